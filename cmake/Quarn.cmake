@@ -1,0 +1,81 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(QUARN_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(QUARN_WERROR)
+    list(APPEND QUARN_WARNINGS -Werror)
+endif()
+
+if(QUARN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# quarn_library(<target> [DEPS <targets>...])
+# A static library of every .cpp in the calling folder; the project root is the include root, so headers are
+# included as "platform/core/String.h".
+function(quarn_library target)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(sources)
+        add_library(${target} STATIC ${sources} ${headers})
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_compile_options(${target} PRIVATE ${QUARN_WARNINGS})
+        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# quarn_program(<target> <output name> SOURCES <files>... [DEPS <targets>...])
+# A program in the program folder, beside its resource packs and data files.
+function(quarn_program target output)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${output}" RUNTIME_OUTPUT_DIRECTORY ${QUARN_BIN_DIR})
+    target_compile_options(${target} PRIVATE ${QUARN_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# quarn_test(<target> [DEPS <targets>...])
+# One GoogleTest executable from every .cpp of the calling tests folder, run by CTest. Tests find the program
+# folder and the source tree through QUARN_BIN_DIR and QUARN_SOURCE_DIR, and write artefacts under the build tree
+# (QUARN_ARTEFACT_DIR).
+function(quarn_test target)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/bench_[^/]*\\.cpp$")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${target} ${sources})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_options(${target} PRIVATE ${QUARN_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(${target} PRIVATE
+        QUARN_BIN_DIR="${QUARN_BIN_DIR}"
+        QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        QUARN_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# quarn_benchmark(<target> <source> [DEPS <targets>...])
+# A Google Benchmark program; built with the project, run by hand (tools/run-benchmarks.sh).
+function(quarn_benchmark target source)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    if(NOT QUARN_BENCHMARKS)
+        return()
+    endif()
+    add_executable(${target} ${source})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+    target_compile_options(${target} PRIVATE ${QUARN_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(${target} PRIVATE QUARN_BIN_DIR="${QUARN_BIN_DIR}"
+        QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
