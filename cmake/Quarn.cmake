@@ -79,3 +79,6 @@ function(quarn_benchmark target source)
     target_compile_definitions(${target} PRIVATE QUARN_BIN_DIR="${QUARN_BIN_DIR}"
         QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# Resource packs: quarn_resource_pack().
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)

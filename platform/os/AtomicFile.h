@@ -1,0 +1,24 @@
+// Whole-file replacement that never leaves a half-written file: the bytes go to a temporary file in the
+// target's folder, reach the disk, and only then is the temporary renamed over the target. A crash or a
+// failure at any step leaves the old file as it was. The profile store writes this way; documents use core's
+// CMirrorFile.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes `bytes` to the file at `path` (layer path rules). A new file gets `mode` (less the umask); an
+// existing file keeps its permission bits. A symbolic link at the path is replaced by the new file. False,
+// with the last-error code set, when any step fails; the target is then unchanged and the temporary removed.
+bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode = 0666);
+
+// Test hook, called with the temporary's native path after its bytes are on disk and before the rename;
+// returning false makes the write fail at that point, as an interruption would. An empty function removes the
+// hook.
+using AtomicWriteHook = std::function<bool(const std::string& temporaryPath)>;
+void SetAtomicWriteHook(AtomicWriteHook hook);
+
+} // namespace platform
