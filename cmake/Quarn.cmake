@@ -6,6 +6,8 @@ if(QUARN_WERROR)
 endif()
 
 if(QUARN_SANITIZE)
+    # g++ 12 reports false -Wrestrict overlaps inside std::string once the sanitizers' checks are inlined.
+    list(APPEND QUARN_WARNINGS -Wno-restrict)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()

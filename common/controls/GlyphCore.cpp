@@ -1,0 +1,194 @@
+// The user glyph store and its editing. Text and files are outside input here: the text is walked character
+// by character (a single byte is never taken for half of a pair), only GB2312 positions are looked up, and
+// only a whole 32-byte pattern read from inside the font file is put into a cell.
+#include "common/controls/GlyphCore.h"
+
+#include "platform/core/Exception.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr GlyphDlgIds kLadIds = {215, 1161, 1158, 1162, 61457};
+constexpr GlyphDlgIds kFbdIds = {777, 1316, 1319, 1320, 62243};
+
+constexpr int kCellsPerRow = 20;
+constexpr int kCellSize = 20;
+
+bool IsBig5Lead(BYTE b) {
+    return b >= 0x81 && b <= 0xFE;
+}
+bool IsBig5Trail(BYTE b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+}
+
+enum class TableRead { Missing, Short, Ok };
+
+TableRead ReadBig5Table(const CString& strPath, std::vector<BYTE>& table) {
+    CFile file;
+    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
+        return TableRead::Missing;
+    table.assign(kBig5TableBytes, 0);
+    UINT nRead = 0;
+    try {
+        while (nRead < (UINT)kBig5TableBytes) {
+            UINT n = file.Read(table.data() + nRead, (UINT)kBig5TableBytes - nRead);
+            if (n == 0)
+                break;
+            nRead += n;
+        }
+    } catch (CFileException* e) {
+        e->Delete();
+        return TableRead::Missing;
+    }
+    file.Abort();
+    return nRead < (UINT)kBig5TableBytes ? TableRead::Short : TableRead::Ok;
+}
+
+// Reads the 32-byte pattern at nOffset; false when the file does not hold all of it.
+bool ReadGlyph(CFile* pFontFile, long nOffset, BYTE* pGlyph) {
+    if (!pFontFile || !pFontFile->IsOpen() || nOffset < 0)
+        return false;
+    try {
+        if ((ULONGLONG)nOffset + kGlyphBytes > pFontFile->GetLength())
+            return false;
+        pFontFile->Seek(nOffset, CFile::begin);
+        BYTE buffer[kGlyphBytes];
+        UINT nRead = 0;
+        while (nRead < (UINT)kGlyphBytes) {
+            UINT n = pFontFile->Read(buffer + nRead, (UINT)kGlyphBytes - nRead);
+            if (n == 0)
+                return false;
+            nRead += n;
+        }
+        std::memcpy(pGlyph, buffer, kGlyphBytes);
+        return true;
+    } catch (CFileException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+} // namespace
+
+const GlyphDlgIds& GlyphDlgIdsFor(EditorBuild build) {
+    return build == EditorBuild::Fbd ? kFbdIds : kLadIds;
+}
+
+CGlyphCore::CGlyphCore(EditorBuild build) : m_build(build) {}
+
+void CGlyphCore::Open(BOOL bLargeLayout) {
+    m_bLargeLayout = bLargeLayout;
+    m_bBlinkPhase = 0;
+    m_cells.clear();
+    int nLeft = m_bLargeLayout ? 50 : 15, nTop = m_bLargeLayout ? 30 : 20, nStep = m_bLargeLayout ? 24 : 22;
+    for (int i = 0; i < kUserGlyphs; i++) {
+        int x = nLeft + nStep * (i % kCellsPerRow), y = nTop + nStep * (i / kCellsPerRow);
+        m_cells.push_back(RECT{x, y, x + kCellSize, y + kCellSize});
+    }
+    m_nCurGlyph = 0;
+}
+
+int CGlyphCore::CellAt(POINT pt) const {
+    for (size_t i = 0; i < m_cells.size(); i++) {
+        const RECT& rc = m_cells[i];
+        if (pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom)
+            return (int)i;
+    }
+    return -1;
+}
+
+BOOL CGlyphCore::PressAt(POINT pt) {
+    int nCell = CellAt(pt);
+    if (nCell < 0)
+        return FALSE;
+    m_nCurGlyph = nCell;
+    return TRUE;
+}
+
+void CGlyphCore::ClearCurrent() {
+    m_bModified = 1;
+    std::memset(m_glyphs[m_nCurGlyph], 0, kGlyphBytes);
+    SelectNext();
+}
+
+long CGlyphCore::FontOffset(BYTE b1, BYTE b2) {
+    if (b1 < 0xA1 || b1 > 0xFE || b2 < 0xA1 || b2 > 0xFE)
+        return -1;
+    return ((long)(b1 - 0xA1) * 94 + (b2 - 0xA1)) * kGlyphBytes;
+}
+
+CString CGlyphCore::ConvertBig5(const CString& strText, const std::vector<BYTE>& table) {
+    if (table.size() < (size_t)kBig5TableBytes)
+        return strText;
+    std::string strResult;
+    const BYTE* p = (const BYTE*)strText.GetString();
+    int n = strText.GetLength();
+    for (int i = 0; i < n;) {
+        if (IsBig5Lead(p[i]) && i + 1 < n && IsBig5Trail(p[i + 1])) {
+            size_t nEntry = (size_t)p[i] * 512 + (size_t)p[i + 1] * 2;
+            strResult += (char)table[nEntry];
+            strResult += (char)table[nEntry + 1];
+            i += 2;
+        } else {
+            strResult += (char)p[i];
+            i++;
+        }
+    }
+    return CString(std::move(strResult));
+}
+
+CGlyphCore::TakeResult CGlyphCore::TakeCharacters(CFile* pFontFile, const CString& strFolder,
+                                                  BOOL bBig5System) {
+    TakeResult result = TakeResult::Taken;
+    CString strText = m_strText;
+    if (bBig5System) {
+        std::vector<BYTE> table;
+        switch (ReadBig5Table(strFolder + "\\b2g.dat", table)) {
+            case TableRead::Ok:
+                strText = ConvertBig5(strText, table);
+                break;
+            case TableRead::Short:
+                result = TakeResult::Big5TableShort;
+                break;
+            case TableRead::Missing:
+                break;
+        }
+    }
+    const char* p = strText.GetString();
+    size_t nLeft = (size_t)strText.GetLength();
+    while (nLeft > 0) {
+        int nChar = platform::CharLength(p, nLeft);
+        if (nChar == 2) {
+            long nOffset = FontOffset((BYTE)p[0], (BYTE)p[1]);
+            if (nOffset >= 0 && ReadGlyph(pFontFile, nOffset, m_glyphs[m_nCurGlyph])) {
+                m_bModified = 1;
+                SelectNext();
+            }
+        }
+        p += nChar;
+        nLeft -= (size_t)nChar;
+    }
+    m_strText.Empty();
+    return result;
+}
+
+UINT CGlyphCore::Blink() {
+    UINT nBitmap = m_bBlinkPhase ? kGlyphBlinkOnBitmap : kGlyphBlinkOffBitmap;
+    m_bBlinkPhase = !m_bBlinkPhase;
+    return nBitmap;
+}
+
+RECT CGlyphCore::UnderlineRect() const {
+    if (m_cells.empty())
+        return RECT{0, 0, 0, 0};
+    const RECT& rc = m_cells[(size_t)m_nCurGlyph];
+    return RECT{rc.left, rc.top + 18, rc.left + kCellSize, rc.top + kCellSize};
+}
+
+bool CGlyphCore::GlyphDot(const BYTE* pGlyph, int x, int y) {
+    if (x < 0 || x >= 16 || y < 0 || y >= 16)
+        return false;
+    BYTE b = pGlyph[y * 2 + x / 8];
+    return (b & (0x80 >> (x % 8))) != 0;
+}
