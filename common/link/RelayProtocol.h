@@ -1,0 +1,122 @@
+// CRelayProtocol: the frame builders of every relay command and SendCommand, the one request/reply exchange
+// with the relay. Both editors use it (as a base of their views and relay dialogs); the editor is chosen at
+// construction (RelayProgram), which picks its length tables, command numbers, error texts and the few rules
+// in which the two builds differ. It has no state of its own beyond that: the link is g_link, the station
+// number g_nStationId, and the view that owns the link is the ILinkOwner set with SetLinkOwner.
+#pragma once
+
+#include "common/link/LinkOwner.h"
+#include "common/link/RelayTables.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+#include <atomic>
+
+// The station number 0-99 of the addressed relay, sent in every frame.
+extern std::atomic<int> g_nStationId;
+// After an exchange without reply: 1 = search a range of station numbers, 0 = ask the relay for its own.
+extern std::atomic<int> g_bSearchStationId;
+// The relay error texts: codes '1'-'8' in slots 0-7, "Brand ID error" in 8 and 9. Reloaded by every exchange.
+extern CString g_relayErrors[10];
+
+class CRelayProtocol {
+public:
+    explicit CRelayProtocol(RelayProgram program = RelayProgram::Fbd) : m_program(program) {}
+    virtual ~CRelayProtocol() = default;
+
+    RelayProgram GetProgram() const { return m_program; }
+    int RequestLength(int nCommand) const { return relaytables::RequestLength(m_program, nCommand); }
+    int ReplyLength(int nCommand) const { return relaytables::ReplyLength(m_program, nCommand); }
+
+    // Results of SendCommand.
+    static constexpr int kReplyOk = 3;
+    static constexpr int kEmptyOrSettled = 1;
+    static constexpr int kMonitorReadFailed = 11;
+    static constexpr int kFailed = 0;
+    // A reply buffer must hold this many bytes.
+    static constexpr int kReplyRoom = 128;
+    // Messages posted to the main window.
+    static constexpr UINT kMsgLadMonitorLost = 0x0400 + 1;
+    static constexpr UINT kMsgStopMonitor = 0x0400 + 10;
+    static constexpr UINT kMsgShowText = 0x0400 + 11;
+
+    // The view that owns the link (g_pCurrentView of the editors); the exchange reads and sets its state.
+    static void SetLinkOwner(ILinkOwner* pOwner);
+    static ILinkOwner* GetLinkOwner();
+    // The brand text of the relay frames; its first character is byte 4 of every request. "D" until set.
+    static void SetFrameBrand(const CString& strBrand);
+    static char GetBrandLetter();
+
+    // Command numbers that differ between the two builds.
+    int SettingsWriteCommand() const { return m_program == RelayProgram::Fbd ? 135 : 143; }
+    int SrUCommand() const { return m_program == RelayProgram::Fbd ? 136 : 144; }
+    int SrVCommand() const { return m_program == RelayProgram::Fbd ? 138 : 145; }
+    int SwmCommand() const { return m_program == RelayProgram::Fbd ? 93 : 92; }
+    int SrmCommand() const { return m_program == RelayProgram::Fbd ? 96 : 93; }
+
+    // 0-15 -> '0'-'9', 'A'-'F'.
+    static char HexDigit(int nValue);
+    // Writes the checksum and ETX into the last three bytes of a frame of nLength bytes; a length below 3
+    // leaves the frame as it is.
+    static void AppendChecksum(BYTE* pFrame, int nLength);
+    // A frame as a log may show it: control bytes as <02>, the digits and checksum of a password frame
+    // masked.
+    static CString FrameForLog(const BYTE* pFrame, int nLength);
+
+    // Frame builders: the header, letters and data, and the checksum over the command's request length. The
+    // frame buffer must hold that many bytes. The comment gives the command number to pass to SendCommand.
+    void BuildIdReadFrame(BYTE* pFrame);                             // 0
+    void BuildIdWriteFrame(BYTE* pFrame, int nUnused, int nStation); // 1
+    void BuildModeReadFrame(BYTE* pFrame);                           // 3
+    void BuildClearFrame(BYTE* pFrame);                              // 4
+    void BuildStopFrame(BYTE* pFrame);                               // 5
+    void BuildRunFrame(BYTE* pFrame);                                // 6
+    void BuildPasswordFrame(BYTE* pFrame, int nPassword);            // 7
+    void BuildBlockReadFrame(BYTE* pFrame, int nBlock);              // 8
+    // Area letter by command: Q 16/75, Y 17/110, M 18/111, N 19/112, H 20/113, L 21/116, P 22/118, S 66/117.
+    void BuildOperandReadFrame(BYTE* pFrame, int nCommand, int nStart);          // nCommand
+    void BuildSrFrame(BYTE* pFrame);                                             // 59
+    void BuildSystemWriteFrame(BYTE* pFrame, int a, int b, int c, int d, int e); // 60
+    void BuildAnalogReadFrame(BYTE* pFrame, int nChannel);                       // 61
+    // Header and "AW" only: the caller appends bytes 7-13 and the checksum.
+    void BuildAnalogWriteHeader(BYTE* pFrame);                                  // 62
+    void BuildXrFrame(BYTE* pFrame);                                            // 68
+    void BuildXwFrame(BYTE* pFrame, int a, int b);                              // 69
+    void BuildErrorReadFrame(BYTE* pFrame);                                     // 70 (QuarnLAD)
+    void BuildSwmFrame(BYTE* pFrame, int a, int b, int c, int d, int e, int f); // SwmCommand()
+    // The daylight-saving frame: mode, then per rule start month, start week, end month, end week, third
+    // value.
+    void BuildSwnFrame(BYTE* pFrame, const int values[16]); // 94
+    void BuildSrmFrame(BYTE* pFrame);                       // SrmCommand()
+    void BuildBlockReadFrame3(BYTE* pFrame, int nBlock);    // 97 or 129
+    // "PR", for command 115 followed by "AQ0", '1' + k, "01".
+    void BuildProgramReadFrame(BYTE* pFrame, int nCommand, int k); // nCommand
+    void BuildSettingsWriteFrame(BYTE* pFrame, char chSelector, int v1, int v2, int v3, int v4, int v5,
+                                 int v6);                   // SettingsWriteCommand()
+    void BuildSrSelectFrame(BYTE* pFrame, char chSelector); // SrUCommand(), SrVCommand()
+
+    // One request/reply exchange: pRequest built for nCommand, the reply into pReply (room for kReplyRoom
+    // bytes; nReplySize bounds what is copied). Returns kReplyOk, kEmptyOrSettled, kMonitorReadFailed or
+    // kFailed; on failure it has already told the user or the main window, and may have dropped the link.
+    int SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int nReplySize = kReplyRoom);
+    // After a failed exchange: "IR" straight on the port. 1 with a verified reply in pBuffer (bytes 7 and 8:
+    // the relay's station digits), else 0. pBuffer holds at least 200 bytes.
+    int ProbeStationId(BYTE* pBuffer);
+
+    // Whether the exchange treats the view's firmware as the newer generation.
+    bool IsNewGeneration(float fVersion) const;
+    // The exchange's error text of a relay error code ('1'-'9'); empty for other codes.
+    CString ErrorTextForCode(char chCode) const;
+
+protected:
+    void FillHeader(BYTE* pFrame) const;
+
+private:
+    int CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand, bool bMonitoring, bool bNewGeneration,
+                   bool& bResend);
+    bool VerifyChecksum(BYTE* pReply, int nLength) const;
+    int HandleFailure(BYTE* pReply, ILinkOwner* pOwner, bool bMonitorPath);
+    void ReloadErrorTexts() const;
+
+    RelayProgram m_program;
+};

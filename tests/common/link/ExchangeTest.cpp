@@ -1,0 +1,509 @@
+// SendCommand against the emulated relay over the pseudo-terminal and loopback TCP: attempts, reply checks
+// and the switching of command numbers by reply kind, the error texts, the failure paths (station probe,
+// adoption, range search, monitoring), and that the link mutex is free again after every one of them.
+#include "tests/common/link/LinkFixture.h"
+
+#include <cstring>
+
+namespace {
+
+using relayemu::Fault;
+using relayemu::FaultKind;
+
+std::string Zeros(size_t n) {
+    return std::string(n, '0');
+}
+
+// A request frame of our own letters (for the monitor reads the polls build themselves).
+void BuildRaw(CRelayProtocol& p, BYTE* f, const std::string& body, int command) {
+    f[0] = 0x02;
+    f[1] = '?';
+    f[2] = BYTE('0' + g_nStationId / 10);
+    f[3] = BYTE('0' + g_nStationId % 10);
+    f[4] = BYTE(CRelayProtocol::GetBrandLetter());
+    std::memcpy(f + 5, body.data(), body.size());
+    CRelayProtocol::AppendChecksum(f, p.RequestLength(command));
+}
+
+class ExchangeTest : public LinkFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        OpenLink(GetParam());
+    }
+    int Send(CRelayProtocol& p, BYTE* request, int command) {
+        std::memset(m_reply, 0, sizeof m_reply);
+        const int before = m_relay.RequestCount();
+        const int r = p.SendCommand(request, command, m_reply);
+        m_sent = m_relay.RequestCount() - before;
+        return r;
+    }
+    int SendMr(CRelayProtocol& p) {
+        BYTE f[16];
+        p.BuildModeReadFrame(f);
+        return Send(p, f, 3);
+    }
+    BYTE m_reply[256];
+    int m_sent = 0;
+};
+
+} // namespace
+
+TEST_P(ExchangeTest, AVerifiedReply) {
+    CRelayProtocol p;
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(m_reply[1], '#');
+    EXPECT_EQ(m_reply[5], 'M');
+    EXPECT_EQ(m_reply[15], 0x03);
+    EXPECT_TRUE(LinkMutexFree());
+    EXPECT_TRUE(m_owner.messages.empty());
+}
+
+TEST_P(ExchangeTest, ErrorRepliesAreRepeatedThenTheirTextShown) {
+    struct Case {
+        char code;
+        const char* fbd;
+    } cases[] = {
+        {'1', "Frame error ( no STX, EXT, CSM error, CMD error)"},
+        {'2', "Run mode and command disable"},
+        {'3', "Secret mode and command disable"},
+        {'4', "Data value over rang"},
+        {'5', "Zeph system ROM error"},
+        {'6', "Zeph RTC not exist, can't operate RTC"},
+        {'7', "Zeph the other error"},
+        {'8', "Commands do not match Zeph edit mode"},
+        {'9', "Communication Error!!!"},
+    };
+    for (RelayProgram program : {RelayProgram::Fbd, RelayProgram::Lad}) {
+        CRelayProtocol p(program);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.code);
+            m_owner.messages.clear();
+            m_owner.uploading = TRUE;
+            m_owner.stopUpload = m_owner.hideProgress = 0;
+            m_relay.ClearFaults();
+            m_relay.InjectFault({FaultKind::ErrorCode, -1, "MR", c.code});
+            EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+            EXPECT_EQ(m_sent, 3);
+            // QuarnLAD's texts come from its resource library; without one they are the same words.
+            EXPECT_EQ(m_owner.messages, std::vector<std::string>{c.fbd});
+            // A Read under way is stopped, the progress window hidden.
+            EXPECT_EQ(m_owner.stopUpload, 1);
+            EXPECT_FALSE(m_owner.uploading);
+            EXPECT_EQ(m_owner.hideProgress, 1);
+            EXPECT_TRUE(LinkMutexFree());
+        }
+    }
+    EXPECT_EQ(std::string((const char*)g_relayErrors[8]), "Brand ID error");
+    EXPECT_EQ(std::string((const char*)g_relayErrors[9]), "Brand ID error");
+}
+
+TEST_P(ExchangeTest, AFailedPasswordWriteEndsAfterOneAttemptQuietly) {
+    CRelayProtocol p;
+    BYTE f[32];
+    BuildRaw(p, f, "PW", 3); // the relay knows no such command: error reply
+    EXPECT_EQ(Send(p, f, 3), CRelayProtocol::kFailed);
+    EXPECT_EQ(m_sent, 1);
+    EXPECT_TRUE(m_owner.messages.empty());
+    EXPECT_TRUE(m_owner.posted.empty());
+    EXPECT_TRUE(LinkMutexFree());
+}
+
+TEST_P(ExchangeTest, MissingAndCorruptRepliesGoToTheStationProbe) {
+    CRelayProtocol p;
+    for (FaultKind kind : {FaultKind::NoReply, FaultKind::BadChecksum, FaultKind::ShortReply}) {
+        SCOPED_TRACE(int(kind));
+        OpenLink(GetParam());
+        m_relay.ClearFaults();
+        m_relay.InjectFault({kind, 3, "MR", 0});
+        // The probe finds the relay under the project's own number: settled, link untouched.
+        EXPECT_EQ(SendMr(p), CRelayProtocol::kEmptyOrSettled);
+        EXPECT_EQ(m_sent, 4); // three MR, one IR
+        EXPECT_TRUE(g_link.IsOpen());
+        EXPECT_EQ(m_owner.killPoll, 0);
+        EXPECT_TRUE(LinkMutexFree());
+    }
+}
+
+TEST_P(ExchangeTest, NoRelayAtAllDropsTheLink) {
+    CRelayProtocol p;
+    m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
+    m_owner.uploading = m_owner.downloading = TRUE;
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_EQ(m_sent, 6); // three MR, three IR
+    EXPECT_FALSE(m_owner.uploading);
+    EXPECT_FALSE(m_owner.downloading);
+    EXPECT_FALSE(m_owner.linked);
+    EXPECT_EQ(m_owner.killPoll, 1);
+    EXPECT_FALSE(g_link.IsOpen());
+    ASSERT_EQ(m_owner.posted.size(), 1u);
+    EXPECT_EQ(m_owner.posted[0].message, CRelayProtocol::kMsgShowText);
+    EXPECT_EQ(m_owner.posted[0].text, "Communication Error!!!");
+    EXPECT_TRUE(LinkMutexFree());
+}
+
+TEST_P(ExchangeTest, AdoptingTheRelaysStationNumber) {
+    for (BOOL yes : {TRUE, FALSE}) {
+        SCOPED_TRACE(yes);
+        OpenLink(GetParam());
+        m_relay.SetStation(12);
+        g_nStationId = 5;
+        m_owner = RecordingOwner{};
+        m_owner.docStation = 5;
+        m_owner.answerYes = yes;
+        CRelayProtocol p;
+        const int r = SendMr(p);
+        ASSERT_EQ(m_owner.questions.size(), 1u);
+        EXPECT_EQ(m_owner.questions[0], "Do you want to replace PC software ID with the Module ID?");
+        EXPECT_TRUE(m_owner.lockHeldDuringDialogs.at(0));
+        if (yes) {
+            EXPECT_EQ(r, CRelayProtocol::kEmptyOrSettled);
+            EXPECT_EQ(m_owner.docStation, 12);
+            EXPECT_EQ(g_nStationId, 12);
+            EXPECT_EQ(m_owner.startPoll, 1);
+            EXPECT_EQ(m_owner.syncs, 1);
+            EXPECT_TRUE(g_link.IsOpen());
+            // The next exchange reaches the relay.
+            EXPECT_EQ(SendMr(p), CRelayProtocol::kReplyOk);
+        } else {
+            EXPECT_EQ(r, CRelayProtocol::kFailed);
+            EXPECT_FALSE(m_owner.linked);
+            EXPECT_FALSE(g_link.IsOpen());
+            EXPECT_EQ(g_nStationId, 5);
+        }
+        EXPECT_TRUE(LinkMutexFree());
+    }
+}
+
+TEST_P(ExchangeTest, ProbeErrorsShowBrandIdError) {
+    CRelayProtocol p;
+    // The exchange shows "Communication Error!!!" for code 9, the probe "Brand ID error".
+    m_relay.InjectFault({FaultKind::NoReply, 3, "MR", 0});
+    m_relay.InjectFault({FaultKind::ErrorCode, 1, "IR", '9'});
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_EQ(m_owner.messages, std::vector<std::string>{"Brand ID error"});
+    EXPECT_EQ(m_owner.hideProgress, 1);
+    ASSERT_EQ(m_owner.posted.size(), 1u);
+    EXPECT_EQ(m_owner.posted[0].text, "Communication Error!!!");
+    EXPECT_TRUE(LinkMutexFree());
+
+    // Code 'A' is shown and the probe tries again, three times in all.
+    OpenLink(GetParam());
+    m_owner = RecordingOwner{};
+    m_relay.ClearFaults();
+    m_relay.InjectFault({FaultKind::NoReply, 3, "MR", 0});
+    m_relay.InjectFault({FaultKind::ErrorCode, -1, "IR", 'A'});
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_EQ(m_owner.messages, (std::vector<std::string>(3, "Brand ID error")));
+    EXPECT_TRUE(LinkMutexFree());
+}
+
+TEST_P(ExchangeTest, RangeSearchAfterAFailure) {
+    g_bSearchStationId = 1;
+    m_owner.searchFrom = 3;
+    m_owner.searchTo = 40;
+    m_owner.searchFound = 21;
+    m_owner.uploading = TRUE;
+    CRelayProtocol p;
+    m_relay.InjectFault({FaultKind::NoReply, 3, "MR", 0});
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_EQ(m_owner.searches, 1);
+    EXPECT_EQ(m_owner.lastSearch.from, 3);
+    EXPECT_EQ(m_owner.lastSearch.to, 40);
+    EXPECT_TRUE(m_owner.lastSearch.quiet);
+    EXPECT_TRUE(m_owner.lockHeldDuringDialogs.at(0));
+    EXPECT_EQ(m_owner.docStation, 21);
+    EXPECT_EQ(g_nStationId, 21);
+    EXPECT_TRUE(m_owner.linked);
+    EXPECT_EQ(m_owner.startPoll, 1);
+    EXPECT_FALSE(m_owner.uploading);
+    EXPECT_TRUE(LinkMutexFree());
+
+    // None found: the link closes and the user is told.
+    m_owner = RecordingOwner{};
+    m_owner.searchFound = -1;
+    m_relay.InjectFault({FaultKind::NoReply, 3, "MR", 0});
+    g_nStationId = 1;
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(m_owner.repaints, 1);
+    EXPECT_EQ(m_owner.messages, std::vector<std::string>{"Communication Error!!!"});
+    EXPECT_TRUE(LinkMutexFree());
+
+    // Not linked: nothing is searched.
+    OpenLink(GetParam());
+    m_owner = RecordingOwner{};
+    m_owner.linked = FALSE;
+    m_relay.InjectFault({FaultKind::NoReply, 3, "MR", 0});
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_EQ(m_owner.searches, 0);
+    EXPECT_TRUE(LinkMutexFree());
+}
+
+TEST_P(ExchangeTest, MonitoringFailuresArePostedNotShown) {
+    m_owner.monitoring = TRUE;
+    CRelayProtocol p;
+    m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_EQ(m_sent, 3);
+    EXPECT_EQ(m_owner.linkFailed, 1);
+    EXPECT_EQ(m_owner.PostedMessages(),
+              (std::vector<UINT>{CRelayProtocol::kMsgStopMonitor, CRelayProtocol::kMsgShowText}));
+    EXPECT_EQ(m_owner.posted[1].text, "Communication Error!!!");
+    EXPECT_TRUE(m_owner.messages.empty());
+    EXPECT_TRUE(m_owner.questions.empty());
+    EXPECT_TRUE(LinkMutexFree());
+
+    // A monitor block read ("BR") that fails its check returns 11 after one attempt, with no failure
+    // handling.
+    m_owner = RecordingOwner{};
+    m_owner.monitoring = TRUE;
+    m_relay.ClearFaults();
+    BYTE f[32];
+    BuildRaw(p, f, "BRT05", 126);
+    m_relay.InjectFault({FaultKind::BadChecksum, 1, "BRT", 0});
+    m_relay.SetMonitorReply("BRT05", "0001234" + Zeros(1));
+    EXPECT_EQ(Send(p, f, 126), CRelayProtocol::kMonitorReadFailed);
+    EXPECT_EQ(m_sent, 1);
+    EXPECT_TRUE(m_owner.posted.empty());
+    EXPECT_TRUE(LinkMutexFree());
+}
+
+TEST_P(ExchangeTest, LadReportsALostMonitorOncePerPeriod) {
+    m_owner.monitoring = TRUE;
+    CRelayProtocol p(RelayProgram::Lad);
+    m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+    EXPECT_EQ(m_owner.PostedMessages(), std::vector<UINT>{CRelayProtocol::kMsgLadMonitorLost});
+    EXPECT_EQ(m_owner.linkFailed, 1);
+    EXPECT_TRUE(LinkMutexFree());
+}
+
+TEST_P(ExchangeTest, AWorkerNeverOpensADialog) {
+    // Not monitoring (the flag was cleared meanwhile), but on a worker thread: flags and posts only.
+    CRelayProtocol p;
+    m_relay.InjectFault({FaultKind::ErrorCode, -1, "", '2'});
+    int r = -1;
+    std::thread worker([&] {
+        BYTE f[16];
+        p.BuildModeReadFrame(f);
+        BYTE reply[128];
+        r = p.SendCommand(f, 3, reply);
+    });
+    worker.join();
+    EXPECT_EQ(r, CRelayProtocol::kFailed);
+    EXPECT_TRUE(m_owner.messages.empty());
+    EXPECT_EQ(m_owner.PostedMessages(),
+              (std::vector<UINT>{CRelayProtocol::kMsgStopMonitor, CRelayProtocol::kMsgShowText}));
+    EXPECT_TRUE(LinkMutexFree());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ExchangeTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Tcp" : "Pty"; });
+
+// ---------------------------------------------------------------------------------------------------------------
+// Reply kinds, over the pseudo-terminal.
+
+namespace {
+
+class ReplyKindTest : public LinkFixture {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        OpenLink(false);
+    }
+    int Send(CRelayProtocol& p, BYTE* request, int command) {
+        std::memset(m_reply, 0, sizeof m_reply);
+        const int before = m_relay.RequestCount();
+        const int r = p.SendCommand(request, command, m_reply);
+        m_sent = m_relay.RequestCount() - before;
+        return r;
+    }
+    BYTE m_reply[256];
+    int m_sent = 0;
+};
+
+// Block record data (from reply byte 7) of `length` bytes with the kind at `kindAt` (reply offsets).
+std::string Record(size_t replyLength, size_t kindAt, const std::string& kind, size_t extraAt = 0,
+                   char extra = 0) {
+    std::string d = Zeros(replyLength - 10);
+    d.replace(kindAt - 7, kind.size(), kind);
+    if (extraAt)
+        d[extraAt - 7] = extra;
+    return d;
+}
+
+} // namespace
+
+TEST_F(ReplyKindTest, OldGenerationBlockReadSwitchesAndPausesOnlyBeforeTheSwitchedSend) {
+    m_owner.firmware = 2.5f;
+    CRelayProtocol p;
+    // A counter in mode 8: command 13, 41 bytes, though the caller guessed 8 (24 bytes).
+    m_relay.SetRecord("DRB09", Record(41, 10, "1C", 12, '8'));
+    BYTE f[16];
+    p.BuildBlockReadFrame(f, 9);
+    const int64_t before = ClockMs();
+    EXPECT_EQ(Send(p, f, 8), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(m_sent, 2);
+    EXPECT_EQ(ClockMs() - before, 50);
+    EXPECT_EQ(m_reply[40], 0x03);
+
+    // A reply of the guessed kind needs no second send and no pause.
+    m_relay.SetRecord("DRB10", Record(24, 10, "0X"));
+    p.BuildBlockReadFrame(f, 10);
+    const int64_t again = ClockMs();
+    EXPECT_EQ(Send(p, f, 8), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(ClockMs(), again);
+}
+
+TEST_F(ReplyKindTest, NewGenerationBlockReadSwitches) {
+    m_owner.firmware = 3.1f;
+    CRelayProtocol p;
+    struct Case {
+        std::string kind;
+        size_t extraAt;
+        char extra;
+        int command;
+    } cases[] = {
+        {"1T", 20, '7', 99}, {"1C", 20, '8', 101}, {"1R", 0, 0, 102}, {"1G", 0, 0, 103},
+        {"2S", 0, 0, 104},   {"2R", 0, 0, 109},    {"0B", 0, 0, 134}, {"3U", 0, 0, 132},
+    };
+    int block = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int length = p.ReplyLength(c.command);
+        char key[8];
+        std::snprintf(key, sizeof key, "DRB%03d", block);
+        m_relay.SetRecord(key, Record(size_t(length), 11, c.kind, c.extraAt, c.extra));
+        BYTE f[16];
+        p.BuildBlockReadFrame3(f, block++);
+        EXPECT_EQ(Send(p, f, 97), CRelayProtocol::kReplyOk);
+        EXPECT_EQ(m_reply[length - 1], 0x03);
+    }
+}
+
+TEST_F(ReplyKindTest, AnEmptyBlockReturnsOneWithoutItsChecksum) {
+    for (float fw : {2.5f, 3.1f}) {
+        m_owner.firmware = fw;
+        CRelayProtocol p;
+        BYTE f[16];
+        if (fw > 3) {
+            m_relay.SetRecord("DRB005", Record(28, 11, "00"));
+            p.BuildBlockReadFrame3(f, 5);
+        } else {
+            m_relay.SetRecord("DRB05", Record(24, 10, "00"));
+            p.BuildBlockReadFrame(f, 5);
+        }
+        m_relay.InjectFault({FaultKind::BadChecksum, 1, "DRB", 0});
+        EXPECT_EQ(Send(p, f, fw > 3 ? 97 : 8), CRelayProtocol::kEmptyOrSettled);
+        EXPECT_EQ(m_sent, 1);
+        EXPECT_TRUE(LinkMutexFree());
+    }
+}
+
+TEST_F(ReplyKindTest, TheBlockMapReadIsNotSwitched) {
+    // The map of used blocks carries digits where a block record carries its kind.
+    m_owner.firmware = 3.1f;
+    CRelayProtocol p;
+    m_relay.SetRecord("DRB999", Record(75, 11, "1T", 20, '7'));
+    BYTE f[16];
+    p.BuildBlockReadFrame3(f, 999);
+    EXPECT_EQ(Send(p, f, 129), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(m_reply[74], 0x03);
+}
+
+TEST_F(ReplyKindTest, CounterReadsWhileMonitoringPickTheirLengthByTheEtx) {
+    m_owner.monitoring = TRUE;
+    struct Case {
+        float firmware;
+        size_t replyLength;
+        int callerCommand;
+    } cases[] = {
+        {3.1f, 19, 127}, {3.1f, 19, 128}, {3.1f, 23, 128}, {2.5f, 16, 40}, {2.5f, 20, 41}, {2.5f, 16, 41},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replyLength);
+        m_owner.firmware = c.firmware;
+        CRelayProtocol p;
+        m_relay.SetMonitorReply("BRC01", Zeros(c.replyLength - 10));
+        BYTE f[32];
+        BuildRaw(p, f, "BRC01", c.callerCommand);
+        EXPECT_EQ(Send(p, f, c.callerCommand), CRelayProtocol::kReplyOk);
+        EXPECT_EQ(m_sent, 1);
+        EXPECT_EQ(m_reply[c.replyLength - 1], 0x03);
+    }
+    // A damaged one is a failed monitor read at once.
+    m_owner.firmware = 3.1f;
+    CRelayProtocol p;
+    m_relay.SetMonitorReply("BRC01", Zeros(9));
+    m_relay.InjectFault({FaultKind::BadChecksum, 1, "BRC", 0});
+    BYTE f[32];
+    BuildRaw(p, f, "BRC01", 127);
+    EXPECT_EQ(Send(p, f, 127), CRelayProtocol::kMonitorReadFailed);
+    EXPECT_EQ(m_sent, 1);
+}
+
+TEST_F(ReplyKindTest, PwmStageReadIsLeftToTheCaller) {
+    m_owner.monitoring = TRUE;
+    CRelayProtocol p;
+    m_relay.SetMonitorReply("BRP01", "0003" + std::string("05000250") + Zeros(0));
+    BYTE f[32];
+    BuildRaw(p, f, "BRP01", 63);
+    EXPECT_EQ(Send(p, f, 63), CRelayProtocol::kMonitorReadFailed);
+    EXPECT_EQ(m_sent, 1);
+    // The short form: ETX at 21, the stage at 10 and the period and width after it.
+    EXPECT_EQ(m_reply[21], 0x03);
+    EXPECT_EQ(m_reply[10], '3');
+    EXPECT_EQ(std::string((const char*)m_reply + 11, 8), "05000250");
+}
+
+TEST_F(ReplyKindTest, OperandReadOfPwmEndsAtItsEtx) {
+    m_owner.firmware = 3.1f;
+    CRelayProtocol p;
+    m_relay.SetRecord("ORP00", "P1" + Zeros(40));
+    BYTE f[16];
+    p.BuildOperandReadFrame(f, 118, 0);
+    EXPECT_EQ(Send(p, f, 118), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(m_reply[51], 0x03);
+}
+
+TEST_F(ReplyKindTest, LadRunsAMonitorReadAgainUnderTheMatchingNumber) {
+    m_owner.monitoring = TRUE;
+    CRelayProtocol p(RelayProgram::Lad);
+    m_relay.SetMonitorReply("BRC01", Zeros(9)); // 19 bytes, ETX at 18: command 135
+    BYTE f[32];
+    BuildRaw(p, f, "BRC01", 136);
+    const int64_t before = ClockMs();
+    EXPECT_EQ(Send(p, f, 136), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(m_sent, 2);
+    EXPECT_EQ(ClockMs(), before); // no pause, a clear instead
+    EXPECT_EQ(m_reply[18], 0x03);
+}
+
+TEST_F(ReplyKindTest, ExchangesFromTwoThreadsDoNotInterleave) {
+    // The window thread and a worker both exchange; each gets its own reply.
+    CRelayProtocol p;
+    std::atomic<int> bad{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 20; ++i) {
+            BYTE f[16], reply[128];
+            p.BuildSrFrame(f);
+            if (p.SendCommand(f, 59, reply) != CRelayProtocol::kReplyOk || reply[5] != 'S')
+                ++bad;
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        BYTE f[16];
+        p.BuildModeReadFrame(f);
+        if (Send(p, f, 3) != CRelayProtocol::kReplyOk || m_reply[5] != 'M')
+            ++bad;
+    }
+    worker.join();
+    EXPECT_EQ(bad, 0);
+    EXPECT_TRUE(LinkMutexFree());
+}

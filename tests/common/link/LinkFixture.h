@@ -1,0 +1,210 @@
+// Test scaffolding for the relay link: a recording link owner (the view's side of the exchange, with scripted
+// answers to its questions) and a fixture that starts the relay emulator on a pseudo-terminal and loopback
+// TCP, points the serial settings at it, opens g_link, installs a virtual clock and makes the test thread the
+// window thread. Header-only: the FBD link tests use it too.
+#pragma once
+
+#include "common/link/RelayProtocol.h"
+#include "common/link/SerialLink.h"
+#include "platform/core/Clock.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Handle.h"
+#include "platform/serial/SerialSettings.h"
+#include "tools/relay-emulator/RelayFrame.h"
+#include "tools/relay-emulator/RelayServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// What the exchange did to the view, and what the user answers.
+class RecordingOwner : public ILinkOwner {
+public:
+    struct Posted {
+        UINT message;
+        std::string text; // the heap string of WM_USER+11, already deleted
+    };
+
+    float firmware = 3.1f;
+    BOOL monitoring = FALSE, uploading = FALSE, downloading = FALSE, linked = TRUE;
+    int docStation = 1;
+    int searchFrom = 0, searchTo = 99;
+    // Scripted answers.
+    BOOL answerYes = TRUE;
+    int searchFound = -1;
+
+    // Record.
+    std::vector<std::string> messages, questions;
+    std::vector<Posted> posted;
+    int stopUpload = 0, stopDownload = 0, killPoll = 0, startPoll = 0, linkFailed = 0, hideProgress = 0;
+    int repaints = 0, syncs = 0, searches = 0;
+    BOOL monitorReported = FALSE;
+    // Whether the link mutex was held by the exchange's thread when it asked or searched.
+    std::vector<bool> lockHeldDuringDialogs;
+
+    float GetFirmwareVersion() override { return firmware; }
+    BOOL IsMonitoring() override { return monitoring; }
+    BOOL IsUploading() override { return uploading; }
+    BOOL IsDownloading() override { return downloading; }
+    BOOL IsLinked() override { return linked; }
+    void SetLinked(BOOL b) override { linked = b; }
+    void StopUpload() override {
+        uploading = FALSE;
+        ++stopUpload;
+    }
+    void StopDownload() override {
+        downloading = FALSE;
+        ++stopDownload;
+    }
+    void KillLinkPoll() override { ++killPoll; }
+    void StartLinkPoll() override { ++startPoll; }
+    void SetLinkFailed() override { ++linkFailed; }
+    void HideProgress() override { ++hideProgress; }
+    void Repaint() override { ++repaints; }
+    int GetDocStationId() override { return docStation; }
+    void SetDocStationId(int n) override { docStation = n; }
+    void SyncLinkBlockStations() override { ++syncs; }
+    int GetIdSearchFrom() override { return searchFrom; }
+    int GetIdSearchTo() override { return searchTo; }
+    void ShowMessage(const CString& s) override {
+        NoteLock();
+        messages.emplace_back((const char*)s);
+    }
+    BOOL AskYesNo(const CString& s) override {
+        NoteLock();
+        questions.emplace_back((const char*)s);
+        return answerYes;
+    }
+    BOOL SearchStation(int from, int to, BOOL quiet, int& found) override {
+        NoteLock();
+        ++searches;
+        lastSearch = {from, to, quiet};
+        found = searchFound;
+        return searchFound >= 0;
+    }
+    void PostToMainWindow(UINT message, WPARAM wParam, LPARAM) override {
+        std::lock_guard<std::mutex> lock(PostMutex());
+        Posted p{message, {}};
+        if (message == CRelayProtocol::kMsgShowText && wParam) {
+            CString* text = (CString*)wParam;
+            p.text = (const char*)*text;
+            delete text;
+        }
+        posted.push_back(p);
+    }
+    BOOL IsMonitorFailureReported() override { return monitorReported; }
+    void SetMonitorFailureReported() override { monitorReported = TRUE; }
+
+    struct Search {
+        int from = -1, to = -1;
+        BOOL quiet = FALSE;
+    } lastSearch;
+
+    // Posts come from workers; the lock is shared so that the recorder stays copyable.
+    static std::mutex& PostMutex() {
+        static std::mutex m;
+        return m;
+    }
+
+    std::vector<UINT> PostedMessages() {
+        std::lock_guard<std::mutex> lock(PostMutex());
+        std::vector<UINT> m;
+        for (const auto& p : posted)
+            m.push_back(p.message);
+        return m;
+    }
+
+private:
+    void NoteLock() {
+        // Another thread cannot take the mutex while the exchange holds it.
+        bool held = false;
+        std::thread t([&] {
+            const DWORD r = WaitForSingleObject(g_link.m_hLinkMutex, 0);
+            held = r == WAIT_TIMEOUT;
+            if (r == WAIT_OBJECT_0)
+                ReleaseMutex(g_link.m_hLinkMutex);
+        });
+        t.join();
+        lockHeldDuringDialogs.push_back(held);
+    }
+};
+
+// True when no thread holds the link mutex (checked from another thread, as the owner may take it again).
+inline bool LinkMutexFree() {
+    bool free = false;
+    std::thread t([&] {
+        const DWORD r = WaitForSingleObject(g_link.m_hLinkMutex, 0);
+        free = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+        if (free)
+            ReleaseMutex(g_link.m_hLinkMutex);
+    });
+    t.join();
+    return free;
+}
+
+class LinkFixture : public ::testing::Test {
+protected:
+    static constexpr int kPtyCom = 3;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/quarn-link-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        platform::SetConfigFolderOverride(m_dir + "/config");
+        platform::ResetSerialSettings();
+        platform::SetSerialDeviceListing(false);
+        platform::SetSerialTimeoutScale(0.25);
+        ASSERT_TRUE(m_server.ListenTcp(0));
+        ASSERT_TRUE(m_server.OpenPty());
+        ASSERT_TRUE(m_server.Start());
+        platform::SetSerialPortMapping(kPtyCom, m_server.PtyPath());
+        platform::SetSerialTcpDataPort(m_server.TcpPort());
+        platform::SetClock(&m_clock);
+        platform::SetWindowThread();
+        CRelayProtocol::SetLinkOwner(&m_owner);
+        CRelayProtocol::SetFrameBrand("D");
+        g_nStationId = 1;
+        g_bSearchStationId = 0;
+        g_link.SetProgram(RelayProgram::Fbd);
+    }
+
+    void TearDown() override {
+        g_link.Close();
+        CRelayProtocol::SetLinkOwner(nullptr);
+        platform::ResetWindowThread();
+        platform::SetClock(nullptr);
+        m_server.Stop();
+        platform::ResetSerialSettings();
+        platform::ResetFolderOverrides();
+        std::system(("rm -rf " + m_dir).c_str());
+    }
+
+    // Opens g_link as the settings dialog does: over the pseudo-terminal ("COM3") or TCP/IP to the emulator.
+    void OpenLink(bool tcp = false) {
+        g_link.Close();
+        if (tcp) {
+            g_link.m_peerAddr = SOCKADDR_IN{};
+            g_link.m_peerAddr.sin_family = AF_INET;
+            g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
+        } else {
+            ASSERT_EQ(g_link.Open("COM3", 19200, 2048, 2048), 0);
+        }
+        g_link.Setup(19200, 8, 0, 0);
+        g_link.SetupHandshaking(2);
+        g_link.SetupReadTimer(19200, 130);
+    }
+
+    int64_t ClockMs() { return m_clock.MonotonicMillis(); }
+
+    std::string m_dir;
+    platform::VirtualClock m_clock;
+    RecordingOwner m_owner;
+    relayemu::Relay m_relay;
+    relayemu::RelayServer m_server{m_relay};
+};

@@ -1,0 +1,96 @@
+// Discovery of link modules and their re-addressing, against the emulator's module responder on loopback: the
+// discovery address and port are settings, so the query goes to 127.0.0.1 instead of the broadcast address.
+#include "platform/serial/Discovery.h"
+#include "platform/serial/Serial.h"
+#include "platform/serial/SerialSettings.h"
+#include "tools/relay-emulator/ModuleResponder.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+class DiscoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResetSerialSettings();
+        platform::SetSerialTimeoutScale(0.3);
+        ASSERT_TRUE(m_module.Listen(0));
+        m_module.SetMac({0x00, 0x20, 0x4a, 0x01, 0x02, 0x03});
+        ASSERT_TRUE(m_module.Start());
+        // Local port 0: the answers come back to a free port of our own.
+        platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, 300);
+    }
+    void TearDown() override {
+        m_module.Stop();
+        platform::ResetSerialSettings();
+    }
+    relayemu::ModuleResponder m_module;
+};
+
+} // namespace
+
+TEST_F(DiscoveryTest, FindsTheModuleWithItsMacAndAddress) {
+    const auto modules = platform::DiscoverLinkModules();
+    ASSERT_EQ(modules.size(), 1u);
+    const BYTE mac[6] = {0x00, 0x20, 0x4a, 0x01, 0x02, 0x03};
+    EXPECT_EQ(std::memcmp(modules[0].mac, mac, 6), 0);
+    EXPECT_EQ(modules[0].addr.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(ntohs(modules[0].addr.sin_port), m_module.Port());
+}
+
+TEST_F(DiscoveryTest, IgnoresShortAnswersAndKeepsDuplicates) {
+    m_module.SetSendShortAnswer(true);
+    m_module.SetAnswerTwice(true);
+    const auto modules = platform::DiscoverLinkModules();
+    // The 12-byte "answer" cannot hold a MAC; the module seen twice is listed twice, in arrival order.
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[0].mac[5], 0x03);
+    EXPECT_EQ(modules[1].mac[5], 0x03);
+}
+
+TEST_F(DiscoveryTest, IgnoresItsOwnDatagrams) {
+    // The query goes to the port discovery itself listens on: only our own datagram comes back.
+    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(probe, (sockaddr*)&a, sizeof a), 0);
+    socklen_t len = sizeof a;
+    getsockname(probe, (sockaddr*)&a, &len);
+    const int port = ntohs(a.sin_port);
+    close(probe);
+    platform::SetSerialDiscovery("127.0.0.1", port, port, 50);
+    EXPECT_TRUE(platform::DiscoverLinkModules().empty());
+}
+
+TEST_F(DiscoveryTest, NoModuleGivesAnEmptyList) {
+    m_module.Stop();
+    EXPECT_TRUE(platform::DiscoverLinkModules().empty());
+}
+
+TEST_F(DiscoveryTest, ReaddressByMac) {
+    CSerial s;
+    EXPECT_NE(s.setIPAddress("192.168.0.50", "00-20-4A-01-02-03"), 0);
+    EXPECT_EQ(m_module.AssignedAddress(), "192.168.0.50");
+    // Another module's MAC, a refusing module, and malformed texts are all "not done".
+    EXPECT_EQ(s.setIPAddress("192.168.0.51", "00-20-4a-09-09-09"), 0);
+    m_module.SetRefuseReaddress(true);
+    EXPECT_EQ(s.setIPAddress("192.168.0.52", "00-20-4a-01-02-03"), 0);
+    EXPECT_EQ(s.setIPAddress("300.1.1.1", "00-20-4a-01-02-03"), 0);
+    EXPECT_EQ(s.setIPAddress("192.168.0.53", "00:20:4a:01:02:03"), 0);
+    EXPECT_EQ(m_module.AssignedAddress(), "192.168.0.50");
+}
+
+TEST(MacText, Parsing) {
+    BYTE mac[6];
+    EXPECT_TRUE(platform::ParseMacText("00-20-4a-AB-cd-EF", mac));
+    EXPECT_EQ(mac[3], 0xAB);
+    EXPECT_FALSE(platform::ParseMacText("00-20-4a-AB-cd", mac));
+    EXPECT_FALSE(platform::ParseMacText("00-20-4a-AB-cd-EG", mac));
+    EXPECT_FALSE(platform::ParseMacText(nullptr, mac));
+}

@@ -1,0 +1,151 @@
+// The emulator's transports: a loopback TCP client and a pseudo-terminal slave exchange real frames with it,
+// and the module responder answers discovery and re-address datagrams.
+#include "tools/relay-emulator/ModuleResponder.h"
+#include "tools/relay-emulator/RelayFrame.h"
+#include "tools/relay-emulator/RelayServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace relayemu;
+
+namespace {
+
+std::string Request(int station, const std::string& body) {
+    std::string f;
+    f += kStx;
+    f += '?';
+    f += Decimal2(station);
+    f += 'D';
+    f += body;
+    return CloseFrame(f);
+}
+
+// Reads until `count` bytes or two seconds passed.
+std::string ReadBytes(int fd, size_t count) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[256];
+        const ssize_t n = read(fd, buf, std::min(sizeof buf, count - got.size()));
+        if (n <= 0)
+            break;
+        got.append(buf, size_t(n));
+    }
+    return got;
+}
+
+} // namespace
+
+TEST(RelayServer, AnswersOverLoopbackTcp) {
+    Relay relay;
+    RelayServer server(relay);
+    ASSERT_TRUE(server.ListenTcp(0));
+    ASSERT_TRUE(server.Start());
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(server.TcpPort()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, (sockaddr*)&addr, sizeof addr), 0);
+    const std::string mr = Request(1, "MR");
+    ASSERT_EQ(write(fd, mr.data(), mr.size()), ssize_t(mr.size()));
+    const std::string reply = ReadBytes(fd, 16);
+    EXPECT_EQ(reply.size(), 16u);
+    EXPECT_TRUE(FrameChecksumOk(reply));
+
+    // A reset drops the connection, as a module does.
+    relay.InjectFault({FaultKind::Reset, 1, "", 0});
+    ASSERT_EQ(write(fd, mr.data(), mr.size()), ssize_t(mr.size()));
+    char c;
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 2000), 0);
+    EXPECT_EQ(read(fd, &c, 1), 0);
+    close(fd);
+}
+
+TEST(RelayServer, AnswersOverAPseudoTerminal) {
+    Relay relay;
+    RelayServer server(relay);
+    ASSERT_TRUE(server.OpenPty());
+    ASSERT_TRUE(server.Start());
+    const int fd = open(server.PtyPath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    tcsetattr(fd, TCSANOW, &t);
+    for (const char* body : {"MR", "SR", "IR"}) {
+        const std::string f = Request(1, body);
+        ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
+        const std::string reply = ReadBytes(fd, body[0] == 'I' ? 14 : 16);
+        EXPECT_TRUE(FrameChecksumOk(reply)) << FrameForLog(reply);
+    }
+    close(fd);
+}
+
+TEST(RelayServer, PacesRepliesLikeTheWire) {
+    Relay relay;
+    RelayServer server(relay);
+    ASSERT_TRUE(server.OpenPty());
+    server.SetBaudPacing(19200);
+    ASSERT_TRUE(server.Start());
+    const int fd = open(server.PtyPath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    tcsetattr(fd, TCSANOW, &t);
+    const std::string f = Request(1, "MR");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
+    EXPECT_EQ(ReadBytes(fd, 16).size(), 16u);
+    // 26 bytes at 19200 baud take 13.5 ms on a wire; the pacing must not make it quicker.
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(took).count(), 13000);
+    close(fd);
+}
+
+TEST(ModuleResponder, AnswersDiscoveryAndReaddress) {
+    ModuleResponder module;
+    ASSERT_TRUE(module.Listen(0));
+    module.SetMac({0x00, 0x20, 0x4a, 0xab, 0xcd, 0xef});
+    ASSERT_TRUE(module.Start());
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(module.Port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const unsigned char query[4] = {0, 0, 0, 0xF6};
+    sendto(fd, query, 4, 0, (sockaddr*)&to, sizeof to);
+    unsigned char buf[1024];
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 2000), 0);
+    const ssize_t n = recv(fd, buf, sizeof buf, 0);
+    ASSERT_GE(n, 30);
+    EXPECT_EQ(buf[3], 0xF7);
+    EXPECT_EQ(buf[24], 0x00);
+    EXPECT_EQ(buf[27], 0xab);
+    EXPECT_EQ(buf[29], 0xef);
+    EXPECT_EQ(module.QueriesAnswered(), 1);
+
+    unsigned char request[14] = {0, 0, 0, 0xF8, 0x00, 0x20, 0x4a, 0xab, 0xcd, 0xef, 192, 168, 1, 77};
+    sendto(fd, request, sizeof request, 0, (sockaddr*)&to, sizeof to);
+    ASSERT_GT(poll(&p, 1, 2000), 0);
+    ASSERT_GE(recv(fd, buf, sizeof buf, 0), 30);
+    EXPECT_EQ(buf[3], 0xF9);
+    EXPECT_EQ(module.AssignedAddress(), "192.168.1.77");
+    EXPECT_EQ(module.MacText(), "00-20-4a-ab-cd-ef");
+    close(fd);
+}

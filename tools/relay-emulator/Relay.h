@@ -1,0 +1,217 @@
+// The emulated relay: a station on the far side of the link that checks each request frame and answers it the
+// way the relays do, from a state that tests can read and set (station, firmware, model, password, run state,
+// clock, settings, program image, monitor values) and with faults that tests can inject. It knows nothing of
+// the transport: bytes go in, replies come out (RelayServer carries them over TCP or a pseudo-terminal).
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/relay-emulator/RelayFrame.h"
+
+namespace relayemu {
+
+struct RelayClock {
+    int year = 24; // 0-99
+    int month = 1;
+    int day = 1;
+    int weekday = 1; // 0-6
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+struct RelayConfig {
+    int station = 1;
+    // "X.Y" or "X.YZ": the mode read reports X and Y, the 'V' settings read X, Y and Z.
+    std::string firmware = "3.1";
+    int modelCode = 0x10;
+    // The relay's own brand letter (byte 4 of every reply).
+    char brand = 'D';
+    // Brand letters the relay takes in requests; empty means its own letter only.
+    std::string acceptedBrands;
+    // 0 = no password; else up to four hex digits.
+    unsigned password = 0;
+    bool running = false;
+    // The relay's edit mode: ladder programs (QuarnLAD) or function blocks (QuarnFBD).
+    bool ladderMode = false;
+    // The error code a request with a foreign brand letter gets.
+    char brandErrorCode = '9';
+};
+
+enum class FaultKind {
+    NoReply,     // the request is swallowed
+    BadChecksum, // the reply's checksum characters are wrong
+    ShortReply,  // the reply loses its last bytes
+    ErrorCode,   // the relay answers with an error reply
+    Delay,       // the reply leaves late
+    Reset,       // the relay resets: no reply, power-on state, partial input lost (a TCP client dropped)
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::NoReply;
+    // Requests it applies to; -1 = until cleared.
+    int count = 1;
+    // Applies to requests whose letters and data (from byte 5) begin with this; empty = every request.
+    std::string match;
+    // ShortReply: bytes cut off (0 = half the reply); ErrorCode: the code character; Delay: milliseconds.
+    int param = 0;
+};
+
+// What the transport sends for one request.
+struct Outgoing {
+    std::string bytes; // empty: silence
+    int delayMs = 0;
+    bool reset = false;
+    // When the last byte of the request arrived; transports that pace bytes like a wire start from it.
+    std::chrono::steady_clock::time_point received{};
+    size_t requestLength = 0;
+};
+
+// A command handler's answer: an error code, or the data that follow the two reply letters (byte 7 on).
+struct Reply {
+    char error = 0;
+    std::string data;
+    static Reply Error(char code) {
+        Reply r;
+        r.error = code;
+        return r;
+    }
+    static Reply Data(std::string d) {
+        Reply r;
+        r.data = std::move(d);
+        return r;
+    }
+};
+
+// Everything the relay keeps. Command handlers work on it with the relay's lock held.
+struct RelayState {
+    RelayConfig config;
+    bool unlocked = false;
+
+    RelayClock clock;
+    std::chrono::steady_clock::time_point clockSetAt = std::chrono::steady_clock::now();
+    bool clockRuns = false;
+    // Byte 7 of the clock read is '1' while the clock holds a valid time.
+    bool clockValid = true;
+
+    // The system settings as the "SR" reply carries them: language digit, then four setting digits.
+    char language = '1';
+    std::string systemDigits = "0000";
+    // "SW" + selector settings: twelve hex characters per selector.
+    std::map<char, std::string> selectorSettings;
+    std::string swm = "0000000";
+    // "SWN" fields from byte 8: mode, then three rules (start month, start week, end month, end week, third).
+    std::string swn = "0"
+                      "03010001"
+                      "03211102"
+                      "01101101";
+    std::string expansion = "00";
+    std::string stateDigits = "00";
+    // Analog input settings per channel 1-15: gain (3 digits), offset sign, offset (2 digits).
+    std::array<std::string, 16> analog;
+
+    // The program image: reply data by request (letters and data from byte 5), e.g. "DRB001".
+    std::map<std::string, std::string> image;
+    // Monitor replies by request, e.g. "CRIFF", "BRC01": answered whatever the password.
+    std::map<std::string, std::string> monitor;
+
+    std::vector<Fault> faults;
+    std::vector<std::string> log;
+    int requests = 0;
+    int resetAfter = -1;
+
+    RelayClock CurrentClock() const;
+    void SetClock(const RelayClock& c);
+    bool Locked() const { return config.password != 0 && !unlocked; }
+    char EditModeDigit() const { return config.ladderMode ? '0' : '1'; }
+    // The state after a power cycle: locked again; run state, settings and the program image stay.
+    void PowerOn();
+};
+
+using CommandHandler = std::function<Reply(RelayState&, const std::string& request)>;
+
+struct RelayCommand {
+    // The request's bytes from 5 begin with these.
+    std::string letters;
+    // Whole request length; -1 any.
+    int requestLength = -1;
+    // Whole reply length; 0 = as long as the data make it.
+    int replyLength = 0;
+    // Refused with '3' while a password is set and not given.
+    bool needsUnlock = false;
+    // Refused with '2' while the relay runs.
+    bool refusedWhileRunning = false;
+    // Answered whatever station the request addresses (the identity read).
+    bool anyStation = false;
+    CommandHandler handler;
+};
+
+class Relay {
+public:
+    explicit Relay(RelayConfig config = {});
+
+    // Bytes from the line; one Outgoing per complete request (silence included).
+    std::vector<Outgoing> Feed(const char* data, size_t size);
+    // One complete frame, STX to ETX.
+    Outgoing HandleFrame(const std::string& frame);
+    // Forgets a frame half received.
+    void DropPartialInput();
+
+    // The state under the relay's lock.
+    template <class F> auto With(F&& f) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return f(m_state);
+    }
+
+    void SetStation(int station);
+    int Station();
+    void SetFirmware(const std::string& version);
+    void SetModelCode(int code);
+    void SetPassword(unsigned password);
+    bool Unlocked();
+    void SetRunning(bool running);
+    bool Running();
+    void SetLadderMode(bool ladder);
+    void SetClock(const RelayClock& clock);
+    void SetClockRuns(bool runs);
+    RelayClock Clock();
+
+    void SetRecord(const std::string& request, const std::string& data);
+    std::optional<std::string> Record(const std::string& request);
+    std::map<std::string, std::string> Image();
+    void SetMonitorReply(const std::string& request, const std::string& data);
+
+    void InjectFault(const Fault& fault);
+    void ClearFaults();
+    // After `requests` more requests the relay resets in the middle of whatever runs.
+    void ResetAfter(int requests);
+
+    // Requests and replies, oldest first, as FrameForLog shows them ("> " request, "< " reply).
+    std::vector<std::string> Log();
+    void ClearLog();
+    int RequestCount();
+
+    // Adds a command (or replaces one with the same letters and request length).
+    void RegisterCommand(RelayCommand command);
+
+private:
+    Outgoing HandleLocked(const std::string& frame);
+    const RelayCommand* FindCommand(const std::string& frame) const;
+    std::string ErrorFrame(const std::string& request, char code) const;
+    std::string ReplyFrame(const std::string& request, const std::string& data, int replyLength) const;
+    void RegisterBuiltins();
+
+    std::mutex m_mutex;
+    RelayState m_state;
+    std::vector<RelayCommand> m_commands;
+    FrameAssembler m_assembler;
+};
+
+} // namespace relayemu

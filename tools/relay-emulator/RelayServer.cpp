@@ -1,0 +1,255 @@
+// The emulated relay's transports. One poll loop serves the loopback TCP listener, its one client (a link
+// module takes one connection at a time) and the pseudo-terminal's master side; replies are written in full
+// before the next request is read, as a relay does.
+#include "tools/relay-emulator/RelayServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace relayemu {
+
+namespace {
+
+void SetNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL, 0);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+void SleepUntil(std::chrono::steady_clock::time_point when) {
+    const auto now = std::chrono::steady_clock::now();
+    if (when <= now)
+        return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when - now).count();
+    timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+// Writes all bytes, waiting (at most a second per stall) while the other side's buffer is full.
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, 1000) <= 0)
+                return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RelayServer::RelayServer(Relay& relay) : m_relay(relay) {
+    if (pipe(m_wakePipe) == 0) {
+        SetNonBlocking(m_wakePipe[0]);
+        SetNonBlocking(m_wakePipe[1]);
+    }
+}
+
+RelayServer::~RelayServer() {
+    Stop();
+    CloseClient();
+    for (int fd : {m_listenFd, m_masterFd, m_slaveKeepFd, m_wakePipe[0], m_wakePipe[1]})
+        if (fd >= 0)
+            close(fd);
+}
+
+bool RelayServer::ListenTcp(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, (sockaddr*)&addr, sizeof addr) != 0 || listen(fd, 4) != 0) {
+        close(fd);
+        return false;
+    }
+    socklen_t len = sizeof addr;
+    getsockname(fd, (sockaddr*)&addr, &len);
+    SetNonBlocking(fd);
+    m_listenFd = fd;
+    m_tcpPort = ntohs(addr.sin_port);
+    return true;
+}
+
+bool RelayServer::OpenPty() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return false;
+    char name[128];
+    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+        close(master);
+        return false;
+    }
+    // The emulator keeps the slave side open itself, raw and without echo, so that the master neither echoes
+    // the replies back as requests nor sees a hang-up whenever the link closes its end.
+    const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        close(master);
+        return false;
+    }
+    termios t{};
+    if (tcgetattr(slave, &t) == 0) {
+        cfmakeraw(&t);
+        cfsetispeed(&t, B19200);
+        cfsetospeed(&t, B19200);
+        tcsetattr(slave, TCSANOW, &t);
+    }
+    SetNonBlocking(master);
+    m_masterFd = master;
+    m_slaveKeepFd = slave;
+    m_ptyPath = name;
+    return true;
+}
+
+bool RelayServer::Start() {
+    if (m_running)
+        return true;
+    if (m_listenFd < 0 && m_masterFd < 0)
+        return false;
+    m_running = true;
+    m_thread = std::thread([this] { Serve(); });
+    return true;
+}
+
+void RelayServer::Stop() {
+    if (!m_running)
+        return;
+    m_running = false;
+    const char c = 'x';
+    if (write(m_wakePipe[1], &c, 1) < 0) {
+        // The pipe is full: the loop is awake anyway.
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void RelayServer::CloseClient() {
+    if (m_clientFd >= 0) {
+        close(m_clientFd);
+        m_clientFd = -1;
+    }
+    m_tcpFrames.Clear();
+}
+
+void RelayServer::Send(int fd, const Outgoing& out) {
+    if (out.reset) {
+        if (fd == m_clientFd)
+            CloseClient();
+        else
+            m_ptyFrames.Clear();
+        return;
+    }
+    if (out.bytes.empty())
+        return;
+    const int baud = m_baud;
+    if (out.delayMs > 0)
+        SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(out.delayMs));
+    if (baud <= 0) {
+        WriteAll(fd, out.bytes.data(), out.bytes.size());
+        return;
+    }
+    // Paced like a wire: 10 bit times a byte; the request itself took its bytes' time to arrive.
+    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
+    auto due = out.received + byteTime * (long long)out.requestLength;
+    if (out.delayMs > 0)
+        due = std::chrono::steady_clock::now();
+    for (char c : out.bytes) {
+        due += byteTime;
+        SleepUntil(due);
+        if (!WriteAll(fd, &c, 1))
+            return;
+    }
+}
+
+void RelayServer::Serve() {
+    char buf[1024];
+    while (m_running) {
+        if (m_dropClient.exchange(false))
+            CloseClient();
+        pollfd fds[4];
+        int n = 0;
+        fds[n++] = {m_wakePipe[0], POLLIN, 0};
+        const int listenIx = m_listenFd >= 0 ? n : -1;
+        if (m_listenFd >= 0)
+            fds[n++] = {m_listenFd, POLLIN, 0};
+        const int clientIx = m_clientFd >= 0 ? n : -1;
+        if (m_clientFd >= 0)
+            fds[n++] = {m_clientFd, POLLIN, 0};
+        const int masterIx = m_masterFd >= 0 ? n : -1;
+        if (m_masterFd >= 0)
+            fds[n++] = {m_masterFd, POLLIN, 0};
+        if (poll(fds, nfds_t(n), 200) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            while (read(m_wakePipe[0], buf, sizeof buf) > 0) {
+            }
+        }
+        if (listenIx >= 0 && (fds[listenIx].revents & POLLIN)) {
+            const int c = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c >= 0) {
+                // A module serves one connection: a new client replaces the old one.
+                CloseClient();
+                const int one = 1;
+                setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                SetNonBlocking(c);
+                m_clientFd = c;
+                m_connections++;
+            }
+        }
+        if (clientIx >= 0 && m_clientFd >= 0 && (fds[clientIx].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const ssize_t got = read(m_clientFd, buf, sizeof buf);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+                CloseClient();
+            } else if (got > 0) {
+                const int fd = m_clientFd;
+                for (const std::string& frame : m_tcpFrames.Add(buf, size_t(got))) {
+                    const Outgoing out = m_relay.HandleFrame(frame);
+                    Send(fd, out);
+                    if (out.reset)
+                        break;
+                }
+            }
+        }
+        if (masterIx >= 0 && (fds[masterIx].revents & POLLIN)) {
+            const ssize_t got = read(m_masterFd, buf, sizeof buf);
+            if (got > 0) {
+                for (const std::string& frame : m_ptyFrames.Add(buf, size_t(got))) {
+                    const Outgoing out = m_relay.HandleFrame(frame);
+                    Send(m_masterFd, out);
+                    if (out.reset)
+                        break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace relayemu

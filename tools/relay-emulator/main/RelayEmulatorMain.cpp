@@ -1,0 +1,198 @@
+// relay-emulator: a relay on a loopback TCP port or a pseudo-terminal, for trying the editors without
+// hardware. It prints where it listens ("tcp 127.0.0.1:PORT", "pty /dev/pts/N", "module udp 127.0.0.1:PORT")
+// and serves until it is interrupted.
+#include "tools/relay-emulator/ModuleResponder.h"
+#include "tools/relay-emulator/Relay.h"
+#include "tools/relay-emulator/RelayServer.h"
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+void Usage() {
+    std::fprintf(
+        stderr,
+        "usage: relay-emulator [--tcp PORT] [--pty] [--module-port PORT] [--station N] [--firmware X.Y]\n"
+        "                      [--model CODE] [--brand LETTER] [--password HEX] [--run] [--ladder]\n"
+        "                      [--mac AA-BB-CC-DD-EE-FF] [--baud RATE] [--verbose]\n"
+        "  --tcp PORT        listen on 127.0.0.1:PORT (0: a free port)\n"
+        "  --pty             make a pseudo-terminal and print its path\n"
+        "  --module-port P   answer link-module discovery on 127.0.0.1:P (UDP)\n"
+        "  --station N       station number 0-99 (default 1)\n"
+        "  --firmware X.Y    firmware version, X.Y or X.YZ (default 3.1)\n"
+        "  --model CODE      model code byte, decimal or 0x.. (default 0x10)\n"
+        "  --brand LETTER    the relay's brand letter (default D)\n"
+        "  --password HEX    a password of up to four hex digits\n"
+        "  --run             start in RUN\n"
+        "  --ladder          start in ladder edit mode\n"
+        "  --baud RATE       pace replies like a serial line at RATE baud\n"
+        "  --verbose         print every frame (password digits masked)\n");
+}
+
+bool ParseInt(const char* text, int base, int lo, int hi, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, base);
+    if (!end || *end || end == text || v < lo || v > hi)
+        return false;
+    out = int(v);
+    return true;
+}
+
+bool ParseMac(const char* text, std::array<unsigned char, 6>& mac) {
+    unsigned v[6];
+    if (std::sscanf(text, "%x-%x-%x-%x-%x-%x", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        if (v[i] > 255)
+            return false;
+        mac[size_t(i)] = (unsigned char)v[i];
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    relayemu::RelayConfig config;
+    int tcpPort = -1, modulePort = -1, baud = 0;
+    bool pty = false, verbose = false;
+    std::array<unsigned char, 6> mac{0x00, 0x20, 0x4a, 0x12, 0x34, 0x56};
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "relay-emulator: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        bool ok = true;
+        if (a == "--tcp") {
+            ok = ParseInt(next(), 10, 0, 65535, tcpPort);
+        } else if (a == "--pty") {
+            pty = true;
+        } else if (a == "--module-port") {
+            ok = ParseInt(next(), 10, 0, 65535, modulePort);
+        } else if (a == "--station") {
+            ok = ParseInt(next(), 10, 0, 99, config.station);
+        } else if (a == "--firmware") {
+            const std::string v = next();
+            ok = (v.size() == 3 || v.size() == 4) && std::isdigit((unsigned char)v[0]) && v[1] == '.' &&
+                 std::isxdigit((unsigned char)v[2]) && (v.size() == 3 || std::isxdigit((unsigned char)v[3]));
+            config.firmware = v;
+        } else if (a == "--model") {
+            ok = ParseInt(next(), 0, 0, 255, config.modelCode);
+        } else if (a == "--brand") {
+            const std::string v = next();
+            ok = v.size() == 1;
+            config.brand = v.empty() ? 'D' : v[0];
+        } else if (a == "--password") {
+            int p = 0;
+            const char* v = next();
+            ok = std::strlen(v) <= 4 && ParseInt(v, 16, 0, 0xFFFF, p);
+            config.password = unsigned(p);
+        } else if (a == "--run") {
+            config.running = true;
+        } else if (a == "--ladder") {
+            config.ladderMode = true;
+        } else if (a == "--mac") {
+            ok = ParseMac(next(), mac);
+        } else if (a == "--baud") {
+            ok = ParseInt(next(), 10, 300, 4000000, baud);
+        } else if (a == "--verbose") {
+            verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "relay-emulator: bad option %s\n", a.c_str());
+            Usage();
+            return 2;
+        }
+    }
+    if (tcpPort < 0 && !pty && modulePort < 0) {
+        Usage();
+        return 2;
+    }
+
+    relayemu::Relay relay(config);
+    // The program's relay keeps time from the computer's clock, as a relay set up that morning would.
+    {
+        const time_t now = time(nullptr);
+        std::tm t{};
+        localtime_r(&now, &t);
+        relayemu::RelayClock c;
+        c.year = t.tm_year % 100;
+        c.month = t.tm_mon + 1;
+        c.day = t.tm_mday;
+        c.weekday = t.tm_wday;
+        c.hour = t.tm_hour;
+        c.minute = t.tm_min;
+        c.second = t.tm_sec;
+        relay.SetClock(c);
+        relay.SetClockRuns(true);
+    }
+
+    relayemu::RelayServer server(relay);
+    server.SetBaudPacing(baud);
+    if (tcpPort >= 0) {
+        if (!server.ListenTcp(tcpPort)) {
+            std::fprintf(stderr, "relay-emulator: cannot listen on 127.0.0.1:%d\n", tcpPort);
+            return 1;
+        }
+        std::printf("tcp 127.0.0.1:%d\n", server.TcpPort());
+    }
+    if (pty) {
+        if (!server.OpenPty()) {
+            std::fprintf(stderr, "relay-emulator: cannot make a pseudo-terminal\n");
+            return 1;
+        }
+        std::printf("pty %s\n", server.PtyPath().c_str());
+    }
+    relayemu::ModuleResponder module;
+    if (modulePort >= 0) {
+        module.SetMac(mac);
+        if (!module.Listen(modulePort)) {
+            std::fprintf(stderr, "relay-emulator: cannot listen on udp 127.0.0.1:%d\n", modulePort);
+            return 1;
+        }
+        std::printf("module udp 127.0.0.1:%d mac %s\n", module.Port(), module.MacText().c_str());
+        module.Start();
+    }
+    std::fflush(stdout);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (tcpPort >= 0 || pty)
+        server.Start();
+    size_t shown = 0;
+    while (!g_stop) {
+        usleep(100000);
+        if (verbose) {
+            const auto log = relay.Log();
+            for (; shown < log.size(); ++shown)
+                std::printf("%s\n", log[shown].c_str());
+            std::fflush(stdout);
+        }
+    }
+    server.Stop();
+    module.Stop();
+    return 0;
+}
