@@ -1,0 +1,55 @@
+// What the block model needs of the rest of the FBD program: the page size and program folder (program-wide),
+// and, of the active view, its pages down, its block list, its panel-live flag and the value tables the
+// analog blocks show. The view implements CBlockViewData; the shell installs the provider that finds the
+// active view. Without a provider or an active view the blocks draw as on a one-page-deep sheet with empty
+// tables.
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+#include <functional>
+
+namespace fbd {
+
+class BlockList;
+
+// Logical size of one sheet page (the print setup changes it with the paper) and the program folder, under
+// which Print finds the default resource library "VEVuvu.dll".
+extern int g_nPageWidth;
+extern int g_nPageHeight;
+extern CString g_strAppDir;
+
+inline constexpr int kDefaultPageWidth = 1090;
+inline constexpr int kDefaultPageHeight = 680;
+
+// The view's side of the block model. Table getters answer false for a channel outside the table, so a block
+// whose symbol names an unknown channel shows 0 instead of reading past the table.
+class CBlockViewData {
+public:
+    virtual ~CBlockViewData() = default;
+
+    virtual int GetPagesDown() const = 0;  // CLorvoPCView::m_nPagesDown
+    virtual BOOL IsPanelLive() const = 0;  // CLorvoPCView::m_bPanelLive
+    virtual BlockList* GetBlockList() = 0; // CLorvoPCView::m_blockList
+
+    virtual bool GetAnalogValue(int n, float& value) const = 0;  // CLorvoPCView::m_analogValues
+    virtual bool GetAnalogGain(int n, int& value) const = 0;     // CLorvoPCView::m_analogGain
+    virtual bool GetAnalogOffset(int n, int& value) const = 0;   // CLorvoPCView::m_analogOffset
+    virtual bool GetTempValue(int n, int& value) const = 0;      // CLorvoPCView::m_nTempValues
+    virtual bool GetAnalogOutValue(int n, int& value) const = 0; // CLorvoPCView::m_nAnalogOutValues
+};
+
+// The provider returns the view of the main frame's active child window, or nullptr.
+void SetActiveBlockViewProvider(std::function<CBlockViewData*()> provider);
+CBlockViewData* GetActiveBlockView();
+
+// Pages down of the active view; 1 without one (so page numbers stay positive and distinct per column).
+int ActivePagesDown();
+
+// Shows a message of the string table to the user (the program's message box, installed by the shell). The
+// bitmap holder reports its read and write failures through it; without a handler nothing is shown.
+void SetBlockMessageHandler(std::function<void(UINT nID)> handler);
+void ShowBlockMessage(UINT nID);
+
+} // namespace fbd

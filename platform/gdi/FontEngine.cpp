@@ -1,0 +1,403 @@
+// Font realisation with FreeType. Sizes follow GDI: a positive height is the cell height (ascent plus
+// descent from the OS/2 Windows metrics), a negative one the em height, zero a 16-pixel cell; a width scales
+// the face so its average character width is that width. One lock guards FreeType and every cache.
+#include "platform/gdi/FontEngine.h"
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/os/Folders.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <map>
+#include <mutex>
+#include <strings.h>
+#include <tuple>
+#include <unordered_map>
+
+namespace platform::text {
+
+namespace {
+
+// Never destroyed: fonts held by static objects may be released while the program exits.
+std::recursive_mutex& g_fontMutex = *new std::recursive_mutex;
+FT_Library g_library = nullptr;
+std::string g_fontFolder;
+std::string g_chs16Path;
+bool g_antialias = false;
+
+// The 16x16 glyph file, read whole on first use; empty when missing.
+bool g_chs16Loaded = false;
+std::vector<std::uint8_t> g_chs16;
+
+constexpr std::size_t kChs16Size = 94 * 94 * 32;
+
+FT_Library Library() {
+    if (!g_library && FT_Init_FreeType(&g_library) != 0)
+        g_library = nullptr;
+    return g_library;
+}
+
+std::string FontFolder() {
+    if (!g_fontFolder.empty())
+        return g_fontFolder;
+    if (const char* env = std::getenv("QUARN_FONT_DIR"); env && *env)
+        return env;
+    return "/usr/share/fonts/truetype/dejavu";
+}
+
+const std::vector<std::uint8_t>& Chs16() {
+    if (!g_chs16Loaded) {
+        g_chs16Loaded = true;
+        std::string path = g_chs16Path;
+        if (path.empty()) {
+            CString folder = platform::GetProgramFolder();
+            path = std::string(static_cast<LPCTSTR>(folder)) + "/CHS16.FON";
+        }
+        std::ifstream file(path, std::ios::binary);
+        if (file) {
+            g_chs16.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            if (g_chs16.size() < kChs16Size)
+                g_chs16.clear();
+        }
+    }
+    return g_chs16;
+}
+
+bool FaceIs(const char* face, const char* name) {
+    return strcasecmp(face, name) == 0;
+}
+
+// The font files, loaded once each and shared by every size.
+struct FaceFile {
+    std::vector<std::uint8_t> bytes;
+};
+std::map<std::string, std::shared_ptr<FaceFile>>& g_files =
+    *new std::map<std::string, std::shared_ptr<FaceFile>>;
+
+std::shared_ptr<FaceFile> LoadFile(const std::string& path) {
+    auto it = g_files.find(path);
+    if (it != g_files.end())
+        return it->second;
+    auto f = std::make_shared<FaceFile>();
+    std::ifstream file(path, std::ios::binary);
+    if (file)
+        f->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    g_files[path] = f;
+    return f;
+}
+
+} // namespace
+
+std::string FaceFilePath(Family family, bool bold, bool italic) {
+    std::string name;
+    switch (family) {
+        case Family::Sans:
+            name = bold ? (italic ? "DejaVuSans-BoldOblique" : "DejaVuSans-Bold")
+                        : (italic ? "DejaVuSans-Oblique" : "DejaVuSans");
+            break;
+        case Family::Mono:
+            name = bold ? (italic ? "DejaVuSansMono-BoldOblique" : "DejaVuSansMono-Bold")
+                        : (italic ? "DejaVuSansMono-Oblique" : "DejaVuSansMono");
+            break;
+        case Family::Serif:
+            name = bold ? (italic ? "DejaVuSerif-BoldItalic" : "DejaVuSerif-Bold")
+                        : (italic ? "DejaVuSerif-Italic" : "DejaVuSerif");
+            break;
+    }
+    return FontFolder() + "/" + name + ".ttf";
+}
+
+FaceChoice ChooseFace(const LOGFONT& lf) {
+    char face[LF_FACESIZE + 1] = {};
+    std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+    FaceChoice c;
+    c.bold = lf.lfWeight >= FW_SEMIBOLD;
+    c.italic = lf.lfItalic != 0;
+    if (FaceIs(face, "System") || FaceIs(face, "Syetem")) {
+        c.family = Family::Sans;
+        c.bold = true;
+    } else if (FaceIs(face, "Courier New") || FaceIs(face, "Courier") || FaceIs(face, "Fixedsys") ||
+               FaceIs(face, "Terminal") || FaceIs(face, "Lucida Console") || FaceIs(face, "Consolas") ||
+               FaceIs(face, "DejaVu Sans Mono")) {
+        c.family = Family::Mono;
+    } else if (FaceIs(face, "Times New Roman") || FaceIs(face, "Times") || FaceIs(face, "Georgia") ||
+               FaceIs(face, "Serif") || FaceIs(face, "DejaVu Serif")) {
+        c.family = Family::Serif;
+    } else if (face[0] == 0 &&
+               ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)) {
+        c.family = Family::Mono;
+    } else if (face[0] == 0 && (lf.lfPitchAndFamily & 0xF0) == FF_ROMAN) {
+        c.family = Family::Serif;
+    }
+    c.file = FaceFilePath(c.family, c.bold, c.italic);
+    return c;
+}
+
+struct RealizedFont::Impl {
+    std::shared_ptr<FaceFile> file;
+    FT_Face face = nullptr;
+    std::unordered_map<std::uint32_t, Glyph> glyphs; // by code point, or 0x80000000 | GB2312 code
+};
+
+RealizedFont::RealizedFont() : m_impl(std::make_unique<Impl>()) {}
+
+RealizedFont::~RealizedFont() {
+    std::lock_guard<std::recursive_mutex> lock(g_fontMutex);
+    if (m_impl->face)
+        FT_Done_Face(m_impl->face);
+}
+
+const Glyph& RealizedFont::GlyphFor(const Char& c) {
+    std::lock_guard<std::recursive_mutex> lock(g_fontMutex);
+    FT_Face face = m_impl->face;
+    FT_UInt index = face ? FT_Get_Char_Index(face, c.code) : 0;
+    const bool fromFile = index == 0 && c.IsGb2312();
+    const std::uint32_t key =
+        fromFile ? (0x80000000u | (c.bytes[0] << 8) | c.bytes[1]) : static_cast<std::uint32_t>(c.code);
+    auto it = m_impl->glyphs.find(key);
+    if (it != m_impl->glyphs.end())
+        return it->second;
+    Glyph g;
+    const std::vector<std::uint8_t>& chs = fromFile ? Chs16() : g_chs16;
+    const std::size_t at = fromFile ? ((c.bytes[0] - 0xA1) * 94 + (c.bytes[1] - 0xA1)) * 32 : 0;
+    bool blank = true;
+    if (fromFile && !chs.empty())
+        for (int k = 0; k < 32; ++k)
+            blank = blank && chs[at + k] == 0;
+    if (fromFile && !blank) {
+        // A square of the cell height, scaled from the 16x16 dots by the nearest dot.
+        const int s = m_fallbackSize;
+        g.advance = s;
+        g.left = 0;
+        g.top = m_tm.tmAscent;
+        g.width = s;
+        g.height = s;
+        g.pitch = (s + 7) / 8;
+        g.oneBit = true;
+        g.bits.assign(static_cast<std::size_t>(g.pitch) * s, 0);
+        for (int y = 0; y < s; ++y) {
+            int sy = y * 16 / s;
+            for (int x = 0; x < s; ++x) {
+                int sx = x * 16 / s;
+                if (chs[at + sy * 2 + sx / 8] & (0x80 >> (sx % 8)))
+                    g.bits[y * g.pitch + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+    } else if (face) {
+        FT_Int32 flags = FT_LOAD_RENDER | (g_antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+        if (FT_Load_Glyph(face, index, flags) == 0) {
+            FT_GlyphSlot slot = face->glyph;
+            g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            const FT_Bitmap& bm = slot->bitmap;
+            g.width = static_cast<int>(bm.width);
+            g.height = static_cast<int>(bm.rows);
+            g.oneBit = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+            g.pitch = g.oneBit ? (g.width + 7) / 8 : g.width;
+            g.bits.assign(static_cast<std::size_t>(g.pitch) * g.height, 0);
+            for (int y = 0; y < g.height; ++y) {
+                const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+                std::memcpy(g.bits.data() + static_cast<std::size_t>(y) * g.pitch, src, g.pitch);
+            }
+        }
+    } else {
+        g.advance = m_tm.tmAveCharWidth;
+    }
+    return m_impl->glyphs.emplace(key, std::move(g)).first->second;
+}
+
+namespace {
+
+struct CacheKey {
+    std::string file;
+    long emx, emy; // 26.6 pixels
+    LONG height, width;
+    bool underline, strike, antialias;
+    BYTE charset, pitch;
+    LONG weight;
+    bool operator==(const CacheKey&) const = default;
+    bool operator<(const CacheKey& o) const {
+        return std::tie(file, emx, emy, height, width, underline, strike, antialias, charset, pitch, weight) <
+               std::tie(o.file, o.emx, o.emy, o.height, o.width, o.underline, o.strike, o.antialias,
+                        o.charset, o.pitch, o.weight);
+    }
+};
+std::map<CacheKey, std::shared_ptr<RealizedFont>>& g_cache =
+    *new std::map<CacheKey, std::shared_ptr<RealizedFont>>;
+std::list<CacheKey>& g_lru = *new std::list<CacheKey>;
+constexpr std::size_t kCacheLimit = 96;
+
+} // namespace
+
+std::shared_ptr<RealizedFont> Realize(const LOGFONT& lfIn, double scaleY, double scaleX) {
+    std::lock_guard<std::recursive_mutex> lock(g_fontMutex);
+    FaceChoice choice = ChooseFace(lfIn);
+    // Device sizes.
+    LONG height = static_cast<LONG>(std::lround(lfIn.lfHeight * std::abs(scaleY)));
+    LONG width = static_cast<LONG>(std::lround(std::abs(lfIn.lfWidth) * std::abs(scaleX)));
+    if (height == 0 && lfIn.lfHeight != 0)
+        height = lfIn.lfHeight < 0 ? -1 : 1;
+    if (height == 0)
+        height = 16;
+
+    std::shared_ptr<FaceFile> file = LoadFile(choice.file);
+    // A missing file (the oblique faces come in a separate package) falls back: upright, then regular weight,
+    // then the sans face.
+    const FaceChoice fallbacks[3] = {{choice.family, choice.bold, false, {}},
+                                     {choice.family, false, false, {}},
+                                     {Family::Sans, false, false, {}}};
+    for (const FaceChoice& f : fallbacks) {
+        if (!file->bytes.empty())
+            break;
+        FaceChoice c = f;
+        c.file = FaceFilePath(c.family, c.bold, c.italic);
+        file = LoadFile(c.file);
+        if (!file->bytes.empty())
+            choice = c;
+    }
+    FT_Face face = nullptr;
+    if (!file->bytes.empty() && Library())
+        if (FT_New_Memory_Face(Library(), file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0,
+                               &face) != 0)
+            face = nullptr;
+
+    double units = 2048, winAscent = 1901, winDescent = 483, avgWidth = 1038, maxAdvance = 2000;
+    double ulPos = -130, ulThick = 90, strikePos = 530, lineGap = 0;
+    if (face) {
+        units = face->units_per_EM;
+        maxAdvance = face->max_advance_width;
+        ulPos = face->underline_position;
+        ulThick = face->underline_thickness;
+        lineGap = std::max<double>(0, face->height - (face->ascender - face->descender));
+        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+            os2 && os2->version != 0xFFFF) {
+            winAscent = os2->usWinAscent;
+            winDescent = os2->usWinDescent;
+            avgWidth = os2->xAvgCharWidth;
+            strikePos = os2->yStrikeoutPosition;
+        } else {
+            winAscent = face->ascender;
+            winDescent = -face->descender;
+        }
+    }
+    const double cellUnits = winAscent + winDescent;
+    // Em size in pixels.
+    double ppem = height > 0 ? height * units / cellUnits : -height;
+    double naturalAvg = avgWidth * ppem / units;
+    double ppemX = ppem;
+    if (width > 0 && naturalAvg > 0)
+        ppemX = ppem * width / naturalAvg;
+
+    CacheKey key{choice.file,    std::lround(ppemX * 64), std::lround(ppem * 64), height,
+                 width,          lfIn.lfUnderline != 0,   lfIn.lfStrikeOut != 0,  g_antialias,
+                 lfIn.lfCharSet, lfIn.lfPitchAndFamily,   lfIn.lfWeight};
+    if (auto it = g_cache.find(key); it != g_cache.end()) {
+        if (face)
+            FT_Done_Face(face);
+        g_lru.remove(key);
+        g_lru.push_front(key);
+        return it->second;
+    }
+
+    std::shared_ptr<RealizedFont> font(new RealizedFont());
+    font->m_impl->file = file;
+    font->m_impl->face = face;
+    font->m_face = choice;
+    if (face)
+        FT_Set_Char_Size(face, key.emx, key.emy, 72, 72);
+
+    TEXTMETRIC& tm = font->m_tm;
+    tm.tmAscent = static_cast<LONG>(std::lround(winAscent * ppem / units));
+    if (height > 0) {
+        tm.tmHeight = height;
+        tm.tmDescent = height - tm.tmAscent;
+    } else {
+        tm.tmDescent = static_cast<LONG>(std::lround(winDescent * ppem / units));
+        tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    }
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - static_cast<LONG>(std::lround(ppem)));
+    tm.tmExternalLeading = static_cast<LONG>(std::lround(lineGap * ppem / units));
+    tm.tmAveCharWidth = width > 0 ? width : std::max<LONG>(1, static_cast<LONG>(std::lround(naturalAvg)));
+    tm.tmMaxCharWidth = std::max<LONG>(1, static_cast<LONG>(std::lround(maxAdvance * ppemX / units)));
+    tm.tmWeight = choice.bold ? FW_BOLD : FW_NORMAL;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = choice.italic ? 1 : 0;
+    tm.tmUnderlined = lfIn.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = lfIn.lfStrikeOut ? 1 : 0;
+    BYTE family = choice.family == Family::Mono    ? FF_MODERN
+                  : choice.family == Family::Serif ? FF_ROMAN
+                                                   : FF_SWISS;
+    // The low bit set means a variable-pitch font.
+    tm.tmPitchAndFamily = static_cast<BYTE>(family | TMPF_TRUETYPE | TMPF_VECTOR |
+                                            (choice.family == Family::Mono ? 0 : TMPF_FIXED_PITCH));
+    tm.tmCharSet = lfIn.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lfIn.lfCharSet;
+
+    font->m_underline = lfIn.lfUnderline != 0;
+    font->m_strike = lfIn.lfStrikeOut != 0;
+    font->m_underlinePos = std::max(1, static_cast<int>(std::lround(-ulPos * ppem / units)));
+    font->m_underlineThickness = std::max(1, static_cast<int>(std::lround(ulThick * ppem / units)));
+    font->m_strikePos = std::max(1, static_cast<int>(std::lround(strikePos * ppem / units)));
+    font->m_fallbackSize = std::max<int>(1, tm.tmHeight);
+
+    g_cache[key] = font;
+    g_lru.push_front(key);
+    while (g_lru.size() > kCacheLimit) {
+        g_cache.erase(g_lru.back());
+        g_lru.pop_back();
+    }
+    return font;
+}
+
+} // namespace platform::text
+
+namespace platform {
+
+void SetFontFolder(const std::string& folder) {
+    std::lock_guard<std::recursive_mutex> lock(text::g_fontMutex);
+    text::g_fontFolder = folder;
+}
+
+std::string GetFontFolder() {
+    std::lock_guard<std::recursive_mutex> lock(text::g_fontMutex);
+    return text::FontFolder();
+}
+
+void SetChs16Path(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(text::g_fontMutex);
+    text::g_chs16Path = path;
+    text::g_chs16Loaded = false;
+    text::g_chs16.clear();
+    text::g_cache.clear();
+    text::g_lru.clear();
+}
+
+void SetTextAntialiasing(bool on) {
+    std::lock_guard<std::recursive_mutex> lock(text::g_fontMutex);
+    text::g_antialias = on;
+}
+
+void ResetFontCache() {
+    std::lock_guard<std::recursive_mutex> lock(text::g_fontMutex);
+    text::g_cache.clear();
+    text::g_lru.clear();
+    text::g_files.clear();
+    text::g_chs16Loaded = false;
+    text::g_chs16.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,91 @@
+// The PDF printer: the one printer the programs see. A printer DC renders each page (StartPage to EndPage)
+// into a white surface at the printer's resolution and compresses it at EndPage; EndDoc writes every page
+// into one PDF file (one Flate-compressed image a page). The same pages stay readable as surfaces, which is
+// what print preview and the tests show.
+#pragma once
+
+#include "platform/core/WinTypes.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Surface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The names the printer goes by in DEVNAMES and CreateDC.
+inline constexpr const char* kPdfPrinterDriver = "PDF";
+inline constexpr const char* kPdfPrinterDevice = "Quarn PDF Printer";
+
+struct PrinterSettings {
+    short paperSize = DMPAPER_A4; // DMPAPER_LETTER, DMPAPER_LEGAL, DMPAPER_A3, DMPAPER_A4, DMPAPER_A5
+    short orientation = DMORIENT_PORTRAIT; // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
+    int dpi = 300;
+    double marginMillimetres = 0; // unprintable border on each side
+    std::string outputPath;       // the PDF file; empty: "quarn-print.pdf" in the temporary folder
+};
+
+// The application's printer settings (what the print set-up changes), and whether a printer exists at all.
+PrinterSettings GetPrinterSettings();
+void SetPrinterSettings(const PrinterSettings& settings);
+void SetPrintingEnabled(bool enabled);
+bool IsPrintingEnabled();
+
+// Paper size in millimetres (portrait) of a DMPAPER code; false for codes the printer does not know.
+bool PaperSizeMillimetres(short paperSize, double& width, double& height);
+
+// The settings a DEVMODE selects (paper, orientation, resolution), starting from base.
+PrinterSettings ApplyDevMode(const PrinterSettings& base, const DEVMODE* devMode);
+// Fills a DEVMODE describing the settings (device name, paper, orientation, resolution).
+void FillDevMode(const PrinterSettings& settings, DEVMODE* devMode);
+
+// A printer DC on the given settings, whatever the printing switch says. A preview DC renders pages the same
+// way but its EndDoc writes no file.
+HDC CreatePrinterDC(const PrinterSettings& settings, bool preview = false);
+
+struct PrintedDocument {
+    std::string name;       // DOCINFO document name (GB18030)
+    std::string outputPath; // where EndDoc wrote the PDF; empty for a preview or an aborted job
+    int width = 0;          // page surface size in pixels (printable area)
+    int height = 0;
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    // The pixels of page i (0-based), decompressed from the stored page.
+    Surface PageSurface(int index) const;
+    struct Page {
+        std::vector<std::uint8_t> deflated; // RGB rows, zlib stream
+    };
+    std::vector<Page> pages;
+};
+
+// The document of a printer DC (the pages ended so far), or of the last job any printer DC ended.
+std::shared_ptr<const PrintedDocument> GetPrintedDocument(HDC hdc);
+std::shared_ptr<const PrintedDocument> GetLastPrintedDocument();
+
+// Where the pages go on the paper, in points (1/72 inch): the paper size, and the printable area the page
+// images fill, measured from the paper's top-left corner.
+struct PdfGeometry {
+    double paperWidth = 0, paperHeight = 0;
+    double imageLeft = 0, imageTop = 0;
+    double imageWidth = 0, imageHeight = 0;
+};
+
+// Writes the pages as a PDF file (the path follows the layer's rules: "\\" separators, GB18030 text); false
+// when the file cannot be written, which leaves any file already there as it was.
+bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeometry& geometry,
+              std::string* why = nullptr);
+
+} // namespace platform
+
+// Print jobs on a printer DC. StartDoc answers a job number above zero; the others a value above zero on
+// success and SP_ERROR otherwise. AbortDoc drops the job and writes nothing.
+int StartDoc(HDC hdc, const DOCINFO* lpdi);
+inline int StartDocA(HDC hdc, const DOCINFO* lpdi) {
+    return StartDoc(hdc, lpdi);
+}
+int StartPage(HDC hDC);
+int EndPage(HDC hdc);
+int EndDoc(HDC hdc);
+int AbortDoc(HDC hdc);
+typedef BOOL (*ABORTPROC)(HDC, int);
+int SetAbortProc(HDC hdc, ABORTPROC lpAbortProc);

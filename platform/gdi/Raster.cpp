@@ -1,0 +1,807 @@
+// The rasteriser. Pixel rules follow GDI's: a run covers [x0, x1), a filled shape takes the pixels whose
+// centres lie inside it (left and top edges in, right and bottom out), a cosmetic line leaves out its last
+// pixel, and every write leaves the pixel opaque.
+#include "platform/gdi/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform::raster {
+
+namespace {
+constexpr std::uint32_t kRgb = 0x00FFFFFFu;
+
+inline std::uint32_t Finish(std::uint32_t v, bool mono) {
+    v = (v & kRgb) | kOpaque;
+    return mono ? ToMono(v) : v;
+}
+
+inline int Mod(int a, int b) {
+    int m = a % b;
+    return m < 0 ? m + b : m;
+}
+} // namespace
+
+std::uint32_t Rop2(int rop2, std::uint32_t p, std::uint32_t d) {
+    switch (rop2) {
+        case R2_COPYPEN:
+            return p;
+        case R2_NOP:
+            return d;
+        case R2_XORPEN:
+            return p ^ d;
+        case R2_NOT:
+            return ~d;
+        case R2_BLACK:
+            return 0;
+        case R2_WHITE:
+            return ~0u;
+        case R2_MASKPEN:
+            return p & d;
+        case R2_MERGEPEN:
+            return p | d;
+        case R2_NOTCOPYPEN:
+            return ~p;
+        default:
+            break;
+    }
+    // Bit i of (rop2 - 1) is the result for P = bit 1 of i and D = bit 0 of i.
+    int t = (rop2 - 1) & 15;
+    std::uint32_t r = 0;
+    if (t & 1)
+        r |= ~p & ~d;
+    if (t & 2)
+        r |= ~p & d;
+    if (t & 4)
+        r |= p & ~d;
+    if (t & 8)
+        r |= p & d;
+    return r;
+}
+
+std::uint32_t Rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    switch (code) {
+        case 0xCC:
+            return s; // SRCCOPY
+        case 0x88:
+            return s & d; // SRCAND
+        case 0xEE:
+            return s | d; // SRCPAINT
+        case 0x66:
+            return s ^ d; // SRCINVERT
+        case 0x44:
+            return s & ~d; // SRCERASE
+        case 0x33:
+            return ~s; // NOTSRCCOPY
+        case 0x11:
+            return ~(s | d); // NOTSRCERASE
+        case 0xC0:
+            return p & s; // MERGECOPY
+        case 0xBB:
+            return ~s | d; // MERGEPAINT
+        case 0xF0:
+            return p; // PATCOPY
+        case 0x5A:
+            return p ^ d; // PATINVERT
+        case 0x55:
+            return ~d; // DSTINVERT
+        case 0x00:
+            return 0; // BLACKNESS
+        case 0xFF:
+            return ~0u; // WHITENESS
+        case 0xAA:
+            return d;
+        default:
+            break;
+    }
+    // Bit i of the code is the result for P = bit 2, S = bit 1, D = bit 0 of i.
+    std::uint32_t r = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (!((code >> i) & 1))
+            continue;
+        r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return r;
+}
+
+std::uint32_t ToMono(std::uint32_t pixel) {
+    unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    unsigned lum = (r * 299 + g * 587 + b * 114) / 1000;
+    return lum >= 128 ? 0xFFFFFFFFu : kOpaque;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Canvas
+
+void Canvas::SetClip(const PixelRegion& surfaceClip) {
+    if (!surface) {
+        m_clip = PixelRegion();
+    } else {
+        m_clip = surfaceClip.Intersect(PixelRegion::FromRect(0, 0, surface->Width(), surface->Height()));
+    }
+    m_box = m_clip.Bounds();
+    m_clipIsRect = m_clip.IsRect();
+}
+
+bool Canvas::Visible(int x, int y) const {
+    if (!surface)
+        return false;
+    int sx = x + ox, sy = y + oy;
+    if (m_clipIsRect)
+        return sx >= m_box.left && sx < m_box.right && sy >= m_box.top && sy < m_box.bottom;
+    return m_clip.Contains(sx, sy);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Inks and fills
+
+bool Ink::ColorAt(int x, int y, std::uint32_t& out) const {
+    switch (kind) {
+        case Kind::None:
+            return false;
+        case Kind::Solid:
+            out = color;
+            return true;
+        case Kind::Hatch: {
+            int hx = Mod(x - originX, 8), hy = Mod(y - originY, 8);
+            bool on = false;
+            switch (hatch) {
+                case HS_HORIZONTAL:
+                    on = hy == 7;
+                    break;
+                case HS_VERTICAL:
+                    on = hx == 7;
+                    break;
+                case HS_FDIAGONAL:
+                    on = hx == hy;
+                    break;
+                case HS_BDIAGONAL:
+                    on = hx + hy == 7;
+                    break;
+                case HS_CROSS:
+                    on = hx == 7 || hy == 7;
+                    break;
+                case HS_DIAGCROSS:
+                    on = hx == hy || hx + hy == 7;
+                    break;
+                default:
+                    on = true;
+                    break;
+            }
+            if (on) {
+                out = color;
+                return true;
+            }
+            if (!opaqueBackground)
+                return false;
+            out = background;
+            return true;
+        }
+        case Kind::Pattern: {
+            if (!pattern || pattern->IsEmpty())
+                return false;
+            int tx = Mod(x - originX, pattern->Width()), ty = Mod(y - originY, pattern->Height());
+            std::uint32_t p = pattern->Pixel(tx, ty);
+            if (patternMono)
+                p = (p & kRgb) == kRgb ? background : monoText;
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FillSpan(const Canvas& c, const Ink& ink, int y, int x0, int x1) {
+    if (!ink.IsVisible() || !c.surface)
+        return;
+    const bool mono = c.surface->IsMonochrome();
+    if (ink.kind == Ink::Kind::Solid && ink.rop2 == R2_COPYPEN) {
+        std::uint32_t v = Finish(ink.color, mono);
+        c.ForSpan(y, x0, x1, [v](std::uint32_t* row, int a, int b, int) { std::fill(row + a, row + b, v); });
+        return;
+    }
+    c.ForSpan(y, x0, x1, [&](std::uint32_t* row, int a, int b, int sy) {
+        const int dy = sy - c.oy;
+        for (int sx = a; sx < b; ++sx) {
+            std::uint32_t p;
+            if (!ink.ColorAt(sx - c.ox, dy, p))
+                continue;
+            if (mono)
+                p = ToMono(p);
+            row[sx] = Finish(Rop2(ink.rop2, p, row[sx]), mono);
+        }
+    });
+}
+
+void FillRect(const Canvas& c, const Ink& ink, int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        FillSpan(c, ink, y, left, right);
+}
+
+void FillRegion(const Canvas& c, const Ink& ink, const PixelRegion& region) {
+    for (const PixelRegion::Band& band : region.Bands())
+        for (int y = band.top; y < band.bottom; ++y)
+            for (const PixelRegion::Span& s : band.spans)
+                FillSpan(c, ink, y, s.x0, s.x1);
+}
+
+void PlotPixel(const Canvas& c, const Ink& ink, int x, int y) {
+    FillSpan(c, ink, y, x, x + 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Lines
+
+namespace {
+// On/off run lengths of the styled cosmetic pens.
+struct DashPattern {
+    const int* runs;
+    int count;
+    int length;
+};
+constexpr int kDash[] = {18, 6};
+constexpr int kDot[] = {1, 1};
+constexpr int kDashDot[] = {9, 6, 3, 6};
+constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+
+bool DashOn(int style, int position) {
+    DashPattern p{};
+    switch (style) {
+        case PS_DASH:
+            p = {kDash, 2, 24};
+            break;
+        case PS_DOT:
+            p = {kDot, 2, 2};
+            break;
+        case PS_DASHDOT:
+            p = {kDashDot, 4, 24};
+            break;
+        case PS_DASHDOTDOT:
+            p = {kDashDotDot, 6, 24};
+            break;
+        default:
+            return true;
+    }
+    int pos = position % p.length;
+    for (int i = 0; i < p.count; ++i) {
+        if (pos < p.runs[i])
+            return (i % 2) == 0;
+        pos -= p.runs[i];
+    }
+    return true;
+}
+} // namespace
+
+void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState& dash, int x0, int y0, int x1,
+                  int y1, bool includeLast) {
+    const bool styled = dash.style != PS_SOLID && dash.style != PS_INSIDEFRAME;
+    // Runs of a horizontal solid line go out as one span.
+    if (!styled && y0 == y1) {
+        int a = std::min(x0, x1), b = std::max(x0, x1);
+        if (!includeLast) {
+            if (x1 >= x0)
+                --b;
+            else
+                ++a;
+        }
+        FillSpan(c, ink, y0, a, b + 1);
+        return;
+    }
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx - dy;
+    int x = x0, y = y0;
+    for (;;) {
+        bool last = x == x1 && y == y1;
+        if (last && !includeLast)
+            break;
+        if (!styled || DashOn(dash.style, dash.position))
+            PlotPixel(c, ink, x, y);
+        else if (gapInk)
+            PlotPixel(c, *gapInk, x, y);
+        ++dash.position;
+        if (last)
+            break;
+        int e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width) {
+    const double r = width / 2.0;
+    // Pixels are sampled a hair below and right of their lattice point, so even widths split one way.
+    constexpr double kBias = 0.01;
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    double nx = 0, ny = 0;
+    if (len > 0) {
+        nx = -(y1 - y0) / len * r;
+        ny = (x1 - x0) / len * r;
+    }
+    const double corners[4][2] = {
+        {x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
+    int top = static_cast<int>(std::floor(std::min(y0, y1) - r)) - 1;
+    int bottom = static_cast<int>(std::ceil(std::max(y0, y1) + r)) + 1;
+    for (int y = top; y <= bottom; ++y) {
+        const double py = y + kBias;
+        double lo = INFINITY, hi = -INFINITY;
+        auto disc = [&](double cx, double cy) {
+            double d = py - cy;
+            if (std::abs(d) < r) {
+                double hw = std::sqrt(r * r - d * d);
+                lo = std::min(lo, cx - hw);
+                hi = std::max(hi, cx + hw);
+            }
+        };
+        disc(x0, y0);
+        disc(x1, y1);
+        if (len > 0) {
+            for (int i = 0; i < 4; ++i) {
+                const double* a = corners[i];
+                const double* e = corners[(i + 1) % 4];
+                double ya = a[1], yb = e[1];
+                if (ya == yb)
+                    continue;
+                if (py < std::min(ya, yb) || py > std::max(ya, yb))
+                    continue;
+                double x = a[0] + (py - ya) * (e[0] - a[0]) / (yb - ya);
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+        if (!(hi > lo))
+            continue;
+        int xa = static_cast<int>(std::ceil(lo - kBias));
+        if (xa + kBias <= lo)
+            ++xa;
+        int xb = static_cast<int>(std::floor(hi - kBias));
+        if (xb + kBias >= hi)
+            --xb;
+        if (xb >= xa)
+            b.Add(y, xa, xb + 1);
+    }
+}
+
+void AddPolyPolygon(PixelRegion::Builder& b, const POINT* pts, const int* counts, int polygons,
+                    bool winding) {
+    struct Edge {
+        double x0, y0, x1, y1;
+        int dir;
+    };
+    std::vector<Edge> edges;
+    int ymin = INT32_MAX, ymax = INT32_MIN;
+    const POINT* p = pts;
+    for (int k = 0; k < polygons; ++k) {
+        int n = counts[k];
+        for (int i = 0; i < n; ++i) {
+            const POINT& a = p[i];
+            const POINT& e = p[(i + 1) % n];
+            ymin = std::min<int>(ymin, a.y);
+            ymax = std::max<int>(ymax, a.y);
+            if (a.y == e.y)
+                continue;
+            edges.push_back({double(a.x), double(a.y), double(e.x), double(e.y), e.y > a.y ? 1 : -1});
+        }
+        p += n;
+    }
+    if (edges.empty())
+        return;
+    std::vector<std::pair<double, int>> xs;
+    for (int y = ymin; y < ymax; ++y) {
+        const double py = y + 0.5;
+        xs.clear();
+        for (const Edge& e : edges) {
+            double lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
+            if (py < lo || py >= hi)
+                continue;
+            double x = e.x0 + (py - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
+            xs.push_back({x, e.dir});
+        }
+        std::sort(xs.begin(), xs.end());
+        int wind = 0;
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            bool inside;
+            if (winding) {
+                wind += xs[i].second;
+                inside = wind != 0;
+            } else {
+                inside = (i % 2) == 0;
+            }
+            if (!inside)
+                continue;
+            int xa = static_cast<int>(std::ceil(xs[i].first - 0.5));
+            int xb = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
+            if (xb > xa)
+                b.Add(y, xa, xb);
+        }
+    }
+}
+
+void AddPolygon(PixelRegion::Builder& b, const POINT* pts, int count, bool winding) {
+    if (count >= 3)
+        AddPolyPolygon(b, pts, &count, 1, winding);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Convex shapes and arcs
+
+bool ConvexShape::Row(int y, int& x0, int& x1) const {
+    const double py = y + 0.5;
+    if (py < t || py >= b || r <= l)
+        return false;
+    double xl = l, xr = r;
+    switch (kind) {
+        case Kind::Rect:
+            break;
+        case Kind::Ellipse: {
+            double cx = (l + r) / 2, cy = (t + b) / 2, a = (r - l) / 2, bb = (b - t) / 2;
+            if (a <= 0 || bb <= 0)
+                return false;
+            double d = (py - cy) / bb;
+            if (std::abs(d) >= 1)
+                return false;
+            double hw = a * std::sqrt(1 - d * d);
+            xl = cx - hw;
+            xr = cx + hw;
+            break;
+        }
+        case Kind::RoundRect: {
+            double ex = std::min(rx, (r - l) / 2), ey = std::min(ry, (b - t) / 2);
+            if (ex > 0 && ey > 0) {
+                double d = 0;
+                bool corner = false;
+                if (py < t + ey) {
+                    d = (t + ey - py) / ey;
+                    corner = true;
+                } else if (py > b - ey) {
+                    d = (py - (b - ey)) / ey;
+                    corner = true;
+                }
+                if (corner) {
+                    double hw = ex * std::sqrt(std::max(0.0, 1 - d * d));
+                    xl = l + ex - hw;
+                    xr = r - ex + hw;
+                }
+            }
+            break;
+        }
+    }
+    x0 = static_cast<int>(std::ceil(xl - 0.5));
+    x1 = static_cast<int>(std::ceil(xr - 0.5));
+    return x1 > x0;
+}
+
+int ConvexShape::Top() const {
+    return static_cast<int>(std::floor(t)) - 1;
+}
+int ConvexShape::Bottom() const {
+    return static_cast<int>(std::ceil(b)) + 1;
+}
+
+void AddShape(PixelRegion::Builder& b, const ConvexShape& s) {
+    for (int y = s.Top(); y < s.Bottom(); ++y) {
+        int x0, x1;
+        if (s.Row(y, x0, x1))
+            b.Add(y, x0, x1);
+    }
+}
+
+void AddShapeBorder(PixelRegion::Builder& b, const ConvexShape& s) {
+    for (int y = s.Top(); y < s.Bottom(); ++y) {
+        int x0, x1;
+        if (!s.Row(y, x0, x1))
+            continue;
+        int a0, a1, c0, c1;
+        bool above = s.Row(y - 1, a0, a1), below = s.Row(y + 1, c0, c1);
+        if (!above || !below) {
+            b.Add(y, x0, x1);
+            continue;
+        }
+        int in0 = std::max({x0 + 1, a0, c0});
+        int in1 = std::min({x1 - 1, a1, c1});
+        if (in1 <= in0) {
+            b.Add(y, x0, x1);
+            continue;
+        }
+        b.Add(y, x0, in0);
+        b.Add(y, in1, x1);
+    }
+}
+
+void AddShapeRing(PixelRegion::Builder& b, const ConvexShape& s, double width) {
+    // The pen runs along the centres of the shape's outermost pixels, half a pixel inside its box.
+    const double h = width / 2.0;
+    ConvexShape outer = s, inner = s;
+    outer.l = s.l + 0.5 - h;
+    outer.t = s.t + 0.5 - h;
+    outer.r = s.r - 0.5 + h;
+    outer.b = s.b - 0.5 + h;
+    inner.l = s.l + 0.5 + h;
+    inner.t = s.t + 0.5 + h;
+    inner.r = s.r - 0.5 - h;
+    inner.b = s.b - 0.5 - h;
+    outer.rx = s.rx + h - 0.5;
+    outer.ry = s.ry + h - 0.5;
+    inner.rx = std::max(0.0, s.rx - h - 0.5);
+    inner.ry = std::max(0.0, s.ry - h - 0.5);
+    for (int y = outer.Top(); y < outer.Bottom(); ++y) {
+        int x0, x1;
+        if (!outer.Row(y, x0, x1))
+            continue;
+        int i0, i1;
+        if (inner.r > inner.l && inner.b > inner.t && inner.Row(y, i0, i1) && i1 > i0) {
+            b.Add(y, x0, std::min(i0, x1));
+            b.Add(y, std::max(i1, x0), x1);
+        } else {
+            b.Add(y, x0, x1);
+        }
+    }
+}
+
+double AngleOf(double cx, double cy, double x, double y) {
+    double a = std::atan2(-(y - cy), x - cx);
+    if (a < 0)
+        a += 2 * std::numbers::pi;
+    return a;
+}
+
+bool InSweep(double a, double start, double end) {
+    const double full = 2 * std::numbers::pi;
+    double span = std::fmod(end - start + 2 * full, full);
+    if (span < 1e-9)
+        return true;
+    double d = std::fmod(a - start + 2 * full, full);
+    return d <= span + 1e-9;
+}
+
+void EllipsePoint(const ConvexShape& s, double a, double& x, double& y) {
+    double cx = (s.l + s.r) / 2, cy = (s.t + s.b) / 2;
+    double ra = (s.r - s.l) / 2, rb = (s.b - s.t) / 2;
+    double c = std::cos(a), sn = std::sin(a);
+    double k = (ra > 0 && rb > 0) ? 1.0 / std::sqrt((c / ra) * (c / ra) + (sn / rb) * (sn / rb)) : 0.0;
+    x = cx + k * c;
+    y = cy - k * sn;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Glyph masks
+
+void DrawMask(const Canvas& c, int x, int y, const std::uint8_t* bits, int width, int height, int pitch,
+              bool oneBit, std::uint32_t color) {
+    if (!c.surface || width <= 0 || height <= 0)
+        return;
+    const bool mono = c.surface->IsMonochrome();
+    const std::uint32_t solid = Finish(color, mono);
+    for (int j = 0; j < height; ++j) {
+        const std::uint8_t* src = bits + static_cast<std::ptrdiff_t>(j) * pitch;
+        c.ForSpan(y + j, x, x + width, [&](std::uint32_t* row, int a, int b, int) {
+            for (int sx = a; sx < b; ++sx) {
+                int i = sx - c.ox - x;
+                if (oneBit) {
+                    if (src[i >> 3] & (0x80 >> (i & 7)))
+                        row[sx] = solid;
+                    continue;
+                }
+                unsigned cov = src[i];
+                if (cov == 0)
+                    continue;
+                if (cov == 255 || mono) {
+                    if (cov >= 128 || !mono)
+                        row[sx] = solid;
+                    continue;
+                }
+                std::uint32_t d = row[sx];
+                std::uint32_t out = kOpaque;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    unsigned fc = (color >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                    out |= ((fc * cov + dc * (255 - cov) + 127) / 255) << shift;
+                }
+                row[sx] = out;
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Blits
+
+namespace {
+struct AxisMap {
+    std::vector<int> first; // first source index per destination index (relative to the source origin)
+    std::vector<int> last;  // one past the last, for shrinking modes
+};
+
+AxisMap MapAxis(int dstLen, int srcLen, bool mirror, bool ranges) {
+    AxisMap m;
+    m.first.resize(dstLen);
+    if (ranges)
+        m.last.resize(dstLen);
+    for (int i = 0; i < dstLen; ++i) {
+        int k = mirror ? dstLen - 1 - i : i;
+        if (ranges) {
+            int a = static_cast<int>(static_cast<long long>(k) * srcLen / dstLen);
+            int e = static_cast<int>(static_cast<long long>(k + 1) * srcLen / dstLen);
+            m.first[i] = a;
+            m.last[i] = std::max(e, a + 1);
+        } else {
+            m.first[i] = static_cast<int>((2LL * k + 1) * srcLen / (2LL * dstLen));
+        }
+    }
+    return m;
+}
+} // namespace
+
+void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, const Ink* brush, DWORD rop,
+          int stretchMode) {
+    if (!c.surface || w == 0 || h == 0)
+        return;
+    const std::uint8_t code = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
+    const bool useSrc = RopUsesSource(code), usePat = RopUsesPattern(code);
+    if (useSrc && (!src || !src->surface || src->w == 0 || src->h == 0))
+        return;
+    // A negative size runs from the origin pixel towards smaller coordinates, origin included.
+    bool mirrorX = w < 0, mirrorY = h < 0;
+    if (w < 0) {
+        x += w + 1;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h + 1;
+        h = -h;
+    }
+    int sx = 0, sy = 0, sw = w, sh = h;
+    if (useSrc) {
+        sx = src->x;
+        sy = src->y;
+        sw = src->w;
+        sh = src->h;
+        if (sw < 0) {
+            sx += sw + 1;
+            sw = -sw;
+            mirrorX = !mirrorX;
+        }
+        if (sh < 0) {
+            sy += sh + 1;
+            sh = -sh;
+            mirrorY = !mirrorY;
+        }
+    }
+    const bool mono = c.surface->IsMonochrome();
+    const bool stretched = useSrc && (sw != w || sh != h || mirrorX || mirrorY);
+    // Shrinking in the AND, OR and averaging modes combines every source pixel a destination pixel covers.
+    const bool combine = useSrc && (sw > w || sh > h) && stretchMode != COLORONCOLOR;
+    const Surface* s = useSrc ? src->surface : nullptr;
+
+    auto fetch = [&](int px, int py) -> std::uint32_t {
+        std::uint32_t v = s->Pixel(px, py);
+        if (src->mono || s->IsMonochrome())
+            v = (v & kRgb) == kRgb ? src->monoBack : src->monoText;
+        else if (mono)
+            v = (v & kRgb) == (src->backForMonoDest & kRgb) ? 0xFFFFFFFFu : kOpaque;
+        return v;
+    };
+
+    // Plain copy: rows straight across.
+    if (code == 0xCC && !stretched && !src->mono && !s->IsMonochrome() && !mono) {
+        for (int j = 0; j < h; ++j) {
+            int srow = sy + j;
+            if (srow < 0 || srow >= s->Height())
+                continue;
+            const std::uint32_t* sp = s->Row(srow);
+            c.ForSpan(y + j, x, x + w, [&](std::uint32_t* row, int a, int b, int) {
+                int i0 = a - c.ox - x + sx;
+                int lo = std::max(0, -i0), hi = std::min(b - a, s->Width() - i0);
+                for (int k = lo; k < hi; ++k)
+                    row[a + k] = sp[i0 + k] | kOpaque;
+            });
+        }
+        return;
+    }
+
+    AxisMap mx, my;
+    if (useSrc) {
+        mx = MapAxis(w, sw, mirrorX, combine);
+        my = MapAxis(h, sh, mirrorY, combine);
+    }
+
+    // Colour source, no pattern, nearest pixel: a row kernel per common operation.
+    if (useSrc && !usePat && !combine && !mono && !src->mono && !s->IsMonochrome()) {
+        std::vector<int> col(static_cast<std::size_t>(w));
+        for (int i = 0; i < w; ++i) {
+            int v = sx + mx.first[static_cast<std::size_t>(i)];
+            col[static_cast<std::size_t>(i)] = v >= 0 && v < s->Width() ? v : -1;
+        }
+        auto run = [&](auto op) {
+            for (int j = 0; j < h; ++j) {
+                const int sr = sy + my.first[static_cast<std::size_t>(j)];
+                if (sr < 0 || sr >= s->Height())
+                    continue;
+                const std::uint32_t* srow = s->Row(sr);
+                c.ForSpan(y + j, x, x + w, [&](std::uint32_t* row, int a, int b, int) {
+                    const int* cp = col.data() + (a - c.ox - x);
+                    for (int px = a; px < b; ++px, ++cp)
+                        if (*cp >= 0)
+                            row[px] = (op(srow[*cp], row[px]) & kRgb) | kOpaque;
+                });
+            }
+        };
+        switch (code) {
+            case 0xCC:
+                run([](std::uint32_t sv, std::uint32_t) { return sv; });
+                break;
+            case 0x88:
+                run([](std::uint32_t sv, std::uint32_t dv) { return sv & dv; });
+                break;
+            case 0xEE:
+                run([](std::uint32_t sv, std::uint32_t dv) { return sv | dv; });
+                break;
+            case 0x66:
+                run([](std::uint32_t sv, std::uint32_t dv) { return sv ^ dv; });
+                break;
+            default:
+                run([code](std::uint32_t sv, std::uint32_t dv) { return Rop3(code, 0, sv, dv); });
+                break;
+        }
+        return;
+    }
+    for (int j = 0; j < h; ++j) {
+        const int dyDev = y + j;
+        c.ForSpan(dyDev, x, x + w, [&](std::uint32_t* row, int a, int b, int) {
+            for (int px = a; px < b; ++px) {
+                const int i = px - c.ox - x;
+                std::uint32_t sv = 0, pv = 0;
+                if (useSrc) {
+                    int cx0 = sx + mx.first[i], cy0 = sy + my.first[j];
+                    if (!combine) {
+                        if (cx0 < 0 || cy0 < 0 || cx0 >= s->Width() || cy0 >= s->Height())
+                            continue;
+                        sv = fetch(cx0, cy0);
+                    } else {
+                        int cx1 = sx + mx.last[i], cy1 = sy + my.last[j];
+                        cx0 = std::max(cx0, 0);
+                        cy0 = std::max(cy0, 0);
+                        cx1 = std::min(cx1, s->Width());
+                        cy1 = std::min(cy1, s->Height());
+                        if (cx0 >= cx1 || cy0 >= cy1)
+                            continue;
+                        std::uint32_t acc = stretchMode == WHITEONBLACK ? 0u : 0xFFFFFFFFu;
+                        unsigned sum[3] = {0, 0, 0}, n = 0;
+                        for (int yy = cy0; yy < cy1; ++yy)
+                            for (int xx = cx0; xx < cx1; ++xx) {
+                                std::uint32_t v = fetch(xx, yy);
+                                if (stretchMode == WHITEONBLACK)
+                                    acc |= v;
+                                else if (stretchMode == HALFTONE) {
+                                    sum[0] += (v >> 16) & 0xFF;
+                                    sum[1] += (v >> 8) & 0xFF;
+                                    sum[2] += v & 0xFF;
+                                    ++n;
+                                } else
+                                    acc &= v;
+                            }
+                        if (stretchMode == HALFTONE)
+                            acc = ((sum[0] / n) << 16) | ((sum[1] / n) << 8) | (sum[2] / n);
+                        sv = acc;
+                    }
+                }
+                if (usePat) {
+                    // No brush, or a hatch gap in TRANSPARENT mode: the pixel stays as it is.
+                    if (!brush || !brush->ColorAt(px - c.ox, dyDev, pv))
+                        continue;
+                    if (mono)
+                        pv = ToMono(pv);
+                }
+                row[px] = Finish(Rop3(code, pv, sv, row[px]), mono);
+            }
+        });
+    }
+}
+
+} // namespace platform::raster

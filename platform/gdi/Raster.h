@@ -1,0 +1,168 @@
+// The rasteriser behind the device contexts: raster operations, clipped span fills with solid, hatched and
+// pattern inks, cosmetic and wide lines, polygons, ellipses, rounded rectangles, arcs, glyph masks and blits.
+// Everything here works in device pixels; a Canvas adds the device origin inside the surface and clips.
+// Internal to the gdi module.
+#pragma once
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/PixelRegion.h"
+#include "platform/gdi/Surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform::raster {
+
+// Boolean function of a binary raster operation (R2_*) on the colour bits of pen P and destination D.
+std::uint32_t Rop2(int rop2, std::uint32_t p, std::uint32_t d);
+// Boolean function of a ternary raster operation (code = bits 16-23 of the ROP) on pattern, source,
+// destination.
+std::uint32_t Rop3(std::uint8_t code, std::uint32_t p, std::uint32_t s, std::uint32_t d);
+constexpr bool RopUsesSource(std::uint8_t code) {
+    return ((code >> 2) ^ code) & 0x33;
+}
+constexpr bool RopUsesPattern(std::uint8_t code) {
+    return ((code >> 4) ^ code) & 0x0F;
+}
+constexpr bool RopUsesDest(std::uint8_t code) {
+    return ((code >> 1) ^ code) & 0x55;
+}
+
+// The nearest of black and white, as a monochrome surface keeps a colour.
+std::uint32_t ToMono(std::uint32_t pixel);
+
+struct Canvas {
+    Surface* surface = nullptr;
+    int ox = 0; // device (0, 0) lies at surface pixel (ox, oy)
+    int oy = 0;
+    // The clip in surface pixels, always inside the surface.
+    void SetClip(const PixelRegion& surfaceClip);
+    const PixelRegion& Clip() const { return m_clip; }
+    bool IsUsable() const { return surface && !surface->IsEmpty() && !m_clip.IsEmpty(); }
+    bool Visible(int x, int y) const; // device coordinates
+
+    // Calls fn(row, sx0, sx1, sy) for each visible piece of the device run [x0, x1) of row y, in surface
+    // pixels.
+    template <class F> void ForSpan(int y, int x0, int x1, F&& fn) const {
+        if (!surface || x1 <= x0)
+            return;
+        int sy = y + oy;
+        int sx0 = x0 + ox, sx1 = x1 + ox;
+        if (m_clipIsRect) {
+            if (sy < m_box.top || sy >= m_box.bottom)
+                return;
+            int a = sx0 < m_box.left ? m_box.left : sx0;
+            int b = sx1 > m_box.right ? m_box.right : sx1;
+            if (a < b)
+                fn(surface->Row(sy), a, b, sy);
+            return;
+        }
+        const std::vector<PixelRegion::Span>* spans = m_clip.RowSpans(sy);
+        if (!spans)
+            return;
+        for (const PixelRegion::Span& s : *spans) {
+            if (s.x1 <= sx0)
+                continue;
+            if (s.x0 >= sx1)
+                break;
+            int a = sx0 < s.x0 ? s.x0 : sx0;
+            int b = sx1 > s.x1 ? s.x1 : sx1;
+            fn(surface->Row(sy), a, b, sy);
+        }
+    }
+
+private:
+    PixelRegion m_clip;
+    RECT m_box{0, 0, 0, 0};
+    bool m_clipIsRect = true;
+};
+
+// What a fill or a line paints with: a solid colour, an 8x8 hatch or a pattern tile, combined with the
+// destination by a binary raster operation.
+struct Ink {
+    enum class Kind { None, Solid, Hatch, Pattern };
+    Kind kind = Kind::Solid;
+    std::uint32_t color = kOpaque;         // solid colour, or the hatch lines
+    std::uint32_t background = 0xFFFFFFFF; // hatch gaps (the background colour)
+    bool opaqueBackground = true;          // hatch gaps painted (OPAQUE mode) or left alone
+    int hatch = HS_HORIZONTAL;
+    std::shared_ptr<const Surface> pattern; // pattern tile, repeated from the brush origin
+    bool patternMono = false; // a monochrome tile maps black to text colour, white to background
+    std::uint32_t monoText = kOpaque;
+    int originX = 0; // brush origin, device pixels
+    int originY = 0;
+    int rop2 = R2_COPYPEN;
+
+    // The ink's colour at device pixel (x, y); false where a hatch gap is left alone.
+    bool ColorAt(int x, int y, std::uint32_t& out) const;
+    bool IsVisible() const { return kind != Kind::None && rop2 != R2_NOP; }
+};
+
+void FillSpan(const Canvas& c, const Ink& ink, int y, int x0, int x1);
+void FillRect(const Canvas& c, const Ink& ink, int left, int top, int right, int bottom);
+void FillRegion(const Canvas& c, const Ink& ink, const PixelRegion& deviceRegion);
+void PlotPixel(const Canvas& c, const Ink& ink, int x, int y);
+
+// Dash state of a styled cosmetic pen: carried from one segment of a polyline to the next.
+struct DashState {
+    int style = PS_SOLID;
+    int position = 0;
+};
+// A one-pixel line from (x0, y0) to (x1, y1); the last pixel is left out unless includeLast. Dash gaps are
+// painted with gapInk when it is given (OPAQUE background), else left alone.
+void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState& dash, int x0, int y0, int x1,
+                  int y1, bool includeLast = false);
+// The pixels of a pen of width w centred on the segment, with round ends.
+void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width);
+// Polygon interior: pixel centres inside by the even-odd (ALTERNATE) or non-zero (WINDING) rule.
+void AddPolygon(PixelRegion::Builder& b, const POINT* pts, int count, bool winding);
+void AddPolyPolygon(PixelRegion::Builder& b, const POINT* pts, const int* counts, int polygons, bool winding);
+
+// A horizontally convex shape in a continuous box [l, r) x [t, b): pixel x of row y belongs to it when its
+// centre lies in [xl, xr) of that row.
+struct ConvexShape {
+    enum class Kind { Rect, Ellipse, RoundRect };
+    Kind kind = Kind::Rect;
+    double l = 0, t = 0, r = 0, b = 0;
+    double rx = 0, ry = 0; // corner radii of a rounded rectangle
+    // Pixel run [x0, x1) of row y; false when the row is outside.
+    bool Row(int y, int& x0, int& x1) const;
+    int Top() const;
+    int Bottom() const; // exclusive
+};
+void AddShape(PixelRegion::Builder& b, const ConvexShape& s);
+// The one-pixel border of a shape: its pixels with a 4-neighbour outside it.
+void AddShapeBorder(PixelRegion::Builder& b, const ConvexShape& s);
+// The ring between the shape grown and shrunk by half the pen width.
+void AddShapeRing(PixelRegion::Builder& b, const ConvexShape& s, double width);
+
+// Angles measured counter-clockwise as seen on the screen, from the centre of the box to a point.
+double AngleOf(double cx, double cy, double x, double y);
+// True when angle a lies on the counter-clockwise sweep from start to end (equal ends: the full turn).
+bool InSweep(double a, double start, double end);
+// The point where the ray from the centre at angle a meets the ellipse of the box.
+void EllipsePoint(const ConvexShape& s, double a, double& x, double& y);
+
+// A glyph mask at device (x, y): 1 bit per pixel (most significant bit leftmost) or 8-bit coverage.
+void DrawMask(const Canvas& c, int x, int y, const std::uint8_t* bits, int width, int height, int pitch,
+              bool oneBit, std::uint32_t color);
+
+struct BlitSource {
+    const Surface* surface = nullptr;
+    int x = 0, y = 0; // source rectangle in surface pixels; a negative size mirrors (see Blit)
+    int w = 0, h = 0;
+    bool mono = false; // monochrome source: black becomes monoText, white monoBack
+    std::uint32_t monoText = kOpaque;
+    std::uint32_t monoBack = 0xFFFFFFFF;
+    std::uint32_t backForMonoDest =
+        0xFFFFFFFF; // colour source onto a monochrome destination: this colour is white
+};
+// Blits onto the device rectangle (x, y, w, h) with a ternary raster operation;
+// source pixels outside the source surface leave their destination alone. A negative size mirrors: the
+// rectangle then runs from its origin pixel towards smaller coordinates, origin included (so x = w - 1 with
+// width -w mirrors w pixels in place).
+void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, const Ink* brush, DWORD rop,
+          int stretchMode);
+
+} // namespace platform::raster

@@ -1,0 +1,84 @@
+// A surface: the pixel buffer every window, memory bitmap and printed page draws into. Pixels are 32 bits,
+// 0xAARRGGBB (in memory B, G, R, A, as a 32-bit DIB lays them out); alpha serves only the composition of
+// windows and is set opaque by every drawing call. Rows may run bottom-up in memory (a bottom-up DIB section
+// shares its bits with the surface), so pixel loops go through Row().
+#pragma once
+
+#include "platform/core/WinTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// COLORREF (0x00BBGGRR) to an opaque pixel and back.
+constexpr std::uint32_t PixelFromColor(COLORREF c) {
+    return kOpaque | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr COLORREF ColorFromPixel(std::uint32_t p) {
+    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+}
+
+class Surface {
+public:
+    Surface() = default;
+    // A surface of w x h pixels, every pixel `fill` (opaque black by default, as a new bitmap is).
+    Surface(int width, int height, std::uint32_t fill = kOpaque);
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
+
+    std::uint32_t* Row(int y) { return m_origin + static_cast<std::ptrdiff_t>(y) * m_stride; }
+    const std::uint32_t* Row(int y) const { return m_origin + static_cast<std::ptrdiff_t>(y) * m_stride; }
+    // Pixels per row step: the width, or minus the width for bottom-up storage.
+    std::ptrdiff_t Stride() const { return m_stride; }
+    bool IsBottomUp() const { return m_stride < 0; }
+    // The first byte of the storage (the bottom row of a bottom-up surface), as a DIB's bits pointer.
+    std::uint32_t* Storage() { return m_storage.data(); }
+
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+    std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
+    void SetPixel(int x, int y, std::uint32_t argb) { Row(y)[x] = argb; }
+    // The colour of a pixel as a COLORREF (alpha dropped).
+    COLORREF GetColor(int x, int y) const { return ColorFromPixel(Pixel(x, y)); }
+
+    void Fill(std::uint32_t argb);
+    void FillRect(int left, int top, int right, int bottom, std::uint32_t argb);
+    // Reallocates to the new size, every pixel `fill`; the storage stays top-down unless asked otherwise.
+    void Reset(int width, int height, std::uint32_t fill = kOpaque, bool bottomUp = false);
+
+    // A monochrome surface keeps only black and white: the drawing calls reduce every colour they write.
+    bool IsMonochrome() const { return m_monochrome; }
+    void SetMonochrome(bool mono) { m_monochrome = mono; }
+
+    // Copies a rectangle into a new surface (clipped to this surface).
+    Surface Crop(int x, int y, int width, int height) const;
+    bool operator==(const Surface& other) const;
+
+    // PNG output: 8-bit RGB, or RGBA when withAlpha. SavePng returns false when the file cannot be written.
+    std::vector<std::uint8_t> EncodePng(bool withAlpha = false) const;
+    bool SavePng(const std::string& path, bool withAlpha = false) const;
+    // PNG input of any colour type libpng reads; empty on damaged or unreadable input.
+    static std::optional<Surface> DecodePng(const std::vector<std::uint8_t>& bytes);
+    static std::optional<Surface> LoadPng(const std::string& path);
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::ptrdiff_t m_stride = 0;
+    std::vector<std::uint32_t> m_storage;
+    std::uint32_t* m_origin = nullptr;
+    bool m_monochrome = false;
+    void Rebase();
+};
+
+} // namespace platform
