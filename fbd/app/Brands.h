@@ -1,0 +1,42 @@
+// Brands and model codes. One build serves several OEM brands; each brand numbers the relay models in its own
+// model files, while the relay names its model by a one-byte code. The tables here map between the two for
+// every brand word the program knows. They are plain data, compared with brand words exactly (case included).
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+#include <span>
+#include <string_view>
+
+namespace fbd {
+
+// One brand's model codes, entry i for model index i.
+struct BrandModelRow {
+    std::string_view word;
+    std::span<const BYTE> codes;
+};
+
+// The model code table (index to code) of the FBD editor, and the LAD editor's copy without the "VXL" row.
+std::span<const BrandModelRow> ModelCodeRows();
+std::span<const BrandModelRow> LadModelCodeRows();
+
+// Model index of this build to model code: 0x00 for a brand without a row and for an index beyond its row.
+// bLad selects the LAD editor's copy of the table.
+BYTE ModelCodeFor(std::string_view brand, unsigned nIndex, bool bLad = false);
+
+// Model index stored in a project file of the file's brand to the model code: the file table.
+BYTE FileModelCode(std::string_view fileBrand, int nStoredIndex);
+
+// Model code to the model index of a build of the given brand: the index table. -1 when the brand's row does
+// not hold the code (for the brands that report it so), 0 for the brands without an index row.
+int ModelIndexForCode(std::string_view buildBrand, BYTE code);
+
+// The two steps together: the model index of this build for a project of fileBrand with nStoredIndex, or -1
+// when this build has no such model.
+int MapModelIndexFor(std::string_view fileBrand, int nStoredIndex, std::string_view buildBrand);
+
+// The brand word of a project header: the text before its first blank, empty when it has none.
+CString HeaderBrandWord(const CString& strHeader);
+
+} // namespace fbd

@@ -1,0 +1,143 @@
+// Program-wide objects of QuarnFBD that need no window, the built-in glyph table and the message seam.
+#include "fbd/app/Globals.h"
+
+#include "common/controls/ModelFiles.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace fbd {
+
+CString g_strResourceDll = "VEVuvu.dll";
+CString g_strBrand;
+CFile* g_pFontFile = nullptr;
+int g_bModelPreset = 0;
+BYTE g_builtinGlyphs[kBuiltinGlyphs][kGlyphBytes] = {};
+BYTE g_glyphClipboard[kUserGlyphBytes] = {};
+BlockList g_clipBlocks;
+PinTable g_clipPins;
+CommentTable g_clipComments;
+LinkTable g_clipLinks;
+std::vector<int> g_clipSplitList;
+std::vector<int> g_clipLinkList;
+std::vector<CString> g_uploadNames;
+
+namespace {
+
+ProgramMessageHandler& MessageHandler() {
+    static ProgramMessageHandler handler;
+    return handler;
+}
+
+// The built-in characters, 16 a row, as GB2312 pairs:
+// 0 置远端控制日一二三四五六七八九十   1 梯形图功能块运行停止清除程序读入
+// 2 记忆卡设中时间密码选择语言第文背   3 光简体是否无偏定保持实钟版本增益
+// 4 德拉维克多重输模拟量空存储器出参 (the maker's name first; "PELLAM": 告警通讯多重输模拟量空存储器出参)
+// 5 数写系统方错误告警通讯寄滤波扫描
+constexpr BYTE kBuiltinRows[6][32] = {
+    {0xd6, 0xc3, 0xd4, 0xb6, 0xb6, 0xcb, 0xbf, 0xd8, 0xd6, 0xc6, 0xc8, 0xd5, 0xd2, 0xbb, 0xb6, 0xfe,
+     0xc8, 0xfd, 0xcb, 0xc4, 0xce, 0xe5, 0xc1, 0xf9, 0xc6, 0xdf, 0xb0, 0xcb, 0xbe, 0xc5, 0xca, 0xae},
+    {0xcc, 0xdd, 0xd0, 0xce, 0xcd, 0xbc, 0xb9, 0xa6, 0xc4, 0xdc, 0xbf, 0xe9, 0xd4, 0xcb, 0xd0, 0xd0,
+     0xcd, 0xa3, 0xd6, 0xb9, 0xc7, 0xe5, 0xb3, 0xfd, 0xb3, 0xcc, 0xd0, 0xf2, 0xb6, 0xc1, 0xc8, 0xeb},
+    {0xbc, 0xc7, 0xd2, 0xe4, 0xbf, 0xa8, 0xc9, 0xe8, 0xd6, 0xd0, 0xca, 0xb1, 0xbc, 0xe4, 0xc3, 0xdc,
+     0xc2, 0xeb, 0xd1, 0xa1, 0xd4, 0xf1, 0xd3, 0xef, 0xd1, 0xd4, 0xb5, 0xda, 0xce, 0xc4, 0xb1, 0xb3},
+    {0xb9, 0xe2, 0xbc, 0xf2, 0xcc, 0xe5, 0xca, 0xc7, 0xb7, 0xf1, 0xce, 0xde, 0xc6, 0xab, 0xb6, 0xa8,
+     0xb1, 0xa3, 0xb3, 0xd6, 0xca, 0xb5, 0xd6, 0xd3, 0xb0, 0xe6, 0xb1, 0xbe, 0xd4, 0xf6, 0xd2, 0xe6},
+    {0xb5, 0xc2, 0xc0, 0xad, 0xce, 0xac, 0xbf, 0xcb, 0xb6, 0xe0, 0xd6, 0xd8, 0xca, 0xe4, 0xc4, 0xa3,
+     0xc4, 0xe2, 0xc1, 0xbf, 0xbf, 0xd5, 0xb4, 0xe6, 0xb4, 0xa2, 0xc6, 0xf7, 0xb3, 0xf6, 0xb2, 0xce},
+    {0xca, 0xfd, 0xd0, 0xb4, 0xcf, 0xb5, 0xcd, 0xb3, 0xb7, 0xbd, 0xb4, 0xed, 0xce, 0xf3, 0xb8, 0xe6,
+     0xbe, 0xaf, 0xcd, 0xa8, 0xd1, 0xb6, 0xbc, 0xc4, 0xc2, 0xcb, 0xb2, 0xa8, 0xc9, 0xa8, 0xc3, 0xe8},
+};
+// The first four characters of row 4 for the brand "PELLAM": 告警通讯.
+constexpr BYTE kPellamName[8] = {0xb8, 0xe6, 0xbe, 0xaf, 0xcd, 0xa8, 0xd1, 0xb6};
+
+constexpr long long kFontGlyphs = 94LL * 94LL;
+
+} // namespace
+
+CString LoadBrandText() {
+    CString s;
+    s.LoadString(IDS_BRAND_TEXT);
+    return s.IsEmpty() ? CString(kDefaultBrandText) : s;
+}
+
+CString BuildBrandWord() {
+    CString s;
+    s.LoadString(IDS_BRAND_WORD);
+    return s;
+}
+
+CString ModelListFileName(const CString& strLibrary) {
+    CString strBase;
+    strBase.LoadString(IDS_MODEL_LIST_BASE);
+    if (strLibrary == "VEVuvu.dll")
+        return strBase + ".spe";
+    if (strLibrary == "VEVuvu_Simplified.dll")
+        return strBase + "_Symplified.spe";
+    return CString();
+}
+
+CString ProgramModelListPath() {
+    CString strName = ModelListFileName(g_strResourceDll);
+    return strName.IsEmpty() ? CString() : ModelListPath(g_strAppDir, strName);
+}
+
+CString ProgramCapacityFilePath(int nTypFile) {
+    CString strBase;
+    strBase.LoadString(IDS_TYP_BASE);
+    return CapacityFilePath(g_strAppDir, strBase, nTypFile == 1 ? 1 : 0);
+}
+
+long long FontGlyphOffset(BYTE hi, BYTE lo) {
+    if (hi < 0xA1 || hi > 0xFE || lo < 0xA1 || lo > 0xFE)
+        return -1;
+    long long n = (long long)(hi - 0xA1) * 94 + (lo - 0xA1);
+    return n < kFontGlyphs ? n * kGlyphBytes : -1;
+}
+
+void BuiltinGlyphChar(int n, const CString& strBrandWord, BYTE& hi, BYTE& lo) {
+    hi = lo = 0;
+    if (n < 0 || n >= kBuiltinGlyphs)
+        return;
+    int r = n / 16, c = n % 16;
+    const BYTE* pair = &kBuiltinRows[r][c * 2];
+    if (r == 4 && c < 4 && strBrandWord == "PELLAM")
+        pair = &kPellamName[c * 2];
+    hi = pair[0];
+    lo = pair[1];
+}
+
+void LoadBuiltinGlyphs(CFile* pFontFile, const CString& strBrandWord) {
+    if (pFontFile == nullptr)
+        return;
+    ULONGLONG nLength = pFontFile->GetLength();
+    for (int n = 0; n < kBuiltinGlyphs; ++n) {
+        BYTE hi, lo;
+        BuiltinGlyphChar(n, strBrandWord, hi, lo);
+        long long nOffset = FontGlyphOffset(hi, lo);
+        std::memset(g_builtinGlyphs[n], 0, kGlyphBytes);
+        if (nOffset < 0 || (ULONGLONG)nOffset + kGlyphBytes > nLength)
+            continue;
+        pFontFile->Seek(nOffset, CFile::begin);
+        pFontFile->Read(g_builtinGlyphs[n], kGlyphBytes);
+    }
+}
+
+void SetProgramMessageHandler(ProgramMessageHandler handler) {
+    MessageHandler() = std::move(handler);
+}
+
+void ShowProgramMessage(const CString& strText, const CString& strCaption) {
+    if (MessageHandler())
+        MessageHandler()(strText, strCaption);
+    else
+        std::fprintf(stderr, "%s\n", (const char*)strText);
+}
+
+void ShowProgramMessage(UINT nTextId) {
+    CString s;
+    s.LoadString(nTextId);
+    ShowProgramMessage(s);
+}
+
+} // namespace fbd

@@ -1,0 +1,109 @@
+// The project-carried data of the FBD view: start values, exchange with a freshly read project, and the block
+// model's view of it.
+#include "fbd/app/ProgramData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace fbd {
+
+namespace {
+
+template <class T, size_t N> void SwapArray(T (&a)[N], T (&b)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        std::swap(a[i], b[i]);
+}
+
+template <class T, size_t N> bool TableValue(const T (&table)[N], int n, T& value) {
+    if (n < 0 || n >= (int)N)
+        return false;
+    value = table[n];
+    return true;
+}
+
+} // namespace
+
+CFbdProgramData::CFbdProgramData() {
+    std::memset(m_userGlyphs, 0, sizeof m_userGlyphs);
+}
+
+CFbdProgramData::~CFbdProgramData() {
+    ClearDiagram();
+}
+
+void CFbdProgramData::ClearDiagram() {
+    for (CItemBase* p : m_blockList.m_blocks)
+        delete p;
+    m_blockList.m_blocks.clear();
+    m_blockList.m_nCount = 0;
+    m_pinTable.m_pins.clear();
+    m_pinTable.m_nCount = 0;
+    m_linkTable.m_links.clear();
+    m_linkTable.m_nCount = 0;
+    m_commentTable.m_comments.clear();
+    m_commentTable.m_nCount = 0;
+}
+
+void CFbdProgramData::SwapProjectData(CFbdProgramData& o) {
+    std::swap(m_commentTable, o.m_commentTable);
+    std::swap(m_blockList, o.m_blockList);
+    std::swap(m_pinTable, o.m_pinTable);
+    std::swap(m_linkTable, o.m_linkTable);
+    SwapArray(m_userGlyphs, o.m_userGlyphs);
+    std::swap(m_nPassword, o.m_nPassword);
+    std::swap(m_nPagesDown, o.m_nPagesDown);
+    std::swap(m_nPagesAcross, o.m_nPagesAcross);
+    SwapArray(m_sysSettings, o.m_sysSettings);
+    SwapArray(m_analogGain, o.m_analogGain);
+    SwapArray(m_analogOffset, o.m_analogOffset);
+    SwapArray(m_analogOffsetPos, o.m_analogOffsetPos);
+    SwapArray(m_strTitleBlock, o.m_strTitleBlock);
+    std::swap(m_stimuli, o.m_stimuli);
+    SwapArray(m_atSimValues, o.m_atSimValues);
+    std::swap(m_nPanelLanguage, o.m_nPanelLanguage);
+    std::swap(m_nPanelCharset, o.m_nPanelCharset);
+    SwapArray(m_relaySettings, o.m_relaySettings);
+    std::swap(m_bSignedValues, o.m_bSignedValues);
+    std::swap(m_nDstMode, o.m_nDstMode);
+    for (int g = 0; g < kDstGroups; ++g)
+        SwapArray(m_dstRules[g], o.m_dstRules[g]);
+    SwapArray(m_nHsiModes, o.m_nHsiModes);
+    SwapArray(m_analogValues, o.m_analogValues);
+    SwapArray(m_vValues, o.m_vValues);
+    SwapArray(m_nTempValues, o.m_nTempValues);
+    SwapArray(m_nAnalogOutValues, o.m_nAnalogOutValues);
+}
+
+std::vector<int> CFbdProgramData::UnstorableUserGlyphs() const {
+    std::vector<int> lost;
+    for (int n = kStoredUserGlyphs; n < kUserGlyphs; ++n) {
+        const BYTE* p = m_userGlyphs + n * kGlyphBytes;
+        if (std::any_of(p, p + kGlyphBytes, [](BYTE b) { return b != 0; }))
+            lost.push_back(n + 1);
+    }
+    return lost;
+}
+
+bool CFbdProgramData::GetAnalogValue(int n, float& value) const {
+    return TableValue(m_analogValues, n, value);
+}
+
+// The calibration arrays hold input i at element i - 1.
+bool CFbdProgramData::GetAnalogGain(int n, int& value) const {
+    return TableValue(m_analogGain, n - 1, value);
+}
+
+bool CFbdProgramData::GetAnalogOffset(int n, int& value) const {
+    return TableValue(m_analogOffset, n - 1, value);
+}
+
+bool CFbdProgramData::GetTempValue(int n, int& value) const {
+    return TableValue(m_nTempValues, n, value);
+}
+
+bool CFbdProgramData::GetAnalogOutValue(int n, int& value) const {
+    return TableValue(m_nAnalogOutValues, n, value);
+}
+
+} // namespace fbd

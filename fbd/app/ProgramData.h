@@ -1,0 +1,116 @@
+// The part of the FBD view that a project file carries: the diagram's four tables, the user glyphs, the sheet
+// size, the relay settings a project keeps, the title-block texts, the timed stimuli and the value tables the
+// reader fills. CLorvoPCView derives from it; the project file reads into a fresh one and the view takes it
+// over whole only when the file was read to its end. The blocks of m_blockList belong to this object and are
+// deleted with it.
+#pragma once
+
+#include "fbd/app/Globals.h"
+#include "fbd/blocks/BlockView.h"
+#include "fbd/blocks/CommentTable.h"
+#include "fbd/blocks/ItemBase.h"
+#include "fbd/blocks/LinkTable.h"
+#include "fbd/blocks/PinTable.h"
+
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+#include <vector>
+
+namespace fbd {
+
+// One timed simulation stimulus: when the watched output (or both outputs) reach their states, the input is
+// set after the delay. Field order is the record's declaration order.
+struct StimulusRecord {
+    int m_nOutput1 = 0; // watched output: 0-7 Q01-Q08, 8-19 Y01-Y0C
+    CString m_strText1 = "1";
+    int m_nState1 = 0;     // 0 on, 1 off
+    int m_bUseOutput2 = 0; // the second output is required too
+    int m_nOutput2 = 0;
+    CString m_strText2 = "1";
+    int m_nState2 = 0;
+    int m_nDelay = 0; // milliseconds
+    int m_nInput = 0; // 0-11 I01-I0C, 12 and above X01 ...
+    CString m_strText3 = "1";
+    int m_nInputState = 0; // 0 on, 1 off
+
+    bool operator==(const StimulusRecord&) const = default;
+};
+
+inline constexpr int kSysSettings = 9;
+inline constexpr int kAnalogChannels = 8;
+inline constexpr int kTitleBlockTexts = 6;
+inline constexpr int kTitleFieldBytes = 1000;
+inline constexpr int kAtSimValues = 40;
+inline constexpr int kRelaySettings = 5;
+inline constexpr int kDstGroups = 3;
+inline constexpr int kDstValues = 5;
+// The value tables are indexed by the operand number a symbol ends in: two hex digits, 0-255.
+inline constexpr int kValueTableSize = 256;
+inline constexpr int kMaxPagesAcross = 8;
+inline constexpr int kMaxPagesDown = 8;
+// User glyphs the project file holds: the first 40 of the 60.
+inline constexpr int kStoredUserGlyphs = 40;
+
+class CFbdProgramData : public CBlockViewData {
+public:
+    CFbdProgramData();
+    ~CFbdProgramData() override;
+    CFbdProgramData(const CFbdProgramData&) = delete;
+    CFbdProgramData& operator=(const CFbdProgramData&) = delete;
+
+    // Exchanges everything a project file carries (tables, glyphs, settings, texts, stimuli, value tables)
+    // with other, block ownership included.
+    void SwapProjectData(CFbdProgramData& other);
+    // Deletes every block and empties the four tables.
+    void ClearDiagram();
+
+    // The user glyphs 41-60 that hold dots: a project file cannot keep them (numbers 41-60).
+    std::vector<int> UnstorableUserGlyphs() const;
+
+    // CBlockViewData
+    int GetPagesDown() const override { return m_nPagesDown; }
+    BOOL IsPanelLive() const override { return m_bPanelLive; }
+    BlockList* GetBlockList() override { return &m_blockList; }
+    bool GetAnalogValue(int n, float& value) const override;
+    bool GetAnalogGain(int n, int& value) const override;
+    bool GetAnalogOffset(int n, int& value) const override;
+    bool GetTempValue(int n, int& value) const override;
+    bool GetAnalogOutValue(int n, int& value) const override;
+
+    // Diagram.
+    CommentTable m_commentTable;
+    BlockList m_blockList;
+    PinTable m_pinTable;
+    LinkTable m_linkTable;
+    BYTE m_userGlyphs[kUserGlyphBytes];
+
+    // Sheet and relay settings a project keeps.
+    int m_nPassword = 0;
+    int m_nPagesDown = 1;
+    int m_nPagesAcross = 1;
+    int m_sysSettings[kSysSettings] = {1, 0, 0, 0, 1, 0, 0, 0, 0}; // word 6 is the key input switch
+    int m_analogGain[kAnalogChannels] = {10, 10, 10, 10, 10, 10, 10, 10};
+    int m_analogOffset[kAnalogChannels] = {};
+    int m_analogOffsetPos[kAnalogChannels] = {};
+    CString m_strTitleBlock[kTitleBlockTexts];
+    std::vector<StimulusRecord> m_stimuli;
+    int m_atSimValues[kAtSimValues] = {};
+    int m_nPanelLanguage = 1;
+    int m_nPanelCharset = 0;
+    int m_relaySettings[kRelaySettings] = {0, 3, 0, 0, 0};
+    int m_bSignedValues = 0;
+    int m_nDstMode = 0;
+    int m_dstRules[kDstGroups][kDstValues] = {{3, 0, 1, 10, 0}, {3, 2, 2, 11, 1}, {1, 1, 1, 1, 1}};
+    int m_nHsiModes[2] = {1, 1};
+
+    // Value tables by operand number.
+    float m_analogValues[kValueTableSize] = {};
+    float m_vValues[kValueTableSize] = {};
+    int m_nTempValues[kValueTableSize] = {};
+    int m_nAnalogOutValues[kValueTableSize] = {};
+
+    int m_bPanelLive = 0;
+};
+
+} // namespace fbd

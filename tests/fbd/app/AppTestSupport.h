@@ -1,0 +1,79 @@
+// Fixtures of the application shell tests: the FBD resource library as the resource handle, a scratch program
+// folder with model files of chosen capacities, a recorder of the program's messages, a little-endian byte
+// builder for hand-made project files, and saving and reading a project through memory files.
+#pragma once
+
+#include "fbd/app/DocData.h"
+#include "fbd/app/Globals.h"
+#include "fbd/app/ProgramData.h"
+
+#include "platform/core/String.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fbd::test {
+
+// Loads "VEVuvu.dll" of the program folder and makes it the resource handle; false when it is missing.
+bool UseFbdResources();
+
+// Capacities of one fixture model (the 25 counts of a capacity record and a name).
+struct FixtureModel {
+    std::string name = "Test-Big";
+    int input = 12, analogInput = 4, output = 8, marker = 63, nMarker = 63, x = 12, y = 12, l = 1, h = 31,
+        pwm = 2, shift = 1, rtc = 31, timer = 31, counter = 31, comparator = 31, hsInput = 2, as = 31,
+        md = 31, pid = 15, mx = 15, ar = 15, z = 4, at = 4, aq = 4, dr = 240;
+};
+
+// A scratch program folder holding "LORVO.spe", "LORVO.typ" and "LORVO2.typ" of the given models; g_strAppDir
+// points at it while the object lives. The second capacity file holds the same models with name suffix "-2".
+class ModelFolder {
+public:
+    explicit ModelFolder(const std::vector<FixtureModel>& models);
+    ~ModelFolder();
+    std::filesystem::path Path() const { return m_path; }
+    void Remove(const char* name) const;
+
+private:
+    std::filesystem::path m_path;
+    CString m_strOldAppDir;
+};
+
+// Records the texts the program shows instead of showing them.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    std::vector<CString> texts;
+};
+
+// Little-endian bytes of a hand-made project file.
+struct Bytes {
+    std::string s;
+    Bytes& dw(int v);
+    Bytes& f(float v);
+    Bytes& byte(int v);
+    Bytes& str(const std::string& text); // the archive's string: length byte (texts below 255 here), bytes
+    Bytes& pt(int x, int y) { return dw(x).dw(y); }
+    Bytes& rect(int l, int t, int r, int b) { return dw(l).dw(t).dw(r).dw(b); }
+    Bytes& raw(const std::string& bytes) {
+        s += bytes;
+        return *this;
+    }
+    Bytes& zeros(size_t n) {
+        s.append(n, '\0');
+        return *this;
+    }
+};
+
+// The bytes of a save.
+std::string SaveToBytes(CFbdDocData& doc, CFbdProgramData& view, std::vector<int>* pLost = nullptr);
+// Reads bytes as a project file into doc and view (through ReadProject).
+ProjectReadStatus ReadFromBytes(const std::string& bytes, CFbdDocData& doc, CFbdProgramData& view);
+
+// A diagram that holds every block kind, links with bend points, split points, comments, user glyphs,
+// stimuli, title texts and non-default settings.
+void BuildEveryKindDiagram(CFbdProgramData& view);
+
+} // namespace fbd::test

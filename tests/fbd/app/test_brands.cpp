@@ -1,0 +1,104 @@
+// The brand tables: row lengths, the model code of an index, and the mapping of a stored model index of one
+// brand to the model index of a build of another, as a table of cases.
+#include "fbd/app/Brands.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+using namespace fbd;
+
+TEST(Brands, RowLengths) {
+    const std::map<std::string, size_t> expected = {
+        {"ULVO", 21}, {"BRUSK", 21},  {"YPT", 8}, {"OSTRASP", 2}, {"OSTRA", 31},  {"DRAVIK", 31},
+        {"VXL", 10},  {"MIRREN", 10}, {"QJ", 8},  {"Vantor", 23}, {"PELLAM", 11}, {"QZR", 12},
+    };
+    ASSERT_EQ(ModelCodeRows().size(), expected.size());
+    for (const BrandModelRow& row : ModelCodeRows())
+        EXPECT_EQ(row.codes.size(), expected.at(std::string(row.word))) << row.word;
+    // Model index 0 is code 08 for every brand but "OSTRASP".
+    for (const BrandModelRow& row : ModelCodeRows())
+        EXPECT_EQ(row.codes[0], row.word == "OSTRASP" ? 0x00 : 0x08) << row.word;
+}
+
+TEST(Brands, ModelCodeOfIndex) {
+    struct Case {
+        const char* brand;
+        unsigned index;
+        int code;
+        bool lad;
+    };
+    const Case cases[] = {
+        {"DRAVIK", 3, 0x04, false},  {"DRAVIK", 31, 0x00, false}, {"DRAVIK", 30, 0x70, false},
+        {"OSTRASP", 0, 0x00, false}, {"OSTRASP", 1, 0x10, false}, {"OSTRASP", 2, 0x00, false},
+        {"Vantor", 21, 0x70, false}, {"PELLAM", 10, 0x12, false}, {"QZR", 11, 0x16, false},
+        {"dravik", 3, 0x00, false}, // brand words compare exactly, case included
+        {"NOBRAND", 0, 0x00, false}, {"VXL", 9, 0x30, false},     {"VXL", 9, 0x00, true},
+        {"MIRREN", 9, 0x30, true},   {"ULVO", 18, 0x70, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModelCodeFor(c.brand, c.index, c.lad), c.code)
+            << c.brand << " " << c.index << " lad " << c.lad;
+}
+
+TEST(Brands, MapStoredIndexOfOneBrandToAnother) {
+    struct Case {
+        const char* file;
+        int stored;
+        const char* build;
+        int index;
+    };
+    const Case cases[] = {
+        // A project of the build's own brand keeps its index.
+        {"DRAVIK", 3, "DRAVIK", 3},
+        {"DRAVIK", 29, "DRAVIK", 29},
+        // ... except model 30 (code 70), which a DRAVIK build does not find.
+        {"DRAVIK", 30, "DRAVIK", -1},
+        // A ULVO project of model 2 (code 40): BRUSK has no such model, OSTRA has it at 2.
+        {"ULVO", 2, "BRUSK", -1},
+        {"ULVO", 2, "OSTRA", 2},
+        // A BRUSK project of model 6 (code 0B) in a QZR build: not found gives model 0 there.
+        {"BRUSK", 6, "QZR", 0},
+        // A header whose brand word the program does not know is read through the OSTRA row.
+        {"Zeph", 3, "OSTRA", 3},
+        {"", 12, "DRAVIK", 12},
+        // A MIRREN build opening a ULVO project of model 3 (code 04) uses the VXL row: index 2.
+        {"ULVO", 3, "MIRREN", 2},
+        // YPT projects store positions of the OSTRA row; only the YPT models' positions have a code.
+        {"YPT", 10, "YPT", 3},
+        {"YPT", 28, "YPT", 7},
+        {"YPT", 2, "YPT", 1}, // position 2 gives code 00, which is YPT model 1
+        {"YPT", 26, "OSTRA", 26},
+        // Vantor: code 50 opens as model 21, as does code 70.
+        {"ULVO", 9, "Vantor", 21},
+        {"ULVO", 18, "Vantor", 21},
+        // REZIRIZ finds codes in the PELLAM row, 0 when not found; OSTRASP and PELLAM give 0 always.
+        {"PELLAM", 10, "REZIRIZ", 10},
+        {"OSTRA", 2, "REZIRIZ", 0},
+        {"OSTRA", 12, "OSTRASP", 0},
+        {"OSTRA", 5, "PELLAM", 0},
+        // An index beyond the file's row, or negative, gives code 00.
+        {"QJ", 8, "DRAVIK", 1},
+        {"QJ", -5, "DRAVIK", 1},
+        {"OSTRA", 1000000, "QJ", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MapModelIndexFor(c.file, c.stored, c.build), c.index)
+            << c.file << " " << c.stored << " in " << c.build;
+}
+
+TEST(Brands, FileTableOfYptCountsOstraPositions) {
+    const int positions[] = {0, 1, 3, 10, 11, 13, 26, 28};
+    const int codes[] = {0x08, 0x00, 0x04, 0x18, 0x10, 0x14, 0x48, 0x58};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(FileModelCode("YPT", positions[i]), codes[i]);
+    EXPECT_EQ(FileModelCode("YPT", 2), 0x00);
+    EXPECT_EQ(FileModelCode("YPT", 31), 0x00);
+}
+
+TEST(Brands, HeaderBrandWord) {
+    EXPECT_EQ(HeaderBrandWord("DRAVIK Ver:3.6"), CString("DRAVIK"));
+    EXPECT_EQ(HeaderBrandWord("Ulvo Ver:0.1"), CString("Ulvo"));
+    EXPECT_EQ(HeaderBrandWord("NoBlank"), CString(""));
+}
