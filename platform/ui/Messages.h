@@ -403,8 +403,12 @@ constexpr UINT SIF_TRACKPOS = 0x0010;
 constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
 // WM_MOUSEWHEEL
 constexpr int WHEEL_DELTA = 120;
-inline short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return (short)HIWORD(w); }
-inline WORD GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(w); }
+inline short GET_WHEEL_DELTA_WPARAM(WPARAM w) {
+    return (short)HIWORD(w);
+}
+inline WORD GET_KEYSTATE_WPARAM(WPARAM w) {
+    return LOWORD(w);
+}
 // WM_SETTEXT/WM_GETTEXT are plain; WM_NEXTDLGCTL wParam is a window when lParam's low word is TRUE.
 
 // Mouse key-state flags in wParam.

@@ -1,0 +1,76 @@
+// The ui test environment.
+#include "platform/testing/TestApp.h"
+
+#include "platform/core/Clock.h"
+#include "platform/os/Folders.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinThread.h"
+#include "platform/ui/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace platform::test {
+
+UiEnvironment::UiEnvironment() {
+    platform::SetWindowThread();
+    platform::SetThreadChecks(true);
+    platform::ResetInputState();
+    platform::ClearDroppedMessages();
+    platform::ClearMessageBoxLog();
+    platform::ResetBeepCount();
+    char pattern[] = "/tmp/quarn-ui-XXXXXX";
+    if (char* dir = mkdtemp(pattern)) {
+        m_folder = dir;
+        std::filesystem::create_directories(m_folder + "/config");
+        std::filesystem::create_directories(m_folder + "/tmp");
+        std::filesystem::create_directories(m_folder + "/data");
+        platform::SetConfigFolderOverride(m_folder + "/config");
+        platform::SetTempFolderOverride(m_folder + "/tmp");
+        platform::SetDataHomeOverride(m_folder + "/data");
+        // Relative file names a test types into file dialogs land in the private folder.
+        std::error_code ec;
+        m_previousFolder = std::filesystem::current_path(ec).string();
+        std::filesystem::current_path(m_folder, ec);
+    }
+}
+
+UiEnvironment::~UiEnvironment() {
+    platform::PumpUntilIdle();
+    std::vector<HWND> left = LiveTopLevelWindows();
+    if (!left.empty() && !m_allowLeftovers)
+        ADD_FAILURE() << left.size() << " window(s) were left behind";
+    for (HWND h : left)
+        ::DestroyWindow(h);
+    platform::PumpUntilIdle();
+    if (!platform::WaitForWorkerThreads(10000))
+        ADD_FAILURE() << "worker threads were still running at the end of the test";
+    // Anything still queued for the window thread (a WM_QUIT, stale posts) goes with the test.
+    MSG msg;
+    for (int i = 0; i < 10000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    }
+    platform::ResetInputState();
+    platform::ResetFolderOverrides();
+    if (!m_previousFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(m_previousFolder, ec);
+    }
+    if (!m_folder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+}
+
+void UiEnvironment::Pump() {
+    platform::PumpUntilIdle();
+}
+
+std::vector<HWND> UiEnvironment::LiveTopLevelWindows() const {
+    return platform::GetTopLevelWindows();
+}
+
+} // namespace platform::test

@@ -1,0 +1,711 @@
+// Dialogs: creation from a template (controls in template order, which is the tab order; fonts; the initial
+// entries of combo and list boxes; pictures of picture statics and bitmap buttons), the dialog class's
+// default procedure, the dialog manager (Tab, arrows within a group, Enter for the default button, Esc for
+// Cancel, the default-button look following the focused push button), and CDialog's modal and modeless lives.
+#include "platform/ui/Dialog.h"
+
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Screen.h"
+#include "platform/os/Resource.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinThread.h"
+#include "platform/ui/WindowTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+using namespace platform::ui;
+
+CWnd* AfxGetMainWnd();
+
+namespace {
+
+// The state the dialog class keeps per dialog.
+class DialogProcedure : public platform::WindowProcedure {
+public:
+    UINT defId = 0;
+    HWND savedFocus = nullptr;
+    HFONT font = nullptr;
+    bool ownsFont = false;
+    ~DialogProcedure() override {
+        if (ownsFont && font)
+            DeleteObject(font);
+    }
+    LRESULT WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        return platform::DefDlgProc(hWnd, message, wParam, lParam);
+    }
+};
+
+DialogProcedure* ProcOf(HWND hDlg) {
+    return dynamic_cast<DialogProcedure*>(platform::GetWindowProcedure(hDlg));
+}
+
+platform::ModalDialogHook& ModalHook() {
+    static platform::ModalDialogHook* h = new platform::ModalDialogHook;
+    return *h;
+}
+
+UINT DlgCode(HWND h, WPARAM vk = 0, LPARAM msg = 0) {
+    return (UINT)SendMessage(h, WM_GETDLGCODE, vk, msg);
+}
+
+bool IsPushButton(HWND h) {
+    return (DlgCode(h) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+// Controls of a dialog in tab order; a child window marked WS_EX_CONTROLPARENT (a page) gives its own
+// controls.
+void Flatten(HWND parent, std::vector<HWND>& out) {
+    for (HWND h = ::GetTopWindow(parent); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        LONG ex = ::GetWindowLong(h, GWL_EXSTYLE);
+        LONG st = ::GetWindowLong(h, GWL_STYLE);
+        if ((ex & WS_EX_CONTROLPARENT) && (st & WS_VISIBLE) && !(st & WS_DISABLED))
+            Flatten(h, out);
+        else
+            out.push_back(h);
+    }
+}
+
+// The entry of `all` that is h or holds h (a combo box's edit belongs to its combo).
+int IndexOf(const std::vector<HWND>& all, HWND h) {
+    for (HWND cur = h; cur; cur = ::GetParent(cur)) {
+        auto it = std::find(all.begin(), all.end(), cur);
+        if (it != all.end())
+            return (int)(it - all.begin());
+        if (!(::GetWindowLong(cur, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return -1;
+}
+
+bool Usable(HWND h) {
+    return ::IsWindowVisible(h) && ::IsWindowEnabled(h);
+}
+
+// Sets the focus on a control the way the dialog manager does: edits get their whole text selected, and the
+// default-button look follows.
+void DlgSetFocus(HWND hDlg, HWND hCtl) {
+    if (!hCtl)
+        return;
+    ::SetFocus(hCtl);
+    if (DlgCode(hCtl) & DLGC_HASSETSEL)
+        SendMessage(hCtl, EM_SETSEL, 0, -1);
+}
+
+void UpdateDefaultLook(HWND hDlg, HWND hFocus) {
+    DialogProcedure* proc = ProcOf(hDlg);
+    if (!proc)
+        return;
+    HWND def = proc->defId ? ::GetDlgItem(hDlg, (int)proc->defId) : nullptr;
+    HWND want = (hFocus && ::IsChild(hDlg, hFocus) && IsPushButton(hFocus)) ? hFocus : def;
+    std::vector<HWND> all;
+    Flatten(hDlg, all);
+    for (HWND h : all) {
+        UINT code = DlgCode(h);
+        if (h == want) {
+            if (code & DLGC_UNDEFPUSHBUTTON)
+                SendMessage(h, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        } else if (code & DLGC_DEFPUSHBUTTON) {
+            SendMessage(h, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        }
+    }
+}
+
+HFONT MakeTemplateFont(const platform::DialogTemplate& t, bool* owned) {
+    *owned = false;
+    if (t.fontFace.empty() || t.fontSize <= 0)
+        return platform::DefaultDialogFont();
+    LOGFONT lf{};
+    lf.lfHeight = -MulDiv(t.fontSize, platform::GetScreenMetrics().dpi, 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(lf.lfFaceName, t.fontFace.c_str(), LF_FACESIZE - 1);
+    HFONT f = CreateFontIndirect(&lf);
+    if (!f)
+        return platform::DefaultDialogFont();
+    *owned = true;
+    return f;
+}
+
+} // namespace
+
+HFONT platform::DefaultDialogFont() {
+    static HFONT font = [] {
+        LOGFONT lf{};
+        lf.lfHeight = -11; // 8 points at 96 dpi
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        std::strcpy(lf.lfFaceName, "MS Sans Serif");
+        return CreateFontIndirect(&lf);
+    }();
+    return font;
+}
+
+void platform::SetModalDialogHook(ModalDialogHook hook) {
+    ModalHook() = std::move(hook);
+}
+
+BOOL platform::EndModal(HWND hWnd, int nResult) {
+    CWnd* p = CWnd::FromHandlePermanent(hWnd);
+    if (!p || !p->IsInModalLoop())
+        return FALSE;
+    p->EndModalLoop(nResult);
+    return TRUE;
+}
+
+namespace platform::ui {
+// Registers the dialog class on first use.
+void EnsureDialogClass() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::WindowClassInfo info;
+        info.name = platform::kDialogClassName;
+        info.style = CS_DBLCLKS | CS_SAVEBITS;
+        info.createProcedure = [] { return std::make_unique<DialogProcedure>(); };
+        platform::RegisterWindowClass(info);
+    });
+}
+} // namespace platform::ui
+
+LRESULT platform::DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    DialogProcedure* proc = ProcOf(hDlg);
+    switch (message) {
+        case WM_ERASEBKGND: {
+            HDC hdc = (HDC)wParam;
+            HBRUSH b = (HBRUSH)SendMessage(hDlg, WM_CTLCOLORDLG, wParam, (LPARAM)hDlg);
+            if (!b)
+                b = GetSysColorBrush(COLOR_BTNFACE);
+            RECT c;
+            ::GetClientRect(hDlg, &c);
+            FillRect(hdc, &c, b);
+            return 1;
+        }
+        case WM_CLOSE: {
+            HWND cancel = ::GetDlgItem(hDlg, IDCANCEL);
+            if (cancel && !::IsWindowEnabled(cancel)) {
+                MessageBeep(0);
+                return 0;
+            }
+            SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)cancel);
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (!proc)
+                break;
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND f = ::GetFocus();
+                if (f && ::IsChild(hDlg, f))
+                    proc->savedFocus = f;
+            } else {
+                HWND f = ::GetFocus();
+                if (!f || !::IsChild(hDlg, f)) {
+                    HWND target = (proc->savedFocus && ::IsChild(hDlg, proc->savedFocus) &&
+                                   ::IsWindowEnabled(proc->savedFocus))
+                                      ? proc->savedFocus
+                                      : ::GetNextDlgTabItem(hDlg, nullptr, FALSE);
+                    if (target)
+                        ::SetFocus(target);
+                }
+            }
+            return 0;
+        case WM_SETFOCUS: {
+            HWND target = (proc && proc->savedFocus && ::IsChild(hDlg, proc->savedFocus) &&
+                           ::IsWindowVisible(proc->savedFocus) && ::IsWindowEnabled(proc->savedFocus))
+                              ? proc->savedFocus
+                              : ::GetNextDlgTabItem(hDlg, nullptr, FALSE);
+            if (target && target != hDlg)
+                DlgSetFocus(hDlg, target);
+            return 0;
+        }
+        case DM_GETDEFID:
+            return (proc && proc->defId) ? MAKELRESULT(proc->defId, DC_HASDEFID) : 0;
+        case DM_SETDEFID:
+            if (proc) {
+                proc->defId = (UINT)wParam;
+                UpdateDefaultLook(hDlg, ::GetFocus());
+            }
+            return TRUE;
+        case WM_NEXTDLGCTL: {
+            HWND target;
+            if (LOWORD(lParam))
+                target = (HWND)wParam;
+            else
+                target = ::GetNextDlgTabItem(hDlg, ::GetFocus(), wParam != 0);
+            if (target) {
+                DlgSetFocus(hDlg, target);
+                UpdateDefaultLook(hDlg, target);
+            }
+            return 0;
+        }
+        case WM_GETFONT:
+            return proc ? (LRESULT)proc->font : 0;
+        case WM_SETFONT:
+            if (proc && (HFONT)wParam != proc->font) {
+                if (proc->ownsFont && proc->font)
+                    DeleteObject(proc->font);
+                proc->font = (HFONT)wParam;
+                proc->ownsFont = false;
+            }
+            return 0;
+        case WM_SHOWWINDOW:
+            if (!wParam && proc) {
+                HWND f = ::GetFocus();
+                if (f && ::IsChild(hDlg, f))
+                    proc->savedFocus = f;
+            }
+            return 0;
+    }
+    return ::DefWindowProc(hDlg, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The dialog manager
+
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+    std::vector<HWND> all;
+    Flatten(hDlg, all);
+    if (all.empty())
+        return nullptr;
+    int n = (int)all.size();
+    int start = hCtl ? IndexOf(all, hCtl) : -1;
+    if (start < 0)
+        start = bPrevious ? 0 : n - 1;
+    for (int i = 1; i <= n; ++i) {
+        int idx = ((bPrevious ? start - i : start + i) % n + n) % n;
+        HWND h = all[idx];
+        if ((::GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) && Usable(h))
+            return h;
+    }
+    return hCtl;
+}
+
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+    std::vector<HWND> all;
+    Flatten(hDlg, all);
+    int n = (int)all.size();
+    int idx = hCtl ? IndexOf(all, hCtl) : -1;
+    if (n == 0)
+        return nullptr;
+    if (idx < 0)
+        idx = 0;
+    int first = idx;
+    while (first > 0 && !(::GetWindowLong(all[first], GWL_STYLE) & WS_GROUP))
+        --first;
+    int last = idx + 1;
+    while (last < n && !(::GetWindowLong(all[last], GWL_STYLE) & WS_GROUP))
+        ++last;
+    int size = last - first;
+    for (int i = 1; i < size; ++i) {
+        int rel = ((idx - first + (bPrevious ? -i : i)) % size + size) % size;
+        HWND h = all[first + rel];
+        if (Usable(h))
+            return h;
+    }
+    return hCtl;
+}
+
+BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg) {
+    if (!hDlg || !lpMsg || !::IsWindow(hDlg))
+        return FALSE;
+    if (lpMsg->hwnd != hDlg && !::IsChild(hDlg, lpMsg->hwnd))
+        return FALSE;
+    HWND target = lpMsg->hwnd;
+    // Tab and arrows move through the whole dialog a page belongs to; Enter and Esc stay with the page.
+    HWND navRoot = hDlg;
+    while ((::GetWindowLong(navRoot, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
+           (::GetWindowLong(navRoot, GWL_STYLE) & WS_CHILD) && ::GetParent(navRoot))
+        navRoot = ::GetParent(navRoot);
+    if (lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_CHAR) {
+        UINT code = target != hDlg ? DlgCode(target, lpMsg->wParam, (LPARAM)lpMsg) : 0;
+        if (!(code & DLGC_WANTALLKEYS)) {
+            bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            if (lpMsg->message == WM_KEYDOWN) {
+                switch (lpMsg->wParam) {
+                    case VK_TAB:
+                        if (code & DLGC_WANTTAB)
+                            break;
+                        if (HWND next = GetNextDlgTabItem(navRoot, target, shift)) {
+                            DlgSetFocus(navRoot, next);
+                            UpdateDefaultLook(navRoot, next);
+                        }
+                        return TRUE;
+                    case VK_LEFT:
+                    case VK_UP:
+                    case VK_RIGHT:
+                    case VK_DOWN: {
+                        if (code & DLGC_WANTARROWS)
+                            break;
+                        bool prev = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
+                        HWND next = GetNextDlgGroupItem(navRoot, target, prev);
+                        if (next && next != target) {
+                            DlgSetFocus(navRoot, next);
+                            UpdateDefaultLook(navRoot, next);
+                            if (DlgCode(next) & DLGC_RADIOBUTTON)
+                                SendMessage(next, BM_CLICK, 0, 0);
+                        }
+                        return TRUE;
+                    }
+                    case VK_RETURN: {
+                        if (target != hDlg && IsPushButton(target) && ::IsWindowEnabled(target)) {
+                            SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(target), BN_CLICKED),
+                                        (LPARAM)target);
+                            return TRUE;
+                        }
+                        DWORD def = (DWORD)SendMessage(hDlg, DM_GETDEFID, 0, 0);
+                        int id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+                        HWND button = ::GetDlgItem(hDlg, id);
+                        if (button && !::IsWindowEnabled(button)) {
+                            MessageBeep(0);
+                            return TRUE;
+                        }
+                        SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
+                        return TRUE;
+                    }
+                    case VK_ESCAPE: {
+                        HWND button = ::GetDlgItem(hDlg, IDCANCEL);
+                        if (button && !::IsWindowEnabled(button)) {
+                            MessageBeep(0);
+                            return TRUE;
+                        }
+                        SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)button);
+                        return TRUE;
+                    }
+                }
+            } else if (!(code & DLGC_WANTCHARS) &&
+                       (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 27)) {
+                return TRUE; // the key-down already did the dialog's work
+            }
+        }
+    }
+    ::TranslateMessage(lpMsg);
+    ::DispatchMessage(lpMsg);
+    return TRUE;
+}
+
+BOOL EndDialog(HWND hDlg, INT_PTR nResult) {
+    if (platform::EndModal(hDlg, (int)nResult))
+        return TRUE;
+    if (!::IsWindow(hDlg))
+        return FALSE;
+    ::ShowWindow(hDlg, SW_HIDE);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// CDialog
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_MESSAGE(WM_SETFONT, HandleSetFont)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_pParentWnd(pParentWnd) {
+    m_nIDHelp = nIDTemplate;
+}
+
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {
+    if (IS_INTRESOURCE(lpszTemplateName))
+        m_nIDHelp = (UINT)(ULONG_PTR)lpszTemplateName;
+}
+
+CDialog::~CDialog() {
+    if (m_hWndOwnerDisabled) {
+        ::EnableWindow(m_hWndOwnerDisabled, TRUE);
+        m_hWndOwnerDisabled = nullptr;
+    }
+}
+
+UINT CDialog::GetTemplateId() const {
+    if (m_indirect || !m_lpszTemplateName || !IS_INTRESOURCE(m_lpszTemplateName))
+        return 0;
+    return (UINT)(ULONG_PTR)m_lpszTemplateName;
+}
+
+std::optional<platform::DialogTemplate> CDialog::LoadTemplate() const {
+    if (m_indirect)
+        return m_indirect;
+    UINT id = GetTemplateId();
+    if (!id)
+        return std::nullopt;
+    return platform::LoadDialogTemplate(id);
+}
+
+BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& t, HWND hWndOwner, bool bHidden) {
+    EnsureDialogClass();
+    DWORD style = t.style & ~WS_VISIBLE;
+    bool child = (style & WS_CHILD) != 0;
+    DWORD ex = t.exStyle;
+    if (style & DS_CONTROL)
+        ex |= WS_EX_CONTROLPARENT;
+    if (style & DS_MODALFRAME)
+        ex |= WS_EX_DLGMODALFRAME;
+    RECT r{0, 0, t.cx, t.cy};
+    ::AdjustWindowRectEx(&r, style, FALSE, ex);
+    int x = t.x, y = t.y;
+    if (!child && hWndOwner) {
+        POINT o{0, 0};
+        ::ClientToScreen(hWndOwner, &o);
+        x += o.x;
+        y += o.y;
+    }
+    CREATESTRUCT cs{};
+    cs.lpszClass = platform::kDialogClassName;
+    cs.lpszName = t.caption.c_str();
+    cs.style = (LONG)style;
+    cs.dwExStyle = ex;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = r.right - r.left;
+    cs.cy = r.bottom - r.top;
+    cs.hwndParent = hWndOwner;
+    HWND hDlg = CreateWindowFor(cs, this);
+    if (!hDlg)
+        return FALSE;
+    DialogProcedure* proc = ProcOf(hDlg);
+    bool owned = false;
+    HFONT font = MakeTemplateFont(t, &owned);
+    SendMessage(WM_SETFONT, (WPARAM)font, FALSE);
+    if (proc) {
+        proc->font = font;
+        proc->ownsFont = owned;
+    }
+    for (const platform::DialogControl& c : t.controls) {
+        UINT id = c.id == -1 ? 0xFFFFu : (UINT)c.id;
+        HWND hc = ::CreateWindowEx(c.exStyle, c.className.c_str(), c.text.c_str(), c.style | WS_CHILD, c.x,
+                                   c.y, c.cx, c.cy, hDlg, (HMENU)(UINT_PTR)id, nullptr, (LPVOID)&c);
+        if (!hc) {
+            std::fprintf(stderr, "quarn ui: dialog %u: control %d of class \"%s\" could not be created\n",
+                         GetTemplateId(), c.id, c.className.c_str());
+            ::DestroyWindow(hDlg);
+            return FALSE;
+        }
+        ::SendMessage(hc, WM_SETFONT, (WPARAM)font, FALSE);
+        if (strcasecmp(c.className.c_str(), "ComboBox") == 0) {
+            for (const std::string& item : c.items)
+                ::SendMessage(hc, CB_ADDSTRING, 0, (LPARAM)item.c_str());
+        } else if (strcasecmp(c.className.c_str(), "ListBox") == 0) {
+            for (const std::string& item : c.items)
+                ::SendMessage(hc, LB_ADDSTRING, 0, (LPARAM)item.c_str());
+        }
+        if (c.imageId) {
+            HINSTANCE module = AfxFindResourceHandle(c.imageId, RT_BITMAP);
+            bool isStatic = strcasecmp(c.className.c_str(), "Static") == 0;
+            bool isButton = strcasecmp(c.className.c_str(), "Button") == 0;
+            if (isStatic && (c.style & SS_TYPEMASK) == SS_BITMAP) {
+                HBITMAP bmp = ::LoadBitmap(module, MAKEINTRESOURCE(c.imageId));
+                if (bmp)
+                    ::SendMessage(hc, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bmp);
+            } else if (isButton && (c.style & BS_BITMAP)) {
+                HBITMAP bmp = ::LoadBitmap(module, MAKEINTRESOURCE(c.imageId));
+                if (bmp)
+                    ::SendMessage(hc, BM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bmp);
+            }
+        }
+        if (proc && !proc->defId && strcasecmp(c.className.c_str(), "Button") == 0 &&
+            (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            proc->defId = id;
+    }
+    RECT before;
+    ::GetWindowRect(hDlg, &before);
+    HWND first = ::GetNextDlgTabItem(hDlg, nullptr, FALSE);
+    LRESULT init = SendMessage(WM_INITDIALOG, (WPARAM)first, 0);
+    if (!::IsWindow(hDlg))
+        return FALSE;
+    if (init) {
+        if (HWND f = ::GetNextDlgTabItem(hDlg, nullptr, FALSE)) {
+            DlgSetFocus(hDlg, f);
+            UpdateDefaultLook(hDlg, f);
+        }
+    }
+    // A dialog that did not place itself in OnInitDialog is centred over its owner.
+    RECT after;
+    ::GetWindowRect(hDlg, &after);
+    if (!child && !(t.style & DS_ABSALIGN) && ::EqualRect(&before, &after))
+        CenterWindow();
+    if ((t.style & WS_VISIBLE) && !bHidden)
+        ShowWindow(SW_SHOWNORMAL);
+    return TRUE;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
+}
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
+    m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(lpszTemplateName) && !m_nIDHelp)
+        m_nIDHelp = (UINT)(ULONG_PTR)lpszTemplateName;
+    m_pParentWnd = pParentWnd;
+    auto t = LoadTemplate();
+    if (!t) {
+        std::fprintf(stderr, "quarn ui: dialog template %u not found\n", GetTemplateId());
+        return FALSE;
+    }
+    CWnd* owner = pParentWnd ? pParentWnd : AfxGetMainWnd();
+    return CreateFromTemplate(*t, owner ? owner->GetSafeHwnd() : nullptr, false);
+}
+
+BOOL CDialog::CreateIndirect(const platform::DialogTemplate& dialogTemplate, CWnd* pParentWnd) {
+    m_indirect = dialogTemplate;
+    m_pParentWnd = pParentWnd;
+    CWnd* owner = pParentWnd ? pParentWnd : AfxGetMainWnd();
+    return CreateFromTemplate(dialogTemplate, owner ? owner->GetSafeHwnd() : nullptr, false);
+}
+
+BOOL CDialog::InitModalIndirect(const platform::DialogTemplate& dialogTemplate, CWnd* pParentWnd) {
+    m_indirect = dialogTemplate;
+    m_pParentWnd = pParentWnd;
+    return TRUE;
+}
+
+HWND CDialog::PreModal() {
+    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    HWND h = parent ? parent->GetSafeHwnd() : nullptr;
+    if (h && !::IsWindow(h))
+        h = nullptr;
+    return h ? TopLevelOf(h) : nullptr;
+}
+
+void CDialog::PostModal() {}
+
+INT_PTR CDialog::DoModal() {
+    platform::CheckWindowThread("CDialog::DoModal");
+    auto t = LoadTemplate();
+    if (!t) {
+        std::fprintf(stderr, "quarn ui: dialog template %u not found\n", GetTemplateId());
+        return -1;
+    }
+    HWND owner = PreModal();
+    if (owner && ::IsWindowEnabled(owner)) {
+        ::EnableWindow(owner, FALSE);
+        m_hWndOwnerDisabled = owner;
+    }
+    m_nModalTemplateId = GetTemplateId();
+    m_bInModalLoop = true; // EndDialog from OnInitDialog ends the dialog before its loop starts
+    m_nModalResult = -1;
+    int result = -1;
+    if (CreateFromTemplate(*t, owner, true)) {
+        HWND self = m_hWnd;
+        if (m_bInModalLoop) {
+            ShowWindow(SW_SHOWNORMAL);
+            if (ModalHook() && ::IsWindow(self) && m_bInModalLoop) {
+                platform::ModalContext context{self, m_nModalTemplateId, CString()};
+                GetWindowText(context.caption);
+                platform::PushModal(context);
+                ModalHook()(this, m_nModalTemplateId);
+                platform::PopModal();
+            }
+        }
+        if (::IsWindow(self) && m_bInModalLoop)
+            result = RunModalLoop(0);
+        else
+            result = m_nModalResult;
+        // The owner comes back before the dialog goes, so activation returns to it.
+        if (m_hWndOwnerDisabled) {
+            ::EnableWindow(m_hWndOwnerDisabled, TRUE);
+        }
+        if (::IsWindow(self)) {
+            ::SetWindowPos(self, nullptr, 0, 0, 0, 0,
+                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+            DestroyWindow();
+        }
+        if (m_hWndOwnerDisabled && ::IsWindow(m_hWndOwnerDisabled))
+            ::SetActiveWindow(m_hWndOwnerDisabled);
+    }
+    m_bInModalLoop = false;
+    if (m_hWndOwnerDisabled) {
+        ::EnableWindow(m_hWndOwnerDisabled, TRUE);
+        m_hWndOwnerDisabled = nullptr;
+    }
+    m_nModalTemplateId = 0;
+    PostModal();
+    return result;
+}
+
+void CDialog::EndDialog(int nResult) {
+    if (m_bInModalLoop)
+        EndModalLoop(nResult);
+    else if (m_hWnd)
+        ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnSetFont(CFont* pFont) {}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::NextDlgCtrl() const {
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0);
+}
+void CDialog::PrevDlgCtrl() const {
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0);
+}
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
+    if (pWndCtrl)
+        ::SendMessage(m_hWnd, WM_NEXTDLGCTL, (WPARAM)pWndCtrl->m_hWnd, 1);
+}
+void CDialog::SetDefID(UINT nID) {
+    ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0);
+}
+DWORD CDialog::GetDefID() const {
+    return (DWORD)::SendMessage(m_hWnd, DM_GETDEFID, 0, 0);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+    bool key = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
+    bool mouse = pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST;
+    if (!key && !mouse)
+        return FALSE;
+    return ::IsDialogMessage(m_hWnd, pMsg);
+}
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // Commands (not control notifications) go on to the owner and the application.
+    if ((nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) || nID < 0x8000 || nID > 0xDFFF)
+        return FALSE;
+    if (CWnd* pOwner = GetParent()) {
+        if (pOwner->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    }
+    if (CWinThread* pThread = AfxGetThread()) {
+        if (pThread->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+    return OnInitDialog();
+}
+
+LRESULT CDialog::HandleSetFont(WPARAM wParam, LPARAM) {
+    OnSetFont(CFont::FromHandle((HFONT)wParam));
+    return Default();
+}

@@ -1,0 +1,93 @@
+// CFileDialog: the open and save file dialog. It returns native paths; the default extension is added to a
+// name without one, and a save over an existing file asks first when OFN_OVERWRITEPROMPT is set. A hook (the
+// testing module) may answer it; otherwise it is a small modal dialog with the file name and the filter's
+// pattern.
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+#include <functional>
+#include <optional>
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_SHOWHELP = 0x00000010;
+constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_ENABLESIZING = 0x00800000;
+
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCTSTR lpstrFilter;
+    LPTSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPTSTR lpstrFile;
+    DWORD nMaxFile;
+    LPTSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCTSTR lpstrInitialDir;
+    LPCTSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;
+    WORD nFileExtension;
+    LPCTSTR lpstrDefExt;
+};
+
+class CFileDialog : public CDialog {
+    DECLARE_DYNAMIC(CFileDialog)
+public:
+    // lpszFilter: "text|*.ext|text|*.ext||" pairs, ending in '|'.
+    explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
+                         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
+                         CWnd* pParentWnd = nullptr);
+    ~CFileDialog() override;
+    INT_PTR DoModal() override;
+
+    CString GetPathName() const { return m_strPathName; }
+    // The name with its extension, the extension, and the name without it.
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+    CString GetFolderPath() const;
+
+    OPENFILENAME m_ofn{};
+    BOOL m_bOpenFileDialog;
+    CString m_strDefExt;
+    CString m_strFilter; // "|" separated, as given
+    CString m_strTitle;
+    CString m_strPathName;
+    CString m_strInitialName;
+
+    // What the user typed made into a path: relative names go to the initial folder (else the current one),
+    // the default extension is added when the name has none.
+    CString CompletePath(const CString& typed) const;
+    // The filter's patterns in order, e.g. {"*.gfb", "*.*"}.
+    std::vector<CString> FilterPatterns() const;
+};
+
+namespace platform {
+
+struct FileDialogRequest {
+    BOOL bOpen = TRUE;
+    CString title;
+    CString initialName;
+    CString defaultExt;
+    CString filter;
+    DWORD flags = 0;
+};
+// Answers a file dialog: nothing shows the dialog; a path (as typed) accepts it, an empty text cancels it.
+using FileDialogHook = std::function<std::optional<CString>(const FileDialogRequest& request)>;
+void SetFileDialogHook(FileDialogHook hook);
+
+} // namespace platform

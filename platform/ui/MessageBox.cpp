@@ -1,0 +1,266 @@
+// Message boxes: recorded, answered by the hook when one is installed, else shown as a modal dialog built in
+// memory and sized to its text. The beep is counted and handed to the display. Framework texts with defaults.
+#include "platform/ui/MessageBox.h"
+
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DisplayBackend.h"
+#include "platform/ui/WindowTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+CWnd* AfxGetMainWnd();
+
+namespace {
+
+std::mutex& M() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+struct BoxState {
+    platform::MessageBoxHook hook;
+    std::vector<platform::MessageBoxRecord> log;
+    platform::BeepHook beepHook;
+    CString caption;
+};
+
+BoxState& B() {
+    static BoxState* b = new BoxState;
+    return *b;
+}
+
+std::atomic<int> g_beeps{0};
+
+struct DefaultText {
+    UINT id;
+    const char* text;
+};
+
+constexpr DefaultText kDefaults[] = {
+    {AFX_IDP_INVALID_FILENAME, "Invalid filename."},
+    {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
+    {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
+    {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
+    {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
+    {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
+    {AFX_IDP_FAILED_TO_START_PRINT, "Could not start print job."},
+    {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
+    {AFX_IDP_INTERNAL_FAILURE, "Internal application error."},
+    {AFX_IDP_COMMAND_FAILURE, "Command failed."},
+    {AFX_IDP_FAILED_MEMORY_ALLOC, "Insufficient memory to perform operation."},
+    {AFX_IDP_PARSE_INT, "Please enter an integer."},
+    {AFX_IDP_PARSE_REAL, "Please enter a number."},
+    {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
+    {AFX_IDP_PARSE_REAL_RANGE, "Please enter a number between %1 and %2."},
+    {AFX_IDP_PARSE_STRING_SIZE, "Enter no more than %1 characters."},
+    {AFX_IDP_PARSE_RADIO_BUTTON, "Please select a button."},
+    {AFX_IDP_PARSE_BYTE, "Please enter an integer between 0 and 255."},
+    {AFX_IDP_PARSE_UINT, "Please enter a positive integer."},
+    {AFX_IDP_FILE_NOT_FOUND, "%1 was not found."},
+    {AFX_IDP_ARCH_BADFORMAT, "Unexpected file format."},
+};
+
+// The box as a dialog: text, then a row of buttons; any button ends it with its id.
+class CMessageBoxDialog : public CDialog {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        UINT id = LOWORD(wParam);
+        if (HIWORD(wParam) == BN_CLICKED && id >= IDOK && id <= IDNO) {
+            // Esc and the close box arrive as IDCANCEL; a box without Cancel ignores them.
+            if (id == IDCANCEL && !::GetDlgItem(m_hWnd, IDCANCEL))
+                return TRUE;
+            EndDialog((int)id);
+            return TRUE;
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+platform::DialogTemplate BuildBoxTemplate(const CString& text, const CString& caption, UINT nType) {
+    struct Button {
+        int id;
+        const char* label;
+    };
+    std::vector<Button> buttons;
+    switch (nType & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+            break;
+        case MB_YESNOCANCEL:
+            buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+            break;
+        case MB_YESNO:
+            buttons = {{IDYES, "&Yes"}, {IDNO, "&No"}};
+            break;
+        case MB_RETRYCANCEL:
+            buttons = {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+            break;
+        default:
+            buttons = {{IDOK, "OK"}};
+            break;
+    }
+    // Measure the text in the dialog font.
+    RECT measure{0, 0, 360, 0};
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, platform::DefaultDialogFont());
+    DrawText(hdc, text, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    int textW = std::max(60, (int)measure.right);
+    int textH = std::max(13, (int)measure.bottom);
+    const int bw = 75, bh = 23, gap = 6, margin = 12;
+    int rowW = (int)buttons.size() * bw + ((int)buttons.size() - 1) * gap;
+    int width = std::max(textW, rowW) + 2 * margin;
+    platform::DialogTemplate t;
+    t.caption = (const char*)caption;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    t.cx = width;
+    t.cy = margin + textH + margin + bh + margin;
+    platform::DialogControl label;
+    label.className = "Static";
+    label.id = -1;
+    label.text = (const char*)text;
+    label.x = margin;
+    label.y = margin;
+    label.cx = width - 2 * margin;
+    label.cy = textH;
+    label.style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+    t.controls.push_back(label);
+    int def = (int)((nType & MB_DEFMASK) >> 8);
+    int x = (width - rowW) / 2;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        platform::DialogControl b;
+        b.className = "Button";
+        b.id = buttons[i].id;
+        b.text = buttons[i].label;
+        b.x = x + (int)i * (bw + gap);
+        b.y = margin + textH + margin;
+        b.cx = bw;
+        b.cy = bh;
+        b.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ((int)i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
+                  (i == 0 ? WS_GROUP : 0);
+        t.controls.push_back(b);
+    }
+    return t;
+}
+
+} // namespace
+
+void platform::SetMessageBoxHook(MessageBoxHook hook) {
+    std::lock_guard lock(M());
+    B().hook = std::move(hook);
+}
+
+std::vector<platform::MessageBoxRecord> platform::MessageBoxLog() {
+    std::lock_guard lock(M());
+    return B().log;
+}
+
+void platform::ClearMessageBoxLog() {
+    std::lock_guard lock(M());
+    B().log.clear();
+}
+
+int platform::BeepCount() {
+    return g_beeps;
+}
+void platform::ResetBeepCount() {
+    g_beeps = 0;
+}
+
+void platform::SetBeepHook(BeepHook hook) {
+    std::lock_guard lock(M());
+    B().beepHook = std::move(hook);
+}
+
+void platform::SetDefaultMessageBoxCaption(const CString& caption) {
+    std::lock_guard lock(M());
+    B().caption = caption;
+}
+
+CString platform::DefaultMessageBoxCaption() {
+    std::lock_guard lock(M());
+    return B().caption;
+}
+
+CString platform::FrameworkString(UINT nID, LPCTSTR lpsz1, LPCTSTR lpsz2) {
+    CString s;
+    if (!s.LoadString(nID) || s.IsEmpty()) {
+        for (const DefaultText& d : kDefaults)
+            if (d.id == nID)
+                s = d.text;
+    }
+    if (lpsz1)
+        s.Replace("%1", lpsz1);
+    if (lpsz2)
+        s.Replace("%2", lpsz2);
+    return s;
+}
+
+int platform::ShowMessageBox(HWND hOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+    platform::CheckWindowThread("MessageBox");
+    MessageBoxRecord box;
+    box.text = lpszText ? lpszText : "";
+    box.caption = lpszCaption ? CString(lpszCaption) : DefaultMessageBoxCaption();
+    if (box.caption.IsEmpty())
+        box.caption = "Error";
+    box.type = nType;
+    box.owner = hOwner;
+    MessageBoxHook hook;
+    {
+        std::lock_guard lock(M());
+        hook = B().hook;
+    }
+    std::optional<int> answer;
+    if (hook)
+        answer = hook(box);
+    if (!answer) {
+        CMessageBoxDialog dlg;
+        dlg.InitModalIndirect(BuildBoxTemplate(box.text, box.caption, nType), CWnd::FromHandle(hOwner));
+        int r = (int)dlg.DoModal();
+        answer = r;
+    }
+    box.answer = *answer;
+    {
+        std::lock_guard lock(M());
+        B().log.push_back(box);
+        if (B().log.size() > 1000)
+            B().log.erase(B().log.begin());
+    }
+    return box.answer;
+}
+
+int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType) {
+    return platform::ShowMessageBox(hWnd, lpText, lpCaption, uType);
+}
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
+    CWnd* main = AfxGetMainWnd();
+    return platform::ShowMessageBox(main ? main->GetSafeHwnd() : nullptr, lpszText, nullptr, nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+    CString text = platform::FrameworkString(nIDPrompt);
+    return AfxMessageBox(text, nType, nIDHelp);
+}
+
+BOOL MessageBeep(UINT uType) {
+    ++g_beeps;
+    platform::BeepHook hook;
+    {
+        std::lock_guard lock(M());
+        hook = B().beepHook;
+    }
+    if (hook)
+        hook(uType);
+    if (auto* d = platform::GetDisplayBackend())
+        d->Bell(uType);
+    return TRUE;
+}

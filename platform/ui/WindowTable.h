@@ -1,0 +1,238 @@
+// Internal to the ui module: the window table and the per-thread message queues. Program code uses the Win32
+// and CWnd calls; these structures are shared by the module's source files (and read by the testing module).
+// TableMutex (recursive) guards the handle table, the window tree and update areas; QueueMutex guards the
+// queues and is taken after TableMutex when both are needed. Neither is held while a window procedure runs.
+#pragma once
+
+#include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/PixelRegion.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Wnd.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::ui {
+
+struct ThreadQueue;
+
+struct WindowClass {
+    std::string name;
+    UINT style = CS_DBLCLKS;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr;
+    std::function<std::unique_ptr<WindowProcedure>()> createProcedure;
+    WNDPROC wndProc = nullptr;
+    UINT dialogCode = 0;
+    std::function<CWnd*()> createWrapper;
+};
+
+struct ScrollBarState {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
+    bool disabled = false;
+};
+
+// One window. Fields marked (T) are changed under TableMutex() (workers read them); the rest belong to the
+// window thread.
+struct Window : public IDrawTarget {
+    HWND hwnd = nullptr;
+    unsigned long long order = 0;
+    DWORD threadId = 0;
+    std::shared_ptr<ThreadQueue> queue;
+    std::shared_ptr<const WindowClass> cls;
+    std::unique_ptr<WindowProcedure> procedure;
+    WNDPROC subclassProc = nullptr; // SetWindowLongPtr(GWL_WNDPROC) replacement, rarely used
+    CWnd* wnd = nullptr;            // the attached (permanent) CWnd
+    std::unique_ptr<CWnd> temporary;
+
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0; // control id of a child window
+    HMENU menu = nullptr;
+    CString text;
+    HFONT font = nullptr;
+    HICON iconBig = nullptr;
+    HICON iconSmall = nullptr;
+    LONG_PTR userData = 0;
+    HWND parent = nullptr;       // (T) child windows only
+    HWND owner = nullptr;        // (T) top-level windows only
+    std::vector<HWND> children;  // (T) z-order, top first (also the tab order of a dialog)
+    RECT rect{0, 0, 0, 0};       // window rectangle: parent client coordinates, or screen for top-level
+    RECT normalRect{0, 0, 0, 0}; // before maximise/minimise
+    bool maximized = false;
+    bool minimized = false;
+    bool destroying = false;
+    bool destroyed = false; // (T)
+    bool created = false;   // WM_CREATE succeeded
+    bool redrawOff = false;
+    ScrollBarState scroll[2];
+
+    // (T) update area in client coordinates and what it asks for
+    PixelRegion update;
+    bool updateErase = false;
+    bool ncDirty = true;
+    // (T) the surface the window draws on (its whole window rectangle)
+    std::shared_ptr<Surface> surface;
+
+    // IDrawTarget
+    std::shared_ptr<Surface> GetDrawSurface() override;
+    RECT GetClientArea() override;
+    PixelRegion TakeUpdateRegion(bool* erase) override;
+    bool EraseBackground(HDC hdc) override;
+    void CheckDrawingThread(const char* call) override;
+    void OnDrawingDone() override;
+    HWND GetWindowHandle() override { return hwnd; }
+};
+
+std::recursive_mutex& TableMutex();
+std::mutex& QueueMutex();
+// The window of a handle, or nullptr when the handle names no live window.
+std::shared_ptr<Window> Find(HWND hWnd);
+std::shared_ptr<const WindowClass> FindClass(const char* name);
+
+// Thickness of the non-client parts of a window (frame, caption, menu bar, client edge, scroll bars).
+struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int frame = 0;   // outer frame thickness
+    int caption = 0; // caption height (0: none)
+    int menu = 0;    // menu bar height
+    int edge = 0;    // client edge thickness
+    bool vscroll = false, hscroll = false;
+};
+Insets ComputeInsets(const Window& w);
+// Window rectangle size and client rectangle (client coordinates: 0,0 at its top-left).
+int WindowWidth(const Window& w);
+int WindowHeight(const Window& w);
+// The client area inside the window's surface.
+RECT ClientAreaInWindow(const Window& w);
+// Screen position of a window's top-left corner and of its client area's top-left corner.
+POINT WindowOrigin(const Window& w);
+POINT ClientOrigin(const Window& w);
+bool IsTopLevel(const Window& w);
+// Visible itself and every ancestor.
+bool IsReallyVisible(const Window& w);
+// Enabled itself and every ancestor.
+bool IsReallyEnabled(const Window& w);
+HWND TopLevelOf(HWND hWnd);
+
+// Creates a window (CreateWindowEx's work); pAttach becomes its CWnd before the first message.
+HWND CreateWindowFor(CREATESTRUCT& cs, CWnd* pAttach);
+// True on the window thread; the first thread to make a window becomes it when none was named.
+bool HasWindowThreadOrSet();
+// Moves a window in its sibling list (HWND_TOP, HWND_BOTTOM or after a sibling).
+void Reorder(Window& w, HWND after);
+// SetWindowPos's work: WM_WINDOWPOSCHANGING, the new rectangle and z-order, repainting, WM_WINDOWPOSCHANGED.
+void ApplyWindowPos(HWND hWnd, WINDOWPOS& wp);
+
+// Calls the window's CWnd (when attached) or its class procedure.
+LRESULT CallWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The class procedure alone (what CWnd::DefWindowProc reaches).
+LRESULT CallClassProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Paint bookkeeping: marks an area (client coordinates; nullptr = all) of a window for painting. Thread-safe.
+void InvalidateWindow(HWND hWnd, const RECT* rect, bool erase, bool children);
+// Marks the frame (caption, borders, scroll bars, menu bar) for drawing again. Thread-safe.
+void InvalidateNonClient(HWND hWnd);
+// The menu module's hooks (zeros until it sets them).
+const MenuBarHooks& CurrentMenuBarHooks();
+// Paints the window now when it has an update area (and its descendants with one when children is true).
+void PaintNow(HWND hWnd, bool children);
+// Draws the non-client area when it changed.
+void PaintNonClient(HWND hWnd);
+
+// Composition of a window with its visible children (and their children) into one surface.
+Surface ComposeWindow(HWND hWnd);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Queues
+
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Char };
+
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    int button = 0; // 0 left, 1 right, 2 middle
+    POINT screen{0, 0};
+    int wheelDelta = 0;
+    UINT vk = 0;
+    UINT scanCode = 0;
+    bool extended = false;
+    BYTE ch = 0; // Char: one byte of GB18030 text
+};
+
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT period = 0;
+    int64_t due = 0; // monotonic microseconds
+    unsigned long long windowOrder = 0;
+    TIMERPROC proc = nullptr;
+};
+
+struct ThreadQueue {
+    DWORD threadId = 0;
+    std::condition_variable cv;
+    // All of the below are guarded by QueueMutex().
+    std::deque<std::function<void()>> closures; // RunOnWindowThread: run before any message
+    std::deque<MSG> posted;
+    std::deque<MSG> translated; // WM_CHAR made by TranslateMessage: retrieved before anything else
+    std::deque<InputEvent> input;
+    bool quit = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;
+    std::set<std::pair<unsigned long long, HWND>> paintPending; // windows with an update area, creation order
+    unsigned long long changeCount = 0;                         // bumped on every change (wakes waiters)
+};
+
+// The calling thread's queue (made on first use) and the queue of any thread (nullptr when it has none).
+std::shared_ptr<ThreadQueue> CurrentQueue();
+std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId);
+// Wakes whoever waits on the queue; call with QueueMutex() held after changing it.
+void WakeQueue(ThreadQueue& q);
+// Removes a destroyed window's timers and pending paint.
+void ForgetWindowInQueue(Window& w);
+// Reports a posted message that cannot be delivered (its window is gone) to the drop hook.
+void DropMessage(const MSG& msg);
+
+// The window thread's queue (nullptr before there is one).
+std::shared_ptr<ThreadQueue> WindowThreadQueue();
+
+// Input, focus, activation (Input.cpp)
+// Turns an input event into the window message it makes (sending WM_MOUSEACTIVATE and WM_SETCURSOR on the
+// way); false when it makes none (no window there, a disabled window).
+bool ProcessInputEvent(const InputEvent& e, MSG& out);
+// Focus, capture, activation and caret leave a window (and its children) being destroyed or hidden.
+void OnWindowDestroying(HWND hWnd);
+void OnWindowHidden(HWND hWnd);
+POINT CurrentPointer();
+// The character TranslateMessage makes of a key with the current key state (US layout).
+bool CharFromKey(UINT vk, BYTE* ch);
+// The window under a screen point for mouse input (skipping hidden, disabled and transparent windows), with
+// its hit-test code.
+HWND MouseTargetFromPoint(POINT screen, int* hitTest);
+
+// The window whose UpdateData runs on this thread (its controls' notifications are ignored meanwhile).
+HWND NotifyLockoutWindow();
+
+// The thread-local stack of messages being handled (CWnd::Default, GetCurrentMessage).
+struct CurrentMessageScope {
+    CurrentMessageScope(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    ~CurrentMessageScope();
+};
+const MSG* CurrentMessage();
+
+// The display back end's presentation, called after a top-level window (or a window of it) painted.
+void NotifyPainted(HWND hWnd);
+
+// The cursor of a window class for DefWindowProc's WM_SETCURSOR.
+HCURSOR ArrowCursor();
+
+} // namespace platform::ui

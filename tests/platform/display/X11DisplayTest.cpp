@@ -1,0 +1,763 @@
+// The X11 display against a real X server (Xvfb; skipped when it cannot start). A small frame with buttons
+// and an edit is driven through X events sent with XTest from another X connection, as a person at the screen
+// would; what the X server shows is compared with what the headless layer draws for the same steps driven by
+// injected input. Further tests cover what a window manager asks (move, resize, close, focus), the mouse's
+// details, the clipboard both ways and re-presenting after an expose.
+#include "platform/display/Display.h"
+#include "platform/display/KeyMap.h"
+#include "platform/display/X11Display.h"
+
+#include "platform/core/String.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/Screen.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowTable.h"
+
+#include "tests/platform/display/X11TestSupport.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using namespace x11test;
+
+namespace {
+
+constexpr int kPressId = 100;
+constexpr int kEditId = 101;
+constexpr int kAskId = 102;
+constexpr int kOpenId = 200;
+
+// The scene: a frame window with two buttons and an edit, as a program's main window would hold them, and
+// what its window procedure saw.
+struct Scene {
+    HWND frame = nullptr;
+    int clicks = 0;
+    int answer = 0;
+    int paints = 0;
+    int closes = 0;
+    int opens = 0;
+    std::vector<MSG> mouse; // button, wheel and leave messages
+    struct Key {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool shift, control;
+    };
+    std::vector<Key> keys; // key and character messages, with the key state as the window saw it
+};
+Scene* g_scene = nullptr;
+
+LRESULT CALLBACK FrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!g_scene)
+        return DefWindowProc(hWnd, msg, wParam, lParam);
+    switch (msg) {
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kPressId && HIWORD(wParam) == BN_CLICKED)
+                ++g_scene->clicks;
+            if (LOWORD(wParam) == kOpenId && HIWORD(wParam) == 0)
+                ++g_scene->opens;
+            if (LOWORD(wParam) == kAskId && HIWORD(wParam) == BN_CLICKED)
+                g_scene->answer =
+                    platform::ShowMessageBox(hWnd, "Write the program to the relay?", "Quarn", MB_OKCANCEL);
+            return 0;
+        case WM_PAINT:
+            ++g_scene->paints;
+            break;
+        case WM_CLOSE:
+            ++g_scene->closes;
+            break;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            g_scene->keys.push_back(
+                Scene::Key{msg, wParam, lParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0});
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MOUSEWHEEL:
+        case WM_MOUSELEAVE:
+            g_scene->mouse.push_back(MSG{hWnd, msg, wParam, lParam, 0, {}});
+            break;
+    }
+    return DefWindowProc(hWnd, msg, wParam, lParam);
+}
+
+HWND MakeScene(Scene& scene) {
+    g_scene = &scene;
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = FrameProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = "QuarnDisplayTestFrame";
+    RegisterClass(&wc);
+    scene.frame =
+        CreateWindowEx(0, "QuarnDisplayTestFrame", "Quarn display test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                       40, 380, 220, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowEx(0, "Button", "Press", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 20, 20, 100, 28,
+                   scene.frame, (HMENU)(UINT_PTR)kPressId, nullptr, nullptr);
+    CreateWindowEx(0, "Button", "Ask", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 140, 20, 100, 28,
+                   scene.frame, (HMENU)(UINT_PTR)kAskId, nullptr, nullptr);
+    CreateWindowEx(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 20, 70,
+                   220, 24, scene.frame, (HMENU)(UINT_PTR)kEditId, nullptr, nullptr);
+    platform::ui::InstallMenuHooks();
+    platform::ui::RegisterMenuClass();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, kOpenId, "&Open...");
+    AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(file, MF_STRING, 201, "E&xit");
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, (UINT_PTR)file, "&File");
+    AppendMenu(bar, MF_STRING, 202, "&Help");
+    SetMenu(scene.frame, bar);
+    return scene.frame;
+}
+
+// A window of a running loop (menu, modal box) and the point to click in it.
+struct LoopTarget {
+    HWND window = nullptr;
+    POINT click{0, 0};
+};
+using FindTarget = std::function<std::optional<LoopTarget>()>;
+
+std::optional<LoopTarget> OpenMenu() {
+    RECT item{};
+    if (platform::OpenMenuCount() == 0 || !platform::GetOpenMenuItemRect(0, &item))
+        return std::nullopt;
+    for (HWND h : platform::GetTopLevelWindows())
+        if (IsWindowVisible(h) && platform::GetWindowClassName(h) == "#32768")
+            return LoopTarget{h, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}};
+    return std::nullopt;
+}
+
+std::optional<LoopTarget> OpenBox() {
+    const auto& modal = platform::ModalStack();
+    if (modal.empty())
+        return std::nullopt;
+    HWND box = modal.back().hwnd;
+    return LoopTarget{box, CentreOf(GetDlgItem(box, IDOK))};
+}
+
+POINT MenuBarItem(HWND frame, int pos) {
+    RECT r{};
+    EXPECT_TRUE(platform::GetMenuBarItemRect(frame, pos, &r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A point in the frame's client area away from its controls.
+POINT EmptyClientPoint(HWND frame) {
+    POINT p{300, 150};
+    ClientToScreen(frame, &p);
+    return p;
+}
+
+struct Pictures {
+    platform::Surface start, typed, menu, box;
+    std::string typedText;
+    int clicks = 0;
+    int opens = 0;
+    int answer = 0;
+};
+
+class X11DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("QUARN_SKIP_X11_TESTS"))
+            GTEST_SKIP() << "QUARN_SKIP_X11_TESTS is set";
+        Xvfb& server = Xvfb::Get();
+        if (!server.Running())
+            GTEST_SKIP() << "no X server for this test: " << server.Why();
+        platform::ResetInputState();
+    }
+    void TearDown() override {
+        platform::SetIdleWaitHook(nullptr);
+        if (m_scene.frame && IsWindow(m_scene.frame))
+            DestroyWindow(m_scene.frame);
+        for (HWND h : platform::GetTopLevelWindows())
+            DestroyWindow(h);
+        platform::PumpUntilIdle();
+        g_scene = nullptr;
+        m_person.reset();
+        m_x.reset();
+        platform::SetDisplayBackend(nullptr);
+        platform::SetScreenMetrics(platform::ScreenMetrics{});
+        platform::ClearClipboard();
+        platform::ResetInputState();
+    }
+
+    // Opens the display, shows the scene and waits until the X server shows it.
+    bool Open() {
+        std::string why;
+        m_x = platform::X11Display::Open(Xvfb::Get().Name().c_str(), &why);
+        EXPECT_TRUE(m_x) << why;
+        if (!m_x)
+            return false;
+        m_x->Install();
+        m_person = std::make_unique<Person>(Xvfb::Get().Name());
+        EXPECT_TRUE(m_person->Ok());
+        MakeScene(m_scene);
+        bool shown = PumpUntil(m_x.get(), [&] { return m_x->IsMapped(m_scene.frame); });
+        EXPECT_TRUE(shown);
+        Settle(m_x.get());
+        return shown && m_person->Ok();
+    }
+    Window FrameX() const { return (Window)m_x->XWindowOf(m_scene.frame); }
+
+    // The steps on the X display, driven through X events.
+    Pictures RunOnX();
+    // The same steps headless, driven by injected input.
+    Pictures RunHeadless();
+    // Clicks into the window of a loop that `open` starts (a menu, a modal box) through X, from another
+    // thread as a person would, while the window thread runs that loop; returns what the X server showed of
+    // the window.
+    platform::Surface ClickInLoopOnX(const FindTarget& find, const std::function<void()>& open,
+                                     const std::function<bool()>& done, const std::string& name);
+
+    std::unique_ptr<platform::X11Display> m_x;
+    std::unique_ptr<Person> m_person;
+    Scene m_scene;
+};
+
+Pictures X11DisplayTest::RunOnX() {
+    Pictures out;
+    if (!Open())
+        return out;
+    platform::X11Display* x = m_x.get();
+    Person& person = *m_person;
+    EXPECT_EQ(platform::GetScreenMetrics().width, 800);
+    EXPECT_EQ(platform::GetScreenMetrics().height, 600);
+    HWND frame = m_scene.frame;
+    HWND edit = GetDlgItem(frame, kEditId);
+    out.start = x->Capture(frame);
+    ExpectSame(out.start, platform::ui::ComposeWindow(frame), "x11-start");
+
+    // This click reaches the program only the way it does in a program: through the connection watcher.
+    person.Click(CentreOf(GetDlgItem(frame, kPressId)));
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return m_scene.clicks == 1; })) << "the click did not arrive";
+
+    person.Click(CentreOf(edit));
+    EXPECT_TRUE(PumpUntil(x, [&] { return GetFocus() == edit; }));
+    KeyCode spare = person.MapSpareKey(0x1004E2D); // U+4E2D, a Chinese character on a key of its own
+    EXPECT_NE(spare, 0);
+    person.Key(XK_h);
+    person.Key(XK_i);
+    person.Key(XK_1, true);
+    person.PressSpareKey();
+    EXPECT_TRUE(PumpUntil(x, [&] { return TextOf(edit) == "hi!\xD6\xD0"; })) << "edit holds " << TextOf(edit);
+    person.UnmapSpareKey();
+    out.typedText = TextOf(edit);
+    Settle(x);
+    out.typed = x->Capture(frame);
+    ExpectSame(out.typed, platform::ui::ComposeWindow(frame), "x11-typed");
+
+    // The menu bar: File, then Open, clicked through X.
+    out.menu = ClickInLoopOnX(
+        OpenMenu, [&] { person.Click(MenuBarItem(frame, 0)); }, [&] { return m_scene.opens == 1; },
+        "x11-menu");
+    // A modal box: its OK button is clicked through X while the window thread runs the box's own loop.
+    out.box = ClickInLoopOnX(
+        OpenBox, [&] { person.Click(CentreOf(GetDlgItem(frame, kAskId))); },
+        [&] { return m_scene.answer != 0; }, "x11-box");
+    out.clicks = m_scene.clicks;
+    out.opens = m_scene.opens;
+    out.answer = m_scene.answer;
+
+    DestroyWindow(frame);
+    PumpUntil(x, [] { return !platform::HasQueuedWork(); });
+    EXPECT_EQ(x->XWindowOf(frame), 0u);
+    g_scene = nullptr;
+    m_person.reset();
+    m_x.reset();
+    return out;
+}
+
+platform::Surface X11DisplayTest::ClickInLoopOnX(const FindTarget& find, const std::function<void()>& open,
+                                                 const std::function<bool()>& done, const std::string& name) {
+    platform::X11Display* x = m_x.get();
+    platform::Surface shown;
+    std::atomic<bool> published{false};
+    POINT point{0, 0};
+    bool seen = false;
+    HWND frame = m_scene.frame;
+    SetTimer(frame, 77, 50, nullptr); // wakes the loop now and then
+    auto started = std::chrono::steady_clock::now();
+    platform::SetIdleWaitHook([&]() -> bool {
+        std::optional<LoopTarget> target = seen ? std::nullopt : find();
+        if (!target)
+            return false;
+        if (std::chrono::steady_clock::now() - started > 10s) {
+            seen = true;
+            keybd_event(VK_ESCAPE, 0, 0, 0); // never hang: leave the loop
+            keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+            return true;
+        }
+        if (!x->IsMapped(target->window)) {
+            x->ProcessEvents();
+            return true;
+        }
+        seen = true;
+        x->Flush();
+        shown = x->Capture(target->window);
+        ExpectSame(shown, platform::ui::ComposeWindow(target->window), name);
+        point = target->click;
+        published = true;
+        return false;
+    });
+    std::thread hand([&] {
+        Person helper(Xvfb::Get().Name());
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!published && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        if (published && helper.Ok())
+            helper.Click(point);
+    });
+    open();
+    bool finished = PumpUntil(x, done);
+    hand.join();
+    platform::SetIdleWaitHook(nullptr);
+    KillTimer(frame, 77);
+    EXPECT_TRUE(finished) << name;
+    EXPECT_TRUE(seen) << name << ": the loop's window never showed";
+    return shown;
+}
+
+Pictures X11DisplayTest::RunHeadless() {
+    Pictures out;
+    platform::SetDisplayBackend(nullptr);
+    platform::ResetInputState();
+    platform::SetScreenMetrics(platform::ScreenMetrics{800, 600, 96});
+    Scene scene;
+    HWND frame = MakeScene(scene);
+    HWND edit = GetDlgItem(frame, kEditId);
+    Settle(nullptr);
+    out.start = platform::test::Snapshot(frame);
+    auto click = [](POINT p) {
+        platform::InjectMouseMove(p);
+        platform::InjectButton(0, true, p);
+        platform::InjectButton(0, false, p);
+    };
+    auto key = [](UINT vk) {
+        platform::InjectKey(vk, true);
+        platform::InjectKey(vk, false);
+    };
+    click(CentreOf(GetDlgItem(frame, kPressId)));
+    Settle(nullptr);
+    click(CentreOf(edit));
+    key('H');
+    key('I');
+    platform::InjectKey(VK_SHIFT, true);
+    key('1');
+    platform::InjectKey(VK_SHIFT, false);
+    platform::InjectKey(platform::x11::kVkProcessKey, true);
+    platform::InjectChar(0xD6);
+    platform::InjectChar(0xD0);
+    platform::InjectKey(platform::x11::kVkProcessKey, false);
+    Settle(nullptr);
+    out.typedText = TextOf(edit);
+    out.typed = platform::test::Snapshot(frame);
+
+    auto clickInLoop = [&](const FindTarget& find, POINT opener, platform::Surface& shown) {
+        bool seen = false;
+        platform::SetIdleWaitHook([&]() -> bool {
+            std::optional<LoopTarget> target = seen ? std::nullopt : find();
+            if (!target)
+                return false;
+            seen = true;
+            shown = platform::test::Snapshot(target->window);
+            click(target->click);
+            return true;
+        });
+        click(opener);
+        Settle(nullptr);
+        platform::SetIdleWaitHook(nullptr);
+        EXPECT_TRUE(seen);
+    };
+    clickInLoop(OpenMenu, MenuBarItem(frame, 0), out.menu);
+    clickInLoop(OpenBox, CentreOf(GetDlgItem(frame, kAskId)), out.box);
+    out.clicks = scene.clicks;
+    out.opens = scene.opens;
+    out.answer = scene.answer;
+    DestroyWindow(frame);
+    Settle(nullptr);
+    g_scene = nullptr;
+    return out;
+}
+
+} // namespace
+
+TEST_F(X11DisplayTest, ClicksTypingMenuAndModalBoxThroughXShowWhatHeadlessDraws) {
+    Pictures onX = RunOnX();
+    if (HasFailure())
+        return;
+    EXPECT_EQ(onX.clicks, 1);
+    EXPECT_EQ(onX.opens, 1);
+    EXPECT_EQ(onX.answer, IDOK);
+    EXPECT_EQ(onX.typedText, "hi!\xD6\xD0");
+    SaveArtefact(onX.start, "x11-frame");
+    SaveArtefact(onX.typed, "x11-frame-typed");
+    SaveArtefact(onX.menu, "x11-menu");
+    SaveArtefact(onX.box, "x11-message-box");
+
+    Pictures headless = RunHeadless();
+    EXPECT_EQ(headless.clicks, 1);
+    EXPECT_EQ(headless.opens, 1);
+    EXPECT_EQ(headless.answer, IDOK);
+    EXPECT_EQ(headless.typedText, onX.typedText);
+    ExpectSame(onX.start, headless.start, "frame");
+    ExpectSame(onX.typed, headless.typed, "frame-typed");
+    ExpectSame(onX.menu, headless.menu, "menu");
+    ExpectSame(onX.box, headless.box, "message-box");
+}
+
+TEST_F(X11DisplayTest, WindowManagerMovesResizesAndClosesTheWindow) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    Window xw = FrameX();
+    ASSERT_NE(xw, 0u);
+
+    // The title is UTF-8 on the X side.
+    SetWindowText(frame, platform::FromUtf8("Z\xC3\xA4hler \xE4\xB8\xAD"));
+    Settle(m_x.get());
+    EXPECT_EQ(m_person->Property(xw, "_NET_WM_NAME"), "Z\xC3\xA4hler \xE4\xB8\xAD");
+
+    // The window manager moves and resizes: the layer's window follows, with WM_SIZE, and is drawn anew.
+    m_person->MoveResize(xw, 120, 90, 420, 260);
+    ASSERT_TRUE(PumpUntil(nullptr, [&] {
+        RECT r{};
+        GetWindowRect(frame, &r);
+        return r.left == 120 && r.top == 90 && r.right - r.left == 420 && r.bottom - r.top == 260;
+    }));
+    Settle(m_x.get());
+    ExpectSame(m_x->Capture(frame), platform::test::Snapshot(frame), "after-resize");
+
+    // The program moves its window: the X window follows.
+    MoveWindow(frame, 60, 70, 400, 240, TRUE);
+    Settle(m_x.get());
+    XWindowAttributes wa = m_person->Attributes(xw);
+    EXPECT_EQ(wa.x, 60);
+    EXPECT_EQ(wa.y, 70);
+    EXPECT_EQ(wa.width, 400);
+    EXPECT_EQ(wa.height, 240);
+
+    // A popup (no caption) is an override-redirect window; a framed window is not.
+    HWND popup = CreateWindowEx(WS_EX_TOOLWINDOW, "Static", "tip", WS_POPUP | WS_BORDER | WS_VISIBLE, 200,
+                                200, 60, 20, frame, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(popup); }));
+    EXPECT_TRUE(m_person->Attributes((Window)m_x->XWindowOf(popup)).override_redirect);
+    EXPECT_FALSE(m_person->Attributes(xw).override_redirect);
+    DestroyWindow(popup);
+    Settle(m_x.get());
+    EXPECT_EQ(m_x->XWindowOf(popup), 0u);
+
+    // Hidden, the X window is unmapped; shown again, mapped.
+    ShowWindow(frame, SW_HIDE);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return !m_x->IsMapped(frame); }));
+    ShowWindow(frame, SW_SHOW);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(frame); }));
+    // Shown, painted and hidden again before the server's answers come: it stays hidden.
+    ShowWindow(frame, SW_HIDE);
+    ShowWindow(frame, SW_SHOW);
+    UpdateWindow(frame);
+    ShowWindow(frame, SW_HIDE);
+    Settle(m_x.get());
+    EXPECT_FALSE(IsWindowVisible(frame));
+    EXPECT_FALSE(m_x->IsMapped(frame));
+    EXPECT_EQ(m_person->Attributes(xw).map_state, IsUnmapped);
+    ShowWindow(frame, SW_SHOW);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(frame); }));
+
+    // The close request becomes WM_CLOSE, which destroys the window.
+    m_person->AskToClose(xw);
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return !IsWindow(frame); }));
+    EXPECT_EQ(m_scene.closes, 1);
+    EXPECT_EQ(m_x->XWindowOf(frame), 0u);
+}
+
+TEST_F(X11DisplayTest, MouseButtonsWheelDoubleClickLeaveDragAndWarp) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    POINT p = EmptyClientPoint(frame);
+    POINT client = p;
+    ScreenToClient(frame, &client);
+    auto seen = [&](UINT msg) {
+        return std::count_if(m_scene.mouse.begin(), m_scene.mouse.end(),
+                             [&](const MSG& m) { return m.message == msg; });
+    };
+
+    m_person->Click(p, 3);
+    m_person->Click(p, 2);
+    m_person->MoveTo(p);
+    m_person->Button(4, true);
+    m_person->Button(4, false);
+    m_person->Button(5, true);
+    m_person->Button(5, false);
+    ASSERT_TRUE(PumpUntil(nullptr, [&] { return seen(WM_MOUSEWHEEL) == 2; }));
+    EXPECT_EQ(seen(WM_RBUTTONDOWN), 1);
+    EXPECT_EQ(seen(WM_RBUTTONUP), 1);
+    EXPECT_EQ(seen(WM_MBUTTONDOWN), 1);
+    std::vector<short> deltas;
+    for (const MSG& m : m_scene.mouse) {
+        if (m.message == WM_MOUSEWHEEL) {
+            deltas.push_back(GET_WHEEL_DELTA_WPARAM(m.wParam));
+            EXPECT_EQ(GET_X_LPARAM(m.lParam), p.x); // screen coordinates
+            EXPECT_EQ(GET_Y_LPARAM(m.lParam), p.y);
+        }
+        if (m.message == WM_RBUTTONDOWN) {
+            EXPECT_EQ(GET_X_LPARAM(m.lParam), client.x); // client coordinates
+            EXPECT_EQ(GET_Y_LPARAM(m.lParam), client.y);
+        }
+    }
+    EXPECT_EQ(deltas, (std::vector<short>{120, -120}));
+
+    // Two quick presses: the layer makes the second a double click.
+    m_scene.mouse.clear();
+    m_person->Click(p, 1);
+    m_person->Click(p, 1);
+    ASSERT_TRUE(PumpUntil(nullptr, [&] { return seen(WM_LBUTTONUP) == 2; }));
+    EXPECT_EQ(seen(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(seen(WM_LBUTTONDBLCLK), 1);
+
+    // Mouse tracking: leaving every window of the program gives one WM_MOUSELEAVE.
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, frame, 0};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    m_person->MoveTo(POINT{700, 500});
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return seen(WM_MOUSELEAVE) == 1; }));
+
+    // A drag on the caption moves the window (no window manager here: the display follows the pointer).
+    RECT before{};
+    GetWindowRect(frame, &before);
+    POINT caption{before.left + 60, before.top + 8};
+    m_person->MoveTo(caption);
+    m_person->Button(1, true);
+    m_person->MoveTo(POINT{caption.x + 30, caption.y + 20});
+    m_person->MoveTo(POINT{caption.x + 50, caption.y + 25});
+    m_person->Button(1, false);
+    EXPECT_TRUE(PumpUntil(nullptr, [&] {
+        RECT r{};
+        GetWindowRect(frame, &r);
+        return r.left == before.left + 50 && r.top == before.top + 25;
+    }));
+    Settle(m_x.get());
+    XWindowAttributes wa = m_person->Attributes(FrameX());
+    EXPECT_EQ(wa.x, before.left + 50);
+    EXPECT_EQ(wa.y, before.top + 25);
+    EXPECT_EQ(wa.width, before.right - before.left);
+
+    // SetCursorPos warps the X pointer.
+    SetCursorPos(123, 234);
+    Settle(m_x.get());
+    POINT at = m_person->Pointer();
+    EXPECT_EQ(at.x, 123);
+    EXPECT_EQ(at.y, 234);
+}
+
+TEST_F(X11DisplayTest, FocusLeavesToAnotherProgramAndComesBack) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    HWND edit = GetDlgItem(frame, kEditId);
+    m_person->Click(CentreOf(edit));
+    ASSERT_TRUE(PumpUntil(nullptr, [&] { return GetFocus() == edit && GetActiveWindow() == frame; }));
+
+    Window other = m_person->MakeWindow(600, 400, 80, 60);
+    m_person->Focus(other);
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return GetActiveWindow() == nullptr; }));
+    EXPECT_EQ(GetFocus(), nullptr);
+
+    // Typing goes to the other program meanwhile.
+    m_person->Key(XK_x);
+    m_person->Focus(FrameX());
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return GetActiveWindow() == frame && GetFocus() == edit; }));
+    m_person->Key(XK_y);
+    EXPECT_TRUE(PumpUntil(nullptr, [&] { return TextOf(edit) == "y"; })) << TextOf(edit);
+    XDestroyWindow(m_person->Dpy(), other);
+    XSync(m_person->Dpy(), False);
+}
+
+TEST_F(X11DisplayTest, ClipboardTextCrossesToOtherProgramsBothWays) {
+    ASSERT_TRUE(Open());
+    Display* dpy = m_person->Dpy();
+    Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+    Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom prop = XInternAtom(dpy, "TEST_PASTE", False);
+
+    // The program copies (GB18030, CR LF); another program pastes UTF-8 with LF.
+    platform::SetClipboardText(std::string((const char*)platform::FromUtf8("Z\xC3\xA4hler\r\n\xE4\xB8\xAD")));
+    Settle(m_x.get());
+    Window own = m_person->MakeWindow(0, 0, 1, 1);
+    std::string pasted;
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        Person peer(Xvfb::Get().Name());
+        Display* d = peer.Dpy();
+        Window w = peer.MakeWindow(0, 0, 1, 1);
+        XConvertSelection(d, clipboard, utf8, prop, w, CurrentTime);
+        XFlush(d);
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        XEvent ev;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (XCheckTypedWindowEvent(d, w, SelectionNotify, &ev)) {
+                pasted = peer.Property(w, "TEST_PASTE");
+                break;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        done = true;
+    });
+    PumpUntil(nullptr, [&] { return done.load(); });
+    other.join();
+    EXPECT_EQ(pasted, "Z\xC3\xA4hler\n\xE4\xB8\xAD");
+
+    // Another program copies; the program pastes GB18030 with CR LF, and its own copy is gone.
+    XSetSelectionOwner(dpy, clipboard, own, CurrentTime);
+    XSync(dpy, False);
+    std::atomic<bool> stop{false}, quit{false}, gone{false};
+    std::thread owner([&] {
+        // The other program answers requests for its text on its own connection, until it quits.
+        while (!stop) {
+            if (quit && !gone) {
+                XDestroyWindow(dpy, own);
+                XSync(dpy, False);
+                gone = true;
+            }
+            while (XPending(dpy)) {
+                XEvent ev;
+                XNextEvent(dpy, &ev);
+                if (ev.type != SelectionRequest)
+                    continue;
+                XSelectionRequestEvent& r = ev.xselectionrequest;
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = r.requestor;
+                reply.selection = r.selection;
+                reply.target = r.target;
+                reply.time = r.time;
+                if (r.target == utf8) {
+                    const char text[] = "Gr\xC3\xBC\xC3\x9F"
+                                        "e\n\xE4\xB8\xAD";
+                    XChangeProperty(dpy, r.requestor, r.property, utf8, 8, PropModeReplace,
+                                    (const unsigned char*)text, (int)sizeof text - 1);
+                    reply.property = r.property;
+                }
+                XSendEvent(dpy, r.requestor, False, 0, (XEvent*)&reply);
+                XFlush(dpy);
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+    });
+    std::optional<std::string> text = platform::GetClipboardText();
+    // Once the other program is gone, the clipboard holds no text.
+    quit = true;
+    std::optional<std::string> after = text;
+    PumpUntil(nullptr, [&] {
+        if (!gone)
+            return false;
+        after = platform::GetClipboardText();
+        return !after;
+    });
+    stop = true;
+    owner.join();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, std::string((const char*)platform::FromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                                                 "e\r\n\xE4\xB8\xAD")));
+    EXPECT_FALSE(after);
+}
+
+TEST_F(X11DisplayTest, ExposeIsAnsweredFromThePictureWithoutPainting) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    platform::Surface before = m_x->Capture(frame);
+    int paints = m_scene.paints;
+    RECT r{};
+    GetWindowRect(frame, &r);
+    Window cover = m_person->MakeWindow(r.left + 10, r.top + 10, 200, 120);
+    XDestroyWindow(m_person->Dpy(), cover);
+    XSync(m_person->Dpy(), False);
+    Settle(m_x.get());
+    ExpectSame(m_x->Capture(frame), before, "after-expose");
+    EXPECT_EQ(m_scene.paints, paints);
+}
+
+TEST_F(X11DisplayTest, KeysReachTheFocusWindowWithVirtualKeysCharactersAndModifiers) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return GetFocus() == frame; }));
+    Person& person = *m_person;
+    person.Key(XK_Left);
+    person.Key(XK_a, true);
+    person.Chord({XK_Control_L}, XK_c);
+    person.Key(XK_F4);
+    person.Key(XK_KP_Enter);
+    person.Key(XK_Num_Lock);
+    person.Key(XK_KP_1);
+    person.Key(XK_Num_Lock); // the server's keyboard is shared by the tests: Num Lock back off
+    person.Key(XK_KP_1);
+    person.Key(XK_Delete);
+    ASSERT_TRUE(PumpUntil(nullptr, [&] {
+        return !m_scene.keys.empty() && m_scene.keys.back().message == WM_KEYUP &&
+               m_scene.keys.back().wParam == VK_DELETE;
+    }));
+    struct Expected {
+        UINT message;
+        WPARAM wParam;
+        bool shift, control;
+    };
+    const Expected expected[] = {
+        {WM_KEYDOWN, VK_LEFT, false, false},
+        {WM_KEYUP, VK_LEFT, false, false},
+        {WM_KEYDOWN, VK_SHIFT, true, false},
+        {WM_KEYDOWN, 'A', true, false},
+        {WM_CHAR, 'A', true, false},
+        {WM_KEYUP, 'A', true, false},
+        {WM_KEYUP, VK_SHIFT, false, false},
+        {WM_KEYDOWN, VK_CONTROL, false, true},
+        {WM_KEYDOWN, 'C', false, true},
+        {WM_CHAR, 3, false, true},
+        {WM_KEYUP, 'C', false, true},
+        {WM_KEYUP, VK_CONTROL, false, false},
+        {WM_KEYDOWN, VK_F4, false, false},
+        {WM_KEYUP, VK_F4, false, false},
+        {WM_KEYDOWN, VK_RETURN, false, false},
+        {WM_CHAR, 13, false, false},
+        {WM_KEYUP, VK_RETURN, false, false},
+        {WM_KEYDOWN, VK_NUMLOCK, false, false},
+        {WM_KEYUP, VK_NUMLOCK, false, false},
+        {WM_KEYDOWN, VK_NUMPAD1, false, false},
+        {WM_CHAR, '1', false, false},
+        {WM_KEYUP, VK_NUMPAD1, false, false},
+        {WM_KEYDOWN, VK_NUMLOCK, false, false},
+        {WM_KEYUP, VK_NUMLOCK, false, false},
+        {WM_KEYDOWN, VK_END, false, false},
+        {WM_KEYUP, VK_END, false, false},
+        {WM_KEYDOWN, VK_DELETE, false, false},
+        {WM_KEYUP, VK_DELETE, false, false},
+    };
+    // Num Lock's state at the start is X's: a first key may bring the layer's toggle in line (a Num Lock
+    // press and release of its own); those are left out here.
+    std::vector<Scene::Key> got = m_scene.keys;
+    while (got.size() > 2 && got[0].wParam == VK_NUMLOCK && got[1].wParam == VK_NUMLOCK)
+        got.erase(got.begin(), got.begin() + 2);
+    ASSERT_EQ(got.size(), std::size(expected));
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].message, expected[i].message) << "message " << i;
+        EXPECT_EQ(got[i].wParam, expected[i].wParam) << "message " << i;
+        EXPECT_EQ(got[i].shift, expected[i].shift) << "message " << i;
+        EXPECT_EQ(got[i].control, expected[i].control) << "message " << i;
+    }
+    // The extended keys carry lParam bit 24; a key-up bits 30 and 31.
+    EXPECT_TRUE(got[0].lParam & (1 << 24));
+    EXPECT_TRUE(got[14].lParam & (1 << 24)); // keypad Enter
+    EXPECT_FALSE(got[12].lParam & (1 << 24));
+    EXPECT_EQ((DWORD)got[1].lParam >> 30, 3u);
+}

@@ -1,0 +1,407 @@
+// Dialogs from templates under the responder: DDX values in both directions, the framework's messages on bad
+// input with the dialog staying open, Enter/Esc/Tab through the dialog manager, an unanswered dialog failing
+// the test instead of hanging, and a missing template.
+#include "platform/testing/Input.h"
+#include "platform/testing/TestApp.h"
+#include "platform/testing/TestResources.h"
+#include "platform/ui/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using platform::test::DialogDriver;
+using platform::test::MakeControl;
+
+constexpr UINT kSettingsDlg = 200;
+constexpr int kName = 1001, kCount = 1002, kCheck = 1003, kRadio1 = 1004, kRadio2 = 1005, kRadio3 = 1006,
+              kColour = 1007, kRatio = 1008;
+
+platform::DialogTemplate SettingsTemplate() {
+    platform::DialogTemplate t;
+    t.caption = "Settings";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    t.cx = 320;
+    t.cy = 200;
+    t.controls = {
+        MakeControl("Edit", kName, "", 10, 10, 140, 20, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP),
+        MakeControl("Edit", kCount, "", 10, 40, 60, 20, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+        MakeControl("Edit", kRatio, "", 80, 40, 60, 20, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
+        MakeControl("Button", kCheck, "Enabled", 10, 70, 100, 18, BS_AUTOCHECKBOX | WS_TABSTOP),
+        // The radio group is counted in template order from the WS_GROUP button.
+        MakeControl("Button", kRadio1, "One", 10, 95, 60, 18, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        MakeControl("Button", kRadio3, "Three", 130, 95, 60, 18, BS_AUTORADIOBUTTON),
+        MakeControl("Button", kRadio2, "Two", 70, 95, 60, 18, BS_AUTORADIOBUTTON),
+        MakeControl("ComboBox", kColour, "", 10, 120, 120, 100,
+                    CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, {"red", "green", "blue"}),
+        MakeControl("Button", IDOK, "OK", 150, 165, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP),
+        MakeControl("Button", IDCANCEL, "Cancel", 235, 165, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+class CSettingsDlg : public CDialog {
+public:
+    CSettingsDlg() : CDialog(kSettingsDlg) {}
+    CString m_name = "first";
+    int m_count = 5;
+    double m_ratio = 0.5;
+    int m_check = 0;
+    int m_radio = 0;
+    int m_colour = 1;
+    int m_changes = 0; // EN_CHANGE of the name while the dialog runs
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, kName, m_name);
+        DDV_MaxChars(pDX, m_name, 8);
+        DDX_Text(pDX, kCount, m_count);
+        DDV_MinMaxInt(pDX, m_count, 1, 100);
+        DDX_Text(pDX, kRatio, m_ratio);
+        DDX_Check(pDX, kCheck, m_check);
+        DDX_Radio(pDX, kRadio1, m_radio);
+        DDX_CBIndex(pDX, kColour, m_colour);
+    }
+    afx_msg void OnChangeName() { ++m_changes; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
+ON_EN_CHANGE(kName, OnChangeName)
+END_MESSAGE_MAP()
+
+class DialogTest : public ::testing::Test {
+protected:
+    platform::test::UiEnvironment env;
+    platform::test::TestResources res{env.Folder()};
+    void SetUp() override {
+        res.Dialog(kSettingsDlg, SettingsTemplate());
+        ASSERT_TRUE(res.Install());
+    }
+};
+
+TEST_F(DialogTest, ModalDialogLoadsAndReturnsItsDataExchangeValues) {
+    CSettingsDlg dlg;
+    env.Respond().Expect(kSettingsDlg, [&](DialogDriver& d) {
+        // Loaded from the members.
+        EXPECT_EQ(d.Caption(), "Settings");
+        EXPECT_EQ(d.Text(kName), "first");
+        EXPECT_EQ(d.Text(kCount), "5");
+        EXPECT_EQ(d.Text(kRatio), "0.5");
+        EXPECT_EQ(d.Checked(kRadio1), BST_CHECKED);
+        EXPECT_EQ(d.Text(kColour), "green");
+        EXPECT_TRUE(d.HasFocus(kName)) << "OnInitDialog TRUE: the first tab stop";
+        EXPECT_EQ(dlg.m_changes, 0) << "notifications are ignored while UpdateData fills the controls";
+        // As a user.
+        d.Type(kName, "Quarn");
+        d.Type(kCount, "42");
+        d.Type(kRatio, "2.25");
+        d.Click(kCheck);
+        d.Click(kRadio2); // second in the template after One is Three; Two is the third
+        d.SelectComboIndex(kColour, 2);
+        d.Ok();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_name, "Quarn");
+    EXPECT_EQ(dlg.m_count, 42);
+    EXPECT_DOUBLE_EQ(dlg.m_ratio, 2.25);
+    EXPECT_EQ(dlg.m_check, 1);
+    EXPECT_EQ(dlg.m_radio, 2);
+    EXPECT_EQ(dlg.m_colour, 2);
+    EXPECT_GT(dlg.m_changes, 0);
+    EXPECT_EQ(dlg.m_hWnd, nullptr) << "DoModal returns after the window is gone";
+    EXPECT_EQ(env.Respond().DialogCount(kSettingsDlg), 1);
+}
+
+TEST_F(DialogTest, BadInputShowsTheFrameworksMessageAndKeepsTheDialogOpen) {
+    struct Case {
+        const char* name;
+        const char* count;
+        const char* ratio;
+        const char* message; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"ok", "4x2", "1", "Please enter an integer."},
+        {"ok", "99999999999", "1", "Please enter an integer."}, // overflow is no number
+        {"ok", "150", "1", "Please enter an integer between 1 and 100."},
+        {"ok", "0", "1", "Please enter an integer between 1 and 100."},
+        {"ok", "7", "1.5.2", "Please enter a number."},
+        // Typing stops at the limit DDV_MaxChars set; a program's WM_SETTEXT does not.
+        {"toolongname", "7", "1", "Enter no more than 8 characters."},
+        {" ok ", " 100 ", " 3e2 ", nullptr},
+    };
+    for (const Case& c : cases) {
+        CSettingsDlg dlg;
+        bool refusedThenFixed = c.message != nullptr;
+        if (c.message)
+            env.Respond().ExpectMessageBox(c.message, IDOK);
+        env.Respond().Expect(kSettingsDlg, [&](DialogDriver& d) {
+            if (std::strlen(c.name) > 8)
+                d.SetText(kName, c.name);
+            else
+                d.Type(kName, c.name);
+            d.Type(kCount, c.count);
+            d.Type(kRatio, c.ratio);
+            d.Ok();
+            if (!refusedThenFixed)
+                return;
+            // Still open, the focus on the offending field, which is then corrected.
+            EXPECT_TRUE(::IsWindowVisible(d.Window())) << c.count;
+            d.Type(kName, "ok");
+            d.Type(kCount, "12");
+            d.Type(kRatio, "1");
+            d.Ok();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK) << c.count;
+        if (c.message)
+            EXPECT_EQ(dlg.m_count, 12);
+        else {
+            EXPECT_EQ(dlg.m_count, 100);
+            EXPECT_DOUBLE_EQ(dlg.m_ratio, 300.0);
+            EXPECT_EQ(dlg.m_name, " ok ");
+        }
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
+    {
+        CSettingsDlg dlg;
+        env.Respond().Expect(kSettingsDlg, [](DialogDriver& d) {
+            d.Type(kCount, "33");
+            d.Press(VK_RETURN);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_count, 33);
+    }
+    {
+        CSettingsDlg dlg;
+        env.Respond().Expect(kSettingsDlg, [](DialogDriver& d) {
+            d.Type(kCount, "44");
+            d.Press(VK_ESCAPE);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(dlg.m_count, 5) << "Cancel stores nothing";
+    }
+}
+
+TEST_F(DialogTest, TabWalksTheTabStopsInTemplateOrder) {
+    CSettingsDlg dlg;
+    std::vector<int> order;
+    env.Respond().Expect(kSettingsDlg, [&](DialogDriver& d) {
+        for (int i = 0; i < 8; ++i) {
+            order.push_back(::GetDlgCtrlID(::GetFocus()));
+            d.Press(VK_TAB);
+        }
+        order.push_back(::GetDlgCtrlID(::GetFocus()));
+        d.Press(VK_TAB, platform::test::kShift);
+        order.push_back(::GetDlgCtrlID(::GetFocus()));
+        d.Cancel();
+    });
+    dlg.DoModal();
+    // The radio group has one tab stop; the walk wraps around.
+    EXPECT_EQ(order, (std::vector<int>{kName, kCount, kRatio, kCheck, kRadio1, kColour, IDOK, IDCANCEL, kName,
+                                       IDCANCEL}));
+}
+
+TEST_F(DialogTest, AnUnansweredDialogFailsWithItsTemplateIdInsteadOfHanging) {
+    std::vector<std::string> failures;
+    env.Respond().SetFailureReporter([&](const std::string& what) { failures.push_back(what); });
+    {
+        // No handler at all.
+        CSettingsDlg dlg;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    {
+        // A handler that leaves the dialog open.
+        CSettingsDlg dlg;
+        env.Respond().Expect(kSettingsDlg, [](DialogDriver& d) { d.Type(kName, "x"); });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("200"), std::string::npos);
+    EXPECT_NE(failures[0].find("Settings"), std::string::npos);
+    EXPECT_NE(failures[1].find("left unanswered"), std::string::npos);
+}
+
+TEST_F(DialogTest, AMissingTemplateEndsDoModalWithMinusOne) {
+    CDialog dlg(4242);
+    EXPECT_EQ(dlg.DoModal(), -1);
+}
+
+TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndTimersKeepTicking) {
+    class CTicking : public CWnd {
+    public:
+        int ticks = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_TIMER)
+                ++ticks;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                               nullptr));
+    owner.SetTimer(1, 400, nullptr);
+    CSettingsDlg dlg;
+    dlg.m_pParentWnd = &owner;
+    env.Respond().Expect(kSettingsDlg, [&](DialogDriver& d) {
+        EXPECT_FALSE(owner.IsWindowEnabled());
+        env.Time().Advance(1000);
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(owner.ticks, 2);
+    EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd) << "activation returns to the owner";
+    owner.DestroyWindow();
+}
+
+TEST_F(DialogTest, MessageBoxesAreAnsweredAndRecorded) {
+    env.Respond().ExpectMessageBox("Overwrite", IDNO);
+    EXPECT_EQ(AfxMessageBox("Overwrite the file?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    ASSERT_EQ(env.Respond().Boxes().size(), 1u);
+    EXPECT_EQ(env.Respond().Boxes()[0].type, (UINT)(MB_YESNO | MB_ICONQUESTION));
+    MessageBeep(MB_ICONEXCLAMATION);
+    EXPECT_EQ(platform::BeepCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+constexpr UINT kHostDlg = 210, kPageDlg = 211;
+constexpr int kHostEdit = 1101, kPageEdit = 1201, kPageButton = 1202;
+
+platform::DialogTemplate HostTemplate() {
+    platform::DialogTemplate t;
+    t.caption = "Host";
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE;
+    t.cx = 300;
+    t.cy = 200;
+    t.controls = {
+        MakeControl("Edit", kHostEdit, "", 10, 10, 100, 20, WS_BORDER | WS_TABSTOP),
+        MakeControl("Button", IDOK, "OK", 130, 160, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        MakeControl("Button", IDCANCEL, "Cancel", 215, 160, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+platform::DialogTemplate PageTemplate() {
+    platform::DialogTemplate t;
+    t.style = WS_CHILD | DS_CONTROL | WS_VISIBLE;
+    t.cx = 280;
+    t.cy = 100;
+    t.controls = {
+        MakeControl("Edit", kPageEdit, "", 10, 10, 100, 20, WS_BORDER | WS_TABSTOP),
+        MakeControl("Button", kPageButton, "Do", 120, 10, 60, 23, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    return t;
+}
+
+std::vector<std::string> g_dlgLog;
+
+class CPage : public CDialog {
+public:
+    CPage() : CDialog(kPageDlg) {}
+    void OnOK() override { g_dlgLog.push_back("page OK"); }
+    void OnCancel() override { g_dlgLog.push_back("page Cancel"); }
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        if (pMsg->message == WM_USER + 50)
+            g_dlgLog.push_back("page saw posted");
+        return CDialog::PreTranslateMessage(pMsg);
+    }
+    afx_msg LRESULT OnPosted(WPARAM, LPARAM) {
+        g_dlgLog.push_back("page handled posted");
+        return 0;
+    }
+    afx_msg void OnKillFocusEdit() { g_dlgLog.push_back("killfocus"); }
+    afx_msg void OnDo() { g_dlgLog.push_back("clicked"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPage, CDialog)
+ON_MESSAGE(WM_USER + 50, OnPosted)
+ON_EN_KILLFOCUS(kPageEdit, OnKillFocusEdit)
+ON_BN_CLICKED(kPageButton, OnDo)
+END_MESSAGE_MAP()
+
+class CHost : public CDialog {
+public:
+    CHost() : CDialog(kHostDlg) {}
+    CPage page;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        page.Create(kPageDlg, this);
+        page.SetWindowPos(nullptr, 10, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return TRUE;
+    }
+};
+
+class PageTest : public ::testing::Test {
+protected:
+    platform::test::UiEnvironment env;
+    platform::test::TestResources res{env.Folder()};
+    void SetUp() override {
+        g_dlgLog.clear();
+        res.Dialog(kHostDlg, HostTemplate()).Dialog(kPageDlg, PageTemplate());
+        ASSERT_TRUE(res.Install());
+    }
+};
+
+TEST_F(PageTest, EnterAndEscapeGoToTheInnermostDialogHoldingTheFocus) {
+    CHost host;
+    env.Respond().Expect(kHostDlg, [&](DialogDriver& d) {
+        // Tab walks through the host's controls and on into the page's (the page is a control parent), and
+        // from the page back into the host.
+        EXPECT_TRUE(d.HasFocus(kHostEdit));
+        for (int i = 0; i < 3; ++i)
+            d.Press(VK_TAB);
+        EXPECT_TRUE(d.HasFocus(kPageEdit));
+        d.Press(VK_TAB);
+        d.Press(VK_TAB);
+        EXPECT_TRUE(d.HasFocus(kHostEdit));
+        d.Press(VK_TAB, platform::test::kShift);
+        d.Press(VK_TAB, platform::test::kShift);
+        EXPECT_TRUE(d.HasFocus(kPageEdit));
+        g_dlgLog.clear();
+        d.Press(VK_RETURN);
+        d.Press(VK_ESCAPE);
+        EXPECT_EQ(g_dlgLog, (std::vector<std::string>{"page OK", "page Cancel"}));
+        EXPECT_TRUE(::IsWindowVisible(d.Window())) << "the host did not end";
+        // Posted messages pass the page's PreTranslateMessage before its map.
+        host.page.PostMessage(WM_USER + 50);
+        env.Pump();
+        EXPECT_EQ(g_dlgLog.back(), "page handled posted");
+        EXPECT_EQ(g_dlgLog[g_dlgLog.size() - 2], "page saw posted");
+        // A click on the page's button: the edit's EN_KILLFOCUS comes first.
+        g_dlgLog.clear();
+        d.Focus(kPageEdit);
+        d.Click(kPageButton);
+        EXPECT_EQ(g_dlgLog, (std::vector<std::string>{"killfocus", "clicked"}));
+        d.Focus(kHostEdit);
+        d.Press(VK_RETURN);
+    });
+    EXPECT_EQ(host.DoModal(), IDOK);
+}
+
+TEST_F(PageTest, AModelessDialogIsOwnedByTheMainWindowAndRunsThroughThePump) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                               nullptr));
+    CHost tool;
+    ASSERT_TRUE(tool.Create(kHostDlg, &owner));
+    EXPECT_TRUE(::IsWindow(tool.GetSafeHwnd()));
+    EXPECT_EQ(::GetWindow(tool.m_hWnd, GW_OWNER), owner.m_hWnd);
+    EXPECT_TRUE(owner.IsWindowEnabled()) << "modeless: the owner stays usable";
+    DialogDriver d(tool.m_hWnd);
+    d.Type(kHostEdit, "abc");
+    EXPECT_EQ(d.Text(kHostEdit), "abc");
+    d.Press(VK_ESCAPE); // the default OnCancel of a modeless dialog hides it
+    EXPECT_FALSE(tool.IsWindowVisible());
+    tool.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(tool.GetSafeHwnd()));
+    owner.DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// Painting: WM_PAINT through CPaintDC on the window's own surface, only the invalid area repainted (a client
+// DC's drawing stays elsewhere), erasing when asked, UpdateWindow at once, composition of children over their
+// parent (unpainted parts let the parent show through), and snapshots of a dialog with one control of each
+// kind.
+#include "platform/gdi/Dc.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/testing/TestApp.h"
+#include "platform/testing/TestResources.h"
+#include "platform/ui/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class CPainted : public CWnd {
+public:
+    COLORREF colour = RGB(0, 0, 255);
+    int paints = 0;
+    BOOL keepOnErase = FALSE;
+    CRect lastPaintRect;
+    afx_msg void OnPaint() {
+        CPaintDC dc(this);
+        ++paints;
+        lastPaintRect = dc.m_ps.rcPaint;
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, colour);
+    }
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC) { return keepOnErase ? TRUE : CWnd::OnEraseBkgnd(pDC); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPainted, CWnd)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+class PaintTest : public ::testing::Test {
+protected:
+    platform::test::UiEnvironment env;
+};
+
+TEST_F(PaintTest, PaintGoesThroughCPaintDCAndOnlyTheInvalidAreaIsRepainted) {
+    CPainted w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr));
+    env.Pump();
+    EXPECT_EQ(w.paints, 1);
+    platform::Surface s = platform::test::Snapshot(w.m_hWnd);
+    EXPECT_EQ(s.GetColor(50, 40), RGB(0, 0, 255));
+
+    // A client DC draws outside painting; what it drew stays until that area is painted again.
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(0, 0, 10, 10, RGB(255, 0, 0));
+        dc.FillSolidRect(90, 70, 10, 10, RGB(255, 0, 0));
+    }
+    w.colour = RGB(0, 255, 0);
+    CRect part(0, 0, 20, 20);
+    w.InvalidateRect(&part);
+    env.Pump();
+    EXPECT_EQ(w.paints, 2);
+    EXPECT_EQ(w.lastPaintRect, part);
+    s = platform::test::Snapshot(w.m_hWnd);
+    EXPECT_EQ(s.GetColor(5, 5), RGB(0, 255, 0)) << "repainted";
+    EXPECT_EQ(s.GetColor(95, 75), RGB(255, 0, 0)) << "outside the invalid area: the client DC's drawing";
+    EXPECT_EQ(s.GetColor(50, 40), RGB(0, 0, 255)) << "outside the invalid area: the old painting";
+
+    // UpdateWindow paints at once, without the pump.
+    w.Invalidate();
+    w.UpdateWindow();
+    EXPECT_EQ(w.paints, 3);
+    // Nothing invalid: nothing painted.
+    w.UpdateWindow();
+    env.Pump();
+    EXPECT_EQ(w.paints, 3);
+    w.DestroyWindow();
+}
+
+TEST_F(PaintTest, InvalidationFromAWorkerIsPaintedOnTheWindowThread) {
+    CPainted w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+    env.Pump();
+    int before = w.paints;
+    HWND h = w.m_hWnd;
+    CWinThread* t = AfxBeginThread(
+        [](LPVOID p) -> UINT { return ::InvalidateRect((HWND)p, nullptr, TRUE) ? 0 : 1; }, (LPVOID)h);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(platform::WaitForWorkerThreads(10000));
+    EXPECT_EQ(w.paints, before);
+    env.Pump();
+    EXPECT_EQ(w.paints, before + 1);
+    w.DestroyWindow();
+}
+
+TEST_F(PaintTest, ChildrenComposeOverTheirParentAndUnpaintedPartsShowThrough) {
+    CPainted parent;
+    parent.colour = RGB(200, 200, 200);
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 120, 100, nullptr, nullptr));
+    CPainted child;
+    child.colour = RGB(255, 255, 0);
+    ASSERT_TRUE(child.Create(nullptr, "c", WS_CHILD | WS_VISIBLE, CRect(10, 10, 50, 50), &parent, 1));
+    // A child that paints nothing (a frame static, a placeholder) is transparent.
+    CWnd hollow;
+    ASSERT_TRUE(hollow.Create(nullptr, "h", WS_CHILD | WS_VISIBLE, CRect(60, 10, 100, 50), &parent, 2));
+    // A hidden child is not shown.
+    CPainted hidden;
+    hidden.colour = RGB(255, 0, 255);
+    ASSERT_TRUE(hidden.Create(nullptr, "x", WS_CHILD, CRect(10, 60, 50, 90), &parent, 3));
+    platform::Surface s = platform::test::Snapshot(parent.m_hWnd);
+    EXPECT_EQ(s.GetColor(20, 20), RGB(255, 255, 0));
+    EXPECT_EQ(s.GetColor(70, 20), RGB(200, 200, 200));
+    EXPECT_EQ(s.GetColor(20, 70), RGB(200, 200, 200));
+    EXPECT_EQ(s.GetColor(5, 5), RGB(200, 200, 200));
+    parent.DestroyWindow();
+}
+
+TEST_F(PaintTest, AViewThatKeepsItsPixelsOnEraseIsNotErased) {
+    CPainted w;
+    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)GetStockObject(WHITE_BRUSH)), "w",
+                           WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+    env.Pump();
+    w.keepOnErase = TRUE;
+    w.colour = RGB(10, 20, 30);
+    w.Invalidate(TRUE);
+    env.Pump();
+    EXPECT_EQ(platform::test::Snapshot(w.m_hWnd).GetColor(3, 3), RGB(10, 20, 30));
+    w.DestroyWindow();
+}
+
+TEST_F(PaintTest, FramesDrawTheirCaptionBorderAndScrollBars) {
+    CPainted w;
+    w.colour = RGB(255, 255, 255);
+    ASSERT_TRUE(w.CreateEx(WS_EX_CLIENTEDGE, nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE,
+                           0, 0, 200, 150, nullptr, nullptr));
+    CRect client, window;
+    w.GetClientRect(&client);
+    w.GetWindowRect(&window);
+    // Thick frame 4, caption 18, client edge 2, vertical bar 16.
+    EXPECT_EQ(client.Width(), 200 - 2 * (4 + 2) - 16);
+    EXPECT_EQ(client.Height(), 150 - 2 * (4 + 2) - 18);
+    CPoint origin(0, 0);
+    w.ClientToScreen(&origin);
+    EXPECT_EQ(origin, CPoint(6, 6 + 18));
+    platform::Surface s = platform::test::Snapshot(w.m_hWnd);
+    EXPECT_EQ(s.GetColor(60, 12),
+              GetSysColor(::GetActiveWindow() == w.m_hWnd ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    EXPECT_EQ(s.GetColor(origin.x + 5, origin.y + 5), RGB(255, 255, 255));
+    w.DestroyWindow();
+}
+
+// One control of each kind, for a snapshot.
+TEST_F(PaintTest, ADialogWithOneControlOfEachKindSnapshotsToPng) {
+    using platform::test::MakeControl;
+    platform::test::TestResources res(env.Folder());
+    platform::DialogTemplate t;
+    t.caption = "Every control";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    t.cx = 420;
+    t.cy = 300;
+    std::vector<platform::DialogControl> all = {
+        MakeControl("Button", 1, "Push", 10, 10, 80, 24, BS_PUSHBUTTON | WS_TABSTOP),
+        MakeControl("Button", 2, "Check", 10, 40, 80, 18, BS_AUTOCHECKBOX | WS_TABSTOP),
+        MakeControl("Button", 3, "Radio", 10, 62, 80, 18, BS_AUTORADIOBUTTON | WS_GROUP),
+        MakeControl("Button", 4, "Group", 100, 8, 150, 80, BS_GROUPBOX),
+        MakeControl("Edit", 5, "edit text", 110, 30, 120, 22, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP),
+        MakeControl("Static", 6, "A static text", 10, 90, 120, 16, SS_LEFT),
+        MakeControl("ComboBox", 7, "", 10, 110, 120, 100, CBS_DROPDOWNLIST | WS_VSCROLL, {"one", "two"}),
+        MakeControl("ListBox", 8, "", 140, 110, 100, 60, WS_BORDER | WS_VSCROLL, {"alpha", "beta", "gamma"}),
+        MakeControl("SysListView32", 9, "", 260, 10, 150, 100, LVS_REPORT | WS_BORDER),
+        MakeControl("msctls_progress32", 10, "", 10, 200, 200, 18, 0),
+        MakeControl("ScrollBar", 11, "", 220, 200, 150, 16, SBS_HORZ),
+        MakeControl("Button", IDOK, "OK", 250, 260, 75, 24, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        MakeControl("Button", IDCANCEL, "Cancel", 335, 260, 75, 24, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    // Only the classes the layer has registered so far.
+    std::vector<std::string> missing;
+    for (const auto& c : all) {
+        if (platform::IsWindowClassRegistered(c.className.c_str()))
+            t.controls.push_back(c);
+        else
+            missing.push_back(c.className);
+    }
+    for (const auto& m : missing)
+        std::printf("note: control class %s is not registered yet\n", m.c_str());
+    res.Dialog(300, t);
+    ASSERT_TRUE(res.Install());
+    CDialog dlg(300);
+    std::string path = std::string(QUARN_ARTEFACT_DIR) + "/ui-every-control.png";
+    std::filesystem::remove(path);
+    env.Respond().Expect(300, [&](platform::test::DialogDriver& d) {
+        platform::Surface s = d.Snapshot();
+        EXPECT_EQ(s.Width(), 420 + 2 * 3);
+        // The dialog's face colour between the controls.
+        EXPECT_EQ(s.GetColor(3 + 300, 3 + 18 + 240), GetSysColor(COLOR_BTNFACE));
+        EXPECT_TRUE(platform::test::SaveSnapshot(d.Window(), path));
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    auto loaded = platform::Surface::LoadPng(path);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->Width(), 426);
+}
+
+} // namespace
