@@ -1,0 +1,240 @@
+// Automatic alignment: blocks on a grid of 8 columns from right to left (sinks rightmost, their feeders to
+// the left, new bands of rows below), then every link made again from the pins. Bounded on any diagram: a
+// block is passed on once by the feedback rule, rows end at the grid, and the search for a start point ends.
+#include "fbd/view/editor/SheetEditor.h"
+
+#include <algorithm>
+
+namespace fbd {
+
+namespace {
+
+constexpr int kAlignRows = 100;
+constexpr int kAlignColumns = 8;
+constexpr int kMaxColumnBlocks = 50;
+
+} // namespace
+
+int CSheetEditor::AutoAlign() {
+    PushUndoSnapshot();
+    m_alignRemoved.clear();
+    ArrangeBlocks();
+    if (m_bAligning == 1) {
+        // Every link cut to find a start point comes back, as far as net tracing allows.
+        for (const auto& [src, dst] : m_alignRemoved) {
+            const int s = FindPinIndexById(src.m_nPinId), d = FindPinIndexById(dst.m_nPinId);
+            if (s >= 0 && d >= 0)
+                UpdatePinsAndLinks(PinAt(s), PinAt(d), 0);
+        }
+        m_bAligning = 0;
+    }
+    m_alignRemoved.clear();
+    int maxX = 0, maxY = 0;
+    for (int i = 0; i < m_blockList.Size(); ++i) {
+        maxX = std::max(maxX, (int)BlockAt(i)->m_ptPos.x);
+        maxY = std::max(maxY, (int)BlockAt(i)->m_ptPos.y);
+    }
+    const int pagesDown = (maxY + 64) / g_nPageHeight + 1;
+    const int pagesAcross = (maxX + 64) / g_nPageWidth + 1;
+    if (pagesDown > 8 || pagesAcross > 8) {
+        ShowViewMessage(kTextTooManyToAlign);
+        // Back to the state the first snapshot holds; that entry stays as the redo part.
+        RestoreUndoEntry(0);
+        StepUndoIndexBack();
+        SetDocModified();
+        m_nHoverItem = -1;
+        InvalidateSheet(TRUE);
+        return 0;
+    }
+    m_nPagesDown = pagesDown;
+    m_nPagesAcross = pagesAcross;
+    StepUndoIndexBack();
+    m_linkTable.m_links.clear();
+    m_linkTable.m_nCount = 0;
+    for (PinRecord& p : m_pinTable.m_pins)
+        p.m_nLinkCount = 0;
+    for (int i = 0; i < m_pinTable.Size(); ++i) {
+        if (PinAt(i).m_strConnection.IsEmpty())
+            continue;
+        const PinRecord in = PinAt(i);
+        for (int j = 0; j < m_pinTable.Size(); ++j) {
+            const PinRecord& out = PinAt(j);
+            if (out.m_strBlockSymbol == in.m_strConnection && out.m_nPinKind == 1 &&
+                out.m_nPinId == in.m_nSourceId)
+                UpdatePinsAndLinks(out, PinAt(i), 1);
+        }
+    }
+    return 1;
+}
+
+void CSheetEditor::ArrangeBlocks() {
+    // Each pass either lays the blocks out or cuts one more link from a marker or output to find a start
+    // point; a pass that cuts nothing ends the search.
+    const int nMaxPasses = m_linkTable.Size() + 2;
+    for (int pass = 0; pass < nMaxPasses; ++pass) {
+        for (int r = 0; r < kAlignRows; ++r)
+            for (int c = 0; c < kAlignColumns; ++c)
+                m_alignGrid[r][c] =
+                    CPoint(65 + c * ((g_nPageWidth - 60) / 8), 40 + r * ((g_nPageHeight - 60) / 5));
+        for (PinRecord& p : m_pinTable.m_pins)
+            p.m_nLinkCount = 0;
+        for (int i = 0; i < m_pinTable.Size(); ++i) {
+            const PinRecord& in = PinAt(i);
+            if (in.m_strConnection.IsEmpty())
+                continue;
+            for (int j = 0; j < m_pinTable.Size(); ++j) {
+                PinRecord& out = PinAt(j);
+                if (out.m_strBlockSymbol == in.m_strConnection && out.m_nPinKind == 1 &&
+                    out.m_nPinId == in.m_nSourceId)
+                    out.m_nLinkCount++;
+            }
+        }
+        m_alignPlaced.assign((size_t)m_blockList.Size(), 0);
+        std::vector<int> start;
+        for (int b = 0; b < m_blockList.Size(); ++b) {
+            const CItemBase* p = BlockAt(b);
+            const int t = p->m_nType;
+            if (t == 10 || t == 11 || t == 12 || t == 13 || t == kTypeSplit)
+                continue;
+            if (!IsOutputPinLinked(p->m_strSymbol, 0) && !IsOutputPinLinked(p->m_strSymbol, 1) &&
+                !IsOutputPinLinked(p->m_strSymbol, 2))
+                start.push_back(b);
+        }
+        m_nAlignRows = 0;
+        if (start.empty() && m_blockList.Size() > 0) {
+            const CItemBase* sink = nullptr;
+            for (int b = 0; b < m_blockList.Size() && sink == nullptr; ++b) {
+                const int t = BlockAt(b)->m_nType;
+                if (t == 5 || t == 8 || t == 7 || t == 9)
+                    sink = BlockAt(b);
+            }
+            if (sink == nullptr)
+                return;
+            m_bAligning = 1;
+            m_alignSrcPin.m_nPinId = m_alignDstPin.m_nPinId = -1;
+            UnlinkPin(sink, 0, 1);
+            if (m_alignDstPin.m_nPinId == -1)
+                return; // nothing left to cut: no layout
+            m_alignRemoved.emplace_back(m_alignSrcPin, m_alignDstPin);
+            continue;
+        }
+        PlaceBlockColumn(start, 7, 0);
+        return;
+    }
+}
+
+void CSheetEditor::PlaceBlockColumn(std::vector<int> list, int nColumn, int nFirstRow) {
+    std::vector<char> passedOn((size_t)m_blockList.Size(), 0);
+    if (m_alignPlaced.size() != (size_t)m_blockList.Size())
+        m_alignPlaced.assign((size_t)m_blockList.Size(), 0);
+    int c = nColumn, r0 = nFirstRow;
+    while (!list.empty()) {
+        if ((int)list.size() > kMaxColumnBlocks) {
+            ShowViewMessage(kTextTooManyToAlign);
+            return;
+        }
+        int r = r0;
+        std::vector<int> next;
+        auto inNext = [this, &next](const CString& sym) {
+            for (int k : next)
+                if (BlockAt(k)->m_strSymbol == sym)
+                    return true;
+            return false;
+        };
+        auto passOn = [&](int k) {
+            next.push_back(k);
+            ++r;
+            m_nAlignRows = std::max(m_nAlignRows, r);
+        };
+        for (int b : list) {
+            if (b < 0 || b >= m_blockList.Size())
+                continue;
+            if (r >= kAlignRows) {
+                // The grid has no more rows: the rest keeps its place.
+                ShowViewMessage(kTextTooManyToAlign);
+                return;
+            }
+            const int rStart = r;
+            CItemBase* B = BlockAt(b);
+            B->m_ptPos = m_alignGrid[r][c];
+            m_alignPlaced[(size_t)b] = 1;
+            AlignPinsOfBlock(B);
+            int below = 0, above = 0;
+            for (int i = 0; i < m_pinTable.Size(); ++i) {
+                const PinRecord& P = PinAt(i);
+                if (P.m_strBlockSymbol == B->m_strSymbol && P.m_bConnected == 1) {
+                    const CString S = P.m_strConnection;
+                    if (!inNext(S)) {
+                        for (int k = 0; k < m_blockList.Size(); ++k) {
+                            CItemBase* K = BlockAt(k);
+                            if (K->m_strSymbol != S)
+                                continue;
+                            if (!m_alignPlaced[(size_t)k]) {
+                                passOn(k);
+                                break;
+                            }
+                            if (B->m_ptPos.x > K->m_ptPos.x)
+                                continue;
+                            if (B->m_ptPos.y < K->m_ptPos.y)
+                                ++below;
+                            if (B->m_ptPos.y > K->m_ptPos.y)
+                                ++above;
+                            // A feeder already laid out is passed on once at most, so loops end.
+                            if (below > 1 && !passedOn[(size_t)k]) {
+                                passedOn[(size_t)k] = 1;
+                                passOn(k);
+                                --below;
+                                break;
+                            }
+                            if (above > 1 && !passedOn[(size_t)k]) {
+                                passedOn[(size_t)k] = 1;
+                                passOn(k);
+                                --above;
+                                break;
+                            }
+                        }
+                    }
+                }
+                if (IsSplitSymbol(B->m_strSymbol)) {
+                    const long v = std::strtol(B->m_strSymbol, nullptr, 10);
+                    if (v % 2 == 0) {
+                        CString partner;
+                        partner.Format("%ld", v - 1);
+                        if (!inNext(partner)) {
+                            for (int k = 0; k < m_blockList.Size(); ++k)
+                                if (BlockAt(k)->m_strSymbol == partner && !m_alignPlaced[(size_t)k]) {
+                                    passOn(k);
+                                    break;
+                                }
+                        }
+                    }
+                }
+            }
+            if (r == rStart) {
+                ++r;
+                m_nAlignRows = std::max(m_nAlignRows, r);
+            }
+        }
+        list = std::move(next);
+        if (c - 1 >= 0) {
+            --c;
+        } else {
+            c = 7;
+            r0 = m_nAlignRows;
+        }
+    }
+}
+
+void CSheetEditor::OnAutoAlign() {
+    AutoAlign();
+    ClearEditMarks();
+    PushUndoSnapshot();
+    SetDocModified();
+    InvalidateSheet(TRUE);
+}
+
+BOOL CSheetEditor::CanAutoAlign() const {
+    return m_blockList.Size() > 0 && !m_bMonitoring && !m_bKeyPad && !m_bSimulation;
+}
+
+} // namespace fbd

@@ -1,0 +1,251 @@
+// The diagram measured against the relay models: numbered blocks, program bytes, the models that can hold the
+// diagram, and the switch to another model chosen in Select Model.
+#include "fbd/view/editor/SheetEditor.h"
+
+#include "fbd/app/OperandPool.h"
+
+#include <algorithm>
+
+namespace fbd {
+
+int BlockProgramBytes(const CItemBase& b) {
+    switch (b.m_nType) {
+        case 16:
+        case 31:
+            return 4;
+        case 17:
+        case 30:
+        case 39:
+            return 6;
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+            return 8;
+        case 20: {
+            int m = RuleMode(&b);
+            return m == 7 ? 5 : m == 6 ? 12 : 10;
+        }
+        case 21: {
+            int m = RuleMode(&b);
+            return m == 7 ? 16 : m == 8 ? 5 : 14;
+        }
+        case 22: {
+            auto* r = dynamic_cast<const CRTC*>(&b);
+            return (r && r->m_nMode == 4) ? 5 : 11;
+        }
+        case 23:
+            return RuleMode(&b) == 5 ? 5 : 12;
+        case 50:
+        case 51:
+            return 11;
+        case 52:
+        case 53:
+            return 17;
+        case 54:
+            return 23;
+        case 57:
+        case 58:
+            return 12;
+        default:
+            return 0;
+    }
+}
+
+int CSheetEditor::MaxBlocks() const {
+    return m_pDoc ? m_pDoc->BlockLimit() : kBlockLimitPlain;
+}
+
+int CSheetEditor::CountBlocks() const {
+    int n = 0;
+    for (int i = 0; i < m_blockList.Size(); ++i)
+        if (IsNumberedBlockType(BlockAt(i)->m_nType))
+            ++n;
+    return n;
+}
+
+int CSheetEditor::ProgramBytesUsed() const {
+    int n = 0;
+    for (int i = 0; i < m_blockList.Size(); ++i)
+        n += BlockProgramBytes(*BlockAt(i));
+    return n;
+}
+
+BYTE CSheetEditor::CheckModelFit() {
+    BYTE result = 1;
+    CModelNeeds need;
+    int maxMN = 0, maxH = 0, maxTimer = 0, maxCounter = 0, maxRtc = 0, maxComparator = 0;
+    int lastPwmMode = 0, lastComparatorMode = 0;
+    bool highSpeed = false, oldFirmwareKinds = false;
+    for (int i = 0; i < m_blockList.Size(); ++i) {
+        const CItemBase* p = BlockAt(i);
+        const int n = SymbolOperandNumber(p->m_strSymbol);
+        switch (p->m_nType) {
+            case 2:
+                ++need.nInput;
+                need.nInputMax = std::max(need.nInputMax, n);
+                break;
+            case 32:
+                ++need.nZ;
+                need.nInputMax = std::max(need.nInputMax, n);
+                break;
+            case 3:
+                ++need.nAnalogInput;
+                need.nAnalogInputMax = std::max(need.nAnalogInputMax, n);
+                break;
+            case 4:
+                ++need.nHsInput;
+                need.nHsInputMax = std::max(need.nHsInputMax, n);
+                break;
+            case 5:
+                ++need.nOutput;
+                need.nOutputMax = std::max(need.nOutputMax, n);
+                break;
+            case 6:
+                ++need.nX;
+                break;
+            case 7:
+                ++need.nY;
+                break;
+            case 8:
+            case 9:
+                maxMN = std::max(maxMN, n);
+                break;
+            case 10:
+                maxH = std::max(maxH, n);
+                break;
+            case 11:
+                if (auto* pwm = dynamic_cast<const CPWM*>(p)) {
+                    ++need.nPWM;
+                    need.nPWMMax = std::max(need.nPWMMax, pwm->m_nPwmIndex);
+                    lastPwmMode = pwm->m_nMode;
+                    for (int s = 0; s < kPwmStages; ++s)
+                        if (pwm->m_nWidth[s] != 0 || pwm->m_nPeriodSource[s] != 0)
+                            result = 0;
+                }
+                break;
+            case 12:
+                if (auto* sh = dynamic_cast<const CShift*>(p))
+                    if (sh->m_nParam[0] > 1 || sh->m_nParam[2] > 1)
+                        result = 0;
+                break;
+            case 13:
+                ++need.nL;
+                need.nLMax = std::max(need.nLMax, n);
+                if (auto* l = dynamic_cast<const CLink*>(p))
+                    if (l->m_nParam[2] + l->m_nParam[4] > 15)
+                        result = 0;
+                break;
+            case 20:
+                ++need.nTimer;
+                if (auto* t = dynamic_cast<const CTimer*>(p))
+                    maxTimer = std::max({maxTimer, t->m_nTimerNo, t->m_nTimerNo2});
+                break;
+            case 21:
+                ++need.nCounter;
+                if (auto* c = dynamic_cast<const CCounter*>(p)) {
+                    maxCounter = std::max(maxCounter, c->m_nCounterNo);
+                    if (c->m_nMode == 6 || c->m_nMode == 7)
+                        highSpeed = true;
+                }
+                break;
+            case 22:
+                ++need.nRTC;
+                if (auto* r = dynamic_cast<const CRTC*>(p))
+                    maxRtc = std::max(maxRtc, r->m_nRtcNo);
+                break;
+            case 23:
+                ++need.nComparator;
+                if (auto* a = dynamic_cast<const CAnalogCompare*>(p)) {
+                    maxComparator = std::max(maxComparator, a->m_nBlockNo);
+                    if (a->m_fCurValue2 != 0 || a->m_fRefValue != 0)
+                        result = 0;
+                    lastComparatorMode = a->m_nMode;
+                }
+                break;
+            case 37:
+                ++need.nAT;
+                need.nATMax = std::max(need.nATMax, n);
+                oldFirmwareKinds = true;
+                break;
+            case 38:
+                ++need.nAQ;
+                oldFirmwareKinds = true;
+                break;
+            case 39:
+                ++need.nDR;
+                oldFirmwareKinds = true;
+                break;
+            case 50:
+                ++need.nAS;
+                oldFirmwareKinds = true;
+                break;
+            case 51:
+                ++need.nMD;
+                oldFirmwareKinds = true;
+                break;
+            case 52:
+                ++need.nPID;
+                oldFirmwareKinds = true;
+                break;
+            case 53:
+                ++need.nMX;
+                oldFirmwareKinds = true;
+                break;
+            case 54:
+                ++need.nAR;
+                oldFirmwareKinds = true;
+                break;
+            case 57:
+                ++need.nMu;
+                oldFirmwareKinds = true;
+                break;
+            case 58:
+                oldFirmwareKinds = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (need.nInputMax == 9 || need.nInputMax == 10)
+        need.nInputMax = 8;
+    if (m_pDoc != nullptr) {
+        for (int i = 0; i < (int)m_pDoc->m_pModels.size(); ++i) {
+            if (!FitsModel(m_pDoc->m_pModels[(size_t)i], need))
+                continue;
+            if (highSpeed && (BuildModelCode((unsigned)i) & 0x08))
+                continue;
+            m_fittingModels.push_back(i);
+        }
+    }
+    const bool oldLimits = CountBlocks() <= 99 && !oldFirmwareKinds && maxMN <= 15 && maxH <= 15 &&
+                           maxTimer <= 15 && maxRtc <= 15 && maxComparator <= 15 && maxCounter <= 15 &&
+                           need.nPWMMax <= 1 && lastPwmMode <= 1 && lastComparatorMode <= 5;
+    return oldLimits ? result : 0;
+}
+
+BOOL CSheetEditor::ApplySelectedModel(int nModelIndex, int bUseTyp2,
+                                      const std::vector<CModelTypeRec>& models) {
+    if (m_pDoc == nullptr || nModelIndex < 0 || nModelIndex >= (int)models.size())
+        return FALSE;
+    if (nModelIndex == m_pDoc->m_nModelIndex && bUseTyp2 == m_pDoc->m_bUseTyp2)
+        return FALSE;
+    m_pDoc->m_nModelIndex = nModelIndex;
+    m_pDoc->m_nModelCode = BuildModelCode((unsigned)nModelIndex);
+    m_pDoc->m_bUseTyp2 = bUseTyp2;
+    m_pDoc->m_pModels = models;
+    m_pDoc->m_nModelCount = (int)models.size();
+    std::unique_ptr<CModelTypeRec> old = m_pDoc->ReplaceModelRecord(models[(size_t)nModelIndex].Clone());
+    m_pDoc->RebuildOperandPool(old.get());
+    if (m_pDoc->m_pModel->m_nX == 0)
+        m_sysSettings[5] = 0;
+    SetStatusPane(4, m_pDoc->m_pModel->m_strName);
+    ResetUndoHistory();
+    InvalidateSheet(TRUE);
+    SetDocModified();
+    return TRUE;
+}
+
+} // namespace fbd

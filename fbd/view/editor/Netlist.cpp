@@ -1,0 +1,566 @@
+// The pin and link tables: lookups, making and moving links, the first route of a link with its shared
+// trunks, free block symbols and the split points that go with a selection. Every lookup is a scan of the
+// tables as they are now; a pin or link that is not found ends an operation without a change.
+#include "fbd/view/editor/SheetEditor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fbd {
+
+// ---------------------------------------------------------------------------------------------------------
+// Rules shared by every part of the editor
+
+CString BlockPrefix(int nType) {
+    switch (nType) {
+        case 2:
+            return "I";
+        case 3:
+            return "Ai";
+        case 4:
+            return "HS-I";
+        case 5:
+            return "Q";
+        case 6:
+            return "X";
+        case 7:
+            return "Y";
+        case 8:
+            return "M";
+        case 9:
+            return "N";
+        case 10:
+            return "H";
+        case 11:
+            return "P";
+        case 12:
+            return "S";
+        case 13:
+            return "L";
+        case 14:
+            return "High";
+        case 15:
+            return "Low";
+        case 32:
+            return "Z";
+        case 33:
+            return "V";
+        case 37:
+            return "AT";
+        case 38:
+            return "AQ";
+        default:
+            return "B";
+    }
+}
+
+bool IsSplitSymbol(const CString& s) {
+    return !s.IsEmpty() && s[0] >= '1' && s[0] <= '9';
+}
+
+CString SplitPartner(const CString& s) {
+    long v = std::strtol(s, nullptr, 10);
+    CString t;
+    t.Format("%ld", (v % 2 != 0) ? v + 1 : v - 1);
+    return t;
+}
+
+int RuleMode(const CItemBase* pBlock) {
+    if (pBlock == nullptr)
+        return 0;
+    switch (pBlock->m_nType) {
+        case 20:
+            if (auto* p = dynamic_cast<const CTimer*>(pBlock))
+                return p->m_nMode;
+            break;
+        case 21:
+            if (auto* p = dynamic_cast<const CCounter*>(pBlock))
+                return p->m_nMode;
+            break;
+        case 23:
+            if (auto* p = dynamic_cast<const CAnalogCompare*>(pBlock))
+                return p->m_nMode;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+bool IsNumberedBlockType(int nType) {
+    return nType == 16 || nType == 17 || (nType >= 20 && nType <= 31) || nType == 39 ||
+           (nType >= 50 && nType <= 54) || nType == 57 || nType == 58;
+}
+
+bool IsHighSpeedCounter(const CItemBase& block) {
+    if (block.m_nType != 21)
+        return false;
+    auto* p = dynamic_cast<const CCounter*>(&block);
+    return p != nullptr && p->m_nMode > 5 && p->m_nMode != 8;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Table helpers
+
+int CSheetEditor::FindPinIndexById(int nPinId) const {
+    for (int i = 0; i < m_pinTable.Size(); ++i)
+        if (m_pinTable.m_pins[(size_t)i].m_nPinId == nPinId)
+            return i;
+    return -1;
+}
+
+int CSheetEditor::FindPinIndex(const CString& strSymbol, const CString& strPinNo, int nKind) const {
+    for (int i = 0; i < m_pinTable.Size(); ++i) {
+        const PinRecord& p = m_pinTable.m_pins[(size_t)i];
+        if (p.m_strBlockSymbol == strSymbol && p.m_strPinNo == strPinNo && p.m_nPinKind == nKind)
+            return i;
+    }
+    return -1;
+}
+
+int CSheetEditor::FindBlockIndex(const CString& strSymbol) const {
+    for (int i = 0; i < m_blockList.Size(); ++i)
+        if (BlockAt(i) != nullptr && BlockAt(i)->m_strSymbol == strSymbol)
+            return i;
+    return -1;
+}
+
+int CSheetEditor::FindLastBlockIndex(const CString& strSymbol) const {
+    int found = -1;
+    for (int i = 0; i < m_blockList.Size(); ++i)
+        if (BlockAt(i) != nullptr && BlockAt(i)->m_strSymbol == strSymbol)
+            found = i;
+    return found;
+}
+
+CItemBase* CSheetEditor::FindBlock(const CString& strSymbol) const {
+    int i = FindBlockIndex(strSymbol);
+    return i < 0 ? nullptr : BlockAt(i);
+}
+
+CItemBase* CSheetEditor::FindLastBlock(const CString& strSymbol) const {
+    int i = FindLastBlockIndex(strSymbol);
+    return i < 0 ? nullptr : BlockAt(i);
+}
+
+void CSheetEditor::RemovePinAt(int nIndex) {
+    if (nIndex < 0 || nIndex >= m_pinTable.Size())
+        return;
+    m_pinTable.m_pins.erase(m_pinTable.m_pins.begin() + nIndex);
+    m_pinTable.m_nCount = (int)m_pinTable.m_pins.size();
+}
+
+void CSheetEditor::RemoveLinkAt(int nIndex) {
+    if (nIndex < 0 || nIndex >= m_linkTable.Size())
+        return;
+    m_linkTable.m_links.erase(m_linkTable.m_links.begin() + nIndex);
+    m_linkTable.m_nCount = (int)m_linkTable.m_links.size();
+}
+
+void CSheetEditor::RemoveBlockAt(int nIndex) {
+    if (nIndex < 0 || nIndex >= m_blockList.Size())
+        return;
+    CItemBase* p = BlockAt(nIndex);
+    m_blockList.m_blocks.erase(m_blockList.m_blocks.begin() + nIndex);
+    m_blockList.m_nCount = (int)m_blockList.m_blocks.size();
+    if (p == m_pNewBlock)
+        m_pNewBlock = nullptr;
+    delete p;
+}
+
+void CSheetEditor::AppendBlock(CItemBase* pBlock) {
+    m_blockList.Add(pBlock);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Making and moving links
+
+void CSheetEditor::AddLink(int s, int d) {
+    if (s < 0 || d < 0 || s >= m_pinTable.Size() || d >= m_pinTable.Size())
+        return;
+    LinkRecord link;
+    link.m_nFromId = PinAt(s).m_nPinId;
+    link.m_nToId = PinAt(d).m_nPinId;
+    link.m_strFrom = PinAt(s).m_strBlockSymbol;
+    link.m_strTo = PinAt(d).m_strBlockSymbol;
+    PinAt(s).m_nLinkCount++;
+    PinAt(d).m_bConnected = 1;
+    PinAt(d).m_strConnection = link.m_strFrom;
+    PinAt(d).m_nSourceId = link.m_nFromId;
+    m_linkTable.Add(link);
+    RouteNewLink(m_linkTable.Size() - 1);
+}
+
+void CSheetEditor::UpdatePinsAndLinks(PinRecord a, PinRecord b, int bForce) {
+    int ia = FindPinIndexById(a.m_nPinId);
+    int ib = FindPinIndexById(b.m_nPinId);
+    if (ia < 0 || ib < 0)
+        return;
+    int nBefore = m_linkTable.Size();
+    int s = ia, d = ib;
+    if (!bForce) {
+        if (TraceNet(a, b, 0, 0) == 0)
+            return;
+        if (a.m_nPinKind != 1)
+            std::swap(s, d);
+    }
+    LinkRecord link;
+    link.m_nFromId = PinAt(s).m_nPinId;
+    link.m_nToId = PinAt(d).m_nPinId;
+    link.m_strFrom = PinAt(s).m_strBlockSymbol;
+    link.m_strTo = PinAt(d).m_strBlockSymbol;
+    PinAt(s).m_nLinkCount++;
+    PinAt(d).m_bConnected = 1;
+    PinAt(d).m_strConnection = link.m_strFrom;
+    PinAt(d).m_nSourceId = link.m_nFromId;
+    m_linkTable.Add(link);
+    if (m_linkTable.Size() != nBefore)
+        RouteNewLink(m_linkTable.Size() - 1);
+}
+
+void CSheetEditor::ReattachLinkEnd(int nLink, int bDestEnd, int nNewPin, int bNoCheck) {
+    if (nLink < 0 || nLink >= m_linkTable.Size() || nNewPin < 0 || nNewPin >= m_pinTable.Size())
+        return;
+    LinkRecord& L = LinkAt(nLink);
+    if (bNoCheck) {
+        if (!bDestEnd)
+            return;
+        int t = FindPinIndexById(L.m_nToId);
+        if (t >= 0) {
+            PinAt(t).m_bConnected = 0;
+            PinAt(t).m_strConnection.Empty();
+        }
+        PinRecord& n = PinAt(nNewPin);
+        L.m_nToId = n.m_nPinId;
+        L.m_strTo = n.m_strBlockSymbol;
+        L.m_points.clear();
+        n.m_strConnection = L.m_strFrom;
+        n.m_nSourceId = L.m_nFromId;
+        return;
+    }
+    int f = FindPinIndexById(L.m_nFromId);
+    int t = FindPinIndexById(L.m_nToId);
+    if (f < 0 || t < 0)
+        return;
+    if (bDestEnd) {
+        if (TraceNet(PinAt(f), PinAt(nNewPin), 1, 1) == 0)
+            return;
+        LinkRecord& L2 = LinkAt(nLink);
+        PinRecord& n = PinAt(nNewPin);
+        L2.m_strTo = n.m_strBlockSymbol;
+        L2.m_nToId = n.m_nPinId;
+        L2.m_points.clear();
+        PinAt(t).m_bConnected = 0;
+        PinAt(t).m_strConnection.Empty();
+        n.m_bConnected = 1;
+        n.m_strConnection = L2.m_strFrom;
+        n.m_nSourceId = L2.m_nFromId;
+    } else {
+        if (TraceNet(PinAt(nNewPin), PinAt(t), 1, 0) == 0)
+            return;
+        LinkRecord& L2 = LinkAt(nLink);
+        PinRecord& n = PinAt(nNewPin);
+        L2.m_strFrom = n.m_strBlockSymbol;
+        L2.m_nFromId = n.m_nPinId;
+        L2.m_points.clear();
+        PinAt(f).m_nLinkCount--;
+        n.m_nLinkCount++;
+        PinAt(t).m_strConnection = n.m_strBlockSymbol;
+        PinAt(t).m_nSourceId = n.m_nPinId;
+    }
+    RouteNewLink(nLink);
+}
+
+int CSheetEditor::InputPinCount(int nType, int nMode) {
+    switch (nType) {
+        case 11:
+        case 50:
+        case 51:
+            return 4;
+        case 12:
+        case 17:
+        case 30:
+        case 39:
+            return 2;
+        case 20:
+            return (nMode == 1 || nMode == 4 || nMode == 7) ? 2 : 3;
+        case 21:
+            return nMode == 7 ? 5 : 4;
+        case 23:
+            return (nMode == 3 || nMode == 4 || nMode == 6 || nMode == 7) ? 3 : 4;
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+            return 3;
+        case 52:
+        case 53:
+            return 7;
+        case 54:
+            return 10;
+        default:
+            return 1;
+    }
+}
+
+namespace {
+
+// The first character of a pin number as a digit; -1 when it is not one.
+int FirstDigit(const CString& s) {
+    if (s.IsEmpty() || s[0] < '0' || s[0] > '9')
+        return -1;
+    return s[0] - '0';
+}
+
+} // namespace
+
+void CSheetEditor::RouteNewLink(int nLink) {
+    if (nLink < 0 || nLink >= m_linkTable.Size())
+        return;
+    if (!LinkAt(nLink).m_points.empty())
+        return;
+    int fi = FindPinIndexById(LinkAt(nLink).m_nFromId);
+    int ti = FindPinIndexById(LinkAt(nLink).m_nToId);
+    if (fi < 0 || ti < 0)
+        return;
+    const PinRecord from = PinAt(fi);
+    const PinRecord to = PinAt(ti);
+    const bool bFromOutput = from.m_nPinKind == 1;
+    const PinRecord& in = bFromOutput ? to : from;
+    int k = FirstDigit(in.m_strPinNo);
+    int o = 0;
+    if (k >= 0) {
+        const CItemBase* pIn = FindBlock(in.m_strBlockSymbol);
+        int nType = pIn ? pIn->m_nType : 0;
+        if (k <= InputPinCount(nType, RuleMode(pIn)))
+            o = 10 * k - 10;
+    }
+    const int fx = from.m_ptPin.x, fy = from.m_ptPin.y, tx = to.m_ptPin.x, ty = to.m_ptPin.y;
+    CPoint p[4];
+    if (bFromOutput) {
+        const int xp = tx - o, h = (xp + fx) / 2, m = (fy + ty) / 2;
+        if (xp == fx) {
+            p[0] = p[1] = CPoint(fx, fy);
+            p[2] = p[3] = CPoint(xp, ty);
+        } else if (fy == ty && tx < fx) {
+            p[0] = p[1] = CPoint(fx, fy);
+            p[2] = p[3] = CPoint(tx - 5, ty);
+        } else if (fy == ty) {
+            p[0] = p[1] = p[2] = p[3] = CPoint((fx + tx) / 2, fy);
+        } else if (xp < fx) {
+            p[0] = CPoint(fx + 20, fy);
+            p[1] = CPoint(fx + 20, m);
+            p[2] = CPoint(xp - 20, m);
+            p[3] = CPoint(xp - 20, ty);
+        } else {
+            p[0] = p[1] = CPoint(h, fy);
+            p[2] = p[3] = CPoint(h, ty);
+        }
+        if (from.m_nLinkCount > 1)
+            RouteSharedTrunk(nLink, from, to, p);
+    } else {
+        const int xp = fx - o, c = (fx + tx) / 2, g = (fy + ty) / 2;
+        if (xp == tx) {
+            p[0] = p[1] = CPoint(xp, fy);
+            p[2] = p[3] = CPoint(tx, ty);
+        } else if (fy == ty) {
+            p[0] = p[1] = p[2] = p[3] = CPoint(c, fy);
+        } else if (xp < tx) {
+            p[0] = CPoint(xp, fy);
+            p[1] = CPoint(c, fy);
+            p[2] = p[3] = CPoint(c, ty);
+        } else {
+            p[0] = CPoint(xp, fy);
+            p[1] = CPoint(xp, g);
+            p[2] = p[3] = CPoint(tx, g);
+        }
+    }
+    for (const CPoint& pt : p)
+        LinkAt(nLink).m_points.push_back(pt);
+}
+
+// A new link from an output that already feeds others follows the trunk of the first of them, so the wires
+// leave the pin together and part where they must.
+void CSheetEditor::RouteSharedTrunk(int nLink, const PinRecord& from, const PinRecord& to, CPoint p[4]) {
+    int sib = -1;
+    for (int i = 0; i < m_linkTable.Size(); ++i) {
+        const LinkRecord& l = LinkAt(i);
+        if (l.m_nFromId == from.m_nPinId || l.m_nToId == from.m_nPinId) {
+            sib = i;
+            break;
+        }
+    }
+    if (sib < 0 || sib == nLink || LinkAt(sib).m_points.size() < 4)
+        return;
+    const LinkRecord& S = LinkAt(sib);
+    int sf = FindPinIndexById(S.m_nFromId), st = FindPinIndexById(S.m_nToId);
+    if (sf < 0 || st < 0)
+        return;
+    const CPoint sFrom = PinAt(sf).m_ptPin, sTo = PinAt(st).m_ptPin;
+    if (sFrom.x == sTo.x || sFrom.y == sTo.y)
+        return;
+    const int fx = from.m_ptPin.x, fy = from.m_ptPin.y, tx = to.m_ptPin.x, ty = to.m_ptPin.y;
+    if (tx == fx || ty == fy)
+        return;
+    const CPoint s0 = S.m_points[0], s1 = S.m_points[1], s2 = S.m_points[2], s3 = S.m_points[3];
+    const int x0 = s0.x, y0 = s0.y, x1 = s1.x, y1 = s1.y, x2 = s2.x, y2 = s2.y, x3 = s3.x;
+    const int sx = sTo.x, sy = sTo.y;
+    const int g = (fy + ty) / 2, c = (sy + fy) / 2, q = (sx + fx) / 2;
+    const bool opposite = (long long)(sy - fy) * (ty - fy) < 0;
+    const bool sibBent = s0 != s1 && s2 != s3;
+    const bool newBent = p[0] != p[1] && p[2] != p[3];
+    if (sibBent) {
+        if (fx < tx && tx < x0) {
+            p[0] = p[1] = CPoint(fx, fy);
+            p[2] = p[3] = CPoint(fx, ty);
+        } else if (fx < tx) {
+            p[0] = p[1] = CPoint(x0, p[0].y);
+            p[2] = p[3] = CPoint(x0, p[2].y);
+        } else if (ty == c) {
+            p[0] = CPoint(x0, y0);
+            p[1] = CPoint(x0, g);
+            p[2] = CPoint(tx, g);
+            p[3] = CPoint(tx, ty);
+        } else if (x3 < tx && sy == ty) {
+            p[0] = CPoint(x0, y0);
+            p[1] = CPoint(x0, c);
+            p[2] = CPoint(sx, c);
+            p[3] = CPoint(sx, sy);
+        } else if (opposite) {
+            p[0] = CPoint(fx, fy);
+            p[1] = CPoint(fx, g);
+            p[2] = CPoint(tx, g);
+            p[3] = CPoint(tx, ty);
+        } else if (x3 < tx) {
+            p[0] = CPoint(x0, y0);
+            p[1] = CPoint(x1, y1);
+            p[2] = CPoint(x2, y2);
+            p[3] = CPoint(x2, ty);
+        } else {
+            p[0] = CPoint(x0, y0);
+            p[1] = CPoint(x1, y1);
+            p[2].y = y2;
+        }
+    } else if (newBent) {
+        if ((long long)(sy - fy) * (ty - fy) >= 0 && sy != ty) {
+            p[0] = CPoint(x0, y0);
+            p[1].x = x1;
+        } else {
+            p[0] = CPoint(q, fy);
+            p[1] = CPoint(q, g);
+            p[2] = CPoint(tx, g);
+            p[3] = CPoint(tx, ty);
+        }
+    } else {
+        // Both rows are tried; a later match overrides an earlier one.
+        if (fx < x0) {
+            p[0] = p[1] = CPoint(tx, fy);
+            p[2] = p[3] = CPoint(tx, ty);
+        }
+        if (sy != ty) {
+            p[0] = p[1] = CPoint(q, fy);
+            p[2] = p[3] = CPoint(q, ty);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Symbols and queries
+
+CString CSheetEditor::NextFreeLabel(const CString& strPrefix) const {
+    const int nLast = m_blockList.Size() + 1;
+    CString candidate;
+    for (int n = 1; n <= nLast; ++n) {
+        if (strPrefix == "1" && n > 99)
+            candidate.Format("%d", n + 101);
+        else
+            candidate.Format("%s%.3d", (const char*)strPrefix, n);
+        if (FindBlockIndex(candidate) < 0)
+            return candidate;
+    }
+    return candidate;
+}
+
+int CSheetEditor::SelectLinkedSplitPoints() {
+    auto selectSymbol = [this](const CString& s) {
+        for (int i = 0; i < m_blockList.Size(); ++i)
+            if (BlockAt(i)->m_strSymbol == s)
+                SelectBlock(i);
+    };
+    for (int nLink : std::vector<int>(m_selLinks)) {
+        if (nLink < 0 || nLink >= m_linkTable.Size())
+            continue;
+        const LinkRecord L = LinkAt(nLink);
+        if (IsSplitSymbol(L.m_strFrom))
+            selectSymbol(L.m_strFrom);
+        if (IsSplitSymbol(L.m_strTo))
+            selectSymbol(L.m_strTo);
+    }
+    // Walks the selected blocks, including those selected while walking.
+    for (size_t k = 0; k < m_selBlocks.size(); ++k) {
+        int nBlock = m_selBlocks[k];
+        if (nBlock < 0 || nBlock >= m_blockList.Size())
+            continue;
+        const CItemBase* b = BlockAt(nBlock);
+        if (b->m_nType == kTypeSplit) {
+            selectSymbol(SplitPartner(b->m_strSymbol));
+            continue;
+        }
+        const CString s = b->m_strSymbol;
+        for (int i = 0; i < m_linkTable.Size(); ++i) {
+            const LinkRecord& L = LinkAt(i);
+            CString other;
+            if (L.m_strFrom == s)
+                other = L.m_strTo;
+            else if (L.m_strTo == s)
+                other = L.m_strFrom;
+            else
+                continue;
+            if (IsSplitSymbol(other))
+                selectSymbol(other);
+        }
+    }
+    return m_nSelBlocks;
+}
+
+int CSheetEditor::IsOutputPinLinked(const CString& strSymbol, int nPin) const {
+    CString no;
+    no.Format("%d", nPin);
+    const PinRecord* found = nullptr;
+    for (int i = 0; i < m_pinTable.Size(); ++i) {
+        const PinRecord& p = m_pinTable.m_pins[(size_t)i];
+        if (p.m_strBlockSymbol == strSymbol && p.m_nPinKind == 1 && p.m_nLinkCount != 0 &&
+            p.m_strPinNo == no) {
+            found = &p;
+            break;
+        }
+    }
+    if (found == nullptr)
+        return 0;
+    if (no == "0")
+        return 1;
+    for (int i = 0; i < m_pinTable.Size(); ++i) {
+        const PinRecord& p = m_pinTable.m_pins[(size_t)i];
+        if (p.m_strBlockSymbol == strSymbol && p.m_strConnection == strSymbol)
+            return 0;
+    }
+    return 1;
+}
+
+int CSheetEditor::HasAnalogCompareBlock() const {
+    for (int i = 0; i < m_blockList.Size(); ++i)
+        if (BlockAt(i)->m_nType == 23)
+            return 1;
+    return 0;
+}
+
+int CSheetEditor::BlockExists(const CString& strSymbol, int nType) const {
+    for (int i = 0; i < m_blockList.Size(); ++i)
+        if (BlockAt(i)->m_nType == nType && BlockAt(i)->m_strSymbol == strSymbol)
+            return 1;
+    return 0;
+}
+
+} // namespace fbd

@@ -1,0 +1,166 @@
+// Where the pins of a block sit relative to its position: as placing creates them, and as AlignPinsOfBlock
+// puts them back after a block was moved or created by code. All divisions are integer divisions taken before
+// the multiplication, as the pin tables of the relay program expect.
+#include "fbd/view/editor/SheetEditor.h"
+
+#include <cstdlib>
+
+namespace fbd {
+
+namespace {
+
+CString Num(int n) {
+    CString s;
+    s.Format("%d", n);
+    return s;
+}
+
+int Div(int a, int b) {
+    return b != 0 ? a / b : 0;
+}
+
+// The mode field of the kinds whose pins depend on it.
+int LayoutMode(const CItemBase* p) {
+    if (p->m_nType == 54)
+        if (auto* ar = dynamic_cast<const CAR*>(p))
+            return ar->m_nMode;
+    return RuleMode(p);
+}
+
+constexpr double kCounterMode7Y[5] = {3.75, 15, 27.5, 40, 52.5};
+
+} // namespace
+
+std::vector<PinRecord> CSheetEditor::PlacedPins(const CItemBase* b) const {
+    std::vector<PinRecord> pins;
+    const int x = b->m_ptPos.x, y = b->m_ptPos.y, t = b->m_nType, pc = b->m_nPinCount;
+    const int mode = LayoutMode(b);
+    auto add = [&](int kind, int number, int px, int py) {
+        PinRecord p;
+        p.m_nPinKind = kind;
+        p.m_strPinNo = Num(number);
+        p.m_strBlockSymbol = b->m_strSymbol;
+        p.m_ptPin = CPoint(px, py);
+        pins.push_back(p);
+    };
+    if (t == 10 || t == 13) {
+        add(0, 1, x, y + 30);
+        return pins;
+    }
+    if (t == 11 || t == 12) {
+        for (int k = 1; k <= pc; ++k)
+            add(0, k, x, y + k * Div(60, pc + 1));
+        return pins;
+    }
+    const bool tall = t == 52 || t == 53 || t == 54;
+    const bool twoOut = t == 21 || t == 39 || t == 50 || t == 51;
+    for (int k = 0; k < pc; ++k) {
+        if (k == 0) {
+            int d = 30;
+            if (t == 20)
+                d = mode == 6 ? 15 : 20;
+            else if (twoOut)
+                d = 20;
+            else if (tall)
+                d = 45;
+            add(1, 0, x + 60, y + d);
+            continue;
+        }
+        if (k == 1 && twoOut) {
+            add(1, 1, x + 60, y + 40);
+            continue;
+        }
+        if (k == 1 && tall) {
+            add(1, 1, x + 60, y + 75);
+            continue;
+        }
+        if (k == 1 && t == 20) {
+            add(1, 1, x + 60, y + (mode == 6 ? 30 : 40));
+            continue;
+        }
+        if (k == 2 && t == 20 && mode == 6) {
+            add(1, 2, x + 60, y + 45);
+            continue;
+        }
+        if (t == 20 && mode == 6)
+            add(0, k - 2, x, y + (k - 2) * Div(60, pc - 2));
+        else if (t == 21 && mode == 7)
+            add(0, k - 1, x, (k >= 2 && k <= 6) ? (int)(y + kCounterMode7Y[k - 2]) : y);
+        else if (t == 20 || t == 21 || t == 39 || t == 50 || t == 51)
+            add(0, k - 1, x, y + (k - 1) * Div(60, pc - 1));
+        else if (t == 52 || t == 53)
+            add(0, k - 1, x, y + (k - 1) * Div(120, pc - 1));
+        else if (t == 54)
+            add(0, k - 1, x, y + (k - 1) * (mode == 1 ? Div(130, pc - 1) : Div(120, pc - 1)));
+        else if (t == 57)
+            add(0, 1, x, y + k * Div(60, pc));
+        else
+            add(0, k, x, y + k * Div(60, pc));
+    }
+    return pins;
+}
+
+void CSheetEditor::CreateBlockPins(const CItemBase* pBlock) {
+    for (PinRecord p : PlacedPins(pBlock)) {
+        p.m_nPinId = m_pinTable.GetMaxId() + 1;
+        m_pinTable.Add(p);
+    }
+}
+
+void CSheetEditor::AlignPinsOfBlock(const CItemBase* b) {
+    if (b == nullptr)
+        return;
+    const int x = b->m_ptPos.x, y = b->m_ptPos.y, t = b->m_nType, mode = RuleMode(b);
+    int k = b->m_nPinCount;
+    if (t == 10 || t == 12 || t == 13)
+        k += 1;
+    else if (t == 11)
+        k = 5;
+    for (int i = 0; i < m_pinTable.Size(); ++i) {
+        PinRecord& p = PinAt(i);
+        if (p.m_strBlockSymbol != b->m_strSymbol)
+            continue;
+        const int n = std::atoi(p.m_strPinNo);
+        if (p.m_nPinKind == 1) {
+            int py = y + 30;
+            int px = x + 60;
+            if (t == kTypeSplit) {
+                px = x + 48;
+                py = y + 12;
+            } else if (t == 20) {
+                py = mode == 6 ? y + 15 * n + 15 : y + 20 * n + 20;
+            } else if (t == 21 || t == 39 || t == 50 || t == 51) {
+                py = y + 20 * n + 20;
+            } else if (t == 52 || t == 53 || t == 54) {
+                py = n == 0 ? y + 45 : y + 75;
+            }
+            p.m_ptPin = CPoint(px, py);
+            continue;
+        }
+        int py;
+        if (t == kTypeSplit) {
+            py = y + 12;
+        } else if (t == 20) {
+            py = (mode == 0 || mode == 4 || mode == 7) ? y + 20 * n : y + 15 * n;
+        } else if (t == 23) {
+            py = (mode <= 2 || mode == 5) ? y + 12 * n : y + 15 * n;
+        } else if (t == 39) {
+            py = y + 20 * n;
+        } else if ((t == 21 || t == 50 || t == 51) && mode == 7) {
+            if (n < 1 || n > 5)
+                continue;
+            py = (int)(y + kCounterMode7Y[n - 1]);
+        } else if (t == 21 || t == 50 || t == 51) {
+            py = y + 12 * n;
+        } else if (t == 52 || t == 53) {
+            py = y + n * Div(120, k - 1);
+        } else if (t == 54) {
+            py = y + n * Div(130, k - 1);
+        } else {
+            py = y + n * Div(60, k);
+        }
+        p.m_ptPin = CPoint(x, py);
+    }
+}
+
+} // namespace fbd

@@ -1,0 +1,241 @@
+// Automatic alignment: the grid layout from right to left, bands of rows, the cut that finds a start point in
+// a diagram without sinks (every cut link comes back), the page fit, the give-up with its message, and its
+// end on adversarial diagrams; and the four alignment commands.
+#include "EditorTestSupport.h"
+
+using namespace fbd;
+using fbd::test::TestEditor;
+
+namespace {
+
+CPoint Cell(int r, int c) {
+    return CPoint(65 + c * 128, 40 + r * 124);
+}
+
+CString Sym(const char* prefix, int n) {
+    CString s;
+    s.Format("%s%.3d", prefix, n);
+    return s;
+}
+
+} // namespace
+
+TEST(AutoAlign, InputAndOutput) {
+    TestEditor e;
+    e.Add(2, "I01", 400, 400);
+    e.Add(5, "Q01", 50, 50);
+    e.Link("I01", "0", "Q01", "1");
+    e.m_nPagesAcross = 2;
+    e.m_nPagesDown = 2;
+    e.OnEditorCommand(kCmdAutoAlign);
+    EXPECT_EQ(e.FindBlock("Q01")->m_ptPos, Cell(0, 7));
+    EXPECT_EQ(e.FindBlock("I01")->m_ptPos, Cell(0, 6));
+    EXPECT_EQ(e.PinOf("Q01", "1", 0).m_ptPin, CPoint(961, 70));
+    ASSERT_EQ(e.m_linkTable.Size(), 1);
+    EXPECT_EQ(e.LinkAt(0).m_points.size(), 4u);
+    EXPECT_EQ(e.m_nPagesAcross, 1);
+    EXPECT_EQ(e.m_nPagesDown, 1);
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(AutoAlign, TwoSinksAndTheirFeeders) {
+    TestEditor e;
+    e.Add(24, "B001", 10, 10);
+    e.Add(5, "Q02", 20, 20);
+    e.Add(2, "I01", 30, 30);
+    e.Add(2, "I02", 40, 40);
+    e.Add(2, "I03", 50, 50);
+    e.Link("I01", "0", "B001", "1");
+    e.Link("I02", "0", "B001", "2");
+    e.Link("I03", "0", "Q02", "1");
+    e.AutoAlign();
+    EXPECT_EQ(e.FindBlock("B001")->m_ptPos, Cell(0, 7));
+    EXPECT_EQ(e.FindBlock("Q02")->m_ptPos, Cell(2, 7));
+    EXPECT_EQ(e.FindBlock("I01")->m_ptPos, Cell(0, 6));
+    EXPECT_EQ(e.FindBlock("I02")->m_ptPos, Cell(1, 6));
+    EXPECT_EQ(e.FindBlock("I03")->m_ptPos, Cell(2, 6));
+}
+
+TEST(AutoAlign, LongChainContinuesInANewBand) {
+    TestEditor e;
+    e.Add(2, "I01", 0, 0);
+    CString prev = "I01";
+    for (int i = 1; i <= 9; ++i) {
+        e.Add(31, Sym("B", i), 0, 0);
+        e.Link(prev, "0", Sym("B", i), "1");
+        prev = Sym("B", i);
+    }
+    e.Add(5, "Q01", 0, 0);
+    e.Link(prev, "0", "Q01", "1");
+    e.AutoAlign();
+    EXPECT_EQ(e.FindBlock("Q01")->m_ptPos, Cell(0, 7));
+    EXPECT_EQ(e.FindBlock("B003")->m_ptPos, Cell(0, 0));
+    EXPECT_EQ(e.FindBlock("B002")->m_ptPos, Cell(1, 7));
+    EXPECT_EQ(e.FindBlock("I01")->m_ptPos, Cell(1, 5));
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(AutoAlign, LoopThroughAMarkerKeepsEveryLink) {
+    // No block feeds nothing: M01 feeds B001 and B002, both feed the OR B003, which feeds M01. Both links
+    // leaving M01 are cut to find a start point, and both come back.
+    TestEditor e;
+    e.Add(8, "M01", 0, 0);
+    e.Add(31, "B001", 0, 0);
+    e.Add(31, "B002", 0, 0);
+    e.Add(28, "B003", 0, 0);
+    e.Link("M01", "0", "B001", "1");
+    e.Link("M01", "0", "B002", "1");
+    e.Link("B001", "0", "B003", "1");
+    e.Link("B002", "0", "B003", "2");
+    e.Link("B003", "0", "M01", "1");
+    EXPECT_EQ(e.AutoAlign(), 1);
+    EXPECT_EQ(e.m_linkTable.Size(), 5);
+    EXPECT_GE(e.LinkIndex("M01", "B001"), 0);
+    EXPECT_GE(e.LinkIndex("M01", "B002"), 0);
+    EXPECT_EQ(e.FindBlock("M01")->m_ptPos, Cell(0, 7));
+    EXPECT_EQ(e.m_bAligning, 0);
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(AutoAlign, BlocksThatAreNoStartPointKeepTheirPlace) {
+    TestEditor e;
+    e.Add(10, "H01", 333, 444);
+    e.Add(2, "I01", 0, 0);
+    e.Add(5, "Q01", 0, 0);
+    e.Link("I01", "0", "Q01", "1");
+    e.AutoAlign();
+    EXPECT_EQ(e.FindBlock("H01")->m_ptPos, CPoint(333, 444));
+}
+
+TEST(AutoAlign, UndoReturnsToThePreviousLayout) {
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    e.LinkAt(3).m_points[0].x = 650; // a route the user changed
+    e.LinkAt(3).m_points[1].x = 650;
+    e.LinkAt(3).m_points[2].x = 650;
+    e.LinkAt(3).m_points[3].x = 650;
+    e.PushUndoSnapshot();
+    const std::string before = fbd::test::DumpDiagram(e);
+    e.OnEditorCommand(kCmdAutoAlign);
+    EXPECT_NE(fbd::test::DumpDiagram(e), before);
+    e.OnEditorCommand(kCmdEditUndo);
+    EXPECT_EQ(fbd::test::DumpDiagram(e), before);
+}
+
+TEST(AutoAlign, GivesUpWhenTheLayoutNeedsMoreThanEightPages) {
+    // 45 gates in the right column, each fed by two inputs of its own, need 90 rows.
+    TestEditor e;
+    e.maxBlocks = 1000;
+    int n = 0;
+    for (int i = 1; i <= 45; ++i) {
+        e.Add(24, Sym("B", i), 10 * i, 10);
+        for (int k = 1; k <= 2; ++k) {
+            e.Add(24, Sym("C", ++n), 10 * i, 100);
+            e.Link(Sym("C", n), "0", Sym("B", i), k == 1 ? "1" : "2");
+        }
+    }
+    e.PushUndoSnapshot();
+    const std::string before = fbd::test::DumpDiagram(e);
+    EXPECT_EQ(e.AutoAlign(), 0);
+    EXPECT_EQ(fbd::test::DumpDiagram(e), before);
+    ASSERT_FALSE(e.m_messages.empty());
+    EXPECT_STREQ(e.m_messages.back(), "The blocks is too many to align automatically");
+}
+
+TEST(AutoAlign, EndsOnAdversarialDiagrams) {
+    {
+        // Gates feeding each other in a ring, no sink and no marker: nothing moves, the links are made again.
+        TestEditor e;
+        e.Add(24, "B001", 111, 222);
+        e.Add(24, "B002", 333, 222);
+        e.Link("B001", "0", "B002", "1");
+        e.Link("B002", "0", "B001", "1");
+        EXPECT_EQ(e.AutoAlign(), 1);
+        EXPECT_EQ(e.FindBlock("B001")->m_ptPos, CPoint(111, 222));
+        EXPECT_EQ(e.m_linkTable.Size(), 2);
+        EXPECT_TRUE(e.Consistent());
+    }
+    {
+        // Pins that name their sources while the link table lost the links: the marker's output counts as
+        // used, but there is no link to cut. The search for a start point ends.
+        TestEditor e;
+        e.Add(8, "M01", 0, 0);
+        e.Add(31, "B001", 0, 0);
+        e.Link("M01", "0", "B001", "1");
+        e.Link("B001", "0", "M01", "1");
+        e.m_linkTable.m_links.clear();
+        e.m_linkTable.m_nCount = 0;
+        EXPECT_EQ(e.AutoAlign(), 1);
+        EXPECT_EQ(e.m_linkTable.Size(), 2) << "the links are made again from the pins";
+        EXPECT_TRUE(e.Consistent());
+    }
+    {
+        // A marker in a ring whose only way out is cut again and again.
+        TestEditor e;
+        e.Add(8, "M01", 0, 0);
+        e.Link("M01", "0", "M01", "1");
+        e.AutoAlign();
+        EXPECT_TRUE(e.Consistent());
+    }
+    {
+        // 260 blocks with feedback everywhere: chains that feed back into every fifth block before them, and
+        // a few markers. The layout ends and the netlist stays whole.
+        TestEditor e;
+        for (int i = 1; i <= 250; ++i) {
+            e.Add(28, Sym("B", i), (i * 37) % 1000, (i * 53) % 600);
+            if (i > 1)
+                e.Link(Sym("B", i - 1), "0", Sym("B", i), "1");
+            if (i > 5 && i % 5 == 0)
+                e.Link(Sym("B", i), "0", Sym("B", i - 4), "2");
+            if (i > 10 && i % 7 == 0)
+                e.Link(Sym("B", i - 9), "0", Sym("B", i), "3");
+        }
+        for (int m = 1; m <= 10; ++m) {
+            CString sym;
+            sym.Format("M%.2X", m);
+            e.Add(8, sym, 0, 0);
+            e.Link(Sym("B", 20 * m), "0", sym, "1");
+        }
+        e.AutoAlign();
+        EXPECT_TRUE(e.Consistent());
+    }
+}
+
+TEST(AlignCommands, RightDownAndEnabling) {
+    TestEditor e;
+    e.m_nPagesAcross = 2;
+    e.Add(24, "B001", 200, 100);
+    e.Add(24, "B002", 1500, 300);
+    e.Add(24, "B003", 700, 500);
+    e.ClearEditMarks();
+    e.SelectBlock(0);
+    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdAlignRight));
+    e.SelectBlock(1);
+    e.SelectBlock(2);
+    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdAlignRight));
+    e.OnEditorCommand(kCmdAlignRight);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(e.BlockAt(i)->m_ptPos.x, 1038);
+    EXPECT_EQ(e.BlockAt(1)->m_ptPos.y, 300) << "only one coordinate changes";
+    EXPECT_EQ(e.PinOf("B002", "0", 1).m_ptPin, CPoint(1098, 330)) << "pins move with their block";
+
+    TestEditor d;
+    d.Add(24, "B001", 100, 100);
+    d.Add(24, "B002", 300, 650);
+    d.OnEditSelectAll();
+    d.OnEditorCommand(kCmdAlignDown);
+    EXPECT_EQ(d.BlockAt(0)->m_ptPos.y, 628);
+    EXPECT_EQ(d.BlockAt(1)->m_ptPos.y, 628);
+
+    TestEditor u;
+    u.Add(24, "B001", 100, 300);
+    u.Add(24, "B002", 300, 200);
+    CommentRecord c;
+    c.m_ptPos = CPoint(500, 150);
+    u.m_commentTable.Add(c);
+    u.OnEditSelectAll();
+    u.OnEditorCommand(kCmdAlignUp);
+    EXPECT_EQ(u.BlockAt(0)->m_ptPos.y, 150);
+    EXPECT_EQ(u.m_commentTable.m_comments[0].m_ptPos.y, 150);
+    EXPECT_EQ(u.m_undoStacks.pins.n, 1);
+}

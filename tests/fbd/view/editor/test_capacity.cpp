@@ -1,0 +1,69 @@
+// Capacity: numbered blocks and program bytes by kind and mode, the models a diagram fits into and the byte
+// result that tells whether the older relays can take it.
+#include "EditorTestSupport.h"
+
+using namespace fbd;
+using fbd::test::TestEditor;
+
+TEST(Capacity, CostTable) {
+    struct Row {
+        int type, mode, bytes;
+        bool numbered;
+    } rows[] = {{16, 0, 4, true},  {31, 0, 4, true},  {17, 0, 6, true},  {30, 0, 6, true},  {39, 0, 6, true},
+                {24, 0, 8, true},  {29, 0, 8, true},  {20, 7, 5, true},  {20, 6, 12, true}, {20, 0, 10, true},
+                {21, 7, 16, true}, {21, 8, 5, true},  {21, 0, 14, true}, {22, 0, 11, true}, {23, 5, 5, true},
+                {23, 0, 12, true}, {50, 0, 11, true}, {51, 0, 11, true}, {52, 0, 17, true}, {53, 0, 17, true},
+                {54, 0, 23, true}, {57, 0, 12, true}, {58, 0, 12, true}, {18, 0, 0, false}, {19, 0, 0, false},
+                {2, 0, 0, false},  {14, 0, 0, false}, {36, 0, 0, false}};
+    for (const Row& r : rows) {
+        TestEditor e;
+        e.Add(r.type, "X001", 0, 0, r.mode);
+        EXPECT_EQ(e.ProgramBytesUsed(), r.bytes) << r.type << "/" << r.mode;
+        EXPECT_EQ(e.CountBlocks(), r.numbered ? 1 : 0) << r.type;
+    }
+    TestEditor rtc;
+    static_cast<CRTC*>(rtc.Add(22, "B001", 0, 0))->m_nMode = 4;
+    EXPECT_EQ(rtc.ProgramBytesUsed(), 5);
+}
+
+TEST(Capacity, ModelFit) {
+    ASSERT_TRUE(fbd::test::UseFbdResources());   // the brand's model codes
+    CModelTypeRec noHs = fbd::test::TestModel(); // model 0: code 0x08, no high-speed counter
+    CModelTypeRec eight = fbd::test::TestModel();
+    eight.m_nInput = 8;
+    eight.m_nAT = 0;
+    CModelTypeRec six = fbd::test::TestModel();
+    six.m_nInput = 6;
+    struct Case {
+        const char* name;
+        std::function<void(TestEditor&)> build;
+        std::vector<int> fitting;
+        BYTE result;
+    } cases[] = {
+        {"empty", [](TestEditor&) {}, {0, 1, 2}, 1},
+        {"input I0A counts as input 8", [](TestEditor& e) { e.Add(2, "I0A", 0, 0); }, {0, 1}, 1},
+        {"a high-speed counter", [](TestEditor& e) { e.Add(21, "B001", 0, 0, 7); }, {1, 2}, 1},
+        {"an AT input", [](TestEditor& e) { e.Add(37, "AT01", 0, 0); }, {0, 2}, 0},
+        {"a comparator in mode 6", [](TestEditor& e) { e.Add(23, "B001", 0, 0, 6); }, {0, 1, 2}, 0},
+        {"a PWM block with a pulse time",
+         [](TestEditor& e) { static_cast<CPWM*>(e.Add(11, "P01", 0, 0))->m_nWidth[3] = 5; },
+         {0, 1, 2},
+         0},
+    };
+    for (const Case& c : cases) {
+        TestEditor e(noHs);
+        e.doc.m_pModels.push_back(eight);
+        e.doc.m_pModels.push_back(six);
+        c.build(e);
+        e.m_fittingModels.clear();
+        EXPECT_EQ(e.CheckModelFit(), c.result) << c.name;
+        EXPECT_EQ(e.m_fittingModels, c.fitting) << c.name;
+    }
+    TestEditor many;
+    for (int i = 0; i < 100; ++i) {
+        CString s;
+        s.Format("B%.3d", i + 1);
+        many.Add(24, s, 0, 0);
+    }
+    EXPECT_EQ(many.CheckModelFit(), 0) << "more than 99 numbered blocks";
+}

@@ -1,0 +1,414 @@
+// The editor's clipboard: which split pairs and links a copy may re-create, deletion with its pool upkeep,
+// and paste with new addresses, symbols and pin ids, its capacity refusals, the per-glyph merge of user
+// glyphs and the offset that keeps copies on the sheet.
+#include "EditorTestSupport.h"
+
+#include "fbd/app/Globals.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace fbd;
+using fbd::test::TestEditor;
+
+namespace {
+
+class Clipboard : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearClipboard();
+        g_bClipFilled = 0;
+        std::memset(g_clipUserGlyphs, 0, sizeof g_clipUserGlyphs);
+    }
+    void TearDown() override { ClearClipboard(); }
+};
+
+void Select(TestEditor& e, std::initializer_list<const char*> blocks,
+            std::initializer_list<std::pair<const char*, const char*>> links = {}) {
+    e.ClearEditMarks();
+    for (const char* b : blocks)
+        e.SelectBlock(e.FindBlockIndex(b));
+    for (const auto& [from, to] : links)
+        e.SelectLink(e.LinkIndex(from, to));
+}
+
+// I01 feeds input 2 of B002 through a cut wire (1001 labelled B002/2, 1002 labelled I01); B001 and B003 to
+// B006 are further gates.
+void CutWireDiagram(TestEditor& e) {
+    e.Add(2, "I01", 100, 100);
+    for (int i = 1; i <= 6; ++i) {
+        CString s;
+        s.Format("B%.3d", i);
+        e.Add(24, s, 300, 60 + 90 * i);
+    }
+    e.Link("I01", "0", "B002", "2");
+    e.CutLink(e.LinkIndex("I01", "B002"), 0, 0);
+    e.RecountOperands();
+}
+
+} // namespace
+
+TEST_F(Clipboard, PasteExampleGivesI04AndB005) {
+    TestEditor e;
+    e.Add(2, "I01", 100, 100);
+    e.Add(2, "I02", 100, 200);
+    e.Add(2, "I03", 100, 300);
+    for (int i = 1; i <= 4; ++i) {
+        CString s;
+        s.Format("B%.3d", i);
+        e.Add(24, s, 300, 100 * i);
+    }
+    e.Link("I01", "0", "B001", "1");
+    e.RecountOperands();
+    const int maxId = e.m_pinTable.GetMaxId();
+    Select(e, {"I01", "B001"}, {{"I01", "B001"}});
+    e.OnEditorCommand(kCmdEditCopy);
+    EXPECT_EQ(g_clipLinkList, std::vector<int>{0});
+    e.OnEditorCommand(kCmdEditPaste);
+
+    CItemBase* in = e.FindBlock("I04");
+    CItemBase* gate = e.FindBlock("B005");
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(in->m_ptPos, CPoint(150, 150));
+    EXPECT_EQ(gate->m_ptPos, CPoint(350, 150));
+    EXPECT_TRUE(in->m_bSelected);
+    EXPECT_TRUE(gate->m_bSelected);
+    EXPECT_EQ(e.m_nSelBlocks, 2);
+    EXPECT_EQ(e.m_nSelLinks, 1);
+    EXPECT_GE(e.LinkIndex("I04", "B005"), 0);
+    EXPECT_STREQ(e.PinOf("B005", "1", 0).m_strConnection, "I04");
+    for (const char* sym : {"I04", "B005"}) {
+        for (const PinRecord& p : e.m_pinTable.m_pins) {
+            if (p.m_strBlockSymbol == sym) {
+                EXPECT_GT(p.m_nPinId, maxId);
+            }
+        }
+    }
+    EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 3));
+    EXPECT_TRUE(e.Consistent());
+    EXPECT_EQ(e.m_nModifiedMarks, 1);
+}
+
+TEST_F(Clipboard, RepeatedPastesStepUntilTheRightEdge) {
+    TestEditor e;
+    e.Add(24, "B001", 100, 100);
+    e.Add(24, "B002", 960, 100);
+    Select(e, {"B001", "B002"});
+    e.OnEditCopy();
+    e.OnEditPaste();
+    EXPECT_EQ(e.FindBlock("B003")->m_ptPos, CPoint(150, 150));
+    e.OnEditPaste();
+    EXPECT_EQ(e.FindBlock("B005")->m_ptPos, CPoint(166, 200))
+        << "the extent 1010 + 64 + 50 is cut to the page";
+    e.OnEditPaste();
+    EXPECT_EQ(e.FindBlock("B007")->m_ptPos, CPoint(166, 250)) << "the copies stop moving right";
+
+    // A clipboard wider than the target's sheet is never pushed off the sheet's left edge.
+    TestEditor wide;
+    wide.m_nPagesAcross = 2;
+    wide.Add(24, "B001", 100, 100);
+    wide.Add(24, "B002", 1500, 100);
+    Select(wide, {"B001", "B002"});
+    wide.OnEditCopy();
+    TestEditor narrow;
+    narrow.OnEditPaste();
+    ASSERT_EQ(narrow.m_blockList.Size(), 2);
+    EXPECT_GE(narrow.BlockAt(0)->m_ptPos.x, 0);
+    EXPECT_GE(narrow.BlockAt(1)->m_ptPos.x, 0);
+    EXPECT_EQ(narrow.m_nPagesAcross, 2) << "the sheet grows to hold the copy";
+}
+
+TEST_F(Clipboard, CapacityRefusals) {
+    struct Case {
+        const char* name;
+        std::function<void(TestEditor& source)> build;
+        std::function<void(TestEditor& target)> prepare;
+        bool accepted;
+    } cases[] = {
+        {"mode-6 timer with one timer number free", [](TestEditor& s) { s.Add(20, "B001", 100, 100, 6); },
+         [](TestEditor& t) { t.doc.m_pOperandPool->Group(OperandKind::Timer).m_nFree = 1; }, false},
+        {"mode-6 timer with two numbers free", [](TestEditor& s) { s.Add(20, "B001", 100, 100, 6); },
+         [](TestEditor& t) { t.doc.m_pOperandPool->Group(OperandKind::Timer).m_nFree = 2; }, true},
+        {"three high-speed counters",
+         [](TestEditor& s) {
+             s.Add(21, "B001", 100, 100, 6);
+             s.Add(21, "B002", 100, 200, 6);
+             s.Add(21, "B003", 100, 300, 7);
+         },
+         [](TestEditor&) {}, false},
+        {"one high-speed counter on a model without them",
+         [](TestEditor& s) { s.Add(21, "B001", 100, 100, 6); },
+         [](TestEditor& t) { t.doc.m_nModelCode = 0x08; }, false},
+        {"a counter in mode 8 on that model", [](TestEditor& s) { s.Add(21, "B001", 100, 100, 8); },
+         [](TestEditor& t) { t.doc.m_nModelCode = 0x08; }, true},
+        {"no input address left", [](TestEditor& s) { s.Add(2, "I01", 100, 100); },
+         [](TestEditor& t) { t.doc.m_pOperandPool->Group(OperandKind::Input).m_nFree = 0; }, false},
+        // These kinds are checked too: a paste never drives a free count below zero.
+        {"no V address left", [](TestEditor& s) { s.Add(33, "V01", 100, 100); },
+         [](TestEditor& t) { t.doc.m_pOperandPool->Group(OperandKind::AnalogValue).m_nFree = 0; }, false},
+        {"no AQ address left", [](TestEditor& s) { s.Add(38, "AQ01", 100, 100); },
+         [](TestEditor& t) { t.doc.m_pOperandPool->Group(OperandKind::AnalogOutput).m_nFree = 0; }, false},
+        {"a mode-7 timer without a number", [](TestEditor& s) { s.Add(20, "B001", 100, 100, 7); },
+         [](TestEditor& t) { t.doc.m_pOperandPool->Group(OperandKind::Timer).m_nFree = 0; }, false},
+        {"block limit", [](TestEditor& s) { s.Add(24, "B001", 100, 100); },
+         [](TestEditor& t) {
+             for (int i = 0; i < 260; ++i) {
+                 CString sym;
+                 sym.Format("B%.3d", i + 2);
+                 t.Add(16, sym, 10, 10);
+             }
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        ClearClipboard();
+        TestEditor source;
+        c.build(source);
+        source.OnEditSelectAll();
+        source.OnEditCopy();
+        TestEditor target;
+        c.prepare(target);
+        const int blocks = target.m_blockList.Size();
+        const std::string pool = fbd::test::DumpPool(target);
+        target.OnEditPaste();
+        EXPECT_EQ(target.m_blockList.Size() > blocks, c.accepted) << c.name;
+        if (!c.accepted) {
+            ASSERT_EQ(target.m_messages.size(), 1u) << c.name;
+            EXPECT_STREQ(target.m_messages[0], "Block over range!") << c.name;
+            EXPECT_EQ(fbd::test::DumpPool(target), pool) << c.name << ": no address taken";
+        }
+    }
+}
+
+TEST_F(Clipboard, ProgramBytesOfAPaste) {
+    for (int extra : {12, 13}) {
+        ClearClipboard();
+        TestEditor source;
+        source.Add(24, "B001", 100, 100);
+        source.OnEditSelectAll();
+        source.OnEditCopy();
+        TestEditor t;
+        t.maxBlocks = 1000;
+        for (int i = 0; i < 260; ++i) {
+            CString s;
+            s.Format("B%.3d", i + 2);
+            t.Add(54, s, 10, 10); // 23 bytes each: 5980
+        }
+        if (extra == 12) {
+            t.Add(20, "B900", 10, 10, 6); // 12
+        } else {
+            t.Add(24, "B900", 10, 10);    // 8
+            t.Add(20, "B901", 10, 10, 7); // 5
+        }
+        const int blocks = t.m_blockList.Size();
+        t.OnEditPaste();
+        EXPECT_EQ(t.m_blockList.Size() > blocks, extra == 12) << "at " << 5980 + extra << " bytes";
+    }
+}
+
+TEST_F(Clipboard, SplitPairsPasteWithNewNumbersAndLabels) {
+    TestEditor e;
+    CutWireDiagram(e);
+    Select(e, {"I01", "B002", "1001", "1002"}, {{"I01", "1001"}, {"1002", "B002"}});
+    e.OnEditCopy();
+    EXPECT_EQ(g_clipSplitList.size(), 2u);
+    EXPECT_EQ(g_clipLinkList.size(), 2u);
+    e.OnEditPaste();
+    CItemBase* first = e.FindBlock("1003");
+    CItemBase* second = e.FindBlock("1004");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(first->m_strLabel, "B007/2");
+    EXPECT_STREQ(second->m_strLabel, "I02");
+    EXPECT_GE(e.LinkIndex("I02", "1003"), 0);
+    EXPECT_GE(e.LinkIndex("1004", "B007"), 0);
+    EXPECT_STREQ(e.PinOf("B007", "2", 0).m_strConnection, "1004");
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST_F(Clipboard, WhichSplitPairsAndLinksAPasteMayMake) {
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> blocks;
+        std::initializer_list<std::pair<const char*, const char*>> links;
+        size_t splits, pastable;
+    } cases[] = {
+        {"everything", {"I01", "B002", "1001", "1002"}, {{"I01", "1001"}, {"1002", "B002"}}, 2, 2},
+        {"without the far block", {"I01", "1001", "1002"}, {{"I01", "1001"}, {"1002", "B002"}}, 0, 0},
+        {"without a half", {"I01", "B002", "1001", "1002"}, {{"I01", "1001"}}, 0, 0},
+        {"without the partner", {"I01", "B002", "1001"}, {{"I01", "1001"}, {"1002", "B002"}}, 0, 0},
+        {"blocks without their link", {"I01", "B001"}, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TestEditor e;
+        CutWireDiagram(e);
+        Select(e, c.blocks, c.links);
+        e.OnEditCopy();
+        EXPECT_EQ(g_clipSplitList.size(), c.splits) << c.name;
+        EXPECT_EQ(g_clipLinkList.size(), c.pastable) << c.name;
+    }
+    // A wire cut from output 2 of a timer is labelled B001/3 at its source side: never complete.
+    TestEditor t;
+    t.Add(20, "B001", 100, 100, 6);
+    t.Add(5, "Q01", 500, 100);
+    t.Link("B001", "2", "Q01", "1");
+    t.CutLink(0, 0, 0);
+    t.OnEditSelectAll();
+    t.OnEditCopy();
+    EXPECT_TRUE(g_clipSplitList.empty());
+    EXPECT_TRUE(g_clipLinkList.empty());
+}
+
+TEST_F(Clipboard, DeleteWithItsUpkeep) {
+    TestEditor e;
+    e.Add(2, "I01", 100, 100);
+    e.Add(5, "Q01", 300, 100);
+    e.Add(5, "Q02", 300, 200);
+    e.Add(5, "Q03", 300, 300);
+    e.Link("I01", "0", "Q01", "1");
+    e.Link("I01", "0", "Q02", "1");
+    e.Link("I01", "0", "Q03", "1");
+    e.RecountOperands();
+    const int q1 = e.PinOf("Q01", "1", 0).m_nPinId;
+    Select(e, {"I01"});
+    e.OnEditorCommand(kCmdDeleteKey);
+    EXPECT_EQ(e.m_linkTable.Size(), 0);
+    EXPECT_EQ(e.Pin("I01", "0", 1), -1);
+    EXPECT_TRUE(e.PinOf("Q02", "1", 0).m_strConnection.IsEmpty());
+    EXPECT_EQ(e.PinOf("Q01", "1", 0).m_nPinId, q1);
+    EXPECT_FALSE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
+    EXPECT_TRUE(e.Consistent());
+
+    // Numbers come back: a mode-6 timer frees both, a high-speed counter lowers the count.
+    TestEditor n;
+    n.Add(20, "B001", 100, 100, 6);
+    auto* t = static_cast<CTimer*>(n.FindBlock("B001"));
+    t->m_nTimerNo = 1;
+    t->m_nTimerNo2 = 2;
+    n.Add(21, "B002", 100, 200, 6);
+    static_cast<CCounter*>(n.FindBlock("B002"))->m_nCounterNo = 1;
+    n.RecountOperands();
+    EXPECT_EQ(n.doc.m_nHighModeCounters, 1);
+    EXPECT_EQ(n.doc.m_pOperandPool->FreeCount(OperandKind::Timer), 14);
+    n.OnEditSelectAll();
+    n.OnEditDelete();
+    EXPECT_EQ(n.doc.m_pOperandPool->FreeCount(OperandKind::Timer), 16);
+    EXPECT_FALSE(n.doc.m_pOperandPool->IsUsed(OperandKind::Timer, 1));
+    EXPECT_EQ(n.doc.m_nHighModeCounters, 0);
+
+    // Selection order 2, 7, 4: exactly those go, the others keep their order.
+    TestEditor o;
+    for (int i = 1; i <= 9; ++i) {
+        CString s;
+        s.Format("B%.3d", i);
+        o.Add(24, s, 100, 60 * i);
+    }
+    o.ClearEditMarks();
+    o.SelectBlock(2);
+    o.SelectBlock(7);
+    o.SelectBlock(4);
+    o.OnEditDelete();
+    std::vector<std::string> left;
+    for (const CItemBase* b : o.m_blockList.m_blocks)
+        left.push_back(b->m_strSymbol.StdString());
+    EXPECT_EQ(left, (std::vector<std::string>{"B001", "B002", "B004", "B006", "B007", "B009"}));
+
+    // Deleting I03 lets the next input take I03 again.
+    TestEditor p;
+    p.PlaceWithMouse(32878, 100, 100);
+    p.PlaceWithMouse(32878, 100, 200);
+    p.PlaceWithMouse(32878, 100, 300);
+    Select(p, {"I03"});
+    p.OnEditDelete();
+    EXPECT_STREQ(p.PlaceWithMouse(32878, 100, 400)->m_strSymbol, "I03");
+}
+
+TEST_F(Clipboard, DeleteWithNothingSelected) {
+    struct Counting : TestEditor {
+        int hmi = 0;
+        void UpdateHmiReferences(int) override { ++hmi; }
+    } e;
+    e.Add(2, "I01", 100, 100);
+    const std::string before = fbd::test::DumpDiagram(e);
+    e.OnEditDelete();
+    EXPECT_EQ(fbd::test::DumpDiagram(e), before);
+    EXPECT_EQ(e.hmi, 31);
+    EXPECT_EQ(e.m_undoStacks.pins.n, 1);
+    EXPECT_EQ(e.m_nModifiedMarks, 1);
+}
+
+TEST_F(Clipboard, CommandStates) {
+    TestEditor e;
+    e.Add(2, "I01", 100, 100);
+    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditCopy));
+    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditPaste));
+    e.OnEditSelectAll();
+    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdEditCut));
+    for (int* mode : {&e.m_bKeyPad, &e.m_bSimulation, &e.m_bMonitoring}) {
+        *mode = 1;
+        EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditCut));
+        EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditCopy));
+        EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdDeleteKey));
+        *mode = 0;
+    }
+    e.m_bKeyPad = 1;
+    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdDelete)) << "the Delete command stays enabled in keypad mode";
+    e.m_bKeyPad = 0;
+    e.OnEditCopy();
+    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdEditPaste));
+    e.m_bKeyPad = 1;
+    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditPaste));
+    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdPasteAtPoint));
+}
+
+TEST_F(Clipboard, UserGlyphsFillOnlyEmptyGlyphs) {
+    TestEditor source;
+    source.Add(2, "I01", 100, 100);
+    source.m_userGlyphs[0 * kGlyphBytes + 4] = 0xFF; // glyph 1: one row
+    source.m_userGlyphs[1 * kGlyphBytes + 6] = 0x81; // glyph 2: another row
+    source.OnEditSelectAll();
+    source.OnEditCopy();
+    // A comment-only copy keeps the glyph snapshot of the block copy.
+    source.ClearEditMarks();
+    source.m_userGlyphs[0 * kGlyphBytes + 4] = 0;
+    EXPECT_EQ(g_clipUserGlyphs[4], 0xFF);
+
+    TestEditor target;
+    target.m_userGlyphs[0 * kGlyphBytes + 20] = 0x3C; // glyph 1 holds dots of its own
+    target.OnEditPaste();
+    EXPECT_EQ(target.m_userGlyphs[0 * kGlyphBytes + 4], 0) << "a glyph with dots is never merged row by row";
+    EXPECT_EQ(target.m_userGlyphs[0 * kGlyphBytes + 20], 0x3C);
+    EXPECT_EQ(target.m_userGlyphs[1 * kGlyphBytes + 6], 0x81) << "an empty glyph takes the copied one";
+}
+
+TEST_F(Clipboard, PasteAtThePointAndCommentsOnly) {
+    TestEditor e;
+    e.Add(2, "I01", 200, 200);
+    e.Add(24, "B001", 400, 260);
+    e.RecountOperands();
+    e.OnEditSelectAll();
+    e.OnEditCopy();
+    e.m_ptRightClick = CPoint(500, 400);
+    e.OnPasteVariant();
+    ASSERT_NE(e.FindBlock("I02"), nullptr);
+    ASSERT_NE(e.FindBlock("B002"), nullptr);
+    EXPECT_EQ(e.FindBlock("I02")->m_ptPos, CPoint(500, 400));
+    EXPECT_EQ(e.FindBlock("B002")->m_ptPos, CPoint(700, 460));
+
+    ClearClipboard();
+    TestEditor c;
+    CommentRecord note;
+    note.m_strText = "note";
+    note.m_ptPos = CPoint(10, 10);
+    c.m_commentTable.Add(note);
+    c.ClearEditMarks();
+    c.SelectComment(0);
+    c.OnEditCopy();
+    EXPECT_EQ(g_bClipFilled, 1);
+    c.OnEditPaste();
+    ASSERT_EQ(c.m_commentTable.Size(), 2);
+    EXPECT_EQ(c.m_commentTable.m_comments[1].m_ptPos, CPoint(60, 60));
+    EXPECT_EQ(c.m_nSelComments, 1);
+    EXPECT_EQ(c.m_undoStacks.comments.n, 1);
+}

@@ -1,0 +1,224 @@
+// The sheet's drawing, recorded call by call: page lines, centring with gray margins, junction dots where
+// links from one output part, the output captions of a timer in mode 6, the rubber wire and the refusal tip
+// of the Connect tool; and the picture of a drawn program, kept as a test artefact.
+#include "EditorTestSupport.h"
+
+#include "platform/gdi/Gdi.h"
+
+#include <algorithm>
+
+using namespace fbd;
+using fbd::test::TestEditor;
+
+namespace {
+
+// A white surface with a DC on it, like a window's client area; every call on the DC is kept.
+class Canvas : public platform::IDcObserver {
+public:
+    Canvas(int width, int height) : m_target(width, height, 0xFFFFFFFFu) {
+        m_dc.Attach(platform::GetTargetDC(&m_target));
+        platform::SetDcObserver(m_dc.GetSafeHdc(), this);
+    }
+    ~Canvas() override {
+        platform::SetDcObserver(m_dc.GetSafeHdc(), nullptr);
+        HDC hdc = m_dc.Detach();
+        platform::ReleaseTargetDC(&m_target, hdc);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void OnDcCall(const platform::DcCall& call) override { calls.push_back(call); }
+    CDC* DC() { return &m_dc; }
+    platform::Surface& Surface() { return m_target.GetSurface(); }
+    std::vector<platform::DcCall> Calls(const std::string& name) const {
+        std::vector<platform::DcCall> out;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [&](const platform::DcCall& c) { return c.name == name; });
+        return out;
+    }
+    std::vector<platform::DcCall> calls;
+
+private:
+    platform::SurfaceDrawTarget m_target;
+    CDC m_dc;
+};
+
+std::vector<int> Ints(const platform::DcCall& call) {
+    std::vector<int> v;
+    for (const std::string& a : call.args)
+        v.push_back(std::atoi(a.c_str()));
+    return v;
+}
+
+// The straight lines drawn with MoveTo and LineTo, as {x1, y1, x2, y2, pen width}.
+std::vector<std::vector<int>> Lines(const Canvas& c) {
+    std::vector<std::vector<int>> lines;
+    std::vector<int> at{0, 0};
+    for (const auto& call : c.calls) {
+        if (call.name == "MoveTo") {
+            at = Ints(call);
+        } else if (call.name == "LineTo") {
+            const std::vector<int> to = Ints(call);
+            lines.push_back({at[0], at[1], to[0], to[1], call.attributes.penWidth});
+            at = to;
+        }
+    }
+    return lines;
+}
+
+bool HasText(const Canvas& c, const char* text) {
+    for (const auto& call : c.Calls("DrawText"))
+        if (!call.args.empty() && call.args[0].find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class SheetDrawing : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fbd::test::UseFbdResources()) << "no VEVuvu.dll in " QUARN_BIN_DIR; }
+};
+
+} // namespace
+
+TEST_F(SheetDrawing, PageLines) {
+    TestEditor one;
+    Canvas a(1090, 680);
+    one.PaintSheet(a.DC(), true);
+    for (const auto& call : a.Calls("LineTo"))
+        EXPECT_NE(call.attributes.penWidth, 2) << "one page has no page lines";
+
+    TestEditor four;
+    four.m_nPagesAcross = 2;
+    four.m_nPagesDown = 2;
+    four.m_fZoom = 0.5f;
+    Canvas b(1090, 680);
+    four.PaintSheet(b.DC(), true);
+    std::vector<std::vector<int>> lines;
+    for (const auto& l : Lines(b))
+        if (l[4] == 2)
+            lines.push_back(l);
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::vector<int>>{
+            {0, 340, 1090, 340, 2}, {0, 680, 1090, 680, 2}, {545, 0, 545, 680, 2}, {1090, 0, 1090, 680, 2}}));
+}
+
+TEST_F(SheetDrawing, NarrowSheetIsCentredWithGrayMargins) {
+    TestEditor e;
+    e.m_fZoom = 0.5f;
+    Canvas c(1090, 680);
+    e.PaintSheet(c.DC(), true);
+    std::vector<std::vector<int>> margins;
+    for (const auto& call : c.Calls("Rectangle"))
+        if (call.attributes.penStyle == PS_NULL)
+            margins.push_back(Ints(call));
+    EXPECT_EQ(margins, (std::vector<std::vector<int>>{
+                           {0, 0, 272, 680}, {817, 0, 1091, 680}, {0, 0, 1090, 170}, {0, 510, 1090, 681}}));
+    // The sheet itself: white, outlined, from the offsets.
+    bool sheet = false;
+    for (const auto& call : c.Calls("Rectangle"))
+        sheet = sheet || Ints(call) == std::vector<int>{271, 169, 817, 510};
+    EXPECT_TRUE(sheet);
+    EXPECT_EQ(c.Surface().Pixel(10, 300) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(c.Surface().Pixel(400, 300) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(SheetDrawing, JunctionDots) {
+    for (int outputs : {2, 3}) {
+        TestEditor e;
+        e.Add(2, "I01", 100, 100);
+        for (int i = 1; i <= outputs; ++i) {
+            CString q;
+            q.Format("Q%.2d", i);
+            e.Add(5, q, 500, 100 + 150 * i);
+            e.Link("I01", "0", q, "1");
+        }
+        Canvas c(1090, 680);
+        e.PaintSheet(c.DC(), true);
+        const int expected = outputs == 2 ? 1 : 3;
+        EXPECT_EQ((int)c.Calls("Ellipse").size(), expected) << outputs << " links";
+        EXPECT_EQ((int)e.m_junctionDots[0].size(), expected);
+    }
+}
+
+TEST_F(SheetDrawing, JunctionOfTwoRoutes) {
+    // Both routes leave (100, 100) and drop at x = 200: they part where the shorter one turns.
+    const CPoint p(100, 100);
+    const CPoint a[4] = {{200, 100}, {200, 100}, {200, 400}, {200, 400}};
+    const CPoint b[4] = {{200, 100}, {200, 100}, {200, 250}, {200, 250}};
+    EXPECT_EQ(CSheetEditor::JunctionOf(p, a, CPoint(400, 400), b, CPoint(400, 250)), CPoint(200, 250));
+}
+
+TEST_F(SheetDrawing, PinMarkAndTimerCaptions) {
+    for (int mode : {6, 0}) {
+        TestEditor e;
+        e.Add(20, "B001", 100, 100, mode);
+        e.OnEditorCommand(kCmdToolConnect);
+        const int out1 = e.PinOf("B001", "1", 1).m_nPinId;
+        e.Move(160, mode == 6 ? 130 : 140);
+        EXPECT_EQ(e.m_nWireState[2], out1);
+        Canvas c(1090, 680);
+        e.PaintSheet(c.DC(), true);
+        EXPECT_EQ(HasText(c, "On Time"), mode == 6);
+        bool mark = false;
+        for (const auto& call : c.Calls("Rectangle"))
+            mark = mark || (call.attributes.penColor == RGB(0, 0, 255) &&
+                            Ints(call) ==
+                                std::vector<int>{152, (mode == 6 ? 122 : 132), 168, (mode == 6 ? 138 : 148)});
+        EXPECT_TRUE(mark) << mode;
+        if (mode == 6) {
+            e.Move(160, 145);
+            Canvas d(1090, 680);
+            e.PaintSheet(d.DC(), true);
+            EXPECT_TRUE(HasText(d, "Off Time"));
+        }
+    }
+}
+
+TEST_F(SheetDrawing, RubberWireAndRefusalTip) {
+    TestEditor e;
+    e.Add(24, "B001", 100, 100);
+    e.Add(24, "B002", 300, 100);
+    e.Link("B001", "0", "B002", "1");
+    e.OnEditorCommand(kCmdToolConnect);
+    e.Move(360, 130);
+    e.Click(360, 130); // B002's output
+    e.Move(100, 130);  // B001's input 2: a loop
+    Canvas c(1090, 680);
+    e.PaintSheet(c.DC(), true);
+    EXPECT_TRUE(e.m_bLinkTipRegistered);
+    EXPECT_EQ(e.m_bLinkTipShown, 1);
+    const auto lines = Lines(c);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::vector<int>& l) {
+                               return l[0] == 360 && l[1] == 130 && l[2] == 100 && l[3] == 130;
+                           }),
+              lines.end());
+    e.OnEditorCommand(kCmdSelectTool);
+    Canvas d(1090, 680);
+    e.PaintSheet(d.DC(), true);
+    EXPECT_FALSE(e.m_bLinkTipRegistered);
+}
+
+TEST_F(SheetDrawing, PictureOfADrawnProgram) {
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    e.ConnectWithMouse({160, 130}, {300, 145}); // a second link from I01: a junction dot
+    e.OnEditorCommand(kCmdSelectTool);
+    e.CutLink(e.LinkIndex("B002", "Q01"), 0, 0);
+    e.commentText = "Start button";
+    e.OnEditorCommand(kCmdToolComments);
+    e.Move(100, 450);
+    e.Click(100, 450);
+    e.OnEditorCommand(kCmdSelectTool);
+    e.m_fZoom = 1.0f;
+    Canvas c(1090, 680);
+    e.DrawSheet(c.DC());
+    EXPECT_EQ(c.Calls("BitBlt").size(), 1u) << "one copy of the memory bitmap";
+    ASSERT_TRUE(c.Surface().SavePng(std::string(QUARN_ARTEFACT_DIR) + "/fbd-editor-small-program.png"));
+    int dark = 0;
+    for (int y = 0; y < 680; ++y)
+        for (int x = 0; x < 1090; ++x)
+            dark += (c.Surface().Pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_GT(dark, 500) << "blocks, links and texts are drawn";
+}

@@ -1,0 +1,346 @@
+// Drawing a program with the mouse: tools, placing, connecting, the tables that result and the completeness
+// check; then selecting, dragging with re-routing, the rubber band, the temporary Connect tool, the right
+// press and the zoom sequence, all through the handlers the view's mouse messages call.
+#include "EditorTestSupport.h"
+
+using namespace fbd;
+using fbd::test::TestEditor;
+
+namespace {
+
+struct PinRow {
+    int id;
+    const char* symbol;
+    const char* no;
+    int kind;
+    CPoint at;
+    const char* connection;
+    int source, links;
+};
+
+} // namespace
+
+TEST(MouseDrawing, SmallProgramGivesTheTables) {
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    ASSERT_EQ(e.m_blockList.Size(), 5);
+    const char* symbols[] = {"I01", "I02", "B001", "B002", "Q01"};
+    const int types[] = {2, 2, 24, 20, 5};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_STREQ(e.BlockAt(i)->m_strSymbol, symbols[i]);
+        EXPECT_EQ(e.BlockAt(i)->m_nType, types[i]);
+    }
+    const PinRow pins[] = {
+        {1, "I01", "0", 1, {160, 130}, "", 0, 1},      {2, "I02", "0", 1, {160, 280}, "", 0, 1},
+        {3, "B001", "0", 1, {360, 130}, "", 0, 1},     {4, "B001", "1", 0, {300, 115}, "I01", 1, 0},
+        {5, "B001", "2", 0, {300, 130}, "I02", 2, 0},  {6, "B001", "3", 0, {300, 145}, "", 0, 0},
+        {7, "B002", "0", 1, {560, 120}, "", 0, 1},     {8, "B002", "1", 1, {560, 140}, "", 0, 0},
+        {9, "B002", "1", 0, {500, 120}, "B001", 3, 0}, {10, "B002", "2", 0, {500, 140}, "", 0, 0},
+        {11, "Q01", "0", 1, {760, 130}, "", 0, 0},     {12, "Q01", "1", 0, {700, 130}, "B002", 7, 0},
+    };
+    ASSERT_EQ(e.m_pinTable.Size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const PinRecord& p = e.m_pinTable.m_pins[(size_t)i];
+        const PinRow& r = pins[i];
+        EXPECT_EQ(p.m_nPinId, r.id);
+        EXPECT_STREQ(p.m_strBlockSymbol, r.symbol) << i;
+        EXPECT_STREQ(p.m_strPinNo, r.no) << i;
+        EXPECT_EQ(p.m_nPinKind, r.kind) << i;
+        EXPECT_EQ(p.m_ptPin, r.at) << i;
+        EXPECT_STREQ(p.m_strConnection, r.connection) << i;
+        EXPECT_EQ(p.m_bConnected, r.connection[0] ? 1 : 0) << i;
+        EXPECT_EQ(p.m_nSourceId, r.source) << i;
+        EXPECT_EQ(p.m_nLinkCount, r.links) << i;
+    }
+    struct LinkRow {
+        const char *from, *to;
+        int fromId, toId;
+        std::vector<CPoint> points;
+    } links[] = {
+        {"I01", "B001", 1, 4, {{230, 130}, {230, 130}, {230, 115}, {230, 115}}},
+        {"I02", "B001", 2, 5, {{225, 280}, {225, 280}, {225, 130}, {225, 130}}},
+        {"B001", "B002", 3, 9, {{430, 130}, {430, 130}, {430, 120}, {430, 120}}},
+        {"B002", "Q01", 7, 12, {{630, 120}, {630, 120}, {630, 130}, {630, 130}}},
+    };
+    ASSERT_EQ(e.m_linkTable.Size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const LinkRecord& l = e.LinkAt(i);
+        EXPECT_STREQ(l.m_strFrom, links[i].from);
+        EXPECT_STREQ(l.m_strTo, links[i].to);
+        EXPECT_EQ(l.m_nFromId, links[i].fromId);
+        EXPECT_EQ(l.m_nToId, links[i].toId);
+        EXPECT_EQ(std::vector<CPoint>(l.m_points.begin(), l.m_points.end()), links[i].points) << i;
+    }
+    EXPECT_TRUE(e.Consistent());
+    EXPECT_EQ(e.CheckProgramComplete(), 1);
+    EXPECT_EQ(e.CountBlocks(), 2);
+    EXPECT_EQ(e.ProgramBytesUsed(), 18);
+    EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::Timer, 0));
+    EXPECT_EQ(e.doc.m_pOperandPool->FreeCount(OperandKind::Input), 10);
+
+    // Without the link into the output the timer feeds nothing: the check fails with the program's text.
+    e.ClearEditMarks();
+    e.SelectLink(3);
+    e.OnEditorCommand(kCmdDeleteKey);
+    EXPECT_EQ(e.CheckProgramCompleteOrTell(), FALSE);
+    ASSERT_FALSE(e.m_messages.empty());
+    EXPECT_STREQ(e.m_messages.back(), kTextProgramIncomplete);
+}
+
+TEST(MouseDrawing, PlacingNumbersAndRefusals) {
+    TestEditor e;
+    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 100)->m_strSymbol, "Q01");
+    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 200)->m_strSymbol, "Q02");
+    e.ClearEditMarks();
+    e.SelectBlock(0);
+    e.OnEditDelete();
+    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 300)->m_strSymbol, "Q01");
+    // A timer dialog may pick another number; the proposal is the lowest free one.
+    std::vector<CString> proposals;
+    e.placeDialog = [&](PlaceDialogData& d) {
+        proposals.push_back(d.strNumber);
+        return (INT_PTR)1;
+    };
+    e.PlaceWithMouse(kCmdToolTimer, 300, 100);
+    e.PlaceWithMouse(kCmdToolTimer, 300, 200);
+    e.PlaceWithMouse(kCmdToolTimer, 300, 300);
+    EXPECT_EQ(proposals, (std::vector<CString>{"01", "02", "03"}));
+    // Cancel places nothing, except for the truth table.
+    e.placeDialog = [](PlaceDialogData&) { return (INT_PTR)2; };
+    EXPECT_EQ(e.PlaceWithMouse(kCmdToolTimer, 500, 100), nullptr);
+    CItemBase* truth = e.PlaceWithMouse(33068, 500, 200);
+    ASSERT_NE(truth, nullptr);
+    EXPECT_EQ(truth->m_nPinCount, 5);
+    // A number outside the kind's range is refused, never marked.
+    e.placeDialog = [](PlaceDialogData& d) {
+        d.strNumber = "ZZ";
+        return (INT_PTR)1;
+    };
+    EXPECT_EQ(e.PlaceWithMouse(kCmdToolTimer, 700, 100), nullptr);
+    // A mode-6 timer with one timer number left shows the program's text and places nothing.
+    TestEditor f;
+    f.doc.m_pOperandPool->Group(OperandKind::Timer).m_nFree = 1;
+    f.placeDialog = [](PlaceDialogData& d) {
+        static_cast<CTimer*>(d.pBlock)->m_nMode = 6;
+        return (INT_PTR)1;
+    };
+    EXPECT_EQ(f.PlaceWithMouse(kCmdToolTimer, 100, 100), nullptr);
+    ASSERT_EQ(f.m_messages.size(), 1u);
+    EXPECT_STREQ(f.m_messages[0], kTextTimerOverRange);
+}
+
+TEST(MouseDrawing, TimerNumbersSkipUsedOnesAndMode6TakesTwo) {
+    TestEditor e;
+    for (int no : {1, 2, 4}) {
+        CString s;
+        s.Format("B%.3d", no);
+        static_cast<CTimer*>(e.Add(20, s, 100 * no, 100))->m_nTimerNo = no;
+    }
+    e.RecountOperands();
+    CString proposed;
+    e.placeDialog = [&](PlaceDialogData& d) {
+        proposed = d.strNumber;
+        static_cast<CTimer*>(d.pBlock)->m_nMode = 6;
+        return (INT_PTR)1;
+    };
+    auto* t = dynamic_cast<CTimer*>(e.PlaceWithMouse(kCmdToolTimer, 100, 400));
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(proposed, "03");
+    EXPECT_EQ(t->m_nTimerNo, 3);
+    EXPECT_EQ(t->m_nTimerNo2, 5);
+    EXPECT_EQ(t->m_nPinCount, 6);
+}
+
+TEST(MouseDrawing, BlockLimitAndProgramBytes) {
+    TestEditor e;
+    for (int i = 0; i < 260; ++i) {
+        CString s;
+        s.Format("B%.3d", i + 1);
+        e.Add(16, s, 10, 10); // pulse: 4 bytes each
+    }
+    EXPECT_EQ(e.PlaceWithMouse(32888, 300, 300), nullptr) << "260 numbered blocks";
+    EXPECT_NE(e.PlaceWithMouse(32977, 300, 300), nullptr) << "High still places";
+    EXPECT_FALSE(e.IsToolEnabled(32888));
+    EXPECT_TRUE(e.IsToolEnabled(32977));
+
+    // The byte limit: a diagram of 6000 bytes refuses every numbered block, one of 5999 takes one more.
+    for (int extra : {19, 20}) {
+        TestEditor f;
+        f.maxBlocks = 1000;
+        for (int i = 0; i < 260; ++i) {
+            CString s;
+            s.Format("B%.3d", i + 1);
+            f.Add(54, s, 10, 10); // analog ramp: 23 bytes
+        }
+        if (extra == 19) {
+            f.Add(17, "B900", 10, 10);    // 6
+            f.Add(24, "B901", 10, 10);    // 8
+            f.Add(20, "B902", 10, 10, 7); // 5
+        } else {
+            f.Add(24, "B901", 10, 10);    // 8
+            f.Add(20, "B902", 10, 10, 6); // 12
+        }
+        ASSERT_EQ(f.ProgramBytesUsed(), 5980 + extra);
+        const bool placed = f.PlaceWithMouse(32888, 300, 300) != nullptr;
+        EXPECT_EQ(placed, extra == 19) << f.ProgramBytesUsed();
+    }
+}
+
+TEST(MouseDrawing, SelectDragAndReroute) {
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    // Select Q01 and drag it left of the timer: its input link turns into the five-segment shape.
+    e.Press(730, 110);
+    ASSERT_EQ(e.m_nSelBlocks, 1);
+    e.Move(450, 310, MK_LBUTTON);
+    e.Release(450, 310);
+    EXPECT_EQ(e.FindBlock("Q01")->m_ptPos, CPoint(420, 300));
+    const LinkRecord& l = e.LinkAt(3);
+    EXPECT_EQ(std::vector<CPoint>(l.m_points.begin(), l.m_points.end()),
+              (std::vector<CPoint>{{580, 120}, {580, 225}, {400, 225}, {400, 330}}));
+    EXPECT_TRUE(e.Consistent());
+    // Dragged back right of the timer: three segments halfway between the pins.
+    e.Press(450, 310);
+    e.Move(730, 110, MK_LBUTTON);
+    e.Release(730, 110);
+    EXPECT_EQ(std::vector<CPoint>(l.m_points.begin(), l.m_points.end()),
+              (std::vector<CPoint>{{630, 120}, {630, 120}, {630, 130}, {630, 130}}));
+    // Dragged away and back to the press point: no undo entry.
+    const int entries = e.m_undoStacks.pins.n;
+    e.Press(730, 110);
+    e.Move(800, 200, MK_LBUTTON);
+    e.Move(730, 110, MK_LBUTTON);
+    e.Release(730, 110);
+    EXPECT_EQ(e.m_undoStacks.pins.n, entries);
+    // With Shift held the move does nothing.
+    e.Press(730, 110);
+    e.Move(800, 200, MK_LBUTTON | MK_SHIFT);
+    e.Release(800, 200);
+    EXPECT_EQ(e.FindBlock("Q01")->m_ptPos, CPoint(700, 100));
+}
+
+TEST(MouseDrawing, RubberBand) {
+    for (bool reversed : {false, true}) {
+        TestEditor e;
+        fbd::test::DrawSmallProgram(e);
+        const CPoint a(80, 80), b(380, 320);
+        const CPoint from = reversed ? b : a, to = reversed ? a : b;
+        e.DragTo(from, to);
+        EXPECT_EQ(e.m_nSelBlocks, 3) << reversed; // I01, I02 and B001
+        EXPECT_EQ(e.m_nSelLinks, 2) << reversed;  // the two links between them lie wholly inside
+    }
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    e.Click(900, 500);
+    EXPECT_EQ(e.m_bHasSelection, 0);
+    // A band that only grazes a block selects it.
+    e.DragTo({1000, 600}, {755, 150});
+    EXPECT_EQ(e.m_nSelBlocks, 1);
+    EXPECT_TRUE(e.FindBlock("Q01")->m_bSelected);
+}
+
+TEST(MouseDrawing, RestingOnAPinStartsAConnection) {
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    e.OnEditorCommand(32888); // AND tool
+    e.Move(560, 140);         // timer output 1
+    EXPECT_EQ(e.m_nCurTool, kToolConnect);
+    e.Move(600, 400); // away from the pin, nothing started: the AND tool comes back
+    EXPECT_EQ(e.m_nCurTool, 24);
+    e.Move(300, 145); // AND input 3
+    e.Click(300, 145);
+    e.Move(160, 280);
+    e.Click(160, 280); // I02's output
+    EXPECT_EQ(e.m_nCurTool, 24);
+    EXPECT_GE(e.LinkIndex("I02", "B001"), 0);
+    EXPECT_STREQ(e.PinOf("B001", "3", 0).m_strConnection, "I02");
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(MouseDrawing, RightPressAndDoubleClick) {
+    TestEditor e;
+    fbd::test::DrawSmallProgram(e);
+    e.OnEditorCommand(32888);
+    e.OnSheetRButtonDown(MK_RBUTTON, CPoint(900, 500));
+    EXPECT_EQ(e.m_nCurTool, kToolSelect);
+    EXPECT_EQ(e.m_nLastMenu, 0u) << "the tool is cancelled, no menu";
+    e.OnSheetRButtonDown(MK_RBUTTON, CPoint(330, 110));
+    EXPECT_EQ(e.m_nLastMenu, kMenuItem);
+    EXPECT_TRUE(e.FindBlock("B001")->m_bSelected);
+    e.OnSheetRButtonDown(MK_RBUTTON, CPoint(900, 500));
+    EXPECT_EQ(e.m_nLastMenu, kMenuSheet);
+    EXPECT_EQ(e.m_bHasSelection, 0);
+    EXPECT_EQ(e.m_ptRightClick, CPoint(900, 500));
+    e.m_nLastMenu = 0;
+    e.OnSheetRButtonDown(MK_RBUTTON, CPoint(1200, 500)); // outside the page
+    EXPECT_EQ(e.m_nLastMenu, 0u);
+}
+
+TEST(MouseDrawing, ZoomSequence) {
+    TestEditor e;
+    e.m_fZoom = 0.8f;
+    const float in[] = {1.0f,        1.25f,         1.5625f,         1.953125f,
+                        2.44140625f, 3.0517578125f, 3.814697265625f, 4.76837158203125f};
+    for (float z : in) {
+        EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdZoomIn));
+        e.OnEditorCommand(kCmdZoomIn);
+        EXPECT_FLOAT_EQ(e.m_fZoom, z);
+    }
+    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdZoomIn));
+    e.OnEditorCommand(kCmdZoomIn);
+    EXPECT_FLOAT_EQ(e.m_fZoom, 4.76837158203125f);
+    e.OnEditorCommand(kCmdZoomBack);
+    EXPECT_FLOAT_EQ(e.m_fZoom, 0.8f);
+    const float out[] = {0.64f, 0.512f, 0.4096f, 0.32768f, 0.262144f, 0.2097152f};
+    for (float z : out) {
+        e.OnEditorCommand(kCmdZoomOut);
+        EXPECT_FLOAT_EQ(e.m_fZoom, z);
+    }
+    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdZoomOut));
+    e.m_bKeyPad = 1;
+    const int before = e.m_nInvalidations;
+    e.OnEditorCommand(kCmdZoomIn);
+    EXPECT_FLOAT_EQ(e.m_fZoom, 0.2097152f);
+    EXPECT_GT(e.m_nInvalidations, before) << "still redraws";
+}
+
+TEST(MouseDrawing, CoordinatesWithZoomScrollAndCentring) {
+    TestEditor e;
+    e.m_fZoom = 0.5f;
+    e.m_viewport.client = CSize(1000, 600);
+    // The page is 545 x 340 at this zoom: centred with offsets 227 and 130.
+    int offX, offY;
+    e.CenteringOffsets(offX, offY);
+    EXPECT_EQ(offX, 227);
+    EXPECT_EQ(offY, 130);
+    EXPECT_EQ(e.SheetPointOf(CPoint(327, 230)), CPoint(200, 200));
+    e.m_fZoom = 2.0f;
+    e.m_viewport.scroll = CPoint(100, 50);
+    e.CenteringOffsets(offX, offY);
+    EXPECT_EQ(offX, 0);
+    EXPECT_EQ(e.SheetPointOf(CPoint(300, 350)), CPoint(200, 200));
+    // The page pane names the page under the pointer.
+    e.m_nPagesAcross = 3;
+    e.m_nPagesDown = 2;
+    e.m_fZoom = 0.25f;
+    e.m_viewport.scroll = CPoint(0, 0);
+    e.Press(1000 / 2 - 408 + 272 * 2 + 10, 600 / 2 - 170 + 170 + 10); // second row, third column
+    EXPECT_STREQ(e.m_statusPanes[5], "2-C");
+}
+
+TEST(MouseDrawing, AStalePinIdIsNoPin) {
+    TestEditor e;
+    e.Add(2, "I01", 100, 100);
+    e.Add(5, "Q01", 300, 100);
+    e.OnEditorCommand(kCmdToolConnect);
+    e.m_nWireState[2] = 99; // the pin under the pointer was removed since the last move
+    e.Press(10, 10);
+    EXPECT_EQ(e.m_nWireState[0], 0) << "no wire starts at a pin that does not exist";
+    e.Move(160, 130);
+    e.Click(160, 130);
+    EXPECT_EQ(e.m_nWireState[0], 1);
+    e.m_nWireState[2] = 99;
+    e.Press(10, 10);
+    EXPECT_EQ(e.m_linkTable.Size(), 0) << "and none ends at one";
+    EXPECT_EQ(e.m_nWireState[0], 1);
+}

@@ -1,0 +1,261 @@
+// The pin and link edits of parameter changes: unlinking, fresh routes for a pin's links, pins added and
+// removed with the block's pins laid out again, renaming, the removal of a cut wire as a whole, the station
+// fields of the data link blocks, and the pin positions of a block put back by code.
+#include "EditorTestSupport.h"
+
+using namespace fbd;
+using fbd::test::TestEditor;
+
+namespace {
+
+std::vector<int> PinYs(const TestEditor& e, const char* sym, int kind, int from, int to) {
+    std::vector<int> ys;
+    for (int n = from; n <= to; ++n) {
+        CString no;
+        no.Format("%d", n);
+        const int i = e.Pin(sym, no, kind);
+        ys.push_back(i >= 0 ? e.m_pinTable.m_pins[(size_t)i].m_ptPin.y : -1);
+    }
+    return ys;
+}
+
+// I01 feeds Q01 through a cut wire: I01 -> 1001 ... 1002 -> Q01.
+void CutWire(TestEditor& e) {
+    e.Add(2, "I01", 0, 100);
+    e.Add(5, "Q01", 500, 100);
+    e.Link("I01", "0", "Q01", "1");
+    e.CutLink(0, 0, 0);
+}
+
+} // namespace
+
+TEST(PinEdits, UnlinkPinRemovesTheFirstLinkOnly) {
+    TestEditor e;
+    e.Add(2, "I01", 0, 100);
+    for (const char* q : {"Q01", "Q02", "Q03"})
+        e.Add(5, q, 300, 100 + 100 * (q[2] - '1'));
+    e.Link("I01", "0", "Q01", "1");
+    e.Link("I01", "0", "Q02", "1");
+    e.Link("I01", "0", "Q03", "1");
+    e.UnlinkPin(e.FindBlock("I01"), 0, 1);
+    EXPECT_EQ(e.PinOf("I01", "0", 1).m_nLinkCount, 2);
+    EXPECT_EQ(e.LinkIndex("I01", "Q01"), -1);
+    EXPECT_TRUE(e.PinOf("Q01", "1", 0).m_strConnection.IsEmpty());
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(PinEdits, UnlinkingAnInputFedThroughACutWireRemovesTheWholeWire) {
+    TestEditor e;
+    CutWire(e);
+    ASSERT_EQ(e.m_blockList.Size(), 4);
+    e.UnlinkPin(e.FindBlock("Q01"), 1, 0);
+    EXPECT_EQ(e.m_blockList.Size(), 2);
+    EXPECT_EQ(e.m_linkTable.Size(), 0);
+    EXPECT_EQ(e.m_pinTable.Size(), 3);
+    EXPECT_EQ(e.PinOf("I01", "0", 1).m_nLinkCount, 0);
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(PinEdits, UnlinkInputPin1ClearsADefaultName) {
+    TestEditor e;
+    e.Add(23, "B001", 100, 100, 0);
+    e.PinAt(e.Pin("B001", "1", 0)).m_strConnection = "Ai01";
+    e.UnlinkInputPin1("B001");
+    EXPECT_TRUE(e.PinOf("B001", "1", 0).m_strConnection.IsEmpty());
+}
+
+TEST(PinEdits, RemovePinLinkMakesEachLinkAgain) {
+    TestEditor e;
+    e.Add(2, "I01", 0, 100);
+    e.Add(5, "Q01", 300, 100);
+    e.Add(5, "Q02", 300, 300);
+    e.Link("I01", "0", "Q01", "1");
+    e.Link("I01", "0", "Q02", "1");
+    // The user had dragged the first route elsewhere.
+    e.LinkAt(0).m_points[0].x = 999;
+    e.RemovePinLink(e.FindBlock("I01"), 0, 1);
+    ASSERT_EQ(e.m_linkTable.Size(), 2);
+    EXPECT_GE(e.LinkIndex("I01", "Q01"), 0);
+    EXPECT_GE(e.LinkIndex("I01", "Q02"), 0);
+    for (const LinkRecord& l : e.m_linkTable.m_links) {
+        EXPECT_EQ(l.m_points.size(), 4u);
+        EXPECT_NE(l.m_points[0].x, 999);
+    }
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(PinEdits, RemovePinLinkNotesPinsByIdAcrossACutWire) {
+    // The first link of I01 enters a cut wire; removing it removes split pins, so table positions noted for
+    // the second link would point at other pins. Noted by id, only I01 -> Q02 comes back.
+    TestEditor e;
+    CutWire(e);
+    e.Add(5, "Q02", 500, 300);
+    e.Link("I01", "0", "Q02", "1");
+    e.RemovePinLink(e.FindBlock("I01"), 0, 1);
+    EXPECT_EQ(e.m_linkTable.Size(), 1);
+    EXPECT_GE(e.LinkIndex("I01", "Q02"), 0);
+    EXPECT_TRUE(e.PinOf("Q01", "1", 0).m_strConnection.IsEmpty());
+    EXPECT_EQ(e.FindBlock("1001"), nullptr);
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(PinEdits, AddRemovePinLaysThePinsOut) {
+    {
+        TestEditor e;
+        CItemBase* c = e.Add(21, "B001", 100, 100, 7);
+        e.RemovePinAt(e.Pin("B001", "5", 0));
+        e.AddRemovePin(c, 5, 1, 0);
+        EXPECT_EQ(PinYs(e, "B001", 0, 1, 5), (std::vector<int>{103, 115, 127, 140, 152}));
+    }
+    {
+        TestEditor e;
+        CItemBase* t = e.Add(20, "B001", 100, 100, 6);
+        e.RemovePinAt(e.Pin("B001", "2", 1));
+        e.AddRemovePin(t, 2, 1, 1);
+        EXPECT_EQ(PinYs(e, "B001", 1, 0, 2), (std::vector<int>{115, 130, 145}));
+        EXPECT_EQ(e.PinOf("B001", "2", 1).m_ptPin.x, 160);
+    }
+    {
+        TestEditor e;
+        CItemBase* t = e.Add(20, "B001", 100, 100, 6);
+        static_cast<CTimer*>(t)->m_nMode = 0;
+        t->m_nPinCount = 4;
+        e.AddRemovePin(t, 2, 0, 1);
+        EXPECT_EQ(PinYs(e, "B001", 1, 0, 1), (std::vector<int>{120, 140}));
+        EXPECT_EQ(e.Pin("B001", "2", 1), -1);
+    }
+    {
+        TestEditor e;
+        CItemBase* c = e.Add(21, "B001", 100, 100, 0);
+        e.Add(21, "B002", 300, 100, 0);
+        c->m_nPinCount = 6;
+        e.AddRemovePin(c, 5, 1, 0);
+        e.AddRemovePin(c, 5, 0, 0);
+        EXPECT_EQ(PinYs(e, "B001", 0, 1, 4), (std::vector<int>{112, 124, 136, 148}));
+    }
+    {
+        TestEditor e;
+        CItemBase* r = e.Add(54, "B001", 100, 100);
+        e.AddRemovePin(r, 10, 0, 0);
+        e.AddRemovePin(r, 10, 1, 0);
+        EXPECT_EQ(PinYs(e, "B001", 0, 1, 10),
+                  (std::vector<int>{111, 122, 133, 144, 155, 166, 177, 188, 199, 210}));
+    }
+}
+
+TEST(PinEdits, RenameConnection) {
+    TestEditor e;
+    CutWire(e); // 1002 is labelled I01 (the source), 1001 Q01/1
+    e.Add(5, "Q02", 500, 300);
+    e.Link("I01", "0", "Q02", "1");
+    e.FindBlock("I01")->m_strSymbol = "I02";
+    e.RenameConnection("I01", "I02");
+    EXPECT_STREQ(e.FindBlock("1002")->m_strLabel, "I02");
+    EXPECT_STREQ(e.PinOf("Q02", "1", 0).m_strConnection, "I02");
+    EXPECT_GE(e.LinkIndex("I02", "Q02"), 0);
+    EXPECT_TRUE(e.Consistent());
+    e.FindBlock("Q01")->m_strSymbol = "Q03";
+    e.RenameConnection("Q01", "Q03");
+    EXPECT_STREQ(e.FindBlock("1001")->m_strLabel, "Q03/1");
+
+    // Function block names are four characters long and follow a rename too, so a wire's label never names
+    // a block that is gone.
+    TestEditor f;
+    f.Add(24, "B001", 0, 100);
+    f.Add(5, "Q01", 500, 100);
+    f.Link("B001", "0", "Q01", "1");
+    f.CutLink(0, 0, 0);
+    f.FindBlock("1001")->m_strLabel = "B001/1";
+    f.FindBlock("B001")->m_strSymbol = "B009";
+    f.RenameConnection("B001", "B009");
+    EXPECT_STREQ(f.FindBlock("1002")->m_strLabel, "B009");
+    EXPECT_STREQ(f.FindBlock("1001")->m_strLabel, "B009/1");
+    f.FindBlock("1001")->m_strLabel = "B0";
+    f.RenameConnection("B0", "XX");
+    EXPECT_STREQ(f.FindBlock("1001")->m_strLabel, "B0") << "labels of two characters are never touched";
+}
+
+TEST(PinEdits, RemoveSplitPairLeavesNoPinsOfRemovedBlocks) {
+    TestEditor e;
+    CutWire(e);
+    // The downstream half is already gone: the partner keeps no pin either.
+    e.RemoveLinkAt(e.LinkIndex("1002", "Q01"));
+    e.PinAt(e.Pin("Q01", "1", 0)).m_bConnected = 0;
+    e.PinAt(e.Pin("Q01", "1", 0)).m_strConnection.Empty();
+    e.PinAt(e.Pin("1002", "", 1)).m_nLinkCount = 0;
+    e.UnlinkPin(e.FindBlock("I01"), 0, 1); // removes I01 -> 1001 and then the pair
+    EXPECT_EQ(e.FindBlock("1001"), nullptr);
+    EXPECT_EQ(e.FindBlock("1002"), nullptr);
+    EXPECT_EQ(e.Pin("1002", "", 1), -1);
+    EXPECT_TRUE(e.Consistent());
+}
+
+TEST(PinEdits, RemoveUnusedSplitBlocksRemovesAHalfCutWire) {
+    TestEditor e;
+    CutWire(e);
+    e.UnlinkInputPin1("Q01"); // removes the wire's downstream half through RemoveSplitPair of 1002
+    EXPECT_EQ(e.m_blockList.Size(), 2);
+    TestEditor f;
+    CutWire(f);
+    const int l = f.LinkIndex("1002", "Q01");
+    f.ClearEditMarks();
+    f.SelectLink(l);
+    // Only the downstream link goes (a deletion would take the split points with it, so remove by hand).
+    f.RemoveLinkAt(l);
+    f.PinAt(f.Pin("Q01", "1", 0)).m_bConnected = 0;
+    f.PinAt(f.Pin("Q01", "1", 0)).m_strConnection.Empty();
+    f.PinAt(f.Pin("1002", "", 1)).m_nLinkCount = 0;
+    f.RemoveUnusedSplitBlocks();
+    EXPECT_EQ(f.FindBlock("1001"), nullptr);
+    EXPECT_EQ(f.FindBlock("1002"), nullptr);
+    EXPECT_EQ(f.m_linkTable.Size(), 0);
+    EXPECT_EQ(f.PinOf("I01", "0", 1).m_nLinkCount, 0);
+    EXPECT_TRUE(f.Consistent());
+}
+
+TEST(PinEdits, DataLinkStations) {
+    TestEditor e;
+    e.doc.m_nStationId = 13;
+    auto* l0 = static_cast<CLink*>(e.Add(13, "L01", 100, 100, 0));
+    auto* l1 = static_cast<CLink*>(e.Add(13, "L02", 100, 200, 1));
+    e.SyncLinkBlockStations();
+    EXPECT_EQ(l0->m_nParam[5], 5);
+    EXPECT_EQ(l0->m_nParam[3], 41);
+    EXPECT_EQ(l1->m_nParam[5], 0);
+}
+
+TEST(PinLayout, AlignPinsOfBlock) {
+    TestEditor e;
+    CItemBase* c = e.Add(21, "B001", 100, 100, 7);
+    e.Add(21, "B002", 400, 100, 7);
+    e.AddRemovePin(c, 6, 1, 0); // an input numbered 6 keeps its position
+    e.PinAt(e.Pin("B001", "6", 0)).m_ptPin = CPoint(1, 2);
+    c->m_ptPos = CPoint(200, 300);
+    e.AlignPinsOfBlock(c);
+    EXPECT_EQ(PinYs(e, "B001", 0, 1, 5), (std::vector<int>{303, 315, 327, 340, 352}));
+    EXPECT_EQ(e.PinOf("B001", "6", 0).m_ptPin, CPoint(1, 2));
+    EXPECT_EQ(PinYs(e, "B001", 1, 0, 1), (std::vector<int>{320, 340}));
+    EXPECT_EQ(e.PinOf("B002", "1", 0).m_ptPin, CPoint(400, 103)) << "another block is not touched";
+
+    // Pins of a symbol differing only in letter case stay where they are.
+    e.Add(24, "b003", 600, 100);
+    CItemBase* and3 = e.Add(24, "B003", 700, 100);
+    and3->m_ptPos = CPoint(0, 0);
+    e.AlignPinsOfBlock(and3);
+    EXPECT_EQ(e.PinOf("b003", "1", 0).m_ptPin, CPoint(600, 115));
+    EXPECT_EQ(e.PinOf("B003", "1", 0).m_ptPin, CPoint(0, 15));
+
+    // Placed pins and aligned pins agree for the ordinary kinds.
+    for (int type : {2, 5, 8, 10, 11, 12, 13, 16, 17, 24, 30, 31, 39, 50, 52, 53}) {
+        TestEditor f;
+        CString sym;
+        sym.Format("X%d", type);
+        CItemBase* b = f.Add(type, sym, 100, 100);
+        std::vector<CPoint> placed;
+        for (const PinRecord& p : f.m_pinTable.m_pins)
+            placed.push_back(p.m_ptPin);
+        f.AlignPinsOfBlock(b);
+        for (size_t i = 0; i < placed.size(); ++i)
+            EXPECT_EQ(f.m_pinTable.m_pins[i].m_ptPin, placed[i]) << "type " << type << " pin " << i;
+    }
+}

@@ -1,0 +1,140 @@
+// The tool commands: the enabling rule of every row of the tool table, what the tool handlers change, Select
+// All and Delete All Comments, and the clicks that switch elements while the diagram runs.
+#include "EditorTestSupport.h"
+
+using namespace fbd;
+using fbd::test::TestEditor;
+
+TEST(Tools, EnablingRules) {
+    int count = 0;
+    const ToolRow* rows = ToolRows(&count);
+    ASSERT_EQ(count, 45);
+    {
+        TestEditor e;
+        for (int i = 0; i < count; ++i) {
+            const ToolRow& r = rows[i];
+            EXPECT_EQ(e.IsToolEnabled(r.nCmd), r.rule != ToolRule::Cuter) << r.nCmd << " " << r.pszTip;
+        }
+    }
+    {
+        // The second capacity file: AT, AQ, DR, AS, MD, PID, MX, AR, MU and the truth table are off.
+        TestEditor e;
+        e.doc.m_bUseTyp2 = 1;
+        for (int i = 0; i < count; ++i) {
+            const ToolRow& r = rows[i];
+            const bool second = r.nTool == 37 || r.nTool == 38 || r.nTool == 39 ||
+                                (r.nTool >= 50 && r.nTool <= 54) || r.nTool == 57 || r.nTool == 58;
+            EXPECT_EQ(e.IsToolEnabled(r.nCmd), !second && r.rule != ToolRule::Cuter) << r.nCmd;
+        }
+    }
+    {
+        // No free operand of any kind and the block limit reached: only the rows without a capacity rule.
+        TestEditor e;
+        for (int k = 0; k < kOperandKinds; ++k)
+            e.doc.m_pOperandPool->Group((OperandKind)k).m_nFree = 0;
+        for (int i = 0; i < 260; ++i) {
+            CString s;
+            s.Format("B%.3d", i + 1);
+            e.Add(16, s, 10, 10);
+        }
+        for (int i = 0; i < count; ++i) {
+            const ToolRow& r = rows[i];
+            const bool always = r.rule == ToolRule::Always || r.rule == ToolRule::SelectAlways ||
+                                r.rule == ToolRule::NotMonitoring;
+            EXPECT_EQ(e.IsToolEnabled(r.nCmd), always) << r.nCmd << " " << r.pszTip;
+        }
+        for (int t : {14, 15, 18, 19}) {
+            bool found = false;
+            for (int i = 0; i < count; ++i)
+                found = found || (rows[i].nTool == t && rows[i].rule == ToolRule::Always);
+            EXPECT_TRUE(found) << t;
+        }
+    }
+    {
+        TestEditor e;
+        e.Add(2, "I01", 0, 0);
+        e.Add(5, "Q01", 200, 0);
+        e.Link("I01", "0", "Q01", "1");
+        EXPECT_TRUE(e.IsToolEnabled(kCmdToolCuter));
+        e.m_bSimulation = 1;
+        EXPECT_FALSE(e.IsToolEnabled(kCmdToolCuter));
+        e.m_bSimulation = 0;
+        e.m_bMonitoring = 1;
+        EXPECT_FALSE(e.IsToolEnabled(kCmdToolConnect));
+        EXPECT_FALSE(e.IsToolEnabled(kCmdToolComments));
+    }
+}
+
+TEST(Tools, HandlersAndCheckMarks) {
+    TestEditor e;
+    e.m_bSimulation = 1;
+    e.OnEditorCommand(32888);
+    EXPECT_EQ(e.m_nCurTool, 24);
+    EXPECT_EQ(e.m_bPlacing, 1);
+    EXPECT_EQ(e.m_bSimulation, 1) << "a block tool leaves the simulation running";
+    BOOL check = FALSE;
+    e.IsToolEnabled(32888, &check);
+    EXPECT_TRUE(check);
+    e.OnEditorCommand(kCmdToolConnect);
+    EXPECT_EQ(e.m_bSimulation, 0) << "Connect stops it";
+    e.OnEditorCommand(kCmdToolCuter);
+    EXPECT_EQ(e.m_bPlacing, 0);
+    EXPECT_EQ(e.m_nCurTool, kToolCuter);
+    e.OnEditorCommand(kCmdPaletteSwitch);
+    EXPECT_EQ(e.m_nCurTool, 2) << "the palette switch arms the Input tool";
+    e.OnEditorCommand(kCmdPaletteSwitch);
+    EXPECT_EQ(e.m_nCurTool, kToolSelect);
+    EXPECT_EQ(e.m_nWireState[1], 1);
+    EXPECT_EQ(e.m_nWireState[2], -1);
+    e.StopPlacing();
+    EXPECT_EQ(e.m_nCurTool, kToolNone);
+}
+
+TEST(Tools, SelectAllAndDeleteAllComments) {
+    TestEditor e;
+    e.OnEditSelectAll();
+    EXPECT_EQ(e.m_bHasSelection, 0);
+    e.Add(2, "I01", 0, 0);
+    CommentRecord c;
+    c.m_strText = "x";
+    e.m_commentTable.Add(c);
+    e.m_commentTable.Add(c);
+    e.OnEditSelectAll();
+    EXPECT_EQ(e.m_nSelBlocks, 1);
+    EXPECT_EQ(e.m_nSelComments, 2);
+    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdDeleteAllComments));
+    e.OnEditorCommand(kCmdDeleteAllComments);
+    EXPECT_EQ(e.m_commentTable.Size(), 0);
+    EXPECT_EQ(e.m_nSelComments, 0);
+    EXPECT_EQ(e.m_bHasSelection, 1) << "a block is still selected";
+    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdDeleteAllComments));
+}
+
+TEST(Tools, ClicksWhileRunning) {
+    TestEditor e;
+    e.Add(2, "I07", 100, 100);
+    e.Add(2, "I0A", 100, 300);
+    e.Add(32, "Z01", 300, 100);
+    e.Add(38, "AQ01", 300, 300);
+    e.m_bSimulation = 1;
+    e.doc.m_nModelCode = 0;
+    e.Click(130, 130);
+    EXPECT_EQ(e.FindBlock("I07")->m_nValue, 0) << "inputs 7, 8, 11 and 12 need model bit 0x10";
+    e.doc.m_nModelCode = 0x10;
+    e.Click(130, 130);
+    EXPECT_EQ(e.FindBlock("I07")->m_nValue, 1);
+    EXPECT_EQ(e.lastState.type, 2);
+    EXPECT_EQ(e.lastState.n, 7);
+    e.Click(330, 330);
+    EXPECT_EQ(e.FindBlock("AQ01")->m_nValue, 1);
+    EXPECT_EQ(e.lastState.type, 2) << "an analog output changes only its own state";
+    e.m_bSimulation = 0;
+    e.m_bMonitoring = 1;
+    e.Click(330, 130);
+    ASSERT_EQ(e.forced.size(), 1u);
+    EXPECT_STREQ(e.forced[0].first, "Z01");
+    EXPECT_EQ(e.forced[0].second, 1);
+    e.Click(330, 330);
+    EXPECT_EQ(e.FindBlock("AQ01")->m_nValue, 1) << "monitoring does not toggle an analog output";
+    EXPECT_EQ(e.forced.size(), 1u);
+}

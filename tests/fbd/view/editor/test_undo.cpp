@@ -1,0 +1,207 @@
+// Undo and redo after each kind of edit: the tables, the comments, the sheet size and the operand pool come
+// back exactly, an entry can be restored any number of times, a new edit drops the redo part, and the running
+// modes disable both commands.
+#include "EditorTestSupport.h"
+
+using namespace fbd;
+using fbd::test::DumpDiagram;
+using fbd::test::DumpPool;
+using fbd::test::TestEditor;
+
+namespace {
+
+struct Edit {
+    const char* name;
+    std::function<void(TestEditor&)> run;
+    std::function<void(TestEditor&)> setup = nullptr;
+};
+
+void Prepare(TestEditor& e) {
+    fbd::test::DrawSmallProgram(e);
+    e.commentText = "Start";
+    e.OnEditorCommand(kCmdToolComments);
+    e.Move(200, 500);
+    e.Click(200, 500);
+    e.OnEditorCommand(kCmdSelectTool);
+}
+
+} // namespace
+
+TEST(Undo, EveryKindOfEditComesBack) {
+    const Edit edits[] = {
+        {"place a block", [](TestEditor& e) { e.PlaceWithMouse(32907, 500, 400); }},
+        {"place a comment",
+         [](TestEditor& e) {
+             e.commentText = "More";
+             e.OnEditorCommand(kCmdToolComments);
+             e.Move(600, 500);
+             e.Click(600, 500);
+         }},
+        {"connect",
+         [](TestEditor& e) {
+             e.ConnectWithMouse({160, 130}, {300, 145});
+         }},
+        {"cut a link",
+         [](TestEditor& e) {
+             e.OnEditorCommand(kCmdToolCuter);
+             e.Click(630, 125);
+         }},
+        {"join a cut link",
+         [](TestEditor& e) {
+             e.OnEditorCommand(kCmdToolCuter);
+             const CPoint p = e.FindBlock("1001")->m_ptPos;
+             e.Click(p.x + 20, p.y + 10);
+         },
+         [](TestEditor& e) {
+             e.CutLink(3, 0, 0);
+             e.PushUndoSnapshot();
+         }},
+        {"delete a block",
+         [](TestEditor& e) {
+             e.Click(330, 110);
+             e.OnEditorCommand(kCmdDeleteKey);
+         }},
+        {"cut",
+         [](TestEditor& e) {
+             e.Click(530, 110);
+             e.OnEditorCommand(kCmdEditCut);
+         }},
+        {"paste",
+         [](TestEditor& e) {
+             e.Click(130, 110);
+             e.OnEditorCommand(kCmdEditCopy);
+             e.OnEditorCommand(kCmdEditPaste);
+         }},
+        {"move",
+         [](TestEditor& e) {
+             e.DragTo({330, 110}, {330, 410});
+         }},
+        {"drag a segment",
+         [](TestEditor& e) {
+             e.Click(630, 125);
+             e.DragTo({630, 125}, {650, 125});
+         }},
+        {"move a link end",
+         [](TestEditor& e) {
+             e.Click(630, 125);
+             e.Move(560, 120);
+             e.DragTo({560, 120}, {560, 140});
+             e.Move(0, 0);
+         }},
+        {"align",
+         [](TestEditor& e) {
+             e.DragTo({80, 80}, {380, 320});
+             e.OnEditorCommand(kCmdAlignUp);
+         }},
+        {"automatic alignment", [](TestEditor& e) { e.OnEditorCommand(kCmdAutoAlign); }},
+        {"delete all comments", [](TestEditor& e) { e.OnEditorCommand(kCmdDeleteAllComments); }},
+        {"edit a comment's text",
+         [](TestEditor& e) {
+             e.ClearEditMarks();
+             e.SelectComment(0);
+             e.commentText = "Changed";
+             e.EditCommentText();
+         }},
+    };
+    for (const Edit& edit : edits) {
+        TestEditor e;
+        Prepare(e);
+        if (edit.setup)
+            edit.setup(e);
+        const std::string before = DumpDiagram(e), poolBefore = DumpPool(e);
+        const int entries = e.m_undoStacks.comments.n;
+        edit.run(e);
+        const std::string after = DumpDiagram(e), poolAfter = DumpPool(e);
+        EXPECT_NE(before, after) << edit.name << ": the edit changed nothing";
+        EXPECT_GT(e.m_undoStacks.comments.n, entries) << edit.name;
+        EXPECT_TRUE(e.Consistent()) << edit.name;
+        while (e.m_undoStacks.comments.i > entries)
+            e.OnEditorCommand(kCmdEditUndo);
+        EXPECT_EQ(DumpDiagram(e), before) << edit.name;
+        EXPECT_EQ(DumpPool(e), poolBefore) << edit.name;
+        while (e.CanRedo())
+            e.OnEditorCommand(kCmdEditRedo);
+        EXPECT_EQ(DumpDiagram(e), after) << edit.name;
+        EXPECT_EQ(DumpPool(e), poolAfter) << edit.name;
+        EXPECT_TRUE(e.Consistent()) << edit.name;
+    }
+}
+
+TEST(Undo, HistoryRules) {
+    TestEditor e;
+    EXPECT_FALSE(e.CanUndo());
+    EXPECT_FALSE(e.CanRedo());
+    e.PlaceWithMouse(32878, 100, 100);
+    e.PlaceWithMouse(32878, 100, 200);
+    e.PlaceWithMouse(32878, 100, 300);
+    EXPECT_EQ(e.m_undoStacks.comments.n, 3);
+    EXPECT_EQ(e.m_undoStacks.comments.i, 3);
+    EXPECT_TRUE(e.CanUndo());
+    EXPECT_FALSE(e.CanRedo());
+    e.OnEditUndo();
+    EXPECT_TRUE(e.CanUndo());
+    EXPECT_TRUE(e.CanRedo());
+    EXPECT_EQ(e.m_blockList.Size(), 2);
+    // The same entry restored twice gives the same diagram: the view always gets fresh copies.
+    e.OnEditRedo();
+    const std::string three = DumpDiagram(e);
+    e.OnEditUndo();
+    e.OnEditRedo();
+    EXPECT_EQ(DumpDiagram(e), three);
+    // Two undos and a new edit: the undone states are gone.
+    e.OnEditUndo();
+    e.OnEditUndo();
+    e.PlaceWithMouse(32880, 300, 300);
+    EXPECT_FALSE(e.CanRedo());
+    EXPECT_EQ(e.m_undoStacks.comments.n, 2);
+    EXPECT_STREQ(e.BlockAt(1)->m_strSymbol, "Q01");
+    // Undo brings a deleted input back with its address used again.
+    e.ClearEditMarks();
+    e.SelectBlock(0);
+    e.OnEditDelete();
+    EXPECT_FALSE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
+    e.OnEditUndo();
+    EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
+    EXPECT_STREQ(e.PlaceWithMouse(32878, 500, 500)->m_strSymbol, "I02");
+    // The running modes disable both commands.
+    for (int* mode : {&e.m_bSimulation, &e.m_bMonitoring, &e.m_bKeyPad}) {
+        *mode = 1;
+        EXPECT_FALSE(e.CanUndo());
+        *mode = 0;
+    }
+    // The sheet size comes back, the hover item is dropped.
+    e.m_nPagesAcross = 3;
+    e.PushUndoSnapshot();
+    e.m_nPagesAcross = 1;
+    e.PushUndoSnapshot();
+    e.m_nHoverItem = 4;
+    e.OnEditUndo();
+    EXPECT_EQ(e.m_nPagesAcross, 3);
+    EXPECT_EQ(e.m_nHoverItem, -1);
+    e.m_nHoverItem = 4;
+    e.OnEditRedo();
+    EXPECT_EQ(e.m_nHoverItem, -1);
+}
+
+TEST(Undo, ResetAfterSelectModel) {
+    TestEditor e;
+    CModelTypeRec small = fbd::test::TestModel();
+    small.m_strName = "SMALL";
+    small.m_nInput = 6;
+    e.doc.m_pModels.push_back(small);
+    e.PlaceWithMouse(32878, 100, 100);
+    EXPECT_TRUE(e.ApplySelectedModel(1, 0, e.doc.m_pModels));
+    EXPECT_FALSE(e.CanUndo());
+    EXPECT_FALSE(e.CanRedo());
+    EXPECT_STREQ(e.m_statusPanes[4], "SMALL");
+    EXPECT_EQ(e.doc.m_pOperandPool->Count(OperandKind::Input), 6);
+    EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
+    const std::string afterSelect = DumpDiagram(e);
+    e.PlaceWithMouse(32878, 100, 200);
+    e.OnEditUndo();
+    EXPECT_EQ(DumpDiagram(e), afterSelect);
+    // OK on the current model and file changes nothing.
+    const int marks = e.m_nModifiedMarks;
+    EXPECT_FALSE(e.ApplySelectedModel(1, 0, e.doc.m_pModels));
+    EXPECT_EQ(e.m_nModifiedMarks, marks);
+}
