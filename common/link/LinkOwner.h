@@ -51,4 +51,12 @@ public:
     // QuarnLAD reports a failed monitor exchange once per period of monitoring (its g_bMonitorFailed).
     virtual BOOL IsMonitorFailureReported() { return FALSE; }
     virtual void SetMonitorFailureReported() {}
+
+    // What the link settings dialog reads and sets besides the linked flag: whether the open link goes over
+    // TCP/IP (FBD m_bNetLink, LAD the flag beside m_bCommPoll), QuarnLAD's m_bPollEnabled, and a pane of the
+    // main frame's status bar (window thread only).
+    virtual BOOL IsNetLink() { return FALSE; }
+    virtual void SetNetLink(BOOL bNetLink) {}
+    virtual void SetPollEnabled(BOOL bEnabled) {}
+    virtual void SetStatusPane(int nPane, const CString& strText) {}
 };

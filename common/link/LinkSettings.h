@@ -74,6 +74,9 @@ class CLinkSettingsModel {
 public:
     explicit CLinkSettingsModel(CSerialLink& link = g_link) : m_link(link) {}
 
+    // The link object the steps open, close and scan with.
+    CSerialLink& Link() { return m_link; }
+
     // Results for the caller after OK.
     BOOL m_bPortOpened = FALSE;
     int m_nSearchStation = 0;

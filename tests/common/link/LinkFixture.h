@@ -99,6 +99,15 @@ public:
     }
     BOOL IsMonitorFailureReported() override { return monitorReported; }
     void SetMonitorFailureReported() override { monitorReported = TRUE; }
+    BOOL IsNetLink() override { return netLink; }
+    void SetNetLink(BOOL b) override { netLink = b; }
+    void SetPollEnabled(BOOL b) override { pollEnabled = b; }
+    void SetStatusPane(int pane, const CString& text) override {
+        statusPanes.emplace_back(pane, std::string((const char*)text));
+    }
+
+    BOOL netLink = FALSE, pollEnabled = FALSE;
+    std::vector<std::pair<int, std::string>> statusPanes;
 
     struct Search {
         int from = -1, to = -1;

@@ -1,0 +1,383 @@
+// The Link Com Port dialog on the program's own templates (FBD and LAD libraries), under the responder,
+// against the relay emulator on a pseudo-terminal and loopback TCP and an emulated Ethernet link module: what
+// it offers in each state, its two layouts, OK opening the link and writing the settings file to the config
+// folder, the range edits, the close button, and re-addressing a module.
+#include "common/link/dialogs/LinkComPortDlg.h"
+#include "platform/os/Resource.h"
+#include "platform/testing/Input.h"
+#include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/Ui.h"
+#include "tests/common/link/UiLinkFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using platform::test::DialogDriver;
+using namespace linkdlg;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Str(const CString& s) {
+    return std::string((const char*)s);
+}
+
+// The control's rectangle in the dialog's client area.
+RECT ClientRect(DialogDriver& d, int id) {
+    RECT r = d.Read(id).rect;
+    ::ScreenToClient(d.Window(), reinterpret_cast<POINT*>(&r.left));
+    ::ScreenToClient(d.Window(), reinterpret_cast<POINT*>(&r.right));
+    return r;
+}
+
+int ClientHeight(DialogDriver& d) {
+    RECT r{};
+    ::GetClientRect(d.Window(), &r);
+    return r.bottom - r.top;
+}
+
+class LinkComPortDlgTest : public UiLinkFixture {
+protected:
+    void SetUp() override {
+        UiLinkFixture::SetUp();
+        m_previousResources = AfxGetResourceHandle();
+        UseLibrary("VEVuvu.dll");
+        // The address fields of the module dialogs only need to keep their text; the window layer's own IP
+        // address control takes over once it is there.
+        if (!platform::IsWindowClassRegistered("SysIPAddress32")) {
+            platform::WindowClassInfo info;
+            info.name = "SysIPAddress32";
+            platform::RegisterWindowClass(info);
+        }
+    }
+    void TearDown() override {
+        AfxSetResourceHandle(m_previousResources);
+        UiLinkFixture::TearDown();
+    }
+    void UseLibrary(const char* name) {
+        HINSTANCE pack = ::LoadLibrary(CString(QUARN_BIN_DIR) + "\\" + name);
+        ASSERT_NE(pack, nullptr) << name;
+        AfxSetResourceHandle(pack);
+    }
+    std::string FilePath() { return ConfigFolder() + "/zephcomfile.ini"; }
+    void WriteSettings(const std::string& text) {
+        std::filesystem::create_directories(ConfigFolder());
+        std::ofstream(FilePath(), std::ios::binary) << text;
+    }
+    // The file naming the emulated module, with the user's name for it.
+    void KnowTheModule(const char* port = "TCPIP") {
+        WriteSettings(std::string(port) + "\n" +
+                      (std::string(port) == "TCPIP" ? std::string(kModuleMac) + "\n" : "") + "1\n" +
+                      kModuleMac + "\nPump room\n");
+    }
+    bool ExchangeWorks() {
+        CRelayProtocol p;
+        BYTE f[16], reply[CRelayProtocol::kReplyRoom];
+        p.BuildModeReadFrame(f);
+        return p.SendCommand(f, 3, reply) == CRelayProtocol::kReplyOk;
+    }
+
+    HINSTANCE m_previousResources = nullptr;
+};
+
+} // namespace
+
+TEST_F(LinkComPortDlgTest, SerialPortOffersTheShortLayoutAndOkOpensTheLink) {
+    CLinkComPortDlg dlg;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Caption(), "Link Com Port");
+        // No file: the first port; a serial port shows no module part.
+        EXPECT_EQ(d.Text(kPortCombo), "COM3");
+        EXPECT_EQ(d.Checked(kLinkSerial), BST_CHECKED);
+        EXPECT_EQ(d.Text(kModuleButton), "No module");
+        EXPECT_FALSE(d.IsEnabled(kModuleCombo));
+        EXPECT_FALSE(d.IsEnabled(kModuleButton));
+        EXPECT_FALSE(d.IsVisible(kTcpGroup));
+        EXPECT_FALSE(d.IsVisible(kModuleCombo));
+        EXPECT_FALSE(d.IsEnabled(kCloseLink));
+        EXPECT_TRUE(d.IsEnabled(IDOK));
+        // The project's station number is the default; the range edits wait for the search choice.
+        EXPECT_EQ(d.Checked(kStationOwn), BST_CHECKED);
+        EXPECT_FALSE(d.IsEnabled(kSearchFrom));
+        EXPECT_EQ(d.Text(kSearchFrom), "0");
+        EXPECT_EQ(d.Text(kSearchTo), "99");
+        // Short layout: the lower block moved up by the TCP/IP part (100 px); the dialog ends at 1407.
+        EXPECT_EQ(ClientRect(d, IDOK).top, 176);
+        EXPECT_EQ(ClientRect(d, kLowerTop).top, 82);
+        EXPECT_EQ(ClientHeight(d), 206);
+        d.Ok();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bPortOpened);
+    EXPECT_EQ(dlg.m_nLinkType, 0);
+    EXPECT_EQ(dlg.m_nSearchStation, 0);
+    EXPECT_TRUE(g_link.IsOpen());
+    EXPECT_TRUE(ExchangeWorks());
+    EXPECT_EQ(ReadFile(FilePath()), "COM3\n");
+    EXPECT_TRUE(m_owner.messages.empty());
+}
+
+TEST_F(LinkComPortDlgTest, TcpIpWithADiscoveredModuleOpensOverLoopback) {
+    KnowTheModule();
+    CLinkComPortDlg dlg;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(kPortCombo), "TCPIP");
+        EXPECT_EQ(d.Checked(kLinkTcpIp), BST_CHECKED);
+        // The module found, named from the file, chosen as last time.
+        EXPECT_TRUE(d.IsEnabled(kModuleCombo));
+        EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1(Pump room)");
+        EXPECT_TRUE(d.IsEnabled(kModuleButton));
+        EXPECT_TRUE(d.IsEnabled(kLinkSerial));
+        // Full layout.
+        EXPECT_TRUE(d.IsVisible(kTcpGroup));
+        EXPECT_EQ(ClientRect(d, IDOK).top, 276);
+        EXPECT_EQ(ClientHeight(d), 306);
+        // Search a range; the edits clamp what they are given.
+        d.Click(kStationSearch);
+        EXPECT_TRUE(d.IsEnabled(kSearchFrom));
+        d.Type(kSearchFrom, "5");
+        d.Type(kSearchTo, "40");
+        d.SetText(kSearchTo, "150");
+        EXPECT_EQ(d.Text(kSearchTo), "40");
+        d.SetText(kSearchFrom, "-3");
+        EXPECT_EQ(d.Text(kSearchFrom), "0");
+        d.SetText(kSearchFrom, "7");
+        d.Ok();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bPortOpened);
+    EXPECT_EQ(dlg.m_nLinkType, 1);
+    EXPECT_EQ(dlg.m_nSearchStation, 1);
+    EXPECT_EQ(dlg.m_nSearchFrom, 7);
+    EXPECT_EQ(dlg.m_nSearchTo, 40);
+    EXPECT_EQ(Str(dlg.m_strButtonText), "127.0.0.1(Pump room)");
+    EXPECT_TRUE(ExchangeWorks()) << "the link reaches the emulator's TCP port";
+    EXPECT_EQ(ReadFile(FilePath()),
+              "TCPIP\n" + std::string(kModuleMac) + "\n1\n" + kModuleMac + "\nPump room\n");
+}
+
+TEST_F(LinkComPortDlgTest, RangeEditsKeepOrClampTheirValues) {
+    struct Case {
+        int id;
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {kSearchTo, "150", "99"},  {kSearchTo, "-3", "99"},   {kSearchTo, "12", "12"},
+        {kSearchTo, "100", "99"},  {kSearchFrom, "150", "0"}, {kSearchFrom, "-3", "0"},
+        {kSearchFrom, "99", "99"}, {kSearchFrom, "4x", "0"}, // not a number: the previous value comes back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.given) + " into " + std::to_string(c.id));
+        CLinkComPortDlg dlg;
+        Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+            d.Click(kStationSearch);
+            d.SetText(c.id, c.given);
+            EXPECT_EQ(d.Text(c.id), c.shown);
+            d.Cancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_FALSE(g_link.IsOpen());
+}
+
+TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
+    CLinkComPortDlg dlg;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        ASSERT_EQ(d.Text(kPortCombo), "COM3");
+        EXPECT_EQ(ClientHeight(d), 206);
+        d.SelectComboIndex(kPortCombo, 1);
+        EXPECT_EQ(d.Checked(kLinkTcpIp), BST_CHECKED);
+        EXPECT_EQ(ClientHeight(d), 306);
+        EXPECT_TRUE(d.IsVisible(kModuleCombo));
+        EXPECT_TRUE(d.IsEnabled(kModuleCombo));
+        EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1()");
+        // The tool tip of the module button shows its caption once the pointer rests on it.
+        platform::test::Move(d.Control(kModuleButton), platform::test::Centre(d.Control(kModuleButton)));
+        Env().Time().Advance(600);
+        bool tipShown = false;
+        for (HWND w : Env().LiveTopLevelWindows())
+            if (Str(platform::GetWindowClassName(w)) == "tooltips_class32" &&
+                Str(platform::ToolTipShownText(w)) == "127.0.0.1()")
+                tipShown = true;
+        EXPECT_TRUE(tipShown);
+        // The pointer leaves the button: the tip goes.
+        platform::test::Move(d.Window(), POINT{5, 5});
+        // Back to the serial port.
+        d.SelectComboIndex(kPortCombo, 0);
+        EXPECT_EQ(d.Checked(kLinkSerial), BST_CHECKED);
+        EXPECT_EQ(ClientHeight(d), 206);
+        EXPECT_FALSE(d.IsEnabled(kModuleCombo));
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(dlg.m_bPortOpened);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(FilePath())) << "Cancel writes nothing";
+}
+
+TEST_F(LinkComPortDlgTest, TcpIpWithoutAModuleOpensNothing) {
+    m_module.Stop();
+    WriteSettings("TCPIP\n");
+    CLinkComPortDlg dlg;
+    Env().Respond().ExpectMessageBox("no en01!", IDOK);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(kPortCombo), "TCPIP");
+        EXPECT_FALSE(d.IsEnabled(kModuleCombo));
+        EXPECT_FALSE(d.IsEnabled(kModuleButton));
+        EXPECT_EQ(d.Text(kModuleButton), "No module");
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_FALSE(dlg.m_bPortOpened);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(ReadFile(FilePath()), "TCPIP\n") << "the file stays as it was";
+}
+
+TEST_F(LinkComPortDlgTest, AnOpenLinkOffersOnlyCloseAndCancel) {
+    OpenSerialLink();
+    WriteSettings("COM3\n");
+    CLinkComPortDlg dlg;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(IDOK));
+        EXPECT_FALSE(d.IsEnabled(kPortCombo));
+        EXPECT_FALSE(d.IsEnabled(kModuleCombo));
+        EXPECT_FALSE(d.IsEnabled(kModuleButton));
+        EXPECT_FALSE(d.IsEnabled(kByMacButton));
+        EXPECT_FALSE(d.IsEnabled(kLinkSerial));
+        EXPECT_FALSE(d.IsEnabled(kLinkTcpIp));
+        EXPECT_TRUE(d.IsEnabled(kCloseLink));
+        EXPECT_TRUE(d.IsEnabled(IDCANCEL));
+        d.Click(kCloseLink);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_FALSE(m_owner.linked);
+    EXPECT_FALSE(dlg.m_bPortOpened);
+    EXPECT_TRUE(m_owner.statusPanes.empty()) << "QuarnFBD's close button leaves the status bar alone";
+}
+
+TEST_F(LinkComPortDlgTest, AnOpenTcpIpLinkShowsItsModule) {
+    KnowTheModule();
+    g_link.m_peerAddr = SOCKADDR_IN{};
+    g_link.m_peerAddr.sin_family = AF_INET;
+    g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
+    m_owner.netLink = TRUE;
+    CLinkComPortDlg dlg;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(kLinkTcpIp), BST_CHECKED);
+        EXPECT_EQ(ClientHeight(d), 306);
+        EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1");
+        EXPECT_FALSE(d.IsEnabled(kModuleCombo));
+        EXPECT_FALSE(d.IsEnabled(IDOK));
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(g_link.IsOpen()) << "Cancel leaves the link open";
+    EXPECT_EQ(m_module.QueriesAnswered(), 0) << "no scan while the link is open";
+}
+
+TEST_F(LinkComPortDlgTest, TheModuleButtonReaddressesAndRenames) {
+    KnowTheModule();
+    CLinkComPortDlg dlg;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        Env().Respond().Expect(kIpAddressTemplate, [&](DialogDriver& a) {
+            EXPECT_EQ(a.Text(kAddressField), "127.0.0.1");
+            EXPECT_EQ(a.Text(kModuleName), "Pump room");
+            a.SetText(kAddressField, "10.0.0.9");
+            a.Type(kModuleName, "Hall");
+            a.Ok();
+        });
+        d.Click(kModuleButton);
+        EXPECT_EQ(m_module.AssignedAddress(), "10.0.0.9");
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1(Hall)");
+
+        // A module that does not acknowledge: said so; the name is taken all the same.
+        m_module.SetRefuseReaddress(true);
+        Env().Respond().Expect(kIpAddressTemplate, [&](DialogDriver& a) {
+            a.SetText(kAddressField, "10.0.0.10");
+            a.Type(kModuleName, "Store");
+            a.Ok();
+        });
+        d.Click(kModuleButton);
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1(Store)");
+        d.Ok();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(m_owner.messages, std::vector<std::string>{"set IP address failed!"});
+    ASSERT_TRUE(dlg.m_bPortOpened);
+    // The names given go into the file with the module.
+    EXPECT_EQ(ReadFile(FilePath()), "TCPIP\n" + std::string(kModuleMac) + "\n1\n" + kModuleMac + "\nStore\n");
+}
+
+TEST_F(LinkComPortDlgTest, AddressByMacWaitsForTheModuleAndFindsItAgain) {
+    WriteSettings("TCPIP\n");
+    CLinkComPortDlg dlg;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        // A MAC text longer than 17 characters is refused by the entry dialog, which stays open.
+        Env().Respond().ExpectMessageBox("17", IDOK);
+        Env().Respond().Expect(kTextEntryTemplate, [&](DialogDriver& e) {
+            e.SetText(kMacEdit, "00-20-4a-00-00-07x");
+            e.SetText(kAddressField, "10.0.0.11");
+            e.Ok();
+            EXPECT_TRUE(::IsWindow(e.Window()));
+            e.SetText(kMacEdit, kModuleMac);
+            e.Ok();
+        });
+        const int64_t before = Env().Time().NowMillis();
+        d.Click(kByMacButton);
+        EXPECT_EQ(Env().Time().NowMillis() - before, 5000);
+        EXPECT_EQ(m_module.AssignedAddress(), "10.0.0.11");
+        EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1()");
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(m_owner.messages.empty());
+    EXPECT_FALSE(g_link.IsOpen()) << "re-addressing leaves the link object closed";
+}
+
+TEST_F(LinkComPortDlgTest, QuarnLadUsesItsOwnTemplateTextsAndCloseSteps) {
+    UseLibrary("laddll.dll");
+    g_link.SetProgram(RelayProgram::Lad);
+    OpenSerialLink();
+    m_owner.netLink = TRUE; // left over from an earlier TCP/IP link
+    WriteSettings("COM3\n");
+    CLinkComPortDlg dlg;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        // The LAD template carries its own layout controls.
+        for (int id : {1301, 1299, 1298, 1043, 1300})
+            EXPECT_TRUE(d.Has(id)) << id;
+        d.Click(kCloseLink);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_FALSE(m_owner.linked);
+    EXPECT_FALSE(m_owner.netLink);
+    EXPECT_TRUE(m_owner.pollEnabled);
+    EXPECT_EQ(m_owner.statusPanes, (std::vector<std::pair<int, std::string>>{{1, "x.x"}, {3, "OFFLINE"}}));
+
+    // Not linked: the LAD layout switches the same way, its module button shows its own text, and OK opens.
+    m_owner.statusPanes.clear();
+    CLinkComPortDlg again;
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(kModuleButton), "No module");
+        EXPECT_EQ(ClientHeight(d), 226);
+        EXPECT_EQ(ClientRect(d, IDOK).top, 196);
+        d.Ok();
+    });
+    EXPECT_EQ(again.DoModal(), IDOK);
+    EXPECT_TRUE(again.m_bPortOpened);
+    EXPECT_TRUE(ExchangeWorks());
+    EXPECT_EQ(ReadFile(FilePath()), "COM3\n");
+}
