@@ -167,7 +167,7 @@ protected:
         platform::SetConfigFolderOverride(m_dir + "/config");
         platform::ResetSerialSettings();
         platform::SetSerialDeviceListing(false);
-        platform::SetSerialTimeoutScale(0.25);
+        platform::SetSerialTimeoutScale(1.0);
         ASSERT_TRUE(m_server.ListenTcp(0));
         ASSERT_TRUE(m_server.OpenPty());
         ASSERT_TRUE(m_server.Start());

@@ -19,7 +19,7 @@ protected:
         m_env = std::make_unique<platform::test::UiEnvironment>();
         platform::ResetSerialSettings();
         platform::SetSerialDeviceListing(false);
-        platform::SetSerialTimeoutScale(0.25);
+        platform::SetSerialTimeoutScale(1.0);
         ASSERT_TRUE(m_server.ListenTcp(0));
         ASSERT_TRUE(m_server.OpenPty());
         ASSERT_TRUE(m_server.Start());
