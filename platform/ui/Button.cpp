@@ -428,7 +428,7 @@ protected:
 } // namespace
 
 void RegisterButtonClass() {
-    RegisterControlClass<ButtonProcedure>("Button", DLGC_BUTTON);
+    RegisterControlClass<ButtonProcedure, CButton>("Button", DLGC_BUTTON);
 }
 
 } // namespace platform::ui

@@ -955,7 +955,7 @@ LRESULT EditHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterComboBoxClass() {
-    RegisterControlClass<ComboProcedure>("ComboBox", DLGC_WANTARROWS | DLGC_WANTCHARS);
+    RegisterControlClass<ComboProcedure, CComboBox>("ComboBox", DLGC_WANTARROWS | DLGC_WANTCHARS);
     RegisterControlClass<ComboListProcedure>("ComboLBox", 0, CS_DBLCLKS);
 }
 

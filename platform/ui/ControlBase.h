@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace platform::ui {
 
@@ -88,8 +89,9 @@ private:
     HGDIOBJ m_old = nullptr;
 };
 
-// Registers a control class whose windows each get a new T.
-template <class T>
+// Registers a control class whose windows each get a new T; W is the wrapper class of the temporary CWnd
+// objects made for its windows (so that a GetDlgItem pointer really is a CButton, a CEdit ...).
+template <class T, class W = CWnd>
 void RegisterControlClass(const char* name, UINT dialogCode = 0, UINT style = CS_DBLCLKS,
                           HCURSOR cursor = nullptr) {
     platform::WindowClassInfo info;
@@ -99,6 +101,8 @@ void RegisterControlClass(const char* name, UINT dialogCode = 0, UINT style = CS
     info.background = nullptr;
     info.dialogCode = dialogCode;
     info.createProcedure = [] { return std::unique_ptr<platform::WindowProcedure>(new T()); };
+    if constexpr (!std::is_same_v<W, CWnd>)
+        info.createWrapper = []() -> CWnd* { return new W; };
     platform::RegisterWindowClass(info);
 }
 

@@ -1182,8 +1182,8 @@ protected:
 } // namespace
 
 void RegisterEditClass() {
-    RegisterControlClass<EditProcedure>("Edit", DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS, CS_DBLCLKS,
-                                        ::LoadCursor(nullptr, IDC_IBEAM));
+    RegisterControlClass<EditProcedure, CEdit>("Edit", DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS,
+                                               CS_DBLCLKS, ::LoadCursor(nullptr, IDC_IBEAM));
 }
 
 } // namespace platform::ui

@@ -5,6 +5,7 @@
 // without it.
 #pragma once
 
+#include "platform/ui/DockSite.h"
 #include "platform/ui/Wnd.h"
 
 class CView;
@@ -76,6 +77,18 @@ public:
     BOOL InModalState() const { return m_cModalStack > 0; }
     // Runs the command-UI update of every control bar (idle time).
     virtual void OnIdleUpdateCmdUI();
+    // Docking: rows at the top and bottom, floating bars in mini frames (DockSite.h does the work).
+    void EnableDocking(DWORD dwDockStyle) { platform::EnableFrameDocking(this, dwDockStyle); }
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) {
+        platform::DockControlBar(this, pBar, nDockBarID, lpRect);
+    }
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000) {
+        platform::FloatControlBar(this, pBar, point, dwStyle);
+    }
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
+        platform::ShowControlBar(this, pBar, bShow, bDelay);
+    }
+    CControlBar* GetControlBar(UINT nID) { return platform::GetControlBar(this, nID); }
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);

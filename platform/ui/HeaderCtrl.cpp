@@ -398,7 +398,7 @@ protected:
 } // namespace
 
 void RegisterHeaderClass() {
-    RegisterControlClass<HeaderProcedure>("SysHeader32");
+    RegisterControlClass<HeaderProcedure, CHeaderCtrl>("SysHeader32");
 }
 
 } // namespace platform::ui

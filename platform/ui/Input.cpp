@@ -635,8 +635,10 @@ HWND SetFocus(HWND hWnd) {
     }
     if (old) {
         SendMessage(old, WM_KILLFOCUS, (WPARAM)hWnd, 0);
-        if (s.focus != old)
-            return old; // the handler moved the focus itself
+        // The handler moved the focus itself; a window that destroyed itself on losing the focus (an in-place
+        // editor) still hands it on.
+        if (s.focus != old && IsWindow(old))
+            return old;
     }
     s.focus = IsWindow(hWnd) ? hWnd : nullptr;
     if (s.focus)

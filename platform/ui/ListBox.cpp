@@ -645,7 +645,7 @@ protected:
 } // namespace
 
 void RegisterListBoxClass() {
-    RegisterControlClass<ListBoxProcedure>("ListBox", DLGC_WANTARROWS | DLGC_WANTCHARS);
+    RegisterControlClass<ListBoxProcedure, CListBox>("ListBox", DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
 } // namespace platform::ui

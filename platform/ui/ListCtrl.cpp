@@ -1821,7 +1821,7 @@ LRESULT ListEditHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterListViewClass() {
-    RegisterControlClass<ListViewProcedure>("SysListView32", DLGC_WANTARROWS | DLGC_WANTCHARS);
+    RegisterControlClass<ListViewProcedure, CListCtrl>("SysListView32", DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
 } // namespace platform::ui

@@ -130,7 +130,7 @@ protected:
 } // namespace
 
 void RegisterProgressClass() {
-    RegisterControlClass<ProgressProcedure>("msctls_progress32");
+    RegisterControlClass<ProgressProcedure, CProgressCtrl>("msctls_progress32");
 }
 
 } // namespace platform::ui

@@ -364,7 +364,7 @@ protected:
 } // namespace
 
 void RegisterScrollBarClass() {
-    RegisterControlClass<ScrollBarProcedure>("ScrollBar", DLGC_WANTARROWS);
+    RegisterControlClass<ScrollBarProcedure, CScrollBar>("ScrollBar", DLGC_WANTARROWS);
 }
 
 } // namespace platform::ui

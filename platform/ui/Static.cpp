@@ -235,7 +235,7 @@ protected:
 } // namespace
 
 void RegisterStaticClass() {
-    RegisterControlClass<StaticProcedure>("Static", DLGC_STATIC);
+    RegisterControlClass<StaticProcedure, CStatic>("Static", DLGC_STATIC);
 }
 
 } // namespace platform::ui

@@ -448,7 +448,7 @@ public:
 } // namespace
 
 void RegisterToolTipClass() {
-    RegisterControlClass<ToolTipProcedure>("tooltips_class32", 0, CS_DBLCLKS | CS_SAVEBITS);
+    RegisterControlClass<ToolTipProcedure, CToolTipCtrl>("tooltips_class32", 0, CS_DBLCLKS | CS_SAVEBITS);
 }
 
 } // namespace platform::ui

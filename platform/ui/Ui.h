@@ -3,8 +3,10 @@
 #pragma once
 
 #include "platform/gdi/Gdi.h"
+#include "platform/os/Resource.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DisplayBackend.h"

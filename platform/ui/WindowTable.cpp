@@ -405,9 +405,14 @@ void InvalidateWindow(HWND hWnd, const RECT* rect, bool erase, bool children) {
         Window& w = *it->second;
         if (w.redrawOff)
             return;
-        RECT c = ClientAreaInWindow(w);
-        int cw = c.right - c.left;
-        int ch = c.bottom - c.top;
+        // The window thread clips to the client area; a worker does not read the geometry the window thread
+        // owns, and painting clips what it marked.
+        int cw = 1 << 20, ch = 1 << 20;
+        if (IsWindowThread()) {
+            RECT c = ClientAreaInWindow(w);
+            cw = c.right - c.left;
+            ch = c.bottom - c.top;
+        }
         PixelRegion add = rect ? PixelRegion::FromRect(*rect).Intersect(PixelRegion::FromRect(0, 0, cw, ch))
                                : PixelRegion::FromRect(0, 0, cw, ch);
         if (!rect)
@@ -424,7 +429,7 @@ void InvalidateWindow(HWND hWnd, const RECT* rect, bool erase, bool children) {
                 auto kw = T().windows.find(k);
                 if (kw == T().windows.end())
                     continue;
-                if (!rect) {
+                if (!rect || !IsWindowThread()) {
                     kids.push_back(k);
                     continue;
                 }
