@@ -54,6 +54,7 @@ public:
     CString m_strText;
 
     const GlyphDlgIds& Ids() const { return GlyphDlgIdsFor(m_build); }
+    EditorBuild GetBuild() const { return m_build; }
 
     // Opening: the layout of the screen (large fonts or not), blink phase 0, the 60 cells, cell 0 selected.
     void Open(BOOL bLargeLayout);
