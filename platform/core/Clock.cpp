@@ -23,8 +23,18 @@ RealClock& TheRealClock() {
     return clock;
 }
 
-std::atomic<std::thread::id> g_windowThread{std::thread::id()};
+// Threads are told apart by a number of our own: unlike std::thread::id it is constant-initialised, so a
+// static application object elsewhere can name its window thread before this file's initialisers run.
+constinit std::atomic<unsigned long long> g_nextThreadNumber{1};
+constinit std::atomic<unsigned long long> g_windowThread{0};
 thread_local bool t_inlineWorker = false;
+thread_local unsigned long long t_threadNumber = 0;
+
+unsigned long long ThisThreadNumber() {
+    if (t_threadNumber == 0)
+        t_threadNumber = g_nextThreadNumber.fetch_add(1);
+    return t_threadNumber;
+}
 
 } // namespace
 
@@ -228,18 +238,18 @@ void SetClock(Clock* pClock) {
 }
 
 void SetWindowThread() {
-    g_windowThread.store(std::this_thread::get_id());
+    g_windowThread.store(ThisThreadNumber());
 }
 
 void ResetWindowThread() {
-    g_windowThread.store(std::thread::id());
+    g_windowThread.store(0);
 }
 
 bool IsWindowThread() {
     if (t_inlineWorker)
         return false;
-    std::thread::id id = g_windowThread.load();
-    return id != std::thread::id() && id == std::this_thread::get_id();
+    unsigned long long id = g_windowThread.load();
+    return id != 0 && id == ThisThreadNumber();
 }
 
 InlineWorkerScope::InlineWorkerScope() : m_previous(t_inlineWorker) {

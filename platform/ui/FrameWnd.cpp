@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/os/Resource.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/View.h"
@@ -94,6 +95,9 @@ CFrameWnd::~CFrameWnd() {
 
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
+    // The menu loader is one of the hooks the control classes install; a program's first frame loads its
+    // menu before any window exists, so make sure they are in place.
+    platform::ui::RegisterControlClasses();
     HMENU hMenu = nullptr;
     if (lpszMenuName && IS_INTRESOURCE(lpszMenuName) && g_frameHooks.loadMenu) {
         UINT id = (UINT)(ULONG_PTR)lpszMenuName;
