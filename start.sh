@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and starts them.
 # The relay emulator is started on a loopback port as the default relay, so every online feature works
-# without hardware. The editors and the launcher are not built yet: until they are, this starts the relay
-# emulator alone and says so.
+# without hardware. QuarnFBD is started on the X display (QUARN_DISPLAY=headless runs it without one); while
+# no editor is built, this starts the relay emulator alone and says so.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh

@@ -39,4 +39,7 @@ inline bool SaveCommandEnabled(bool bSimulating, bool bMonitoring) {
 // others); pane 3 takes the value alone after a blank. Any other pane gives "".
 CString StatusPaneText(int nPane, const CString& strLabelSource, const CString& strValue);
 
+// The help topic of a block kind (appended to the help file's path), or nullptr for a kind without one.
+const char* HelpTopicForType(int nType);
+
 } // namespace fbd

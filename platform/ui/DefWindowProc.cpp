@@ -246,6 +246,82 @@ int HitTest(HWND hWnd, POINT screen) {
     return HTBORDER;
 }
 
+// Dragging the thumb of a window scroll bar: the mouse is captured as that bar's frame part; every move that
+// changes the position sends SB_THUMBTRACK, the release SB_THUMBPOSITION and SB_ENDSCROLL. The scroll
+// position itself is the program's to set, as in Win32; the bar keeps the tracked position in nTrackPos.
+struct ThumbDrag {
+    HWND hwnd = nullptr;
+    bool vertical = false;
+    int grab = 0;     // where in the thumb the press was
+    int start = 0;    // where along the bar the press was
+    int startPos = 0; // the position then: the pointer back there means this position
+    int trackPos = 0; // the position last sent
+};
+ThumbDrag& Drag() {
+    static ThumbDrag d;
+    return d;
+}
+
+// The position the thumb's top (left) edge at `along` pixels from the bar's start stands for.
+int ThumbPosition(const ScrollBarState& sb, int length, int along) {
+    const SCROLLINFO& si = sb.info;
+    int range = si.nMax - si.nMin + 1;
+    auto [t0, t1] = Thumb(sb, length);
+    int track = length - 2 * kScrollBarSize;
+    int thumb = t1 - t0;
+    int span = range - (int)(si.nPage ? si.nPage : 1);
+    if (span <= 0 || track - thumb <= 0)
+        return si.nMin;
+    long long offset = std::clamp(along - kScrollBarSize, 0, track - thumb);
+    return si.nMin + (int)((offset * span + (track - thumb) / 2) / (track - thumb));
+}
+
+void BeginThumbDrag(HWND hWnd, bool vertical, int along, int grab) {
+    auto w = Find(hWnd);
+    if (!w)
+        return;
+    ThumbDrag& d = Drag();
+    d.hwnd = hWnd;
+    d.vertical = vertical;
+    d.grab = grab;
+    d.start = along;
+    d.startPos = w->scroll[vertical ? SB_VERT : SB_HORZ].info.nPos;
+    d.trackPos = d.startPos;
+    w->scroll[vertical ? SB_VERT : SB_HORZ].info.nTrackPos = d.trackPos;
+    SetNonClientCapture(hWnd, vertical ? HTVSCROLL : HTHSCROLL);
+}
+
+// A move (or the release) during a thumb drag; false when no drag of this window runs.
+bool ThumbDragTo(HWND hWnd, POINT screen, bool release) {
+    ThumbDrag& d = Drag();
+    if (!d.hwnd || d.hwnd != hWnd)
+        return false;
+    auto w = Find(hWnd);
+    if (!w || GetCapture() != hWnd) {
+        d = ThumbDrag{};
+        return false;
+    }
+    ScrollBarState& sb = w->scroll[d.vertical ? SB_VERT : SB_HORZ];
+    FrameParts parts = Parts(*w);
+    RECT bar = d.vertical ? parts.vscroll : parts.hscroll;
+    POINT o = WindowOrigin(*w);
+    int along = d.vertical ? screen.y - o.y - bar.top : screen.x - o.x - bar.left;
+    int length = d.vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    int pos = along == d.start ? d.startPos : ThumbPosition(sb, length, along - d.grab);
+    sb.info.nTrackPos = pos;
+    UINT msg = d.vertical ? WM_VSCROLL : WM_HSCROLL;
+    if (release) {
+        d = ThumbDrag{};
+        ReleaseCapture();
+        SendMessage(hWnd, msg, MAKEWPARAM(SB_THUMBPOSITION, (WORD)pos), 0);
+        SendMessage(hWnd, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    } else if (pos != d.trackPos) {
+        d.trackPos = pos;
+        SendMessage(hWnd, msg, MAKEWPARAM(SB_THUMBTRACK, (WORD)pos), 0);
+    }
+    return true;
+}
+
 // A click on a window scroll bar: the part under the point becomes WM_xSCROLL, then SB_ENDSCROLL.
 void ScrollBarClick(HWND hWnd, int hit, POINT screen) {
     auto w = Find(hWnd);
@@ -271,8 +347,10 @@ void ScrollBarClick(HWND hWnd, int hit, POINT screen) {
             code = SB_PAGEUP;
         else if (along >= t1)
             code = SB_PAGEDOWN;
-        else
-            return; // dragging the thumb is done by the programs' own keys and wheel
+        else {
+            BeginThumbDrag(hWnd, vertical, along, along - t0);
+            return;
+        }
     }
     UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
     SendMessage(hWnd, msg, MAKEWPARAM(code, 0), 0);
@@ -434,6 +512,21 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
+        case WM_NCMOUSEMOVE:
+        case WM_NCLBUTTONUP:
+            if (ThumbDragTo(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Msg == WM_NCLBUTTONUP))
+                return 0;
+            return 0;
+        case WM_CAPTURECHANGED:
+            // The capture taken away mid-drag (a box, another window): the drag ends where it was.
+            if (Drag().hwnd == hWnd && (HWND)lParam != hWnd) {
+                ThumbDrag d = Drag();
+                Drag() = ThumbDrag{};
+                UINT msg = d.vertical ? WM_VSCROLL : WM_HSCROLL;
+                SendMessage(hWnd, msg, MAKEWPARAM(SB_THUMBPOSITION, (WORD)d.trackPos), 0);
+                SendMessage(hWnd, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+            }
+            return 0;
         case WM_NCLBUTTONDBLCLK:
             if ((int)wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX) && (w->style & WS_THICKFRAME))
                 ShowWindow(hWnd, w->maximized ? SW_RESTORE : SW_SHOWMAXIMIZED);

@@ -429,7 +429,10 @@ CDialog::~CDialog() {
 }
 
 UINT CDialog::GetTemplateId() const {
-    if (m_indirect || !m_lpszTemplateName || !IS_INTRESOURCE(m_lpszTemplateName))
+    // A dialog made from a template in memory answers the id it was given as help id (0 by default).
+    if (m_indirect)
+        return m_nIDHelp;
+    if (!m_lpszTemplateName || !IS_INTRESOURCE(m_lpszTemplateName))
         return 0;
     return (UINT)(ULONG_PTR)m_lpszTemplateName;
 }

@@ -52,7 +52,7 @@ public:
     UINT m_nIDHelp = 0;
     LPCTSTR m_lpszTemplateName = nullptr;
     CWnd* m_pParentWnd = nullptr;
-    // Template id of this dialog (0 for templates in memory).
+    // Template id of this dialog (for a template in memory, its help id: 0 unless set).
     UINT GetTemplateId() const;
 
 protected:

@@ -1,5 +1,5 @@
-// The file dialog. The answer (from the hook or the small built-in dialog) is completed into a native path: a
-// relative name is taken in the initial folder, the default extension is added to a name without one, and
+// The file dialog. The answer (from the hook or the layer's browsing dialog) is completed into a native path:
+// a relative name is taken in the initial folder, the default extension is added to a name without one, and
 // saving over an existing file asks "replace?" first when the flags say so.
 #include "platform/ui/FileDialog.h"
 
@@ -8,6 +8,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WinApp.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 namespace {
@@ -30,27 +34,195 @@ int LastSeparator(const CString& path) {
     return std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
 }
 
-// The small dialog used when no hook answers: the file name in an edit, OK and Cancel.
-class CFileNameDialog : public CDialog {
+// Whether a file name matches one filter pattern ("*.gfb"); "*.*" and "*" match every name, case is ignored.
+bool MatchesPattern(const std::string& name, const std::string& pattern) {
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+}
+
+// The patterns of one filter entry ("*.gfb;*.gfx") one by one.
+std::vector<std::string> SplitPatterns(const CString& patterns) {
+    std::vector<std::string> out;
+    std::string all = (const char*)patterns;
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t semi = all.find(';', start);
+        if (semi == std::string::npos)
+            semi = all.size();
+        std::string one = all.substr(start, semi - start);
+        while (!one.empty() && one.front() == ' ')
+            one.erase(one.begin());
+        while (!one.empty() && one.back() == ' ')
+            one.pop_back();
+        if (!one.empty())
+            out.push_back(one);
+        start = semi + 1;
+    }
+    return out;
+}
+
+std::string NativeFolder(const CString& path) {
+    std::string native = (const char*)path;
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    return native;
+}
+
+// The file dialog's own window: the folder shown, its subfolders (and "[..]") to move through, the files of
+// the folder that match the chosen type, the file name and the type. OK answers the name in the folder shown
+// (a folder name moves into it instead); double clicks open a folder or take a file.
+class CFileBrowseDialog : public CDialog {
 public:
-    CString m_strName;
+    std::string m_folder;                // the folder shown (native, no trailing '/')
+    CString m_strName;                   // the file name typed or picked; on OK the full path
+    std::vector<CString> m_descriptions; // the filter's texts and patterns, pairwise
+    std::vector<CString> m_patterns;
+    int m_type = 0;
+
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
-        SetDlgItemText(100, m_strName);
-        return TRUE;
+        CWnd* combo = GetDlgItem(platform::kFileDialogType);
+        for (const CString& d : m_descriptions)
+            combo->SendMessage(CB_ADDSTRING, 0, (LPARAM)(LPCTSTR)d);
+        combo->SendMessage(CB_SETCURSEL, m_type);
+        SetDlgItemText(platform::kFileDialogName, m_strName);
+        Fill();
+        GotoDlgCtrl(GetDlgItem(platform::kFileDialogName));
+        return FALSE;
     }
+
+    void Fill() {
+        SetDlgItemText(platform::kFileDialogFolder, m_folder.empty() ? "/" : m_folder.c_str());
+        std::vector<std::string> folders, files;
+        std::error_code ec;
+        std::vector<std::string> patterns;
+        if (m_type >= 0 && m_type < (int)m_patterns.size())
+            patterns = SplitPatterns(m_patterns[m_type]);
+        if (patterns.empty())
+            patterns.push_back("*");
+        for (std::filesystem::directory_iterator it(m_folder.empty() ? "/" : m_folder, ec), endIt;
+             !ec && it != endIt; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            if (name.empty() || name[0] == '.')
+                continue;
+            std::error_code typeError;
+            if (it->is_directory(typeError)) {
+                folders.push_back(name);
+            } else {
+                for (const std::string& p : patterns)
+                    if (MatchesPattern(name, p)) {
+                        files.push_back(name);
+                        break;
+                    }
+            }
+        }
+        std::sort(folders.begin(), folders.end());
+        std::sort(files.begin(), files.end());
+        CWnd* folderList = GetDlgItem(platform::kFileDialogFolders);
+        folderList->SendMessage(LB_RESETCONTENT);
+        if (!m_folder.empty())
+            folderList->SendMessage(LB_ADDSTRING, 0, (LPARAM) "[..]");
+        for (const std::string& f : folders)
+            folderList->SendMessage(LB_ADDSTRING, 0, (LPARAM)("[" + f + "]").c_str());
+        CWnd* fileList = GetDlgItem(platform::kFileDialogFiles);
+        fileList->SendMessage(LB_RESETCONTENT);
+        for (const std::string& f : files)
+            fileList->SendMessage(LB_ADDSTRING, 0, (LPARAM)f.c_str());
+    }
+
+    // Moves into a subfolder of the one shown, or up with "..".
+    void Enter(const std::string& name) {
+        if (name == "..") {
+            size_t slash = m_folder.rfind('/');
+            m_folder = slash == std::string::npos || slash == 0 ? std::string() : m_folder.substr(0, slash);
+        } else {
+            m_folder += "/" + name;
+        }
+        Fill();
+    }
+
+    std::string SelectedFolder() {
+        CWnd* list = GetDlgItem(platform::kFileDialogFolders);
+        int sel = (int)list->SendMessage(LB_GETCURSEL);
+        if (sel < 0)
+            return std::string();
+        char text[1024] = {};
+        list->SendMessage(LB_GETTEXT, sel, (LPARAM)text);
+        std::string t = text;
+        return t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string();
+    }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        const int id = LOWORD(wParam);
+        const UINT code = HIWORD(wParam);
+        if (id == platform::kFileDialogFolders && code == LBN_DBLCLK) {
+            std::string f = SelectedFolder();
+            if (!f.empty())
+                Enter(f);
+            return TRUE;
+        }
+        if (id == platform::kFileDialogFiles && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+            CWnd* list = GetDlgItem(platform::kFileDialogFiles);
+            int sel = (int)list->SendMessage(LB_GETCURSEL);
+            if (sel >= 0) {
+                char text[1024] = {};
+                list->SendMessage(LB_GETTEXT, sel, (LPARAM)text);
+                SetDlgItemText(platform::kFileDialogName, text);
+                if (code == LBN_DBLCLK)
+                    OnOK();
+            }
+            return TRUE;
+        }
+        if (id == platform::kFileDialogType && code == CBN_SELCHANGE) {
+            m_type = (int)GetDlgItem(platform::kFileDialogType)->SendMessage(CB_GETCURSEL);
+            Fill();
+            return TRUE;
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
+
     void OnOK() override {
-        GetDlgItemText(100, m_strName);
+        // Enter on the folder list opens the folder picked there.
+        if (CWnd* focus = CWnd::GetFocus();
+            focus && focus->m_hWnd == ::GetDlgItem(m_hWnd, platform::kFileDialogFolders)) {
+            std::string f = SelectedFolder();
+            if (!f.empty())
+                Enter(f);
+            return;
+        }
+        CString name;
+        GetDlgItemText(platform::kFileDialogName, name);
+        name.Trim();
+        if (name.IsEmpty())
+            return;
+        std::string typed = NativeFolder(name);
+        std::string full = typed[0] == '/' ? typed : (m_folder + "/" + typed);
+        std::error_code ec;
+        if (std::filesystem::is_directory(full, ec)) {
+            // A folder typed in the name moves there.
+            std::string canonical = std::filesystem::weakly_canonical(full, ec).string();
+            m_folder = ec ? full : canonical;
+            while (m_folder.size() > 1 && m_folder.back() == '/')
+                m_folder.pop_back();
+            if (m_folder == "/")
+                m_folder.clear();
+            SetDlgItemText(platform::kFileDialogName, "");
+            Fill();
+            return;
+        }
+        m_strName = full.c_str();
         EndDialog(IDOK);
     }
 };
 
-platform::DialogTemplate NameTemplate(const CString& caption, const CString& pattern) {
+platform::DialogTemplate BrowseTemplate(const CString& caption, bool open) {
     platform::DialogTemplate t;
     t.caption = (const char*)caption;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    t.cx = 360;
-    t.cy = 92;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.cx = 480;
+    t.cy = 330;
     auto add = [&](const char* cls, int id, const std::string& text, int x, int y, int cx, int cy,
                    DWORD style) {
         platform::DialogControl c;
@@ -64,10 +236,22 @@ platform::DialogTemplate NameTemplate(const CString& caption, const CString& pat
         c.style = WS_CHILD | WS_VISIBLE | style;
         t.controls.push_back(c);
     };
-    add("Static", -1, "File name (" + std::string((const char*)pattern) + "):", 10, 10, 340, 14, SS_LEFT);
-    add("Edit", 100, "", 10, 28, 340, 20, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP);
-    add("Button", IDOK, "OK", 190, 60, 75, 23, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP);
-    add("Button", IDCANCEL, "Cancel", 275, 60, 75, 23, WS_TABSTOP | BS_PUSHBUTTON);
+    add("Static", -1, open ? "Look &in:" : "Save &in:", 10, 10, 60, 14, SS_LEFT);
+    add("Static", platform::kFileDialogFolder, "", 75, 10, 395, 14, SS_LEFT | SS_NOPREFIX);
+    add("Static", -1, "&Folders:", 10, 32, 150, 14, SS_LEFT);
+    add("ListBox", platform::kFileDialogFolders, "", 10, 48, 170, 190,
+        WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_GROUP);
+    add("Static", -1, "Fi&les:", 190, 32, 150, 14, SS_LEFT);
+    add("ListBox", platform::kFileDialogFiles, "", 190, 48, 280, 190,
+        WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_GROUP);
+    add("Static", -1, "File &name:", 10, 251, 80, 14, SS_LEFT);
+    add("Edit", platform::kFileDialogName, "", 95, 248, 280, 20,
+        WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP);
+    add("Static", -1, "Files of &type:", 10, 281, 80, 14, SS_LEFT);
+    add("ComboBox", platform::kFileDialogType, "", 95, 278, 280, 120,
+        CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
+    add("Button", IDOK, open ? "&Open" : "&Save", 390, 247, 80, 23, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP);
+    add("Button", IDCANCEL, "Cancel", 390, 277, 80, 23, WS_TABSTOP | BS_PUSHBUTTON);
     return t;
 }
 
@@ -107,6 +291,30 @@ std::vector<CString> CFileDialog::FilterPatterns() const {
         start = bar + 1;
     }
     return out;
+}
+
+void CFileDialog::FilterEntries(std::vector<CString>& descriptions, std::vector<CString>& patterns) const {
+    descriptions.clear();
+    patterns.clear();
+    const CString& f = m_strFilter;
+    int start = 0;
+    int field = 0;
+    while (start < f.GetLength()) {
+        int bar = f.Find('|', start);
+        if (bar < 0)
+            bar = f.GetLength();
+        CString part = f.Mid(start, bar - start);
+        if (field % 2 == 0) {
+            if (part.IsEmpty())
+                break; // "||" ends the filter
+            descriptions.push_back(part);
+        } else {
+            patterns.push_back(part);
+        }
+        ++field;
+        start = bar + 1;
+    }
+    descriptions.resize(patterns.size());
 }
 
 CString CFileDialog::CompletePath(const CString& typed) const {
@@ -153,13 +361,33 @@ INT_PTR CFileDialog::DoModal() {
         if (!typed) {
             CString caption =
                 m_strTitle.IsEmpty() ? CString(m_bOpenFileDialog ? "Open" : "Save As") : m_strTitle;
-            std::vector<CString> patterns = FilterPatterns();
-            CFileNameDialog dlg;
-            dlg.m_strName = m_strInitialName;
-            dlg.InitModalIndirect(NameTemplate(caption, patterns.empty() ? CString("*.*") : patterns.front()),
-                                  m_pParentWnd);
+            CFileBrowseDialog dlg;
+            CString initial = request.initialName;
+            int slash = LastSeparator(initial);
+            if (slash >= 0 && (initial[0] == '/' || initial[0] == '\\')) {
+                dlg.m_folder = NativeFolder(initial.Left(slash));
+                dlg.m_strName = initial.Mid(slash + 1);
+            } else {
+                char buf[4096];
+                if (GetCurrentDirectory(sizeof buf, buf))
+                    dlg.m_folder = NativeFolder(buf);
+                dlg.m_strName = initial;
+            }
+            while (!dlg.m_folder.empty() && dlg.m_folder.back() == '/')
+                dlg.m_folder.pop_back();
+            FilterEntries(dlg.m_descriptions, dlg.m_patterns);
+            if (dlg.m_patterns.empty()) {
+                dlg.m_descriptions.push_back("All Files (*.*)");
+                dlg.m_patterns.push_back("*.*");
+            }
+            if (m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= dlg.m_patterns.size())
+                dlg.m_type = (int)m_ofn.nFilterIndex - 1;
+            dlg.InitModalIndirect(BrowseTemplate(caption, m_bOpenFileDialog), m_pParentWnd);
+            dlg.SetHelpID(m_bOpenFileDialog ? platform::kFileOpenDialogTemplateId
+                                            : platform::kFileSaveDialogTemplateId);
             if (dlg.DoModal() != IDOK)
                 return IDCANCEL;
+            m_ofn.nFilterIndex = (DWORD)dlg.m_type + 1;
             typed = dlg.m_strName;
         }
         if (typed->IsEmpty())

@@ -1,7 +1,7 @@
 // CFileDialog: the open and save file dialog. It returns native paths; the default extension is added to a
 // name without one, and a save over an existing file asks first when OFN_OVERWRITEPROMPT is set. A hook (the
-// testing module) may answer it; otherwise it is a small modal dialog with the file name and the filter's
-// pattern.
+// testing module) may answer it; otherwise the layer's dialog shows folders, the files the chosen filter
+// entry matches, the file name and the type.
 #pragma once
 
 #include "platform/ui/Dialog.h"
@@ -74,6 +74,8 @@ public:
     CString CompletePath(const CString& typed) const;
     // The filter's patterns in order, e.g. {"*.gfb", "*.*"}.
     std::vector<CString> FilterPatterns() const;
+    // The filter's entries: texts and patterns, pairwise.
+    void FilterEntries(std::vector<CString>& descriptions, std::vector<CString>& patterns) const;
 };
 
 namespace platform {
@@ -89,5 +91,15 @@ struct FileDialogRequest {
 // Answers a file dialog: nothing shows the dialog; a path (as typed) accepts it, an empty text cancels it.
 using FileDialogHook = std::function<std::optional<CString>(const FileDialogRequest& request)>;
 void SetFileDialogHook(FileDialogHook hook);
+
+// The layer's own file dialog (shown when the hook gives no answer): template ids for the responder and the
+// ids of its controls.
+inline constexpr UINT kFileOpenDialogTemplateId = 1536;
+inline constexpr UINT kFileSaveDialogTemplateId = 1537;
+inline constexpr int kFileDialogFolder = 1088;  // static: the folder shown
+inline constexpr int kFileDialogFiles = 1120;   // list box: the matching files
+inline constexpr int kFileDialogFolders = 1121; // list box: "[..]" and the subfolders
+inline constexpr int kFileDialogType = 1136;    // drop list: the filter's entries
+inline constexpr int kFileDialogName = 1152;    // edit: the file name
 
 } // namespace platform

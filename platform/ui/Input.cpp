@@ -40,7 +40,8 @@ struct InputState {
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;
-    HWND tracked = nullptr; // TrackMouseEvent(TME_LEAVE)
+    int captureHit = HTCLIENT; // what the captured mouse counts as (a frame part during a thumb drag)
+    HWND tracked = nullptr;    // TrackMouseEvent(TME_LEAVE)
 
     HWND lastClickWnd = nullptr;
     int lastClickButton = -1;
@@ -456,7 +457,7 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
     HWND target = under;
     if (s.capture && IsWindow(s.capture)) {
         target = s.capture;
-        hit = HTCLIENT;
+        hit = s.captureHit;
     }
     LeaveTracked(under);
     if (!target)
@@ -544,6 +545,13 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
         out.lParam = MAKELPARAM((WORD)(short)p.x, (WORD)(short)p.y);
     }
     return true;
+}
+
+void SetNonClientCapture(HWND hWnd, int hit) {
+    ::SetCapture(hWnd);
+    InputState& s = S();
+    if (s.capture == hWnd)
+        s.captureHit = hit;
 }
 
 void OnWindowDestroying(HWND hWnd) {
@@ -710,6 +718,7 @@ HWND SetCapture(HWND hWnd) {
     InputState& s = S();
     HWND old = (s.capture && IsWindow(s.capture)) ? s.capture : nullptr;
     s.capture = IsWindow(hWnd) ? hWnd : nullptr;
+    s.captureHit = HTCLIENT;
     if (old && old != s.capture)
         SendMessage(old, WM_CAPTURECHANGED, 0, (LPARAM)s.capture);
     return old;
@@ -726,6 +735,7 @@ BOOL ReleaseCapture() {
     InputState& s = S();
     HWND old = s.capture;
     s.capture = nullptr;
+    s.captureHit = HTCLIENT;
     if (old && IsWindow(old))
         SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
@@ -1047,6 +1057,7 @@ void platform::ResetInputState() {
     std::memset(s.syncKeys, 0, sizeof s.syncKeys);
     s.syncKeys[VK_NUMLOCK] = 0x01;
     s.capture = nullptr;
+    s.captureHit = HTCLIENT;
     s.tracked = nullptr;
     s.lastClickWnd = nullptr;
     s.lastClickTime = INT64_MIN / 2;
@@ -1054,12 +1065,63 @@ void platform::ResetInputState() {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Caret (state only; a display may draw it)
+// Caret. The owner's composition inverts the caret's rectangle while it is shown and in the "on" half of its
+// blink; a timer with its own procedure (the owner never sees its WM_TIMER) flips the phase on the platform
+// clock and has the display present the window again.
+
+namespace {
+
+constexpr UINT_PTR kCaretBlinkTimer = 0xCA7E0001u;
+
+void PresentCaretOwner(HWND owner) {
+    if (owner && IsWindow(owner))
+        platform::ui::NotifyPainted(owner);
+}
+
+void CaretBlink(HWND hWnd, UINT, UINT_PTR, DWORD) {
+    auto& c = S().caret;
+    if (c.owner != hWnd) {
+        ::KillTimer(hWnd, kCaretBlinkTimer);
+        return;
+    }
+    c.blinkOn = !c.blinkOn;
+    if (c.hideCount == 0)
+        PresentCaretOwner(hWnd);
+}
+
+// The caret turns on and the blink starts over (after a move or a show), as users expect while typing.
+void RestartBlink() {
+    auto& c = S().caret;
+    c.blinkOn = true;
+    if (c.owner && c.hideCount == 0) {
+        ::SetTimer(c.owner, kCaretBlinkTimer, GetCaretBlinkTime(), CaretBlink);
+        PresentCaretOwner(c.owner);
+    }
+}
+
+void DropCaret() {
+    auto& c = S().caret;
+    HWND old = c.owner;
+    bool wasShown = c.hideCount == 0;
+    c = platform::CaretState{};
+    if (old && IsWindow(old)) {
+        ::KillTimer(old, kCaretBlinkTimer);
+        if (wasShown)
+            PresentCaretOwner(old);
+    }
+}
+
+} // namespace
+
+UINT GetCaretBlinkTime() {
+    return 530;
+}
 
 BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight) {
     platform::CheckWindowThread("CreateCaret");
     if (!IsWindow(hWnd))
         return FALSE;
+    DropCaret();
     platform::CaretState c;
     c.owner = hWnd;
     c.size = SIZE{nWidth ? nWidth : 1, nHeight};
@@ -1069,7 +1131,7 @@ BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight) {
 }
 
 BOOL DestroyCaret() {
-    S().caret = platform::CaretState{};
+    DropCaret();
     return TRUE;
 }
 
@@ -1077,8 +1139,11 @@ BOOL ShowCaret(HWND hWnd) {
     auto& c = S().caret;
     if (!c.owner || (hWnd && hWnd != c.owner))
         return FALSE;
-    if (c.hideCount > 0)
+    if (c.hideCount > 0) {
         --c.hideCount;
+        if (c.hideCount == 0)
+            RestartBlink();
+    }
     return TRUE;
 }
 
@@ -1087,6 +1152,10 @@ BOOL HideCaret(HWND hWnd) {
     if (!c.owner || (hWnd && hWnd != c.owner))
         return FALSE;
     ++c.hideCount;
+    if (c.hideCount == 1) {
+        ::KillTimer(c.owner, kCaretBlinkTimer);
+        PresentCaretOwner(c.owner);
+    }
     return TRUE;
 }
 
@@ -1094,7 +1163,10 @@ BOOL SetCaretPos(int X, int Y) {
     auto& c = S().caret;
     if (!c.owner)
         return FALSE;
+    bool moved = c.pos.x != X || c.pos.y != Y;
     c.pos = POINT{X, Y};
+    if (moved)
+        RestartBlink();
     return TRUE;
 }
 
@@ -1103,6 +1175,11 @@ BOOL GetCaretPos(LPPOINT lpPoint) {
         return FALSE;
     *lpPoint = S().caret.pos;
     return TRUE;
+}
+
+bool platform::IsCaretDrawn() {
+    const auto& c = S().caret;
+    return c.owner && c.hideCount == 0 && c.blinkOn && c.size.cy > 0;
 }
 
 platform::CaretState platform::GetCaretState() {

@@ -57,9 +57,12 @@ struct CaretState {
     HWND owner = nullptr;
     POINT pos{0, 0};
     SIZE size{0, 0};
-    int hideCount = 1; // shown when 0
+    int hideCount = 1;   // shown when 0
+    bool blinkOn = true; // the blink phase: drawn now (turns on at every move and show)
 };
 CaretState GetCaretState();
+// Whether the caret is drawn at this moment (shown and in the "on" half of its blink).
+bool IsCaretDrawn();
 
 // Forgets key state, buttons, pointer clip, capture, mouse tracking and the last click (between tests).
 void ResetInputState();

@@ -16,6 +16,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"

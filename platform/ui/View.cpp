@@ -13,6 +13,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintPreview.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowTable.h"
 
@@ -80,31 +81,27 @@ HDC CPrintDialog::CreatePrinterDC() {
 INT_PTR CPrintDialog::DoModal() {
     if (!platform::IsPrintingEnabled())
         return IDCANCEL;
-    if (PrintHook()) {
-        std::optional<bool> answer = PrintHook()(*this);
-        if (answer) {
-            if (!*answer)
-                return IDCANCEL;
-            if (m_bPrintSetupOnly) {
-                if (m_pd.hDevMode) {
-                    if (auto* dm = (DEVMODE*)GlobalLock(m_pd.hDevMode)) {
-                        platform::PrinterSettings s =
-                            platform::ApplyDevMode(platform::GetPrinterSettings(), dm);
-                        if (!m_strOutputPath.IsEmpty())
-                            s.outputPath = (const char*)m_strOutputPath;
-                        platform::SetPrinterSettings(s);
-                        GlobalUnlock(m_pd.hDevMode);
-                    }
-                }
-            } else if (m_pd.Flags & PD_RETURNDC) {
-                CreatePrinterDC();
+    // The hook answers first; without an answer the layer's own dialog asks.
+    std::optional<bool> answer;
+    if (PrintHook())
+        answer = PrintHook()(*this);
+    if (!answer)
+        answer = platform::RunPrintDialogWindow(*this) == IDOK;
+    if (!*answer)
+        return IDCANCEL;
+    if (m_bPrintSetupOnly) {
+        if (m_pd.hDevMode) {
+            if (auto* dm = (DEVMODE*)GlobalLock(m_pd.hDevMode)) {
+                platform::PrinterSettings s = platform::ApplyDevMode(platform::GetPrinterSettings(), dm);
+                if (!m_strOutputPath.IsEmpty())
+                    s.outputPath = (const char*)m_strOutputPath;
+                platform::SetPrinterSettings(s);
+                GlobalUnlock(m_pd.hDevMode);
             }
-            return IDOK;
         }
-    }
-    // Without an answer the dialog takes the current settings: the page range as given, the settings' file.
-    if (!m_bPrintSetupOnly && (m_pd.Flags & PD_RETURNDC))
+    } else if (m_pd.Flags & PD_RETURNDC) {
         CreatePrinterDC();
+    }
     return IDOK;
 }
 
@@ -292,9 +289,15 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
 
 BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
                            CPrintPreviewState* pState) {
-    // The preview window comes with the layer's later print preview; until then preview cannot start and the
-    // programs show their command-failed message, as they do when MFC's preview fails.
-    return FALSE;
+    // The preview window runs pPrintView's print loop (this view when none is given) and deletes itself when
+    // it closes.
+    CView* view = pPrintView ? pPrintView : this;
+    auto* preview = new platform::PrintPreviewWnd(view);
+    if (!preview->Start()) {
+        delete preview;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CView::OnFilePrint() {
@@ -358,7 +361,8 @@ void CView::OnFilePrint() {
 }
 
 void CView::OnFilePrintPreview() {
-    AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+    if (!DoPrintPreview(0, this, nullptr, nullptr))
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

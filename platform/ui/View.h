@@ -189,4 +189,20 @@ namespace platform {
 using PrintDialogHook = std::function<std::optional<bool>(CPrintDialog& dialog)>;
 void SetPrintDialogHook(PrintDialogHook hook);
 
+// The layer's own print and print set-up dialogs, shown when the hook gives no answer. The responder
+// addresses them by these template ids; the control ids name their fields.
+inline constexpr UINT kPrintDialogTemplateId = 1538;
+inline constexpr UINT kPrintSetupDialogTemplateId = 1539;
+inline constexpr int kPrintPrinterName = 1100; // static: the printer's name
+inline constexpr int kPrintOutputFile = 1101;  // edit: the PDF file
+inline constexpr int kPrintPaperSize = 1102;   // drop list: "A4", "Letter", "A3" (set-up)
+inline constexpr int kPrintPortrait = 1103;    // radio buttons (set-up)
+inline constexpr int kPrintLandscape = 1104;
+inline constexpr int kPrintRangeAll = 1105; // radio buttons (print)
+inline constexpr int kPrintRangePages = 1106;
+inline constexpr int kPrintFromPage = 1107; // edits (print)
+inline constexpr int kPrintToPage = 1108;
+// Runs the dialog's window for a CPrintDialog: IDOK with its data updated, else IDCANCEL.
+INT_PTR RunPrintDialogWindow(CPrintDialog& dialog);
+
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/ui/WinThread.h"
 #include "platform/ui/DisplayBackend.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Input.h"
 
 #include <algorithm>
 #include <atomic>
@@ -588,6 +589,21 @@ Surface ComposeWindow(HWND hWnd) {
             continue;
         Surface ks = ComposeWindow(*it);
         BlendInto(out, ks, client.left + k->rect.left, client.top + k->rect.top, client);
+    }
+    // The caret, inverted over what the window shows (black where the window drew nothing).
+    if (platform::IsCaretDrawn()) {
+        platform::CaretState c = platform::GetCaretState();
+        if (c.owner == hWnd) {
+            int left = std::max<int>(client.left, client.left + c.pos.x);
+            int top = std::max<int>(client.top, client.top + c.pos.y);
+            int right = std::min<int>({client.right, client.left + c.pos.x + c.size.cx, out.Width()});
+            int bottom = std::min<int>({client.bottom, client.top + c.pos.y + c.size.cy, out.Height()});
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x) {
+                    std::uint32_t p = out.Pixel(x, y);
+                    out.SetPixel(x, y, (p >> 24) == 0 ? 0xFF000000u : ((p ^ 0x00FFFFFFu) | 0xFF000000u));
+                }
+        }
     }
     return out;
 }

@@ -212,6 +212,9 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out);
 // Focus, capture, activation and caret leave a window (and its children) being destroyed or hidden.
 void OnWindowDestroying(HWND hWnd);
 void OnWindowHidden(HWND hWnd);
+// Captures the mouse for a drag on a part of the window's frame (a scroll bar's thumb): until the capture
+// changes, the captured mouse arrives as WM_NCxxx messages with this hit code.
+void SetNonClientCapture(HWND hWnd, int hit);
 POINT CurrentPointer();
 // The character TranslateMessage makes of a key with the current key state (US layout).
 bool CharFromKey(UINT vk, BYTE* ch);

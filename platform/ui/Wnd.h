@@ -495,6 +495,8 @@ BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi);
 BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
 BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
 BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight);
+// The caret blinks with this half period (milliseconds, on the platform clock).
+UINT GetCaretBlinkTime();
 BOOL DestroyCaret();
 BOOL ShowCaret(HWND hWnd);
 BOOL HideCaret(HWND hWnd);

@@ -1,0 +1,305 @@
+// Start-up, shutdown and the program-wide commands of QuarnFBD.
+#include "fbd/app/shell/LorvoPCApp.h"
+
+#include "fbd/app/AppShell.h"
+#include "fbd/app/Globals.h"
+#include "fbd/app/HandOver.h"
+#include "fbd/app/shell/ChildFrame.h"
+#include "fbd/app/shell/LorvoPCDoc.h"
+#include "fbd/app/shell/LorvoPCView.h"
+#include "fbd/app/shell/MainFrame.h"
+#include "fbd/app/shell/ShellIds.h"
+
+#include "common/controls/ProgramMessage.h"
+#include "common/dialogs/QuestionDlg.h"
+#include "common/link/RelayProtocol.h"
+#include "common/link/SerialLink.h"
+#include "fbd/blocks/BlockView.h"
+
+#include "platform/os/Folders.h"
+#include "platform/os/Profile.h"
+#include "platform/os/Resource.h"
+#include "platform/os/ShellRegistration.h"
+#include "platform/ui/Controls.h"
+
+#include <cstring>
+#include <vector>
+
+namespace fbd {
+
+CMultiDocTemplate* g_pDocTemplate = nullptr;
+CAboutDlg g_aboutDlg;
+
+BEGIN_MESSAGE_MAP(CLorvoPCApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW_FBD, OnNewFbd)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_CLOSE_ALL, OnCloseAll)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+ON_COMMAND_RANGE(ID_LANGUAGE_ENGLISH, ID_LANGUAGE_SIMPLIFIED, OnLanguage)
+ON_UPDATE_COMMAND_UI_RANGE(ID_LANGUAGE_ENGLISH, ID_LANGUAGE_SIMPLIFIED, OnUpdateLanguage)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char kResourceLibrary[] = "VEVuvu.dll";
+constexpr const char kSimplifiedLibrary[] = "VEVuvu_Simplified.dll";
+
+void ShowMessageDialog(const CString& strText, const CString& strCaption = CString()) {
+    CMessageDlg dlg;
+    dlg.m_strText = strText;
+    dlg.m_strCaption = strCaption;
+    dlg.DoModal();
+}
+
+} // namespace
+
+CLorvoPCApp::CLorvoPCApp() = default;
+
+CLorvoPCApp::~CLorvoPCApp() = default;
+
+void CLorvoPCApp::InstallProgramSeams() {
+    SetProgramMessageHandler(
+        [](const CString& strText, const CString& strCaption) { ShowMessageDialog(strText, strCaption); });
+    ::SetProgramMessageHandler([](CWnd* pParent, const CString& strText) {
+        CMessageDlg dlg(pParent);
+        dlg.m_strText = strText;
+        dlg.DoModal();
+    });
+    SetBlockMessageHandler([](UINT nID) { ShowProgramMessage(nID); });
+    SetActiveBlockViewProvider([]() -> CBlockViewData* { return GetActiveFbdView(); });
+    // A text posted to a main window that went before its turn came is freed all the same.
+    platform::SetDroppedMessageHook([](const MSG& msg) {
+        if (msg.message == WM_USER_SHOW_MESSAGE)
+            delete reinterpret_cast<CString*>(msg.wParam);
+    });
+}
+
+void CLorvoPCApp::RemoveProgramSeams() {
+    SetProgramMessageHandler(nullptr);
+    ::SetProgramMessageHandler(nullptr);
+    SetBlockMessageHandler(nullptr);
+    SetActiveBlockViewProvider(nullptr);
+    platform::SetDroppedMessageHook(nullptr);
+    if (CRelayProtocol::GetLinkOwner() && dynamic_cast<CLorvoPCView*>(CRelayProtocol::GetLinkOwner()))
+        CRelayProtocol::SetLinkOwner(nullptr);
+}
+
+BOOL CLorvoPCApp::InitInstance() {
+    AfxEnableControlContainer();
+    Enable3dControls();
+    // The menu module's hooks must be in place before the main frame, the program's first window, loads its
+    // menu.
+    platform::ui::RegisterControlClasses();
+
+    // The registry key comes from the program's own strings: the library is not loaded yet.
+    CString strKey;
+    strKey.LoadString(IDS_BRAND_WORD);
+    SetRegistryKey(strKey);
+    LoadStdProfileSettings(8);
+
+    CString strHelpPath = m_pszHelpFilePath ? m_pszHelpFilePath : "";
+    const int nCut = std::max(strHelpPath.ReverseFind('/'), strHelpPath.ReverseFind('\\'));
+    g_strAppDir = nCut < 0 ? CString() : strHelpPath.Left(nCut);
+
+    g_strResourceDll = kResourceLibrary;
+    m_hResourceDll = LoadLibrary(g_strAppDir + "\\" + g_strResourceDll);
+    AfxSetResourceHandle(m_hResourceDll);
+    if (m_hResourceDll == nullptr) {
+        // Without the library there is no dialog to show this in but the system's own box.
+        CString strText;
+        strText.Format(
+            "The resource library %s is missing from %s or is damaged.\nPlease reinstall QuarnFBD.",
+            kResourceLibrary, (const char*)g_strAppDir);
+        AfxMessageBox(strText, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    InstallProgramSeams();
+
+    g_pDocTemplate = new CMultiDocTemplate(IDR_FBDTYPE, RUNTIME_CLASS(CLorvoPCDoc),
+                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLorvoPCView));
+    AddDocTemplate(g_pDocTemplate);
+
+    auto* pMainFrame = new CMainFrame;
+    if (!pMainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        if (pMainFrame->GetSafeHwnd() == nullptr)
+            delete pMainFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pMainFrame;
+
+    g_strBrand = LoadBrandText();
+    CRelayProtocol::SetFrameBrand(g_strBrand);
+    g_link.SetProgram(RelayProgram::Fbd);
+
+    m_pMainWnd->DragAcceptFiles(TRUE);
+    EnableShellOpen();
+    // The desktop entry and MIME type of ".gfb", rewritten at every start; a failure is not reported.
+    platform::RegisterDocumentType(FbdDocumentRegistration(platform::GetProgramPath()));
+
+    // A project named on the command line opens only together with the shell's open switch.
+    CCommandLineInfo cmdInfo;
+    cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+    ParseCommandLine(cmdInfo);
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE && !cmdInfo.m_strFileName.IsEmpty())
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+
+    std::memset(g_glyphClipboard, 0, sizeof g_glyphClipboard);
+
+    g_pFontFile = new CFile;
+    if (!g_pFontFile->Open(g_strAppDir + "\\CHS16.FON", CFile::modeRead | CFile::shareDenyNone)) {
+        delete g_pFontFile;
+        g_pFontFile = nullptr;
+        m_msgDlg.m_strText.LoadString(IDS_MISSING_FILES);
+        m_msgDlg.DoModal();
+        return FALSE;
+    }
+
+    TakeHandOver();
+    return TRUE;
+}
+
+void CLorvoPCApp::TakeHandOver() {
+    const HandOver handOver = ReadHandOverFile();
+    switch (handOver.action) {
+        case HandOverAction::Open:
+            g_pDocTemplate->OpenDocumentFile(handOver.strPath, TRUE);
+            return;
+        case HandOverAction::New:
+            OnNewFbd();
+            return;
+        case HandOverAction::None:
+            break;
+    }
+    // A path that failed the checks of File Open is reported as File Open reports it.
+    if (!handOver.strPath.IsEmpty()) {
+        if (handOver.check == ProjectPathCheck::BadExtension)
+            ShowWrongKindMessage();
+        else
+            ShowMessageDialog(platform::FrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC, handOver.strPath));
+    }
+}
+
+int CLorvoPCApp::ExitInstance() {
+    if (m_hResourceDll) {
+        AfxFreeLibrary(m_hResourceDll);
+        m_hResourceDll = nullptr;
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+    }
+    if (g_aboutDlg.GetSafeHwnd())
+        g_aboutDlg.DestroyWindow();
+    if (g_pFontFile) {
+        g_pFontFile->Close();
+        delete g_pFontFile;
+        g_pFontFile = nullptr;
+    }
+    RemoveProgramSeams();
+    g_pDocTemplate = nullptr;
+    return CWinApp::ExitInstance();
+}
+
+void CLorvoPCApp::OnNewFbd() {
+    g_bModelPreset = 0;
+    if (!ModelFilesPresent()) {
+        m_msgDlg.m_strText.LoadString(IDS_MISSING_FILES);
+        m_msgDlg.DoModal();
+        return;
+    }
+    g_pLastView = GetActiveFbdView();
+    g_pDocTemplate->OpenDocumentFile(nullptr, TRUE);
+}
+
+void CLorvoPCApp::ShowWrongKindMessage() {
+    CString strCaption, strText;
+    strCaption.LoadString(IDS_MESSAGE_CAPTION);
+    strText.LoadString(IDS_BAD_FILE_KIND);
+    ShowMessageDialog(strText, strCaption);
+}
+
+void CLorvoPCApp::OnFileOpen() {
+    CString strFilter;
+    strFilter.LoadString(IDS_OPEN_FILTER);
+    // The default extension is the filter's last four characters without the last one: "gfb".
+    const CString strExt = strFilter.GetLength() >= 4 ? strFilter.Right(4).Left(3) : CString("gfb");
+    CFileDialog dlg(TRUE, strExt, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString strPath = dlg.GetPathName();
+    if (CheckProjectPath(strPath) == ProjectPathCheck::BadExtension) {
+        ShowWrongKindMessage();
+        return;
+    }
+    CDocument* pOpen = nullptr;
+    POSITION pos = g_pDocTemplate->GetFirstDocPosition();
+    while (pos && !pOpen) {
+        CDocument* pDoc = g_pDocTemplate->GetNextDoc(pos);
+        if (pDoc->GetPathName() == strPath)
+            pOpen = pDoc;
+    }
+    if (pOpen) {
+        POSITION viewPos = pOpen->GetFirstViewPosition();
+        if (CView* pView = pOpen->GetNextView(viewPos))
+            if (CFrameWnd* pFrame = pView->GetParentFrame())
+                pFrame->ActivateFrame();
+    } else if (g_pDocTemplate->OpenDocumentFile(strPath, TRUE) == nullptr) {
+        return;
+    }
+    ShowProjectFileName(strPath);
+}
+
+void CLorvoPCApp::OnCloseAll() {
+    std::vector<CLorvoPCDoc*> docs;
+    POSITION pos = g_pDocTemplate->GetFirstDocPosition();
+    while (pos)
+        if (auto* pDoc = dynamic_cast<CLorvoPCDoc*>(g_pDocTemplate->GetNextDoc(pos)))
+            docs.push_back(pDoc);
+    for (CLorvoPCDoc* pDoc : docs) {
+        BYTE bCancel = 0; // a project kept open does not stop the walk
+        pDoc->CloseWithPrompt(&bCancel);
+    }
+}
+
+void CLorvoPCApp::OnAppAbout() {
+    if (g_aboutDlg.GetSafeHwnd())
+        g_aboutDlg.DestroyWindow();
+    if (!g_aboutDlg.Create(CAboutDlg::IDD))
+        return;
+    g_aboutDlg.UpdateData(FALSE);
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    CRect rc;
+    g_aboutDlg.GetWindowRect(&rc);
+    const int x = (screen.GetDeviceCaps(HORZRES) - rc.Width()) / 2;
+    const int y = (screen.GetDeviceCaps(VERTRES) - rc.Height()) / 2;
+    g_aboutDlg.MoveWindow(x, y, rc.Width(), rc.Height());
+    g_aboutDlg.ShowWindow(SW_SHOW);
+}
+
+void CLorvoPCApp::OnLanguage(UINT nID) {
+    CQuestionDlg question;
+    question.m_strText.LoadString(IDS_LANGUAGE_QUESTION);
+    if (question.DoModal() != IDOK)
+        return;
+    const char* pszLibrary = nID == ID_LANGUAGE_ENGLISH ? kResourceLibrary : kSimplifiedLibrary;
+    CString strKey;
+    strKey.LoadString(IDS_LANGUAGE_KEY);
+    HKEY hKey = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, strKey, 0, KEY_SET_VALUE, &hKey) != ERROR_SUCCESS)
+        return;
+    RegSetValueEx(hKey, "LanguageName", 0, REG_SZ, reinterpret_cast<const BYTE*>(pszLibrary),
+                  (DWORD)std::strlen(pszLibrary) + 1);
+    RegCloseKey(hKey);
+}
+
+void CLorvoPCApp::OnUpdateLanguage(CCmdUI* pCmdUI) {
+    const char* pszLibrary = pCmdUI->m_nID == ID_LANGUAGE_ENGLISH ? kResourceLibrary : kSimplifiedLibrary;
+    pCmdUI->SetCheck(g_strResourceDll == pszLibrary ? 1 : 0);
+}
+
+} // namespace fbd

@@ -1,0 +1,56 @@
+// CLorvoPCApp, QuarnFBD's application object. Start-up runs in a fixed order: the registry key from the
+// program's own strings, the resource library (which gives every later text, menu and dialog), the document
+// template, the main frame, the brand text, the desktop registration, the command line, the font file and
+// the launcher's hand-over file. It owns the program-wide New, Open, Close All, About and interface-language
+// commands and releases what start-up took when the program ends.
+#pragma once
+
+#include "common/dialogs/MessageDlg.h"
+
+#include "platform/ui/Ui.h"
+
+namespace fbd {
+
+class CAboutDlg : public CDialog {
+public:
+    enum { IDD = 100 };
+    CAboutDlg() : CDialog(IDD) {}
+};
+
+class CLorvoPCApp : public CWinApp {
+public:
+    CLorvoPCApp();
+    ~CLorvoPCApp() override;
+
+    CMessageDlg m_msgDlg;               // start-up and File New errors
+    HINSTANCE m_hResourceDll = nullptr; // the resource library
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    afx_msg void OnAppAbout();
+    afx_msg void OnNewFbd();
+    afx_msg void OnFileOpen();
+    afx_msg void OnCloseAll();
+    afx_msg void OnLanguage(UINT nID);
+    afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The seams of the block model, the shared controls and the relay link point at this program's windows.
+    void InstallProgramSeams();
+    void RemoveProgramSeams();
+    // Opens the project the launcher handed over, or runs File New; reports a path that cannot be opened.
+    void TakeHandOver();
+    // "Can Not Open This Kind of File!" with the caption "Message".
+    void ShowWrongKindMessage();
+};
+
+// The one document template (resource 129).
+extern CMultiDocTemplate* g_pDocTemplate;
+// The modeless About dialog.
+extern CAboutDlg g_aboutDlg;
+
+} // namespace fbd

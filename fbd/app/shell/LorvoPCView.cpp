@@ -1,0 +1,313 @@
+// Construction, destruction, painting entry and initial set-up of the FBD view, and its side of the relay
+// exchange.
+#include "fbd/app/shell/LorvoPCView.h"
+
+#include "fbd/app/Globals.h"
+#include "fbd/app/shell/LorvoPCDoc.h"
+#include "fbd/app/shell/MainFrame.h"
+#include "fbd/app/shell/ShellIds.h"
+
+#include "common/link/SerialLink.h"
+#include "fbd/blocks/SimpleBlocks.h"
+
+#include <cstring>
+
+namespace fbd {
+
+CLorvoPCView* g_pLastView = nullptr;
+CQuestionDlg g_questionDlg;
+CMessageDlg g_msgDlg;
+
+IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CLorvoPCView, CScrollView)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The area the relay picture is centred in: fixed sizes for the two small screens, else the whole screen.
+CSize PanelAreaFor(int cx, int cy) {
+    if (cx == 1024)
+        return CSize(1020, 612);
+    if (cx == 800)
+        return CSize(795, 445);
+    return CSize(cx, cy);
+}
+
+} // namespace
+
+CLorvoPCView::CLorvoPCView() {
+    CString strBrand = BuildBrandWord();
+    m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
+
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    m_szPanelArea = PanelAreaFor(screen.GetDeviceCaps(HORZRES), screen.GetDeviceCaps(VERTRES));
+
+    // The relay's built-in menu characters, shared by every view, from the font file.
+    LoadBuiltinGlyphs(g_pFontFile, strBrand);
+    std::memset(m_userGlyphs, 0, sizeof m_userGlyphs);
+
+    for (int i = 0; i < 13; ++i)
+        m_bitmaps[i].LoadBitmap(kPanelBitmaps[i]);
+
+    g_nPageWidth = kDefaultPageWidth;
+    g_nPageHeight = kDefaultPageHeight;
+    m_fZoom = 0.8f;
+    m_bGridDot = 1;
+    m_pSheetBitmap = new CBitmap;
+    m_pSheetDC = new CDC;
+    m_pPanelBitmap2 = new CBitmap;
+    m_pPanelDC = new CDC;
+    m_pPanelBitmap = new CBitmap;
+
+    m_bLargeFonts = screen.GetDeviceCaps(LOGPIXELSX) > 96 ? 1 : 0;
+
+    for (auto& row : m_analogValueGlyphs) {
+        row[0] = GlyphFromChar('0');
+        row[1] = GlyphFromChar('.');
+        row[2] = GlyphFromChar('0');
+        row[3] = GlyphFromChar('0');
+    }
+}
+
+CLorvoPCView::~CLorvoPCView() {
+    g_pLastView = nullptr;
+    auto destroy = [](CDialog*& p) {
+        if (p && p->GetSafeHwnd())
+            p->DestroyWindow();
+        delete p;
+        p = nullptr;
+    };
+    destroy(m_pSliderPanel);
+    destroy(m_pValueDlg);
+    destroy(m_pToolWnd569);
+    destroy(m_pIoStatusPanel);
+    destroy(m_pHsInputDlg);
+    delete m_pSheetBitmap;
+    delete m_pSheetDC;
+    destroy(m_pProgressDlg);
+    delete m_pPanelBitmap2;
+    delete m_pPanelDC;
+    delete m_pPanelBitmap;
+    if (m_bLinked)
+        g_link.Close();
+    destroy(m_pAnalogInDlg);
+    destroy(m_pWnd34002);
+    if (CRelayProtocol::GetLinkOwner() == static_cast<ILinkOwner*>(this))
+        CRelayProtocol::SetLinkOwner(nullptr);
+}
+
+CLorvoPCDoc* CLorvoPCView::GetDocument() const {
+    return dynamic_cast<CLorvoPCDoc*>(CScrollView::GetDocument());
+}
+
+void CLorvoPCView::OnInitialUpdate() {
+    CScrollView::OnInitialUpdate();
+    const CSize total((int)((float)m_nPagesAcross * (float)g_nPageWidth * m_fZoom),
+                      (int)((float)g_nPageHeight * (float)m_nPagesDown * m_fZoom));
+    SetScrollSizes(MM_TEXT, total);
+    // The loaded diagram becomes the first entry of the undo history.
+    ResetUndoHistory();
+    if (m_toolTip.Create(this)) {
+        m_toolTip.Activate(TRUE);
+        m_toolTip.SetTipBkColor(RGB(255, 255, 0));
+    }
+}
+
+void CLorvoPCView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (!bActivate)
+        return;
+    // The exchange works for the active project unless another one holds an open link.
+    ILinkOwner* pOwner = CRelayProtocol::GetLinkOwner();
+    if (pOwner == nullptr || !pOwner->IsLinked())
+        CRelayProtocol::SetLinkOwner(this);
+    if (CLorvoPCDoc* pDoc = GetDocument(); pDoc && pDoc->m_pModel)
+        SetStatusPane(4, pDoc->m_pModel->m_strName);
+}
+
+void CLorvoPCView::OnDraw(CDC* pDC) {
+    if (m_bKeyPad)
+        DrawPanel(pDC);
+    else
+        DrawSheet(pDC);
+    if (!m_bUploading && !m_bDownloading && m_pProgressDlg && m_pProgressDlg->GetSafeHwnd() &&
+        m_pProgressDlg->IsWindowVisible())
+        m_pProgressDlg->ShowWindow(SW_HIDE);
+}
+
+// The diagram on a white sheet. The sheet editor's painter (page frames, grid, hover texts) replaces this.
+void CLorvoPCView::DrawSheet(CDC* pDC) {
+    const CPoint scroll = GetScrollPosition();
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    pDC->SetViewportOrg(0, 0);
+    pDC->FillSolidRect(&rcClient, RGB(255, 255, 255));
+    m_commentTable.DrawAll(pDC, -1, 0, 0, scroll.x, scroll.y, m_fZoom);
+    m_linkTable.DrawAll(pDC, -1, 0, 0, m_pinTable, scroll.x, scroll.y, m_fZoom);
+    m_blockList.DrawAll(pDC, -1, 0, 0, scroll.x, scroll.y, m_fZoom);
+}
+
+// Monitoring ends: its redraw timers stop, the blocks lose their live values, the run state reads "Stop".
+// The link subsystem adds the start of monitoring and its worker.
+void CLorvoPCView::OnMonitor() {
+    if (!m_bMonitoring)
+        return;
+    KillTimer(kTimerMonitorRedraw);
+    KillTimer(kTimerMonitorRedraw2);
+    m_bMonitoring = 0;
+    for (int i = 0; i < m_blockList.Size(); ++i)
+        if (CItemBase* p = m_blockList.m_blocks[(size_t)i]) {
+            p->m_bMonitoring = 0;
+            p->m_nValue = 0;
+        }
+    CString strStop;
+    strStop.LoadString(IDS_STOP);
+    SetStatusPane(2, strStop);
+    Invalidate();
+}
+
+// The simulation ends: its timers stop, the blocks lose their values, the link poll runs again when linked.
+// The simulator adds the start of a simulation and the tool windows it restores.
+void CLorvoPCView::OnSimulator() {
+    if (!m_bSimulation)
+        return;
+    KillTimer(kTimerSimScan);
+    KillTimer(kTimerSimTimers);
+    KillTimer(kTimerSimCounters);
+    m_bSimulation = 0;
+    m_bPanelLive = 0;
+    for (int i = 0; i < m_blockList.Size(); ++i)
+        if (CItemBase* p = m_blockList.m_blocks[(size_t)i]) {
+            p->m_bSimulating = 0;
+            p->m_nValue = 0;
+            p->m_nPrevValue = 0;
+        }
+    if (m_bLinked)
+        SetTimer(kTimerLinkPoll, 400);
+    Invalidate();
+}
+
+CWnd* CLorvoPCView::GetToolWindow(ToolWindow kind) const {
+    switch (kind) {
+        case ToolWindow::SliderPanel:
+            return m_pSliderPanel;
+        case ToolWindow::SwitchPanel:
+            return m_pToolWnd569;
+        case ToolWindow::HsInput:
+            return m_pHsInputDlg;
+        case ToolWindow::IoStatus:
+            return m_pIoStatusPanel;
+        case ToolWindow::AnalogIn:
+            return m_pAnalogInDlg;
+        case ToolWindow::TempPanel:
+            return m_pWnd34002;
+        case ToolWindow::ValueDlg:
+            return m_pValueDlg;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// ILinkOwner
+
+void CLorvoPCView::StopUpload() {
+    m_bUploading = 0;
+    if (GetSafeHwnd())
+        KillTimer(kTimerUpload);
+}
+
+void CLorvoPCView::StopDownload() {
+    m_bDownloading = 0;
+    if (GetSafeHwnd())
+        KillTimer(kTimerDownload);
+}
+
+void CLorvoPCView::KillLinkPoll() {
+    if (GetSafeHwnd())
+        KillTimer(kTimerLinkPoll);
+}
+
+void CLorvoPCView::StartLinkPoll() {
+    if (GetSafeHwnd())
+        SetTimer(kTimerLinkPoll, 400);
+}
+
+void CLorvoPCView::HideProgress() {
+    if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd())
+        m_pProgressDlg->ShowWindow(SW_HIDE);
+}
+
+void CLorvoPCView::Repaint() {
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+int CLorvoPCView::GetDocStationId() {
+    CLorvoPCDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->m_nStationId : g_nStationId.load();
+}
+
+void CLorvoPCView::SetDocStationId(int nStation) {
+    if (CLorvoPCDoc* pDoc = GetDocument())
+        pDoc->m_nStationId = nStation;
+}
+
+// Data link blocks in mode 0 address the relay's neighbour by the project's station number.
+void CLorvoPCView::SyncLinkBlockStations() {
+    const int s = GetDocStationId() % 8;
+    for (int i = 0; i < m_blockList.Size(); ++i) {
+        CItemBase* p = m_blockList.m_blocks[(size_t)i];
+        if (p == nullptr || p->m_nType != 13)
+            continue;
+        if (CLink* pLink = dynamic_cast<CLink*>(p); pLink && pLink->m_nParam[0] == 0) {
+            pLink->m_nParam[5] = s;
+            pLink->m_nParam[3] = s * 8 + 1;
+        }
+    }
+}
+
+void CLorvoPCView::ShowMessage(const CString& strText) {
+    m_msgDlg.m_strText = strText;
+    m_msgDlg.DoModal();
+}
+
+BOOL CLorvoPCView::AskYesNo(const CString& strText) {
+    m_questionDlg.m_strText = strText;
+    return m_questionDlg.DoModal() == IDOK;
+}
+
+BOOL CLorvoPCView::SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) {
+    m_noticeDlg.m_bQuiet = bQuiet;
+    m_noticeDlg.m_nFirst = nFrom;
+    m_noticeDlg.m_nLast = nTo;
+    m_noticeDlg.DoModal();
+    nFound = m_noticeDlg.m_nFoundId;
+    return m_noticeDlg.m_bFound;
+}
+
+void CLorvoPCView::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* pMain = AfxGetMainWnd();
+    HWND hMain = pMain ? pMain->GetSafeHwnd() : nullptr;
+    if (hMain && ::PostMessage(hMain, message, wParam, lParam))
+        return;
+    // Nobody will receive the text: it is freed here.
+    if (message == kMsgShowText)
+        delete reinterpret_cast<CString*>(wParam);
+}
+
+void CLorvoPCView::SetStatusPane(int nPane, const CString& strText) {
+    if (CMainFrame* pFrame = GetMainFrame())
+        pFrame->SetStatusPane(nPane, strText);
+}
+
+CLorvoPCView* GetActiveFbdView() {
+    CMainFrame* pFrame = GetMainFrame();
+    if (!pFrame)
+        return nullptr;
+    CMDIChildWnd* pChild = pFrame->MDIGetActive();
+    return pChild ? dynamic_cast<CLorvoPCView*>(pChild->GetActiveView()) : nullptr;
+}
+
+} // namespace fbd

@@ -1,0 +1,189 @@
+// CLorvoPCView, the one view of an FBD project: it holds the program being edited (CFbdProgramData: blocks,
+// pins, links, comments, glyphs and the settings a project keeps) and the run-time state of editing,
+// simulation, monitoring, transfer and the panel. This file gives the object itself: its bases, members and
+// start values, construction and destruction, the painting entry and the set-up after the document has been
+// loaded, and the view's side of the relay exchange (ILinkOwner). The editing, link, simulation, panel and
+// dialog subsystems add their methods to this class; until they do, the entries they own stand in here with
+// the smallest behaviour that keeps the shell whole, each marked where it is declared.
+#pragma once
+
+#include "fbd/app/DocData.h"
+#include "fbd/app/ProgramData.h"
+#include "fbd/app/TextHelpers.h"
+
+#include "common/controls/ModelSelectDlg.h"
+#include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/QuestionDlg.h"
+#include "common/dialogs/StationScanDlg.h"
+#include "common/link/LinkOwner.h"
+#include "common/link/RelayProtocol.h"
+
+#include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/Ui.h"
+
+#include <vector>
+
+namespace fbd {
+
+class CLorvoPCDoc;
+
+// The view's floating tool windows, in the order the child frame walks them when the focus moves.
+enum class ToolWindow { SliderPanel, SwitchPanel, HsInput, IoStatus, AnalogIn, TempPanel, ValueDlg };
+inline constexpr int kFocusHiddenWindows = 6;
+
+class CLorvoPCView : public CScrollView,
+                     public CRelayProtocol,
+                     public CFbdProgramData,
+                     public ILinkOwner,
+                     public IModelSelectView {
+    DECLARE_DYNCREATE(CLorvoPCView)
+public:
+    CLorvoPCView();
+    ~CLorvoPCView() override;
+
+    CLorvoPCDoc* GetDocument() const;
+
+    // Helpers of the relay's character code and model numbering that need no view state.
+    static BYTE ModelCode(unsigned nIndex) { return BuildModelCode(nIndex); }
+    static int HexCharToValue(char c) { return fbd::HexCharToValue(c); }
+    static int GlyphFromChar(char c) { return fbd::GlyphFromChar(c); }
+
+    // ---- framework entries
+    void OnDraw(CDC* pDC) override;
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+
+    // ---- entries other subsystems fill (sheet editor, link, simulator, panel); the bodies here are the
+    // least the shell needs: painting the diagram, and switching a running mode off.
+    virtual void DrawSheet(CDC* pDC);
+    virtual void DrawPanel(CDC* pDC) {}
+    virtual void DropInvalidLinks() {}
+    virtual void ResetUndoHistory() {}
+    // Commands 32786 and 32833: called while the mode runs, they switch it off.
+    virtual void OnMonitor();
+    virtual void OnSimulator();
+    // The slider panel is about to be shown for this view (its owner view is set).
+    virtual void AttachSliderPanel() {}
+    // A floating tool window of the view, or null while it has none.
+    CWnd* GetToolWindow(ToolWindow kind) const;
+
+    // ---- ILinkOwner
+    float GetFirmwareVersion() override { return m_fFirmwareVersion; }
+    BOOL IsMonitoring() override { return m_bMonitoring; }
+    BOOL IsUploading() override { return m_bUploading; }
+    BOOL IsDownloading() override { return m_bDownloading; }
+    BOOL IsLinked() override { return m_bLinked; }
+    void SetLinked(BOOL bLinked) override { m_bLinked = bLinked ? 1 : 0; }
+    void StopUpload() override;
+    void StopDownload() override;
+    void KillLinkPoll() override;
+    void StartLinkPoll() override;
+    void SetLinkFailed() override { m_bLinkFailed = 1; }
+    void HideProgress() override;
+    void Repaint() override;
+    int GetDocStationId() override;
+    void SetDocStationId(int nStation) override;
+    void SyncLinkBlockStations() override;
+    int GetIdSearchFrom() override { return m_nIdSearchFrom; }
+    int GetIdSearchTo() override { return m_nIdSearchTo; }
+    void ShowMessage(const CString& strText) override;
+    BOOL AskYesNo(const CString& strText) override;
+    BOOL SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override;
+    void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL IsNetLink() override { return m_bNetLink; }
+    void SetNetLink(BOOL bNetLink) override { m_bNetLink = bNetLink ? 1 : 0; }
+    void SetStatusPane(int nPane, const CString& strText) override;
+
+    // ---- IModelSelectView
+    BOOL IsMonitoring() const override { return m_bMonitoring; }
+    BOOL IsSimulating() const override { return m_bSimulation; }
+    void ToggleMonitor() override { OnMonitor(); }
+    void ToggleSimulation() override { OnSimulator(); }
+    CWnd* GetTimerWindow() override { return this; }
+
+    // ---- dialogs held by value (no parent; their windows come with the commands that use them)
+    CQuestionDlg m_questionDlg;
+    CYesNoCancelDlg m_yesNoCancelDlg;
+    CMessageDlg m_msgDlg;
+    CStationScanDlg m_noticeDlg; // station search after a failed exchange
+
+    // ---- owned objects; the tool windows are created by the subsystems that own them (null until then)
+    CDialog* m_pSliderPanel = nullptr;
+    CDialog* m_pValueDlg = nullptr;
+    CDialog* m_pToolWnd569 = nullptr; // switch panel
+    CDialog* m_pIoStatusPanel = nullptr;
+    CDialog* m_pHsInputDlg = nullptr;
+    CDialog* m_pAnalogInDlg = nullptr;
+    CDialog* m_pProgressDlg = nullptr;
+    CDialog* m_pWnd34002 = nullptr; // temperature input panel
+    CDC* m_pSheetDC = nullptr;
+    CBitmap* m_pSheetBitmap = nullptr;
+    CDC* m_pPanelDC = nullptr;
+    CBitmap* m_pPanelBitmap = nullptr;
+    CBitmap* m_pPanelBitmap2 = nullptr;
+    CBitmap m_bitmaps[13]; // pieces of the relay picture (empty when the library lacks one)
+    CToolTipCtrl m_toolTip;
+
+    // ---- run-time state with its start values
+    int m_nBrandSetting = 0;
+    CSize m_szPanelArea;
+    int m_bSliderPanelShown = 1;
+    int m_bAnalogInDlgShown = 1;
+    int m_bHsInputDlgShown = 1;
+    int m_bIoPanelShown = 1;
+    int m_bTempPanelShown = 1;
+    int m_hiddenByFocus[kFocusHiddenWindows] = {};
+    float m_fFirmwareVersion = 3.0f;
+    int m_nSetupOption = 1;
+    int m_bScreenOutput = 1;
+    int m_nPanelEditMode = -1;
+    int m_keypadEditState[4] = {8, 1, -1, 1};
+    int m_bGridDot = 1;
+    CPoint m_ptSheetPress{-1, -1};
+    int m_sheetDragIndex[2] = {-1, -1};
+    int m_bLargeFonts = 0;
+    int m_nLcdPrintPages = 2;
+    int m_nPanelLevel = 1;
+    int m_nPanelHotKey = -1;
+    int m_analogValueGlyphs[4][4] = {};
+    int m_nAnalogCtlHit = -1;
+    int m_nCurHmi = 1;
+    int m_nPrintOptions[4] = {1, 1, 1, 1};
+    int m_nPrintPaperChoice = 1;
+    int m_nPaperSize = 0;
+    int m_nShiftStep = 1;
+    CString m_strModuleBrand;
+    int m_bLinkFailed = 0;
+    int m_bNetLink = 0;
+    int m_nIdSearchFrom = 0;
+    int m_nIdSearchTo = 99;
+
+    // ---- the sheet editor's state (the editor brings its own when it joins the view)
+    int m_bSimulation = 0;
+    int m_bMonitoring = 0;
+    int m_bKeyPad = 0;
+    int m_bUploading = 0;
+    int m_bDownloading = 0;
+    int m_bLinked = 0;
+    float m_fZoom = 0.8f;
+    int m_nCurTool = 0;
+    int m_nToolPhase = -1;
+    int m_nWireState[3] = {0, 1, 0};
+    int m_nHoverItem = -1;
+    int m_nSelBlocks = 0;
+    std::vector<int> m_selBlocks; // indexes into m_blockList of the selected blocks, in selection order
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+// The view File New recorded (null when none); reset by the destruction of any view.
+extern CLorvoPCView* g_pLastView;
+// The shared question and message dialogs of the view's source, used by commands of the link and panel.
+extern CQuestionDlg g_questionDlg;
+extern CMessageDlg g_msgDlg;
+
+// The main frame's active project view, or null.
+CLorvoPCView* GetActiveFbdView();
+
+} // namespace fbd

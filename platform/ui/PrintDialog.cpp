@@ -1,0 +1,186 @@
+// The print and print set-up dialogs as windows of the layer. Set-up chooses paper, orientation and the PDF
+// file; print chooses the PDF file and the page range. They write into the CPrintDialog's data (the DEVMODE,
+// the flags and pages, m_strOutputPath); CPrintDialog::DoModal applies it as it does a hook's answer.
+#include "platform/gdi/Printer.h"
+#include "platform/os/MemoryMap.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct PaperChoice {
+    short code;
+    const char* name;
+};
+constexpr PaperChoice kPapers[] = {{DMPAPER_A4, "A4"}, {DMPAPER_LETTER, "Letter"}, {DMPAPER_A3, "A3"}};
+
+void AddControl(platform::DialogTemplate& t, const char* cls, int id, const std::string& text, int x, int y,
+                int cx, int cy, DWORD style) {
+    platform::DialogControl c;
+    c.className = cls;
+    c.id = id;
+    c.text = text;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.style = WS_CHILD | WS_VISIBLE | style;
+    t.controls.push_back(c);
+}
+
+platform::DialogTemplate MakeTemplate(bool setup) {
+    platform::DialogTemplate t;
+    t.caption = setup ? "Print Setup" : "Print";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.cx = 360;
+    t.cy = setup ? 210 : 200;
+    AddControl(t, "Static", -1, "Printer:", 10, 12, 70, 14, SS_LEFT);
+    AddControl(t, "Static", platform::kPrintPrinterName, platform::kPdfPrinterDevice, 85, 12, 265, 14,
+               SS_LEFT);
+    int y = 40;
+    if (setup) {
+        AddControl(t, "Static", -1, "Paper size:", 10, y + 3, 70, 14, SS_LEFT);
+        AddControl(t, "ComboBox", platform::kPrintPaperSize, "", 85, y, 160, 120,
+                   CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
+        AddControl(t, "Button", -1, "Orientation", 10, 68, 340, 48, BS_GROUPBOX);
+        AddControl(t, "Button", platform::kPrintPortrait, "P&ortrait", 25, 88, 100, 16,
+                   BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP);
+        AddControl(t, "Button", platform::kPrintLandscape, "&Landscape", 140, 88, 100, 16,
+                   BS_AUTORADIOBUTTON);
+        y = 125;
+    }
+    AddControl(t, "Static", -1, "Output file:", 10, y + 3, 70, 14, SS_LEFT);
+    AddControl(t, "Edit", platform::kPrintOutputFile, "", 85, y, 265, 20,
+               WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP);
+    if (!setup) {
+        AddControl(t, "Button", -1, "Print range", 10, 68, 340, 70, BS_GROUPBOX);
+        AddControl(t, "Button", platform::kPrintRangeAll, "&All", 25, 88, 100, 16,
+                   BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP);
+        AddControl(t, "Button", platform::kPrintRangePages, "Pa&ges", 25, 110, 60, 16, BS_AUTORADIOBUTTON);
+        AddControl(t, "Static", -1, "&from:", 90, 112, 30, 14, SS_LEFT);
+        AddControl(t, "Edit", platform::kPrintFromPage, "", 122, 108, 50, 20,
+                   WS_BORDER | WS_TABSTOP | ES_NUMBER | WS_GROUP);
+        AddControl(t, "Static", -1, "&to:", 182, 112, 20, 14, SS_LEFT);
+        AddControl(t, "Edit", platform::kPrintToPage, "", 205, 108, 50, 20,
+                   WS_BORDER | WS_TABSTOP | ES_NUMBER);
+    }
+    int by = t.cy - 40;
+    AddControl(t, "Button", IDOK, "OK", 190, by, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
+    AddControl(t, "Button", IDCANCEL, "Cancel", 275, by, 75, 23, BS_PUSHBUTTON | WS_TABSTOP);
+    return t;
+}
+
+// Reads a page number: digits only, at most five of them.
+bool ParsePage(const CString& text, unsigned& page) {
+    CString s = text;
+    s.Trim();
+    if (s.IsEmpty() || s.GetLength() > 5)
+        return false;
+    for (int i = 0; i < s.GetLength(); ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    page = static_cast<unsigned>(std::atoi(s));
+    return true;
+}
+
+class CPrintWindowDialog : public CDialog {
+public:
+    explicit CPrintWindowDialog(CPrintDialog& target) : m_target(target) {}
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        PRINTDLG& pd = m_target.m_pd;
+        platform::PrinterSettings s = platform::GetPrinterSettings();
+        if (pd.hDevMode)
+            if (auto* dm = (DEVMODE*)GlobalLock(pd.hDevMode)) {
+                s = platform::ApplyDevMode(s, dm);
+                GlobalUnlock(pd.hDevMode);
+            }
+        CString output =
+            m_target.m_strOutputPath.IsEmpty() ? CString(s.outputPath.c_str()) : m_target.m_strOutputPath;
+        SetDlgItemText(platform::kPrintOutputFile, output);
+        if (m_target.m_bPrintSetupOnly) {
+            CWnd* combo = GetDlgItem(platform::kPrintPaperSize);
+            int select = 0;
+            for (size_t i = 0; i < std::size(kPapers); ++i) {
+                combo->SendMessage(CB_ADDSTRING, 0, (LPARAM)kPapers[i].name);
+                if (kPapers[i].code == s.paperSize)
+                    select = static_cast<int>(i);
+            }
+            combo->SendMessage(CB_SETCURSEL, select);
+            CheckRadioButton(platform::kPrintPortrait, platform::kPrintLandscape,
+                             s.orientation == DMORIENT_LANDSCAPE ? platform::kPrintLandscape
+                                                                 : platform::kPrintPortrait);
+        } else {
+            bool pages = (pd.Flags & PD_PAGENUMS) != 0;
+            CheckRadioButton(platform::kPrintRangeAll, platform::kPrintRangePages,
+                             pages ? platform::kPrintRangePages : platform::kPrintRangeAll);
+            CString from, to;
+            from.Format("%u", (unsigned)std::max<WORD>(pd.nFromPage, pd.nMinPage));
+            to.Format("%u", (unsigned)(pd.nToPage ? pd.nToPage : pd.nMaxPage));
+            SetDlgItemText(platform::kPrintFromPage, from);
+            SetDlgItemText(platform::kPrintToPage, to);
+            if (pd.Flags & PD_NOPAGENUMS)
+                for (int id : {platform::kPrintRangePages, platform::kPrintFromPage, platform::kPrintToPage})
+                    GetDlgItem(id)->EnableWindow(FALSE);
+        }
+        return TRUE;
+    }
+
+    void OnOK() override {
+        PRINTDLG& pd = m_target.m_pd;
+        CString output;
+        GetDlgItemText(platform::kPrintOutputFile, output);
+        output.Trim();
+        if (m_target.m_bPrintSetupOnly) {
+            int sel = (int)GetDlgItem(platform::kPrintPaperSize)->SendMessage(CB_GETCURSEL);
+            short paper = (sel >= 0 && sel < (int)std::size(kPapers)) ? kPapers[sel].code : DMPAPER_A4;
+            short orient =
+                IsDlgButtonChecked(platform::kPrintLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            if (pd.hDevMode)
+                if (auto* dm = (DEVMODE*)GlobalLock(pd.hDevMode)) {
+                    dm->dmPaperSize = paper;
+                    dm->dmOrientation = orient;
+                    GlobalUnlock(pd.hDevMode);
+                }
+        } else if (IsDlgButtonChecked(platform::kPrintRangePages)) {
+            CString fromText, toText;
+            GetDlgItemText(platform::kPrintFromPage, fromText);
+            GetDlgItemText(platform::kPrintToPage, toText);
+            unsigned from = 0, to = 0;
+            unsigned lo = std::max<unsigned>(1, pd.nMinPage), hi = pd.nMaxPage ? pd.nMaxPage : 0xFFFF;
+            if (!ParsePage(fromText, from) || !ParsePage(toText, to) || from < lo || to > hi || from > to) {
+                CString why;
+                why.Format("Enter a page range between %u and %u.", lo, hi);
+                AfxMessageBox(why, MB_ICONEXCLAMATION);
+                GotoDlgCtrl(GetDlgItem(platform::kPrintFromPage));
+                return;
+            }
+            pd.Flags = (pd.Flags & ~(PD_SELECTION)) | PD_PAGENUMS;
+            pd.nFromPage = (WORD)from;
+            pd.nToPage = (WORD)to;
+        } else {
+            pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
+        }
+        m_target.m_strOutputPath = output;
+        EndDialog(IDOK);
+    }
+
+private:
+    CPrintDialog& m_target;
+};
+
+} // namespace
+
+INT_PTR platform::RunPrintDialogWindow(CPrintDialog& dialog) {
+    if (!dialog.m_pd.hDevMode)
+        if (CWinApp* app = AfxGetApp())
+            app->GetPrinterDeviceDefaults(&dialog.m_pd);
+    CPrintWindowDialog dlg(dialog);
+    dlg.InitModalIndirect(MakeTemplate(dialog.m_bPrintSetupOnly), dialog.m_pParentWnd);
+    dlg.SetHelpID(dialog.m_bPrintSetupOnly ? kPrintSetupDialogTemplateId : kPrintDialogTemplateId);
+    return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+}

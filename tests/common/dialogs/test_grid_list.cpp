@@ -1,0 +1,178 @@
+// The grid list and its cell editor: which cells open an editor, the keyboard moves between cells, Esc and
+// the other ways an edit ends, the emptied-cell message, the row and column under a point, and the truth
+// table's rule that a cell takes only '0' and '1'.
+#include "DialogTestSupport.h"
+
+#include "common/dialogs/GridListCtrl.h"
+
+#include "platform/testing/Input.h"
+
+using platform::test::MakeControl;
+
+namespace {
+
+constexpr UINT kHostDlg = 9200;
+constexpr int kList = 1100;
+
+class CGridHost : public CDialog {
+public:
+    explicit CGridHost(EditorBuild build) : CDialog(kHostDlg), m_list(build) {}
+    CGridListCtrl m_list;
+    std::vector<std::pair<int, int>> m_emptied;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kList, m_list); }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        const char* heads[] = {"#", "In", "A", "B", "Narrow"};
+        const int widths[] = {30, 40, 40, 40, 3};
+        for (int c = 0; c < 5; ++c)
+            m_list.InsertColumn(c, heads[c], LVCFMT_LEFT, widths[c]);
+        for (int r = 0; r < 4; ++r) {
+            CString s;
+            s.Format("%d", r);
+            m_list.InsertItem(r, s);
+            m_list.SetItemText(r, 1, "x");
+            m_list.SetItemText(r, 2, "0");
+            m_list.SetItemText(r, 3, "1");
+        }
+        return TRUE;
+    }
+    afx_msg LRESULT OnEmptied(WPARAM w, LPARAM l) {
+        m_emptied.emplace_back((int)w, (int)l);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGridHost, CDialog)
+ON_MESSAGE(CGridListCtrl::kMsgCellEmptied, OnEmptied)
+END_MESSAGE_MAP()
+
+class GridListTest : public DialogTest, public ::testing::WithParamInterface<EditorBuild> {
+protected:
+    platform::test::TestResources res{env.Folder()};
+    std::unique_ptr<CGridHost> host;
+
+    void SetUp() override {
+        DialogTest::SetUp();
+        platform::DialogTemplate t;
+        t.caption = "Truth table";
+        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        t.cx = 260;
+        t.cy = 200;
+        t.controls = {
+            MakeControl("SysListView32", kList, "", 10, 10, 240, 140, LVS_REPORT | WS_BORDER | WS_TABSTOP),
+            MakeControl("Button", IDOK, "OK", 175, 165, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        };
+        res.Dialog(kHostDlg, t);
+        ASSERT_TRUE(res.Install());
+        AfxSetResourceHandle(m_hLibrary);
+        host = std::make_unique<CGridHost>(GetParam());
+        ASSERT_TRUE(host->Create(kHostDlg));
+        host->ShowWindow(SW_SHOW);
+        env.Pump();
+    }
+    void TearDown() override {
+        host->DestroyWindow();
+        env.Pump();
+        host.reset();
+        DialogTest::TearDown();
+    }
+    CGridListCtrl& List() { return host->m_list; }
+    // The editor that has the focus, or null.
+    CGridCellEdit* Editor() { return dynamic_cast<CGridCellEdit*>(CWnd::GetFocus()); }
+};
+
+} // namespace
+
+TEST_P(GridListTest, OnlyCellsFromColumnTwoOnOpenAnEditor) {
+    EXPECT_EQ(List().EditSubItem(0, 0), nullptr);
+    EXPECT_EQ(List().EditSubItem(0, 1), nullptr);
+    EXPECT_EQ(List().EditSubItem(0, 4), nullptr) << "narrower than 5 pixels";
+    EXPECT_EQ(List().EditSubItem(0, 5), nullptr) << "beyond the header";
+    EXPECT_EQ(List().EditSubItem(9, 2), nullptr) << "no such row";
+    CGridCellEdit* pEdit = List().EditSubItem(1, 3);
+    ASSERT_NE(pEdit, nullptr);
+    env.Pump();
+    EXPECT_EQ(Editor(), pEdit);
+    CString s;
+    pEdit->GetWindowText(s);
+    EXPECT_EQ(s, "1");
+    EXPECT_EQ(List().GetColumnCount(), 5);
+}
+
+TEST_P(GridListTest, KeysMoveBetweenRowsAndEnterStoresTheText) {
+    ASSERT_NE(List().EditSubItem(1, 2), nullptr);
+    env.Pump();
+    platform::test::Type("1");
+    platform::test::PressKey(VK_UP);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->m_nItem, 0);
+    EXPECT_EQ(List().GetItemText(1, 2), "1") << "leaving the cell stored its text";
+    platform::test::PressKey(VK_UP);
+    EXPECT_EQ(Editor()->m_nItem, 0) << "nothing above row 0";
+    platform::test::PressKey(VK_END, platform::test::kCtrl);
+    EXPECT_EQ(Editor()->m_nItem, 3);
+    platform::test::PressKey(VK_DOWN);
+    EXPECT_EQ(Editor()->m_nItem, 3) << "nothing below the last row";
+    // Tab from column 2 asks for the next row's column 0, which is refused; Shift+Tab to column 1 too.
+    platform::test::PressKey(VK_TAB);
+    EXPECT_EQ(Editor()->m_nColumn, 2);
+    platform::test::PressKey(VK_TAB, platform::test::kShift);
+    EXPECT_EQ(Editor()->m_nColumn, 2);
+    platform::test::Type("0");
+    platform::test::PressKey(VK_RETURN);
+    EXPECT_EQ(List().GetItemText(3, 2), "0");
+    ASSERT_NE(Editor(), nullptr) << "Enter stores and the editor stays open";
+}
+
+TEST_P(GridListTest, EscLeavesTheCellAsItWas) {
+    ASSERT_NE(List().EditSubItem(2, 3), nullptr);
+    env.Pump();
+    platform::test::Type("0");
+    platform::test::PressKey(VK_ESCAPE);
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(CWnd::GetFocus(), &List());
+    EXPECT_EQ(List().GetItemText(2, 3), "1");
+}
+
+TEST_P(GridListTest, AnEmptiedCellIsStoredAndReported) {
+    ASSERT_NE(List().EditSubItem(2, 2), nullptr);
+    env.Pump();
+    platform::test::PressKey(VK_DELETE);
+    List().SetFocus();
+    env.Pump();
+    EXPECT_EQ(List().GetItemText(2, 2), "");
+    ASSERT_EQ(host->m_emptied.size(), 1u);
+    EXPECT_EQ(host->m_emptied[0], std::make_pair(2, 2));
+}
+
+TEST_P(GridListTest, TheTruthTableTakesOnlyZeroAndOne) {
+    ASSERT_NE(List().EditSubItem(0, 2), nullptr);
+    env.Pump();
+    platform::test::Type("1a2");
+    platform::test::PressKey(VK_BACK);
+    platform::test::Type("0");
+    platform::test::PressKey(VK_RETURN);
+    if (GetParam() == EditorBuild::Fbd)
+        EXPECT_EQ(List().GetItemText(0, 2), "10");
+    else
+        EXPECT_EQ(List().GetItemText(0, 2), "1a0");
+}
+
+TEST_P(GridListTest, HitTestFindsRowAndColumn) {
+    CRect rcRow;
+    List().GetItemRect(2, &rcRow, LVIR_BOUNDS);
+    int nColumn = -1;
+    // Column 3 spans 110..150 from the row's left edge.
+    EXPECT_EQ(List().HitTestEx(CPoint(rcRow.left + 120, rcRow.CenterPoint().y), &nColumn), 2);
+    EXPECT_EQ(nColumn, 3);
+    EXPECT_EQ(List().HitTestEx(CPoint(rcRow.left + 5, rcRow.CenterPoint().y), &nColumn), 2);
+    EXPECT_EQ(nColumn, 0);
+    EXPECT_EQ(List().HitTestEx(CPoint(5, 500), &nColumn), -1);
+    EXPECT_EQ(nColumn, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, GridListTest, ::testing::Values(EditorBuild::Fbd, EditorBuild::Lad),
+                         [](const auto& info) { return info.param == EditorBuild::Fbd ? "Fbd" : "Lad"; });

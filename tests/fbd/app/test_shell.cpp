@@ -1,0 +1,573 @@
+// QuarnFBD's real start-up, frames and document, headless: the main frame with its bars and panes, File New
+// through the model dialog, Save As and reopening through the document, the save question on Close, refused
+// project files, the hand-over file, the messages the relay code posts, and the questions before closing.
+#include "AppTestSupport.h"
+#include "FreeWatch.h"
+#include "ShellTestSupport.h"
+
+#include "fbd/app/AppShell.h"
+#include "fbd/app/shell/ChildFrame.h"
+
+#include "platform/os/Help.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/ui/DockSite.h"
+
+#include <algorithm>
+
+namespace fbd::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool BarVisible(const CControlBar& bar) {
+    return bar.GetSafeHwnd() && (bar.GetStyle() & WS_VISIBLE);
+}
+
+TEST_F(ShellTest, StartsWithItsSevenToolbarsAndSevenPanes) {
+    ASSERT_TRUE(Start());
+    CMainFrame* pFrame = Frame();
+    ASSERT_NE(pFrame, nullptr);
+    CString strTitle;
+    pFrame->GetWindowText(strTitle);
+    EXPECT_EQ(strTitle, "Zeph FBD Version:1.7");
+    ASSERT_NE(pFrame->GetMenu(), nullptr) << "menu 128 of no project";
+    EXPECT_EQ(pFrame->GetMenu()->GetMenuItemCount(), 3);
+    for (const CToolBar* pBar : {&pFrame->m_wndToolBar131, &pFrame->m_wndToolBar634, &pFrame->m_wndToolBar133,
+                                 &pFrame->m_wndConstPalette, &pFrame->m_wndToolBar128,
+                                 &pFrame->m_wndLogicPalette, &pFrame->m_wndFuncPalette})
+        EXPECT_NE(pBar->GetSafeHwnd(), nullptr);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(pFrame->m_wndStatusBar.GetItemID(i), kStatusIndicators[i]);
+    EXPECT_EQ(pFrame->m_wndStatusBar.GetPaneText(0), "Noen.gfb       ");
+    // Without a project only the bar of "no project" shows.
+    EXPECT_TRUE(BarVisible(pFrame->m_wndToolBar128));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar131));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar634));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar133));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndStatusBar));
+    EXPECT_TRUE(pFrame->IsZoomed()) << "shown maximised";
+    EXPECT_TRUE(Docs().empty()) << "no document at start";
+    EXPECT_EQ(g_strAppDir, CString(QUARN_BIN_DIR));
+    EXPECT_NE(g_pFontFile, nullptr);
+    EXPECT_EQ(g_strBrand, "D");
+}
+
+TEST_F(ShellTest, FileNewAsksForTheModelAndShowsItInPaneFour) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(3);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(env.Respond().DialogCount(kModelDialog), 1);
+    EXPECT_EQ(pDoc->m_nModelIndex, 3);
+    EXPECT_EQ(pDoc->m_nModelCode, 0x04) << "DRAVIK model 3";
+    ASSERT_NE(pDoc->m_pModel, nullptr);
+    const CString strModel = pDoc->m_pModel->m_strName;
+    EXPECT_FALSE(strModel.IsEmpty());
+    EXPECT_EQ(pDoc->m_pOperandPool->FreeCount(OperandKind::Input), pDoc->m_pModel->m_nInput);
+    EXPECT_EQ(pDoc->m_bUntitled, 1);
+    CMainFrame* pFrame = Frame();
+    EXPECT_EQ(pFrame->m_wndStatusBar.GetPaneText(4), " Model:" + strModel);
+    // The bars of an active project.
+    EXPECT_TRUE(BarVisible(pFrame->m_wndToolBar131));
+    EXPECT_TRUE(BarVisible(pFrame->m_wndToolBar634));
+    EXPECT_TRUE(BarVisible(pFrame->m_wndToolBar133));
+    EXPECT_TRUE(BarVisible(pFrame->m_wndStatusBar));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar128));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
+    // The view: start values of a new view, its frame maximised.
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetDocument(), pDoc);
+    EXPECT_FLOAT_EQ(pView->m_fZoom, 0.8f);
+    EXPECT_EQ(pView->m_nBrandSetting, 1);
+    EXPECT_EQ(pView->m_szPanelArea, CSize(1020, 612)) << "a 1024-pixel screen";
+    EXPECT_TRUE(pView->GetParentFrame()->IsZoomed());
+    EXPECT_EQ(CRelayProtocol::GetLinkOwner(), static_cast<ILinkOwner*>(pView));
+    // The sheet of a new project is one page at zoom 0.8.
+    EXPECT_EQ(pView->GetTotalSize(), CSize(872, 544));
+    platform::test::SaveSnapshot(pFrame->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-new-project.png");
+}
+
+TEST_F(ShellTest, CancellingTheModelDialogMakesNoProject) {
+    ASSERT_TRUE(Start());
+    env.Respond().Expect(kModelDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_FILE_NEW_FBD);
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_TRUE(BarVisible(Frame()->m_wndToolBar128));
+    EXPECT_FALSE(BarVisible(Frame()->m_wndToolBar131));
+}
+
+TEST_F(ShellTest, FileNewGivesBackExactlyTheTimersItStopped) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    pView->m_bMonitoring = 1;
+    pView->SetTimer(kTimerLinkPoll, 400);
+    pView->SetTimer(kTimerMonitorRedraw, 800);
+    pView->SetTimer(kTimerMonitorRedraw2, 4000);
+    std::vector<UINT> armedDuringDialog;
+    env.Respond().Expect(kModelDialog, [&](DialogDriver& d) {
+        for (const auto& t : platform::GetTimers())
+            if (t.hwnd == pView->GetSafeHwnd())
+                armedDuringDialog.push_back((UINT)t.id);
+        d.Cancel();
+    });
+    Command(ID_FILE_NEW_FBD);
+    EXPECT_TRUE(armedDuringDialog.empty()) << "the monitor timers stop while the dialog asks";
+    std::vector<UINT> armed;
+    for (const auto& t : platform::GetTimers())
+        if (t.hwnd == pView->GetSafeHwnd())
+            armed.push_back((UINT)t.id);
+    std::sort(armed.begin(), armed.end());
+    EXPECT_EQ(armed, (std::vector<UINT>{kTimerLinkPoll, kTimerMonitorRedraw, kTimerMonitorRedraw2}))
+        << "a cancelled New leaves monitoring as it was";
+    pView->KillTimer(kTimerLinkPoll);
+    pView->KillTimer(kTimerMonitorRedraw);
+    pView->KillTimer(kTimerMonitorRedraw2);
+}
+
+TEST_F(ShellTest, SaveAsAndReopenKeepTheWholeProject) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(5);
+    ASSERT_NE(pDoc, nullptr);
+    CLorvoPCView* pView = ActiveView();
+    BuildEveryKindDiagram(*pView);
+    // Drawing settles what the blocks and comments compute for the screen (boxes, pages, shown values); the
+    // reopened project is drawn too before the two are compared.
+    pView->Invalidate();
+    pView->UpdateWindow();
+    env.Pump();
+    pDoc->m_nStationId = 17;
+    pDoc->SetModifiedFlag();
+    const std::string path = env.Folder() + "/plant.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(pDoc->m_bUntitled, 0);
+    EXPECT_EQ(pDoc->GetPathName(), CString(path.c_str()));
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "plant.gfb");
+    EXPECT_EQ((*app->m_pRecentFileList)[0], CString(path.c_str()));
+    const std::string saved = ReadAll(path);
+    ASSERT_GT(saved.size(), 1000u);
+
+    // Close it (no question: it is saved) and open it again through File Open.
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(Docs().empty());
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    CLorvoPCDoc* pOpened = Docs()[0];
+    pOpened->FirstView()->UpdateWindow();
+    env.Pump();
+    EXPECT_EQ(pOpened->m_nModelIndex, 5);
+    EXPECT_EQ(pOpened->m_nStationId, 17);
+    EXPECT_EQ(pOpened->m_bUntitled, 0);
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "plant.gfb");
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(4), " Model:" + pOpened->m_pModel->m_strName);
+    // The reopened project writes the very same bytes.
+    EXPECT_EQ(SaveToBytes(*pOpened, *pOpened->FirstView()), saved);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-reopened-project.png");
+
+    // Opening it again only brings its window forward.
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(Docs().size(), 1u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(ShellTest, SaveOfANamedProjectWritesWithoutADialog) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    const std::string path = env.Folder() + "/first.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(pDoc->m_bUntitled, 0);
+    const auto firstWrite = std::filesystem::last_write_time(path);
+    ActiveView()->m_strTitleBlock[0] = "Pump station";
+    pDoc->SetModifiedFlag();
+    Command(ID_FILE_SAVE); // no file dialog is expected: an unexpected one would fail the test
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_NE(ReadAll(path).find("Pump station"), std::string::npos);
+    (void)firstWrite;
+}
+
+TEST_F(ShellTest, SaveAndSaveAsAreGreyedWhileTheViewSimulatesOrMonitors) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    EXPECT_TRUE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
+    pView->m_bSimulation = 1;
+    EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
+    EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE_AS).enabled);
+    pView->m_bSimulation = 0;
+    pView->m_bMonitoring = 1;
+    EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
+    pView->m_bMonitoring = 0;
+}
+
+TEST_F(ShellTest, UserGlyphsTheFileCannotHoldAreNamedAfterTheSave) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    CLorvoPCView* pView = ActiveView();
+    pView->m_userGlyphs[44 * kGlyphBytes + 3] = 0x18; // glyph 45
+    pView->m_userGlyphs[59 * kGlyphBytes] = 0x80;     // glyph 60
+    pDoc->SetModifiedFlag();
+    CString strShown;
+    env.Respond().ExpectFileDialog(CString((env.Folder() + "/glyphs.gfb").c_str()));
+    env.Respond().Expect(776, [&](DialogDriver& d) {
+        strShown = ((CMessageDlg*)d.Dialog())->m_strText;
+        d.Click(IDCANCEL);
+    });
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(strShown, UnstorableGlyphsMessage({45, 60}));
+    EXPECT_NE(strShown.Find("45, 60"), -1);
+    EXPECT_FALSE(pDoc->IsModified()) << "the save itself went through";
+}
+
+TEST_F(ShellTest, YesThenACancelledSaveDialogKeepsTheProjectOpen) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->SetModifiedFlag();
+    // Yes, then Cancel in the save dialog: nothing written, nothing closed.
+    env.Respond().Expect(778, [](DialogDriver& d) { d.Click(IDOK); });
+    env.Respond().ExpectFileDialog(std::nullopt);
+    Command(ID_FILE_CLOSE);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_TRUE(Docs()[0]->IsModified());
+    // Cancel keeps it too; No closes it unsaved.
+    env.Respond().Expect(778, [](DialogDriver& d) { d.Click(IDCANCEL); });
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(Docs().size(), 1u);
+    env.Respond().Expect(778, [](DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_TRUE(BarVisible(Frame()->m_wndToolBar128)) << "the bar of no project is back";
+    EXPECT_FALSE(BarVisible(Frame()->m_wndStatusBar));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(ShellTest, YesSavesAndThenCloses) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->SetModifiedFlag();
+    const std::string path = env.Folder() + "/closing.gfb";
+    env.Respond().Expect(778, [](DialogDriver& d) { d.Press(VK_RETURN); });
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(ShellTest, RefusedProjectFilesLeaveTheOpenProjectAsItWas) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(2);
+    ASSERT_NE(pDoc, nullptr);
+    CLorvoPCView* pView = ActiveView();
+    pView->m_strTitleBlock[1] = "kept";
+    const std::string damaged = env.Folder() + "/damaged.gfb";
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << Bytes().str("DRAVIK Ver:3.6").dw(0).dw(1).dw(0).dw(0).dw(0).dw(2).dw(1).dw(1).dw(0).s;
+        out << std::string(100, '\x7f');
+    }
+    const std::string foreign = env.Folder() + "/foreign.gfb";
+    {
+        // A DRAVIK project of model 30 (code 70): this build's index table does not find it.
+        std::ofstream out(foreign, std::ios::binary);
+        out << Bytes().str("DRAVIK Ver:3.6").dw(0).dw(1).dw(0).dw(0).dw(0).dw(30).dw(1).dw(1).dw(0).s;
+    }
+    const std::string empty = env.Folder() + "/empty.gfb";
+    std::ofstream(empty).close();
+    const std::string wrongKind = env.Folder() + "/notes.txt";
+    std::ofstream(wrongKind) << "text";
+
+    std::vector<CString> shown;
+    env.Respond().OnDialog(776, [&](DialogDriver& d) {
+        shown.push_back(((CMessageDlg*)d.Dialog())->m_strText + "|" + d.Caption());
+        d.Click(IDCANCEL);
+    });
+    env.Respond().ExpectMessageBox("Zeph type error!", IDOK);
+    for (const std::string& path : {damaged, foreign, empty, wrongKind}) {
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_OPEN);
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(Docs().size(), 1u) << "no window for a refused file";
+    EXPECT_EQ(Docs()[0], pDoc);
+    EXPECT_EQ(pView->m_strTitleBlock[1], "kept");
+    EXPECT_EQ(pDoc->m_nModelIndex, 2);
+    const CString strDamaged = ProjectReadMessage(ProjectReadStatus::Damaged);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], strDamaged + "|Message");
+    EXPECT_EQ(shown[1], strDamaged + "|Message") << "an empty file holds no project";
+    EXPECT_EQ(shown[2], "Can Not Open This Kind of File!|Message");
+}
+
+TEST_F(ShellTest, HandOverOneOpensThatProjectAndTheFileIsGone) {
+    // A project to hand over, written by a first run of the program.
+    const std::string path = env.Folder() + "/handed over.gfb";
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(4), nullptr);
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_SAVE_AS);
+        Stop();
+    }
+    WriteHandOver("1\n" + path + "\n");
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(std::filesystem::exists(HandOverPath()));
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs()[0]->GetPathName(), CString(path.c_str()));
+    EXPECT_EQ(Docs()[0]->m_nModelIndex, 4);
+    EXPECT_EQ(env.Respond().DialogCount(kModelDialog), 1) << "only the first run's New asked";
+}
+
+TEST_F(ShellTest, HandOverZeroRunsFileNew) {
+    WriteHandOver("0\r\n");
+    ExpectModelChoice(1);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(std::filesystem::exists(HandOverPath()));
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs()[0]->m_nModelIndex, 1);
+    EXPECT_EQ(Docs()[0]->m_bUntitled, 1);
+}
+
+TEST_F(ShellTest, HandOverWithoutAPathOrWithAWrongOneOpensNothing) {
+    WriteHandOver("1\n");
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(std::filesystem::exists(HandOverPath()));
+    EXPECT_TRUE(Docs().empty());
+    Stop();
+    WriteHandOver("1\n" + env.Folder() + "/plan.doc\n");
+    CString strShown;
+    env.Respond().Expect(776, [&](DialogDriver& d) {
+        strShown = ((CMessageDlg*)d.Dialog())->m_strText;
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(std::filesystem::exists(HandOverPath()));
+    EXPECT_TRUE(Docs().empty());
+    EXPECT_EQ(strShown, "Can Not Open This Kind of File!");
+}
+
+TEST_F(ShellTest, AFileNamedWithTheShellsSwitchIsOpenedAndWithoutItNot) {
+    const std::string path = env.Folder() + "/shell.gfb";
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    Stop();
+    ASSERT_TRUE(Start({CString(path.c_str())}));
+    EXPECT_TRUE(Docs().empty());
+    Stop();
+    ASSERT_TRUE(Start({"/dde", CString(path.c_str())}));
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs()[0]->GetPathName(), CString(path.c_str()));
+}
+
+TEST_F(ShellTest, TheDesktopEntryIsWrittenAtStart) {
+    ASSERT_TRUE(Start());
+    const platform::DocumentTypeRegistration r = FbdDocumentRegistration(platform::GetProgramPath());
+    const std::string entry = ReadAll(platform::DesktopEntryPath(r));
+    EXPECT_NE(entry.find("QuarnFBD"), std::string::npos);
+    EXPECT_NE(entry.find("%f"), std::string::npos);
+}
+
+TEST_F(ShellTest, PostedTextsAreShownOnceAtATimeAndAlwaysFreed) {
+    ASSERT_TRUE(Start());
+    auto* pFirst = new CString("Communication Error!!!");
+    auto* pSecond = new CString("Brand ID error");
+    WatchFrees(pFirst, pSecond);
+    HWND hFrame = Frame()->GetSafeHwnd();
+    ::PostMessage(hFrame, WM_USER_SHOW_MESSAGE, (WPARAM)pFirst, 0);
+    ::PostMessage(hFrame, WM_USER_SHOW_MESSAGE, (WPARAM)pSecond, 0);
+    CString strShown;
+    env.Respond().Expect(776, [&](DialogDriver& d) {
+        strShown = ((CMessageDlg*)d.Dialog())->m_strText;
+        env.Pump(); // the second text arrives while the first is on screen
+        d.Click(IDCANCEL);
+    });
+    env.Pump();
+    EXPECT_EQ(strShown, "Communication Error!!!");
+    EXPECT_EQ(env.Respond().DialogCount(776), 1);
+    EXPECT_EQ(WatchedFrees(), 2);
+    EXPECT_EQ(Frame()->m_bShowingMessage, 0);
+}
+
+TEST_F(ShellTest, StopMonitoringMessageEndsMonitoringOfTheActiveProject) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    pView->m_bMonitoring = 1;
+    pView->SetTimer(kTimerMonitorRedraw, 800);
+    ::PostMessage(Frame()->GetSafeHwnd(), WM_USER_STOP_MONITOR, 0, 0);
+    env.Pump();
+    EXPECT_EQ(pView->m_bMonitoring, 0);
+    for (const auto& t : platform::GetTimers())
+        EXPECT_FALSE(t.hwnd == pView->GetSafeHwnd() && t.id == kTimerMonitorRedraw);
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(2), " Status:Stop");
+}
+
+TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    ASSERT_NE(NewProject(1), nullptr);
+    Docs()[0]->FirstView()->m_bSimulation = 1;
+    env.Respond().Expect(775, [](DialogDriver& d) { d.Click(IDCANCEL); });
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    ASSERT_NE(Frame(), nullptr) << "No keeps the program open";
+    EXPECT_EQ(Docs().size(), 2u);
+    EXPECT_EQ(Docs()[0]->FirstView()->m_bSimulation, 1);
+    // Yes stops the simulation, and a modified project gets the save question.
+    Docs()[1]->SetModifiedFlag();
+    env.Respond().Expect(775, [](DialogDriver& d) { d.Click(IDOK); });
+    env.Respond().Expect(778, [](DialogDriver& d) { d.Click(IDCANCEL); });
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    ASSERT_NE(Frame(), nullptr) << "Cancel for the last project keeps the program open";
+    EXPECT_EQ(Docs()[0]->FirstView()->m_bSimulation, 0);
+    EXPECT_EQ(Docs().size(), 2u);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(ShellTest, ChildFrameCloseAsksBeforeStoppingTheMonitor) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    pView->m_bMonitoring = 1;
+    pView->SetTimer(kTimerLinkPoll, 400);
+    bool bPollStopped = false;
+    env.Respond().Expect(775, [&](DialogDriver& d) {
+        bPollStopped = true;
+        for (const auto& t : platform::GetTimers())
+            if (t.hwnd == pView->GetSafeHwnd() && t.id == kTimerLinkPoll)
+                bPollStopped = false;
+        d.Click(IDCANCEL);
+    });
+    pView->GetParentFrame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    EXPECT_TRUE(bPollStopped) << "the link poll pauses during the question";
+    ASSERT_EQ(Docs().size(), 1u);
+    bool bPollAgain = false;
+    for (const auto& t : platform::GetTimers())
+        bPollAgain |= t.hwnd == pView->GetSafeHwnd() && t.id == kTimerLinkPoll;
+    EXPECT_TRUE(bPollAgain);
+    env.Respond().Expect(775, [](DialogDriver& d) { d.Click(IDOK); });
+    pView->GetParentFrame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    EXPECT_TRUE(Docs().empty());
+}
+
+TEST_F(ShellTest, HelpShowsTheTopicOfTheFirstSelectedBlock) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    std::vector<std::string> opened;
+    platform::SetShellOpenHook([&](const platform::ShellOpenRequest& r) {
+        opened.push_back(r.target);
+        return true;
+    });
+    CLorvoPCView* pView = ActiveView();
+    BuildEveryKindDiagram(*pView);
+    int nSplit = -1, nTimer = -1;
+    for (int i = 0; i < pView->m_blockList.Size(); ++i) {
+        if (pView->m_blockList.m_blocks[(size_t)i]->m_nType == 36 && nSplit < 0)
+            nSplit = i;
+        if (pView->m_blockList.m_blocks[(size_t)i]->m_nType == 20 && nTimer < 0)
+            nTimer = i;
+    }
+    ASSERT_GE(nSplit, 0);
+    ASSERT_GE(nTimer, 0);
+    pView->m_nSelBlocks = 2;
+    pView->m_selBlocks = {nSplit, nTimer};
+    Command(ID_HELP_TOPICS);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("edit/FBD.htm"), std::string::npos);
+    EXPECT_NE(opened[0].find("splitline"), std::string::npos);
+    pView->m_nSelBlocks = 0;
+    pView->m_selBlocks.clear();
+    platform::SetShellOpenHook(nullptr);
+}
+
+TEST_F(ShellTest, LanguageCommandsCheckTheLibraryLoadedAtStart) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(platform::QueryCommandState(Frame(), ID_LANGUAGE_ENGLISH).check, 1);
+    EXPECT_EQ(platform::QueryCommandState(Frame(), ID_LANGUAGE_SIMPLIFIED).check, 0);
+    env.Respond().Expect(775, [](DialogDriver& d) { d.Click(IDOK); });
+    Command(ID_LANGUAGE_SIMPLIFIED);
+    EXPECT_EQ(platform::QueryCommandState(Frame(), ID_LANGUAGE_ENGLISH).check, 1) << "until the next start";
+}
+
+TEST_F(ShellTest, CloseAllAsksEveryModifiedProjectAndKeepsTheCancelledOne) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    ASSERT_NE(NewProject(1), nullptr);
+    ASSERT_NE(NewProject(2), nullptr);
+    std::vector<CLorvoPCDoc*> docs = Docs();
+    docs[0]->SetModifiedFlag();
+    docs[2]->SetModifiedFlag();
+    env.Respond().Expect(778, [](DialogDriver& d) { d.Click(IDCANCEL); });
+    env.Respond().Expect(778, [](DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
+    Command(ID_FILE_CLOSE_ALL);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs()[0], docs[0]);
+}
+
+TEST_F(ShellTest, EveryNewViewResetsThePageSize) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    g_nPageWidth = 1360;
+    g_nPageHeight = 1090;
+    ASSERT_NE(NewProject(0), nullptr);
+    EXPECT_EQ(g_nPageWidth, 1090);
+    EXPECT_EQ(g_nPageHeight, 680);
+}
+
+TEST_F(ShellTest, AboutIsModelessAndCentredOnTheScreen) {
+    ASSERT_TRUE(Start());
+    Command(ID_APP_ABOUT);
+    ASSERT_NE(g_aboutDlg.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(g_aboutDlg.IsWindowVisible());
+    CRect rc;
+    g_aboutDlg.GetWindowRect(&rc);
+    EXPECT_EQ(rc.left, (1024 - rc.Width()) / 2);
+    EXPECT_EQ(rc.top, (768 - rc.Height()) / 2);
+    // A second About replaces the first window.
+    HWND hFirst = g_aboutDlg.GetSafeHwnd();
+    Command(ID_APP_ABOUT);
+    EXPECT_FALSE(::IsWindow(hFirst));
+    EXPECT_NE(g_aboutDlg.GetSafeHwnd(), nullptr);
+}
+
+TEST(HelpTopics, FollowTheBlockKind) {
+    struct Case {
+        int nType;
+        const char* pszTopic;
+    };
+    const Case cases[] = {{2, "::/contact/contact.htm#input"},
+                          {20, "::/Function Block/timer.htm"},
+                          {36, "::/edit/FBD.htm#splitline"},
+                          {58, "::/Logic Block/logicblock.htm#bl"},
+                          {12, "::/contact/contact.htm#Shift"},
+                          {18, nullptr},
+                          {40, nullptr},
+                          {57, "::/Function Block/mu.htm"}};
+    for (const Case& c : cases) {
+        const char* p = HelpTopicForType(c.nType);
+        if (c.pszTopic == nullptr)
+            EXPECT_EQ(p, nullptr) << c.nType;
+        else
+            EXPECT_STREQ(p, c.pszTopic) << c.nType;
+    }
+}
+
+} // namespace
+} // namespace fbd::test
