@@ -19,55 +19,6 @@ CString LabelSymbol(const CString& label) {
     return label.Left(label.Left(1) == "B" ? 4 : 3);
 }
 
-int* PasteNumberField(CItemBase* p) {
-    switch (p->m_nType) {
-        case 20:
-            if (auto* b = dynamic_cast<CTimer*>(p))
-                return &b->m_nTimerNo;
-            break;
-        case 21:
-            if (auto* b = dynamic_cast<CCounter*>(p))
-                return &b->m_nCounterNo;
-            break;
-        case 22:
-            if (auto* b = dynamic_cast<CRTC*>(p))
-                return &b->m_nRtcNo;
-            break;
-        case 23:
-            if (auto* b = dynamic_cast<CAnalogCompare*>(p))
-                return &b->m_nBlockNo;
-            break;
-        case 39:
-            if (auto* b = dynamic_cast<CDR*>(p))
-                return &b->m_nDrNo;
-            break;
-        case 50:
-        case 51:
-            if (auto* b = dynamic_cast<CArithBlock*>(p))
-                return &b->m_nBlockNo;
-            break;
-        case 52:
-            if (auto* b = dynamic_cast<CPID*>(p))
-                return &b->m_nBlockNo;
-            break;
-        case 53:
-            if (auto* b = dynamic_cast<CMX*>(p))
-                return &b->m_nMxNo;
-            break;
-        case 54:
-            if (auto* b = dynamic_cast<CAR*>(p))
-                return &b->m_nBlockNo;
-            break;
-        case 57:
-            if (auto* b = dynamic_cast<CMU*>(p))
-                return &b->m_nMuNo;
-            break;
-        default:
-            break;
-    }
-    return nullptr;
-}
-
 bool IsNamedKind(int t) {
     return (t >= 2 && t <= 13) || t == 32 || t == 33 || t == 37 || t == 38;
 }
@@ -232,7 +183,7 @@ void CSheetEditor::PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewri
     } else if (t == 15) {
         n = "Low";
     } else if (const std::optional<OperandKind> kind = OperandKindOfType(t)) {
-        int* field = PasteNumberField(c);
+        int* field = BlockNumberField(c);
         const int i = TakeNumber(*kind);
         pool.MarkNumber(*kind, i >= 0 ? i + 1 : 0);
         if (field)

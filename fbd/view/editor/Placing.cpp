@@ -106,9 +106,6 @@ void CSheetEditor::OnSheetLButtonDown(UINT nFlags, CPoint point) {
 // ---------------------------------------------------------------------------------------------------------
 // Placing a block
 
-namespace {
-
-// The number field of a numbered function block.
 int* BlockNumberField(CItemBase* p) {
     switch (p->m_nType) {
         case 20:
@@ -157,6 +154,8 @@ int* BlockNumberField(CItemBase* p) {
     }
     return nullptr;
 }
+
+namespace {
 
 bool IsDialogKind(int t) {
     return (t >= 20 && t <= 23) || t == 39 || (t >= 50 && t <= 54) || t == 57 || t == 58;

@@ -99,6 +99,8 @@ CString SplitPartner(const CString& s);
 int RuleMode(const CItemBase* pBlock);
 // The function blocks that take a block number (CountBlocks) and their program bytes (ProgramBytesUsed).
 bool IsNumberedBlockType(int nType);
+// The number field of a numbered function block (timer, counter, clock switch, ...), or nullptr.
+int* BlockNumberField(CItemBase* p);
 int BlockProgramBytes(const CItemBase& block);
 // A counter in a mode above 5 other than 8.
 bool IsHighSpeedCounter(const CItemBase& block);
