@@ -90,8 +90,13 @@ BOOL CLorvoPCDoc::OnOpenDocument(LPCTSTR lpszPathName) {
         return FALSE;
     }
     m_nModelCode = CLorvoPCView::ModelCode((unsigned)m_nModelIndex);
-    if (CLorvoPCView* pView = FirstView(); pView && pView->GetSafeHwnd())
-        pView->Invalidate(TRUE);
+    if (CLorvoPCView* pView = FirstView()) {
+        // The loaded diagram is the first entry of the undo history.
+        pView->m_pDoc = this;
+        pView->ResetUndoHistory();
+        if (pView->GetSafeHwnd())
+            pView->Invalidate(TRUE);
+    }
     m_bUntitled = 0;
     ShowProjectFileName(lpszPathName);
     OnModelNameChanged();

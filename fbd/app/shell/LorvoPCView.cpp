@@ -1,5 +1,5 @@
-// Construction, destruction, painting entry and initial set-up of the FBD view, and its side of the relay
-// exchange.
+// Construction, destruction, painting and initial set-up of the FBD view, its mouse and commands handed to
+// the sheet editor with the editor's window hooks, and its side of the relay exchange.
 #include "fbd/app/shell/LorvoPCView.h"
 
 #include "fbd/app/Globals.h"
@@ -20,7 +20,20 @@ CMessageDlg g_msgDlg;
 
 IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
 
+// The editor's command ids lie in these two bands; OnEditorCommandEx passes on every id that is not its own.
 BEGIN_MESSAGE_MAP(CLorvoPCView, CScrollView)
+ON_WM_ERASEBKGND()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEWHEEL()
+ON_WM_TIMER()
+ON_COMMAND_EX_RANGE(32768, 33199, OnEditorCommandEx)
+ON_COMMAND_EX_RANGE(57600, 57699, OnEditorCommandEx)
+ON_UPDATE_COMMAND_UI_RANGE(32768, 33199, OnUpdateEditorCommand)
+ON_UPDATE_COMMAND_UI_RANGE(57600, 57699, OnUpdateEditorCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -103,6 +116,7 @@ CLorvoPCDoc* CLorvoPCView::GetDocument() const {
 }
 
 void CLorvoPCView::OnInitialUpdate() {
+    m_pDoc = GetDocument();
     CScrollView::OnInitialUpdate();
     const CSize total((int)((float)m_nPagesAcross * (float)g_nPageWidth * m_fZoom),
                       (int)((float)g_nPageHeight * (float)m_nPagesDown * m_fZoom));
@@ -137,16 +151,165 @@ void CLorvoPCView::OnDraw(CDC* pDC) {
         m_pProgressDlg->ShowWindow(SW_HIDE);
 }
 
-// The diagram on a white sheet. The sheet editor's painter (page frames, grid, hover texts) replaces this.
-void CLorvoPCView::DrawSheet(CDC* pDC) {
-    const CPoint scroll = GetScrollPosition();
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    pDC->SetViewportOrg(0, 0);
-    pDC->FillSolidRect(&rcClient, RGB(255, 255, 255));
-    m_commentTable.DrawAll(pDC, -1, 0, 0, scroll.x, scroll.y, m_fZoom);
-    m_linkTable.DrawAll(pDC, -1, 0, 0, m_pinTable, scroll.x, scroll.y, m_fZoom);
-    m_blockList.DrawAll(pDC, -1, 0, 0, scroll.x, scroll.y, m_fZoom);
+BOOL CLorvoPCView::OnEraseBkgnd(CDC* pDC) {
+    return TRUE; // the sheet is painted whole from its memory bitmap
+}
+
+void CLorvoPCView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    pDC->SetMapMode(MM_TEXT);
+    CScrollView::OnPrepareDC(pDC, pInfo);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Mouse and commands: the panel's keypad handlers come with the keypad editor; the sheet's are the editor's.
+
+void CLorvoPCView::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (!m_bKeyPad)
+        OnSheetLButtonDown(nFlags, point);
+}
+
+void CLorvoPCView::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (!m_bKeyPad)
+        OnSheetLButtonUp(nFlags, point);
+}
+
+void CLorvoPCView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    CSheetEditor::OnLButtonDblClk(nFlags, point);
+}
+
+void CLorvoPCView::OnMouseMove(UINT nFlags, CPoint point) {
+    if (!m_bKeyPad && !m_bMonitoring)
+        OnSheetMouseMove(nFlags, point);
+}
+
+void CLorvoPCView::OnRButtonDown(UINT nFlags, CPoint point) {
+    if (!m_bKeyPad)
+        OnSheetRButtonDown(nFlags, point);
+}
+
+BOOL CLorvoPCView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+    Invalidate(TRUE);
+    return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
+}
+
+void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kTimerZoomBack) {
+        // Zoom Back's redraw after the frame has settled.
+        KillTimer(kTimerZoomBack);
+        Invalidate(TRUE);
+        return;
+    }
+    CScrollView::OnTimer(nIDEvent);
+}
+
+BOOL CLorvoPCView::OnEditorCommandEx(UINT nID) {
+    return OnEditorCommand(nID);
+}
+
+void CLorvoPCView::OnUpdateEditorCommand(CCmdUI* pCmdUI) {
+    BOOL bCheck = FALSE;
+    BOOL bHandled = TRUE;
+    const BOOL bEnable = IsEditorCommandEnabled(pCmdUI->m_nID, &bCheck, &bHandled);
+    if (!bHandled) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->Enable(bEnable);
+    pCmdUI->SetCheck(bCheck);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The sheet editor's window hooks
+
+SheetViewport CLorvoPCView::GetViewport() const {
+    SheetViewport vp;
+    if (!GetSafeHwnd())
+        return vp;
+    CRect rc;
+    GetClientRect(&rc);
+    vp.client = CSize(rc.Width(), rc.Height());
+    vp.scroll = GetScrollPosition();
+    return vp;
+}
+
+void CLorvoPCView::SetDocModified() {
+    if (CLorvoPCDoc* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+}
+
+void CLorvoPCView::InvalidateSheet(BOOL bErase) {
+    if (GetSafeHwnd())
+        Invalidate(bErase);
+}
+
+void CLorvoPCView::InvalidateFrame() {
+    if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd()) {
+        pFrame->Invalidate();
+        pFrame->RecalcLayout();
+    }
+}
+
+void CLorvoPCView::ShowViewMessage(const CString& strText) {
+    m_msgDlg.m_strText = strText;
+    m_msgDlg.DoModal();
+}
+
+void CLorvoPCView::ShowSystemMessage(const CString& strText) {
+    AfxMessageBox(strText);
+}
+
+void CLorvoPCView::SetSheetCursor(UINT nCursor) {
+    CSheetEditor::SetSheetCursor(nCursor);
+    HCURSOR hCursor = nCursor == kCursorArrow ? ::LoadCursor(nullptr, IDC_ARROW)
+                                              : ::LoadCursor(AfxGetResourceHandle(), nCursor);
+    if (hCursor)
+        ::SetCursor(hCursor);
+}
+
+void CLorvoPCView::ClipCursorToClient(BOOL bClip) {
+    if (!bClip || !GetSafeHwnd()) {
+        ::ClipCursor(nullptr);
+        return;
+    }
+    CRect rc;
+    GetClientRect(&rc);
+    ClientToScreen(&rc);
+    ::ClipCursor(&rc);
+}
+
+CPoint CLorvoPCView::CursorScreenPos() const {
+    CPoint pt(0, 0);
+    ::GetCursorPos(&pt);
+    return pt;
+}
+
+// Menu 183 (the sheet) gets its items enabled by the edit state; menu 185 (an item) shows as loaded.
+void CLorvoPCView::ShowContextMenu(UINT nMenu, CPoint ptScreen) {
+    CSheetEditor::ShowContextMenu(nMenu, ptScreen);
+    CMenu menu;
+    if (!menu.LoadMenu(nMenu))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == nullptr)
+        return;
+    if (nMenu == kMenuSheet) {
+        auto enable = [&](UINT nId, bool b) { pPopup->EnableMenuItem(nId, b ? MF_ENABLED : MF_GRAYED); };
+        enable(32916, CanPasteVariant());
+        enable(57643, m_undoStacks.comments.i > 0);
+        enable(57644, m_undoStacks.comments.n > m_undoStacks.comments.i);
+        enable(32785, m_nSelBlocks > 0);
+    }
+    pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
+}
+
+void CLorvoPCView::SetViewTimer(UINT nId, UINT nElapse) {
+    if (GetSafeHwnd())
+        SetTimer(nId, nElapse, nullptr);
+}
+
+void CLorvoPCView::SetScrollSizes(CSize total) {
+    if (GetSafeHwnd())
+        CScrollView::SetScrollSizes(MM_TEXT, total);
 }
 
 // Monitoring ends: its redraw timers stop, the blocks lose their live values, the run state reads "Stop".

@@ -1,15 +1,16 @@
-// CLorvoPCView, the one view of an FBD project: it holds the program being edited (CFbdProgramData: blocks,
-// pins, links, comments, glyphs and the settings a project keeps) and the run-time state of editing,
-// simulation, monitoring, transfer and the panel. This file gives the object itself: its bases, members and
-// start values, construction and destruction, the painting entry and the set-up after the document has been
-// loaded, and the view's side of the relay exchange (ILinkOwner). The editing, link, simulation, panel and
-// dialog subsystems add their methods to this class; until they do, the entries they own stand in here with
-// the smallest behaviour that keeps the shell whole, each marked where it is declared.
+// CLorvoPCView, the one view of an FBD project: it is the sheet editor (CSheetEditor: the program's tables,
+// the editing state and operations) in a scroll view, and holds the run-time state of simulation, monitoring,
+// transfer and the panel. This file gives the object itself: its bases, members and start values,
+// construction and destruction, painting, the mouse and commands handed to the editor, the editor's window
+// hooks, the set-up after the document has been loaded, and the view's side of the relay exchange
+// (ILinkOwner). The link, simulation, panel and dialog subsystems add their methods to this class; until they
+// do, the entries they own stand in here with the smallest behaviour that keeps the shell whole.
 #pragma once
 
 #include "fbd/app/DocData.h"
 #include "fbd/app/ProgramData.h"
 #include "fbd/app/TextHelpers.h"
+#include "fbd/view/editor/SheetEditor.h"
 
 #include "common/controls/ModelSelectDlg.h"
 #include "common/dialogs/MessageDlg.h"
@@ -33,7 +34,7 @@ inline constexpr int kFocusHiddenWindows = 6;
 
 class CLorvoPCView : public CScrollView,
                      public CRelayProtocol,
-                     public CFbdProgramData,
+                     public CSheetEditor,
                      public ILinkOwner,
                      public IModelSelectView {
     DECLARE_DYNCREATE(CLorvoPCView)
@@ -53,12 +54,23 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
-    // ---- entries other subsystems fill (sheet editor, link, simulator, panel); the bodies here are the
-    // least the shell needs: painting the diagram, and switching a running mode off.
-    virtual void DrawSheet(CDC* pDC);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+
+    // ---- mouse and commands, handed to the sheet editor (the panel's handlers come with the keypad editor)
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnTimer(UINT_PTR nIDEvent);
+    BOOL OnEditorCommandEx(UINT nID);
+    void OnUpdateEditorCommand(CCmdUI* pCmdUI);
+
+    // ---- entries other subsystems fill (link, simulator, panel); the bodies here are the least the shell
+    // needs: switching a running mode off.
     virtual void DrawPanel(CDC* pDC) {}
-    virtual void DropInvalidLinks() {}
-    virtual void ResetUndoHistory() {}
     // Commands 32786 and 32833: called while the mode runs, they switch it off.
     virtual void OnMonitor();
     virtual void OnSimulator();
@@ -92,7 +104,24 @@ public:
     void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL IsNetLink() override { return m_bNetLink; }
     void SetNetLink(BOOL bNetLink) override { m_bNetLink = bNetLink ? 1 : 0; }
+    // Both the relay exchange and the sheet editor write the main frame's status panes through this.
     void SetStatusPane(int nPane, const CString& strText) override;
+
+    // ---- CSheetEditor's window hooks
+    SheetViewport GetViewport() const override;
+    void SetDocModified() override;
+    void InvalidateSheet(BOOL bErase = TRUE) override;
+    void InvalidateFrame() override;
+    void ShowViewMessage(const CString& strText) override;
+    void ShowSystemMessage(const CString& strText) override;
+    void SetSheetCursor(UINT nCursor) override;
+    void ClipCursorToClient(BOOL bClip) override;
+    CPoint CursorScreenPos() const override;
+    void ShowContextMenu(UINT nMenu, CPoint ptScreen) override;
+    void StopSimulation() override { OnSimulator(); }
+    void SetViewTimer(UINT nId, UINT nElapse) override;
+    void SetScrollSizes(CSize total) override;
+    using CScrollView::SetScrollSizes;
 
     // ---- IModelSelectView
     BOOL IsMonitoring() const override { return m_bMonitoring; }
@@ -157,21 +186,6 @@ public:
     int m_bNetLink = 0;
     int m_nIdSearchFrom = 0;
     int m_nIdSearchTo = 99;
-
-    // ---- the sheet editor's state (the editor brings its own when it joins the view)
-    int m_bSimulation = 0;
-    int m_bMonitoring = 0;
-    int m_bKeyPad = 0;
-    int m_bUploading = 0;
-    int m_bDownloading = 0;
-    int m_bLinked = 0;
-    float m_fZoom = 0.8f;
-    int m_nCurTool = 0;
-    int m_nToolPhase = -1;
-    int m_nWireState[3] = {0, 1, 0};
-    int m_nHoverItem = -1;
-    int m_nSelBlocks = 0;
-    std::vector<int> m_selBlocks; // indexes into m_blockList of the selected blocks, in selection order
 
 protected:
     DECLARE_MESSAGE_MAP()
