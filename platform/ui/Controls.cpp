@@ -16,6 +16,7 @@ void RegisterControlClasses() {
         RegisterHeaderClass();
         RegisterListViewClass();
         RegisterProgressClass();
+        RegisterIpAddressClass();
         RegisterScrollBarClass();
         RegisterToolTipClass();
         RegisterMenuClass();

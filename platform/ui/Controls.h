@@ -11,6 +11,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/IpAddressCtrl.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"

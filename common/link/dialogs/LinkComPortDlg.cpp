@@ -3,6 +3,8 @@
 // is the lower block, which moves up by the TCP/IP part's height when that part is hidden.
 #include "common/link/dialogs/LinkComPortDlg.h"
 
+#include "common/dialogs/TextEntryDlg.h"
+
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -47,28 +49,6 @@ bool ParseRangeText(const CString& text, int& value) {
     value = int(negative ? -v : v);
     return true;
 }
-
-// The address-by-MAC entry: the new address (control 1315) and the module's MAC text (edit 1318, at most 17
-// characters).
-class CTextEntryDlg : public CDialog {
-public:
-    explicit CTextEntryDlg(CWnd* pParent = nullptr) : CDialog(kTextEntryTemplate, pParent) {}
-    CString m_strAddress;
-    CString m_strModule;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override {
-        DDX_Text(pDX, kMacEdit, m_strModule);
-        DDV_MaxChars(pDX, m_strModule, 17);
-    }
-    void OnOK() override {
-        // A refused exchange has shown its message once; the dialog stays open.
-        if (!UpdateData(TRUE))
-            return;
-        GetDlgItemText(kAddressField, m_strAddress);
-        CDialog::OnOK();
-    }
-};
 
 } // namespace
 

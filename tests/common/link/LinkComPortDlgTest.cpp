@@ -49,13 +49,8 @@ protected:
         UiLinkFixture::SetUp();
         m_previousResources = AfxGetResourceHandle();
         UseLibrary("VEVuvu.dll");
-        // The address fields of the module dialogs only need to keep their text; the window layer's own IP
-        // address control takes over once it is there.
-        if (!platform::IsWindowClassRegistered("SysIPAddress32")) {
-            platform::WindowClassInfo info;
-            info.name = "SysIPAddress32";
-            platform::RegisterWindowClass(info);
-        }
+        // The address fields of the module dialogs are the window layer's IP address control.
+        ASSERT_TRUE(platform::IsWindowClassRegistered("SysIPAddress32"));
     }
     void TearDown() override {
         AfxSetResourceHandle(m_previousResources);
