@@ -517,7 +517,8 @@ TEST_F(FbdResources, RadioGroupsAndListEntriesAreTheOnesTheCodeCounts) {
         {579, 1235, 1, 16},  {579, 1237, 1, 16},
     };
     for (const Entries& e : lists) {
-        const auto* c = Find(Dialog(e.dialog), e.id);
+        const platform::DialogTemplate d = Dialog(e.dialog);
+        const auto* c = Find(d, e.id);
         ASSERT_NE(c, nullptr) << e.dialog << "/" << e.id;
         EXPECT_GE(c->items.size(), e.atLeast) << e.dialog << "/" << e.id;
         EXPECT_LE(c->items.size(), e.atMost) << e.dialog << "/" << e.id;
@@ -710,7 +711,8 @@ TEST_F(FbdResources, CursorsAndIconsOfTheShellAreThere) {
     auto big = platform::ParsePackedDib(*platform::LoadBitmapBits(lib, 4000));
     auto small = platform::ParsePackedDib(*platform::LoadBitmapBits(lib, 4001));
     ASSERT_TRUE(big && small);
-    const auto* frame = Find(Dialog(153), 1269);
+    const platform::DialogTemplate d153 = Dialog(153);
+    const auto* frame = Find(d153, 1269);
     EXPECT_GT(big->width, small->width);
     EXPECT_LE(big->width, frame->cx);
     EXPECT_LE(big->height, frame->cy);

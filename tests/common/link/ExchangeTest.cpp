@@ -375,7 +375,7 @@ TEST_F(ReplyKindTest, NewGenerationBlockReadSwitches) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const int length = p.ReplyLength(c.command);
-        char key[8];
+        char key[16];
         std::snprintf(key, sizeof key, "DRB%03d", block);
         m_relay.SetRecord(key, Record(size_t(length), 11, c.kind, c.extraAt, c.extra));
         BYTE f[16];
