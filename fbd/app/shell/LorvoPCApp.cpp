@@ -89,10 +89,6 @@ void CLorvoPCApp::RemoveProgramSeams() {
 BOOL CLorvoPCApp::InitInstance() {
     AfxEnableControlContainer();
     Enable3dControls();
-    // The menu module's hooks must be in place before the main frame, the program's first window, loads its
-    // menu.
-    platform::ui::RegisterControlClasses();
-
     // The registry key comes from the program's own strings: the library is not loaded yet.
     CString strKey;
     strKey.LoadString(IDS_BRAND_WORD);
