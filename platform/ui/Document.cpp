@@ -7,6 +7,7 @@
 #include "platform/core/Exception.h"
 #include "platform/os/Resource.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
@@ -55,6 +56,9 @@ void CDocTemplate::LoadTemplate() {
         return;
     m_bLoaded = true;
     m_strDocStrings.LoadString(m_nIDResource);
+    // A program adds its templates before it makes any window: the menu hooks that load the template's menu
+    // are installed here too, or the documents would never get their menu bar.
+    platform::ui::RegisterControlClasses();
     const auto& hooks = platform::GetFrameMenuHooks();
     HINSTANCE h = AfxFindResourceHandle(m_nIDResource, RT_MENU);
     if (!m_hMenuShared && hooks.loadMenu)
