@@ -29,6 +29,21 @@ namespace fbd::test {
 inline constexpr UINT kModelDialog = 153;
 inline constexpr int kModelCombo = 1000;
 
+// The client point of the view whose sheet point is s (the editor's own mapping, searched near its inverse
+// so rounding at any zoom lands on the pixel itself).
+inline CPoint ClientOf(const CLorvoPCView& v, CPoint s) {
+    const SheetViewport vp = v.GetViewport();
+    int offX, offY;
+    v.CenteringOffsets(offX, offY);
+    const CPoint guess((int)((float)s.x * v.m_fZoom) + offX - vp.scroll.x,
+                       (int)((float)s.y * v.m_fZoom) + offY - vp.scroll.y);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (v.SheetPointOf(CPoint(guess.x + dx, guess.y + dy)) == s)
+                return CPoint(guess.x + dx, guess.y + dy);
+    return guess;
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     platform::test::UiEnvironment env;
@@ -48,6 +63,8 @@ protected:
         std::filesystem::create_directories(m_private);
         std::filesystem::permissions(m_private, std::filesystem::perms::owner_all);
         platform::SetPrivateTempFolderOverride(m_private);
+        // The editor's clipboard lives as long as the process; a started program finds it empty.
+        ClearClipboard();
     }
 
     void TearDown() override {

@@ -1,13 +1,26 @@
 // QuarnFBD itself on an X server: the built program runs under its own Xvfb with a private home, is handed
 // "new project" the way the launcher hands it over, and a person clicks through XTest. The test talks to the
-// program only through the X server, as a user would; it skips where Xvfb is missing or X tests are turned
-// off.
-#include <gtest/gtest.h>
+// program only through the X server, as a user would; the screen it shows is compared pixel for pixel with
+// what the same program draws headless in this process for the same clicks. It skips where Xvfb is missing or
+// X tests are turned off.
+#include "ShellTestSupport.h"
+
+#include "fbd/view/editor/EditorIds.h"
+#include "platform/gdi/Screen.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/testing/SurfaceCompare.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinThread.h"
+#include "platform/ui/WindowTable.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -21,12 +34,14 @@
 #include <unistd.h>
 #include <vector>
 
+// X headers last (their macros must not reach the layer's headers).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 extern char** environ;
 
+namespace fbd::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,20 +65,19 @@ void EndChild(pid_t& pid) {
     pid = -1;
 }
 
-bool OnPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "";
+// The full path of an executable on a search path; empty when there is none.
+std::string FindOnPath(const std::string& path, const char* name) {
     size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find(':', start);
-        std::string dir = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (start <= path.size()) {
+        size_t end = path.find(':', start);
+        std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return true;
+            return dir + "/" + name;
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
-    return false;
+    return {};
 }
 
 // Polls until the condition holds or the bound passes; the wait is for other processes.
@@ -91,13 +105,63 @@ struct TopWindow {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-class X11ProgramTest : public ::testing::Test {
+POINT ScreenOf(HWND hWnd, POINT client) {
+    ::ClientToScreen(hWnd, &client);
+    return client;
+}
+
+POINT CentreOf(HWND hWnd) {
+    RECT r{};
+    ::GetWindowRect(hWnd, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The centre of a toolbar button, in screen coordinates.
+POINT ButtonOf(const CToolBar& bar, UINT nCmd) {
+    const int index = bar.CommandToIndex(nCmd);
+    EXPECT_GE(index, 0) << "no button " << nCmd;
+    RECT r{};
+    bar.GetItemRect(index, &r);
+    return ScreenOf(bar.GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+// What the screen shows headless: the visible top-level windows composed back to front over black, each at
+// its place on the screen (which a maximised frame covers whole).
+platform::Surface HeadlessScreen() {
+    const platform::ScreenMetrics m = platform::GetScreenMetrics();
+    platform::Surface screen(m.width, m.height);
+    std::vector<HWND> windows = platform::GetTopLevelWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!::IsWindowVisible(*it))
+            continue;
+        RECT r{};
+        ::GetWindowRect(*it, &r);
+        const platform::Surface picture = platform::test::Snapshot(*it);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                if (screen.Contains(r.left + x, r.top + y))
+                    screen.SetPixel(r.left + x, r.top + y, picture.Pixel(x, y) | platform::kOpaque);
+    }
+    return screen;
+}
+
+// One step a person takes at the screen, recorded while the program runs headless and replayed on X.
+struct Step {
+    enum Kind { kClick, kMove, kLook } kind = kClick;
+    POINT point{0, 0};
+    std::string name;          // kLook: what the screen shows here
+    platform::Surface picture; // kLook: the headless screen
+};
+
+class X11ProgramTest : public ShellTest {
 protected:
     void SetUp() override {
+        ShellTest::SetUp(); // the process's PATH is a dead end from here on; m_path keeps the real one
         const char* skip = std::getenv("QUARN_SKIP_X11_TESTS");
         if (skip && std::string(skip) == "1")
             GTEST_SKIP() << "QUARN_SKIP_X11_TESTS=1";
-        if (!OnPath("Xvfb"))
+        m_xvfbPath = FindOnPath(m_path, "Xvfb");
+        if (m_xvfbPath.empty())
             GTEST_SKIP() << "Xvfb is not installed";
         m_program = std::string(QUARN_BIN_DIR) + "/QuarnFBD";
         ASSERT_EQ(access(m_program.c_str(), X_OK), 0) << m_program << " is not built";
@@ -134,6 +198,7 @@ protected:
             std::error_code ec;
             fs::remove_all(m_home, ec);
         }
+        ShellTest::TearDown();
     }
 
     void StartXvfb() {
@@ -149,7 +214,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
-        int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        int rc = posix_spawn(&pid, m_xvfbPath.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (rc != 0) {
@@ -185,8 +250,7 @@ protected:
                                         "XDG_CONFIG_HOME=" + (m_home / "config").string(),
                                         "XDG_RUNTIME_DIR=" + (m_home / "run").string(),
                                         "TMPDIR=" + m_home.string(),
-                                        std::string("PATH=") +
-                                            (std::getenv("PATH") ? std::getenv("PATH") : "")};
+                                        "PATH=" + m_path};
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -256,21 +320,257 @@ protected:
         return false;
     }
 
-    void Click(int x, int y) {
+    void MoveTo(int x, int y) {
         XTestFakeMotionEvent(m_dpy, -1, x, y, CurrentTime);
         XSync(m_dpy, False);
+    }
+
+    void Click(int x, int y) {
+        MoveTo(x, y);
         XTestFakeButtonEvent(m_dpy, 1, True, CurrentTime);
         XTestFakeButtonEvent(m_dpy, 1, False, CurrentTime);
         XSync(m_dpy, False);
     }
 
+    // What the X server shows on the whole screen now (the root window's picture: every window on it).
+    platform::Surface XScreen() {
+        const int width = DisplayWidth(m_dpy, DefaultScreen(m_dpy));
+        const int height = DisplayHeight(m_dpy, DefaultScreen(m_dpy));
+        XImage* image = XGetImage(m_dpy, DefaultRootWindow(m_dpy), 0, 0, (unsigned)width, (unsigned)height,
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        platform::Surface out(width, height);
+        const bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                           image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+        for (int y = 0; y < height; ++y) {
+            std::uint32_t* row = out.Row(y);
+            if (plain && image->byte_order == LSBFirst) {
+                const auto* src =
+                    reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+                for (int x = 0; x < width; ++x)
+                    row[x] = platform::kOpaque | (src[x] & 0xFFFFFFu);
+            } else {
+                for (int x = 0; x < width; ++x) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    auto channel = [p](unsigned long mask) {
+                        if (!mask)
+                            return 0u;
+                        int shift = 0;
+                        while (!((mask >> shift) & 1))
+                            ++shift;
+                        const unsigned long v = (p & mask) >> shift, max = mask >> shift;
+                        return (unsigned)(v * 255 / max);
+                    };
+                    row[x] = platform::kOpaque | (channel(image->red_mask) << 16) |
+                             (channel(image->green_mask) << 8) | channel(image->blue_mask);
+                }
+            }
+        }
+        XDestroyImage(image);
+        return out;
+    }
+
+    // Waits until the X screen shows exactly the headless picture (the program catches up with the clicks
+    // sent to it); on a mismatch at the bound, both pictures and their difference go to the artefacts.
+    bool ExpectScreen(const Step& look) {
+        platform::Surface last;
+        platform::SurfaceDifference diff;
+        WaitFor(
+            [&] {
+                last = XScreen();
+                diff = platform::CompareSurfaces(last, look.picture, 0);
+                return diff.Matches() || !ProgramRunning();
+            },
+            10s);
+        const bool same = diff.Matches();
+        const std::string dir = std::string(QUARN_ARTEFACT_DIR) + "/x11-program";
+        platform::SaveArtefact(last, dir, look.name + ".x11");
+        if (!same) {
+            platform::SaveArtefact(look.picture, dir, look.name + ".headless");
+            platform::SaveArtefact(platform::DifferenceImage(last, look.picture), dir, look.name + ".diff");
+        }
+        EXPECT_TRUE(same) << look.name << ": the X screen differs from the headless one: " << diff.Describe()
+                          << " (pictures in " << dir << ")";
+        return same;
+    }
+
+    // --- The headless run: each step is taken here by injected input and recorded for the X run.
+
+    void HeadlessMove(POINT p) {
+        m_steps.push_back(Step{Step::kMove, p, {}, {}});
+        platform::InjectMouseMove(p);
+        env.Pump();
+    }
+    // A click; when it starts a loop (a menu, a modal dialog), the loop's steps run from the idle hook.
+    void HeadlessClick(POINT p) {
+        m_steps.push_back(Step{Step::kClick, p, {}, {}});
+        platform::InjectMouseMove(p);
+        platform::InjectButton(0, true, p);
+        platform::InjectButton(0, false, p);
+        env.Pump();
+    }
+    // The same, from inside a loop's idle hook: the loop itself handles the input.
+    void HeadlessClickInLoop(POINT p) {
+        m_steps.push_back(Step{Step::kClick, p, {}, {}});
+        platform::InjectMouseMove(p);
+        platform::InjectButton(0, true, p);
+        platform::InjectButton(0, false, p);
+    }
+    void HeadlessLook(const std::string& name) {
+        m_steps.push_back(Step{Step::kLook, {0, 0}, name, HeadlessScreen()});
+    }
+
+    // Runs inside a loop that waits for input: the next planned action when its window is there; anything
+    // unplanned is a failure and is left with Escape (a dialog with Cancel), so the run never hangs.
+    bool OnLoopIdle() {
+        if (!m_loopActions.empty() && m_loopActions.front()()) {
+            m_loopActions.pop_front();
+            return true;
+        }
+        if (platform::RunningWorkerThreadCount() > 0)
+            return false; // a worker may still post: wait for it
+        if (++m_unplanned > 3) {
+            PostQuitMessage(-1);
+            return true;
+        }
+        ADD_FAILURE() << "the program waits in a loop the test did not plan";
+        const auto& modal = platform::ModalStack();
+        if (!modal.empty()) {
+            if (!platform::EndModal(modal.back().hwnd, IDCANCEL))
+                ::DestroyWindow(modal.back().hwnd);
+        } else {
+            platform::InjectKey(VK_ESCAPE, true);
+            platform::InjectKey(VK_ESCAPE, false);
+        }
+        return true;
+    }
+
+    // Runs the whole session headless, recording it: the model dialog of the hand-over (OK), the program
+    // drawn with the palettes, the tools and clicks on the sheet, then Help, About and the About box's OK.
+    void RunHeadless() {
+        platform::SetScreenMetrics(platform::ScreenMetrics{1024, 768, 96});
+        platform::ResetInputState();
+        // Dialogs and menus run their own loops here as on X; the test's idle hook clicks in them.
+        platform::SetModalDialogHook(nullptr);
+        platform::SetIdleWaitHook([this] { return OnLoopIdle(); });
+
+        m_loopActions.push_back([this] {
+            const auto& modal = platform::ModalStack();
+            if (modal.empty() || modal.back().templateId != kModelDialog)
+                return false;
+            HeadlessLook("model-dialog");
+            HeadlessClickInLoop(CentreOf(::GetDlgItem(modal.back().hwnd, IDOK)));
+            return true;
+        });
+        WriteHandOver("0\r\n");
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Docs().size(), 1u);
+        HeadlessLook("new-project");
+        // The project's own menu bar (six entries), not the one of "no project".
+        EXPECT_EQ(::GetMenuItemCount(::GetMenu(Frame()->GetSafeHwnd())), 6);
+
+        CMainFrame* pFrame = Frame();
+        CLorvoPCView* pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        const HWND hView = pView->GetSafeHwnd();
+        auto place = [&](CToolBar& palette, UINT nPalette, UINT nTool, CPoint s) {
+            HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, nPalette));
+            ASSERT_TRUE(palette.IsWindowVisible()) << "palette " << nPalette;
+            HeadlessClick(ButtonOf(palette, nTool));
+            HeadlessClick(ScreenOf(hView, ClientOf(*pView, s)));
+        };
+        place(pFrame->m_wndConstPalette, 32870, kCmdToolInput, {120, 120}); // I01
+        HeadlessClick(ScreenOf(hView, ClientOf(*pView, {120, 320})));       // I02, the tool still armed
+        place(pFrame->m_wndLogicPalette, 32871, 32888, {370, 120});         // AND B001
+        place(pFrame->m_wndFuncPalette, 32872, kCmdToolTimer, {620, 120});  // timer B002
+        place(pFrame->m_wndConstPalette, 32870, 32880, {870, 120});         // output Q01
+        ASSERT_EQ(pView->m_blockList.Size(), 5);
+
+        // Links from each output pin (kind 1) to an input pin (kind 0), a click on each pin.
+        struct Wire {
+            const char *from, *fromNo, *to, *toNo;
+        } wires[] = {{"I01", "0", "B001", "1"},
+                     {"I02", "0", "B001", "2"},
+                     {"B001", "0", "B002", "1"},
+                     {"B002", "0", "Q01", "1"}};
+        HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, kCmdToolConnect));
+        for (const Wire& w : wires) {
+            const int a = pView->FindPinIndex(w.from, w.fromNo, 1);
+            const int b = pView->FindPinIndex(w.to, w.toNo, 0);
+            ASSERT_GE(a, 0) << w.from;
+            ASSERT_GE(b, 0) << w.to;
+            HeadlessClick(ScreenOf(hView, ClientOf(*pView, pView->PinAt(a).m_ptPin)));
+            HeadlessClick(ScreenOf(hView, ClientOf(*pView, pView->PinAt(b).m_ptPin)));
+        }
+        HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, kCmdSelectTool));
+        // The pointer leaves the toolbar for an empty part of the sheet: a button it rests on would show its
+        // tooltip after a while on X, where time runs.
+        HeadlessMove(ScreenOf(hView, ClientOf(*pView, {620, 420})));
+        ASSERT_EQ(pView->m_linkTable.Size(), 4);
+        EXPECT_EQ(pView->CheckProgramComplete(), 1);
+        HeadlessLook("drawn-program");
+
+        // Help in the menu bar, then "About QuarnFBD..." in its menu; the About box, then its OK.
+        RECT help{};
+        ASSERT_TRUE(platform::GetMenuBarItemRect(pFrame->GetSafeHwnd(), 5, &help));
+        m_loopActions.push_back([this] {
+            RECT item{};
+            if (platform::OpenMenuCount() == 0 || !platform::GetOpenMenuItemRect(2, &item))
+                return false;
+            HeadlessLook("help-menu");
+            HeadlessClickInLoop(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+            return true;
+        });
+        HeadlessClick(POINT{(help.left + help.right) / 2, (help.top + help.bottom) / 2});
+        ASSERT_TRUE(m_loopActions.empty()) << "the Help menu did not open";
+        // The menu's item lay over a toolbar button, where the pointer now rests: on X the pointer crosses
+        // back into the frame when the menu goes and the button lights up; headless nothing moves the
+        // pointer. It goes on to the sheet, as a hand would.
+        HeadlessMove(ScreenOf(hView, ClientOf(*pView, {620, 420})));
+        HWND hAbout = nullptr;
+        for (HWND h : platform::GetTopLevelWindows())
+            if (::IsWindowVisible(h) && h != pFrame->GetSafeHwnd())
+                hAbout = h;
+        ASSERT_NE(hAbout, nullptr) << "no About box";
+        HeadlessLook("about-box");
+        HeadlessClick(CentreOf(::GetDlgItem(hAbout, IDOK)));
+        EXPECT_FALSE(::IsWindowVisible(hAbout));
+        HeadlessLook("after-about");
+        platform::SetIdleWaitHook(nullptr);
+    }
+
+    // The recorded steps through the X server: clicks as XTest events, each look waiting for the same screen.
+    void RunOnX() {
+        StartProgram();
+        for (const Step& s : m_steps) {
+            ASSERT_TRUE(ProgramRunning()) << "the program ended; its output:\n" << ProgramLog();
+            switch (s.kind) {
+                case Step::kMove:
+                    MoveTo(s.point.x, s.point.y);
+                    break;
+                case Step::kClick:
+                    Click(s.point.x, s.point.y);
+                    break;
+                case Step::kLook:
+                    if (!ExpectScreen(s))
+                        return; // the clicks after it would land elsewhere
+                    break;
+            }
+        }
+    }
+
     fs::path m_home;
     std::string m_program;
+    std::string m_xvfbPath;
     std::string m_display;
     pid_t m_xvfb = -1;
     pid_t m_fbd = -1;
     Display* m_dpy = nullptr;
     XErrorHandler m_oldHandler = nullptr;
+    std::vector<Step> m_steps;
+    std::deque<std::function<bool()>> m_loopActions;
+    int m_unplanned = 0;
 };
 
 bool IsModelDialog(const TopWindow& w) {
@@ -346,4 +646,17 @@ TEST_F(X11ProgramTest, NewProjectThroughTheModelDialogThenTheFileMenu) {
     EXPECT_TRUE(ProgramRunning());
 }
 
+// The whole session first runs headless in this process, recorded click by click with the screen it shows
+// at each look; then the built program on Xvfb gets the same clicks through XTest and must show the same
+// screens, pixel for pixel.
+TEST_F(X11ProgramTest, DrawingAProgramAndTheAboutBoxLookTheSameOnXAsHeadless) {
+    RunHeadless();
+    if (HasFatalFailure())
+        return;
+    Stop();
+    RunOnX();
+    EXPECT_TRUE(ProgramRunning()) << ProgramLog();
+}
+
 } // namespace
+} // namespace fbd::test
