@@ -48,7 +48,7 @@ public:
     int m_nParam = 0;
 };
 
-class CAQ : public CItemBase {
+class CAQ : public CItemBase, public CSwitchedElement {
     DECLARE_SERIAL(CAQ)
 public:
     CAQ();

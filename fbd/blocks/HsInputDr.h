@@ -18,7 +18,7 @@ public:
     int m_nInputValue = 1;
 };
 
-class CDR : public CItemBase {
+class CDR : public CItemBase, public CSwitchedElement {
     DECLARE_SERIAL(CDR)
 public:
     CDR();

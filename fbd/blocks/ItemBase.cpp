@@ -336,4 +336,8 @@ int BlockList::HitTest(int x, int y) const {
     return hit;
 }
 
+CSwitchedElement* SwitchMarksOf(CItemBase* pBlock) {
+    return dynamic_cast<CSwitchedElement*>(pBlock);
+}
+
 } // namespace fbd

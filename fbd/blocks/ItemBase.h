@@ -154,6 +154,20 @@ void PrintLibraryBitmap(CDib& dib, CDC* pDC, UINT nId, int x, int y, int cx, int
 
 // The view's list of blocks. It holds pointers and deletes nothing; m_nCount is the bound of every walk and
 // is kept by the owner with the queue (walks also stop at the queue's end).
+// The run-time marks of the elements a person switches by hand while the diagram runs (inputs I, X and Z,
+// markers M and N, the analog output and the data register): the switch marks the element changed so the next
+// scan takes the new value as set from outside, and a forced element (held by the relay or driven by a data
+// link) refuses the switch. Neither mark is stored in the project.
+class CSwitchedElement {
+public:
+    virtual ~CSwitchedElement() = default;
+    int m_bJustSet = 0; // switched from outside since the last scan
+    int m_bForced = 0;  // held from outside: a click or key does not change it
+};
+
+// The switch marks of a block, or null for the kinds nobody switches by hand.
+CSwitchedElement* SwitchMarksOf(CItemBase* pBlock);
+
 class BlockList {
 public:
     BlockList() = default;

@@ -16,11 +16,8 @@ namespace fbd {
         CItemBase* Clone() const override;                                                                   \
     };
 
-FBD_SIMPLE_BLOCK(CInput)
 FBD_SIMPLE_BLOCK(COutput)
-FBD_SIMPLE_BLOCK(CX)
 FBD_SIMPLE_BLOCK(CYOut)
-FBD_SIMPLE_BLOCK(CMarker)
 FBD_SIMPLE_BLOCK(CHighInput)
 FBD_SIMPLE_BLOCK(CLowInput)
 FBD_SIMPLE_BLOCK(CPulse)
@@ -35,15 +32,29 @@ FBD_SIMPLE_BLOCK(COR)
 FBD_SIMPLE_BLOCK(CNOR)
 FBD_SIMPLE_BLOCK(CXOR)
 FBD_SIMPLE_BLOCK(CNOT)
-FBD_SIMPLE_BLOCK(CZ)
 // No type code and nothing creates them; kept as kinds of their own.
 FBD_SIMPLE_BLOCK(CReset)
 FBD_SIMPLE_BLOCK(CSet)
 
+// A kind a person switches while the diagram runs: the base and its switch marks.
+#define FBD_SWITCHED_BLOCK(name)                                                                             \
+    class name : public CItemBase, public CSwitchedElement {                                                 \
+        DECLARE_SERIAL(name)                                                                                 \
+    public:                                                                                                  \
+        name();                                                                                              \
+        CItemBase* Clone() const override;                                                                   \
+    };
+
+FBD_SWITCHED_BLOCK(CInput)
+FBD_SWITCHED_BLOCK(CX)
+FBD_SWITCHED_BLOCK(CMarker)
+FBD_SWITCHED_BLOCK(CZ)
+
 #undef FBD_SIMPLE_BLOCK
+#undef FBD_SWITCHED_BLOCK
 
 // Marker N: answers the run-time class query with CItemBase's.
-class CN : public CItemBase {
+class CN : public CItemBase, public CSwitchedElement {
 public:
     CN();
     CItemBase* Clone() const override;

@@ -248,4 +248,33 @@ BOOL CSheetEditor::ApplySelectedModel(int nModelIndex, int bUseTyp2,
     return TRUE;
 }
 
+void CSheetEditor::OnSelectModel() {
+    if (m_pDoc == nullptr || m_pDoc->m_pModel == nullptr)
+        return;
+    m_fittingModels.clear();
+    ModelChoice choice;
+    choice.nFit = CheckModelFit();
+    choice.fitting = m_fittingModels;
+    choice.nModelIndex = m_pDoc->m_nModelIndex;
+    choice.bUseTyp2 = m_pDoc->m_bUseTyp2;
+    choice.pCurrent = m_pDoc->m_pModel.get();
+    choice.models = m_pDoc->m_pModels;
+    choice.pDescriptions = &m_pDoc->m_strModelNames;
+    if (RunModelSelectDialog(choice) != IDOK)
+        return;
+    // A list that does not match the project's (a damaged capacity file) is not taken.
+    if (choice.models.size() != m_pDoc->m_pModels.size())
+        return;
+    if (!ApplySelectedModel(choice.nModelIndex, choice.bUseTyp2, choice.models))
+        return;
+    LayoutPanel(1, 0, 0);
+    ForgetToolWindowPlaces();
+}
+
+void CSheetEditor::OnSettingDialog33070() {
+    int nWord = m_nOptionWord;
+    if (RunOptionWordDialog(nWord) == IDOK)
+        m_nOptionWord = nWord;
+}
+
 } // namespace fbd

@@ -28,6 +28,7 @@ void ClearClipboard() {
     g_clipLinks.m_nCount = 0;
     g_clipSplitList.clear();
     g_clipLinkList.clear();
+    g_bClipFilled = 0;
 }
 
 namespace {

@@ -77,6 +77,12 @@ BOOL CSheetEditor::OnEditorCommand(UINT nCmd) {
         case kCmdZoomIn:
             OnZoomIn();
             return TRUE;
+        case kCmdSelectModel:
+            OnSelectModel();
+            return TRUE;
+        case kCmdOptionWord:
+            OnSettingDialog33070();
+            return TRUE;
         default:
             break;
     }
@@ -137,12 +143,26 @@ BOOL CSheetEditor::IsEditorCommandEnabled(UINT nCmd, BOOL* pCheck, BOOL* pHandle
 // ---------------------------------------------------------------------------------------------------------
 // Clicks while the diagram runs
 
+void CSheetEditor::SetElementState(int nType, int n, int nState) {
+    if (int* p = IoStateEntry(m_ioState, nType, n))
+        *p = nState ? 1 : 0;
+}
+
+// A forced element keeps its state. The inputs and markers are marked as set from outside, so the next scan
+// keeps the previous value for its edge logic, and their state table follows; the analog output and the data
+// register only flip their own state.
 int CSheetEditor::ToggleElementBlock(CItemBase* pBlock) {
+    CSwitchedElement* pMarks = SwitchMarksOf(pBlock);
+    if (pMarks && pMarks->m_bForced)
+        return pBlock->m_nValue;
     pBlock->m_nPrevValue = pBlock->m_nValue;
     pBlock->m_nValue = pBlock->m_nValue ? 0 : 1;
     const int t = pBlock->m_nType;
-    if (t == 2 || t == 6 || t == 8 || t == 9 || t == 32)
+    if (t == 2 || t == 6 || t == 8 || t == 9 || t == 32) {
+        if (pMarks)
+            pMarks->m_bJustSet = 1;
         SetElementState(t, SymbolOperandNumber(pBlock->m_strSymbol), pBlock->m_nValue);
+    }
     return pBlock->m_nValue;
 }
 
@@ -181,12 +201,7 @@ void CSheetEditor::ReleaseWhileRunning(CPoint s) {
     }
     if (t == 6 || t == 8 || t == 9 || t == 32 || t == 38 || t == 39) {
         SetSheetCursor(kCursorToggle);
-        if (t == 38 || t == 39) {
-            b->m_nPrevValue = b->m_nValue;
-            b->m_nValue = b->m_nValue ? 0 : 1;
-        } else {
-            ToggleElementBlock(b);
-        }
+        ToggleElementBlock(b);
         RefreshIoStatusPanel();
     }
 }

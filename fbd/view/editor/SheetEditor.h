@@ -52,6 +52,17 @@ struct SheetViewport {
     CPoint scroll{0, 0};
 };
 
+// What the model dialog of Select Model gets and gives.
+struct ModelChoice {
+    BYTE nFit = 1;            // the diagram keeps the limits of the older relays
+    std::vector<int> fitting; // the model indexes that can hold the diagram, in list order
+    int nModelIndex = 0;      // in: the project's model; out: the chosen one
+    int bUseTyp2 = 0;         // in and out: the capacity file (1 the second)
+    const CModelTypeRec* pCurrent = nullptr;
+    std::vector<CModelTypeRec> models; // in: a copy of the project's list; out: the list as chosen
+    const CStringArray* pDescriptions = nullptr;
+};
+
 // What a placing dialog gets and gives. The dialog reads the new block's values and writes the chosen ones
 // into it; it proposes and may change the number of the block within its kind (two upper-case hex digits).
 struct PlaceDialogData {
@@ -218,6 +229,11 @@ public:
     // Select Model after the dialog closed with OK: applies the chosen model when it differs from the
     // project's. Returns whether anything changed.
     BOOL ApplySelectedModel(int nModelIndex, int bUseTyp2, const std::vector<CModelTypeRec>& models);
+    // Select Model (command 32776): offers the models the diagram fits in the model dialog and makes the
+    // chosen one the project's.
+    void OnSelectModel();
+    // The option word dialog (command 33070): OK stores the edited word, Cancel changes nothing.
+    void OnSettingDialog33070();
     std::vector<int> m_fittingModels;
     int m_nBlocksUsed = 0;
     int m_nBytesUsed = 0;
@@ -424,8 +440,17 @@ public:
     virtual void DrawHoverLabel(CDC* pDC, int nItem, int x, int y, int offX, int offY, float zoom) {}
     virtual void DrawParamHoverBox(CDC* pDC, int nPin, int px, int py, int x, int y, int offX, int offY,
                                    float zoom) {}
+    // The model dialog of Select Model: gets what the diagram fits and the project's list and choice; on IDOK
+    // the choice (model index, capacity file, the list as the dialog read it) is written back into it.
+    virtual INT_PTR RunModelSelectDialog(ModelChoice& choice) { return IDCANCEL; }
+    // The option bit-mask dialog on a copy of the word; IDOK with the edited word.
+    virtual INT_PTR RunOptionWordDialog(int& nWord) { return IDCANCEL; }
+    // The relay picture is laid out anew (after a model change).
+    virtual void LayoutPanel(int nLevel, int nPage, int nCursor) {}
+    // The tool windows of simulation are placed afresh next time (after a model change).
+    virtual void ForgetToolWindowPlaces() {}
     // Simulation and monitoring: the element state tables, the relay and the I/O status panel.
-    virtual void SetElementState(int nType, int n, int nState) {}
+    virtual void SetElementState(int nType, int n, int nState);
     virtual void ForceElement(const CString& strName, int nState) {}
     virtual void RefreshIoStatusPanel() {}
     // The analog slider panel of simulation: open, and a command sent to it as if from one of its controls.

@@ -41,7 +41,10 @@ public:
 
     INT_PTR RunPlacingDialog(PlaceDialogData& data) override;
     INT_PTR RunCommentTextDialog(CString& strText, CPoint ptScreen) override;
-    void SetElementState(int nType, int n, int nState) override { lastState = {nType, n, nState}; }
+    void SetElementState(int nType, int n, int nState) override {
+        lastState = {nType, n, nState};
+        CSheetEditor::SetElementState(nType, n, nState);
+    }
     void ForceElement(const CString& strName, int nState) override { forced.emplace_back(strName, nState); }
     struct State {
         int type = 0, n = 0, state = 0;

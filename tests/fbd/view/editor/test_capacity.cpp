@@ -67,3 +67,69 @@ TEST(Capacity, ModelFit) {
     }
     EXPECT_EQ(many.CheckModelFit(), 0) << "more than 99 numbered blocks";
 }
+
+namespace {
+
+// An editor whose model dialog answers with a chosen model and records what it was offered.
+class ModelChoosingEditor : public TestEditor {
+public:
+    using TestEditor::TestEditor;
+    INT_PTR answer = IDOK;
+    int chooseIndex = 0;
+    int chooseTyp2 = 0;
+    ModelChoice offered;
+    int layouts = 0, forgotten = 0;
+    INT_PTR RunModelSelectDialog(ModelChoice& choice) override {
+        offered = choice;
+        choice.nModelIndex = chooseIndex;
+        choice.bUseTyp2 = chooseTyp2;
+        return answer;
+    }
+    void LayoutPanel(int, int, int) override { ++layouts; }
+    void ForgetToolWindowPlaces() override { ++forgotten; }
+};
+
+} // namespace
+
+TEST(Capacity, SelectModelOffersTheFittingModelsAndSwitches) {
+    ASSERT_TRUE(fbd::test::UseFbdResources());
+    CModelTypeRec wide = fbd::test::TestModel();
+    CModelTypeRec narrow = fbd::test::TestModel();
+    narrow.m_nInput = 1;
+    narrow.m_nX = 0;
+    narrow.m_strName = "Narrow";
+    CModelTypeRec other = fbd::test::TestModel();
+    other.m_strName = "Other";
+    other.m_nX = 0;
+    ModelChoosingEditor e(wide);
+    e.doc.m_pModels.push_back(narrow);
+    e.doc.m_pModels.push_back(other);
+    e.Add(2, "I02", 100, 100);
+    e.OnEditorCommand(kCmdEditUndo); // nothing to undo yet: the history stays as it is
+    e.m_sysSettings[5] = 1;
+
+    e.chooseIndex = 2;
+    ASSERT_TRUE(e.OnEditorCommand(kCmdSelectModel));
+    EXPECT_EQ(e.offered.fitting, (std::vector<int>{0, 2})) << "model 1 has one input only";
+    EXPECT_EQ(e.offered.nModelIndex, 0);
+    EXPECT_EQ(e.offered.nFit, 1);
+    EXPECT_EQ(e.offered.models.size(), 3u);
+    EXPECT_EQ(e.doc.m_nModelIndex, 2);
+    EXPECT_EQ(e.doc.m_pModel->m_strName, "Other");
+    EXPECT_EQ(e.m_statusPanes[4].Find("Other") >= 0, true) << (const char*)e.m_statusPanes[4];
+    EXPECT_EQ(e.m_nModifiedMarks, 1);
+    EXPECT_FALSE(e.CanUndo()) << "the history starts again at the new model";
+    EXPECT_EQ(e.layouts, 1);
+    EXPECT_EQ(e.forgotten, 1);
+    EXPECT_EQ(e.m_sysSettings[5], 0) << "the new model has no X operands";
+
+    // OK on the same model and file changes nothing; Cancel neither.
+    for (INT_PTR answer : {(INT_PTR)IDOK, (INT_PTR)IDCANCEL}) {
+        e.answer = answer;
+        e.chooseIndex = answer == IDOK ? 2 : 0;
+        e.OnEditorCommand(kCmdSelectModel);
+        EXPECT_EQ(e.doc.m_nModelIndex, 2);
+        EXPECT_EQ(e.m_nModifiedMarks, 1);
+        EXPECT_EQ(e.layouts, 1);
+    }
+}
