@@ -6,6 +6,7 @@
 #pragma once
 
 #include "fbd/app/Globals.h"
+#include "fbd/app/IoStates.h"
 #include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/CommentTable.h"
 #include "fbd/blocks/ItemBase.h"
@@ -109,6 +110,8 @@ public:
     float m_vValues[kValueTableSize] = {};
     int m_nTempValues[kValueTableSize] = {};
     int m_nAnalogOutValues[kValueTableSize] = {};
+    // On/off states of the switched elements while the diagram runs.
+    IoStateTables m_ioState;
 
     int m_bPanelLive = 0;
 };

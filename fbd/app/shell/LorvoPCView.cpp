@@ -8,6 +8,8 @@
 #include "fbd/app/shell/ShellIds.h"
 
 #include "common/link/SerialLink.h"
+#include "fbd/dialogs/RtcDlg.h"
+#include "fbd/dialogs/ToolWindows.h"
 #include "fbd/blocks/SimpleBlocks.h"
 
 #include <cstring>
@@ -20,8 +22,54 @@ CMessageDlg g_msgDlg;
 
 IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
 
-// The editor's command ids lie in these two bands; OnEditorCommandEx passes on every id that is not its own.
+// The editor's command ids lie in the two bands at the end; OnEditorCommandEx passes on every id that is not
+// its own. The first matching entry wins, so the view's own commands come before the bands.
 BEGIN_MESSAGE_MAP(CLorvoPCView, CScrollView)
+ON_COMMAND(2022, OnAnalogInputPanel2022)
+ON_COMMAND(33046, OnAnalogInputPanel)
+ON_COMMAND(32821, OnIoStatusPanel)
+ON_COMMAND(33039, OnHsInputPanel)
+ON_COMMAND(32970, OnToolWindow569)
+ON_COMMAND(34002, OnToggleWindow34002)
+ON_COMMAND(33054, OnSetAnalog)
+ON_COMMAND(33055, OnTreeDialog33055)
+ON_COMMAND(33056, OnToggleRefresh)
+ON_COMMAND(33057, OnStopSimulation33057)
+ON_COMMAND(32793, OnSetRtc)
+ON_COMMAND(32870, OnConstantsPalette)
+ON_COMMAND(32871, OnLogicPalette)
+ON_COMMAND(32872, OnFunctionBlockPalette)
+ON_UPDATE_COMMAND_UI(2022, OnUpdateAnalogInputPanel2022)
+ON_UPDATE_COMMAND_UI(33046, OnUpdateAnalogInputPanel)
+ON_UPDATE_COMMAND_UI(32821, OnUpdateIoStatusPanel)
+ON_UPDATE_COMMAND_UI(33039, OnUpdateHsInputPanel)
+ON_UPDATE_COMMAND_UI(32970, OnUpdateToolWindow569)
+ON_UPDATE_COMMAND_UI(34002, OnUpdateToggleWindow34002)
+ON_UPDATE_COMMAND_UI(33056, OnUpdateToggleRefresh)
+ON_UPDATE_COMMAND_UI(33057, OnUpdateStopSimulation33057)
+ON_UPDATE_COMMAND_UI(32793, OnUpdateSetRtc)
+ON_UPDATE_COMMAND_UI(32833, OnUpdateSimulator)
+ON_UPDATE_COMMAND_UI(32788, OnUpdateNoTransfer)
+ON_UPDATE_COMMAND_UI(33055, OnUpdateNoTransfer)
+ON_UPDATE_COMMAND_UI(33036, OnUpdateNoTransfer)
+ON_UPDATE_COMMAND_UI(57607, OnUpdateEditingOnly)
+ON_UPDATE_COMMAND_UI(57609, OnUpdateEditingOnly)
+ON_UPDATE_COMMAND_UI(57642, OnUpdateEditingOnly)
+ON_UPDATE_COMMAND_UI(32776, OnUpdateSelectModel)
+ON_UPDATE_COMMAND_UI(32917, OnUpdateNotInKeypad)
+ON_UPDATE_COMMAND_UI(32918, OnUpdateNotInKeypad)
+ON_UPDATE_COMMAND_UI(57636, OnUpdateNotInKeypad)
+ON_UPDATE_COMMAND_UI(32790, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(32789, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(32783, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(57602, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(58113, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(32870, OnUpdateCcPalette)
+ON_UPDATE_COMMAND_UI(32871, OnUpdateLogicPalette)
+ON_UPDATE_COMMAND_UI(32872, OnUpdateFunctionPalette)
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_RBUTTONUP()
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
@@ -82,11 +130,20 @@ CLorvoPCView::CLorvoPCView() {
         row[2] = GlyphFromChar('0');
         row[3] = GlyphFromChar('0');
     }
+
+    // The tool window objects live with the view; their windows come and go with the panel commands.
+    m_pLinkValueWnd = new CSwitchStateTable;
+    m_pSliderPanel = new CSimAnalogDlg;
+    m_pToolWnd569 = new CSwitchPanelDlg;
+    m_pIoStatusPanel = new CInputStatusDlg;
+    m_pHsInputDlg = new CHsiModeDlg;
+    m_pAnalogInDlg = new CAnalogInputPanelDlg;
+    m_pRtcDlg = new CRtcDlg;
 }
 
 CLorvoPCView::~CLorvoPCView() {
     g_pLastView = nullptr;
-    auto destroy = [](CDialog*& p) {
+    auto destroy = [](auto*& p) {
         if (p && p->GetSafeHwnd())
             p->DestroyWindow();
         delete p;
@@ -107,6 +164,9 @@ CLorvoPCView::~CLorvoPCView() {
         g_link.Close();
     destroy(m_pAnalogInDlg);
     destroy(m_pWnd34002);
+    destroy(m_pRtcDlg);
+    delete m_pLinkValueWnd;
+    m_pLinkValueWnd = nullptr;
     if (CRelayProtocol::GetLinkOwner() == static_cast<ILinkOwner*>(this))
         CRelayProtocol::SetLinkOwner(nullptr);
 }
@@ -127,18 +187,6 @@ void CLorvoPCView::OnInitialUpdate() {
         m_toolTip.Activate(TRUE);
         m_toolTip.SetTipBkColor(RGB(255, 255, 0));
     }
-}
-
-void CLorvoPCView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
-    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
-    if (!bActivate)
-        return;
-    // The exchange works for the active project unless another one holds an open link.
-    ILinkOwner* pOwner = CRelayProtocol::GetLinkOwner();
-    if (pOwner == nullptr || !pOwner->IsLinked())
-        CRelayProtocol::SetLinkOwner(this);
-    if (CLorvoPCDoc* pDoc = GetDocument(); pDoc && pDoc->m_pModel)
-        SetStatusPane(4, pDoc->m_pModel->m_strName);
 }
 
 void CLorvoPCView::OnDraw(CDC* pDC) {

@@ -10,6 +10,7 @@
 #include "fbd/app/DocData.h"
 #include "fbd/app/ProgramData.h"
 #include "fbd/app/TextHelpers.h"
+#include "fbd/dialogs/ToolWindowOwner.h"
 #include "fbd/view/editor/SheetEditor.h"
 
 #include "common/controls/ModelSelectDlg.h"
@@ -22,11 +23,19 @@
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/Ui.h"
 
+#include <functional>
 #include <vector>
 
 namespace fbd {
 
 class CLorvoPCDoc;
+class CMainFrame;
+class CSimAnalogDlg;
+class CAnalogInputPanelDlg;
+class CInputStatusDlg;
+class CHsiModeDlg;
+class CSwitchPanelDlg;
+class CRtcDlg;
 
 // The view's floating tool windows, in the order the child frame walks them when the focus moves.
 enum class ToolWindow { SliderPanel, SwitchPanel, HsInput, IoStatus, AnalogIn, TempPanel, ValueDlg };
@@ -36,7 +45,8 @@ class CLorvoPCView : public CScrollView,
                      public CRelayProtocol,
                      public CSheetEditor,
                      public ILinkOwner,
-                     public IModelSelectView {
+                     public IModelSelectView,
+                     public IToolWindowOwner {
     DECLARE_DYNCREATE(CLorvoPCView)
 public:
     CLorvoPCView();
@@ -130,19 +140,26 @@ public:
     void ToggleSimulation() override { OnSimulator(); }
     CWnd* GetTimerWindow() override { return this; }
 
+    // ---- model selection and option word: the dialogs of Select Model (32776) and of the panel options
+    // (33070)
+    INT_PTR RunModelSelectDialog(ModelChoice& choice) override;
+    INT_PTR RunOptionWordDialog(int& nWord) override;
+
     // ---- dialogs held by value (no parent; their windows come with the commands that use them)
     CQuestionDlg m_questionDlg;
     CYesNoCancelDlg m_yesNoCancelDlg;
     CMessageDlg m_msgDlg;
     CStationScanDlg m_noticeDlg; // station search after a failed exchange
 
-    // ---- owned objects; the tool windows are created by the subsystems that own them (null until then)
-    CDialog* m_pSliderPanel = nullptr;
+    // ---- owned objects; the tool window objects are built with the view, their windows by the panel
+    // commands (the value slider, progress and temperature windows by the subsystems that own them: null
+    // until then)
+    CSimAnalogDlg* m_pSliderPanel = nullptr;
     CDialog* m_pValueDlg = nullptr;
-    CDialog* m_pToolWnd569 = nullptr; // switch panel
-    CDialog* m_pIoStatusPanel = nullptr;
-    CDialog* m_pHsInputDlg = nullptr;
-    CDialog* m_pAnalogInDlg = nullptr;
+    CSwitchPanelDlg* m_pToolWnd569 = nullptr; // switch panel
+    CInputStatusDlg* m_pIoStatusPanel = nullptr;
+    CHsiModeDlg* m_pHsInputDlg = nullptr;
+    CAnalogInputPanelDlg* m_pAnalogInDlg = nullptr;
     CDialog* m_pProgressDlg = nullptr;
     CDialog* m_pWnd34002 = nullptr; // temperature input panel
     CDC* m_pSheetDC = nullptr;
@@ -187,8 +204,91 @@ public:
     int m_nIdSearchFrom = 0;
     int m_nIdSearchTo = 99;
 
+    // ---- panels, modes and status (ViewPanels.cpp): the tool windows of simulation and monitoring, pause
+    // and stop of the simulation, the relay clock dialog, the palettes, Ctrl as the release of Z01-Z04, the
+    // frame's bars and panes on activation, and the update handlers of the mode-bound commands.
+    afx_msg void OnAnalogInputPanel2022();
+    afx_msg void OnAnalogInputPanel();
+    afx_msg void OnIoStatusPanel();
+    afx_msg void OnHsInputPanel();
+    afx_msg void OnToolWindow569();
+    afx_msg void OnToggleWindow34002();
+    afx_msg void OnSetAnalog();
+    afx_msg void OnTreeDialog33055();
+    afx_msg void OnToggleRefresh();
+    afx_msg void OnStopSimulation33057();
+    afx_msg void OnSetRtc();
+    afx_msg void OnConstantsPalette();
+    afx_msg void OnLogicPalette();
+    afx_msg void OnFunctionBlockPalette();
+    CMainFrame* TogglePalette(int CMainFrame::*pFlag, UINT nTool);
+    afx_msg void OnUpdateAnalogInputPanel2022(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAnalogInputPanel(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateIoStatusPanel(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateHsInputPanel(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToolWindow569(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleWindow34002(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleRefresh(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateStopSimulation33057(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSetRtc(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSimulator(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNoTransfer(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditingOnly(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSelectModel(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNotInKeypad(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDefault(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateCcPalette(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateLogicPalette(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFunctionPalette(CCmdUI* pCmdUI);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Shows or hides the three palettes together, with their flags (the palette switch and the tools).
+    void ShowPalettes(BOOL bShow) override;
+    // The editor's hooks of simulation and monitoring: the I/O status panel, the slider panel.
+    void RefreshIoStatusPanel() override;
+    bool SliderPanelOpen() const override;
+    void SendSliderPanelCommand(UINT nId) override;
+    // IToolWindowOwner
+    IoStateTables& IoStates() override { return m_ioState; }
+    CSwitchStateTable& LinkBits() override { return *m_pLinkValueWnd; }
+    void OnAnalogChannelChanged(int nChannel, float fValue, int bOn) override;
+    void GetHsiModes(int& nMode1, int& nMode2) override;
+    void SetHsiModes(int nMode1, int nMode2) override;
+
+    int (&m_bZKey)[4] = m_ioState.Z; // the keypad keys Z01-Z04 held down
+    CSwitchStateTable* m_pLinkValueWnd = nullptr;
+    CRtcDlg* m_pRtcDlg = nullptr;
+    int m_bRefresh = 0; // the simulation is paused
+    int m_nPanelPage = 0;
+    int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04
+    int m_bKeyHold = 0;
+    BYTE m_bCtrlDown = 0;
+    CString m_strFirmwareText; // the linked relay's firmware as text
+    // Where each tool window was when last closed (screen), and whether it has been placed once.
+    CRect m_rcSliderPanel, m_rcAnalogInDlg, m_rcIoStatusPanel, m_rcHsInputDlg, m_rcToolWnd;
+    int m_bSliderPanelPlaced = 0, m_bAnalogInDlgPlaced = 0, m_bIoStatusPanelPlaced = 0,
+        m_bHsInputDlgPlaced = 0, m_bToolWndPlaced = 0;
+    int m_nSliderPanelCreations = 0;
+
 protected:
     DECLARE_MESSAGE_MAP()
+
+private:
+    // A tool window's last rectangle, its placed flag and (for three of them) its shown flag.
+    struct ToolPlace {
+        CRect& rc;
+        int* pPlaced;
+        int* pShown;
+    };
+    void ToggleToolWindow(CDialog* pDlg, UINT nTemplate, ToolPlace& place, const std::function<void()>& fill,
+                          const std::function<CPoint(CSize own)>& firstPos, bool bHideOnly, bool bShowNew);
+    int ModelCodeOfDoc() const;
+    CSize ViewWindowSize() const;
+    CRect ViewClientRect() const;
+    bool CtrlReleasesZKeys(UINT nChar) const;
+    void UpdateFrameForActiveView(CView* pActivateView);
 };
 
 // The view File New recorded (null when none); reset by the destruction of any view.

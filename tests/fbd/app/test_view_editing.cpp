@@ -7,25 +7,9 @@
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
+#include <algorithm>
+
 namespace fbd::test {
-namespace {
-
-// The client point of the view whose sheet point is s (the editor's own mapping, searched near its inverse
-// so rounding at any zoom lands on the pixel itself).
-CPoint ClientOf(const CLorvoPCView& v, CPoint s) {
-    const SheetViewport vp = v.GetViewport();
-    int offX, offY;
-    v.CenteringOffsets(offX, offY);
-    const CPoint guess((int)((float)s.x * v.m_fZoom) + offX - vp.scroll.x,
-                       (int)((float)s.y * v.m_fZoom) + offY - vp.scroll.y);
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            if (v.SheetPointOf(CPoint(guess.x + dx, guess.y + dy)) == s)
-                return CPoint(guess.x + dx, guess.y + dy);
-    return guess;
-}
-
-} // namespace
 
 TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
     ASSERT_TRUE(Start());
@@ -102,6 +86,112 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
     EXPECT_EQ(pView->m_linkTable.Size(), 3);
     platform::test::PressKey('Y', platform::test::kCtrl);
     EXPECT_EQ(pView->m_linkTable.Size(), 4);
+}
+
+// The right button on the real view: over empty sheet the sheet menu with its items set by the edit state,
+// over a block the item menu with the block selected; a command chosen in the menu reaches the editor.
+TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    Command(32878);
+    const CPoint block = ClientOf(*pView, {120, 120});
+    platform::test::Move(hView, block);
+    platform::test::Click(hView, block);
+    Command(kCmdSelectTool);
+    ASSERT_EQ(pView->m_blockList.Size(), 1);
+    // The middle of the block as placed.
+    const CPoint onBlock = ClientOf(*pView, pView->BlockAt(0)->m_ptPos + CPoint(30, 30));
+
+    struct Shown {
+        std::vector<UINT> items;
+        std::vector<bool> greyed;
+        HWND owner = nullptr;
+    };
+    std::vector<Shown> shown;
+    UINT answer = 0;
+    platform::SetPopupMenuHook([&](const platform::PopupMenuRequest& r) -> std::optional<UINT> {
+        Shown s;
+        s.owner = r.owner;
+        for (int i = 0; i < ::GetMenuItemCount(r.hMenu); ++i) {
+            const UINT id = ::GetMenuItemID(r.hMenu, i);
+            if (id == 0)
+                continue; // separator
+            s.items.push_back(id);
+            s.greyed.push_back((::GetMenuState(r.hMenu, id, MF_BYCOMMAND) & MF_GRAYED) != 0);
+        }
+        shown.push_back(s);
+        return answer;
+    });
+
+    // Empty sheet after one placement: paste here greyed (nothing copied), Undo enabled, Redo and Properties
+    // greyed.
+    ClearClipboard();
+    const CPoint empty = ClientOf(*pView, {600, 500});
+    platform::test::Move(hView, empty);
+    platform::test::RightClick(hView, empty);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].owner, hView);
+    EXPECT_EQ(shown[0].items, (std::vector<UINT>{32916, 57643, 57644, 32785}));
+    EXPECT_EQ(shown[0].greyed, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(pView->m_nSelBlocks, 0);
+
+    // Over the block: the item menu, the block selected; Copy chosen there fills the clipboard, and the sheet
+    // menu then offers Paste Here.
+    answer = kCmdEditCopy;
+    platform::test::Move(hView, onBlock);
+    platform::test::RightClick(hView, onBlock);
+    env.Pump();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].items, (std::vector<UINT>{32785, 57635, 57634, 32874}));
+    EXPECT_EQ(pView->m_nSelBlocks, 1);
+    answer = 0;
+    platform::test::Move(hView, empty);
+    platform::test::RightClick(hView, empty);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_FALSE(shown[2].greyed[0]) << "Paste Here after Copy";
+    platform::SetPopupMenuHook(nullptr);
+}
+
+// Select Model on the real view: the model dialog lists only the models the diagram fits into; choosing
+// another one makes it the project's model, and the Options command opens the panel option dialog.
+TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(3);
+    ASSERT_NE(pDoc, nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const int nBefore = pDoc->m_nModelIndex;
+    pView->m_fittingModels.clear();
+    pView->CheckModelFit();
+    const std::vector<int> fitting = pView->m_fittingModels;
+    ASSERT_GE(fitting.size(), 2u);
+    const int nOther = fitting[0] == nBefore ? fitting[1] : fitting[0];
+
+    int nEntries = -1;
+    env.Respond().Expect(kModelDialog, [&](platform::test::DialogDriver& d) {
+        nEntries = (int)::SendMessage(d.Control(kModelCombo), CB_GETCOUNT, 0, 0);
+        const auto pos = std::find(fitting.begin(), fitting.end(), nOther) - fitting.begin();
+        d.SelectComboIndex(kModelCombo, (int)pos);
+        d.Ok();
+    });
+    pDoc->SetModifiedFlag(FALSE);
+    Command(kCmdSelectModel);
+    EXPECT_EQ(nEntries, (int)fitting.size());
+    EXPECT_EQ(pDoc->m_nModelIndex, nOther);
+    EXPECT_EQ(pDoc->m_pModel->m_strName, pDoc->m_pModels[(size_t)nOther].m_strName);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // The panel option word: clearing entry 1 sets bit 1.
+    pView->m_nOptionWord = 0;
+    env.Respond().Expect(2036, [](platform::test::DialogDriver& d) {
+        d.Click(1298);
+        d.Ok();
+    });
+    Command(kCmdOptionWord);
+    EXPECT_EQ(pView->m_nOptionWord, 2);
 }
 
 } // namespace fbd::test

@@ -1,0 +1,524 @@
+// The view's commands for panels, modes and status: the five tool windows of simulation and monitoring
+// (created on first use, then toggled, and reopened where they were last), pause and stop of the simulation,
+// the relay clock dialog, the three block palettes, Ctrl as the release of the keypad inputs Z01-Z04, the
+// frame's bars and panes when a view becomes active, and the update handlers of the mode-bound commands.
+// Each handler is mechanical: it reads the view's mode flags and does what they allow, nothing more.
+#include "fbd/app/shell/LorvoPCView.h"
+
+#include "fbd/app/shell/LorvoPCDoc.h"
+#include "fbd/app/shell/MainFrame.h"
+#include "fbd/app/shell/ShellIds.h"
+
+#include "fbd/dialogs/RtcDlg.h"
+#include "fbd/dialogs/SimulationDlgs.h"
+#include "fbd/dialogs/ToolWindows.h"
+
+namespace fbd {
+
+namespace {
+
+constexpr int kModelNoHighSpeed = 0x08; // models without a high-speed counter: no slider panel, no HSI window
+constexpr UINT kCursorKeyHold = 760;
+constexpr UINT kPauseTimerElapse = 400;
+constexpr UINT kCmdToolAnd = 32888;
+
+bool HasWindow(const CWnd* p) {
+    return p != nullptr && p->GetSafeHwnd() != nullptr;
+}
+
+bool IsShown(const CWnd* p) {
+    return HasWindow(p) && p->IsWindowVisible();
+}
+
+CSize WindowSize(const CWnd* p) {
+    CRect rc;
+    p->GetWindowRect(&rc);
+    return CSize(rc.Width(), rc.Height());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tool windows
+
+int CLorvoPCView::ModelCodeOfDoc() const {
+    return m_pDoc ? m_pDoc->m_nModelCode : 0;
+}
+
+// One toggle for all five windows. A visible window is remembered and closed (the slider panel only hides,
+// keeping its channels); a hidden one shows again; a missing one is created, filled, placed at its last
+// rectangle or at its first position, and shown unless bShowNew is false.
+void CLorvoPCView::ToggleToolWindow(CDialog* pDlg, UINT nTemplate, ToolPlace& place,
+                                    const std::function<void()>& fill,
+                                    const std::function<CPoint(CSize own)>& firstPos, bool bHideOnly,
+                                    bool bShowNew) {
+    if (IsShown(pDlg)) {
+        pDlg->GetWindowRect(&place.rc);
+        if (bHideOnly)
+            pDlg->ShowWindow(SW_HIDE);
+        else
+            pDlg->DestroyWindow();
+        if (place.pShown)
+            *place.pShown = 0;
+        return;
+    }
+    if (HasWindow(pDlg)) {
+        if (fill && bHideOnly)
+            fill();
+        pDlg->ShowWindow(SW_SHOW);
+        if (place.pShown)
+            *place.pShown = 1;
+        return;
+    }
+    if (!pDlg->Create(nTemplate, this))
+        return;
+    if (fill)
+        fill();
+    const CSize own = WindowSize(pDlg);
+    if (*place.pPlaced) {
+        pDlg->MoveWindow(&place.rc, TRUE);
+    } else {
+        const CPoint pt = firstPos(own);
+        pDlg->MoveWindow(pt.x, pt.y, own.cx, own.cy, TRUE);
+    }
+    if (bShowNew)
+        pDlg->ShowWindow(SW_SHOW);
+    *place.pPlaced = 1;
+}
+
+void CLorvoPCView::OnAnalogInputPanel2022() {
+    if (ModelCodeOfDoc() & kModelNoHighSpeed)
+        return;
+    CSimAnalogDlg* pDlg = m_pSliderPanel;
+    pDlg->m_pView = this;
+    const bool bNew = !HasWindow(pDlg);
+    ToolPlace place{m_rcSliderPanel, &m_bSliderPanelPlaced, &m_bSliderPanelShown};
+    const CSize view = ViewWindowSize();
+    ToggleToolWindow(
+        pDlg, CSimAnalogDlg::IDD, place,
+        [this, pDlg] {
+            for (int c = 0; c < 4; ++c) {
+                pDlg->SetChannelValue(c, m_analogValues[c + 1]);
+                pDlg->UpdateDigitalState(c, m_ioState.I[8 + c]);
+            }
+        },
+        [view](CSize own) { return CPoint(view.cx - own.cx, view.cy / 2 - (view.cy - own.cy) / 2); }, true,
+        true);
+    if (bNew && HasWindow(pDlg))
+        ++m_nSliderPanelCreations;
+}
+
+void CLorvoPCView::OnAnalogInputPanel() {
+    m_pAnalogInDlg->m_pView = this;
+    ToolPlace place{m_rcAnalogInDlg, &m_bAnalogInDlgPlaced, &m_bAnalogInDlgShown};
+    const CSize view = ViewWindowSize();
+    // Beside the slider panel when that was opened once; else towards the bottom right.
+    CSize slider(0, 0);
+    if (HasWindow(m_pSliderPanel))
+        slider = WindowSize(m_pSliderPanel);
+    else if (m_bSliderPanelPlaced)
+        slider = CSize(m_rcSliderPanel.Width(), m_rcSliderPanel.Height());
+    const int nCreations = m_nSliderPanelCreations;
+    ToggleToolWindow(
+        m_pAnalogInDlg, CAnalogInputPanelDlg::IDD, place, nullptr,
+        [view, slider, nCreations](CSize own) {
+            if (nCreations == 1)
+                return CPoint(view.cx - slider.cx - own.cx, view.cy / 2 - (view.cy - slider.cy) / 2);
+            return CPoint(view.cx - 2 * own.cx - 20, view.cy - own.cy);
+        },
+        false, true);
+}
+
+void CLorvoPCView::OnIoStatusPanel() {
+    CInputStatusDlg* pDlg = m_pIoStatusPanel;
+    pDlg->m_pView = this;
+    ToolPlace place{m_rcIoStatusPanel, &m_bIoStatusPanelPlaced, nullptr};
+    const CRect client = ViewClientRect();
+    ToggleToolWindow(
+        pDlg, CInputStatusDlg::IDD, place, [pDlg] { pDlg->RefreshButtons(); },
+        [client](CSize) { return CPoint(2, client.top + 200); }, false, !m_bKeyPad);
+}
+
+void CLorvoPCView::OnHsInputPanel() {
+    if (ModelCodeOfDoc() & kModelNoHighSpeed)
+        return;
+    CHsiModeDlg* pDlg = m_pHsInputDlg;
+    pDlg->m_pView = this;
+    ToolPlace place{m_rcHsInputDlg, &m_bHsInputDlgPlaced, &m_bHsInputDlgShown};
+    ToggleToolWindow(
+        pDlg, CHsiModeDlg::IDD, place,
+        [this, pDlg] {
+            GetHsiModes(pDlg->m_nMode1, pDlg->m_nMode2);
+            pDlg->UpdateData(FALSE);
+        },
+        [](CSize) { return CPoint(2, 200); }, false, true);
+}
+
+void CLorvoPCView::OnToolWindow569() {
+    CSwitchPanelDlg* pDlg = m_pToolWnd569;
+    pDlg->m_pView = this;
+    ToolPlace place{m_rcToolWnd, &m_bToolWndPlaced, nullptr};
+    const CRect client = ViewClientRect();
+    ToggleToolWindow(
+        pDlg, CSwitchPanelDlg::IDD, place, [pDlg] { pDlg->UpdateButtons(); },
+        [client](CSize own) { return CPoint(client.right - own.cx, client.top + 200); }, false, true);
+}
+
+void CLorvoPCView::OnToggleWindow34002() {
+    if (HasWindow(m_pWnd34002))
+        m_pWnd34002->ShowWindow(m_bTempPanelShown ? SW_HIDE : SW_SHOW);
+    m_bTempPanelShown = m_bTempPanelShown ? 0 : 1;
+}
+
+CSize CLorvoPCView::ViewWindowSize() const {
+    if (!GetSafeHwnd())
+        return CSize(0, 0);
+    return WindowSize(this);
+}
+
+CRect CLorvoPCView::ViewClientRect() const {
+    CRect rc(0, 0, 0, 0);
+    if (GetSafeHwnd())
+        GetClientRect(&rc);
+    return rc;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The modal dialogs of the simulation menu
+
+void CLorvoPCView::OnSetAnalog() {
+    CSetAnalogDlg dlg;
+    for (int c = 0; c < CSetAnalogDlg::kChannels; ++c) {
+        dlg.m_nGain[c] = m_analogGain[c];
+        dlg.m_nOffset[c] = m_analogOffset[c];
+    }
+    if (dlg.DoModal() != IDOK)
+        return;
+    for (int c = 0; c < CSetAnalogDlg::kChannels; ++c) {
+        m_analogGain[c] = dlg.m_nGain[c];
+        m_analogOffset[c] = dlg.m_nOffset[c];
+    }
+    SetDocModified();
+}
+
+void CLorvoPCView::OnTreeDialog33055() {
+    CTreeTabDlg dlg;
+    dlg.DoModal();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pause and stop of the simulation, the relay clock
+
+void CLorvoPCView::OnToggleRefresh() {
+    if (!m_bSimulation)
+        return;
+    m_bRefresh = m_bRefresh ? 0 : 1;
+    if (m_bRefresh) {
+        KillTimer(kTimerSimScan);
+        KillTimer(kTimerSimTimers);
+    } else {
+        SetTimer(kTimerSimScan, kPauseTimerElapse, nullptr);
+        SetTimer(kTimerSimTimers, kPauseTimerElapse, nullptr);
+    }
+}
+
+void CLorvoPCView::OnStopSimulation33057() {
+    if (m_bSimulation)
+        OnSimulator();
+}
+
+void CLorvoPCView::OnSetRtc() {
+    if (m_bSimulation)
+        OnSimulator();
+    if (HasWindow(m_pRtcDlg))
+        m_pRtcDlg->DestroyWindow();
+    if (!m_pRtcDlg->Create(CRtcDlg::IDD, this))
+        return;
+    m_pRtcDlg->UpdateData(FALSE);
+    const CSize view = ViewWindowSize();
+    const CSize own = WindowSize(m_pRtcDlg);
+    m_pRtcDlg->MoveWindow(view.cx / 2 - own.cx / 2, view.cy / 2 - own.cy / 3, own.cx, own.cy, TRUE);
+    m_pRtcDlg->ShowWindow(SW_SHOW);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Palettes: at most one shows through these commands; the palette switch (33069) shows all three.
+
+void CLorvoPCView::ShowPalettes(BOOL bShow) {
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame == nullptr)
+        return;
+    pFrame->m_bConstPalette = pFrame->m_bLogicPalette = pFrame->m_bFuncPalette = bShow ? 1 : 0;
+    pFrame->UpdateBarSet();
+}
+
+// What the three palette commands share: a running simulation stops; with all three palettes out the
+// command keeps this one (and ends the switch), otherwise it flips it; a shown palette arms its tool, a
+// hidden one brings back the Select tool. Returns the frame (null without one) for the command's own rest.
+CMainFrame* CLorvoPCView::TogglePalette(int CMainFrame::*pFlag, UINT nTool) {
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame == nullptr)
+        return nullptr;
+    if (m_bSimulation)
+        OnSimulator();
+    if (m_nPaletteShown)
+        m_nPaletteShown = 0;
+    else
+        pFrame->*pFlag = pFrame->*pFlag ? 0 : 1;
+    if (pFrame->*pFlag)
+        OnToolCommand(nTool);
+    else
+        OnSelectTool();
+    return pFrame;
+}
+
+void CLorvoPCView::OnConstantsPalette() {
+    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bConstPalette, kCmdToolInput);
+    if (pFrame == nullptr)
+        return;
+    pFrame->m_bFuncPalette = 0;
+    if (pFrame->m_bLogicPalette)
+        pFrame->m_bLogicPalette = pFrame->m_bConstPalette ? 0 : 1;
+    pFrame->UpdateBarSet();
+    pFrame->RecalcLayout();
+}
+
+void CLorvoPCView::OnLogicPalette() {
+    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bLogicPalette, kCmdToolAnd);
+    if (pFrame == nullptr)
+        return;
+    pFrame->m_bFuncPalette = 0;
+    pFrame->m_bConstPalette = 0;
+    pFrame->UpdateBarSet();
+    pFrame->RecalcLayout();
+}
+
+void CLorvoPCView::OnFunctionBlockPalette() {
+    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bFuncPalette, kCmdToolTimer);
+    if (pFrame == nullptr)
+        return;
+    pFrame->m_bConstPalette = 0;
+    pFrame->m_bLogicPalette = 0;
+    pFrame->UpdateBarSet();
+    pFrame->RecalcLayout();
+}
+
+// Greyed only while monitoring with all three palettes out; checked while they are, else by the palette.
+void CLorvoPCView::OnUpdateCcPalette(CCmdUI* pCmdUI) {
+    CMainFrame* pFrame = GetMainFrame();
+    pCmdUI->Enable(!(m_bMonitoring && m_nPaletteShown));
+    pCmdUI->SetCheck(m_nPaletteShown || (pFrame && IsShown(&pFrame->m_wndConstPalette)) ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateLogicPalette(CCmdUI* pCmdUI) {
+    CMainFrame* pFrame = GetMainFrame();
+    pCmdUI->Enable(!(m_bMonitoring && m_nPaletteShown));
+    pCmdUI->SetCheck(m_nPaletteShown || (pFrame && pFrame->m_bLogicPalette) ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateFunctionPalette(CCmdUI* pCmdUI) {
+    CMainFrame* pFrame = GetMainFrame();
+    pCmdUI->Enable(!(m_bMonitoring && m_nPaletteShown));
+    pCmdUI->SetCheck(m_nPaletteShown || (pFrame && IsShown(&pFrame->m_wndFuncPalette)) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Update handlers of the mode-bound commands
+
+void CLorvoPCView::OnUpdateAnalogInputPanel2022(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bSimulation && !m_bKeyPad && !(ModelCodeOfDoc() & kModelNoHighSpeed));
+    pCmdUI->SetCheck(IsShown(m_pSliderPanel) ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateAnalogInputPanel(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bSimulation);
+    pCmdUI->SetCheck(IsShown(m_pAnalogInDlg) ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateIoStatusPanel(CCmdUI* pCmdUI) {
+    pCmdUI->Enable((m_bMonitoring || m_bSimulation) && !m_bKeyPad);
+    pCmdUI->SetCheck(IsShown(m_pIoStatusPanel) ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateHsInputPanel(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bSimulation && !(ModelCodeOfDoc() & kModelNoHighSpeed));
+    pCmdUI->SetCheck(IsShown(m_pHsInputDlg) ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateToolWindow569(CCmdUI* pCmdUI) {
+    const int code = ModelCodeOfDoc();
+    const bool bSwitchModel = code == 0x30 || code == 0x34 || code == 0x70 || code == 0x74;
+    pCmdUI->Enable(bSwitchModel && (m_bSimulation || m_bMonitoring));
+    pCmdUI->SetCheck(IsShown(m_pToolWnd569) ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateToggleWindow34002(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bSimulation);
+    pCmdUI->SetCheck(m_bTempPanelShown && m_bSimulation ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateToggleRefresh(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bSimulation);
+    pCmdUI->SetCheck(m_bRefresh ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateStopSimulation33057(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_bSimulation);
+    pCmdUI->SetCheck(0);
+}
+
+void CLorvoPCView::OnUpdateSetRtc(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_bUploading && !m_bDownloading);
+}
+
+void CLorvoPCView::OnUpdateSimulator(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_bMonitoring && !m_bUploading && !m_bDownloading);
+    pCmdUI->SetCheck(m_bSimulation ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateNoTransfer(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_bMonitoring && !m_bUploading && !m_bDownloading);
+}
+
+void CLorvoPCView::OnUpdateEditingOnly(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_bSimulation && !m_bMonitoring && !m_bKeyPad);
+}
+
+void CLorvoPCView::OnUpdateSelectModel(CCmdUI* pCmdUI) {
+    pCmdUI->Enable((!m_bKeyPad || m_nPanelLevel == 1) && !m_bLinked);
+}
+
+void CLorvoPCView::OnUpdateNotInKeypad(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_bKeyPad);
+}
+
+void CLorvoPCView::OnUpdateDefault(CCmdUI* pCmdUI) {}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Ctrl releases the keypad inputs Z01-Z04 on the panel's status screen, unless a Z key was held when it went
+// down.
+
+bool CLorvoPCView::CtrlReleasesZKeys(UINT nChar) const {
+    return m_nPanelPage == 0 && m_bKeyPad && m_nPanelLevel == 1 && m_bKeyInputEnabled == 1 &&
+           !m_bMonitoring && nChar == VK_CONTROL;
+}
+
+void CLorvoPCView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (CtrlReleasesZKeys(nChar) && !m_bZKey[0] && !m_bZKey[1] && !m_bZKey[2] && !m_bZKey[3])
+        m_bCtrlDown = 1;
+    CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CLorvoPCView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (CtrlReleasesZKeys(nChar)) {
+        if (m_bCtrlDown) {
+            for (int n = 1; n <= 4; ++n) {
+                m_bZKey[n - 1] = 0;
+                CString strName;
+                strName.Format("Z0%d", n);
+                CItemBase* pBlock = FindBlock(strName);
+                CSwitchedElement* pMarks = pBlock ? SwitchMarksOf(pBlock) : nullptr;
+                if (pMarks == nullptr || pMarks->m_bForced)
+                    continue;
+                pMarks->m_bJustSet = 1;
+                pBlock->m_nPrevValue = pBlock->m_nValue;
+                pBlock->m_nValue = m_bZKey[n - 1];
+            }
+        }
+        m_bCtrlDown = 0;
+    }
+    CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CLorvoPCView::OnRButtonUp(UINT nFlags, CPoint point) {
+    if (m_bKeyPad && m_bKeyHold)
+        if (HCURSOR hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kCursorKeyHold)))
+            ::SetCursor(hCursor);
+    CScrollView::OnRButtonUp(nFlags, point);
+}
+
+BOOL CLorvoPCView::PreTranslateMessage(MSG* pMsg) {
+    if (m_toolTip.GetSafeHwnd())
+        m_toolTip.RelayEvent(pMsg);
+    return CScrollView::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Activation: the frame's bars follow the mode of the active view, the panes its project and link.
+
+void CLorvoPCView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+    if (bActivate) {
+        // The exchange works for the active project unless another one holds an open link.
+        ILinkOwner* pOwner = CRelayProtocol::GetLinkOwner();
+        if (pOwner == nullptr || !pOwner->IsLinked())
+            CRelayProtocol::SetLinkOwner(this);
+        UpdateFrameForActiveView(pActivateView);
+    }
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CLorvoPCView::UpdateFrameForActiveView(CView* pActivateView) {
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame == nullptr || !pFrame->GetSafeHwnd())
+        return;
+    const CLorvoPCView* pActive = dynamic_cast<const CLorvoPCView*>(pActivateView);
+    if (pActive == nullptr)
+        pActive = this;
+    if (pActive->m_bKeyPad) {
+        pFrame->m_bShowToolBar133 = 0;
+        pFrame->m_bConstPalette = pFrame->m_bLogicPalette = pFrame->m_bFuncPalette = 0;
+    } else if (!m_bMonitoring) {
+        pFrame->m_bShowToolBar133 = 1;
+    }
+    CLorvoPCDoc* pDoc = GetDocument();
+    if (pDoc)
+        ShowProjectFileName(pDoc->GetPathName());
+    SetStatusPane(1, m_bLinked ? m_strFirmwareText : CString("*.*"));
+    SetStatusPane(2, m_bMonitoring || m_bSimulation ? "Run" : "Stop");
+    if (pDoc && pDoc->m_pModel)
+        SetStatusPane(4, pDoc->m_pModel->m_strName);
+    SetStatusPane(3, m_bLinked ? " ONLINE" : " OFFLINE");
+    CString strFree;
+    strFree.Format("%d", MaxBlocks() - CountBlocks());
+    SetStatusPane(6, strFree);
+    pFrame->UpdateBarSet();
+    pFrame->RecalcLayout();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The editor's hooks of simulation and monitoring, and what the tool windows ask of the view
+
+void CLorvoPCView::RefreshIoStatusPanel() {
+    if (HasWindow(m_pIoStatusPanel))
+        m_pIoStatusPanel->RefreshButtons();
+}
+
+bool CLorvoPCView::SliderPanelOpen() const {
+    return IsShown(m_pSliderPanel);
+}
+
+void CLorvoPCView::SendSliderPanelCommand(UINT nId) {
+    if (HasWindow(m_pSliderPanel))
+        m_pSliderPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), 0);
+}
+
+void CLorvoPCView::OnAnalogChannelChanged(int nChannel, float fValue, int bOn) {
+    if (nChannel < 0 || nChannel >= 4)
+        return;
+    m_analogValues[nChannel + 1] = fValue;
+    m_ioState.I[8 + nChannel] = bOn ? 1 : 0;
+    RefreshIoStatusPanel();
+}
+
+void CLorvoPCView::GetHsiModes(int& nMode1, int& nMode2) {
+    nMode1 = m_nHsiModes[0];
+    nMode2 = m_nHsiModes[1];
+}
+
+void CLorvoPCView::SetHsiModes(int nMode1, int nMode2) {
+    m_nHsiModes[0] = nMode1;
+    m_nHsiModes[1] = nMode2;
+    SetDocModified();
+}
+
+} // namespace fbd

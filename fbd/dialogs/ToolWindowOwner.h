@@ -1,0 +1,33 @@
+// What the view's tool windows read and write of their view: the element states shown on the I/O status
+// panel, the 64 data-link bits of the switch panel, the analog channels of the slider panel and the two
+// high-speed input modes. The view implements it; the windows keep a pointer to it and nothing more.
+#pragma once
+
+#include "fbd/app/IoStates.h"
+
+namespace fbd {
+
+
+// The 64 link bits of a data link: entry n - 1 holds bit n.
+class CSwitchStateTable {
+public:
+    CSwitchStateTable();
+    int m_bState[64];
+    int m_nAux[64];
+};
+
+class IToolWindowOwner {
+public:
+    virtual IoStateTables& IoStates() = 0;
+    virtual CSwitchStateTable& LinkBits() = 0;
+    // A slider panel channel (0-3: Ai01-Ai04 and I09-I0C) took a new value and digital state.
+    virtual void OnAnalogChannelChanged(int nChannel, float fValue, int bOn) = 0;
+    // The high-speed input window's two modes.
+    virtual void GetHsiModes(int& nMode1, int& nMode2) = 0;
+    virtual void SetHsiModes(int nMode1, int nMode2) = 0;
+
+protected:
+    ~IToolWindowOwner() = default;
+};
+
+} // namespace fbd

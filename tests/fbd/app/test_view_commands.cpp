@@ -1,0 +1,615 @@
+// The view's commands for panels, modes and status on a running QuarnFBD, headless: the tool windows opened,
+// closed and reopened where they were, their first positions, pause of a simulation on the virtual clock,
+// models without a high-speed counter, Ctrl as the release of Z01-Z04, the palettes, the panes and bars on
+// activation, and the update handlers of the mode-bound commands. Simulation itself is not there: the tests
+// set the view's mode flags as the simulator would.
+#include "ShellTestSupport.h"
+
+#include "fbd/dialogs/RtcDlg.h"
+#include "fbd/dialogs/ToolWindows.h"
+#include "fbd/view/editor/EditorIds.h"
+
+#include "platform/ui/MessageQueue.h"
+
+#include <algorithm>
+
+namespace fbd::test {
+namespace {
+
+bool BarVisible(const CControlBar& bar) {
+    return bar.GetSafeHwnd() && (bar.GetStyle() & WS_VISIBLE);
+}
+
+bool Shown(const CWnd* p) {
+    return p && p->GetSafeHwnd() && p->IsWindowVisible();
+}
+
+CRect WindowRect(const CWnd* p) {
+    CRect rc;
+    p->GetWindowRect(&rc);
+    return rc;
+}
+
+class ViewCommandsTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+    }
+
+    // What the update handler reached from the main frame says about a command.
+    platform::CmdUIState Update(UINT nId) {
+        platform::CmdUIState ui;
+        ui.m_nID = nId;
+        ui.DoUpdate(Frame(), TRUE);
+        return ui;
+    }
+
+    std::vector<std::pair<UINT, UINT>> ViewTimers() const {
+        std::vector<std::pair<UINT, UINT>> timers;
+        for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+            timers.emplace_back((UINT)t.id, t.period);
+        std::sort(timers.begin(), timers.end());
+        return timers;
+    }
+
+    CItemBase* AddBlock(int nType, const char* pszSymbol, int nValue = 0) {
+        CItemBase* p = pView->CreateBlockByType(nType);
+        EXPECT_NE(p, nullptr);
+        p->m_nType = nType;
+        p->m_strSymbol = pszSymbol;
+        p->m_nValue = nValue;
+        pView->AppendBlock(p);
+        return p;
+    }
+
+    CString Pane(int n) const { return Frame()->m_wndStatusBar.GetPaneText(n); }
+};
+
+TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
+    pView->m_bSimulation = 1;
+    pView->m_ioState.I[0] = 1;
+    pView->m_ioState.Q[2] = 1;
+    pView->m_ioState.M[16] = 1; // M11: page 1 of the marker row
+    Command(32821);
+    CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(Shown(pPanel));
+    EXPECT_EQ(pPanel->m_pView, static_cast<IToolWindowOwner*>(pView));
+    // A new window shows the view's states.
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI), (UINT)BST_CHECKED);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 1), (UINT)BST_UNCHECKED);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstQ + 2), (UINT)BST_CHECKED);
+    EXPECT_FALSE(pPanel->GetDlgItem(CInputStatusDlg::kFirstM)->IsWindowVisible()) << "no marker 00";
+    // First position: x 2, 200 below the client top; its own size.
+    const CRect first = WindowRect(pPanel);
+    EXPECT_EQ(first.TopLeft(), CPoint(2, 200));
+    EXPECT_EQ(Update(32821).m_nCheck, 1);
+
+    // The user moves it; the command closes it, the window is gone.
+    pPanel->MoveWindow(300, 250, first.Width(), first.Height());
+    Command(32821);
+    EXPECT_EQ(pPanel->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Update(32821).m_nCheck, 0);
+
+    // The third press makes it again where it was, with the states of now.
+    pView->m_ioState.I[0] = 0;
+    Command(32821);
+    ASSERT_TRUE(Shown(pPanel));
+    EXPECT_EQ(WindowRect(pPanel), CRect(300, 250, 300 + first.Width(), 250 + first.Height()));
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI), (UINT)BST_UNCHECKED);
+
+    // The page combo of the markers shows page 1: M10 to M1F.
+    CComboBox* pCombo = static_cast<CComboBox*>(pPanel->GetDlgItem(CInputStatusDlg::kMPageCombo));
+    pCombo->SetCurSel(1);
+    pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CInputStatusDlg::kMPageCombo, CBN_SELCHANGE),
+                        (LPARAM)pCombo->GetSafeHwnd());
+    EXPECT_EQ(pPanel->m_nMPage, 1);
+    EXPECT_TRUE(pPanel->GetDlgItem(CInputStatusDlg::kFirstM)->IsWindowVisible());
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstM + 1), (UINT)BST_CHECKED) << "M11";
+}
+
+TEST_F(ViewCommandsTest, AClickOnAnInputWhileSimulatingShowsOnTheIoStatusPanel) {
+    CItemBase* pInput = AddBlock(2, "I03");
+    pInput->m_ptPos = CPoint(200, 100);
+    AddBlock(8, "M05")->m_ptPos = CPoint(200, 300);
+    pView->m_bSimulation = 1;
+    Command(32821);
+    CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(Shown(pPanel));
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 2), (UINT)BST_UNCHECKED);
+    pView->ReleaseWhileRunning(CPoint(220, 120));
+    EXPECT_EQ(pView->m_ioState.I[2], 1);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 2), (UINT)BST_CHECKED);
+    pView->ReleaseWhileRunning(CPoint(220, 320));
+    EXPECT_EQ(pView->m_ioState.M[4], 1);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstM + 5), (UINT)BST_CHECKED);
+    pView->ReleaseWhileRunning(CPoint(220, 120));
+    EXPECT_EQ(pView->m_ioState.I[2], 0);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 2), (UINT)BST_UNCHECKED);
+}
+
+TEST_F(ViewCommandsTest, InKeypadModeTheIoStatusPanelIsGreyedAndMadeHidden) {
+    pView->m_bSimulation = 1;
+    EXPECT_TRUE(Update(32821).m_bEnabled);
+    pView->m_bKeyPad = 1;
+    EXPECT_FALSE(Update(32821).m_bEnabled);
+    // Reached by code (the simulator reopens it), the window is made and placed but stays hidden.
+    pView->OnIoStatusPanel();
+    CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
+    ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    EXPECT_EQ(WindowRect(pPanel).TopLeft(), CPoint(2, 200));
+    EXPECT_EQ(pView->m_bIoStatusPanelPlaced, 1);
+    // Hidden, the next call shows it.
+    pView->OnIoStatusPanel();
+    EXPECT_TRUE(Shown(pPanel));
+}
+
+TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
+    // Without a simulation the command is greyed and does nothing.
+    EXPECT_FALSE(Update(33056).m_bEnabled);
+    pView->OnToggleRefresh();
+    EXPECT_EQ(pView->m_bRefresh, 0);
+
+    pView->m_bSimulation = 1;
+    pView->SetTimer(kTimerSimScan, 400, nullptr);
+    pView->SetTimer(kTimerSimTimers, 400, nullptr);
+    pView->SetTimer(kTimerSimCounters, 500, nullptr);
+    EXPECT_TRUE(Update(33056).m_bEnabled);
+    Command(33056);
+    EXPECT_EQ(pView->m_bRefresh, 1);
+    EXPECT_EQ(Update(33056).m_nCheck, 1);
+    EXPECT_EQ(ViewTimers(), (std::vector<std::pair<UINT, UINT>>{{kTimerSimCounters, 500}}));
+    // Paused, the clock runs on and the scan timers stay off.
+    env.Time().Advance(2000);
+    EXPECT_EQ(ViewTimers().size(), 1u);
+
+    Command(33056);
+    EXPECT_EQ(pView->m_bRefresh, 0);
+    EXPECT_EQ(Update(33056).m_nCheck, 0);
+    EXPECT_EQ(ViewTimers(), (std::vector<std::pair<UINT, UINT>>{
+                                {kTimerSimScan, 400}, {kTimerSimTimers, 400}, {kTimerSimCounters, 500}}));
+    for (UINT id : {kTimerSimScan, kTimerSimTimers, kTimerSimCounters})
+        pView->KillTimer(id);
+}
+
+TEST_F(ViewCommandsTest, StopSimulationEndsItAndIsGreyedWithoutOne) {
+    EXPECT_FALSE(Update(33057).m_bEnabled);
+    pView->m_bSimulation = 1;
+    pView->SetTimer(kTimerSimScan, 400, nullptr);
+    const auto ui = Update(33057);
+    EXPECT_TRUE(ui.m_bEnabled);
+    EXPECT_EQ(ui.m_nCheck, 0);
+    Command(33057);
+    EXPECT_EQ(pView->m_bSimulation, 0);
+    EXPECT_TRUE(ViewTimers().empty());
+}
+
+TEST_F(ViewCommandsTest, ModelsWithoutAHighSpeedCounterHaveNoSliderPanelOrHsiWindow) {
+    pView->m_bSimulation = 1;
+    pDoc->m_nModelCode |= 0x08;
+    for (UINT id : {2022u, 33039u})
+        EXPECT_FALSE(Update(id).m_bEnabled) << id;
+    // Reached by code all the same, the handlers do nothing.
+    pView->OnAnalogInputPanel2022();
+    pView->OnHsInputPanel();
+    EXPECT_EQ(pView->m_pSliderPanel->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pView->m_pHsInputDlg->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pView->m_nSliderPanelCreations, 0);
+
+    pDoc->m_nModelCode &= ~0x08;
+    for (UINT id : {2022u, 33039u})
+        EXPECT_TRUE(Update(id).m_bEnabled) << id;
+}
+
+TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
+    pView->m_bSimulation = 1;
+    pDoc->m_nModelCode = 0x30; // a model with the switch panel
+    CRect view, client;
+    pView->GetWindowRect(&view);
+    pView->GetClientRect(&client);
+
+    // Slider panel: at the right edge of the view, centred on its height.
+    pView->m_analogValues[2] = 7.5f;
+    pView->m_ioState.I[9] = 1;
+    Command(2022);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(Shown(pSlider));
+    const CRect s = WindowRect(pSlider);
+    EXPECT_EQ(s.TopLeft(),
+              CPoint(view.Width() - s.Width(), view.Height() / 2 - (view.Height() - s.Height()) / 2));
+    EXPECT_EQ(pView->m_nSliderPanelCreations, 1);
+    EXPECT_FLOAT_EQ(pSlider->m_fValue[1], 7.5f) << "channel 1 is Ai02";
+    EXPECT_EQ(pSlider->m_bOn[1], 1) << "and I0A";
+    EXPECT_EQ(pSlider->IsDlgButtonChecked(CSimAnalogDlg::kFirstIndicator + 2), (UINT)BST_CHECKED);
+
+    // Analog input dialog: beside the slider panel, which was made exactly once.
+    Command(33046);
+    CAnalogInputPanelDlg* pAnalog = pView->m_pAnalogInDlg;
+    ASSERT_TRUE(Shown(pAnalog));
+    const CRect a = WindowRect(pAnalog);
+    EXPECT_EQ(a.TopLeft(), CPoint(view.Width() - s.Width() - a.Width(),
+                                  view.Height() / 2 - (view.Height() - s.Height()) / 2));
+
+    // High-speed input window at (2, 200), filled with the view's two modes.
+    pView->m_nHsiModes[0] = 12;
+    pView->m_nHsiModes[1] = 340;
+    Command(33039);
+    CHsiModeDlg* pHsi = pView->m_pHsInputDlg;
+    ASSERT_TRUE(Shown(pHsi));
+    EXPECT_EQ(WindowRect(pHsi).TopLeft(), CPoint(2, 200));
+    CString strMode;
+    pHsi->GetDlgItemText(CHsiModeDlg::kMode2Edit, strMode);
+    EXPECT_EQ(strMode, "340");
+
+    // Switch panel: at the client's right edge, 200 down; its buttons show the view's link bits.
+    pView->LinkBits().m_bState[5] = 1;
+    Command(32970);
+    CSwitchPanelDlg* pSwitch = pView->m_pToolWnd569;
+    ASSERT_TRUE(Shown(pSwitch));
+    const CRect w = WindowRect(pSwitch);
+    EXPECT_EQ(w.TopLeft(), CPoint(client.right - w.Width(), client.top + 200));
+    CString strBit;
+    pSwitch->GetDlgItemText(CSwitchPanelDlg::kFirstButton + 5, strBit);
+    EXPECT_EQ(strBit, "1");
+    pSwitch->GetDlgItemText(CSwitchPanelDlg::kFirstButton + 6, strBit);
+    EXPECT_EQ(strBit, "0");
+    // A click on a bit flips it in the panel and in the view's table.
+    pSwitch->SendMessage(WM_COMMAND, MAKEWPARAM(CSwitchPanelDlg::kFirstButton + 6, BN_CLICKED), 0);
+    EXPECT_EQ(pView->LinkBits().m_bState[6], 1);
+    pSwitch->GetDlgItemText(CSwitchPanelDlg::kFirstButton + 6, strBit);
+    EXPECT_EQ(strBit, "1");
+
+    // The high-speed input window's Set button gives its modes to the view.
+    pHsi->SetDlgItemText(CHsiModeDlg::kMode1Edit, "999");
+    pHsi->SendMessage(WM_COMMAND, MAKEWPARAM(CHsiModeDlg::kApplyButton, BN_CLICKED), 0);
+    EXPECT_EQ(pView->m_nHsiModes[0], 999);
+    EXPECT_EQ(pView->m_nHsiModes[1], 340);
+}
+
+TEST_F(ViewCommandsTest, TheAnalogInputDialogGoesBottomRightWhenNoSliderPanelWasMade) {
+    pView->m_bSimulation = 1;
+    CRect view;
+    pView->GetWindowRect(&view);
+    Command(33046);
+    const CRect a = WindowRect(pView->m_pAnalogInDlg);
+    EXPECT_EQ(a.TopLeft(), CPoint(view.Width() - 2 * a.Width() - 20, view.Height() - a.Height()));
+    EXPECT_EQ(pView->m_bAnalogInDlgShown, 1);
+    Command(33046);
+    EXPECT_EQ(pView->m_pAnalogInDlg->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pView->m_bAnalogInDlgShown, 0);
+}
+
+TEST_F(ViewCommandsTest, TheSliderPanelHidesAndKeepsItsChannels) {
+    pView->m_bSimulation = 1;
+    Command(2022);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(Shown(pSlider));
+    Command(2022);
+    ASSERT_NE(pSlider->GetSafeHwnd(), nullptr) << "hidden, not destroyed";
+    EXPECT_FALSE(pSlider->IsWindowVisible());
+    EXPECT_EQ(pView->m_bSliderPanelShown, 0);
+    // Shown again, its channels are refreshed from the view first.
+    pView->m_analogValues[4] = 9.9f;
+    Command(2022);
+    EXPECT_TRUE(Shown(pSlider));
+    EXPECT_EQ(pView->m_bSliderPanelShown, 1);
+    EXPECT_FLOAT_EQ(pSlider->m_fValue[3], 9.9f);
+    EXPECT_EQ(pView->m_nSliderPanelCreations, 1);
+
+    // The off indicator of channel 0 sets 4.99 V and I09 off in the view, as the click toggling of I09 does.
+    pView->m_ioState.I[8] = 1;
+    pSlider->SendMessage(WM_COMMAND, MAKEWPARAM(CSimAnalogDlg::kFirstIndicator + 1, BN_CLICKED), 0);
+    EXPECT_FLOAT_EQ(pView->m_analogValues[1], 4.99f);
+    EXPECT_EQ(pView->m_ioState.I[8], 0);
+    CString strValue;
+    pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit, strValue);
+    EXPECT_EQ(strValue, "4.99");
+    EXPECT_TRUE(pView->SliderPanelOpen());
+    pView->SendSliderPanelCommand(CSimAnalogDlg::kFirstIndicator + 6);
+    EXPECT_FLOAT_EQ(pView->m_analogValues[4], 9.8f);
+    EXPECT_EQ(pView->m_ioState.I[11], 1);
+}
+
+TEST_F(ViewCommandsTest, CtrlReleasesTheKeypadInputsOnTheStatusScreen) {
+    pView->m_bKeyPad = 1;
+    pView->m_nPanelLevel = 1;
+    pView->m_nPanelPage = 0;
+    pView->m_bKeyInputEnabled = 1;
+    CItemBase* z[4];
+    for (int n = 1; n <= 4; ++n) {
+        CString strName;
+        strName.Format("Z0%d", n);
+        z[n - 1] = AddBlock(32, strName, 1);
+    }
+    SwitchMarksOf(z[2])->m_bForced = 1; // driven by a data link: a key does not change it
+    auto keyDown = [&] { pView->SendMessage(WM_KEYDOWN, VK_CONTROL, 0); };
+    auto keyUp = [&] { pView->SendMessage(WM_KEYUP, VK_CONTROL, 0); };
+
+    // Ctrl goes down with no Z key held; keys are pressed meanwhile; Ctrl up releases them all.
+    keyDown();
+    EXPECT_EQ(pView->m_bCtrlDown, 1);
+    for (int& k : pView->m_bZKey)
+        k = 1;
+    keyUp();
+    EXPECT_EQ(pView->m_bCtrlDown, 0);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pView->m_bZKey[i], 0);
+        EXPECT_EQ(pView->m_ioState.Z[i], 0) << "one table";
+        if (i == 2) {
+            EXPECT_EQ(z[i]->m_nValue, 1);
+            EXPECT_EQ(SwitchMarksOf(z[i])->m_bJustSet, 0);
+        } else {
+            EXPECT_EQ(z[i]->m_nValue, 0);
+            EXPECT_EQ(z[i]->m_nPrevValue, 1);
+            EXPECT_EQ(SwitchMarksOf(z[i])->m_bJustSet, 1);
+        }
+    }
+
+    // A Z key held when Ctrl goes down: the release does nothing.
+    for (CItemBase* p : z) {
+        p->m_nValue = 1;
+        SwitchMarksOf(p)->m_bJustSet = 0;
+    }
+    pView->m_bZKey[1] = 1;
+    keyDown();
+    EXPECT_EQ(pView->m_bCtrlDown, 0);
+    keyUp();
+    EXPECT_EQ(pView->m_bZKey[1], 1);
+    for (CItemBase* p : z)
+        EXPECT_EQ(p->m_nValue, 1);
+
+    // Off the status screen, or with the key-input setting off, Ctrl is only a key.
+    struct Case {
+        const char* what;
+        int nPage, bKeyInput, bMonitoring, bKeyPad;
+    } cases[] = {{"another page", 1, 1, 0, 1},
+                 {"key input off", 0, 0, 0, 1},
+                 {"monitoring", 0, 1, 1, 1},
+                 {"sheet", 0, 1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pView->m_bZKey[1] = 0;
+        pView->m_nPanelPage = c.nPage;
+        pView->m_bKeyInputEnabled = c.bKeyInput;
+        pView->m_bMonitoring = c.bMonitoring;
+        pView->m_bKeyPad = c.bKeyPad;
+        keyDown();
+        EXPECT_EQ(pView->m_bCtrlDown, 0);
+        pView->m_bZKey[1] = 1;
+        keyUp();
+        EXPECT_EQ(pView->m_bZKey[1], 1);
+    }
+    pView->m_bMonitoring = 0;
+    pView->m_bKeyPad = 0;
+}
+
+TEST_F(ViewCommandsTest, TheFreeBlockPaneCountsFromTheLimitOnActivation) {
+    for (int i = 1; i <= 10; ++i) {
+        CString strName;
+        strName.Format("B%03d", i);
+        AddBlock(24, strName);
+    }
+    AddBlock(2, "I01"); // operands take no block number
+    // Another project comes forward, then this one again.
+    ASSERT_NE(NewProject(3), nullptr);
+    EXPECT_EQ(Pane(6), "260");
+    Frame()->MDIActivate(pView->GetParentFrame());
+    env.Pump();
+    ASSERT_EQ(ActiveView(), pView);
+    EXPECT_EQ(Pane(6), "250");
+}
+
+TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
+    CMainFrame* pFrame = Frame();
+    auto activate = [&] { pView->OnActivateView(TRUE, pView, pView); };
+    pView->m_bSimulation = 1;
+    activate();
+    EXPECT_EQ(Pane(1).Right(3), "*.*");
+    EXPECT_EQ(Pane(2).Right(3), "Run");
+    EXPECT_EQ(Pane(3), "  OFFLINE");
+    EXPECT_EQ(Pane(4), " Model:" + pDoc->m_pModel->m_strName);
+    EXPECT_EQ(Pane(0), "") << "a new project has no file yet";
+
+    pView->m_bSimulation = 0;
+    pView->m_bLinked = 1;
+    pView->m_strFirmwareText = "3.1";
+    activate();
+    EXPECT_EQ(Pane(1).Right(3), "3.1");
+    EXPECT_EQ(Pane(2).Right(4), "Stop");
+    EXPECT_EQ(Pane(3), "  ONLINE") << "the pane puts its own space before the text";
+    pView->m_bLinked = 0;
+
+    // Keypad mode: the editing bar and the palettes go; back on the sheet the editing bar returns.
+    Command(kCmdPaletteSwitch);
+    ASSERT_TRUE(BarVisible(pFrame->m_wndConstPalette));
+    pView->m_bKeyPad = 1;
+    activate();
+    EXPECT_EQ(pFrame->m_bShowToolBar133, 0);
+    EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar133));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
+    pView->m_bKeyPad = 0;
+    pView->m_bMonitoring = 1;
+    activate();
+    EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar133)) << "monitoring leaves the bar as it is";
+    pView->m_bMonitoring = 0;
+    activate();
+    EXPECT_TRUE(BarVisible(pFrame->m_wndToolBar133));
+}
+
+TEST_F(ViewCommandsTest, PaletteSwitchThenLogicBlockLeavesOnlyThatPalette) {
+    CMainFrame* pFrame = Frame();
+    Command(kCmdPaletteSwitch);
+    EXPECT_EQ(pView->m_nPaletteShown, 1);
+    EXPECT_TRUE(BarVisible(pFrame->m_wndConstPalette));
+    EXPECT_TRUE(BarVisible(pFrame->m_wndLogicPalette));
+    EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
+    EXPECT_EQ(pView->m_nCurTool, 2) << "the Input tool";
+    for (UINT id : {32870u, 32871u, 32872u})
+        EXPECT_EQ(Update(id).m_nCheck, 1) << id;
+
+    Command(32871);
+    EXPECT_EQ(pView->m_nPaletteShown, 0);
+    EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
+    EXPECT_TRUE(BarVisible(pFrame->m_wndLogicPalette));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
+    EXPECT_EQ(pView->m_nCurTool, 24) << "the AND tool";
+    EXPECT_EQ(pView->m_bPlacing, 1);
+    EXPECT_EQ(Update(32871).m_nCheck, 1);
+    EXPECT_EQ(Update(32870).m_nCheck, 0);
+    EXPECT_EQ(Update(32872).m_nCheck, 0);
+
+    // Pressed again it goes, and Select is the tool.
+    Command(32871);
+    EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
+    EXPECT_EQ(pView->m_nCurTool, kToolSelect);
+    EXPECT_EQ(pView->m_bPlacing, 0);
+}
+
+TEST_F(ViewCommandsTest, FunctionBlockAndConstantsPalettesToggle) {
+    CMainFrame* pFrame = Frame();
+    pView->m_bSimulation = 1;
+    Command(32872);
+    EXPECT_EQ(pView->m_bSimulation, 0) << "a palette ends the simulation";
+    EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
+    EXPECT_EQ(pView->m_nCurTool, 20) << "the Timer tool";
+    EXPECT_EQ(Update(32872).m_nCheck, 1);
+    // Constants/Connectors takes its place.
+    Command(32870);
+    EXPECT_TRUE(BarVisible(pFrame->m_wndConstPalette));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
+    EXPECT_EQ(pView->m_nCurTool, 2);
+    Command(32870);
+    EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
+    EXPECT_EQ(pView->m_nCurTool, kToolSelect);
+    // Function Block twice: shown, then hidden with Select.
+    Command(32872);
+    Command(32872);
+    EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
+    EXPECT_EQ(pFrame->m_bFuncPalette, 0);
+    EXPECT_EQ(pView->m_nCurTool, kToolSelect);
+    // From all three, Function Block keeps only its own.
+    Command(kCmdPaletteSwitch);
+    Command(32872);
+    EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
+    EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
+    EXPECT_EQ(pView->m_nCurTool, 20);
+    // Greyed only while monitoring with all three shown.
+    pView->m_bMonitoring = 1;
+    EXPECT_TRUE(Update(32870).m_bEnabled);
+    pView->m_nPaletteShown = 1;
+    for (UINT id : {32870u, 32871u, 32872u})
+        EXPECT_FALSE(Update(id).m_bEnabled) << id;
+    pView->m_nPaletteShown = 0;
+    pView->m_bMonitoring = 0;
+}
+
+TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
+    pView->m_bSimulation = 1;
+    pView->m_pRtcDlg->m_nHour = 17;
+    Command(32793);
+    EXPECT_EQ(pView->m_bSimulation, 0);
+    CRtcDlg* pRtc = pView->m_pRtcDlg;
+    ASSERT_TRUE(Shown(pRtc));
+    CString strHour;
+    pRtc->GetDlgItemText(1278, strHour);
+    EXPECT_EQ(strHour, "17");
+    CRect view;
+    pView->GetWindowRect(&view);
+    const CRect r = WindowRect(pRtc);
+    EXPECT_EQ(r.TopLeft(), CPoint(view.Width() / 2 - r.Width() / 2, view.Height() / 2 - r.Height() / 3));
+    // Again: the old window goes, a new one is filled from the members (the edit typed into is not kept).
+    pRtc->SetDlgItemText(1278, "5");
+    pRtc->MoveWindow(10, 10, r.Width(), r.Height());
+    Command(32793);
+    ASSERT_TRUE(Shown(pRtc));
+    pRtc->GetDlgItemText(1278, strHour);
+    EXPECT_EQ(strHour, "17");
+    EXPECT_EQ(WindowRect(pRtc).TopLeft(), r.TopLeft());
+}
+
+TEST_F(ViewCommandsTest, Window34002FlagInvertsAndChecksOnlyWhileSimulating) {
+    pView->m_bSimulation = 1;
+    const int before = pView->m_bTempPanelShown;
+    Command(34002);
+    EXPECT_EQ(pView->m_bTempPanelShown, before ? 0 : 1);
+    pView->m_bSimulation = 0;
+    pView->m_bTempPanelShown = 1;
+    EXPECT_EQ(Update(34002).m_nCheck, 0);
+    EXPECT_FALSE(Update(34002).m_bEnabled);
+    pView->m_bSimulation = 1;
+    EXPECT_EQ(Update(34002).m_nCheck, 1);
+    EXPECT_TRUE(Update(34002).m_bEnabled);
+}
+
+// The enabling rules of the update handlers, by mode.
+TEST_F(ViewCommandsTest, UpdateHandlersFollowTheModes) {
+    enum Mode { None = 0, Sim = 1, Mon = 2, Key = 4, Up = 8, Down = 16, Linked = 32 };
+    struct Case {
+        UINT id;
+        int mode;
+        int modelCode;
+        bool enabled;
+    } cases[] = {
+        {2022, Sim, 0, true},        {2022, Sim | Key, 0, false},
+        {2022, None, 0, false},      {33046, Sim, 0, true},
+        {33046, Mon, 0, false},      {32821, Mon, 0, true},
+        {32821, Sim, 0, true},       {32821, None, 0, false},
+        {33039, Sim | Key, 0, true}, {33039, Mon, 0, false},
+        {32970, Sim, 0x34, true},    {32970, Mon, 0x74, true},
+        {32970, Sim, 0x04, false},   {32970, None, 0x30, false},
+        {34002, Sim, 0, true},       {34002, None, 0, false},
+        {33056, Sim, 0, true},       {33057, None, 0, false},
+        {32793, Sim | Mon, 0, true}, {32793, Up, 0, false},
+        {32793, Down, 0, false},     {32833, None, 0, true},
+        {32833, Mon, 0, false},      {32833, Up, 0, false},
+        {32788, Sim, 0, true},       {32788, Mon, 0, false},
+        {33055, Down, 0, false},     {33036, None, 0, true},
+        {57607, None, 0, true},      {57607, Sim, 0, false},
+        {57609, Mon, 0, false},      {57642, Key, 0, false},
+        {57642, None, 0, true},      {32776, None, 0, true},
+        {32776, Linked, 0, false},   {32776, Key, 0, true},
+        {32917, Key, 0, false},      {32918, Key, 0, false},
+        {57636, Sim, 0, true},       {32790, Sim | Mon | Key, 0, true},
+        {32789, Up | Down, 0, true}, {32783, Key, 0, true},
+        {58113, Mon, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " mode " << c.mode);
+        pView->m_bSimulation = (c.mode & Sim) != 0;
+        pView->m_bMonitoring = (c.mode & Mon) != 0;
+        pView->m_bKeyPad = (c.mode & Key) != 0;
+        pView->m_bUploading = (c.mode & Up) != 0;
+        pView->m_bDownloading = (c.mode & Down) != 0;
+        pView->m_bLinked = (c.mode & Linked) != 0;
+        pDoc->m_nModelCode = c.modelCode;
+        const auto ui = Update(c.id);
+        EXPECT_TRUE(ui.m_bEnableChanged || c.enabled) << "a handler that leaves the item alone";
+        EXPECT_EQ(ui.m_bEnabled != 0, c.enabled);
+    }
+    // Select Model in keypad mode needs the panel at its display level.
+    pView->m_bKeyPad = 1;
+    pView->m_nPanelLevel = 2;
+    EXPECT_FALSE(Update(32776).m_bEnabled);
+    pView->m_nPanelLevel = 1;
+    pView->m_bKeyPad = pView->m_bSimulation = pView->m_bMonitoring = pView->m_bUploading = 0;
+    pView->m_bDownloading = pView->m_bLinked = 0;
+    // The Simulator item is checked while simulating.
+    pView->m_bSimulation = 1;
+    EXPECT_EQ(Update(32833).m_nCheck, 1);
+    pView->m_bSimulation = 0;
+}
+
+} // namespace
+} // namespace fbd::test
