@@ -144,6 +144,14 @@ public:
     // (33070)
     INT_PTR RunModelSelectDialog(ModelChoice& choice) override;
     INT_PTR RunOptionWordDialog(int& nWord) override;
+    // Print Preview (57609): only with a printer; the frame's bars stay hidden until printing ends.
+    afx_msg void OnFilePrintPreview();
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // After a model change the tool windows open at their first positions again.
+    void ForgetToolWindowPlaces() override {
+        m_bSliderPanelPlaced = m_bAnalogInDlgPlaced = m_bIoStatusPanelPlaced = 0;
+        m_bHsInputDlgPlaced = m_bToolWndPlaced = 0;
+    }
 
     // ---- dialogs held by value (no parent; their windows come with the commands that use them)
     CQuestionDlg m_questionDlg;

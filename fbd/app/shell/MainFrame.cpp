@@ -124,9 +124,7 @@ void CMainFrame::UpdateBarSet() {
         RecalcLayout();
 }
 
-void CMainFrame::ShowNoProjectBars() {
-    if (!GetSafeHwnd() || m_bDestroying)
-        return;
+bool CMainFrame::HideProjectBars() {
     bool bChanged = false;
     for (CControlBar* pBar :
          {static_cast<CControlBar*>(&m_wndToolBar131), static_cast<CControlBar*>(&m_wndToolBar634),
@@ -134,6 +132,21 @@ void CMainFrame::ShowNoProjectBars() {
           static_cast<CControlBar*>(&m_wndLogicPalette), static_cast<CControlBar*>(&m_wndFuncPalette),
           static_cast<CControlBar*>(&m_wndStatusBar)})
         bChanged |= ShowBar(*pBar, false);
+    return bChanged;
+}
+
+void CMainFrame::BeginPrintPreview() {
+    m_bPrintPreview = 1;
+    if (!GetSafeHwnd() || m_bDestroying)
+        return;
+    HideProjectBars();
+    RecalcLayout();
+}
+
+void CMainFrame::ShowNoProjectBars() {
+    if (!GetSafeHwnd() || m_bDestroying)
+        return;
+    bool bChanged = HideProjectBars();
     bChanged |= ShowBar(m_wndToolBar128, true);
     if (bChanged)
         RecalcLayout();

@@ -40,6 +40,8 @@ public:
     void UpdateBarSet();
     // Hides the bars of an active project and shows the bar of "no project" (a project window closes).
     void ShowNoProjectBars();
+    // Print preview covers the frame: the project's bars and the status bar hide until printing ends.
+    void BeginPrintPreview();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -59,6 +61,8 @@ private:
     bool m_bDestroying = false; // the frame goes: its bars are left as they are
     // Shows or hides a bar when its state differs; true when it changed.
     bool ShowBar(CControlBar& bar, bool bShow);
+    // Hides the bars and status bar of an active project; true when any changed.
+    bool HideProjectBars();
     void SizeStatusPanes();
 };
 

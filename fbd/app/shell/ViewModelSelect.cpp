@@ -1,8 +1,11 @@
-// The dialogs behind two editor commands of the view: Select Model runs the model selection over the models
-// the diagram fits into, and the panel option command runs the bit-mask dialog on the option word.
+// The dialogs behind two editor commands of the view (Select Model runs the model selection over the models
+// the diagram fits into, the panel option command runs the bit-mask dialog on the option word), and Print
+// Preview, which first checks that a printer is there.
 #include "fbd/blocks/BlockView.h"
 #include "fbd/app/Globals.h"
 #include "fbd/app/shell/LorvoPCView.h"
+
+#include "fbd/app/shell/MainFrame.h"
 
 #include "common/dialogs/BitMaskDlg.h"
 
@@ -51,6 +54,31 @@ INT_PTR CLorvoPCView::RunOptionWordDialog(int& nWord) {
     if (nResult == IDOK)
         nWord = (int)dlg.m_nMask;
     return nResult;
+}
+
+void CLorvoPCView::OnFilePrintPreview() {
+    ClearEditMarks();
+    PRINTDLG pd{};
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || !pApp->GetPrinterDeviceDefaults(&pd)) {
+        ShowViewMessage("Please Install Printer Before Print!");
+        return;
+    }
+    if (!DoPrintPreview(0, this, nullptr, nullptr)) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+        return;
+    }
+    if (CMainFrame* pFrame = GetMainFrame())
+        pFrame->BeginPrintPreview();
+}
+
+void CLorvoPCView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {
+    CScrollView::OnEndPrinting(pDC, pInfo);
+    m_bScreenOutput = 1;
+    if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->m_bPrintPreview) {
+        pFrame->m_bPrintPreview = 0;
+        pFrame->UpdateBarSet();
+    }
 }
 
 } // namespace fbd

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/view/editor/EditorIds.h"
+#include "platform/gdi/Printer.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
@@ -178,11 +179,13 @@ TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
         d.Ok();
     });
     pDoc->SetModifiedFlag(FALSE);
+    pView->m_bIoStatusPanelPlaced = 1;
     Command(kCmdSelectModel);
     EXPECT_EQ(nEntries, (int)fitting.size());
     EXPECT_EQ(pDoc->m_nModelIndex, nOther);
     EXPECT_EQ(pDoc->m_pModel->m_strName, pDoc->m_pModels[(size_t)nOther].m_strName);
     EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(pView->m_bIoStatusPanelPlaced, 0) << "the tool windows open at their first places again";
 
     // The panel option word: clearing entry 1 sets bit 1.
     pView->m_nOptionWord = 0;
@@ -192,6 +195,38 @@ TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
     });
     Command(kCmdOptionWord);
     EXPECT_EQ(pView->m_nOptionWord, 2);
+}
+
+// Print Preview: without a printer only the message; with one the preview covers the frame, whose bars come
+// back when it closes.
+TEST_F(ShellTest, PrintPreviewNeedsAPrinterAndHidesTheBars) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CMainFrame* pFrame = Frame();
+    ASSERT_TRUE(pFrame->m_wndStatusBar.IsWindowVisible());
+
+    platform::SetPrintingEnabled(false);
+    CString strMessage;
+    env.Respond().Expect(776, [&](platform::test::DialogDriver& d) {
+        strMessage = d.Dialog() ? static_cast<CMessageDlg*>(d.Dialog())->m_strText : CString();
+        d.Press(VK_RETURN);
+    });
+    Command(ID_FILE_PRINT_PREVIEW);
+    platform::SetPrintingEnabled(true);
+    EXPECT_EQ(strMessage, "Please Install Printer Before Print!");
+    EXPECT_EQ(platform::GetActivePrintPreview(), nullptr);
+    EXPECT_EQ(pFrame->m_bPrintPreview, 0);
+
+    Command(ID_FILE_PRINT_PREVIEW);
+    platform::PrintPreviewWnd* pPreview = platform::GetActivePrintPreview();
+    ASSERT_NE(pPreview, nullptr);
+    EXPECT_EQ(pFrame->m_bPrintPreview, 1);
+    EXPECT_FALSE(pFrame->m_wndStatusBar.IsWindowVisible());
+    EXPECT_FALSE(pFrame->m_wndToolBar133.IsWindowVisible());
+    pPreview->Close();
+    env.Pump();
+    EXPECT_EQ(pFrame->m_bPrintPreview, 0);
+    EXPECT_TRUE(pFrame->m_wndStatusBar.IsWindowVisible());
 }
 
 } // namespace fbd::test
