@@ -5,6 +5,7 @@
 
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -79,8 +80,12 @@ void RealClock::Sleep(DWORD ms) {
 
 bool RealClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                           int64_t deadlineMicros, const std::function<bool()>& pred) {
-    int64_t now = MonotonicMicros();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(deadlineMicros - now);
+    // "No deadline" comes as a far time; the steady clock counts nanoseconds, so the wait is cut to an hour
+    // (the caller's loop waits again) instead of overflowing the conversion.
+    constexpr int64_t kLongestWaitMicros = int64_t(3600) * 1000000;
+    const int64_t now = MonotonicMicros();
+    const int64_t remaining = deadlineMicros > now ? std::min(deadlineMicros - now, kLongestWaitMicros) : 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(remaining);
     return cv.wait_until(lock, deadline, pred);
 }
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <clocale>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -226,6 +227,25 @@ TEST(RealClock, IsTheDefault) {
     QueryPerformanceCounter(&b);
     EXPECT_GE(b.QuadPart, a.QuadPart);
     EXPECT_GE(CTime::GetCurrentTime().GetYear(), 2024);
+}
+
+// A wait without a deadline (the message loop's when no timer is due) is a far time: it must neither overflow
+// nor block when the condition already holds or comes true.
+TEST(RealClock, WaitWithoutDeadlineEndsOnTheCondition) {
+    platform::RealClock clock;
+    std::mutex m;
+    std::condition_variable cv;
+    std::unique_lock lock(m);
+    EXPECT_TRUE(clock.WaitUntil(lock, cv, INT64_MAX, [] { return true; }));
+    bool ready = false;
+    std::thread t([&] {
+        std::lock_guard guard(m);
+        ready = true;
+        cv.notify_all();
+    });
+    EXPECT_TRUE(clock.WaitUntil(lock, cv, INT64_MAX, [&] { return ready; }));
+    lock.unlock();
+    t.join();
 }
 
 } // namespace
