@@ -18,6 +18,10 @@ void RegisterControlClasses() {
         RegisterProgressClass();
         RegisterIpAddressClass();
         RegisterScrollBarClass();
+        RegisterSliderClass();
+        RegisterSpinButtonClass();
+        RegisterTabClass();
+        RegisterTreeClass();
         RegisterToolTipClass();
         RegisterMenuClass();
         RegisterControlBarClass();

@@ -17,10 +17,14 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/SliderCtrl.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/TreeCtrl.h"
 
 namespace platform::ui {
 // Registers every control class and installs the menu and bar hooks; safe to call more than once.

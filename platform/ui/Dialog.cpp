@@ -59,14 +59,16 @@ bool IsPushButton(HWND h) {
 }
 
 // Controls of a dialog in tab order; a child window marked WS_EX_CONTROLPARENT (a page) gives its own
-// controls.
+// controls. A control that holds pages (a tab control) with WS_TABSTOP is a stop itself, before its pages.
 void Flatten(HWND parent, std::vector<HWND>& out) {
     for (HWND h = ::GetTopWindow(parent); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         LONG ex = ::GetWindowLong(h, GWL_EXSTYLE);
         LONG st = ::GetWindowLong(h, GWL_STYLE);
-        if ((ex & WS_EX_CONTROLPARENT) && (st & WS_VISIBLE) && !(st & WS_DISABLED))
+        if ((ex & WS_EX_CONTROLPARENT) && (st & WS_VISIBLE) && !(st & WS_DISABLED)) {
+            if ((st & WS_TABSTOP) && platform::GetWindowClassName(h).CompareNoCase("#32770") != 0)
+                out.push_back(h);
             Flatten(h, out);
-        else
+        } else
             out.push_back(h);
     }
 }

@@ -28,6 +28,13 @@ struct Heard {
     UINT newState = 0, oldState = 0;
 };
 
+// NM_CLICK and NM_DBLCLK carry a list view's item only when a list view sends them; other controls send the
+// plain header.
+inline bool FromListView(const NMHDR* hdr) {
+    char name[64] = {};
+    return ::GetClassName(hdr->hwndFrom, name, (int)sizeof name) > 0 && std::string(name) == "SysListView32";
+}
+
 class CHost : public CWnd {
 public:
     std::vector<Heard> heard;
@@ -70,8 +77,9 @@ public:
             h.hasText = di->item.pszText != nullptr;
             if (di->item.pszText)
                 h.text = di->item.pszText;
-        } else if (hdr->code == LVN_ITEMCHANGED || hdr->code == LVN_ITEMCHANGING || hdr->code == NM_CLICK ||
-                   hdr->code == NM_DBLCLK || hdr->code == LVN_COLUMNCLICK) {
+        } else if (hdr->code == LVN_ITEMCHANGED || hdr->code == LVN_ITEMCHANGING ||
+                   hdr->code == LVN_COLUMNCLICK ||
+                   ((hdr->code == NM_CLICK || hdr->code == NM_DBLCLK) && FromListView(hdr))) {
             auto* nm = (NMLISTVIEW*)lParam;
             h.item = nm->iItem;
             h.subItem = nm->iSubItem;
