@@ -144,6 +144,10 @@ public:
     // (33070)
     INT_PTR RunModelSelectDialog(ModelChoice& choice) override;
     INT_PTR RunOptionWordDialog(int& nWord) override;
+    // The comment text dialog at the cursor (the Comments tool and a double click on a comment).
+    INT_PTR RunCommentTextDialog(CString& strText, CPoint ptScreen) override;
+    // The Connect tool's refusal text as the view's tooltip, or no tooltip (null).
+    void ShowLinkTip(const CString* pText) override;
     // Print Preview (57609): only with a printer; the frame's bars stay hidden until printing ends.
     afx_msg void OnFilePrintPreview();
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;

@@ -229,4 +229,85 @@ TEST_F(ShellTest, PrintPreviewNeedsAPrinterAndHidesTheBars) {
     EXPECT_TRUE(pFrame->m_wndStatusBar.IsWindowVisible());
 }
 
+// Comments on the real view: the text dialog opens at the click, OK with a text makes the comment, Cancel
+// makes none, and a double click on the comment edits its text.
+TEST_F(ShellTest, CommentsGetTheirTextWhereTheUserClicked) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    const CPoint at = ClientOf(*pView, {300, 200});
+    POINT atScreen = at;
+    ::ClientToScreen(hView, &atScreen);
+
+    CPoint dialogAt(-1, -1);
+    env.Respond().Expect(257, [&](platform::test::DialogDriver& d) {
+        CRect rc;
+        ::GetWindowRect(d.Window(), &rc);
+        dialogAt = rc.TopLeft();
+        d.Cancel();
+    });
+    Command(kCmdToolComments);
+    platform::test::Move(hView, at);
+    platform::test::Click(hView, at);
+    EXPECT_EQ(dialogAt, CPoint(atScreen)) << "the dialog opens where the user clicked";
+    EXPECT_EQ(pView->m_commentTable.Size(), 0) << "Cancel makes no comment";
+
+    env.Respond().Expect(257, [](platform::test::DialogDriver& d) {
+        d.Type(1004, "Pump on");
+        d.Ok();
+    });
+    Command(kCmdToolComments);
+    platform::test::Move(hView, at);
+    platform::test::Click(hView, at);
+    ASSERT_EQ(pView->m_commentTable.Size(), 1);
+    EXPECT_STREQ(pView->m_commentTable.m_comments[0].m_strText, "Pump on");
+    EXPECT_TRUE(pView->GetDocument()->IsModified());
+
+    // A double click with the Select tool edits the text the dialog shows.
+    Command(kCmdSelectTool);
+    env.Pump(); // the comment's box comes from its first paint
+    CString shown;
+    env.Respond().Expect(257, [&](platform::test::DialogDriver& d) {
+        shown = d.Text(1004);
+        d.Type(1004, "Pump off");
+        d.Ok();
+    });
+    const CRect box = pView->m_commentTable.m_comments[0].SheetBox();
+    const CPoint inside = ClientOf(*pView, box.TopLeft() + CPoint(2, 2));
+    platform::test::Move(hView, inside);
+    platform::test::DoubleClick(hView, inside);
+    EXPECT_EQ(shown, "Pump on");
+    EXPECT_STREQ(pView->m_commentTable.m_comments[0].m_strText, "Pump off");
+}
+
+// The Connect tool's refusal: while a wire from an output is over another output, the view carries the
+// refusal tooltip; away from any pin it is gone.
+TEST_F(ShellTest, ConnectShowsTheRefusalAsATooltip) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    for (CPoint s : {CPoint(120, 120), CPoint(120, 320)}) {
+        Command(32878);
+        const CPoint c = ClientOf(*pView, s);
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+    }
+    Command(kCmdToolConnect);
+    const CPoint a = ClientOf(*pView, pView->PinAt(pView->FindPinIndex("I01", "0", 1)).m_ptPin);
+    const CPoint b = ClientOf(*pView, pView->PinAt(pView->FindPinIndex("I02", "0", 1)).m_ptPin);
+    platform::test::Move(hView, a);
+    platform::test::Click(hView, a);
+    platform::test::Move(hView, b);
+    env.Pump();
+    EXPECT_EQ(pView->m_toolTip.GetToolCount(), 1) << "two outputs cannot be linked";
+    const CPoint away = ClientOf(*pView, {600, 500});
+    platform::test::Move(hView, away);
+    env.Pump();
+    EXPECT_EQ(pView->m_toolTip.GetToolCount(), 0);
+}
+
 } // namespace fbd::test

@@ -1,6 +1,7 @@
-// The dialogs behind two editor commands of the view (Select Model runs the model selection over the models
-// the diagram fits into, the panel option command runs the bit-mask dialog on the option word), and Print
-// Preview, which first checks that a printer is there.
+// The dialogs behind the editor's commands and tools (Select Model runs the model selection over the models
+// the diagram fits into, the panel option command runs the bit-mask dialog on the option word, comments get
+// their text at the cursor), the Connect tool's refusal tooltip, and Print Preview, which first checks that a
+// printer is there.
 #include "fbd/blocks/BlockView.h"
 #include "fbd/app/Globals.h"
 #include "fbd/app/shell/LorvoPCView.h"
@@ -8,6 +9,7 @@
 #include "fbd/app/shell/MainFrame.h"
 
 #include "common/dialogs/BitMaskDlg.h"
+#include "fbd/dialogs/CommentTextDlg.h"
 
 namespace fbd {
 
@@ -54,6 +56,29 @@ INT_PTR CLorvoPCView::RunOptionWordDialog(int& nWord) {
     if (nResult == IDOK)
         nWord = (int)dlg.m_nMask;
     return nResult;
+}
+
+INT_PTR CLorvoPCView::RunCommentTextDialog(CString& strText, CPoint ptScreen) {
+    CCommentTextDlg dlg;
+    dlg.m_strText = strText;
+    dlg.SetScreenPos(ptScreen);
+    const INT_PTR nResult = dlg.DoModal();
+    if (nResult == IDOK)
+        strText = dlg.m_strText;
+    return nResult;
+}
+
+void CLorvoPCView::ShowLinkTip(const CString* pText) {
+    CSheetEditor::ShowLinkTip(pText);
+    if (!m_toolTip.GetSafeHwnd())
+        return;
+    if (pText) {
+        if (m_toolTip.GetToolCount() == 0)
+            m_toolTip.AddTool(this, *pText);
+        m_toolTip.Update();
+    } else {
+        m_toolTip.DelTool(this);
+    }
 }
 
 void CLorvoPCView::OnFilePrintPreview() {
