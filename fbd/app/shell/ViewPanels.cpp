@@ -20,7 +20,6 @@ namespace {
 constexpr int kModelNoHighSpeed = 0x08; // models without a high-speed counter: no slider panel, no HSI window
 constexpr UINT kCursorKeyHold = 760;
 constexpr UINT kPauseTimerElapse = 400;
-constexpr UINT kCmdToolAnd = 32888;
 
 bool HasWindow(const CWnd* p) {
     return p != nullptr && p->GetSafeHwnd() != nullptr;

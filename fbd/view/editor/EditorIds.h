@@ -41,6 +41,7 @@ inline constexpr UINT kCmdSelectModel = 32776;
 inline constexpr UINT kCmdPaletteSwitch = 33069;
 inline constexpr UINT kCmdOptionWord = 33070;
 inline constexpr UINT kCmdToolInput = 32878;
+inline constexpr UINT kCmdToolAnd = 32888;
 inline constexpr UINT kCmdToolTimer = 32901;
 
 // Pointer shapes (cursor resources).

@@ -105,7 +105,6 @@ TEST(Capacity, SelectModelOffersTheFittingModelsAndSwitches) {
     e.doc.m_pModels.push_back(narrow);
     e.doc.m_pModels.push_back(other);
     e.Add(2, "I02", 100, 100);
-    e.OnEditorCommand(kCmdEditUndo); // nothing to undo yet: the history stays as it is
     e.m_sysSettings[5] = 1;
 
     e.chooseIndex = 2;
