@@ -1,5 +1,5 @@
 // The framework's command, window and string ids, numbered as MFC numbers them, so the ids in the programs'
-// resources (57600 File New, 57602 Close, 57616 the recent-file placeholder ...) mean what the Parts say.
+// resources (57600 File New, 57602 Close, 57616 the recent-file placeholder ...) mean what the programs expect.
 #pragma once
 
 #include "platform/core/WinTypes.h"

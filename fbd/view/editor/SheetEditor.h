@@ -384,7 +384,8 @@ public:
     // ------------------------------------------------------------------ drawing, zoom and scrolling
     // The whole paint: a memory bitmap of the sheet copied to pDC at the scroll position.
     void DrawSheet(CDC* pDC);
-    // Everything DrawSheet draws into its memory bitmap (steps 5 to 14), on any DC.
+    // Everything DrawSheet draws into its memory bitmap (background, page lines, comments, blocks, links,
+    // hover label, pin marks, junction dots), on any DC.
     void PaintSheet(CDC* pDC, bool bFitting);
     void DrawPageLines(CDC* pDC, int offX, int offY, int x, int y, float zoom);
     void DrawPinMark(CDC* pDC, int nPinId, int x, int y, float zoom);
