@@ -31,9 +31,6 @@ constexpr BYTE kYptFile[] = {0x08, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x0
                              0x00, 0x00, 0x00, 0x00, 0x48, 0x00, 0x58, 0x00, 0x00};
 static_assert(sizeof(kYptFile) == sizeof(kOstra));
 
-// A "DRAVIK" build finds only the codes up to 0x5A: its index row stops before the last code, 0x70.
-constexpr std::span<const BYTE> kDravikIndexRow{kOstra, sizeof(kOstra) - 1};
-
 constexpr BrandModelRow kModelCodeRows[] = {
     {"ULVO", kUlvo},   {"BRUSK", kBrusk},   {"YPT", kYpt},       {"OSTRASP", kOstraSp},
     {"OSTRA", kOstra}, {"DRAVIK", kOstra},  {"VXL", kVxl},       {"MIRREN", kVxl},
@@ -59,12 +56,13 @@ struct IndexRow {
     int nNotFound; // the answer for a code the row does not hold
 };
 
-// The index table. "OSTRASP", "PELLAM" and every word without a row give index 0 for every code.
+// The index table. "OSTRASP", "PELLAM" and every word without a row give index 0 for every code. A "DRAVIK"
+// build finds every code of its model list, the last one (0x70, model 30) included: File New offers that
+// model, so a project made for it must open again.
 constexpr IndexRow kIndexRows[] = {
-    {"OSTRA", kOstra, -1},           {"YPT", kYpt, -1}, {"ULVO", kUlvo, -1},
-    {"BRUSK", kBrusk, -1},           {"VXL", kVxl, -1}, {"MIRREN", kVxl, -1},
-    {"DRAVIK", kDravikIndexRow, -1}, {"QJ", kQj, -1},   {"Vantor", kVantor, -1},
-    {"REZIRIZ", kPellam, 0},         {"QZR", kQzr, 0},
+    {"OSTRA", kOstra, -1},   {"YPT", kYpt, -1},       {"ULVO", kUlvo, -1},    {"BRUSK", kBrusk, -1},
+    {"VXL", kVxl, -1},       {"MIRREN", kVxl, -1},    {"DRAVIK", kOstra, -1}, {"QJ", kQj, -1},
+    {"Vantor", kVantor, -1}, {"REZIRIZ", kPellam, 0}, {"QZR", kQzr, 0},
 };
 
 const BrandModelRow* FindRow(std::span<const BrandModelRow> rows, std::string_view word) {

@@ -84,7 +84,8 @@ public:
     // ---- project file
 
     // Writes the whole file in the current layout (header string 62323). Returns the numbers of the user
-    // glyphs (41-60) that hold dots: the file cannot keep them.
+    // glyphs (41-60) that hold dots: the file cannot keep them. A diagram with a block no file can hold
+    // (FirstUnwritableBlock) is refused with a CArchiveException before anything is written.
     std::vector<int> SaveProject(CArchive& ar, CFbdProgramData& view);
     // Reads a whole file into this document and view, which must be fresh (no project yet). Throws the
     // archive's exception on a damaged file; the caller (ReadProject) keeps the open project out of reach.
@@ -146,6 +147,12 @@ private:
 
 // Model index of this build to the relay's model code, by the build's brand word (string 62283).
 BYTE BuildModelCode(unsigned nIndex);
+
+// Index of the first block of the diagram that a project file cannot hold (its type code has no class, or the
+// object is not of that class), or -1. SaveProject writes nothing for such a diagram and throws.
+int FirstUnwritableBlock(const CFbdProgramData& view);
+// The message of a save refused for that block.
+CString UnwritableBlockMessage(const CFbdProgramData& view, int nBlock);
 
 // The message that names the user glyphs a save could not keep, or "" when there are none.
 CString UnstorableGlyphsMessage(const std::vector<int>& glyphs);

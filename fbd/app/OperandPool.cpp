@@ -157,7 +157,18 @@ CString COperandPool::Name(OperandKind kind, int nPos) const {
     return nPos >= 0 && nPos < (int)g.m_names.size() ? g.m_names[(size_t)nPos] : CString();
 }
 
+int COperandPool::LowestFreePosition(OperandKind kind) const {
+    const OperandGroup& g = Group(kind);
+    for (size_t i = 0; i < g.m_used.size(); ++i)
+        if (g.m_used[i] == 0)
+            return (int)i;
+    return -1;
+}
+
 int COperandPool::PositionOfNumber(OperandKind kind, int nNumber) const {
+    // Numbers come from files and relays: anything below 1 has no position (and nNumber - 1 must not wrap).
+    if (nNumber < 1)
+        return -1;
     int nPos = nNumber - 1;
     if (kind == OperandKind::Input && m_bInputException) {
         if (nNumber == 9 || nNumber == 10)

@@ -90,6 +90,8 @@ public:
     // Position of a name, -1 when the group holds no such name.
     int PositionOfName(OperandKind kind, const CString& strName) const;
 
+    // Position of the lowest operand whose flag is clear, or -1 (the free count is not consulted).
+    int LowestFreePosition(OperandKind kind) const;
     // Takes the lowest free operand while the free count is above 0: flag set, free count lowered. Returns
     // its position, or -1.
     int Take(OperandKind kind);

@@ -7,6 +7,7 @@
 
 #include "fbd/app/Brands.h"
 #include "fbd/app/Globals.h"
+#include "fbd/app/ProjectLimits.h"
 #include "fbd/app/TextHelpers.h"
 #include "fbd/blocks/Blocks.h"
 
@@ -42,9 +43,23 @@ int ReadInt(CArchive& ar) {
     return n;
 }
 
-void CheckCount(CArchive& ar, int nCount, int nMinBytes) {
-    if (nCount < 0 || (ULONGLONG)nCount * (ULONGLONG)nMinBytes > ar.GetBytesLeft())
+void CheckCount(CArchive& ar, int nCount, int nMinBytes, int nMaxCount) {
+    if (nCount < 0 || nCount > nMaxCount || (ULONGLONG)nCount * (ULONGLONG)nMinBytes > ar.GetBytesLeft())
         Refuse();
+}
+
+CPoint ReadSheetPoint(CArchive& ar) {
+    CPoint pt;
+    ar >> pt;
+    if (!IsSheetPoint(pt))
+        Refuse();
+    return pt;
+}
+
+// The panel's language is numbered from 1, on every path that reads it.
+void ClampPanelLanguage(CFbdProgramData& view) {
+    if (view.m_nPanelLanguage < 1)
+        view.m_nPanelLanguage = 1;
 }
 
 void ReadExactly(CArchive& ar, void* p, UINT n) {
@@ -121,6 +136,17 @@ struct Xfer {
 
 bool SameClass(const CItemBase& a, const CItemBase& b) {
     return typeid(a) == typeid(b);
+}
+
+// A block a project file can hold: its type code has a class and the object is of that class. Any other
+// block would be written without the fields of its type (or with those of another), a record no reader
+// can take.
+bool IsWritableBlock(const CItemBase* p) {
+    if (p == nullptr)
+        return false;
+    const BlockKind* kind = FindBlockKind(p->m_nType);
+    std::unique_ptr<CItemBase> probe(kind ? kind->pfnCreate() : nullptr);
+    return probe && SameClass(*probe, *p);
 }
 
 template <class T> T& As(CItemBase& b) {
@@ -541,7 +567,31 @@ CString ProjectReadMessage(ProjectReadStatus status) {
 // ---------------------------------------------------------------------------------------------------------------
 // Writing
 
+int FirstUnwritableBlock(const CFbdProgramData& view) {
+    for (int i = 0; i < view.m_blockList.Size(); ++i)
+        if (!IsWritableBlock(view.m_blockList.m_blocks[(size_t)i]))
+            return i;
+    return -1;
+}
+
+CString UnwritableBlockMessage(const CFbdProgramData& view, int nBlock) {
+    const CItemBase* p =
+        nBlock >= 0 && nBlock < view.m_blockList.Size() ? view.m_blockList.m_blocks[(size_t)nBlock] : nullptr;
+    CString s;
+    if (p != nullptr)
+        s.Format("The project was not saved: block \"%s\" (type %d) is damaged and cannot be written to a "
+                 "project file.\nThe file was not changed.",
+                 (const char*)p->m_strSymbol, p->m_nType);
+    else
+        s = "The project was not saved: a block of the diagram is damaged and cannot be written to a project "
+            "file.\nThe file was not changed.";
+    return s;
+}
+
 std::vector<int> CFbdDocData::SaveProject(CArchive& ar, CFbdProgramData& view) {
+    // Nothing is written for a diagram that holds a block no file can carry: the caller reports it.
+    if (FirstUnwritableBlock(view) >= 0)
+        AfxThrowArchiveException(CArchiveException::genericException);
     if (!m_strHeader.LoadString(IDS_PROJECT_HEADER))
         m_strHeader = kDefaultProjectHeader;
     int* sys = view.m_sysSettings;
@@ -605,14 +655,12 @@ void CFbdDocData::SaveBlocks(CArchive& ar, CFbdProgramData& view) {
     Xfer x{ar, true};
     for (int i = 0; i < n; ++i) {
         CItemBase* p = view.m_blockList.m_blocks[(size_t)i];
+        // SaveProject has refused a diagram with such a block; a direct caller gets the same refusal.
+        if (!IsWritableBlock(p))
+            AfxThrowArchiveException(CArchiveException::genericException);
         ar << p->m_nPage << p->m_nType << p->m_nPinCount << p->m_fScale << p->m_ptPos << p->m_strSymbol
            << p->m_strLabel;
-        // A block whose object is not of its type code's class would write a record no reader can take: the
-        // record then ends with its common part.
-        const BlockKind* kind = FindBlockKind(p->m_nType);
-        std::unique_ptr<CItemBase> probe(kind ? kind->pfnCreate() : nullptr);
-        if (probe && SameClass(*probe, *p))
-            XferBlockFields(x, *p, nullptr);
+        XferBlockFields(x, *p, nullptr);
     }
 }
 
@@ -715,7 +763,7 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
     ProjectVersion version(m_strHeader);
     if (version.HasSection9()) {
         int n = ReadInt(ar);
-        CheckCount(ar, n, kMinStimulusBytes);
+        CheckCount(ar, n, kMinStimulusBytes, kMaxFileStimuli);
         StimulusRecord r;
         for (int i = 0; i < n; ++i) {
             ar >> r.m_bUseOutput2 >> r.m_nInput >> r.m_nInputState >> r.m_nOutput1 >> r.m_nOutput2 >>
@@ -735,6 +783,7 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
                 view.m_nPanelCharset = view.m_atSimValues[1];
                 view.m_atSimValues[0] = 0;
                 view.m_atSimValues[1] = 1;
+                ClampPanelLanguage(view);
                 break;
             }
             ar >> view.m_atSimValues[i];
@@ -755,8 +804,7 @@ void CFbdDocData::LoadTrailingGroups(CArchive& ar, CFbdProgramData& view) {
     if (ar.GetBytesLeft() == 0)
         return;
     ar >> view.m_nPanelLanguage >> view.m_nPanelCharset;
-    if (view.m_nPanelLanguage < 1)
-        view.m_nPanelLanguage = 1;
+    ClampPanelLanguage(view);
     if (ar.GetBytesLeft() == 0)
         return;
     ar >> view.m_relaySettings[0] >> view.m_relaySettings[1] >> view.m_bSignedValues;
@@ -813,11 +861,13 @@ void CFbdDocData::LoadComments(CArchive& ar, CFbdProgramData& view) {
     view.m_commentTable.m_comments.clear();
     view.m_commentTable.m_nCount = 0;
     int n = ReadInt(ar);
-    CheckCount(ar, n, kMinCommentBytes);
+    CheckCount(ar, n, kMinCommentBytes, kMaxFileComments);
     CommentRecord work;
     for (int i = 0; i < n; ++i) {
         ar >> work.m_ptPos >> work.m_strText >> work.m_rcText >> work.m_nAfterFont[1] >>
             work.m_nAfterFont[0] >> work.m_nPage >> work.m_fZoom;
+        if (!CommentValuesInRange(work))
+            Refuse();
         view.m_commentTable.Add(work);
     }
 }
@@ -859,6 +909,8 @@ CItemBase* CFbdDocData::LoadBlockRecord(CArchive& ar, CFbdProgramData& view, con
     p->m_strSymbol = strSymbol;
     p->m_strLabel = strLabel;
     p->m_strText3 = strText3;
+    if (!BlockValuesInRange(*p))
+        Refuse();
     return p.release();
 }
 
@@ -869,7 +921,7 @@ void CFbdDocData::LoadBlocks(CArchive& ar, CFbdProgramData& view) {
     view.m_blockList.m_nCount = 0;
     ProjectVersion version(m_strHeader);
     int n = ReadInt(ar);
-    CheckCount(ar, n, kMinBlockBytes + (version.bUlvo ? 1 : 0));
+    CheckCount(ar, n, kMinBlockBytes + (version.bUlvo ? 1 : 0), kMaxFileBlocks);
     for (int i = 0; i < n; ++i)
         view.m_blockList.Add(LoadBlockRecord(ar, view, version, false));
     m_nHighModeCounters = MarkDiagramOperands(*m_pOperandPool, view.m_blockList);
@@ -879,16 +931,13 @@ void CFbdDocData::LoadLinks(CArchive& ar, CFbdProgramData& view) {
     view.m_linkTable.m_links.clear();
     view.m_linkTable.m_nCount = 0;
     int n = ReadInt(ar);
-    CheckCount(ar, n, kMinLinkBytes);
+    CheckCount(ar, n, kMinLinkBytes, kMaxFileLinks);
     LinkRecord work;
     for (int i = 0; i < n; ++i) {
         work.Reset();
         ar >> work.m_strTo >> work.m_nToId >> work.m_strFrom >> work.m_nFromId;
-        for (int k = 0; k < kLinkPoints; ++k) {
-            CPoint pt;
-            ar >> pt;
-            work.m_points.push_back(pt);
-        }
+        for (int k = 0; k < kLinkPoints; ++k)
+            work.m_points.push_back(ReadSheetPoint(ar));
         view.m_linkTable.Add(work);
     }
 }
@@ -898,13 +947,15 @@ void CFbdDocData::LoadPins(CArchive& ar, CFbdProgramData& view) {
     view.m_pinTable.m_nCount = 0;
     bool bUlvo = ProjectVersion(m_strHeader).bUlvo;
     int n = ReadInt(ar);
-    CheckCount(ar, n, kMinPinBytes + (bUlvo ? 4 : 0));
+    CheckCount(ar, n, kMinPinBytes + (bUlvo ? 4 : 0), kMaxFilePins);
     PinRecord work;
     for (int i = 0; i < n; ++i) {
         ar >> work.m_nPinKind >> work.m_strBlockSymbol >> work.m_strPinNo >> work.m_strConnection >>
             work.m_bConnected >> work.m_nPinId >> work.m_ptPin >> work.m_nLinkCount >> work.m_nSourceId;
         if (bUlvo)
             ar >> work.m_nExtra;
+        if (!IsSheetPoint(work.m_ptPin))
+            Refuse();
         view.m_pinTable.Add(work);
     }
 }

@@ -4,6 +4,7 @@
 #include "fbd/app/DocData.h"
 
 #include "fbd/app/OperandPool.h"
+#include "fbd/app/ProjectLimits.h"
 #include "fbd/blocks/Blocks.h"
 
 namespace fbd {
@@ -18,6 +19,60 @@ const PinRecord* FirstPinWithId(const PinTable& pins, int nId) {
         if (pins.m_pins[(size_t)i].m_nPinId == nId)
             return &pins.m_pins[(size_t)i];
     return nullptr;
+}
+
+// The number field of the blocks whose old record carries no number, with the kind it counts in; null for
+// every other block.
+int* OldUnnumberedField(CItemBase& b, OperandKind& kind) {
+    switch (b.m_nType) {
+        case 39:
+            kind = OperandKind::DataRegister;
+            if (auto* d = dynamic_cast<CDR*>(&b))
+                return &d->m_nDrNo;
+            return nullptr;
+        case 50:
+        case 51:
+            kind = b.m_nType == 50 ? OperandKind::AddSub : OperandKind::MulDiv;
+            if (auto* a = dynamic_cast<CArithBlock*>(&b))
+                return &a->m_nBlockNo;
+            return nullptr;
+        case 52:
+            kind = OperandKind::Pid;
+            if (auto* pid = dynamic_cast<CPID*>(&b))
+                return &pid->m_nBlockNo;
+            return nullptr;
+        case 53:
+            kind = OperandKind::Mx;
+            if (auto* m = dynamic_cast<CMX*>(&b))
+                return &m->m_nMxNo;
+            return nullptr;
+        case 54:
+            kind = OperandKind::Ar;
+            if (auto* r = dynamic_cast<CAR*>(&b))
+                return &r->m_nBlockNo;
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+// Old records of the data register, add/subtract, multiply/divide, PID, multiplexer and ramp blocks hold no
+// number, so these blocks arrive with number 0, which no relay has. The marking has counted each of them
+// already; each now takes the lowest free number of its kind, in list order, so the first save does not make
+// number 0 permanent. A block beyond the model's capacity keeps 0 (the free count shows the shortage).
+void NumberOldBlocks(COperandPool& pool, BlockList& blocks) {
+    for (int i = 0; i < blocks.Size(); ++i) {
+        CItemBase* p = blocks.m_blocks[(size_t)i];
+        OperandKind kind{};
+        int* pNumber = p ? OldUnnumberedField(*p, kind) : nullptr;
+        if (pNumber == nullptr || *pNumber >= 1)
+            continue;
+        int nPos = pool.LowestFreePosition(kind);
+        if (nPos < 0)
+            continue;
+        pool.Group(kind).m_used[(size_t)nPos] = 1;
+        *pNumber = nPos + 1;
+    }
 }
 
 } // namespace
@@ -35,11 +90,13 @@ void CFbdDocData::LoadBlocksOld(CArchive& ar, CFbdProgramData& view) {
     ProjectVersion version(m_strHeader);
     int n;
     ar >> n;
-    if (n < 0 || (ULONGLONG)n * (kMinOldBlockBytes + (version.bUlvo ? 1 : 0)) > ar.GetBytesLeft())
+    if (n < 0 || n > kMaxFileBlocks ||
+        (ULONGLONG)n * (kMinOldBlockBytes + (version.bUlvo ? 1 : 0)) > ar.GetBytesLeft())
         AfxThrowArchiveException(CArchiveException::badIndex);
     for (int i = 0; i < n; ++i)
         view.m_blockList.Add(LoadBlockRecord(ar, view, version, true));
     m_nHighModeCounters = MarkDiagramOperands(*m_pOperandPool, view.m_blockList);
+    NumberOldBlocks(*m_pOperandPool, view.m_blockList);
 }
 
 void CFbdDocData::LoadLinksOld(CArchive& ar, CFbdProgramData& view) {
@@ -47,7 +104,7 @@ void CFbdDocData::LoadLinksOld(CArchive& ar, CFbdProgramData& view) {
     view.m_linkTable.m_nCount = 0;
     int n;
     ar >> n;
-    if (n < 0 || (ULONGLONG)n * kMinOldLinkBytes > ar.GetBytesLeft())
+    if (n < 0 || n > kMaxFileLinks || (ULONGLONG)n * kMinOldLinkBytes > ar.GetBytesLeft())
         AfxThrowArchiveException(CArchiveException::badIndex);
     LinkRecord work;
     for (int i = 0; i < n; ++i) {
@@ -56,6 +113,8 @@ void CFbdDocData::LoadLinksOld(CArchive& ar, CFbdProgramData& view) {
         for (int k = 0; k < 2; ++k) {
             CPoint pt;
             ar >> pt;
+            if (!IsSheetPoint(pt))
+                AfxThrowArchiveException(CArchiveException::badIndex);
             work.m_points.push_back(pt);
         }
         view.m_linkTable.Add(work);

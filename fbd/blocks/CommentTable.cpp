@@ -7,10 +7,15 @@
 #include "platform/gdi/GdiObject.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace fbd {
 
 void CommentRecord::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) {
+    // A comment off every sheet (only a damaged diagram has one) is not drawn: its positions would not fit
+    // an int.
+    if (!IsSheetPoint(m_ptPos))
+        return;
     pDC->SetBkMode(TRANSPARENT);
     CFont font;
     font.CreatePointFont(static_cast<int>(zoom * 100.0f), "Syetem");
@@ -49,9 +54,21 @@ void CommentRecord::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY,
 CRect CommentRecord::SheetBox() const {
     if (!(m_fZoom > 0))
         return CRect(m_ptPos.x, m_ptPos.y, m_ptPos.x, m_ptPos.y);
-    const int width = static_cast<int>(static_cast<float>(m_rcText.right - m_rcText.left) / m_fZoom);
-    const int height = static_cast<int>(static_cast<float>(m_rcText.bottom - m_rcText.top) / m_fZoom);
-    return CRect(m_ptPos.x, m_ptPos.y, m_ptPos.x + width, m_ptPos.y + height);
+    // Divided in float as ever, but the difference taken wide and the result bounded: the rectangle and zoom
+    // of a damaged comment may be anything.
+    auto extent = [this](LONG a, LONG b) {
+        const float span = static_cast<float>(static_cast<long long>(b) - static_cast<long long>(a));
+        const double v = static_cast<double>(span / m_fZoom);
+        return static_cast<int>(
+            std::clamp(v, -static_cast<double>(kSheetCoordLimit), static_cast<double>(kSheetCoordLimit)));
+    };
+    const int width = extent(m_rcText.left, m_rcText.right);
+    const int height = extent(m_rcText.top, m_rcText.bottom);
+    auto add = [](LONG a, int b) {
+        return static_cast<LONG>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
+                                            static_cast<long long>(INT_MAX)));
+    };
+    return CRect(m_ptPos.x, m_ptPos.y, add(m_ptPos.x, width), add(m_ptPos.y, height));
 }
 
 BOOL CommentRecord::HitTest(int x, int y) const {

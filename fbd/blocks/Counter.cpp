@@ -27,7 +27,7 @@ UINT CCounter::BitmapId() const {
 
 void CCounter::BuildText(bool bPrint) {
     m_strText3.Empty();
-    AppendLine(m_strText3, "%s%d", ResourceText(IDS_MODE), m_nMode == 8 ? 0 : m_nMode + 1);
+    AppendLine(m_strText3, "%s%lld", ResourceText(IDS_MODE), m_nMode == 8 ? 0LL : m_nMode + 1LL);
     AppendLine(m_strText3, "%s%.2X", ResourceText(IDS_COUNTER), m_nCounterNo);
     if (m_nMode == 8 && !bPrint)
         return;

@@ -187,6 +187,10 @@ void CItemBase::DrawPicture(CDC* pDC, const SheetXform& xf, const BlockLook& loo
 }
 
 void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool bPrint) {
+    // A block off every sheet (only a damaged diagram has one) is not drawn: its text and marker positions
+    // would not fit an int.
+    if (!IsSheetPoint(m_ptPos))
+        return;
     CFont font;
     font.CreatePointFont(static_cast<int>(xf.zoom * 100.0f), look.face);
     CFont* pOldFont = pDC->SelectObject(&font);

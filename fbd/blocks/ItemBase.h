@@ -73,6 +73,19 @@ inline BlockLook ParameterLook(UINT nBitmapId, const CString* pText, bool bTall 
     return look;
 }
 
+// The sheet coordinates a diagram may hold. The largest sheet is 8 pages of at most 1360 units across by 8 of
+// at most 1090 down, drawn at a zoom of at most about 4.2: under 50,000 device units either way. The limit
+// lies twenty times beyond that, so no diagram comes near it, while every sum the drawing forms from a
+// coordinate (and its product with the zoom) stays far inside the int range. The project reader refuses
+// points outside it; the painters skip them.
+inline constexpr int kSheetCoordLimit = 1000000;
+inline bool IsSheetCoord(long long v) {
+    return v >= -kSheetCoordLimit && v <= kSheetCoordLimit;
+}
+inline bool IsSheetPoint(const CPoint& pt) {
+    return IsSheetCoord(pt.x) && IsSheetCoord(pt.y);
+}
+
 // Block type codes with a geometry of their own.
 inline constexpr int kTypeSplit = 36;
 inline bool IsTallType(int nType) {

@@ -50,7 +50,7 @@ void CRTC::BuildText() {
         AppendLine(m_strText3, "RTC: %d", m_nRtcNo);
         return;
     }
-    AppendLine(m_strText3, "%s%d", mode, m_nMode + 1);
+    AppendLine(m_strText3, "%s%lld", mode, m_nMode + 1LL);
     AppendLine(m_strText3, "%s%.2X", "RTC: ", m_nRtcNo);
     if (m_nMode == 2) {
         AppendLine(m_strText3, "%s%s.%d.%d", "On : ", m_strOnYear, m_nOnMonth, m_nOnDay);

@@ -53,7 +53,8 @@ UINT CTimer::BitmapId() const {
 
 void CTimer::BuildText(bool bPrint) {
     m_strText3.Empty();
-    AppendLine(m_strText3, "%s%d", ResourceText(IDS_MODE), m_nMode == 7 ? 0 : m_nMode + 1);
+    // Shown in a wider type: a mode that came from outside may be any int.
+    AppendLine(m_strText3, "%s%lld", ResourceText(IDS_MODE), m_nMode == 7 ? 0LL : m_nMode + 1LL);
     AppendLine(m_strText3, "%s%.2X", ResourceText(IDS_TIMER), m_nTimerNo);
     if (m_nMode != 7 || bPrint) {
         AppendLine(m_strText3, TimeFormat(m_nTimeBase1, bPrint), ResourceText(IDS_CUR_VALUE1), m_fCurValue1);

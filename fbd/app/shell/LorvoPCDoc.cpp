@@ -105,6 +105,15 @@ BOOL CLorvoPCDoc::OnOpenDocument(LPCTSTR lpszPathName) {
 
 BOOL CLorvoPCDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     m_lostGlyphs.clear();
+    // A diagram that holds a block no project file can carry is not saved at all: the file is not even
+    // opened, so the project on disk stays whole, and the user hears why.
+    if (CLorvoPCView* pView = FirstView()) {
+        const int nBad = FirstUnwritableBlock(*pView);
+        if (nBad >= 0) {
+            ShowProgramMessage(UnwritableBlockMessage(*pView, nBad));
+            return FALSE;
+        }
+    }
     if (!CDocument::OnSaveDocument(lpszPathName))
         return FALSE;
     // The file keeps 40 user glyphs: the user hears of any others that held dots.

@@ -135,7 +135,8 @@ BYTE CSheetEditor::CheckModelFit() {
                 ++need.nL;
                 need.nLMax = std::max(need.nLMax, n);
                 if (auto* l = dynamic_cast<const CLink*>(p))
-                    if (l->m_nParam[2] + l->m_nParam[4] > 15)
+                    // Summed in a wider type: the settings of a damaged block may be any int.
+                    if (static_cast<long long>(l->m_nParam[2]) + l->m_nParam[4] > 15)
                         result = 0;
                 break;
             case 20:

@@ -40,6 +40,19 @@ private:
     CString m_strOldAppDir;
 };
 
+// The build's program folder (its model files, font file and resource library) as g_strAppDir while the
+// object lives.
+class ProgramFolderScope {
+public:
+    ProgramFolderScope() : m_strOldAppDir(g_strAppDir) { g_strAppDir = QUARN_BIN_DIR; }
+    ~ProgramFolderScope() { g_strAppDir = m_strOldAppDir; }
+    ProgramFolderScope(const ProgramFolderScope&) = delete;
+    ProgramFolderScope& operator=(const ProgramFolderScope&) = delete;
+
+private:
+    CString m_strOldAppDir;
+};
+
 // Records the texts the program shows instead of showing them.
 class MessageRecorder {
 public:

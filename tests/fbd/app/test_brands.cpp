@@ -53,8 +53,8 @@ TEST(Brands, MapStoredIndexOfOneBrandToAnother) {
         // A project of the build's own brand keeps its index.
         {"DRAVIK", 3, "DRAVIK", 3},
         {"DRAVIK", 29, "DRAVIK", 29},
-        // ... except model 30 (code 70), which a DRAVIK build does not find.
-        {"DRAVIK", 30, "DRAVIK", -1},
+        // Model 30 (code 70), the last of the list File New offers, comes back as itself too.
+        {"DRAVIK", 30, "DRAVIK", 30},
         // A ULVO project of model 2 (code 40): BRUSK has no such model, OSTRA has it at 2.
         {"ULVO", 2, "BRUSK", -1},
         {"ULVO", 2, "OSTRA", 2},
@@ -86,6 +86,21 @@ TEST(Brands, MapStoredIndexOfOneBrandToAnother) {
     for (const Case& c : cases)
         EXPECT_EQ(MapModelIndexFor(c.file, c.stored, c.build), c.index)
             << c.file << " " << c.stored << " in " << c.build;
+}
+
+// Every model of a DRAVIK build's own list maps back to its own index, so whatever File New offers opens
+// again; an index beyond the list gives code 00, which is model 1.
+TEST(Brands, DravikProjectsOfEveryModelKeepTheirIndex) {
+    const BrandModelRow* dravik = nullptr;
+    for (const BrandModelRow& row : ModelCodeRows())
+        if (row.word == "DRAVIK")
+            dravik = &row;
+    ASSERT_NE(dravik, nullptr);
+    for (int i = 0; i < (int)dravik->codes.size(); ++i)
+        EXPECT_EQ(MapModelIndexFor("DRAVIK", i, "DRAVIK"), i) << "model " << i;
+    EXPECT_EQ(ModelIndexForCode("DRAVIK", 0x70), 30);
+    EXPECT_EQ(ModelIndexForCode("DRAVIK", 0x01), -1); // a code of no model
+    EXPECT_EQ(MapModelIndexFor("DRAVIK", 31, "DRAVIK"), 1);
 }
 
 TEST(Brands, FileTableOfYptCountsOstraPositions) {

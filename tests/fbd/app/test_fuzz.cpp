@@ -114,11 +114,13 @@ TEST(ProjectFileFuzz, SeededMutantsNeverCrashAndNeverTouchTheOpenProject) {
             continue;
         }
         ++nAccepted;
-        // What was accepted is a project: it saves, and the save reads back.
+        // What was accepted is a project: it saves, the save reads back, and that saves to the same bytes
+        // (every value the reader corrects is corrected on every path).
         std::string again = SaveToBytes(d, v);
         CFbdDocData d2;
         CFbdProgramData v2;
         ASSERT_EQ(ReadFromBytes(again, d2, v2), ProjectReadStatus::Ok) << "mutant " << i;
+        ASSERT_EQ(SaveToBytes(d2, v2), again) << "mutant " << i;
     }
     EXPECT_GT(nAccepted, 0);
     EXPECT_GT(nRefused, 0);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace fbd;
 using test::FixtureModel;
 using test::MessageRecorder;
@@ -107,7 +109,12 @@ TEST(OperandPool, TakeFreeAndMarkStayInsideTheGroup) {
     EXPECT_FALSE(pool.MarkNumber(OperandKind::Timer, 0));
     EXPECT_FALSE(pool.MarkNumber(OperandKind::Timer, 4));
     EXPECT_FALSE(pool.MarkNumber(OperandKind::Timer, -2147483647));
-    EXPECT_EQ(pool.FreeCount(OperandKind::Timer), -3);
+    // The lowest int has no position either (number - 1 would wrap: the sanitizer build stops on it).
+    EXPECT_FALSE(pool.MarkNumber(OperandKind::Timer, INT_MIN));
+    EXPECT_EQ(pool.PositionOfNumber(OperandKind::Input, INT_MIN), -1);
+    EXPECT_EQ(pool.FreeCount(OperandKind::Timer), -4);
+    EXPECT_EQ(pool.LowestFreePosition(OperandKind::Timer), -1);
+    EXPECT_EQ(pool.LowestFreePosition(OperandKind::Output), 0);
     EXPECT_TRUE(pool.MarkNumber(OperandKind::Output, 2, "Q02"));
     EXPECT_TRUE(pool.FreeName(OperandKind::Output, "Q02"));
     EXPECT_FALSE(pool.IsUsed(OperandKind::Output, 1));

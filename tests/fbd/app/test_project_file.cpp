@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace fbd;
 using test::Bytes;
@@ -317,6 +318,67 @@ TEST_F(ProjectFile, EveryBlockKindRoundTrips) {
     EXPECT_EQ(SaveToBytes(doc2, view2), first);
 }
 
+// A block whose object is not of its type code's class (or whose type code has no class) cannot be written:
+// the save is refused before a byte is written, where it used to write the bare common part.
+TEST_F(ProjectFile, ABlockNoFileCanHoldRefusesTheSave) {
+    CFbdDocData doc;
+    NewProject(doc);
+    struct Case {
+        const char* what;
+        std::function<CItemBase*()> make;
+    };
+    const Case cases[] = {
+        {"a timer's code on a plain block",
+         [] {
+             auto* p = new CItemBase;
+             p->m_nType = 20;
+             return p;
+         }},
+        {"a timer's code on a counter",
+         [] {
+             CItemBase* p = CreateBlock(21);
+             p->m_nType = 20;
+             return p;
+         }},
+        {"a code without a class",
+         [] {
+             CItemBase* p = CreateBlock(24);
+             p->m_nType = 40;
+             return p;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFbdProgramData view;
+        test::BuildEveryKindDiagram(view);
+        CItemBase* bad = c.make();
+        bad->m_strSymbol = "B099";
+        view.m_blockList.Add(bad);
+        const int nBad = view.m_blockList.Size() - 1;
+        EXPECT_EQ(FirstUnwritableBlock(view), nBad);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            bool bThrown = false;
+            try {
+                doc.SaveProject(ar, view);
+            } catch (CArchiveException* e) {
+                e->Delete();
+                bThrown = true;
+            }
+            EXPECT_TRUE(bThrown);
+            ar.Abort();
+        }
+        EXPECT_EQ(file.GetLength(), 0u) << "nothing written";
+        const CString msg = UnwritableBlockMessage(view, nBad);
+        EXPECT_NE(msg.Find("B099"), -1);
+        EXPECT_NE(msg.Find("not saved"), -1);
+    }
+    CFbdProgramData good;
+    test::BuildEveryKindDiagram(good);
+    EXPECT_EQ(FirstUnwritableBlock(good), -1);
+}
+
 TEST_F(ProjectFile, EmptyProjectRoundTrips) {
     CFbdDocData doc;
     NewProject(doc);
@@ -448,6 +510,40 @@ TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
     EXPECT_EQ(view.m_relaySettings[1], 3); // later members unchanged
 }
 
+// The panel's language is numbered from 1 however the file ends: right after the pages-across word, after a
+// language of 0 in section 10's place, or in group 11a. Save, open and save then give the same bytes.
+TEST_F(ProjectFile, PanelLanguageIsClampedOnEveryPath) {
+    struct Case {
+        const char* what;
+        Bytes tail;
+        int nLanguage;
+    };
+    const Case cases[] = {
+        {"ends after the pages across", Bytes{}, 1},
+        {"language 0 where section 10 stands", Bytes{}.dw(0).dw(1), 1},
+        {"negative language where section 10 stands", Bytes{}.dw(-5), 1},
+        {"language 0 in group 11a", Bytes{}.zeros(160).dw(0).dw(1), 1},
+        {"language 2 in group 11a", Bytes{}.zeros(160).dw(2).dw(1), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = Head("DRAVIK Ver:3.6");
+        b.dw(0).dw(0).dw(0).dw(0);
+        Section8(b);
+        Section9(b);
+        b.raw(c.tail.s);
+        CFbdDocData doc;
+        CFbdProgramData view;
+        ASSERT_EQ(ReadFromBytes(b.s, doc, view), ProjectReadStatus::Ok);
+        EXPECT_EQ(view.m_nPanelLanguage, c.nLanguage);
+        const std::string saved = SaveToBytes(doc, view);
+        CFbdDocData doc2;
+        CFbdProgramData view2;
+        ASSERT_EQ(ReadFromBytes(saved, doc2, view2), ProjectReadStatus::Ok);
+        EXPECT_EQ(SaveToBytes(doc2, view2), saved);
+    }
+}
+
 TEST_F(ProjectFile, TrailingGroups) {
     // A language of 0 reads as 1; a daylight-saving mode of 4 is written with group 3 and read without it.
     CFbdDocData doc;
@@ -574,7 +670,7 @@ TEST_F(ProjectFile, OldLayoutOpensWithWidenedBlockNumbers) {
 
     const CArithBlock& as = Block<CArithBlock>(view, 3);
     EXPECT_EQ(as.m_nPreValue3, 7);
-    EXPECT_EQ(as.m_nBlockNo, 0);
+    EXPECT_EQ(as.m_nBlockNo, 1); // the old record has no number: the lowest free one
     const CPWM& pwm = Block<CPWM>(view, 4);
     EXPECT_EQ(pwm.m_nMode, 1);
     EXPECT_EQ(pwm.m_nPeriod[0], 8);
@@ -607,7 +703,10 @@ TEST_F(ProjectFile, OldLayoutOpensWithWidenedBlockNumbers) {
     EXPECT_EQ(doc.m_bUseTyp2, 0);
     EXPECT_TRUE(doc.m_pOperandPool->IsUsed(OperandKind::Timer, 0));
     EXPECT_TRUE(doc.m_pOperandPool->IsUsed(OperandKind::Pwm, 0));
-    EXPECT_EQ(doc.m_pOperandPool->FreeCount(OperandKind::AddSub), 30); // number 0: counted, not marked
+    EXPECT_EQ(doc.m_pOperandPool->FreeCount(OperandKind::AddSub), 30);
+    EXPECT_TRUE(doc.m_pOperandPool->IsUsed(OperandKind::AddSub, 0));
+    EXPECT_EQ(pid.m_nBlockNo, 1);
+    EXPECT_TRUE(doc.m_pOperandPool->IsUsed(OperandKind::Pid, 0));
 
     // Saving writes the current layout, which the current reader takes back.
     std::string saved = SaveToBytes(doc, view);
@@ -636,6 +735,59 @@ TEST_F(ProjectFile, OldLayoutWithoutSectionEightAndTheUlvoHeader) {
     EXPECT_EQ(view.m_sysSettings[1], 0);
 }
 
+// Old records of the data register, add/subtract, multiply/divide, PID, multiplexer and ramp blocks carry no
+// number. Each such block takes the lowest free number of its kind, marked in the pool, and keeps it through
+// a save; a block beyond the model's capacity keeps 0.
+TEST_F(ProjectFile, OldBlocksWithoutANumberTakeTheLowestFreeOne) {
+    FixtureModel small;
+    small.as = 2;
+    small.pid = 1;
+    ModelFolder smallFolder({small});
+    Bytes b = Head("DRAVIK Ver:2.5");
+    b.dw(0).dw(9);
+    Common(b, 50, 6, "B01").dw(1).dw(2).dw(3);                            // AS
+    Common(b, 50, 6, "B02").dw(4).dw(5).dw(6);                            // AS
+    Common(b, 50, 6, "B03").dw(7).dw(8).dw(9);                            // AS beyond the two
+    Common(b, 51, 6, "B04").dw(1).dw(1).dw(1);                            // MD
+    Common(b, 52, 9, "B05").dw(1).dw(2).dw(3).dw(4).dw(5).dw(6).dw(7);    // PID
+    Common(b, 53, 6, "B06").dw(1).dw(2).dw(3).dw(4);                      // MX
+    Common(b, 54, 12, "B07").dw(1).dw(2).dw(3).dw(4).dw(5).f(1.0f).dw(0); // AR
+    Common(b, 39, 2, "B08").dw(42);                                       // DR
+    Common(b, 20, 2, "B09").dw(0).dw(0).dw(0).f(1.0f).f(0).dw(1).dw(0);   // a timer keeps its own
+    b.dw(0).dw(0);
+    Section8(b);
+    CFbdDocData doc;
+    CFbdProgramData view;
+    ASSERT_EQ(ReadFromBytes(b.s, doc, view), ProjectReadStatus::Ok);
+    EXPECT_EQ(Block<CArithBlock>(view, 0).m_nBlockNo, 1);
+    EXPECT_EQ(Block<CArithBlock>(view, 1).m_nBlockNo, 2);
+    EXPECT_EQ(Block<CArithBlock>(view, 2).m_nBlockNo, 0) << "the model has two";
+    EXPECT_EQ(Block<CArithBlock>(view, 3).m_nBlockNo, 1) << "multiply/divide counts on its own";
+    EXPECT_EQ(Block<CPID>(view, 4).m_nBlockNo, 1);
+    EXPECT_EQ(Block<CMX>(view, 5).m_nMxNo, 1);
+    EXPECT_EQ(Block<CAR>(view, 6).m_nBlockNo, 1);
+    EXPECT_EQ(Block<CDR>(view, 7).m_nDrNo, 1);
+    EXPECT_EQ(Block<CTimer>(view, 8).m_nTimerNo, 1);
+    const COperandPool& pool = *doc.m_pOperandPool;
+    EXPECT_TRUE(pool.IsUsed(OperandKind::AddSub, 0));
+    EXPECT_TRUE(pool.IsUsed(OperandKind::AddSub, 1));
+    EXPECT_EQ(pool.FreeCount(OperandKind::AddSub), -1) << "three blocks on two numbers";
+    for (OperandKind kind : {OperandKind::MulDiv, OperandKind::Pid, OperandKind::Mx, OperandKind::Ar,
+                             OperandKind::DataRegister}) {
+        EXPECT_TRUE(pool.IsUsed(kind, 0));
+        EXPECT_EQ(pool.FreeCount(kind), pool.Count(kind) - 1);
+    }
+    EXPECT_FALSE(pool.IsUsed(OperandKind::Mx, 1));
+
+    // The numbers are written and read back; the next free numbers follow them.
+    CFbdDocData doc2;
+    CFbdProgramData view2;
+    ASSERT_EQ(ReadFromBytes(SaveToBytes(doc, view), doc2, view2), ProjectReadStatus::Ok);
+    EXPECT_EQ(Block<CArithBlock>(view2, 1).m_nBlockNo, 2);
+    EXPECT_EQ(Block<CDR>(view2, 7).m_nDrNo, 1);
+    EXPECT_EQ(doc2.m_pOperandPool->Take(OperandKind::Mx), 1);
+}
+
 TEST_F(ProjectFile, HeaderVersionRules) {
     EXPECT_EQ(HeaderVersion("DRAVIK Ver:3.6"), 3.6);
     EXPECT_EQ(HeaderVersion("Ver3.6"), 0.0); // no colon: atof of the whole header
@@ -649,21 +801,28 @@ TEST_F(ProjectFile, HeaderVersionRules) {
     EXPECT_FALSE(ProjectVersion("Ulvo Ver:0.10").bUlvo);
 }
 
-TEST_F(ProjectFile, UnknownModelIsATypeErrorAndChangesNothing) {
+// A DRAVIK project of model 30 (code 70), the last model of the list, maps back to model 30 of a DRAVIK build
+// (it was refused with "Zeph type error!" although File New offers the model). A model list shorter than the
+// index opens the project with model 0.
+TEST_F(ProjectFile, TheLastModelOfTheListOpens) {
+    std::vector<FixtureModel> models(31);
+    models[30].name = "Test-Last";
+    ModelFolder thirtyOne(models);
     CFbdDocData doc;
-    NewProject(doc);
-    doc.m_nStationId = 9;
+    ASSERT_TRUE(doc.ReadModelFiles());
+    ASSERT_TRUE(doc.NewProjectFromChoice(nullptr, 0, 30, 0));
+    EXPECT_EQ(doc.m_nModelCode, 0x70);
     CFbdProgramData view;
-    test::BuildEveryKindDiagram(view);
-    std::string before = SaveToBytes(doc, view);
-    // DRAVIK model 30 (code 70) has no model in a DRAVIK build.
-    std::string file = CurrentFile("DRAVIK Ver:3.6", 0, Bytes{}, true);
-    std::string bad = Head("DRAVIK Ver:3.6", 30).s + file.substr(Head("DRAVIK Ver:3.6").s.size());
-    EXPECT_EQ(ReadFromBytes(bad, doc, view), ProjectReadStatus::TypeError);
+    const std::string bytes = SaveToBytes(doc, view);
+    EXPECT_EQ(bytes.substr(15 + 5 * 4, 4), Bytes{}.dw(30).s) << "the file keeps index 30";
+    CFbdDocData opened;
+    CFbdProgramData openedView;
+    ASSERT_EQ(ReadFromBytes(bytes, opened, openedView), ProjectReadStatus::Ok);
+    EXPECT_EQ(opened.m_nModelIndex, 30);
+    EXPECT_EQ(opened.m_nModelCode, 0x70);
+    EXPECT_EQ(opened.m_pModel->m_strName, CString("Test-Last"));
+    EXPECT_EQ(opened.m_bHeaderOk, 1);
     EXPECT_EQ(ProjectReadMessage(ProjectReadStatus::TypeError), CString("Zeph type error!"));
-    EXPECT_EQ(doc.m_nStationId, 9);
-    EXPECT_EQ(doc.m_bHeaderOk, 1);
-    EXPECT_EQ(SaveToBytes(doc, view), before);
 }
 
 TEST_F(ProjectFile, MissingModelFilesRefuseTheOpen) {
@@ -701,6 +860,20 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndTheOpenProjectStays) {
     Bytes oldMu = Head("DRAVIK Ver:2.5");
     oldMu.dw(0).dw(1);
     Common(oldMu, 57, 2, "B001");
+    auto oldFile = [](int x, int linkX) {
+        Bytes b = Head("DRAVIK Ver:2.5");
+        b.dw(0).dw(1);
+        Common(b, 24, 4, "B01", x, 0);
+        b.dw(1).str("B01").dw(1).str("B01").dw(2).pt(linkX, 0).pt(0, 0);
+        b.dw(0);
+        return Section8(b).s;
+    };
+    {
+        CFbdDocData oldDoc;
+        CFbdProgramData oldView;
+        ASSERT_EQ(ReadFromBytes(oldFile(kSheetCoordLimit, -kSheetCoordLimit), oldDoc, oldView),
+                  ProjectReadStatus::Ok);
+    }
     const Case cases[] = {
         {"negative comment count", withDword(nBlocksAt - 4, -1)},
         {"negative block count", withDword(nBlocksAt, -2)},
@@ -714,6 +887,8 @@ TEST_F(ProjectFile, DamagedFilesAreRefusedAndTheOpenProjectStays) {
         {"pin count beyond any kind", CurrentFile("DRAVIK Ver:3.6", 1, oversizedPins, true)},
         {"string longer than the file", CurrentFile("DRAVIK Ver:3.6", 1, hugeString, true)},
         {"MODBUS block in an old file", oldMu.s},
+        {"old file with a block off the sheet", oldFile(kSheetCoordLimit + 1, 0)},
+        {"old file with a link point off the sheet", oldFile(0, -kSheetCoordLimit - 1)},
         {"capacity-file choice 5", empty + Bytes{}.dw(1).dw(0).dw(0).dw(0).dw(0).dw(5).s},
         {"empty file", std::string()},
         {"text only", std::string("\x0E"

@@ -196,6 +196,69 @@ TEST_F(ShellTest, SaveOfANamedProjectWritesWithoutADialog) {
     (void)firstWrite;
 }
 
+// The last model of the list (30, code 70): made by File New, saved, closed and opened again (it was refused
+// with "Zeph type error!", which an unanswered message box would show here).
+TEST_F(ShellTest, TheLastModelOfTheListOpensAgainAfterSave) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(30);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->m_nModelIndex, 30);
+    EXPECT_EQ(pDoc->m_nModelCode, 0x70);
+    const CString strModel = pDoc->m_pModel->m_strName;
+    const std::string path = env.Folder() + "/last model.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    Command(ID_FILE_CLOSE);
+    ASSERT_TRUE(Docs().empty());
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(Docs()[0]->m_nModelIndex, 30);
+    EXPECT_EQ(Docs()[0]->m_nModelCode, 0x70);
+    EXPECT_EQ(Docs()[0]->m_pModel->m_strName, strModel);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A diagram holding a block that no project file can carry is not saved: the user is told, the file on disk
+// stays whole (it is not even opened), the project stays modified and keeps its path.
+TEST_F(ShellTest, ABlockNoFileCanHoldRefusesTheSaveAndKeepsTheFile) {
+    ASSERT_TRUE(Start());
+    CLorvoPCDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    const std::string path = env.Folder() + "/kept.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    const std::string before = ReadAll(path);
+    ASSERT_GT(before.size(), 1000u);
+
+    CLorvoPCView* pView = ActiveView();
+    auto* pBare = new CItemBase; // a timer's type code on a block of no kind
+    pBare->m_nType = 20;
+    pBare->m_strSymbol = "B001";
+    pView->m_blockList.Add(pBare);
+    pDoc->SetModifiedFlag();
+    std::vector<CString> shown;
+    env.Respond().OnDialog(776, [&](DialogDriver& d) {
+        shown.push_back(((CMessageDlg*)d.Dialog())->m_strText);
+        d.Click(IDCANCEL);
+    });
+    Command(ID_FILE_SAVE);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], UnwritableBlockMessage(*pView, pView->m_blockList.Size() - 1));
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // Save As to another name: refused the same way; no file is made and the project keeps its path.
+    const std::string other = env.Folder() + "/other.gfb";
+    env.Respond().ExpectFileDialog(CString(other.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_EQ(pDoc->GetPathName(), CString(path.c_str()));
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(ShellTest, SaveAndSaveAsAreGreyedWhileTheViewSimulatesOrMonitors) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -278,10 +341,10 @@ TEST_F(ShellTest, RefusedProjectFilesLeaveTheOpenProjectAsItWas) {
         out << Bytes().str("DRAVIK Ver:3.6").dw(0).dw(1).dw(0).dw(0).dw(0).dw(2).dw(1).dw(1).dw(0).s;
         out << std::string(100, '\x7f');
     }
-    const std::string foreign = env.Folder() + "/foreign.gfb";
+    const std::string cut = env.Folder() + "/cut.gfb";
     {
-        // A DRAVIK project of model 30 (code 70): this build's index table does not find it.
-        std::ofstream out(foreign, std::ios::binary);
+        // A DRAVIK project of model 30 (code 70, a model of this build) that ends after its header.
+        std::ofstream out(cut, std::ios::binary);
         out << Bytes().str("DRAVIK Ver:3.6").dw(0).dw(1).dw(0).dw(0).dw(0).dw(30).dw(1).dw(1).dw(0).s;
     }
     const std::string empty = env.Folder() + "/empty.gfb";
@@ -294,8 +357,7 @@ TEST_F(ShellTest, RefusedProjectFilesLeaveTheOpenProjectAsItWas) {
         shown.push_back(((CMessageDlg*)d.Dialog())->m_strText + "|" + d.Caption());
         d.Click(IDCANCEL);
     });
-    env.Respond().ExpectMessageBox("Zeph type error!", IDOK);
-    for (const std::string& path : {damaged, foreign, empty, wrongKind}) {
+    for (const std::string& path : {damaged, cut, empty, wrongKind}) {
         env.Respond().ExpectFileDialog(CString(path.c_str()));
         Command(ID_FILE_OPEN);
     }
@@ -305,10 +367,11 @@ TEST_F(ShellTest, RefusedProjectFilesLeaveTheOpenProjectAsItWas) {
     EXPECT_EQ(pView->m_strTitleBlock[1], "kept");
     EXPECT_EQ(pDoc->m_nModelIndex, 2);
     const CString strDamaged = ProjectReadMessage(ProjectReadStatus::Damaged);
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0], strDamaged + "|Message");
-    EXPECT_EQ(shown[1], strDamaged + "|Message") << "an empty file holds no project";
-    EXPECT_EQ(shown[2], "Can Not Open This Kind of File!|Message");
+    EXPECT_EQ(shown[1], strDamaged + "|Message");
+    EXPECT_EQ(shown[2], strDamaged + "|Message") << "an empty file holds no project";
+    EXPECT_EQ(shown[3], "Can Not Open This Kind of File!|Message");
 }
 
 TEST_F(ShellTest, HandOverOneOpensThatProjectAndTheFileIsGone) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 using namespace fbd;
@@ -524,6 +525,55 @@ TEST_F(BlockDrawing, CommentsMeasureTheirBox) {
     auto printed = page3.Calls("DrawText");
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(RectArg(printed[1], 1).left, 2300 - 2 * 1090);
+}
+
+// Values no editing makes but a damaged project could hold: the painters neither overflow (the sanitizer
+// build stops on a signed overflow) nor draw far off every sheet.
+TEST_F(BlockDrawing, DamagedValuesDrawWithoutOverflow) {
+    auto timer = std::unique_ptr<CTimer>(static_cast<CTimer*>(CreateBlock(20)));
+    timer->m_nMode = INT_MAX;
+    EXPECT_NE(fbd::test::DrawnText(*timer, false).Find("2147483648"), -1);
+    auto counter = std::unique_ptr<CCounter>(static_cast<CCounter*>(CreateBlock(21)));
+    counter->m_nMode = INT_MAX;
+    EXPECT_NE(fbd::test::DrawnText(*counter, true).Find("2147483648"), -1);
+    auto rtc = std::unique_ptr<CRTC>(static_cast<CRTC*>(CreateBlock(22)));
+    rtc->m_nMode = INT_MAX;
+    EXPECT_NE(fbd::test::DrawnText(*rtc, false).Find("2147483648"), -1);
+
+    for (CPoint pos : {CPoint(100, INT_MIN), CPoint(INT_MAX, 100), CPoint(kSheetCoordLimit + 1, 0)}) {
+        std::unique_ptr<CItemBase> block(CreateBlock(24));
+        block->m_ptPos = pos;
+        block->m_strSymbol = "B001";
+        block->m_strLabel = "far";
+        block->m_bSelected = 1;
+        Canvas canvas(200, 200);
+        block->Draw(canvas.DC(), 0, 0, 0, 0, 1.0f);
+        block->Print(canvas.DC(), 0, 0, 0, 0, 1.0f);
+        EXPECT_TRUE(canvas.Calls("TextOut").empty()) << pos.x << "," << pos.y;
+        EXPECT_TRUE(canvas.Calls("Rectangle").empty());
+    }
+    std::unique_ptr<CItemBase> edge(CreateBlock(24));
+    edge->m_ptPos = CPoint(-kSheetCoordLimit, kSheetCoordLimit);
+    edge->m_strSymbol = "B001";
+    Canvas canvas(200, 200);
+    edge->Draw(canvas.DC(), 0, 0, 0, 0, 1.0f);
+    EXPECT_FALSE(canvas.Calls("TextOut").empty()) << "a point at the limit is still drawn";
+
+    // A comment whose box and zoom came from a damaged file: the box in sheet units stays bounded.
+    CommentRecord c;
+    c.m_ptPos = CPoint(0, 0);
+    c.m_rcText = CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    c.m_fZoom = 1e-30f;
+    const CRect box = c.SheetBox();
+    EXPECT_EQ(box.right, kSheetCoordLimit);
+    EXPECT_EQ(box.bottom, kSheetCoordLimit);
+    EXPECT_TRUE(c.HitTest(10, 10));
+    c.m_ptPos = CPoint(0, INT_MIN);
+    c.m_bSelected = 1;
+    Canvas far(200, 200);
+    c.Draw(far.DC(), 0, 0, 0, 0, 1.0f);
+    EXPECT_TRUE(far.Calls("DrawText").empty());
+    EXPECT_TRUE(far.Calls("Rectangle").empty());
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // result that tells whether the older relays can take it.
 #include "EditorTestSupport.h"
 
+#include <climits>
+
 using namespace fbd;
 using fbd::test::TestEditor;
 
@@ -66,6 +68,17 @@ TEST(Capacity, ModelFit) {
         many.Add(24, s, 0, 0);
     }
     EXPECT_EQ(many.CheckModelFit(), 0) << "more than 99 numbered blocks";
+}
+
+// A data link whose settings came from a damaged file: the check sums them without overflow (the sanitizer
+// build stops on a signed overflow) and reports the diagram too large for the older relays.
+TEST(Capacity, DataLinkWithExtremeSettings) {
+    ASSERT_TRUE(fbd::test::UseFbdResources());
+    TestEditor e;
+    auto* link = static_cast<CLink*>(e.Add(13, "L01", 0, 0));
+    link->m_nParam[2] = INT_MAX;
+    link->m_nParam[4] = 8;
+    EXPECT_EQ(e.CheckModelFit(), 0);
 }
 
 namespace {
