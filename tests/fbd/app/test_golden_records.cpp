@@ -447,6 +447,8 @@ std::vector<VersionRecord> GatedRecords() {
 
 // ---- the records of files of version 2.5 and below
 
+// The old records of the numbered kinds (DR, AS, MD, PID, MX, AR) carry no number: a read block takes the lowest
+// free number of its kind, 1 in a fresh project.
 std::vector<Record> OldRecords() {
     std::vector<Record> r;
     const std::vector<Record> current = CurrentRecords();
@@ -517,31 +519,31 @@ std::vector<Record> OldRecords() {
                  39,
                  "B39",
                  {INT_FIELD(CDR, m_nPreset, 1200)},
-                 {INT_FIELD(CDR, m_nValue, 0), INT_FIELD(CDR, m_nCurValue, 0), INT_FIELD(CDR, m_nDrNo, 0)}});
+                 {INT_FIELD(CDR, m_nValue, 0), INT_FIELD(CDR, m_nCurValue, 0), INT_FIELD(CDR, m_nDrNo, 1)}});
     r.push_back({"add/subtract (50)",
                  50,
                  "B50",
                  {INT_FIELD(CAS, m_nPreValue1, -15), INT_FIELD(CAS, m_nPreValue2, 27),
                   INT_FIELD(CAS, m_nPreValue3, 4)},
-                 {INT_FIELD(CAS, m_nBlockNo, 0), INT_FIELD(CAS, m_nCurValue, 0)}});
+                 {INT_FIELD(CAS, m_nBlockNo, 1), INT_FIELD(CAS, m_nCurValue, 0)}});
     r.push_back({"multiply/divide (51)",
                  51,
                  "B51",
                  {INT_FIELD(CMD, m_nPreValue1, 12), INT_FIELD(CMD, m_nPreValue2, -3),
                   INT_FIELD(CMD, m_nPreValue3, 9)},
-                 {INT_FIELD(CMD, m_nBlockNo, 0), INT_FIELD(CMD, m_nCurValue, 0)}});
+                 {INT_FIELD(CMD, m_nBlockNo, 1), INT_FIELD(CMD, m_nCurValue, 0)}});
     r.push_back({"PID (52)",
                  52,
                  "B52",
                  {INT_FIELD(CPID, m_nSV, 500), INT_FIELD(CPID, m_nPV, 480), INT_FIELD(CPID, m_nTs, 25),
                   INT_FIELD(CPID, m_nKp, 150), INT_FIELD(CPID, m_nTi, 40), INT_FIELD(CPID, m_nTd, 6),
                   INT_FIELD(CPID, m_nParam, 1)},
-                 {INT_FIELD(CPID, m_nBlockNo, 0), INT_FIELD(CPID, m_nCurValue, 0)}});
+                 {INT_FIELD(CPID, m_nBlockNo, 1), INT_FIELD(CPID, m_nCurValue, 0)}});
     Record mx{"multiplexer (53)",
               53,
               "B53",
               {},
-              {INT_FIELD(CMX, m_nExtra1, 0), INT_FIELD(CMX, m_nCurValue, 0), INT_FIELD(CMX, m_nMxNo, 0),
+              {INT_FIELD(CMX, m_nExtra1, 0), INT_FIELD(CMX, m_nCurValue, 0), INT_FIELD(CMX, m_nMxNo, 1),
                INT_FIELD(CMX, m_nExtra2, 0)}};
     IntArray(mx.fields, "CMX::m_nPreset", &CMX::m_nPreset, 4, -101);
     r.push_back(mx);
@@ -552,7 +554,7 @@ std::vector<Record> OldRecords() {
          {INT_FIELD(CAR, m_nLevel[0], 110), INT_FIELD(CAR, m_nLevel[1], 220),
           INT_FIELD(CAR, m_nLevel[2], 330), INT_FIELD(CAR, m_nLevel[3], 440), INT_FIELD(CAR, m_nRate, 25),
           FLOAT_FIELD(CAR, m_fRatio, 0.375f), INT_FIELD(CAR, m_nOffset, -12)},
-         {INT_FIELD(CAR, m_nMode, 1), INT_FIELD(CAR, m_nBlockNo, 0), INT_FIELD(CAR, m_nCurValue, 0),
+         {INT_FIELD(CAR, m_nMode, 1), INT_FIELD(CAR, m_nBlockNo, 1), INT_FIELD(CAR, m_nCurValue, 0),
           INT_FIELD(CAR, m_nParam, 0)}});
     for (int t : {2, 5, 6, 7, 8, 9, 14, 15, 16, 17, 18, 19, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
         std::string symbol = "B" + std::to_string(t);
@@ -588,6 +590,8 @@ protected:
     // Reads a block section with the current or the old block reader under the given header; the whole
     // section must be taken, no byte more or less.
     void ReadSection(const std::string& bytes, const char* header, bool bOld, CFbdProgramData& view) {
+        // Each read starts from a fresh operand pool, as opening a file does.
+        ASSERT_TRUE(doc.NewProjectFromChoice(nullptr, 0, 0, 0));
         std::vector<BYTE> copy(bytes.begin(), bytes.end());
         CMemFile file(copy.data(), (UINT)copy.size());
         CArchive ar(&file, CArchive::load);
