@@ -675,22 +675,22 @@ int CRelayProtocol::HandleFailure(BYTE* pReply, ILinkOwner* owner, bool bMonitor
         return kFailed;
     }
 
-    // The relay answered with an error: stop what runs and show its text.
+    const CString commError = m_program == RelayProgram::Fbd
+                                  ? CString(kCommunicationError)
+                                  : LadText(kLadCommunicationText, kCommunicationError);
+
+    // The relay answered with an error: stop what runs and show its text. A code no relay error has is
+    // still a failed exchange, told as one (saying nothing would leave the user thinking it worked).
     if (pReply[0] == kStx && pReply[1] == '%') {
         if (owner->IsDownloading())
             owner->StopDownload();
         if (owner->IsUploading())
             owner->StopUpload();
         owner->HideProgress();
-        const CString text = ErrorTextForCode(char(pReply[5]));
-        if (pReply[5] >= '1' && pReply[5] <= '9')
-            owner->ShowMessage(text);
+        const bool known = pReply[5] >= '1' && pReply[5] <= '9';
+        owner->ShowMessage(known ? ErrorTextForCode(char(pReply[5])) : commError);
         return kFailed;
     }
-
-    const CString commError = m_program == RelayProgram::Fbd
-                                  ? CString(kCommunicationError)
-                                  : LadText(kLadCommunicationText, kCommunicationError);
 
     if (g_bSearchStationId == 0) {
         // Ask the relay on the line for its own number.

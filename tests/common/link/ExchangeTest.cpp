@@ -99,6 +99,32 @@ TEST_P(ExchangeTest, ErrorRepliesAreRepeatedThenTheirTextShown) {
     EXPECT_EQ(std::string((const char*)g_relayErrors[9]), "Brand ID error");
 }
 
+TEST_P(ExchangeTest, AnErrorReplyWithAnUnknownCodeIsACommunicationError) {
+    // A code no relay error has is still a failed exchange: the user is told, the transfer stopped.
+    const int codes[] = {'0', ':', 'A', 'z', 0xFF, relayemu::kNulErrorCode};
+    for (RelayProgram program : {RelayProgram::Fbd, RelayProgram::Lad}) {
+        CRelayProtocol p(program);
+        for (int code : codes) {
+            SCOPED_TRACE(code);
+            m_owner.messages.clear();
+            m_owner.uploading = TRUE;
+            m_owner.downloading = TRUE;
+            m_owner.stopUpload = m_owner.stopDownload = m_owner.hideProgress = 0;
+            m_relay.ClearFaults();
+            m_relay.InjectFault({FaultKind::ErrorCode, -1, "MR", code});
+            EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+            EXPECT_EQ(m_sent, 3);
+            EXPECT_EQ(m_owner.messages, std::vector<std::string>{"Communication Error!!!"});
+            EXPECT_TRUE(m_owner.posted.empty());
+            EXPECT_EQ(m_owner.stopUpload, 1);
+            EXPECT_EQ(m_owner.stopDownload, 1);
+            EXPECT_EQ(m_owner.hideProgress, 1);
+            EXPECT_TRUE(g_link.IsOpen()) << "the relay answered: the link stays";
+            EXPECT_TRUE(LinkMutexFree());
+        }
+    }
+}
+
 TEST_P(ExchangeTest, AFailedPasswordWriteEndsAfterOneAttemptQuietly) {
     CRelayProtocol p;
     BYTE f[32];
