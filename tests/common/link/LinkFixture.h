@@ -163,8 +163,8 @@ inline bool LinkMutexFree() {
 // arrive within the scaled wait, and on a loaded machine the emulator's thread can be held back: over
 // loopback TCP by up to some tens of milliseconds, while a pseudo-terminal adds two hand-overs through the
 // kernel's terminal buffer work, which such a machine holds back too (delays of 70 ms were seen). So a mode
-// read waits about 35 ms over TCP and about 105 ms over the pseudo-terminal. The station probe polls 200 times whatever the scale, so its window stays at 200 ms
-// or more.
+// read waits about 35 ms over TCP and about 105 ms over the pseudo-terminal. The station probe polls 200
+// times whatever the scale, so its window stays at 200 ms or more.
 inline constexpr double kPtyTimeoutScale = 0.75;
 inline constexpr double kTcpTimeoutScale = 0.25;
 // How long discovery waits for the next module's answer (not scaled). The emulated module answers over
