@@ -5,6 +5,8 @@
 
 #include "platform/core/String.h"
 
+#include <string>
+
 CMaskedBehavior::CMaskedBehavior(CValidatedEditCore* pEdit, const char* pszMask, Variant nVariant,
                                  BOOL bFbdBuild)
     : CEditBehavior(pEdit), m_strMask(pszMask ? pszMask : ""), m_nVariant(nVariant), m_bFbdBuild(bFbdBuild) {}
@@ -27,9 +29,7 @@ bool CMaskedBehavior::IsMaskDigit(UINT nChar) const {
     return m_nVariant == Hex ? IsHexDigitChar(nChar) : IsDigitChar(nChar);
 }
 
-CString CMaskedBehavior::ValidTextOf(const CString& strText) const {
-    if (m_strMask.IsEmpty())
-        return strText;
+CString CMaskedBehavior::WalkAlongMask(const CString& strText) const {
     CString strResult;
     int nText = strText.GetLength(), nMask = m_strMask.GetLength();
     for (int i = 0, j = 0; i < nText && j < nMask; i++, j++) {
@@ -48,6 +48,57 @@ CString CMaskedBehavior::ValidTextOf(const CString& strText) const {
         }
     }
     return strResult;
+}
+
+bool CMaskedBehavior::DecimalFormOf(const CString& strText, CString& strForm) const {
+    const int nMaskPoint = m_strMask.Find('.');
+    const int nTextPoint = strText.Find('.');
+    if (nMaskPoint < 0 || nTextPoint < 0)
+        return false;
+    int nWholeWidth = 0;
+    for (int j = 0; j < nMaskPoint; j++)
+        if (m_strMask[j] == '#')
+            nWholeWidth++;
+    int nPlaces = 0;
+    while (nMaskPoint + 1 + nPlaces < m_strMask.GetLength() && m_strMask[nMaskPoint + 1 + nPlaces] == '#')
+        nPlaces++;
+
+    // The whole part: digits, and the literals the mask has there; the decimals: digits only.
+    std::string whole, places;
+    for (int i = 0; i < nTextPoint; i++) {
+        const char c = strText[i];
+        if (IsDigitChar((unsigned char)c))
+            whole += c;
+        else if (c == '#' || m_strMask.Left(nMaskPoint).Find(c) < 0)
+            return false;
+    }
+    for (int i = nTextPoint + 1; i < strText.GetLength(); i++) {
+        const char c = strText[i];
+        if (!IsDigitChar((unsigned char)c))
+            return false;
+        places += c;
+    }
+    // Zeros that carry no value give way; any other digit that does not fit makes it no form of the number.
+    while ((int)whole.size() > nWholeWidth && whole[0] == '0')
+        whole.erase(0, 1);
+    while ((int)places.size() > nPlaces && places.back() == '0')
+        places.pop_back();
+    if ((int)whole.size() > nWholeWidth || (int)places.size() > nPlaces)
+        return false;
+    whole.insert(0, size_t(nWholeWidth) - whole.size(), '0');
+    strForm = WalkAlongMask(CString((whole + "." + places).c_str()));
+    return true;
+}
+
+CString CMaskedBehavior::ValidTextOf(const CString& strText) const {
+    if (m_strMask.IsEmpty())
+        return strText;
+    // A number with a point keeps its value in the decimal variant: "1.5" under "##.##" is 01.5, not the 1
+    // the walk would stop at.
+    CString strForm;
+    if (m_nVariant == Decimal && DecimalFormOf(strText, strForm))
+        return strForm;
+    return WalkAlongMask(strText);
 }
 
 CString CMaskedBehavior::GetValidText() const {
@@ -88,15 +139,27 @@ void CMaskedBehavior::JumpToDigit(int nStart, UINT nChar) {
     m_pEdit->PostKeyPress(nChar);
 }
 
-void CMaskedBehavior::RightAlign(int nStart, int nPoint) {
-    int nCaret = nStart;
-    for (int i = 0; i < nPoint - nStart; i++) {
-        m_pEdit->SetText(CString("0") + m_pEdit->GetText());
-        nCaret++;
-        m_pEdit->SetEditSel(nCaret, nCaret);
-    }
-    m_pEdit->SetEditSel(nPoint, nPoint + (nPoint - nStart - 1));
-    m_pEdit->SendChar('.');
+void CMaskedBehavior::TypePointInWholePart(int nStart, int nEnd) {
+    const int nPoint = m_strMask.Find('.');
+    if (nPoint <= nStart || !CanAcceptChar('.'))
+        return;
+    const CString strText = m_pEdit->GetEditText();
+    const int nText = strText.GetLength();
+    nStart = nStart < nText ? nStart : nText;
+    nEnd = nEnd < nStart ? nStart : nEnd < nText ? nEnd : nText;
+    // What a plain edit would hold: the text before the selection, the point, the text behind it. A point
+    // typed just before the text's own point is that point.
+    CString strRest = strText.Mid(nEnd);
+    if (!strRest.IsEmpty() && strRest[0] == '.')
+        strRest = strRest.Mid(1);
+    else if (strRest.Find('.') >= 0)
+        return; // whole digits would stay between two points
+    CString strForm;
+    if (!DecimalFormOf(strText.Left(nStart) + "." + strRest, strForm))
+        return;
+    m_pEdit->SetText(strForm);
+    m_pEdit->SetEditSel(nPoint + 1, nPoint + 1);
+    m_pEdit->ScrollEditCaret();
 }
 
 void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool bDecimal) {
@@ -109,7 +172,8 @@ void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool b
     int nMask = m_strMask.GetLength();
     if (nStart >= nMask && nChar != VK_BACK)
         return;
-    int nText = m_pEdit->GetEditText().GetLength();
+    const CString strText = m_pEdit->GetEditText();
+    int nText = strText.GetLength();
 
     if (!IsPrintableChar(nChar)) {
         // Backspace inside the text acts as Delete, so it only deletes where Delete may.
@@ -126,7 +190,8 @@ void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool b
             if (nStart >= nText) {
                 DefaultChar(nChar, nRepCnt, nFlags);
             } else {
-                bool bOverwrite = nText >= nMask || (bDecimal && m_bFbdBuild);
+                // The decimal variant never puts a second literal beside the one the text has there.
+                bool bOverwrite = nText >= nMask || (bDecimal && (m_bFbdBuild || strText[nStart] == m));
                 m_pEdit->SetEditSel(nStart, bOverwrite ? nStart + 1 : nStart);
                 m_pEdit->ScrollEditCaret();
                 ReplaceSelWithChar(nChar);
@@ -138,9 +203,7 @@ void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool b
     }
 
     if (bDecimal && nChar == '.') {
-        int nPoint = m_strMask.Find('.');
-        if (nPoint > nStart)
-            RightAlign(nStart, nPoint);
+        TypePointInWholePart(nStart, nEnd);
         return;
     }
     if (!IsDigitChar(nChar))

@@ -40,8 +40,18 @@ private:
     // A decimal digit typed on a literal: the literals up to the next '#' are put in and the key is typed
     // again.
     void JumpToDigit(int nStart, UINT nChar);
-    // Pads the whole part with zeros up to the mask's point and puts the point in.
-    void RightAlign(int nStart, int nPoint);
+    // The decimal variant's '.' typed on a '#' before the mask's point: the point ends the whole part where
+    // it is typed, as in a plain edit (the selection goes, the digits behind it become the decimals), and the
+    // text is laid into the mask with the caret behind the point. Where that would leave two points or more
+    // digits than the mask holds, nothing changes.
+    void TypePointInWholePart(int nStart, int nEnd);
+    // The decimal variant's form of a number with a point: the whole part right-aligned with zeros to the
+    // mask's whole digits (leading zeros beyond them dropped), the decimals as given (trailing zeros beyond
+    // the mask's places dropped), the mask's literals put in. False when the text is no such number or does
+    // not fit the mask.
+    bool DecimalFormOf(const CString& strText, CString& strForm) const;
+    // The plain walk of the text along the mask.
+    CString WalkAlongMask(const CString& strText) const;
     // Where a character placed inside the text goes: over the selection, inserted while the text is shorter
     // than the mask, else over the character at the caret.
     void SelectForPlacing(int nStart, int nEnd, int nTextLength);

@@ -405,7 +405,7 @@ void CRelayProtocol::BuildSwmFrame(BYTE* pFrame, int a, int b, int c, int d, int
     AppendChecksum(pFrame, RequestLength(SwmCommand()));
 }
 
-void CRelayProtocol::BuildSwnFrame(BYTE* pFrame, const int values[16]) {
+void CRelayProtocol::BuildSwnFrame(BYTE* pFrame, int nMode, const DstRule rules[3]) {
     FillHeader(pFrame);
     pFrame[5] = 'S';
     pFrame[6] = 'W';
@@ -417,17 +417,22 @@ void CRelayProtocol::BuildSwnFrame(BYTE* pFrame, const int values[16]) {
         pFrame[pos++] = BYTE('0' + v / 10);
         pFrame[pos++] = BYTE('0' + v % 10);
     };
-    one(values[0]);
-    // Per rule: start month, start week, end month, end week, third value.
+    one(nMode);
+    // The relay's order: start month, start week, end month, end week, third value.
     for (int r = 0; r < 3; ++r) {
-        const int* v = values + 1 + r * 5;
-        two(v[0]);
-        one(v[1]);
-        two(v[2]);
-        one(v[3]);
-        two(v[4]);
+        two(rules[r].nStartMonth);
+        one(rules[r].nStartWeek);
+        two(rules[r].nEndMonth);
+        one(rules[r].nEndWeek);
+        two(rules[r].nThird);
     }
     AppendChecksum(pFrame, RequestLength(94));
+}
+
+void CRelayProtocol::BuildSwnFrame(BYTE* pFrame, int nMode, const int storedRules[3][5]) {
+    const DstRule rules[3] = {DstRule::FromStored(storedRules[0]), DstRule::FromStored(storedRules[1]),
+                              DstRule::FromStored(storedRules[2])};
+    BuildSwnFrame(pFrame, nMode, rules);
 }
 
 void CRelayProtocol::BuildSrmFrame(BYTE* pFrame) {
@@ -675,22 +680,22 @@ int CRelayProtocol::HandleFailure(BYTE* pReply, ILinkOwner* owner, bool bMonitor
         return kFailed;
     }
 
-    // The relay answered with an error: stop what runs and show its text.
+    const CString commError = m_program == RelayProgram::Fbd
+                                  ? CString(kCommunicationError)
+                                  : LadText(kLadCommunicationText, kCommunicationError);
+
+    // The relay answered with an error: stop what runs and show its text. A code no relay error has is
+    // still a failed exchange, told as one (saying nothing would leave the user thinking it worked).
     if (pReply[0] == kStx && pReply[1] == '%') {
         if (owner->IsDownloading())
             owner->StopDownload();
         if (owner->IsUploading())
             owner->StopUpload();
         owner->HideProgress();
-        const CString text = ErrorTextForCode(char(pReply[5]));
-        if (pReply[5] >= '1' && pReply[5] <= '9')
-            owner->ShowMessage(text);
+        const bool known = pReply[5] >= '1' && pReply[5] <= '9';
+        owner->ShowMessage(known ? ErrorTextForCode(char(pReply[5])) : commError);
         return kFailed;
     }
-
-    const CString commError = m_program == RelayProgram::Fbd
-                                  ? CString(kCommunicationError)
-                                  : LadText(kLadCommunicationText, kCommunicationError);
 
     if (g_bSearchStationId == 0) {
         // Ask the relay on the line for its own number.
@@ -825,6 +830,9 @@ int CRelayProtocol::ProbeStationId(BYTE* pBuffer) {
                 text = g_relayErrors[8];
             else if (pBuffer[4] == '1')
                 text = g_relayErrors[6];
+            else // a code no relay error has: a failure all the same, not a message without text
+                text =
+                    lad ? LadText(kLadCommunicationText, kCommunicationError) : CString(kCommunicationError);
             owner->ShowMessage(text);
             return 0;
         }

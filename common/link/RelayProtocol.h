@@ -19,6 +19,22 @@ extern std::atomic<int> g_bSearchStationId;
 // The relay error texts: codes '1'-'8' in slots 0-7, "Brand ID error" in 8 and 9. Reloaded by every exchange.
 extern CString g_relayErrors[10];
 
+// One daylight-saving rule, in the order the clock dialog and the project file keep its five values. The
+// relay's frame carries them in another order (see BuildSwnFrame); this record keeps the two apart.
+struct DstRule {
+    int nStartMonth = 1; // 1-12
+    int nStartWeek = 0;  // index of the dialog's week list
+    int nThird = 1;      // index of its list plus 1
+    int nEndMonth = 1;   // 1-12
+    int nEndWeek = 0;    // index of the week list
+
+    // From five ints as the view and the project file store them: start month, start week, third value,
+    // end month, end week.
+    static DstRule FromStored(const int stored[5]) {
+        return DstRule{stored[0], stored[1], stored[2], stored[3], stored[4]};
+    }
+};
+
 class CRelayProtocol {
 public:
     explicit CRelayProtocol(RelayProgram program = RelayProgram::Fbd) : m_program(program) {}
@@ -84,11 +100,13 @@ public:
     void BuildXwFrame(BYTE* pFrame, int a, int b);                              // 69
     void BuildErrorReadFrame(BYTE* pFrame);                                     // 70 (QuarnLAD)
     void BuildSwmFrame(BYTE* pFrame, int a, int b, int c, int d, int e, int f); // SwmCommand()
-    // The daylight-saving frame: mode, then per rule start month, start week, end month, end week, third
-    // value.
-    void BuildSwnFrame(BYTE* pFrame, const int values[16]); // 94
-    void BuildSrmFrame(BYTE* pFrame);                       // SrmCommand()
-    void BuildBlockReadFrame3(BYTE* pFrame, int nBlock);    // 97 or 129
+    // The daylight-saving frame: the mode (0 off, 1-3 the rule in use) and the three rules. The frame
+    // carries each rule as start month, start week, end month, end week, third value; the second form takes
+    // the rules as the view stores them (five ints each, in DstRule's order).
+    void BuildSwnFrame(BYTE* pFrame, int nMode, const DstRule rules[3]);      // 94
+    void BuildSwnFrame(BYTE* pFrame, int nMode, const int storedRules[3][5]); // 94
+    void BuildSrmFrame(BYTE* pFrame);                                         // SrmCommand()
+    void BuildBlockReadFrame3(BYTE* pFrame, int nBlock);                      // 97 or 129
     // "PR", for command 115 followed by "AQ0", '1' + k, "01".
     void BuildProgramReadFrame(BYTE* pFrame, int nCommand, int k); // nCommand
     void BuildSettingsWriteFrame(BYTE* pFrame, char chSelector, int v1, int v2, int v3, int v4, int v5,

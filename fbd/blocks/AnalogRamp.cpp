@@ -5,6 +5,9 @@
 
 #include "platform/core/Clock.h"
 
+#include <cmath>
+#include <limits>
+
 namespace fbd {
 
 LONGLONG PerformanceCounterNow() {
@@ -77,9 +80,25 @@ void CAR::Print(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zo
     DrawBlock(pDC, {zoom, offX, offY, scrollX, scrollY}, ParameterLook(BitmapId(), &m_strText3, true), true);
 }
 
+namespace {
+
+// A value truncated toward zero and held to the int range (a huge position saturates; no number gives 0), so
+// that no ratio or rate makes the conversion undefined.
+int HoldToIntRange(double fValue) {
+    if (std::isnan(fValue))
+        return 0;
+    if (fValue >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (fValue <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(fValue);
+}
+
+} // namespace
+
 void CAR::SetPosition(float fPosition) {
     m_fNormValue = fPosition;
-    m_nCurValue = static_cast<int>(fPosition);
+    m_nCurValue = HoldToIntRange(fPosition);
 }
 
 void CAR::SimulateStep(int nIn1, int nIn2, int nIn3, int nPrevIn1, int nPrevIn3) {
@@ -100,7 +119,8 @@ void CAR::StepTwoLevel(int nIn1, int nIn2, int nIn3, int nPrevIn1, int nPrevIn3)
         m_fNormValue = 0;
         return;
     }
-    if (ratio == 0.0f) {
+    // A ratio of 0, or one that is no finite number (a damaged file), makes the ramp impossible.
+    if (ratio == 0.0f || !std::isfinite(ratio)) {
         m_nValue = 1;
         return;
     }
@@ -172,7 +192,7 @@ void CAR::StepFourLevel(int nIn1, int nIn2, int nIn3, int nPrevIn1) {
     int target = m_nLevel[2 * (nIn2 != 0 ? 1 : 0) + (nIn3 != 0 ? 1 : 0)];
     if (target > m_nRate)
         target = m_nRate;
-    if (m_fRatio <= 0.0f) {
+    if (!std::isfinite(m_fRatio) || m_fRatio <= 0.0f) {
         m_nCurValue = 0;
         m_nValue = 1;
         return;
@@ -188,13 +208,15 @@ void CAR::StepFourLevel(int nIn1, int nIn2, int nIn3, int nPrevIn1) {
     if (PerformanceMillis(m_llLastCount, now) < 100.0)
         return;
     // From here every scan takes one step; the time base stays at the enabling.
+    // A tiny ramp time makes the step huge (even infinite): the new output is held to the int range before
+    // the target bounds it.
     const double step = 0.1 * rate;
     if (m_nCurValue >= target) {
-        m_nCurValue = static_cast<int>(m_nCurValue - step);
+        m_nCurValue = HoldToIntRange(m_nCurValue - step);
         if (m_nCurValue < target)
             m_nCurValue = target;
     } else {
-        m_nCurValue = static_cast<int>(m_nCurValue + step);
+        m_nCurValue = HoldToIntRange(m_nCurValue + step);
         if (m_nCurValue > target)
             m_nCurValue = target;
     }

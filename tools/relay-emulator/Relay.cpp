@@ -222,7 +222,8 @@ Outgoing Relay::HandleLocked(const std::string& frame) {
     }
 
     if (faulted && fault.kind == FaultKind::ErrorCode) {
-        out.bytes = ErrorFrame(frame, char(fault.param ? fault.param : '7'));
+        const char code = fault.param == kNulErrorCode ? '\0' : fault.param ? char(fault.param) : '7';
+        out.bytes = ErrorFrame(frame, code);
     } else if (frame[1] != kRequestMark || !FrameChecksumOk(frame)) {
         out.bytes = ErrorFrame(frame, '1');
     } else {

@@ -60,9 +60,13 @@ struct Fault {
     int count = 1;
     // Applies to requests whose letters and data (from byte 5) begin with this; empty = every request.
     std::string match;
-    // ShortReply: bytes cut off (0 = half the reply); ErrorCode: the code character; Delay: milliseconds.
+    // ShortReply: bytes cut off (0 = half the reply); ErrorCode: the code byte (0 = '7'; kNulErrorCode = a
+    // zero byte); Delay: milliseconds.
     int param = 0;
 };
+
+// The ErrorCode parameter that makes the relay send a zero byte as its error code.
+inline constexpr int kNulErrorCode = 0x100;
 
 // What the transport sends for one request.
 struct Outgoing {

@@ -56,6 +56,49 @@ TEST_F(MaskedEdit, MaskedScripts) {
     RunCases(cases, std::size(cases));
 }
 
+TEST_F(MaskedEdit, DecimalScriptsKeepTheValue) {
+    // The decimal variant (every FBD masked edit, LAD's decimal masked edit) never turns a value into one the
+    // user did not type. A '.' typed in the whole part ends the whole part where it is typed, as it would in
+    // a plain edit: the selection goes, the digits before it are right-aligned, the digits behind it become
+    // the decimals; where that would leave two points, or more digits than the mask holds, nothing changes. A
+    // text given as a number with a point is laid into the mask (whole part right-aligned).
+    for (Kind kind : {Kind::FbdMasked, Kind::LadDecimal}) {
+        SCOPED_TRACE(kind == Kind::FbdMasked ? "FBD masked" : "LAD decimal masked");
+        const EditSetup m31{kind, "###.#"};
+        const EditSetup m22{kind, "##.##"};
+        const ScriptCase cases[] = {
+            {"all selected, '.' clears the whole part", m31, "12.3", 0, 4, ".", "000.", 4},
+            {"all selected, '.' clears the whole part (two places)", m22, "01.50", 0, 5, ".", "00.", 3},
+            {"all selected, '.5' is one half", m22, "01.50", 0, 5, ".5", "00.5", 4},
+            {"all selected, '.5' in a valid text", m31, "012.3", 0, 5, ".5", "000.5", 5},
+            {"all selected, digits replace the value", m22, "12.34", 0, 5, "01.50", "01.50", 5},
+            {"'.' on the point moves past it", m31, "012.3", 3, 3, ".", "012.3", 4},
+            {"'.' on the point, then a decimal", m31, "012.3", 3, 3, ".7", "012.7", 5},
+            {"'.' over selected whole digits", m31, "012.3", 1, 3, ".", "000.3", 4},
+            {"'.' over whole digits and the point", m31, "012.3", 2, 5, ".", "001.", 4},
+            {"'.' in front of the whole part changes nothing", m31, "012.3", 0, 0, ".", "012.3", 0},
+            {"'.' between whole digits changes nothing", m31, "012.3", 1, 1, ".", "012.3", 1},
+            {"digits behind the caret become the decimals", m31, "12", 1, 1, ".", "001.2", 4},
+            {"too many decimals behind the caret: nothing", m31, "12", 0, 0, ".", "12", 0},
+            {"typing 5 then '.'", m31, "", 0, 0, "5.", "005.", 4},
+            {"typing 12.3", m31, "", 0, 0, "12.3", "012.3", 5},
+            {"'.' typed on the point of a short text", m22, "12.3", 2, 2, ".", "12.3", 3},
+            {"a literal in the whole part", EditSetup{kind, "#,###.#"}, "", 0, 0, "12.", "0,012.", 6},
+            {"pasting 01.50", m22, "", 0, 0, "{PASTE 01.50}", "01.50"},
+            {"setting 01.50", m22, "", 0, 0, "{TEXT 01.50}", "01.50"},
+            {"SetWindowText 01.50", m22, "", 0, 0, "{SET 01.50}", "01.50"},
+            {"pasting 1.5 right-aligns it", m22, "", 0, 0, "{PASTE 1.5}", "01.5"},
+            {"setting 12.3 right-aligns it", m31, "", 0, 0, "{TEXT 12.3}", "012.3"},
+            {"setting 001.5: zeros beyond the whole part go", m22, "", 0, 0, "{TEXT 001.5}", "01.5"},
+            {"setting 1.500: zeros beyond the decimals go", m22, "", 0, 0, "{TEXT 1.500}", "01.50"},
+            {"a literal in the whole part when set", EditSetup{kind, "#,###.#"}, "", 0, 0, "{TEXT 12.5}",
+             "0,012.5"},
+            {"without a point the digits fill the mask", m22, "", 0, 0, "{TEXT 1234}", "12.34"},
+        };
+        RunCases(cases, std::size(cases));
+    }
+}
+
 TEST_F(MaskedEdit, ClipboardOfCut) {
     TestEdit t(EditSetup{Kind::LadMasked, "##.##"});
     t.Start("12.34", 1, 4);

@@ -33,18 +33,18 @@ protected:
     }
     int Send(CRelayProtocol& p, BYTE* request, int command) {
         std::memset(m_reply, 0, sizeof m_reply);
-        const int before = m_relay.RequestCount();
-        const int r = p.SendCommand(request, command, m_reply);
-        m_sent = m_relay.RequestCount() - before;
-        return r;
+        m_before = m_relay.RequestCount();
+        return p.SendCommand(request, command, m_reply);
     }
+    // The requests the relay handled during the last Send, once it handled `expected` of them.
+    int Sent(int expected) { return RequestsSince(m_before, expected); }
     int SendMr(CRelayProtocol& p) {
         BYTE f[16];
         p.BuildModeReadFrame(f);
         return Send(p, f, 3);
     }
     BYTE m_reply[256];
-    int m_sent = 0;
+    int m_before = 0;
 };
 
 } // namespace
@@ -52,7 +52,7 @@ protected:
 TEST_P(ExchangeTest, AVerifiedReply) {
     CRelayProtocol p;
     EXPECT_EQ(SendMr(p), CRelayProtocol::kReplyOk);
-    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(Sent(1), 1);
     EXPECT_EQ(m_reply[1], '#');
     EXPECT_EQ(m_reply[5], 'M');
     EXPECT_EQ(m_reply[15], 0x03);
@@ -85,7 +85,7 @@ TEST_P(ExchangeTest, ErrorRepliesAreRepeatedThenTheirTextShown) {
             m_relay.ClearFaults();
             m_relay.InjectFault({FaultKind::ErrorCode, -1, "MR", c.code});
             EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
-            EXPECT_EQ(m_sent, 3);
+            EXPECT_EQ(Sent(3), 3);
             // QuarnLAD's texts come from its resource library; without one they are the same words.
             EXPECT_EQ(m_owner.messages, std::vector<std::string>{c.fbd});
             // A Read under way is stopped, the progress window hidden.
@@ -99,12 +99,38 @@ TEST_P(ExchangeTest, ErrorRepliesAreRepeatedThenTheirTextShown) {
     EXPECT_EQ(std::string((const char*)g_relayErrors[9]), "Brand ID error");
 }
 
+TEST_P(ExchangeTest, AnErrorReplyWithAnUnknownCodeIsACommunicationError) {
+    // A code no relay error has is still a failed exchange: the user is told, the transfer stopped.
+    const int codes[] = {'0', ':', 0xFF, relayemu::kNulErrorCode};
+    for (RelayProgram program : {RelayProgram::Fbd, RelayProgram::Lad}) {
+        CRelayProtocol p(program);
+        for (int code : codes) {
+            SCOPED_TRACE(code);
+            m_owner.messages.clear();
+            m_owner.uploading = TRUE;
+            m_owner.downloading = TRUE;
+            m_owner.stopUpload = m_owner.stopDownload = m_owner.hideProgress = 0;
+            m_relay.ClearFaults();
+            m_relay.InjectFault({FaultKind::ErrorCode, -1, "MR", code});
+            EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+            EXPECT_EQ(Sent(3), 3);
+            EXPECT_EQ(m_owner.messages, std::vector<std::string>{"Communication Error!!!"});
+            EXPECT_TRUE(m_owner.posted.empty());
+            EXPECT_EQ(m_owner.stopUpload, 1);
+            EXPECT_EQ(m_owner.stopDownload, 1);
+            EXPECT_EQ(m_owner.hideProgress, 1);
+            EXPECT_TRUE(g_link.IsOpen()) << "the relay answered: the link stays";
+            EXPECT_TRUE(LinkMutexFree());
+        }
+    }
+}
+
 TEST_P(ExchangeTest, AFailedPasswordWriteEndsAfterOneAttemptQuietly) {
     CRelayProtocol p;
     BYTE f[32];
     BuildRaw(p, f, "PW", 3); // the relay knows no such command: error reply
     EXPECT_EQ(Send(p, f, 3), CRelayProtocol::kFailed);
-    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(Sent(1), 1);
     EXPECT_TRUE(m_owner.messages.empty());
     EXPECT_TRUE(m_owner.posted.empty());
     EXPECT_TRUE(LinkMutexFree());
@@ -119,7 +145,7 @@ TEST_P(ExchangeTest, MissingAndCorruptRepliesGoToTheStationProbe) {
         m_relay.InjectFault({kind, 3, "MR", 0});
         // The probe finds the relay under the project's own number: settled, link untouched.
         EXPECT_EQ(SendMr(p), CRelayProtocol::kEmptyOrSettled);
-        EXPECT_EQ(m_sent, 4); // three MR, one IR
+        EXPECT_EQ(Sent(4), 4); // three MR, one IR
         EXPECT_TRUE(g_link.IsOpen());
         EXPECT_EQ(m_owner.killPoll, 0);
         EXPECT_TRUE(LinkMutexFree());
@@ -131,7 +157,7 @@ TEST_P(ExchangeTest, NoRelayAtAllDropsTheLink) {
     m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
     m_owner.uploading = m_owner.downloading = TRUE;
     EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
-    EXPECT_EQ(m_sent, 6); // three MR, three IR
+    EXPECT_EQ(Sent(6), 6); // three MR, three IR
     EXPECT_FALSE(m_owner.uploading);
     EXPECT_FALSE(m_owner.downloading);
     EXPECT_FALSE(m_owner.linked);
@@ -246,7 +272,7 @@ TEST_P(ExchangeTest, MonitoringFailuresArePostedNotShown) {
     CRelayProtocol p;
     m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
     EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
-    EXPECT_EQ(m_sent, 3);
+    EXPECT_EQ(Sent(3), 3);
     EXPECT_EQ(m_owner.linkFailed, 1);
     EXPECT_EQ(m_owner.PostedMessages(),
               (std::vector<UINT>{CRelayProtocol::kMsgStopMonitor, CRelayProtocol::kMsgShowText}));
@@ -265,7 +291,7 @@ TEST_P(ExchangeTest, MonitoringFailuresArePostedNotShown) {
     m_relay.InjectFault({FaultKind::BadChecksum, 1, "BRT", 0});
     m_relay.SetMonitorReply("BRT05", "0001234" + Zeros(1));
     EXPECT_EQ(Send(p, f, 126), CRelayProtocol::kMonitorReadFailed);
-    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(Sent(1), 1);
     EXPECT_TRUE(m_owner.posted.empty());
     EXPECT_TRUE(LinkMutexFree());
 }
@@ -304,6 +330,52 @@ INSTANTIATE_TEST_SUITE_P(Links, ExchangeTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Tcp" : "Pty"; });
 
 // ---------------------------------------------------------------------------------------------------------------
+// The station probe's texts, over loopback TCP (the probe's port handling over both links is above).
+
+namespace {
+
+class ProbeCodeTest : public LinkFixture {
+protected:
+    int SendMr(CRelayProtocol& p) {
+        BYTE f[16], reply[256];
+        p.BuildModeReadFrame(f);
+        return p.SendCommand(f, 3, reply);
+    }
+};
+
+} // namespace
+
+TEST_F(ProbeCodeTest, AProbeAnsweredWithAnUnknownCodeIsNotAnEmptyMessage) {
+    // The probe's error reply with a code no relay error has: "Zeph the other error" when the relay's byte 4
+    // is '1', else a communication error (never a message without text).
+    struct Case {
+        char brand;
+        int code;
+        const char* shown;
+    } cases[] = {
+        {'1', 'B', "Zeph the other error"},
+        {'D', relayemu::kNulErrorCode, "Communication Error!!!"},
+    };
+    CRelayProtocol p;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        OpenLink(true);
+        m_owner = RecordingOwner{};
+        m_relay.With([&](relayemu::RelayState& st) {
+            st.config.brand = c.brand;
+            st.config.acceptedBrands = "D";
+        });
+        m_relay.ClearFaults();
+        m_relay.InjectFault({FaultKind::NoReply, 3, "MR", 0});
+        m_relay.InjectFault({FaultKind::ErrorCode, 1, "IR", c.code});
+        EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
+        EXPECT_EQ(m_owner.messages, std::vector<std::string>{c.shown});
+        EXPECT_EQ(m_owner.hideProgress, 1);
+        EXPECT_TRUE(LinkMutexFree());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Reply kinds, over the pseudo-terminal.
 
 namespace {
@@ -316,13 +388,13 @@ protected:
     }
     int Send(CRelayProtocol& p, BYTE* request, int command) {
         std::memset(m_reply, 0, sizeof m_reply);
-        const int before = m_relay.RequestCount();
-        const int r = p.SendCommand(request, command, m_reply);
-        m_sent = m_relay.RequestCount() - before;
-        return r;
+        m_before = m_relay.RequestCount();
+        return p.SendCommand(request, command, m_reply);
     }
+    // The requests the relay handled during the last Send, once it handled `expected` of them.
+    int Sent(int expected) { return RequestsSince(m_before, expected); }
     BYTE m_reply[256];
-    int m_sent = 0;
+    int m_before = 0;
 };
 
 // Block record data (from reply byte 7) of `length` bytes with the kind at `kindAt` (reply offsets).
@@ -346,7 +418,7 @@ TEST_F(ReplyKindTest, OldGenerationBlockReadSwitchesAndPausesOnlyBeforeTheSwitch
     p.BuildBlockReadFrame(f, 9);
     const int64_t before = ClockMs();
     EXPECT_EQ(Send(p, f, 8), CRelayProtocol::kReplyOk);
-    EXPECT_EQ(m_sent, 2);
+    EXPECT_EQ(Sent(2), 2);
     EXPECT_EQ(ClockMs() - before, 50);
     EXPECT_EQ(m_reply[40], 0x03);
 
@@ -355,7 +427,7 @@ TEST_F(ReplyKindTest, OldGenerationBlockReadSwitchesAndPausesOnlyBeforeTheSwitch
     p.BuildBlockReadFrame(f, 10);
     const int64_t again = ClockMs();
     EXPECT_EQ(Send(p, f, 8), CRelayProtocol::kReplyOk);
-    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(Sent(1), 1);
     EXPECT_EQ(ClockMs(), again);
 }
 
@@ -399,7 +471,7 @@ TEST_F(ReplyKindTest, AnEmptyBlockReturnsOneWithoutItsChecksum) {
         }
         m_relay.InjectFault({FaultKind::BadChecksum, 1, "DRB", 0});
         EXPECT_EQ(Send(p, f, fw > 3 ? 97 : 8), CRelayProtocol::kEmptyOrSettled);
-        EXPECT_EQ(m_sent, 1);
+        EXPECT_EQ(Sent(1), 1);
         EXPECT_TRUE(LinkMutexFree());
     }
 }
@@ -412,7 +484,7 @@ TEST_F(ReplyKindTest, TheBlockMapReadIsNotSwitched) {
     BYTE f[16];
     p.BuildBlockReadFrame3(f, 999);
     EXPECT_EQ(Send(p, f, 129), CRelayProtocol::kReplyOk);
-    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(Sent(1), 1);
     EXPECT_EQ(m_reply[74], 0x03);
 }
 
@@ -433,7 +505,7 @@ TEST_F(ReplyKindTest, CounterReadsWhileMonitoringPickTheirLengthByTheEtx) {
         BYTE f[32];
         BuildRaw(p, f, "BRC01", c.callerCommand);
         EXPECT_EQ(Send(p, f, c.callerCommand), CRelayProtocol::kReplyOk);
-        EXPECT_EQ(m_sent, 1);
+        EXPECT_EQ(Sent(1), 1);
         EXPECT_EQ(m_reply[c.replyLength - 1], 0x03);
     }
     // A damaged one is a failed monitor read at once.
@@ -444,7 +516,7 @@ TEST_F(ReplyKindTest, CounterReadsWhileMonitoringPickTheirLengthByTheEtx) {
     BYTE f[32];
     BuildRaw(p, f, "BRC01", 127);
     EXPECT_EQ(Send(p, f, 127), CRelayProtocol::kMonitorReadFailed);
-    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(Sent(1), 1);
 }
 
 TEST_F(ReplyKindTest, PwmStageReadIsLeftToTheCaller) {
@@ -454,7 +526,7 @@ TEST_F(ReplyKindTest, PwmStageReadIsLeftToTheCaller) {
     BYTE f[32];
     BuildRaw(p, f, "BRP01", 63);
     EXPECT_EQ(Send(p, f, 63), CRelayProtocol::kMonitorReadFailed);
-    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(Sent(1), 1);
     // The short form: ETX at 21, the stage at 10 and the period and width after it.
     EXPECT_EQ(m_reply[21], 0x03);
     EXPECT_EQ(m_reply[10], '3');
@@ -468,7 +540,7 @@ TEST_F(ReplyKindTest, OperandReadOfPwmEndsAtItsEtx) {
     BYTE f[16];
     p.BuildOperandReadFrame(f, 118, 0);
     EXPECT_EQ(Send(p, f, 118), CRelayProtocol::kReplyOk);
-    EXPECT_EQ(m_sent, 1);
+    EXPECT_EQ(Sent(1), 1);
     EXPECT_EQ(m_reply[51], 0x03);
 }
 
@@ -480,7 +552,7 @@ TEST_F(ReplyKindTest, LadRunsAMonitorReadAgainUnderTheMatchingNumber) {
     BuildRaw(p, f, "BRC01", 136);
     const int64_t before = ClockMs();
     EXPECT_EQ(Send(p, f, 136), CRelayProtocol::kReplyOk);
-    EXPECT_EQ(m_sent, 2);
+    EXPECT_EQ(Sent(2), 2);
     EXPECT_EQ(ClockMs(), before); // no pause, a clear instead
     EXPECT_EQ(m_reply[18], 0x03);
 }

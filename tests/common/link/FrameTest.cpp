@@ -101,7 +101,9 @@ TEST_F(FrameTest, HexDigit) {
 }
 
 TEST_F(FrameTest, EveryBuilderBothEditors) {
-    const int swn[16] = {3, 3, 0, 10, 0, 1, 3, 2, 11, 1, 2, 1, 1, 1, 1, 1};
+    // The view's starting rules, as it stores them (start month, start week, third value, end month, end
+    // week).
+    const int rules[3][5] = {{3, 0, 1, 10, 0}, {3, 2, 2, 11, 1}, {1, 1, 1, 1, 1}};
     for (RelayProgram program : {RelayProgram::Fbd, RelayProgram::Lad}) {
         const bool fbd = program == RelayProgram::Fbd;
         CRelayProtocol p(program);
@@ -136,7 +138,7 @@ TEST_F(FrameTest, EveryBuilderBothEditors) {
              [](CRelayProtocol& r, BYTE* f) { r.BuildSwmFrame(f, 10, 11, 0, 1, 6, 15); }, "SWMAB0106F"},
             {"SWM e=90", p.SwmCommand(),
              [](CRelayProtocol& r, BYTE* f) { r.BuildSwmFrame(f, 0, 0, 0, 0, 90, 1); }, "SWM0000901"},
-            {"SWN", 94, [&](CRelayProtocol& r, BYTE* f) { r.BuildSwnFrame(f, swn); },
+            {"SWN", 94, [&](CRelayProtocol& r, BYTE* f) { r.BuildSwnFrame(f, 3, rules); },
              "SWN3"
              "03010001"
              "03211102"
@@ -175,6 +177,50 @@ TEST_F(FrameTest, EveryBuilderBothEditors) {
         EXPECT_EQ(Bytes(f, 7), std::string("\x02?07bAW"));
         EXPECT_EQ(f[7], 0);
     }
+}
+
+TEST_F(FrameTest, DaylightSavingRulesGoInTheRelaysOrder) {
+    // Every value differs, so a field in the wrong place shows. The rules as the view stores them: start
+    // month, start week, third value, end month, end week.
+    const int stored[3][5] = {{4, 1, 3, 9, 2}, {11, 4, 7, 2, 3}, {12, 0, 5, 6, 1}};
+    // The frame by its layout: byte 8 the mode (one digit); per rule, from bytes 9, 17 and 25: start month
+    // (two digits), start week (one), end month (two), end week (one), third value (two); checksum and ETX.
+    BYTE expected[36] = {0x02, '?', '0', '7', 'b', 'S', 'W', 'N'};
+    const struct {
+        int at;
+        const char* text;
+    } fields[] = {
+        {8, "2"},                                                 // mode
+        {9, "04"},  {11, "1"}, {12, "09"}, {14, "2"}, {15, "03"}, // rule 1
+        {17, "11"}, {19, "4"}, {20, "02"}, {22, "3"}, {23, "07"}, // rule 2
+        {25, "12"}, {27, "0"}, {28, "06"}, {30, "1"}, {31, "05"}, // rule 3
+    };
+    for (const auto& field : fields)
+        std::memcpy(expected + field.at, field.text, std::strlen(field.text));
+    unsigned sum = 0;
+    for (int i = 0; i < 33; ++i)
+        sum += expected[i];
+    expected[33] = BYTE("0123456789ABCDEF"[(sum >> 4) & 15]);
+    expected[34] = BYTE("0123456789ABCDEF"[sum & 15]);
+    expected[35] = 0x03;
+
+    CRelayProtocol p;
+    ASSERT_EQ(p.RequestLength(94), 36);
+    BYTE f[40];
+    std::memset(f, 0xEE, sizeof f);
+    p.BuildSwnFrame(f, 2, stored);
+    EXPECT_EQ(Bytes(f, 36), Bytes(expected, 36));
+    EXPECT_EQ(f[36], 0xEE) << "wrote past the frame";
+
+    // The named record gives the same frame.
+    const DstRule rules[3] = {
+        {.nStartMonth = 4, .nStartWeek = 1, .nThird = 3, .nEndMonth = 9, .nEndWeek = 2},
+        {.nStartMonth = 11, .nStartWeek = 4, .nThird = 7, .nEndMonth = 2, .nEndWeek = 3},
+        {.nStartMonth = 12, .nStartWeek = 0, .nThird = 5, .nEndMonth = 6, .nEndWeek = 1},
+    };
+    std::memset(f, 0xEE, sizeof f);
+    p.BuildSwnFrame(f, 2, rules);
+    EXPECT_EQ(Bytes(f, 36), Bytes(expected, 36));
 }
 
 TEST(RelayTables, SizesAndTheDifferencesBetweenTheEditors) {
@@ -216,7 +262,7 @@ TEST_F(FrameTest, TheEmulatedRelayAnswersWithTheTableLengths) {
     // Independent transcriptions: the emulator's commands against the editors' tables.
     g_nStationId = 1;
     CRelayProtocol::SetFrameBrand("D");
-    const int swn[16] = {};
+    const int rules[3][5] = {};
     for (RelayProgram program : {RelayProgram::Fbd, RelayProgram::Lad}) {
         CRelayProtocol p(program);
         relayemu::Relay relay;
@@ -234,7 +280,7 @@ TEST_F(FrameTest, TheEmulatedRelayAnswersWithTheTableLengths) {
             {69, [&](BYTE* f) { p.BuildXwFrame(f, 0, 0); }},
             {70, [&](BYTE* f) { p.BuildErrorReadFrame(f); }},
             {p.SwmCommand(), [&](BYTE* f) { p.BuildSwmFrame(f, 0, 0, 0, 0, 6, 0); }},
-            {94, [&](BYTE* f) { p.BuildSwnFrame(f, swn); }},
+            {94, [&](BYTE* f) { p.BuildSwnFrame(f, 0, rules); }},
             {p.SrmCommand(), [&](BYTE* f) { p.BuildSrmFrame(f); }},
             {p.SettingsWriteCommand(), [&](BYTE* f) { p.BuildSettingsWriteFrame(f, 'U', 1, 0, 0, 0, 0, 0); }},
             {p.SrUCommand(), [&](BYTE* f) { p.BuildSrSelectFrame(f, 'U'); }},

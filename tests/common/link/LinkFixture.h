@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -156,6 +157,21 @@ inline bool LinkMutexFree() {
     return free;
 }
 
+// The serial module's waits in the link tests are real time times these scales. An exchange that succeeds
+// ends as soon as its reply is in, so only the failure paths (a reply that never comes, a short or an error
+// reply) wait out their time-outs, and those are what the scales shorten. A reply the test needs must still
+// arrive within the scaled wait, and on a loaded machine the emulator's thread can be held back: over
+// loopback TCP by up to some tens of milliseconds, while a pseudo-terminal adds two hand-overs through the
+// kernel's terminal buffer work, which such a machine holds back too (delays of 70 ms were seen). So a mode
+// read waits about 35 ms over TCP and about 105 ms over the pseudo-terminal. The station probe polls 200
+// times whatever the scale, so its window stays at 200 ms or more.
+inline constexpr double kPtyTimeoutScale = 0.75;
+inline constexpr double kTcpTimeoutScale = 0.25;
+// How long discovery waits for the next module's answer (not scaled). The emulated module answers over
+// loopback UDP, which like loopback TCP takes a few milliseconds at worst; every scan waits this long once
+// after the last answer.
+inline constexpr int kDiscoveryWaitMs = 100;
+
 class LinkFixture : public ::testing::Test {
 protected:
     static constexpr int kPtyCom = 3;
@@ -167,7 +183,7 @@ protected:
         platform::SetConfigFolderOverride(m_dir + "/config");
         platform::ResetSerialSettings();
         platform::SetSerialDeviceListing(false);
-        platform::SetSerialTimeoutScale(1.0);
+        platform::SetSerialTimeoutScale(kPtyTimeoutScale);
         ASSERT_TRUE(m_server.ListenTcp(0));
         ASSERT_TRUE(m_server.OpenPty());
         ASSERT_TRUE(m_server.Start());
@@ -193,9 +209,11 @@ protected:
         std::system(("rm -rf " + m_dir).c_str());
     }
 
-    // Opens g_link as the settings dialog does: over the pseudo-terminal ("COM3") or TCP/IP to the emulator.
+    // Opens g_link as the settings dialog does: over the pseudo-terminal ("COM3") or TCP/IP to the emulator,
+    // with the time-out scale of that transport.
     void OpenLink(bool tcp = false) {
         g_link.Close();
+        platform::SetSerialTimeoutScale(tcp ? kTcpTimeoutScale : kPtyTimeoutScale);
         if (tcp) {
             g_link.m_peerAddr = SOCKADDR_IN{};
             g_link.m_peerAddr.sin_family = AF_INET;
@@ -210,6 +228,15 @@ protected:
     }
 
     int64_t ClockMs() { return m_clock.MonotonicMillis(); }
+
+    // How many requests the relay handled since it had handled `before`, once it handled `expected` more (or
+    // a generous deadline passed): an exchange may give up on a reply before the relay has read the request.
+    int RequestsSince(int before, int expected) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_relay.RequestCount() - before < expected && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return m_relay.RequestCount() - before;
+    }
 
     std::string m_dir;
     platform::VirtualClock m_clock;

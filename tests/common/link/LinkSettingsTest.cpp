@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(m_module.Listen(0));
         m_module.SetMac({0x00, 0x20, 0x4a, 0x00, 0x00, 0x07});
         ASSERT_TRUE(m_module.Start());
-        platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, 300);
+        platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, kDiscoveryWaitMs);
     }
     void TearDown() override {
         m_module.Stop();

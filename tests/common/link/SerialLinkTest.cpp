@@ -3,6 +3,8 @@
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/ModuleResponder.h"
 
+#include <chrono>
+
 namespace {
 
 class SerialLinkTest : public LinkFixture {
@@ -16,9 +18,11 @@ protected:
         CRelayProtocol p;
         p.BuildModeReadFrame(f);
         ASSERT_EQ(g_link.Write(f, 10, nullptr, nullptr, 800), 0);
+        // Waits for the whole reply to be queued, up to a generous deadline.
         COMSTAT stat{};
         DWORD errors = 0;
-        for (int i = 0; i < 400 && stat.cbInQue < 16; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (stat.cbInQue < 16 && std::chrono::steady_clock::now() < deadline) {
             platform::WaitForCommInput(g_link.m_hPort, 5);
             ClearCommError(g_link.m_hPort, &errors, &stat);
         }
@@ -50,7 +54,7 @@ TEST_F(SerialLinkTest, DiscoverModulesFillsTheEntries) {
     ASSERT_TRUE(module.Listen(0));
     module.SetMac({0x00, 0x20, 0x4A, 0x0B, 0xC0, 0xDE});
     ASSERT_TRUE(module.Start());
-    platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 300);
+    platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, kDiscoveryWaitMs);
 
     ModuleList list(3); // replaced, not appended to
     const int64_t before = ClockMs();

@@ -19,7 +19,7 @@ protected:
         m_env = std::make_unique<platform::test::UiEnvironment>();
         platform::ResetSerialSettings();
         platform::SetSerialDeviceListing(false);
-        platform::SetSerialTimeoutScale(1.0);
+        platform::SetSerialTimeoutScale(kPtyTimeoutScale);
         ASSERT_TRUE(m_server.ListenTcp(0));
         ASSERT_TRUE(m_server.OpenPty());
         ASSERT_TRUE(m_server.Start());
@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(m_module.Listen(0));
         m_module.SetMac({0x00, 0x20, 0x4a, 0x00, 0x00, 0x07});
         ASSERT_TRUE(m_module.Start());
-        platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, 300);
+        platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, kDiscoveryWaitMs);
         CRelayProtocol::SetLinkOwner(&m_owner);
         CRelayProtocol::SetFrameBrand("D");
         g_nStationId = 1;

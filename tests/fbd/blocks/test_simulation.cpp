@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace fbd;
 using fbd::test::VirtualClockScope;
 
@@ -289,4 +291,65 @@ TEST(RampStep, FourLevelSteps) {
     refused.SimulateStep(1, 0, 0, 0, 0);
     EXPECT_EQ(refused.m_nValue, 1);
     EXPECT_EQ(refused.m_nCurValue, 0);
+}
+
+TEST(RampStep, RatiosThatMakeNoRampAndOutputsBeyondTheValueRange) {
+    // A ratio that is no finite number makes the ramp impossible, as a ratio of 0 does; a finite ratio that
+    // makes the position huge holds the output at the end of the int range.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int mode;
+        float ratio;
+        int error;     // the error output after the steps
+        int enabled;   // the output right after enabling
+        int afterward; // the output after 100 ms and one more step
+    } cases[] = {
+        // Two-level ramp: start/stop level 50, level 1 = 100, 10 units a second; the output starts at 33.
+        {1, 0.0f, 1, 33, 33},
+        {1, kNaN, 1, 33, 33},
+        {1, kInf, 1, 33, 33},
+        {1, -kInf, 1, 33, 33},
+        {1, 1e-30f, 0, kMax, kMax},  // 50 / 1e-30
+        {1, -1e-30f, 0, kMin, kMin}, // the same below zero
+        {1, 1e-40f, 0, kMax, kMax},  // the position itself overflows the float
+        {1, 3e38f, 0, 0, 0},         // a huge ratio: position next to 0
+        // Four-level ramp: maximum 100, level 0 = 50; the output starts at 9.
+        {2, 0.0f, 1, 0, 0},
+        {2, kNaN, 1, 0, 0},
+        {2, kInf, 1, 0, 0},
+        {2, 1e-30f, 0, 0, 50}, // one step of 0.1 x 100 / 1e-30 reaches the level
+        {2, 3e38f, 0, 0, 0},   // a step of nearly nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", ratio " << c.ratio);
+        VirtualClockScope clock;
+        CAR ar;
+        if (c.mode == 1) {
+            SetTwoLevel(ar);
+        } else {
+            ar.m_nMode = 2;
+            ar.m_nRate = 100;
+            ar.m_nLevel[0] = 50;
+        }
+        ar.m_fRatio = c.ratio;
+        ar.m_nCurValue = c.mode == 1 ? 33 : 9;
+        ar.SimulateStep(1, 0, 0, 0, 0);
+        EXPECT_EQ(ar.m_nCurValue, c.enabled);
+        clock.clock.Advance(100);
+        ar.SimulateStep(1, 0, 0, 1, 0);
+        clock.clock.Advance(1000);
+        ar.SimulateStep(1, 0, 0, 1, 0);
+        EXPECT_EQ(ar.m_nCurValue, c.afterward);
+        EXPECT_EQ(ar.m_nValue, c.error);
+        // The stop phase and disabling stay in range too.
+        ar.SimulateStep(1, 0, 1, 1, 0);
+        clock.clock.Advance(1000);
+        ar.SimulateStep(1, 0, 1, 1, 1);
+        EXPECT_EQ(ar.m_nValue, c.error);
+        ar.SimulateStep(0, 0, 0, 1, 1);
+        EXPECT_EQ(ar.m_nCurValue, 0);
+    }
 }

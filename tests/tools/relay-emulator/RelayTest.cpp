@@ -239,6 +239,11 @@ TEST(Relay, Faults) {
 
     relay.InjectFault({FaultKind::ErrorCode, 1, "", '6'});
     EXPECT_TRUE(IsError(relay.HandleFrame(mr).bytes, '6'));
+    // Codes no relay error has, down to a zero byte, for the link's handling of unknown codes.
+    relay.InjectFault({FaultKind::ErrorCode, 1, "", 'A'});
+    EXPECT_TRUE(IsError(relay.HandleFrame(mr).bytes, 'A'));
+    relay.InjectFault({FaultKind::ErrorCode, 1, "", relayemu::kNulErrorCode});
+    EXPECT_TRUE(IsError(relay.HandleFrame(mr).bytes, '\0'));
 
     relay.InjectFault({FaultKind::Delay, 1, "", 40});
     const Outgoing late = relay.HandleFrame(mr);

@@ -29,10 +29,10 @@ std::string Request(int station, const std::string& body) {
     return CloseFrame(f);
 }
 
-// Reads until `count` bytes or two seconds passed.
+// Reads until `count` bytes or a generous deadline passed.
 std::string ReadBytes(int fd, size_t count) {
     std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0)
