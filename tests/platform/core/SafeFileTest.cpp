@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -354,7 +355,11 @@ TEST(CMirrorFileSafety, ASymbolicLinkStaysALinkAndTheFileItNamesIsReplaced) {
 TEST(CMirrorFileSafety, OnlyARegularFileIsReplacedOrRead) {
     ScratchDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo.gfb").c_str(), 0600), 0);
-    ASSERT_EQ(::symlink("/dev/null", (dir / "null.gfb").c_str()), 0);
+    // The device is a null device of the scratch folder where one can be made (root), so that a fault here
+    // could never replace the system's /dev/null; without root, /dev/null's folder is closed anyway.
+    const std::string device =
+        ::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0 ? dir / "null" : "/dev/null";
+    ASSERT_EQ(::symlink(device.c_str(), (dir / "null.gfb").c_str()), 0);
     // Saving over a FIFO or (through a link) a device would put a plain file in its place: refused.
     for (const char* name : {"fifo.gfb", "null.gfb"}) {
         CMirrorFile f;
@@ -363,7 +368,7 @@ TEST(CMirrorFileSafety, OnlyARegularFileIsReplacedOrRead) {
         EXPECT_EQ(error.m_cause, CFileException::accessDenied) << name;
     }
     struct stat st {};
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    ASSERT_EQ(::stat(device.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     ASSERT_EQ(::lstat((dir / "fifo.gfb").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

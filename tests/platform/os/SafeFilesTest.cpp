@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -27,7 +28,11 @@ TEST_F(OsTest, SettingsFileThatIsADeviceFifoOrHugeReadsAsEmptyAndIsNotReplaced) 
     fs::path zero = root / "config" / "zero.ini";
     fs::path fifo = root / "config" / "fifo.ini";
     fs::path huge = root / "config" / "huge.ini";
-    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    // A zero device made here where possible (root), so that a fault could never replace the system's one.
+    const std::string device = ::mknod((root / "zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0
+                                   ? (root / "zero").string()
+                                   : std::string("/dev/zero");
+    ASSERT_EQ(::symlink(device.c_str(), zero.c_str()), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     {
         WriteFile(huge, "[S]\nK=v\n");
@@ -50,7 +55,7 @@ TEST_F(OsTest, SettingsFileThatIsADeviceFifoOrHugeReadsAsEmptyAndIsNotReplaced) 
             30);
         EXPECT_EQ(rc, 0) << file << " (-14: it hung, -6: it aborted)";
     }
-    EXPECT_TRUE(IsCharDevice("/dev/zero"));
+    EXPECT_TRUE(IsCharDevice(device.c_str()));
     struct stat st {};
     ASSERT_EQ(::lstat(zero.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -132,13 +137,18 @@ TEST_F(OsTest, AtomicWriteThroughASymbolicLinkReplacesTheFileItNames) {
     EXPECT_NE(ReadFile(real).find("K=v"), std::string::npos);
 
     // Never a plain file in place of a device or a FIFO.
+    // The device is a null device made here where possible (root), so that a fault could never replace the
+    // system's /dev/null; without root, /dev/null's folder is closed anyway.
     fs::path null = root / "config" / "null.ini";
     fs::path fifo = root / "config" / "fifo.ini";
-    ASSERT_EQ(::symlink("/dev/null", null.c_str()), 0);
+    const std::string device = ::mknod((root / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0
+                                   ? (root / "null").string()
+                                   : std::string("/dev/null");
+    ASSERT_EQ(::symlink(device.c_str(), null.c_str()), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(platform::WriteFileAtomically(null.c_str(), "x"));
     EXPECT_FALSE(platform::WriteFileAtomically(fifo.c_str(), "x"));
-    EXPECT_TRUE(IsCharDevice("/dev/null"));
+    EXPECT_TRUE(IsCharDevice(device.c_str()));
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
