@@ -85,9 +85,9 @@ TEST_F(OsTest, ProfileOfTwoHundredThousandEntriesReadsAndWritesInLinearTime) {
     }
     WriteFile(file, text);
 
-    // Quadratic matching takes minutes here; linear reading takes well under a second even in a sanitizer
-    // build. The deadline is far above the one and far below the other.
-    const auto deadline = std::chrono::seconds(10);
+    // Quadratic matching took over five minutes here (optimised build); linear reading takes about half a
+    // second, and a few seconds in a sanitizer build on a loaded machine. The deadline lies far from both.
+    const auto deadline = std::chrono::seconds(60);
     auto start = std::chrono::steady_clock::now();
     platform::ProfileStore store(file.c_str());
     EXPECT_STREQ(store.GetString("Big", "Entry149999"), "449997");
