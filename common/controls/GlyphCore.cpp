@@ -26,7 +26,7 @@ enum class TableRead { Missing, Short, Ok };
 
 TableRead ReadBig5Table(const CString& strPath, std::vector<BYTE>& table) {
     CFile file;
-    if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
+    if (!file.OpenDataFile(strPath, kMaxBig5TableFileBytes))
         return TableRead::Missing;
     table.assign(kBig5TableBytes, 0);
     UINT nRead = 0;

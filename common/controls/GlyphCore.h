@@ -20,6 +20,10 @@ constexpr int kGlyphBytes = 32;
 constexpr int kGlyphStoreBytes = kUserGlyphs * kGlyphBytes;
 // b2g.dat: a two-byte GB code for each of the 65536 two-byte values.
 constexpr int kBig5TableBytes = 131072;
+// Largest b2g.dat and CHS16.FON (282,752 bytes) that are opened; a larger file, or anything that is no
+// regular file (a FIFO, a device), is treated as a missing one.
+constexpr unsigned long long kMaxBig5TableFileBytes = 1024 * 1024;
+constexpr unsigned long long kMaxFontFileBytes = 4 * 1024 * 1024;
 
 struct GlyphDlgIds {
     UINT nTemplate;

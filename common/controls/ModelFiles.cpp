@@ -1,10 +1,12 @@
-// Readers of the model list and the capacity files. Both read through the layer's text-mode streams, so a
-// copy of the files with CR LF line ends reads the same, and the capacity record is one formatted scan as the
+// Readers of the model list and the capacity files. Both read through the layer's text-mode streams over a
+// regular file of bounded size (a FIFO, a device or an oversized file reads as a missing file), so a copy of
+// the files with CR LF line ends reads the same, and the capacity record is one formatted scan as the
 // files' format was defined by it. Counts are scanned wide and bounded here, before anything is sized by
 // them.
 #include "common/controls/ModelFiles.h"
 
-#include "platform/core/Stdio.h"
+#include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
 
 #include <cstdio>
 
@@ -131,7 +133,7 @@ ModelListResult ReadModelList(const CString& strPath) {
     // An empty file name (an unknown resource library) names the folder itself: the list is missing.
     if (EndsWithSeparator(strPath))
         return result;
-    FILE* pFile = platform::fopen(strPath, "r");
+    FILE* pFile = platform::OpenRegularFileStream(platform::NativePath(strPath), kMaxModelListBytes);
     if (!pFile)
         return result;
     result.status = ModelFileStatus::Ok;
@@ -187,7 +189,7 @@ CapacityFileResult ReadCapacityFile(const CString& strPath, int nModels, MuRule 
     CapacityFileResult result;
     if (EndsWithSeparator(strPath))
         return result;
-    FILE* pFile = platform::fopen(strPath, "r");
+    FILE* pFile = platform::OpenRegularFileStream(platform::NativePath(strPath), kMaxCapacityFileBytes);
     if (!pFile)
         return result;
     result.status = ModelFileStatus::Ok;

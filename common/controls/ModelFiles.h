@@ -65,6 +65,13 @@ constexpr int kMuOperands = 250;
 constexpr int kBlockLimitPlain = 260;
 constexpr int kBlockLimitSecond = 99;
 
+// Largest files the readers open. A full list (256 models of 11 lines of 42 characters) is about 118 KB and a
+// full capacity file about 90 KB; anything larger, and anything that is no regular file (a FIFO, a device),
+// is read as a missing file.
+constexpr unsigned long long kMaxModelListBytes = 1024 * 1024;
+constexpr unsigned long long kMaxCapacityFileBytes = 1024 * 1024;
+
+// Missing: the file is not there, cannot be read, is no regular file or is larger than its bound.
 enum class ModelFileStatus { Ok, Missing };
 
 struct ModelListResult {

@@ -3,6 +3,7 @@
 #include "common/link/LinkSettings.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/SafeFile.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Profile.h"
@@ -11,7 +12,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -37,19 +37,10 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+// The file's text when it is a regular file of at most kMaxFileBytes; anything else (missing, a FIFO, a
+// device, an oversized file) reads as no file.
 bool ReadWholeFile(const CString& strPath, std::string& text) {
-    std::ifstream in(std::string((const char*)strPath), std::ios::binary);
-    if (!in)
-        return false;
-    text.clear();
-    char buf[4096];
-    while (in && text.size() <= kMaxFileBytes) {
-        in.read(buf, sizeof buf);
-        text.append(buf, size_t(in.gcount()));
-    }
-    if (text.size() > kMaxFileBytes)
-        text.resize(kMaxFileBytes);
-    return true;
+    return platform::ReadRegularFile(std::string((const char*)strPath), kMaxFileBytes, text);
 }
 
 // A whole non-negative decimal number, or -1.

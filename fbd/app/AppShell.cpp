@@ -4,6 +4,7 @@
 #include "fbd/app/Globals.h"
 #include "fbd/blocks/BlockView.h"
 
+#include "common/controls/ModelFiles.h"
 #include "platform/core/File.h"
 
 namespace fbd {
@@ -14,9 +15,11 @@ bool ModelFilesPresent() {
     if (strBase.IsEmpty())
         return false;
     CString strStem = g_strAppDir + strBase;
+    // Present means readable: a FIFO or a device under a model file's name counts as missing (and is never
+    // waited on).
     CFile list, typ;
-    return list.Open(strStem + ".spe", CFile::modeRead | CFile::shareDenyNone) &&
-           typ.Open(strStem + ".typ", CFile::modeRead | CFile::shareDenyNone);
+    return list.OpenDataFile(strStem + ".spe", kMaxModelListBytes) &&
+           typ.OpenDataFile(strStem + ".typ", kMaxCapacityFileBytes);
 }
 
 platform::DocumentTypeRegistration FbdDocumentRegistration(const CString& strProgramPath) {

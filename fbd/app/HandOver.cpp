@@ -2,10 +2,10 @@
 #include "fbd/app/HandOver.h"
 
 #include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
 #include "platform/os/Folders.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,40 +75,13 @@ HandOver ReadHandOverFile() {
 
 HandOver ReadHandOverFileIn(const CString& strFolder) {
     std::string path = platform::NativePath(strFolder + kHandOverFileName);
-    // O_NOFOLLOW: a symbolic link planted under the name is never followed; O_NONBLOCK: a FIFO cannot stall
-    // the start-up.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        HandOver none;
-        if (errno != ENOENT) {
-            none.bFound = true;
-            ::unlink(path.c_str());
-        }
-        return none;
-    }
+    // Only a regular file of this user, at most kMaxHandOverBytes long, is read: a symbolic link planted
+    // under the name is never followed, and a FIFO or device cannot stall the start-up.
     std::string text;
-    struct stat st;
-    bool bTrusted = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                    st.st_size <= kMaxHandOverBytes;
-    if (bTrusted) {
-        char buffer[kMaxHandOverBytes + 1];
-        size_t nTotal = 0;
-        for (;;) {
-            ssize_t n = ::read(fd, buffer + nTotal, sizeof buffer - nTotal);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            nTotal += (size_t)n;
-            if (nTotal == sizeof buffer)
-                break;
-        }
-        if (nTotal <= (size_t)kMaxHandOverBytes)
-            text.assign(buffer, nTotal);
-        else
-            bTrusted = false;
-    }
-    ::close(fd);
+    bool bTrusted = platform::ReadRegularFile(path, kMaxHandOverBytes, text,
+                                              platform::kRegularFileNoFollow | platform::kRegularFileOwnOnly);
+    if (!bTrusted && errno == ENOENT)
+        return HandOver{};
     // Removed whatever it held; unlink removes a name, never what a link points to.
     ::unlink(path.c_str());
     HandOver result = bTrusted ? ParseHandOverText(CString(std::string_view(text))) : HandOver{};

@@ -155,7 +155,7 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
             what = "Too many files are open";
             break;
         case accessDenied:
-            what = "Access to the file was denied";
+            what = "Access was denied";
             break;
         case invalidFile:
             what = "An invalid file handle was used";

@@ -12,11 +12,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <fstream>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/SafeFile.h"
 #include "platform/core/StreamCookie.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
@@ -175,6 +175,24 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     int fd = OpenDescriptor(platform::ToUtf8(path), nOpenFlags);
     if (fd < 0) {
         FillError(pError, errno, path);
+        return FALSE;
+    }
+    SetDescriptor(fd);
+    m_bCloseOnDelete = TRUE;
+    m_strFileName = path;
+    return TRUE;
+}
+
+BOOL CFile::OpenDataFile(LPCTSTR lpszFileName, ULONGLONG nMaxBytes, CFileException* pError) {
+    if (m_hFile != hFileNull)
+        Abort();
+    CString path = platform::NormalizePath(lpszFileName);
+    int fd = platform::OpenRegularFile(platform::ToUtf8(path), nMaxBytes);
+    if (fd < 0) {
+        int err = errno;
+        FillError(pError, err, path);
+        if (pError && (err == EINVAL || err == EFBIG))
+            pError->m_cause = CFileException::genericException;
         return FALSE;
     }
     SetDescriptor(fd);
@@ -712,57 +730,88 @@ void CMemFile::Abort() {
 // ---------------------------------------------------------------------------------------------------------------
 // CMirrorFile
 
-namespace {
-
-mode_t CurrentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0)
-            return (mode_t)std::strtoul(line.c_str() + 6, nullptr, 8);
-    }
-    return 022;
-}
-
-} // namespace
-
 CMirrorFile::~CMirrorFile() {
     if (!m_strMirrorName.empty())
         CMirrorFile::Abort();
 }
 
+int CMirrorFile::CreateMirror(std::string& pathTemplate) {
+    return ::mkostemp(pathTemplate.data(), O_CLOEXEC);
+}
+
 BOOL CMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (IsOpen())
         Abort();
-    if (!(nOpenFlags & modeCreate) || (nOpenFlags & modeNoTruncate) || (nOpenFlags & 3) == modeRead)
+    if ((nOpenFlags & 3) == modeRead) {
+        // A document is read from a regular file only: a FIFO would stall the program, a device never ends.
+        if (OpenDataFile(lpszFileName, UINT64_MAX, pError))
+            return TRUE;
+        if (pError && pError->m_lOsError == EINVAL)
+            pError->m_cause = CFileException::accessDenied;
+        return FALSE;
+    }
+    if (!(nOpenFlags & modeCreate) || (nOpenFlags & modeNoTruncate))
         return CFile::Open(lpszFileName, nOpenFlags, pError);
 
     CString path = platform::NormalizePath(lpszFileName);
-    std::string target = platform::ToUtf8(path);
-    if (target.empty() || target.back() == '/') {
+    std::string given = platform::ToUtf8(path);
+    if (given.empty() || given.back() == '/') {
         FillError(pError, ENOENT, path);
+        return FALSE;
+    }
+    // A symbolic link stays a link: the file it names is the one replaced, from its own folder.
+    std::string target;
+    if (!platform::ResolveSaveTarget(given, target)) {
+        FillError(pError, errno, path);
         return FALSE;
     }
     size_t sep = target.rfind('/');
     std::string folder = sep == std::string::npos ? std::string() : target.substr(0, sep + 1);
     std::string name = sep == std::string::npos ? target : target.substr(sep + 1);
-    // Refuse what a direct open would refuse: a folder, or a file we may not write.
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode) || ::access(target.c_str(), W_OK) != 0) {
-            FillError(pError, S_ISDIR(existing.st_mode) ? EISDIR : EACCES, path);
+    // Refuse what a direct open would refuse (a folder, a file we may not write), and anything that is no
+    // regular file: a rename would put a plain file in place of a FIFO or a device.
+    struct stat existing {};
+    bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        FillError(pError, errno, path);
+        return FALSE;
+    }
+    if (exists) {
+        int refusal = 0;
+        if (S_ISDIR(existing.st_mode))
+            refusal = EISDIR;
+        else if (!S_ISREG(existing.st_mode))
+            refusal = EINVAL;
+        else if (::access(target.c_str(), W_OK) != 0)
+            refusal = EACCES;
+        if (refusal) {
+            FillError(pError, refusal, path);
+            if (pError)
+                pError->m_cause = CFileException::accessDenied;
             return FALSE;
         }
     }
     std::string temp = folder + "." + name + ".saving-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    int fd = CreateMirror(temp);
     if (fd < 0) {
-        // No room for a temporary beside the target: write the target itself.
-        return CFile::Open(lpszFileName, nOpenFlags, pError);
+        // The target is never written in place: a write failing half-way would leave neither the old file nor
+        // the new one. The save is refused, naming the folder that would not take the temporary.
+        int err = errno;
+        std::string where = folder.empty() ? std::string(".") : folder;
+        if (where.size() > 1)
+            where.pop_back();
+        FillError(pError, err, platform::PathFromNative(where));
+        return FALSE;
     }
-    struct stat st;
-    mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    ::fchmod(fd, mode);
+    if (exists) {
+        // The owner where allowed (root saving a user's file), then the permission bits; chown first, as it
+        // may clear set-id bits.
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())
+            (void)::fchown(fd, existing.st_uid, existing.st_gid);
+        ::fchmod(fd, existing.st_mode & 07777);
+    } else {
+        ::fchmod(fd, 0666 & ~platform::CurrentUmask());
+    }
     SetDescriptor(fd);
     m_bCloseOnDelete = TRUE;
     m_strFileName = path;

@@ -121,6 +121,11 @@ public:
 
     // Ours: whether a file is open.
     virtual bool IsOpen() const { return m_hFile != hFileNull; }
+    // Ours: opens a data file for reading through platform::OpenRegularFile, so only a regular file of at
+    // most nMaxBytes is opened and nothing waits on a FIFO or reads a device. FALSE with the cause in
+    // *pError: as Open for a missing or unreadable file, genericException for one that is no regular file or
+    // is larger (m_lOsError EINVAL or EFBIG).
+    BOOL OpenDataFile(LPCTSTR lpszFileName, ULONGLONG nMaxBytes, CFileException* pError = nullptr);
 
     HANDLE m_hFile;
 
@@ -212,11 +217,14 @@ protected:
 };
 
 // Safe save. Opened with modeCreate (and write access), it writes to a new temporary file in the target's
-// folder; Close flushes it to disk and renames it over the target (keeping the target's permission bits), so
-// the target is either the old file or the whole new one. Abort, or destruction without Close, removes the
-// temporary and leaves the target untouched. A target that is a folder or read-only is refused at Open.
-// Without modeCreate (or with modeNoTruncate) it works on the file itself, as CFile. A symbolic link at the
-// target is replaced by the new file.
+// folder; Close flushes it to disk and renames it over the target (keeping the target's permission bits and,
+// where allowed, its owner), so the target is either the old file or the whole new one. Abort, or destruction
+// without Close, removes the temporary and leaves the target untouched. The target is never written in place:
+// when no temporary can be made beside it (a folder the user may not write, a full disk) Open fails with the
+// cause (accessDenied, diskFull...) and the folder's name in *pError. A target that is a folder, read-only,
+// or no regular file (a FIFO, a device) is refused at Open. A symbolic link at the target stays: the file it
+// names is replaced, in that file's folder. Without modeCreate (or with modeNoTruncate) it works on the file
+// itself, as CFile. Opened for reading only, it opens only a regular file and never waits on a FIFO.
 class CMirrorFile : public CFile {
     DECLARE_DYNAMIC(CMirrorFile)
 public:
@@ -231,6 +239,10 @@ public:
     const std::string& GetMirrorPath() const { return m_strMirrorName; }
 
 protected:
+    // Ours: makes the temporary from a mkostemp template (ending in "XXXXXX", completed in place); returns
+    // its descriptor, or -1 with errno. Tests replace it to fail as a full disk or a closed folder would.
+    virtual int CreateMirror(std::string& pathTemplate);
+
     std::string m_strMirrorName;
     std::string m_strTargetNative;
 };

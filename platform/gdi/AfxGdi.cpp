@@ -4,6 +4,7 @@
 #include "platform/gdi/Dc.h"
 
 #include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
 #include "platform/gdi/GdiImpl.h"
 #include "platform/gdi/Screen.h"
 #include "platform/os/Resource.h"
@@ -297,11 +298,9 @@ HANDLE LoadImage(HINSTANCE hInst, LPCTSTR name, UINT type, int cx, int cy, UINT 
     if (fuLoad & LR_LOADFROMFILE) {
         if (!name || IS_INTRESOURCE(name))
             return nullptr;
-        std::ifstream file(platform::NativePath(name), std::ios::binary);
-        if (!file)
+        std::vector<std::uint8_t> bytes;
+        if (!platform::ReadRegularFile(platform::NativePath(name), platform::kMaxImageFileBytes, bytes))
             return nullptr;
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
         if (bytes.size() < sizeof(BITMAPFILEHEADER) || bytes[0] != 'B' || bytes[1] != 'M')
             return nullptr;
         bmp = platform::gdi::BitmapFromPackedDib(bytes.data() + sizeof(BITMAPFILEHEADER),

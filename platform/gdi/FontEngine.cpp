@@ -3,6 +3,7 @@
 // the face so its average character width is that width. One lock guards FreeType and every cache.
 #include "platform/gdi/FontEngine.h"
 
+#include "platform/core/SafeFile.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/os/Folders.h"
 
@@ -38,6 +39,9 @@ bool g_chs16Loaded = false;
 std::vector<std::uint8_t> g_chs16;
 
 constexpr std::size_t kChs16Size = 94 * 94 * 32;
+// Largest font files read: CHS16.FON, and a face file (the DejaVu faces are under 1 MB).
+constexpr std::uint64_t kMaxChs16Bytes = 4 * 1024 * 1024;
+constexpr std::uint64_t kMaxFaceFileBytes = 64 * 1024 * 1024;
 
 FT_Library Library() {
     if (!g_library && FT_Init_FreeType(&g_library) != 0)
@@ -61,12 +65,9 @@ const std::vector<std::uint8_t>& Chs16() {
             CString folder = platform::GetProgramFolder();
             path = std::string(static_cast<LPCTSTR>(folder)) + "/CHS16.FON";
         }
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            g_chs16.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            if (g_chs16.size() < kChs16Size)
-                g_chs16.clear();
-        }
+        // Only a regular file of sensible size: a FIFO or a device in its place reads as no font file.
+        if (!platform::ReadRegularFile(path, kMaxChs16Bytes, g_chs16) || g_chs16.size() < kChs16Size)
+            g_chs16.clear();
     }
     return g_chs16;
 }
@@ -87,9 +88,8 @@ std::shared_ptr<FaceFile> LoadFile(const std::string& path) {
     if (it != g_files.end())
         return it->second;
     auto f = std::make_shared<FaceFile>();
-    std::ifstream file(path, std::ios::binary);
-    if (file)
-        f->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!platform::ReadRegularFile(path, kMaxFaceFileBytes, f->bytes))
+        f->bytes.clear();
     g_files[path] = f;
     return f;
 }

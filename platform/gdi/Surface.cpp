@@ -1,6 +1,8 @@
 // Surface storage, copies and PNG input/output through libpng (memory buffers; files are written whole).
 #include "platform/gdi/Surface.h"
 
+#include "platform/core/SafeFile.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -246,10 +248,9 @@ std::optional<Surface> Surface::DecodePng(const std::vector<std::uint8_t>& bytes
 }
 
 std::optional<Surface> Surface::LoadPng(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::vector<std::uint8_t> bytes;
+    if (!ReadRegularFile(path, kMaxImageFileBytes, bytes))
         return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return DecodePng(bytes);
 }
 

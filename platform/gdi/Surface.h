@@ -14,6 +14,9 @@
 namespace platform {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
+// Largest image file read from disk (LoadPng, LoadImage from a file); a larger file, or anything that is no
+// regular file, reads as an unreadable one.
+constexpr std::uint64_t kMaxImageFileBytes = 64u * 1024u * 1024u;
 
 // COLORREF (0x00BBGGRR) to an opaque pixel and back.
 constexpr std::uint32_t PixelFromColor(COLORREF c) {
@@ -69,6 +72,7 @@ public:
     bool SavePng(const std::string& path, bool withAlpha = false) const;
     // PNG input of any colour type libpng reads; empty on damaged or unreadable input.
     static std::optional<Surface> DecodePng(const std::vector<std::uint8_t>& bytes);
+    // A regular file of at most kMaxImageFileBytes (native path).
     static std::optional<Surface> LoadPng(const std::string& path);
 
 private:

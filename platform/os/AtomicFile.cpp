@@ -2,6 +2,7 @@
 #include "platform/os/AtomicFile.h"
 
 #include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
 #include "platform/os/Errors.h"
 
 #include <cerrno>
@@ -41,22 +42,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The process's umask, read from /proc so that no other thread ever sees it changed; 022 when unreadable.
-mode_t CurrentUmask() {
-    mode_t mask = 022;
-    if (FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            if (std::strncmp(line, "Umask:", 6) == 0) {
-                mask = (mode_t)std::strtoul(line + 6, nullptr, 8);
-                break;
-            }
-        }
-        std::fclose(f);
-    }
-    return mask;
-}
-
 } // namespace
 
 bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode) {
@@ -64,17 +49,25 @@ bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    std::string target = NativePath(path);
-    while (target.size() > 1 && target.back() == '/')
-        target.pop_back();
+    std::string given = NativePath(path);
+    while (given.size() > 1 && given.back() == '/')
+        given.pop_back();
+    // A symbolic link stays a link: the file it names is replaced, from its own folder.
+    std::string target;
+    if (!ResolveSaveTarget(given, target)) {
+        SetLastErrorFromErrno();
+        return false;
+    }
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
 
     mode_t fileMode = (mode_t)mode & ~CurrentUmask() & 07777;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        // Only a regular file is replaced: never a folder, and never a FIFO or device by a plain file.
+        if (!S_ISREG(st.st_mode)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return false;
         }
@@ -98,6 +91,8 @@ bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode
         return false;
     };
 
+    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+        (void)::fchown(fd, st.st_uid, st.st_gid); // where allowed; before fchmod, which it could undo
     if (!WriteAll(fd, bytes) || ::fchmod(fd, fileMode) != 0 || ::fsync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0) {

@@ -11,8 +11,10 @@
 namespace platform {
 
 // Writes `bytes` to the file at `path` (layer path rules). A new file gets `mode` (less the umask); an
-// existing file keeps its permission bits. A symbolic link at the path is replaced by the new file. False,
-// with the last-error code set, when any step fails; the target is then unchanged and the temporary removed.
+// existing file keeps its permission bits (and its owner where allowed). A symbolic link at the path stays a
+// link: the file it names is replaced, from that file's folder. A path that holds anything but a regular file
+// (a folder, a FIFO, a device) is refused. False, with the last-error code set, when any step fails; the
+// target is then unchanged and the temporary removed.
 bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode = 0666);
 
 // Test hook, called with the temporary's native path after its bytes are on disk and before the rename;

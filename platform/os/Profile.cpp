@@ -4,6 +4,7 @@
 #include "platform/os/Profile.h"
 
 #include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Folders.h"
 
@@ -28,41 +29,66 @@ struct Entry {
     ProfileValue value;
 };
 
+// Names match without regard to ASCII case: the maps are keyed by the name in lower case, so a lookup costs
+// the same however many entries or sections the file holds (a file of many thousand entries reads in linear
+// time).
+std::string FoldedName(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    return key;
+}
+
 struct Section {
     std::string name;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries; // file order; changed only through Add and Erase, which keep the index
+    std::unordered_map<std::string, size_t> index;
 
     Entry* Find(std::string_view entry) {
-        for (auto& e : entries)
-            if (CompareNoCase(e.name, entry) == 0)
-                return &e;
-        return nullptr;
+        auto it = index.find(FoldedName(entry));
+        return it == index.end() ? nullptr : &entries[it->second];
+    }
+    void Add(Entry entry) {
+        index.emplace(FoldedName(entry.name), entries.size());
+        entries.push_back(std::move(entry));
+    }
+    bool Erase(std::string_view entry) {
+        auto it = index.find(FoldedName(entry));
+        if (it == index.end())
+            return false;
+        entries.erase(entries.begin() + (std::ptrdiff_t)it->second);
+        index.clear();
+        for (size_t i = 0; i < entries.size(); ++i)
+            index.emplace(FoldedName(entries[i].name), i);
+        return true;
     }
 };
 
 struct Document {
-    std::vector<Section> sections;
+    std::vector<Section> sections; // file order
+    std::unordered_map<std::string, size_t> index;
 
     Section* Find(std::string_view name) {
-        for (auto& s : sections)
-            if (CompareNoCase(s.name, name) == 0)
-                return &s;
-        return nullptr;
+        auto it = index.find(FoldedName(name));
+        return it == index.end() ? nullptr : &sections[it->second];
     }
     Section& GetOrAdd(std::string_view name) {
         if (Section* s = Find(name))
             return *s;
-        sections.push_back(Section{std::string(name), {}});
+        index.emplace(FoldedName(name), sections.size());
+        sections.push_back(Section{std::string(name), {}, {}});
         return sections.back();
     }
     bool Remove(std::string_view name) {
-        for (auto it = sections.begin(); it != sections.end(); ++it) {
-            if (CompareNoCase(it->name, name) == 0) {
-                sections.erase(it);
-                return true;
-            }
-        }
-        return false;
+        auto it = index.find(FoldedName(name));
+        if (it == index.end())
+            return false;
+        sections.erase(sections.begin() + (std::ptrdiff_t)it->second);
+        index.clear();
+        for (size_t i = 0; i < sections.size(); ++i)
+            index.emplace(FoldedName(sections[i].name), i);
+        return true;
     }
 };
 
@@ -266,7 +292,7 @@ Document Parse(std::string_view text) {
         auto value = ParseValue(Trim(line.substr(eq + 1)));
         if (!value)
             continue;
-        current->entries.push_back(Entry{std::move(name), std::move(*value)});
+        current->Add(Entry{std::move(name), std::move(*value)});
     }
     return doc;
 }
@@ -313,30 +339,16 @@ FileIdentity Identify(const std::string& native) {
     return id;
 }
 
-// Reads the whole file; nullopt when it exists but cannot be read. A missing file is an empty text.
+// Reads the whole file; nullopt when it exists but cannot be read, or is no regular file of a sensible size
+// (a link to /dev/zero, a FIFO): the store then reads as empty and refuses writes. A missing file is an empty
+// text.
 std::optional<std::string> ReadWhole(const std::string& native) {
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::string();
-        return std::nullopt;
-    }
     std::string text;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.append(buf, (size_t)n);
-    }
-    ::close(fd);
-    return text;
+    if (ReadRegularFile(native, kMaxProfileFileBytes, text))
+        return text;
+    if (errno == ENOENT)
+        return std::string();
+    return std::nullopt;
 }
 
 std::string ToStd(LPCTSTR s) {
@@ -398,7 +410,8 @@ struct ProfileStore::State {
         if (slash != std::string::npos && slash > 0 &&
             !CreateFolderTree(native.substr(0, slash).c_str(), 0700))
             return FALSE;
-        int lockFd = ::open((native + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        int lockFd =
+            ::open((native + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
         if (lockFd < 0) {
             SetLastErrorFromErrno();
             return FALSE;
@@ -524,7 +537,7 @@ BOOL ProfileStore::SetValue(LPCTSTR lpszSection, LPCTSTR lpszEntry, const Profil
                 return false;
             e->value = value;
         } else {
-            s.entries.push_back(Entry{entry, value});
+            s.Add(Entry{entry, value});
         }
         return true;
     });
@@ -604,15 +617,7 @@ BOOL ProfileStore::DeleteEntry(LPCTSTR lpszSection, LPCTSTR lpszEntry) {
     std::string section = FullSection(lpszSection), entry = lpszEntry;
     return m_state->Modify([&](Document& doc) {
         Section* s = doc.Find(section);
-        if (!s)
-            return false;
-        for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
-            if (CompareNoCase(it->name, entry) == 0) {
-                s->entries.erase(it);
-                return true;
-            }
-        }
-        return false;
+        return s && s->Erase(entry);
     });
 }
 
@@ -648,17 +653,11 @@ BOOL ProfileStore::WriteStrings(LPCTSTR lpszSection,
                         changed = true;
                     }
                 } else {
-                    s->entries.push_back(Entry{name.StdString(), v});
+                    s->Add(Entry{name.StdString(), v});
                     changed = true;
                 }
-            } else if (s) {
-                for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
-                    if (CompareNoCase(it->name, name.View()) == 0) {
-                        s->entries.erase(it);
-                        changed = true;
-                        break;
-                    }
-                }
+            } else if (s && s->Erase(name.View())) {
+                changed = true;
             }
         }
         return changed;
@@ -969,7 +968,11 @@ LSTATUS RegQueryValueEx(HKEY hKey, LPCTSTR lpValueName, LPDWORD, LPDWORD lpType,
     if (!(key->access & KEY_QUERY_VALUE))
         return ERROR_ACCESS_DENIED;
     std::string entry = ValueEntry(lpValueName);
-    for (auto& nv : ReadValues(*key))
+    if (!key->provided) {
+        auto value = platform::GetRegistryStore()->GetValue(key->section.c_str(), entry.c_str());
+        return value ? CopyData(*value, lpType, lpData, lpcbData) : ERROR_FILE_NOT_FOUND;
+    }
+    for (auto& nv : key->providedValues)
         if (platform::CompareNoCase(nv.name.View(), entry) == 0)
             return CopyData(nv.value, lpType, lpData, lpcbData);
     return ERROR_FILE_NOT_FOUND;

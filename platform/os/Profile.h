@@ -2,20 +2,22 @@
 // key of an application (<config>/<key>.ini, the application's sections prefixed by its profile name) and one
 // file for the machine-wide keys the programs read and write (<config>/registry.ini, sections named after the
 // key path, "HKEY_LOCAL_MACHINE\SOFTWARE\..."). Reading forgives damage: a line that cannot be understood is
-// skipped. Every write is one locked read-modify-write (flock on "<file>.lock"), re-reads the file under the
-// lock and replaces it atomically, so two programs or threads writing different entries never lose each
-// other's.
+// skipped. Reading takes time linear in the file's size (names are looked up through hash maps). Every write
+// is one locked read-modify-write (flock on "<file>.lock"), re-reads the file under the lock and replaces it
+// atomically, so two programs or threads writing different entries never lose each other's.
 //
 // File format: "[section]" lines and "name=value" lines; ';' or '#' starts a comment line. Text is stored as
 // its bytes with '%' escapes for what would break a line (%0A for a line feed; %25 for a '%' before two hex
 // digits, any other '%' stays as it is). A value "dword:0000002a" is a REG_DWORD, "hex:01,02" a REG_BINARY,
-// "hex(N):..." any other type; anything else is a REG_SZ. The default value of a registry key is the entry "@".
+// "hex(N):..." any other type; anything else is a REG_SZ. The default value of a registry key is the entry
+// "@".
 #pragma once
 
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 #include "platform/os/Errors.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +85,10 @@ LSTATUS RegDeleteValue(HKEY hKey, LPCTSTR lpValueName);
 LSTATUS RegDeleteKey(HKEY hKey, LPCTSTR lpSubKey);
 
 namespace platform {
+
+// A store file larger than this is not read (it reads as empty and refuses writes), nor is anything that is
+// no regular file. Real files hold a few kilobytes; 200,000 entries take about 6 MB.
+inline constexpr std::uint64_t kMaxProfileFileBytes = 64u * 1024u * 1024u;
 
 // One typed value: REG_SZ data is the text without a terminator, REG_DWORD data its 4 little-endian bytes.
 struct ProfileValue {

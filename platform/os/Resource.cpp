@@ -6,6 +6,7 @@
 #include "platform/os/Resource.h"
 
 #include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
 #include "platform/os/Errors.h"
 #include "platform/os/Folders.h"
 
@@ -76,44 +77,30 @@ std::string FileNameOf(const std::string& nativePath) {
     return slash == std::string::npos ? nativePath : nativePath.substr(slash + 1);
 }
 
-// Reads and checks a pack file; nothing (and why) when it is not a sound pack.
+// Reads and checks a pack file; nothing (and why) when it is not a sound pack. Only a regular file of at most
+// kMaxPackSize is read: a FIFO or a device under the pack's name fails like a missing pack.
 std::shared_ptr<Pack> ReadPack(const std::string& nativePath, std::string& why, DWORD& error) {
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = platform::ErrorFromErrno(errno);
-        why = "cannot open";
-        return nullptr;
-    }
     auto pack = std::make_shared<Pack>();
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok) {
-        why = "not a regular file";
-    } else if (static_cast<std::uint64_t>(st.st_size) > platform::kMaxPackSize) {
-        why = "larger than any pack";
-        ok = false;
-    } else {
-        pack->device = st.st_dev;
-        pack->inode = st.st_ino;
-        pack->bytes.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t done = 0;
-        while (ok && done < pack->bytes.size()) {
-            ssize_t n = ::read(fd, pack->bytes.data() + done, pack->bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                why = "read error";
-                ok = false;
-            } else {
-                done += static_cast<std::size_t>(n);
-            }
+    if (!platform::ReadRegularFile(nativePath, platform::kMaxPackSize, pack->bytes, 0, &st)) {
+        int err = errno;
+        if (err == EINVAL || err == EISDIR) {
+            why = "not a regular file";
+            error = kErrorBadModuleFormat;
+        } else if (err == EFBIG) {
+            why = "larger than any pack";
+            error = kErrorBadModuleFormat;
+        } else if (err == EIO) {
+            why = "read error";
+            error = kErrorBadModuleFormat;
+        } else {
+            why = "cannot open";
+            error = platform::ErrorFromErrno(err);
         }
-    }
-    ::close(fd);
-    if (!ok) {
-        error = kErrorBadModuleFormat;
         return nullptr;
     }
+    pack->device = st.st_dev;
+    pack->inode = st.st_ino;
     pack->view = platform::PackView::Parse(pack->bytes, &why);
     if (!pack->view) {
         error = kErrorBadModuleFormat;

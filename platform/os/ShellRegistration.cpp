@@ -3,6 +3,7 @@
 #include "platform/os/ShellRegistration.h"
 
 #include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Errors.h"
 #include "platform/os/Folders.h"
@@ -110,18 +111,13 @@ bool Valid(const DocumentTypeRegistration& r) {
            !HasControl(r.programPath) && !HasControl(r.description) && !HasControl(r.iconPath);
 }
 
-// The file's text, or nullopt when it cannot be read (a missing file reads as "").
+// The file's text, or nullopt when it cannot be read (a missing file reads as ""). Only a regular file of at
+// most 1 MB is read: the entries written here are a few hundred bytes.
 std::optional<std::string> ReadText(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
     std::string text;
-    char buf[8192];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0)
-        text.append(buf, (size_t)n);
-    ::close(fd);
-    return text;
+    if (ReadRegularFile(path, 1024 * 1024, text))
+        return text;
+    return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
 }
 
 // Writes the file unless it holds the text already; `changed` tells whether it was written.

@@ -540,7 +540,11 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     CFile* pFile =
         GetFile(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe);
     if (!pFile) {
-        ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_INVALID_FILENAME);
+        // A name that leads nowhere is an invalid file name; a file that cannot be written there (no room for
+        // the new file, a folder closed to the user) is a failed save.
+        bool badName = fe.m_cause == CFileException::fileNotFound || fe.m_cause == CFileException::badPath;
+        ReportSaveLoadException(lpszPathName, &fe, TRUE,
+                                badName ? AFX_IDP_INVALID_FILENAME : AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     bool released = false;
@@ -579,6 +583,12 @@ void CDocument::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOO
     }
     if (prompt.IsEmpty())
         prompt = platform::FrameworkString(nIDP, lpszPathName);
+    // A failed save says why on a second line (the disk is full, access was denied, and where).
+    if (bSaving && e && e->IsKindOf(RUNTIME_CLASS(CFileException))) {
+        CString reason = e->GetErrorText();
+        if (!reason.IsEmpty())
+            prompt += "\n" + reason;
+    }
     AfxMessageBox(prompt, MB_ICONEXCLAMATION);
 }
 

@@ -3,9 +3,12 @@
 #include "common/controls/GlyphCore.h"
 
 #include "TestFolder.h"
+#include "tests/support/ChildProcess.h"
 
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -185,6 +188,28 @@ TEST(GlyphCore, Big5TableMissingOrShort) {
     EXPECT_EQ(shortTable.TakeCharacters(&font, folder.Path(), TRUE), CGlyphCore::TakeResult::Big5TableShort);
     EXPECT_EQ(shortTable.Ids().nTableShortMessage, 62243u);
     EXPECT_EQ(shortTable.m_nCurGlyph, 1); // the text stays as it was: only the GB2312 pair is taken
+}
+
+TEST(GlyphCore, Big5TableThatIsAFifoOrDeviceIsMissing) {
+    FontFile font(kBin + "/CHS16.FON");
+    for (const char* kind : {"fifo", "device"}) {
+        TestFolder folder;
+        std::string table = std::string(folder.Path().View()) + "/b2g.dat";
+        ASSERT_EQ(std::string(kind) == "fifo" ? ::mkfifo(table.c_str(), 0600)
+                                              : ::symlink("/dev/zero", table.c_str()),
+                  0);
+        int rc = testsupport::RunInChild(
+            [&] {
+                CGlyphCore core(EditorBuild::Lad);
+                core.Open(FALSE);
+                core.m_strText = "\xA4\x40";
+                if (core.TakeCharacters(&font, folder.Path(), TRUE) != CGlyphCore::TakeResult::Taken)
+                    return 1;
+                return core.m_nCurGlyph == 0 ? 0 : 2; // as without the table: A4 40 stays unconverted
+            },
+            20);
+        EXPECT_EQ(rc, 0) << kind << " (-14: it hung)";
+    }
 }
 
 TEST(GlyphCore, ConvertBig5OnlyConvertsBig5Pairs) {

@@ -3,10 +3,14 @@
 #include "common/controls/ModelFiles.h"
 
 #include "TestFolder.h"
+#include "tests/support/ChildProcess.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -167,6 +171,39 @@ TEST(ModelList, MissingFileAndEmptyName) {
     EXPECT_EQ(ReadModelList(folder.Path() + "/none.spe").status, ModelFileStatus::Missing);
     // An unknown resource library gives an empty list name: the folder itself is no model list.
     EXPECT_EQ(ReadModelList(ModelListPath(folder.Path(), "")).status, ModelFileStatus::Missing);
+}
+
+TEST(ModelFiles, AFifoADeviceOrAnOversizedFileReadsAsMissing) {
+    // Each read runs in a child with a deadline: a reader that waited on the FIFO would otherwise stop the
+    // suite.
+    TestFolder folder;
+    const std::string base = std::string(folder.Path().View());
+    ASSERT_EQ(::mkfifo((base + "/fifo.spe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((base + "/fifo.typ").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (base + "/zero.spe").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (base + "/zero.typ").c_str()), 0);
+    // Oversized but otherwise sound: a valid start followed by sparse zero bytes.
+    folder.Write("huge.spe", "Total=1\nline\n");
+    folder.Write("huge.typ", Record("A", 1));
+    ASSERT_EQ(::truncate((base + "/huge.spe").c_str(), (off_t)kMaxModelListBytes + 1), 0);
+    ASSERT_EQ(::truncate((base + "/huge.typ").c_str(), (off_t)kMaxCapacityFileBytes + 1), 0);
+    for (const char* name : {"fifo", "zero", "huge"}) {
+        CString spe = folder.Path() + "\\" + name + ".spe";
+        CString typ = folder.Path() + "/" + name + ".typ";
+        int rc = testsupport::RunInChild(
+            [&] {
+                if (ReadModelList(spe).status != ModelFileStatus::Missing)
+                    return 1;
+                if (ReadCapacityFile(typ, 1, MuRule::None).status != ModelFileStatus::Missing)
+                    return 2;
+                return 0;
+            },
+            20);
+        EXPECT_EQ(rc, 0) << name << " (-14: it hung)";
+    }
+    // Right at the bound a file still reads.
+    ASSERT_EQ(::truncate((base + "/huge.spe").c_str(), (off_t)kMaxModelListBytes), 0);
+    EXPECT_EQ(ReadModelList(folder.Path() + "/huge.spe").status, ModelFileStatus::Ok);
 }
 
 TEST(CapacityFile, ReadingRules) {

@@ -2,14 +2,19 @@
 // operations over model files of a scratch program folder.
 #include "AppTestSupport.h"
 
+#include "fbd/app/AppShell.h"
 #include "fbd/app/DocData.h"
 #include "fbd/app/ModelTypeRec.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fbd;
 using test::FixtureModel;
@@ -229,6 +234,32 @@ TEST_F(DocModel, MissingModelFilesShowTheMessage) {
     EXPECT_NE(doc.m_pModel, nullptr);
     EXPECT_NE(doc.m_pOperandPool, nullptr);
     EXPECT_FALSE(doc.ReloadModelFiles());
+}
+
+TEST_F(DocModel, AModelFileThatIsAFifoOrADeviceCountsAsMissingAndNothingWaits) {
+    for (bool fifo : {true, false}) {
+        ModelFolder folder({FixtureModel{}});
+        folder.Remove("LORVO.typ");
+        const std::string typ = (folder.Path() / "LORVO.typ").string();
+        ASSERT_EQ(fifo ? ::mkfifo(typ.c_str(), 0600) : ::symlink("/dev/zero", typ.c_str()), 0);
+        // In a child with a deadline: a reader waiting on the FIFO would otherwise stop the suite.
+        int rc = testsupport::RunInChild(
+            [] {
+                if (ModelFilesPresent())
+                    return 1;
+                MessageRecorder messages;
+                CFbdDocData doc;
+                if (doc.ReadModelFiles())
+                    return 2;
+                if (messages.texts.size() != 1 ||
+                    messages.texts[0] !=
+                        CString("Can not  find the relative files,You should reinstall Zeph!"))
+                    return 3;
+                return 0;
+            },
+            30);
+        EXPECT_EQ(rc, 0) << (fifo ? "FIFO" : "device") << " (-14: it hung)";
+    }
 }
 
 TEST_F(DocModel, ReloadTakesModelZeroForAnIndexBeyondTheList) {

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string>
 
+#include "tests/support/ChildProcess.h"
+
 namespace coretest {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.
@@ -40,5 +42,7 @@ inline void WriteAll(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), (std::streamsize)content.size());
 }
+
+using testsupport::RunInChild;
 
 } // namespace coretest

@@ -4,6 +4,8 @@
 
 #include "platform/os/Os.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,5 +53,7 @@ protected:
 
     fs::path root;
 };
+
+using testsupport::RunInChild;
 
 } // namespace ostest

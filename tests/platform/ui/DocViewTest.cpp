@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -19,11 +20,37 @@ std::vector<std::string> g_route;
 constexpr UINT kViewCmd = 32801, kDocCmd = 32802, kChildCmd = 32803, kMainCmd = 32804, kAppCmd = 32805,
                kDocAndChild = 32806, kMainAndApp = 32807;
 
+// A save file whose temporary cannot be made beside the target (a full disk, a closed folder).
+class CNoRoomMirrorFile : public CMirrorFile {
+public:
+    explicit CNoRoomMirrorFile(int err) : m_err(err) {}
+
+protected:
+    int CreateMirror(std::string&) override {
+        errno = m_err;
+        return -1;
+    }
+
+private:
+    int m_err;
+};
+
 class CTestDoc : public CDocument {
     DECLARE_DYNCREATE(CTestDoc)
 public:
     CString m_content = "empty";
     bool m_failStore = false;
+    int m_noRoomError = 0; // errno of the temporary's creation when saving; 0: a real save
+    CFile* GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) override {
+        if (!m_noRoomError || (nOpenFlags & 3) == CFile::modeRead)
+            return CDocument::GetFile(lpszFileName, nOpenFlags, pError);
+        auto* pFile = new CNoRoomMirrorFile(m_noRoomError);
+        if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
+            delete pFile;
+            return nullptr;
+        }
+        return pFile;
+    }
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             if (m_failStore)
@@ -367,6 +394,39 @@ TEST_F(DocViewTest, AFailedSaveKeepsTheOldFileAndTheModifiedDocument) {
     std::string content((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "old contents");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(DocViewTest, ASaveWithNoRoomForTheNewFileIsRefusedWithTheReasonAndKeepsTheOldFile) {
+    std::string p = Path("full.tst");
+    const std::string old(7671, 'o');
+    {
+        std::ofstream f(p, std::ios::binary);
+        f << old;
+    }
+    Command(ID_FILE_NEW);
+    CTestDoc* doc = Docs().back();
+    doc->SetPathName(p.c_str(), FALSE);
+    doc->m_content = std::string(8192, 'n').c_str();
+    doc->SetModifiedFlag();
+    struct Case {
+        int err;
+        const char* reason;
+    };
+    const Case cases[] = {{ENOSPC, "The disk is full"}, {EACCES, "Access was denied"}};
+    for (const Case& c : cases) {
+        doc->m_noRoomError = c.err;
+        env.Respond().ExpectMessageBox("Failed to save document.\n" + std::string(c.reason), IDOK);
+        Command(ID_FILE_SAVE);
+        EXPECT_TRUE(doc->IsModified()) << c.reason;
+        std::ifstream f(p, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, old) << c.reason;
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    // With room again the save goes through.
+    doc->m_noRoomError = 0;
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 TEST_F(DocViewTest, ClosingTheMainWindowAsksEveryModifiedDocumentAndCancelKeepsItOpen) {

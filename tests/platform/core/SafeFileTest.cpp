@@ -1,0 +1,396 @@
+// Reading data files only when they are regular files of a bounded size, and saving through CMirrorFile
+// without ever writing the target in place: refused saves, a write that fails half-way, symbolic links, and
+// targets that are no regular files. Calls that could hang (a FIFO) run in a child process with a deadline.
+
+#include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+using coretest::ReadAll;
+using coretest::RunInChild;
+using coretest::ScratchDir;
+using coretest::WriteAll;
+
+std::string S(const CString& s) {
+    return std::string(s.View());
+}
+
+// Names in the folder other than `keep`: what a save left behind.
+int Leftovers(const ScratchDir& dir, const std::string& sub, const std::string& keep) {
+    int n = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir / sub))
+        n += e.path().filename() != keep;
+    return n;
+}
+
+// The project of the report: 7,671 bytes that must survive any failed save.
+std::string OldProject() {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 7671; ++i)
+        bytes += (char)('A' + i % 23);
+    bytes.resize(7671);
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Data files
+
+TEST(RegularFile, OnlyARegularFileOfBoundedSizeOpensAndNothingWaits) {
+    ScratchDir dir;
+    WriteAll(dir / "ten", "0123456789");
+    WriteAll(dir / "eleven", "0123456789A");
+    WriteAll(dir / "empty", "");
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "zero-link").c_str()), 0);
+    ASSERT_EQ(::symlink("ten", (dir / "ten-link").c_str()), 0);
+    ASSERT_EQ(::symlink("fifo", (dir / "fifo-link").c_str()), 0);
+
+    struct Case {
+        std::string path;
+        unsigned flags;
+        int expected; // errno, 0 for an open descriptor
+    };
+    const Case cases[] = {
+        {dir / "ten", 0, 0},
+        {dir / "empty", 0, 0},
+        {dir / "ten-link", 0, 0},
+        {dir / "eleven", 0, EFBIG},
+        {dir / "missing", 0, ENOENT},
+        {dir / "folder", 0, EISDIR},
+        {dir / "fifo", 0, EINVAL},
+        {dir / "fifo-link", 0, EINVAL},
+        {dir / "zero-link", 0, EINVAL},
+        {"/dev/zero", 0, EINVAL},
+        {"/dev/null", 0, EINVAL},
+        {dir / "ten-link", platform::kRegularFileNoFollow, ELOOP},
+        {dir / "ten", platform::kRegularFileNoFollow | platform::kRegularFileOwnOnly, 0},
+        {"", 0, ENOENT},
+    };
+    for (const Case& c : cases) {
+        int rc = RunInChild(
+            [&] {
+                int fd = platform::OpenRegularFile(c.path, 10, c.flags);
+                if (fd < 0)
+                    return errno;
+                // Reads block as usual once open.
+                int fl = ::fcntl(fd, F_GETFL);
+                ::close(fd);
+                return (fl & O_NONBLOCK) ? 200 : 0;
+            },
+            20);
+        EXPECT_EQ(rc, c.expected) << c.path << " flags " << c.flags << " (-14: it hung)";
+    }
+
+    // A file of another user is refused where asked (only root can make one here).
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((dir / "ten").c_str(), 65534, 65534), 0);
+        EXPECT_EQ(platform::OpenRegularFile(dir / "ten", 10, platform::kRegularFileOwnOnly), -1);
+        EXPECT_EQ(errno, EPERM);
+    }
+}
+
+TEST(RegularFile, ReadWholeAndAsATextStream) {
+    ScratchDir dir;
+    WriteAll(dir / "data", "line 1\r\nline 2\n");
+    std::string text;
+    struct stat st {};
+    ASSERT_TRUE(platform::ReadRegularFile(dir / "data", 15, text, 0, &st));
+    EXPECT_EQ(text, "line 1\r\nline 2\n");
+    EXPECT_EQ(st.st_size, 15);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(platform::ReadRegularFile(dir / "data", 14, bytes));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(platform::ReadRegularFile(dir / "data", UINT64_MAX, bytes));
+    EXPECT_EQ(bytes.size(), 15u);
+
+    FILE* f = platform::OpenRegularFileStream(dir / "data", 100);
+    ASSERT_NE(f, nullptr);
+    char line[32];
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "line 1\n"); // text mode drops the CR
+    std::fclose(f);
+
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    int rc = RunInChild(
+        [&] {
+            std::string t;
+            FILE* s = platform::OpenRegularFileStream(dir / "fifo", 100);
+            return s == nullptr && !platform::ReadRegularFile(dir / "fifo", 100, t) ? 0 : 1;
+        },
+        20);
+    EXPECT_EQ(rc, 0) << "-14: it hung";
+}
+
+TEST(RegularFile, CFileOpenDataFileRefusesWithACause) {
+    ScratchDir dir;
+    WriteAll(dir / "font.fon", std::string(64, 'x'));
+    ASSERT_EQ(::mkfifo((dir / "fifo.fon").c_str(), 0600), 0);
+
+    CFile f;
+    ASSERT_TRUE(f.OpenDataFile((dir.Path() + "\\font.fon").c_str(), 64));
+    EXPECT_EQ(f.GetLength(), 64u);
+    char buf[4];
+    EXPECT_EQ(f.Read(buf, 4), 4u);
+    f.Close();
+
+    struct Case {
+        std::string path;
+        int cause;
+        int osError;
+    };
+    const Case cases[] = {
+        {dir / "font.fon", CFileException::genericException, EFBIG}, // bound 63 below
+        {dir / "fifo.fon", CFileException::genericException, EINVAL},
+        {"/dev/zero", CFileException::genericException, EINVAL},
+        {dir / "none.fon", CFileException::fileNotFound, ENOENT},
+    };
+    for (const Case& c : cases) {
+        int rc = RunInChild(
+            [&] {
+                CFile g;
+                CFileException error;
+                if (g.OpenDataFile(c.path.c_str(), 63, &error))
+                    return 1;
+                return error.m_cause == c.cause && error.m_lOsError == c.osError ? 0 : 2;
+            },
+            20);
+        EXPECT_EQ(rc, 0) << c.path << " (-14: it hung)";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Saving
+
+// A mirror file whose temporary cannot be made, as on a full disk or in a folder closed to the user.
+class NoRoomMirrorFile : public CMirrorFile {
+public:
+    explicit NoRoomMirrorFile(int err) : m_err(err) {}
+
+protected:
+    int CreateMirror(std::string&) override {
+        errno = m_err;
+        return -1;
+    }
+
+private:
+    int m_err;
+};
+
+TEST(CMirrorFileSafety, NoTemporaryMeansNoSaveAndTheOldFileStaysWhole) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "projects");
+    std::string target = dir / "projects/plant.gfb";
+    const std::string old = OldProject();
+    WriteAll(target, old);
+
+    struct Case {
+        int err;
+        int cause;
+    };
+    const Case cases[] = {
+        {EACCES, CFileException::accessDenied}, // a folder the user may not write
+        {EROFS, CFileException::accessDenied},
+        {ENOSPC, CFileException::diskFull}, // no blocks or no inodes left
+        {EDQUOT, CFileException::diskFull},
+    };
+    for (const Case& c : cases) {
+        NoRoomMirrorFile f(c.err);
+        CFileException error;
+        EXPECT_FALSE(f.Open(target.c_str(), CFile::modeCreate | CFile::modeReadWrite, &error)) << c.err;
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_EQ(error.m_cause, c.cause) << c.err;
+        EXPECT_EQ(error.m_lOsError, c.err);
+        EXPECT_EQ(S(error.m_strFileName), dir / "projects"); // the folder that refused the temporary
+        EXPECT_EQ(ReadAll(target), old) << "the project was touched";
+        EXPECT_EQ(Leftovers(dir, "projects", "plant.gfb"), 0);
+    }
+}
+
+TEST(CMirrorFileSafety, AFolderTheUserMayNotWriteRefusesTheSaveThoughTheFileIsWritable) {
+    ScratchDir dir;
+    // Real permissions: root ignores them, so as root the save runs as the unprivileged user "nobody".
+    ::chmod(dir.Path().c_str(), 0755);
+    std::filesystem::create_directory(dir / "closed");
+    std::string target = dir / "closed/plant.gfb";
+    const std::string old = OldProject();
+    WriteAll(target, old);
+    ::chmod(target.c_str(), 0666);
+    const bool root = ::geteuid() == 0;
+    if (!root)
+        ::chmod((dir / "closed").c_str(), 0555);
+    int rc = RunInChild([&] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 77;
+        if (::access(target.c_str(), W_OK) != 0)
+            return 78; // the file itself must be writable for this case
+        CMirrorFile f;
+        CFileException error;
+        if (f.Open(target.c_str(), CFile::modeCreate | CFile::modeWrite, &error)) {
+            try {
+                f.Write("new", 3);
+                f.Close();
+            } catch (CFileException* e) {
+                e->Delete();
+            }
+            return 1;
+        }
+        return error.m_cause == CFileException::accessDenied ? 0 : 2;
+    });
+    ::chmod((dir / "closed").c_str(), 0755);
+    if (rc == 77)
+        GTEST_SKIP() << "cannot drop root privileges here, so a closed folder cannot be made";
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ReadAll(target), old);
+    EXPECT_EQ(Leftovers(dir, "closed", "plant.gfb"), 0);
+}
+
+TEST(CMirrorFileSafety, AWriteFailingHalfWayKeepsTheOldBytes) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "p");
+    std::string target = dir / "p/plant.gfb";
+    const std::string old = OldProject();
+    WriteAll(target, old);
+
+    // The child may write files of 4,096 bytes at most, so an 8,192-byte save fails half-way (EFBIG). With no
+    // room for a temporary as well, the save must be refused before a byte is written.
+    for (bool noTemporary : {false, true}) {
+        int rc = RunInChild([&] {
+            struct rlimit limit {
+                4096, 4096
+            };
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 10;
+            std::signal(SIGXFSZ, SIG_IGN);
+            NoRoomMirrorFile noRoom(ENOSPC);
+            CMirrorFile plain;
+            CMirrorFile& f = noTemporary ? noRoom : plain;
+            CFileException error;
+            if (!f.Open(target.c_str(), CFile::modeCreate | CFile::modeReadWrite, &error))
+                return noTemporary && error.m_cause == CFileException::diskFull ? 0 : 11;
+            std::string chunk(1024, 'n');
+            try {
+                for (int i = 0; i < 8; ++i)
+                    f.Write(chunk.data(), (UINT)chunk.size());
+                f.Close();
+                return 12;
+            } catch (CFileException* e) {
+                int cause = e->m_cause;
+                e->Delete();
+                f.Abort(); // what the document does with a failed save
+                return !noTemporary && cause == CFileException::diskFull ? 0 : 13;
+            }
+        });
+        EXPECT_EQ(rc, 0) << "no temporary: " << noTemporary;
+        EXPECT_EQ(ReadAll(target).size(), old.size()) << "no temporary: " << noTemporary;
+        EXPECT_EQ(ReadAll(target), old) << "no temporary: " << noTemporary;
+        EXPECT_EQ(Leftovers(dir, "p", "plant.gfb"), 0);
+    }
+}
+
+TEST(CMirrorFileSafety, ASymbolicLinkStaysALinkAndTheFileItNamesIsReplaced) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "real");
+    std::string real = dir / "real/plant.gfb";
+    WriteAll(real, "old");
+    ::chmod(real.c_str(), 0640);
+    ASSERT_EQ(::symlink("real/plant.gfb", (dir / "link.gfb").c_str()), 0); // relative to the link's folder
+    ASSERT_EQ(::symlink((dir / "link.gfb").c_str(), (dir / "chain.gfb").c_str()), 0);
+
+    auto isLink = [](const std::string& p, const std::string& to) {
+        struct stat st {};
+        char buf[4096] = {};
+        return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+               ::readlink(p.c_str(), buf, sizeof buf - 1) > 0 && to == buf;
+    };
+    for (const char* name : {"link.gfb", "chain.gfb"}) {
+        std::string content = std::string("new through ") + name;
+        CMirrorFile f;
+        ASSERT_TRUE(f.Open((dir / name).c_str(), CFile::modeCreate | CFile::modeWrite)) << name;
+        EXPECT_EQ(std::filesystem::path(f.GetMirrorPath()).parent_path(), dir / "real") << name;
+        f.Write(content.data(), (UINT)content.size());
+        f.Close();
+        EXPECT_TRUE(isLink(dir / "link.gfb", "real/plant.gfb")) << name;
+        EXPECT_TRUE(isLink(dir / "chain.gfb", dir / "link.gfb")) << name;
+        EXPECT_EQ(ReadAll(real), content) << name;
+        struct stat st {};
+        ASSERT_EQ(::stat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
+        EXPECT_EQ(Leftovers(dir, "real", "plant.gfb"), 0);
+    }
+
+    // A link to a file not made yet: the save makes it where the link points.
+    ASSERT_EQ(::symlink("real/fresh.gfb", (dir / "fresh.gfb").c_str()), 0);
+    {
+        CMirrorFile f;
+        ASSERT_TRUE(f.Open((dir / "fresh.gfb").c_str(), CFile::modeCreate | CFile::modeWrite));
+        f.Write("fresh", 5);
+        f.Close();
+    }
+    EXPECT_TRUE(isLink(dir / "fresh.gfb", "real/fresh.gfb"));
+    EXPECT_EQ(ReadAll(dir / "real/fresh.gfb"), "fresh");
+
+    // Links in a circle lead nowhere.
+    ASSERT_EQ(::symlink("b.gfb", (dir / "a.gfb").c_str()), 0);
+    ASSERT_EQ(::symlink("a.gfb", (dir / "b.gfb").c_str()), 0);
+    CMirrorFile loop;
+    CFileException error;
+    EXPECT_FALSE(loop.Open((dir / "a.gfb").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_EQ(error.m_cause, CFileException::badPath);
+}
+
+TEST(CMirrorFileSafety, OnlyARegularFileIsReplacedOrRead) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.gfb").c_str(), 0600), 0);
+    // The device is a null device of the scratch folder where one can be made (root), so that a fault here
+    // could never replace the system's /dev/null; without root, /dev/null's folder is closed anyway.
+    const std::string device =
+        ::mknod((dir / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0 ? dir / "null" : "/dev/null";
+    ASSERT_EQ(::symlink(device.c_str(), (dir / "null.gfb").c_str()), 0);
+    // Saving over a FIFO or (through a link) a device would put a plain file in its place: refused.
+    for (const char* name : {"fifo.gfb", "null.gfb"}) {
+        CMirrorFile f;
+        CFileException error;
+        EXPECT_FALSE(f.Open((dir / name).c_str(), CFile::modeCreate | CFile::modeWrite, &error)) << name;
+        EXPECT_EQ(error.m_cause, CFileException::accessDenied) << name;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(::lstat((dir / "fifo.gfb").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // Opening a document reads only a regular file and never waits on a FIFO.
+    for (const std::string& path : {dir / "fifo.gfb", std::string("/dev/zero"), dir / "null.gfb"}) {
+        int rc = RunInChild(
+            [&] {
+                CMirrorFile f;
+                CFileException error;
+                if (f.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error))
+                    return 1;
+                return error.m_cause == CFileException::accessDenied ? 0 : 2;
+            },
+            20);
+        EXPECT_EQ(rc, 0) << path << " (-14: it hung)";
+    }
+    WriteAll(dir / "doc.gfb", "doc");
+    CMirrorFile reader;
+    ASSERT_TRUE(reader.Open((dir / "doc.gfb").c_str(), CFile::modeRead));
+    char buf[3];
+    EXPECT_EQ(reader.Read(buf, 3), 3u);
+}
+
+} // namespace
