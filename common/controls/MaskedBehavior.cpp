@@ -29,10 +29,11 @@ bool CMaskedBehavior::IsMaskDigit(UINT nChar) const {
     return m_nVariant == Hex ? IsHexDigitChar(nChar) : IsDigitChar(nChar);
 }
 
-CString CMaskedBehavior::WalkAlongMask(const CString& strText) const {
+CString CMaskedBehavior::WalkAlongMask(const CString& strText, int* pnUsed) const {
     CString strResult;
     int nText = strText.GetLength(), nMask = m_strMask.GetLength();
-    for (int i = 0, j = 0; i < nText && j < nMask; i++, j++) {
+    int i = 0;
+    for (int j = 0; i < nText && j < nMask; i++, j++) {
         char c = strText[i];
         if (IsMaskDigit((unsigned char)c)) {
             // Missing literals are put in front of a digit.
@@ -47,7 +48,21 @@ CString CMaskedBehavior::WalkAlongMask(const CString& strText) const {
             strResult += c;
         }
     }
+    if (pnUsed)
+        *pnUsed = i;
     return strResult;
+}
+
+bool CMaskedBehavior::IsInShape(const CString& strText) const {
+    const int nText = strText.GetLength();
+    if (nText > m_strMask.GetLength())
+        return false;
+    for (int i = 0; i < nText; i++) {
+        const char m = m_strMask[i];
+        if (m == '#' ? !IsMaskDigit((unsigned char)strText[i]) : strText[i] != m)
+            return false;
+    }
+    return true;
 }
 
 bool CMaskedBehavior::DecimalFormOf(const CString& strText, CString& strForm) const {
@@ -91,18 +106,38 @@ bool CMaskedBehavior::DecimalFormOf(const CString& strText, CString& strForm) co
 }
 
 CString CMaskedBehavior::ValidTextOf(const CString& strText) const {
-    if (m_strMask.IsEmpty())
+    if (m_strMask.IsEmpty() || IsInShape(strText))
         return strText;
-    // A number with a point keeps its value in the decimal variant: "1.5" under "##.##" is 01.5, not the 1
-    // the walk would stop at.
+    // A number with a point keeps its value: "1.5" under "##.##" is 01.5, not the 1 the walk would stop at.
     CString strForm;
-    if (m_nVariant == Decimal && DecimalFormOf(strText, strForm))
+    if (m_nVariant != Hex && DecimalFormOf(strText, strForm))
         return strForm;
     return WalkAlongMask(strText);
 }
 
 CString CMaskedBehavior::GetValidText() const {
     return ValidTextOf(m_pEdit->GetEditText());
+}
+
+bool CMaskedBehavior::RefusesText(const CString& strText, int nKeptTail) const {
+    if (m_strMask.IsEmpty() || IsInShape(strText))
+        return false;
+    for (int i = 0; i < strText.GetLength(); i++) {
+        const char c = strText[i];
+        const bool bNumberChar = IsMaskDigit((unsigned char)c) || c == ' ' || c == '+' || c == '-' ||
+                                 (c != '#' && m_strMask.Find(c) >= 0);
+        if (!bNumberChar)
+            return false; // no number: the walk keeps what it can
+    }
+    CString strForm;
+    if (m_nVariant != Hex && DecimalFormOf(strText, strForm))
+        return false;
+    // Digits walked along the mask fill its places as typed ones would ("1234" under "##.##" is 12.34), but
+    // only where no text of the edit stands behind them: in front of it the walk would move that text to
+    // other places ("78" pasted before "12" under "###.#" would give 781.2).
+    int nUsed = 0;
+    WalkAlongMask(strText, &nUsed);
+    return nUsed < strText.GetLength() || nKeptTail > 0;
 }
 
 void CMaskedBehavior::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -119,14 +154,13 @@ void CMaskedBehavior::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
 }
 
-void CMaskedBehavior::SelectForPlacing(int nStart, int nEnd, int nTextLength) {
-    if (nStart != nEnd)
-        m_pEdit->SetEditSel(nStart, nEnd);
-    else if (nTextLength < m_strMask.GetLength())
-        m_pEdit->SetEditSel(nStart, nStart);
-    else
-        m_pEdit->SetEditSel(nStart, nStart + 1);
-    m_pEdit->ScrollEditCaret();
+void CMaskedBehavior::Refuse() {
+    m_pEdit->Beep(MB_ICONEXCLAMATION);
+}
+
+void CMaskedBehavior::AfterPlacing(bool bSendPoint) {
+    if (bSendPoint)
+        m_pEdit->SendChar('.'); // fills a '.' literal that follows; ignored anywhere else
 }
 
 void CMaskedBehavior::JumpToDigit(int nStart, UINT nChar) {
@@ -137,6 +171,96 @@ void CMaskedBehavior::JumpToDigit(int nStart, UINT nChar) {
     m_pEdit->SetEditSel(nStart, nStart + k);
     m_pEdit->ReplaceEditSel(strRest.Left(k), TRUE);
     m_pEdit->PostKeyPress(nChar);
+}
+
+void CMaskedBehavior::TypeLiteral(UINT nChar, int nStart, int nEnd, bool bAlwaysOverwrite, UINT nRepCnt,
+                                  UINT nFlags) {
+    CString strText = m_pEdit->GetEditText();
+    if (nStart != nEnd && nEnd >= strText.GetLength()) {
+        // The selection up to the end goes, as Delete takes it; the literal is then typed at the end.
+        m_pEdit->SendKeyDown(VK_DELETE);
+        m_pEdit->GetEditSel(nStart, nEnd);
+        strText = m_pEdit->GetEditText();
+    }
+    const int nText = strText.GetLength();
+    if (nStart >= nText) {
+        DefaultChar(nChar, nRepCnt, nFlags);
+        return;
+    }
+    // Where the text already holds the literal the caret moves past it: a second one beside it would leave
+    // a text no number reads (12..3).
+    const bool bOverwrite =
+        bAlwaysOverwrite || nText >= m_strMask.GetLength() || strText[nStart] == m_strMask[nStart];
+    m_pEdit->SetEditSel(nStart, bOverwrite ? nStart + 1 : nStart);
+    m_pEdit->ScrollEditCaret();
+    ReplaceSelWithChar(nChar);
+}
+
+CMaskedBehavior::SelectionDone CMaskedBehavior::TypeOverSelection(UINT nChar, int nStart, int nEnd,
+                                                                  bool bSendPoint) {
+    const CString strText = m_pEdit->GetEditText();
+    const int nText = strText.GetLength(), nMask = m_strMask.GetLength();
+    if (nEnd >= nText) {
+        // Delete may take a selection up to the end; the digit then lands at the end of the text.
+        m_pEdit->SendKeyDown(VK_DELETE);
+        if (m_strMask[nStart] != '#')
+            return SelectionDone::TypeAtCaret; // on a literal: jump to the next digit place
+        m_pEdit->GetEditSel(nStart, nEnd);
+        m_pEdit->SetEditSel(nStart, nStart);
+        m_pEdit->ScrollEditCaret();
+        ReplaceSelWithChar(nChar);
+        AfterPlacing(bSendPoint);
+        return SelectionDone::Handled;
+    }
+    int nPlaces = 0, nFirst = -1;
+    for (int i = nStart; i < nEnd && i < nMask; i++) {
+        if (m_strMask[i] == '#') {
+            nPlaces++;
+            if (nFirst < 0)
+                nFirst = i;
+        }
+    }
+    if (nPlaces == 0) {
+        m_pEdit->SetEditSel(nStart, nStart);
+        return SelectionDone::TypeAtCaret;
+    }
+    if (!CanAcceptChar(nChar))
+        return SelectionDone::Handled;
+    if (nPlaces == 1) {
+        // One digit selected: the typed one takes its place, the literals around it stay.
+        m_pEdit->SetEditSel(nFirst, nFirst + 1);
+        m_pEdit->ScrollEditCaret();
+        ReplaceSelWithChar(nChar);
+        AfterPlacing(bSendPoint);
+        return SelectionDone::Handled;
+    }
+    // Several digits selected: replaced as in a plain edit when that keeps the mask's shape. Otherwise the
+    // digits behind the selection would have to move to other places (12.34 with 12 replaced by 5 reads
+    // 5.34 in a plain edit), and the key is refused.
+    if (!IsInShape(strText.Left(nStart) + CString((char)nChar, 1) + strText.Mid(nEnd))) {
+        Refuse();
+        return SelectionDone::Handled;
+    }
+    m_pEdit->SetEditSel(nStart, nEnd);
+    m_pEdit->ScrollEditCaret();
+    ReplaceSelWithChar(nChar);
+    AfterPlacing(bSendPoint);
+    return SelectionDone::Handled;
+}
+
+void CMaskedBehavior::PlaceAtCaret(UINT nChar, int nStart, bool bOverwriteLast, bool bSendPoint) {
+    const CString strText = m_pEdit->GetEditText();
+    const int nText = strText.GetLength();
+    bool bInsert = false;
+    if (!(bOverwriteLast && nStart == nText - 1) && nText < m_strMask.GetLength()) {
+        // Inserting pushes the digits behind the caret on; where that would move a literal off its place the
+        // digit overwrites instead, as in a full text.
+        bInsert = IsInShape(strText.Left(nStart) + CString((char)nChar, 1) + strText.Mid(nStart));
+    }
+    m_pEdit->SetEditSel(nStart, bInsert ? nStart : nStart + 1);
+    m_pEdit->ScrollEditCaret();
+    ReplaceSelWithChar(nChar);
+    AfterPlacing(bSendPoint);
 }
 
 void CMaskedBehavior::TypePointInWholePart(int nStart, int nEnd) {
@@ -152,11 +276,15 @@ void CMaskedBehavior::TypePointInWholePart(int nStart, int nEnd) {
     CString strRest = strText.Mid(nEnd);
     if (!strRest.IsEmpty() && strRest[0] == '.')
         strRest = strRest.Mid(1);
-    else if (strRest.Find('.') >= 0)
-        return; // whole digits would stay between two points
-    CString strForm;
-    if (!DecimalFormOf(strText.Left(nStart) + "." + strRest, strForm))
+    else if (strRest.Find('.') >= 0) {
+        Refuse(); // whole digits would stay between two points
         return;
+    }
+    CString strForm;
+    if (!DecimalFormOf(strText.Left(nStart) + "." + strRest, strForm)) {
+        Refuse();
+        return;
+    }
     m_pEdit->SetText(strForm);
     m_pEdit->SetEditSel(nPoint + 1, nPoint + 1);
     m_pEdit->ScrollEditCaret();
@@ -172,31 +300,33 @@ void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool b
     int nMask = m_strMask.GetLength();
     if (nStart >= nMask && nChar != VK_BACK)
         return;
-    const CString strText = m_pEdit->GetEditText();
-    int nText = strText.GetLength();
+    int nText = m_pEdit->GetEditText().GetLength();
+    const bool bSendPoint = !bDecimal;
 
     if (!IsPrintableChar(nChar)) {
-        // Backspace inside the text acts as Delete, so it only deletes where Delete may.
-        if (nChar == VK_BACK && nStart < nText)
-            m_pEdit->SendKeyDown(VK_DELETE);
-        else
+        if (nChar == VK_BACK && nStart < nText) {
+            // Inside the text Backspace would pull the character behind the caret out of the middle, and the
+            // Delete it stands for would take the one in front of it: only a selection goes, where Delete
+            // may take it.
+            if (nStart == nEnd)
+                Refuse();
+            else
+                m_pEdit->SendKeyDown(VK_DELETE);
+        } else {
             DefaultChar(nChar, nRepCnt, nFlags);
+        }
         return;
     }
 
     char m = m_strMask[nStart];
     if (m != '#') {
         if (nChar == (unsigned char)m) {
-            if (nStart >= nText) {
-                DefaultChar(nChar, nRepCnt, nFlags);
-            } else {
-                // The decimal variant never puts a second literal beside the one the text has there.
-                bool bOverwrite = nText >= nMask || (bDecimal && (m_bFbdBuild || strText[nStart] == m));
-                m_pEdit->SetEditSel(nStart, bOverwrite ? nStart + 1 : nStart);
-                m_pEdit->ScrollEditCaret();
-                ReplaceSelWithChar(nChar);
-            }
+            TypeLiteral(nChar, nStart, nEnd, bDecimal && m_bFbdBuild, nRepCnt, nFlags);
         } else if (IsDigitChar(nChar)) {
+            if (nStart != nEnd &&
+                TypeOverSelection(nChar, nStart, nEnd, bSendPoint) == SelectionDone::Handled)
+                return;
+            m_pEdit->GetEditSel(nStart, nEnd);
             JumpToDigit(nStart, nChar);
         }
         return;
@@ -208,17 +338,15 @@ void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool b
     }
     if (!IsDigitChar(nChar))
         return;
+    if (nStart != nEnd) {
+        TypeOverSelection(nChar, nStart, nEnd, bSendPoint);
+        return;
+    }
     if (nStart >= nText) {
         DefaultChar(nChar, nRepCnt, nFlags);
         return;
     }
-    m_pEdit->SendKeyDown(VK_DELETE);
-    if (bDecimal)
-        m_pEdit->GetEditSel(nStart, nEnd);
-    SelectForPlacing(nStart, nEnd, nText);
-    ReplaceSelWithChar(nChar);
-    if (!bDecimal)
-        m_pEdit->SendChar('.'); // fills a '.' literal that follows; ignored anywhere else
+    PlaceAtCaret(nChar, nStart, true, bSendPoint);
 }
 
 void CMaskedBehavior::OnCharHex(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -234,10 +362,16 @@ void CMaskedBehavior::OnCharHex(UINT nChar, UINT nRepCnt, UINT nFlags) {
     int nText = m_pEdit->GetEditText().GetLength();
 
     if (!IsPrintableChar(nChar)) {
-        if (nChar == VK_BACK && nStart < nText)
-            m_pEdit->SendKeyDown(m_bFbdBuild ? VK_LEFT : VK_DELETE);
-        else
+        if (nChar == VK_BACK && nStart < nText) {
+            if (m_bFbdBuild)
+                m_pEdit->SendKeyDown(VK_LEFT);
+            else if (nStart == nEnd)
+                Refuse(); // as in the masked edit: Backspace pulls nothing out of the middle
+            else
+                m_pEdit->SendKeyDown(VK_DELETE);
+        } else {
             OnCharMasked(nChar, nRepCnt, nFlags, m_bFbdBuild != FALSE);
+        }
         return;
     }
 
@@ -245,21 +379,26 @@ void CMaskedBehavior::OnCharHex(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (m == '#') {
         if (!IsHexDigitChar(nChar))
             return;
-        if (m_bFbdBuild && nStart < nText)
-            m_pEdit->SendKeyDown(VK_DELETE);
-        SelectForPlacing(nStart, nEnd, nText);
-        ReplaceSelWithChar(nChar);
+        if (nStart != nEnd) {
+            TypeOverSelection(nChar, nStart, nEnd, false);
+            return;
+        }
+        if (nStart >= nText) {
+            m_pEdit->SetEditSel(nStart, nStart);
+            m_pEdit->ScrollEditCaret();
+            ReplaceSelWithChar(nChar);
+            return;
+        }
+        // FBD's edit sends Delete first, so a digit on the last character overwrites it.
+        PlaceAtCaret(nChar, nStart, m_bFbdBuild != FALSE, false);
         return;
     }
     if (nChar == (unsigned char)m) {
-        if (nStart >= nText) {
-            DefaultChar(nChar, nRepCnt, nFlags);
-        } else {
-            m_pEdit->SetEditSel(nStart, nStart + 1);
-            m_pEdit->ScrollEditCaret();
-            ReplaceSelWithChar(nChar);
-        }
+        TypeLiteral(nChar, nStart, nEnd, true, nRepCnt, nFlags);
     } else if (IsDigitChar(nChar)) {
+        if (nStart != nEnd && TypeOverSelection(nChar, nStart, nEnd, false) == SelectionDone::Handled)
+            return;
+        m_pEdit->GetEditSel(nStart, nEnd);
         JumpToDigit(nStart, nChar);
     }
 }

@@ -28,9 +28,12 @@ CString CValidatedEditCore::GetText() const {
     return GetEditText();
 }
 
-void CValidatedEditCore::SetText(const char* psz) {
+BOOL CValidatedEditCore::SetText(const char* psz) {
+    if (m_pBehavior && m_pBehavior->RefusesText(CString(psz ? psz : ""), 0))
+        return FALSE;
     SendSetText(psz);
     Redraw();
+    return TRUE;
 }
 
 long CValidatedEditCore::GetInt() const {
@@ -76,9 +79,18 @@ LRESULT CValidatedEditCore::HandlePaste() {
 }
 
 LRESULT CValidatedEditCore::PasteAndValidate() {
+    const CString strBefore = GetEditText();
     int nStart, nEnd;
     GetEditSel(nStart, nEnd);
     DefaultPaste();
+    if (m_pBehavior && m_pBehavior->RefusesText(GetEditText(), strBefore.GetLength() - nEnd)) {
+        // Cut to the valid form the pasted number would read as another one: the paste is taken back.
+        DefaultSetText(strBefore);
+        SetEditSel(nStart, nEnd);
+        ScrollEditCaret();
+        Beep(MB_ICONEXCLAMATION);
+        return 0;
+    }
     CString strValid = GetValidText();
     if (strValid != GetEditText()) {
         SendSetText(strValid);
@@ -90,9 +102,14 @@ LRESULT CValidatedEditCore::PasteAndValidate() {
 
 LRESULT CValidatedEditCore::HandleSetText(const char* psz) {
     CString strSet(psz ? psz : "");
-    DefaultSetText(strSet);
-    if (m_nEditClass == EditClass::HexMasked)
+    if (m_nEditClass == EditClass::HexMasked) {
+        DefaultSetText(strSet);
         return TRUE;
+    }
+    // A number the valid form would cut into another is not set at all: the edit keeps the text it had.
+    if (m_pBehavior && m_pBehavior->RefusesText(strSet, 0))
+        return FALSE;
+    DefaultSetText(strSet);
     // The second WM_SETTEXT finds its text valid; the depth guard keeps a behaviour whose valid form is not
     // stable from recursing.
     if (m_nSetTextDepth == 0) {
@@ -115,6 +132,10 @@ LRESULT CEditBehavior::OnPaste(WPARAM, LPARAM) {
 
 void CEditBehavior::DefaultProc() {
     m_pEdit->DefaultPaste();
+}
+
+bool CEditBehavior::RefusesText(const CString&, int) const {
+    return false;
 }
 
 void CEditBehavior::DefaultChar(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -55,8 +55,9 @@ public:
     // Whether a character may be inserted at all.
     virtual BOOL CanAcceptChar(UINT nChar);
     CString GetText() const;
-    // Sets the text and validates it as a typed one would be.
-    void SetText(const char* psz);
+    // Sets the text and validates it as a typed one would be. A text the behaviour refuses (a number its
+    // valid form would turn into another) is not set: the edit keeps its text and the answer is FALSE.
+    BOOL SetText(const char* psz);
     // The text converted as atol does (0 without digits).
     long GetInt() const;
 
@@ -67,10 +68,12 @@ public:
     LRESULT HandleCut();
     LRESULT HandleClear();
     LRESULT HandlePaste();
-    // WM_SETTEXT: the text is set, then replaced by its valid form when that differs.
+    // WM_SETTEXT: the text is set, then replaced by its valid form when that differs; a text the behaviour
+    // refuses is not set (FALSE, as an edit answers a text it cannot take).
     LRESULT HandleSetText(const char* psz);
     // The base WM_PASTE: paste, and when the result is not valid show its valid form and put the selection
-    // back.
+    // back; a result the behaviour refuses is taken back (the text and selection stay as they were) with a
+    // beep.
     LRESULT PasteAndValidate();
 
     EditClass m_nEditClass;
@@ -95,6 +98,10 @@ public:
     virtual LRESULT OnPaste(WPARAM wParam, LPARAM lParam);
     // The edit's own processing of the message being handled; only paste handlers call it.
     virtual void DefaultProc();
+    // Whether a text (the edit's text after a paste, or one set by the program) is refused instead of being
+    // shown in its valid form, because that form would read as another value. nKeptTail: how many characters
+    // of the text before the paste stand behind the pasted text (0 for a set text). Default: never.
+    virtual bool RefusesText(const CString& strText, int nKeptTail) const;
 
     CValidatedEditCore* m_pEdit;
 
