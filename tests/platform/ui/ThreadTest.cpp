@@ -4,6 +4,7 @@
 // workers while the window thread paints (the window table's and the queues' locks in their one order).
 #include "platform/testing/TestApp.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/WindowTable.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,28 @@ TEST_F(ThreadTest, PostsFromSeveralWorkersWhileTheWindowThreadPaintsAllArriveInO
     EXPECT_GT(w.paints, 0);
     for (int i = 0; i < kPostingWorkers; ++i)
         EXPECT_TRUE(w.KillTimer(100 + i)) << "worker " << i << "'s timer";
+    w.DestroyWindow();
+}
+
+TEST_F(ThreadTest, AskingForTheTableLockUnderTheQueueLockAborts) {
+    // The order is the table's lock, then the queue's; the other way round is caught where it happens.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CReceiver w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "r", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    HWND h = w.m_hWnd;
+    EXPECT_DEATH(
+        {
+            std::lock_guard lock(platform::ui::QueueMutex());
+            IsWindow(h);
+        },
+        "the window table's lock was asked for while holding the queue lock");
+    {
+        // The right order is fine.
+        std::lock_guard table(platform::ui::TableMutex());
+        std::lock_guard queue(platform::ui::QueueMutex());
+        EXPECT_TRUE(platform::ui::QueueLockMutex::HeldByThisThread());
+    }
+    EXPECT_FALSE(platform::ui::QueueLockMutex::HeldByThisThread());
     w.DestroyWindow();
 }
 
