@@ -5,11 +5,25 @@ if(QUARN_WERROR)
     list(APPEND QUARN_WARNINGS -Werror)
 endif()
 
-if(QUARN_SANITIZE)
+string(TOLOWER "${QUARN_SANITIZE}" QUARN_SANITIZER)
+if(QUARN_SANITIZER STREQUAL "thread")
+    # ThreadSanitizer: data races and lock-order inversions. CTest runs the tests with the project's
+    # suppressions (tools/tsan.supp, which may name reports inside system libraries only).
+    set(QUARN_SANITIZER thread)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+    set(QUARN_TEST_ENVIRONMENT
+        "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/tsan.supp second_deadlock_stack=1")
+elseif(QUARN_SANITIZER MATCHES "^(address|on|yes|true|y|1)$")
+    set(QUARN_SANITIZER address)
     # g++ 12 reports false -Wrestrict overlaps inside std::string once the sanitizers' checks are inlined.
     list(APPEND QUARN_WARNINGS -Wno-restrict)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+elseif(QUARN_SANITIZE)
+    message(FATAL_ERROR "QUARN_SANITIZE=${QUARN_SANITIZE}: use OFF, ON (or address) or thread")
+else()
+    set(QUARN_SANITIZER "")
 endif()
 
 # quarn_library(<target> [DEPS <targets>...])
@@ -64,6 +78,9 @@ function(quarn_test target)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
     set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+    if(QUARN_TEST_ENVIRONMENT)
+        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${QUARN_TEST_ENVIRONMENT}")
+    endif()
 endfunction()
 
 # quarn_benchmark(<target> <source> [DEPS <targets>...])

@@ -76,6 +76,11 @@ int64_t Now() {
     return platform::GetClock().MonotonicMicros();
 }
 
+bool SameMessage(const MSG& a, const MSG& b) {
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+           a.time == b.time && a.pt.x == b.pt.x && a.pt.y == b.pt.y;
+}
+
 bool Matches(const MSG& m, HWND hWnd, UINT lo, UINT hi) {
     if (hWnd && m.hwnd != hWnd)
         return false;
@@ -135,25 +140,34 @@ bool TakeMessage(ThreadQueue& q, MSG* out, HWND hWnd, UINT lo, UINT hi, bool rem
                 return true;
             }
         }
-        bool droppedOne = false;
-        for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-            if (!Matches(*it, hWnd, lo, hi))
-                continue;
-            MSG m = *it;
-            if (m.hwnd && !Find(m.hwnd)) {
-                q.posted.erase(it);
+        // The oldest matching posted message. Whether its window still lives is asked of the window table
+        // with the queue lock let go: the table's lock comes first in the lock order. Only this thread takes
+        // messages out of its queue (other threads append), so the message is still where it was; the check
+        // after locking again makes sure of it all the same.
+        auto found = std::find_if(q.posted.begin(), q.posted.end(),
+                                  [&](const MSG& m) { return Matches(m, hWnd, lo, hi); });
+        if (found != q.posted.end()) {
+            const auto index = found - q.posted.begin();
+            const MSG m = *found;
+            bool alive = true;
+            if (m.hwnd) {
+                lock.unlock();
+                alive = Find(m.hwnd) != nullptr;
+                lock.lock();
+            }
+            if (index >= (std::ptrdiff_t)q.posted.size() || !SameMessage(q.posted[index], m))
+                continue; // the queue changed meanwhile: look again
+            if (!alive) {
+                q.posted.erase(q.posted.begin() + index);
                 lock.unlock();
                 DropMessage(m);
-                droppedOne = true;
-                break;
+                continue;
             }
             *out = m;
             if (remove)
-                q.posted.erase(it);
+                q.posted.erase(q.posted.begin() + index);
             return true;
         }
-        if (droppedOne)
-            continue;
         bool inputWanted = (lo == 0 && hi == 0) || (lo <= WM_MOUSELAST && hi >= WM_KEYFIRST);
         if (inputWanted && !q.input.empty()) {
             if (!remove) {
@@ -346,7 +360,8 @@ void platform::WaitForQueuedWork() {
     }
     if (hook && hook())
         return;
-    std::unique_lock lock(QueueMutex());
+    // The clock's wait needs the plain mutex; nothing here takes the table's lock.
+    std::unique_lock lock(QueueMutex().native());
     int64_t deadline = INT64_MAX;
     for (const Timer& t : q->timers)
         deadline = std::min(deadline, t.due);

@@ -64,13 +64,46 @@ void SetMenuBarHooks(const MenuBarHooks& hooks) {
 
 namespace platform::ui {
 
+namespace {
+thread_local int t_queueLockHolds = 0;
+} // namespace
+
+void QueueLockMutex::lock() {
+    m_mutex.lock();
+    ++t_queueLockHolds;
+}
+
+bool QueueLockMutex::try_lock() {
+    if (!m_mutex.try_lock())
+        return false;
+    ++t_queueLockHolds;
+    return true;
+}
+
+void QueueLockMutex::unlock() {
+    --t_queueLockHolds;
+    m_mutex.unlock();
+}
+
+bool QueueLockMutex::HeldByThisThread() {
+    return t_queueLockHolds > 0;
+}
+
 std::recursive_mutex& TableMutex() {
+    // The lock order is the table's mutex, then the queues'. A thread that holds the queues' mutex and waits
+    // for the table's can deadlock against one that paints (which holds the table's and takes the queues').
+    if (QueueLockMutex::HeldByThisThread() && platform::ThreadChecksOn()) {
+        std::fprintf(stderr, "quarn ui: the window table's lock was asked for while holding the queue lock "
+                             "(the order is table, then queue)\n");
+        std::fflush(stderr);
+        std::abort();
+    }
     static std::recursive_mutex* m = new std::recursive_mutex;
     return *m;
 }
 
-std::mutex& QueueMutex() {
-    static std::mutex* m = new std::mutex;
+QueueLockMutex& QueueMutex() {
+    static QueueLockMutex* m = new QueueLockMutex;
     return *m;
 }
 

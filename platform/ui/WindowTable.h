@@ -1,7 +1,10 @@
 // Internal to the ui module: the window table and the per-thread message queues. Program code uses the Win32
 // and CWnd calls; these structures are shared by the module's source files (and read by the testing module).
 // TableMutex (recursive) guards the handle table, the window tree and update areas; QueueMutex guards the
-// queues and is taken after TableMutex when both are needed. Neither is held while a window procedure runs.
+// queues and their timers. The order is TableMutex, then QueueMutex: code holding QueueMutex never takes
+// TableMutex (nor calls Find, which does); where the thread checks are on, doing so aborts naming the fault.
+// Neither is held while a window procedure, a hook or a closure runs. The whole order, with the other mutexes
+// of the layer, is in docs/platform-ui.md ("Threads and locks").
 #pragma once
 
 #include "platform/gdi/DrawTarget.h"
@@ -93,8 +96,25 @@ struct Window : public IDrawTarget {
     HWND GetWindowHandle() override { return hwnd; }
 };
 
+// The queues' mutex: a std::mutex that counts how often the calling thread holds it, so that taking the
+// window table's mutex under it (against the order) is caught. Lock it with std::lock_guard or
+// std::unique_lock; a wait on a queue's condition variable locks native() (no table lock is taken while
+// waiting).
+class QueueLockMutex {
+public:
+    void lock();
+    bool try_lock();
+    void unlock();
+    std::mutex& native() { return m_mutex; }
+    // True while the calling thread holds the mutex through lock() or try_lock().
+    static bool HeldByThisThread();
+
+private:
+    std::mutex m_mutex;
+};
+
 std::recursive_mutex& TableMutex();
-std::mutex& QueueMutex();
+QueueLockMutex& QueueMutex();
 // The window of a handle, or nullptr when the handle names no live window.
 std::shared_ptr<Window> Find(HWND hWnd);
 std::shared_ptr<const WindowClass> FindClass(const char* name);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 
 using namespace datatest;
@@ -34,6 +34,18 @@ std::vector<CapacityRecord> LoadRecords(const std::string& file, int n) {
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(scanned[i], 26) << file << " record " << i << " stops early";
     return records;
+}
+
+// A model name: 1 to 19 printable characters, no space.
+bool IsNameValue(const std::string& value) {
+    return !value.empty() && value.size() <= 19 &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c >= '!' && c <= '~'; });
+}
+
+// A count: one or more decimal digits.
+bool IsCountValue(const std::string& value) {
+    return !value.empty() &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -72,8 +84,6 @@ TEST(ModelFiles, ModelListHasThirtyOneDescriptionsOfElevenWholeLines) {
 
 TEST(ModelFiles, CapacityFilesHoldThirtyOneStrictRecords) {
     // Stricter than the scan: 26 lines a record, each key exactly in order, directly followed by '='.
-    const std::regex nameValue("[!-~]{1,19}");
-    const std::regex countValue("[0-9]+");
     for (const std::string& file : {kBase + ".typ", kBase + "2.typ"}) {
         SCOPED_TRACE(file);
         const auto lines = Lines(Load(file));
@@ -82,7 +92,7 @@ TEST(ModelFiles, CapacityFilesHoldThirtyOneStrictRecords) {
             const std::string key = kKeys[i % 26];
             ASSERT_EQ(lines[i].rfind(key + "=", 0), 0u) << "line " << i + 1 << ": " << lines[i];
             const std::string value = lines[i].substr(key.size() + 1);
-            EXPECT_TRUE(std::regex_match(value, i % 26 == 0 ? nameValue : countValue))
+            EXPECT_TRUE(i % 26 == 0 ? IsNameValue(value) : IsCountValue(value))
                 << "line " << i + 1 << ": " << lines[i];
         }
         const auto records = LoadRecords(file, 31);

@@ -80,9 +80,17 @@ std::string FindOnPath(const std::string& path, const char* name) {
     return {};
 }
 
+// A program built with ThreadSanitizer runs several times slower (opening a project alone can take over ten
+// seconds on a loaded machine), so every bound of the test grows with it.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kBoundScale = 8;
+#else
+constexpr int kBoundScale = 1;
+#endif
+
 // Polls until the condition holds or the bound passes; the wait is for other processes.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = 15s) {
-    auto deadline = std::chrono::steady_clock::now() + bound;
+    auto deadline = std::chrono::steady_clock::now() + bound * kBoundScale;
     for (;;) {
         if (done())
             return true;

@@ -1,12 +1,15 @@
 // Worker threads: AfxBeginThread from the run-time class, exit codes while running and after, deletion
 // joining the finished thread, auto-delete, inline workers, thread messages; and posting from a worker to a
-// window, including the drop hook for a window that is gone.
+// window, including the drop hook for a window that is gone; posts, invalidations and timers from several
+// workers while the window thread paints (the window table's and the queues' locks in their one order).
 #include "platform/testing/TestApp.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/WindowTable.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -229,6 +232,122 @@ TEST_F(ThreadTest, SendMessageFromAWorkerAborts) {
             worker.join();
         },
         "SendMessage called from a thread that is not the window thread");
+    w.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Posts from several workers while the window thread paints
+
+constexpr int kPostingWorkers = 4;
+constexpr int kPostsPerWorker = 300;
+constexpr UINT kWorkerNote = WM_USER + 21;
+
+// Counts the notes of each worker (they must arrive in the order each worker posted them) and paints through
+// CPaintDC, which takes the update area out of the window table and drops the queued paint.
+class CBusyWindow : public CWnd {
+public:
+    int next[kPostingWorkers] = {};
+    int received = 0;
+    int outOfOrder = 0;
+    int paints = 0;
+    afx_msg LRESULT OnNote(WPARAM worker, LPARAM sequence) {
+        if ((int)sequence != next[worker])
+            ++outOfOrder;
+        next[worker] = (int)sequence + 1;
+        ++received;
+        return 0;
+    }
+    afx_msg void OnPaint() {
+        CPaintDC dc(this);
+        dc.FillSolidRect(0, 0, 8, 8, RGB(paints % 256, 0, 0));
+        ++paints;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBusyWindow, CWnd)
+ON_MESSAGE(kWorkerNote, OnNote)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+struct PostingJob {
+    HWND target = nullptr;
+    int worker = 0;
+    std::atomic<bool>* go = nullptr;
+};
+
+// Posts its notes, marks the window for painting and restarts a timer on it between them: every call a worker
+// may make on a window, each taking the table's lock, the queue's lock or both.
+UINT PostNotesAndInvalidate(LPVOID p) {
+    const PostingJob& job = *(const PostingJob*)p;
+    while (!job.go->load())
+        std::this_thread::yield();
+    for (int i = 0; i < kPostsPerWorker; ++i) {
+        PostMessage(job.target, kWorkerNote, (WPARAM)job.worker, (LPARAM)i);
+        RECT r{i % 50, 0, i % 50 + 4, 4};
+        InvalidateRect(job.target, &r, FALSE);
+        if (i % 16 == 0)
+            SetTimer(job.target, 100 + job.worker, 1000, nullptr);
+    }
+    return 0;
+}
+
+TEST_F(ThreadTest, PostsFromSeveralWorkersWhileTheWindowThreadPaintsAllArriveInOrder) {
+    // Before the locks had one order, taking a posted message held the queue's lock while asking the window
+    // table whether its window lived, and painting held the table's lock while dropping the queued paint: a
+    // lock-order inversion (ThreadSanitizer reports it; a second thread holding the table's lock could
+    // deadlock the window thread).
+    CBusyWindow w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "busy", WS_POPUP | WS_VISIBLE, 0, 0, 64, 32, nullptr, nullptr));
+    std::atomic<bool> go{false};
+    PostingJob jobs[kPostingWorkers];
+    for (int i = 0; i < kPostingWorkers; ++i) {
+        jobs[i] = PostingJob{w.m_hWnd, i, &go};
+        ASSERT_NE(AfxBeginThread(PostNotesAndInvalidate, &jobs[i]), nullptr);
+    }
+    go = true;
+    // The window thread paints at once, again and again, while it takes what the workers post.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const int total = kPostingWorkers * kPostsPerWorker;
+    while (w.received < total && std::chrono::steady_clock::now() < deadline) {
+        w.Invalidate(FALSE);
+        w.UpdateWindow();
+        MSG msg;
+        for (int n = 0; n < 8 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++n)
+            DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(platform::WaitForWorkerThreads(60000));
+    env.Pump();
+    EXPECT_EQ(w.received, total);
+    EXPECT_EQ(w.outOfOrder, 0);
+    for (int i = 0; i < kPostingWorkers; ++i)
+        EXPECT_EQ(w.next[i], kPostsPerWorker) << "worker " << i;
+    EXPECT_GT(w.paints, 0);
+    for (int i = 0; i < kPostingWorkers; ++i)
+        EXPECT_TRUE(w.KillTimer(100 + i)) << "worker " << i << "'s timer";
+    w.DestroyWindow();
+}
+
+TEST_F(ThreadTest, AskingForTheTableLockUnderTheQueueLockAborts) {
+    // The order is the table's lock, then the queue's; the other way round is caught where it happens.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CReceiver w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "r", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    HWND h = w.m_hWnd;
+    EXPECT_DEATH(
+        {
+            std::lock_guard lock(platform::ui::QueueMutex());
+            IsWindow(h);
+        },
+        "the window table's lock was asked for while holding the queue lock");
+    {
+        // The right order is fine.
+        std::lock_guard table(platform::ui::TableMutex());
+        std::lock_guard queue(platform::ui::QueueMutex());
+        EXPECT_TRUE(platform::ui::QueueLockMutex::HeldByThisThread());
+    }
+    EXPECT_FALSE(platform::ui::QueueLockMutex::HeldByThisThread());
     w.DestroyWindow();
 }
 
