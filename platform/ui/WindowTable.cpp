@@ -509,14 +509,16 @@ void PaintNow(HWND hWnd, bool children) {
         if (client)
             CallWindow(hWnd, WM_PAINT, 0, 0);
         {
-            // A procedure that ignored WM_PAINT must not be asked again and again.
+            // A procedure that ignored WM_PAINT, or invalidates itself while it paints (a scroll view that
+            // sets its sizes in OnDraw), must not be asked again and again. A frame changed while painting (a
+            // scroll bar that appeared) is drawn with the next round: drawing it invalidates nothing.
             std::lock_guard lock(TableMutex());
             if (!w->update.IsEmpty()) {
                 w->update = PixelRegion();
                 w->updateErase = false;
             }
             std::lock_guard qlock(QueueMutex());
-            if (w->queue)
+            if (w->queue && !w->ncDirty)
                 w->queue->paintPending.erase({w->order, hWnd});
         }
     }
