@@ -392,6 +392,37 @@ HWND MouseTargetFromPoint(POINT screen, int* hitTest) {
     return nullptr;
 }
 
+// The window a disabled top-level window hands a press on to: the front-most visible, enabled window with a
+// caption that it owns (directly or through other owned windows), which is its modal dialog; pop-ups (menus,
+// drop-down lists, tooltips) do not take the activation.
+static void ActivateEnabledOwnedWindow(HWND top) {
+    auto tw = Find(top);
+    if (!tw || !(tw->style & WS_DISABLED))
+        return;
+    auto ownedBy = [top](HWND h) {
+        for (int depth = 0; h && depth < 64; ++depth) {
+            auto hw = Find(h);
+            if (!hw)
+                return false;
+            h = hw->owner;
+            if (h == top)
+                return true;
+        }
+        return false;
+    };
+    for (HWND h : platform::GetTopLevelWindows()) {
+        auto hw = Find(h);
+        if (h == top || !hw || !IsReallyVisible(*hw) || hw->minimized || (hw->style & WS_DISABLED) ||
+            (hw->style & WS_CAPTION) != WS_CAPTION || !ownedBy(h))
+            continue;
+        if (::GetActiveWindow() == h)
+            ::BringWindowToTop(h);
+        else
+            ::SetActiveWindow(h);
+        return;
+    }
+}
+
 bool ProcessInputEvent(const InputEvent& e, MSG& out) {
     InputState& s = S();
     int64_t now = platform::GetClock().MonotonicMicros();
@@ -463,8 +494,13 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
     if (!target)
         return false;
     auto w = Find(target);
-    if (!w || !IsReallyEnabled(*w))
-        return false; // a window disabled by a modal dialog gets no input
+    if (!w || !IsReallyEnabled(*w)) {
+        // A window disabled by a modal dialog gets no input; a press on it brings the dialog forward and
+        // activates it, so it never stays hidden behind its owner.
+        if (w && e.kind == InputKind::ButtonDown)
+            ActivateEnabledOwnedWindow(TopLevelOf(target));
+        return false;
+    }
 
     UINT message;
     switch (e.kind) {

@@ -1274,6 +1274,32 @@ void Reorder(Window& w, HWND after) {
         else
             sib->insert(it + 1, w.hwnd);
     }
+    if (w.parent)
+        return;
+    // Owned windows stay above their owner: those of w (and theirs), in their order, come back in front of
+    // it.
+    auto ownedByW = [&](HWND h) {
+        for (int depth = 0; h && depth < 64; ++depth) {
+            auto it = T().windows.find(h);
+            if (it == T().windows.end())
+                return false;
+            h = it->second->owner;
+            if (h == w.hwnd)
+                return true;
+        }
+        return false;
+    };
+    std::vector<HWND> owned;
+    for (HWND h : *sib)
+        if (h != w.hwnd && ownedByW(h))
+            owned.push_back(h);
+    if (owned.empty())
+        return;
+    sib->erase(
+        std::remove_if(sib->begin(), sib->end(),
+                       [&](HWND h) { return std::find(owned.begin(), owned.end(), h) != owned.end(); }),
+        sib->end());
+    sib->insert(std::find(sib->begin(), sib->end(), w.hwnd), owned.begin(), owned.end());
 }
 
 // The geometry part of SetWindowPos and ShowWindow: applies a new window rectangle and reports it.

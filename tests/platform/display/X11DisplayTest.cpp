@@ -11,6 +11,8 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/Screen.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/testing/TestResources.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
@@ -760,4 +762,102 @@ TEST_F(X11DisplayTest, KeysReachTheFocusWindowWithVirtualKeysCharactersAndModifi
     EXPECT_TRUE(got[14].lParam & (1 << 24)); // keypad Enter
     EXPECT_FALSE(got[12].lParam & (1 << 24));
     EXPECT_EQ((DWORD)got[1].lParam >> 30, 3u);
+}
+
+namespace {
+// The X windows directly under the root, bottom first, as the server stacks them.
+std::vector<Window> Stacking(Display* dpy) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    std::vector<Window> out;
+    XSync(dpy, False);
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n)) {
+        out.assign(kids, kids + n);
+        XFree(kids);
+    }
+    return out;
+}
+bool IsAbove(const std::vector<Window>& stack, Window upper, Window lower) {
+    auto u = std::find(stack.begin(), stack.end(), upper);
+    auto l = std::find(stack.begin(), stack.end(), lower);
+    return u != stack.end() && l != stack.end() && u > l;
+}
+} // namespace
+
+// Without a window manager the display stacks the X windows as the layer does. A box the frame owns (About)
+// stays above the frame when the frame is clicked; a frame disabled by its modal dialog hands the click on to
+// the dialog, which comes in front of everything of the program and keeps the keys (Esc reaches it); and a
+// drop-down list of the dialog closed with Esc leaves the activation and the focus where they were, so the
+// frame takes the keys again once the dialog is gone.
+TEST_F(X11DisplayTest, OwnedWindowsStayAboveTheirOwnerAndTheModalDialogKeepsTheKeys) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    const DWORD framed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    HWND about = CreateWindowEx(0, "QuarnDisplayTestFrame", "About", framed, 200, 60, 160, 90, frame, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(about); }));
+    Settle(m_x.get());
+    const Window fx = FrameX(), ax = (Window)m_x->XWindowOf(about);
+    Display* dpy = m_person->Dpy();
+    ASSERT_TRUE(IsAbove(Stacking(dpy), ax, fx));
+    m_person->Click(EmptyClientPoint(frame));
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return GetActiveWindow() == frame; }));
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return IsAbove(Stacking(dpy), ax, fx); }))
+        << "the frame was raised over the box it owns";
+    DestroyWindow(about);
+
+    // A modal dialog with a drop-down list; another window of the program lies over it.
+    platform::DialogTemplate t;
+    t.caption = "Modal";
+    t.style = framed | DS_MODALFRAME;
+    t.x = 120;
+    t.y = 100;
+    t.cx = 220;
+    t.cy = 140;
+    t.controls.push_back(platform::test::MakeControl("ComboBox", 300, "", 10, 10, 150, 120,
+                                                     CBS_DROPDOWNLIST | WS_TABSTOP, {"one", "two", "three"}));
+    CDialog modal;
+    ASSERT_TRUE(modal.CreateIndirect(t, CWnd::FromHandle(frame)));
+    HWND dlg = modal.m_hWnd;
+    HWND combo = GetDlgItem(dlg, 300);
+    EnableWindow(frame, FALSE);
+    SetFocus(combo);
+    HWND other = CreateWindowEx(0, "QuarnDisplayTestFrame", "Other", framed, 100, 80, 300, 200, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(dlg) && m_x->IsMapped(other); }));
+    Settle(m_x.get());
+    const Window dx = (Window)m_x->XWindowOf(dlg), ox = (Window)m_x->XWindowOf(other);
+    ASSERT_TRUE(IsAbove(Stacking(dpy), ox, dx));
+    POINT corner{45, 50}; // the frame's client area, clear of the other windows
+    ClientToScreen(frame, &corner);
+    m_person->Click(corner);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
+        const auto stack = Stacking(dpy);
+        return GetActiveWindow() == dlg && IsAbove(stack, dx, ox) && IsAbove(stack, dx, fx);
+    })) << "the click on the disabled frame did not bring its dialog forward";
+    EXPECT_EQ(GetFocus(), combo);
+
+    // The drop-down list opens with a click and closes with Esc: the dialog keeps the activation and the
+    // combo box the focus; Esc and keys after it reach the combo box.
+    m_person->Click(CentreOf(combo));
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    m_person->Key(XK_Escape);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return GetActiveWindow() == dlg && GetFocus() == combo; }));
+    m_person->Key(XK_Down);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return SendMessage(combo, CB_GETCURSEL, 0, 0) == 0; }))
+        << "the key after the drop-down did not reach the combo box";
+
+    // The dialog ends: the frame is active again and takes the keys.
+    DestroyWindow(other);
+    EnableWindow(frame, TRUE);
+    modal.DestroyWindow();
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return GetActiveWindow() == frame; }));
+    m_scene.keys.clear();
+    m_person->Key(XK_a);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
+        return std::any_of(m_scene.keys.begin(), m_scene.keys.end(),
+                           [](const Scene::Key& k) { return k.message == WM_KEYDOWN && k.wParam == 'A'; });
+    })) << "the frame did not get the key";
 }

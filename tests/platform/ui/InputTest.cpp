@@ -133,6 +133,48 @@ TEST_F(InputTest, CaptureTakesTheMouseAndDisabledChildrenLeaveClicksToTheParent)
     EXPECT_TRUE(parentGotIt);
 }
 
+// Windows a frame owns (a modeless box like About, a modal dialog) stay above it whatever raises the frame:
+// a click on it, its activation. A frame disabled by its modal dialog hands a press on to the dialog, which
+// comes to the front and takes the activation, so it never hides behind its owner or another window.
+TEST_F(InputTest, OwnedWindowsStayAboveTheirOwnerAndADisabledOwnerHandsThePressToItsDialog) {
+    const DWORD framed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    CWnd owned, other;
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, "About", framed, 150, 150, 120, 80, top.m_hWnd, nullptr));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "Other", framed, 500, 100, 120, 80, nullptr, nullptr));
+    env.Pump();
+    auto order = [&] {
+        std::vector<HWND> mine;
+        for (HWND h : platform::GetTopLevelWindows())
+            if (h == top.m_hWnd || h == owned.m_hWnd || h == other.m_hWnd)
+                mine.push_back(h);
+        return mine;
+    };
+    // The frame is clicked (away from the box): it comes forward, the box it owns stays above it.
+    other.SetActiveWindow();
+    ASSERT_EQ(order().front(), other.m_hWnd);
+    const POINT onFrame{280, 180}; // client point of the frame, clear of the box and the children
+    Click(top.m_hWnd, onFrame);
+    EXPECT_EQ(::GetActiveWindow(), top.m_hWnd);
+    EXPECT_EQ(order(), (std::vector<HWND>{owned.m_hWnd, top.m_hWnd, other.m_hWnd}));
+    // Activated from code, the same.
+    other.SetActiveWindow();
+    top.SetActiveWindow();
+    EXPECT_EQ(order(), (std::vector<HWND>{owned.m_hWnd, top.m_hWnd, other.m_hWnd}));
+
+    // The box as the frame's modal dialog: the frame is disabled and another window is in front.
+    top.EnableWindow(FALSE);
+    other.SetActiveWindow();
+    ASSERT_EQ(order().front(), other.m_hWnd);
+    log.clear();
+    Click(top.m_hWnd, onFrame);
+    EXPECT_TRUE(log.empty()) << "the disabled frame gets no input";
+    EXPECT_EQ(::GetActiveWindow(), owned.m_hWnd) << "the press went on to the dialog";
+    EXPECT_EQ(order().front(), owned.m_hWnd) << "the dialog is in front";
+    top.EnableWindow(TRUE);
+    owned.DestroyWindow();
+    other.DestroyWindow();
+}
+
 TEST_F(InputTest, AHandlerAnsweringSetCursorKeepsItsCursor) {
     Move(childA.m_hWnd, POINT{5, 5});
     EXPECT_EQ(platform::CursorResourceId(platform::CurrentCursor()), 32512u) << "the class cursor: the arrow";
