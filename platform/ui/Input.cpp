@@ -550,9 +550,10 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
 
     bool client = hit == HTCLIENT;
     if (e.kind == InputKind::ButtonDown) {
+        const int64_t when = e.when ? e.when : now;
         bool dblClass = w->cls && (w->cls->style & CS_DBLCLKS);
         bool quick = s.lastClickWnd == target && s.lastClickButton == e.button &&
-                     s.lastClickNonClient == !client && now - s.lastClickTime <= kDoubleClickMicros &&
+                     s.lastClickNonClient == !client && when - s.lastClickTime <= kDoubleClickMicros &&
                      std::abs(p.x - s.lastClickPoint.x) <= kDoubleClickSlop &&
                      std::abs(p.y - s.lastClickPoint.y) <= kDoubleClickSlop;
         if (quick && (dblClass || !client)) {
@@ -562,7 +563,7 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
         } else {
             s.lastClickWnd = target;
             s.lastClickButton = e.button;
-            s.lastClickTime = now;
+            s.lastClickTime = when;
             s.lastClickPoint = p;
             s.lastClickNonClient = !client;
         }
@@ -1041,11 +1042,16 @@ void platform::InjectMouseMove(POINT screen) {
 }
 
 void platform::InjectButton(int button, bool down, POINT screen) {
+    InjectButton(button, down, screen, 0);
+}
+
+void platform::InjectButton(int button, bool down, POINT screen, int64_t whenMicros) {
     if (button < 0 || button > 2)
         return;
     InputEvent e;
     e.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp;
     e.button = button;
+    e.when = whenMicros;
     {
         std::lock_guard lock(S().mutex);
         e.screen = ClampToClip(screen);

@@ -80,8 +80,12 @@ std::string FindOnPath(const std::string& path, const char* name) {
     return {};
 }
 
+// How long the test waits for the program or the X server before it gives up: far beyond what even a loaded
+// machine needs, since a wait ends as soon as the state it waits for is there.
+constexpr auto kDeadline = std::chrono::seconds(60);
+
 // Polls until the condition holds or the bound passes; the wait is for other processes.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = 15s) {
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = kDeadline) {
     auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
         if (done())
@@ -224,7 +228,7 @@ protected:
         m_xvfb = pid;
         // Xvfb writes the display number it took once it accepts connections.
         std::string number;
-        auto deadline = std::chrono::steady_clock::now() + 15s;
+        auto deadline = std::chrono::steady_clock::now() + kDeadline;
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, 200) <= 0)
@@ -382,7 +386,7 @@ protected:
                 diff = platform::CompareSurfaces(last, look.picture, 0);
                 return diff.Matches() || !ProgramRunning();
             },
-            10s);
+            kDeadline);
         const bool same = diff.Matches();
         const std::string dir = std::string(QUARN_ARTEFACT_DIR) + "/x11-program";
         platform::SaveArtefact(last, dir, look.name + ".x11");
@@ -642,7 +646,7 @@ TEST_F(X11ProgramTest, NewProjectThroughTheModelDialogThenTheFileMenu) {
     })) << "the File menu did not open";
     EXPECT_GT(menu.height, 60);
     // The menu paints after it maps; polls until the picture holds more than the face colour.
-    EXPECT_TRUE(WaitFor([&] { return ColoursOf(m_dpy, menu) >= 3; }, 5s)) << "the File menu stayed blank";
+    EXPECT_TRUE(WaitFor([&] { return ColoursOf(m_dpy, menu) >= 3; })) << "the File menu stayed blank";
     EXPECT_TRUE(ProgramRunning());
 }
 

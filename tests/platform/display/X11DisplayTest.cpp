@@ -210,7 +210,9 @@ protected:
         m_person = std::make_unique<Person>(Xvfb::Get().Name());
         EXPECT_TRUE(m_person->Ok());
         MakeScene(m_scene);
-        bool shown = PumpUntil(m_x.get(), [&] { return m_x->IsMapped(m_scene.frame); });
+        bool shown = PumpUntil(m_x.get(), [&] {
+            return m_x->IsMapped(m_scene.frame) && ShowsComposition(m_x.get(), m_scene.frame);
+        });
         EXPECT_TRUE(shown);
         Settle(m_x.get());
         return shown && m_person->Ok();
@@ -242,8 +244,7 @@ Pictures X11DisplayTest::RunOnX() {
     EXPECT_EQ(platform::GetScreenMetrics().height, 600);
     HWND frame = m_scene.frame;
     HWND edit = GetDlgItem(frame, kEditId);
-    out.start = x->Capture(frame);
-    ExpectSame(out.start, platform::ui::ComposeWindow(frame), "x11-start");
+    out.start = ShownOnX(x, frame, "x11-start");
 
     // This click reaches the program only the way it does in a program: through the connection watcher.
     person.Click(CentreOf(GetDlgItem(frame, kPressId)));
@@ -261,8 +262,7 @@ Pictures X11DisplayTest::RunOnX() {
     person.UnmapSpareKey();
     out.typedText = TextOf(edit);
     Settle(x);
-    out.typed = x->Capture(frame);
-    ExpectSame(out.typed, platform::ui::ComposeWindow(frame), "x11-typed");
+    out.typed = ShownOnX(x, frame, "x11-typed");
 
     // The menu bar: File, then Open, clicked through X.
     out.menu = ClickInLoopOnX(
@@ -299,18 +299,20 @@ platform::Surface X11DisplayTest::ClickInLoopOnX(const FindTarget& find, const s
         std::optional<LoopTarget> target = seen ? std::nullopt : find();
         if (!target)
             return false;
-        if (std::chrono::steady_clock::now() - started > 10s) {
+        if (std::chrono::steady_clock::now() - started > kXDeadline + 10s) {
             seen = true;
             keybd_event(VK_ESCAPE, 0, 0, 0); // never hang: leave the loop
             keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
             return true;
         }
-        if (!x->IsMapped(target->window)) {
+        // The picture is taken once the server shows the window as the layer composes it, not as soon as it
+        // is mapped: the loop comes back here (the timer wakes it) until then.
+        if (!x->IsMapped(target->window) || (!ShowsComposition(x, target->window) &&
+                                             std::chrono::steady_clock::now() - started < kXDeadline)) {
             x->ProcessEvents();
             return true;
         }
         seen = true;
-        x->Flush();
         shown = x->Capture(target->window);
         ExpectSame(shown, platform::ui::ComposeWindow(target->window), name);
         point = target->click;
@@ -319,7 +321,7 @@ platform::Surface X11DisplayTest::ClickInLoopOnX(const FindTarget& find, const s
     });
     std::thread hand([&] {
         Person helper(Xvfb::Get().Name());
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto deadline = std::chrono::steady_clock::now() + kXDeadline + 20s;
         while (!published && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         if (published && helper.Ok())
@@ -441,8 +443,8 @@ TEST_F(X11DisplayTest, WindowManagerMovesResizesAndClosesTheWindow) {
         GetWindowRect(frame, &r);
         return r.left == 120 && r.top == 90 && r.right - r.left == 420 && r.bottom - r.top == 260;
     }));
-    Settle(m_x.get());
-    ExpectSame(m_x->Capture(frame), platform::test::Snapshot(frame), "after-resize");
+    platform::test::Snapshot(frame); // paints what the resize left pending
+    ShownOnX(m_x.get(), frame, "after-resize");
 
     // The program moves its window: the X window follows.
     MoveWindow(frame, 60, 70, 400, 240, TRUE);
@@ -473,10 +475,10 @@ TEST_F(X11DisplayTest, WindowManagerMovesResizesAndClosesTheWindow) {
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
     ShowWindow(frame, SW_HIDE);
-    Settle(m_x.get());
     EXPECT_FALSE(IsWindowVisible(frame));
-    EXPECT_FALSE(m_x->IsMapped(frame));
-    EXPECT_EQ(m_person->Attributes(xw).map_state, IsUnmapped);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
+        return !m_x->IsMapped(frame) && m_person->Attributes(xw).map_state == IsUnmapped;
+    })) << "the hidden window was shown";
     ShowWindow(frame, SW_SHOW);
     EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(frame); }));
 
@@ -525,8 +527,7 @@ TEST_F(X11DisplayTest, MouseButtonsWheelDoubleClickLeaveDragAndWarp) {
 
     // Two quick presses: the layer makes the second a double click.
     m_scene.mouse.clear();
-    m_person->Click(p, 1);
-    m_person->Click(p, 1);
+    m_person->DoubleClick(p);
     ASSERT_TRUE(PumpUntil(nullptr, [&] { return seen(WM_LBUTTONUP) == 2; }));
     EXPECT_EQ(seen(WM_LBUTTONDOWN), 1);
     EXPECT_EQ(seen(WM_LBUTTONDBLCLK), 1);
@@ -686,7 +687,7 @@ TEST_F(X11DisplayTest, ExposeIsAnsweredFromThePictureWithoutPainting) {
     Window cover = m_person->MakeWindow(r.left + 10, r.top + 10, 200, 120);
     XDestroyWindow(m_person->Dpy(), cover);
     XSync(m_person->Dpy(), False);
-    Settle(m_x.get());
+    PumpUntil(m_x.get(), [&] { return platform::CompareSurfaces(m_x->Capture(frame), before, 0).Matches(); });
     ExpectSame(m_x->Capture(frame), before, "after-expose");
     EXPECT_EQ(m_scene.paints, paints);
 }

@@ -4,6 +4,7 @@
 // rule.
 #include "platform/testing/Input.h"
 #include "platform/testing/TestApp.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/Ui.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,34 @@ TEST_F(InputTest, DoubleClicksComeFromTheClock) {
         auto down = Messages(WM_LBUTTONDOWN);
         EXPECT_EQ(dbl.size(), c.doubled ? 1u : 0u) << c.pauseMs << " ms, " << c.dx << " px";
         EXPECT_EQ(down.size(), c.doubled ? 1u : 2u);
+    }
+}
+
+// A display that knows when the buttons moved (the X server's event times) has the presses timed by that:
+// two quick clicks read late and far apart by a busy window thread still make a double click, and two slow
+// ones read together do not.
+TEST_F(InputTest, DoubleClicksAreTimedByWhenThePressesHappened) {
+    POINT p{20, 20};
+    ::ClientToScreen(childA.m_hWnd, &p);
+    struct Case {
+        int64_t apartMs; // between the presses, by their times
+        int64_t readMs;  // between the window thread's reading them
+        bool doubled;
+    };
+    const Case cases[] = {{150, 800, true}, {600, 0, false}};
+    for (const Case& c : cases) {
+        log.clear();
+        env.Time().Advance(1000);
+        const int64_t t0 = platform::GetClock().MonotonicMicros();
+        platform::InjectMouseMove(p);
+        platform::InjectButton(0, true, p, t0);
+        platform::InjectButton(0, false, p, t0 + 10'000);
+        if (c.readMs)
+            env.Time().Advance(c.readMs);
+        platform::InjectButton(0, true, p, t0 + c.apartMs * 1000);
+        platform::InjectButton(0, false, p, t0 + c.apartMs * 1000 + 10'000);
+        env.Pump();
+        EXPECT_EQ(Messages(WM_LBUTTONDBLCLK).size(), c.doubled ? 1u : 0u) << c.apartMs << " ms apart";
     }
 }
 
