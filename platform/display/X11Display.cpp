@@ -286,6 +286,12 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
     std::string clipboardUtf8;
     bool clipboardOwned = false;
     Time lastTime = CurrentTime;
+    // The server's event times (milliseconds, 32 bits) on the platform clock: the smallest difference seen
+    // between arrival and event time, so an event's time is never later than its arrival.
+    bool serverTimeKnown = false;
+    std::uint32_t lastServerMs = 0;
+    int64_t serverMsUnwrapped = 0;
+    int64_t serverToLocalMicros = 0;
 
     HWND focusAsked = nullptr;
     std::vector<::Window> stackApplied;
@@ -345,6 +351,7 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
     void SyncButtons(unsigned state, POINT p);
     void HandleKey(XKeyEvent& e, bool press);
     void HandleButton(XButtonEvent& e, bool press);
+    int64_t LocalMicros(Time serverTime);
     void HandleMotion(XMotionEvent& e);
     bool StartDrag(HWND h, POINT p);
     void ContinueDrag(POINT p);
@@ -700,6 +707,9 @@ void X11Display::Impl::Handle(XEvent& ev) {
             if (!t)
                 return;
             t->viewable = true;
+            // A window just mapped shows nothing of its own yet: the whole picture goes out with this batch.
+            t->shown = Surface();
+            t->dirty = true;
             if (t->pendingMaps > 0) {
                 --t->pendingMaps; // our own request
             } else if (!t->wantMapped && !t->popup) {
@@ -1042,6 +1052,22 @@ void X11Display::Impl::HandleKey(XKeyEvent& e, bool press) {
         InjectChar((BYTE)c);
 }
 
+int64_t X11Display::Impl::LocalMicros(Time serverTime) {
+    const int64_t now = platform::GetClock().MonotonicMicros();
+    const auto ms = (std::uint32_t)serverTime;
+    if (!serverTimeKnown) {
+        serverMsUnwrapped = ms;
+    } else {
+        serverMsUnwrapped += (std::int32_t)(ms - lastServerMs); // the server's clock wraps after 49 days
+    }
+    lastServerMs = ms;
+    const int64_t offset = now - serverMsUnwrapped * 1000;
+    if (!serverTimeKnown || offset < serverToLocalMicros)
+        serverToLocalMicros = offset;
+    serverTimeKnown = true;
+    return serverMsUnwrapped * 1000 + serverToLocalMicros;
+}
+
 void X11Display::Impl::HandleButton(XButtonEvent& e, bool press) {
     HWND h = HwndOf(e.window);
     if (!h)
@@ -1072,7 +1098,9 @@ void X11Display::Impl::HandleButton(XButtonEvent& e, bool press) {
         ContinueDrag(POINT{e.x_root, e.y_root});
         drag.reset();
     }
-    InjectButton(index, press, p);
+    // Presses carry the server's time: two clicks make a double click by when they were made, even when the
+    // window thread reads them late and apart.
+    InjectButton(index, press, p, e.time != CurrentTime && !e.send_event ? LocalMicros(e.time) : 0);
     buttonDown[index] = press;
     if (press && index == 0 && StartDrag(h, p) && wmMoveResize) {
         // The window manager moves the window; it takes the pointer, so the release comes to it, not to us.
@@ -1468,6 +1496,10 @@ void X11Display::Impl::PutDirty(bool all) {
 }
 
 void X11Display::Impl::PutNow(Top& t) {
+    // A window the server does not show yet keeps its whole picture owed: it goes out once the window is
+    // viewable (MapNotify), not only when an Expose comes round, which may be later than the map.
+    if (!t.viewable)
+        return;
     Surface s = platform::ui::ComposeWindow(t.hwnd);
     t.dirty = false;
     if (s.IsEmpty())
@@ -1498,8 +1530,7 @@ void X11Display::Impl::PutNow(Top& t) {
         }
         box = RECT{left, top, right, bottom};
     }
-    if (t.viewable)
-        PutRect(t, s, box);
+    PutRect(t, s, box);
     t.shown = std::move(s);
 }
 

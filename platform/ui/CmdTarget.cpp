@@ -11,7 +11,7 @@ CCmdTarget::CCmdTarget() = default;
 CCmdTarget::~CCmdTarget() = default;
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr}};
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr, false}};
     static const AFX_MSGMAP map = {nullptr, &entries[0]};
     return &map;
 }
@@ -62,6 +62,18 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                     continue;
             }
             if (pHandlerInfo) {
+                // Only asked whether a handler exists: an entry that knows which ids of its range it takes
+                // answers; when it declines, this object has no handler (as when its _EX handler declines).
+                if (e->bAnswersQuery) {
+                    platform::MessageCall query;
+                    query.message = nMessage;
+                    query.nID = nID;
+                    query.nCode = nCode;
+                    query.pExtra = pExtra;
+                    query.query = true;
+                    if (!e->pfn(this, query))
+                        return FALSE;
+                }
                 pHandlerInfo->pTarget = this;
                 return TRUE;
             }

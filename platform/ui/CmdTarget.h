@@ -39,6 +39,9 @@ struct MessageCall {
     int nCode = 0;
     void* pExtra = nullptr; // CCmdUI* for update entries, AFX_NOTIFY* for notifications
     LRESULT result = 0;
+    // Set when OnCmdMsg only asks whether the entry takes nID (AFX_CMDHANDLERINFO given): the thunk answers
+    // without running the command. Only entries marked bAnswersQuery are asked.
+    bool query = false;
 };
 
 // Calls the handler; returns FALSE when the handler declined (the _EX forms) so routing goes on.
@@ -52,6 +55,9 @@ struct AFX_MSGMAP_ENTRY {
     UINT nID;      // first control or command id
     UINT nLastID;  // last id of a range (== nID otherwise)
     platform::MessageThunk pfn; // nullptr ends the table
+    // A command entry that tells for itself which ids of its range it takes (ON_COMMAND_EX_RANGE_QUERY); any
+    // other entry counts as taking every id of its range.
+    bool bAnswersQuery;
 };
 
 struct AFX_MSGMAP {
@@ -77,7 +83,7 @@ protected:                                                                      
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                                                    \
-    { 0, 0, 0, 0, nullptr }                                                                                  \
+    { 0, 0, 0, 0, nullptr, false }                                                                           \
     }                                                                                                        \
     ;                                                                                                        \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};            \

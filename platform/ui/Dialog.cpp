@@ -535,10 +535,11 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& t, HWND hWndOwn
             UpdateDefaultLook(hDlg, f);
         }
     }
-    // A dialog that did not place itself in OnInitDialog is centred over its owner.
+    // A dialog that did not place itself in OnInitDialog is centred over its owner; one that only grew to its
+    // contents (its corner stayed) has not placed itself.
     RECT after;
     ::GetWindowRect(hDlg, &after);
-    if (!child && !(t.style & DS_ABSALIGN) && ::EqualRect(&before, &after))
+    if (!child && !(t.style & DS_ABSALIGN) && before.left == after.left && before.top == after.top)
         CenterWindow();
     if ((t.style & WS_VISIBLE) && !bHidden)
         ShowWindow(SW_SHOWNORMAL);

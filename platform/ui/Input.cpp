@@ -392,6 +392,37 @@ HWND MouseTargetFromPoint(POINT screen, int* hitTest) {
     return nullptr;
 }
 
+// The window a disabled top-level window hands a press on to: the front-most visible, enabled window with a
+// caption that it owns (directly or through other owned windows), which is its modal dialog; pop-ups (menus,
+// drop-down lists, tooltips) do not take the activation.
+static void ActivateEnabledOwnedWindow(HWND top) {
+    auto tw = Find(top);
+    if (!tw || !(tw->style & WS_DISABLED))
+        return;
+    auto ownedBy = [top](HWND h) {
+        for (int depth = 0; h && depth < 64; ++depth) {
+            auto hw = Find(h);
+            if (!hw)
+                return false;
+            h = hw->owner;
+            if (h == top)
+                return true;
+        }
+        return false;
+    };
+    for (HWND h : platform::GetTopLevelWindows()) {
+        auto hw = Find(h);
+        if (h == top || !hw || !IsReallyVisible(*hw) || hw->minimized || (hw->style & WS_DISABLED) ||
+            (hw->style & WS_CAPTION) != WS_CAPTION || !ownedBy(h))
+            continue;
+        if (::GetActiveWindow() == h)
+            ::BringWindowToTop(h);
+        else
+            ::SetActiveWindow(h);
+        return;
+    }
+}
+
 bool ProcessInputEvent(const InputEvent& e, MSG& out) {
     InputState& s = S();
     int64_t now = platform::GetClock().MonotonicMicros();
@@ -463,8 +494,13 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
     if (!target)
         return false;
     auto w = Find(target);
-    if (!w || !IsReallyEnabled(*w))
-        return false; // a window disabled by a modal dialog gets no input
+    if (!w || !IsReallyEnabled(*w)) {
+        // A window disabled by a modal dialog gets no input; a press on it brings the dialog forward and
+        // activates it, so it never stays hidden behind its owner.
+        if (w && e.kind == InputKind::ButtonDown)
+            ActivateEnabledOwnedWindow(TopLevelOf(target));
+        return false;
+    }
 
     UINT message;
     switch (e.kind) {
@@ -514,9 +550,10 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
 
     bool client = hit == HTCLIENT;
     if (e.kind == InputKind::ButtonDown) {
+        const int64_t when = e.when ? e.when : now;
         bool dblClass = w->cls && (w->cls->style & CS_DBLCLKS);
         bool quick = s.lastClickWnd == target && s.lastClickButton == e.button &&
-                     s.lastClickNonClient == !client && now - s.lastClickTime <= kDoubleClickMicros &&
+                     s.lastClickNonClient == !client && when - s.lastClickTime <= kDoubleClickMicros &&
                      std::abs(p.x - s.lastClickPoint.x) <= kDoubleClickSlop &&
                      std::abs(p.y - s.lastClickPoint.y) <= kDoubleClickSlop;
         if (quick && (dblClass || !client)) {
@@ -526,7 +563,7 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
         } else {
             s.lastClickWnd = target;
             s.lastClickButton = e.button;
-            s.lastClickTime = now;
+            s.lastClickTime = when;
             s.lastClickPoint = p;
             s.lastClickNonClient = !client;
         }
@@ -1005,11 +1042,16 @@ void platform::InjectMouseMove(POINT screen) {
 }
 
 void platform::InjectButton(int button, bool down, POINT screen) {
+    InjectButton(button, down, screen, 0);
+}
+
+void platform::InjectButton(int button, bool down, POINT screen, int64_t whenMicros) {
     if (button < 0 || button > 2)
         return;
     InputEvent e;
     e.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp;
     e.button = button;
+    e.when = whenMicros;
     {
         std::lock_guard lock(S().mutex);
         e.screen = ClampToClip(screen);

@@ -41,6 +41,9 @@ namespace platform {
 // Input injection (the display back end and the testing module). Points are screen coordinates.
 void InjectMouseMove(POINT screen);
 void InjectButton(int button, bool down, POINT screen); // 0 left, 1 right, 2 middle
+// The same with the time the button moved, on the platform's monotonic clock (microseconds): double clicks
+// are timed by when the user clicked, not by when a busy window thread got round to the presses.
+void InjectButton(int button, bool down, POINT screen, int64_t whenMicros);
 void InjectWheel(int delta, POINT screen);
 void InjectKey(UINT vk, bool down, bool extended = false);
 // One byte of GB18030 text as a WM_CHAR to the focus window (characters the US keys cannot type).

@@ -11,7 +11,10 @@
         __VA_ARGS__                                                                                          \
     }
 #define QUARN_MAP_ENTRY(message, code, id, lastId, ...)                                                      \
-    {(UINT)(message), (UINT)(code), (UINT)(id), (UINT)(lastId), QUARN_MAP_THUNK(__VA_ARGS__)},
+    {(UINT)(message), (UINT)(code), (UINT)(id), (UINT)(lastId), QUARN_MAP_THUNK(__VA_ARGS__), false},
+// An entry whose thunk is also called with call.query set, to tell whether it takes call.nID.
+#define QUARN_QUERY_MAP_ENTRY(message, code, id, lastId, ...)                                                \
+    {(UINT)(message), (UINT)(code), (UINT)(id), (UINT)(lastId), QUARN_MAP_THUNK(__VA_ARGS__), true},
 // A window-message entry whose handler returns nothing.
 #define QUARN_WM_VOID(message, ...)                                                                          \
     QUARN_MAP_ENTRY(message, 0, 0, 0, __VA_ARGS__; call.result = 0; return TRUE;)
@@ -166,6 +169,13 @@
     QUARN_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, self->memberFxn(call.nID); return TRUE;)
 #define ON_COMMAND_EX_RANGE(id, idLast, memberFxn)                                                           \
     QUARN_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, return self->memberFxn(call.nID);)
+// ON_COMMAND_EX_RANGE whose class also says which ids of the range it takes: BOOL queryFxn(UINT nID) const.
+// The command-UI asks it before it enables an item that has no update handler, so an id of the range that
+// the handler would pass on is shown disabled instead of enabled (ON_COMMAND_EX_RANGE counts every id of
+// its range as handled, as in MFC).
+#define ON_COMMAND_EX_RANGE_QUERY(id, idLast, memberFxn, queryFxn)                                           \
+    QUARN_QUERY_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast,                                                \
+                          return call.query ? self->queryFxn(call.nID) : self->memberFxn(call.nID);)
 // An update handler that calls ContinueRouting lets the next target answer.
 #define QUARN_UPDATE_BODY(memberFxn)                                                                         \
     CCmdUI* pCmdUI = static_cast<CCmdUI*>(call.pExtra);                                                      \

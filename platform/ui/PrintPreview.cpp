@@ -178,9 +178,30 @@ bool PrintPreviewWnd::RenderThrough(UINT page) {
     return page < first + m_rendered;
 }
 
+// With an open page count (the view sets no maximum, so CView::OnPrepareDC stops the loop after page 1) the
+// page after the one shown is asked about before Next is offered: OnPrepareDC for it, as the print loop would
+// call it, tells whether the loop goes on. Next is then never offered for a page that does not come (it
+// used to grey itself on the click while the page stayed the same).
+void PrintPreviewWnd::ProbeNext() {
+    const UINT first = std::max(1u, m_info.GetMinPage());
+    const UINT next = m_info.m_nCurPage + 1;
+    if (!m_started || m_ended || m_lastKnown || next != first + m_rendered || next > m_info.GetMaxPage() ||
+        m_probed == next || !ViewAlive())
+        return;
+    m_probed = next;
+    const UINT shown = m_info.m_nCurPage;
+    m_info.m_nCurPage = next;
+    m_info.m_bContinuePrinting = TRUE;
+    m_pView->OnPrepareDC(&m_dc, &m_info);
+    if (!m_info.m_bContinuePrinting)
+        m_lastKnown = true;
+    m_info.m_nCurPage = shown;
+    m_info.m_bContinuePrinting = TRUE;
+}
+
 bool PrintPreviewWnd::CanGoNext() const {
     // Known without drawing: a page already drawn, or one within the page count while the view has not
-    // stopped. With an open count the next page is offered until the view declines it.
+    // stopped (ProbeNext asks it about the next page first).
     const UINT first = std::max(1u, m_info.GetMinPage());
     const UINT next = m_info.m_nCurPage + 1;
     if (next < first + m_rendered)
@@ -226,6 +247,7 @@ Surface PrintPreviewWnd::CurrentPageSurface() const {
 void PrintPreviewWnd::UpdateButtons() {
     if (!m_hWnd)
         return;
+    ProbeNext();
     if (HWND h = ::GetDlgItem(m_hWnd, AFX_ID_PREVIEW_NEXT))
         ::EnableWindow(h, CanGoNext());
     if (HWND h = ::GetDlgItem(m_hWnd, AFX_ID_PREVIEW_PREV))

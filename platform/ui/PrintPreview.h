@@ -42,6 +42,7 @@ public:
 
 private:
     bool RenderThrough(UINT page);
+    void ProbeNext();
     void EndPreview();
     void UpdateButtons();
     void Paint();
@@ -54,6 +55,7 @@ private:
     bool m_started = false;
     bool m_ended = false;     // the preview's print job is closed
     bool m_lastKnown = false; // the view stopped the loop: no page after m_rendered
+    UINT m_probed = 0;        // the page after the shown one that OnPrepareDC was asked about
     int m_rendered = 0;       // pages drawn so far (from the first page on)
     // The scaled image of the page shown, kept while page and size stay.
     UINT m_cachedPage = 0;

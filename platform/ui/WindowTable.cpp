@@ -542,14 +542,16 @@ void PaintNow(HWND hWnd, bool children) {
         if (client)
             CallWindow(hWnd, WM_PAINT, 0, 0);
         {
-            // A procedure that ignored WM_PAINT must not be asked again and again.
+            // A procedure that ignored WM_PAINT, or invalidates itself while it paints (a scroll view that
+            // sets its sizes in OnDraw), must not be asked again and again. A frame changed while painting (a
+            // scroll bar that appeared) is drawn with the next round: drawing it invalidates nothing.
             std::lock_guard lock(TableMutex());
             if (!w->update.IsEmpty()) {
                 w->update = PixelRegion();
                 w->updateErase = false;
             }
             std::lock_guard qlock(QueueMutex());
-            if (w->queue)
+            if (w->queue && !w->ncDirty)
                 w->queue->paintPending.erase({w->order, hWnd});
         }
     }
@@ -1305,6 +1307,32 @@ void Reorder(Window& w, HWND after) {
         else
             sib->insert(it + 1, w.hwnd);
     }
+    if (w.parent)
+        return;
+    // Owned windows stay above their owner: those of w (and theirs), in their order, come back in front of
+    // it.
+    auto ownedByW = [&](HWND h) {
+        for (int depth = 0; h && depth < 64; ++depth) {
+            auto it = T().windows.find(h);
+            if (it == T().windows.end())
+                return false;
+            h = it->second->owner;
+            if (h == w.hwnd)
+                return true;
+        }
+        return false;
+    };
+    std::vector<HWND> owned;
+    for (HWND h : *sib)
+        if (h != w.hwnd && ownedByW(h))
+            owned.push_back(h);
+    if (owned.empty())
+        return;
+    sib->erase(
+        std::remove_if(sib->begin(), sib->end(),
+                       [&](HWND h) { return std::find(owned.begin(), owned.end(), h) != owned.end(); }),
+        sib->end());
+    sib->insert(std::find(sib->begin(), sib->end(), w.hwnd), owned.begin(), owned.end());
 }
 
 // The geometry part of SetWindowPos and ShowWindow: applies a new window rectangle and reports it.

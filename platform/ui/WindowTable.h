@@ -185,7 +185,8 @@ struct InputEvent {
     UINT vk = 0;
     UINT scanCode = 0;
     bool extended = false;
-    BYTE ch = 0; // Char: one byte of GB18030 text
+    BYTE ch = 0;      // Char: one byte of GB18030 text
+    int64_t when = 0; // buttons: when it happened (platform monotonic microseconds); 0: when taken
 };
 
 struct Timer {

@@ -23,7 +23,9 @@ CMessageDlg g_msgDlg;
 IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
 
 // The editor's command ids lie in the two bands at the end; OnEditorCommandEx passes on every id that is not
-// its own. The first matching entry wins, so the view's own commands come before the bands.
+// its own, and TakesEditorCommand tells the command-UI which ids those are, so a command of the bands that
+// nobody has built yet is greyed rather than offered. The first matching entry wins, so the view's own
+// commands come before the bands.
 BEGIN_MESSAGE_MAP(CLorvoPCView, CScrollView)
 ON_COMMAND(2022, OnAnalogInputPanel2022)
 ON_COMMAND(33046, OnAnalogInputPanel)
@@ -79,8 +81,8 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEWHEEL()
 ON_WM_TIMER()
-ON_COMMAND_EX_RANGE(32768, 33199, OnEditorCommandEx)
-ON_COMMAND_EX_RANGE(57600, 57699, OnEditorCommandEx)
+ON_COMMAND_EX_RANGE_QUERY(32768, 33199, OnEditorCommandEx, TakesEditorCommand)
+ON_COMMAND_EX_RANGE_QUERY(57600, 57699, OnEditorCommandEx, TakesEditorCommand)
 ON_UPDATE_COMMAND_UI_RANGE(32768, 33199, OnUpdateEditorCommand)
 ON_UPDATE_COMMAND_UI_RANGE(57600, 57699, OnUpdateEditorCommand)
 END_MESSAGE_MAP()
@@ -212,21 +214,38 @@ void CLorvoPCView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 // ---------------------------------------------------------------------------------------------------------------
 // Mouse and commands: the panel's keypad handlers come with the keypad editor; the sheet's are the editor's.
 
+// The release goes to the window under the pointer, which need not be the one that had the press: a double
+// click that closes a dialog over the view (the Open dialog's file list) comes up on the view. Only a press
+// seen here makes the moves with the button held a drag and the release the end of one.
+void CLorvoPCView::NoteLeftPress() {
+    // A press whose handler ran a dialog may have had its release taken by that dialog.
+    m_bLeftPressHere = ::GetKeyState(VK_LBUTTON) < 0;
+}
+
 void CLorvoPCView::OnLButtonDown(UINT nFlags, CPoint point) {
+    m_bLeftPressHere = true;
     if (!m_bKeyPad)
         OnSheetLButtonDown(nFlags, point);
+    NoteLeftPress();
 }
 
 void CLorvoPCView::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (!m_bLeftPressHere)
+        return;
+    m_bLeftPressHere = false;
     if (!m_bKeyPad)
         OnSheetLButtonUp(nFlags, point);
 }
 
 void CLorvoPCView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    m_bLeftPressHere = true;
     CSheetEditor::OnLButtonDblClk(nFlags, point);
+    NoteLeftPress();
 }
 
 void CLorvoPCView::OnMouseMove(UINT nFlags, CPoint point) {
+    if (!m_bLeftPressHere)
+        nFlags &= ~(UINT)MK_LBUTTON; // the button is held for another window: a plain move here
     if (!m_bKeyPad && !m_bMonitoring)
         OnSheetMouseMove(nFlags, point);
 }
@@ -253,6 +272,16 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
 
 BOOL CLorvoPCView::OnEditorCommandEx(UINT nID) {
     return OnEditorCommand(nID);
+}
+
+// The ids OnEditorCommand takes: those the editor has an update rule for (its own commands and its tools),
+// and the two it runs without one (Select Model and the option word, whose states come from elsewhere).
+BOOL CLorvoPCView::TakesEditorCommand(UINT nID) const {
+    if (nID == kCmdSelectModel || nID == kCmdOptionWord)
+        return TRUE;
+    BOOL bHandled = FALSE;
+    IsEditorCommandEnabled(nID, nullptr, &bHandled);
+    return bHandled;
 }
 
 void CLorvoPCView::OnUpdateEditorCommand(CCmdUI* pCmdUI) {

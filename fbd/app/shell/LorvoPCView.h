@@ -76,6 +76,8 @@ public:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnTimer(UINT_PTR nIDEvent);
     BOOL OnEditorCommandEx(UINT nID);
+    // Whether OnEditorCommandEx takes the id (the command-UI asks before it enables an item of the ranges).
+    BOOL TakesEditorCommand(UINT nID) const;
     void OnUpdateEditorCommand(CCmdUI* pCmdUI);
 
     // ---- entries other subsystems fill (link, simulator, panel); the bodies here are the least the shell
@@ -288,6 +290,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The left button went down in this view and has not come up since. A release (or a move with the button
+    // held) without its press belongs to another window: the second click of a double click that closed a
+    // dialog over the view comes up here, and must not select or drag on the sheet.
+    bool m_bLeftPressHere = false;
+    void NoteLeftPress();
+
     // A tool window's last rectangle, its placed flag and (for three of them) its shown flag.
     struct ToolPlace {
         CRect& rc;

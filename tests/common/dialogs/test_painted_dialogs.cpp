@@ -9,6 +9,7 @@
 
 #include "platform/testing/Responder.h"
 
+#include <cstdlib>
 #include <functional>
 
 using platform::test::DialogDriver;
@@ -27,6 +28,16 @@ CRect ClientRectOfChild(HWND hDlg, int id) {
     ::GetWindowRect(hChild, &rc);
     CWnd::FromHandle(hDlg)->ScreenToClient(&rc);
     return rc;
+}
+
+// The size DrawText with DT_CALCRECT gives the text in the dialog's own font.
+CSize MeasureInDialogFont(CWnd* pDlg, const CString& strText) {
+    CClientDC dc(pDlg);
+    CFont* pOld = dc.SelectObject(pDlg->GetFont());
+    CRect rc(0, 0, 10, 10);
+    dc.DrawText(strText, &rc, DT_CALCRECT);
+    dc.SelectObject(pOld);
+    return CSize(rc.Width(), rc.Height());
 }
 
 } // namespace
@@ -98,7 +109,7 @@ TEST_F(PaintedDialogTest, MessageDialogFitsItsTextAndEndsByItsOneButton) {
         rcLong = WindowRectOf(d.Window());
         rcButton = ClientRectOfChild(d.Window(), IDCANCEL);
         ::GetClientRect(d.Window(), &rcClient);
-        measured = MeasureDialogText(d.Dialog(), strLong, "Courier New");
+        measured = MeasureInDialogFont(d.Dialog(), strLong);
         EXPECT_EQ(d.Caption(), "Communication");
         d.Press(VK_ESCAPE);
     });
@@ -128,7 +139,7 @@ TEST_F(PaintedDialogTest, MessageDialogGrowsDownForManyLines) {
         rcWindow = WindowRectOf(d.Window());
         rcButton = ClientRectOfChild(d.Window(), IDCANCEL);
         ::GetClientRect(d.Window(), &rcClient);
-        measured = MeasureDialogText(d.Dialog(), strLines, "Courier New");
+        measured = MeasureInDialogFont(d.Dialog(), strLines);
         d.Click(IDCANCEL);
     });
     CMessageDlg dlg;
@@ -245,4 +256,36 @@ TEST_F(PaintedDialogTest, TheTextIsPaintedWhereTheLayoutPutsIt) {
     };
     EXPECT_GT(darkIn(dlg.m_rcText), 10) << "the text is drawn in its rectangle";
     EXPECT_EQ(darkIn(CRect(0, dlg.m_rcText.top, dlg.m_rcText.left - 1, dlg.m_rcText.bottom)), 0);
+}
+
+// Every message box of the program looks alike: QuarnFBD's painted one stands centred over its owner, grown
+// or not, and shows its text in the dialog's face (as the framework's boxes do), not at the screen's corner
+// in a fixed-pitch face.
+TEST_F(PaintedDialogTest, MessageDialogStandsCentredOverItsOwnerInTheDialogFace) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80,
+                               700, 500, nullptr, nullptr));
+    CRect rcOwner;
+    owner.GetWindowRect(&rcOwner);
+    const CString texts[] = {"Stop",
+                             "Can not  find the relative files,You should reinstall Zeph! Can not  find "
+                             "the relative files!\nline 2\nline 3\nline 4\nline 5"};
+    for (const CString& text : texts) {
+        CRect rcBox;
+        CSize inDialogFont, inCourier;
+        env.Respond().Expect(776, [&](DialogDriver& d) {
+            rcBox = WindowRectOf(d.Window());
+            inDialogFont = MeasureInDialogFont(d.Dialog(), text);
+            inCourier = MeasureDialogText(d.Dialog(), text, "Courier New");
+            d.Click(IDCANCEL);
+        });
+        CMessageDlg dlg(&owner);
+        dlg.m_strText = text;
+        dlg.DoModal();
+        EXPECT_LE(std::abs(rcBox.CenterPoint().x - rcOwner.CenterPoint().x), 1) << text;
+        EXPECT_LE(std::abs(rcBox.CenterPoint().y - rcOwner.CenterPoint().y), 1) << text;
+        EXPECT_EQ(dlg.m_rcText.Size(), inDialogFont) << text;
+        EXPECT_NE(inDialogFont, inCourier) << "the faces should tell apart on this text";
+    }
+    owner.DestroyWindow();
 }

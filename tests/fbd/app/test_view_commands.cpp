@@ -611,5 +611,37 @@ TEST_F(ViewCommandsTest, UpdateHandlersFollowTheModes) {
     pView->m_bSimulation = 0;
 }
 
+// The view takes its editor's commands by two id bands. Only the ids someone really takes are offered: a
+// command of the bands that nobody handles yet is greyed (it used to look enabled and did nothing), while the
+// editor's, the view's, the document's and the application's own commands stay enabled.
+TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
+    struct Case {
+        UINT id;
+        bool enabled;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kCmdProperties, false, "Properties: not built, nobody takes it"},
+        {ID_VIEW_MONITOR, false, "Monitor: not built yet"},
+        {33199, false, "the last id of the first band: no command"},
+        {57699, false, "the last id of the second band: no command"},
+        {kCmdZoomIn, true, "the editor's zoom, with its update rule"},
+        {kCmdOptionWord, true, "the editor's option word, taken without an update rule"},
+        {kCmdToolConnect, true, "an editor tool"},
+        {32870, true, "the view's own palette command"},
+        {ID_FILE_SAVE, true, "the document's Save"},
+        {ID_FILE_OPEN, true, "the application's Open"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Update(c.id).m_bEnabled != 0, c.enabled) << c.id << ": " << c.what;
+        EXPECT_EQ(platform::QueryCommandState(Frame(), c.id).enabled != 0, c.enabled)
+            << c.id << ": " << c.what;
+    }
+    // The command itself still finds nobody, and nothing happens.
+    const int blocks = pView->m_blockList.Size();
+    Command(kCmdProperties);
+    EXPECT_EQ(pView->m_blockList.Size(), blocks);
+}
+
 } // namespace
 } // namespace fbd::test

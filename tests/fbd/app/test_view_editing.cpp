@@ -7,8 +7,12 @@
 #include "platform/gdi/Printer.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/WindowTable.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace fbd::test {
 
@@ -223,6 +227,10 @@ TEST_F(ShellTest, PrintPreviewNeedsAPrinterAndHidesTheBars) {
     EXPECT_EQ(pFrame->m_bPrintPreview, 1);
     EXPECT_FALSE(pFrame->m_wndStatusBar.IsWindowVisible());
     EXPECT_FALSE(pFrame->m_wndToolBar133.IsWindowVisible());
+    // The view's print loop ends after its first page: Next is not offered, rather than greying itself when
+    // clicked while the page stays "Page 1".
+    EXPECT_EQ(pPreview->GetCurrentPage(), 1u);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pPreview->m_hWnd, AFX_ID_PREVIEW_NEXT)));
     pPreview->Close();
     env.Pump();
     EXPECT_EQ(pFrame->m_bPrintPreview, 0);
@@ -280,6 +288,114 @@ TEST_F(ShellTest, CommentsGetTheirTextWhereTheUserClicked) {
     platform::test::DoubleClick(hView, inside);
     EXPECT_EQ(shown, "Pump on");
     EXPECT_STREQ(pView->m_commentTable.m_comments[0].m_strText, "Pump off");
+}
+
+// Zooming in makes the sheet wider than the view: the horizontal scroll bar appears while the view paints
+// (the sheet sets its scroll sizes as it draws). What the display is given must hold the drawn bar, the same
+// as a complete repaint of the view, not a hole that X shows as a black band.
+TEST_F(ShellTest, TheScrollBarThatZoomingInBringsIsDrawn) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    env.Pump();
+    ASSERT_FALSE(pView->GetStyle() & WS_HSCROLL);
+    for (int i = 0; i < 3; ++i)
+        Command(kCmdZoomIn);
+    env.Pump();
+    ASSERT_TRUE(pView->GetStyle() & WS_HSCROLL) << "the zoomed sheet should be wider than the view";
+    const platform::Surface shown = platform::ui::ComposeWindow(hView);
+    pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    const platform::Surface full = platform::ui::ComposeWindow(hView);
+    CRect client, window;
+    pView->GetClientRect(&client);
+    pView->GetWindowRect(&window);
+    CPoint origin(0, 0);
+    pView->ClientToScreen(&origin);
+    origin -= window.TopLeft();
+    ASSERT_EQ(shown.Width(), full.Width());
+    int differ = 0;
+    const int top = origin.y + client.Height();
+    for (int y = top; y < top + platform::kScrollBarSize && y < full.Height(); ++y)
+        for (int x = origin.x; x < origin.x + client.Width(); ++x)
+            differ += shown.Pixel(x, y) != full.Pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels of the horizontal bar not drawn";
+}
+
+// Opening a project with a double click on it in the Open dialog: the dialog ends on the second press, and
+// that click's moves and release reach the view that now lies under the pointer. They belong to no press of
+// the view: no rubber band is drawn, nothing is selected or moved.
+TEST_F(ShellTest, TheDoubleClickThatOpensAProjectLeavesItsSheetAlone) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    for (CPoint s : {CPoint(120, 120), CPoint(120, 320), CPoint(370, 120)}) {
+        Command(32878);
+        const CPoint c = ClientOf(*pView, s);
+        platform::test::Move(pView->GetSafeHwnd(), c);
+        platform::test::Click(pView->GetSafeHwnd(), c);
+    }
+    Command(kCmdSelectTool);
+    ASSERT_EQ(pView->m_blockList.Size(), 3);
+    const std::string folder = env.Folder() + "/projects";
+    std::filesystem::create_directories(folder);
+    env.Respond().ExpectFileDialog(CString((folder + "/plant.gfb").c_str()));
+    Command(ID_FILE_SAVE_AS);
+    Command(ID_FILE_CLOSE);
+    ASSERT_TRUE(Docs().empty());
+
+    // The layer's own Open dialog (no hook answers): into the folder, then a double click on the file's
+    // entry.
+    platform::SetFileDialogHook(nullptr);
+    POINT at{0, 0};
+    env.Respond().Expect(platform::kFileOpenDialogTemplateId, [&](platform::test::DialogDriver& d) {
+        d.Type(platform::kFileDialogName, folder.c_str());
+        d.Press(VK_RETURN);
+        HWND list = d.Control(platform::kFileDialogFiles);
+        const int index = (int)::SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "plant.gfb");
+        ASSERT_GE(index, 0);
+        RECT item{};
+        ::SendMessage(list, LB_GETITEMRECT, (WPARAM)index, (LPARAM)&item);
+        at = POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+        ::ClientToScreen(list, &at);
+        // The modal loop takes these: the second press is the double click that opens the file.
+        platform::InjectMouseMove(at);
+        platform::InjectButton(0, true, at);
+        platform::InjectButton(0, false, at);
+        platform::InjectButton(0, true, at);
+    });
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->m_blockList.Size(), 3);
+    ASSERT_EQ(::WindowFromPoint(at), pView->GetSafeHwnd()) << "the click was not over the opened sheet";
+    std::vector<CPoint> places;
+    for (int i = 0; i < pView->m_blockList.Size(); ++i)
+        places.push_back(pView->BlockAt(i)->m_ptPos);
+
+    // The hand, still down, moves on and lets go over the sheet.
+    const POINT to{at.x + 40, at.y + 30};
+    platform::InjectMouseMove(to);
+    env.Pump();
+    EXPECT_EQ(pView->m_rcBand.Width(), 0) << "a rubber band without a press";
+    EXPECT_EQ(pView->m_rcBand.Height(), 0) << "a rubber band without a press";
+    platform::InjectButton(0, false, to);
+    env.Pump();
+    for (int i = 0; i < pView->m_blockList.Size(); ++i) {
+        EXPECT_FALSE(pView->BlockAt(i)->m_bSelected) << pView->BlockAt(i)->m_strSymbol;
+        EXPECT_EQ(pView->BlockAt(i)->m_ptPos, places[(size_t)i]) << pView->BlockAt(i)->m_strSymbol;
+    }
+    EXPECT_EQ(pView->m_nSelBlocks, 0);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
+
+    // A press of its own on the sheet still drags a band that selects.
+    const CPoint from = ClientOf(*pView, {60, 60});
+    const CPoint over = ClientOf(*pView, {200, 400});
+    platform::test::Drag(pView->GetSafeHwnd(), from, over);
+    EXPECT_GE(pView->m_nSelBlocks, 2);
 }
 
 // The Connect tool's refusal: while a wire from an output is over another output, the view carries the

@@ -80,16 +80,18 @@ std::string FindOnPath(const std::string& path, const char* name) {
     return {};
 }
 
-// A program built with ThreadSanitizer runs several times slower (opening a project alone can take over ten
-// seconds on a loaded machine), so every bound of the test grows with it.
+// How long the test waits for the program or the X server before it gives up: far beyond what even a loaded
+// machine needs, since a wait ends as soon as the state it waits for is there. A program built with
+// ThreadSanitizer runs several times slower, so the bound grows with it.
 #if defined(__SANITIZE_THREAD__)
 constexpr int kBoundScale = 8;
 #else
 constexpr int kBoundScale = 1;
 #endif
+constexpr auto kDeadline = std::chrono::seconds(60);
 
 // Polls until the condition holds or the bound passes; the wait is for other processes.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = 15s) {
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = kDeadline) {
     auto deadline = std::chrono::steady_clock::now() + bound * kBoundScale;
     for (;;) {
         if (done())
@@ -232,7 +234,7 @@ protected:
         m_xvfb = pid;
         // Xvfb writes the display number it took once it accepts connections.
         std::string number;
-        auto deadline = std::chrono::steady_clock::now() + 15s;
+        auto deadline = std::chrono::steady_clock::now() + kDeadline;
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, 200) <= 0)
@@ -390,7 +392,7 @@ protected:
                 diff = platform::CompareSurfaces(last, look.picture, 0);
                 return diff.Matches() || !ProgramRunning();
             },
-            10s);
+            kDeadline);
         const bool same = diff.Matches();
         const std::string dir = std::string(QUARN_ARTEFACT_DIR) + "/x11-program";
         platform::SaveArtefact(last, dir, look.name + ".x11");
@@ -650,7 +652,7 @@ TEST_F(X11ProgramTest, NewProjectThroughTheModelDialogThenTheFileMenu) {
     })) << "the File menu did not open";
     EXPECT_GT(menu.height, 60);
     // The menu paints after it maps; polls until the picture holds more than the face colour.
-    EXPECT_TRUE(WaitFor([&] { return ColoursOf(m_dpy, menu) >= 3; }, 5s)) << "the File menu stayed blank";
+    EXPECT_TRUE(WaitFor([&] { return ColoursOf(m_dpy, menu) >= 3; })) << "the File menu stayed blank";
     EXPECT_TRUE(ProgramRunning());
 }
 

@@ -11,6 +11,8 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/Screen.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/testing/TestResources.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
@@ -208,7 +210,9 @@ protected:
         m_person = std::make_unique<Person>(Xvfb::Get().Name());
         EXPECT_TRUE(m_person->Ok());
         MakeScene(m_scene);
-        bool shown = PumpUntil(m_x.get(), [&] { return m_x->IsMapped(m_scene.frame); });
+        bool shown = PumpUntil(m_x.get(), [&] {
+            return m_x->IsMapped(m_scene.frame) && ShowsComposition(m_x.get(), m_scene.frame);
+        });
         EXPECT_TRUE(shown);
         Settle(m_x.get());
         return shown && m_person->Ok();
@@ -240,8 +244,7 @@ Pictures X11DisplayTest::RunOnX() {
     EXPECT_EQ(platform::GetScreenMetrics().height, 600);
     HWND frame = m_scene.frame;
     HWND edit = GetDlgItem(frame, kEditId);
-    out.start = x->Capture(frame);
-    ExpectSame(out.start, platform::ui::ComposeWindow(frame), "x11-start");
+    out.start = ShownOnX(x, frame, "x11-start");
 
     // This click reaches the program only the way it does in a program: through the connection watcher.
     person.Click(CentreOf(GetDlgItem(frame, kPressId)));
@@ -259,8 +262,7 @@ Pictures X11DisplayTest::RunOnX() {
     person.UnmapSpareKey();
     out.typedText = TextOf(edit);
     Settle(x);
-    out.typed = x->Capture(frame);
-    ExpectSame(out.typed, platform::ui::ComposeWindow(frame), "x11-typed");
+    out.typed = ShownOnX(x, frame, "x11-typed");
 
     // The menu bar: File, then Open, clicked through X.
     out.menu = ClickInLoopOnX(
@@ -297,18 +299,20 @@ platform::Surface X11DisplayTest::ClickInLoopOnX(const FindTarget& find, const s
         std::optional<LoopTarget> target = seen ? std::nullopt : find();
         if (!target)
             return false;
-        if (std::chrono::steady_clock::now() - started > 10s) {
+        if (std::chrono::steady_clock::now() - started > kXDeadline + 10s) {
             seen = true;
             keybd_event(VK_ESCAPE, 0, 0, 0); // never hang: leave the loop
             keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
             return true;
         }
-        if (!x->IsMapped(target->window)) {
+        // The picture is taken once the server shows the window as the layer composes it, not as soon as it
+        // is mapped: the loop comes back here (the timer wakes it) until then.
+        if (!x->IsMapped(target->window) || (!ShowsComposition(x, target->window) &&
+                                             std::chrono::steady_clock::now() - started < kXDeadline)) {
             x->ProcessEvents();
             return true;
         }
         seen = true;
-        x->Flush();
         shown = x->Capture(target->window);
         ExpectSame(shown, platform::ui::ComposeWindow(target->window), name);
         point = target->click;
@@ -317,7 +321,7 @@ platform::Surface X11DisplayTest::ClickInLoopOnX(const FindTarget& find, const s
     });
     std::thread hand([&] {
         Person helper(Xvfb::Get().Name());
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto deadline = std::chrono::steady_clock::now() + kXDeadline + 20s;
         while (!published && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
         if (published && helper.Ok())
@@ -439,8 +443,8 @@ TEST_F(X11DisplayTest, WindowManagerMovesResizesAndClosesTheWindow) {
         GetWindowRect(frame, &r);
         return r.left == 120 && r.top == 90 && r.right - r.left == 420 && r.bottom - r.top == 260;
     }));
-    Settle(m_x.get());
-    ExpectSame(m_x->Capture(frame), platform::test::Snapshot(frame), "after-resize");
+    platform::test::Snapshot(frame); // paints what the resize left pending
+    ShownOnX(m_x.get(), frame, "after-resize");
 
     // The program moves its window: the X window follows.
     MoveWindow(frame, 60, 70, 400, 240, TRUE);
@@ -471,10 +475,10 @@ TEST_F(X11DisplayTest, WindowManagerMovesResizesAndClosesTheWindow) {
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
     ShowWindow(frame, SW_HIDE);
-    Settle(m_x.get());
     EXPECT_FALSE(IsWindowVisible(frame));
-    EXPECT_FALSE(m_x->IsMapped(frame));
-    EXPECT_EQ(m_person->Attributes(xw).map_state, IsUnmapped);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
+        return !m_x->IsMapped(frame) && m_person->Attributes(xw).map_state == IsUnmapped;
+    })) << "the hidden window was shown";
     ShowWindow(frame, SW_SHOW);
     EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(frame); }));
 
@@ -523,8 +527,7 @@ TEST_F(X11DisplayTest, MouseButtonsWheelDoubleClickLeaveDragAndWarp) {
 
     // Two quick presses: the layer makes the second a double click.
     m_scene.mouse.clear();
-    m_person->Click(p, 1);
-    m_person->Click(p, 1);
+    m_person->DoubleClick(p);
     ASSERT_TRUE(PumpUntil(nullptr, [&] { return seen(WM_LBUTTONUP) == 2; }));
     EXPECT_EQ(seen(WM_LBUTTONDOWN), 1);
     EXPECT_EQ(seen(WM_LBUTTONDBLCLK), 1);
@@ -684,7 +687,7 @@ TEST_F(X11DisplayTest, ExposeIsAnsweredFromThePictureWithoutPainting) {
     Window cover = m_person->MakeWindow(r.left + 10, r.top + 10, 200, 120);
     XDestroyWindow(m_person->Dpy(), cover);
     XSync(m_person->Dpy(), False);
-    Settle(m_x.get());
+    PumpUntil(m_x.get(), [&] { return platform::CompareSurfaces(m_x->Capture(frame), before, 0).Matches(); });
     ExpectSame(m_x->Capture(frame), before, "after-expose");
     EXPECT_EQ(m_scene.paints, paints);
 }
@@ -760,4 +763,102 @@ TEST_F(X11DisplayTest, KeysReachTheFocusWindowWithVirtualKeysCharactersAndModifi
     EXPECT_TRUE(got[14].lParam & (1 << 24)); // keypad Enter
     EXPECT_FALSE(got[12].lParam & (1 << 24));
     EXPECT_EQ((DWORD)got[1].lParam >> 30, 3u);
+}
+
+namespace {
+// The X windows directly under the root, bottom first, as the server stacks them.
+std::vector<Window> Stacking(Display* dpy) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    std::vector<Window> out;
+    XSync(dpy, False);
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n)) {
+        out.assign(kids, kids + n);
+        XFree(kids);
+    }
+    return out;
+}
+bool IsAbove(const std::vector<Window>& stack, Window upper, Window lower) {
+    auto u = std::find(stack.begin(), stack.end(), upper);
+    auto l = std::find(stack.begin(), stack.end(), lower);
+    return u != stack.end() && l != stack.end() && u > l;
+}
+} // namespace
+
+// Without a window manager the display stacks the X windows as the layer does. A box the frame owns (About)
+// stays above the frame when the frame is clicked; a frame disabled by its modal dialog hands the click on to
+// the dialog, which comes in front of everything of the program and keeps the keys (Esc reaches it); and a
+// drop-down list of the dialog closed with Esc leaves the activation and the focus where they were, so the
+// frame takes the keys again once the dialog is gone.
+TEST_F(X11DisplayTest, OwnedWindowsStayAboveTheirOwnerAndTheModalDialogKeepsTheKeys) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    const DWORD framed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    HWND about = CreateWindowEx(0, "QuarnDisplayTestFrame", "About", framed, 200, 60, 160, 90, frame, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(about); }));
+    Settle(m_x.get());
+    const Window fx = FrameX(), ax = (Window)m_x->XWindowOf(about);
+    Display* dpy = m_person->Dpy();
+    ASSERT_TRUE(IsAbove(Stacking(dpy), ax, fx));
+    m_person->Click(EmptyClientPoint(frame));
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return GetActiveWindow() == frame; }));
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return IsAbove(Stacking(dpy), ax, fx); }))
+        << "the frame was raised over the box it owns";
+    DestroyWindow(about);
+
+    // A modal dialog with a drop-down list; another window of the program lies over it.
+    platform::DialogTemplate t;
+    t.caption = "Modal";
+    t.style = framed | DS_MODALFRAME;
+    t.x = 120;
+    t.y = 100;
+    t.cx = 220;
+    t.cy = 140;
+    t.controls.push_back(platform::test::MakeControl("ComboBox", 300, "", 10, 10, 150, 120,
+                                                     CBS_DROPDOWNLIST | WS_TABSTOP, {"one", "two", "three"}));
+    CDialog modal;
+    ASSERT_TRUE(modal.CreateIndirect(t, CWnd::FromHandle(frame)));
+    HWND dlg = modal.m_hWnd;
+    HWND combo = GetDlgItem(dlg, 300);
+    EnableWindow(frame, FALSE);
+    SetFocus(combo);
+    HWND other = CreateWindowEx(0, "QuarnDisplayTestFrame", "Other", framed, 100, 80, 300, 200, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return m_x->IsMapped(dlg) && m_x->IsMapped(other); }));
+    Settle(m_x.get());
+    const Window dx = (Window)m_x->XWindowOf(dlg), ox = (Window)m_x->XWindowOf(other);
+    ASSERT_TRUE(IsAbove(Stacking(dpy), ox, dx));
+    POINT corner{45, 50}; // the frame's client area, clear of the other windows
+    ClientToScreen(frame, &corner);
+    m_person->Click(corner);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
+        const auto stack = Stacking(dpy);
+        return GetActiveWindow() == dlg && IsAbove(stack, dx, ox) && IsAbove(stack, dx, fx);
+    })) << "the click on the disabled frame did not bring its dialog forward";
+    EXPECT_EQ(GetFocus(), combo);
+
+    // The drop-down list opens with a click and closes with Esc: the dialog keeps the activation and the
+    // combo box the focus; Esc and keys after it reach the combo box.
+    m_person->Click(CentreOf(combo));
+    ASSERT_TRUE(PumpUntil(m_x.get(), [&] { return SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    m_person->Key(XK_Escape);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return GetActiveWindow() == dlg && GetFocus() == combo; }));
+    m_person->Key(XK_Down);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return SendMessage(combo, CB_GETCURSEL, 0, 0) == 0; }))
+        << "the key after the drop-down did not reach the combo box";
+
+    // The dialog ends: the frame is active again and takes the keys.
+    DestroyWindow(other);
+    EnableWindow(frame, TRUE);
+    modal.DestroyWindow();
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return GetActiveWindow() == frame; }));
+    m_scene.keys.clear();
+    m_person->Key(XK_a);
+    EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
+        return std::any_of(m_scene.keys.begin(), m_scene.keys.end(),
+                           [](const Scene::Key& k) { return k.message == WM_KEYDOWN && k.wParam == 'A'; });
+    })) << "the frame did not get the key";
 }

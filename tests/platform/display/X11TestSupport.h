@@ -1,13 +1,15 @@
 // Shared by the X11 display tests: one Xvfb per test program (on a free display number it picks itself), the
 // "person" at the screen (a second X connection sending XTest input and reading what the server shows), and
 // pumping the window thread until something happened, bounded by a deadline on the wall clock because the
-// wait is for another process.
+// wait is for another process. A test never waits a fixed time: it waits for the state it checks (a window
+// mapped, a picture shown, a message seen), with a deadline generous enough for a loaded machine.
 #pragma once
 
 #include "platform/display/X11Display.h"
 #include "platform/gdi/Surface.h"
 #include "platform/testing/SurfaceCompare.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowTable.h"
 #include "platform/ui/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +82,7 @@ private:
             return;
         }
         std::string number;
-        auto deadline = std::chrono::steady_clock::now() + 15s;
+        auto deadline = std::chrono::steady_clock::now() + 60s; // a loaded machine may take long to start it
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, 200) <= 0)
@@ -140,6 +142,15 @@ public:
         MoveTo(p);
         Button(button, true);
         Button(button, false);
+    }
+    // Two clicks sent in one go: the server stamps them a moment apart, whatever the test's own timing.
+    void DoubleClick(POINT p) {
+        MoveTo(p);
+        for (int i = 0; i < 2; ++i) {
+            XTestFakeButtonEvent(m_dpy, 1, True, CurrentTime);
+            XTestFakeButtonEvent(m_dpy, 1, False, CurrentTime);
+        }
+        XSync(m_dpy, False);
     }
     void Key(KeySym ks, bool shift = false) {
         KeyCode code = XKeysymToKeycode(m_dpy, ks);
@@ -273,11 +284,14 @@ inline std::string TextOf(HWND h) {
     return buf;
 }
 
-// Pumps the window thread until the condition holds; false after five seconds. With x, the X connection is
+// How long a test waits for the X server before it gives up: far beyond what a loaded machine needs.
+inline constexpr auto kXDeadline = 30s;
+
+// Pumps the window thread until the condition holds; false after kXDeadline. With x, the X connection is
 // read directly as well; without, X events arrive only the way they do in a program (the connection watcher
 // asks the pump). The wait is for another process (the X server), not for program time.
 inline bool PumpUntil(platform::X11Display* x, const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto deadline = std::chrono::steady_clock::now() + kXDeadline;
     for (;;) {
         if (x)
             x->ProcessEvents();
@@ -301,6 +315,24 @@ inline void Settle(platform::X11Display* x) {
 
 inline void SaveArtefact(const platform::Surface& s, const std::string& name) {
     platform::SaveArtefact(s, std::string(QUARN_ARTEFACT_DIR) + "/display", name);
+}
+
+inline void ExpectSame(const platform::Surface& actual, const platform::Surface& expected,
+                       const std::string& name);
+
+// Whether the X server shows the window as the layer composes it now (after a round trip).
+inline bool ShowsComposition(platform::X11Display* x, HWND h) {
+    x->Flush();
+    return platform::CompareSurfaces(x->Capture(h), platform::ui::ComposeWindow(h), 0).Matches();
+}
+
+// What the X server shows of the window once it shows the layer's picture of it: waits (pumping) until the
+// two agree, then checks them, so a picture is never taken before the window is presented.
+inline platform::Surface ShownOnX(platform::X11Display* x, HWND h, const std::string& name) {
+    PumpUntil(x, [&] { return ShowsComposition(x, h); });
+    platform::Surface shown = x->Capture(h);
+    ExpectSame(shown, platform::ui::ComposeWindow(h), name);
+    return shown;
 }
 
 inline void ExpectSame(const platform::Surface& actual, const platform::Surface& expected,

@@ -4,6 +4,7 @@
 // rule.
 #include "platform/testing/Input.h"
 #include "platform/testing/TestApp.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/Ui.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,34 @@ TEST_F(InputTest, DoubleClicksComeFromTheClock) {
     }
 }
 
+// A display that knows when the buttons moved (the X server's event times) has the presses timed by that:
+// two quick clicks read late and far apart by a busy window thread still make a double click, and two slow
+// ones read together do not.
+TEST_F(InputTest, DoubleClicksAreTimedByWhenThePressesHappened) {
+    POINT p{20, 20};
+    ::ClientToScreen(childA.m_hWnd, &p);
+    struct Case {
+        int64_t apartMs; // between the presses, by their times
+        int64_t readMs;  // between the window thread's reading them
+        bool doubled;
+    };
+    const Case cases[] = {{150, 800, true}, {600, 0, false}};
+    for (const Case& c : cases) {
+        log.clear();
+        env.Time().Advance(1000);
+        const int64_t t0 = platform::GetClock().MonotonicMicros();
+        platform::InjectMouseMove(p);
+        platform::InjectButton(0, true, p, t0);
+        platform::InjectButton(0, false, p, t0 + 10'000);
+        if (c.readMs)
+            env.Time().Advance(c.readMs);
+        platform::InjectButton(0, true, p, t0 + c.apartMs * 1000);
+        platform::InjectButton(0, false, p, t0 + c.apartMs * 1000 + 10'000);
+        env.Pump();
+        EXPECT_EQ(Messages(WM_LBUTTONDBLCLK).size(), c.doubled ? 1u : 0u) << c.apartMs << " ms apart";
+    }
+}
+
 TEST_F(InputTest, CaptureTakesTheMouseAndDisabledChildrenLeaveClicksToTheParent) {
     childA.SetCapture();
     Click(childB.m_hWnd, POINT{5, 5});
@@ -131,6 +160,48 @@ TEST_F(InputTest, CaptureTakesTheMouseAndDisabledChildrenLeaveClicksToTheParent)
     for (const Seen& s : topLog)
         parentGotIt |= s.message == WM_LBUTTONDOWN && s.lParam == MAKELPARAM(155, 15);
     EXPECT_TRUE(parentGotIt);
+}
+
+// Windows a frame owns (a modeless box like About, a modal dialog) stay above it whatever raises the frame:
+// a click on it, its activation. A frame disabled by its modal dialog hands a press on to the dialog, which
+// comes to the front and takes the activation, so it never hides behind its owner or another window.
+TEST_F(InputTest, OwnedWindowsStayAboveTheirOwnerAndADisabledOwnerHandsThePressToItsDialog) {
+    const DWORD framed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    CWnd owned, other;
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, "About", framed, 150, 150, 120, 80, top.m_hWnd, nullptr));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "Other", framed, 500, 100, 120, 80, nullptr, nullptr));
+    env.Pump();
+    auto order = [&] {
+        std::vector<HWND> mine;
+        for (HWND h : platform::GetTopLevelWindows())
+            if (h == top.m_hWnd || h == owned.m_hWnd || h == other.m_hWnd)
+                mine.push_back(h);
+        return mine;
+    };
+    // The frame is clicked (away from the box): it comes forward, the box it owns stays above it.
+    other.SetActiveWindow();
+    ASSERT_EQ(order().front(), other.m_hWnd);
+    const POINT onFrame{280, 180}; // client point of the frame, clear of the box and the children
+    Click(top.m_hWnd, onFrame);
+    EXPECT_EQ(::GetActiveWindow(), top.m_hWnd);
+    EXPECT_EQ(order(), (std::vector<HWND>{owned.m_hWnd, top.m_hWnd, other.m_hWnd}));
+    // Activated from code, the same.
+    other.SetActiveWindow();
+    top.SetActiveWindow();
+    EXPECT_EQ(order(), (std::vector<HWND>{owned.m_hWnd, top.m_hWnd, other.m_hWnd}));
+
+    // The box as the frame's modal dialog: the frame is disabled and another window is in front.
+    top.EnableWindow(FALSE);
+    other.SetActiveWindow();
+    ASSERT_EQ(order().front(), other.m_hWnd);
+    log.clear();
+    Click(top.m_hWnd, onFrame);
+    EXPECT_TRUE(log.empty()) << "the disabled frame gets no input";
+    EXPECT_EQ(::GetActiveWindow(), owned.m_hWnd) << "the press went on to the dialog";
+    EXPECT_EQ(order().front(), owned.m_hWnd) << "the dialog is in front";
+    top.EnableWindow(TRUE);
+    owned.DestroyWindow();
+    other.DestroyWindow();
 }
 
 TEST_F(InputTest, AHandlerAnsweringSetCursorKeepsItsCursor) {

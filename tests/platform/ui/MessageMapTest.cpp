@@ -282,4 +282,76 @@ TEST_F(MessageMapTest, ContinueRoutingPassesTheUpdateOn) {
     EXPECT_FALSE(platform::QueryCommandState(&first, 500).enabled);
 }
 
+// A range handler that passes on the ids it does not take. ON_COMMAND_EX_RANGE counts every id of its range
+// as handled (MFC's rule); ON_COMMAND_EX_RANGE_QUERY asks the class which ids it takes, so the command-UI
+// greys the others, and routing goes on to the next target for them.
+class CBandTarget : public CCmdTarget {
+public:
+    CCmdTarget* next = nullptr;
+    std::vector<UINT> ran;
+    int queries = 0;
+    afx_msg BOOL OnBand(UINT nID) {
+        if (!Takes(nID))
+            return FALSE;
+        ran.push_back(nID);
+        return TRUE;
+    }
+    BOOL Takes(UINT nID) const {
+        ++const_cast<CBandTarget*>(this)->queries;
+        return nID % 2 == 0;
+    }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+        if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        return next && next->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBandTarget, CCmdTarget)
+ON_COMMAND_EX_RANGE_QUERY(600, 609, OnBand, Takes)
+ON_COMMAND_EX_RANGE(700, 709, OnBand)
+END_MESSAGE_MAP()
+
+class CFallback : public CCmdTarget {
+public:
+    std::vector<UINT> ran;
+    afx_msg void OnOdd() { ran.push_back(603); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CFallback, CCmdTarget)
+ON_COMMAND(603, OnOdd)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, ARangeThatSaysWhichIdsItTakesGreysTheOthers) {
+    CBandTarget band;
+    CFallback fallback;
+    band.next = &fallback;
+    struct Case {
+        UINT id;
+        bool enabled;
+        const char* what;
+    };
+    const Case cases[] = {
+        {600, true, "taken by the band"},
+        {601, false, "passed on by the band, nobody else takes it"},
+        {603, true, "passed on by the band, taken by the next target"},
+        {608, true, "taken by the band"},
+        {701, true, "a range without its query counts every id as handled"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::QueryCommandState(&band, c.id).enabled != 0, c.enabled) << c.id << ": " << c.what;
+    EXPECT_GT(band.queries, 0);
+    EXPECT_TRUE(band.ran.empty()) << "asking runs no command";
+
+    // Dispatch is unchanged: the band runs its own ids, the others go on.
+    for (UINT id : {600u, 601u, 603u})
+        band.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(band.ran, (std::vector<UINT>{600}));
+    EXPECT_EQ(fallback.ran, (std::vector<UINT>{603}));
+}
+
 } // namespace

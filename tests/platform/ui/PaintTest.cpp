@@ -8,9 +8,11 @@
 #include "platform/testing/TestApp.h"
 #include "platform/testing/TestResources.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/WindowTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -149,6 +151,69 @@ TEST_F(PaintTest, FramesDrawTheirCaptionBorderAndScrollBars) {
     EXPECT_EQ(s.GetColor(60, 12),
               GetSysColor(::GetActiveWindow() == w.m_hWnd ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     EXPECT_EQ(s.GetColor(origin.x + 5, origin.y + 5), RGB(255, 255, 255));
+    w.DestroyWindow();
+}
+
+// A window whose painting changes its frame (a scroll view sets its scroll sizes from OnDraw, so a bar
+// appears while it paints) is painted again when the pump comes back: the display shows the new bar, not a
+// hole where it goes. ComposeWindow is what a display presents; Snapshot would paint what is pending first.
+class CBarWhilePainting : public CWnd {
+public:
+    int total = 0; // the horizontal extent the paint sets; wider than the client shows a bar
+    int paints = 0;
+    afx_msg void OnPaint() {
+        CPaintDC dc(this);
+        ++paints;
+        CRect r;
+        GetClientRect(&r);
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, std::max(total - 1, 0), (UINT)r.Width(), 0, 0};
+        ::SetScrollInfo(m_hWnd, SB_HORZ, &si, TRUE);
+        dc.FillSolidRect(&r, RGB(255, 255, 255));
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBarWhilePainting, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(PaintTest, AScrollBarThatAppearsWhileTheWindowPaintsIsDrawn) {
+    CBarWhilePainting w;
+    ASSERT_TRUE(
+        w.CreateEx(0, nullptr, "Sheet", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240, 160, nullptr, nullptr));
+    env.Pump();
+    ASSERT_FALSE(w.GetStyle() & WS_HSCROLL);
+    const int before = w.paints;
+
+    w.total = 1000; // zoomed in: the sheet is wider than the window
+    w.Invalidate(FALSE);
+    env.Pump();
+    ASSERT_TRUE(w.GetStyle() & WS_HSCROLL);
+    EXPECT_LE(w.paints, before + 2)
+        << "a window that invalidates itself while it paints is not painted forever";
+    const platform::Surface shown = platform::ui::ComposeWindow(w.m_hWnd);
+    CRect client, window;
+    w.GetClientRect(&client);
+    w.GetWindowRect(&window);
+    CPoint origin(0, 0);
+    w.ClientToScreen(&origin);
+    origin -= window.TopLeft();
+    // The middle of the bar, just below the client area.
+    const CPoint bar(origin.x + client.Width() / 2,
+                     origin.y + client.Height() + platform::kScrollBarSize / 2);
+    EXPECT_NE(shown.Pixel(bar.x, bar.y) >> 24, 0u) << "the bar's place was never painted";
+
+    // The same as a full repaint of window and frame.
+    w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    const platform::Surface full = platform::ui::ComposeWindow(w.m_hWnd);
+    ASSERT_EQ(shown.Width(), full.Width());
+    ASSERT_EQ(shown.Height(), full.Height());
+    int differ = 0;
+    for (int y = 0; y < full.Height(); ++y)
+        for (int x = 0; x < full.Width(); ++x)
+            differ += shown.Pixel(x, y) != full.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
     w.DestroyWindow();
 }
 

@@ -26,6 +26,7 @@ class CPvView : public CView {
     DECLARE_DYNCREATE(CPvView)
 public:
     static inline UINT pages = 2;
+    static inline UINT stopAfter = 0; // with an open count: the last page OnPrepareDC lets the loop print
     static inline int previewEnds = 0;
     std::vector<std::string> log;
     void OnDraw(CDC*) override {}
@@ -34,6 +35,11 @@ public:
             pInfo->SetMaxPage(pages);
         log.push_back(pInfo->m_bPreview ? "prepare preview" : "prepare");
         return DoPreparePrinting(pInfo);
+    }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override {
+        CView::OnPrepareDC(pDC, pInfo);
+        if (pInfo && stopAfter)
+            pInfo->m_bContinuePrinting = pInfo->m_nCurPage <= stopAfter;
     }
     void OnBeginPrinting(CDC* pDC, CPrintInfo*) override { log.push_back("begin"); }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
@@ -77,6 +83,7 @@ protected:
     CPvApp* app = nullptr;
     void SetUp() override {
         CPvView::pages = 2;
+        CPvView::stopAfter = 0;
         res.String(128, "Pv Title\n\nPv\nPv Files (*.pv)\n.pv\nQuarn.Pv\nPv File");
         ASSERT_TRUE(res.Install());
         app = new CPvApp;
@@ -215,6 +222,39 @@ TEST_F(PrintPreviewTest, AnOpenPageCountStopsAfterThePageTheViewEndsAndNoPrinter
     EXPECT_EQ(view->log, (std::vector<std::string>{"prepare preview"}));
     platform::SetPrintingEnabled(true);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// An open page count: the view sets no maximum and its OnPrepareDC ends the loop (after page 1 by default,
+// after page 3 here). The preview asks about the next page before it offers Next, so Next is never offered
+// for a page that does not come, and each click on it shows the next page.
+TEST_F(PrintPreviewTest, WithAnOpenPageCountNextIsOfferedOnlyForPagesThatCome) {
+    CPvView::pages = 0;
+    struct Case {
+        UINT stopAfter;
+        UINT pages;
+    };
+    for (const Case& c : {Case{0, 1}, Case{3, 3}}) {
+        CPvView::stopAfter = c.stopAfter;
+        CPvView* view = View();
+        view->log.clear();
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        platform::PrintPreviewWnd* preview = platform::GetActivePrintPreview();
+        ASSERT_NE(preview, nullptr);
+        HWND hwnd = preview->m_hWnd;
+        for (UINT page = 1; page <= c.pages; ++page) {
+            SCOPED_TRACE(testing::Message() << "stop after " << c.stopAfter << ", page " << page);
+            EXPECT_EQ(preview->GetCurrentPage(), page);
+            EXPECT_EQ(view->log.back(), "page " + std::to_string(page)) << "only the pages shown are drawn";
+            const bool more = page < c.pages;
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(hwnd, AFX_ID_PREVIEW_NEXT)) != 0, more);
+            if (more)
+                ClickButton(hwnd, AFX_ID_PREVIEW_NEXT);
+        }
+        EXPECT_FALSE(preview->NextPage());
+        EXPECT_EQ(preview->GetCurrentPage(), c.pages);
+        ClickButton(hwnd, AFX_ID_PREVIEW_CLOSE);
+        EXPECT_EQ(platform::GetActivePrintPreview(), nullptr);
+    }
 }
 
 TEST_F(PrintPreviewTest, ClosingTheFrameEndsAnOpenPreviewFirst) {
