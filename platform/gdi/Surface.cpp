@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,13 +12,39 @@
 
 namespace platform {
 
+namespace {
+std::atomic<long long> g_liveSurfaces{0};
+std::atomic<long long> g_livePixelBytes{0};
+} // namespace
+
+SurfaceCensus LiveSurfaces() {
+    return {g_liveSurfaces.load(), g_livePixelBytes.load()};
+}
+
+Surface::Surface() {
+    ++g_liveSurfaces;
+}
+
+Surface::~Surface() {
+    --g_liveSurfaces;
+    g_livePixelBytes -= static_cast<long long>(m_counted);
+}
+
+void Surface::Recount() {
+    const std::size_t now = m_storage.capacity() * sizeof(std::uint32_t);
+    g_livePixelBytes += static_cast<long long>(now) - static_cast<long long>(m_counted);
+    m_counted = now;
+}
+
 Surface::Surface(int width, int height, std::uint32_t fill) {
+    ++g_liveSurfaces;
     Reset(width, height, fill);
 }
 
 Surface::Surface(const Surface& other)
     : m_width(other.m_width), m_height(other.m_height), m_stride(other.m_stride), m_storage(other.m_storage),
       m_monochrome(other.m_monochrome) {
+    ++g_liveSurfaces;
     Rebase();
 }
 
@@ -36,7 +63,9 @@ Surface& Surface::operator=(const Surface& other) {
 Surface::Surface(Surface&& other) noexcept
     : m_width(other.m_width), m_height(other.m_height), m_stride(other.m_stride),
       m_storage(std::move(other.m_storage)), m_monochrome(other.m_monochrome) {
+    ++g_liveSurfaces;
     Rebase();
+    other.Recount();
     other.m_width = other.m_height = 0;
     other.m_stride = 0;
     other.m_origin = nullptr;
@@ -50,6 +79,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
         m_storage = std::move(other.m_storage);
         m_monochrome = other.m_monochrome;
         Rebase();
+        other.Recount();
         other.m_width = other.m_height = 0;
         other.m_stride = 0;
         other.m_origin = nullptr;
@@ -58,6 +88,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
 }
 
 void Surface::Rebase() {
+    Recount();
     if (m_storage.empty()) {
         m_origin = nullptr;
         return;

@@ -23,9 +23,18 @@ constexpr COLORREF ColorFromPixel(std::uint32_t p) {
     return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
+// The surfaces alive in the process and the bytes their pixels take: what windows, bitmaps and pages hold.
+// Memory tests and benchmarks read it to show that closing what was opened gives its pixels back.
+struct SurfaceCensus {
+    long long surfaces = 0;
+    long long pixelBytes = 0;
+};
+SurfaceCensus LiveSurfaces();
+
 class Surface {
 public:
-    Surface() = default;
+    Surface();
+    ~Surface();
     // A surface of w x h pixels, every pixel `fill` (opaque black by default, as a new bitmap is).
     Surface(int width, int height, std::uint32_t fill = kOpaque);
     Surface(const Surface& other);
@@ -78,7 +87,9 @@ private:
     std::vector<std::uint32_t> m_storage;
     std::uint32_t* m_origin = nullptr;
     bool m_monochrome = false;
+    std::size_t m_counted = 0; // pixel bytes this surface has added to the census
     void Rebase();
+    void Recount();
 };
 
 } // namespace platform
