@@ -2,6 +2,8 @@
 #include "platform/gdi/Surface.h"
 
 #include <png.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <new>
 
 namespace platform {
 
@@ -16,6 +20,86 @@ namespace {
 std::atomic<long long> g_liveSurfaces{0};
 std::atomic<long long> g_livePixelBytes{0};
 } // namespace
+
+namespace {
+// Mapped from this size on (a 256 x 128 surface); smaller buffers come from the heap. The address sanitizer
+// build keeps every buffer on the heap, where it checks each access.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMappedFrom = static_cast<std::size_t>(-1);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kMappedFrom = static_cast<std::size_t>(-1);
+#else
+constexpr std::size_t kMappedFrom = 128 * 1024;
+#endif
+#else
+constexpr std::size_t kMappedFrom = 128 * 1024;
+#endif
+} // namespace
+
+namespace {
+// The last large buffer freed, kept for the next allocation of the same size: a repaint's back buffer, made
+// and freed on every paint, then costs no fresh pages. Given back at idle time (ReleaseSparePixelStorage).
+std::mutex g_spareMutex;
+void* g_spare = nullptr;
+std::size_t g_spareBytes = 0;
+
+std::size_t MappedSize(std::size_t bytes) {
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+} // namespace
+
+void* AllocatePixelStorage(std::size_t bytes) {
+    if (bytes < kMappedFrom)
+        return ::operator new(bytes);
+    const std::size_t size = MappedSize(bytes);
+    {
+        std::lock_guard lock(g_spareMutex);
+        if (g_spare && g_spareBytes == size) {
+            void* p = g_spare;
+            g_spare = nullptr;
+            g_spareBytes = 0;
+            return p;
+        }
+    }
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+}
+
+void FreePixelStorage(void* p, std::size_t bytes) noexcept {
+    if (!p)
+        return;
+    if (bytes < kMappedFrom) {
+        ::operator delete(p);
+        return;
+    }
+    void* old = nullptr;
+    std::size_t oldBytes = 0;
+    {
+        std::lock_guard lock(g_spareMutex);
+        old = g_spare;
+        oldBytes = g_spareBytes;
+        g_spare = p;
+        g_spareBytes = MappedSize(bytes);
+    }
+    if (old)
+        ::munmap(old, oldBytes);
+}
+
+void ReleaseSparePixelStorage() {
+    void* old = nullptr;
+    std::size_t oldBytes = 0;
+    {
+        std::lock_guard lock(g_spareMutex);
+        std::swap(old, g_spare);
+        std::swap(oldBytes, g_spareBytes);
+    }
+    if (old)
+        ::munmap(old, oldBytes);
+}
 
 SurfaceCensus LiveSurfaces() {
     return {g_liveSurfaces.load(), g_livePixelBytes.load()};
