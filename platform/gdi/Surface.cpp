@@ -204,7 +204,8 @@ void Surface::FillRect(int left, int top, int right, int bottom, std::uint32_t a
 
 Surface Surface::Crop(int x, int y, int width, int height) const {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + width, m_width), y1 = std::min(y + height, m_height);
+    int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + width, m_width));
+    int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + height, m_height));
     Surface out(std::max(0, x1 - x0), std::max(0, y1 - y0));
     for (int row = y0; row < y1; ++row)
         std::copy(Row(row) + x0, Row(row) + x1, out.Row(row - y0));

@@ -47,6 +47,9 @@ TEST(SurfaceMemory, TheCensusFollowsEveryOwnerOfPixels) {
 }
 
 TEST(SurfaceMemory, TheLastLargeBufferFreedServesTheNextOfItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer build keeps every pixel buffer on the checked heap";
+#endif
     platform::ReleaseSparePixelStorage();
     const std::size_t big = 1024 * 1024;
     void* a = platform::AllocatePixelStorage(big);
