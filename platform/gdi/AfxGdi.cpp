@@ -616,15 +616,15 @@ CSize CDC::GetWindowExt() const {
 void CDC::DPtoLP(LPSIZE lpSize) const {
     POINT pts[2] = {{0, 0}, {lpSize->cx, lpSize->cy}};
     ::DPtoLP(m_hAttribDC, pts, 2);
-    lpSize->cx = std::abs(pts[1].x - pts[0].x);
-    lpSize->cy = std::abs(pts[1].y - pts[0].y);
+    lpSize->cx = platform::raster::SaturateInt(std::llabs(static_cast<long long>(pts[1].x) - pts[0].x));
+    lpSize->cy = platform::raster::SaturateInt(std::llabs(static_cast<long long>(pts[1].y) - pts[0].y));
 }
 
 void CDC::LPtoDP(LPSIZE lpSize) const {
     POINT pts[2] = {{0, 0}, {lpSize->cx, lpSize->cy}};
     ::LPtoDP(m_hAttribDC, pts, 2);
-    lpSize->cx = std::abs(pts[1].x - pts[0].x);
-    lpSize->cy = std::abs(pts[1].y - pts[0].y);
+    lpSize->cx = platform::raster::SaturateInt(std::llabs(static_cast<long long>(pts[1].x) - pts[0].x));
+    lpSize->cy = platform::raster::SaturateInt(std::llabs(static_cast<long long>(pts[1].y) - pts[0].y));
 }
 
 int CDC::SelectClipRgn(CRgn* pRgn) {
@@ -729,14 +729,17 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
-    RECT r{x, y, x + cx, y + cy};
+    RECT r{x, y, platform::raster::SaturateInt(static_cast<long long>(x) + cx),
+           platform::raster::SaturateInt(static_cast<long long>(y) + cy)};
     FillSolidRect(&r, clr);
 }
 
 void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
     if (!lpRect)
         return;
-    Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+    Draw3dRect(lpRect->left, lpRect->top,
+               platform::raster::SaturateInt(static_cast<long long>(lpRect->right) - lpRect->left),
+               platform::raster::SaturateInt(static_cast<long long>(lpRect->bottom) - lpRect->top),
                clrTopLeft, clrBottomRight);
 }
 

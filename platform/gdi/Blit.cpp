@@ -372,12 +372,16 @@ bool DoBlit(DcObj& dst, int x, int y, int w, int h, DcObj* src, int sx, int sy, 
             bool stretch) {
     const std::uint8_t code = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
     const bool useSrc = raster::RopUsesSource(code);
-    POINT d0 = dst.ToDevice(x, y), d1 = dst.ToDevice(x + w, y + h);
+    // Corners in 64 bits: x + w and the device width never overflow.
+    const DcObj::Point64 d0 = dst.ToDevice64(x, y);
+    const DcObj::Point64 d1 = dst.ToDevice64(static_cast<long long>(x) + w, static_cast<long long>(y) + h);
     raster::BlitSource bs;
     if (useSrc) {
         if (!src || !SourceFrom(*src, dst, bs))
             return false;
-        POINT s0 = src->ToDevice(sx, sy), s1 = src->ToDevice(sx + sw, sy + sh);
+        const DcObj::Point64 s0 = src->ToDevice64(sx, sy);
+        const DcObj::Point64 s1 =
+            src->ToDevice64(static_cast<long long>(sx) + sw, static_cast<long long>(sy) + sh);
         bs.x = s0.x + src->origin.x;
         bs.y = s0.y + src->origin.y;
         bs.w = s1.x - s0.x;
@@ -438,17 +442,25 @@ BOOL MaskBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy
     auto mask = FindBitmap(hbmMask);
     if (!mask)
         return DoBlit(*dst, x, y, w, h, src.get(), sx, sy, w, h, fore, false);
-    // Mask bit 1 (white) takes the foreground operation, 0 (black) the background one.
+    // Mask bit 1 (white) takes the foreground operation, 0 (black) the background one; only the part of the
+    // rectangle in the visible area is sorted.
     POINT d0 = dst->ToDevice(x, y);
     PixelRegion::Builder white, black;
     const Surface& m = *mask->surface;
     const raster::Canvas& c = dst->Canvas();
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            int px = mx + i, py = my + j;
+    const RECT box = c.DeviceBounds();
+    const long long j0 = std::max<long long>(0, static_cast<long long>(box.top) - d0.y),
+                    j1 = std::min<long long>(h, static_cast<long long>(box.bottom) - d0.y);
+    const long long i0 = std::max<long long>(0, static_cast<long long>(box.left) - d0.x),
+                    i1 = std::min<long long>(w, static_cast<long long>(box.right) - d0.x);
+    for (long long j = j0; j < j1; ++j)
+        for (long long i = i0; i < i1; ++i) {
+            const long long px = mx + i, py = my + j;
             bool set = px >= 0 && py >= 0 && px < m.Width() && py < m.Height() &&
-                       (m.Pixel(px, py) & 0xFFFFFF) == 0xFFFFFF;
-            (set ? white : black).Add(d0.y + j + c.oy, d0.x + i + c.ox, d0.x + i + 1 + c.ox);
+                       (m.Pixel(static_cast<int>(px), static_cast<int>(py)) & 0xFFFFFF) == 0xFFFFFF;
+            (set ? white : black)
+                .Add(static_cast<int>(d0.y + j + c.oy), static_cast<int>(d0.x + i + c.ox),
+                     static_cast<int>(d0.x + i + 1 + c.ox));
         }
     PixelRegion saved = c.Clip();
     raster::Canvas cw = c, cb = c;
@@ -494,12 +506,14 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
     bs.surface = s.get();
     bs.x = sx;
     // The source rectangle of a bottom-up DIB is measured from its bottom row.
-    bs.y = l.topDown ? sy : l.height - sy - sh;
+    bs.y = l.topDown ? sy : static_cast<long long>(l.height) - sy - sh;
     if (!l.topDown && sh < 0)
-        bs.y = l.height - sy - sh - 2; // rows sy+sh+1..sy counted from the bottom, lowest first
+        bs.y = static_cast<long long>(l.height) - sy - sh -
+               2; // rows sy+sh+1..sy counted from the bottom, lowest first
     bs.w = sw;
     bs.h = sh;
-    POINT d0 = dc->ToDevice(x, y), d1 = dc->ToDevice(x + w, y + h);
+    const DcObj::Point64 d0 = dc->ToDevice64(x, y);
+    const DcObj::Point64 d1 = dc->ToDevice64(static_cast<long long>(x) + w, static_cast<long long>(y) + h);
     const raster::Canvas& c = dc->Canvas();
     if (c.IsUsable()) {
         raster::Ink brush = dc->BrushInk();
@@ -508,7 +522,7 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
         raster::Blit(c, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, usesSrc ? &bs : nullptr, &brush, rop,
                      dc->st.stretchMode);
     }
-    return std::abs(sh);
+    return sh < 0 ? raster::SaturateInt(-static_cast<long long>(sh)) : sh;
 }
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, UINT start, UINT lines,
@@ -534,14 +548,13 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
     bs.surface = s.get();
     bs.x = sx;
     // The given lines are scans start..start+lines-1; sy counts from the bottom for a bottom-up DIB.
-    bs.y = l.topDown ? sy - static_cast<int>(start)
-                     : static_cast<int>(lines) - (sy - static_cast<int>(start)) - static_cast<int>(h);
-    bs.w = static_cast<int>(w);
-    bs.h = static_cast<int>(h);
+    const long long first = start, count = lines, height = h;
+    bs.y = l.topDown ? sy - first : count - (sy - first) - height;
+    bs.w = w;
+    bs.h = h;
     POINT d0 = dc->ToDevice(x, y);
     const raster::Canvas& c = dc->Canvas();
     if (c.IsUsable())
-        raster::Blit(c, d0.x, d0.y, static_cast<int>(w), static_cast<int>(h), &bs, nullptr, SRCCOPY,
-                     COLORONCOLOR);
+        raster::Blit(c, d0.x, d0.y, w, h, &bs, nullptr, SRCCOPY, COLORONCOLOR);
     return static_cast<int>(lines);
 }

@@ -1,10 +1,13 @@
 // Lines, shapes, fills, regions and pixels on a DC. Coordinates go through the DC's mapping first; the
-// rasteriser then works in device pixels. Box rules are GDI's: with a pen, Rectangle covers left..right-1
-// and top..bottom-1; with the null pen the filled area is one pixel smaller at the right and bottom.
+// rasteriser then works in device pixels, stepping only over the DC's visible area. Sums of coordinates and
+// sizes are formed in 64 bits and saturate, so no argument in the int range overflows. Box rules are GDI's:
+// with a pen, Rectangle covers left..right-1 and top..bottom-1; with the null pen the filled area is one
+// pixel smaller at the right and bottom.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -36,10 +39,11 @@ void Draw3dRectOn(HDC hdc, int x, int y, int cx, int cy, COLORREF topLeft, COLOR
         return;
     QUARN_RECORD(*dc, "Draw3dRect", x, y, cx, cy, FormatColor(topLeft), FormatColor(bottomRight));
     // Top row and left column without their last pixel, then the right column and bottom row whole.
-    FillSolidRectOn(hdc, RECT{x, y, x + cx - 1, y + 1}, topLeft, false);
-    FillSolidRectOn(hdc, RECT{x, y, x + 1, y + cy - 1}, topLeft, false);
-    FillSolidRectOn(hdc, RECT{x + cx, y, x + cx - 1, y + cy}, bottomRight, false);
-    FillSolidRectOn(hdc, RECT{x, y + cy, x + cx, y + cy - 1}, bottomRight, false);
+    auto at = [](long long a, long long b = 0, long long c = 0) { return raster::SaturateInt(a + b + c); };
+    FillSolidRectOn(hdc, RECT{x, y, at(x, cx, -1), at(y, 1)}, topLeft, false);
+    FillSolidRectOn(hdc, RECT{x, y, at(x, 1), at(y, cy, -1)}, topLeft, false);
+    FillSolidRectOn(hdc, RECT{at(x, cx), y, at(x, cx, -1), at(y, cy)}, bottomRight, false);
+    FillSolidRectOn(hdc, RECT{x, at(y, cy), at(x, cx), at(y, cy, -1)}, bottomRight, false);
 }
 
 } // namespace platform::gdi
@@ -80,13 +84,14 @@ void Stroke(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
         return;
     }
     const double w = dc.DeviceWidth(dc.st.pen->width);
+    const RECT limit = c.DeviceBounds();
     PixelRegion::Builder b;
     if (n == 1)
-        raster::AddWideSegment(b, pts[0].x, pts[0].y, pts[0].x, pts[0].y, w);
+        raster::AddWideSegment(b, pts[0].x, pts[0].y, pts[0].x, pts[0].y, w, limit);
     for (std::size_t i = 0; i < segments; ++i) {
         const POINT& p = pts[i];
         const POINT& q = pts[(i + 1) % n];
-        raster::AddWideSegment(b, p.x, p.y, q.x, q.y, w);
+        raster::AddWideSegment(b, p.x, p.y, q.x, q.y, w, limit);
     }
     raster::FillRegion(c, ink, b.Build());
 }
@@ -114,13 +119,14 @@ void DrawShape(DcObj& dc, raster::ConvexShape shape) {
     const raster::Canvas& c = dc.Canvas();
     if (!c.IsUsable())
         return;
+    const RECT limit = c.DeviceBounds();
     if (!dc.PenVisible()) {
         // Without a pen the filled area loses its last column and row.
         shape.r -= 1;
         shape.b -= 1;
         if (dc.BrushVisible() && shape.r > shape.l && shape.b > shape.t) {
             PixelRegion::Builder b;
-            raster::AddShape(b, shape);
+            raster::AddShape(b, shape, limit);
             raster::FillRegion(c, dc.BrushInk(), b.Build());
         }
         return;
@@ -140,7 +146,7 @@ void DrawShape(DcObj& dc, raster::ConvexShape shape) {
     }
     if (dc.BrushVisible()) {
         PixelRegion::Builder b;
-        raster::AddShape(b, path);
+        raster::AddShape(b, path, limit);
         raster::FillRegion(c, dc.BrushInk(), b.Build());
     }
     const int style = dc.st.pen->style;
@@ -154,9 +160,9 @@ void DrawShape(DcObj& dc, raster::ConvexShape shape) {
     }
     PixelRegion::Builder b;
     if (w == 1)
-        raster::AddShapeBorder(b, path);
+        raster::AddShapeBorder(b, path, limit);
     else
-        raster::AddShapeRing(b, path, w);
+        raster::AddShapeRing(b, path, w, limit);
     raster::FillRegion(c, dc.PenInk(), b.Build());
 }
 
@@ -169,12 +175,16 @@ raster::ConvexShape ShapeFor(DcObj& dc, raster::ConvexShape::Kind kind, int l, i
     s.t = d.top;
     s.r = d.right;
     s.b = d.bottom;
-    s.rx = std::abs(dc.DeviceLengthX(ew)) / 2.0;
-    s.ry = std::abs(dc.DeviceLengthY(eh)) / 2.0;
+    s.rx = std::abs(static_cast<double>(dc.DeviceLengthX(ew))) / 2.0;
+    s.ry = std::abs(static_cast<double>(dc.DeviceLengthY(eh))) / 2.0;
     return s;
 }
 
 enum class ArcKind { Arc, Pie, Chord };
+
+LONG FloorToInt(double v) {
+    return raster::ClampToInt(std::floor(v), INT_MIN, INT_MAX);
+}
 
 // Arcs, pies and chords: the ellipse's pixels filtered by the sweep from the start ray to the end ray.
 void DrawArc(DcObj& dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
@@ -184,6 +194,7 @@ void DrawArc(DcObj& dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys
     raster::ConvexShape s = ShapeFor(dc, raster::ConvexShape::Kind::Ellipse, l, t, r, b);
     if (s.r <= s.l || s.b <= s.t)
         return;
+    const RECT limit = c.DeviceBounds();
     POINT ps = dc.ToDevice(xs, ys), pe = dc.ToDevice(xe, ye);
     const double cx = (s.l + s.r) / 2, cy = (s.t + s.b) / 2;
     double a0 = raster::AngleOf(cx, cy, ps.x + 0.5, ps.y + 0.5);
@@ -214,7 +225,7 @@ void DrawArc(DcObj& dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys
     // Interior for pies and chords.
     if (kind != ArcKind::Arc && dc.BrushVisible()) {
         PixelRegion::Builder fill;
-        raster::AddShape(fill, s);
+        raster::AddShape(fill, s, limit);
         PixelRegion inside = fill.Build();
         if (kind == ArcKind::Pie) {
             inside = filter(inside, inSweep);
@@ -236,13 +247,13 @@ void DrawArc(DcObj& dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys
     const int w = IsCosmetic(dc) ? 1 : dc.DeviceWidth(dc.st.pen->width);
     PixelRegion::Builder outline;
     if (w == 1)
-        raster::AddShapeBorder(outline, s);
+        raster::AddShapeBorder(outline, s, limit);
     else
-        raster::AddShapeRing(outline, s, w);
+        raster::AddShapeRing(outline, s, w, limit);
     raster::FillRegion(c, dc.PenInk(), filter(outline.Build(), inSweep));
-    const POINT p0{static_cast<LONG>(std::floor(x0)), static_cast<LONG>(std::floor(y0))};
-    const POINT p1{static_cast<LONG>(std::floor(x1)), static_cast<LONG>(std::floor(y1))};
-    const POINT centre{static_cast<LONG>(std::floor(cx)), static_cast<LONG>(std::floor(cy))};
+    const POINT p0{FloorToInt(x0), FloorToInt(y0)};
+    const POINT p1{FloorToInt(x1), FloorToInt(y1)};
+    const POINT centre{FloorToInt(cx), FloorToInt(cy)};
     if (kind == ArcKind::Pie)
         Stroke(dc, {p1, centre, p0}, false);
     else if (kind == ArcKind::Chord)
@@ -257,18 +268,25 @@ HBRUSH BrushHandle(HBRUSH hbr) {
     return hbr;
 }
 
-PixelRegion LogicalToDevice(DcObj& dc, const PixelRegion& r) {
+// A logical region in device pixels; in the scaled modes only the rows within `margin` of the DC's visible
+// area are made (nothing else can be drawn, and a frame's shifts stay within the margin).
+PixelRegion LogicalToDevice(DcObj& dc, const PixelRegion& r, int margin = 1) {
     if (dc.st.mapMode == MM_TEXT) {
         PixelRegion out = r;
-        out.Offset(dc.st.viewportOrg.x - dc.st.windowOrg.x, dc.st.viewportOrg.y - dc.st.windowOrg.y);
+        out.Offset(raster::SaturateInt(static_cast<long long>(dc.st.viewportOrg.x) - dc.st.windowOrg.x),
+                   raster::SaturateInt(static_cast<long long>(dc.st.viewportOrg.y) - dc.st.windowOrg.y));
         return out;
     }
+    const RECT box = dc.Canvas().DeviceBounds();
+    const long long top = static_cast<long long>(box.top) - margin,
+                    bottom = static_cast<long long>(box.bottom) + margin;
     PixelRegion::Builder b;
     for (const PixelRegion::Band& band : r.Bands())
         for (const PixelRegion::Span& s : band.spans) {
             RECT d = dc.ToDeviceRect(s.x0, band.top, s.x1, band.bottom);
-            for (int y = d.top; y < d.bottom; ++y)
-                b.Add(y, d.left, d.right);
+            const long long y0 = std::max<long long>(d.top, top), y1 = std::min<long long>(d.bottom, bottom);
+            for (long long y = y0; y < y1; ++y)
+                b.Add(static_cast<int>(y), d.left, d.right);
         }
     return b.Build();
 }
@@ -357,7 +375,7 @@ BOOL Polygon(HDC hdc, const POINT* pts, int n) {
     std::vector<POINT> d = ToDevice(*dc, pts, n);
     if (dc->BrushVisible() && dc->Canvas().IsUsable()) {
         PixelRegion::Builder b;
-        raster::AddPolygon(b, d.data(), n, dc->st.polyFillMode == WINDING);
+        raster::AddPolygon(b, d.data(), n, dc->st.polyFillMode == WINDING, dc->Canvas().DeviceBounds());
         raster::FillRegion(dc->Canvas(), dc->BrushInk(), b.Build());
     }
     Stroke(*dc, d, true);
@@ -369,16 +387,19 @@ BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int n) {
     if (!dc || !pts || !counts || n < 0)
         return FALSE;
     QUARN_RECORD(*dc, "PolyPolygon", n);
-    int total = 0;
+    long long total = 0;
     for (int i = 0; i < n; ++i) {
         if (counts[i] < 0)
             return FALSE;
         total += counts[i];
     }
-    std::vector<POINT> d = ToDevice(*dc, pts, total);
+    if (total > INT_MAX)
+        return FALSE;
+    std::vector<POINT> d = ToDevice(*dc, pts, static_cast<int>(total));
     if (dc->BrushVisible() && dc->Canvas().IsUsable()) {
         PixelRegion::Builder b;
-        raster::AddPolyPolygon(b, d.data(), counts, n, dc->st.polyFillMode == WINDING);
+        raster::AddPolyPolygon(b, d.data(), counts, n, dc->st.polyFillMode == WINDING,
+                               dc->Canvas().DeviceBounds());
         raster::FillRegion(dc->Canvas(), dc->BrushInk(), b.Build());
     }
     std::size_t at = 0;
@@ -442,12 +463,10 @@ BOOL ArcTo(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) 
     double x0, y0, x1, y1;
     raster::EllipsePoint(s, a0, x0, y0);
     raster::EllipsePoint(s, a1, x1, y1);
-    POINT start{static_cast<LONG>(std::floor(x0)), static_cast<LONG>(std::floor(y0))};
+    POINT start{FloorToInt(x0), FloorToInt(y0)};
     Stroke(*dc, {dc->ToDevice(dc->st.current.x, dc->st.current.y), start}, false);
     DrawArc(*dc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
-    POINT end = dc->st.arcDirection == AD_CLOCKWISE
-                    ? start
-                    : POINT{static_cast<LONG>(std::floor(x1)), static_cast<LONG>(std::floor(y1))};
+    POINT end = dc->st.arcDirection == AD_CLOCKWISE ? start : POINT{FloorToInt(x1), FloorToInt(y1)};
     dc->st.current = dc->ToLogical(end.x, end.y);
     return TRUE;
 }
@@ -460,18 +479,19 @@ BOOL AngleArc(HDC hdc, int x, int y, DWORD radius, FLOAT startDeg, FLOAT sweepDe
                  static_cast<double>(sweepDeg));
     const double r = radius, a0 = startDeg * std::numbers::pi / 180.0,
                  a1 = (startDeg + sweepDeg) * std::numbers::pi / 180.0;
-    const int sx = static_cast<int>(std::lround(x + r * std::cos(a0))),
-              sy = static_cast<int>(std::lround(y - r * std::sin(a0)));
-    const int ex = static_cast<int>(std::lround(x + r * std::cos(a1))),
-              ey = static_cast<int>(std::lround(y - r * std::sin(a1)));
+    auto near = [](double v) { return raster::ClampToInt(std::round(v), INT_MIN, INT_MAX); };
+    const int sx = near(x + r * std::cos(a0)), sy = near(y - r * std::sin(a0));
+    const int ex = near(x + r * std::cos(a1)), ey = near(y - r * std::sin(a1));
     Stroke(*dc, {dc->ToDevice(dc->st.current.x, dc->st.current.y), dc->ToDevice(sx, sy)}, false);
     int saved = dc->st.arcDirection;
     dc->st.arcDirection = sweepDeg >= 0 ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
-    const int ir = static_cast<int>(radius);
+    const long long ir = radius;
+    const int l = raster::SaturateInt(x - ir), t = raster::SaturateInt(y - ir),
+              rt = raster::SaturateInt(x + ir), b = raster::SaturateInt(y + ir);
     if (std::abs(sweepDeg) < 360.0f)
-        DrawArc(*dc, ArcKind::Arc, x - ir, y - ir, x + ir, y + ir, sx, sy, ex, ey);
+        DrawArc(*dc, ArcKind::Arc, l, t, rt, b, sx, sy, ex, ey);
     else
-        DrawArc(*dc, ArcKind::Arc, x - ir, y - ir, x + ir, y + ir, sx, sy, sx, sy);
+        DrawArc(*dc, ArcKind::Arc, l, t, rt, b, sx, sy, sx, sy);
     dc->st.arcDirection = saved;
     dc->st.current = {ex, ey};
     return TRUE;
@@ -515,15 +535,17 @@ int FrameRect(HDC hDC, const RECT* rc, HBRUSH hbr) {
     RECT d = dc->ToDeviceRect(rc->left, rc->top, rc->right, rc->bottom);
     if (d.right <= d.left || d.bottom <= d.top)
         return TRUE;
-    const int wx = std::max(1, dc->DeviceLengthX(1)), wy = std::max(1, dc->DeviceLengthY(1));
+    const long long wx = std::max(1, dc->DeviceLengthX(1)), wy = std::max(1, dc->DeviceLengthY(1));
     raster::Ink ink = CopyInk(*dc, brush.get());
+    const RECT box = dc->Canvas().DeviceBounds();
     PixelRegion::Builder b;
-    for (int y = d.top; y < d.bottom; ++y) {
+    const int top = std::max<int>(d.top, box.top), bottom = std::min<int>(d.bottom, box.bottom);
+    for (int y = top; y < bottom; ++y) {
         if (y < d.top + wy || y >= d.bottom - wy) {
             b.Add(y, d.left, d.right);
         } else {
-            b.Add(y, d.left, std::min<int>(d.left + wx, d.right));
-            b.Add(y, std::max<int>(d.right - wx, d.left), d.right);
+            b.Add(y, d.left, static_cast<int>(std::min<long long>(d.left + wx, d.right)));
+            b.Add(y, static_cast<int>(std::max<long long>(d.right - wx, d.left)), d.right);
         }
     }
     raster::FillRegion(dc->Canvas(), ink, b.Build());
@@ -553,19 +575,23 @@ BOOL DrawFocusRect(HDC hDC, const RECT* rc) {
     raster::Ink ink;
     ink.rop2 = R2_NOT;
     // Every frame pixel once, every other one inverted: a second call puts them back.
-    auto dot = [&](int x, int y) {
+    auto dot = [&](long long x, long long y) {
         if (((x + y) & 1) == 0)
             raster::PlotPixel(c, ink, x, y);
     };
-    for (int x = d.left; x < d.right; ++x) {
-        dot(x, d.top);
-        if (d.bottom - 1 > d.top)
-            dot(x, d.bottom - 1);
+    // Only the columns and rows of the frame that lie in the visible area.
+    const RECT box = c.DeviceBounds();
+    const long long left = d.left, top = d.top, right = d.right, bottom = d.bottom;
+    for (long long x = std::max<long long>(left, box.left); x < std::min<long long>(right, box.right); ++x) {
+        dot(x, top);
+        if (bottom - 1 > top)
+            dot(x, bottom - 1);
     }
-    for (int y = d.top + 1; y < d.bottom - 1; ++y) {
-        dot(d.left, y);
-        if (d.right - 1 > d.left)
-            dot(d.right - 1, y);
+    for (long long y = std::max<long long>(top + 1, box.top); y < std::min<long long>(bottom - 1, box.bottom);
+         ++y) {
+        dot(left, y);
+        if (right - 1 > left)
+            dot(right - 1, y);
     }
     return TRUE;
 }
@@ -598,8 +624,15 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h) {
     if (!dc || !r || !brush || w < 0 || h < 0)
         return FALSE;
     QUARN_RECORD(*dc, "FrameRgn", w, h);
-    PixelRegion region = LogicalToDevice(*dc, r->region);
     const int dw = std::max(1, dc->DeviceLengthX(w)), dh = std::max(1, dc->DeviceLengthY(h));
+    PixelRegion region = LogicalToDevice(*dc, r->region, raster::SaturateInt(static_cast<long long>(dh) + 1));
+    // Only the part near the visible area matters: a pixel's frame test looks no further than dw and dh.
+    const RECT box = dc->Canvas().DeviceBounds();
+    region = region.Intersect(
+        PixelRegion::FromRect(raster::SaturateInt(static_cast<long long>(box.left) - dw - 1),
+                              raster::SaturateInt(static_cast<long long>(box.top) - dh - 1),
+                              raster::SaturateInt(static_cast<long long>(box.right) + dw + 1),
+                              raster::SaturateInt(static_cast<long long>(box.bottom) + dh + 1)));
     PixelRegion inner = region;
     const int shifts[4][2] = {{dw, 0}, {-dw, 0}, {0, dh}, {0, -dh}};
     for (const auto& s : shifts) {
@@ -672,15 +705,21 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hIcon, int cx, int cy, UINT, HBRUSH
     if (!c.IsUsable())
         return TRUE;
     if (icon->mask && (flags & DI_MASK) && (flags & DI_IMAGE)) {
-        // Limit the copy to the opaque pixels of the (scaled) mask.
+        // Limit the copy to the opaque pixels of the (scaled) mask, in the visible part of the icon.
         PixelRegion::Builder b;
         const Surface& m = *icon->mask;
-        for (int j = 0; j < dh; ++j) {
-            int my = static_cast<int>((2LL * j + 1) * m.Height() / (2LL * dh));
-            for (int i = 0; i < dw; ++i) {
-                int mx = static_cast<int>((2LL * i + 1) * m.Width() / (2LL * dw));
+        const RECT box = c.DeviceBounds();
+        const long long j0 = std::max<long long>(0, static_cast<long long>(box.top) - p.y),
+                        j1 = std::min<long long>(dh, static_cast<long long>(box.bottom) - p.y);
+        const long long i0 = std::max<long long>(0, static_cast<long long>(box.left) - p.x),
+                        i1 = std::min<long long>(dw, static_cast<long long>(box.right) - p.x);
+        for (long long j = j0; j < j1; ++j) {
+            int my = static_cast<int>((2 * j + 1) * m.Height() / (2LL * dh));
+            for (long long i = i0; i < i1; ++i) {
+                int mx = static_cast<int>((2 * i + 1) * m.Width() / (2LL * dw));
                 if ((m.Pixel(mx, my) & 0xFFFFFF) != 0xFFFFFF)
-                    b.Add(p.y + j + c.oy, p.x + i + c.ox, p.x + i + 1 + c.ox);
+                    b.Add(static_cast<int>(p.y + j + c.oy), static_cast<int>(p.x + i + c.ox),
+                          static_cast<int>(p.x + i + 1 + c.ox));
             }
         }
         c.SetClip(c.Clip().Intersect(b.Build()));

@@ -6,6 +6,7 @@
 #include "platform/gdi/Screen.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -62,33 +63,51 @@ const raster::Canvas& DcObj::Canvas() {
 }
 
 namespace {
-// (v - from) * num / den + to, rounded half away from zero.
-LONG Map(long long v, long long from, long long num, long long den, long long to) {
+constexpr long long kFar64 = 1LL << 62;
+
+long long Clamp64(__int128 v) {
+    return v < -kFar64 ? -kFar64 : v > kFar64 ? kFar64 : static_cast<long long>(v);
+}
+
+// (v - from) * num / den + to, rounded half away from zero; within +-2^62.
+long long Map(long long v, long long from, long long num, long long den, long long to) {
     if (den == 0)
-        return static_cast<LONG>(to);
-    long long p = (v - from) * num;
-    long long q = p / den, r = p % den;
-    if (2 * std::llabs(r) >= std::llabs(den))
+        return to;
+    const __int128 p = static_cast<__int128>(v - from) * num;
+    __int128 q = p / den, r = p % den;
+    if (2 * (r < 0 ? -r : r) >= (den < 0 ? -den : den))
         q += ((p < 0) != (den < 0)) ? -1 : 1;
-    return static_cast<LONG>(q + to);
+    return Clamp64(q + to);
+}
+
+int DeviceLength(int logical, double scale) {
+    return raster::ClampToInt(std::round(logical * std::abs(scale)), INT_MIN, INT_MAX);
 }
 } // namespace
 
-POINT DcObj::ToDevice(int x, int y) const {
+DcObj::Point64 DcObj::ToDevice64(long long x, long long y) const {
     if (st.mapMode == MM_TEXT)
-        return {x - st.windowOrg.x + st.viewportOrg.x, y - st.windowOrg.y + st.viewportOrg.y};
+        return {Clamp64(static_cast<__int128>(x) - st.windowOrg.x + st.viewportOrg.x),
+                Clamp64(static_cast<__int128>(y) - st.windowOrg.y + st.viewportOrg.y)};
     return {Map(x, st.windowOrg.x, st.viewportExt.cx, st.windowExt.cx, st.viewportOrg.x),
             Map(y, st.windowOrg.y, st.viewportExt.cy, st.windowExt.cy, st.viewportOrg.y)};
 }
 
-POINT DcObj::ToLogical(int x, int y) const {
-    if (st.mapMode == MM_TEXT)
-        return {x - st.viewportOrg.x + st.windowOrg.x, y - st.viewportOrg.y + st.windowOrg.y};
-    return {Map(x, st.viewportOrg.x, st.windowExt.cx, st.viewportExt.cx, st.windowOrg.x),
-            Map(y, st.viewportOrg.y, st.windowExt.cy, st.viewportExt.cy, st.windowOrg.y)};
+POINT DcObj::ToDevice(long long x, long long y) const {
+    const Point64 p = ToDevice64(x, y);
+    return {raster::SaturateInt(p.x), raster::SaturateInt(p.y)};
 }
 
-RECT DcObj::ToDeviceRect(int l, int t, int r, int b) const {
+POINT DcObj::ToLogical(long long x, long long y) const {
+    if (st.mapMode == MM_TEXT)
+        return {raster::SaturateInt(x - st.viewportOrg.x + st.windowOrg.x),
+                raster::SaturateInt(y - st.viewportOrg.y + st.windowOrg.y)};
+    return {
+        raster::SaturateInt(Map(x, st.viewportOrg.x, st.windowExt.cx, st.viewportExt.cx, st.windowOrg.x)),
+        raster::SaturateInt(Map(y, st.viewportOrg.y, st.windowExt.cy, st.viewportExt.cy, st.windowOrg.y))};
+}
+
+RECT DcObj::ToDeviceRect(long long l, long long t, long long r, long long b) const {
     POINT a = ToDevice(l, t), e = ToDevice(r, b);
     return {std::min(a.x, e.x), std::min(a.y, e.y), std::max(a.x, e.x), std::max(a.y, e.y)};
 }
@@ -96,13 +115,13 @@ RECT DcObj::ToDeviceRect(int l, int t, int r, int b) const {
 int DcObj::DeviceLengthX(int logical) const {
     if (st.mapMode == MM_TEXT)
         return logical;
-    return static_cast<int>(std::lround(logical * std::abs(ScaleX())));
+    return DeviceLength(logical, ScaleX());
 }
 
 int DcObj::DeviceLengthY(int logical) const {
     if (st.mapMode == MM_TEXT)
         return logical;
-    return static_cast<int>(std::lround(logical * std::abs(ScaleY())));
+    return DeviceLength(logical, ScaleY());
 }
 
 int DcObj::DeviceWidth(int logical) const {
@@ -768,11 +787,13 @@ void FixIsotropic(DcState& st) {
     double sx = std::abs(double(st.viewportExt.cx) / st.windowExt.cx);
     double sy = std::abs(double(st.viewportExt.cy) / st.windowExt.cy);
     if (sx > sy)
-        st.viewportExt.cx =
-            static_cast<LONG>((st.viewportExt.cx < 0 ? -1 : 1) * std::lround(std::abs(st.windowExt.cx) * sy));
+        st.viewportExt.cx = raster::ClampToInt((st.viewportExt.cx < 0 ? -1 : 1) *
+                                                   std::round(std::abs(double(st.windowExt.cx)) * sy),
+                                               INT_MIN, INT_MAX);
     else if (sy > sx)
-        st.viewportExt.cy =
-            static_cast<LONG>((st.viewportExt.cy < 0 ? -1 : 1) * std::lround(std::abs(st.windowExt.cy) * sx));
+        st.viewportExt.cy = raster::ClampToInt((st.viewportExt.cy < 0 ? -1 : 1) *
+                                                   std::round(std::abs(double(st.windowExt.cy)) * sx),
+                                               INT_MIN, INT_MAX);
 }
 } // namespace
 
@@ -841,8 +862,8 @@ BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT prev) {
     QUARN_DC_OR(FALSE)
     if (prev)
         *prev = dc->st.windowOrg;
-    dc->st.windowOrg.x += dx;
-    dc->st.windowOrg.y += dy;
+    dc->st.windowOrg.x = raster::SaturateInt(static_cast<long long>(dc->st.windowOrg.x) + dx);
+    dc->st.windowOrg.y = raster::SaturateInt(static_cast<long long>(dc->st.windowOrg.y) + dy);
     return TRUE;
 }
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT prev) {
@@ -864,8 +885,8 @@ BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT prev) {
     QUARN_DC_OR(FALSE)
     if (prev)
         *prev = dc->st.viewportOrg;
-    dc->st.viewportOrg.x += dx;
-    dc->st.viewportOrg.y += dy;
+    dc->st.viewportOrg.x = raster::SaturateInt(static_cast<long long>(dc->st.viewportOrg.x) + dx);
+    dc->st.viewportOrg.y = raster::SaturateInt(static_cast<long long>(dc->st.viewportOrg.y) + dy);
     return TRUE;
 }
 BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE prev) {
@@ -911,16 +932,16 @@ BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE prev) {
     if (xd == 0 || yd == 0)
         return FALSE;
     SIZE e = dc->st.viewportExt;
-    return SetViewportExtEx(hdc, static_cast<int>(static_cast<long long>(e.cx) * xn / xd),
-                            static_cast<int>(static_cast<long long>(e.cy) * yn / yd), prev);
+    return SetViewportExtEx(hdc, raster::SaturateInt(static_cast<long long>(e.cx) * xn / xd),
+                            raster::SaturateInt(static_cast<long long>(e.cy) * yn / yd), prev);
 }
 BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE prev) {
     QUARN_DC_OR(FALSE)
     if (xd == 0 || yd == 0)
         return FALSE;
     SIZE e = dc->st.windowExt;
-    return SetWindowExtEx(hdc, static_cast<int>(static_cast<long long>(e.cx) * xn / xd),
-                          static_cast<int>(static_cast<long long>(e.cy) * yn / yd), prev);
+    return SetWindowExtEx(hdc, raster::SaturateInt(static_cast<long long>(e.cx) * xn / xd),
+                          raster::SaturateInt(static_cast<long long>(e.cy) * yn / yd), prev);
 }
 BOOL DPtoLP(HDC hdc, LPPOINT pts, int n) {
     QUARN_DC_OR(FALSE)
@@ -1058,10 +1079,10 @@ BOOL RectVisible(HDC hdc, const RECT* rc) {
     if (!rc)
         return FALSE;
     RECT d = dc->ToDeviceRect(rc->left, rc->top, rc->right, rc->bottom);
-    d.left += dc->origin.x;
-    d.right += dc->origin.x;
-    d.top += dc->origin.y;
-    d.bottom += dc->origin.y;
+    d.left = raster::SaturateInt(static_cast<long long>(d.left) + dc->origin.x);
+    d.right = raster::SaturateInt(static_cast<long long>(d.right) + dc->origin.x);
+    d.top = raster::SaturateInt(static_cast<long long>(d.top) + dc->origin.y);
+    d.bottom = raster::SaturateInt(static_cast<long long>(d.bottom) + dc->origin.y);
     return dc->Canvas().Clip().Intersects(d);
 }
 

@@ -1,11 +1,14 @@
 // Text output and measurement: TextOut, ExtTextOut, DrawText with its format flags, tabbed text, extents and
 // metrics. Texts arrive as GB18030 bytes and are decoded before anything is measured; a character the faces
 // lack comes from the 16x16 glyph file. Layout happens in device pixels, so DT_CALCRECT measures exactly what
-// the same call then draws.
+// the same call then draws. Positions and widths are summed in 64 bits and saturate to the int range, so far
+// coordinates, huge spacings or advances never overflow; drawing steps only over the rows in the visible
+// area.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +23,10 @@ struct Run {
     std::vector<int> adv;        // device pixels, character spacing included
     int width = 0;
 };
+
+int Sat(long long v) {
+    return raster::SaturateInt(v);
+}
 
 bool IsSpace(const text::Char& c) {
     return c.length == 1 && c.code == ' ';
@@ -36,25 +43,25 @@ int TabStopWidth(const TEXTMETRIC& tm, int tabChars) {
 void Measure(text::RealizedFont& f, Run& run, int extra, int tabWidth, int startX = 0) {
     run.adv.resize(run.chars.size());
     run.underline.resize(run.chars.size(), false);
-    int x = startX;
+    long long x = startX;
     for (std::size_t i = 0; i < run.chars.size(); ++i) {
         const text::Char& c = run.chars[i];
-        int a;
+        long long a;
         if (c.length == 1 && c.code == '\t')
             a = tabWidth > 0 ? (x / tabWidth + 1) * tabWidth - x : 0;
         else
-            a = f.Advance(c) + extra;
-        run.adv[i] = a;
-        x += a;
+            a = static_cast<long long>(f.Advance(c)) + extra;
+        run.adv[i] = Sat(a);
+        x += run.adv[i];
     }
-    run.width = x - startX;
+    run.width = Sat(x - startX);
 }
 
 int WidthOf(const Run& run, std::size_t from, std::size_t to) {
-    int w = 0;
+    long long w = 0;
     for (std::size_t i = from; i < to; ++i)
         w += run.adv[i];
-    return w;
+    return Sat(w);
 }
 
 Run Slice(const Run& run, std::size_t from, std::size_t to) {
@@ -69,9 +76,10 @@ Run Slice(const Run& run, std::size_t from, std::size_t to) {
     return out;
 }
 
-// Draws a measured run with its cell's top-left at device (left, top).
-void DrawRun(DcObj& dc, const raster::Canvas& c, text::RealizedFont& f, const Run& run, int left, int top,
-             bool opaque, bool glyphs = true, bool mnemonics = true) {
+// Draws a measured run with its cell's top-left at device (left, top). Characters wholly left or right of the
+// visible area are passed over without rendering their glyphs.
+void DrawRun(DcObj& dc, const raster::Canvas& c, text::RealizedFont& f, const Run& run, long long left,
+             long long top, bool opaque, bool glyphs = true, bool mnemonics = true) {
     const TEXTMETRIC& tm = f.Metrics();
     if (opaque) {
         raster::Ink bk;
@@ -81,28 +89,33 @@ void DrawRun(DcObj& dc, const raster::Canvas& c, text::RealizedFont& f, const Ru
     const std::uint32_t color = PixelFromColor(dc.st.textColor);
     raster::Ink line;
     line.color = color;
-    const int baseline = top + tm.tmAscent;
-    int x = left;
+    const RECT box = c.DeviceBounds();
+    const long long baseline = top + tm.tmAscent;
+    long long x = left;
     for (std::size_t i = 0; i < run.chars.size(); ++i) {
         const text::Char& ch = run.chars[i];
-        if (glyphs && !(ch.length == 1 && (ch.code == '\t' || ch.code == '\n' || ch.code == '\r'))) {
+        // A glyph's ink stays well within a few cells of its advance.
+        const long long reach = 2 * (static_cast<long long>(tm.tmHeight) + tm.tmMaxCharWidth) + 16;
+        const bool nearBox = x + run.adv[i] + reach > box.left && x - reach < box.right;
+        if (glyphs && nearBox &&
+            !(ch.length == 1 && (ch.code == '\t' || ch.code == '\n' || ch.code == '\r'))) {
             const text::Glyph& g = f.GlyphFor(ch);
             if (!g.bits.empty())
                 raster::DrawMask(c, x + g.left, baseline - g.top, g.bits.data(), g.width, g.height, g.pitch,
                                  g.oneBit, color);
         }
         if (mnemonics && run.underline[i]) {
-            const int y = baseline + f.UnderlinePosition();
+            const long long y = baseline + f.UnderlinePosition();
             raster::FillRect(c, line, x, y, x + run.adv[i], y + f.UnderlineThickness());
         }
         x += run.adv[i];
     }
     if (glyphs && f.Underline()) {
-        const int y = baseline + f.UnderlinePosition();
+        const long long y = baseline + f.UnderlinePosition();
         raster::FillRect(c, line, left, y, left + run.width, y + f.UnderlineThickness());
     }
     if (glyphs && f.StrikeOut()) {
-        const int y = baseline - f.StrikeoutPosition();
+        const long long y = baseline - f.StrikeoutPosition();
         raster::FillRect(c, line, left, y, left + run.width, y + f.UnderlineThickness());
     }
 }
@@ -112,8 +125,12 @@ std::size_t Length(LPCTSTR s, int n) {
 }
 
 // Cell top-left of a run by the text alignment; (x, y) is the reference point in device pixels.
-POINT AlignedOrigin(UINT align, int x, int y, int width, const TEXTMETRIC& tm) {
-    POINT p{x, y};
+struct Origin {
+    long long x;
+    long long y;
+};
+Origin AlignedOrigin(UINT align, long long x, long long y, int width, const TEXTMETRIC& tm) {
+    Origin p{x, y};
     switch (align & (TA_LEFT | TA_RIGHT | TA_CENTER)) {
         case TA_RIGHT:
             p.x = x - width;
@@ -131,21 +148,26 @@ POINT AlignedOrigin(UINT align, int x, int y, int width, const TEXTMETRIC& tm) {
     return p;
 }
 
-int ToLogicalX(DcObj& dc, int device) {
-    return dc.st.mapMode == MM_TEXT ? device : static_cast<int>(std::lround(device / std::abs(dc.ScaleX())));
+int ToLogical(DcObj& dc, long long device, double scale) {
+    if (dc.st.mapMode == MM_TEXT)
+        return Sat(device);
+    return raster::ClampToInt(std::round(static_cast<double>(device) / std::abs(scale)), INT_MIN, INT_MAX);
 }
-int ToLogicalY(DcObj& dc, int device) {
-    return dc.st.mapMode == MM_TEXT ? device : static_cast<int>(std::lround(device / std::abs(dc.ScaleY())));
+int ToLogicalX(DcObj& dc, long long device) {
+    return ToLogical(dc, device, dc.ScaleX());
+}
+int ToLogicalY(DcObj& dc, long long device) {
+    return ToLogical(dc, device, dc.ScaleY());
 }
 
 // Moves the current position after a TA_UPDATECP output of the given device width.
 void AdvanceCurrent(DcObj& dc, int width) {
     UINT h = dc.st.textAlign & (TA_LEFT | TA_RIGHT | TA_CENTER);
-    int w = ToLogicalX(dc, width) * (dc.ScaleX() < 0 ? -1 : 1);
+    const long long w = static_cast<long long>(ToLogicalX(dc, width)) * (dc.ScaleX() < 0 ? -1 : 1);
     if (h == TA_LEFT)
-        dc.st.current.x += w;
+        dc.st.current.x = Sat(dc.st.current.x + w);
     else if (h == TA_RIGHT)
-        dc.st.current.x -= w;
+        dc.st.current.x = Sat(dc.st.current.x - w);
 }
 
 BOOL TextOutImpl(DcObj& dc, int x, int y, LPCTSTR s, std::size_t n, const INT* dx, UINT options,
@@ -158,18 +180,19 @@ BOOL TextOutImpl(DcObj& dc, int x, int y, LPCTSTR s, std::size_t n, const INT* d
     if (dx) {
         // One advance per byte; a character moves by the sum over its bytes.
         std::size_t b = 0;
-        run.width = 0;
+        long long width = 0;
         for (std::size_t i = 0; i < run.chars.size(); ++i) {
-            int a = 0;
+            long long a = 0;
             for (int k = 0; k < run.chars[i].length && b < n; ++k, ++b)
                 a += dx[b];
-            run.adv[i] = dc.DeviceLengthX(a);
-            run.width += run.adv[i];
+            run.adv[i] = dc.DeviceLengthX(Sat(a));
+            width += run.adv[i];
         }
+        run.width = Sat(width);
     }
     const bool updateCp = (dc.st.textAlign & TA_UPDATECP) != 0;
     POINT ref = updateCp ? dc.ToDevice(dc.st.current.x, dc.st.current.y) : dc.ToDevice(x, y);
-    POINT at = AlignedOrigin(dc.st.textAlign, ref.x, ref.y, run.width, tm);
+    Origin at = AlignedOrigin(dc.st.textAlign, ref.x, ref.y, run.width, tm);
     raster::Canvas c = dc.Canvas();
     if (rc) {
         RECT d = dc.ToDeviceRect(rc->left, rc->top, rc->right, rc->bottom);
@@ -271,7 +294,7 @@ std::vector<Run> WrapParagraph(const Run& p, int width, bool breakWords) {
         return lines;
     }
     while (pos < n) {
-        int x = 0;
+        long long x = 0;
         std::size_t i = pos, lastBreak = pos;
         while (i < n) {
             if (i > pos && x + p.adv[i] > width && !IsSpace(p.chars[i]))
@@ -322,7 +345,7 @@ Run Ellipsize(text::RealizedFont& f, const Run& line, int width, UINT format, in
         r.chars.insert(r.chars.end(), b.chars.begin(), b.chars.end());
         r.underline.insert(r.underline.end(), b.underline.begin(), b.underline.end());
         r.adv.insert(r.adv.end(), b.adv.begin(), b.adv.end());
-        r.width = a.width + b.width;
+        r.width = Sat(static_cast<long long>(a.width) + b.width);
         return r;
     };
     const std::size_t n = line.chars.size();
@@ -337,15 +360,15 @@ Run Ellipsize(text::RealizedFont& f, const Run& line, int width, UINT format, in
             Run tail = Slice(line, sep, n);
             for (std::size_t k = sep; k-- > 0;) {
                 Run head = Slice(line, 0, k);
-                if (head.width + dots.width + tail.width <= width)
+                if (static_cast<long long>(head.width) + dots.width + tail.width <= width)
                     return join(join(head, dots), tail);
             }
-            if (dots.width + tail.width <= width)
+            if (static_cast<long long>(dots.width) + tail.width <= width)
                 return join(dots, tail);
         }
     }
     std::size_t k = n;
-    while (k > 0 && WidthOf(line, 0, k) + dots.width > width)
+    while (k > 0 && static_cast<long long>(WidthOf(line, 0, k)) + dots.width > width)
         --k;
     if (format & DT_WORD_ELLIPSIS) {
         std::size_t w = k;
@@ -372,9 +395,9 @@ int DrawTextImpl(DcObj& dc, LPCTSTR s, int count, LPRECT rect, DrawTextJob job) 
     const bool single = (format & DT_SINGLELINE) != 0;
 
     RECT d = dc.ToDeviceRect(rect->left, rect->top, rect->right, rect->bottom);
-    const int left = d.left + dc.DeviceLengthX(job.leftMargin);
-    const int right = d.right - dc.DeviceLengthX(job.rightMargin);
-    const int width = right - left;
+    const long long left = static_cast<long long>(d.left) + dc.DeviceLengthX(job.leftMargin);
+    const long long right = static_cast<long long>(d.right) - dc.DeviceLengthX(job.rightMargin);
+    const int width = Sat(right - left);
 
     std::vector<text::Char> chars = text::Decode(s, Length(s, count));
     Run all;
@@ -398,23 +421,25 @@ int DrawTextImpl(DcObj& dc, LPCTSTR s, int count, LPRECT rect, DrawTextJob job) 
         for (Run& l : lines)
             l = Ellipsize(*font, l, width, format, extra);
 
-    const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+    const long long lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     int maxWidth = 0;
     for (const Run& l : lines)
         maxWidth = std::max(maxWidth, l.width);
-    const int total = static_cast<int>(lines.size()) * lineHeight;
+    const long long total = static_cast<long long>(lines.size()) * lineHeight;
 
     if (format & DT_CALCRECT) {
-        rect->right =
-            rect->left + ToLogicalX(dc, maxWidth + dc.DeviceLengthX(job.leftMargin + job.rightMargin));
-        rect->bottom = rect->top + ToLogicalY(dc, total) * (dc.ScaleY() < 0 ? -1 : 1);
+        const long long margins =
+            static_cast<long long>(dc.DeviceLengthX(job.leftMargin)) + dc.DeviceLengthX(job.rightMargin);
+        rect->right = Sat(rect->left + static_cast<long long>(ToLogicalX(dc, maxWidth + margins)));
+        rect->bottom =
+            Sat(rect->top + static_cast<long long>(ToLogicalY(dc, total)) * (dc.ScaleY() < 0 ? -1 : 1));
         return ToLogicalY(dc, total);
     }
 
-    int y = d.top;
+    long long y = d.top;
     if (single) {
         if (format & DT_VCENTER)
-            y = d.top + (d.bottom - d.top - lineHeight) / 2;
+            y = d.top + (static_cast<long long>(d.bottom) - d.top - lineHeight) / 2;
         else if (format & DT_BOTTOM)
             y = d.bottom - lineHeight;
     }
@@ -427,14 +452,17 @@ int DrawTextImpl(DcObj& dc, LPCTSTR s, int count, LPRECT rect, DrawTextJob job) 
     if (c.IsUsable()) {
         const bool glyphs = !(format & DT_PREFIXONLY);
         const bool mnemonics = !(format & DT_HIDEPREFIX);
-        int ly = y;
+        const RECT box = c.DeviceBounds();
+        long long ly = y;
         for (const Run& l : lines) {
-            int x = left;
+            long long x = left;
             if (format & DT_CENTER)
-                x = left + (width - l.width) / 2;
+                x = left + (static_cast<long long>(width) - l.width) / 2;
             else if (format & DT_RIGHT)
                 x = right - l.width;
-            DrawRun(dc, c, *font, l, x, ly, glyphs && dc.st.bkMode == OPAQUE, glyphs, mnemonics);
+            // Lines wholly above or below the visible area are passed over.
+            if (ly + lineHeight > box.top && ly < box.bottom)
+                DrawRun(dc, c, *font, l, x, ly, glyphs && dc.st.bkMode == OPAQUE, glyphs, mnemonics);
             ly += lineHeight;
         }
     }
@@ -509,37 +537,37 @@ Run TabbedRun(DcObj& dc, text::RealizedFont& f, LPCTSTR s, int n, int nTabs, con
     run.adv.resize(run.chars.size());
     const int extra = dc.DeviceLengthX(dc.st.charExtra);
     const int defaultTab = TabStopWidth(f.Metrics(), 8);
-    int x = 0;
+    long long x = 0;
     for (std::size_t i = 0; i < run.chars.size(); ++i) {
         const text::Char& c = run.chars[i];
-        int a;
+        long long a;
         if (c.length == 1 && c.code == '\t') {
-            int pos = x + originOffset;
-            int next = -1;
+            const long long pos = x + originOffset;
+            long long next = LLONG_MIN;
             if (nTabs <= 0 || !tabs) {
                 next = (pos / defaultTab + 1) * defaultTab;
             } else if (nTabs == 1) {
-                int step = std::max(1, dc.DeviceLengthX(std::abs(tabs[0])));
+                const long long step = std::max(1, dc.DeviceLengthX(Sat(std::llabs(tabs[0]))));
                 next = (pos / step + 1) * step;
             } else {
                 for (int k = 0; k < nTabs; ++k) {
-                    int t = dc.DeviceLengthX(std::abs(tabs[k]));
+                    const long long t = dc.DeviceLengthX(Sat(std::llabs(tabs[k])));
                     if (t > pos) {
                         next = t;
                         break;
                     }
                 }
-                if (next < 0)
+                if (next == LLONG_MIN)
                     next = pos + f.Advance(c);
             }
             a = next - pos;
         } else {
-            a = f.Advance(c) + extra;
+            a = static_cast<long long>(f.Advance(c)) + extra;
         }
-        run.adv[i] = a;
-        x += a;
+        run.adv[i] = Sat(a);
+        x += run.adv[i];
     }
-    run.width = x;
+    run.width = Sat(x);
     return run;
 }
 } // namespace
@@ -552,8 +580,9 @@ LONG TabbedTextOut(HDC hDC, int x, int y, LPCTSTR s, int n, int nTabs, const INT
     auto font = dc->Font();
     const TEXTMETRIC& tm = font->Metrics();
     POINT ref = dc->ToDevice(x, y);
-    Run run = TabbedRun(*dc, *font, s, n, nTabs, tabs, ref.x - dc->ToDevice(origin, y).x);
-    POINT at = AlignedOrigin(dc->st.textAlign, ref.x, ref.y, run.width, tm);
+    Run run = TabbedRun(*dc, *font, s, n, nTabs, tabs,
+                        Sat(static_cast<long long>(ref.x) - dc->ToDevice(origin, y).x));
+    Origin at = AlignedOrigin(dc->st.textAlign, ref.x, ref.y, run.width, tm);
     const raster::Canvas& c = dc->Canvas();
     if (c.IsUsable())
         DrawRun(*dc, c, *font, run, at.x, at.y, dc->st.bkMode == OPAQUE);
@@ -596,7 +625,8 @@ BOOL GetTextExtentExPoint(HDC hdc, LPCTSTR s, int n, int maxExtent, LPINT fit, L
     Run run;
     run.chars = text::Decode(s, static_cast<std::size_t>(n));
     Measure(*font, run, dc->DeviceLengthX(dc->st.charExtra), TabStopWidth(font->Metrics(), 8));
-    int x = 0, bytes = 0, fitBytes = 0;
+    long long x = 0;
+    int bytes = 0, fitBytes = 0;
     bool fitting = true;
     for (std::size_t i = 0; i < run.chars.size(); ++i) {
         x += run.adv[i];

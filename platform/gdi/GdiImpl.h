@@ -165,9 +165,16 @@ struct DcObj : Object {
     void Invalidate() { m_canvasValid = false; }
 
     // Coordinates.
-    POINT ToDevice(int x, int y) const;
-    POINT ToLogical(int x, int y) const;
-    RECT ToDeviceRect(int l, int t, int r, int b) const; // normalised
+    // Device coordinates of a logical point. The 64-bit form takes sums such as x + width exactly and keeps
+    // its result within +-2^62; the int forms saturate to the int range.
+    struct Point64 {
+        long long x;
+        long long y;
+    };
+    Point64 ToDevice64(long long x, long long y) const;
+    POINT ToDevice(long long x, long long y) const;
+    POINT ToLogical(long long x, long long y) const;
+    RECT ToDeviceRect(long long l, long long t, long long r, long long b) const; // normalised
     double ScaleX() const { return double(st.viewportExt.cx) / st.windowExt.cx; }
     double ScaleY() const { return double(st.viewportExt.cy) / st.windowExt.cy; }
     int DeviceWidth(int logical) const; // a pen width or x length, at least 1

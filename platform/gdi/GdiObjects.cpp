@@ -521,6 +521,11 @@ PixelRegion RectRegion(int l, int t, int r, int b) {
 }
 } // namespace
 
+// Regions made from ellipses and polygons hold one run per row: they keep the rows and columns within this
+// distance of the origin (beyond any page or screen in any unit the programs use), so a shape with far
+// coordinates costs no more than that.
+constexpr RECT kShapeRegionBox{-(1 << 16), -(1 << 16), 1 << 16, 1 << 16};
+
 HRGN CreateRectRgn(int l, int t, int r, int b) {
     return NewRegion(RectRegion(l, t, r, b));
 }
@@ -539,7 +544,7 @@ HRGN CreateEllipticRgn(int l, int t, int r, int b) {
     s.t = std::min(t, b);
     s.b = std::max(t, b);
     PixelRegion::Builder builder;
-    raster::AddShape(builder, s);
+    raster::AddShape(builder, s, kShapeRegionBox);
     return NewRegion(builder.Build());
 }
 
@@ -556,10 +561,10 @@ HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
     s.r = std::max(l, r);
     s.t = std::min(t, b);
     s.b = std::max(t, b);
-    s.rx = std::abs(w) / 2.0;
-    s.ry = std::abs(h) / 2.0;
+    s.rx = std::abs(static_cast<double>(w)) / 2.0;
+    s.ry = std::abs(static_cast<double>(h)) / 2.0;
     PixelRegion::Builder builder;
-    raster::AddShape(builder, s);
+    raster::AddShape(builder, s, kShapeRegionBox);
     return NewRegion(builder.Build());
 }
 
@@ -567,7 +572,7 @@ HRGN CreatePolygonRgn(const POINT* lppt, int cPoints, int fnPolyFillMode) {
     if (!lppt || cPoints < 0)
         return nullptr;
     PixelRegion::Builder builder;
-    raster::AddPolygon(builder, lppt, cPoints, fnPolyFillMode == WINDING);
+    raster::AddPolygon(builder, lppt, cPoints, fnPolyFillMode == WINDING, kShapeRegionBox);
     return NewRegion(builder.Build());
 }
 
@@ -578,7 +583,7 @@ HRGN CreatePolyPolygonRgn(const POINT* lppt, const INT* counts, int nCount, int 
         if (counts[i] < 0)
             return nullptr;
     PixelRegion::Builder builder;
-    raster::AddPolyPolygon(builder, lppt, counts, nCount, fnPolyFillMode == WINDING);
+    raster::AddPolyPolygon(builder, lppt, counts, nCount, fnPolyFillMode == WINDING, kShapeRegionBox);
     return NewRegion(builder.Build());
 }
 

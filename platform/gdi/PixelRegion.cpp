@@ -14,7 +14,8 @@ PixelRegion PixelRegion::FromRect(int left, int top, int right, int bottom) {
 }
 
 void PixelRegion::Builder::Add(int y, int x0, int x1) {
-    if (x1 > x0)
+    // Row INT_MAX has no end row [y, y + 1) in the int range: nothing can be drawn there anyway.
+    if (x1 > x0 && y < INT_MAX)
         m_runs.push_back({y, Span{x0, x1}});
 }
 
@@ -128,11 +129,12 @@ std::vector<PixelRegion::Span> CombineSpans(const std::vector<PixelRegion::Span>
     bool inA = false, inB = false;
     int start = 0;
     bool inside = false;
-    // Walk every interval edge of both lists in x order; each edge toggles membership of one operand.
+    // Walk every interval edge of both lists in x order; each edge toggles membership of one operand. An
+    // exhausted list answers LLONG_MAX, past every edge (INT_MAX itself can be an edge).
     while (ia < sa.size() * 2 || ib < sb.size() * 2) {
-        int xa = ia < sa.size() * 2 ? (ia % 2 == 0 ? sa[ia / 2].x0 : sa[ia / 2].x1) : INT_MAX;
-        int xb = ib < sb.size() * 2 ? (ib % 2 == 0 ? sb[ib / 2].x0 : sb[ib / 2].x1) : INT_MAX;
-        int x = std::min(xa, xb);
+        long long xa = ia < sa.size() * 2 ? (ia % 2 == 0 ? sa[ia / 2].x0 : sa[ia / 2].x1) : LLONG_MAX;
+        long long xb = ib < sb.size() * 2 ? (ib % 2 == 0 ? sb[ib / 2].x0 : sb[ib / 2].x1) : LLONG_MAX;
+        const int x = static_cast<int>(std::min(xa, xb));
         if (xa == x) {
             inA = !inA;
             ++ia;
@@ -191,13 +193,38 @@ PixelRegion PixelRegion::Combine(const PixelRegion& a, const PixelRegion& b, Op 
 }
 
 void PixelRegion::Offset(int dx, int dy) {
-    for (Band& b : m_bands) {
-        b.top += dy;
-        b.bottom += dy;
-        for (Span& s : b.spans) {
-            s.x0 += dx;
-            s.x1 += dx;
+    if (m_bands.empty())
+        return;
+    const RECT box = Bounds();
+    const bool fits = static_cast<long long>(box.left) + dx >= INT_MIN &&
+                      static_cast<long long>(box.right) + dx <= INT_MAX &&
+                      static_cast<long long>(box.top) + dy >= INT_MIN &&
+                      static_cast<long long>(box.bottom) + dy <= INT_MAX;
+    if (fits) {
+        for (Band& b : m_bands) {
+            b.top += dy;
+            b.bottom += dy;
+            for (Span& s : b.spans) {
+                s.x0 += dx;
+                s.x1 += dx;
+            }
         }
+        return;
+    }
+    // Moved past the int range: what goes beyond it is cut off.
+    auto sat = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    std::vector<Band> bands = std::move(m_bands);
+    m_bands.clear();
+    for (Band& b : bands) {
+        std::vector<Span> spans;
+        for (const Span& s : b.spans) {
+            const int x0 = sat(static_cast<long long>(s.x0) + dx),
+                      x1 = sat(static_cast<long long>(s.x1) + dx);
+            if (x1 > x0)
+                spans.push_back({x0, x1});
+        }
+        AppendBand(sat(static_cast<long long>(b.top) + dy), sat(static_cast<long long>(b.bottom) + dy),
+                   std::move(spans));
     }
 }
 

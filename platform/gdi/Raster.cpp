@@ -1,6 +1,8 @@
 // The rasteriser. Pixel rules follow GDI's: a run covers [x0, x1), a filled shape takes the pixels whose
 // centres lie inside it (left and top edges in, right and bottom out), a cosmetic line leaves out its last
-// pixel, and every write leaves the pixel opaque.
+// pixel, and every write leaves the pixel opaque. Each primitive first limits its rows and columns to the
+// canvas's device bounds (or the box it is given) and then steps only over those, so a coordinate at the far
+// end of the int range costs nothing; what lands inside the limit is computed exactly as without it.
 #include "platform/gdi/Raster.h"
 
 #include <algorithm>
@@ -22,6 +24,14 @@ inline int Mod(int a, int b) {
     return m < 0 ? m + b : m;
 }
 } // namespace
+
+int ClampToInt(double v, int lo, int hi) {
+    if (!(v > lo)) // also NaN
+        return lo;
+    if (v >= hi)
+        return hi;
+    return static_cast<int>(v);
+}
 
 std::uint32_t Rop2(int rop2, std::uint32_t p, std::uint32_t d) {
     switch (rop2) {
@@ -124,13 +134,22 @@ void Canvas::SetClip(const PixelRegion& surfaceClip) {
     m_clipIsRect = m_clip.IsRect();
 }
 
-bool Canvas::Visible(int x, int y) const {
+bool Canvas::Visible(long long x, long long y) const {
     if (!surface)
         return false;
-    int sx = x + ox, sy = y + oy;
-    if (m_clipIsRect)
-        return sx >= m_box.left && sx < m_box.right && sy >= m_box.top && sy < m_box.bottom;
-    return m_clip.Contains(sx, sy);
+    const long long sx = x + ox, sy = y + oy;
+    if (sx < m_box.left || sx >= m_box.right || sy < m_box.top || sy >= m_box.bottom)
+        return false;
+    return m_clipIsRect || m_clip.Contains(static_cast<int>(sx), static_cast<int>(sy));
+}
+
+RECT Canvas::DeviceBounds() const {
+    if (!surface || m_clip.IsEmpty())
+        return RECT{0, 0, 0, 0};
+    auto clamp = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, -kFar, kFar)); };
+    return RECT{clamp(static_cast<long long>(m_box.left) - ox), clamp(static_cast<long long>(m_box.top) - oy),
+                clamp(static_cast<long long>(m_box.right) - ox),
+                clamp(static_cast<long long>(m_box.bottom) - oy)};
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -192,7 +211,7 @@ bool Ink::ColorAt(int x, int y, std::uint32_t& out) const {
     return false;
 }
 
-void FillSpan(const Canvas& c, const Ink& ink, int y, int x0, int x1) {
+void FillSpan(const Canvas& c, const Ink& ink, long long y, long long x0, long long x1) {
     if (!ink.IsVisible() || !c.surface)
         return;
     const bool mono = c.surface->IsMonochrome();
@@ -214,19 +233,26 @@ void FillSpan(const Canvas& c, const Ink& ink, int y, int x0, int x1) {
     });
 }
 
-void FillRect(const Canvas& c, const Ink& ink, int left, int top, int right, int bottom) {
-    for (int y = top; y < bottom; ++y)
+void FillRect(const Canvas& c, const Ink& ink, long long left, long long top, long long right,
+              long long bottom) {
+    const RECT box = c.DeviceBounds();
+    top = std::max<long long>(top, box.top);
+    bottom = std::min<long long>(bottom, box.bottom);
+    for (long long y = top; y < bottom; ++y)
         FillSpan(c, ink, y, left, right);
 }
 
 void FillRegion(const Canvas& c, const Ink& ink, const PixelRegion& region) {
-    for (const PixelRegion::Band& band : region.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
+    const RECT box = c.DeviceBounds();
+    for (const PixelRegion::Band& band : region.Bands()) {
+        const int top = std::max<int>(band.top, box.top), bottom = std::min<int>(band.bottom, box.bottom);
+        for (int y = top; y < bottom; ++y)
             for (const PixelRegion::Span& s : band.spans)
                 FillSpan(c, ink, y, s.x0, s.x1);
+    }
 }
 
-void PlotPixel(const Canvas& c, const Ink& ink, int x, int y) {
+void PlotPixel(const Canvas& c, const Ink& ink, long long x, long long y) {
     FillSpan(c, ink, y, x, x + 1);
 }
 
@@ -273,12 +299,12 @@ bool DashOn(int style, int position) {
 }
 } // namespace
 
-void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState& dash, int x0, int y0, int x1,
-                  int y1, bool includeLast) {
+void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState& dash, long long x0,
+                  long long y0, long long x1, long long y1, bool includeLast) {
     const bool styled = dash.style != PS_SOLID && dash.style != PS_INSIDEFRAME;
     // Runs of a horizontal solid line go out as one span.
     if (!styled && y0 == y1) {
-        int a = std::min(x0, x1), b = std::max(x0, x1);
+        long long a = std::min(x0, x1), b = std::max(x0, x1);
         if (!includeLast) {
             if (x1 >= x0)
                 --b;
@@ -288,22 +314,63 @@ void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState&
         FillSpan(c, ink, y0, a, b + 1);
         return;
     }
-    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx - dy;
-    int x = x0, y = y0;
-    for (;;) {
-        bool last = x == x1 && y == y1;
-        if (last && !includeLast)
-            break;
+    auto plot = [&](long long x, long long y) {
         if (!styled || DashOn(dash.style, dash.position))
             PlotPixel(c, ink, x, y);
         else if (gapInk)
             PlotPixel(c, *gapInk, x, y);
-        ++dash.position;
-        if (last)
-            break;
-        int e2 = 2 * err;
+    };
+    auto advance = [&](long long steps) {
+        dash.position = static_cast<int>((Mod(dash.position, kDashCycle) + steps % kDashCycle) % kDashCycle);
+    };
+    // The walk is Bresenham's: pixel k (0..n) steps once along the major axis each time and along the minor
+    // axis when the error term says so; pixel n is the end point.
+    const long long dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const long long n = std::max(dx, dy);
+    const long long last = includeLast ? n : n - 1; // the last pixel drawn
+    if (last < 0)
+        return;
+    if (n == 0) {
+        plot(x0, y0);
+        advance(1);
+        return;
+    }
+    // Only the pixels whose major coordinate lies in the canvas can show: step from the first of them to the
+    // last, and count the others for the dash position.
+    const RECT box = c.DeviceBounds();
+    const bool xMajor = dx >= dy;
+    const long long major0 = xMajor ? x0 : y0;
+    const int majorStep = xMajor ? sx : sy;
+    const long long boxLo = xMajor ? box.left : box.top, boxHi = xMajor ? box.right : box.bottom;
+    long long kFrom = majorStep > 0 ? boxLo - major0 : major0 - (boxHi - 1);
+    long long kTo = majorStep > 0 ? boxHi - 1 - major0 : major0 - boxLo;
+    kFrom = std::max<long long>(kFrom, 0);
+    kTo = std::min(kTo, last);
+    if (boxHi <= boxLo || kFrom > kTo) {
+        advance(last + 1);
+        return;
+    }
+    // Minor steps taken before pixel k: the least m >= 0 with 2 * major * m + major >= 2 * minor * k.
+    const long long majorD = xMajor ? dx : dy, minorD = xMajor ? dy : dx;
+    auto minorSteps = [&](long long k) -> long long {
+        const __int128 num = static_cast<__int128>(2) * minorD * k - majorD;
+        if (num <= 0)
+            return 0;
+        const __int128 den = static_cast<__int128>(2) * majorD;
+        return static_cast<long long>((num + den - 1) / den);
+    };
+    const long long nx = xMajor ? kFrom : minorSteps(kFrom);
+    const long long ny = xMajor ? minorSteps(kFrom) : kFrom;
+    long long x = x0 + sx * nx, y = y0 + sy * ny;
+    // The error term of the whole walk at pixel kFrom: dx * (1 + ny) - dy * (1 + nx), small again.
+    long long err =
+        static_cast<long long>(static_cast<__int128>(dx) * (1 + ny) - static_cast<__int128>(dy) * (1 + nx));
+    advance(kFrom);
+    for (long long k = kFrom; k <= kTo; ++k) {
+        plot(x, y);
+        advance(1);
+        const long long e2 = 2 * err;
         if (e2 > -dy) {
             err -= dy;
             x += sx;
@@ -313,9 +380,11 @@ void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState&
             y += sy;
         }
     }
+    advance(last - kTo);
 }
 
-void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width) {
+void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width,
+                    const RECT& limit) {
     const double r = width / 2.0;
     // Pixels are sampled a hair below and right of their lattice point, so even widths split one way.
     constexpr double kBias = 0.01;
@@ -327,8 +396,8 @@ void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, do
     }
     const double corners[4][2] = {
         {x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
-    int top = static_cast<int>(std::floor(std::min(y0, y1) - r)) - 1;
-    int bottom = static_cast<int>(std::ceil(std::max(y0, y1) + r)) + 1;
+    const int top = ClampToInt(std::floor(std::min(y0, y1) - r) - 1, limit.top, limit.bottom);
+    const int bottom = ClampToInt(std::ceil(std::max(y0, y1) + r) + 1, limit.top - 1, limit.bottom - 1);
     for (int y = top; y <= bottom; ++y) {
         const double py = y + kBias;
         double lo = INFINITY, hi = -INFINITY;
@@ -358,19 +427,21 @@ void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, do
         }
         if (!(hi > lo))
             continue;
-        int xa = static_cast<int>(std::ceil(lo - kBias));
+        double xa = std::ceil(lo - kBias);
         if (xa + kBias <= lo)
-            ++xa;
-        int xb = static_cast<int>(std::floor(hi - kBias));
+            xa += 1;
+        double xb = std::floor(hi - kBias);
         if (xb + kBias >= hi)
-            --xb;
-        if (xb >= xa)
-            b.Add(y, xa, xb + 1);
+            xb -= 1;
+        const int a = ClampToInt(xa, limit.left, limit.right),
+                  e = ClampToInt(xb + 1, limit.left, limit.right);
+        if (e > a)
+            b.Add(y, a, e);
     }
 }
 
-void AddPolyPolygon(PixelRegion::Builder& b, const POINT* pts, const int* counts, int polygons,
-                    bool winding) {
+void AddPolyPolygon(PixelRegion::Builder& b, const POINT* pts, const int* counts, int polygons, bool winding,
+                    const RECT& limit) {
     struct Edge {
         double x0, y0, x1, y1;
         int dir;
@@ -393,6 +464,8 @@ void AddPolyPolygon(PixelRegion::Builder& b, const POINT* pts, const int* counts
     }
     if (edges.empty())
         return;
+    ymin = std::max<int>(ymin, limit.top);
+    ymax = std::min<int>(ymax, limit.bottom);
     std::vector<std::pair<double, int>> xs;
     for (int y = ymin; y < ymax; ++y) {
         const double py = y + 0.5;
@@ -416,17 +489,17 @@ void AddPolyPolygon(PixelRegion::Builder& b, const POINT* pts, const int* counts
             }
             if (!inside)
                 continue;
-            int xa = static_cast<int>(std::ceil(xs[i].first - 0.5));
-            int xb = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
+            const int xa = ClampToInt(std::ceil(xs[i].first - 0.5), limit.left, limit.right);
+            const int xb = ClampToInt(std::ceil(xs[i + 1].first - 0.5), limit.left, limit.right);
             if (xb > xa)
                 b.Add(y, xa, xb);
         }
     }
 }
 
-void AddPolygon(PixelRegion::Builder& b, const POINT* pts, int count, bool winding) {
+void AddPolygon(PixelRegion::Builder& b, const POINT* pts, int count, bool winding, const RECT& limit) {
     if (count >= 3)
-        AddPolyPolygon(b, pts, &count, 1, winding);
+        AddPolyPolygon(b, pts, &count, 1, winding, limit);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -473,49 +546,56 @@ bool ConvexShape::Row(int y, int& x0, int& x1) const {
             break;
         }
     }
-    x0 = static_cast<int>(std::ceil(xl - 0.5));
-    x1 = static_cast<int>(std::ceil(xr - 0.5));
+    x0 = ClampToInt(std::ceil(xl - 0.5), -(kFar + 2), kFar + 2);
+    x1 = ClampToInt(std::ceil(xr - 0.5), -(kFar + 2), kFar + 2);
     return x1 > x0;
 }
 
-int ConvexShape::Top() const {
-    return static_cast<int>(std::floor(t)) - 1;
+int ConvexShape::Top(const RECT& limit) const {
+    return ClampToInt(std::floor(t) - 1, limit.top, limit.bottom);
 }
-int ConvexShape::Bottom() const {
-    return static_cast<int>(std::ceil(b)) + 1;
+int ConvexShape::Bottom(const RECT& limit) const {
+    return ClampToInt(std::ceil(b) + 1, limit.top, limit.bottom);
 }
 
-void AddShape(PixelRegion::Builder& b, const ConvexShape& s) {
-    for (int y = s.Top(); y < s.Bottom(); ++y) {
+namespace {
+// Adds the part of a run inside the limit's columns.
+void AddLimited(PixelRegion::Builder& b, const RECT& limit, int y, int x0, int x1) {
+    b.Add(y, std::max<int>(x0, limit.left), std::min<int>(x1, limit.right));
+}
+} // namespace
+
+void AddShape(PixelRegion::Builder& b, const ConvexShape& s, const RECT& limit) {
+    for (int y = s.Top(limit); y < s.Bottom(limit); ++y) {
         int x0, x1;
         if (s.Row(y, x0, x1))
-            b.Add(y, x0, x1);
+            AddLimited(b, limit, y, x0, x1);
     }
 }
 
-void AddShapeBorder(PixelRegion::Builder& b, const ConvexShape& s) {
-    for (int y = s.Top(); y < s.Bottom(); ++y) {
+void AddShapeBorder(PixelRegion::Builder& b, const ConvexShape& s, const RECT& limit) {
+    for (int y = s.Top(limit); y < s.Bottom(limit); ++y) {
         int x0, x1;
         if (!s.Row(y, x0, x1))
             continue;
         int a0, a1, c0, c1;
         bool above = s.Row(y - 1, a0, a1), below = s.Row(y + 1, c0, c1);
         if (!above || !below) {
-            b.Add(y, x0, x1);
+            AddLimited(b, limit, y, x0, x1);
             continue;
         }
         int in0 = std::max({x0 + 1, a0, c0});
         int in1 = std::min({x1 - 1, a1, c1});
         if (in1 <= in0) {
-            b.Add(y, x0, x1);
+            AddLimited(b, limit, y, x0, x1);
             continue;
         }
-        b.Add(y, x0, in0);
-        b.Add(y, in1, x1);
+        AddLimited(b, limit, y, x0, in0);
+        AddLimited(b, limit, y, in1, x1);
     }
 }
 
-void AddShapeRing(PixelRegion::Builder& b, const ConvexShape& s, double width) {
+void AddShapeRing(PixelRegion::Builder& b, const ConvexShape& s, double width, const RECT& limit) {
     // The pen runs along the centres of the shape's outermost pixels, half a pixel inside its box.
     const double h = width / 2.0;
     ConvexShape outer = s, inner = s;
@@ -531,16 +611,16 @@ void AddShapeRing(PixelRegion::Builder& b, const ConvexShape& s, double width) {
     outer.ry = s.ry + h - 0.5;
     inner.rx = std::max(0.0, s.rx - h - 0.5);
     inner.ry = std::max(0.0, s.ry - h - 0.5);
-    for (int y = outer.Top(); y < outer.Bottom(); ++y) {
+    for (int y = outer.Top(limit); y < outer.Bottom(limit); ++y) {
         int x0, x1;
         if (!outer.Row(y, x0, x1))
             continue;
         int i0, i1;
         if (inner.r > inner.l && inner.b > inner.t && inner.Row(y, i0, i1) && i1 > i0) {
-            b.Add(y, x0, std::min(i0, x1));
-            b.Add(y, std::max(i1, x0), x1);
+            AddLimited(b, limit, y, x0, std::min(i0, x1));
+            AddLimited(b, limit, y, std::max(i1, x0), x1);
         } else {
-            b.Add(y, x0, x1);
+            AddLimited(b, limit, y, x0, x1);
         }
     }
 }
@@ -573,17 +653,20 @@ void EllipsePoint(const ConvexShape& s, double a, double& x, double& y) {
 // ---------------------------------------------------------------------------------------------------------------
 // Glyph masks
 
-void DrawMask(const Canvas& c, int x, int y, const std::uint8_t* bits, int width, int height, int pitch,
-              bool oneBit, std::uint32_t color) {
+void DrawMask(const Canvas& c, long long x, long long y, const std::uint8_t* bits, int width, int height,
+              int pitch, bool oneBit, std::uint32_t color) {
     if (!c.surface || width <= 0 || height <= 0)
         return;
     const bool mono = c.surface->IsMonochrome();
     const std::uint32_t solid = Finish(color, mono);
-    for (int j = 0; j < height; ++j) {
+    const RECT box = c.DeviceBounds();
+    const long long j0 = std::max<long long>(0, box.top - y),
+                    j1 = std::min<long long>(height, box.bottom - y);
+    for (long long j = j0; j < j1; ++j) {
         const std::uint8_t* src = bits + static_cast<std::ptrdiff_t>(j) * pitch;
         c.ForSpan(y + j, x, x + width, [&](std::uint32_t* row, int a, int b, int) {
             for (int sx = a; sx < b; ++sx) {
-                int i = sx - c.ox - x;
+                const long long i = sx - c.ox - x;
                 if (oneBit) {
                     if (src[i >> 3] & (0x80 >> (i & 7)))
                         row[sx] = solid;
@@ -613,33 +696,41 @@ void DrawMask(const Canvas& c, int x, int y, const std::uint8_t* bits, int width
 // Blits
 
 namespace {
+// Source index per destination index, for the destination indexes [from, to) only.
 struct AxisMap {
-    std::vector<int> first; // first source index per destination index (relative to the source origin)
-    std::vector<int> last;  // one past the last, for shrinking modes
+    long long from = 0;
+    std::vector<long long> first; // first source index (relative to the source origin)
+    std::vector<long long> last;  // one past the last, for shrinking modes
+    long long First(long long i) const { return first[static_cast<std::size_t>(i - from)]; }
+    long long Last(long long i) const { return last[static_cast<std::size_t>(i - from)]; }
 };
 
-AxisMap MapAxis(int dstLen, int srcLen, bool mirror, bool ranges) {
+AxisMap MapAxis(long long dstLen, long long srcLen, bool mirror, bool ranges, long long from, long long to) {
     AxisMap m;
-    m.first.resize(dstLen);
+    m.from = from;
+    const std::size_t count = static_cast<std::size_t>(to - from);
+    m.first.resize(count);
     if (ranges)
-        m.last.resize(dstLen);
-    for (int i = 0; i < dstLen; ++i) {
-        int k = mirror ? dstLen - 1 - i : i;
+        m.last.resize(count);
+    for (long long i = from; i < to; ++i) {
+        const long long k = mirror ? dstLen - 1 - i : i;
+        const std::size_t at = static_cast<std::size_t>(i - from);
         if (ranges) {
-            int a = static_cast<int>(static_cast<long long>(k) * srcLen / dstLen);
-            int e = static_cast<int>(static_cast<long long>(k + 1) * srcLen / dstLen);
-            m.first[i] = a;
-            m.last[i] = std::max(e, a + 1);
+            const long long a = static_cast<long long>(static_cast<__int128>(k) * srcLen / dstLen);
+            const long long e = static_cast<long long>(static_cast<__int128>(k + 1) * srcLen / dstLen);
+            m.first[at] = a;
+            m.last[at] = std::max(e, a + 1);
         } else {
-            m.first[i] = static_cast<int>((2LL * k + 1) * srcLen / (2LL * dstLen));
+            m.first[at] = static_cast<long long>((static_cast<__int128>(2) * k + 1) * srcLen /
+                                                 (static_cast<__int128>(2) * dstLen));
         }
     }
     return m;
 }
 } // namespace
 
-void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, const Ink* brush, DWORD rop,
-          int stretchMode) {
+void Blit(const Canvas& c, long long x, long long y, long long w, long long h, const BlitSource* src,
+          const Ink* brush, DWORD rop, int stretchMode) {
     if (!c.surface || w == 0 || h == 0)
         return;
     const std::uint8_t code = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
@@ -656,7 +747,7 @@ void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, co
         y += h + 1;
         h = -h;
     }
-    int sx = 0, sy = 0, sw = w, sh = h;
+    long long sx = 0, sy = 0, sw = w, sh = h;
     if (useSrc) {
         sx = src->x;
         sy = src->y;
@@ -673,14 +764,23 @@ void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, co
             mirrorY = !mirrorY;
         }
     }
+    // The destination columns [i0, i1) and rows [j0, j1) that lie in the canvas: only they are mapped.
+    const RECT box = c.DeviceBounds();
+    const long long i0 = std::max<long long>(0, box.left - x), i1 = std::min<long long>(w, box.right - x);
+    const long long j0 = std::max<long long>(0, box.top - y), j1 = std::min<long long>(h, box.bottom - y);
+    if (i0 >= i1 || j0 >= j1)
+        return;
     const bool mono = c.surface->IsMonochrome();
     const bool stretched = useSrc && (sw != w || sh != h || mirrorX || mirrorY);
     // Shrinking in the AND, OR and averaging modes combines every source pixel a destination pixel covers.
     const bool combine = useSrc && (sw > w || sh > h) && stretchMode != COLORONCOLOR;
     const Surface* s = useSrc ? src->surface : nullptr;
+    auto inSource = [&](long long px, long long py) {
+        return px >= 0 && py >= 0 && px < s->Width() && py < s->Height();
+    };
 
-    auto fetch = [&](int px, int py) -> std::uint32_t {
-        std::uint32_t v = s->Pixel(px, py);
+    auto fetch = [&](long long px, long long py) -> std::uint32_t {
+        std::uint32_t v = s->Pixel(static_cast<int>(px), static_cast<int>(py));
         if (src->mono || s->IsMonochrome())
             v = (v & kRgb) == kRgb ? src->monoBack : src->monoText;
         else if (mono)
@@ -690,16 +790,17 @@ void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, co
 
     // Plain copy: rows straight across.
     if (code == 0xCC && !stretched && !src->mono && !s->IsMonochrome() && !mono) {
-        for (int j = 0; j < h; ++j) {
-            int srow = sy + j;
+        for (long long j = j0; j < j1; ++j) {
+            const long long srow = sy + j;
             if (srow < 0 || srow >= s->Height())
                 continue;
-            const std::uint32_t* sp = s->Row(srow);
-            c.ForSpan(y + j, x, x + w, [&](std::uint32_t* row, int a, int b, int) {
-                int i0 = a - c.ox - x + sx;
-                int lo = std::max(0, -i0), hi = std::min(b - a, s->Width() - i0);
-                for (int k = lo; k < hi; ++k)
-                    row[a + k] = sp[i0 + k] | kOpaque;
+            const std::uint32_t* sp = s->Row(static_cast<int>(srow));
+            c.ForSpan(y + j, x + i0, x + i1, [&](std::uint32_t* row, int a, int b, int) {
+                const long long first = a - c.ox - x + sx; // source column of surface pixel a
+                const long long lo = std::max<long long>(0, -first),
+                                hi = std::min<long long>(b - a, s->Width() - first);
+                for (long long k = lo; k < hi; ++k)
+                    row[a + k] = sp[first + k] | kOpaque;
             });
         }
         return;
@@ -707,25 +808,25 @@ void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, co
 
     AxisMap mx, my;
     if (useSrc) {
-        mx = MapAxis(w, sw, mirrorX, combine);
-        my = MapAxis(h, sh, mirrorY, combine);
+        mx = MapAxis(w, sw, mirrorX, combine, i0, i1);
+        my = MapAxis(h, sh, mirrorY, combine, j0, j1);
     }
 
     // Colour source, no pattern, nearest pixel: a row kernel per common operation.
     if (useSrc && !usePat && !combine && !mono && !src->mono && !s->IsMonochrome()) {
-        std::vector<int> col(static_cast<std::size_t>(w));
-        for (int i = 0; i < w; ++i) {
-            int v = sx + mx.first[static_cast<std::size_t>(i)];
-            col[static_cast<std::size_t>(i)] = v >= 0 && v < s->Width() ? v : -1;
+        std::vector<int> col(static_cast<std::size_t>(i1 - i0));
+        for (long long i = i0; i < i1; ++i) {
+            const long long v = sx + mx.First(i);
+            col[static_cast<std::size_t>(i - i0)] = v >= 0 && v < s->Width() ? static_cast<int>(v) : -1;
         }
         auto run = [&](auto op) {
-            for (int j = 0; j < h; ++j) {
-                const int sr = sy + my.first[static_cast<std::size_t>(j)];
+            for (long long j = j0; j < j1; ++j) {
+                const long long sr = sy + my.First(j);
                 if (sr < 0 || sr >= s->Height())
                     continue;
-                const std::uint32_t* srow = s->Row(sr);
-                c.ForSpan(y + j, x, x + w, [&](std::uint32_t* row, int a, int b, int) {
-                    const int* cp = col.data() + (a - c.ox - x);
+                const std::uint32_t* srow = s->Row(static_cast<int>(sr));
+                c.ForSpan(y + j, x + i0, x + i1, [&](std::uint32_t* row, int a, int b, int) {
+                    const int* cp = col.data() + (a - c.ox - x - i0);
                     for (int px = a; px < b; ++px, ++cp)
                         if (*cp >= 0)
                             row[px] = (op(srow[*cp], row[px]) & kRgb) | kOpaque;
@@ -751,30 +852,30 @@ void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, co
         }
         return;
     }
-    for (int j = 0; j < h; ++j) {
-        const int dyDev = y + j;
-        c.ForSpan(dyDev, x, x + w, [&](std::uint32_t* row, int a, int b, int) {
+    for (long long j = j0; j < j1; ++j) {
+        const long long dyDev = y + j;
+        c.ForSpan(dyDev, x + i0, x + i1, [&](std::uint32_t* row, int a, int b, int) {
             for (int px = a; px < b; ++px) {
-                const int i = px - c.ox - x;
+                const long long i = px - c.ox - x;
                 std::uint32_t sv = 0, pv = 0;
                 if (useSrc) {
-                    int cx0 = sx + mx.first[i], cy0 = sy + my.first[j];
+                    long long cx0 = sx + mx.First(i), cy0 = sy + my.First(j);
                     if (!combine) {
-                        if (cx0 < 0 || cy0 < 0 || cx0 >= s->Width() || cy0 >= s->Height())
+                        if (!inSource(cx0, cy0))
                             continue;
                         sv = fetch(cx0, cy0);
                     } else {
-                        int cx1 = sx + mx.last[i], cy1 = sy + my.last[j];
-                        cx0 = std::max(cx0, 0);
-                        cy0 = std::max(cy0, 0);
-                        cx1 = std::min(cx1, s->Width());
-                        cy1 = std::min(cy1, s->Height());
+                        long long cx1 = sx + mx.Last(i), cy1 = sy + my.Last(j);
+                        cx0 = std::max<long long>(cx0, 0);
+                        cy0 = std::max<long long>(cy0, 0);
+                        cx1 = std::min<long long>(cx1, s->Width());
+                        cy1 = std::min<long long>(cy1, s->Height());
                         if (cx0 >= cx1 || cy0 >= cy1)
                             continue;
                         std::uint32_t acc = stretchMode == WHITEONBLACK ? 0u : 0xFFFFFFFFu;
-                        unsigned sum[3] = {0, 0, 0}, n = 0;
-                        for (int yy = cy0; yy < cy1; ++yy)
-                            for (int xx = cx0; xx < cx1; ++xx) {
+                        unsigned long long sum[3] = {0, 0, 0}, n = 0;
+                        for (long long yy = cy0; yy < cy1; ++yy)
+                            for (long long xx = cx0; xx < cx1; ++xx) {
                                 std::uint32_t v = fetch(xx, yy);
                                 if (stretchMode == WHITEONBLACK)
                                     acc |= v;
@@ -787,13 +888,14 @@ void Blit(const Canvas& c, int x, int y, int w, int h, const BlitSource* src, co
                                     acc &= v;
                             }
                         if (stretchMode == HALFTONE)
-                            acc = ((sum[0] / n) << 16) | ((sum[1] / n) << 8) | (sum[2] / n);
+                            acc = static_cast<std::uint32_t>(((sum[0] / n) << 16) | ((sum[1] / n) << 8) |
+                                                             (sum[2] / n));
                         sv = acc;
                     }
                 }
                 if (usePat) {
                     // No brush, or a hatch gap in TRANSPARENT mode: the pixel stays as it is.
-                    if (!brush || !brush->ColorAt(px - c.ox, dyDev, pv))
+                    if (!brush || !brush->ColorAt(px - c.ox, static_cast<int>(dyDev), pv))
                         continue;
                     if (mono)
                         pv = ToMono(pv);

@@ -4,22 +4,133 @@
 #include "platform/core/SafeFile.h"
 
 #include <png.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <new>
 
 namespace platform {
 
+namespace {
+std::atomic<long long> g_liveSurfaces{0};
+std::atomic<long long> g_livePixelBytes{0};
+} // namespace
+
+namespace {
+// Mapped from this size on (a 256 x 128 surface); smaller buffers come from the heap. The address sanitizer
+// build keeps every buffer on the heap, where it checks each access.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kMappedFrom = static_cast<std::size_t>(-1);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kMappedFrom = static_cast<std::size_t>(-1);
+#else
+constexpr std::size_t kMappedFrom = 128 * 1024;
+#endif
+#else
+constexpr std::size_t kMappedFrom = 128 * 1024;
+#endif
+} // namespace
+
+namespace {
+// The last large buffer freed, kept for the next allocation of the same size: a repaint's back buffer, made
+// and freed on every paint, then costs no fresh pages. Given back at idle time (ReleaseSparePixelStorage).
+std::mutex g_spareMutex;
+void* g_spare = nullptr;
+std::size_t g_spareBytes = 0;
+
+std::size_t MappedSize(std::size_t bytes) {
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+} // namespace
+
+void* AllocatePixelStorage(std::size_t bytes) {
+    if (bytes < kMappedFrom)
+        return ::operator new(bytes);
+    const std::size_t size = MappedSize(bytes);
+    {
+        std::lock_guard lock(g_spareMutex);
+        if (g_spare && g_spareBytes == size) {
+            void* p = g_spare;
+            g_spare = nullptr;
+            g_spareBytes = 0;
+            return p;
+        }
+    }
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+}
+
+void FreePixelStorage(void* p, std::size_t bytes) noexcept {
+    if (!p)
+        return;
+    if (bytes < kMappedFrom) {
+        ::operator delete(p);
+        return;
+    }
+    void* old = nullptr;
+    std::size_t oldBytes = 0;
+    {
+        std::lock_guard lock(g_spareMutex);
+        old = g_spare;
+        oldBytes = g_spareBytes;
+        g_spare = p;
+        g_spareBytes = MappedSize(bytes);
+    }
+    if (old)
+        ::munmap(old, oldBytes);
+}
+
+void ReleaseSparePixelStorage() {
+    void* old = nullptr;
+    std::size_t oldBytes = 0;
+    {
+        std::lock_guard lock(g_spareMutex);
+        std::swap(old, g_spare);
+        std::swap(oldBytes, g_spareBytes);
+    }
+    if (old)
+        ::munmap(old, oldBytes);
+}
+
+SurfaceCensus LiveSurfaces() {
+    return {g_liveSurfaces.load(), g_livePixelBytes.load()};
+}
+
+Surface::Surface() {
+    ++g_liveSurfaces;
+}
+
+Surface::~Surface() {
+    --g_liveSurfaces;
+    g_livePixelBytes -= static_cast<long long>(m_counted);
+}
+
+void Surface::Recount() {
+    const std::size_t now = m_storage.capacity() * sizeof(std::uint32_t);
+    g_livePixelBytes += static_cast<long long>(now) - static_cast<long long>(m_counted);
+    m_counted = now;
+}
+
 Surface::Surface(int width, int height, std::uint32_t fill) {
+    ++g_liveSurfaces;
     Reset(width, height, fill);
 }
 
 Surface::Surface(const Surface& other)
     : m_width(other.m_width), m_height(other.m_height), m_stride(other.m_stride), m_storage(other.m_storage),
       m_monochrome(other.m_monochrome) {
+    ++g_liveSurfaces;
     Rebase();
 }
 
@@ -38,7 +149,9 @@ Surface& Surface::operator=(const Surface& other) {
 Surface::Surface(Surface&& other) noexcept
     : m_width(other.m_width), m_height(other.m_height), m_stride(other.m_stride),
       m_storage(std::move(other.m_storage)), m_monochrome(other.m_monochrome) {
+    ++g_liveSurfaces;
     Rebase();
+    other.Recount();
     other.m_width = other.m_height = 0;
     other.m_stride = 0;
     other.m_origin = nullptr;
@@ -52,6 +165,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
         m_storage = std::move(other.m_storage);
         m_monochrome = other.m_monochrome;
         Rebase();
+        other.Recount();
         other.m_width = other.m_height = 0;
         other.m_stride = 0;
         other.m_origin = nullptr;
@@ -60,6 +174,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
 }
 
 void Surface::Rebase() {
+    Recount();
     if (m_storage.empty()) {
         m_origin = nullptr;
         return;
@@ -91,7 +206,8 @@ void Surface::FillRect(int left, int top, int right, int bottom, std::uint32_t a
 
 Surface Surface::Crop(int x, int y, int width, int height) const {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + width, m_width), y1 = std::min(y + height, m_height);
+    int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + width, m_width));
+    int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + height, m_height));
     Surface out(std::max(0, x1 - x0), std::max(0, y1 - y0));
     for (int row = y0; row < y1; ++row)
         std::copy(Row(row) + x0, Row(row) + x1, out.Row(row - y0));

@@ -6,6 +6,7 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,9 +27,35 @@ constexpr COLORREF ColorFromPixel(std::uint32_t p) {
     return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
 }
 
+// Pixel storage: large buffers are mapped from the system and unmapped when freed, so the memory of a closed
+// window or a repaint's back buffer goes back to the system instead of staying in the allocator's arena. The
+// last large buffer freed is kept for reuse until ReleaseSparePixelStorage, which the window layer calls at
+// idle time.
+void* AllocatePixelStorage(std::size_t bytes);
+void FreePixelStorage(void* p, std::size_t bytes) noexcept;
+void ReleaseSparePixelStorage();
+
+template <class T> struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixelStorage(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreePixelStorage(p, n * sizeof(T)); }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
+// The surfaces alive in the process and the bytes their pixels take: what windows, bitmaps and pages hold.
+// Memory tests and benchmarks read it to show that closing what was opened gives its pixels back.
+struct SurfaceCensus {
+    long long surfaces = 0;
+    long long pixelBytes = 0;
+};
+SurfaceCensus LiveSurfaces();
+
 class Surface {
 public:
-    Surface() = default;
+    Surface();
+    ~Surface();
     // A surface of w x h pixels, every pixel `fill` (opaque black by default, as a new bitmap is).
     Surface(int width, int height, std::uint32_t fill = kOpaque);
     Surface(const Surface& other);
@@ -79,10 +106,12 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::ptrdiff_t m_stride = 0;
-    std::vector<std::uint32_t> m_storage;
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> m_storage;
     std::uint32_t* m_origin = nullptr;
     bool m_monochrome = false;
+    std::size_t m_counted = 0; // pixel bytes this surface has added to the census
     void Rebase();
+    void Recount();
 };
 
 } // namespace platform

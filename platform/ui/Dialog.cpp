@@ -32,9 +32,13 @@ public:
     HWND savedFocus = nullptr;
     HFONT font = nullptr;
     bool ownsFont = false;
+    // Pictures the template's controls show: loaded for them, freed with the dialog (after its controls).
+    std::vector<HBITMAP> images;
     ~DialogProcedure() override {
         if (ownsFont && font)
             DeleteObject(font);
+        for (HBITMAP b : images)
+            DeleteObject(b);
     }
     LRESULT WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         return platform::DefDlgProc(hWnd, message, wParam, lParam);
@@ -509,15 +513,19 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& t, HWND hWndOwn
             HINSTANCE module = AfxFindResourceHandle(c.imageId, RT_BITMAP);
             bool isStatic = strcasecmp(c.className.c_str(), "Static") == 0;
             bool isButton = strcasecmp(c.className.c_str(), "Button") == 0;
+            HBITMAP bmp = nullptr;
             if (isStatic && (c.style & SS_TYPEMASK) == SS_BITMAP) {
-                HBITMAP bmp = ::LoadBitmap(module, MAKEINTRESOURCE(c.imageId));
+                bmp = ::LoadBitmap(module, MAKEINTRESOURCE(c.imageId));
                 if (bmp)
                     ::SendMessage(hc, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bmp);
             } else if (isButton && (c.style & BS_BITMAP)) {
-                HBITMAP bmp = ::LoadBitmap(module, MAKEINTRESOURCE(c.imageId));
+                bmp = ::LoadBitmap(module, MAKEINTRESOURCE(c.imageId));
                 if (bmp)
                     ::SendMessage(hc, BM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bmp);
             }
+            // The dialog owns what it loaded; a handle the program already deleted is refused harmlessly.
+            if (bmp && proc)
+                proc->images.push_back(bmp);
         }
         if (proc && !proc->defId && strcasecmp(c.className.c_str(), "Button") == 0 &&
             (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)

@@ -5,6 +5,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/gdi/Printer.h"
+#include "platform/gdi/Surface.h"
 #include "platform/os/Folders.h"
 #include "platform/os/MemoryMap.h"
 #include "platform/os/Resource.h"
@@ -158,6 +159,9 @@ BOOL CWinApp::OnIdle(LONG lCount) {
             m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
             m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         }
+    } else if (lCount == 1) {
+        // Nothing is drawing: the pixel buffer kept for the next repaint goes back to the system.
+        platform::ReleaseSparePixelStorage();
     }
     return lCount < 1;
 }

@@ -316,6 +316,9 @@ HWND TopLevelOf(HWND hWnd) {
 
 std::shared_ptr<Surface> Window::GetDrawSurface() {
     std::lock_guard lock(TableMutex());
+    // A destroyed window keeps no pixels: a late DC on it gets an empty surface and draws nothing.
+    if (destroyed)
+        return std::make_shared<Surface>();
     int width = WindowWidth(*this);
     int height = WindowHeight(*this);
     if (!surface || surface->Width() != width || surface->Height() != height) {
@@ -906,6 +909,10 @@ void FinishTree(HWND hWnd) {
         std::lock_guard lock(TableMutex());
         Unlink(*w);
         w->destroyed = true;
+        // The record outlives the window for late callers, its pixels do not: a DC still drawing on the
+        // window holds its own reference to the surface.
+        w->surface.reset();
+        w->update = PixelRegion();
         T().windows.erase(hWnd);
         T().graveyard.push_back(w);
         while (T().graveyard.size() > 256)

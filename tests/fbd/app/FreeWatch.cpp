@@ -3,15 +3,18 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 namespace {
 std::atomic<const void*> g_watched[2];
 std::atomic<int> g_frees{0};
+std::atomic<long long> g_liveBytes{0};
 
 void NoteFree(void* p) {
     if (p == nullptr)
         return;
+    g_liveBytes -= static_cast<long long>(malloc_usable_size(p));
     for (auto& w : g_watched) {
         const void* expected = p;
         if (w.compare_exchange_strong(expected, nullptr))
@@ -32,11 +35,17 @@ int WatchedFrees() {
     return g_frees;
 }
 
+long long LiveHeapBytes() {
+    return g_liveBytes;
+}
+
 } // namespace fbd::test
 
 void* operator new(std::size_t n) {
-    if (void* p = std::malloc(n ? n : 1))
+    if (void* p = std::malloc(n ? n : 1)) {
+        g_liveBytes += static_cast<long long>(malloc_usable_size(p));
         return p;
+    }
     throw std::bad_alloc();
 }
 

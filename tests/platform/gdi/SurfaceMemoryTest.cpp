@@ -1,0 +1,69 @@
+// The surface census (live surfaces and their pixel bytes) through copies, moves, resets and bitmaps, and the
+// pixel storage that maps large buffers and keeps the last one freed for the next repaint.
+#include "GdiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+long long Bytes(int w, int h) {
+    return static_cast<long long>(w) * h * 4;
+}
+
+} // namespace
+
+TEST(SurfaceMemory, TheCensusFollowsEveryOwnerOfPixels) {
+    const platform::SurfaceCensus start = platform::LiveSurfaces();
+    auto delta = [&] {
+        platform::SurfaceCensus now = platform::LiveSurfaces();
+        return std::pair<long long, long long>(now.surfaces - start.surfaces,
+                                               now.pixelBytes - start.pixelBytes);
+    };
+    {
+        platform::Surface a(300, 200);
+        EXPECT_EQ(delta(), std::make_pair(1LL, Bytes(300, 200)));
+        platform::Surface b = a; // copy
+        EXPECT_EQ(delta(), std::make_pair(2LL, 2 * Bytes(300, 200)));
+        platform::Surface c = std::move(b); // the pixels change owner
+        EXPECT_EQ(delta(), std::make_pair(3LL, 2 * Bytes(300, 200)));
+        c.Reset(10, 10); // keeps its buffer
+        c = platform::Surface(40, 30);
+        EXPECT_EQ(delta(), std::make_pair(3LL, Bytes(300, 200) + Bytes(40, 30)));
+        a = c; // copy assignment into a larger buffer keeps that buffer
+        EXPECT_EQ(delta(), std::make_pair(3LL, Bytes(300, 200) + Bytes(40, 30)));
+    }
+    EXPECT_EQ(delta(), std::make_pair(0LL, 0LL));
+    // A bitmap's pixels are counted while the bitmap exists (the memory DC's own 1x1 bitmap is permanent).
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    const platform::SurfaceCensus withDc = platform::LiveSurfaces();
+    HBITMAP bmp = ::CreateCompatibleBitmap(dc, 640, 480);
+    EXPECT_EQ(platform::LiveSurfaces().pixelBytes - withDc.pixelBytes, Bytes(640, 480));
+    ::DeleteObject(bmp);
+    ::DeleteDC(dc);
+    EXPECT_EQ(platform::LiveSurfaces().surfaces, withDc.surfaces);
+    EXPECT_EQ(platform::LiveSurfaces().pixelBytes, withDc.pixelBytes);
+}
+
+TEST(SurfaceMemory, TheLastLargeBufferFreedServesTheNextOfItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer build keeps every pixel buffer on the checked heap";
+#endif
+    platform::ReleaseSparePixelStorage();
+    const std::size_t big = 1024 * 1024;
+    void* a = platform::AllocatePixelStorage(big);
+    static_cast<std::uint8_t*>(a)[big - 1] = 7;
+    platform::FreePixelStorage(a, big);
+    void* b = platform::AllocatePixelStorage(big);
+    EXPECT_EQ(b, a) << "a repaint's back buffer of the same size takes no fresh pages";
+    platform::FreePixelStorage(b, big);
+    // Another size maps its own; small buffers come from the heap.
+    void* c = platform::AllocatePixelStorage(2 * big);
+    void* d = platform::AllocatePixelStorage(64);
+    static_cast<std::uint8_t*>(c)[2 * big - 1] = 1;
+    static_cast<std::uint8_t*>(d)[63] = 1;
+    platform::FreePixelStorage(d, 64);
+    platform::FreePixelStorage(c, 2 * big);
+    platform::ReleaseSparePixelStorage();
+}
