@@ -6,12 +6,13 @@
 #
 # TARGET  a target name (fuzz_gfb_reader, ...) or "all" (the default); "list" prints the names.
 # RUNS    inputs to run per target, all jobs together (default 1000000).
-# JOBS    parallel fuzzing processes per target (default 1; keep it low on a shared machine).
+# JOBS    fuzzing processes per target (libFuzzer's fork mode; default 1; keep it low on a shared machine).
 #
 # Environment: QUARN_FUZZ_BUILD (build folder, default build-fuzz), QUARN_FUZZ_BUILD_JOBS (compile jobs,
 # default 4). Each target keeps its corpus in <build>/corpus/<target> (seeded with generated valid inputs on
-# the first run) and writes crashes, leaks and time-outs to <build>/findings/<target>/. The script ends with a
-# table of the inputs run and the findings per target, and fails when a target found something.
+# the first run) and writes crashes, leaks and time-outs to <build>/findings/<target>/ without stopping. The
+# script ends with a table of the inputs run and the findings per target, and fails when a target found
+# something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,26 +60,18 @@ for t in "${targets[@]}"; do
     exe="$PWD/$build/tests/$t"
     corpus="$PWD/$build/corpus/$t"
     findings="$PWD/$build/findings/$t"
-    logs="$PWD/$build/fuzz-logs/$t"
-    mkdir -p "$corpus" "$findings" "$logs"
-    rm -f "$logs"/*.log
-    # The seeds are written by the target itself into an empty corpus folder; libFuzzer's own entry does it.
-    per_job=$(((runs + jobs - 1) / jobs))
-    common=(-runs="$per_job" -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/"
-        $(target_options "$t") "${extra[@]}")
-    echo "== $t: $runs inputs in $jobs job(s); log: $logs/"
+    log="$PWD/$build/fuzz-logs/$t.log"
+    mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+    # Fork mode: JOBS child processes share the work and the corpus, and a finding does not end the run, so
+    # one run reports every fault it meets. The target writes its seeds into an empty corpus folder itself.
+    echo "== $t: $runs inputs in $jobs process(es); log: $log"
     status=0
-    if ((jobs > 1)); then
-        # libFuzzer writes fuzz-<n>.log per job into the current folder.
-        (cd "$logs" && "$exe" -jobs="$jobs" -workers="$jobs" "${common[@]}" "$corpus" >/dev/null 2>&1) ||
-            status=$?
-    else
-        "$exe" "${common[@]}" "$corpus" >"$logs/fuzz-0.log" 2>&1 || status=$?
-    fi
-    grep -hE '^(SUMMARY|Done|stat::)' "$logs"/*.log || true
-    done_runs=$(cat "$logs"/*.log 2>/dev/null | awk '/^Done [0-9]+ runs/ { s += $2 } END { print s + 0 }')
+    "$exe" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -runs="$runs" -timeout=30 \
+        -artifact_prefix="$findings/" $(target_options "$t") "${extra[@]}" "$corpus" >"$log" 2>&1 || status=$?
+    grep -E '^#[0-9]+: cov' "$log" | tail -1 || true
+    done_runs=$(sed -n 's/^INFO: fuzzed for \([0-9]*\) iterations.*/\1/p' "$log" | tail -1)
     found=$(find "$findings" -type f | wc -l)
-    summary+=("$(printf '%-22s %12s runs  %3d finding(s)  exit %d' "$t" "${done_runs:-0}" "$found" "$status")")
+    summary+=("$(printf '%-22s %12s runs  %3d finding(s)  exit %d' "$t" "${done_runs:-?}" "$found" "$status")")
     if ((status != 0 || found > 0)); then
         failed=1
     fi
@@ -86,5 +79,5 @@ done
 
 echo
 printf '%s\n' "${summary[@]}"
-echo "Findings: $PWD/$build/findings/<target>/ (reproduce: $build/tests/<target> <file>)"
+echo "Findings: $PWD/$build/findings/<target>/ (replay one: $build/tests/<target> <file>)"
 exit "$failed"

@@ -67,10 +67,11 @@ public:
     int Port() const { return m_port; }
 
     // The replies for the next requests, and the length of the identity reply of the running editor.
-    void SetScript(std::vector<std::string> replies, int idReplyLength) {
+    void SetScript(std::vector<std::string> replies, int idRequestLength, int idReplyLength) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_replies = std::move(replies);
         m_next = 0;
+        m_idRequest = idRequestLength;
         m_idReply = idReplyLength;
     }
 
@@ -85,12 +86,12 @@ private:
                 const ssize_t n = ::recv(client, buf, sizeof buf, 0);
                 if (n <= 0)
                     break;
-                // A request of the station probe gets a reply of exactly its length: the probe waits for
-                // that many bytes to be queued.
-                const bool identity = n >= 7 && buf[5] == 'I' && buf[6] == 'R';
+                // The station probe's request (the identity read, sent whole by itself) gets a reply of
+                // exactly its length: the probe waits for that many bytes to be queued.
                 std::string reply;
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
+                    const bool identity = n == m_idRequest && buf[5] == 'I' && buf[6] == 'R';
                     if (m_next < m_replies.size())
                         reply = m_replies[m_next];
                     ++m_next;
@@ -109,6 +110,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_replies;
     size_t m_next = 0;
+    int m_idRequest = 10;
     int m_idReply = 14;
 };
 
@@ -157,17 +159,43 @@ Peer* g_peer = nullptr;
 Owner* g_owner = nullptr;
 platform::VirtualClock* g_clock = nullptr;
 
-bool LinkMutexFree() {
-    bool free = false;
-    std::thread t([&] {
-        const DWORD r = WaitForSingleObject(g_link.m_hLinkMutex, 0);
-        free = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
-        if (free)
-            ReleaseMutex(g_link.m_hLinkMutex);
-    });
-    t.join();
-    return free;
-}
+// Whether another thread can take the link mutex now. One thread kept for it: a thread per input would cost
+// more than the exchange.
+class MutexProbe {
+public:
+    MutexProbe() {
+        std::thread([this] { Serve(); }).detach();
+    }
+    bool LinkMutexFree() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_asked = true;
+        m_answered = false;
+        m_cv.notify_all();
+        m_cv.wait(lock, [this] { return m_answered; });
+        return m_free;
+    }
+
+private:
+    void Serve() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_asked; });
+            m_asked = false;
+            const DWORD r = WaitForSingleObject(g_link.m_hLinkMutex, 0);
+            m_free = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+            if (m_free)
+                ReleaseMutex(g_link.m_hLinkMutex);
+            m_answered = true;
+            m_cv.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_asked = false, m_answered = false, m_free = false;
+};
+
+MutexProbe* g_probe = nullptr;
 
 bool OpenLink() {
     if (g_link.IsOpen())
@@ -267,6 +295,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::SetClock(g_clock);
     platform::SetWindowThread();
     g_owner = new Owner;
+    g_probe = new MutexProbe;
     CRelayProtocol::SetLinkOwner(g_owner);
     CRelayProtocol::SetFrameBrand("D");
     quarnfuzz::SeedEmptyCorpusFolders(*argc, *argv, MakeSeeds);
@@ -299,7 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_link.SetProgram(program);
 
     CRelayProtocol protocol(program);
-    g_peer->SetScript(std::move(replies), protocol.ReplyLength(0));
+    g_peer->SetScript(std::move(replies), protocol.RequestLength(0), protocol.ReplyLength(0));
     if (!OpenLink())
         quarnfuzz::Fail("the link does not open to the peer");
 
@@ -327,7 +356,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::getenv("QUARN_FUZZ_TRACE"))
         std::fprintf(stderr, "result %d reply %s\n", result,
                      (const char*)CRelayProtocol::FrameForLog(reply.get(), room));
-    if (!LinkMutexFree())
+    if (!g_probe->LinkMutexFree())
         quarnfuzz::Fail("the link mutex is still held after the exchange");
     if (g_nStationId < 0 || g_nStationId > 99)
         quarnfuzz::Fail("the station number left the range 0-99");

@@ -182,9 +182,13 @@ void LoadThroughLoader(Span bytes, const PackView& view) {
                 break;
             case ResourceType::String: {
                 char small[7];
-                ::LoadString(h, id, small, int(sizeof small));
+                if (::LoadString(h, id, small, int(sizeof small)) >= int(sizeof small))
+                    quarnfuzz::Fail("LoadString filled more than its buffer");
+                // With room for all of it, only an incomplete character at the end (at most three bytes of
+                // a four-byte GB18030 sequence) is left out.
                 std::vector<char> whole(e.size + 1);
-                found = ::LoadString(h, id, whole.data(), int(whole.size())) == int(e.size) || e.size == 0;
+                const int n = ::LoadString(h, id, whole.data(), int(whole.size()));
+                found = n <= int(e.size) && n + 3 >= int(e.size);
                 break;
             }
             default:
