@@ -26,6 +26,21 @@ else()
     set(QUARN_SANITIZER "")
 endif()
 
+if(QUARN_FUZZ)
+    # Every library and program is built with the fuzzer's coverage hooks and both sanitizers, so a fault in a
+    # library a fuzz target calls is seen and guides the fuzzer; undefined behaviour aborts like a crash. Only
+    # the fuzz targets link libFuzzer itself (tests/fuzz).
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "QUARN_FUZZ needs clang: CC=clang CXX=clang++ cmake -DQUARN_FUZZ=ON ... (tools/fuzz.sh)")
+    endif()
+    if(QUARN_SANITIZE)
+        message(FATAL_ERROR "QUARN_FUZZ brings its own sanitizers: leave QUARN_SANITIZE off")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # quarn_library(<target> [DEPS <targets>...])
 # A static library of every .cpp in the calling folder; the project root is the include root, so headers are
 # included as "platform/core/String.h".
