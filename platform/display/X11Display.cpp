@@ -863,6 +863,13 @@ void X11Display::Impl::HandleFocus(XFocusChangeEvent& e, bool in) {
     if (!in) {
         if (t->ic)
             XUnsetICFocus(t->ic);
+        if (!t->wantMapped) {
+            // The program hid the window that had the focus (a box closed, a modal dialog ended): X handed
+            // the focus to the root. That is no other program taking the keyboard; the window the layer
+            // activates now is asked the focus again.
+            focusAsked = nullptr;
+            return;
+        }
         focusOutPending = true;
         return;
     }

@@ -862,3 +862,47 @@ TEST_F(X11DisplayTest, OwnedWindowsStayAboveTheirOwnerAndTheModalDialogKeepsTheK
                            [](const Scene::Key& k) { return k.message == WM_KEYDOWN && k.wParam == 'A'; });
     })) << "the frame did not get the key";
 }
+
+// A window of the program that has the X focus goes away (a box closed, a modal dialog ended): X hands the
+// focus to the root, and the focus-out that tells of it may be read before the display has asked the focus
+// for the window the layer activates next. That is the program's own doing, not another program taking the
+// keyboard: the frame stays active and takes the keys (it used to be deactivated until clicked).
+TEST_F(X11DisplayTest, AWindowThatGoesAwayWithTheFocusLeavesTheFrameActive) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    const DWORD framed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    for (bool destroy : {false, true}) {
+        HWND box = CreateWindowEx(0, "QuarnDisplayTestFrame", "About", framed, 200, 60, 160, 90, frame,
+                                  nullptr, nullptr, nullptr);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(PumpUntil(m_x.get(), [&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(m_person->Dpy(), &focus, &revert);
+            return m_x->IsMapped(box) && GetActiveWindow() == box && focus == (Window)m_x->XWindowOf(box);
+        })) << "the box did not get the X focus";
+        // Gone, and the server's answer read at once, before anything else of the display runs.
+        if (destroy)
+            DestroyWindow(box);
+        else
+            ShowWindow(box, SW_HIDE);
+        m_x->ProcessEvents();
+        EXPECT_TRUE(PumpUntil(m_x.get(),
+                              [&] {
+                                  Window focus = 0;
+                                  int revert = 0;
+                                  XGetInputFocus(m_person->Dpy(), &focus, &revert);
+                                  return GetActiveWindow() == frame && focus == FrameX();
+                              }))
+            << (destroy ? "destroyed" : "hidden") << ": the frame did not stay active with the X focus";
+        m_scene.keys.clear();
+        m_person->Key(XK_b);
+        EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
+            return std::any_of(m_scene.keys.begin(), m_scene.keys.end(), [](const Scene::Key& k) {
+                return k.message == WM_KEYDOWN && k.wParam == 'B';
+            });
+        })) << "the frame did not get the key";
+        if (IsWindow(box))
+            DestroyWindow(box);
+    }
+}
