@@ -39,6 +39,15 @@ else
     targets=("$target")
 fi
 
+# The project's own packages, and clang with libFuzzer for this build.
+tools/install-deps.sh
+if ! command -v clang++ >/dev/null; then
+    sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq clang
+fi
+
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
     CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DQUARN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUARN_WERROR=OFF -DQUARN_BENCHMARKS=OFF
