@@ -63,6 +63,9 @@ target_options() {
     esac
 }
 
+# A report of undefined behaviour comes with its stack, like the address sanitizer's.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+
 summary=()
 failed=0
 for t in "${targets[@]}"; do

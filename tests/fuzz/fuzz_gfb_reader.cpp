@@ -1,6 +1,6 @@
 // The project file reader: every input is read as a .gfb file into fresh objects; an accepted one is saved
-// and must read back. Seeds: a project with every block kind in the current layout, and the same with an old
-// header (read by the old layout's reader).
+// and must read back, and saving what was read back must give the same bytes again. Seeds: a project with
+// every block kind in the current layout, and the same with an old header (read by the old layout's reader).
 #include "FuzzSupport.h"
 
 #include "AppTestSupport.h"
@@ -57,5 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFbdProgramData view2;
     if (test::ReadFromBytes(again, doc2, view2) != ProjectReadStatus::Ok)
         quarnfuzz::Fail("an accepted project, saved, does not read back");
+    // What the program wrote it reads as it was: saving again gives the same bytes.
+    if (test::SaveToBytes(doc2, view2) != again)
+        quarnfuzz::Fail("an accepted project saved, read and saved again gives other bytes");
     return 0;
 }

@@ -2,13 +2,15 @@
 // loopback address) to a peer that answers every request with the next reply of the input, so the reply
 // checks, the switch of command numbers by reply kind, the error replies, the station probe and its adoption
 // and range search all read the fuzzer's bytes. Checked: a known result; the caller's reply buffer (exactly
-// as large as the caller says) and request buffer (exactly as long as the command's request) are not overrun;
-// the link mutex is free afterwards; every text posted to the main window is freed by its receiver.
+// as large as the caller says) and request buffer (when the input asks for one exactly as long as the
+// command's request) are not overrun; the link mutex is free afterwards; every text posted to the main window
+// is freed by its receiver.
 //
 // Input: byte 0 the setting (bit 0 QuarnLAD, bit 1 newer firmware, bit 2 monitoring, bit 3 station search,
 // bit 4 the user answers Yes, bit 5 linked, bit 6 a transfer runs, bit 7 the search finds a station), byte 1
 // the command number, byte 2 the request letters (from a table), byte 3 the caller's reply buffer size
-// (1-128), byte 4 the project's station number; then the replies, each a length byte and its bytes. A reply
+// (1-128, bits 0-6) and the request buffer (bit 7: 256 bytes, else exactly the request), byte 4 the
+// project's station number; then the replies, each a length byte and its bytes. A reply
 // shorter than the link waits for ends with zero bytes, as the exchange's own buffer does when the line goes
 // quiet; the station probe's reply is cut or filled to its length.
 #include "FuzzSupport.h"
@@ -308,7 +310,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RelayProgram program = (setting & 1) ? RelayProgram::Lad : RelayProgram::Fbd;
     const int command = in.Byte() % relaytables::CommandCount(program);
     const char* letters = kLetters[in.Byte() % kLetterCount];
-    const int room = 1 + in.Byte() % CRelayProtocol::kReplyRoom;
+    const uint8_t sizes = in.Byte();
+    const int room = 1 + (sizes & 0x7F);
+    // Most callers build requests in a buffer of 200 bytes or more; some in one just long enough.
+    const bool roomyRequest = (sizes & 0x80) != 0;
     const int station = in.Byte() % 100;
     std::vector<std::string> replies;
     while (!in.AtEnd())
@@ -333,10 +338,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         quarnfuzz::Fail("the link does not open to the peer");
 
     // The request as a caller builds it: header, letters, '0' filling, checksum, in a buffer exactly as long
-    // as the command's request.
+    // as the command's request or in a large one.
     const int requestLength = protocol.RequestLength(command);
-    auto request = std::make_unique<BYTE[]>(size_t(std::max(requestLength, 1)));
-    std::memset(request.get(), '0', size_t(std::max(requestLength, 1)));
+    const size_t requestRoom = roomyRequest ? 256 : size_t(std::max(requestLength, 1));
+    auto request = std::make_unique<BYTE[]>(requestRoom);
+    std::memset(request.get(), '0', requestRoom);
     if (requestLength >= 8) {
         request[0] = 0x02;
         request[1] = '?';

@@ -196,7 +196,11 @@ void LoadThroughLoader(Span bytes, const PackView& view) {
         }
         if (!found)
             quarnfuzz::Fail("an entry of an accepted pack is not found by the loader");
-        if (id <= 0xFFFF) {
+        // FindResource names resources by a number 1-65535 (0 would be a null name), and group icon and group
+        // cursor types look up the icon and cursor entries, so an entry stored under a group type is never
+        // handed out.
+        if (id >= 1 && id <= 0xFFFF && e.type != ResourceType::GroupIcon &&
+            e.type != ResourceType::GroupCursor) {
             HRSRC r = FindResource(h, MAKEINTRESOURCE(id), MAKEINTRESOURCE(int(e.type)));
             if (!r || SizeofResource(h, r) != e.size || (e.size && !LockResource(LoadResource(h, r))))
                 quarnfuzz::Fail("FindResource does not give an entry of an accepted pack");
