@@ -24,7 +24,9 @@ protected:
         DialogTest::SetUp();
         platform::ResetSerialSettings();
         platform::SetSerialDeviceListing(false);
-        platform::SetSerialTimeoutScale(0.1);
+        // Short waits for the stations that stay silent, yet room for a reply the test needs on a loaded
+        // machine (a sanitizer build on two cores): a late reply would count as silence.
+        platform::SetSerialTimeoutScale(0.5);
         ASSERT_TRUE(m_server.ListenTcp(0));
         ASSERT_TRUE(m_server.Start());
         platform::SetSerialTcpDataPort(m_server.TcpPort());

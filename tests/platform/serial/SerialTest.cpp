@@ -182,8 +182,13 @@ TEST_F(SerialTest, CloseWaitsForARunningExchange) {
     ASSERT_EQ(s.Open("COM3"), 0);
     m_relay.InjectFault({relayemu::FaultKind::Delay, 1, "", 60});
     std::string reply;
+    const int before = m_relay.RequestCount();
     std::thread worker([&] { reply = Exchange(s, "MR", 16); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Close once the relay holds the request, so the exchange is surely under way.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_relay.RequestCount() == before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_GT(m_relay.RequestCount(), before) << "the exchange never reached the relay";
     EXPECT_EQ(s.Close(), 0);
     worker.join();
     // The reply came 60 ms late, within the 300 ms wait: Close waited for the exchange instead of cutting it.
