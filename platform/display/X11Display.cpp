@@ -297,6 +297,8 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
     std::vector<::Window> stackApplied;
     bool focusOutPending = false;
     std::map<HWND, HWND> savedFocus;
+    // X windows of ours destroyed lately: their focus events may still be on their way.
+    std::deque<::Window> goneWindows;
 
     bool flushScheduled = false;
     SteadyClock::time_point flushScheduledAt;
@@ -858,8 +860,15 @@ void X11Display::Impl::HandleFocus(XFocusChangeEvent& e, bool in) {
         return;
     HWND h = HwndOf(e.window);
     Top* t = FindTop(h);
-    if (!t)
+    if (!t) {
+        // The focus went to a window of ours that is gone by now (a box closed before its focus events were
+        // read): the keyboard stayed with the program, and the window the layer activated next is asked it.
+        if (in && std::find(goneWindows.begin(), goneWindows.end(), e.window) != goneWindows.end()) {
+            focusOutPending = false;
+            focusAsked = nullptr;
+        }
         return;
+    }
     if (!in) {
         if (t->ic)
             XUnsetICFocus(t->ic);
@@ -1365,6 +1374,9 @@ void X11Display::Impl::DestroyTop(HWND h) {
         XDestroyIC(it->second.ic);
     byX.erase(it->second.win);
     XDestroyWindow(dpy, it->second.win);
+    goneWindows.push_back(it->second.win);
+    while (goneWindows.size() > 64)
+        goneWindows.pop_front();
     stackApplied.erase(std::remove(stackApplied.begin(), stackApplied.end(), it->second.win),
                        stackApplied.end());
     tops.erase(it);

@@ -864,37 +864,56 @@ TEST_F(X11DisplayTest, OwnedWindowsStayAboveTheirOwnerAndTheModalDialogKeepsTheK
 }
 
 // A window of the program that has the X focus goes away (a box closed, a modal dialog ended): X hands the
-// focus to the root, and the focus-out that tells of it may be read before the display has asked the focus
-// for the window the layer activates next. That is the program's own doing, not another program taking the
-// keyboard: the frame stays active and takes the keys (it used to be deactivated until clicked).
+// focus to the root, and the focus events may be read before the display has asked the focus for the window
+// the layer activates next, or only after the window is gone. That is the program's own doing, not another
+// program taking the keyboard: the frame stays active and takes the keys (it used to be deactivated until
+// clicked). Each way is made to happen on purpose: no pump runs between the steps.
 TEST_F(X11DisplayTest, AWindowThatGoesAwayWithTheFocusLeavesTheFrameActive) {
     ASSERT_TRUE(Open());
     HWND frame = m_scene.frame;
+    Display* dpy = m_person->Dpy();
+    auto xFocus = [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy, &focus, &revert);
+        return focus;
+    };
+    auto waitFor = [](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + kXDeadline;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        return done();
+    };
     const DWORD framed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-    for (bool destroy : {false, true}) {
+    struct Case {
+        bool destroy;    // else hidden
+        bool eventsRead; // the box's focus events were read before it went
+    };
+    for (const Case& c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.destroy ? "destroyed" : "hidden")
+                                        << (c.eventsRead ? ", events read" : ", events unread"));
         HWND box = CreateWindowEx(0, "QuarnDisplayTestFrame", "About", framed, 200, 60, 160, 90, frame,
                                   nullptr, nullptr, nullptr);
         ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(PumpUntil(m_x.get(), [&] {
-            Window focus = 0;
-            int revert = 0;
-            XGetInputFocus(m_person->Dpy(), &focus, &revert);
-            return m_x->IsMapped(box) && GetActiveWindow() == box && focus == (Window)m_x->XWindowOf(box);
-        })) << "the box did not get the X focus";
-        // Gone, and the server's answer read at once, before anything else of the display runs.
-        if (destroy)
+        ASSERT_EQ(GetActiveWindow(), box);
+        UpdateWindow(box); // painted, so the display maps it
+        // The display maps the box and, in the batch that sees it mapped, asks X to focus it.
+        ASSERT_TRUE(waitFor([&] {
+            m_x->ProcessEvents();
+            return m_x->IsMapped(box);
+        }));
+        const Window bx = (Window)m_x->XWindowOf(box);
+        ASSERT_TRUE(waitFor([&] { return xFocus() == bx; })) << "the box did not get the X focus";
+        if (c.eventsRead)
+            m_x->ProcessEvents();
+        if (c.destroy)
             DestroyWindow(box);
         else
             ShowWindow(box, SW_HIDE);
-        m_x->ProcessEvents();
-        EXPECT_TRUE(PumpUntil(m_x.get(),
-                              [&] {
-                                  Window focus = 0;
-                                  int revert = 0;
-                                  XGetInputFocus(m_person->Dpy(), &focus, &revert);
-                                  return GetActiveWindow() == frame && focus == FrameX();
-                              }))
-            << (destroy ? "destroyed" : "hidden") << ": the frame did not stay active with the X focus";
+        m_x->ProcessEvents(); // the server's answers, read before anything else of the display runs
+        EXPECT_TRUE(PumpUntil(m_x.get(), [&] { return GetActiveWindow() == frame && xFocus() == FrameX(); }))
+            << "the frame did not stay active with the X focus (active " << GetActiveWindow() << ", X focus "
+            << xFocus() << ", frame " << FrameX() << ")";
         m_scene.keys.clear();
         m_person->Key(XK_b);
         EXPECT_TRUE(PumpUntil(m_x.get(), [&] {
