@@ -8,6 +8,7 @@
 #include "fbd/app/DocData.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace fbd;
@@ -58,7 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (test::ReadFromBytes(again, doc2, view2) != ProjectReadStatus::Ok)
         quarnfuzz::Fail("an accepted project, saved, does not read back");
     // What the program wrote it reads as it was: saving again gives the same bytes.
-    if (test::SaveToBytes(doc2, view2) != again)
+    const std::string third = test::SaveToBytes(doc2, view2);
+    if (third != again) {
+        // Where the two saves part, for whoever looks into a finding.
+        size_t at = 0;
+        while (at < again.size() && at < third.size() && again[at] == third[at])
+            ++at;
+        std::fprintf(stderr, "saves of %zu and %zu bytes differ from byte %zu\n", again.size(), third.size(),
+                     at);
         quarnfuzz::Fail("an accepted project saved, read and saved again gives other bytes");
+    }
     return 0;
 }
