@@ -618,6 +618,10 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
     std::memset(reply, 0, sizeof reply);
     const int callerCommand = nCommand;
     int current = nCommand;
+    // The request is the caller's frame, built for the caller's command: a reply may switch the command
+    // (and with it the reply's length) for the next attempt, but never makes the exchange send more of the
+    // caller's buffer than that frame holds.
+    auto requestLength = [&] { return std::min(RequestLength(current), RequestLength(callerCommand)); };
     int result = -1;
     auto copyOut = [&] { std::memcpy(pReply, reply, size_t(std::min(nReplySize, kReplyRoom))); };
 
@@ -630,13 +634,13 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
                 g_link.clear();
         }
         PurgeComm(g_link.m_hPort, PURGE_RXCLEAR);
-        g_link.CommandSend(pRequest, RequestLength(current), reply, ReplyLength(current));
+        g_link.CommandSend(pRequest, requestLength(), reply, ReplyLength(current));
         bool resend = false;
         Check check = Check(CheckReply(pRequest, reply, current, monitorPath, newGeneration, resend));
         if (resend) {
             g_link.clear();
             std::memset(reply, 0, sizeof reply);
-            g_link.CommandSend(pRequest, RequestLength(current), reply, ReplyLength(current));
+            g_link.CommandSend(pRequest, requestLength(), reply, ReplyLength(current));
             check = reply[0] != 0 && reply[1] == '#' && VerifyChecksum(reply, ReplyLength(current))
                         ? Check::Pass
                         : Check::Fail;

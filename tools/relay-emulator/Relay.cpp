@@ -147,9 +147,16 @@ std::string Relay::ReplyFrame(const std::string& request, const std::string& dat
     return CloseFrame(f);
 }
 
+std::vector<std::string> Relay::AddLineBytes(FrameAssembler& frames, const char* data, size_t size) {
+    const size_t before = frames.NoiseBytes();
+    std::vector<std::string> complete = frames.Add(data, size);
+    m_noiseBytes += frames.NoiseBytes() - before;
+    return complete;
+}
+
 std::vector<Outgoing> Relay::Feed(const char* data, size_t size) {
     std::vector<Outgoing> out;
-    for (const std::string& frame : m_assembler.Add(data, size)) {
+    for (const std::string& frame : AddLineBytes(m_assembler, data, size)) {
         out.push_back(HandleFrame(frame));
         if (out.back().reset) {
             // The relay came back from its reset: what followed on the line was lost.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -201,6 +202,10 @@ public:
     std::vector<std::string> Log();
     void ClearLog();
     int RequestCount();
+    // Bytes the line brought that belonged to no request frame (noise, or bytes sent past a frame's end).
+    size_t NoiseBytes() const { return m_noiseBytes.load(); }
+    // A transport's bytes through its assembler: the complete frames, with the noise counted.
+    std::vector<std::string> AddLineBytes(FrameAssembler& frames, const char* data, size_t size);
 
     // Adds a command (or replaces one with the same letters and request length).
     void RegisterCommand(RelayCommand command);
@@ -216,6 +221,7 @@ private:
     RelayState m_state;
     std::vector<RelayCommand> m_commands;
     FrameAssembler m_assembler;
+    std::atomic<size_t> m_noiseBytes{0};
 };
 
 } // namespace relayemu

@@ -72,16 +72,20 @@ std::vector<std::string> FrameAssembler::Add(const char* data, size_t size) {
         const char c = data[i];
         if (c == kStx) {
             // A new frame starts; whatever came before it without an ETX was noise.
+            m_noise += m_pending.size();
             m_pending.assign(1, c);
             continue;
         }
-        if (m_pending.empty())
+        if (m_pending.empty()) {
+            ++m_noise;
             continue;
+        }
         m_pending += c;
         if (c == kEtx) {
             frames.push_back(std::move(m_pending));
             m_pending.clear();
         } else if (m_pending.size() > kMaxFrame) {
+            m_noise += m_pending.size();
             m_pending.clear();
         }
     }

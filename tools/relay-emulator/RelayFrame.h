@@ -39,9 +39,12 @@ public:
     std::vector<std::string> Add(const char* data, size_t size);
     void Clear() { m_pending.clear(); }
     bool Empty() const { return m_pending.empty(); }
+    // Bytes that belonged to no frame so far: before any STX, or of a frame a new STX cut short.
+    size_t NoiseBytes() const { return m_noise; }
 
 private:
     std::string m_pending;
+    size_t m_noise = 0;
 };
 
 } // namespace relayemu

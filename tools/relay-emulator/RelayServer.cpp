@@ -230,7 +230,8 @@ void RelayServer::Serve() {
                 CloseClient();
             } else if (got > 0) {
                 const int fd = m_clientFd;
-                for (const std::string& frame : m_tcpFrames.Add(buf, size_t(got))) {
+                const std::vector<std::string> frames = m_relay.AddLineBytes(m_tcpFrames, buf, size_t(got));
+                for (const std::string& frame : frames) {
                     const Outgoing out = m_relay.HandleFrame(frame);
                     Send(fd, out);
                     if (out.reset)
@@ -241,7 +242,8 @@ void RelayServer::Serve() {
         if (masterIx >= 0 && (fds[masterIx].revents & POLLIN)) {
             const ssize_t got = read(m_masterFd, buf, sizeof buf);
             if (got > 0) {
-                for (const std::string& frame : m_ptyFrames.Add(buf, size_t(got))) {
+                const std::vector<std::string> frames = m_relay.AddLineBytes(m_ptyFrames, buf, size_t(got));
+                for (const std::string& frame : frames) {
                     const Outgoing out = m_relay.HandleFrame(frame);
                     Send(m_masterFd, out);
                     if (out.reset)

@@ -557,6 +557,26 @@ TEST_F(ReplyKindTest, LadRunsAMonitorReadAgainUnderTheMatchingNumber) {
     EXPECT_EQ(m_reply[18], 0x03);
 }
 
+TEST_F(ReplyKindTest, AReplyThatSwitchesTheCommandNeverSendsMoreThanTheCallersFrame) {
+    // A ten-byte request answered with what looks like a program-part reply ("FRP", '2' at byte 10) makes
+    // the exchange expect that command's reply; its retries still send the caller's ten bytes, never the
+    // thirteen of the other command's request (bytes past the end of the caller's buffer).
+    CRelayProtocol p(RelayProgram::Lad);
+    ASSERT_GT(p.RequestLength(96), p.RequestLength(3));
+    m_relay.RegisterCommand({"FR", 10, 16, false, false, false,
+                             [](relayemu::RelayState&, const std::string&) { return relayemu::Reply::Data("P002"); }});
+    std::vector<BYTE> request(size_t(p.RequestLength(3))); // exactly the caller's frame, on the heap
+    BuildRaw(p, request.data(), "FR", 3);
+    const size_t noiseBefore = m_relay.NoiseBytes();
+    m_relay.ClearLog();
+    Send(p, request.data(), 3); // fails after its three attempts (what follows the failure is not this test's)
+    int frames = 0;
+    for (const std::string& line : m_relay.Log())
+        frames += line.rfind("> ", 0) == 0 && line.find("FR") != std::string::npos;
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(m_relay.NoiseBytes(), noiseBefore);
+}
+
 TEST_F(ReplyKindTest, ExchangesFromTwoThreadsDoNotInterleave) {
     // The window thread and a worker both exchange; each gets its own reply.
     CRelayProtocol p;
