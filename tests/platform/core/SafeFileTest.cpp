@@ -7,6 +7,8 @@
 
 #include "TestSupport.h"
 
+#include "tests/support/NoRoomMirrorFile.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -175,21 +177,6 @@ TEST(RegularFile, CFileOpenDataFileRefusesWithACause) {
 // ---------------------------------------------------------------------------------------------------------------
 // Saving
 
-// A mirror file whose temporary cannot be made, as on a full disk or in a folder closed to the user.
-class NoRoomMirrorFile : public CMirrorFile {
-public:
-    explicit NoRoomMirrorFile(int err) : m_err(err) {}
-
-protected:
-    int CreateMirror(std::string&) override {
-        errno = m_err;
-        return -1;
-    }
-
-private:
-    int m_err;
-};
-
 TEST(CMirrorFileSafety, NoTemporaryMeansNoSaveAndTheOldFileStaysWhole) {
     ScratchDir dir;
     std::filesystem::create_directory(dir / "projects");
@@ -208,7 +195,7 @@ TEST(CMirrorFileSafety, NoTemporaryMeansNoSaveAndTheOldFileStaysWhole) {
         {EDQUOT, CFileException::diskFull},
     };
     for (const Case& c : cases) {
-        NoRoomMirrorFile f(c.err);
+        testsupport::NoRoomMirrorFile f(c.err);
         CFileException error;
         EXPECT_FALSE(f.Open(target.c_str(), CFile::modeCreate | CFile::modeReadWrite, &error)) << c.err;
         EXPECT_FALSE(f.IsOpen());
@@ -275,7 +262,7 @@ TEST(CMirrorFileSafety, AWriteFailingHalfWayKeepsTheOldBytes) {
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return 10;
             std::signal(SIGXFSZ, SIG_IGN);
-            NoRoomMirrorFile noRoom(ENOSPC);
+            testsupport::NoRoomMirrorFile noRoom(ENOSPC);
             CMirrorFile plain;
             CMirrorFile& f = noTemporary ? noRoom : plain;
             CFileException error;

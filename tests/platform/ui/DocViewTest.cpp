@@ -5,6 +5,8 @@
 #include "platform/testing/TestResources.h"
 #include "platform/ui/Ui.h"
 
+#include "tests/support/NoRoomMirrorFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -20,20 +22,6 @@ std::vector<std::string> g_route;
 constexpr UINT kViewCmd = 32801, kDocCmd = 32802, kChildCmd = 32803, kMainCmd = 32804, kAppCmd = 32805,
                kDocAndChild = 32806, kMainAndApp = 32807;
 
-// A save file whose temporary cannot be made beside the target (a full disk, a closed folder).
-class CNoRoomMirrorFile : public CMirrorFile {
-public:
-    explicit CNoRoomMirrorFile(int err) : m_err(err) {}
-
-protected:
-    int CreateMirror(std::string&) override {
-        errno = m_err;
-        return -1;
-    }
-
-private:
-    int m_err;
-};
 
 class CTestDoc : public CDocument {
     DECLARE_DYNCREATE(CTestDoc)
@@ -44,7 +32,7 @@ public:
     CFile* GetFile(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) override {
         if (!m_noRoomError || (nOpenFlags & 3) == CFile::modeRead)
             return CDocument::GetFile(lpszFileName, nOpenFlags, pError);
-        auto* pFile = new CNoRoomMirrorFile(m_noRoomError);
+        auto* pFile = new testsupport::NoRoomMirrorFile(m_noRoomError);
         if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
             delete pFile;
             return nullptr;
