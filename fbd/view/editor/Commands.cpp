@@ -8,79 +8,79 @@ namespace fbd {
 
 BOOL CSheetEditor::OnEditorCommand(UINT nCmd) {
     switch (nCmd) {
-        case kCmdEditUndo:
+        case ID_EDIT_UNDO:
             if (CanUndo())
                 OnEditUndo();
             return TRUE;
-        case kCmdEditRedo:
+        case ID_EDIT_REDO:
             if (CanRedo())
                 OnEditRedo();
             return TRUE;
-        case kCmdEditCut:
+        case ID_EDIT_CUT:
             if (CanCutCopyDelete())
                 OnEditCut();
             return TRUE;
-        case kCmdEditCopy:
+        case ID_EDIT_COPY:
             if (CanCutCopyDelete())
                 OnEditCopy();
             return TRUE;
-        case kCmdDeleteKey:
+        case ID_EDIT_DELETE_KEY:
             if (CanCutCopyDelete())
                 OnEditDelete();
             return TRUE;
-        case kCmdDelete:
+        case ID_EDIT_DELETE:
             if (m_bHasSelection && !m_bMonitoring && !m_bSimulation)
                 OnEditDelete();
             return TRUE;
-        case kCmdEditPaste:
+        case ID_EDIT_PASTE:
             if (CanPaste())
                 OnEditPaste();
             return TRUE;
-        case kCmdPasteAtPoint:
+        case ID_EDIT_PASTE_HERE:
             if (CanPasteVariant())
                 OnPasteVariant();
             return TRUE;
-        case kCmdEditSelectAll:
+        case ID_EDIT_SELECT_ALL:
             if (!EditingBlocked())
                 OnEditSelectAll();
             return TRUE;
-        case kCmdDeleteAllComments:
+        case ID_EDIT_DELETE_ALL_COMMENTS:
             if (CanDeleteAllComments())
                 OnDeleteAllComments();
             return TRUE;
-        case kCmdAutoAlign:
+        case ID_ALIGN_AUTO:
             if (CanAutoAlign())
                 OnAutoAlign();
             return TRUE;
-        case kCmdAlignUp:
-        case kCmdAlignDown:
-        case kCmdAlignLeft:
-        case kCmdAlignRight:
+        case ID_ALIGN_UP:
+        case ID_ALIGN_DOWN:
+        case ID_ALIGN_LEFT:
+        case ID_ALIGN_RIGHT:
             if (!CanAlign())
                 return TRUE;
-            if (nCmd == kCmdAlignUp)
+            if (nCmd == ID_ALIGN_UP)
                 OnAlignUp();
-            else if (nCmd == kCmdAlignDown)
+            else if (nCmd == ID_ALIGN_DOWN)
                 OnAlignDown();
-            else if (nCmd == kCmdAlignLeft)
+            else if (nCmd == ID_ALIGN_LEFT)
                 OnAlignLeft();
             else
                 OnAlignRight();
             return TRUE;
-        case kCmdZoomBack:
+        case ID_VIEW_ZOOM_BACK:
             if (!m_bKeyPad)
                 OnZoomBack();
             return TRUE;
-        case kCmdZoomOut:
+        case ID_VIEW_ZOOM_OUT:
             OnZoomOut();
             return TRUE;
-        case kCmdZoomIn:
+        case ID_VIEW_ZOOM_IN:
             OnZoomIn();
             return TRUE;
-        case kCmdSelectModel:
+        case ID_SELECT_MODEL:
             OnSelectModel();
             return TRUE;
-        case kCmdOptionWord:
+        case ID_OPTION_PANEL_MENU:
             OnSettingDialog33070();
             return TRUE;
         default:
@@ -95,38 +95,38 @@ BOOL CSheetEditor::IsEditorCommandEnabled(UINT nCmd, BOOL* pCheck, BOOL* pHandle
     if (pCheck)
         *pCheck = FALSE;
     switch (nCmd) {
-        case kCmdEditUndo:
+        case ID_EDIT_UNDO:
             return CanUndo();
-        case kCmdEditRedo:
+        case ID_EDIT_REDO:
             return CanRedo();
-        case kCmdEditCut:
-        case kCmdEditCopy:
-        case kCmdDeleteKey:
+        case ID_EDIT_CUT:
+        case ID_EDIT_COPY:
+        case ID_EDIT_DELETE_KEY:
             return CanCutCopyDelete();
-        case kCmdDelete:
+        case ID_EDIT_DELETE:
             return m_bHasSelection && !m_bMonitoring && !m_bSimulation;
-        case kCmdEditPaste:
+        case ID_EDIT_PASTE:
             return CanPaste();
-        case kCmdPasteAtPoint:
+        case ID_EDIT_PASTE_HERE:
             return CanPasteVariant();
-        case kCmdEditSelectAll:
+        case ID_EDIT_SELECT_ALL:
             return !EditingBlocked();
-        case kCmdDeleteAllComments:
+        case ID_EDIT_DELETE_ALL_COMMENTS:
             return CanDeleteAllComments();
-        case kCmdAutoAlign:
+        case ID_ALIGN_AUTO:
             return CanAutoAlign();
-        case kCmdAlignUp:
-        case kCmdAlignDown:
-        case kCmdAlignLeft:
-        case kCmdAlignRight:
+        case ID_ALIGN_UP:
+        case ID_ALIGN_DOWN:
+        case ID_ALIGN_LEFT:
+        case ID_ALIGN_RIGHT:
             return CanAlign();
-        case kCmdZoomBack:
+        case ID_VIEW_ZOOM_BACK:
             return !m_bKeyPad;
-        case kCmdZoomOut:
+        case ID_VIEW_ZOOM_OUT:
             return CanZoomOut();
-        case kCmdZoomIn:
+        case ID_VIEW_ZOOM_IN:
             return CanZoomIn();
-        case kCmdPaletteSwitch:
+        case ID_PALETTE_ALL:
             if (pCheck)
                 *pCheck = m_nPaletteShown == 1;
             return TRUE;

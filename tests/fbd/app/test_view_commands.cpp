@@ -429,7 +429,7 @@ TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
     pView->m_bLinked = 0;
 
     // Keypad mode: the editing bar and the palettes go; back on the sheet the editing bar returns.
-    Command(kCmdPaletteSwitch);
+    Command(ID_PALETTE_ALL);
     ASSERT_TRUE(BarVisible(pFrame->m_wndConstPalette));
     pView->m_bKeyPad = 1;
     activate();
@@ -449,7 +449,7 @@ TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
 
 TEST_F(ViewCommandsTest, PaletteSwitchThenLogicBlockLeavesOnlyThatPalette) {
     CMainFrame* pFrame = Frame();
-    Command(kCmdPaletteSwitch);
+    Command(ID_PALETTE_ALL);
     EXPECT_EQ(pView->m_nPaletteShown, 1);
     EXPECT_TRUE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_TRUE(BarVisible(pFrame->m_wndLogicPalette));
@@ -499,7 +499,7 @@ TEST_F(ViewCommandsTest, FunctionBlockAndConstantsPalettesToggle) {
     EXPECT_EQ(pFrame->m_bFuncPalette, 0);
     EXPECT_EQ(pView->m_nCurTool, kToolSelect);
     // From all three, Function Block keeps only its own.
-    Command(kCmdPaletteSwitch);
+    Command(ID_PALETTE_ALL);
     Command(32872);
     EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
@@ -621,13 +621,13 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
         const char* what;
     };
     const Case cases[] = {
-        {kCmdProperties, false, "Properties: not built, nobody takes it"},
+        {ID_EDIT_PROPERTIES, false, "Properties: not built, nobody takes it"},
         {ID_VIEW_MONITOR, false, "Monitor: not built yet"},
         {33199, false, "the last id of the first band: no command"},
         {57699, false, "the last id of the second band: no command"},
-        {kCmdZoomIn, true, "the editor's zoom, with its update rule"},
-        {kCmdOptionWord, true, "the editor's option word, taken without an update rule"},
-        {kCmdToolConnect, true, "an editor tool"},
+        {ID_VIEW_ZOOM_IN, true, "the editor's zoom, with its update rule"},
+        {ID_OPTION_PANEL_MENU, true, "the editor's option word, taken without an update rule"},
+        {ID_TOOL_CONNECT, true, "an editor tool"},
         {32870, true, "the view's own palette command"},
         {ID_FILE_SAVE, true, "the document's Save"},
         {ID_FILE_OPEN, true, "the application's Open"},
@@ -639,7 +639,7 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
     }
     // The command itself still finds nobody, and nothing happens.
     const int blocks = pView->m_blockList.Size();
-    Command(kCmdProperties);
+    Command(ID_EDIT_PROPERTIES);
     EXPECT_EQ(pView->m_blockList.Size(), blocks);
 }
 

@@ -19,10 +19,10 @@ struct Edit {
 void Prepare(TestEditor& e) {
     fbd::test::DrawSmallProgram(e);
     e.commentText = "Start";
-    e.OnEditorCommand(kCmdToolComments);
+    e.OnEditorCommand(ID_TOOL_COMMENTS);
     e.Move(200, 500);
     e.Click(200, 500);
-    e.OnEditorCommand(kCmdSelectTool);
+    e.OnEditorCommand(ID_TOOL_SELECT);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ TEST(Undo, EveryKindOfEditComesBack) {
         {"place a comment",
          [](TestEditor& e) {
              e.commentText = "More";
-             e.OnEditorCommand(kCmdToolComments);
+             e.OnEditorCommand(ID_TOOL_COMMENTS);
              e.Move(600, 500);
              e.Click(600, 500);
          }},
@@ -43,12 +43,12 @@ TEST(Undo, EveryKindOfEditComesBack) {
          }},
         {"cut a link",
          [](TestEditor& e) {
-             e.OnEditorCommand(kCmdToolCuter);
+             e.OnEditorCommand(ID_TOOL_CUTER);
              e.Click(630, 125);
          }},
         {"join a cut link",
          [](TestEditor& e) {
-             e.OnEditorCommand(kCmdToolCuter);
+             e.OnEditorCommand(ID_TOOL_CUTER);
              const CPoint p = e.FindBlock("1001")->m_ptPos;
              e.Click(p.x + 20, p.y + 10);
          },
@@ -59,18 +59,18 @@ TEST(Undo, EveryKindOfEditComesBack) {
         {"delete a block",
          [](TestEditor& e) {
              e.Click(330, 110);
-             e.OnEditorCommand(kCmdDeleteKey);
+             e.OnEditorCommand(ID_EDIT_DELETE_KEY);
          }},
         {"cut",
          [](TestEditor& e) {
              e.Click(530, 110);
-             e.OnEditorCommand(kCmdEditCut);
+             e.OnEditorCommand(ID_EDIT_CUT);
          }},
         {"paste",
          [](TestEditor& e) {
              e.Click(130, 110);
-             e.OnEditorCommand(kCmdEditCopy);
-             e.OnEditorCommand(kCmdEditPaste);
+             e.OnEditorCommand(ID_EDIT_COPY);
+             e.OnEditorCommand(ID_EDIT_PASTE);
          }},
         {"move",
          [](TestEditor& e) {
@@ -91,10 +91,10 @@ TEST(Undo, EveryKindOfEditComesBack) {
         {"align",
          [](TestEditor& e) {
              e.DragTo({80, 80}, {380, 320});
-             e.OnEditorCommand(kCmdAlignUp);
+             e.OnEditorCommand(ID_ALIGN_UP);
          }},
-        {"automatic alignment", [](TestEditor& e) { e.OnEditorCommand(kCmdAutoAlign); }},
-        {"delete all comments", [](TestEditor& e) { e.OnEditorCommand(kCmdDeleteAllComments); }},
+        {"automatic alignment", [](TestEditor& e) { e.OnEditorCommand(ID_ALIGN_AUTO); }},
+        {"delete all comments", [](TestEditor& e) { e.OnEditorCommand(ID_EDIT_DELETE_ALL_COMMENTS); }},
         {"edit a comment's text",
          [](TestEditor& e) {
              e.ClearEditMarks();
@@ -116,11 +116,11 @@ TEST(Undo, EveryKindOfEditComesBack) {
         EXPECT_GT(e.m_undoStacks.comments.n, entries) << edit.name;
         EXPECT_TRUE(e.Consistent()) << edit.name;
         while (e.m_undoStacks.comments.i > entries)
-            e.OnEditorCommand(kCmdEditUndo);
+            e.OnEditorCommand(ID_EDIT_UNDO);
         EXPECT_EQ(DumpDiagram(e), before) << edit.name;
         EXPECT_EQ(DumpPool(e), poolBefore) << edit.name;
         while (e.CanRedo())
-            e.OnEditorCommand(kCmdEditRedo);
+            e.OnEditorCommand(ID_EDIT_REDO);
         EXPECT_EQ(DumpDiagram(e), after) << edit.name;
         EXPECT_EQ(DumpPool(e), poolAfter) << edit.name;
         EXPECT_TRUE(e.Consistent()) << edit.name;
