@@ -22,10 +22,9 @@ CMessageDlg g_msgDlg;
 
 IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
 
-// The editor's command ids lie in the two bands at the end; OnEditorCommandEx passes on every id that is not
-// its own, and TakesEditorCommand tells the command-UI which ids those are, so a command of the bands that
-// nobody has built yet is greyed rather than offered. The first matching entry wins, so the view's own
-// commands come before the bands.
+// The editor's command ids lie in the two bands at the end, which go to the editor's command table: an id the
+// table has no row for routes on, so a command of the bands that nobody has built yet is greyed rather than
+// offered. The first matching entry wins, so the view's own commands come before the bands.
 BEGIN_MESSAGE_MAP(CLorvoPCView, CScrollView)
 ON_COMMAND(ID_PANEL_ANALOG_SLIDER, OnAnalogInputPanel2022)
 ON_COMMAND(ID_PANEL_ANALOG_INPUT, OnAnalogInputPanel)
@@ -57,9 +56,7 @@ ON_UPDATE_COMMAND_UI(ID_SIM_RULES, OnUpdateNoTransfer)
 ON_UPDATE_COMMAND_UI(ID_ONLINE_33036, OnUpdateNoTransfer)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateEditingOnly)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateEditingOnly)
-ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditingOnly)
 ON_UPDATE_COMMAND_UI(ID_SELECT_MODEL, OnUpdateSelectModel)
-ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_BACK, OnUpdateNotInKeypad)
 ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_FORMAT, OnUpdateNotInKeypad)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateNotInKeypad)
 ON_UPDATE_COMMAND_UI(ID_ONLINE_QUIT, OnUpdateDefault)
@@ -81,10 +78,8 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEWHEEL()
 ON_WM_TIMER()
-ON_COMMAND_EX_RANGE_QUERY(32768, 33199, OnEditorCommandEx, TakesEditorCommand)
-ON_COMMAND_EX_RANGE_QUERY(57600, 57699, OnEditorCommandEx, TakesEditorCommand)
-ON_UPDATE_COMMAND_UI_RANGE(32768, 33199, OnUpdateEditorCommand)
-ON_UPDATE_COMMAND_UI_RANGE(57600, 57699, OnUpdateEditorCommand)
+ON_COMMAND_TABLE(32768, 33199, EditorCommands)
+ON_COMMAND_TABLE(57600, 57699, EditorCommands)
 END_MESSAGE_MAP()
 
 namespace {
@@ -268,32 +263,6 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     CScrollView::OnTimer(nIDEvent);
-}
-
-BOOL CLorvoPCView::OnEditorCommandEx(UINT nID) {
-    return OnEditorCommand(nID);
-}
-
-// The ids OnEditorCommand takes: those the editor has an update rule for (its own commands and its tools),
-// and the two it runs without one (Select Model and the option word, whose states come from elsewhere).
-BOOL CLorvoPCView::TakesEditorCommand(UINT nID) const {
-    if (nID == ID_SELECT_MODEL || nID == ID_OPTION_PANEL_MENU)
-        return TRUE;
-    BOOL bHandled = FALSE;
-    IsEditorCommandEnabled(nID, nullptr, &bHandled);
-    return bHandled;
-}
-
-void CLorvoPCView::OnUpdateEditorCommand(CCmdUI* pCmdUI) {
-    BOOL bCheck = FALSE;
-    BOOL bHandled = TRUE;
-    const BOOL bEnable = IsEditorCommandEnabled(pCmdUI->m_nID, &bCheck, &bHandled);
-    if (!bHandled) {
-        pCmdUI->ContinueRouting();
-        return;
-    }
-    pCmdUI->Enable(bEnable);
-    pCmdUI->SetCheck(bCheck);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -135,25 +135,6 @@ BOOL CSheetEditor::IsToolEnabled(UINT nCmd, BOOL* pCheck) const {
 }
 
 BOOL CSheetEditor::OnToolCommand(UINT nCmd) {
-    switch (nCmd) {
-        case ID_TOOL_SELECT:
-            OnSelectTool();
-            return TRUE;
-        case ID_TOOL_COMMENTS:
-            OnToolComments();
-            return TRUE;
-        case ID_TOOL_CONNECT:
-            OnToolConnect();
-            return TRUE;
-        case ID_TOOL_CUTER:
-            OnToolCuter();
-            return TRUE;
-        case ID_PALETTE_ALL:
-            OnToggleMode33069();
-            return TRUE;
-        default:
-            break;
-    }
     const ToolRow* row = FindToolRow(nCmd);
     if (row == nullptr || row->nPins == 0)
         return FALSE;
