@@ -623,6 +623,7 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
     const Case cases[] = {
         {ID_EDIT_PROPERTIES, false, "Properties: not built, nobody takes it"},
         {ID_VIEW_MONITOR, false, "Monitor: not built yet"},
+        {ID_TOOL_1KHZ_INPUT, false, "in a menu and a palette, but no row of the editor's table"},
         {33199, false, "the last id of the first band: no command"},
         {57699, false, "the last id of the second band: no command"},
         {ID_VIEW_ZOOM_IN, true, "the editor's zoom, with its update rule"},
