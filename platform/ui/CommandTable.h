@@ -1,6 +1,7 @@
-// Command tables: one row per command a target handles, {id (or range or set), handler, enabled, checked}. One
-// ON_COMMAND_TABLE entry of a message map reads the table to run a command, to set its command-UI and to answer
-// whether a handler exists, so a command is offered only where a row handles it and its rule is written once.
+// Command tables: one row per command a target handles, {id (or range or set), handler, enabled, checked}.
+// One ON_COMMAND_TABLE entry of a message map reads the table to run a command, to set its command-UI and to
+// answer whether a handler exists, so a command is offered only where a row handles it and its rule is
+// written once.
 //
 //     using E = CSheetEditor;
 //     using Row = platform::CommandRow<E>;
@@ -12,9 +13,9 @@
 //     };
 //     constexpr platform::CommandTable<E> kTable(kRows);
 //
-// A row without an enabled rule is always enabled; without a checked rule never checked. The handler runs only
-// when the row is enabled, unless the row says RunsAlways (a handler that checks for itself, or a command that
-// code sends while its item is greyed). The first row that takes an id wins.
+// A row without an enabled rule is always enabled; without a checked rule never checked. The handler runs
+// only when the row is enabled, unless the row says RunsAlways (a handler that checks for itself, or a
+// command that code sends while its item is greyed). The first row that takes an id wins.
 #pragma once
 
 #include "platform/ui/CmdTarget.h"
@@ -24,8 +25,7 @@
 
 namespace platform {
 
-template <class T>
-struct CommandRow {
+template <class T> struct CommandRow {
     using Handler = void (T::*)();
     using IdHandler = BOOL (T::*)(UINT nID); // FALSE: the command was not taken after all
     using Rule = BOOL (T::*)() const;
@@ -48,7 +48,8 @@ struct CommandRow {
 
     constexpr CommandRow(UINT id, Handler handler) : nID(id), nLastID(id), pfnHandler(handler) {}
     constexpr CommandRow(UINT id, IdHandler handler) : nID(id), nLastID(id), pfnIdHandler(handler) {}
-    constexpr CommandRow(UINT id, UINT idLast, IdHandler handler) : nID(id), nLastID(idLast), pfnIdHandler(handler) {}
+    constexpr CommandRow(UINT id, UINT idLast, IdHandler handler)
+        : nID(id), nLastID(idLast), pfnIdHandler(handler) {}
     // The ids takes() says yes to.
     static constexpr CommandRow Set(Takes takes, IdHandler handler) {
         CommandRow row(0, handler);
@@ -113,8 +114,7 @@ struct CommandRow {
     }
 };
 
-template <class T>
-class CommandTable {
+template <class T> class CommandTable {
 public:
     template <std::size_t N>
     constexpr explicit CommandTable(const CommandRow<T> (&rows)[N]) : m_rows(rows), m_count(N) {}
@@ -180,22 +180,23 @@ BOOL RunCommandTable(const CommandTable<T>& table, std::type_identity_t<T>& targ
     return table.Run(target, call.nID);
 }
 template <class T>
-BOOL UpdateCommandTable(const CommandTable<T>& table, const std::type_identity_t<T>& target, MessageCall& call) {
+BOOL UpdateCommandTable(const CommandTable<T>& table, const std::type_identity_t<T>& target,
+                        MessageCall& call) {
     return table.Update(target, static_cast<CCmdUI*>(call.pExtra));
 }
 
 } // namespace platform
 
-// The ids id..idLast of a message map go to a command table: tableFxn() gives the table, whose rows work on the
-// map's own object (or a base class of it). Running, the command-UI and the question whether a handler exists
-// all read the rows; an id without a row routes on to the next target, so nobody's command is greyed.
+// The ids id..idLast of a message map go to a command table: tableFxn() gives the table, whose rows work on
+// the map's own object (or a base class of it). Running, the command-UI and the question whether a handler
+// exists all read the rows; an id without a row routes on to the next target, so nobody's command is greyed.
 #define ON_COMMAND_TABLE(id, idLast, tableFxn)                                                               \
     QUARN_QUERY_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast,                                                \
                           return ::platform::RunCommandTable(tableFxn(), *self, call);)                      \
     QUARN_MAP_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, idLast,                                            \
                     return ::platform::UpdateCommandTable(tableFxn(), *self, call);)
-// The same for a table whose rows work on a part of the map's object: partFxn() is a member of the map's class
-// that returns the part.
+// The same for a table whose rows work on a part of the map's object: partFxn() is a member of the map's
+// class that returns the part.
 #define ON_COMMAND_TABLE_PART(id, idLast, tableFxn, partFxn)                                                 \
     QUARN_QUERY_MAP_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast,                                                \
                           return ::platform::RunCommandTable(tableFxn(), self->partFxn(), call);)            \

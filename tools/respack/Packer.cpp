@@ -514,7 +514,8 @@ private:
             auto it = m_out.commandIds.find(Peek().text);
             if (it == m_out.commandIds.end())
                 Fail("unknown command name '" + Peek().text + "'" +
-                     (m_out.hasCommandList ? " (not in the command list)" : " (this library has no command list)"));
+                     (m_out.hasCommandList ? " (not in the command list)"
+                                           : " (this library has no command list)"));
             Next();
             return it->second;
         }
@@ -851,9 +852,8 @@ void ParseFile(const fs::path& path, SourceKind kind, Collected& out) {
 bool IsCommandName(const std::string& s) {
     if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0])))
         return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 std::uint32_t ReadLE32(const std::uint8_t* p) {
@@ -1075,7 +1075,8 @@ Result BuildPack(const Options& options) {
     return result;
 }
 
-std::optional<std::vector<CommandName>> ReadCommandList(const fs::path& file, std::vector<std::string>* errors) {
+std::optional<std::vector<CommandName>> ReadCommandList(const fs::path& file,
+                                                        std::vector<std::string>* errors) {
     auto fail = [&](const std::string& message) {
         if (errors)
             errors->push_back(message);
@@ -1106,13 +1107,14 @@ std::optional<std::vector<CommandName>> ReadCommandList(const fs::path& file, st
                 throw SourceError(here(idToken.line) + "command " + c.name + " needs an id 1-65535");
             c.id = static_cast<std::uint32_t>(idToken.number);
             ++i;
-            while (tokens[i].kind == TokenKind::Word && (tokens[i].text == "framework" || tokens[i].text == "alias")) {
+            while (tokens[i].kind == TokenKind::Word &&
+                   (tokens[i].text == "framework" || tokens[i].text == "alias")) {
                 (tokens[i].text == "framework" ? c.framework : c.alias) = true;
                 ++i;
             }
             if (auto it = nameLines.find(c.name); it != nameLines.end()) {
                 found.push_back(here(c.line) + "command " + c.name + " is already named at line " +
-                                  std::to_string(it->second));
+                                std::to_string(it->second));
                 continue;
             }
             nameLines[c.name] = c.line;
@@ -1124,8 +1126,8 @@ std::optional<std::vector<CommandName>> ReadCommandList(const fs::path& file, st
                 byId[c.id] = &c;
             } else if (!c.alias) {
                 found.push_back(here(c.line) + "id " + std::to_string(c.id) + " of " + c.name +
-                                  " is already named " + it->second->name + " at line " +
-                                  std::to_string(it->second->line) + " (say 'alias' if meant)");
+                                " is already named " + it->second->name + " at line " +
+                                std::to_string(it->second->line) + " (say 'alias' if meant)");
             }
         }
     } catch (const SourceError& e) {

@@ -27,9 +27,9 @@ BOOL ToolChecked(const E& e, UINT nCmd) {
     return bCheck;
 }
 
-// The editor's commands. The tools (Select, Comments, Connect, Cuter and the block tools) take their rules from
-// the tool table (Tools.cpp); they, the zoom steps, Select Model and the option word run whatever their state
-// says, as they always have (zoom checks its limits itself; the palette commands arm a tool directly).
+// The editor's commands. The tools (Select, Comments, Connect, Cuter and the block tools) take their rules
+// from the tool table (Tools.cpp); they, the zoom steps, Select Model and the option word run whatever their
+// state says, as they always have (zoom checks its limits itself; the palette commands arm a tool directly).
 constexpr Row kEditorCommandRows[] = {
     Row(ID_EDIT_UNDO, &E::OnEditUndo).Enabled(&E::CanUndo),
     Row(ID_EDIT_REDO, &E::OnEditRedo).Enabled(&E::CanRedo),
@@ -42,7 +42,9 @@ constexpr Row kEditorCommandRows[] = {
     }),
     Row(ID_EDIT_PASTE, &E::OnEditPaste).Enabled(&E::CanPaste),
     Row(ID_EDIT_PASTE_HERE, &E::OnPasteVariant).Enabled(&E::CanPasteVariant),
-    Row(ID_EDIT_SELECT_ALL, &E::OnEditSelectAll).Enabled([](const E& e, UINT) -> BOOL { return !e.EditingBlocked(); }),
+    Row(ID_EDIT_SELECT_ALL, &E::OnEditSelectAll).Enabled([](const E& e, UINT) -> BOOL {
+        return !e.EditingBlocked();
+    }),
     Row(ID_EDIT_DELETE_ALL_COMMENTS, &E::OnDeleteAllComments).Enabled(&E::CanDeleteAllComments),
     Row(ID_ALIGN_AUTO, &E::OnAutoAlign).Enabled(&E::CanAutoAlign),
     Row(ID_ALIGN_UP, &E::OnAlignUp).Enabled(&E::CanAlign),
@@ -55,7 +57,9 @@ constexpr Row kEditorCommandRows[] = {
     // Select Model's state is the view's (panel level, link), whose update entry comes first.
     Row(ID_SELECT_MODEL, &E::OnSelectModel),
     Row(ID_OPTION_PANEL_MENU, &E::OnSettingDialog33070),
-    Row(ID_PALETTE_ALL, &E::OnToggleMode33069).Checked([](const E& e, UINT) -> BOOL { return e.m_nPaletteShown == 1; }),
+    Row(ID_PALETTE_ALL, &E::OnToggleMode33069).Checked([](const E& e, UINT) -> BOOL {
+        return e.m_nPaletteShown == 1;
+    }),
     Row(ID_TOOL_SELECT, &E::OnSelectTool).Enabled(&ToolEnabled).Checked(&ToolChecked).RunsAlways(),
     Row(ID_TOOL_COMMENTS, &E::OnToolComments).Enabled(&ToolEnabled).Checked(&ToolChecked).RunsAlways(),
     Row(ID_TOOL_CONNECT, &E::OnToolConnect).Enabled(&ToolEnabled).Checked(&ToolChecked).RunsAlways(),

@@ -272,7 +272,7 @@ public:
     int m_bLinked = 0;
     BOOL EditingBlocked() const { return m_bKeyPad || m_bSimulation || m_bMonitoring; }
 
-    // ------------------------------------------------------------------ commands (the table EditorCommands())
+    // ------------------------------------------------------------------ commands (EditorCommands())
     // Runs a command of the editor's table; FALSE when the id is not the editor's.
     BOOL OnEditorCommand(UINT nCmd);
     // The table's rules for a command; FALSE in *pHandled when the id is not the editor's.

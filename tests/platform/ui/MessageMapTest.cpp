@@ -385,7 +385,9 @@ protected:
 using TableRow = platform::CommandRow<CTableTarget>;
 constexpr TableRow kTableRows[] = {
     TableRow(800, &CTableTarget::OnUndo).Enabled(&CTableTarget::CanUndo),
-    TableRow(801, &CTableTarget::OnZoom).Enabled(&CTableTarget::CanUndo).Checked(&CTableTarget::IsZoomChecked)
+    TableRow(801, &CTableTarget::OnZoom)
+        .Enabled(&CTableTarget::CanUndo)
+        .Checked(&CTableTarget::IsZoomChecked)
         .RunsAlways(),
     TableRow::Set([](UINT nID) { return nID >= 810 && nID <= 819 && nID % 2 == 0; }, &CTableTarget::OnTool)
         .Enabled([](const CTableTarget&, UINT nID) -> BOOL { return nID != 812; })

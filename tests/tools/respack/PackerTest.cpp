@@ -320,7 +320,8 @@ TEST_F(PackerTest, CommandListNamesTheCommandsOfMenusKeysAndToolbars) {
     Write("commands.txt", "ID_FILE_NEW_FBD 32773\n"
                           "ID_EDIT_UNDO 57643 framework  # the window layer's name\n"
                           "ID_TOOL_AND 0x8078\n");
-    Write("menus.txt", "menu 129 { popup \"&Edit\" { item \"&Undo\" ID_EDIT_UNDO item \"&New\" ID_FILE_NEW_FBD } }\n");
+    Write("menus.txt",
+          "menu 129 { popup \"&Edit\" { item \"&Undo\" ID_EDIT_UNDO item \"&New\" ID_FILE_NEW_FBD } }\n");
     Write("accelerators.txt", "accelerators 128 { Ctrl+Z ID_EDIT_UNDO \"a\" ID_TOOL_AND }\n");
     Write("toolbars.txt", "toolbar 133 16 15 { ID_TOOL_AND separator ID_FILE_NEW_FBD }\n");
     auto r = Pack();

@@ -353,7 +353,8 @@ TEST_F(Clipboard, CommandStates) {
         *mode = 0;
     }
     e.m_bKeyPad = 1;
-    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_DELETE)) << "the Delete command stays enabled in keypad mode";
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_DELETE))
+        << "the Delete command stays enabled in keypad mode";
     e.m_bKeyPad = 0;
     e.OnEditCopy();
     EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_PASTE));

@@ -1,8 +1,8 @@
 // The editor's command table against the rules it replaced (a dispatch switch and a second, enabling switch
 // that had to agree): in the states that matter (editing, simulating, monitoring, keypad editing; nothing
 // selected or a selection; an empty or filled clipboard; with and without undo steps) every command's enabled
-// and checked state is the old rule's, a greyed command does not run unless it always did, and an id without a
-// row is nobody's.
+// and checked state is the old rule's, a greyed command does not run unless it always did, and an id without
+// a row is nobody's.
 #include "EditorTestSupport.h"
 
 #include "fbd/app/Globals.h"
@@ -57,8 +57,9 @@ BOOL OldRule(const CSheetEditor& e, UINT nCmd, BOOL* pCheck, BOOL* pHandled) {
             return TRUE;
         case ID_SELECT_MODEL:
         case ID_OPTION_PANEL_MENU:
-            // No rule of the editor's: the view greyed or offered them (Select Model by its own rule, the option
-            // word as a command the editor takes). The table says "always enabled"; the view's rule still wins.
+            // No rule of the editor's: the view greyed or offered them (Select Model by its own rule, the
+            // option word as a command the editor takes). The table says "always enabled"; the view's rule
+            // still wins.
             *pHandled = TRUE;
             return TRUE;
         default:
