@@ -30,11 +30,11 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
         platform::test::Move(hView, c);
         platform::test::Click(hView, c);
     };
-    place(32878, {120, 120});         // input I01
-    place(32878, {120, 320});         // input I02
-    place(32888, {370, 120});         // AND B001
+    place(ID_TOOL_INPUT, {120, 120}); // input I01
+    place(ID_TOOL_INPUT, {120, 320}); // input I02
+    place(ID_TOOL_AND, {370, 120});   // AND B001
     place(ID_TOOL_TIMER, {620, 120}); // timer B002
-    place(32880, {870, 120});         // output Q01
+    place(ID_TOOL_OUTPUT, {870, 120}); // output Q01
     ASSERT_EQ(pView->m_blockList.Size(), 5);
     const char* symbols[] = {"I01", "I02", "B001", "B002", "Q01"};
     for (int i = 0; i < 5; ++i)
@@ -101,7 +101,7 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     CLorvoPCView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     const HWND hView = pView->GetSafeHwnd();
-    Command(32878);
+    Command(ID_TOOL_INPUT);
     const CPoint block = ClientOf(*pView, {120, 120});
     platform::test::Move(hView, block);
     platform::test::Click(hView, block);
@@ -139,7 +139,8 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     platform::test::RightClick(hView, empty);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].owner, hView);
-    EXPECT_EQ(shown[0].items, (std::vector<UINT>{32916, 57643, 57644, 32785}));
+    EXPECT_EQ(shown[0].items,
+              (std::vector<UINT>{ID_EDIT_PASTE_HERE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_PROPERTIES}));
     EXPECT_EQ(shown[0].greyed, (std::vector<bool>{true, false, true, true}));
     EXPECT_EQ(pView->m_nSelBlocks, 0);
 
@@ -150,7 +151,8 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     platform::test::RightClick(hView, onBlock);
     env.Pump();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].items, (std::vector<UINT>{32785, 57635, 57634, 32874}));
+    EXPECT_EQ(shown[1].items,
+              (std::vector<UINT>{ID_EDIT_PROPERTIES, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE}));
     EXPECT_EQ(pView->m_nSelBlocks, 1);
     answer = 0;
     platform::test::Move(hView, empty);
@@ -332,7 +334,7 @@ TEST_F(ShellTest, TheDoubleClickThatOpensAProjectLeavesItsSheetAlone) {
     CLorvoPCView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     for (CPoint s : {CPoint(120, 120), CPoint(120, 320), CPoint(370, 120)}) {
-        Command(32878);
+        Command(ID_TOOL_INPUT);
         const CPoint c = ClientOf(*pView, s);
         platform::test::Move(pView->GetSafeHwnd(), c);
         platform::test::Click(pView->GetSafeHwnd(), c);
@@ -407,7 +409,7 @@ TEST_F(ShellTest, ConnectShowsTheRefusalAsATooltip) {
     ASSERT_NE(pView, nullptr);
     const HWND hView = pView->GetSafeHwnd();
     for (CPoint s : {CPoint(120, 120), CPoint(120, 320)}) {
-        Command(32878);
+        Command(ID_TOOL_INPUT);
         const CPoint c = ClientOf(*pView, s);
         platform::test::Move(hView, c);
         platform::test::Click(hView, c);

@@ -241,11 +241,11 @@ testing::AssertionResult TestEditor::Consistent() const {
 }
 
 void DrawSmallProgram(TestEditor& e) {
-    e.PlaceWithMouse(32878, 100, 100);
-    e.PlaceWithMouse(32878, 100, 250);
-    e.PlaceWithMouse(32888, 300, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 250);
+    e.PlaceWithMouse(ID_TOOL_AND, 300, 100);
     e.PlaceWithMouse(ID_TOOL_TIMER, 500, 100);
-    e.PlaceWithMouse(32880, 700, 100);
+    e.PlaceWithMouse(ID_TOOL_OUTPUT, 700, 100);
     e.ConnectWithMouse({160, 130}, {300, 115});
     e.ConnectWithMouse({160, 280}, {300, 130});
     e.ConnectWithMouse({360, 130}, {500, 120});

@@ -316,12 +316,12 @@ TEST_F(Clipboard, DeleteWithItsUpkeep) {
 
     // Deleting I03 lets the next input take I03 again.
     TestEditor p;
-    p.PlaceWithMouse(32878, 100, 100);
-    p.PlaceWithMouse(32878, 100, 200);
-    p.PlaceWithMouse(32878, 100, 300);
+    p.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
+    p.PlaceWithMouse(ID_TOOL_INPUT, 100, 200);
+    p.PlaceWithMouse(ID_TOOL_INPUT, 100, 300);
     Select(p, {"I03"});
     p.OnEditDelete();
-    EXPECT_STREQ(p.PlaceWithMouse(32878, 100, 400)->m_strSymbol, "I03");
+    EXPECT_STREQ(p.PlaceWithMouse(ID_TOOL_INPUT, 100, 400)->m_strSymbol, "I03");
 }
 
 TEST_F(Clipboard, DeleteWithNothingSelected) {

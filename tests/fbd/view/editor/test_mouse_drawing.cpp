@@ -89,12 +89,12 @@ TEST(MouseDrawing, SmallProgramGivesTheTables) {
 
 TEST(MouseDrawing, PlacingNumbersAndRefusals) {
     TestEditor e;
-    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 100)->m_strSymbol, "Q01");
-    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 200)->m_strSymbol, "Q02");
+    EXPECT_STREQ(e.PlaceWithMouse(ID_TOOL_OUTPUT, 100, 100)->m_strSymbol, "Q01");
+    EXPECT_STREQ(e.PlaceWithMouse(ID_TOOL_OUTPUT, 100, 200)->m_strSymbol, "Q02");
     e.ClearEditMarks();
     e.SelectBlock(0);
     e.OnEditDelete();
-    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 300)->m_strSymbol, "Q01");
+    EXPECT_STREQ(e.PlaceWithMouse(ID_TOOL_OUTPUT, 100, 300)->m_strSymbol, "Q01");
     // A timer dialog may pick another number; the proposal is the lowest free one.
     std::vector<CString> proposals;
     e.placeDialog = [&](PlaceDialogData& d) {
@@ -108,7 +108,7 @@ TEST(MouseDrawing, PlacingNumbersAndRefusals) {
     // Cancel places nothing, except for the truth table.
     e.placeDialog = [](PlaceDialogData&) { return (INT_PTR)2; };
     EXPECT_EQ(e.PlaceWithMouse(ID_TOOL_TIMER, 500, 100), nullptr);
-    CItemBase* truth = e.PlaceWithMouse(33068, 500, 200);
+    CItemBase* truth = e.PlaceWithMouse(ID_TOOL_TRUTH_TABLE, 500, 200);
     ASSERT_NE(truth, nullptr);
     EXPECT_EQ(truth->m_nPinCount, 5);
     // A number outside the kind's range is refused, never marked.
@@ -158,10 +158,10 @@ TEST(MouseDrawing, BlockLimitAndProgramBytes) {
         s.Format("B%.3d", i + 1);
         e.Add(16, s, 10, 10); // pulse: 4 bytes each
     }
-    EXPECT_EQ(e.PlaceWithMouse(32888, 300, 300), nullptr) << "260 numbered blocks";
-    EXPECT_NE(e.PlaceWithMouse(32977, 300, 300), nullptr) << "High still places";
-    EXPECT_FALSE(e.IsToolEnabled(32888));
-    EXPECT_TRUE(e.IsToolEnabled(32977));
+    EXPECT_EQ(e.PlaceWithMouse(ID_TOOL_AND, 300, 300), nullptr) << "260 numbered blocks";
+    EXPECT_NE(e.PlaceWithMouse(ID_TOOL_HIGH, 300, 300), nullptr) << "High still places";
+    EXPECT_FALSE(e.IsToolEnabled(ID_TOOL_AND));
+    EXPECT_TRUE(e.IsToolEnabled(ID_TOOL_HIGH));
 
     // The byte limit: a diagram of 6000 bytes refuses every numbered block, one of 5999 takes one more.
     for (int extra : {19, 20}) {
@@ -181,7 +181,7 @@ TEST(MouseDrawing, BlockLimitAndProgramBytes) {
             f.Add(20, "B902", 10, 10, 6); // 12
         }
         ASSERT_EQ(f.ProgramBytesUsed(), 5980 + extra);
-        const bool placed = f.PlaceWithMouse(32888, 300, 300) != nullptr;
+        const bool placed = f.PlaceWithMouse(ID_TOOL_AND, 300, 300) != nullptr;
         EXPECT_EQ(placed, extra == 19) << f.ProgramBytesUsed();
     }
 }
@@ -242,7 +242,7 @@ TEST(MouseDrawing, RubberBand) {
 TEST(MouseDrawing, RestingOnAPinStartsAConnection) {
     TestEditor e;
     fbd::test::DrawSmallProgram(e);
-    e.OnEditorCommand(32888); // AND tool
+    e.OnEditorCommand(ID_TOOL_AND); // AND tool
     e.Move(560, 140);         // timer output 1
     EXPECT_EQ(e.m_nCurTool, kToolConnect);
     e.Move(600, 400); // away from the pin, nothing started: the AND tool comes back
@@ -260,7 +260,7 @@ TEST(MouseDrawing, RestingOnAPinStartsAConnection) {
 TEST(MouseDrawing, RightPressAndDoubleClick) {
     TestEditor e;
     fbd::test::DrawSmallProgram(e);
-    e.OnEditorCommand(32888);
+    e.OnEditorCommand(ID_TOOL_AND);
     e.OnSheetRButtonDown(MK_RBUTTON, CPoint(900, 500));
     EXPECT_EQ(e.m_nCurTool, kToolSelect);
     EXPECT_EQ(e.m_nLastMenu, 0u) << "the tool is cancelled, no menu";

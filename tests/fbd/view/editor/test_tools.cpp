@@ -68,12 +68,12 @@ TEST(Tools, EnablingRules) {
 TEST(Tools, HandlersAndCheckMarks) {
     TestEditor e;
     e.m_bSimulation = 1;
-    e.OnEditorCommand(32888);
+    e.OnEditorCommand(ID_TOOL_AND);
     EXPECT_EQ(e.m_nCurTool, 24);
     EXPECT_EQ(e.m_bPlacing, 1);
     EXPECT_EQ(e.m_bSimulation, 1) << "a block tool leaves the simulation running";
     BOOL check = FALSE;
-    e.IsToolEnabled(32888, &check);
+    e.IsToolEnabled(ID_TOOL_AND, &check);
     EXPECT_TRUE(check);
     e.OnEditorCommand(ID_TOOL_CONNECT);
     EXPECT_EQ(e.m_bSimulation, 0) << "Connect stops it";

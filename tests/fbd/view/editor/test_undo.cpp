@@ -29,7 +29,7 @@ void Prepare(TestEditor& e) {
 
 TEST(Undo, EveryKindOfEditComesBack) {
     const Edit edits[] = {
-        {"place a block", [](TestEditor& e) { e.PlaceWithMouse(32907, 500, 400); }},
+        {"place a block", [](TestEditor& e) { e.PlaceWithMouse(ID_TOOL_COUNTER, 500, 400); }},
         {"place a comment",
          [](TestEditor& e) {
              e.commentText = "More";
@@ -131,9 +131,9 @@ TEST(Undo, HistoryRules) {
     TestEditor e;
     EXPECT_FALSE(e.CanUndo());
     EXPECT_FALSE(e.CanRedo());
-    e.PlaceWithMouse(32878, 100, 100);
-    e.PlaceWithMouse(32878, 100, 200);
-    e.PlaceWithMouse(32878, 100, 300);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 200);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 300);
     EXPECT_EQ(e.m_undoStacks.comments.n, 3);
     EXPECT_EQ(e.m_undoStacks.comments.i, 3);
     EXPECT_TRUE(e.CanUndo());
@@ -151,7 +151,7 @@ TEST(Undo, HistoryRules) {
     // Two undos and a new edit: the undone states are gone.
     e.OnEditUndo();
     e.OnEditUndo();
-    e.PlaceWithMouse(32880, 300, 300);
+    e.PlaceWithMouse(ID_TOOL_OUTPUT, 300, 300);
     EXPECT_FALSE(e.CanRedo());
     EXPECT_EQ(e.m_undoStacks.comments.n, 2);
     EXPECT_STREQ(e.BlockAt(1)->m_strSymbol, "Q01");
@@ -162,7 +162,7 @@ TEST(Undo, HistoryRules) {
     EXPECT_FALSE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
     e.OnEditUndo();
     EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
-    EXPECT_STREQ(e.PlaceWithMouse(32878, 500, 500)->m_strSymbol, "I02");
+    EXPECT_STREQ(e.PlaceWithMouse(ID_TOOL_INPUT, 500, 500)->m_strSymbol, "I02");
     // The running modes disable both commands.
     for (int* mode : {&e.m_bSimulation, &e.m_bMonitoring, &e.m_bKeyPad}) {
         *mode = 1;
@@ -189,7 +189,7 @@ TEST(Undo, ResetAfterSelectModel) {
     small.m_strName = "SMALL";
     small.m_nInput = 6;
     e.doc.m_pModels.push_back(small);
-    e.PlaceWithMouse(32878, 100, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
     EXPECT_TRUE(e.ApplySelectedModel(1, 0, e.doc.m_pModels));
     EXPECT_FALSE(e.CanUndo());
     EXPECT_FALSE(e.CanRedo());
@@ -197,7 +197,7 @@ TEST(Undo, ResetAfterSelectModel) {
     EXPECT_EQ(e.doc.m_pOperandPool->Count(OperandKind::Input), 6);
     EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
     const std::string afterSelect = DumpDiagram(e);
-    e.PlaceWithMouse(32878, 100, 200);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 200);
     e.OnEditUndo();
     EXPECT_EQ(DumpDiagram(e), afterSelect);
     // OK on the current model and file changes nothing.
