@@ -6,6 +6,7 @@
 #include "platform/os/Resource.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/CommandTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"

@@ -5,6 +5,8 @@
 // of the shell are there.
 #include "platform/os/Resource.h"
 
+#include "fbd/FbdCommandIds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,6 +162,31 @@ void CheckItems(const std::vector<platform::MenuItem>& items, const platform::Ac
         });
         EXPECT_TRUE(bound) << where << ": \"" << item.text << "\" names a key the table does not bind to it";
     }
+}
+
+// The commands of the packed menus, toolbars and keys are the ones the code names: each has exactly one name
+// in the list the header was generated from, and no name of the list shares its id with another.
+TEST_F(FbdResources, EveryCommandOfAMenuAToolbarOrAKeyHasExactlyOneName) {
+    std::map<std::uint32_t, std::vector<std::string>> names;
+    for (const auto& n : fbd::kCommandIdNames)
+        names[n.nID].push_back(n.pszName);
+    for (const auto& [id, list] : names)
+        EXPECT_EQ(list.size(), 1u) << id << " has " << list.size() << " names, the first " << list.front();
+    std::set<std::uint32_t> used;
+    for (UINT id : kMenus)
+        for (auto c : MenuCommands(lib, id))
+            used.insert(c);
+    for (UINT id : kToolbars)
+        if (auto bar = platform::LoadToolbarTemplate(lib, id))
+            for (auto c : bar->buttons)
+                if (c != 0)
+                    used.insert(c);
+    if (auto keys = platform::LoadAcceleratorTable(lib, 128))
+        for (const auto& e : keys->entries)
+            used.insert(e.command);
+    EXPECT_GT(used.size(), 100u);
+    for (std::uint32_t c : used)
+        EXPECT_EQ(names.count(c), 1u) << "command " << c << " of the FBD library has no name";
 }
 
 TEST_F(FbdResources, MenusKeepTheShapeTheViewRelieOn) {

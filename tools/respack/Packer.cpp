@@ -239,6 +239,11 @@ struct Collected {
     std::map<std::uint32_t, std::pair<std::int32_t, std::int32_t>> bitmapSizes;
     std::vector<std::pair<std::string, std::uint32_t>> imageRefs; // where, bitmap or icon id used by dialogs
     std::vector<fs::path> inputs;
+    // The library's command list, when it has one: menus, accelerators and toolbars then name their
+    // commands instead of numbering them.
+    bool hasCommandList = false;
+    std::map<std::string, std::uint32_t> commandIds;
+    std::map<std::uint32_t, std::string> commandNames; // the first name of each id
 };
 
 const char* TypeName(ResourceType type) {
@@ -351,7 +356,7 @@ public:
             Expect(TokenKind::LBrace, "'{'");
             while (Peek().kind != TokenKind::RBrace) {
                 platform::AcceleratorEntry e = Key();
-                e.command = static_cast<std::uint16_t>(Id("command id"));
+                e.command = static_cast<std::uint16_t>(CommandId("command id"));
                 for (const auto& other : table.entries)
                     if (other.key == e.key && other.flags == e.flags)
                         FailPrevious("the same key appears twice in accelerator table " + std::to_string(id));
@@ -381,7 +386,7 @@ public:
                     Next();
                     t.buttons.push_back(0);
                 } else {
-                    std::uint32_t command = Id("button command id");
+                    std::uint32_t command = CommandId("button command id");
                     if (command == 0)
                         FailPrevious("command id 0 is reserved for separators");
                     t.buttons.push_back(command);
@@ -502,6 +507,27 @@ private:
         return v;
     }
     std::uint32_t Id(const char* what) { return static_cast<std::uint32_t>(Int(what, 0, 0xFFFF)); }
+    // A command of a menu item, accelerator or toolbar button: its name from the library's command list, or
+    // a number in a library without one.
+    std::uint32_t CommandId(const char* what) {
+        if (Peek().kind == TokenKind::Word) {
+            auto it = m_out.commandIds.find(Peek().text);
+            if (it == m_out.commandIds.end())
+                Fail("unknown command name '" + Peek().text + "'" +
+                     (m_out.hasCommandList ? " (not in the command list)"
+                                           : " (this library has no command list)"));
+            Next();
+            return it->second;
+        }
+        if (m_out.hasCommandList && Peek().kind == TokenKind::Number) {
+            auto it = m_out.commandNames.find(static_cast<std::uint32_t>(Peek().number));
+            if (it != m_out.commandNames.end())
+                Fail("command " + Peek().text + " is written as a number; write its name " + it->second);
+            if (Peek().number != 0)
+                Fail("command " + Peek().text + " has no name; add it to the command list");
+        }
+        return Id(what);
+    }
     std::int32_t Coordinate() { return static_cast<std::int32_t>(Int("coordinate", -32768, 32767)); }
     std::int32_t Extent() { return static_cast<std::int32_t>(Int("width or height", 0, 32767)); }
 
@@ -612,7 +638,7 @@ private:
                 item.separator = true;
             } else if (key == "item") {
                 item.text = ExpectString("menu item text");
-                item.id = Id("command id");
+                item.id = CommandId("command id");
                 if (item.id == 0)
                     FailPrevious("menu item with command id 0");
                 ItemFlags(item);
@@ -769,7 +795,7 @@ private:
     Collected& m_out;
 };
 
-enum class SourceKind { Strings, Dialogs, Menus, Accelerators, Toolbars, Bitmaps, Cursors, Icons };
+enum class SourceKind { Strings, Dialogs, Menus, Accelerators, Toolbars, Bitmaps, Cursors, Icons, Commands };
 
 std::optional<SourceKind> KindOfFile(const fs::path& path) {
     std::string name = path.filename().string();
@@ -778,6 +804,7 @@ std::optional<SourceKind> KindOfFile(const fs::path& path) {
         {"menu", SourceKind::Menus},       {"accelerator", SourceKind::Accelerators},
         {"toolbar", SourceKind::Toolbars}, {"bitmap", SourceKind::Bitmaps},
         {"cursor", SourceKind::Cursors},   {"icon", SourceKind::Icons},
+        {"command", SourceKind::Commands},
     };
     for (const auto& [prefix, kind] : prefixes)
         if (name.rfind(prefix, 0) == 0)
@@ -817,7 +844,16 @@ void ParseFile(const fs::path& path, SourceKind kind, Collected& out) {
         case SourceKind::Icons:
             parser.Icons();
             break;
+        case SourceKind::Commands:
+            break; // read before the other sources (ReadCommandList)
     }
+}
+
+bool IsCommandName(const std::string& s) {
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0])))
+        return false;
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 std::uint32_t ReadLE32(const std::uint8_t* p) {
@@ -962,7 +998,7 @@ Result BuildPack(const Options& options) {
             } else {
                 result.errors.push_back(path.string() +
                                         ": not a resource source name (strings, dialog, menu, accelerator, "
-                                        "toolbar, bitmap, cursor, icon)");
+                                        "toolbar, bitmap, cursor, icon, command)");
             }
         }
     };
@@ -976,7 +1012,28 @@ Result BuildPack(const Options& options) {
             result.errors.push_back(manifest.string() + ": not a resource source name");
     }
 
+    // The command list first, so every source may name its commands.
     for (const auto& [path, kind] : files) {
+        if (kind != SourceKind::Commands)
+            continue;
+        out.inputs.push_back(path);
+        auto names = ReadCommandList(path, &result.errors);
+        if (!names)
+            continue;
+        out.hasCommandList = true;
+        for (const auto& c : *names) {
+            if (out.commandIds.count(c.name)) {
+                result.errors.push_back(path.string() + ":" + std::to_string(c.line) + ": command " + c.name +
+                                        " is named in two command lists");
+                continue;
+            }
+            out.commandIds[c.name] = c.id;
+            out.commandNames.emplace(c.id, c.name);
+        }
+    }
+    for (const auto& [path, kind] : files) {
+        if (kind == SourceKind::Commands)
+            continue;
         try {
             ParseFile(path, kind, out);
         } catch (const SourceError& e) {
@@ -1016,6 +1073,94 @@ Result BuildPack(const Options& options) {
         result.ok = true;
     }
     return result;
+}
+
+std::optional<std::vector<CommandName>> ReadCommandList(const fs::path& file,
+                                                        std::vector<std::string>* errors) {
+    auto fail = [&](const std::string& message) {
+        if (errors)
+            errors->push_back(message);
+        return std::nullopt;
+    };
+    auto bytes = ReadFileBytes(file);
+    if (!bytes)
+        return fail(file.string() + ": cannot read");
+    std::string text(bytes->begin(), bytes->end());
+    std::vector<CommandName> names;
+    std::vector<std::string> found;
+    try {
+        std::vector<Token> tokens = Lexer(text, file.string()).Run();
+        std::map<std::string, int> nameLines;
+        std::map<std::uint32_t, const CommandName*> byId;
+        auto here = [&](int line) { return file.string() + ":" + std::to_string(line) + ": "; };
+        std::size_t i = 0;
+        while (tokens[i].kind != TokenKind::End) {
+            const Token& nameToken = tokens[i++];
+            CommandName c;
+            c.line = nameToken.line;
+            if (nameToken.kind != TokenKind::Word || !IsCommandName(nameToken.text))
+                throw SourceError(here(nameToken.line) + "expected a command name (A-Z, 0-9, _), found '" +
+                                  nameToken.text + "'");
+            c.name = nameToken.text;
+            const Token& idToken = tokens[i];
+            if (idToken.kind != TokenKind::Number || idToken.number < 1 || idToken.number > 0xFFFF)
+                throw SourceError(here(idToken.line) + "command " + c.name + " needs an id 1-65535");
+            c.id = static_cast<std::uint32_t>(idToken.number);
+            ++i;
+            while (tokens[i].kind == TokenKind::Word &&
+                   (tokens[i].text == "framework" || tokens[i].text == "alias")) {
+                (tokens[i].text == "framework" ? c.framework : c.alias) = true;
+                ++i;
+            }
+            if (auto it = nameLines.find(c.name); it != nameLines.end()) {
+                found.push_back(here(c.line) + "command " + c.name + " is already named at line " +
+                                std::to_string(it->second));
+                continue;
+            }
+            nameLines[c.name] = c.line;
+            names.push_back(c);
+        }
+        for (const auto& c : names) {
+            auto it = byId.find(c.id);
+            if (it == byId.end()) {
+                byId[c.id] = &c;
+            } else if (!c.alias) {
+                found.push_back(here(c.line) + "id " + std::to_string(c.id) + " of " + c.name +
+                                " is already named " + it->second->name + " at line " +
+                                std::to_string(it->second->line) + " (say 'alias' if meant)");
+            }
+        }
+    } catch (const SourceError& e) {
+        return fail(e.what());
+    }
+    if (!found.empty()) {
+        if (errors)
+            errors->insert(errors->end(), found.begin(), found.end());
+        return std::nullopt;
+    }
+    return names;
+}
+
+std::string CommandHeader(const std::vector<CommandName>& names, const std::string& nameSpace,
+                          const std::string& listName) {
+    std::ostringstream h;
+    h << "// Generated at build time by respack from " << listName << ": the command ids of this program by\n"
+      << "// name. Do not edit; change the list, which the resource packer reads too.\n"
+      << "#pragma once\n\n#include \"platform/ui/CommandIds.h\"\n\nnamespace " << nameSpace << " {\n\n";
+    for (const auto& c : names)
+        if (!c.framework)
+            h << "inline constexpr UINT " << c.name << " = " << c.id << ";\n";
+    h << "\n// Every name of the list with its id, the framework's names included, in the list's order.\n"
+      << "struct CommandIdName {\n    const char* pszName;\n    UINT nID;\n};\n"
+      << "inline constexpr CommandIdName kCommandIdNames[] = {\n";
+    for (const auto& c : names)
+        h << "    {\"" << c.name << "\", " << c.name << "},\n";
+    h << "};\n\n} // namespace " << nameSpace << "\n\n";
+    for (const auto& c : names)
+        if (c.framework)
+            h << "static_assert(::" << c.name << " == " << c.id << ", \"" << c.name << ": " << listName
+              << " and platform/ui/CommandIds.h differ\");\n";
+    return h.str();
 }
 
 } // namespace respack

@@ -26,6 +26,27 @@ struct Result {
 
 Result BuildPack(const Options& options);
 
+// One line of a library's command list (a source whose name starts with "command"): the command's name, its
+// id, whether the name is the framework's (defined in platform/ui/CommandIds.h, only checked against the
+// list) and whether it is meant to share its id with a name above it.
+struct CommandName {
+    std::string name;
+    std::uint32_t id = 0;
+    bool framework = false;
+    bool alias = false;
+    int line = 0;
+};
+
+// Reads and checks a command list: names are upper-case identifiers, each named once; ids 1-65535, each
+// named once unless the later name says `alias`. Errors read "file:line: message"; nothing when any.
+std::optional<std::vector<CommandName>> ReadCommandList(const std::filesystem::path& file,
+                                                        std::vector<std::string>* errors);
+
+// The C++ header of a command list: the program's own names as constants of `nameSpace`, the framework's
+// names checked by static_assert against platform/ui/CommandIds.h, and a table of every name with its id.
+std::string CommandHeader(const std::vector<CommandName>& names, const std::string& nameSpace,
+                          const std::string& listName);
+
 // Reads a .bmp file's bytes and returns the packed DIB (BITMAPINFOHEADER, colour table, bits): the file
 // header is dropped, a V4/V5 header is reduced to the 40-byte one, and the result is checked.
 std::optional<std::vector<std::uint8_t>> PackedDibFromBmp(const std::vector<std::uint8_t>& file,

@@ -1,6 +1,7 @@
 // respack: packs one resource library folder into a pack file, or lists what a pack holds.
 //   respack --source DIR --output FILE [--extra MANIFEST]... [--depfile FILE]
 //   respack --dump FILE
+//   respack --command-header LIST --namespace NS --output FILE
 // The pack is written to a temporary name and renamed, so a failed run never leaves a half-written pack.
 
 #include "tools/respack/Packer.h"
@@ -18,7 +19,8 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: respack --source DIR --output FILE [--extra MANIFEST]... [--depfile FILE]\n"
-                 "       respack --dump FILE\n";
+                 "       respack --dump FILE\n"
+                 "       respack --command-header LIST --namespace NS --output FILE\n";
     return 2;
 }
 
@@ -95,11 +97,47 @@ int Dump(const fs::path& file) {
     return 0;
 }
 
+// Writes the header of a command list; an unchanged header is left alone, so nothing rebuilds for nothing.
+int CommandHeader(const fs::path& list, const std::string& nameSpace, const fs::path& output) {
+    std::vector<std::string> errors;
+    auto names = respack::ReadCommandList(list, &errors);
+    for (const auto& e : errors)
+        std::cerr << "respack: error: " << e << "\n";
+    if (!names)
+        return 1;
+    std::string header = respack::CommandHeader(*names, nameSpace, list.filename().string());
+    {
+        std::ifstream in(output, std::ios::binary);
+        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.is_open() && old == header)
+            return 0;
+    }
+    fs::path temp = output;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << header;
+        if (!out) {
+            std::cerr << "respack: error: cannot write " << temp.string() << "\n";
+            return 1;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, output, ec);
+    if (ec) {
+        std::cerr << "respack: error: cannot write " << output.string() << ": " << ec.message() << "\n";
+        fs::remove(temp, ec);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     respack::Options options;
-    fs::path output, depfile, dump;
+    fs::path output, depfile, dump, commandList;
+    std::string nameSpace;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -114,11 +152,20 @@ int main(int argc, char** argv) {
             depfile = v;
         else if (arg == "--dump" && (v = value()))
             dump = v;
+        else if (arg == "--command-header" && (v = value()))
+            commandList = v;
+        else if (arg == "--namespace" && (v = value()))
+            nameSpace = v;
         else
             return Usage();
     }
     if (!dump.empty())
         return Dump(dump);
+    if (!commandList.empty()) {
+        if (nameSpace.empty() || output.empty())
+            return Usage();
+        return CommandHeader(commandList, nameSpace, output);
+    }
     if (options.sourceDir.empty() || output.empty())
         return Usage();
 

@@ -4,6 +4,8 @@
 // block's 9 x 11 face.
 #include "tools/toolbargen/Buttons.h"
 
+#include "fbd/FbdCommandIds.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -13,6 +15,8 @@
 namespace toolbargen {
 
 namespace {
+
+using namespace fbd; // the command names of the FBD list
 
 // ---------------------------------------------------------------------------------------------------------
 // Shapes
@@ -313,50 +317,50 @@ const Art kMulDivFace = {
 const std::map<std::uint32_t, BlockFace>& BlockFaces() {
     static const std::map<std::uint32_t, BlockFace> faces = {
         // Constants and connectors.
-        {32878, {0, true, false, "I", "", 1, kContact}},
-        {32879, {0, true, false, "AI", "", 1, kWave}},
-        {32921, {0, true, false, "HSi", "", 1, kPulses}},
-        {32880, {1, true, false, "Q", "", 1, kCoil}},
-        {32883, {0, true, false, "X", "", 1, kContact}},
-        {32884, {1, true, false, "Y", "", 1, kCoil}},
-        {32881, {1, true, false, "M", "", 1, kCoil}},
-        {33016, {1, true, false, "N", "", 1, kCoil}},
-        {32885, {1, false, false, "Hmi", "", 1, kScreen}},
-        {32886, {3, false, false, "P", "", 1, kPwm}},
-        {33038, {2, false, false, "SH", "", 1, kChevrons}},
-        {32887, {1, false, false, "L", "", 0, kLinkArrows, 6}},
-        {32977, {0, true, false, "HI", "", 1, kHighLevel}},
-        {32978, {0, true, false, "LO", "", 1, kLowLevel}},
-        {33050, {0, true, false, "Z", "", 1, kKeys}},
-        {33053, {0, true, false, "V", "", 1, kWave}},
-        {33064, {0, true, false, "AT", "", 1, kDegrees}},
-        {33065, {1, true, false, "AQ", "", 1, kWave}},
+        {ID_TOOL_INPUT, {0, true, false, "I", "", 1, kContact}},
+        {ID_TOOL_ANALOG_INPUT, {0, true, false, "AI", "", 1, kWave}},
+        {ID_TOOL_1KHZ_INPUT, {0, true, false, "HSi", "", 1, kPulses}},
+        {ID_TOOL_OUTPUT, {1, true, false, "Q", "", 1, kCoil}},
+        {ID_TOOL_X_INPUT, {0, true, false, "X", "", 1, kContact}},
+        {ID_TOOL_Y_OUTPUT, {1, true, false, "Y", "", 1, kCoil}},
+        {ID_TOOL_MARKER, {1, true, false, "M", "", 1, kCoil}},
+        {ID_TOOL_N_MARKER, {1, true, false, "N", "", 1, kCoil}},
+        {ID_TOOL_HMI, {1, false, false, "Hmi", "", 1, kScreen}},
+        {ID_TOOL_PWM, {3, false, false, "P", "", 1, kPwm}},
+        {ID_TOOL_SHIFT, {2, false, false, "SH", "", 1, kChevrons}},
+        {ID_TOOL_DATALINK, {1, false, false, "L", "", 0, kLinkArrows, 6}},
+        {ID_TOOL_HIGH, {0, true, false, "HI", "", 1, kHighLevel}},
+        {ID_TOOL_LOW, {0, true, false, "LO", "", 1, kLowLevel}},
+        {ID_TOOL_Z_INPUT, {0, true, false, "Z", "", 1, kKeys}},
+        {ID_TOOL_V_INPUT, {0, true, false, "V", "", 1, kWave}},
+        {ID_TOOL_TEMP_INPUT, {0, true, false, "AT", "", 1, kDegrees}},
+        {ID_TOOL_ANALOG_OUTPUT, {1, true, false, "AQ", "", 1, kWave}},
         // Logic blocks.
-        {32888, {3, true, false, "", "&"}},
-        {32889, {3, true, false, "", "&", 1, kRisingMark, 8}},
-        {32890, {3, true, true, "", "&"}},
-        {32891, {3, true, true, "", "&", 1, kFallingMark, 8}},
-        {32892, {3, true, false, "", ">1"}},
-        {32893, {3, true, true, "", ">1"}},
-        {32894, {2, true, false, "", "=1"}},
-        {32895, {1, true, true, "", "1"}},
-        {33068, {3, true, false, "", "", 1, kTableFace, 0}},
-        {32896, {1, true, false, "", "", 1, kPulseRelayFace, 0}},
-        {32971, {2, true, false, "RS", "", 3}},
-        {32899, {1, true, false, "", "", 1, kRisingFace, 0}},
-        {32900, {1, true, false, "", "", 1, kFallingFace, 0}},
+        {ID_TOOL_AND, {3, true, false, "", "&"}},
+        {ID_TOOL_AND_EDGE, {3, true, false, "", "&", 1, kRisingMark, 8}},
+        {ID_TOOL_NAND, {3, true, true, "", "&"}},
+        {ID_TOOL_NAND_EDGE, {3, true, true, "", "&", 1, kFallingMark, 8}},
+        {ID_TOOL_OR, {3, true, false, "", ">1"}},
+        {ID_TOOL_NOR, {3, true, true, "", ">1"}},
+        {ID_TOOL_XOR, {2, true, false, "", "=1"}},
+        {ID_TOOL_NOT, {1, true, true, "", "1"}},
+        {ID_TOOL_TRUTH_TABLE, {3, true, false, "", "", 1, kTableFace, 0}},
+        {ID_TOOL_PULSE_RELAY, {1, true, false, "", "", 1, kPulseRelayFace, 0}},
+        {ID_TOOL_RS, {2, true, false, "RS", "", 3}},
+        {ID_TOOL_RISING_EDGE, {1, true, false, "", "", 1, kRisingFace, 0}},
+        {ID_TOOL_FALLING_EDGE, {1, true, false, "", "", 1, kFallingFace, 0}},
         // Function blocks.
-        {32901, {2, true, false, "", "", 1, kTimerFace, 0}},
-        {32907, {3, true, false, "12", "", 1, kUpArrow}},
-        {32906, {1, true, false, "", "", 1, kClockFace, 0}},
-        {32908, {3, true, false, "A>", "", 1, kLevels}},
-        {33067, {2, true, false, "DR", "", 1, kRegister}},
-        {33058, {3, true, false, "", "", 1, kAddSubFace, 0}},
-        {33059, {3, true, false, "", "", 1, kMulDivFace, 0}},
-        {33060, {3, true, false, "PiD", "", 1, kResponse}},
-        {33062, {3, true, false, "MX", "", 1, kSelector}},
-        {33063, {3, true, false, "AR", "", 0, kRamp, 6}},
-        {33066, {2, true, false, "MU", "", 1, kBus}},
+        {ID_TOOL_TIMER, {2, true, false, "", "", 1, kTimerFace, 0}},
+        {ID_TOOL_COUNTER, {3, true, false, "12", "", 1, kUpArrow}},
+        {ID_TOOL_RTC, {1, true, false, "", "", 1, kClockFace, 0}},
+        {ID_TOOL_ANALOG_COMPARE, {3, true, false, "A>", "", 1, kLevels}},
+        {ID_TOOL_DATA_REGISTER, {2, true, false, "DR", "", 1, kRegister}},
+        {ID_TOOL_ADD_SUB, {3, true, false, "", "", 1, kAddSubFace, 0}},
+        {ID_TOOL_MUL_DIV, {3, true, false, "", "", 1, kMulDivFace, 0}},
+        {ID_TOOL_PID, {3, true, false, "PiD", "", 1, kResponse}},
+        {ID_TOOL_MX, {3, true, false, "MX", "", 1, kSelector}},
+        {ID_TOOL_AR, {3, true, false, "AR", "", 0, kRamp, 6}},
+        {ID_TOOL_MU, {2, true, false, "MU", "", 1, kBus}},
     };
     return faces;
 }
@@ -585,23 +589,23 @@ const Art kSelect = {
 const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
     static const std::map<std::uint32_t, std::function<Raster()>> painters = {
         // Files, clipboard, undo, printing and help.
-        {32773,
+        {ID_FILE_NEW_FBD,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              Page(r, 3, 1, 12, 13, kWhite, kGrey, false);
              return r;
          }},
-        {57601, [] { return FromArt(kOpen); }},
-        {57603, [] { return FromArt(kSave); }},
-        {57635, [] { return FromArt(kCut); }},
-        {57634,
+        {ID_FILE_OPEN, [] { return FromArt(kOpen); }},
+        {ID_FILE_SAVE, [] { return FromArt(kSave); }},
+        {ID_EDIT_CUT, [] { return FromArt(kCut); }},
+        {ID_EDIT_COPY,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              Page(r, 1, 0, 9, 10, kWhite, kGrey, true);
              Page(r, 6, 4, 14, 14, kWhite, kNavy, true);
              return r;
          }},
-        {57637,
+        {ID_EDIT_PASTE,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.Fill(1, 2, 11, 14, kOlive);
@@ -612,19 +616,19 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              Page(r, 6, 5, 14, 14, kWhite, kNavy, true);
              return r;
          }},
-        {32874, [] { return FromArt(kDelete); }},
-        {57643, [] { return FromArt(kUndo); }},
-        {57644, [] { return Mirrored(FromArt(kUndo)); }},
-        {57607, [] { return FromArt(kPrint); }},
-        {57609,
+        {ID_EDIT_DELETE, [] { return FromArt(kDelete); }},
+        {ID_EDIT_UNDO, [] { return FromArt(kUndo); }},
+        {ID_EDIT_REDO, [] { return Mirrored(FromArt(kUndo)); }},
+        {ID_FILE_PRINT, [] { return FromArt(kPrint); }},
+        {ID_FILE_PRINT_PREVIEW,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              Page(r, 1, 0, 10, 13, kWhite, kGrey, true);
              Magnifier(r, 9, 8);
              return r;
          }},
-        {32817, [] { return FromArt(kHelp); }},
-        {57664,
+        {ID_HELP_TOPICS, [] { return FromArt(kHelp); }},
+        {ID_APP_ABOUT,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.Disc(7, 7, 6, kBlue);
@@ -636,7 +640,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              return r;
          }},
         // Online commands: the PC, the relay and what passes between them.
-        {32796,
+        {ID_ONLINE_LINK,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              PcAndRelay(r);
@@ -645,8 +649,8 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              r.VLine(10, 6, 8, kBlack);
              return r;
          }},
-        {32786, [] { return FromArt(kEye); }},
-        {32788,
+        {ID_VIEW_MONITOR, [] { return FromArt(kEye); }},
+        {ID_ONLINE_RUN,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              DrawShape(
@@ -658,7 +662,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
                  kLime, kGreen);
              return r;
          }},
-        {32789,
+        {ID_ONLINE_STOP,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              DrawShape(
@@ -670,7 +674,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
                  kRed, kMaroon);
              return r;
          }},
-        {32790,
+        {ID_ONLINE_QUIT,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              PcAndRelay(r);
@@ -679,14 +683,14 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              r.Draw(7, 6, {"r.r", ".r.", "r.r"});
              return r;
          }},
-        {32791,
+        {ID_ONLINE_READ,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              PcAndRelay(r);
              r.Draw(6, 5, {"..b..", ".bb..", "bbbbb", ".bb..", "..b.."});
              return r;
          }},
-        {32792,
+        {ID_ONLINE_WRITE,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              PcAndRelay(r);
@@ -694,7 +698,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              return r;
          }},
         // Simulation.
-        {32833,
+        {ID_VIEW_SIMULATOR,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.Fill(1, 1, 14, 10, kBlack);
@@ -705,22 +709,22 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              r.HLine(4, 11, 12, kBlack);
              return r;
          }},
-        {33056,
+        {ID_SIM_PAUSE,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.Fill(4, 3, 6, 11, kNavy);
              r.Fill(9, 3, 11, 11, kNavy);
              return r;
          }},
-        {33057,
+        {ID_SIM_STOP,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.Fill(4, 3, 11, 11, kNavy);
              return r;
          }},
         // Key Pad and back to the sheet.
-        {32777, [] { return FromArt(kKeyPad); }},
-        {32778,
+        {ID_VIEW_KEYPAD, [] { return FromArt(kKeyPad); }},
+        {ID_VIEW_FBD,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.Fill(0, 1, 5, 7, kWhite);
@@ -735,7 +739,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              return r;
          }},
         // Zoom.
-        {32820,
+        {ID_VIEW_ZOOM_IN,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              Magnifier(r, 6, 6);
@@ -743,14 +747,14 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              r.VLine(6, 4, 8, kNavy);
              return r;
          }},
-        {32819,
+        {ID_VIEW_ZOOM_OUT,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              Magnifier(r, 6, 6);
              r.HLine(4, 8, 6, kNavy);
              return r;
          }},
-        {32917,
+        {ID_VIEW_ZOOM_BACK,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              Magnifier(r, 6, 6);
@@ -758,14 +762,14 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              return r;
          }},
         // Editing tools.
-        {32868, [] { return FromArt(kSelect); }},
-        {32875,
+        {ID_TOOL_SELECT, [] { return FromArt(kSelect); }},
+        {ID_TOOL_COMMENTS,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              Page(r, 2, 1, 13, 13, kYellow, kBlack, true);
              return r;
          }},
-        {32869,
+        {ID_TOOL_CONNECT,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.HLine(2, 7, 3, kNavy);
@@ -775,7 +779,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              r.Fill(13, 10, 15, 12, kBlack);
              return r;
          }},
-        {32873,
+        {ID_TOOL_CUTER,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.HLine(2, 5, 7, kNavy);
@@ -787,17 +791,17 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              return r;
          }},
         // Palettes.
-        {32870, [] { return PaletteWindow([](Raster& r) { Caption(r, 2, 12, 6, "IQ", SmallFont()); }); }},
-        {32871, [] { return PaletteWindow([](Raster& r) { Caption(r, 2, 12, 5, "&", GateFont()); }); }},
-        {32872,
+        {ID_PALETTE_CONSTANTS, [] { return PaletteWindow([](Raster& r) { Caption(r, 2, 12, 6, "IQ", SmallFont()); }); }},
+        {ID_PALETTE_LOGIC, [] { return PaletteWindow([](Raster& r) { Caption(r, 2, 12, 5, "&", GateFont()); }); }},
+        {ID_PALETTE_FUNCTIONS,
          [] {
              return PaletteWindow([](Raster& r) {
                  r.Draw(4, 5, {"..nnn..", ".n.n.n.", "n..n..n", "n..nn.n", "n.....n", ".n...n.", "..nnn.."});
              });
          }},
-        {33069, [] { return MiniPalettes(); }},
+        {ID_PALETTE_ALL, [] { return MiniPalettes(); }},
         // Alignment.
-        {32805,
+        {ID_ALIGN_AUTO,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              for (int gx : {1, 9})
@@ -808,7 +812,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              r.Draw(6, 6, {"rrrr", "rrrr"});
              return r;
          }},
-        {32808,
+        {ID_ALIGN_UP,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.HLine(0, 15, 1, kRed);
@@ -820,7 +824,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              }
              return r;
          }},
-        {32809,
+        {ID_ALIGN_DOWN,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.HLine(0, 15, 13, kRed);
@@ -832,7 +836,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              }
              return r;
          }},
-        {32810,
+        {ID_ALIGN_LEFT,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.VLine(1, 0, 14, kRed);
@@ -844,7 +848,7 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
              }
              return r;
          }},
-        {32811,
+        {ID_ALIGN_RIGHT,
          [] {
              Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
              r.VLine(14, 0, 14, kRed);

@@ -2,6 +2,7 @@
 #include "tools/toolbargen/ToolbarSource.h"
 
 #include <cctype>
+#include <map>
 #include <stdexcept>
 
 namespace toolbargen {
@@ -60,7 +61,8 @@ std::uint32_t Number(const Token& t, std::uint32_t max) {
 
 } // namespace
 
-std::vector<ToolbarSource> ParseToolbars(const std::string& text) {
+std::vector<ToolbarSource> ParseToolbars(const std::string& text,
+                                         const std::map<std::string, std::uint32_t>& commandIds) {
     std::vector<Token> tokens = Tokenize(text);
     std::vector<ToolbarSource> bars;
     std::size_t i = 0;
@@ -92,7 +94,8 @@ std::vector<ToolbarSource> ParseToolbars(const std::string& text) {
             if (item.text == "separator")
                 bar.buttons.push_back(0);
             else {
-                std::uint32_t command = Number(item, 65535);
+                auto named = commandIds.find(item.text);
+                std::uint32_t command = named != commandIds.end() ? named->second : Number(item, 65535);
                 if (command == 0)
                     Fail(item.line, "command id 0");
                 bar.buttons.push_back(command);

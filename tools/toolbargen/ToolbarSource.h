@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ struct ToolbarSource {
     std::vector<std::uint32_t> buttons; // command ids in order; 0 is a separator
 };
 
-// Parses "toolbar <id> <width> <height> [bitmap <id>] { <command id> | separator ... }" blocks; '#' starts a
-// comment. Throws std::invalid_argument with the line number on anything else.
-std::vector<ToolbarSource> ParseToolbars(const std::string& text);
+// Parses "toolbar <id> <width> <height> [bitmap <id>] { <command> | separator ... }" blocks; '#' starts a
+// comment. A command is a name of the library's command list (commandIds) or a number. Throws
+// std::invalid_argument with the line number on anything else.
+std::vector<ToolbarSource> ParseToolbars(const std::string& text,
+                                         const std::map<std::string, std::uint32_t>& commandIds = {});
 
 } // namespace toolbargen

@@ -22,54 +22,51 @@ CMessageDlg g_msgDlg;
 
 IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
 
-// The editor's command ids lie in the two bands at the end; OnEditorCommandEx passes on every id that is not
-// its own, and TakesEditorCommand tells the command-UI which ids those are, so a command of the bands that
-// nobody has built yet is greyed rather than offered. The first matching entry wins, so the view's own
-// commands come before the bands.
+// The editor's command ids lie in the two bands at the end, which go to the editor's command table: an id the
+// table has no row for routes on, so a command of the bands that nobody has built yet is greyed rather than
+// offered. The first matching entry wins, so the view's own commands come before the bands.
 BEGIN_MESSAGE_MAP(CLorvoPCView, CScrollView)
-ON_COMMAND(2022, OnAnalogInputPanel2022)
-ON_COMMAND(33046, OnAnalogInputPanel)
-ON_COMMAND(32821, OnIoStatusPanel)
-ON_COMMAND(33039, OnHsInputPanel)
-ON_COMMAND(32970, OnToolWindow569)
-ON_COMMAND(34002, OnToggleWindow34002)
-ON_COMMAND(33054, OnSetAnalog)
-ON_COMMAND(33055, OnTreeDialog33055)
-ON_COMMAND(33056, OnToggleRefresh)
-ON_COMMAND(33057, OnStopSimulation33057)
-ON_COMMAND(32793, OnSetRtc)
-ON_COMMAND(32870, OnConstantsPalette)
-ON_COMMAND(32871, OnLogicPalette)
-ON_COMMAND(32872, OnFunctionBlockPalette)
+ON_COMMAND(ID_PANEL_ANALOG_SLIDER, OnAnalogInputPanel2022)
+ON_COMMAND(ID_PANEL_ANALOG_INPUT, OnAnalogInputPanel)
+ON_COMMAND(ID_PANEL_IO_STATUS, OnIoStatusPanel)
+ON_COMMAND(ID_PANEL_HS_INPUT, OnHsInputPanel)
+ON_COMMAND(ID_PANEL_SWITCH, OnToolWindow569)
+ON_COMMAND(ID_PANEL_TEMP_INPUT, OnToggleWindow34002)
+ON_COMMAND(ID_ONLINE_SET_ANALOG, OnSetAnalog)
+ON_COMMAND(ID_SIM_RULES, OnTreeDialog33055)
+ON_COMMAND(ID_SIM_PAUSE, OnToggleRefresh)
+ON_COMMAND(ID_SIM_STOP, OnStopSimulation33057)
+ON_COMMAND(ID_ONLINE_SET_RTC, OnSetRtc)
+ON_COMMAND(ID_PALETTE_CONSTANTS, OnConstantsPalette)
+ON_COMMAND(ID_PALETTE_LOGIC, OnLogicPalette)
+ON_COMMAND(ID_PALETTE_FUNCTIONS, OnFunctionBlockPalette)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
-ON_UPDATE_COMMAND_UI(2022, OnUpdateAnalogInputPanel2022)
-ON_UPDATE_COMMAND_UI(33046, OnUpdateAnalogInputPanel)
-ON_UPDATE_COMMAND_UI(32821, OnUpdateIoStatusPanel)
-ON_UPDATE_COMMAND_UI(33039, OnUpdateHsInputPanel)
-ON_UPDATE_COMMAND_UI(32970, OnUpdateToolWindow569)
-ON_UPDATE_COMMAND_UI(34002, OnUpdateToggleWindow34002)
-ON_UPDATE_COMMAND_UI(33056, OnUpdateToggleRefresh)
-ON_UPDATE_COMMAND_UI(33057, OnUpdateStopSimulation33057)
-ON_UPDATE_COMMAND_UI(32793, OnUpdateSetRtc)
-ON_UPDATE_COMMAND_UI(32833, OnUpdateSimulator)
-ON_UPDATE_COMMAND_UI(32788, OnUpdateNoTransfer)
-ON_UPDATE_COMMAND_UI(33055, OnUpdateNoTransfer)
-ON_UPDATE_COMMAND_UI(33036, OnUpdateNoTransfer)
-ON_UPDATE_COMMAND_UI(57607, OnUpdateEditingOnly)
-ON_UPDATE_COMMAND_UI(57609, OnUpdateEditingOnly)
-ON_UPDATE_COMMAND_UI(57642, OnUpdateEditingOnly)
-ON_UPDATE_COMMAND_UI(32776, OnUpdateSelectModel)
-ON_UPDATE_COMMAND_UI(32917, OnUpdateNotInKeypad)
-ON_UPDATE_COMMAND_UI(32918, OnUpdateNotInKeypad)
-ON_UPDATE_COMMAND_UI(57636, OnUpdateNotInKeypad)
-ON_UPDATE_COMMAND_UI(32790, OnUpdateDefault)
-ON_UPDATE_COMMAND_UI(32789, OnUpdateDefault)
-ON_UPDATE_COMMAND_UI(32783, OnUpdateDefault)
-ON_UPDATE_COMMAND_UI(57602, OnUpdateDefault)
-ON_UPDATE_COMMAND_UI(58113, OnUpdateDefault)
-ON_UPDATE_COMMAND_UI(32870, OnUpdateCcPalette)
-ON_UPDATE_COMMAND_UI(32871, OnUpdateLogicPalette)
-ON_UPDATE_COMMAND_UI(32872, OnUpdateFunctionPalette)
+ON_UPDATE_COMMAND_UI(ID_PANEL_ANALOG_SLIDER, OnUpdateAnalogInputPanel2022)
+ON_UPDATE_COMMAND_UI(ID_PANEL_ANALOG_INPUT, OnUpdateAnalogInputPanel)
+ON_UPDATE_COMMAND_UI(ID_PANEL_IO_STATUS, OnUpdateIoStatusPanel)
+ON_UPDATE_COMMAND_UI(ID_PANEL_HS_INPUT, OnUpdateHsInputPanel)
+ON_UPDATE_COMMAND_UI(ID_PANEL_SWITCH, OnUpdateToolWindow569)
+ON_UPDATE_COMMAND_UI(ID_PANEL_TEMP_INPUT, OnUpdateToggleWindow34002)
+ON_UPDATE_COMMAND_UI(ID_SIM_PAUSE, OnUpdateToggleRefresh)
+ON_UPDATE_COMMAND_UI(ID_SIM_STOP, OnUpdateStopSimulation33057)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_SET_RTC, OnUpdateSetRtc)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SIMULATOR, OnUpdateSimulator)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_RUN, OnUpdateNoTransfer)
+ON_UPDATE_COMMAND_UI(ID_SIM_RULES, OnUpdateNoTransfer)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_33036, OnUpdateNoTransfer)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateEditingOnly)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateEditingOnly)
+ON_UPDATE_COMMAND_UI(ID_SELECT_MODEL, OnUpdateSelectModel)
+ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_FORMAT, OnUpdateNotInKeypad)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateNotInKeypad)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_QUIT, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_STOP, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SYMBOL_TABLE, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, OnUpdateDefault)
+ON_UPDATE_COMMAND_UI(ID_PALETTE_CONSTANTS, OnUpdateCcPalette)
+ON_UPDATE_COMMAND_UI(ID_PALETTE_LOGIC, OnUpdateLogicPalette)
+ON_UPDATE_COMMAND_UI(ID_PALETTE_FUNCTIONS, OnUpdateFunctionPalette)
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_RBUTTONUP()
@@ -81,10 +78,8 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEWHEEL()
 ON_WM_TIMER()
-ON_COMMAND_EX_RANGE_QUERY(32768, 33199, OnEditorCommandEx, TakesEditorCommand)
-ON_COMMAND_EX_RANGE_QUERY(57600, 57699, OnEditorCommandEx, TakesEditorCommand)
-ON_UPDATE_COMMAND_UI_RANGE(32768, 33199, OnUpdateEditorCommand)
-ON_UPDATE_COMMAND_UI_RANGE(57600, 57699, OnUpdateEditorCommand)
+ON_COMMAND_TABLE(32768, 33199, EditorCommands)
+ON_COMMAND_TABLE(57600, 57699, EditorCommands)
 END_MESSAGE_MAP()
 
 namespace {
@@ -270,32 +265,6 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
     CScrollView::OnTimer(nIDEvent);
 }
 
-BOOL CLorvoPCView::OnEditorCommandEx(UINT nID) {
-    return OnEditorCommand(nID);
-}
-
-// The ids OnEditorCommand takes: those the editor has an update rule for (its own commands and its tools),
-// and the two it runs without one (Select Model and the option word, whose states come from elsewhere).
-BOOL CLorvoPCView::TakesEditorCommand(UINT nID) const {
-    if (nID == kCmdSelectModel || nID == kCmdOptionWord)
-        return TRUE;
-    BOOL bHandled = FALSE;
-    IsEditorCommandEnabled(nID, nullptr, &bHandled);
-    return bHandled;
-}
-
-void CLorvoPCView::OnUpdateEditorCommand(CCmdUI* pCmdUI) {
-    BOOL bCheck = FALSE;
-    BOOL bHandled = TRUE;
-    const BOOL bEnable = IsEditorCommandEnabled(pCmdUI->m_nID, &bCheck, &bHandled);
-    if (!bHandled) {
-        pCmdUI->ContinueRouting();
-        return;
-    }
-    pCmdUI->Enable(bEnable);
-    pCmdUI->SetCheck(bCheck);
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // The sheet editor's window hooks
 
@@ -372,10 +341,10 @@ void CLorvoPCView::ShowContextMenu(UINT nMenu, CPoint ptScreen) {
         return;
     if (nMenu == kMenuSheet) {
         auto enable = [&](UINT nId, bool b) { pPopup->EnableMenuItem(nId, b ? MF_ENABLED : MF_GRAYED); };
-        enable(32916, CanPasteVariant());
-        enable(57643, m_undoStacks.comments.i > 0);
-        enable(57644, m_undoStacks.comments.n > m_undoStacks.comments.i);
-        enable(32785, m_nSelBlocks > 0);
+        enable(ID_EDIT_PASTE_HERE, CanPasteVariant());
+        enable(ID_EDIT_UNDO, m_undoStacks.comments.i > 0);
+        enable(ID_EDIT_REDO, m_undoStacks.comments.n > m_undoStacks.comments.i);
+        enable(ID_EDIT_PROPERTIES, m_nSelBlocks > 0);
     }
     pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
 }

@@ -75,10 +75,6 @@ public:
     void OnRButtonDown(UINT nFlags, CPoint point);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnTimer(UINT_PTR nIDEvent);
-    BOOL OnEditorCommandEx(UINT nID);
-    // Whether OnEditorCommandEx takes the id (the command-UI asks before it enables an item of the ranges).
-    BOOL TakesEditorCommand(UINT nID) const;
-    void OnUpdateEditorCommand(CCmdUI* pCmdUI);
 
     // ---- entries other subsystems fill (link, simulator, panel); the bodies here are the least the shell
     // needs: switching a running mode off.

@@ -4,6 +4,9 @@
 
 #include "platform/core/WinTypes.h"
 
+// The command ids, named once in resources/fbd/commands.txt.
+#include "fbd/FbdCommandIds.h"
+
 namespace fbd {
 
 // Frames and template.
@@ -22,15 +25,6 @@ inline constexpr UINT IDR_PALETTE_FUNC = 139;
 
 // Status bar indicators in pane order.
 inline constexpr UINT kStatusIndicators[7] = {59143, 59146, 59144, 59141, 59145, 59147, 59148};
-
-// Commands.
-inline constexpr UINT ID_FILE_NEW_FBD = 32773;
-inline constexpr UINT ID_FILE_CLOSE_ALL = 32774;
-inline constexpr UINT ID_HELP_TOPICS = 32817;
-inline constexpr UINT ID_LANGUAGE_ENGLISH = 33040;
-inline constexpr UINT ID_LANGUAGE_SIMPLIFIED = 33041;
-inline constexpr UINT ID_VIEW_MONITOR = 32786;
-inline constexpr UINT ID_VIEW_SIMULATOR = 32833;
 
 // Messages the relay code posts to the main frame.
 inline constexpr UINT WM_USER_STOP_MONITOR = 0x0400 + 10;

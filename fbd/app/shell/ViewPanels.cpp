@@ -272,7 +272,7 @@ CMainFrame* CLorvoPCView::TogglePalette(int CMainFrame::*pFlag, UINT nTool) {
 }
 
 void CLorvoPCView::OnConstantsPalette() {
-    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bConstPalette, kCmdToolInput);
+    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bConstPalette, ID_TOOL_INPUT);
     if (pFrame == nullptr)
         return;
     pFrame->m_bFuncPalette = 0;
@@ -283,7 +283,7 @@ void CLorvoPCView::OnConstantsPalette() {
 }
 
 void CLorvoPCView::OnLogicPalette() {
-    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bLogicPalette, kCmdToolAnd);
+    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bLogicPalette, ID_TOOL_AND);
     if (pFrame == nullptr)
         return;
     pFrame->m_bFuncPalette = 0;
@@ -293,7 +293,7 @@ void CLorvoPCView::OnLogicPalette() {
 }
 
 void CLorvoPCView::OnFunctionBlockPalette() {
-    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bFuncPalette, kCmdToolTimer);
+    CMainFrame* pFrame = TogglePalette(&CMainFrame::m_bFuncPalette, ID_TOOL_TIMER);
     if (pFrame == nullptr)
         return;
     pFrame->m_bConstPalette = 0;

@@ -1,143 +1,86 @@
-// The routing of the editing commands of the view's message map with their update rules, and the clicks that
-// switch input-like elements while the diagram runs in simulation or online.
+// The editor's command table (each command's handler with its enabled and checked rules, read by the view's
+// message map for running and for the command-UI alike), and the clicks that switch input-like elements while
+// the diagram runs in simulation or online.
 #include "fbd/view/editor/SheetEditor.h"
 
 #include "fbd/app/OperandPool.h"
 
 namespace fbd {
 
+namespace {
+
+using E = CSheetEditor;
+using Row = platform::CommandRow<CSheetEditor>;
+
+bool IsBlockTool(UINT nCmd) {
+    const ToolRow* row = FindToolRow(nCmd);
+    return row != nullptr && row->nPins > 0;
+}
+
+BOOL ToolEnabled(const E& e, UINT nCmd) {
+    return e.IsToolEnabled(nCmd);
+}
+
+BOOL ToolChecked(const E& e, UINT nCmd) {
+    BOOL bCheck = FALSE;
+    e.IsToolEnabled(nCmd, &bCheck);
+    return bCheck;
+}
+
+// The editor's commands. The tools (Select, Comments, Connect, Cuter and the block tools) take their rules
+// from the tool table (Tools.cpp); they, the zoom steps, Select Model and the option word run whatever their
+// state says, as they always have (zoom checks its limits itself; the palette commands arm a tool directly).
+constexpr Row kEditorCommandRows[] = {
+    Row(ID_EDIT_UNDO, &E::OnEditUndo).Enabled(&E::CanUndo),
+    Row(ID_EDIT_REDO, &E::OnEditRedo).Enabled(&E::CanRedo),
+    Row(ID_EDIT_CUT, &E::OnEditCut).Enabled(&E::CanCutCopyDelete),
+    Row(ID_EDIT_COPY, &E::OnEditCopy).Enabled(&E::CanCutCopyDelete),
+    Row(ID_EDIT_DELETE_KEY, &E::OnEditDelete).Enabled(&E::CanCutCopyDelete),
+    // The menu's Delete stays enabled in keypad mode, unlike the key.
+    Row(ID_EDIT_DELETE, &E::OnEditDelete).Enabled([](const E& e, UINT) -> BOOL {
+        return e.m_bHasSelection && !e.m_bMonitoring && !e.m_bSimulation;
+    }),
+    Row(ID_EDIT_PASTE, &E::OnEditPaste).Enabled(&E::CanPaste),
+    Row(ID_EDIT_PASTE_HERE, &E::OnPasteVariant).Enabled(&E::CanPasteVariant),
+    Row(ID_EDIT_SELECT_ALL, &E::OnEditSelectAll).Enabled([](const E& e, UINT) -> BOOL {
+        return !e.EditingBlocked();
+    }),
+    Row(ID_EDIT_DELETE_ALL_COMMENTS, &E::OnDeleteAllComments).Enabled(&E::CanDeleteAllComments),
+    Row(ID_ALIGN_AUTO, &E::OnAutoAlign).Enabled(&E::CanAutoAlign),
+    Row(ID_ALIGN_UP, &E::OnAlignUp).Enabled(&E::CanAlign),
+    Row(ID_ALIGN_DOWN, &E::OnAlignDown).Enabled(&E::CanAlign),
+    Row(ID_ALIGN_LEFT, &E::OnAlignLeft).Enabled(&E::CanAlign),
+    Row(ID_ALIGN_RIGHT, &E::OnAlignRight).Enabled(&E::CanAlign),
+    Row(ID_VIEW_ZOOM_BACK, &E::OnZoomBack).Enabled([](const E& e, UINT) -> BOOL { return !e.m_bKeyPad; }),
+    Row(ID_VIEW_ZOOM_OUT, &E::OnZoomOut).Enabled(&E::CanZoomOut).RunsAlways(),
+    Row(ID_VIEW_ZOOM_IN, &E::OnZoomIn).Enabled(&E::CanZoomIn).RunsAlways(),
+    // Select Model's state is the view's (panel level, link), whose update entry comes first.
+    Row(ID_SELECT_MODEL, &E::OnSelectModel),
+    Row(ID_OPTION_PANEL_MENU, &E::OnSettingDialog33070),
+    Row(ID_PALETTE_ALL, &E::OnToggleMode33069).Checked([](const E& e, UINT) -> BOOL {
+        return e.m_nPaletteShown == 1;
+    }),
+    Row(ID_TOOL_SELECT, &E::OnSelectTool).Enabled(&ToolEnabled).Checked(&ToolChecked).RunsAlways(),
+    Row(ID_TOOL_COMMENTS, &E::OnToolComments).Enabled(&ToolEnabled).Checked(&ToolChecked).RunsAlways(),
+    Row(ID_TOOL_CONNECT, &E::OnToolConnect).Enabled(&ToolEnabled).Checked(&ToolChecked).RunsAlways(),
+    Row(ID_TOOL_CUTER, &E::OnToolCuter).Enabled(&ToolEnabled).Checked(&ToolChecked).RunsAlways(),
+    Row::Set(&IsBlockTool, &E::OnToolCommand).Enabled(&ToolEnabled).Checked(&ToolChecked).RunsAlways(),
+};
+
+constexpr platform::CommandTable<CSheetEditor> kEditorCommands(kEditorCommandRows);
+
+} // namespace
+
+const platform::CommandTable<CSheetEditor>& EditorCommands() {
+    return kEditorCommands;
+}
+
 BOOL CSheetEditor::OnEditorCommand(UINT nCmd) {
-    switch (nCmd) {
-        case kCmdEditUndo:
-            if (CanUndo())
-                OnEditUndo();
-            return TRUE;
-        case kCmdEditRedo:
-            if (CanRedo())
-                OnEditRedo();
-            return TRUE;
-        case kCmdEditCut:
-            if (CanCutCopyDelete())
-                OnEditCut();
-            return TRUE;
-        case kCmdEditCopy:
-            if (CanCutCopyDelete())
-                OnEditCopy();
-            return TRUE;
-        case kCmdDeleteKey:
-            if (CanCutCopyDelete())
-                OnEditDelete();
-            return TRUE;
-        case kCmdDelete:
-            if (m_bHasSelection && !m_bMonitoring && !m_bSimulation)
-                OnEditDelete();
-            return TRUE;
-        case kCmdEditPaste:
-            if (CanPaste())
-                OnEditPaste();
-            return TRUE;
-        case kCmdPasteAtPoint:
-            if (CanPasteVariant())
-                OnPasteVariant();
-            return TRUE;
-        case kCmdEditSelectAll:
-            if (!EditingBlocked())
-                OnEditSelectAll();
-            return TRUE;
-        case kCmdDeleteAllComments:
-            if (CanDeleteAllComments())
-                OnDeleteAllComments();
-            return TRUE;
-        case kCmdAutoAlign:
-            if (CanAutoAlign())
-                OnAutoAlign();
-            return TRUE;
-        case kCmdAlignUp:
-        case kCmdAlignDown:
-        case kCmdAlignLeft:
-        case kCmdAlignRight:
-            if (!CanAlign())
-                return TRUE;
-            if (nCmd == kCmdAlignUp)
-                OnAlignUp();
-            else if (nCmd == kCmdAlignDown)
-                OnAlignDown();
-            else if (nCmd == kCmdAlignLeft)
-                OnAlignLeft();
-            else
-                OnAlignRight();
-            return TRUE;
-        case kCmdZoomBack:
-            if (!m_bKeyPad)
-                OnZoomBack();
-            return TRUE;
-        case kCmdZoomOut:
-            OnZoomOut();
-            return TRUE;
-        case kCmdZoomIn:
-            OnZoomIn();
-            return TRUE;
-        case kCmdSelectModel:
-            OnSelectModel();
-            return TRUE;
-        case kCmdOptionWord:
-            OnSettingDialog33070();
-            return TRUE;
-        default:
-            break;
-    }
-    return OnToolCommand(nCmd);
+    return kEditorCommands.Run(*this, nCmd);
 }
 
 BOOL CSheetEditor::IsEditorCommandEnabled(UINT nCmd, BOOL* pCheck, BOOL* pHandled) const {
-    if (pHandled)
-        *pHandled = TRUE;
-    if (pCheck)
-        *pCheck = FALSE;
-    switch (nCmd) {
-        case kCmdEditUndo:
-            return CanUndo();
-        case kCmdEditRedo:
-            return CanRedo();
-        case kCmdEditCut:
-        case kCmdEditCopy:
-        case kCmdDeleteKey:
-            return CanCutCopyDelete();
-        case kCmdDelete:
-            return m_bHasSelection && !m_bMonitoring && !m_bSimulation;
-        case kCmdEditPaste:
-            return CanPaste();
-        case kCmdPasteAtPoint:
-            return CanPasteVariant();
-        case kCmdEditSelectAll:
-            return !EditingBlocked();
-        case kCmdDeleteAllComments:
-            return CanDeleteAllComments();
-        case kCmdAutoAlign:
-            return CanAutoAlign();
-        case kCmdAlignUp:
-        case kCmdAlignDown:
-        case kCmdAlignLeft:
-        case kCmdAlignRight:
-            return CanAlign();
-        case kCmdZoomBack:
-            return !m_bKeyPad;
-        case kCmdZoomOut:
-            return CanZoomOut();
-        case kCmdZoomIn:
-            return CanZoomIn();
-        case kCmdPaletteSwitch:
-            if (pCheck)
-                *pCheck = m_nPaletteShown == 1;
-            return TRUE;
-        default:
-            break;
-    }
-    if (FindToolRow(nCmd) != nullptr)
-        return IsToolEnabled(nCmd, pCheck);
-    if (pHandled)
-        *pHandled = FALSE;
-    return FALSE;
+    return kEditorCommands.State(*this, nCmd, pCheck, pHandled);
 }
 
 // ---------------------------------------------------------------------------------------------------------

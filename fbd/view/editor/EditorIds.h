@@ -1,8 +1,11 @@
-// Command, cursor and menu numbers of the FBD sheet editor, and its fixed texts. The numbers are those of the
+// Tool, cursor and menu numbers of the FBD sheet editor, and its fixed texts. The numbers are those of the
 // program's resource library and message map, so a command id stored or compared anywhere keeps its meaning.
 #pragma once
 
 #include "platform/core/WinTypes.h"
+
+// The command ids, named once in resources/fbd/commands.txt.
+#include "fbd/FbdCommandIds.h"
 
 namespace fbd {
 
@@ -12,37 +15,6 @@ inline constexpr int kToolSelect = 0;
 inline constexpr int kToolComments = 1;
 inline constexpr int kToolConnect = 35;
 inline constexpr int kToolCuter = 36;
-
-// Editing commands.
-inline constexpr UINT kCmdSelectTool = 32868;
-inline constexpr UINT kCmdToolComments = 32875;
-inline constexpr UINT kCmdToolConnect = 32869;
-inline constexpr UINT kCmdToolCuter = 32873;
-inline constexpr UINT kCmdEditUndo = 57643;
-inline constexpr UINT kCmdEditRedo = 57644;
-inline constexpr UINT kCmdEditCut = 57635;
-inline constexpr UINT kCmdEditCopy = 57634;
-inline constexpr UINT kCmdEditPaste = 57637;
-inline constexpr UINT kCmdEditSelectAll = 57642;
-inline constexpr UINT kCmdDelete = 32874;
-inline constexpr UINT kCmdDeleteKey = 32779;
-inline constexpr UINT kCmdDeleteAllComments = 32818;
-inline constexpr UINT kCmdPasteAtPoint = 32916;
-inline constexpr UINT kCmdAutoAlign = 32805;
-inline constexpr UINT kCmdAlignUp = 32808;
-inline constexpr UINT kCmdAlignDown = 32809;
-inline constexpr UINT kCmdAlignLeft = 32810;
-inline constexpr UINT kCmdAlignRight = 32811;
-inline constexpr UINT kCmdZoomBack = 32917;
-inline constexpr UINT kCmdZoomOut = 32819;
-inline constexpr UINT kCmdZoomIn = 32820;
-inline constexpr UINT kCmdProperties = 32785;
-inline constexpr UINT kCmdSelectModel = 32776;
-inline constexpr UINT kCmdPaletteSwitch = 33069;
-inline constexpr UINT kCmdOptionWord = 33070;
-inline constexpr UINT kCmdToolInput = 32878;
-inline constexpr UINT kCmdToolAnd = 32888;
-inline constexpr UINT kCmdToolTimer = 32901;
 
 // Pointer shapes (cursor resources).
 inline constexpr UINT kCursorArrow = 0;

@@ -8,6 +8,7 @@
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
 
+#include "platform/ui/CommandTable.h"
 #include "platform/ui/Messages.h"
 
 #include "platform/core/Geometry.h"
@@ -240,7 +241,7 @@ public:
 
     // ------------------------------------------------------------------ tools
     CItemBase* NewToolBlock(int nType);
-    // Runs a tool command (block tools, Select, Comments, Connect, Cuter, palette switch).
+    // Arms a block tool (its command id); FALSE for any other id.
     BOOL OnToolCommand(UINT nCmd);
     // The update rule of a tool command: enabled, and the check mark.
     BOOL IsToolEnabled(UINT nCmd, BOOL* pCheck = nullptr) const;
@@ -271,10 +272,10 @@ public:
     int m_bLinked = 0;
     BOOL EditingBlocked() const { return m_bKeyPad || m_bSimulation || m_bMonitoring; }
 
-    // ------------------------------------------------------------------ generic command routing
-    // Runs an editing command of the view's message map; FALSE when the id is not the editor's.
+    // ------------------------------------------------------------------ commands (EditorCommands())
+    // Runs a command of the editor's table; FALSE when the id is not the editor's.
     BOOL OnEditorCommand(UINT nCmd);
-    // The update rule of an editing command; FALSE in *pHandled when the id is not the editor's.
+    // The table's rules for a command; FALSE in *pHandled when the id is not the editor's.
     BOOL IsEditorCommandEnabled(UINT nCmd, BOOL* pCheck = nullptr, BOOL* pHandled = nullptr) const;
 
     // ------------------------------------------------------------------ selection
@@ -498,5 +499,9 @@ private:
     void PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewritten);
     int TakeNumber(OperandKind kind);
 };
+
+// The editor's command table (Commands.cpp): each editing and tool command with its handler and its enabled
+// and checked rules. The view's message map hands its editor bands to it (ON_COMMAND_TABLE).
+const platform::CommandTable<CSheetEditor>& EditorCommands();
 
 } // namespace fbd

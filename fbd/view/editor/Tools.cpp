@@ -13,51 +13,51 @@ using K = OperandKind;
 constexpr K kNoKind = K::Input;
 
 constexpr ToolRow kTools[] = {
-    {kCmdSelectTool, "Select", kToolSelect, 0, ToolRule::SelectAlways, kNoKind},
-    {kCmdToolComments, "Comments", kToolComments, 0, ToolRule::NotMonitoring, kNoKind},
-    {kCmdToolConnect, "Connect", kToolConnect, 0, ToolRule::NotMonitoring, kNoKind},
-    {kCmdToolCuter, "Cuter", kToolCuter, 0, ToolRule::Cuter, kNoKind},
-    {32878, "Input", 2, 1, ToolRule::Free, K::Input},
-    {32879, "Analog Input", 3, 1, ToolRule::Free, K::AnalogInput},
-    {32880, "Output", 5, 2, ToolRule::Free, K::Output},
-    {32881, "Marker", 8, 2, ToolRule::Free, K::Marker},
-    {33016, "N Marker", 9, 2, ToolRule::Free, K::NMarker},
-    {32883, "Extension Input", 6, 1, ToolRule::Free, K::XInput},
-    {32884, "Extension Output", 7, 2, ToolRule::Free, K::YOutput},
-    {32885, "HMI/TEXT", 10, 1, ToolRule::Free, K::Hmi},
-    {32886, "PWM Output", 11, 4, ToolRule::Free, K::Pwm},
-    {33038, "Shift", 12, 2, ToolRule::Free, K::Shift},
-    {32887, "DataLink", 13, 1, ToolRule::Free, K::DataLink},
-    {32977, "High Status", 14, 1, ToolRule::Always, kNoKind},
-    {32978, "Low Status", 15, 1, ToolRule::Always, kNoKind},
-    {32896, "Pulse relay", 16, 2, ToolRule::BelowLimit, kNoKind},
-    {32971, "RS Trigger", 17, 3, ToolRule::BelowLimit, kNoKind},
-    {32899, "D", 18, 2, ToolRule::Always, kNoKind},
-    {32900, "d", 19, 2, ToolRule::Always, kNoKind},
-    {32901, "Timer", 20, 2, ToolRule::FreeBelowLimit, K::Timer},
-    {32907, "Counter", 21, 4, ToolRule::FreeBelowLimit, K::Counter},
-    {32906, "RTC", 22, 2, ToolRule::FreeBelowLimit, K::Rtc},
-    {32908, "Analog", 23, 4, ToolRule::FreeBelowLimit, K::Comparator},
-    {32888, "And", 24, 4, ToolRule::BelowLimit, kNoKind},
-    {32889, "And(edge)", 25, 4, ToolRule::BelowLimit, kNoKind},
-    {32890, " Nand", 26, 4, ToolRule::BelowLimit, kNoKind},
-    {32891, "Nand(edge)", 27, 4, ToolRule::BelowLimit, kNoKind},
-    {32892, "OR", 28, 4, ToolRule::BelowLimit, kNoKind},
-    {32893, "Nor", 29, 4, ToolRule::BelowLimit, kNoKind},
-    {32894, "Xor", 30, 3, ToolRule::BelowLimit, kNoKind},
-    {32895, "Not", 31, 2, ToolRule::BelowLimit, kNoKind},
-    {33050, "Z Input", 32, 1, ToolRule::Free, K::Z},
-    {33053, "V Input", 33, 1, ToolRule::Free, K::AnalogValue},
-    {33064, "", 37, 1, ToolRule::FreeFirstFile, K::TempInput},
-    {33065, "", 38, 2, ToolRule::FreeFirstFile, K::AnalogOutput},
-    {33067, "", 39, 4, ToolRule::FreeBelowFirst, K::DataRegister},
-    {33058, "", 50, 6, ToolRule::FreeBelowFirst, K::AddSub},
-    {33059, "", 51, 6, ToolRule::FreeBelowFirst, K::MulDiv},
-    {33060, "", 52, 9, ToolRule::FreeBelowFirst, K::Pid},
-    {33062, "", 53, 9, ToolRule::FreeBelowFirst, K::Mx},
-    {33063, "", 54, 12, ToolRule::FreeBelowFirst, K::Ar},
-    {33066, "", 57, 2, ToolRule::FreeBelowFirst, K::Mu},
-    {33068, "", 58, 5, ToolRule::BelowLimitFirst, kNoKind},
+    {ID_TOOL_SELECT, "Select", kToolSelect, 0, ToolRule::SelectAlways, kNoKind},
+    {ID_TOOL_COMMENTS, "Comments", kToolComments, 0, ToolRule::NotMonitoring, kNoKind},
+    {ID_TOOL_CONNECT, "Connect", kToolConnect, 0, ToolRule::NotMonitoring, kNoKind},
+    {ID_TOOL_CUTER, "Cuter", kToolCuter, 0, ToolRule::Cuter, kNoKind},
+    {ID_TOOL_INPUT, "Input", 2, 1, ToolRule::Free, K::Input},
+    {ID_TOOL_ANALOG_INPUT, "Analog Input", 3, 1, ToolRule::Free, K::AnalogInput},
+    {ID_TOOL_OUTPUT, "Output", 5, 2, ToolRule::Free, K::Output},
+    {ID_TOOL_MARKER, "Marker", 8, 2, ToolRule::Free, K::Marker},
+    {ID_TOOL_N_MARKER, "N Marker", 9, 2, ToolRule::Free, K::NMarker},
+    {ID_TOOL_X_INPUT, "Extension Input", 6, 1, ToolRule::Free, K::XInput},
+    {ID_TOOL_Y_OUTPUT, "Extension Output", 7, 2, ToolRule::Free, K::YOutput},
+    {ID_TOOL_HMI, "HMI/TEXT", 10, 1, ToolRule::Free, K::Hmi},
+    {ID_TOOL_PWM, "PWM Output", 11, 4, ToolRule::Free, K::Pwm},
+    {ID_TOOL_SHIFT, "Shift", 12, 2, ToolRule::Free, K::Shift},
+    {ID_TOOL_DATALINK, "DataLink", 13, 1, ToolRule::Free, K::DataLink},
+    {ID_TOOL_HIGH, "High Status", 14, 1, ToolRule::Always, kNoKind},
+    {ID_TOOL_LOW, "Low Status", 15, 1, ToolRule::Always, kNoKind},
+    {ID_TOOL_PULSE_RELAY, "Pulse relay", 16, 2, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_RS, "RS Trigger", 17, 3, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_RISING_EDGE, "D", 18, 2, ToolRule::Always, kNoKind},
+    {ID_TOOL_FALLING_EDGE, "d", 19, 2, ToolRule::Always, kNoKind},
+    {ID_TOOL_TIMER, "Timer", 20, 2, ToolRule::FreeBelowLimit, K::Timer},
+    {ID_TOOL_COUNTER, "Counter", 21, 4, ToolRule::FreeBelowLimit, K::Counter},
+    {ID_TOOL_RTC, "RTC", 22, 2, ToolRule::FreeBelowLimit, K::Rtc},
+    {ID_TOOL_ANALOG_COMPARE, "Analog", 23, 4, ToolRule::FreeBelowLimit, K::Comparator},
+    {ID_TOOL_AND, "And", 24, 4, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_AND_EDGE, "And(edge)", 25, 4, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_NAND, " Nand", 26, 4, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_NAND_EDGE, "Nand(edge)", 27, 4, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_OR, "OR", 28, 4, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_NOR, "Nor", 29, 4, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_XOR, "Xor", 30, 3, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_NOT, "Not", 31, 2, ToolRule::BelowLimit, kNoKind},
+    {ID_TOOL_Z_INPUT, "Z Input", 32, 1, ToolRule::Free, K::Z},
+    {ID_TOOL_V_INPUT, "V Input", 33, 1, ToolRule::Free, K::AnalogValue},
+    {ID_TOOL_TEMP_INPUT, "", 37, 1, ToolRule::FreeFirstFile, K::TempInput},
+    {ID_TOOL_ANALOG_OUTPUT, "", 38, 2, ToolRule::FreeFirstFile, K::AnalogOutput},
+    {ID_TOOL_DATA_REGISTER, "", 39, 4, ToolRule::FreeBelowFirst, K::DataRegister},
+    {ID_TOOL_ADD_SUB, "", 50, 6, ToolRule::FreeBelowFirst, K::AddSub},
+    {ID_TOOL_MUL_DIV, "", 51, 6, ToolRule::FreeBelowFirst, K::MulDiv},
+    {ID_TOOL_PID, "", 52, 9, ToolRule::FreeBelowFirst, K::Pid},
+    {ID_TOOL_MX, "", 53, 9, ToolRule::FreeBelowFirst, K::Mx},
+    {ID_TOOL_AR, "", 54, 12, ToolRule::FreeBelowFirst, K::Ar},
+    {ID_TOOL_MU, "", 57, 2, ToolRule::FreeBelowFirst, K::Mu},
+    {ID_TOOL_TRUTH_TABLE, "", 58, 5, ToolRule::BelowLimitFirst, kNoKind},
 };
 
 } // namespace
@@ -135,25 +135,6 @@ BOOL CSheetEditor::IsToolEnabled(UINT nCmd, BOOL* pCheck) const {
 }
 
 BOOL CSheetEditor::OnToolCommand(UINT nCmd) {
-    switch (nCmd) {
-        case kCmdSelectTool:
-            OnSelectTool();
-            return TRUE;
-        case kCmdToolComments:
-            OnToolComments();
-            return TRUE;
-        case kCmdToolConnect:
-            OnToolConnect();
-            return TRUE;
-        case kCmdToolCuter:
-            OnToolCuter();
-            return TRUE;
-        case kCmdPaletteSwitch:
-            OnToggleMode33069();
-            return TRUE;
-        default:
-            break;
-    }
     const ToolRow* row = FindToolRow(nCmd);
     if (row == nullptr || row->nPins == 0)
         return FALSE;
@@ -207,7 +188,7 @@ void CSheetEditor::OnToggleMode33069() {
     m_nPaletteShown = m_nPaletteShown ? 0 : 1;
     if (m_nPaletteShown) {
         ShowPalettes(TRUE);
-        OnToolCommand(kCmdToolInput);
+        OnToolCommand(ID_TOOL_INPUT);
     } else {
         ShowPalettes(FALSE);
         OnSelectTool();

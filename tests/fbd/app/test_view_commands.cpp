@@ -78,7 +78,7 @@ TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
     pView->m_ioState.I[0] = 1;
     pView->m_ioState.Q[2] = 1;
     pView->m_ioState.M[16] = 1; // M11: page 1 of the marker row
-    Command(32821);
+    Command(ID_PANEL_IO_STATUS);
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_TRUE(Shown(pPanel));
     EXPECT_EQ(pPanel->m_pView, static_cast<IToolWindowOwner*>(pView));
@@ -90,17 +90,17 @@ TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
     // First position: x 2, 200 below the client top; its own size.
     const CRect first = WindowRect(pPanel);
     EXPECT_EQ(first.TopLeft(), CPoint(2, 200));
-    EXPECT_EQ(Update(32821).m_nCheck, 1);
+    EXPECT_EQ(Update(ID_PANEL_IO_STATUS).m_nCheck, 1);
 
     // The user moves it; the command closes it, the window is gone.
     pPanel->MoveWindow(300, 250, first.Width(), first.Height());
-    Command(32821);
+    Command(ID_PANEL_IO_STATUS);
     EXPECT_EQ(pPanel->GetSafeHwnd(), nullptr);
-    EXPECT_EQ(Update(32821).m_nCheck, 0);
+    EXPECT_EQ(Update(ID_PANEL_IO_STATUS).m_nCheck, 0);
 
     // The third press makes it again where it was, with the states of now.
     pView->m_ioState.I[0] = 0;
-    Command(32821);
+    Command(ID_PANEL_IO_STATUS);
     ASSERT_TRUE(Shown(pPanel));
     EXPECT_EQ(WindowRect(pPanel), CRect(300, 250, 300 + first.Width(), 250 + first.Height()));
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI), (UINT)BST_UNCHECKED);
@@ -120,7 +120,7 @@ TEST_F(ViewCommandsTest, AClickOnAnInputWhileSimulatingShowsOnTheIoStatusPanel) 
     pInput->m_ptPos = CPoint(200, 100);
     AddBlock(8, "M05")->m_ptPos = CPoint(200, 300);
     pView->m_bSimulation = 1;
-    Command(32821);
+    Command(ID_PANEL_IO_STATUS);
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_TRUE(Shown(pPanel));
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 2), (UINT)BST_UNCHECKED);
@@ -137,9 +137,9 @@ TEST_F(ViewCommandsTest, AClickOnAnInputWhileSimulatingShowsOnTheIoStatusPanel) 
 
 TEST_F(ViewCommandsTest, InKeypadModeTheIoStatusPanelIsGreyedAndMadeHidden) {
     pView->m_bSimulation = 1;
-    EXPECT_TRUE(Update(32821).m_bEnabled);
+    EXPECT_TRUE(Update(ID_PANEL_IO_STATUS).m_bEnabled);
     pView->m_bKeyPad = 1;
-    EXPECT_FALSE(Update(32821).m_bEnabled);
+    EXPECT_FALSE(Update(ID_PANEL_IO_STATUS).m_bEnabled);
     // Reached by code (the simulator reopens it), the window is made and placed but stays hidden.
     pView->OnIoStatusPanel();
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
@@ -154,7 +154,7 @@ TEST_F(ViewCommandsTest, InKeypadModeTheIoStatusPanelIsGreyedAndMadeHidden) {
 
 TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
     // Without a simulation the command is greyed and does nothing.
-    EXPECT_FALSE(Update(33056).m_bEnabled);
+    EXPECT_FALSE(Update(ID_SIM_PAUSE).m_bEnabled);
     pView->OnToggleRefresh();
     EXPECT_EQ(pView->m_bRefresh, 0);
 
@@ -162,18 +162,18 @@ TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
     pView->SetTimer(kTimerSimScan, 400, nullptr);
     pView->SetTimer(kTimerSimTimers, 400, nullptr);
     pView->SetTimer(kTimerSimCounters, 500, nullptr);
-    EXPECT_TRUE(Update(33056).m_bEnabled);
-    Command(33056);
+    EXPECT_TRUE(Update(ID_SIM_PAUSE).m_bEnabled);
+    Command(ID_SIM_PAUSE);
     EXPECT_EQ(pView->m_bRefresh, 1);
-    EXPECT_EQ(Update(33056).m_nCheck, 1);
+    EXPECT_EQ(Update(ID_SIM_PAUSE).m_nCheck, 1);
     EXPECT_EQ(ViewTimers(), (std::vector<std::pair<UINT, UINT>>{{kTimerSimCounters, 500}}));
     // Paused, the clock runs on and the scan timers stay off.
     env.Time().Advance(2000);
     EXPECT_EQ(ViewTimers().size(), 1u);
 
-    Command(33056);
+    Command(ID_SIM_PAUSE);
     EXPECT_EQ(pView->m_bRefresh, 0);
-    EXPECT_EQ(Update(33056).m_nCheck, 0);
+    EXPECT_EQ(Update(ID_SIM_PAUSE).m_nCheck, 0);
     EXPECT_EQ(ViewTimers(), (std::vector<std::pair<UINT, UINT>>{
                                 {kTimerSimScan, 400}, {kTimerSimTimers, 400}, {kTimerSimCounters, 500}}));
     for (UINT id : {kTimerSimScan, kTimerSimTimers, kTimerSimCounters})
@@ -181,13 +181,13 @@ TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
 }
 
 TEST_F(ViewCommandsTest, StopSimulationEndsItAndIsGreyedWithoutOne) {
-    EXPECT_FALSE(Update(33057).m_bEnabled);
+    EXPECT_FALSE(Update(ID_SIM_STOP).m_bEnabled);
     pView->m_bSimulation = 1;
     pView->SetTimer(kTimerSimScan, 400, nullptr);
-    const auto ui = Update(33057);
+    const auto ui = Update(ID_SIM_STOP);
     EXPECT_TRUE(ui.m_bEnabled);
     EXPECT_EQ(ui.m_nCheck, 0);
-    Command(33057);
+    Command(ID_SIM_STOP);
     EXPECT_EQ(pView->m_bSimulation, 0);
     EXPECT_TRUE(ViewTimers().empty());
 }
@@ -219,7 +219,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     // Slider panel: at the right edge of the view, centred on its height.
     pView->m_analogValues[2] = 7.5f;
     pView->m_ioState.I[9] = 1;
-    Command(2022);
+    Command(ID_PANEL_ANALOG_SLIDER);
     CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
     ASSERT_TRUE(Shown(pSlider));
     const CRect s = WindowRect(pSlider);
@@ -231,7 +231,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     EXPECT_EQ(pSlider->IsDlgButtonChecked(CSimAnalogDlg::kFirstIndicator + 2), (UINT)BST_CHECKED);
 
     // Analog input dialog: beside the slider panel, which was made exactly once.
-    Command(33046);
+    Command(ID_PANEL_ANALOG_INPUT);
     CAnalogInputPanelDlg* pAnalog = pView->m_pAnalogInDlg;
     ASSERT_TRUE(Shown(pAnalog));
     const CRect a = WindowRect(pAnalog);
@@ -241,7 +241,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     // High-speed input window at (2, 200), filled with the view's two modes.
     pView->m_nHsiModes[0] = 12;
     pView->m_nHsiModes[1] = 340;
-    Command(33039);
+    Command(ID_PANEL_HS_INPUT);
     CHsiModeDlg* pHsi = pView->m_pHsInputDlg;
     ASSERT_TRUE(Shown(pHsi));
     EXPECT_EQ(WindowRect(pHsi).TopLeft(), CPoint(2, 200));
@@ -251,7 +251,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
 
     // Switch panel: at the client's right edge, 200 down; its buttons show the view's link bits.
     pView->LinkBits().m_bState[5] = 1;
-    Command(32970);
+    Command(ID_PANEL_SWITCH);
     CSwitchPanelDlg* pSwitch = pView->m_pToolWnd569;
     ASSERT_TRUE(Shown(pSwitch));
     const CRect w = WindowRect(pSwitch);
@@ -278,27 +278,27 @@ TEST_F(ViewCommandsTest, TheAnalogInputDialogGoesBottomRightWhenNoSliderPanelWas
     pView->m_bSimulation = 1;
     CRect view;
     pView->GetWindowRect(&view);
-    Command(33046);
+    Command(ID_PANEL_ANALOG_INPUT);
     const CRect a = WindowRect(pView->m_pAnalogInDlg);
     EXPECT_EQ(a.TopLeft(), CPoint(view.Width() - 2 * a.Width() - 20, view.Height() - a.Height()));
     EXPECT_EQ(pView->m_bAnalogInDlgShown, 1);
-    Command(33046);
+    Command(ID_PANEL_ANALOG_INPUT);
     EXPECT_EQ(pView->m_pAnalogInDlg->GetSafeHwnd(), nullptr);
     EXPECT_EQ(pView->m_bAnalogInDlgShown, 0);
 }
 
 TEST_F(ViewCommandsTest, TheSliderPanelHidesAndKeepsItsChannels) {
     pView->m_bSimulation = 1;
-    Command(2022);
+    Command(ID_PANEL_ANALOG_SLIDER);
     CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
     ASSERT_TRUE(Shown(pSlider));
-    Command(2022);
+    Command(ID_PANEL_ANALOG_SLIDER);
     ASSERT_NE(pSlider->GetSafeHwnd(), nullptr) << "hidden, not destroyed";
     EXPECT_FALSE(pSlider->IsWindowVisible());
     EXPECT_EQ(pView->m_bSliderPanelShown, 0);
     // Shown again, its channels are refreshed from the view first.
     pView->m_analogValues[4] = 9.9f;
-    Command(2022);
+    Command(ID_PANEL_ANALOG_SLIDER);
     EXPECT_TRUE(Shown(pSlider));
     EXPECT_EQ(pView->m_bSliderPanelShown, 1);
     EXPECT_FLOAT_EQ(pSlider->m_fValue[3], 9.9f);
@@ -429,7 +429,7 @@ TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
     pView->m_bLinked = 0;
 
     // Keypad mode: the editing bar and the palettes go; back on the sheet the editing bar returns.
-    Command(kCmdPaletteSwitch);
+    Command(ID_PALETTE_ALL);
     ASSERT_TRUE(BarVisible(pFrame->m_wndConstPalette));
     pView->m_bKeyPad = 1;
     activate();
@@ -449,7 +449,7 @@ TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
 
 TEST_F(ViewCommandsTest, PaletteSwitchThenLogicBlockLeavesOnlyThatPalette) {
     CMainFrame* pFrame = Frame();
-    Command(kCmdPaletteSwitch);
+    Command(ID_PALETTE_ALL);
     EXPECT_EQ(pView->m_nPaletteShown, 1);
     EXPECT_TRUE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_TRUE(BarVisible(pFrame->m_wndLogicPalette));
@@ -458,19 +458,19 @@ TEST_F(ViewCommandsTest, PaletteSwitchThenLogicBlockLeavesOnlyThatPalette) {
     for (UINT id : {32870u, 32871u, 32872u})
         EXPECT_EQ(Update(id).m_nCheck, 1) << id;
 
-    Command(32871);
+    Command(ID_PALETTE_LOGIC);
     EXPECT_EQ(pView->m_nPaletteShown, 0);
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_TRUE(BarVisible(pFrame->m_wndLogicPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_EQ(pView->m_nCurTool, 24) << "the AND tool";
     EXPECT_EQ(pView->m_bPlacing, 1);
-    EXPECT_EQ(Update(32871).m_nCheck, 1);
-    EXPECT_EQ(Update(32870).m_nCheck, 0);
-    EXPECT_EQ(Update(32872).m_nCheck, 0);
+    EXPECT_EQ(Update(ID_PALETTE_LOGIC).m_nCheck, 1);
+    EXPECT_EQ(Update(ID_PALETTE_CONSTANTS).m_nCheck, 0);
+    EXPECT_EQ(Update(ID_PALETTE_FUNCTIONS).m_nCheck, 0);
 
     // Pressed again it goes, and Select is the tool.
-    Command(32871);
+    Command(ID_PALETTE_LOGIC);
     EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
     EXPECT_EQ(pView->m_nCurTool, kToolSelect);
     EXPECT_EQ(pView->m_bPlacing, 0);
@@ -479,35 +479,35 @@ TEST_F(ViewCommandsTest, PaletteSwitchThenLogicBlockLeavesOnlyThatPalette) {
 TEST_F(ViewCommandsTest, FunctionBlockAndConstantsPalettesToggle) {
     CMainFrame* pFrame = Frame();
     pView->m_bSimulation = 1;
-    Command(32872);
+    Command(ID_PALETTE_FUNCTIONS);
     EXPECT_EQ(pView->m_bSimulation, 0) << "a palette ends the simulation";
     EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_EQ(pView->m_nCurTool, 20) << "the Timer tool";
-    EXPECT_EQ(Update(32872).m_nCheck, 1);
+    EXPECT_EQ(Update(ID_PALETTE_FUNCTIONS).m_nCheck, 1);
     // Constants/Connectors takes its place.
-    Command(32870);
+    Command(ID_PALETTE_CONSTANTS);
     EXPECT_TRUE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_EQ(pView->m_nCurTool, 2);
-    Command(32870);
+    Command(ID_PALETTE_CONSTANTS);
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_EQ(pView->m_nCurTool, kToolSelect);
     // Function Block twice: shown, then hidden with Select.
-    Command(32872);
-    Command(32872);
+    Command(ID_PALETTE_FUNCTIONS);
+    Command(ID_PALETTE_FUNCTIONS);
     EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_EQ(pFrame->m_bFuncPalette, 0);
     EXPECT_EQ(pView->m_nCurTool, kToolSelect);
     // From all three, Function Block keeps only its own.
-    Command(kCmdPaletteSwitch);
-    Command(32872);
+    Command(ID_PALETTE_ALL);
+    Command(ID_PALETTE_FUNCTIONS);
     EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
     EXPECT_EQ(pView->m_nCurTool, 20);
     // Greyed only while monitoring with all three shown.
     pView->m_bMonitoring = 1;
-    EXPECT_TRUE(Update(32870).m_bEnabled);
+    EXPECT_TRUE(Update(ID_PALETTE_CONSTANTS).m_bEnabled);
     pView->m_nPaletteShown = 1;
     for (UINT id : {32870u, 32871u, 32872u})
         EXPECT_FALSE(Update(id).m_bEnabled) << id;
@@ -518,7 +518,7 @@ TEST_F(ViewCommandsTest, FunctionBlockAndConstantsPalettesToggle) {
 TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
     pView->m_bSimulation = 1;
     pView->m_pRtcDlg->m_nHour = 17;
-    Command(32793);
+    Command(ID_ONLINE_SET_RTC);
     EXPECT_EQ(pView->m_bSimulation, 0);
     CRtcDlg* pRtc = pView->m_pRtcDlg;
     ASSERT_TRUE(Shown(pRtc));
@@ -532,7 +532,7 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
     // Again: the old window goes, a new one is filled from the members (the edit typed into is not kept).
     pRtc->SetDlgItemText(1278, "5");
     pRtc->MoveWindow(10, 10, r.Width(), r.Height());
-    Command(32793);
+    Command(ID_ONLINE_SET_RTC);
     ASSERT_TRUE(Shown(pRtc));
     pRtc->GetDlgItemText(1278, strHour);
     EXPECT_EQ(strHour, "17");
@@ -542,15 +542,15 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
 TEST_F(ViewCommandsTest, Window34002FlagInvertsAndChecksOnlyWhileSimulating) {
     pView->m_bSimulation = 1;
     const int before = pView->m_bTempPanelShown;
-    Command(34002);
+    Command(ID_PANEL_TEMP_INPUT);
     EXPECT_EQ(pView->m_bTempPanelShown, before ? 0 : 1);
     pView->m_bSimulation = 0;
     pView->m_bTempPanelShown = 1;
-    EXPECT_EQ(Update(34002).m_nCheck, 0);
-    EXPECT_FALSE(Update(34002).m_bEnabled);
+    EXPECT_EQ(Update(ID_PANEL_TEMP_INPUT).m_nCheck, 0);
+    EXPECT_FALSE(Update(ID_PANEL_TEMP_INPUT).m_bEnabled);
     pView->m_bSimulation = 1;
-    EXPECT_EQ(Update(34002).m_nCheck, 1);
-    EXPECT_TRUE(Update(34002).m_bEnabled);
+    EXPECT_EQ(Update(ID_PANEL_TEMP_INPUT).m_nCheck, 1);
+    EXPECT_TRUE(Update(ID_PANEL_TEMP_INPUT).m_bEnabled);
 }
 
 // The enabling rules of the update handlers, by mode.
@@ -562,28 +562,49 @@ TEST_F(ViewCommandsTest, UpdateHandlersFollowTheModes) {
         int modelCode;
         bool enabled;
     } cases[] = {
-        {2022, Sim, 0, true},        {2022, Sim | Key, 0, false},
-        {2022, None, 0, false},      {33046, Sim, 0, true},
-        {33046, Mon, 0, false},      {32821, Mon, 0, true},
-        {32821, Sim, 0, true},       {32821, None, 0, false},
-        {33039, Sim | Key, 0, true}, {33039, Mon, 0, false},
-        {32970, Sim, 0x34, true},    {32970, Mon, 0x74, true},
-        {32970, Sim, 0x04, false},   {32970, None, 0x30, false},
-        {34002, Sim, 0, true},       {34002, None, 0, false},
-        {33056, Sim, 0, true},       {33057, None, 0, false},
-        {32793, Sim | Mon, 0, true}, {32793, Up, 0, false},
-        {32793, Down, 0, false},     {32833, None, 0, true},
-        {32833, Mon, 0, false},      {32833, Up, 0, false},
-        {32788, Sim, 0, true},       {32788, Mon, 0, false},
-        {33055, Down, 0, false},     {33036, None, 0, true},
-        {57607, None, 0, true},      {57607, Sim, 0, false},
-        {57609, Mon, 0, false},      {57642, Key, 0, false},
-        {57642, None, 0, true},      {32776, None, 0, true},
-        {32776, Linked, 0, false},   {32776, Key, 0, true},
-        {32917, Key, 0, false},      {32918, Key, 0, false},
-        {57636, Sim, 0, true},       {32790, Sim | Mon | Key, 0, true},
-        {32789, Up | Down, 0, true}, {32783, Key, 0, true},
-        {58113, Mon, 0, true},
+        {ID_PANEL_ANALOG_SLIDER, Sim, 0, true},
+        {ID_PANEL_ANALOG_SLIDER, Sim | Key, 0, false},
+        {ID_PANEL_ANALOG_SLIDER, None, 0, false},
+        {ID_PANEL_ANALOG_INPUT, Sim, 0, true},
+        {ID_PANEL_ANALOG_INPUT, Mon, 0, false},
+        {ID_PANEL_IO_STATUS, Mon, 0, true},
+        {ID_PANEL_IO_STATUS, Sim, 0, true},
+        {ID_PANEL_IO_STATUS, None, 0, false},
+        {ID_PANEL_HS_INPUT, Sim | Key, 0, true},
+        {ID_PANEL_HS_INPUT, Mon, 0, false},
+        {ID_PANEL_SWITCH, Sim, 0x34, true},
+        {ID_PANEL_SWITCH, Mon, 0x74, true},
+        {ID_PANEL_SWITCH, Sim, 0x04, false},
+        {ID_PANEL_SWITCH, None, 0x30, false},
+        {ID_PANEL_TEMP_INPUT, Sim, 0, true},
+        {ID_PANEL_TEMP_INPUT, None, 0, false},
+        {ID_SIM_PAUSE, Sim, 0, true},
+        {ID_SIM_STOP, None, 0, false},
+        {ID_ONLINE_SET_RTC, Sim | Mon, 0, true},
+        {ID_ONLINE_SET_RTC, Up, 0, false},
+        {ID_ONLINE_SET_RTC, Down, 0, false},
+        {ID_VIEW_SIMULATOR, None, 0, true},
+        {ID_VIEW_SIMULATOR, Mon, 0, false},
+        {ID_VIEW_SIMULATOR, Up, 0, false},
+        {ID_ONLINE_RUN, Sim, 0, true},
+        {ID_ONLINE_RUN, Mon, 0, false},
+        {ID_SIM_RULES, Down, 0, false},
+        {ID_ONLINE_33036, None, 0, true},
+        {ID_FILE_PRINT, None, 0, true},
+        {ID_FILE_PRINT, Sim, 0, false},
+        {ID_FILE_PRINT_PREVIEW, Mon, 0, false},
+        {ID_EDIT_SELECT_ALL, Key, 0, false},
+        {ID_EDIT_SELECT_ALL, None, 0, true},
+        {ID_SELECT_MODEL, None, 0, true},
+        {ID_SELECT_MODEL, Linked, 0, false},
+        {ID_SELECT_MODEL, Key, 0, true},
+        {ID_VIEW_ZOOM_BACK, Key, 0, false},
+        {ID_FILE_PAGE_FORMAT, Key, 0, false},
+        {ID_EDIT_FIND, Sim, 0, true},
+        {ID_ONLINE_QUIT, Sim | Mon | Key, 0, true},
+        {ID_ONLINE_STOP, Up | Down, 0, true},
+        {ID_EDIT_SYMBOL_TABLE, Key, 0, true},
+        {AFX_ID_PREVIEW_NUMPAGE, Mon, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " mode " << c.mode);
@@ -601,13 +622,13 @@ TEST_F(ViewCommandsTest, UpdateHandlersFollowTheModes) {
     // Select Model in keypad mode needs the panel at its display level.
     pView->m_bKeyPad = 1;
     pView->m_nPanelLevel = 2;
-    EXPECT_FALSE(Update(32776).m_bEnabled);
+    EXPECT_FALSE(Update(ID_SELECT_MODEL).m_bEnabled);
     pView->m_nPanelLevel = 1;
     pView->m_bKeyPad = pView->m_bSimulation = pView->m_bMonitoring = pView->m_bUploading = 0;
     pView->m_bDownloading = pView->m_bLinked = 0;
     // The Simulator item is checked while simulating.
     pView->m_bSimulation = 1;
-    EXPECT_EQ(Update(32833).m_nCheck, 1);
+    EXPECT_EQ(Update(ID_VIEW_SIMULATOR).m_nCheck, 1);
     pView->m_bSimulation = 0;
 }
 
@@ -621,14 +642,15 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
         const char* what;
     };
     const Case cases[] = {
-        {kCmdProperties, false, "Properties: not built, nobody takes it"},
+        {ID_EDIT_PROPERTIES, false, "Properties: not built, nobody takes it"},
         {ID_VIEW_MONITOR, false, "Monitor: not built yet"},
+        {ID_TOOL_1KHZ_INPUT, false, "in a menu and a palette, but no row of the editor's table"},
         {33199, false, "the last id of the first band: no command"},
         {57699, false, "the last id of the second band: no command"},
-        {kCmdZoomIn, true, "the editor's zoom, with its update rule"},
-        {kCmdOptionWord, true, "the editor's option word, taken without an update rule"},
-        {kCmdToolConnect, true, "an editor tool"},
-        {32870, true, "the view's own palette command"},
+        {ID_VIEW_ZOOM_IN, true, "the editor's zoom, with its update rule"},
+        {ID_OPTION_PANEL_MENU, true, "the editor's option word, taken without an update rule"},
+        {ID_TOOL_CONNECT, true, "an editor tool"},
+        {ID_PALETTE_CONSTANTS, true, "the view's own palette command"},
         {ID_FILE_SAVE, true, "the document's Save"},
         {ID_FILE_OPEN, true, "the application's Open"},
     };
@@ -639,7 +661,7 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
     }
     // The command itself still finds nobody, and nothing happens.
     const int blocks = pView->m_blockList.Size();
-    Command(kCmdProperties);
+    Command(ID_EDIT_PROPERTIES);
     EXPECT_EQ(pView->m_blockList.Size(), blocks);
 }
 

@@ -30,11 +30,11 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
         platform::test::Move(hView, c);
         platform::test::Click(hView, c);
     };
-    place(32878, {120, 120});         // input I01
-    place(32878, {120, 320});         // input I02
-    place(32888, {370, 120});         // AND B001
-    place(kCmdToolTimer, {620, 120}); // timer B002
-    place(32880, {870, 120});         // output Q01
+    place(ID_TOOL_INPUT, {120, 120}); // input I01
+    place(ID_TOOL_INPUT, {120, 320}); // input I02
+    place(ID_TOOL_AND, {370, 120});   // AND B001
+    place(ID_TOOL_TIMER, {620, 120}); // timer B002
+    place(ID_TOOL_OUTPUT, {870, 120}); // output Q01
     ASSERT_EQ(pView->m_blockList.Size(), 5);
     const char* symbols[] = {"I01", "I02", "B001", "B002", "Q01"};
     for (int i = 0; i < 5; ++i)
@@ -47,7 +47,7 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
                  {"I02", "0", "B001", "2"},
                  {"B001", "0", "B002", "1"},
                  {"B002", "0", "Q01", "1"}};
-    Command(kCmdToolConnect);
+    Command(ID_TOOL_CONNECT);
     for (const Wire& w : wires) {
         const int a = pView->FindPinIndex(w.from, w.fromNo, 1);
         const int b = pView->FindPinIndex(w.to, w.toNo, 0);
@@ -60,7 +60,7 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
         platform::test::Move(hView, cb);
         platform::test::Click(hView, cb);
     }
-    Command(kCmdSelectTool);
+    Command(ID_TOOL_SELECT);
 
     ASSERT_EQ(pView->m_linkTable.Size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -82,9 +82,9 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-view-drawn-program.png");
 
     // Undo through the menu command takes back the last link; Redo puts it back.
-    Command(kCmdEditUndo);
+    Command(ID_EDIT_UNDO);
     EXPECT_EQ(pView->m_linkTable.Size(), 3);
-    Command(kCmdEditRedo);
+    Command(ID_EDIT_REDO);
     EXPECT_EQ(pView->m_linkTable.Size(), 4);
     // Keys reach the editor as the accelerator table's commands: Ctrl+Z undoes, Ctrl+Y redoes.
     platform::test::PressKey('Z', platform::test::kCtrl);
@@ -101,11 +101,11 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     CLorvoPCView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     const HWND hView = pView->GetSafeHwnd();
-    Command(32878);
+    Command(ID_TOOL_INPUT);
     const CPoint block = ClientOf(*pView, {120, 120});
     platform::test::Move(hView, block);
     platform::test::Click(hView, block);
-    Command(kCmdSelectTool);
+    Command(ID_TOOL_SELECT);
     ASSERT_EQ(pView->m_blockList.Size(), 1);
     // The middle of the block as placed.
     const CPoint onBlock = ClientOf(*pView, pView->BlockAt(0)->m_ptPos + CPoint(30, 30));
@@ -139,18 +139,20 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     platform::test::RightClick(hView, empty);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].owner, hView);
-    EXPECT_EQ(shown[0].items, (std::vector<UINT>{32916, 57643, 57644, 32785}));
+    EXPECT_EQ(shown[0].items,
+              (std::vector<UINT>{ID_EDIT_PASTE_HERE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_PROPERTIES}));
     EXPECT_EQ(shown[0].greyed, (std::vector<bool>{true, false, true, true}));
     EXPECT_EQ(pView->m_nSelBlocks, 0);
 
     // Over the block: the item menu, the block selected; Copy chosen there fills the clipboard, and the sheet
     // menu then offers Paste Here.
-    answer = kCmdEditCopy;
+    answer = ID_EDIT_COPY;
     platform::test::Move(hView, onBlock);
     platform::test::RightClick(hView, onBlock);
     env.Pump();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].items, (std::vector<UINT>{32785, 57635, 57634, 32874}));
+    EXPECT_EQ(shown[1].items,
+              (std::vector<UINT>{ID_EDIT_PROPERTIES, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE}));
     EXPECT_EQ(pView->m_nSelBlocks, 1);
     answer = 0;
     platform::test::Move(hView, empty);
@@ -184,7 +186,7 @@ TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
     });
     pDoc->SetModifiedFlag(FALSE);
     pView->m_bIoStatusPanelPlaced = 1;
-    Command(kCmdSelectModel);
+    Command(ID_SELECT_MODEL);
     EXPECT_EQ(nEntries, (int)fitting.size());
     EXPECT_EQ(pDoc->m_nModelIndex, nOther);
     EXPECT_EQ(pDoc->m_pModel->m_strName, pDoc->m_pModels[(size_t)nOther].m_strName);
@@ -197,7 +199,7 @@ TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
         d.Click(1298);
         d.Ok();
     });
-    Command(kCmdOptionWord);
+    Command(ID_OPTION_PANEL_MENU);
     EXPECT_EQ(pView->m_nOptionWord, 2);
 }
 
@@ -256,7 +258,7 @@ TEST_F(ShellTest, CommentsGetTheirTextWhereTheUserClicked) {
         dialogAt = rc.TopLeft();
         d.Cancel();
     });
-    Command(kCmdToolComments);
+    Command(ID_TOOL_COMMENTS);
     platform::test::Move(hView, at);
     platform::test::Click(hView, at);
     EXPECT_EQ(dialogAt, CPoint(atScreen)) << "the dialog opens where the user clicked";
@@ -266,7 +268,7 @@ TEST_F(ShellTest, CommentsGetTheirTextWhereTheUserClicked) {
         d.Type(1004, "Pump on");
         d.Ok();
     });
-    Command(kCmdToolComments);
+    Command(ID_TOOL_COMMENTS);
     platform::test::Move(hView, at);
     platform::test::Click(hView, at);
     ASSERT_EQ(pView->m_commentTable.Size(), 1);
@@ -274,7 +276,7 @@ TEST_F(ShellTest, CommentsGetTheirTextWhereTheUserClicked) {
     EXPECT_TRUE(pView->GetDocument()->IsModified());
 
     // A double click with the Select tool edits the text the dialog shows.
-    Command(kCmdSelectTool);
+    Command(ID_TOOL_SELECT);
     env.Pump(); // the comment's box comes from its first paint
     CString shown;
     env.Respond().Expect(257, [&](platform::test::DialogDriver& d) {
@@ -302,7 +304,7 @@ TEST_F(ShellTest, TheScrollBarThatZoomingInBringsIsDrawn) {
     env.Pump();
     ASSERT_FALSE(pView->GetStyle() & WS_HSCROLL);
     for (int i = 0; i < 3; ++i)
-        Command(kCmdZoomIn);
+        Command(ID_VIEW_ZOOM_IN);
     env.Pump();
     ASSERT_TRUE(pView->GetStyle() & WS_HSCROLL) << "the zoomed sheet should be wider than the view";
     const platform::Surface shown = platform::ui::ComposeWindow(hView);
@@ -332,12 +334,12 @@ TEST_F(ShellTest, TheDoubleClickThatOpensAProjectLeavesItsSheetAlone) {
     CLorvoPCView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     for (CPoint s : {CPoint(120, 120), CPoint(120, 320), CPoint(370, 120)}) {
-        Command(32878);
+        Command(ID_TOOL_INPUT);
         const CPoint c = ClientOf(*pView, s);
         platform::test::Move(pView->GetSafeHwnd(), c);
         platform::test::Click(pView->GetSafeHwnd(), c);
     }
-    Command(kCmdSelectTool);
+    Command(ID_TOOL_SELECT);
     ASSERT_EQ(pView->m_blockList.Size(), 3);
     const std::string folder = env.Folder() + "/projects";
     std::filesystem::create_directories(folder);
@@ -407,12 +409,12 @@ TEST_F(ShellTest, ConnectShowsTheRefusalAsATooltip) {
     ASSERT_NE(pView, nullptr);
     const HWND hView = pView->GetSafeHwnd();
     for (CPoint s : {CPoint(120, 120), CPoint(120, 320)}) {
-        Command(32878);
+        Command(ID_TOOL_INPUT);
         const CPoint c = ClientOf(*pView, s);
         platform::test::Move(hView, c);
         platform::test::Click(hView, c);
     }
-    Command(kCmdToolConnect);
+    Command(ID_TOOL_CONNECT);
     const CPoint a = ClientOf(*pView, pView->PinAt(pView->FindPinIndex("I01", "0", 1)).m_ptPin);
     const CPoint b = ClientOf(*pView, pView->PinAt(pView->FindPinIndex("I02", "0", 1)).m_ptPin);
     platform::test::Move(hView, a);

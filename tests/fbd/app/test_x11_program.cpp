@@ -490,11 +490,11 @@ protected:
             HeadlessClick(ButtonOf(palette, nTool));
             HeadlessClick(ScreenOf(hView, ClientOf(*pView, s)));
         };
-        place(pFrame->m_wndConstPalette, 32870, kCmdToolInput, {120, 120}); // I01
+        place(pFrame->m_wndConstPalette, ID_PALETTE_CONSTANTS, ID_TOOL_INPUT, {120, 120}); // I01
         HeadlessClick(ScreenOf(hView, ClientOf(*pView, {120, 320})));       // I02, the tool still armed
-        place(pFrame->m_wndLogicPalette, 32871, 32888, {370, 120});         // AND B001
-        place(pFrame->m_wndFuncPalette, 32872, kCmdToolTimer, {620, 120});  // timer B002
-        place(pFrame->m_wndConstPalette, 32870, 32880, {870, 120});         // output Q01
+        place(pFrame->m_wndLogicPalette, ID_PALETTE_LOGIC, ID_TOOL_AND, {370, 120});        // AND B001
+        place(pFrame->m_wndFuncPalette, ID_PALETTE_FUNCTIONS, ID_TOOL_TIMER, {620, 120});   // timer B002
+        place(pFrame->m_wndConstPalette, ID_PALETTE_CONSTANTS, ID_TOOL_OUTPUT, {870, 120}); // output Q01
         ASSERT_EQ(pView->m_blockList.Size(), 5);
 
         // Links from each output pin (kind 1) to an input pin (kind 0), a click on each pin.
@@ -504,7 +504,7 @@ protected:
                      {"I02", "0", "B001", "2"},
                      {"B001", "0", "B002", "1"},
                      {"B002", "0", "Q01", "1"}};
-        HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, kCmdToolConnect));
+        HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, ID_TOOL_CONNECT));
         for (const Wire& w : wires) {
             const int a = pView->FindPinIndex(w.from, w.fromNo, 1);
             const int b = pView->FindPinIndex(w.to, w.toNo, 0);
@@ -513,7 +513,7 @@ protected:
             HeadlessClick(ScreenOf(hView, ClientOf(*pView, pView->PinAt(a).m_ptPin)));
             HeadlessClick(ScreenOf(hView, ClientOf(*pView, pView->PinAt(b).m_ptPin)));
         }
-        HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, kCmdSelectTool));
+        HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, ID_TOOL_SELECT));
         // The pointer leaves the toolbar for an empty part of the sheet: a button it rests on would show its
         // tooltip after a while on X, where time runs.
         HeadlessMove(ScreenOf(hView, ClientOf(*pView, {620, 420})));

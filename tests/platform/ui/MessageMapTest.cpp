@@ -354,4 +354,110 @@ TEST_F(MessageMapTest, ARangeThatSaysWhichIdsItTakesGreysTheOthers) {
     EXPECT_EQ(fallback.ran, (std::vector<UINT>{603}));
 }
 
+// A command table: the same row answers running, the command-UI and the handler question. A row's rule
+// greys its item and keeps its handler from running (unless the row runs always); an id without a row is
+// greyed when nobody else takes it and routes on to the next target when somebody does.
+class CTableTarget : public CCmdTarget {
+public:
+    CCmdTarget* next = nullptr;
+    std::vector<UINT> ran;
+    BOOL bCanUndo = FALSE;
+    BOOL bZoomChecked = FALSE;
+    void OnUndo() { ran.push_back(800); }
+    void OnZoom() { ran.push_back(801); }
+    BOOL OnTool(UINT nID) {
+        ran.push_back(nID);
+        return TRUE;
+    }
+    BOOL CanUndo() const { return bCanUndo; }
+    BOOL IsZoomChecked() const { return bZoomChecked; }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+        if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        return next && next->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    static const platform::CommandTable<CTableTarget>& Table();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+using TableRow = platform::CommandRow<CTableTarget>;
+constexpr TableRow kTableRows[] = {
+    TableRow(800, &CTableTarget::OnUndo).Enabled(&CTableTarget::CanUndo),
+    TableRow(801, &CTableTarget::OnZoom)
+        .Enabled(&CTableTarget::CanUndo)
+        .Checked(&CTableTarget::IsZoomChecked)
+        .RunsAlways(),
+    TableRow::Set([](UINT nID) { return nID >= 810 && nID <= 819 && nID % 2 == 0; }, &CTableTarget::OnTool)
+        .Enabled([](const CTableTarget&, UINT nID) -> BOOL { return nID != 812; })
+        .Checked([](const CTableTarget&, UINT nID) -> BOOL { return nID == 814; }),
+    TableRow(814, &CTableTarget::OnZoom), // after the set: the first row that takes an id wins
+};
+constexpr platform::CommandTable<CTableTarget> kTable(kTableRows);
+const platform::CommandTable<CTableTarget>& CTableTarget::Table() {
+    return kTable;
+}
+
+BEGIN_MESSAGE_MAP(CTableTarget, CCmdTarget)
+ON_COMMAND_TABLE(800, 819, Table)
+END_MESSAGE_MAP()
+
+class CTableFallback : public CCmdTarget {
+public:
+    std::vector<UINT> ran;
+    afx_msg void OnOther() { ran.push_back(803); }
+    afx_msg void OnUpdateOther(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CTableFallback, CCmdTarget)
+ON_COMMAND(803, OnOther)
+ON_UPDATE_COMMAND_UI(803, OnUpdateOther)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, ACommandTableRunsAndUpdatesFromTheSameRows) {
+    CTableTarget target;
+    CTableFallback fallback;
+    target.next = &fallback;
+    struct Case {
+        UINT id;
+        BOOL canUndo;
+        bool enabled;
+        int check;
+        const char* what;
+    };
+    const Case cases[] = {
+        {800, FALSE, false, 0, "the row's rule says no"},
+        {800, TRUE, true, 0, "the row's rule says yes"},
+        {801, TRUE, true, 1, "checked by its rule"},
+        {802, TRUE, false, 0, "no row, nobody else: greyed"},
+        {803, TRUE, true, 1, "no row: the next target's update handler answers"},
+        {810, FALSE, true, 0, "a row for a set of ids"},
+        {811, TRUE, false, 0, "outside the set"},
+        {812, TRUE, false, 0, "the set's rule per id"},
+        {814, TRUE, true, 1, "the set comes first"},
+    };
+    for (const Case& c : cases) {
+        target.bCanUndo = c.canUndo;
+        target.bZoomChecked = c.id == 801;
+        const platform::CommandState state = platform::QueryCommandState(&target, c.id);
+        EXPECT_EQ(state.enabled != 0, c.enabled) << c.id << ": " << c.what;
+        EXPECT_EQ(state.check, c.check) << c.id << ": " << c.what;
+    }
+    EXPECT_TRUE(target.ran.empty()) << "asking runs no command";
+
+    // Running reads the same rows: a greyed command does not run unless its row runs always.
+    target.bCanUndo = FALSE;
+    for (UINT id : {800u, 801u, 802u, 803u, 810u, 812u, 814u})
+        target.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(target.ran, (std::vector<UINT>{801, 810, 814}));
+    EXPECT_EQ(fallback.ran, (std::vector<UINT>{803}));
+    target.ran.clear();
+    target.bCanUndo = TRUE;
+    target.OnCmdMsg(800, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(target.ran, (std::vector<UINT>{800}));
+}
+
 } // namespace

@@ -314,6 +314,85 @@ TEST_F(PackerTest, MenuAcceleratorsAndToolbarRoundTrip) {
     EXPECT_EQ(platform::DecodeToolbar(Get(ResourceType::Toolbar, 135))->bitmapId, 4000u);
 }
 
+// With a command list, menus, accelerators and toolbars name their commands; the pack holds the same ids as
+// when they are numbered, and the list's own faults are found with their line.
+TEST_F(PackerTest, CommandListNamesTheCommandsOfMenusKeysAndToolbars) {
+    Write("commands.txt", "ID_FILE_NEW_FBD 32773\n"
+                          "ID_EDIT_UNDO 57643 framework  # the window layer's name\n"
+                          "ID_TOOL_AND 0x8078\n");
+    Write("menus.txt",
+          "menu 129 { popup \"&Edit\" { item \"&Undo\" ID_EDIT_UNDO item \"&New\" ID_FILE_NEW_FBD } }\n");
+    Write("accelerators.txt", "accelerators 128 { Ctrl+Z ID_EDIT_UNDO \"a\" ID_TOOL_AND }\n");
+    Write("toolbars.txt", "toolbar 133 16 15 { ID_TOOL_AND separator ID_FILE_NEW_FBD }\n");
+    auto r = Pack();
+    ASSERT_TRUE(r.ok) << Errors(r);
+    auto menu = platform::DecodeMenu(Get(ResourceType::Menu, 129));
+    ASSERT_TRUE(menu.has_value());
+    EXPECT_EQ(menu->items[0].children[0].id, 57643u);
+    EXPECT_EQ(menu->items[0].children[1].id, 32773u);
+    auto acc = platform::DecodeAccelerators(Get(ResourceType::Accelerator, 128));
+    ASSERT_TRUE(acc.has_value());
+    ASSERT_EQ(acc->entries.size(), 2u);
+    EXPECT_EQ(acc->entries[0].command, 57643u);
+    EXPECT_EQ(acc->entries[1].command, 32888u);
+    EXPECT_EQ(platform::DecodeToolbar(Get(ResourceType::Toolbar, 133))->buttons,
+              (std::vector<std::uint32_t>{32888, 0, 32773}));
+
+    struct Case {
+        const char* what;
+        const char* commands;
+        const char* menus;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a number where a name exists", "ID_A 100\n", "menu 1 { item \"a\" 100 }\n",
+         "menus.txt:1: command 100 is written as a number; write its name ID_A"},
+        {"a number without a name", "ID_A 100\n", "menu 1 { item \"a\" 101 }\n",
+         "menus.txt:1: command 101 has no name; add it to the command list"},
+        {"an unknown name", "ID_A 100\n", "menu 1 { item \"a\" ID_B }\n",
+         "menus.txt:1: unknown command name 'ID_B' (not in the command list)"},
+        {"a name twice", "ID_A 100\n\nID_A 101\n", "menu 1 { item \"a\" ID_A }\n",
+         "commands.txt:3: command ID_A is already named at line 1"},
+        {"two names for one id", "ID_A 100\nID_B 100\n", "menu 1 { item \"a\" ID_A }\n",
+         "commands.txt:2: id 100 of ID_B is already named ID_A at line 1 (say 'alias' if meant)"},
+        {"id 0", "ID_A 0\n", "menu 1 { item \"a\" 5 }\n", "commands.txt:1: command ID_A needs an id 1-65535"},
+        {"a lower-case name", "id_a 5\n", "menu 1 { item \"a\" 5 }\n",
+         "commands.txt:1: expected a command name (A-Z, 0-9, _), found 'id_a'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Src());
+        fs::create_directories(Src());
+        Write("commands.txt", c.commands);
+        Write("menus.txt", c.menus);
+        auto bad = Pack();
+        EXPECT_FALSE(bad.ok);
+        EXPECT_NE(Errors(bad).find(c.error), std::string::npos) << Errors(bad);
+    }
+
+    // A second name meant for the same id says so.
+    fs::remove_all(Src());
+    fs::create_directories(Src());
+    Write("commands.txt", "ID_A 100\nID_B 100 alias\n");
+    Write("menus.txt", "menu 1 { item \"a\" ID_A item \"b\" ID_B }\n");
+    EXPECT_TRUE(Pack().ok);
+}
+
+// The generated header: the program's own names as constants, the framework's checked, every name in a table.
+TEST_F(PackerTest, CommandHeaderDefinesOwnNamesAndChecksTheFrameworksNames) {
+    Write("commands.txt", "ID_FILE_NEW_FBD 32773\nID_EDIT_UNDO 57643 framework\n");
+    std::vector<std::string> errors;
+    auto names = respack::ReadCommandList(Src() / "commands.txt", &errors);
+    ASSERT_TRUE(names.has_value()) << (errors.empty() ? "" : errors.front());
+    std::string h = respack::CommandHeader(*names, "fbd", "commands.txt");
+    EXPECT_NE(h.find("namespace fbd {"), std::string::npos);
+    EXPECT_NE(h.find("inline constexpr UINT ID_FILE_NEW_FBD = 32773;"), std::string::npos);
+    EXPECT_EQ(h.find("inline constexpr UINT ID_EDIT_UNDO"), std::string::npos) << "the framework defines it";
+    EXPECT_NE(h.find("static_assert(::ID_EDIT_UNDO == 57643,"), std::string::npos);
+    EXPECT_NE(h.find("{\"ID_EDIT_UNDO\", ID_EDIT_UNDO},"), std::string::npos);
+    EXPECT_NE(h.find("#include \"platform/ui/CommandIds.h\""), std::string::npos);
+}
+
 TEST_F(PackerTest, ToolbarStripThatDoesNotFitIsAnError) {
     testbmp::Layout strip;
     strip.width = 32; // two buttons, the toolbar has three

@@ -127,7 +127,7 @@ CItemBase* TestEditor::PlaceWithMouse(UINT nToolCmd, int x, int y) {
 
 void TestEditor::ConnectWithMouse(CPoint a, CPoint b) {
     if (m_nCurTool != kToolConnect)
-        OnEditorCommand(kCmdToolConnect);
+        OnEditorCommand(ID_TOOL_CONNECT);
     Move(a.x, a.y);
     Click(a.x, a.y);
     Move(b.x, b.y);
@@ -241,16 +241,16 @@ testing::AssertionResult TestEditor::Consistent() const {
 }
 
 void DrawSmallProgram(TestEditor& e) {
-    e.PlaceWithMouse(32878, 100, 100);
-    e.PlaceWithMouse(32878, 100, 250);
-    e.PlaceWithMouse(32888, 300, 100);
-    e.PlaceWithMouse(kCmdToolTimer, 500, 100);
-    e.PlaceWithMouse(32880, 700, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 250);
+    e.PlaceWithMouse(ID_TOOL_AND, 300, 100);
+    e.PlaceWithMouse(ID_TOOL_TIMER, 500, 100);
+    e.PlaceWithMouse(ID_TOOL_OUTPUT, 700, 100);
     e.ConnectWithMouse({160, 130}, {300, 115});
     e.ConnectWithMouse({160, 280}, {300, 130});
     e.ConnectWithMouse({360, 130}, {500, 120});
     e.ConnectWithMouse({560, 120}, {700, 130});
-    e.OnEditorCommand(kCmdSelectTool);
+    e.OnEditorCommand(ID_TOOL_SELECT);
 }
 
 std::string DumpDiagram(const TestEditor& e) {

@@ -27,7 +27,7 @@ TEST(AutoAlign, InputAndOutput) {
     e.Link("I01", "0", "Q01", "1");
     e.m_nPagesAcross = 2;
     e.m_nPagesDown = 2;
-    e.OnEditorCommand(kCmdAutoAlign);
+    e.OnEditorCommand(ID_ALIGN_AUTO);
     EXPECT_EQ(e.FindBlock("Q01")->m_ptPos, Cell(0, 7));
     EXPECT_EQ(e.FindBlock("I01")->m_ptPos, Cell(0, 6));
     EXPECT_EQ(e.PinOf("Q01", "1", 0).m_ptPin, CPoint(961, 70));
@@ -116,9 +116,9 @@ TEST(AutoAlign, UndoReturnsToThePreviousLayout) {
     e.LinkAt(3).m_points[3].x = 650;
     e.PushUndoSnapshot();
     const std::string before = fbd::test::DumpDiagram(e);
-    e.OnEditorCommand(kCmdAutoAlign);
+    e.OnEditorCommand(ID_ALIGN_AUTO);
     EXPECT_NE(fbd::test::DumpDiagram(e), before);
-    e.OnEditorCommand(kCmdEditUndo);
+    e.OnEditorCommand(ID_EDIT_UNDO);
     EXPECT_EQ(fbd::test::DumpDiagram(e), before);
 }
 
@@ -209,11 +209,11 @@ TEST(AlignCommands, RightDownAndEnabling) {
     e.Add(24, "B003", 700, 500);
     e.ClearEditMarks();
     e.SelectBlock(0);
-    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdAlignRight));
+    EXPECT_FALSE(e.IsEditorCommandEnabled(ID_ALIGN_RIGHT));
     e.SelectBlock(1);
     e.SelectBlock(2);
-    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdAlignRight));
-    e.OnEditorCommand(kCmdAlignRight);
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_ALIGN_RIGHT));
+    e.OnEditorCommand(ID_ALIGN_RIGHT);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(e.BlockAt(i)->m_ptPos.x, 1038);
     EXPECT_EQ(e.BlockAt(1)->m_ptPos.y, 300) << "only one coordinate changes";
@@ -223,7 +223,7 @@ TEST(AlignCommands, RightDownAndEnabling) {
     d.Add(24, "B001", 100, 100);
     d.Add(24, "B002", 300, 650);
     d.OnEditSelectAll();
-    d.OnEditorCommand(kCmdAlignDown);
+    d.OnEditorCommand(ID_ALIGN_DOWN);
     EXPECT_EQ(d.BlockAt(0)->m_ptPos.y, 628);
     EXPECT_EQ(d.BlockAt(1)->m_ptPos.y, 628);
 
@@ -234,7 +234,7 @@ TEST(AlignCommands, RightDownAndEnabling) {
     c.m_ptPos = CPoint(500, 150);
     u.m_commentTable.Add(c);
     u.OnEditSelectAll();
-    u.OnEditorCommand(kCmdAlignUp);
+    u.OnEditorCommand(ID_ALIGN_UP);
     EXPECT_EQ(u.BlockAt(0)->m_ptPos.y, 150);
     EXPECT_EQ(u.m_commentTable.m_comments[0].m_ptPos.y, 150);
     EXPECT_EQ(u.m_undoStacks.pins.n, 1);

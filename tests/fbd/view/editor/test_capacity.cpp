@@ -121,7 +121,7 @@ TEST(Capacity, SelectModelOffersTheFittingModelsAndSwitches) {
     e.m_sysSettings[5] = 1;
 
     e.chooseIndex = 2;
-    ASSERT_TRUE(e.OnEditorCommand(kCmdSelectModel));
+    ASSERT_TRUE(e.OnEditorCommand(ID_SELECT_MODEL));
     EXPECT_EQ(e.offered.fitting, (std::vector<int>{0, 2})) << "model 1 has one input only";
     EXPECT_EQ(e.offered.nModelIndex, 0);
     EXPECT_EQ(e.offered.nFit, 1);
@@ -139,7 +139,7 @@ TEST(Capacity, SelectModelOffersTheFittingModelsAndSwitches) {
     for (INT_PTR answer : {(INT_PTR)IDOK, (INT_PTR)IDCANCEL}) {
         e.answer = answer;
         e.chooseIndex = answer == IDOK ? 2 : 0;
-        e.OnEditorCommand(kCmdSelectModel);
+        e.OnEditorCommand(ID_SELECT_MODEL);
         EXPECT_EQ(e.doc.m_nModelIndex, 2);
         EXPECT_EQ(e.m_nModifiedMarks, 1);
         EXPECT_EQ(e.layouts, 1);

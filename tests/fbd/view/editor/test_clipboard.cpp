@@ -62,9 +62,9 @@ TEST_F(Clipboard, PasteExampleGivesI04AndB005) {
     e.RecountOperands();
     const int maxId = e.m_pinTable.GetMaxId();
     Select(e, {"I01", "B001"}, {{"I01", "B001"}});
-    e.OnEditorCommand(kCmdEditCopy);
+    e.OnEditorCommand(ID_EDIT_COPY);
     EXPECT_EQ(g_clipLinkList, std::vector<int>{0});
-    e.OnEditorCommand(kCmdEditPaste);
+    e.OnEditorCommand(ID_EDIT_PASTE);
 
     CItemBase* in = e.FindBlock("I04");
     CItemBase* gate = e.FindBlock("B005");
@@ -272,7 +272,7 @@ TEST_F(Clipboard, DeleteWithItsUpkeep) {
     e.RecountOperands();
     const int q1 = e.PinOf("Q01", "1", 0).m_nPinId;
     Select(e, {"I01"});
-    e.OnEditorCommand(kCmdDeleteKey);
+    e.OnEditorCommand(ID_EDIT_DELETE_KEY);
     EXPECT_EQ(e.m_linkTable.Size(), 0);
     EXPECT_EQ(e.Pin("I01", "0", 1), -1);
     EXPECT_TRUE(e.PinOf("Q02", "1", 0).m_strConnection.IsEmpty());
@@ -316,12 +316,12 @@ TEST_F(Clipboard, DeleteWithItsUpkeep) {
 
     // Deleting I03 lets the next input take I03 again.
     TestEditor p;
-    p.PlaceWithMouse(32878, 100, 100);
-    p.PlaceWithMouse(32878, 100, 200);
-    p.PlaceWithMouse(32878, 100, 300);
+    p.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
+    p.PlaceWithMouse(ID_TOOL_INPUT, 100, 200);
+    p.PlaceWithMouse(ID_TOOL_INPUT, 100, 300);
     Select(p, {"I03"});
     p.OnEditDelete();
-    EXPECT_STREQ(p.PlaceWithMouse(32878, 100, 400)->m_strSymbol, "I03");
+    EXPECT_STREQ(p.PlaceWithMouse(ID_TOOL_INPUT, 100, 400)->m_strSymbol, "I03");
 }
 
 TEST_F(Clipboard, DeleteWithNothingSelected) {
@@ -341,25 +341,26 @@ TEST_F(Clipboard, DeleteWithNothingSelected) {
 TEST_F(Clipboard, CommandStates) {
     TestEditor e;
     e.Add(2, "I01", 100, 100);
-    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditCopy));
-    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditPaste));
+    EXPECT_FALSE(e.IsEditorCommandEnabled(ID_EDIT_COPY));
+    EXPECT_FALSE(e.IsEditorCommandEnabled(ID_EDIT_PASTE));
     e.OnEditSelectAll();
-    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdEditCut));
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_CUT));
     for (int* mode : {&e.m_bKeyPad, &e.m_bSimulation, &e.m_bMonitoring}) {
         *mode = 1;
-        EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditCut));
-        EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditCopy));
-        EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdDeleteKey));
+        EXPECT_FALSE(e.IsEditorCommandEnabled(ID_EDIT_CUT));
+        EXPECT_FALSE(e.IsEditorCommandEnabled(ID_EDIT_COPY));
+        EXPECT_FALSE(e.IsEditorCommandEnabled(ID_EDIT_DELETE_KEY));
         *mode = 0;
     }
     e.m_bKeyPad = 1;
-    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdDelete)) << "the Delete command stays enabled in keypad mode";
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_DELETE))
+        << "the Delete command stays enabled in keypad mode";
     e.m_bKeyPad = 0;
     e.OnEditCopy();
-    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdEditPaste));
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_PASTE));
     e.m_bKeyPad = 1;
-    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdEditPaste));
-    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdPasteAtPoint));
+    EXPECT_FALSE(e.IsEditorCommandEnabled(ID_EDIT_PASTE));
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_PASTE_HERE));
 }
 
 TEST_F(Clipboard, UserGlyphsFillOnlyEmptyGlyphs) {

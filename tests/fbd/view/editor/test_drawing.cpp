@@ -153,7 +153,7 @@ TEST_F(SheetDrawing, PinMarkAndTimerCaptions) {
     for (int mode : {6, 0}) {
         TestEditor e;
         e.Add(20, "B001", 100, 100, mode);
-        e.OnEditorCommand(kCmdToolConnect);
+        e.OnEditorCommand(ID_TOOL_CONNECT);
         const int out1 = e.PinOf("B001", "1", 1).m_nPinId;
         e.Move(160, mode == 6 ? 130 : 140);
         EXPECT_EQ(e.m_nWireState[2], out1);
@@ -180,7 +180,7 @@ TEST_F(SheetDrawing, RubberWireAndRefusalTip) {
     e.Add(24, "B001", 100, 100);
     e.Add(24, "B002", 300, 100);
     e.Link("B001", "0", "B002", "1");
-    e.OnEditorCommand(kCmdToolConnect);
+    e.OnEditorCommand(ID_TOOL_CONNECT);
     e.Move(360, 130);
     e.Click(360, 130); // B002's output
     e.Move(100, 130);  // B001's input 2: a loop
@@ -194,7 +194,7 @@ TEST_F(SheetDrawing, RubberWireAndRefusalTip) {
                                return l[0] == 360 && l[1] == 130 && l[2] == 100 && l[3] == 130;
                            }),
               lines.end());
-    e.OnEditorCommand(kCmdSelectTool);
+    e.OnEditorCommand(ID_TOOL_SELECT);
     Canvas d(1090, 680);
     e.PaintSheet(d.DC(), true);
     EXPECT_FALSE(e.m_bLinkTipRegistered);
@@ -204,13 +204,13 @@ TEST_F(SheetDrawing, PictureOfADrawnProgram) {
     TestEditor e;
     fbd::test::DrawSmallProgram(e);
     e.ConnectWithMouse({160, 130}, {300, 145}); // a second link from I01: a junction dot
-    e.OnEditorCommand(kCmdSelectTool);
+    e.OnEditorCommand(ID_TOOL_SELECT);
     e.CutLink(e.LinkIndex("B002", "Q01"), 0, 0);
     e.commentText = "Start button";
-    e.OnEditorCommand(kCmdToolComments);
+    e.OnEditorCommand(ID_TOOL_COMMENTS);
     e.Move(100, 450);
     e.Click(100, 450);
-    e.OnEditorCommand(kCmdSelectTool);
+    e.OnEditorCommand(ID_TOOL_SELECT);
     e.m_fZoom = 1.0f;
     Canvas c(1090, 680);
     e.DrawSheet(c.DC());

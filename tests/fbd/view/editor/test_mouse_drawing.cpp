@@ -81,7 +81,7 @@ TEST(MouseDrawing, SmallProgramGivesTheTables) {
     // Without the link into the output the timer feeds nothing: the check fails with the program's text.
     e.ClearEditMarks();
     e.SelectLink(3);
-    e.OnEditorCommand(kCmdDeleteKey);
+    e.OnEditorCommand(ID_EDIT_DELETE_KEY);
     EXPECT_EQ(e.CheckProgramCompleteOrTell(), FALSE);
     ASSERT_FALSE(e.m_messages.empty());
     EXPECT_STREQ(e.m_messages.back(), kTextProgramIncomplete);
@@ -89,26 +89,26 @@ TEST(MouseDrawing, SmallProgramGivesTheTables) {
 
 TEST(MouseDrawing, PlacingNumbersAndRefusals) {
     TestEditor e;
-    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 100)->m_strSymbol, "Q01");
-    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 200)->m_strSymbol, "Q02");
+    EXPECT_STREQ(e.PlaceWithMouse(ID_TOOL_OUTPUT, 100, 100)->m_strSymbol, "Q01");
+    EXPECT_STREQ(e.PlaceWithMouse(ID_TOOL_OUTPUT, 100, 200)->m_strSymbol, "Q02");
     e.ClearEditMarks();
     e.SelectBlock(0);
     e.OnEditDelete();
-    EXPECT_STREQ(e.PlaceWithMouse(32880, 100, 300)->m_strSymbol, "Q01");
+    EXPECT_STREQ(e.PlaceWithMouse(ID_TOOL_OUTPUT, 100, 300)->m_strSymbol, "Q01");
     // A timer dialog may pick another number; the proposal is the lowest free one.
     std::vector<CString> proposals;
     e.placeDialog = [&](PlaceDialogData& d) {
         proposals.push_back(d.strNumber);
         return (INT_PTR)1;
     };
-    e.PlaceWithMouse(kCmdToolTimer, 300, 100);
-    e.PlaceWithMouse(kCmdToolTimer, 300, 200);
-    e.PlaceWithMouse(kCmdToolTimer, 300, 300);
+    e.PlaceWithMouse(ID_TOOL_TIMER, 300, 100);
+    e.PlaceWithMouse(ID_TOOL_TIMER, 300, 200);
+    e.PlaceWithMouse(ID_TOOL_TIMER, 300, 300);
     EXPECT_EQ(proposals, (std::vector<CString>{"01", "02", "03"}));
     // Cancel places nothing, except for the truth table.
     e.placeDialog = [](PlaceDialogData&) { return (INT_PTR)2; };
-    EXPECT_EQ(e.PlaceWithMouse(kCmdToolTimer, 500, 100), nullptr);
-    CItemBase* truth = e.PlaceWithMouse(33068, 500, 200);
+    EXPECT_EQ(e.PlaceWithMouse(ID_TOOL_TIMER, 500, 100), nullptr);
+    CItemBase* truth = e.PlaceWithMouse(ID_TOOL_TRUTH_TABLE, 500, 200);
     ASSERT_NE(truth, nullptr);
     EXPECT_EQ(truth->m_nPinCount, 5);
     // A number outside the kind's range is refused, never marked.
@@ -116,7 +116,7 @@ TEST(MouseDrawing, PlacingNumbersAndRefusals) {
         d.strNumber = "ZZ";
         return (INT_PTR)1;
     };
-    EXPECT_EQ(e.PlaceWithMouse(kCmdToolTimer, 700, 100), nullptr);
+    EXPECT_EQ(e.PlaceWithMouse(ID_TOOL_TIMER, 700, 100), nullptr);
     // A mode-6 timer with one timer number left shows the program's text and places nothing.
     TestEditor f;
     f.doc.m_pOperandPool->Group(OperandKind::Timer).m_nFree = 1;
@@ -124,7 +124,7 @@ TEST(MouseDrawing, PlacingNumbersAndRefusals) {
         static_cast<CTimer*>(d.pBlock)->m_nMode = 6;
         return (INT_PTR)1;
     };
-    EXPECT_EQ(f.PlaceWithMouse(kCmdToolTimer, 100, 100), nullptr);
+    EXPECT_EQ(f.PlaceWithMouse(ID_TOOL_TIMER, 100, 100), nullptr);
     ASSERT_EQ(f.m_messages.size(), 1u);
     EXPECT_STREQ(f.m_messages[0], kTextTimerOverRange);
 }
@@ -143,7 +143,7 @@ TEST(MouseDrawing, TimerNumbersSkipUsedOnesAndMode6TakesTwo) {
         static_cast<CTimer*>(d.pBlock)->m_nMode = 6;
         return (INT_PTR)1;
     };
-    auto* t = dynamic_cast<CTimer*>(e.PlaceWithMouse(kCmdToolTimer, 100, 400));
+    auto* t = dynamic_cast<CTimer*>(e.PlaceWithMouse(ID_TOOL_TIMER, 100, 400));
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(proposed, "03");
     EXPECT_EQ(t->m_nTimerNo, 3);
@@ -158,10 +158,10 @@ TEST(MouseDrawing, BlockLimitAndProgramBytes) {
         s.Format("B%.3d", i + 1);
         e.Add(16, s, 10, 10); // pulse: 4 bytes each
     }
-    EXPECT_EQ(e.PlaceWithMouse(32888, 300, 300), nullptr) << "260 numbered blocks";
-    EXPECT_NE(e.PlaceWithMouse(32977, 300, 300), nullptr) << "High still places";
-    EXPECT_FALSE(e.IsToolEnabled(32888));
-    EXPECT_TRUE(e.IsToolEnabled(32977));
+    EXPECT_EQ(e.PlaceWithMouse(ID_TOOL_AND, 300, 300), nullptr) << "260 numbered blocks";
+    EXPECT_NE(e.PlaceWithMouse(ID_TOOL_HIGH, 300, 300), nullptr) << "High still places";
+    EXPECT_FALSE(e.IsToolEnabled(ID_TOOL_AND));
+    EXPECT_TRUE(e.IsToolEnabled(ID_TOOL_HIGH));
 
     // The byte limit: a diagram of 6000 bytes refuses every numbered block, one of 5999 takes one more.
     for (int extra : {19, 20}) {
@@ -181,7 +181,7 @@ TEST(MouseDrawing, BlockLimitAndProgramBytes) {
             f.Add(20, "B902", 10, 10, 6); // 12
         }
         ASSERT_EQ(f.ProgramBytesUsed(), 5980 + extra);
-        const bool placed = f.PlaceWithMouse(32888, 300, 300) != nullptr;
+        const bool placed = f.PlaceWithMouse(ID_TOOL_AND, 300, 300) != nullptr;
         EXPECT_EQ(placed, extra == 19) << f.ProgramBytesUsed();
     }
 }
@@ -242,7 +242,7 @@ TEST(MouseDrawing, RubberBand) {
 TEST(MouseDrawing, RestingOnAPinStartsAConnection) {
     TestEditor e;
     fbd::test::DrawSmallProgram(e);
-    e.OnEditorCommand(32888); // AND tool
+    e.OnEditorCommand(ID_TOOL_AND); // AND tool
     e.Move(560, 140);         // timer output 1
     EXPECT_EQ(e.m_nCurTool, kToolConnect);
     e.Move(600, 400); // away from the pin, nothing started: the AND tool comes back
@@ -260,7 +260,7 @@ TEST(MouseDrawing, RestingOnAPinStartsAConnection) {
 TEST(MouseDrawing, RightPressAndDoubleClick) {
     TestEditor e;
     fbd::test::DrawSmallProgram(e);
-    e.OnEditorCommand(32888);
+    e.OnEditorCommand(ID_TOOL_AND);
     e.OnSheetRButtonDown(MK_RBUTTON, CPoint(900, 500));
     EXPECT_EQ(e.m_nCurTool, kToolSelect);
     EXPECT_EQ(e.m_nLastMenu, 0u) << "the tool is cancelled, no menu";
@@ -282,24 +282,24 @@ TEST(MouseDrawing, ZoomSequence) {
     const float in[] = {1.0f,        1.25f,         1.5625f,         1.953125f,
                         2.44140625f, 3.0517578125f, 3.814697265625f, 4.76837158203125f};
     for (float z : in) {
-        EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdZoomIn));
-        e.OnEditorCommand(kCmdZoomIn);
+        EXPECT_TRUE(e.IsEditorCommandEnabled(ID_VIEW_ZOOM_IN));
+        e.OnEditorCommand(ID_VIEW_ZOOM_IN);
         EXPECT_FLOAT_EQ(e.m_fZoom, z);
     }
-    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdZoomIn));
-    e.OnEditorCommand(kCmdZoomIn);
+    EXPECT_FALSE(e.IsEditorCommandEnabled(ID_VIEW_ZOOM_IN));
+    e.OnEditorCommand(ID_VIEW_ZOOM_IN);
     EXPECT_FLOAT_EQ(e.m_fZoom, 4.76837158203125f);
-    e.OnEditorCommand(kCmdZoomBack);
+    e.OnEditorCommand(ID_VIEW_ZOOM_BACK);
     EXPECT_FLOAT_EQ(e.m_fZoom, 0.8f);
     const float out[] = {0.64f, 0.512f, 0.4096f, 0.32768f, 0.262144f, 0.2097152f};
     for (float z : out) {
-        e.OnEditorCommand(kCmdZoomOut);
+        e.OnEditorCommand(ID_VIEW_ZOOM_OUT);
         EXPECT_FLOAT_EQ(e.m_fZoom, z);
     }
-    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdZoomOut));
+    EXPECT_FALSE(e.IsEditorCommandEnabled(ID_VIEW_ZOOM_OUT));
     e.m_bKeyPad = 1;
     const int before = e.m_nInvalidations;
-    e.OnEditorCommand(kCmdZoomIn);
+    e.OnEditorCommand(ID_VIEW_ZOOM_IN);
     EXPECT_FLOAT_EQ(e.m_fZoom, 0.2097152f);
     EXPECT_GT(e.m_nInvalidations, before) << "still redraws";
 }
@@ -332,7 +332,7 @@ TEST(MouseDrawing, AStalePinIdIsNoPin) {
     TestEditor e;
     e.Add(2, "I01", 100, 100);
     e.Add(5, "Q01", 300, 100);
-    e.OnEditorCommand(kCmdToolConnect);
+    e.OnEditorCommand(ID_TOOL_CONNECT);
     e.m_nWireState[2] = 99; // the pin under the pointer was removed since the last move
     e.Press(10, 10);
     EXPECT_EQ(e.m_nWireState[0], 0) << "no wire starts at a pin that does not exist";

@@ -63,7 +63,7 @@ TEST(SplitPoints, CuterCutsAndJoins) {
     TestEditor e;
     fbd::test::DrawSmallProgram(e);
     const std::string before = fbd::test::DumpDiagram(e);
-    e.OnEditorCommand(kCmdToolCuter);
+    e.OnEditorCommand(ID_TOOL_CUTER);
     e.Move(630, 125);
     EXPECT_EQ(e.m_nCursor, kCursorCuter);
     e.Click(630, 125); // the vertical run of B002 -> Q01
@@ -92,7 +92,7 @@ TEST(SplitPoints, CuterCutsAndJoins) {
 TEST(SplitPoints, CuterReportsABrokenPair) {
     TestEditor e;
     e.Add(36, "1001", 100, 100, 0);
-    e.OnEditorCommand(kCmdToolCuter);
+    e.OnEditorCommand(ID_TOOL_CUTER);
     e.Click(120, 110);
     ASSERT_EQ(e.m_messages.size(), 1u);
     EXPECT_STREQ(e.m_messages[0], "error in onlbuttondown split!");

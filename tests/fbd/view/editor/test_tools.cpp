@@ -55,34 +55,34 @@ TEST(Tools, EnablingRules) {
         e.Add(2, "I01", 0, 0);
         e.Add(5, "Q01", 200, 0);
         e.Link("I01", "0", "Q01", "1");
-        EXPECT_TRUE(e.IsToolEnabled(kCmdToolCuter));
+        EXPECT_TRUE(e.IsToolEnabled(ID_TOOL_CUTER));
         e.m_bSimulation = 1;
-        EXPECT_FALSE(e.IsToolEnabled(kCmdToolCuter));
+        EXPECT_FALSE(e.IsToolEnabled(ID_TOOL_CUTER));
         e.m_bSimulation = 0;
         e.m_bMonitoring = 1;
-        EXPECT_FALSE(e.IsToolEnabled(kCmdToolConnect));
-        EXPECT_FALSE(e.IsToolEnabled(kCmdToolComments));
+        EXPECT_FALSE(e.IsToolEnabled(ID_TOOL_CONNECT));
+        EXPECT_FALSE(e.IsToolEnabled(ID_TOOL_COMMENTS));
     }
 }
 
 TEST(Tools, HandlersAndCheckMarks) {
     TestEditor e;
     e.m_bSimulation = 1;
-    e.OnEditorCommand(32888);
+    e.OnEditorCommand(ID_TOOL_AND);
     EXPECT_EQ(e.m_nCurTool, 24);
     EXPECT_EQ(e.m_bPlacing, 1);
     EXPECT_EQ(e.m_bSimulation, 1) << "a block tool leaves the simulation running";
     BOOL check = FALSE;
-    e.IsToolEnabled(32888, &check);
+    e.IsToolEnabled(ID_TOOL_AND, &check);
     EXPECT_TRUE(check);
-    e.OnEditorCommand(kCmdToolConnect);
+    e.OnEditorCommand(ID_TOOL_CONNECT);
     EXPECT_EQ(e.m_bSimulation, 0) << "Connect stops it";
-    e.OnEditorCommand(kCmdToolCuter);
+    e.OnEditorCommand(ID_TOOL_CUTER);
     EXPECT_EQ(e.m_bPlacing, 0);
     EXPECT_EQ(e.m_nCurTool, kToolCuter);
-    e.OnEditorCommand(kCmdPaletteSwitch);
+    e.OnEditorCommand(ID_PALETTE_ALL);
     EXPECT_EQ(e.m_nCurTool, 2) << "the palette switch arms the Input tool";
-    e.OnEditorCommand(kCmdPaletteSwitch);
+    e.OnEditorCommand(ID_PALETTE_ALL);
     EXPECT_EQ(e.m_nCurTool, kToolSelect);
     EXPECT_EQ(e.m_nWireState[1], 1);
     EXPECT_EQ(e.m_nWireState[2], -1);
@@ -102,12 +102,12 @@ TEST(Tools, SelectAllAndDeleteAllComments) {
     e.OnEditSelectAll();
     EXPECT_EQ(e.m_nSelBlocks, 1);
     EXPECT_EQ(e.m_nSelComments, 2);
-    EXPECT_TRUE(e.IsEditorCommandEnabled(kCmdDeleteAllComments));
-    e.OnEditorCommand(kCmdDeleteAllComments);
+    EXPECT_TRUE(e.IsEditorCommandEnabled(ID_EDIT_DELETE_ALL_COMMENTS));
+    e.OnEditorCommand(ID_EDIT_DELETE_ALL_COMMENTS);
     EXPECT_EQ(e.m_commentTable.Size(), 0);
     EXPECT_EQ(e.m_nSelComments, 0);
     EXPECT_EQ(e.m_bHasSelection, 1) << "a block is still selected";
-    EXPECT_FALSE(e.IsEditorCommandEnabled(kCmdDeleteAllComments));
+    EXPECT_FALSE(e.IsEditorCommandEnabled(ID_EDIT_DELETE_ALL_COMMENTS));
 }
 
 TEST(Tools, ClicksWhileRunning) {

@@ -19,21 +19,21 @@ struct Edit {
 void Prepare(TestEditor& e) {
     fbd::test::DrawSmallProgram(e);
     e.commentText = "Start";
-    e.OnEditorCommand(kCmdToolComments);
+    e.OnEditorCommand(ID_TOOL_COMMENTS);
     e.Move(200, 500);
     e.Click(200, 500);
-    e.OnEditorCommand(kCmdSelectTool);
+    e.OnEditorCommand(ID_TOOL_SELECT);
 }
 
 } // namespace
 
 TEST(Undo, EveryKindOfEditComesBack) {
     const Edit edits[] = {
-        {"place a block", [](TestEditor& e) { e.PlaceWithMouse(32907, 500, 400); }},
+        {"place a block", [](TestEditor& e) { e.PlaceWithMouse(ID_TOOL_COUNTER, 500, 400); }},
         {"place a comment",
          [](TestEditor& e) {
              e.commentText = "More";
-             e.OnEditorCommand(kCmdToolComments);
+             e.OnEditorCommand(ID_TOOL_COMMENTS);
              e.Move(600, 500);
              e.Click(600, 500);
          }},
@@ -43,12 +43,12 @@ TEST(Undo, EveryKindOfEditComesBack) {
          }},
         {"cut a link",
          [](TestEditor& e) {
-             e.OnEditorCommand(kCmdToolCuter);
+             e.OnEditorCommand(ID_TOOL_CUTER);
              e.Click(630, 125);
          }},
         {"join a cut link",
          [](TestEditor& e) {
-             e.OnEditorCommand(kCmdToolCuter);
+             e.OnEditorCommand(ID_TOOL_CUTER);
              const CPoint p = e.FindBlock("1001")->m_ptPos;
              e.Click(p.x + 20, p.y + 10);
          },
@@ -59,18 +59,18 @@ TEST(Undo, EveryKindOfEditComesBack) {
         {"delete a block",
          [](TestEditor& e) {
              e.Click(330, 110);
-             e.OnEditorCommand(kCmdDeleteKey);
+             e.OnEditorCommand(ID_EDIT_DELETE_KEY);
          }},
         {"cut",
          [](TestEditor& e) {
              e.Click(530, 110);
-             e.OnEditorCommand(kCmdEditCut);
+             e.OnEditorCommand(ID_EDIT_CUT);
          }},
         {"paste",
          [](TestEditor& e) {
              e.Click(130, 110);
-             e.OnEditorCommand(kCmdEditCopy);
-             e.OnEditorCommand(kCmdEditPaste);
+             e.OnEditorCommand(ID_EDIT_COPY);
+             e.OnEditorCommand(ID_EDIT_PASTE);
          }},
         {"move",
          [](TestEditor& e) {
@@ -91,10 +91,10 @@ TEST(Undo, EveryKindOfEditComesBack) {
         {"align",
          [](TestEditor& e) {
              e.DragTo({80, 80}, {380, 320});
-             e.OnEditorCommand(kCmdAlignUp);
+             e.OnEditorCommand(ID_ALIGN_UP);
          }},
-        {"automatic alignment", [](TestEditor& e) { e.OnEditorCommand(kCmdAutoAlign); }},
-        {"delete all comments", [](TestEditor& e) { e.OnEditorCommand(kCmdDeleteAllComments); }},
+        {"automatic alignment", [](TestEditor& e) { e.OnEditorCommand(ID_ALIGN_AUTO); }},
+        {"delete all comments", [](TestEditor& e) { e.OnEditorCommand(ID_EDIT_DELETE_ALL_COMMENTS); }},
         {"edit a comment's text",
          [](TestEditor& e) {
              e.ClearEditMarks();
@@ -116,11 +116,11 @@ TEST(Undo, EveryKindOfEditComesBack) {
         EXPECT_GT(e.m_undoStacks.comments.n, entries) << edit.name;
         EXPECT_TRUE(e.Consistent()) << edit.name;
         while (e.m_undoStacks.comments.i > entries)
-            e.OnEditorCommand(kCmdEditUndo);
+            e.OnEditorCommand(ID_EDIT_UNDO);
         EXPECT_EQ(DumpDiagram(e), before) << edit.name;
         EXPECT_EQ(DumpPool(e), poolBefore) << edit.name;
         while (e.CanRedo())
-            e.OnEditorCommand(kCmdEditRedo);
+            e.OnEditorCommand(ID_EDIT_REDO);
         EXPECT_EQ(DumpDiagram(e), after) << edit.name;
         EXPECT_EQ(DumpPool(e), poolAfter) << edit.name;
         EXPECT_TRUE(e.Consistent()) << edit.name;
@@ -131,9 +131,9 @@ TEST(Undo, HistoryRules) {
     TestEditor e;
     EXPECT_FALSE(e.CanUndo());
     EXPECT_FALSE(e.CanRedo());
-    e.PlaceWithMouse(32878, 100, 100);
-    e.PlaceWithMouse(32878, 100, 200);
-    e.PlaceWithMouse(32878, 100, 300);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 200);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 300);
     EXPECT_EQ(e.m_undoStacks.comments.n, 3);
     EXPECT_EQ(e.m_undoStacks.comments.i, 3);
     EXPECT_TRUE(e.CanUndo());
@@ -151,7 +151,7 @@ TEST(Undo, HistoryRules) {
     // Two undos and a new edit: the undone states are gone.
     e.OnEditUndo();
     e.OnEditUndo();
-    e.PlaceWithMouse(32880, 300, 300);
+    e.PlaceWithMouse(ID_TOOL_OUTPUT, 300, 300);
     EXPECT_FALSE(e.CanRedo());
     EXPECT_EQ(e.m_undoStacks.comments.n, 2);
     EXPECT_STREQ(e.BlockAt(1)->m_strSymbol, "Q01");
@@ -162,7 +162,7 @@ TEST(Undo, HistoryRules) {
     EXPECT_FALSE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
     e.OnEditUndo();
     EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
-    EXPECT_STREQ(e.PlaceWithMouse(32878, 500, 500)->m_strSymbol, "I02");
+    EXPECT_STREQ(e.PlaceWithMouse(ID_TOOL_INPUT, 500, 500)->m_strSymbol, "I02");
     // The running modes disable both commands.
     for (int* mode : {&e.m_bSimulation, &e.m_bMonitoring, &e.m_bKeyPad}) {
         *mode = 1;
@@ -189,7 +189,7 @@ TEST(Undo, ResetAfterSelectModel) {
     small.m_strName = "SMALL";
     small.m_nInput = 6;
     e.doc.m_pModels.push_back(small);
-    e.PlaceWithMouse(32878, 100, 100);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
     EXPECT_TRUE(e.ApplySelectedModel(1, 0, e.doc.m_pModels));
     EXPECT_FALSE(e.CanUndo());
     EXPECT_FALSE(e.CanRedo());
@@ -197,7 +197,7 @@ TEST(Undo, ResetAfterSelectModel) {
     EXPECT_EQ(e.doc.m_pOperandPool->Count(OperandKind::Input), 6);
     EXPECT_TRUE(e.doc.m_pOperandPool->IsUsed(OperandKind::Input, 0));
     const std::string afterSelect = DumpDiagram(e);
-    e.PlaceWithMouse(32878, 100, 200);
+    e.PlaceWithMouse(ID_TOOL_INPUT, 100, 200);
     e.OnEditUndo();
     EXPECT_EQ(DumpDiagram(e), afterSelect);
     // OK on the current model and file changes nothing.
