@@ -145,7 +145,7 @@ bool IsWritableBlock(const CItemBase* p) {
     if (p == nullptr)
         return false;
     const BlockKind* kind = FindBlockKind(p->m_nType);
-    std::unique_ptr<CItemBase> probe(kind ? kind->pfnCreate() : nullptr);
+    std::unique_ptr<CItemBase> probe(kind ? kind->create() : nullptr);
     return probe && SameClass(*probe, *p);
 }
 

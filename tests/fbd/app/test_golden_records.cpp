@@ -685,8 +685,8 @@ TEST_F(GoldenRecords, WriterGivesTheGoldenRecordOfEveryKind) {
     for (const BlockKind& kind : BlockKinds()) {
         bool bFound = false;
         for (const Record& r : records)
-            bFound = bFound || r.nType == kind.nType;
-        EXPECT_TRUE(bFound) << "no golden record for type " << kind.nType;
+            bFound = bFound || r.nType == Code(kind.type);
+        EXPECT_TRUE(bFound) << "no golden record for type " << Code(kind.type);
     }
 }
 
