@@ -215,13 +215,15 @@ constexpr std::nullopt_t kNoOperand = std::nullopt;
 
 // Flags shared by groups of kinds.
 constexpr unsigned kOp = kKindNamedOperand;
+constexpr unsigned kSwitched = kKindSimulationSwitch | kKindMonitorSwitch;
 constexpr unsigned kFn = kKindNumbered | kKindBlockLimit | kKindLoopWalk;
 constexpr unsigned kFnDialog = kFn | kKindPlacingDialog;
-constexpr unsigned kAnalogFn = kFnDialog | kKindAnalogCapable | kKindNewFirmware | kKindMarkNumberOnLoad;
+constexpr unsigned kAnalogFn =
+    kFnDialog | kKindAnalogCapable | kKindNewFirmware | kKindMarkNumberOnLoad | kKindNoNumberInOldFiles;
 
 constexpr BlockKind kKinds[] = {
     {T::Input, "Input", "CInput", true, &Make<CInput>, 1, "I", K::Input, nullptr, nullptr, kOneOut, 205, 186,
-     kOp},
+     kSwitched | kOp},
     {T::AnalogInput, "Analog Input", "CAinput", true, &Make<CAinput>, 1, "Ai", K::AnalogInput, nullptr,
      nullptr, kOneOut, 206, 204, kOp | kKindAnalogSource | kKindAnalogOperand | kKindAnalogWhileFree},
     {T::HsInput, "1KHz Input", "CHSInput", true, &Make<CHSInput>, 1, "HS-I", K::HsInput, nullptr, nullptr,
@@ -229,13 +231,13 @@ constexpr BlockKind kKinds[] = {
     {T::Output, "Output", "COutput", true, &Make<COutput>, 2, "Q", K::Output, nullptr, nullptr, kOutIn, 207,
      208, kOp},
     {T::XInput, "X Input", "CX", true, &Make<CX>, 1, "X", K::XInput, nullptr, nullptr, kOneOut, 219, 218,
-     kOp},
+     kSwitched | kOp},
     {T::YOutput, "Y Output", "CYOut", true, &Make<CYOut>, 2, "Y", K::YOutput, nullptr, nullptr, kOutIn, 221,
      220, kOp},
     {T::Marker, "Marker", "CMarker", true, &Make<CMarker>, 2, "M", K::Marker, nullptr, nullptr, kOutIn, 212,
-     217, kOp},
+     217, kSwitched | kOp},
     {T::NMarker, "N marker", "CN", false, &Make<CN>, 2, "N", K::NMarker, nullptr, nullptr, kOutIn, 743, 746,
-     kOp},
+     kSwitched | kOp},
     {T::Hmi, "HMI", "CHMI", true, &Make<CHMI>, 1, "H", K::Hmi, nullptr, nullptr, kOneIn, 225, 226, kOp},
     {T::Pwm, "PWM", "CPWM", true, &Make<CPWM>, 4, "P", K::Pwm, nullptr, nullptr, kPwm, 230, 229, kOp},
     {T::Shift, "Shift", "CShift", true, &Make<CShift>, 2, "S", K::Shift, nullptr, nullptr, kShift, 781, 780,
@@ -277,16 +279,18 @@ constexpr BlockKind kKinds[] = {
     {T::Xor, "XOR", "CXOR", true, &Make<CXOR>, 3, "B", kNoOperand, nullptr, nullptr, kXor, 193, 250, kFn},
     {T::Not, "NOT", "CNOT", true, &Make<CNOT>, 2, "B", kNoOperand, nullptr, nullptr, kNot, 194, 250, kFn},
     {T::Z, "Z Input", "CZ", true, &Make<CZ>, 1, "Z", K::Z, nullptr, nullptr, kOneOut, 227, 861,
-     kOp | kKindLoopWalk},
+     kSwitched | kOp | kKindLoopWalk},
     {T::AnalogValue, "V Input", "CV", true, &Make<CV>, 1, "V", K::AnalogValue, nullptr, nullptr, kOneOut,
      3007, 858, kOp | kKindLoopWalk | kKindAnalogSource | kKindAnalogOperand},
     {T::Split, "", "CSplitBlock", true, &Make<CSplitBlock>, 1, "B", kNoOperand, nullptr,
      &ModeField<CSplitBlock>, kSplit, 574, 0, kKindLoopWalk},
     {T::TempInput, "AT Input", "CAT", true, &Make<CAT>, 1, "AT", K::TempInput, nullptr, nullptr, kOneOut,
-     3012, 999, kOp | kKindLoopWalk | kKindAnalogSource | kKindAnalogOperand | kKindNewFirmware},
+     3012, 999,
+     kKindSimulationSwitch | kOp | kKindLoopWalk | kKindAnalogSource | kKindAnalogOperand | kKindNewFirmware},
     {T::AnalogOutput, "AQ Output", "CAQ", true, &Make<CAQ>, 2, "AQ", K::AnalogOutput, nullptr, nullptr, kAq,
      3010, 2034,
-     kOp | kKindLoopWalk | kKindAnalogCapable | kKindAnalogSource | kKindAnalogOutputs | kKindNewFirmware},
+     kKindSimulationSwitch | kOp | kKindLoopWalk | kKindAnalogCapable | kKindAnalogSource |
+         kKindAnalogOutputs | kKindNewFirmware},
     {T::DataRegister, "DR", "CDR", true, &Make<CDR>, 4, "B", K::DataRegister,
      &NumberField<CDR, &CDR::m_nDrNo>, nullptr, kDr, 3011, 2035, kAnalogFn},
     {T::AddSub, "AS", "CAS", true, &Make<CAS>, 6, "B", K::AddSub,
@@ -319,6 +323,12 @@ const PinLayout& BlockKind::Layout(int nMode) const {
 
 int BlockKind::ModeOf(const CItemBase& block) const {
     return mode != nullptr ? mode(block) : 0;
+}
+
+std::optional<int> BlockKind::NumberOf(const CItemBase& block) const {
+    // The accessor only takes the field's address; nothing is written through it here.
+    const int* field = number != nullptr ? number(const_cast<CItemBase&>(block)) : nullptr;
+    return field != nullptr ? std::optional<int>(*field) : std::nullopt;
 }
 
 std::span<const BlockKind> BlockKinds() {

@@ -8,6 +8,7 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -67,6 +68,12 @@ inline constexpr int Code(BlockType t) {
 }
 inline constexpr bool IsType(int nType, BlockType t) {
     return nType == Code(t);
+}
+inline constexpr bool IsTypeIn(int nType, std::initializer_list<BlockType> types) {
+    for (BlockType t : types)
+        if (nType == Code(t))
+            return true;
+    return false;
 }
 
 // The groups of the operand pool, in the pool's order.
@@ -135,22 +142,25 @@ struct PinLayout {
 
 // What a kind is, as flags of its row.
 enum KindFlag : unsigned {
-    kKindNamedOperand = 1u << 0,      // takes a named operand (I01, Q03 ...) from the pool as its symbol
-    kKindNumbered = 1u << 1,          // a function block that counts against the block limit
-    kKindBlockLimit = 1u << 2,        // placing it is refused at the block limit and the program byte limit
-    kKindPlacingDialog = 1u << 3,     // placing it runs its property dialog
-    kKindRuleMode = 1u << 4,          // its mode selects the link rules (the kinds without: mode 0)
-    kKindAnalogCapable = 1u << 5,     // has analog pins: the analog/digital link rule applies
-    kKindAnalogSource = 1u << 6,      // its output feeds analog inputs only
-    kKindAnalogOperand = 1u << 7,     // an analog operand whose links net tracing checks itself
-    kKindAnalogWhileFree = 1u << 8,   // every pin is analog while no link leaves it
-    kKindAnalogOutputs = 1u << 9,     // every output pin is analog and takes an analog link
-    kKindHighSpeedSource = 1u << 10,  // feeds the counting input of a high-speed counter and nothing else
-    kKindLoopWalk = 1u << 11,         // the feedback search walks through it
-    kKindTall = 1u << 12,             // 60 by 120 on the sheet
-    kKindNewFirmware = 1u << 13,      // needs a relay of the second capacity file
-    kKindNotInOldFiles = 1u << 14,    // project files of version 2.5 and below have no record of it
-    kKindMarkNumberOnLoad = 1u << 15, // reading a project marks its number used in the pool
+    kKindNamedOperand = 1u << 0,        // takes a named operand (I01, Q03 ...) from the pool as its symbol
+    kKindNumbered = 1u << 1,            // a function block that counts against the block limit
+    kKindBlockLimit = 1u << 2,          // placing it is refused at the block limit and the program byte limit
+    kKindPlacingDialog = 1u << 3,       // placing it runs its property dialog
+    kKindRuleMode = 1u << 4,            // its mode selects the link rules (the kinds without: mode 0)
+    kKindAnalogCapable = 1u << 5,       // has analog pins: the analog/digital link rule applies
+    kKindAnalogSource = 1u << 6,        // its output feeds analog inputs only
+    kKindAnalogOperand = 1u << 7,       // an analog operand whose links net tracing checks itself
+    kKindAnalogWhileFree = 1u << 8,     // every pin is analog while no link leaves it
+    kKindAnalogOutputs = 1u << 9,       // every output pin is analog and takes an analog link
+    kKindHighSpeedSource = 1u << 10,    // feeds the counting input of a high-speed counter and nothing else
+    kKindLoopWalk = 1u << 11,           // the feedback search walks through it
+    kKindTall = 1u << 12,               // 60 by 120 on the sheet
+    kKindNewFirmware = 1u << 13,        // needs a relay of the second capacity file
+    kKindNotInOldFiles = 1u << 14,      // project files of version 2.5 and below have no record of it
+    kKindMarkNumberOnLoad = 1u << 15,   // reading a project marks its number used in the pool
+    kKindSimulationSwitch = 1u << 16,   // a press on it while simulating shows the switch pointer
+    kKindMonitorSwitch = 1u << 17,      // a press on it while monitoring shows the switch pointer
+    kKindNoNumberInOldFiles = 1u << 18, // its record in files of version 2.5 and below holds no number
 };
 
 struct BlockKind {
@@ -174,6 +184,8 @@ struct BlockKind {
     const PinLayout& Layout(int nMode) const;
     // The mode of a block of this kind: 0 for kinds without modes.
     int ModeOf(const CItemBase& block) const;
+    // The block's number within its kind; none for kinds without numbers.
+    std::optional<int> NumberOf(const CItemBase& block) const;
 };
 
 // Every kind, in type code order.

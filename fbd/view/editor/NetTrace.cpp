@@ -129,7 +129,8 @@ int CSheetEditor::TraceNet(PinRecord a, PinRecord b, int bReattach, int bDestEnd
     // Pins that the block's mode does not use.
     auto unused = [](const PinRecord& p, int t, int m) {
         const PinLayout& l = LayoutOf(t, m);
-        return (l.unusedOut1 && IsPin(p, 1, "1")) || (p.m_nPinKind == 0 && HasPin(l.unusedIn, std::atoi(p.m_strPinNo)));
+        return (l.unusedOut1 && IsPin(p, 1, "1")) ||
+               (p.m_nPinKind == 0 && HasPin(l.unusedIn, std::atoi(p.m_strPinNo)));
     };
     if (unused(a, ta, ma) || unused(b, tb, mb))
         return 0;
