@@ -31,13 +31,16 @@ constexpr L kNone[] = {{}};
 constexpr L kOneOut[] = {{.pins = 1, .outputs = 1}};
 constexpr L kOneIn[] = {{.pins = 1, .outputs = 0}};
 constexpr L kOutIn[] = {{.pins = 2, .outputs = 1}};
-constexpr L kPwm[] = {{.pins = 4, .outputs = 0, .routeInputs = 4}};
-constexpr L kShift[] = {{.pins = 2, .outputs = 0, .routeInputs = 2}};
+constexpr L kPwm[] = {{.pins = 4, .outputs = 0, .routeInputs = 4, .linkRouteInputs = 4}};
+constexpr L kShift[] = {{.pins = 2, .outputs = 0, .routeInputs = 2, .linkRouteInputs = 2}};
 constexpr L kPulse[] = {{.pins = 2, .outputs = 1, .loopInputs = 1, .programBytes = 4}};
-constexpr L kRs[] = {{.pins = 3, .outputs = 1, .loopInputs = 2, .routeInputs = 2, .programBytes = 6}};
+constexpr L kRs[] = {
+    {.pins = 3, .outputs = 1, .loopInputs = 2, .routeInputs = 2, .linkRouteInputs = 2, .programBytes = 6}};
 constexpr L kEdge[] = {{.pins = 2, .outputs = 1}};
-constexpr L kGate[] = {{.pins = 4, .outputs = 1, .loopInputs = 3, .routeInputs = 3, .programBytes = 8}};
-constexpr L kXor[] = {{.pins = 3, .outputs = 1, .loopInputs = 2, .routeInputs = 2, .programBytes = 6}};
+constexpr L kGate[] = {
+    {.pins = 4, .outputs = 1, .loopInputs = 3, .routeInputs = 3, .linkRouteInputs = 3, .programBytes = 8}};
+constexpr L kXor[] = {
+    {.pins = 3, .outputs = 1, .loopInputs = 2, .routeInputs = 2, .linkRouteInputs = 2, .programBytes = 6}};
 constexpr L kNot[] = {{.pins = 2, .outputs = 1, .loopInputs = 1, .programBytes = 4}};
 constexpr L kSplit[] = {{.pins = 1, .outputs = 0}, {.pins = 1, .outputs = 1}, {.pins = 1, .outputs = 0}};
 constexpr L kAq[] = {{.pins = 2,
@@ -116,6 +119,7 @@ constexpr L Timer(int pins, int outputs, PinSet analog, PinSet nearIn, PinSet op
             .operandIn = operandIn,
             .loopInputs = loop,
             .routeInputs = route,
+            .linkRouteInputs = route,
             .programBytes = bytes};
 }
 constexpr PinSet k2 = Pins(2, 2), k3 = Pins(3, 3), k23 = Pins(2, 3);
@@ -150,6 +154,7 @@ constexpr L Counter(int pins, PinSet analog, PinSet operandIn, int loop, int rou
             .hsCountIn1 = hs,
             .loopInputs = loop,
             .routeInputs = route,
+            .linkRouteInputs = route,
             .programBytes = bytes};
 }
 constexpr PinSet k4 = Pins(4, 4), k345 = Pins(3, 5);
@@ -188,12 +193,19 @@ constexpr L Comparator(int pins, PinSet analog, PinSet accept, PinSet operandIn,
             .operandIn = operandIn,
             .loopInputs = 1,
             .routeInputs = route,
+            .linkRouteInputs = route,
             .programBytes = bytes};
 }
 constexpr PinSet k234 = Pins(2, 4);
 constexpr L ComparatorMode5() {
     L l = Comparator(5, k23, 0, 0, 4, 5);
     l.unusedIn = k234;
+    return l;
+}
+// Modes 6 and 7: a link record's own first route staggers four inputs, the editor's three.
+constexpr L ComparatorMode67() {
+    L l = Comparator(4, k23, k23, k234, 3, 12);
+    l.linkRouteInputs = 4;
     return l;
 }
 constexpr L kComparator[] = {
@@ -203,8 +215,8 @@ constexpr L kComparator[] = {
     Comparator(4, k23, k23, k234, 3, 12),          // 3
     Comparator(4, k23, k23, k234, 3, 12),          // 4
     ComparatorMode5(),                             // 5
-    Comparator(4, k23, k23, k234, 3, 12),          // 6
-    Comparator(4, k23, k23, k234, 3, 12),          // 7
+    ComparatorMode67(),                            // 6
+    ComparatorMode67(),                            // 7
     Comparator(kKeepPins, k23, k234, k234, 4, 12), // 8
     Comparator(kKeepPins, k23, k23, k234, 4, 12),  // any other
 };

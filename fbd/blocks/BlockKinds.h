@@ -137,6 +137,7 @@ struct PinLayout {
     bool hsCountIn1 = false; // input 1 counts pulses of a 1 kHz input and takes nothing else
     int loopInputs = 0;      // inputs 1 .. loopInputs carry the block's signal for the feedback search
     int routeInputs = 1;     // inputs whose first link route is staggered by 10 units each
+    int linkRouteInputs = 1; // the same for the first route a link record draws itself
     int programBytes = 0;    // bytes of the block in the relay program
 };
 

@@ -196,24 +196,24 @@ CString CSheetEditor::GetInputSourceName(const CItemBase* pBlock, int nInput) co
     }
     if (src == nullptr)
         return none;
-    switch (src->m_nType) {
-        case 3:
+    switch (static_cast<BlockType>(src->m_nType)) {
+        case BlockType::AnalogInput:
             return " A" + c.Right(2);
-        case 21:
+        case BlockType::Counter:
             if (auto* p = dynamic_cast<const CCounter*>(src))
                 return " C" + Hex2(p->m_nCounterNo);
             return none;
-        case 33:
+        case BlockType::AnalogValue:
             return " V" + c.Right(2);
-        case 37:
+        case BlockType::TempInput:
             return "AT" + c.Right(2);
-        case 38:
+        case BlockType::AnalogOutput:
             return "AQ" + c.Right(2);
-        case 39:
+        case BlockType::DataRegister:
             if (auto* p = dynamic_cast<const CDR*>(src))
                 return "DR" + Hex2(p->m_nDrNo);
             return none;
-        case kTypeSplit: {
+        case BlockType::Split: {
             const CString& label = src->m_strLabel;
             const CString first = label.Left(1);
             const CString name = label.Left(first == "A" || first == "B" ? 4 : 3);
@@ -225,7 +225,7 @@ CString CSheetEditor::GetInputSourceName(const CItemBase* pBlock, int nInput) co
                 return " A" + name.Right(2);
             return name;
         }
-        case 20:
+        case BlockType::Timer:
             return out == 2 ? CString("b") : none;
         default:
             return none;
@@ -251,10 +251,10 @@ CString CSheetEditor::GetInputSourceNameForWrite(const CItemBase* pBlock, int nI
     if (src == nullptr)
         return none;
     CString t;
-    switch (src->m_nType) {
-        case 3:
+    switch (static_cast<BlockType>(src->m_nType)) {
+        case BlockType::AnalogInput:
             return "A" + c.Right(2);
-        case 20:
+        case BlockType::Timer:
             if (auto* p = dynamic_cast<const CTimer*>(src)) {
                 if (out != 1 && out != 2)
                     return "T ";
@@ -262,42 +262,42 @@ CString CSheetEditor::GetInputSourceNameForWrite(const CItemBase* pBlock, int nI
                 return "T" + t.Right(2);
             }
             return none;
-        case 21:
+        case BlockType::Counter:
             if (auto* p = dynamic_cast<const CCounter*>(src))
                 return "C" + Hex2(p->m_nCounterNo);
             return none;
-        case 33:
+        case BlockType::AnalogValue:
             return "V" + c.Right(2);
-        case 37:
+        case BlockType::TempInput:
             return "AT" + c.Right(2);
-        case 39:
+        case BlockType::DataRegister:
             if (auto* p = dynamic_cast<const CDR*>(src))
                 return "DR" + Hex2(p->m_nDrNo);
             return none;
-        case kTypeSplit: {
+        case BlockType::Split: {
             const CString& label = src->m_strLabel;
             const CString name = label.Left(label.Left(1) == "A" ? 4 : 3);
             const CItemBase* named = FindBlock(name);
             if (named == nullptr)
                 return none;
-            switch (named->m_nType) {
-                case 3:
+            switch (static_cast<BlockType>(named->m_nType)) {
+                case BlockType::AnalogInput:
                     return "A" + name.Right(1);
-                case 20:
+                case BlockType::Timer:
                     if (auto* p = dynamic_cast<const CTimer*>(named)) {
                         t.Format("%d", p->m_nTimerNo);
                         return "T" + t;
                     }
                     return none;
-                case 21:
+                case BlockType::Counter:
                     if (auto* p = dynamic_cast<const CCounter*>(named)) {
                         t.Format("%d", p->m_nCounterNo);
                         return "C" + t;
                     }
                     return none;
-                case 33:
+                case BlockType::AnalogValue:
                     return "V" + name.Right(1);
-                case 37:
+                case BlockType::TempInput:
                     return "AT" + name.Right(1);
                 default:
                     return none;
