@@ -3,6 +3,7 @@
 // written out here by hand.
 #include "EditorTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -215,4 +216,33 @@ TEST(KindRows, TheTableHoldsExactlyTheKnownCodes) {
         std::unique_ptr<CItemBase> block(CreateBlock(code));
         EXPECT_EQ(block != nullptr, isKnown) << code;
     }
+}
+
+// The tool table repeats two things of a kind, the pins of a new block and the operand group its enabling
+// rule counts: they agree with the kind's row. Every kind has one tool but the split item and the 1 kHz
+// input, which no tool places.
+TEST(KindRows, ToolTableAgreesWithTheKinds) {
+    int n = 0;
+    const ToolRow* rows = ToolRows(&n);
+    std::vector<int> tools;
+    for (int i = 0; i < n; ++i) {
+        const ToolRow& r = rows[i];
+        if (r.nPins == 0)
+            continue;
+        SCOPED_TRACE(r.nTool);
+        const BlockKind* kind = FindBlockKind(r.nTool);
+        ASSERT_NE(kind, nullptr);
+        tools.push_back(r.nTool);
+        EXPECT_EQ(r.nPins, kind->pinCount);
+        const bool countsFree = r.rule == ToolRule::Free || r.rule == ToolRule::FreeBelowLimit ||
+                                r.rule == ToolRule::FreeFirstFile || r.rule == ToolRule::FreeBelowFirst;
+        EXPECT_EQ(countsFree, kind->operand.has_value());
+        if (countsFree) {
+            EXPECT_EQ(r.kind, *kind->operand);
+        }
+    }
+    for (const BlockKind& kind : BlockKinds())
+        EXPECT_EQ(std::count(tools.begin(), tools.end(), Code(kind.type)),
+                  (kind.type == T::Split || kind.type == T::HsInput) ? 0 : 1)
+            << Code(kind.type);
 }
