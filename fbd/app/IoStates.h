@@ -3,6 +3,8 @@
 // table is element e + 1.
 #pragma once
 
+#include "fbd/blocks/BlockKinds.h"
+
 namespace fbd {
 
 struct IoStateTables {
@@ -20,20 +22,20 @@ struct IoStateTables {
 inline int* IoStateEntry(IoStateTables& t, int nType, int n) {
     int* table = nullptr;
     int size = 0;
-    switch (nType) {
-        case 2:
+    switch (static_cast<BlockType>(nType)) {
+        case BlockType::Input:
             table = t.I, size = 12;
             break;
-        case 6:
+        case BlockType::XInput:
             table = t.X, size = 12;
             break;
-        case 8:
+        case BlockType::Marker:
             table = t.M, size = 64;
             break;
-        case 9:
+        case BlockType::NMarker:
             table = t.N, size = 64;
             break;
-        case 32:
+        case BlockType::Z:
             table = t.Z, size = 4;
             break;
         default:

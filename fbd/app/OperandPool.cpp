@@ -69,64 +69,8 @@ const char* OperandPrefix(OperandKind kind) {
 }
 
 std::optional<OperandKind> OperandKindOfType(int nType) {
-    switch (nType) {
-        case 2:
-            return OperandKind::Input;
-        case 3:
-            return OperandKind::AnalogInput;
-        case 4:
-            return OperandKind::HsInput;
-        case 5:
-            return OperandKind::Output;
-        case 6:
-            return OperandKind::XInput;
-        case 7:
-            return OperandKind::YOutput;
-        case 8:
-            return OperandKind::Marker;
-        case 9:
-            return OperandKind::NMarker;
-        case 10:
-            return OperandKind::Hmi;
-        case 11:
-            return OperandKind::Pwm;
-        case 12:
-            return OperandKind::Shift;
-        case 13:
-            return OperandKind::DataLink;
-        case 20:
-            return OperandKind::Timer;
-        case 21:
-            return OperandKind::Counter;
-        case 22:
-            return OperandKind::Rtc;
-        case 23:
-            return OperandKind::Comparator;
-        case 32:
-            return OperandKind::Z;
-        case 33:
-            return OperandKind::AnalogValue;
-        case 37:
-            return OperandKind::TempInput;
-        case 38:
-            return OperandKind::AnalogOutput;
-        case 39:
-            return OperandKind::DataRegister;
-        case 50:
-            return OperandKind::AddSub;
-        case 51:
-            return OperandKind::MulDiv;
-        case 52:
-            return OperandKind::Pid;
-        case 53:
-            return OperandKind::Mx;
-        case 54:
-            return OperandKind::Ar;
-        case 57:
-            return OperandKind::Mu;
-        default:
-            return std::nullopt;
-    }
+    const BlockKind* kind = FindBlockKind(nType);
+    return kind != nullptr ? kind->operand : std::nullopt;
 }
 
 COperandPool::COperandPool(const OperandCounts& counts) : m_bInputException(InputException(counts)) {
@@ -254,62 +198,27 @@ int SymbolOperandNumber(const CString& strSymbol) {
 
 bool IsHighModeCounter(const CItemBase& block) {
     auto* pCounter = dynamic_cast<const CCounter*>(&block);
-    return block.m_nType == 21 && pCounter != nullptr && (pCounter->m_nMode == 6 || pCounter->m_nMode == 7);
+    return IsType(block.m_nType, BlockType::Counter) && pCounter != nullptr &&
+           (pCounter->m_nMode == 6 || pCounter->m_nMode == 7);
 }
 
 void MarkBlockNumbers(COperandPool& pool, const CItemBase& block) {
-    switch (block.m_nType) {
-        case 20:
-            if (auto* p = dynamic_cast<const CTimer*>(&block)) {
-                pool.MarkNumber(OperandKind::Timer, p->m_nTimerNo);
-                if (p->m_nMode == 6)
-                    pool.MarkNumber(OperandKind::Timer, p->m_nTimerNo2);
-            }
-            break;
-        case 21:
-            if (auto* p = dynamic_cast<const CCounter*>(&block))
-                pool.MarkNumber(OperandKind::Counter, p->m_nCounterNo);
-            break;
-        case 22:
-            if (auto* p = dynamic_cast<const CRTC*>(&block))
-                pool.MarkNumber(OperandKind::Rtc, p->m_nRtcNo);
-            break;
-        case 23:
-            if (auto* p = dynamic_cast<const CAnalogCompare*>(&block))
-                pool.MarkNumber(OperandKind::Comparator, p->m_nBlockNo);
-            break;
-        case 39:
-            if (auto* p = dynamic_cast<const CDR*>(&block))
-                pool.MarkNumber(OperandKind::DataRegister, p->m_nDrNo);
-            break;
-        case 50:
-        case 51:
-            if (auto* p = dynamic_cast<const CArithBlock*>(&block))
-                pool.MarkNumber(block.m_nType == 50 ? OperandKind::AddSub : OperandKind::MulDiv,
-                                p->m_nBlockNo);
-            break;
-        case 52:
-            if (auto* p = dynamic_cast<const CPID*>(&block))
-                pool.MarkNumber(OperandKind::Pid, p->m_nBlockNo);
-            break;
-        case 53:
-            if (auto* p = dynamic_cast<const CMX*>(&block))
-                pool.MarkNumber(OperandKind::Mx, p->m_nMxNo);
-            break;
-        case 54:
-            if (auto* p = dynamic_cast<const CAR*>(&block))
-                pool.MarkNumber(OperandKind::Ar, p->m_nBlockNo);
-            break;
-        default:
-            break;
-    }
+    const BlockKind* kind = FindBlockKind(block.m_nType);
+    if (kind == nullptr || !kind->Is(kKindMarkNumberOnLoad) || !kind->operand)
+        return;
+    const std::optional<int> number = kind->NumberOf(block);
+    if (!number)
+        return;
+    pool.MarkNumber(*kind->operand, *number);
+    // A timer in mode 6 runs two timers and holds both numbers.
+    if (kind->type == BlockType::Timer && kind->ModeOf(block) == 6)
+        pool.MarkNumber(*kind->operand, static_cast<const CTimer&>(block).m_nTimerNo2);
 }
 
 void MarkBlockSymbol(COperandPool& pool, const CItemBase& block) {
-    int t = block.m_nType;
-    bool bNamed = (t >= 2 && t <= 13) || t == 32 || t == 33 || t == 37 || t == 38;
-    if (bNamed)
-        pool.MarkNumber(*OperandKindOfType(t), SymbolOperandNumber(block.m_strSymbol), block.m_strSymbol);
+    const BlockKind* kind = FindBlockKind(block.m_nType);
+    if (kind != nullptr && kind->Is(kKindNamedOperand) && kind->operand)
+        pool.MarkNumber(*kind->operand, SymbolOperandNumber(block.m_strSymbol), block.m_strSymbol);
 }
 
 int MarkDiagramOperands(COperandPool& pool, const BlockList& blocks) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "fbd/app/ModelTypeRec.h"
+#include "fbd/blocks/BlockKinds.h"
 
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
@@ -19,37 +20,7 @@ namespace fbd {
 class CItemBase;
 class BlockList;
 
-// The groups in the pool's order.
-enum class OperandKind {
-    Input,        // "I"
-    AnalogInput,  // "Ai"
-    AnalogValue,  // "V"
-    TempInput,    // "AT"
-    AnalogOutput, // "AQ"
-    DataRegister, // "DR"
-    AddSub,
-    Output,   // "Q"
-    XInput,   // "X"
-    YOutput,  // "Y"
-    Z,        // "Z"
-    Hmi,      // "H"
-    DataLink, // "L"
-    Marker,   // "M"
-    NMarker,  // "N"
-    Pwm,      // "P"
-    Shift,    // "S"
-    HsInput,  // "HS-I"
-    Timer,
-    Counter,
-    Rtc,
-    Comparator,
-    MulDiv,
-    Pid,
-    Mx,
-    Ar,
-    Mu,
-};
-inline constexpr int kOperandKinds = 27;
+// OperandKind, the pool's groups, is declared with the block kinds.
 
 // The 26 counts a pool is built from, in the constructor's order: inputs, analog inputs, temperature inputs,
 // analog outputs, data registers, outputs, expansion inputs, expansion outputs, HMI screens, high-speed

@@ -145,7 +145,7 @@ bool IsWritableBlock(const CItemBase* p) {
     if (p == nullptr)
         return false;
     const BlockKind* kind = FindBlockKind(p->m_nType);
-    std::unique_ptr<CItemBase> probe(kind ? kind->pfnCreate() : nullptr);
+    std::unique_ptr<CItemBase> probe(kind ? kind->create() : nullptr);
     return probe && SameClass(*probe, *p);
 }
 
@@ -484,16 +484,16 @@ void LoadOldHmi(CArchive& ar, CHMI& h) {
 void ApplyBlockToView(CItemBase& b, CFbdProgramData& view) {
     const CString& strSymbol = b.m_strSymbol;
     int n = SymbolOperandNumber(strSymbol);
-    switch (b.m_nType) {
-        case 3:
+    switch (static_cast<BlockType>(b.m_nType)) {
+        case BlockType::AnalogInput:
             if (n >= 0 && n < kValueTableSize)
                 view.m_analogValues[n] = As<CAinput>(b).m_fValue;
             break;
-        case 33:
+        case BlockType::AnalogValue:
             if (n >= 0 && n < kValueTableSize)
                 view.m_vValues[n] = As<CV>(b).m_fValue;
             break;
-        case 4: {
+        case BlockType::HsInput: {
             int d = strSymbol.IsEmpty() ? 0 : std::atoi(strSymbol.Right(1));
             if (d == 1 || d == 2)
                 view.m_nHsiModes[d - 1] = As<CHSInput>(b).m_nInputValue;
@@ -884,20 +884,20 @@ CItemBase* CFbdDocData::LoadBlockRecord(CArchive& ar, CFbdProgramData& view, con
     if (nPinCount < 0 || nPinCount > kMaxPinCount)
         Refuse();
     // A type code without a class has no known record length: the rest of the file cannot be read.
-    if (bOld && (nType == 57 || nType == 58))
+    if (bOld && KindHas(nType, kKindNotInOldFiles))
         Refuse();
     std::unique_ptr<CItemBase> p(CreateBlock(nType));
     if (!p)
         Refuse();
     p->m_strSymbol = strSymbol;
-    if (bOld && nType == 10) {
+    if (bOld && IsType(nType, BlockType::Hmi)) {
         LoadOldHmi(ar, As<CHMI>(*p));
     } else if (bOld) {
         LoadOldBlockFields(ar, *p, version);
     } else {
         Xfer x{ar, false};
         XferBlockFields(x, *p, &version);
-        if (nType == 10)
+        if (IsType(nType, BlockType::Hmi))
             FixHmi(As<CHMI>(*p));
     }
     ApplyBlockToView(*p, view);

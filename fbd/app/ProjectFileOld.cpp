@@ -24,36 +24,11 @@ const PinRecord* FirstPinWithId(const PinTable& pins, int nId) {
 // The number field of the blocks whose old record carries no number, with the kind it counts in; null for
 // every other block.
 int* OldUnnumberedField(CItemBase& b, OperandKind& kind) {
-    switch (b.m_nType) {
-        case 39:
-            kind = OperandKind::DataRegister;
-            if (auto* d = dynamic_cast<CDR*>(&b))
-                return &d->m_nDrNo;
-            return nullptr;
-        case 50:
-        case 51:
-            kind = b.m_nType == 50 ? OperandKind::AddSub : OperandKind::MulDiv;
-            if (auto* a = dynamic_cast<CArithBlock*>(&b))
-                return &a->m_nBlockNo;
-            return nullptr;
-        case 52:
-            kind = OperandKind::Pid;
-            if (auto* pid = dynamic_cast<CPID*>(&b))
-                return &pid->m_nBlockNo;
-            return nullptr;
-        case 53:
-            kind = OperandKind::Mx;
-            if (auto* m = dynamic_cast<CMX*>(&b))
-                return &m->m_nMxNo;
-            return nullptr;
-        case 54:
-            kind = OperandKind::Ar;
-            if (auto* r = dynamic_cast<CAR*>(&b))
-                return &r->m_nBlockNo;
-            return nullptr;
-        default:
-            return nullptr;
-    }
+    const BlockKind* row = FindBlockKind(b.m_nType);
+    if (row == nullptr || !row->Is(kKindNoNumberInOldFiles) || !row->operand || row->number == nullptr)
+        return nullptr;
+    kind = *row->operand;
+    return row->number(b);
 }
 
 // Old records of the data register, add/subtract, multiply/divide, PID, multiplexer and ramp blocks hold no

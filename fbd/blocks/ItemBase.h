@@ -4,6 +4,7 @@
 // written once: a sheet coordinate X becomes trunc(zoom * X - scroll + offset), computed in float.
 #pragma once
 
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Dib.h"
 
 #include "platform/core/Geometry.h"
@@ -86,11 +87,8 @@ inline bool IsSheetPoint(const CPoint& pt) {
     return IsSheetCoord(pt.x) && IsSheetCoord(pt.y);
 }
 
-// Block type codes with a geometry of their own.
-inline constexpr int kTypeSplit = 36;
-inline bool IsTallType(int nType) {
-    return nType == 52 || nType == 53 || nType == 54;
-}
+// The split item has a geometry of its own; the tall kinds are told by their row (IsTallType).
+inline constexpr int kTypeSplit = Code(BlockType::Split);
 
 class CItemBase : public CObject {
     DECLARE_SERIAL(CItemBase)

@@ -17,29 +17,7 @@
 namespace fbd {
 
 int RouteInputCount(int nType, int nMode) {
-    switch (nType) {
-        case 11:
-            return 4;
-        case 20:
-            return (nMode == 1 || nMode == 4 || nMode == 7) ? 2 : 3;
-        case 12:
-        case 17:
-        case 30:
-            return 2;
-        case 21:
-            return nMode == 7 ? 5 : 4;
-        case 23:
-            return (nMode == 3 || nMode == 4) ? 3 : 4;
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-            return 3;
-        default:
-            return 1;
-    }
+    return LayoutOf(nType, nMode).linkRouteInputs;
 }
 
 namespace {

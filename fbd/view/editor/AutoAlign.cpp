@@ -94,7 +94,8 @@ void CSheetEditor::ArrangeBlocks() {
         for (int b = 0; b < m_blockList.Size(); ++b) {
             const CItemBase* p = BlockAt(b);
             const int t = p->m_nType;
-            if (t == 10 || t == 11 || t == 12 || t == 13 || t == kTypeSplit)
+            if (IsTypeIn(t, {BlockType::Hmi, BlockType::Pwm, BlockType::Shift, BlockType::DataLink,
+                             BlockType::Split}))
                 continue;
             if (!IsOutputPinLinked(p->m_strSymbol, 0) && !IsOutputPinLinked(p->m_strSymbol, 1) &&
                 !IsOutputPinLinked(p->m_strSymbol, 2))
@@ -105,7 +106,8 @@ void CSheetEditor::ArrangeBlocks() {
             const CItemBase* sink = nullptr;
             for (int b = 0; b < m_blockList.Size() && sink == nullptr; ++b) {
                 const int t = BlockAt(b)->m_nType;
-                if (t == 5 || t == 8 || t == 7 || t == 9)
+                if (IsTypeIn(t,
+                             {BlockType::Output, BlockType::Marker, BlockType::YOutput, BlockType::NMarker}))
                     sink = BlockAt(b);
             }
             if (sink == nullptr)

@@ -9,50 +9,55 @@
 namespace fbd {
 
 int BlockProgramBytes(const CItemBase& b) {
-    switch (b.m_nType) {
-        case 16:
-        case 31:
-            return 4;
-        case 17:
-        case 30:
-        case 39:
-            return 6;
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-            return 8;
-        case 20: {
-            int m = RuleMode(&b);
-            return m == 7 ? 5 : m == 6 ? 12 : 10;
-        }
-        case 21: {
-            int m = RuleMode(&b);
-            return m == 7 ? 16 : m == 8 ? 5 : 14;
-        }
-        case 22: {
-            auto* r = dynamic_cast<const CRTC*>(&b);
-            return (r && r->m_nMode == 4) ? 5 : 11;
-        }
-        case 23:
-            return RuleMode(&b) == 5 ? 5 : 12;
-        case 50:
-        case 51:
-            return 11;
-        case 52:
-        case 53:
-            return 17;
-        case 54:
-            return 23;
-        case 57:
-        case 58:
-            return 12;
-        default:
-            return 0;
+    const BlockKind* kind = FindBlockKind(b.m_nType);
+    return kind != nullptr ? kind->Layout(kind->ModeOf(b)).programBytes : 0;
+}
+
+namespace {
+
+// What one block of an operand kind adds to a diagram's needs of a model: its count and, where the model
+// limits it, the highest operand number. Markers, HMI screens and PWM outputs are counted apart.
+struct NeedField {
+    OperandKind kind;
+    int CModelNeeds::*count;
+    int CModelNeeds::*highest;
+};
+
+constexpr NeedField kNeedFields[] = {
+    {OperandKind::Input, &CModelNeeds::nInput, &CModelNeeds::nInputMax},
+    {OperandKind::Z, &CModelNeeds::nZ, &CModelNeeds::nInputMax},
+    {OperandKind::AnalogInput, &CModelNeeds::nAnalogInput, &CModelNeeds::nAnalogInputMax},
+    {OperandKind::HsInput, &CModelNeeds::nHsInput, &CModelNeeds::nHsInputMax},
+    {OperandKind::Output, &CModelNeeds::nOutput, &CModelNeeds::nOutputMax},
+    {OperandKind::XInput, &CModelNeeds::nX, nullptr},
+    {OperandKind::YOutput, &CModelNeeds::nY, nullptr},
+    {OperandKind::DataLink, &CModelNeeds::nL, &CModelNeeds::nLMax},
+    {OperandKind::Timer, &CModelNeeds::nTimer, nullptr},
+    {OperandKind::Counter, &CModelNeeds::nCounter, nullptr},
+    {OperandKind::Rtc, &CModelNeeds::nRTC, nullptr},
+    {OperandKind::Comparator, &CModelNeeds::nComparator, nullptr},
+    {OperandKind::TempInput, &CModelNeeds::nAT, &CModelNeeds::nATMax},
+    {OperandKind::AnalogOutput, &CModelNeeds::nAQ, nullptr},
+    {OperandKind::DataRegister, &CModelNeeds::nDR, nullptr},
+    {OperandKind::AddSub, &CModelNeeds::nAS, nullptr},
+    {OperandKind::MulDiv, &CModelNeeds::nMD, nullptr},
+    {OperandKind::Pid, &CModelNeeds::nPID, nullptr},
+    {OperandKind::Mx, &CModelNeeds::nMX, nullptr},
+    {OperandKind::Ar, &CModelNeeds::nAR, nullptr},
+    {OperandKind::Mu, &CModelNeeds::nMu, nullptr},
+};
+
+void CountModelNeed(CModelNeeds& need, OperandKind kind, int nNumber) {
+    for (const NeedField& f : kNeedFields) {
+        if (f.kind != kind)
+            continue;
+        ++(need.*f.count);
+        if (f.highest != nullptr)
+            need.*f.highest = std::max(need.*f.highest, nNumber);
     }
 }
+
+} // namespace
 
 int CSheetEditor::MaxBlocks() const {
     return m_pDoc ? m_pDoc->BlockLimit() : kBlockLimitPlain;
@@ -82,41 +87,22 @@ BYTE CSheetEditor::CheckModelFit() {
     for (int i = 0; i < m_blockList.Size(); ++i) {
         const CItemBase* p = BlockAt(i);
         const int n = SymbolOperandNumber(p->m_strSymbol);
-        switch (p->m_nType) {
-            case 2:
-                ++need.nInput;
-                need.nInputMax = std::max(need.nInputMax, n);
-                break;
-            case 32:
-                ++need.nZ;
-                need.nInputMax = std::max(need.nInputMax, n);
-                break;
-            case 3:
-                ++need.nAnalogInput;
-                need.nAnalogInputMax = std::max(need.nAnalogInputMax, n);
-                break;
-            case 4:
-                ++need.nHsInput;
-                need.nHsInputMax = std::max(need.nHsInputMax, n);
-                break;
-            case 5:
-                ++need.nOutput;
-                need.nOutputMax = std::max(need.nOutputMax, n);
-                break;
-            case 6:
-                ++need.nX;
-                break;
-            case 7:
-                ++need.nY;
-                break;
-            case 8:
-            case 9:
+        const BlockKind* kind = FindBlockKind(p->m_nType);
+        if (kind == nullptr)
+            continue;
+        if (kind->Is(kKindNewFirmware))
+            oldFirmwareKinds = true;
+        if (kind->operand)
+            CountModelNeed(need, *kind->operand, n);
+        switch (kind->type) {
+            case BlockType::Marker:
+            case BlockType::NMarker:
                 maxMN = std::max(maxMN, n);
                 break;
-            case 10:
+            case BlockType::Hmi:
                 maxH = std::max(maxH, n);
                 break;
-            case 11:
+            case BlockType::Pwm:
                 if (auto* pwm = dynamic_cast<const CPWM*>(p)) {
                     ++need.nPWM;
                     need.nPWMMax = std::max(need.nPWMMax, pwm->m_nPwmIndex);
@@ -126,85 +112,39 @@ BYTE CSheetEditor::CheckModelFit() {
                             result = 0;
                 }
                 break;
-            case 12:
+            case BlockType::Shift:
                 if (auto* sh = dynamic_cast<const CShift*>(p))
                     if (sh->m_nParam[0] > 1 || sh->m_nParam[2] > 1)
                         result = 0;
                 break;
-            case 13:
-                ++need.nL;
-                need.nLMax = std::max(need.nLMax, n);
+            case BlockType::DataLink:
                 if (auto* l = dynamic_cast<const CLink*>(p))
                     // Summed in a wider type: the settings of a damaged block may be any int.
                     if (static_cast<long long>(l->m_nParam[2]) + l->m_nParam[4] > 15)
                         result = 0;
                 break;
-            case 20:
-                ++need.nTimer;
+            case BlockType::Timer:
                 if (auto* t = dynamic_cast<const CTimer*>(p))
                     maxTimer = std::max({maxTimer, t->m_nTimerNo, t->m_nTimerNo2});
                 break;
-            case 21:
-                ++need.nCounter;
+            case BlockType::Counter:
                 if (auto* c = dynamic_cast<const CCounter*>(p)) {
                     maxCounter = std::max(maxCounter, c->m_nCounterNo);
                     if (c->m_nMode == 6 || c->m_nMode == 7)
                         highSpeed = true;
                 }
                 break;
-            case 22:
-                ++need.nRTC;
+            case BlockType::Rtc:
                 if (auto* r = dynamic_cast<const CRTC*>(p))
                     maxRtc = std::max(maxRtc, r->m_nRtcNo);
                 break;
-            case 23:
-                ++need.nComparator;
+            case BlockType::Comparator:
                 if (auto* a = dynamic_cast<const CAnalogCompare*>(p)) {
                     maxComparator = std::max(maxComparator, a->m_nBlockNo);
                     if (a->m_fCurValue2 != 0 || a->m_fRefValue != 0)
                         result = 0;
                     lastComparatorMode = a->m_nMode;
                 }
-                break;
-            case 37:
-                ++need.nAT;
-                need.nATMax = std::max(need.nATMax, n);
-                oldFirmwareKinds = true;
-                break;
-            case 38:
-                ++need.nAQ;
-                oldFirmwareKinds = true;
-                break;
-            case 39:
-                ++need.nDR;
-                oldFirmwareKinds = true;
-                break;
-            case 50:
-                ++need.nAS;
-                oldFirmwareKinds = true;
-                break;
-            case 51:
-                ++need.nMD;
-                oldFirmwareKinds = true;
-                break;
-            case 52:
-                ++need.nPID;
-                oldFirmwareKinds = true;
-                break;
-            case 53:
-                ++need.nMX;
-                oldFirmwareKinds = true;
-                break;
-            case 54:
-                ++need.nAR;
-                oldFirmwareKinds = true;
-                break;
-            case 57:
-                ++need.nMu;
-                oldFirmwareKinds = true;
-                break;
-            case 58:
-                oldFirmwareKinds = true;
                 break;
             default:
                 break;

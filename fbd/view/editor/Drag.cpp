@@ -14,7 +14,9 @@ bool InRect(CPoint v, double l, double t, double r, double b) {
 }
 
 bool IsBlockTool(int t) {
-    return (t >= 2 && t <= 33) || (t >= 37 && t <= 39) || (t >= 50 && t <= 54) || t == 57 || t == 58;
+    // The block tools are numbered by the type code of their kind; the split item has no tool (its code is
+    // the Cuter's).
+    return FindBlockKind(t) != nullptr && !IsType(t, BlockType::Split);
 }
 
 } // namespace
@@ -25,7 +27,7 @@ int CSheetEditor::InputStagger(const PinRecord& dest) const {
     const int d = dest.m_strPinNo[0] - '0';
     const CItemBase* b = FindBlock(dest.m_strBlockSymbol);
     int mode = RuleMode(b);
-    if (b && b->m_nType == 22)
+    if (b && IsType(b->m_nType, BlockType::Rtc))
         if (auto* r = dynamic_cast<const CRTC*>(b))
             mode = r->m_nMode;
     const int n = InputPinCount(b ? b->m_nType : 0, mode);
@@ -43,9 +45,9 @@ void CSheetEditor::OnSheetMouseMove(UINT nFlags, CPoint point) {
             m_nHoverItem = m_blockList.HitTest(s.x, s.y);
         if (m_nHoverItem >= 0 && m_nHoverItem < m_blockList.Size()) {
             const int t = BlockAt(m_nHoverItem)->m_nType;
-            if (t == 2 || t == 6 || t == 8 || t == 9)
+            if (IsTypeIn(t, {BlockType::Input, BlockType::XInput, BlockType::Marker, BlockType::NMarker}))
                 SetSheetCursor(kCursorToggle);
-            else if (t == 4)
+            else if (IsType(t, BlockType::HsInput))
                 SetSheetCursor(kCursorHsInput);
         }
         return;

@@ -18,132 +18,35 @@ bool IsPin(const PinRecord& p, int nKind, const char* pszNo) {
     return p.m_nPinKind == nKind && p.m_strPinNo == pszNo;
 }
 
-bool InRange(int n, int lo, int hi) {
-    return n >= lo && n <= hi;
-}
-
 // Inputs of a block that an analog operand block (Ai, V, AT, AQ) may feed.
 bool IsAnalogOperandInput(int nType, int nMode, int n) {
-    switch (nType) {
-        case 20:
-            if (nMode == 0 || nMode == 4)
-                return n == 2;
-            if (nMode == 1 || nMode == 2 || nMode == 3 || nMode == 5)
-                return n == 3;
-            if (nMode == 6)
-                return n == 2 || n == 3;
-            if (nMode == 8)
-                return InRange(n, 1, 3);
-            return false;
-        case 21:
-            if (InRange(nMode, 0, 6))
-                return n == 4;
-            if (nMode == 7)
-                return InRange(n, 3, 5);
-            return false;
-        case 23:
-            return nMode != 5 && InRange(n, 2, 4);
-        case 38:
-            return n == 1;
-        case 39:
-            return n == 2;
-        case 50:
-        case 51:
-            return InRange(n, 2, 4);
-        case 52:
-            return InRange(n, 2, 7);
-        case 53:
-            return InRange(n, 4, 7);
-        case 54:
-            return InRange(n, 4, 10);
-        default:
-            return false;
-    }
+    return HasPin(LayoutOf(nType, nMode).operandIn, n);
 }
 
 // Inputs that carry the signal of a block for the loop search.
 int LoopInputCount(int nType, int nMode) {
-    switch (nType) {
-        case 16:
-        case 22:
-        case 23:
-        case 31:
-        case 39:
-        case 50:
-        case 51:
-        case 52:
-        case 57:
-            return 1;
-        case 17:
-        case 30:
-            return 2;
-        case 20:
-            return (nMode == 0 || nMode == 4 || nMode == 6 || nMode == 7) ? 1 : 2;
-        case 21:
-            return nMode == 7 ? 2 : 3;
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-        case 53:
-        case 54:
-            return 3;
-        case 58:
-            return 4;
-        default:
-            return 0;
-    }
+    return LayoutOf(nType, nMode).loopInputs;
 }
 
 bool IsFunctionBlockType(int nType) {
-    return nType >= 16 && nType <= 58;
+    return KindHas(nType, kKindLoopWalk);
 }
 
 bool IsAnalogCapable(int nType) {
-    return nType == 20 || nType == 21 || nType == 23 || nType == 38 || nType == 39 || InRange(nType, 50, 54);
+    return KindHas(nType, kKindAnalogCapable);
 }
 
 bool IsFarSideKind(int nType) {
-    return nType == 3 || IsAnalogCapable(nType);
+    return KindHas(nType, kKindAnalogWhileFree) || IsAnalogCapable(nType);
 }
 
 // The near-side table: the analog pins of the pin where the rule starts.
 bool IsNearAnalogPin(const PinRecord& pin, int nType, int nMode) {
-    const bool out1 = IsPin(pin, 1, "1");
+    if (!IsAnalogCapable(nType))
+        return false;
+    const PinLayout& l = LayoutOf(nType, nMode);
     const int n = pin.m_strPinNo.IsEmpty() ? -1 : PinNumber(pin);
-    switch (nType) {
-        case 20:
-            if (nMode == 0 || nMode == 4 || nMode == 7)
-                return out1 || n == 2;
-            if (nMode == 6)
-                return out1 || n == 2 || n == 3;
-            return out1 || n == 3;
-        case 21:
-            if (nMode == 7)
-                return out1 || InRange(n, 3, 5);
-            return out1 || n == 4;
-        case 23:
-            if (InRange(nMode, 0, 2))
-                return InRange(n, 2, 4);
-            return n == 2 || n == 3;
-        case 38:
-            return n == 1;
-        case 39:
-            return out1 || n == 2;
-        case 50:
-        case 51:
-            return out1 || InRange(n, 2, 4);
-        case 52:
-            return out1 || InRange(n, 2, 7);
-        case 53:
-            return out1 || InRange(n, 4, 7);
-        case 54:
-            return out1 || InRange(n, 4, 10);
-        default:
-            return false;
-    }
+    return (l.nearOut1 && IsPin(pin, 1, "1")) || HasPin(l.nearIn, n);
 }
 
 } // namespace
@@ -152,74 +55,30 @@ bool IsNearAnalogPin(const PinRecord& pin, int nType, int nMode) {
 // The analog/digital rule
 
 int CSheetEditor::IsAnalogPin(PinRecord pin, int nType, int nMode) {
-    if (nType == 3)
+    if (KindHas(nType, kKindAnalogWhileFree))
         return pin.m_nLinkCount == 0 ? 1 : 0;
     if (pin.m_nPinKind == 1 && (pin.m_strPinNo == "1" || pin.m_strPinNo == "2"))
         return 1;
+    if (!IsAnalogCapable(nType))
+        return 0;
     const int n = pin.m_strPinNo.IsEmpty() ? -1 : PinNumber(pin);
-    switch (nType) {
-        case 20:
-            if (nMode == 0 || nMode == 4 || nMode == 6 || nMode == 7)
-                return n == 2 || n == 3;
-            return n == 3;
-        case 21:
-            return nMode == 7 ? InRange(n, 3, 5) : n == 4;
-        case 23:
-            return InRange(nMode, 0, 2) ? InRange(n, 2, 4) : (n == 2 || n == 3);
-        case 38:
-            return pin.m_nPinKind == 1 || n == 1;
-        case 39:
-            return n == 2;
-        case 50:
-        case 51:
-            return InRange(n, 2, 4);
-        case 52:
-            return InRange(n, 2, 7);
-        case 53:
-            return InRange(n, 4, 7);
-        case 54:
-            return InRange(n, 4, 10);
-        default:
-            return 0;
-    }
+    if (KindHas(nType, kKindAnalogOutputs) && pin.m_nPinKind == 1)
+        return 1;
+    return HasPin(LayoutOf(nType, nMode).analogIn, n) ? 1 : 0;
 }
 
 int CSheetEditor::AcceptsAnalogLink(PinRecord pin, int nType, int nMode) {
-    if (nType == 3)
+    if (KindHas(nType, kKindAnalogWhileFree))
         return pin.m_nLinkCount == 0 ? 1 : 0;
     if (pin.m_nPinKind == 1 && (pin.m_strPinNo == "1" || pin.m_strPinNo == "2"))
         return 1;
+    if (!IsAnalogCapable(nType))
+        return 0;
     const int n = pin.m_strPinNo.IsEmpty() ? -1 : PinNumber(pin);
     const bool free = pin.m_bConnected == 0;
-    switch (nType) {
-        case 20:
-            if (nMode == 0 || nMode == 4 || nMode == 6 || nMode == 7)
-                return free && (n == 2 || n == 3);
-            return free && n == 3;
-        case 21:
-            return free && (nMode == 7 ? InRange(n, 3, 5) : n == 4);
-        case 23:
-            if (InRange(nMode, 0, 2) || nMode == 8)
-                return free && InRange(n, 2, 4);
-            if (nMode == 5)
-                return 0;
-            return free && (n == 2 || n == 3);
-        case 38:
-            return pin.m_nPinKind == 1 || (free && n == 1);
-        case 39:
-            return free && n == 2;
-        case 50:
-        case 51:
-            return free && InRange(n, 2, 4);
-        case 52:
-            return free && InRange(n, 2, 7);
-        case 53:
-            return free && InRange(n, 4, 7);
-        case 54:
-            return free && InRange(n, 4, 10);
-        default:
-            return 0;
-    }
+    if (KindHas(nType, kKindAnalogOutputs) && pin.m_nPinKind == 1)
+        return 1;
+    return (free && HasPin(LayoutOf(nType, nMode).acceptIn, n)) ? 1 : 0;
 }
 
 int CSheetEditor::CanLink(PinRecord a, PinRecord b, int nTypeA, int nTypeB, int nModeA, int nModeB,
@@ -269,14 +128,9 @@ int CSheetEditor::TraceNet(PinRecord a, PinRecord b, int bReattach, int bDestEnd
 
     // Pins that the block's mode does not use.
     auto unused = [](const PinRecord& p, int t, int m) {
-        const int n = std::atoi(p.m_strPinNo);
-        if (t == 20 && m == 7)
-            return IsPin(p, 1, "1") || IsPin(p, 0, "2");
-        if (t == 21 && m == 8)
-            return IsPin(p, 1, "1") || (p.m_nPinKind == 0 && InRange(n, 2, 4));
-        if (t == 23 && m == 5)
-            return p.m_nPinKind == 0 && InRange(n, 2, 4);
-        return false;
+        const PinLayout& l = LayoutOf(t, m);
+        return (l.unusedOut1 && IsPin(p, 1, "1")) ||
+               (p.m_nPinKind == 0 && HasPin(l.unusedIn, std::atoi(p.m_strPinNo)));
     };
     if (unused(a, ta, ma) || unused(b, tb, mb))
         return 0;
@@ -287,21 +141,22 @@ int CSheetEditor::TraceNet(PinRecord a, PinRecord b, int bReattach, int bDestEnd
     const int tOut = aIsOut ? ta : tb, tIn = aIsOut ? tb : ta, mIn = aIsOut ? mb : ma;
 
     // High-speed counting: a 1 kHz input feeds input 1 of one counter in mode 6 or 7 and nothing else.
-    const bool hsCounterInput = tIn == 21 && (mIn == 6 || mIn == 7) && in.m_strPinNo == "1";
-    if (tOut == 4 && !hsCounterInput)
+    const bool hsCounterInput = LayoutOf(tIn, mIn).hsCountIn1 && in.m_strPinNo == "1";
+    const bool hsSource = KindHas(tOut, kKindHighSpeedSource);
+    if (hsSource && !hsCounterInput)
         return 0;
-    if (hsCounterInput && tOut != 4)
+    if (hsCounterInput && !hsSource)
         return 0;
-    if (tOut == 4 && hsCounterInput && out.m_nLinkCount != 0 && !(aIsOut && bReattach))
+    if (hsSource && hsCounterInput && out.m_nLinkCount != 0 && !(aIsOut && bReattach))
         return 0;
 
     // Analog operand blocks feed analog inputs only.
-    if (tOut == 3 || tOut == 33 || tOut == 37 || tOut == 38) {
+    if (KindHas(tOut, kKindAnalogSource)) {
         if (!IsAnalogOperandInput(tIn, mIn, std::atoi(in.m_strPinNo)))
             return 0;
     }
 
-    if (ta == 21 && tb == 20 && mb == 7)
+    if (IsType(ta, BlockType::Counter) && IsType(tb, BlockType::Timer) && mb == 7)
         return 0;
 
     const int loop = aIsOut ? TraceLoop(a, b, b.m_strBlockSymbol) : TraceLoop(a, b, a.m_strBlockSymbol);
@@ -311,7 +166,7 @@ int CSheetEditor::TraceNet(PinRecord a, PinRecord b, int bReattach, int bDestEnd
     }
 
     auto analogCapable = [](int t) { return IsAnalogCapable(t); };
-    auto analogOperand = [](int t) { return t == 3 || t == 33 || t == 37; };
+    auto analogOperand = [](int t) { return KindHas(t, kKindAnalogOperand); };
     if ((analogCapable(ta) || analogCapable(tb)) && !analogOperand(ta) && !analogOperand(tb))
         return CanLink(a, b, ta, tb, ma, mb, bReattach, bDestEnd);
     return 1;

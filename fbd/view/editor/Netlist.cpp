@@ -12,46 +12,8 @@ namespace fbd {
 // Rules shared by every part of the editor
 
 CString BlockPrefix(int nType) {
-    switch (nType) {
-        case 2:
-            return "I";
-        case 3:
-            return "Ai";
-        case 4:
-            return "HS-I";
-        case 5:
-            return "Q";
-        case 6:
-            return "X";
-        case 7:
-            return "Y";
-        case 8:
-            return "M";
-        case 9:
-            return "N";
-        case 10:
-            return "H";
-        case 11:
-            return "P";
-        case 12:
-            return "S";
-        case 13:
-            return "L";
-        case 14:
-            return "High";
-        case 15:
-            return "Low";
-        case 32:
-            return "Z";
-        case 33:
-            return "V";
-        case 37:
-            return "AT";
-        case 38:
-            return "AQ";
-        default:
-            return "B";
-    }
+    const BlockKind* kind = FindBlockKind(nType);
+    return kind != nullptr ? CString(kind->prefix) : CString("B");
 }
 
 bool IsSplitSymbol(const CString& s) {
@@ -68,32 +30,16 @@ CString SplitPartner(const CString& s) {
 int RuleMode(const CItemBase* pBlock) {
     if (pBlock == nullptr)
         return 0;
-    switch (pBlock->m_nType) {
-        case 20:
-            if (auto* p = dynamic_cast<const CTimer*>(pBlock))
-                return p->m_nMode;
-            break;
-        case 21:
-            if (auto* p = dynamic_cast<const CCounter*>(pBlock))
-                return p->m_nMode;
-            break;
-        case 23:
-            if (auto* p = dynamic_cast<const CAnalogCompare*>(pBlock))
-                return p->m_nMode;
-            break;
-        default:
-            break;
-    }
-    return 0;
+    const BlockKind* kind = FindBlockKind(pBlock->m_nType);
+    return (kind != nullptr && kind->Is(kKindRuleMode)) ? kind->ModeOf(*pBlock) : 0;
 }
 
 bool IsNumberedBlockType(int nType) {
-    return nType == 16 || nType == 17 || (nType >= 20 && nType <= 31) || nType == 39 ||
-           (nType >= 50 && nType <= 54) || nType == 57 || nType == 58;
+    return KindHas(nType, kKindNumbered);
 }
 
 bool IsHighSpeedCounter(const CItemBase& block) {
-    if (block.m_nType != 21)
+    if (!IsType(block.m_nType, BlockType::Counter))
         return false;
     auto* p = dynamic_cast<const CCounter*>(&block);
     return p != nullptr && p->m_nMode > 5 && p->m_nMode != 8;
@@ -272,37 +218,7 @@ void CSheetEditor::ReattachLinkEnd(int nLink, int bDestEnd, int nNewPin, int bNo
 }
 
 int CSheetEditor::InputPinCount(int nType, int nMode) {
-    switch (nType) {
-        case 11:
-        case 50:
-        case 51:
-            return 4;
-        case 12:
-        case 17:
-        case 30:
-        case 39:
-            return 2;
-        case 20:
-            return (nMode == 1 || nMode == 4 || nMode == 7) ? 2 : 3;
-        case 21:
-            return nMode == 7 ? 5 : 4;
-        case 23:
-            return (nMode == 3 || nMode == 4 || nMode == 6 || nMode == 7) ? 3 : 4;
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-            return 3;
-        case 52:
-        case 53:
-            return 7;
-        case 54:
-            return 10;
-        default:
-            return 1;
-    }
+    return LayoutOf(nType, nMode).routeInputs;
 }
 
 namespace {
@@ -551,7 +467,7 @@ int CSheetEditor::IsOutputPinLinked(const CString& strSymbol, int nPin) const {
 
 int CSheetEditor::HasAnalogCompareBlock() const {
     for (int i = 0; i < m_blockList.Size(); ++i)
-        if (BlockAt(i)->m_nType == 23)
+        if (IsType(BlockAt(i)->m_nType, BlockType::Comparator))
             return 1;
     return 0;
 }

@@ -20,7 +20,7 @@ CString LabelSymbol(const CString& label) {
 }
 
 bool IsNamedKind(int t) {
-    return (t >= 2 && t <= 13) || t == 32 || t == 33 || t == 37 || t == 38;
+    return KindHas(t, kKindNamedOperand);
 }
 
 } // namespace
@@ -89,18 +89,18 @@ bool CSheetEditor::PasteBlocksChecked() {
         const int t = p->m_nType, mode = RuleMode(p);
         if (t == kTypeSplit)
             continue;
-        if (IsNumberedBlockType(t) || t == 18 || t == 19) {
+        if (KindHas(t, kKindBlockLimit)) {
             ++blocks;
-            if (t == 21)
+            if (IsType(t, BlockType::Counter))
                 bytes += mode == 7 ? 16 : mode == 8 ? 5 : mode < 7 ? 14 : 0;
-            else if (t == 18 || t == 19)
+            else if (IsTypeIn(t, {BlockType::Dif, BlockType::Ddif}))
                 bytes += 4;
             else
                 bytes += BlockProgramBytes(*p);
         }
         if (const std::optional<OperandKind> kind = OperandKindOfType(t)) {
             // A timer in mode 7 still takes a timer number, and V, AQ and DR blocks take their addresses too.
-            need[(int)*kind] += (t == 20 && mode == 6) ? 2 : 1;
+            need[(int)*kind] += (IsType(t, BlockType::Timer) && mode == 6) ? 2 : 1;
         }
         if (IsHighSpeedCounter(*p))
             ++hs;
@@ -178,9 +178,9 @@ void CSheetEditor::PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewri
         const int i = pool.Take(kind);
         // The check has made sure an address is free; should none be, the block keeps its kind's prefix.
         n = i >= 0 ? pool.Name(kind, i) : NextFreeLabel(BlockPrefix(t));
-    } else if (t == 14) {
+    } else if (IsType(t, BlockType::High)) {
         n = "High";
-    } else if (t == 15) {
+    } else if (IsType(t, BlockType::Low)) {
         n = "Low";
     } else if (const std::optional<OperandKind> kind = OperandKindOfType(t)) {
         int* field = BlockNumberField(c);
@@ -188,7 +188,7 @@ void CSheetEditor::PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewri
         pool.MarkNumber(*kind, i >= 0 ? i + 1 : 0);
         if (field)
             *field = i >= 0 ? i + 1 : 0;
-        if (t == 20 && RuleMode(c) == 6) {
+        if (IsType(t, BlockType::Timer) && RuleMode(c) == 6) {
             const int j = TakeNumber(*kind);
             pool.MarkNumber(*kind, j >= 0 ? j + 1 : 0);
             static_cast<CTimer*>(c)->m_nTimerNo2 = j >= 0 ? j + 1 : 0;

@@ -193,25 +193,27 @@ void CSheetEditor::AddRemovePin(const CItemBase* pBlock, int nPin, int bAdd, int
         if (i >= 0)
             PinAt(i).m_ptPin = CPoint(x, y);
     };
-    if (t == 11) {
+    if (IsType(t, BlockType::Pwm)) {
         if (bAdd && m_pinTable.Size() > 0)
             PinAt(m_pinTable.Size() - 1).m_ptPin = CPoint(bx, by + 12 * nPin);
-    } else if (t == 54 && bAdd) {
+    } else if (IsType(t, BlockType::Ar) && bAdd) {
         for (int n = 1; n <= 10; ++n)
             place(n, 0, bx, by + 11 * n);
-    } else if (t == 54) {
+    } else if (IsType(t, BlockType::Ar)) {
         for (int n = 1; n <= 9; ++n)
             place(n, 0, bx, by + 12 * n);
-    } else if (t == 20 && nKind == 1) {
+    } else if (IsType(t, BlockType::Timer) && nKind == 1) {
         const int u = mode == 6 ? 4 : 3;
         for (int n = 0; n <= u - 2; ++n)
             place(n, 1, bx + 60, by + (60 / u) * (n + 1));
-    } else if (t == 21 && mode == 7) {
+    } else if (IsType(t, BlockType::Counter) && mode == 7) {
         static const double kY[5] = {3.75, 15, 27.5, 40, 52.5};
         for (int n = 1; n <= 5; ++n)
             place(n, 0, bx, (int)(by + kY[n - 1]));
     } else {
-        const int N = t == 23 ? m : (t == 20 && mode == 6) ? m - 2 : m - 1;
+        const int N = IsType(t, BlockType::Comparator)             ? m
+                      : (IsType(t, BlockType::Timer) && mode == 6) ? m - 2
+                                                                   : m - 1;
         if (N > 0)
             for (int n = 1; n <= N - 1; ++n)
                 place(n, 0, bx, by + (60 / N) * n);
@@ -312,7 +314,7 @@ void CSheetEditor::SyncLinkBlockStations() {
     const int station = m_pDoc ? m_pDoc->m_nStationId : 0;
     for (int b = 0; b < m_blockList.Size(); ++b) {
         auto* p = dynamic_cast<CLink*>(BlockAt(b));
-        if (p == nullptr || p->m_nType != 13 || p->m_nParam[0] != 0)
+        if (p == nullptr || !IsType(p->m_nType, BlockType::DataLink) || p->m_nParam[0] != 0)
             continue;
         p->m_nParam[5] = station % 8;
         p->m_nParam[3] = (station % 8) * 8 + 1;

@@ -21,7 +21,7 @@ int Div(int a, int b) {
 
 // The mode field of the kinds whose pins depend on it.
 int LayoutMode(const CItemBase* p) {
-    if (p->m_nType == 54)
+    if (IsType(p->m_nType, BlockType::Ar))
         if (auto* ar = dynamic_cast<const CAR*>(p))
             return ar->m_nMode;
     return RuleMode(p);
@@ -33,7 +33,8 @@ constexpr double kCounterMode7Y[5] = {3.75, 15, 27.5, 40, 52.5};
 
 std::vector<PinRecord> CSheetEditor::PlacedPins(const CItemBase* b) const {
     std::vector<PinRecord> pins;
-    const int x = b->m_ptPos.x, y = b->m_ptPos.y, t = b->m_nType, pc = b->m_nPinCount;
+    const int x = b->m_ptPos.x, y = b->m_ptPos.y, pc = b->m_nPinCount;
+    const BlockType t = static_cast<BlockType>(b->m_nType);
     const int mode = LayoutMode(b);
     auto add = [&](int kind, int number, int px, int py) {
         PinRecord p;
@@ -43,21 +44,22 @@ std::vector<PinRecord> CSheetEditor::PlacedPins(const CItemBase* b) const {
         p.m_ptPin = CPoint(px, py);
         pins.push_back(p);
     };
-    if (t == 10 || t == 13) {
+    if (t == BlockType::Hmi || t == BlockType::DataLink) {
         add(0, 1, x, y + 30);
         return pins;
     }
-    if (t == 11 || t == 12) {
+    if (t == BlockType::Pwm || t == BlockType::Shift) {
         for (int k = 1; k <= pc; ++k)
             add(0, k, x, y + k * Div(60, pc + 1));
         return pins;
     }
-    const bool tall = t == 52 || t == 53 || t == 54;
-    const bool twoOut = t == 21 || t == 39 || t == 50 || t == 51;
+    const bool tall = IsTallType(b->m_nType);
+    const bool twoOut = t == BlockType::Counter || t == BlockType::DataRegister || t == BlockType::AddSub ||
+                        t == BlockType::MulDiv;
     for (int k = 0; k < pc; ++k) {
         if (k == 0) {
             int d = 30;
-            if (t == 20)
+            if (t == BlockType::Timer)
                 d = mode == 6 ? 15 : 20;
             else if (twoOut)
                 d = 20;
@@ -74,25 +76,26 @@ std::vector<PinRecord> CSheetEditor::PlacedPins(const CItemBase* b) const {
             add(1, 1, x + 60, y + 75);
             continue;
         }
-        if (k == 1 && t == 20) {
+        if (k == 1 && t == BlockType::Timer) {
             add(1, 1, x + 60, y + (mode == 6 ? 30 : 40));
             continue;
         }
-        if (k == 2 && t == 20 && mode == 6) {
+        if (k == 2 && t == BlockType::Timer && mode == 6) {
             add(1, 2, x + 60, y + 45);
             continue;
         }
-        if (t == 20 && mode == 6)
+        if (t == BlockType::Timer && mode == 6)
             add(0, k - 2, x, y + (k - 2) * Div(60, pc - 2));
-        else if (t == 21 && mode == 7)
+        else if (t == BlockType::Counter && mode == 7)
             add(0, k - 1, x, (k >= 2 && k <= 6) ? (int)(y + kCounterMode7Y[k - 2]) : y);
-        else if (t == 20 || t == 21 || t == 39 || t == 50 || t == 51)
+        else if (t == BlockType::Timer || t == BlockType::Counter || t == BlockType::DataRegister ||
+                 t == BlockType::AddSub || t == BlockType::MulDiv)
             add(0, k - 1, x, y + (k - 1) * Div(60, pc - 1));
-        else if (t == 52 || t == 53)
+        else if (t == BlockType::Pid || t == BlockType::Mx)
             add(0, k - 1, x, y + (k - 1) * Div(120, pc - 1));
-        else if (t == 54)
+        else if (t == BlockType::Ar)
             add(0, k - 1, x, y + (k - 1) * (mode == 1 ? Div(130, pc - 1) : Div(120, pc - 1)));
-        else if (t == 57)
+        else if (t == BlockType::Mu)
             add(0, 1, x, y + k * Div(60, pc));
         else
             add(0, k, x, y + k * Div(60, pc));
@@ -110,11 +113,12 @@ void CSheetEditor::CreateBlockPins(const CItemBase* pBlock) {
 void CSheetEditor::AlignPinsOfBlock(const CItemBase* b) {
     if (b == nullptr)
         return;
-    const int x = b->m_ptPos.x, y = b->m_ptPos.y, t = b->m_nType, mode = RuleMode(b);
+    const int x = b->m_ptPos.x, y = b->m_ptPos.y, mode = RuleMode(b);
+    const BlockType t = static_cast<BlockType>(b->m_nType);
     int k = b->m_nPinCount;
-    if (t == 10 || t == 12 || t == 13)
+    if (t == BlockType::Hmi || t == BlockType::Shift || t == BlockType::DataLink)
         k += 1;
-    else if (t == 11)
+    else if (t == BlockType::Pwm)
         k = 5;
     for (int i = 0; i < m_pinTable.Size(); ++i) {
         PinRecord& p = PinAt(i);
@@ -124,37 +128,39 @@ void CSheetEditor::AlignPinsOfBlock(const CItemBase* b) {
         if (p.m_nPinKind == 1) {
             int py = y + 30;
             int px = x + 60;
-            if (t == kTypeSplit) {
+            if (t == BlockType::Split) {
                 px = x + 48;
                 py = y + 12;
-            } else if (t == 20) {
+            } else if (t == BlockType::Timer) {
                 py = mode == 6 ? y + 15 * n + 15 : y + 20 * n + 20;
-            } else if (t == 21 || t == 39 || t == 50 || t == 51) {
+            } else if (t == BlockType::Counter || t == BlockType::DataRegister || t == BlockType::AddSub ||
+                       t == BlockType::MulDiv) {
                 py = y + 20 * n + 20;
-            } else if (t == 52 || t == 53 || t == 54) {
+            } else if (t == BlockType::Pid || t == BlockType::Mx || t == BlockType::Ar) {
                 py = n == 0 ? y + 45 : y + 75;
             }
             p.m_ptPin = CPoint(px, py);
             continue;
         }
         int py;
-        if (t == kTypeSplit) {
+        if (t == BlockType::Split) {
             py = y + 12;
-        } else if (t == 20) {
+        } else if (t == BlockType::Timer) {
             py = (mode == 0 || mode == 4 || mode == 7) ? y + 20 * n : y + 15 * n;
-        } else if (t == 23) {
+        } else if (t == BlockType::Comparator) {
             py = (mode <= 2 || mode == 5) ? y + 12 * n : y + 15 * n;
-        } else if (t == 39) {
+        } else if (t == BlockType::DataRegister) {
             py = y + 20 * n;
-        } else if ((t == 21 || t == 50 || t == 51) && mode == 7) {
+        } else if ((t == BlockType::Counter || t == BlockType::AddSub || t == BlockType::MulDiv) &&
+                   mode == 7) {
             if (n < 1 || n > 5)
                 continue;
             py = (int)(y + kCounterMode7Y[n - 1]);
-        } else if (t == 21 || t == 50 || t == 51) {
+        } else if (t == BlockType::Counter || t == BlockType::AddSub || t == BlockType::MulDiv) {
             py = y + 12 * n;
-        } else if (t == 52 || t == 53) {
+        } else if (t == BlockType::Pid || t == BlockType::Mx) {
             py = y + n * Div(120, k - 1);
-        } else if (t == 54) {
+        } else if (t == BlockType::Ar) {
             py = y + n * Div(130, k - 1);
         } else {
             py = y + n * Div(60, k);

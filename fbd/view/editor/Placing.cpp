@@ -68,9 +68,9 @@ void CSheetEditor::OnSheetLButtonDown(UINT nFlags, CPoint point) {
             return;
         }
         const int t = BlockAt(hit)->m_nType;
-        if (t == 2 || t == 6 || t == 8 || t == 9 || t == 32 || t == 37 || t == 38) {
+        if (KindHas(t, kKindSimulationSwitch)) {
             SetSheetCursor(kCursorToggle);
-        } else if (t == 4) {
+        } else if (IsType(t, BlockType::HsInput)) {
             SetDocModified();
             SetSheetCursor(kCursorHsInput);
             DestroyValueSlider();
@@ -81,7 +81,7 @@ void CSheetEditor::OnSheetLButtonDown(UINT nFlags, CPoint point) {
     if (m_bMonitoring) {
         if (hit >= 0) {
             const int t = BlockAt(hit)->m_nType;
-            if (t == 2 || t == 6 || t == 8 || t == 9 || t == 32)
+            if (KindHas(t, kKindMonitorSwitch))
                 SetSheetCursor(kCursorToggle);
         }
         return;
@@ -107,62 +107,18 @@ void CSheetEditor::OnSheetLButtonDown(UINT nFlags, CPoint point) {
 // Placing a block
 
 int* BlockNumberField(CItemBase* p) {
-    switch (p->m_nType) {
-        case 20:
-            if (auto* b = dynamic_cast<CTimer*>(p))
-                return &b->m_nTimerNo;
-            break;
-        case 21:
-            if (auto* b = dynamic_cast<CCounter*>(p))
-                return &b->m_nCounterNo;
-            break;
-        case 22:
-            if (auto* b = dynamic_cast<CRTC*>(p))
-                return &b->m_nRtcNo;
-            break;
-        case 23:
-            if (auto* b = dynamic_cast<CAnalogCompare*>(p))
-                return &b->m_nBlockNo;
-            break;
-        case 39:
-            if (auto* b = dynamic_cast<CDR*>(p))
-                return &b->m_nDrNo;
-            break;
-        case 50:
-        case 51:
-            if (auto* b = dynamic_cast<CArithBlock*>(p))
-                return &b->m_nBlockNo;
-            break;
-        case 52:
-            if (auto* b = dynamic_cast<CPID*>(p))
-                return &b->m_nBlockNo;
-            break;
-        case 53:
-            if (auto* b = dynamic_cast<CMX*>(p))
-                return &b->m_nMxNo;
-            break;
-        case 54:
-            if (auto* b = dynamic_cast<CAR*>(p))
-                return &b->m_nBlockNo;
-            break;
-        case 57:
-            if (auto* b = dynamic_cast<CMU*>(p))
-                return &b->m_nMuNo;
-            break;
-        default:
-            break;
-    }
-    return nullptr;
+    const BlockKind* kind = FindBlockKind(p->m_nType);
+    return (kind != nullptr && kind->number != nullptr) ? kind->number(*p) : nullptr;
 }
 
 namespace {
 
 bool IsDialogKind(int t) {
-    return (t >= 20 && t <= 23) || t == 39 || (t >= 50 && t <= 54) || t == 57 || t == 58;
+    return KindHas(t, kKindPlacingDialog);
 }
 
 bool IsOperandKind(int t) {
-    return (t >= 2 && t <= 13) || t == 32 || t == 33 || t == 37 || t == 38;
+    return KindHas(t, kKindNamedOperand);
 }
 
 // The dialog's number text read as hexadecimal, right to left; any character but a digit is worth its code
@@ -181,55 +137,10 @@ long ParseNumberText(const CString& s) {
 
 // Pin count and program bytes of a dialog kind for the chosen mode.
 void PinsAndCost(CItemBase* b, int& nPins, int& nCost) {
-    const int mode = RuleMode(b);
-    nPins = b->m_nPinCount;
+    const BlockKind* kind = FindBlockKind(b->m_nType);
+    const int pins = kind != nullptr ? kind->Layout(kind->ModeOf(*b)).pins : kKeepPins;
+    nPins = pins == kKeepPins ? b->m_nPinCount : pins;
     nCost = BlockProgramBytes(*b);
-    switch (b->m_nType) {
-        case 20:
-            if (mode == 0 || mode == 4)
-                nPins = 4;
-            else if (mode == 1 || mode == 2 || mode == 3 || mode == 5)
-                nPins = 5;
-            else if (mode == 6)
-                nPins = 6;
-            else if (mode == 7)
-                nPins = 4;
-            break;
-        case 21:
-            nPins = mode == 7 ? 7 : 6;
-            break;
-        case 23:
-            if (mode >= 0 && mode <= 2)
-                nPins = 5;
-            else if (mode == 5)
-                nPins = 5;
-            else if (mode == 3 || mode == 4 || mode == 6 || mode == 7)
-                nPins = 4;
-            break;
-        case 39:
-            nPins = 4;
-            break;
-        case 50:
-        case 51:
-            nPins = 6;
-            break;
-        case 52:
-        case 53:
-            nPins = 9;
-            break;
-        case 54:
-            if (auto* ar = dynamic_cast<CAR*>(b))
-                nPins = ar->m_nMode == 2 ? 11 : 12;
-            break;
-        case 57:
-            nPins = 2;
-            break;
-        case 58:
-            nPins = 5;
-            break;
-        default:
-            break;
-    }
 }
 
 } // namespace
@@ -252,8 +163,7 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
         return FALSE;
     const CString prefix = BlockPrefix(nType);
 
-    if ((nType >= 16 && nType <= 31) || nType == 39 || (nType >= 50 && nType <= 54) || nType == 57 ||
-        nType == 58) {
+    if (KindHas(nType, kKindBlockLimit)) {
         m_nBlocksUsed = CountBlocks();
         if (m_nBlocksUsed >= MaxBlocks())
             return FALSE;
@@ -262,7 +172,7 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
             return FALSE;
     }
 
-    if ((nType >= 16 && nType <= 19) || (nType >= 24 && nType <= 31)) {
+    if (KindHas(nType, kKindBlockLimit) && !IsDialogKind(nType)) {
         ++m_nBlocksUsed;
     } else if (IsDialogKind(nType)) {
         const std::optional<OperandKind> kind = OperandKindOfType(nType);
@@ -285,9 +195,10 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
         data.nHighSpeedCounters = m_pDoc->m_nHighModeCounters;
         data.bSignedValues = m_bSignedValues;
         const INT_PTR r = RunPlacingDialog(data);
-        if (r != 1 && nType != 58)
+        const bool placedOnCancel = IsType(nType, BlockType::Boolean);
+        if (r != 1 && !placedOnCancel)
             return FALSE;
-        if (r == 1 || nType == 58) {
+        if (r == 1 || placedOnCancel) {
             int nPins, nCost;
             PinsAndCost(b, nPins, nCost);
             if (kind) {
@@ -295,14 +206,14 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
                 const long number = ParseNumberText(data.strNumber);
                 if (number < 1 || number > pool.Count(*kind))
                     return FALSE;
-                if (nType == 20 && RuleMode(b) == 6 && pool.FreeCount(*kind) == 1) {
+                if (IsType(nType, BlockType::Timer) && RuleMode(b) == 6 && pool.FreeCount(*kind) == 1) {
                     ShowViewMessage(kTextTimerOverRange);
                     return FALSE;
                 }
                 pool.MarkNumber(*kind, (int)number);
                 if (int* field = BlockNumberField(b))
                     *field = (int)number;
-                if (nType == 20 && RuleMode(b) == 6) {
+                if (IsType(nType, BlockType::Timer) && RuleMode(b) == 6) {
                     int second = TakeNumber(*kind);
                     if (second < 0)
                         return FALSE;

@@ -327,7 +327,9 @@ void CSheetEditor::OnLButtonDblClk(UINT nFlags, CPoint point) {
     if (b < 0)
         return;
     const int t = BlockAt(b)->m_nType;
-    if (m_bSimulation && (t == 2 || t == 3 || t == 4 || t == 6 || t == 32 || t == 33 || t == 37))
+    if (m_bSimulation &&
+        IsTypeIn(t, {BlockType::Input, BlockType::AnalogInput, BlockType::HsInput, BlockType::XInput,
+                     BlockType::Z, BlockType::AnalogValue, BlockType::TempInput}))
         return;
     EditBlockParams(BlockAt(b));
 }

@@ -13,7 +13,8 @@ namespace fbd {
 namespace {
 
 bool IsSinkType(int t) {
-    return t == 5 || (t >= 7 && t <= 13);
+    return IsTypeIn(t, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker,
+                        BlockType::Hmi, BlockType::Pwm, BlockType::Shift, BlockType::DataLink});
 }
 
 CString Hex2(int n) {
@@ -27,7 +28,8 @@ CString Hex2(int n) {
 int CSheetEditor::CheckProgramComplete() const {
     for (int b = 0; b < m_blockList.Size(); ++b) {
         const CItemBase* p = BlockAt(b);
-        const bool highSpeedCounter = p->m_nType == 21 && (RuleMode(p) == 6 || RuleMode(p) == 7);
+        const bool highSpeedCounter =
+            IsType(p->m_nType, BlockType::Counter) && (RuleMode(p) == 6 || RuleMode(p) == 7);
         bool linkedInput = false;
         for (int i = 0; i < m_pinTable.Size(); ++i) {
             const PinRecord& pin = m_pinTable.m_pins[(size_t)i];
@@ -40,7 +42,8 @@ int CSheetEditor::CheckProgramComplete() const {
         }
         if (IsOutputPinLinked(p->m_strSymbol, 0))
             continue;
-        if ((IsSinkType(p->m_nType) && linkedInput) || p->m_nType == kTypeSplit || p->m_nType == 38)
+        if ((IsSinkType(p->m_nType) && linkedInput) || p->m_nType == kTypeSplit ||
+            IsType(p->m_nType, BlockType::AnalogOutput))
             continue;
         return 0;
     }
@@ -107,7 +110,8 @@ int CSheetEditor::BlockTypeFromName(const CString& s) const {
 }
 
 CItemBase* CSheetEditor::CreateBlockByType(int nType) const {
-    if ((nType >= 34 && nType <= 36) || (nType >= 40 && nType <= 49))
+    // Every code with a kind but the split item, which only the Cuter makes.
+    if (IsType(nType, BlockType::Split))
         return nullptr;
     return CreateBlock(nType);
 }
@@ -119,11 +123,12 @@ void CSheetEditor::CreateMissingOperandBlocks() {
             const CItemBase* owner = FindBlock(PinAt(i).m_strBlockSymbol);
             const int t = owner ? owner->m_nType : 0;
             const CString no = PinAt(i).m_strPinNo;
-            if (t == 21 && (RuleMode(owner) == 6 || RuleMode(owner) == 7) && no == "1") {
+            if (IsType(t, BlockType::Counter) && (RuleMode(owner) == 6 || RuleMode(owner) == 7) &&
+                no == "1") {
                 const bool firstUsed = pool && pool->IsUsed(OperandKind::HsInput, 0);
                 PinAt(i).m_strConnection = firstUsed ? "HS-I02" : "HS-I01";
                 PinAt(i).m_bConnected = 1;
-            } else if (t == 23 && (no == "2" || no == "3")) {
+            } else if (IsType(t, BlockType::Comparator) && (no == "2" || no == "3")) {
                 PinAt(i).m_strConnection = "Ai01";
                 PinAt(i).m_bConnected = 1;
             }
@@ -185,41 +190,42 @@ CString CSheetEditor::GetInputSourceName(const CItemBase* pBlock, int nInput) co
     const CString c = in.m_strConnection;
     const CItemBase* src = FindBlock(c);
     if (c.Left(1) == "B") {
-        if (src && src->m_nType == 20 && out == 2)
+        if (src && IsType(src->m_nType, BlockType::Timer) && out == 2)
             return "b" + c.Mid(1);
         return c;
     }
     if (src == nullptr)
         return none;
-    switch (src->m_nType) {
-        case 3:
+    switch (static_cast<BlockType>(src->m_nType)) {
+        case BlockType::AnalogInput:
             return " A" + c.Right(2);
-        case 21:
+        case BlockType::Counter:
             if (auto* p = dynamic_cast<const CCounter*>(src))
                 return " C" + Hex2(p->m_nCounterNo);
             return none;
-        case 33:
+        case BlockType::AnalogValue:
             return " V" + c.Right(2);
-        case 37:
+        case BlockType::TempInput:
             return "AT" + c.Right(2);
-        case 38:
+        case BlockType::AnalogOutput:
             return "AQ" + c.Right(2);
-        case 39:
+        case BlockType::DataRegister:
             if (auto* p = dynamic_cast<const CDR*>(src))
                 return "DR" + Hex2(p->m_nDrNo);
             return none;
-        case kTypeSplit: {
+        case BlockType::Split: {
             const CString& label = src->m_strLabel;
             const CString first = label.Left(1);
             const CString name = label.Left(first == "A" || first == "B" ? 4 : 3);
             const CItemBase* named = FindBlock(name);
-            if (named && named->m_nType == 20 && label.GetLength() > 5 && label.Right(1) == "3")
+            if (named && IsType(named->m_nType, BlockType::Timer) && label.GetLength() > 5 &&
+                label.Right(1) == "3")
                 return "b" + name.Mid(1);
-            if (named && named->m_nType == 3)
+            if (named && IsType(named->m_nType, BlockType::AnalogInput))
                 return " A" + name.Right(2);
             return name;
         }
-        case 20:
+        case BlockType::Timer:
             return out == 2 ? CString("b") : none;
         default:
             return none;
@@ -245,10 +251,10 @@ CString CSheetEditor::GetInputSourceNameForWrite(const CItemBase* pBlock, int nI
     if (src == nullptr)
         return none;
     CString t;
-    switch (src->m_nType) {
-        case 3:
+    switch (static_cast<BlockType>(src->m_nType)) {
+        case BlockType::AnalogInput:
             return "A" + c.Right(2);
-        case 20:
+        case BlockType::Timer:
             if (auto* p = dynamic_cast<const CTimer*>(src)) {
                 if (out != 1 && out != 2)
                     return "T ";
@@ -256,42 +262,42 @@ CString CSheetEditor::GetInputSourceNameForWrite(const CItemBase* pBlock, int nI
                 return "T" + t.Right(2);
             }
             return none;
-        case 21:
+        case BlockType::Counter:
             if (auto* p = dynamic_cast<const CCounter*>(src))
                 return "C" + Hex2(p->m_nCounterNo);
             return none;
-        case 33:
+        case BlockType::AnalogValue:
             return "V" + c.Right(2);
-        case 37:
+        case BlockType::TempInput:
             return "AT" + c.Right(2);
-        case 39:
+        case BlockType::DataRegister:
             if (auto* p = dynamic_cast<const CDR*>(src))
                 return "DR" + Hex2(p->m_nDrNo);
             return none;
-        case kTypeSplit: {
+        case BlockType::Split: {
             const CString& label = src->m_strLabel;
             const CString name = label.Left(label.Left(1) == "A" ? 4 : 3);
             const CItemBase* named = FindBlock(name);
             if (named == nullptr)
                 return none;
-            switch (named->m_nType) {
-                case 3:
+            switch (static_cast<BlockType>(named->m_nType)) {
+                case BlockType::AnalogInput:
                     return "A" + name.Right(1);
-                case 20:
+                case BlockType::Timer:
                     if (auto* p = dynamic_cast<const CTimer*>(named)) {
                         t.Format("%d", p->m_nTimerNo);
                         return "T" + t;
                     }
                     return none;
-                case 21:
+                case BlockType::Counter:
                     if (auto* p = dynamic_cast<const CCounter*>(named)) {
                         t.Format("%d", p->m_nCounterNo);
                         return "C" + t;
                     }
                     return none;
-                case 33:
+                case BlockType::AnalogValue:
                     return "V" + name.Right(1);
-                case 37:
+                case BlockType::TempInput:
                     return "AT" + name.Right(1);
                 default:
                     return none;

@@ -187,7 +187,7 @@ void CSheetEditor::DrawOutputPinCaption(CDC* pDC, int nPin, CPoint pin, int x, i
         return;
     const PinRecord& p = PinAt(nPin);
     const CItemBase* b = FindBlock(p.m_strBlockSymbol);
-    if (b == nullptr || b->m_nType != 20 || RuleMode(b) != 6)
+    if (b == nullptr || !IsType(b->m_nType, BlockType::Timer) || RuleMode(b) != 6)
         return;
     CString text;
     if (p.m_strPinNo == "1")

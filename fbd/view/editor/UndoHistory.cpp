@@ -146,64 +146,29 @@ void CSheetEditor::RecountOperands() {
     for (int b = 0; b < m_blockList.Size(); ++b) {
         const CItemBase* p = BlockAt(b);
         const int t = p->m_nType;
-        switch (t) {
-            case 2:
-            case 3:
-            case 4:
-            case 5:
-            case 6:
-            case 7:
-            case 8:
-            case 9:
-            case 10:
-            case 11:
-            case 12:
-            case 13:
-            case 32:
-            case 33:
-            case 37:
-            case 38:
-                pool.MarkNumber(*OperandKindOfType(t), SymbolOperandNumber(p->m_strSymbol));
-                break;
-            default:
-                break;
-        }
-        auto mark = [&pool](OperandKind kind, int nNumber) {
+        const BlockKind* kind = FindBlockKind(t);
+        if (kind != nullptr && kind->Is(kKindNamedOperand) && kind->operand)
+            pool.MarkNumber(*kind->operand, SymbolOperandNumber(p->m_strSymbol));
+        auto mark = [&pool](OperandKind k, int nNumber) {
             if (nNumber > 0)
-                pool.MarkNumber(kind, nNumber);
+                pool.MarkNumber(k, nNumber);
             else
-                --pool.Group(kind).m_nFree;
+                --pool.Group(k).m_nFree;
         };
-        if (auto* tm = dynamic_cast<const CTimer*>(p); tm && t == 20) {
-            mark(OperandKind::Timer, tm->m_nTimerNo);
-            if (tm->m_nMode == 6)
-                mark(OperandKind::Timer, tm->m_nTimerNo2);
-        } else if (auto* c = dynamic_cast<const CCounter*>(p); c && t == 21) {
-            mark(OperandKind::Counter, c->m_nCounterNo);
-            if (IsHighSpeedCounter(*p))
-                ++m_pDoc->m_nHighModeCounters;
-        } else if (auto* r = dynamic_cast<const CRTC*>(p); r && t == 22) {
-            mark(OperandKind::Rtc, r->m_nRtcNo);
-        } else if (auto* a = dynamic_cast<const CAnalogCompare*>(p); a && t == 23) {
-            mark(OperandKind::Comparator, a->m_nBlockNo);
-        } else if (auto* d = dynamic_cast<const CDR*>(p); d && t == 39) {
-            mark(OperandKind::DataRegister, d->m_nDrNo);
-        } else if (auto* as = dynamic_cast<const CArithBlock*>(p); as && (t == 50 || t == 51)) {
-            mark(t == 50 ? OperandKind::AddSub : OperandKind::MulDiv, as->m_nBlockNo);
-        } else if (auto* pid = dynamic_cast<const CPID*>(p); pid && t == 52) {
-            mark(OperandKind::Pid, pid->m_nBlockNo);
-        } else if (auto* mx = dynamic_cast<const CMX*>(p); mx && t == 53) {
-            mark(OperandKind::Mx, mx->m_nMxNo);
-        } else if (auto* ar = dynamic_cast<const CAR*>(p); ar && t == 54) {
-            mark(OperandKind::Ar, ar->m_nBlockNo);
-        } else if (auto* mu = dynamic_cast<const CMU*>(p); mu && t == 57) {
-            // Placing, paste and delete count MODBUS blocks in the pool, so the recount does too.
-            mark(OperandKind::Mu, mu->m_nMuNo);
+        // Placing, paste and delete count the numbers of every numbered kind in the pool (MODBUS blocks
+        // included), so the recount does too; a timer in mode 6 holds two.
+        const std::optional<int> number = kind != nullptr ? kind->NumberOf(*p) : std::nullopt;
+        if (number && kind->operand) {
+            mark(*kind->operand, *number);
+            if (kind->type == BlockType::Timer && kind->ModeOf(*p) == 6)
+                mark(*kind->operand, static_cast<const CTimer*>(p)->m_nTimerNo2);
         }
+        if (IsHighSpeedCounter(*p))
+            ++m_pDoc->m_nHighModeCounters;
         if (IsNumberedBlockType(t)) {
             ++m_nBlocksUsed;
             const auto* counter = dynamic_cast<const CCounter*>(p);
-            if (!(t == 21 && counter && counter->m_nMode > 8))
+            if (!(IsType(t, BlockType::Counter) && counter && counter->m_nMode > 8))
                 m_nBytesUsed += BlockProgramBytes(*p);
         }
     }

@@ -685,14 +685,43 @@ TEST_F(GoldenRecords, WriterGivesTheGoldenRecordOfEveryKind) {
     for (const BlockKind& kind : BlockKinds()) {
         bool bFound = false;
         for (const Record& r : records)
-            bFound = bFound || r.nType == kind.nType;
-        EXPECT_TRUE(bFound) << "no golden record for type " << kind.nType;
+            bFound = bFound || r.nType == Code(kind.type);
+        EXPECT_TRUE(bFound) << "no golden record for type " << Code(kind.type);
     }
 }
 
 // The reader takes every golden record of the current layout into a block with exactly its values.
 TEST_F(GoldenRecords, ReaderTakesTheGoldenRecordOfEveryKind) {
     ReadEach(CurrentRecords(), kCurrentHeader, false);
+}
+
+// The codes the reader takes are exactly those of the kinds table: every golden record's code has a row, and
+// a record of any other code is refused with nothing read.
+TEST_F(GoldenRecords, ReaderTakesExactlyTheCodesOfTheKindsTable) {
+    for (const Record& r : CurrentRecords())
+        EXPECT_NE(FindBlockKind(r.nType), nullptr) << "golden record of type " << r.nType << " has no row";
+    for (int code = -1; code <= 70; ++code) {
+        if (FindBlockKind(code) != nullptr)
+            continue;
+        SCOPED_TRACE(code);
+        Record r{"no kind", code, "X01", {}};
+        const Golden golden = Section({&r});
+        ASSERT_TRUE(doc.NewProjectFromChoice(nullptr, 0, 0, 0));
+        std::vector<BYTE> copy(golden.bytes.begin(), golden.bytes.end());
+        CMemFile file(copy.data(), (UINT)copy.size());
+        CArchive ar(&file, CArchive::load);
+        doc.m_strHeader = kCurrentHeader;
+        CFbdProgramData view;
+        bool refused = false;
+        try {
+            doc.LoadBlocks(ar, view);
+        } catch (CException* e) {
+            e->Delete();
+            refused = true;
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(view.m_blockList.Size(), 0);
+    }
 }
 
 // Files of older versions hold records without their gated fields; the members keep their constructor values.

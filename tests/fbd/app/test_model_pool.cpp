@@ -190,6 +190,42 @@ TEST(OperandPool, DiagramMarksInTwoPasses) {
         delete p;
 }
 
+// Reading a project marks the number of every numbered kind used, as the kinds table gives the number field
+// and the pool group; a MODBUS block marks nothing (as the project file test shows).
+TEST(OperandPool, DiagramMarksTheNumberOfEveryNumberedKind) {
+    CModelTypeRec r;
+    r.m_nRTC = r.m_nComparator = r.m_nDR = r.m_nAS = r.m_nMD = r.m_nPID = r.m_nMX = r.m_nAR = r.m_nMuCount =
+        4;
+    r.m_nCounter = 4;
+    COperandPool pool(r);
+    BlockList list;
+    struct Numbered {
+        int type;
+        OperandKind kind;
+    };
+    const Numbered kinds[] = {
+        {21, OperandKind::Counter},      {22, OperandKind::Rtc},    {23, OperandKind::Comparator},
+        {39, OperandKind::DataRegister}, {50, OperandKind::AddSub}, {51, OperandKind::MulDiv},
+        {52, OperandKind::Pid},          {53, OperandKind::Mx},     {54, OperandKind::Ar}};
+    for (const Numbered& k : kinds) {
+        CItemBase* p = CreateBlock(k.type);
+        *FindBlockKind(k.type)->number(*p) = 3;
+        list.Add(p);
+    }
+    CItemBase* mu = CreateBlock(57);
+    *FindBlockKind(57)->number(*mu) = 3;
+    list.Add(mu);
+    MarkDiagramOperands(pool, list);
+    EXPECT_EQ(pool.FreeCount(OperandKind::Mu), 4);
+    for (const Numbered& k : kinds) {
+        SCOPED_TRACE(k.type);
+        EXPECT_TRUE(pool.IsUsed(k.kind, 2));
+        EXPECT_EQ(pool.FreeCount(k.kind), 3);
+    }
+    for (CItemBase* p : list.m_blocks)
+        delete p;
+}
+
 TEST_F(DocModel, ReadsTheModelFilesWithTheMuRule) {
     FixtureModel withLink, noLink;
     withLink.name = "Link-1";

@@ -609,7 +609,7 @@ TEST_F(BlockDrawing, SheetWithEveryKindIsKeptAsAPicture) {
         return block;
     };
     for (const BlockKind& kind : BlockKinds())
-        place(CreateBlock(kind.nType));
+        place(CreateBlock(Code(kind.type)));
     // The second pictures of the kinds whose picture follows the mode, and a few live states.
     auto* timer6 = static_cast<CTimer*>(place(CreateBlock(20)));
     timer6->m_nMode = 6;

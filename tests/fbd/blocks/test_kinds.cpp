@@ -207,23 +207,23 @@ void DirtyBase(CItemBase& b) {
 
 TEST(BlockKinds, CloneKeepsTheContractFieldsOfEveryKind) {
     for (const BlockKind& kind : BlockKinds()) {
-        SCOPED_TRACE(kind.nType);
-        std::unique_ptr<CItemBase> block(CreateBlock(kind.nType));
+        SCOPED_TRACE(Code(kind.type));
+        std::unique_ptr<CItemBase> block(CreateBlock(Code(kind.type)));
         DirtyBase(*block);
         std::unique_ptr<CItemBase> copy(block->Clone());
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(typeid(*copy), typeid(*block));
         EXPECT_EQ(copy->m_fScale, 2.5f);
-        EXPECT_EQ(copy->m_nPinCount, kind.nPinCount);
-        EXPECT_EQ(copy->m_nType, kind.nType);
+        EXPECT_EQ(copy->m_nPinCount, kind.pinCount);
+        EXPECT_EQ(copy->m_nType, Code(kind.type));
         EXPECT_EQ(copy->m_ptPos, CPoint(123, 456));
         EXPECT_STREQ(copy->m_strLabel, "label");
         EXPECT_STREQ(copy->m_strSymbol, "B007");
         // The split item is the one kind whose third text is not copied.
-        EXPECT_STREQ(copy->m_strText3, kind.nType == 36 ? "" : "text3");
+        EXPECT_STREQ(copy->m_strText3, Code(kind.type) == 36 ? "" : "text3");
         EXPECT_EQ(copy->m_bSelected, 0);
         // The data register alone keeps its output value.
-        EXPECT_EQ(copy->m_nValue, kind.nType == 39 ? 5 : 0);
+        EXPECT_EQ(copy->m_nValue, Code(kind.type) == 39 ? 5 : 0);
         EXPECT_EQ(copy->m_nPrevValue + copy->m_bEvaluating + copy->m_bSimulating + copy->m_bMonitoring +
                       copy->m_bPrinting,
                   0);

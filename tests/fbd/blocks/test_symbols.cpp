@@ -41,7 +41,7 @@ TEST(SymbolPictures, EveryIdABlockDrawsIsInTheLibrary) {
         }
     };
     for (const BlockKind& kind : BlockKinds()) {
-        std::unique_ptr<CItemBase> block(CreateBlock(kind.nType));
+        std::unique_ptr<CItemBase> block(CreateBlock(Code(kind.type)));
         collect(*block, square, [&] { return block->BaseBitmapId(false); });
     }
     for (int mode = 0; mode < 9; ++mode) {
