@@ -621,7 +621,10 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
         b->m_nBlockNo = *no;
         marks.push_back({OperandKind::Comparator, *no});
         b->m_nMode = d == '0' ? 5 : d <= '5' ? d - '1' : d - '1' + 1;
-        pins = (d == '1' || d == '2' || d == '3' || d == '6') ? 5 : 4;
+        // Modes 3, 4, 6 and 7 compare with the reference and have one input less, as the record's layout
+        // places their third input (stored modes, as the writer keeps them).
+        const int mode = b->m_nMode;
+        pins = (mode == 3 || mode == 4 || mode == 6 || mode == 7) ? 4 : 5;
         float* values[] = {&b->m_fCurValue1, &b->m_fCurValue2, &b->m_fRefValue};
         for (int i = 0; i < 3; ++i) {
             const int flag = 22 + 5 * i;

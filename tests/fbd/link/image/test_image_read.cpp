@@ -144,12 +144,12 @@ TEST_F(ReadFixture, BlockParameters) {
     EXPECT_EQ(c->m_nUpper, 300);
     EXPECT_EQ(c->m_nLower, -20);
     EXPECT_EQ(Pins("B002").substr(0, 48), "0:out:@70,40 1:out:@70,60 1:in:HS-I01@10,23 2:in");
-    // Comparator digits.
+    // Comparator digits: '0' is mode 5 and '6' mode 6; modes 3, 4, 6 and 7 have one input less.
     const struct {
         const char* sym;
         const char* digit;
         int mode, pins;
-    } comparators[] = {{"B003", "0", 5, 4}, {"B004", "6", 6, 5}, {"B005", "5", 4, 4}, {"B006", "1", 0, 5}};
+    } comparators[] = {{"B003", "0", 5, 5}, {"B004", "6", 6, 4}, {"B005", "5", 4, 4}, {"B006", "1", 0, 5}};
     for (const auto& k : comparators) {
         ASSERT_EQ(Block(Hand(40, "DR",
                              {{7, k.sym},
