@@ -15,6 +15,7 @@
 #include "platform/core/String.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fbd::image {
@@ -43,6 +44,12 @@ public:
     // One reply of a coil area read ("OR"): Q, Y, M, N, H, L, P or S.
     ReadResult DecodeCoilReply(const BYTE* pReply, int nLength);
 
+    // The same for relays with firmware 2.5 and lower: a block read reply (commands 8-15) and a coil area
+    // reply (commands 16-22, 66). Two-digit block names come back widened to three digits (B05 is B005).
+    ReadResult DecodeBlockReplyOld(const BYTE* pReply, int nLength);
+    ReadResult DecodeCoilReplyOld(const BYTE* pReply, int nLength);
+    bool DecodeBlockRecordOld(const CItemBase& block, const BYTE* pRecord, int nLength);
+
     // The pins of a block just decoded from its record (appended to the pin table, connection names from the
     // record's source codes). False when a source code is damaged (no pin is added then).
     bool DecodeBlockRecord(const CItemBase& block, const BYTE* pRecord, int nLength);
@@ -68,6 +75,9 @@ public:
 
 private:
     ReadResult Refuse();
+    ReadResult Finish(std::unique_ptr<CItemBase> block, int nPins, const CString& strSymbol,
+                      const BYTE* pReply, int nLength, bool bOld,
+                      const std::vector<std::pair<OperandKind, int>>& marks, const char* pszName);
     CItemBase* Append(std::unique_ptr<CItemBase> block, int nPinCount, const CString& strSymbol);
     bool FindBlock(const CString& strSymbol) const;
 
