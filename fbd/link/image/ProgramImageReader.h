@@ -50,6 +50,16 @@ public:
     ReadResult DecodeCoilReplyOld(const BYTE* pReply, int nLength);
     bool DecodeBlockRecordOld(const CItemBase& block, const BYTE* pRecord, int nLength);
 
+    // Settings and glyphs read around the program. Each takes nothing from a damaged reply and answers false.
+    // A glyph read reply ("UR"): the 64 hex characters at 9-72 into user glyph nIndex (0-59).
+    bool DecodeGlyphReply(const BYTE* pReply, int nLength, int nIndex);
+    // An analog read reply ("AR") of channel 1-8: gain at 7-9, sign at 10 ('+' positive), offset at 11-12.
+    bool DecodeAnalogReply(const BYTE* pReply, int nLength, int nChannel);
+    // The relay settings of the older firmware: "SR" digits 9-12 are settings 2, 0, 1 and 3; "XR" byte 7 is
+    // setting 5 and byte 8 a value v giving settings 7 = v, 4 = v % 2 and 6 = v / 2.
+    bool DecodeSrReply(const BYTE* pReply, int nLength);
+    bool DecodeXrReply(const BYTE* pReply, int nLength);
+
     // The pins of a block just decoded from its record (appended to the pin table, connection names from the
     // record's source codes). False when a source code is damaged (no pin is added then).
     bool DecodeBlockRecord(const CItemBase& block, const BYTE* pRecord, int nLength);

@@ -1,6 +1,7 @@
 // The read side of the older program image (firmware 2.5 and lower).
 #include "fbd/app/TextHelpers.h"
 #include "fbd/blocks/Blocks.h"
+#include "fbd/link/image/GlyphCodec.h"
 #include "fbd/link/image/ProgramImageOld.h"
 #include "fbd/link/image/ProgramImageReader.h"
 #include "fbd/link/image/ReplyFields.h"
@@ -495,6 +496,64 @@ ReadResult CProgramImageReader::DecodeCoilReplyOld(const BYTE* pReply, int nLeng
             break;
     }
     return Finish(std::move(block), pins, sym, pReply, nLength, true, {{kind, n}}, sym);
+}
+
+} // namespace fbd::image
+
+namespace fbd::image {
+
+bool CProgramImageReader::DecodeGlyphReply(const BYTE* pReply, int nLength, int nIndex) {
+    if (pReply == nullptr || nLength < 76 || nIndex < 0 ||
+        (nIndex + 1) * kGlyphBytes > (int)sizeof m_program.m_userGlyphs)
+        return false;
+    const char* hex = reinterpret_cast<const char*>(pReply) + 9;
+    if (!IsGlyphHex(hex))
+        return false;
+    DecodeGlyphHex(hex, m_program.m_userGlyphs + nIndex * kGlyphBytes);
+    return true;
+}
+
+bool CProgramImageReader::DecodeAnalogReply(const BYTE* pReply, int nLength, int nChannel) {
+    const Rec r{pReply, nLength};
+    if (pReply == nullptr || nLength < 16 || nChannel < 1 || nChannel > kAnalogChannels)
+        return false;
+    const auto gain = r.Digits(7, 9), offset = r.Digits(11, 12);
+    const char sign = r.At(10);
+    if (!gain || !offset || (sign != '+' && sign != '-'))
+        return false;
+    const int i = nChannel - 1;
+    m_program.m_analogGain[i] = *gain;
+    m_program.m_analogOffset[i] = sign == '+' ? *offset : -*offset;
+    m_program.m_analogOffsetPos[i] = sign == '+' ? 1 : 0;
+    return true;
+}
+
+bool CProgramImageReader::DecodeSrReply(const BYTE* pReply, int nLength) {
+    const Rec r{pReply, nLength};
+    if (pReply == nullptr || nLength < 16)
+        return false;
+    const auto a = r.Digits(9, 9), b = r.Digits(10, 10), c = r.Digits(11, 11), d = r.Digits(12, 12);
+    if (!a || !b || !c || !d)
+        return false;
+    m_program.m_sysSettings[2] = *a;
+    m_program.m_sysSettings[0] = *b;
+    m_program.m_sysSettings[1] = *c;
+    m_program.m_sysSettings[3] = *d;
+    return true;
+}
+
+bool CProgramImageReader::DecodeXrReply(const BYTE* pReply, int nLength) {
+    const Rec r{pReply, nLength};
+    if (pReply == nullptr || nLength < 12)
+        return false;
+    const auto a = r.Digits(7, 7), v = r.Digits(8, 8);
+    if (!a || !v)
+        return false;
+    m_program.m_sysSettings[5] = *a;
+    m_program.m_sysSettings[7] = *v;
+    m_program.m_sysSettings[4] = *v % 2;
+    m_program.m_sysSettings[6] = *v / 2;
+    return true;
 }
 
 } // namespace fbd::image

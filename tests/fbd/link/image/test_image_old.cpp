@@ -571,3 +571,49 @@ TEST(OldRoundTrip, EveryOlderKindComesBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OldSettingsReplies, GlyphAnalogAndSettings) {
+    CFbdProgramData program;
+    COperandPool pool{Counts()};
+    CProgramImageReader reader(program, pool);
+    const std::string glyph = Hand(76, "UR", {{7, "05"}, {9, std::string(62, '0') + "80"}});
+    ASSERT_TRUE(reader.DecodeGlyphReply((const BYTE*)glyph.data(), (int)glyph.size(), 0));
+    EXPECT_EQ(program.m_userGlyphs[31], 0x01);
+    std::string badGlyph = glyph;
+    badGlyph[40] = 'g';
+    program.m_userGlyphs[32 + 31] = 0x55;
+    EXPECT_FALSE(reader.DecodeGlyphReply((const BYTE*)badGlyph.data(), (int)badGlyph.size(), 1));
+    EXPECT_EQ(program.m_userGlyphs[32 + 31], 0x55);
+    EXPECT_FALSE(reader.DecodeGlyphReply((const BYTE*)glyph.data(), (int)glyph.size(), 60));
+    EXPECT_FALSE(reader.DecodeGlyphReply((const BYTE*)glyph.data(), 40, 2));
+
+    const std::string ar = Hand(16, "AR", {{7, "123-07"}});
+    ASSERT_TRUE(reader.DecodeAnalogReply((const BYTE*)ar.data(), (int)ar.size(), 3));
+    EXPECT_EQ(program.m_analogGain[2], 123);
+    EXPECT_EQ(program.m_analogOffset[2], -7);
+    EXPECT_EQ(program.m_analogOffsetPos[2], 0);
+    const std::string badAr = Hand(16, "AR", {{7, "12X+07"}});
+    EXPECT_FALSE(reader.DecodeAnalogReply((const BYTE*)badAr.data(), (int)badAr.size(), 4));
+    EXPECT_EQ(program.m_analogGain[3], 10);
+    EXPECT_FALSE(reader.DecodeAnalogReply((const BYTE*)ar.data(), (int)ar.size(), 9));
+
+    const std::string sr = Hand(16, "SR", {{9, "1234"}});
+    ASSERT_TRUE(reader.DecodeSrReply((const BYTE*)sr.data(), (int)sr.size()));
+    EXPECT_EQ(program.m_sysSettings[2], 1);
+    EXPECT_EQ(program.m_sysSettings[0], 2);
+    EXPECT_EQ(program.m_sysSettings[1], 3);
+    EXPECT_EQ(program.m_sysSettings[3], 4);
+    const std::string xr = Hand(12, "XR", {{7, "53"}});
+    ASSERT_TRUE(reader.DecodeXrReply((const BYTE*)xr.data(), (int)xr.size()));
+    EXPECT_EQ(program.m_sysSettings[5], 5);
+    EXPECT_EQ(program.m_sysSettings[7], 3);
+    EXPECT_EQ(program.m_sysSettings[4], 1);
+    EXPECT_EQ(program.m_sysSettings[6], 1);
+    const std::string badXr = Hand(12, "XR", {{7, "5:"}});
+    EXPECT_FALSE(reader.DecodeXrReply((const BYTE*)badXr.data(), (int)badXr.size()));
+    EXPECT_EQ(program.m_sysSettings[7], 3);
+}
+
+} // namespace
