@@ -436,7 +436,7 @@ TEST(OldRoundTrip, EveryOlderKindComesBack) {
     p.Add(4, "HS-I01");
     p.Add(14, "High001");
     const int logic[] = {16, 17, 24, 25, 26, 27, 28, 29, 30, 31};
-    char sym[8];
+    char sym[16];
     int n = 1;
     for (int type : logic) {
         std::snprintf(sym, sizeof sym, "B%03d", n++);

@@ -166,7 +166,7 @@ void BuildEveryKind(Program& g) {
     // Logic kinds.
     const int logic[] = {16, 17, 24, 25, 26, 27, 28, 29, 30, 31};
     int n = 1;
-    char sym[8];
+    char sym[16];
     for (int type : logic) {
         std::snprintf(sym, sizeof sym, "B%03d", n++);
         p.Add(type, sym);
