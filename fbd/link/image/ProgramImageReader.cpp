@@ -936,6 +936,11 @@ ReadResult CProgramImageReader::DecodeCoilReply(const BYTE* pReply, int nLength)
             s.m_nParam[0] = a == 'Q' ? 0 : a == 'Y' ? 1 : a == 'M' ? 2 : 3;
             s.m_nParam[1] = *outputs;
             s.m_nParam[2] = *first;
+            // The outputs it drives must be ones the model has: they index the area's states.
+            static const OperandKind areas[] = {OperandKind::Output, OperandKind::YOutput,
+                                                OperandKind::Marker, OperandKind::NMarker};
+            if (*outputs < 1 || *first < 1 || *first > m_pool.Count(areas[s.m_nParam[0]]))
+                return Refuse();
             break;
         }
         default:

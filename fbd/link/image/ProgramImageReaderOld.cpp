@@ -490,6 +490,10 @@ ReadResult CProgramImageReader::DecodeCoilReplyOld(const BYTE* pReply, int nLeng
                 return Refuse();
             s.m_nParam[0] = r.At(16) == 'Q' ? 0 : 1;
             s.m_nParam[2] = start;
+            // The first output it drives must be one the model has: it indexes the area's states.
+            if (start < 1 ||
+                start > m_pool.Count(s.m_nParam[0] == 0 ? OperandKind::Output : OperandKind::YOutput))
+                return Refuse();
             break;
         }
         default:

@@ -416,6 +416,8 @@ TEST_F(OldReadFixture, HostileRepliesAreRefused) {
     EXPECT_EQ(Coil(Hand(16, "OR", {{7, "Q09I01"}})), ReadResult::Refused);
     EXPECT_EQ(Coil(Hand(16, "OR", {{7, "Q0?I01"}})), ReadResult::Refused);
     EXPECT_EQ(Coil(Hand(30, "OR", {{7, "P01I01"}})), ReadResult::Refused);
+    EXPECT_EQ(Coil(Hand(21, "OR", {{7, "S01I01   Q9"}})), ReadResult::Refused);
+    EXPECT_EQ(Coil(Hand(21, "OR", {{7, "S01I01   Y0"}})), ReadResult::Refused);
     EXPECT_EQ(program.m_blockList.Size(), 0);
     EXPECT_EQ(program.m_pinTable.Size(), 0);
     EXPECT_EQ(pool.FreeCount(OperandKind::Timer), 15);
@@ -482,7 +484,7 @@ TEST(OldRoundTrip, EveryOlderKindComesBack) {
         w.m_nWidth[s] = 11 * s, w.m_nPeriod[s] = 1000 + s;
     link("P01", "1", "I02");
     CShift& s = p.Add<CShift>(12, "S01");
-    s.m_nParam[0] = 0, s.m_nParam[2] = 9;
+    s.m_nParam[0] = 0, s.m_nParam[2] = 5;
     link("S01", "1", "I01");
 
     CProgramImageOld image(p.program, TestTarget(2.1f));
@@ -552,7 +554,7 @@ TEST(OldRoundTrip, EveryOlderKindComesBack) {
         EXPECT_EQ(ww->m_nWidth[i], 11 * i);
         EXPECT_EQ(ww->m_nPeriod[i], 1000 + i);
     }
-    EXPECT_EQ(dynamic_cast<CShift*>(find("S01"))->m_nParam[2], 9);
+    EXPECT_EQ(dynamic_cast<CShift*>(find("S01"))->m_nParam[2], 5);
     int links = 0;
     for (const PinRecord& pin : read.m_pinTable.m_pins) {
         if (pin.m_nPinKind != 0)

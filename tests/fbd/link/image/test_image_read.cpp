@@ -254,6 +254,8 @@ TEST_F(ReadFixture, HostileRecordsAreRefused) {
         {"unknown area", Hand(17, "OR", {{7, "K01I01 "}}), true},
         {"PWM stage beyond eight", Hand(128, "OR", {{7, "P01I01 11A"}}), true},
         {"PWM reference of no kind", Hand(30, "OR", {{7, "P01I01 21"}, {16, "1????"}}), true},
+        {"shift starting beyond the model's outputs", Hand(25, "OR", {{7, "S01I01     8Q09"}}), true},
+        {"shift starting at output 0", Hand(25, "OR", {{7, "S01I01     8Q00"}}), true},
     };
     for (const Case& c : cases) {
         const int pins = program.m_pinTable.Size();
