@@ -619,3 +619,69 @@ TEST(OldSettingsReplies, GlyphAnalogAndSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// Older replies damaged at random: taken whole or refused, never a crash, nothing added by a refused one.
+TEST(OldHostile, MutatedRepliesAreTakenWholeOrRefused) {
+    const std::vector<std::pair<char, std::string>> replies = {
+        {'D', Hand(31, "DR", {{7, "B011T101"}, {15, "  I01   1"}, {24, "0123"}})},
+        {'D', Hand(33, "DR", {{7, "B021T70304"}, {17, "I0210050"}, {25, "4T03 "}})},
+        {'D', Hand(41, "DR", {{7, "B031C801"}, {15, "I02I01"}, {21, "00150T03   000020"}})},
+        {'D', Hand(33, "DR", {{7, "B041C10F"}, {15, "I01LLLM01"}, {24, "123456"}})},
+        {'D', Hand(33, "DR", {{7, "B061R302"}, {15, " 00262703141102"}})},
+        {'D', Hand(31, "DR", {{7, "B071G101"}, {15, "I01A01   0250"}})},
+        {'D', Hand(24, "DR", {{7, "B0501"}, {12, "HHHB07   "}})},
+        {'O', Hand(16, "OR", {{7, "Q01B12"}})},
+        {'O', Hand(23, "OR", {{7, "L01I0118Q0508"}})},
+        {'O', Hand(21, "OR", {{7, "S01   I02Q3"}})},
+        {'O', Hand(65, "OR", {{7, "H01I041"}, {14, Lines("\xF2T12##5678 HELLO")}})},
+        {'O', Hand(106, "OR", {{7, "P01I01      M023"}, {23, std::string(80, '1')}})},
+    };
+    CFbdProgramData read;
+    COperandPool pool{Counts()};
+    const COperandPool fresh{Counts()};
+    unsigned seed = 777;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFFF;
+    };
+    int refused = 0, taken = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const auto& [kind, original] = replies[next() % replies.size()];
+        std::string reply = original;
+        const int changes = 1 + (int)(next() % 3);
+        for (int i = 0; i < changes; ++i)
+            reply[next() % reply.size()] = (char)(next() & 0xFF);
+        if (next() % 4 == 0)
+            reply.resize(next() % reply.size());
+        read.ClearDiagram();
+        pool.Reset();
+        CProgramImageReader reader(read, pool);
+        reader.Begin();
+        const ReadResult r = kind == 'D'
+                                 ? reader.DecodeBlockReplyOld((const BYTE*)reply.data(), (int)reply.size())
+                                 : reader.DecodeCoilReplyOld((const BYTE*)reply.data(), (int)reply.size());
+        if (r == ReadResult::Created) {
+            ++taken;
+            ASSERT_EQ(read.m_blockList.Size(), 1);
+            const CItemBase* b = read.m_blockList.m_blocks.front();
+            int pins = 0;
+            for (const PinRecord& p : read.m_pinTable.m_pins)
+                pins += p.m_strBlockSymbol == b->m_strSymbol;
+            EXPECT_EQ(pins, b->m_nPinCount) << Show(reply);
+        } else {
+            refused += r == ReadResult::Refused;
+            EXPECT_EQ(read.m_blockList.Size(), 0) << Show(reply);
+            EXPECT_EQ(read.m_pinTable.Size(), 0) << Show(reply);
+            for (int k = 0; k < kOperandKinds; ++k)
+                EXPECT_EQ(pool.FreeCount((OperandKind)k), fresh.FreeCount((OperandKind)k));
+        }
+        reader.PlaceInputBlocks();
+        reader.PlaceOutputCoils();
+    }
+    EXPECT_GT(refused, 5000);
+    EXPECT_GT(taken, 500);
+}
+
+} // namespace

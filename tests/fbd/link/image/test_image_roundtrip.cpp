@@ -385,3 +385,76 @@ TEST(ImageRoundTrip, EveryBlockKindComesBack) {
 }
 
 } // namespace
+
+namespace {
+
+// Replies damaged at random (bytes changed, cut short) never crash a decoder: each is taken whole or refused,
+// and a refused one leaves the program and the pool as they were. Fixed seed, so every run sees the same
+// replies.
+TEST(ImageHostile, MutatedRepliesAreTakenWholeOrRefused) {
+    Program g;
+    BuildEveryKind(g);
+    CProgramImage image(g.p.program, TestTarget(3.1f));
+    std::vector<ImageFrame> frames;
+    ImageError error;
+    ASSERT_TRUE(image.BuildRecords(frames, error));
+    std::vector<std::pair<char, std::string>> replies;
+    for (const ImageFrame& f : frames) {
+        const std::string letters = f.bytes.substr(5, 2);
+        if (letters == "DW")
+            replies.push_back({'D', BlockRecordAsReply(f)});
+        else if (letters == "OW")
+            replies.push_back({'O', f.bytes});
+        else if (letters == "PW")
+            replies.push_back({'P', f.bytes});
+    }
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFFF;
+    };
+    int refused = 0, taken = 0;
+    CFbdProgramData read;
+    COperandPool pool{Counts()};
+    const COperandPool fresh{Counts()};
+    for (int round = 0; round < 20000; ++round) {
+        const auto& [kind, original] = replies[next() % replies.size()];
+        std::string reply = original;
+        const int changes = 1 + (int)(next() % 3);
+        for (int i = 0; i < changes; ++i)
+            reply[next() % reply.size()] = (char)(next() & 0xFF);
+        if (next() % 4 == 0)
+            reply.resize(next() % reply.size());
+        read.ClearDiagram();
+        pool.Reset();
+        CProgramImageReader reader(read, pool);
+        reader.Begin();
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(reply.data());
+        const int len = (int)reply.size();
+        const ReadResult r = kind == 'D'   ? reader.DecodeBlockReply(bytes, len)
+                             : kind == 'O' ? reader.DecodeCoilReply(bytes, len)
+                                           : reader.DecodeAnalogOutputReply(bytes, len, 0);
+        if (r == ReadResult::Created) {
+            ++taken;
+            ASSERT_EQ(read.m_blockList.Size(), 1);
+            const CItemBase* b = read.m_blockList.m_blocks.front();
+            int pins = 0;
+            for (const PinRecord& p : read.m_pinTable.m_pins)
+                pins += p.m_strBlockSymbol == b->m_strSymbol;
+            EXPECT_EQ(pins, b->m_nPinCount) << Show(reply);
+        } else {
+            refused += r == ReadResult::Refused;
+            EXPECT_EQ(read.m_blockList.Size(), 0) << Show(reply);
+            EXPECT_EQ(read.m_pinTable.Size(), 0) << Show(reply);
+            EXPECT_TRUE(reader.m_readSourceNames.empty());
+            for (int k = 0; k < kOperandKinds; ++k)
+                EXPECT_EQ(pool.FreeCount((OperandKind)k), fresh.FreeCount((OperandKind)k));
+        }
+        reader.PlaceInputBlocks();
+        reader.PlaceOutputCoils();
+    }
+    EXPECT_GT(refused, 5000);
+    EXPECT_GT(taken, 500);
+}
+
+} // namespace
