@@ -1122,3 +1122,88 @@ void CProgramImageReader::PlaceOutputCoils() {
 }
 
 } // namespace fbd::image
+
+namespace fbd::image {
+
+std::vector<int> CProgramImageReader::ResolveSources() {
+    std::vector<int> lost;
+    auto twoDigits = [](const CString& s, int from, bool hex) -> int {
+        if (s.GetLength() != from + 2)
+            return -1;
+        int v = 0;
+        for (int i = from; i < from + 2; ++i) {
+            const int d = hex ? HexDigitValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+            if (d < 0)
+                return -1;
+            v = v * (hex ? 16 : 10) + d;
+        }
+        return v;
+    };
+    for (PinRecord& pin : m_program.m_pinTable.m_pins) {
+        if (pin.m_nPinKind != 0 || pin.m_strConnection.IsEmpty())
+            continue;
+        const CString name = pin.m_strConnection;
+        CString source;
+        const char* srcNo = "0";
+        const CItemBase* exact = nullptr;
+        for (const CItemBase* b : m_program.m_blockList.m_blocks)
+            if (b != nullptr && b->m_strSymbol == name) {
+                exact = b;
+                break;
+            }
+        if (exact != nullptr) {
+            source = name;
+        } else if (name[0] == 'b' && name.GetLength() == 4) {
+            source = "B" + name.Mid(1);
+            srcNo = "2";
+        } else if (name.GetLength() == 3 && name[0] == 'A' && name[1] >= '0' && name[1] <= '9') {
+            source = "Ai" + name.Mid(1);
+        } else if (name[0] == 'T' || name[0] == 'C' || name.Left(2) == "DR") {
+            const bool timer = name[0] == 'T', counter = name[0] == 'C';
+            const int n = timer     ? twoDigits(name, 1, false)
+                          : counter ? twoDigits(name, 1, true)
+                                    : twoDigits(name, 2, true);
+            for (const CItemBase* b : m_program.m_blockList.m_blocks) {
+                if (b == nullptr || n < 1)
+                    continue;
+                if (timer && b->m_nType == 20) {
+                    const CTimer& t = static_cast<const CTimer&>(*b);
+                    if (t.m_nTimerNo == n) {
+                        source = b->m_strSymbol, srcNo = "1";
+                        break;
+                    }
+                    if (t.m_nMode == 6 && t.m_nTimerNo2 == n) {
+                        source = b->m_strSymbol, srcNo = "2";
+                        break;
+                    }
+                } else if (counter && b->m_nType == 21 &&
+                           static_cast<const CCounter&>(*b).m_nCounterNo == n) {
+                    source = b->m_strSymbol, srcNo = "1";
+                    break;
+                } else if (!timer && !counter && b->m_nType == 39 &&
+                           static_cast<const CDR&>(*b).m_nDrNo == n) {
+                    source = b->m_strSymbol;
+                    break;
+                }
+            }
+        }
+        const PinRecord* out = nullptr;
+        if (!source.IsEmpty())
+            for (const PinRecord& p : m_program.m_pinTable.m_pins)
+                if (p.m_strBlockSymbol == source && p.m_nPinKind != 0 && p.m_strPinNo == srcNo) {
+                    out = &p;
+                    break;
+                }
+        if (out == nullptr) {
+            pin.m_strConnection.Empty();
+            pin.m_nSourceId = 0;
+            lost.push_back(pin.m_nPinId);
+            continue;
+        }
+        pin.m_strConnection = source;
+        pin.m_nSourceId = out->m_nPinId;
+    }
+    return lost;
+}
+
+} // namespace fbd::image

@@ -74,6 +74,15 @@ public:
     // Then one output or marker block for every collected name no block bears yet.
     void PlaceOutputCoils();
 
+    // Last, after the rebuild: gives every linked input pin its source output pin. The connection name
+    // becomes the source block's name and m_nSourceId the id of its output pin, ready for the sheet editor to
+    // draw the link. Names as the records carry them are resolved: "b012" is output 2 of B012, "A01" the
+    // analog input Ai01, "T04" the timer with that number (output 2 of a two-timer block for its second
+    // number, decimal as the older records write it), "C0A" the counter with that number (hex), "DR0B" the
+    // data register. A name that no block answers leaves the pin unconnected; the ids of those pins are
+    // returned.
+    std::vector<int> ResolveSources();
+
     // The names collected by NoteSourceName, in order, without duplicates.
     std::vector<CString> m_readSourceNames;
     // Set when the program needs a high-speed input the model does not offer.

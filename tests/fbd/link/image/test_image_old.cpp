@@ -570,6 +570,15 @@ TEST(OldRoundTrip, EveryOlderKindComesBack) {
         ++links;
     }
     EXPECT_EQ(links, (int)expected.size());
+    // Every source resolves: the preset fed by timer 1 comes from output 1 of B011.
+    EXPECT_TRUE(reader.ResolveSources().empty());
+    for (const PinRecord& pin : read.m_pinTable.m_pins)
+        if (pin.m_strBlockSymbol == "B012" && pin.m_strPinNo == "3" && pin.m_nPinKind == 0) {
+            const PinRecord* out = read.m_pinTable.FindById(pin.m_nSourceId);
+            ASSERT_NE(out, nullptr);
+            EXPECT_STREQ(out->m_strBlockSymbol.GetString(), "B011");
+            EXPECT_STREQ(out->m_strPinNo.GetString(), "1");
+        }
 }
 
 } // namespace
@@ -682,6 +691,57 @@ TEST(OldHostile, MutatedRepliesAreTakenWholeOrRefused) {
     }
     EXPECT_GT(refused, 5000);
     EXPECT_GT(taken, 500);
+}
+
+} // namespace
+
+namespace {
+
+// The sources of a read program resolved to output pins: timers and counters by number, the analog input by
+// its A name, a name no block answers leaves the pin unconnected instead of linking it to another block.
+TEST(ReadSources, ResolvedToOutputPins) {
+    CFbdProgramData program;
+    COperandPool pool{Counts()};
+    CProgramImageReader reader(program, pool);
+    reader.Begin();
+    auto block = [&](const std::string& r) {
+        ASSERT_EQ(reader.DecodeBlockReplyOld((const BYTE*)r.data(), (int)r.size()), ReadResult::Created)
+            << Show(r);
+    };
+    // Timer B02 holds timers 3 and 4 (two-timer mode); timer B05 holds timer 12 (T12 in decimal).
+    block(Hand(33, "DR", {{7, "B021T70304"}, {17, "I0210050"}, {25, "41234"}}));
+    block(Hand(31, "DR", {{7, "B051T10C"}, {15, "  I01   1"}, {24, "0100"}}));
+    // Comparator B07: reference from T04 (second output of B02); timer B08's preset from T12 and C05 (no such
+    // counter) on a counter's preset.
+    block(Hand(31, "DR", {{7, "B071G101"}, {15, "I01A01   T04 "}}));
+    block(Hand(31, "DR", {{7, "B081T201"}, {15, "  I01B051T12 "}}));
+    block(Hand(33, "DR", {{7, "B091C101"}, {15, "I01I02I03C05   "}}));
+    reader.PlaceInputBlocks();
+    reader.PlaceOutputCoils();
+    const std::vector<int> lost = reader.ResolveSources();
+    auto pinOf = [&](const char* sym, const char* no) -> const PinRecord* {
+        for (const PinRecord& p : program.m_pinTable.m_pins)
+            if (p.m_strBlockSymbol == sym && p.m_strPinNo == no && p.m_nPinKind == 0)
+                return &p;
+        return nullptr;
+    };
+    auto sourceOf = [&](const char* sym, const char* no) -> std::string {
+        const PinRecord* in = pinOf(sym, no);
+        if (in == nullptr || in->m_nSourceId == 0)
+            return "-";
+        const PinRecord* out = program.m_pinTable.FindById(in->m_nSourceId);
+        return std::string(out->m_strBlockSymbol.GetString()) + "/" + out->m_strPinNo.GetString() + " " +
+               in->m_strConnection.GetString();
+    };
+    EXPECT_EQ(sourceOf("B007", "1"), "I01/0 I01");
+    EXPECT_EQ(sourceOf("B007", "2"), "Ai01/0 Ai01");
+    EXPECT_EQ(sourceOf("B007", "3"), "-");
+    EXPECT_EQ(sourceOf("B007", "4"), "B002/2 B002");
+    EXPECT_EQ(sourceOf("B008", "2"), "B005/0 B005");
+    EXPECT_EQ(sourceOf("B008", "3"), "B005/1 B005");
+    EXPECT_EQ(sourceOf("B009", "4"), "-");
+    EXPECT_TRUE(pinOf("B009", "4")->m_strConnection.IsEmpty());
+    EXPECT_EQ(lost, std::vector<int>{pinOf("B009", "4")->m_nPinId});
 }
 
 } // namespace

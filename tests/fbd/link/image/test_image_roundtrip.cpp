@@ -382,6 +382,24 @@ TEST(ImageRoundTrip, EveryBlockKindComesBack) {
     }
     EXPECT_EQ(links, (int)g.expected.size());
     EXPECT_FALSE(reader.m_bElementUnavailable);
+
+    // Every source resolves to an output pin of the block that fed the input.
+    EXPECT_TRUE(reader.ResolveSources().empty());
+    for (const PinRecord& pin : read.m_pinTable.m_pins) {
+        if (pin.m_nPinKind != 0 || pin.m_strConnection.IsEmpty())
+            continue;
+        const std::string key =
+            std::string(pin.m_strBlockSymbol.GetString()) + "/" + pin.m_strPinNo.GetString();
+        std::string block = g.expected[key];
+        if (block[0] == 'b')
+            block[0] = 'B';
+        else if (block.size() == 3 && block[0] == 'A')
+            block = "Ai" + block.substr(1);
+        const PinRecord* out = read.m_pinTable.FindById(pin.m_nSourceId);
+        ASSERT_NE(out, nullptr) << key;
+        EXPECT_EQ(out->m_nPinKind, 1) << key;
+        EXPECT_STREQ(out->m_strBlockSymbol.GetString(), block.c_str()) << key;
+    }
 }
 
 } // namespace
