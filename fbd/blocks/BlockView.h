@@ -28,6 +28,8 @@ inline constexpr int kDefaultPageHeight = 680;
 class CBlockViewData {
 public:
     virtual ~CBlockViewData() = default;
+    // The interface holds no state: two holders compare by their own members.
+    bool operator==(const CBlockViewData&) const = default;
 
     virtual int GetPagesDown() const = 0;  // CLorvoPCView::m_nPagesDown
     virtual BOOL IsPanelLive() const = 0;  // CLorvoPCView::m_bPanelLive

@@ -69,7 +69,10 @@ void CLorvoPCApp::InstallProgramSeams() {
         dlg.DoModal();
     });
     SetBlockMessageHandler([](UINT nID) { ShowProgramMessage(nID); });
-    SetActiveBlockViewProvider([]() -> CBlockViewData* { return GetActiveFbdView(); });
+    SetActiveBlockViewProvider([]() -> CBlockViewData* {
+        CLorvoPCView* pView = GetActiveFbdView();
+        return pView ? &pView->m_program : nullptr;
+    });
     // A text posted to a main window that went before its turn came is freed all the same.
     platform::SetDroppedMessageHook([](const MSG& msg) {
         if (msg.message == WM_USER_SHOW_MESSAGE)
@@ -182,6 +185,13 @@ void CLorvoPCApp::TakeHandOver() {
         else
             ShowMessageDialog(platform::FrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC, handOver.strPath));
     }
+}
+
+CSheetClipboard& SharedSheetClipboard() {
+    if (auto* pApp = dynamic_cast<CLorvoPCApp*>(AfxGetApp()))
+        return pApp->m_sheetClipboard;
+    static CSheetClipboard s_clip;
+    return s_clip;
 }
 
 int CLorvoPCApp::ExitInstance() {

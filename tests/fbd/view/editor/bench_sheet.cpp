@@ -22,16 +22,23 @@ void FullRepaint(benchmark::State& state) {
     CFbdDocData doc;
     doc.m_pModels.push_back(BigModel());
     doc.SetModel(0, 1);
-    CSheetEditor e;
+    // The window: a client area of the benchmark's size.
+    struct Host : ISheetHost {
+        SheetViewport m_viewport;
+        SheetViewport GetViewport() const override { return m_viewport; }
+    } host;
+    host.m_viewport.client = CSize((int)state.range(0), (int)state.range(1));
+    CFbdProgram program;
+    CSheetClipboard clip;
+    CSheetEditor e(program, host, clip);
     e.m_pDoc = &doc;
-    SetActiveBlockViewProvider([&e] { return static_cast<CBlockViewData*>(&e); });
-    e.m_viewport.client = CSize((int)state.range(0), (int)state.range(1));
+    SetActiveBlockViewProvider([&program] { return static_cast<CBlockViewData*>(&program); });
     e.m_fZoom = 0.8f;
     BuildSheet(e);
     CDC screen;
     screen.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, e.m_viewport.client.cx, e.m_viewport.client.cy);
+    bitmap.CreateCompatibleBitmap(&screen, host.m_viewport.client.cx, host.m_viewport.client.cy);
     CBitmap* old = screen.SelectObject(&bitmap);
     for (auto _ : state)
         e.DrawSheet(&screen);
