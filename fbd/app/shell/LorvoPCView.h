@@ -4,11 +4,12 @@
 // view implements:
 //
 //   m_program    CFbdProgram     the program as a value (blocks, pins, links, comments, glyphs, settings)
-//   m_editor     CSheetEditor    edits the program                   --> ISheetHost
-//   m_simulator  CFbdSimulator   runs the program                    --> ISimulatorHost
-//   m_session    CRelaySession   Write, Read, Monitor, the link owner --> IRelayHost (CRelayProtocol,
-//   ILinkOwner) m_panel      CPanelEmulator  the relay's keypad and LCD          --> IPanelHost m_hmi
-//   CHmiEditor      the HMI screens m_printJob   CFbdPrintJob    pages from the program
+//   m_editor     CSheetEditor    edits the program                    --> ISheetHost
+//   m_simulator  CFbdSimulator   runs the program                     --> ISimulatorHost
+//   m_session    CRelaySession   Write, Read, Monitor; link owner     --> IRelayHost
+//   m_panel      CPanelEmulator  the relay's keypad and LCD           --> IPanelHost
+//   m_hmi        CHmiEditor      the HMI screens
+//   m_printJob   CFbdPrintJob    pages from the program
 //
 // OnTimer hands a timer to the part that armed it. The view itself keeps the window objects: the tool windows
 // of simulation and monitoring, the sheet's memory bitmap, the tooltip and the dialogs it shows for its

@@ -63,15 +63,16 @@ public:
     // The tool windows of simulation are placed afresh next time (after a model change).
     virtual void ForgetToolWindowPlaces() {}
 
-    // Simulation and monitoring: switch the simulation off, the value slider of a high-speed input (view
-    // point of the press), a forced element of the relay, the I/O status panel, the analog slider panel
-    // (open, and a command sent to it as if from one of its controls). FALSE when the host has no simulation
-    // to stop: the editor then only drops its own flag.
+    // Simulation and monitoring. StopSimulation switches the simulation off and answers FALSE when the host
+    // has none to stop (the editor then only drops its own flag).
     virtual BOOL StopSimulation() { return FALSE; }
+    // The value slider of a high-speed input (view point of the press).
     virtual void OpenValueSlider(int nBlock, CPoint ptView) {}
     virtual void DestroyValueSlider() {}
+    // A forced element of the relay; the I/O status panel.
     virtual void ForceElement(const CString& strName, int nState) {}
     virtual void RefreshIoStatusPanel() {}
+    // The analog slider panel: open, and a command sent to it as if from one of its controls.
     virtual bool SliderPanelOpen() const { return false; }
     virtual void SendSliderPanelCommand(UINT nId) {}
 };
