@@ -129,8 +129,8 @@ BOOL CLorvoPCDoc::OnNewDocument() {
     if (CMainFrame* pFrame = GetMainFrame())
         pFrame->m_bShowToolBar133 = 1;
     CLorvoPCView* pLast = g_pLastView;
-    const bool bSimulating = pLast && pLast->m_editor.m_bSimulation;
-    const bool bMonitoring = pLast && pLast->m_editor.m_bMonitoring;
+    const bool bSimulating = pLast && pLast->m_simulator.m_bSimulation;
+    const bool bMonitoring = pLast && pLast->m_session.m_bMonitoring;
 
     if (g_bModelPreset == 1) {
         // The link code made this document for the model it found on the relay.
@@ -198,7 +198,7 @@ BOOL CLorvoPCDoc::AskSavePath(CString& strPath) {
 
 BOOL CLorvoPCDoc::SaveProjectFile() {
     CLorvoPCView* pView = FirstView();
-    if (pView && pView->m_editor.m_bKeyPad)
+    if (pView && pView->m_panel.m_bKeyPad)
         pView->m_editor.DropInvalidLinks();
     if (m_bUntitled == 0)
         return SaveToPath(GetPathName());
@@ -218,7 +218,7 @@ BOOL CLorvoPCDoc::SaveProjectFileAs() {
     if (!AskSavePath(strPath))
         return FALSE;
     CLorvoPCView* pView = FirstView();
-    if (pView && pView->m_editor.m_bKeyPad)
+    if (pView && pView->m_panel.m_bKeyPad)
         pView->m_editor.DropInvalidLinks();
     if (!SaveToPath(strPath))
         return FALSE;
@@ -239,7 +239,7 @@ void CLorvoPCDoc::OnFileSaveAs() {
 void CLorvoPCDoc::OnUpdateFileSave(CCmdUI* pCmdUI) {
     CLorvoPCView* pView = GetActiveFbdView();
     pCmdUI->Enable(pView == nullptr ||
-                   SaveCommandEnabled(pView->m_editor.m_bSimulation, pView->m_editor.m_bMonitoring));
+                   SaveCommandEnabled(pView->m_simulator.m_bSimulation, pView->m_session.m_bMonitoring));
 }
 
 BOOL CLorvoPCDoc::SaveModified() {
@@ -269,13 +269,13 @@ void CLorvoPCDoc::CloseWithPrompt(BYTE* pCancel) {
 
 void CLorvoPCDoc::OnCloseDocument() {
     if (CLorvoPCView* pView = FirstView(); pView && pView->GetSafeHwnd()) {
-        if (pView->m_editor.m_bSimulation) {
+        if (pView->m_simulator.m_bSimulation) {
             CQuestionDlg question;
             question.m_strText.LoadString(IDS_STOP_SIMULATION);
             if (question.DoModal() != IDOK)
                 return;
             pView->OnSimulator();
-        } else if (pView->m_editor.m_bMonitoring) {
+        } else if (pView->m_session.m_bMonitoring) {
             pView->KillTimer(kTimerLinkPoll);
             CQuestionDlg question;
             question.m_strText.LoadString(IDS_STOP_MONITOR);

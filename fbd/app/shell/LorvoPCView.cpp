@@ -103,9 +103,11 @@ CSize PanelAreaFor(int cx, int cy) {
 } // namespace
 
 CLorvoPCView::CLorvoPCView()
-    : m_editor(m_program, *this, SharedSheetClipboard()), m_simulator(m_program, m_editor, *this),
-      m_session(m_program, m_editor, *this), m_panel(m_program, *this), m_hmi(m_program),
-      m_printJob(m_program) {
+    : m_simulator(m_program, *this), m_session(m_program, *this), m_panel(m_program, *this),
+      m_editor(m_program, *this, SharedSheetClipboard(),
+               RunModeRefs{m_simulator.m_bSimulation, m_session.m_bMonitoring, m_panel.m_bKeyPad,
+                           m_session.m_bUploading, m_session.m_bDownloading, m_session.m_bLinked}),
+      m_hmi(m_program), m_printJob(m_program) {
     CString strBrand = BuildBrandWord();
     m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
 
@@ -168,7 +170,7 @@ CLorvoPCView::~CLorvoPCView() {
     delete m_pPanelBitmap2;
     delete m_pPanelDC;
     delete m_pPanelBitmap;
-    if (m_editor.m_bLinked)
+    if (m_session.m_bLinked)
         g_link.Close();
     destroy(m_pAnalogInDlg);
     destroy(m_pWnd34002);
@@ -198,11 +200,11 @@ void CLorvoPCView::OnInitialUpdate() {
 }
 
 void CLorvoPCView::OnDraw(CDC* pDC) {
-    if (m_editor.m_bKeyPad)
+    if (m_panel.m_bKeyPad)
         DrawPanel(pDC);
     else
         m_editor.DrawSheet(pDC);
-    if (!m_editor.m_bUploading && !m_editor.m_bDownloading && m_pProgressDlg &&
+    if (!m_session.m_bUploading && !m_session.m_bDownloading && m_pProgressDlg &&
         m_pProgressDlg->GetSafeHwnd() && m_pProgressDlg->IsWindowVisible())
         m_pProgressDlg->ShowWindow(SW_HIDE);
 }
@@ -229,7 +231,7 @@ void CLorvoPCView::NoteLeftPress() {
 
 void CLorvoPCView::OnLButtonDown(UINT nFlags, CPoint point) {
     m_bLeftPressHere = true;
-    if (!m_editor.m_bKeyPad)
+    if (!m_panel.m_bKeyPad)
         m_editor.OnSheetLButtonDown(nFlags, point);
     NoteLeftPress();
 }
@@ -238,7 +240,7 @@ void CLorvoPCView::OnLButtonUp(UINT nFlags, CPoint point) {
     if (!m_bLeftPressHere)
         return;
     m_bLeftPressHere = false;
-    if (!m_editor.m_bKeyPad)
+    if (!m_panel.m_bKeyPad)
         m_editor.OnSheetLButtonUp(nFlags, point);
 }
 
@@ -251,12 +253,12 @@ void CLorvoPCView::OnLButtonDblClk(UINT nFlags, CPoint point) {
 void CLorvoPCView::OnMouseMove(UINT nFlags, CPoint point) {
     if (!m_bLeftPressHere)
         nFlags &= ~(UINT)MK_LBUTTON; // the button is held for another window: a plain move here
-    if (!m_editor.m_bKeyPad && !m_editor.m_bMonitoring)
+    if (!m_panel.m_bKeyPad && !m_session.m_bMonitoring)
         m_editor.OnSheetMouseMove(nFlags, point);
 }
 
 void CLorvoPCView::OnRButtonDown(UINT nFlags, CPoint point) {
-    if (!m_editor.m_bKeyPad)
+    if (!m_panel.m_bKeyPad)
         m_editor.OnSheetRButtonDown(nFlags, point);
 }
 
@@ -400,14 +402,14 @@ void CLorvoPCView::SetScrollSizes(CSize total) {
 
 // Monitoring ends (the relay session); the link subsystem adds its start and its worker.
 void CLorvoPCView::OnMonitor() {
-    if (m_editor.m_bMonitoring)
+    if (m_session.m_bMonitoring)
         m_session.StopMonitor();
 }
 
 // The simulation ends (the simulator); the simulator adds its start and the tool windows it restores.
 void CLorvoPCView::OnSimulator() {
-    if (m_editor.m_bSimulation)
-        m_simulator.Stop(m_editor.m_bLinked != 0);
+    if (m_simulator.m_bSimulation)
+        m_simulator.Stop(m_session.m_bLinked != 0);
 }
 
 CWnd* CLorvoPCView::GetToolWindow(ToolWindow kind) const {

@@ -63,12 +63,13 @@ public:
     CLorvoPCView();
     ~CLorvoPCView() override;
 
-    // ---- the parts (see the top of this file); declared first, so they exist before anything else
+    // ---- the parts (see the top of this file); declared first, so they exist before anything else, and the
+    // editor after the parts whose run modes it reads
     CFbdProgram m_program;
-    CSheetEditor m_editor;
     CFbdSimulator m_simulator;
     CRelaySession m_session;
     CPanelEmulator m_panel;
+    CSheetEditor m_editor;
     CHmiEditor m_hmi;
     CFbdPrintJob m_printJob;
 
@@ -146,8 +147,8 @@ public:
     using CScrollView::SetScrollSizes;
 
     // ---- IModelSelectView
-    BOOL IsMonitoring() const override { return m_editor.m_bMonitoring; }
-    BOOL IsSimulating() const override { return m_editor.m_bSimulation; }
+    BOOL IsMonitoring() const override { return m_session.m_bMonitoring; }
+    BOOL IsSimulating() const override { return m_simulator.m_bSimulation; }
     void ToggleMonitor() override { OnMonitor(); }
     void ToggleSimulation() override { OnSimulator(); }
     CWnd* GetTimerWindow() override { return this; }

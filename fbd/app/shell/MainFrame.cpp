@@ -217,13 +217,13 @@ void CMainFrame::OnClose() {
     BYTE bCancel = 0;
     for (CLorvoPCDoc* pDoc : docs) {
         if (CLorvoPCView* pView = pDoc->FirstView(); pView && pView->GetSafeHwnd()) {
-            if (pView->m_editor.m_bSimulation) {
+            if (pView->m_simulator.m_bSimulation) {
                 CQuestionDlg question;
                 question.m_strText.LoadString(IDS_STOP_SIMULATION);
                 if (question.DoModal() != IDOK)
                     return;
                 pView->OnSimulator();
-            } else if (pView->m_editor.m_bMonitoring) {
+            } else if (pView->m_session.m_bMonitoring) {
                 pView->KillTimer(kTimerLinkPoll);
                 Sleep(400);
                 CQuestionDlg question;
@@ -288,7 +288,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CMainFrame::OnUserStopMonitor(WPARAM wParam, LPARAM lParam) {
     CLorvoPCView* pView = GetActiveFbdView();
-    if (pView && pView->m_editor.m_bMonitoring)
+    if (pView && pView->m_session.m_bMonitoring)
         pView->OnMonitor();
     return 0;
 }

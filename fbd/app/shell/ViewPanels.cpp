@@ -135,7 +135,7 @@ void CLorvoPCView::OnIoStatusPanel() {
     const CRect client = ViewClientRect();
     ToggleToolWindow(
         pDlg, CInputStatusDlg::IDD, place, [pDlg] { pDlg->RefreshButtons(); },
-        [client](CSize) { return CPoint(2, client.top + 200); }, false, !m_editor.m_bKeyPad);
+        [client](CSize) { return CPoint(2, client.top + 200); }, false, !m_panel.m_bKeyPad);
 }
 
 void CLorvoPCView::OnHsInputPanel() {
@@ -209,7 +209,7 @@ void CLorvoPCView::OnTreeDialog33055() {
 // Pause and stop of the simulation, the relay clock
 
 void CLorvoPCView::OnToggleRefresh() {
-    if (!m_editor.m_bSimulation)
+    if (!m_simulator.m_bSimulation)
         return;
     m_simulator.m_bRefresh = m_simulator.m_bRefresh ? 0 : 1;
     if (m_simulator.m_bRefresh) {
@@ -222,12 +222,12 @@ void CLorvoPCView::OnToggleRefresh() {
 }
 
 void CLorvoPCView::OnStopSimulation33057() {
-    if (m_editor.m_bSimulation)
+    if (m_simulator.m_bSimulation)
         OnSimulator();
 }
 
 void CLorvoPCView::OnSetRtc() {
-    if (m_editor.m_bSimulation)
+    if (m_simulator.m_bSimulation)
         OnSimulator();
     if (HasWindow(m_pRtcDlg))
         m_pRtcDlg->DestroyWindow();
@@ -258,7 +258,7 @@ CMainFrame* CLorvoPCView::TogglePalette(int CMainFrame::*pFlag, UINT nTool) {
     CMainFrame* pFrame = GetMainFrame();
     if (pFrame == nullptr)
         return nullptr;
-    if (m_editor.m_bSimulation)
+    if (m_simulator.m_bSimulation)
         OnSimulator();
     if (m_editor.m_nPaletteShown)
         m_editor.m_nPaletteShown = 0;
@@ -305,19 +305,19 @@ void CLorvoPCView::OnFunctionBlockPalette() {
 // Greyed only while monitoring with all three palettes out; checked while they are, else by the palette.
 void CLorvoPCView::OnUpdateCcPalette(CCmdUI* pCmdUI) {
     CMainFrame* pFrame = GetMainFrame();
-    pCmdUI->Enable(!(m_editor.m_bMonitoring && m_editor.m_nPaletteShown));
+    pCmdUI->Enable(!(m_session.m_bMonitoring && m_editor.m_nPaletteShown));
     pCmdUI->SetCheck(m_editor.m_nPaletteShown || (pFrame && IsShown(&pFrame->m_wndConstPalette)) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateLogicPalette(CCmdUI* pCmdUI) {
     CMainFrame* pFrame = GetMainFrame();
-    pCmdUI->Enable(!(m_editor.m_bMonitoring && m_editor.m_nPaletteShown));
+    pCmdUI->Enable(!(m_session.m_bMonitoring && m_editor.m_nPaletteShown));
     pCmdUI->SetCheck(m_editor.m_nPaletteShown || (pFrame && pFrame->m_bLogicPalette) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateFunctionPalette(CCmdUI* pCmdUI) {
     CMainFrame* pFrame = GetMainFrame();
-    pCmdUI->Enable(!(m_editor.m_bMonitoring && m_editor.m_nPaletteShown));
+    pCmdUI->Enable(!(m_session.m_bMonitoring && m_editor.m_nPaletteShown));
     pCmdUI->SetCheck(m_editor.m_nPaletteShown || (pFrame && IsShown(&pFrame->m_wndFuncPalette)) ? 1 : 0);
 }
 
@@ -325,70 +325,71 @@ void CLorvoPCView::OnUpdateFunctionPalette(CCmdUI* pCmdUI) {
 // Update handlers of the mode-bound commands
 
 void CLorvoPCView::OnUpdateAnalogInputPanel2022(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_editor.m_bSimulation && !m_editor.m_bKeyPad && !(ModelCodeOfDoc() & kModelNoHighSpeed));
+    pCmdUI->Enable(m_simulator.m_bSimulation && !m_panel.m_bKeyPad &&
+                   !(ModelCodeOfDoc() & kModelNoHighSpeed));
     pCmdUI->SetCheck(IsShown(m_pSliderPanel) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateAnalogInputPanel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_editor.m_bSimulation);
+    pCmdUI->Enable(m_simulator.m_bSimulation);
     pCmdUI->SetCheck(IsShown(m_pAnalogInDlg) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateIoStatusPanel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable((m_editor.m_bMonitoring || m_editor.m_bSimulation) && !m_editor.m_bKeyPad);
+    pCmdUI->Enable((m_session.m_bMonitoring || m_simulator.m_bSimulation) && !m_panel.m_bKeyPad);
     pCmdUI->SetCheck(IsShown(m_pIoStatusPanel) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateHsInputPanel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_editor.m_bSimulation && !(ModelCodeOfDoc() & kModelNoHighSpeed));
+    pCmdUI->Enable(m_simulator.m_bSimulation && !(ModelCodeOfDoc() & kModelNoHighSpeed));
     pCmdUI->SetCheck(IsShown(m_pHsInputDlg) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateToolWindow569(CCmdUI* pCmdUI) {
     const int code = ModelCodeOfDoc();
     const bool bSwitchModel = code == 0x30 || code == 0x34 || code == 0x70 || code == 0x74;
-    pCmdUI->Enable(bSwitchModel && (m_editor.m_bSimulation || m_editor.m_bMonitoring));
+    pCmdUI->Enable(bSwitchModel && (m_simulator.m_bSimulation || m_session.m_bMonitoring));
     pCmdUI->SetCheck(IsShown(m_pToolWnd569) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateToggleWindow34002(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_editor.m_bSimulation);
-    pCmdUI->SetCheck(m_bTempPanelShown && m_editor.m_bSimulation ? 1 : 0);
+    pCmdUI->Enable(m_simulator.m_bSimulation);
+    pCmdUI->SetCheck(m_bTempPanelShown && m_simulator.m_bSimulation ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateToggleRefresh(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_editor.m_bSimulation);
+    pCmdUI->Enable(m_simulator.m_bSimulation);
     pCmdUI->SetCheck(m_simulator.m_bRefresh ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateStopSimulation33057(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_editor.m_bSimulation);
+    pCmdUI->Enable(m_simulator.m_bSimulation);
     pCmdUI->SetCheck(0);
 }
 
 void CLorvoPCView::OnUpdateSetRtc(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.m_bUploading && !m_editor.m_bDownloading);
+    pCmdUI->Enable(!m_session.m_bUploading && !m_session.m_bDownloading);
 }
 
 void CLorvoPCView::OnUpdateSimulator(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.m_bMonitoring && !m_editor.m_bUploading && !m_editor.m_bDownloading);
-    pCmdUI->SetCheck(m_editor.m_bSimulation ? 1 : 0);
+    pCmdUI->Enable(!m_session.m_bMonitoring && !m_session.m_bUploading && !m_session.m_bDownloading);
+    pCmdUI->SetCheck(m_simulator.m_bSimulation ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateNoTransfer(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.m_bMonitoring && !m_editor.m_bUploading && !m_editor.m_bDownloading);
+    pCmdUI->Enable(!m_session.m_bMonitoring && !m_session.m_bUploading && !m_session.m_bDownloading);
 }
 
 void CLorvoPCView::OnUpdateEditingOnly(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.m_bSimulation && !m_editor.m_bMonitoring && !m_editor.m_bKeyPad);
+    pCmdUI->Enable(!m_simulator.m_bSimulation && !m_session.m_bMonitoring && !m_panel.m_bKeyPad);
 }
 
 void CLorvoPCView::OnUpdateSelectModel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable((!m_editor.m_bKeyPad || m_panel.m_nPanelLevel == 1) && !m_editor.m_bLinked);
+    pCmdUI->Enable((!m_panel.m_bKeyPad || m_panel.m_nPanelLevel == 1) && !m_session.m_bLinked);
 }
 
 void CLorvoPCView::OnUpdateNotInKeypad(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.m_bKeyPad);
+    pCmdUI->Enable(!m_panel.m_bKeyPad);
 }
 
 void CLorvoPCView::OnUpdateDefault(CCmdUI* pCmdUI) {}
@@ -398,8 +399,8 @@ void CLorvoPCView::OnUpdateDefault(CCmdUI* pCmdUI) {}
 // down.
 
 bool CLorvoPCView::CtrlReleasesZKeys(UINT nChar) const {
-    return m_panel.m_nPanelPage == 0 && m_editor.m_bKeyPad && m_panel.m_nPanelLevel == 1 &&
-           m_panel.m_bKeyInputEnabled == 1 && !m_editor.m_bMonitoring && nChar == VK_CONTROL;
+    return m_panel.m_nPanelPage == 0 && m_panel.m_bKeyPad && m_panel.m_nPanelLevel == 1 &&
+           m_panel.m_bKeyInputEnabled == 1 && !m_session.m_bMonitoring && nChar == VK_CONTROL;
 }
 
 void CLorvoPCView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -430,7 +431,7 @@ void CLorvoPCView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CLorvoPCView::OnRButtonUp(UINT nFlags, CPoint point) {
-    if (m_editor.m_bKeyPad && m_panel.m_bKeyHold)
+    if (m_panel.m_bKeyPad && m_panel.m_bKeyHold)
         if (HCURSOR hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kCursorKeyHold)))
             ::SetCursor(hCursor);
     CScrollView::OnRButtonUp(nFlags, point);
@@ -463,20 +464,20 @@ void CLorvoPCView::UpdateFrameForActiveView(CView* pActivateView) {
     const CLorvoPCView* pActive = dynamic_cast<const CLorvoPCView*>(pActivateView);
     if (pActive == nullptr)
         pActive = this;
-    if (pActive->m_editor.m_bKeyPad) {
+    if (pActive->m_panel.m_bKeyPad) {
         pFrame->m_bShowToolBar133 = 0;
         pFrame->m_bConstPalette = pFrame->m_bLogicPalette = pFrame->m_bFuncPalette = 0;
-    } else if (!m_editor.m_bMonitoring) {
+    } else if (!m_session.m_bMonitoring) {
         pFrame->m_bShowToolBar133 = 1;
     }
     CLorvoPCDoc* pDoc = GetDocument();
     if (pDoc)
         ShowProjectFileName(pDoc->GetPathName());
-    SetStatusPane(1, m_editor.m_bLinked ? m_session.m_strFirmwareText : CString("*.*"));
-    SetStatusPane(2, m_editor.m_bMonitoring || m_editor.m_bSimulation ? "Run" : "Stop");
+    SetStatusPane(1, m_session.m_bLinked ? m_session.m_strFirmwareText : CString("*.*"));
+    SetStatusPane(2, m_session.m_bMonitoring || m_simulator.m_bSimulation ? "Run" : "Stop");
     if (pDoc && pDoc->m_pModel)
         SetStatusPane(4, pDoc->m_pModel->m_strName);
-    SetStatusPane(3, m_editor.m_bLinked ? " ONLINE" : " OFFLINE");
+    SetStatusPane(3, m_session.m_bLinked ? " ONLINE" : " OFFLINE");
     CString strFree;
     strFree.Format("%d", m_editor.MaxBlocks() - m_editor.CountBlocks());
     SetStatusPane(6, strFree);

@@ -18,7 +18,7 @@ void CFbdSimulator::Stop(bool bRestartLinkPoll) {
     m_host.KillPartTimer(kTimerSimScan);
     m_host.KillPartTimer(kTimerSimTimers);
     m_host.KillPartTimer(kTimerSimCounters);
-    m_editor.m_bSimulation = 0;
+    m_bSimulation = 0;
     m_prog.m_bPanelLive = 0;
     for (int i = 0; i < m_prog.m_blockList.Size(); ++i)
         if (CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)i]) {
@@ -42,7 +42,7 @@ bool CRelaySession::OwnsTimer(UINT nId) {
 void CRelaySession::StopMonitor() {
     m_host.KillPartTimer(kTimerMonitorRedraw);
     m_host.KillPartTimer(kTimerMonitorRedraw2);
-    m_editor.m_bMonitoring = 0;
+    m_bMonitoring = 0;
     for (int i = 0; i < m_prog.m_blockList.Size(); ++i)
         if (CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)i]) {
             p->m_bMonitoring = 0;
@@ -55,12 +55,12 @@ void CRelaySession::StopMonitor() {
 }
 
 void CRelaySession::StopUpload() {
-    m_editor.m_bUploading = 0;
+    m_bUploading = 0;
     m_host.KillPartTimer(kTimerUpload);
 }
 
 void CRelaySession::StopDownload() {
-    m_editor.m_bDownloading = 0;
+    m_bDownloading = 0;
     m_host.KillPartTimer(kTimerDownload);
 }
 

@@ -31,11 +31,10 @@ public:
     virtual void RepaintView() = 0;
 };
 
-// Runs the program it is given. The run flag is the editor's (m_bSimulation: the editing rules read it).
+// Runs the program it is given. The sheet editor's rules read its run flag (bound to m_bSimulation).
 class CFbdSimulator {
 public:
-    CFbdSimulator(CFbdProgram& program, CSheetEditor& editor, ISimulatorHost& host)
-        : m_prog(program), m_editor(editor), m_host(host) {}
+    CFbdSimulator(CFbdProgram& program, ISimulatorHost& host) : m_prog(program), m_host(host) {}
 
     // The simulation ends: its timers stop, the blocks lose their values, the link poll runs again when
     // bRestartLinkPoll (the relay is linked).
@@ -44,11 +43,11 @@ public:
     static bool OwnsTimer(UINT nId);
     void OnTimer(UINT nId) {}
 
+    int m_bSimulation = 0;
     int m_bRefresh = 0; // the simulation is paused
 
 private:
     CFbdProgram& m_prog;
-    CSheetEditor& m_editor;
     ISimulatorHost& m_host;
 };
 
@@ -74,12 +73,11 @@ public:
 };
 
 // Write, Read, Monitor, Run/Stop and the other exchanges with the relay, on the program it is given; the
-// owner of the link while its view is active (ILinkOwner). The mode flags (monitoring, uploading,
-// downloading, linked) are the editor's, whose rules read them.
+// owner of the link while its view is active (ILinkOwner). The sheet editor's rules read its mode flags
+// (monitoring, uploading, downloading, linked).
 class CRelaySession : public CRelayProtocol, public ILinkOwner {
 public:
-    CRelaySession(CFbdProgram& program, CSheetEditor& editor, IRelayHost& host)
-        : m_prog(program), m_editor(editor), m_host(host) {}
+    CRelaySession(CFbdProgram& program, IRelayHost& host) : m_prog(program), m_host(host) {}
 
     // Monitoring ends: its redraw timers stop, the blocks lose their live values, the run state reads "Stop".
     void StopMonitor();
@@ -89,11 +87,11 @@ public:
 
     // ILinkOwner
     float GetFirmwareVersion() override { return m_fFirmwareVersion; }
-    BOOL IsMonitoring() override { return m_editor.m_bMonitoring; }
-    BOOL IsUploading() override { return m_editor.m_bUploading; }
-    BOOL IsDownloading() override { return m_editor.m_bDownloading; }
-    BOOL IsLinked() override { return m_editor.m_bLinked; }
-    void SetLinked(BOOL bLinked) override { m_editor.m_bLinked = bLinked ? 1 : 0; }
+    BOOL IsMonitoring() override { return m_bMonitoring; }
+    BOOL IsUploading() override { return m_bUploading; }
+    BOOL IsDownloading() override { return m_bDownloading; }
+    BOOL IsLinked() override { return m_bLinked; }
+    void SetLinked(BOOL bLinked) override { m_bLinked = bLinked ? 1 : 0; }
     void StopUpload() override;
     void StopDownload() override;
     void KillLinkPoll() override;
@@ -115,6 +113,10 @@ public:
     void SetStatusPane(int nPane, const CString& strText) override;
 
     // Link state.
+    int m_bMonitoring = 0;
+    int m_bUploading = 0;
+    int m_bDownloading = 0;
+    int m_bLinked = 0;
     float m_fFirmwareVersion = 3.0f;
     CString m_strFirmwareText; // the linked relay's firmware as text
     int m_bLinkFailed = 0;
@@ -125,7 +127,6 @@ public:
 
 private:
     CFbdProgram& m_prog;
-    CSheetEditor& m_editor;
     IRelayHost& m_host;
 };
 
@@ -139,7 +140,8 @@ public:
     virtual void RepaintView() = 0;
 };
 
-// The relay's keypad and LCD, drawn in the view while Key Pad is on (m_bKeyPad, the editor's).
+// The relay's keypad and LCD, drawn in the view while Key Pad is on (m_bKeyPad; the sheet editor's rules read
+// it).
 class CPanelEmulator {
 public:
     CPanelEmulator(CFbdProgram& program, IPanelHost& host) : m_prog(program), m_host(host) {}
@@ -147,6 +149,7 @@ public:
     // The relay picture; the keypad editor draws it.
     void DrawPanel(CDC* pDC) {}
 
+    int m_bKeyPad = 0;
     CSize m_szPanelArea; // where the relay picture is centred
     int m_nPanelEditMode = -1;
     int m_keypadEditState[4] = {8, 1, -1, 1};

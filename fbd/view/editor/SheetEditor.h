@@ -102,10 +102,33 @@ bool IsHighSpeedCounter(const CItemBase& block);
 inline constexpr const char kTextLinkLoop[] = "This link would close a loop of function blocks";
 inline constexpr const char kTextLinkRefused[] = "These two pins cannot be linked";
 
+// The run modes the editing rules read. The parts that run them own them (the simulator the simulation, the
+// relay session monitoring, transfer and the link, the panel the keypad); an editor given no owners keeps its
+// own (a window-free editor, the tests).
+struct RunModeFlags {
+    int m_bSimulation = 0;
+    int m_bMonitoring = 0;
+    int m_bKeyPad = 0;
+    int m_bUploading = 0;
+    int m_bDownloading = 0;
+    int m_bLinked = 0;
+};
+// Where an editor finds the six flags.
+struct RunModeRefs {
+    int& simulation;
+    int& monitoring;
+    int& keyPad;
+    int& uploading;
+    int& downloading;
+    int& linked;
+};
+
 class CSheetEditor {
 public:
-    // Edits program in the window of host, copying to and pasting from clip (all three outlive the editor).
+    // Edits program in the window of host, copying to and pasting from clip (all three outlive the editor);
+    // the run modes are the editor's own, or the flags their owners keep (modes).
     CSheetEditor(CFbdProgram& program, ISheetHost& host, CSheetClipboard& clip);
+    CSheetEditor(CFbdProgram& program, ISheetHost& host, CSheetClipboard& clip, const RunModeRefs& modes);
     virtual ~CSheetEditor();
     CSheetEditor(const CSheetEditor&) = delete;
     CSheetEditor& operator=(const CSheetEditor&) = delete;
@@ -260,12 +283,14 @@ public:
     int m_nOptionWord = 0;
 
     // ------------------------------------------------------------------ modes
-    int m_bSimulation = 0;
-    int m_bMonitoring = 0;
-    int m_bKeyPad = 0;
-    int m_bUploading = 0;
-    int m_bDownloading = 0;
-    int m_bLinked = 0;
+    // The flags the rules read, under their names; bound to m_ownModes or to the owners' flags.
+    RunModeFlags m_ownModes;
+    int& m_bSimulation;
+    int& m_bMonitoring;
+    int& m_bKeyPad;
+    int& m_bUploading;
+    int& m_bDownloading;
+    int& m_bLinked;
     BOOL EditingBlocked() const { return m_bKeyPad || m_bSimulation || m_bMonitoring; }
 
     // ------------------------------------------------------------------ generic command routing

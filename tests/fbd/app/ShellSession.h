@@ -91,8 +91,8 @@ public:
         for (CLorvoPCDoc* pDoc : Docs()) {
             pDoc->SetModifiedFlag(FALSE);
             if (CLorvoPCView* pView = pDoc->FirstView()) {
-                pView->m_editor.m_bSimulation = 0;
-                pView->m_editor.m_bMonitoring = 0;
+                pView->m_simulator.m_bSimulation = 0;
+                pView->m_session.m_bMonitoring = 0;
             }
         }
         if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())

@@ -105,7 +105,7 @@ TEST_F(ShellTest, FileNewGivesBackExactlyTheTimersItStopped) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     CLorvoPCView* pView = ActiveView();
-    pView->m_editor.m_bMonitoring = 1;
+    pView->m_session.m_bMonitoring = 1;
     pView->SetTimer(kTimerLinkPoll, 400);
     pView->SetTimer(kTimerMonitorRedraw, 800);
     pView->SetTimer(kTimerMonitorRedraw2, 4000);
@@ -264,13 +264,13 @@ TEST_F(ShellTest, SaveAndSaveAsAreGreyedWhileTheViewSimulatesOrMonitors) {
     ASSERT_NE(NewProject(0), nullptr);
     CLorvoPCView* pView = ActiveView();
     EXPECT_TRUE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
     EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE_AS).enabled);
-    pView->m_editor.m_bSimulation = 0;
-    pView->m_editor.m_bMonitoring = 1;
+    pView->m_simulator.m_bSimulation = 0;
+    pView->m_session.m_bMonitoring = 1;
     EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
-    pView->m_editor.m_bMonitoring = 0;
+    pView->m_session.m_bMonitoring = 0;
 }
 
 TEST_F(ShellTest, UserGlyphsTheFileCannotHoldAreNamedAfterTheSave) {
@@ -469,11 +469,11 @@ TEST_F(ShellTest, StopMonitoringMessageEndsMonitoringOfTheActiveProject) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     CLorvoPCView* pView = ActiveView();
-    pView->m_editor.m_bMonitoring = 1;
+    pView->m_session.m_bMonitoring = 1;
     pView->SetTimer(kTimerMonitorRedraw, 800);
     ::PostMessage(Frame()->GetSafeHwnd(), WM_USER_STOP_MONITOR, 0, 0);
     env.Pump();
-    EXPECT_EQ(pView->m_editor.m_bMonitoring, 0);
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
     for (const auto& t : platform::GetTimers())
         EXPECT_FALSE(t.hwnd == pView->GetSafeHwnd() && t.id == kTimerMonitorRedraw);
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(2), " Status:Stop");
@@ -483,13 +483,13 @@ TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     ASSERT_NE(NewProject(1), nullptr);
-    Docs()[0]->FirstView()->m_editor.m_bSimulation = 1;
+    Docs()[0]->FirstView()->m_simulator.m_bSimulation = 1;
     env.Respond().Expect(775, [](DialogDriver& d) { d.Click(IDCANCEL); });
     Frame()->SendMessage(WM_CLOSE);
     env.Pump();
     ASSERT_NE(Frame(), nullptr) << "No keeps the program open";
     EXPECT_EQ(Docs().size(), 2u);
-    EXPECT_EQ(Docs()[0]->FirstView()->m_editor.m_bSimulation, 1);
+    EXPECT_EQ(Docs()[0]->FirstView()->m_simulator.m_bSimulation, 1);
     // Yes stops the simulation, and a modified project gets the save question.
     Docs()[1]->SetModifiedFlag();
     env.Respond().Expect(775, [](DialogDriver& d) { d.Click(IDOK); });
@@ -497,7 +497,7 @@ TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
     Frame()->SendMessage(WM_CLOSE);
     env.Pump();
     ASSERT_NE(Frame(), nullptr) << "Cancel for the last project keeps the program open";
-    EXPECT_EQ(Docs()[0]->FirstView()->m_editor.m_bSimulation, 0);
+    EXPECT_EQ(Docs()[0]->FirstView()->m_simulator.m_bSimulation, 0);
     EXPECT_EQ(Docs().size(), 2u);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
@@ -506,7 +506,7 @@ TEST_F(ShellTest, ChildFrameCloseAsksBeforeStoppingTheMonitor) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     CLorvoPCView* pView = ActiveView();
-    pView->m_editor.m_bMonitoring = 1;
+    pView->m_session.m_bMonitoring = 1;
     pView->SetTimer(kTimerLinkPoll, 400);
     bool bPollStopped = false;
     env.Respond().Expect(775, [&](DialogDriver& d) {

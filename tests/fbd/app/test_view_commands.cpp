@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pView->m_program.m_ioState.I[0] = 1;
     pView->m_program.m_ioState.Q[2] = 1;
     pView->m_program.m_ioState.M[16] = 1; // M11: page 1 of the marker row
@@ -119,7 +119,7 @@ TEST_F(ViewCommandsTest, AClickOnAnInputWhileSimulatingShowsOnTheIoStatusPanel) 
     CItemBase* pInput = AddBlock(2, "I03");
     pInput->m_ptPos = CPoint(200, 100);
     AddBlock(8, "M05")->m_ptPos = CPoint(200, 300);
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     Command(32821);
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_TRUE(Shown(pPanel));
@@ -136,9 +136,9 @@ TEST_F(ViewCommandsTest, AClickOnAnInputWhileSimulatingShowsOnTheIoStatusPanel) 
 }
 
 TEST_F(ViewCommandsTest, InKeypadModeTheIoStatusPanelIsGreyedAndMadeHidden) {
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     EXPECT_TRUE(Update(32821).m_bEnabled);
-    pView->m_editor.m_bKeyPad = 1;
+    pView->m_panel.m_bKeyPad = 1;
     EXPECT_FALSE(Update(32821).m_bEnabled);
     // Reached by code (the simulator reopens it), the window is made and placed but stays hidden.
     pView->OnIoStatusPanel();
@@ -158,7 +158,7 @@ TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
     pView->OnToggleRefresh();
     EXPECT_EQ(pView->m_simulator.m_bRefresh, 0);
 
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pView->SetTimer(kTimerSimScan, 400, nullptr);
     pView->SetTimer(kTimerSimTimers, 400, nullptr);
     pView->SetTimer(kTimerSimCounters, 500, nullptr);
@@ -182,18 +182,18 @@ TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
 
 TEST_F(ViewCommandsTest, StopSimulationEndsItAndIsGreyedWithoutOne) {
     EXPECT_FALSE(Update(33057).m_bEnabled);
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pView->SetTimer(kTimerSimScan, 400, nullptr);
     const auto ui = Update(33057);
     EXPECT_TRUE(ui.m_bEnabled);
     EXPECT_EQ(ui.m_nCheck, 0);
     Command(33057);
-    EXPECT_EQ(pView->m_editor.m_bSimulation, 0);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
     EXPECT_TRUE(ViewTimers().empty());
 }
 
 TEST_F(ViewCommandsTest, ModelsWithoutAHighSpeedCounterHaveNoSliderPanelOrHsiWindow) {
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pDoc->m_nModelCode |= 0x08;
     for (UINT id : {2022u, 33039u})
         EXPECT_FALSE(Update(id).m_bEnabled) << id;
@@ -210,7 +210,7 @@ TEST_F(ViewCommandsTest, ModelsWithoutAHighSpeedCounterHaveNoSliderPanelOrHsiWin
 }
 
 TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pDoc->m_nModelCode = 0x30; // a model with the switch panel
     CRect view, client;
     pView->GetWindowRect(&view);
@@ -275,7 +275,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
 }
 
 TEST_F(ViewCommandsTest, TheAnalogInputDialogGoesBottomRightWhenNoSliderPanelWasMade) {
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     CRect view;
     pView->GetWindowRect(&view);
     Command(33046);
@@ -288,7 +288,7 @@ TEST_F(ViewCommandsTest, TheAnalogInputDialogGoesBottomRightWhenNoSliderPanelWas
 }
 
 TEST_F(ViewCommandsTest, TheSliderPanelHidesAndKeepsItsChannels) {
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     Command(2022);
     CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
     ASSERT_TRUE(Shown(pSlider));
@@ -319,7 +319,7 @@ TEST_F(ViewCommandsTest, TheSliderPanelHidesAndKeepsItsChannels) {
 }
 
 TEST_F(ViewCommandsTest, CtrlReleasesTheKeypadInputsOnTheStatusScreen) {
-    pView->m_editor.m_bKeyPad = 1;
+    pView->m_panel.m_bKeyPad = 1;
     pView->m_panel.m_nPanelLevel = 1;
     pView->m_panel.m_nPanelPage = 0;
     pView->m_panel.m_bKeyInputEnabled = 1;
@@ -380,16 +380,16 @@ TEST_F(ViewCommandsTest, CtrlReleasesTheKeypadInputsOnTheStatusScreen) {
         pView->m_bZKey[1] = 0;
         pView->m_panel.m_nPanelPage = c.nPage;
         pView->m_panel.m_bKeyInputEnabled = c.bKeyInput;
-        pView->m_editor.m_bMonitoring = c.bMonitoring;
-        pView->m_editor.m_bKeyPad = c.bKeyPad;
+        pView->m_session.m_bMonitoring = c.bMonitoring;
+        pView->m_panel.m_bKeyPad = c.bKeyPad;
         keyDown();
         EXPECT_EQ(pView->m_bCtrlDown, 0);
         pView->m_bZKey[1] = 1;
         keyUp();
         EXPECT_EQ(pView->m_bZKey[1], 1);
     }
-    pView->m_editor.m_bMonitoring = 0;
-    pView->m_editor.m_bKeyPad = 0;
+    pView->m_session.m_bMonitoring = 0;
+    pView->m_panel.m_bKeyPad = 0;
 }
 
 TEST_F(ViewCommandsTest, TheFreeBlockPaneCountsFromTheLimitOnActivation) {
@@ -411,7 +411,7 @@ TEST_F(ViewCommandsTest, TheFreeBlockPaneCountsFromTheLimitOnActivation) {
 TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
     CMainFrame* pFrame = Frame();
     auto activate = [&] { pView->OnActivateView(TRUE, pView, pView); };
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     activate();
     EXPECT_EQ(Pane(1).Right(3), "*.*");
     EXPECT_EQ(Pane(2).Right(3), "Run");
@@ -419,30 +419,30 @@ TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
     EXPECT_EQ(Pane(4), " Model:" + pDoc->m_pModel->m_strName);
     EXPECT_EQ(Pane(0), "") << "a new project has no file yet";
 
-    pView->m_editor.m_bSimulation = 0;
-    pView->m_editor.m_bLinked = 1;
+    pView->m_simulator.m_bSimulation = 0;
+    pView->m_session.m_bLinked = 1;
     pView->m_session.m_strFirmwareText = "3.1";
     activate();
     EXPECT_EQ(Pane(1).Right(3), "3.1");
     EXPECT_EQ(Pane(2).Right(4), "Stop");
     EXPECT_EQ(Pane(3), "  ONLINE") << "the pane puts its own space before the text";
-    pView->m_editor.m_bLinked = 0;
+    pView->m_session.m_bLinked = 0;
 
     // Keypad mode: the editing bar and the palettes go; back on the sheet the editing bar returns.
     Command(kCmdPaletteSwitch);
     ASSERT_TRUE(BarVisible(pFrame->m_wndConstPalette));
-    pView->m_editor.m_bKeyPad = 1;
+    pView->m_panel.m_bKeyPad = 1;
     activate();
     EXPECT_EQ(pFrame->m_bShowToolBar133, 0);
     EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar133));
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
-    pView->m_editor.m_bKeyPad = 0;
-    pView->m_editor.m_bMonitoring = 1;
+    pView->m_panel.m_bKeyPad = 0;
+    pView->m_session.m_bMonitoring = 1;
     activate();
     EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar133)) << "monitoring leaves the bar as it is";
-    pView->m_editor.m_bMonitoring = 0;
+    pView->m_session.m_bMonitoring = 0;
     activate();
     EXPECT_TRUE(BarVisible(pFrame->m_wndToolBar133));
 }
@@ -478,9 +478,9 @@ TEST_F(ViewCommandsTest, PaletteSwitchThenLogicBlockLeavesOnlyThatPalette) {
 
 TEST_F(ViewCommandsTest, FunctionBlockAndConstantsPalettesToggle) {
     CMainFrame* pFrame = Frame();
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     Command(32872);
-    EXPECT_EQ(pView->m_editor.m_bSimulation, 0) << "a palette ends the simulation";
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0) << "a palette ends the simulation";
     EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_EQ(pView->m_editor.m_nCurTool, 20) << "the Timer tool";
     EXPECT_EQ(Update(32872).m_nCheck, 1);
@@ -506,20 +506,20 @@ TEST_F(ViewCommandsTest, FunctionBlockAndConstantsPalettesToggle) {
     EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
     EXPECT_EQ(pView->m_editor.m_nCurTool, 20);
     // Greyed only while monitoring with all three shown.
-    pView->m_editor.m_bMonitoring = 1;
+    pView->m_session.m_bMonitoring = 1;
     EXPECT_TRUE(Update(32870).m_bEnabled);
     pView->m_editor.m_nPaletteShown = 1;
     for (UINT id : {32870u, 32871u, 32872u})
         EXPECT_FALSE(Update(id).m_bEnabled) << id;
     pView->m_editor.m_nPaletteShown = 0;
-    pView->m_editor.m_bMonitoring = 0;
+    pView->m_session.m_bMonitoring = 0;
 }
 
 TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pView->m_pRtcDlg->m_nHour = 17;
     Command(32793);
-    EXPECT_EQ(pView->m_editor.m_bSimulation, 0);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
     CRtcDlg* pRtc = pView->m_pRtcDlg;
     ASSERT_TRUE(Shown(pRtc));
     CString strHour;
@@ -540,15 +540,15 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
 }
 
 TEST_F(ViewCommandsTest, Window34002FlagInvertsAndChecksOnlyWhileSimulating) {
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     const int before = pView->m_bTempPanelShown;
     Command(34002);
     EXPECT_EQ(pView->m_bTempPanelShown, before ? 0 : 1);
-    pView->m_editor.m_bSimulation = 0;
+    pView->m_simulator.m_bSimulation = 0;
     pView->m_bTempPanelShown = 1;
     EXPECT_EQ(Update(34002).m_nCheck, 0);
     EXPECT_FALSE(Update(34002).m_bEnabled);
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     EXPECT_EQ(Update(34002).m_nCheck, 1);
     EXPECT_TRUE(Update(34002).m_bEnabled);
 }
@@ -587,29 +587,29 @@ TEST_F(ViewCommandsTest, UpdateHandlersFollowTheModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " mode " << c.mode);
-        pView->m_editor.m_bSimulation = (c.mode & Sim) != 0;
-        pView->m_editor.m_bMonitoring = (c.mode & Mon) != 0;
-        pView->m_editor.m_bKeyPad = (c.mode & Key) != 0;
-        pView->m_editor.m_bUploading = (c.mode & Up) != 0;
-        pView->m_editor.m_bDownloading = (c.mode & Down) != 0;
-        pView->m_editor.m_bLinked = (c.mode & Linked) != 0;
+        pView->m_simulator.m_bSimulation = (c.mode & Sim) != 0;
+        pView->m_session.m_bMonitoring = (c.mode & Mon) != 0;
+        pView->m_panel.m_bKeyPad = (c.mode & Key) != 0;
+        pView->m_session.m_bUploading = (c.mode & Up) != 0;
+        pView->m_session.m_bDownloading = (c.mode & Down) != 0;
+        pView->m_session.m_bLinked = (c.mode & Linked) != 0;
         pDoc->m_nModelCode = c.modelCode;
         const auto ui = Update(c.id);
         EXPECT_TRUE(ui.m_bEnableChanged || c.enabled) << "a handler that leaves the item alone";
         EXPECT_EQ(ui.m_bEnabled != 0, c.enabled);
     }
     // Select Model in keypad mode needs the panel at its display level.
-    pView->m_editor.m_bKeyPad = 1;
+    pView->m_panel.m_bKeyPad = 1;
     pView->m_panel.m_nPanelLevel = 2;
     EXPECT_FALSE(Update(32776).m_bEnabled);
     pView->m_panel.m_nPanelLevel = 1;
-    pView->m_editor.m_bKeyPad = pView->m_editor.m_bSimulation = pView->m_editor.m_bMonitoring =
-        pView->m_editor.m_bUploading = 0;
-    pView->m_editor.m_bDownloading = pView->m_editor.m_bLinked = 0;
+    pView->m_panel.m_bKeyPad = pView->m_simulator.m_bSimulation = pView->m_session.m_bMonitoring =
+        pView->m_session.m_bUploading = 0;
+    pView->m_session.m_bDownloading = pView->m_session.m_bLinked = 0;
     // The Simulator item is checked while simulating.
-    pView->m_editor.m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     EXPECT_EQ(Update(32833).m_nCheck, 1);
-    pView->m_editor.m_bSimulation = 0;
+    pView->m_simulator.m_bSimulation = 0;
 }
 
 // The view takes its editor's commands by two id bands. Only the ids someone really takes are offered: a
