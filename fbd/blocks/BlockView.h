@@ -31,18 +31,18 @@ public:
     // The interface holds no state: two holders compare by their own members.
     bool operator==(const CBlockViewData&) const = default;
 
-    virtual int GetPagesDown() const = 0;  // CLorvoPCView::m_nPagesDown
-    virtual BOOL IsPanelLive() const = 0;  // CLorvoPCView::m_bPanelLive
-    virtual BlockList* GetBlockList() = 0; // CLorvoPCView::m_blockList
+    virtual int GetPagesDown() const = 0;  // CFbdProgram::m_nPagesDown
+    virtual BOOL IsPanelLive() const = 0;  // CFbdProgram::m_bPanelLive
+    virtual BlockList* GetBlockList() = 0; // CFbdProgram::m_blockList
 
-    virtual bool GetAnalogValue(int n, float& value) const = 0;  // CLorvoPCView::m_analogValues
-    virtual bool GetAnalogGain(int n, int& value) const = 0;     // CLorvoPCView::m_analogGain
-    virtual bool GetAnalogOffset(int n, int& value) const = 0;   // CLorvoPCView::m_analogOffset
-    virtual bool GetTempValue(int n, int& value) const = 0;      // CLorvoPCView::m_nTempValues
-    virtual bool GetAnalogOutValue(int n, int& value) const = 0; // CLorvoPCView::m_nAnalogOutValues
+    virtual bool GetAnalogValue(int n, float& value) const = 0;  // CFbdProgram::m_analogValues
+    virtual bool GetAnalogGain(int n, int& value) const = 0;     // CFbdProgram::m_analogGain
+    virtual bool GetAnalogOffset(int n, int& value) const = 0;   // CFbdProgram::m_analogOffset
+    virtual bool GetTempValue(int n, int& value) const = 0;      // CFbdProgram::m_nTempValues
+    virtual bool GetAnalogOutValue(int n, int& value) const = 0; // CFbdProgram::m_nAnalogOutValues
 };
 
-// The provider returns the view of the main frame's active child window, or nullptr.
+// The provider returns the program of the main frame's active view, or nullptr.
 void SetActiveBlockViewProvider(std::function<CBlockViewData*()> provider);
 CBlockViewData* GetActiveBlockView();
 

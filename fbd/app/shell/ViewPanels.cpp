@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kModelNoHighSpeed = 0x08; // models without a high-speed counter: no slider panel, no HSI window
 constexpr UINT kCursorKeyHold = 760;
-constexpr UINT kPauseTimerElapse = 400;
 
 bool HasWindow(const CWnd* p) {
     return p != nullptr && p->GetSafeHwnd() != nullptr;
@@ -209,16 +208,7 @@ void CLorvoPCView::OnTreeDialog33055() {
 // Pause and stop of the simulation, the relay clock
 
 void CLorvoPCView::OnToggleRefresh() {
-    if (!m_simulator.m_bSimulation)
-        return;
-    m_simulator.m_bRefresh = m_simulator.m_bRefresh ? 0 : 1;
-    if (m_simulator.m_bRefresh) {
-        KillTimer(kTimerSimScan);
-        KillTimer(kTimerSimTimers);
-    } else {
-        SetTimer(kTimerSimScan, kPauseTimerElapse, nullptr);
-        SetTimer(kTimerSimTimers, kPauseTimerElapse, nullptr);
-    }
+    m_simulator.TogglePause();
 }
 
 void CLorvoPCView::OnStopSimulation33057() {

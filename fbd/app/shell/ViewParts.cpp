@@ -14,6 +14,20 @@ bool CFbdSimulator::OwnsTimer(UINT nId) {
     return nId == kTimerSimScan || nId == kTimerSimTimers || nId == kTimerSimCounters;
 }
 
+void CFbdSimulator::TogglePause() {
+    constexpr UINT kPauseTimerElapse = 400;
+    if (!m_bSimulation)
+        return;
+    m_bRefresh = m_bRefresh ? 0 : 1;
+    if (m_bRefresh) {
+        m_host.KillPartTimer(kTimerSimScan);
+        m_host.KillPartTimer(kTimerSimTimers);
+    } else {
+        m_host.SetPartTimer(kTimerSimScan, kPauseTimerElapse);
+        m_host.SetPartTimer(kTimerSimTimers, kPauseTimerElapse);
+    }
+}
+
 void CFbdSimulator::Stop(bool bRestartLinkPoll) {
     m_host.KillPartTimer(kTimerSimScan);
     m_host.KillPartTimer(kTimerSimTimers);

@@ -39,6 +39,8 @@ public:
     // The simulation ends: its timers stop, the blocks lose their values, the link poll runs again when
     // bRestartLinkPoll (the relay is linked).
     void Stop(bool bRestartLinkPoll);
+    // Pause (33056) while simulating: the scan and timer timers stop; again, they run on.
+    void TogglePause();
     // The timers the simulation arms (scan, timers, counters).
     static bool OwnsTimer(UINT nId);
     void OnTimer(UINT nId) {}
