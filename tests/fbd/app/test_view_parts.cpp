@@ -110,7 +110,8 @@ TEST(ViewParts, RelaySessionOwnsTheLinkWithoutAWindow) {
     EXPECT_EQ(host.progressHidden, 1);
     EXPECT_EQ(host.repaints, 1);
 
-    // The data link block in mode 0 takes the document's station (21 % 8 = 5); the one in mode 1 keeps its own.
+    // The data link block in mode 0 takes the document's station (21 % 8 = 5); the one in mode 1 keeps its
+    // own.
     auto* mode0 = dynamic_cast<CLink*>(program.m_blockList.m_blocks[1]);
     auto* mode1 = dynamic_cast<CLink*>(program.m_blockList.m_blocks[2]);
     const int keep5 = mode1->m_nParam[5], keep3 = mode1->m_nParam[3];
@@ -160,7 +161,8 @@ TEST(ViewParts, SimulatorStopsAndPausesWithoutAWindow) {
         EXPECT_EQ(host.timers.count(kTimerSimScan) + host.timers.count(kTimerSimTimers) +
                       host.timers.count(kTimerSimCounters),
                   0u);
-        EXPECT_EQ(host.timers.count(kTimerLinkPoll), bLinked ? 1u : 0u) << "the link poll runs again when linked";
+        EXPECT_EQ(host.timers.count(kTimerLinkPoll), bLinked ? 1u : 0u)
+            << "the link poll runs again when linked";
         for (const CItemBase* b : program.m_blockList.m_blocks) {
             EXPECT_EQ(b->m_bSimulating, 0);
             EXPECT_EQ(b->m_nValue, 0);

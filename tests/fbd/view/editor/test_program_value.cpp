@@ -183,7 +183,8 @@ TEST(ProgramValue, EditorWithoutAWindow) {
     EXPECT_EQ(e.m_undo.i, last);
 }
 
-// Each undo entry is a whole program, taken at the push, and comes back the same however often it is restored.
+// Each undo entry is a whole program, taken at the push, and comes back the same however often it is
+// restored.
 TEST(ProgramValue, OneSnapshotPerStep) {
     TestEditor e;
     fbd::test::DrawSmallProgram(e);
