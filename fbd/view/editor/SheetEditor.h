@@ -165,7 +165,7 @@ public:
     CItemBase* FindLastBlock(const CString& strSymbol) const;
     void RemovePinAt(int nIndex);
     void RemoveLinkAt(int nIndex);
-    // Takes the block out of the list and deletes it (the view owns its blocks).
+    // Takes the block out of the list and deletes it (the program owns its blocks).
     void RemoveBlockAt(int nIndex);
     void AppendBlock(CItemBase* pBlock);
     PinRecord& PinAt(int i) { return m_pinTable.m_pins[(size_t)i]; }
