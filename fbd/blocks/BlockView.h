@@ -42,11 +42,23 @@ public:
     virtual bool GetAnalogOutValue(int n, int& value) const = 0; // CFbdProgram::m_nAnalogOutValues
 };
 
-// The provider returns the program of the main frame's active view, or nullptr.
-void SetActiveBlockViewProvider(std::function<CBlockViewData*()> provider);
+// The program whose diagram is being drawn: whoever draws a program's blocks, links and comments names the
+// program for the time it draws (BlockViewScope), and the blocks read its pages down and value tables.
+// Scopes nest; each gives back the one it covered. Outside every scope there is none (nullptr).
+class BlockViewScope {
+public:
+    explicit BlockViewScope(CBlockViewData* pView);
+    ~BlockViewScope();
+    BlockViewScope(const BlockViewScope&) = delete;
+    BlockViewScope& operator=(const BlockViewScope&) = delete;
+
+private:
+    CBlockViewData* m_pCovered;
+};
 CBlockViewData* GetActiveBlockView();
 
-// Pages down of the active view; 1 without one (so page numbers stay positive and distinct per column).
+// Pages down of the program being drawn; 1 without one (so page numbers stay positive and distinct per
+// column).
 int ActivePagesDown();
 
 // Shows a message of the string table to the user (the program's message box, installed by the shell). The

@@ -69,10 +69,6 @@ void CLorvoPCApp::InstallProgramSeams() {
         dlg.DoModal();
     });
     SetBlockMessageHandler([](UINT nID) { ShowProgramMessage(nID); });
-    SetActiveBlockViewProvider([]() -> CBlockViewData* {
-        CLorvoPCView* pView = GetActiveFbdView();
-        return pView ? &pView->m_program : nullptr;
-    });
     // A text posted to a main window that went before its turn came is freed all the same.
     platform::SetDroppedMessageHook([](const MSG& msg) {
         if (msg.message == WM_USER_SHOW_MESSAGE)
@@ -84,9 +80,8 @@ void CLorvoPCApp::RemoveProgramSeams() {
     SetProgramMessageHandler(nullptr);
     ::SetProgramMessageHandler(nullptr);
     SetBlockMessageHandler(nullptr);
-    SetActiveBlockViewProvider(nullptr);
     platform::SetDroppedMessageHook(nullptr);
-    if (CRelayProtocol::GetLinkOwner() && dynamic_cast<CLorvoPCView*>(CRelayProtocol::GetLinkOwner()))
+    if (CRelayProtocol::GetLinkOwner() && dynamic_cast<CRelaySession*>(CRelayProtocol::GetLinkOwner()))
         CRelayProtocol::SetLinkOwner(nullptr);
 }
 

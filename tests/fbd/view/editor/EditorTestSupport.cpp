@@ -80,13 +80,10 @@ TestEditor::TestEditor(const CModelTypeRec& model) : CSheetEditor(program, *this
     m_fZoom = 1.0f;
     m_viewport.client = CSize(kDefaultPageWidth, kDefaultPageHeight);
     m_viewport.scroll = CPoint(0, 0);
-    SetActiveBlockViewProvider([this] { return static_cast<CBlockViewData*>(&program); });
     ResetUndoHistory();
 }
 
-TestEditor::~TestEditor() {
-    SetActiveBlockViewProvider(nullptr);
-}
+TestEditor::~TestEditor() = default;
 
 INT_PTR TestEditor::RunPlacingDialog(PlaceDialogData& data) {
     return placeDialog ? placeDialog(data) : 1;

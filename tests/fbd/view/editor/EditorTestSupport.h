@@ -110,6 +110,10 @@ public:
 
     // The six invariants of the netlist.
     testing::AssertionResult Consistent() const;
+
+private:
+    // Blocks a test draws on its own read this editor's program (the editor's paint names it itself).
+    BlockViewScope m_drawn{&program};
 };
 
 // The pin count a block of the kind has in the mode, as placing gives it.

@@ -33,7 +33,6 @@ void FullRepaint(benchmark::State& state) {
     CSheetClipboard clip;
     CSheetEditor e(program, host, clip);
     e.m_pDoc = &doc;
-    SetActiveBlockViewProvider([&program] { return static_cast<CBlockViewData*>(&program); });
     e.m_fZoom = 0.8f;
     BuildSheet(e);
     CDC screen;
@@ -46,7 +45,6 @@ void FullRepaint(benchmark::State& state) {
     screen.SelectObject(old);
     state.counters["blocks"] = (double)e.m_blockList.Size();
     state.counters["links"] = (double)e.m_linkTable.Size();
-    SetActiveBlockViewProvider(nullptr);
 }
 
 // One undo step's copies: PushUndoSnapshot copies the whole program, an undo puts its diagram back.

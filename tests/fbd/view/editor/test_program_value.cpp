@@ -5,6 +5,8 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include "platform/gdi/Gdi.h"
+
 using namespace fbd;
 using fbd::test::TestClipboard;
 using fbd::test::TestEditor;
@@ -210,4 +212,35 @@ TEST(ProgramValue, OneSnapshotPerStep) {
     for (const CItemBase* p : e.program.m_blockList.m_blocks)
         for (const CItemBase* q : e.m_undo.entries.back().m_blockList.m_blocks)
             EXPECT_NE(p, q);
+}
+
+// The paint names the program it draws: a block's page numbers follow its own program's pages down, whatever
+// other editor was made last, and no program stays named once the paint is over.
+TEST(ProgramValue, PaintReadsTheProgramItDraws) {
+    TestDocument d;
+    NoWindow host;
+    CSheetClipboard clip;
+    CFbdProgram tall;
+    tall.m_nPagesDown = 3;
+    tall.m_nPagesAcross = 2;
+    CSheetEditor drawn(tall, host, clip);
+    drawn.m_pDoc = &d.doc;
+    drawn.m_fZoom = 1.0f;
+    CItemBase* pBlock = CreateBlock(24);
+    pBlock->m_strSymbol = "B001";
+    pBlock->m_ptPos = CPoint(kDefaultPageWidth + 100, kDefaultPageHeight + 20); // second column, second row
+    drawn.AppendBlock(pBlock);
+    CFbdProgram other; // one page down
+    CSheetEditor later(other, host, clip);
+
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, kDefaultPageWidth, kDefaultPageHeight);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    ASSERT_EQ(GetActiveBlockView(), nullptr);
+    drawn.PaintSheet(&dc, true);
+    dc.SelectObject(pOld);
+    EXPECT_EQ(pBlock->m_nPage, 1 + 1 * 3 + 1) << "row 1 of column 1 with three pages down";
+    EXPECT_EQ(GetActiveBlockView(), nullptr);
 }
