@@ -14,12 +14,6 @@ CFile* g_pFontFile = nullptr;
 int g_bModelPreset = 0;
 BYTE g_builtinGlyphs[kBuiltinGlyphs][kGlyphBytes] = {};
 BYTE g_glyphClipboard[kUserGlyphBytes] = {};
-BlockList g_clipBlocks;
-PinTable g_clipPins;
-CommentTable g_clipComments;
-LinkTable g_clipLinks;
-std::vector<int> g_clipSplitList;
-std::vector<int> g_clipLinkList;
 std::vector<CString> g_uploadNames;
 
 namespace {

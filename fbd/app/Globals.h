@@ -1,5 +1,5 @@
 // The program-wide objects of QuarnFBD that need no window: the resource library's name, the brand text, the
-// open font file, the model preset flag, the sheet editor's clipboard, the upload name list and the two glyph
+// open font file, the model preset flag, the upload name list and the two glyph
 // tables; also the model list file name rule, the built-in glyph loader and the program's message seam. The
 // program folder and the page size live with the block model (fbd/blocks/BlockView.h). The window objects of
 // the same list (document template, last view, About, shared message and question dialogs) join them in the
@@ -47,13 +47,6 @@ extern int g_bModelPreset;       // 1: the next new document takes the link code
 extern BYTE g_builtinGlyphs[kBuiltinGlyphs][kGlyphBytes];
 extern BYTE g_glyphClipboard[kUserGlyphBytes];
 
-// The sheet editor's clipboard: shared by every open project, so a Copy in one can be pasted into another.
-extern BlockList g_clipBlocks; // clones; the clipboard's owner deletes them
-extern PinTable g_clipPins;
-extern CommentTable g_clipComments;
-extern LinkTable g_clipLinks;
-extern std::vector<int> g_clipSplitList; // indexes into g_clipBlocks of the kept split points
-extern std::vector<int> g_clipLinkList;  // indexes into g_clipLinks of the kept links
 // Distinct element names collected while a relay program is read.
 extern std::vector<CString> g_uploadNames;
 

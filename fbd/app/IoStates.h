@@ -15,6 +15,8 @@ struct IoStateTables {
     int M[64] = {}; // M01-M3F in entries 0-62
     int N[64] = {}; // N01-N3F in entries 0-62
     int Z[4] = {};  // Z01-Z04: the keypad keys held down
+
+    bool operator==(const IoStateTables&) const = default;
 };
 
 // The entry of element n (from 1) of the kind a block type switches (I 2, X 6, M 8, N 9, Z 32), or null for

@@ -1,5 +1,5 @@
-// The project-carried data of the FBD view: start values, exchange with a freshly read project, and the block
-// model's view of it.
+// The FBD program: start values, the owning block list (deep copy, compare), exchange with a freshly read
+// project, and the block model's view of it.
 #include "fbd/app/ProgramData.h"
 
 #include <algorithm>
@@ -24,19 +24,70 @@ template <class T, size_t N> bool TableValue(const T (&table)[N], int n, T& valu
 
 } // namespace
 
-CFbdProgramData::CFbdProgramData() {
+ProgramBlockList::~ProgramBlockList() {
+    Clear();
+}
+
+ProgramBlockList::ProgramBlockList(const ProgramBlockList& other) : BlockList() {
+    *this = other;
+}
+
+ProgramBlockList::ProgramBlockList(ProgramBlockList&& other) noexcept : BlockList() {
+    *this = std::move(other);
+}
+
+ProgramBlockList& ProgramBlockList::operator=(const ProgramBlockList& other) {
+    if (this == &other)
+        return *this;
+    std::deque<CItemBase*> copy;
+    for (const CItemBase* p : other.m_blocks)
+        copy.push_back(p ? p->Clone() : nullptr);
+    Clear();
+    m_blocks = std::move(copy);
+    m_nCount = other.m_nCount;
+    return *this;
+}
+
+ProgramBlockList& ProgramBlockList::operator=(ProgramBlockList&& other) noexcept {
+    if (this == &other)
+        return *this;
+    Clear();
+    m_blocks = std::move(other.m_blocks);
+    m_nCount = other.m_nCount;
+    other.m_blocks.clear();
+    other.m_nCount = 0;
+    return *this;
+}
+
+bool ProgramBlockList::operator==(const ProgramBlockList& other) const {
+    if (m_nCount != other.m_nCount || m_blocks.size() != other.m_blocks.size())
+        return false;
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        const CItemBase* a = m_blocks[i];
+        const CItemBase* b = other.m_blocks[i];
+        if (a == nullptr || b == nullptr ? a != b : !SameBlockValue(*a, *b))
+            return false;
+    }
+    return true;
+}
+
+void ProgramBlockList::Clear() {
+    for (CItemBase* p : m_blocks)
+        delete p;
+    m_blocks.clear();
+    m_nCount = 0;
+}
+
+CFbdProgram::CFbdProgram() {
     std::memset(m_userGlyphs, 0, sizeof m_userGlyphs);
 }
 
-CFbdProgramData::~CFbdProgramData() {
+CFbdProgram::~CFbdProgram() {
     ClearDiagram();
 }
 
-void CFbdProgramData::ClearDiagram() {
-    for (CItemBase* p : m_blockList.m_blocks)
-        delete p;
-    m_blockList.m_blocks.clear();
-    m_blockList.m_nCount = 0;
+void CFbdProgram::ClearDiagram() {
+    m_blockList.Clear();
     m_pinTable.m_pins.clear();
     m_pinTable.m_nCount = 0;
     m_linkTable.m_links.clear();
@@ -45,7 +96,16 @@ void CFbdProgramData::ClearDiagram() {
     m_commentTable.m_nCount = 0;
 }
 
-void CFbdProgramData::SwapProjectData(CFbdProgramData& o) {
+void CFbdProgram::RestoreDiagramFrom(const CFbdProgram& o) {
+    m_blockList = o.m_blockList;
+    m_commentTable = o.m_commentTable;
+    m_linkTable = o.m_linkTable;
+    m_pinTable = o.m_pinTable;
+    m_nPagesDown = o.m_nPagesDown;
+    m_nPagesAcross = o.m_nPagesAcross;
+}
+
+void CFbdProgram::SwapProjectData(CFbdProgram& o) {
     std::swap(m_commentTable, o.m_commentTable);
     std::swap(m_blockList, o.m_blockList);
     std::swap(m_pinTable, o.m_pinTable);
@@ -75,7 +135,7 @@ void CFbdProgramData::SwapProjectData(CFbdProgramData& o) {
     SwapArray(m_nAnalogOutValues, o.m_nAnalogOutValues);
 }
 
-std::vector<int> CFbdProgramData::UnstorableUserGlyphs() const {
+std::vector<int> CFbdProgram::UnstorableUserGlyphs() const {
     std::vector<int> lost;
     for (int n = kStoredUserGlyphs; n < kUserGlyphs; ++n) {
         const BYTE* p = m_userGlyphs + n * kGlyphBytes;
@@ -85,24 +145,24 @@ std::vector<int> CFbdProgramData::UnstorableUserGlyphs() const {
     return lost;
 }
 
-bool CFbdProgramData::GetAnalogValue(int n, float& value) const {
+bool CFbdProgram::GetAnalogValue(int n, float& value) const {
     return TableValue(m_analogValues, n, value);
 }
 
 // The calibration arrays hold input i at element i - 1.
-bool CFbdProgramData::GetAnalogGain(int n, int& value) const {
+bool CFbdProgram::GetAnalogGain(int n, int& value) const {
     return TableValue(m_analogGain, n - 1, value);
 }
 
-bool CFbdProgramData::GetAnalogOffset(int n, int& value) const {
+bool CFbdProgram::GetAnalogOffset(int n, int& value) const {
     return TableValue(m_analogOffset, n - 1, value);
 }
 
-bool CFbdProgramData::GetTempValue(int n, int& value) const {
+bool CFbdProgram::GetTempValue(int n, int& value) const {
     return TableValue(m_nTempValues, n, value);
 }
 
-bool CFbdProgramData::GetAnalogOutValue(int n, int& value) const {
+bool CFbdProgram::GetAnalogOutValue(int n, int& value) const {
     return TableValue(m_nAnalogOutValues, n, value);
 }
 

@@ -1,8 +1,10 @@
-// The part of the FBD view that a project file carries: the diagram's four tables, the user glyphs, the sheet
-// size, the relay settings a project keeps, the title-block texts, the timed stimuli and the value tables the
-// reader fills. CLorvoPCView derives from it; the project file reads into a fresh one and the view takes it
-// over whole only when the file was read to its end. The blocks of m_blockList belong to this object and are
-// deleted with it.
+// The FBD program as a value: the diagram's four tables, the user glyphs (the HMI screens are blocks of the
+// list), the sheet size, the relay settings a project keeps, the title-block texts, the timed stimuli and the
+// value tables the reader fills. It needs no window: the view owns one and hands it to its parts (the sheet
+// editor, the simulator, the relay session, the panel, the print job); the project file reads into a fresh
+// one and the view takes it over whole only when the file was read to its end. The blocks of m_blockList
+// belong to this object and are deleted with it; a copy clones them, and two programs compare equal when
+// every table, setting and block (by the fields of its kind) is the same.
 #pragma once
 
 #include "fbd/app/Globals.h"
@@ -53,18 +55,42 @@ inline constexpr int kMaxPagesDown = 8;
 // User glyphs the project file holds: the first 40 of the 60.
 inline constexpr int kStoredUserGlyphs = 40;
 
-class CFbdProgramData : public CBlockViewData {
+// Two blocks hold the same value: the same class and type, and the same fields of the common part and of
+// their kind (the fields a project file carries for the kind, and the third text a clone keeps).
+bool SameBlockValue(const CItemBase& a, const CItemBase& b);
+
+// The block list of a program: it owns its blocks. A copy clones every block, a move takes them over, and two
+// lists are equal when their blocks are, in order.
+class ProgramBlockList : public BlockList {
 public:
-    CFbdProgramData();
-    ~CFbdProgramData() override;
-    CFbdProgramData(const CFbdProgramData&) = delete;
-    CFbdProgramData& operator=(const CFbdProgramData&) = delete;
+    ProgramBlockList() = default;
+    ~ProgramBlockList() override;
+    ProgramBlockList(const ProgramBlockList& other);
+    ProgramBlockList(ProgramBlockList&& other) noexcept;
+    ProgramBlockList& operator=(const ProgramBlockList& other);
+    ProgramBlockList& operator=(ProgramBlockList&& other) noexcept;
+    bool operator==(const ProgramBlockList& other) const;
+
+    // Deletes every block and empties the list.
+    void Clear();
+};
+
+class CFbdProgram : public CBlockViewData {
+public:
+    CFbdProgram();
+    ~CFbdProgram() override;
+    CFbdProgram(const CFbdProgram&) = default;
+    CFbdProgram& operator=(const CFbdProgram&) = default;
+    bool operator==(const CFbdProgram&) const = default;
 
     // Exchanges everything a project file carries (tables, glyphs, settings, texts, stimuli, value tables)
     // with other, block ownership included.
-    void SwapProjectData(CFbdProgramData& other);
+    void SwapProjectData(CFbdProgram& other);
     // Deletes every block and empties the four tables.
     void ClearDiagram();
+    // Takes over the diagram of other as an undo step puts it back: fresh clones of its blocks, its comments,
+    // links, pins and sheet size. Settings, texts, stimuli and value tables stay.
+    void RestoreDiagramFrom(const CFbdProgram& other);
 
     // The user glyphs 41-60 that hold dots: a project file cannot keep them (numbers 41-60).
     std::vector<int> UnstorableUserGlyphs() const;
@@ -81,7 +107,7 @@ public:
 
     // Diagram.
     CommentTable m_commentTable;
-    BlockList m_blockList;
+    ProgramBlockList m_blockList;
     PinTable m_pinTable;
     LinkTable m_linkTable;
     BYTE m_userGlyphs[kUserGlyphBytes];
@@ -115,5 +141,8 @@ public:
 
     int m_bPanelLive = 0;
 };
+
+// The name the project file and the rest of the program have used for the program so far.
+using CFbdProgramData = CFbdProgram;
 
 } // namespace fbd

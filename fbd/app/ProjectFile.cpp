@@ -567,6 +567,35 @@ CString ProjectReadMessage(ProjectReadStatus status) {
 // ---------------------------------------------------------------------------------------------------------------
 // Writing
 
+namespace {
+
+// The bytes of a block's record as the file holds them: the common part, then the fields of its kind (only
+// for a block the file can carry; another has its common part alone).
+std::vector<BYTE> BlockRecordBytes(const CItemBase& block) {
+    CItemBase& b = const_cast<CItemBase&>(block); // storing reads the fields only
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << b.m_nPage << b.m_nType << b.m_nPinCount << b.m_fScale << b.m_ptPos << b.m_strSymbol
+           << b.m_strLabel << b.m_strText3;
+        if (IsWritableBlock(&b)) {
+            Xfer x{ar, true};
+            XferBlockFields(x, b, nullptr);
+        }
+        ar.Close();
+    }
+    const BYTE* p = file.GetBufferPtr();
+    return std::vector<BYTE>(p, p + (size_t)file.GetLength());
+}
+
+} // namespace
+
+bool SameBlockValue(const CItemBase& a, const CItemBase& b) {
+    if (&a == &b)
+        return true;
+    return typeid(a) == typeid(b) && BlockRecordBytes(a) == BlockRecordBytes(b);
+}
+
 int FirstUnwritableBlock(const CFbdProgramData& view) {
     for (int i = 0; i < view.m_blockList.Size(); ++i)
         if (!IsWritableBlock(view.m_blockList.m_blocks[(size_t)i]))

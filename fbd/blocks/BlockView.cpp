@@ -10,19 +10,20 @@ int g_nPageHeight = kDefaultPageHeight;
 CString g_strAppDir;
 
 namespace {
-std::function<CBlockViewData*()>& Provider() {
-    static std::function<CBlockViewData*()> provider;
-    return provider;
-}
+// Drawing runs on the thread of the windows; a thread of its own (a test's) draws with its own scope.
+thread_local CBlockViewData* t_pDrawnView = nullptr;
 } // namespace
 
-void SetActiveBlockViewProvider(std::function<CBlockViewData*()> provider) {
-    Provider() = std::move(provider);
+BlockViewScope::BlockViewScope(CBlockViewData* pView) : m_pCovered(t_pDrawnView) {
+    t_pDrawnView = pView;
+}
+
+BlockViewScope::~BlockViewScope() {
+    t_pDrawnView = m_pCovered;
 }
 
 CBlockViewData* GetActiveBlockView() {
-    auto& provider = Provider();
-    return provider ? provider() : nullptr;
+    return t_pDrawnView;
 }
 
 namespace {

@@ -28,23 +28,37 @@ inline constexpr int kDefaultPageHeight = 680;
 class CBlockViewData {
 public:
     virtual ~CBlockViewData() = default;
+    // The interface holds no state: two holders compare by their own members.
+    bool operator==(const CBlockViewData&) const = default;
 
-    virtual int GetPagesDown() const = 0;  // CLorvoPCView::m_nPagesDown
-    virtual BOOL IsPanelLive() const = 0;  // CLorvoPCView::m_bPanelLive
-    virtual BlockList* GetBlockList() = 0; // CLorvoPCView::m_blockList
+    virtual int GetPagesDown() const = 0;  // CFbdProgram::m_nPagesDown
+    virtual BOOL IsPanelLive() const = 0;  // CFbdProgram::m_bPanelLive
+    virtual BlockList* GetBlockList() = 0; // CFbdProgram::m_blockList
 
-    virtual bool GetAnalogValue(int n, float& value) const = 0;  // CLorvoPCView::m_analogValues
-    virtual bool GetAnalogGain(int n, int& value) const = 0;     // CLorvoPCView::m_analogGain
-    virtual bool GetAnalogOffset(int n, int& value) const = 0;   // CLorvoPCView::m_analogOffset
-    virtual bool GetTempValue(int n, int& value) const = 0;      // CLorvoPCView::m_nTempValues
-    virtual bool GetAnalogOutValue(int n, int& value) const = 0; // CLorvoPCView::m_nAnalogOutValues
+    virtual bool GetAnalogValue(int n, float& value) const = 0;  // CFbdProgram::m_analogValues
+    virtual bool GetAnalogGain(int n, int& value) const = 0;     // CFbdProgram::m_analogGain
+    virtual bool GetAnalogOffset(int n, int& value) const = 0;   // CFbdProgram::m_analogOffset
+    virtual bool GetTempValue(int n, int& value) const = 0;      // CFbdProgram::m_nTempValues
+    virtual bool GetAnalogOutValue(int n, int& value) const = 0; // CFbdProgram::m_nAnalogOutValues
 };
 
-// The provider returns the view of the main frame's active child window, or nullptr.
-void SetActiveBlockViewProvider(std::function<CBlockViewData*()> provider);
+// The program whose diagram is being drawn: whoever draws a program's blocks, links and comments names the
+// program for the time it draws (BlockViewScope), and the blocks read its pages down and value tables.
+// Scopes nest; each gives back the one it covered. Outside every scope there is none (nullptr).
+class BlockViewScope {
+public:
+    explicit BlockViewScope(CBlockViewData* pView);
+    ~BlockViewScope();
+    BlockViewScope(const BlockViewScope&) = delete;
+    BlockViewScope& operator=(const BlockViewScope&) = delete;
+
+private:
+    CBlockViewData* m_pCovered;
+};
 CBlockViewData* GetActiveBlockView();
 
-// Pages down of the active view; 1 without one (so page numbers stay positive and distinct per column).
+// Pages down of the program being drawn; 1 without one (so page numbers stay positive and distinct per
+// column).
 int ActivePagesDown();
 
 // Shows a message of the string table to the user (the program's message box, installed by the shell). The

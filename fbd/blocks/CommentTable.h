@@ -42,6 +42,8 @@ public:
     CPoint m_ptScreen{0, 0};
     int m_bPrinting = 0;
     int m_nTail[2] = {0, 0}; // kept and copied
+
+    bool operator==(const CommentRecord&) const = default;
 };
 
 class CommentTable {
@@ -61,6 +63,8 @@ public:
 
     int m_nCount = 0;
     std::deque<CommentRecord> m_comments;
+
+    bool operator==(const CommentTable&) const = default;
 };
 
 } // namespace fbd

@@ -61,6 +61,8 @@ public:
     int m_bMonitoring = 0;
     CString m_strText;
 
+    bool operator==(const LinkRecord&) const = default;
+
 private:
     bool FindEnds(const PinTable& pins, const PinRecord*& from, const PinRecord*& to) const;
     void AddFirstRoute(const PinRecord& from, const PinRecord& to);
@@ -89,6 +91,8 @@ public:
 
     int m_nCount = 0;
     std::deque<LinkRecord> m_links;
+
+    bool operator==(const LinkTable&) const = default;
 };
 
 // The number of input pins the routing staggers by, for a block's type code and mode.

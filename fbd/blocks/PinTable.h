@@ -32,6 +32,8 @@ public:
     CString m_strPinNo;
     int m_nSourceId = 0;
     int m_bValueInput = 0; // set by the program read from the relay: the input carries a value
+
+    bool operator==(const PinRecord&) const = default;
 };
 
 class PinTable {
@@ -56,6 +58,8 @@ public:
 
     int m_nCount = 0;
     std::deque<PinRecord> m_pins;
+
+    bool operator==(const PinTable&) const = default;
 };
 
 } // namespace fbd

@@ -55,7 +55,7 @@ void CChildFrame::OnSysCommand(UINT nID, LPARAM lParam) {
         CLorvoPCDoc* pDoc = pView->GetDocument();
         if (CMainFrame* pMain = GetMainFrame(); pMain && pDoc && pDoc->m_pModel)
             pMain->SetStatusPane(4, pDoc->m_pModel->m_strName);
-        if (pView->m_bKeyPad) {
+        if (pView->m_panel.m_bKeyPad) {
             ShowToolWindow(pView->GetToolWindow(ToolWindow::ValueDlg), false);
             ShowToolWindow(pView->GetToolWindow(ToolWindow::SwitchPanel), false);
             ShowToolWindow(pView->GetToolWindow(ToolWindow::IoStatus), false);
@@ -75,7 +75,7 @@ void CChildFrame::OnSysCommand(UINT nID, LPARAM lParam) {
 void CChildFrame::OnClose() {
     CQuestionDlg question;
     CLorvoPCView* pView = ActiveFbdView();
-    if (pView && pView->m_bSimulation) {
+    if (pView && pView->m_simulator.m_bSimulation) {
         pView->KillTimer(kTimerSimScan);
         pView->KillTimer(kTimerSimTimers);
         question.m_strText.LoadString(IDS_STOP_SIMULATION);
@@ -85,7 +85,7 @@ void CChildFrame::OnClose() {
             return;
         }
         pView->OnSimulator();
-    } else if (pView && pView->m_bMonitoring) {
+    } else if (pView && pView->m_session.m_bMonitoring) {
         pView->KillTimer(kTimerLinkPoll);
         Sleep(400);
         question.m_strText.LoadString(IDS_STOP_MONITOR);

@@ -69,7 +69,6 @@ void CLorvoPCApp::InstallProgramSeams() {
         dlg.DoModal();
     });
     SetBlockMessageHandler([](UINT nID) { ShowProgramMessage(nID); });
-    SetActiveBlockViewProvider([]() -> CBlockViewData* { return GetActiveFbdView(); });
     // A text posted to a main window that went before its turn came is freed all the same.
     platform::SetDroppedMessageHook([](const MSG& msg) {
         if (msg.message == WM_USER_SHOW_MESSAGE)
@@ -81,9 +80,8 @@ void CLorvoPCApp::RemoveProgramSeams() {
     SetProgramMessageHandler(nullptr);
     ::SetProgramMessageHandler(nullptr);
     SetBlockMessageHandler(nullptr);
-    SetActiveBlockViewProvider(nullptr);
     platform::SetDroppedMessageHook(nullptr);
-    if (CRelayProtocol::GetLinkOwner() && dynamic_cast<CLorvoPCView*>(CRelayProtocol::GetLinkOwner()))
+    if (CRelayProtocol::GetLinkOwner() && dynamic_cast<CRelaySession*>(CRelayProtocol::GetLinkOwner()))
         CRelayProtocol::SetLinkOwner(nullptr);
 }
 
@@ -182,6 +180,13 @@ void CLorvoPCApp::TakeHandOver() {
         else
             ShowMessageDialog(platform::FrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC, handOver.strPath));
     }
+}
+
+CSheetClipboard& SharedSheetClipboard() {
+    if (auto* pApp = dynamic_cast<CLorvoPCApp*>(AfxGetApp()))
+        return pApp->m_sheetClipboard;
+    static CSheetClipboard s_clip;
+    return s_clip;
 }
 
 int CLorvoPCApp::ExitInstance() {

@@ -5,6 +5,8 @@
 // commands and releases what start-up took when the program ends.
 #pragma once
 
+#include "fbd/view/editor/SheetClipboard.h"
+
 #include "common/dialogs/MessageDlg.h"
 
 #include "platform/ui/Ui.h"
@@ -17,6 +19,10 @@ public:
     CAboutDlg() : CDialog(IDD) {}
 };
 
+// The clipboard of the program's sheet editors: the application's, or (a view made without the application)
+// one of the process.
+CSheetClipboard& SharedSheetClipboard();
+
 class CLorvoPCApp : public CWinApp {
 public:
     CLorvoPCApp();
@@ -24,6 +30,8 @@ public:
 
     CMessageDlg m_msgDlg;               // start-up and File New errors
     HINSTANCE m_hResourceDll = nullptr; // the resource library
+    // The sheet editors' clipboard, shared by every open project: a Copy in one can be pasted into another.
+    CSheetClipboard m_sheetClipboard;
 
     BOOL InitInstance() override;
     int ExitInstance() override;

@@ -58,11 +58,11 @@ void CLorvoPCDoc::Serialize(CArchive& ar) {
     if (pView == nullptr)
         AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
     if (ar.IsStoring()) {
-        m_lostGlyphs = SaveProject(ar, *pView);
+        m_lostGlyphs = SaveProject(ar, pView->m_program);
         return;
     }
     m_bRead = true;
-    const ProjectReadStatus status = ReadProject(ar, *pView);
+    const ProjectReadStatus status = ReadProject(ar, pView->m_program);
     switch (status) {
         case ProjectReadStatus::Ok:
             return;
@@ -92,8 +92,8 @@ BOOL CLorvoPCDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     m_nModelCode = CLorvoPCView::ModelCode((unsigned)m_nModelIndex);
     if (CLorvoPCView* pView = FirstView()) {
         // The loaded diagram is the first entry of the undo history.
-        pView->m_pDoc = this;
-        pView->ResetUndoHistory();
+        pView->m_editor.m_pDoc = this;
+        pView->m_editor.ResetUndoHistory();
         if (pView->GetSafeHwnd())
             pView->Invalidate(TRUE);
     }
@@ -108,9 +108,9 @@ BOOL CLorvoPCDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     // A diagram that holds a block no project file can carry is not saved at all: the file is not even
     // opened, so the project on disk stays whole, and the user hears why.
     if (CLorvoPCView* pView = FirstView()) {
-        const int nBad = FirstUnwritableBlock(*pView);
+        const int nBad = FirstUnwritableBlock(pView->m_program);
         if (nBad >= 0) {
-            ShowProgramMessage(UnwritableBlockMessage(*pView, nBad));
+            ShowProgramMessage(UnwritableBlockMessage(pView->m_program, nBad));
             return FALSE;
         }
     }
@@ -129,8 +129,8 @@ BOOL CLorvoPCDoc::OnNewDocument() {
     if (CMainFrame* pFrame = GetMainFrame())
         pFrame->m_bShowToolBar133 = 1;
     CLorvoPCView* pLast = g_pLastView;
-    const bool bSimulating = pLast && pLast->m_bSimulation;
-    const bool bMonitoring = pLast && pLast->m_bMonitoring;
+    const bool bSimulating = pLast && pLast->m_simulator.m_bSimulation;
+    const bool bMonitoring = pLast && pLast->m_session.m_bMonitoring;
 
     if (g_bModelPreset == 1) {
         // The link code made this document for the model it found on the relay.
@@ -198,8 +198,8 @@ BOOL CLorvoPCDoc::AskSavePath(CString& strPath) {
 
 BOOL CLorvoPCDoc::SaveProjectFile() {
     CLorvoPCView* pView = FirstView();
-    if (pView && pView->m_bKeyPad)
-        pView->DropInvalidLinks();
+    if (pView && pView->m_panel.m_bKeyPad)
+        pView->m_editor.DropInvalidLinks();
     if (m_bUntitled == 0)
         return SaveToPath(GetPathName());
     CString strPath;
@@ -218,8 +218,8 @@ BOOL CLorvoPCDoc::SaveProjectFileAs() {
     if (!AskSavePath(strPath))
         return FALSE;
     CLorvoPCView* pView = FirstView();
-    if (pView && pView->m_bKeyPad)
-        pView->DropInvalidLinks();
+    if (pView && pView->m_panel.m_bKeyPad)
+        pView->m_editor.DropInvalidLinks();
     if (!SaveToPath(strPath))
         return FALSE;
     m_bUntitled = 0;
@@ -238,7 +238,8 @@ void CLorvoPCDoc::OnFileSaveAs() {
 
 void CLorvoPCDoc::OnUpdateFileSave(CCmdUI* pCmdUI) {
     CLorvoPCView* pView = GetActiveFbdView();
-    pCmdUI->Enable(pView == nullptr || SaveCommandEnabled(pView->m_bSimulation, pView->m_bMonitoring));
+    pCmdUI->Enable(pView == nullptr ||
+                   SaveCommandEnabled(pView->m_simulator.m_bSimulation, pView->m_session.m_bMonitoring));
 }
 
 BOOL CLorvoPCDoc::SaveModified() {
@@ -268,13 +269,13 @@ void CLorvoPCDoc::CloseWithPrompt(BYTE* pCancel) {
 
 void CLorvoPCDoc::OnCloseDocument() {
     if (CLorvoPCView* pView = FirstView(); pView && pView->GetSafeHwnd()) {
-        if (pView->m_bSimulation) {
+        if (pView->m_simulator.m_bSimulation) {
             CQuestionDlg question;
             question.m_strText.LoadString(IDS_STOP_SIMULATION);
             if (question.DoModal() != IDOK)
                 return;
             pView->OnSimulator();
-        } else if (pView->m_bMonitoring) {
+        } else if (pView->m_session.m_bMonitoring) {
             pView->KillTimer(kTimerLinkPoll);
             CQuestionDlg question;
             question.m_strText.LoadString(IDS_STOP_MONITOR);

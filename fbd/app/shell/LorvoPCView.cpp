@@ -1,8 +1,10 @@
 // Construction, destruction, painting and initial set-up of the FBD view, its mouse and commands handed to
-// the sheet editor with the editor's window hooks, and its side of the relay exchange.
+// the sheet editor, and the host interfaces it implements for its parts (ISheetHost, IRelayHost,
+// ISimulatorHost, IPanelHost).
 #include "fbd/app/shell/LorvoPCView.h"
 
 #include "fbd/app/Globals.h"
+#include "fbd/app/shell/LorvoPCApp.h"
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
@@ -78,8 +80,8 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEWHEEL()
 ON_WM_TIMER()
-ON_COMMAND_TABLE(32768, 33199, EditorCommands)
-ON_COMMAND_TABLE(57600, 57699, EditorCommands)
+ON_COMMAND_TABLE_PART(32768, 33199, EditorCommands, EditorPart)
+ON_COMMAND_TABLE_PART(57600, 57699, EditorCommands, EditorPart)
 END_MESSAGE_MAP()
 
 namespace {
@@ -95,24 +97,29 @@ CSize PanelAreaFor(int cx, int cy) {
 
 } // namespace
 
-CLorvoPCView::CLorvoPCView() {
+CLorvoPCView::CLorvoPCView()
+    : m_simulator(m_program, *this), m_session(m_program, *this), m_panel(m_program, *this),
+      m_editor(m_program, *this, SharedSheetClipboard(),
+               RunModeRefs{m_simulator.m_bSimulation, m_session.m_bMonitoring, m_panel.m_bKeyPad,
+                           m_session.m_bUploading, m_session.m_bDownloading, m_session.m_bLinked}),
+      m_hmi(m_program), m_printJob(m_program) {
     CString strBrand = BuildBrandWord();
     m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
 
     CDC screen;
     screen.CreateCompatibleDC(nullptr);
-    m_szPanelArea = PanelAreaFor(screen.GetDeviceCaps(HORZRES), screen.GetDeviceCaps(VERTRES));
+    m_panel.m_szPanelArea = PanelAreaFor(screen.GetDeviceCaps(HORZRES), screen.GetDeviceCaps(VERTRES));
 
     // The relay's built-in menu characters, shared by every view, from the font file.
     LoadBuiltinGlyphs(g_pFontFile, strBrand);
-    std::memset(m_userGlyphs, 0, sizeof m_userGlyphs);
+    std::memset(m_program.m_userGlyphs, 0, sizeof m_program.m_userGlyphs);
 
     for (int i = 0; i < 13; ++i)
         m_bitmaps[i].LoadBitmap(kPanelBitmaps[i]);
 
     g_nPageWidth = kDefaultPageWidth;
     g_nPageHeight = kDefaultPageHeight;
-    m_fZoom = 0.8f;
+    m_editor.m_fZoom = 0.8f;
     m_bGridDot = 1;
     m_pSheetBitmap = new CBitmap;
     m_pSheetDC = new CDC;
@@ -122,7 +129,7 @@ CLorvoPCView::CLorvoPCView() {
 
     m_bLargeFonts = screen.GetDeviceCaps(LOGPIXELSX) > 96 ? 1 : 0;
 
-    for (auto& row : m_analogValueGlyphs) {
+    for (auto& row : m_panel.m_analogValueGlyphs) {
         row[0] = GlyphFromChar('0');
         row[1] = GlyphFromChar('.');
         row[2] = GlyphFromChar('0');
@@ -158,14 +165,14 @@ CLorvoPCView::~CLorvoPCView() {
     delete m_pPanelBitmap2;
     delete m_pPanelDC;
     delete m_pPanelBitmap;
-    if (m_bLinked)
+    if (m_session.m_bLinked)
         g_link.Close();
     destroy(m_pAnalogInDlg);
     destroy(m_pWnd34002);
     destroy(m_pRtcDlg);
     delete m_pLinkValueWnd;
     m_pLinkValueWnd = nullptr;
-    if (CRelayProtocol::GetLinkOwner() == static_cast<ILinkOwner*>(this))
+    if (CRelayProtocol::GetLinkOwner() == static_cast<ILinkOwner*>(&m_session))
         CRelayProtocol::SetLinkOwner(nullptr);
 }
 
@@ -174,13 +181,13 @@ CLorvoPCDoc* CLorvoPCView::GetDocument() const {
 }
 
 void CLorvoPCView::OnInitialUpdate() {
-    m_pDoc = GetDocument();
+    m_editor.m_pDoc = GetDocument();
     CScrollView::OnInitialUpdate();
-    const CSize total((int)((float)m_nPagesAcross * (float)g_nPageWidth * m_fZoom),
-                      (int)((float)g_nPageHeight * (float)m_nPagesDown * m_fZoom));
+    const CSize total((int)((float)m_program.m_nPagesAcross * (float)g_nPageWidth * m_editor.m_fZoom),
+                      (int)((float)g_nPageHeight * (float)m_program.m_nPagesDown * m_editor.m_fZoom));
     SetScrollSizes(MM_TEXT, total);
     // The loaded diagram becomes the first entry of the undo history.
-    ResetUndoHistory();
+    m_editor.ResetUndoHistory();
     if (m_toolTip.Create(this)) {
         m_toolTip.Activate(TRUE);
         m_toolTip.SetTipBkColor(RGB(255, 255, 0));
@@ -188,12 +195,12 @@ void CLorvoPCView::OnInitialUpdate() {
 }
 
 void CLorvoPCView::OnDraw(CDC* pDC) {
-    if (m_bKeyPad)
+    if (m_panel.m_bKeyPad)
         DrawPanel(pDC);
     else
-        DrawSheet(pDC);
-    if (!m_bUploading && !m_bDownloading && m_pProgressDlg && m_pProgressDlg->GetSafeHwnd() &&
-        m_pProgressDlg->IsWindowVisible())
+        m_editor.DrawSheet(pDC);
+    if (!m_session.m_bUploading && !m_session.m_bDownloading && m_pProgressDlg &&
+        m_pProgressDlg->GetSafeHwnd() && m_pProgressDlg->IsWindowVisible())
         m_pProgressDlg->ShowWindow(SW_HIDE);
 }
 
@@ -219,8 +226,8 @@ void CLorvoPCView::NoteLeftPress() {
 
 void CLorvoPCView::OnLButtonDown(UINT nFlags, CPoint point) {
     m_bLeftPressHere = true;
-    if (!m_bKeyPad)
-        OnSheetLButtonDown(nFlags, point);
+    if (!m_panel.m_bKeyPad)
+        m_editor.OnSheetLButtonDown(nFlags, point);
     NoteLeftPress();
 }
 
@@ -228,26 +235,26 @@ void CLorvoPCView::OnLButtonUp(UINT nFlags, CPoint point) {
     if (!m_bLeftPressHere)
         return;
     m_bLeftPressHere = false;
-    if (!m_bKeyPad)
-        OnSheetLButtonUp(nFlags, point);
+    if (!m_panel.m_bKeyPad)
+        m_editor.OnSheetLButtonUp(nFlags, point);
 }
 
 void CLorvoPCView::OnLButtonDblClk(UINT nFlags, CPoint point) {
     m_bLeftPressHere = true;
-    CSheetEditor::OnLButtonDblClk(nFlags, point);
+    m_editor.OnLButtonDblClk(nFlags, point);
     NoteLeftPress();
 }
 
 void CLorvoPCView::OnMouseMove(UINT nFlags, CPoint point) {
     if (!m_bLeftPressHere)
         nFlags &= ~(UINT)MK_LBUTTON; // the button is held for another window: a plain move here
-    if (!m_bKeyPad && !m_bMonitoring)
-        OnSheetMouseMove(nFlags, point);
+    if (!m_panel.m_bKeyPad && !m_session.m_bMonitoring)
+        m_editor.OnSheetMouseMove(nFlags, point);
 }
 
 void CLorvoPCView::OnRButtonDown(UINT nFlags, CPoint point) {
-    if (!m_bKeyPad)
-        OnSheetRButtonDown(nFlags, point);
+    if (!m_panel.m_bKeyPad)
+        m_editor.OnSheetRButtonDown(nFlags, point);
 }
 
 BOOL CLorvoPCView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
@@ -255,6 +262,7 @@ BOOL CLorvoPCView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     return CScrollView::OnMouseWheel(nFlags, zDelta, pt);
 }
 
+// Each timer goes to the part that armed it; Zoom Back's is the view's own.
 void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kTimerZoomBack) {
         // Zoom Back's redraw after the frame has settled.
@@ -262,6 +270,10 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
         Invalidate(TRUE);
         return;
     }
+    if (CFbdSimulator::OwnsTimer((UINT)nIDEvent))
+        return m_simulator.OnTimer((UINT)nIDEvent);
+    if (CRelaySession::OwnsTimer((UINT)nIDEvent))
+        return m_session.OnTimer((UINT)nIDEvent);
     CScrollView::OnTimer(nIDEvent);
 }
 
@@ -306,7 +318,6 @@ void CLorvoPCView::ShowSystemMessage(const CString& strText) {
 }
 
 void CLorvoPCView::SetSheetCursor(UINT nCursor) {
-    CSheetEditor::SetSheetCursor(nCursor);
     HCURSOR hCursor = nCursor == kCursorArrow ? ::LoadCursor(nullptr, IDC_ARROW)
                                               : ::LoadCursor(AfxGetResourceHandle(), nCursor);
     if (hCursor)
@@ -332,7 +343,6 @@ CPoint CLorvoPCView::CursorScreenPos() const {
 
 // Menu 183 (the sheet) gets its items enabled by the edit state; menu 185 (an item) shows as loaded.
 void CLorvoPCView::ShowContextMenu(UINT nMenu, CPoint ptScreen) {
-    CSheetEditor::ShowContextMenu(nMenu, ptScreen);
     CMenu menu;
     if (!menu.LoadMenu(nMenu))
         return;
@@ -341,10 +351,10 @@ void CLorvoPCView::ShowContextMenu(UINT nMenu, CPoint ptScreen) {
         return;
     if (nMenu == kMenuSheet) {
         auto enable = [&](UINT nId, bool b) { pPopup->EnableMenuItem(nId, b ? MF_ENABLED : MF_GRAYED); };
-        enable(ID_EDIT_PASTE_HERE, CanPasteVariant());
-        enable(ID_EDIT_UNDO, m_undoStacks.comments.i > 0);
-        enable(ID_EDIT_REDO, m_undoStacks.comments.n > m_undoStacks.comments.i);
-        enable(ID_EDIT_PROPERTIES, m_nSelBlocks > 0);
+        enable(ID_EDIT_PASTE_HERE, m_editor.CanPasteVariant());
+        enable(ID_EDIT_UNDO, m_editor.m_undo.i > 0);
+        enable(ID_EDIT_REDO, m_editor.m_undo.n > m_editor.m_undo.i);
+        enable(ID_EDIT_PROPERTIES, m_editor.m_nSelBlocks > 0);
     }
     pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
 }
@@ -359,44 +369,16 @@ void CLorvoPCView::SetScrollSizes(CSize total) {
         CScrollView::SetScrollSizes(MM_TEXT, total);
 }
 
-// Monitoring ends: its redraw timers stop, the blocks lose their live values, the run state reads "Stop".
-// The link subsystem adds the start of monitoring and its worker.
+// Monitoring ends (the relay session); the link subsystem adds its start and its worker.
 void CLorvoPCView::OnMonitor() {
-    if (!m_bMonitoring)
-        return;
-    KillTimer(kTimerMonitorRedraw);
-    KillTimer(kTimerMonitorRedraw2);
-    m_bMonitoring = 0;
-    for (int i = 0; i < m_blockList.Size(); ++i)
-        if (CItemBase* p = m_blockList.m_blocks[(size_t)i]) {
-            p->m_bMonitoring = 0;
-            p->m_nValue = 0;
-        }
-    CString strStop;
-    strStop.LoadString(IDS_STOP);
-    SetStatusPane(2, strStop);
-    Invalidate();
+    if (m_session.m_bMonitoring)
+        m_session.StopMonitor();
 }
 
-// The simulation ends: its timers stop, the blocks lose their values, the link poll runs again when linked.
-// The simulator adds the start of a simulation and the tool windows it restores.
+// The simulation ends (the simulator); the simulator adds its start and the tool windows it restores.
 void CLorvoPCView::OnSimulator() {
-    if (!m_bSimulation)
-        return;
-    KillTimer(kTimerSimScan);
-    KillTimer(kTimerSimTimers);
-    KillTimer(kTimerSimCounters);
-    m_bSimulation = 0;
-    m_bPanelLive = 0;
-    for (int i = 0; i < m_blockList.Size(); ++i)
-        if (CItemBase* p = m_blockList.m_blocks[(size_t)i]) {
-            p->m_bSimulating = 0;
-            p->m_nValue = 0;
-            p->m_nPrevValue = 0;
-        }
-    if (m_bLinked)
-        SetTimer(kTimerLinkPoll, 400);
-    Invalidate();
+    if (m_simulator.m_bSimulation)
+        m_simulator.Stop(m_session.m_bLinked != 0);
 }
 
 CWnd* CLorvoPCView::GetToolWindow(ToolWindow kind) const {
@@ -420,75 +402,49 @@ CWnd* CLorvoPCView::GetToolWindow(ToolWindow kind) const {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// ILinkOwner
+// IRelayHost, ISimulatorHost, IPanelHost
 
-void CLorvoPCView::StopUpload() {
-    m_bUploading = 0;
+void CLorvoPCView::SetPartTimer(UINT nId, UINT nElapse) {
     if (GetSafeHwnd())
-        KillTimer(kTimerUpload);
+        SetTimer(nId, nElapse);
 }
 
-void CLorvoPCView::StopDownload() {
-    m_bDownloading = 0;
+void CLorvoPCView::KillPartTimer(UINT nId) {
     if (GetSafeHwnd())
-        KillTimer(kTimerDownload);
+        KillTimer(nId);
 }
 
-void CLorvoPCView::KillLinkPoll() {
-    if (GetSafeHwnd())
-        KillTimer(kTimerLinkPoll);
-}
-
-void CLorvoPCView::StartLinkPoll() {
-    if (GetSafeHwnd())
-        SetTimer(kTimerLinkPoll, 400);
-}
-
-void CLorvoPCView::HideProgress() {
+void CLorvoPCView::HideProgressWindow() {
     if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd())
         m_pProgressDlg->ShowWindow(SW_HIDE);
 }
 
-void CLorvoPCView::Repaint() {
+void CLorvoPCView::RepaintView() {
     if (GetSafeHwnd())
         Invalidate();
 }
 
-int CLorvoPCView::GetDocStationId() {
+int CLorvoPCView::DocStationId() {
     CLorvoPCDoc* pDoc = GetDocument();
     return pDoc ? pDoc->m_nStationId : g_nStationId.load();
 }
 
-void CLorvoPCView::SetDocStationId(int nStation) {
+void CLorvoPCView::SetDocStation(int nStation) {
     if (CLorvoPCDoc* pDoc = GetDocument())
         pDoc->m_nStationId = nStation;
 }
 
-// Data link blocks in mode 0 address the relay's neighbour by the project's station number.
-void CLorvoPCView::SyncLinkBlockStations() {
-    const int s = GetDocStationId() % 8;
-    for (int i = 0; i < m_blockList.Size(); ++i) {
-        CItemBase* p = m_blockList.m_blocks[(size_t)i];
-        if (p == nullptr || p->m_nType != 13)
-            continue;
-        if (CLink* pLink = dynamic_cast<CLink*>(p); pLink && pLink->m_nParam[0] == 0) {
-            pLink->m_nParam[5] = s;
-            pLink->m_nParam[3] = s * 8 + 1;
-        }
-    }
-}
-
-void CLorvoPCView::ShowMessage(const CString& strText) {
+void CLorvoPCView::ShowMessageDialog(const CString& strText) {
     m_msgDlg.m_strText = strText;
     m_msgDlg.DoModal();
 }
 
-BOOL CLorvoPCView::AskYesNo(const CString& strText) {
+BOOL CLorvoPCView::AskQuestion(const CString& strText) {
     m_questionDlg.m_strText = strText;
     return m_questionDlg.DoModal() == IDOK;
 }
 
-BOOL CLorvoPCView::SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) {
+BOOL CLorvoPCView::RunStationSearch(int nFrom, int nTo, BOOL bQuiet, int& nFound) {
     m_noticeDlg.m_bQuiet = bQuiet;
     m_noticeDlg.m_nFirst = nFrom;
     m_noticeDlg.m_nLast = nTo;
@@ -497,17 +453,17 @@ BOOL CLorvoPCView::SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) {
     return m_noticeDlg.m_bFound;
 }
 
-void CLorvoPCView::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+void CLorvoPCView::PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* pMain = AfxGetMainWnd();
     HWND hMain = pMain ? pMain->GetSafeHwnd() : nullptr;
     if (hMain && ::PostMessage(hMain, message, wParam, lParam))
         return;
     // Nobody will receive the text: it is freed here.
-    if (message == kMsgShowText)
+    if (message == CRelayProtocol::kMsgShowText)
         delete reinterpret_cast<CString*>(wParam);
 }
 
-void CLorvoPCView::SetStatusPane(int nPane, const CString& strText) {
+void CLorvoPCView::SetFrameStatusPane(int nPane, const CString& strText) {
     if (CMainFrame* pFrame = GetMainFrame())
         pFrame->SetStatusPane(nPane, strText);
 }

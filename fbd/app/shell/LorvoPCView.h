@@ -1,15 +1,25 @@
-// CLorvoPCView, the one view of an FBD project: it is the sheet editor (CSheetEditor: the program's tables,
-// the editing state and operations) in a scroll view, and holds the run-time state of simulation, monitoring,
-// transfer and the panel. This file gives the object itself: its bases, members and start values,
-// construction and destruction, painting, the mouse and commands handed to the editor, the editor's window
-// hooks, the set-up after the document has been loaded, and the view's side of the relay exchange
-// (ILinkOwner). The link, simulation, panel and dialog subsystems add their methods to this class; until they
-// do, the entries they own stand in here with the smallest behaviour that keeps the shell whole.
+// CLorvoPCView, the one view of an FBD project. It is composed, not inherited: it owns the program and the
+// parts that work on it, keeps the message map with the handler names, and forwards each handler in a line or
+// two to the part that owns the work. Each part reaches the window only through its host interface, which the
+// view implements:
+//
+//   m_program    CFbdProgram     the program as a value (blocks, pins, links, comments, glyphs, settings)
+//   m_editor     CSheetEditor    edits the program                    --> ISheetHost
+//   m_simulator  CFbdSimulator   runs the program                     --> ISimulatorHost
+//   m_session    CRelaySession   Write, Read, Monitor; link owner     --> IRelayHost
+//   m_panel      CPanelEmulator  the relay's keypad and LCD           --> IPanelHost
+//   m_hmi        CHmiEditor      the HMI screens
+//   m_printJob   CFbdPrintJob    pages from the program
+//
+// OnTimer hands a timer to the part that armed it. The view itself keeps the window objects: the tool windows
+// of simulation and monitoring, the sheet's memory bitmap, the tooltip and the dialogs it shows for its
+// parts.
 #pragma once
 
 #include "fbd/app/DocData.h"
 #include "fbd/app/ProgramData.h"
 #include "fbd/app/TextHelpers.h"
+#include "fbd/app/shell/ViewParts.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
 #include "fbd/view/editor/SheetEditor.h"
 
@@ -42,15 +52,28 @@ enum class ToolWindow { SliderPanel, SwitchPanel, HsInput, IoStatus, AnalogIn, T
 inline constexpr int kFocusHiddenWindows = 6;
 
 class CLorvoPCView : public CScrollView,
-                     public CRelayProtocol,
-                     public CSheetEditor,
-                     public ILinkOwner,
+                     public ISheetHost,
+                     public ISimulatorHost,
+                     public IRelayHost,
+                     public IPanelHost,
                      public IModelSelectView,
                      public IToolWindowOwner {
     DECLARE_DYNCREATE(CLorvoPCView)
 public:
     CLorvoPCView();
     ~CLorvoPCView() override;
+
+    // ---- the parts (see the top of this file); declared first, so they exist before anything else, and the
+    // editor after the parts whose run modes it reads
+    CFbdProgram m_program;
+    CFbdSimulator m_simulator;
+    CRelaySession m_session;
+    CPanelEmulator m_panel;
+    CSheetEditor m_editor;
+    CHmiEditor m_hmi;
+    CFbdPrintJob m_printJob;
+    // The part the editor's command table works on (the message map's bands of editor commands).
+    CSheetEditor& EditorPart() { return m_editor; }
 
     CLorvoPCDoc* GetDocument() const;
 
@@ -76,9 +99,9 @@ public:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnTimer(UINT_PTR nIDEvent);
 
-    // ---- entries other subsystems fill (link, simulator, panel); the bodies here are the least the shell
-    // needs: switching a running mode off.
-    virtual void DrawPanel(CDC* pDC) {}
+    // ---- entries of the other parts (relay session, simulator, panel); the bodies here are the least the
+    // shell needs: switching a running mode off.
+    void DrawPanel(CDC* pDC) { m_panel.DrawPanel(pDC); }
     // Commands 32786 and 32833: called while the mode runs, they switch it off.
     virtual void OnMonitor();
     virtual void OnSimulator();
@@ -87,35 +110,22 @@ public:
     // A floating tool window of the view, or null while it has none.
     CWnd* GetToolWindow(ToolWindow kind) const;
 
-    // ---- ILinkOwner
-    float GetFirmwareVersion() override { return m_fFirmwareVersion; }
-    BOOL IsMonitoring() override { return m_bMonitoring; }
-    BOOL IsUploading() override { return m_bUploading; }
-    BOOL IsDownloading() override { return m_bDownloading; }
-    BOOL IsLinked() override { return m_bLinked; }
-    void SetLinked(BOOL bLinked) override { m_bLinked = bLinked ? 1 : 0; }
-    void StopUpload() override;
-    void StopDownload() override;
-    void KillLinkPoll() override;
-    void StartLinkPoll() override;
-    void SetLinkFailed() override { m_bLinkFailed = 1; }
-    void HideProgress() override;
-    void Repaint() override;
-    int GetDocStationId() override;
-    void SetDocStationId(int nStation) override;
-    void SyncLinkBlockStations() override;
-    int GetIdSearchFrom() override { return m_nIdSearchFrom; }
-    int GetIdSearchTo() override { return m_nIdSearchTo; }
-    void ShowMessage(const CString& strText) override;
-    BOOL AskYesNo(const CString& strText) override;
-    BOOL SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override;
-    void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
-    BOOL IsNetLink() override { return m_bNetLink; }
-    void SetNetLink(BOOL bNetLink) override { m_bNetLink = bNetLink ? 1 : 0; }
+    // ---- IRelayHost, ISimulatorHost, IPanelHost
+    void SetPartTimer(UINT nId, UINT nElapse) override;
+    void KillPartTimer(UINT nId) override;
+    void HideProgressWindow() override;
+    void RepaintView() override;
+    int DocStationId() override;
+    void SetDocStation(int nStation) override;
+    void ShowMessageDialog(const CString& strText) override;
+    BOOL AskQuestion(const CString& strText) override;
+    BOOL RunStationSearch(int nFrom, int nTo, BOOL bQuiet, int& nFound) override;
+    void PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Both the relay exchange and the sheet editor write the main frame's status panes through this.
-    void SetStatusPane(int nPane, const CString& strText) override;
+    void SetFrameStatusPane(int nPane, const CString& strText) override;
+    void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
 
-    // ---- CSheetEditor's window hooks
+    // ---- ISheetHost
     SheetViewport GetViewport() const override;
     void SetDocModified() override;
     void InvalidateSheet(BOOL bErase = TRUE) override;
@@ -126,14 +136,17 @@ public:
     void ClipCursorToClient(BOOL bClip) override;
     CPoint CursorScreenPos() const override;
     void ShowContextMenu(UINT nMenu, CPoint ptScreen) override;
-    void StopSimulation() override { OnSimulator(); }
+    BOOL StopSimulation() override {
+        OnSimulator();
+        return TRUE;
+    }
     void SetViewTimer(UINT nId, UINT nElapse) override;
     void SetScrollSizes(CSize total) override;
     using CScrollView::SetScrollSizes;
 
     // ---- IModelSelectView
-    BOOL IsMonitoring() const override { return m_bMonitoring; }
-    BOOL IsSimulating() const override { return m_bSimulation; }
+    BOOL IsMonitoring() const override { return m_session.m_bMonitoring; }
+    BOOL IsSimulating() const override { return m_simulator.m_bSimulation; }
     void ToggleMonitor() override { OnMonitor(); }
     void ToggleSimulation() override { OnSimulator(); }
     CWnd* GetTimerWindow() override { return this; }
@@ -180,39 +193,19 @@ public:
     CBitmap m_bitmaps[13]; // pieces of the relay picture (empty when the library lacks one)
     CToolTipCtrl m_toolTip;
 
-    // ---- run-time state with its start values
+    // ---- run-time state of the window with its start values
     int m_nBrandSetting = 0;
-    CSize m_szPanelArea;
     int m_bSliderPanelShown = 1;
     int m_bAnalogInDlgShown = 1;
     int m_bHsInputDlgShown = 1;
     int m_bIoPanelShown = 1;
     int m_bTempPanelShown = 1;
     int m_hiddenByFocus[kFocusHiddenWindows] = {};
-    float m_fFirmwareVersion = 3.0f;
-    int m_nSetupOption = 1;
     int m_bScreenOutput = 1;
-    int m_nPanelEditMode = -1;
-    int m_keypadEditState[4] = {8, 1, -1, 1};
     int m_bGridDot = 1;
     CPoint m_ptSheetPress{-1, -1};
     int m_sheetDragIndex[2] = {-1, -1};
     int m_bLargeFonts = 0;
-    int m_nLcdPrintPages = 2;
-    int m_nPanelLevel = 1;
-    int m_nPanelHotKey = -1;
-    int m_analogValueGlyphs[4][4] = {};
-    int m_nAnalogCtlHit = -1;
-    int m_nCurHmi = 1;
-    int m_nPrintOptions[4] = {1, 1, 1, 1};
-    int m_nPrintPaperChoice = 1;
-    int m_nPaperSize = 0;
-    int m_nShiftStep = 1;
-    CString m_strModuleBrand;
-    int m_bLinkFailed = 0;
-    int m_bNetLink = 0;
-    int m_nIdSearchFrom = 0;
-    int m_nIdSearchTo = 99;
 
     // ---- panels, modes and status (ViewPanels.cpp): the tool windows of simulation and monitoring, pause
     // and stop of the simulation, the relay clock dialog, the palettes, Ctrl as the release of Z01-Z04, the
@@ -261,21 +254,16 @@ public:
     bool SliderPanelOpen() const override;
     void SendSliderPanelCommand(UINT nId) override;
     // IToolWindowOwner
-    IoStateTables& IoStates() override { return m_ioState; }
+    IoStateTables& IoStates() override { return m_program.m_ioState; }
     CSwitchStateTable& LinkBits() override { return *m_pLinkValueWnd; }
     void OnAnalogChannelChanged(int nChannel, float fValue, int bOn) override;
     void GetHsiModes(int& nMode1, int& nMode2) override;
     void SetHsiModes(int nMode1, int nMode2) override;
 
-    int (&m_bZKey)[4] = m_ioState.Z; // the keypad keys Z01-Z04 held down
+    int (&m_bZKey)[4] = m_program.m_ioState.Z; // the keypad keys Z01-Z04 held down
     CSwitchStateTable* m_pLinkValueWnd = nullptr;
     CRtcDlg* m_pRtcDlg = nullptr;
-    int m_bRefresh = 0; // the simulation is paused
-    int m_nPanelPage = 0;
-    int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04
-    int m_bKeyHold = 0;
     BYTE m_bCtrlDown = 0;
-    CString m_strFirmwareText; // the linked relay's firmware as text
     // Where each tool window was when last closed (screen), and whether it has been placed once.
     CRect m_rcSliderPanel, m_rcAnalogInDlg, m_rcIoStatusPanel, m_rcHsInputDlg, m_rcToolWnd;
     int m_bSliderPanelPlaced = 0, m_bAnalogInDlgPlaced = 0, m_bIoStatusPanelPlaced = 0,

@@ -217,13 +217,13 @@ void CMainFrame::OnClose() {
     BYTE bCancel = 0;
     for (CLorvoPCDoc* pDoc : docs) {
         if (CLorvoPCView* pView = pDoc->FirstView(); pView && pView->GetSafeHwnd()) {
-            if (pView->m_bSimulation) {
+            if (pView->m_simulator.m_bSimulation) {
                 CQuestionDlg question;
                 question.m_strText.LoadString(IDS_STOP_SIMULATION);
                 if (question.DoModal() != IDOK)
                     return;
                 pView->OnSimulator();
-            } else if (pView->m_bMonitoring) {
+            } else if (pView->m_session.m_bMonitoring) {
                 pView->KillTimer(kTimerLinkPoll);
                 Sleep(400);
                 CQuestionDlg question;
@@ -255,10 +255,11 @@ void CMainFrame::OnHelp() {
     strBase.LoadString(IDS_HELP_BASE);
     const CString strHelpFile = g_strAppDir + "\\" + strBase + ".chm";
     CLorvoPCView* pView = GetActiveFbdView();
-    if (pView && pView->m_nSelBlocks > 0 && !pView->m_selBlocks.empty()) {
-        const int n = pView->m_selBlocks.front();
-        CItemBase* pBlock =
-            n >= 0 && n < pView->m_blockList.Size() ? pView->m_blockList.m_blocks[(size_t)n] : nullptr;
+    if (pView && pView->m_editor.m_nSelBlocks > 0 && !pView->m_editor.m_selBlocks.empty()) {
+        const int n = pView->m_editor.m_selBlocks.front();
+        CItemBase* pBlock = n >= 0 && n < pView->m_program.m_blockList.Size()
+                                ? pView->m_program.m_blockList.m_blocks[(size_t)n]
+                                : nullptr;
         if (pBlock)
             if (const char* pszTopic = HelpTopicForType(pBlock->m_nType))
                 HtmlHelp(nullptr, strHelpFile + pszTopic, HH_DISPLAY_TOPIC, 0);
@@ -287,7 +288,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CMainFrame::OnUserStopMonitor(WPARAM wParam, LPARAM lParam) {
     CLorvoPCView* pView = GetActiveFbdView();
-    if (pView && pView->m_bMonitoring)
+    if (pView && pView->m_session.m_bMonitoring)
         pView->OnMonitor();
     return 0;
 }

@@ -69,7 +69,6 @@ INT_PTR CLorvoPCView::RunCommentTextDialog(CString& strText, CPoint ptScreen) {
 }
 
 void CLorvoPCView::ShowLinkTip(const CString* pText) {
-    CSheetEditor::ShowLinkTip(pText);
     if (!m_toolTip.GetSafeHwnd())
         return;
     if (pText) {
@@ -82,7 +81,7 @@ void CLorvoPCView::ShowLinkTip(const CString* pText) {
 }
 
 void CLorvoPCView::OnFilePrintPreview() {
-    ClearEditMarks();
+    m_editor.ClearEditMarks();
     PRINTDLG pd{};
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr || !pApp->GetPrinterDeviceDefaults(&pd)) {

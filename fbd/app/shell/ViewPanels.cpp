@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kModelNoHighSpeed = 0x08; // models without a high-speed counter: no slider panel, no HSI window
 constexpr UINT kCursorKeyHold = 760;
-constexpr UINT kPauseTimerElapse = 400;
 
 bool HasWindow(const CWnd* p) {
     return p != nullptr && p->GetSafeHwnd() != nullptr;
@@ -41,7 +40,7 @@ CSize WindowSize(const CWnd* p) {
 // Tool windows
 
 int CLorvoPCView::ModelCodeOfDoc() const {
-    return m_pDoc ? m_pDoc->m_nModelCode : 0;
+    return m_editor.m_pDoc ? m_editor.m_pDoc->m_nModelCode : 0;
 }
 
 // One toggle for all five windows. A visible window is remembered and closed (the slider panel only hides,
@@ -97,8 +96,8 @@ void CLorvoPCView::OnAnalogInputPanel2022() {
         pDlg, CSimAnalogDlg::IDD, place,
         [this, pDlg] {
             for (int c = 0; c < 4; ++c) {
-                pDlg->SetChannelValue(c, m_analogValues[c + 1]);
-                pDlg->UpdateDigitalState(c, m_ioState.I[8 + c]);
+                pDlg->SetChannelValue(c, m_program.m_analogValues[c + 1]);
+                pDlg->UpdateDigitalState(c, m_program.m_ioState.I[8 + c]);
             }
         },
         [view](CSize own) { return CPoint(view.cx - own.cx, view.cy / 2 - (view.cy - own.cy) / 2); }, true,
@@ -135,7 +134,7 @@ void CLorvoPCView::OnIoStatusPanel() {
     const CRect client = ViewClientRect();
     ToggleToolWindow(
         pDlg, CInputStatusDlg::IDD, place, [pDlg] { pDlg->RefreshButtons(); },
-        [client](CSize) { return CPoint(2, client.top + 200); }, false, !m_bKeyPad);
+        [client](CSize) { return CPoint(2, client.top + 200); }, false, !m_panel.m_bKeyPad);
 }
 
 void CLorvoPCView::OnHsInputPanel() {
@@ -188,14 +187,14 @@ CRect CLorvoPCView::ViewClientRect() const {
 void CLorvoPCView::OnSetAnalog() {
     CSetAnalogDlg dlg;
     for (int c = 0; c < CSetAnalogDlg::kChannels; ++c) {
-        dlg.m_nGain[c] = m_analogGain[c];
-        dlg.m_nOffset[c] = m_analogOffset[c];
+        dlg.m_nGain[c] = m_program.m_analogGain[c];
+        dlg.m_nOffset[c] = m_program.m_analogOffset[c];
     }
     if (dlg.DoModal() != IDOK)
         return;
     for (int c = 0; c < CSetAnalogDlg::kChannels; ++c) {
-        m_analogGain[c] = dlg.m_nGain[c];
-        m_analogOffset[c] = dlg.m_nOffset[c];
+        m_program.m_analogGain[c] = dlg.m_nGain[c];
+        m_program.m_analogOffset[c] = dlg.m_nOffset[c];
     }
     SetDocModified();
 }
@@ -209,25 +208,16 @@ void CLorvoPCView::OnTreeDialog33055() {
 // Pause and stop of the simulation, the relay clock
 
 void CLorvoPCView::OnToggleRefresh() {
-    if (!m_bSimulation)
-        return;
-    m_bRefresh = m_bRefresh ? 0 : 1;
-    if (m_bRefresh) {
-        KillTimer(kTimerSimScan);
-        KillTimer(kTimerSimTimers);
-    } else {
-        SetTimer(kTimerSimScan, kPauseTimerElapse, nullptr);
-        SetTimer(kTimerSimTimers, kPauseTimerElapse, nullptr);
-    }
+    m_simulator.TogglePause();
 }
 
 void CLorvoPCView::OnStopSimulation33057() {
-    if (m_bSimulation)
+    if (m_simulator.m_bSimulation)
         OnSimulator();
 }
 
 void CLorvoPCView::OnSetRtc() {
-    if (m_bSimulation)
+    if (m_simulator.m_bSimulation)
         OnSimulator();
     if (HasWindow(m_pRtcDlg))
         m_pRtcDlg->DestroyWindow();
@@ -258,16 +248,16 @@ CMainFrame* CLorvoPCView::TogglePalette(int CMainFrame::*pFlag, UINT nTool) {
     CMainFrame* pFrame = GetMainFrame();
     if (pFrame == nullptr)
         return nullptr;
-    if (m_bSimulation)
+    if (m_simulator.m_bSimulation)
         OnSimulator();
-    if (m_nPaletteShown)
-        m_nPaletteShown = 0;
+    if (m_editor.m_nPaletteShown)
+        m_editor.m_nPaletteShown = 0;
     else
         pFrame->*pFlag = pFrame->*pFlag ? 0 : 1;
     if (pFrame->*pFlag)
-        OnToolCommand(nTool);
+        m_editor.OnToolCommand(nTool);
     else
-        OnSelectTool();
+        m_editor.OnSelectTool();
     return pFrame;
 }
 
@@ -305,90 +295,91 @@ void CLorvoPCView::OnFunctionBlockPalette() {
 // Greyed only while monitoring with all three palettes out; checked while they are, else by the palette.
 void CLorvoPCView::OnUpdateCcPalette(CCmdUI* pCmdUI) {
     CMainFrame* pFrame = GetMainFrame();
-    pCmdUI->Enable(!(m_bMonitoring && m_nPaletteShown));
-    pCmdUI->SetCheck(m_nPaletteShown || (pFrame && IsShown(&pFrame->m_wndConstPalette)) ? 1 : 0);
+    pCmdUI->Enable(!(m_session.m_bMonitoring && m_editor.m_nPaletteShown));
+    pCmdUI->SetCheck(m_editor.m_nPaletteShown || (pFrame && IsShown(&pFrame->m_wndConstPalette)) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateLogicPalette(CCmdUI* pCmdUI) {
     CMainFrame* pFrame = GetMainFrame();
-    pCmdUI->Enable(!(m_bMonitoring && m_nPaletteShown));
-    pCmdUI->SetCheck(m_nPaletteShown || (pFrame && pFrame->m_bLogicPalette) ? 1 : 0);
+    pCmdUI->Enable(!(m_session.m_bMonitoring && m_editor.m_nPaletteShown));
+    pCmdUI->SetCheck(m_editor.m_nPaletteShown || (pFrame && pFrame->m_bLogicPalette) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateFunctionPalette(CCmdUI* pCmdUI) {
     CMainFrame* pFrame = GetMainFrame();
-    pCmdUI->Enable(!(m_bMonitoring && m_nPaletteShown));
-    pCmdUI->SetCheck(m_nPaletteShown || (pFrame && IsShown(&pFrame->m_wndFuncPalette)) ? 1 : 0);
+    pCmdUI->Enable(!(m_session.m_bMonitoring && m_editor.m_nPaletteShown));
+    pCmdUI->SetCheck(m_editor.m_nPaletteShown || (pFrame && IsShown(&pFrame->m_wndFuncPalette)) ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Update handlers of the mode-bound commands
 
 void CLorvoPCView::OnUpdateAnalogInputPanel2022(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_bSimulation && !m_bKeyPad && !(ModelCodeOfDoc() & kModelNoHighSpeed));
+    pCmdUI->Enable(m_simulator.m_bSimulation && !m_panel.m_bKeyPad &&
+                   !(ModelCodeOfDoc() & kModelNoHighSpeed));
     pCmdUI->SetCheck(IsShown(m_pSliderPanel) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateAnalogInputPanel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_bSimulation);
+    pCmdUI->Enable(m_simulator.m_bSimulation);
     pCmdUI->SetCheck(IsShown(m_pAnalogInDlg) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateIoStatusPanel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable((m_bMonitoring || m_bSimulation) && !m_bKeyPad);
+    pCmdUI->Enable((m_session.m_bMonitoring || m_simulator.m_bSimulation) && !m_panel.m_bKeyPad);
     pCmdUI->SetCheck(IsShown(m_pIoStatusPanel) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateHsInputPanel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_bSimulation && !(ModelCodeOfDoc() & kModelNoHighSpeed));
+    pCmdUI->Enable(m_simulator.m_bSimulation && !(ModelCodeOfDoc() & kModelNoHighSpeed));
     pCmdUI->SetCheck(IsShown(m_pHsInputDlg) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateToolWindow569(CCmdUI* pCmdUI) {
     const int code = ModelCodeOfDoc();
     const bool bSwitchModel = code == 0x30 || code == 0x34 || code == 0x70 || code == 0x74;
-    pCmdUI->Enable(bSwitchModel && (m_bSimulation || m_bMonitoring));
+    pCmdUI->Enable(bSwitchModel && (m_simulator.m_bSimulation || m_session.m_bMonitoring));
     pCmdUI->SetCheck(IsShown(m_pToolWnd569) ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateToggleWindow34002(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_bSimulation);
-    pCmdUI->SetCheck(m_bTempPanelShown && m_bSimulation ? 1 : 0);
+    pCmdUI->Enable(m_simulator.m_bSimulation);
+    pCmdUI->SetCheck(m_bTempPanelShown && m_simulator.m_bSimulation ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateToggleRefresh(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_bSimulation);
-    pCmdUI->SetCheck(m_bRefresh ? 1 : 0);
+    pCmdUI->Enable(m_simulator.m_bSimulation);
+    pCmdUI->SetCheck(m_simulator.m_bRefresh ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateStopSimulation33057(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_bSimulation);
+    pCmdUI->Enable(m_simulator.m_bSimulation);
     pCmdUI->SetCheck(0);
 }
 
 void CLorvoPCView::OnUpdateSetRtc(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_bUploading && !m_bDownloading);
+    pCmdUI->Enable(!m_session.m_bUploading && !m_session.m_bDownloading);
 }
 
 void CLorvoPCView::OnUpdateSimulator(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_bMonitoring && !m_bUploading && !m_bDownloading);
-    pCmdUI->SetCheck(m_bSimulation ? 1 : 0);
+    pCmdUI->Enable(!m_session.m_bMonitoring && !m_session.m_bUploading && !m_session.m_bDownloading);
+    pCmdUI->SetCheck(m_simulator.m_bSimulation ? 1 : 0);
 }
 
 void CLorvoPCView::OnUpdateNoTransfer(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_bMonitoring && !m_bUploading && !m_bDownloading);
+    pCmdUI->Enable(!m_session.m_bMonitoring && !m_session.m_bUploading && !m_session.m_bDownloading);
 }
 
 void CLorvoPCView::OnUpdateEditingOnly(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_bSimulation && !m_bMonitoring && !m_bKeyPad);
+    pCmdUI->Enable(!m_simulator.m_bSimulation && !m_session.m_bMonitoring && !m_panel.m_bKeyPad);
 }
 
 void CLorvoPCView::OnUpdateSelectModel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable((!m_bKeyPad || m_nPanelLevel == 1) && !m_bLinked);
+    pCmdUI->Enable((!m_panel.m_bKeyPad || m_panel.m_nPanelLevel == 1) && !m_session.m_bLinked);
 }
 
 void CLorvoPCView::OnUpdateNotInKeypad(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_bKeyPad);
+    pCmdUI->Enable(!m_panel.m_bKeyPad);
 }
 
 void CLorvoPCView::OnUpdateDefault(CCmdUI* pCmdUI) {}
@@ -398,8 +389,8 @@ void CLorvoPCView::OnUpdateDefault(CCmdUI* pCmdUI) {}
 // down.
 
 bool CLorvoPCView::CtrlReleasesZKeys(UINT nChar) const {
-    return m_nPanelPage == 0 && m_bKeyPad && m_nPanelLevel == 1 && m_bKeyInputEnabled == 1 &&
-           !m_bMonitoring && nChar == VK_CONTROL;
+    return m_panel.m_nPanelPage == 0 && m_panel.m_bKeyPad && m_panel.m_nPanelLevel == 1 &&
+           m_panel.m_bKeyInputEnabled == 1 && !m_session.m_bMonitoring && nChar == VK_CONTROL;
 }
 
 void CLorvoPCView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -415,7 +406,7 @@ void CLorvoPCView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
                 m_bZKey[n - 1] = 0;
                 CString strName;
                 strName.Format("Z0%d", n);
-                CItemBase* pBlock = FindBlock(strName);
+                CItemBase* pBlock = m_editor.FindBlock(strName);
                 CSwitchedElement* pMarks = pBlock ? SwitchMarksOf(pBlock) : nullptr;
                 if (pMarks == nullptr || pMarks->m_bForced)
                     continue;
@@ -430,7 +421,7 @@ void CLorvoPCView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CLorvoPCView::OnRButtonUp(UINT nFlags, CPoint point) {
-    if (m_bKeyPad && m_bKeyHold)
+    if (m_panel.m_bKeyPad && m_panel.m_bKeyHold)
         if (HCURSOR hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kCursorKeyHold)))
             ::SetCursor(hCursor);
     CScrollView::OnRButtonUp(nFlags, point);
@@ -450,7 +441,7 @@ void CLorvoPCView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* p
         // The exchange works for the active project unless another one holds an open link.
         ILinkOwner* pOwner = CRelayProtocol::GetLinkOwner();
         if (pOwner == nullptr || !pOwner->IsLinked())
-            CRelayProtocol::SetLinkOwner(this);
+            CRelayProtocol::SetLinkOwner(&m_session);
         UpdateFrameForActiveView(pActivateView);
     }
     CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
@@ -463,22 +454,22 @@ void CLorvoPCView::UpdateFrameForActiveView(CView* pActivateView) {
     const CLorvoPCView* pActive = dynamic_cast<const CLorvoPCView*>(pActivateView);
     if (pActive == nullptr)
         pActive = this;
-    if (pActive->m_bKeyPad) {
+    if (pActive->m_panel.m_bKeyPad) {
         pFrame->m_bShowToolBar133 = 0;
         pFrame->m_bConstPalette = pFrame->m_bLogicPalette = pFrame->m_bFuncPalette = 0;
-    } else if (!m_bMonitoring) {
+    } else if (!m_session.m_bMonitoring) {
         pFrame->m_bShowToolBar133 = 1;
     }
     CLorvoPCDoc* pDoc = GetDocument();
     if (pDoc)
         ShowProjectFileName(pDoc->GetPathName());
-    SetStatusPane(1, m_bLinked ? m_strFirmwareText : CString("*.*"));
-    SetStatusPane(2, m_bMonitoring || m_bSimulation ? "Run" : "Stop");
+    SetStatusPane(1, m_session.m_bLinked ? m_session.m_strFirmwareText : CString("*.*"));
+    SetStatusPane(2, m_session.m_bMonitoring || m_simulator.m_bSimulation ? "Run" : "Stop");
     if (pDoc && pDoc->m_pModel)
         SetStatusPane(4, pDoc->m_pModel->m_strName);
-    SetStatusPane(3, m_bLinked ? " ONLINE" : " OFFLINE");
+    SetStatusPane(3, m_session.m_bLinked ? " ONLINE" : " OFFLINE");
     CString strFree;
-    strFree.Format("%d", MaxBlocks() - CountBlocks());
+    strFree.Format("%d", m_editor.MaxBlocks() - m_editor.CountBlocks());
     SetStatusPane(6, strFree);
     pFrame->UpdateBarSet();
     pFrame->RecalcLayout();
@@ -504,19 +495,19 @@ void CLorvoPCView::SendSliderPanelCommand(UINT nId) {
 void CLorvoPCView::OnAnalogChannelChanged(int nChannel, float fValue, int bOn) {
     if (nChannel < 0 || nChannel >= 4)
         return;
-    m_analogValues[nChannel + 1] = fValue;
-    m_ioState.I[8 + nChannel] = bOn ? 1 : 0;
+    m_program.m_analogValues[nChannel + 1] = fValue;
+    m_program.m_ioState.I[8 + nChannel] = bOn ? 1 : 0;
     RefreshIoStatusPanel();
 }
 
 void CLorvoPCView::GetHsiModes(int& nMode1, int& nMode2) {
-    nMode1 = m_nHsiModes[0];
-    nMode2 = m_nHsiModes[1];
+    nMode1 = m_program.m_nHsiModes[0];
+    nMode2 = m_program.m_nHsiModes[1];
 }
 
 void CLorvoPCView::SetHsiModes(int nMode1, int nMode2) {
-    m_nHsiModes[0] = nMode1;
-    m_nHsiModes[1] = nMode2;
+    m_program.m_nHsiModes[0] = nMode1;
+    m_program.m_nHsiModes[1] = nMode2;
     SetDocModified();
 }
 

@@ -12,23 +12,17 @@
 
 namespace fbd {
 
-BYTE g_clipUserGlyphs[kUserGlyphBytes] = {};
-int g_bClipFilled = 0;
-
-void ClearClipboard() {
-    for (CItemBase* p : g_clipBlocks.m_blocks)
-        delete p;
-    g_clipBlocks.m_blocks.clear();
-    g_clipBlocks.m_nCount = 0;
-    g_clipPins.m_pins.clear();
-    g_clipPins.m_nCount = 0;
-    g_clipComments.m_comments.clear();
-    g_clipComments.m_nCount = 0;
-    g_clipLinks.m_links.clear();
-    g_clipLinks.m_nCount = 0;
-    g_clipSplitList.clear();
-    g_clipLinkList.clear();
-    g_bClipFilled = 0;
+void CSheetClipboard::Clear() {
+    m_blocks.Clear();
+    m_pins.m_pins.clear();
+    m_pins.m_nCount = 0;
+    m_comments.m_comments.clear();
+    m_comments.m_nCount = 0;
+    m_links.m_links.clear();
+    m_links.m_nCount = 0;
+    m_splitList.clear();
+    m_linkList.clear();
+    m_bFilled = 0;
 }
 
 namespace {
@@ -49,17 +43,17 @@ int SplitSide(const CItemBase* p) {
 // Copy
 
 void CSheetEditor::OnEditCopy() {
-    ClearClipboard();
+    m_clip.Clear();
     if (m_nSelBlocks > 0) {
-        std::memcpy(g_clipUserGlyphs, m_userGlyphs, sizeof g_clipUserGlyphs);
-        g_bClipFilled = 1;
+        std::memcpy(m_clip.m_userGlyphs, m_userGlyphs, sizeof m_clip.m_userGlyphs);
+        m_clip.m_bFilled = 1;
         for (int b : m_selBlocks) {
             if (b < 0 || b >= m_blockList.Size())
                 continue;
             CItemBase* clone = BlockAt(b)->Clone();
             if (clone == nullptr)
                 continue;
-            g_clipBlocks.Add(clone);
+            m_clip.m_blocks.Add(clone);
             for (int i = 0; i < m_pinTable.Size(); ++i) {
                 if (PinAt(i).m_strBlockSymbol != clone->m_strSymbol)
                     continue;
@@ -67,55 +61,55 @@ void CSheetEditor::OnEditCopy() {
                 p.m_bConnected = 0;
                 p.m_strConnection.Empty();
                 p.m_nLinkCount = 0;
-                g_clipPins.Add(p);
+                m_clip.m_pins.Add(p);
             }
         }
     }
     if (m_nSelComments > 0) {
-        g_bClipFilled = 1;
+        m_clip.m_bFilled = 1;
         for (int c : m_selComments)
             if (c >= 0 && c < m_commentTable.Size())
-                g_clipComments.Add(m_commentTable.m_comments[(size_t)c]);
+                m_clip.m_comments.Add(m_commentTable.m_comments[(size_t)c]);
     }
     if (m_nSelLinks > 0) {
-        g_bClipFilled = 1;
+        m_clip.m_bFilled = 1;
         for (int l : m_selLinks)
             if (l >= 0 && l < m_linkTable.Size())
-                g_clipLinks.Add(LinkAt(l));
+                m_clip.m_links.Add(LinkAt(l));
     }
-    for (int j = 0; j < g_clipBlocks.Size(); ++j)
-        if (g_clipBlocks.m_blocks[(size_t)j]->m_nType == kTypeSplit && IsClipSplitPairComplete(j))
-            g_clipSplitList.push_back(j);
-    for (int k = 0; k < g_clipLinks.Size(); ++k)
+    for (int j = 0; j < m_clip.m_blocks.Size(); ++j)
+        if (m_clip.m_blocks.m_blocks[(size_t)j]->m_nType == kTypeSplit && IsClipSplitPairComplete(j))
+            m_clip.m_splitList.push_back(j);
+    for (int k = 0; k < m_clip.m_links.Size(); ++k)
         if (IsClipLinkPastable(k))
-            g_clipLinkList.push_back(k);
+            m_clip.m_linkList.push_back(k);
 }
 
 int CSheetEditor::ClipLinksHaveEnd(const CString& strSymbol, int bFrom) const {
-    for (const LinkRecord& l : g_clipLinks.m_links)
+    for (const LinkRecord& l : m_clip.m_links.m_links)
         if ((bFrom ? l.m_strFrom : l.m_strTo) == strSymbol)
             return 1;
     return 0;
 }
 
 int CSheetEditor::ClipBlocksHaveSymbol(const CString& strSymbol) const {
-    for (const CItemBase* p : g_clipBlocks.m_blocks)
+    for (const CItemBase* p : m_clip.m_blocks.m_blocks)
         if (p->m_strSymbol == strSymbol)
             return 1;
     return 0;
 }
 
 int CSheetEditor::IsClipSplitPairComplete(int j) const {
-    if (j < 0 || j >= g_clipBlocks.Size())
+    if (j < 0 || j >= m_clip.m_blocks.Size())
         return 0;
-    const CItemBase* b = g_clipBlocks.m_blocks[(size_t)j];
+    const CItemBase* b = m_clip.m_blocks.m_blocks[(size_t)j];
     const CString s = b->m_strSymbol;
     const long n = std::strtol(s, nullptr, 10);
     const CString& L = b->m_strLabel;
     CString p;
     p.Format("%ld", SplitSide(b) == 0 ? n + 1 : n - 1);
     const CItemBase* partner = nullptr;
-    for (const CItemBase* q : g_clipBlocks.m_blocks)
+    for (const CItemBase* q : m_clip.m_blocks.m_blocks)
         if (q->m_strSymbol == p) {
             partner = q;
             break;
@@ -131,14 +125,14 @@ int CSheetEditor::IsClipSplitPairComplete(int j) const {
 }
 
 int CSheetEditor::IsClipLinkPastable(int k) const {
-    if (k < 0 || k >= g_clipLinks.Size())
+    if (k < 0 || k >= m_clip.m_links.Size())
         return 0;
-    const LinkRecord& l = g_clipLinks.m_links[(size_t)k];
+    const LinkRecord& l = m_clip.m_links.m_links[(size_t)k];
     int f = -1, t = -1;
-    for (int j = 0; j < g_clipBlocks.Size(); ++j) {
-        if (g_clipBlocks.m_blocks[(size_t)j]->m_strSymbol == l.m_strFrom)
+    for (int j = 0; j < m_clip.m_blocks.Size(); ++j) {
+        if (m_clip.m_blocks.m_blocks[(size_t)j]->m_strSymbol == l.m_strFrom)
             f = j;
-        if (g_clipBlocks.m_blocks[(size_t)j]->m_strSymbol == l.m_strTo)
+        if (m_clip.m_blocks.m_blocks[(size_t)j]->m_strSymbol == l.m_strTo)
             t = j;
     }
     if (f < 0 || t < 0)

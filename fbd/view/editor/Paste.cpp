@@ -26,16 +26,16 @@ bool IsNamedKind(int t) {
 } // namespace
 
 BOOL CSheetEditor::CanPaste() const {
-    return g_bClipFilled && !EditingBlocked();
+    return m_clip.m_bFilled && !EditingBlocked();
 }
 
 BOOL CSheetEditor::CanPasteVariant() const {
-    return g_bClipFilled && !m_bSimulation && !m_bMonitoring;
+    return m_clip.m_bFilled && !m_bSimulation && !m_bMonitoring;
 }
 
 void CSheetEditor::OffsetClipboard(int dx, int dy) {
     int maxX = 0, maxY = 0, minX = INT_MAX, minY = INT_MAX;
-    for (const CItemBase* p : g_clipBlocks.m_blocks) {
+    for (const CItemBase* p : m_clip.m_blocks.m_blocks) {
         maxX = std::max(maxX, (int)p->m_ptPos.x);
         maxY = std::max(maxY, (int)p->m_ptPos.y);
         minX = std::min(minX, (int)p->m_ptPos.x);
@@ -43,7 +43,7 @@ void CSheetEditor::OffsetClipboard(int dx, int dy) {
     }
     maxX += 64;
     maxY += 64;
-    for (const CommentRecord& c : g_clipComments.m_comments) {
+    for (const CommentRecord& c : m_clip.m_comments.m_comments) {
         const CRect box = c.SheetBox();
         maxX = std::max(maxX, (int)c.m_ptPos.x + box.Width());
         maxY = std::max(maxY, (int)c.m_ptPos.y + box.Height());
@@ -61,13 +61,13 @@ void CSheetEditor::OffsetClipboard(int dx, int dy) {
         dx = -minX;
     if (minY != INT_MAX && minY + dy < 0)
         dy = -minY;
-    for (CItemBase* p : g_clipBlocks.m_blocks)
+    for (CItemBase* p : m_clip.m_blocks.m_blocks)
         p->m_ptPos.Offset(dx, dy);
-    for (PinRecord& p : g_clipPins.m_pins)
+    for (PinRecord& p : m_clip.m_pins.m_pins)
         p.m_ptPin.Offset(dx, dy);
-    for (CommentRecord& c : g_clipComments.m_comments)
+    for (CommentRecord& c : m_clip.m_comments.m_comments)
         c.m_ptPos.Offset(dx, dy);
-    for (LinkRecord& l : g_clipLinks.m_links) {
+    for (LinkRecord& l : m_clip.m_links.m_links) {
         l.m_ptCutA.Offset(dx, dy);
         l.m_ptCutB.Offset(dx, dy);
         for (CPoint& pt : l.m_points)
@@ -85,7 +85,7 @@ bool CSheetEditor::PasteBlocksChecked() {
     m_nBytesUsed = ProgramBytesUsed();
     int blocks = m_nBlocksUsed, bytes = m_nBytesUsed, hs = m_pDoc->m_nHighModeCounters;
     int need[kOperandKinds] = {};
-    for (const CItemBase* p : g_clipBlocks.m_blocks) {
+    for (const CItemBase* p : m_clip.m_blocks.m_blocks) {
         const int t = p->m_nType, mode = RuleMode(p);
         if (t == kTypeSplit)
             continue;
@@ -117,7 +117,7 @@ bool CSheetEditor::PasteBlocksChecked() {
 }
 
 void CSheetEditor::PasteComments() {
-    for (const CommentRecord& c : g_clipComments.m_comments) {
+    for (const CommentRecord& c : m_clip.m_comments.m_comments) {
         m_bHasSelection = 1;
         ++m_nSelComments;
         m_selComments.push_back(m_commentTable.Size());
@@ -128,7 +128,7 @@ void CSheetEditor::PasteComments() {
 }
 
 void CSheetEditor::PasteBlockPins(const CString& strOld, const CString& strNew) {
-    PinTable t = g_clipPins;
+    PinTable t = m_clip.m_pins;
     for (PinRecord& p : t.m_pins) {
         if (p.m_strBlockSymbol != strOld)
             continue;
@@ -136,16 +136,16 @@ void CSheetEditor::PasteBlockPins(const CString& strOld, const CString& strNew) 
         const int oldId = p.m_nPinId;
         p.m_strBlockSymbol = strNew;
         p.m_nPinId = newId;
-        if (!g_clipLinkList.empty())
-            RetargetPasteLinks((int)g_clipLinkList.size(), oldId, newId, strNew);
+        if (!m_clip.m_linkList.empty())
+            RetargetPasteLinks((int)m_clip.m_linkList.size(), oldId, newId, strNew);
         m_pinTable.Add(p);
         m_pastedPinIds.push_back(newId);
     }
 }
 
 void CSheetEditor::RetargetPasteLinks(int nCount, int nOldId, int nNewId, const CString& strNew) {
-    for (int k = 0; k < nCount && k < (int)g_clipLinkList.size(); ++k) {
-        const int i = g_clipLinkList[(size_t)k];
+    for (int k = 0; k < nCount && k < (int)m_clip.m_linkList.size(); ++k) {
+        const int i = m_clip.m_linkList[(size_t)k];
         if (i < 0 || i >= m_pasteLinks.Size())
             continue;
         LinkRecord& l = m_pasteLinks.m_links[(size_t)i];
@@ -201,10 +201,10 @@ void CSheetEditor::PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewri
     else if (n == "High" || n == "Low")
         n = NextFreeLabel(n);
     const CString o = c->m_strSymbol;
-    for (size_t k = 0; k < g_clipSplitList.size(); ++k) {
+    for (size_t k = 0; k < m_clip.m_splitList.size(); ++k) {
         if (rewritten[k])
             continue;
-        const int idx = g_clipSplitList[k];
+        const int idx = m_clip.m_splitList[k];
         if (idx < 0 || idx >= (int)m_pasteBlocks.size())
             continue;
         CItemBase* p = m_pasteBlocks[(size_t)idx].get();
@@ -220,8 +220,8 @@ void CSheetEditor::PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewri
 }
 
 void CSheetEditor::PasteSplitPairs(int nCount) {
-    for (int k = 0; k < nCount && k < (int)g_clipSplitList.size(); ++k) {
-        const int idx = g_clipSplitList[(size_t)k];
+    for (int k = 0; k < nCount && k < (int)m_clip.m_splitList.size(); ++k) {
+        const int idx = m_clip.m_splitList[(size_t)k];
         if (idx < 0 || idx >= (int)m_pasteBlocks.size())
             continue;
         auto* q = dynamic_cast<CSplitBlock*>(m_pasteBlocks[(size_t)idx]->Clone());
@@ -258,7 +258,7 @@ void CSheetEditor::PasteSplitPairs(int nCount) {
 }
 
 void CSheetEditor::PasteLinks() {
-    for (int k : g_clipLinkList) {
+    for (int k : m_clip.m_linkList) {
         if (k < 0 || k >= m_pasteLinks.Size())
             continue;
         const LinkRecord l = m_pasteLinks.m_links[(size_t)k];
@@ -305,11 +305,11 @@ namespace {
 
 // A user glyph of the clipboard fills a glyph of this project only when that glyph is empty: glyphs are
 // never merged row by row.
-void MergeUserGlyphs(BYTE* target) {
+void MergeUserGlyphs(BYTE* target, const CSheetClipboard& clip) {
     for (int g = 0; g < kUserGlyphs; ++g) {
         BYTE* t = target + g * kGlyphBytes;
         if (std::all_of(t, t + kGlyphBytes, [](BYTE b) { return b == 0; }))
-            std::memcpy(t, g_clipUserGlyphs + g * kGlyphBytes, kGlyphBytes);
+            std::memcpy(t, clip.m_userGlyphs + g * kGlyphBytes, kGlyphBytes);
     }
 }
 
@@ -320,24 +320,24 @@ void CSheetEditor::OnEditPaste() {
     ClearEditMarks();
     bool pasted = false;
     m_pastedPinIds.clear();
-    if (g_clipBlocks.Size() > 0) {
+    if (m_clip.m_blocks.Size() > 0) {
         if (!PasteBlocksChecked()) {
             ShowViewMessage(kTextBlockOverRange);
             return;
         }
-        MergeUserGlyphs(m_userGlyphs);
+        MergeUserGlyphs(m_userGlyphs, m_clip);
         pasted = true;
-        m_pasteLinks = g_clipLinks;
+        m_pasteLinks = m_clip.m_links;
         m_pasteBlocks.clear();
-        for (const CItemBase* p : g_clipBlocks.m_blocks)
+        for (const CItemBase* p : m_clip.m_blocks.m_blocks)
             m_pasteBlocks.emplace_back(p->Clone());
-        std::vector<int> rewritten(g_clipSplitList.size(), 0);
-        for (const CItemBase* p : g_clipBlocks.m_blocks)
+        std::vector<int> rewritten(m_clip.m_splitList.size(), 0);
+        for (const CItemBase* p : m_clip.m_blocks.m_blocks)
             PasteOneBlock(p, rewritten);
-        if (!g_clipSplitList.empty())
-            PasteSplitPairs((int)g_clipSplitList.size());
+        if (!m_clip.m_splitList.empty())
+            PasteSplitPairs((int)m_clip.m_splitList.size());
     }
-    if (g_clipComments.Size() > 0) {
+    if (m_clip.m_comments.Size() > 0) {
         PasteComments();
         pasted = true;
     }
@@ -351,21 +351,21 @@ void CSheetEditor::OnEditPaste() {
 }
 
 void CSheetEditor::OnPasteVariant() {
-    if (g_clipBlocks.Size() == 0 && g_clipComments.Size() == 0)
+    if (m_clip.m_blocks.Size() == 0 && m_clip.m_comments.Size() == 0)
         return;
     int minX, minY;
-    if (g_clipBlocks.Size() > 0) {
-        minX = g_clipBlocks.m_blocks[0]->m_ptPos.x;
-        minY = g_clipBlocks.m_blocks[0]->m_ptPos.y;
+    if (m_clip.m_blocks.Size() > 0) {
+        minX = m_clip.m_blocks.m_blocks[0]->m_ptPos.x;
+        minY = m_clip.m_blocks.m_blocks[0]->m_ptPos.y;
     } else {
-        minX = g_clipComments.m_comments[0].m_ptPos.x;
-        minY = g_clipComments.m_comments[0].m_ptPos.y;
+        minX = m_clip.m_comments.m_comments[0].m_ptPos.x;
+        minY = m_clip.m_comments.m_comments[0].m_ptPos.y;
     }
-    for (const CItemBase* p : g_clipBlocks.m_blocks) {
+    for (const CItemBase* p : m_clip.m_blocks.m_blocks) {
         minX = std::min(minX, (int)p->m_ptPos.x);
         minY = std::min(minY, (int)p->m_ptPos.y);
     }
-    for (const CommentRecord& c : g_clipComments.m_comments) {
+    for (const CommentRecord& c : m_clip.m_comments.m_comments) {
         minX = std::min(minX, (int)c.m_ptPos.x);
         minY = std::min(minY, (int)c.m_ptPos.y);
     }
@@ -373,26 +373,26 @@ void CSheetEditor::OnPasteVariant() {
     ClearEditMarks();
     m_pastedPinIds.clear();
     bool pasted = false;
-    if (g_clipComments.Size() > 0) {
+    if (m_clip.m_comments.Size() > 0) {
         PasteComments();
         pasted = true;
     }
-    if (g_clipBlocks.Size() > 0) {
+    if (m_clip.m_blocks.Size() > 0) {
         if (!PasteBlocksChecked()) {
             ShowViewMessage(kTextBlockOverRange);
             return;
         }
-        MergeUserGlyphs(m_userGlyphs);
+        MergeUserGlyphs(m_userGlyphs, m_clip);
         pasted = true;
-        m_pasteLinks = g_clipLinks;
+        m_pasteLinks = m_clip.m_links;
         m_pasteBlocks.clear();
-        for (const CItemBase* p : g_clipBlocks.m_blocks)
+        for (const CItemBase* p : m_clip.m_blocks.m_blocks)
             m_pasteBlocks.emplace_back(p->Clone());
-        std::vector<int> rewritten(g_clipSplitList.size(), 0);
-        for (const CItemBase* p : g_clipBlocks.m_blocks)
+        std::vector<int> rewritten(m_clip.m_splitList.size(), 0);
+        for (const CItemBase* p : m_clip.m_blocks.m_blocks)
             PasteOneBlock(p, rewritten);
-        if (!g_clipSplitList.empty())
-            PasteSplitPairs((int)g_clipSplitList.size());
+        if (!m_clip.m_splitList.empty())
+            PasteSplitPairs((int)m_clip.m_splitList.size());
     }
     PasteLinks();
     if (pasted) {

@@ -343,8 +343,8 @@ void CSheetEditor::EditCommentText() {
         return;
     c.m_strText = text;
     PushUndoSnapshot();
-    if (!m_undoStacks.links.entries.empty())
-        for (LinkRecord& l : m_undoStacks.links.entries[(size_t)m_undoStacks.links.i].m_links)
+    if (!m_undo.entries.empty())
+        for (LinkRecord& l : m_undo.entries[(size_t)m_undo.i].m_linkTable.m_links)
             l.m_nValue = 0;
     InvalidateSheet(TRUE);
     SetDocModified();

@@ -51,6 +51,7 @@ void CSheetEditor::DrawSheet(CDC* pDC) {
 }
 
 void CSheetEditor::PaintSheet(CDC* pDC, bool bFitting) {
+    const BlockViewScope drawn(&m_prog); // the blocks read this program's pages and values
     const SheetViewport vp = GetViewport();
     int offX, offY;
     CenteringOffsets(offX, offY);

@@ -1,26 +1,22 @@
-// Construction of the editor's state, the default hooks that stand in while no window is attached, selection
-// marks, and the routing of editing commands with their update rules.
+// The sheet editor's construction: the program, host, clipboard and run modes it is given, and the first undo
+// entry.
 #include "fbd/view/editor/SheetEditor.h"
 
 namespace fbd {
 
-CSheetEditor::CSheetEditor() {
+CSheetEditor::CSheetEditor(CFbdProgram& program, ISheetHost& host, CSheetClipboard& clip)
+    : CSheetEditor(program, host, clip,
+                   RunModeRefs{m_ownModes.m_bSimulation, m_ownModes.m_bMonitoring, m_ownModes.m_bKeyPad,
+                               m_ownModes.m_bUploading, m_ownModes.m_bDownloading, m_ownModes.m_bLinked}) {}
+
+CSheetEditor::CSheetEditor(CFbdProgram& program, ISheetHost& host, CSheetClipboard& clip,
+                           const RunModeRefs& modes)
+    : m_prog(program), m_host(host), m_clip(clip), m_bSimulation(modes.simulation),
+      m_bMonitoring(modes.monitoring), m_bKeyPad(modes.keyPad), m_bUploading(modes.uploading),
+      m_bDownloading(modes.downloading), m_bLinked(modes.linked) {
     ResetUndoHistory();
 }
 
 CSheetEditor::~CSheetEditor() = default;
-
-void CSheetEditor::SetStatusPane(int nPane, const CString& strText) {
-    if (nPane >= 0 && nPane < 7)
-        m_statusPanes[nPane] = strText;
-}
-
-INT_PTR CSheetEditor::RunPlacingDialog(PlaceDialogData& data) {
-    return 1; // IDOK: the defaults and the proposed number
-}
-
-INT_PTR CSheetEditor::RunCommentTextDialog(CString& strText, CPoint ptScreen) {
-    return 2; // IDCANCEL: no text without a dialog
-}
 
 } // namespace fbd

@@ -1,12 +1,16 @@
 // The editing side of the FBD view, window-free: netlist operations, rules, undo, tools, gestures, clipboard,
-// alignment, checks and drawing. Mouse handlers take client points, drawing takes a CDC, and window work goes
-// through the virtual hooks CLorvoPCView overrides. The pin table is the master copy of the connections.
+// alignment, checks and drawing. It edits the program it is given (CFbdProgram) and reaches the window only
+// through its host (ISheetHost); the clipboard it copies to and pastes from is given too (CSheetClipboard).
+// Mouse handlers take client points, drawing takes a CDC. The pin table is the master copy of the
+// connections.
 #pragma once
 
 #include "fbd/app/DocData.h"
 #include "fbd/app/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
+#include "fbd/view/editor/SheetClipboard.h"
+#include "fbd/view/editor/SheetHost.h"
 
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/Messages.h"
@@ -24,33 +28,11 @@ namespace fbd {
 
 // ---- undo history
 
-// One history of whole copies: n entries beyond the first, index i is the one the view shows.
-template <class T> struct UndoHistory {
+// One whole copy of the program per step: n entries beyond the first, index i is the one the view shows.
+struct UndoHistory {
     int n = 0;
     int i = 0;
-    std::vector<T> entries;
-};
-// A block history entry owns its clones.
-using BlockSnapshot = std::vector<std::unique_ptr<CItemBase>>;
-struct SheetSize {
-    int nPagesDown = 1;
-    int nPagesAcross = 1;
-};
-// The five parallel histories; they always hold the same number of entries and move together.
-struct UndoStacks {
-    UndoHistory<PinTable> pins;
-    UndoHistory<BlockSnapshot> blocks;
-    UndoHistory<CommentTable> comments;
-    UndoHistory<LinkTable> links;
-    UndoHistory<SheetSize> sheet;
-};
-
-// ---- what the window tells the editor
-
-// The client area in pixels and the scroll position of the view.
-struct SheetViewport {
-    CSize client{800, 600};
-    CPoint scroll{0, 0};
+    std::vector<CFbdProgram> entries;
 };
 
 // What the model dialog of Select Model gets and gives.
@@ -117,20 +99,58 @@ int BlockProgramBytes(const CItemBase& block);
 // A counter in a mode above 5 other than 8.
 bool IsHighSpeedCounter(const CItemBase& block);
 
-// The clipboard's user glyph snapshot and whether a Copy or Cut ever found anything (shared by all views).
-extern BYTE g_clipUserGlyphs[kUserGlyphBytes];
-extern int g_bClipFilled;
-// Empties the process-wide clipboard (its block clones are deleted).
-void ClearClipboard();
-
 // Refusal texts of the Connect tool's tooltip.
 inline constexpr const char kTextLinkLoop[] = "This link would close a loop of function blocks";
 inline constexpr const char kTextLinkRefused[] = "These two pins cannot be linked";
 
-class CSheetEditor : public CFbdProgramData {
+// The run modes the editing rules read. The parts that run them own them (the simulator the simulation, the
+// relay session monitoring, transfer and the link, the panel the keypad); an editor given no owners keeps its
+// own (a window-free editor, the tests).
+struct RunModeFlags {
+    int m_bSimulation = 0;
+    int m_bMonitoring = 0;
+    int m_bKeyPad = 0;
+    int m_bUploading = 0;
+    int m_bDownloading = 0;
+    int m_bLinked = 0;
+};
+// Where an editor finds the six flags.
+struct RunModeRefs {
+    int& simulation;
+    int& monitoring;
+    int& keyPad;
+    int& uploading;
+    int& downloading;
+    int& linked;
+};
+
+class CSheetEditor {
 public:
-    CSheetEditor();
-    ~CSheetEditor() override;
+    // Edits program in the window of host, copying to and pasting from clip (all three outlive the editor);
+    // the run modes are the editor's own, or the flags their owners keep (modes).
+    CSheetEditor(CFbdProgram& program, ISheetHost& host, CSheetClipboard& clip);
+    CSheetEditor(CFbdProgram& program, ISheetHost& host, CSheetClipboard& clip, const RunModeRefs& modes);
+    virtual ~CSheetEditor();
+    CSheetEditor(const CSheetEditor&) = delete;
+    CSheetEditor& operator=(const CSheetEditor&) = delete;
+
+    // The program edited and the window edited in.
+    CFbdProgram& m_prog;
+    ISheetHost& m_host;
+    CSheetClipboard& m_clip;
+    // The program's tables and the settings the editing reads, under the names the editing code uses.
+    CommentTable& m_commentTable = m_prog.m_commentTable;
+    ProgramBlockList& m_blockList = m_prog.m_blockList;
+    PinTable& m_pinTable = m_prog.m_pinTable;
+    LinkTable& m_linkTable = m_prog.m_linkTable;
+    BYTE (&m_userGlyphs)[kUserGlyphBytes] = m_prog.m_userGlyphs;
+    int& m_nPagesDown = m_prog.m_nPagesDown;
+    int& m_nPagesAcross = m_prog.m_nPagesAcross;
+    int (&m_sysSettings)[kSysSettings] = m_prog.m_sysSettings;
+    int& m_bSignedValues = m_prog.m_bSignedValues;
+    float (&m_analogValues)[kValueTableSize] = m_prog.m_analogValues;
+    float (&m_vValues)[kValueTableSize] = m_prog.m_vValues;
+    IoStateTables& m_ioState = m_prog.m_ioState;
 
     // The document: model, operand pool, station number. Set by the view (and by tests) before any edit.
     CFbdDocData* m_pDoc = nullptr;
@@ -146,7 +166,7 @@ public:
     CItemBase* FindLastBlock(const CString& strSymbol) const;
     void RemovePinAt(int nIndex);
     void RemoveLinkAt(int nIndex);
-    // Takes the block out of the list and deletes it (the view owns its blocks).
+    // Takes the block out of the list and deletes it (the program owns its blocks).
     void RemoveBlockAt(int nIndex);
     void AppendBlock(CItemBase* pBlock);
     PinRecord& PinAt(int i) { return m_pinTable.m_pins[(size_t)i]; }
@@ -209,7 +229,7 @@ public:
     void StepUndoIndexBack();
     // Puts back the entry step places from the current one (-1 Undo, +1 Redo, 0 the current entry).
     void RestoreUndoEntry(int nStep);
-    UndoStacks m_undoStacks;
+    UndoHistory m_undo;
 
     // ------------------------------------------------------------------ program checks and source names
     int CheckProgramComplete() const;
@@ -264,12 +284,14 @@ public:
     int m_nOptionWord = 0;
 
     // ------------------------------------------------------------------ modes
-    int m_bSimulation = 0;
-    int m_bMonitoring = 0;
-    int m_bKeyPad = 0;
-    int m_bUploading = 0;
-    int m_bDownloading = 0;
-    int m_bLinked = 0;
+    // The flags the rules read, under their names; bound to m_ownModes or to the owners' flags.
+    RunModeFlags m_ownModes;
+    int& m_bSimulation;
+    int& m_bMonitoring;
+    int& m_bKeyPad;
+    int& m_bUploading;
+    int& m_bDownloading;
+    int& m_bLinked;
     BOOL EditingBlocked() const { return m_bKeyPad || m_bSimulation || m_bMonitoring; }
 
     // ------------------------------------------------------------------ commands (EditorCommands())
@@ -412,62 +434,52 @@ public:
     // The release while simulating or monitoring: toggles the input-like block under the sheet point.
     void ReleaseWhileRunning(CPoint s);
 
-    // ------------------------------------------------------------------ hooks for the window
-    virtual SheetViewport GetViewport() const { return m_viewport; }
-    virtual void SetDocModified() { ++m_nModifiedMarks; }
-    virtual void InvalidateSheet(BOOL bErase = TRUE) { ++m_nInvalidations; }
-    virtual void SetStatusPane(int nPane, const CString& strText);
-    virtual void ShowViewMessage(const CString& strText) { m_messages.push_back(strText); }
-    virtual void ShowSystemMessage(const CString& strText) { m_messages.push_back(strText); }
-    virtual void SetSheetCursor(UINT nCursor) { m_nCursor = nCursor; }
-    virtual void ClipCursorToClient(BOOL bClip) {}
-    virtual CPoint CursorScreenPos() const { return CPoint(0, 0); }
-    // The placing dialog of a kind (block property dialogs). Without one the block keeps its defaults and
-    // the proposed number.
-    virtual INT_PTR RunPlacingDialog(PlaceDialogData& data);
-    // The comment text dialog placed at a screen point; IDOK with the text.
-    virtual INT_PTR RunCommentTextDialog(CString& strText, CPoint ptScreen);
-    virtual void EditBlockParams(CItemBase* pBlock) {}
-    virtual void UpdateHmiReferences(int n) {}
-    virtual void ShowContextMenu(UINT nMenu, CPoint ptScreen) { m_nLastMenu = nMenu; }
-    virtual void StopSimulation() { m_bSimulation = 0; }
-    virtual void ShowPalettes(BOOL bShow) {}
-    virtual void SetViewTimer(UINT nId, UINT nElapse) {}
-    // The value slider of a high-speed input while simulating (view point of the press).
-    virtual void OpenValueSlider(int nBlock, CPoint ptView) {}
-    virtual void DestroyValueSlider() {}
-    virtual void ShowLinkTip(const CString* pText) { m_bLinkTipRegistered = pText != nullptr; }
-    virtual void SetScrollSizes(CSize total) {}
-    virtual void InvalidateFrame() {}
-    virtual void DrawHoverLabel(CDC* pDC, int nItem, int x, int y, int offX, int offY, float zoom) {}
-    virtual void DrawParamHoverBox(CDC* pDC, int nPin, int px, int py, int x, int y, int offX, int offY,
-                                   float zoom) {}
-    // The model dialog of Select Model: gets what the diagram fits and the project's list and choice; on IDOK
-    // the choice (model index, capacity file, the list as the dialog read it) is written back into it.
-    virtual INT_PTR RunModelSelectDialog(ModelChoice& choice) { return IDCANCEL; }
-    // The option bit-mask dialog on a copy of the word; IDOK with the edited word.
-    virtual INT_PTR RunOptionWordDialog(int& nWord) { return IDCANCEL; }
-    // The relay picture is laid out anew (after a model change).
-    virtual void LayoutPanel(int nLevel, int nPage, int nCursor) {}
-    // The tool windows of simulation are placed afresh next time (after a model change).
-    virtual void ForgetToolWindowPlaces() {}
-    // Simulation and monitoring: the element state tables, the relay and the I/O status panel.
+    // ------------------------------------------------------------------ the window, through the host
+    // The editing code calls the window by these names; each hands the call to m_host.
+    SheetViewport GetViewport() const { return m_host.GetViewport(); }
+    void SetDocModified() { m_host.SetDocModified(); }
+    void InvalidateSheet(BOOL bErase = TRUE) { m_host.InvalidateSheet(bErase); }
+    void SetStatusPane(int nPane, const CString& strText) { m_host.SetStatusPane(nPane, strText); }
+    void ShowViewMessage(const CString& strText) { m_host.ShowViewMessage(strText); }
+    void ShowSystemMessage(const CString& strText) { m_host.ShowSystemMessage(strText); }
+    void SetSheetCursor(UINT nCursor) { m_host.SetSheetCursor(nCursor); }
+    void ClipCursorToClient(BOOL bClip) { m_host.ClipCursorToClient(bClip); }
+    CPoint CursorScreenPos() const { return m_host.CursorScreenPos(); }
+    INT_PTR RunPlacingDialog(PlaceDialogData& data) { return m_host.RunPlacingDialog(data); }
+    INT_PTR RunCommentTextDialog(CString& strText, CPoint ptScreen) {
+        return m_host.RunCommentTextDialog(strText, ptScreen);
+    }
+    void EditBlockParams(CItemBase* pBlock) { m_host.EditBlockParams(pBlock); }
+    void UpdateHmiReferences(int n) { m_host.UpdateHmiReferences(n); }
+    void ShowContextMenu(UINT nMenu, CPoint ptScreen) { m_host.ShowContextMenu(nMenu, ptScreen); }
+    // The host switches its simulation off; without one the editor drops its flag.
+    void StopSimulation() {
+        if (!m_host.StopSimulation())
+            m_bSimulation = 0;
+    }
+    void ShowPalettes(BOOL bShow) { m_host.ShowPalettes(bShow); }
+    void SetViewTimer(UINT nId, UINT nElapse) { m_host.SetViewTimer(nId, nElapse); }
+    void OpenValueSlider(int nBlock, CPoint ptView) { m_host.OpenValueSlider(nBlock, ptView); }
+    void DestroyValueSlider() { m_host.DestroyValueSlider(); }
+    void ShowLinkTip(const CString* pText) { m_host.ShowLinkTip(pText); }
+    void SetScrollSizes(CSize total) { m_host.SetScrollSizes(total); }
+    void InvalidateFrame() { m_host.InvalidateFrame(); }
+    void DrawHoverLabel(CDC* pDC, int nItem, int x, int y, int offX, int offY, float zoom) {
+        m_host.DrawHoverLabel(pDC, nItem, x, y, offX, offY, zoom);
+    }
+    void DrawParamHoverBox(CDC* pDC, int nPin, int px, int py, int x, int y, int offX, int offY, float zoom) {
+        m_host.DrawParamHoverBox(pDC, nPin, px, py, x, y, offX, offY, zoom);
+    }
+    INT_PTR RunModelSelectDialog(ModelChoice& choice) { return m_host.RunModelSelectDialog(choice); }
+    INT_PTR RunOptionWordDialog(int& nWord) { return m_host.RunOptionWordDialog(nWord); }
+    void LayoutPanel(int nLevel, int nPage, int nCursor) { m_host.LayoutPanel(nLevel, nPage, nCursor); }
+    void ForgetToolWindowPlaces() { m_host.ForgetToolWindowPlaces(); }
+    void ForceElement(const CString& strName, int nState) { m_host.ForceElement(strName, nState); }
+    void RefreshIoStatusPanel() { m_host.RefreshIoStatusPanel(); }
+    bool SliderPanelOpen() const { return m_host.SliderPanelOpen(); }
+    void SendSliderPanelCommand(UINT nId) { m_host.SendSliderPanelCommand(nId); }
+    // Simulation and monitoring: the element state tables of the program.
     virtual void SetElementState(int nType, int n, int nState);
-    virtual void ForceElement(const CString& strName, int nState) {}
-    virtual void RefreshIoStatusPanel() {}
-    // The analog slider panel of simulation: open, and a command sent to it as if from one of its controls.
-    virtual bool SliderPanelOpen() const { return false; }
-    virtual void SendSliderPanelCommand(UINT nId) {}
-
-    // Default state of the hooks (what tests read).
-    SheetViewport m_viewport;
-    int m_nModifiedMarks = 0;
-    int m_nInvalidations = 0;
-    CString m_statusPanes[7];
-    std::vector<CString> m_messages;
-    UINT m_nCursor = kCursorArrow;
-    UINT m_nLastMenu = 0;
-    bool m_bLinkTipRegistered = false;
 
 protected:
     // Removes link i with the pin upkeep of a deletion (source count down, destination cleared).

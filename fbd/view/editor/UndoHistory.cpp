@@ -1,134 +1,70 @@
-// Undo and redo keep whole copies of the diagram after every change and are never clever about it: five
-// parallel histories (pins, blocks, comments, links, sheet size) move together, a push drops the redo part,
-// and a restore hands the view fresh clones so one entry can be restored any number of times. The operand
-// pool and the usage counts are recounted from the restored blocks.
+// Undo and redo keep a whole copy of the program after every change and are never clever about it: one
+// history of programs, a push drops the redo part, and a restore puts back the diagram of the entry (fresh
+// clones of its blocks, its comments, links, pins and sheet size), so one entry can be restored any number of
+// times. The operand pool and the usage counts are recounted from the restored blocks.
 #include "fbd/view/editor/SheetEditor.h"
 
 #include "fbd/app/OperandPool.h"
 
 namespace fbd {
 
-namespace {
-
-template <class T> void PushEntry(UndoHistory<T>& h, T&& entry) {
+void CSheetEditor::PushUndoSnapshot() {
+    UndoHistory& h = m_undo;
     if (h.i < 0)
         h.i = 0;
     if ((int)h.entries.size() > h.i + 1)
         h.entries.erase(h.entries.begin() + (h.i + 1), h.entries.end());
     h.i = (int)h.entries.size();
     h.n = h.i;
-    h.entries.push_back(std::move(entry));
-}
-
-template <class T> void ResetHistory(UndoHistory<T>& h, T&& entry) {
-    h.entries.clear();
-    h.n = h.i = 0;
-    h.entries.push_back(std::move(entry));
-}
-
-BlockSnapshot CloneBlocks(const BlockList& list) {
-    BlockSnapshot copy;
-    for (int i = 0; i < list.Size(); ++i)
-        if (const CItemBase* p = list.m_blocks[(size_t)i])
-            copy.emplace_back(p->Clone());
-    return copy;
-}
-
-} // namespace
-
-void CSheetEditor::PushUndoSnapshot() {
-    PushEntry(m_undoStacks.pins, PinTable(m_pinTable));
-    PushEntry(m_undoStacks.blocks, CloneBlocks(m_blockList));
-    PushEntry(m_undoStacks.comments, CommentTable(m_commentTable));
-    PushEntry(m_undoStacks.links, LinkTable(m_linkTable));
-    PushEntry(m_undoStacks.sheet, SheetSize{m_nPagesDown, m_nPagesAcross});
+    h.entries.push_back(m_prog);
     CString s;
     s.Format("%d", MaxBlocks() - CountBlocks());
     SetStatusPane(6, s);
 }
 
 void CSheetEditor::ResetUndoHistory() {
-    ResetHistory(m_undoStacks.pins, PinTable(m_pinTable));
-    ResetHistory(m_undoStacks.blocks, CloneBlocks(m_blockList));
-    ResetHistory(m_undoStacks.comments, CommentTable(m_commentTable));
-    ResetHistory(m_undoStacks.links, LinkTable(m_linkTable));
-    ResetHistory(m_undoStacks.sheet, SheetSize{m_nPagesDown, m_nPagesAcross});
+    m_undo.entries.clear();
+    m_undo.n = m_undo.i = 0;
+    m_undo.entries.push_back(m_prog);
 }
 
 void CSheetEditor::StepUndoIndexBack() {
-    auto back = [](auto& h) {
-        if (h.i > 0)
-            --h.i;
-    };
-    back(m_undoStacks.pins);
-    back(m_undoStacks.blocks);
-    back(m_undoStacks.comments);
-    back(m_undoStacks.links);
-    back(m_undoStacks.sheet);
+    if (m_undo.i > 0)
+        --m_undo.i;
 }
 
 BOOL CSheetEditor::CanUndo() const {
-    return m_undoStacks.comments.i >= 1 && !EditingBlocked();
+    return m_undo.i >= 1 && !EditingBlocked();
 }
 
 BOOL CSheetEditor::CanRedo() const {
-    return m_undoStacks.comments.n > m_undoStacks.comments.i && !EditingBlocked();
+    return m_undo.n > m_undo.i && !EditingBlocked();
 }
-
-namespace {
-
-// Puts entry i of every history back into the editor's tables.
-template <class Editor> void RestoreEntry(Editor& e, int step) {
-    UndoStacks& u = e.m_undoStacks;
-    auto move = [step](auto& h) {
-        int i = h.i + step;
-        if (i < 0 || i >= (int)h.entries.size())
-            return false;
-        h.i = i;
-        return true;
-    };
-    if (move(u.blocks)) {
-        for (CItemBase* p : e.m_blockList.m_blocks)
-            delete p;
-        e.m_blockList.m_blocks.clear();
-        e.m_blockList.m_nCount = 0;
-        e.m_pNewBlock = nullptr;
-        for (const auto& p : u.blocks.entries[(size_t)u.blocks.i])
-            e.m_blockList.Add(p->Clone());
-    }
-    e.RecountOperands();
-    if (move(u.comments))
-        e.m_commentTable = u.comments.entries[(size_t)u.comments.i];
-    if (move(u.links))
-        e.m_linkTable = u.links.entries[(size_t)u.links.i];
-    if (move(u.pins))
-        e.m_pinTable = u.pins.entries[(size_t)u.pins.i];
-    if (move(u.sheet)) {
-        e.m_nPagesDown = u.sheet.entries[(size_t)u.sheet.i].nPagesDown;
-        e.m_nPagesAcross = u.sheet.entries[(size_t)u.sheet.i].nPagesAcross;
-    }
-    e.ClearEditMarks();
-}
-
-} // namespace
 
 void CSheetEditor::RestoreUndoEntry(int nStep) {
-    RestoreEntry(*this, nStep);
+    const int i = m_undo.i + nStep;
+    if (i >= 0 && i < (int)m_undo.entries.size()) {
+        m_undo.i = i;
+        m_pNewBlock = nullptr;
+        m_prog.RestoreDiagramFrom(m_undo.entries[(size_t)i]);
+    }
+    RecountOperands();
+    ClearEditMarks();
 }
 
 void CSheetEditor::OnEditUndo() {
-    if (m_undoStacks.comments.i < 1)
+    if (m_undo.i < 1)
         return;
-    RestoreEntry(*this, -1);
+    RestoreUndoEntry(-1);
     SetDocModified();
     m_nHoverItem = -1;
     InvalidateSheet(TRUE);
 }
 
 void CSheetEditor::OnEditRedo() {
-    if (m_undoStacks.comments.i >= m_undoStacks.comments.n)
+    if (m_undo.i >= m_undo.n)
         return;
-    RestoreEntry(*this, +1);
+    RestoreUndoEntry(+1);
     InvalidateSheet(TRUE);
     SetDocModified();
     // The hover index may name an item that is gone now; the hover label is drawn again on the next move.

@@ -33,12 +33,12 @@ inline constexpr int kModelCombo = 1000;
 inline CPoint ClientOf(const CLorvoPCView& v, CPoint s) {
     const SheetViewport vp = v.GetViewport();
     int offX, offY;
-    v.CenteringOffsets(offX, offY);
-    const CPoint guess((int)((float)s.x * v.m_fZoom) + offX - vp.scroll.x,
-                       (int)((float)s.y * v.m_fZoom) + offY - vp.scroll.y);
+    v.m_editor.CenteringOffsets(offX, offY);
+    const CPoint guess((int)((float)s.x * v.m_editor.m_fZoom) + offX - vp.scroll.x,
+                       (int)((float)s.y * v.m_editor.m_fZoom) + offY - vp.scroll.y);
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
-            if (v.SheetPointOf(CPoint(guess.x + dx, guess.y + dy)) == s)
+            if (v.m_editor.SheetPointOf(CPoint(guess.x + dx, guess.y + dy)) == s)
                 return CPoint(guess.x + dx, guess.y + dy);
     return guess;
 }
@@ -63,8 +63,9 @@ public:
         std::filesystem::create_directories(m_private);
         std::filesystem::permissions(m_private, std::filesystem::perms::owner_all);
         platform::SetPrivateTempFolderOverride(m_private);
-        // The editor's clipboard lives as long as the process; a started program finds it empty.
-        ClearClipboard();
+        // The editors' clipboard of a view made without the application lives as long as the process; a
+        // started program finds it empty.
+        SharedSheetClipboard().Clear();
     }
 
     // Ends the program if it runs and restores what Begin changed.
@@ -90,8 +91,8 @@ public:
         for (CLorvoPCDoc* pDoc : Docs()) {
             pDoc->SetModifiedFlag(FALSE);
             if (CLorvoPCView* pView = pDoc->FirstView()) {
-                pView->m_bSimulation = 0;
-                pView->m_bMonitoring = 0;
+                pView->m_simulator.m_bSimulation = 0;
+                pView->m_session.m_bMonitoring = 0;
             }
         }
         if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())

@@ -87,7 +87,7 @@ void ProgramMemory(benchmark::State& state) {
         }
         program.Paint();
         const double newProject = ResidentMB();
-        fbd::bench::BuildSheet(*program.ActiveView());
+        fbd::bench::BuildSheet(program.ActiveView()->m_editor);
         program.Paint();
         const double sheet = ResidentMB();
         const double sheetSurfaces = SurfaceMB();

@@ -31,7 +31,7 @@ protected:
         EXPECT_NE(pDoc, nullptr);
         if (!pDoc)
             return {};
-        BuildEveryKindDiagram(*ActiveView());
+        BuildEveryKindDiagram(ActiveView()->m_program);
         ActiveView()->Invalidate();
         ActiveView()->UpdateWindow();
         env.Pump();

@@ -82,11 +82,11 @@ TEST_F(ShellTest, FileNewAsksForTheModelAndShowsItInPaneFour) {
     CLorvoPCView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(pView->GetDocument(), pDoc);
-    EXPECT_FLOAT_EQ(pView->m_fZoom, 0.8f);
+    EXPECT_FLOAT_EQ(pView->m_editor.m_fZoom, 0.8f);
     EXPECT_EQ(pView->m_nBrandSetting, 1);
-    EXPECT_EQ(pView->m_szPanelArea, CSize(1020, 612)) << "a 1024-pixel screen";
+    EXPECT_EQ(pView->m_panel.m_szPanelArea, CSize(1020, 612)) << "a 1024-pixel screen";
     EXPECT_TRUE(pView->GetParentFrame()->IsZoomed());
-    EXPECT_EQ(CRelayProtocol::GetLinkOwner(), static_cast<ILinkOwner*>(pView));
+    EXPECT_EQ(CRelayProtocol::GetLinkOwner(), static_cast<ILinkOwner*>(&pView->m_session));
     // The sheet of a new project is one page at zoom 0.8.
     EXPECT_EQ(pView->GetTotalSize(), CSize(872, 544));
     platform::test::SaveSnapshot(pFrame->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-new-project.png");
@@ -105,7 +105,7 @@ TEST_F(ShellTest, FileNewGivesBackExactlyTheTimersItStopped) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     CLorvoPCView* pView = ActiveView();
-    pView->m_bMonitoring = 1;
+    pView->m_session.m_bMonitoring = 1;
     pView->SetTimer(kTimerLinkPoll, 400);
     pView->SetTimer(kTimerMonitorRedraw, 800);
     pView->SetTimer(kTimerMonitorRedraw2, 4000);
@@ -135,7 +135,7 @@ TEST_F(ShellTest, SaveAsAndReopenKeepTheWholeProject) {
     CLorvoPCDoc* pDoc = NewProject(5);
     ASSERT_NE(pDoc, nullptr);
     CLorvoPCView* pView = ActiveView();
-    BuildEveryKindDiagram(*pView);
+    BuildEveryKindDiagram(pView->m_program);
     // Drawing settles what the blocks and comments compute for the screen (boxes, pages, shown values); the
     // reopened project is drawn too before the two are compared.
     pView->Invalidate();
@@ -169,7 +169,7 @@ TEST_F(ShellTest, SaveAsAndReopenKeepTheWholeProject) {
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "plant.gfb");
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(4), " Model:" + pOpened->m_pModel->m_strName);
     // The reopened project writes the very same bytes.
-    EXPECT_EQ(SaveToBytes(*pOpened, *pOpened->FirstView()), saved);
+    EXPECT_EQ(SaveToBytes(*pOpened, pOpened->FirstView()->m_program), saved);
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-reopened-project.png");
 
     // Opening it again only brings its window forward.
@@ -188,7 +188,7 @@ TEST_F(ShellTest, SaveOfANamedProjectWritesWithoutADialog) {
     Command(ID_FILE_SAVE);
     EXPECT_EQ(pDoc->m_bUntitled, 0);
     const auto firstWrite = std::filesystem::last_write_time(path);
-    ActiveView()->m_strTitleBlock[0] = "Pump station";
+    ActiveView()->m_program.m_strTitleBlock[0] = "Pump station";
     pDoc->SetModifiedFlag();
     Command(ID_FILE_SAVE); // no file dialog is expected: an unexpected one would fail the test
     EXPECT_FALSE(pDoc->IsModified());
@@ -235,7 +235,7 @@ TEST_F(ShellTest, ABlockNoFileCanHoldRefusesTheSaveAndKeepsTheFile) {
     auto* pBare = new CItemBase; // a timer's type code on a block of no kind
     pBare->m_nType = 20;
     pBare->m_strSymbol = "B001";
-    pView->m_blockList.Add(pBare);
+    pView->m_program.m_blockList.Add(pBare);
     pDoc->SetModifiedFlag();
     std::vector<CString> shown;
     env.Respond().OnDialog(776, [&](DialogDriver& d) {
@@ -244,7 +244,7 @@ TEST_F(ShellTest, ABlockNoFileCanHoldRefusesTheSaveAndKeepsTheFile) {
     });
     Command(ID_FILE_SAVE);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], UnwritableBlockMessage(*pView, pView->m_blockList.Size() - 1));
+    EXPECT_EQ(shown[0], UnwritableBlockMessage(pView->m_program, pView->m_program.m_blockList.Size() - 1));
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_TRUE(pDoc->IsModified());
 
@@ -264,13 +264,13 @@ TEST_F(ShellTest, SaveAndSaveAsAreGreyedWhileTheViewSimulatesOrMonitors) {
     ASSERT_NE(NewProject(0), nullptr);
     CLorvoPCView* pView = ActiveView();
     EXPECT_TRUE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
     EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE_AS).enabled);
-    pView->m_bSimulation = 0;
-    pView->m_bMonitoring = 1;
+    pView->m_simulator.m_bSimulation = 0;
+    pView->m_session.m_bMonitoring = 1;
     EXPECT_FALSE(platform::QueryCommandState(Frame(), ID_FILE_SAVE).enabled);
-    pView->m_bMonitoring = 0;
+    pView->m_session.m_bMonitoring = 0;
 }
 
 TEST_F(ShellTest, UserGlyphsTheFileCannotHoldAreNamedAfterTheSave) {
@@ -278,8 +278,8 @@ TEST_F(ShellTest, UserGlyphsTheFileCannotHoldAreNamedAfterTheSave) {
     CLorvoPCDoc* pDoc = NewProject(0);
     ASSERT_NE(pDoc, nullptr);
     CLorvoPCView* pView = ActiveView();
-    pView->m_userGlyphs[44 * kGlyphBytes + 3] = 0x18; // glyph 45
-    pView->m_userGlyphs[59 * kGlyphBytes] = 0x80;     // glyph 60
+    pView->m_program.m_userGlyphs[44 * kGlyphBytes + 3] = 0x18; // glyph 45
+    pView->m_program.m_userGlyphs[59 * kGlyphBytes] = 0x80;     // glyph 60
     pDoc->SetModifiedFlag();
     CString strShown;
     env.Respond().ExpectFileDialog(CString((env.Folder() + "/glyphs.gfb").c_str()));
@@ -334,7 +334,7 @@ TEST_F(ShellTest, RefusedProjectFilesLeaveTheOpenProjectAsItWas) {
     CLorvoPCDoc* pDoc = NewProject(2);
     ASSERT_NE(pDoc, nullptr);
     CLorvoPCView* pView = ActiveView();
-    pView->m_strTitleBlock[1] = "kept";
+    pView->m_program.m_strTitleBlock[1] = "kept";
     const std::string damaged = env.Folder() + "/damaged.gfb";
     {
         std::ofstream out(damaged, std::ios::binary);
@@ -364,7 +364,7 @@ TEST_F(ShellTest, RefusedProjectFilesLeaveTheOpenProjectAsItWas) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     ASSERT_EQ(Docs().size(), 1u) << "no window for a refused file";
     EXPECT_EQ(Docs()[0], pDoc);
-    EXPECT_EQ(pView->m_strTitleBlock[1], "kept");
+    EXPECT_EQ(pView->m_program.m_strTitleBlock[1], "kept");
     EXPECT_EQ(pDoc->m_nModelIndex, 2);
     const CString strDamaged = ProjectReadMessage(ProjectReadStatus::Damaged);
     ASSERT_EQ(shown.size(), 4u);
@@ -469,11 +469,11 @@ TEST_F(ShellTest, StopMonitoringMessageEndsMonitoringOfTheActiveProject) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     CLorvoPCView* pView = ActiveView();
-    pView->m_bMonitoring = 1;
+    pView->m_session.m_bMonitoring = 1;
     pView->SetTimer(kTimerMonitorRedraw, 800);
     ::PostMessage(Frame()->GetSafeHwnd(), WM_USER_STOP_MONITOR, 0, 0);
     env.Pump();
-    EXPECT_EQ(pView->m_bMonitoring, 0);
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
     for (const auto& t : platform::GetTimers())
         EXPECT_FALSE(t.hwnd == pView->GetSafeHwnd() && t.id == kTimerMonitorRedraw);
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(2), " Status:Stop");
@@ -483,13 +483,13 @@ TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     ASSERT_NE(NewProject(1), nullptr);
-    Docs()[0]->FirstView()->m_bSimulation = 1;
+    Docs()[0]->FirstView()->m_simulator.m_bSimulation = 1;
     env.Respond().Expect(775, [](DialogDriver& d) { d.Click(IDCANCEL); });
     Frame()->SendMessage(WM_CLOSE);
     env.Pump();
     ASSERT_NE(Frame(), nullptr) << "No keeps the program open";
     EXPECT_EQ(Docs().size(), 2u);
-    EXPECT_EQ(Docs()[0]->FirstView()->m_bSimulation, 1);
+    EXPECT_EQ(Docs()[0]->FirstView()->m_simulator.m_bSimulation, 1);
     // Yes stops the simulation, and a modified project gets the save question.
     Docs()[1]->SetModifiedFlag();
     env.Respond().Expect(775, [](DialogDriver& d) { d.Click(IDOK); });
@@ -497,7 +497,7 @@ TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
     Frame()->SendMessage(WM_CLOSE);
     env.Pump();
     ASSERT_NE(Frame(), nullptr) << "Cancel for the last project keeps the program open";
-    EXPECT_EQ(Docs()[0]->FirstView()->m_bSimulation, 0);
+    EXPECT_EQ(Docs()[0]->FirstView()->m_simulator.m_bSimulation, 0);
     EXPECT_EQ(Docs().size(), 2u);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
@@ -506,7 +506,7 @@ TEST_F(ShellTest, ChildFrameCloseAsksBeforeStoppingTheMonitor) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     CLorvoPCView* pView = ActiveView();
-    pView->m_bMonitoring = 1;
+    pView->m_session.m_bMonitoring = 1;
     pView->SetTimer(kTimerLinkPoll, 400);
     bool bPollStopped = false;
     env.Respond().Expect(775, [&](DialogDriver& d) {
@@ -539,24 +539,24 @@ TEST_F(ShellTest, HelpShowsTheTopicOfTheFirstSelectedBlock) {
         return true;
     });
     CLorvoPCView* pView = ActiveView();
-    BuildEveryKindDiagram(*pView);
+    BuildEveryKindDiagram(pView->m_program);
     int nSplit = -1, nTimer = -1;
-    for (int i = 0; i < pView->m_blockList.Size(); ++i) {
-        if (pView->m_blockList.m_blocks[(size_t)i]->m_nType == 36 && nSplit < 0)
+    for (int i = 0; i < pView->m_program.m_blockList.Size(); ++i) {
+        if (pView->m_program.m_blockList.m_blocks[(size_t)i]->m_nType == 36 && nSplit < 0)
             nSplit = i;
-        if (pView->m_blockList.m_blocks[(size_t)i]->m_nType == 20 && nTimer < 0)
+        if (pView->m_program.m_blockList.m_blocks[(size_t)i]->m_nType == 20 && nTimer < 0)
             nTimer = i;
     }
     ASSERT_GE(nSplit, 0);
     ASSERT_GE(nTimer, 0);
-    pView->m_nSelBlocks = 2;
-    pView->m_selBlocks = {nSplit, nTimer};
+    pView->m_editor.m_nSelBlocks = 2;
+    pView->m_editor.m_selBlocks = {nSplit, nTimer};
     Command(ID_HELP_TOPICS);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("edit/FBD.htm"), std::string::npos);
     EXPECT_NE(opened[0].find("splitline"), std::string::npos);
-    pView->m_nSelBlocks = 0;
-    pView->m_selBlocks.clear();
+    pView->m_editor.m_nSelBlocks = 0;
+    pView->m_editor.m_selBlocks.clear();
     platform::SetShellOpenHook(nullptr);
 }
 

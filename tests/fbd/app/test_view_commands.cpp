@@ -61,12 +61,12 @@ protected:
     }
 
     CItemBase* AddBlock(int nType, const char* pszSymbol, int nValue = 0) {
-        CItemBase* p = pView->CreateBlockByType(nType);
+        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
         EXPECT_NE(p, nullptr);
         p->m_nType = nType;
         p->m_strSymbol = pszSymbol;
         p->m_nValue = nValue;
-        pView->AppendBlock(p);
+        pView->m_editor.AppendBlock(p);
         return p;
     }
 
@@ -74,10 +74,10 @@ protected:
 };
 
 TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
-    pView->m_bSimulation = 1;
-    pView->m_ioState.I[0] = 1;
-    pView->m_ioState.Q[2] = 1;
-    pView->m_ioState.M[16] = 1; // M11: page 1 of the marker row
+    pView->m_simulator.m_bSimulation = 1;
+    pView->m_program.m_ioState.I[0] = 1;
+    pView->m_program.m_ioState.Q[2] = 1;
+    pView->m_program.m_ioState.M[16] = 1; // M11: page 1 of the marker row
     Command(ID_PANEL_IO_STATUS);
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_TRUE(Shown(pPanel));
@@ -99,7 +99,7 @@ TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
     EXPECT_EQ(Update(ID_PANEL_IO_STATUS).m_nCheck, 0);
 
     // The third press makes it again where it was, with the states of now.
-    pView->m_ioState.I[0] = 0;
+    pView->m_program.m_ioState.I[0] = 0;
     Command(ID_PANEL_IO_STATUS);
     ASSERT_TRUE(Shown(pPanel));
     EXPECT_EQ(WindowRect(pPanel), CRect(300, 250, 300 + first.Width(), 250 + first.Height()));
@@ -119,26 +119,26 @@ TEST_F(ViewCommandsTest, AClickOnAnInputWhileSimulatingShowsOnTheIoStatusPanel) 
     CItemBase* pInput = AddBlock(2, "I03");
     pInput->m_ptPos = CPoint(200, 100);
     AddBlock(8, "M05")->m_ptPos = CPoint(200, 300);
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     Command(ID_PANEL_IO_STATUS);
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_TRUE(Shown(pPanel));
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 2), (UINT)BST_UNCHECKED);
-    pView->ReleaseWhileRunning(CPoint(220, 120));
-    EXPECT_EQ(pView->m_ioState.I[2], 1);
+    pView->m_editor.ReleaseWhileRunning(CPoint(220, 120));
+    EXPECT_EQ(pView->m_program.m_ioState.I[2], 1);
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 2), (UINT)BST_CHECKED);
-    pView->ReleaseWhileRunning(CPoint(220, 320));
-    EXPECT_EQ(pView->m_ioState.M[4], 1);
+    pView->m_editor.ReleaseWhileRunning(CPoint(220, 320));
+    EXPECT_EQ(pView->m_program.m_ioState.M[4], 1);
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstM + 5), (UINT)BST_CHECKED);
-    pView->ReleaseWhileRunning(CPoint(220, 120));
-    EXPECT_EQ(pView->m_ioState.I[2], 0);
+    pView->m_editor.ReleaseWhileRunning(CPoint(220, 120));
+    EXPECT_EQ(pView->m_program.m_ioState.I[2], 0);
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 2), (UINT)BST_UNCHECKED);
 }
 
 TEST_F(ViewCommandsTest, InKeypadModeTheIoStatusPanelIsGreyedAndMadeHidden) {
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     EXPECT_TRUE(Update(ID_PANEL_IO_STATUS).m_bEnabled);
-    pView->m_bKeyPad = 1;
+    pView->m_panel.m_bKeyPad = 1;
     EXPECT_FALSE(Update(ID_PANEL_IO_STATUS).m_bEnabled);
     // Reached by code (the simulator reopens it), the window is made and placed but stays hidden.
     pView->OnIoStatusPanel();
@@ -156,15 +156,15 @@ TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
     // Without a simulation the command is greyed and does nothing.
     EXPECT_FALSE(Update(ID_SIM_PAUSE).m_bEnabled);
     pView->OnToggleRefresh();
-    EXPECT_EQ(pView->m_bRefresh, 0);
+    EXPECT_EQ(pView->m_simulator.m_bRefresh, 0);
 
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pView->SetTimer(kTimerSimScan, 400, nullptr);
     pView->SetTimer(kTimerSimTimers, 400, nullptr);
     pView->SetTimer(kTimerSimCounters, 500, nullptr);
     EXPECT_TRUE(Update(ID_SIM_PAUSE).m_bEnabled);
     Command(ID_SIM_PAUSE);
-    EXPECT_EQ(pView->m_bRefresh, 1);
+    EXPECT_EQ(pView->m_simulator.m_bRefresh, 1);
     EXPECT_EQ(Update(ID_SIM_PAUSE).m_nCheck, 1);
     EXPECT_EQ(ViewTimers(), (std::vector<std::pair<UINT, UINT>>{{kTimerSimCounters, 500}}));
     // Paused, the clock runs on and the scan timers stay off.
@@ -172,7 +172,7 @@ TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
     EXPECT_EQ(ViewTimers().size(), 1u);
 
     Command(ID_SIM_PAUSE);
-    EXPECT_EQ(pView->m_bRefresh, 0);
+    EXPECT_EQ(pView->m_simulator.m_bRefresh, 0);
     EXPECT_EQ(Update(ID_SIM_PAUSE).m_nCheck, 0);
     EXPECT_EQ(ViewTimers(), (std::vector<std::pair<UINT, UINT>>{
                                 {kTimerSimScan, 400}, {kTimerSimTimers, 400}, {kTimerSimCounters, 500}}));
@@ -182,18 +182,18 @@ TEST_F(ViewCommandsTest, PauseStopsAndRestartsTheSimulationTimers) {
 
 TEST_F(ViewCommandsTest, StopSimulationEndsItAndIsGreyedWithoutOne) {
     EXPECT_FALSE(Update(ID_SIM_STOP).m_bEnabled);
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pView->SetTimer(kTimerSimScan, 400, nullptr);
     const auto ui = Update(ID_SIM_STOP);
     EXPECT_TRUE(ui.m_bEnabled);
     EXPECT_EQ(ui.m_nCheck, 0);
     Command(ID_SIM_STOP);
-    EXPECT_EQ(pView->m_bSimulation, 0);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
     EXPECT_TRUE(ViewTimers().empty());
 }
 
 TEST_F(ViewCommandsTest, ModelsWithoutAHighSpeedCounterHaveNoSliderPanelOrHsiWindow) {
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pDoc->m_nModelCode |= 0x08;
     for (UINT id : {2022u, 33039u})
         EXPECT_FALSE(Update(id).m_bEnabled) << id;
@@ -210,16 +210,16 @@ TEST_F(ViewCommandsTest, ModelsWithoutAHighSpeedCounterHaveNoSliderPanelOrHsiWin
 }
 
 TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pDoc->m_nModelCode = 0x30; // a model with the switch panel
     CRect view, client;
     pView->GetWindowRect(&view);
     pView->GetClientRect(&client);
 
     // Slider panel: at the right edge of the view, centred on its height.
-    pView->m_analogValues[2] = 7.5f;
-    pView->m_ioState.I[9] = 1;
-    Command(ID_PANEL_ANALOG_SLIDER);
+    pView->m_program.m_analogValues[2] = 7.5f;
+    pView->m_program.m_ioState.I[9] = 1;
+    Command(2022);
     CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
     ASSERT_TRUE(Shown(pSlider));
     const CRect s = WindowRect(pSlider);
@@ -239,8 +239,8 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
                                   view.Height() / 2 - (view.Height() - s.Height()) / 2));
 
     // High-speed input window at (2, 200), filled with the view's two modes.
-    pView->m_nHsiModes[0] = 12;
-    pView->m_nHsiModes[1] = 340;
+    pView->m_program.m_nHsiModes[0] = 12;
+    pView->m_program.m_nHsiModes[1] = 340;
     Command(ID_PANEL_HS_INPUT);
     CHsiModeDlg* pHsi = pView->m_pHsInputDlg;
     ASSERT_TRUE(Shown(pHsi));
@@ -270,12 +270,12 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     // The high-speed input window's Set button gives its modes to the view.
     pHsi->SetDlgItemText(CHsiModeDlg::kMode1Edit, "999");
     pHsi->SendMessage(WM_COMMAND, MAKEWPARAM(CHsiModeDlg::kApplyButton, BN_CLICKED), 0);
-    EXPECT_EQ(pView->m_nHsiModes[0], 999);
-    EXPECT_EQ(pView->m_nHsiModes[1], 340);
+    EXPECT_EQ(pView->m_program.m_nHsiModes[0], 999);
+    EXPECT_EQ(pView->m_program.m_nHsiModes[1], 340);
 }
 
 TEST_F(ViewCommandsTest, TheAnalogInputDialogGoesBottomRightWhenNoSliderPanelWasMade) {
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     CRect view;
     pView->GetWindowRect(&view);
     Command(ID_PANEL_ANALOG_INPUT);
@@ -288,8 +288,8 @@ TEST_F(ViewCommandsTest, TheAnalogInputDialogGoesBottomRightWhenNoSliderPanelWas
 }
 
 TEST_F(ViewCommandsTest, TheSliderPanelHidesAndKeepsItsChannels) {
-    pView->m_bSimulation = 1;
-    Command(ID_PANEL_ANALOG_SLIDER);
+    pView->m_simulator.m_bSimulation = 1;
+    Command(2022);
     CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
     ASSERT_TRUE(Shown(pSlider));
     Command(ID_PANEL_ANALOG_SLIDER);
@@ -297,32 +297,32 @@ TEST_F(ViewCommandsTest, TheSliderPanelHidesAndKeepsItsChannels) {
     EXPECT_FALSE(pSlider->IsWindowVisible());
     EXPECT_EQ(pView->m_bSliderPanelShown, 0);
     // Shown again, its channels are refreshed from the view first.
-    pView->m_analogValues[4] = 9.9f;
-    Command(ID_PANEL_ANALOG_SLIDER);
+    pView->m_program.m_analogValues[4] = 9.9f;
+    Command(2022);
     EXPECT_TRUE(Shown(pSlider));
     EXPECT_EQ(pView->m_bSliderPanelShown, 1);
     EXPECT_FLOAT_EQ(pSlider->m_fValue[3], 9.9f);
     EXPECT_EQ(pView->m_nSliderPanelCreations, 1);
 
     // The off indicator of channel 0 sets 4.99 V and I09 off in the view, as the click toggling of I09 does.
-    pView->m_ioState.I[8] = 1;
+    pView->m_program.m_ioState.I[8] = 1;
     pSlider->SendMessage(WM_COMMAND, MAKEWPARAM(CSimAnalogDlg::kFirstIndicator + 1, BN_CLICKED), 0);
-    EXPECT_FLOAT_EQ(pView->m_analogValues[1], 4.99f);
-    EXPECT_EQ(pView->m_ioState.I[8], 0);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 4.99f);
+    EXPECT_EQ(pView->m_program.m_ioState.I[8], 0);
     CString strValue;
     pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit, strValue);
     EXPECT_EQ(strValue, "4.99");
     EXPECT_TRUE(pView->SliderPanelOpen());
     pView->SendSliderPanelCommand(CSimAnalogDlg::kFirstIndicator + 6);
-    EXPECT_FLOAT_EQ(pView->m_analogValues[4], 9.8f);
-    EXPECT_EQ(pView->m_ioState.I[11], 1);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[4], 9.8f);
+    EXPECT_EQ(pView->m_program.m_ioState.I[11], 1);
 }
 
 TEST_F(ViewCommandsTest, CtrlReleasesTheKeypadInputsOnTheStatusScreen) {
-    pView->m_bKeyPad = 1;
-    pView->m_nPanelLevel = 1;
-    pView->m_nPanelPage = 0;
-    pView->m_bKeyInputEnabled = 1;
+    pView->m_panel.m_bKeyPad = 1;
+    pView->m_panel.m_nPanelLevel = 1;
+    pView->m_panel.m_nPanelPage = 0;
+    pView->m_panel.m_bKeyInputEnabled = 1;
     CItemBase* z[4];
     for (int n = 1; n <= 4; ++n) {
         CString strName;
@@ -343,7 +343,7 @@ TEST_F(ViewCommandsTest, CtrlReleasesTheKeypadInputsOnTheStatusScreen) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pView->m_bZKey[i], 0);
-        EXPECT_EQ(pView->m_ioState.Z[i], 0) << "one table";
+        EXPECT_EQ(pView->m_program.m_ioState.Z[i], 0) << "one table";
         if (i == 2) {
             EXPECT_EQ(z[i]->m_nValue, 1);
             EXPECT_EQ(SwitchMarksOf(z[i])->m_bJustSet, 0);
@@ -378,18 +378,18 @@ TEST_F(ViewCommandsTest, CtrlReleasesTheKeypadInputsOnTheStatusScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pView->m_bZKey[1] = 0;
-        pView->m_nPanelPage = c.nPage;
-        pView->m_bKeyInputEnabled = c.bKeyInput;
-        pView->m_bMonitoring = c.bMonitoring;
-        pView->m_bKeyPad = c.bKeyPad;
+        pView->m_panel.m_nPanelPage = c.nPage;
+        pView->m_panel.m_bKeyInputEnabled = c.bKeyInput;
+        pView->m_session.m_bMonitoring = c.bMonitoring;
+        pView->m_panel.m_bKeyPad = c.bKeyPad;
         keyDown();
         EXPECT_EQ(pView->m_bCtrlDown, 0);
         pView->m_bZKey[1] = 1;
         keyUp();
         EXPECT_EQ(pView->m_bZKey[1], 1);
     }
-    pView->m_bMonitoring = 0;
-    pView->m_bKeyPad = 0;
+    pView->m_session.m_bMonitoring = 0;
+    pView->m_panel.m_bKeyPad = 0;
 }
 
 TEST_F(ViewCommandsTest, TheFreeBlockPaneCountsFromTheLimitOnActivation) {
@@ -411,7 +411,7 @@ TEST_F(ViewCommandsTest, TheFreeBlockPaneCountsFromTheLimitOnActivation) {
 TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
     CMainFrame* pFrame = Frame();
     auto activate = [&] { pView->OnActivateView(TRUE, pView, pView); };
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     activate();
     EXPECT_EQ(Pane(1).Right(3), "*.*");
     EXPECT_EQ(Pane(2).Right(3), "Run");
@@ -419,30 +419,30 @@ TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
     EXPECT_EQ(Pane(4), " Model:" + pDoc->m_pModel->m_strName);
     EXPECT_EQ(Pane(0), "") << "a new project has no file yet";
 
-    pView->m_bSimulation = 0;
-    pView->m_bLinked = 1;
-    pView->m_strFirmwareText = "3.1";
+    pView->m_simulator.m_bSimulation = 0;
+    pView->m_session.m_bLinked = 1;
+    pView->m_session.m_strFirmwareText = "3.1";
     activate();
     EXPECT_EQ(Pane(1).Right(3), "3.1");
     EXPECT_EQ(Pane(2).Right(4), "Stop");
     EXPECT_EQ(Pane(3), "  ONLINE") << "the pane puts its own space before the text";
-    pView->m_bLinked = 0;
+    pView->m_session.m_bLinked = 0;
 
     // Keypad mode: the editing bar and the palettes go; back on the sheet the editing bar returns.
     Command(ID_PALETTE_ALL);
     ASSERT_TRUE(BarVisible(pFrame->m_wndConstPalette));
-    pView->m_bKeyPad = 1;
+    pView->m_panel.m_bKeyPad = 1;
     activate();
     EXPECT_EQ(pFrame->m_bShowToolBar133, 0);
     EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar133));
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
-    pView->m_bKeyPad = 0;
-    pView->m_bMonitoring = 1;
+    pView->m_panel.m_bKeyPad = 0;
+    pView->m_session.m_bMonitoring = 1;
     activate();
     EXPECT_FALSE(BarVisible(pFrame->m_wndToolBar133)) << "monitoring leaves the bar as it is";
-    pView->m_bMonitoring = 0;
+    pView->m_session.m_bMonitoring = 0;
     activate();
     EXPECT_TRUE(BarVisible(pFrame->m_wndToolBar133));
 }
@@ -450,21 +450,21 @@ TEST_F(ViewCommandsTest, ActivationWritesThePanesAndSetsTheBarsByMode) {
 TEST_F(ViewCommandsTest, PaletteSwitchThenLogicBlockLeavesOnlyThatPalette) {
     CMainFrame* pFrame = Frame();
     Command(ID_PALETTE_ALL);
-    EXPECT_EQ(pView->m_nPaletteShown, 1);
+    EXPECT_EQ(pView->m_editor.m_nPaletteShown, 1);
     EXPECT_TRUE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_TRUE(BarVisible(pFrame->m_wndLogicPalette));
     EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
-    EXPECT_EQ(pView->m_nCurTool, 2) << "the Input tool";
+    EXPECT_EQ(pView->m_editor.m_nCurTool, 2) << "the Input tool";
     for (UINT id : {32870u, 32871u, 32872u})
         EXPECT_EQ(Update(id).m_nCheck, 1) << id;
 
     Command(ID_PALETTE_LOGIC);
-    EXPECT_EQ(pView->m_nPaletteShown, 0);
+    EXPECT_EQ(pView->m_editor.m_nPaletteShown, 0);
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_TRUE(BarVisible(pFrame->m_wndLogicPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
-    EXPECT_EQ(pView->m_nCurTool, 24) << "the AND tool";
-    EXPECT_EQ(pView->m_bPlacing, 1);
+    EXPECT_EQ(pView->m_editor.m_nCurTool, 24) << "the AND tool";
+    EXPECT_EQ(pView->m_editor.m_bPlacing, 1);
     EXPECT_EQ(Update(ID_PALETTE_LOGIC).m_nCheck, 1);
     EXPECT_EQ(Update(ID_PALETTE_CONSTANTS).m_nCheck, 0);
     EXPECT_EQ(Update(ID_PALETTE_FUNCTIONS).m_nCheck, 0);
@@ -472,54 +472,54 @@ TEST_F(ViewCommandsTest, PaletteSwitchThenLogicBlockLeavesOnlyThatPalette) {
     // Pressed again it goes, and Select is the tool.
     Command(ID_PALETTE_LOGIC);
     EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
-    EXPECT_EQ(pView->m_nCurTool, kToolSelect);
-    EXPECT_EQ(pView->m_bPlacing, 0);
+    EXPECT_EQ(pView->m_editor.m_nCurTool, kToolSelect);
+    EXPECT_EQ(pView->m_editor.m_bPlacing, 0);
 }
 
 TEST_F(ViewCommandsTest, FunctionBlockAndConstantsPalettesToggle) {
     CMainFrame* pFrame = Frame();
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     Command(ID_PALETTE_FUNCTIONS);
-    EXPECT_EQ(pView->m_bSimulation, 0) << "a palette ends the simulation";
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0) << "a palette ends the simulation";
     EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
-    EXPECT_EQ(pView->m_nCurTool, 20) << "the Timer tool";
+    EXPECT_EQ(pView->m_editor.m_nCurTool, 20) << "the Timer tool";
     EXPECT_EQ(Update(ID_PALETTE_FUNCTIONS).m_nCheck, 1);
     // Constants/Connectors takes its place.
     Command(ID_PALETTE_CONSTANTS);
     EXPECT_TRUE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
-    EXPECT_EQ(pView->m_nCurTool, 2);
+    EXPECT_EQ(pView->m_editor.m_nCurTool, 2);
     Command(ID_PALETTE_CONSTANTS);
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
-    EXPECT_EQ(pView->m_nCurTool, kToolSelect);
+    EXPECT_EQ(pView->m_editor.m_nCurTool, kToolSelect);
     // Function Block twice: shown, then hidden with Select.
     Command(ID_PALETTE_FUNCTIONS);
     Command(ID_PALETTE_FUNCTIONS);
     EXPECT_FALSE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_EQ(pFrame->m_bFuncPalette, 0);
-    EXPECT_EQ(pView->m_nCurTool, kToolSelect);
+    EXPECT_EQ(pView->m_editor.m_nCurTool, kToolSelect);
     // From all three, Function Block keeps only its own.
     Command(ID_PALETTE_ALL);
     Command(ID_PALETTE_FUNCTIONS);
     EXPECT_TRUE(BarVisible(pFrame->m_wndFuncPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
     EXPECT_FALSE(BarVisible(pFrame->m_wndLogicPalette));
-    EXPECT_EQ(pView->m_nCurTool, 20);
+    EXPECT_EQ(pView->m_editor.m_nCurTool, 20);
     // Greyed only while monitoring with all three shown.
-    pView->m_bMonitoring = 1;
+    pView->m_session.m_bMonitoring = 1;
     EXPECT_TRUE(Update(ID_PALETTE_CONSTANTS).m_bEnabled);
-    pView->m_nPaletteShown = 1;
+    pView->m_editor.m_nPaletteShown = 1;
     for (UINT id : {32870u, 32871u, 32872u})
         EXPECT_FALSE(Update(id).m_bEnabled) << id;
-    pView->m_nPaletteShown = 0;
-    pView->m_bMonitoring = 0;
+    pView->m_editor.m_nPaletteShown = 0;
+    pView->m_session.m_bMonitoring = 0;
 }
 
 TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     pView->m_pRtcDlg->m_nHour = 17;
     Command(ID_ONLINE_SET_RTC);
-    EXPECT_EQ(pView->m_bSimulation, 0);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
     CRtcDlg* pRtc = pView->m_pRtcDlg;
     ASSERT_TRUE(Shown(pRtc));
     CString strHour;
@@ -540,17 +540,17 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
 }
 
 TEST_F(ViewCommandsTest, Window34002FlagInvertsAndChecksOnlyWhileSimulating) {
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     const int before = pView->m_bTempPanelShown;
     Command(ID_PANEL_TEMP_INPUT);
     EXPECT_EQ(pView->m_bTempPanelShown, before ? 0 : 1);
-    pView->m_bSimulation = 0;
+    pView->m_simulator.m_bSimulation = 0;
     pView->m_bTempPanelShown = 1;
-    EXPECT_EQ(Update(ID_PANEL_TEMP_INPUT).m_nCheck, 0);
-    EXPECT_FALSE(Update(ID_PANEL_TEMP_INPUT).m_bEnabled);
-    pView->m_bSimulation = 1;
-    EXPECT_EQ(Update(ID_PANEL_TEMP_INPUT).m_nCheck, 1);
-    EXPECT_TRUE(Update(ID_PANEL_TEMP_INPUT).m_bEnabled);
+    EXPECT_EQ(Update(34002).m_nCheck, 0);
+    EXPECT_FALSE(Update(34002).m_bEnabled);
+    pView->m_simulator.m_bSimulation = 1;
+    EXPECT_EQ(Update(34002).m_nCheck, 1);
+    EXPECT_TRUE(Update(34002).m_bEnabled);
 }
 
 // The enabling rules of the update handlers, by mode.
@@ -608,28 +608,29 @@ TEST_F(ViewCommandsTest, UpdateHandlersFollowTheModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " mode " << c.mode);
-        pView->m_bSimulation = (c.mode & Sim) != 0;
-        pView->m_bMonitoring = (c.mode & Mon) != 0;
-        pView->m_bKeyPad = (c.mode & Key) != 0;
-        pView->m_bUploading = (c.mode & Up) != 0;
-        pView->m_bDownloading = (c.mode & Down) != 0;
-        pView->m_bLinked = (c.mode & Linked) != 0;
+        pView->m_simulator.m_bSimulation = (c.mode & Sim) != 0;
+        pView->m_session.m_bMonitoring = (c.mode & Mon) != 0;
+        pView->m_panel.m_bKeyPad = (c.mode & Key) != 0;
+        pView->m_session.m_bUploading = (c.mode & Up) != 0;
+        pView->m_session.m_bDownloading = (c.mode & Down) != 0;
+        pView->m_session.m_bLinked = (c.mode & Linked) != 0;
         pDoc->m_nModelCode = c.modelCode;
         const auto ui = Update(c.id);
         EXPECT_TRUE(ui.m_bEnableChanged || c.enabled) << "a handler that leaves the item alone";
         EXPECT_EQ(ui.m_bEnabled != 0, c.enabled);
     }
     // Select Model in keypad mode needs the panel at its display level.
-    pView->m_bKeyPad = 1;
-    pView->m_nPanelLevel = 2;
+    pView->m_panel.m_bKeyPad = 1;
+    pView->m_panel.m_nPanelLevel = 2;
     EXPECT_FALSE(Update(ID_SELECT_MODEL).m_bEnabled);
-    pView->m_nPanelLevel = 1;
-    pView->m_bKeyPad = pView->m_bSimulation = pView->m_bMonitoring = pView->m_bUploading = 0;
-    pView->m_bDownloading = pView->m_bLinked = 0;
+    pView->m_panel.m_nPanelLevel = 1;
+    pView->m_panel.m_bKeyPad = pView->m_simulator.m_bSimulation = pView->m_session.m_bMonitoring =
+        pView->m_session.m_bUploading = 0;
+    pView->m_session.m_bDownloading = pView->m_session.m_bLinked = 0;
     // The Simulator item is checked while simulating.
-    pView->m_bSimulation = 1;
+    pView->m_simulator.m_bSimulation = 1;
     EXPECT_EQ(Update(ID_VIEW_SIMULATOR).m_nCheck, 1);
-    pView->m_bSimulation = 0;
+    pView->m_simulator.m_bSimulation = 0;
 }
 
 // The view takes its editor's commands by two id bands. Only the ids someone really takes are offered: a
@@ -660,9 +661,9 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
             << c.id << ": " << c.what;
     }
     // The command itself still finds nobody, and nothing happens.
-    const int blocks = pView->m_blockList.Size();
+    const int blocks = pView->m_program.m_blockList.Size();
     Command(ID_EDIT_PROPERTIES);
-    EXPECT_EQ(pView->m_blockList.Size(), blocks);
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), blocks);
 }
 
 } // namespace

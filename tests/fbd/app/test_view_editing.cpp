@@ -22,7 +22,7 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
     CLorvoPCView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     const HWND hView = pView->GetSafeHwnd();
-    EXPECT_FALSE(pView->CanUndo()) << "a new project starts the undo history";
+    EXPECT_FALSE(pView->m_editor.CanUndo()) << "a new project starts the undo history";
 
     auto place = [&](UINT nTool, CPoint s) {
         Command(nTool);
@@ -30,15 +30,15 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
         platform::test::Move(hView, c);
         platform::test::Click(hView, c);
     };
-    place(ID_TOOL_INPUT, {120, 120}); // input I01
-    place(ID_TOOL_INPUT, {120, 320}); // input I02
-    place(ID_TOOL_AND, {370, 120});   // AND B001
+    place(ID_TOOL_INPUT, {120, 120});         // input I01
+    place(ID_TOOL_INPUT, {120, 320});         // input I02
+    place(ID_TOOL_AND, {370, 120});         // AND B001
     place(ID_TOOL_TIMER, {620, 120}); // timer B002
-    place(ID_TOOL_OUTPUT, {870, 120}); // output Q01
-    ASSERT_EQ(pView->m_blockList.Size(), 5);
+    place(ID_TOOL_OUTPUT, {870, 120});         // output Q01
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 5);
     const char* symbols[] = {"I01", "I02", "B001", "B002", "Q01"};
     for (int i = 0; i < 5; ++i)
-        EXPECT_STREQ(pView->BlockAt(i)->m_strSymbol, symbols[i]);
+        EXPECT_STREQ(pView->m_editor.BlockAt(i)->m_strSymbol, symbols[i]);
 
     // Connect: from an output pin (kind 1) to an input pin (kind 0), clicking on each pin.
     struct Wire {
@@ -49,12 +49,12 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
                  {"B002", "0", "Q01", "1"}};
     Command(ID_TOOL_CONNECT);
     for (const Wire& w : wires) {
-        const int a = pView->FindPinIndex(w.from, w.fromNo, 1);
-        const int b = pView->FindPinIndex(w.to, w.toNo, 0);
+        const int a = pView->m_editor.FindPinIndex(w.from, w.fromNo, 1);
+        const int b = pView->m_editor.FindPinIndex(w.to, w.toNo, 0);
         ASSERT_GE(a, 0) << w.from;
         ASSERT_GE(b, 0) << w.to;
-        const CPoint ca = ClientOf(*pView, pView->PinAt(a).m_ptPin);
-        const CPoint cb = ClientOf(*pView, pView->PinAt(b).m_ptPin);
+        const CPoint ca = ClientOf(*pView, pView->m_editor.PinAt(a).m_ptPin);
+        const CPoint cb = ClientOf(*pView, pView->m_editor.PinAt(b).m_ptPin);
         platform::test::Move(hView, ca);
         platform::test::Click(hView, ca);
         platform::test::Move(hView, cb);
@@ -62,35 +62,35 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
     }
     Command(ID_TOOL_SELECT);
 
-    ASSERT_EQ(pView->m_linkTable.Size(), 4);
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 4);
     for (int i = 0; i < 4; ++i) {
-        const LinkRecord& l = pView->LinkAt(i);
+        const LinkRecord& l = pView->m_editor.LinkAt(i);
         EXPECT_STREQ(l.m_strFrom, wires[i].from) << i;
         EXPECT_STREQ(l.m_strTo, wires[i].to) << i;
-        const int a = pView->FindPinIndex(wires[i].from, wires[i].fromNo, 1);
-        const int b = pView->FindPinIndex(wires[i].to, wires[i].toNo, 0);
-        EXPECT_EQ(l.m_nFromId, pView->PinAt(a).m_nPinId) << i;
-        EXPECT_EQ(l.m_nToId, pView->PinAt(b).m_nPinId) << i;
+        const int a = pView->m_editor.FindPinIndex(wires[i].from, wires[i].fromNo, 1);
+        const int b = pView->m_editor.FindPinIndex(wires[i].to, wires[i].toNo, 0);
+        EXPECT_EQ(l.m_nFromId, pView->m_editor.PinAt(a).m_nPinId) << i;
+        EXPECT_EQ(l.m_nToId, pView->m_editor.PinAt(b).m_nPinId) << i;
         // The destination pin names its source; the source counts its link.
-        EXPECT_STREQ(pView->PinAt(b).m_strConnection, wires[i].from) << i;
-        EXPECT_EQ(pView->PinAt(b).m_nSourceId, pView->PinAt(a).m_nPinId) << i;
-        EXPECT_EQ(pView->PinAt(a).m_nLinkCount, 1) << i;
+        EXPECT_STREQ(pView->m_editor.PinAt(b).m_strConnection, wires[i].from) << i;
+        EXPECT_EQ(pView->m_editor.PinAt(b).m_nSourceId, pView->m_editor.PinAt(a).m_nPinId) << i;
+        EXPECT_EQ(pView->m_editor.PinAt(a).m_nLinkCount, 1) << i;
     }
-    ASSERT_EQ(pView->m_pinTable.Size(), 12);
-    EXPECT_EQ(pView->CheckProgramComplete(), 1);
+    ASSERT_EQ(pView->m_program.m_pinTable.Size(), 12);
+    EXPECT_EQ(pView->m_editor.CheckProgramComplete(), 1);
     EXPECT_TRUE(pView->GetDocument()->IsModified());
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-view-drawn-program.png");
 
     // Undo through the menu command takes back the last link; Redo puts it back.
     Command(ID_EDIT_UNDO);
-    EXPECT_EQ(pView->m_linkTable.Size(), 3);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 3);
     Command(ID_EDIT_REDO);
-    EXPECT_EQ(pView->m_linkTable.Size(), 4);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 4);
     // Keys reach the editor as the accelerator table's commands: Ctrl+Z undoes, Ctrl+Y redoes.
     platform::test::PressKey('Z', platform::test::kCtrl);
-    EXPECT_EQ(pView->m_linkTable.Size(), 3);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 3);
     platform::test::PressKey('Y', platform::test::kCtrl);
-    EXPECT_EQ(pView->m_linkTable.Size(), 4);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 4);
 }
 
 // The right button on the real view: over empty sheet the sheet menu with its items set by the edit state,
@@ -106,9 +106,9 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     platform::test::Move(hView, block);
     platform::test::Click(hView, block);
     Command(ID_TOOL_SELECT);
-    ASSERT_EQ(pView->m_blockList.Size(), 1);
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 1);
     // The middle of the block as placed.
-    const CPoint onBlock = ClientOf(*pView, pView->BlockAt(0)->m_ptPos + CPoint(30, 30));
+    const CPoint onBlock = ClientOf(*pView, pView->m_editor.BlockAt(0)->m_ptPos + CPoint(30, 30));
 
     struct Shown {
         std::vector<UINT> items;
@@ -133,7 +133,7 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
 
     // Empty sheet after one placement: paste here greyed (nothing copied), Undo enabled, Redo and Properties
     // greyed.
-    ClearClipboard();
+    SharedSheetClipboard().Clear();
     const CPoint empty = ClientOf(*pView, {600, 500});
     platform::test::Move(hView, empty);
     platform::test::RightClick(hView, empty);
@@ -142,7 +142,7 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     EXPECT_EQ(shown[0].items,
               (std::vector<UINT>{ID_EDIT_PASTE_HERE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_PROPERTIES}));
     EXPECT_EQ(shown[0].greyed, (std::vector<bool>{true, false, true, true}));
-    EXPECT_EQ(pView->m_nSelBlocks, 0);
+    EXPECT_EQ(pView->m_editor.m_nSelBlocks, 0);
 
     // Over the block: the item menu, the block selected; Copy chosen there fills the clipboard, and the sheet
     // menu then offers Paste Here.
@@ -151,9 +151,8 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     platform::test::RightClick(hView, onBlock);
     env.Pump();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].items,
-              (std::vector<UINT>{ID_EDIT_PROPERTIES, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE}));
-    EXPECT_EQ(pView->m_nSelBlocks, 1);
+    EXPECT_EQ(shown[1].items, (std::vector<UINT>{ID_EDIT_PROPERTIES, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE}));
+    EXPECT_EQ(pView->m_editor.m_nSelBlocks, 1);
     answer = 0;
     platform::test::Move(hView, empty);
     platform::test::RightClick(hView, empty);
@@ -171,9 +170,9 @@ TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
     CLorvoPCView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     const int nBefore = pDoc->m_nModelIndex;
-    pView->m_fittingModels.clear();
-    pView->CheckModelFit();
-    const std::vector<int> fitting = pView->m_fittingModels;
+    pView->m_editor.m_fittingModels.clear();
+    pView->m_editor.CheckModelFit();
+    const std::vector<int> fitting = pView->m_editor.m_fittingModels;
     ASSERT_GE(fitting.size(), 2u);
     const int nOther = fitting[0] == nBefore ? fitting[1] : fitting[0];
 
@@ -194,13 +193,13 @@ TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
     EXPECT_EQ(pView->m_bIoStatusPanelPlaced, 0) << "the tool windows open at their first places again";
 
     // The panel option word: clearing entry 1 sets bit 1.
-    pView->m_nOptionWord = 0;
+    pView->m_editor.m_nOptionWord = 0;
     env.Respond().Expect(2036, [](platform::test::DialogDriver& d) {
         d.Click(1298);
         d.Ok();
     });
     Command(ID_OPTION_PANEL_MENU);
-    EXPECT_EQ(pView->m_nOptionWord, 2);
+    EXPECT_EQ(pView->m_editor.m_nOptionWord, 2);
 }
 
 // Print Preview: without a printer only the message; with one the preview covers the frame, whose bars come
@@ -262,7 +261,7 @@ TEST_F(ShellTest, CommentsGetTheirTextWhereTheUserClicked) {
     platform::test::Move(hView, at);
     platform::test::Click(hView, at);
     EXPECT_EQ(dialogAt, CPoint(atScreen)) << "the dialog opens where the user clicked";
-    EXPECT_EQ(pView->m_commentTable.Size(), 0) << "Cancel makes no comment";
+    EXPECT_EQ(pView->m_program.m_commentTable.Size(), 0) << "Cancel makes no comment";
 
     env.Respond().Expect(257, [](platform::test::DialogDriver& d) {
         d.Type(1004, "Pump on");
@@ -271,8 +270,8 @@ TEST_F(ShellTest, CommentsGetTheirTextWhereTheUserClicked) {
     Command(ID_TOOL_COMMENTS);
     platform::test::Move(hView, at);
     platform::test::Click(hView, at);
-    ASSERT_EQ(pView->m_commentTable.Size(), 1);
-    EXPECT_STREQ(pView->m_commentTable.m_comments[0].m_strText, "Pump on");
+    ASSERT_EQ(pView->m_program.m_commentTable.Size(), 1);
+    EXPECT_STREQ(pView->m_program.m_commentTable.m_comments[0].m_strText, "Pump on");
     EXPECT_TRUE(pView->GetDocument()->IsModified());
 
     // A double click with the Select tool edits the text the dialog shows.
@@ -284,12 +283,12 @@ TEST_F(ShellTest, CommentsGetTheirTextWhereTheUserClicked) {
         d.Type(1004, "Pump off");
         d.Ok();
     });
-    const CRect box = pView->m_commentTable.m_comments[0].SheetBox();
+    const CRect box = pView->m_program.m_commentTable.m_comments[0].SheetBox();
     const CPoint inside = ClientOf(*pView, box.TopLeft() + CPoint(2, 2));
     platform::test::Move(hView, inside);
     platform::test::DoubleClick(hView, inside);
     EXPECT_EQ(shown, "Pump on");
-    EXPECT_STREQ(pView->m_commentTable.m_comments[0].m_strText, "Pump off");
+    EXPECT_STREQ(pView->m_program.m_commentTable.m_comments[0].m_strText, "Pump off");
 }
 
 // Zooming in makes the sheet wider than the view: the horizontal scroll bar appears while the view paints
@@ -340,7 +339,7 @@ TEST_F(ShellTest, TheDoubleClickThatOpensAProjectLeavesItsSheetAlone) {
         platform::test::Click(pView->GetSafeHwnd(), c);
     }
     Command(ID_TOOL_SELECT);
-    ASSERT_EQ(pView->m_blockList.Size(), 3);
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 3);
     const std::string folder = env.Folder() + "/projects";
     std::filesystem::create_directories(folder);
     env.Respond().ExpectFileDialog(CString((folder + "/plant.gfb").c_str()));
@@ -372,32 +371,33 @@ TEST_F(ShellTest, TheDoubleClickThatOpensAProjectLeavesItsSheetAlone) {
     ASSERT_EQ(Docs().size(), 1u);
     pView = ActiveView();
     ASSERT_NE(pView, nullptr);
-    ASSERT_EQ(pView->m_blockList.Size(), 3);
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 3);
     ASSERT_EQ(::WindowFromPoint(at), pView->GetSafeHwnd()) << "the click was not over the opened sheet";
     std::vector<CPoint> places;
-    for (int i = 0; i < pView->m_blockList.Size(); ++i)
-        places.push_back(pView->BlockAt(i)->m_ptPos);
+    for (int i = 0; i < pView->m_program.m_blockList.Size(); ++i)
+        places.push_back(pView->m_editor.BlockAt(i)->m_ptPos);
 
     // The hand, still down, moves on and lets go over the sheet.
     const POINT to{at.x + 40, at.y + 30};
     platform::InjectMouseMove(to);
     env.Pump();
-    EXPECT_EQ(pView->m_rcBand.Width(), 0) << "a rubber band without a press";
-    EXPECT_EQ(pView->m_rcBand.Height(), 0) << "a rubber band without a press";
+    EXPECT_EQ(pView->m_editor.m_rcBand.Width(), 0) << "a rubber band without a press";
+    EXPECT_EQ(pView->m_editor.m_rcBand.Height(), 0) << "a rubber band without a press";
     platform::InjectButton(0, false, to);
     env.Pump();
-    for (int i = 0; i < pView->m_blockList.Size(); ++i) {
-        EXPECT_FALSE(pView->BlockAt(i)->m_bSelected) << pView->BlockAt(i)->m_strSymbol;
-        EXPECT_EQ(pView->BlockAt(i)->m_ptPos, places[(size_t)i]) << pView->BlockAt(i)->m_strSymbol;
+    for (int i = 0; i < pView->m_program.m_blockList.Size(); ++i) {
+        EXPECT_FALSE(pView->m_editor.BlockAt(i)->m_bSelected) << pView->m_editor.BlockAt(i)->m_strSymbol;
+        EXPECT_EQ(pView->m_editor.BlockAt(i)->m_ptPos, places[(size_t)i])
+            << pView->m_editor.BlockAt(i)->m_strSymbol;
     }
-    EXPECT_EQ(pView->m_nSelBlocks, 0);
+    EXPECT_EQ(pView->m_editor.m_nSelBlocks, 0);
     EXPECT_FALSE(pView->GetDocument()->IsModified());
 
     // A press of its own on the sheet still drags a band that selects.
     const CPoint from = ClientOf(*pView, {60, 60});
     const CPoint over = ClientOf(*pView, {200, 400});
     platform::test::Drag(pView->GetSafeHwnd(), from, over);
-    EXPECT_GE(pView->m_nSelBlocks, 2);
+    EXPECT_GE(pView->m_editor.m_nSelBlocks, 2);
 }
 
 // The Connect tool's refusal: while a wire from an output is over another output, the view carries the
@@ -415,8 +415,10 @@ TEST_F(ShellTest, ConnectShowsTheRefusalAsATooltip) {
         platform::test::Click(hView, c);
     }
     Command(ID_TOOL_CONNECT);
-    const CPoint a = ClientOf(*pView, pView->PinAt(pView->FindPinIndex("I01", "0", 1)).m_ptPin);
-    const CPoint b = ClientOf(*pView, pView->PinAt(pView->FindPinIndex("I02", "0", 1)).m_ptPin);
+    const CPoint a =
+        ClientOf(*pView, pView->m_editor.PinAt(pView->m_editor.FindPinIndex("I01", "0", 1)).m_ptPin);
+    const CPoint b =
+        ClientOf(*pView, pView->m_editor.PinAt(pView->m_editor.FindPinIndex("I02", "0", 1)).m_ptPin);
     platform::test::Move(hView, a);
     platform::test::Click(hView, a);
     platform::test::Move(hView, b);

@@ -492,10 +492,10 @@ protected:
         };
         place(pFrame->m_wndConstPalette, ID_PALETTE_CONSTANTS, ID_TOOL_INPUT, {120, 120}); // I01
         HeadlessClick(ScreenOf(hView, ClientOf(*pView, {120, 320})));       // I02, the tool still armed
-        place(pFrame->m_wndLogicPalette, ID_PALETTE_LOGIC, ID_TOOL_AND, {370, 120});        // AND B001
-        place(pFrame->m_wndFuncPalette, ID_PALETTE_FUNCTIONS, ID_TOOL_TIMER, {620, 120});   // timer B002
-        place(pFrame->m_wndConstPalette, ID_PALETTE_CONSTANTS, ID_TOOL_OUTPUT, {870, 120}); // output Q01
-        ASSERT_EQ(pView->m_blockList.Size(), 5);
+        place(pFrame->m_wndLogicPalette, ID_PALETTE_LOGIC, ID_TOOL_AND, {370, 120});         // AND B001
+        place(pFrame->m_wndFuncPalette, ID_PALETTE_FUNCTIONS, ID_TOOL_TIMER, {620, 120});  // timer B002
+        place(pFrame->m_wndConstPalette, ID_PALETTE_CONSTANTS, ID_TOOL_OUTPUT, {870, 120});         // output Q01
+        ASSERT_EQ(pView->m_program.m_blockList.Size(), 5);
 
         // Links from each output pin (kind 1) to an input pin (kind 0), a click on each pin.
         struct Wire {
@@ -506,19 +506,19 @@ protected:
                      {"B002", "0", "Q01", "1"}};
         HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, ID_TOOL_CONNECT));
         for (const Wire& w : wires) {
-            const int a = pView->FindPinIndex(w.from, w.fromNo, 1);
-            const int b = pView->FindPinIndex(w.to, w.toNo, 0);
+            const int a = pView->m_editor.FindPinIndex(w.from, w.fromNo, 1);
+            const int b = pView->m_editor.FindPinIndex(w.to, w.toNo, 0);
             ASSERT_GE(a, 0) << w.from;
             ASSERT_GE(b, 0) << w.to;
-            HeadlessClick(ScreenOf(hView, ClientOf(*pView, pView->PinAt(a).m_ptPin)));
-            HeadlessClick(ScreenOf(hView, ClientOf(*pView, pView->PinAt(b).m_ptPin)));
+            HeadlessClick(ScreenOf(hView, ClientOf(*pView, pView->m_editor.PinAt(a).m_ptPin)));
+            HeadlessClick(ScreenOf(hView, ClientOf(*pView, pView->m_editor.PinAt(b).m_ptPin)));
         }
         HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, ID_TOOL_SELECT));
         // The pointer leaves the toolbar for an empty part of the sheet: a button it rests on would show its
         // tooltip after a while on X, where time runs.
         HeadlessMove(ScreenOf(hView, ClientOf(*pView, {620, 420})));
-        ASSERT_EQ(pView->m_linkTable.Size(), 4);
-        EXPECT_EQ(pView->CheckProgramComplete(), 1);
+        ASSERT_EQ(pView->m_program.m_linkTable.Size(), 4);
+        EXPECT_EQ(pView->m_editor.CheckProgramComplete(), 1);
         HeadlessLook("drawn-program");
 
         // Help in the menu bar, then "About QuarnFBD..." in its menu; the About box, then its OK.

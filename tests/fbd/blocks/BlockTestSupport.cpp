@@ -11,11 +11,9 @@ namespace fbd::test {
 ActiveViewScope::ActiveViewScope() {
     g_nPageWidth = kDefaultPageWidth;
     g_nPageHeight = kDefaultPageHeight;
-    SetActiveBlockViewProvider([this] { return &view; });
 }
 
 ActiveViewScope::~ActiveViewScope() {
-    SetActiveBlockViewProvider(nullptr);
     // The blocks of the fixture's list are the test's own; the list never deletes them.
     for (CItemBase* block : view.m_blockList.m_blocks)
         delete block;

@@ -43,12 +43,15 @@ private:
     }
 };
 
-// Installs a TestView as the active view for the scope of a test, with the default page size.
+// A TestView as the program being drawn for the scope of a test, with the default page size.
 class ActiveViewScope {
 public:
     ActiveViewScope();
     ~ActiveViewScope();
     TestView view;
+
+private:
+    BlockViewScope m_drawn{&view};
 };
 
 // Loads "VEVuvu.dll" from the program folder as the resource handle and the program folder as g_strAppDir.

@@ -11,15 +11,20 @@ namespace fbd::test {
 
 namespace {
 
-// The clipboard is process-wide: its clones are released once all tests have run.
+// The tests' clipboard: its clones are released once all tests have run.
 class ClipboardEnvironment : public testing::Environment {
 public:
-    void TearDown() override { ClearClipboard(); }
+    void TearDown() override { TestClipboard().Clear(); }
 };
 testing::Environment* const kClipboardEnvironment =
     testing::AddGlobalTestEnvironment(new ClipboardEnvironment);
 
 } // namespace
+
+CSheetClipboard& TestClipboard() {
+    static CSheetClipboard clip;
+    return clip;
+}
 
 CModelTypeRec TestModel() {
     CModelTypeRec m;
@@ -65,7 +70,7 @@ bool UseFbdResources() {
     return true;
 }
 
-TestEditor::TestEditor(const CModelTypeRec& model) {
+TestEditor::TestEditor(const CModelTypeRec& model) : CSheetEditor(program, *this, TestClipboard()) {
     g_nPageWidth = kDefaultPageWidth;
     g_nPageHeight = kDefaultPageHeight;
     doc.m_pModels.push_back(model);
@@ -75,13 +80,10 @@ TestEditor::TestEditor(const CModelTypeRec& model) {
     m_fZoom = 1.0f;
     m_viewport.client = CSize(kDefaultPageWidth, kDefaultPageHeight);
     m_viewport.scroll = CPoint(0, 0);
-    SetActiveBlockViewProvider([this] { return static_cast<CBlockViewData*>(this); });
     ResetUndoHistory();
 }
 
-TestEditor::~TestEditor() {
-    SetActiveBlockViewProvider(nullptr);
-}
+TestEditor::~TestEditor() = default;
 
 INT_PTR TestEditor::RunPlacingDialog(PlaceDialogData& data) {
     return placeDialog ? placeDialog(data) : 1;

@@ -25,7 +25,42 @@ CModelTypeRec TestModel();
 // Loads the FBD resource library from the program folder (pictures and captions of the blocks).
 bool UseFbdResources();
 
-class TestEditor : public CSheetEditor {
+// The window of an editor under test: records what the editor asks of it.
+class RecordingSheetHost : public ISheetHost {
+public:
+    SheetViewport GetViewport() const override { return m_viewport; }
+    void SetDocModified() override { ++m_nModifiedMarks; }
+    void InvalidateSheet(BOOL bErase = TRUE) override { ++m_nInvalidations; }
+    void SetStatusPane(int nPane, const CString& strText) override {
+        if (nPane >= 0 && nPane < 7)
+            m_statusPanes[nPane] = strText;
+    }
+    void ShowViewMessage(const CString& strText) override { m_messages.push_back(strText); }
+    void ShowSystemMessage(const CString& strText) override { m_messages.push_back(strText); }
+    void SetSheetCursor(UINT nCursor) override { m_nCursor = nCursor; }
+    void ShowContextMenu(UINT nMenu, CPoint ptScreen) override { m_nLastMenu = nMenu; }
+    void ShowLinkTip(const CString* pText) override { m_bLinkTipRegistered = pText != nullptr; }
+
+    SheetViewport m_viewport;
+    int m_nModifiedMarks = 0;
+    int m_nInvalidations = 0;
+    CString m_statusPanes[7];
+    std::vector<CString> m_messages;
+    UINT m_nCursor = kCursorArrow;
+    UINT m_nLastMenu = 0;
+    bool m_bLinkTipRegistered = false;
+};
+
+// The clipboard every editor of the tests shares (as the editors of one program do).
+CSheetClipboard& TestClipboard();
+
+// The program an editor under test edits; a base, so it is made before the editor.
+struct EditedProgram {
+    CFbdProgram program;
+};
+
+// An editor with no window at all: its program, a recording host and the tests' clipboard.
+class TestEditor : public EditedProgram, public RecordingSheetHost, public CSheetEditor {
 public:
     explicit TestEditor(const CModelTypeRec& model = TestModel());
     ~TestEditor() override;
@@ -46,6 +81,9 @@ public:
         CSheetEditor::SetElementState(nType, n, nState);
     }
     void ForceElement(const CString& strName, int nState) override { forced.emplace_back(strName, nState); }
+    using CSheetEditor::GetViewport;
+    using CSheetEditor::InvalidateSheet;
+    using CSheetEditor::SetStatusPane;
     struct State {
         int type = 0, n = 0, state = 0;
     } lastState;
@@ -72,6 +110,10 @@ public:
 
     // The six invariants of the netlist.
     testing::AssertionResult Consistent() const;
+
+private:
+    // Blocks a test draws on its own read this editor's program (the editor's paint names it itself).
+    BlockViewScope m_drawn{&program};
 };
 
 // The pin count a block of the kind has in the mode, as placing gives it.

@@ -1,5 +1,6 @@
 // Time of one full repaint of a sheet holding 260 function blocks (the first capacity file's limit) with a
-// link into every block, drawn through the editor's double-buffered paint into a memory DC.
+// link into every block, drawn through the editor's double-buffered paint into a memory DC; and the time of
+// one undo step on the same sheet (a whole copy of the program pushed, then restored).
 #include "BenchSheet.h"
 
 #include "fbd/view/editor/SheetEditor.h"
@@ -22,25 +23,50 @@ void FullRepaint(benchmark::State& state) {
     CFbdDocData doc;
     doc.m_pModels.push_back(BigModel());
     doc.SetModel(0, 1);
-    CSheetEditor e;
+    // The window: a client area of the benchmark's size.
+    struct Host : ISheetHost {
+        SheetViewport m_viewport;
+        SheetViewport GetViewport() const override { return m_viewport; }
+    } host;
+    host.m_viewport.client = CSize((int)state.range(0), (int)state.range(1));
+    CFbdProgram program;
+    CSheetClipboard clip;
+    CSheetEditor e(program, host, clip);
     e.m_pDoc = &doc;
-    SetActiveBlockViewProvider([&e] { return static_cast<CBlockViewData*>(&e); });
-    e.m_viewport.client = CSize((int)state.range(0), (int)state.range(1));
     e.m_fZoom = 0.8f;
     BuildSheet(e);
     CDC screen;
     screen.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, e.m_viewport.client.cx, e.m_viewport.client.cy);
+    bitmap.CreateCompatibleBitmap(&screen, host.m_viewport.client.cx, host.m_viewport.client.cy);
     CBitmap* old = screen.SelectObject(&bitmap);
     for (auto _ : state)
         e.DrawSheet(&screen);
     screen.SelectObject(old);
     state.counters["blocks"] = (double)e.m_blockList.Size();
     state.counters["links"] = (double)e.m_linkTable.Size();
-    SetActiveBlockViewProvider(nullptr);
+}
+
+// One undo step's copies: PushUndoSnapshot copies the whole program, an undo puts its diagram back.
+void UndoStep(benchmark::State& state) {
+    CFbdDocData doc;
+    doc.m_pModels.push_back(BigModel());
+    doc.SetModel(0, 1);
+    ISheetHost host;
+    CFbdProgram program;
+    CSheetClipboard clip;
+    CSheetEditor e(program, host, clip);
+    e.m_pDoc = &doc;
+    BuildSheet(e);
+    e.ResetUndoHistory();
+    for (auto _ : state) {
+        e.PushUndoSnapshot();
+        e.OnEditUndo();
+    }
+    state.counters["blocks"] = (double)e.m_blockList.Size();
 }
 
 } // namespace
 
+BENCHMARK(UndoStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRepaint)->Args({1280, 800})->Args({2560, 1600})->Unit(benchmark::kMillisecond);

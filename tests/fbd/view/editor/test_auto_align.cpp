@@ -237,5 +237,5 @@ TEST(AlignCommands, RightDownAndEnabling) {
     u.OnEditorCommand(ID_ALIGN_UP);
     EXPECT_EQ(u.BlockAt(0)->m_ptPos.y, 150);
     EXPECT_EQ(u.m_commentTable.m_comments[0].m_ptPos.y, 150);
-    EXPECT_EQ(u.m_undoStacks.pins.n, 1);
+    EXPECT_EQ(u.m_undo.n, 1);
 }

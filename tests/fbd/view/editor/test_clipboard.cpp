@@ -9,6 +9,7 @@
 #include <cstring>
 
 using namespace fbd;
+using fbd::test::TestClipboard;
 using fbd::test::TestEditor;
 
 namespace {
@@ -16,11 +17,11 @@ namespace {
 class Clipboard : public testing::Test {
 protected:
     void SetUp() override {
-        ClearClipboard();
-        g_bClipFilled = 0;
-        std::memset(g_clipUserGlyphs, 0, sizeof g_clipUserGlyphs);
+        TestClipboard().Clear();
+        TestClipboard().m_bFilled = 0;
+        std::memset(TestClipboard().m_userGlyphs, 0, sizeof TestClipboard().m_userGlyphs);
     }
-    void TearDown() override { ClearClipboard(); }
+    void TearDown() override { TestClipboard().Clear(); }
 };
 
 void Select(TestEditor& e, std::initializer_list<const char*> blocks,
@@ -63,7 +64,7 @@ TEST_F(Clipboard, PasteExampleGivesI04AndB005) {
     const int maxId = e.m_pinTable.GetMaxId();
     Select(e, {"I01", "B001"}, {{"I01", "B001"}});
     e.OnEditorCommand(ID_EDIT_COPY);
-    EXPECT_EQ(g_clipLinkList, std::vector<int>{0});
+    EXPECT_EQ(TestClipboard().m_linkList, std::vector<int>{0});
     e.OnEditorCommand(ID_EDIT_PASTE);
 
     CItemBase* in = e.FindBlock("I04");
@@ -162,7 +163,7 @@ TEST_F(Clipboard, CapacityRefusals) {
          false},
     };
     for (const Case& c : cases) {
-        ClearClipboard();
+        TestClipboard().Clear();
         TestEditor source;
         c.build(source);
         source.OnEditSelectAll();
@@ -183,7 +184,7 @@ TEST_F(Clipboard, CapacityRefusals) {
 
 TEST_F(Clipboard, ProgramBytesOfAPaste) {
     for (int extra : {12, 13}) {
-        ClearClipboard();
+        TestClipboard().Clear();
         TestEditor source;
         source.Add(24, "B001", 100, 100);
         source.OnEditSelectAll();
@@ -212,8 +213,8 @@ TEST_F(Clipboard, SplitPairsPasteWithNewNumbersAndLabels) {
     CutWireDiagram(e);
     Select(e, {"I01", "B002", "1001", "1002"}, {{"I01", "1001"}, {"1002", "B002"}});
     e.OnEditCopy();
-    EXPECT_EQ(g_clipSplitList.size(), 2u);
-    EXPECT_EQ(g_clipLinkList.size(), 2u);
+    EXPECT_EQ(TestClipboard().m_splitList.size(), 2u);
+    EXPECT_EQ(TestClipboard().m_linkList.size(), 2u);
     e.OnEditPaste();
     CItemBase* first = e.FindBlock("1003");
     CItemBase* second = e.FindBlock("1004");
@@ -245,8 +246,8 @@ TEST_F(Clipboard, WhichSplitPairsAndLinksAPasteMayMake) {
         CutWireDiagram(e);
         Select(e, c.blocks, c.links);
         e.OnEditCopy();
-        EXPECT_EQ(g_clipSplitList.size(), c.splits) << c.name;
-        EXPECT_EQ(g_clipLinkList.size(), c.pastable) << c.name;
+        EXPECT_EQ(TestClipboard().m_splitList.size(), c.splits) << c.name;
+        EXPECT_EQ(TestClipboard().m_linkList.size(), c.pastable) << c.name;
     }
     // A wire cut from output 2 of a timer is labelled B001/3 at its source side: never complete.
     TestEditor t;
@@ -256,8 +257,8 @@ TEST_F(Clipboard, WhichSplitPairsAndLinksAPasteMayMake) {
     t.CutLink(0, 0, 0);
     t.OnEditSelectAll();
     t.OnEditCopy();
-    EXPECT_TRUE(g_clipSplitList.empty());
-    EXPECT_TRUE(g_clipLinkList.empty());
+    EXPECT_TRUE(TestClipboard().m_splitList.empty());
+    EXPECT_TRUE(TestClipboard().m_linkList.empty());
 }
 
 TEST_F(Clipboard, DeleteWithItsUpkeep) {
@@ -334,7 +335,7 @@ TEST_F(Clipboard, DeleteWithNothingSelected) {
     e.OnEditDelete();
     EXPECT_EQ(fbd::test::DumpDiagram(e), before);
     EXPECT_EQ(e.hmi, 31);
-    EXPECT_EQ(e.m_undoStacks.pins.n, 1);
+    EXPECT_EQ(e.m_undo.n, 1);
     EXPECT_EQ(e.m_nModifiedMarks, 1);
 }
 
@@ -373,7 +374,7 @@ TEST_F(Clipboard, UserGlyphsFillOnlyEmptyGlyphs) {
     // A comment-only copy keeps the glyph snapshot of the block copy.
     source.ClearEditMarks();
     source.m_userGlyphs[0 * kGlyphBytes + 4] = 0;
-    EXPECT_EQ(g_clipUserGlyphs[4], 0xFF);
+    EXPECT_EQ(TestClipboard().m_userGlyphs[4], 0xFF);
 
     TestEditor target;
     target.m_userGlyphs[0 * kGlyphBytes + 20] = 0x3C; // glyph 1 holds dots of its own
@@ -397,7 +398,7 @@ TEST_F(Clipboard, PasteAtThePointAndCommentsOnly) {
     EXPECT_EQ(e.FindBlock("I02")->m_ptPos, CPoint(500, 400));
     EXPECT_EQ(e.FindBlock("B002")->m_ptPos, CPoint(700, 460));
 
-    ClearClipboard();
+    TestClipboard().Clear();
     TestEditor c;
     CommentRecord note;
     note.m_strText = "note";
@@ -406,10 +407,10 @@ TEST_F(Clipboard, PasteAtThePointAndCommentsOnly) {
     c.ClearEditMarks();
     c.SelectComment(0);
     c.OnEditCopy();
-    EXPECT_EQ(g_bClipFilled, 1);
+    EXPECT_EQ(TestClipboard().m_bFilled, 1);
     c.OnEditPaste();
     ASSERT_EQ(c.m_commentTable.Size(), 2);
     EXPECT_EQ(c.m_commentTable.m_comments[1].m_ptPos, CPoint(60, 60));
     EXPECT_EQ(c.m_nSelComments, 1);
-    EXPECT_EQ(c.m_undoStacks.comments.n, 1);
+    EXPECT_EQ(c.m_undo.n, 1);
 }

@@ -78,11 +78,10 @@ const std::set<UINT> kRanAlways = {ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_IN, ID_SELECT_
 class EditorCommands : public testing::Test {
 protected:
     void SetUp() override {
-        ClearClipboard();
-        g_bClipFilled = 0;
-        std::memset(g_clipUserGlyphs, 0, sizeof g_clipUserGlyphs);
+        fbd::test::TestClipboard().Clear();
+        std::memset(fbd::test::TestClipboard().m_userGlyphs, 0, sizeof fbd::test::TestClipboard().m_userGlyphs);
     }
-    void TearDown() override { ClearClipboard(); }
+    void TearDown() override { fbd::test::TestClipboard().Clear(); }
 
     // Every command of the FBD list: the editor's, the other targets' and the ones nobody has built.
     static std::vector<UINT> AllCommandIds() {
@@ -101,8 +100,7 @@ TEST_F(EditorCommands, TheTableKeepsTheOldRulesInEveryStateThatMatters) {
             for (int undo = 0; undo < 2; ++undo)
                 for (int mode = 0; mode < 8; ++mode)
                     for (int palette = 0; palette < 2; ++palette) {
-                        ClearClipboard();
-                        g_bClipFilled = 0;
+                        fbd::test::TestClipboard().Clear();
                         TestEditor e;
                         fbd::test::DrawSmallProgram(e);
                         CommentRecord note;

@@ -36,7 +36,7 @@ void PressKey(TestEditor& e, UINT vk, bool ctrl = false, bool shift = false) {
 
 TEST(Keys, EditingByKeyboard) {
     ASSERT_TRUE(fbd::test::UseFbdResources());
-    ClearClipboard();
+    fbd::test::TestClipboard().Clear();
     TestEditor e;
     fbd::test::DrawSmallProgram(e);
     const std::string drawn = fbd::test::DumpDiagram(e);
@@ -68,5 +68,5 @@ TEST(Keys, EditingByKeyboard) {
     EXPECT_FLOAT_EQ(e.m_fZoom, zoom * 1.25f);
     PressKey(e, VK_NEXT);
     EXPECT_FLOAT_EQ(e.m_fZoom, zoom);
-    ClearClipboard();
+    fbd::test::TestClipboard().Clear();
 }

@@ -206,12 +206,12 @@ TEST(MouseDrawing, SelectDragAndReroute) {
     EXPECT_EQ(std::vector<CPoint>(l.m_points.begin(), l.m_points.end()),
               (std::vector<CPoint>{{630, 120}, {630, 120}, {630, 130}, {630, 130}}));
     // Dragged away and back to the press point: no undo entry.
-    const int entries = e.m_undoStacks.pins.n;
+    const int entries = e.m_undo.n;
     e.Press(730, 110);
     e.Move(800, 200, MK_LBUTTON);
     e.Move(730, 110, MK_LBUTTON);
     e.Release(730, 110);
-    EXPECT_EQ(e.m_undoStacks.pins.n, entries);
+    EXPECT_EQ(e.m_undo.n, entries);
     // With Shift held the move does nothing.
     e.Press(730, 110);
     e.Move(800, 200, MK_LBUTTON | MK_SHIFT);

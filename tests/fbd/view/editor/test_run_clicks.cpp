@@ -86,7 +86,7 @@ TEST(RunClicks, SimulationSwitchesEachKind) {
         RunningEditor e;
         CItemBase* b = e.Add(c.type, c.symbol, 100, 100);
         e.m_bSimulation = 1;
-        const int undoDepth = e.m_undoStacks.blocks.n;
+        const int undoDepth = e.m_undo.n;
         ClickBlock(e, 100, 100);
         EXPECT_EQ(b->m_nValue, 1) << c.symbol;
         EXPECT_EQ(e.panelRefreshes, 1) << c.symbol;
@@ -98,7 +98,7 @@ TEST(RunClicks, SimulationSwitchesEachKind) {
             EXPECT_EQ(entry ? *entry : -1, 1) << c.symbol;
         else
             EXPECT_EQ(entry, nullptr) << c.symbol;
-        EXPECT_EQ(e.m_undoStacks.blocks.n, undoDepth) << "a switch is not an edit";
+        EXPECT_EQ(e.m_undo.n, undoDepth) << "a switch is not an edit";
         EXPECT_EQ(e.m_nModifiedMarks, 0) << c.symbol;
     }
 }

@@ -109,13 +109,13 @@ TEST(Undo, EveryKindOfEditComesBack) {
         if (edit.setup)
             edit.setup(e);
         const std::string before = DumpDiagram(e), poolBefore = DumpPool(e);
-        const int entries = e.m_undoStacks.comments.n;
+        const int entries = e.m_undo.n;
         edit.run(e);
         const std::string after = DumpDiagram(e), poolAfter = DumpPool(e);
         EXPECT_NE(before, after) << edit.name << ": the edit changed nothing";
-        EXPECT_GT(e.m_undoStacks.comments.n, entries) << edit.name;
+        EXPECT_GT(e.m_undo.n, entries) << edit.name;
         EXPECT_TRUE(e.Consistent()) << edit.name;
-        while (e.m_undoStacks.comments.i > entries)
+        while (e.m_undo.i > entries)
             e.OnEditorCommand(ID_EDIT_UNDO);
         EXPECT_EQ(DumpDiagram(e), before) << edit.name;
         EXPECT_EQ(DumpPool(e), poolBefore) << edit.name;
@@ -134,8 +134,8 @@ TEST(Undo, HistoryRules) {
     e.PlaceWithMouse(ID_TOOL_INPUT, 100, 100);
     e.PlaceWithMouse(ID_TOOL_INPUT, 100, 200);
     e.PlaceWithMouse(ID_TOOL_INPUT, 100, 300);
-    EXPECT_EQ(e.m_undoStacks.comments.n, 3);
-    EXPECT_EQ(e.m_undoStacks.comments.i, 3);
+    EXPECT_EQ(e.m_undo.n, 3);
+    EXPECT_EQ(e.m_undo.i, 3);
     EXPECT_TRUE(e.CanUndo());
     EXPECT_FALSE(e.CanRedo());
     e.OnEditUndo();
@@ -153,7 +153,7 @@ TEST(Undo, HistoryRules) {
     e.OnEditUndo();
     e.PlaceWithMouse(ID_TOOL_OUTPUT, 300, 300);
     EXPECT_FALSE(e.CanRedo());
-    EXPECT_EQ(e.m_undoStacks.comments.n, 2);
+    EXPECT_EQ(e.m_undo.n, 2);
     EXPECT_STREQ(e.BlockAt(1)->m_strSymbol, "Q01");
     // Undo brings a deleted input back with its address used again.
     e.ClearEditMarks();
