@@ -78,11 +78,11 @@ void CSheetEditor::PaintSheet(CDC* pDC, bool bFitting) {
         m_blockList.DrawAll(pDC, -1, offX, offY, x, y, m_fZoom);
         if (m_nHoverItem >= 0 && m_nHoverItem < m_blockList.Size())
             DrawHoverLabel(pDC, m_nHoverItem, x, y, offX, offY, m_fZoom);
-        m_linkTable.DrawAll(pDC, -1, offX, offY, PinTable(m_pinTable), x, y, m_fZoom);
+        m_linkTable.DrawAll(pDC, -1, offX, offY, m_pinTable, x, y, m_fZoom);
     } else {
         m_blockList.DrawAll(pDC, -1, offX, offY, x, y, m_fZoom);
         m_commentTable.DrawAll(pDC, -1, offX, offY, x, y, m_fZoom);
-        m_linkTable.DrawAll(pDC, -1, offX, offY, PinTable(m_pinTable), x, y, m_fZoom);
+        m_linkTable.DrawAll(pDC, -1, offX, offY, m_pinTable, x, y, m_fZoom);
         if (m_nHoverItem >= 0 && m_nHoverItem < m_blockList.Size())
             DrawHoverLabel(pDC, m_nHoverItem, x, y, offX, offY, m_fZoom);
     }
