@@ -45,7 +45,8 @@ DeviceCaps DcObj::Caps() const {
 
 const raster::Canvas& DcObj::Canvas() {
     if (!m_canvasValid) {
-        Surface* s = Target();
+        // A shared resource bitmap is only ever a source: drawing into it does nothing.
+        Surface* s = type == DcType::Memory && st.bitmap && st.bitmap->shared ? nullptr : Target();
         m_canvas.surface = s;
         m_canvas.ox = origin.x;
         m_canvas.oy = origin.y;
