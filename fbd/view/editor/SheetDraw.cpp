@@ -60,8 +60,22 @@ void CSheetEditor::PaintSheet(CDC* pDC, bool bFitting) {
     const int sheetH = (int)((float)(m_nPagesDown * g_nPageHeight) * m_fZoom);
 
     if (bFitting) {
-        CRect all(-1, -1, cw + 2, ch + 2);
-        pDC->FillRect(&all, StockBrush(GRAY_BRUSH));
+        // Gray only around the sheet: its white rectangle below covers its box but for the last column and
+        // row (left to its pen), so gray under it would only be painted over.
+        const CRect all(-1, -1, cw + 2, ch + 2);
+        CRect inner;
+        inner.IntersectRect(&all, CRect(offX - 1, offY - 1, sheetW + offX - 1, sheetH + offY - 1));
+        if (inner.IsRectEmpty()) {
+            pDC->FillRect(&all, StockBrush(GRAY_BRUSH));
+        } else {
+            const CRect around[] = {{all.left, all.top, all.right, inner.top},
+                                    {all.left, inner.bottom, all.right, all.bottom},
+                                    {all.left, inner.top, inner.left, inner.bottom},
+                                    {inner.right, inner.top, all.right, inner.bottom}};
+            for (const CRect& r : around)
+                if (!r.IsRectEmpty())
+                    pDC->FillRect(&r, StockBrush(GRAY_BRUSH));
+        }
         CBrush* oldBrush = pDC->SelectObject(StockBrush(WHITE_BRUSH));
         pDC->Rectangle(offX - 1, offY - 1, sheetW + offX, sheetH + offY);
         pDC->SelectObject(oldBrush);
