@@ -61,6 +61,32 @@ struct PinTable::IdIndex {
         records = table.m_pins.size();
     }
 
+    // Takes in the record just appended at position `at`, the index having been current before; false when
+    // it has to be made again instead (an id far outside the dense range, or the sparse form).
+    bool Append(const PinTable& table, int id, int at) {
+        if (!dense)
+            return false;
+        if (first.empty()) {
+            base = id;
+            first.assign(1, 0);
+            last.assign(1, 0);
+        }
+        const long long k = static_cast<long long>(id) - base;
+        if (k < 0 || k + 1 > 4LL * (at + 1) + 1024)
+            return false;
+        if (k >= static_cast<long long>(first.size())) {
+            first.resize(static_cast<std::size_t>(k + 1), 0);
+            last.resize(first.size(), 0);
+        }
+        if (first[static_cast<std::size_t>(k)] == 0)
+            first[static_cast<std::size_t>(k)] = at + 1;
+        last[static_cast<std::size_t>(k)] = at + 1;
+        changes = table.m_pins.Changes();
+        size = table.Size();
+        records = table.m_pins.size();
+        return true;
+    }
+
     bool Current(const PinTable& table) const {
         return built && changes == table.m_pins.Changes() && size == table.Size() &&
                records == table.m_pins.size();
@@ -121,8 +147,14 @@ int PinTable::Size() const {
 }
 
 void PinTable::Add(const PinRecord& pin) {
+    IdIndex& index = *m_index;
+    std::lock_guard lock(index.mutex);
+    // An index that is current takes the new record in; else it is made again at the next lookup.
+    const bool current = index.Current(*this) && Size() == static_cast<int>(m_pins.size());
     m_pins.push_back(pin);
     m_nCount = static_cast<int>(m_pins.size());
+    if (current && !index.Append(*this, pin.m_nPinId, m_nCount - 1))
+        index.built = false;
 }
 
 int PinTable::HitTest(int x, int y) const {

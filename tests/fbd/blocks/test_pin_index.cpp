@@ -69,6 +69,8 @@ TEST(PinIndex, FollowsEveryKindOfChange) {
     };
     const Step steps[] = {
         {"push_back of a duplicate id", [](PinTable& p) { p.m_pins.push_back(Pin(5)); }},
+        {"Add of an id far beyond the others", [](PinTable& p) { p.Add(Pin(1500000)); }},
+        {"Add of an id below the others", [](PinTable& p) { p.Add(Pin(-3)); }},
         {"count set by hand", [](PinTable& p) { p.m_nCount = static_cast<int>(p.m_pins.size()); }},
         {"renumbered through operator[]", [](PinTable& p) { p.m_pins[3].m_nPinId = 33; }},
         {"erase from the middle",
@@ -109,6 +111,7 @@ TEST(PinIndex, FollowsEveryKindOfChange) {
     };
     std::vector<int> probe = ids;
     probe.push_back(2000000000);
+    probe.push_back(1500000);
     for (const Step& step : steps) {
         step.change(t);
         EXPECT_TRUE(AgreesWithWalk(t, probe)) << "after " << step.what;
