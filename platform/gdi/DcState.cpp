@@ -2,6 +2,7 @@
 // extents), clipping, SaveDC/RestoreDC, device capabilities, and the call recorder's formatting.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/Screen.h"
 
@@ -1088,5 +1089,15 @@ BOOL RectVisible(HDC hdc, const RECT* rc) {
 }
 
 BOOL GdiFlush() {
+    return TRUE;
+}
+
+BOOL platform::SetMemoryDcDeviceOrigin(HDC hdc, int x, int y) {
+    auto dc = FindDC(hdc);
+    if (!dc || dc->type != DcType::Memory)
+        return FALSE;
+    dc->origin = POINT{raster::SaturateInt(-static_cast<long long>(x)),
+                       raster::SaturateInt(-static_cast<long long>(y))};
+    dc->Invalidate();
     return TRUE;
 }

@@ -41,10 +41,23 @@ void CSheetEditor::DrawSheet(CDC* pDC) {
         w = std::max(vp.client.cx, (int)(g_nPageWidth * m_fZoom));
         h = std::max(vp.client.cy, (int)(g_nPageHeight * m_fZoom));
     }
-    bitmap.CreateCompatibleBitmap(pDC, w, h);
+    // Only the part of the back buffer the target can show (its clip box, as a paint over an update area has
+    // it) is made, painted and copied; the memory DC keeps the whole buffer's coordinates, so that part gets
+    // the very pixels a whole buffer would have there.
+    CRect part(0, 0, w, h);
+    CRect box;
+    if (pDC->GetMapMode() == MM_TEXT && pDC->GetClipBox(&box) != ERROR) {
+        box.OffsetRect(-vp.scroll.x, -vp.scroll.y);
+        CRect visible;
+        if (visible.IntersectRect(&box, &part))
+            part = visible;
+    }
+    bitmap.CreateCompatibleBitmap(pDC, part.Width(), part.Height());
     CBitmap* old = mem.SelectObject(&bitmap);
+    platform::SetMemoryDcDeviceOrigin(mem.GetSafeHdc(), part.left, part.top);
     PaintSheet(&mem, fitting);
-    pDC->BitBlt(vp.scroll.x, vp.scroll.y, w, h, &mem, 0, 0, SRCCOPY);
+    pDC->BitBlt(vp.scroll.x + part.left, vp.scroll.y + part.top, part.Width(), part.Height(), &mem, part.left,
+                part.top, SRCCOPY);
     mem.SelectObject(old);
     bitmap.DeleteObject();
     mem.DeleteDC();
