@@ -217,7 +217,9 @@ void FillSpan(const Canvas& c, const Ink& ink, long long y, long long x0, long l
     const bool mono = c.surface->IsMonochrome();
     if (ink.kind == Ink::Kind::Solid && ink.rop2 == R2_COPYPEN) {
         std::uint32_t v = Finish(ink.color, mono);
-        c.ForSpan(y, x0, x1, [v](std::uint32_t* row, int a, int b, int) { std::fill(row + a, row + b, v); });
+        c.ForSpan(y, x0, x1, [v](std::uint32_t* row, int a, int b, int) {
+            FillPixels(row + a, static_cast<std::size_t>(b - a), v);
+        });
         return;
     }
     c.ForSpan(y, x0, x1, [&](std::uint32_t* row, int a, int b, int sy) {
@@ -837,6 +839,8 @@ void Blit(const Canvas& c, long long x, long long y, long long w, long long h, c
         return v;
     };
 
+    // Source and destination in different memory: whole runs may be read before they are written.
+    const bool separate = s != c.surface;
     // Plain copy: rows straight across.
     if (code == 0xCC && !stretched && !src->mono && !s->IsMonochrome() && !mono) {
         for (long long j = j0; j < j1; ++j) {
@@ -848,6 +852,10 @@ void Blit(const Canvas& c, long long x, long long y, long long w, long long h, c
                 const long long first = a - c.ox - x + sx; // source column of surface pixel a
                 const long long lo = std::max<long long>(0, -first),
                                 hi = std::min<long long>(b - a, s->Width() - first);
+                if (separate && hi > lo) {
+                    CopyPixelsOpaque(row + a + lo, sp + first + lo, static_cast<std::size_t>(hi - lo));
+                    return;
+                }
                 for (long long k = lo; k < hi; ++k)
                     row[a + k] = sp[first + k] | kOpaque;
             });
@@ -872,6 +880,22 @@ void Blit(const Canvas& c, long long x, long long y, long long w, long long h, c
                 });
             }
         };
+        if (code == 0x88 && separate) {
+            for (long long j = j0; j < j1; ++j) {
+                const long long srow = sy + j;
+                if (srow < 0 || srow >= s->Height())
+                    continue;
+                const std::uint32_t* sp = s->Row(static_cast<int>(srow));
+                c.ForSpan(y + j, x + i0, x + i1, [&](std::uint32_t* row, int a, int b, int) {
+                    const long long first = a - c.ox - x + sx;
+                    const long long lo = std::max<long long>(0, -first),
+                                    hi = std::min<long long>(b - a, s->Width() - first);
+                    if (hi > lo)
+                        AndPixelsOpaque(row + a + lo, sp + first + lo, static_cast<std::size_t>(hi - lo));
+                });
+            }
+            return;
+        }
         switch (code) {
             case 0x88:
                 run([](std::uint32_t sv, std::uint32_t dv) { return sv & dv; });

@@ -89,7 +89,7 @@ TEST(RectFastPath, FillAndFrameGiveTheRegionsPixels) {
 
 TEST(RectFastPath, SameSizeBlitGivesTheStretchPathsPixels) {
     const Surface source = Busy(30, 20);
-    for (std::uint8_t code : {0x88, 0xEE, 0x66, 0x22, 0xBB, 0x33})
+    for (std::uint8_t code : {0xCC, 0x88, 0xEE, 0x66, 0x22, 0xBB, 0x33})
         for (bool pieces : {false, true})
             for (const POINT at : {POINT{4, 5}, POINT{-10, -6}, POINT{40, 40}}) {
                 Surface fast = Busy(64, 50), general = Busy(64, 50);
