@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/ResourceBitmaps.h"
 #include "platform/os/Resource.h"
 
 #include <algorithm>
@@ -252,18 +253,20 @@ void CItemBase::Print(CDC* pDC, int offX, int offY, int scrollX, int scrollY, fl
 // Bitmaps
 
 void BlitResourceBitmap(CDC* pDC, UINT nId, int x, int y, int cx, int cy, int srcW, int srcH) {
-    if (AfxFindResourceHandle(MAKEINTRESOURCE(nId), RT_BITMAP) == nullptr)
+    HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(nId), RT_BITMAP);
+    if (module == nullptr)
         return;
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(nId))
+    // Decoded once per resource and kept (with its scaled pictures), rather than loaded on every draw.
+    HBITMAP bitmap = platform::SharedResourceBitmap(module, nId);
+    if (bitmap == nullptr)
         return;
     // Compatible with the target itself: every surface here has the same format, so no view is needed.
     CDC memDC;
     if (!memDC.CreateCompatibleDC(pDC))
         return;
-    CBitmap* pOld = memDC.SelectObject(&bitmap);
+    HGDIOBJ old = ::SelectObject(memDC.GetSafeHdc(), bitmap);
     pDC->StretchBlt(x, y, cx, cy, &memDC, 0, 0, srcW, srcH, SRCAND);
-    memDC.SelectObject(pOld);
+    ::SelectObject(memDC.GetSafeHdc(), old);
 }
 
 void PrintLibraryBitmap(CDib& dib, CDC* pDC, UINT nId, int x, int y, int cx, int cy, int srcW, int srcH) {

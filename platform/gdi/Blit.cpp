@@ -315,7 +315,7 @@ int GetDIBits(HDC hdc, HBITMAP hbmp, UINT start, UINT lines, LPVOID bits, BITMAP
 int SetDIBits(HDC hdc, HBITMAP hbmp, UINT start, UINT lines, const void* bits, const BITMAPINFO* bmi,
               UINT usage) {
     auto bmp = FindBitmap(hbmp);
-    if (!bmp || !bmi || !bits || usage != DIB_RGB_COLORS || lines == 0)
+    if (!bmp || bmp->shared || !bmi || !bits || usage != DIB_RGB_COLORS || lines == 0)
         return 0;
     DibLayout l;
     if (!ParseInfo(bmi, l, nullptr))
@@ -368,6 +368,46 @@ std::string SourceArg(DcObj& src) {
     return "dc(" + std::to_string(s->Width()) + "x" + std::to_string(s->Height()) + ")";
 }
 
+// Pictures of one bitmap kept at most: a few zoom levels of each symbol.
+constexpr std::size_t kScaledPerBitmap = 8;
+
+// The scaled picture of a shared (read-only) resource bitmap for a stretch from the source rectangle to a
+// destination of dw x dh device pixels, made once by the same stretch onto a blank surface. Blitting it
+// unstretched with the same raster operation gives the pixels of the stretch itself when the mapping is the
+// same everywhere in the destination: the source rectangle lies inside the bitmap (no destination pixel is
+// skipped), source and destination are colour, the operation reads no pattern, nothing is mirrored. Null when
+// those do not hold; the caller then stretches.
+std::shared_ptr<const Surface> ScaledPicture(BitmapObj& bmp, const raster::BlitSource& bs,
+                                             const raster::Canvas& c, long long dw, long long dh,
+                                             std::uint8_t code, int stretchMode) {
+    const Surface* s = bmp.surface.get();
+    if (!s || bs.mono || s->IsMonochrome() || !c.surface || c.surface->IsMonochrome())
+        return nullptr;
+    if (raster::RopUsesPattern(code) || !raster::RopUsesSource(code))
+        return nullptr;
+    if (bs.w <= 0 || bs.h <= 0 || dw <= 0 || dh <= 0 || (bs.w == dw && bs.h == dh))
+        return nullptr;
+    if (bs.x < 0 || bs.y < 0 || bs.x + bs.w > s->Width() || bs.y + bs.h > s->Height())
+        return nullptr;
+    // Far larger than the bitmap (a printer page): stretched each time rather than kept.
+    if (dw > 4096 || dh > 4096 || dw * dh > 1024 * 1024)
+        return nullptr;
+    std::lock_guard lock(bmp.scaledMutex);
+    for (const BitmapObj::Scaled& k : bmp.scaled)
+        if (k.x == bs.x && k.y == bs.y && k.w == bs.w && k.h == bs.h && k.dw == dw && k.dh == dh &&
+            k.stretchMode == stretchMode)
+            return k.picture;
+    auto picture = std::make_shared<Surface>(static_cast<int>(dw), static_cast<int>(dh), 0xFFFFFFFFu);
+    raster::Canvas pc;
+    pc.surface = picture.get();
+    pc.SetClip(PixelRegion::FromRect(0, 0, picture->Width(), picture->Height()));
+    raster::Blit(pc, 0, 0, dw, dh, &bs, nullptr, SRCCOPY, stretchMode);
+    if (bmp.scaled.size() >= kScaledPerBitmap)
+        bmp.scaled.erase(bmp.scaled.begin());
+    bmp.scaled.push_back({bs.x, bs.y, bs.w, bs.h, dw, dh, stretchMode, picture});
+    return picture;
+}
+
 bool DoBlit(DcObj& dst, int x, int y, int w, int h, DcObj* src, int sx, int sy, int sw, int sh, DWORD rop,
             bool stretch) {
     const std::uint8_t code = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
@@ -390,10 +430,22 @@ bool DoBlit(DcObj& dst, int x, int y, int w, int h, DcObj* src, int sx, int sy, 
     const raster::Canvas& c = dst.Canvas();
     if (!c.IsUsable())
         return true;
+    const int mode = stretch ? dst.st.stretchMode : COLORONCOLOR;
+    if (useSrc && stretch && src->type == DcType::Memory && src->st.bitmap && src->st.bitmap->shared) {
+        if (std::shared_ptr<const Surface> picture =
+                ScaledPicture(*src->st.bitmap, bs, c, d1.x - d0.x, d1.y - d0.y, code, mode)) {
+            raster::BlitSource ps = bs;
+            ps.surface = picture.get();
+            ps.x = ps.y = 0;
+            ps.w = picture->Width();
+            ps.h = picture->Height();
+            raster::Blit(c, d0.x, d0.y, ps.w, ps.h, &ps, nullptr, rop, COLORONCOLOR);
+            return true;
+        }
+    }
     raster::Ink brush = dst.BrushInk();
     brush.rop2 = R2_COPYPEN;
-    raster::Blit(c, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, useSrc ? &bs : nullptr, &brush, rop,
-                 stretch ? dst.st.stretchMode : COLORONCOLOR);
+    raster::Blit(c, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, useSrc ? &bs : nullptr, &brush, rop, mode);
     return true;
 }
 

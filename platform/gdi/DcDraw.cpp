@@ -124,11 +124,8 @@ void DrawShape(DcObj& dc, raster::ConvexShape shape) {
         // Without a pen the filled area loses its last column and row.
         shape.r -= 1;
         shape.b -= 1;
-        if (dc.BrushVisible() && shape.r > shape.l && shape.b > shape.t) {
-            PixelRegion::Builder b;
-            raster::AddShape(b, shape, limit);
-            raster::FillRegion(c, dc.BrushInk(), b.Build());
-        }
+        if (dc.BrushVisible() && shape.r > shape.l && shape.b > shape.t)
+            raster::FillShape(c, dc.BrushInk(), shape, limit);
         return;
     }
     if (shape.r <= shape.l || shape.b <= shape.t)
@@ -144,11 +141,8 @@ void DrawShape(DcObj& dc, raster::ConvexShape shape) {
         path.rx = std::max(0.0, path.rx - in);
         path.ry = std::max(0.0, path.ry - in);
     }
-    if (dc.BrushVisible()) {
-        PixelRegion::Builder b;
-        raster::AddShape(b, path, limit);
-        raster::FillRegion(c, dc.BrushInk(), b.Build());
-    }
+    if (dc.BrushVisible())
+        raster::FillShape(c, dc.BrushInk(), path, limit);
     const int style = dc.st.pen->style;
     if (w == 1 && shape.kind == raster::ConvexShape::Kind::Rect && style != PS_SOLID &&
         style != PS_INSIDEFRAME) {
@@ -158,11 +152,12 @@ void DrawShape(DcObj& dc, raster::ConvexShape shape) {
         Stroke(dc, {{l, t}, {r, t}, {r, bt}, {l, bt}}, true);
         return;
     }
+    if (w == 1) {
+        raster::FrameShape(c, dc.PenInk(), path, limit);
+        return;
+    }
     PixelRegion::Builder b;
-    if (w == 1)
-        raster::AddShapeBorder(b, path, limit);
-    else
-        raster::AddShapeRing(b, path, w, limit);
+    raster::AddShapeRing(b, path, w, limit);
     raster::FillRegion(c, dc.PenInk(), b.Build());
 }
 

@@ -2,6 +2,7 @@
 // extents), clipping, SaveDC/RestoreDC, device capabilities, and the call recorder's formatting.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/Screen.h"
 
@@ -45,7 +46,8 @@ DeviceCaps DcObj::Caps() const {
 
 const raster::Canvas& DcObj::Canvas() {
     if (!m_canvasValid) {
-        Surface* s = Target();
+        // A shared resource bitmap is only ever a source: drawing into it does nothing.
+        Surface* s = type == DcType::Memory && st.bitmap && st.bitmap->shared ? nullptr : Target();
         m_canvas.surface = s;
         m_canvas.ox = origin.x;
         m_canvas.oy = origin.y;
@@ -1087,5 +1089,15 @@ BOOL RectVisible(HDC hdc, const RECT* rc) {
 }
 
 BOOL GdiFlush() {
+    return TRUE;
+}
+
+BOOL platform::SetMemoryDcDeviceOrigin(HDC hdc, int x, int y) {
+    auto dc = FindDC(hdc);
+    if (!dc || dc->type != DcType::Memory)
+        return FALSE;
+    dc->origin = POINT{raster::SaturateInt(-static_cast<long long>(x)),
+                       raster::SaturateInt(-static_cast<long long>(y))};
+    dc->Invalidate();
     return TRUE;
 }

@@ -79,6 +79,13 @@ bool FaceIs(const char* face, const char* name) {
 // The font files, loaded once each and shared by every size.
 struct FaceFile {
     std::vector<std::uint8_t> bytes;
+    // The face's sizes in font units, read once: realising a font already kept then needs no face.
+    struct Metrics {
+        bool read = false;
+        bool opens = false; // FreeType takes the file
+        double units = 2048, winAscent = 1901, winDescent = 483, avgWidth = 1038, maxAdvance = 2000;
+        double ulPos = -130, ulThick = 90, strikePos = 530, lineGap = 0;
+    } metrics;
 };
 std::map<std::string, std::shared_ptr<FaceFile>>& g_files =
     *new std::map<std::string, std::shared_ptr<FaceFile>>;
@@ -264,31 +271,41 @@ std::shared_ptr<RealizedFont> Realize(const LOGFONT& lfIn, double scaleY, double
         if (!file->bytes.empty())
             choice = c;
     }
-    FT_Face face = nullptr;
-    if (!file->bytes.empty() && Library())
-        if (FT_New_Memory_Face(Library(), file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0,
-                               &face) != 0)
-            face = nullptr;
-
-    double units = 2048, winAscent = 1901, winDescent = 483, avgWidth = 1038, maxAdvance = 2000;
-    double ulPos = -130, ulThick = 90, strikePos = 530, lineGap = 0;
-    if (face) {
-        units = face->units_per_EM;
-        maxAdvance = face->max_advance_width;
-        ulPos = face->underline_position;
-        ulThick = face->underline_thickness;
-        lineGap = std::max<double>(0, face->height - (face->ascender - face->descender));
-        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-            os2 && os2->version != 0xFFFF) {
-            winAscent = os2->usWinAscent;
-            winDescent = os2->usWinDescent;
-            avgWidth = os2->xAvgCharWidth;
-            strikePos = os2->yStrikeoutPosition;
-        } else {
-            winAscent = face->ascender;
-            winDescent = -face->descender;
+    // Opens the file as a FreeType face; null when it is missing or FreeType refuses it.
+    auto openFace = [&file]() -> FT_Face {
+        FT_Face f = nullptr;
+        if (!file->bytes.empty() && Library())
+            if (FT_New_Memory_Face(Library(), file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0,
+                                   &f) != 0)
+                f = nullptr;
+        return f;
+    };
+    FaceFile::Metrics& m = file->metrics;
+    if (!m.read) {
+        if (FT_Face f = openFace()) {
+            m.opens = true;
+            m.units = f->units_per_EM;
+            m.maxAdvance = f->max_advance_width;
+            m.ulPos = f->underline_position;
+            m.ulThick = f->underline_thickness;
+            m.lineGap = std::max<double>(0, f->height - (f->ascender - f->descender));
+            if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+                os2 && os2->version != 0xFFFF) {
+                m.winAscent = os2->usWinAscent;
+                m.winDescent = os2->usWinDescent;
+                m.avgWidth = os2->xAvgCharWidth;
+                m.strikePos = os2->yStrikeoutPosition;
+            } else {
+                m.winAscent = f->ascender;
+                m.winDescent = -f->descender;
+            }
+            FT_Done_Face(f);
         }
+        m.read = true;
     }
+    const double units = m.units, winAscent = m.winAscent, winDescent = m.winDescent, avgWidth = m.avgWidth,
+                 maxAdvance = m.maxAdvance, ulPos = m.ulPos, ulThick = m.ulThick, strikePos = m.strikePos,
+                 lineGap = m.lineGap;
     const double cellUnits = winAscent + winDescent;
     // Em size in pixels.
     double ppem = height > 0 ? height * units / cellUnits : -height;
@@ -301,13 +318,12 @@ std::shared_ptr<RealizedFont> Realize(const LOGFONT& lfIn, double scaleY, double
                  width,          lfIn.lfUnderline != 0,   lfIn.lfStrikeOut != 0,  g_antialias,
                  lfIn.lfCharSet, lfIn.lfPitchAndFamily,   lfIn.lfWeight};
     if (auto it = g_cache.find(key); it != g_cache.end()) {
-        if (face)
-            FT_Done_Face(face);
         g_lru.remove(key);
         g_lru.push_front(key);
         return it->second;
     }
 
+    FT_Face face = m.opens ? openFace() : nullptr;
     std::shared_ptr<RealizedFont> font(new RealizedFont());
     font->m_impl->file = file;
     font->m_impl->face = face;

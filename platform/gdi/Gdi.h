@@ -12,3 +12,4 @@
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/Screen.h"
 #include "platform/gdi/FontEngine.h"
+#include "platform/gdi/ResourceBitmaps.h"

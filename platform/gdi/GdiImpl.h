@@ -13,6 +13,7 @@
 #include "platform/gdi/Surface.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -79,6 +80,18 @@ struct BitmapObj : Object {
     bool dibSection = false;
     BITMAPINFOHEADER dibHeader{};
     int selectedIn = 0; // memory DCs that have it selected
+    // A resource bitmap handed out by platform::SharedResourceBitmap: read only (a DC it is selected into
+    // draws nothing on it, SetDIBits and SetBitmapBits change nothing, DeleteObject leaves it), so the scaled
+    // pictures StretchBlt makes of it stay right and are kept (ScaledPicture in Blit.cpp).
+    bool shared = false;
+    struct Scaled {
+        long long x, y, w, h; // source rectangle in surface pixels
+        long long dw, dh;     // destination size in device pixels
+        int stretchMode;
+        std::shared_ptr<const Surface> picture;
+    };
+    std::mutex scaledMutex;
+    std::vector<Scaled> scaled;
 };
 
 struct RegionObj : Object {

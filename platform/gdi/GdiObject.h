@@ -233,4 +233,9 @@ HBITMAP CreateBitmapFromPackedDib(const void* data, std::size_t size);
 // A bitmap handle holding a copy of the surface, and the surface behind a bitmap handle (NULL when none).
 HBITMAP CreateBitmapFromSurface(const Surface& surface);
 std::shared_ptr<Surface> GetBitmapSurface(HBITMAP hBitmap);
+// Lets the bitmap of a memory DC hold only part of its device space: device pixel (x, y) lies at the
+// bitmap's top-left pixel (0, 0 by default). Drawing computes in the same device coordinates as without it
+// and keeps what lands on the bitmap, so a back buffer for part of a window gets exactly the pixels of that
+// part of a whole one. FALSE for a DC that is no memory DC.
+BOOL SetMemoryDcDeviceOrigin(HDC hdc, int x, int y);
 } // namespace platform

@@ -478,7 +478,7 @@ LONG GetBitmapBits(HBITMAP hbmp, LONG cbBuffer, LPVOID lpvBits) {
 
 LONG SetBitmapBits(HBITMAP hbmp, DWORD cBytes, const void* lpBits) {
     auto b = FindBitmap(hbmp);
-    if (!b || !lpBits)
+    if (!b || !lpBits || b->shared)
         return 0;
     ReadDdbBits(*b->surface, b->mono ? 1 : 32, lpBits, cBytes);
     return static_cast<LONG>(cBytes);
@@ -806,6 +806,8 @@ BOOL DeleteObject(HGDIOBJ h) {
         return TRUE;
     if (o->kind == Kind::Bitmap) {
         auto b = std::static_pointer_cast<BitmapObj>(o);
+        if (b->shared)
+            return TRUE; // owned by the shared resource bitmaps
         if (b->selectedIn > 0) {
             // Still selected: it goes when the DC lets it go.
             std::lock_guard<std::mutex> lock(TableMutex());

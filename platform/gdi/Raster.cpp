@@ -217,7 +217,9 @@ void FillSpan(const Canvas& c, const Ink& ink, long long y, long long x0, long l
     const bool mono = c.surface->IsMonochrome();
     if (ink.kind == Ink::Kind::Solid && ink.rop2 == R2_COPYPEN) {
         std::uint32_t v = Finish(ink.color, mono);
-        c.ForSpan(y, x0, x1, [v](std::uint32_t* row, int a, int b, int) { std::fill(row + a, row + b, v); });
+        c.ForSpan(y, x0, x1, [v](std::uint32_t* row, int a, int b, int) {
+            FillPixels(row + a, static_cast<std::size_t>(b - a), v);
+        });
         return;
     }
     c.ForSpan(y, x0, x1, [&](std::uint32_t* row, int a, int b, int sy) {
@@ -565,6 +567,55 @@ void AddLimited(PixelRegion::Builder& b, const RECT& limit, int y, int x0, int x
 }
 } // namespace
 
+bool RectShapeBox(const ConvexShape& s, long long& x0, long long& y0, long long& x1, long long& y1) {
+    if (s.kind != ConvexShape::Kind::Rect || s.r <= s.l)
+        return false;
+    // The rows and columns whose pixel centres lie inside, as ConvexShape::Row gives them.
+    auto edge = [](double v) -> long long { return ClampToInt(std::ceil(v - 0.5), -(kFar + 2), kFar + 2); };
+    x0 = edge(s.l);
+    x1 = edge(s.r);
+    y0 = edge(s.t);
+    y1 = edge(s.b);
+    return true;
+}
+
+void FillShape(const Canvas& c, const Ink& ink, const ConvexShape& s, const RECT& limit) {
+    long long x0, y0, x1, y1;
+    if (RectShapeBox(s, x0, y0, x1, y1)) {
+        if (x1 > x0)
+            FillRect(c, ink, x0, y0, x1, y1);
+        return;
+    }
+    PixelRegion::Builder b;
+    AddShape(b, s, limit);
+    FillRegion(c, ink, b.Build());
+}
+
+void FrameShape(const Canvas& c, const Ink& ink, const ConvexShape& s, const RECT& limit) {
+    long long x0, y0, x1, y1;
+    if (RectShapeBox(s, x0, y0, x1, y1)) {
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        // First and last row whole; between them the first and last column (the whole row when the box is
+        // at most two pixels wide). Every pixel once, as the border region has it.
+        FillRect(c, ink, x0, y0, x1, y0 + 1);
+        if (y1 - 1 > y0)
+            FillRect(c, ink, x0, y1 - 1, x1, y1);
+        if (y1 - y0 > 2) {
+            if (x1 - x0 <= 2) {
+                FillRect(c, ink, x0, y0 + 1, x1, y1 - 1);
+            } else {
+                FillRect(c, ink, x0, y0 + 1, x0 + 1, y1 - 1);
+                FillRect(c, ink, x1 - 1, y0 + 1, x1, y1 - 1);
+            }
+        }
+        return;
+    }
+    PixelRegion::Builder b;
+    AddShapeBorder(b, s, limit);
+    FillRegion(c, ink, b.Build());
+}
+
 void AddShape(PixelRegion::Builder& b, const ConvexShape& s, const RECT& limit) {
     for (int y = s.Top(limit); y < s.Bottom(limit); ++y) {
         int x0, x1;
@@ -788,6 +839,8 @@ void Blit(const Canvas& c, long long x, long long y, long long w, long long h, c
         return v;
     };
 
+    // Source and destination in different memory: whole runs may be read before they are written.
+    const bool separate = s != c.surface;
     // Plain copy: rows straight across.
     if (code == 0xCC && !stretched && !src->mono && !s->IsMonochrome() && !mono) {
         for (long long j = j0; j < j1; ++j) {
@@ -799,9 +852,63 @@ void Blit(const Canvas& c, long long x, long long y, long long w, long long h, c
                 const long long first = a - c.ox - x + sx; // source column of surface pixel a
                 const long long lo = std::max<long long>(0, -first),
                                 hi = std::min<long long>(b - a, s->Width() - first);
+                if (separate && hi > lo) {
+                    CopyPixelsOpaque(row + a + lo, sp + first + lo, static_cast<std::size_t>(hi - lo));
+                    return;
+                }
                 for (long long k = lo; k < hi; ++k)
                     row[a + k] = sp[first + k] | kOpaque;
             });
+        }
+        return;
+    }
+
+    // Colour source, no pattern, same size: rows straight across with the operation, no column tables.
+    if (useSrc && !usePat && !stretched && !mono && !src->mono && !s->IsMonochrome()) {
+        auto run = [&](auto op) {
+            for (long long j = j0; j < j1; ++j) {
+                const long long srow = sy + j;
+                if (srow < 0 || srow >= s->Height())
+                    continue;
+                const std::uint32_t* sp = s->Row(static_cast<int>(srow));
+                c.ForSpan(y + j, x + i0, x + i1, [&](std::uint32_t* row, int a, int b, int) {
+                    const long long first = a - c.ox - x + sx;
+                    const long long lo = std::max<long long>(0, -first),
+                                    hi = std::min<long long>(b - a, s->Width() - first);
+                    for (long long k = lo; k < hi; ++k)
+                        row[a + k] = (op(sp[first + k], row[a + k]) & kRgb) | kOpaque;
+                });
+            }
+        };
+        if (code == 0x88 && separate) {
+            for (long long j = j0; j < j1; ++j) {
+                const long long srow = sy + j;
+                if (srow < 0 || srow >= s->Height())
+                    continue;
+                const std::uint32_t* sp = s->Row(static_cast<int>(srow));
+                c.ForSpan(y + j, x + i0, x + i1, [&](std::uint32_t* row, int a, int b, int) {
+                    const long long first = a - c.ox - x + sx;
+                    const long long lo = std::max<long long>(0, -first),
+                                    hi = std::min<long long>(b - a, s->Width() - first);
+                    if (hi > lo)
+                        AndPixelsOpaque(row + a + lo, sp + first + lo, static_cast<std::size_t>(hi - lo));
+                });
+            }
+            return;
+        }
+        switch (code) {
+            case 0x88:
+                run([](std::uint32_t sv, std::uint32_t dv) { return sv & dv; });
+                break;
+            case 0xEE:
+                run([](std::uint32_t sv, std::uint32_t dv) { return sv | dv; });
+                break;
+            case 0x66:
+                run([](std::uint32_t sv, std::uint32_t dv) { return sv ^ dv; });
+                break;
+            default:
+                run([code](std::uint32_t sv, std::uint32_t dv) { return Rop3(code, 0, sv, dv); });
+                break;
         }
         return;
     }

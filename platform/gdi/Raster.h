@@ -163,6 +163,10 @@ struct ConvexShape {
 };
 // The shape's pixels in the rows of limit.
 void AddShape(PixelRegion::Builder& b, const ConvexShape& s, const RECT& limit);
+// Fills the pixels AddShape (FillShape) or AddShapeBorder (FrameShape) would give; a rectangle is filled
+// straight away, without building a region.
+void FillShape(const Canvas& c, const Ink& ink, const ConvexShape& s, const RECT& limit);
+void FrameShape(const Canvas& c, const Ink& ink, const ConvexShape& s, const RECT& limit);
 // The one-pixel border of a shape: its pixels with a 4-neighbour outside it.
 void AddShapeBorder(PixelRegion::Builder& b, const ConvexShape& s, const RECT& limit);
 // The ring between the shape grown and shrunk by half the pen width.

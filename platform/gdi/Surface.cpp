@@ -186,13 +186,16 @@ void Surface::Rebase() {
 void Surface::Reset(int width, int height, std::uint32_t fill, bool bottomUp) {
     m_width = std::max(0, width);
     m_height = std::max(0, height);
-    m_storage.assign(static_cast<std::size_t>(m_width) * m_height, fill);
+    const std::size_t n = static_cast<std::size_t>(m_width) * m_height;
+    m_storage.clear();
+    m_storage.resize(n); // no value yet (PixelAllocator)
+    FillPixels(m_storage.data(), n, fill);
     m_stride = bottomUp ? -static_cast<std::ptrdiff_t>(m_width) : m_width;
     Rebase();
 }
 
 void Surface::Fill(std::uint32_t argb) {
-    std::fill(m_storage.begin(), m_storage.end(), argb);
+    FillPixels(m_storage.data(), m_storage.size(), argb);
 }
 
 void Surface::FillRect(int left, int top, int right, int bottom, std::uint32_t argb) {

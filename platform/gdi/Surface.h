@@ -7,10 +7,16 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstddef>
+#include <new>
+#include <utility>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -41,8 +47,54 @@ template <class T> struct PixelAllocator {
     template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixelStorage(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { FreePixelStorage(p, n * sizeof(T)); }
+    // Pixels made without a value are left as they are: the surface gives every one its value right after
+    // (one pass over the memory instead of two).
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
 };
+
+// Runs of pixels written four at a time (the rows of fills and copies).
+inline void FillPixels(std::uint32_t* d, std::size_t n, std::uint32_t v) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+    for (; k + 4 <= n; k += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), vv);
+#endif
+    for (; k < n; ++k)
+        d[k] = v;
+}
+// d[k] = s[k] | opaque, or (s[k] & d[k]) | opaque, for runs that do not overlap.
+inline void CopyPixelsOpaque(std::uint32_t* d, const std::uint32_t* s, std::size_t n) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    for (; k + 4 <= n; k += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_or_si128(x, opaque));
+    }
+#endif
+    for (; k < n; ++k)
+        d[k] = s[k] | kOpaque;
+}
+inline void AndPixelsOpaque(std::uint32_t* d, const std::uint32_t* s, std::size_t n) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    for (; k + 4 <= n; k += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k),
+                         _mm_or_si128(_mm_and_si128(_mm_and_si128(x, y), rgb), opaque));
+    }
+#endif
+    for (; k < n; ++k)
+        d[k] = (s[k] & d[k] & 0x00FFFFFFu) | kOpaque;
+}
 
 // The surfaces alive in the process and the bytes their pixels take: what windows, bitmaps and pages hold.
 // Memory tests and benchmarks read it to show that closing what was opened gives its pixels back.

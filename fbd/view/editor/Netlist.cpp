@@ -49,10 +49,7 @@ bool IsHighSpeedCounter(const CItemBase& block) {
 // Table helpers
 
 int CSheetEditor::FindPinIndexById(int nPinId) const {
-    for (int i = 0; i < m_pinTable.Size(); ++i)
-        if (m_pinTable.m_pins[(size_t)i].m_nPinId == nPinId)
-            return i;
-    return -1;
+    return m_pinTable.IndexOfId(nPinId);
 }
 
 int CSheetEditor::FindPinIndex(const CString& strSymbol, const CString& strPinNo, int nKind) const {

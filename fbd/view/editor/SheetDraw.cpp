@@ -41,10 +41,23 @@ void CSheetEditor::DrawSheet(CDC* pDC) {
         w = std::max(vp.client.cx, (int)(g_nPageWidth * m_fZoom));
         h = std::max(vp.client.cy, (int)(g_nPageHeight * m_fZoom));
     }
-    bitmap.CreateCompatibleBitmap(pDC, w, h);
+    // Only the part of the back buffer the target can show (its clip box, as a paint over an update area has
+    // it) is made, painted and copied; the memory DC keeps the whole buffer's coordinates, so that part gets
+    // the very pixels a whole buffer would have there.
+    CRect part(0, 0, w, h);
+    CRect box;
+    if (pDC->GetMapMode() == MM_TEXT && pDC->GetClipBox(&box) != ERROR) {
+        box.OffsetRect(-vp.scroll.x, -vp.scroll.y);
+        CRect visible;
+        if (visible.IntersectRect(&box, &part))
+            part = visible;
+    }
+    bitmap.CreateCompatibleBitmap(pDC, part.Width(), part.Height());
     CBitmap* old = mem.SelectObject(&bitmap);
+    platform::SetMemoryDcDeviceOrigin(mem.GetSafeHdc(), part.left, part.top);
     PaintSheet(&mem, fitting);
-    pDC->BitBlt(vp.scroll.x, vp.scroll.y, w, h, &mem, 0, 0, SRCCOPY);
+    pDC->BitBlt(vp.scroll.x + part.left, vp.scroll.y + part.top, part.Width(), part.Height(), &mem, part.left,
+                part.top, SRCCOPY);
     mem.SelectObject(old);
     bitmap.DeleteObject();
     mem.DeleteDC();
@@ -61,8 +74,22 @@ void CSheetEditor::PaintSheet(CDC* pDC, bool bFitting) {
     const int sheetH = (int)((float)(m_nPagesDown * g_nPageHeight) * m_fZoom);
 
     if (bFitting) {
-        CRect all(-1, -1, cw + 2, ch + 2);
-        pDC->FillRect(&all, StockBrush(GRAY_BRUSH));
+        // Gray only around the sheet: its white rectangle below covers its box but for the last column and
+        // row (left to its pen), so gray under it would only be painted over.
+        const CRect all(-1, -1, cw + 2, ch + 2);
+        CRect inner;
+        inner.IntersectRect(&all, CRect(offX - 1, offY - 1, sheetW + offX - 1, sheetH + offY - 1));
+        if (inner.IsRectEmpty()) {
+            pDC->FillRect(&all, StockBrush(GRAY_BRUSH));
+        } else {
+            const CRect around[] = {{all.left, all.top, all.right, inner.top},
+                                    {all.left, inner.bottom, all.right, all.bottom},
+                                    {all.left, inner.top, inner.left, inner.bottom},
+                                    {inner.right, inner.top, all.right, inner.bottom}};
+            for (const CRect& r : around)
+                if (!r.IsRectEmpty())
+                    pDC->FillRect(&r, StockBrush(GRAY_BRUSH));
+        }
         CBrush* oldBrush = pDC->SelectObject(StockBrush(WHITE_BRUSH));
         pDC->Rectangle(offX - 1, offY - 1, sheetW + offX, sheetH + offY);
         pDC->SelectObject(oldBrush);
@@ -79,11 +106,11 @@ void CSheetEditor::PaintSheet(CDC* pDC, bool bFitting) {
         m_blockList.DrawAll(pDC, -1, offX, offY, x, y, m_fZoom);
         if (m_nHoverItem >= 0 && m_nHoverItem < m_blockList.Size())
             DrawHoverLabel(pDC, m_nHoverItem, x, y, offX, offY, m_fZoom);
-        m_linkTable.DrawAll(pDC, -1, offX, offY, PinTable(m_pinTable), x, y, m_fZoom);
+        m_linkTable.DrawAll(pDC, -1, offX, offY, m_pinTable, x, y, m_fZoom);
     } else {
         m_blockList.DrawAll(pDC, -1, offX, offY, x, y, m_fZoom);
         m_commentTable.DrawAll(pDC, -1, offX, offY, x, y, m_fZoom);
-        m_linkTable.DrawAll(pDC, -1, offX, offY, PinTable(m_pinTable), x, y, m_fZoom);
+        m_linkTable.DrawAll(pDC, -1, offX, offY, m_pinTable, x, y, m_fZoom);
         if (m_nHoverItem >= 0 && m_nHoverItem < m_blockList.Size())
             DrawHoverLabel(pDC, m_nHoverItem, x, y, offX, offY, m_fZoom);
     }

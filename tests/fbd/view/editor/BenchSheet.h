@@ -37,4 +37,38 @@ inline void BuildSheet(CSheetEditor& e) {
     e.m_nPagesDown = 3;
 }
 
+// A sheet shaped like the largest hostile project (18,018 blocks, 4,004 links): `blocks` AND blocks, 64 to a
+// row over the full 8 by 8 pages and on below them, with two links in every nine blocks, each from the
+// block before. Made in memory: the project reader refuses so many blocks.
+inline void BuildHostileSheet(CSheetEditor& e, int blocks) {
+    CString sym;
+    int prevOut = -1, pinId = e.m_pinTable.GetMaxId();
+    for (int i = 0; i < blocks; ++i) {
+        CItemBase* b = CreateBlock(24);
+        sym.Format("B%.5d", i + 1);
+        b->m_strSymbol = sym;
+        b->m_ptPos = CPoint(65 + (i % 64) * 128, 40 + (i / 64) * 124);
+        e.AppendBlock(b);
+        const int first = e.m_pinTable.Size();
+        // The pins CreateBlockPins makes (ids counting up), without its search for the largest id per pin.
+        for (PinRecord p : e.PlacedPins(b)) {
+            p.m_nPinId = ++pinId;
+            e.m_pinTable.Add(p);
+        }
+        int in = -1, out = -1;
+        for (int k = first; k < e.m_pinTable.Size(); ++k) {
+            const PinRecord& p = e.PinAt(k);
+            if (p.m_nPinKind == 1 && out < 0)
+                out = k;
+            if (p.m_nPinKind == 0 && p.m_strPinNo == "1" && in < 0)
+                in = k;
+        }
+        if (prevOut >= 0 && in >= 0 && (i % 9 == 1 || i % 9 == 5))
+            e.UpdatePinsAndLinks(e.PinAt(prevOut), e.PinAt(in), 1);
+        prevOut = out;
+    }
+    e.m_nPagesAcross = 8;
+    e.m_nPagesDown = 8;
+}
+
 } // namespace fbd::bench

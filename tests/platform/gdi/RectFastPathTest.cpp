@@ -1,0 +1,120 @@
+// The rasteriser's straight paths give the pixels of the general ones: a rectangle filled or framed without a
+// region against the region of its pixels (fractional, empty, thin and far boxes, a clip of several pieces,
+// an operation that reads the destination), and a same-size blit with an operation against the operation done
+// pixel by pixel.
+#include "GdiTestSupport.h"
+
+#include "platform/gdi/Raster.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using platform::Surface;
+using namespace platform::raster;
+
+Surface Busy(int w, int h) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            s.SetPixel(x, y,
+                       0xFF000000u | static_cast<std::uint32_t>((x * 0x050301 + y * 0x010709) & 0xFFFFFF));
+    return s;
+}
+
+Canvas CanvasOn(Surface& s, bool pieces) {
+    Canvas c;
+    c.surface = &s;
+    c.ox = 3;
+    c.oy = -2;
+    if (pieces)
+        c.SetClip(platform::PixelRegion::FromRect(5, 4, 40, 33)
+                      .Union(platform::PixelRegion::FromRect(30, 30, 58, 47)));
+    else
+        c.SetClip(platform::PixelRegion::FromRect(0, 0, s.Width(), s.Height()));
+    return c;
+}
+
+} // namespace
+
+TEST(RectFastPath, FillAndFrameGiveTheRegionsPixels) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coord(-8.0, 70.0);
+    const double far = 1.5e9;
+    const ConvexShape fixed[] = {
+        {ConvexShape::Kind::Rect, 10, 10, 11, 30},          {ConvexShape::Kind::Rect, 10, 10, 12, 11},
+        {ConvexShape::Kind::Rect, 10, 10, 10, 30},          {ConvexShape::Kind::Rect, 20, 20, 13, 40},
+        {ConvexShape::Kind::Rect, -far, -far, far, far},    {ConvexShape::Kind::Rect, 9.5, 9.5, 30.5, 12.5},
+        {ConvexShape::Kind::Rect, 9.49, 9.51, 30.5, 11.49},
+    };
+    std::vector<ConvexShape> shapes(std::begin(fixed), std::end(fixed));
+    for (int i = 0; i < 200; ++i) {
+        ConvexShape s;
+        s.l = coord(random);
+        s.t = coord(random);
+        s.r = s.l + coord(random) / 2;
+        s.b = s.t + coord(random) / 2;
+        if (i % 2) {
+            s.l = std::floor(s.l);
+            s.t = std::floor(s.t);
+            s.r = std::floor(s.r);
+            s.b = std::floor(s.b);
+        }
+        shapes.push_back(s);
+    }
+    for (bool pieces : {false, true})
+        for (int rop2 : {R2_COPYPEN, R2_XORPEN})
+            for (const ConvexShape& s : shapes) {
+                Ink ink;
+                ink.color = 0xFF3388CCu;
+                ink.rop2 = rop2;
+                Surface fast = Busy(64, 50), general = Busy(64, 50);
+                const Canvas cf = CanvasOn(fast, pieces), cg = CanvasOn(general, pieces);
+                const RECT limit = cf.DeviceBounds();
+                FillShape(cf, ink, s, limit);
+                platform::PixelRegion::Builder fill;
+                AddShape(fill, s, limit);
+                FillRegion(cg, ink, fill.Build());
+                ink.color = 0xFF11AA22u;
+                FrameShape(cf, ink, s, limit);
+                platform::PixelRegion::Builder frame;
+                AddShapeBorder(frame, s, limit);
+                FillRegion(cg, ink, frame.Build());
+                ASSERT_TRUE(fast == general) << "box (" << s.l << "," << s.t << ")-(" << s.r << "," << s.b
+                                             << ") rop2 " << rop2 << (pieces ? " clipped" : "");
+            }
+}
+
+TEST(RectFastPath, SameSizeBlitGivesTheStretchPathsPixels) {
+    const Surface source = Busy(30, 20);
+    for (std::uint8_t code : {0xCC, 0x88, 0xEE, 0x66, 0x22, 0xBB, 0x33})
+        for (bool pieces : {false, true})
+            for (const POINT at : {POINT{4, 5}, POINT{-10, -6}, POINT{40, 40}}) {
+                Surface fast = Busy(64, 50), general = Busy(64, 50);
+                BlitSource src;
+                src.surface = &source;
+                src.x = 2;
+                src.y = 1;
+                src.w = 30; // two columns and a row past the source's edge
+                src.h = 20;
+                const DWORD rop = static_cast<DWORD>(code) << 16;
+                Blit(CanvasOn(fast, pieces), at.x, at.y, 30, 20, &src, nullptr, rop, COLORONCOLOR);
+                // Pixel by pixel: a destination pixel in the clip whose source pixel exists takes the
+                // operation.
+                const Canvas cg = CanvasOn(general, pieces);
+                for (int dy = 0; dy < 20; ++dy)
+                    for (int dx = 0; dx < 30; ++dx) {
+                        const long long px = at.x + dx, py = at.y + dy, sx = src.x + dx, sy = src.y + dy;
+                        if (!cg.Visible(px, py) || sx >= source.Width() || sy >= source.Height())
+                            continue;
+                        const int gx = static_cast<int>(px + cg.ox), gy = static_cast<int>(py + cg.oy);
+                        const std::uint32_t d = general.Pixel(gx, gy);
+                        const std::uint32_t v =
+                            Rop3(code, 0, source.Pixel(static_cast<int>(sx), static_cast<int>(sy)), d);
+                        general.SetPixel(gx, gy, (v & 0xFFFFFFu) | 0xFF000000u);
+                    }
+                ASSERT_TRUE(fast == general) << "rop " << int(code) << " at " << at.x << "," << at.y;
+            }
+}
