@@ -1,5 +1,6 @@
 #include "fbd/link/image/ProgramImage.h"
 
+#include "common/link/RecordReplies.h"
 #include "common/link/RelayProtocol.h"
 #include "common/link/RelayTables.h"
 #include "fbd/blocks/Blocks.h"
@@ -819,19 +820,7 @@ bool CProgramImage::BuildRecords(std::vector<ImageFrame>& frames, ImageError& er
 }
 
 std::string BlockRecordAsReply(const ImageFrame& write) {
-    std::string reply = write.bytes;
-    if (reply.size() < 10)
-        return reply;
-    reply[5] = 'D';
-    reply[6] = 'R';
-    if (write.nCommand == 76) {
-        // The relay hands a timer back in 38 bytes: the 34 written and four more '0'.
-        reply.resize(reply.size() - 3);
-        reply.resize(35, '0');
-        reply += "000";
-    }
-    CRelayProtocol::AppendChecksum(reinterpret_cast<BYTE*>(reply.data()), (int)reply.size());
-    return reply;
+    return relayrecords::BlockWriteAsReply(write.bytes, write.nCommand);
 }
 
 } // namespace fbd::image

@@ -1,5 +1,6 @@
 #include "fbd/link/image/ProgramImageOld.h"
 
+#include "common/link/RecordReplies.h"
 #include "common/link/RelayProtocol.h"
 #include "common/link/RelayTables.h"
 #include "fbd/blocks/Blocks.h"
@@ -676,41 +677,7 @@ bool CProgramImageOld::BuildRecords(std::vector<ImageFrame>& frames, ImageError&
 }
 
 std::string BlockRecordAsReplyOld(const ImageFrame& write) {
-    const std::string& w = write.bytes;
-    std::string reply = w;
-    if (reply.size() < 10)
-        return reply;
-    auto field = [&](std::string& out, int to, int from, int n) {
-        for (int i = 0; i < n; ++i)
-            out[(size_t)(to + i)] = from + i < (int)w.size() ? w[(size_t)(from + i)] : '0';
-    };
-    auto isDigit = [&](int i) { return i < (int)w.size() && w[(size_t)i] >= '0' && w[(size_t)i] <= '9'; };
-    if (write.nCommand == 24) {
-        reply.assign(31, '0');
-        field(reply, 0, 0, 15);
-        field(reply, 17, 15, 6); // slots of pins 1 and 2
-        reply[23] = w[21];       // time base digit
-        if (isDigit(22))
-            field(reply, 24, 23, 4); // the preset's last four digits
-        else
-            field(reply, 24, 22, 3), reply[27] = ' ';
-    } else if (write.nCommand == 25) {
-        reply.assign(33, '0');
-        field(reply, 0, 0, 21);
-        if (isDigit(21))
-            field(reply, 21, 22, 4);
-        else
-            field(reply, 21, 21, 3), reply[24] = ' ';
-        reply[25] = w[26];
-        if (isDigit(27))
-            field(reply, 26, 28, 4);
-        else
-            field(reply, 26, 27, 3), reply[29] = ' ';
-    }
-    reply[5] = 'D';
-    reply[6] = 'R';
-    CRelayProtocol::AppendChecksum(reinterpret_cast<BYTE*>(reply.data()), (int)reply.size());
-    return reply;
+    return relayrecords::BlockWriteAsReplyOld(write.bytes, write.nCommand);
 }
 
 } // namespace fbd::image
