@@ -14,8 +14,8 @@ std::string BlockWriteAsReply(const std::string& write, int nCommand);
 // An older (firmware 2.5 and lower) block record sent under nCommand, as the block read's reply frame.
 std::string BlockWriteAsReplyOld(const std::string& write, int nCommand);
 
-// The frame's checksum (8-bit sum of bytes 0 to n - 4 as two upper-case hex digits) and ETX, written in place;
-// frames shorter than four bytes are left alone.
+// The frame's checksum (8-bit sum of bytes 0 to n - 4 as two upper-case hex digits) and ETX, written in
+// place; frames shorter than four bytes are left alone.
 void CloseRecord(std::string& frame);
 
 } // namespace relayrecords

@@ -93,6 +93,7 @@ Relay::Relay(RelayConfig config) {
         a = "100+00";
     m_state.selectorSettings['U'] = "000000000000";
     RegisterBuiltins();
+    RegisterProgramCommands();
 }
 
 void Relay::RegisterCommand(RelayCommand command) {
@@ -311,6 +312,7 @@ void Relay::RegisterBuiltins() {
          }});
     add({"CL", 10, 10, true, true, false, [](RelayState& st, const std::string&) {
              st.image.clear();
+             st.programEnded = false;
              return Reply::Data("");
          }});
     add({"ST", 10, 10, false, false, false, [](RelayState& st, const std::string&) {

@@ -122,8 +122,11 @@ struct RelayState {
     // Analog input settings per channel 1-15: gain (3 digits), offset sign, offset (2 digits).
     std::array<std::string, 16> analog;
 
-    // The program image: reply data by request (letters and data from byte 5), e.g. "DRB001".
+    // The program image: reply data by request (letters and data from byte 5), e.g. "DRB001". Record writes
+    // fill it (RelayProgram.cpp), "CL" empties it.
     std::map<std::string, std::string> image;
+    // An end record ("EW") came in since the program was last cleared.
+    bool programEnded = false;
     // Monitor replies by request, e.g. "CRIFF", "BRC01": answered whatever the password.
     std::map<std::string, std::string> monitor;
 
@@ -216,6 +219,8 @@ private:
     std::string ErrorFrame(const std::string& request, char code) const;
     std::string ReplyFrame(const std::string& request, const std::string& data, int replyLength) const;
     void RegisterBuiltins();
+    // The program records' writes and reads (RelayProgram.cpp).
+    void RegisterProgramCommands();
 
     std::mutex m_mutex;
     RelayState m_state;
