@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and starts them.
 # The relay emulator is started on a loopback port as the default relay, so every online feature works
-# without hardware. QuarnFBD is started on the X display (QUARN_DISPLAY=headless runs it without one); while
-# no editor is built, this starts the relay emulator alone and says so.
+# without hardware; it starts in RUN with a small sample program of ours (tools/relay-emulator/sample), which
+# a Read brings back and a Write replaces. QuarnFBD is started on the X display (QUARN_DISPLAY=headless runs it
+# without one); while no editor is built, this starts the relay emulator alone and says so.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 bin=build/bin
+sample=tools/relay-emulator/sample/sample.gfb
 if [[ -x "$bin/QuarnFBD" ]]; then
     if [[ -x "$bin/relay-emulator" ]]; then
-        "$bin/relay-emulator" --tcp 10001 &
+        "$bin/relay-emulator" --tcp 10001 --run --program "$sample" &
         emu=$!
         trap 'kill $emu 2>/dev/null || true' EXIT
     fi
     "$bin/QuarnFBD"
 elif [[ -x "$bin/relay-emulator" ]]; then
     echo "The editors are not built yet; starting the relay emulator on 127.0.0.1:10001 (Ctrl+C ends it)."
-    exec "$bin/relay-emulator" --tcp 10001
+    exec "$bin/relay-emulator" --tcp 10001 --run --program "$sample"
 else
     echo "Built. No program can be started yet: the editors are still to come."
 fi

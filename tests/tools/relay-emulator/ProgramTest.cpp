@@ -27,7 +27,8 @@ struct Child {
     int out = -1;
 };
 
-Child Start(const std::vector<std::string>& args) {
+// With mergeStderr the program's messages come through `out` too.
+Child Start(const std::vector<std::string>& args, bool mergeStderr = false) {
     Child c;
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -36,7 +37,10 @@ Child Start(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (mergeStderr)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(kProgram.c_str()));
     for (const auto& a : args)

@@ -4,6 +4,7 @@
 #include "tools/relay-emulator/ModuleResponder.h"
 #include "tools/relay-emulator/Relay.h"
 #include "tools/relay-emulator/RelayServer.h"
+#include "tools/relay-emulator/main/ProgramLoader.h"
 
 #include <cctype>
 #include <csignal>
@@ -27,7 +28,7 @@ void Usage() {
         stderr,
         "usage: relay-emulator [--tcp PORT] [--pty] [--module-port PORT] [--station N] [--firmware X.Y]\n"
         "                      [--model CODE] [--brand LETTER] [--password HEX] [--run] [--ladder]\n"
-        "                      [--mac AA-BB-CC-DD-EE-FF] [--baud RATE] [--verbose]\n"
+        "                      [--mac AA-BB-CC-DD-EE-FF] [--baud RATE] [--program FILE] [--verbose]\n"
         "  --tcp PORT        listen on 127.0.0.1:PORT (0: a free port)\n"
         "  --pty             make a pseudo-terminal and print its path\n"
         "  --module-port P   answer link-module discovery on 127.0.0.1:P (UDP)\n"
@@ -39,6 +40,7 @@ void Usage() {
         "  --run             start in RUN\n"
         "  --ladder          start in ladder edit mode\n"
         "  --baud RATE       pace replies like a serial line at RATE baud\n"
+        "  --program FILE    start with this program: a QuarnFBD project (.gfb) or a saved program image\n"
         "  --verbose         print every frame (password digits masked)\n");
 }
 
@@ -63,12 +65,24 @@ bool ParseMac(const char* text, std::array<unsigned char, 6>& mac) {
     return true;
 }
 
+// The folder of this program (the resource library and model files of the project reader are there).
+std::string ProgramFolder() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return ".";
+    std::string path(buf, size_t(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     relayemu::RelayConfig config;
     int tcpPort = -1, modulePort = -1, baud = 0;
     bool pty = false, verbose = false;
+    std::string programFile;
     std::array<unsigned char, 6> mac{0x00, 0x20, 0x4a, 0x12, 0x34, 0x56};
 
     for (int i = 1; i < argc; ++i) {
@@ -113,6 +127,8 @@ int main(int argc, char** argv) {
             ok = ParseMac(next(), mac);
         } else if (a == "--baud") {
             ok = ParseInt(next(), 10, 300, 4000000, baud);
+        } else if (a == "--program") {
+            programFile = next();
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -132,7 +148,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    relayemu::Relay relay(config);
+    // The program goes in as a Write would put it: into a stopped relay with no password, which then takes
+    // the run state and password it was given. A file that cannot be loaded whole ends the program before
+    // anything is served.
+    relayemu::RelayConfig start = config;
+    start.running = false;
+    start.password = 0;
+    relayemu::Relay relay(start);
+    if (!programFile.empty()) {
+        std::string error;
+        if (!relayemu::LoadProgramFile(relay, programFile, ProgramFolder(), error)) {
+            std::fprintf(stderr, "relay-emulator: cannot load the program: %s\n", error.c_str());
+            return 3;
+        }
+    }
+    relay.SetRunning(config.running);
+    relay.SetPassword(config.password);
     // The program's relay keeps time from the computer's clock, as a relay set up that morning would.
     {
         const time_t now = time(nullptr);

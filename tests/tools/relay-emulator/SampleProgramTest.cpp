@@ -1,0 +1,270 @@
+// The sample program ./start.sh gives the relay emulator (tools/relay-emulator/sample/sample.gfb) is made by
+// this project's own code: the project writer saves the program below, and the shipped file must equal what
+// it writes (QUARN_UPDATE_SAMPLE=1 rewrites the file). The emulator started with --program serves that
+// program; a damaged file ends it with a message and exit code 3 before it serves anything.
+#include "fbd/app/DocData.h"
+#include "fbd/app/Globals.h"
+#include "fbd/blocks/BlockFactory.h"
+#include "fbd/blocks/Blocks.h"
+#include "platform/core/File.h"
+#include "platform/os/Resource.h"
+#include "tools/relay-emulator/RelayFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace fbd;
+
+namespace {
+
+const std::string kProgram = std::string(QUARN_BIN_DIR) + "/relay-emulator";
+const std::string kSample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
+
+CItemBase* Add(CFbdProgramData& view, int nType, const char* symbol, int x, int y) {
+    CItemBase* p = CreateBlock(nType);
+    p->m_strSymbol = symbol;
+    p->m_ptPos = CPoint(x, y);
+    p->m_nPage = 1;
+    view.m_blockList.Add(p);
+    return p;
+}
+
+int g_nextPin = 1;
+
+int Pin(CFbdProgramData& view, const char* block, const char* no, int kind, const char* connection = "",
+        int source = 0) {
+    PinRecord p;
+    p.m_nPinId = g_nextPin++;
+    p.m_nPinKind = kind;
+    p.m_strBlockSymbol = block;
+    p.m_strPinNo = no;
+    p.m_strConnection = connection;
+    p.m_nSourceId = source;
+    view.m_pinTable.Add(p);
+    return p.m_nPinId;
+}
+
+// I01 and I02 through an AND start an on-delay timer of two seconds that drives Q01; I03 counts on a counter
+// that switches Q02 at five pulses (I04 resets it).
+void BuildSample(CFbdProgramData& view) {
+    g_nextPin = 1;
+    Add(view, 2, "I01", 40, 60);
+    Add(view, 2, "I02", 40, 140);
+    Add(view, 2, "I03", 40, 260);
+    Add(view, 2, "I04", 40, 340);
+    Add(view, 24, "B001", 160, 80);
+    auto* t = dynamic_cast<CTimer*>(Add(view, 20, "B002", 300, 80));
+    t->m_nMode = 0, t->m_nPinCount = 4, t->m_nTimerNo = 1, t->m_nTimeBase1 = 1, t->m_fPreset1 = 2.0f;
+    auto* c = dynamic_cast<CCounter*>(Add(view, 21, "B003", 300, 260));
+    c->m_nMode = 0, c->m_nPinCount = 6, c->m_nCounterNo = 1, c->m_nPreset = 5;
+    Add(view, 5, "Q01", 460, 80);
+    Add(view, 5, "Q02", 460, 260);
+    const int i1 = Pin(view, "I01", "0", 1), i2 = Pin(view, "I02", "0", 1), i3 = Pin(view, "I03", "0", 1),
+              i4 = Pin(view, "I04", "0", 1);
+    Pin(view, "B001", "1", 0, "I01", i1);
+    Pin(view, "B001", "2", 0, "I02", i2);
+    const int b1 = Pin(view, "B001", "0", 1);
+    Pin(view, "B002", "1", 0, "B001", b1);
+    const int b2 = Pin(view, "B002", "0", 1);
+    Pin(view, "B003", "1", 0, "I03", i3);
+    Pin(view, "B003", "2", 0, "I04", i4);
+    const int b3 = Pin(view, "B003", "0", 1);
+    Pin(view, "Q01", "1", 0, "B002", b2);
+    Pin(view, "Q02", "1", 0, "B003", b3);
+}
+
+bool UseResources() {
+    static HINSTANCE pack = nullptr;
+    if (pack == nullptr)
+        pack = ::LoadLibrary(CString(QUARN_BIN_DIR) + "\\" + g_strResourceDll);
+    if (pack == nullptr)
+        return false;
+    AfxSetResourceHandle(pack);
+    g_strAppDir = QUARN_BIN_DIR;
+    return true;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child Start(const std::vector<std::string>& args) {
+    Child c;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return c;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&c.pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    c.out = fds[0];
+    return c;
+}
+
+// Everything the child prints until it ends or the deadline passes (or up to the first line when firstLine).
+std::string Output(int fd, bool firstLine) {
+    std::string text;
+    char ch;
+    while (text.size() < 2000) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10000) <= 0 || read(fd, &ch, 1) != 1)
+            break;
+        if (firstLine && ch == '\n')
+            break;
+        text += ch;
+    }
+    return text;
+}
+
+int Finish(Child& c, bool terminate) {
+    if (terminate)
+        kill(c.pid, SIGTERM);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    close(c.out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One request to the emulator at port; the reply (up to its ETX).
+std::string Ask(int port, const std::string& body) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, (sockaddr*)&addr, sizeof addr) != 0) {
+        close(fd);
+        return {};
+    }
+    const std::string frame = relayemu::CloseFrame("\x02?01D" + body);
+    std::string reply;
+    if (write(fd, frame.data(), frame.size()) == ssize_t(frame.size())) {
+        char buf[256];
+        while (reply.empty() || reply.back() != '\x03') {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0)
+                break;
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            reply.append(buf, size_t(n));
+        }
+    }
+    close(fd);
+    return reply;
+}
+
+std::string SaveSample() {
+    CFbdDocData doc;
+    if (!doc.ReadModelFiles())
+        return {};
+    doc.NewProjectPreset();
+    CFbdProgramData view;
+    BuildSample(view);
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    doc.SaveProject(ar, view);
+    ar.Close();
+    return std::string((const char*)file.GetBufferPtr(), (size_t)file.GetLength());
+}
+
+} // namespace
+
+TEST(SampleProgram, TheShippedSampleIsWhatTheProjectWriterSaves) {
+    ASSERT_TRUE(UseResources());
+    const std::string saved = SaveSample();
+    ASSERT_FALSE(saved.empty());
+    if (std::getenv("QUARN_UPDATE_SAMPLE"))
+        WriteFile(kSample, saved);
+    EXPECT_EQ(ReadFile(kSample), saved) << "rebuild it with QUARN_UPDATE_SAMPLE=1";
+}
+
+TEST(SampleProgram, TheEmulatorServesTheProgramItStartsWith) {
+    Child c = Start({"--tcp", "0", "--program", kSample});
+    ASSERT_GT(c.pid, 0);
+    const std::string line = Output(c.out, true);
+    int port = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "tcp 127.0.0.1:%d", &port), 1) << line;
+    // Blocks 1-3 used; block 2 the timer, read back 38 bytes long.
+    const std::string map = Ask(port, "DRB999");
+    ASSERT_EQ(map.size(), 75u);
+    EXPECT_EQ(map.substr(7, 65), "7" + std::string(64, '0'));
+    const std::string timer = Ask(port, "DRB002");
+    ASSERT_EQ(timer.size(), 38u);
+    EXPECT_EQ(timer.substr(5, 8), "DRB0021T");
+    const std::string coil = Ask(port, "ORQ01");
+    ASSERT_EQ(coil.size(), 17u);
+    EXPECT_EQ(coil.substr(7, 7), "Q01B002");
+    EXPECT_EQ(Finish(c, true), 0);
+}
+
+TEST(SampleProgram, ADamagedProgramFileIsRefusedBeforeAnythingIsServed) {
+    const std::string sample = ReadFile(kSample);
+    ASSERT_GT(sample.size(), 100u);
+    char dir[] = "/tmp/quarn-sample-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string good = relayemu::CloseFrame("\x02?01DEW");
+    std::string badChecksum = good;
+    badChecksum[badChecksum.size() - 2] ^= 1;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"cut.gfb", sample.substr(0, sample.size() / 2), "damaged"},
+        {"empty.gfb", "", "empty"},
+        {"noise.img", good + "xx", "damaged"},
+        {"checksum.img", badChecksum, "refused"},
+        {"run.img", relayemu::CloseFrame("\x02?01DRU"), "no program record"},
+    };
+    for (const Case& k : cases) {
+        const std::string path = std::string(dir) + "/" + k.name;
+        WriteFile(path, k.bytes);
+        Child c = Start({"--tcp", "0", "--program", path});
+        ASSERT_GT(c.pid, 0);
+        const std::string text = Output(c.out, false);
+        EXPECT_EQ(Finish(c, false), 3) << k.name;
+        EXPECT_EQ(text.find("tcp 127.0.0.1"), std::string::npos) << k.name << ": " << text;
+        EXPECT_NE(text.find("cannot load the program"), std::string::npos) << k.name << ": " << text;
+        EXPECT_NE(text.find(k.says), std::string::npos) << k.name << ": " << text;
+    }
+    Child missing = Start({"--tcp", "0", "--program", std::string(dir) + "/none.gfb"});
+    EXPECT_EQ(Finish(missing, false), 3);
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
