@@ -335,3 +335,61 @@ INSTANTIATE_TEST_SUITE_P(Transports, ProgramStoreTest, ::testing::Values(false, 
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Tcp" : "Pty"; });
 
 } // namespace
+
+namespace {
+
+std::string Request(const std::string& body) {
+    return relayemu::CloseFrame("\x02?01D" + body);
+}
+
+std::string Answer(const std::string& letters, const std::string& data) {
+    return relayemu::CloseFrame("\x02#01D" + letters + data);
+}
+
+// What a relay answers for records never written, and for a data-register record written by hand, assembled
+// by hand from the read layouts.
+TEST(ProgramStore, AnswersAssembledByHand) {
+    struct Case {
+        const char* firmware;
+        std::string request;
+        std::string reply;
+    };
+    const std::string z12(12, '0');
+    const Case cases[] = {
+        {"3.1", "DRB005", Answer("DR", "B00500" + z12)},                    // empty block slot, 28 bytes
+        {"2.1", "DRB05", Answer("DR", "B0500" + std::string(9, '0'))},      // older, 24 bytes
+        {"3.1", "ORQ03", Answer("OR", "Q03   0")},                          // unused coil, 17 bytes
+        {"2.1", "ORQ03", Answer("OR", "Q03   ")},                           // older, 16 bytes
+        {"3.1", "ORS01", Answer("OR", "S01      000000")},                  // shift: both slots blank
+        {"3.1", "ORH02", Answer("OR", "H02   " + std::string(66, '0'))},    // HMI, 82 bytes
+        {"3.1", "PRAQ0201", Answer("PR", "AQ02010000000")},                 // analog output of value 0
+        {"3.1", "HRDRD804", Answer("HR", "DRD804" + std::string(24, '0'))}, // registers of 0
+        {"3.1", "UR07", Answer("UR", "07" + std::string(64, '0'))},         // blank glyph
+        {"3.1", "DRB999", Answer("DR", std::string(65, '0'))},              // no block used
+    };
+    for (const Case& c : cases) {
+        relayemu::Relay relay;
+        relay.SetFirmware(c.firmware);
+        const relayemu::Outgoing out = relay.HandleFrame(Request(c.request));
+        EXPECT_EQ(out.bytes, c.reply) << c.firmware << " " << c.request;
+    }
+
+    // A data-register record: D0 = 12, D1 = -345, D2 = 0, D3 = 99999; read back as written.
+    relayemu::Relay relay;
+    const std::string values = "000012-00345000000099999";
+    const relayemu::Outgoing w = relay.HandleFrame(Request("HWDRD004" + values));
+    EXPECT_EQ(w.bytes, Answer("HW", "DRD004"));
+    EXPECT_EQ(relay.HandleFrame(Request("HRDRD004")).bytes, Answer("HR", "DRD004" + values));
+    // Block 5 written, then the map: digit 1, bit 0.
+    // Logic record: slots 1 and 2 at 13-20, slot 3 unlinked (a space, then its three '0').
+    const std::string logic = Request("DWB00501I01 I02  000");
+    ASSERT_EQ(logic.size(), 28u);
+    EXPECT_EQ(relay.HandleFrame(logic).bytes, Answer("DW", "B005"));
+    EXPECT_EQ(relay.HandleFrame(Request("DRB999")).bytes, Answer("DR", "01" + std::string(63, '0')));
+    EXPECT_EQ(relay.HandleFrame(Request("DRB005")).bytes, Answer("DR", "B00501I01 I02  000"));
+    // "CL" empties the program.
+    EXPECT_EQ(relay.HandleFrame(Request("CL")).bytes, Answer("CL", ""));
+    EXPECT_EQ(relay.HandleFrame(Request("DRB999")).bytes, Answer("DR", std::string(65, '0')));
+}
+
+} // namespace

@@ -163,7 +163,10 @@ int main(int argc, char** argv) {
         }
     }
     relay.SetRunning(config.running);
-    relay.SetPassword(config.password);
+    // A password the program's records set stays, unless --password names another; either way the relay
+    // starts locked, as after a power cycle.
+    const unsigned written = relay.With([](relayemu::RelayState& s) { return s.config.password; });
+    relay.SetPassword(config.password != 0 ? config.password : written);
     // The program's relay keeps time from the computer's clock, as a relay set up that morning would.
     {
         const time_t now = time(nullptr);
