@@ -268,3 +268,26 @@ TEST(SampleProgram, ADamagedProgramFileIsRefusedBeforeAnythingIsServed) {
     EXPECT_EQ(Finish(missing, false), 3);
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
+
+// A saved image (a Write's frames one after the other) is served as written; the password its "PA" record set
+// stays, and the relay starts locked.
+TEST(SampleProgram, ASavedImageKeepsItsPassword) {
+    char dir[] = "/tmp/quarn-image-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/program.img";
+    WriteFile(path, relayemu::CloseFrame("\x02?01DDWB00501I01 I02  000") +
+                        relayemu::CloseFrame("\x02?01DEW") + relayemu::CloseFrame("\x02?01DPA1234"));
+    Child c = Start({"--tcp", "0", "--program", path});
+    ASSERT_GT(c.pid, 0);
+    const std::string line = Output(c.out, true);
+    int port = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "tcp 127.0.0.1:%d", &port), 1) << line;
+    const std::string mr = Ask(port, "MR");
+    ASSERT_EQ(mr.size(), 16u);
+    EXPECT_EQ(mr[12], '1'); // a password is set
+    EXPECT_EQ(Ask(port, "DRB005").substr(0, 6), relayemu::CloseFrame("\x02%01D3").substr(0, 6)); // locked
+    EXPECT_EQ(Ask(port, "PA1234").substr(7, 1), "0");
+    EXPECT_EQ(Ask(port, "DRB005"), relayemu::CloseFrame("\x02#01DDRB00501I01 I02  000"));
+    EXPECT_EQ(Finish(c, true), 0);
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
