@@ -81,8 +81,8 @@ void CLorvoPCApp::RemoveProgramSeams() {
     ::SetProgramMessageHandler(nullptr);
     SetBlockMessageHandler(nullptr);
     platform::SetDroppedMessageHook(nullptr);
-    if (CRelayProtocol::GetLinkOwner() && dynamic_cast<CRelaySession*>(CRelayProtocol::GetLinkOwner()))
-        CRelayProtocol::SetLinkOwner(nullptr);
+    if (ILinkOwner* pHolder = g_link.GetHolder(); pHolder && dynamic_cast<CRelaySession*>(pHolder))
+        g_link.Release(pHolder);
 }
 
 BOOL CLorvoPCApp::InitInstance() {

@@ -15,7 +15,7 @@ protected:
     }
     void SendRawMr() {
         BYTE f[16];
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         p.BuildModeReadFrame(f);
         ASSERT_EQ(g_link.Write(f, 10, nullptr, nullptr, 800), 0);
         // Waits for the whole reply to be queued, up to a generous deadline.
