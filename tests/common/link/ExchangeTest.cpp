@@ -594,13 +594,15 @@ TEST_F(ReplyKindTest, AReplyThatSwitchesTheCommandNeverSendsMoreThanTheCallersFr
     // thirteen of the other command's request (bytes past the end of the caller's buffer).
     CRelayProtocol p(RelayProgram::Lad, &m_owner);
     ASSERT_GT(p.RequestLength(96), p.RequestLength(3));
-    m_relay.RegisterCommand({"FR", 10, 16, false, false, false,
-                             [](relayemu::RelayState&, const std::string&) { return relayemu::Reply::Data("P002"); }});
+    m_relay.RegisterCommand(
+        {"FR", 10, 16, false, false, false,
+         [](relayemu::RelayState&, const std::string&) { return relayemu::Reply::Data("P002"); }});
     std::vector<BYTE> request(size_t(p.RequestLength(3))); // exactly the caller's frame, on the heap
     BuildRaw(p, request.data(), "FR", 3);
     const size_t noiseBefore = m_relay.NoiseBytes();
     m_relay.ClearLog();
-    Send(p, request.data(), 3); // fails after its three attempts (what follows the failure is not this test's)
+    Send(p, request.data(),
+         3); // fails after its three attempts (what follows the failure is not this test's)
     int frames = 0;
     for (const std::string& line : m_relay.Log())
         frames += line.rfind("> ", 0) == 0 && line.find("FR") != std::string::npos;
