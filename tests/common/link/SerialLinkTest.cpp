@@ -77,3 +77,24 @@ TEST_F(SerialLinkTest, DiscoverModulesFillsTheEntries) {
     g_link.DiscoverModules(list);
     EXPECT_TRUE(list.empty());
 }
+
+TEST(SerialLinkHolder, AViewTakesThePortUnlessAnotherHoldsItOpen) {
+    // Two views' owners: activation claims the port, a linked holder keeps it, a view that goes gives back
+    // only its own claim.
+    RecordingOwner first, second;
+    CSerialLink link;
+    EXPECT_EQ(link.GetHolder(), nullptr);
+    first.linked = FALSE;
+    second.linked = FALSE;
+    link.ClaimFor(&first);
+    EXPECT_EQ(link.GetHolder(), &first);
+    link.ClaimFor(&second); // the first is not linked: the port follows the active view
+    EXPECT_EQ(link.GetHolder(), &second);
+    second.linked = TRUE;
+    link.ClaimFor(&first); // the second holds it open
+    EXPECT_EQ(link.GetHolder(), &second);
+    link.Release(&first); // not the holder: nothing changes
+    EXPECT_EQ(link.GetHolder(), &second);
+    link.Release(&second);
+    EXPECT_EQ(link.GetHolder(), nullptr);
+}
