@@ -109,7 +109,7 @@ void CGlyphDlg::OnClearGlyph() {
 void CGlyphDlg::OnTakeCharacters() {
     UpdateData(TRUE);
     if (TakeCharacters(m_pFontFile, m_strProgramDir, m_bBig5Text) == TakeResult::Big5TableShort)
-        ShowProgramMessage(this, Ids().nTableShortMessage);
+        ShowProgramMessage(this, Ids().nTableShortMessage, m_pMessageSink);
     UpdateData(FALSE);
     Invalidate();
 }

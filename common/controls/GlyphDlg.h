@@ -4,6 +4,8 @@
 // (where b2g.dat lies), copies its glyphs into m_glyphs before DoModal and takes them back after IDOK.
 #pragma once
 
+#include "common/controls/MessageSink.h"
+
 #include "common/controls/GlyphCore.h"
 
 #include "platform/ui/Ui.h"
@@ -11,6 +13,9 @@
 class CGlyphDlg : public CDialog, public CGlyphCore {
 public:
     CGlyphDlg(CWnd* pParent, EditorBuild build, CFile* pFontFile, const CString& strProgramDir);
+
+    // Where the dialog's messages go (null: the program's default sink).
+    IMessageSink* m_pMessageSink = nullptr;
 
     CWnd* m_pParent;
     CFile* m_pFontFile;

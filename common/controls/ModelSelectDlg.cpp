@@ -73,7 +73,7 @@ BOOL CModelSelectDlg::OnInitDialog() {
 
     if (Open() != OpenResult::Ok) {
         // The dialog stays open with an empty list; OK refuses to hand back a model.
-        ShowProgramMessage(this, ids.nMissingMessage);
+        ShowProgramMessage(this, ids.nMissingMessage, m_pMessageSink);
         m_cbModels.ResetContent();
         UpdateData(FALSE);
         return TRUE;

@@ -4,6 +4,8 @@
 // Cancel starts the view's timers again.
 #pragma once
 
+#include "common/controls/MessageSink.h"
+
 #include "common/controls/ModelSelect.h"
 
 #include "platform/ui/ComboBox.h"
@@ -31,6 +33,9 @@ CModelFiles FbdModelFiles(const CString& strAppDir, const CString& strListName);
 class CModelSelectDlg : public CDialog, public CModelSelectCore {
 public:
     CModelSelectDlg(CWnd* pParent, EditorBuild build, CModelFiles files);
+
+    // Where the dialog's messages go (null: the program's default sink).
+    IMessageSink* m_pMessageSink = nullptr;
 
     CComboBox m_cbExpansion; // 1209 (LAD)
     CStatic m_picHighDpi;    // 1292

@@ -17,9 +17,10 @@ BEGIN_MESSAGE_MAP(CStationScanDlg, CDialog)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CStationScanDlg::CStationScanDlg(CWnd* pParent, EditorBuild build)
+CStationScanDlg::CStationScanDlg(CWnd* pParent, EditorBuild build, ILinkOwner* pOwner)
     : CDialog(IDD, pParent),
-      CRelayProtocol(build == EditorBuild::Lad ? RelayProgram::Lad : RelayProgram::Fbd), m_build(build) {}
+      CRelayProtocol(build == EditorBuild::Lad ? RelayProgram::Lad : RelayProgram::Fbd, pOwner),
+      m_build(build) {}
 
 void CStationScanDlg::BuildScanFrame(BYTE* pFrame, int nStation, char chBrand) {
     pFrame[0] = 0x02;

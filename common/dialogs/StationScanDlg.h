@@ -18,7 +18,9 @@ public:
     static constexpr int kProgress = 1327;
     static constexpr int kScanFrameLength = 10;
 
-    explicit CStationScanDlg(CWnd* pParent = nullptr, EditorBuild build = EditorBuild::Fbd);
+    // pOwner: the view whose station number the last try falls back to (SetLinkOwner can give it later).
+    explicit CStationScanDlg(CWnd* pParent = nullptr, EditorBuild build = EditorBuild::Fbd,
+                             ILinkOwner* pOwner = nullptr);
 
     CProgressCtrl m_progress;
     CButton m_btnCancel;

@@ -23,7 +23,6 @@ constexpr BYTE kEtx = 0x03;
 // The exchange reads replies into a buffer this large, whatever the command.
 constexpr int kLocalReply = 256;
 
-std::atomic<ILinkOwner*> g_pOwner{nullptr};
 std::atomic<char> g_chBrand{'D'};
 
 const char* const kErrorTexts[8] = {
@@ -125,13 +124,6 @@ enum class Check { Pass, Empty, Fail, MonitorFail };
 
 // ---------------------------------------------------------------------------------------------------------------
 // Shared operations
-
-void CRelayProtocol::SetLinkOwner(ILinkOwner* pOwner) {
-    g_pOwner = pOwner;
-}
-ILinkOwner* CRelayProtocol::GetLinkOwner() {
-    return g_pOwner;
-}
 
 void CRelayProtocol::SetFrameBrand(const CString& strBrand) {
     g_chBrand = strBrand.IsEmpty() ? 'D' : strBrand[0];
@@ -606,7 +598,7 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
     if (!pRequest || !pReply || nReplySize <= 0 || RequestLength(nCommand) == 0)
         return kFailed;
     NoOwner none;
-    ILinkOwner* owner = GetLinkOwner() ? GetLinkOwner() : &none;
+    ILinkOwner* owner = m_pOwner ? m_pOwner : &none;
     // A worker never takes a path that shows a dialog, whatever the view's flags say by then.
     const bool monitorPath = !platform::IsWindowThread() || owner->IsMonitoring();
     const bool newGeneration = IsNewGeneration(owner->GetFirmwareVersion());
@@ -775,7 +767,7 @@ int CRelayProtocol::HandleFailure(BYTE* pReply, ILinkOwner* owner, bool bMonitor
 
 int CRelayProtocol::ProbeStationId(BYTE* pBuffer) {
     NoOwner none;
-    ILinkOwner* owner = GetLinkOwner() ? GetLinkOwner() : &none;
+    ILinkOwner* owner = m_pOwner ? m_pOwner : &none;
     const bool lad = m_program == RelayProgram::Lad;
     const DWORD step = lad ? 30 : 5;
     std::memset(pBuffer, 0, 200);

@@ -1,8 +1,9 @@
 // CRelayProtocol: the frame builders of every relay command and SendCommand, the one request/reply exchange
 // with the relay. Both editors use it (as a base of their views and relay dialogs); the editor is chosen at
 // construction (RelayProgram), which picks its length tables, command numbers, error texts and the few rules
-// in which the two builds differ. It has no state of its own beyond that: the link is g_link, the station
-// number g_nStationId, and the view that owns the link is the ILinkOwner set with SetLinkOwner.
+// in which the two builds differ, and the owner it reports to (ILinkOwner), passed in at construction or with
+// SetLinkOwner: an exchange reads and sets the state of the owner of the protocol object that runs it, and no
+// other. The link itself is the one serial port of the process (g_link), the station number g_nStationId.
 #pragma once
 
 #include "common/link/LinkOwner.h"
@@ -37,7 +38,8 @@ struct DstRule {
 
 class CRelayProtocol {
 public:
-    explicit CRelayProtocol(RelayProgram program = RelayProgram::Fbd) : m_program(program) {}
+    explicit CRelayProtocol(RelayProgram program = RelayProgram::Fbd, ILinkOwner* pOwner = nullptr)
+        : m_program(program), m_pOwner(pOwner) {}
     virtual ~CRelayProtocol() = default;
 
     RelayProgram GetProgram() const { return m_program; }
@@ -56,9 +58,10 @@ public:
     static constexpr UINT kMsgStopMonitor = 0x0400 + 10;
     static constexpr UINT kMsgShowText = 0x0400 + 11;
 
-    // The view that owns the link (g_pCurrentView of the editors); the exchange reads and sets its state.
-    static void SetLinkOwner(ILinkOwner* pOwner);
-    static ILinkOwner* GetLinkOwner();
+    // The owner this object's exchanges read and set (the view's relay session, a dialog's view, a test's
+    // recorder). Without one an exchange sees a view that is not linked and shows nothing.
+    void SetLinkOwner(ILinkOwner* pOwner) { m_pOwner = pOwner; }
+    ILinkOwner* GetLinkOwner() const { return m_pOwner; }
     // The brand text of the relay frames; its first character is byte 4 of every request. "D" until set.
     static void SetFrameBrand(const CString& strBrand);
     static char GetBrandLetter();
@@ -137,4 +140,5 @@ private:
     void ReloadErrorTexts() const;
 
     RelayProgram m_program;
+    ILinkOwner* m_pOwner;
 };

@@ -3,6 +3,7 @@
 // runs. The serial module is linked into the program, so nothing is loaded at run time.
 #pragma once
 
+#include "common/link/LinkOwner.h"
 #include "common/link/RelayTables.h"
 #include "platform/core/String.h"
 #include "platform/serial/Serial.h"
@@ -41,8 +42,23 @@ public:
     // Stands for the library handle the link object kept; the library is part of the program.
     HMODULE m_hSerialDll = nullptr;
 
+    // Which view holds the port: the owner (a view's relay session) that the last activated view claimed it
+    // for. A view claims it when it is activated unless the holder has the link open (ClaimFor), and gives
+    // it back when it goes (Release). Exchanges do not read it: each reports to its own protocol object's
+    // owner. Window thread only.
+    void ClaimFor(ILinkOwner* pOwner) {
+        if (m_pHolder == nullptr || !m_pHolder->IsLinked())
+            m_pHolder = pOwner;
+    }
+    void Release(ILinkOwner* pOwner) {
+        if (m_pHolder == pOwner)
+            m_pHolder = nullptr;
+    }
+    ILinkOwner* GetHolder() const { return m_pHolder; }
+
 private:
     RelayProgram m_program;
+    ILinkOwner* m_pHolder = nullptr;
 };
 
 extern CSerialLink g_link;

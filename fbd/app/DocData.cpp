@@ -31,7 +31,10 @@ CFbdDocData::CFbdDocData()
 CFbdDocData::~CFbdDocData() = default;
 
 void CFbdDocData::ShowMessage(UINT nTextId) {
-    ShowProgramMessage(nTextId);
+    if (m_pMessageSink)
+        m_pMessageSink->ShowString(nTextId, nullptr);
+    else
+        ShowProgramMessage(nTextId);
 }
 
 BOOL CFbdDocData::ReadModelFiles() {

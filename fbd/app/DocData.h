@@ -10,6 +10,8 @@
 #include "fbd/app/OperandPool.h"
 #include "fbd/app/ProgramData.h"
 
+#include "common/controls/MessageSink.h"
+
 #include "platform/core/Archive.h"
 #include "platform/core/Collections.h"
 #include "platform/core/String.h"
@@ -129,9 +131,12 @@ public:
     int m_nModelIndex = 0;
     int m_nModelCode = 8; // low byte used
     CString m_strHeader;
+    // Where the document data reports (a model or capacity file missing): null for the program's default.
+    IMessageSink* m_pMessageSink = nullptr;
 
 protected:
-    // Shows a string of the resource library in the document's message dialog.
+    // Shows a string of the resource library through m_pMessageSink (the window's document shows its own
+    // message dialog).
     virtual void ShowMessage(UINT nTextId);
     // The current model changed (the window side shows its name in status pane 4).
     virtual void OnModelNameChanged() {}

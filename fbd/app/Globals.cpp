@@ -1,6 +1,7 @@
 // Program-wide objects of QuarnFBD that need no window, the built-in glyph table and the message seam.
 #include "fbd/app/Globals.h"
 
+#include "common/controls/MessageSink.h"
 #include "common/controls/ModelFiles.h"
 
 #include <cstdio>
@@ -17,11 +18,6 @@ BYTE g_glyphClipboard[kUserGlyphBytes] = {};
 std::vector<CString> g_uploadNames;
 
 namespace {
-
-ProgramMessageHandler& MessageHandler() {
-    static ProgramMessageHandler handler;
-    return handler;
-}
 
 // The built-in characters, 16 a row, as GB2312 pairs:
 // 0 置远端控制日一二三四五六七八九十   1 梯形图功能块运行停止清除程序读入
@@ -117,13 +113,9 @@ void LoadBuiltinGlyphs(CFile* pFontFile, const CString& strBrandWord) {
     }
 }
 
-void SetProgramMessageHandler(ProgramMessageHandler handler) {
-    MessageHandler() = std::move(handler);
-}
-
 void ShowProgramMessage(const CString& strText, const CString& strCaption) {
-    if (MessageHandler())
-        MessageHandler()(strText, strCaption);
+    if (IMessageSink* pSink = DefaultMessageSink())
+        pSink->ShowMessage(strText, strCaption, nullptr);
     else
         std::fprintf(stderr, "%s\n", (const char*)strText);
 }

@@ -73,10 +73,9 @@ void BuiltinGlyphChar(int n, const CString& strBrandWord, BYTE& hi, BYTE& lo);
 // Byte offset of the pattern of GB2312 character (hi, lo) in CHS16.FON; -1 for bytes outside 0xA1-0xFE.
 long long FontGlyphOffset(BYTE hi, BYTE lo);
 
-// How the program shows a message with one button (its painted message dialog). The application installs the
-// handler; without one the message goes to standard error, so nothing is ever lost silently.
-using ProgramMessageHandler = std::function<void(const CString& strText, const CString& strCaption)>;
-void SetProgramMessageHandler(ProgramMessageHandler handler);
+// How the program shows a message with one button (its painted message dialog): through the default message
+// sink the application installs (SetDefaultMessageSink); without one the message goes to standard error, so
+// nothing is ever lost silently. Objects that were given a sink of their own report to it instead.
 void ShowProgramMessage(const CString& strText, const CString& strCaption = CString());
 // A string of the resource library.
 void ShowProgramMessage(UINT nTextId);

@@ -724,6 +724,7 @@ void CFbdDocData::SavePins(CArchive& ar, CFbdProgramData& view) {
 
 ProjectReadStatus CFbdDocData::ReadProject(CArchive& ar, CFbdProgramData& view) {
     CFbdDocData doc;
+    doc.m_pMessageSink = m_pMessageSink; // the trial reports where this document would
     CFbdProgramData data;
     ProjectReadStatus status;
     try {

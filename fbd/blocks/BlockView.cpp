@@ -26,20 +26,11 @@ CBlockViewData* GetActiveBlockView() {
     return t_pDrawnView;
 }
 
-namespace {
-std::function<void(UINT)>& MessageHandler() {
-    static std::function<void(UINT)> handler;
-    return handler;
-}
-} // namespace
-
-void SetBlockMessageHandler(std::function<void(UINT nID)> handler) {
-    MessageHandler() = std::move(handler);
-}
-
-void ShowBlockMessage(UINT nID) {
-    if (auto& handler = MessageHandler())
-        handler(nID);
+void ShowBlockMessage(UINT nID, IMessageSink* pSink) {
+    if (pSink == nullptr)
+        pSink = DefaultMessageSink();
+    if (pSink)
+        pSink->ShowString(nID, nullptr);
 }
 
 int ActivePagesDown() {

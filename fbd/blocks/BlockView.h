@@ -5,6 +5,8 @@
 // tables.
 #pragma once
 
+#include "common/controls/MessageSink.h"
+
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -61,9 +63,9 @@ CBlockViewData* GetActiveBlockView();
 // column).
 int ActivePagesDown();
 
-// Shows a message of the string table to the user (the program's message box, installed by the shell). The
-// bitmap holder reports its read and write failures through it; without a handler nothing is shown.
-void SetBlockMessageHandler(std::function<void(UINT nID)> handler);
-void ShowBlockMessage(UINT nID);
+// Shows a message of the string table to the user through pSink, else the default message sink the shell
+// installs (the program's message dialog); with neither nothing is shown. The bitmap holder reports its read
+// and write failures through it.
+void ShowBlockMessage(UINT nID, IMessageSink* pSink = nullptr);
 
 } // namespace fbd

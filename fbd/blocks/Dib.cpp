@@ -63,7 +63,7 @@ CDib::~CDib() {
 }
 
 void CDib::Report(UINT nID) {
-    ShowBlockMessage(nID);
+    ShowBlockMessage(nID, m_pMessageSink);
 }
 
 void CDib::ComputeSizes() {

@@ -4,6 +4,8 @@
 // Everything read from memory or a file is checked against the bytes that are really there.
 #pragma once
 
+#include "common/controls/MessageSink.h"
+
 #include "platform/core/Object.h"
 #include "platform/core/WinTypes.h"
 
@@ -68,9 +70,12 @@ public:
     Area m_rcDest;
     Area m_rcSrc;
 
+    // Where the holder reports a read, write or allocation failure (null: the program's default sink).
+    IMessageSink* m_pMessageSink = nullptr;
+
 private:
-    // Shows a message of the string table in the program's message box.
-    static void Report(UINT nID);
+    // Shows a message of the string table through m_pMessageSink.
+    void Report(UINT nID);
     // Header and bits read from a file (ReadBitmapFile); the bitmap handed in from memory is never owned.
     std::vector<BYTE> m_own;
     std::vector<BYTE> m_ownBits;

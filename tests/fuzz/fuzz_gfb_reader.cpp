@@ -18,9 +18,16 @@ namespace {
 // Removed by an exit handler, which runs before the program-wide objects it restores are destroyed.
 test::ModelFolder* g_folder = nullptr;
 
+// The documents report what a damaged file lacks; the fuzzer shows none of it.
+class SilentSink : public IMessageSink {
+public:
+    void ShowMessage(const CString&, const CString&, CWnd*) override {}
+} g_silent;
+
 quarnfuzz::Seeds MakeSeeds() {
     quarnfuzz::Seeds seeds;
     CFbdDocData doc;
+    doc.m_pMessageSink = &g_silent;
     if (!doc.ReadModelFiles() || !doc.NewProjectFromChoice(nullptr, 0, 0, 0))
         quarnfuzz::Fail("the fixture model folder cannot be read");
     CFbdProgramData view;
@@ -42,19 +49,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         quarnfuzz::Fail("the FBD resource pack of the program folder is missing");
     g_folder = new test::ModelFolder(std::vector<test::FixtureModel>{test::FixtureModel{}});
     std::atexit([] { delete g_folder; });
-    SetProgramMessageHandler([](const CString&, const CString&) {});
     quarnfuzz::SeedEmptyCorpusFolders(*argc, *argv, MakeSeeds);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFbdDocData doc;
+    doc.m_pMessageSink = &g_silent;
     CFbdProgramData view;
     std::string bytes((const char*)data, size);
     if (test::ReadFromBytes(bytes, doc, view) != ProjectReadStatus::Ok)
         return 0;
     std::string again = test::SaveToBytes(doc, view);
     CFbdDocData doc2;
+    doc2.m_pMessageSink = &g_silent;
     CFbdProgramData view2;
     if (test::ReadFromBytes(again, doc2, view2) != ProjectReadStatus::Ok)
         quarnfuzz::Fail("an accepted project, saved, does not read back");

@@ -298,7 +298,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::SetWindowThread();
     g_owner = new Owner;
     g_probe = new MutexProbe;
-    CRelayProtocol::SetLinkOwner(g_owner);
     CRelayProtocol::SetFrameBrand("D");
     quarnfuzz::SeedEmptyCorpusFolders(*argc, *argv, MakeSeeds);
     return 0;
@@ -332,7 +331,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_bSearchStationId = (setting & 8) ? 1 : 0;
     g_link.SetProgram(program);
 
-    CRelayProtocol protocol(program);
+    CRelayProtocol protocol(program, g_owner);
     g_peer->SetScript(std::move(replies), protocol.RequestLength(0), protocol.ReplyLength(0));
     if (!OpenLink())
         quarnfuzz::Fail("the link does not open to the peer");

@@ -90,8 +90,8 @@ ON_EN_CHANGE(kSearchFrom, OnSearchFromChange)
 ON_EN_CHANGE(kSearchTo, OnSearchToChange)
 END_MESSAGE_MAP()
 
-CLinkComPortDlg::CLinkComPortDlg(CWnd* pParent)
-    : CDialog(kLinkComPortTemplate, pParent), CRelayProtocol(g_link.GetProgram()), m_model(g_link) {}
+CLinkComPortDlg::CLinkComPortDlg(CWnd* pParent, ILinkOwner* pOwner)
+    : CDialog(kLinkComPortTemplate, pParent), CRelayProtocol(g_link.GetProgram(), pOwner), m_model(g_link) {}
 
 void CLinkComPortDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, kPortCombo, m_comboPorts);

@@ -57,7 +57,8 @@ protected:
 
 class CLinkComPortDlg : public CDialog, public CRelayProtocol {
 public:
-    explicit CLinkComPortDlg(CWnd* pParent = nullptr);
+    // pOwner: the view the dialog opens and closes the link for (SetLinkOwner can give it later).
+    explicit CLinkComPortDlg(CWnd* pParent = nullptr, ILinkOwner* pOwner = nullptr);
 
     // Results for the caller after OK.
     BOOL m_bPortOpened = FALSE;

@@ -54,6 +54,20 @@ void ShowMessageDialog(const CString& strText, const CString& strCaption = CStri
     dlg.DoModal();
 }
 
+// The message sink of every object given none: the program's message dialog (template 776), over the
+// window the message belongs to, with the caller's caption or the template's.
+class CMessageDialogSink : public IMessageSink {
+public:
+    void ShowMessage(const CString& strText, const CString& strCaption, CWnd* pParent) override {
+        CMessageDlg dlg(pParent);
+        dlg.m_strText = strText;
+        dlg.m_strCaption = strCaption;
+        dlg.DoModal();
+    }
+};
+
+CMessageDialogSink g_messageDialogSink;
+
 } // namespace
 
 CLorvoPCApp::CLorvoPCApp() = default;
@@ -61,14 +75,7 @@ CLorvoPCApp::CLorvoPCApp() = default;
 CLorvoPCApp::~CLorvoPCApp() = default;
 
 void CLorvoPCApp::InstallProgramSeams() {
-    SetProgramMessageHandler(
-        [](const CString& strText, const CString& strCaption) { ShowMessageDialog(strText, strCaption); });
-    ::SetProgramMessageHandler([](CWnd* pParent, const CString& strText) {
-        CMessageDlg dlg(pParent);
-        dlg.m_strText = strText;
-        dlg.DoModal();
-    });
-    SetBlockMessageHandler([](UINT nID) { ShowProgramMessage(nID); });
+    SetDefaultMessageSink(&g_messageDialogSink);
     // A text posted to a main window that went before its turn came is freed all the same.
     platform::SetDroppedMessageHook([](const MSG& msg) {
         if (msg.message == WM_USER_SHOW_MESSAGE)
@@ -77,12 +84,11 @@ void CLorvoPCApp::InstallProgramSeams() {
 }
 
 void CLorvoPCApp::RemoveProgramSeams() {
-    SetProgramMessageHandler(nullptr);
-    ::SetProgramMessageHandler(nullptr);
-    SetBlockMessageHandler(nullptr);
+    if (DefaultMessageSink() == &g_messageDialogSink)
+        SetDefaultMessageSink(nullptr);
     platform::SetDroppedMessageHook(nullptr);
-    if (CRelayProtocol::GetLinkOwner() && dynamic_cast<CRelaySession*>(CRelayProtocol::GetLinkOwner()))
-        CRelayProtocol::SetLinkOwner(nullptr);
+    if (ILinkOwner* pHolder = g_link.GetHolder(); pHolder && dynamic_cast<CRelaySession*>(pHolder))
+        g_link.Release(pHolder);
 }
 
 BOOL CLorvoPCApp::InitInstance() {

@@ -103,6 +103,7 @@ CLorvoPCView::CLorvoPCView()
                RunModeRefs{m_simulator.m_bSimulation, m_session.m_bMonitoring, m_panel.m_bKeyPad,
                            m_session.m_bUploading, m_session.m_bDownloading, m_session.m_bLinked}),
       m_hmi(m_program), m_printJob(m_program) {
+    m_noticeDlg.SetLinkOwner(&m_session);
     CString strBrand = BuildBrandWord();
     m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
 
@@ -172,8 +173,7 @@ CLorvoPCView::~CLorvoPCView() {
     destroy(m_pRtcDlg);
     delete m_pLinkValueWnd;
     m_pLinkValueWnd = nullptr;
-    if (CRelayProtocol::GetLinkOwner() == static_cast<ILinkOwner*>(&m_session))
-        CRelayProtocol::SetLinkOwner(nullptr);
+    g_link.Release(&m_session);
 }
 
 CLorvoPCDoc* CLorvoPCView::GetDocument() const {

@@ -5,6 +5,8 @@
 // Each handler is mechanical: it reads the view's mode flags and does what they allow, nothing more.
 #include "fbd/app/shell/LorvoPCView.h"
 
+#include "common/link/SerialLink.h"
+
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
@@ -438,10 +440,8 @@ BOOL CLorvoPCView::PreTranslateMessage(MSG* pMsg) {
 
 void CLorvoPCView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
     if (bActivate) {
-        // The exchange works for the active project unless another one holds an open link.
-        ILinkOwner* pOwner = CRelayProtocol::GetLinkOwner();
-        if (pOwner == nullptr || !pOwner->IsLinked())
-            CRelayProtocol::SetLinkOwner(&m_session);
+        // The port goes to the active project unless another one holds it open.
+        g_link.ClaimFor(&m_session);
         UpdateFrameForActiveView(pActivateView);
     }
     CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);

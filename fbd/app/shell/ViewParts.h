@@ -79,7 +79,8 @@ public:
 // (monitoring, uploading, downloading, linked).
 class CRelaySession : public CRelayProtocol, public ILinkOwner {
 public:
-    CRelaySession(CFbdProgram& program, IRelayHost& host) : m_prog(program), m_host(host) {}
+    CRelaySession(CFbdProgram& program, IRelayHost& host)
+        : CRelayProtocol(RelayProgram::Fbd, this), m_prog(program), m_host(host) {}
 
     // Monitoring ends: its redraw timers stop, the blocks lose their live values, the run state reads "Stop".
     void StopMonitor();

@@ -101,7 +101,8 @@ int CSheetEditor::ToggleElementBlock(CItemBase* pBlock) {
     pBlock->m_nPrevValue = pBlock->m_nValue;
     pBlock->m_nValue = pBlock->m_nValue ? 0 : 1;
     const int t = pBlock->m_nType;
-    if (t == 2 || t == 6 || t == 8 || t == 9 || t == 32) {
+    if (IsTypeIn(
+            t, {BlockType::Input, BlockType::XInput, BlockType::Marker, BlockType::NMarker, BlockType::Z})) {
         if (pMarks)
             pMarks->m_bJustSet = 1;
         SetElementState(t, SymbolOperandNumber(pBlock->m_strSymbol), pBlock->m_nValue);
@@ -117,7 +118,8 @@ void CSheetEditor::ReleaseWhileRunning(CPoint s) {
     const int t = b->m_nType;
     const int n = SymbolOperandNumber(b->m_strSymbol);
     if (m_bMonitoring) {
-        if (t != 2 && t != 6 && t != 8 && t != 9 && t != 32)
+        if (!IsTypeIn(t, {BlockType::Input, BlockType::XInput, BlockType::Marker, BlockType::NMarker,
+                          BlockType::Z}))
             return;
         SetSheetCursor(kCursorToggle);
         const int state = ToggleElementBlock(b);
@@ -125,11 +127,11 @@ void CSheetEditor::ReleaseWhileRunning(CPoint s) {
         RefreshIoStatusPanel();
         return;
     }
-    if (t == 4) {
+    if (IsType(t, BlockType::HsInput)) {
         SetSheetCursor(kCursorHsInput);
         return;
     }
-    if (t == 2) {
+    if (IsType(t, BlockType::Input)) {
         SetSheetCursor(kCursorToggle);
         const int code = m_pDoc ? m_pDoc->m_nModelCode : 0;
         if (!(code & 0x10) && (n == 7 || n == 8 || n == 11 || n == 12))
@@ -142,7 +144,8 @@ void CSheetEditor::ReleaseWhileRunning(CPoint s) {
         }
         return;
     }
-    if (t == 6 || t == 8 || t == 9 || t == 32 || t == 38 || t == 39) {
+    if (IsTypeIn(t, {BlockType::XInput, BlockType::Marker, BlockType::NMarker, BlockType::Z,
+                     BlockType::AnalogOutput, BlockType::DataRegister})) {
         SetSheetCursor(kCursorToggle);
         ToggleElementBlock(b);
         RefreshIoStatusPanel();

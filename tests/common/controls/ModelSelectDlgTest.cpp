@@ -238,4 +238,25 @@ TEST_F(ModelSelectDlgTest, MissingFilesAreReportedAndOkHandsBackNothing) {
     EXPECT_EQ(dlg.m_nModel, 2);
 }
 
+TEST_F(ModelSelectDlgTest, TheMessageGoesToTheSinkTheDialogWasGiven) {
+    // No default sink is installed: the dialog's own sink gets the text, and no message box shows.
+    ASSERT_EQ(DefaultMessageSink(), nullptr);
+    struct Recorder : IMessageSink {
+        std::vector<std::pair<CString, CWnd*>> shown;
+        void ShowMessage(const CString& strText, const CString&, CWnd* pParent) override {
+            shown.push_back({strText, pParent});
+        }
+    } sink;
+    ResourceLibrary lad("laddll.dll");
+    ASSERT_TRUE(lad.Loaded());
+    TestFolder empty;
+    CModelSelectDlg dlg(nullptr, EditorBuild::Lad, CModelFiles{empty.Path(), "LORVO.spe", "\\LORVO"});
+    dlg.m_pMessageSink = &sink;
+    env.Respond().Expect(132, [](DialogDriver& d) { d.Cancel(); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].first, CString("Can not  find the relative files,You should reinstall Zeph!"));
+    EXPECT_EQ(sink.shown[0].second, static_cast<CWnd*>(&dlg));
+}
+
 } // namespace

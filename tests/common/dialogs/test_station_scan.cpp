@@ -31,7 +31,6 @@ protected:
         ASSERT_TRUE(m_server.Start());
         platform::SetSerialTcpDataPort(m_server.TcpPort());
         CRelayProtocol::SetFrameBrand("D");
-        CRelayProtocol::SetLinkOwner(&m_owner);
         g_link.SetProgram(RelayProgram::Fbd);
         // The failure path of the link falls back to a range search only while linked: inside the search a
         // station that stays silent simply fails.
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override {
         g_link.Close();
-        CRelayProtocol::SetLinkOwner(nullptr);
         g_bSearchStationId = 0;
         m_server.Stop();
         platform::ResetSerialSettings();
@@ -91,7 +89,7 @@ TEST(StationScanFrame, IsTheModeReadAddressedToTheStation) {
 
 TEST_F(StationScanTest, FindsTheFirstNumberThatAnswers) {
     m_relay.SetStation(5);
-    CStationScanDlg dlg;
+    CStationScanDlg dlg(nullptr, EditorBuild::Fbd, &m_owner);
     INT_PTR result = 0;
     Run(dlg, 2, 9, 0, result);
     EXPECT_EQ(result, IDOK);
@@ -113,7 +111,7 @@ TEST_F(StationScanTest, TheProjectsOwnNumberIsTriedLast) {
     m_relay.SetStation(12);
     m_owner.docStation = 12;
     g_nStationId = 1;
-    CStationScanDlg dlg;
+    CStationScanDlg dlg(nullptr, EditorBuild::Fbd, &m_owner);
     INT_PTR result = 0;
     Run(dlg, 30, 30, 0, result);
     EXPECT_EQ(dlg.m_bFound, 1);
@@ -130,7 +128,7 @@ TEST_F(StationScanTest, NothingAnswersShowsTheMessageUnlessQuiet) {
         d.Click(IDCANCEL);
     });
     {
-        CStationScanDlg dlg;
+        CStationScanDlg dlg(nullptr, EditorBuild::Fbd, &m_owner);
         INT_PTR result = 0;
         Run(dlg, 1, 2, 0, result);
         EXPECT_EQ(result, IDOK);
@@ -138,7 +136,7 @@ TEST_F(StationScanTest, NothingAnswersShowsTheMessageUnlessQuiet) {
         EXPECT_EQ(messages, 1);
     }
     {
-        CStationScanDlg dlg;
+        CStationScanDlg dlg(nullptr, EditorBuild::Fbd, &m_owner);
         INT_PTR result = 0;
         Run(dlg, 1, 1, 1, result);
         EXPECT_EQ(dlg.m_bFound, 0);
@@ -149,7 +147,7 @@ TEST_F(StationScanTest, NothingAnswersShowsTheMessageUnlessQuiet) {
 TEST_F(StationScanTest, CancelBeforeTheFirstStepSendsNothing) {
     m_relay.SetStation(3);
     const int before = m_relay.RequestCount();
-    CStationScanDlg dlg;
+    CStationScanDlg dlg(nullptr, EditorBuild::Fbd, &m_owner);
     INT_PTR result = 0;
     Run(dlg, 0, 99, 0, result, [](DialogDriver& d) { d.Cancel(); });
     EXPECT_EQ(result, IDCANCEL);
@@ -167,7 +165,7 @@ TEST_F(StationScanTest, AnErrorReplyStopsTheSearchWithoutTheLastTry) {
     fault.match = "MR";
     m_relay.InjectFault(fault);
     m_owner.docStation = 4;
-    CStationScanDlg dlg;
+    CStationScanDlg dlg(nullptr, EditorBuild::Fbd, &m_owner);
     INT_PTR result = 0;
     Run(dlg, 4, 6, 0, result);
     EXPECT_EQ(dlg.m_bFound, 0);

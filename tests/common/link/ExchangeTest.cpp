@@ -50,7 +50,7 @@ protected:
 } // namespace
 
 TEST_P(ExchangeTest, AVerifiedReply) {
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     EXPECT_EQ(SendMr(p), CRelayProtocol::kReplyOk);
     EXPECT_EQ(Sent(1), 1);
     EXPECT_EQ(m_reply[1], '#');
@@ -76,7 +76,7 @@ TEST_P(ExchangeTest, ErrorRepliesAreRepeatedThenTheirTextShown) {
         {'9', "Communication Error!!!"},
     };
     for (RelayProgram program : {RelayProgram::Fbd, RelayProgram::Lad}) {
-        CRelayProtocol p(program);
+        CRelayProtocol p(program, &m_owner);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.code);
             m_owner.messages.clear();
@@ -103,7 +103,7 @@ TEST_P(ExchangeTest, AnErrorReplyWithAnUnknownCodeIsACommunicationError) {
     // A code no relay error has is still a failed exchange: the user is told, the transfer stopped.
     const int codes[] = {'0', ':', 0xFF, relayemu::kNulErrorCode};
     for (RelayProgram program : {RelayProgram::Fbd, RelayProgram::Lad}) {
-        CRelayProtocol p(program);
+        CRelayProtocol p(program, &m_owner);
         for (int code : codes) {
             SCOPED_TRACE(code);
             m_owner.messages.clear();
@@ -126,7 +126,7 @@ TEST_P(ExchangeTest, AnErrorReplyWithAnUnknownCodeIsACommunicationError) {
 }
 
 TEST_P(ExchangeTest, AFailedPasswordWriteEndsAfterOneAttemptQuietly) {
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     BYTE f[32];
     BuildRaw(p, f, "PW", 3); // the relay knows no such command: error reply
     EXPECT_EQ(Send(p, f, 3), CRelayProtocol::kFailed);
@@ -137,7 +137,7 @@ TEST_P(ExchangeTest, AFailedPasswordWriteEndsAfterOneAttemptQuietly) {
 }
 
 TEST_P(ExchangeTest, MissingAndCorruptRepliesGoToTheStationProbe) {
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     for (FaultKind kind : {FaultKind::NoReply, FaultKind::BadChecksum, FaultKind::ShortReply}) {
         SCOPED_TRACE(int(kind));
         OpenLink(GetParam());
@@ -153,7 +153,7 @@ TEST_P(ExchangeTest, MissingAndCorruptRepliesGoToTheStationProbe) {
 }
 
 TEST_P(ExchangeTest, NoRelayAtAllDropsTheLink) {
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
     m_owner.uploading = m_owner.downloading = TRUE;
     EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
@@ -178,7 +178,7 @@ TEST_P(ExchangeTest, AdoptingTheRelaysStationNumber) {
         m_owner = RecordingOwner{};
         m_owner.docStation = 5;
         m_owner.answerYes = yes;
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         const int r = SendMr(p);
         ASSERT_EQ(m_owner.questions.size(), 1u);
         EXPECT_EQ(m_owner.questions[0], "Do you want to replace PC software ID with the Module ID?");
@@ -203,7 +203,7 @@ TEST_P(ExchangeTest, AdoptingTheRelaysStationNumber) {
 }
 
 TEST_P(ExchangeTest, ProbeErrorsShowBrandIdError) {
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     // The exchange shows "Communication Error!!!" for code 9, the probe "Brand ID error".
     m_relay.InjectFault({FaultKind::NoReply, 3, "MR", 0});
     m_relay.InjectFault({FaultKind::ErrorCode, 1, "IR", '9'});
@@ -231,7 +231,7 @@ TEST_P(ExchangeTest, RangeSearchAfterAFailure) {
     m_owner.searchTo = 40;
     m_owner.searchFound = 21;
     m_owner.uploading = TRUE;
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     m_relay.InjectFault({FaultKind::NoReply, 3, "MR", 0});
     EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
     EXPECT_EQ(m_owner.searches, 1);
@@ -269,7 +269,7 @@ TEST_P(ExchangeTest, RangeSearchAfterAFailure) {
 
 TEST_P(ExchangeTest, MonitoringFailuresArePostedNotShown) {
     m_owner.monitoring = TRUE;
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
     EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
     EXPECT_EQ(Sent(3), 3);
@@ -296,9 +296,40 @@ TEST_P(ExchangeTest, MonitoringFailuresArePostedNotShown) {
     EXPECT_TRUE(LinkMutexFree());
 }
 
+TEST_P(ExchangeTest, EachProtocolObjectReportsToItsOwnOwner) {
+    // Two views on the one port: one monitoring, one not. Each exchange reaches only the owner of the object
+    // that ran it, whichever ran last.
+    RecordingOwner monitoring, editing;
+    monitoring.monitoring = TRUE;
+    CRelayProtocol forMonitor(RelayProgram::Fbd, &monitoring);
+    CRelayProtocol forEditor(RelayProgram::Fbd);
+    forEditor.SetLinkOwner(&editing);
+    ASSERT_EQ(forEditor.GetLinkOwner(), &editing);
+
+    m_relay.InjectFault({FaultKind::ErrorCode, -1, "", '2'});
+    EXPECT_EQ(SendMr(forEditor), CRelayProtocol::kFailed);
+    m_relay.ClearFaults();
+    m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
+    EXPECT_EQ(SendMr(forMonitor), CRelayProtocol::kFailed);
+    m_relay.ClearFaults();
+
+    EXPECT_EQ(editing.messages, std::vector<std::string>{"Run mode and command disable"});
+    EXPECT_TRUE(editing.posted.empty());
+    EXPECT_EQ(editing.linkFailed, 0);
+    EXPECT_EQ(monitoring.PostedMessages(),
+              (std::vector<UINT>{CRelayProtocol::kMsgStopMonitor, CRelayProtocol::kMsgShowText}));
+    EXPECT_TRUE(monitoring.messages.empty());
+    EXPECT_EQ(monitoring.linkFailed, 1);
+    // The fixture's own owner saw none of it.
+    EXPECT_TRUE(m_owner.messages.empty());
+    EXPECT_TRUE(m_owner.posted.empty());
+    EXPECT_EQ(m_owner.linkFailed, 0);
+    EXPECT_TRUE(LinkMutexFree());
+}
+
 TEST_P(ExchangeTest, LadReportsALostMonitorOncePerPeriod) {
     m_owner.monitoring = TRUE;
-    CRelayProtocol p(RelayProgram::Lad);
+    CRelayProtocol p(RelayProgram::Lad, &m_owner);
     m_relay.InjectFault({FaultKind::NoReply, -1, "", 0});
     EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
     EXPECT_EQ(SendMr(p), CRelayProtocol::kFailed);
@@ -309,7 +340,7 @@ TEST_P(ExchangeTest, LadReportsALostMonitorOncePerPeriod) {
 
 TEST_P(ExchangeTest, AWorkerNeverOpensADialog) {
     // Not monitoring (the flag was cleared meanwhile), but on a worker thread: flags and posts only.
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     m_relay.InjectFault({FaultKind::ErrorCode, -1, "", '2'});
     int r = -1;
     std::thread worker([&] {
@@ -356,7 +387,7 @@ TEST_F(ProbeCodeTest, AProbeAnsweredWithAnUnknownCodeIsNotAnEmptyMessage) {
         {'1', 'B', "Zeph the other error"},
         {'D', relayemu::kNulErrorCode, "Communication Error!!!"},
     };
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         OpenLink(true);
@@ -411,7 +442,7 @@ std::string Record(size_t replyLength, size_t kindAt, const std::string& kind, s
 
 TEST_F(ReplyKindTest, OldGenerationBlockReadSwitchesAndPausesOnlyBeforeTheSwitchedSend) {
     m_owner.firmware = 2.5f;
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     // A counter in mode 8: command 13, 41 bytes, though the caller guessed 8 (24 bytes).
     m_relay.SetRecord("DRB09", Record(41, 10, "1C", 12, '8'));
     BYTE f[16];
@@ -433,7 +464,7 @@ TEST_F(ReplyKindTest, OldGenerationBlockReadSwitchesAndPausesOnlyBeforeTheSwitch
 
 TEST_F(ReplyKindTest, NewGenerationBlockReadSwitches) {
     m_owner.firmware = 3.1f;
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     struct Case {
         std::string kind;
         size_t extraAt;
@@ -460,7 +491,7 @@ TEST_F(ReplyKindTest, NewGenerationBlockReadSwitches) {
 TEST_F(ReplyKindTest, AnEmptyBlockReturnsOneWithoutItsChecksum) {
     for (float fw : {2.5f, 3.1f}) {
         m_owner.firmware = fw;
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         BYTE f[16];
         if (fw > 3) {
             m_relay.SetRecord("DRB005", Record(28, 11, "00"));
@@ -479,7 +510,7 @@ TEST_F(ReplyKindTest, AnEmptyBlockReturnsOneWithoutItsChecksum) {
 TEST_F(ReplyKindTest, TheBlockMapReadIsNotSwitched) {
     // The map of used blocks carries digits where a block record carries its kind.
     m_owner.firmware = 3.1f;
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     m_relay.SetRecord("DRB999", Record(75, 11, "1T", 20, '7'));
     BYTE f[16];
     p.BuildBlockReadFrame3(f, 999);
@@ -500,7 +531,7 @@ TEST_F(ReplyKindTest, CounterReadsWhileMonitoringPickTheirLengthByTheEtx) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replyLength);
         m_owner.firmware = c.firmware;
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         m_relay.SetMonitorReply("BRC01", Zeros(c.replyLength - 10));
         BYTE f[32];
         BuildRaw(p, f, "BRC01", c.callerCommand);
@@ -510,7 +541,7 @@ TEST_F(ReplyKindTest, CounterReadsWhileMonitoringPickTheirLengthByTheEtx) {
     }
     // A damaged one is a failed monitor read at once.
     m_owner.firmware = 3.1f;
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     m_relay.SetMonitorReply("BRC01", Zeros(9));
     m_relay.InjectFault({FaultKind::BadChecksum, 1, "BRC", 0});
     BYTE f[32];
@@ -521,7 +552,7 @@ TEST_F(ReplyKindTest, CounterReadsWhileMonitoringPickTheirLengthByTheEtx) {
 
 TEST_F(ReplyKindTest, PwmStageReadIsLeftToTheCaller) {
     m_owner.monitoring = TRUE;
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     m_relay.SetMonitorReply("BRP01", "0003" + std::string("05000250") + Zeros(0));
     BYTE f[32];
     BuildRaw(p, f, "BRP01", 63);
@@ -535,7 +566,7 @@ TEST_F(ReplyKindTest, PwmStageReadIsLeftToTheCaller) {
 
 TEST_F(ReplyKindTest, OperandReadOfPwmEndsAtItsEtx) {
     m_owner.firmware = 3.1f;
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     m_relay.SetRecord("ORP00", "P1" + Zeros(40));
     BYTE f[16];
     p.BuildOperandReadFrame(f, 118, 0);
@@ -546,7 +577,7 @@ TEST_F(ReplyKindTest, OperandReadOfPwmEndsAtItsEtx) {
 
 TEST_F(ReplyKindTest, LadRunsAMonitorReadAgainUnderTheMatchingNumber) {
     m_owner.monitoring = TRUE;
-    CRelayProtocol p(RelayProgram::Lad);
+    CRelayProtocol p(RelayProgram::Lad, &m_owner);
     m_relay.SetMonitorReply("BRC01", Zeros(9)); // 19 bytes, ETX at 18: command 135
     BYTE f[32];
     BuildRaw(p, f, "BRC01", 136);
@@ -561,15 +592,17 @@ TEST_F(ReplyKindTest, AReplyThatSwitchesTheCommandNeverSendsMoreThanTheCallersFr
     // A ten-byte request answered with what looks like a program-part reply ("FRP", '2' at byte 10) makes
     // the exchange expect that command's reply; its retries still send the caller's ten bytes, never the
     // thirteen of the other command's request (bytes past the end of the caller's buffer).
-    CRelayProtocol p(RelayProgram::Lad);
+    CRelayProtocol p(RelayProgram::Lad, &m_owner);
     ASSERT_GT(p.RequestLength(96), p.RequestLength(3));
-    m_relay.RegisterCommand({"FR", 10, 16, false, false, false,
-                             [](relayemu::RelayState&, const std::string&) { return relayemu::Reply::Data("P002"); }});
+    m_relay.RegisterCommand(
+        {"FR", 10, 16, false, false, false,
+         [](relayemu::RelayState&, const std::string&) { return relayemu::Reply::Data("P002"); }});
     std::vector<BYTE> request(size_t(p.RequestLength(3))); // exactly the caller's frame, on the heap
     BuildRaw(p, request.data(), "FR", 3);
     const size_t noiseBefore = m_relay.NoiseBytes();
     m_relay.ClearLog();
-    Send(p, request.data(), 3); // fails after its three attempts (what follows the failure is not this test's)
+    Send(p, request.data(),
+         3); // fails after its three attempts (what follows the failure is not this test's)
     int frames = 0;
     for (const std::string& line : m_relay.Log())
         frames += line.rfind("> ", 0) == 0 && line.find("FR") != std::string::npos;
@@ -579,7 +612,7 @@ TEST_F(ReplyKindTest, AReplyThatSwitchesTheCommandNeverSendsMoreThanTheCallersFr
 
 TEST_F(ReplyKindTest, ExchangesFromTwoThreadsDoNotInterleave) {
     // The window thread and a worker both exchange; each gets its own reply.
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     std::atomic<int> bad{0};
     std::thread worker([&] {
         for (int i = 0; i < 20; ++i) {

@@ -73,7 +73,7 @@ protected:
                       kModuleMac + "\nPump room\n");
     }
     bool ExchangeWorks() {
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         BYTE f[16], reply[CRelayProtocol::kReplyRoom];
         p.BuildModeReadFrame(f);
         return p.SendCommand(f, 3, reply) == CRelayProtocol::kReplyOk;
@@ -85,7 +85,7 @@ protected:
 } // namespace
 
 TEST_F(LinkComPortDlgTest, SerialPortOffersTheShortLayoutAndOkOpensTheLink) {
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         EXPECT_EQ(d.Caption(), "Link Com Port");
         // No file: the first port; a serial port shows no module part.
@@ -121,7 +121,7 @@ TEST_F(LinkComPortDlgTest, SerialPortOffersTheShortLayoutAndOkOpensTheLink) {
 
 TEST_F(LinkComPortDlgTest, TcpIpWithADiscoveredModuleOpensOverLoopback) {
     KnowTheModule();
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         EXPECT_EQ(d.Text(kPortCombo), "TCPIP");
         EXPECT_EQ(d.Checked(kLinkTcpIp), BST_CHECKED);
@@ -171,7 +171,7 @@ TEST_F(LinkComPortDlgTest, RangeEditsKeepOrClampTheirValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.given) + " into " + std::to_string(c.id));
-        CLinkComPortDlg dlg;
+        CLinkComPortDlg dlg(nullptr, &m_owner);
         Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
             d.Click(kStationSearch);
             d.SetText(c.id, c.given);
@@ -184,7 +184,7 @@ TEST_F(LinkComPortDlgTest, RangeEditsKeepOrClampTheirValues) {
 }
 
 TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         ASSERT_EQ(d.Text(kPortCombo), "COM3");
         EXPECT_EQ(ClientHeight(d), 206);
@@ -222,7 +222,7 @@ TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
 TEST_F(LinkComPortDlgTest, TcpIpWithoutAModuleOpensNothing) {
     m_module.Stop();
     WriteSettings("TCPIP\n");
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().ExpectMessageBox("no en01!", IDOK);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         EXPECT_EQ(d.Text(kPortCombo), "TCPIP");
@@ -240,7 +240,7 @@ TEST_F(LinkComPortDlgTest, TcpIpWithoutAModuleOpensNothing) {
 TEST_F(LinkComPortDlgTest, AnOpenLinkOffersOnlyCloseAndCancel) {
     OpenSerialLink();
     WriteSettings("COM3\n");
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         EXPECT_FALSE(d.IsEnabled(IDOK));
         EXPECT_FALSE(d.IsEnabled(kPortCombo));
@@ -267,7 +267,7 @@ TEST_F(LinkComPortDlgTest, AnOpenTcpIpLinkShowsItsModule) {
     g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
     m_owner.netLink = TRUE;
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         EXPECT_EQ(d.Checked(kLinkTcpIp), BST_CHECKED);
         EXPECT_EQ(ClientHeight(d), 306);
@@ -284,7 +284,7 @@ TEST_F(LinkComPortDlgTest, AnOpenTcpIpLinkShowsItsModule) {
 
 TEST_F(LinkComPortDlgTest, TheModuleButtonReaddressesAndRenames) {
     KnowTheModule();
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         Env().Respond().Expect(kIpAddressTemplate, [&](DialogDriver& a) {
             EXPECT_EQ(a.Text(kAddressField), "127.0.0.1");
@@ -317,7 +317,7 @@ TEST_F(LinkComPortDlgTest, TheModuleButtonReaddressesAndRenames) {
 
 TEST_F(LinkComPortDlgTest, AddressByMacWaitsForTheModuleAndFindsItAgain) {
     WriteSettings("TCPIP\n");
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         // A MAC text longer than 17 characters is refused by the entry dialog, which stays open.
         Env().Respond().ExpectMessageBox("17", IDOK);
@@ -348,7 +348,7 @@ TEST_F(LinkComPortDlgTest, QuarnLadUsesItsOwnTemplateTextsAndCloseSteps) {
     OpenSerialLink();
     m_owner.netLink = TRUE; // left over from an earlier TCP/IP link
     WriteSettings("COM3\n");
-    CLinkComPortDlg dlg;
+    CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         // The LAD template carries its own layout controls.
         for (int id : {1301, 1299, 1298, 1043, 1300})
@@ -364,7 +364,7 @@ TEST_F(LinkComPortDlgTest, QuarnLadUsesItsOwnTemplateTextsAndCloseSteps) {
 
     // Not linked: the LAD layout switches the same way, its module button shows its own text, and OK opens.
     m_owner.statusPanes.clear();
-    CLinkComPortDlg again;
+    CLinkComPortDlg again(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         EXPECT_EQ(d.Text(kModuleButton), "No module");
         EXPECT_EQ(ClientHeight(d), 226);

@@ -191,7 +191,6 @@ protected:
         platform::SetSerialTcpDataPort(m_server.TcpPort());
         platform::SetClock(&m_clock);
         platform::SetWindowThread();
-        CRelayProtocol::SetLinkOwner(&m_owner);
         CRelayProtocol::SetFrameBrand("D");
         g_nStationId = 1;
         g_bSearchStationId = 0;
@@ -200,7 +199,6 @@ protected:
 
     void TearDown() override {
         g_link.Close();
-        CRelayProtocol::SetLinkOwner(nullptr);
         platform::ResetWindowThread();
         platform::SetClock(nullptr);
         m_server.Stop();

@@ -169,7 +169,7 @@ TEST_F(LinkSettingsModelTest, OpenOverASerialPortWritesTheFile) {
     EXPECT_TRUE(g_link.IsOpen());
     EXPECT_EQ(ReadFile(FilePath()), "COM3\n");
     // The link works.
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     BYTE f[16], reply[128];
     p.BuildModeReadFrame(f);
     EXPECT_EQ(p.SendCommand(f, 3, reply), CRelayProtocol::kReplyOk);
@@ -220,7 +220,7 @@ TEST_F(LinkSettingsModelTest, ScanNameOpenOverTcpIp) {
     model.m_nLinkType = 1;
     EXPECT_EQ(model.OpenLink(TRUE), CLinkSettingsModel::OpenResult::Opened);
     EXPECT_EQ(ReadFile(FilePath()), "TCPIP\n00-20-4a-00-00-07\n1\n00-20-4a-00-00-07\nPump room\n");
-    CRelayProtocol p;
+    CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     BYTE f[16], reply[128];
     p.BuildModeReadFrame(f);
     EXPECT_EQ(p.SendCommand(f, 3, reply), CRelayProtocol::kReplyOk);

@@ -15,7 +15,7 @@ protected:
     }
     void SendRawMr() {
         BYTE f[16];
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         p.BuildModeReadFrame(f);
         ASSERT_EQ(g_link.Write(f, 10, nullptr, nullptr, 800), 0);
         // Waits for the whole reply to be queued, up to a generous deadline.
@@ -76,4 +76,25 @@ TEST_F(SerialLinkTest, DiscoverModulesFillsTheEntries) {
     g_link.SetProgram(RelayProgram::Fbd);
     g_link.DiscoverModules(list);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(SerialLinkHolder, AViewTakesThePortUnlessAnotherHoldsItOpen) {
+    // Two views' owners: activation claims the port, a linked holder keeps it, a view that goes gives back
+    // only its own claim.
+    RecordingOwner first, second;
+    CSerialLink link;
+    EXPECT_EQ(link.GetHolder(), nullptr);
+    first.linked = FALSE;
+    second.linked = FALSE;
+    link.ClaimFor(&first);
+    EXPECT_EQ(link.GetHolder(), &first);
+    link.ClaimFor(&second); // the first is not linked: the port follows the active view
+    EXPECT_EQ(link.GetHolder(), &second);
+    second.linked = TRUE;
+    link.ClaimFor(&first); // the second holds it open
+    EXPECT_EQ(link.GetHolder(), &second);
+    link.Release(&first); // not the holder: nothing changes
+    EXPECT_EQ(link.GetHolder(), &second);
+    link.Release(&second);
+    EXPECT_EQ(link.GetHolder(), nullptr);
 }

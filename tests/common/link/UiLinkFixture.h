@@ -29,7 +29,6 @@ protected:
         m_module.SetMac({0x00, 0x20, 0x4a, 0x00, 0x00, 0x07});
         ASSERT_TRUE(m_module.Start());
         platform::SetSerialDiscovery("127.0.0.1", m_module.Port(), 0, kDiscoveryWaitMs);
-        CRelayProtocol::SetLinkOwner(&m_owner);
         CRelayProtocol::SetFrameBrand("D");
         g_nStationId = 1;
         g_bSearchStationId = 0;
@@ -39,7 +38,6 @@ protected:
     void TearDown() override {
         g_link.Close();
         g_link.SetProgram(RelayProgram::Fbd);
-        CRelayProtocol::SetLinkOwner(nullptr);
         m_module.Stop();
         m_server.Stop();
         platform::ResetSerialSettings();

@@ -98,14 +98,6 @@ void ModelFolder::Remove(const char* name) const {
     std::filesystem::remove(m_path / name);
 }
 
-MessageRecorder::MessageRecorder() {
-    SetProgramMessageHandler([this](const CString& text, const CString&) { texts.push_back(text); });
-}
-
-MessageRecorder::~MessageRecorder() {
-    SetProgramMessageHandler(nullptr);
-}
-
 Bytes& Bytes::dw(int v) {
     for (int i = 0; i < 4; ++i)
         s += (char)((unsigned)v >> (8 * i) & 0xFF);

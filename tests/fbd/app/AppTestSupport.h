@@ -53,11 +53,10 @@ private:
     CString m_strOldAppDir;
 };
 
-// Records the texts the program shows instead of showing them.
-class MessageRecorder {
+// Records the texts shown through it; a test gives it to the object that reports.
+class MessageRecorder : public IMessageSink {
 public:
-    MessageRecorder();
-    ~MessageRecorder();
+    void ShowMessage(const CString& strText, const CString&, CWnd*) override { texts.push_back(strText); }
     std::vector<CString> texts;
 };
 

@@ -248,6 +248,7 @@ TEST_F(DocModel, ReadsTheModelFilesWithTheMuRule) {
 
     // A model whose record gives Z = 0 still has 4 Z operands once it is current; its list entry keeps 0.
     MessageRecorder messages;
+    doc.m_pMessageSink = &messages;
     ASSERT_TRUE(doc.SetModel(1, 42));
     EXPECT_EQ(doc.m_pModel->m_nZ, 4);
     EXPECT_EQ(doc.m_pModels[1].m_nZ, 0);
@@ -264,6 +265,7 @@ TEST_F(DocModel, MissingModelFilesShowTheMessage) {
     folder.Remove("LORVO.typ");
     MessageRecorder messages;
     CFbdDocData doc;
+    doc.m_pMessageSink = &messages;
     EXPECT_FALSE(doc.ReadModelFiles());
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], CString("Can not  find the relative files,You should reinstall Zeph!"));
@@ -285,6 +287,7 @@ TEST_F(DocModel, AModelFileThatIsAFifoOrADeviceCountsAsMissingAndNothingWaits) {
                     return 1;
                 MessageRecorder messages;
                 CFbdDocData doc;
+                doc.m_pMessageSink = &messages;
                 if (doc.ReadModelFiles())
                     return 2;
                 if (messages.texts.size() != 1 ||

@@ -607,6 +607,7 @@ TEST_F(ProjectFile, SecondCapacityFileKeepsTheDiagramsOperands) {
     folder->Remove("LORVO2.typ");
     MessageRecorder messages;
     CFbdDocData doc3;
+    doc3.m_pMessageSink = &messages;
     CFbdProgramData view3;
     ASSERT_EQ(ReadFromBytes(bytes, doc3, view3), ProjectReadStatus::Ok);
     ASSERT_EQ(messages.texts.size(), 1u);
@@ -830,6 +831,7 @@ TEST_F(ProjectFile, MissingModelFilesRefuseTheOpen) {
     folder->Remove("LORVO.spe");
     MessageRecorder messages;
     CFbdDocData doc;
+    doc.m_pMessageSink = &messages;
     CFbdProgramData view;
     EXPECT_EQ(ReadFromBytes(file, doc, view), ProjectReadStatus::ModelFilesMissing);
     EXPECT_EQ(messages.texts.size(), 1u);

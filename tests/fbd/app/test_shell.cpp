@@ -8,6 +8,8 @@
 #include "fbd/app/AppShell.h"
 #include "fbd/app/shell/ChildFrame.h"
 
+#include "common/link/SerialLink.h"
+
 #include "platform/os/Help.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/DockSite.h"
@@ -86,7 +88,8 @@ TEST_F(ShellTest, FileNewAsksForTheModelAndShowsItInPaneFour) {
     EXPECT_EQ(pView->m_nBrandSetting, 1);
     EXPECT_EQ(pView->m_panel.m_szPanelArea, CSize(1020, 612)) << "a 1024-pixel screen";
     EXPECT_TRUE(pView->GetParentFrame()->IsZoomed());
-    EXPECT_EQ(CRelayProtocol::GetLinkOwner(), static_cast<ILinkOwner*>(&pView->m_session));
+    EXPECT_EQ(g_link.GetHolder(), static_cast<ILinkOwner*>(&pView->m_session));
+    EXPECT_EQ(pView->m_session.GetLinkOwner(), static_cast<ILinkOwner*>(&pView->m_session));
     // The sheet of a new project is one page at zoom 0.8.
     EXPECT_EQ(pView->GetTotalSize(), CSize(872, 544));
     platform::test::SaveSnapshot(pFrame->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-new-project.png");

@@ -43,12 +43,11 @@ std::vector<BYTE> PackedDib(int width, int height, int bitCount, unsigned clrUse
     return dib;
 }
 
-class MessageRecorder {
+// Records the string ids reported through it; a test gives it to each holder.
+class MessageRecorder : public IMessageSink {
 public:
-    MessageRecorder() {
-        SetBlockMessageHandler([this](UINT id) { messages.push_back(id); });
-    }
-    ~MessageRecorder() { SetBlockMessageHandler(nullptr); }
+    void ShowMessage(const CString&, const CString&, CWnd*) override { messages.push_back(0); }
+    void ShowString(UINT nID, CWnd*) override { messages.push_back(nID); }
     std::vector<UINT> messages;
 };
 
@@ -87,6 +86,7 @@ TEST(Dib, ColourCountsAndSizes) {
 TEST(Dib, RefusesDamagedBitmaps) {
     MessageRecorder recorder;
     CDib holder;
+    holder.m_pMessageSink = &recorder;
     std::vector<BYTE> v4 = PackedDib(4, 2, 24, 0, 0, 0, 24, 108); // not a 40-byte info header
     EXPECT_FALSE(holder.LoadFromMemory(v4.data(), v4.size()));
     std::vector<BYTE> shortBits = PackedDib(4, 2, 24, 0, 0, 0, 24);
@@ -136,6 +136,7 @@ TEST(Dib, BitmapFileRoundTripAndRefusals) {
     MessageRecorder recorder;
     std::vector<BYTE> dib = PackedDib(5, 3, 8, 2, 0, 2, 24);
     CDib source;
+    source.m_pMessageSink = &recorder;
     ASSERT_TRUE(source.LoadFromMemory(dib.data(), dib.size()));
     CMemFile file;
     ASSERT_TRUE(source.WriteBitmapFile(&file));
@@ -147,6 +148,7 @@ TEST(Dib, BitmapFileRoundTripAndRefusals) {
 
     file.SeekToBegin();
     CDib read;
+    read.m_pMessageSink = &recorder;
     ASSERT_TRUE(read.ReadBitmapFile(&file));
     EXPECT_EQ(read.m_nColours, 2);
     EXPECT_EQ(read.m_nImageSize, 24);
@@ -168,6 +170,7 @@ TEST(Dib, BitmapFileRoundTripAndRefusals) {
     for (auto& bad : damaged) {
         CMemFile badFile(bad.data(), static_cast<UINT>(bad.size()));
         CDib holder;
+        holder.m_pMessageSink = &recorder;
         EXPECT_FALSE(holder.ReadBitmapFile(&badFile));
         EXPECT_TRUE(holder.IsEmpty());
     }

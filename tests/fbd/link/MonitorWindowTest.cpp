@@ -105,7 +105,7 @@ private:
             std::unique_lock<std::mutex> lock(gate);
             gateCv.wait(lock, [&] { return gateOpen; });
         }
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, owner);
         BYTE f[16], reply[CRelayProtocol::kReplyRoom];
         p.BuildModeReadFrame(f);
         if (p.SendCommand(f, 3, reply) == CRelayProtocol::kReplyOk)
@@ -129,7 +129,6 @@ protected:
         m_windowOwner.hMain = m_main.m_hWnd;
         m_windowOwner.monitoring = TRUE;
         m_view.owner = &m_windowOwner;
-        CRelayProtocol::SetLinkOwner(&m_windowOwner);
         m_view.SetTimer(kLinkPollTimer, kLinkPollPeriod, nullptr);
     }
     void TearDown() override {

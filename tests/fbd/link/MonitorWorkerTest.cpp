@@ -30,7 +30,7 @@ public:
 private:
     void Poll() {
         onWorker = !platform::IsWindowThread();
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         BYTE f[16], reply[128];
         p.BuildModeReadFrame(f);
         if (p.SendCommand(f, 3, reply) == CRelayProtocol::kReplyOk)

@@ -42,10 +42,14 @@ bool LoadProject(Relay& relay, std::vector<BYTE>& bytes, const std::string& prog
     }
     AfxSetResourceHandle(pack);
     fbd::g_strAppDir = programFolder.c_str();
-    CString shown;
-    fbd::SetProgramMessageHandler([&shown](const CString& text, const CString&) { shown = text; });
+    // What the reader would show the user becomes the loader's error text.
+    struct KeepText : IMessageSink {
+        CString text;
+        void ShowMessage(const CString& strText, const CString&, CWnd*) override { text = strText; }
+    } shown;
 
     fbd::CFbdDocData doc;
+    doc.m_pMessageSink = &shown;
     fbd::CFbdProgramData program;
     fbd::ProjectReadStatus status = fbd::ProjectReadStatus::ModelFilesMissing;
     if (doc.ReadModelFiles()) {
@@ -53,11 +57,10 @@ bool LoadProject(Relay& relay, std::vector<BYTE>& bytes, const std::string& prog
         CArchive ar(&file, CArchive::load);
         status = doc.ReadProject(ar, program);
     }
-    fbd::SetProgramMessageHandler(nullptr);
     if (status != fbd::ProjectReadStatus::Ok) {
         error = std::string(fbd::ProjectReadMessage(status).GetString());
         if (error.empty())
-            error = shown.GetString();
+            error = shown.text.GetString();
         for (char& c : error)
             if (c == '\n')
                 c = ' ';
