@@ -73,7 +73,7 @@ protected:
 
     // Every frame of a Write; false at the first that the exchange did not take.
     bool Write(const std::vector<ImageFrame>& frames) {
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         for (const ImageFrame& f : frames) {
             std::vector<BYTE> request(f.bytes.begin(), f.bytes.end());
             request.resize(256, 0);
@@ -88,7 +88,7 @@ protected:
 
     // One request through the exchange; the reply's length, or 0 when it failed.
     int Ask(BYTE* request, int command) {
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         std::memset(m_reply, 0, sizeof m_reply);
         const int r = p.SendCommand(request, command, m_reply, sizeof m_reply);
         return r > 0 ? ReplyLength(m_reply, sizeof m_reply) : 0;
@@ -97,7 +97,7 @@ protected:
     // The Read of the newer generation, as the Read step sends it: the block map, each block used, the data
     // registers, the analog outputs, the coil areas and the glyphs.
     void ReadNewer(CProgramImageReader& reader, BYTE* glyph0) {
-        CRelayProtocol p;
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
         BYTE f[64];
         reader.Begin();
         p.BuildBlockReadFrame3(f, 999);
@@ -243,7 +243,7 @@ TEST_P(ProgramStoreTest, OlderWriteIsStoredAndReadBack) {
     COperandPool pool{Counts()};
     CProgramImageReader reader(read, pool);
     reader.Begin();
-    CRelayProtocol proto;
+    CRelayProtocol proto(RelayProgram::Fbd, &m_owner);
     BYTE f[64];
     int created = 0;
     for (int n = 1; n <= 99; ++n) {
@@ -308,7 +308,7 @@ TEST_P(ProgramStoreTest, RefusalsAndFaults) {
     // Over the link: a running relay's refusal fails the exchange and stores nothing.
     m_relay.SetRunning(true);
     {
-        CRelayProtocol proto;
+        CRelayProtocol proto(RelayProgram::Fbd, &m_owner);
         std::vector<BYTE> request(block.begin(), block.end());
         request.resize(64, 0);
         EXPECT_EQ(proto.SendCommand(request.data(), frames.front().nCommand, m_reply, sizeof m_reply), 0);
@@ -322,7 +322,7 @@ TEST_P(ProgramStoreTest, RefusalsAndFaults) {
     fault.count = -1;
     fault.match = "DRB002";
     m_relay.InjectFault(fault);
-    CRelayProtocol proto;
+    CRelayProtocol proto(RelayProgram::Fbd, &m_owner);
     BYTE f[32];
     proto.BuildBlockReadFrame3(f, 2);
     EXPECT_EQ(Ask(f, 97), 0);
