@@ -1,0 +1,895 @@
+#include "fbd/view/simulator/SimEngine.h"
+
+#include "fbd/blocks/AnalogBlocks.h"
+#include "fbd/blocks/Counter.h"
+#include "fbd/blocks/HsInputDr.h"
+#include "fbd/blocks/SimpleBlocks.h"
+#include "fbd/blocks/SplitBlock.h"
+#include "fbd/blocks/Timer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fbd {
+
+namespace {
+
+// The number in the last two characters of a symbol read as hexadecimal (M0A -> 10); -1 when they are not hex.
+int HexTail(const CString& symbol) {
+    const char* s = symbol;
+    const size_t n = std::strlen(s);
+    if (n < 2)
+        return -1;
+    int v = 0;
+    for (size_t i = n - 2; i < n; ++i) {
+        const char c = s[i];
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        if (d < 0)
+            return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+const char* AreaPrefix(int nKind) {
+    static const char* const kPrefix[6] = {"I", "X", "Q", "Y", "M", "N"};
+    return nKind >= 0 && nKind < 6 ? kPrefix[nKind] : "";
+}
+
+CString ElementName(const char* prefix, int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%.2X", prefix, (unsigned)(n & 0xFF));
+    return CString(buf);
+}
+
+int TruncToInt(float f) {
+    if (!(f == f))
+        return 0;
+    if (f >= 2147483520.0f)
+        return 2147483647;
+    if (f <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int>(f);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Lookups
+
+int CSimEngine::FindBlockIndex(const CString& symbol) const {
+    const auto& blocks = m_prog.m_blockList.m_blocks;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i] && blocks[i]->m_strSymbol == symbol)
+            return (int)i;
+    return -1;
+}
+
+CItemBase* CSimEngine::FindBlock(const CString& symbol) const {
+    const int i = FindBlockIndex(symbol);
+    return i < 0 ? nullptr : m_prog.m_blockList.m_blocks[(size_t)i];
+}
+
+PinRecord* CSimEngine::FindPin(const CString& symbol, const char* pinNo, bool bInputOnly) {
+    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
+        if (pin.m_strBlockSymbol == symbol && pin.m_strPinNo == pinNo && (!bInputOnly || pin.m_nPinKind == 0))
+            return &pin;
+    return nullptr;
+}
+
+PinRecord* CSimEngine::FirstInputPin(const CString& symbol) {
+    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
+        if (pin.m_strBlockSymbol == symbol && pin.m_nPinKind == 0)
+            return &pin;
+    return nullptr;
+}
+
+CSimEngine::PinVal CSimEngine::ReadPin(PinRecord* pin, int nDefault, int nPrevDefault) {
+    PinVal v;
+    v.pin = pin;
+    if (pin && pin->m_bConnected) {
+        v.value = TruncToInt(GetBlockValueByName(pin->m_strConnection));
+        v.prev = pin->m_nPrevValue;
+    } else {
+        v.value = nDefault;
+        v.prev = nPrevDefault;
+    }
+    return v;
+}
+
+CSimEngine::PinVal CSimEngine::ReadPinNo(const CString& symbol, const char* pinNo, int nDefault, int nPrevDefault,
+                                         bool bInputOnly) {
+    return ReadPin(FindPin(symbol, pinNo, bInputOnly), nDefault, nPrevDefault);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Evaluation
+
+float CSimEngine::GetBlockValueByName(const CString& symbol) {
+    CItemBase* p = FindBlock(symbol);
+    if (p == nullptr)
+        return 0.0f; // a link to a block that is gone carries nothing
+    if (IsTypeIn(p->m_nType, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
+        return (float)p->m_nValue;
+    return EvalBlockValue(symbol);
+}
+
+float CSimEngine::EvalBlockValue(const CString& symbol) {
+    const int index = FindBlockIndex(symbol);
+    if (index < 0)
+        return 0.0f;
+    CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)index];
+    if (p->m_bEvaluated)
+        return (float)p->m_nValue;
+    if (IsHeld(p)) {
+        p->m_bEvaluated = 1;
+        return (float)p->m_nValue;
+    }
+    // A closed path of blocks without a marker or output: the block asked for again while it is being computed
+    // answers with its value of the previous scan, so the evaluation always ends.
+    if (p->m_bEvaluating)
+        return (float)p->m_nValue;
+    if (IsType(p->m_nType, BlockType::AnalogInput))
+        return static_cast<CAinput*>(p)->m_fValue;
+    if (IsType(p->m_nType, BlockType::HsInput))
+        return (float)static_cast<CHSInput*>(p)->m_nInputValue;
+    p->m_bEvaluating = 1;
+    UpdateBlockValue(index);
+    const int result = Compute(p);
+    p->m_bEvaluating = 0;
+    p->m_nValue = result;
+    p->m_bEvaluated = 1;
+    return (float)result;
+}
+
+void CSimEngine::UpdateBlockValue(int nIndex) {
+    CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)nIndex];
+    CSwitchedElement* marks =
+        IsTypeIn(p->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Z}) ? SwitchMarksOf(p) : nullptr;
+    if (marks && marks->m_bJustSet)
+        marks->m_bJustSet = 0;
+    else
+        p->m_nPrevValue = p->m_nValue;
+    // The presets as set; a preset fed by a link is refreshed from its source by the source lookups.
+    if (IsType(p->m_nType, BlockType::Timer)) {
+        auto* t = static_cast<CTimer*>(p);
+        t->m_fRunPreset1 = t->m_fPreset1;
+        if (t->m_nMode == 6)
+            t->m_fRunPreset2 = t->m_fPreset2;
+    } else if (IsType(p->m_nType, BlockType::Counter)) {
+        auto* c = static_cast<CCounter*>(p);
+        if (c->m_nMode == 7) {
+            c->m_fRunFixedTime = c->m_fFixedTime;
+            c->m_nRunUpper = c->m_nUpper;
+            c->m_nRunLower = c->m_nLower;
+        } else {
+            c->m_nRunPreset = c->m_nPreset;
+        }
+    }
+}
+
+int CSimEngine::Compute(CItemBase* p) {
+    const CString& sym = p->m_strSymbol;
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Input:
+        case BlockType::XInput:
+        case BlockType::Z:
+            return p->m_nValue;
+        case BlockType::Output:
+        case BlockType::YOutput:
+        case BlockType::Marker:
+        case BlockType::NMarker:
+        case BlockType::Hmi:
+        case BlockType::DataLink: {
+            PinRecord* pin = FirstInputPin(sym);
+            if (pin && pin->m_bConnected)
+                return TruncToInt(GetBlockValueByName(pin->m_strConnection));
+            return p->m_nValue;
+        }
+        case BlockType::High:
+            return 1;
+        case BlockType::Low:
+        case BlockType::AnalogValue:
+        case BlockType::TempInput:
+            return 0;
+        case BlockType::Split: {
+            auto* s = static_cast<CSplitBlock*>(p);
+            if (s->m_nMode == 0) {
+                PinRecord* pin = FirstInputPin(sym);
+                return pin ? TruncToInt(GetBlockValueByName(pin->m_strConnection)) : 0;
+            }
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%d", std::atoi(sym) - 1);
+            return TruncToInt(EvalBlockValue(CString(buf)));
+        }
+        case BlockType::Timer:
+            return EvalTimer(p);
+        case BlockType::Counter:
+            return EvalCounter(p);
+        default:
+            return EvalLogic(p);
+    }
+}
+
+int CSimEngine::EvalLogic(CItemBase* p) {
+    const CString& sym = p->m_strSymbol;
+    const int type = p->m_nType;
+    auto three = [&](int nDefault, bool bWrite, PinVal out[3]) {
+        static const char* const kNo[3] = {"1", "2", "3"};
+        for (int k = 0; k < 3; ++k) {
+            out[k] = ReadPinNo(sym, kNo[k], nDefault, nDefault, false);
+            if (bWrite && out[k].pin)
+                out[k].pin->m_nValue = out[k].value;
+        }
+    };
+    PinVal v[3];
+    switch (static_cast<BlockType>(type)) {
+        case BlockType::And:
+            three(1, true, v);
+            return v[0].value && v[1].value && v[2].value ? 1 : 0;
+        case BlockType::AndEdge:
+            three(1, true, v);
+            if (v[0].prev && v[1].prev && v[2].prev)
+                return 0;
+            return v[0].value && v[1].value && v[2].value ? 1 : 0;
+        case BlockType::Nand:
+            three(1, true, v);
+            return v[0].value && v[1].value && v[2].value ? 0 : 1;
+        case BlockType::NandEdge:
+            three(1, true, v);
+            if (!(v[0].prev && v[1].prev && v[2].prev))
+                return 0;
+            return v[0].value && v[1].value && v[2].value ? 0 : 1;
+        case BlockType::Or:
+            three(0, false, v);
+            return v[0].value || v[1].value || v[2].value ? 1 : 0;
+        case BlockType::Nor:
+            three(0, false, v);
+            return v[0].value || v[1].value || v[2].value ? 0 : 1;
+        case BlockType::Xor: {
+            const PinVal a = ReadPinNo(sym, "1", 0, 0, false);
+            const PinVal b = ReadPinNo(sym, "2", 0, 0, false);
+            return a.value != b.value ? 1 : 0;
+        }
+        case BlockType::Not: {
+            // An unlinked NOT reads 1 and gives 0.
+            const PinVal a = ReadPin(FirstInputPin(sym), 1, 1);
+            return a.value == 0 ? 1 : 0;
+        }
+        case BlockType::RsTrigger: {
+            const PinVal a = ReadPinNo(sym, "1", 0, 0, false);
+            const PinVal b = ReadPinNo(sym, "2", 0, 0, false);
+            if (b.value)
+                return 0;
+            return a.value ? 1 : p->m_nPrevValue;
+        }
+        case BlockType::Pulse:
+        case BlockType::Dif:
+        case BlockType::Ddif: {
+            const PinVal a = ReadPin(FirstInputPin(sym), 0, 0);
+            if (a.pin)
+                a.pin->m_nValue = a.value;
+            if (IsType(type, BlockType::Dif))
+                return a.prev == 0 && a.value != 0 ? 1 : 0;
+            if (IsType(type, BlockType::Ddif))
+                return a.prev != 0 && a.value == 0 ? 1 : 0;
+            if (a.prev == 0 && a.value != 0)
+                return p->m_nPrevValue == 0 ? 1 : 0;
+            return p->m_nPrevValue;
+        }
+        case BlockType::Boolean: {
+            static const char* const kNo[4] = {"1", "2", "3", "4"};
+            long long index = 0;
+            const long long weight[4] = {1, 2, 4, 8};
+            for (int k = 0; k < 4; ++k) {
+                PinVal x = ReadPinNo(sym, kNo[k], 0, 0, false);
+                if (x.pin)
+                    x.pin->m_nValue = x.value;
+                index += weight[k] * x.value;
+            }
+            // Values other than 0 and 1 give an index outside the mask: no bit, output 0.
+            if (index < 0 || index > 15)
+                return 0;
+            return (static_cast<CBoolean*>(p)->m_nTruthMask >> index) & 1;
+        }
+        default:
+            return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Timers and counters
+
+float CSimEngine::TimeBaseValue(int nCount, int nTimeBase) {
+    if (nTimeBase == 3)
+        return nCount < 60 ? 0.0f : (float)(nCount / 600);
+    return (float)nCount * 0.1f;
+}
+
+int CSimEngine::EvalTimer(CItemBase* p) {
+    auto* t = static_cast<CTimer*>(p);
+    const CString& sym = p->m_strSymbol;
+    const int mode = t->m_nMode;
+    const bool bReset = mode == 1 || mode == 2 || mode == 3 || mode == 5;
+    PinVal e = ReadPinNo(sym, "1", 0, 0, true);
+    if (e.pin)
+        e.pin->m_nValue = e.value;
+    PinVal r;
+    if (bReset) {
+        r = ReadPinNo(sym, "2", 0, 0, true);
+        if (r.pin)
+            r.pin->m_nValue = r.value;
+    }
+    const bool E = e.value != 0, Ep = e.prev != 0, R = r.value != 0, Rp = r.prev != 0;
+    const float T = TimeBaseValue(t->m_nTicks1, t->m_nTimeBase1);
+    const float P = t->m_fRunPreset1;
+    t->m_fCurValue1 = T > P ? P : T;
+    int prev = p->m_nPrevValue;
+    int result = 0;
+    switch (mode) {
+        case 0:
+        case 7:
+            t->m_bRunning1 = E && T < P ? 1 : 0;
+            if (E) {
+                if (T >= P) {
+                    result = 1;
+                    t->m_bRunning1 = 0;
+                    t->m_fCurValue1 = P;
+                }
+            } else {
+                t->m_nTicks1 = 0;
+            }
+            break;
+        case 1:
+            if (R) {
+                t->m_bRunning1 = 0;
+                t->m_nTicks1 = 0;
+            } else {
+                t->m_bRunning1 = E ? 1 : 0;
+            }
+            if (T >= P && E && !R) {
+                result = 1;
+                t->m_bRunning1 = 0;
+                t->m_fCurValue1 = P;
+            }
+            break;
+        case 2:
+        case 3:
+            if ((!Ep && E) || (!Rp && R)) {
+                t->m_nTicks1 = 0;
+                t->m_bRunning1 = 0;
+            }
+            if (Ep && !E && !R && !Rp)
+                t->m_bRunning1 = 1;
+            if (mode == 2 && E) {
+                result = R ? 0 : 1;
+            } else if (t->m_bRunning1 && TimeBaseValue(t->m_nTicks1, t->m_nTimeBase1) < P) {
+                result = 1;
+            } else {
+                result = 0;
+                t->m_bRunning1 = 0;
+                t->m_nTicks1 = 0;
+                t->m_fCurValue1 = 0;
+            }
+            break;
+        case 4:
+            if (!Ep && E) {
+                t->m_bRunning1 = 1;
+                prev = 1;
+            } else if (Ep && !E) {
+                t->m_bRunning1 = 0;
+                t->m_nTicks1 = 0;
+                prev = 0;
+            }
+            result = prev;
+            if (E && T >= P) {
+                result = prev ? 0 : 1;
+                t->m_nTicks1 = 0;
+                t->m_fCurValue1 = P;
+            }
+            break;
+        case 5:
+            if (R) {
+                result = 0;
+                t->m_bRunning1 = 0;
+                t->m_nTicks1 = 0;
+                break;
+            }
+            if (E && !t->m_bRunning1) {
+                t->m_bRunning1 = 1;
+                prev = 1;
+            }
+            result = prev;
+            if (t->m_bRunning1 && T >= P) {
+                result = prev ? 0 : 1;
+                t->m_nTicks1 = 0;
+                t->m_fCurValue1 = P;
+            }
+            break;
+        case 6: {
+            const float T2 = TimeBaseValue(t->m_nTicks2, t->m_nTimeBase2);
+            float P2 = t->m_fRunPreset2;
+            t->m_fCurValue2 = T2 > P2 ? P2 : T2;
+            if (!E && !Ep)
+                return 0;
+            if (Ep && !E) {
+                t->m_nTicks1 = t->m_nTicks2 = 0;
+                t->m_bRunning1 = t->m_bRunning2 = 0;
+                return 0;
+            }
+            if (!Ep && E) {
+                t->m_bRunning1 = 1;
+                t->m_bRunning2 = 0;
+            }
+            result = prev;
+            float Pe = P;
+            // A preset below a hundredth (the float 0.01 compares below the double) gives no pulse; a short
+            // one is stretched to half a second, the shortest the scan can show.
+            if ((double)Pe < 0.01)
+                result = 0;
+            else if (Pe < 0.4f)
+                Pe = 0.5f;
+            if (P2 > 0.01f && P2 < 0.4f)
+                P2 = 0.5f;
+            if (t->m_bRunning1) {
+                if (T < Pe) {
+                    result = 1;
+                } else {
+                    t->m_nTicks2 = 0;
+                    t->m_bRunning1 = 0;
+                    t->m_bRunning2 = 1;
+                    t->m_fCurValue1 = t->m_fRunPreset1;
+                }
+            } else if (t->m_bRunning2) {
+                if (T2 < P2) {
+                    result = 0;
+                } else {
+                    t->m_nTicks1 = t->m_nTicks2 = 0;
+                    t->m_bRunning1 = 1;
+                    t->m_bRunning2 = 0;
+                    t->m_fCurValue2 = t->m_fRunPreset2;
+                }
+            }
+            break;
+        }
+        default:
+            result = 0;
+            break;
+    }
+    return result;
+}
+
+int CSimEngine::EvalCounter(CItemBase* p) {
+    auto* c = static_cast<CCounter*>(p);
+    const CString& sym = p->m_strSymbol;
+    const int mode = c->m_nMode;
+    PinVal a = ReadPinNo(sym, "1", 0, 0, true);
+    PinVal cv = ReadPinNo(sym, "2", 0, 0, true);
+    if (a.pin)
+        a.pin->m_nValue = a.value;
+    if (cv.pin)
+        cv.pin->m_nValue = cv.value;
+    const bool C = cv.value != 0, Cp = cv.prev != 0;
+    const int preset = c->m_nRunPreset;
+    int old = c->m_nCurValue;
+    const bool bRetained = m_bRetentiveCounters && (mode == 2 || mode == 3 || mode == 5);
+
+    if (mode >= 0 && mode <= 5) {
+        if (c->m_bFirstScan) {
+            c->m_bFirstScan = 0;
+            if (mode <= 3 && C) {
+                c->m_nCurValue = preset;
+                old = preset;
+            } else if (!bRetained) {
+                c->m_nCurValue = 0;
+            }
+        }
+        const PinVal d = ReadPinNo(sym, "3", 0, 0, true);
+        if (d.value) {
+            c->m_nCurValue = C && mode <= 3 ? preset : 0;
+            return 0;
+        }
+        const int upper = (mode == 0 || mode == 2) ? preset : 9999;
+        if (a.prev == 0 && a.value != 0) {
+            if (C) {
+                if (old > 0)
+                    c->m_nCurValue = c->m_nCurValue - 1;
+            } else if (old < upper) {
+                c->m_nCurValue = c->m_nCurValue + 1;
+            }
+        }
+        if (C)
+            return (mode == 4 || mode == 5) ? (old >= preset ? 1 : 0) : (old == 0 ? 1 : 0);
+        if (old < preset)
+            return 0;
+        if (mode == 0 || mode == 2)
+            c->m_nCurValue = preset;
+        return 1;
+    }
+    if (mode == 6) {
+        c->m_bFirstScan = 0;
+        const PinVal d = ReadPinNo(sym, "3", 0, 0, true);
+        if (d.value) {
+            c->m_nCurValue = 0;
+            return 0;
+        }
+        if (!C)
+            return 0;
+        int inc = (int)((float)a.value * 0.4f);
+        if (inc == 0 && a.value != 0)
+            inc = 1;
+        c->m_nCurValue = old + inc;
+        if ((long long)old + inc >= preset) {
+            c->m_nCurValue = preset;
+            return 1;
+        }
+        return 0;
+    }
+    if (mode == 7) {
+        c->m_bFirstScan = 0;
+        if (!Cp && C) {
+            m_bCounterClock = 1;
+        } else if (Cp && !C) {
+            c->m_nCurValue = 0;
+            c->m_fCurFixedTime = 0;
+            m_bCounterClock = 0;
+            return 0;
+        } else if (!C && !Cp) {
+            c->m_fCurFixedTime = 0;
+            c->m_nCurValue = 0;
+            return 0;
+        }
+        c->m_nCurValue = TruncToInt((float)a.value * c->m_fCurFixedTime);
+        int result = p->m_nPrevValue;
+        if (c->m_fCurFixedTime < c->m_fRunFixedTime)
+            return result;
+        const float f = (float)a.value * c->m_fRunFixedTime;
+        const int on = c->m_nRunUpper, off = c->m_nRunLower;
+        if (on <= off && (float)off >= f)
+            result = 0;
+        else if (p->m_nPrevValue == 0)
+            result = (float)on <= f ? 1 : 0;
+        else
+            result = (float)off > f ? 0 : 1;
+        c->m_fCurFixedTime = 0;
+        c->m_nCurValue = TruncToInt(f);
+        return result;
+    }
+    if (mode == 8)
+        return a.value ? 1 : 0;
+    return 0;
+}
+
+void CSimEngine::TimerTick() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p || !IsType(p->m_nType, BlockType::Timer))
+            continue;
+        auto* t = static_cast<CTimer*>(p);
+        // The counts stop short of overflowing: a timer left running for years stays at its last count.
+        if (t->m_bRunning1 && t->m_nTicks1 < 2000000000)
+            t->m_nTicks1 += 4;
+        if (t->m_nMode == 6 && t->m_bRunning2 && t->m_nTicks2 < 2000000000)
+            t->m_nTicks2 += 4;
+    }
+}
+
+void CSimEngine::CounterTick() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p && IsType(p->m_nType, BlockType::Counter) && static_cast<CCounter*>(p)->m_nMode == 7)
+            static_cast<CCounter*>(p)->m_fCurFixedTime += 0.5f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Helpers
+
+int CSimEngine::FindDrValue(int nNumber) const {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p && IsType(p->m_nType, BlockType::DataRegister) && static_cast<CDR*>(p)->m_nDrNo == nNumber)
+            return static_cast<CDR*>(p)->m_nCurValue;
+    if (nNumber >= kSpecialDrFirst && nNumber < kSpecialDrFirst + kSpecialDrCount)
+        return m_specialDr[nNumber - kSpecialDrFirst];
+    return 0;
+}
+
+void CSimEngine::UpdateSplitBlockPairs() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p || !IsType(p->m_nType, BlockType::Split))
+            continue;
+        const int v = std::atoi(p->m_strSymbol);
+        const CItemBase* src = nullptr;
+        if (v % 2 == 0) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%d", v - 1);
+            src = FindBlock(CString(buf));
+        } else {
+            for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
+                if (pin.m_strBlockSymbol == p->m_strSymbol) {
+                    src = FindBlock(pin.m_strConnection);
+                    break;
+                }
+        }
+        if (src)
+            p->m_nValue = src->m_nValue;
+    }
+}
+
+int* CSimEngine::AreaEntry(int nKind, int n) {
+    IoStateTables& io = m_prog.m_ioState;
+    int* table = nullptr;
+    int size = 0;
+    switch (nKind) {
+        case 0: table = io.I, size = 12; break;
+        case 1: table = io.X, size = 12; break;
+        case 2: table = io.Q, size = 8; break;
+        case 3: table = io.Y, size = 12; break;
+        case 4: table = io.M, size = 64; break;
+        case 5: table = io.N, size = 64; break;
+        default: return nullptr;
+    }
+    return n >= 1 && n <= size ? &table[n - 1] : nullptr;
+}
+
+void CSimEngine::UpdateLinkBlocks() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p || !IsType(p->m_nType, BlockType::DataLink) || p->m_nValue == 0)
+            continue;
+        const int* prm = static_cast<CLink*>(p)->m_nParam; // mode, area, first, slot, count
+        if (prm[0] == 0)
+            CopyLinkRangeOut(prm[3], prm[1], prm[2], prm[4]);
+        else if (!m_bMonitoring)
+            ApplyLinkRange(prm[3], prm[1], prm[2], prm[4]);
+    }
+}
+
+void CSimEngine::CopyLinkRangeOut(int nSlot, int nKind, int nFirst, int nCount) {
+    for (int k = 0; k < nCount; ++k) {
+        const int slot = nSlot + k;
+        const int* e = AreaEntry(nKind, nFirst + k);
+        // Slots outside 1-64 and elements outside their table are skipped.
+        if (slot < 1 || slot > kSwitchSlots || e == nullptr)
+            continue;
+        m_switchStates[slot - 1] = *e;
+    }
+}
+
+void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
+    const char* prefix = AreaPrefix(nKind);
+    if (*prefix == '\0')
+        return;
+    for (int k = 0; k < nCount; ++k) {
+        const int slot = nSlot + k;
+        if (slot < 1 || slot > kSwitchSlots)
+            continue;
+        const int value = m_switchStates[slot - 1];
+        if (CItemBase* p = FindBlock(ElementName(prefix, nFirst + k))) {
+            m_held.insert(p);
+            p->m_nPrevValue = p->m_nValue;
+            p->m_nValue = value;
+        }
+        if (int* e = AreaEntry(nKind, nFirst + k))
+            *e = value;
+    }
+}
+
+void CSimEngine::ShiftStep() {
+    CShift* s = nullptr;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p && IsType(p->m_nType, BlockType::Shift)) {
+            s = static_cast<CShift*>(p);
+            break;
+        }
+    if (s == nullptr || s->m_nValue == 0)
+        return;
+    const int area = s->m_nParam[0], outputs = s->m_nParam[1], first = s->m_nParam[2];
+    static const char* const kLetter[4] = {"Q", "Y", "M", "N"};
+    static const int kKind[4] = {2, 3, 4, 5};
+    const int a = area >= 0 && area <= 2 ? area : 3;
+    const int target = m_nShiftPos + first - 1;
+    for (int n = first; n <= first + outputs - 1; ++n) {
+        const int on = n == target ? 1 : 0;
+        // Numbers outside the area's table (a damaged or hostile block) name no element and are skipped.
+        if (int* e = AreaEntry(kKind[a], n))
+            *e = on;
+        if (n < 0 || n > 0xFF)
+            continue;
+        if (CItemBase* p = FindBlock(ElementName(kLetter[a], n))) {
+            p->m_nPrevValue = p->m_nValue;
+            m_held.insert(p);
+            p->m_nValue = on;
+        }
+    }
+}
+
+void CSimEngine::ClampBlockRuntimeValues(const CString& symbol) {
+    if (!m_bRunning)
+        return;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p || p->m_strSymbol != symbol || !IsType(p->m_nType, BlockType::Counter))
+            continue;
+        auto* c = static_cast<CCounter*>(p);
+        if ((c->m_nMode == 0 || c->m_nMode == 2) && c->m_nCurValue >= c->m_nPreset)
+            c->m_nCurValue = c->m_nPreset;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Run
+
+void CSimEngine::BuildScanList() {
+    std::deque<int> lists[5]; // M, N, Q, Y, other
+    const auto& blocks = m_prog.m_blockList.m_blocks;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const CItemBase* p = blocks[i];
+        if (!p)
+            continue;
+        switch (static_cast<BlockType>(p->m_nType)) {
+            case BlockType::Marker: lists[0].push_back((int)i); break;
+            case BlockType::NMarker: lists[1].push_back((int)i); break;
+            case BlockType::Output: lists[2].push_back((int)i); break;
+            case BlockType::YOutput: lists[3].push_back((int)i); break;
+            case BlockType::Hmi:
+            case BlockType::Pwm:
+            case BlockType::Shift:
+            case BlockType::DataLink: lists[4].push_back((int)i); break;
+            default:
+                // Once for every output pin no link leaves: blocks whose outputs all feed others are evaluated
+                // when a consumer asks for them.
+                for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
+                    if (pin.m_strBlockSymbol == p->m_strSymbol && pin.m_nPinKind == 1 && pin.m_nLinkCount == 0)
+                        lists[4].push_back((int)i);
+                break;
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        auto& l = lists[k];
+        for (int i = (int)l.size() - 1; i >= 0; --i)
+            for (int j = 0; j < i; ++j)
+                if (HexTail(blocks[(size_t)l[(size_t)j]]->m_strSymbol) >
+                    HexTail(blocks[(size_t)l[(size_t)i]]->m_strSymbol))
+                    std::swap(l[(size_t)j], l[(size_t)i]);
+    }
+    m_scanList.clear();
+    for (auto& l : lists)
+        m_scanList.insert(m_scanList.end(), l.begin(), l.end());
+}
+
+void CSimEngine::Start() {
+    m_bRunning = 1;
+    m_prog.m_bPanelLive = 1;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p) {
+            p->m_bSimulating = 1;
+            p->m_bMonitoring = 0;
+        }
+    for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+        l.m_bSimulating = 1;
+        l.m_bMonitoring = 0;
+    }
+    BuildScanList();
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        if (IsType(p->m_nType, BlockType::AndEdge)) {
+            int n = 0;
+            for (PinRecord& pin : m_prog.m_pinTable.m_pins)
+                if (pin.m_strBlockSymbol == p->m_strSymbol && pin.m_nPinKind == 0 && n < 3) {
+                    pin.m_nValue = 1;
+                    ++n;
+                }
+        } else if (IsType(p->m_nType, BlockType::Counter)) {
+            if (PinRecord* pin = FindPin(p->m_strSymbol, "1", false))
+                pin->m_nValue = 1;
+        }
+    }
+    m_bFirstScan = 1;
+}
+
+void CSimEngine::Stop() {
+    m_bRunning = 0;
+    m_bCounterClock = 0;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        p->m_bSimulating = 0;
+        p->m_bMonitoring = 0;
+        p->m_nValue = 0;
+        p->m_nPrevValue = 0;
+        p->m_bEvaluated = 0;
+        p->m_bEvaluating = 0;
+        switch (static_cast<BlockType>(p->m_nType)) {
+            case BlockType::Timer: {
+                auto* t = static_cast<CTimer*>(p);
+                t->m_fCurValue1 = t->m_fCurValue2 = 0;
+                t->m_nTicks1 = t->m_nTicks2 = 0;
+                t->m_bRunning1 = t->m_bRunning2 = 0;
+                break;
+            }
+            case BlockType::Counter: {
+                auto* c = static_cast<CCounter*>(p);
+                const bool bKeep = m_bRetentiveCounters && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
+                if (!bKeep)
+                    c->m_nCurValue = 0;
+                c->m_bFirstScan = 1;
+                c->m_fCurFixedTime = 0;
+                break;
+            }
+            case BlockType::DataRegister: {
+                auto* d = static_cast<CDR*>(p);
+                if (d->m_nDrNo < kSpecialDrFirst || d->m_nDrNo >= kSpecialDrFirst + kSpecialDrCount)
+                    d->m_nCurValue = 0;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+        l.m_bSimulating = 0;
+        l.m_bMonitoring = 0;
+        l.m_nValue = 0;
+    }
+    for (PinRecord& pin : m_prog.m_pinTable.m_pins) {
+        pin.m_nValue = 0;
+        pin.m_nPrevValue = 0;
+    }
+    m_prog.m_ioState = IoStateTables{};
+    for (float& v : m_prog.m_analogValues)
+        v = 0;
+    for (int& v : m_switchStates)
+        v = 0;
+    m_held.clear();
+    m_prog.m_bPanelLive = 0;
+    m_nShiftPos = 0;
+}
+
+void CSimEngine::Scan() {
+    auto& blocks = m_prog.m_blockList.m_blocks;
+    // The holds of the last scan end; the fresh ones come from this scan's shift and link steps.
+    m_held.clear();
+    for (CItemBase* p : blocks)
+        if (p) {
+            p->m_bEvaluated = 0;
+            p->m_bEvaluating = 0;
+        }
+    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
+        pin.m_nPrevValue = pin.m_nValue;
+    if (!m_scanList.empty()) {
+        ShiftStep();
+        UpdateLinkBlocks();
+        ShiftStep();
+        for (int index : m_scanList)
+            if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
+                EvalBlockValue(blocks[(size_t)index]->m_strSymbol);
+        // The links show their sources' values.
+        for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+            const PinRecord* from = m_prog.m_pinTable.FindById(l.m_nFromId);
+            l.m_nValue = from ? TruncToInt(GetBlockValueByName(from->m_strBlockSymbol)) : 0;
+        }
+    }
+    // The states of the switched elements follow their blocks.
+    for (CItemBase* p : blocks) {
+        if (!p)
+            continue;
+        int kind = -1;
+        switch (static_cast<BlockType>(p->m_nType)) {
+            case BlockType::Output: kind = 2; break;
+            case BlockType::YOutput: kind = 3; break;
+            case BlockType::Marker: kind = 4; break;
+            case BlockType::NMarker: kind = 5; break;
+            default: break;
+        }
+        if (kind >= 0)
+            if (int* e = AreaEntry(kind, HexTail(p->m_strSymbol)))
+                *e = p->m_nValue;
+    }
+    m_bFirstScan = 0;
+}
+
+} // namespace fbd

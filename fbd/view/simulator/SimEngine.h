@@ -1,0 +1,92 @@
+// The simulation of an FBD program on the PC, without a window. One scan evaluates the blocks of the scan list
+// along their links, each block at most once; the timer tick advances the running timers. The engine works on
+// the program it is given and keeps only the run-time tables a program does not carry (the 64 switch states of
+// the data links, the blocks held for one scan, the shift position).
+#pragma once
+
+#include "fbd/app/ProgramData.h"
+
+#include "platform/core/String.h"
+
+#include <deque>
+#include <unordered_set>
+
+namespace fbd {
+
+inline constexpr int kSwitchSlots = 64;
+inline constexpr int kSpecialDrFirst = 201;
+inline constexpr int kSpecialDrCount = 40;
+
+class CSimEngine {
+public:
+    explicit CSimEngine(CFbdProgram& program) : m_prog(program) {}
+
+    // Prepares a run: live marks on, the scan list built, edge inputs preset so an input already on is no edge.
+    void Start();
+    // Ends a run: live marks off and every run-time value cleared, except retained counter counts and the data
+    // registers 201-240.
+    void Stop();
+    // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
+    // evaluated and the links take their sources' values.
+    void Scan();
+    // The timer-block clock (every 400 ms): running timers count 4 tenths of a second on.
+    void TimerTick();
+    // The sampling-window clock of frequency counters (every 500 ms).
+    void CounterTick();
+
+    // Block evaluation.
+    float EvalBlockValue(const CString& symbol);
+    float GetBlockValueByName(const CString& symbol);
+    int FindBlockIndex(const CString& symbol) const;
+    CItemBase* FindBlock(const CString& symbol) const;
+
+    // Helpers acting on blocks by name.
+    int FindDrValue(int nNumber) const;
+    void UpdateSplitBlockPairs();
+    void UpdateLinkBlocks();
+    void CopyLinkRangeOut(int nSlot, int nKind, int nFirst, int nCount);
+    void ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount);
+    void ShiftStep();
+    void ClampBlockRuntimeValues(const CString& symbol);
+
+    // Minutes (time base 3, whole minutes) or seconds (other bases) of a count in tenths of a second.
+    static float TimeBaseValue(int nCount, int nTimeBase);
+
+    bool IsHeld(const CItemBase* p) const { return m_held.count(p) != 0; }
+
+    int m_bRunning = 0;
+    int m_bFirstScan = 0;
+    int m_bMonitoring = 0;
+    int m_nShiftPos = 0;
+    int m_switchStates[kSwitchSlots] = {};
+    int m_specialDr[kSpecialDrCount] = {};
+    std::deque<int> m_scanList;
+    // Bumped by a counter in frequency mode: 1 its sampling clock should run, 0 it should stop.
+    int m_bCounterClock = 0;
+    // Counters in modes 2, 3 and 5 keep their count over a stop and start (a system setting of the project).
+    int m_bRetentiveCounters = 0;
+
+private:
+    struct PinVal {
+        PinRecord* pin = nullptr;
+        int value = 0;
+        int prev = 0;
+    };
+    PinRecord* FindPin(const CString& symbol, const char* pinNo, bool bInputOnly);
+    PinRecord* FirstInputPin(const CString& symbol);
+    // The value at an input pin: the source's value when linked, else nDefault (prev nPrevDefault).
+    PinVal ReadPin(PinRecord* pin, int nDefault, int nPrevDefault);
+    PinVal ReadPinNo(const CString& symbol, const char* pinNo, int nDefault, int nPrevDefault, bool bInputOnly);
+    void UpdateBlockValue(int nIndex);
+    int Compute(CItemBase* p);
+    int EvalLogic(CItemBase* p);
+    int EvalTimer(CItemBase* p);
+    int EvalCounter(CItemBase* p);
+    void BuildScanList();
+    int* AreaEntry(int nKind, int n);
+
+    CFbdProgram& m_prog;
+    std::unordered_set<const CItemBase*> m_held;
+};
+
+} // namespace fbd
