@@ -1,6 +1,12 @@
 #include "fbd/view/simulator/SimEngine.h"
 
 #include "fbd/blocks/AnalogBlocks.h"
+#include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/AnalogRamp.h"
+#include "fbd/blocks/ArithBlocks.h"
+#include "fbd/blocks/MxMu.h"
+#include "fbd/blocks/Pid.h"
+#include "fbd/blocks/Pwm.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/HsInputDr.h"
 #include "fbd/blocks/SimpleBlocks.h"
@@ -47,6 +53,10 @@ CString ElementName(const char* prefix, int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%s%.2X", prefix, (unsigned)(n & 0xFF));
     return CString(buf);
+}
+
+int Limit(long long v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : (int)v);
 }
 
 int TruncToInt(float f) {
@@ -163,6 +173,21 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         t->m_fRunPreset1 = t->m_fPreset1;
         if (t->m_nMode == 6)
             t->m_fRunPreset2 = t->m_fPreset2;
+    } else if (IsType(p->m_nType, BlockType::Comparator)) {
+        auto* c = static_cast<CAnalogCompare*>(p);
+        c->m_fCurRef = c->m_fRefValue;
+    } else if (IsType(p->m_nType, BlockType::Pwm)) {
+        auto* w = static_cast<CPWM*>(p);
+        const bool bPwm = w->m_nMode == 1;
+        const int stage = bPwm ? w->m_nStage : 0;
+        // Pair 1 is the width (PWM) or the frequency (pulse output), pair 2 the period or the pulse count.
+        const int pair1 = stage >= 0 && stage < kPwmStages ? w->m_nWidth[stage] : 0;
+        const int pair2 = stage >= 0 && stage < kPwmStages ? w->m_nPeriod[stage] : 0;
+        const int a = bPwm ? pair2 : pair1; // period or frequency
+        const int b = bPwm ? pair1 : pair2; // width or pulse count
+        w->m_nLivePeriod = Limit(a, 1, bPwm ? 32767 : 1000);
+        w->m_nLiveWidth = Limit(b, 0, 32767);
+        w->m_nRunStage = w->m_nStage;
     } else if (IsType(p->m_nType, BlockType::Counter)) {
         auto* c = static_cast<CCounter*>(p);
         if (c->m_nMode == 7) {
@@ -213,6 +238,18 @@ int CSimEngine::Compute(CItemBase* p) {
             return EvalTimer(p);
         case BlockType::Counter:
             return EvalCounter(p);
+        case BlockType::Comparator:
+        case BlockType::DataRegister:
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
+        case BlockType::Pid:
+        case BlockType::Mx:
+        case BlockType::Ar:
+        case BlockType::Mu:
+        case BlockType::Shift:
+            return EvalNumeric(p);
+        case BlockType::Pwm:
+            return EvalPwm(p);
         default:
             return EvalLogic(p);
     }
@@ -584,6 +621,208 @@ void CSimEngine::CounterTick() {
     for (CItemBase* p : m_prog.m_blockList.m_blocks)
         if (p && IsType(p->m_nType, BlockType::Counter) && static_cast<CCounter*>(p)->m_nMode == 7)
             static_cast<CCounter*>(p)->m_fCurFixedTime += 0.5f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Analog, arithmetic, pulse and shift blocks
+
+int CSimEngine::EvalNumeric(CItemBase* p) {
+    const CString& sym = p->m_strSymbol;
+    const PinVal en = ReadPinNo(sym, "1", 0, 0, false);
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Comparator: {
+            auto* c = static_cast<CAnalogCompare*>(p);
+            // The constants as set are m_fCurValue1/2; the working operands m_fPreValue1/2, the reference
+            // m_fCurRef.
+            const PinRecord* p2 = FindPin(sym, "2", false);
+            const PinRecord* p3 = FindPin(sym, "3", false);
+            if (!(p2 && p2->m_bConnected))
+                c->m_fPreValue1 = c->m_fCurValue1;
+            const float X = c->m_fPreValue1;
+            float Y = 0;
+            if (c->m_nMode >= 0 && c->m_nMode <= 2) {
+                if (!(p3 && p3->m_bConnected))
+                    c->m_fPreValue2 = c->m_fCurValue2;
+                Y = c->m_fPreValue2;
+            }
+            if (en.value == 0)
+                return 0;
+            const float R = c->m_fCurRef, e = 0.00001f;
+            switch (c->m_nMode) {
+                case 0:
+                case 5: return Y - R - e <= X && X <= Y + R + e ? 1 : 0;
+                case 1: return X <= Y + e ? 1 : 0;
+                case 2: return X >= Y - e ? 1 : 0;
+                case 3: return X <= R + e ? 1 : 0;
+                case 4: return X >= R - e ? 1 : 0;
+                case 6: return R - e < X && X < R + e ? 1 : 0;
+                case 7: return X < R - e || X > R + e ? 1 : 0;
+                default: return 0;
+            }
+        }
+        case BlockType::DataRegister: {
+            auto* d = static_cast<CDR*>(p);
+            if (en.value) {
+                int v = d->m_nPreset; // the value at the register's data input
+                if (m_bSignedValues == 0)
+                    v = Limit(v, 0, 65535);
+                else if (m_bSignedValues == 1)
+                    v = Limit(v, -32768, 32767);
+                d->m_nCurValue = v;
+                return 1;
+            }
+            if (d->m_nDrNo >= kSpecialDrFirst && d->m_nDrNo < kSpecialDrFirst + kSpecialDrCount)
+                d->m_nCurValue = m_specialDr[d->m_nDrNo - kSpecialDrFirst];
+            return 0;
+        }
+        case BlockType::AddSub:
+        case BlockType::MulDiv: {
+            auto* a = static_cast<CArithBlock*>(p);
+            if (en.value == 0)
+                return 0;
+            long long v;
+            if (IsType(p->m_nType, BlockType::AddSub)) {
+                v = (long long)a->m_nPreValue1 + a->m_nPreValue2 - a->m_nPreValue3;
+            } else {
+                if (a->m_nPreValue3 == 0)
+                    return 1; // division by zero: flagged, the result stays
+                // Computed wide: the product of two operands out of the 16-bit range cannot overflow.
+                v = (long long)a->m_nPreValue1 * a->m_nPreValue2 / a->m_nPreValue3;
+            }
+            a->m_nCurValue = Limit(v, -32768, 32767);
+            return a->m_nCurValue != v ? 1 : 0;
+        }
+        case BlockType::Pid: {
+            auto* pid = static_cast<CPID*>(p);
+            if (en.pin)
+                en.pin->m_nValue = en.value;
+            int result = 0;
+            pid->SimulateStep(en.value, en.prev, &result);
+            return result;
+        }
+        case BlockType::Mx: {
+            auto* mx = static_cast<CMX*>(p);
+            const int s1 = ReadPinNo(sym, "2", 0, 0, false).value;
+            const int s2 = ReadPinNo(sym, "3", 0, 0, false).value;
+            if (en.value == 0)
+                mx->m_nCurValue = 0;
+            else
+                mx->m_nCurValue = mx->m_nPreset[(s1 ? 2 : 0) + (s2 ? 1 : 0)];
+            return en.value;
+        }
+        case BlockType::Ar: {
+            auto* ar = static_cast<CAR*>(p);
+            PinVal b = ReadPinNo(sym, "2", 0, 0, false);
+            PinVal c = ReadPinNo(sym, "3", 0, 0, false);
+            for (PinVal* v : {const_cast<PinVal*>(&en), &b, &c})
+                if (v->pin)
+                    v->pin->m_nValue = v->value;
+            ar->SimulateStep(en.value, b.value, c.value, en.prev, c.prev);
+            return ar->m_nValue;
+        }
+        case BlockType::Mu:
+            return en.value ? 1 : 0;
+        case BlockType::Shift: {
+            auto* sh = static_cast<CShift*>(p);
+            const PinVal clk = ReadPinNo(sym, "2", 0, 1, false);
+            if (clk.pin)
+                clk.pin->m_nValue = clk.value;
+            if (en.value == 0) {
+                m_nShiftPos = 1;
+                return 0;
+            }
+            if (clk.prev == 0 && clk.value != 0)
+                m_nShiftPos = m_nShiftPos >= sh->m_nParam[1] ? 1 : m_nShiftPos + 1;
+            return 1;
+        }
+        default:
+            return 0;
+    }
+}
+
+void CSimEngine::SetOutputQ(int n, int nValue) {
+    if (CItemBase* q = FindBlock(ElementName("Q", n))) {
+        q->m_nPrevValue = q->m_nValue;
+        q->m_nValue = nValue;
+    }
+    if (n >= 1 && n <= 8)
+        m_prog.m_ioState.Q[n - 1] = nValue;
+}
+
+int CSimEngine::EvalPwm(CItemBase* p) {
+    auto* w = static_cast<CPWM*>(p);
+    const CString& sym = p->m_strSymbol;
+    const char* s = sym;
+    const size_t len = std::strlen(s);
+    const int n = len ? std::atoi(s + len - 1) : 0;
+    PinVal a = ReadPinNo(sym, "1", 0, 0, false);
+    if (a.pin)
+        a.pin->m_nValue = a.value;
+    const bool rising = a.prev == 0 && a.value != 0, falling = a.prev != 0 && a.value == 0;
+    if (w->m_nMode == 1) {
+        const int b = ReadPinNo(sym, "2", 0, 0, false).value;
+        const int c = ReadPinNo(sym, "3", 0, 0, false).value;
+        const int d = ReadPinNo(sym, "4", 0, 0, false).value;
+        w->m_nStage = (b ? 1 : 0) + (c ? 2 : 0) + (d ? 4 : 0);
+        const bool bClockA = n == 1;
+        int result = 0;
+        if (rising) {
+            (bClockA ? m_fSimClockA : m_fSimClockB) = 0;
+            (bClockA ? m_bPwmClockA : m_bPwmClockB) = 1;
+        }
+        if (falling) {
+            (bClockA ? m_bPwmClockA : m_bPwmClockB) = 0;
+        } else if (a.value) {
+            const float clock = n == 2 ? m_fSimClockB : m_fSimClockA;
+            const int t = TruncToInt(clock * 1000.0f + 0.1f);
+            const int P = w->m_nLivePeriod, W = w->m_nLiveWidth;
+            if (P > W) {
+                if (t < W) {
+                    result = 1;
+                } else if (t <= P) {
+                    result = 0;
+                } else {
+                    (bClockA ? m_fSimClockA : m_fSimClockB) = 0;
+                    result = 1;
+                }
+            } else {
+                result = 1;
+                if (t >= P)
+                    (bClockA ? m_fSimClockA : m_fSimClockB) = 0;
+            }
+        }
+        SetOutputQ(n, result);
+        return result;
+    }
+    // Pulse output on Q01.
+    if (rising) {
+        m_nPulseCount = 0;
+        m_fSimClockA = 0;
+        m_bPwmClockA = 1;
+    }
+    if (falling) {
+        m_bPwmClockA = 0;
+        w->m_nStage = 0;
+        return 0;
+    }
+    if (!a.value)
+        return 0;
+    if (m_fSimClockA <= 0)
+        return 1;
+    const int F = w->m_nLivePeriod, N = w->m_nLiveWidth;
+    int cnt = TruncToInt((float)F * m_fSimClockA);
+    if (N > 0 && cnt > N)
+        cnt = N;
+    m_specialDr[0] += cnt - w->m_nStage;
+    w->m_nStage = cnt;
+    int out = 0;
+    if (m_nPulseCount < N) {
+        out = m_prog.m_ioState.Q[0] ? 0 : 1;
+        if (out)
+            ++m_nPulseCount;
+    }
+    SetOutputQ(1, out);
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -33,6 +33,9 @@ public:
     void TimerTick();
     // The sampling-window clock of frequency counters (every 500 ms).
     void CounterTick();
+    // The PWM clocks (every 400 ms each).
+    void PwmTickA() { if (m_bPwmClockA) m_fSimClockA += 0.4f; }
+    void PwmTickB() { if (m_bPwmClockB) m_fSimClockB += 0.4f; }
 
     // Block evaluation.
     float EvalBlockValue(const CString& symbol);
@@ -63,6 +66,14 @@ public:
     std::deque<int> m_scanList;
     // Bumped by a counter in frequency mode: 1 its sampling clock should run, 0 it should stop.
     int m_bCounterClock = 0;
+    // Seconds since the start of the current period of PWM 1 (A, also the pulse output) and PWM 2 (B); the
+    // PWM clock ticks add 0.4 while the matching flag is set.
+    float m_fSimClockA = 0, m_fSimClockB = 0;
+    int m_bPwmClockA = 0, m_bPwmClockB = 0;
+    // ON half-periods the pulse output emitted since its enable rose.
+    int m_nPulseCount = 0;
+    // The value range of the data registers: 0 unsigned, 1 signed, other values unlimited.
+    int m_bSignedValues = 0;
     // Counters in modes 2, 3 and 5 keep their count over a stop and start (a system setting of the project).
     int m_bRetentiveCounters = 0;
 
@@ -82,6 +93,9 @@ private:
     int EvalLogic(CItemBase* p);
     int EvalTimer(CItemBase* p);
     int EvalCounter(CItemBase* p);
+    int EvalNumeric(CItemBase* p);
+    int EvalPwm(CItemBase* p);
+    void SetOutputQ(int n, int nValue);
     void BuildScanList();
     int* AreaEntry(int nKind, int n);
 
