@@ -7,6 +7,9 @@
 #include "fbd/blocks/MxMu.h"
 #include "fbd/blocks/Pid.h"
 #include "fbd/blocks/Pwm.h"
+#include "fbd/blocks/Rtc.h"
+
+#include "platform/core/Time.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/HsInputDr.h"
 #include "fbd/blocks/SimpleBlocks.h"
@@ -173,6 +176,24 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         t->m_fRunPreset1 = t->m_fPreset1;
         if (t->m_nMode == 6)
             t->m_fRunPreset2 = t->m_fPreset2;
+    } else if (IsType(p->m_nType, BlockType::Rtc)) {
+        auto* r = static_cast<CRTC*>(p);
+        RtcRunValues& w = r->m_run;
+        if (r->m_nMode == 2) {
+            w.m_strOnYear = r->m_strOnYear;
+            w.m_strOffYear = r->m_strOffYear;
+            w.m_nOnMonth = r->m_nOnMonth;
+            w.m_nOffMonth = r->m_nOffMonth;
+            w.m_nOnDay = r->m_nOnDay;
+            w.m_nOffDay = r->m_nOffDay;
+        } else {
+            w.m_nOnWeekday = r->m_nOnWeekday;
+            w.m_nOffWeekday = r->m_nOffWeekday;
+            w.m_nOnHour = r->m_nOnHour;
+            w.m_nOnMinute = r->m_nOnMinute;
+            w.m_nOffHour = r->m_nOffHour;
+            w.m_nOffMinute = r->m_nOffMinute;
+        }
     } else if (IsType(p->m_nType, BlockType::Comparator)) {
         auto* c = static_cast<CAnalogCompare*>(p);
         c->m_fCurRef = c->m_fRefValue;
@@ -250,6 +271,8 @@ int CSimEngine::Compute(CItemBase* p) {
             return EvalNumeric(p);
         case BlockType::Pwm:
             return EvalPwm(p);
+        case BlockType::Rtc:
+            return EvalRtc(p);
         default:
             return EvalLogic(p);
     }
@@ -738,6 +761,101 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
         default:
             return 0;
     }
+}
+
+CSimEngine::ClockReading CSimEngine::PcClock() {
+    const CTime now = CTime::GetCurrentTime();
+    ClockReading c;
+    c.weekday = now.GetDayOfWeek() - 1;
+    c.hour = now.GetHour();
+    c.minute = now.GetMinute();
+    c.second = now.GetSecond();
+    c.year2 = now.GetYear() % 100;
+    c.month = now.GetMonth();
+    c.day = now.GetDay();
+    return c;
+}
+
+int CSimEngine::EvalRtc(CItemBase* p) {
+    auto* r = static_cast<CRTC*>(p);
+    const PinVal en = ReadPinNo(p->m_strSymbol, "1", 0, 0, false);
+    if (!(en.pin && en.pin->m_bConnected) || en.value == 0)
+        return 0;
+    const int mode = r->m_nMode;
+    if (mode == 4)
+        return 1;
+    if (mode < 0 || mode > 4)
+        return 0;
+    const ClockReading c = PcClock();
+    const RtcRunValues& w = r->m_run;
+    const int d1 = w.m_nOnWeekday, d2 = w.m_nOffWeekday, wd = c.weekday;
+    if (mode == 0) {
+        const int now = c.hour * 60 + c.minute;
+        const int on = w.m_nOnHour * 60 + w.m_nOnMinute, off = w.m_nOffHour * 60 + w.m_nOffMinute;
+        if (on == off)
+            return 0;
+        if (on < off) {
+            if (!(on <= now && now < off))
+                return 0;
+            if (d1 < d2)
+                return d1 <= wd && wd <= d2 ? 1 : 0;
+            if (d1 == d2)
+                return 1;
+            return wd >= d1 || wd <= d2 ? 1 : 0;
+        }
+        if (d1 < d2) {
+            if (wd == d1)
+                return now >= on ? 1 : 0;
+            if (wd > d1 && wd <= d2)
+                return now >= on || now < off ? 1 : 0;
+            if (wd == (d2 + 1) % 7)
+                return now < off ? 1 : 0;
+            return 0;
+        }
+        return now >= on || now < off ? 1 : 0;
+    }
+    if (mode == 1) {
+        const int now = (wd * 24 + c.hour) * 60 + c.minute;
+        const int on = (d1 * 24 + w.m_nOnHour) * 60 + w.m_nOnMinute;
+        const int off = (d2 * 24 + w.m_nOffHour) * 60 + w.m_nOffMinute;
+        if (d1 < d2)
+            return on <= now && now < off ? 1 : 0;
+        if (d1 > d2)
+            return now >= on || now < off ? 1 : 0;
+        const int ond = w.m_nOnHour * 60 + w.m_nOnMinute, offd = w.m_nOffHour * 60 + w.m_nOffMinute;
+        const int nowd = c.hour * 60 + c.minute;
+        if (ond <= offd)
+            return wd == d1 && ond <= nowd && nowd < offd ? 1 : 0;
+        return wd == d1 && offd <= nowd && nowd < ond ? 0 : 1;
+    }
+    if (mode == 2) {
+        const long long y1 = std::atoi(w.m_strOnYear), y2 = std::atoi(w.m_strOffYear);
+        long long A = y1 * 10000 + w.m_nOnMonth * 100 + w.m_nOnDay;
+        long long B = y2 * 10000 + w.m_nOffMonth * 100 + w.m_nOffDay;
+        const long long N = (long long)c.year2 * 10000 + c.month * 100 + c.day;
+        if (y1 == 0 && y2 == 0) {
+            if (A == B)
+                return 0;
+            if (A < B) {
+                A += (long long)c.year2 * 10000;
+                B += (long long)c.year2 * 10000;
+                return A <= N && N < B ? 1 : 0;
+            }
+            // A yearly range over the new year (December 1 to January 31): on from the first date to the end
+            // of the year and from the start of the year up to the day before the second date.
+            const long long md = N % 10000;
+            return md >= A || md < B ? 1 : 0;
+        }
+        if (A < B)
+            return A <= N && N < B ? 1 : 0;
+        if (A == B)
+            return 0;
+        return N < B || N >= A ? 1 : 0;
+    }
+    // Mode 3: a one-second pulse once a week.
+    const long long now = (((long long)wd * 24 + c.hour) * 60 + c.minute) * 60 + c.second;
+    const long long at = (((long long)d1 * 24 + w.m_nOnHour) * 60 + w.m_nOnMinute) * 60 + w.m_nOffMinute;
+    return now == at ? 1 : 0;
 }
 
 void CSimEngine::SetOutputQ(int n, int nValue) {

@@ -43,6 +43,16 @@ public:
     int FindBlockIndex(const CString& symbol) const;
     CItemBase* FindBlock(const CString& symbol) const;
 
+    // The clock the clock switches read: the PC clock (the platform clock) unless the owner gives another,
+    // such as the relay's clock while linked.
+    struct ClockReading {
+        int weekday = 0; // 0 Sunday
+        int hour = 0, minute = 0, second = 0;
+        int year2 = 0; // two-digit year
+        int month = 1, day = 1;
+    };
+    static ClockReading PcClock();
+
     // Helpers acting on blocks by name.
     int FindDrValue(int nNumber) const;
     void UpdateSplitBlockPairs();
@@ -94,6 +104,7 @@ private:
     int EvalTimer(CItemBase* p);
     int EvalCounter(CItemBase* p);
     int EvalNumeric(CItemBase* p);
+    int EvalRtc(CItemBase* p);
     int EvalPwm(CItemBase* p);
     void SetOutputQ(int n, int nValue);
     void BuildScanList();
