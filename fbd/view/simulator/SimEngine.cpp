@@ -62,6 +62,13 @@ int Limit(long long v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : (int)v);
 }
 
+// The channel a source symbol names by its last character (A2 -> 2); -1 when it is no digit.
+int LastDigit(const CString& symbol) {
+    const char* s = symbol;
+    const size_t n = std::strlen(s);
+    return n && s[n - 1] >= '0' && s[n - 1] <= '9' ? s[n - 1] - '0' : -1;
+}
+
 int TruncToInt(float f) {
     if (!(f == f))
         return 0;
@@ -164,60 +171,174 @@ float CSimEngine::EvalBlockValue(const CString& symbol) {
 
 void CSimEngine::UpdateBlockValue(int nIndex) {
     CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)nIndex];
+    const CString& sym = p->m_strSymbol;
     CSwitchedElement* marks =
         IsTypeIn(p->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Z}) ? SwitchMarksOf(p) : nullptr;
     if (marks && marks->m_bJustSet)
         marks->m_bJustSet = 0;
     else
         p->m_nPrevValue = p->m_nValue;
-    // The presets as set; a preset fed by a link is refreshed from its source by the source lookups.
-    if (IsType(p->m_nType, BlockType::Timer)) {
-        auto* t = static_cast<CTimer*>(p);
-        t->m_fRunPreset1 = t->m_fPreset1;
-        if (t->m_nMode == 6)
-            t->m_fRunPreset2 = t->m_fPreset2;
-    } else if (IsType(p->m_nType, BlockType::Rtc)) {
-        auto* r = static_cast<CRTC*>(p);
-        RtcRunValues& w = r->m_run;
-        if (r->m_nMode == 2) {
-            w.m_strOnYear = r->m_strOnYear;
-            w.m_strOffYear = r->m_strOffYear;
-            w.m_nOnMonth = r->m_nOnMonth;
-            w.m_nOffMonth = r->m_nOffMonth;
-            w.m_nOnDay = r->m_nOnDay;
-            w.m_nOffDay = r->m_nOffDay;
-        } else {
-            w.m_nOnWeekday = r->m_nOnWeekday;
-            w.m_nOffWeekday = r->m_nOffWeekday;
-            w.m_nOnHour = r->m_nOnHour;
-            w.m_nOnMinute = r->m_nOnMinute;
-            w.m_nOffHour = r->m_nOffHour;
-            w.m_nOffMinute = r->m_nOffMinute;
+    // src: the value of the parameter pin's source, limited to lo..hi, when the pin has one.
+    auto src = [&](int nPin, int nWidth, int lo, int hi, int& field) {
+        int v = 0;
+        const int marker = -2147483647 - 1;
+        v = marker;
+        GetInputSourceValue(sym, nPin, nWidth, &v);
+        if (v == marker)
+            return false;
+        field = Limit(v, lo, hi);
+        return true;
+    };
+    auto srcScaled = [&](int nPin, int nWidth, int lo, int hi, float scale, float& field) {
+        int v = 0;
+        if (src(nPin, nWidth, lo, hi, v))
+            field = (float)v * scale;
+    };
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::AnalogInput: {
+            const int n = LastDigit(sym);
+            if (n >= 0)
+                static_cast<CAinput*>(p)->m_fValue = m_prog.m_analogValues[n];
+            break;
         }
-    } else if (IsType(p->m_nType, BlockType::Comparator)) {
-        auto* c = static_cast<CAnalogCompare*>(p);
-        c->m_fCurRef = c->m_fRefValue;
-    } else if (IsType(p->m_nType, BlockType::Pwm)) {
-        auto* w = static_cast<CPWM*>(p);
-        const bool bPwm = w->m_nMode == 1;
-        const int stage = bPwm ? w->m_nStage : 0;
-        // Pair 1 is the width (PWM) or the frequency (pulse output), pair 2 the period or the pulse count.
-        const int pair1 = stage >= 0 && stage < kPwmStages ? w->m_nWidth[stage] : 0;
-        const int pair2 = stage >= 0 && stage < kPwmStages ? w->m_nPeriod[stage] : 0;
-        const int a = bPwm ? pair2 : pair1; // period or frequency
-        const int b = bPwm ? pair1 : pair2; // width or pulse count
-        w->m_nLivePeriod = Limit(a, 1, bPwm ? 32767 : 1000);
-        w->m_nLiveWidth = Limit(b, 0, 32767);
-        w->m_nRunStage = w->m_nStage;
-    } else if (IsType(p->m_nType, BlockType::Counter)) {
-        auto* c = static_cast<CCounter*>(p);
-        if (c->m_nMode == 7) {
-            c->m_fRunFixedTime = c->m_fFixedTime;
-            c->m_nRunUpper = c->m_nUpper;
-            c->m_nRunLower = c->m_nLower;
-        } else {
-            c->m_nRunPreset = c->m_nPreset;
+        case BlockType::Pwm: {
+            auto* w = static_cast<CPWM*>(p);
+            const int a = GetSourceValue(sym, 6, 6), b = GetSourceValue(sym, 5, 6);
+            w->m_nLivePeriod = Limit(a, 1, w->m_nMode == 1 ? 32767 : 1000);
+            w->m_nLiveWidth = Limit(b, 0, 32767);
+            w->m_nRunStage = w->m_nStage;
+            break;
         }
+        case BlockType::Timer: {
+            auto* t = static_cast<CTimer*>(p);
+            auto scale = [](int base) { return base == 0 ? 0.01f : (base == 1 ? 0.1f : 1.0f); };
+            const int mode = t->m_nMode;
+            const int pin1 = (mode == 1 || mode == 2 || mode == 3 || mode == 5) ? 3 : 2;
+            srcScaled(pin1, 4, 0, 9999, scale(t->m_nTimeBase1), t->m_fPreset1);
+            if (mode == 6)
+                srcScaled(3, 4, 0, 9999, scale(t->m_nTimeBase2), t->m_fPreset2);
+            t->m_fRunPreset1 = t->m_fPreset1;
+            if (mode == 6)
+                t->m_fRunPreset2 = t->m_fPreset2;
+            break;
+        }
+        case BlockType::Counter: {
+            auto* c = static_cast<CCounter*>(p);
+            if (c->m_nMode == 7) {
+                srcScaled(3, 4, 0, 9999, 0.01f, c->m_fFixedTime);
+                src(4, 6, 0, 999999, c->m_nUpper);
+                src(5, 6, 0, 999999, c->m_nLower);
+                c->m_fRunFixedTime = c->m_fFixedTime;
+                c->m_nRunUpper = c->m_nUpper;
+                c->m_nRunLower = c->m_nLower;
+            } else {
+                src(4, 6, 0, 999999, c->m_nPreset);
+                c->m_nRunPreset = c->m_nPreset;
+            }
+            break;
+        }
+        case BlockType::Rtc: {
+            auto* r = static_cast<CRTC*>(p);
+            RtcRunValues& w = r->m_run;
+            if (r->m_nMode == 2) {
+                w.m_strOnYear = r->m_strOnYear;
+                w.m_strOffYear = r->m_strOffYear;
+                w.m_nOnMonth = r->m_nOnMonth;
+                w.m_nOffMonth = r->m_nOffMonth;
+                w.m_nOnDay = r->m_nOnDay;
+                w.m_nOffDay = r->m_nOffDay;
+            } else {
+                w.m_nOnWeekday = r->m_nOnWeekday;
+                w.m_nOffWeekday = r->m_nOffWeekday;
+                w.m_nOnHour = r->m_nOnHour;
+                w.m_nOnMinute = r->m_nOnMinute;
+                w.m_nOffHour = r->m_nOffHour;
+                w.m_nOffMinute = r->m_nOffMinute;
+            }
+            break;
+        }
+        case BlockType::Comparator: {
+            auto* c = static_cast<CAnalogCompare*>(p);
+            if (c->m_nMode >= 0 && c->m_nMode <= 2) {
+                srcScaled(4, 4, 0, 9999, 0.01f, c->m_fRefValue);
+                srcScaled(2, 4, 0, 9999, 0.01f, c->m_fPreValue1);
+                srcScaled(3, 4, 0, 9999, 0.01f, c->m_fPreValue2);
+            } else {
+                srcScaled(3, 4, 0, 9999, 0.01f, c->m_fRefValue);
+                srcScaled(2, 4, 0, 9999, 0.01f, c->m_fPreValue1);
+            }
+            c->m_fCurRef = c->m_fRefValue;
+            break;
+        }
+        case BlockType::AnalogOutput: {
+            auto* q = static_cast<CAQ*>(p);
+            const char* s = sym;
+            const size_t len = std::strlen(s);
+            const int n = len >= 2 ? std::atoi(s + len - 2) : -1;
+            const int mode = n >= 0 && n < kValueTableSize ? m_aqMode[n] : 0;
+            const int limit = mode == 1 || mode == 3 ? 500 : 1000;
+            int v = 0;
+            if (src(1, 6, -2147483647 - 1, limit, v))
+                q->m_nCurValue = q->m_nParam = v;
+            else
+                q->m_nCurValue = q->m_nParam;
+            if (q->m_nCurValue < 0)
+                q->m_nCurValue = 0;
+            if (n >= 0 && n < kValueTableSize) {
+                m_prog.m_nAnalogOutValues[n] = q->m_nCurValue;
+                m_aqCounts[n] = q->m_nCurValue * 4095 / 1000;
+            }
+            break;
+        }
+        case BlockType::DataRegister:
+            if (IsPinLinked(sym, 2)) {
+                const int v = GetSourceValue(sym, 2, 6);
+                static_cast<CDR*>(p)->m_nPreset = v;
+                m_specialDr[224 - kSpecialDrFirst] = v;
+            }
+            break;
+        case BlockType::AddSub:
+        case BlockType::MulDiv: {
+            auto* a = static_cast<CArithBlock*>(p);
+            src(2, 6, -32768, 32767, a->m_nPreValue1);
+            src(3, 6, -32768, 32767, a->m_nPreValue2);
+            src(4, 6, -32768, 32767, a->m_nPreValue3);
+            break;
+        }
+        case BlockType::Pid: {
+            auto* pid = static_cast<CPID*>(p);
+            src(2, 6, -32768, 32767, pid->m_nSV);
+            src(3, 6, -32768, 32767, pid->m_nPV);
+            src(4, 6, 0, 9999, pid->m_nTs);
+            src(5, 6, 0, 9999, pid->m_nKp);
+            src(6, 6, 0, 9999, pid->m_nTi);
+            src(7, 6, 0, 9999, pid->m_nTd);
+            break;
+        }
+        case BlockType::Mx: {
+            auto* mx = static_cast<CMX*>(p);
+            for (int k = 0; k < 4; ++k)
+                src(4 + k, 6, -32768, 32767, mx->m_nPreset[k]);
+            break;
+        }
+        case BlockType::Ar: {
+            auto* ar = static_cast<CAR*>(p);
+            for (int k = 0; k < 3; ++k)
+                src(4 + k, 6, -10000, 20000, ar->m_nLevel[k]);
+            src(7, 6, 0, 20000, ar->m_nLevel[3]);
+            src(8, 6, 0, 10000, ar->m_nRate);
+            srcScaled(9, 6, 0, 1000, 0.01f, ar->m_fRatio);
+            src(10, 6, -10000, 10000, ar->m_nOffset);
+            break;
+        }
+        case BlockType::Mu: {
+            auto* mu = static_cast<CMU*>(p);
+            mu->m_nLiveWord1 = mu->m_nDataDr != 0 ? FindDrValue(mu->m_nDataDr) : mu->m_nDataConst;
+            mu->m_nLiveWord2 = FindDrValue(mu->m_nDr2);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -941,6 +1062,195 @@ int CSimEngine::EvalPwm(CItemBase* p) {
     }
     SetOutputQ(1, out);
     return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Source values
+
+namespace {
+
+
+int WidthLimited(long long v, int nWidth) {
+    if (nWidth == 4 && v > 9999)
+        return 9999;
+    if (nWidth == 6 && v > 999999)
+        return 999999;
+    return Limit(v, -2147483647 - 1, 2147483647);
+}
+
+} // namespace
+
+// Kinds of a PWM stage's parameter source: 2 V, 3 A, 4 AT, 5 AQ.
+bool CSimEngine::ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) const {
+    // Channels outside the tables (a damaged project or relay record) give no value.
+    if (nChannel < 0 || nChannel >= kValueTableSize)
+        return false;
+    switch (nKind) {
+        case 2: {
+            if (nChannel >= kAnalogChannels)
+                return false;
+            const double v = ((double)m_prog.m_analogGain[nChannel] * m_prog.m_analogValues[nChannel] +
+                              m_prog.m_analogOffset[nChannel]) * 100.0 + 0.1;
+            *pValue = WidthLimited((long long)v, nWidth);
+            return true;
+        }
+        case 3:
+            *pValue = TruncToInt((float)(m_prog.m_analogValues[nChannel] * 100.0 + 0.1));
+            return true;
+        case 4:
+            *pValue = m_prog.m_nTempValues[nChannel];
+            return true;
+        case 5:
+            *pValue = m_prog.m_nAnalogOutValues[nChannel];
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CSimEngine::BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue, bool bViaSplit) {
+    switch (static_cast<BlockType>(src->m_nType)) {
+        case BlockType::AnalogInput:
+            return ChannelValue(3, LastDigit(src->m_strSymbol), nWidth, pValue);
+        case BlockType::Timer: {
+            const auto* t = static_cast<const CTimer*>(src);
+            float shown;
+            int base;
+            if (nOutput == 1) {
+                shown = t->m_fCurValue1, base = t->m_nTimeBase1;
+            } else if (nOutput == 2) {
+                shown = t->m_fCurValue2, base = t->m_nTimeBase2;
+            } else {
+                return false;
+            }
+            const double scale = base == 0 ? 100.0 : (base == 1 ? 10.0 : 1.0);
+            *pValue = TruncToInt((float)((double)shown * scale + 0.1));
+            return true;
+        }
+        case BlockType::Counter: {
+            const int count = static_cast<const CCounter*>(src)->m_nCurValue;
+            char buf[16];
+            const int len = std::snprintf(buf, sizeof buf, "%d", count);
+            *pValue = nWidth == 4 && len > 4 ? 9999 : count;
+            return true;
+        }
+        case BlockType::AnalogValue:
+            return ChannelValue(2, LastDigit(src->m_strSymbol), nWidth, pValue);
+        case BlockType::Split: {
+            if (bViaSplit)
+                return false; // a split item naming another split item: no value (and no endless chain)
+            const char* label = src->m_strLabel;
+            const char* slash = std::strchr(label, '/');
+            const CString name = slash ? CString(std::string(label, (size_t)(slash - label)).c_str()) : CString(label);
+            const CItemBase* target = FindBlock(name);
+            if (!target)
+                return false;
+            int output = nOutput;
+            if (output < 1) {
+                if (slash) {
+                    const int d = LastDigit(src->m_strLabel);
+                    output = d == 0 || d == 2 ? 1 : (d == 3 ? 2 : 0);
+                } else {
+                    output = 1;
+                }
+            }
+            return BlockSourceValue(target, output, nWidth, pValue, true);
+        }
+        case BlockType::TempInput:
+            *pValue = static_cast<const CAT*>(src)->m_nParam;
+            return true;
+        case BlockType::AnalogOutput:
+            return ChannelValue(5, LastDigit(src->m_strSymbol), nWidth, pValue);
+        case BlockType::DataRegister:
+            *pValue = static_cast<const CDR*>(src)->m_nCurValue;
+            return true;
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
+            *pValue = static_cast<const CArithBlock*>(src)->m_nCurValue;
+            return true;
+        case BlockType::Pid:
+            *pValue = static_cast<const CPID*>(src)->m_nCurValue;
+            return true;
+        case BlockType::Mx:
+            *pValue = static_cast<const CMX*>(src)->m_nCurValue;
+            return true;
+        case BlockType::Ar:
+            *pValue = static_cast<const CAR*>(src)->m_nCurValue;
+            return true;
+        default:
+            return false;
+    }
+}
+
+BOOL CSimEngine::IsPinLinked(const CString& symbol, int nPin) {
+    char no[16];
+    std::snprintf(no, sizeof no, "%d", nPin);
+    const PinRecord* pin = FindPin(symbol, no, true);
+    if (!pin)
+        return FALSE;
+    if (pin->m_strConnection.GetLength() > 0)
+        return TRUE;
+    return symbol == "P01" || symbol == "P02";
+}
+
+bool CSimEngine::GetInputSourceValue(const CString& symbol, int nPin, int nWidth, int* pValue) {
+    const bool bPwm = symbol == "P01" || symbol == "P02";
+    if (bPwm) {
+        for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+            if (!p || p->m_strSymbol != symbol || !IsType(p->m_nType, BlockType::Pwm))
+                continue;
+            const auto* w = static_cast<const CPWM*>(p);
+            const bool bMode1 = w->m_nMode == 1;
+            const int stage = bMode1 ? w->m_nStage : 0;
+            const bool bPair1 = nPin == 5 ? bMode1 : !bMode1;
+            int kind = 0, value = 0;
+            if (stage >= 0 && stage < kPwmStages) {
+                kind = bPair1 ? w->m_nWidthSource[stage] : w->m_nPeriodSource[stage];
+                value = bPair1 ? w->m_nWidth[stage] : w->m_nPeriod[stage];
+            }
+            if (kind == 0) {
+                *pValue = value;
+                return true;
+            }
+            if (kind >= 2 && kind <= 5) {
+                ChannelValue(kind, value, nWidth, pValue);
+                return true;
+            }
+            if (kind == 6) {
+                char name[16];
+                std::snprintf(name, sizeof name, "B%.3d", value);
+                if (const CItemBase* src = FindBlock(CString(name)))
+                    BlockSourceValue(src, 1, nWidth, pValue, false);
+                return true;
+            }
+        }
+    }
+    char no[16];
+    std::snprintf(no, sizeof no, "%d", nPin);
+    const PinRecord* pin = FindPin(symbol, no, true);
+    if (!pin)
+        return true;
+    if (pin->m_strConnection.GetLength() == 0)
+        return bPwm;
+    const CItemBase* src = FindBlock(pin->m_strConnection);
+    if (!src)
+        return true;
+    // The source output's number: output pins count from "0", so the first output is 1.
+    int output = 0;
+    for (const PinRecord& o : m_prog.m_pinTable.m_pins)
+        if (o.m_nPinId == pin->m_nSourceId && o.m_strBlockSymbol == src->m_strSymbol && o.m_nPinKind == 1) {
+            output = std::atoi(o.m_strPinNo) + 1;
+            break;
+        }
+    BlockSourceValue(src, output, nWidth, pValue, false);
+    return true;
+}
+
+int CSimEngine::GetSourceValue(const CString& symbol, int nPin, int nWidth) {
+    int v = -1;
+    if (!GetInputSourceValue(symbol, nPin, nWidth, &v))
+        return -1;
+    return v;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

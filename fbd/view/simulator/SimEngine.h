@@ -53,6 +53,16 @@ public:
     };
     static ClockReading PcClock();
 
+    // Source values of parameter pins: whether the input pin of the block has a source, and the number that
+    // source delivers in the units of the parameter (analog values in hundredths, times in the source timer's
+    // display units, counts as they are). nWidth (4 or 6) is the number of decimal digits of the parameter.
+    BOOL IsPinLinked(const CString& symbol, int nPin);
+    // False only when the pin exists and nothing is linked (P01 and P02 excepted); *pValue is written only
+    // when a value was found.
+    bool GetInputSourceValue(const CString& symbol, int nPin, int nWidth, int* pValue);
+    // The same value, or -1 when none was found.
+    int GetSourceValue(const CString& symbol, int nPin, int nWidth);
+
     // Helpers acting on blocks by name.
     int FindDrValue(int nNumber) const;
     void UpdateSplitBlockPairs();
@@ -84,6 +94,9 @@ public:
     int m_nPulseCount = 0;
     // The value range of the data registers: 0 unsigned, 1 signed, other values unlimited.
     int m_bSignedValues = 0;
+    // The analog outputs' modes (1 and 3 limit the value to 500) and their values as converter counts.
+    int m_aqMode[kValueTableSize] = {};
+    int m_aqCounts[kValueTableSize] = {};
     // Counters in modes 2, 3 and 5 keep their count over a stop and start (a system setting of the project).
     int m_bRetentiveCounters = 0;
 
@@ -108,6 +121,8 @@ private:
     int EvalPwm(CItemBase* p);
     void SetOutputQ(int n, int nValue);
     void BuildScanList();
+    bool BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue, bool bViaSplit);
+    bool ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) const;
     int* AreaEntry(int nKind, int n);
 
     CFbdProgram& m_prog;
