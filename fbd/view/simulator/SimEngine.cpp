@@ -1518,13 +1518,32 @@ void CSimEngine::Stop() {
 
 void CSimEngine::Scan() {
     auto& blocks = m_prog.m_blockList.m_blocks;
-    // The holds of the last scan end; the fresh ones come from this scan's shift and link steps.
+    IoStateTables& io = m_prog.m_ioState;
+    // The output states before the scan, for the stimulus triggers: Q01-Q08 then Y01-Y0C.
+    int before[20];
+    for (int k = 0; k < 8; ++k)
+        before[k] = io.Q[k];
+    for (int k = 0; k < 12; ++k)
+        before[8 + k] = io.Y[k];
+    // The holds of the last scan end; every block takes its previous value and its refreshed parameters.
     m_held.clear();
-    for (CItemBase* p : blocks)
-        if (p) {
-            p->m_bEvaluated = 0;
-            p->m_bEvaluating = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        CItemBase* p = blocks[i];
+        if (!p)
+            continue;
+        p->m_bEvaluated = 0;
+        p->m_bEvaluating = 0;
+        UpdateBlockValue((int)i);
+        if (IsType(p->m_nType, BlockType::Marker)) {
+            // M31 is on in the first scan only; M32 turns every scan.
+            const char* s = p->m_strSymbol;
+            const size_t len = std::strlen(s);
+            if (len >= 2 && std::strcmp(s + len - 2, "31") == 0 && m_bFirstScan)
+                p->m_nValue = 1;
+            else if (len >= 2 && std::strcmp(s + len - 2, "32") == 0)
+                p->m_nValue = p->m_nValue ? 0 : 1;
         }
+    }
     for (PinRecord& pin : m_prog.m_pinTable.m_pins)
         pin.m_nPrevValue = pin.m_nValue;
     if (!m_scanList.empty()) {
@@ -1533,14 +1552,16 @@ void CSimEngine::Scan() {
         ShiftStep();
         for (int index : m_scanList)
             if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
-                EvalBlockValue(blocks[(size_t)index]->m_strSymbol);
-        // The links show their sources' values.
+                blocks[(size_t)index]->m_nValue = TruncToInt(EvalBlockValue(blocks[(size_t)index]->m_strSymbol));
+        // The links show their sources' values; analog and high-speed sources and second outputs show none.
         for (LinkRecord& l : m_prog.m_linkTable.m_links) {
             const PinRecord* from = m_prog.m_pinTable.FindById(l.m_nFromId);
-            l.m_nValue = from ? TruncToInt(GetBlockValueByName(from->m_strBlockSymbol)) : 0;
+            const bool bNone = std::strstr(l.m_strFrom, "Ai") || std::strstr(l.m_strFrom, "HS-I") ||
+                               (from && from->m_strPinNo != "0");
+            l.m_nValue = bNone ? 0 : TruncToInt(EvalBlockValue(l.m_strFrom));
         }
     }
-    // The states of the switched elements follow their blocks.
+    // The states of the outputs and markers follow their blocks; the markers start the run at 0.
     for (CItemBase* p : blocks) {
         if (!p)
             continue;
@@ -1552,11 +1573,98 @@ void CSimEngine::Scan() {
             case BlockType::NMarker: kind = 5; break;
             default: break;
         }
-        if (kind >= 0)
-            if (int* e = AreaEntry(kind, HexTail(p->m_strSymbol)))
-                *e = p->m_nValue;
+        if (kind < 0)
+            continue;
+        if (kind >= 4 && m_bFirstScan)
+            p->m_nValue = 0;
+        if (int* e = AreaEntry(kind, HexTail(p->m_strSymbol)))
+            *e = p->m_nValue;
+    }
+    // Stimulus triggers.
+    m_firedStimuli.clear();
+    for (size_t k = 0; k < m_prog.m_stimuli.size(); ++k) {
+        const StimulusRecord& r = m_prog.m_stimuli[k];
+        auto state = [&](int n, bool bNew) {
+            if (!bNew)
+                return before[n];
+            return n < 8 ? io.Q[n & 7] : io.Y[(n - 8) % 12];
+        };
+        // Outputs outside Q01-Q08 and Y01-Y0C (a damaged project file) never trigger.
+        if (r.m_nOutput1 < 0 || r.m_nOutput1 >= 20 || (r.m_bUseOutput2 && (r.m_nOutput2 < 0 || r.m_nOutput2 >= 20)))
+            continue;
+        const int wantA = r.m_nState1 == 0 ? 1 : 0;
+        const bool okA = (state(r.m_nOutput1, true) != 0) == (wantA != 0);
+        const bool chA = (state(r.m_nOutput1, true) != 0) != (state(r.m_nOutput1, false) != 0);
+        bool fire;
+        if (!r.m_bUseOutput2) {
+            fire = okA && chA;
+        } else {
+            const int wantB = r.m_nState2 == 0 ? 1 : 0;
+            const bool okB = (state(r.m_nOutput2, true) != 0) == (wantB != 0);
+            const bool chB = (state(r.m_nOutput2, true) != 0) != (state(r.m_nOutput2, false) != 0);
+            fire = okA && okB && (chA || chB);
+        }
+        if (fire)
+            m_firedStimuli.push_back((int)k);
     }
     m_bFirstScan = 0;
+}
+
+void CSimEngine::SwitchInput(const char* prefix, int nIndex, int nLevel) {
+    if (CItemBase* p = FindBlock(ElementName(prefix, nIndex + 1))) {
+        if (p->m_nValue != nLevel)
+            p->m_nPrevValue = p->m_nValue;
+        p->m_nValue = nLevel;
+        if (CSwitchedElement* marks = SwitchMarksOf(p))
+            marks->m_bJustSet = 1;
+    }
+}
+
+void CSimEngine::ApplyStimulus(int k, int nModelCode) {
+    if (k < 0 || (size_t)k >= m_prog.m_stimuli.size())
+        return;
+    const StimulusRecord& r = m_prog.m_stimuli[(size_t)k];
+    const int level = r.m_nInputState == 0 ? 1 : 0;
+    IoStateTables& io = m_prog.m_ioState;
+    const int index = r.m_nInput;
+    if (index >= 12) {
+        // Expansion inputs X01-X0C; a larger index from a damaged file switches nothing.
+        if (index - 12 < 12) {
+            io.X[index - 12] = level;
+            SwitchInput("X", index - 12, level);
+        }
+        return;
+    }
+    if (index < 0)
+        return;
+    auto input = [&]() {
+        SwitchInput("I", index, level);
+        io.I[index] = level;
+    };
+    auto analog = [&]() {
+        if (index >= 8) {
+            m_prog.m_analogValues[index - 7] = level ? 9.8f : 4.99f;
+            SwitchInput("Ai", index - 8, level);
+        }
+    };
+    if (index <= 5) {
+        input();
+        return;
+    }
+    const int code = nModelCode & 0xFF;
+    if ((code & 0x18) == 0 && (index == 8 || index == 9)) {
+        input();
+        analog();
+    }
+    if ((code & 0x18) == 0x10) {
+        input();
+        if (index != 6 && index != 7)
+            analog();
+    }
+    if ((code & 0x48) == 0x48 && (index == 8 || index == 9))
+        input();
+    if ((code & 0x0A) == 0x0A)
+        input();
 }
 
 } // namespace fbd

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <unordered_set>
+#include <vector>
 
 namespace fbd {
 
@@ -29,6 +30,12 @@ public:
     // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
     // evaluated and the links take their sources' values.
     void Scan();
+    // A timed stimulus fires: the input it names is switched (nModelCode: the document's model code, which
+    // decides which of inputs I07-I0C also drive an analog input).
+    void ApplyStimulus(int k, int nModelCode);
+    // The stimuli whose trigger the last scan saw: the owner arms each one's delay.
+    std::vector<int> m_firedStimuli;
+
     // The timer-block clock (every 400 ms): running timers count 4 tenths of a second on.
     void TimerTick();
     // The sampling-window clock of frequency counters (every 500 ms).
@@ -122,6 +129,7 @@ private:
     void SetOutputQ(int n, int nValue);
     void BuildScanList();
     bool BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue, bool bViaSplit);
+    void SwitchInput(const char* prefix, int nIndex, int nLevel);
     bool ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) const;
     int* AreaEntry(int nKind, int n);
 

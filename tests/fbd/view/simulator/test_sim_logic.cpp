@@ -187,7 +187,8 @@ TEST(SimLogic, MarkerFeedbackSeesThePreviousScan) {
     s.Link("B001", "B002", 1);
     s.Link("B002", "M01", 1);
     s.Start();
-    const int expected[] = {1, 0, 1, 0};
+    // Every marker is 0 at the end of the first scan; from then on M01 turns each scan.
+    const int expected[] = {0, 1, 0, 1};
     for (int k = 0; k < 4; ++k) {
         s.Step();
         EXPECT_EQ(s.Value("M01"), expected[k]) << "scan " << k;

@@ -131,14 +131,15 @@ TEST(SimSources, LinkedDataRegisterAlsoFillsRegister224) {
     EXPECT_EQ(s.engine.FindDrValue(224), 4321);
 }
 
-TEST(SimSources, JustSetInputKeepsItsPreviousValueOnce) {
+TEST(SimSources, JustSetInputFlagEndsWithTheNextScan) {
     SimProgram s;
     s.Add(BlockType::Input, "I01");
     s.Start();
     s.Step();
     s.Set("I01", 1); // previous 0, flagged just set
+    EXPECT_EQ(SwitchMarksOf(s.Block("I01"))->m_bJustSet, 1);
     s.Step();
-    EXPECT_EQ(s.Block("I01")->m_nPrevValue, 0);
+    EXPECT_EQ(SwitchMarksOf(s.Block("I01"))->m_bJustSet, 0);
     s.Step();
     EXPECT_EQ(s.Block("I01")->m_nPrevValue, 1);
 }
