@@ -5,6 +5,7 @@
 // set the view's mode flags as the simulator would.
 #include "ShellTestSupport.h"
 
+#include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/RtcDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -667,4 +668,97 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
 }
 
 } // namespace
+} // namespace fbd::test
+
+namespace fbd::test {
+namespace {
+
+// Gives a block of the view's program its output pin "0" and input pins "1" .. nInputs.
+void AddPins(CFbdProgram& program, const char* pszSymbol, int nInputs) {
+    for (int k = 0; k <= nInputs; ++k) {
+        PinRecord pin;
+        pin.m_nPinId = program.m_pinTable.GetMaxId() + 1;
+        pin.m_nPinKind = k == 0 ? 1 : 0;
+        pin.m_strBlockSymbol = pszSymbol;
+        pin.m_strPinNo.Format("%d", k);
+        program.m_pinTable.Add(pin);
+    }
+}
+
+void LinkPins(CFbdProgram& program, const char* pszFrom, const char* pszTo, const char* pszPin) {
+    PinRecord* out = nullptr;
+    PinRecord* in = nullptr;
+    for (PinRecord& pin : program.m_pinTable.m_pins) {
+        if (pin.m_strBlockSymbol == pszFrom && pin.m_nPinKind == 1)
+            out = &pin;
+        if (pin.m_strBlockSymbol == pszTo && pin.m_strPinNo == pszPin)
+            in = &pin;
+    }
+    ASSERT_TRUE(out && in);
+    in->m_bConnected = 1;
+    in->m_strConnection = pszFrom;
+    in->m_nSourceId = out->m_nPinId;
+    out->m_nLinkCount++;
+    LinkRecord link;
+    link.m_strFrom = pszFrom;
+    link.m_strTo = pszTo;
+    link.m_nFromId = out->m_nPinId;
+    link.m_nToId = in->m_nPinId;
+    program.m_linkTable.Add(link);
+}
+
+} // namespace
+
+// Online > Simulator runs the drawn program on the view's timers under virtual time and, switched off, gives
+// the sheet back to editing with every run-time value cleared.
+TEST_F(ViewCommandsTest, SimulatorRunsTheProgramOnTheViewTimers) {
+    CFbdProgram& program = pView->m_program;
+    AddBlock(2, "I01");
+    auto* t = static_cast<CTimer*>(AddBlock(20, "B001"));
+    t->m_nTimeBase1 = 2;
+    t->m_fPreset1 = 1.0f;
+    AddBlock(5, "Q01");
+    AddBlock(5, "Q02");
+    AddPins(program, "I01", 0);
+    AddPins(program, "B001", 2);
+    AddPins(program, "Q01", 1);
+    AddPins(program, "Q02", 1);
+    LinkPins(program, "I01", "Q01", "1");
+    LinkPins(program, "I01", "B001", "1");
+    LinkPins(program, "B001", "Q02", "1");
+
+    EXPECT_TRUE(Update(ID_VIEW_SIMULATOR).m_bEnabled);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(ViewTimers(), (std::vector<std::pair<UINT, UINT>>{{kTimerSimScan, 400}, {kTimerSimTimers, 400}}));
+    EXPECT_EQ(Pane(2), CString(" Status:Run"));
+    EXPECT_EQ(pView->m_editor.FindBlock("I01")->m_bSimulating, 1);
+
+    // The input switched on (as a click on the sheet does): Q01 follows at the next scan, Q02 after the
+    // timer's second.
+    pView->m_editor.FindBlock("I01")->m_nValue = 1;
+    env.Time().Advance(400);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q01")->m_nValue, 1);
+    EXPECT_EQ(program.m_ioState.Q[0], 1);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q02")->m_nValue, 0);
+    env.Time().Advance(1200);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q02")->m_nValue, 1);
+    EXPECT_FLOAT_EQ(t->m_fCurValue1, 1.0f);
+
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(ViewTimers().empty());
+    EXPECT_EQ(Pane(2), CString(" Status:Stop"));
+    for (const CItemBase* b : program.m_blockList.m_blocks) {
+        EXPECT_EQ(b->m_nValue, 0) << b->m_strSymbol.GetString();
+        EXPECT_EQ(b->m_bSimulating, 0);
+    }
+    EXPECT_EQ(t->m_nTicks1, 0);
+    EXPECT_EQ(program.m_ioState, IoStateTables{});
+    EXPECT_EQ(pView->m_editor.m_nCurTool, 0);
+    // Off, the timers stay off while the clock runs.
+    env.Time().Advance(2000);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q01")->m_nValue, 0);
+}
+
 } // namespace fbd::test
