@@ -376,8 +376,8 @@ void CLorvoPCView::OnMonitor() {
         m_session.StopMonitor();
 }
 
-// Online > Simulator (Ctrl+I): the simulation of the drawn program on the PC starts or ends. Starting ends the
-// current editing tool and drops links left unfinished; ending gives the sheet back to editing.
+// Online > Simulator (Ctrl+I): the simulation of the drawn program on the PC starts or ends. Starting ends
+// the current editing tool and drops links left unfinished; ending gives the sheet back to editing.
 void CLorvoPCView::OnSimulator() {
     if (m_simulator.m_bSimulation) {
         m_simulator.Stop(m_session.m_bLinked != 0);

@@ -36,7 +36,8 @@ public:
 // the view's timers. The sheet editor's rules read its run flag (bound to m_bSimulation).
 class CFbdSimulator {
 public:
-    CFbdSimulator(CFbdProgram& program, ISimulatorHost& host) : m_engine(program), m_prog(program), m_host(host) {}
+    CFbdSimulator(CFbdProgram& program, ISimulatorHost& host)
+        : m_engine(program), m_prog(program), m_host(host) {}
 
     // The simulation starts: live marks, the scan list, the scan and timer clocks (400 ms each).
     void Start();

@@ -24,7 +24,8 @@ namespace fbd {
 
 namespace {
 
-// The number in the last two characters of a symbol read as hexadecimal (M0A -> 10); -1 when they are not hex.
+// The number in the last two characters of a symbol read as hexadecimal (M0A -> 10); -1 when they are not
+// hex.
 int HexTail(const CString& symbol) {
     const char* s = symbol;
     const size_t n = std::strlen(s);
@@ -124,8 +125,8 @@ CSimEngine::PinVal CSimEngine::ReadPin(PinRecord* pin, int nDefault, int nPrevDe
     return v;
 }
 
-CSimEngine::PinVal CSimEngine::ReadPinNo(const CString& symbol, const char* pinNo, int nDefault, int nPrevDefault,
-                                         bool bInputOnly) {
+CSimEngine::PinVal CSimEngine::ReadPinNo(const CString& symbol, const char* pinNo, int nDefault,
+                                         int nPrevDefault, bool bInputOnly) {
     return ReadPin(FindPin(symbol, pinNo, bInputOnly), nDefault, nPrevDefault);
 }
 
@@ -152,8 +153,8 @@ float CSimEngine::EvalBlockValue(const CString& symbol) {
         p->m_bEvaluated = 1;
         return (float)p->m_nValue;
     }
-    // A closed path of blocks without a marker or output: the block asked for again while it is being computed
-    // answers with its value of the previous scan, so the evaluation always ends.
+    // A closed path of blocks without a marker or output: the block asked for again while it is being
+    // computed answers with its value of the previous scan, so the evaluation always ends.
     if (p->m_bEvaluating)
         return (float)p->m_nValue;
     if (IsType(p->m_nType, BlockType::AnalogInput))
@@ -172,8 +173,9 @@ float CSimEngine::EvalBlockValue(const CString& symbol) {
 void CSimEngine::UpdateBlockValue(int nIndex) {
     CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)nIndex];
     const CString& sym = p->m_strSymbol;
-    CSwitchedElement* marks =
-        IsTypeIn(p->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Z}) ? SwitchMarksOf(p) : nullptr;
+    CSwitchedElement* marks = IsTypeIn(p->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Z})
+                                  ? SwitchMarksOf(p)
+                                  : nullptr;
     if (marks && marks->m_bJustSet)
         marks->m_bJustSet = 0;
     else
@@ -435,8 +437,8 @@ int CSimEngine::EvalLogic(CItemBase* p) {
             three(0, false, v);
             return v[0].value || v[1].value || v[2].value ? 0 : 1;
         case BlockType::Xor: {
-            const PinVal a = ReadPinNo(sym, "1", 0, 0, false);
-            const PinVal b = ReadPinNo(sym, "2", 0, 0, false);
+            const PinVal a = ReadPinNo(sym, "1", 0, 0, true);
+            const PinVal b = ReadPinNo(sym, "2", 0, 0, true);
             return a.value != b.value ? 1 : 0;
         }
         case BlockType::Not: {
@@ -445,8 +447,8 @@ int CSimEngine::EvalLogic(CItemBase* p) {
             return a.value == 0 ? 1 : 0;
         }
         case BlockType::RsTrigger: {
-            const PinVal a = ReadPinNo(sym, "1", 0, 0, false);
-            const PinVal b = ReadPinNo(sym, "2", 0, 0, false);
+            const PinVal a = ReadPinNo(sym, "1", 0, 0, true);
+            const PinVal b = ReadPinNo(sym, "2", 0, 0, true);
             if (b.value)
                 return 0;
             return a.value ? 1 : p->m_nPrevValue;
@@ -772,14 +774,14 @@ void CSimEngine::CounterTick() {
 
 int CSimEngine::EvalNumeric(CItemBase* p) {
     const CString& sym = p->m_strSymbol;
-    const PinVal en = ReadPinNo(sym, "1", 0, 0, false);
+    const PinVal en = ReadPinNo(sym, "1", 0, 0, true);
     switch (static_cast<BlockType>(p->m_nType)) {
         case BlockType::Comparator: {
             auto* c = static_cast<CAnalogCompare*>(p);
             // The constants as set are m_fCurValue1/2; the working operands m_fPreValue1/2, the reference
             // m_fCurRef.
-            const PinRecord* p2 = FindPin(sym, "2", false);
-            const PinRecord* p3 = FindPin(sym, "3", false);
+            const PinRecord* p2 = FindPin(sym, "2", true);
+            const PinRecord* p3 = FindPin(sym, "3", true);
             if (!(p2 && p2->m_bConnected))
                 c->m_fPreValue1 = c->m_fCurValue1;
             const float X = c->m_fPreValue1;
@@ -794,14 +796,22 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
             const float R = c->m_fCurRef, e = 0.00001f;
             switch (c->m_nMode) {
                 case 0:
-                case 5: return Y - R - e <= X && X <= Y + R + e ? 1 : 0;
-                case 1: return X <= Y + e ? 1 : 0;
-                case 2: return X >= Y - e ? 1 : 0;
-                case 3: return X <= R + e ? 1 : 0;
-                case 4: return X >= R - e ? 1 : 0;
-                case 6: return R - e < X && X < R + e ? 1 : 0;
-                case 7: return X < R - e || X > R + e ? 1 : 0;
-                default: return 0;
+                case 5:
+                    return Y - R - e <= X && X <= Y + R + e ? 1 : 0;
+                case 1:
+                    return X <= Y + e ? 1 : 0;
+                case 2:
+                    return X >= Y - e ? 1 : 0;
+                case 3:
+                    return X <= R + e ? 1 : 0;
+                case 4:
+                    return X >= R - e ? 1 : 0;
+                case 6:
+                    return R - e < X && X < R + e ? 1 : 0;
+                case 7:
+                    return X < R - e || X > R + e ? 1 : 0;
+                default:
+                    return 0;
             }
         }
         case BlockType::DataRegister: {
@@ -846,8 +856,8 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
         }
         case BlockType::Mx: {
             auto* mx = static_cast<CMX*>(p);
-            const int s1 = ReadPinNo(sym, "2", 0, 0, false).value;
-            const int s2 = ReadPinNo(sym, "3", 0, 0, false).value;
+            const int s1 = ReadPinNo(sym, "2", 0, 0, true).value;
+            const int s2 = ReadPinNo(sym, "3", 0, 0, true).value;
             if (en.value == 0)
                 mx->m_nCurValue = 0;
             else
@@ -856,8 +866,8 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
         }
         case BlockType::Ar: {
             auto* ar = static_cast<CAR*>(p);
-            PinVal b = ReadPinNo(sym, "2", 0, 0, false);
-            PinVal c = ReadPinNo(sym, "3", 0, 0, false);
+            PinVal b = ReadPinNo(sym, "2", 0, 0, true);
+            PinVal c = ReadPinNo(sym, "3", 0, 0, true);
             for (PinVal* v : {const_cast<PinVal*>(&en), &b, &c})
                 if (v->pin)
                     v->pin->m_nValue = v->value;
@@ -868,7 +878,7 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
             return en.value ? 1 : 0;
         case BlockType::Shift: {
             auto* sh = static_cast<CShift*>(p);
-            const PinVal clk = ReadPinNo(sym, "2", 0, 1, false);
+            const PinVal clk = ReadPinNo(sym, "2", 0, 1, true);
             if (clk.pin)
                 clk.pin->m_nValue = clk.value;
             if (en.value == 0) {
@@ -899,7 +909,7 @@ CSimEngine::ClockReading CSimEngine::PcClock() {
 
 int CSimEngine::EvalRtc(CItemBase* p) {
     auto* r = static_cast<CRTC*>(p);
-    const PinVal en = ReadPinNo(p->m_strSymbol, "1", 0, 0, false);
+    const PinVal en = ReadPinNo(p->m_strSymbol, "1", 0, 0, true);
     if (!(en.pin && en.pin->m_bConnected) || en.value == 0)
         return 0;
     const int mode = r->m_nMode;
@@ -994,14 +1004,14 @@ int CSimEngine::EvalPwm(CItemBase* p) {
     const char* s = sym;
     const size_t len = std::strlen(s);
     const int n = len ? std::atoi(s + len - 1) : 0;
-    PinVal a = ReadPinNo(sym, "1", 0, 0, false);
+    PinVal a = ReadPinNo(sym, "1", 0, 0, true);
     if (a.pin)
         a.pin->m_nValue = a.value;
     const bool rising = a.prev == 0 && a.value != 0, falling = a.prev != 0 && a.value == 0;
     if (w->m_nMode == 1) {
-        const int b = ReadPinNo(sym, "2", 0, 0, false).value;
-        const int c = ReadPinNo(sym, "3", 0, 0, false).value;
-        const int d = ReadPinNo(sym, "4", 0, 0, false).value;
+        const int b = ReadPinNo(sym, "2", 0, 0, true).value;
+        const int c = ReadPinNo(sym, "3", 0, 0, true).value;
+        const int d = ReadPinNo(sym, "4", 0, 0, true).value;
         w->m_nStage = (b ? 1 : 0) + (c ? 2 : 0) + (d ? 4 : 0);
         const bool bClockA = n == 1;
         int result = 0;
@@ -1069,7 +1079,6 @@ int CSimEngine::EvalPwm(CItemBase* p) {
 
 namespace {
 
-
 int WidthLimited(long long v, int nWidth) {
     if (nWidth == 4 && v > 9999)
         return 9999;
@@ -1090,7 +1099,9 @@ bool CSimEngine::ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) 
             if (nChannel >= kAnalogChannels)
                 return false;
             const double v = ((double)m_prog.m_analogGain[nChannel] * m_prog.m_analogValues[nChannel] +
-                              m_prog.m_analogOffset[nChannel]) * 100.0 + 0.1;
+                              m_prog.m_analogOffset[nChannel]) *
+                                 100.0 +
+                             0.1;
             *pValue = WidthLimited((long long)v, nWidth);
             return true;
         }
@@ -1108,7 +1119,8 @@ bool CSimEngine::ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) 
     }
 }
 
-bool CSimEngine::BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue, bool bViaSplit) {
+bool CSimEngine::BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue,
+                                  bool bViaSplit) {
     switch (static_cast<BlockType>(src->m_nType)) {
         case BlockType::AnalogInput:
             return ChannelValue(3, LastDigit(src->m_strSymbol), nWidth, pValue);
@@ -1141,7 +1153,8 @@ bool CSimEngine::BlockSourceValue(const CItemBase* src, int nOutput, int nWidth,
                 return false; // a split item naming another split item: no value (and no endless chain)
             const char* label = src->m_strLabel;
             const char* slash = std::strchr(label, '/');
-            const CString name = slash ? CString(std::string(label, (size_t)(slash - label)).c_str()) : CString(label);
+            const CString name =
+                slash ? CString(std::string(label, (size_t)(slash - label)).c_str()) : CString(label);
             const CItemBase* target = FindBlock(name);
             if (!target)
                 return false;
@@ -1235,11 +1248,11 @@ bool CSimEngine::GetInputSourceValue(const CString& symbol, int nPin, int nWidth
     const CItemBase* src = FindBlock(pin->m_strConnection);
     if (!src)
         return true;
-    // The source output's number: output pins count from "0", so the first output is 1.
+    // The source output's number: "0" is a block's bit output, "1" and "2" a timer's time values.
     int output = 0;
     for (const PinRecord& o : m_prog.m_pinTable.m_pins)
         if (o.m_nPinId == pin->m_nSourceId && o.m_strBlockSymbol == src->m_strSymbol && o.m_nPinKind == 1) {
-            output = std::atoi(o.m_strPinNo) + 1;
+            output = std::atoi(o.m_strPinNo);
             break;
         }
     BlockSourceValue(src, output, nWidth, pValue, false);
@@ -1292,13 +1305,26 @@ int* CSimEngine::AreaEntry(int nKind, int n) {
     int* table = nullptr;
     int size = 0;
     switch (nKind) {
-        case 0: table = io.I, size = 12; break;
-        case 1: table = io.X, size = 12; break;
-        case 2: table = io.Q, size = 8; break;
-        case 3: table = io.Y, size = 12; break;
-        case 4: table = io.M, size = 64; break;
-        case 5: table = io.N, size = 64; break;
-        default: return nullptr;
+        case 0:
+            table = io.I, size = 12;
+            break;
+        case 1:
+            table = io.X, size = 12;
+            break;
+        case 2:
+            table = io.Q, size = 8;
+            break;
+        case 3:
+            table = io.Y, size = 12;
+            break;
+        case 4:
+            table = io.M, size = 64;
+            break;
+        case 5:
+            table = io.N, size = 64;
+            break;
+        default:
+            return nullptr;
     }
     return n >= 1 && n <= size ? &table[n - 1] : nullptr;
 }
@@ -1397,19 +1423,30 @@ void CSimEngine::BuildScanList() {
         if (!p)
             continue;
         switch (static_cast<BlockType>(p->m_nType)) {
-            case BlockType::Marker: lists[0].push_back((int)i); break;
-            case BlockType::NMarker: lists[1].push_back((int)i); break;
-            case BlockType::Output: lists[2].push_back((int)i); break;
-            case BlockType::YOutput: lists[3].push_back((int)i); break;
+            case BlockType::Marker:
+                lists[0].push_back((int)i);
+                break;
+            case BlockType::NMarker:
+                lists[1].push_back((int)i);
+                break;
+            case BlockType::Output:
+                lists[2].push_back((int)i);
+                break;
+            case BlockType::YOutput:
+                lists[3].push_back((int)i);
+                break;
             case BlockType::Hmi:
             case BlockType::Pwm:
             case BlockType::Shift:
-            case BlockType::DataLink: lists[4].push_back((int)i); break;
+            case BlockType::DataLink:
+                lists[4].push_back((int)i);
+                break;
             default:
-                // Once for every output pin no link leaves: blocks whose outputs all feed others are evaluated
-                // when a consumer asks for them.
+                // Once for every output pin no link leaves: blocks whose outputs all feed others are
+                // evaluated when a consumer asks for them.
                 for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
-                    if (pin.m_strBlockSymbol == p->m_strSymbol && pin.m_nPinKind == 1 && pin.m_nLinkCount == 0)
+                    if (pin.m_strBlockSymbol == p->m_strSymbol && pin.m_nPinKind == 1 &&
+                        pin.m_nLinkCount == 0)
                         lists[4].push_back((int)i);
                 break;
         }
@@ -1451,7 +1488,7 @@ void CSimEngine::Start() {
                     ++n;
                 }
         } else if (IsType(p->m_nType, BlockType::Counter)) {
-            if (PinRecord* pin = FindPin(p->m_strSymbol, "1", false))
+            if (PinRecord* pin = FindPin(p->m_strSymbol, "1", true))
                 pin->m_nValue = 1;
         }
     }
@@ -1480,7 +1517,8 @@ void CSimEngine::Stop() {
             }
             case BlockType::Counter: {
                 auto* c = static_cast<CCounter*>(p);
-                const bool bKeep = m_bRetentiveCounters && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
+                const bool bKeep =
+                    m_bRetentiveCounters && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
                 if (!bKeep)
                     c->m_nCurValue = 0;
                 c->m_bFirstScan = 1;
@@ -1552,7 +1590,8 @@ void CSimEngine::Scan() {
         ShiftStep();
         for (int index : m_scanList)
             if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
-                blocks[(size_t)index]->m_nValue = TruncToInt(EvalBlockValue(blocks[(size_t)index]->m_strSymbol));
+                blocks[(size_t)index]->m_nValue =
+                    TruncToInt(EvalBlockValue(blocks[(size_t)index]->m_strSymbol));
         // The links show their sources' values; analog and high-speed sources and second outputs show none.
         for (LinkRecord& l : m_prog.m_linkTable.m_links) {
             const PinRecord* from = m_prog.m_pinTable.FindById(l.m_nFromId);
@@ -1567,11 +1606,20 @@ void CSimEngine::Scan() {
             continue;
         int kind = -1;
         switch (static_cast<BlockType>(p->m_nType)) {
-            case BlockType::Output: kind = 2; break;
-            case BlockType::YOutput: kind = 3; break;
-            case BlockType::Marker: kind = 4; break;
-            case BlockType::NMarker: kind = 5; break;
-            default: break;
+            case BlockType::Output:
+                kind = 2;
+                break;
+            case BlockType::YOutput:
+                kind = 3;
+                break;
+            case BlockType::Marker:
+                kind = 4;
+                break;
+            case BlockType::NMarker:
+                kind = 5;
+                break;
+            default:
+                break;
         }
         if (kind < 0)
             continue;
@@ -1590,7 +1638,8 @@ void CSimEngine::Scan() {
             return n < 8 ? io.Q[n & 7] : io.Y[(n - 8) % 12];
         };
         // Outputs outside Q01-Q08 and Y01-Y0C (a damaged project file) never trigger.
-        if (r.m_nOutput1 < 0 || r.m_nOutput1 >= 20 || (r.m_bUseOutput2 && (r.m_nOutput2 < 0 || r.m_nOutput2 >= 20)))
+        if (r.m_nOutput1 < 0 || r.m_nOutput1 >= 20 ||
+            (r.m_bUseOutput2 && (r.m_nOutput2 < 0 || r.m_nOutput2 >= 20)))
             continue;
         const int wantA = r.m_nState1 == 0 ? 1 : 0;
         const bool okA = (state(r.m_nOutput1, true) != 0) == (wantA != 0);

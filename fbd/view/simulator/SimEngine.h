@@ -1,7 +1,7 @@
-// The simulation of an FBD program on the PC, without a window. One scan evaluates the blocks of the scan list
-// along their links, each block at most once; the timer tick advances the running timers. The engine works on
-// the program it is given and keeps only the run-time tables a program does not carry (the 64 switch states of
-// the data links, the blocks held for one scan, the shift position).
+// The simulation of an FBD program on the PC, without a window. One scan evaluates the blocks of the scan
+// list along their links, each block at most once; the timer tick advances the running timers. The engine
+// works on the program it is given and keeps only the run-time tables a program does not carry (the 64 switch
+// states of the data links, the blocks held for one scan, the shift position).
 #pragma once
 
 #include "fbd/app/ProgramData.h"
@@ -22,10 +22,11 @@ class CSimEngine {
 public:
     explicit CSimEngine(CFbdProgram& program) : m_prog(program) {}
 
-    // Prepares a run: live marks on, the scan list built, edge inputs preset so an input already on is no edge.
+    // Prepares a run: live marks on, the scan list built, edge inputs preset so an input already on is no
+    // edge.
     void Start();
-    // Ends a run: live marks off and every run-time value cleared, except retained counter counts and the data
-    // registers 201-240.
+    // Ends a run: live marks off and every run-time value cleared, except retained counter counts and the
+    // data registers 201-240.
     void Stop();
     // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
     // evaluated and the links take their sources' values.
@@ -41,8 +42,14 @@ public:
     // The sampling-window clock of frequency counters (every 500 ms).
     void CounterTick();
     // The PWM clocks (every 400 ms each).
-    void PwmTickA() { if (m_bPwmClockA) m_fSimClockA += 0.4f; }
-    void PwmTickB() { if (m_bPwmClockB) m_fSimClockB += 0.4f; }
+    void PwmTickA() {
+        if (m_bPwmClockA)
+            m_fSimClockA += 0.4f;
+    }
+    void PwmTickB() {
+        if (m_bPwmClockB)
+            m_fSimClockB += 0.4f;
+    }
 
     // Block evaluation.
     float EvalBlockValue(const CString& symbol);
@@ -117,7 +124,8 @@ private:
     PinRecord* FirstInputPin(const CString& symbol);
     // The value at an input pin: the source's value when linked, else nDefault (prev nPrevDefault).
     PinVal ReadPin(PinRecord* pin, int nDefault, int nPrevDefault);
-    PinVal ReadPinNo(const CString& symbol, const char* pinNo, int nDefault, int nPrevDefault, bool bInputOnly);
+    PinVal ReadPinNo(const CString& symbol, const char* pinNo, int nDefault, int nPrevDefault,
+                     bool bInputOnly);
     void UpdateBlockValue(int nIndex);
     int Compute(CItemBase* p);
     int EvalLogic(CItemBase* p);

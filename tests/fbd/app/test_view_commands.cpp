@@ -10,6 +10,7 @@
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
 
+#include "platform/testing/Snapshot.h"
 #include "platform/ui/MessageQueue.h"
 
 #include <algorithm>
@@ -673,25 +674,13 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
 namespace fbd::test {
 namespace {
 
-// Gives a block of the view's program its output pin "0" and input pins "1" .. nInputs.
-void AddPins(CFbdProgram& program, const char* pszSymbol, int nInputs) {
-    for (int k = 0; k <= nInputs; ++k) {
-        PinRecord pin;
-        pin.m_nPinId = program.m_pinTable.GetMaxId() + 1;
-        pin.m_nPinKind = k == 0 ? 1 : 0;
-        pin.m_strBlockSymbol = pszSymbol;
-        pin.m_strPinNo.Format("%d", k);
-        program.m_pinTable.Add(pin);
-    }
-}
-
 void LinkPins(CFbdProgram& program, const char* pszFrom, const char* pszTo, const char* pszPin) {
     PinRecord* out = nullptr;
     PinRecord* in = nullptr;
     for (PinRecord& pin : program.m_pinTable.m_pins) {
-        if (pin.m_strBlockSymbol == pszFrom && pin.m_nPinKind == 1)
+        if (pin.m_strBlockSymbol == pszFrom && pin.m_nPinKind == 1 && pin.m_strPinNo == "0")
             out = &pin;
-        if (pin.m_strBlockSymbol == pszTo && pin.m_strPinNo == pszPin)
+        if (pin.m_strBlockSymbol == pszTo && pin.m_nPinKind == 0 && pin.m_strPinNo == pszPin)
             in = &pin;
     }
     ASSERT_TRUE(out && in);
@@ -713,24 +702,29 @@ void LinkPins(CFbdProgram& program, const char* pszFrom, const char* pszTo, cons
 // the sheet back to editing with every run-time value cleared.
 TEST_F(ViewCommandsTest, SimulatorRunsTheProgramOnTheViewTimers) {
     CFbdProgram& program = pView->m_program;
-    AddBlock(2, "I01");
+    CItemBase* in = AddBlock(2, "I01");
     auto* t = static_cast<CTimer*>(AddBlock(20, "B001"));
     t->m_nTimeBase1 = 2;
     t->m_fPreset1 = 1.0f;
-    AddBlock(5, "Q01");
-    AddBlock(5, "Q02");
-    AddPins(program, "I01", 0);
-    AddPins(program, "B001", 2);
-    AddPins(program, "Q01", 1);
-    AddPins(program, "Q02", 1);
+    CItemBase* q1 = AddBlock(5, "Q01");
+    CItemBase* q2 = AddBlock(5, "Q02");
+    in->m_ptPos = CPoint(60, 100);
+    t->m_ptPos = CPoint(260, 200);
+    q1->m_ptPos = CPoint(460, 60);
+    q2->m_ptPos = CPoint(460, 200);
+    t->m_nPinCount = 4; // mode 0: outputs "0" and "1", inputs "1" and "2", as placing gives it
+    for (CItemBase* b : {in, static_cast<CItemBase*>(t), q1, q2})
+        pView->m_editor.CreateBlockPins(b);
     LinkPins(program, "I01", "Q01", "1");
     LinkPins(program, "I01", "B001", "1");
     LinkPins(program, "B001", "Q02", "1");
+    program.m_linkTable.RouteAll(program.m_pinTable);
 
     EXPECT_TRUE(Update(ID_VIEW_SIMULATOR).m_bEnabled);
     Command(ID_VIEW_SIMULATOR);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    EXPECT_EQ(ViewTimers(), (std::vector<std::pair<UINT, UINT>>{{kTimerSimScan, 400}, {kTimerSimTimers, 400}}));
+    EXPECT_EQ(ViewTimers(),
+              (std::vector<std::pair<UINT, UINT>>{{kTimerSimScan, 400}, {kTimerSimTimers, 400}}));
     EXPECT_EQ(Pane(2), CString(" Status:Run"));
     EXPECT_EQ(pView->m_editor.FindBlock("I01")->m_bSimulating, 1);
 
@@ -744,6 +738,8 @@ TEST_F(ViewCommandsTest, SimulatorRunsTheProgramOnTheViewTimers) {
     env.Time().Advance(1200);
     EXPECT_EQ(pView->m_editor.FindBlock("Q02")->m_nValue, 1);
     EXPECT_FLOAT_EQ(t->m_fCurValue1, 1.0f);
+    pView->UpdateWindow();
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-simulated-program.png");
 
     Command(ID_VIEW_SIMULATOR);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);

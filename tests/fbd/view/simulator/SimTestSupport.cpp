@@ -32,19 +32,19 @@ CItemBase* SimProgram::AddBlock(int nType, const char* symbol, int nInputs, int 
     return p;
 }
 
-PinRecord* SimProgram::Pin(const char* symbol, const char* pinNo) {
+PinRecord* SimProgram::Pin(const char* symbol, const char* pinNo, int nKind) {
     for (PinRecord& pin : program.m_pinTable.m_pins)
-        if (pin.m_strBlockSymbol == symbol && pin.m_strPinNo == pinNo)
+        if (pin.m_strBlockSymbol == symbol && pin.m_strPinNo == pinNo && (nKind < 0 || pin.m_nPinKind == nKind))
             return &pin;
     ADD_FAILURE() << "no pin " << pinNo << " on " << symbol;
     return nullptr;
 }
 
-void SimProgram::Link(const char* from, const char* to, int nPin) {
-    PinRecord* out = Pin(from, "0");
+void SimProgram::Link(const char* from, const char* to, int nPin, const char* fromPin) {
+    PinRecord* out = Pin(from, fromPin, 1);
     CString no;
     no.Format("%d", nPin);
-    PinRecord* in = Pin(to, no);
+    PinRecord* in = Pin(to, no, 0);
     if (!out || !in)
         return;
     in->m_bConnected = 1;

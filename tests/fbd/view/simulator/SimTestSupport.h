@@ -18,9 +18,10 @@ public:
         return static_cast<T*>(AddBlock(Code(type), symbol, nInputs, nOutputs));
     }
     CItemBase* AddBlock(int nType, const char* symbol, int nInputs, int nOutputs);
-    // Links the output pin "0" of from to the input pin of to.
-    void Link(const char* from, const char* to, int nPin);
-    PinRecord* Pin(const char* symbol, const char* pinNo);
+    // Links the output pin (by default "0") of from to the input pin of to.
+    void Link(const char* from, const char* to, int nPin, const char* fromPin = "0");
+    // The pin of the block with the number; nKind 0 input, 1 output, -1 either (the first).
+    PinRecord* Pin(const char* symbol, const char* pinNo, int nKind = -1);
     CItemBase* Block(const char* symbol) { return engine.FindBlock(CString(symbol)); }
     int Value(const char* symbol) { return Block(symbol)->m_nValue; }
     // Sets an input from outside, as a click does.

@@ -146,8 +146,11 @@ TEST(SimHelpers, CounterClampAfterPresetEditOnlyWhileRunning) {
         bool running;
         int expected;
     };
-    const Case cases[] = {{0, 12, 10, true, 10}, {2, 12, 10, true, 10}, {1, 12, 10, true, 12},
-                          {0, 8, 10, true, 8},   {0, 12, 10, false, 12}};
+    const Case cases[] = {{0, 12, 10, true, 10},
+                          {2, 12, 10, true, 10},
+                          {1, 12, 10, true, 12},
+                          {0, 8, 10, true, 8},
+                          {0, 12, 10, false, 12}};
     for (const Case& c : cases) {
         SimProgram s;
         auto* ct = s.Add<CCounter>(BlockType::Counter, "B001", 3);

@@ -19,28 +19,22 @@ struct GateCase {
 
 TEST(SimLogic, GatesWithUnusedInputsFollowTheirTable) {
     const GateCase cases[] = {
-        {BlockType::And, 1, {1, 0, 0}, 1},  // unlinked pins count as 1
-        {BlockType::And, 1, {0, 0, 0}, 0},
-        {BlockType::And, 3, {1, 1, 0}, 0},
-        {BlockType::And, 3, {1, 1, 1}, 1},
-        {BlockType::Nand, 1, {1, 0, 0}, 0},
-        {BlockType::Nand, 2, {1, 0, 0}, 1},
-        {BlockType::Or, 0, {0, 0, 0}, 0},   // unlinked pins count as 0
-        {BlockType::Or, 3, {0, 0, 1}, 1},
-        {BlockType::Nor, 0, {0, 0, 0}, 1},
-        {BlockType::Nor, 2, {0, 1, 0}, 0},
-        {BlockType::Xor, 2, {1, 1, 0}, 0},
-        {BlockType::Xor, 2, {0, 1, 0}, 1},
-        {BlockType::Not, 0, {0, 0, 0}, 0},  // an unlinked NOT gives 0
-        {BlockType::Not, 1, {0, 0, 0}, 1},
-        {BlockType::Not, 1, {1, 0, 0}, 0},
+        {BlockType::And, 1, {1, 0, 0}, 1}, // unlinked pins count as 1
+        {BlockType::And, 1, {0, 0, 0}, 0},  {BlockType::And, 3, {1, 1, 0}, 0},
+        {BlockType::And, 3, {1, 1, 1}, 1},  {BlockType::Nand, 1, {1, 0, 0}, 0},
+        {BlockType::Nand, 2, {1, 0, 0}, 1}, {BlockType::Or, 0, {0, 0, 0}, 0}, // unlinked pins count as 0
+        {BlockType::Or, 3, {0, 0, 1}, 1},   {BlockType::Nor, 0, {0, 0, 0}, 1},
+        {BlockType::Nor, 2, {0, 1, 0}, 0},  {BlockType::Xor, 2, {1, 1, 0}, 0},
+        {BlockType::Xor, 2, {0, 1, 0}, 1},  {BlockType::Not, 0, {0, 0, 0}, 0}, // an unlinked NOT gives 0
+        {BlockType::Not, 1, {0, 0, 0}, 1},  {BlockType::Not, 1, {1, 0, 0}, 0},
     };
     for (const GateCase& c : cases) {
         SimProgram s;
         const char* in[3] = {"I01", "I02", "I03"};
         for (int k = 0; k < 3; ++k)
             s.Add(BlockType::Input, in[k]);
-        const int pins = IsType(Code(c.type), BlockType::Not) ? 1 : (IsType(Code(c.type), BlockType::Xor) ? 2 : 3);
+        const int pins =
+            IsType(Code(c.type), BlockType::Not) ? 1 : (IsType(Code(c.type), BlockType::Xor) ? 2 : 3);
         s.Add(c.type, "B001", pins);
         for (int k = 0; k < c.linked; ++k)
             s.Link(in[k], "B001", k + 1);
@@ -48,8 +42,8 @@ TEST(SimLogic, GatesWithUnusedInputsFollowTheirTable) {
         for (int k = 0; k < 3; ++k)
             s.Set(in[k], c.in[k]);
         s.Step();
-        EXPECT_EQ(s.Value("B001"), c.expected) << "type " << Code(c.type) << " linked " << c.linked << " in "
-                                               << c.in[0] << c.in[1] << c.in[2];
+        EXPECT_EQ(s.Value("B001"), c.expected)
+            << "type " << Code(c.type) << " linked " << c.linked << " in " << c.in[0] << c.in[1] << c.in[2];
     }
 }
 
@@ -170,7 +164,8 @@ TEST(SimLogic, ScanListOrdersMarkersByHexNumber) {
     s.Add(BlockType::Input, "I02");
     s.Link("I02", "Q01", 1);
     s.Start();
-    // M02 before M0A, then Q01, then the input whose output no link leaves (I01); I02 feeds Q01 and is left out.
+    // M02 before M0A, then Q01, then the input whose output no link leaves (I01); I02 feeds Q01 and is left
+    // out.
     const std::deque<int> expected = {3, 0, 2, 1};
     EXPECT_EQ(s.engine.m_scanList, expected);
 }

@@ -19,8 +19,7 @@ using fbd::test::SimProgram;
 namespace {
 
 // A block of the type on B001 whose pin 1 is fed by I01 (on).
-template <class T>
-T* Enabled(SimProgram& s, BlockType type, int nInputs) {
+template <class T> T* Enabled(SimProgram& s, BlockType type, int nInputs) {
     s.Add(BlockType::Input, "I01");
     T* b = s.Add<T>(type, "B001", nInputs);
     s.Link("I01", "B001", 1);
@@ -36,11 +35,12 @@ TEST(SimNumeric, ComparatorModes) {
         int expected;
     };
     const Case cases[] = {
-        {0, 5.0f, 4.0f, 1.0f, 1}, {0, 5.1f, 4.0f, 1.0f, 0}, {5, 0.5f, 4.0f, 1.0f, 1}, {5, 3.0f, 4.0f, 1.0f, 0},
-        {1, 4.0f, 4.0f, 0.0f, 1}, {1, 4.1f, 4.0f, 0.0f, 0}, {2, 4.0f, 4.0f, 0.0f, 1}, {2, 3.9f, 4.0f, 0.0f, 0},
-        {3, 2.0f, 9.0f, 2.0f, 1}, {3, 2.1f, 0.0f, 2.0f, 0}, {4, 2.0f, 0.0f, 2.0f, 1}, {4, 1.9f, 0.0f, 2.0f, 0},
-        {6, 2.5f, 0.0f, 2.5f, 1}, {6, 2.6f, 0.0f, 2.5f, 0}, {7, 2.5f, 0.0f, 2.5f, 0}, {7, 2.6f, 0.0f, 2.5f, 1},
-        {8, 1.0f, 1.0f, 1.0f, 0},
+        {0, 5.0f, 4.0f, 1.0f, 1}, {0, 5.1f, 4.0f, 1.0f, 0}, {5, 0.5f, 4.0f, 1.0f, 1},
+        {5, 3.0f, 4.0f, 1.0f, 0}, {1, 4.0f, 4.0f, 0.0f, 1}, {1, 4.1f, 4.0f, 0.0f, 0},
+        {2, 4.0f, 4.0f, 0.0f, 1}, {2, 3.9f, 4.0f, 0.0f, 0}, {3, 2.0f, 9.0f, 2.0f, 1},
+        {3, 2.1f, 0.0f, 2.0f, 0}, {4, 2.0f, 0.0f, 2.0f, 1}, {4, 1.9f, 0.0f, 2.0f, 0},
+        {6, 2.5f, 0.0f, 2.5f, 1}, {6, 2.6f, 0.0f, 2.5f, 0}, {7, 2.5f, 0.0f, 2.5f, 0},
+        {7, 2.6f, 0.0f, 2.5f, 1}, {8, 1.0f, 1.0f, 1.0f, 0},
     };
     for (const Case& c : cases) {
         SimProgram s;
@@ -61,7 +61,8 @@ TEST(SimNumeric, DataRegisterClampsToItsRange) {
     struct Case {
         int sign, input, stored;
     };
-    const Case cases[] = {{0, -5, 0}, {0, 70000, 65535}, {1, 40000, 32767}, {1, -40000, -32768}, {2, 70000, 70000}};
+    const Case cases[] = {
+        {0, -5, 0}, {0, 70000, 65535}, {1, 40000, 32767}, {1, -40000, -32768}, {2, 70000, 70000}};
     for (const Case& c : cases) {
         SimProgram s;
         s.engine.m_bSignedValues = c.sign;

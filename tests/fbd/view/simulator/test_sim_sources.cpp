@@ -22,7 +22,7 @@ TEST(SimSources, ValuesByKindOfSource) {
     s.program.m_analogGain[1] = 2;
     s.program.m_analogOffset[1] = 1;
     s.program.m_analogValues[1] = 4.5f;
-    auto* t = s.Add<CTimer>(BlockType::Timer, "B011", 2);
+    auto* t = s.Add<CTimer>(BlockType::Timer, "B011", 2, 2); // outputs "0" (bit) and "1" (time)
     t->m_nTimeBase1 = 1;
     t->m_fCurValue1 = 12.3f;
     s.Add(BlockType::AnalogValue, "V9"); // a channel beyond the gain table
@@ -31,7 +31,7 @@ TEST(SimSources, ValuesByKindOfSource) {
     s.Link("A2", "B001", 1);
     s.Link("B010", "B001", 2);
     s.Link("V1", "B001", 3);
-    s.Link("B011", "B001", 4);
+    s.Link("B011", "B001", 4, "1");
     s.Link("V9", "B001", 5);
     EXPECT_EQ(s.engine.GetSourceValue("B001", 1, 4), 345);
     c->m_nCurValue = 123456;

@@ -1,5 +1,5 @@
-// Timers and counters scan by scan: each scan is followed by one tick of the 400 ms timer clock, as the view's
-// two simulation timers run them.
+// Timers and counters scan by scan: each scan is followed by one tick of the 400 ms timer clock, as the
+// view's two simulation timers run them.
 #include "SimTestSupport.h"
 
 #include "fbd/blocks/Counter.h"
@@ -51,7 +51,13 @@ TEST(SimTimers, ModesAtTheirEdges) {
         {"on delay", 0, 1.0f, 0, {1, 1, 1, 1, 1, 0, 1}, {}, {0, 0, 0, 1, 1, 0, 0}},
         {"on delay preset 0", 0, 0.0f, 0, {0, 1, 1}, {}, {0, 1, 1}},
         // With reset: the time is kept while E is off, R clears it.
-        {"on delay with reset", 1, 1.0f, 0, {1, 1, 0, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+        {"on delay with reset",
+         1,
+         1.0f,
+         0,
+         {1, 1, 0, 1, 1, 1, 1},
+         {0, 0, 0, 0, 1, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"on delay keeps time", 1, 1.0f, 0, {1, 1, 0, 1, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}},
         // Off delay: 1 while E is on and for 1.0 s after it falls.
         {"off delay", 2, 1.0f, 0, {1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 0, 0}},
@@ -107,15 +113,32 @@ struct CounterRun {
 TEST(SimCounters, UpAndDownWithReset) {
     const CounterRun runs[] = {
         // The output compares the count before this scan's step: on in the scan after the third pulse.
-        {"up to preset", 0, 3, {0, 1, 0, 1, 0, 1, 0, 1, 0}, {}, {},
-         {0, 0, 0, 0, 0, 0, 1, 1, 1}, {0, 1, 1, 2, 2, 3, 3, 3, 3}},
-        {"mode 1 past preset", 1, 2, {0, 1, 0, 1, 0, 1, 0}, {}, {},
-         {0, 0, 0, 0, 1, 1, 1}, {0, 1, 1, 2, 2, 3, 3}},
+        {"up to preset",
+         0,
+         3,
+         {0, 1, 0, 1, 0, 1, 0, 1, 0},
+         {},
+         {},
+         {0, 0, 0, 0, 0, 0, 1, 1, 1},
+         {0, 1, 1, 2, 2, 3, 3, 3, 3}},
+        {"mode 1 past preset",
+         1,
+         2,
+         {0, 1, 0, 1, 0, 1, 0},
+         {},
+         {},
+         {0, 0, 0, 0, 1, 1, 1},
+         {0, 1, 1, 2, 2, 3, 3}},
         // Direction on at the start loads the preset; counting down gives 1 at 0.
-        {"down from preset", 0, 2, {1, 0, 1, 0, 1, 0}, {1, 1, 1, 1, 1, 1}, {},
-         {0, 0, 0, 0, 0, 1}, {2, 2, 1, 1, 0, 0}},
-        {"reset", 1, 5, {0, 1, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 1, 0},
-         {0, 0, 0, 0, 0}, {0, 1, 1, 0, 0}},
+        {"down from preset",
+         0,
+         2,
+         {1, 0, 1, 0, 1, 0},
+         {1, 1, 1, 1, 1, 1},
+         {},
+         {0, 0, 0, 0, 0, 1},
+         {2, 2, 1, 1, 0, 0}},
+        {"reset", 1, 5, {0, 1, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 1, 1, 0, 0}},
         // Mode 6: a value of 1 adds 1 each scan while enabled (0.4 truncated to 0, raised to 1).
         {"mode 8 follows its input", 8, 0, {0, 1, 0}, {}, {}, {0, 1, 0}, {0, 0, 0}},
         {"high-speed count", 6, 3, {1, 1, 1, 1}, {1, 1, 1, 1}, {}, {0, 0, 1, 1}, {1, 2, 3, 3}},
