@@ -1531,6 +1531,27 @@ void CSimEngine::Stop() {
                     d->m_nCurValue = 0;
                 break;
             }
+            case BlockType::Comparator: {
+                auto* c = static_cast<CAnalogCompare*>(p);
+                c->m_fPreValue1 = c->m_fPreValue2 = 0;
+                break;
+            }
+            case BlockType::AnalogOutput:
+                static_cast<CAQ*>(p)->m_nCurValue = 0;
+                break;
+            case BlockType::AddSub:
+            case BlockType::MulDiv:
+                static_cast<CArithBlock*>(p)->m_nCurValue = 0;
+                break;
+            case BlockType::Pid:
+                static_cast<CPID*>(p)->m_nCurValue = 0;
+                break;
+            case BlockType::Mx:
+                static_cast<CMX*>(p)->m_nCurValue = 0;
+                break;
+            case BlockType::Ar:
+                static_cast<CAR*>(p)->m_nCurValue = 0;
+                break;
             default:
                 break;
         }
@@ -1545,8 +1566,17 @@ void CSimEngine::Stop() {
         pin.m_nPrevValue = 0;
     }
     m_prog.m_ioState = IoStateTables{};
-    for (float& v : m_prog.m_analogValues)
-        v = 0;
+    // The simulated analog inputs, temperature inputs and the analog outputs of modes 0 and 1 start from 0.
+    for (int n = 0; n <= kAnalogChannels; ++n)
+        m_prog.m_analogValues[n] = 0;
+    for (int n = 0; n <= 4; ++n) {
+        m_prog.m_nTempValues[n] = 0;
+        if (m_aqMode[n] == 0 || m_aqMode[n] == 1)
+            m_prog.m_nAnalogOutValues[n] = 0;
+    }
+    m_fSimClockA = m_fSimClockB = 0;
+    m_bPwmClockA = m_bPwmClockB = 0;
+    m_firedStimuli.clear();
     for (int& v : m_switchStates)
         v = 0;
     m_held.clear();

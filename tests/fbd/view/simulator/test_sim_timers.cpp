@@ -2,6 +2,9 @@
 // view's two simulation timers run them.
 #include "SimTestSupport.h"
 
+#include "fbd/blocks/AnalogBlocks.h"
+#include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/ArithBlocks.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/HsInputDr.h"
 #include "fbd/blocks/Timer.h"
@@ -234,10 +237,20 @@ TEST(SimSwitch, StopClearsTheRunTimeValuesButKeepsRetainedOnes) {
     d1->m_nDrNo = 205;
     d2->m_nDrNo = 12;
     s.Add(BlockType::Output, "Q01", 1);
+    auto* cmp = s.Add<CAnalogCompare>(BlockType::Comparator, "B004", 3);
+    auto* as = s.Add<CArithBlock>(BlockType::AddSub, "B005", 4);
+    auto* aq = s.Add<CAQ>(BlockType::AnalogOutput, "AQ01", 1);
     s.Link("I01", "B001", 1);
     s.Link("B001", "Q01", 1);
     s.Start();
     EXPECT_EQ(s.Block("B001")->m_bSimulating, 1);
+    cmp->m_fCurValue1 = 2.5f; // a constant as set
+    cmp->m_fPreValue1 = 3.0f;
+    as->m_nPreValue1 = 7; // an operand as set
+    as->m_nCurValue = 9;
+    aq->m_nCurValue = 300;
+    s.program.m_analogValues[2] = 4.0f;
+    s.program.m_nAnalogOutValues[1] = 300;
     EXPECT_EQ(s.program.m_linkTable.m_links[0].m_bSimulating, 1);
     s.Set("I01", 1);
     s.Step();
@@ -263,6 +276,14 @@ TEST(SimSwitch, StopClearsTheRunTimeValuesButKeepsRetainedOnes) {
     EXPECT_EQ(s.engine.m_switchStates[3], 0);
     EXPECT_EQ(s.engine.m_nShiftPos, 0);
     EXPECT_EQ(s.program.m_bPanelLive, 0);
+    // Run-time values go, values as set stay.
+    EXPECT_FLOAT_EQ(cmp->m_fPreValue1, 0.0f);
+    EXPECT_FLOAT_EQ(cmp->m_fCurValue1, 2.5f);
+    EXPECT_EQ(as->m_nCurValue, 0);
+    EXPECT_EQ(as->m_nPreValue1, 7);
+    EXPECT_EQ(aq->m_nCurValue, 0);
+    EXPECT_FLOAT_EQ(s.program.m_analogValues[2], 0.0f);
+    EXPECT_EQ(s.program.m_nAnalogOutValues[1], 0);
 }
 
 } // namespace
