@@ -1348,7 +1348,7 @@ void CSimEngine::CopyLinkRangeOut(int nSlot, int nKind, int nFirst, int nCount) 
         // Slots outside 1-64 and elements outside their table are skipped.
         if (slot < 1 || slot > kSwitchSlots || e == nullptr)
             continue;
-        m_switchStates[slot - 1] = *e;
+        SwitchStates()[slot - 1] = *e;
     }
 }
 
@@ -1360,7 +1360,7 @@ void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
         const int slot = nSlot + k;
         if (slot < 1 || slot > kSwitchSlots)
             continue;
-        const int value = m_switchStates[slot - 1];
+        const int value = SwitchStates()[slot - 1];
         if (CItemBase* p = FindBlock(ElementName(prefix, nFirst + k))) {
             m_held.insert(p);
             p->m_nPrevValue = p->m_nValue;
@@ -1577,8 +1577,8 @@ void CSimEngine::Stop() {
     m_fSimClockA = m_fSimClockB = 0;
     m_bPwmClockA = m_bPwmClockB = 0;
     m_firedStimuli.clear();
-    for (int& v : m_switchStates)
-        v = 0;
+    for (int k = 0; k < kSwitchSlots; ++k)
+        SwitchStates()[k] = 0;
     m_held.clear();
     m_prog.m_bPanelLive = 0;
     m_nShiftPos = 0;

@@ -96,6 +96,10 @@ public:
     int m_bMonitoring = 0;
     int m_nShiftPos = 0;
     int m_switchStates[kSwitchSlots] = {};
+    // The switch states the data links use: the view's switch panel table when the owner gives one (64
+    // ints), else m_switchStates.
+    int* m_pSwitchStates = nullptr;
+    int* SwitchStates() { return m_pSwitchStates ? m_pSwitchStates : m_switchStates; }
     int m_specialDr[kSpecialDrCount] = {};
     std::deque<int> m_scanList;
     // Bumped by a counter in frequency mode: 1 its sampling clock should run, 0 it should stop.
