@@ -34,7 +34,8 @@ CItemBase* SimProgram::AddBlock(int nType, const char* symbol, int nInputs, int 
 
 PinRecord* SimProgram::Pin(const char* symbol, const char* pinNo, int nKind) {
     for (PinRecord& pin : program.m_pinTable.m_pins)
-        if (pin.m_strBlockSymbol == symbol && pin.m_strPinNo == pinNo && (nKind < 0 || pin.m_nPinKind == nKind))
+        if (pin.m_strBlockSymbol == symbol && pin.m_strPinNo == pinNo &&
+            (nKind < 0 || pin.m_nPinKind == nKind))
             return &pin;
     ADD_FAILURE() << "no pin " << pinNo << " on " << symbol;
     return nullptr;
