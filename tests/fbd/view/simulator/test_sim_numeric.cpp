@@ -11,6 +11,8 @@
 #include "fbd/blocks/Pwm.h"
 #include "fbd/blocks/SimpleBlocks.h"
 
+#include "platform/testing/VirtualTime.h"
+
 #include <vector>
 
 using namespace fbd;
@@ -140,6 +142,58 @@ TEST(SimNumeric, PidReportsAZeroSampleTime) {
     pid->m_nTs = 100;
     pid->m_nKp = 100;
     s.Step();
+    EXPECT_EQ(s.Value("B001"), 0);
+}
+
+TEST(SimNumeric, PidStepsOncePerSamplingTimeAcrossScans) {
+    platform::test::VirtualTime time;
+    SimProgram s;
+    auto* pid = Enabled<CPID>(s, BlockType::Pid, 7);
+    pid->m_nSV = 100;
+    pid->m_nPV = 0;
+    pid->m_nTs = 100; // one second
+    pid->m_nKp = 100; // gain 1
+    pid->m_nTi = 10;  // one second
+    pid->m_nTd = 0;
+    // Scans every 400 ms: the output shows the first full step at 1.2 s, the next at 2.4 s.
+    const std::vector<int> expected = {0, 0, 0, 300, 300, 300, 400};
+    std::vector<int> out;
+    for (size_t k = 0; k < expected.size(); ++k) {
+        if (k)
+            time.Advance(400);
+        s.Step();
+        out.push_back(pid->m_nCurValue);
+        EXPECT_EQ(s.Value("B001"), 0);
+    }
+    EXPECT_EQ(out, expected);
+}
+
+TEST(SimNumeric, RampClimbsFromItsStartLevelToLevel1AcrossScans) {
+    platform::test::VirtualTime time;
+    SimProgram s;
+    auto* ar = Enabled<CAR>(s, BlockType::Ar, 10);
+    ar->m_nMode = 1;
+    ar->m_nLevel[0] = 100; // level 1
+    ar->m_nLevel[1] = 20;  // level 2
+    ar->m_nLevel[3] = 50;  // start/stop level
+    ar->m_fRatio = 1;
+    ar->m_nRate = 10; // units per second
+    s.Step();
+    EXPECT_EQ(ar->m_nCurValue, 50);
+    int last = 50;
+    for (int k = 0; k < 20; ++k) { // 8 s of scans at 10 units a second
+        time.Advance(400);
+        s.Step();
+        EXPECT_GE(ar->m_nCurValue, last) << k;
+        EXPECT_LE(ar->m_nCurValue, 100) << k;
+        last = ar->m_nCurValue;
+    }
+    EXPECT_GE(last, 120 - 50 - 10); // about 75 after 7.9 s of climbing, allowing for the start hold
+    for (int k = 0; k < 20; ++k) {
+        time.Advance(400);
+        s.Step();
+    }
+    EXPECT_EQ(ar->m_nCurValue, 100);
     EXPECT_EQ(s.Value("B001"), 0);
 }
 
