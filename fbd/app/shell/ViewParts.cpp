@@ -32,6 +32,7 @@ void CFbdSimulator::Start() {
         return;
     m_bSimulation = 1;
     m_bRefresh = 0;
+    m_engine.m_bSignedValues = m_prog.m_bSignedValues; // the registers' value range
     m_engine.Start();
     m_host.SetPartTimer(kTimerSimScan, kSimTick);
     m_host.SetPartTimer(kTimerSimTimers, kSimTick);
