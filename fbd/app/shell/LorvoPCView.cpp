@@ -36,6 +36,7 @@ ON_COMMAND(ID_PANEL_SWITCH, OnToolWindow569)
 ON_COMMAND(ID_PANEL_TEMP_INPUT, OnToggleWindow34002)
 ON_COMMAND(ID_ONLINE_SET_ANALOG, OnSetAnalog)
 ON_COMMAND(ID_SIM_RULES, OnTreeDialog33055)
+ON_COMMAND(ID_VIEW_SIMULATOR, OnSimulator)
 ON_COMMAND(ID_SIM_PAUSE, OnToggleRefresh)
 ON_COMMAND(ID_SIM_STOP, OnStopSimulation33057)
 ON_COMMAND(ID_ONLINE_SET_RTC, OnSetRtc)
@@ -375,10 +376,33 @@ void CLorvoPCView::OnMonitor() {
         m_session.StopMonitor();
 }
 
-// The simulation ends (the simulator); the simulator adds its start and the tool windows it restores.
+// Online > Simulator (Ctrl+I): the simulation of the drawn program on the PC starts or ends. Starting ends
+// the current editing tool and drops links left unfinished; ending gives the sheet back to editing.
 void CLorvoPCView::OnSimulator() {
-    if (m_simulator.m_bSimulation)
+    if (m_simulator.m_bSimulation) {
         m_simulator.Stop(m_session.m_bLinked != 0);
+        // The sheet is back to editing with the selection tool.
+        m_editor.m_nCurTool = 0;
+        m_editor.m_bPlacing = 0;
+        m_editor.m_nWireState[0] = 0;
+        m_editor.m_nWireState[1] = 1;
+        m_editor.m_nWireState[2] = -1;
+        m_editor.m_bToolDrag = 0;
+        m_editor.m_nToolPhase = -1;
+        SetStatusPane(2, "Stop");
+    } else {
+        if (m_session.m_bMonitoring)
+            return;
+        m_editor.StopPlacing();
+        m_editor.DropInvalidLinks();
+        m_simulator.m_nModelCode = ModelCodeOfDoc();
+        // The data links exchange their bits through the switch panel's table.
+        m_simulator.m_engine.m_pSwitchStates = m_pLinkValueWnd ? m_pLinkValueWnd->m_bState : nullptr;
+        m_simulator.Start();
+        SetStatusPane(2, "Run");
+    }
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
 }
 
 CWnd* CLorvoPCView::GetToolWindow(ToolWindow kind) const {

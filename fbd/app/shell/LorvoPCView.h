@@ -137,7 +137,8 @@ public:
     CPoint CursorScreenPos() const override;
     void ShowContextMenu(UINT nMenu, CPoint ptScreen) override;
     BOOL StopSimulation() override {
-        OnSimulator();
+        if (m_simulator.m_bSimulation) // the switch starts a simulation when none runs
+            OnSimulator();
         return TRUE;
     }
     void SetViewTimer(UINT nId, UINT nElapse) override;

@@ -10,12 +10,36 @@ namespace fbd {
 // ---------------------------------------------------------------------------------------------------------------
 // Simulator
 
+namespace {
+
+constexpr UINT kSimTick = 400;
+constexpr UINT kCounterWindowTick = 500;
+constexpr UINT kTimerPwmA = 16;
+constexpr UINT kTimerPwmB = 17;
+// Timed stimulus k runs on timer kTimerStimulus + k.
+constexpr UINT kTimerStimulus = 1000;
+constexpr UINT kMaxStimulusTimers = 1000;
+
+} // namespace
+
 bool CFbdSimulator::OwnsTimer(UINT nId) {
-    return nId == kTimerSimScan || nId == kTimerSimTimers || nId == kTimerSimCounters;
+    return nId == kTimerSimScan || nId == kTimerSimTimers || nId == kTimerSimCounters || nId == kTimerPwmA ||
+           nId == kTimerPwmB || (nId >= kTimerStimulus && nId < kTimerStimulus + kMaxStimulusTimers);
+}
+
+void CFbdSimulator::Start() {
+    if (m_bSimulation)
+        return;
+    m_bSimulation = 1;
+    m_bRefresh = 0;
+    m_engine.m_bSignedValues = m_prog.m_bSignedValues; // the registers' value range
+    m_engine.Start();
+    m_host.SetPartTimer(kTimerSimScan, kSimTick);
+    m_host.SetPartTimer(kTimerSimTimers, kSimTick);
+    m_host.RepaintView();
 }
 
 void CFbdSimulator::TogglePause() {
-    constexpr UINT kPauseTimerElapse = 400;
     if (!m_bSimulation)
         return;
     m_bRefresh = m_bRefresh ? 0 : 1;
@@ -23,8 +47,8 @@ void CFbdSimulator::TogglePause() {
         m_host.KillPartTimer(kTimerSimScan);
         m_host.KillPartTimer(kTimerSimTimers);
     } else {
-        m_host.SetPartTimer(kTimerSimScan, kPauseTimerElapse);
-        m_host.SetPartTimer(kTimerSimTimers, kPauseTimerElapse);
+        m_host.SetPartTimer(kTimerSimScan, kSimTick);
+        m_host.SetPartTimer(kTimerSimTimers, kSimTick);
     }
 }
 
@@ -32,16 +56,59 @@ void CFbdSimulator::Stop(bool bRestartLinkPoll) {
     m_host.KillPartTimer(kTimerSimScan);
     m_host.KillPartTimer(kTimerSimTimers);
     m_host.KillPartTimer(kTimerSimCounters);
+    m_host.KillPartTimer(kTimerPwmA);
+    m_host.KillPartTimer(kTimerPwmB);
+    for (size_t k = 0; k < m_prog.m_stimuli.size() && k < kMaxStimulusTimers; ++k)
+        m_host.KillPartTimer(kTimerStimulus + (UINT)k);
+    m_bCounterClockArmed = m_bPwmClockAArmed = m_bPwmClockBArmed = 0;
     m_bSimulation = 0;
-    m_prog.m_bPanelLive = 0;
-    for (int i = 0; i < m_prog.m_blockList.Size(); ++i)
-        if (CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)i]) {
-            p->m_bSimulating = 0;
-            p->m_nValue = 0;
-            p->m_nPrevValue = 0;
-        }
+    m_bRefresh = 0;
+    m_engine.Stop();
     if (bRestartLinkPoll)
         m_host.SetPartTimer(kTimerLinkPoll, 400);
+    m_host.RepaintView();
+}
+
+void CFbdSimulator::SyncClocks() {
+    auto sync = [&](int bWanted, int& bArmed, UINT nId, UINT nElapse) {
+        if (bWanted && !bArmed)
+            m_host.SetPartTimer(nId, nElapse);
+        else if (!bWanted && bArmed)
+            m_host.KillPartTimer(nId);
+        bArmed = bWanted ? 1 : 0;
+    };
+    sync(m_engine.m_bCounterClock, m_bCounterClockArmed, kTimerSimCounters, kCounterWindowTick);
+    sync(m_engine.m_bPwmClockA, m_bPwmClockAArmed, kTimerPwmA, kSimTick);
+    sync(m_engine.m_bPwmClockB, m_bPwmClockBArmed, kTimerPwmB, kSimTick);
+    for (int k : m_engine.m_firedStimuli)
+        if (k >= 0 && (UINT)k < kMaxStimulusTimers) {
+            const int delay = m_prog.m_stimuli[(size_t)k].m_nDelay;
+            m_host.SetPartTimer(kTimerStimulus + (UINT)k, delay > 0 ? (UINT)delay : 1);
+        }
+    m_engine.m_firedStimuli.clear();
+}
+
+void CFbdSimulator::OnTimer(UINT nId) {
+    if (!m_bSimulation) {
+        m_host.KillPartTimer(nId);
+        return;
+    }
+    if (nId == kTimerSimScan) {
+        m_engine.Scan();
+        SyncClocks();
+    } else if (nId == kTimerSimTimers) {
+        m_engine.TimerTick();
+    } else if (nId == kTimerSimCounters) {
+        m_engine.CounterTick();
+    } else if (nId == kTimerPwmA) {
+        m_engine.PwmTickA();
+    } else if (nId == kTimerPwmB) {
+        m_engine.PwmTickB();
+    } else if (nId >= kTimerStimulus) {
+        // One shot: the stimulus switches its input once.
+        m_host.KillPartTimer(nId);
+        m_engine.ApplyStimulus((int)(nId - kTimerStimulus), m_nModelCode);
+    }
     m_host.RepaintView();
 }
 

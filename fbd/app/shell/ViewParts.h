@@ -7,6 +7,7 @@
 
 #include "fbd/app/ProgramData.h"
 #include "fbd/view/editor/SheetEditor.h"
+#include "fbd/view/simulator/SimEngine.h"
 
 #include "common/link/LinkOwner.h"
 #include "common/link/RelayProtocol.h"
@@ -31,26 +32,42 @@ public:
     virtual void RepaintView() = 0;
 };
 
-// Runs the program it is given. The sheet editor's rules read its run flag (bound to m_bSimulation).
+// Runs the program it is given: the seat of the simulation engine (fbd/view/simulator), which it drives from
+// the view's timers. The sheet editor's rules read its run flag (bound to m_bSimulation).
 class CFbdSimulator {
 public:
-    CFbdSimulator(CFbdProgram& program, ISimulatorHost& host) : m_prog(program), m_host(host) {}
+    CFbdSimulator(CFbdProgram& program, ISimulatorHost& host)
+        : m_engine(program), m_prog(program), m_host(host) {}
 
+    // The simulation starts: live marks, the scan list, the scan and timer clocks (400 ms each).
+    void Start();
     // The simulation ends: its timers stop, the blocks lose their values, the link poll runs again when
     // bRestartLinkPoll (the relay is linked).
     void Stop(bool bRestartLinkPoll);
     // Pause (33056) while simulating: the scan and timer timers stop; again, they run on.
     void TogglePause();
-    // The timers the simulation arms (scan, timers, counters).
+    // The timers the simulation arms (scan, timers, counters, PWM clocks, timed stimuli).
     static bool OwnsTimer(UINT nId);
-    void OnTimer(UINT nId) {}
+    void OnTimer(UINT nId);
+    // After a block's parameters were edited while the simulation runs: a counter's count stays within its
+    // new preset.
+    void ClampBlockRuntimeValues(const CString& strSymbol) { m_engine.ClampBlockRuntimeValues(strSymbol); }
 
     int m_bSimulation = 0;
     int m_bRefresh = 0; // the simulation is paused
+    // The document's model code: which inputs a timed stimulus also drives as analog inputs.
+    int m_nModelCode = 0;
+    CSimEngine m_engine;
 
 private:
+    // Arms or kills the clocks the last scan asked for (counter window, PWM clocks) and the fired stimuli.
+    void SyncClocks();
+
     CFbdProgram& m_prog;
     ISimulatorHost& m_host;
+    int m_bCounterClockArmed = 0;
+    int m_bPwmClockAArmed = 0;
+    int m_bPwmClockBArmed = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -5,10 +5,12 @@
 // set the view's mode flags as the simulator would.
 #include "ShellTestSupport.h"
 
+#include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/RtcDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
 
+#include "platform/testing/Snapshot.h"
 #include "platform/ui/MessageQueue.h"
 
 #include <algorithm>
@@ -667,4 +669,92 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
 }
 
 } // namespace
+} // namespace fbd::test
+
+namespace fbd::test {
+namespace {
+
+void LinkPins(CFbdProgram& program, const char* pszFrom, const char* pszTo, const char* pszPin) {
+    PinRecord* out = nullptr;
+    PinRecord* in = nullptr;
+    for (PinRecord& pin : program.m_pinTable.m_pins) {
+        if (pin.m_strBlockSymbol == pszFrom && pin.m_nPinKind == 1 && pin.m_strPinNo == "0")
+            out = &pin;
+        if (pin.m_strBlockSymbol == pszTo && pin.m_nPinKind == 0 && pin.m_strPinNo == pszPin)
+            in = &pin;
+    }
+    ASSERT_TRUE(out && in);
+    in->m_bConnected = 1;
+    in->m_strConnection = pszFrom;
+    in->m_nSourceId = out->m_nPinId;
+    out->m_nLinkCount++;
+    LinkRecord link;
+    link.m_strFrom = pszFrom;
+    link.m_strTo = pszTo;
+    link.m_nFromId = out->m_nPinId;
+    link.m_nToId = in->m_nPinId;
+    program.m_linkTable.Add(link);
+}
+
+} // namespace
+
+// Online > Simulator runs the drawn program on the view's timers under virtual time and, switched off, gives
+// the sheet back to editing with every run-time value cleared.
+TEST_F(ViewCommandsTest, SimulatorRunsTheProgramOnTheViewTimers) {
+    CFbdProgram& program = pView->m_program;
+    CItemBase* in = AddBlock(2, "I01");
+    auto* t = static_cast<CTimer*>(AddBlock(20, "B001"));
+    t->m_nTimeBase1 = 2;
+    t->m_fPreset1 = 1.0f;
+    CItemBase* q1 = AddBlock(5, "Q01");
+    CItemBase* q2 = AddBlock(5, "Q02");
+    in->m_ptPos = CPoint(60, 100);
+    t->m_ptPos = CPoint(260, 200);
+    q1->m_ptPos = CPoint(460, 60);
+    q2->m_ptPos = CPoint(460, 200);
+    t->m_nPinCount = 4; // mode 0: outputs "0" and "1", inputs "1" and "2", as placing gives it
+    for (CItemBase* b : {in, static_cast<CItemBase*>(t), q1, q2})
+        pView->m_editor.CreateBlockPins(b);
+    LinkPins(program, "I01", "Q01", "1");
+    LinkPins(program, "I01", "B001", "1");
+    LinkPins(program, "B001", "Q02", "1");
+    program.m_linkTable.RouteAll(program.m_pinTable);
+
+    EXPECT_TRUE(Update(ID_VIEW_SIMULATOR).m_bEnabled);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(ViewTimers(),
+              (std::vector<std::pair<UINT, UINT>>{{kTimerSimScan, 400}, {kTimerSimTimers, 400}}));
+    EXPECT_EQ(Pane(2), CString(" Status:Run"));
+    EXPECT_EQ(pView->m_editor.FindBlock("I01")->m_bSimulating, 1);
+
+    // The input switched on (as a click on the sheet does): Q01 follows at the next scan, Q02 after the
+    // timer's second.
+    pView->m_editor.FindBlock("I01")->m_nValue = 1;
+    env.Time().Advance(400);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q01")->m_nValue, 1);
+    EXPECT_EQ(program.m_ioState.Q[0], 1);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q02")->m_nValue, 0);
+    env.Time().Advance(1200);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q02")->m_nValue, 1);
+    EXPECT_FLOAT_EQ(t->m_fCurValue1, 1.0f);
+    pView->UpdateWindow();
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/fbd-simulated-program.png");
+
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(ViewTimers().empty());
+    EXPECT_EQ(Pane(2), CString(" Status:Stop"));
+    for (const CItemBase* b : program.m_blockList.m_blocks) {
+        EXPECT_EQ(b->m_nValue, 0) << b->m_strSymbol.GetString();
+        EXPECT_EQ(b->m_bSimulating, 0);
+    }
+    EXPECT_EQ(t->m_nTicks1, 0);
+    EXPECT_EQ(program.m_ioState, IoStateTables{});
+    EXPECT_EQ(pView->m_editor.m_nCurTool, 0);
+    // Off, the timers stay off while the clock runs.
+    env.Time().Advance(2000);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q01")->m_nValue, 0);
+}
+
 } // namespace fbd::test

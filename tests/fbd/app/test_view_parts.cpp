@@ -173,7 +173,7 @@ TEST(ViewParts, SimulatorStopsAndPausesWithoutAWindow) {
 
 // Every timer of the view belongs to one part at most; Zoom Back's (20) is the view's own.
 TEST(ViewParts, EachTimerHasOneOwner) {
-    const std::set<UINT> sim = {kTimerSimScan, kTimerSimTimers, kTimerSimCounters};
+    const std::set<UINT> sim = {kTimerSimScan, kTimerSimTimers, kTimerSimCounters, 16, 17}; // and the PWM clocks
     const std::set<UINT> link = {kTimerLinkPoll, kTimerUpload, kTimerDownload, kTimerMonitorRedraw,
                                  kTimerMonitorRedraw2};
     for (UINT id = 0; id <= 200; ++id) {

@@ -1,0 +1,1749 @@
+#include "fbd/view/simulator/SimEngine.h"
+
+#include "fbd/blocks/AnalogBlocks.h"
+#include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/AnalogRamp.h"
+#include "fbd/blocks/ArithBlocks.h"
+#include "fbd/blocks/MxMu.h"
+#include "fbd/blocks/Pid.h"
+#include "fbd/blocks/Pwm.h"
+#include "fbd/blocks/Rtc.h"
+
+#include "platform/core/Time.h"
+#include "fbd/blocks/Counter.h"
+#include "fbd/blocks/HsInputDr.h"
+#include "fbd/blocks/SimpleBlocks.h"
+#include "fbd/blocks/SplitBlock.h"
+#include "fbd/blocks/Timer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fbd {
+
+namespace {
+
+// The number in the last two characters of a symbol read as hexadecimal (M0A -> 10); -1 when they are not
+// hex.
+int HexTail(const CString& symbol) {
+    const char* s = symbol;
+    const size_t n = std::strlen(s);
+    if (n < 2)
+        return -1;
+    int v = 0;
+    for (size_t i = n - 2; i < n; ++i) {
+        const char c = s[i];
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        if (d < 0)
+            return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+const char* AreaPrefix(int nKind) {
+    static const char* const kPrefix[6] = {"I", "X", "Q", "Y", "M", "N"};
+    return nKind >= 0 && nKind < 6 ? kPrefix[nKind] : "";
+}
+
+CString ElementName(const char* prefix, int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%.2X", prefix, (unsigned)(n & 0xFF));
+    return CString(buf);
+}
+
+int Limit(long long v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : (int)v);
+}
+
+// The channel a source symbol names by its last character (A2 -> 2); -1 when it is no digit.
+int LastDigit(const CString& symbol) {
+    const char* s = symbol;
+    const size_t n = std::strlen(s);
+    return n && s[n - 1] >= '0' && s[n - 1] <= '9' ? s[n - 1] - '0' : -1;
+}
+
+int TruncToInt(float f) {
+    if (!(f == f))
+        return 0;
+    if (f >= 2147483520.0f)
+        return 2147483647;
+    if (f <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int>(f);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Lookups
+
+int CSimEngine::FindBlockIndex(const CString& symbol) const {
+    const auto& blocks = m_prog.m_blockList.m_blocks;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i] && blocks[i]->m_strSymbol == symbol)
+            return (int)i;
+    return -1;
+}
+
+CItemBase* CSimEngine::FindBlock(const CString& symbol) const {
+    const int i = FindBlockIndex(symbol);
+    return i < 0 ? nullptr : m_prog.m_blockList.m_blocks[(size_t)i];
+}
+
+PinRecord* CSimEngine::FindPin(const CString& symbol, const char* pinNo, bool bInputOnly) {
+    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
+        if (pin.m_strBlockSymbol == symbol && pin.m_strPinNo == pinNo && (!bInputOnly || pin.m_nPinKind == 0))
+            return &pin;
+    return nullptr;
+}
+
+PinRecord* CSimEngine::FirstInputPin(const CString& symbol) {
+    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
+        if (pin.m_strBlockSymbol == symbol && pin.m_nPinKind == 0)
+            return &pin;
+    return nullptr;
+}
+
+CSimEngine::PinVal CSimEngine::ReadPin(PinRecord* pin, int nDefault, int nPrevDefault) {
+    PinVal v;
+    v.pin = pin;
+    if (pin && pin->m_bConnected) {
+        v.value = TruncToInt(GetBlockValueByName(pin->m_strConnection));
+        v.prev = pin->m_nPrevValue;
+    } else {
+        v.value = nDefault;
+        v.prev = nPrevDefault;
+    }
+    return v;
+}
+
+CSimEngine::PinVal CSimEngine::ReadPinNo(const CString& symbol, const char* pinNo, int nDefault,
+                                         int nPrevDefault, bool bInputOnly) {
+    return ReadPin(FindPin(symbol, pinNo, bInputOnly), nDefault, nPrevDefault);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Evaluation
+
+float CSimEngine::GetBlockValueByName(const CString& symbol) {
+    CItemBase* p = FindBlock(symbol);
+    if (p == nullptr)
+        return 0.0f; // a link to a block that is gone carries nothing
+    if (IsTypeIn(p->m_nType, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
+        return (float)p->m_nValue;
+    return EvalBlockValue(symbol);
+}
+
+float CSimEngine::EvalBlockValue(const CString& symbol) {
+    const int index = FindBlockIndex(symbol);
+    if (index < 0)
+        return 0.0f;
+    CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)index];
+    if (p->m_bEvaluated)
+        return (float)p->m_nValue;
+    if (IsHeld(p)) {
+        p->m_bEvaluated = 1;
+        return (float)p->m_nValue;
+    }
+    // A closed path of blocks without a marker or output: the block asked for again while it is being
+    // computed answers with its value of the previous scan, so the evaluation always ends.
+    if (p->m_bEvaluating)
+        return (float)p->m_nValue;
+    if (IsType(p->m_nType, BlockType::AnalogInput))
+        return static_cast<CAinput*>(p)->m_fValue;
+    if (IsType(p->m_nType, BlockType::HsInput))
+        return (float)static_cast<CHSInput*>(p)->m_nInputValue;
+    p->m_bEvaluating = 1;
+    UpdateBlockValue(index);
+    const int result = Compute(p);
+    p->m_bEvaluating = 0;
+    p->m_nValue = result;
+    p->m_bEvaluated = 1;
+    return (float)result;
+}
+
+void CSimEngine::UpdateBlockValue(int nIndex) {
+    CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)nIndex];
+    const CString& sym = p->m_strSymbol;
+    CSwitchedElement* marks = IsTypeIn(p->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Z})
+                                  ? SwitchMarksOf(p)
+                                  : nullptr;
+    if (marks && marks->m_bJustSet)
+        marks->m_bJustSet = 0;
+    else
+        p->m_nPrevValue = p->m_nValue;
+    // src: the value of the parameter pin's source, limited to lo..hi, when the pin has one.
+    auto src = [&](int nPin, int nWidth, int lo, int hi, int& field) {
+        int v = 0;
+        const int marker = -2147483647 - 1;
+        v = marker;
+        GetInputSourceValue(sym, nPin, nWidth, &v);
+        if (v == marker)
+            return false;
+        field = Limit(v, lo, hi);
+        return true;
+    };
+    auto srcScaled = [&](int nPin, int nWidth, int lo, int hi, float scale, float& field) {
+        int v = 0;
+        if (src(nPin, nWidth, lo, hi, v))
+            field = (float)v * scale;
+    };
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::AnalogInput: {
+            const int n = LastDigit(sym);
+            if (n >= 0)
+                static_cast<CAinput*>(p)->m_fValue = m_prog.m_analogValues[n];
+            break;
+        }
+        case BlockType::Pwm: {
+            auto* w = static_cast<CPWM*>(p);
+            const int a = GetSourceValue(sym, 6, 6), b = GetSourceValue(sym, 5, 6);
+            w->m_nLivePeriod = Limit(a, 1, w->m_nMode == 1 ? 32767 : 1000);
+            w->m_nLiveWidth = Limit(b, 0, 32767);
+            w->m_nRunStage = w->m_nStage;
+            break;
+        }
+        case BlockType::Timer: {
+            auto* t = static_cast<CTimer*>(p);
+            auto scale = [](int base) { return base == 0 ? 0.01f : (base == 1 ? 0.1f : 1.0f); };
+            const int mode = t->m_nMode;
+            const int pin1 = (mode == 1 || mode == 2 || mode == 3 || mode == 5) ? 3 : 2;
+            srcScaled(pin1, 4, 0, 9999, scale(t->m_nTimeBase1), t->m_fPreset1);
+            if (mode == 6)
+                srcScaled(3, 4, 0, 9999, scale(t->m_nTimeBase2), t->m_fPreset2);
+            t->m_fRunPreset1 = t->m_fPreset1;
+            if (mode == 6)
+                t->m_fRunPreset2 = t->m_fPreset2;
+            break;
+        }
+        case BlockType::Counter: {
+            auto* c = static_cast<CCounter*>(p);
+            if (c->m_nMode == 7) {
+                srcScaled(3, 4, 0, 9999, 0.01f, c->m_fFixedTime);
+                src(4, 6, 0, 999999, c->m_nUpper);
+                src(5, 6, 0, 999999, c->m_nLower);
+                c->m_fRunFixedTime = c->m_fFixedTime;
+                c->m_nRunUpper = c->m_nUpper;
+                c->m_nRunLower = c->m_nLower;
+            } else {
+                src(4, 6, 0, 999999, c->m_nPreset);
+                c->m_nRunPreset = c->m_nPreset;
+            }
+            break;
+        }
+        case BlockType::Rtc: {
+            auto* r = static_cast<CRTC*>(p);
+            RtcRunValues& w = r->m_run;
+            if (r->m_nMode == 2) {
+                w.m_strOnYear = r->m_strOnYear;
+                w.m_strOffYear = r->m_strOffYear;
+                w.m_nOnMonth = r->m_nOnMonth;
+                w.m_nOffMonth = r->m_nOffMonth;
+                w.m_nOnDay = r->m_nOnDay;
+                w.m_nOffDay = r->m_nOffDay;
+            } else {
+                w.m_nOnWeekday = r->m_nOnWeekday;
+                w.m_nOffWeekday = r->m_nOffWeekday;
+                w.m_nOnHour = r->m_nOnHour;
+                w.m_nOnMinute = r->m_nOnMinute;
+                w.m_nOffHour = r->m_nOffHour;
+                w.m_nOffMinute = r->m_nOffMinute;
+            }
+            break;
+        }
+        case BlockType::Comparator: {
+            auto* c = static_cast<CAnalogCompare*>(p);
+            if (c->m_nMode >= 0 && c->m_nMode <= 2) {
+                srcScaled(4, 4, 0, 9999, 0.01f, c->m_fRefValue);
+                srcScaled(2, 4, 0, 9999, 0.01f, c->m_fPreValue1);
+                srcScaled(3, 4, 0, 9999, 0.01f, c->m_fPreValue2);
+            } else {
+                srcScaled(3, 4, 0, 9999, 0.01f, c->m_fRefValue);
+                srcScaled(2, 4, 0, 9999, 0.01f, c->m_fPreValue1);
+            }
+            c->m_fCurRef = c->m_fRefValue;
+            break;
+        }
+        case BlockType::AnalogOutput: {
+            auto* q = static_cast<CAQ*>(p);
+            const char* s = sym;
+            const size_t len = std::strlen(s);
+            const int n = len >= 2 ? std::atoi(s + len - 2) : -1;
+            const int mode = n >= 0 && n < kValueTableSize ? m_aqMode[n] : 0;
+            const int limit = mode == 1 || mode == 3 ? 500 : 1000;
+            int v = 0;
+            if (src(1, 6, -2147483647 - 1, limit, v))
+                q->m_nCurValue = q->m_nParam = v;
+            else
+                q->m_nCurValue = q->m_nParam;
+            if (q->m_nCurValue < 0)
+                q->m_nCurValue = 0;
+            if (n >= 0 && n < kValueTableSize) {
+                m_prog.m_nAnalogOutValues[n] = q->m_nCurValue;
+                m_aqCounts[n] = q->m_nCurValue * 4095 / 1000;
+            }
+            break;
+        }
+        case BlockType::DataRegister:
+            if (IsPinLinked(sym, 2)) {
+                const int v = GetSourceValue(sym, 2, 6);
+                static_cast<CDR*>(p)->m_nPreset = v;
+                m_specialDr[224 - kSpecialDrFirst] = v;
+            }
+            break;
+        case BlockType::AddSub:
+        case BlockType::MulDiv: {
+            auto* a = static_cast<CArithBlock*>(p);
+            src(2, 6, -32768, 32767, a->m_nPreValue1);
+            src(3, 6, -32768, 32767, a->m_nPreValue2);
+            src(4, 6, -32768, 32767, a->m_nPreValue3);
+            break;
+        }
+        case BlockType::Pid: {
+            auto* pid = static_cast<CPID*>(p);
+            src(2, 6, -32768, 32767, pid->m_nSV);
+            src(3, 6, -32768, 32767, pid->m_nPV);
+            src(4, 6, 0, 9999, pid->m_nTs);
+            src(5, 6, 0, 9999, pid->m_nKp);
+            src(6, 6, 0, 9999, pid->m_nTi);
+            src(7, 6, 0, 9999, pid->m_nTd);
+            break;
+        }
+        case BlockType::Mx: {
+            auto* mx = static_cast<CMX*>(p);
+            for (int k = 0; k < 4; ++k)
+                src(4 + k, 6, -32768, 32767, mx->m_nPreset[k]);
+            break;
+        }
+        case BlockType::Ar: {
+            auto* ar = static_cast<CAR*>(p);
+            for (int k = 0; k < 3; ++k)
+                src(4 + k, 6, -10000, 20000, ar->m_nLevel[k]);
+            src(7, 6, 0, 20000, ar->m_nLevel[3]);
+            src(8, 6, 0, 10000, ar->m_nRate);
+            srcScaled(9, 6, 0, 1000, 0.01f, ar->m_fRatio);
+            src(10, 6, -10000, 10000, ar->m_nOffset);
+            break;
+        }
+        case BlockType::Mu: {
+            auto* mu = static_cast<CMU*>(p);
+            mu->m_nLiveWord1 = mu->m_nDataDr != 0 ? FindDrValue(mu->m_nDataDr) : mu->m_nDataConst;
+            mu->m_nLiveWord2 = FindDrValue(mu->m_nDr2);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+int CSimEngine::Compute(CItemBase* p) {
+    const CString& sym = p->m_strSymbol;
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Input:
+        case BlockType::XInput:
+        case BlockType::Z:
+            return p->m_nValue;
+        case BlockType::Output:
+        case BlockType::YOutput:
+        case BlockType::Marker:
+        case BlockType::NMarker:
+        case BlockType::Hmi:
+        case BlockType::DataLink: {
+            PinRecord* pin = FirstInputPin(sym);
+            if (pin && pin->m_bConnected)
+                return TruncToInt(GetBlockValueByName(pin->m_strConnection));
+            return p->m_nValue;
+        }
+        case BlockType::High:
+            return 1;
+        case BlockType::Low:
+        case BlockType::AnalogValue:
+        case BlockType::TempInput:
+            return 0;
+        case BlockType::Split: {
+            auto* s = static_cast<CSplitBlock*>(p);
+            if (s->m_nMode == 0) {
+                PinRecord* pin = FirstInputPin(sym);
+                return pin ? TruncToInt(GetBlockValueByName(pin->m_strConnection)) : 0;
+            }
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%d", std::atoi(sym) - 1);
+            return TruncToInt(EvalBlockValue(CString(buf)));
+        }
+        case BlockType::Timer:
+            return EvalTimer(p);
+        case BlockType::Counter:
+            return EvalCounter(p);
+        case BlockType::Comparator:
+        case BlockType::DataRegister:
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
+        case BlockType::Pid:
+        case BlockType::Mx:
+        case BlockType::Ar:
+        case BlockType::Mu:
+        case BlockType::Shift:
+            return EvalNumeric(p);
+        case BlockType::Pwm:
+            return EvalPwm(p);
+        case BlockType::Rtc:
+            return EvalRtc(p);
+        default:
+            return EvalLogic(p);
+    }
+}
+
+int CSimEngine::EvalLogic(CItemBase* p) {
+    const CString& sym = p->m_strSymbol;
+    const int type = p->m_nType;
+    auto three = [&](int nDefault, bool bWrite, PinVal out[3]) {
+        static const char* const kNo[3] = {"1", "2", "3"};
+        for (int k = 0; k < 3; ++k) {
+            out[k] = ReadPinNo(sym, kNo[k], nDefault, nDefault, false);
+            if (bWrite && out[k].pin)
+                out[k].pin->m_nValue = out[k].value;
+        }
+    };
+    PinVal v[3];
+    switch (static_cast<BlockType>(type)) {
+        case BlockType::And:
+            three(1, true, v);
+            return v[0].value && v[1].value && v[2].value ? 1 : 0;
+        case BlockType::AndEdge:
+            three(1, true, v);
+            if (v[0].prev && v[1].prev && v[2].prev)
+                return 0;
+            return v[0].value && v[1].value && v[2].value ? 1 : 0;
+        case BlockType::Nand:
+            three(1, true, v);
+            return v[0].value && v[1].value && v[2].value ? 0 : 1;
+        case BlockType::NandEdge:
+            three(1, true, v);
+            if (!(v[0].prev && v[1].prev && v[2].prev))
+                return 0;
+            return v[0].value && v[1].value && v[2].value ? 0 : 1;
+        case BlockType::Or:
+            three(0, false, v);
+            return v[0].value || v[1].value || v[2].value ? 1 : 0;
+        case BlockType::Nor:
+            three(0, false, v);
+            return v[0].value || v[1].value || v[2].value ? 0 : 1;
+        case BlockType::Xor: {
+            const PinVal a = ReadPinNo(sym, "1", 0, 0, true);
+            const PinVal b = ReadPinNo(sym, "2", 0, 0, true);
+            return a.value != b.value ? 1 : 0;
+        }
+        case BlockType::Not: {
+            // An unlinked NOT reads 1 and gives 0.
+            const PinVal a = ReadPin(FirstInputPin(sym), 1, 1);
+            return a.value == 0 ? 1 : 0;
+        }
+        case BlockType::RsTrigger: {
+            const PinVal a = ReadPinNo(sym, "1", 0, 0, true);
+            const PinVal b = ReadPinNo(sym, "2", 0, 0, true);
+            if (b.value)
+                return 0;
+            return a.value ? 1 : p->m_nPrevValue;
+        }
+        case BlockType::Pulse:
+        case BlockType::Dif:
+        case BlockType::Ddif: {
+            const PinVal a = ReadPin(FirstInputPin(sym), 0, 0);
+            if (a.pin)
+                a.pin->m_nValue = a.value;
+            if (IsType(type, BlockType::Dif))
+                return a.prev == 0 && a.value != 0 ? 1 : 0;
+            if (IsType(type, BlockType::Ddif))
+                return a.prev != 0 && a.value == 0 ? 1 : 0;
+            if (a.prev == 0 && a.value != 0)
+                return p->m_nPrevValue == 0 ? 1 : 0;
+            return p->m_nPrevValue;
+        }
+        case BlockType::Boolean: {
+            static const char* const kNo[4] = {"1", "2", "3", "4"};
+            long long index = 0;
+            const long long weight[4] = {1, 2, 4, 8};
+            for (int k = 0; k < 4; ++k) {
+                PinVal x = ReadPinNo(sym, kNo[k], 0, 0, false);
+                if (x.pin)
+                    x.pin->m_nValue = x.value;
+                index += weight[k] * x.value;
+            }
+            // Values other than 0 and 1 give an index outside the mask: no bit, output 0.
+            if (index < 0 || index > 15)
+                return 0;
+            return (static_cast<CBoolean*>(p)->m_nTruthMask >> index) & 1;
+        }
+        default:
+            return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Timers and counters
+
+float CSimEngine::TimeBaseValue(int nCount, int nTimeBase) {
+    if (nTimeBase == 3)
+        return nCount < 60 ? 0.0f : (float)(nCount / 600);
+    return (float)nCount * 0.1f;
+}
+
+int CSimEngine::EvalTimer(CItemBase* p) {
+    auto* t = static_cast<CTimer*>(p);
+    const CString& sym = p->m_strSymbol;
+    const int mode = t->m_nMode;
+    const bool bReset = mode == 1 || mode == 2 || mode == 3 || mode == 5;
+    PinVal e = ReadPinNo(sym, "1", 0, 0, true);
+    if (e.pin)
+        e.pin->m_nValue = e.value;
+    PinVal r;
+    if (bReset) {
+        r = ReadPinNo(sym, "2", 0, 0, true);
+        if (r.pin)
+            r.pin->m_nValue = r.value;
+    }
+    const bool E = e.value != 0, Ep = e.prev != 0, R = r.value != 0, Rp = r.prev != 0;
+    const float T = TimeBaseValue(t->m_nTicks1, t->m_nTimeBase1);
+    const float P = t->m_fRunPreset1;
+    t->m_fCurValue1 = T > P ? P : T;
+    int prev = p->m_nPrevValue;
+    int result = 0;
+    switch (mode) {
+        case 0:
+        case 7:
+            t->m_bRunning1 = E && T < P ? 1 : 0;
+            if (E) {
+                if (T >= P) {
+                    result = 1;
+                    t->m_bRunning1 = 0;
+                    t->m_fCurValue1 = P;
+                }
+            } else {
+                t->m_nTicks1 = 0;
+            }
+            break;
+        case 1:
+            if (R) {
+                t->m_bRunning1 = 0;
+                t->m_nTicks1 = 0;
+            } else {
+                t->m_bRunning1 = E ? 1 : 0;
+            }
+            if (T >= P && E && !R) {
+                result = 1;
+                t->m_bRunning1 = 0;
+                t->m_fCurValue1 = P;
+            }
+            break;
+        case 2:
+        case 3:
+            if ((!Ep && E) || (!Rp && R)) {
+                t->m_nTicks1 = 0;
+                t->m_bRunning1 = 0;
+            }
+            if (Ep && !E && !R && !Rp)
+                t->m_bRunning1 = 1;
+            if (mode == 2 && E) {
+                result = R ? 0 : 1;
+            } else if (t->m_bRunning1 && TimeBaseValue(t->m_nTicks1, t->m_nTimeBase1) < P) {
+                result = 1;
+            } else {
+                result = 0;
+                t->m_bRunning1 = 0;
+                t->m_nTicks1 = 0;
+                t->m_fCurValue1 = 0;
+            }
+            break;
+        case 4:
+            if (!Ep && E) {
+                t->m_bRunning1 = 1;
+                prev = 1;
+            } else if (Ep && !E) {
+                t->m_bRunning1 = 0;
+                t->m_nTicks1 = 0;
+                prev = 0;
+            }
+            result = prev;
+            if (E && T >= P) {
+                result = prev ? 0 : 1;
+                t->m_nTicks1 = 0;
+                t->m_fCurValue1 = P;
+            }
+            break;
+        case 5:
+            if (R) {
+                result = 0;
+                t->m_bRunning1 = 0;
+                t->m_nTicks1 = 0;
+                break;
+            }
+            if (E && !t->m_bRunning1) {
+                t->m_bRunning1 = 1;
+                prev = 1;
+            }
+            result = prev;
+            if (t->m_bRunning1 && T >= P) {
+                result = prev ? 0 : 1;
+                t->m_nTicks1 = 0;
+                t->m_fCurValue1 = P;
+            }
+            break;
+        case 6: {
+            const float T2 = TimeBaseValue(t->m_nTicks2, t->m_nTimeBase2);
+            float P2 = t->m_fRunPreset2;
+            t->m_fCurValue2 = T2 > P2 ? P2 : T2;
+            if (!E && !Ep)
+                return 0;
+            if (Ep && !E) {
+                t->m_nTicks1 = t->m_nTicks2 = 0;
+                t->m_bRunning1 = t->m_bRunning2 = 0;
+                return 0;
+            }
+            if (!Ep && E) {
+                t->m_bRunning1 = 1;
+                t->m_bRunning2 = 0;
+            }
+            result = prev;
+            float Pe = P;
+            // A preset below a hundredth (the float 0.01 compares below the double) gives no pulse; a short
+            // one is stretched to half a second, the shortest the scan can show.
+            if ((double)Pe < 0.01)
+                result = 0;
+            else if (Pe < 0.4f)
+                Pe = 0.5f;
+            if (P2 > 0.01f && P2 < 0.4f)
+                P2 = 0.5f;
+            if (t->m_bRunning1) {
+                if (T < Pe) {
+                    result = 1;
+                } else {
+                    t->m_nTicks2 = 0;
+                    t->m_bRunning1 = 0;
+                    t->m_bRunning2 = 1;
+                    t->m_fCurValue1 = t->m_fRunPreset1;
+                }
+            } else if (t->m_bRunning2) {
+                if (T2 < P2) {
+                    result = 0;
+                } else {
+                    t->m_nTicks1 = t->m_nTicks2 = 0;
+                    t->m_bRunning1 = 1;
+                    t->m_bRunning2 = 0;
+                    t->m_fCurValue2 = t->m_fRunPreset2;
+                }
+            }
+            break;
+        }
+        default:
+            result = 0;
+            break;
+    }
+    return result;
+}
+
+int CSimEngine::EvalCounter(CItemBase* p) {
+    auto* c = static_cast<CCounter*>(p);
+    const CString& sym = p->m_strSymbol;
+    const int mode = c->m_nMode;
+    PinVal a = ReadPinNo(sym, "1", 0, 0, true);
+    PinVal cv = ReadPinNo(sym, "2", 0, 0, true);
+    if (a.pin)
+        a.pin->m_nValue = a.value;
+    if (cv.pin)
+        cv.pin->m_nValue = cv.value;
+    const bool C = cv.value != 0, Cp = cv.prev != 0;
+    const int preset = c->m_nRunPreset;
+    int old = c->m_nCurValue;
+    const bool bRetained = m_bRetentiveCounters && (mode == 2 || mode == 3 || mode == 5);
+
+    if (mode >= 0 && mode <= 5) {
+        if (c->m_bFirstScan) {
+            c->m_bFirstScan = 0;
+            if (mode <= 3 && C) {
+                c->m_nCurValue = preset;
+                old = preset;
+            } else if (!bRetained) {
+                c->m_nCurValue = 0;
+            }
+        }
+        const PinVal d = ReadPinNo(sym, "3", 0, 0, true);
+        if (d.value) {
+            c->m_nCurValue = C && mode <= 3 ? preset : 0;
+            return 0;
+        }
+        const int upper = (mode == 0 || mode == 2) ? preset : 9999;
+        if (a.prev == 0 && a.value != 0) {
+            if (C) {
+                if (old > 0)
+                    c->m_nCurValue = c->m_nCurValue - 1;
+            } else if (old < upper) {
+                c->m_nCurValue = c->m_nCurValue + 1;
+            }
+        }
+        if (C)
+            return (mode == 4 || mode == 5) ? (old >= preset ? 1 : 0) : (old == 0 ? 1 : 0);
+        if (old < preset)
+            return 0;
+        if (mode == 0 || mode == 2)
+            c->m_nCurValue = preset;
+        return 1;
+    }
+    if (mode == 6) {
+        c->m_bFirstScan = 0;
+        const PinVal d = ReadPinNo(sym, "3", 0, 0, true);
+        if (d.value) {
+            c->m_nCurValue = 0;
+            return 0;
+        }
+        if (!C)
+            return 0;
+        int inc = (int)((float)a.value * 0.4f);
+        if (inc == 0 && a.value != 0)
+            inc = 1;
+        c->m_nCurValue = old + inc;
+        if ((long long)old + inc >= preset) {
+            c->m_nCurValue = preset;
+            return 1;
+        }
+        return 0;
+    }
+    if (mode == 7) {
+        c->m_bFirstScan = 0;
+        if (!Cp && C) {
+            m_bCounterClock = 1;
+        } else if (Cp && !C) {
+            c->m_nCurValue = 0;
+            c->m_fCurFixedTime = 0;
+            m_bCounterClock = 0;
+            return 0;
+        } else if (!C && !Cp) {
+            c->m_fCurFixedTime = 0;
+            c->m_nCurValue = 0;
+            return 0;
+        }
+        c->m_nCurValue = TruncToInt((float)a.value * c->m_fCurFixedTime);
+        int result = p->m_nPrevValue;
+        if (c->m_fCurFixedTime < c->m_fRunFixedTime)
+            return result;
+        const float f = (float)a.value * c->m_fRunFixedTime;
+        const int on = c->m_nRunUpper, off = c->m_nRunLower;
+        if (on <= off && (float)off >= f)
+            result = 0;
+        else if (p->m_nPrevValue == 0)
+            result = (float)on <= f ? 1 : 0;
+        else
+            result = (float)off > f ? 0 : 1;
+        c->m_fCurFixedTime = 0;
+        c->m_nCurValue = TruncToInt(f);
+        return result;
+    }
+    if (mode == 8)
+        return a.value ? 1 : 0;
+    return 0;
+}
+
+void CSimEngine::TimerTick() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p || !IsType(p->m_nType, BlockType::Timer))
+            continue;
+        auto* t = static_cast<CTimer*>(p);
+        // The counts stop short of overflowing: a timer left running for years stays at its last count.
+        if (t->m_bRunning1 && t->m_nTicks1 < 2000000000)
+            t->m_nTicks1 += 4;
+        if (t->m_nMode == 6 && t->m_bRunning2 && t->m_nTicks2 < 2000000000)
+            t->m_nTicks2 += 4;
+    }
+}
+
+void CSimEngine::CounterTick() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p && IsType(p->m_nType, BlockType::Counter) && static_cast<CCounter*>(p)->m_nMode == 7)
+            static_cast<CCounter*>(p)->m_fCurFixedTime += 0.5f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Analog, arithmetic, pulse and shift blocks
+
+int CSimEngine::EvalNumeric(CItemBase* p) {
+    const CString& sym = p->m_strSymbol;
+    const PinVal en = ReadPinNo(sym, "1", 0, 0, true);
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Comparator: {
+            auto* c = static_cast<CAnalogCompare*>(p);
+            // The constants as set are m_fCurValue1/2; the working operands m_fPreValue1/2, the reference
+            // m_fCurRef.
+            const PinRecord* p2 = FindPin(sym, "2", true);
+            const PinRecord* p3 = FindPin(sym, "3", true);
+            if (!(p2 && p2->m_bConnected))
+                c->m_fPreValue1 = c->m_fCurValue1;
+            const float X = c->m_fPreValue1;
+            float Y = 0;
+            if (c->m_nMode >= 0 && c->m_nMode <= 2) {
+                if (!(p3 && p3->m_bConnected))
+                    c->m_fPreValue2 = c->m_fCurValue2;
+                Y = c->m_fPreValue2;
+            }
+            if (en.value == 0)
+                return 0;
+            const float R = c->m_fCurRef, e = 0.00001f;
+            switch (c->m_nMode) {
+                case 0:
+                case 5:
+                    return Y - R - e <= X && X <= Y + R + e ? 1 : 0;
+                case 1:
+                    return X <= Y + e ? 1 : 0;
+                case 2:
+                    return X >= Y - e ? 1 : 0;
+                case 3:
+                    return X <= R + e ? 1 : 0;
+                case 4:
+                    return X >= R - e ? 1 : 0;
+                case 6:
+                    return R - e < X && X < R + e ? 1 : 0;
+                case 7:
+                    return X < R - e || X > R + e ? 1 : 0;
+                default:
+                    return 0;
+            }
+        }
+        case BlockType::DataRegister: {
+            auto* d = static_cast<CDR*>(p);
+            if (en.value) {
+                int v = d->m_nPreset; // the value at the register's data input
+                if (m_bSignedValues == 0)
+                    v = Limit(v, 0, 65535);
+                else if (m_bSignedValues == 1)
+                    v = Limit(v, -32768, 32767);
+                d->m_nCurValue = v;
+                return 1;
+            }
+            if (d->m_nDrNo >= kSpecialDrFirst && d->m_nDrNo < kSpecialDrFirst + kSpecialDrCount)
+                d->m_nCurValue = m_specialDr[d->m_nDrNo - kSpecialDrFirst];
+            return 0;
+        }
+        case BlockType::AddSub:
+        case BlockType::MulDiv: {
+            auto* a = static_cast<CArithBlock*>(p);
+            if (en.value == 0)
+                return 0;
+            long long v;
+            if (IsType(p->m_nType, BlockType::AddSub)) {
+                v = (long long)a->m_nPreValue1 + a->m_nPreValue2 - a->m_nPreValue3;
+            } else {
+                if (a->m_nPreValue3 == 0)
+                    return 1; // division by zero: flagged, the result stays
+                // Computed wide: the product of two operands out of the 16-bit range cannot overflow.
+                v = (long long)a->m_nPreValue1 * a->m_nPreValue2 / a->m_nPreValue3;
+            }
+            a->m_nCurValue = Limit(v, -32768, 32767);
+            return a->m_nCurValue != v ? 1 : 0;
+        }
+        case BlockType::Pid: {
+            auto* pid = static_cast<CPID*>(p);
+            if (en.pin)
+                en.pin->m_nValue = en.value;
+            int result = 0;
+            pid->SimulateStep(en.value, en.prev, &result);
+            return result;
+        }
+        case BlockType::Mx: {
+            auto* mx = static_cast<CMX*>(p);
+            const int s1 = ReadPinNo(sym, "2", 0, 0, true).value;
+            const int s2 = ReadPinNo(sym, "3", 0, 0, true).value;
+            if (en.value == 0)
+                mx->m_nCurValue = 0;
+            else
+                mx->m_nCurValue = mx->m_nPreset[(s1 ? 2 : 0) + (s2 ? 1 : 0)];
+            return en.value;
+        }
+        case BlockType::Ar: {
+            auto* ar = static_cast<CAR*>(p);
+            PinVal b = ReadPinNo(sym, "2", 0, 0, true);
+            PinVal c = ReadPinNo(sym, "3", 0, 0, true);
+            for (PinVal* v : {const_cast<PinVal*>(&en), &b, &c})
+                if (v->pin)
+                    v->pin->m_nValue = v->value;
+            ar->SimulateStep(en.value, b.value, c.value, en.prev, c.prev);
+            return ar->m_nValue;
+        }
+        case BlockType::Mu:
+            return en.value ? 1 : 0;
+        case BlockType::Shift: {
+            auto* sh = static_cast<CShift*>(p);
+            const PinVal clk = ReadPinNo(sym, "2", 0, 1, true);
+            if (clk.pin)
+                clk.pin->m_nValue = clk.value;
+            if (en.value == 0) {
+                m_nShiftPos = 1;
+                return 0;
+            }
+            if (clk.prev == 0 && clk.value != 0)
+                m_nShiftPos = m_nShiftPos >= sh->m_nParam[1] ? 1 : m_nShiftPos + 1;
+            return 1;
+        }
+        default:
+            return 0;
+    }
+}
+
+CSimEngine::ClockReading CSimEngine::PcClock() {
+    const CTime now = CTime::GetCurrentTime();
+    ClockReading c;
+    c.weekday = now.GetDayOfWeek() - 1;
+    c.hour = now.GetHour();
+    c.minute = now.GetMinute();
+    c.second = now.GetSecond();
+    c.year2 = now.GetYear() % 100;
+    c.month = now.GetMonth();
+    c.day = now.GetDay();
+    return c;
+}
+
+int CSimEngine::EvalRtc(CItemBase* p) {
+    auto* r = static_cast<CRTC*>(p);
+    const PinVal en = ReadPinNo(p->m_strSymbol, "1", 0, 0, true);
+    if (!(en.pin && en.pin->m_bConnected) || en.value == 0)
+        return 0;
+    const int mode = r->m_nMode;
+    if (mode == 4)
+        return 1;
+    if (mode < 0 || mode > 4)
+        return 0;
+    const ClockReading c = PcClock();
+    const RtcRunValues& w = r->m_run;
+    const int d1 = w.m_nOnWeekday, d2 = w.m_nOffWeekday, wd = c.weekday;
+    if (mode == 0) {
+        const int now = c.hour * 60 + c.minute;
+        const int on = w.m_nOnHour * 60 + w.m_nOnMinute, off = w.m_nOffHour * 60 + w.m_nOffMinute;
+        if (on == off)
+            return 0;
+        if (on < off) {
+            if (!(on <= now && now < off))
+                return 0;
+            if (d1 < d2)
+                return d1 <= wd && wd <= d2 ? 1 : 0;
+            if (d1 == d2)
+                return 1;
+            return wd >= d1 || wd <= d2 ? 1 : 0;
+        }
+        if (d1 < d2) {
+            if (wd == d1)
+                return now >= on ? 1 : 0;
+            if (wd > d1 && wd <= d2)
+                return now >= on || now < off ? 1 : 0;
+            if (wd == (d2 + 1) % 7)
+                return now < off ? 1 : 0;
+            return 0;
+        }
+        return now >= on || now < off ? 1 : 0;
+    }
+    if (mode == 1) {
+        const int now = (wd * 24 + c.hour) * 60 + c.minute;
+        const int on = (d1 * 24 + w.m_nOnHour) * 60 + w.m_nOnMinute;
+        const int off = (d2 * 24 + w.m_nOffHour) * 60 + w.m_nOffMinute;
+        if (d1 < d2)
+            return on <= now && now < off ? 1 : 0;
+        if (d1 > d2)
+            return now >= on || now < off ? 1 : 0;
+        const int ond = w.m_nOnHour * 60 + w.m_nOnMinute, offd = w.m_nOffHour * 60 + w.m_nOffMinute;
+        const int nowd = c.hour * 60 + c.minute;
+        if (ond <= offd)
+            return wd == d1 && ond <= nowd && nowd < offd ? 1 : 0;
+        return wd == d1 && offd <= nowd && nowd < ond ? 0 : 1;
+    }
+    if (mode == 2) {
+        const long long y1 = std::atoi(w.m_strOnYear), y2 = std::atoi(w.m_strOffYear);
+        long long A = y1 * 10000 + w.m_nOnMonth * 100 + w.m_nOnDay;
+        long long B = y2 * 10000 + w.m_nOffMonth * 100 + w.m_nOffDay;
+        const long long N = (long long)c.year2 * 10000 + c.month * 100 + c.day;
+        if (y1 == 0 && y2 == 0) {
+            if (A == B)
+                return 0;
+            if (A < B) {
+                A += (long long)c.year2 * 10000;
+                B += (long long)c.year2 * 10000;
+                return A <= N && N < B ? 1 : 0;
+            }
+            // A yearly range over the new year (December 1 to January 31): on from the first date to the end
+            // of the year and from the start of the year up to the day before the second date.
+            const long long md = N % 10000;
+            return md >= A || md < B ? 1 : 0;
+        }
+        if (A < B)
+            return A <= N && N < B ? 1 : 0;
+        if (A == B)
+            return 0;
+        return N < B || N >= A ? 1 : 0;
+    }
+    // Mode 3: a one-second pulse once a week.
+    const long long now = (((long long)wd * 24 + c.hour) * 60 + c.minute) * 60 + c.second;
+    const long long at = (((long long)d1 * 24 + w.m_nOnHour) * 60 + w.m_nOnMinute) * 60 + w.m_nOffMinute;
+    return now == at ? 1 : 0;
+}
+
+void CSimEngine::SetOutputQ(int n, int nValue) {
+    if (CItemBase* q = FindBlock(ElementName("Q", n))) {
+        q->m_nPrevValue = q->m_nValue;
+        q->m_nValue = nValue;
+    }
+    if (n >= 1 && n <= 8)
+        m_prog.m_ioState.Q[n - 1] = nValue;
+}
+
+int CSimEngine::EvalPwm(CItemBase* p) {
+    auto* w = static_cast<CPWM*>(p);
+    const CString& sym = p->m_strSymbol;
+    const char* s = sym;
+    const size_t len = std::strlen(s);
+    const int n = len ? std::atoi(s + len - 1) : 0;
+    PinVal a = ReadPinNo(sym, "1", 0, 0, true);
+    if (a.pin)
+        a.pin->m_nValue = a.value;
+    const bool rising = a.prev == 0 && a.value != 0, falling = a.prev != 0 && a.value == 0;
+    if (w->m_nMode == 1) {
+        const int b = ReadPinNo(sym, "2", 0, 0, true).value;
+        const int c = ReadPinNo(sym, "3", 0, 0, true).value;
+        const int d = ReadPinNo(sym, "4", 0, 0, true).value;
+        w->m_nStage = (b ? 1 : 0) + (c ? 2 : 0) + (d ? 4 : 0);
+        const bool bClockA = n == 1;
+        int result = 0;
+        if (rising) {
+            (bClockA ? m_fSimClockA : m_fSimClockB) = 0;
+            (bClockA ? m_bPwmClockA : m_bPwmClockB) = 1;
+        }
+        if (falling) {
+            (bClockA ? m_bPwmClockA : m_bPwmClockB) = 0;
+        } else if (a.value) {
+            const float clock = n == 2 ? m_fSimClockB : m_fSimClockA;
+            const int t = TruncToInt(clock * 1000.0f + 0.1f);
+            const int P = w->m_nLivePeriod, W = w->m_nLiveWidth;
+            if (P > W) {
+                if (t < W) {
+                    result = 1;
+                } else if (t <= P) {
+                    result = 0;
+                } else {
+                    (bClockA ? m_fSimClockA : m_fSimClockB) = 0;
+                    result = 1;
+                }
+            } else {
+                result = 1;
+                if (t >= P)
+                    (bClockA ? m_fSimClockA : m_fSimClockB) = 0;
+            }
+        }
+        SetOutputQ(n, result);
+        return result;
+    }
+    // Pulse output on Q01.
+    if (rising) {
+        m_nPulseCount = 0;
+        m_fSimClockA = 0;
+        m_bPwmClockA = 1;
+    }
+    if (falling) {
+        m_bPwmClockA = 0;
+        w->m_nStage = 0;
+        return 0;
+    }
+    if (!a.value)
+        return 0;
+    if (m_fSimClockA <= 0)
+        return 1;
+    const int F = w->m_nLivePeriod, N = w->m_nLiveWidth;
+    int cnt = TruncToInt((float)F * m_fSimClockA);
+    if (N > 0 && cnt > N)
+        cnt = N;
+    m_specialDr[0] += cnt - w->m_nStage;
+    w->m_nStage = cnt;
+    int out = 0;
+    if (m_nPulseCount < N) {
+        out = m_prog.m_ioState.Q[0] ? 0 : 1;
+        if (out)
+            ++m_nPulseCount;
+    }
+    SetOutputQ(1, out);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Source values
+
+namespace {
+
+int WidthLimited(long long v, int nWidth) {
+    if (nWidth == 4 && v > 9999)
+        return 9999;
+    if (nWidth == 6 && v > 999999)
+        return 999999;
+    return Limit(v, -2147483647 - 1, 2147483647);
+}
+
+} // namespace
+
+// Kinds of a PWM stage's parameter source: 2 V, 3 A, 4 AT, 5 AQ.
+bool CSimEngine::ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) const {
+    // Channels outside the tables (a damaged project or relay record) give no value.
+    if (nChannel < 0 || nChannel >= kValueTableSize)
+        return false;
+    switch (nKind) {
+        case 2: {
+            if (nChannel >= kAnalogChannels)
+                return false;
+            const double v = ((double)m_prog.m_analogGain[nChannel] * m_prog.m_analogValues[nChannel] +
+                              m_prog.m_analogOffset[nChannel]) *
+                                 100.0 +
+                             0.1;
+            *pValue = WidthLimited((long long)v, nWidth);
+            return true;
+        }
+        case 3:
+            *pValue = TruncToInt((float)(m_prog.m_analogValues[nChannel] * 100.0 + 0.1));
+            return true;
+        case 4:
+            *pValue = m_prog.m_nTempValues[nChannel];
+            return true;
+        case 5:
+            *pValue = m_prog.m_nAnalogOutValues[nChannel];
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CSimEngine::BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue,
+                                  bool bViaSplit) {
+    switch (static_cast<BlockType>(src->m_nType)) {
+        case BlockType::AnalogInput:
+            return ChannelValue(3, LastDigit(src->m_strSymbol), nWidth, pValue);
+        case BlockType::Timer: {
+            const auto* t = static_cast<const CTimer*>(src);
+            float shown;
+            int base;
+            if (nOutput == 1) {
+                shown = t->m_fCurValue1, base = t->m_nTimeBase1;
+            } else if (nOutput == 2) {
+                shown = t->m_fCurValue2, base = t->m_nTimeBase2;
+            } else {
+                return false;
+            }
+            const double scale = base == 0 ? 100.0 : (base == 1 ? 10.0 : 1.0);
+            *pValue = TruncToInt((float)((double)shown * scale + 0.1));
+            return true;
+        }
+        case BlockType::Counter: {
+            const int count = static_cast<const CCounter*>(src)->m_nCurValue;
+            char buf[16];
+            const int len = std::snprintf(buf, sizeof buf, "%d", count);
+            *pValue = nWidth == 4 && len > 4 ? 9999 : count;
+            return true;
+        }
+        case BlockType::AnalogValue:
+            return ChannelValue(2, LastDigit(src->m_strSymbol), nWidth, pValue);
+        case BlockType::Split: {
+            if (bViaSplit)
+                return false; // a split item naming another split item: no value (and no endless chain)
+            const char* label = src->m_strLabel;
+            const char* slash = std::strchr(label, '/');
+            const CString name =
+                slash ? CString(std::string(label, (size_t)(slash - label)).c_str()) : CString(label);
+            const CItemBase* target = FindBlock(name);
+            if (!target)
+                return false;
+            int output = nOutput;
+            if (output < 1) {
+                if (slash) {
+                    const int d = LastDigit(src->m_strLabel);
+                    output = d == 0 || d == 2 ? 1 : (d == 3 ? 2 : 0);
+                } else {
+                    output = 1;
+                }
+            }
+            return BlockSourceValue(target, output, nWidth, pValue, true);
+        }
+        case BlockType::TempInput:
+            *pValue = static_cast<const CAT*>(src)->m_nParam;
+            return true;
+        case BlockType::AnalogOutput:
+            return ChannelValue(5, LastDigit(src->m_strSymbol), nWidth, pValue);
+        case BlockType::DataRegister:
+            *pValue = static_cast<const CDR*>(src)->m_nCurValue;
+            return true;
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
+            *pValue = static_cast<const CArithBlock*>(src)->m_nCurValue;
+            return true;
+        case BlockType::Pid:
+            *pValue = static_cast<const CPID*>(src)->m_nCurValue;
+            return true;
+        case BlockType::Mx:
+            *pValue = static_cast<const CMX*>(src)->m_nCurValue;
+            return true;
+        case BlockType::Ar:
+            *pValue = static_cast<const CAR*>(src)->m_nCurValue;
+            return true;
+        default:
+            return false;
+    }
+}
+
+BOOL CSimEngine::IsPinLinked(const CString& symbol, int nPin) {
+    char no[16];
+    std::snprintf(no, sizeof no, "%d", nPin);
+    const PinRecord* pin = FindPin(symbol, no, true);
+    if (!pin)
+        return FALSE;
+    if (pin->m_strConnection.GetLength() > 0)
+        return TRUE;
+    return symbol == "P01" || symbol == "P02";
+}
+
+bool CSimEngine::GetInputSourceValue(const CString& symbol, int nPin, int nWidth, int* pValue) {
+    const bool bPwm = symbol == "P01" || symbol == "P02";
+    if (bPwm) {
+        for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+            if (!p || p->m_strSymbol != symbol || !IsType(p->m_nType, BlockType::Pwm))
+                continue;
+            const auto* w = static_cast<const CPWM*>(p);
+            const bool bMode1 = w->m_nMode == 1;
+            const int stage = bMode1 ? w->m_nStage : 0;
+            const bool bPair1 = nPin == 5 ? bMode1 : !bMode1;
+            int kind = 0, value = 0;
+            if (stage >= 0 && stage < kPwmStages) {
+                kind = bPair1 ? w->m_nWidthSource[stage] : w->m_nPeriodSource[stage];
+                value = bPair1 ? w->m_nWidth[stage] : w->m_nPeriod[stage];
+            }
+            if (kind == 0) {
+                *pValue = value;
+                return true;
+            }
+            if (kind >= 2 && kind <= 5) {
+                ChannelValue(kind, value, nWidth, pValue);
+                return true;
+            }
+            if (kind == 6) {
+                char name[16];
+                std::snprintf(name, sizeof name, "B%.3d", value);
+                if (const CItemBase* src = FindBlock(CString(name)))
+                    BlockSourceValue(src, 1, nWidth, pValue, false);
+                return true;
+            }
+        }
+    }
+    char no[16];
+    std::snprintf(no, sizeof no, "%d", nPin);
+    const PinRecord* pin = FindPin(symbol, no, true);
+    if (!pin)
+        return true;
+    if (pin->m_strConnection.GetLength() == 0)
+        return bPwm;
+    const CItemBase* src = FindBlock(pin->m_strConnection);
+    if (!src)
+        return true;
+    // The source output's number: "0" is a block's bit output, "1" and "2" a timer's time values.
+    int output = 0;
+    for (const PinRecord& o : m_prog.m_pinTable.m_pins)
+        if (o.m_nPinId == pin->m_nSourceId && o.m_strBlockSymbol == src->m_strSymbol && o.m_nPinKind == 1) {
+            output = std::atoi(o.m_strPinNo);
+            break;
+        }
+    BlockSourceValue(src, output, nWidth, pValue, false);
+    return true;
+}
+
+int CSimEngine::GetSourceValue(const CString& symbol, int nPin, int nWidth) {
+    int v = -1;
+    if (!GetInputSourceValue(symbol, nPin, nWidth, &v))
+        return -1;
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Helpers
+
+int CSimEngine::FindDrValue(int nNumber) const {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p && IsType(p->m_nType, BlockType::DataRegister) && static_cast<CDR*>(p)->m_nDrNo == nNumber)
+            return static_cast<CDR*>(p)->m_nCurValue;
+    if (nNumber >= kSpecialDrFirst && nNumber < kSpecialDrFirst + kSpecialDrCount)
+        return m_specialDr[nNumber - kSpecialDrFirst];
+    return 0;
+}
+
+void CSimEngine::UpdateSplitBlockPairs() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p || !IsType(p->m_nType, BlockType::Split))
+            continue;
+        const int v = std::atoi(p->m_strSymbol);
+        const CItemBase* src = nullptr;
+        if (v % 2 == 0) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%d", v - 1);
+            src = FindBlock(CString(buf));
+        } else {
+            for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
+                if (pin.m_strBlockSymbol == p->m_strSymbol) {
+                    src = FindBlock(pin.m_strConnection);
+                    break;
+                }
+        }
+        if (src)
+            p->m_nValue = src->m_nValue;
+    }
+}
+
+int* CSimEngine::AreaEntry(int nKind, int n) {
+    IoStateTables& io = m_prog.m_ioState;
+    int* table = nullptr;
+    int size = 0;
+    switch (nKind) {
+        case 0:
+            table = io.I, size = 12;
+            break;
+        case 1:
+            table = io.X, size = 12;
+            break;
+        case 2:
+            table = io.Q, size = 8;
+            break;
+        case 3:
+            table = io.Y, size = 12;
+            break;
+        case 4:
+            table = io.M, size = 64;
+            break;
+        case 5:
+            table = io.N, size = 64;
+            break;
+        default:
+            return nullptr;
+    }
+    return n >= 1 && n <= size ? &table[n - 1] : nullptr;
+}
+
+void CSimEngine::UpdateLinkBlocks() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p || !IsType(p->m_nType, BlockType::DataLink) || p->m_nValue == 0)
+            continue;
+        const int* prm = static_cast<CLink*>(p)->m_nParam; // mode, area, first, slot, count
+        if (prm[0] == 0)
+            CopyLinkRangeOut(prm[3], prm[1], prm[2], prm[4]);
+        else if (!m_bMonitoring)
+            ApplyLinkRange(prm[3], prm[1], prm[2], prm[4]);
+    }
+}
+
+void CSimEngine::CopyLinkRangeOut(int nSlot, int nKind, int nFirst, int nCount) {
+    for (int k = 0; k < nCount; ++k) {
+        const int slot = nSlot + k;
+        const int* e = AreaEntry(nKind, nFirst + k);
+        // Slots outside 1-64 and elements outside their table are skipped.
+        if (slot < 1 || slot > kSwitchSlots || e == nullptr)
+            continue;
+        SwitchStates()[slot - 1] = *e;
+    }
+}
+
+void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
+    const char* prefix = AreaPrefix(nKind);
+    if (*prefix == '\0')
+        return;
+    for (int k = 0; k < nCount; ++k) {
+        const int slot = nSlot + k;
+        if (slot < 1 || slot > kSwitchSlots)
+            continue;
+        const int value = SwitchStates()[slot - 1];
+        if (CItemBase* p = FindBlock(ElementName(prefix, nFirst + k))) {
+            m_held.insert(p);
+            p->m_nPrevValue = p->m_nValue;
+            p->m_nValue = value;
+        }
+        if (int* e = AreaEntry(nKind, nFirst + k))
+            *e = value;
+    }
+}
+
+void CSimEngine::ShiftStep() {
+    CShift* s = nullptr;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p && IsType(p->m_nType, BlockType::Shift)) {
+            s = static_cast<CShift*>(p);
+            break;
+        }
+    if (s == nullptr || s->m_nValue == 0)
+        return;
+    const int area = s->m_nParam[0], outputs = s->m_nParam[1], first = s->m_nParam[2];
+    static const char* const kLetter[4] = {"Q", "Y", "M", "N"};
+    static const int kKind[4] = {2, 3, 4, 5};
+    const int a = area >= 0 && area <= 2 ? area : 3;
+    const int target = m_nShiftPos + first - 1;
+    for (int n = first; n <= first + outputs - 1; ++n) {
+        const int on = n == target ? 1 : 0;
+        // Numbers outside the area's table (a damaged or hostile block) name no element and are skipped.
+        if (int* e = AreaEntry(kKind[a], n))
+            *e = on;
+        if (n < 0 || n > 0xFF)
+            continue;
+        if (CItemBase* p = FindBlock(ElementName(kLetter[a], n))) {
+            p->m_nPrevValue = p->m_nValue;
+            m_held.insert(p);
+            p->m_nValue = on;
+        }
+    }
+}
+
+void CSimEngine::ClampBlockRuntimeValues(const CString& symbol) {
+    if (!m_bRunning)
+        return;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p || p->m_strSymbol != symbol || !IsType(p->m_nType, BlockType::Counter))
+            continue;
+        auto* c = static_cast<CCounter*>(p);
+        if ((c->m_nMode == 0 || c->m_nMode == 2) && c->m_nCurValue >= c->m_nPreset)
+            c->m_nCurValue = c->m_nPreset;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Run
+
+void CSimEngine::BuildScanList() {
+    std::deque<int> lists[5]; // M, N, Q, Y, other
+    const auto& blocks = m_prog.m_blockList.m_blocks;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const CItemBase* p = blocks[i];
+        if (!p)
+            continue;
+        switch (static_cast<BlockType>(p->m_nType)) {
+            case BlockType::Marker:
+                lists[0].push_back((int)i);
+                break;
+            case BlockType::NMarker:
+                lists[1].push_back((int)i);
+                break;
+            case BlockType::Output:
+                lists[2].push_back((int)i);
+                break;
+            case BlockType::YOutput:
+                lists[3].push_back((int)i);
+                break;
+            case BlockType::Hmi:
+            case BlockType::Pwm:
+            case BlockType::Shift:
+            case BlockType::DataLink:
+                lists[4].push_back((int)i);
+                break;
+            default:
+                // Once for every output pin no link leaves: blocks whose outputs all feed others are
+                // evaluated when a consumer asks for them.
+                for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
+                    if (pin.m_strBlockSymbol == p->m_strSymbol && pin.m_nPinKind == 1 &&
+                        pin.m_nLinkCount == 0)
+                        lists[4].push_back((int)i);
+                break;
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        auto& l = lists[k];
+        for (int i = (int)l.size() - 1; i >= 0; --i)
+            for (int j = 0; j < i; ++j)
+                if (HexTail(blocks[(size_t)l[(size_t)j]]->m_strSymbol) >
+                    HexTail(blocks[(size_t)l[(size_t)i]]->m_strSymbol))
+                    std::swap(l[(size_t)j], l[(size_t)i]);
+    }
+    m_scanList.clear();
+    for (auto& l : lists)
+        m_scanList.insert(m_scanList.end(), l.begin(), l.end());
+}
+
+void CSimEngine::Start() {
+    m_bRunning = 1;
+    m_prog.m_bPanelLive = 1;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p) {
+            p->m_bSimulating = 1;
+            p->m_bMonitoring = 0;
+        }
+    for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+        l.m_bSimulating = 1;
+        l.m_bMonitoring = 0;
+    }
+    BuildScanList();
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        if (IsType(p->m_nType, BlockType::AndEdge)) {
+            int n = 0;
+            for (PinRecord& pin : m_prog.m_pinTable.m_pins)
+                if (pin.m_strBlockSymbol == p->m_strSymbol && pin.m_nPinKind == 0 && n < 3) {
+                    pin.m_nValue = 1;
+                    ++n;
+                }
+        } else if (IsType(p->m_nType, BlockType::Counter)) {
+            if (PinRecord* pin = FindPin(p->m_strSymbol, "1", true))
+                pin->m_nValue = 1;
+        }
+    }
+    m_bFirstScan = 1;
+}
+
+void CSimEngine::Stop() {
+    m_bRunning = 0;
+    m_bCounterClock = 0;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        p->m_bSimulating = 0;
+        p->m_bMonitoring = 0;
+        p->m_nValue = 0;
+        p->m_nPrevValue = 0;
+        p->m_bEvaluated = 0;
+        p->m_bEvaluating = 0;
+        switch (static_cast<BlockType>(p->m_nType)) {
+            case BlockType::Timer: {
+                auto* t = static_cast<CTimer*>(p);
+                t->m_fCurValue1 = t->m_fCurValue2 = 0;
+                t->m_nTicks1 = t->m_nTicks2 = 0;
+                t->m_bRunning1 = t->m_bRunning2 = 0;
+                break;
+            }
+            case BlockType::Counter: {
+                auto* c = static_cast<CCounter*>(p);
+                const bool bKeep =
+                    m_bRetentiveCounters && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
+                if (!bKeep)
+                    c->m_nCurValue = 0;
+                c->m_bFirstScan = 1;
+                c->m_fCurFixedTime = 0;
+                break;
+            }
+            case BlockType::DataRegister: {
+                auto* d = static_cast<CDR*>(p);
+                if (d->m_nDrNo < kSpecialDrFirst || d->m_nDrNo >= kSpecialDrFirst + kSpecialDrCount)
+                    d->m_nCurValue = 0;
+                break;
+            }
+            case BlockType::Comparator: {
+                auto* c = static_cast<CAnalogCompare*>(p);
+                c->m_fPreValue1 = c->m_fPreValue2 = 0;
+                break;
+            }
+            case BlockType::AnalogOutput:
+                static_cast<CAQ*>(p)->m_nCurValue = 0;
+                break;
+            case BlockType::AddSub:
+            case BlockType::MulDiv:
+                static_cast<CArithBlock*>(p)->m_nCurValue = 0;
+                break;
+            case BlockType::Pid:
+                static_cast<CPID*>(p)->m_nCurValue = 0;
+                break;
+            case BlockType::Mx:
+                static_cast<CMX*>(p)->m_nCurValue = 0;
+                break;
+            case BlockType::Ar:
+                static_cast<CAR*>(p)->m_nCurValue = 0;
+                break;
+            default:
+                break;
+        }
+    }
+    for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+        l.m_bSimulating = 0;
+        l.m_bMonitoring = 0;
+        l.m_nValue = 0;
+    }
+    for (PinRecord& pin : m_prog.m_pinTable.m_pins) {
+        pin.m_nValue = 0;
+        pin.m_nPrevValue = 0;
+    }
+    m_prog.m_ioState = IoStateTables{};
+    // The simulated analog inputs, temperature inputs and the analog outputs of modes 0 and 1 start from 0.
+    for (int n = 0; n <= kAnalogChannels; ++n)
+        m_prog.m_analogValues[n] = 0;
+    for (int n = 0; n <= 4; ++n) {
+        m_prog.m_nTempValues[n] = 0;
+        if (m_aqMode[n] == 0 || m_aqMode[n] == 1)
+            m_prog.m_nAnalogOutValues[n] = 0;
+    }
+    m_fSimClockA = m_fSimClockB = 0;
+    m_bPwmClockA = m_bPwmClockB = 0;
+    m_firedStimuli.clear();
+    for (int k = 0; k < kSwitchSlots; ++k)
+        SwitchStates()[k] = 0;
+    m_held.clear();
+    m_prog.m_bPanelLive = 0;
+    m_nShiftPos = 0;
+}
+
+void CSimEngine::Scan() {
+    auto& blocks = m_prog.m_blockList.m_blocks;
+    IoStateTables& io = m_prog.m_ioState;
+    // The output states before the scan, for the stimulus triggers: Q01-Q08 then Y01-Y0C.
+    int before[20];
+    for (int k = 0; k < 8; ++k)
+        before[k] = io.Q[k];
+    for (int k = 0; k < 12; ++k)
+        before[8 + k] = io.Y[k];
+    // The holds of the last scan end; every block takes its previous value and its refreshed parameters.
+    m_held.clear();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        CItemBase* p = blocks[i];
+        if (!p)
+            continue;
+        p->m_bEvaluated = 0;
+        p->m_bEvaluating = 0;
+        UpdateBlockValue((int)i);
+        if (IsType(p->m_nType, BlockType::Marker)) {
+            // M31 is on in the first scan only; M32 turns every scan.
+            const char* s = p->m_strSymbol;
+            const size_t len = std::strlen(s);
+            if (len >= 2 && std::strcmp(s + len - 2, "31") == 0 && m_bFirstScan)
+                p->m_nValue = 1;
+            else if (len >= 2 && std::strcmp(s + len - 2, "32") == 0)
+                p->m_nValue = p->m_nValue ? 0 : 1;
+        }
+    }
+    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
+        pin.m_nPrevValue = pin.m_nValue;
+    if (!m_scanList.empty()) {
+        ShiftStep();
+        UpdateLinkBlocks();
+        ShiftStep();
+        for (int index : m_scanList)
+            if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
+                blocks[(size_t)index]->m_nValue =
+                    TruncToInt(EvalBlockValue(blocks[(size_t)index]->m_strSymbol));
+        // The links show their sources' values; analog and high-speed sources and second outputs show none.
+        for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+            const PinRecord* from = m_prog.m_pinTable.FindById(l.m_nFromId);
+            const bool bNone = std::strstr(l.m_strFrom, "Ai") || std::strstr(l.m_strFrom, "HS-I") ||
+                               (from && from->m_strPinNo != "0");
+            l.m_nValue = bNone ? 0 : TruncToInt(EvalBlockValue(l.m_strFrom));
+        }
+    }
+    // The states of the outputs and markers follow their blocks; the markers start the run at 0.
+    for (CItemBase* p : blocks) {
+        if (!p)
+            continue;
+        int kind = -1;
+        switch (static_cast<BlockType>(p->m_nType)) {
+            case BlockType::Output:
+                kind = 2;
+                break;
+            case BlockType::YOutput:
+                kind = 3;
+                break;
+            case BlockType::Marker:
+                kind = 4;
+                break;
+            case BlockType::NMarker:
+                kind = 5;
+                break;
+            default:
+                break;
+        }
+        if (kind < 0)
+            continue;
+        if (kind >= 4 && m_bFirstScan)
+            p->m_nValue = 0;
+        if (int* e = AreaEntry(kind, HexTail(p->m_strSymbol)))
+            *e = p->m_nValue;
+    }
+    // Stimulus triggers.
+    m_firedStimuli.clear();
+    for (size_t k = 0; k < m_prog.m_stimuli.size(); ++k) {
+        const StimulusRecord& r = m_prog.m_stimuli[k];
+        auto state = [&](int n, bool bNew) {
+            if (!bNew)
+                return before[n];
+            return n < 8 ? io.Q[n & 7] : io.Y[(n - 8) % 12];
+        };
+        // Outputs outside Q01-Q08 and Y01-Y0C (a damaged project file) never trigger.
+        if (r.m_nOutput1 < 0 || r.m_nOutput1 >= 20 ||
+            (r.m_bUseOutput2 && (r.m_nOutput2 < 0 || r.m_nOutput2 >= 20)))
+            continue;
+        const int wantA = r.m_nState1 == 0 ? 1 : 0;
+        const bool okA = (state(r.m_nOutput1, true) != 0) == (wantA != 0);
+        const bool chA = (state(r.m_nOutput1, true) != 0) != (state(r.m_nOutput1, false) != 0);
+        bool fire;
+        if (!r.m_bUseOutput2) {
+            fire = okA && chA;
+        } else {
+            const int wantB = r.m_nState2 == 0 ? 1 : 0;
+            const bool okB = (state(r.m_nOutput2, true) != 0) == (wantB != 0);
+            const bool chB = (state(r.m_nOutput2, true) != 0) != (state(r.m_nOutput2, false) != 0);
+            fire = okA && okB && (chA || chB);
+        }
+        if (fire)
+            m_firedStimuli.push_back((int)k);
+    }
+    m_bFirstScan = 0;
+}
+
+void CSimEngine::SwitchInput(const char* prefix, int nIndex, int nLevel) {
+    if (CItemBase* p = FindBlock(ElementName(prefix, nIndex + 1))) {
+        if (p->m_nValue != nLevel)
+            p->m_nPrevValue = p->m_nValue;
+        p->m_nValue = nLevel;
+        if (CSwitchedElement* marks = SwitchMarksOf(p))
+            marks->m_bJustSet = 1;
+    }
+}
+
+void CSimEngine::ApplyStimulus(int k, int nModelCode) {
+    if (k < 0 || (size_t)k >= m_prog.m_stimuli.size())
+        return;
+    const StimulusRecord& r = m_prog.m_stimuli[(size_t)k];
+    const int level = r.m_nInputState == 0 ? 1 : 0;
+    IoStateTables& io = m_prog.m_ioState;
+    const int index = r.m_nInput;
+    if (index >= 12) {
+        // Expansion inputs X01-X0C; a larger index from a damaged file switches nothing.
+        if (index - 12 < 12) {
+            io.X[index - 12] = level;
+            SwitchInput("X", index - 12, level);
+        }
+        return;
+    }
+    if (index < 0)
+        return;
+    auto input = [&]() {
+        SwitchInput("I", index, level);
+        io.I[index] = level;
+    };
+    auto analog = [&]() {
+        if (index >= 8) {
+            m_prog.m_analogValues[index - 7] = level ? 9.8f : 4.99f;
+            SwitchInput("Ai", index - 8, level);
+        }
+    };
+    if (index <= 5) {
+        input();
+        return;
+    }
+    const int code = nModelCode & 0xFF;
+    if ((code & 0x18) == 0 && (index == 8 || index == 9)) {
+        input();
+        analog();
+    }
+    if ((code & 0x18) == 0x10) {
+        input();
+        if (index != 6 && index != 7)
+            analog();
+    }
+    if ((code & 0x48) == 0x48 && (index == 8 || index == 9))
+        input();
+    if ((code & 0x0A) == 0x0A)
+        input();
+}
+
+} // namespace fbd

@@ -1,0 +1,152 @@
+// The simulation of an FBD program on the PC, without a window. One scan evaluates the blocks of the scan
+// list along their links, each block at most once; the timer tick advances the running timers. The engine
+// works on the program it is given and keeps only the run-time tables a program does not carry (the 64 switch
+// states of the data links, the blocks held for one scan, the shift position).
+#pragma once
+
+#include "fbd/app/ProgramData.h"
+
+#include "platform/core/String.h"
+
+#include <deque>
+#include <unordered_set>
+#include <vector>
+
+namespace fbd {
+
+inline constexpr int kSwitchSlots = 64;
+inline constexpr int kSpecialDrFirst = 201;
+inline constexpr int kSpecialDrCount = 40;
+
+class CSimEngine {
+public:
+    explicit CSimEngine(CFbdProgram& program) : m_prog(program) {}
+
+    // Prepares a run: live marks on, the scan list built, edge inputs preset so an input already on is no
+    // edge.
+    void Start();
+    // Ends a run: live marks off and every run-time value cleared, except retained counter counts and the
+    // data registers 201-240.
+    void Stop();
+    // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
+    // evaluated and the links take their sources' values.
+    void Scan();
+    // A timed stimulus fires: the input it names is switched (nModelCode: the document's model code, which
+    // decides which of inputs I07-I0C also drive an analog input).
+    void ApplyStimulus(int k, int nModelCode);
+    // The stimuli whose trigger the last scan saw: the owner arms each one's delay.
+    std::vector<int> m_firedStimuli;
+
+    // The timer-block clock (every 400 ms): running timers count 4 tenths of a second on.
+    void TimerTick();
+    // The sampling-window clock of frequency counters (every 500 ms).
+    void CounterTick();
+    // The PWM clocks (every 400 ms each).
+    void PwmTickA() {
+        if (m_bPwmClockA)
+            m_fSimClockA += 0.4f;
+    }
+    void PwmTickB() {
+        if (m_bPwmClockB)
+            m_fSimClockB += 0.4f;
+    }
+
+    // Block evaluation.
+    float EvalBlockValue(const CString& symbol);
+    float GetBlockValueByName(const CString& symbol);
+    int FindBlockIndex(const CString& symbol) const;
+    CItemBase* FindBlock(const CString& symbol) const;
+
+    // The clock the clock switches read: the PC clock (the platform clock) unless the owner gives another,
+    // such as the relay's clock while linked.
+    struct ClockReading {
+        int weekday = 0; // 0 Sunday
+        int hour = 0, minute = 0, second = 0;
+        int year2 = 0; // two-digit year
+        int month = 1, day = 1;
+    };
+    static ClockReading PcClock();
+
+    // Source values of parameter pins: whether the input pin of the block has a source, and the number that
+    // source delivers in the units of the parameter (analog values in hundredths, times in the source timer's
+    // display units, counts as they are). nWidth (4 or 6) is the number of decimal digits of the parameter.
+    BOOL IsPinLinked(const CString& symbol, int nPin);
+    // False only when the pin exists and nothing is linked (P01 and P02 excepted); *pValue is written only
+    // when a value was found.
+    bool GetInputSourceValue(const CString& symbol, int nPin, int nWidth, int* pValue);
+    // The same value, or -1 when none was found.
+    int GetSourceValue(const CString& symbol, int nPin, int nWidth);
+
+    // Helpers acting on blocks by name.
+    int FindDrValue(int nNumber) const;
+    void UpdateSplitBlockPairs();
+    void UpdateLinkBlocks();
+    void CopyLinkRangeOut(int nSlot, int nKind, int nFirst, int nCount);
+    void ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount);
+    void ShiftStep();
+    void ClampBlockRuntimeValues(const CString& symbol);
+
+    // Minutes (time base 3, whole minutes) or seconds (other bases) of a count in tenths of a second.
+    static float TimeBaseValue(int nCount, int nTimeBase);
+
+    bool IsHeld(const CItemBase* p) const { return m_held.count(p) != 0; }
+
+    int m_bRunning = 0;
+    int m_bFirstScan = 0;
+    int m_bMonitoring = 0;
+    int m_nShiftPos = 0;
+    int m_switchStates[kSwitchSlots] = {};
+    // The switch states the data links use: the view's switch panel table when the owner gives one (64
+    // ints), else m_switchStates.
+    int* m_pSwitchStates = nullptr;
+    int* SwitchStates() { return m_pSwitchStates ? m_pSwitchStates : m_switchStates; }
+    int m_specialDr[kSpecialDrCount] = {};
+    std::deque<int> m_scanList;
+    // Bumped by a counter in frequency mode: 1 its sampling clock should run, 0 it should stop.
+    int m_bCounterClock = 0;
+    // Seconds since the start of the current period of PWM 1 (A, also the pulse output) and PWM 2 (B); the
+    // PWM clock ticks add 0.4 while the matching flag is set.
+    float m_fSimClockA = 0, m_fSimClockB = 0;
+    int m_bPwmClockA = 0, m_bPwmClockB = 0;
+    // ON half-periods the pulse output emitted since its enable rose.
+    int m_nPulseCount = 0;
+    // The value range of the data registers: 0 unsigned, 1 signed, other values unlimited.
+    int m_bSignedValues = 0;
+    // The analog outputs' modes (1 and 3 limit the value to 500) and their values as converter counts.
+    int m_aqMode[kValueTableSize] = {};
+    int m_aqCounts[kValueTableSize] = {};
+    // Counters in modes 2, 3 and 5 keep their count over a stop and start (a system setting of the project).
+    int m_bRetentiveCounters = 0;
+
+private:
+    struct PinVal {
+        PinRecord* pin = nullptr;
+        int value = 0;
+        int prev = 0;
+    };
+    PinRecord* FindPin(const CString& symbol, const char* pinNo, bool bInputOnly);
+    PinRecord* FirstInputPin(const CString& symbol);
+    // The value at an input pin: the source's value when linked, else nDefault (prev nPrevDefault).
+    PinVal ReadPin(PinRecord* pin, int nDefault, int nPrevDefault);
+    PinVal ReadPinNo(const CString& symbol, const char* pinNo, int nDefault, int nPrevDefault,
+                     bool bInputOnly);
+    void UpdateBlockValue(int nIndex);
+    int Compute(CItemBase* p);
+    int EvalLogic(CItemBase* p);
+    int EvalTimer(CItemBase* p);
+    int EvalCounter(CItemBase* p);
+    int EvalNumeric(CItemBase* p);
+    int EvalRtc(CItemBase* p);
+    int EvalPwm(CItemBase* p);
+    void SetOutputQ(int n, int nValue);
+    void BuildScanList();
+    bool BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue, bool bViaSplit);
+    void SwitchInput(const char* prefix, int nIndex, int nLevel);
+    bool ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) const;
+    int* AreaEntry(int nKind, int n);
+
+    CFbdProgram& m_prog;
+    std::unordered_set<const CItemBase*> m_held;
+};
+
+} // namespace fbd
