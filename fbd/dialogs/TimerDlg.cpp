@@ -27,10 +27,6 @@ CString LoadText(UINT nId) {
     return s;
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTimerDlg, CDialog)
@@ -205,39 +201,8 @@ int CTimerDlg::Capacity() const {
     return m_pModel != nullptr ? m_pModel->m_nTimer : 255;
 }
 
-void CTimerDlg::RefuseNumber(const CString& strText) {
-    m_strNumber = strText;
-    m_editNumber.SetWindowText(strText);
-    m_editNumber.SetSel(0, -1);
-}
-
-// The number field holds one or two hexadecimal digits up to the model's timer count at every moment; any
-// other text gives the last accepted one back, all selected.
 void CTimerDlg::OnChangeNumber() {
-    if (m_bInNumberChange || !m_editNumber.GetSafeHwnd())
-        return;
-    m_bInNumberChange = true;
-    const CString last = m_strNumber;
-    CString text;
-    m_editNumber.GetWindowText(text);
-    CString upper = text;
-    upper.MakeUpper();
-    if (upper != text) {
-        int a = 0, b = 0;
-        m_editNumber.GetSel(a, b);
-        m_editNumber.SetWindowText(upper);
-        m_editNumber.SetSel(a, b);
-    }
-    bool ok = !upper.IsEmpty() && upper.GetLength() <= 2;
-    for (int i = 0; ok && i < upper.GetLength(); ++i)
-        ok = IsHexDigit(upper[i]);
-    if (ok && ParseBlockNumber(upper) > Capacity())
-        ok = false;
-    if (ok)
-        m_strNumber = upper;
-    else
-        RefuseNumber(last);
-    m_bInNumberChange = false;
+    m_number.OnChange(m_editNumber, m_strNumber, Capacity());
 }
 
 bool CTimerDlg::NumberUsed(int n) const {
@@ -261,12 +226,7 @@ void CTimerDlg::OnOK() {
     m_nBase2 = m_nEditBase2;
     if (!UpdateData(TRUE))
         return;
-    if (m_strNumber == "0" || m_strNumber == "00") {
-        m_strNumber = "01";
-        m_bInNumberChange = true;
-        m_editNumber.SetWindowText(m_strNumber);
-        m_bInNumberChange = false;
-    }
+    m_number.OnOk(m_editNumber, m_strNumber);
     const int n = ParseBlockNumber(m_strNumber);
     if (n == m_nOldNumber && m_nMode == m_nOldMode) {
         EndDialog(IDOK);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/controls/ValidatedEdit.h"
+#include "fbd/dialogs/NumberField.h"
 #include "platform/ui/Ui.h"
 
 namespace fbd {
@@ -82,11 +83,10 @@ protected:
 
 private:
     void ChangeBase(int nCombo, int nEdit, int nUnitA, int nUnitB, int& nBase, float fValue);
-    void RefuseNumber(const CString& strText);
     int Capacity() const;
     bool NumberUsed(int n) const;
     int m_nPrevMode = 0;
-    bool m_bInNumberChange = false;
+    CNumberField m_number;
 };
 
 } // namespace fbd
