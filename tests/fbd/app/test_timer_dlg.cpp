@@ -133,6 +133,24 @@ TEST_F(TimerDlgTest, OkRefusesANumberInUse) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// A model record that allows more timers than the pool holds (the pool of an older model): a number past
+// the pool's flags is refused as used instead of being looked up past the end of the pool.
+TEST_F(TimerDlgTest, NumberBeyondThePoolCountsAsUsed) {
+    CModelTypeRec bigger = model;
+    bigger.m_nTimer = 32;
+    CTimerDlg dlg;
+    Preset(dlg);
+    dlg.m_pModel = &bigger;
+    Run(dlg, [&](platform::test::DialogDriver& d) {
+        d.SetText(CTimerDlg::kNumberEdit, "20");
+        EXPECT_STREQ(d.Text(CTimerDlg::kNumberEdit), "20");
+        env.Respond().ExpectMessageBox("T 20 double used!", IDOK);
+        d.Ok();
+        d.Cancel();
+    });
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // The flash mode that takes two timers: a timer being placed needs two free numbers, an existing one one.
 TEST_F(TimerDlgTest, TwoTimerModeNeedsFreeNumbers) {
     // 16 timers, 15 used: one free.
