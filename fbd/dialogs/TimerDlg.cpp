@@ -112,7 +112,6 @@ BOOL CTimerDlg::OnInitDialog() {
     m_comboBase1.SetCurSel(m_nBase1);
     m_comboBase2.SetCurSel(m_nBase2);
     m_comboMode.SetCurSel(m_nMode == 7 ? 0 : m_nMode + 1);
-    m_nPrevMode = m_nMode;
 
     // The value texts are written in the bases they are in: no conversion on opening.
     OnSelChangeMode();
@@ -137,10 +136,8 @@ BOOL CTimerDlg::OnInitDialog() {
 void CTimerDlg::OnSelChangeMode() {
     if (!UpdateData(TRUE))
         return;
-    const int nPrev = m_nPrevMode;
     const int sel = m_comboMode.GetCurSel();
     m_nMode = sel <= 0 ? 7 : sel - 1;
-    m_nPrevMode = m_nMode;
     const bool two = m_nMode == 6;
     for (int id : {kBase2Combo, kCurrent2, kValue2Edit, kValue2Caption, kCurrent2Caption, kUnit2a, kUnit2b})
         if (CWnd* p = GetDlgItem(id))
@@ -159,7 +156,6 @@ void CTimerDlg::OnSelChangeMode() {
     } else {
         m_strModeText = LoadText(kModeCaptions[m_nMode]);
     }
-    (void)nPrev;
     UpdateData(FALSE);
 }
 

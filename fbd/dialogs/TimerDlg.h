@@ -85,7 +85,6 @@ private:
     void ChangeBase(int nCombo, int nEdit, int nUnitA, int nUnitB, int& nBase, float fValue);
     int Capacity() const;
     bool NumberUsed(int n) const;
-    int m_nPrevMode = 0;
     CNumberField m_number;
 };
 
