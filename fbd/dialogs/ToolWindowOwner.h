@@ -7,7 +7,6 @@
 
 namespace fbd {
 
-
 // The 64 link bits of a data link: entry n - 1 holds bit n.
 class CSwitchStateTable {
 public:

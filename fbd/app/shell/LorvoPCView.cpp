@@ -28,6 +28,8 @@ IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
 // table has no row for routes on, so a command of the bands that nobody has built yet is greyed rather than
 // offered. The first matching entry wins, so the view's own commands come before the bands.
 BEGIN_MESSAGE_MAP(CLorvoPCView, CScrollView)
+ON_COMMAND(ID_EDIT_PROPERTIES, OnEditProperties)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PROPERTIES, OnUpdateEditProperties)
 ON_COMMAND(ID_PANEL_ANALOG_SLIDER, OnAnalogInputPanel2022)
 ON_COMMAND(ID_PANEL_ANALOG_INPUT, OnAnalogInputPanel)
 ON_COMMAND(ID_PANEL_IO_STATUS, OnIoStatusPanel)

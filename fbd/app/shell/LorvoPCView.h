@@ -158,6 +158,11 @@ public:
     INT_PTR RunOptionWordDialog(int& nWord) override;
     // The comment text dialog at the cursor (the Comments tool and a double click on a comment).
     INT_PTR RunCommentTextDialog(CString& strText, CPoint ptScreen) override;
+    // The property dialog of a block (a double click on it, Properties): runs the dialog its kind's row
+    // names and records the edit (fbd/app/shell/ViewBlockProps.cpp).
+    void EditBlockParams(CItemBase* pBlock) override;
+    afx_msg void OnEditProperties();
+    afx_msg void OnUpdateEditProperties(CCmdUI* pCmdUI);
     // The Connect tool's refusal text as the view's tooltip, or no tooltip (null).
     void ShowLinkTip(const CString* pText) override;
     // Print Preview (57609): only with a printer; the frame's bars stay hidden until printing ends.

@@ -645,7 +645,7 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
         const char* what;
     };
     const Case cases[] = {
-        {ID_EDIT_PROPERTIES, false, "Properties: not built, nobody takes it"},
+        {ID_EDIT_PROPERTIES, false, "Properties: greyed while no block is selected"},
         {ID_VIEW_MONITOR, false, "Monitor: not built yet"},
         {ID_TOOL_1KHZ_INPUT, false, "in a menu and a palette, but no row of the editor's table"},
         {33199, false, "the last id of the first band: no command"},
@@ -662,7 +662,7 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
         EXPECT_EQ(platform::QueryCommandState(Frame(), c.id).enabled != 0, c.enabled)
             << c.id << ": " << c.what;
     }
-    // The command itself still finds nobody, and nothing happens.
+    // Properties without a selected block does nothing.
     const int blocks = pView->m_program.m_blockList.Size();
     Command(ID_EDIT_PROPERTIES);
     EXPECT_EQ(pView->m_program.m_blockList.Size(), blocks);

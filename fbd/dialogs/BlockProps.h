@@ -1,0 +1,52 @@
+// What every block property dialog shares, apart from the dialog itself: how a dialog's number text reads,
+// the information line of the plain dialog, and per kind the editing flag the dialog gets, when the HMI
+// screens' block references are renewed and whether Cancel still records an undo step (the closing steps).
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+namespace fbd {
+
+class CItemBase;
+
+// Resource texts of the plain dialog's information line and caption.
+inline constexpr UINT kStrHigh = 62145;
+inline constexpr UINT kStrLow = 62146;
+inline constexpr UINT kStrStatus = 62232;
+
+// When a dialog may change the values that a running simulation or monitor also changes.
+enum class EditingFlag {
+    None,                // the dialog has no such values
+    NoSimulation,        // editable while no simulation runs
+    NoSimulationMonitor, // editable while neither a simulation nor a monitor runs
+};
+
+// When the block references inside the HMI screens are renewed.
+enum class HmiRenewal {
+    Never,
+    OkNameChanged, // after OK, when the operand name changed
+    Ok,            // after OK
+    OkAndCancel,   // after OK and after Cancel
+};
+
+struct BlockPropsFrame {
+    EditingFlag editing = EditingFlag::None;
+    HmiRenewal hmi = HmiRenewal::Never;
+    bool cancelCloses = true; // Cancel still records an undo step, redraws and marks the document modified
+};
+
+// The frame of a type code; every code without a dialog of its own gets the plain dialog's.
+BlockPropsFrame BlockPropsFrameOf(int nType);
+
+// A number text of a dialog read as hexadecimal, "1F" is 31. The numbered dialogs only let hexadecimal digits
+// through; any other character, and a text longer than seven characters, gives -1 so that a caller stores no
+// number a pool group cannot hold.
+int ParseBlockNumber(const CString& strNumber);
+
+// The information line of the plain dialog for a block: "High" or "Low" with the last three characters of
+// the symbol and " 1 status" (" 0 status" for Low); the symbol and the kind word for pulse, RS and the logic
+// gates; else the symbol and a blank.
+CString BlockInfoText(const CItemBase& block);
+
+} // namespace fbd

@@ -1,0 +1,104 @@
+// The data register dialog: the value field's keystroke rules, the number field and the OK check.
+#include "fbd/dialogs/DrDlg.h"
+
+#include "fbd/app/OperandPool.h"
+#include "fbd/dialogs/BlockProps.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fbd {
+
+BEGIN_MESSAGE_MAP(CDRDlg, CDialog)
+ON_EN_CHANGE(CDRDlg::kValueEdit, OnChangeValue)
+ON_EN_CHANGE(CDRDlg::kNumberEdit, OnChangeNumber)
+END_MESSAGE_MAP()
+
+CDRDlg::CDRDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+bool CDRDlg::ValueTextAcceptable(const CString& strText, BOOL bSigned) {
+    const int n = strText.GetLength();
+    if (n > 6)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const char c = strText[i];
+        if (!(c >= '0' && c <= '9') && !(bSigned && c == '-' && i == 0))
+            return false;
+    }
+    const long v = std::atol(strText);
+    return bSigned ? (v >= -32768 && v <= 32767) : (v >= 0 && v <= 65535);
+}
+
+void CDRDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kValueEdit, m_editValue);
+    DDX_Control(pDX, kNumberEdit, m_editNumber);
+    DDX_Text(pDX, kLabelEdit, m_strText);
+    DDX_Text(pDX, kCurrent, m_nCurValue);
+    DDX_Text(pDX, kNumberEdit, m_strNumber);
+    DDX_Text(pDX, kValueEdit, m_strValue);
+}
+
+// The model's count of registers, never above F0: a number past the pool's flags cannot be typed.
+int CDRDlg::Capacity() const {
+    if (m_pPool == nullptr)
+        return kMaxNumber;
+    return std::min(kMaxNumber, m_pPool->Count(OperandKind::DataRegister));
+}
+
+BOOL CDRDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_nOldNumber = std::max(0, ParseBlockNumber(m_strNumber));
+    if (m_bLockValue)
+        m_editValue.EnableWindow(FALSE);
+    if (!m_bEditable) {
+        m_editValue.EnableWindow(FALSE);
+        m_editNumber.EnableWindow(FALSE);
+    }
+    return TRUE;
+}
+
+void CDRDlg::OnChangeValue() {
+    if (m_bInValueChange || !m_editValue.GetSafeHwnd())
+        return;
+    m_bInValueChange = true;
+    const CString last = m_strValue;
+    int caret = 0, end = 0;
+    m_editValue.GetSel(caret, end);
+    CString text;
+    m_editValue.GetWindowText(text);
+    if (ValueTextAcceptable(text, m_bSigned)) {
+        m_strValue = text;
+    } else {
+        m_editValue.SetWindowText(last);
+        const int at = std::max(0, std::min(caret - 1, last.GetLength()));
+        m_editValue.SetSel(at, at);
+    }
+    m_bInValueChange = false;
+}
+
+void CDRDlg::OnChangeNumber() {
+    m_number.OnChange(m_editNumber, m_strNumber, Capacity());
+}
+
+void CDRDlg::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    m_number.OnOk(m_editNumber, m_strNumber);
+    const int n = ParseBlockNumber(m_strNumber);
+    if (n != m_nOldNumber && m_pPool != nullptr) {
+        const OperandGroup& g = m_pPool->Group(OperandKind::DataRegister);
+        // A number the pool has no flag for counts as used.
+        if (n < 1 || n > (int)g.m_used.size() || g.m_used[(size_t)n - 1] != 0) {
+            CString msg;
+            msg.Format("Timer %.2X double used!", n);
+            AfxMessageBox(msg, MB_OK);
+            m_editNumber.SetFocus();
+            m_editNumber.SetSel(0, -1);
+            return;
+        }
+    }
+    EndDialog(IDOK);
+}
+
+} // namespace fbd

@@ -1,0 +1,55 @@
+// The typing rules of a block dialog's number field.
+#include "fbd/dialogs/NumberField.h"
+
+#include "fbd/dialogs/BlockProps.h"
+
+namespace fbd {
+
+bool CNumberField::Acceptable(const CString& strText, int nCapacity) {
+    if (strText.IsEmpty() || strText.GetLength() > 2)
+        return false;
+    for (int i = 0; i < strText.GetLength(); ++i) {
+        const char c = strText[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return ParseBlockNumber(strText) <= nCapacity;
+}
+
+void CNumberField::SetQuietly(CEdit& edit, const CString& strText) {
+    m_bBusy = true;
+    edit.SetWindowText(strText);
+    m_bBusy = false;
+}
+
+void CNumberField::OnChange(CEdit& edit, CString& strAccepted, int nCapacity) {
+    if (m_bBusy || !edit.GetSafeHwnd())
+        return;
+    m_bBusy = true;
+    CString text;
+    edit.GetWindowText(text);
+    CString upper = text;
+    upper.MakeUpper();
+    if (upper != text) {
+        int a = 0, b = 0;
+        edit.GetSel(a, b);
+        edit.SetWindowText(upper);
+        edit.SetSel(a, b);
+    }
+    if (Acceptable(upper, nCapacity)) {
+        strAccepted = upper;
+    } else {
+        edit.SetWindowText(strAccepted);
+        edit.SetSel(0, -1);
+    }
+    m_bBusy = false;
+}
+
+void CNumberField::OnOk(CEdit& edit, CString& strAccepted) {
+    if (strAccepted == "0" || strAccepted == "00") {
+        strAccepted = "01";
+        SetQuietly(edit, strAccepted);
+    }
+}
+
+} // namespace fbd

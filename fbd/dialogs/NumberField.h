@@ -1,0 +1,27 @@
+// The number field of the block dialogs that carry a number of their own (timer, counter, clock switch,
+// comparator ...): while the user types it holds one or two hexadecimal digits, upper case, whose value does
+// not exceed the model's count of the kind. A value of 0 passes here; OK turns "0" and "00" into "01".
+#pragma once
+
+#include "platform/ui/Ui.h"
+
+namespace fbd {
+
+class CNumberField {
+public:
+    // Whether a text (upper case already) may stand in the field.
+    static bool Acceptable(const CString& strText, int nCapacity);
+
+    // The field's EN_CHANGE: upper-cases the text in place (the caret stays), and gives a refused text the
+    // last accepted one back with all of it selected. strAccepted is the member that holds the number text.
+    void OnChange(CEdit& edit, CString& strAccepted, int nCapacity);
+    // OK: "0" and "00" become "01" in the member and the field.
+    void OnOk(CEdit& edit, CString& strAccepted);
+    // The field's text set by the dialog itself, without the change rules.
+    void SetQuietly(CEdit& edit, const CString& strText);
+
+private:
+    bool m_bBusy = false;
+};
+
+} // namespace fbd

@@ -1,0 +1,150 @@
+// The analog ramp dialog on its own, driven through the test driver's responder: the keystroke rules of each
+// parameter by mode (a table), the labels and rows of the modes with their defaults, the number field and
+// the OK check.
+#include "ShellTestSupport.h"
+
+#include "fbd/app/ModelTypeRec.h"
+#include "fbd/app/OperandPool.h"
+#include "fbd/dialogs/ArDlg.h"
+#include "platform/testing/Snapshot.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace fbd::test {
+namespace {
+
+using Dlg = CARDlg;
+
+TEST(ArDlgValues, ParameterTextsByMode) {
+    const struct {
+        int control;
+        const char* text;
+        int mode;
+        bool ok;
+    } rows[] = {
+        {Dlg::kLevel1, "20000", 0, true},     {Dlg::kLevel1, "20001", 0, false},
+        {Dlg::kLevel1, "-10000", 0, true},    {Dlg::kLevel1, "-10001", 0, false},
+        {Dlg::kLevel1, "-1", 1, false},       {Dlg::kLevel1, "-", 1, true},
+        {Dlg::kMaxLevel, "32767", 1, true},   {Dlg::kRate, "0", 0, false},
+        {Dlg::kRate, "10000", 0, true},       {Dlg::kRate, "10001", 0, false},
+        {Dlg::kRate, "32767", 1, true},       {Dlg::kStartStop, "-1", 0, false},
+        {Dlg::kOffset, "-10000", 0, true},    {Dlg::kOffset, "10001", 0, false},
+        {Dlg::kGain, "9.99", 0, true},        {Dlg::kGain, "10.5", 0, false},
+        {Dlg::kGain, "0.00", 0, true},        {Dlg::kRampTime, "3276.7", 1, true},
+        {Dlg::kRampTime, "3276.8", 1, false}, {Dlg::kRampTime, "0000.0", 1, false},
+        {Dlg::kRampTime, "0000.1", 1, true},  {Dlg::kRampTime, "0", 1, true},
+        {Dlg::kLevel2, "1a", 0, false},       {Dlg::kLevel2, "1234567", 1, false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Dlg::ParamTextAcceptable(r.control, r.text, r.mode), r.ok)
+            << r.control << " \"" << r.text << "\" mode " << r.mode;
+}
+
+class ArDlgTest : public ShellTest {
+protected:
+    CModelTypeRec model;
+    std::unique_ptr<COperandPool> pool;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        model.m_nAR = 30;
+        pool = std::make_unique<COperandPool>(model);
+    }
+    void Preset(Dlg& dlg) {
+        dlg.m_pPool = pool.get();
+        dlg.m_strNumber = "01";
+        dlg.m_nMode = 0;
+        dlg.m_strLevel1 = "100";
+        dlg.m_strLevel2 = "200";
+        dlg.m_strMaxLevel = "1000";
+        dlg.m_strStartStop = "0";
+        dlg.m_strRate = "50";
+        dlg.m_strGain = "1.00";
+        dlg.m_strOffset = "0";
+        dlg.m_strRampTime = "0000.1";
+    }
+    INT_PTR Run(Dlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
+        env.Respond().Expect(Dlg::IDD, std::move(f));
+        return dlg.DoModal();
+    }
+};
+
+TEST_F(ArDlgTest, ModesSetLabelsRowsAndDefaults) {
+    Dlg dlg;
+    Preset(dlg);
+    const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
+        EXPECT_STREQ(d.Text(Dlg::kLabels[0]), "Level1:");
+        EXPECT_STREQ(d.Text(Dlg::kLabels[5]), "Gain:");
+        EXPECT_TRUE(d.IsVisible(Dlg::kOffset));
+        EXPECT_FALSE(d.IsVisible(Dlg::kRampTime));
+        d.SetText(Dlg::kLevel1, "20001");
+        EXPECT_STREQ(d.Text(Dlg::kLevel1), "100") << "a refused text gives the last one back";
+        d.SetText(Dlg::kLevel1, "20000");
+        d.SelectComboIndex(Dlg::kModeCombo, 1);
+        EXPECT_STREQ(d.Text(Dlg::kLabels[0]), "Level0:");
+        EXPECT_STREQ(d.Text(Dlg::kLabels[4]), "Max:");
+        EXPECT_STREQ(d.Text(Dlg::kLabels[5]), "Ramp time:");
+        EXPECT_FALSE(d.IsVisible(Dlg::kOffset));
+        EXPECT_TRUE(d.IsVisible(Dlg::kRampTime));
+        EXPECT_STREQ(d.Text(Dlg::kLevel1), "0") << "a mode change puts the defaults back";
+        EXPECT_STREQ(d.Text(Dlg::kRate), "1000");
+        EXPECT_STREQ(d.Text(Dlg::kRampTime), "0010.0");
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-ramp.png");
+        d.SetText(Dlg::kMaxLevel, "32767");
+        d.Ok();
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(dlg.m_nMode, 1);
+    EXPECT_STREQ(dlg.m_strMaxLevel, "32767");
+    EXPECT_STREQ(dlg.m_strLevel1, "0");
+}
+
+TEST_F(ArDlgTest, NumberFieldAndOkCheck) {
+    pool->MarkNumber(OperandKind::Ar, 2);
+    Dlg dlg;
+    Preset(dlg);
+    const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
+        d.SetText(Dlg::kNumberEdit, "1F");
+        EXPECT_STREQ(d.Text(Dlg::kNumberEdit), "01");
+        d.SetText(Dlg::kNumberEdit, "1e");
+        EXPECT_STREQ(d.Text(Dlg::kNumberEdit), "1E");
+        d.SetText(Dlg::kNumberEdit, "02");
+        env.Respond().ExpectMessageBox("Timer 02 double used!", IDOK);
+        d.Ok();
+        d.SetText(Dlg::kNumberEdit, "1E");
+        d.Ok();
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_STREQ(dlg.m_strNumber, "1E");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(ArDlgTest, LockedAndReadOnlyRows) {
+    Dlg dlg;
+    Preset(dlg);
+    dlg.m_bLock[0] = TRUE;
+    dlg.m_bLock[5] = TRUE;
+    Run(dlg, [&](platform::test::DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(Dlg::kLevel1));
+        EXPECT_FALSE(d.IsEnabled(Dlg::kGain));
+        EXPECT_FALSE(d.IsEnabled(Dlg::kRampTime));
+        EXPECT_TRUE(d.IsEnabled(Dlg::kLevel2));
+        d.Cancel();
+    });
+    Dlg ro;
+    Preset(ro);
+    ro.m_bEditable = FALSE;
+    Run(ro, [&](platform::test::DialogDriver& d) {
+        for (int id : {Dlg::kLevel1, Dlg::kLevel2, Dlg::kMaxLevel, Dlg::kStartStop, Dlg::kRate, Dlg::kGain,
+                       Dlg::kOffset, Dlg::kRampTime, Dlg::kNumberEdit, Dlg::kOptionCombo})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.Ok();
+    });
+    EXPECT_STREQ(ro.m_strLevel1, "100");
+}
+
+} // namespace
+} // namespace fbd::test

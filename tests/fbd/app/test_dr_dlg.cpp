@@ -1,0 +1,119 @@
+// The data register dialog on its own, driven through the test driver's responder: the value field's
+// keystroke rules, the number field capped at the model's count of registers, the OK check.
+#include "ShellTestSupport.h"
+
+#include "fbd/app/ModelTypeRec.h"
+#include "fbd/app/OperandPool.h"
+#include "fbd/dialogs/DrDlg.h"
+#include "platform/testing/Snapshot.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace fbd::test {
+namespace {
+
+TEST(DrDlgValues, ValueTextsBySignedness) {
+    const struct {
+        const char* text;
+        BOOL bSigned;
+        bool ok;
+    } rows[] = {{"65535", FALSE, true}, {"65536", FALSE, false},   {"-1", FALSE, false},
+                {"-32768", TRUE, true}, {"32768", TRUE, false},    {"32767", TRUE, true},
+                {"1-", TRUE, false},    {"1234567", FALSE, false}, {"", FALSE, true},
+                {"-", TRUE, true},      {"12a", FALSE, false}};
+    for (const auto& r : rows)
+        EXPECT_EQ(CDRDlg::ValueTextAcceptable(r.text, r.bSigned), r.ok) << r.text << " " << r.bSigned;
+}
+
+class DrDlgTest : public ShellTest {
+protected:
+    CModelTypeRec model;
+    std::unique_ptr<COperandPool> pool;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        model.m_nDR = 0xF0;
+        pool = std::make_unique<COperandPool>(model);
+    }
+    void Preset(CDRDlg& dlg) {
+        dlg.m_pPool = pool.get();
+        dlg.m_strNumber = "01";
+        dlg.m_strValue = "100";
+        dlg.m_strText = "Level";
+    }
+    INT_PTR Run(CDRDlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
+        env.Respond().Expect(CDRDlg::IDD, std::move(f));
+        return dlg.DoModal();
+    }
+};
+
+TEST_F(DrDlgTest, TypingKeepsAValidValueAndNumber) {
+    CDRDlg dlg;
+    Preset(dlg);
+    const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
+        d.SetText(CDRDlg::kValueEdit, "65536");
+        EXPECT_STREQ(d.Text(CDRDlg::kValueEdit), "100");
+        d.SetText(CDRDlg::kValueEdit, "65535");
+        d.SetText(CDRDlg::kNumberEdit, "f1");
+        EXPECT_STREQ(d.Text(CDRDlg::kNumberEdit), "01");
+        d.SetText(CDRDlg::kNumberEdit, "f0");
+        EXPECT_STREQ(d.Text(CDRDlg::kNumberEdit), "F0");
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-dr.png");
+        d.Ok();
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_STREQ(dlg.m_strValue, "65535");
+    EXPECT_STREQ(dlg.m_strNumber, "F0");
+}
+
+// A model with fewer registers than F0: numbers past its count cannot be typed (they have no flag in the
+// pool), and a number in use is refused on OK.
+TEST_F(DrDlgTest, NumbersStayWithinThePool) {
+    CModelTypeRec small = model;
+    small.m_nDR = 16;
+    pool = std::make_unique<COperandPool>(small);
+    pool->MarkNumber(OperandKind::DataRegister, 2);
+    CDRDlg dlg;
+    Preset(dlg);
+    dlg.m_bSigned = TRUE;
+    const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
+        d.SetText(CDRDlg::kNumberEdit, "11");
+        EXPECT_STREQ(d.Text(CDRDlg::kNumberEdit), "01") << "17 is past the model's 16 registers";
+        d.SetText(CDRDlg::kValueEdit, "-32768");
+        d.SetText(CDRDlg::kNumberEdit, "02");
+        env.Respond().ExpectMessageBox("Timer 02 double used!", IDOK);
+        d.Ok();
+        d.SetText(CDRDlg::kNumberEdit, "0");
+        d.Ok();
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_STREQ(dlg.m_strNumber, "01");
+    EXPECT_STREQ(dlg.m_strValue, "-32768");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(DrDlgTest, ReadOnlyAndLockedValue) {
+    CDRDlg dlg;
+    Preset(dlg);
+    dlg.m_bEditable = FALSE;
+    Run(dlg, [&](platform::test::DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(CDRDlg::kValueEdit));
+        EXPECT_FALSE(d.IsEnabled(CDRDlg::kNumberEdit));
+        d.Ok();
+    });
+    EXPECT_STREQ(dlg.m_strNumber, "01");
+    CDRDlg locked;
+    Preset(locked);
+    locked.m_bLockValue = TRUE;
+    Run(locked, [&](platform::test::DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(CDRDlg::kValueEdit));
+        EXPECT_TRUE(d.IsEnabled(CDRDlg::kNumberEdit));
+        d.Cancel();
+    });
+}
+
+} // namespace
+} // namespace fbd::test

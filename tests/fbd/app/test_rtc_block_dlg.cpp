@@ -1,0 +1,177 @@
+// The clock switch dialog on its own, driven through the test driver's responder: the field groups of the
+// modes, the date and time range checks with their texts, the number check.
+#include "ShellTestSupport.h"
+
+#include "common/dialogs/MessageDlg.h"
+#include "fbd/app/ModelTypeRec.h"
+#include "fbd/app/OperandPool.h"
+#include "fbd/dialogs/RtcBlockDlg.h"
+#include "platform/testing/Snapshot.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace fbd::test {
+namespace {
+
+using Dlg = CRTCBlockDlg;
+
+TEST(RtcBlockDlgValues, DatesCheckUpperBoundsOnly) {
+    const struct {
+        int y, m, d;
+        bool ok;
+    } rows[] = {{8, 2, 29, true},  {9, 2, 29, false}, {9, 2, 28, true},  {9, 4, 31, false}, {9, 4, 30, true},
+                {9, 13, 1, false}, {9, 0, 0, true},   {9, 12, 31, true}, {0, 2, 29, true}};
+    for (const auto& r : rows)
+        EXPECT_EQ(Dlg::DateInRange(r.y, r.m, r.d), r.ok) << r.y << "." << r.m << "." << r.d;
+}
+
+class RtcBlockDlgTest : public ShellTest {
+protected:
+    CModelTypeRec model;
+    std::unique_ptr<COperandPool> pool;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        model.m_nRTC = 16;
+        pool = std::make_unique<COperandPool>(model);
+    }
+    void Preset(Dlg& dlg) {
+        dlg.m_pModel = &model;
+        dlg.m_pPool = pool.get();
+        dlg.m_strNumber = "01";
+        dlg.m_nMode = 0;
+        dlg.m_nHourOn = 7;
+        dlg.m_nMinuteOn = 30;
+        dlg.m_nHourOff = 18;
+        dlg.m_nMinuteOff = 0;
+    }
+    INT_PTR Run(Dlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
+        env.Respond().Expect(Dlg::IDD, std::move(f));
+        return dlg.DoModal();
+    }
+    // The next range message: its text is recorded, then it is closed.
+    void ExpectRangeMessage(CString& text) {
+        env.Respond().Expect(CMessageDlg::IDD, [&text](platform::test::DialogDriver& m) {
+            if (auto* p = dynamic_cast<CMessageDlg*>(m.Dialog()))
+                text = p->m_strText;
+            m.End(IDOK);
+        });
+    }
+};
+
+TEST_F(RtcBlockDlgTest, ModesShowTheirFieldGroups) {
+    Dlg dlg;
+    Preset(dlg);
+    Run(dlg, [&](platform::test::DialogDriver& d) {
+        EXPECT_STREQ(d.Text(Dlg::kModeText), "Every day action mode");
+        EXPECT_STREQ(d.Text(Dlg::kHourOn), "7");
+        EXPECT_STREQ(d.Text(Dlg::kCaption1), "Week(On-Off):");
+        EXPECT_TRUE(d.IsVisible(Dlg::kHourOff));
+        EXPECT_FALSE(d.IsVisible(Dlg::kMonthOn));
+        d.SelectComboIndex(Dlg::kModeCombo, 3); // mode 2: dates
+        EXPECT_STREQ(d.Text(Dlg::kModeText), "interval month action mode");
+        EXPECT_STREQ(d.Text(Dlg::kSep1), ".");
+        EXPECT_TRUE(d.IsVisible(Dlg::kMonthOn));
+        EXPECT_FALSE(d.IsVisible(Dlg::kHourOn));
+        EXPECT_STREQ(d.Text(Dlg::kYearOn), "09");
+        EXPECT_EQ(d.Text(Dlg::kNow).GetLength(), 8) << "yy.mm.dd";
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-clock.png");
+        d.SelectComboIndex(Dlg::kModeCombo, 4); // mode 3: weekly pulse
+        EXPECT_STREQ(d.Text(Dlg::kModeText), "weekly pulse action mode");
+        EXPECT_FALSE(d.IsVisible(Dlg::kHourOff));
+        EXPECT_FALSE(d.IsVisible(Dlg::kWeekOffCombo));
+        EXPECT_TRUE(d.IsVisible(Dlg::kMinuteOff));
+        EXPECT_STREQ(d.Text(Dlg::kArrow), "");
+        d.SelectComboIndex(Dlg::kModeCombo, 0); // mode 4: always on
+        EXPECT_STREQ(d.Text(Dlg::kModeText), "always on action mode");
+        for (int id : {Dlg::kWeekOnCombo, Dlg::kWeekOffCombo, Dlg::kHourOn, Dlg::kMinuteOn, Dlg::kHourOff,
+                       Dlg::kMinuteOff})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.m_nMode, 4);
+}
+
+// A table of typed values and what OK does with them: stored, or refused with the range text.
+TEST_F(RtcBlockDlgTest, OkChecksTimesAndDates) {
+    const CString dateText = "Over range:\nMonth(1~12),Day(1~31(30,29,28))";
+    const CString timeText = "Over range:\nHour(0~23):Minute(0~59)";
+    const struct {
+        int entry;
+        int field;
+        const char* typed;
+        const char* refusal; // nullptr: accepted
+    } rows[] = {
+        {1, Dlg::kHourOn, "23", nullptr},   {1, Dlg::kHourOn, "24", "time"},
+        {1, Dlg::kMinuteOff, "60", "time"}, {4, Dlg::kHourOff, "24", "time"}, // hidden field still checked
+        {3, Dlg::kDayOn, "29", nullptr},    {3, Dlg::kMonthOn, "13", "date"},
+        {3, Dlg::kDayOff, "00", nullptr},
+    };
+    for (const auto& r : rows) {
+        Dlg dlg;
+        Preset(dlg);
+        dlg.m_strYearOn = "08";
+        dlg.m_nMonthOn = 2;
+        CString shown;
+        int messages = 0;
+        const INT_PTR res = Run(dlg, [&](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(Dlg::kModeCombo, r.entry);
+            d.SetText(r.field, r.typed);
+            if (r.refusal) {
+                ExpectRangeMessage(shown);
+                d.Ok();
+                messages = env.Respond().DialogCount(CMessageDlg::IDD);
+                d.Cancel();
+            } else {
+                d.Ok();
+            }
+        });
+        if (r.refusal) {
+            EXPECT_EQ(res, IDCANCEL) << r.typed;
+            EXPECT_GE(messages, 1) << r.typed;
+            EXPECT_STREQ(shown, CString(r.refusal) == "time" ? timeText : dateText) << r.typed;
+        } else {
+            EXPECT_EQ(res, IDOK) << r.typed;
+        }
+    }
+    // Year 09 has no February 29.
+    Dlg dlg;
+    Preset(dlg);
+    dlg.m_nMode = 2;
+    dlg.m_nMonthOff = 2;
+    dlg.m_nDayOff = 29;
+    CString shown;
+    Run(dlg, [&](platform::test::DialogDriver& d) {
+        ExpectRangeMessage(shown);
+        d.Ok();
+        d.SetText(Dlg::kYearOff, "12");
+        d.Ok();
+    });
+    EXPECT_STREQ(shown, dateText);
+    EXPECT_STREQ(dlg.m_strYearOff, "12");
+    EXPECT_EQ(dlg.m_nDayOff, 29);
+}
+
+TEST_F(RtcBlockDlgTest, OkRefusesANumberInUse) {
+    pool->MarkNumber(OperandKind::Rtc, 2);
+    Dlg dlg;
+    Preset(dlg);
+    const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
+        d.SetText(Dlg::kNumberEdit, "02");
+        env.Respond().ExpectMessageBox("Timer 02 double used!", IDOK);
+        d.Ok();
+        d.SetText(Dlg::kNumberEdit, "03");
+        d.Ok();
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_STREQ(dlg.m_strNumber, "03");
+    EXPECT_EQ(dlg.m_nHourOn, 7);
+    EXPECT_EQ(dlg.m_nMinuteOn, 30);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+} // namespace
+} // namespace fbd::test
