@@ -52,4 +52,19 @@ void CNumberField::OnOk(CEdit& edit, CString& strAccepted) {
     }
 }
 
+bool CNumberField::NumberFree(CEdit& edit, int nNumber, int nOldNumber, const COperandPool* pPool,
+                              OperandKind kind) {
+    if (nNumber == nOldNumber || pPool == nullptr)
+        return true;
+    const OperandGroup& g = pPool->Group(kind);
+    if (nNumber >= 1 && nNumber <= (int)g.m_used.size() && g.m_used[(size_t)nNumber - 1] == 0)
+        return true;
+    CString msg;
+    msg.Format("Timer %.2X double used!", nNumber);
+    AfxMessageBox(msg, MB_OK);
+    edit.SetFocus();
+    edit.SetSel(0, -1);
+    return false;
+}
+
 } // namespace fbd

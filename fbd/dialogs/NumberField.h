@@ -3,6 +3,8 @@
 // not exceed the model's count of the kind. A value of 0 passes here; OK turns "0" and "00" into "01".
 #pragma once
 
+#include "fbd/app/OperandPool.h"
+
 #include "platform/ui/Ui.h"
 
 namespace fbd {
@@ -19,6 +21,10 @@ public:
     void OnOk(CEdit& edit, CString& strAccepted);
     // The field's text set by the dialog itself, without the change rules.
     void SetQuietly(CEdit& edit, const CString& strText);
+    // OK's test of a changed number against the kind's group of the pool: a number in use, or one the pool has
+    // no flag for, is refused with "Timer %.2X double used!" and the field selected for another try. True when
+    // the number may be taken (unchanged, no pool, or free).
+    static bool NumberFree(CEdit& edit, int nNumber, int nOldNumber, const COperandPool* pPool, OperandKind kind);
 
 private:
     bool m_bBusy = false;

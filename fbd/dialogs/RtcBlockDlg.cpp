@@ -212,19 +212,9 @@ void CRTCBlockDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
     m_number.OnOk(m_editNumber, m_strNumber);
-    const int n = ParseBlockNumber(m_strNumber);
-    if (n != m_nOldNumber && m_pPool != nullptr) {
-        const OperandGroup& g = m_pPool->Group(OperandKind::Rtc);
-        // A number the pool has no flag for counts as used.
-        if (n < 1 || n > (int)g.m_used.size() || g.m_used[(size_t)n - 1] != 0) {
-            CString msg;
-            msg.Format("Timer %.2X double used!", n);
-            AfxMessageBox(msg, MB_OK);
-            m_editNumber.SetFocus();
-            m_editNumber.SetSel(0, -1);
-            return;
-        }
-    }
+    if (!CNumberField::NumberFree(m_editNumber, ParseBlockNumber(m_strNumber), m_nOldNumber, m_pPool,
+                                  OperandKind::Rtc))
+        return;
     EndDialog(IDOK);
 }
 
