@@ -7,40 +7,40 @@ namespace fbd {
 
 BlockPropsFrame BlockPropsFrameOf(int nType) {
     switch (nType) {
-        case 2:
-        case 6:
-        case 8:
-        case 9:
-        case 32: // I, X, M, N, Z: the HMI screens show these operands
+        case Code(BlockType::Input):
+        case Code(BlockType::XInput):
+        case Code(BlockType::Marker):
+        case Code(BlockType::NMarker):
+        case Code(BlockType::Z): // I, X, M, N, Z: the HMI screens show these operands
             return {EditingFlag::NoSimulation, HmiRenewal::OkNameChanged, true};
-        case 3:
-        case 4:
-        case 5:
-        case 7:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 33:
-        case 37:
-        case 38:
+        case Code(BlockType::AnalogInput):
+        case Code(BlockType::HsInput):
+        case Code(BlockType::Output):
+        case Code(BlockType::YOutput):
+        case Code(BlockType::Hmi):
+        case Code(BlockType::Pwm):
+        case Code(BlockType::Shift):
+        case Code(BlockType::DataLink):
+        case Code(BlockType::AnalogValue):
+        case Code(BlockType::TempInput):
+        case Code(BlockType::AnalogOutput):
             return {EditingFlag::NoSimulation, HmiRenewal::Never, true};
-        case 20:
+        case Code(BlockType::Timer):
             return {EditingFlag::NoSimulationMonitor, HmiRenewal::OkAndCancel, true};
-        case 21:
-        case 22:
-        case 23:
+        case Code(BlockType::Counter):
+        case Code(BlockType::Rtc):
+        case Code(BlockType::Comparator):
             return {EditingFlag::NoSimulationMonitor, HmiRenewal::Ok, true};
-        case 39:
+        case Code(BlockType::DataRegister):
             return {EditingFlag::NoSimulationMonitor, HmiRenewal::Ok, false};
-        case 50:
-        case 51:
-        case 52:
-        case 53:
-        case 54:
+        case Code(BlockType::AddSub):
+        case Code(BlockType::MulDiv):
+        case Code(BlockType::Pid):
+        case Code(BlockType::Mx):
+        case Code(BlockType::Ar):
             return {EditingFlag::NoSimulationMonitor, HmiRenewal::Never, false};
-        case 57:
-        case 58:
+        case Code(BlockType::Mu):
+        case Code(BlockType::Boolean):
             return {EditingFlag::NoSimulationMonitor, HmiRenewal::Never, true};
         default:
             return {EditingFlag::None, HmiRenewal::Never, true};
@@ -78,25 +78,25 @@ CString LoadText(UINT nId) {
 
 UINT KindWordId(int nType) {
     switch (nType) {
-        case 16:
+        case Code(BlockType::Pulse):
             return 61527; // Pulse
-        case 17:
+        case Code(BlockType::RsTrigger):
             return 62143; // RS
-        case 24:
+        case Code(BlockType::And):
             return 61518; // And
-        case 25:
+        case Code(BlockType::AndEdge):
             return 61520; // AndE
-        case 26:
+        case Code(BlockType::Nand):
             return 61519; // Nand
-        case 27:
+        case Code(BlockType::NandEdge):
             return 61521; // NandE
-        case 28:
+        case Code(BlockType::Or):
             return 61522; // OR
-        case 29:
+        case Code(BlockType::Nor):
             return 61523; // NOR
-        case 30:
+        case Code(BlockType::Xor):
             return 61526; // XOR
-        case 31:
+        case Code(BlockType::Not):
             return 61524; // NOT
         default:
             return 0;
@@ -107,12 +107,12 @@ UINT KindWordId(int nType) {
 
 CString BlockInfoText(const CItemBase& block) {
     const CString& sym = block.m_strSymbol;
-    if (block.m_nType == 14 || block.m_nType == 15) {
+    if (block.m_nType == Code(BlockType::High) || block.m_nType == Code(BlockType::Low)) {
         const int n = sym.GetLength();
         const CString tail = n > 3 ? sym.Right(3) : sym;
         // The state the constant gives: 1 for High, 0 for Low.
-        return LoadText(block.m_nType == 14 ? kStrHigh : kStrLow) + tail + " " +
-               (block.m_nType == 14 ? "1" : "0") + " " + LoadText(kStrStatus);
+        return LoadText(block.m_nType == Code(BlockType::High) ? kStrHigh : kStrLow) + tail + " " +
+               (block.m_nType == Code(BlockType::High) ? "1" : "0") + " " + LoadText(kStrStatus);
     }
     if (const UINT nWord = KindWordId(block.m_nType))
         return sym + " " + LoadText(nWord);

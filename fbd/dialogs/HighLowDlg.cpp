@@ -1,6 +1,7 @@
 // The plain block dialog: label in, label out; the caption says High or Low for those constants.
 #include "fbd/dialogs/HighLowDlg.h"
 
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/dialogs/BlockProps.h"
 
 namespace fbd {
@@ -16,9 +17,9 @@ void CHighLowDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CHighLowDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     UINT nCaption = 0;
-    if (m_nType == 14)
+    if (m_nType == Code(BlockType::High))
         nCaption = kStrHigh;
-    else if (m_nType == 15)
+    else if (m_nType == Code(BlockType::Low))
         nCaption = kStrLow;
     if (nCaption != 0) {
         CString s;

@@ -174,7 +174,7 @@ void CRelaySession::SyncLinkBlockStations() {
     const int s = GetDocStationId() % 8;
     for (int i = 0; i < m_prog.m_blockList.Size(); ++i) {
         CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)i];
-        if (p == nullptr || p->m_nType != 13)
+        if (p == nullptr || p->m_nType != Code(BlockType::DataLink))
             continue;
         if (CLink* pLink = dynamic_cast<CLink*>(p); pLink && pLink->m_nParam[0] == 0) {
             pLink->m_nParam[5] = s;

@@ -80,7 +80,7 @@ CString CProgramImage::ReferenceName(const CItemBase& block, int nInput) const {
     if (source.IsEmpty())
         return none;
     if (source[0] == 'B') {
-        if (src != nullptr && src->m_nType == 20 && outNo == 2)
+        if (src != nullptr && src->m_nType == Code(BlockType::Timer) && outNo == 2)
             return "b" + source.Mid(1);
         return source;
     }
@@ -787,7 +787,7 @@ bool CProgramImage::BuildRecords(std::vector<ImageFrame>& frames, ImageError& er
     for (ImageFrame& f : BuildDataRegisterRecords(false))
         out.push_back(std::move(f));
     for (const CItemBase* b : blocks) {
-        if (b == nullptr || b->m_nType != 38)
+        if (b == nullptr || b->m_nType != Code(BlockType::AnalogOutput))
             continue;
         if (!BuildAnalogOutputRecord(*b, frame, error))
             return false;

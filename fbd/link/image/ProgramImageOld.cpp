@@ -643,7 +643,7 @@ bool CProgramImageOld::BuildRecords(std::vector<ImageFrame>& frames, ImageError&
             continue;
         if (BlockRecordCommandOld(*b) == 0) {
             // Blocks the older relay has no record for (DIF, split points and the operand kinds aside).
-            if (b->m_nType == 18 || b->m_nType == 19 || b->m_nType == kTypeSplit)
+            if (b->m_nType == Code(BlockType::Dif) || b->m_nType == Code(BlockType::Ddif) || b->m_nType == kTypeSplit)
                 continue;
             error.strText = kValueOverRange;
             error.strBlock = b->m_strSymbol;

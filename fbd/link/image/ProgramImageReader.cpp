@@ -1166,7 +1166,7 @@ std::vector<int> CProgramImageReader::ResolveSources() {
             for (const CItemBase* b : m_program.m_blockList.m_blocks) {
                 if (b == nullptr || n < 1)
                     continue;
-                if (timer && b->m_nType == 20) {
+                if (timer && b->m_nType == Code(BlockType::Timer)) {
                     const CTimer& t = static_cast<const CTimer&>(*b);
                     if (t.m_nTimerNo == n) {
                         source = b->m_strSymbol, srcNo = "1";
@@ -1176,11 +1176,11 @@ std::vector<int> CProgramImageReader::ResolveSources() {
                         source = b->m_strSymbol, srcNo = "2";
                         break;
                     }
-                } else if (counter && b->m_nType == 21 &&
+                } else if (counter && b->m_nType == Code(BlockType::Counter) &&
                            static_cast<const CCounter&>(*b).m_nCounterNo == n) {
                     source = b->m_strSymbol, srcNo = "1";
                     break;
-                } else if (!timer && !counter && b->m_nType == 39 &&
+                } else if (!timer && !counter && b->m_nType == Code(BlockType::DataRegister) &&
                            static_cast<const CDR&>(*b).m_nDrNo == n) {
                     source = b->m_strSymbol;
                     break;
