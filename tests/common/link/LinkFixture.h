@@ -165,8 +165,15 @@ inline bool LinkMutexFree() {
 // kernel's terminal buffer work, which such a machine holds back too (delays of 70 ms were seen). So a mode
 // read waits about 35 ms over TCP and about 105 ms over the pseudo-terminal. The station probe polls 200
 // times whatever the scale, so its window stays at 200 ms or more.
-inline constexpr double kPtyTimeoutScale = 0.75;
-inline constexpr double kTcpTimeoutScale = 0.25;
+// In a sanitizer build the exchange and the emulator's thread run several times slower, and such a run was
+// seen to miss a reply at these scales while a build loaded the machine: the waits are doubled there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr double kSanitizerSlowdown = 2.0;
+#else
+inline constexpr double kSanitizerSlowdown = 1.0;
+#endif
+inline constexpr double kPtyTimeoutScale = 0.75 * kSanitizerSlowdown;
+inline constexpr double kTcpTimeoutScale = 0.25 * kSanitizerSlowdown;
 // How long discovery waits for the next module's answer (not scaled). The emulated module answers over
 // loopback UDP, which like loopback TCP takes a few milliseconds at worst; every scan waits this long once
 // after the last answer.

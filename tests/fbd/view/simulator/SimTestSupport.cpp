@@ -1,6 +1,8 @@
 #include "SimTestSupport.h"
 
 #include "fbd/blocks/BlockFactory.h"
+#include "fbd/blocks/Counter.h"
+#include "fbd/blocks/Timer.h"
 
 namespace fbd::test {
 
@@ -68,6 +70,41 @@ void SimProgram::Set(const char* symbol, int nValue) {
         p->m_nValue = nValue;
         if (CSwitchedElement* marks = SwitchMarksOf(p))
             marks->m_bJustSet = 1;
+    }
+}
+
+void BuildChainOf260Blocks(SimProgram& s) {
+    for (int k = 1; k <= 12; ++k) {
+        CString name;
+        name.Format("I%.2X", k);
+        s.Add(BlockType::Input, name);
+    }
+    const BlockType kinds[] = {BlockType::And, BlockType::Or,         BlockType::Timer, BlockType::Counter,
+                               BlockType::Xor, BlockType::Comparator, BlockType::Nand,  BlockType::RsTrigger};
+    CString prev = "I01";
+    int blocks = 12;
+    int n = 0;
+    while (blocks < 260 - 8) {
+        CString name;
+        name.Format("B%.3d", ++n);
+        const BlockType kind = kinds[n % 8];
+        CItemBase* b = s.Add(kind, name, 3);
+        if (kind == BlockType::Timer)
+            static_cast<CTimer*>(b)->m_fPreset1 = 0.8f;
+        if (kind == BlockType::Counter)
+            static_cast<CCounter*>(b)->m_nPreset = 5;
+        s.Link(prev, name, 1);
+        CString in;
+        in.Format("I%.2X", 1 + n % 12);
+        s.Link(in, name, 2);
+        prev = name;
+        ++blocks;
+    }
+    for (int k = 1; k <= 8; ++k) {
+        CString q;
+        q.Format(k <= 4 ? "Q%.2X" : "M%.2X", k);
+        s.Add(k <= 4 ? BlockType::Output : BlockType::Marker, q, 1);
+        s.Link(prev, q, 1);
     }
 }
 

@@ -41,4 +41,8 @@ private:
     int m_nNextPinId = 1;
 };
 
+// A program of 260 blocks: twelve inputs, a chain of gates, timers, counters and comparators, each also fed by
+// an input, ending in four outputs and four markers (the size of the largest program a relay holds).
+void BuildChainOf260Blocks(SimProgram& s);
+
 } // namespace fbd::test
