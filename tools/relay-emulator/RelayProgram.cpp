@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace relayemu {
 
@@ -53,14 +54,17 @@ std::string Padded(std::string text, int total) {
     return text;
 }
 
-// A read that a monitor table answers is answered from there whatever the password; a program record needs
-// the relay unlocked.
-bool MonitorReply(RelayState& st, const std::string& body, Reply& r) {
-    auto m = st.monitor.find(body);
-    if (m == st.monitor.end())
-        return false;
-    r = Reply::Data(m->second);
-    return true;
+// What every read of the kept program answers first: a monitor table's entry for the request (whatever the
+// password), else '3' while the relay is locked, else the stored record. Nothing: no record is stored, and
+// the read gives its empty answer.
+std::optional<Reply> KeptAnswer(RelayState& st, const std::string& body) {
+    if (auto m = st.monitor.find(body); m != st.monitor.end())
+        return Reply::Data(m->second);
+    if (st.Locked())
+        return Reply::Error('3');
+    if (auto it = st.image.find(body); it != st.image.end())
+        return Reply::Data(it->second);
+    return std::nullopt;
 }
 
 const char kCoilAreas[] = "QYMNHLPS";
@@ -138,11 +142,8 @@ void Relay::RegisterProgramCommands() {
     // Block reads: newer "DRB" and three digits (999 the block map), older "DRB" and two digits.
     add({"DRB", 14, 0, false, false, false, [](RelayState& st, const std::string& f) {
              const std::string body = f.substr(5, 6);
-             Reply r;
-             if (MonitorReply(st, body, r))
-                 return r;
-             if (st.Locked())
-                 return Reply::Error('3');
+             if (auto kept = KeptAnswer(st, body))
+                 return *kept;
              if (body == "DRB999") {
                  int flags[65] = {};
                  for (const auto& [key, data] : st.image) {
@@ -158,31 +159,19 @@ void Relay::RegisterProgramCommands() {
                      map += HexDigit(v);
                  return Reply::Data(map);
              }
-             if (auto it = st.image.find(body); it != st.image.end())
-                 return Reply::Data(it->second);
              return Reply::Data(Padded("B" + body.substr(3, 3) + "00", 28));
          }});
     add({"DRB", 13, 0, false, false, false, [](RelayState& st, const std::string& f) {
              const std::string body = f.substr(5, 5);
-             Reply r;
-             if (MonitorReply(st, body, r))
-                 return r;
-             if (st.Locked())
-                 return Reply::Error('3');
-             if (auto it = st.image.find(body); it != st.image.end())
-                 return Reply::Data(it->second);
+             if (auto kept = KeptAnswer(st, body))
+                 return *kept;
              return Reply::Data(Padded("B" + body.substr(3, 2) + "00", 24));
          }});
     // Coil reads: an unused coil answers with its name and spaces where the first source would be.
     add({"OR", 13, 0, false, false, false, [](RelayState& st, const std::string& f) {
              const std::string body = f.substr(5, 5);
-             Reply r;
-             if (MonitorReply(st, body, r))
-                 return r;
-             if (st.Locked())
-                 return Reply::Error('3');
-             if (auto it = st.image.find(body); it != st.image.end())
-                 return Reply::Data(it->second);
+             if (auto kept = KeptAnswer(st, body))
+                 return *kept;
              if (!std::strchr(kCoilAreas, f[7]) || f[7] == 0)
                  return Reply::Error('4');
              const bool older = OlderFirmware(st);
@@ -194,13 +183,8 @@ void Relay::RegisterProgramCommands() {
     // Analog output reads: an output never written holds the value 0.
     add({"PR", 16, 0, false, false, false, [](RelayState& st, const std::string& f) {
              const std::string body = f.substr(5, 8);
-             Reply r;
-             if (MonitorReply(st, body, r))
-                 return r;
-             if (st.Locked())
-                 return Reply::Error('3');
-             if (auto it = st.image.find(body); it != st.image.end())
-                 return Reply::Data(it->second);
+             if (auto kept = KeptAnswer(st, body))
+                 return *kept;
              if (body.compare(2, 3, "AQ0") != 0)
                  return Reply::Error('4');
              return Reply::Data(Padded(body.substr(2), 23));
@@ -208,13 +192,8 @@ void Relay::RegisterProgramCommands() {
     // Data-register reads: "HR", "DR", start address, "04"; registers never written hold 0.
     add({"HR", 16, 0, false, false, false, [](RelayState& st, const std::string& f) {
              const std::string body = f.substr(5, 8);
-             Reply r;
-             if (MonitorReply(st, body, r))
-                 return r;
-             if (st.Locked())
-                 return Reply::Error('3');
-             if (auto it = st.image.find(body); it != st.image.end())
-                 return Reply::Data(it->second);
+             if (auto kept = KeptAnswer(st, body))
+                 return *kept;
              if (body.compare(2, 2, "DR") != 0)
                  return Reply::Error('4');
              return Reply::Data(Padded(body.substr(2), 40));
@@ -222,13 +201,8 @@ void Relay::RegisterProgramCommands() {
     // Glyph reads: a glyph never written is blank.
     add({"UR", 12, 0, false, false, false, [](RelayState& st, const std::string& f) {
              const std::string body = f.substr(5, 4);
-             Reply r;
-             if (MonitorReply(st, body, r))
-                 return r;
-             if (st.Locked())
-                 return Reply::Error('3');
-             if (auto it = st.image.find(body); it != st.image.end())
-                 return Reply::Data(it->second);
+             if (auto kept = KeptAnswer(st, body))
+                 return *kept;
              if (HexValue(f[7]) < 0 || HexValue(f[8]) < 0)
                  return Reply::Error('4');
              return Reply::Data(Padded(body.substr(2), 76));

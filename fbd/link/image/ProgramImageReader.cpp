@@ -431,7 +431,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             static_cast<CBoolean&>(*block).m_nTruthMask = *mask;
         }
     } else if (g == '1' && k == 'T') {
-        auto* b = static_cast<CTimer*>(CreateBlock(20));
+        auto* b = static_cast<CTimer*>(CreateBlock(Code(BlockType::Timer)));
         block.reset(b);
         const char d = r.At(20);
         if (d < '0' || d > '8')
@@ -471,7 +471,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             b->m_fPreset1 = TimeFromDigits(*v, r.At(21));
         }
     } else if (g == '1' && k == 'C') {
-        auto* b = static_cast<CCounter*>(CreateBlock(21));
+        auto* b = static_cast<CCounter*>(CreateBlock(Code(BlockType::Counter)));
         block.reset(b);
         const auto no = numberOf(OperandKind::Counter);
         const char d = r.At(20);
@@ -511,7 +511,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             }
         }
     } else if (g == '1' && k == 'R') {
-        auto* b = static_cast<CRTC*>(CreateBlock(22));
+        auto* b = static_cast<CRTC*>(CreateBlock(Code(BlockType::Rtc)));
         block.reset(b);
         pins = 2;
         const auto no = numberOf(OperandKind::Rtc);
@@ -551,7 +551,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             }
         }
     } else if (g == '1' && k == 'G') {
-        auto* b = static_cast<CAnalogCompare*>(CreateBlock(23));
+        auto* b = static_cast<CAnalogCompare*>(CreateBlock(Code(BlockType::Comparator)));
         block.reset(b);
         const auto no = numberOf(OperandKind::Comparator);
         const char d = r.At(20);
@@ -604,7 +604,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             case 'I': {
                 if (g != '2')
                     return ReadResult::Skipped;
-                auto* b = static_cast<CPID*>(CreateBlock(52));
+                auto* b = static_cast<CPID*>(CreateBlock(Code(BlockType::Pid)));
                 block.reset(b);
                 pins = 9;
                 kind = OperandKind::Pid;
@@ -623,7 +623,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             case 'X': {
                 if (g != '2')
                     return ReadResult::Skipped;
-                auto* b = static_cast<CMX*>(CreateBlock(53));
+                auto* b = static_cast<CMX*>(CreateBlock(Code(BlockType::Mx)));
                 block.reset(b);
                 pins = 9;
                 kind = OperandKind::Mx;
@@ -638,7 +638,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             case 'A': {
                 if (g != '2')
                     return ReadResult::Skipped;
-                auto* b = static_cast<CAR*>(CreateBlock(54));
+                auto* b = static_cast<CAR*>(CreateBlock(Code(BlockType::Ar)));
                 block.reset(b);
                 kind = OperandKind::Ar;
                 const auto mode = r.HexDigits(19, 19);
@@ -663,7 +663,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             case 'R': {
                 if (g != '2')
                     return ReadResult::Skipped;
-                auto* b = static_cast<CDR*>(CreateBlock(39));
+                auto* b = static_cast<CDR*>(CreateBlock(Code(BlockType::DataRegister)));
                 block.reset(b);
                 pins = 4;
                 kind = OperandKind::DataRegister;
@@ -673,7 +673,7 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
             case 'U': {
                 if (g != '3')
                     return ReadResult::Skipped;
-                auto* b = static_cast<CMU*>(CreateBlock(57));
+                auto* b = static_cast<CMU*>(CreateBlock(Code(BlockType::Mu)));
                 block.reset(b);
                 pins = 2;
                 kind = OperandKind::Mu;
@@ -770,10 +770,10 @@ ReadResult CProgramImageReader::DecodeAnalogOutputReply(const BYTE* pReply, int 
             m_program.m_nAnalogOutValues[nIndex + 1] = *v;
         if (*v == 0)
             return ReadResult::Empty;
-        block.reset(CreateBlock(38));
+        block.reset(CreateBlock(Code(BlockType::AnalogOutput)));
         static_cast<CAQ&>(*block).m_nParam = *v;
     } else {
-        block.reset(CreateBlock(38));
+        block.reset(CreateBlock(Code(BlockType::AnalogOutput)));
     }
     if (FindBlock(sym))
         return Refuse();

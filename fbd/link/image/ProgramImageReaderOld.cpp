@@ -284,7 +284,7 @@ ReadResult CProgramImageReader::DecodeBlockReplyOld(const BYTE* pReply, int nLen
         if (!block)
             return Refuse();
     } else if (k == 'T') {
-        auto* b = static_cast<CTimer*>(CreateBlock(20));
+        auto* b = static_cast<CTimer*>(CreateBlock(Code(BlockType::Timer)));
         block.reset(b);
         if (d < '1' || d > '8')
             return Refuse();
@@ -312,7 +312,7 @@ ReadResult CProgramImageReader::DecodeBlockReplyOld(const BYTE* pReply, int nLen
             value(24, 27, b->m_fPreset1, scaleOf(r.At(23)));
         }
     } else if (k == 'C') {
-        auto* b = static_cast<CCounter*>(CreateBlock(21));
+        auto* b = static_cast<CCounter*>(CreateBlock(Code(BlockType::Counter)));
         block.reset(b);
         if (d < '1' || d > '8')
             return Refuse();
@@ -336,7 +336,7 @@ ReadResult CProgramImageReader::DecodeBlockReplyOld(const BYTE* pReply, int nLen
             value(24, 29, b->m_nPreset, 1.0);
         }
     } else if (k == 'R') {
-        auto* b = static_cast<CRTC*>(CreateBlock(22));
+        auto* b = static_cast<CRTC*>(CreateBlock(Code(BlockType::Rtc)));
         block.reset(b);
         pins = 2;
         if (d < '1' || d > '5')
@@ -370,7 +370,7 @@ ReadResult CProgramImageReader::DecodeBlockReplyOld(const BYTE* pReply, int nLen
             }
         }
     } else if (k == 'G') {
-        auto* b = static_cast<CAnalogCompare*>(CreateBlock(23));
+        auto* b = static_cast<CAnalogCompare*>(CreateBlock(Code(BlockType::Comparator)));
         block.reset(b);
         if (d < '1' || d > '8')
             return Refuse();
