@@ -164,6 +164,28 @@ enum KindFlag : unsigned {
     kKindNoNumberInOldFiles = 1u << 18, // its record in files of version 2.5 and below holds no number
 };
 
+// When a kind's property dialog may change the values that a running simulation or monitor also changes.
+enum class EditingFlag {
+    None,                // the dialog has no such values
+    NoSimulation,        // editable while no simulation runs
+    NoSimulationMonitor, // editable while neither a simulation nor a monitor runs
+};
+
+// When the block references inside the HMI screens are renewed after a kind's property dialog.
+enum class HmiRenewal {
+    Never,
+    OkNameChanged, // after OK, when the operand name changed
+    Ok,            // after OK
+    OkAndCancel,   // after OK and after Cancel
+};
+
+// How a kind's property dialog closes (the dialog dispatcher reads it).
+struct BlockPropsFrame {
+    EditingFlag editing = EditingFlag::None;
+    HmiRenewal hmi = HmiRenewal::Never;
+    bool cancelCloses = true; // Cancel still records an undo step, redraws and marks the document modified
+};
+
 struct BlockKind {
     BlockType type;
     const char* name;       // the kind's name as the sheet's hover text shows it; empty for the split item
@@ -179,6 +201,7 @@ struct BlockKind {
     UINT symbolId;                      // picture of a new block
     UINT dialogId;                      // template of its property dialog
     unsigned flags;
+    BlockPropsFrame props = {};         // how its property dialog closes
 
     bool Is(KindFlag f) const { return (flags & f) != 0; }
     // The pin layout of a mode; modes outside the table take the table's last row.

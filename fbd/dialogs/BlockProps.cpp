@@ -6,45 +6,8 @@
 namespace fbd {
 
 BlockPropsFrame BlockPropsFrameOf(int nType) {
-    switch (nType) {
-        case Code(BlockType::Input):
-        case Code(BlockType::XInput):
-        case Code(BlockType::Marker):
-        case Code(BlockType::NMarker):
-        case Code(BlockType::Z): // I, X, M, N, Z: the HMI screens show these operands
-            return {EditingFlag::NoSimulation, HmiRenewal::OkNameChanged, true};
-        case Code(BlockType::AnalogInput):
-        case Code(BlockType::HsInput):
-        case Code(BlockType::Output):
-        case Code(BlockType::YOutput):
-        case Code(BlockType::Hmi):
-        case Code(BlockType::Pwm):
-        case Code(BlockType::Shift):
-        case Code(BlockType::DataLink):
-        case Code(BlockType::AnalogValue):
-        case Code(BlockType::TempInput):
-        case Code(BlockType::AnalogOutput):
-            return {EditingFlag::NoSimulation, HmiRenewal::Never, true};
-        case Code(BlockType::Timer):
-            return {EditingFlag::NoSimulationMonitor, HmiRenewal::OkAndCancel, true};
-        case Code(BlockType::Counter):
-        case Code(BlockType::Rtc):
-        case Code(BlockType::Comparator):
-            return {EditingFlag::NoSimulationMonitor, HmiRenewal::Ok, true};
-        case Code(BlockType::DataRegister):
-            return {EditingFlag::NoSimulationMonitor, HmiRenewal::Ok, false};
-        case Code(BlockType::AddSub):
-        case Code(BlockType::MulDiv):
-        case Code(BlockType::Pid):
-        case Code(BlockType::Mx):
-        case Code(BlockType::Ar):
-            return {EditingFlag::NoSimulationMonitor, HmiRenewal::Never, false};
-        case Code(BlockType::Mu):
-        case Code(BlockType::Boolean):
-            return {EditingFlag::NoSimulationMonitor, HmiRenewal::Never, true};
-        default:
-            return {EditingFlag::None, HmiRenewal::Never, true};
-    }
+    const BlockKind* pKind = FindBlockKind(nType);
+    return pKind != nullptr ? pKind->props : BlockPropsFrame{};
 }
 
 int ParseBlockNumber(const CString& strNumber) {

@@ -3,6 +3,8 @@
 // screens' block references are renewed and whether Cancel still records an undo step (the closing steps).
 #pragma once
 
+#include "fbd/blocks/BlockKinds.h"
+
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -15,28 +17,7 @@ inline constexpr UINT kStrHigh = 62145;
 inline constexpr UINT kStrLow = 62146;
 inline constexpr UINT kStrStatus = 62232;
 
-// When a dialog may change the values that a running simulation or monitor also changes.
-enum class EditingFlag {
-    None,                // the dialog has no such values
-    NoSimulation,        // editable while no simulation runs
-    NoSimulationMonitor, // editable while neither a simulation nor a monitor runs
-};
-
-// When the block references inside the HMI screens are renewed.
-enum class HmiRenewal {
-    Never,
-    OkNameChanged, // after OK, when the operand name changed
-    Ok,            // after OK
-    OkAndCancel,   // after OK and after Cancel
-};
-
-struct BlockPropsFrame {
-    EditingFlag editing = EditingFlag::None;
-    HmiRenewal hmi = HmiRenewal::Never;
-    bool cancelCloses = true; // Cancel still records an undo step, redraws and marks the document modified
-};
-
-// The frame of a type code; every code without a dialog of its own gets the plain dialog's.
+// The frame of a type code (its kind's row); a code without a row gets the plain dialog's.
 BlockPropsFrame BlockPropsFrameOf(int nType);
 
 // A number text of a dialog read as hexadecimal, "1F" is 31. The numbered dialogs only let hexadecimal digits
