@@ -46,6 +46,10 @@ ON_COMMAND(ID_PALETTE_CONSTANTS, OnConstantsPalette)
 ON_COMMAND(ID_PALETTE_LOGIC, OnLogicPalette)
 ON_COMMAND(ID_PALETTE_FUNCTIONS, OnFunctionBlockPalette)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_TITLE_SETUP, OnPrintSetup)
+ON_COMMAND(ID_FILE_PAGE_FORMAT, OnPageFormat)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_TITLE_SETUP, OnUpdatePrintSetup)
 ON_UPDATE_COMMAND_UI(ID_PANEL_ANALOG_SLIDER, OnUpdateAnalogInputPanel2022)
 ON_UPDATE_COMMAND_UI(ID_PANEL_ANALOG_INPUT, OnUpdateAnalogInputPanel)
 ON_UPDATE_COMMAND_UI(ID_PANEL_IO_STATUS, OnUpdateIoStatusPanel)
@@ -105,7 +109,7 @@ CLorvoPCView::CLorvoPCView()
       m_editor(m_program, *this, SharedSheetClipboard(),
                RunModeRefs{m_simulator.m_bSimulation, m_session.m_bMonitoring, m_panel.m_bKeyPad,
                            m_session.m_bUploading, m_session.m_bDownloading, m_session.m_bLinked}),
-      m_hmi(m_program), m_printJob(m_program) {
+      m_hmi(m_program), m_printJob(m_program, *this) {
     m_noticeDlg.SetLinkOwner(&m_session);
     CString strBrand = BuildBrandWord();
     m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;

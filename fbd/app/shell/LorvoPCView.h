@@ -20,6 +20,7 @@
 #include "fbd/app/ProgramData.h"
 #include "fbd/app/TextHelpers.h"
 #include "fbd/app/shell/ViewParts.h"
+#include "fbd/dialogs/PageFormatDlg.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
 #include "fbd/view/editor/SheetEditor.h"
 
@@ -57,7 +58,9 @@ class CLorvoPCView : public CScrollView,
                      public IRelayHost,
                      public IPanelHost,
                      public IModelSelectView,
-                     public IToolWindowOwner {
+                     public IToolWindowOwner,
+                     public IPrintHost,
+                     public IPageFormatOwner {
     DECLARE_DYNCREATE(CLorvoPCView)
 public:
     CLorvoPCView();
@@ -167,7 +170,30 @@ public:
     void ShowLinkTip(const CString* pText) override;
     // Print Preview (57609): only with a printer; the frame's bars stay hidden until printing ends.
     afx_msg void OnFilePrintPreview();
+    // ---- printing (fbd/app/shell/ViewPrint.cpp): the print job's protocol, File Print (57607), the print
+    // set-up (32922) and the page format (32918)
+    afx_msg void OnFilePrint();
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    afx_msg void OnPrintSetup();
+    afx_msg void OnPageFormat();
+    afx_msg void OnUpdatePrintSetup(CCmdUI* pCmdUI);
+    // IPrintHost
+    const CModelTypeRec* PrintModel() const override;
+    bool PrintUsesTyp2() const override;
+    const std::vector<CPoint>* PrintJunctionDots() const override { return m_editor.m_junctionDots; }
+    BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
+    void PrintBuildGlyphMap() override {}
+    void PrintLcdScreens(CDC*, int, int, int, int, int, CRect, float) override {}
+    void ShowPrintMessage(const CString& strText) override { ShowViewMessage(strText); }
+    void PrintPreviewEnded() override;
+    // IPageFormatOwner
+    CFbdProgram& PageFormatProgram() override { return m_program; }
+    BOOL AskPageFormatQuestion(const CString& strText) override { return AskQuestion(strText); }
+    void PageFormatChanged() override { SetDocModified(); }
+    CPageFormatDlg m_pageSelDlg;
     // After a model change the tool windows open at their first positions again.
     void ForgetToolWindowPlaces() override {
         m_bSliderPanelPlaced = m_bAnalogInDlgPlaced = m_bIoStatusPanelPlaced = 0;

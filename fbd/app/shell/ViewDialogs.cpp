@@ -96,13 +96,5 @@ void CLorvoPCView::OnFilePrintPreview() {
         pFrame->BeginPrintPreview();
 }
 
-void CLorvoPCView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {
-    CScrollView::OnEndPrinting(pDC, pInfo);
-    m_bScreenOutput = 1;
-    if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->m_bPrintPreview) {
-        pFrame->m_bPrintPreview = 0;
-        pFrame->UpdateBarSet();
-    }
-}
 
 } // namespace fbd

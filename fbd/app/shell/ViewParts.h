@@ -6,6 +6,7 @@
 #pragma once
 
 #include "fbd/app/ProgramData.h"
+#include "fbd/dialogs/FbdPrintJob.h"
 #include "fbd/view/editor/SheetEditor.h"
 #include "fbd/view/simulator/SimEngine.h"
 
@@ -189,24 +190,12 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
-// HMI editor and print job: dialogs and pages given the program.
+// HMI editor: the screens of the program. (The print job is fbd/dialogs/FbdPrintJob.h.)
 
 class CHmiEditor {
 public:
     explicit CHmiEditor(CFbdProgram& program) : m_prog(program) {}
     int m_nCurHmi = 1; // the HMI screen shown
-
-private:
-    CFbdProgram& m_prog;
-};
-
-class CFbdPrintJob {
-public:
-    explicit CFbdPrintJob(CFbdProgram& program) : m_prog(program) {}
-    int m_nPrintOptions[4] = {1, 1, 1, 1};
-    int m_nPrintPaperChoice = 1;
-    int m_nPaperSize = 0;
-    int m_nLcdPrintPages = 2;
 
 private:
     CFbdProgram& m_prog;

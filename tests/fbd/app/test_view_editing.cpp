@@ -228,10 +228,9 @@ TEST_F(ShellTest, PrintPreviewNeedsAPrinterAndHidesTheBars) {
     EXPECT_EQ(pFrame->m_bPrintPreview, 1);
     EXPECT_FALSE(pFrame->m_wndStatusBar.IsWindowVisible());
     EXPECT_FALSE(pFrame->m_wndToolBar133.IsWindowVisible());
-    // The view's print loop ends after its first page: Next is not offered, rather than greying itself when
-    // clicked while the page stays "Page 1".
+    // An empty program prints its sheet page and the two LCD pages: Next is offered from page 1.
     EXPECT_EQ(pPreview->GetCurrentPage(), 1u);
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pPreview->m_hWnd, AFX_ID_PREVIEW_NEXT)));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pPreview->m_hWnd, AFX_ID_PREVIEW_NEXT)));
     pPreview->Close();
     env.Pump();
     EXPECT_EQ(pFrame->m_bPrintPreview, 0);
