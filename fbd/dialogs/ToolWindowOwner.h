@@ -21,6 +21,8 @@ public:
     virtual CSwitchStateTable& LinkBits() = 0;
     // A slider panel channel (0-3: Ai01-Ai04 and I09-I0C) took a new value and digital state.
     virtual void OnAnalogChannelChanged(int nChannel, float fValue, int bOn) = 0;
+    // The model code of the view's document (bit 0x10: four analog inputs on the slider panel); 0 without one.
+    virtual int ToolModelCode() { return 0; }
     // The high-speed input window's two modes.
     virtual void GetHsiModes(int& nMode1, int& nMode2) = 0;
     virtual void SetHsiModes(int nMode1, int nMode2) = 0;

@@ -2,7 +2,11 @@
 // while it has a window, and hands every change to the view through IToolWindowOwner.
 #include "fbd/dialogs/ToolWindows.h"
 
+#include "platform/ui/SliderCtrl.h"
+#include "platform/ui/SpinButtonCtrl.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace fbd {
 
@@ -14,57 +18,153 @@ CSwitchStateTable::CSwitchStateTable() {
 // ---------------------------------------------------------------------------------------------------------------
 // Analog slider panel
 
+BEGIN_MESSAGE_MAP(CSimAnalogDlg, CDialog)
+ON_EN_CHANGE(CSimAnalogDlg::kFirstEdit, OnChangeValue1)
+ON_EN_CHANGE(CSimAnalogDlg::kFirstEdit + 1, OnChangeValue2)
+ON_EN_CHANGE(CSimAnalogDlg::kFirstEdit + 2, OnChangeValue3)
+ON_EN_CHANGE(CSimAnalogDlg::kFirstEdit + 3, OnChangeValue4)
+ON_WM_VSCROLL()
+ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
 CSimAnalogDlg::CSimAnalogDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 BOOL CSimAnalogDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    for (int c = 0; c < 4; ++c) {
+        m_edit[c].SubclassDlgItem(kFirstEdit + c, this);
+        m_edit[c].m_behavior.SetMask("#.##");
+        if (auto* pSlider = static_cast<CSliderCtrl*>(GetDlgItem(kFirstSlider + c)))
+            ::SendMessage(pSlider->m_hWnd, TBM_SETRANGE, TRUE, MAKELPARAM(0, kMaxHundredths));
+        ::SendDlgItemMessage(m_hWnd, kFirstSpin + c, UDM_SETRANGE32, 0, kMaxHundredths);
+        ShowIndicators(c);
+    }
+    // A model with two analog inputs shows the upper half only (Ai01 and Ai02).
+    const int nModelCode = m_pView ? m_pView->ToolModelCode() : 0;
+    if ((nModelCode & 0x10) == 0) {
+        CRect rcWindow, rcClient;
+        GetWindowRect(&rcWindow);
+        GetClientRect(&rcClient);
+        SetWindowPos(nullptr, 0, 0, rcWindow.Width(), rcWindow.Height() - rcClient.Height() / 2,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
     for (int c = 0; c < 4; ++c)
-        ShowChannel(c);
+        SetChannelValue(c, m_fValue[c]);
     return TRUE;
 }
 
+void CSimAnalogDlg::SetControlPositions(int c, int n) {
+    ::SendDlgItemMessage(m_hWnd, kFirstSpin + c, UDM_SETPOS32, 0, n & 0xFFFF);
+    ::SendDlgItemMessage(m_hWnd, kFirstSlider + c, TBM_SETPOS, TRUE, n);
+}
+
+// The edit's text is the master: writing it raises its change, which stores and applies the value.
 void CSimAnalogDlg::SetChannelValue(int nChannel, float fValue) {
     if (nChannel < 0 || nChannel >= 4)
         return;
     m_fValue[nChannel] = fValue;
-    ShowChannel(nChannel);
-}
-
-void CSimAnalogDlg::UpdateDigitalState(int nChannel, int nValue) {
-    if (nChannel < 0 || nChannel >= 4)
-        return;
-    m_bOn[nChannel] = nValue ? 1 : 0;
-    ShowChannel(nChannel);
-}
-
-void CSimAnalogDlg::ShowChannel(int c) {
     if (!GetSafeHwnd())
         return;
     CString strValue;
-    strValue.Format("%.2f", (double)m_fValue[c]);
-    SetDlgItemText(kFirstEdit + c, strValue);
+    strValue.Format("%.2f", (double)fValue);
+    SetDlgItemText(kFirstEdit + nChannel, strValue);
+    SetControlPositions(nChannel, Hundredths(fValue));
+}
+
+void CSimAnalogDlg::OnChangeValue(int c) {
+    // The edits report a change while the window is made, before they have their mask: nothing to apply.
+    if (!m_edit[c].GetSafeHwnd())
+        return;
+    CString text;
+    GetDlgItemText(kFirstEdit + c, text);
+    const int n = std::clamp(Hundredths((float)atof(text)), 0, kMaxHundredths);
+    m_fValue[c] = (float)n * 0.01f;
+    SetControlPositions(c, n);
+    UpdateDigitalState(c, n);
+    ApplyChannel(c, m_fValue[c]);
+}
+
+void CSimAnalogDlg::UpdateDigitalState(int nChannel, int nHundredths) {
+    if (nChannel < 0 || nChannel >= 4)
+        return;
+    if (m_bOn[nChannel] && nHundredths <= kOffHundredths)
+        m_bOn[nChannel] = 0;
+    else if (!m_bOn[nChannel] && nHundredths >= kOnHundredths)
+        m_bOn[nChannel] = 1;
+    ShowIndicators(nChannel);
+}
+
+void CSimAnalogDlg::ShowIndicators(int c) {
+    if (!GetSafeHwnd())
+        return;
     CheckDlgButton(kFirstIndicator + 2 * c, m_bOn[c] ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kFirstIndicator + 1 + 2 * c, m_bOn[c] ? BST_UNCHECKED : BST_CHECKED);
 }
 
-// The on and off indicators of a channel set it to 9.80 V or 4.99 V; the digital state follows the value
-// with the relay's hysteresis.
+void CSimAnalogDlg::ApplyChannel(int nChannel, float fValue) {
+    if (nChannel < 0 || nChannel >= 4)
+        return;
+    if (m_pView)
+        m_pView->OnAnalogChannelChanged(nChannel, fValue, m_bOn[nChannel]);
+}
+
+// The on and off indicators set the channel to 9.80 V or 4.99 V; the edit's change does the rest.
 BOOL CSimAnalogDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int nId = LOWORD(wParam);
-    if (nId >= kFirstIndicator && nId < kFirstIndicator + 8) {
+    if (nId >= kFirstIndicator && nId < kFirstIndicator + 8 && HIWORD(wParam) == BN_CLICKED) {
         const int c = (nId - kFirstIndicator) / 2;
         const bool bOnButton = (nId - kFirstIndicator) % 2 == 0;
         m_fValue[c] = bOnButton ? kOnValue : kOffValue;
-        if (m_fValue[c] >= kOnThreshold)
-            m_bOn[c] = 1;
-        else if (m_fValue[c] < kOffThreshold)
-            m_bOn[c] = 0;
-        ShowChannel(c);
-        if (m_pView)
-            m_pView->OnAnalogChannelChanged(c, m_fValue[c], m_bOn[c]);
+        if (GetSafeHwnd()) {
+            SetChannelValue(c, m_fValue[c]);
+        } else {
+            UpdateDigitalState(c, Hundredths(m_fValue[c]));
+        }
+        ApplyChannel(c, m_fValue[c]);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+// The spins step the value in hundredths.
+void CSimAnalogDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (nSBCode != SB_THUMBPOSITION || pScrollBar == nullptr)
+        return;
+    const int nId = ::GetDlgCtrlID(pScrollBar->m_hWnd);
+    const int c = nId >= kFirstSpin + 1 && nId <= kFirstSpin + 3 ? nId - kFirstSpin : 0;
+    m_fValue[c] = (float)std::clamp((int)(short)nPos, 0, kMaxHundredths) * 0.01f;
+    SetChannelValue(c, m_fValue[c]);
+    ApplyChannel(c, m_fValue[c]);
+}
+
+// The sliders: a page step moves one volt within 0-9.99, dragging follows the thumb; the thumb then snaps
+// to the value.
+void CSimAnalogDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (pScrollBar == nullptr)
+        return;
+    const int nId = ::GetDlgCtrlID(pScrollBar->m_hWnd);
+    const int c = nId >= kFirstSlider && nId <= kFirstSlider + 3 ? nId - kFirstSlider : 0;
+    float v = m_fValue[c];
+    switch (nSBCode) {
+        case TB_PAGEUP:
+            v -= 1.0f;
+            if (v < 0)
+                v = 0;
+            break;
+        case TB_PAGEDOWN:
+            v += 1.0f;
+            if (v > 9.99f)
+                v = 9.99f;
+            break;
+        case TB_THUMBTRACK:
+            v = (float)::SendMessage(pScrollBar->m_hWnd, TBM_GETPOS, 0, 0) * 0.01f;
+            break;
+        default:
+            break;
+    }
+    m_fValue[c] = v;
+    SetChannelValue(c, m_fValue[c]);
+    ApplyChannel(c, m_fValue[c]);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -7,26 +7,39 @@
 
 #include "fbd/dialogs/ToolWindowOwner.h"
 
+#include "common/controls/ValidatedEdit.h"
+
 #include "platform/ui/Ui.h"
 
 namespace fbd {
 
-// Simulated analog inputs Ai01-Ai04, which share their terminals with I09-I0C (template 2000).
+// Simulated analog inputs Ai01-Ai04, which share their terminals with I09-I0C (template 2000). Each channel
+// has a volts edit ("#.##"), a spin and a slider of hundredths (0-999) and two indicators: on sets 9.80 V,
+// off 4.99 V. The digital state follows the value with the relay's hysteresis: on from 9.80 V, off from
+// 4.99 V down. Every change goes at once to the view (analog value, I state, the blocks, the sheet).
 class CSimAnalogDlg : public CDialog {
 public:
     enum { IDD = 2000 };
     static constexpr int kFirstEdit = 2001;      // volts of channel c: 2001 + c
+    static constexpr int kFirstSpin = 2005;      // 2005 + c
+    static constexpr int kFirstSlider = 2009;    // 2009 + c
     static constexpr int kFirstIndicator = 2013; // on: 2013 + 2c, off: 2014 + 2c
     static constexpr float kOnValue = 9.8f;
     static constexpr float kOffValue = 4.99f;
-    static constexpr float kOnThreshold = 9.8f; // the input switches on at 9.80 V and off below 5.00 V
-    static constexpr float kOffThreshold = 5.0f;
+    static constexpr int kOnHundredths = 980;  // the input switches on from here
+    static constexpr int kOffHundredths = 499; // and off from here down
+    static constexpr int kMaxHundredths = 999;
 
     explicit CSimAnalogDlg(CWnd* pParent = nullptr);
 
-    // Channel c (0-3) shows a value in volts / its digital state; other channels are ignored.
+    // Channel c (0-3) shows a value in volts (edit, spin, slider); the edit's change applies it.
     void SetChannelValue(int nChannel, float fValue);
-    void UpdateDigitalState(int nChannel, int nValue);
+    // The digital state of channel c after a value of so many hundredths, shown on the indicators.
+    void UpdateDigitalState(int nChannel, int nHundredths);
+    // Hands channel c's value and state to the view.
+    void ApplyChannel(int nChannel, float fValue);
+    // The hundredths a value in volts stands for.
+    static int Hundredths(float fValue) { return (int)(fValue * 100 + 0.1f); }
 
     float m_fValue[8] = {};
     int m_bOn[8] = {};
@@ -35,9 +48,20 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnChangeValue1() { OnChangeValue(0); }
+    afx_msg void OnChangeValue2() { OnChangeValue(1); }
+    afx_msg void OnChangeValue3() { OnChangeValue(2); }
+    afx_msg void OnChangeValue4() { OnChangeValue(3); }
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowChannel(int nChannel);
+    void OnChangeValue(int nChannel);
+    void ShowIndicators(int nChannel);
+    void SetControlPositions(int nChannel, int nHundredths);
+    CMaskedEdit m_edit[4];
+    bool m_bInSetValue = false;
 };
 
 // Analog inputs Ai05-Ai08 (template 846).

@@ -289,6 +289,7 @@ public:
     IoStateTables& IoStates() override { return m_program.m_ioState; }
     CSwitchStateTable& LinkBits() override { return *m_pLinkValueWnd; }
     void OnAnalogChannelChanged(int nChannel, float fValue, int bOn) override;
+    int ToolModelCode() override { return ModelCodeOfDoc(); }
     void GetHsiModes(int& nMode1, int& nMode2) override;
     void SetHsiModes(int nMode1, int nMode2) override;
 

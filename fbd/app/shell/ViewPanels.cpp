@@ -4,6 +4,8 @@
 // frame's bars and panes when a view becomes active, and the update handlers of the mode-bound commands.
 // Each handler is mechanical: it reads the view's mode flags and does what they allow, nothing more.
 #include "fbd/app/shell/LorvoPCView.h"
+#include "fbd/blocks/AnalogBlocks.h"
+#include "fbd/blocks/BlockKinds.h"
 
 #include "common/link/SerialLink.h"
 
@@ -92,14 +94,25 @@ void CLorvoPCView::OnAnalogInputPanel2022() {
     CSimAnalogDlg* pDlg = m_pSliderPanel;
     pDlg->m_pView = this;
     const bool bNew = !HasWindow(pDlg);
+    // A new window applies its channels as it is made: it must make them from the view's values.
+    if (bNew)
+        for (int c = 0; c < 4; ++c) {
+            pDlg->m_fValue[c] = m_program.m_analogValues[c + 1];
+            pDlg->m_bOn[c] = m_program.m_ioState.I[8 + c] ? 1 : 0;
+        }
     ToolPlace place{m_rcSliderPanel, &m_bSliderPanelPlaced, &m_bSliderPanelShown};
     const CSize view = ViewWindowSize();
     ToggleToolWindow(
         pDlg, CSimAnalogDlg::IDD, place,
         [this, pDlg] {
+            // The view's values win: the panel takes them, then shows them.
             for (int c = 0; c < 4; ++c) {
-                pDlg->SetChannelValue(c, m_program.m_analogValues[c + 1]);
-                pDlg->UpdateDigitalState(c, m_program.m_ioState.I[8 + c]);
+                pDlg->m_fValue[c] = m_program.m_analogValues[c + 1];
+                pDlg->m_bOn[c] = m_program.m_ioState.I[8 + c] ? 1 : 0;
+            }
+            for (int c = 0; c < 4; ++c) {
+                pDlg->UpdateDigitalState(c, CSimAnalogDlg::Hundredths(pDlg->m_fValue[c]));
+                pDlg->SetChannelValue(c, pDlg->m_fValue[c]);
             }
         },
         [view](CSize own) { return CPoint(view.cx - own.cx, view.cy / 2 - (view.cy - own.cy) / 2); }, true,
@@ -498,6 +511,15 @@ void CLorvoPCView::OnAnalogChannelChanged(int nChannel, float fValue, int bOn) {
     m_program.m_analogValues[nChannel + 1] = fValue;
     m_program.m_ioState.I[8 + nChannel] = bOn ? 1 : 0;
     RefreshIoStatusPanel();
+    // The analog input block shows the new value at once; the sheet repaints the input's state.
+    CString strAi;
+    strAi.Format("Ai%02X", nChannel + 1);
+    for (CItemBase* p : m_program.m_blockList.m_blocks)
+        if (p && p->m_strSymbol == strAi && IsType(p->m_nType, BlockType::AnalogInput)) {
+            static_cast<CAinput*>(p)->m_fValue = fValue;
+            break;
+        }
+    InvalidateSheet(TRUE);
 }
 
 void CLorvoPCView::GetHsiModes(int& nMode1, int& nMode2) {

@@ -1,0 +1,182 @@
+// The analog slider panel on a running QuarnFBD, headless: typed values, the hysteresis of the digital state,
+// the spins, sliders and indicators, the half panel of models with two analog inputs, and a slider moving an
+// analog input far enough for a comparator to switch in simulation.
+#include "ShellTestSupport.h"
+
+#include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/BlockKinds.h"
+#include "fbd/dialogs/ToolWindows.h"
+
+#include "platform/testing/Snapshot.h"
+#include "platform/ui/SliderCtrl.h"
+
+namespace fbd::test {
+namespace {
+
+class SliderPanelTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+    CSimAnalogDlg* pPanel = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        pDoc->m_nModelCode = 0x30; // four analog inputs
+        pView->m_simulator.m_bSimulation = 1;
+        Command(ID_PANEL_ANALOG_SLIDER);
+        pPanel = pView->m_pSliderPanel;
+        ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
+    }
+    void TearDown() override {
+        pView->m_simulator.m_bSimulation = 0;
+        ShellTest::TearDown();
+    }
+    void Type(int c, const char* text) {
+        pPanel->SetDlgItemText(CSimAnalogDlg::kFirstEdit + c, text);
+        env.Pump();
+    }
+    CString EditText(int c) {
+        CString s;
+        pPanel->GetDlgItemText(CSimAnalogDlg::kFirstEdit + c, s);
+        return s;
+    }
+    int SliderPos(int c) {
+        return (int)pPanel->SendDlgItemMessage(CSimAnalogDlg::kFirstSlider + c, TBM_GETPOS, 0, 0);
+    }
+    void Slider(int c, UINT code) {
+        HWND hSlider = ::GetDlgItem(pPanel->m_hWnd, CSimAnalogDlg::kFirstSlider + c);
+        pPanel->SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), (LPARAM)hSlider);
+        env.Pump();
+    }
+};
+
+// Values typed in turn into channel 0, with the digital state and the view's values after each.
+TEST_F(SliderPanelTest, TypedValuesFollowTheHysteresis) {
+    const struct {
+        const char* text;
+        int hundredths;
+        int on;
+    } steps[] = {
+        {"5.5", 550, 0},  // between the thresholds: stays off
+        {"9.79", 979, 0}, // below 9.80
+        {"9.80", 980, 1}, // on
+        {"5.00", 500, 1}, // stays on down to 5.00
+        {"4.99", 499, 0}, // off
+        {"0.00", 0, 0},
+    };
+    for (const auto& s : steps) {
+        Type(0, s.text);
+        EXPECT_EQ(SliderPos(0), s.hundredths) << s.text;
+        EXPECT_EQ(pPanel->m_bOn[0], s.on) << s.text;
+        EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], s.hundredths * 0.01f) << s.text;
+        EXPECT_EQ(pView->m_program.m_ioState.I[8], s.on) << s.text;
+        EXPECT_EQ(pPanel->IsDlgButtonChecked(CSimAnalogDlg::kFirstIndicator), (UINT)(s.on ? BST_CHECKED : 0));
+    }
+}
+
+TEST_F(SliderPanelTest, PagesStepOneVoltWithinTheRangeAndIndicatorsSetTheirValues) {
+    Type(1, "9.50");
+    Slider(1, TB_PAGEDOWN);
+    EXPECT_EQ(EditText(1), CString("9.99"));
+    EXPECT_EQ(SliderPos(1), 999);
+    Type(1, "0.40");
+    Slider(1, TB_PAGEUP);
+    EXPECT_EQ(EditText(1), CString("0.00"));
+
+    // The on indicator of channel 2 sets 9.80 and I0B; the off one 4.99 and I0B off.
+    pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CSimAnalogDlg::kFirstIndicator + 4, BN_CLICKED), 0);
+    EXPECT_EQ(EditText(2), CString("9.80"));
+    EXPECT_EQ(pView->m_program.m_ioState.I[10], 1);
+    pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CSimAnalogDlg::kFirstIndicator + 5, BN_CLICKED), 0);
+    EXPECT_EQ(EditText(2), CString("4.99"));
+    EXPECT_EQ(pView->m_program.m_ioState.I[10], 0);
+    platform::test::SaveSnapshot(pPanel->m_hWnd, QUARN_ARTEFACT_DIR "/analog-slider-panel.png");
+}
+
+TEST_F(SliderPanelTest, ModelsWithTwoAnalogInputsShowTheUpperHalf) {
+    CRect full;
+    pPanel->GetWindowRect(&full);
+    CRect client;
+    pPanel->GetClientRect(&client);
+    Command(ID_PANEL_ANALOG_SLIDER); // hidden
+    pPanel->DestroyWindow();
+    pDoc->m_nModelCode = 0x20;       // no bit 0x10
+    pView->ForgetToolWindowPlaces(); // as a change of model does
+    Command(ID_PANEL_ANALOG_SLIDER);
+    ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
+    CRect half;
+    pPanel->GetWindowRect(&half);
+    EXPECT_EQ(half.Height(), full.Height() - client.Height() / 2);
+}
+
+// Ai01 drives a comparator "Ax >= reference" (5 V) enabled by a High block; its output lights Q01. Moving
+// the slider across 5 V switches Q01 at the next scan.
+TEST_F(SliderPanelTest, TheSliderSwitchesAComparatorInSimulation) {
+    pView->m_simulator.m_bSimulation = 0;
+    CFbdProgram& program = pView->m_program;
+    auto add = [&](BlockType type, const char* symbol, CPoint pt, int mode = 0) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(Code(type));
+        p->m_nType = Code(type);
+        p->m_strSymbol = symbol;
+        p->m_ptPos = pt;
+        if (IsType(p->m_nType, BlockType::Comparator))
+            static_cast<CAnalogCompare*>(p)->m_nMode = mode;
+        p->m_nPinCount = LayoutOf(p->m_nType, mode).pins;
+        pView->m_editor.AppendBlock(p);
+        pView->m_editor.CreateBlockPins(p);
+        return p;
+    };
+    add(BlockType::High, "High001", CPoint(60, 60));
+    add(BlockType::AnalogInput, "Ai01", CPoint(60, 200));
+    auto* cmp = static_cast<CAnalogCompare*>(add(BlockType::Comparator, "B001", CPoint(260, 120), 4));
+    cmp->m_fRefValue = cmp->m_fCurRef = 5.0f;
+    add(BlockType::Output, "Q01", CPoint(460, 120));
+    auto link = [&](const char* from, const char* to, const char* pin) {
+        PinRecord* out = nullptr;
+        PinRecord* in = nullptr;
+        for (PinRecord& p : program.m_pinTable.m_pins) {
+            if (p.m_strBlockSymbol == from && p.m_nPinKind == 1 && p.m_strPinNo == "0")
+                out = &p;
+            if (p.m_strBlockSymbol == to && p.m_nPinKind == 0 && p.m_strPinNo == pin)
+                in = &p;
+        }
+        ASSERT_TRUE(out && in) << from << " -> " << to;
+        in->m_bConnected = 1;
+        in->m_strConnection = from;
+        in->m_nSourceId = out->m_nPinId;
+        out->m_nLinkCount++;
+        LinkRecord l;
+        l.m_strFrom = from;
+        l.m_strTo = to;
+        l.m_nFromId = out->m_nPinId;
+        l.m_nToId = in->m_nPinId;
+        program.m_linkTable.Add(l);
+    };
+    link("High001", "B001", "1");
+    link("Ai01", "B001", "2");
+    link("B001", "Q01", "1");
+    program.m_linkTable.RouteAll(program.m_pinTable);
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    Type(0, "2.00");
+    env.Time().Advance(400);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q01")->m_nValue, 0);
+    // Two pages to the right: 4.00 V, still below; a third: 5.00 V, the comparator switches.
+    Slider(0, TB_PAGEDOWN);
+    Slider(0, TB_PAGEDOWN);
+    env.Time().Advance(400);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q01")->m_nValue, 0);
+    Slider(0, TB_PAGEDOWN);
+    env.Time().Advance(400);
+    EXPECT_EQ(pView->m_editor.FindBlock("Q01")->m_nValue, 1);
+    EXPECT_EQ(program.m_ioState.Q[0], 1);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+} // namespace
+} // namespace fbd::test
