@@ -53,9 +53,21 @@ const BlockDialogRow kRows[] = {
     {CBooleanDlg::IDD, &RunBooleanDialog, nullptr},
 };
 
+BlockDialogRow g_standIn{0, nullptr, nullptr};
+
 } // namespace
 
+ScopedBlockDialogRun::ScopedBlockDialogRun(UINT dialogId, BlockDialogRunFn run) {
+    g_standIn = BlockDialogRow{dialogId, run, nullptr};
+}
+
+ScopedBlockDialogRun::~ScopedBlockDialogRun() {
+    g_standIn = BlockDialogRow{0, nullptr, nullptr};
+}
+
 const BlockDialogRow* FindBlockDialogRow(UINT dialogId) {
+    if (g_standIn.run != nullptr && g_standIn.dialogId == dialogId)
+        return &g_standIn;
     for (const BlockDialogRow& row : kRows)
         if (row.dialogId == dialogId && (row.run != nullptr || row.viewRun != nullptr))
             return &row;

@@ -31,6 +31,16 @@ struct BlockDialogRow {
 // The row of a dialog template, or null when that dialog is not there.
 const BlockDialogRow* FindBlockDialogRow(UINT dialogId);
 
+// While it lives, a run function stands in for a template's row (tests drive the dispatcher's steps of a kind
+// with a scripted dialog through it). One at a time.
+class ScopedBlockDialogRun {
+public:
+    ScopedBlockDialogRun(UINT dialogId, BlockDialogRunFn run);
+    ~ScopedBlockDialogRun();
+    ScopedBlockDialogRun(const ScopedBlockDialogRun&) = delete;
+    ScopedBlockDialogRun& operator=(const ScopedBlockDialogRun&) = delete;
+};
+
 // The timer's dialog answers this instead of IDOK when the user chose mode 6 and the pool has no timer number
 // left for the second timer: nothing of the block was written, and the caller shows the refusal.
 inline constexpr INT_PTR kDialogRefusedTimerMode = 3; // IDABORT

@@ -15,6 +15,7 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/ItemBase.h"
+#include "fbd/blocks/Pwm.h"
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/BlockProps.h"
 #include "fbd/view/editor/ModePins.h"
@@ -27,6 +28,13 @@ namespace {
 
 constexpr UINT kStrTimerModeRefused = 62158;
 constexpr int kHmiBlocks = 31;
+
+// The mode that decides a block's pins: the PWM block's type, else the kind's mode.
+int PinModeOf(const BlockKind& kind, const CItemBase& block) {
+    if (kind.type == BlockType::Pwm)
+        return static_cast<const CPWM&>(block).m_nMode;
+    return kind.ModeOf(block);
+}
 
 bool IsFastCounterMode(int nMode) {
     return nMode == 6 || nMode == 7;
@@ -87,7 +95,7 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         return m_editor.IsPinConnected(strSymbol, nPin) != 0;
     };
 
-    const int nOldMode = pKind->ModeOf(*pBlock);
+    const int nOldMode = PinModeOf(*pKind, *pBlock);
     const int nOldSecond = pKind->type == BlockType::Timer ? static_cast<CTimer*>(pBlock)->m_nTimerNo2 : 0;
     BlockDialogResult result;
     const INT_PTR nResult = pRow->Run(*pBlock, ctx, result);
@@ -127,7 +135,7 @@ void CLorvoPCView::ApplyOperandName(CItemBase* pBlock, const CString& strOld, co
                                     int nOldMode) {
     const BlockKind* pKind = FindBlockKind(pBlock->m_nType);
     if (pKind->type == BlockType::Pwm) {
-        const int nNewType = pKind->ModeOf(*pBlock);
+        const int nNewType = PinModeOf(*pKind, *pBlock);
         pBlock->m_nPinCount = nNewType == 1 ? 4 : 1;
         if (nNewType != nOldMode)
             EditPwmPins(m_editor, pBlock, nOldMode, nNewType);

@@ -6,14 +6,21 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/app/OperandPool.h"
+#include "fbd/app/shell/BlockDialogTable.h"
 #include "fbd/app/shell/BlockPoolEdits.h"
+#include "fbd/blocks/AnalogRamp.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/HsInputDr.h"
 #include "fbd/blocks/ItemBase.h"
+#include "fbd/blocks/Pwm.h"
+#include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/ArDlg.h"
+#include "fbd/dialogs/BooleanDlg.h"
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/DrDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
+#include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
@@ -485,6 +492,195 @@ TEST_F(BlockDispatchTest, TimerSetThroughItsDialogSimulatesAtItsTime) {
                                  std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-timer-simulated.png");
     Command(ID_VIEW_SIMULATOR);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// With the retentive counters of system setting 3, a counter leaving mode 3 hands its count to the new mode:
+// mode 2 keeps at most the preset, mode 4 starts from 0.
+TEST_F(BlockDispatchTest, RetentiveCounterHandsItsCountToTheNewMode) {
+    ASSERT_TRUE(Open());
+    env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    auto* c = static_cast<CCounter*>(pView->m_editor.BlockAt(Place(ID_TOOL_COUNTER, {620, 120})));
+    ASSERT_EQ(c->m_nType, 21);
+    pView->m_program.m_sysSettings[3] = 1;
+    const struct { int index, mode, current; } rows[] = {{3, 2, 20}, {5, 4, 0}};
+    for (const auto& r : rows) {
+        c->m_nMode = 3;
+        c->m_nCurValue = 40;
+        c->m_nPreset = 20;
+        env.Respond().Expect(CCounterDlg::IDD, [&r](DialogDriver& d) {
+            d.SelectComboIndex(CCounterDlg::kModeCombo, r.index);
+            d.Ok();
+        });
+        DoubleClick(c);
+        EXPECT_EQ(c->m_nMode, r.mode);
+        EXPECT_EQ(c->m_nCurValue, r.current) << r.mode;
+    }
+}
+
+// The ramp's four-level mode keeps its ramp time in the ratio field: 12.5 opens as "0012.5"; a ramp time
+// written back as 0 is 0.1. The two-level mode has twelve pins, the four-level one eleven.
+TEST_F(BlockDispatchTest, RampTimeOfTheFourLevelRamp) {
+    ASSERT_TRUE(Open());
+    env.Respond().Expect(CARDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CARDlg::kModeCombo, 1);
+        d.Type(CARDlg::kRampTime, "0012.5");
+        d.Ok();
+    });
+    const int b = Place(ID_TOOL_AR, {620, 120});
+    auto* ar = static_cast<CAR*>(pView->m_editor.BlockAt(b));
+    ASSERT_EQ(ar->m_nType, 54);
+    EXPECT_EQ(ar->m_nMode, 2);
+    EXPECT_FLOAT_EQ(ar->m_fRatio, 12.5f);
+    EXPECT_EQ(ar->m_nPinCount, 11);
+    CString shown;
+    env.Respond().Expect(CARDlg::IDD, [&](DialogDriver& d) {
+        shown = d.Text(CARDlg::kRampTime);
+        SaveArtefact(d, "block-dialog-ramp.png");
+        d.Type(CARDlg::kRampTime, "0");
+        d.Ok();
+    });
+    DoubleClick(ar);
+    EXPECT_STREQ(shown, "0012.5");
+    EXPECT_FLOAT_EQ(ar->m_fRatio, 0.1f);
+    env.Respond().Expect(CARDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CARDlg::kModeCombo, 0);
+        d.Ok();
+    });
+    DoubleClick(ar);
+    EXPECT_EQ(ar->m_nMode, 1);
+    EXPECT_EQ(ar->m_nPinCount, 12);
+}
+
+// A truth table is placed also when its dialog is cancelled; OK stores the mask.
+TEST_F(BlockDispatchTest, TruthTableIsPlacedEvenOnCancel) {
+    ASSERT_TRUE(Open());
+    const int before = pView->m_program.m_blockList.Size();
+    env.Respond().Expect(CBooleanDlg::IDD, [](DialogDriver& d) { d.Cancel(); });
+    const int b = Place(ID_TOOL_TRUTH_TABLE, {620, 120});
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), before + 1);
+    EXPECT_EQ(pView->m_editor.BlockAt(b)->m_nType, 58);
+    EXPECT_EQ(env.Respond().DialogCount(CBooleanDlg::IDD), 1);
+}
+
+// The simulation's tool windows: the first run opens them; what the user closed stays closed on the next run,
+// what stayed open comes back where it was; Simulator off puts them all away.
+TEST_F(BlockDispatchTest, ToolWindowsComeBackAsTheUserLeftThem) {
+    ASSERT_TRUE(Open());
+    auto shown = [](const CWnd* p) { return p != nullptr && p->GetSafeHwnd() && p->IsWindowVisible(); };
+    auto exists = [](const CWnd* p) { return p != nullptr && p->GetSafeHwnd() != nullptr; };
+    const bool slider = (pView->GetDocument()->m_nModelCode & 0x08) == 0;
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_TRUE(shown(pView->m_pIoStatusPanel));
+    EXPECT_TRUE(shown(pView->m_pAnalogInDlg));
+    EXPECT_EQ(shown(pView->m_pSliderPanel), slider);
+    // The user closes the I/O status panel and moves the analog-input window.
+    pView->OnIoStatusPanel();
+    EXPECT_FALSE(exists(pView->m_pIoStatusPanel));
+    pView->m_pAnalogInDlg->SetWindowPos(nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CRect moved;
+    pView->m_pAnalogInDlg->GetWindowRect(&moved);
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(pView->m_bIoPanelShown, 0);
+    EXPECT_EQ(pView->m_bAnalogInDlgShown, 1);
+    EXPECT_FALSE(exists(pView->m_pAnalogInDlg)) << "destroyed, its object kept";
+    EXPECT_FALSE(shown(pView->m_pSliderPanel)) << "hidden";
+    if (slider) {
+        EXPECT_TRUE(exists(pView->m_pSliderPanel));
+    }
+
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_FALSE(shown(pView->m_pIoStatusPanel));
+    ASSERT_TRUE(shown(pView->m_pAnalogInDlg));
+    CRect back;
+    pView->m_pAnalogInDlg->GetWindowRect(&back);
+    EXPECT_EQ(back, moved);
+    EXPECT_EQ(shown(pView->m_pSliderPanel), slider);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// Scripted dialogs of named operand kinds (their real dialogs join the table later): each writes a label and
+// chooses a name, as a dialog's run function does.
+INT_PTR ChooseI03(CItemBase& block, const BlockDialogContext&, BlockDialogResult& result) {
+    block.m_strLabel = "Door";
+    result.strName = "I03";
+    return IDOK;
+}
+INT_PTR ChooseQ02(CItemBase&, const BlockDialogContext&, BlockDialogResult& result) {
+    result.strName = "Q02";
+    return IDOK;
+}
+INT_PTR PwmTypeTwo(CItemBase& block, const BlockDialogContext&, BlockDialogResult& result) {
+    static_cast<CPWM&>(block).m_nMode = 2;
+    result.strName = block.m_strSymbol;
+    return IDOK;
+}
+
+// Renaming a named operand: the used flag moves, the connections that carried the old name carry the new
+// one, and for I, X, M, N and Z the HMI references are renewed; the same name again changes nothing.
+TEST_F(BlockDispatchTest, RenamingAnOperandMovesItsFlagAndConnections) {
+    ASSERT_TRUE(Open());
+    const int i = Place(ID_TOOL_INPUT, {120, 120});
+    const int q = Place(ID_TOOL_OUTPUT, {620, 120});
+    Place(ID_TOOL_AND, {370, 120});
+    Link("I01", "0", "B001", "1");
+    Link("B001", "0", "Q01", "1");
+    CItemBase* pInput = pView->m_editor.BlockAt(i);
+    CItemBase* pOutput = pView->m_editor.BlockAt(q);
+    auto connections = [&](const char* name) {
+        int n = 0;
+        for (const PinRecord& p : pView->m_program.m_pinTable.m_pins)
+            n += p.m_strConnection == name || p.m_strBlockSymbol == name ? 1 : 0;
+        return n;
+    };
+    const int wasI01 = connections("I01");
+    ASSERT_GT(wasI01, 0);
+    {
+        ScopedBlockDialogRun run(186, &ChooseI03);
+        const int renewals = pView->m_nHmiRenewals;
+        const size_t steps = UndoSteps();
+        DoubleClick(pInput);
+        EXPECT_STREQ(pInput->m_strSymbol, "I03");
+        EXPECT_STREQ(pInput->m_strLabel, "Door");
+        EXPECT_FALSE(Pool().IsUsed(OperandKind::Input, 0));
+        EXPECT_TRUE(Pool().IsUsed(OperandKind::Input, 2));
+        EXPECT_EQ(connections("I01"), 0);
+        EXPECT_EQ(connections("I03"), wasI01);
+        EXPECT_TRUE(pView->m_editor.IsPinConnected("B001", 1));
+        EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        // The same name again: no flag moves, no renewal (the closing steps still run).
+        DoubleClick(pInput);
+        EXPECT_TRUE(Pool().IsUsed(OperandKind::Input, 2));
+        EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
+    }
+    {
+        // An output's rename renews no HMI references.
+        ScopedBlockDialogRun run(208, &ChooseQ02);
+        const int renewals = pView->m_nHmiRenewals;
+        DoubleClick(pOutput);
+        EXPECT_STREQ(pOutput->m_strSymbol, "Q02");
+        EXPECT_TRUE(Pool().IsUsed(OperandKind::Output, 1));
+        EXPECT_FALSE(Pool().IsUsed(OperandKind::Output, 0));
+        EXPECT_EQ(pView->m_nHmiRenewals, renewals);
+    }
+}
+
+// A PWM block changed to type 2 keeps one pin: its inputs 2 to 4 go.
+TEST_F(BlockDispatchTest, PwmTypeTwoDropsItsInputs) {
+    ASSERT_TRUE(Open());
+    const int p = Place(ID_TOOL_PWM, {620, 120});
+    CItemBase* pPwm = pView->m_editor.BlockAt(p);
+    ASSERT_EQ(pPwm->m_nType, 11);
+    ASSERT_EQ(static_cast<CPWM*>(pPwm)->m_nMode, 1);
+    ScopedBlockDialogRun run(229, &PwmTypeTwo);
+    DoubleClick(pPwm);
+    EXPECT_EQ(pPwm->m_nPinCount, 1);
+    for (const char* pin : {"2", "3", "4"})
+        EXPECT_LT(pView->m_editor.FindPinIndex(pPwm->m_strSymbol, pin, 0), 0) << pin;
 }
 
 } // namespace
