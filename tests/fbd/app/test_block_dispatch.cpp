@@ -15,10 +15,12 @@
 #include "fbd/blocks/Pwm.h"
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/AnalogCompareDlg.h"
 #include "fbd/dialogs/ArDlg.h"
 #include "fbd/dialogs/BooleanDlg.h"
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/DrDlg.h"
+#include "fbd/dialogs/RtcBlockDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -681,6 +683,42 @@ TEST_F(BlockDispatchTest, PwmTypeTwoDropsItsInputs) {
     EXPECT_EQ(pPwm->m_nPinCount, 1);
     for (const char* pin : {"2", "3", "4"})
         EXPECT_LT(pView->m_editor.FindPinIndex(pPwm->m_strSymbol, pin, 0), 0) << pin;
+}
+
+// Every wired dialog opens when its block is placed, with the proposed number, and again by a double click;
+// each one's picture is kept as an artefact.
+TEST_F(BlockDispatchTest, EachWiredDialogOpensOnPlacingAndDoubleClick) {
+    ASSERT_TRUE(Open());
+    const struct {
+        UINT tool, dialog;
+        int type;
+        const char* name;
+    } rows[] = {
+        {ID_TOOL_TIMER, CTimerDlg::IDD, 20, "timer"},
+        {ID_TOOL_COUNTER, CCounterDlg::IDD, 21, "counter"},
+        {ID_TOOL_RTC, CRTCBlockDlg::IDD, 22, "clock-switch"},
+        {ID_TOOL_ANALOG_COMPARE, CAnalogCompareDlg::IDD, 23, "comparator"},
+        {ID_TOOL_DATA_REGISTER, CDRDlg::IDD, 39, "data-register"},
+        {ID_TOOL_AR, CARDlg::IDD, 54, "ramp"},
+        {ID_TOOL_TRUTH_TABLE, CBooleanDlg::IDD, 58, "truth-table"},
+    };
+    int x = 120;
+    for (const auto& r : rows) {
+        env.Respond().Expect(r.dialog, [&r](DialogDriver& d) {
+            SaveArtefact(d, (std::string("block-dialog-") + r.name + ".png").c_str());
+            d.Ok();
+        });
+        const int before = pView->m_program.m_blockList.Size();
+        const int b = Place(r.tool, {x, 320});
+        x += 110;
+        ASSERT_EQ(pView->m_program.m_blockList.Size(), before + 1) << r.name;
+        CItemBase* p = pView->m_editor.BlockAt(b);
+        EXPECT_EQ(p->m_nType, r.type) << r.name;
+        env.Respond().Expect(r.dialog, [](DialogDriver& d) { d.Cancel(); });
+        DoubleClick(p);
+        EXPECT_EQ(env.Respond().DialogCount(r.dialog), 2) << r.name;
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace
