@@ -721,5 +721,23 @@ TEST_F(BlockDispatchTest, EachWiredDialogOpensOnPlacingAndDoubleClick) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Each simulation scan shows the new states in the I/O status panel: an output driven by a High block is lit
+// there after the first scan, without a click.
+TEST_F(BlockDispatchTest, ScansRefreshTheIoStatusPanel) {
+    ASSERT_TRUE(Open());
+    Place(ID_TOOL_HIGH, {120, 120});
+    Place(ID_TOOL_OUTPUT, {370, 120});
+    const CString high = pView->m_editor.BlockAt(0)->m_strSymbol;
+    Link(high, "0", "Q01", "1");
+    Command(ID_VIEW_SIMULATOR);
+    CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(pPanel != nullptr && pPanel->GetSafeHwnd() != nullptr);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstQ), (UINT)BST_UNCHECKED);
+    EXPECT_TRUE(env.Time().AdvanceUntil(
+        [&] { return pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstQ) == BST_CHECKED; }, 2000, 100));
+    EXPECT_EQ(pView->m_program.m_ioState.Q[0], 1);
+    Command(ID_VIEW_SIMULATOR);
+}
+
 } // namespace
 } // namespace fbd::test
