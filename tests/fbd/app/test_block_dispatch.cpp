@@ -739,5 +739,36 @@ TEST_F(BlockDispatchTest, ScansRefreshTheIoStatusPanel) {
     Command(ID_VIEW_SIMULATOR);
 }
 
+// While a simulation runs the timer's dialog opens read-only and its current values are not written back;
+// while a program is written to the relay no dialog opens at all (a transfer may rebuild the diagram).
+TEST_F(BlockDispatchTest, RunningAndTransferLimitTheDialog) {
+    ASSERT_TRUE(Open());
+    CTimer* t = PlaceTimer({620, 120});
+    ASSERT_NE(t, nullptr);
+    pView->m_bIoPanelShown = pView->m_bSliderPanelShown = pView->m_bAnalogInDlgShown = 0;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    t->m_fCurValue1 = 1.5f;
+    bool readOnly = false;
+    env.Respond().Expect(CTimerDlg::IDD, [&](DialogDriver& d) {
+        readOnly = !d.IsEnabled(CTimerDlg::kNumberEdit) && !d.IsEnabled(CTimerDlg::kModeCombo) &&
+                   !d.IsEnabled(CTimerDlg::kValue1Edit);
+        d.Type(CTimerDlg::kLabelEdit, "while running");
+        d.Ok();
+    });
+    DoubleClick(t);
+    EXPECT_TRUE(readOnly);
+    EXPECT_STREQ(t->m_strLabel, "while running");
+    EXPECT_FLOAT_EQ(t->m_fCurValue1, 1.5f);
+    Command(ID_VIEW_SIMULATOR);
+
+    pView->m_session.m_bDownloading = 1;
+    const size_t steps = UndoSteps();
+    DoubleClick(t); // an unexpected dialog would fail the test
+    EXPECT_EQ(UndoSteps(), steps);
+    pView->m_session.m_bDownloading = 0;
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace fbd::test
