@@ -8,6 +8,7 @@
 #include "fbd/app/OperandPool.h"
 #include "fbd/app/shell/BlockDialogTable.h"
 #include "fbd/app/shell/BlockPoolEdits.h"
+#include "fbd/blocks/AnalogCompare.h"
 #include "fbd/blocks/AnalogRamp.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/HsInputDr.h"
@@ -768,6 +769,42 @@ TEST_F(BlockDispatchTest, RunningAndTransferLimitTheDialog) {
     EXPECT_EQ(UndoSteps(), steps);
     pView->m_session.m_bDownloading = 0;
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A comparator whose Ax input is linked shows Ax as 0 and read-only (Cancel keeps its set value); mode 5
+// unlinks inputs 2 to 4.
+TEST_F(BlockDispatchTest, LinkedComparatorInputShowsZeroAndModeFiveUnlinksIt) {
+    ASSERT_TRUE(Open());
+    Place(ID_TOOL_ANALOG_INPUT, {120, 120});
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](DialogDriver& d) {
+        d.Type(CAnalogCompareDlg::kAxEdit, "0750");
+        d.Ok();
+    });
+    const int g = Place(ID_TOOL_ANALOG_COMPARE, {370, 120});
+    CItemBase* pCmp = pView->m_editor.BlockAt(g);
+    ASSERT_EQ(pCmp->m_nType, 23);
+    const CString ai = pView->m_editor.BlockAt(0)->m_strSymbol;
+    Link(ai, "0", pCmp->m_strSymbol, "2");
+    ASSERT_TRUE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
+    CString ax;
+    bool axEnabled = true;
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [&](DialogDriver& d) {
+        ax = d.Text(CAnalogCompareDlg::kAxEdit);
+        axEnabled = d.IsEnabled(CAnalogCompareDlg::kAxEdit) != 0;
+        d.Cancel();
+    });
+    DoubleClick(pCmp);
+    EXPECT_STREQ(ax, CAnalogCompareDlg::ValueText(0));
+    EXPECT_FALSE(axEnabled);
+    EXPECT_FLOAT_EQ(static_cast<CAnalogCompare*>(pCmp)->m_fPreValue1, 7.5f);
+
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CAnalogCompareDlg::kModeCombo, CAnalogCompareDlg::EntryOfMode(5));
+        d.Ok();
+    });
+    DoubleClick(pCmp);
+    EXPECT_EQ(static_cast<CAnalogCompare*>(pCmp)->m_nMode, 5);
+    EXPECT_FALSE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
 }
 
 } // namespace
