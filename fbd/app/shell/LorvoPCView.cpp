@@ -386,7 +386,11 @@ void CLorvoPCView::OnMonitor() {
 // the current editing tool and drops links left unfinished; ending gives the sheet back to editing.
 void CLorvoPCView::OnSimulator() {
     if (m_simulator.m_bSimulation) {
+        // Which tool windows the user had open comes back with the next start.
+        RecordToolWindows();
+        m_panel.SimulationSwitched(false);
         m_simulator.Stop(m_session.m_bLinked != 0);
+        PutAwayToolWindows();
         // The sheet is back to editing with the selection tool.
         m_editor.m_nCurTool = 0;
         m_editor.m_bPlacing = 0;
@@ -399,6 +403,7 @@ void CLorvoPCView::OnSimulator() {
     } else {
         if (m_session.m_bMonitoring)
             return;
+        m_panel.SimulationSwitched(true);
         m_editor.StopPlacing();
         m_editor.DropInvalidLinks();
         m_simulator.m_nModelCode = ModelCodeOfDoc();
@@ -406,6 +411,7 @@ void CLorvoPCView::OnSimulator() {
         m_simulator.m_engine.m_pSwitchStates = m_pLinkValueWnd ? m_pLinkValueWnd->m_bState : nullptr;
         m_simulator.Start();
         SetStatusPane(2, "Run");
+        BringBackToolWindows();
     }
     if (GetSafeHwnd())
         Invalidate(TRUE);

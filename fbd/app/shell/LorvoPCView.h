@@ -126,6 +126,14 @@ public:
     void PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Both the relay exchange and the sheet editor write the main frame's status panes through this.
     void SetFrameStatusPane(int nPane, const CString& strText) override;
+    // The simulation scan's panel screen and tool window refresh (ViewSimulator.cpp).
+    void ShowScanPanelScreen() override;
+    void RefreshScanToolWindows() override;
+    // The tool windows over a simulation switch: which were shown is recorded before Simulator off, they are
+    // put away (hidden or destroyed, their places kept), and Simulator on brings back the recorded ones.
+    void RecordToolWindows();
+    void PutAwayToolWindows();
+    void BringBackToolWindows();
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
 
     // ---- ISheetHost
@@ -164,6 +172,12 @@ public:
     // The property dialog of a block (a double click on it, Properties): runs the dialog its kind's row
     // names and records the edit (fbd/app/shell/ViewBlockProps.cpp).
     void EditBlockParams(CItemBase* pBlock) override;
+    // The placing of a new function block runs the same dialog on the new block.
+    INT_PTR RunPlacingDialog(PlaceDialogData& data) override;
+    // The HMI blocks H01-H1F renew their references to renamed blocks (the sheet editor's seam, n = 1-31);
+    // m_nHmiRenewals counts the renewals.
+    void RenewHmiReferences();
+    int m_nHmiRenewals = 0;
     afx_msg void OnEditProperties();
     afx_msg void OnUpdateEditProperties(CCmdUI* pCmdUI);
     // The Connect tool's refusal text as the view's tooltip, or no tooltip (null).
@@ -326,6 +340,10 @@ private:
     CRect ViewClientRect() const;
     bool CtrlReleasesZKeys(UINT nChar) const;
     void UpdateFrameForActiveView(CView* pActivateView);
+    // The dispatcher's steps after a block's dialog ended with OK (ViewBlockProps.cpp).
+    void ApplyOperandName(CItemBase* pBlock, const CString& strOld, const CString& strNew, int nOldMode);
+    void ApplyNumberedBlock(CItemBase* pBlock, int nOldNumber, const CString& strNumber, int nOldMode,
+                            int nOldSecond);
 };
 
 // The view File New recorded (null when none); reset by the destruction of any view.

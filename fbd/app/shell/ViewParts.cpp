@@ -94,7 +94,9 @@ void CFbdSimulator::OnTimer(UINT nId) {
         return;
     }
     if (nId == kTimerSimScan) {
+        m_host.ShowScanPanelScreen();
         m_engine.Scan();
+        m_host.RefreshScanToolWindows();
         SyncClocks();
     } else if (nId == kTimerSimTimers) {
         m_engine.TimerTick();

@@ -31,6 +31,10 @@ public:
     virtual void SetPartTimer(UINT nId, UINT nElapse) = 0;
     virtual void KillPartTimer(UINT nId) = 0;
     virtual void RepaintView() = 0;
+    // The steps of a simulation scan that show it outside the sheet: the relay panel's screen before the
+    // scan, the switch panel and the I/O status panel after it. A host without them does nothing.
+    virtual void ShowScanPanelScreen() {}
+    virtual void RefreshScanToolWindows() {}
 };
 
 // Runs the program it is given: the seat of the simulation engine (fbd/view/simulator), which it drives from
@@ -183,6 +187,14 @@ public:
     int m_nShiftStep = 1;
     int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04
     int m_bKeyHold = 0;
+
+    // ---- the simulator's calls into the panel (seats the panel emulation fills; docs/fbd-sim.md says what
+    // each step does)
+    // Simulator on or off: the panel's layout and live flag, the main menu, a keypad edit ended (on), the
+    // panel's HMI state cleared and the status or block page drawn again (off).
+    void SimulationSwitched(bool bOn) {}
+    // The panel-screen step of each simulation scan: the active HMI screen or the status screen.
+    void SimulationScanScreen() {}
 
 private:
     CFbdProgram& m_prog;

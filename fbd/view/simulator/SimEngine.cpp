@@ -907,6 +907,26 @@ CSimEngine::ClockReading CSimEngine::PcClock() {
     return c;
 }
 
+// While the owner gives the relay's clock (linked), modes 1 and 3 take its weekday and time and mode 2 its
+// date; mode 0 always runs on the PC's clock.
+CSimEngine::ClockReading CSimEngine::RtcClock(int nMode) const {
+    ClockReading c = PcClock();
+    if (m_pRelayClock == nullptr)
+        return c;
+    const ClockReading& relay = *m_pRelayClock;
+    if (nMode == 1 || nMode == 3) {
+        c.weekday = relay.weekday;
+        c.hour = relay.hour;
+        c.minute = relay.minute;
+        c.second = relay.second;
+    } else if (nMode == 2) {
+        c.year2 = relay.year2;
+        c.month = relay.month;
+        c.day = relay.day;
+    }
+    return c;
+}
+
 int CSimEngine::EvalRtc(CItemBase* p) {
     auto* r = static_cast<CRTC*>(p);
     const PinVal en = ReadPinNo(p->m_strSymbol, "1", 0, 0, true);
@@ -917,7 +937,7 @@ int CSimEngine::EvalRtc(CItemBase* p) {
         return 1;
     if (mode < 0 || mode > 4)
         return 0;
-    const ClockReading c = PcClock();
+    const ClockReading c = RtcClock(mode);
     const RtcRunValues& w = r->m_run;
     const int d1 = w.m_nOnWeekday, d2 = w.m_nOffWeekday, wd = c.weekday;
     if (mode == 0) {

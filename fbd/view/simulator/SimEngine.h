@@ -66,6 +66,11 @@ public:
         int month = 1, day = 1;
     };
     static ClockReading PcClock();
+    // The relay's clock as last read from or set on the relay, while a link is open (else null): the clock
+    // switches of modes 1 to 3 read it instead of the PC's.
+    const ClockReading* m_pRelayClock = nullptr;
+    // The clock a clock switch of the mode reads.
+    ClockReading RtcClock(int nMode) const;
 
     // Source values of parameter pins: whether the input pin of the block has a source, and the number that
     // source delivers in the units of the parameter (analog values in hundredths, times in the source timer's

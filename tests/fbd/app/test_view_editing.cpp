@@ -33,6 +33,8 @@ TEST_F(ShellTest, ClicksOnTheViewDrawAProgram) {
     place(ID_TOOL_INPUT, {120, 120});         // input I01
     place(ID_TOOL_INPUT, {120, 320});         // input I02
     place(ID_TOOL_AND, {370, 120});         // AND B001
+    // Placing the timer opens its dialog; OK keeps the proposed number and the defaults.
+    env.Respond().Expect(232, [](platform::test::DialogDriver& d) { d.Ok(); });
     place(ID_TOOL_TIMER, {620, 120}); // timer B002
     place(ID_TOOL_OUTPUT, {870, 120});         // output Q01
     ASSERT_EQ(pView->m_program.m_blockList.Size(), 5);

@@ -89,6 +89,8 @@ constexpr int kBoundScale = 8;
 constexpr int kBoundScale = 1;
 #endif
 constexpr auto kDeadline = std::chrono::seconds(60);
+// The timer block's property dialog, opened by placing a timer.
+constexpr UINT kTimerDialog = 232;
 
 // Polls until the condition holds or the bound passes; the wait is for other processes.
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound = kDeadline) {
@@ -161,6 +163,9 @@ struct Step {
     POINT point{0, 0};
     std::string name;          // kLook: what the screen shows here
     platform::Surface picture; // kLook: the headless screen
+    // kLook: when not empty, only this part of the screen is compared (a modal dialog: the frame behind it
+    // may refresh its toolbars at other moments on X than headless).
+    RECT region{0, 0, 0, 0};
 };
 
 class X11ProgramTest : public ShellTest {
@@ -389,7 +394,14 @@ protected:
         WaitFor(
             [&] {
                 last = XScreen();
-                diff = platform::CompareSurfaces(last, look.picture, 0);
+                const RECT& r = look.region;
+                if (r.right > r.left && r.bottom > r.top) {
+                    const int w = r.right - r.left, h = r.bottom - r.top;
+                    diff = platform::CompareSurfaces(last.Crop(r.left, r.top, w, h),
+                                                     look.picture.Crop(r.left, r.top, w, h), 0);
+                } else {
+                    diff = platform::CompareSurfaces(last, look.picture, 0);
+                }
                 return diff.Matches() || !ProgramRunning();
             },
             kDeadline);
@@ -427,8 +439,8 @@ protected:
         platform::InjectButton(0, true, p);
         platform::InjectButton(0, false, p);
     }
-    void HeadlessLook(const std::string& name) {
-        m_steps.push_back(Step{Step::kLook, {0, 0}, name, HeadlessScreen()});
+    void HeadlessLook(const std::string& name, RECT region = RECT{0, 0, 0, 0}) {
+        m_steps.push_back(Step{Step::kLook, {0, 0}, name, HeadlessScreen(), region});
     }
 
     // Runs inside a loop that waits for input: the next planned action when its window is there; anything
@@ -493,7 +505,19 @@ protected:
         place(pFrame->m_wndConstPalette, ID_PALETTE_CONSTANTS, ID_TOOL_INPUT, {120, 120}); // I01
         HeadlessClick(ScreenOf(hView, ClientOf(*pView, {120, 320})));       // I02, the tool still armed
         place(pFrame->m_wndLogicPalette, ID_PALETTE_LOGIC, ID_TOOL_AND, {370, 120});         // AND B001
+        // Placing the timer opens its dialog over the sheet; its OK keeps the proposed number and defaults.
+        m_loopActions.push_back([this] {
+            const auto& modal = platform::ModalStack();
+            if (modal.empty() || modal.back().templateId != kTimerDialog)
+                return false;
+            RECT dialog{};
+            ::GetWindowRect(modal.back().hwnd, &dialog);
+            HeadlessLook("timer-dialog", dialog);
+            HeadlessClickInLoop(CentreOf(::GetDlgItem(modal.back().hwnd, IDOK)));
+            return true;
+        });
         place(pFrame->m_wndFuncPalette, ID_PALETTE_FUNCTIONS, ID_TOOL_TIMER, {620, 120});  // timer B002
+        ASSERT_TRUE(m_loopActions.empty()) << "the timer's dialog did not open";
         place(pFrame->m_wndConstPalette, ID_PALETTE_CONSTANTS, ID_TOOL_OUTPUT, {870, 120});         // output Q01
         ASSERT_EQ(pView->m_program.m_blockList.Size(), 5);
 

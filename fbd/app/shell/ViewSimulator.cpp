@@ -1,0 +1,89 @@
+// The view's side of the simulator switch and scan: the floating tool windows of simulation over a switch
+// (recorded, put away, brought back) and the windows a scan refreshes. The run itself is the simulator part's
+// (ViewParts.cpp, fbd/view/simulator); the relay panel's steps are the panel part's.
+#include "fbd/app/shell/LorvoPCView.h"
+
+#include "fbd/app/shell/LorvoPCDoc.h"
+#include "fbd/dialogs/ToolWindows.h"
+
+namespace fbd {
+
+namespace {
+
+constexpr int kModelNoHighSpeed = 0x08; // models without the high-speed input: no slider panel
+
+bool HasWindow(const CWnd* p) {
+    return p != nullptr && p->GetSafeHwnd() != nullptr;
+}
+
+bool IsShown(const CWnd* p) {
+    return HasWindow(p) && p->IsWindowVisible();
+}
+
+// Keeps a window's screen rectangle, then hides or destroys it (the object stays).
+void PutAway(CWnd* p, CRect* pPlace, bool bHideOnly) {
+    if (!HasWindow(p))
+        return;
+    if (pPlace != nullptr)
+        p->GetWindowRect(pPlace);
+    if (bHideOnly)
+        p->ShowWindow(SW_HIDE);
+    else
+        p->DestroyWindow();
+}
+
+} // namespace
+
+void CLorvoPCView::RecordToolWindows() {
+    m_bTempPanelShown = IsShown(m_pWnd34002) ? 1 : 0;
+    m_bAnalogInDlgShown = IsShown(m_pAnalogInDlg) ? 1 : 0;
+    m_bSliderPanelShown = IsShown(m_pSliderPanel) ? 1 : 0;
+    m_bHsInputDlgShown = IsShown(m_pHsInputDlg) ? 1 : 0;
+    m_bIoPanelShown = IsShown(m_pIoStatusPanel) ? 1 : 0;
+}
+
+// Simulator off: the slider panel and the temperature panel are hidden, the others destroyed; each one's
+// place is kept for its next showing.
+void CLorvoPCView::PutAwayToolWindows() {
+    PutAway(m_pSliderPanel, &m_rcSliderPanel, true);
+    PutAway(m_pValueDlg, nullptr, false);
+    PutAway(m_pToolWnd569, &m_rcToolWnd, false);
+    PutAway(m_pIoStatusPanel, &m_rcIoStatusPanel, false);
+    PutAway(m_pHsInputDlg, &m_rcHsInputDlg, false);
+    PutAway(m_pAnalogInDlg, &m_rcAnalogInDlg, false);
+    PutAway(m_pWnd34002, nullptr, true);
+}
+
+// Simulator on: the windows recorded as shown come back. In Key Pad mode the relay picture takes the place of
+// the I/O status panel, and the high-speed input window is toggled; else the slider panel comes back on the
+// models that have analog inputs on it.
+void CLorvoPCView::BringBackToolWindows() {
+    if (m_bIoPanelShown && !IsShown(m_pIoStatusPanel))
+        OnIoStatusPanel();
+    if (m_panel.m_bKeyPad) {
+        if (HasWindow(m_pIoStatusPanel))
+            m_pIoStatusPanel->ShowWindow(SW_HIDE);
+        OnHsInputPanel();
+    } else if ((ModelCodeOfDoc() & kModelNoHighSpeed) == 0 && m_bSliderPanelShown &&
+               !IsShown(m_pSliderPanel)) {
+        OnAnalogInputPanel2022();
+    }
+    if (m_bAnalogInDlgShown && !IsShown(m_pAnalogInDlg))
+        OnAnalogInputPanel();
+    if (m_bTempPanelShown && HasWindow(m_pWnd34002))
+        m_pWnd34002->ShowWindow(SW_SHOW);
+}
+
+void CLorvoPCView::ShowScanPanelScreen() {
+    m_panel.SimulationScanScreen();
+}
+
+// After each scan the switch panel and the I/O status panel show the new states.
+void CLorvoPCView::RefreshScanToolWindows() {
+    if (HasWindow(m_pToolWnd569))
+        m_pToolWnd569->UpdateButtons();
+    if (HasWindow(m_pIoStatusPanel))
+        m_pIoStatusPanel->RefreshButtons();
+}
+
+} // namespace fbd

@@ -1,0 +1,811 @@
+// The block property dispatcher with the real dialogs on the real view: a timer placed through its dialog,
+// drawn, saved and reopened; double click and Properties open the dialog preset from the block; Cancel keeps
+// the block, its pins and the pool and runs the closing steps its kind's frame gives; mode changes take and
+// give back timer numbers and edit the pins; a timer set through its dialog simulates at its time. Also the
+// pool edits of the number and renaming procedures on their own.
+#include "ShellTestSupport.h"
+
+#include "fbd/app/OperandPool.h"
+#include "fbd/app/shell/BlockDialogTable.h"
+#include "fbd/app/shell/BlockPoolEdits.h"
+#include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/AnalogRamp.h"
+#include "fbd/blocks/Counter.h"
+#include "fbd/blocks/HsInputDr.h"
+#include "fbd/blocks/ItemBase.h"
+#include "fbd/blocks/Pwm.h"
+#include "fbd/blocks/SimpleBlocks.h"
+#include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/AnalogCompareDlg.h"
+#include "fbd/dialogs/ArDlg.h"
+#include "fbd/dialogs/BooleanDlg.h"
+#include "fbd/dialogs/CounterDlg.h"
+#include "fbd/dialogs/DrDlg.h"
+#include "fbd/dialogs/RtcBlockDlg.h"
+#include "fbd/dialogs/TimerDlg.h"
+#include "fbd/dialogs/ToolWindows.h"
+#include "fbd/view/editor/EditorIds.h"
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace fbd::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pool edits on their own
+
+// A pool of eight operands in every group.
+COperandPool EightOfEach() {
+    OperandCounts counts;
+    counts.fill(8);
+    return COperandPool(counts);
+}
+
+std::vector<int> UsedNumbers(const COperandPool& pool, OperandKind kind) {
+    std::vector<int> used;
+    for (int n = 1; n <= pool.Count(kind); ++n)
+        if (IsNumberUsed(pool, kind, n))
+            used.push_back(n);
+    return used;
+}
+
+// The number procedure of the numbered kinds: the flag moves; a number the group has no flag for keeps the
+// block's number and flag (it never marks past the group).
+TEST(BlockPoolEdits, NumberMovesItsFlagWithinTheGroup) {
+    const struct {
+        int old, typed, kept;
+        std::vector<int> used;
+    } rows[] = {{3, 5, 5, {5}}, {3, 3, 3, {3}},  {3, 9, 3, {3}},
+                {3, 0, 3, {3}}, {3, -1, 3, {3}}, {3, 255, 3, {3}}};
+    for (const auto& r : rows) {
+        COperandPool pool = EightOfEach();
+        pool.MarkNumber(OperandKind::Counter, r.old);
+        EXPECT_EQ(ApplyBlockNumber(pool, OperandKind::Counter, r.old, r.typed), r.kept) << r.typed;
+        EXPECT_EQ(UsedNumbers(pool, OperandKind::Counter), r.used) << r.typed;
+        EXPECT_EQ(pool.FreeCount(OperandKind::Counter), 8 - (int)r.used.size()) << r.typed;
+    }
+}
+
+// Timer numbers: the second number of mode 6 is the one after the timer's when free and below the count,
+// else the lowest free one; a number another timer holds is not taken and the timer's own stays marked.
+TEST(BlockPoolEdits, TimerNumbersByModeChange) {
+    const struct {
+        const char* name;
+        std::vector<int> others; // numbers other timers hold
+        int oldNumber, oldMode, oldSecond, typed, newMode;
+        int number, second;
+        std::vector<int> used;
+    } rows[] = {
+        {"0 to 6, next free", {}, 5, 0, -1, 5, 6, 5, 6, {5, 6}},
+        {"0 to 6, next used", {6}, 5, 0, -1, 5, 6, 5, 1, {1, 5, 6}},
+        {"0 to 6, next is the count", {}, 7, 0, -1, 7, 6, 7, 1, {1, 7}},
+        {"6 to 0 gives the second back", {}, 5, 6, 6, 5, 0, 5, -1, {5}},
+        {"6 kept", {}, 5, 6, 6, 5, 6, 5, 6, {5, 6}},
+        {"6 with a new number", {}, 5, 6, 6, 2, 6, 2, 3, {2, 3}},
+        {"number held by another timer", {4}, 5, 0, -1, 4, 0, 5, -1, {4, 5}},
+        {"number outside the group", {}, 5, 0, -1, 9, 0, 5, -1, {5}},
+    };
+    for (const auto& r : rows) {
+        COperandPool pool = EightOfEach();
+        for (int n : r.others)
+            pool.MarkNumber(OperandKind::Timer, n);
+        pool.MarkNumber(OperandKind::Timer, r.oldNumber);
+        if (r.oldMode == 6)
+            pool.MarkNumber(OperandKind::Timer, r.oldSecond);
+        CTimer t;
+        t.m_nTimerNo = r.oldNumber;
+        t.m_nTimerNo2 = r.oldSecond;
+        t.m_nMode = r.newMode;
+        ApplyTimerNumbers(pool, t, r.oldNumber, r.typed, r.oldMode, r.oldSecond);
+        EXPECT_EQ(t.m_nTimerNo, r.number) << r.name;
+        EXPECT_EQ(t.m_nTimerNo2, r.second) << r.name;
+        EXPECT_EQ(UsedNumbers(pool, OperandKind::Timer), r.used) << r.name;
+        EXPECT_EQ(pool.FreeCount(OperandKind::Timer), 8 - (int)r.used.size()) << r.name;
+    }
+}
+
+// Renaming: the flag moves from the old name to the new one; a block whose name the pool does not hold (a
+// model change left it) clears no other block's flag, and choosing the pool's first name is a change.
+TEST(BlockPoolEdits, RenameMovesTheUsedFlag) {
+    COperandPool pool = EightOfEach();
+    pool.MarkNumber(OperandKind::Input, 1, "I01");
+    EXPECT_TRUE(MoveOperandName(pool, OperandKind::Input, "I01", "I03"));
+    EXPECT_EQ(UsedNumbers(pool, OperandKind::Input), (std::vector<int>{3}));
+    EXPECT_FALSE(MoveOperandName(pool, OperandKind::Input, "I03", "I03"));
+    EXPECT_FALSE(MoveOperandName(pool, OperandKind::Input, "I03", "I77")) << "no such name in the pool";
+    EXPECT_EQ(UsedNumbers(pool, OperandKind::Input), (std::vector<int>{3}));
+
+    COperandPool other = EightOfEach();
+    other.MarkNumber(OperandKind::Input, 1, "I01"); // another block holds I01
+    EXPECT_TRUE(MoveOperandName(other, OperandKind::Input, "I0F", "I02"));
+    EXPECT_EQ(UsedNumbers(other, OperandKind::Input), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(MoveOperandName(other, OperandKind::Input, "I0E", "I04"));
+    EXPECT_EQ(UsedNumbers(other, OperandKind::Input), (std::vector<int>{1, 2, 4}));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// On the real view
+
+class BlockDispatchTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    HWND hView = nullptr;
+
+    bool Open() {
+        if (!Start() || NewProject(3) == nullptr)
+            return false;
+        pView = ActiveView();
+        if (pView == nullptr)
+            return false;
+        hView = pView->GetSafeHwnd();
+        return true;
+    }
+    COperandPool& Pool() { return *pView->GetDocument()->m_pOperandPool; }
+    // Clicks a tool and the sheet, goes back to Select; the new block's index.
+    int Place(UINT nTool, CPoint at) {
+        Command(nTool);
+        const CPoint c = ClientOf(*pView, at);
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+        Command(ID_TOOL_SELECT);
+        return pView->m_program.m_blockList.Size() - 1;
+    }
+    // A timer placed with its dialog answered by f (OK with the defaults when none).
+    CTimer* PlaceTimer(CPoint at, std::function<void(DialogDriver&)> f = {}) {
+        env.Respond().Expect(CTimerDlg::IDD, [f](DialogDriver& d) {
+            if (f)
+                f(d);
+            else
+                d.Ok();
+        });
+        const int b = Place(ID_TOOL_TIMER, at);
+        CItemBase* p = b >= 0 ? pView->m_editor.BlockAt(b) : nullptr;
+        return p != nullptr && p->m_nType == 20 ? static_cast<CTimer*>(p) : nullptr;
+    }
+    void DoubleClick(const CItemBase* pBlock) {
+        const CPoint c = ClientOf(*pView, pBlock->m_ptPos + CPoint(30, 30));
+        platform::test::Move(hView, c);
+        platform::test::DoubleClick(hView, c);
+    }
+    // A link from an output pin to an input pin with the Connect tool.
+    void Link(const char* from, const char* fromNo, const char* to, const char* toNo) {
+        const int a = pView->m_editor.FindPinIndex(from, fromNo, 1);
+        const int b = pView->m_editor.FindPinIndex(to, toNo, 0);
+        ASSERT_GE(a, 0) << from;
+        ASSERT_GE(b, 0) << to;
+        Command(ID_TOOL_CONNECT);
+        for (int i : {a, b}) {
+            const CPoint c = ClientOf(*pView, pView->m_editor.PinAt(i).m_ptPin);
+            platform::test::Move(hView, c);
+            platform::test::Click(hView, c);
+        }
+        Command(ID_TOOL_SELECT);
+    }
+    size_t UndoSteps() const { return pView->m_editor.m_undo.entries.size(); }
+    void Draw() {
+        pView->Invalidate();
+        pView->UpdateWindow();
+        env.Pump();
+    }
+    static void SaveArtefact(const DialogDriver& d, const char* name) {
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/" + name);
+    }
+};
+
+// The timer dialog sets mode 2 (list entry 2 is mode 1), a preset of 12.5 in tenths of a second and a label;
+// the timer is drawn with these lines, saved, and opened again with them.
+TEST_F(BlockDispatchTest, TimerPlacedThroughItsDialogIsDrawnSavedAndReopened) {
+    ASSERT_TRUE(Open());
+    CString shownNumber;
+    CTimer* t = PlaceTimer({620, 120}, [&](DialogDriver& d) {
+        shownNumber = d.Text(CTimerDlg::kNumberEdit);
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 2);
+        d.SelectComboIndex(CTimerDlg::kBase1Combo, 1);
+        d.Type(CTimerDlg::kValue1Edit, "0125");
+        d.Type(CTimerDlg::kLabelEdit, "Fan run-on");
+        SaveArtefact(d, "block-dialog-timer-placing.png");
+        d.Ok();
+    });
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(shownNumber, "01") << "the first free timer number is proposed";
+    EXPECT_EQ(t->m_nMode, 1);
+    EXPECT_EQ(t->m_nTimeBase1, 1);
+    EXPECT_FLOAT_EQ(t->m_fPreset1, 12.5f);
+    EXPECT_STREQ(t->m_strLabel, "Fan run-on");
+    EXPECT_EQ(t->m_nTimerNo, 1);
+    EXPECT_EQ(t->m_nPinCount, 5) << "mode 1 has the reset input";
+    EXPECT_TRUE(IsNumberUsed(Pool(), OperandKind::Timer, 1));
+
+    Draw();
+    const CString lines = t->m_strText3;
+    EXPECT_NE(lines.Find("mode: 2"), -1) << lines;
+    EXPECT_NE(lines.Find("12.5"), -1) << lines;
+    platform::test::SaveSnapshot(hView, std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-timer-drawn.png");
+
+    const std::string path = env.Folder() + "/timer.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    Command(ID_FILE_CLOSE);
+    ASSERT_TRUE(Docs().empty());
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    CLorvoPCView* pOpened = Docs()[0]->FirstView();
+    pOpened->UpdateWindow();
+    env.Pump();
+    const CTimer* back = nullptr;
+    for (CItemBase* p : pOpened->m_program.m_blockList.m_blocks)
+        if (p != nullptr && p->m_nType == 20)
+            back = static_cast<const CTimer*>(p);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_nMode, 1);
+    EXPECT_EQ(back->m_nTimeBase1, 1);
+    EXPECT_FLOAT_EQ(back->m_fPreset1, 12.5f);
+    EXPECT_STREQ(back->m_strLabel, "Fan run-on");
+    EXPECT_EQ(back->m_strText3, lines);
+    EXPECT_TRUE(IsNumberUsed(*Docs()[0]->m_pOperandPool, OperandKind::Timer, 1));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Double click and Properties open the timer's dialog preset from the block.
+TEST_F(BlockDispatchTest, DoubleClickAndPropertiesOpenTheTimerDialog) {
+    ASSERT_TRUE(Open());
+    CTimer* t = PlaceTimer({620, 120}, [](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 3);
+        d.SelectComboIndex(CTimerDlg::kBase1Combo, 2);
+        d.Type(CTimerDlg::kValue1Edit, "0042");
+        d.Ok();
+    });
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->m_nMode, 2);
+    ASSERT_FLOAT_EQ(t->m_fPreset1, 42.f);
+    struct Shown {
+        CString number, value;
+        int mode = -1, base = -1;
+    };
+    auto read = [](Shown& s) {
+        return [&s](DialogDriver& d) {
+            s.number = d.Text(CTimerDlg::kNumberEdit);
+            s.value = d.Text(CTimerDlg::kValue1Edit);
+            s.mode = (int)::SendMessage(d.Control(CTimerDlg::kModeCombo), CB_GETCURSEL, 0, 0);
+            s.base = (int)::SendMessage(d.Control(CTimerDlg::kBase1Combo), CB_GETCURSEL, 0, 0);
+            d.Cancel();
+        };
+    };
+    Shown byClick, byMenu;
+    env.Respond().Expect(CTimerDlg::IDD, read(byClick));
+    DoubleClick(t);
+    pView->m_editor.ClearEditMarks();
+    pView->m_editor.SelectBlock(pView->m_program.m_blockList.Size() - 1);
+    env.Respond().Expect(CTimerDlg::IDD, read(byMenu));
+    Command(ID_EDIT_PROPERTIES);
+    EXPECT_EQ(env.Respond().DialogCount(CTimerDlg::IDD), 3);
+    for (const Shown* s : {&byClick, &byMenu}) {
+        EXPECT_STREQ(s->number, "01");
+        EXPECT_EQ(s->mode, 3);
+        EXPECT_EQ(s->base, 2);
+        EXPECT_STREQ(s->value, "0042");
+    }
+}
+
+// Cancel on a timer whose dialog was changed everywhere: the block, its pins, the links and the pool are as
+// before; the HMI references are still renewed, one undo step is recorded and the document is modified.
+TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRunsTheCancelSteps) {
+    ASSERT_TRUE(Open());
+    CTimer* t = PlaceTimer({620, 120});
+    ASSERT_NE(t, nullptr);
+    Place(ID_TOOL_INPUT, {370, 120});
+    Link("I01", "0", t->m_strSymbol, "1");
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 1);
+
+    const std::unique_ptr<CItemBase> before(t->Clone());
+    const PinTable pins = pView->m_program.m_pinTable;
+    const LinkTable links = pView->m_program.m_linkTable;
+    const COperandPool pool = Pool();
+    const size_t steps = UndoSteps();
+    const int renewals = pView->m_nHmiRenewals;
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    env.Respond().Expect(CTimerDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 7); // mode 6
+        d.SetText(CTimerDlg::kNumberEdit, "05");
+        d.Type(CTimerDlg::kLabelEdit, "thrown away");
+        d.Cancel();
+    });
+    DoubleClick(t);
+    const auto* was = static_cast<const CTimer*>(before.get());
+    EXPECT_STREQ(t->m_strLabel, was->m_strLabel);
+    EXPECT_EQ(t->m_nPinCount, was->m_nPinCount);
+    EXPECT_EQ(t->m_nTimerNo2, was->m_nTimerNo2);
+    EXPECT_EQ(t->m_nTimeBase1, was->m_nTimeBase1);
+    EXPECT_FLOAT_EQ(t->m_fPreset1, was->m_fPreset1);
+    EXPECT_EQ(t->m_nMode, 0);
+    EXPECT_EQ(t->m_nTimerNo, 1);
+    EXPECT_TRUE(pView->m_program.m_pinTable == pins);
+    EXPECT_TRUE(pView->m_program.m_linkTable == links);
+    for (int k = 0; k < kOperandKinds; ++k) {
+        EXPECT_EQ(Pool().Group((OperandKind)k).m_used, pool.Group((OperandKind)k).m_used) << k;
+        EXPECT_EQ(Pool().FreeCount((OperandKind)k), pool.FreeCount((OperandKind)k)) << k;
+    }
+    EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_TRUE(pView->GetDocument()->IsModified());
+}
+
+// What Cancel does by kind: the counter records an undo step without HMI upkeep, the data register records
+// nothing at all.
+TEST_F(BlockDispatchTest, CancelStepsByKind) {
+    ASSERT_TRUE(Open());
+    env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    const int c = Place(ID_TOOL_COUNTER, {370, 120});
+    env.Respond().Expect(CDRDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    const int r = Place(ID_TOOL_DATA_REGISTER, {620, 320});
+    ASSERT_EQ(pView->m_editor.BlockAt(c)->m_nType, 21);
+    ASSERT_EQ(pView->m_editor.BlockAt(r)->m_nType, 39);
+    const struct {
+        int index;
+        UINT dialog;
+        size_t steps;
+        bool modified;
+    } rows[] = {{c, CCounterDlg::IDD, 1, true}, {r, CDRDlg::IDD, 0, false}};
+    for (const auto& row : rows) {
+        const size_t steps = UndoSteps();
+        const int renewals = pView->m_nHmiRenewals;
+        pView->GetDocument()->SetModifiedFlag(FALSE);
+        env.Respond().Expect(row.dialog, [](DialogDriver& d) { d.Cancel(); });
+        DoubleClick(pView->m_editor.BlockAt(row.index));
+        EXPECT_EQ(UndoSteps(), steps + row.steps) << row.dialog;
+        EXPECT_EQ(pView->GetDocument()->IsModified() != 0, row.modified) << row.dialog;
+        EXPECT_EQ(pView->m_nHmiRenewals, renewals) << row.dialog;
+    }
+    // OK on the data register renews the references and records a step.
+    const size_t steps = UndoSteps();
+    const int renewals = pView->m_nHmiRenewals;
+    env.Respond().Expect(CDRDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    DoubleClick(pView->m_editor.BlockAt(r));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Mode 6 through the dialog: the timer takes the number after its own as the second one and its sixth pin;
+// back to mode 0 it gives the second number back and loses the pins again; undo restores mode 6's pins.
+TEST_F(BlockDispatchTest, TimerModeSixTakesAndGivesBackASecondNumber) {
+    ASSERT_TRUE(Open());
+    CTimer* t = PlaceTimer({620, 120});
+    ASSERT_NE(t, nullptr);
+    const int free = Pool().FreeCount(OperandKind::Timer);
+    const CString sym = t->m_strSymbol;
+    auto pinsOf = [&] {
+        int n = 0;
+        for (const PinRecord& p : pView->m_program.m_pinTable.m_pins)
+            n += p.m_strBlockSymbol == sym ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(pinsOf(), 4);
+
+    env.Respond().Expect(CTimerDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 7);
+        d.Ok();
+    });
+    DoubleClick(t);
+    EXPECT_EQ(t->m_nMode, 6);
+    EXPECT_EQ(t->m_nTimerNo, 1);
+    EXPECT_EQ(t->m_nTimerNo2, 2);
+    EXPECT_TRUE(IsNumberUsed(Pool(), OperandKind::Timer, 2));
+    EXPECT_EQ(Pool().FreeCount(OperandKind::Timer), free - 1);
+    EXPECT_EQ(t->m_nPinCount, 6);
+    EXPECT_EQ(pinsOf(), 6);
+    const PinTable sixPins = pView->m_program.m_pinTable;
+
+    env.Respond().Expect(CTimerDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 1);
+        d.Ok();
+    });
+    DoubleClick(t);
+    EXPECT_EQ(t->m_nMode, 0);
+    EXPECT_EQ(t->m_nTimerNo2, -1);
+    EXPECT_FALSE(IsNumberUsed(Pool(), OperandKind::Timer, 2));
+    EXPECT_TRUE(IsNumberUsed(Pool(), OperandKind::Timer, 1));
+    EXPECT_EQ(Pool().FreeCount(OperandKind::Timer), free);
+    EXPECT_EQ(pinsOf(), 4);
+
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(pView->m_program.m_pinTable == sixPins);
+}
+
+// A counter into a fast mode counts among the document's fast counters and loses the link at its input 1;
+// back again the count drops and the new link at input 1 goes as well.
+TEST_F(BlockDispatchTest, CounterIntoAFastModeCountsAndUnlinksInputOne) {
+    ASSERT_TRUE(Open());
+    if ((pView->GetDocument()->m_nModelCode & 0x08) != 0)
+        GTEST_SKIP() << "the model has no fast counters";
+    env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    const int c = Place(ID_TOOL_COUNTER, {620, 120});
+    Place(ID_TOOL_INPUT, {370, 120});
+    CItemBase* pCounter = pView->m_editor.BlockAt(c);
+    const CString sym = pCounter->m_strSymbol;
+    Link("I01", "0", sym, "1");
+    ASSERT_TRUE(pView->m_editor.IsPinConnected(sym, 1));
+    const int fast = pView->GetDocument()->m_nHighModeCounters;
+
+    env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CCounterDlg::kModeCombo, 7); // mode 6
+        d.Ok();
+    });
+    DoubleClick(pCounter);
+    EXPECT_EQ(static_cast<CCounter*>(pCounter)->m_nMode, 6);
+    EXPECT_EQ(pView->GetDocument()->m_nHighModeCounters, fast + 1);
+    EXPECT_FALSE(pView->m_editor.IsPinConnected(sym, 1));
+
+    env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CCounterDlg::kModeCombo, 6); // mode 5
+        d.Ok();
+    });
+    DoubleClick(pCounter);
+    EXPECT_EQ(static_cast<CCounter*>(pCounter)->m_nMode, 5);
+    EXPECT_EQ(pView->GetDocument()->m_nHighModeCounters, fast);
+}
+
+// A timer whose mode, time base and preset were set through its dialog, then the program simulated under
+// virtual time: on delay of 2 seconds from I01 to Q01.
+TEST_F(BlockDispatchTest, TimerSetThroughItsDialogSimulatesAtItsTime) {
+    ASSERT_TRUE(Open());
+    Place(ID_TOOL_INPUT, {120, 120});
+    CTimer* t = PlaceTimer({370, 120}, [](DialogDriver& d) {
+        d.SelectComboIndex(CTimerDlg::kModeCombo, 1);  // mode 0, on delay
+        d.SelectComboIndex(CTimerDlg::kBase1Combo, 2); // seconds
+        d.Type(CTimerDlg::kValue1Edit, "0002");
+        d.Ok();
+    });
+    ASSERT_NE(t, nullptr);
+    ASSERT_FLOAT_EQ(t->m_fPreset1, 2.f);
+    Place(ID_TOOL_OUTPUT, {620, 120});
+    Link("I01", "0", t->m_strSymbol, "1");
+    Link(t->m_strSymbol, "0", "Q01", "1");
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 2);
+
+    // The tool windows were closed in an earlier run (they would open over the sheet's left part).
+    pView->m_bIoPanelShown = pView->m_bSliderPanelShown = pView->m_bAnalogInDlgShown = 0;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CItemBase* pInput = pView->m_editor.BlockAt(0);
+    ASSERT_EQ(pInput->m_strSymbol, "I01");
+    // The input switched on as a click on it does while simulating.
+    const CPoint c = ClientOf(*pView, pInput->m_ptPos + CPoint(20, 20));
+    platform::test::Move(hView, c);
+    platform::test::Click(hView, c);
+    env.Pump();
+    auto q01 = [&] { return pView->m_program.m_ioState.Q[0]; };
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return pInput->m_nValue != 0; }, 1000));
+    EXPECT_EQ(q01(), 0);
+    // The output follows two seconds later (a scan and a timer tick every 400 ms): not before 1.6 s, by 2.8
+    // s.
+    env.Time().Advance(1600);
+    EXPECT_EQ(q01(), 0);
+    EXPECT_TRUE(env.Time().AdvanceUntil([&] { return q01() != 0; }, 1200, 400));
+    Draw();
+    platform::test::SaveSnapshot(hView,
+                                 std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-timer-simulated.png");
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// With the retentive counters of system setting 3, a counter leaving mode 3 hands its count to the new mode:
+// mode 2 keeps at most the preset, mode 4 starts from 0.
+TEST_F(BlockDispatchTest, RetentiveCounterHandsItsCountToTheNewMode) {
+    ASSERT_TRUE(Open());
+    env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    auto* c = static_cast<CCounter*>(pView->m_editor.BlockAt(Place(ID_TOOL_COUNTER, {620, 120})));
+    ASSERT_EQ(c->m_nType, 21);
+    pView->m_program.m_sysSettings[3] = 1;
+    const struct { int index, mode, current; } rows[] = {{3, 2, 20}, {5, 4, 0}};
+    for (const auto& r : rows) {
+        c->m_nMode = 3;
+        c->m_nCurValue = 40;
+        c->m_nPreset = 20;
+        env.Respond().Expect(CCounterDlg::IDD, [&r](DialogDriver& d) {
+            d.SelectComboIndex(CCounterDlg::kModeCombo, r.index);
+            d.Ok();
+        });
+        DoubleClick(c);
+        EXPECT_EQ(c->m_nMode, r.mode);
+        EXPECT_EQ(c->m_nCurValue, r.current) << r.mode;
+    }
+}
+
+// The ramp's four-level mode keeps its ramp time in the ratio field: 12.5 opens as "0012.5"; a ramp time
+// written back as 0 is 0.1. The two-level mode has twelve pins, the four-level one eleven.
+TEST_F(BlockDispatchTest, RampTimeOfTheFourLevelRamp) {
+    ASSERT_TRUE(Open());
+    env.Respond().Expect(CARDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CARDlg::kModeCombo, 1);
+        d.Type(CARDlg::kRampTime, "0012.5");
+        d.Ok();
+    });
+    const int b = Place(ID_TOOL_AR, {620, 120});
+    auto* ar = static_cast<CAR*>(pView->m_editor.BlockAt(b));
+    ASSERT_EQ(ar->m_nType, 54);
+    EXPECT_EQ(ar->m_nMode, 2);
+    EXPECT_FLOAT_EQ(ar->m_fRatio, 12.5f);
+    EXPECT_EQ(ar->m_nPinCount, 11);
+    CString shown;
+    env.Respond().Expect(CARDlg::IDD, [&](DialogDriver& d) {
+        shown = d.Text(CARDlg::kRampTime);
+        SaveArtefact(d, "block-dialog-ramp.png");
+        d.Type(CARDlg::kRampTime, "0");
+        d.Ok();
+    });
+    DoubleClick(ar);
+    EXPECT_STREQ(shown, "0012.5");
+    EXPECT_FLOAT_EQ(ar->m_fRatio, 0.1f);
+    env.Respond().Expect(CARDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CARDlg::kModeCombo, 0);
+        d.Ok();
+    });
+    DoubleClick(ar);
+    EXPECT_EQ(ar->m_nMode, 1);
+    EXPECT_EQ(ar->m_nPinCount, 12);
+}
+
+// A truth table is placed also when its dialog is cancelled; OK stores the mask.
+TEST_F(BlockDispatchTest, TruthTableIsPlacedEvenOnCancel) {
+    ASSERT_TRUE(Open());
+    const int before = pView->m_program.m_blockList.Size();
+    env.Respond().Expect(CBooleanDlg::IDD, [](DialogDriver& d) { d.Cancel(); });
+    const int b = Place(ID_TOOL_TRUTH_TABLE, {620, 120});
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), before + 1);
+    EXPECT_EQ(pView->m_editor.BlockAt(b)->m_nType, 58);
+    EXPECT_EQ(env.Respond().DialogCount(CBooleanDlg::IDD), 1);
+}
+
+// The simulation's tool windows: the first run opens them; what the user closed stays closed on the next run,
+// what stayed open comes back where it was; Simulator off puts them all away.
+TEST_F(BlockDispatchTest, ToolWindowsComeBackAsTheUserLeftThem) {
+    ASSERT_TRUE(Open());
+    auto shown = [](const CWnd* p) { return p != nullptr && p->GetSafeHwnd() && p->IsWindowVisible(); };
+    auto exists = [](const CWnd* p) { return p != nullptr && p->GetSafeHwnd() != nullptr; };
+    const bool slider = (pView->GetDocument()->m_nModelCode & 0x08) == 0;
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_TRUE(shown(pView->m_pIoStatusPanel));
+    EXPECT_TRUE(shown(pView->m_pAnalogInDlg));
+    EXPECT_EQ(shown(pView->m_pSliderPanel), slider);
+    // The user closes the I/O status panel and moves the analog-input window.
+    pView->OnIoStatusPanel();
+    EXPECT_FALSE(exists(pView->m_pIoStatusPanel));
+    pView->m_pAnalogInDlg->SetWindowPos(nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CRect moved;
+    pView->m_pAnalogInDlg->GetWindowRect(&moved);
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(pView->m_bIoPanelShown, 0);
+    EXPECT_EQ(pView->m_bAnalogInDlgShown, 1);
+    EXPECT_FALSE(exists(pView->m_pAnalogInDlg)) << "destroyed, its object kept";
+    EXPECT_FALSE(shown(pView->m_pSliderPanel)) << "hidden";
+    if (slider) {
+        EXPECT_TRUE(exists(pView->m_pSliderPanel));
+    }
+
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_FALSE(shown(pView->m_pIoStatusPanel));
+    ASSERT_TRUE(shown(pView->m_pAnalogInDlg));
+    CRect back;
+    pView->m_pAnalogInDlg->GetWindowRect(&back);
+    EXPECT_EQ(back, moved);
+    EXPECT_EQ(shown(pView->m_pSliderPanel), slider);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// Scripted dialogs of named operand kinds (their real dialogs join the table later): each writes a label and
+// chooses a name, as a dialog's run function does.
+INT_PTR ChooseI03(CItemBase& block, const BlockDialogContext&, BlockDialogResult& result) {
+    block.m_strLabel = "Door";
+    result.strName = "I03";
+    return IDOK;
+}
+INT_PTR ChooseQ02(CItemBase&, const BlockDialogContext&, BlockDialogResult& result) {
+    result.strName = "Q02";
+    return IDOK;
+}
+INT_PTR PwmTypeTwo(CItemBase& block, const BlockDialogContext&, BlockDialogResult& result) {
+    static_cast<CPWM&>(block).m_nMode = 2;
+    result.strName = block.m_strSymbol;
+    return IDOK;
+}
+
+// Renaming a named operand: the used flag moves, the connections that carried the old name carry the new
+// one, and for I, X, M, N and Z the HMI references are renewed; the same name again changes nothing.
+TEST_F(BlockDispatchTest, RenamingAnOperandMovesItsFlagAndConnections) {
+    ASSERT_TRUE(Open());
+    const int i = Place(ID_TOOL_INPUT, {120, 120});
+    const int q = Place(ID_TOOL_OUTPUT, {620, 120});
+    Place(ID_TOOL_AND, {370, 120});
+    Link("I01", "0", "B001", "1");
+    Link("B001", "0", "Q01", "1");
+    CItemBase* pInput = pView->m_editor.BlockAt(i);
+    CItemBase* pOutput = pView->m_editor.BlockAt(q);
+    auto connections = [&](const char* name) {
+        int n = 0;
+        for (const PinRecord& p : pView->m_program.m_pinTable.m_pins)
+            n += p.m_strConnection == name || p.m_strBlockSymbol == name ? 1 : 0;
+        return n;
+    };
+    const int wasI01 = connections("I01");
+    ASSERT_GT(wasI01, 0);
+    {
+        ScopedBlockDialogRun run(186, &ChooseI03);
+        const int renewals = pView->m_nHmiRenewals;
+        const size_t steps = UndoSteps();
+        DoubleClick(pInput);
+        EXPECT_STREQ(pInput->m_strSymbol, "I03");
+        EXPECT_STREQ(pInput->m_strLabel, "Door");
+        EXPECT_FALSE(Pool().IsUsed(OperandKind::Input, 0));
+        EXPECT_TRUE(Pool().IsUsed(OperandKind::Input, 2));
+        EXPECT_EQ(connections("I01"), 0);
+        EXPECT_EQ(connections("I03"), wasI01);
+        EXPECT_TRUE(pView->m_editor.IsPinConnected("B001", 1));
+        EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        // The same name again: no flag moves, no renewal (the closing steps still run).
+        DoubleClick(pInput);
+        EXPECT_TRUE(Pool().IsUsed(OperandKind::Input, 2));
+        EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
+    }
+    {
+        // An output's rename renews no HMI references.
+        ScopedBlockDialogRun run(208, &ChooseQ02);
+        const int renewals = pView->m_nHmiRenewals;
+        DoubleClick(pOutput);
+        EXPECT_STREQ(pOutput->m_strSymbol, "Q02");
+        EXPECT_TRUE(Pool().IsUsed(OperandKind::Output, 1));
+        EXPECT_FALSE(Pool().IsUsed(OperandKind::Output, 0));
+        EXPECT_EQ(pView->m_nHmiRenewals, renewals);
+    }
+}
+
+// A PWM block changed to type 2 keeps one pin: its inputs 2 to 4 go.
+TEST_F(BlockDispatchTest, PwmTypeTwoDropsItsInputs) {
+    ASSERT_TRUE(Open());
+    const int p = Place(ID_TOOL_PWM, {620, 120});
+    CItemBase* pPwm = pView->m_editor.BlockAt(p);
+    ASSERT_EQ(pPwm->m_nType, 11);
+    ASSERT_EQ(static_cast<CPWM*>(pPwm)->m_nMode, 1);
+    ScopedBlockDialogRun run(229, &PwmTypeTwo);
+    DoubleClick(pPwm);
+    EXPECT_EQ(pPwm->m_nPinCount, 1);
+    for (const char* pin : {"2", "3", "4"})
+        EXPECT_LT(pView->m_editor.FindPinIndex(pPwm->m_strSymbol, pin, 0), 0) << pin;
+}
+
+// Every wired dialog opens when its block is placed, with the proposed number, and again by a double click;
+// each one's picture is kept as an artefact.
+TEST_F(BlockDispatchTest, EachWiredDialogOpensOnPlacingAndDoubleClick) {
+    ASSERT_TRUE(Open());
+    const struct {
+        UINT tool, dialog;
+        int type;
+        const char* name;
+    } rows[] = {
+        {ID_TOOL_TIMER, CTimerDlg::IDD, 20, "timer"},
+        {ID_TOOL_COUNTER, CCounterDlg::IDD, 21, "counter"},
+        {ID_TOOL_RTC, CRTCBlockDlg::IDD, 22, "clock-switch"},
+        {ID_TOOL_ANALOG_COMPARE, CAnalogCompareDlg::IDD, 23, "comparator"},
+        {ID_TOOL_DATA_REGISTER, CDRDlg::IDD, 39, "data-register"},
+        {ID_TOOL_AR, CARDlg::IDD, 54, "ramp"},
+        {ID_TOOL_TRUTH_TABLE, CBooleanDlg::IDD, 58, "truth-table"},
+    };
+    int x = 120;
+    for (const auto& r : rows) {
+        env.Respond().Expect(r.dialog, [&r](DialogDriver& d) {
+            SaveArtefact(d, (std::string("block-dialog-") + r.name + ".png").c_str());
+            d.Ok();
+        });
+        const int before = pView->m_program.m_blockList.Size();
+        const int b = Place(r.tool, {x, 320});
+        x += 110;
+        ASSERT_EQ(pView->m_program.m_blockList.Size(), before + 1) << r.name;
+        CItemBase* p = pView->m_editor.BlockAt(b);
+        EXPECT_EQ(p->m_nType, r.type) << r.name;
+        env.Respond().Expect(r.dialog, [](DialogDriver& d) { d.Cancel(); });
+        DoubleClick(p);
+        EXPECT_EQ(env.Respond().DialogCount(r.dialog), 2) << r.name;
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Each simulation scan shows the new states in the I/O status panel: an output driven by a High block is lit
+// there after the first scan, without a click.
+TEST_F(BlockDispatchTest, ScansRefreshTheIoStatusPanel) {
+    ASSERT_TRUE(Open());
+    Place(ID_TOOL_HIGH, {120, 120});
+    Place(ID_TOOL_OUTPUT, {370, 120});
+    const CString high = pView->m_editor.BlockAt(0)->m_strSymbol;
+    Link(high, "0", "Q01", "1");
+    Command(ID_VIEW_SIMULATOR);
+    CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(pPanel != nullptr && pPanel->GetSafeHwnd() != nullptr);
+    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstQ), (UINT)BST_UNCHECKED);
+    EXPECT_TRUE(env.Time().AdvanceUntil(
+        [&] { return pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstQ) == BST_CHECKED; }, 2000, 100));
+    EXPECT_EQ(pView->m_program.m_ioState.Q[0], 1);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// While a simulation runs the timer's dialog opens read-only and its current values are not written back;
+// while a program is written to the relay no dialog opens at all (a transfer may rebuild the diagram).
+TEST_F(BlockDispatchTest, RunningAndTransferLimitTheDialog) {
+    ASSERT_TRUE(Open());
+    CTimer* t = PlaceTimer({620, 120});
+    ASSERT_NE(t, nullptr);
+    pView->m_bIoPanelShown = pView->m_bSliderPanelShown = pView->m_bAnalogInDlgShown = 0;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    t->m_fCurValue1 = 1.5f;
+    bool readOnly = false;
+    env.Respond().Expect(CTimerDlg::IDD, [&](DialogDriver& d) {
+        readOnly = !d.IsEnabled(CTimerDlg::kNumberEdit) && !d.IsEnabled(CTimerDlg::kModeCombo) &&
+                   !d.IsEnabled(CTimerDlg::kValue1Edit);
+        d.Type(CTimerDlg::kLabelEdit, "while running");
+        d.Ok();
+    });
+    DoubleClick(t);
+    EXPECT_TRUE(readOnly);
+    EXPECT_STREQ(t->m_strLabel, "while running");
+    EXPECT_FLOAT_EQ(t->m_fCurValue1, 1.5f);
+    Command(ID_VIEW_SIMULATOR);
+
+    pView->m_session.m_bDownloading = 1;
+    const size_t steps = UndoSteps();
+    DoubleClick(t); // an unexpected dialog would fail the test
+    EXPECT_EQ(UndoSteps(), steps);
+    pView->m_session.m_bDownloading = 0;
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A comparator whose Ax input is linked shows Ax as 0 and read-only (Cancel keeps its set value); mode 5
+// unlinks inputs 2 to 4.
+TEST_F(BlockDispatchTest, LinkedComparatorInputShowsZeroAndModeFiveUnlinksIt) {
+    ASSERT_TRUE(Open());
+    Place(ID_TOOL_ANALOG_INPUT, {120, 120});
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](DialogDriver& d) {
+        d.Type(CAnalogCompareDlg::kAxEdit, "0750");
+        d.Ok();
+    });
+    const int g = Place(ID_TOOL_ANALOG_COMPARE, {370, 120});
+    CItemBase* pCmp = pView->m_editor.BlockAt(g);
+    ASSERT_EQ(pCmp->m_nType, 23);
+    const CString ai = pView->m_editor.BlockAt(0)->m_strSymbol;
+    Link(ai, "0", pCmp->m_strSymbol, "2");
+    ASSERT_TRUE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
+    CString ax;
+    bool axEnabled = true;
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [&](DialogDriver& d) {
+        ax = d.Text(CAnalogCompareDlg::kAxEdit);
+        axEnabled = d.IsEnabled(CAnalogCompareDlg::kAxEdit) != 0;
+        d.Cancel();
+    });
+    DoubleClick(pCmp);
+    EXPECT_STREQ(ax, CAnalogCompareDlg::ValueText(0));
+    EXPECT_FALSE(axEnabled);
+    EXPECT_FLOAT_EQ(static_cast<CAnalogCompare*>(pCmp)->m_fPreValue1, 7.5f);
+
+    env.Respond().Expect(CAnalogCompareDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CAnalogCompareDlg::kModeCombo, CAnalogCompareDlg::EntryOfMode(5));
+        d.Ok();
+    });
+    DoubleClick(pCmp);
+    EXPECT_EQ(static_cast<CAnalogCompare*>(pCmp)->m_nMode, 5);
+    EXPECT_FALSE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
+}
+
+} // namespace
+} // namespace fbd::test
