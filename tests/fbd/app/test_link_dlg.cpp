@@ -183,6 +183,20 @@ TEST_F(LinkDlgTest, StationModeZeroFollowsTheProject) {
     EXPECT_EQ(block.m_nParam[3], 41);
 }
 
+// A block whose operand the pool does not hold (all four taken by others here) keeps its name: an empty list
+// gives no name on OK.
+TEST_F(LinkDlgTest, AnOperandTheListDoesNotHoldIsKept) {
+    pool->MarkNumber(OperandKind::DataLink, 2);
+    pool->MarkNumber(OperandKind::DataLink, 4);
+    block.m_strSymbol = "L09";
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_EQ(SendMessage(d.Control(Dlg::kNumberCombo), CB_GETCOUNT, 0, 0), 0);
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(result.strName, CString("L09"));
+}
+
 TEST_F(LinkDlgTest, NumberListDisabledWhileSimulating) {
     ctx.bEditable = FALSE;
     Run([&](Driver& d) {

@@ -10,6 +10,7 @@
 #include "fbd/dialogs/PwmDlg.h"
 #include "platform/testing/Snapshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -284,6 +285,23 @@ TEST_F(PwmDlgTest, NumbersAndTheTypeList) {
         EXPECT_EQ(SendMessage(d.Control(Dlg::kNumberCombo), CB_GETCOUNT, 0, 0), 1);
         d.Cancel();
     });
+}
+
+// The second capacity file: neither the type, the number nor a source kind can be chosen.
+TEST_F(PwmDlgTest, SecondCapacityFile) {
+    CPWMDlg dlg;
+    dlg.m_bUseTyp2 = TRUE;
+    dlg.m_strNumber = dlg.m_strName = "P01";
+    dlg.m_pPool = pool.get();
+    std::fill(std::begin(dlg.m_nT), std::end(dlg.m_nT), 1);
+    env.Respond().Expect(Dlg::IDD, [&](Driver& d) {
+        for (int id : {Dlg::kTypeCombo, Dlg::kNumberCombo, Dlg::kTKindCombo, Dlg::ktKindCombo})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_TRUE(d.IsEnabled(Dlg::kTEdit));
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_STREQ(dlg.m_strNumber, "01");
 }
 
 TEST_F(PwmDlgTest, ReadOnlyAndCancel) {
