@@ -68,15 +68,14 @@ std::optional<CString> CPWMDlg::ValidateSourceText(const CString& strText, int n
     text.MakeUpper();
     if (nIndex < 1 || nIndex > kBlockSourceIndex)
         return text;
-    // Longer texts than the field's digits cannot name a source (and cannot overflow the value).
-    if (text.GetLength() > (nIndex == kBlockSourceIndex ? 3 : 2))
-        return std::nullopt;
+    // Leading zeros count for nothing ("0075" is block 75); a long text saturates rather than overflows.
     int v = 0;
     for (int i = 0; i < text.GetLength(); ++i) {
         const char c = text[i];
         if (nIndex == kBlockSourceIndex ? !(c >= '0' && c <= '9') : !IsHexDigit(c))
             return std::nullopt;
         v = nIndex == kBlockSourceIndex ? v * 10 + (c - '0') : v * 16 + HexDigitValue(c);
+        v = std::min(v, 1 << 20);
     }
     CString out;
     switch (nIndex) {
@@ -459,22 +458,27 @@ void CPWMDlg::OnPaint() {
     dc.FillSolidRect(&rc, RGB(255, 255, 255));
     CPen pen(PS_SOLID, 1, RGB(0, 0, 128));
     CPen* oldPen = dc.SelectObject(&pen);
-    const int lo = rc.bottom - 14, hi = rc.top + 14;
+    const int lo = rc.bottom - 22, hi = rc.top + 18;
     const int w = std::max(4, (rc.Width() - 16) / (stages ? 3 : 6));
+    const int high = stages ? w * 2 / 3 : w / 2;
     int x = rc.left + 8;
     dc.MoveTo(x, lo);
-    for (int i = 0; x + w <= rc.right - 8; ++i) {
-        const int high = stages ? w * 2 / 3 : w / 2;
+    for (; x + w <= rc.right - 8; x += w) {
         dc.LineTo(x, hi);
         dc.LineTo(x + high, hi);
         dc.LineTo(x + high, lo);
         dc.LineTo(x + w, lo);
-        if (stages && i == 0) {
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(x + 2, hi - 13, CString("t"));
-            dc.TextOut(x + w / 2, lo + 1, CString("T"));
-        }
-        x += w;
+    }
+    if (stages) {
+        // The width t over the first pulse, the period T under the first period.
+        const int x0 = rc.left + 8;
+        dc.SetBkMode(TRANSPARENT);
+        dc.MoveTo(x0, hi - 6);
+        dc.LineTo(x0 + high, hi - 6);
+        dc.TextOut(x0 + high / 2 - 3, hi - 19, CString("t"));
+        dc.MoveTo(x0, lo + 6);
+        dc.LineTo(x0 + w, lo + 6);
+        dc.TextOut(x0 + w / 2 - 3, lo + 7, CString("T"));
     }
     dc.SelectObject(oldPen);
 }

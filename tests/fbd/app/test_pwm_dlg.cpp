@@ -29,7 +29,8 @@ TEST(PwmDlgValues, SourceTextsByKind) {
         {"3", 1, "03"},    {"08", 1, "08"},   {"09", 1, nullptr}, {"0", 1, nullptr},  {"a", 2, nullptr},
         {"4", 3, "04"},    {"5", 4, nullptr}, {"1", 4, "01"},     {"0", 5, "001"},    {"7", 5, "007"},
         {"259", 5, "259"}, {"260", 5, nullptr}, {"1A", 5, nullptr}, {"1234", 5, nullptr}, {"", 5, "001"},
-        {"xy", 0, "XY"},   {"123", 1, nullptr},
+        {"xy", 0, "XY"},   {"123", 1, nullptr}, {"0075", 5, "075"}, {"0003", 1, "03"},
+        {"99999999999999", 5, nullptr},
     };
     for (const auto& r : rows) {
         const auto got = Dlg::ValidateSourceText(r.text, r.index, 260);
