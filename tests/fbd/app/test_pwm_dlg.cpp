@@ -288,6 +288,28 @@ TEST_F(PwmDlgTest, NumbersAndTheTypeList) {
     });
 }
 
+// A source field is typed over in place: a digit typed before the last one replaces it.
+TEST_F(PwmDlgTest, SourceFieldsAreTypedOver) {
+    block.m_nPeriodSource[0] = kSourceA;
+    block.m_nPeriod[0] = 3;
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "03");
+        d.Focus(Dlg::kTSourceEdit);
+        d.Press(VK_HOME);
+        d.Press(VK_RIGHT);
+        d.Press('6');
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "06");
+        d.Press(VK_HOME);
+        d.Press(VK_RIGHT);
+        d.Press('9');
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "06") << "A09 does not exist";
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(block.m_nPeriodSource[0], kSourceA);
+    EXPECT_EQ(block.m_nPeriod[0], 6);
+}
+
 // The second capacity file: neither the type, the number nor a source kind can be chosen.
 TEST_F(PwmDlgTest, SecondCapacityFile) {
     CPWMDlg dlg;

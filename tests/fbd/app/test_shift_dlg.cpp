@@ -110,6 +110,21 @@ TEST_F(ShiftDlgTest, RangeWithinTheArea) {
     EXPECT_EQ(result.strName, CString("S01"));
 }
 
+// Keys typed into the full first-bit field take the place of the digit behind the caret.
+TEST_F(ShiftDlgTest, FirstBitIsTypedOver) {
+    block.m_nParam[0] = 2, block.m_nParam[1] = 2, block.m_nParam[2] = 0x10;
+    Run([&](Driver& d) {
+        d.Focus(Dlg::kStartEdit);
+        d.Press(VK_HOME);
+        d.Press('2');
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "20");
+        d.Press('5');
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "25");
+        d.Ok();
+    });
+    EXPECT_EQ(block.m_nParam[2], 0x25);
+}
+
 TEST_F(ShiftDlgTest, StartCodeInAndOut) {
     // Area 2, first bit 5: start code 517 in the dialog, written back as area 2, first bit 5.
     block.m_nParam[0] = 2, block.m_nParam[1] = 3, block.m_nParam[2] = 5;
