@@ -342,7 +342,7 @@ constexpr BlockKind kKinds[] = {
      &ModeField<CAR>, kAr, 3009, 889, kAnalogFn | kKindTall,
      {EditingFlag::NoSimulationMonitor, HmiRenewal::Never, false}},
     {T::Mu, "MU", "CMU", false, &Make<CMU>, 2, "B", K::Mu, &NumberField<CMU, &CMU::m_nMuNo>, nullptr, kMu,
-     934, 5782, kFnDialog | kKindNewFirmware | kKindNotInOldFiles,
+     934, 5782, kFnDialog | kKindNewFirmware | kKindNotInOldFiles | kKindMarkNumberOnLoad,
      {EditingFlag::NoSimulationMonitor, HmiRenewal::Never, true}},
     {T::Boolean, "BL", "CBoolean", false, &Make<CBoolean>, 5, "B", kNoOperand, nullptr, nullptr, kBoolean,
      937, 940, kFnDialog | kKindNewFirmware | kKindNotInOldFiles,

@@ -191,7 +191,7 @@ TEST(OperandPool, DiagramMarksInTwoPasses) {
 }
 
 // Reading a project marks the number of every numbered kind used, as the kinds table gives the number field
-// and the pool group; a MODBUS block marks nothing (as the project file test shows).
+// and the pool group; the MODBUS block too, as the undo recount and the placing do.
 TEST(OperandPool, DiagramMarksTheNumberOfEveryNumberedKind) {
     CModelTypeRec r;
     r.m_nRTC = r.m_nComparator = r.m_nDR = r.m_nAS = r.m_nMD = r.m_nPID = r.m_nMX = r.m_nAR = r.m_nMuCount =
@@ -216,7 +216,8 @@ TEST(OperandPool, DiagramMarksTheNumberOfEveryNumberedKind) {
     *FindBlockKind(57)->number(*mu) = 3;
     list.Add(mu);
     MarkDiagramOperands(pool, list);
-    EXPECT_EQ(pool.FreeCount(OperandKind::Mu), 4);
+    EXPECT_TRUE(pool.IsUsed(OperandKind::Mu, 2));
+    EXPECT_EQ(pool.FreeCount(OperandKind::Mu), 3);
     for (const Numbered& k : kinds) {
         SCOPED_TRACE(k.type);
         EXPECT_TRUE(pool.IsUsed(k.kind, 2));

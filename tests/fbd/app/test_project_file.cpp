@@ -5,6 +5,8 @@
 
 #include "fbd/app/DocData.h"
 #include "fbd/blocks/Blocks.h"
+#include "fbd/view/editor/SheetClipboard.h"
+#include "fbd/view/editor/SheetEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -311,7 +313,24 @@ TEST_F(ProjectFile, EveryBlockKindRoundTrips) {
     EXPECT_EQ(pool.FreeCount(OperandKind::Timer), 29);
     EXPECT_TRUE(pool.IsUsed(OperandKind::DataRegister, 6));
     EXPECT_TRUE(pool.IsUsed(OperandKind::HsInput, 1));
-    EXPECT_EQ(pool.FreeCount(OperandKind::Mu), 250); // the MODBUS block marks nothing
+    // The MODBUS block (MU09) holds its number as the undo recount counts it, so no new block can take it.
+    EXPECT_TRUE(pool.IsUsed(OperandKind::Mu, 8));
+    EXPECT_EQ(pool.FreeCount(OperandKind::Mu), 249);
+    {
+        // The reader marks what the sheet editor's recount (after an undo step, a paste, a delete) marks:
+        // every group's flags and free count agree.
+        struct NoHost : ISheetHost {} host;
+        CSheetClipboard clip;
+        CSheetEditor editor(view2, host, clip);
+        editor.m_pDoc = &doc2;
+        const COperandPool read = pool;
+        editor.RecountOperands();
+        for (int k = 0; k < kOperandKinds; ++k) {
+            const OperandKind kind = (OperandKind)k;
+            EXPECT_EQ(pool.Group(kind).m_used, read.Group(kind).m_used) << "group " << k;
+            EXPECT_EQ(pool.FreeCount(kind), read.FreeCount(kind)) << "group " << k;
+        }
+    }
     EXPECT_EQ(doc2.m_nHighModeCounters, 1);
 
     // Saving the loaded project gives the same bytes.

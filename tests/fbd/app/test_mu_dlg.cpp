@@ -1,0 +1,235 @@
+// The MODBUS dialog through its run function, driven by the test driver's responder: the address constant or
+// register, the station ID kept within 00-7F, the function caption and the hint lines, the type-ahead of the
+// register lists, the number field and its OK check, and what goes back into the block.
+#include "ShellTestSupport.h"
+
+#include "fbd/app/ModelTypeRec.h"
+#include "fbd/app/OperandPool.h"
+#include "fbd/blocks/MxMu.h"
+#include "fbd/dialogs/MuDlg.h"
+#include "platform/testing/Snapshot.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace fbd::test {
+namespace {
+
+using Dlg = CMUDlg;
+using Driver = platform::test::DialogDriver;
+
+// The list entry two keys select: closed list (first key), open list (second key).
+TEST(MuDlgValues, TypeAheadNeverLeavesTheList) {
+    const struct {
+        int count;
+        bool open;
+        UINT last, key;
+        int index; // -1: the key is not taken
+    } rows[] = {
+        {240, false, 0, '8', 7},
+        {240, true, '8', '0', 0x80 - 1},      // 8 then 0: register 80
+        {240, true, 'F', '1', 0},             // F1 is beyond 240: the second digit's entry, 1 - 1
+        {240, true, 'F', '5', 4},             // F5 beyond: entry 5 - 1
+        {240, true, 'F', '0', 0xF0 - 1},      // F0 is register 240
+        {240, false, 0, '0', -1},             // the main keyboard's 0 on a closed list is not taken
+        {240, false, 0, VK_NUMPAD0, 0},       // the numeric pad's 0 selects entry 0, never -1
+        {240, true, VK_NUMPAD0, VK_NUMPAD0, 0}, // 00
+        {15, true, '1', '0', 0},              // 10 is beyond 15 entries: main 0 gives entry 0
+        {15, true, '0', 'F', 14},
+        {15, false, 0, 'F', 14},
+        {240, false, 0, 'G', -1},
+    };
+    for (const auto& r : rows) {
+        const auto got = Dlg::TypeAheadIndex(r.count, r.open, r.last, r.key);
+        EXPECT_EQ(got.value_or(-1), r.index) << r.count << " " << r.open << " " << r.last << " " << r.key;
+    }
+}
+
+class MuDlgTexts : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+    }
+};
+
+// The hint lines by address mode and function (texts of the resource library), and the brand rule.
+TEST_F(MuDlgTexts, HintLines) {
+    const struct {
+        int mode, function;
+        const char* address;
+        const char* data;
+    } rows[] = {
+        {1, 1, "Address taken from DR05", "Data register: DR09"},
+        {1, 2, "Input bit address taken from DR05", "Values stored from DR09 on"},
+        {1, 3, "Address taken from DR05", "Register values stored from DR09 on"},
+        {1, 4, "Input register address taken from DR05", "Input registers stored from DR09 on"},
+        {1, 5, "Coil address taken from DR05", "Coil state taken from DR09"},
+        {1, 6, "Address taken from DR05", "Data register: DR09"},
+        {0, 1, "Address: the constant above", "Data register: DR09"},
+        {0, 2, "", "Values stored from DR09 on"},
+        {0, 3, "Read from the address shown", "Values stored from DR09 on"},
+        {0, 4, "Input register address: the constant above", "Input registers stored from DR09 on"},
+        {0, 5, "", "Coil state taken from DR09"},
+        {0, 6, "Address: the constant above", "Data register: DR09"},
+    };
+    for (const auto& r : rows) {
+        const auto [address, data] = Dlg::HintTexts(r.mode, r.function, 5, 9, "DRAVIK");
+        EXPECT_STREQ(address, r.address) << r.mode << " " << r.function;
+        EXPECT_STREQ(data, r.data) << r.mode << " " << r.function;
+    }
+    for (const char* brand : {"VXL", "MIRREN"}) {
+        const auto [address, data] = Dlg::HintTexts(1, 3, 5, 9, brand);
+        EXPECT_STREQ(address, " ");
+        EXPECT_STREQ(data, " ");
+    }
+    EXPECT_STREQ(Dlg::FunctionText(6), "Write one register");
+}
+
+class MuDlgTest : public ShellTest {
+protected:
+    CModelTypeRec model;
+    std::unique_ptr<COperandPool> pool;
+    CMU block;
+    BlockDialogContext ctx;
+    BlockDialogResult result;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        model.m_nMuCount = 250;
+        pool = std::make_unique<COperandPool>(model);
+        pool->MarkNumber(OperandKind::Mu, 1);
+        pool->MarkNumber(OperandKind::Mu, 2);
+        block.m_nType = 57;
+        block.m_nMuNo = 1;
+        block.m_nSlaveId = 0x11;
+        block.m_nMode = 3;
+        block.m_nDataDr = 0;
+        block.m_nDataConst = 0x04D2;
+        block.m_nDr2 = 8;
+        ctx.pPool = pool.get();
+        ctx.strNumber = "01";
+    }
+    INT_PTR Run(std::function<void(Driver&)> f) {
+        env.Respond().Expect(Dlg::IDD, std::move(f));
+        return RunMuDialog(block, ctx, result);
+    }
+};
+
+TEST_F(MuDlgTest, FieldsGoBackIntoTheBlock) {
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_STREQ(d.Text(Dlg::kIdEdit), "11");
+        EXPECT_STREQ(d.Text(Dlg::kAddressEdit), "04D2");
+        EXPECT_EQ(d.Checked(Dlg::kAddrConstRadio), BST_CHECKED);
+        EXPECT_FALSE(d.IsEnabled(Dlg::kAddrRegCombo));
+        EXPECT_STREQ(d.Text(Dlg::kFunctionText), "Read holding registers");
+        EXPECT_STREQ(d.Text(Dlg::kHintAddress), "Read from the address shown");
+        EXPECT_STREQ(d.Text(Dlg::kHintData), "Values stored from DR08 on");
+        // The station ID: 80 is beyond 7F, the previous ID comes back.
+        d.SetText(Dlg::kIdEdit, "80");
+        EXPECT_STREQ(d.Text(Dlg::kIdEdit), "11");
+        d.SetText(Dlg::kIdEdit, "7F");
+        d.SetText(Dlg::kAddressEdit, "FFFF");
+        // The register address: "0001" in the disabled field, the constant kept.
+        d.Click(Dlg::kAddrRegRadio);
+        EXPECT_STREQ(d.Text(Dlg::kAddressEdit), "0001");
+        EXPECT_FALSE(d.IsEnabled(Dlg::kAddressEdit));
+        EXPECT_TRUE(d.IsEnabled(Dlg::kAddrRegCombo));
+        d.SelectComboIndex(Dlg::kAddrRegCombo, 0x20 - 1);
+        EXPECT_STREQ(d.Text(Dlg::kHintAddress), "Address taken from DR20");
+        d.SelectComboIndex(Dlg::kFunctionCombo, 4);
+        EXPECT_STREQ(d.Text(Dlg::kFunctionText), "Write one coil bit");
+        EXPECT_STREQ(d.Text(Dlg::kHintAddress), "Coil address taken from DR20");
+        d.SelectComboIndex(Dlg::kDataRegCombo, 0xF0 - 1);
+        EXPECT_STREQ(d.Text(Dlg::kHintData), "Coil state taken from DRF0");
+        d.SetText(Dlg::kLabelEdit, "Meter");
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-mu.png");
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(block.m_nSlaveId, 0x7F);
+    EXPECT_EQ(block.m_nMode, 5);
+    EXPECT_EQ(block.m_nDataDr, 0x20);
+    EXPECT_EQ(block.m_nDataConst, 0xFFFF) << "the constant stays while a register holds the address";
+    EXPECT_EQ(block.m_nDr2, 0xF0);
+    EXPECT_EQ(block.m_strLabel, CString("Meter"));
+    EXPECT_EQ(result.strNumber, CString("01"));
+    EXPECT_EQ(block.m_nMuNo, 1) << "the dispatcher stores the number";
+}
+
+// A table of typed numbers and what the field and OK do with them.
+TEST_F(MuDlgTest, NumberFieldAndOkCheck) {
+    const struct {
+        const char* typed;
+        const char* shown;  // the field after typing
+        const char* refusal; // nullptr: OK closes
+    } rows[] = {
+        {"FA", "FA", nullptr}, {"FB", "01", nullptr},        {"1g", "01", nullptr},
+        {"02", "02", "MU 02 double used!"}, {"0", "0", nullptr}, {"03", "03", nullptr},
+    };
+    for (const auto& row : rows) {
+        CString afterOk;
+        const INT_PTR r = Run([&](Driver& d) {
+            d.SetText(Dlg::kNumberEdit, row.typed);
+            EXPECT_STREQ(d.Text(Dlg::kNumberEdit), row.shown) << row.typed;
+            if (row.refusal) {
+                env.Respond().ExpectMessageBox(row.refusal, IDOK);
+                d.Ok();
+                EXPECT_TRUE(d.HasFocus(Dlg::kNumberEdit));
+                d.Cancel();
+            } else {
+                d.Ok();
+            }
+        });
+        EXPECT_EQ(r, row.refusal ? IDCANCEL : IDOK) << row.typed;
+        if (!row.refusal) {
+            EXPECT_EQ(result.strNumber, CString(CString(row.shown) == "0" ? "01" : row.shown)) << row.typed;
+        }
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // A model with fewer MODBUS blocks: numbers past its count cannot be typed.
+    CModelTypeRec small = model;
+    small.m_nMuCount = 8;
+    pool = std::make_unique<COperandPool>(small);
+    ctx.pPool = pool.get();
+    Run([&](Driver& d) {
+        d.SetText(Dlg::kNumberEdit, "09");
+        EXPECT_STREQ(d.Text(Dlg::kNumberEdit), "01");
+        d.Cancel();
+    });
+}
+
+TEST_F(MuDlgTest, TypeAheadIntoTheRegisterList) {
+    Run([&](Driver& d) {
+        d.Focus(Dlg::kDataRegCombo);
+        d.Press('8');
+        d.Press('0');
+        EXPECT_STREQ(d.Text(Dlg::kDataRegCombo), "80");
+        EXPECT_STREQ(d.Text(Dlg::kHintData), "Values stored from DR80 on");
+        d.Press('F');
+        d.Press('1');
+        EXPECT_STREQ(d.Text(Dlg::kDataRegCombo), "01");
+        d.Ok();
+    });
+    EXPECT_EQ(block.m_nDr2, 1);
+}
+
+TEST_F(MuDlgTest, ReadOnlyWhileRunning) {
+    ctx.bEditable = FALSE;
+    const INT_PTR r = Run([&](Driver& d) {
+        for (int id : {Dlg::kFunctionCombo, Dlg::kNumberEdit, Dlg::kIdEdit, Dlg::kAddressEdit, Dlg::kAddrRegCombo,
+                       Dlg::kAddrConstRadio, Dlg::kAddrRegRadio, Dlg::kDataRegCombo})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_TRUE(d.IsEnabled(Dlg::kLabelEdit));
+        d.Ok();
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(block.m_nMode, 3);
+    EXPECT_EQ(block.m_nDataConst, 0x04D2);
+}
+
+} // namespace
+} // namespace fbd::test

@@ -1,0 +1,344 @@
+// The PWM dialog through its run function, driven by the test driver's responder: the free numbers, the
+// stage on display stored back when another is chosen, the sources typed over in place, the two types, the
+// value checks of OK with their texts, and what goes back into the block.
+#include "ShellTestSupport.h"
+
+#include "common/dialogs/MessageDlg.h"
+#include "fbd/app/ModelTypeRec.h"
+#include "fbd/app/OperandPool.h"
+#include "fbd/blocks/Pwm.h"
+#include "fbd/dialogs/PwmDlg.h"
+#include "platform/testing/Snapshot.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+namespace fbd::test {
+namespace {
+
+using Dlg = CPWMDlg;
+using Driver = platform::test::DialogDriver;
+
+TEST(PwmDlgValues, SourceTextsByKind) {
+    const struct {
+        const char* text;
+        int index;
+        const char* result; // nullptr: refused
+    } rows[] = {
+        {"3", 1, "03"},    {"08", 1, "08"},   {"09", 1, nullptr}, {"0", 1, nullptr},  {"a", 2, nullptr},
+        {"4", 3, "04"},    {"5", 4, nullptr}, {"1", 4, "01"},     {"0", 5, "001"},    {"7", 5, "007"},
+        {"259", 5, "259"}, {"260", 5, nullptr}, {"1A", 5, nullptr}, {"1234", 5, nullptr}, {"", 5, "001"},
+        {"xy", 0, "XY"},   {"123", 1, nullptr}, {"0075", 5, "075"}, {"0003", 1, "03"},
+        {"99999999999999", 5, nullptr},
+    };
+    for (const auto& r : rows) {
+        const auto got = Dlg::ValidateSourceText(r.text, r.index, 260);
+        if (r.result == nullptr)
+            EXPECT_FALSE(got.has_value()) << r.text << " " << r.index;
+        else
+            EXPECT_STREQ(got.value_or("(refused)"), r.result) << r.text << " " << r.index;
+    }
+    // The block number limit of the newer project files.
+    EXPECT_FALSE(Dlg::ValidateSourceText("99", 5, 99).has_value());
+    EXPECT_STREQ(*Dlg::ValidateSourceText("98", 5, 99), "098");
+}
+
+// The three checks over the eight stages: the last failing check (in the order T range, t range, T below t)
+// names the stage and the field.
+TEST(PwmDlgValues, StageChecksReportTheLastFailure) {
+    struct Row {
+        const char* what;
+        std::function<void(int* T, int* t, int* TKind, int* tKind)> set;
+        int channel; // -1: passes
+        int field;
+    };
+    const Row rows[] = {
+        {"all 1/0", [](int*, int*, int*, int*) {}, -1, 0},
+        {"T below t on stage 3", [](int* T, int* t, int*, int*) { T[3] = 100, t[3] = 150; }, 3, Dlg::kTEdit},
+        {"T 0 on 5, t 40000 on 2",
+         [](int* T, int* t, int*, int*) { T[5] = 0, t[2] = 40000; }, 2, Dlg::ktEdit},
+        {"T equal to t", [](int* T, int* t, int*, int*) { T[1] = 50, t[1] = 50; }, -1, 0},
+        {"T 32768", [](int* T, int*, int*, int*) { T[7] = 32768; }, 7, Dlg::kTEdit},
+        {"a source is not checked",
+         [](int* T, int* t, int* TKind, int*) { T[4] = 0, t[4] = 9, TKind[4] = kSourceV; }, -1, 0},
+        {"t from a block output above T",
+         [](int* T, int* t, int*, int* tKind) { T[6] = 1, t[6] = 200, tKind[6] = kSourceBlock; }, -1, 0},
+    };
+    for (const Row& r : rows) {
+        int T[8] = {1, 1, 1, 1, 1, 1, 1, 1}, t[8] = {}, TKind[8] = {}, tKind[8] = {};
+        r.set(T, t, TKind, tKind);
+        const auto fault = Dlg::CheckStages(T, t, TKind, tKind);
+        if (r.channel < 0) {
+            EXPECT_FALSE(fault.has_value()) << r.what;
+        } else {
+            ASSERT_TRUE(fault.has_value()) << r.what;
+            EXPECT_EQ(fault->nChannel, r.channel) << r.what;
+            EXPECT_EQ(fault->nField, r.field) << r.what;
+        }
+    }
+}
+
+class PwmDlgTest : public ShellTest {
+protected:
+    CModelTypeRec model;
+    std::unique_ptr<COperandPool> pool;
+    CPWM block;
+    BlockDialogContext ctx;
+    BlockDialogResult result;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        model.m_nPWM = 2;
+        pool = std::make_unique<COperandPool>(model);
+        pool->MarkNumber(OperandKind::Pwm, 1);
+        block.m_nType = 11;
+        block.m_strSymbol = "P01";
+        block.m_strLabel = "Fan";
+        block.m_nMode = 1;
+        block.m_nOutput = 1;
+        ctx.pModel = &model;
+        ctx.pPool = pool.get();
+    }
+    INT_PTR Run(std::function<void(Driver&)> f) {
+        env.Respond().Expect(Dlg::IDD, std::move(f));
+        return RunPwmDialog(block, ctx, result);
+    }
+    // The next message dialog: its text is recorded, then it is closed.
+    void ExpectMessage(CString& text) {
+        env.Respond().Expect(CMessageDlg::IDD, [&text](Driver& m) {
+            if (auto* p = dynamic_cast<CMessageDlg*>(m.Dialog()))
+                text = p->m_strText;
+            m.End(IDOK);
+        });
+    }
+};
+
+TEST_F(PwmDlgTest, StagesAreEditedOneAtATimeAndWrittenBack) {
+    block.m_nPeriod[5] = 900;
+    block.m_nWidth[5] = 300;
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_STREQ(d.Text(Dlg::kNumberCombo), "01");
+        EXPECT_TRUE(d.IsEnabled(Dlg::kTypeCombo)) << "P01 may change its type";
+        EXPECT_FALSE(d.IsEnabled(Dlg::kOutputCombo));
+        EXPECT_TRUE(d.IsVisible(Dlg::kTEdit));
+        EXPECT_FALSE(d.IsVisible(Dlg::kSingleFirstEdit));
+        EXPECT_STREQ(d.Text(Dlg::kTEdit), "1");
+        EXPECT_STREQ(d.Text(Dlg::ktEdit), "0");
+        EXPECT_FALSE(d.IsEnabled(Dlg::kTSourceEdit));
+        d.SetText(Dlg::kTEdit, "500");
+        d.SetText(Dlg::ktEdit, "200");
+        d.SelectComboIndex(Dlg::kChannelCombo, 5);
+        EXPECT_STREQ(d.Text(Dlg::kTEdit), "900");
+        EXPECT_STREQ(d.Text(Dlg::ktEdit), "300");
+        d.SelectComboIndex(Dlg::kChannelCombo, 3);
+        // Stage 4 (index 3): T from V03, t from the output of block 7.
+        d.SelectComboIndex(Dlg::kTKindCombo, 1);
+        EXPECT_EQ(d.Text(Dlg::kChannelCombo), CString("4")) << "the stage stays on display";
+        EXPECT_TRUE(d.IsEnabled(Dlg::kTSourceEdit));
+        EXPECT_FALSE(d.IsEnabled(Dlg::kTEdit));
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "01");
+        d.Type(Dlg::kTSourceEdit, "3");
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "03");
+        d.Type(Dlg::kTSourceEdit, "9");
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "03") << "V09 does not exist";
+        d.SelectComboIndex(Dlg::ktKindCombo, 5);
+        d.Type(Dlg::ktSourceEdit, "7");
+        EXPECT_STREQ(d.Text(Dlg::ktSourceEdit), "007");
+        d.Type(Dlg::ktSourceEdit, "A");
+        EXPECT_STREQ(d.Text(Dlg::ktSourceEdit), "007") << "block numbers are decimal";
+        d.SetText(Dlg::kLabelEdit, "Heater");
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-pwm.png");
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(block.m_nPeriod[0], 500);
+    EXPECT_EQ(block.m_nWidth[0], 200);
+    EXPECT_EQ(block.m_nPeriod[5], 900);
+    EXPECT_EQ(block.m_nWidth[5], 300);
+    EXPECT_EQ(block.m_nPeriodSource[3], kSourceV);
+    EXPECT_EQ(block.m_nPeriod[3], 3);
+    EXPECT_EQ(block.m_nWidthSource[3], kSourceBlock);
+    EXPECT_EQ(block.m_nWidth[3], 7);
+    for (int k : {1, 2, 4, 6, 7}) {
+        EXPECT_EQ(block.m_nPeriod[k], 1) << k;
+        EXPECT_EQ(block.m_nWidth[k], 0) << k;
+        EXPECT_EQ(block.m_nPeriodSource[k], 0) << k;
+    }
+    EXPECT_EQ(block.m_nStage, 3);
+    EXPECT_EQ(block.m_nMode, 1);
+    EXPECT_EQ(block.m_strLabel, CString("Heater"));
+    EXPECT_EQ(result.strName, CString("P01"));
+    EXPECT_EQ(block.m_strSymbol, CString("P01")) << "the dispatcher renames";
+}
+
+// A table of typed stage values and what OK does with them: the stage and field shown after the refusal.
+TEST_F(PwmDlgTest, OkRefusesStageValuesWithTheirText) {
+    const CString text = "Error:\nT(1~32767),t(0~32767) and T must be  larger than t!";
+    const struct {
+        const char* what;
+        std::vector<std::tuple<int, const char*, const char*>> stages; // stage index, T, t
+        int shownStage;                                                // -1: accepted
+        int focused;
+    } rows[] = {
+        {"T 100 t 150 on stage 4", {{3, "100", "150"}}, 3, Dlg::kTEdit},
+        {"T 0 on 6, t 40000 on 3", {{5, "0", "0"}, {2, "1", "40000"}}, 2, Dlg::ktEdit},
+        {"T equal to t", {{1, "250", "250"}}, -1, 0},
+        {"T 32767 t 0", {{7, "32767", "0"}}, -1, 0},
+    };
+    for (const auto& row : rows) {
+        for (int k = 0; k < 8; ++k)
+            block.m_nPeriod[k] = 1, block.m_nWidth[k] = 0;
+        CString shown;
+        int stageShown = -1;
+        bool focused = false;
+        const INT_PTR r = Run([&](Driver& d) {
+            for (const auto& [k, T, t] : row.stages) {
+                d.SelectComboIndex(Dlg::kChannelCombo, k);
+                d.SetText(Dlg::kTEdit, T);
+                d.SetText(Dlg::ktEdit, t);
+            }
+            d.SelectComboIndex(Dlg::kChannelCombo, 0);
+            if (row.shownStage >= 0) {
+                ExpectMessage(shown);
+                d.Ok();
+                stageShown = std::atoi(d.Text(Dlg::kChannelCombo)) - 1;
+                focused = d.HasFocus(row.focused);
+                d.Cancel();
+            } else {
+                d.Ok();
+            }
+        });
+        if (row.shownStage >= 0) {
+            EXPECT_EQ(r, IDCANCEL) << row.what;
+            EXPECT_EQ(shown, text) << row.what;
+            EXPECT_EQ(stageShown, row.shownStage) << row.what;
+            EXPECT_TRUE(focused) << row.what;
+        } else {
+            EXPECT_EQ(r, IDOK) << row.what;
+        }
+    }
+}
+
+TEST_F(PwmDlgTest, PulseTrainTypeOfP01) {
+    CString shown;
+    const INT_PTR r = Run([&](Driver& d) {
+        d.SelectComboIndex(Dlg::kTypeCombo, 1);
+        EXPECT_TRUE(d.IsVisible(Dlg::kSingleFirstEdit));
+        EXPECT_TRUE(d.IsVisible(Dlg::kSingleSecondEdit));
+        EXPECT_FALSE(d.IsVisible(Dlg::kChannelCombo));
+        EXPECT_FALSE(d.IsVisible(Dlg::kTEdit));
+        EXPECT_STREQ(d.Text(Dlg::kSingleFirstEdit), "0");
+        EXPECT_STREQ(d.Text(Dlg::kSingleSecondEdit), "100");
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(),
+                                     std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-pwm-pulses.png");
+        d.SetText(Dlg::kSingleSecondEdit, "0");
+        ExpectMessage(shown);
+        d.Ok();
+        EXPECT_TRUE(d.HasFocus(Dlg::kSingleSecondEdit));
+        d.SetText(Dlg::kSingleSecondEdit, "1000");
+        d.SetText(Dlg::kSingleFirstEdit, "40000");
+        ExpectMessage(shown);
+        d.Ok();
+        EXPECT_TRUE(d.HasFocus(Dlg::kSingleFirstEdit));
+        d.SetText(Dlg::kSingleFirstEdit, "32767");
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(shown, CString("Error:\nPulse count(0~32767),frequency(1~1000) over range!"));
+    EXPECT_EQ(env.Respond().DialogCount(CMessageDlg::IDD), 2);
+    EXPECT_EQ(block.m_nMode, 2);
+    EXPECT_EQ(block.m_nPeriod[0], 32767);
+    EXPECT_EQ(block.m_nWidth[0], 1000);
+    for (int k = 1; k < 8; ++k)
+        EXPECT_EQ(block.m_nPeriod[k], 1) << "a type change resets every stage";
+}
+
+// The number list holds the free PWM numbers and the block's own; only 01 may change the type, and choosing
+// a number from the list while the type is the pulse train goes back to the eight stages.
+TEST_F(PwmDlgTest, NumbersAndTheTypeList) {
+    block.m_nMode = 2;
+    block.m_nPeriod[0] = 50;
+    block.m_nWidth[0] = 10;
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_TRUE(d.IsVisible(Dlg::kSingleFirstEdit));
+        EXPECT_EQ(SendMessage(d.Control(Dlg::kNumberCombo), CB_GETCOUNT, 0, 0), 2);
+        d.SelectComboIndex(Dlg::kNumberCombo, 1);
+        EXPECT_STREQ(d.Text(Dlg::kNumberCombo), "02");
+        EXPECT_FALSE(d.IsEnabled(Dlg::kTypeCombo));
+        EXPECT_TRUE(d.IsVisible(Dlg::kTEdit)) << "back to the eight stages";
+        EXPECT_STREQ(d.Text(Dlg::kTEdit), "1");
+        EXPECT_STREQ(d.Text(Dlg::ktEdit), "0");
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(result.strName, CString("P02"));
+    EXPECT_EQ(block.m_nMode, 1);
+    EXPECT_EQ(block.m_nPeriod[0], 1);
+
+    // P02 taken by another block: the list offers 01 only.
+    pool->MarkNumber(OperandKind::Pwm, 2);
+    block.m_strSymbol = "P01";
+    Run([&](Driver& d) {
+        EXPECT_EQ(SendMessage(d.Control(Dlg::kNumberCombo), CB_GETCOUNT, 0, 0), 1);
+        d.Cancel();
+    });
+}
+
+// A source field is typed over in place: a digit typed before the last one replaces it.
+TEST_F(PwmDlgTest, SourceFieldsAreTypedOver) {
+    block.m_nPeriodSource[0] = kSourceA;
+    block.m_nPeriod[0] = 3;
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "03");
+        d.Focus(Dlg::kTSourceEdit);
+        d.Press(VK_HOME);
+        d.Press(VK_RIGHT);
+        d.Press('6');
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "06");
+        d.Press(VK_HOME);
+        d.Press(VK_RIGHT);
+        d.Press('9');
+        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "06") << "A09 does not exist";
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(block.m_nPeriodSource[0], kSourceA);
+    EXPECT_EQ(block.m_nPeriod[0], 6);
+}
+
+// The second capacity file: neither the type, the number nor a source kind can be chosen.
+TEST_F(PwmDlgTest, SecondCapacityFile) {
+    CPWMDlg dlg;
+    dlg.m_bUseTyp2 = TRUE;
+    dlg.m_strNumber = dlg.m_strName = "P01";
+    dlg.m_pPool = pool.get();
+    std::fill(std::begin(dlg.m_nT), std::end(dlg.m_nT), 1);
+    env.Respond().Expect(Dlg::IDD, [&](Driver& d) {
+        for (int id : {Dlg::kTypeCombo, Dlg::kNumberCombo, Dlg::kTKindCombo, Dlg::ktKindCombo})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_TRUE(d.IsEnabled(Dlg::kTEdit));
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_STREQ(dlg.m_strNumber, "01");
+}
+
+TEST_F(PwmDlgTest, ReadOnlyAndCancel) {
+    ctx.bEditable = FALSE;
+    block.m_nPeriod[0] = 70;
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_FALSE(d.IsEnabled(Dlg::kNumberCombo));
+        d.SetText(Dlg::kTEdit, "80");
+        d.Cancel();
+    });
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_EQ(block.m_nPeriod[0], 70);
+    EXPECT_TRUE(result.strName.IsEmpty());
+}
+
+} // namespace
+} // namespace fbd::test

@@ -1,0 +1,170 @@
+// The shift register dialog through its run function, driven by the test driver's responder: the count list
+// bounded by the area and the first bit, the first bit's typing rules, the area change, the read-only state
+// and what goes back into the block.
+#include "ShellTestSupport.h"
+
+#include "fbd/app/ModelTypeRec.h"
+#include "fbd/app/OperandPool.h"
+#include "fbd/blocks/SimpleBlocks.h"
+#include "fbd/dialogs/ShiftDlg.h"
+#include "platform/testing/Snapshot.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace fbd::test {
+namespace {
+
+using Dlg = CShiftDlg;
+using Driver = platform::test::DialogDriver;
+
+TEST(ShiftDlgValues, StartTextsByArea) {
+    const struct {
+        const char* text;
+        int area;
+        int caret;
+        const char* result; // nullptr: refused
+    } rows[] = {
+        {"0", 0, 1, "0"},    {"00", 0, 2, nullptr}, {"5", 0, 1, "05"},   {"9", 0, 1, nullptr}, {"08", 0, 2, "08"},
+        {"c", 1, 1, "0C"},   {"0D", 1, 2, nullptr}, {"3f", 2, 2, "3F"},  {"40", 3, 2, nullptr}, {"G", 2, 1, nullptr},
+        {"FF", 7, 2, "FF"},  {"", 0, 0, nullptr},
+        // A digit typed into the full field "05" before its last character replaces it: "075" with the caret
+        // at 2 is "07".
+        {"075", 0, 2, "07"}, {"105", 2, 1, "15"},
+    };
+    for (const auto& r : rows) {
+        const auto got = Dlg::ValidateStartText(r.text, r.area, r.caret);
+        if (r.result == nullptr)
+            EXPECT_FALSE(got.has_value()) << r.text << " area " << r.area;
+        else
+            EXPECT_STREQ(got.value_or("(refused)"), r.result) << r.text << " area " << r.area;
+    }
+    EXPECT_EQ(Dlg::CountLimit(0, 5), 4);
+    EXPECT_EQ(Dlg::CountLimit(2, 0x3C), 4);
+    EXPECT_EQ(Dlg::CountLimit(1, 1), 8);
+    EXPECT_EQ(Dlg::CountLimit(1, 9), 4);
+    EXPECT_EQ(Dlg::CountLimit(0, 9), 1) << "never an empty list";
+}
+
+class ShiftDlgTest : public ShellTest {
+protected:
+    CModelTypeRec model;
+    std::unique_ptr<COperandPool> pool;
+    CShift block;
+    BlockDialogContext ctx;
+    BlockDialogResult result;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        model.m_nShift = 1;
+        pool = std::make_unique<COperandPool>(model);
+        block.m_nType = 12;
+        block.m_strSymbol = "S01";
+        ctx.pModel = &model;
+        ctx.pPool = pool.get();
+    }
+    INT_PTR Run(std::function<void(Driver&)> f) {
+        env.Respond().Expect(Dlg::IDD, std::move(f));
+        return RunShiftDialog(block, ctx, result);
+    }
+    static int Count(Driver& d) { return (int)SendMessage(d.Control(Dlg::kCountCombo), CB_GETCOUNT, 0, 0); }
+};
+
+TEST_F(ShiftDlgTest, RangeWithinTheArea) {
+    // Area 0 (Q), first bit 5, four bits.
+    block.m_nParam[0] = 0, block.m_nParam[1] = 4, block.m_nParam[2] = 5;
+    const INT_PTR r = Run([&](Driver& d) {
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "05");
+        EXPECT_EQ(Count(d), 4);
+        EXPECT_STREQ(d.Text(Dlg::kCountCombo), "4");
+        d.Type(Dlg::kStartEdit, "6");
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "05") << "6 + 4 bits pass Q08";
+        d.Type(Dlg::kStartEdit, "3");
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "03");
+        EXPECT_EQ(Count(d), 6) << "the list follows the first bit";
+        d.SelectComboIndex(Dlg::kCountCombo, 5);
+        // Area 2 (M): the first bit goes back to 01, the count stays.
+        d.SelectComboIndex(Dlg::kAreaCombo, 2);
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "01");
+        EXPECT_STREQ(d.Text(Dlg::kCountCombo), "6");
+        d.SetText(Dlg::kStartEdit, "3C");
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "01") << "3C + 6 bits pass M3F";
+        d.SelectComboIndex(Dlg::kCountCombo, 3);
+        d.SetText(Dlg::kStartEdit, "3C");
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "3C");
+        EXPECT_EQ(Count(d), 4);
+        d.Type(Dlg::kStartEdit, "0");
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "01") << "0 stands for 01";
+        d.SetText(Dlg::kStartEdit, "2A");
+        d.SetText(Dlg::kLabelEdit, "Belt");
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-shift.png");
+        d.Ok();
+    });
+    ASSERT_EQ(r, IDOK);
+    EXPECT_EQ(block.m_nParam[0], 2);
+    EXPECT_EQ(block.m_nParam[2], 0x2A);
+    EXPECT_EQ(block.m_nParam[1], 4);
+    EXPECT_EQ(block.m_strLabel, CString("Belt"));
+    EXPECT_EQ(result.strName, CString("S01"));
+}
+
+// Keys typed into the full first-bit field take the place of the digit behind the caret.
+TEST_F(ShiftDlgTest, FirstBitIsTypedOver) {
+    block.m_nParam[0] = 2, block.m_nParam[1] = 2, block.m_nParam[2] = 0x10;
+    Run([&](Driver& d) {
+        d.Focus(Dlg::kStartEdit);
+        d.Press(VK_HOME);
+        d.Press('2');
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "20");
+        d.Press('5');
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "25");
+        d.Ok();
+    });
+    EXPECT_EQ(block.m_nParam[2], 0x25);
+}
+
+TEST_F(ShiftDlgTest, StartCodeInAndOut) {
+    // Area 2, first bit 5: start code 517 in the dialog, written back as area 2, first bit 5.
+    block.m_nParam[0] = 2, block.m_nParam[1] = 3, block.m_nParam[2] = 5;
+    Run([&](Driver& d) {
+        EXPECT_STREQ(d.Text(Dlg::kAreaCombo), "M (markers)");
+        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "05");
+        d.Ok();
+    });
+    EXPECT_EQ(block.m_nParam[0], 2);
+    EXPECT_EQ(block.m_nParam[2], 5);
+    EXPECT_EQ(block.m_nParam[1], 3);
+}
+
+TEST_F(ShiftDlgTest, ReadOnlyWhileRunning) {
+    ctx.bEditable = FALSE;
+    block.m_nParam[0] = 1, block.m_nParam[1] = 2, block.m_nParam[2] = 9;
+    const INT_PTR r = Run([&](Driver& d) {
+        for (int id : {Dlg::kAreaCombo, Dlg::kCountCombo, Dlg::kStartEdit})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.Ok();
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(block.m_nParam[0], 1);
+    EXPECT_EQ(block.m_nParam[1], 2);
+    EXPECT_EQ(block.m_nParam[2], 9);
+}
+
+// The second capacity file: areas Q and Y only, the first bit cannot be typed.
+TEST_F(ShiftDlgTest, SecondCapacityFile) {
+    CShiftDlg dlg;
+    dlg.m_bUseTyp2 = TRUE;
+    dlg.m_nStartCode = 256 + 2;
+    dlg.m_nCount = 2;
+    env.Respond().Expect(Dlg::IDD, [&](Driver& d) {
+        EXPECT_EQ(SendMessage(d.Control(Dlg::kAreaCombo), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_FALSE(d.IsEnabled(Dlg::kStartEdit));
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+} // namespace
+} // namespace fbd::test
