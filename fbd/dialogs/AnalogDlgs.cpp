@@ -1,5 +1,5 @@
-// The analog operand dialogs: Ai value and information, AQ mode, raw value and scaled text, V gain, offset and
-// result; and their run functions.
+// The analog operand dialogs: Ai value and information, AQ mode, raw value and scaled text, V gain, offset
+// and result; and their run functions.
 #include "fbd/dialogs/AnalogDlgs.h"
 
 #include "fbd/app/OperandPool.h"
@@ -416,7 +416,8 @@ INT_PTR RunAnalogOutputDialog(CItemBase& block, const BlockDialogContext& ctx, B
     const int n = NumberAfter(block.m_strSymbol, 2, kAqOperands);
     if (ctx.pProgram != nullptr) {
         std::copy(std::begin(ctx.pProgram->m_aqModes), std::end(ctx.pProgram->m_aqModes), dlg.m_nModes);
-        std::copy(std::begin(ctx.pProgram->m_aqRawValues), std::end(ctx.pProgram->m_aqRawValues), dlg.m_nValues);
+        std::copy(std::begin(ctx.pProgram->m_aqRawValues), std::end(ctx.pProgram->m_aqRawValues),
+                  dlg.m_nValues);
         if (n > 0)
             dlg.m_nValue = ctx.pProgram->m_aqRawValues[n - 1];
     }

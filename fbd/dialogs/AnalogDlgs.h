@@ -102,7 +102,7 @@ public:
     CString m_strOffset;
     CString m_strResult;
     float m_fValue = 0;
-    CString m_strValueText;          // out: the value text OK read from the edit
+    CString m_strValueText;            // out: the value text OK read from the edit
     CFbdProgram* m_pProgram = nullptr; // the edited program: its analog values, gains and offsets
 
 protected:

@@ -201,7 +201,8 @@ void PresetOperand(COperandDlg& dlg, const CItemBase& block, const BlockDialogCo
     dlg.m_bEnableCombo = ctx.bEditable;
 }
 
-INT_PTR RunPlain(COperandDlg& dlg, CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result) {
+INT_PTR RunPlain(COperandDlg& dlg, CItemBase& block, const BlockDialogContext& ctx,
+                 BlockDialogResult& result) {
     PresetOperand(dlg, block, ctx);
     const INT_PTR r = dlg.DoModal();
     if (r == IDOK) {

@@ -1,8 +1,9 @@
 // The operand selection dialogs: the property dialogs of the blocks that stand for one operand of the relay
 // (inputs I, 1 kHz inputs HS-I, outputs Q, X and Y operands, markers M and N, text screens H, Z operands, AT
 // inputs). Each chooses the block's operand from the operands no other block uses yet (plus the block's own
-// one) and edits the block's label; CHMIDlg also sets whether the screen is displayed, CHSInputDlg the input's
-// value. The dialogs read the pool, never write it: the dispatcher renames the block and moves the flags.
+// one) and edits the block's label; CHMIDlg also sets whether the screen is displayed, CHSInputDlg the
+// input's value. The dialogs read the pool, never write it: the dispatcher renames the block and moves the
+// flags.
 #pragma once
 
 #include "common/controls/ValidatedEdit.h"
@@ -29,9 +30,9 @@ public:
     static constexpr int kNameCombo = 1002;
 
     CComboBox m_combo;
-    CString m_strText;          // the block's label
-    int m_nSel = 0;             // selected entry of the list
-    CString m_strName;          // in: the block's operand name; out: the chosen name
+    CString m_strText; // the block's label
+    int m_nSel = 0;    // selected entry of the list
+    CString m_strName; // in: the block's operand name; out: the chosen name
     const CModelTypeRec* m_pModel = nullptr;
     const COperandPool* m_pPool = nullptr;
     BOOL m_bEnableCombo = TRUE; // FALSE while a simulation runs: the list is shown but fixed
@@ -71,7 +72,8 @@ protected:
 class CInputDlg : public COperandDlg {
 public:
     enum { IDD = 186 };
-    explicit CInputDlg(CWnd* pParent = nullptr) : COperandDlg(IDD, 1004, kNameCombo, OperandKind::Input, pParent) {}
+    explicit CInputDlg(CWnd* pParent = nullptr)
+        : COperandDlg(IDD, 1004, kNameCombo, OperandKind::Input, pParent) {}
 };
 
 class COutputDlg : public COperandDlg {
@@ -84,7 +86,8 @@ public:
 class CXDlg : public COperandDlg {
 public:
     enum { IDD = 218 };
-    explicit CXDlg(CWnd* pParent = nullptr) : COperandDlg(IDD, 1093, kNameCombo, OperandKind::XInput, pParent) {}
+    explicit CXDlg(CWnd* pParent = nullptr)
+        : COperandDlg(IDD, 1093, kNameCombo, OperandKind::XInput, pParent) {}
 };
 
 class CYOutDlg : public COperandDlg {
@@ -104,7 +107,8 @@ public:
 class CNDlg : public COperandDlg {
 public:
     enum { IDD = 746 };
-    explicit CNDlg(CWnd* pParent = nullptr) : COperandDlg(IDD, 1007, kNameCombo, OperandKind::NMarker, pParent) {}
+    explicit CNDlg(CWnd* pParent = nullptr)
+        : COperandDlg(IDD, 1007, kNameCombo, OperandKind::NMarker, pParent) {}
 };
 
 class CZDlg : public COperandDlg {
@@ -129,7 +133,8 @@ public:
     static constexpr int kDisplayText = 1094;
     static constexpr UINT kStrDisplay = 61533;
     static constexpr UINT kStrNoDisplay = 61534;
-    explicit CHMIDlg(CWnd* pParent = nullptr) : COperandDlg(IDD, 1093, kNameCombo, OperandKind::Hmi, pParent) {}
+    explicit CHMIDlg(CWnd* pParent = nullptr)
+        : COperandDlg(IDD, 1093, kNameCombo, OperandKind::Hmi, pParent) {}
 
     CComboBox m_comboDisplay;
     CString m_strDisplayText;
@@ -160,9 +165,9 @@ protected:
     bool CheckOk() override;
 };
 
-// The dialog of the operand kinds above (type codes 2, 4, 5, 6, 7, 8, 9, 10, 32, 37): label, operand name and,
-// for H and HS-I, the display mode or value; HS-I also keeps its value in the program's table at the pool
-// position of the chosen name.
+// The dialog of the operand kinds above (type codes 2, 4, 5, 6, 7, 8, 9, 10, 32, 37): label, operand name
+// and, for H and HS-I, the display mode or value; HS-I also keeps its value in the program's table at the
+// pool position of the chosen name.
 INT_PTR RunOperandDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result);
 
 } // namespace fbd

@@ -24,8 +24,8 @@ TEST(AnalogDlgValues, AqScaledTexts) {
         int raw;
         int scaled;
         const char* text;
-    } rows[] = {{4095, 1000, "10.00"}, {0, 0, "00.00"},   {2047, 500, "05.00"}, {2048, 500, "05.00"},
-                {1, 0, "00.00"},       {3, 1, "00.01"},   {1000, 244, "02.44"}, {4094, 1000, "10.00"},
+    } rows[] = {{4095, 1000, "10.00"}, {0, 0, "00.00"},    {2047, 500, "05.00"}, {2048, 500, "05.00"},
+                {1, 0, "00.00"},       {3, 1, "00.01"},    {1000, 244, "02.44"}, {4094, 1000, "10.00"},
                 {2, 0, "00.00"},       {409, 100, "01.00"}};
     for (const auto& r : rows) {
         EXPECT_EQ(CAQDlg::ScaledValue(r.raw), r.scaled) << r.raw;
@@ -38,9 +38,9 @@ TEST(AnalogDlgValues, AqRawValueRangesByMode) {
         const char* text;
         int mode;
         bool ok;
-    } rows[] = {{"4095", 0, true}, {"4096", 0, false}, {"2048", 0, true},  {"2048", 1, false}, {"2047", 1, true},
-                {"4095", 2, true}, {"2048", 3, false}, {"4096", 2, false}, {"2047", -1, true}, {"2048", -1, false},
-                {"", 1, true},     {"12a", 0, false}};
+    } rows[] = {{"4095", 0, true},  {"4096", 0, false},  {"2048", 0, true},  {"2048", 1, false},
+                {"2047", 1, true},  {"4095", 2, true},   {"2048", 3, false}, {"4096", 2, false},
+                {"2047", -1, true}, {"2048", -1, false}, {"", 1, true},      {"12a", 0, false}};
     for (const auto& r : rows)
         EXPECT_EQ(CAQDlg::ValueAcceptable(r.text, r.mode), r.ok) << r.text << " mode " << r.mode;
 }
@@ -49,9 +49,10 @@ TEST(AnalogDlgValues, VOffsetAndGainRules) {
     const struct {
         const char* text;
         bool ok;
-    } offsets[] = {{"+50", true}, {"-50", true},  {"5", true},    {"+0", true},   {"", true},    {"-0", true},
-                   {"+", true},   {"-", true},    {"15", true},   {"51", false},  {"0", false},  {"-51", false},
-                   {"+05", false}, {"+500", false}, {"99", false}, {"a", false},  {"5+", false}, {"-60", false}};
+    } offsets[] = {{"+50", true}, {"-50", true},  {"5", true},    {"+0", true},    {"", true},
+                   {"-0", true},  {"+", true},    {"-", true},    {"15", true},    {"51", false},
+                   {"0", false},  {"-51", false}, {"+05", false}, {"+500", false}, {"99", false},
+                   {"a", false},  {"5+", false},  {"-60", false}};
     for (const auto& r : offsets)
         EXPECT_EQ(CVDlg::OffsetAcceptable(r.text), r.ok) << r.text;
     EXPECT_TRUE(CVDlg::GainAcceptable("999"));
@@ -200,8 +201,8 @@ TEST_F(AnalogDlgTest, VOffsetAndGainTyping) {
         const struct {
             const char* typed;
             const char* shown;
-        } rows[] = {{"+50", "+50"}, {"51", "+50"}, {"-50", "-50"}, {"0", "-50"},  {"5", "5"},
-                    {"-51", "5"},   {"+05", "5"},  {"+0", "+0"},   {"", ""},      {"-", "-"}};
+        } rows[] = {{"+50", "+50"}, {"51", "+50"}, {"-50", "-50"}, {"0", "-50"}, {"5", "5"},
+                    {"-51", "5"},   {"+05", "5"},  {"+0", "+0"},   {"", ""},     {"-", "-"}};
         for (const auto& r : rows) {
             d.SetText(CVDlg::kOffset, r.typed);
             EXPECT_STREQ(d.Text(CVDlg::kOffset), r.shown) << r.typed;

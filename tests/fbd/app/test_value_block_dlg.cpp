@@ -25,11 +25,11 @@ TEST(ValueBlockDlgValues, ParameterTexts) {
         bool bSigned;
         bool ok;
     } rows[] = {
-        {"-32768", true, true},  {"-32769", true, false}, {"32767", true, true},   {"32768", true, false},
-        {"1-", true, false},     {"-", true, true},       {"", true, true},        {"-12345", true, true},
-        {"0", false, false},     {"1", false, true},      {"32767", false, true},  {"32768", false, false},
-        {"-5", false, false},    {"123456", false, false}, {"1234567", true, false}, {"", false, false},
-        {"00001", false, true},  {"000001", true, true},  {"0000001", true, false}, {"12a", true, false},
+        {"-32768", true, true}, {"-32769", true, false},  {"32767", true, true},    {"32768", true, false},
+        {"1-", true, false},    {"-", true, true},        {"", true, true},         {"-12345", true, true},
+        {"0", false, false},    {"1", false, true},       {"32767", false, true},   {"32768", false, false},
+        {"-5", false, false},   {"123456", false, false}, {"1234567", true, false}, {"", false, false},
+        {"00001", false, true}, {"000001", true, true},   {"0000001", true, false}, {"12a", true, false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(CValueBlockDlg::ParamTextAcceptable(r.text, r.bSigned), r.ok) << r.text << " " << r.bSigned;
@@ -78,10 +78,21 @@ TEST_F(ValueBlockDlgTest, PidFieldsRefuseBadKeystrokes) {
             const char* typed;
             const char* shown;
         } rows[] = {
-            {1011, "0", "1"},           {1011, "32767", "32767"}, {1011, "32768", "32767"}, {1011, "-5", "32767"},
-            {1011, "123456", "32767"},  {1011, "12", "12"},       {1009, "-5", "-5"},       {1009, "-32768", "-32768"},
-            {1009, "-32769", "-32768"}, {1009, "1234567", "-32768"}, {1009, "5-", "-32768"}, {1010, "-", "-"},
-            {1012, "", "1"},            {1013, "200", "200"},     {1014, "a", "1"},
+            {1011, "0", "1"},
+            {1011, "32767", "32767"},
+            {1011, "32768", "32767"},
+            {1011, "-5", "32767"},
+            {1011, "123456", "32767"},
+            {1011, "12", "12"},
+            {1009, "-5", "-5"},
+            {1009, "-32768", "-32768"},
+            {1009, "-32769", "-32768"},
+            {1009, "1234567", "-32768"},
+            {1009, "5-", "-32768"},
+            {1010, "-", "-"},
+            {1012, "", "1"},
+            {1013, "200", "200"},
+            {1014, "a", "1"},
         };
         for (const auto& r : rows) {
             d.SetText(r.id, r.typed);
@@ -110,11 +121,11 @@ TEST_F(ValueBlockDlgTest, NumberFieldLimits) {
         const char* typed;
         const char* shown;
     } rows[] = {
-        {BlockType::AddSub, CASDlg::IDD, "fa", "FA"},  {BlockType::AddSub, CASDlg::IDD, "FB", "01"},
-        {BlockType::MulDiv, CMDDlg::IDD, "FA", "FA"},  {BlockType::Mx, CMXDlg::IDD, "fb", "01"},
-        {BlockType::Pid, CPIDDlg::IDD, "1F", "01"},    {BlockType::Pid, CPIDDlg::IDD, "1e", "1E"},
-        {BlockType::AddSub, CASDlg::IDD, "G", "01"},   {BlockType::AddSub, CASDlg::IDD, "123", "01"},
-        {BlockType::AddSub, CASDlg::IDD, "", "01"},    {BlockType::AddSub, CASDlg::IDD, "7", "7"},
+        {BlockType::AddSub, CASDlg::IDD, "fa", "FA"}, {BlockType::AddSub, CASDlg::IDD, "FB", "01"},
+        {BlockType::MulDiv, CMDDlg::IDD, "FA", "FA"}, {BlockType::Mx, CMXDlg::IDD, "fb", "01"},
+        {BlockType::Pid, CPIDDlg::IDD, "1F", "01"},   {BlockType::Pid, CPIDDlg::IDD, "1e", "1E"},
+        {BlockType::AddSub, CASDlg::IDD, "G", "01"},  {BlockType::AddSub, CASDlg::IDD, "123", "01"},
+        {BlockType::AddSub, CASDlg::IDD, "", "01"},   {BlockType::AddSub, CASDlg::IDD, "7", "7"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -125,7 +136,7 @@ TEST_F(ValueBlockDlgTest, NumberFieldLimits) {
             EXPECT_STREQ(d.Text(CValueBlockDlg::kNumberEdit), r.shown);
             d.Cancel();
         });
-        const INT_PTR ret = r.type == BlockType::AddSub ? RunAsDialog(*block, ctx, result)
+        const INT_PTR ret = r.type == BlockType::AddSub   ? RunAsDialog(*block, ctx, result)
                             : r.type == BlockType::MulDiv ? RunMdDialog(*block, ctx, result)
                             : r.type == BlockType::Mx     ? RunMxDialog(*block, ctx, result)
                                                           : RunPidDialog(*block, ctx, result);
