@@ -9,20 +9,13 @@
 #include "common/controls/ValidatedEdit.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/dialogs/BlockDialogRun.h"
+#include "fbd/dialogs/ResourceFormat.h"
 #include "platform/ui/Ui.h"
 
 namespace fbd {
 
 class CModelTypeRec;
 class COperandPool;
-
-// A resource text used as a format with int arguments: the text is used only when its conversions are
-// exactly nArgs integer conversions (d, i, u, x, X with flags, width and precision) and no other '%' than
-// "%%"; any other text gives the fallback format instead, so a damaged library never reads past the
-// arguments.
-CString FormatIntsChecked(const CString& strFormat, const char* pszFallback, int nArgs, int a, int b = 0);
-// The resource text nId checked as above.
-CString FormatResourceInts(UINT nId, const char* pszFallback, int nArgs, int a, int b = 0);
 
 // The family shared by every dialog that picks an operand of one kind by name.
 class COperandDlg : public CDialog {
