@@ -255,5 +255,39 @@ TEST_F(AnalogDlgTest, VWritesTheEditedProgram) {
     EXPECT_EQ(program.m_analogGain[0], 10) << "V01's settings stay";
 }
 
+// A model with more analog inputs and outputs than the program's setting tables (V and gains 1-8, AQ 1-4):
+// the operands beyond them can be chosen, and nothing is read or written past the tables.
+TEST_F(AnalogDlgTest, OperandsBeyondTheTablesWriteNothing) {
+    model.m_nAnalogInput = 12;
+    model.m_nAQ = 6;
+    pool = std::make_unique<COperandPool>(model);
+    ctx.pPool = pool.get();
+    const CFbdProgram before = program;
+    auto v = Block(BlockType::AnalogValue, "V09");
+    BlockDialogResult result;
+    Expect(CVDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_STREQ(d.Text(CVDlg::kNames), "V09");
+        d.SetText(CVDlg::kGain, "5");
+        d.Ok();
+    });
+    ASSERT_EQ(RunAnalogValueDialog(*v, ctx, result), IDOK);
+    EXPECT_STREQ(result.strName, "V09");
+    auto aq = Block(BlockType::AnalogOutput, "AQ05");
+    Expect(CAQDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_STREQ(d.Text(COperandDlg::kNameCombo), "AQ05");
+        d.SetText(CAQDlg::kValueEdit, "4095");
+        d.Ok();
+    });
+    ASSERT_EQ(RunAnalogOutputDialog(*aq, ctx, result), IDOK);
+    EXPECT_STREQ(result.strName, "AQ05");
+    EXPECT_EQ(dynamic_cast<CAQ&>(*aq).m_nParam, 1000);
+    for (int i = 0; i < kAnalogChannels; ++i) {
+        EXPECT_EQ(program.m_analogGain[i], before.m_analogGain[i]);
+        EXPECT_EQ(program.m_analogOffset[i], before.m_analogOffset[i]);
+    }
+    for (int i = 0; i < kAqOperands; ++i)
+        EXPECT_EQ(program.m_aqRawValues[i], before.m_aqRawValues[i]);
+}
+
 } // namespace
 } // namespace fbd::test
