@@ -133,6 +133,8 @@ void CFbdProgram::SwapProjectData(CFbdProgram& o) {
     SwapArray(m_vValues, o.m_vValues);
     SwapArray(m_nTempValues, o.m_nTempValues);
     SwapArray(m_nAnalogOutValues, o.m_nAnalogOutValues);
+    SwapArray(m_aqModes, o.m_aqModes);
+    SwapArray(m_aqRawValues, o.m_aqRawValues);
 }
 
 std::vector<int> CFbdProgram::UnstorableUserGlyphs() const {

@@ -5,6 +5,7 @@
 #include "fbd/app/ModelTypeRec.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
+#include "fbd/dialogs/ResourceFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,9 +235,7 @@ void CTimerDlg::OnOK() {
         m_editNumber.SetSel(0, -1);
     };
     if (NumberUsed(n)) {
-        CString msg;
-        msg.Format(LoadText(kStrDoubleUsed), n);
-        refuse("T " + msg);
+        refuse("T " + FormatResourceInts(kStrDoubleUsed, "%.2X double used!", 1, n));
         return;
     }
     if (m_nMode == 6) {
