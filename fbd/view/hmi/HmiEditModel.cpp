@@ -426,7 +426,8 @@ void CHmiEditModel::FreeFieldCells(int n) {
 void CHmiEditModel::EraseFieldsAtCursor(int n) {
     HmiEditScreen& s = Cur();
     const int c = m_nCursor, row = RowOf(c) * kScreenColumns;
-    for (int d = 0; d <= 5 && c - d >= row; ++d) {
+    // Six cells back: an AT field is seven cells wide, so a write into its last cell finds it too.
+    for (int d = 0; d <= 6 && c - d >= row; ++d) {
         if (s.m_codes[c - d] != kCodeField)
             continue;
         if (d < FieldWidthAt(c - d))
@@ -527,8 +528,20 @@ void CHmiEditModel::SetSpecialScreen(bool bOn) {
         for (int k = 0; k < kScreenColumns; ++k)
             EraseCell(k);
         s.m_codes[0] = kCodeSpecial;
+    } else if (s.m_codes[0] == kCodeSpecial) {
+        EraseCell(0); // code and glyph together, so the preview never shows what the relay does not get
     } else {
-        s.m_codes[0] = 0x20;
+        // Cell 0 of a plain screen: whatever item holds it goes as a whole before the space is written.
+        const int cursor = m_nCursor, page = m_nPalette;
+        m_nCursor = 0;
+        m_nPalette = 0;
+        if (s.m_codes[0] == kCodeSettingRow || s.m_codes[0] == kCodeValueRow)
+            EraseRowItem(1);
+        EraseFieldsAtCursor(1);
+        ClearWideCharsAtCursor();
+        EraseCell(0);
+        m_nCursor = cursor;
+        m_nPalette = page;
     }
 }
 
@@ -591,7 +604,8 @@ void CHmiEditModel::PutName(int nCell, const CString& strName, int nMax) {
 }
 
 int CHmiEditModel::FormatValueDigits(int nKind, int nUnit, int* digits, float fValue) {
-    const double v = fValue;
+    // A damaged file's value far outside any field is held to what a long carries.
+    const double v = std::clamp((double)fValue, -1.0e7, 1.0e7);
     long n = 0;
     switch (nKind) {
         case 20:

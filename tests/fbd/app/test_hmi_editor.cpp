@@ -166,6 +166,54 @@ TEST_F(HmiEditorRun, CancelLeavesBlocksUndoAndModifiedFlag) {
     EXPECT_EQ(view->m_editor.m_undo.entries.size(), undoBefore);
 }
 
+TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
+    auto& h = Add<CHMI>(10, "H01");
+    // Unchanged: the Close button ends the editor without a question.
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) { d.Click(CHmiEditorDlg::kCloseButton); });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_TRUE(env.Respond().Boxes().empty());
+    // After typing: Cancel keeps the editor open, No ends it without applying, Yes applies.
+    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDCANCEL);
+    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDNO);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Press('A', platform::test::kShift);
+        d.Click(CHmiEditorDlg::kCloseButton);
+        EXPECT_TRUE(::IsWindow(d.Window()));
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[0], ' ');
+    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDYES);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Press('A', platform::test::kShift);
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[0], 'A');
+}
+
+// The special screen check box counts as a change; after "Yes", a special screen that OK refuses keeps the
+// editor open instead of dropping the edits.
+TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {
+    auto& h = Add<CHMI>(10, "H01");
+    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDYES);
+    env.Respond().ExpectMessageBox("a special screen holds a character", IDOK);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        d.Click(CHmiEditorDlg::kSpecial);
+        EXPECT_EQ(dlg->m_model.Cur().m_codes[0], 0xF3);
+        dlg->m_model.Cur().m_codes[20] = 0x7B; // a code no special screen may hold below its first row
+        d.Click(CHmiEditorDlg::kCloseButton);
+        ASSERT_TRUE(::IsWindow(d.Window()));
+        dlg->m_model.Cur().m_codes[20] = 'k';
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ((BYTE)h.m_screen[0], 0xF3);
+    EXPECT_EQ(h.m_screen[20], 'k');
+}
+
 TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheEditorOpen) {
     auto& h = Add<CHMI>(10, "H01");
     h.m_screen[0] = (char)0xF3;
