@@ -152,6 +152,29 @@ TEST_F(HmiEditorRun, ScriptedRunStoresTheScreenAndSurvivesSaveAndOpen) {
     EXPECT_EQ(std::memcmp(fromRelay->m_screen, want, 64), 0);
 }
 
+// H14 and above cannot be special screens; the user-defined characters are offered on Chinese systems only.
+TEST_F(HmiEditorRun, SpecialScreenAndUserCharactersAreOfferedWhereAllowed) {
+    Add<CHMI>(10, "H13");
+    Add<CHMI>(10, "H14");
+    const char* oldLang = std::getenv("LC_ALL");
+    const std::string kept = oldLang ? oldLang : "";
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        EXPECT_FALSE(d.IsVisible(CHmiEditorDlg::kPaletteUser));
+        EXPECT_TRUE(d.IsEnabled(CHmiEditorDlg::kSpecial));
+        EXPECT_FALSE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+        d.SelectComboIndex(CHmiEditorDlg::kScreenCombo, 1);
+        EXPECT_STREQ(d.Text(CHmiEditorDlg::kScreenCombo), "H14");
+        EXPECT_FALSE(d.IsEnabled(CHmiEditorDlg::kSpecial));
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    if (oldLang)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
 TEST_F(HmiEditorRun, CancelLeavesBlocksUndoAndModifiedFlag) {
     auto& h = Add<CHMI>(10, "H01");
     doc->SetModifiedFlag(FALSE);

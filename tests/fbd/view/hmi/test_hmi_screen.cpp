@@ -147,6 +147,12 @@ TEST_F(HmiModelTest, BlockListOrderTextsAndChoices) {
                                             "Flash Off Time(unit)", "Current On Time(unit)",
                                             "Current Off Time(unit)"}));
     EXPECT_EQ(m->FieldChoices(Item("M0A")), (std::vector<CString>{"M", "M(unit)"}));
+    // A timer in the special mode shows its mode's caption but offers nothing.
+    timer->m_nMode = 7;
+    EXPECT_STREQ(m->BlockItemText(Item("B001")), "B001 Special mode, preset not editable");
+    EXPECT_TRUE(m->FieldChoices(Item("B001")).empty());
+    EXPECT_FALSE(m->InsertBlockRow(Item("B001"), 0));
+    timer->m_nMode = 0;
     EXPECT_EQ(m->FieldChoices(Item("B003")).size(), 5u);
 }
 
