@@ -180,6 +180,13 @@ public:
     int m_nHmiRenewals = 0;
     afx_msg void OnEditProperties();
     afx_msg void OnUpdateEditProperties(CCmdUI* pCmdUI);
+    // ---- HMI/Text editor and Parameters List (fbd/app/shell/ViewHmi.cpp; the dialogs are fbd/view/hmi's)
+    // Parameters List... (32831): every block of the diagram in the list's order, a double click edits one.
+    afx_msg void OnEditParameterList();
+    afx_msg void OnUpdateEditParameterList(CCmdUI* pCmdUI);
+    // HMI/Text (32782): the editor of the HMI blocks' screens; its OK is one undo step.
+    afx_msg void OnEditHmiText();
+    afx_msg void OnUpdateEditHmiText(CCmdUI* pCmdUI);
     // The Connect tool's refusal text as the view's tooltip, or no tooltip (null).
     void ShowLinkTip(const CString* pText) override;
     // Print Preview (57609): only with a printer; the frame's bars stay hidden until printing ends.

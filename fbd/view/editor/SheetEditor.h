@@ -8,6 +8,7 @@
 #include "fbd/app/DocData.h"
 #include "fbd/app/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
+#include "fbd/view/hmi/HmiReferences.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "fbd/view/editor/SheetClipboard.h"
 #include "fbd/view/editor/SheetHost.h"
@@ -450,7 +451,11 @@ public:
         return m_host.RunCommentTextDialog(strText, ptScreen);
     }
     void EditBlockParams(CItemBase* pBlock) { m_host.EditBlockParams(pBlock); }
-    void UpdateHmiReferences(int n) { m_host.UpdateHmiReferences(n); }
+    // The upkeep of HMI screen n's fields after blocks were deleted or changed (fbd/view/hmi), then the host.
+    void UpdateHmiReferences(int n) {
+        ::fbd::UpdateHmiReferences(m_blockList, n);
+        m_host.UpdateHmiReferences(n);
+    }
     void ShowContextMenu(UINT nMenu, CPoint ptScreen) { m_host.ShowContextMenu(nMenu, ptScreen); }
     // The host switches its simulation off; without one the editor drops its flag.
     void StopSimulation() {

@@ -1,0 +1,71 @@
+// The view's HMI/Text editor and Parameters List commands: each hands the program and the document's model
+// to the dialog of fbd/view/hmi and gives it the narrow calls it needs of the view.
+#include "fbd/app/shell/LorvoPCView.h"
+
+#include "fbd/app/shell/LorvoPCDoc.h"
+#include "fbd/view/hmi/HmiEditorDlg.h"
+#include "fbd/view/hmi/ParamListDlg.h"
+
+#include "fbd/app/Globals.h"
+#include "common/controls/GlyphDlg.h"
+
+#include <cstring>
+
+namespace fbd {
+
+void CLorvoPCView::OnEditParameterList() {
+    CParamListDlg dlg;
+    CLorvoPCDoc* pDoc = GetDocument();
+    dlg.m_source.pBlocks = &m_program.m_blockList;
+    dlg.m_source.pModel = pDoc != nullptr ? pDoc->m_pModel.get() : nullptr;
+    dlg.m_source.nBlockNumberLimit = pDoc != nullptr && pDoc->m_bUseTyp2 ? 99 : 260;
+    dlg.m_editBlock = [this](int nBlock) {
+        if (nBlock >= 0 && nBlock < (int)m_program.m_blockList.m_blocks.size())
+            EditBlockParams(m_program.m_blockList.m_blocks[(size_t)nBlock]);
+    };
+    dlg.DoModal();
+}
+
+void CLorvoPCView::OnUpdateEditParameterList(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bMonitoring && !m_program.m_blockList.m_blocks.empty() && !m_panel.m_bKeyPad);
+}
+
+void CLorvoPCView::OnEditHmiText() {
+    CLorvoPCDoc* pDoc = GetDocument();
+    HmiProgramAccess access;
+    access.pBlocks = &m_program.m_blockList;
+    access.pModel = pDoc != nullptr ? pDoc->m_pModel.get() : nullptr;
+    access.nBlockNumberLimit = pDoc != nullptr && pDoc->m_bUseTyp2 ? 99 : 260;
+    access.pinSource = [this](const CItemBase* pBlock, int nPin) { return m_editor.GetInputSourceName(pBlock, nPin); };
+    CHmiEditorDlg dlg(access);
+    dlg.m_pUserGlyphs = m_program.m_userGlyphs;
+    dlg.m_strBrandWord = BuildBrandWord();
+    dlg.m_bNewGlyphs = UsesNewFirmwareGlyphs(m_session.m_bLinked != 0, m_session.m_fFirmwareVersion,
+                                             pDoc != nullptr ? pDoc->m_strHeader : CString());
+    dlg.m_nCharset = m_program.m_nPanelCharset;
+    dlg.m_bLargeLayout = m_bLargeFonts;
+    dlg.m_editUserGlyphs = [](BYTE* glyphs) {
+        CGlyphDlg glyphDlg(nullptr, EditorBuild::Fbd, g_pFontFile, g_strAppDir);
+        std::memcpy(glyphDlg.m_glyphs, glyphs, kUserGlyphBytes);
+        const INT_PTR r = glyphDlg.DoModal();
+        if (r == IDOK)
+            std::memcpy(glyphs, glyphDlg.m_glyphs, kUserGlyphBytes);
+        return r;
+    };
+    // The analog settings of the eight channels (OnSetAnalog marks the document itself on OK).
+    dlg.m_editAnalogSettings = [this] {
+        OnSetAnalog();
+        return (INT_PTR)IDOK;
+    };
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_editor.PushUndoSnapshot();
+    InvalidateSheet(TRUE);
+    SetDocModified();
+}
+
+void CLorvoPCView::OnUpdateEditHmiText(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+}
+
+} // namespace fbd

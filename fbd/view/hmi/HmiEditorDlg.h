@@ -1,0 +1,117 @@
+// CHmiEditorDlg, the HMI/Text editor (template 550): the screens of all HMI blocks of the diagram, one at a
+// time (combo 1000), drawn as the relay's 4 x 16 LCD with a blinking cursor (timer 1 of the dialog, 400 ms),
+// filled by typing, from three palettes (characters, the built-in table, the user-defined characters) and
+// with value fields of the diagram's blocks (block list 1118, field list 1131). The editing itself is
+// CHmiEditModel's; OK writes every screen and the user-defined characters back, Cancel leaves them.
+#pragma once
+
+#include "fbd/view/hmi/HmiEditModel.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/Ui.h"
+
+#include <functional>
+
+class CDC;
+
+namespace fbd {
+
+class CHmiEditorDlg : public CDialog {
+public:
+    enum { IDD = 550 };
+    static constexpr int kScreenCombo = 1000;
+    static constexpr int kClear = 1117;
+    static constexpr int kBlockList = 1118;
+    static constexpr int kFieldList = 1131;
+    static constexpr int kShowOnPanel = 1272;
+    static constexpr int kSpecial = 1291;
+    static constexpr int kEditGlyphs = 1315;
+    static constexpr int kPaletteChars = 1318;
+    static constexpr int kClearGlyph = 1319;
+    static constexpr int kPaletteTable = 1321;
+    static constexpr int kPaletteUser = 1322;
+    static constexpr int kCloseButton = 1337;
+    static constexpr int kTextEdit = 1341;
+    static constexpr int kTextButton = 1342;
+    static constexpr int kAnalogButton = 1367;
+    static constexpr UINT kBlinkTimer = 1;
+
+    CHmiEditorDlg(const HmiProgramAccess& access, CWnd* pParent = nullptr);
+
+    // Set before DoModal.
+    BYTE* m_pUserGlyphs = nullptr; // the program's 60 user-defined characters, written back on OK
+    CString m_strBrandWord;
+    bool m_bNewGlyphs = false;
+    int m_nCharset = 0;
+    int m_bLargeLayout = 0;
+    // Whether the user-defined characters' palette is offered: -1 by the system's language (Chinese), else
+    // as set.
+    int m_nOfferUserGlyphs = -1;
+    // The user glyph dialog on 1920 bytes; IDOK when they were changed (none: the button does nothing).
+    std::function<INT_PTR(BYTE*)> m_editUserGlyphs;
+    // The analog settings dialog (IDOK when changed; none: the button does nothing).
+    std::function<INT_PTR()> m_editAnalogSettings;
+
+    CHmiEditModel m_model;
+    int m_bShowOnPanel = 0;
+    int m_bSpecialScreen = 0;
+    int m_nPalette = 0;
+    CString m_strText;
+    int m_bBlinkOn = 1;
+    int m_nCurBlockItem = -1;
+    CListCtrl m_blockList; // 1118
+    CListCtrl m_fieldList; // 1131
+
+    // Geometry of the layout in use (client coordinates).
+    CRect LcdCell(int nCell) const;
+    CRect PaletteCell(int nEntry) const;
+    int PaletteSize() const;
+    // What a click at a client point does (the LCD part above y 200, the palettes below).
+    void ClickAt(CPoint pt);
+    // The OK operation; false when a special screen holds a code it may not hold (the dialog stays open).
+    bool Apply();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    afx_msg void OnPaint();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnClose();
+    afx_msg void OnScreenSelChange();
+    afx_msg void OnClearScreen();
+    afx_msg void OnBlockItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnFieldClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnScreenFlagCheck();
+    afx_msg void OnSpecialScreenCheck();
+    afx_msg void OnEditUserGlyphs();
+    afx_msg void OnPaletteCharacters();
+    afx_msg void OnPaletteTable();
+    afx_msg void OnPaletteUserGlyphs();
+    afx_msg void OnCloseButton();
+    afx_msg void OnTextChange();
+    afx_msg void OnSpecialText();
+    afx_msg void OnAnalogSettings();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void FillFieldList(int nItem);
+    void SelectItemAtCursor();
+    void SyncScreenControls();
+    void SetPalette(int nPage);
+    void DrawCell(CDC& dc, const CRect& rc, int nGlyph, int nNext, bool bWide);
+    void DrawPattern(CDC& dc, const CRect& rc, const BYTE* pattern);
+    void Paint(CDC& dc);
+    void Repaint();
+
+    CComboBox m_combo;
+    CImageList m_images;
+    bool m_bFilling = false;
+};
+
+} // namespace fbd

@@ -1,0 +1,302 @@
+// The HMI/Text editor and the Parameters List on a real view, driven as a user would: the scripted editor run
+// stores the screen the record's layout gives and survives Save and Open; the list shows the rows and
+// details of the blocks and edits one through its property dialog. Both dialogs leave a PNG.
+#include "ShellTestSupport.h"
+
+#include "AppTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+#include "fbd/app/OperandPool.h"
+#include "fbd/dialogs/HighLowDlg.h"
+#include "fbd/link/image/ProgramImage.h"
+#include "fbd/link/image/ProgramImageReader.h"
+#include "fbd/view/hmi/HmiEditorDlg.h"
+#include "fbd/view/hmi/ParamListDlg.h"
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace fbd::test {
+namespace {
+
+class HmiEditorRun : public ShellTest {
+protected:
+    CLorvoPCView* view = nullptr;
+    CLorvoPCDoc* doc = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        doc = NewProject(0);
+        ASSERT_NE(doc, nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+    template <class T> T& Add(int nType, const char* symbol, const char* label = "") {
+        CItemBase* p = CreateBlock(nType);
+        p->m_strSymbol = symbol;
+        p->m_strLabel = label;
+        view->m_program.m_blockList.Add(p);
+        return static_cast<T&>(*p);
+    }
+    static void Click(HWND hWnd, CPoint pt) {
+        ::SendMessage(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        ::SendMessage(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    }
+    static void Snapshot(platform::test::DialogDriver& d, const char* name) {
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/" + name);
+    }
+};
+
+TEST_F(HmiEditorRun, ScriptedRunStoresTheScreenAndSurvivesSaveAndOpen) {
+    auto& h = Add<CHMI>(10, "H01");
+    auto& t = Add<CTimer>(20, "B001");
+    t.m_nTimerNo = 1;
+    view->m_program.m_userGlyphs[3 * 32] = 0xC0;
+    const size_t undoBefore = view->m_editor.m_undo.entries.size();
+    doc->SetModifiedFlag(FALSE);
+    // The user-defined characters' palette is offered on Chinese systems.
+    const char* oldLang = std::getenv("LC_ALL");
+    const std::string kept = oldLang ? oldLang : "";
+    setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_STREQ(d.Text(CHmiEditorDlg::kScreenCombo), "H01");
+        // Typing: two letters from cell 0.
+        dlg->ClickAt(dlg->LcdCell(0).CenterPoint());
+        d.Press('H', platform::test::kShift);
+        d.Press('I');
+        EXPECT_EQ(dlg->m_model.m_nCursor, 2);
+        // The timer's current value at the cursor: its block entry, then its first field entry.
+        int item = -1;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            if (dlg->m_blockList.GetItemText(i, 0).Left(4) == "B001")
+                item = i;
+        ASSERT_GE(item, 0);
+        dlg->m_blockList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ASSERT_EQ(dlg->m_fieldList.GetItemCount(), 3);
+        EXPECT_STREQ(dlg->m_fieldList.GetItemText(0, 0), "Current value");
+        CRect rc;
+        dlg->m_fieldList.GetItemRect(0, &rc, LVIR_BOUNDS);
+        Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
+        // A user glyph at cell 7.
+        Click(d.Window(), dlg->LcdCell(7).CenterPoint());
+        ASSERT_TRUE(d.IsVisible(CHmiEditorDlg::kPaletteUser));
+        d.Click(CHmiEditorDlg::kPaletteUser);
+        EXPECT_EQ(dlg->m_nPalette, 2);
+        Click(d.Window(), dlg->PaletteCell(3).CenterPoint());
+        EXPECT_EQ(dlg->m_model.m_nCursor, 9);
+        Snapshot(d, "hmi-editor.png");
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    if (oldLang)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+
+    BYTE want[64];
+    std::memset(want, ' ', 64);
+    const BYTE row0[9] = {'H', 'i', 0xF2, 'T', '0', '1', '#', 0xFE, 0x08};
+    std::memcpy(want, row0, 9);
+    EXPECT_EQ(std::memcmp(h.m_screen, want, 64), 0);
+    const int glyphs[9] = {0x48 + 247, 0x69 + 247, 282, 331, 295, 296, 282, 1210, 3};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(h.m_nCellGlyph[i], glyphs[i]) << i;
+    EXPECT_EQ(h.m_nParam, 0);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(view->m_editor.m_undo.entries.size(), undoBefore + 1);
+
+    // Save and Open: the screen's codes and glyphs come back.
+    const std::string bytes = SaveToBytes(*doc, view->m_program);
+    CFbdProgram back;
+    ASSERT_EQ(ReadFromBytes(bytes, *doc, back), ProjectReadStatus::Ok);
+    const CHMI* read = nullptr;
+    for (CItemBase* p : back.m_blockList.m_blocks)
+        if (p->m_strSymbol == "H01")
+            read = dynamic_cast<const CHMI*>(p);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::memcmp(read->m_screen, want, 64), 0);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(read->m_nCellGlyph[i], glyphs[i]) << i;
+
+    // Write and Read: the H01 record carries the codes, a fresh program read from it holds them again.
+    image::ImageTarget target;
+    image::CProgramImage img(view->m_program, target);
+    image::ImageFrame frame;
+    image::ImageError error;
+    ASSERT_TRUE(img.BuildCoilRecord(h, frame, error)) << error.strText.GetString();
+    ASSERT_GE(frame.bytes.size(), 79u);
+    EXPECT_EQ(std::memcmp(frame.bytes.data() + 15, want, 64), 0);
+    // The block is driven in a real program: its source's name stands where the record names it.
+    frame.bytes.replace(10, 3, "I01");
+    CFbdProgram relay;
+    COperandPool pool(*doc->m_pModel);
+    image::CProgramImageReader reader(relay, pool);
+    reader.Begin();
+    EXPECT_EQ(reader.DecodeCoilReply((const BYTE*)frame.bytes.data(), (int)frame.bytes.size()),
+              image::ReadResult::Created)
+        << reader.m_strError.GetString();
+    const CHMI* fromRelay = nullptr;
+    for (CItemBase* p : relay.m_blockList.m_blocks)
+        if (p->m_strSymbol == "H01")
+            fromRelay = dynamic_cast<const CHMI*>(p);
+    ASSERT_NE(fromRelay, nullptr);
+    EXPECT_EQ(std::memcmp(fromRelay->m_screen, want, 64), 0);
+}
+
+// H14 and above cannot be special screens; the user-defined characters are offered on Chinese systems only.
+TEST_F(HmiEditorRun, SpecialScreenAndUserCharactersAreOfferedWhereAllowed) {
+    Add<CHMI>(10, "H13");
+    Add<CHMI>(10, "H14");
+    const char* oldLang = std::getenv("LC_ALL");
+    const std::string kept = oldLang ? oldLang : "";
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        EXPECT_FALSE(d.IsVisible(CHmiEditorDlg::kPaletteUser));
+        EXPECT_TRUE(d.IsEnabled(CHmiEditorDlg::kSpecial));
+        EXPECT_FALSE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+        d.SelectComboIndex(CHmiEditorDlg::kScreenCombo, 1);
+        EXPECT_STREQ(d.Text(CHmiEditorDlg::kScreenCombo), "H14");
+        EXPECT_FALSE(d.IsEnabled(CHmiEditorDlg::kSpecial));
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    if (oldLang)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
+TEST_F(HmiEditorRun, CancelLeavesBlocksUndoAndModifiedFlag) {
+    auto& h = Add<CHMI>(10, "H01");
+    doc->SetModifiedFlag(FALSE);
+    const size_t undoBefore = view->m_editor.m_undo.entries.size();
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Press('Q');
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[0], ' ');
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(view->m_editor.m_undo.entries.size(), undoBefore);
+}
+
+TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
+    auto& h = Add<CHMI>(10, "H01");
+    // Unchanged: the Close button ends the editor without a question.
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) { d.Click(CHmiEditorDlg::kCloseButton); });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_TRUE(env.Respond().Boxes().empty());
+    // After typing: Cancel keeps the editor open, No ends it without applying, Yes applies.
+    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDCANCEL);
+    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDNO);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Press('A', platform::test::kShift);
+        d.Click(CHmiEditorDlg::kCloseButton);
+        EXPECT_TRUE(::IsWindow(d.Window()));
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[0], ' ');
+    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDYES);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Press('A', platform::test::kShift);
+        d.Click(CHmiEditorDlg::kCloseButton);
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[0], 'A');
+}
+
+// The special screen check box counts as a change; after "Yes", a special screen that OK refuses keeps the
+// editor open instead of dropping the edits.
+TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {
+    auto& h = Add<CHMI>(10, "H01");
+    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDYES);
+    env.Respond().ExpectMessageBox("a special screen holds a character", IDOK);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        d.Click(CHmiEditorDlg::kSpecial);
+        EXPECT_EQ(dlg->m_model.Cur().m_codes[0], 0xF3);
+        dlg->m_model.Cur().m_codes[20] = 0x7B; // a code no special screen may hold below its first row
+        d.Click(CHmiEditorDlg::kCloseButton);
+        ASSERT_TRUE(::IsWindow(d.Window()));
+        dlg->m_model.Cur().m_codes[20] = 'k';
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ((BYTE)h.m_screen[0], 0xF3);
+    EXPECT_EQ(h.m_screen[20], 'k');
+}
+
+TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheEditorOpen) {
+    auto& h = Add<CHMI>(10, "H01");
+    h.m_screen[0] = (char)0xF3;
+    h.m_screen[20] = (char)0x7B;
+    env.Respond().ExpectMessageBox("H01: a special screen holds a character", IDOK);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Checked(CHmiEditorDlg::kSpecial), BST_CHECKED);
+        d.Ok();
+        EXPECT_TRUE(::IsWindow(d.Window()));
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ((BYTE)h.m_screen[20], 0x7B);
+}
+
+TEST_F(HmiEditorRun, DeletingATimerBlanksItsFields) {
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CTimer>(20, "B001").m_nTimerNo = 1;
+    h.m_screen[3] = (char)0xF2;
+    std::memcpy(h.m_screen + 4, "T01#", 4);
+    view->m_editor.m_selBlocks = {1};
+    view->m_editor.m_bHasSelection = 1;
+    view->m_editor.DeleteSelection();
+    EXPECT_EQ(std::string(h.m_screen, 16), std::string(16, ' '));
+}
+
+TEST_F(HmiEditorRun, ParametersListShowsRowsAndEditsABlock) {
+    Add<CItemBase>(14, "High01", "start");
+    auto& t = Add<CTimer>(20, "B001", "lamp");
+    t.m_nTimeBase1 = 0, t.m_fPreset1 = 5.0f;
+    env.Respond().Expect(CHighLowDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.SetText(CHighLowDlg::kLabelEdit, "go");
+        d.Ok();
+    });
+    env.Respond().Expect(CParamListDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CParamListDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(dlg->m_itemTexts.size(), 2u);
+        EXPECT_STREQ(dlg->m_itemTexts[0], "High01");
+        EXPECT_STREQ(dlg->m_itemTexts[1], "B001 On delay timer mode 1 ");
+        ASSERT_EQ(dlg->m_rows.size(), 2u);
+        EXPECT_EQ(dlg->m_rows[1].m_nBlock, 1);
+        CListCtrl* list = static_cast<CListCtrl*>(dlg->GetDlgItem(CParamListDlg::kList));
+        list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails),
+                     "Timer\nmode:  1\nTime Base: 0.01Sec\nPreset Value: 5.00\nLabel:\n lamp");
+        Snapshot(d, "parameters-list.png");
+        // A double click on the constant edits it through its property dialog; the list is rebuilt.
+        list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        CRect rc;
+        list->GetItemRect(0, &rc, LVIR_BOUNDS);
+        ::SendMessage(list->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+        EXPECT_STREQ(d.Text(CParamListDlg::kDetails), "High\nLabel:\n  go");
+        EXPECT_EQ(dlg->m_rows.size(), 2u);
+        d.Cancel();
+    });
+    Command(ID_EDIT_PARAMETER_LIST);
+    EXPECT_EQ(env.Respond().DialogCount(CParamListDlg::IDD), 1);
+    EXPECT_STREQ(view->m_program.m_blockList.m_blocks[0]->m_strLabel, "go");
+}
+
+} // namespace
+} // namespace fbd::test

@@ -1,0 +1,109 @@
+// The upkeep of HMI screen fields after blocks were deleted or changed: what is blanked (codes only) and
+// what stays, for every kind of reference, on screens written cell by cell.
+#include "HmiTestSupport.h"
+
+#include "fbd/view/hmi/HmiReferences.h"
+
+#include <cstring>
+#include <string>
+
+namespace fbd::test {
+namespace {
+
+class HmiUpkeep : public ::testing::Test {
+protected:
+    OwnedBlocks blocks;
+    CHMI* h = nullptr;
+    void SetUp() override {
+        h = &blocks.Add<CHMI>(10, "H01");
+        std::memset(h->m_screen, ' ', 64);
+        for (int i = 0; i < 64; ++i)
+            h->m_nCellGlyph[i] = 400 + i;
+    }
+    // Writes text into the screen's codes from a cell ('~' stands for a marker byte given separately).
+    void Put(int cell, const std::string& text) { std::memcpy(h->m_screen + cell, text.data(), text.size()); }
+    void Mark(int cell, BYTE code) { h->m_screen[cell] = (char)code; }
+    std::string Row(int r) { return std::string(h->m_screen + 16 * r, 16); }
+    void Run() {
+        for (int n = 1; n <= 31; ++n)
+            UpdateHmiReferences(blocks, n);
+    }
+    CTimer& Timer(const char* symbol, int number, int mode = 0) {
+        auto& t = blocks.Add<CTimer>(20, symbol);
+        t.m_nTimerNo = number, t.m_nMode = mode;
+        return t;
+    }
+};
+
+TEST_F(HmiUpkeep, DeletedTimerIsBlankedInFieldsAndRows) {
+    Timer("B001", 1);
+    Mark(0, 0xF2), Put(1, "T03#"), Put(5, "ab"), Mark(8, 0xF2), Put(9, "T01#");
+    Mark(16, 0xF1), Put(17, "T03 1");
+    Mark(32, 0xF0), Put(33, "T01 1");
+    Run();
+    EXPECT_EQ(Row(0), std::string("     ab ") + std::string("\xF2") + "T01#   ");
+    EXPECT_EQ(Row(1), std::string(16, ' '));
+    EXPECT_EQ((BYTE)Row(2)[0], 0xF0);
+    // Only the codes change.
+    EXPECT_EQ(h->m_nCellGlyph[0], 400);
+    EXPECT_EQ(h->m_nCellGlyph[16], 416);
+}
+
+TEST_F(HmiUpkeep, CounterParameterRowsFollowTheMode) {
+    auto& c = blocks.Add<CCounter>(21, "B001");
+    c.m_nCounterNo = 2, c.m_nMode = 7; // the 1 kHz compare counter
+    Mark(0, 0xF0), Put(1, "C02 2");
+    Run();
+    EXPECT_EQ((BYTE)Row(0)[0], 0xF0);
+    c.m_nMode = 0;
+    Run();
+    EXPECT_EQ(Row(0), std::string(16, ' '));
+}
+
+TEST_F(HmiUpkeep, ModeEightTimerEndsTheFieldSearchButNotTheRowSearch) {
+    Timer("B001", 5, 7);
+    Timer("B002", 1);
+    Mark(0, 0xF2), Put(1, "T01#");
+    Mark(16, 0xF1), Put(17, "T01 1");
+    Run();
+    EXPECT_EQ(Row(0), std::string(16, ' '));
+    EXPECT_EQ((BYTE)Row(1)[0], 0xF1);
+}
+
+TEST_F(HmiUpkeep, RenamedMarkerAndUnexaminedKinds) {
+    blocks.Add(8, "M0B");
+    Mark(0, 0xF2), Put(1, "M0A"), Mark(4, 0xF2), Put(5, "M0B"), Mark(8, 0xF2), Put(9, "A01#");
+    Mark(16, 0xF1), Put(17, "M0A");
+    Mark(32, 0xF2), Put(33, "O01##"), Mark(40, 0xF2), Put(41, "W01##");
+    Run();
+    EXPECT_EQ(Row(0), std::string("    ") + "\xF2" + "M0B" + "\xF2" + "A01#   ");
+    EXPECT_EQ(Row(1), std::string(16, ' '));
+    EXPECT_EQ(Row(2), std::string("\xF2") + "O01##  " + "\xF2" + "W01##  ");
+}
+
+TEST_F(HmiUpkeep, FieldsNeverReachIntoTheNextRow) {
+    // A data register field at column 12 of the last row: blanked up to the screen's end.
+    Mark(60, 0xF2), Put(61, "D07");
+    // A four-cell field of a 1 kHz compare counter at column 12 of row 0 whose counter is gone, with a timer
+    // row after it: the row stays whole.
+    Timer("B001", 1);
+    Mark(12, 0xF2), Put(13, "C09");
+    Mark(16, 0xF1), Put(17, "T01 1");
+    Run();
+    EXPECT_EQ(Row(3), std::string(16, ' '));
+    EXPECT_EQ(Row(0), std::string(16, ' '));
+    EXPECT_EQ(Row(1), std::string("\xF1") + "T01 1" + std::string(10, ' '));
+}
+
+TEST_F(HmiUpkeep, NoScreenNoChange) {
+    OwnedBlocks none;
+    none.Add(20, "B001");
+    UpdateHmiReferences(none, 1);
+    Mark(0, 0xF2), Put(1, "D01###");
+    h->m_strSymbol = "H02";
+    UpdateHmiReferences(blocks, 1);
+    EXPECT_EQ((BYTE)Row(0)[0], 0xF2);
+}
+
+} // namespace
+} // namespace fbd::test
