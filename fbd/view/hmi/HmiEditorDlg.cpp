@@ -148,7 +148,7 @@ void CHmiEditorDlg::DrawCell(CDC& dc, const CRect& rc, int nGlyph, int nNext, bo
     dc.SetTextColor(kInk);
     CString s(c);
     CRect r = rc;
-    dc.DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void CHmiEditorDlg::Paint(CDC& dc) {

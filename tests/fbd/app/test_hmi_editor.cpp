@@ -175,6 +175,25 @@ TEST_F(HmiEditorRun, SpecialScreenAndUserCharactersAreOfferedWhereAllowed) {
         unsetenv("LC_ALL");
 }
 
+// With large fonts the large layout's geometry serves painting and the mouse alike.
+TEST_F(HmiEditorRun, LargeLayoutHitsWhatItPaints) {
+    auto& h = Add<CHMI>(10, "H01");
+    view->m_bLargeFonts = 1;
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->LcdCell(17), CRect(36, 97, 50, 120));
+        Click(d.Window(), dlg->LcdCell(17).CenterPoint());
+        EXPECT_EQ(dlg->m_model.m_nCursor, 17);
+        Click(d.Window(), dlg->PaletteCell(16 + 7).CenterPoint()); // '7'
+        EXPECT_EQ(dlg->m_model.m_nCursor, 18);
+        Snapshot(d, "hmi-editor-large.png");
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[17], '7');
+}
+
 TEST_F(HmiEditorRun, CancelLeavesBlocksUndoAndModifiedFlag) {
     auto& h = Add<CHMI>(10, "H01");
     doc->SetModifiedFlag(FALSE);
