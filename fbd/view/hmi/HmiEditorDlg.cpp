@@ -4,6 +4,8 @@
 #include "fbd/app/Globals.h"
 #include "fbd/blocks/BlockText.h"
 
+#include "common/dialogs/TextEntryDlg.h"
+
 #include "platform/gdi/Dc.h"
 #include "platform/os/Locale.h"
 #include "platform/ui/Input.h"
@@ -359,7 +361,13 @@ void CHmiEditorDlg::OnSpecialText() {
         return;
     }
     UpdateData(TRUE);
-    m_model.SetSpecialText(m_strText.Left(15));
+    CShortTextDlg dlg(this);
+    dlg.m_strText = m_strText;
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_strText = dlg.m_strText;
+    UpdateData(FALSE);
+    m_model.SetSpecialText(m_strText.Left(CShortTextDlg::kMaxChars));
     Repaint();
 }
 

@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "common/dialogs/TextEntryDlg.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/dialogs/HighLowDlg.h"
 #include "fbd/link/image/ProgramImage.h"
@@ -192,6 +193,24 @@ TEST_F(HmiEditorRun, LargeLayoutHitsWhatItPaints) {
     });
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_EQ(h.m_screen[17], '7');
+}
+
+// The special screen's number: the short text dialog's text goes into row 0 from cell 1.
+TEST_F(HmiEditorRun, SpecialScreenTextFillsRowZero) {
+    auto& h = Add<CHMI>(10, "H01");
+    env.Respond().Expect(CShortTextDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.SetText(1341, "123");
+        d.Ok();
+    });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Click(CHmiEditorDlg::kSpecial);
+        ASSERT_TRUE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+        d.Click(CHmiEditorDlg::kTextButton);
+        EXPECT_STREQ(d.Text(CHmiEditorDlg::kTextEdit), "123");
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(std::string(h.m_screen, 6), std::string("\xF3") + "123  ");
 }
 
 TEST_F(HmiEditorRun, CancelLeavesBlocksUndoAndModifiedFlag) {
