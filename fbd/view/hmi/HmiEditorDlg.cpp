@@ -4,6 +4,7 @@
 #include "fbd/app/Globals.h"
 #include "fbd/blocks/BlockText.h"
 
+#include "common/dialogs/QuestionDlg.h"
 #include "common/dialogs/TextEntryDlg.h"
 
 #include "platform/gdi/Dc.h"
@@ -326,7 +327,9 @@ void CHmiEditorDlg::OnScreenSelChange() {
 }
 
 void CHmiEditorDlg::OnClearScreen() {
-    if (AfxMessageBox(ResourceText(62253), MB_YESNO) != IDYES)
+    CQuestionDlg question(this);
+    question.m_strText = ResourceText(62253);
+    if (question.DoModal() == IDCANCEL)
         return;
     m_model.ClearScreen();
     Repaint();
@@ -438,10 +441,12 @@ void CHmiEditorDlg::OnClose() {
     for (const CItemBase* p : m_model.m_access.pBlocks->m_blocks)
         bHasHmi = bHasHmi || (p != nullptr && p->m_nType == 10);
     if (m_model.m_bModified && bHasHmi) {
-        const int answer = AfxMessageBox(ResourceText(62240), MB_YESNOCANCEL);
-        if (answer == IDCANCEL)
+        CYesNoCancelDlg question(this);
+        question.m_strText = ResourceText(62240);
+        question.DoModal();
+        if (question.m_nChoice == 0)
             return;
-        if (answer == IDYES) {
+        if (question.m_nChoice == 2) {
             // A refused special screen keeps the editor open: the user asked to apply.
             if (Apply())
                 EndDialog(IDOK);

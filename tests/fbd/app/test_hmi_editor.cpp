@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "common/dialogs/QuestionDlg.h"
 #include "common/dialogs/TextEntryDlg.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/dialogs/HighLowDlg.h"
@@ -213,6 +214,23 @@ TEST_F(HmiEditorRun, SpecialScreenTextFillsRowZero) {
     EXPECT_EQ(std::string(h.m_screen, 6), std::string("\xF3") + "123  ");
 }
 
+TEST_F(HmiEditorRun, ClearAsksFirst) {
+    auto& h = Add<CHMI>(10, "H01");
+    h.m_screen[5] = 'q';
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        d.Click(CHmiEditorDlg::kClear);
+        EXPECT_EQ(dlg->m_model.Cur().m_codes[5], 'q');
+        d.Click(CHmiEditorDlg::kClear);
+        EXPECT_EQ(dlg->m_model.Cur().m_codes[5], ' ');
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[5], ' ');
+}
+
 TEST_F(HmiEditorRun, CancelLeavesBlocksUndoAndModifiedFlag) {
     auto& h = Add<CHMI>(10, "H01");
     doc->SetModifiedFlag(FALSE);
@@ -234,8 +252,8 @@ TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_TRUE(env.Respond().Boxes().empty());
     // After typing: Cancel keeps the editor open, No ends it without applying, Yes applies.
-    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDCANCEL);
-    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDNO);
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         d.Press('A', platform::test::kShift);
         d.Click(CHmiEditorDlg::kCloseButton);
@@ -244,7 +262,10 @@ TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
     });
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_EQ(h.m_screen[0], ' ');
-    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDYES);
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) {
+        EXPECT_STREQ(dynamic_cast<CYesNoCancelDlg*>(d.Dialog())->m_strText, "HMI/Text has changed.\nDo you wish to apply it?");
+        d.Ok();
+    });
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         d.Press('A', platform::test::kShift);
         d.Click(CHmiEditorDlg::kCloseButton);
@@ -257,7 +278,7 @@ TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
 // editor open instead of dropping the edits.
 TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {
     auto& h = Add<CHMI>(10, "H01");
-    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDYES);
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
     env.Respond().ExpectMessageBox("a special screen holds a character", IDOK);
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
