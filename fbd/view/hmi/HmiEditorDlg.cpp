@@ -308,6 +308,10 @@ void CHmiEditorDlg::OnFieldClick(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CHmiEditorDlg::SelectItemAtCursor() {
+    // The lists first forget the last item; an item under the cursor then selects its entries.
+    m_fieldList.DeleteAllItems();
+    if (m_nCurBlockItem >= 0)
+        m_blockList.SetItemState(m_nCurBlockItem, 0, LVIS_SELECTED | LVIS_FOCUSED);
     int item = -1, choice = -1;
     if (!m_model.ItemAtCursor(item, choice))
         return;

@@ -94,6 +94,14 @@ TEST_F(HmiEditorRun, ScriptedRunStoresTheScreenAndSurvivesSaveAndOpen) {
         EXPECT_EQ(dlg->m_nPalette, 2);
         Click(d.Window(), dlg->PaletteCell(3).CenterPoint());
         EXPECT_EQ(dlg->m_model.m_nCursor, 9);
+        // A click on the field selects its block and field entries; a click on plain text forgets them.
+        Click(d.Window(), dlg->LcdCell(4).CenterPoint());
+        EXPECT_EQ(dlg->m_nCurBlockItem, item);
+        EXPECT_EQ(dlg->m_fieldList.GetItemState(0, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+        Click(d.Window(), dlg->LcdCell(20).CenterPoint());
+        EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+        Click(d.Window(), dlg->LcdCell(9).CenterPoint());
+        EXPECT_EQ(dlg->m_model.m_nCursor, 9);
         Snapshot(d, "hmi-editor.png");
         d.Ok();
     });
