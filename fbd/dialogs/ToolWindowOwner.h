@@ -23,6 +23,8 @@ public:
     virtual void OnAnalogChannelChanged(int nChannel, float fValue, int bOn) = 0;
     // The model code of the view's document (bit 0x10: four analog inputs on the slider panel); 0 without one.
     virtual int ToolModelCode() { return 0; }
+    // The view monitors a relay (the switch panel's bits are then the relay's).
+    virtual bool ToolMonitoring() { return false; }
     // The high-speed input window's two modes.
     virtual void GetHsiModes(int& nMode1, int& nMode2) = 0;
     virtual void SetHsiModes(int nMode1, int nMode2) = 0;

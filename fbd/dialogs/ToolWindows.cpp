@@ -288,13 +288,22 @@ void CSwitchPanelDlg::ToggleSwitch(int nId) {
         SetDlgItemText(nId, m_bState[k] ? "1" : "0");
 }
 
+// While the view monitors a relay the bits are the relay's: a click changes nothing.
 BOOL CSwitchPanelDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int nId = LOWORD(wParam);
     if (HIWORD(wParam) == BN_CLICKED && nId >= kFirstButton && nId < kFirstButton + kButtons) {
-        ToggleSwitch(nId);
+        if (m_pView == nullptr || !m_pView->ToolMonitoring())
+            ToggleSwitch(nId);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
+}
+
+// Enter and Escape would close the modeless panel as a dialog's OK and Cancel: they are swallowed.
+BOOL CSwitchPanelDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
 }
 
 } // namespace fbd

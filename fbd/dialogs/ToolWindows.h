@@ -139,6 +139,8 @@ public:
     int m_bState[kButtons] = {};
     IToolWindowOwner* m_pView = nullptr;
 
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };

@@ -311,6 +311,7 @@ public:
     CSwitchStateTable& LinkBits() override { return *m_pLinkValueWnd; }
     void OnAnalogChannelChanged(int nChannel, float fValue, int bOn) override;
     int ToolModelCode() override { return ModelCodeOfDoc(); }
+    bool ToolMonitoring() override { return m_session.m_bMonitoring != 0; }
     void GetHsiModes(int& nMode1, int& nMode2) override;
     void SetHsiModes(int nMode1, int nMode2) override;
 

@@ -4,6 +4,9 @@
 #include "fbd/app/Globals.h"
 #include "fbd/blocks/BlockText.h"
 
+#include "common/dialogs/QuestionDlg.h"
+#include "common/dialogs/TextEntryDlg.h"
+
 #include "platform/gdi/Dc.h"
 #include "platform/os/Locale.h"
 #include "platform/ui/Input.h"
@@ -148,7 +151,7 @@ void CHmiEditorDlg::DrawCell(CDC& dc, const CRect& rc, int nGlyph, int nNext, bo
     dc.SetTextColor(kInk);
     CString s(c);
     CRect r = rc;
-    dc.DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void CHmiEditorDlg::Paint(CDC& dc) {
@@ -305,6 +308,10 @@ void CHmiEditorDlg::OnFieldClick(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CHmiEditorDlg::SelectItemAtCursor() {
+    // The lists first forget the last item; an item under the cursor then selects its entries.
+    m_fieldList.DeleteAllItems();
+    if (m_nCurBlockItem >= 0)
+        m_blockList.SetItemState(m_nCurBlockItem, 0, LVIS_SELECTED | LVIS_FOCUSED);
     int item = -1, choice = -1;
     if (!m_model.ItemAtCursor(item, choice))
         return;
@@ -324,7 +331,9 @@ void CHmiEditorDlg::OnScreenSelChange() {
 }
 
 void CHmiEditorDlg::OnClearScreen() {
-    if (AfxMessageBox(ResourceText(62253), MB_YESNO) != IDYES)
+    CQuestionDlg question(this);
+    question.m_strText = ResourceText(62253);
+    if (question.DoModal() == IDCANCEL)
         return;
     m_model.ClearScreen();
     Repaint();
@@ -359,7 +368,13 @@ void CHmiEditorDlg::OnSpecialText() {
         return;
     }
     UpdateData(TRUE);
-    m_model.SetSpecialText(m_strText.Left(15));
+    CShortTextDlg dlg(this);
+    dlg.m_strText = m_strText;
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_strText = dlg.m_strText;
+    UpdateData(FALSE);
+    m_model.SetSpecialText(m_strText.Left(CShortTextDlg::kMaxChars));
     Repaint();
 }
 
@@ -430,10 +445,12 @@ void CHmiEditorDlg::OnClose() {
     for (const CItemBase* p : m_model.m_access.pBlocks->m_blocks)
         bHasHmi = bHasHmi || (p != nullptr && p->m_nType == 10);
     if (m_model.m_bModified && bHasHmi) {
-        const int answer = AfxMessageBox(ResourceText(62240), MB_YESNOCANCEL);
-        if (answer == IDCANCEL)
+        CYesNoCancelDlg question(this);
+        question.m_strText = ResourceText(62240);
+        question.DoModal();
+        if (question.m_nChoice == 0)
             return;
-        if (answer == IDYES) {
+        if (question.m_nChoice == 2) {
             // A refused special screen keeps the editor open: the user asked to apply.
             if (Apply())
                 EndDialog(IDOK);

@@ -6,6 +6,8 @@
 #include "AppTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "common/dialogs/QuestionDlg.h"
+#include "common/dialogs/TextEntryDlg.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/dialogs/HighLowDlg.h"
 #include "fbd/link/image/ProgramImage.h"
@@ -92,6 +94,14 @@ TEST_F(HmiEditorRun, ScriptedRunStoresTheScreenAndSurvivesSaveAndOpen) {
         EXPECT_EQ(dlg->m_nPalette, 2);
         Click(d.Window(), dlg->PaletteCell(3).CenterPoint());
         EXPECT_EQ(dlg->m_model.m_nCursor, 9);
+        // A click on the field selects its block and field entries; a click on plain text forgets them.
+        Click(d.Window(), dlg->LcdCell(4).CenterPoint());
+        EXPECT_EQ(dlg->m_nCurBlockItem, item);
+        EXPECT_EQ(dlg->m_fieldList.GetItemState(0, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+        Click(d.Window(), dlg->LcdCell(20).CenterPoint());
+        EXPECT_EQ(dlg->m_fieldList.GetItemCount(), 0);
+        Click(d.Window(), dlg->LcdCell(9).CenterPoint());
+        EXPECT_EQ(dlg->m_model.m_nCursor, 9);
         Snapshot(d, "hmi-editor.png");
         d.Ok();
     });
@@ -175,6 +185,60 @@ TEST_F(HmiEditorRun, SpecialScreenAndUserCharactersAreOfferedWhereAllowed) {
         unsetenv("LC_ALL");
 }
 
+// With large fonts the large layout's geometry serves painting and the mouse alike.
+TEST_F(HmiEditorRun, LargeLayoutHitsWhatItPaints) {
+    auto& h = Add<CHMI>(10, "H01");
+    view->m_bLargeFonts = 1;
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->LcdCell(17), CRect(36, 97, 50, 120));
+        Click(d.Window(), dlg->LcdCell(17).CenterPoint());
+        EXPECT_EQ(dlg->m_model.m_nCursor, 17);
+        Click(d.Window(), dlg->PaletteCell(16 + 7).CenterPoint()); // '7'
+        EXPECT_EQ(dlg->m_model.m_nCursor, 18);
+        Snapshot(d, "hmi-editor-large.png");
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[17], '7');
+}
+
+// The special screen's number: the short text dialog's text goes into row 0 from cell 1.
+TEST_F(HmiEditorRun, SpecialScreenTextFillsRowZero) {
+    auto& h = Add<CHMI>(10, "H01");
+    env.Respond().Expect(CShortTextDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.SetText(1341, "123");
+        d.Ok();
+    });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Click(CHmiEditorDlg::kSpecial);
+        ASSERT_TRUE(d.IsEnabled(CHmiEditorDlg::kTextButton));
+        d.Click(CHmiEditorDlg::kTextButton);
+        EXPECT_STREQ(d.Text(CHmiEditorDlg::kTextEdit), "123");
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(std::string(h.m_screen, 6), std::string("\xF3") + "123  ");
+}
+
+TEST_F(HmiEditorRun, ClearAsksFirst) {
+    auto& h = Add<CHMI>(10, "H01");
+    h.m_screen[5] = 'q';
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        d.Click(CHmiEditorDlg::kClear);
+        EXPECT_EQ(dlg->m_model.Cur().m_codes[5], 'q');
+        d.Click(CHmiEditorDlg::kClear);
+        EXPECT_EQ(dlg->m_model.Cur().m_codes[5], ' ');
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(h.m_screen[5], ' ');
+}
+
 TEST_F(HmiEditorRun, CancelLeavesBlocksUndoAndModifiedFlag) {
     auto& h = Add<CHMI>(10, "H01");
     doc->SetModifiedFlag(FALSE);
@@ -196,8 +260,8 @@ TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_TRUE(env.Respond().Boxes().empty());
     // After typing: Cancel keeps the editor open, No ends it without applying, Yes applies.
-    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDCANCEL);
-    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDNO);
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Click(CYesNoCancelDlg::kNoButton); });
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         d.Press('A', platform::test::kShift);
         d.Click(CHmiEditorDlg::kCloseButton);
@@ -206,7 +270,10 @@ TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
     });
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_EQ(h.m_screen[0], ' ');
-    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDYES);
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) {
+        EXPECT_STREQ(dynamic_cast<CYesNoCancelDlg*>(d.Dialog())->m_strText, "HMI/Text has changed.\nDo you wish to apply it?");
+        d.Ok();
+    });
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         d.Press('A', platform::test::kShift);
         d.Click(CHmiEditorDlg::kCloseButton);
@@ -219,7 +286,7 @@ TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
 // editor open instead of dropping the edits.
 TEST_F(HmiEditorRun, YesOnARefusedSpecialScreenKeepsTheEdits) {
     auto& h = Add<CHMI>(10, "H01");
-    env.Respond().ExpectMessageBox("HMI/Text has changed.", IDYES);
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
     env.Respond().ExpectMessageBox("a special screen holds a character", IDOK);
     env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
         auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());

@@ -12,12 +12,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <type_traits>
 
 namespace fbd::test {
 namespace {
 
 using Dlg = CLinkDlg;
 using Driver = platform::test::DialogDriver;
+
+// The dispatcher takes the run function as a row of its table.
+static_assert(std::is_same_v<decltype(&RunLinkDialog), BlockDialogRunFn>);
 
 TEST(LinkDlgValues, StartTextAndRanges) {
     const struct {

@@ -13,12 +13,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <type_traits>
 
 namespace fbd::test {
 namespace {
 
 using Dlg = CPWMDlg;
 using Driver = platform::test::DialogDriver;
+
+// The dispatcher takes the run function as a row of its table.
+static_assert(std::is_same_v<decltype(&RunPwmDialog), BlockDialogRunFn>);
 
 TEST(PwmDlgValues, SourceTextsByKind) {
     const struct {

@@ -11,12 +11,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <type_traits>
 
 namespace fbd::test {
 namespace {
 
 using Dlg = CShiftDlg;
 using Driver = platform::test::DialogDriver;
+
+// The dispatcher takes the run function as a row of its table.
+static_assert(std::is_same_v<decltype(&RunShiftDialog), BlockDialogRunFn>);
 
 TEST(ShiftDlgValues, StartTextsByArea) {
     const struct {

@@ -1,6 +1,6 @@
-// The analog slider panel on a running QuarnFBD, headless: typed values, the hysteresis of the digital state,
-// the spins, sliders and indicators, the half panel of models with two analog inputs, and a slider moving an
-// analog input far enough for a comparator to switch in simulation.
+// The analog slider panel and the switch panel on a running QuarnFBD, headless: typed values, the hysteresis
+// of the digital state, the spins, sliders and indicators, the half panel of models with two analog inputs,
+// and a slider moving an analog input far enough for a comparator to switch in simulation.
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/AnalogCompare.h"
@@ -176,6 +176,29 @@ TEST_F(SliderPanelTest, TheSliderSwitchesAComparatorInSimulation) {
     EXPECT_EQ(pView->m_editor.FindBlock("Q01")->m_nValue, 1);
     EXPECT_EQ(program.m_ioState.Q[0], 1);
     Command(ID_VIEW_SIMULATOR);
+}
+
+// The switch panel: a click flips a link bit while simulating, nothing while monitoring; Enter and Escape
+// leave the panel open.
+TEST_F(SliderPanelTest, SwitchPanelBitsFlipOnlyWhileNotMonitoring) {
+    Command(ID_PANEL_SWITCH);
+    CSwitchPanelDlg* pSwitch = pView->m_pToolWnd569;
+    ASSERT_TRUE(pSwitch->GetSafeHwnd() && pSwitch->IsWindowVisible());
+    const WPARAM click = MAKEWPARAM(CSwitchPanelDlg::kFirstButton + 9, BN_CLICKED);
+    pSwitch->SendMessage(WM_COMMAND, click, 0);
+    EXPECT_EQ(pView->LinkBits().m_bState[9], 1);
+    pView->m_session.m_bMonitoring = 1;
+    pSwitch->SendMessage(WM_COMMAND, click, 0);
+    EXPECT_EQ(pView->LinkBits().m_bState[9], 1);
+    pView->m_session.m_bMonitoring = 0;
+    for (WPARAM key : {(WPARAM)VK_RETURN, (WPARAM)VK_ESCAPE}) {
+        MSG msg{};
+        msg.hwnd = ::GetDlgItem(pSwitch->m_hWnd, CSwitchPanelDlg::kFirstButton);
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        EXPECT_TRUE(pSwitch->PreTranslateMessage(&msg));
+    }
+    EXPECT_TRUE(pSwitch->IsWindowVisible());
 }
 
 } // namespace
