@@ -334,6 +334,35 @@ TEST_P(SessionTest, ReadReplacesTheProgramWhenWhole) {
     EXPECT_EQ(host.adopted->m_blockList.Size() > 40, true);
 }
 
+// Firmware 2.1: no SR V, only SW in the set-up, the older records; read back by a second session.
+TEST_P(SessionTest, OlderGenerationWriteAndRead) {
+    m_relay.SetFirmware("2.1");
+    m_session.m_fFirmwareVersion = 2.1f;
+    m_session.m_strFirmwareText = "2.1";
+    m_relay.ClearLog();
+    m_session.OnWrite();
+    ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+    const std::vector<std::string> setup = RequestBodies(m_relay);
+    const char* order[] = {"MR", "SR", "CL", "SW", "XW"};
+    ASSERT_EQ(setup.size(), std::size(order));
+    for (size_t i = 0; i < setup.size(); ++i)
+        EXPECT_TRUE(StartsWithAny(setup[i], order[i])) << i << " " << setup[i];
+    FinishWrite();
+    EXPECT_TRUE(m_relay.Record("DRB02").has_value());
+
+    CFbdProgram other;
+    RecordingHost host;
+    CRelaySession reader(other, host);
+    reader.m_bLinked = 1;
+    reader.m_fFirmwareVersion = 2.1f;
+    reader.m_strFirmwareText = "2.1";
+    reader.OnRead();
+    reader.OnTransferTimer(11);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    ASSERT_NE(host.adopted, nullptr);
+    EXPECT_EQ(Feeds(*host.adopted), Feeds(m_prog));
+}
+
 // A reply cut off, garbled or missing midway: the message, no program handed over, the open program and the
 // link settings as they were; Link works again at once.
 TEST_P(SessionTest, ReadFailingMidwayChangesNothing) {

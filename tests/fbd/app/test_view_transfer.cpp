@@ -1,0 +1,108 @@
+// Read through the real view of a running QuarnFBD against the emulated relay over loopback TCP: the Read
+// command arms timer 11, its tick on the virtual clock reads the relay's program, and the view takes it over
+// with its links drawn; a Read whose reply is garbled midway leaves the open program as it was, with the
+// exchange's message in the view's message dialog.
+#include "ShellTestSupport.h"
+
+#include "common/link/SerialLink.h"
+#include "platform/serial/SerialSettings.h"
+#include "tools/relay-emulator/RelayFrame.h"
+#include "tools/relay-emulator/RelayServer.h"
+
+#include <arpa/inet.h>
+
+namespace fbd::test {
+namespace {
+
+class ViewTransferTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        // The relay is of the project's model and keeps I01 AND I02 (B001) driving Q01.
+        relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+        relay.SetStation(pDoc->m_nStationId);
+        ASSERT_TRUE(server.ListenTcp(0));
+        ASSERT_TRUE(server.Start());
+        platform::SetSerialTcpDataPort(server.TcpPort());
+        platform::SetSerialTimeoutScale(0.5);
+        char head[8];
+        std::snprintf(head, sizeof head, "\x02?%02dD", pDoc->m_nStationId);
+        relay.HandleFrame(relayemu::CloseFrame(std::string(head) + "DWB00101I01 I02  000"));
+        relay.HandleFrame(relayemu::CloseFrame(std::string(head) + "OWQ01B001"));
+        OpenLink();
+        pView->m_session.m_bLinked = 1;
+        pView->m_session.m_fFirmwareVersion = 3.1f;
+        pView->m_session.m_strFirmwareText = "3.1";
+        pDoc->SetModifiedFlag(FALSE);
+    }
+
+    void TearDown() override {
+        g_link.Close();
+        server.Stop();
+        platform::ResetSerialSettings();
+        ShellTest::TearDown();
+    }
+
+    void OpenLink() {
+        g_link.Close();
+        g_link.SetProgram(RelayProgram::Fbd);
+        g_link.m_peerAddr = SOCKADDR_IN{};
+        g_link.m_peerAddr.sin_family = AF_INET;
+        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
+        g_link.Setup(19200, 8, 0, 0);
+    }
+
+    const CItemBase* Find(const char* sym) const {
+        for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+            if (b->m_strSymbol == sym)
+                return b;
+        return nullptr;
+    }
+};
+
+TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
+    pView->OnOnlineRead();
+    EXPECT_EQ(pView->m_session.m_bUploading, 1);
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    ASSERT_NE(Find("B001"), nullptr);
+    ASSERT_NE(Find("Q01"), nullptr);
+    ASSERT_NE(Find("I01"), nullptr);
+    ASSERT_NE(Find("I02"), nullptr);
+    // Three links drawn from the resolved sources: I01 and I02 into B001, B001 into Q01.
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 3);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
+    const CFbdProgram before = pView->m_program;
+    relayemu::Fault fault;
+    fault.kind = relayemu::FaultKind::BadChecksum;
+    fault.count = -1;
+    fault.match = "ORQ01";
+    relay.InjectFault(fault);
+    env.Respond().Expect(CMessageDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_TRUE(pView->m_program == before);
+    EXPECT_STREQ(pView->m_msgDlg.m_strText.GetString(), "Communication Error!!!");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+} // namespace
+} // namespace fbd::test
