@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace fbd;
 using namespace fbd::image;
@@ -126,6 +127,9 @@ void FullRead260(benchmark::State& state) {
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     Report(state, b.relay, seconds);
+    if (std::getenv("BENCH_TRANSFER_LOG"))
+        for (const std::string& line : b.relay.Log())
+            std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 BENCHMARK(FullWrite260)->Unit(benchmark::kMillisecond)->Iterations(3);
