@@ -127,6 +127,9 @@ public:
 
     // ---- Link, Write and Read (SessionView.cpp): the commands and the relay session's window hooks
     afx_msg void OnLinkComPort();
+    // After the link settings dialog opened the port: the relay identified, this view (or a new project of
+    // the relay's model) linked.
+    void LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSearchTo);
     afx_msg void OnOnlineRead();
     afx_msg void OnOnlineWrite();
     void ShowTransferProgress(const CString& strCaption, int nPos, int nRange) override;

@@ -76,11 +76,15 @@ CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSea
     if (!TakeFirmware(mr))
         return fail();
     const int code = ModelCodeOf(mr);
-    const int fits = code < 0 ? transfer::kModelMismatch
-                              : transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code,
-                                                             (unsigned)m_host.DocModelCode(), m_nLinkedModelIndex);
-    if (fits != transfer::kModelFits)
-        return code < 0 || fits == transfer::kModelUnknownCode ? fail() : LinkResult::OtherModel;
+    if (code < 0 || transfer::ModelIndexOfCode(m_host.BrandText(), (unsigned)code) < 0) {
+        // A code that names no model of the build: nothing to link a project to.
+        ShowMessage("Error!\nModule type do not match!!!");
+        g_link.Close();
+        return LinkResult::Failed;
+    }
+    if (transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)m_host.DocModelCode(),
+                                     m_nLinkedModelIndex) != transfer::kModelFits)
+        return LinkResult::OtherModel;
 
     SetDocStationId(g_nStationId);
     m_bLinked = 1;

@@ -1,5 +1,6 @@
 // The view's side of Link, Write and Read: the three commands, and the window hooks of the relay session
 // (the progress window, notices, the document's model and pool, Save As, taking over a read program).
+#include "fbd/app/shell/LorvoPCApp.h"
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/LorvoPCView.h"
 #include "fbd/app/shell/MainFrame.h"
@@ -21,8 +22,7 @@ constexpr int IDC_PROGRESS_BAR = 1282;
 
 } // namespace
 
-// Online > Link Com Port (Ctrl+L): the link settings dialog opens the port, the session identifies the
-// relay. A relay of another model gets a project of its own model.
+// Online > Link Com Port (Ctrl+L): the link settings dialog opens the port, then LinkOpenedPort.
 void CLorvoPCView::OnLinkComPort() {
     if (m_simulator.m_bSimulation)
         OnSimulator();
@@ -31,16 +31,33 @@ void CLorvoPCView::OnLinkComPort() {
     if (!dlg.m_bPortOpened || m_session.m_bLinked)
         return;
     m_session.SetNetLink(dlg.m_nLinkType == 1);
+    LinkOpenedPort(dlg.m_nSearchStation, dlg.m_nSearchFrom, dlg.m_nSearchTo);
+}
+
+// The session identifies the relay on the open port. A relay that cannot run this diagram gets a new
+// project of its own model, which takes the link; this view stays unlinked.
+void CLorvoPCView::LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSearchTo) {
     g_link.ClaimFor(&m_session);
-    const CRelaySession::LinkResult result =
-        m_session.LinkRelay(dlg.m_nSearchStation, dlg.m_nSearchFrom, dlg.m_nSearchTo);
+    const CRelaySession::LinkResult result = m_session.LinkRelay(bSearchStation, nSearchFrom, nSearchTo);
     if (result == CRelaySession::LinkResult::OtherModel) {
-        // The relay cannot run this diagram: the link stays open for a project of the relay's model, which
-        // the user opens with File New; this view stays unlinked.
-        CString text;
-        text.Format("Error!\nModule type do not match!!!");
-        ShowMessageDialog(text);
-        g_link.Close();
+        const int index = m_session.m_nLinkedModelIndex;
+        CLorvoPCDoc* pNewDoc = nullptr;
+        if (g_pDocTemplate != nullptr) {
+            g_bModelPreset = 1; // the new document takes its model from the link, without asking
+            pNewDoc = dynamic_cast<CLorvoPCDoc*>(g_pDocTemplate->OpenDocumentFile(nullptr));
+            g_bModelPreset = 0;
+        }
+        CLorvoPCView* pNewView = pNewDoc ? pNewDoc->FirstView() : nullptr;
+        if (pNewView == nullptr || !pNewDoc->SetModel(index, g_nStationId.load())) {
+            g_link.Close();
+        } else {
+            pNewDoc->m_nModelIndex = index;
+            pNewDoc->m_nModelCode = ModelCode((unsigned)index);
+            pNewView->m_session.SetNetLink(m_session.m_bNetLink);
+            g_link.ClaimFor(&pNewView->m_session);
+            if (pNewView->m_session.LinkRelay(FALSE, 0, 99) != CRelaySession::LinkResult::Linked)
+                g_link.Close();
+        }
     }
     if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd())
         pFrame->RecalcLayout();
@@ -93,8 +110,9 @@ int CLorvoPCView::AskYesNoCancel(const CString& strText) {
     return AfxMessageBox(strText, MB_YESNOCANCEL);
 }
 
+// The brand word the model codes are mapped by (not the frames' brand letter).
 CString CLorvoPCView::BrandText() {
-    return LoadBrandText();
+    return BuildBrandWord();
 }
 
 int CLorvoPCView::DocModelIndex() {

@@ -104,5 +104,43 @@ TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Link on an open port: a relay of the project's model links this view; a relay that cannot run the diagram
+// gets a new project of its own model, which is linked, while this view stays unlinked.
+TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
+    pView->m_session.m_bLinked = 0;
+    env.Respond().ExpectMessageBox("linked with PC", IDOK);
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bLinked, 1);
+    EXPECT_EQ(Docs().size(), 1u);
+    pView->m_session.m_bLinked = 0;
+    pView->m_session.KillLinkPoll();
+
+    // A model whose code the project's model cannot run on.
+    const int docCode = pDoc->m_nModelCode & 0xFF;
+    int other = -1;
+    for (int i = 0; i < (int)pDoc->m_pModels.size() && other < 0; ++i) {
+        const int code = CLorvoPCView::ModelCode((unsigned)i);
+        const bool fits = !((code & 0x01) && !(docCode & 0x01)) && !((docCode & 0x04) && !(code & 0x04)) &&
+                          !((code & 0x08) && !(docCode & 0x08)) && !((docCode & 0x10) && !(code & 0x10)) &&
+                          !((docCode & 0x20) && !(code & 0x20));
+        if (!fits)
+            other = i;
+    }
+    ASSERT_GE(other, 0);
+    relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
+    env.Respond().ExpectMessageBox("linked with PC", IDOK);
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    ASSERT_EQ(Docs().size(), 2u);
+    CLorvoPCDoc* pNew = Docs()[1] == pDoc ? Docs()[0] : Docs()[1];
+    EXPECT_EQ(pNew->m_nModelCode & 0xFF, CLorvoPCView::ModelCode((unsigned)other));
+    ASSERT_NE(pNew->FirstView(), nullptr);
+    EXPECT_EQ(pNew->FirstView()->m_session.m_bLinked, 1);
+    EXPECT_EQ(g_link.GetHolder(), &pNew->FirstView()->m_session);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace fbd::test
