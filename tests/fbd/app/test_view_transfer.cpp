@@ -87,6 +87,33 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The program read from the relay written back into the emptied relay through the view: the old-data
+// question, timer 12, the progress window with its caption, the notice, and the relay keeps the records.
+TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B001"), nullptr);
+    relay.With([](relayemu::RelayState& st) {
+        st.image.clear();
+        return 0;
+    });
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    pView->OnOnlineWrite();
+    EXPECT_EQ(pView->m_session.m_bDownloading, 1);
+    env.Respond().ExpectMessageBox("Write finished", IDOK);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+    EXPECT_TRUE(relay.Record("DRB001").has_value());
+    EXPECT_TRUE(relay.Record("ORQ01").has_value());
+    ASSERT_NE(pView->m_pProgressDlg, nullptr);
+    CString caption;
+    pView->m_pProgressDlg->GetDlgItemText(1281, caption);
+    EXPECT_STREQ(caption.GetString(), "Write Editabel Character Points");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
     const CFbdProgram before = pView->m_program;
     relayemu::Fault fault;
