@@ -136,6 +136,26 @@ public:
     void BringBackToolWindows();
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
 
+    // ---- Link, Write and Read (SessionView.cpp): the commands and the relay session's window hooks
+    afx_msg void OnLinkComPort();
+    // After the link settings dialog opened the port: the relay identified, this view (or a new project of
+    // the relay's model) linked.
+    void LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSearchTo);
+    afx_msg void OnOnlineRead();
+    afx_msg void OnOnlineWrite();
+    void ShowTransferProgress(const CString& strCaption, int nPos, int nRange) override;
+    void ShowNotice(const CString& strText) override;
+    int AskYesNoCancel(const CString& strText) override;
+    CString BrandText() override;
+    int DocModelIndex() override;
+    int DocModelCode() override;
+    std::unique_ptr<COperandPool> ModelPool(int nModelIndex) override;
+    BOOL IsDocModified() override;
+    BOOL SaveDocumentAs() override;
+    BOOL IsProgramComplete() override;
+    void StartMonitor() override;
+    void AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) override;
+
     // ---- ISheetHost
     SheetViewport GetViewport() const override;
     void SetDocModified() override;

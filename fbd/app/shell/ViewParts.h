@@ -12,10 +12,16 @@
 
 #include "common/link/LinkOwner.h"
 #include "common/link/RelayProtocol.h"
+#include "fbd/link/image/ImageRecord.h"
+#include "fbd/link/transfer/ProgramTransfer.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
+#include "platform/ui/Messages.h"
+
+#include <memory>
+#include <vector>
 
 class CDC;
 
@@ -94,6 +100,36 @@ public:
     virtual BOOL RunStationSearch(int nFrom, int nTo, BOOL bQuiet, int& nFound) = 0;
     virtual void PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     virtual void SetFrameStatusPane(int nPane, const CString& strText) = 0;
+
+    // ---- Link, Write and Read (fbd/app/shell/Session*.cpp); the bodies here are what a host without the
+    // window has: no progress window, no notices, the document as it is.
+    // The transfer's progress window: its caption and its bar.
+    virtual void ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {}
+    // A notice in a system message box (OK only).
+    virtual void ShowNotice(const CString& strText) {}
+    // Yes, No or Cancel (IDYES, IDNO, IDCANCEL).
+    virtual int AskYesNoCancel(const CString& strText) { return IDNO; }
+    // The brand text of the build (its first letter is the frames' brand letter).
+    virtual CString BrandText() { return CString("D"); }
+    // The document's model: its index and its model code; the operand pool of a model of the list, unused,
+    // or null when the list has no such model.
+    virtual int DocModelIndex() { return 0; }
+    virtual int DocModelCode() { return 0; }
+    virtual std::unique_ptr<COperandPool> ModelPool(int nModelIndex) { return nullptr; }
+    // The document has changes; Save As (false when the user cancelled it).
+    virtual BOOL IsDocModified() { return FALSE; }
+    virtual BOOL SaveDocumentAs() { return TRUE; }
+    // Whether the diagram can be written (every input and block has its output, high-speed counters and
+    // analog comparators have their inputs).
+    virtual BOOL IsProgramComplete() { return TRUE; }
+    // The password prompt before a Read, Write or Monitor: the user types the relay's password and the dialog
+    // sends it; TRUE with the password the relay accepted.
+    virtual BOOL PromptRelayPassword(int& nPassword) { return FALSE; }
+    // The relay runs its program: the monitor starts instead of the link poll or the Read.
+    virtual void StartMonitor() {}
+    // A Read went through whole: the document takes the relay's model (nModelIndex), the read program and
+    // its operand pool, and the sheet draws and aligns its links.
+    virtual void AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) {}
 };
 
 // Write, Read, Monitor, Run/Stop and the other exchanges with the relay, on the program it is given; the
@@ -108,7 +144,7 @@ public:
     void StopMonitor();
     // The timers the session arms (link poll, upload, download, monitor redraws).
     static bool OwnsTimer(UINT nId);
-    void OnTimer(UINT nId) {}
+    void OnTimer(UINT nId) { OnTransferTimer(nId); }
 
     // ILinkOwner
     float GetFirmwareVersion() override { return m_fFirmwareVersion; }
@@ -150,7 +186,42 @@ public:
     int m_nIdSearchTo = 99;
     CString m_strModuleBrand;
 
+    // ---- Link, Write and Read (SessionLink.cpp, SessionTransfer.cpp)
+    enum class LinkResult { Failed, Linked, OtherModel };
+    // After the link settings dialog opened g_link: identifies the relay (MR, SR, MR), takes over its
+    // firmware, brand and model and marks the session linked; OtherModel when the relay cannot run the
+    // project's diagram (m_nLinkedModelIndex names the relay's model).
+    LinkResult LinkRelay(BOOL bSearchStation, int nSearchFrom, int nSearchTo);
+    // Write (32792): the checks, the relay's set-up and the records of the whole program, sent on timer 12.
+    void OnWrite();
+    // Read (32791): the relay's program into a new diagram, on timer 11; swapped in only when whole.
+    void OnRead();
+    // Timers 11 and 12: the whole Read or Write in one tick.
+    void OnTransferTimer(UINT nId);
+    void DownloadStep();
+    void UploadStep();
+    // The SWN values the Write sends, from the program's daylight-saving mode and rules.
+    void SyncSwnSettings();
+    int m_swnSettings[16] = {};
+    int m_nLinkedModelIndex = 0;
+    int m_bStoppedForWrite = 0;
+    int m_bPasswordOk = 0;
+    int m_drTable[20] = {}; // data registers D0-E3 the Write sends and a Read brings
+    int m_bUnavailableElement = 0;
+    int m_nSwuSetting = 0; // the relay's SWU setting as the project holds it
+    std::vector<image::ImageFrame> m_pendingRecords; // the Write's records, built before the relay was cleared
+    int m_nReadModelIndex = 0;                       // the relay's model for the Read under way
+    int m_readPanel[4] = {-1, -1, -1, -1};           // language, charset, settings 2 and 8 the Read's set-up read
+
 private:
+    // The relay's firmware from MR bytes 8 and 9; false when they are no digits.
+    bool TakeFirmware(const BYTE* pMr);
+    // The model code of MR bytes 10 and 11, or -1.
+    static int ModelCodeOf(const BYTE* pMr);
+    bool SendPassword(bool bCancelEnds);
+    bool SetupSequence(bool bLadderPath);
+    bool CheckBeforeWrite();
+
     CFbdProgram& m_prog;
     IRelayHost& m_host;
 };
@@ -173,6 +244,10 @@ public:
 
     // The relay picture; the keypad editor draws it.
     void DrawPanel(CDC* pDC) {}
+    // Seats the front panel fills: back to the main menu after a Read (at the menu level), and the glyph map
+    // of the relay's display language and character set.
+    void ShowMainMenu() {}
+    void BuildGlyphMap() {}
 
     int m_bKeyPad = 0;
     CSize m_szPanelArea; // where the relay picture is centred

@@ -1,0 +1,104 @@
+// The relay session's Link: after the link settings dialog opened the port, the relay is identified (MR, SR,
+// MR), its firmware, brand and model are taken over, and the session is linked with the link poll running
+// (or the monitor, when the relay runs its program).
+#include "fbd/app/shell/ShellIds.h"
+#include "fbd/app/shell/ViewParts.h"
+#include "fbd/link/transfer/ModelIdent.h"
+
+#include "common/link/SerialLink.h"
+
+#include <cstring>
+
+namespace fbd {
+
+namespace {
+
+constexpr const char* kCommunicationError = "Communication Error!!!";
+constexpr UINT IDS_LINKED = 62464; // the notice after a successful link
+
+int HexValue(BYTE c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool CRelaySession::TakeFirmware(const BYTE* pMr) {
+    if (pMr[8] < '0' || pMr[8] > '9' || pMr[9] < '0' || pMr[9] > '9')
+        return false;
+    m_fFirmwareVersion = (float)(pMr[8] - '0') + (float)(pMr[9] - '0') * 0.1f;
+    m_strFirmwareText.Format("%d.%d", pMr[8] - '0', pMr[9] - '0');
+    m_strModuleBrand = pMr[4] == '2' ? "YPT" : "";
+    return true;
+}
+
+int CRelaySession::ModelCodeOf(const BYTE* pMr) {
+    const int hi = HexValue(pMr[10]), lo = HexValue(pMr[11]);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSearchFrom, int nSearchTo) {
+    g_bSearchStationId = bSearchStation ? 1 : 0;
+    g_nStationId = GetDocStationId();
+    auto fail = [&] {
+        ShowMessage(kCommunicationError);
+        g_link.Close();
+        return LinkResult::Failed;
+    };
+    BYTE f[64], mr[CRelayProtocol::kReplyRoom] = {};
+    BuildModeReadFrame(f);
+    if (SendCommand(f, 3, mr) == kFailed) {
+        // An error reply is the relay answering: no station search then.
+        if ((mr[0] == 0x02 && mr[1] == '%') || !bSearchStation)
+            return fail();
+        m_nIdSearchFrom = std::min(nSearchFrom, nSearchTo);
+        m_nIdSearchTo = std::max(nSearchFrom, nSearchTo);
+        int found = -1;
+        if (!SearchStation(m_nIdSearchFrom, m_nIdSearchTo, FALSE, found) || found < 0 || found > 99)
+            return fail();
+        SetDocStationId(found);
+        g_nStationId = found;
+    }
+    BYTE sr[CRelayProtocol::kReplyRoom] = {};
+    BuildSrFrame(f);
+    if (SendCommand(f, 59, sr) == kFailed)
+        return fail();
+    std::memset(mr, 0, sizeof mr);
+    BuildModeReadFrame(f);
+    if (SendCommand(f, 3, mr) == kFailed)
+        return fail();
+    // A reply whose firmware digits are no digits is not taken: the relay is not linked.
+    if (!TakeFirmware(mr))
+        return fail();
+    const int code = ModelCodeOf(mr);
+    if (code < 0 || transfer::ModelIndexOfCode(m_host.BrandText(), (unsigned)code) < 0) {
+        // A code that names no model of the build: nothing to link a project to.
+        ShowMessage("Error!\nModule type do not match!!!");
+        g_link.Close();
+        return LinkResult::Failed;
+    }
+    if (transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)m_host.DocModelCode(),
+                                     m_nLinkedModelIndex) != transfer::kModelFits)
+        return LinkResult::OtherModel;
+
+    SetDocStationId(g_nStationId);
+    m_bLinked = 1;
+    SyncLinkBlockStations();
+    SetStatusPane(1, m_strFirmwareText);
+    SetStatusPane(3, " ONLINE");
+    CString notice;
+    notice.LoadString(IDS_LINKED);
+    m_host.ShowNotice(notice);
+    if (mr[7] == '1')
+        m_host.StartMonitor();
+    else
+        StartLinkPoll();
+    return LinkResult::Linked;
+}
+
+} // namespace fbd

@@ -1,0 +1,381 @@
+// The relay session's Write and Read. Write checks the diagram against the relay (completeness, firmware,
+// model, run state, edit mode, password), builds every record before the relay's program is cleared, sets
+// the relay up and sends the records on the first tick of timer 12. Read checks edit mode and password,
+// offers to save, and on the first tick of timer 11 reads the relay's program into a new diagram that
+// replaces the open one only when the whole read succeeded.
+#include "fbd/app/shell/ShellIds.h"
+#include "fbd/app/shell/ViewParts.h"
+#include "fbd/link/image/ProgramImage.h"
+#include "fbd/link/image/ProgramImageOld.h"
+#include "fbd/link/transfer/ModelIdent.h"
+#include "fbd/link/transfer/SwnSettings.h"
+#include "fbd/link/transfer/WriteChecks.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace fbd {
+
+namespace {
+
+constexpr const char* kRelayRunning = "The Zeph is in running!!\nTo write must be in \"Stop\" mode!!";
+constexpr const char* kNotIntegrate =
+    "This FBD program is not integrate,Can not be converted to Keypad program,please check follow:\n1.All input "
+    "items and blocks have output\n2.High speed counter items have connected High Speed input item.\n3.Analog "
+    "compare items have connected  Ainput item.";
+constexpr const char* kModelMismatch = "Error!\nModule type do not match!!!";
+constexpr const char* kLadderQuestion = "Ladder !!\nDo you want to change  the module edit for FBD?";
+constexpr const char* kOldDataQuestion = "The old data in Module will be lost.\ncontinue?";
+constexpr const char* kPasswordError = "Password error!!!";
+constexpr const char* kLadderNoRead = "Ladder mode !!!\nCan not read program from module.";
+constexpr const char* kFileModified = "The file Modified!\nDo you want to save it?";
+constexpr const char* kUnavailable = "Some element is unavailabe to this module!";
+constexpr UINT IDS_WRITE_FINISHED = 62462;
+constexpr UINT IDS_RUN_AGAIN = 62463;
+constexpr UINT IDS_STOP_TO_WRITE = 62465;
+
+// Versions are floats built from digits (2 + 6 x 0.1): compared with a margin below the rounding.
+constexpr double kVersionMargin = 1e-4;
+bool Below(double v, double limit) {
+    return v < limit - kVersionMargin;
+}
+bool Above(double v, double limit) {
+    return v > limit + kVersionMargin;
+}
+
+int HexValue(BYTE c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+class HostProgress : public transfer::ITransferProgress {
+public:
+    explicit HostProgress(IRelayHost& host) : m_host(host) {}
+    void ShowProgress(const CString& strCaption, int nPos, int nRange) override {
+        m_host.ShowTransferProgress(strCaption, nPos, nRange);
+    }
+
+private:
+    IRelayHost& m_host;
+};
+
+CString Loaded(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+} // namespace
+
+void CRelaySession::OnTransferTimer(UINT nId) {
+    if (nId == kTimerDownload) {
+        m_host.KillPartTimer(kTimerDownload);
+        if (m_bDownloading)
+            DownloadStep();
+        m_bDownloading = 0;
+    } else if (nId == kTimerUpload) {
+        m_host.KillPartTimer(kTimerUpload);
+        if (m_bUploading)
+            UploadStep();
+        m_bUploading = 0;
+    }
+}
+
+void CRelaySession::SyncSwnSettings() {
+    transfer::SwnFromDst(m_prog.m_nDstMode, m_prog.m_dstRules, m_swnSettings);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Write
+
+bool CRelaySession::CheckBeforeWrite() {
+    const double text = std::atof(m_strFirmwareText.GetString());
+    CString reason = transfer::FeatureRefusalText(transfer::CheckFirmwareFeatures(m_prog, text));
+    if (reason.IsEmpty() && Below(text, 2.0))
+        reason = transfer::CheckFirmware20Limits(m_prog);
+    if (reason.IsEmpty() && Below(text, 2.6))
+        reason = transfer::CheckFirmware26Limits(m_prog);
+    if (!reason.IsEmpty()) {
+        ShowMessage(reason);
+        return false;
+    }
+    if (Above(m_fFirmwareVersion, 3.0)) {
+        BYTE f[64], r[kReplyRoom] = {};
+        BuildSrSelectFrame(f, 'V');
+        if (SendCommand(f, SrVCommand(), r) == kFailed)
+            return false;
+        const int u = HexValue(r[8]), t = HexValue(r[9]), h = HexValue(r[10]);
+        // Digits the relay sends are taken only when they are digits.
+        if (u >= 0 && u <= 9 && t >= 0 && t <= 9 && h >= 0 && h <= 9)
+            m_fFirmwareVersion = (float)u + (float)t * 0.1f + (float)h * 0.01f;
+    }
+    reason = transfer::CheckArMuLimits(m_prog, m_fFirmwareVersion + kVersionMargin);
+    if (!reason.IsEmpty()) {
+        m_host.ShowNotice(reason);
+        return false;
+    }
+    return true;
+}
+
+bool CRelaySession::SendPassword(bool bCancelEnds) {
+    BYTE f[64], r[kReplyRoom] = {};
+    BuildPasswordFrame(f, m_prog.m_nPassword);
+    if (SendCommand(f, 7, r) == kFailed)
+        return false;
+    if (r[7] != '1')
+        return true;
+    int typed = 0;
+    if (m_host.PromptRelayPassword(typed)) {
+        m_bPasswordOk = 1;
+        return true;
+    }
+    // The prompt closed without a password the relay accepted.
+    (void)bCancelEnds;
+    ShowMessage(kPasswordError);
+    return false;
+}
+
+// SW, SWU (above 3.099), SWM and SWN (above 2.5). On the ladder path every reply is checked and the
+// daylight-saving defaults are raised; after the clear the settings go out as they stand.
+bool CRelaySession::SetupSequence(bool bLadderPath) {
+    const double v = m_fFirmwareVersion;
+    int lang = m_prog.m_nPanelLanguage;
+    if ((Below(v, 3.2) && m_strModuleBrand != "YPT" && lang == 8) || (Below(v, 3.1) && lang > 8))
+        lang = 0;
+    const int* sys = m_prog.m_sysSettings;
+    BYTE f[64], r[kReplyRoom];
+    BuildSystemWriteFrame(f, lang, sys[2], sys[0], sys[1], sys[3]);
+    if (SendCommand(f, 60, r) == kFailed && bLadderPath)
+        return false;
+    if (Above(v, 3.099)) {
+        BuildSettingsWriteFrame(f, 'U', lang, m_prog.m_nPanelCharset, 16 * m_nSwuSetting, sys[8], 0, 0);
+        if (SendCommand(f, SettingsWriteCommand(), r) == kFailed)
+            return false;
+    }
+    if (Above(v, 2.5)) {
+        const int* swm = m_prog.m_relaySettings;
+        BuildSwmFrame(f, swm[0], swm[1], swm[2], swm[3], swm[4], m_prog.m_bSignedValues);
+        if (SendCommand(f, SwmCommand(), r) == kFailed)
+            return false;
+        if (bLadderPath)
+            transfer::ForceSwnDefaults(m_swnSettings);
+        transfer::BuildSwnFrame(*this, f, m_swnSettings);
+        if (SendCommand(f, 94, r) == kFailed)
+            return false;
+    }
+    return true;
+}
+
+void CRelaySession::OnWrite() {
+    m_bStoppedForWrite = 0;
+    if (m_bMonitoring) {
+        KillLinkPoll();
+        ShowMessage(kRelayRunning);
+        StartLinkPoll();
+        return;
+    }
+    if (!m_host.IsProgramComplete()) {
+        ShowMessage(kNotIntegrate);
+        return;
+    }
+    if (!CheckBeforeWrite())
+        return;
+    SyncSwnSettings();
+    g_nStationId = GetDocStationId();
+    BYTE f[64], mr[kReplyRoom] = {}, sr[kReplyRoom] = {}, r[kReplyRoom];
+    BuildModeReadFrame(f);
+    if (SendCommand(f, 3, mr) == kFailed)
+        return;
+    const int code = ModelCodeOf(mr);
+    if (code < 0 || transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)m_host.DocModelCode(),
+                                                 m_nLinkedModelIndex) != transfer::kModelFits) {
+        ShowMessage(kModelMismatch);
+        return;
+    }
+    if (mr[7] == '1') {
+        if (!AskYesNo(Loaded(IDS_STOP_TO_WRITE)))
+            return;
+        m_bStoppedForWrite = 1;
+        BuildStopFrame(f);
+        if (SendCommand(f, 5, r) == kFailed)
+            return;
+    }
+    BuildSrFrame(f);
+    if (SendCommand(f, 59, sr) == kFailed)
+        return;
+    const bool hasPassword = mr[12] == '1';
+    if (sr[8] != '1') {
+        if (!AskYesNo(kLadderQuestion))
+            return;
+        if (hasPassword && !SendPassword(false))
+            return;
+        if (!SetupSequence(true))
+            return;
+    }
+    if (hasPassword && !SendPassword(true))
+        return;
+
+    // Every record is made before the relay's program is cleared: a program the relay cannot take whole is
+    // refused here, with nothing sent.
+    image::ImageTarget target;
+    target.nStation = g_nStationId.load();
+    target.chBrand = GetBrandLetter();
+    target.fFirmware = m_fFirmwareVersion;
+    target.strFirmwareText = m_strFirmwareText;
+    target.nDocStation = GetDocStationId();
+    std::memcpy(target.drTable, m_drTable, sizeof target.drTable);
+    image::ImageError error;
+    m_pendingRecords.clear();
+    const bool built = m_fFirmwareVersion > 2.5f
+                           ? image::CProgramImage(m_prog, target).BuildRecords(m_pendingRecords, error)
+                           : image::CProgramImageOld(m_prog, target).BuildRecords(m_pendingRecords, error);
+    if (!built) {
+        ShowMessage(error.strBlock.IsEmpty() ? error.strText : error.strText + "\n" + error.strBlock);
+        return;
+    }
+
+    KillLinkPoll();
+    if (!m_bStoppedForWrite && !AskYesNo(kOldDataQuestion)) {
+        StartLinkPoll();
+        return;
+    }
+    m_bDownloading = 1;
+    BuildClearFrame(f);
+    if (SendCommand(f, 4, r) == kFailed)
+        return;
+    if (!SetupSequence(false))
+        return;
+    int* sys = m_prog.m_sysSettings;
+    sys[7] = Above(std::atof(m_strFirmwareText.GetString()), 1.6) ? sys[4] + 2 * sys[6] : sys[4];
+    BuildXwFrame(f, sys[5], sys[7]);
+    SendCommand(f, 69, r);
+    m_host.SetPartTimer(kTimerDownload, 400);
+    StartLinkPoll();
+}
+
+void CRelaySession::DownloadStep() {
+    HostProgress progress(m_host);
+    transfer::CProgramTransfer transfer(*this, &progress);
+    const bool whole = transfer.Write(m_pendingRecords);
+    m_pendingRecords.clear();
+    if (!whole)
+        return; // the exchange reported the failure
+    HideProgress();
+    m_host.ShowNotice(Loaded(IDS_WRITE_FINISHED));
+    if (m_bStoppedForWrite && AskYesNo(Loaded(IDS_RUN_AGAIN))) {
+        BYTE f[64], r[kReplyRoom];
+        BuildRunFrame(f);
+        SendCommand(f, 6, r);
+    }
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Read
+
+void CRelaySession::OnRead() {
+    g_nStationId = GetDocStationId();
+    BYTE f[64], sr[kReplyRoom] = {}, mr[kReplyRoom] = {}, r[kReplyRoom];
+    BuildSrFrame(f);
+    if (SendCommand(f, 59, sr) == kFailed)
+        return;
+    if (sr[8] != '1') {
+        ShowMessage(kLadderNoRead);
+        return;
+    }
+    BuildModeReadFrame(f);
+    if (SendCommand(f, 3, mr) == kFailed)
+        return;
+    const int code = ModelCodeOf(mr);
+    if (mr[12] == '1') {
+        BuildPasswordFrame(f, m_prog.m_nPassword);
+        if (SendCommand(f, 7, r) == kFailed)
+            return;
+        if (r[7] == '1') {
+            int typed = 0;
+            if (!m_host.PromptRelayPassword(typed)) {
+                ShowMessage(kPasswordError);
+                return;
+            }
+            m_prog.m_nPassword = typed;
+            m_bPasswordOk = 1;
+        }
+    }
+    if (mr[7] == '1') {
+        m_host.StartMonitor();
+        return;
+    }
+    // The relay's model: the read program is built for it; a code no brand table knows is refused.
+    m_nReadModelIndex = m_host.DocModelIndex();
+    if (code < 0 || transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)code,
+                                                 m_nReadModelIndex) != transfer::kModelFits) {
+        ShowMessage(kModelMismatch);
+        return;
+    }
+    KillLinkPoll();
+    if (m_host.IsDocModified()) {
+        const int answer = m_host.AskYesNoCancel(kFileModified);
+        // A cancelled question or a cancelled Save As ends the Read with nothing changed.
+        if (answer == IDCANCEL || (answer == IDYES && !m_host.SaveDocumentAs())) {
+            StartLinkPoll();
+            return;
+        }
+    }
+    m_readPanel[0] = HexValue(sr[7]);
+    m_readPanel[1] = -1;
+    m_readPanel[2] = sr[9] >= '0' && sr[9] <= '9' ? sr[9] - '0' : -1;
+    m_readPanel[3] = -1;
+    if (Above(m_fFirmwareVersion, 3.099)) {
+        BYTE u[kReplyRoom] = {};
+        BuildSrSelectFrame(f, 'U');
+        if (SendCommand(f, SrUCommand(), u) == kFailed)
+            return;
+        auto two = [&](int pos) {
+            const int hi = HexValue(u[pos]), lo = HexValue(u[pos + 1]);
+            return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+        };
+        m_readPanel[0] = two(8);
+        m_readPanel[1] = two(10);
+        m_readPanel[3] = two(14);
+    }
+    StartLinkPoll();
+    m_bUploading = 1;
+    m_host.SetPartTimer(kTimerUpload, 200);
+}
+
+void CRelaySession::UploadStep() {
+    std::unique_ptr<COperandPool> pool = m_host.ModelPool(m_nReadModelIndex);
+    if (!pool)
+        return;
+    // The new diagram keeps the project's settings and texts; the relay's program replaces its tables.
+    CFbdProgram read(m_prog);
+    read.ClearDiagram();
+    if (m_readPanel[0] >= 1 && m_readPanel[0] <= 10)
+        read.m_nPanelLanguage = m_readPanel[0];
+    if (m_readPanel[1] >= 0)
+        read.m_nPanelCharset = m_readPanel[1];
+    if (m_readPanel[2] >= 0)
+        read.m_sysSettings[2] = m_readPanel[2];
+    if (m_readPanel[3] >= 0)
+        read.m_sysSettings[8] = m_readPanel[3];
+    HostProgress progress(m_host);
+    transfer::CProgramTransfer transfer(*this, &progress);
+    transfer::ReadExtras extras;
+    if (!transfer.Read(m_fFirmwareVersion > 2.5f, m_strFirmwareText, read, *pool, extras)) {
+        HideProgress();
+        if (!transfer.m_strError.IsEmpty())
+            ShowMessage(transfer.m_strError);
+        return; // the open program stays as it was
+    }
+    std::memcpy(m_drTable, extras.drTable, sizeof m_drTable);
+    m_bUnavailableElement = transfer.m_bElementUnavailable ? 1 : 0;
+    m_host.AdoptReadProgram(read, *pool, m_nReadModelIndex);
+    if (m_bUnavailableElement)
+        ShowMessage(kUnavailable);
+    Repaint();
+}
+
+} // namespace fbd

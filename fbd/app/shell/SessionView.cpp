@@ -1,0 +1,176 @@
+// The view's side of Link, Write and Read: the three commands, and the window hooks of the relay session
+// (the progress window, notices, the document's model and pool, Save As, taking over a read program).
+#include "fbd/app/shell/LorvoPCApp.h"
+#include "fbd/app/shell/LorvoPCDoc.h"
+#include "fbd/app/shell/LorvoPCView.h"
+#include "fbd/app/shell/MainFrame.h"
+#include "fbd/app/shell/ShellIds.h"
+
+#include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressCtrl.h"
+
+namespace fbd {
+
+namespace {
+
+constexpr UINT IDD_TRANSFER_PROGRESS = 755;
+constexpr int IDC_PROGRESS_CAPTION = 1281;
+constexpr int IDC_PROGRESS_BAR = 1282;
+
+} // namespace
+
+// Online > Link Com Port (Ctrl+L): the link settings dialog opens the port, then LinkOpenedPort.
+void CLorvoPCView::OnLinkComPort() {
+    if (m_simulator.m_bSimulation)
+        OnSimulator();
+    CLinkComPortDlg dlg(this, &m_session);
+    dlg.DoModal();
+    if (!dlg.m_bPortOpened || m_session.m_bLinked)
+        return;
+    m_session.SetNetLink(dlg.m_nLinkType == 1);
+    LinkOpenedPort(dlg.m_nSearchStation, dlg.m_nSearchFrom, dlg.m_nSearchTo);
+}
+
+// The session identifies the relay on the open port. A relay that cannot run this diagram gets a new
+// project of its own model, which takes the link; this view stays unlinked.
+void CLorvoPCView::LinkOpenedPort(BOOL bSearchStation, int nSearchFrom, int nSearchTo) {
+    g_link.ClaimFor(&m_session);
+    const CRelaySession::LinkResult result = m_session.LinkRelay(bSearchStation, nSearchFrom, nSearchTo);
+    if (result == CRelaySession::LinkResult::OtherModel) {
+        const int index = m_session.m_nLinkedModelIndex;
+        CLorvoPCDoc* pNewDoc = nullptr;
+        if (g_pDocTemplate != nullptr) {
+            g_bModelPreset = 1; // the new document takes its model from the link, without asking
+            pNewDoc = dynamic_cast<CLorvoPCDoc*>(g_pDocTemplate->OpenDocumentFile(nullptr));
+            g_bModelPreset = 0;
+        }
+        CLorvoPCView* pNewView = pNewDoc ? pNewDoc->FirstView() : nullptr;
+        if (pNewView == nullptr || !pNewDoc->SetModel(index, g_nStationId.load())) {
+            g_link.Close();
+        } else {
+            pNewDoc->m_nModelIndex = index;
+            pNewDoc->m_nModelCode = ModelCode((unsigned)index);
+            pNewView->m_session.SetNetLink(m_session.m_bNetLink);
+            g_link.ClaimFor(&pNewView->m_session);
+            if (pNewView->m_session.LinkRelay(FALSE, 0, 99) != CRelaySession::LinkResult::Linked)
+                g_link.Close();
+        }
+    }
+    if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd())
+        pFrame->RecalcLayout();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+// Online > Read.
+void CLorvoPCView::OnOnlineRead() {
+    if (m_simulator.m_bSimulation)
+        OnSimulator();
+    m_session.OnRead();
+}
+
+// Online > Write.
+void CLorvoPCView::OnOnlineWrite() {
+    m_session.OnWrite();
+}
+
+void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {
+    if (!GetSafeHwnd())
+        return;
+    if (m_pProgressDlg == nullptr) {
+        m_pProgressDlg = new CDialog(IDD_TRANSFER_PROGRESS);
+        m_pProgressDlg->Create(IDD_TRANSFER_PROGRESS, nullptr);
+    }
+    if (!m_pProgressDlg->GetSafeHwnd())
+        return;
+    if (!m_pProgressDlg->IsWindowVisible()) {
+        // Below the middle of the view: a third across, a fifth up from the bottom.
+        CRect client, own;
+        GetClientRect(&client);
+        ClientToScreen(&client);
+        m_pProgressDlg->GetWindowRect(&own);
+        const int x = client.left + client.Width() / 3;
+        const int y = client.bottom - client.Height() / 5 - own.Height() / 2;
+        m_pProgressDlg->MoveWindow(x, y, own.Width(), own.Height());
+        m_pProgressDlg->ShowWindow(SW_SHOW);
+    }
+    m_pProgressDlg->SetDlgItemText(IDC_PROGRESS_CAPTION, strCaption);
+    m_pProgressDlg->SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, nRange));
+    m_pProgressDlg->SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETPOS, (WPARAM)nPos, 0);
+}
+
+void CLorvoPCView::ShowNotice(const CString& strText) {
+    AfxMessageBox(strText, MB_OK);
+}
+
+int CLorvoPCView::AskYesNoCancel(const CString& strText) {
+    return AfxMessageBox(strText, MB_YESNOCANCEL);
+}
+
+// The brand word the model codes are mapped by (not the frames' brand letter).
+CString CLorvoPCView::BrandText() {
+    return BuildBrandWord();
+}
+
+int CLorvoPCView::DocModelIndex() {
+    CLorvoPCDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->m_nModelIndex : 0;
+}
+
+int CLorvoPCView::DocModelCode() {
+    return ModelCodeOfDoc();
+}
+
+std::unique_ptr<COperandPool> CLorvoPCView::ModelPool(int nModelIndex) {
+    CLorvoPCDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || nModelIndex < 0 || nModelIndex >= (int)pDoc->m_pModels.size())
+        return nullptr;
+    return std::make_unique<COperandPool>(pDoc->m_pModels[(size_t)nModelIndex]);
+}
+
+BOOL CLorvoPCView::IsDocModified() {
+    CLorvoPCDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->IsModified() : FALSE;
+}
+
+BOOL CLorvoPCView::SaveDocumentAs() {
+    CLorvoPCDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->DoSave(nullptr) : FALSE;
+}
+
+BOOL CLorvoPCView::IsProgramComplete() {
+    return m_editor.CheckProgramComplete() ? TRUE : FALSE;
+}
+
+void CLorvoPCView::StartMonitor() {
+    if (!m_session.m_bMonitoring)
+        OnMonitor();
+}
+
+// The read program replaces the open one whole: the document takes the relay's model and the pool the read
+// marked, the sheet draws the links the read resolved and aligns, and the undo history starts from it.
+void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) {
+    if (CLorvoPCDoc* pDoc = GetDocument()) {
+        if (nModelIndex != pDoc->m_nModelIndex && pDoc->SetModel(nModelIndex, pDoc->m_nStationId)) {
+            pDoc->m_nModelIndex = nModelIndex;
+            pDoc->m_nModelCode = ModelCode((unsigned)nModelIndex);
+        }
+        if (pDoc->m_pOperandPool)
+            *pDoc->m_pOperandPool = pool;
+    }
+    m_program.SwapProjectData(read);
+    m_editor.ResetUndoHistory();
+    m_editor.AutoAlign();
+    m_editor.PushUndoSnapshot();
+    if (m_panel.m_nPanelLevel == 2)
+        m_panel.ShowMainMenu();
+    m_panel.BuildGlyphMap();
+    SetDocModified();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+} // namespace fbd

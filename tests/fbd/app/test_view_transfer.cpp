@@ -1,0 +1,173 @@
+// Read through the real view of a running QuarnFBD against the emulated relay over loopback TCP: the Read
+// command arms timer 11, its tick on the virtual clock reads the relay's program, and the view takes it over
+// with its links drawn; a Read whose reply is garbled midway leaves the open program as it was, with the
+// exchange's message in the view's message dialog.
+#include "ShellTestSupport.h"
+
+#include "common/link/SerialLink.h"
+#include "platform/serial/SerialSettings.h"
+#include "tools/relay-emulator/RelayFrame.h"
+#include "tools/relay-emulator/RelayServer.h"
+
+#include <arpa/inet.h>
+
+namespace fbd::test {
+namespace {
+
+class ViewTransferTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        // The relay is of the project's model and keeps I01 AND I02 (B001) driving Q01.
+        relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+        relay.SetStation(pDoc->m_nStationId);
+        ASSERT_TRUE(server.ListenTcp(0));
+        ASSERT_TRUE(server.Start());
+        platform::SetSerialTcpDataPort(server.TcpPort());
+        platform::SetSerialTimeoutScale(0.5);
+        char head[8];
+        std::snprintf(head, sizeof head, "\x02?%02dD", pDoc->m_nStationId);
+        relay.HandleFrame(relayemu::CloseFrame(std::string(head) + "DWB00101I01 I02  000"));
+        relay.HandleFrame(relayemu::CloseFrame(std::string(head) + "OWQ01B001"));
+        OpenLink();
+        pView->m_session.m_bLinked = 1;
+        pView->m_session.m_fFirmwareVersion = 3.1f;
+        pView->m_session.m_strFirmwareText = "3.1";
+        pDoc->SetModifiedFlag(FALSE);
+    }
+
+    void TearDown() override {
+        g_link.Close();
+        server.Stop();
+        platform::ResetSerialSettings();
+        ShellTest::TearDown();
+    }
+
+    void OpenLink() {
+        g_link.Close();
+        g_link.SetProgram(RelayProgram::Fbd);
+        g_link.m_peerAddr = SOCKADDR_IN{};
+        g_link.m_peerAddr.sin_family = AF_INET;
+        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
+        g_link.Setup(19200, 8, 0, 0);
+    }
+
+    const CItemBase* Find(const char* sym) const {
+        for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+            if (b->m_strSymbol == sym)
+                return b;
+        return nullptr;
+    }
+};
+
+TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
+    pView->OnOnlineRead();
+    EXPECT_EQ(pView->m_session.m_bUploading, 1);
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    ASSERT_NE(Find("B001"), nullptr);
+    ASSERT_NE(Find("Q01"), nullptr);
+    ASSERT_NE(Find("I01"), nullptr);
+    ASSERT_NE(Find("I02"), nullptr);
+    // Three links drawn from the resolved sources: I01 and I02 into B001, B001 into Q01.
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 3);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The program read from the relay written back into the emptied relay through the view: the old-data
+// question, timer 12, the progress window with its caption, the notice, and the relay keeps the records.
+TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B001"), nullptr);
+    relay.With([](relayemu::RelayState& st) {
+        st.image.clear();
+        return 0;
+    });
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    pView->OnOnlineWrite();
+    EXPECT_EQ(pView->m_session.m_bDownloading, 1);
+    env.Respond().ExpectMessageBox("Write finished", IDOK);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+    EXPECT_TRUE(relay.Record("DRB001").has_value());
+    EXPECT_TRUE(relay.Record("ORQ01").has_value());
+    ASSERT_NE(pView->m_pProgressDlg, nullptr);
+    CString caption;
+    pView->m_pProgressDlg->GetDlgItemText(1281, caption);
+    EXPECT_STREQ(caption.GetString(), "Write Editabel Character Points");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
+    const CFbdProgram before = pView->m_program;
+    relayemu::Fault fault;
+    fault.kind = relayemu::FaultKind::BadChecksum;
+    fault.count = -1;
+    fault.match = "ORQ01";
+    relay.InjectFault(fault);
+    env.Respond().Expect(CMessageDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_TRUE(pView->m_program == before);
+    EXPECT_STREQ(pView->m_msgDlg.m_strText.GetString(), "Communication Error!!!");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Link on an open port: a relay of the project's model links this view; a relay that cannot run the diagram
+// gets a new project of its own model, which is linked, while this view stays unlinked.
+TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
+    pView->m_session.m_bLinked = 0;
+    env.Respond().ExpectMessageBox("linked with PC", IDOK);
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bLinked, 1);
+    EXPECT_EQ(Docs().size(), 1u);
+    pView->m_session.m_bLinked = 0;
+    pView->m_session.KillLinkPoll();
+
+    // A model whose code the project's model cannot run on.
+    const int docCode = pDoc->m_nModelCode & 0xFF;
+    int other = -1;
+    for (int i = 0; i < (int)pDoc->m_pModels.size() && other < 0; ++i) {
+        const int code = CLorvoPCView::ModelCode((unsigned)i);
+        const bool fits = !((code & 0x01) && !(docCode & 0x01)) && !((docCode & 0x04) && !(code & 0x04)) &&
+                          !((code & 0x08) && !(docCode & 0x08)) && !((docCode & 0x10) && !(code & 0x10)) &&
+                          !((docCode & 0x20) && !(code & 0x20));
+        if (!fits)
+            other = i;
+    }
+    ASSERT_GE(other, 0);
+    relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
+    env.Respond().ExpectMessageBox("linked with PC", IDOK);
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    ASSERT_EQ(Docs().size(), 2u);
+    CLorvoPCDoc* pNew = Docs()[1] == pDoc ? Docs()[0] : Docs()[1];
+    EXPECT_EQ(pNew->m_nModelCode & 0xFF, CLorvoPCView::ModelCode((unsigned)other));
+    ASSERT_NE(pNew->FirstView(), nullptr);
+    EXPECT_EQ(pNew->FirstView()->m_session.m_bLinked, 1);
+    EXPECT_EQ(g_link.GetHolder(), &pNew->FirstView()->m_session);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+} // namespace
+} // namespace fbd::test

@@ -1,0 +1,419 @@
+// The relay session's Link, Write and Read with a host that records what the window would show, against the
+// emulated relay: the set-up a Write sends, every refusal showing its text with nothing sent after it, a
+// Read that replaces the program only when whole, and a Read that fails midway leaving program and link
+// settings as they were.
+#include "TransferTestSupport.h"
+
+#include "tests/fbd/link/image/EveryKind.h"
+
+#include "fbd/app/shell/ViewParts.h"
+#include "fbd/blocks/Blocks.h"
+#include "fbd/link/transfer/SwnSettings.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace fbd;
+using namespace fbd::image;
+using namespace fbd::image::test;
+using namespace fbd::transfer;
+using namespace fbd::transfer::test;
+
+namespace {
+
+class RecordingHost : public IRelayHost {
+public:
+    void SetPartTimer(UINT nId, UINT) override { timers.insert(nId); }
+    void KillPartTimer(UINT nId) override { timers.erase(nId); }
+    void HideProgressWindow() override { ++hides; }
+    void RepaintView() override {}
+    int DocStationId() override { return station; }
+    void SetDocStation(int n) override { station = n; }
+    void ShowMessageDialog(const CString& s) override { messages.emplace_back((const char*)s); }
+    BOOL AskQuestion(const CString& s) override {
+        questions.emplace_back((const char*)s);
+        if (answers.empty())
+            return TRUE;
+        const BOOL a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    BOOL RunStationSearch(int, int, BOOL, int& found) override {
+        found = -1;
+        return FALSE;
+    }
+    void PostToMainFrame(UINT, WPARAM wParam, LPARAM) override { delete reinterpret_cast<CString*>(wParam); }
+    void SetFrameStatusPane(int pane, const CString& s) override { panes[pane] = (const char*)s; }
+
+    void ShowTransferProgress(const CString& s, int, int) override {
+        if (captions.empty() || captions.back() != (const char*)s)
+            captions.emplace_back((const char*)s);
+    }
+    void ShowNotice(const CString& s) override { notices.emplace_back((const char*)s); }
+    int AskYesNoCancel(const CString& s) override {
+        questions.emplace_back((const char*)s);
+        return yesNoCancel;
+    }
+    int DocModelCode() override { return docCode; }
+    std::unique_ptr<COperandPool> ModelPool(int) override { return std::make_unique<COperandPool>(Counts()); }
+    BOOL IsDocModified() override { return modified; }
+    BOOL SaveDocumentAs() override { return saveOk; }
+    BOOL IsProgramComplete() override { return complete; }
+    BOOL PromptRelayPassword(int& n) override {
+        ++prompts;
+        n = 0;
+        return FALSE;
+    }
+    void StartMonitor() override { ++monitorStarts; }
+    void AdoptReadProgram(CFbdProgram& read, COperandPool&, int) override {
+        adopted = std::make_unique<CFbdProgram>(read);
+    }
+
+    std::set<UINT> timers;
+    int station = 1, hides = 0, prompts = 0, monitorStarts = 0;
+    int docCode = 0x10, yesNoCancel = IDNO;
+    BOOL modified = FALSE, saveOk = TRUE, complete = TRUE;
+    std::deque<BOOL> answers;
+    std::vector<std::string> messages, questions, notices, captions;
+    std::map<int, std::string> panes;
+    std::unique_ptr<CFbdProgram> adopted;
+};
+
+// Letters and data (from byte 5) of each request the relay received since the log was cleared.
+std::vector<std::string> RequestBodies(relayemu::Relay& relay) {
+    std::vector<std::string> out;
+    for (const std::string& line : Requests(relay)) {
+        // "> <02>?01D..." : the body after the header's five bytes.
+        const size_t at = line.find("<02>");
+        out.push_back(at == std::string::npos ? line : line.substr(at + 4 + 4));
+    }
+    return out;
+}
+
+bool StartsWithAny(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+class SessionTest : public LinkFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        OpenLink(GetParam());
+        UseFbdResources();
+        BuildProgram();
+        m_session.m_bLinked = 1;
+        m_session.m_fFirmwareVersion = 3.1f;
+        m_session.m_strFirmwareText = "3.1";
+    }
+
+    // I01 AND I02 drives Q01 through a timer.
+    void BuildProgram() {
+        ProgramBuilder p;
+        p.Add(2, "I01");
+        p.Add(2, "I02");
+        p.Add(24, "B001").m_nPinCount = 4;
+        p.In("B001", "1", "I01");
+        p.In("B001", "2", "I02");
+        p.Out("B001");
+        CTimer& t = p.Add<CTimer>(20, "B002");
+        t.m_nMode = 0, t.m_nPinCount = 4, t.m_nTimerNo = 1, t.m_fPreset1 = 2.5f;
+        p.In("B002", "1", "B001");
+        p.Out("B002");
+        p.Add(5, "Q01");
+        p.In("Q01", "1", "B002");
+        m_prog.SwapProjectData(p.program);
+    }
+
+    // The relay, the host and the program as SetUp left them.
+    void Reset() {
+        m_relay.SetRunning(false);
+        m_relay.SetPassword(0);
+        m_relay.SetModelCode(0x10);
+        m_relay.SetFirmware("3.1");
+        m_relay.ClearFaults();
+        m_relay.With([](relayemu::RelayState& st) {
+            st.image.clear();
+            return 0;
+        });
+        m_relay.ClearLog();
+        m_host.messages.clear();
+        m_host.questions.clear();
+        m_host.notices.clear();
+        m_host.answers.clear();
+        m_host.timers.clear();
+        m_host.docCode = 0x10;
+        m_host.complete = TRUE;
+        m_prog = CFbdProgram();
+        BuildProgram();
+        m_session.m_bMonitoring = 0;
+        m_session.m_bDownloading = 0;
+        m_session.m_bLinked = 1;
+        m_session.m_fFirmwareVersion = 3.1f;
+        m_session.m_strFirmwareText = "3.1";
+    }
+
+    // Runs a Write whose set-up succeeded to its end (timer 12's tick).
+    void FinishWrite() {
+        ASSERT_TRUE(m_host.timers.count(12));
+        m_session.OnTransferTimer(12);
+        EXPECT_FALSE(m_host.timers.count(12));
+        EXPECT_EQ(m_session.m_bDownloading, 0);
+    }
+
+    CFbdProgram m_prog;
+    RecordingHost m_host;
+    CRelaySession m_session{m_prog, m_host};
+};
+
+TEST_P(SessionTest, LinkIdentifiesTheRelay) {
+    m_session.m_bLinked = 0;
+    EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Linked);
+    EXPECT_EQ(m_session.m_bLinked, 1);
+    EXPECT_EQ(m_session.m_strFirmwareText, "3.1");
+    EXPECT_FLOAT_EQ(m_session.m_fFirmwareVersion, 3.1f);
+    EXPECT_EQ(m_host.panes[1], "3.1");
+    EXPECT_EQ(m_host.panes[3], " ONLINE");
+    EXPECT_EQ(m_host.notices.size(), 1u);
+    EXPECT_TRUE(m_host.timers.count(6)); // the link poll
+    EXPECT_EQ(m_host.monitorStarts, 0);
+
+    // A running relay: the monitor starts instead of the poll.
+    m_relay.SetRunning(true);
+    m_session.m_bLinked = 0;
+    m_host.timers.clear();
+    EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Linked);
+    EXPECT_EQ(m_host.monitorStarts, 1);
+    EXPECT_FALSE(m_host.timers.count(6));
+
+    // A relay that cannot run the diagram (the project's model has bit 0x04, the relay's not).
+    m_relay.SetRunning(false);
+    m_session.m_bLinked = 0;
+    m_host.docCode = 0x14;
+    EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::OtherModel);
+    EXPECT_EQ(m_session.m_bLinked, 0);
+    EXPECT_EQ(m_session.m_nLinkedModelIndex, 4); // code 0x10 in the default table
+
+    // No relay at all: "Communication Error!!!" and the link closed.
+    relayemu::Fault fault;
+    fault.kind = relayemu::FaultKind::NoReply;
+    fault.count = -1;
+    m_relay.InjectFault(fault);
+    m_host.docCode = 0x10;
+    m_host.messages.clear();
+    EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Failed);
+    ASSERT_FALSE(m_host.messages.empty());
+    EXPECT_EQ(m_host.messages.back(), "Communication Error!!!");
+    // Link works again at once.
+    m_relay.ClearFaults();
+    OpenLink(GetParam());
+    m_session.m_bLinked = 0;
+    EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Linked);
+}
+
+// A stopped relay in FBD edit mode without password: MR, SR, the old-data question, CL, SW, SWU, SWM, SWN,
+// XW; then the records on timer 12, the notice, and the program kept by the relay.
+TEST_P(SessionTest, WriteSetsUpAndSendsTheProgram) {
+    m_prog.m_nDstMode = 2;
+    m_relay.ClearLog();
+    m_session.OnWrite();
+    EXPECT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+    const std::vector<std::string> setup = RequestBodies(m_relay);
+    const char* order[] = {"SRV", "MR", "SR", "CL", "SW", "SWU", "SWM", "SWN", "XW"};
+    ASSERT_EQ(setup.size(), std::size(order));
+    for (size_t i = 0; i < setup.size(); ++i)
+        EXPECT_TRUE(StartsWithAny(setup[i], order[i])) << i << " " << setup[i];
+    // The SWN frame: mode 2, the three rules in the relay's order (defaults of the project).
+    const std::string swn = Hand(36, "SW", {{7, "N"}, {8, "2"},
+                                            {9, "03"}, {11, "0"}, {12, "10"}, {14, "0"}, {15, "01"},
+                                            {17, "03"}, {19, "2"}, {20, "11"}, {22, "1"}, {23, "02"},
+                                            {25, "01"}, {27, "1"}, {28, "01"}, {30, "1"}, {31, "01"}});
+    EXPECT_EQ(Requests(m_relay)[7], LogForm(swn));
+    ASSERT_EQ(m_host.questions.size(), 1u);
+    EXPECT_EQ(m_host.questions[0], "The old data in Module will be lost.\ncontinue?");
+    EXPECT_EQ(m_session.m_bDownloading, 1);
+    FinishWrite();
+    EXPECT_TRUE(m_relay.Record("DRB002").has_value());
+    EXPECT_TRUE(m_relay.Record("ORQ01").has_value());
+    ASSERT_EQ(m_host.notices.size(), 1u);
+    EXPECT_FALSE(m_host.captions.empty());
+    EXPECT_EQ(m_host.captions.front(), "Write Blocks");
+}
+
+// Every refusal shows its text and sends nothing after the exchange that found it.
+TEST_P(SessionTest, RefusalsSendNothingFurther) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* text;             // the message shown (empty: a question answered No)
+        std::vector<std::string> sent; // the requests' letters, in order
+    };
+    const Case cases[] = {
+        {"monitoring", [this] { m_session.m_bMonitoring = 1; },
+         "The Zeph is in running!!\nTo write must be in \"Stop\" mode!!", {}},
+        {"incomplete", [this] { m_host.complete = FALSE; },
+         "This FBD program is not integrate,Can not be converted to Keypad program,please check follow:\n1.All "
+         "input items and blocks have output\n2.High speed counter items have connected High Speed input "
+         "item.\n3.Analog compare items have connected  Ainput item.",
+         {}},
+        {"wrong model", [this] { m_relay.SetModelCode(0x00); m_host.docCode = 0x10; },
+         "Error!\nModule type do not match!!!", {"SRV", "MR"}},
+        {"running, not stopped",
+         [this] {
+             m_relay.SetRunning(true);
+             m_host.answers = {FALSE};
+         },
+         "", {"SRV", "MR"}},
+        {"wrong password", [this] { m_relay.SetPassword(0x1234); m_prog.m_nPassword = 0x1111; },
+         "Password error!!!", {"SRV", "MR", "SR", "PA"}},
+        {"firmware 2.1, block 100",
+         [this] {
+             m_session.m_fFirmwareVersion = 2.1f;
+             m_session.m_strFirmwareText = "2.1";
+             CItemBase* b = CreateBlock(24);
+             b->m_strSymbol = "B100";
+             m_prog.m_blockList.Add(b);
+         },
+         "B100: block numbers above 99 need Zeph firmware 2.6 or above!", {}},
+        {"value over range",
+         [this] {
+             for (CItemBase* b : m_prog.m_blockList.m_blocks)
+                 if (auto* timer = dynamic_cast<CTimer*>(b))
+                     timer->m_fPreset1 = 99999.0f; // 9999900 at time base 0: wider than its field
+         },
+         "Data value over rang\nB002", {"SRV", "MR", "SR"}},
+        {"old data kept", [this] { m_host.answers = {FALSE}; }, "", {"SRV", "MR", "SR"}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        c.arrange();
+        m_session.OnWrite();
+        if (*c.text) {
+            ASSERT_FALSE(m_host.messages.empty()) << c.name;
+            EXPECT_EQ(m_host.messages.back(), c.text) << c.name;
+        } else {
+            EXPECT_TRUE(m_host.messages.empty()) << c.name;
+        }
+        const std::vector<std::string> sent = RequestBodies(m_relay);
+        ASSERT_EQ(sent.size(), c.sent.size()) << c.name;
+        for (size_t i = 0; i < sent.size(); ++i)
+            EXPECT_TRUE(StartsWithAny(sent[i], c.sent[i].c_str())) << c.name << " " << sent[i];
+        EXPECT_FALSE(m_host.timers.count(12)) << c.name;
+        EXPECT_TRUE(m_relay.Image().empty()) << c.name;
+    }
+}
+
+// Write, then Read into a session whose program is something else: the read program is handed over whole
+// with the written blocks and links.
+TEST_P(SessionTest, ReadReplacesTheProgramWhenWhole) {
+    // Firmware 3.90: the ramp's mode 2 needs 3.21, the MU's modes are all there.
+    m_relay.SetFirmware("3.90");
+    Program g;
+    BuildEveryKind(g);
+    m_prog.SwapProjectData(g.p.program);
+    m_session.OnWrite();
+    EXPECT_TRUE(m_host.notices.empty()) << m_host.notices.front();
+    FinishWrite();
+    ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+
+    CFbdProgram other;
+    RecordingHost host;
+    CRelaySession reader(other, host);
+    reader.m_bLinked = 1;
+    reader.m_fFirmwareVersion = 3.9f;
+    reader.m_strFirmwareText = "3.9";
+    reader.OnRead();
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    ASSERT_TRUE(host.timers.count(11));
+    EXPECT_EQ(reader.m_bUploading, 1);
+    reader.OnTransferTimer(11);
+    EXPECT_EQ(reader.m_bUploading, 0);
+    ASSERT_NE(host.adopted, nullptr);
+    EXPECT_EQ(Feeds(*host.adopted), Feeds(m_prog));
+    EXPECT_EQ(host.adopted->m_blockList.Size() > 40, true);
+}
+
+// Firmware 2.1: no SR V, only SW in the set-up, the older records; read back by a second session.
+TEST_P(SessionTest, OlderGenerationWriteAndRead) {
+    m_relay.SetFirmware("2.1");
+    m_session.m_fFirmwareVersion = 2.1f;
+    m_session.m_strFirmwareText = "2.1";
+    m_relay.ClearLog();
+    m_session.OnWrite();
+    ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+    const std::vector<std::string> setup = RequestBodies(m_relay);
+    const char* order[] = {"MR", "SR", "CL", "SW", "XW"};
+    ASSERT_EQ(setup.size(), std::size(order));
+    for (size_t i = 0; i < setup.size(); ++i)
+        EXPECT_TRUE(StartsWithAny(setup[i], order[i])) << i << " " << setup[i];
+    FinishWrite();
+    EXPECT_TRUE(m_relay.Record("DRB02").has_value());
+
+    CFbdProgram other;
+    RecordingHost host;
+    CRelaySession reader(other, host);
+    reader.m_bLinked = 1;
+    reader.m_fFirmwareVersion = 2.1f;
+    reader.m_strFirmwareText = "2.1";
+    reader.OnRead();
+    reader.OnTransferTimer(11);
+    EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+    ASSERT_NE(host.adopted, nullptr);
+    EXPECT_EQ(Feeds(*host.adopted), Feeds(m_prog));
+}
+
+// A reply cut off, garbled or missing midway: the message, no program handed over, the open program and the
+// link settings as they were; Link works again at once.
+TEST_P(SessionTest, ReadFailingMidwayChangesNothing) {
+    m_session.OnWrite();
+    FinishWrite();
+    const CFbdProgram before = m_prog;
+    const relayemu::FaultKind kinds[] = {relayemu::FaultKind::ShortReply, relayemu::FaultKind::BadChecksum,
+                                         relayemu::FaultKind::NoReply};
+    for (relayemu::FaultKind kind : kinds) {
+        relayemu::Fault fault;
+        fault.kind = kind;
+        fault.count = -1;
+        fault.match = "ORQ01";
+        m_relay.InjectFault(fault);
+        m_host.messages.clear();
+        m_host.adopted.reset();
+        m_session.m_bLinked = 1;
+        m_session.OnRead();
+        m_session.OnTransferTimer(11);
+        EXPECT_EQ(m_host.adopted, nullptr);
+        EXPECT_FALSE(m_host.messages.empty());
+        EXPECT_TRUE(m_prog == before);
+        EXPECT_EQ(m_session.m_strFirmwareText, "3.1");
+        EXPECT_EQ(m_host.station, 1);
+        m_relay.ClearFaults();
+        OpenLink(GetParam());
+        m_session.m_bLinked = 0;
+        EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Linked);
+    }
+}
+
+// The Read's own refusals: a relay in ladder mode, a cancelled save.
+TEST_P(SessionTest, ReadRefusals) {
+    m_relay.SetLadderMode(true);
+    m_relay.ClearLog();
+    m_session.OnRead();
+    ASSERT_FALSE(m_host.messages.empty());
+    EXPECT_EQ(m_host.messages.back(), "Ladder mode !!!\nCan not read program from module.");
+    EXPECT_EQ(RequestBodies(m_relay).size(), 1u);
+    EXPECT_FALSE(m_host.timers.count(11));
+
+    m_relay.SetLadderMode(false);
+    m_host.modified = TRUE;
+    m_host.yesNoCancel = IDYES;
+    m_host.saveOk = FALSE;
+    m_session.OnRead();
+    EXPECT_FALSE(m_host.timers.count(11));
+    EXPECT_EQ(m_session.m_bUploading, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, SessionTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Tcp" : "Pty"; });
+
+} // namespace
