@@ -9,6 +9,8 @@
 #include "fbd/view/editor/SheetEditor.h"
 #include "fbd/view/simulator/SimEngine.h"
 
+#include "fbd/app/shell/SessionSettings.h"
+
 #include "common/link/LinkOwner.h"
 #include "common/link/RelayProtocol.h"
 
@@ -144,6 +146,13 @@ public:
     int m_nIdSearchFrom = 0;
     int m_nIdSearchTo = 99;
     CString m_strModuleBrand;
+
+    // ---- relay settings: clock, daylight saving, passwords, station number, display language
+    // (SessionSettings.cpp)
+    CSessionSettings m_settings{*this};
+    CFbdProgram& SessionProgram() { return m_prog; }
+    IRelayHost& SessionHost() { return m_host; }
+    // ---- end of relay settings
 
 private:
     CFbdProgram& m_prog;
