@@ -42,6 +42,15 @@ ON_COMMAND(ID_VIEW_SIMULATOR, OnSimulator)
 ON_COMMAND(ID_SIM_PAUSE, OnToggleRefresh)
 ON_COMMAND(ID_SIM_STOP, OnStopSimulation33057)
 ON_COMMAND(ID_ONLINE_SET_RTC, OnSetRtc)
+// relay settings (SessionSettings.cpp)
+ON_COMMAND(ID_ONLINE_PASSWORD, OnPassword)
+ON_COMMAND(ID_ONLINE_DISPLAY_LANGUAGE, OnRelayLanguage)
+ON_COMMAND(ID_ONLINE_SET_ID, OnSetId)
+ON_COMMAND(ID_EDIT_FIND, OnFind)
+ON_COMMAND(ID_EDIT_SYMBOL_TABLE, OnSymbolTable)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_PASSWORD, OnUpdatePassword)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_DISPLAY_LANGUAGE, OnUpdateRelayLanguage)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_SET_ID, OnUpdateSetId)
 ON_COMMAND(ID_PALETTE_CONSTANTS, OnConstantsPalette)
 ON_COMMAND(ID_PALETTE_LOGIC, OnLogicPalette)
 ON_COMMAND(ID_PALETTE_FUNCTIONS, OnFunctionBlockPalette)
@@ -107,6 +116,7 @@ CLorvoPCView::CLorvoPCView()
                            m_session.m_bUploading, m_session.m_bDownloading, m_session.m_bLinked}),
       m_hmi(m_program), m_printJob(m_program) {
     m_noticeDlg.SetLinkOwner(&m_session);
+    HookRelaySettings();
     CString strBrand = BuildBrandWord();
     m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
 
