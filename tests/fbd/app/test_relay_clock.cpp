@@ -4,6 +4,7 @@
 
 #include "fbd/dialogs/RtcDlg.h"
 #include "platform/core/Time.h"
+#include "platform/testing/Input.h"
 
 namespace fbd::test {
 namespace {
@@ -112,6 +113,18 @@ TEST_F(RtcDlgTest, SetRtcReadsAndWritesTheRelaysClockAndRule) {
     EXPECT_EQ(relay.Clock().minute, 45);
     EXPECT_EQ(relay.Clock().day, 16);
     EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.swn; }), "3" "03010001" "03211102" "04310405");
+}
+
+// Ctrl+T opens the clock dialog as the menu's Set RTC does.
+TEST_F(RtcDlgTest, CtrlTOpensTheClock) {
+    ASSERT_EQ(pView->m_pRtcDlg->GetSafeHwnd(), nullptr);
+    Mark();
+    platform::test::PressKey('T', platform::test::kCtrl);
+    env.Pump();
+    ASSERT_NE(pView->m_pRtcDlg->GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(pView->m_pRtcDlg->IsWindowVisible());
+    EXPECT_EQ(Requests(2), (std::vector<std::string>{Logged("BRR01"), Logged("SRN")}));
+    DialogDriver(pView->m_pRtcDlg->GetSafeHwnd(), CRtcDlg::IDD).Cancel();
 }
 
 // The edits apply their rules as the user types.
