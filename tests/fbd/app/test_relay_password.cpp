@@ -6,6 +6,7 @@
 
 #include "fbd/dialogs/PasswordDlgs.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace fbd::test {
@@ -42,6 +43,7 @@ class PasswordTest : public RelaySettingsTest {
 protected:
     std::mutex m_mutex;
     std::vector<std::string> m_frames;
+    std::atomic<bool> m_refuseNew{false}; // an open relay refuses a new password
 
     void SetUp() override {
         RelaySettingsTest::SetUp();
@@ -62,6 +64,8 @@ protected:
                                        st.unlocked = true;
                                        return relayemu::Reply::Data("0");
                                    }
+                                   if (m_refuseNew)
+                                       return relayemu::Reply::Data("1");
                                    st.config.password = v;
                                    st.unlocked = true;
                                    return relayemu::Reply::Data("0");
@@ -156,6 +160,26 @@ TEST_F(PasswordTest, WrongOldPasswordIsRefused) {
     EXPECT_EQ(Frames(), std::vector<std::string>{RawPassword("1111")});
     EXPECT_EQ(pView->m_program.m_nPassword, 0x77);
     EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.password; }), 0x12ABu);
+}
+
+// A relay that refuses the new password: "Password error!!!", and the program keeps its password (the
+// relay's answer '1' is a refusal, whichever password it answers).
+TEST_F(PasswordTest, RefusedNewPasswordIsNotTaken) {
+    relay.SetPassword(0x12AB);
+    m_refuseNew = true;
+    pView->m_program.m_nPassword = 0x77;
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(PasswordWindow(), nullptr);
+    DialogDriver d(PasswordWindow()->GetSafeHwnd(), CPasswordDlg::IDD);
+    d.SetText(CPasswordDlg::kOldEdit, "12AB");
+    d.SetText(CPasswordDlg::kNewEdit, "3");
+    std::vector<std::string> texts;
+    ExpectMessage(texts);
+    d.Ok();
+    EXPECT_EQ(texts, std::vector<std::string>{"Password error!!!"});
+    EXPECT_EQ(Frames(), (std::vector<std::string>{RawPassword("12AB"), RawPassword("0003")}));
+    EXPECT_EQ(pView->m_program.m_nPassword, 0x77);
+    EXPECT_EQ(static_cast<CPasswordDlg*>(PasswordWindow())->m_bDone, 0);
 }
 
 // The prompt: the check box reports success without sending; a refused password closes without a result;

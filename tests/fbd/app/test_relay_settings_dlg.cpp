@@ -16,6 +16,7 @@ TEST(LanguageCodes, ChoiceAndRelayValue) {
     EXPECT_EQ(CLanguageDlg::LanguageCode(0, -1), 1);
     EXPECT_EQ(CLanguageDlg::LanguageCode(7, -1), 8);
     EXPECT_EQ(CLanguageDlg::LanguageCode(8, 3), 12); // the ninth choice with the second list at index 3
+    EXPECT_EQ(CLanguageDlg::LanguageCode(8, -1), 9); // nothing chosen in the list: its first entry
     EXPECT_EQ(CLanguageDlg::CodeForRelay(7, 8, 3.1f, ""), 0);
     EXPECT_EQ(CLanguageDlg::CodeForRelay(7, 8, 3.1f, "YPT"), 8);
     EXPECT_EQ(CLanguageDlg::CodeForRelay(7, 8, 3.2f, ""), 8);
@@ -57,6 +58,22 @@ TEST_F(RelaySettingsTest, DisplayLanguageWritesTheChoice) {
         EXPECT_EQ(Requests(int(r.frames.size())), r.frames) << r.firmware;
     }
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Without a link the choice is kept for the project and nothing is sent (the menu entry is greyed; the dialog
+// itself works all the same).
+TEST_F(RelaySettingsTest, DisplayLanguageWithoutALinkKeepsTheChoice) {
+    pView->m_session.m_bLinked = 0;
+    pView->m_program.m_nPanelLanguage = 3;
+    Mark();
+    env.Respond().Expect(CLanguageDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(1287), BST_CHECKED); // code 3: the third choice
+        d.Click(1286);
+        d.Ok();
+    });
+    pView->OnRelayLanguage();
+    EXPECT_EQ(pView->m_program.m_nPanelLanguage, 2);
+    EXPECT_EQ(relay.RequestCount(), m_base);
 }
 
 // A failed "SR" leaves the dialog open and sends nothing further.
