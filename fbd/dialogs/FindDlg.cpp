@@ -41,8 +41,8 @@ std::deque<int> CFindDlg::OrderByY(const BlockList& blocks) {
     return order;
 }
 
-int CFindDlg::NextHit(const BlockList& blocks, const std::deque<int>& order, int nPos, bool bForward, int nMode,
-                      const CString& strSymbol, const CString& strLabel) {
+int CFindDlg::NextHit(const BlockList& blocks, const std::deque<int>& order, int nPos, bool bForward,
+                      int nMode, const CString& strSymbol, const CString& strLabel) {
     const int n = int(order.size());
     auto matches = [&](int p) {
         const int index = order[size_t(p)];

@@ -55,8 +55,8 @@ public:
     // with the current one).
     static std::deque<int> OrderByY(const BlockList& blocks);
     // The next position of order, from nPos in the direction, whose block matches; -1 when none.
-    static int NextHit(const BlockList& blocks, const std::deque<int>& order, int nPos, bool bForward, int nMode,
-                       const CString& strSymbol, const CString& strLabel);
+    static int NextHit(const BlockList& blocks, const std::deque<int>& order, int nPos, bool bForward,
+                       int nMode, const CString& strSymbol, const CString& strLabel);
 
     // The scroll position that brings a block at sheet point pos to the middle of a client area: each
     // coordinate times the zoom, cut toward zero, less half the client's size.

@@ -72,7 +72,8 @@ void CPasswordEditRule::OnChange() {
 // ---------------------------------------------------------------------------------------------------------------
 // Change of the relay's password
 
-CPasswordDlg::CPasswordDlg(CWnd* pParent) : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Fbd, nullptr) {}
+CPasswordDlg::CPasswordDlg(CWnd* pParent)
+    : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Fbd, nullptr) {}
 
 void CPasswordDlg::SetHost(IRelaySettingsHost* pHost) {
     m_pHost = pHost;

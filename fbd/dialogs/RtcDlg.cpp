@@ -35,8 +35,8 @@ int DayOfWeek(int nYear, int nMonth, int nDay) {
 
 namespace {
 
-constexpr int kNumberEdits[5] = {CRtcDlg::kYearEdit, CRtcDlg::kMonthEdit, CRtcDlg::kDayEdit, CRtcDlg::kHourEdit,
-                                 CRtcDlg::kMinuteEdit};
+constexpr int kNumberEdits[5] = {CRtcDlg::kYearEdit, CRtcDlg::kMonthEdit, CRtcDlg::kDayEdit,
+                                 CRtcDlg::kHourEdit, CRtcDlg::kMinuteEdit};
 constexpr int kRuleCombos[5] = {CRtcDlg::kStartMonthCombo, CRtcDlg::kStartWeekCombo, CRtcDlg::kThirdCombo,
                                 CRtcDlg::kEndMonthCombo, CRtcDlg::kEndWeekCombo};
 

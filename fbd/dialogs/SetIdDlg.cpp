@@ -199,7 +199,9 @@ void CSetIdDlg::OnCharModeNone() {
 }
 
 void CSetIdDlg::OnCharModeSet() {
-    m_nCharMode = IsDlgButtonChecked(kCharMode3) == BST_CHECKED ? 2 : IsDlgButtonChecked(kCharMode2) == BST_CHECKED ? 1 : 0;
+    m_nCharMode = IsDlgButtonChecked(kCharMode3) == BST_CHECKED   ? 2
+                  : IsDlgButtonChecked(kCharMode2) == BST_CHECKED ? 1
+                                                                  : 0;
     if (CComboBox* p = static_cast<CComboBox*>(GetDlgItem(kCharCombo))) {
         p->EnableWindow(m_nCharMode != 0);
         m_nCharIndex = p->GetCurSel();

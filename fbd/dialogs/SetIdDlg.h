@@ -1,7 +1,7 @@
 // CSetIdDlg, the station number and the relay's system settings (template 579). The dialog edits the
 // project's copy of them and, with a link open, writes them all into the relay in one sequence: the new
-// station number ("IW"), the system settings ("SW"), the further settings ("SWM", firmware above 2.5), the 'U'
-// settings (firmware above 3.099) and the expansion settings ("XW").
+// station number ("IW"), the system settings ("SW"), the further settings ("SWM", firmware above 2.5), the
+// 'U' settings (firmware above 3.099) and the expansion settings ("XW").
 #pragma once
 
 #include "fbd/dialogs/RelaySettingsHost.h"

@@ -3,8 +3,8 @@
 // cells; OK writes them into the blocks (every block of a row's identifier), closing with unapplied changes
 // asks whether to apply them. The view keeps it as a modeless member and makes its window anew each time.
 //
-// The grid (CSymbolGrid) is a report list with the operations the dialog works by: rows and columns with row 0
-// the header, the current cell, cell texts, column widths and cell rectangles in twips, the cell under the
+// The grid (CSymbolGrid) is a report list with the operations the dialog works by: rows and columns with row
+// 0 the header, the current cell, cell texts, column widths and cell rectangles in twips, the cell under the
 // mouse, and the events double click, selection change and scroll.
 #pragma once
 
@@ -40,7 +40,7 @@ public:
     int GetCol() const { return m_nCol; }
     void SetRow(int nRow);
     void SetCol(int nCol) { m_nCol = nCol; }
-    long GetColWidth(int nCol);            // twips
+    long GetColWidth(int nCol); // twips
     void SetColWidth(int nCol, long nTwips);
     void SetColAlignment(int nCol, int nFormat); // LVCFMT_*
     // The cell under the last mouse press (row 0 the header; -1 outside).

@@ -15,7 +15,8 @@ const char* const kCommunicationError = "Communication Error!!!";
 } // namespace
 
 CSessionSettings::~CSessionSettings() {
-    for (CDialog* p : {static_cast<CDialog*>(m_pPasswordDlg.get()), static_cast<CDialog*>(m_pPasswordEntryDlg.get())})
+    for (CDialog* p :
+         {static_cast<CDialog*>(m_pPasswordDlg.get()), static_cast<CDialog*>(m_pPasswordEntryDlg.get())})
         if (p && p->GetSafeHwnd())
             p->DestroyWindow();
 }
@@ -85,7 +86,8 @@ void CLorvoPCView::OnPassword() {
     if (m_session.SendCommand(request, 3, reply) == CRelayProtocol::kFailed)
         return;
     SetDocModified();
-    for (CDialog* p : {static_cast<CDialog*>(s.m_pPasswordDlg.get()), static_cast<CDialog*>(s.m_pPasswordEntryDlg.get())})
+    for (CDialog* p :
+         {static_cast<CDialog*>(s.m_pPasswordDlg.get()), static_cast<CDialog*>(s.m_pPasswordEntryDlg.get())})
         if (p && p->GetSafeHwnd())
             p->DestroyWindow();
     if (reply[12] == '1') {

@@ -82,8 +82,8 @@ void CLorvoPCView::OnSymbolTable() {
     CRect view, own;
     GetWindowRect(&view);
     seat.m_pDlg->GetWindowRect(&own);
-    seat.m_pDlg->MoveWindow(view.Width() / 2 - own.Width() / 2, view.Height() / 2 - own.Height() / 3, own.Width(),
-                            own.Height(), TRUE);
+    seat.m_pDlg->MoveWindow(view.Width() / 2 - own.Width() / 2, view.Height() / 2 - own.Height() / 3,
+                            own.Width(), own.Height(), TRUE);
     seat.m_pDlg->ShowWindow(SW_SHOW);
     seat.m_pDlg->UpdateData(FALSE);
 }
