@@ -36,6 +36,27 @@ struct DstRule {
     }
 };
 
+// The relay's clock as the program keeps it (g_relayClock): refreshed by the link poll, shown and edited by the
+// clock dialog and the keypad's clock pages, sent by WriteClock. Window thread only.
+struct RelayClockRecord {
+    int nYear = 0; // 0-99
+    int nMonth = 1;
+    int nDay = 1;
+    int nWeekday = 0; // 0-6, 0 Sunday
+    int nHour = 0;
+    int nMinute = 0;
+    int nSecond = 0;
+};
+extern RelayClockRecord g_relayClock;
+// 1 when byte 7 of the last clock reply was not '1' (the relay's clock holds no valid time).
+extern int g_bClockFlag;
+
+// The daylight-saving choice a project keeps: the mode (0 off, 1-3 the rule in use) and the three rules.
+struct DstSettings {
+    int nMode = 0;
+    DstRule rules[3];
+};
+
 class CRelayProtocol {
 public:
     explicit CRelayProtocol(RelayProgram program = RelayProgram::Fbd, ILinkOwner* pOwner = nullptr)
@@ -115,6 +136,23 @@ public:
     void BuildSettingsWriteFrame(BYTE* pFrame, char chSelector, int v1, int v2, int v3, int v4, int v5,
                                  int v6);                   // SettingsWriteCommand()
     void BuildSrSelectFrame(BYTE* pFrame, char chSelector); // SrUCommand(), SrVCommand()
+
+    // The clock exchanges. ReadClock: "BRR01" into g_relayClock, each value kept only when it lies in its range;
+    // nothing changes when the exchange fails. WriteClock: "IR" (the relay's station number into g_nStationId),
+    // then "BWR010" with g_relayClock, then, when pDst is given, the owner's firmware is above 2.5 and it does not
+    // monitor, "SWN" with the rules. ReadSrnSettings: "SRN"; on a verified reply the mode and the user's rule
+    // (rule 3) into dst, the fixed rules untouched; nonzero when the reply arrived.
+    void ReadClock();
+    void WriteClock(const DstSettings* pDst);
+    int ReadSrnSettings(DstSettings& dst);
+    // The reply decoders of the two reads, on a reply of at least 24 (clock) or 36 (SRN) bytes.
+    static void DecodeClockReply(const BYTE* pReply, RelayClockRecord& clock, int& nClockFlag);
+    static void DecodeSrnReply(const BYTE* pReply, DstSettings& dst);
+    // "BWR010" with the clock record (command 44).
+    void BuildClockWriteFrame(BYTE* pFrame, const RelayClockRecord& clock); // 44
+    // "BRR01" (command 42) and "SRN" (command 95).
+    void BuildClockReadFrame(BYTE* pFrame); // 42
+    void BuildSrnFrame(BYTE* pFrame);       // 95
 
     // One request/reply exchange: pRequest built for nCommand, the reply into pReply (room for kReplyRoom
     // bytes; nReplySize bounds what is copied). Returns kReplyOk, kEmptyOrSettled, kMonitorReadFailed or

@@ -285,6 +285,18 @@ Outgoing Relay::HandleLocked(const std::string& frame) {
 // ---------------------------------------------------------------------------------------------------------------
 // Built-in commands
 
+namespace {
+
+// Compares a given password with the relay's in a time that does not depend on where they differ.
+bool PasswordMatches(unsigned given, unsigned kept) {
+    unsigned diff = 0;
+    for (int shift = 0; shift < 16; shift += 4)
+        diff |= ((given >> shift) ^ (kept >> shift)) & 0xFu;
+    return diff == 0;
+}
+
+} // namespace
+
 void Relay::RegisterBuiltins() {
     auto add = [this](RelayCommand s) { m_commands.push_back(std::move(s)); };
 
@@ -335,7 +347,7 @@ void Relay::RegisterBuiltins() {
                  st.unlocked = true;
                  return Reply::Data("0");
              }
-             if (v == st.config.password) {
+             if (PasswordMatches(v, st.config.password)) {
                  st.unlocked = true;
                  return Reply::Data("0");
              }

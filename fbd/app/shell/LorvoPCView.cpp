@@ -49,6 +49,15 @@ ON_COMMAND(ID_ONLINE_SET_RTC, OnSetRtc)
 ON_COMMAND(ID_ONLINE_LINK, OnLinkComPort)
 ON_COMMAND(ID_ONLINE_READ, OnOnlineRead)
 ON_COMMAND(ID_ONLINE_WRITE, OnOnlineWrite)
+// relay settings (SessionSettings.cpp)
+ON_COMMAND(ID_ONLINE_PASSWORD, OnPassword)
+ON_COMMAND(ID_ONLINE_DISPLAY_LANGUAGE, OnRelayLanguage)
+ON_COMMAND(ID_ONLINE_SET_ID, OnSetId)
+ON_COMMAND(ID_EDIT_FIND, OnFind)
+ON_COMMAND(ID_EDIT_SYMBOL_TABLE, OnSymbolTable)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_PASSWORD, OnUpdatePassword)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_DISPLAY_LANGUAGE, OnUpdateRelayLanguage)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_SET_ID, OnUpdateSetId)
 ON_COMMAND(ID_PALETTE_CONSTANTS, OnConstantsPalette)
 ON_COMMAND(ID_PALETTE_LOGIC, OnLogicPalette)
 ON_COMMAND(ID_PALETTE_FUNCTIONS, OnFunctionBlockPalette)
@@ -118,6 +127,7 @@ CLorvoPCView::CLorvoPCView()
                            m_session.m_bUploading, m_session.m_bDownloading, m_session.m_bLinked}),
       m_hmi(m_program), m_printJob(m_program, *this) {
     m_noticeDlg.SetLinkOwner(&m_session);
+    HookRelaySettings();
     CString strBrand = BuildBrandWord();
     m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
 

@@ -21,6 +21,7 @@
 #include "fbd/app/TextHelpers.h"
 #include "fbd/app/shell/ViewParts.h"
 #include "fbd/dialogs/PageFormatDlg.h"
+#include "fbd/dialogs/SymbolTableDlg.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
 #include "fbd/view/editor/SheetEditor.h"
 
@@ -294,6 +295,23 @@ public:
     afx_msg void OnToggleRefresh();
     afx_msg void OnStopSimulation33057();
     afx_msg void OnSetRtc();
+    // ---- relay settings commands (SessionSettings.cpp)
+    afx_msg void OnPassword();
+    afx_msg void OnRelayLanguage();
+    afx_msg void OnSetId();
+    afx_msg void OnUpdatePassword(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRelayLanguage(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSetId(CCmdUI* pCmdUI);
+    // Gives the session's settings seat the view's hooks (document, model, panel).
+    void HookRelaySettings();
+    // Places a modeless window of the view at its centre (a third from the top) and shows it.
+    void ShowCentred(CWnd* pWnd);
+    // ---- end of relay settings commands
+    // Find and the symbol table (ViewFind.cpp): the Find dialog on the view's blocks; the symbol table,
+    // modeless, made anew by each command.
+    afx_msg void OnFind();
+    afx_msg void OnSymbolTable();
+    fbd::CSymbolTableSeat m_symbolDlg;
     afx_msg void OnConstantsPalette();
     afx_msg void OnLogicPalette();
     afx_msg void OnFunctionBlockPalette();

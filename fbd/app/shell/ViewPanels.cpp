@@ -236,6 +236,7 @@ void CLorvoPCView::OnSetRtc() {
         OnSimulator();
     if (HasWindow(m_pRtcDlg))
         m_pRtcDlg->DestroyWindow();
+    m_pRtcDlg->SetHost(&m_session.m_settings);
     if (!m_pRtcDlg->Create(CRtcDlg::IDD, this))
         return;
     m_pRtcDlg->UpdateData(FALSE);

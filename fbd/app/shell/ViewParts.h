@@ -10,6 +10,8 @@
 #include "fbd/view/editor/SheetEditor.h"
 #include "fbd/view/simulator/SimEngine.h"
 
+#include "fbd/app/shell/SessionSettings.h"
+
 #include "common/link/LinkOwner.h"
 #include "common/link/RelayProtocol.h"
 #include "fbd/link/image/ImageRecord.h"
@@ -212,6 +214,12 @@ public:
     std::vector<image::ImageFrame> m_pendingRecords; // the Write's records, built before the relay was cleared
     int m_nReadModelIndex = 0;                       // the relay's model for the Read under way
     int m_readPanel[4] = {-1, -1, -1, -1};           // language, charset, settings 2 and 8 the Read's set-up read
+    // ---- relay settings: clock, daylight saving, passwords, station number, display language
+    // (SessionSettings.cpp)
+    CSessionSettings m_settings{*this};
+    CFbdProgram& SessionProgram() { return m_prog; }
+    IRelayHost& SessionHost() { return m_host; }
+    // ---- end of relay settings
 
 private:
     // The relay's firmware from MR bytes 8 and 9; false when they are no digits.

@@ -524,9 +524,14 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
     CRtcDlg* pRtc = pView->m_pRtcDlg;
     ASSERT_TRUE(Shown(pRtc));
+    // Without a link the clock dialog shows the PC's clock.
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    CString strPcHour;
+    strPcHour.Format("%d", st.wHour);
     CString strHour;
     pRtc->GetDlgItemText(1278, strHour);
-    EXPECT_EQ(strHour, "17");
+    EXPECT_EQ(strHour, strPcHour);
     CRect view;
     pView->GetWindowRect(&view);
     const CRect r = WindowRect(pRtc);
@@ -537,7 +542,7 @@ TEST_F(ViewCommandsTest, SetRtcEndsTheSimulationAndOpensTheClockCentred) {
     Command(ID_ONLINE_SET_RTC);
     ASSERT_TRUE(Shown(pRtc));
     pRtc->GetDlgItemText(1278, strHour);
-    EXPECT_EQ(strHour, "17");
+    EXPECT_EQ(strHour, strPcHour);
     EXPECT_EQ(WindowRect(pRtc).TopLeft(), r.TopLeft());
 }
 

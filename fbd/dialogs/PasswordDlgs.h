@@ -1,0 +1,118 @@
+// The relay password dialogs, all sending the password frame "PA": CPasswordDlg (template 751) changes the
+// relay's password, CPasswordEntryDlg (779) enters the program's password while monitoring, and
+// CPasswordPromptDlg (750) asks for the relay's password before a Read, a Write or a Monitor. A password is
+// up to four hexadecimal digits; the edits take nothing else and show dots, and the typed texts are wiped
+// once they have been sent.
+#pragma once
+
+#include "fbd/dialogs/RelaySettingsHost.h"
+
+#include "common/link/RelayProtocol.h"
+#include "platform/ui/Ui.h"
+
+namespace fbd {
+
+// The text's value: upper-cased, each character a hex digit, most significant first; empty is 0.
+int PasswordValue(const CString& strText);
+// Whether a password edit may hold the text: at most four characters 0-9, A-F, a-f.
+bool IsPasswordText(const CString& strText);
+// Overwrites the characters of a text before it is dropped.
+void WipeText(CString& strText);
+
+// The typing rule of a password edit: a change that brings another character gets the text before it back.
+class CPasswordEditRule {
+public:
+    void Attach(CWnd* pDialog, int nEdit);
+    void OnChange();
+
+private:
+    CWnd* m_pDialog = nullptr;
+    int m_nEdit = 0;
+    CString m_strLast;
+    bool m_bRestoring = false;
+};
+
+// What "PA" answered (reply byte 7).
+enum class PasswordReply { Failed, Accepted, Refused };
+
+class CPasswordDlg : public CDialog, public CRelayProtocol {
+public:
+    enum { IDD = 751 };
+    static constexpr int kOldEdit = 1275;
+    static constexpr int kNewEdit = 1276;
+
+    explicit CPasswordDlg(CWnd* pParent = nullptr);
+    void SetHost(IRelaySettingsHost* pHost);
+
+    CString m_strOld;
+    CString m_strNew;
+    int m_bHasPassword = 0;
+    int m_bDone = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    afx_msg void OnChangeOld();
+    afx_msg void OnChangeNew();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    PasswordReply SendPassword(int nValue);
+    void ShowText(const char* pszText);
+    void Finish();
+
+    IRelaySettingsHost* m_pHost = nullptr;
+    CPasswordEditRule m_oldRule, m_newRule;
+};
+
+class CPasswordEntryDlg : public CDialog, public CRelayProtocol {
+public:
+    enum { IDD = 779 };
+    static constexpr int kEdit = 1324;
+
+    explicit CPasswordEntryDlg(CWnd* pParent = nullptr);
+    void SetHost(IRelaySettingsHost* pHost);
+
+    CString m_strPassword;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    afx_msg void OnChangeText();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    IRelaySettingsHost* m_pHost = nullptr;
+    CPasswordEditRule m_rule;
+};
+
+class CPasswordPromptDlg : public CDialog, public CRelayProtocol {
+public:
+    enum { IDD = 750 };
+    static constexpr int kNoPasswordCheck = 1273;
+    static constexpr int kEdit = 1274;
+
+    explicit CPasswordPromptDlg(ILinkOwner* pOwner, CWnd* pParent = nullptr);
+
+    int m_bNoPassword = 0;
+    CString m_strPassword;
+    int m_bForced = 0; // set by the caller: the check box is not offered
+    int m_bForcedOk = 0;
+    int m_bOk = 0;
+    int m_nPassword = 0; // the accepted value
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    afx_msg void OnNoPassword();
+    afx_msg void OnChangeText();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CPasswordEditRule m_rule;
+};
+
+} // namespace fbd

@@ -1,0 +1,270 @@
+// The display language and Set ID dialogs through the view's Online commands against the emulated relay: the
+// language codes and what each firmware is sent, the mapping between the project's settings and the Set ID
+// controls, and the write sequence by firmware, each frame compared with one assembled from its layout.
+#include "RelaySettingsFixture.h"
+
+#include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/LanguageDlg.h"
+#include "fbd/dialogs/SetIdDlg.h"
+
+namespace fbd::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+TEST(LanguageCodes, ChoiceAndRelayValue) {
+    EXPECT_EQ(CLanguageDlg::LanguageCode(0, -1), 1);
+    EXPECT_EQ(CLanguageDlg::LanguageCode(7, -1), 8);
+    EXPECT_EQ(CLanguageDlg::LanguageCode(8, 3), 12); // the ninth choice with the second list at index 3
+    EXPECT_EQ(CLanguageDlg::LanguageCode(8, -1), 9); // nothing chosen in the list: its first entry
+    EXPECT_EQ(CLanguageDlg::CodeForRelay(7, 8, 3.1f, ""), 0);
+    EXPECT_EQ(CLanguageDlg::CodeForRelay(7, 8, 3.1f, "YPT"), 8);
+    EXPECT_EQ(CLanguageDlg::CodeForRelay(7, 8, 3.2f, ""), 8);
+    EXPECT_EQ(CLanguageDlg::CodeForRelay(8, 12, 3.0f, "YPT"), 0);
+    EXPECT_EQ(CLanguageDlg::CodeForRelay(8, 12, 3.1f, ""), 12);
+}
+
+// The ninth choice with the list at index 3: code 12 for the project; firmware 3.1 sends it in "SW" (the
+// relay's other four settings as it sent them) and in the 'U' frame, firmware 3.0 sends 0 and no 'U' frame.
+TEST_F(RelaySettingsTest, DisplayLanguageWritesTheChoice) {
+    const struct {
+        float firmware;
+        std::vector<std::string> frames;
+    } rows[] = {
+        {3.1f, {Logged("SR"), Logged("SW" "C" "1" "2705"), Logged("SWU" "0C" "03" "20" "06" "00" "00")}},
+        {3.0f, {Logged("SR"), Logged("SW" "0" "1" "2705")}},
+    };
+    for (const auto& r : rows) {
+        Link(r.firmware);
+        relay.With([](relayemu::RelayState& s) { s.systemDigits = "2705"; });
+        pView->m_session.m_settings.m_nSwuThird = 2;
+        pView->m_program.m_sysSettings[8] = 6;
+        pDoc->SetModifiedFlag(FALSE);
+        Mark();
+        bool shot = false;
+        env.Respond().Expect(CLanguageDlg::IDD, [&](DialogDriver& d) {
+            d.Click(1293); // "Other:"
+            d.SelectComboIndex(CLanguageDlg::kMoreCombo, 3);
+            if (!shot) {
+                SaveArtefact(d.Window(), "relay-language-dialog.png");
+                shot = true;
+            }
+            d.Ok();
+        });
+        Command(ID_ONLINE_DISPLAY_LANGUAGE);
+        EXPECT_EQ(pView->m_program.m_nPanelLanguage, 12) << r.firmware;
+        EXPECT_EQ(pView->m_program.m_nPanelCharset, 3) << r.firmware;
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(Requests(int(r.frames.size())), r.frames) << r.firmware;
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Without a link the choice is kept for the project and nothing is sent (the menu entry is greyed; the dialog
+// itself works all the same).
+TEST_F(RelaySettingsTest, DisplayLanguageWithoutALinkKeepsTheChoice) {
+    pView->m_session.m_bLinked = 0;
+    pView->m_program.m_nPanelLanguage = 3;
+    Mark();
+    env.Respond().Expect(CLanguageDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(1287), BST_CHECKED); // code 3: the third choice
+        d.Click(1286);
+        d.Ok();
+    });
+    pView->OnRelayLanguage();
+    EXPECT_EQ(pView->m_program.m_nPanelLanguage, 2);
+    EXPECT_EQ(relay.RequestCount(), m_base);
+}
+
+// A failed "SR" leaves the dialog open and sends nothing further.
+TEST_F(RelaySettingsTest, DisplayLanguageStaysOpenWhenTheRelayFails) {
+    relay.InjectFault({relayemu::FaultKind::ErrorCode, -1, "SR", '7'});
+    std::vector<std::string> texts;
+    int oks = 0;
+    env.Respond().Expect(CLanguageDlg::IDD, [&](DialogDriver& d) {
+        d.Click(1286);
+        ExpectMessage(texts);
+        d.Ok();
+        ++oks;
+        EXPECT_TRUE(::IsWindowVisible(d.Window()));
+        d.Cancel();
+    });
+    Mark();
+    Command(ID_ONLINE_DISPLAY_LANGUAGE);
+    EXPECT_EQ(oks, 1);
+    relay.ClearFaults();
+    EXPECT_EQ(texts, std::vector<std::string>{"Zeph the other error"});
+    // The exchange's attempts at "SR", and nothing after them.
+    const std::vector<std::string> sent = Requests(1);
+    ASSERT_FALSE(sent.empty());
+    for (const std::string& s : sent)
+        EXPECT_EQ(s, Logged("SR"));
+}
+
+// The mapping table between the project's settings and the Set ID controls, both ways.
+TEST(SetIdMapping, SettingsAndControls) {
+    CFbdProgram prog;
+    const int sys[9] = {2, 1, 0, 1, 0, 3, 1, 0, 6};
+    std::copy(std::begin(sys), std::end(sys), prog.m_sysSettings);
+    const int swm[5] = {1, 2, 1, 0, 45};
+    std::copy(std::begin(swm), std::end(swm), prog.m_relaySettings);
+    prog.m_bSignedValues = 1;
+    CSetIdDlg dlg(nullptr);
+    dlg.LoadFromProject(prog);
+    EXPECT_EQ(dlg.m_nRadio1306, 1);
+    EXPECT_EQ(dlg.m_bCheck1328, 1);
+    EXPECT_EQ(dlg.m_bCheck1314, 1); // setting 2 is 1 when the box is clear
+    EXPECT_EQ(dlg.m_bCheck1329, 1);
+    EXPECT_EQ(dlg.m_bCheck1330, 1); // setting 4 likewise
+    EXPECT_EQ(dlg.m_nExpansion, 3);
+    EXPECT_EQ(dlg.m_bCheck1339, 1);
+    EXPECT_EQ(dlg.m_nCharMode, 2); // 6: the third radio, list index 1
+    EXPECT_EQ(dlg.m_nCharIndex, 1);
+    EXPECT_EQ(dlg.m_nList1235, 1);
+    EXPECT_EQ(dlg.m_nList1237, 2);
+    EXPECT_EQ(dlg.m_nRadio1011, 1);
+    EXPECT_EQ(dlg.m_nRadio1241, 0);
+    EXPECT_EQ(dlg.m_nUseValue1242, 1);
+    EXPECT_EQ(dlg.m_nValue1242, 45);
+    EXPECT_EQ(dlg.m_nRadio1244, 1);
+    CFbdProgram back;
+    dlg.StoreToProject(back);
+    for (int i = 0; i < 9; ++i)
+        if (i != 7) {
+            EXPECT_EQ(back.m_sysSettings[i], sys[i]) << i;
+        }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(back.m_relaySettings[i], swm[i]) << i;
+    EXPECT_EQ(back.m_bSignedValues, 1);
+
+    // The leading mark's three forms, and a time-out outside 6-90 (the first radio, the edit showing 6).
+    const int marks[][3] = {{0, 0, 0}, {3, 1, 2}, {5, 2, 0}, {8, 2, 3}};
+    for (const auto& m : marks) {
+        prog.m_sysSettings[8] = m[0];
+        prog.m_relaySettings[4] = 91;
+        dlg.LoadFromProject(prog);
+        EXPECT_EQ(dlg.m_nCharMode, m[1]) << m[0];
+        EXPECT_EQ(dlg.m_nCharIndex, m[2]) << m[0];
+        EXPECT_EQ(dlg.m_nUseValue1242, 0);
+        EXPECT_EQ(dlg.m_nValue1242, 6);
+        dlg.StoreToProject(back);
+        EXPECT_EQ(back.m_sysSettings[8], m[0]);
+        EXPECT_EQ(back.m_relaySettings[4], 0);
+    }
+    EXPECT_EQ(CSetIdDlg::PreviewChar(0, 2), 0);
+    EXPECT_EQ(CSetIdDlg::PreviewChar(1, 0), 0x10);
+    EXPECT_EQ(CSetIdDlg::PreviewChar(2, 3), '?');
+}
+
+// OK writes the station number and the settings: firmware 2.5 "IW", "SW", "XW"; 3.1 adds "SWM" and 'U'.
+TEST_F(RelaySettingsTest, SetIdWritesTheSequenceOfTheFirmware) {
+    const struct {
+        float firmware;
+        std::vector<std::string> frames;
+    } rows[] = {
+        // After "IW" the relay answers to its new number 07.
+        {2.5f, {Logged("IW" "07"), Logged("SW" "3" "1" "0" "2" "0" "0", 7), Logged("XW" "1" "3", 7)}},
+        {3.1f,
+         {Logged("IW" "07"), Logged("SW" "3" "1" "0" "2" "0" "0", 7), Logged("SWM" "1" "0" "0" "1" "00" "0", 7),
+          Logged("SWU" "03" "00" "10" "06" "00" "00", 7), Logged("XW" "1" "3", 7)}},
+    };
+    for (const auto& r : rows) {
+        Link(r.firmware);
+        relay.SetStation(1);
+        g_nStationId = 1;
+        pDoc->m_nStationId = 1;
+        CFbdProgram& p = pView->m_program;
+        const int sys[9] = {2, 0, 0, 0, 1, 1, 0, 0, 6};
+        std::copy(std::begin(sys), std::end(sys), p.m_sysSettings);
+        const int swm[5] = {1, 0, 0, 1, 0};
+        std::copy(std::begin(swm), std::end(swm), p.m_relaySettings);
+        p.m_bSignedValues = 0;
+        p.m_nPanelLanguage = 3;
+        p.m_nPanelCharset = 0;
+        pView->m_session.m_settings.m_nSwuThird = 1;
+        Mark();
+        env.Respond().Expect(CSetIdDlg::IDD, [&](DialogDriver& d) {
+            EXPECT_EQ(d.Checked(CSetIdDlg::kCharMode3), BST_CHECKED);
+            EXPECT_EQ(ComboIndex(d, CSetIdDlg::kCharCombo), 1);
+            EXPECT_STREQ(d.Text(CSetIdDlg::kPreview), "Display example:  125");
+            d.SetText(CSetIdDlg::kStationEdit, "7");
+            d.Click(CSetIdDlg::kZKeysCheck); // arrow keys as Z01-Z04: adds 2 to the XW value above 1.6
+            if (r.firmware > 3.0f)
+                SaveArtefact(d.Window(), "relay-set-id-dialog.png");
+            d.Ok();
+        });
+        Command(ID_ONLINE_SET_ID);
+        EXPECT_EQ(Requests(int(r.frames.size())), r.frames) << r.firmware;
+        EXPECT_EQ(pDoc->m_nStationId, 7);
+        EXPECT_EQ(g_nStationId.load(), 7);
+        EXPECT_EQ(relay.Station(), 7);
+        EXPECT_EQ(p.m_sysSettings[6], 1);
+    }
+}
+
+// Typing: a station number of 100 or more becomes 99; the leading-mark radios drive the preview and list.
+TEST_F(RelaySettingsTest, SetIdEditsAndPreview) {
+    pView->m_session.m_bLinked = 0;
+    pView->m_program.m_sysSettings[8] = 0;
+    Mark();
+    env.Respond().Expect(CSetIdDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(CSetIdDlg::kReadButton));
+        EXPECT_FALSE(d.IsEnabled(CSetIdDlg::kCharCombo));
+        d.SetText(CSetIdDlg::kStationEdit, "150");
+        EXPECT_STREQ(d.Text(CSetIdDlg::kStationEdit), "99");
+        d.Click(CSetIdDlg::kCharMode2);
+        EXPECT_TRUE(d.IsEnabled(CSetIdDlg::kCharCombo));
+        d.SelectComboIndex(CSetIdDlg::kCharCombo, 2);
+        EXPECT_STREQ(d.Text(CSetIdDlg::kPreview), "Display example: 0125");
+        d.Click(CSetIdDlg::kTimeoutOn);
+        EXPECT_TRUE(d.IsEnabled(CSetIdDlg::kTimeoutEdit));
+        d.SetText(CSetIdDlg::kTimeoutEdit, "30");
+        d.Ok();
+    });
+    Command(ID_ONLINE_SET_ID);
+    EXPECT_EQ(pDoc->m_nStationId, 99);
+    EXPECT_EQ(pView->m_program.m_sysSettings[8], 3);
+    EXPECT_EQ(pView->m_program.m_relaySettings[4], 30);
+    EXPECT_EQ(relay.RequestCount(), m_base); // no link: nothing sent
+}
+
+// Counters lose their current values when they are not kept at power off; a failed "SW" keeps them and the
+// dialog open.
+TEST_F(RelaySettingsTest, SetIdClearsCountersUnlessTheyAreKept) {
+    CItemBase* b = CreateBlock(21);
+    ASSERT_NE(b, nullptr);
+    b->m_strSymbol = "B001";
+    pView->m_program.m_blockList.Add(b);
+    CCounter* c = dynamic_cast<CCounter*>(b);
+    ASSERT_NE(c, nullptr);
+
+    c->m_nCurValue = 5;
+    pView->m_program.m_sysSettings[3] = 0;
+    relay.InjectFault({relayemu::FaultKind::ErrorCode, -1, "SW", '4'});
+    std::vector<std::string> texts;
+    env.Respond().Expect(CSetIdDlg::IDD, [&](DialogDriver& d) {
+        ExpectMessage(texts);
+        d.Ok();
+        EXPECT_TRUE(::IsWindowVisible(d.Window()));
+        d.Cancel();
+    });
+    Command(ID_ONLINE_SET_ID);
+    relay.ClearFaults();
+    EXPECT_EQ(texts, std::vector<std::string>{"Data value over rang"});
+    EXPECT_EQ(c->m_nCurValue, 5);
+    relay.SetStation(1);
+    g_nStationId = 1;
+
+    env.Respond().Expect(CSetIdDlg::IDD, [&](DialogDriver& d) { d.Ok(); });
+    Command(ID_ONLINE_SET_ID);
+    EXPECT_EQ(c->m_nCurValue, 0);
+
+    c->m_nCurValue = 5;
+    pView->m_program.m_sysSettings[3] = 1;
+    env.Respond().Expect(CSetIdDlg::IDD, [&](DialogDriver& d) { d.Ok(); });
+    Command(ID_ONLINE_SET_ID);
+    EXPECT_EQ(c->m_nCurValue, 5);
+}
+
+} // namespace
+} // namespace fbd::test

@@ -1,0 +1,178 @@
+// The symbol table: twips and pixels, every block but the split points in the grid, the in-place edit of a
+// name (double click on a name cell only; a scroll keeps the typed name in its cell), OK writing the names
+// into every block of a row's identifier, and the question on closing with changes.
+#include "ShellTestSupport.h"
+
+#include "fbd/app/ProgramData.h"
+#include "fbd/blocks/Blocks.h"
+#include "common/dialogs/QuestionDlg.h"
+#include "fbd/dialogs/SymbolTableDlg.h"
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+
+#include <filesystem>
+
+namespace fbd::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+TEST(SymbolTableUnits, TwipsAndPixelsRoundToTheNearest) {
+    const int rows[][3] = {{1440, 96, 96}, {15, 96, 1}, {7, 96, 0}, {8, 96, 1}, {1440, 120, 120}, {100, 120, 8}};
+    for (const auto& r : rows)
+        EXPECT_EQ(TwipsToPixels(r[0], r[1]), r[2]) << r[0] << " at " << r[1];
+    const int back[][3] = {{96, 96, 1440}, {1, 96, 15}, {3, 120, 36}, {7, 144, 70}};
+    for (const auto& r : back)
+        EXPECT_EQ(PixelsToTwips(r[0], r[1]), r[2]) << r[0] << " at " << r[1];
+}
+
+TEST(SymbolTableUnits, EveryBlockOfARowsIdentifierTakesItsNameTheLastRowWinning) {
+    ProgramBlockList list;
+    for (const char* s : {"B001", "B002", "B001"}) {
+        CItemBase* b = CreateBlock(2);
+        ASSERT_NE(b, nullptr);
+        b->m_strSymbol = s;
+        list.Add(b);
+    }
+    CSymbolTableDlg::ApplyNames(list, {{"B001", "First"}, {"B002", "Two"}, {"B001", "Last"}});
+    EXPECT_STREQ(list.m_blocks[0]->m_strLabel, "Last");
+    EXPECT_STREQ(list.m_blocks[1]->m_strLabel, "Two");
+    EXPECT_STREQ(list.m_blocks[2]->m_strLabel, "Last");
+}
+
+class SymbolTableTest : public ShellTest {
+protected:
+    CLorvoPCDoc* pDoc = nullptr;
+    CLorvoPCView* pView = nullptr;
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+    }
+    CItemBase* Add(int nType, const char* symbol, const char* label) {
+        CItemBase* b = CreateBlock(nType);
+        if (b) {
+            b->m_strSymbol = symbol;
+            b->m_strLabel = label;
+            pView->m_program.m_blockList.Add(b);
+        }
+        return b;
+    }
+    CSymbolTableDlg* Open() {
+        Command(ID_EDIT_SYMBOL_TABLE);
+        CSymbolTableDlg* p = pView->m_symbolDlg.m_pDlg.get();
+        return p && p->GetSafeHwnd() && p->IsWindowVisible() ? p : nullptr;
+    }
+    // A double click on a grid cell, as the user gives it.
+    void DoubleClickCell(CSymbolTableDlg* p, int nRow, int nCol) {
+        CRect rc;
+        p->m_grid.GetSubItemRect(nRow - 1, nCol, LVIR_BOUNDS, rc);
+        platform::test::DoubleClick(p->m_grid.GetSafeHwnd(), CPoint(rc.left + 5, rc.CenterPoint().y));
+        env.Pump();
+    }
+};
+
+TEST_F(SymbolTableTest, ListsTheBlocksAndWritesEditedNames) {
+    ASSERT_NE(Add(2, "I01", "Start"), nullptr);
+    ASSERT_NE(Add(36, "S001", ""), nullptr); // a split point: not listed
+    ASSERT_NE(Add(2, "I02", ""), nullptr);
+    ASSERT_NE(Add(2, "I02", "Twin"), nullptr);
+    pDoc->SetModifiedFlag(FALSE);
+    CSymbolTableDlg* p = Open();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(pDoc->IsModified());
+    CSymbolGrid& g = p->m_grid;
+    ASSERT_EQ(g.GetRows(), 4);
+    EXPECT_STREQ(g.GetTextMatrix(0, 0), "label");
+    EXPECT_STREQ(g.GetTextMatrix(0, 1), "symbol");
+    const char* cells[3][2] = {{"I01", "Start"}, {"I02", ""}, {"I02", "Twin"}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_STREQ(g.GetTextMatrix(r + 1, 0), cells[r][0]) << r;
+        EXPECT_STREQ(g.GetTextMatrix(r + 1, 1), cells[r][1]) << r;
+    }
+    // Column 0 starts no edit; a name cell does, over the cell.
+    DoubleClickCell(p, 1, 0);
+    EXPECT_FALSE(p->m_edit.IsWindowVisible());
+    DoubleClickCell(p, 2, 1);
+    ASSERT_TRUE(p->m_edit.IsWindowVisible());
+    EXPECT_EQ(p->m_nEditRow, 2);
+    DialogDriver d(p->GetSafeHwnd(), CSymbolTableDlg::IDD);
+    d.SetText(CSymbolTableDlg::kEdit, "Pump");
+    EXPECT_EQ(p->m_bModified, 1);
+    std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+    platform::test::SaveSnapshot(p->GetSafeHwnd(), std::string(QUARN_ARTEFACT_DIR) + "/symbol-table-dialog.png");
+    // A scroll ends the edit and keeps the name in its cell.
+    g.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    env.Pump();
+    EXPECT_FALSE(p->m_edit.IsWindowVisible());
+    EXPECT_STREQ(g.GetTextMatrix(2, 1), "Pump");
+    d.Ok();
+    EXPECT_FALSE(p->IsWindowVisible());
+    // Both blocks I02 take the names of the rows of I02, the last row winning.
+    EXPECT_STREQ(pView->m_program.m_blockList.m_blocks[0]->m_strLabel, "Start");
+    EXPECT_STREQ(pView->m_program.m_blockList.m_blocks[2]->m_strLabel, "Twin");
+    EXPECT_STREQ(pView->m_program.m_blockList.m_blocks[3]->m_strLabel, "Twin");
+
+    // Only the split point: the header row alone.
+    pView->m_program.m_blockList.Clear();
+    ASSERT_NE(Add(36, "S001", ""), nullptr);
+    p = Open();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_grid.GetRows(), 1);
+    d = DialogDriver(p->GetSafeHwnd(), CSymbolTableDlg::IDD);
+    d.Cancel();
+}
+
+// Closing with a changed name asks: Cancel keeps the dialog, No drops the change, Yes applies it.
+TEST_F(SymbolTableTest, ClosingWithChangesAsks) {
+    ASSERT_NE(Add(2, "I01", "Old"), nullptr);
+    const struct {
+        int button; // the answer's control
+        bool open;
+        const char* label;
+    } rows[] = {{IDCANCEL, true, "Old"}, {CYesNoCancelDlg::kNoButton, false, "Old"}, {IDOK, false, "New"}};
+    for (const auto& r : rows) {
+        CSymbolTableDlg* p = Open();
+        ASSERT_NE(p, nullptr);
+        DoubleClickCell(p, 1, 1);
+        DialogDriver d(p->GetSafeHwnd(), CSymbolTableDlg::IDD);
+        d.SetText(CSymbolTableDlg::kEdit, "New");
+        CString question;
+        env.Respond().Expect(CYesNoCancelDlg::IDD, [&](DialogDriver& q) {
+            question = static_cast<CYesNoCancelDlg*>(q.Dialog())->m_strText;
+            q.Click(r.button);
+        });
+        p->SendMessage(WM_CLOSE);
+        env.Pump();
+        EXPECT_STREQ(question, "Symbol has changed.\nDo you wish to apply it?");
+        EXPECT_EQ(bool(p->IsWindowVisible()), r.open) << r.button;
+        EXPECT_STREQ(pView->m_program.m_blockList.m_blocks[0]->m_strLabel, r.label) << r.button;
+        if (r.open)
+            d.Cancel();
+    }
+}
+
+// With 14 rows or more the names' column leaves 20 pixels for the scroll bar.
+TEST_F(SymbolTableTest, ALongTableLeavesRoomForTheScrollBar) {
+    for (int i = 1; i <= 12; ++i) {
+        CString s;
+        s.Format("B%03d", i);
+        ASSERT_NE(Add(2, s, ""), nullptr);
+    }
+    CSymbolTableDlg* p = Open();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->m_grid.GetRows(), 13);
+    const int wide = p->m_grid.GetColumnWidth(1);
+    ASSERT_NE(Add(2, "B013", ""), nullptr);
+    p = Open();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->m_grid.GetRows(), 14);
+    EXPECT_NEAR(wide - p->m_grid.GetColumnWidth(1), 20, 1);
+    DialogDriver(p->GetSafeHwnd(), CSymbolTableDlg::IDD).Cancel();
+}
+
+} // namespace
+} // namespace fbd::test
