@@ -155,6 +155,8 @@ public:
     BOOL SaveDocumentAs() override;
     BOOL IsProgramComplete() override;
     void StartMonitor() override;
+    // A relay locked with another password: the prompt sends the typed one; TRUE when the relay took it.
+    BOOL PromptRelayPassword(int& nPassword) override;
     void AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) override;
 
     // ---- ISheetHost

@@ -7,6 +7,7 @@
 #include "fbd/app/shell/ShellIds.h"
 
 #include "common/link/SerialLink.h"
+#include "fbd/dialogs/PasswordDlgs.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 
 #include "platform/ui/MessageBox.h"
@@ -171,6 +172,17 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
     SetDocModified();
     if (GetSafeHwnd())
         Invalidate(TRUE);
+}
+
+// The password prompt of Write and Read: without the "no password" box, since only a password the relay
+// accepts lets the transfer go on.
+BOOL CLorvoPCView::PromptRelayPassword(int& nPassword) {
+    CPasswordPromptDlg dlg(&m_session);
+    dlg.m_bForced = 1;
+    if (dlg.DoModal() != IDOK || !dlg.m_bForcedOk)
+        return FALSE;
+    nPassword = dlg.m_nPassword;
+    return TRUE;
 }
 
 } // namespace fbd
