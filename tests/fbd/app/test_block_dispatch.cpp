@@ -807,5 +807,32 @@ TEST_F(BlockDispatchTest, LinkedComparatorInputShowsZeroAndModeFiveUnlinksIt) {
     EXPECT_FALSE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
 }
 
+// The timer's run function refuses mode 6 when no timer number is left (it writes nothing then): the view's
+// message dialog shows the refusal, and neither the HMI upkeep nor the closing steps run.
+INT_PTR RefuseModeSix(CItemBase&, const BlockDialogContext&, BlockDialogResult&) {
+    return kDialogRefusedTimerMode;
+}
+
+TEST_F(BlockDispatchTest, RefusedTimerModeShowsItsTextAndRecordsNothing) {
+    ASSERT_TRUE(Open());
+    CTimer* t = PlaceTimer({620, 120});
+    ASSERT_NE(t, nullptr);
+    ScopedBlockDialogRun run(CTimerDlg::IDD, &RefuseModeSix);
+    CString text;
+    env.Respond().Expect(CMessageDlg::IDD, [&](DialogDriver& d) {
+        text = pView->m_msgDlg.m_strText;
+        d.Press(VK_RETURN);
+    });
+    const size_t steps = UndoSteps();
+    const int renewals = pView->m_nHmiRenewals;
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    DoubleClick(t);
+    EXPECT_STREQ(text, "The number of Timer is over ranged,mode can not be changed!");
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(pView->m_nHmiRenewals, renewals);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace fbd::test
