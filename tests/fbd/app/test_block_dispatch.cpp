@@ -834,5 +834,22 @@ TEST_F(BlockDispatchTest, RefusedTimerModeShowsItsTextAndRecordsNothing) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// In Key Pad mode the relay's picture stands where the I/O status panel would: it stays hidden, the
+// high-speed input window comes instead of the slider panel.
+TEST_F(BlockDispatchTest, KeyPadModeBringsTheHighSpeedWindowInstead) {
+    ASSERT_TRUE(Open());
+    auto shown = [](const CWnd* p) { return p != nullptr && p->GetSafeHwnd() && p->IsWindowVisible(); };
+    const bool highSpeed = (pView->GetDocument()->m_nModelCode & 0x08) == 0;
+    pView->m_panel.m_bKeyPad = 1;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_FALSE(shown(pView->m_pIoStatusPanel));
+    EXPECT_FALSE(shown(pView->m_pSliderPanel));
+    EXPECT_EQ(shown(pView->m_pHsInputDlg), highSpeed);
+    Command(ID_VIEW_SIMULATOR);
+    pView->m_panel.m_bKeyPad = 0;
+    EXPECT_FALSE(shown(pView->m_pHsInputDlg));
+}
+
 } // namespace
 } // namespace fbd::test
