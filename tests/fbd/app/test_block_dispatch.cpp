@@ -807,5 +807,49 @@ TEST_F(BlockDispatchTest, LinkedComparatorInputShowsZeroAndModeFiveUnlinksIt) {
     EXPECT_FALSE(pView->m_editor.IsPinConnected(pCmp->m_strSymbol, 2));
 }
 
+// The timer's run function refuses mode 6 when no timer number is left (it writes nothing then): the view's
+// message dialog shows the refusal, and neither the HMI upkeep nor the closing steps run.
+INT_PTR RefuseModeSix(CItemBase&, const BlockDialogContext&, BlockDialogResult&) {
+    return kDialogRefusedTimerMode;
+}
+
+TEST_F(BlockDispatchTest, RefusedTimerModeShowsItsTextAndRecordsNothing) {
+    ASSERT_TRUE(Open());
+    CTimer* t = PlaceTimer({620, 120});
+    ASSERT_NE(t, nullptr);
+    ScopedBlockDialogRun run(CTimerDlg::IDD, &RefuseModeSix);
+    CString text;
+    env.Respond().Expect(CMessageDlg::IDD, [&](DialogDriver& d) {
+        text = pView->m_msgDlg.m_strText;
+        d.Press(VK_RETURN);
+    });
+    const size_t steps = UndoSteps();
+    const int renewals = pView->m_nHmiRenewals;
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    DoubleClick(t);
+    EXPECT_STREQ(text, "The number of Timer is over ranged,mode can not be changed!");
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(pView->m_nHmiRenewals, renewals);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// In Key Pad mode the relay's picture stands where the I/O status panel would: it stays hidden, the
+// high-speed input window comes instead of the slider panel.
+TEST_F(BlockDispatchTest, KeyPadModeBringsTheHighSpeedWindowInstead) {
+    ASSERT_TRUE(Open());
+    auto shown = [](const CWnd* p) { return p != nullptr && p->GetSafeHwnd() && p->IsWindowVisible(); };
+    const bool highSpeed = (pView->GetDocument()->m_nModelCode & 0x08) == 0;
+    pView->m_panel.m_bKeyPad = 1;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_FALSE(shown(pView->m_pIoStatusPanel));
+    EXPECT_FALSE(shown(pView->m_pSliderPanel));
+    EXPECT_EQ(shown(pView->m_pHsInputDlg), highSpeed);
+    Command(ID_VIEW_SIMULATOR);
+    pView->m_panel.m_bKeyPad = 0;
+    EXPECT_FALSE(shown(pView->m_pHsInputDlg));
+}
+
 } // namespace
 } // namespace fbd::test

@@ -518,6 +518,9 @@ protected:
         });
         place(pFrame->m_wndFuncPalette, ID_PALETTE_FUNCTIONS, ID_TOOL_TIMER, {620, 120});  // timer B002
         ASSERT_TRUE(m_loopActions.empty()) << "the timer's dialog did not open";
+        // The X run waits here until the program has closed the dialog and drawn the timer, so the clicks
+        // after it do not race ahead of a program still busy with the dialog.
+        HeadlessLook("timer-placed");
         place(pFrame->m_wndConstPalette, ID_PALETTE_CONSTANTS, ID_TOOL_OUTPUT, {870, 120});         // output Q01
         ASSERT_EQ(pView->m_program.m_blockList.Size(), 5);
 
