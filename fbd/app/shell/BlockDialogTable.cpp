@@ -14,14 +14,21 @@
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/AnalogCompareDlg.h"
+#include "fbd/dialogs/AnalogDlgs.h"
 #include "fbd/dialogs/ArDlg.h"
 #include "fbd/dialogs/BlockProps.h"
 #include "fbd/dialogs/BooleanDlg.h"
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/DrDlg.h"
 #include "fbd/dialogs/HighLowDlg.h"
+#include "fbd/dialogs/LinkDlg.h"
+#include "fbd/dialogs/MuDlg.h"
+#include "fbd/dialogs/OperandDlgs.h"
+#include "fbd/dialogs/PwmDlg.h"
 #include "fbd/dialogs/RtcBlockDlg.h"
+#include "fbd/dialogs/ShiftDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
+#include "fbd/dialogs/ValueBlockDlgs.h"
 
 #include <cstdlib>
 
@@ -51,6 +58,28 @@ const BlockDialogRow kRows[] = {
     {CDRDlg::IDD, &RunDrDialog, nullptr},
     {CARDlg::IDD, &RunArDialog, nullptr},
     {CBooleanDlg::IDD, &RunBooleanDialog, nullptr},
+    // The named operands: one run function builds the kind's own dialog.
+    {CInputDlg::IDD, &RunOperandDialog, nullptr},
+    {CHSInputDlg::IDD, &RunOperandDialog, nullptr},
+    {COutputDlg::IDD, &RunOperandDialog, nullptr},
+    {CXDlg::IDD, &RunOperandDialog, nullptr},
+    {CYOutDlg::IDD, &RunOperandDialog, nullptr},
+    {CMarkerDlg::IDD, &RunOperandDialog, nullptr},
+    {CNDlg::IDD, &RunOperandDialog, nullptr},
+    {CHMIDlg::IDD, &RunOperandDialog, nullptr},
+    {CZDlg::IDD, &RunOperandDialog, nullptr},
+    {CATDlg::IDD, &RunOperandDialog, nullptr},
+    {CAinputDlg::IDD, &RunAnalogInputDialog, nullptr},
+    {CVDlg::IDD, &RunAnalogValueDialog, nullptr},
+    {CAQDlg::IDD, &RunAnalogOutputDialog, nullptr},
+    {CPWMDlg::IDD, &RunPwmDialog, nullptr},
+    {CShiftDlg::IDD, &RunShiftDialog, nullptr},
+    {CLinkDlg::IDD, &RunLinkDialog, nullptr},
+    {CMUDlg::IDD, &RunMuDialog, nullptr},
+    {CASDlg::IDD, &RunAsDialog, nullptr},
+    {CMDDlg::IDD, &RunMdDialog, nullptr},
+    {CPIDDlg::IDD, &RunPidDialog, nullptr},
+    {CMXDlg::IDD, &RunMxDialog, nullptr},
 };
 
 BlockDialogRow g_standIn{0, nullptr, nullptr};
