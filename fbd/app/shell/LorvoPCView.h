@@ -105,6 +105,12 @@ public:
     // Commands 32786 and 32833: called while the mode runs, they switch it off.
     virtual void OnMonitor();
     virtual void OnSimulator();
+    // ---- Monitor, Run, Stop, Quit and forcing (ViewMonitor.cpp); the session part does the relay's share.
+    afx_msg void OnUpdateMonitor(CCmdUI* pCmdUI);
+    afx_msg void OnRun();
+    afx_msg void OnStop();
+    afx_msg void OnQuit();
+    void ForceElement(const CString& strName, int bOn) { m_session.ForceElement(strName, bOn); }
     // The slider panel is about to be shown for this view (its owner view is set).
     virtual void AttachSliderPanel() {}
     // A floating tool window of the view, or null while it has none.
