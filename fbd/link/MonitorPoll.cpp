@@ -39,11 +39,12 @@ long long SignedNumber(const BYTE* pReply, int nLength, int nPos, int nWidth, bo
     int sign = 1;
     int pos = nPos;
     // The sign stands where the zeros end ("00-0007") or in front ("-00012").
-    while (pos < nPos + nWidth - 1 && pReply[pos] == '0' && pReply[pos + 1] == '-')
-        ++pos;
-    if (pReply[pos] == '-') {
+    int end = nPos;
+    while (end < nPos + nWidth - 1 && pReply[end] == '0')
+        ++end;
+    if (pReply[end] == '-') {
         sign = -1;
-        ++pos;
+        pos = end + 1;
     }
     const long long v = Number(pReply, nLength, pos, nPos + nWidth - pos);
     if (v < 0)

@@ -130,6 +130,7 @@ public:
     // Both the relay exchange and the sheet editor write the main frame's status panes through this.
     void SetFrameStatusPane(int nPane, const CString& strText) override;
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
+    void RebuildPanelGlyphs() override { m_panel.BuildGlyphMap(); }
 
     // ---- ISheetHost
     SheetViewport GetViewport() const override;

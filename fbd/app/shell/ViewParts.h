@@ -177,8 +177,9 @@ public:
 
     int m_bStoppedForWrite = 0; // a Write stopped the relay: the next Monitor keeps the diagram
     int m_nLinkedModelCode = -1; // the model code of the last mode read
-    CMonitorWorkerStarter m_monitorWorker;
+    // The poll before its worker: the worker is joined (destroyed) first, while the poll it runs still exists.
     CMonitorPoll m_monitorPoll{[this](UINT m, WPARAM w, LPARAM l) { PostToMainWindow(m, w, l); }};
+    CMonitorWorkerStarter m_monitorWorker;
 
 private:
     void StartMonitoring();
@@ -232,6 +233,8 @@ public:
     void OnHmiKeyTimer() {}
     void OnMenuReturnTimer() {}
     void OnBlinkTimer() {}
+    // The character-to-glyph map after the relay's display language was read (Monitor).
+    void BuildGlyphMap() {}
 
 private:
     CFbdProgram& m_prog;

@@ -149,10 +149,12 @@ TEST_P(ProgramRunTest, RunningProgramFollowsForcedInputs) {
     // Two more pulses of I02 reach the counter's preset of 3: M01 on.
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(Force("I02", '0'), "");
-        EXPECT_EQ(Area('B').substr(0, 1), "0");
+        EXPECT_EQ(relayemu::HexValue(Area('B')[0]) & 1, 0);
         EXPECT_EQ(Force("I02", '1'), "");
-        EXPECT_EQ(Area('B').substr(0, 1), "1");
+        EXPECT_EQ(relayemu::HexValue(Area('B')[0]) & 1, 1);
     }
+    // The counter's output (block 3) is on at its preset; the timer started again.
+    EXPECT_EQ(Area('B').substr(0, 1), "5");
     const std::string counter = Older() ? Ask(Hand(13, "BR", {{7, "C02"}}), 40) : Ask(Hand(13, "BR", {{7, "C02"}}), 127);
     ASSERT_NE(counter, "!");
     EXPECT_EQ(Older() ? counter.substr(0, 6) : counter.substr(3, 6), "000003");

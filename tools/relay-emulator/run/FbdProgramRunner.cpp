@@ -230,8 +230,11 @@ bool FbdProgramRunner::Force(const std::string& name, bool on) {
     if (!IoTable(probe, name[0], size) || n < 1 || n > size)
         return false;
     m_forced[name] = on ? 1 : 0;
-    if (m_running)
+    if (m_running) {
+        // A relay scans in milliseconds: the change is seen before the next request comes.
         ApplyForced(name, on ? 1 : 0);
+        Scan();
+    }
     return true;
 }
 
