@@ -169,7 +169,8 @@ void CRelaySession::EndMonitoring() {
     CString strStop;
     strStop.LoadString(IDS_STOP);
     SetStatusPane(2, strStop.IsEmpty() ? CString("Stop") : strStop);
-    if (!m_bLinkFailed) {
+    // The relay's program stops, unless the link failed or is no longer there.
+    if (!m_bLinkFailed && m_bLinked) {
         BYTE reply[kReplyRoom + 16];
         if (Exchange("ST", 5, reply) == 0)
             return;
