@@ -8,6 +8,7 @@
 #include "fbd/app/shell/ShellIds.h"
 #include "fbd/app/shell/ViewParts.h"
 #include "fbd/blocks/Blocks.h"
+#include "fbd/link/MyThread.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageOld.h"
 #include "tests/common/link/LinkFixture.h"
@@ -354,6 +355,51 @@ TEST_P(SessionMonitorTest, ForcingSendsTheElementsFirstThreeCharacters) {
     m_session->ForceElement("I0", 1);
     m_session->ForceElement("I\x03" "1", 1);
     EXPECT_EQ(Requests(), (std::vector<std::string>{"CWQ011", "CWM0A0"}));
+}
+
+TEST_P(SessionMonitorTest, LinkPollReadsTheFirmwareAndRestsDuringATransfer) {
+    struct Case {
+        const char* firmware;
+        std::vector<std::string> sent;
+        float version;
+        const char* text;
+    } cases[] = {
+        {"2.5", {"MR"}, 2.5f, "2.5"},
+        {"3.0", {"MR"}, 3.0f, "3.0"},
+        {"3.12", {"MR", "SRV"}, 3.12f, "3.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        m_relay.SetFirmware(c.firmware);
+        m_relay.ClearLog();
+        m_session->OnTimer(kTimerLinkPoll);
+        EXPECT_EQ(Requests(), c.sent);
+        EXPECT_NEAR(m_session->m_fFirmwareVersion, c.version, 0.001f);
+        EXPECT_EQ(std::string(m_session->m_strFirmwareText.GetString()), c.text);
+    }
+    // A Read or a Write under way: the tick sends nothing.
+    m_relay.ClearLog();
+    m_session->m_bUploading = 1;
+    m_session->OnTimer(kTimerLinkPoll);
+    m_session->m_bUploading = 0;
+    m_session->m_bDownloading = 1;
+    m_session->OnTimer(kTimerLinkPoll);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_P(SessionMonitorTest, NoSecondWorkerWhileAPollRuns) {
+    StartMonitor();
+    m_relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRB", 300});
+    m_session->OnTimer(kTimerLinkPoll);
+    CMyThread* first = m_session->m_monitorWorker.GetThread();
+    ASSERT_NE(first, nullptr);
+    // Ticks while it runs start nothing new.
+    m_session->OnTimer(kTimerLinkPoll);
+    if (m_session->m_monitorWorker.IsRunning()) {
+        EXPECT_EQ(m_session->m_monitorWorker.GetThread(), first);
+    }
+    ASSERT_TRUE(WorkerEnds());
+    m_session->QuitMonitor();
 }
 
 INSTANTIATE_TEST_SUITE_P(Relays, SessionMonitorTest,
