@@ -109,6 +109,10 @@ protected:
         return Ask(Hand(13, "CR", {{7, std::string(1, area) + "FF"}}), command);
     }
     void Run(int ms) { m_runMs += ms; }
+    // The runner is the relay's: read under the relay's lock, as its server thread uses it.
+    template <class F> auto Runner(F&& f) {
+        return m_relay.With([&](relayemu::RelayState&) { return f(*m_runner); });
+    }
 
     std::shared_ptr<relayemu::FbdProgramRunner> m_runner;
     std::chrono::steady_clock::time_point m_base = std::chrono::steady_clock::now();
@@ -120,7 +124,7 @@ TEST_P(ProgramRunTest, RunningProgramFollowsForcedInputs) {
     EXPECT_FALSE(m_relay.Running());
     ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
     EXPECT_TRUE(m_relay.Running());
-    EXPECT_EQ(m_runner->BuildError(), "");
+    EXPECT_EQ(Runner([](relayemu::FbdProgramRunner& r) { return r.BuildError(); }), "");
 
     // Nothing forced: every block and output off.
     const std::string blocksOff = Older() ? std::string(25, '0') : std::string(65, '0');
@@ -158,7 +162,7 @@ TEST_P(ProgramRunTest, RunningProgramFollowsForcedInputs) {
     const std::string counter = Older() ? Ask(Hand(13, "BR", {{7, "C02"}}), 40) : Ask(Hand(13, "BR", {{7, "C02"}}), 127);
     ASSERT_NE(counter, "!");
     EXPECT_EQ(Older() ? counter.substr(0, 6) : counter.substr(3, 6), "000003");
-    EXPECT_EQ(m_runner->StateOf("M01"), 1);
+    EXPECT_EQ(Runner([](relayemu::FbdProgramRunner& r) { return r.StateOf("M01"); }), 1);
     EXPECT_EQ(Ask(Hand(13, "CR", {{7, "MFF"}}), Older() ? 47 : 120).substr(0, 1), "1");
 
     // Stop ends the run: the areas are no longer the program's to answer (a stopped relay knows no such
@@ -166,7 +170,7 @@ TEST_P(ProgramRunTest, RunningProgramFollowsForcedInputs) {
     ASSERT_NE(Ask(Hand(10, "ST", {}), 5), "!");
     EXPECT_FALSE(m_relay.Running());
     EXPECT_EQ(Area('Q'), "!");
-    EXPECT_EQ(m_runner->Program(), nullptr);
+    EXPECT_EQ(Runner([](relayemu::FbdProgramRunner& r) { return r.Program(); }), nullptr);
 }
 
 TEST_P(ProgramRunTest, ForcingRefusesWhatNoRelayForces) {

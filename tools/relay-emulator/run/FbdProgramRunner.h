@@ -33,6 +33,7 @@ public:
     std::optional<std::string> Answer(const std::string& body) override;
     bool Force(const std::string& name, bool on) override;
 
+    // For tests, under the relay's lock (Relay::With), which every other call holds too.
     // Why the last Start ran nothing (a record the reader refused); empty when the program runs.
     const std::string& BuildError() const { return m_buildError; }
     // The running diagram (null while stopped), for tests.
