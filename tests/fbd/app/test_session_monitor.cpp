@@ -402,6 +402,33 @@ TEST_P(SessionMonitorTest, NoSecondWorkerWhileAPollRuns) {
     m_session->QuitMonitor();
 }
 
+TEST_P(SessionMonitorTest, TheReadOfferAndAWriteThatStoppedTheRelay) {
+    // Right after a Write stopped the relay: no question, the diagram stays, RU goes out at once.
+    m_session->m_bStoppedForWrite = 1;
+    m_session->OnMonitor();
+    EXPECT_TRUE(m_host.questions.empty());
+    EXPECT_EQ(m_session->m_bStoppedForWrite, 0);
+    EXPECT_EQ(m_session->m_bUploading, 0);
+    EXPECT_TRUE(m_relay.Running());
+    EXPECT_EQ(Requests().back(), "RU");
+    m_session->OnMonitor();
+    EXPECT_FALSE(m_relay.Running());
+
+    // The offer accepted (no password): the Read's one-shot is armed, and RU waits for its own one-shot.
+    m_relay.ClearLog();
+    m_host.answer = TRUE;
+    m_session->OnMonitor();
+    EXPECT_EQ(m_host.questions.size(), 1u);
+    EXPECT_EQ(m_session->m_bUploading, 1);
+    EXPECT_EQ(m_host.timers[kTimerUpload], 200u);
+    EXPECT_EQ(m_host.timers[kTimerRunStart], 400u);
+    EXPECT_FALSE(m_relay.Running());
+    m_session->OnTimer(kTimerRunStart);
+    EXPECT_FALSE(m_host.timers.count(kTimerRunStart));
+    EXPECT_TRUE(m_relay.Running());
+    EXPECT_EQ(Requests().back(), "RU");
+}
+
 INSTANTIATE_TEST_SUITE_P(Relays, SessionMonitorTest,
                          ::testing::Values(SessionCase{true, false}, SessionCase{false, false},
                                            SessionCase{true, true}),
