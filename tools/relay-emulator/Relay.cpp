@@ -94,6 +94,7 @@ Relay::Relay(RelayConfig config) {
     m_state.selectorSettings['U'] = "000000000000";
     RegisterBuiltins();
     RegisterProgramCommands();
+    RegisterRunCommands();
 }
 
 void Relay::RegisterCommand(RelayCommand command) {
@@ -237,8 +238,11 @@ Outgoing Relay::HandleLocked(const std::string& frame) {
     } else {
         const std::string& accepted =
             st.config.acceptedBrands.empty() ? std::string(1, st.config.brand) : st.config.acceptedBrands;
+        SyncProgramRun(st);
         if (accepted.find(frame[4]) == std::string::npos) {
             out.bytes = ErrorFrame(frame, st.config.brandErrorCode);
+        } else if (auto run = ProgramRunAnswer(st, body)) {
+            out.bytes = ReplyFrame(frame, *run, 0);
         } else if (cmd) {
             if (cmd->needsUnlock && st.Locked()) {
                 out.bytes = ErrorFrame(frame, '3');

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -95,6 +96,27 @@ struct Reply {
     }
 };
 
+// The relay's program in RUN: rebuilt from the records the relay keeps and evaluated scan by scan. The
+// library knows no block kind; the program relay-emulator (and the tests) give the relay a runner that does
+// (tools/relay-emulator/run). Every call comes with the relay's lock held.
+class IProgramRunner {
+public:
+    virtual ~IProgramRunner() = default;
+    // The relay entered RUN with these records (reply data by read request, as RelayState::image keeps
+    // them); olderFirmware: the relay keeps the image of firmware 2.5 and lower. A program that cannot be
+    // rebuilt runs nothing (every output off), as a relay with a damaged program does.
+    virtual void Start(const std::map<std::string, std::string>& image, bool olderFirmware) = 0;
+    virtual void Stop() = 0;
+    // The program runs on up to `now`: one scan and timer tick per 400 ms passed.
+    virtual void Advance(std::chrono::steady_clock::time_point now) = 0;
+    // A monitor read ("CR" areas, "BR" block values, "HR" value tables) answered from the running program:
+    // the reply data from byte 7, or nothing when the request is no read of the running program.
+    virtual std::optional<std::string> Answer(const std::string& body) = 0;
+    // Forcing ("CW"): the element (I01, X0A, M05, Z02 ...) is held on or off. False when the name is none of
+    // the elements a relay can force. Held states outlast a Stop and apply to the next Start.
+    virtual bool Force(const std::string& name, bool on) = 0;
+};
+
 // Everything the relay keeps. Command handlers work on it with the relay's lock held.
 struct RelayState {
     RelayConfig config;
@@ -130,6 +152,14 @@ struct RelayState {
     // Monitor replies by request, e.g. "CRIFF", "BRC01": answered whatever the password.
     std::map<std::string, std::string> monitor;
 
+    // RUN mode: the runner of the kept program (none: RUN evaluates nothing), whether it runs, the records it
+    // was started with (a write while running is refused, a Write after Stop restarts it from the new
+    // records), and the clock it runs on (the wall clock unless a test gives another).
+    std::shared_ptr<IProgramRunner> runner;
+    bool runnerStarted = false;
+    std::map<std::string, std::string> runnerImage;
+    std::function<std::chrono::steady_clock::time_point()> runClock;
+
     std::vector<Fault> faults;
     std::vector<std::string> log;
     int requests = 0;
@@ -142,6 +172,12 @@ struct RelayState {
     // The state after a power cycle: locked again; run state, settings and the program image stay.
     void PowerOn();
 };
+
+// RUN mode around one request (RelayRun.cpp): the runner follows the run state and runs on to the relay's
+// clock; then the answer of the running program to a monitor read, if it is one. A reply the monitor table
+// holds for the request answers first, so scripted monitor replies keep working.
+void SyncProgramRun(RelayState& st);
+std::optional<std::string> ProgramRunAnswer(RelayState& st, const std::string& body);
 
 using CommandHandler = std::function<Reply(RelayState&, const std::string& request)>;
 
@@ -210,6 +246,10 @@ public:
     // A transport's bytes through its assembler: the complete frames, with the noise counted.
     std::vector<std::string> AddLineBytes(FrameAssembler& frames, const char* data, size_t size);
 
+    // RUN mode (RelayRun.cpp): the runner of the kept program, and the clock it runs on.
+    void SetProgramRunner(std::shared_ptr<IProgramRunner> runner);
+    void SetRunClock(std::function<std::chrono::steady_clock::time_point()> clock);
+
     // Adds a command (or replaces one with the same letters and request length).
     void RegisterCommand(RelayCommand command);
 
@@ -221,6 +261,8 @@ private:
     void RegisterBuiltins();
     // The program records' writes and reads (RelayProgram.cpp).
     void RegisterProgramCommands();
+    // Forcing and the reads the running program answers (RelayRun.cpp).
+    void RegisterRunCommands();
 
     std::mutex m_mutex;
     RelayState m_state;

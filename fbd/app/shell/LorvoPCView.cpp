@@ -29,6 +29,11 @@ IMPLEMENT_DYNCREATE(CLorvoPCView, CScrollView)
 // offered. The first matching entry wins, so the view's own commands come before the bands.
 BEGIN_MESSAGE_MAP(CLorvoPCView, CScrollView)
 ON_COMMAND(ID_EDIT_PROPERTIES, OnEditProperties)
+ON_COMMAND(ID_VIEW_MONITOR, OnMonitor)
+ON_UPDATE_COMMAND_UI(ID_VIEW_MONITOR, OnUpdateMonitor)
+ON_COMMAND(ID_ONLINE_RUN, OnRun)
+ON_COMMAND(ID_ONLINE_STOP, OnStop)
+ON_COMMAND(ID_ONLINE_QUIT, OnQuit)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PROPERTIES, OnUpdateEditProperties)
 ON_COMMAND(ID_EDIT_PARAMETER_LIST, OnEditParameterList)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PARAMETER_LIST, OnUpdateEditParameterList)
@@ -296,6 +301,22 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
     }
     if (CFbdSimulator::OwnsTimer((UINT)nIDEvent))
         return m_simulator.OnTimer((UINT)nIDEvent);
+    // The panel's timers: the HMI key's one-shot, the return to the main menu, the cursor blink.
+    if (nIDEvent == kTimerPanelHmiKey) {
+        KillTimer(kTimerPanelHmiKey);
+        m_panel.OnHmiKeyTimer();
+        m_panel.m_nPanelEditMode = 0;
+        SetTimer(kTimerLinkPoll, 400, nullptr);
+        Invalidate(TRUE);
+        return;
+    }
+    if (nIDEvent == kTimerPanelMenuReturn)
+        return m_panel.OnMenuReturnTimer();
+    if (nIDEvent == kTimerPanelBlink) {
+        m_panel.OnBlinkTimer();
+        Invalidate(TRUE);
+        return;
+    }
     if (CRelaySession::OwnsTimer((UINT)nIDEvent))
         return m_session.OnTimer((UINT)nIDEvent);
     CScrollView::OnTimer(nIDEvent);
@@ -395,8 +416,10 @@ void CLorvoPCView::SetScrollSizes(CSize total) {
 
 // Monitoring ends (the relay session); the link subsystem adds its start and its worker.
 void CLorvoPCView::OnMonitor() {
-    if (m_session.m_bMonitoring)
-        m_session.StopMonitor();
+    // A running simulation ends first; the session switches the monitor.
+    if (m_simulator.m_bSimulation)
+        OnSimulator();
+    m_session.OnMonitor();
 }
 
 // Online > Simulator (Ctrl+I): the simulation of the drawn program on the PC starts or ends. Starting ends

@@ -109,6 +109,12 @@ public:
     // Commands 32786 and 32833: called while the mode runs, they switch it off.
     virtual void OnMonitor();
     virtual void OnSimulator();
+    // ---- Monitor, Run, Stop, Quit and forcing (ViewMonitor.cpp); the session part does the relay's share.
+    afx_msg void OnUpdateMonitor(CCmdUI* pCmdUI);
+    afx_msg void OnRun();
+    afx_msg void OnStop();
+    afx_msg void OnQuit();
+    void ForceElement(const CString& strName, int bOn) { m_session.ForceElement(strName, bOn); }
     // The slider panel is about to be shown for this view (its owner view is set).
     virtual void AttachSliderPanel() {}
     // A floating tool window of the view, or null while it has none.
@@ -136,6 +142,7 @@ public:
     void PutAwayToolWindows();
     void BringBackToolWindows();
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
+    void RebuildPanelGlyphs() override { m_panel.BuildGlyphMap(); }
 
     // ---- Link, Write and Read (SessionView.cpp): the commands and the relay session's window hooks
     afx_msg void OnLinkComPort();
@@ -157,6 +164,7 @@ public:
     void StartMonitor() override;
     // A relay locked with another password: the prompt sends the typed one; TRUE when the relay took it.
     BOOL PromptRelayPassword(int& nPassword) override;
+    BOOL PromptReadPassword(int& nPassword) override { return PromptRelayPassword(nPassword); }
     void AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) override;
 
     // ---- ISheetHost

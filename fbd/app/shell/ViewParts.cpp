@@ -119,7 +119,8 @@ void CFbdSimulator::OnTimer(UINT nId) {
 
 bool CRelaySession::OwnsTimer(UINT nId) {
     return nId == kTimerLinkPoll || nId == kTimerUpload || nId == kTimerDownload ||
-           nId == kTimerMonitorRedraw || nId == kTimerMonitorRedraw2;
+           nId == kTimerMonitorRedraw || nId == kTimerMonitorRedraw2 || nId == kTimerRunStart ||
+           nId == kTimerMonitorStart;
 }
 
 void CRelaySession::StopMonitor() {

@@ -11,6 +11,8 @@
 #include "fbd/view/simulator/SimEngine.h"
 
 #include "fbd/app/shell/SessionSettings.h"
+#include "fbd/link/MonitorPoll.h"
+#include "fbd/link/MonitorWorker.h"
 
 #include "common/link/LinkOwner.h"
 #include "common/link/RelayProtocol.h"
@@ -132,6 +134,11 @@ public:
     // A Read went through whole: the document takes the relay's model (nModelIndex), the read program and
     // its operand pool, and the sheet draws and aligns its links.
     virtual void AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) {}
+    // ---- Monitor (SessionMonitor.cpp): the panel's glyph map after the relay's display language was read;
+    // the read-password prompt when the relay refuses the project's password (TRUE with the accepted
+    // password). Without them nothing is rebuilt and the password counts as refused.
+    virtual void RebuildPanelGlyphs() {}
+    virtual BOOL PromptReadPassword(int& nPassword) { return FALSE; }
 };
 
 // Write, Read, Monitor, Run/Stop and the other exchanges with the relay, on the program it is given; the
@@ -146,7 +153,10 @@ public:
     void StopMonitor();
     // The timers the session arms (link poll, upload, download, monitor redraws).
     static bool OwnsTimer(UINT nId);
-    void OnTimer(UINT nId) { OnTransferTimer(nId); }
+    void OnTimer(UINT nId) {
+        OnTransferTimer(nId);
+        OnMonitorTimer(nId);
+    }
 
     // ILinkOwner
     float GetFirmwareVersion() override { return m_fFirmwareVersion; }
@@ -206,7 +216,7 @@ public:
     void SyncSwnSettings();
     int m_swnSettings[16] = {};
     int m_nLinkedModelIndex = 0;
-    int m_bStoppedForWrite = 0;
+    int m_bStoppedForWrite = 0; // a Write stopped the relay: the next Monitor keeps the diagram
     int m_bPasswordOk = 0;
     int m_drTable[20] = {}; // data registers D0-E3 the Write sends and a Read brings
     int m_bUnavailableElement = 0;
@@ -229,6 +239,42 @@ private:
     bool SendPassword(bool bCancelEnds);
     bool SetupSequence(bool bLadderPath);
     bool CheckBeforeWrite();
+    // ---- Monitor, Run/Stop/Quit and forcing (SessionMonitor.cpp) ----
+    // Monitor (32786): switches the online monitor of the linked relay on or off.
+    void OnMonitor();
+    // Stop (32789) while linked and not monitoring: "ST" stops the relay's program. FALSE when the exchange
+    // failed (it has reported).
+    BOOL StopRelayProgram();
+    // Quit (32790): monitoring ends without stopping the relay: the worker is joined, the live values are
+    // cleared, the link poll runs on.
+    void QuitMonitor();
+    // Forcing: one element (I01, M0A ...; its first three characters) switched on or off while monitoring.
+    void ForceElement(const CString& strName, int bOn);
+    // Password (32795), the relay's side: 1 the relay has a password, 0 it has none, -1 the exchange failed.
+    int QueryRelayPassword();
+    // The link poll (6), the RUN one-shot (13), the monitor start (15) and the monitor redraws (100, 101).
+    void OnMonitorTimer(UINT nId);
+    // The monitor's live values and states cleared (bQuit: as Quit does, the ramps and data registers keep
+    // their last values).
+    void ClearLiveValues(bool bQuit);
+    // Takes over what the last finished poll read (window thread).
+    void ApplyMonitorResult(const MonitorResult& result);
+    MonitorPlan BuildMonitorPlan() const;
+
+    int m_nLinkedModelCode = -1; // the model code of the last mode read
+    // The poll before its worker: the worker is joined (destroyed) first, while the poll it runs still exists.
+    CMonitorPoll m_monitorPoll{[this](UINT m, WPARAM w, LPARAM l) { PostToMainWindow(m, w, l); }};
+    CMonitorWorkerStarter m_monitorWorker;
+
+private:
+    void StartMonitoring();
+    void EndMonitoring();
+    void LinkPollTick();
+    // Joins a worker that exists (TRUE) and takes over its poll's link failure.
+    bool JoinMonitorWorker();
+    // A frame of the letters and data from byte 5, closed for nCommand, and its exchange: the reply's
+    // length, 0 when it failed.
+    int Exchange(const char* pszBody, int nCommand, BYTE* pReply);
 
     CFbdProgram& m_prog;
     IRelayHost& m_host;
@@ -278,6 +324,13 @@ public:
     void SimulationSwitched(bool bOn) {}
     // The panel-screen step of each simulation scan: the active HMI screen or the status screen.
     void SimulationScanScreen() {}
+    // ---- timer seats the view's timer hub calls (the panel's own work comes with the keypad editor):
+    // 7 the HMI key's one-shot, 8 the return to the main menu, 10 the blink of the LCD cursor.
+    void OnHmiKeyTimer() {}
+    void OnMenuReturnTimer() {}
+    void OnBlinkTimer() {}
+    // The character-to-glyph map after the relay's display language was read (Monitor).
+    void BuildGlyphMap() {}
 
 private:
     CFbdProgram& m_prog;

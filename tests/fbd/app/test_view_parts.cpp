@@ -174,8 +174,8 @@ TEST(ViewParts, SimulatorStopsAndPausesWithoutAWindow) {
 // Every timer of the view belongs to one part at most; Zoom Back's (20) is the view's own.
 TEST(ViewParts, EachTimerHasOneOwner) {
     const std::set<UINT> sim = {kTimerSimScan, kTimerSimTimers, kTimerSimCounters, 16, 17}; // and the PWM clocks
-    const std::set<UINT> link = {kTimerLinkPoll, kTimerUpload, kTimerDownload, kTimerMonitorRedraw,
-                                 kTimerMonitorRedraw2};
+    const std::set<UINT> link = {kTimerLinkPoll,       kTimerUpload,   kTimerDownload,    kTimerMonitorRedraw,
+                                 kTimerMonitorRedraw2, kTimerRunStart, kTimerMonitorStart};
     for (UINT id = 0; id <= 200; ++id) {
         EXPECT_EQ(CFbdSimulator::OwnsTimer(id), sim.count(id) == 1) << id;
         EXPECT_EQ(CRelaySession::OwnsTimer(id), link.count(id) == 1) << id;

@@ -291,3 +291,25 @@ TEST(SampleProgram, ASavedImageKeepsItsPassword) {
     EXPECT_EQ(Finish(c, true), 0);
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
+
+// As ./start.sh starts it (--run): the relay runs the sample. I01 and I02 forced on switch the AND (block 1);
+// five pulses on I03 bring the counter to its preset and switch Q02.
+TEST(SampleProgram, TheEmulatorInRunRunsTheSample) {
+    Child c = Start({"--tcp", "0", "--run", "--program", kSample});
+    ASSERT_GT(c.pid, 0);
+    const std::string line = Output(c.out, true);
+    int port = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "tcp 127.0.0.1:%d", &port), 1) << line;
+    EXPECT_EQ(Ask(port, "CRQFF").substr(7, 8), "00000000");
+    EXPECT_EQ(Ask(port, "CWI011").substr(5, 2), "CW");
+    EXPECT_EQ(Ask(port, "CWI021").substr(5, 2), "CW");
+    const std::string blocks = Ask(port, "CRBFF");
+    ASSERT_EQ(blocks.size(), 75u);
+    EXPECT_TRUE(blocks[7] == '1' || blocks[7] == '3') << blocks; // the timer may have run out already
+    for (int k = 0; k < 5; ++k) {
+        Ask(port, "CWI031");
+        Ask(port, "CWI030");
+    }
+    EXPECT_EQ(Ask(port, "CRQFF").substr(8, 1), "1");
+    EXPECT_EQ(Finish(c, true), 0);
+}

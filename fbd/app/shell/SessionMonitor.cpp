@@ -1,0 +1,447 @@
+// The relay session's online monitor: Monitor on and off, the link poll that starts the monitor worker and
+// takes over what its last poll read, Run's start of the relay program, Stop, Quit and forcing. Everything
+// here runs on the window thread; the worker (CMyThread) runs one CMonitorPoll, which reads into its own
+// result, so no field of the program is written while the window paints it.
+#include "fbd/app/shell/ShellIds.h"
+#include "fbd/app/shell/ViewParts.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace fbd {
+
+namespace {
+
+const char* const kLadderModeText = "Ladder mode !!!\nCan not read program from module.";
+const char* const kReadQuestion = "Do you want to read program from Module ?";
+const char* const kPasswordError = "Password error!!!";
+
+int HexValue(BYTE c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+int DecimalValue(BYTE c) {
+    return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+// Two hex digits at pos of a reply of len bytes (the data end before checksum and ETX), or -1.
+int Hex2At(const BYTE* r, int len, int pos) {
+    if (pos + 2 > len - 3)
+        return -1;
+    const int a = HexValue(r[pos]), b = HexValue(r[pos + 1]);
+    return a < 0 || b < 0 ? -1 : a * 16 + b;
+}
+
+// A byte of the reply's data, or 0 when the reply is too short to hold it.
+BYTE ByteAt(const BYTE* r, int len, int pos) {
+    return pos < len - 3 ? r[pos] : 0;
+}
+
+} // namespace
+
+int CRelaySession::Exchange(const char* pszBody, int nCommand, BYTE* pReply) {
+    const int length = RequestLength(nCommand);
+    const size_t bodyLength = std::strlen(pszBody);
+    if (length < 10 || (int)bodyLength + 8 > length)
+        return 0;
+    BYTE frame[256];
+    std::memset(frame, '0', sizeof frame);
+    FillHeader(frame);
+    std::memcpy(frame + 5, pszBody, bodyLength);
+    AppendChecksum(frame, length);
+    std::memset(pReply, 0, kReplyRoom);
+    if (SendCommand(frame, nCommand, pReply, kReplyRoom) == kFailed)
+        return 0;
+    return monitorfields::ReplyLength(pReply, kReplyRoom);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Monitor on and off
+
+void CRelaySession::OnMonitor() {
+    if (m_bMonitoring)
+        EndMonitoring();
+    else
+        StartMonitoring();
+}
+
+void CRelaySession::StartMonitoring() {
+    BYTE sr[kReplyRoom + 16], reply[kReplyRoom + 16];
+    g_nStationId = GetDocStationId();
+    // The relay must hold an FBD program.
+    const int srLen = Exchange("SR", 59, sr);
+    if (srLen == 0)
+        return;
+    if (ByteAt(sr, srLen, 8) != '1') {
+        ShowMessage(kLadderModeText);
+        return;
+    }
+    int len = Exchange("MR", 3, reply);
+    if (len == 0)
+        return;
+    m_nLinkedModelCode = Hex2At(reply, len, 10);
+    const bool hasPassword = ByteAt(reply, len, 12) == '1';
+    KillLinkPoll();
+
+    const bool read = !m_bStoppedForWrite && AskYesNo(kReadQuestion);
+    if (read) {
+        if (hasPassword) {
+            BYTE pa[32];
+            BuildPasswordFrame(pa, m_prog.m_nPassword);
+            std::memset(reply, 0, sizeof reply);
+            if (SendCommand(pa, 7, reply, kReplyRoom) == kFailed)
+                return;
+            len = monitorfields::ReplyLength(reply, kReplyRoom);
+            if (ByteAt(reply, len, 7) != '0') {
+                int nPassword = m_prog.m_nPassword;
+                if (!m_host.PromptReadPassword(nPassword)) {
+                    // Refused: nothing more is sent, the diagram stays, the link poll runs again.
+                    ShowMessage(kPasswordError);
+                    StartLinkPoll();
+                    return;
+                }
+                m_prog.m_nPassword = nPassword;
+            }
+        }
+        // The Read of the relay's program runs on its own one-shot timer; the relay is started after it.
+        m_bUploading = 1;
+        m_host.SetPartTimer(kTimerUpload, 200);
+    }
+    m_bStoppedForWrite = 0;
+    // The relay's display settings: language (hex digit) and the third system setting (decimal digit).
+    if (const int lang = HexValue(ByteAt(sr, srLen, 7)); lang >= 0)
+        m_prog.m_nPanelLanguage = lang;
+    if (const int setting = DecimalValue(ByteAt(sr, srLen, 9)); setting >= 0)
+        m_prog.m_sysSettings[2] = setting;
+    if (m_fFirmwareVersion > 3.099f) {
+        len = Exchange("SRU", SrUCommand(), reply);
+        if (len == 0)
+            return;
+        if (const int lang = Hex2At(reply, len, 8); lang >= 0)
+            m_prog.m_nPanelLanguage = lang;
+        if (const int charset = Hex2At(reply, len, 10); charset >= 0)
+            m_prog.m_nPanelCharset = charset;
+        m_host.RebuildPanelGlyphs();
+    }
+    if (m_bUploading) {
+        m_host.SetPartTimer(kTimerRunStart, 400);
+    } else if (Exchange("RU", 6, reply) == 0) {
+        return;
+    }
+    m_prog.m_bPanelLive = 1;
+    m_bMonitoring = 1;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p)
+            p->m_bMonitoring = 1;
+    for (LinkRecord& l : m_prog.m_linkTable.m_links)
+        l.m_bMonitoring = 1;
+    m_host.SetPartTimer(kTimerMonitorStart, 1000);
+    m_bLinkFailed = 0;
+    SetStatusPane(2, "Run");
+    m_host.RepaintView();
+}
+
+bool CRelaySession::JoinMonitorWorker() {
+    if (!m_monitorWorker.GetThread())
+        return false;
+    // A join, not a spin on the worker's exit code: the worker ends its one poll, whose exchanges are
+    // bounded by their time-outs.
+    m_monitorWorker.Stop();
+    // A poll whose exchange failed, or that found the relay stopped, leaves the link marked failed: the end
+    // of monitoring it asked for sends no "ST".
+    if (m_monitorPoll.Result().bLinkFailed)
+        m_bLinkFailed = 1;
+    return true;
+}
+
+void CRelaySession::EndMonitoring() {
+    JoinMonitorWorker();
+    m_bMonitoring = 0;
+    m_prog.m_bPanelLive = 0;
+    m_host.KillPartTimer(kTimerMonitorRedraw);
+    m_host.KillPartTimer(kTimerMonitorRedraw2);
+    m_host.KillPartTimer(kTimerMonitorStart);
+    m_host.KillPartTimer(kTimerRunStart);
+    ClearLiveValues(false);
+    CString strStop;
+    strStop.LoadString(IDS_STOP);
+    SetStatusPane(2, strStop.IsEmpty() ? CString("Stop") : strStop);
+    // The relay's program stops, unless the link failed or is no longer there.
+    if (!m_bLinkFailed && m_bLinked) {
+        BYTE reply[kReplyRoom + 16];
+        if (Exchange("ST", 5, reply) == 0)
+            return;
+    }
+    m_host.RepaintView();
+}
+
+void CRelaySession::QuitMonitor() {
+    if (!m_bMonitoring)
+        return;
+    m_bMonitoring = 0;
+    m_prog.m_bPanelLive = 0;
+    m_host.KillPartTimer(kTimerMonitorRedraw);
+    m_host.KillPartTimer(kTimerMonitorRedraw2);
+    m_host.KillPartTimer(kTimerMonitorStart);
+    // Quit waits until the running poll has ended, so its result is never taken over after the values were
+    // cleared.
+    JoinMonitorWorker();
+    ClearLiveValues(true);
+}
+
+BOOL CRelaySession::StopRelayProgram() {
+    BYTE reply[kReplyRoom + 16];
+    return Exchange("ST", 5, reply) != 0;
+}
+
+void CRelaySession::ClearLiveValues(bool bQuit) {
+    m_prog.m_ioState = IoStateTables{};
+    for (int n = 0; n <= 4; ++n)
+        m_prog.m_nTempValues[n] = 0;
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        p->m_nValue = 0;
+        p->m_nPrevValue = 0;
+        p->m_bMonitoring = 0;
+        if (auto* t = dynamic_cast<CTimer*>(p)) {
+            t->m_fCurValue1 = t->m_fCurValue2 = 0;
+        } else if (auto* c = dynamic_cast<CCounter*>(p)) {
+            c->m_nCurValue = 0;
+            c->m_fCurFixedTime = 0;
+        } else if (auto* a = dynamic_cast<CArithBlock*>(p)) {
+            a->m_nCurValue = 0;
+        } else if (auto* pid = dynamic_cast<CPID*>(p)) {
+            pid->m_nCurValue = 0;
+        } else if (auto* mx = dynamic_cast<CMX*>(p)) {
+            mx->m_nCurValue = 0;
+        } else if (auto* pwm = dynamic_cast<CPWM*>(p)) {
+            pwm->m_nRunStage = 0;
+            pwm->m_nLivePeriod = pwm->m_nLiveWidth = 0;
+        } else if (!bQuit) {
+            // Monitor off clears the ramps and data registers too; Quit leaves their last values shown.
+            if (auto* ar = dynamic_cast<CAR*>(p))
+                ar->m_nCurValue = 0;
+            else if (auto* dr = dynamic_cast<CDR*>(p))
+                dr->m_nCurValue = 0;
+        }
+    }
+    for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+        l.m_nValue = 0;
+        l.m_bMonitoring = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Forcing and the password's relay side
+
+void CRelaySession::ForceElement(const CString& strName, int bOn) {
+    if (strName.GetLength() < 3)
+        return;
+    // Only an element name goes into the frame: letters and hex digits, nothing a frame could misread.
+    char body[8] = "CW";
+    for (int i = 0; i < 3; ++i) {
+        const char c = strName[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return;
+        body[2 + i] = c;
+    }
+    body[5] = bOn ? '1' : '0';
+    body[6] = 0;
+    // No poll starts during the exchange; a poll already under way is serialised by the link lock.
+    KillLinkPoll();
+    BYTE reply[kReplyRoom + 16];
+    if (Exchange(body, 50, reply) != 0)
+        StartLinkPoll();
+}
+
+int CRelaySession::QueryRelayPassword() {
+    BYTE reply[kReplyRoom + 16];
+    const int len = Exchange("MR", 3, reply);
+    if (len == 0)
+        return -1;
+    return ByteAt(reply, len, 12) == '1' ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Timers
+
+void CRelaySession::OnMonitorTimer(UINT nId) {
+    switch (nId) {
+        case kTimerLinkPoll:
+            LinkPollTick();
+            break;
+        case kTimerRunStart: {
+            m_host.KillPartTimer(kTimerRunStart);
+            BYTE reply[kReplyRoom + 16];
+            Exchange("RU", 6, reply);
+            break;
+        }
+        case kTimerMonitorStart:
+            m_host.KillPartTimer(kTimerMonitorStart);
+            m_host.SetPartTimer(kTimerLinkPoll, 400);
+            m_host.SetPartTimer(kTimerMonitorRedraw, 800);
+            m_host.SetPartTimer(kTimerMonitorRedraw2, 4000);
+            break;
+        case kTimerMonitorRedraw:
+        case kTimerMonitorRedraw2:
+            m_host.RepaintView();
+            break;
+        default:
+            break;
+    }
+}
+
+void CRelaySession::LinkPollTick() {
+    if (m_bLinked && !m_bUploading && !m_bDownloading) {
+        BYTE reply[kReplyRoom + 16];
+        int len = Exchange("MR", 3, reply);
+        if (len == 0)
+            return;
+        const int major = DecimalValue(ByteAt(reply, len, 8)), minor = DecimalValue(ByteAt(reply, len, 9));
+        if (major >= 0 && minor >= 0) {
+            m_strFirmwareText.Format("%d.%d", major, minor);
+            m_fFirmwareVersion = (float)major + (float)minor * 0.1f;
+        }
+        if (const int code = Hex2At(reply, len, 10); code >= 0)
+            m_nLinkedModelCode = code;
+        if (m_fFirmwareVersion > 3.0f) {
+            len = Exchange("SRV", SrVCommand(), reply);
+            if (len == 0)
+                return;
+            const int a = HexValue(ByteAt(reply, len, 8)), b = DecimalValue(ByteAt(reply, len, 9)),
+                      c = DecimalValue(ByteAt(reply, len, 10));
+            if (a >= 0 && b >= 0 && c >= 0)
+                m_fFirmwareVersion = (float)a + (float)b * 0.1f + (float)c * 0.01f;
+        }
+    }
+    if (m_bMonitoring && !m_bUploading) {
+        // The links show their sources' values.
+        std::map<std::string, const CItemBase*> bySymbol;
+        for (const CItemBase* p : m_prog.m_blockList.m_blocks)
+            if (p)
+                bySymbol[p->m_strSymbol.GetString()] = p;
+        for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+            auto it = bySymbol.find(l.m_strFrom.GetString());
+            l.m_nValue = it != bySymbol.end() ? it->second->m_nValue : 0;
+        }
+        // One worker at a time: while the last poll runs this tick ends; a finished one is joined and what
+        // it read taken over before the next starts.
+        if (m_monitorWorker.IsRunning())
+            return;
+        if (JoinMonitorWorker())
+            ApplyMonitorResult(m_monitorPoll.Result());
+        if (!m_bMonitoring || m_bLinkFailed)
+            return;
+        m_monitorPoll.Prepare(BuildMonitorPlan());
+        m_monitorWorker.Tick(m_monitorPoll);
+    }
+    if (m_bMonitoring)
+        m_host.RepaintView();
+}
+
+MonitorPlan CRelaySession::BuildMonitorPlan() const {
+    MonitorPlan plan;
+    plan.fFirmware = m_fFirmwareVersion;
+    if (m_strFirmwareText.IsEmpty()) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", m_fFirmwareVersion);
+        plan.strFirmwareText = text;
+    } else {
+        plan.strFirmwareText = m_strFirmwareText.GetString();
+    }
+    plan.nStation = g_nStationId;
+    for (const CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        MonitorPlanBlock b;
+        b.symbol = p->m_strSymbol.GetString();
+        b.type = p->m_nType;
+        if (const auto* t = dynamic_cast<const CTimer*>(p)) {
+            b.mode = t->m_nMode, b.number = t->m_nTimerNo, b.number2 = t->m_nTimerNo2;
+            b.timeBase1 = t->m_nTimeBase1, b.timeBase2 = t->m_nTimeBase2;
+        } else if (const auto* c = dynamic_cast<const CCounter*>(p)) {
+            b.mode = c->m_nMode, b.number = c->m_nCounterNo;
+        } else if (const auto* a = dynamic_cast<const CArithBlock*>(p)) {
+            b.number = a->m_nBlockNo;
+        } else if (const auto* pid = dynamic_cast<const CPID*>(p)) {
+            b.number = pid->m_nBlockNo;
+        } else if (const auto* ar = dynamic_cast<const CAR*>(p)) {
+            b.number = ar->m_nBlockNo;
+        } else if (const auto* dr = dynamic_cast<const CDR*>(p)) {
+            b.number = dr->m_nDrNo;
+        } else if (const auto* mx = dynamic_cast<const CMX*>(p)) {
+            b.number = mx->m_nMxNo;
+        }
+        // The areas of data links, shifts and PWM outputs are read when the program has such blocks.
+        plan.bHasL |= p->m_nType == Code(BlockType::DataLink);
+        plan.bHasShift |= p->m_nType == Code(BlockType::Shift);
+        plan.bHasPwm |= p->m_nType == Code(BlockType::Pwm);
+        plan.blocks.push_back(b);
+    }
+    return plan;
+}
+
+void CRelaySession::ApplyMonitorResult(const MonitorResult& r) {
+    // A poll that ended early (a failed exchange, a relay no longer in RUN) changes nothing: the exchange
+    // has posted the stop of monitoring and its message.
+    if (!r.bComplete)
+        return;
+    IoStateTables& io = m_prog.m_ioState;
+    std::copy(r.I.begin(), r.I.end(), io.I);
+    std::copy(r.X.begin(), r.X.end(), io.X);
+    std::copy(r.Y.begin(), r.Y.end(), io.Y);
+    std::copy(r.Q.begin(), r.Q.end(), io.Q);
+    std::copy(r.M.begin(), r.M.end(), io.M);
+    std::copy(r.N.begin(), r.N.end(), io.N);
+    std::copy(r.Z.begin(), r.Z.end(), io.Z);
+    if (r.bHasAnalog)
+        for (int k = 0; k < 8; ++k)
+            m_prog.m_analogValues[k + 1] = r.analog[(size_t)k];
+    for (int k = 0; k < 4; ++k) {
+        if (r.bHasAt)
+            m_prog.m_nTempValues[k + 1] = r.at[(size_t)k];
+        if (r.bHasAq)
+            m_prog.m_nAnalogOutValues[k + 1] = r.aq[(size_t)k];
+    }
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        auto it = r.blocks.find(p->m_strSymbol.GetString());
+        if (it == r.blocks.end())
+            continue;
+        const MonitorBlockLive& live = it->second;
+        p->m_bMonitoring = 1;
+        if (live.bHasValue) {
+            p->m_nPrevValue = p->m_nValue;
+            p->m_nValue = live.nValue;
+        }
+        if (auto* t = dynamic_cast<CTimer*>(p); t && live.bHasTime) {
+            t->m_fCurValue1 = live.fTime1;
+            t->m_fCurValue2 = live.fTime2;
+        } else if (auto* c = dynamic_cast<CCounter*>(p); c && live.bHasCount) {
+            c->m_nCurValue = live.nCount;
+            c->m_fCurFixedTime = live.fWindow;
+        } else if (auto* pwm = dynamic_cast<CPWM*>(p)) {
+            pwm->m_nRunStage = live.nPwmStage;
+            pwm->m_nLivePeriod = live.nPwmPeriod;
+            pwm->m_nLiveWidth = live.nPwmWidth;
+        } else if (live.bHasCurValue) {
+            if (auto* a = dynamic_cast<CArithBlock*>(p))
+                a->m_nCurValue = live.nCurValue;
+            else if (auto* pid = dynamic_cast<CPID*>(p))
+                pid->m_nCurValue = live.nCurValue;
+            else if (auto* ar = dynamic_cast<CAR*>(p))
+                ar->m_nCurValue = live.nCurValue;
+            else if (auto* dr = dynamic_cast<CDR*>(p))
+                dr->m_nCurValue = live.nCurValue;
+            else if (auto* mx = dynamic_cast<CMX*>(p))
+                mx->m_nCurValue = live.nCurValue;
+        }
+    }
+}
+
+} // namespace fbd

@@ -1,0 +1,440 @@
+// The relay session's online monitor against the emulated relay running a program (over loopback TCP and the
+// pseudo-terminal): Monitor starts the relay's program, the link poll's ticks start the worker and take over
+// what it read, so the program's blocks show the states and values the relay's program holds after inputs
+// were forced; Quit joins the worker without a spin and leaves the relay running; Monitor off stops it; the
+// refusals show their text and send nothing further; a garbled reply during monitoring ends it with its
+// message and the link works again at once. The session is driven without a window: its host records the
+// timers, texts and posts, and the test plays the timer hub and the main frame.
+#include "fbd/app/shell/ShellIds.h"
+#include "fbd/app/shell/ViewParts.h"
+#include "fbd/blocks/Blocks.h"
+#include "fbd/link/MyThread.h"
+#include "fbd/link/image/ProgramImage.h"
+#include "fbd/link/image/ProgramImageOld.h"
+#include "tests/common/link/LinkFixture.h"
+#include "tests/fbd/link/image/ImageTestSupport.h"
+#include "tools/relay-emulator/run/FbdProgramRunner.h"
+
+#include <ctime>
+#include <map>
+#include <mutex>
+
+using namespace fbd;
+using namespace fbd::image;
+using namespace fbd::image::test;
+
+namespace {
+
+class RecordingRelayHost : public IRelayHost {
+public:
+    void SetPartTimer(UINT nId, UINT nElapse) override { timers[nId] = nElapse; }
+    void KillPartTimer(UINT nId) override { timers.erase(nId); }
+    void HideProgressWindow() override {}
+    void RepaintView() override { ++repaints; }
+    int DocStationId() override { return 1; }
+    void SetDocStation(int) override {}
+    void ShowMessageDialog(const CString& s) override { messages.emplace_back(s.GetString()); }
+    BOOL AskQuestion(const CString& s) override {
+        questions.emplace_back(s.GetString());
+        return answer;
+    }
+    BOOL RunStationSearch(int, int, BOOL, int&) override { return FALSE; }
+    void PostToMainFrame(UINT message, WPARAM wParam, LPARAM) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        posts.push_back(message);
+        if (message == CRelayProtocol::kMsgShowText && wParam) {
+            CString* text = reinterpret_cast<CString*>(wParam);
+            postedTexts.emplace_back(text->GetString());
+            delete text;
+        }
+    }
+    void SetFrameStatusPane(int nPane, const CString& s) override { panes[nPane] = s.GetString(); }
+    std::vector<UINT> Posts() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return posts;
+    }
+
+    std::map<UINT, UINT> timers;
+    std::vector<std::string> messages, questions, postedTexts;
+    std::map<int, std::string> panes;
+    BOOL answer = FALSE;
+    int repaints = 0;
+    std::mutex mutex;
+    std::vector<UINT> posts;
+};
+
+// I01 AND I02 (B001) starts an on-delay timer (B002, timer 1, 2.00 s) driving Q01 and counts on a counter
+// (B003, counter 2, preset 3, reset by I03) driving M01; Q02 follows the AND.
+void BuildMonitoredProgram(ProgramBuilder& p) {
+    p.Add(2, "I01");
+    p.Add(2, "I02");
+    p.Add(2, "I03");
+    p.Add(24, "B001");
+    p.In("B001", "1", "I01");
+    p.In("B001", "2", "I02");
+    p.Out("B001");
+    CTimer& t = p.Add<CTimer>(20, "B002");
+    t.m_nMode = 0, t.m_nPinCount = 4, t.m_nTimerNo = 1, t.m_nTimeBase1 = 0, t.m_fPreset1 = 2.0f;
+    p.In("B002", "1", "B001");
+    p.Out("B002");
+    CCounter& c = p.Add<CCounter>(21, "B003");
+    c.m_nMode = 0, c.m_nPinCount = 6, c.m_nCounterNo = 2, c.m_nPreset = 3;
+    p.In("B003", "1", "B001");
+    p.In("B003", "2", "I03");
+    p.Out("B003");
+    p.Add(5, "Q01");
+    p.In("Q01", "1", "B002");
+    p.Add(5, "Q02");
+    p.In("Q02", "1", "B001");
+    p.Add(8, "M01");
+    p.In("M01", "1", "B003");
+    std::memset(p.program.m_userGlyphs, 0, sizeof p.program.m_userGlyphs);
+}
+
+struct SessionCase {
+    bool tcp;
+    bool older;
+};
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
+}
+
+class SessionMonitorTest : public LinkFixture, public ::testing::WithParamInterface<SessionCase> {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        const bool older = GetParam().older;
+        BuildMonitoredProgram(m_builder);
+        // The relay keeps the program a Write of it leaves.
+        std::vector<ImageFrame> frames;
+        ImageError error;
+        ASSERT_TRUE(older ? CProgramImageOld(m_builder.program, TestTarget(2.1f)).BuildRecords(frames, error)
+                          : CProgramImage(m_builder.program, TestTarget(3.1f)).BuildRecords(frames, error));
+        for (const ImageFrame& f : frames)
+            ASSERT_NE(m_relay.HandleFrame(f.bytes).bytes.substr(0, 2), std::string("\x02%")) << Show(f.bytes);
+        m_relay.SetFirmware(older ? "2.1" : "3.1");
+        m_runner = std::make_shared<relayemu::FbdProgramRunner>();
+        m_relay.SetProgramRunner(m_runner);
+        m_relay.SetRunClock([this] { return m_base + std::chrono::milliseconds(m_runMs.load()); });
+        m_relay.ClearLog();
+        OpenLink(GetParam().tcp);
+
+        m_program = std::make_unique<CFbdProgram>(m_builder.program);
+        m_session = std::make_unique<CRelaySession>(*m_program, m_host);
+        m_session->m_bLinked = 1;
+        m_session->m_fFirmwareVersion = older ? 2.1f : 3.1f;
+        m_session->m_strFirmwareText = older ? "2.1" : "3.1";
+    }
+
+    void TearDown() override {
+        m_session.reset();
+        LinkFixture::TearDown();
+    }
+
+    CItemBase* Block(const char* symbol) {
+        for (CItemBase* p : m_program->m_blockList.m_blocks)
+            if (p->m_strSymbol == symbol)
+                return p;
+        return nullptr;
+    }
+    int Value(const char* symbol) { return Block(symbol)->m_nValue; }
+
+    // Waits (generously) until the running poll has ended.
+    bool WorkerEnds() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_session->m_monitorWorker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !m_session->m_monitorWorker.IsRunning();
+    }
+
+    // One monitor cycle as the timer hub runs it: a tick starts the worker, the next (after it ended) takes
+    // over what it read.
+    void PollOnce() {
+        m_session->OnTimer(kTimerLinkPoll);
+        ASSERT_TRUE(WorkerEnds());
+        m_session->OnTimer(kTimerLinkPoll);
+        ASSERT_TRUE(WorkerEnds());
+    }
+
+    void StartMonitor() {
+        m_host.answer = FALSE; // keep the diagram
+        m_session->OnMonitor();
+        ASSERT_EQ(m_session->m_bMonitoring, 1);
+        EXPECT_TRUE(m_host.timers.count(kTimerMonitorStart));
+        m_session->OnTimer(kTimerMonitorStart);
+        EXPECT_EQ(m_host.timers[kTimerLinkPoll], 400u);
+        EXPECT_EQ(m_host.timers[kTimerMonitorRedraw], 800u);
+        EXPECT_EQ(m_host.timers[kTimerMonitorRedraw2], 4000u);
+    }
+
+    // The relay's request letters and data (from byte 5) after position `from` of its log.
+    std::vector<std::string> Requests(size_t from = 0) {
+        std::vector<std::string> out;
+        const auto log = m_relay.Log();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].rfind("> ", 0) == 0 && log[i].size() > 12)
+                out.push_back(log[i].substr(10, log[i].size() - 16)); // "> <02>?01D" body, checksum, "<03>"
+        return out;
+    }
+
+    ProgramBuilder m_builder;
+    RecordingRelayHost m_host;
+    std::unique_ptr<CFbdProgram> m_program;
+    std::unique_ptr<CRelaySession> m_session;
+    std::shared_ptr<relayemu::FbdProgramRunner> m_runner;
+    std::chrono::steady_clock::time_point m_base = std::chrono::steady_clock::now();
+    std::atomic<long long> m_runMs{0};
+};
+
+TEST_P(SessionMonitorTest, MonitorShowsWhatTheRelaysProgramHolds) {
+    ASSERT_FALSE(m_relay.Running());
+    StartMonitor();
+    // The relay's program was started (RU) and the question to read was asked.
+    EXPECT_TRUE(m_relay.Running());
+    EXPECT_EQ(m_host.questions, std::vector<std::string>{"Do you want to read program from Module ?"});
+    EXPECT_EQ(m_host.panes[2], "Run");
+
+    // Nothing forced: everything off.
+    PollOnce();
+    EXPECT_EQ(Value("B001"), 0);
+    EXPECT_EQ(Value("Q02"), 0);
+
+    // I01 and I02 forced on: the AND, Q02 and the counter's first count show at the next poll.
+    m_session->ForceElement("I01", 1);
+    m_session->ForceElement("I02", 1);
+    EXPECT_EQ(m_host.timers[kTimerLinkPoll], 400u); // re-armed after each forcing
+    PollOnce();
+    EXPECT_EQ(Value("I01"), 1);
+    EXPECT_EQ(Value("I02"), 1);
+    EXPECT_EQ(m_program->m_ioState.I[0], 1);
+    EXPECT_EQ(Value("B001"), 1);
+    EXPECT_EQ(Value("Q02"), 1);
+    EXPECT_EQ(Value("Q01"), 0);
+    EXPECT_EQ(dynamic_cast<CCounter*>(Block("B003"))->m_nCurValue, 1);
+
+    // The relay's timer runs out after 2 s of its clock: Q01 on, the timer shows its preset reached.
+    m_runMs += 2400;
+    PollOnce();
+    EXPECT_EQ(Value("B002"), 1);
+    EXPECT_EQ(Value("Q01"), 1);
+    EXPECT_EQ(m_program->m_ioState.Q[0], 1);
+    EXPECT_FLOAT_EQ(dynamic_cast<CTimer*>(Block("B002"))->m_fCurValue1, 2.0f);
+    // A link shows its source's value on the next tick.
+    m_session->OnTimer(kTimerLinkPoll);
+    ASSERT_TRUE(WorkerEnds());
+    for (const LinkRecord& l : m_program->m_linkTable.m_links)
+        if (l.m_strFrom == "B001") {
+            EXPECT_EQ(l.m_nValue, 1);
+        }
+
+    // Monitor off: the worker is joined, the values are cleared and "ST" stops the relay.
+    m_session->OnMonitor();
+    EXPECT_EQ(m_session->m_bMonitoring, 0);
+    EXPECT_EQ(m_session->m_monitorWorker.GetThread(), nullptr);
+    EXPECT_EQ(Value("Q01"), 0);
+    EXPECT_FALSE(m_relay.Running());
+    EXPECT_EQ(m_host.panes[2], "Stop");
+    EXPECT_FALSE(m_host.timers.count(kTimerMonitorRedraw));
+}
+
+TEST_P(SessionMonitorTest, QuitJoinsTheWorkerWithoutSpinning) {
+    StartMonitor();
+    m_session->ForceElement("I01", 1);
+    m_session->ForceElement("I02", 1);
+    PollOnce();
+    ASSERT_EQ(Value("Q02"), 1);
+    // The next poll is held up by a slow relay; Quit waits for it by a join.
+    m_relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRI", 400});
+    const size_t logFrom = m_relay.Log().size();
+    m_session->OnTimer(kTimerLinkPoll);
+    ASSERT_NE(m_session->m_monitorWorker.GetThread(), nullptr);
+    const double cpu0 = ThreadCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    m_session->QuitMonitor();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = ThreadCpuSeconds() - cpu0;
+    EXPECT_EQ(m_session->m_monitorWorker.GetThread(), nullptr);
+    // Waiting cost the window thread next to no processor time: a spin would have used most of the wait.
+    if (wall > 0.2) {
+        EXPECT_LT(cpu, wall / 2) << "wall " << wall << " s";
+    }
+    EXPECT_EQ(m_session->m_bMonitoring, 0);
+    EXPECT_EQ(Value("Q02"), 0);
+    EXPECT_EQ(m_program->m_ioState.I[0], 0);
+    // Quit leaves the relay running and sends no "ST"; the link poll runs on.
+    EXPECT_TRUE(m_relay.Running());
+    for (const std::string& r : Requests(logFrom))
+        EXPECT_NE(r.substr(0, 2), "ST");
+    EXPECT_TRUE(m_host.timers.count(kTimerLinkPoll));
+    EXPECT_FALSE(m_host.timers.count(kTimerMonitorRedraw));
+}
+
+TEST_P(SessionMonitorTest, GarbledReplyEndsMonitoringAndTheLinkWorksAgain) {
+    StartMonitor();
+    PollOnce();
+    // Every area read of the I inputs comes back with a wrong checksum: the worker's exchange gives up.
+    m_relay.InjectFault({relayemu::FaultKind::BadChecksum, -1, "CRI", 0});
+    m_session->OnTimer(kTimerLinkPoll);
+    ASSERT_TRUE(WorkerEnds());
+    const auto posts = m_host.Posts();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0], CRelayProtocol::kMsgStopMonitor);
+    EXPECT_EQ(m_host.postedTexts, std::vector<std::string>{"Communication Error!!!"});
+    EXPECT_TRUE(m_host.messages.empty()); // the worker opened no dialog
+    // The main frame ends monitoring on the post: no "ST" goes to a link that just failed.
+    const size_t logFrom = m_relay.Log().size();
+    m_session->OnMonitor();
+    EXPECT_EQ(m_session->m_bMonitoring, 0);
+    EXPECT_EQ(m_session->m_bLinkFailed, 1);
+    EXPECT_TRUE(Requests(logFrom).empty());
+    // The link is still open and answers at once.
+    m_relay.ClearFaults();
+    EXPECT_EQ(m_session->QueryRelayPassword(), 0);
+    EXPECT_TRUE(m_session->StopRelayProgram());
+    EXPECT_FALSE(m_relay.Running());
+    // Monitoring starts again and clears the failure.
+    StartMonitor();
+    EXPECT_EQ(m_session->m_bLinkFailed, 0);
+    PollOnce();
+    EXPECT_EQ(Value("Q02"), 0);
+}
+
+TEST_P(SessionMonitorTest, RelayLeavingRunEndsMonitoring) {
+    StartMonitor();
+    m_relay.SetRunning(false);
+    m_session->OnTimer(kTimerLinkPoll);
+    ASSERT_TRUE(WorkerEnds());
+    EXPECT_EQ(m_host.Posts(), std::vector<UINT>{CRelayProtocol::kMsgStopMonitor});
+    m_session->OnTimer(kTimerLinkPoll);
+    EXPECT_EQ(m_session->m_bLinkFailed, 1);
+}
+
+TEST_P(SessionMonitorTest, RefusalsShowTheirTextAndSendNothingFurther) {
+    // A relay in ladder mode: the settings read, then the text.
+    m_relay.SetLadderMode(true);
+    m_session->OnMonitor();
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{"Ladder mode !!!\nCan not read program from module."});
+    EXPECT_EQ(Requests(), std::vector<std::string>{"SR"});
+    EXPECT_EQ(m_session->m_bMonitoring, 0);
+
+    // A relay with a password that refuses the project's: the read is not started, nothing is sent after
+    // the password, the relay stays stopped.
+    m_relay.SetLadderMode(false);
+    m_relay.SetPassword(0x1234);
+    m_program->m_nPassword = 0x1111;
+    m_host.messages.clear();
+    m_relay.ClearLog();
+    m_host.answer = TRUE;
+    m_session->OnMonitor();
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{"Password error!!!"});
+    const auto sent = Requests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], "SR");
+    EXPECT_EQ(sent[1], "MR");
+    EXPECT_EQ(sent[2].substr(0, 2), "PA");
+    EXPECT_EQ(m_session->m_bUploading, 0);
+    EXPECT_EQ(m_session->m_bMonitoring, 0);
+    EXPECT_FALSE(m_relay.Running());
+    EXPECT_EQ(m_program->m_blockList.Size(), m_builder.program.m_blockList.Size());
+}
+
+TEST_P(SessionMonitorTest, StopOfALinkedRelaySendsOneStFrame) {
+    m_relay.SetRunning(true);
+    EXPECT_TRUE(m_session->StopRelayProgram());
+    EXPECT_FALSE(m_relay.Running());
+    EXPECT_EQ(Requests(), std::vector<std::string>{"ST"});
+}
+
+TEST_P(SessionMonitorTest, ForcingSendsTheElementsFirstThreeCharacters) {
+    m_session->ForceElement("Q01", 1);
+    m_session->ForceElement("M0A5", 0);
+    // A name that is not an element goes nowhere.
+    m_session->ForceElement("I0", 1);
+    m_session->ForceElement("I\x03" "1", 1);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"CWQ011", "CWM0A0"}));
+}
+
+TEST_P(SessionMonitorTest, LinkPollReadsTheFirmwareAndRestsDuringATransfer) {
+    struct Case {
+        const char* firmware;
+        std::vector<std::string> sent;
+        float version;
+        const char* text;
+    } cases[] = {
+        {"2.5", {"MR"}, 2.5f, "2.5"},
+        {"3.0", {"MR"}, 3.0f, "3.0"},
+        {"3.12", {"MR", "SRV"}, 3.12f, "3.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        m_relay.SetFirmware(c.firmware);
+        m_relay.ClearLog();
+        m_session->OnTimer(kTimerLinkPoll);
+        EXPECT_EQ(Requests(), c.sent);
+        EXPECT_NEAR(m_session->m_fFirmwareVersion, c.version, 0.001f);
+        EXPECT_EQ(std::string(m_session->m_strFirmwareText.GetString()), c.text);
+    }
+    // A Read or a Write under way: the tick sends nothing.
+    m_relay.ClearLog();
+    m_session->m_bUploading = 1;
+    m_session->OnTimer(kTimerLinkPoll);
+    m_session->m_bUploading = 0;
+    m_session->m_bDownloading = 1;
+    m_session->OnTimer(kTimerLinkPoll);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_P(SessionMonitorTest, NoSecondWorkerWhileAPollRuns) {
+    StartMonitor();
+    m_relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRB", 300});
+    m_session->OnTimer(kTimerLinkPoll);
+    CMyThread* first = m_session->m_monitorWorker.GetThread();
+    ASSERT_NE(first, nullptr);
+    // Ticks while it runs start nothing new.
+    m_session->OnTimer(kTimerLinkPoll);
+    if (m_session->m_monitorWorker.IsRunning()) {
+        EXPECT_EQ(m_session->m_monitorWorker.GetThread(), first);
+    }
+    ASSERT_TRUE(WorkerEnds());
+    m_session->QuitMonitor();
+}
+
+TEST_P(SessionMonitorTest, TheReadOfferAndAWriteThatStoppedTheRelay) {
+    // Right after a Write stopped the relay: no question, the diagram stays, RU goes out at once.
+    m_session->m_bStoppedForWrite = 1;
+    m_session->OnMonitor();
+    EXPECT_TRUE(m_host.questions.empty());
+    EXPECT_EQ(m_session->m_bStoppedForWrite, 0);
+    EXPECT_EQ(m_session->m_bUploading, 0);
+    EXPECT_TRUE(m_relay.Running());
+    EXPECT_EQ(Requests().back(), "RU");
+    m_session->OnMonitor();
+    EXPECT_FALSE(m_relay.Running());
+
+    // The offer accepted (no password): the Read's one-shot is armed, and RU waits for its own one-shot.
+    m_relay.ClearLog();
+    m_host.answer = TRUE;
+    m_session->OnMonitor();
+    EXPECT_EQ(m_host.questions.size(), 1u);
+    EXPECT_EQ(m_session->m_bUploading, 1);
+    EXPECT_EQ(m_host.timers[kTimerUpload], 200u);
+    EXPECT_EQ(m_host.timers[kTimerRunStart], 400u);
+    EXPECT_FALSE(m_relay.Running());
+    m_session->OnTimer(kTimerRunStart);
+    EXPECT_FALSE(m_host.timers.count(kTimerRunStart));
+    EXPECT_TRUE(m_relay.Running());
+    EXPECT_EQ(Requests().back(), "RU");
+}
+
+INSTANTIATE_TEST_SUITE_P(Relays, SessionMonitorTest,
+                         ::testing::Values(SessionCase{true, false}, SessionCase{false, false},
+                                           SessionCase{true, true}),
+                         [](const ::testing::TestParamInfo<SessionCase>& info) {
+                             return std::string(info.param.tcp ? "Tcp" : "Pty") +
+                                    (info.param.older ? "Older" : "Newer");
+                         });
+
+} // namespace

@@ -1,0 +1,252 @@
+// One monitor poll against the emulated relay with scripted replies (its monitor table, data assembled by hand
+// from the reply layouts): the requests of each firmware generation in their order, the decoding of the
+// block area, areas, timer, counter and table values, and the bounds of every field: a character that is no
+// digit, an element or block number outside its area, a reply that is cut short leave their values out or end
+// the poll, never read past the reply.
+#include "fbd/link/MonitorPoll.h"
+#include "tests/common/link/LinkFixture.h"
+
+#include <cstring>
+#include <mutex>
+
+using namespace fbd;
+
+namespace {
+
+class MonitorPollTest : public LinkFixture {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        OpenLink(true);
+        m_relay.SetRunning(true);
+    }
+
+    MonitorPlanBlock Block(const char* symbol, int type, int number = 0, int mode = 0, int base = 0) {
+        MonitorPlanBlock b;
+        b.symbol = symbol;
+        b.type = type;
+        b.number = number;
+        b.mode = mode;
+        b.timeBase1 = base;
+        return b;
+    }
+
+    // The request bodies (letters and data from byte 5) the relay got, in order.
+    std::vector<std::string> Requests() {
+        std::vector<std::string> out;
+        for (const std::string& e : m_relay.Log())
+            if (e.rfind("> ", 0) == 0 && e.size() > 16)
+                out.push_back(e.substr(10, e.size() - 16));
+        return out;
+    }
+
+    void Poll(CMonitorPoll& poll, const MonitorPlan& plan) {
+        poll.Prepare(plan);
+        m_relay.ClearLog();
+        if (plan.fFirmware > 2.5f)
+            poll.PollModuleStatus();
+        else
+            poll.PollModuleStatusOld();
+    }
+
+    std::mutex m_mutex;
+    std::vector<UINT> m_posts;
+    std::vector<std::string> m_texts;
+    CMonitorPoll::Poster Poster() {
+        return [this](UINT m, WPARAM w, LPARAM) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_posts.push_back(m);
+            if (m == CRelayProtocol::kMsgShowText && w) {
+                CString* s = reinterpret_cast<CString*>(w);
+                m_texts.emplace_back(s->GetString());
+                delete s;
+            }
+        };
+    }
+};
+
+std::string Zeros(size_t n) {
+    return std::string(n, '0');
+}
+
+TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
+    // Block area: 'A' (1010) gives blocks 2 and 4, a 'G' is skipped without using up four blocks, '1' gives
+    // block 5; 62 more digits.
+    m_relay.SetMonitorReply("CRBFF", "AG1" + Zeros(62));
+    m_relay.SetMonitorReply("CRIFF", "101000000001");
+    m_relay.SetMonitorReply("CRQFF", "01000001");
+    m_relay.SetMonitorReply("CRMFF", "1" + Zeros(61) + "1");
+    m_relay.SetMonitorReply("CRNFF", Zeros(63));
+    m_relay.SetMonitorReply("CRHFF", Zeros(31));
+    m_relay.SetMonitorReply("CRXFF", "7" + Zeros(11)); // not '1': off
+    m_relay.SetMonitorReply("CRZFF", "0010");
+    m_relay.SetMonitorReply("CRYFF", Zeros(12));
+    m_relay.SetMonitorReply("BRG01", "0123" "1000" + Zeros(24));
+    // Timer 1: number, "00", time 1234 hundredths; counter 2: number, '0', count 000042.
+    m_relay.SetMonitorReply("BRT01", "0100" "1234");
+    m_relay.SetMonitorReply("BRC02", "020" "000042");
+    // AT values with a sign where the zeros end; DR 5; PID 16-30.
+    m_relay.SetMonitorReply("HRAT0104", "AT0104" "000012" "00-007" "-00005" "000000");
+    m_relay.SetMonitorReply("HRDR0501", "DR0501" "001234");
+    std::string pid = "PI100F";
+    for (int k = 16; k <= 30; ++k)
+        pid += k == 17 ? "000777" : "000000";
+    m_relay.SetMonitorReply("HRPI100F", pid);
+
+    MonitorPlan plan;
+    plan.fFirmware = 3.1f;
+    plan.strFirmwareText = "3.1";
+    plan.blocks = {Block("I01", 2),       Block("I03", 2),         Block("I0F", 2),  Block("Q02", 5),
+                   Block("M3F", 8),       Block("X01", 6),         Block("Z03", 32), Block("B002", 24),
+                   Block("B005", 24),     Block("B300", 24),       Block("H01", 14), Block("B003", 20, 1, 0, 0),
+                   Block("B004", 21, 2),  Block("AT01", 37),       Block("B006", 39, 5),
+                   Block("B007", 52, 17)};
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    const MonitorResult& r = poll.Result();
+    ASSERT_TRUE(r.bComplete);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF",
+                                                    "CRXFF", "CRZFF", "CRYFF", "BRG01", "BRT01", "BRC02",
+                                                    "HRAT0104", "HRDR0501", "HRPI100F"}));
+    auto value = [&](const char* s) {
+        auto it = r.blocks.find(s);
+        return it == r.blocks.end() || !it->second.bHasValue ? -1 : it->second.nValue;
+    };
+    EXPECT_EQ(value("I01"), 1);
+    EXPECT_EQ(value("I03"), 1);
+    EXPECT_EQ(value("I0F"), -1); // beyond the twelve inputs
+    EXPECT_EQ(value("Q02"), 1);
+    EXPECT_EQ(value("M3F"), 1);
+    EXPECT_EQ(value("X01"), 0);
+    EXPECT_EQ(value("Z03"), 1);
+    EXPECT_EQ(value("B002"), 1);
+    EXPECT_EQ(value("B005"), 1);
+    EXPECT_EQ(value("B300"), -1); // beyond the 260 blocks
+    EXPECT_EQ(value("H01"), 1);  // High
+    EXPECT_EQ(r.blockStates.size(), 256u); // the skipped 'G' used up no states
+    EXPECT_EQ(r.blockStates[0], 0);
+    EXPECT_EQ(r.blockStates[3], 1);
+    EXPECT_EQ(r.I[0], 1);
+    EXPECT_EQ(r.I[11], 1);
+    EXPECT_EQ(r.Q[7], 1);
+    EXPECT_EQ(r.M[62], 1);
+    EXPECT_FLOAT_EQ(r.analog[0], 1.23f);
+    EXPECT_FLOAT_EQ(r.analog[1], 10.0f);
+    EXPECT_FLOAT_EQ(r.blocks.at("B003").fTime1, 12.34f);
+    EXPECT_EQ(r.blocks.at("B004").nCount, 42);
+    ASSERT_TRUE(r.bHasAt);
+    EXPECT_EQ(r.at, (std::array<int, 4>{12, -7, -5, 0}));
+    EXPECT_EQ(r.blocks.at("B006").nCurValue, 1234);
+    EXPECT_EQ(r.blocks.at("B007").nCurValue, 777);
+}
+
+TEST_F(MonitorPollTest, FieldsThatAreNoNumbersAreLeftOut) {
+    for (const char* garbage : {"01 0x123", "0100    ", "0100-123"}) {
+        SCOPED_TRACE(garbage);
+        m_relay.SetMonitorReply("BRT01", garbage);
+        m_relay.SetMonitorReply("BRC02", "020abcdef");
+        MonitorPlan plan;
+        plan.fFirmware = 3.1f;
+        plan.strFirmwareText = "1.6"; // no Z read
+        plan.blocks = {Block("B001", 20, 1), Block("B002", 21, 2)};
+        for (const char* area : {"CRIFF", "CRXFF", "CRYFF"})
+            m_relay.SetMonitorReply(area, Zeros(12));
+        m_relay.SetMonitorReply("CRBFF", Zeros(65));
+        m_relay.SetMonitorReply("CRQFF", Zeros(8));
+        m_relay.SetMonitorReply("CRMFF", Zeros(63));
+        m_relay.SetMonitorReply("CRNFF", Zeros(63));
+        m_relay.SetMonitorReply("CRHFF", Zeros(31));
+        m_relay.SetMonitorReply("BRG01", "12x4" + Zeros(28));
+        CMonitorPoll poll(Poster());
+        Poll(poll, plan);
+        const MonitorResult& r = poll.Result();
+        ASSERT_TRUE(r.bComplete);
+        EXPECT_FALSE(r.blocks.at("B001").bHasTime);
+        EXPECT_FALSE(r.blocks.at("B002").bHasCount);
+        // "12x4": the leading digits count, as the C library reads them.
+        EXPECT_FLOAT_EQ(r.analog[0], 0.12f);
+        for (const std::string& q : Requests())
+            EXPECT_NE(q, "CRZFF");
+    }
+}
+
+TEST_F(MonitorPollTest, AReplyCutShortEndsThePollWithItsMessage) {
+    m_relay.SetMonitorReply("CRBFF", Zeros(65));
+    m_relay.SetMonitorReply("CRIFF", Zeros(12));
+    m_relay.SetMonitorReply("CRQFF", "0101"); // four characters of eight
+    MonitorPlan plan;
+    plan.fFirmware = 3.1f;
+    plan.blocks = {Block("Q01", 5)};
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    EXPECT_FALSE(poll.Result().bComplete);
+    EXPECT_TRUE(poll.Result().bLinkFailed);
+    EXPECT_EQ(Requests().back(), "CRQFF");
+    EXPECT_EQ(m_posts, (std::vector<UINT>{CRelayProtocol::kMsgStopMonitor, CRelayProtocol::kMsgShowText}));
+    EXPECT_EQ(m_texts, std::vector<std::string>{"Communication Error!!!"});
+}
+
+TEST_F(MonitorPollTest, ARelayNotInRunIsToldOnceAndNothingElseIsRead) {
+    m_relay.SetRunning(false);
+    MonitorPlan plan;
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    EXPECT_TRUE(poll.Result().bNotRunning);
+    EXPECT_EQ(Requests(), std::vector<std::string>{"MR"});
+    EXPECT_EQ(m_posts, std::vector<UINT>{CRelayProtocol::kMsgStopMonitor});
+}
+
+TEST_F(MonitorPollTest, OlderPollUsesTheOlderReads) {
+    m_relay.SetFirmware("2.1");
+    m_owner.firmware = 2.1f;
+    m_relay.SetMonitorReply("CRBFF", "A" + Zeros(24));
+    for (const char* area : {"CRIFF", "CRXFF", "CRYFF"})
+        m_relay.SetMonitorReply(area, Zeros(12));
+    m_relay.SetMonitorReply("CRQFF", Zeros(8));
+    for (const char* area : {"CRMFF", "CRNFF", "CRHFF"})
+        m_relay.SetMonitorReply(area, "1" + Zeros(14));
+    m_relay.SetMonitorReply("BRG01", Zeros(32));
+    m_relay.SetMonitorReply("BRT01", "00250"); // time 0250 at bytes 8-11
+    m_relay.SetMonitorReply("BRC02", "000017");  // count at bytes 7-12 (16-byte reply)
+    MonitorPlan plan;
+    plan.fFirmware = 2.1f;
+    plan.strFirmwareText = "1.6";
+    plan.blocks = {Block("B002", 24), Block("B101", 24), Block("M0F", 8), Block("M01", 8),
+                   Block("B003", 20, 1, 0, 1), Block("B004", 21, 2)};
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    const MonitorResult& r = poll.Result();
+    ASSERT_TRUE(r.bComplete);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF",
+                                                    "CRXFF", "CRYFF", "BRG01", "BRT01", "BRC02"}));
+    EXPECT_EQ(r.blocks.at("B002").nValue, 1);
+    EXPECT_FALSE(r.blocks.at("B101").bHasValue); // the older relay has 100 blocks
+    EXPECT_EQ(r.blocks.at("M01").nValue, 1);
+    EXPECT_EQ(r.blocks.at("M0F").nValue, 0);
+    EXPECT_FLOAT_EQ(r.blocks.at("B003").fTime1, 25.0f); // tenths
+    EXPECT_EQ(r.blocks.at("B004").nCount, 17);
+}
+
+TEST(MonitorFields, NumbersAndSymbols) {
+    const std::string reply = std::string("\x02#01DCR") + "12a4-0007 99" + "00\x03";
+    const BYTE* r = reinterpret_cast<const BYTE*>(reply.data());
+    const int len = (int)reply.size();
+    using namespace monitorfields;
+    EXPECT_EQ(ReplyLength(r, len), len);
+    EXPECT_EQ(Number(r, len, 7, 4), 12);
+    EXPECT_EQ(Number(r, len, 9, 2), -1);         // begins with no digit
+    EXPECT_EQ(Number(r, len, 17, 4), -1);        // runs into the checksum
+    EXPECT_EQ(Number(r, len, 1000000, 4), -1);   // far beyond
+    bool ok = false;
+    EXPECT_EQ(SignedNumber(r, len, 11, 5, ok), -7);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(SignedNumber(r, len, 16, 4, ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(SymbolNumber("B017"), 17);
+    EXPECT_EQ(SymbolNumber("Q0A"), 10);
+    EXPECT_EQ(SymbolNumber("B"), -1);
+    EXPECT_EQ(SymbolNumber("I0G"), -1);
+    EXPECT_EQ(SymbolNumber("B99999999999"), -1);
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// The emulated relay in RUN evaluates the program written to it: a small program is written through the
+// exchange (both firmware generations, over loopback TCP and the pseudo-terminal), RU starts it, forcing
+// frames switch its inputs, and the monitor's reads (areas, timer and counter values, value tables) answer
+// what the running program holds, on a run clock the test moves. Every request is a frame assembled by hand
+// from the frame layout.
+#include "tests/common/link/LinkFixture.h"
+#include "tests/fbd/link/image/ImageTestSupport.h"
+
+#include "fbd/link/image/ProgramImage.h"
+#include "fbd/link/image/ProgramImageOld.h"
+#include "tools/relay-emulator/run/FbdProgramRunner.h"
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+using namespace fbd;
+using namespace fbd::image;
+using namespace fbd::image::test;
+
+namespace {
+
+// I01 AND I02 (B001) starts an on-delay timer (B002, timer 1, 2.00 s in hundredths) driving Q01 and counts on
+// a counter (B003, counter 2, preset 3, reset by I03) driving M01; Q02 follows the AND at once.
+void BuildRunProgram(ProgramBuilder& p) {
+    p.Add(2, "I01");
+    p.Add(2, "I02");
+    p.Add(2, "I03");
+    p.Add(24, "B001");
+    p.In("B001", "1", "I01");
+    p.In("B001", "2", "I02");
+    p.Out("B001");
+    CTimer& t = p.Add<CTimer>(20, "B002");
+    t.m_nMode = 0, t.m_nPinCount = 4, t.m_nTimerNo = 1, t.m_nTimeBase1 = 0, t.m_fPreset1 = 2.0f;
+    p.In("B002", "1", "B001");
+    p.Out("B002");
+    CCounter& c = p.Add<CCounter>(21, "B003");
+    c.m_nMode = 0, c.m_nPinCount = 6, c.m_nCounterNo = 2, c.m_nPreset = 3;
+    p.In("B003", "1", "B001");
+    p.In("B003", "2", "I03");
+    p.Out("B003");
+    p.Add(5, "Q01");
+    p.In("Q01", "1", "B002");
+    p.Add(5, "Q02");
+    p.In("Q02", "1", "B001");
+    p.Add(8, "M01");
+    p.In("M01", "1", "B003");
+    std::memset(p.program.m_userGlyphs, 0, sizeof p.program.m_userGlyphs);
+}
+
+// The reply's data: bytes 7 up to the checksum.
+std::string DataOf(const BYTE* reply, int length) {
+    return length > 10 ? std::string(reinterpret_cast<const char*>(reply) + 7, size_t(length - 10)) : "";
+}
+
+struct RunCase {
+    bool tcp;
+    bool older;
+};
+
+class ProgramRunTest : public LinkFixture, public ::testing::WithParamInterface<RunCase> {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        m_runner = std::make_shared<relayemu::FbdProgramRunner>();
+        m_relay.SetProgramRunner(m_runner);
+        m_relay.SetRunClock([this] { return m_base + std::chrono::milliseconds(m_runMs.load()); });
+        m_relay.SetFirmware(GetParam().older ? "2.1" : "3.1");
+        m_owner.firmware = GetParam().older ? 2.1f : 3.1f;
+        OpenLink(GetParam().tcp);
+    }
+
+    bool Older() const { return GetParam().older; }
+
+    // A request through the exchange; the reply's data, or "!" when the exchange failed.
+    std::string Ask(const std::string& frame, int command) {
+        CRelayProtocol p(RelayProgram::Fbd, &m_owner);
+        std::vector<BYTE> request(frame.begin(), frame.end());
+        request.resize(256, 0);
+        BYTE reply[CRelayProtocol::kReplyRoom + 64] = {};
+        if (p.SendCommand(request.data(), command, reply, CRelayProtocol::kReplyRoom) <= 0)
+            return "!";
+        int length = 0;
+        while (length < CRelayProtocol::kReplyRoom && reply[length] != 0x03)
+            ++length;
+        return DataOf(reply, length + 1);
+    }
+
+    void WriteProgram() {
+        ProgramBuilder p;
+        BuildRunProgram(p);
+        std::vector<ImageFrame> frames;
+        ImageError error;
+        const bool built = Older() ? CProgramImageOld(p.program, TestTarget(2.1f)).BuildRecords(frames, error)
+                                   : CProgramImage(p.program, TestTarget(3.1f)).BuildRecords(frames, error);
+        ASSERT_TRUE(built) << error.strText.GetString();
+        CRelayProtocol proto(RelayProgram::Fbd, &m_owner);
+        for (const ImageFrame& f : frames) {
+            std::vector<BYTE> request(f.bytes.begin(), f.bytes.end());
+            request.resize(256, 0);
+            BYTE reply[CRelayProtocol::kReplyRoom] = {};
+            ASSERT_GT(proto.SendCommand(request.data(), f.nCommand, reply, sizeof reply), 0) << Show(f.bytes);
+        }
+    }
+
+    std::string Force(const char* name, char level) { return Ask(Hand(14, "CW", {{7, name}, {10, {level}}}), 50); }
+    std::string Area(char area) {
+        const int command = area == 'B' ? (Older() ? 45 : 119) : area == 'Q' ? 48 : 49;
+        return Ask(Hand(13, "CR", {{7, std::string(1, area) + "FF"}}), command);
+    }
+    void Run(int ms) { m_runMs += ms; }
+    // The runner is the relay's: read under the relay's lock, as its server thread uses it.
+    template <class F> auto Runner(F&& f) {
+        return m_relay.With([&](relayemu::RelayState&) { return f(*m_runner); });
+    }
+
+    std::shared_ptr<relayemu::FbdProgramRunner> m_runner;
+    std::chrono::steady_clock::time_point m_base = std::chrono::steady_clock::now();
+    std::atomic<long long> m_runMs{0};
+};
+
+TEST_P(ProgramRunTest, RunningProgramFollowsForcedInputs) {
+    WriteProgram();
+    EXPECT_FALSE(m_relay.Running());
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    EXPECT_TRUE(m_relay.Running());
+    EXPECT_EQ(Runner([](relayemu::FbdProgramRunner& r) { return r.BuildError(); }), "");
+
+    // Nothing forced: every block and output off.
+    const std::string blocksOff = Older() ? std::string(25, '0') : std::string(65, '0');
+    EXPECT_EQ(Area('B'), blocksOff);
+    EXPECT_EQ(Area('Q'), "00000000");
+
+    // I01 and I02 on: the AND and Q02 follow at once, the counter counts one edge; the timer runs.
+    EXPECT_EQ(Force("I01", '1'), "");
+    EXPECT_EQ(Force("I02", '1'), "");
+    EXPECT_EQ(Area('I'), "110000000000");
+    // Block 1 on (bit 0 of the first digit); the timer (bit 1) not yet.
+    EXPECT_EQ(Area('B').substr(0, 2), "10");
+    EXPECT_EQ(Area('Q'), "01000000");
+    const std::string timerRead = Older() ? Ask(Hand(13, "BR", {{7, "T01"}}), 38) : Ask(Hand(13, "BR", {{7, "T01"}}), 126);
+    ASSERT_NE(timerRead, "!");
+
+    // 2.4 s later the timer has run out: Q01 on, and its value read shows the preset reached.
+    Run(2400);
+    EXPECT_EQ(Area('Q'), "11000000");
+    EXPECT_EQ(Area('B').substr(0, 1), "3");
+    const std::string timer = Older() ? Ask(Hand(13, "BR", {{7, "T01"}}), 38) : Ask(Hand(13, "BR", {{7, "T01"}}), 126);
+    ASSERT_NE(timer, "!");
+    // Newer: number, "00", then the time in hundredths at bytes 11-14; older: the time at bytes 8-11.
+    EXPECT_EQ(Older() ? timer.substr(1, 4) : timer.substr(4, 4), "0200");
+
+    // Two more pulses of I02 reach the counter's preset of 3: M01 on.
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(Force("I02", '0'), "");
+        EXPECT_EQ(relayemu::HexValue(Area('B')[0]) & 1, 0);
+        EXPECT_EQ(Force("I02", '1'), "");
+        EXPECT_EQ(relayemu::HexValue(Area('B')[0]) & 1, 1);
+    }
+    // The counter's output (block 3) is on at its preset; the timer started again.
+    EXPECT_EQ(Area('B').substr(0, 1), "5");
+    const std::string counter = Older() ? Ask(Hand(13, "BR", {{7, "C02"}}), 40) : Ask(Hand(13, "BR", {{7, "C02"}}), 127);
+    ASSERT_NE(counter, "!");
+    EXPECT_EQ(Older() ? counter.substr(0, 6) : counter.substr(3, 6), "000003");
+    EXPECT_EQ(Runner([](relayemu::FbdProgramRunner& r) { return r.StateOf("M01"); }), 1);
+    EXPECT_EQ(Ask(Hand(13, "CR", {{7, "MFF"}}), Older() ? 47 : 120).substr(0, 1), "1");
+
+    // Stop ends the run: the areas are no longer the program's to answer (a stopped relay knows no such
+    // read).
+    ASSERT_NE(Ask(Hand(10, "ST", {}), 5), "!");
+    EXPECT_FALSE(m_relay.Running());
+    EXPECT_EQ(Area('Q'), "!");
+    EXPECT_EQ(Runner([](relayemu::FbdProgramRunner& r) { return r.Program(); }), nullptr);
+}
+
+TEST_P(ProgramRunTest, ForcingRefusesWhatNoRelayForces) {
+    WriteProgram();
+    ASSERT_NE(Ask(Hand(10, "RU", {}), 6), "!");
+    m_owner.messages.clear();
+    // Not an element of a forcible kind, a number beyond the kind, a level that is no digit.
+    for (const char* name : {"B01", "I0D", "M40", "Z05", "I00"}) {
+        EXPECT_EQ(Force(name, '1'), "!") << name;
+    }
+    EXPECT_EQ(Ask(Hand(14, "CW", {{7, "I01"}, {10, "7"}}), 50), "!");
+    EXPECT_EQ(Area('I'), "000000000000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ProgramRunTest,
+                         ::testing::Values(RunCase{true, false}, RunCase{false, false}, RunCase{true, true}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) {
+                             return std::string(info.param.tcp ? "Tcp" : "Pty") + (info.param.older ? "Older" : "Newer");
+                         });
+
+// Without the link: a record the reader refuses leaves the relay running nothing, with the reason kept; the
+// values tables of the newer relay answer from the running diagram.
+TEST(ProgramRunnerTest, DamagedRecordRunsNothing) {
+    ProgramBuilder p;
+    BuildRunProgram(p);
+    std::vector<ImageFrame> frames;
+    ImageError error;
+    ASSERT_TRUE(CProgramImage(p.program, TestTarget(3.1f)).BuildRecords(frames, error));
+    relayemu::Relay relay;
+    for (const ImageFrame& f : frames)
+        relay.HandleFrame(f.bytes);
+    std::map<std::string, std::string> image = relay.Image();
+    // The timer's record loses its digits.
+    std::string& timer = image["DRB002"];
+    for (size_t i = 6; i < timer.size(); ++i)
+        if (timer[i] >= '0' && timer[i] <= '9')
+            timer[i] = 'x';
+    relayemu::FbdProgramRunner runner;
+    runner.Start(image, false);
+    EXPECT_NE(runner.BuildError(), "");
+    EXPECT_EQ(runner.Answer("CRBFF"), std::string(65, '0'));
+    EXPECT_EQ(runner.Answer("HRAT0104"), "AT0104" + std::string(24, '0'));
+    EXPECT_EQ(runner.Answer("HRDR0501"), "DR0501000000");
+    // Reads of the kept program stay the relay's: no answer from the runner.
+    EXPECT_EQ(runner.Answer("HRDRD004"), std::nullopt);
+    EXPECT_EQ(runner.Answer("DRB001"), std::nullopt);
+    EXPECT_EQ(runner.Answer("BRR01"), std::nullopt);
+    runner.Stop();
+    EXPECT_EQ(runner.Answer("CRBFF"), std::nullopt);
+}
+
+} // namespace

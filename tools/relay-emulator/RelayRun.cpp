@@ -1,0 +1,77 @@
+// The relay in RUN: its runner follows the run state (started with the records kept when the relay enters RUN,
+// restarted when a Write changed them, stopped with the relay), runs on to the relay's clock before each
+// request, answers the monitor's reads while it runs, and takes forcing ("CW"). Without a runner the relay
+// answers as before: from the monitor table and the kept records.
+#include "tools/relay-emulator/Relay.h"
+#include "tools/relay-emulator/RelayFrame.h"
+
+#include <cstdlib>
+
+namespace relayemu {
+
+namespace {
+
+std::chrono::steady_clock::time_point RunNow(const RelayState& st) {
+    return st.runClock ? st.runClock() : std::chrono::steady_clock::now();
+}
+
+bool OlderImage(const RelayState& st) {
+    return std::atof(st.config.firmware.c_str()) <= 2.5;
+}
+
+} // namespace
+
+void SyncProgramRun(RelayState& st) {
+    if (!st.runner)
+        return;
+    if (!st.config.running) {
+        if (st.runnerStarted) {
+            st.runner->Stop();
+            st.runnerStarted = false;
+        }
+        return;
+    }
+    if (!st.runnerStarted || st.runnerImage != st.image) {
+        st.runnerImage = st.image;
+        st.runner->Start(st.runnerImage, OlderImage(st));
+        st.runnerStarted = true;
+    }
+    st.runner->Advance(RunNow(st));
+}
+
+std::optional<std::string> ProgramRunAnswer(RelayState& st, const std::string& body) {
+    if (!st.runner || !st.runnerStarted || !st.config.running)
+        return std::nullopt;
+    if (st.monitor.count(body))
+        return std::nullopt;
+    return st.runner->Answer(body);
+}
+
+void Relay::SetProgramRunner(std::shared_ptr<IProgramRunner> runner) {
+    With([&](RelayState& s) {
+        if (s.runner && s.runnerStarted)
+            s.runner->Stop();
+        s.runner = std::move(runner);
+        s.runnerStarted = false;
+        SyncProgramRun(s);
+    });
+}
+
+void Relay::SetRunClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+    With([&](RelayState& s) { s.runClock = std::move(clock); });
+}
+
+void Relay::RegisterRunCommands() {
+    // Forcing: "CW", the element's three characters, '1' on or '0' off. A name the relay cannot force is a
+    // data error; without a runner the relay takes the frame and nothing changes.
+    m_commands.push_back({"CW", 14, 10, false, false, false, [](RelayState& st, const std::string& f) {
+                              const char level = f[10];
+                              if (level != '0' && level != '1')
+                                  return Reply::Error('4');
+                              if (st.runner && !st.runner->Force(f.substr(7, 3), level == '1'))
+                                  return Reply::Error('4');
+                              return Reply::Data("");
+                          }});
+}
+
+} // namespace relayemu
