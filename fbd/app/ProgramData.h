@@ -54,8 +54,9 @@ inline constexpr int kMaxPagesAcross = 8;
 inline constexpr int kMaxPagesDown = 8;
 // User glyphs the project file holds: the first 40 of the 60.
 inline constexpr int kStoredUserGlyphs = 40;
-// Analog outputs AQ01-AQ04, whose settings the AQ dialog keeps per operand.
+// Analog outputs AQ01-AQ04, whose settings the AQ dialog keeps per operand; the mode table has room for 40.
 inline constexpr int kAqOperands = 4;
+inline constexpr int kAqModeEntries = 40;
 
 // Two blocks hold the same value: the same class and type, and the same fields of the common part and of
 // their kind (the fields a project file carries for the kind, and the third text a clone keeps).
@@ -138,9 +139,9 @@ public:
     float m_vValues[kValueTableSize] = {};
     int m_nTempValues[kValueTableSize] = {};
     int m_nAnalogOutValues[kValueTableSize] = {};
-    // Settings of the analog output dialog: AQ n at element n - 1, output mode 0-3 and raw converter value
-    // 0-4095.
-    int m_aqModes[kAqOperands] = {};
+    // Settings of the analog outputs: AQ n at element n - 1, output mode 0-3 (1 and 3 are the current
+    // outputs) and raw converter value 0-4095.
+    int m_aqModes[kAqModeEntries] = {};
     int m_aqRawValues[kAqOperands] = {};
     // On/off states of the switched elements while the diagram runs.
     IoStateTables m_ioState;

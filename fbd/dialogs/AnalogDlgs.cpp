@@ -415,7 +415,7 @@ INT_PTR RunAnalogOutputDialog(CItemBase& block, const BlockDialogContext& ctx, B
     Preset(dlg, block, ctx);
     const int n = NumberAfter(block.m_strSymbol, 2, kAqOperands);
     if (ctx.pProgram != nullptr) {
-        std::copy(std::begin(ctx.pProgram->m_aqModes), std::end(ctx.pProgram->m_aqModes), dlg.m_nModes);
+        std::copy_n(ctx.pProgram->m_aqModes, kAqOperands, dlg.m_nModes);
         std::copy(std::begin(ctx.pProgram->m_aqRawValues), std::end(ctx.pProgram->m_aqRawValues),
                   dlg.m_nValues);
         if (n > 0)
@@ -428,7 +428,7 @@ INT_PTR RunAnalogOutputDialog(CItemBase& block, const BlockDialogContext& ctx, B
     block.m_strLabel = dlg.m_strText;
     aq->m_nParam = CAQDlg::ScaledValue(dlg.m_nValue);
     if (ctx.pProgram != nullptr) {
-        std::copy(std::begin(dlg.m_nModes), std::end(dlg.m_nModes), ctx.pProgram->m_aqModes);
+        std::copy_n(dlg.m_nModes, kAqOperands, ctx.pProgram->m_aqModes);
         std::copy(std::begin(dlg.m_nValues), std::end(dlg.m_nValues), ctx.pProgram->m_aqRawValues);
     }
     result.strName = dlg.m_strName;

@@ -46,7 +46,9 @@ TEST(OperandDlgFormats, ResourceFormatsAreCheckedBeforeUse) {
         {"Ai%.2d", 2, "fallback 5 EC"},           // too few conversions
         {"Ai%.2d %d %d", 2, "fallback 5 EC"},     // too many
         {"Ai%n", 2, "fallback 5 EC"},
-        {"50%", 2, "fallback 5 EC"}, // a stray '%' at the end
+        {"50%", 2, "fallback 5 EC"},    // a stray '%' at the end
+        {"%*d", 2, "fallback 5 EC"},    // a '*' width takes an argument of its own
+        {"%ld %d", 2, "fallback 5 EC"}, // a length modifier reads another type
     };
     for (const auto& r : rows)
         EXPECT_STREQ(FormatIntsChecked(r.format, "fallback %d %X", r.nArgs, 5, 0xEC), r.expected) << r.format;
