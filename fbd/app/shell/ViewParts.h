@@ -239,6 +239,8 @@ private:
     bool SendPassword(bool bCancelEnds);
     bool SetupSequence(bool bLadderPath);
     bool CheckBeforeWrite();
+
+public:
     // ---- Monitor, Run/Stop/Quit and forcing (SessionMonitor.cpp) ----
     // Monitor (32786): switches the online monitor of the linked relay on or off.
     void OnMonitor();
@@ -329,8 +331,6 @@ public:
     void OnHmiKeyTimer() {}
     void OnMenuReturnTimer() {}
     void OnBlinkTimer() {}
-    // The character-to-glyph map after the relay's display language was read (Monitor).
-    void BuildGlyphMap() {}
 
 private:
     CFbdProgram& m_prog;
