@@ -171,3 +171,45 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
 
 } // namespace
 } // namespace fbd::test
+
+namespace fbd::test {
+namespace {
+
+// A relay locked with a password the project does not hold: the Read asks for it with the password prompt.
+// The password the relay accepts lets the Read go on and becomes the project's; a wrong one ends the Read
+// with its message and nothing read.
+TEST_F(ViewTransferTest, ReadAsksForTheRelaysPassword) {
+    relay.SetPassword(0x1234);
+    env.Respond().Expect(750, [](platform::test::DialogDriver& d) {
+        d.Type(1274, "9999");
+        d.Ok();
+    });
+    CString message;
+    env.Respond().Expect(CMessageDlg::IDD, [&message](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            message = p->m_strText;
+        d.End(IDOK);
+    });
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(Find("B001"), nullptr);
+    EXPECT_EQ(message, CString("Password error!!!"));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    OpenLink();
+    pView->m_session.m_bLinked = 1;
+    env.Respond().Expect(750, [](platform::test::DialogDriver& d) {
+        d.Type(1274, "1234");
+        d.Ok();
+    });
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_NE(Find("B001"), nullptr);
+    EXPECT_EQ(pView->m_program.m_nPassword, 0x1234);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+} // namespace
+} // namespace fbd::test
