@@ -83,6 +83,10 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEWHEEL()
 ON_WM_TIMER()
+ON_COMMAND(ID_VIEW_KEYPAD, OnKeyPad)
+ON_COMMAND(ID_VIEW_FBD, OnFbd)
+ON_UPDATE_COMMAND_UI(ID_VIEW_KEYPAD, OnUpdateKeyPad)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FBD, OnUpdateFbd)
 ON_COMMAND_TABLE_PART(32768, 33199, EditorCommands, EditorPart)
 ON_COMMAND_TABLE_PART(57600, 57699, EditorCommands, EditorPart)
 END_MESSAGE_MAP()
@@ -231,6 +235,8 @@ void CLorvoPCView::OnLButtonDown(UINT nFlags, CPoint point) {
     m_bLeftPressHere = true;
     if (!m_panel.m_bKeyPad)
         m_editor.OnSheetLButtonDown(nFlags, point);
+    else
+        m_panel.OnPanelLButtonDown(nFlags, PanelPoint(point));
     NoteLeftPress();
 }
 
@@ -240,6 +246,8 @@ void CLorvoPCView::OnLButtonUp(UINT nFlags, CPoint point) {
     m_bLeftPressHere = false;
     if (!m_panel.m_bKeyPad)
         m_editor.OnSheetLButtonUp(nFlags, point);
+    else
+        m_panel.OnPanelLButtonUp(nFlags, PanelPoint(point));
 }
 
 void CLorvoPCView::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -253,11 +261,15 @@ void CLorvoPCView::OnMouseMove(UINT nFlags, CPoint point) {
         nFlags &= ~(UINT)MK_LBUTTON; // the button is held for another window: a plain move here
     if (!m_panel.m_bKeyPad && !m_session.m_bMonitoring)
         m_editor.OnSheetMouseMove(nFlags, point);
+    else if (m_panel.m_bKeyPad)
+        m_panel.OnPanelMouseMove(nFlags, PanelPoint(point));
 }
 
 void CLorvoPCView::OnRButtonDown(UINT nFlags, CPoint point) {
     if (!m_panel.m_bKeyPad)
         m_editor.OnSheetRButtonDown(nFlags, point);
+    else
+        m_panel.OnPanelRButtonDown();
 }
 
 BOOL CLorvoPCView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
@@ -273,10 +285,29 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
         Invalidate(TRUE);
         return;
     }
-    if (CFbdSimulator::OwnsTimer((UINT)nIDEvent))
-        return m_simulator.OnTimer((UINT)nIDEvent);
-    if (CRelaySession::OwnsTimer((UINT)nIDEvent))
-        return m_session.OnTimer((UINT)nIDEvent);
+    if (CFbdSimulator::OwnsTimer((UINT)nIDEvent)) {
+        m_simulator.OnTimer((UINT)nIDEvent);
+        // The panel's live screens follow each scan.
+        if (nIDEvent == kTimerSimScan && m_panel.m_bKeyPad)
+            m_panel.OnLiveStep();
+        return;
+    }
+    if (CPanelEmulator::OwnsTimer((UINT)nIDEvent))
+        return m_panel.OnTimer((UINT)nIDEvent);
+    if (nIDEvent == kTimerPanelLinkRestart) {
+        // Key Pad while monitoring: the link poll and the monitor redraws run again.
+        KillPartTimer(kTimerPanelLinkRestart);
+        SetPartTimer(kTimerLinkPoll, 400);
+        SetPartTimer(kTimerMonitorRedraw, 800);
+        SetPartTimer(kTimerMonitorRedraw2, 4000);
+        return;
+    }
+    if (CRelaySession::OwnsTimer((UINT)nIDEvent)) {
+        m_session.OnTimer((UINT)nIDEvent);
+        if (nIDEvent == kTimerMonitorRedraw && m_panel.m_bKeyPad)
+            m_panel.OnLiveStep();
+        return;
+    }
     CScrollView::OnTimer(nIDEvent);
 }
 
@@ -374,8 +405,10 @@ void CLorvoPCView::SetScrollSizes(CSize total) {
 
 // Monitoring ends (the relay session); the link subsystem adds its start and its worker.
 void CLorvoPCView::OnMonitor() {
-    if (m_session.m_bMonitoring)
+    if (m_session.m_bMonitoring) {
         m_session.StopMonitor();
+        m_panel.ResetForMode();
+    }
 }
 
 // Online > Simulator (Ctrl+I): the simulation of the drawn program on the PC starts or ends. Starting ends
@@ -403,6 +436,7 @@ void CLorvoPCView::OnSimulator() {
         m_simulator.Start();
         SetStatusPane(2, "Run");
     }
+    m_panel.ResetForMode();
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }

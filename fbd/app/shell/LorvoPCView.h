@@ -125,6 +125,17 @@ public:
     void SetFrameStatusPane(int nPane, const CString& strText) override;
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
 
+    // ---- IPanelHost (ViewKeyPad.cpp)
+    PanelModes GetPanelModes() override;
+    void SetPanelDocModified() override;
+    // View > Key Pad (32777) and View > FBD (32778): the relay picture in place of the sheet and back.
+    afx_msg void OnKeyPad();
+    afx_msg void OnFbd();
+    afx_msg void OnUpdateKeyPad(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFbd(CCmdUI* pCmdUI);
+    // A client point in the panel's coordinates (the scroll position added).
+    CPoint PanelPoint(CPoint point) const;
+
     // ---- ISheetHost
     SheetViewport GetViewport() const override;
     void SetDocModified() override;

@@ -7,6 +7,7 @@
 
 #include "fbd/app/ProgramData.h"
 #include "fbd/view/editor/SheetEditor.h"
+#include "fbd/view/panel/PanelEmulator.h"
 #include "fbd/view/simulator/SimEngine.h"
 
 #include "common/link/LinkOwner.h"
@@ -151,42 +152,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
-// Panel emulator
-
-// What the panel emulator needs of the window: a repaint.
-class IPanelHost {
-public:
-    virtual ~IPanelHost() = default;
-    virtual void RepaintView() = 0;
-};
-
-// The relay's keypad and LCD, drawn in the view while Key Pad is on (m_bKeyPad; the sheet editor's rules read
-// it).
-class CPanelEmulator {
-public:
-    CPanelEmulator(CFbdProgram& program, IPanelHost& host) : m_prog(program), m_host(host) {}
-
-    // The relay picture; the keypad editor draws it.
-    void DrawPanel(CDC* pDC) {}
-
-    int m_bKeyPad = 0;
-    CSize m_szPanelArea; // where the relay picture is centred
-    int m_nPanelEditMode = -1;
-    int m_keypadEditState[4] = {8, 1, -1, 1};
-    int m_nPanelLevel = 1;
-    int m_nPanelHotKey = -1;
-    int m_nPanelPage = 0;
-    int m_analogValueGlyphs[4][4] = {};
-    int m_nAnalogCtlHit = -1;
-    int m_nSetupOption = 1;
-    int m_nShiftStep = 1;
-    int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04
-    int m_bKeyHold = 0;
-
-private:
-    CFbdProgram& m_prog;
-    IPanelHost& m_host;
-};
+// Panel emulator: CPanelEmulator and its host IPanelHost (fbd/view/panel/PanelEmulator.h).
 
 // ---------------------------------------------------------------------------------------------------------------
 // HMI editor and print job: dialogs and pages given the program.

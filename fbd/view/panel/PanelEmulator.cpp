@@ -1,0 +1,736 @@
+// The FBD panel's model, layout, painting, timers and keys (the screens are in PanelScreens.cpp).
+#include "fbd/view/panel/PanelEmulator.h"
+
+#include "common/panel/LcdPainter.h"
+
+#include "fbd/app/Globals.h"
+#include "fbd/blocks/Blocks.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/Messages.h"
+
+#include <cstdlib>
+
+namespace fbd {
+
+using namespace panel;
+
+// ---------------------------------------------------------------------------------------------------------------
+// LCD model
+
+void CPanelEmulator::BuildGlyphMap() {
+    const PanelModes modes = m_host.GetPanelModes();
+    float fileVersion = 0.0f;
+    const int colon = modes.strHeader.Find(':');
+    if (colon >= 0)
+        fileVersion = static_cast<float>(std::atof(modes.strHeader.Mid(colon + 1).GetString()));
+    const bool newer = modes.bLinked ? modes.fFirmwareVersion > 3.099f : fileVersion > 3.4f;
+    for (int c = 0; c < 256; ++c) {
+        int g = kGlyphBlank;
+        if (c >= 16 && c <= 122)
+            g = c + 247;
+        else if (c >= 123 && c <= 127)
+            g = c + 384;
+        else if (c >= 128 && c <= 159)
+            g = c + 247;
+        else if (c == 160)
+            g = 423;
+        else if (c >= 161 && c <= 178)
+            g = newer ? c + 1252 : c + 253;
+        else if (c >= 179 && c <= 216)
+            g = newer ? (m_prog.m_nPanelCharset == 1 ? c + 1290 : c + 1252) : c + 253;
+        else if (c >= 217 && c <= 228)
+            g = c + 270;
+        else if (c >= 232 && c <= 239)
+            g = c + 267;
+        else if (c == 241)
+            g = 860;
+        else if (c == 244)
+            g = 471;
+        else if (c == 245)
+            g = 470;
+        else if (c == 246)
+            g = 475;
+        else if (c == 247)
+            g = 483;
+        else if (c >= 248 && c <= 252)
+            g = c + 552;
+        else if (c == 253)
+            g = 473;
+        m_glyphMap[c] = g;
+    }
+}
+
+int CPanelEmulator::WindowStart() const {
+    if (m_nPanelLevel != 2)
+        return 0;
+    if (m_nPanelMenu == 0)
+        return 16 * m_nLcdTopLine;
+    if (m_nPanelMenu == 4)
+        return 16 * m_nDrListTopLine;
+    if (m_nPanelMenu == (Live() ? 8 : 12))
+        return 16 * m_nBlockListTopLine;
+    return 0;
+}
+
+void CPanelEmulator::MoveCursor(int nCell, bool bSaveGlyph) {
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    m_nPanelCursor = nCell;
+    if (bSaveGlyph)
+        m_nPanelCursorGlyph = m_lcd.At(nCell);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Modes and timers
+
+void CPanelEmulator::LayoutPanel() {
+    const PanelModes modes = m_host.GetPanelModes();
+    PanelLayoutInput in;
+    in.nModelCode = modes.nModelCode;
+    in.bLive = modes.bSimulation || modes.bMonitoring;
+    in.szArea = m_szPanelArea;
+    in.bNarrowScreen = modes.bNarrowScreen;
+    m_layout.Layout(in);
+}
+
+void CPanelEmulator::GoDisplayLevel() {
+    m_nPanelLevel = 1;
+    m_nPanelMenu = 0;
+    m_nPanelEditMode = -1;
+    m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = 0;
+    ShowStatusScreen();
+}
+
+void CPanelEmulator::EnterKeyPad() {
+    const PanelModes modes = m_host.GetPanelModes();
+    m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
+    m_prog.m_bPanelLive = m_bPanelLive;
+    BuildGlyphMap();
+    m_bKeypadEdited = 0;
+    m_bKeyPad = 1;
+    m_bKeyInputEnabled = m_prog.m_sysSettings[6];
+    LayoutPanel();
+    GoDisplayLevel();
+    m_host.SetPartTimer(kTimerPanelBlink, modes.bMonitoring ? 700 : 400);
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::LeaveKeyPad() {
+    m_bPasswordPrompt = 0;
+    m_host.KillPartTimer(kTimerPanelBlink);
+    m_host.KillPartTimer(kTimerPanelSelectHold);
+    m_host.KillPartTimer(kTimerPanelReturn);
+    m_bReturnPending = 0;
+    m_nReturnTicks = 0;
+    m_bKeyPad = 0;
+    m_bHmiValueEdit = m_bHmiEditing = m_bHmiShown = 0;
+    m_nPanelLevel = 1;
+    m_nPanelPage = 0;
+    m_nHmiCount = 0;
+    m_nPanelEditMode = -1;
+    m_bPanelKeyDown = 0;
+    m_nPanelHotKey = -1;
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::ResetForMode() {
+    const PanelModes modes = m_host.GetPanelModes();
+    m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
+    m_prog.m_bPanelLive = m_bPanelLive;
+    m_nPanelLevel = 1;
+    m_nPanelMenu = 0;
+    m_nPanelPage = 0;
+    m_nPanelCursor = 0;
+    m_nLcdTopLine = m_nDrListTopLine = m_nBlockListTopLine = 0;
+    m_nPanelEditMode = -1;
+    m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = m_bPasswordPrompt = m_bPanelPasswordPage = 0;
+    m_bQuickClock = m_bReturnPending = m_nReturnTicks = 0;
+    m_nAnalogCtlHit = -1;
+    LayoutPanel();
+    if (m_bKeyPad) {
+        BuildGlyphMap();
+        ShowStatusScreen();
+        m_host.SetPartTimer(kTimerPanelBlink, modes.bMonitoring ? 700 : 400);
+    }
+}
+
+void CPanelEmulator::OnLiveStep() {
+    if (!m_bKeyPad)
+        return;
+    if (m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bHmiShown && !m_bHmiManual)
+        ShowStatusScreen();
+    else if (m_nPanelLevel == 2 && m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] == 333 && m_nPanelEditMode != 10)
+        ShowClockPage();
+}
+
+void CPanelEmulator::OnTimer(UINT nId) {
+    switch (nId) {
+        case kTimerPanelSelectHold: {
+            m_host.KillPartTimer(kTimerPanelSelectHold);
+            // The HMI screens: the lowest-numbered HMI block that is displayed; without one the status screen
+            // stays.
+            int first = 0;
+            for (int n = 1; n <= 31 && !first; ++n) {
+                CString strSymbol;
+                strSymbol.Format("H%.2X", n);
+                for (const CItemBase* pBlock : m_prog.m_blockList.m_blocks)
+                    if (pBlock && pBlock->m_nType == static_cast<int>(BlockType::Hmi) &&
+                        pBlock->m_strSymbol == strSymbol && static_cast<const CHMI*>(pBlock)->m_nParam == 0) {
+                        first = n;
+                        break;
+                    }
+            }
+            if (first) {
+                m_bHmiShown = 1;
+                m_nCurHmi = first;
+                ShowHmiScreen(first);
+            }
+            m_nPanelEditMode = 0;
+            if (m_host.GetPanelModes().bMonitoring)
+                m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
+            m_host.RepaintView();
+            break;
+        }
+        case kTimerPanelReturn:
+            ++m_nReturnTicks;
+            m_host.KillPartTimer(kTimerPanelReturn);
+            m_nPanelEditMode = 0;
+            m_bReturnPending = 0;
+            m_nReturnTicks = 0;
+            GoMainMenu();
+            break;
+        case kTimerPanelBlink:
+            m_bPanelBlink = m_bPanelBlink ? 0 : 1;
+            m_host.RepaintView();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Painting
+
+void CPanelEmulator::DrawPanel(CDC* pDC) {
+    if (!pDC)
+        return;
+    const PanelModes modes = m_host.GetPanelModes();
+    const bool live = modes.bSimulation || modes.bMonitoring;
+    if (m_layout.m_bLive != live || m_layout.m_lcdCellRects.empty())
+        LayoutPanel();
+    const int cx = m_szPanelArea.cx, cy = m_szPanelArea.cy;
+    CDC mem;
+    mem.CreateCompatibleDC(pDC);
+    CBitmap back;
+    back.CreateCompatibleBitmap(pDC, cx + 1, cy + 38);
+    CBitmap* pOld = mem.SelectObject(&back);
+    mem.FillSolidRect(-5, -5, cx + 7, cy + 44, RGB(255, 255, 255));
+
+    const CPoint o = m_layout.m_ptOrigin;
+    DrawResourceBitmap(&mem, ModelPictureId(modes.nModelCode & 0xFF, live), o.x, o.y);
+    if (m_layout.m_bAddOn) {
+        DrawResourceBitmap(&mem, kAddOnPicture, o.x - 136, o.y + (live ? 95 : 86));
+        DrawResourceBitmap(&mem, live && m_bPanelBlink ? kLampOn : kLampOff, o.x + 177, o.y + (live ? 161 : 152));
+    }
+    if (live) {
+        const IoStateTables& io = m_prog.m_ioState;
+        const int groups = m_prog.m_sysSettings[5];
+        if (groups >= 1 && groups <= 3) {
+            const CPoint e = m_layout.m_ptExpansion;
+            DrawResourceBitmap(&mem, kExpansionStrip[groups - 1], e.x, e.y);
+            for (int g = 0; g < groups; ++g)
+                DrawResourceBitmap(&mem, kExpansionModule[g], e.x + 282 + 114 * g, e.y);
+        }
+        const int code = modes.nModelCode & 0xFF;
+        for (size_t i = 0; i < m_layout.m_inputTermRects.size() && i < 12; ++i) {
+            size_t n = i;
+            if ((code == 72 || code == 74) && (i == 6 || i == 7))
+                n = i + 2; // the seventh and eighth terminals are I09 and I0A
+            const RECT& rc = m_layout.m_inputTermRects[i];
+            DrawResourceBitmap(&mem, io.I[n] ? kInputOn : kInputOff, rc.left, rc.top);
+        }
+        for (size_t i = 0; i < m_layout.m_outputLedRects.size() && i < 8; ++i) {
+            const RECT& rc = m_layout.m_outputLedRects[i];
+            DrawResourceBitmap(&mem, io.Q[i] ? kOutputOn : kOutputOff, rc.left, rc.top);
+        }
+        for (int i = 0; i < 4 * groups && i < 12; ++i) {
+            const RECT& in = m_layout.m_xInputTermRects[static_cast<size_t>(i)];
+            DrawResourceBitmap(&mem, io.X[i] ? kInputOn : kInputOff, in.left, in.top);
+            const RECT& out = m_layout.m_xOutputLedRects[static_cast<size_t>(i)];
+            DrawResourceBitmap(&mem, io.Y[i] ? kOutputOn : kOutputOff, out.left, out.top);
+        }
+        if (m_nAnalogCtlHit >= 0 && m_nAnalogCtlHit < 12) {
+            const RECT& rc = m_layout.m_analogCtlRects[m_nAnalogCtlHit / 3][m_nAnalogCtlHit % 3];
+            DrawResourceBitmap(&mem, kAnalogCtlPressed[m_nAnalogCtlHit % 3], rc.left, rc.top);
+        }
+        for (int g = 0; g < m_layout.m_nAnalogInputs; ++g) {
+            const std::string text = FormatFixedValue(m_prog.m_analogValues[g + 1], 1, 2);
+            for (int k = 0; k < 4 && k < static_cast<int>(text.size()); ++k) {
+                const RECT& rc = m_layout.m_analogDigitRects[g][k];
+                m_analogValueGlyphs[g][k] = GlyphFromChar(text[static_cast<size_t>(k)]);
+                StretchResourceBitmap(&mem, static_cast<UINT>(m_analogValueGlyphs[g][k]), 10, 16, rc.left, rc.top,
+                                      10, 10);
+            }
+        }
+    }
+    if (m_bPanelKeyDown)
+        DrawPanelKeys(&mem);
+    PaintLcd(&mem);
+    pDC->BitBlt(0, 0, cx + 1, cy + 38, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+    mem.DeleteDC();
+}
+
+void CPanelEmulator::DrawPanelKeys(CDC* pDC) {
+    if (m_nPanelHotKey < 0 || m_nPanelHotKey >= kPanelKeys)
+        return;
+    const POINT pt = m_layout.m_ptKeyBitmaps[m_nPanelHotKey];
+    DrawResourceBitmap(pDC, kKeyBitmapId[m_nPanelHotKey], pt.x, pt.y);
+}
+
+void CPanelEmulator::PaintLcd(CDC* pDC) {
+    const PanelModes modes = m_host.GetPanelModes();
+    const bool live = modes.bSimulation || modes.bMonitoring;
+    if (m_nPanelLevel == 1) {
+        if (!m_bPanelPasswordPage) {
+            if (!m_bHmiShown && m_nHmiCount == 0) {
+                ShowStatusScreen();
+                if (m_nPanelPage == 0 && !m_bPasswordPrompt)
+                    m_lcd.Put(60, m_bPanelBlink ? kGlyphColon : kGlyphBlank);
+            }
+            if (m_bHmiEditing && !m_bHmiValueEdit)
+                m_lcd.Put(m_nPanelCursor, m_bPanelBlink ? kGlyphBlockCursor : m_nPanelCursorGlyph);
+        }
+    } else {
+        if (m_nPanelMenu == 4 && live)
+            ShowDataRegisterLiveValues();
+        const int clockMenu = m_bPanelLive ? 6 : 9;
+        if (m_nPanelMenu == clockMenu && m_lcd[12] == 333) {
+            if (m_nPanelEditMode == 10) {
+                m_lcd.Put(41, kGlyphColon);
+            } else {
+                ShowClockPage();
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+                m_lcd.Put(41, m_bPanelBlink ? kGlyphColon : kGlyphBlank);
+            }
+        }
+    }
+    const int start = WindowStart();
+    LcdWordTables words;
+    words.pBuiltin = g_builtinGlyphs;
+    words.nBuiltin = kBuiltinWordGlyphs;
+    words.pUser = reinterpret_cast<const BYTE(*)[32]>(m_prog.m_userGlyphs);
+    words.nUser = kUserWordGlyphs;
+    words.bFontOpen = g_pFontFile != nullptr;
+    PaintLcdCells(pDC, m_lcd.Data(), kPanelCells, start, m_layout.m_lcdCellRects, words);
+
+    // The cursor for the next paint.
+    const int windowCell = m_nPanelCursor - start;
+    const bool cursorShown = windowCell >= 0 && windowCell < kLcdWindowCells &&
+                             static_cast<size_t>(windowCell) < m_layout.m_lcdCellRects.size();
+    if (m_nPanelLevel == 2 || m_bPanelPasswordPage) {
+        if (m_bReturnPending)
+            return;
+        if (!m_bPanelBlink) {
+            m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        } else if (m_nPanelEditMode == 0) {
+            const bool steady = m_nPanelMenu == 9 || (live && m_nPanelMenu == 5);
+            m_lcd.Put(m_nPanelCursor, steady ? m_nPanelCursorGlyph : kGlyphBlockCursor);
+        } else if (cursorShown) {
+            DrawUnderline(pDC, m_layout.m_lcdCellRects[static_cast<size_t>(windowCell)]);
+        }
+        return;
+    }
+    if (m_bHmiValueEdit) {
+        if (m_bPanelBlink && cursorShown)
+            DrawUnderline(pDC, m_layout.m_lcdCellRects[static_cast<size_t>(windowCell)]);
+        else
+            m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Mouse
+
+void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
+    m_nPanelHotKey = PanelKeyHitTest(point.x, point.y);
+    const PanelModes modes = m_host.GetPanelModes();
+    // The arrow keys as the keypad inputs Z01-Z04 (Up, Left, Down, Right).
+    if (!m_bKeyHold && m_nPanelLevel == 1 && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring &&
+        m_nPanelHotKey >= kKeyUp) {
+        static const int zOfKey[4] = {0, 2, 1, 3}; // Up Z01, Down Z03, Left Z02, Right Z04
+        const int z = zOfKey[m_nPanelHotKey - kKeyUp];
+        m_prog.m_ioState.Z[z] = m_prog.m_ioState.Z[z] ? 0 : 1;
+        CString strSymbol;
+        strSymbol.Format("Z%02d", z + 1);
+        for (CItemBase* pBlock : m_prog.m_blockList.m_blocks)
+            if (pBlock && pBlock->m_strSymbol == strSymbol) {
+                CSwitchedElement* pMarks = SwitchMarksOf(pBlock);
+                if (pMarks && !pMarks->m_bForced) {
+                    pMarks->m_bJustSet = 1;
+                    pBlock->m_nPrevValue = pBlock->m_nValue;
+                    pBlock->m_nValue = m_prog.m_ioState.Z[z];
+                }
+            }
+    }
+    if (m_nPanelHotKey >= 0)
+        m_bPanelKeyDown = 1;
+    if (modes.bSimulation) {
+        for (int g = 0; g < 4; ++g)
+            for (int c = 0; c < 3; ++c) {
+                const RECT& rc = m_layout.m_analogCtlRects[g][c];
+                if (point.x >= rc.left && point.x < rc.right && point.y >= rc.top && point.y < rc.bottom) {
+                    m_nAnalogCtlHit = 3 * g + c;
+                    break;
+                }
+            }
+    }
+    if (m_nPanelHotKey == kKeySelect && m_nPanelLevel == 1 && !m_bPasswordPrompt && m_nHmiCount == 0 &&
+        !m_bHmiShown && nFlags == MK_LBUTTON) {
+        if (modes.bMonitoring) {
+            m_host.KillPartTimer(kTimerPanelLinkPoll);
+            m_host.SetPartTimer(kTimerPanelSelectHold, 20);
+            m_nPanelEditMode = 9999;
+        } else {
+            m_host.SetPartTimer(kTimerPanelSelectHold, 25);
+        }
+    }
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
+    (void)nFlags;
+    if (m_nPanelLevel == 1 && !m_bHmiShown) {
+        m_host.KillPartTimer(kTimerPanelSelectHold);
+        if (m_host.GetPanelModes().bMonitoring && m_nPanelEditMode == 9999) {
+            m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
+            m_nPanelEditMode = 0;
+        }
+    }
+    m_bPanelKeyDown = 0;
+    if (m_nAnalogCtlHit >= 0) {
+        // A click on an analog control: the step button walks the digit stepped (1, 0.1, 0.01); minus and plus
+        // change the value by it within 0-9.99 V.
+        const int g = m_nAnalogCtlHit / 3, c = m_nAnalogCtlHit % 3;
+        static float s_step[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float& value = m_prog.m_analogValues[g + 1];
+        if (c == 0)
+            s_step[g] = s_step[g] >= 1.0f ? 0.1f : s_step[g] >= 0.1f ? 0.01f : 1.0f;
+        else {
+            const float next = value + (c == 2 ? s_step[g] : -s_step[g]);
+            if (next >= 0.0f && next <= 9.995f)
+                value = static_cast<float>(static_cast<int>(next * 100.0f + 0.5f)) / 100.0f;
+        }
+        m_nAnalogCtlHit = -1;
+        m_host.SetPanelDocModified();
+    }
+    const int key = PanelKeyHitTest(point.x, point.y);
+    if (key >= 0) {
+        if (m_bReturnPending) {
+            m_host.KillPartTimer(kTimerPanelReturn);
+            m_nReturnTicks = 0;
+            m_bReturnPending = 0;
+            GoMainMenu();
+        } else {
+            switch (key) {
+                case kKeySelect: OnPanelSelectKey(); break;
+                case kKeyBack: OnPanelBackKey(); break;
+                case kKeyOk: OnPanelOkKey(); break;
+                case kKeyUp: OnPanelUpKey(); break;
+                case kKeyDown: OnPanelDownKey(); break;
+                case kKeyLeft: OnPanelLeftKey(); break;
+                case kKeyRight: OnPanelRightKey(); break;
+                default: break;
+            }
+        }
+    }
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::OnPanelMouseMove(UINT nFlags, CPoint point) {
+    (void)nFlags;
+    const int key = PanelKeyHitTest(point.x, point.y);
+    if (!m_bPanelKeyDown)
+        m_nPanelHotKey = key;
+}
+
+void CPanelEmulator::OnPanelRButtonDown() {
+    m_bKeyHold = m_bKeyHold ? 0 : 1;
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::PressKey(int nKey) {
+    if (nKey < 0 || nKey >= kPanelKeys || m_layout.m_keyRegions[nKey].empty())
+        return;
+    // The centre of the key's region: the mean of its corner points lies inside every key shape.
+    long sx = 0, sy = 0;
+    for (const POINT& p : m_layout.m_keyRegions[nKey])
+        sx += p.x, sy += p.y;
+    const long n = static_cast<long>(m_layout.m_keyRegions[nKey].size());
+    const CPoint pt(static_cast<int>(sx / n), static_cast<int>(sy / n));
+    OnPanelLButtonDown(MK_LBUTTON, pt);
+    OnPanelLButtonUp(0, pt);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Keys
+
+void CPanelEmulator::GoMainMenu() {
+    m_nPanelLevel = 2;
+    m_nPanelMenu = 0;
+    m_nPanelCursor = 0;
+    m_nLcdTopLine = 0;
+    m_nPanelEditMode = 0;
+    m_nPanelCursorGlyph = kGlyphMenuMark;
+    ShowMainMenu();
+}
+
+void CPanelEmulator::RefuseEntry(int nLine) {
+    // The refusal notice: a mark at column 11 of the entry's line; timer 8 brings the main menu back, and the
+    // first key released meanwhile only returns.
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    m_lcd.Put(nLine * 16 + 11, kGlyphRefusal);
+    m_bReturnPending = 1;
+    m_nReturnTicks = 0;
+    m_host.SetPartTimer(kTimerPanelReturn, 1000);
+}
+
+void CPanelEmulator::OnPanelSelectKey() {
+    if (m_nPanelLevel != 2 || m_nPanelEditMode != 0)
+        return;
+    // Digit edit of the set-up, clock and analog pages: the stored values become the edit digits.
+    if (m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] == 333) {
+        const PanelModes modes = m_host.GetPanelModes();
+        if (!modes.bLinked)
+            return; // the PC clock is not the panel's to set
+        const int year = 2000 + m_relayClock.year;
+        m_editDigits[19] = year / 100 % 10;
+        m_editDigits[20] = year / 10 % 10;
+        m_editDigits[21] = year % 10;
+        m_nEditMonth = m_relayClock.month;
+        m_nEditDay = m_relayClock.day;
+        m_nEditHour = m_relayClock.hour;
+        m_nEditMinute = m_relayClock.minute;
+        m_nEditWeekday = m_relayClock.weekday;
+        m_nPanelEditMode = 10;
+        ShowClockPage();
+        MoveCursor(19);
+    }
+}
+
+void CPanelEmulator::OnPanelBackKey() {
+    if (m_bKeyHold)
+        return;
+    const PanelModes modes = m_host.GetPanelModes();
+    if (m_bQuickClock && m_nPanelEditMode != 10) {
+        m_bQuickClock = 0;
+        GoDisplayLevel();
+        return;
+    }
+    if (m_nPanelLevel == 1) {
+        if (m_bHmiShown) {
+            if (m_bHmiValueEdit) {
+                m_bHmiValueEdit = 0;
+                ShowHmiScreen(m_nCurHmi);
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            } else if (m_bHmiEditing) {
+                m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+                m_bHmiEditing = 0;
+            } else {
+                m_bHmiShown = 0;
+                if (m_nHmiCount != 0)
+                    GoMainMenu();
+                else
+                    ShowStatusScreen();
+            }
+            return;
+        }
+        const bool live = modes.bSimulation || modes.bMonitoring;
+        // The menu lock and the display-level password prompt keep the menus closed while a password is set:
+        // without the password prompt built, the menus stay closed rather than open without it.
+        if (m_prog.m_nPassword >= 0xA000)
+            return;
+        if (live && m_nHmiCount != 0 && m_prog.m_nPassword != 0)
+            return;
+        GoMainMenu();
+        return;
+    }
+    // Menu level.
+    if (m_nPanelMenu == 0) {
+        GoDisplayLevel();
+        return;
+    }
+    if (m_nPanelEditMode == 10) {
+        // The unconfirmed digits are dropped: the page shows the stored values again.
+        m_nPanelEditMode = 0;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        if (m_nPanelMenu == (Live() ? 6 : 9))
+            ShowClockPage();
+        else if (!Live() && m_nPanelMenu == 8)
+            ShowSetupPage();
+        else if (!Live() && m_nPanelMenu == 10)
+            ShowAnalogGainPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    const int line = m_nPanelMenu - 1;
+    GoMainMenu();
+    m_nLcdTopLine = line > 3 ? line - 3 : 0;
+    m_nPanelCursor = line * 16;
+    m_nPanelCursorGlyph = kGlyphMenuMark;
+    m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
+}
+
+void CPanelEmulator::OnPanelOkKey() {
+    if (m_nPanelLevel != 2 || m_nPanelMenu != 0 || m_nPanelEditMode != 0)
+        return;
+    const int line = m_nPanelCursor / 16;
+    const int menu = line + 1;
+    const bool live = Live();
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    if (menu == 4) {
+        m_nPanelMenu = 4;
+        m_nDrListTopLine = 0;
+        ShowDataRegisterList();
+        m_nPanelCursor = 0;
+        m_nPanelCursorGlyph = m_lcd.At(0);
+        return;
+    }
+    if (menu == (live ? 6 : 9)) {
+        m_nPanelMenu = menu;
+        ShowClockPage();
+        m_nPanelCursor = 18;
+        m_nPanelCursorGlyph = m_lcd.At(18);
+        return;
+    }
+    if (!live && menu == 8) {
+        m_nPanelMenu = 8;
+        m_nSetupPage = 1;
+        ShowSetupPage();
+        m_nPanelCursor = 13;
+        m_nPanelCursorGlyph = m_lcd.At(13);
+        return;
+    }
+    if (!live && menu == 10) {
+        m_nPanelMenu = 10;
+        m_bAnalogPage2 = m_bAnalogPage3 = m_bAnalogPage4 = 0;
+        ShowAnalogGainPage();
+        m_nPanelCursor = 11;
+        m_nPanelCursorGlyph = m_lcd.At(11);
+        return;
+    }
+    RefuseEntry(line);
+}
+
+void CPanelEmulator::StepStatusPage(int nStep) {
+    // Pages 0-9; a page whose bit (page + 1) of the option word is set is passed over.
+    int page = m_nPanelPage;
+    for (int tries = 0; tries < 10; ++tries) {
+        page = (page + nStep + 10) % 10;
+        if (!(m_nStatusPageMask & (1 << (page + 1))))
+            break;
+    }
+    m_nPanelPage = page;
+    ShowStatusScreen();
+}
+
+void CPanelEmulator::OnPanelUpKey() {
+    if (m_nPanelLevel == 1) {
+        if (!m_bHmiShown && !m_bPasswordPrompt)
+            StepStatusPage(-1);
+        return;
+    }
+    switch (m_nPanelMenu) {
+        case 0: {
+            const int line = m_nPanelCursor / 16;
+            if (line == 0)
+                return;
+            MoveCursor((line - 1) * 16, false);
+            m_nPanelCursorGlyph = kGlyphMenuMark;
+            if (line - 1 < m_nLcdTopLine)
+                m_nLcdTopLine = line - 1;
+            break;
+        }
+        case 4:
+            if (m_nDrListTopLine > 0)
+                --m_nDrListTopLine;
+            break;
+        case 8:
+            if (!Live() && m_nPanelEditMode == 0) {
+                m_nSetupPage = m_nSetupPage > 1 ? m_nSetupPage - 1 : 3;
+                ShowSetupPage();
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            }
+            break;
+        case 10:
+            if (!Live() && m_nPanelEditMode == 0) {
+                const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
+                const int next = (pair + 3) % 4;
+                m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;
+                ShowAnalogGainPage();
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CPanelEmulator::OnPanelDownKey() {
+    if (m_nPanelLevel == 1) {
+        if (!m_bHmiShown && !m_bPasswordPrompt)
+            StepStatusPage(1);
+        return;
+    }
+    switch (m_nPanelMenu) {
+        case 0: {
+            const int line = m_nPanelCursor / 16;
+            if (line + 1 >= MenuLineCount())
+                return;
+            MoveCursor((line + 1) * 16, false);
+            m_nPanelCursorGlyph = kGlyphMenuMark;
+            if (line + 1 > m_nLcdTopLine + 3)
+                m_nLcdTopLine = line + 1 - 3;
+            break;
+        }
+        case 4:
+            if (m_nDrListTopLine < kDataRegisters - 4)
+                ++m_nDrListTopLine;
+            break;
+        case 8:
+            if (!Live() && m_nPanelEditMode == 0) {
+                m_nSetupPage = m_nSetupPage < 3 ? m_nSetupPage + 1 : 1;
+                ShowSetupPage();
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            }
+            break;
+        case 10:
+            if (!Live() && m_nPanelEditMode == 0) {
+                const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
+                const int next = (pair + 1) % 4;
+                m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;
+                ShowAnalogGainPage();
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CPanelEmulator::OnPanelLeftKey() {
+    // Status pages 7 and 8: volts or milliamperes, Celsius or Fahrenheit.
+    if (m_nPanelLevel == 1 && !m_bHmiShown) {
+        if (m_nPanelPage == 7)
+            m_bAnalogShowMa = m_bAnalogShowMa ? 0 : 1;
+        else if (m_nPanelPage == 8)
+            m_bTempShowF = m_bTempShowF ? 0 : 1;
+        else
+            return;
+        ShowStatusScreen();
+    }
+}
+
+void CPanelEmulator::OnPanelRightKey() { OnPanelLeftKey(); }
+
+} // namespace fbd

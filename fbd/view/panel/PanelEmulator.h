@@ -1,0 +1,213 @@
+// The relay's front panel on the FBD view: the LCD buffer and the panel state, the relay picture's layout and
+// painting, the LCD screens (status pages, clock and summer time, set-up, analog and data-register pages, the
+// main menu, HMI screens) and the keys over the relay's menu states. It works on the program it is given and
+// reaches the window only through IPanelHost; the view forwards its mouse, timer and command handlers to it
+// while Key Pad mode is on.
+#pragma once
+
+#include "common/panel/LcdModel.h"
+#include "common/panel/PanelLayout.h"
+
+#include "fbd/app/ProgramData.h"
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+#include <ctime>
+#include <functional>
+
+class CDC;
+
+namespace fbd {
+
+// The view's modes and document values the panel reads at each step.
+struct PanelModes {
+    bool bSimulation = false;
+    bool bMonitoring = false;
+    bool bLinked = false;
+    float fFirmwareVersion = 3.0f;
+    CString strModuleVersion; // the linked relay's version text ("2.6")
+    int nModelCode = 0;
+    CString strHeader; // the project file's header "<brand word> Ver:<x.y>"
+    int nStationId = 1;
+    bool bNarrowScreen = false;
+};
+
+// What the panel emulator needs of the window: a repaint, its timers and the modes above (a host without
+// modes answers the start values: Key Pad, no link, model 0).
+class IPanelHost {
+public:
+    virtual ~IPanelHost() = default;
+    virtual void RepaintView() = 0;
+    virtual void SetPartTimer(UINT nId, UINT nElapse) = 0;
+    virtual void KillPartTimer(UINT nId) = 0;
+    virtual PanelModes GetPanelModes() { return {}; }
+    // The program was changed through the panel (a commit): the document is marked modified.
+    virtual void SetPanelDocModified() {}
+};
+
+// The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
+struct RelayClock {
+    int year = 0, month = 1, day = 1, weekday = 0, hour = 0, minute = 0, second = 0;
+};
+
+// Timer ids of the panel.
+inline constexpr UINT kTimerPanelSelectHold = 7; // one-shot: the HMI screens after Select at the display level
+inline constexpr UINT kTimerPanelReturn = 8;     // one-shot: back to the main menu after a refusal notice
+inline constexpr UINT kTimerPanelBlink = 10;     // blink phase of cursor and colon
+inline constexpr UINT kTimerPanelLinkRestart = 15;
+inline constexpr UINT kTimerPanelLinkPoll = 6;
+
+inline constexpr int kPanelCells = 4000;
+inline constexpr int kDataRegisters = 240;
+
+class CPanelEmulator {
+public:
+    CPanelEmulator(CFbdProgram& program, IPanelHost& host) : m_prog(program), m_host(host) {}
+
+    // ---- timers and modes
+    static bool OwnsTimer(UINT nId) {
+        return nId == kTimerPanelSelectHold || nId == kTimerPanelReturn || nId == kTimerPanelBlink;
+    }
+    void OnTimer(UINT nId);
+    // Key Pad mode starts (the sheet's check has passed): glyph map, layout, status screen, blink timer.
+    void EnterKeyPad();
+    // Key Pad mode ends: the edit is left, the display level and page 0 come back, the blink timer stops.
+    void LeaveKeyPad();
+    // The view's Monitor, Simulator and Select Model commands: the panel starts over at the display level with
+    // the layout of the new mode.
+    void ResetForMode();
+    // A simulation step or a monitor redraw: the display level shows the status screen anew; the clock page
+    // follows the clock.
+    void OnLiveStep();
+
+    // ---- LCD model
+    void BuildGlyphMap();
+    int WindowStart() const;
+    void SnapCursorToField() { m_nPanelCursor = panel::SnapCursorToField(m_lcd.Data(), kPanelCells, m_nPanelCursor); }
+    // The visible window as text lines (glyphs without a character as "{id}").
+    std::array<std::string, 4> WindowText() const { return panel::WindowText(m_lcd.Data(), kPanelCells, WindowStart()); }
+
+    // ---- layout and painting
+    void LayoutPanel();
+    void DrawPanel(CDC* pDC);
+    void PaintLcd(CDC* pDC);
+    void DrawPanelKeys(CDC* pDC);
+    int PanelKeyHitTest(int x, int y) const { return m_layout.KeyHitTest(x, y); }
+
+    // ---- screens
+    void ShowStatusScreen();
+    void ShowClockPage();
+    void ShowSummerTimePage();
+    void ShowSetupPage();
+    void WriteSetupPageLabels();
+    void ShowAnalogGainPage();
+    void WriteAnalogGainLabels();
+    void ShowDataRegisterList();
+    void ShowDataRegisterLiveValues();
+    void ShowMainMenu();
+    void ShowHmiScreen(int n);
+    void WriteWeekdayWord(int weekday, int a, int b);
+    void WriteWeekdayShort(int weekday, int a, int b);
+
+    // ---- mouse and keys (points in the view's client coordinates plus the scroll position)
+    void OnPanelLButtonDown(UINT nFlags, CPoint point);
+    void OnPanelLButtonUp(UINT nFlags, CPoint point);
+    void OnPanelMouseMove(UINT nFlags, CPoint point);
+    void OnPanelRButtonDown();
+    // One key pressed and released, as a click on it does.
+    void PressKey(int nKey);
+    void OnPanelSelectKey();
+    void OnPanelBackKey();
+    void OnPanelOkKey();
+    void OnPanelUpKey();
+    void OnPanelDownKey();
+    void OnPanelLeftKey();
+    void OnPanelRightKey();
+
+    // ---- state (names and meanings shared by every panel routine)
+    panel::LcdBuffer<kPanelCells> m_lcd;
+    panel::CPanelLayout m_layout;
+    CSize m_szPanelArea{1020, 612}; // where the relay picture is centred
+    int m_glyphMap[256] = {};
+    int m_bKeyPad = 0;
+    int m_bPanelLive = 0;
+    int m_nPanelLevel = 1;
+    int m_nPanelMenu = 0;
+    int m_nPanelPage = 0;
+    int m_nPanelEditMode = -1;
+    int m_nPanelCursor = 0;
+    int m_nPanelCursorGlyph = panel::kGlyphBlank;
+    int m_nLcdTopLine = 0;
+    int m_nDrListTopLine = 0;
+    int m_nBlockListTopLine = 0;
+    int m_nPanelHotKey = -1;
+    int m_bPanelKeyDown = 0;
+    int m_bPanelBlink = 0;
+    int m_bKeyHold = 0;
+    int m_bReturnPending = 0;
+    int m_nReturnTicks = 0;
+    int m_bHmiShown = 0;
+    int m_bHmiEditing = 0;
+    int m_bHmiValueEdit = 0;
+    int m_hmiEditable[64] = {};
+    int m_nCurHmi = 1;
+    int m_nHmiCount = 0;
+    int m_bHmiManual = 0;
+    int m_bPasswordPrompt = 0;
+    int m_bPanelPasswordPage = 0;
+    int m_bQuickClock = 0;
+    int m_bKeypadEdited = 0;
+    int m_editDigits[64] = {};
+    int m_nSetupPage = 1;
+    int m_bAnalogPage2 = 0, m_bAnalogPage3 = 0, m_bAnalogPage4 = 0;
+    int m_bAnalogShowMa = 0;
+    int m_bTempShowF = 0;
+    int m_aqOutputMode[4] = {};
+    int m_srmSettings[5] = {};
+    int m_nStatusPageMask = 0; // a set bit hides a status page from Up and Down
+    int m_drUploadValues[kDataRegisters] = {};
+    int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
+    RelayClock m_relayClock;
+    // The PC's local time; tests set a fixed one.
+    std::function<std::tm()> m_localTime = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        return tm;
+    };
+
+    // Carried from the view's seat: the analog value display and controls of the live picture.
+    int m_analogValueGlyphs[4][4] = {};
+    int m_nAnalogCtlHit = -1;
+    int m_nSetupOption = 1;
+    int m_nShiftStep = 1;
+    int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04 (mirrors system setting 6)
+    int m_keypadEditState[4] = {8, 1, -1, 1};
+    int m_nPanelEditModeSaved = -1;
+
+private:
+    bool Live() const { return m_bPanelLive != 0; }
+    void PutWord(int cell, const char* text) { m_lcd.PutText(cell, text); }
+    void ShowStatusPage0(const PanelModes& modes);
+    void ShowStatusPage1(const PanelModes& modes);
+    void ShowMarkerPage(int page);
+    void ShowAnalogPage(int page);
+    void ShowTempPage();
+    void ShowAqPage(const PanelModes& modes);
+    void GoMainMenu();
+    void GoDisplayLevel();
+    void MoveCursor(int nCell, bool bSaveGlyph = true);
+    void RefuseEntry(int nLine);
+    void StepStatusPage(int nStep);
+    int MenuLineCount() const { return Live() ? 8 : 13; }
+    int FindDataRegister(int n, int* pValue, bool bLive) const;
+    // The source name that feeds input pin nPin of a block: the source block's symbol (" " without).
+    CString InputSourceName(const CItemBase* pBlock, int nPin) const;
+
+    CFbdProgram& m_prog;
+    IPanelHost& m_host;
+};
+
+} // namespace fbd
