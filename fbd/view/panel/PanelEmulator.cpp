@@ -157,40 +157,42 @@ void CPanelEmulator::ResetForMode() {
 void CPanelEmulator::OnLiveStep() {
     if (!m_bKeyPad)
         return;
-    if (m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bHmiShown && !m_bHmiManual)
-        ShowStatusScreen();
-    else if (m_nPanelLevel == 2 && m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] == 333 && m_nPanelEditMode != 10)
+    const PanelModes modes = m_host.GetPanelModes();
+    if (m_nPanelLevel == 1 && !m_bPasswordPrompt && !(modes.bMonitoring && m_bHmiManual)) {
+        PickActiveHmiScreen();
+        if (m_nHmiCount > 0) {
+            if (m_nCurHmi < 32) {
+                ShowHmiScreen(m_nCurHmi);
+            } else {
+                const int saved = m_nPanelPage, count = m_nHmiCount;
+                m_nPanelPage = 40 - m_nCurHmi;
+                m_nHmiCount = 0;
+                ShowStatusScreen();
+                m_nHmiCount = count;
+                m_nPanelPage = saved;
+            }
+        } else if (m_bHmiShown) {
+            ShowHmiScreen(m_nCurHmi);
+        } else {
+            ShowStatusScreen();
+        }
+    } else if (m_nPanelLevel == 2 && m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] == 333 && m_nPanelEditMode != 10) {
         ShowClockPage();
+    }
+    m_host.RepaintView();
 }
 
 void CPanelEmulator::OnTimer(UINT nId) {
     switch (nId) {
-        case kTimerPanelSelectHold: {
+        case kTimerPanelSelectHold:
             m_host.KillPartTimer(kTimerPanelSelectHold);
-            // The HMI screens: the lowest-numbered HMI block that is displayed; without one the status screen
-            // stays.
-            int first = 0;
-            for (int n = 1; n <= 31 && !first; ++n) {
-                CString strSymbol;
-                strSymbol.Format("H%.2X", n);
-                for (const CItemBase* pBlock : m_prog.m_blockList.m_blocks)
-                    if (pBlock && pBlock->m_nType == static_cast<int>(BlockType::Hmi) &&
-                        pBlock->m_strSymbol == strSymbol && static_cast<const CHMI*>(pBlock)->m_nParam == 0) {
-                        first = n;
-                        break;
-                    }
-            }
-            if (first) {
-                m_bHmiShown = 1;
-                m_nCurHmi = first;
-                ShowHmiScreen(first);
-            }
+            m_bHmiShown = 1;
+            StepHmiScreen(1, 1);
             m_nPanelEditMode = 0;
             if (m_host.GetPanelModes().bMonitoring)
                 m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
             m_host.RepaintView();
             break;
-        }
         case kTimerPanelReturn:
             ++m_nReturnTicks;
             m_host.KillPartTimer(kTimerPanelReturn);
@@ -385,14 +387,26 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
                 }
             }
     }
-    if (m_nPanelHotKey == kKeySelect && m_nPanelLevel == 1 && !m_bPasswordPrompt && m_nHmiCount == 0 &&
-        !m_bHmiShown && nFlags == MK_LBUTTON) {
-        if (modes.bMonitoring) {
-            m_host.KillPartTimer(kTimerPanelLinkPoll);
-            m_host.SetPartTimer(kTimerPanelSelectHold, 20);
-            m_nPanelEditMode = 9999;
-        } else {
-            m_host.SetPartTimer(kTimerPanelSelectHold, 25);
+    if (m_nPanelHotKey == kKeySelect && m_nPanelLevel == 1 && !m_bPasswordPrompt) {
+        if (m_nHmiCount > 0) {
+            if (!m_bHmiEditing && !m_bHmiValueEdit)
+                SelectHmiField();
+            else if (m_bHmiEditing && !m_bHmiValueEdit && !modes.bMonitoring)
+                OpenHmiValueEdit();
+        } else if (!m_bHmiShown) {
+            if (nFlags == MK_LBUTTON) {
+                if (modes.bMonitoring) {
+                    m_host.KillPartTimer(kTimerPanelLinkPoll);
+                    m_host.SetPartTimer(kTimerPanelSelectHold, 20);
+                    m_nPanelEditMode = 9999;
+                } else {
+                    m_host.SetPartTimer(kTimerPanelSelectHold, 25);
+                }
+            }
+        } else if (!m_bHmiEditing) {
+            SelectHmiField();
+        } else if (!m_bHmiValueEdit) {
+            OpenHmiValueEdit();
         }
     }
     m_host.RepaintView();
@@ -459,15 +473,21 @@ void CPanelEmulator::OnPanelRButtonDown() {
     m_host.RepaintView();
 }
 
-void CPanelEmulator::PressKey(int nKey) {
+CPoint CPanelEmulator::KeyCentre(int nKey) const {
     if (nKey < 0 || nKey >= kPanelKeys || m_layout.m_keyRegions[nKey].empty())
-        return;
-    // The centre of the key's region: the mean of its corner points lies inside every key shape.
+        return CPoint(-1, -1);
+    // The mean of a key region's corners lies inside every key shape.
     long sx = 0, sy = 0;
     for (const POINT& p : m_layout.m_keyRegions[nKey])
         sx += p.x, sy += p.y;
     const long n = static_cast<long>(m_layout.m_keyRegions[nKey].size());
-    const CPoint pt(static_cast<int>(sx / n), static_cast<int>(sy / n));
+    return CPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
+}
+
+void CPanelEmulator::PressKey(int nKey) {
+    const CPoint pt = KeyCentre(nKey);
+    if (pt.x < 0)
+        return;
     OnPanelLButtonDown(MK_LBUTTON, pt);
     OnPanelLButtonUp(0, pt);
 }
@@ -582,6 +602,10 @@ void CPanelEmulator::OnPanelBackKey() {
 }
 
 void CPanelEmulator::OnPanelOkKey() {
+    if (m_nPanelLevel == 1 && m_bHmiValueEdit) {
+        CommitHmiField();
+        return;
+    }
     if (m_nPanelLevel != 2 || m_nPanelMenu != 0 || m_nPanelEditMode != 0)
         return;
     const int line = m_nPanelCursor / 16;
@@ -634,10 +658,58 @@ void CPanelEmulator::StepStatusPage(int nStep) {
     ShowStatusScreen();
 }
 
+void CPanelEmulator::DisplayLevelStep(int nStep) {
+    if (m_bPasswordPrompt)
+        return;
+    if (m_bHmiValueEdit) {
+        StepHmiDigit(nStep);
+        return;
+    }
+    if (m_bHmiEditing) {
+        // The nearest editable field above (Up) or below (Down) the cursor's line.
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        const int line = m_nPanelCursor / 16;
+        for (int l = line - nStep; l >= 0 && l < 4; l -= nStep) {
+            int found = -1;
+            for (int c = 0; c < 16 && found < 0; ++c)
+                if (m_hmiEditable[l * 16 + c])
+                    found = l * 16 + c;
+            if (found >= 0) {
+                m_nPanelCursor = found;
+                break;
+            }
+        }
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    const bool keysAreInputs = m_prog.m_sysSettings[6] == 1 && !m_bKeyHold;
+    if (m_nHmiCount == 0 && !m_bHmiShown) {
+        if (nStep > 0 || !keysAreInputs)
+            StepStatusPage(-nStep);
+        return;
+    }
+    if (nStep < 0 && keysAreInputs)
+        return;
+    if (m_nHmiCount > 0) {
+        if (nStep > 0 && m_nHmiCount > 1)
+            m_bHmiManual = 1;
+        if (nStep < 0)
+            m_bHmiManual = 1;
+        m_nCurHmi -= nStep;
+        if (m_nCurHmi < 1)
+            m_nCurHmi = 40;
+        if (m_nCurHmi > 40)
+            m_nCurHmi = 1;
+    } else {
+        m_nCurHmi -= nStep;
+        m_nCurHmi = m_nCurHmi < 1 ? 1 : m_nCurHmi > 31 ? 31 : m_nCurHmi;
+    }
+    StepHmiScreen(m_nCurHmi, nStep > 0 ? 0 : 1);
+}
+
 void CPanelEmulator::OnPanelUpKey() {
     if (m_nPanelLevel == 1) {
-        if (!m_bHmiShown && !m_bPasswordPrompt)
-            StepStatusPage(-1);
+        DisplayLevelStep(1);
         return;
     }
     switch (m_nPanelMenu) {
@@ -645,7 +717,8 @@ void CPanelEmulator::OnPanelUpKey() {
             const int line = m_nPanelCursor / 16;
             if (line == 0)
                 return;
-            MoveCursor((line - 1) * 16, false);
+            ShowMainMenu();
+            m_nPanelCursor = (line - 1) * 16;
             m_nPanelCursorGlyph = kGlyphMenuMark;
             if (line - 1 < m_nLcdTopLine)
                 m_nLcdTopLine = line - 1;
@@ -678,8 +751,7 @@ void CPanelEmulator::OnPanelUpKey() {
 
 void CPanelEmulator::OnPanelDownKey() {
     if (m_nPanelLevel == 1) {
-        if (!m_bHmiShown && !m_bPasswordPrompt)
-            StepStatusPage(1);
+        DisplayLevelStep(-1);
         return;
     }
     switch (m_nPanelMenu) {
@@ -687,7 +759,8 @@ void CPanelEmulator::OnPanelDownKey() {
             const int line = m_nPanelCursor / 16;
             if (line + 1 >= MenuLineCount())
                 return;
-            MoveCursor((line + 1) * 16, false);
+            ShowMainMenu();
+            m_nPanelCursor = (line + 1) * 16;
             m_nPanelCursorGlyph = kGlyphMenuMark;
             if (line + 1 > m_nLcdTopLine + 3)
                 m_nLcdTopLine = line + 1 - 3;
@@ -718,7 +791,15 @@ void CPanelEmulator::OnPanelDownKey() {
     }
 }
 
-void CPanelEmulator::OnPanelLeftKey() {
+void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }
+
+void CPanelEmulator::OnPanelRightKey() { LeftRight(1); }
+
+void CPanelEmulator::LeftRight(int right) {
+    if (m_nPanelLevel == 1 && (m_bHmiEditing || m_bHmiValueEdit)) {
+        MoveHmiFieldCursor(right);
+        return;
+    }
     // Status pages 7 and 8: volts or milliamperes, Celsius or Fahrenheit.
     if (m_nPanelLevel == 1 && !m_bHmiShown) {
         if (m_nPanelPage == 7)
@@ -730,7 +811,5 @@ void CPanelEmulator::OnPanelLeftKey() {
         ShowStatusScreen();
     }
 }
-
-void CPanelEmulator::OnPanelRightKey() { OnPanelLeftKey(); }
 
 } // namespace fbd

@@ -45,6 +45,8 @@ public:
     virtual PanelModes GetPanelModes() { return {}; }
     // The program was changed through the panel (a commit): the document is marked modified.
     virtual void SetPanelDocModified() {}
+    // A constant replaces the operand of a parameter: the link that ends at the block's input pin goes.
+    virtual void UnlinkBlockPin(const CItemBase* pBlock, int nPin) {}
 };
 
 // The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
@@ -108,6 +110,17 @@ public:
     void ShowDataRegisterLiveValues();
     void ShowMainMenu();
     void ShowHmiScreen(int n);
+    // HMI screens: the active screen, the stepping, a block symbol's number, the value glyphs of a field.
+    void PickActiveHmiScreen();
+    void StepHmiScreen(int a, int direction);
+    static int ParseBlockNumber(const CString& strSymbol);
+    void FormatBlockValueGlyphs(int type, int mode, int live, int out[6], float x) const;
+    // HMI field editing: select the first editable field, open its value, step the digit, move, commit.
+    void SelectHmiField();
+    void OpenHmiValueEdit();
+    void StepHmiDigit(int nStep);
+    void MoveHmiFieldCursor(int right);
+    void CommitHmiField();
     void WriteWeekdayWord(int weekday, int a, int b);
     void WriteWeekdayShort(int weekday, int a, int b);
 
@@ -116,8 +129,9 @@ public:
     void OnPanelLButtonUp(UINT nFlags, CPoint point);
     void OnPanelMouseMove(UINT nFlags, CPoint point);
     void OnPanelRButtonDown();
-    // One key pressed and released, as a click on it does.
+    // One key pressed and released, as a click on it does; the middle of a key's region.
     void PressKey(int nKey);
+    CPoint KeyCentre(int nKey) const;
     void OnPanelSelectKey();
     void OnPanelBackKey();
     void OnPanelOkKey();
@@ -201,8 +215,18 @@ private:
     void MoveCursor(int nCell, bool bSaveGlyph = true);
     void RefuseEntry(int nLine);
     void StepStatusPage(int nStep);
+    void DisplayLevelStep(int nStep); // Up +1, Down -1 at the display level
+    void LeftRight(int right);
     int MenuLineCount() const { return Live() ? 8 : 13; }
     int FindDataRegister(int n, int* pValue, bool bLive) const;
+    CItemBase* FindHmiBlock(int n) const;
+    int ShowHmiInlineField(int row, int c, const unsigned char* r);
+    void ShowHmiLineField(int row, const unsigned char* r);
+    void HmiAnalogGlyphs(int channel, int out[4]) const;
+    void PutUnitWord(int cell, int timeBase);
+    void PutOnOffWord(int cell, bool bOn);
+    int FirstEditableCell() const;
+    void UnlinkInputPin(const CItemBase* pBlock, int nPin);
     // The source name that feeds input pin nPin of a block: the source block's symbol (" " without).
     CString InputSourceName(const CItemBase* pBlock, int nPin) const;
 

@@ -33,6 +33,8 @@ public:
     }
     PanelModes GetPanelModes() override { return modes; }
     void SetPanelDocModified() override { ++modified; }
+    std::vector<std::pair<CString, int>> unlinked;
+    void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { unlinked.push_back({pBlock->m_strSymbol, nPin}); }
 };
 
 struct PanelFixture {

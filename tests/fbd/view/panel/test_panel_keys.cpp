@@ -1,0 +1,298 @@
+// The panel's keys as the mouse presses them on the relay picture: Back, OK, Up and Down over the main menu and
+// its pages, the refusal notice with its one-second timer, the status pages, the Select-hold timer, and the
+// HMI screens with a timer preset edited from the keys while the simulation runs.
+#include "PanelTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include "platform/ui/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace fbd;
+using namespace fbd::paneltest;
+using panel::kGlyphBlank;
+
+namespace {
+
+class PanelKeys : public ::testing::Test {
+protected:
+    PanelFixture f;
+    void SetUp() override { f.panel.EnterKeyPad(); }
+    void Press(int key) { f.panel.PressKey(key); }
+};
+
+// An HMI block with its screen rows; unused bytes are blanks.
+CHMI* AddHmi(CFbdProgram& prog, const char* symbol, std::initializer_list<std::vector<unsigned char>> rows) {
+    CHMI* pHmi = static_cast<CHMI*>(AddBlock(prog, BlockType::Hmi, symbol));
+    std::memset(pHmi->m_screen, ' ', sizeof pHmi->m_screen);
+    int r = 0;
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size() && c < 16; ++c)
+            pHmi->m_screen[r * 16 + c] = static_cast<char>(row[c]);
+        ++r;
+    }
+    return pHmi;
+}
+
+std::vector<unsigned char> Bytes(const char* text) {
+    return std::vector<unsigned char>(text, text + std::strlen(text));
+}
+
+} // namespace
+
+TEST_F(PanelKeys, KeyPadStartsOnTheStatusScreenWithTheBlinkTimer) {
+    EXPECT_EQ(f.panel.m_bKeyPad, 1);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.host.timers[kTimerPanelBlink], 400u);
+    ExpectLine(f.panel, 3, "STOP WED  14 05 ");
+    f.panel.OnTimer(kTimerPanelBlink);
+    EXPECT_EQ(f.panel.m_bPanelBlink, 1);
+    f.panel.LeaveKeyPad();
+    EXPECT_EQ(f.host.timers.count(kTimerPanelBlink), 0u);
+    EXPECT_EQ(f.panel.m_bKeyPad, 0);
+}
+
+TEST_F(PanelKeys, MainMenuPagesAndBack) {
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursorGlyph, panel::kGlyphMenuMark);
+    // Down to line 8 (the clock entry in Key Pad mode): the window follows the cursor.
+    for (int i = 0; i < 8; ++i)
+        Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 8 * 16);
+    EXPECT_EQ(f.panel.m_nLcdTopLine, 5);
+    ExpectLine(f.panel, 3, " SET CLOCK      ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 9);
+    EXPECT_EQ(f.panel.m_lcd[12], 333) << "the clock page";
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 8 * 16) << "back on the entry it came from";
+    Press(panel::kKeyUp);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 8);
+    ExpectLine(f.panel, 0, "STATION ID   01 ");
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nSetupPage, 2);
+    ExpectLine(f.panel, 0, "EXT.MODULE    0 ");
+    Press(panel::kKeyBack);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    ExpectLine(f.panel, 3, "STOP WED  14 05 ");
+    // The menu never steps past its last line.
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 20; ++i)
+        Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 12 * 16);
+    EXPECT_EQ(f.panel.m_nLcdTopLine, 9);
+}
+
+TEST_F(PanelKeys, RefusedEntryReturnsToTheMenu) {
+    Press(panel::kKeyBack);
+    Press(panel::kKeyOk); // line 0, program editing: not offered by this panel
+    EXPECT_EQ(f.panel.m_lcd[11], panel::kGlyphRefusal);
+    EXPECT_EQ(f.host.timers[kTimerPanelReturn], 1000u);
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+    // The first key only returns to the menu; its own action does not happen.
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_bReturnPending, 0);
+    EXPECT_EQ(f.host.timers.count(kTimerPanelReturn), 0u);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    EXPECT_EQ(f.panel.m_lcd[11], kGlyphBlank);
+    // Without a key the timer's tick returns.
+    Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerPanelReturn);
+    EXPECT_EQ(f.panel.m_bReturnPending, 0);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_lcd[11], kGlyphBlank);
+}
+
+TEST_F(PanelKeys, StatusPagesStepAndSkipHiddenPages) {
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelPage, 1);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelPage, 9);
+    f.panel.m_nStatusPageMask = 1 << (0 + 1); // page 0 hidden
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelPage, 1);
+    // Left on page 7 shows the inputs as currents.
+    f.panel.m_nPanelPage = 7;
+    Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_bAnalogShowMa, 1);
+}
+
+TEST_F(PanelKeys, KeypadInputsFollowTheArrowKeys) {
+    f.prog.m_sysSettings[6] = 1;
+    CItemBase* z3 = AddBlock(f.prog, BlockType::Z, "Z03");
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
+    EXPECT_EQ(z3->m_nValue, 1);
+    EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the keys are inputs: Down does not step the pages";
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 0);
+    // In key-hold mode (right button) the keys are keys again.
+    f.panel.OnPanelRButtonDown();
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 0);
+    EXPECT_EQ(f.panel.m_nPanelPage, 1);
+}
+
+TEST_F(PanelKeys, SelectHoldShowsTheHmiScreens) {
+    AddHmi(f.prog, "H02", {Bytes("HELLO PANEL")});
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, CPoint(0, 0)); // not on a key: nothing
+    EXPECT_EQ(f.host.timers.count(kTimerPanelSelectHold), 0u);
+    Press(panel::kKeySelect);
+    // A click that lasts less than the timer stops it; holding the key lets it fire.
+    EXPECT_EQ(f.panel.m_bHmiShown, 0);
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeySelect));
+    EXPECT_EQ(f.host.timers[kTimerPanelSelectHold], 25u);
+    f.panel.OnTimer(kTimerPanelSelectHold);
+    EXPECT_EQ(f.panel.m_bHmiShown, 1);
+    EXPECT_EQ(f.panel.m_nCurHmi, 2);
+    ExpectLine(f.panel, 0, "HELLO PANEL     ");
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiShown, 0);
+    ExpectLine(f.panel, 3, "STOP WED  14 05 ");
+}
+
+TEST(PanelHmi, BlockNumbersAndTheActiveScreen) {
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("B001"), 1);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("B120"), 120);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("H0A"), 10);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("H1F"), 31);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("Hxx"), 0);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber(""), 0);
+
+    PanelFixture f;
+    for (const char* s : {"H02", "H05", "H03", "H04"})
+        AddBlock(f.prog, BlockType::Hmi, s);
+    for (CItemBase* p : f.prog.m_blockList.m_blocks)
+        p->m_nValue = p->m_strSymbol != "H04" ? 1 : 0;
+    f.panel.m_bHmiEditing = 1;
+    f.panel.PickActiveHmiScreen();
+    EXPECT_EQ(f.panel.m_nCurHmi, 5);
+    EXPECT_EQ(f.panel.m_nHmiCount, 3);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 0) << "the screen changed: field selection ends";
+    // Stepped by hand, the shown screen stays; a higher screen coming on replaces it; one going off ends it.
+    f.panel.m_bHmiManual = 1;
+    f.panel.m_nCurHmi = 3;
+    for (CItemBase* p : f.prog.m_blockList.m_blocks)
+        p->m_nPrevValue = p->m_nValue;
+    f.panel.PickActiveHmiScreen();
+    EXPECT_EQ(f.panel.m_nCurHmi, 3);
+    f.prog.m_blockList.m_blocks[3]->m_nValue = 1; // H04 comes on
+    f.panel.PickActiveHmiScreen();
+    EXPECT_EQ(f.panel.m_nCurHmi, 4);
+    for (CItemBase* p : f.prog.m_blockList.m_blocks)
+        p->m_nPrevValue = p->m_nValue;
+    f.prog.m_blockList.m_blocks[0]->m_nValue = 0; // H02 goes off
+    f.panel.PickActiveHmiScreen();
+    EXPECT_EQ(f.panel.m_bHmiManual, 0);
+    EXPECT_EQ(f.panel.m_nCurHmi, 5);
+}
+
+TEST(PanelHmi, ScreenTextWordsAndFields) {
+    PanelFixture f;
+    CItemBase* timer = AddBlock(f.prog, BlockType::Timer, "B001");
+    static_cast<CTimer*>(timer)->m_nTimerNo = 1;
+    static_cast<CTimer*>(timer)->m_fPreset1 = 5.0f;
+    CItemBase* dr = AddBlock(f.prog, BlockType::DataRegister, "B002");
+    static_cast<CDR*>(dr)->m_nDrNo = 0x12;
+    static_cast<CDR*>(dr)->m_nPreset = -42;
+    AddBlock(f.prog, BlockType::Marker, "M05");
+    // Row 0: text with a built-in word and an in-line timer field; row 1: the timer's parameter line; row 2:
+    // the data register's parameter line; row 3: a marker field and an analog field of a damaged channel.
+    AddHmi(f.prog, "H01", {{'T', 'M', 0xFF, 7, ' ', 0xF2, 'T', '0', '1', ' ', 'e', 'n', 'd'},
+                           {0xF0, 'T', '0', '1', ' ', '1'},
+                           {0xF0, 'D', '1', '2', ' ', '1'},
+                           {'m', ':', 0xF2, 'M', '0', '5', ' ', 0xF2, 'A', '0', '9', ' ', ' ', 'z'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {"TM{1216}{7} {282}T01{282}end   ",
+                           " T01{308}05.00Sec   ",
+                           " DR12{308}-00042    ",
+                           "m:{282}M05       z  "});
+    EXPECT_EQ(f.panel.m_hmiEditable[16 + 5], 1);
+    EXPECT_EQ(f.panel.m_hmiEditable[32 + 7], 1) << "unsigned registers: the first digit";
+
+    // Live: the timer's elapsed time, the marker's state word.
+    f.panel.m_bPanelLive = 1;
+    f.modes.bSimulation = true;
+    static_cast<CTimer*>(timer)->m_fCurValue1 = 1.25f;
+    f.prog.m_blockList.m_blocks[2]->m_nValue = 1;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, "TM{1216}{7} 01.25end   ");
+    ExpectLine(f.panel, 3, "m:ON         z  ");
+
+    // A screen that is not there leaves the cells blank.
+    f.panel.ShowHmiScreen(9);
+    ExpectLine(f.panel, 0, "                ");
+}
+
+TEST(PanelHmi, MessageScreen) {
+    PanelFixture f;
+    AddHmi(f.prog, "H01", {{0xF3, 'A', 'L', 'E', 'R', 'T'}, Bytes("second row")});
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, " ALERT{279}{279}{279}{279}{279}{279}{279}{279}{279}{279}");
+    f.panel.m_bPanelLive = 1;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, "ALARM           ");
+    ExpectLine(f.panel, 1, "second row      "); // the rows after the message are still written
+}
+
+// The done-when script: while the simulation runs an HMI screen shows a timer's preset; Select chooses the
+// field, Select opens it, Up/Down and Left/Right change the digits, OK writes the preset into the block (and
+// its running copy), and the screen shows the new value.
+TEST_F(PanelKeys, TimerPresetEditedFromTheKeysWhileSimulating) {
+    CTimer* timer = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    timer->m_nTimerNo = 1;
+    timer->m_nMode = 0;
+    timer->m_nTimeBase1 = 0;
+    timer->m_fPreset1 = 5.0f;
+    timer->m_fRunPreset1 = 5.0f;
+    CHMI* hmi = AddHmi(f.prog, "H01", {Bytes("PRESET"), {0xF0, 'T', '0', '1', ' ', '1'}});
+    hmi->m_nValue = 1; // enabled
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    f.panel.OnLiveStep();
+    EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    ExpectLine(f.panel, 1, " T01{308}05.00Sec   ");
+
+    Press(panel::kKeySelect); // field selection
+    EXPECT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16 + 5);
+    Press(panel::kKeySelect); // value edit
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    Press(panel::kKeyUp);    // 0 -> 1
+    Press(panel::kKeyRight); // column 6
+    Press(panel::kKeyUp);
+    Press(panel::kKeyUp);    // 5 -> 7
+    Press(panel::kKeyRight); // over the point to column 8
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16 + 8);
+    Press(panel::kKeyDown);  // 0 -> 9
+    f.panel.OnLiveStep();    // a scan meanwhile keeps the edited line
+    ExpectLine(f.panel, 1, " T01{308}17.90Sec   ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_NEAR(timer->m_fPreset1, 17.9f, 1e-4);
+    EXPECT_NEAR(timer->m_fRunPreset1, 17.9f, 1e-4);
+    ASSERT_EQ(f.host.unlinked.size(), 1u);
+    EXPECT_EQ(f.host.unlinked[0].first, "B001");
+    EXPECT_EQ(f.host.unlinked[0].second, 2) << "a mode-0 timer's preset pin";
+    EXPECT_GE(f.host.modified, 1);
+    f.panel.OnLiveStep();
+    ExpectLine(f.panel, 1, " T01{308}17.90Sec   ");
+
+    // Back during a value edit drops the typed digits.
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_NEAR(timer->m_fPreset1, 17.9f, 1e-4);
+    ExpectLine(f.panel, 1, " T01{308}17.90Sec   ");
+}
