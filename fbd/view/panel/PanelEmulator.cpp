@@ -516,8 +516,49 @@ void CPanelEmulator::RefuseEntry(int nLine) {
 }
 
 void CPanelEmulator::OnPanelSelectKey() {
-    if (m_nPanelLevel != 2 || m_nPanelEditMode != 0)
+    if (m_nPanelLevel != 2 || m_nPanelEditMode != 0 || m_bKeyHold)
         return;
+    if (!Live() && m_nPanelMenu == 8) {
+        const int* sys = m_prog.m_sysSettings;
+        switch (m_nSetupPage) {
+            case 1: {
+                const int station = m_host.GetPanelModes().nStationId % 100;
+                m_editDigits[13] = station / 10, m_editDigits[14] = station % 10;
+                m_editDigits[30] = sys[0], m_editDigits[46] = sys[1], m_editDigits[62] = sys[2];
+                break;
+            }
+            case 2:
+                m_editDigits[14] = sys[5], m_editDigits[30] = sys[4], m_editDigits[46] = sys[3];
+                m_editDigits[62] = sys[6];
+                break;
+            default:
+                m_editDigits[13] = m_srmSettings[0], m_editDigits[14] = m_srmSettings[1];
+                m_editDigits[30] = m_prog.m_bSignedValues, m_editDigits[46] = sys[8];
+                break;
+        }
+        m_nPanelEditMode = 10;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        ShowSetupPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    if (!Live() && m_nPanelMenu == 10) {
+        const int first = AnalogPairFirst();
+        for (int k = 0; k < 2; ++k) {
+            const int input = first + k, base = 32 * k;
+            const int gain = m_prog.m_analogGain[input - 1] % 1000;
+            const int offset = std::abs(m_prog.m_analogOffset[input - 1]) % 100;
+            m_editDigits[base + 11] = gain / 100, m_editDigits[base + 12] = gain / 10 % 10;
+            m_editDigits[base + 13] = gain % 10;
+            m_editDigits[base + 27] = m_prog.m_analogOffsetPos[input - 1] ? 1 : 0;
+            m_editDigits[base + 28] = offset / 10, m_editDigits[base + 29] = offset % 10;
+        }
+        m_nPanelEditMode = 10;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        ShowAnalogGainPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
     // Digit edit of the set-up, clock and analog pages: the stored values become the edit digits.
     if (m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] == 333) {
         const PanelModes modes = m_host.GetPanelModes();
@@ -604,6 +645,14 @@ void CPanelEmulator::OnPanelBackKey() {
 void CPanelEmulator::OnPanelOkKey() {
     if (m_nPanelLevel == 1 && m_bHmiValueEdit) {
         CommitHmiField();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && !Live() && m_nPanelMenu == 8) {
+        CommitSetupPage();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && !Live() && m_nPanelMenu == 10) {
+        CommitAnalogGains();
         return;
     }
     if (m_nPanelLevel != 2 || m_nPanelMenu != 0 || m_nPanelEditMode != 0)
@@ -729,20 +778,12 @@ void CPanelEmulator::OnPanelUpKey() {
                 --m_nDrListTopLine;
             break;
         case 8:
-            if (!Live() && m_nPanelEditMode == 0) {
-                m_nSetupPage = m_nSetupPage > 1 ? m_nSetupPage - 1 : 3;
-                ShowSetupPage();
-                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-            }
+            if (!Live())
+                StepSetupPage(1);
             break;
         case 10:
-            if (!Live() && m_nPanelEditMode == 0) {
-                const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
-                const int next = (pair + 3) % 4;
-                m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;
-                ShowAnalogGainPage();
-                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-            }
+            if (!Live() && !m_bKeyHold)
+                StepAnalogPage(1);
             break;
         default:
             break;
@@ -771,24 +812,162 @@ void CPanelEmulator::OnPanelDownKey() {
                 ++m_nDrListTopLine;
             break;
         case 8:
-            if (!Live() && m_nPanelEditMode == 0) {
-                m_nSetupPage = m_nSetupPage < 3 ? m_nSetupPage + 1 : 1;
-                ShowSetupPage();
-                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-            }
+            if (!Live())
+                StepSetupPage(-1);
             break;
         case 10:
-            if (!Live() && m_nPanelEditMode == 0) {
-                const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
-                const int next = (pair + 1) % 4;
-                m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;
-                ShowAnalogGainPage();
-                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-            }
+            if (!Live() && !m_bKeyHold)
+                StepAnalogPage(-1);
             break;
         default:
             break;
     }
+}
+
+int CPanelEmulator::AnalogPairFirst() const {
+    return m_bAnalogPage2 ? 3 : m_bAnalogPage3 ? 5 : m_bAnalogPage4 ? 7 : 1;
+}
+
+// Up (+1) and Down (-1) on a set-up page: in digit edit the value under the cursor steps through its range;
+// browsing, the cursor moves a line and leaves the page at its ends.
+void CPanelEmulator::StepSetupPage(int nStep) {
+    const int c = m_nPanelCursor;
+    if (m_nPanelEditMode == 10) {
+        int& d = m_editDigits[c];
+        auto ring = [&](int lo, int hi) { d = d + nStep > hi ? lo : d + nStep < lo ? hi : d + nStep; };
+        auto flip = [&]() { d = d == 1 ? 0 : 1; };
+        switch (m_nSetupPage) {
+            case 1:
+                if (c == 13 || c == 14)
+                    ring(0, 9);
+                else if (c == 30)
+                    ring(1, 3);
+                else if (c == 46 || c == 62)
+                    d = nStep > 0 ? (c == 46 ? (d == 1 ? 0 : 1) : (d == 0 ? 1 : 0)) : (d == 0 ? 1 : 0);
+                break;
+            case 2:
+                if (c == 14)
+                    ring(0, 3);
+                else if (c == 30 || c == 46 || c == 62)
+                    flip();
+                break;
+            default:
+                if (c == 13)
+                    ring(0, 2);
+                else if (c == 14)
+                    ring(0, 5);
+                else if (c == 30)
+                    flip();
+                else if (c == 46)
+                    ring(0, 8);
+                break;
+        }
+        ShowSetupPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    int cursor = c;
+    if (nStep > 0) {
+        cursor -= 16;
+        if (cursor < 0) {
+            if (m_nSetupPage == 1)
+                cursor = 13;
+            else
+                --m_nSetupPage, cursor = 14;
+        }
+    } else {
+        cursor = m_nSetupPage == 1 && c == 13 ? 30 : c + 16;
+        if (m_nSetupPage == 1 && cursor >= 64)
+            m_nSetupPage = 2, cursor = 14;
+        else if (m_nSetupPage == 2 && cursor > 63)
+            m_nSetupPage = 3, cursor = 14;
+        else if (m_nSetupPage >= 3 && cursor > 48)
+            cursor = 46;
+    }
+    m_nPanelCursor = cursor;
+    ShowSetupPage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::StepAnalogPage(int nStep) {
+    const int c = m_nPanelCursor;
+    if (m_nPanelEditMode == 10) {
+        int& d = m_editDigits[c];
+        const int col = c % 32;
+        if (col >= 11 && col <= 13) {
+            d = (d + nStep + 10) % 10;
+        } else if (col == 27) {
+            d = d == 0 ? 1 : 0;
+        } else if (col == 28) {
+            // The offset runs 0-50.
+            const int units = m_editDigits[c + 1];
+            if (nStep > 0)
+                d = d + 1 > (units > 0 ? 4 : 5) ? 0 : d + 1;
+            else
+                d = d - 1 < 0 ? (units == 0 ? 5 : 4) : d - 1;
+        } else if (col == 29) {
+            const int tens = m_editDigits[c - 1];
+            if (nStep > 0)
+                d = tens == 5 || d + 1 > 9 ? 0 : d + 1;
+            else
+                d = tens == 5 ? 0 : d - 1 < 0 ? 9 : d - 1;
+        }
+        ShowAnalogGainPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    int cursor = c - 16 * nStep;
+    if (cursor < 0 || cursor > 63) {
+        const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
+        const int next = (pair - nStep + 4) % 4;
+        m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;
+        cursor = nStep > 0 ? 11 : c % 16;
+    }
+    m_nPanelCursor = cursor;
+    ShowAnalogGainPage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::CommitSetupPage() {
+    int* sys = m_prog.m_sysSettings;
+    const int* e = m_editDigits;
+    switch (m_nSetupPage) {
+        case 1:
+            m_host.SetPanelStationId(e[13] * 10 + e[14]);
+            sys[0] = e[30], sys[1] = e[46], sys[2] = e[62];
+            break;
+        case 2:
+            sys[5] = e[14], sys[4] = e[30], sys[3] = e[46], sys[6] = e[62];
+            m_bKeyInputEnabled = sys[6];
+            break;
+        default:
+            m_srmSettings[0] = e[13], m_srmSettings[1] = e[14];
+            m_prog.m_bSignedValues = e[30], sys[8] = e[46];
+            break;
+    }
+    m_host.SetPanelDocModified();
+    m_nPanelEditMode = 0;
+    ShowSetupPage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::CommitAnalogGains() {
+    const int first = AnalogPairFirst();
+    for (int k = 0; k < 2; ++k) {
+        const int input = first + k, base = 32 * k;
+        const int* e = m_editDigits;
+        m_prog.m_analogGain[input - 1] = e[base + 11] * 100 + e[base + 12] * 10 + e[base + 13];
+        const int magnitude = e[base + 28] * 10 + e[base + 29];
+        const bool positive = e[base + 27] != 0;
+        m_prog.m_analogOffsetPos[input - 1] = positive ? 1 : 0;
+        m_prog.m_analogOffset[input - 1] = positive ? magnitude : -magnitude;
+    }
+    m_host.SetPanelDocModified();
+    m_nPanelEditMode = 0;
+    ShowAnalogGainPage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
 
 void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }

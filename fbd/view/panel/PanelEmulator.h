@@ -45,6 +45,8 @@ public:
     virtual PanelModes GetPanelModes() { return {}; }
     // The program was changed through the panel (a commit): the document is marked modified.
     virtual void SetPanelDocModified() {}
+    // The set-up page's commit: the document's station number.
+    virtual void SetPanelStationId(int nStation) {}
     // A constant replaces the operand of a parameter: the link that ends at the block's input pin goes.
     virtual void UnlinkBlockPin(const CItemBase* pBlock, int nPin) {}
 };
@@ -217,6 +219,11 @@ private:
     void StepStatusPage(int nStep);
     void DisplayLevelStep(int nStep); // Up +1, Down -1 at the display level
     void LeftRight(int right);
+    int AnalogPairFirst() const;
+    void StepSetupPage(int nStep);
+    void StepAnalogPage(int nStep);
+    void CommitSetupPage();
+    void CommitAnalogGains();
     int MenuLineCount() const { return Live() ? 8 : 13; }
     int FindDataRegister(int n, int* pValue, bool bLive) const;
     CItemBase* FindHmiBlock(int n) const;

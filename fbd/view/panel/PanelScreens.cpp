@@ -441,13 +441,7 @@ void CPanelEmulator::WriteSetupPageLabels() {
 void CPanelEmulator::ShowAnalogGainPage() {
     m_lcd.Clear(144);
     WriteAnalogGainLabels();
-    int first = 1;
-    if (m_bAnalogPage2)
-        first = 3;
-    else if (m_bAnalogPage3)
-        first = 5;
-    else if (m_bAnalogPage4)
-        first = 7;
+    const int first = AnalogPairFirst();
     const bool edit = m_nPanelEditMode == 10;
     for (int k = 0; k < 2; ++k) {
         const int input = first + k; // 1-8

@@ -32,6 +32,7 @@ public:
         killed.push_back(nId);
     }
     PanelModes GetPanelModes() override { return modes; }
+    void SetPanelStationId(int nStation) override { modes.nStationId = nStation; }
     void SetPanelDocModified() override { ++modified; }
     std::vector<std::pair<CString, int>> unlinked;
     void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { unlinked.push_back({pBlock->m_strSymbol, nPin}); }

@@ -78,8 +78,7 @@ TEST_F(PanelKeys, MainMenuPagesAndBack) {
     EXPECT_EQ(f.panel.m_nPanelMenu, 8);
     ExpectLine(f.panel, 0, "STATION ID   01 ");
     Press(panel::kKeyDown);
-    EXPECT_EQ(f.panel.m_nSetupPage, 2);
-    ExpectLine(f.panel, 0, "EXT.MODULE    0 ");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 30) << "from the station number to the next setting";
     Press(panel::kKeyBack);
     Press(panel::kKeyBack);
     EXPECT_EQ(f.panel.m_nPanelLevel, 1);
@@ -295,4 +294,84 @@ TEST_F(PanelKeys, TimerPresetEditedFromTheKeysWhileSimulating) {
     EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
     EXPECT_NEAR(timer->m_fPreset1, 17.9f, 1e-4);
     ExpectLine(f.panel, 1, " T01{308}17.90Sec   ");
+}
+
+// Set-up page 1 edited from the keys: Select loads the stored values, Up and Down step the digit under the
+// cursor within its range, OK stores them (station number, system settings) and marks the document; Back
+// instead drops them.
+TEST_F(PanelKeys, SetupPageEditedAndCommitted) {
+    f.prog.m_sysSettings[0] = 3;
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 7; ++i)
+        Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 8);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 13);
+    Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    Press(panel::kKeyDown); // station tens 0 -> 9
+    ExpectLine(f.panel, 0, "STATION ID   91 ");
+    // Back drops the digits.
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    ExpectLine(f.panel, 0, "STATION ID   01 ");
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // tens 0 -> 1
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+    f.panel.m_nPanelCursor = 30; // setting 0: 3 wraps to 1
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 1, "DISPLAY       {325} ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.modes.nStationId, 11);
+    EXPECT_EQ(f.prog.m_sysSettings[0], 1);
+    EXPECT_GE(f.host.modified, 1);
+    // Browsing Down from the last line opens page 2 at cell 14; page 3 stops at cell 46.
+    f.panel.m_nPanelCursor = 62;
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nSetupPage, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 14);
+    for (int i = 0; i < 8; ++i)
+        Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nSetupPage, 3);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 46);
+}
+
+TEST_F(PanelKeys, AnalogPageOffsetsStayWithinFifty) {
+    f.prog.m_analogGain[0] = 123;
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 9; ++i)
+        Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 10);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    // Offset of input 1: sign positive, tens up to 5, units then held at 0.
+    f.panel.m_nPanelCursor = 27;
+    Press(panel::kKeyUp);
+    f.panel.m_nPanelCursor = 28;
+    for (int i = 0; i < 5; ++i)
+        Press(panel::kKeyUp);
+    f.panel.m_nPanelCursor = 29;
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_editDigits[28], 5);
+    EXPECT_EQ(f.panel.m_editDigits[29], 0) << "50 is the largest offset";
+    f.panel.m_nPanelCursor = 28;
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_editDigits[28], 0) << "the tens wrap above 5";
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_editDigits[28], 5);
+    f.panel.m_nPanelCursor = 13;
+    Press(panel::kKeyDown); // gain units 3 -> 2
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.prog.m_analogGain[0], 122);
+    EXPECT_EQ(f.prog.m_analogOffset[0], 50);
+    EXPECT_EQ(f.prog.m_analogOffsetPos[0], 1);
+    ExpectLine(f.panel, 0, "A01{308}GAIN  :122  ");
+    ExpectLine(f.panel, 1, "  OFFSET  :{290}50  ");
+    // Browsing off the bottom shows the next pair.
+    f.panel.m_nPanelCursor = 59;
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_bAnalogPage2, 1);
+    ExpectLine(f.panel, 0, "A03{308}GAIN  :010  ");
 }
