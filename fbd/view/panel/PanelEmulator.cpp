@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fbd {
@@ -116,6 +117,7 @@ void CPanelEmulator::EnterKeyPad() {
 }
 
 void CPanelEmulator::LeaveKeyPad() {
+    ForgetPanelBlocks();
     m_bPasswordPrompt = 0;
     m_host.KillPartTimer(kTimerPanelBlink);
     m_host.KillPartTimer(kTimerPanelSelectHold);
@@ -134,6 +136,7 @@ void CPanelEmulator::LeaveKeyPad() {
 }
 
 void CPanelEmulator::ResetForMode() {
+    ForgetPanelBlocks();
     const PanelModes modes = m_host.GetPanelModes();
     m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
     m_prog.m_bPanelLive = m_bPanelLive;
@@ -306,6 +309,12 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
     } else {
         if (m_nPanelMenu == 4 && live)
             ShowDataRegisterLiveValues();
+        if (m_nPanelMenu == 2 && live && m_nPanelEditMode == 0) {
+            // The block's current values; a block the program no longer holds is not shown.
+            if (!BlockInProgram(m_pPanelBlock))
+                ForgetPanelBlocks();
+            ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+        }
         const int clockMenu = m_bPanelLive ? 6 : 9;
         if (m_nPanelMenu == clockMenu && m_lcd[12] == 333) {
             if (m_nPanelEditMode == 10) {
@@ -495,7 +504,19 @@ void CPanelEmulator::PressKey(int nKey) {
 // ---------------------------------------------------------------------------------------------------------------
 // Keys
 
+void CPanelEmulator::ForgetPanelBlocks() {
+    m_paramBlocks.clear();
+    m_nParamBlockIndex = 0;
+    m_pPanelBlock = nullptr;
+}
+
+bool CPanelEmulator::BlockInProgram(const CItemBase* pBlock) const {
+    const auto& blocks = m_prog.m_blockList.m_blocks;
+    return pBlock && std::find(blocks.begin(), blocks.end(), pBlock) != blocks.end();
+}
+
 void CPanelEmulator::GoMainMenu() {
+    ForgetPanelBlocks();
     m_nPanelLevel = 2;
     m_nPanelMenu = 0;
     m_nPanelCursor = 0;
@@ -661,6 +682,10 @@ void CPanelEmulator::OnPanelOkKey() {
     const int menu = line + 1;
     const bool live = Live();
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    if (menu == 2) {
+        OpenParameterList();
+        return;
+    }
     if (menu == 4) {
         m_nPanelMenu = 4;
         m_nDrListTopLine = 0;
@@ -975,6 +1000,10 @@ void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }
 void CPanelEmulator::OnPanelRightKey() { LeftRight(1); }
 
 void CPanelEmulator::LeftRight(int right) {
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0) {
+        StepParameterBlock(right ? 1 : -1);
+        return;
+    }
     if (m_nPanelLevel == 1 && (m_bHmiEditing || m_bHmiValueEdit)) {
         MoveHmiFieldCursor(right);
         return;

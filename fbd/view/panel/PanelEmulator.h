@@ -16,6 +16,8 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
+#include <vector>
 
 class CDC;
 
@@ -124,6 +126,14 @@ public:
     void MoveHmiFieldCursor(int right);
     void CommitHmiField();
     void WriteWeekdayWord(int weekday, int a, int b);
+    // Block parameter screens (timer, counter, clock switch, comparator, data register, add/subtract,
+    // multiply/divide); editCell/editValue: the timer's time base being edited at cell 41 or 57, or -1.
+    void ShowBlockParamScreen(const CItemBase* pBlock, int editCell, int editValue);
+    static std::string FormatTimerValue(float value, int fromBase, int toBase);
+    static const char* WeekdayLetters(int day);
+    // The parameter menu: the blocks by number, the first one's screen; Left/Right step through them.
+    void OpenParameterList();
+    void StepParameterBlock(int nStep);
     void WriteWeekdayShort(int weekday, int a, int b);
 
     // ---- mouse and keys (points in the view's client coordinates plus the scroll position)
@@ -184,6 +194,9 @@ public:
     int m_srmSettings[5] = {};
     int m_nStatusPageMask = 0; // a set bit hides a status page from Up and Down
     int m_drUploadValues[kDataRegisters] = {};
+    std::vector<CItemBase*> m_paramBlocks; // the parameter menu's blocks (not owned)
+    int m_nParamBlockIndex = 0;
+    CItemBase* m_pPanelBlock = nullptr;
     int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
     RelayClock m_relayClock;
     // The PC's local time; tests set a fixed one.
@@ -234,6 +247,10 @@ private:
     void PutOnOffWord(int cell, bool bOn);
     int FirstEditableCell() const;
     void UnlinkInputPin(const CItemBase* pBlock, int nPin);
+    void ForgetPanelBlocks();
+    bool BlockInProgram(const CItemBase* pBlock) const;
+    bool PutLinkedName(const CItemBase* pBlock, int pin, int nameCell, int blankCell, int width);
+    void PutRight(int endCell, const std::string& text);
     // The source name that feeds input pin nPin of a block: the source block's symbol (" " without).
     CString InputSourceName(const CItemBase* pBlock, int nPin) const;
 
