@@ -92,6 +92,7 @@ void CPanelEmulator::LayoutPanel() {
     in.szArea = m_szPanelArea;
     in.bNarrowScreen = modes.bNarrowScreen;
     m_layout.Layout(in);
+    m_nLayoutCode = modes.nModelCode & 0xFF;
 }
 
 void CPanelEmulator::GoDisplayLevel() {
@@ -221,7 +222,8 @@ void CPanelEmulator::DrawPanel(CDC* pDC) {
         return;
     const PanelModes modes = m_host.GetPanelModes();
     const bool live = modes.bSimulation || modes.bMonitoring;
-    if (m_layout.m_bLive != live || m_layout.m_lcdCellRects.empty())
+    // A mode or model change since the last layout (Select Model, Simulator, Monitor) lays the picture out again.
+    if (m_layout.m_bLive != live || m_layout.m_lcdCellRects.empty() || m_nLayoutCode != (modes.nModelCode & 0xFF))
         LayoutPanel();
     const int cx = m_szPanelArea.cx, cy = m_szPanelArea.cy;
     CDC mem;
@@ -539,6 +541,11 @@ void CPanelEmulator::RefuseEntry(int nLine) {
 void CPanelEmulator::OnPanelSelectKey() {
     if (m_nPanelLevel != 2 || m_nPanelEditMode != 0 || m_bKeyHold)
         return;
+    if (m_nPanelMenu == 2) {
+        if (!Live() && BlockInProgram(m_pPanelBlock))
+            BeginParamEdit();
+        return;
+    }
     if (!Live() && m_nPanelMenu == 8) {
         const int* sys = m_prog.m_sysSettings;
         switch (m_nSetupPage) {
@@ -642,6 +649,16 @@ void CPanelEmulator::OnPanelBackKey() {
         GoDisplayLevel();
         return;
     }
+    if (m_nPanelMenu == 2 && m_nPanelEditMode == 2) {
+        // The typed digits are dropped: the block's screen shows its stored parameters again.
+        m_nPanelEditMode = 0;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        if (!BlockInProgram(m_pPanelBlock))
+            ForgetPanelBlocks();
+        ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
     if (m_nPanelEditMode == 10) {
         // The unconfirmed digits are dropped: the page shows the stored values again.
         m_nPanelEditMode = 0;
@@ -666,6 +683,10 @@ void CPanelEmulator::OnPanelBackKey() {
 void CPanelEmulator::OnPanelOkKey() {
     if (m_nPanelLevel == 1 && m_bHmiValueEdit) {
         CommitHmiField();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 2 && m_nPanelMenu == 2) {
+        CommitParamField();
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && !Live() && m_nPanelMenu == 8) {
@@ -802,6 +823,10 @@ void CPanelEmulator::OnPanelUpKey() {
             if (m_nDrListTopLine > 0)
                 --m_nDrListTopLine;
             break;
+        case 2:
+            if (m_nPanelEditMode == 2)
+                StepParamDigit(1);
+            break;
         case 8:
             if (!Live())
                 StepSetupPage(1);
@@ -835,6 +860,10 @@ void CPanelEmulator::OnPanelDownKey() {
         case 4:
             if (m_nDrListTopLine < kDataRegisters - 4)
                 ++m_nDrListTopLine;
+            break;
+        case 2:
+            if (m_nPanelEditMode == 2)
+                StepParamDigit(-1);
             break;
         case 8:
             if (!Live())
@@ -1002,6 +1031,10 @@ void CPanelEmulator::OnPanelRightKey() { LeftRight(1); }
 void CPanelEmulator::LeftRight(int right) {
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0) {
         StepParameterBlock(right ? 1 : -1);
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2) {
+        MoveParamCursor(right);
         return;
     }
     if (m_nPanelLevel == 1 && (m_bHmiEditing || m_bHmiValueEdit)) {

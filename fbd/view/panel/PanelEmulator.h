@@ -134,6 +134,11 @@ public:
     // The parameter menu: the blocks by number, the first one's screen; Left/Right step through them.
     void OpenParameterList();
     void StepParameterBlock(int nStep);
+    // Key Pad mode: a parameter's digits edited on its screen (Select, Up/Down, Left/Right) and stored by OK.
+    bool BeginParamEdit();
+    void StepParamDigit(int nStep);
+    void MoveParamCursor(int right);
+    void CommitParamField();
     void WriteWeekdayShort(int weekday, int a, int b);
 
     // ---- mouse and keys (points in the view's client coordinates plus the scroll position)
@@ -155,6 +160,7 @@ public:
     // ---- state (names and meanings shared by every panel routine)
     panel::LcdBuffer<kPanelCells> m_lcd;
     panel::CPanelLayout m_layout;
+    int m_nLayoutCode = -1; // the model code the layout was made for
     CSize m_szPanelArea{1020, 612}; // where the relay picture is centred
     int m_glyphMap[256] = {};
     int m_bKeyPad = 0;
@@ -248,6 +254,7 @@ private:
     int FirstEditableCell() const;
     void UnlinkInputPin(const CItemBase* pBlock, int nPin);
     void ForgetPanelBlocks();
+    bool ParamFieldBounds(int cursor, int* pFirst, int* pLast) const;
     bool BlockInProgram(const CItemBase* pBlock) const;
     bool PutLinkedName(const CItemBase* pBlock, int pin, int nameCell, int blankCell, int width);
     void PutRight(int endCell, const std::string& text);

@@ -285,6 +285,7 @@ void CPanelEmulator::OpenParameterList() {
     });
     m_nPanelLevel = 2;
     m_nPanelMenu = 2;
+    m_nPanelEditMode = 0;
     m_pPanelBlock = m_paramBlocks.empty() ? nullptr : m_paramBlocks.front();
     ShowBlockParamScreen(m_pPanelBlock, -1, -1);
     m_nPanelCursor = 0;
@@ -305,6 +306,150 @@ void CPanelEmulator::StepParameterBlock(int nStep) {
     ShowBlockParamScreen(m_pPanelBlock, -1, -1);
     m_nPanelCursor = 0;
     m_nPanelCursorGlyph = m_lcd.At(0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Editing a parameter in Key Pad mode: the field's digits are stepped in the cells and OK stores them.
+
+bool CPanelEmulator::ParamFieldBounds(int cursor, int* pFirst, int* pLast) const {
+    if (!m_pPanelBlock)
+        return false;
+    const int line = cursor / 16;
+    switch (static_cast<BlockType>(m_pPanelBlock->m_nType)) {
+        case BlockType::Timer:
+            if (line != 2)
+                return false;
+            *pFirst = 36, *pLast = 40;
+            return true;
+        case BlockType::Counter: {
+            const int mode = static_cast<const CCounter*>(m_pPanelBlock)->m_nMode;
+            if (line != 2 || (mode >= 7 && mode != 8))
+                return false;
+            *pFirst = 36, *pLast = 41;
+            return true;
+        }
+        case BlockType::DataRegister:
+            if (line != 2)
+                return false;
+            *pFirst = 39, *pLast = 43;
+            return true;
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
+            if (line < 1 || line > 3)
+                return false;
+            *pFirst = 16 * line + 5, *pLast = 16 * line + 9;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CPanelEmulator::BeginParamEdit() {
+    if (!m_pPanelBlock)
+        return false;
+    const bool arithmetic = m_pPanelBlock->m_nType == static_cast<int>(BlockType::AddSub) ||
+                            m_pPanelBlock->m_nType == static_cast<int>(BlockType::MulDiv);
+    int first = 0, last = 0;
+    if (!ParamFieldBounds(arithmetic ? 16 + 5 : 36, &first, &last))
+        return false;
+    // A field that shows the operand feeding it holds no digits to step.
+    for (int c = first; c <= last; ++c) {
+        const int g = m_lcd.At(c);
+        if (g != kGlyphPoint && g != kGlyphMinus && g != kGlyphBlank && (g < kGlyphDigit0 || g > kGlyphDigit0 + 9))
+            return false;
+    }
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    m_nPanelCursor = first;
+    while (m_nPanelCursor < last && (m_lcd.At(m_nPanelCursor) < kGlyphDigit0 || m_lcd.At(m_nPanelCursor) > kGlyphDigit0 + 9))
+        ++m_nPanelCursor;
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    m_nPanelEditMode = 2;
+    return true;
+}
+
+void CPanelEmulator::StepParamDigit(int nStep) {
+    const int g = m_nPanelCursorGlyph;
+    if (g < kGlyphDigit0 || g > kGlyphDigit0 + 9)
+        return;
+    m_nPanelCursorGlyph = kGlyphDigit0 + (g - kGlyphDigit0 + nStep + 10) % 10;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+}
+
+void CPanelEmulator::MoveParamCursor(int right) {
+    int first = 0, last = 0;
+    if (!ParamFieldBounds(m_nPanelCursor, &first, &last))
+        return;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    int c = m_nPanelCursor;
+    do {
+        c += right ? 1 : -1;
+    } while (c >= first && c <= last && (m_lcd.At(c) < kGlyphDigit0 || m_lcd.At(c) > kGlyphDigit0 + 9));
+    if (c >= first && c <= last)
+        m_nPanelCursor = c;
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::CommitParamField() {
+    CItemBase* p = m_pPanelBlock;
+    if (!p || !BlockInProgram(p))
+        return;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    auto d = [&](int cell) {
+        const int v = HexValueFromGlyph(m_lcd.At(cell));
+        return v >= 0 && v <= 9 ? v : 0;
+    };
+    auto digits = [&](int from, int to) {
+        int v = 0;
+        for (int c = from; c <= to; ++c)
+            if (m_lcd.At(c) != kGlyphPoint)
+                v = v * 10 + d(c);
+        return v;
+    };
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Timer: {
+            CTimer* t = static_cast<CTimer*>(p);
+            float v = 0;
+            if (t->m_nTimeBase1 == 0)
+                v = 10.0f * d(36) + d(37) + 0.1f * d(39) + 0.01f * d(40);
+            else if (t->m_nTimeBase1 == 1)
+                v = 100.0f * d(36) + 10.0f * d(37) + d(38) + 0.1f * d(40);
+            else
+                v = 1000.0f * d(36) + 100.0f * d(37) + 10.0f * d(38) + d(39);
+            UnlinkInputPin(p, (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6) ? 2 : 3);
+            t->m_fPreset1 = v;
+            break;
+        }
+        case BlockType::Counter:
+            UnlinkInputPin(p, 4);
+            static_cast<CCounter*>(p)->m_nPreset = digits(36, 41);
+            break;
+        case BlockType::DataRegister: {
+            int v = digits(39, 43);
+            if (m_lcd.At(38) == kGlyphMinus)
+                v = -v;
+            UnlinkInputPin(p, 2);
+            static_cast<CDR*>(p)->m_nPreset = v;
+            break;
+        }
+        case BlockType::AddSub:
+        case BlockType::MulDiv: {
+            const int line = m_nPanelCursor / 16;
+            int v = digits(16 * line + 5, 16 * line + 9);
+            if (m_lcd.At(16 * line + 4) == kGlyphMinus)
+                v = -v;
+            UnlinkInputPin(p, line + 1);
+            CArithBlock* a = static_cast<CArithBlock*>(p);
+            (line == 1 ? a->m_nPreValue1 : line == 2 ? a->m_nPreValue2 : a->m_nPreValue3) = v;
+            break;
+        }
+        default:
+            return;
+    }
+    m_bKeypadEdited = 1;
+    m_host.SetPanelDocModified();
+    m_nPanelEditMode = 0;
+    ShowBlockParamScreen(p, -1, -1);
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
 
 } // namespace fbd

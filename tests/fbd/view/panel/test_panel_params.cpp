@@ -196,3 +196,72 @@ TEST_F(PanelParams, ParameterMenuListsTheBlocksByNumber) {
     EXPECT_TRUE(f.panel.m_paramBlocks.empty());
     EXPECT_EQ(f.panel.m_pPanelBlock, nullptr);
 }
+
+// In Key Pad mode a timer's preset is edited on its parameter screen: Select starts at the first digit, Up and
+// Down step it, Left and Right move over the digits (never onto the point), OK stores the preset; Back drops
+// the typed digits. A preset fed by an operand is not edited here.
+TEST_F(PanelParams, TimerPresetEditedOnItsScreen) {
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nTimerNo = 1;
+    t->m_fPreset1 = 5.0f;
+    f.panel.EnterKeyPad();
+    f.panel.PressKey(panel::kKeyBack);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 36);
+    f.panel.PressKey(panel::kKeyUp);    // 0 -> 1
+    f.panel.PressKey(panel::kKeyRight); // 37
+    f.panel.PressKey(panel::kKeyRight); // over the point to 39
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.panel.PressKey(panel::kKeyUp);
+    f.panel.PressKey(panel::kKeyUp);    // 0 -> 2
+    for (int i = 0; i < 5; ++i)
+        f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 40) << "the cursor stays in the field";
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_NEAR(t->m_fPreset1, 15.2f, 1e-4);
+    ExpectLine(f.panel, 2, " T {308}15.20Sec    ");
+    EXPECT_EQ(f.panel.m_bKeypadEdited, 1);
+    ASSERT_EQ(f.host.unlinked.size(), 1u);
+    EXPECT_EQ(f.host.unlinked[0].second, 2);
+
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_NEAR(t->m_fPreset1, 15.2f, 1e-4);
+    ExpectLine(f.panel, 2, " T {308}15.20Sec    ");
+
+    AddInputPin(f.prog, t, 2, "B009");
+    f.panel.ShowBlockParamScreen(t, -1, -1);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0) << "an operand's name is no digits to edit";
+}
+
+TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
+    CDR* d = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B001"));
+    d->m_nDrNo = 1;
+    d->m_nPreset = 120;
+    CArithBlock* as = static_cast<CArithBlock*>(AddBlock(f.prog, BlockType::AddSub, "B002"));
+    as->m_nBlockNo = 1;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, d);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.panel.PressKey(panel::kKeyDown); // 0 -> 9
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(d->m_nPreset, 90120);
+    f.panel.PressKey(panel::kKeyRight);
+    ASSERT_EQ(f.panel.m_pPanelBlock, as);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
+    f.panel.PressKey(panel::kKeyUp);
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(as->m_nPreValue1, 10000);
+    ExpectLine(f.panel, 1, " V1{308} 10000      ");
+}
