@@ -26,6 +26,7 @@ PanelModes CLorvoPCView::GetPanelModes() {
         modes.nStationId = pDoc->m_nStationId;
     }
     modes.bNarrowScreen = m_panel.m_szPanelArea == CSize(795, 445);
+    modes.bZLatch = m_bCtrlDown != 0;
     return modes;
 }
 

@@ -373,18 +373,7 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
         m_nPanelHotKey >= kKeyUp) {
         static const int zOfKey[4] = {0, 2, 1, 3}; // Up Z01, Down Z03, Left Z02, Right Z04
         const int z = zOfKey[m_nPanelHotKey - kKeyUp];
-        m_prog.m_ioState.Z[z] = m_prog.m_ioState.Z[z] ? 0 : 1;
-        CString strSymbol;
-        strSymbol.Format("Z%02d", z + 1);
-        for (CItemBase* pBlock : m_prog.m_blockList.m_blocks)
-            if (pBlock && pBlock->m_strSymbol == strSymbol) {
-                CSwitchedElement* pMarks = SwitchMarksOf(pBlock);
-                if (pMarks && !pMarks->m_bForced) {
-                    pMarks->m_bJustSet = 1;
-                    pBlock->m_nPrevValue = pBlock->m_nValue;
-                    pBlock->m_nValue = m_prog.m_ioState.Z[z];
-                }
-            }
+        SetSwitchedInput("Z%02d", z, m_prog.m_ioState.Z, m_prog.m_ioState.Z[z] ? 0 : 1);
     }
     if (m_nPanelHotKey >= 0)
         m_bPanelKeyDown = 1;
@@ -433,21 +422,33 @@ void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
         }
     }
     m_bPanelKeyDown = 0;
-    if (m_nAnalogCtlHit >= 0) {
-        // A click on an analog control: the step button walks the digit stepped (1, 0.1, 0.01); minus and plus
-        // change the value by it within 0-9.99 V.
-        const int g = m_nAnalogCtlHit / 3, c = m_nAnalogCtlHit % 3;
-        static float s_step[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        float& value = m_prog.m_analogValues[g + 1];
-        if (c == 0)
-            s_step[g] = s_step[g] >= 1.0f ? 0.1f : s_step[g] >= 0.1f ? 0.01f : 1.0f;
-        else {
-            const float next = value + (c == 2 ? s_step[g] : -s_step[g]);
-            if (next >= 0.0f && next <= 9.995f)
-                value = static_cast<float>(static_cast<int>(next * 100.0f + 0.5f)) / 100.0f;
+    const PanelModes modes = m_host.GetPanelModes();
+    // The arrow keys as Z01-Z04: releasing the key releases its input, unless Ctrl latches the keys.
+    const int releasedKey = PanelKeyHitTest(point.x, point.y);
+    if (m_nPanelLevel == 1 && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring && !m_bKeyHold &&
+        releasedKey >= kKeyUp) {
+        if (modes.bZLatch)
+            return;
+        static const int zOfKey[4] = {0, 2, 1, 3};
+        SetSwitchedInput("Z%02d", zOfKey[releasedKey - kKeyUp], m_prog.m_ioState.Z, 0);
+    }
+    if (!modes.bMonitoring) {
+        // A click on an input terminal or an expansion input switches the input.
+        const int code = modes.nModelCode & 0xFF;
+        int i = panel::CPanelLayout::RectListHitTest(m_layout.m_inputTermRects,
+                                                      static_cast<int>(m_layout.m_inputTermRects.size()), point);
+        if (i >= 0) {
+            if ((code == 72 || code == 74) && (i == 6 || i == 7))
+                i += 2; // the seventh and eighth terminals are I09 and I0A
+            if (i < 12)
+                SetSwitchedInput("I%02X", i, m_prog.m_ioState.I, m_prog.m_ioState.I[i] ? 0 : 1);
         }
-        m_nAnalogCtlHit = -1;
-        m_host.SetPanelDocModified();
+        const int groups = m_prog.m_sysSettings[5];
+        const int counted = groups >= 1 && groups <= 3 ? 4 * groups : 0;
+        const int x = panel::CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, counted, point);
+        if (x >= 0)
+            SetSwitchedInput("X%02X", x, m_prog.m_ioState.X, m_prog.m_ioState.X[x] ? 0 : 1);
+        StepAnalogControls(point);
     }
     const int key = PanelKeyHitTest(point.x, point.y);
     if (key >= 0) {
@@ -470,6 +471,66 @@ void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
         }
     }
     m_host.RepaintView();
+}
+
+void CPanelEmulator::SetSwitchedInput(const char* format, int index, int* states, int value) {
+    states[index] = value;
+    CString strSymbol;
+    strSymbol.Format(format, index + 1);
+    for (CItemBase* pBlock : m_prog.m_blockList.m_blocks)
+        if (pBlock && pBlock->m_strSymbol == strSymbol) {
+            CSwitchedElement* pMarks = SwitchMarksOf(pBlock);
+            if (pMarks && pMarks->m_bForced)
+                continue; // held from outside: the click leaves it alone
+            if (pMarks)
+                pMarks->m_bJustSet = 1;
+            pBlock->m_nPrevValue = pBlock->m_nValue;
+            pBlock->m_nValue = value;
+        }
+}
+
+// The analog steppers of I09-I0C: the step button walks the step (1, 0.1, 0.01); minus and plus change the
+// value by it within 0-9.99 V; the input's digital state goes off below 5 V and on from 9.8 V.
+void CPanelEmulator::StepAnalogControls(CPoint point) {
+    m_nAnalogCtlHit = -1;
+    for (int g = 0; g < m_layout.m_nAnalogInputs && g < 4; ++g)
+        for (int c = 0; c < 3; ++c) {
+            const RECT& rc = m_layout.m_analogCtlRects[g][c];
+            if (point.x < rc.left || point.x >= rc.right || point.y < rc.top || point.y >= rc.bottom)
+                continue;
+            float& value = m_prog.m_analogValues[g + 1];
+            int& mode = m_analogStepMode[g];
+            if (c == 0) {
+                mode = mode == 0 ? 2 : mode == 2 ? 3 : 0;
+            } else if (c == 1) {
+                m_host.SetPanelDocModified();
+                if (mode == 0 && value >= 1.0f)
+                    value -= 1.0f;
+                else if (mode == 2 && value >= 0.1f)
+                    value = static_cast<float>(static_cast<int>(value * 100.0f - 10.0f + 0.1f)) * 0.01f;
+                else if (mode == 3 && value >= 0.01f)
+                    value = static_cast<float>(static_cast<int>(value * 100.0f - 1.0f + 0.1f)) * 0.01f;
+                if (value + 0.001f < 5.0f)
+                    m_prog.m_ioState.I[8 + g] = 0;
+            } else {
+                m_host.SetPanelDocModified();
+                if (mode == 0 && value < 9.0f)
+                    value += 1.0f;
+                else if (mode == 2 && value < 9.9f)
+                    value = static_cast<float>(static_cast<int>(value * 100.0f + 10.0f + 0.1f)) * 0.01f;
+                else if (mode == 3 && value < 9.99f)
+                    value = static_cast<float>(static_cast<int>(value * 100.0f + 1.0f + 0.1f)) * 0.01f;
+                if (value + 0.001f >= 9.8f)
+                    m_prog.m_ioState.I[8 + g] = 1;
+            }
+            SetSwitchedInput("I%02X", 8 + g, m_prog.m_ioState.I, m_prog.m_ioState.I[8 + g]);
+            m_analogRaw[g] = static_cast<int>(value * 409.6f);
+            CString strAi;
+            strAi.Format("Ai0%d", g + 1);
+            for (CItemBase* pBlock : m_prog.m_blockList.m_blocks)
+                if (pBlock && pBlock->m_strSymbol == strAi && pBlock->m_nType == static_cast<int>(BlockType::AnalogInput))
+                    static_cast<CAinput*>(pBlock)->m_fValue = value;
+        }
 }
 
 void CPanelEmulator::OnPanelMouseMove(UINT nFlags, CPoint point) {

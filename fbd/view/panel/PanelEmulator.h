@@ -34,6 +34,7 @@ struct PanelModes {
     CString strHeader; // the project file's header "<brand word> Ver:<x.y>"
     int nStationId = 1;
     bool bNarrowScreen = false;
+    bool bZLatch = false; // Ctrl held: the arrow keys' inputs stay on when released
 };
 
 // What the panel emulator needs of the window: a repaint, its timers and the modes above (a host without
@@ -216,6 +217,8 @@ public:
     // Carried from the view's seat: the analog value display and controls of the live picture.
     int m_analogValueGlyphs[4][4] = {};
     int m_nAnalogCtlHit = -1;
+    int m_analogStepMode[4] = {}; // 0 steps of 1, 2 of 0.1, 3 of 0.01
+    int m_analogRaw[4] = {};      // the stepped values as the relay's counts
     int m_nSetupOption = 1;
     int m_nShiftStep = 1;
     int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04 (mirrors system setting 6)
@@ -238,6 +241,9 @@ private:
     void StepStatusPage(int nStep);
     void DisplayLevelStep(int nStep); // Up +1, Down -1 at the display level
     void LeftRight(int right);
+    // An input switched from the panel: its state and the block of that name (unless forced).
+    void SetSwitchedInput(const char* format, int index, int* states, int value);
+    void StepAnalogControls(CPoint point);
     int AnalogPairFirst() const;
     void StepSetupPage(int nStep);
     void StepAnalogPage(int nStep);

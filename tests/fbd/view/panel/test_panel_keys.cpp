@@ -129,17 +129,111 @@ TEST_F(PanelKeys, StatusPagesStepAndSkipHiddenPages) {
 TEST_F(PanelKeys, KeypadInputsFollowTheArrowKeys) {
     f.prog.m_sysSettings[6] = 1;
     CItemBase* z3 = AddBlock(f.prog, BlockType::Z, "Z03");
-    Press(panel::kKeyDown);
+    // Down is Z03: on while the key is held, off when it is released.
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeyDown));
     EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
     EXPECT_EQ(z3->m_nValue, 1);
-    EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the keys are inputs: Down does not step the pages";
-    Press(panel::kKeyDown);
+    f.panel.OnPanelLButtonUp(0, f.panel.KeyCentre(panel::kKeyDown));
     EXPECT_EQ(f.prog.m_ioState.Z[2], 0);
+    EXPECT_EQ(z3->m_nValue, 0);
+    EXPECT_EQ(z3->m_nPrevValue, 1);
+    EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the keys are inputs: Down does not step the pages";
+    // With Ctrl held the input stays on after the release.
+    f.modes.bZLatch = true;
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
+    f.modes.bZLatch = false;
     // In key-hold mode (right button) the keys are keys again.
     f.panel.OnPanelRButtonDown();
     Press(panel::kKeyDown);
-    EXPECT_EQ(f.prog.m_ioState.Z[2], 0);
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
     EXPECT_EQ(f.panel.m_nPanelPage, 1);
+}
+
+namespace {
+
+CPoint Centre(const RECT& rc) {
+    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+} // namespace
+
+// While the program runs, a click on an input terminal switches the input and its block; on models 72 and 74
+// the seventh terminal is I09; expansion inputs count only for the modules the relay has.
+TEST_F(PanelKeys, TerminalClicksSwitchTheInputs) {
+    CItemBase* i2 = AddBlock(f.prog, BlockType::Input, "I02");
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    const CPoint t2 = Centre(f.panel.m_layout.m_inputTermRects[1]);
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, t2);
+    f.panel.OnPanelLButtonUp(0, t2);
+    EXPECT_EQ(f.prog.m_ioState.I[1], 1);
+    EXPECT_EQ(i2->m_nValue, 1);
+    f.panel.OnPanelLButtonUp(0, t2);
+    EXPECT_EQ(f.prog.m_ioState.I[1], 0) << "two clicks restore the input";
+
+    const CPoint x5 = Centre(f.panel.m_layout.m_xInputTermRects[4]);
+    f.panel.OnPanelLButtonUp(0, x5);
+    EXPECT_EQ(f.prog.m_ioState.X[4], 0) << "no expansion module: no expansion inputs";
+    f.prog.m_sysSettings[5] = 2;
+    f.panel.OnPanelLButtonUp(0, x5);
+    EXPECT_EQ(f.prog.m_ioState.X[4], 1);
+
+    f.modes.nModelCode = 72; // eight terminals: the seventh and eighth are I09 and I0A
+    f.panel.ResetForMode();
+    ASSERT_GE(f.panel.m_layout.m_inputTermRects.size(), 7u);
+    f.panel.OnPanelLButtonUp(0, Centre(f.panel.m_layout.m_inputTermRects[6]));
+    EXPECT_EQ(f.prog.m_ioState.I[8], 1);
+    EXPECT_EQ(f.prog.m_ioState.I[6], 0);
+
+    // In Key Pad mode without a simulation no terminals are laid out: the same point does nothing.
+    f.modes = PanelModes{};
+    f.panel.ResetForMode();
+    f.panel.OnPanelLButtonUp(0, t2);
+    EXPECT_EQ(f.prog.m_ioState.I[1], 0);
+}
+
+TEST_F(PanelKeys, AnalogSteppers) {
+    CItemBase* ai = AddBlock(f.prog, BlockType::AnalogInput, "Ai01");
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    ASSERT_EQ(f.panel.m_layout.m_nAnalogInputs, 2);
+    auto click = [&](int c) {
+        const CPoint pt = Centre(f.panel.m_layout.m_analogCtlRects[0][c]);
+        f.panel.OnPanelLButtonDown(MK_LBUTTON, pt);
+        f.panel.OnPanelLButtonUp(0, pt);
+    };
+    float& v = f.prog.m_analogValues[1];
+    struct Case {
+        float from;
+        int mode;
+        int control;
+        float to;
+        int state; // the input's state afterwards, -1 unchanged
+    } cases[] = {
+        {0.05f, 2, 1, 0.05f, 0}, {9.95f, 3, 2, 9.96f, 1}, {9.7f, 2, 2, 9.8f, 1}, {5.0f, 0, 1, 4.0f, 0},
+        {9.5f, 0, 2, 9.5f, -1},
+    };
+    for (const Case& c : cases) {
+        v = c.from;
+        f.panel.m_analogStepMode[0] = c.mode;
+        f.prog.m_ioState.I[8] = 0;
+        click(c.control);
+        EXPECT_NEAR(v, c.to, 1e-4) << c.from;
+        if (c.state >= 0) {
+            EXPECT_EQ(f.prog.m_ioState.I[8], c.state) << c.from;
+        }
+    }
+    EXPECT_NEAR(static_cast<CAinput*>(ai)->m_fValue, 9.5f, 1e-4);
+    EXPECT_EQ(f.panel.m_analogRaw[0], static_cast<int>(9.5f * 409.6f));
+    // The step button walks 1, 0.1, 0.01.
+    f.panel.m_analogStepMode[0] = 0;
+    click(0);
+    EXPECT_EQ(f.panel.m_analogStepMode[0], 2);
+    click(0);
+    EXPECT_EQ(f.panel.m_analogStepMode[0], 3);
+    click(0);
+    EXPECT_EQ(f.panel.m_analogStepMode[0], 0);
 }
 
 TEST_F(PanelKeys, SelectHoldShowsTheHmiScreens) {
