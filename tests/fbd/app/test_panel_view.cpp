@@ -75,6 +75,11 @@ protected:
         return c;
     }
 
+    static void KillTimersOf(CWnd* pWnd) {
+        for (const auto& t : platform::GetTimers(pWnd->GetSafeHwnd()))
+            pWnd->KillTimer(t.id);
+    }
+
     void Snapshot(const char* name) {
         pView->Invalidate();
         pView->UpdateWindow();
@@ -191,6 +196,38 @@ TEST_F(PanelViewTest, SimulationShowsLiveScreensAndTakesAPresetFromTheKeys) {
     EXPECT_EQ(panel.m_bHmiShown, 0);
     Command(ID_VIEW_SIMULATOR);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+} // namespace fbd::test
+
+namespace fbd::test {
+
+// While monitoring (the view's mode flags set as the link would) Key Pad shows the live picture with the relay's
+// clock and version; the link poll pauses and timer 15 brings it back.
+TEST_F(PanelViewTest, MonitoringShowsTheRelayClock) {
+    pView->m_session.m_bLinked = 1;
+    pView->m_session.m_bMonitoring = 1;
+    pView->m_session.m_strFirmwareText = "3.1";
+    pView->m_panel.m_relayClock = RelayClock{26, 12, 9, 3, 14, 5, 0};
+    pView->m_program.m_ioState.I[0] = 1;
+    pView->m_program.m_ioState.Q[1] = 1;
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    EXPECT_EQ(pView->m_panel.m_bPanelLive, 1);
+    EXPECT_TRUE(HasTimer(15));
+    EXPECT_FALSE(HasTimer(6));
+    EXPECT_EQ(pView->m_panel.WindowText()[3], "RUN  WED  14 05 ");
+    Snapshot("fbd-panel-monitoring.png");
+    env.Time().Advance(1000);
+    EXPECT_TRUE(HasTimer(6)) << "timer 15 restarts the link poll";
+    EXPECT_FALSE(HasTimer(15));
+
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_EQ(pView->m_panel.m_bKeyPad, 0);
+    pView->m_session.m_bMonitoring = 0;
+    pView->m_session.m_bLinked = 0;
+    KillTimersOf(pView);
 }
 
 } // namespace fbd::test

@@ -5,6 +5,7 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
 
 #include <gtest/gtest.h>
@@ -468,4 +469,35 @@ TEST_F(PanelKeys, AnalogPageOffsetsStayWithinFifty) {
     Press(panel::kKeyDown);
     EXPECT_EQ(f.panel.m_bAnalogPage2, 1);
     ExpectLine(f.panel, 0, "A03{308}GAIN  :010  ");
+}
+
+// The painter draws every layout into a bitmap, with or without the library's pictures (a test has none):
+// Key Pad and live, small, large and add-on pictures, expansion modules, a pressed key and control.
+TEST(PanelPainting, EveryLayoutDrawsWithoutThePictures) {
+    for (int code : {0, 0x02, 0x10, 0x18, 72, 1}) {
+        for (bool live : {false, true}) {
+            PanelFixture f;
+            f.modes.nModelCode = code;
+            f.modes.bSimulation = live;
+            f.prog.m_sysSettings[5] = 3;
+            f.panel.EnterKeyPad();
+            f.panel.m_nPanelHotKey = 3;
+            f.panel.m_bPanelKeyDown = 1;
+            f.panel.m_nAnalogCtlHit = live && !(code & 0x08) ? 2 : -1;
+            f.panel.m_lcd.Put(62, panel::kGlyphWord16);
+            f.panel.m_lcd.Put(63, 250); // an index no table has
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bitmap;
+            bitmap.CreateCompatibleBitmap(&dc, 1021, 650);
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            f.panel.DrawPanel(&dc);
+            f.panel.OnTimer(kTimerPanelBlink);
+            f.panel.DrawPanel(&dc);
+            EXPECT_EQ(dc.GetPixel(2, 2), RGB(255, 255, 255)) << "the white back buffer, code " << code;
+            dc.SelectObject(pOld);
+            EXPECT_EQ(f.panel.m_nLayoutCode, code);
+            EXPECT_EQ(f.panel.m_layout.m_bLive, live);
+        }
+    }
 }
