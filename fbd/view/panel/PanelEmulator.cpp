@@ -541,6 +541,22 @@ void CPanelEmulator::OnPanelMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CPanelEmulator::OnPanelRButtonDown() {
+    // Key-hold only where keys have an alternative action: the parameter menu's block list or a two-page
+    // parameter screen, the data-register list in browsing, and the display level while the arrow keys are
+    // inputs or no HMI screen is shown.
+    bool allowed = false;
+    if (m_nPanelLevel == 2) {
+        const int last = m_lcd.At(63);
+        if (m_nPanelMenu == 2 && ((m_nPanelCursor == 0 && !m_bHmiShown && last == kGlyphBlank) ||
+                                  (m_nPanelEditMode == 0 && (last == 296 || last == 297))))
+            allowed = true;
+        if (m_nPanelMenu == 4 && m_nPanelEditMode == 0)
+            allowed = true;
+    } else if (m_prog.m_sysSettings[6] == 1 || !m_bHmiShown) {
+        allowed = true;
+    }
+    if (!allowed)
+        return;
     m_bKeyHold = m_bKeyHold ? 0 : 1;
     m_host.RepaintView();
 }

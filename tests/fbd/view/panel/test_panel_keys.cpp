@@ -501,3 +501,27 @@ TEST(PanelPainting, EveryLayoutDrawsWithoutThePictures) {
         }
     }
 }
+
+// The right button toggles key-hold only where the keys have an alternative action.
+TEST_F(PanelKeys, KeyHoldOnlyWhereKeysHaveASecondAction) {
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 1) << "status screen";
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 0);
+    f.panel.m_bHmiShown = 1;
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 0) << "an HMI screen with the keys not as inputs";
+    f.panel.m_bHmiShown = 0;
+    Press(panel::kKeyBack); // main menu
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 0);
+    for (int i = 0; i < 3; ++i)
+        Press(panel::kKeyDown);
+    Press(panel::kKeyOk); // the data-register list
+    ASSERT_EQ(f.panel.m_nPanelMenu, 4);
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 1);
+    // Back does nothing in key-hold mode.
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 4);
+}
