@@ -528,6 +528,100 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                 break;
             }
             break;
+        case 'W': {
+            // The temperature input whose symbol ends in the number: its live value in tenths of a degree.
+            for (const CItemBase* p : m_prog.m_blockList.m_blocks) {
+                if (!IsType(p, BlockType::TempInput) || p->m_strSymbol.IsEmpty() ||
+                    p->m_strSymbol[p->m_strSymbol.GetLength() - 1] - '0' != number)
+                    continue;
+                m_lcd.PutText(base + 1, "AT");
+                m_lcd.Put(base + 3, GlyphFromChar(HexDigitChar(number / 16)));
+                m_lcd.Put(base + 4, GlyphFromChar(HexDigitChar(number % 16)));
+                m_lcd.Put(base + 5, kGlyphLabelSep);
+                const int tenths = number >= 0 && number < kValueTableSize ? m_prog.m_nTempValues[number] : 0;
+                FormatBlockValueGlyphs(37, s, F, out, static_cast<float>(tenths));
+                for (int i = 0; i < 5; ++i)
+                    m_lcd.Put(base + 6 + i, out[i]);
+                m_lcd.Put(base + 11, kGlyphPoint);
+                m_lcd.Put(base + 12, out[5]);
+                m_lcd.Put(base + 13, kGlyphDegree);
+                m_lcd.Put(base + 14, GlyphFromChar('C'));
+                break;
+            }
+            break;
+        }
+        case 'O': {
+            for (const CItemBase* p : m_prog.m_blockList.m_blocks) {
+                if (!IsType(p, BlockType::AnalogOutput) || p->m_strSymbol.IsEmpty() ||
+                    p->m_strSymbol[p->m_strSymbol.GetLength() - 1] - '0' != number)
+                    continue;
+                const CAQ* q = static_cast<const CAQ*>(p);
+                // The output's mode by its number; a number outside 1-4 counts as a voltage output.
+                const bool current = number >= 1 && number <= 4 &&
+                                     (m_aqOutputMode[number - 1] == 1 || m_aqOutputMode[number - 1] == 3);
+                m_lcd.PutText(base + 1, "AQ");
+                m_lcd.Put(base + 3, GlyphFromChar(HexDigitChar(number / 16)));
+                m_lcd.Put(base + 4, GlyphFromChar(HexDigitChar(number % 16)));
+                m_lcd.Put(base + 5, kGlyphLabelSep);
+                if (current)
+                    m_lcd.PutText(base + 11, "mA");
+                else
+                    m_lcd.Put(base + 11, GlyphFromChar('V'));
+                const CString strSource = InputSourceName(p, 1);
+                const bool sourced = strSource != " ";
+                if (F && !live) {
+                    m_lcd.Put(base + 6, kGlyphPlaceholder), m_lcd.Put(base + 7, kGlyphPlaceholder);
+                    m_lcd.Put(base + 8, kGlyphPoint);
+                    m_lcd.Put(base + 9, kGlyphPlaceholder), m_lcd.Put(base + 10, kGlyphPlaceholder);
+                } else if (!F && !live && sourced) {
+                    m_lcd.PutText(base + 6, std::string(strSource.GetString()));
+                } else {
+                    const int v = (F ? q->m_nCurValue : q->m_nParam) * (current ? 4 : 1);
+                    FormatBlockValueGlyphs(38, s, F, out, static_cast<float>(v));
+                    m_lcd.Put(base + 6, out[0]), m_lcd.Put(base + 7, out[1]), m_lcd.Put(base + 8, kGlyphPoint);
+                    m_lcd.Put(base + 9, out[2]), m_lcd.Put(base + 10, out[3]);
+                }
+                if (!F)
+                    m_hmiEditable[base + (sourced ? 9 : 6)] = 1;
+                break;
+            }
+            break;
+        }
+        case 'G': {
+            for (const CItemBase* p : m_prog.m_blockList.m_blocks) {
+                if (!IsType(p, BlockType::Comparator) || static_cast<const CAnalogCompare*>(p)->m_nBlockNo != number)
+                    continue;
+                const CAnalogCompare* g = static_cast<const CAnalogCompare*>(p);
+                const bool low = g->m_nMode <= 2;
+                if (!low && s == 2)
+                    break; // not a field of these modes: the line stays blank
+                const int pin = low ? s + 1 : (s == 1 ? 2 : 3);
+                const CString strSource = InputSourceName(p, pin);
+                const bool sourced = strSource != " ";
+                label('G', 4);
+                m_lcd.Put(base + 10, GlyphFromChar('V'));
+                if (s == 1)
+                    m_lcd.Put(base + 12, GlyphFromChar('x'));
+                else if (s == 2)
+                    m_lcd.Put(base + 12, GlyphFromChar('y'));
+                if (!live && sourced) {
+                    m_lcd.PutText(base + 5, std::string(strSource.GetString()));
+                } else {
+                    float v = g->m_fRefValue;
+                    if (s == 1)
+                        v = sourced ? g->m_fPreValue1 : g->m_fCurValue1;
+                    else if (s == 2)
+                        v = sourced ? g->m_fPreValue2 : g->m_fCurValue2;
+                    FormatBlockValueGlyphs(23, 0, F, out, v);
+                    m_lcd.Put(base + 5, out[0]), m_lcd.Put(base + 6, out[1]), m_lcd.Put(base + 7, kGlyphPoint);
+                    m_lcd.Put(base + 8, out[2]), m_lcd.Put(base + 9, out[3]);
+                }
+                if (!F)
+                    m_hmiEditable[base + (sourced ? (low ? 7 : 6) : 5)] = 1;
+                break;
+            }
+            break;
+        }
         default:
             break; // kinds without a layout of their own stay blank
     }

@@ -525,3 +525,32 @@ TEST_F(PanelKeys, KeyHoldOnlyWhereKeysHaveASecondAction) {
     Press(panel::kKeyBack);
     EXPECT_EQ(f.panel.m_nPanelMenu, 4);
 }
+
+TEST(PanelHmi, WholeLineAnalogFields) {
+    PanelFixture f;
+    CAQ* aq = static_cast<CAQ*>(AddBlock(f.prog, BlockType::AnalogOutput, "AQ02"));
+    aq->m_nParam = 250;
+    f.panel.m_aqOutputMode[1] = 1; // a current output: x 4
+    AddBlock(f.prog, BlockType::TempInput, "AT01");
+    f.prog.m_nTempValues[1] = -123;
+    CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B001"));
+    g->m_nBlockNo = 3;
+    g->m_fCurValue1 = 1.25f;
+    AddHmi(f.prog, "H01", {{0xF0, 'O', '0', '2', ' ', '1'},
+                           {0xF1, 'O', '0', '2', ' ', '1'},
+                           {0xF1, 'W', '0', '1', ' ', '1'},
+                           {0xF0, 'G', '0', '3', ' ', '1'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {" AQ02{308}10.00mA   ",
+                           " AQ02{308}{282}{282}.{282}{282}mA   ",
+                           " AT01{308}{282}{282}{282}{282}{282}.{282}{3020}C ",
+                           " G03{308}01.25V x   "});
+    EXPECT_EQ(f.panel.m_hmiEditable[6], 1);
+    EXPECT_EQ(f.panel.m_hmiEditable[48 + 5], 1);
+    f.panel.m_bPanelLive = 1;
+    f.modes.bSimulation = true;
+    aq->m_nCurValue = 100;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 1, " AQ02{308}04.00mA   ");
+    ExpectLine(f.panel, 2, " AT01{308}-0012.3{3020}C ");
+}
