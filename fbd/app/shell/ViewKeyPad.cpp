@@ -34,6 +34,22 @@ void CLorvoPCView::SetPanelDocModified() {
     SetDocModified();
 }
 
+void CLorvoPCView::PanelRunStop(bool bStop) {
+    if (bStop) {
+        if (m_simulator.m_bSimulation)
+            OnSimulator();
+        else if (m_session.m_bMonitoring)
+            OnMonitor();
+    } else if (!m_session.m_bLinked && !m_simulator.m_bSimulation) {
+        OnSimulator(); // offline Run is the simulation
+    }
+}
+
+void CLorvoPCView::PanelClearProgram() {
+    m_editor.OnEditSelectAll();
+    m_editor.OnEditDelete();
+}
+
 void CLorvoPCView::OnKeyPad() {
     if (m_panel.m_bKeyPad)
         return;

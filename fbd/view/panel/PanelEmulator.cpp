@@ -762,6 +762,24 @@ void CPanelEmulator::OnPanelOkKey() {
         CommitHmiField();
         return;
     }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 0 && (m_nPanelMenu == 3 || (!Live() && m_nPanelMenu == 5))) {
+        const bool confirmed = m_nPanelCursor == 32;
+        const int menu = m_nPanelMenu;
+        if (confirmed && menu == 3) {
+            m_host.PanelRunStop(Live());
+        } else if (confirmed) {
+            m_host.PanelClearProgram();
+            m_prog.m_nPassword = 0;
+            m_bKeypadEdited = 1;
+            m_host.SetPanelDocModified();
+        }
+        // The main menu again (also after the run mode changed), on the entry's line.
+        m_bPanelLive = m_host.GetPanelModes().bSimulation || m_host.GetPanelModes().bMonitoring ? 1 : 0;
+        GoMainMenu();
+        m_nPanelCursor = menu == 3 ? 32 : 16 * (menu - 1);
+        m_nLcdTopLine = m_nPanelCursor / 16 > 3 ? m_nPanelCursor / 16 - 3 : 0;
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelEditMode == 2 && m_nPanelMenu == 2) {
         CommitParamField();
         return;
@@ -782,6 +800,20 @@ void CPanelEmulator::OnPanelOkKey() {
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     if (menu == 2) {
         OpenParameterList();
+        return;
+    }
+    if (menu == 3 || (!live && menu == 5)) {
+        if (menu == 5 && m_prog.m_nPassword != 0) {
+            RefuseEntry(line); // a protected program is not cleared from the keys
+            return;
+        }
+        m_nPanelMenu = menu;
+        if (menu == 3)
+            ShowRunStopPage();
+        else
+            ShowClearProgramPage();
+        m_nPanelCursor = 32;
+        m_nPanelCursorGlyph = kGlyphMenuMark;
         return;
     }
     if (menu == 4) {
@@ -904,6 +936,11 @@ void CPanelEmulator::OnPanelUpKey() {
             if (m_nPanelEditMode == 2)
                 StepParamDigit(1);
             break;
+        case 3:
+        case 5:
+            if (m_nPanelMenu == 3 || !Live())
+                MoveChoiceCursor(32);
+            break;
         case 8:
             if (!Live())
                 StepSetupPage(1);
@@ -942,6 +979,11 @@ void CPanelEmulator::OnPanelDownKey() {
             if (m_nPanelEditMode == 2)
                 StepParamDigit(-1);
             break;
+        case 3:
+        case 5:
+            if (m_nPanelMenu == 3 || !Live())
+                MoveChoiceCursor(48);
+            break;
         case 8:
             if (!Live())
                 StepSetupPage(-1);
@@ -953,6 +995,13 @@ void CPanelEmulator::OnPanelDownKey() {
         default:
             break;
     }
+}
+
+void CPanelEmulator::MoveChoiceCursor(int nCell) {
+    m_lcd.Put(m_nPanelCursor, kGlyphBlank);
+    m_nPanelCursor = nCell;
+    m_nPanelCursorGlyph = kGlyphMenuMark;
+    m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
 }
 
 int CPanelEmulator::AnalogPairFirst() const {

@@ -50,6 +50,10 @@ public:
     virtual void SetPanelDocModified() {}
     // The set-up page's commit: the document's station number.
     virtual void SetPanelStationId(int nStation) {}
+    // The run/stop page's commit: Run starts the simulation (Stop ends the simulation or the monitor).
+    virtual void PanelRunStop(bool bStop) {}
+    // The clear-program page's commit: every block and link of the program is deleted, as Select All and Delete.
+    virtual void PanelClearProgram() {}
     // A constant replaces the operand of a parameter: the link that ends at the block's input pin goes.
     virtual void UnlinkBlockPin(const CItemBase* pBlock, int nPin) {}
 };
@@ -114,6 +118,9 @@ public:
     void ShowDataRegisterList();
     void ShowDataRegisterLiveValues();
     void ShowMainMenu();
+    // The two-choice pages of run/stop (menu 3) and clear program (menu 5 in Key Pad mode).
+    void ShowRunStopPage();
+    void ShowClearProgramPage();
     void ShowHmiScreen(int n);
     // HMI screens: the active screen, the stepping, a block symbol's number, the value glyphs of a field.
     void PickActiveHmiScreen();
@@ -245,6 +252,7 @@ private:
     void SetSwitchedInput(const char* format, int index, int* states, int value);
     void StepAnalogControls(CPoint point);
     int AnalogPairFirst() const;
+    void MoveChoiceCursor(int nCell); // the question pages: the mark on line 2 or 3
     void StepSetupPage(int nStep);
     void StepAnalogPage(int nStep);
     void CommitSetupPage();

@@ -558,6 +558,28 @@ void CPanelEmulator::ShowMainMenu() {
     m_host.RepaintView();
 }
 
+void CPanelEmulator::ShowRunStopPage() {
+    m_lcd.Clear(208);
+    if (Live()) {
+        PutWord(0, StopWord());
+        if (m_nPanelMenu == 3)
+            PutWord(5, ProgramWord());
+    } else {
+        PutWord(0, RunWord());
+        if (m_nPanelMenu == 3)
+            PutWord(4, ProgramWord());
+    }
+    PutWord(33, YesWord());
+    PutWord(49, NoWord());
+}
+
+void CPanelEmulator::ShowClearProgramPage() {
+    m_lcd.Clear(208);
+    PutWord(0, ClearProgramWord());
+    PutWord(33, YesWord());
+    PutWord(49, NoWord());
+}
+
 void CPanelEmulator::WriteWeekdayWord(int weekday, int a, int b) {
     (void)b; // the panel's own language writes its four-glyph form from a
     if (weekday < 0 || weekday > 6)

@@ -38,6 +38,12 @@ inline const char* SetupLabel(int page, int line) {
     return page >= 1 && page <= 3 && line >= 0 && line < 4 ? labels[page - 1][line] : nullptr;
 }
 
+// The two choices of the question pages (line 2 confirms, line 3 refuses) and the run/stop page's second word.
+inline const char* YesWord() { return "YES"; }
+inline const char* NoWord() { return "NO"; }
+inline const char* ProgramWord() { return "PROG."; }
+inline const char* ClearProgramWord() { return "CLEAR PROG"; }
+
 inline const char* AnalogGainWord() { return "GAIN"; }
 inline const char* AnalogOffsetWord() { return "OFFSET"; }
 

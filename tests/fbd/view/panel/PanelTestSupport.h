@@ -33,6 +33,13 @@ public:
     }
     PanelModes GetPanelModes() override { return modes; }
     void SetPanelStationId(int nStation) override { modes.nStationId = nStation; }
+    std::vector<bool> runStops;
+    int clears = 0;
+    void PanelRunStop(bool bStop) override {
+        runStops.push_back(bStop);
+        modes.bSimulation = !bStop;
+    }
+    void PanelClearProgram() override { ++clears; }
     void SetPanelDocModified() override { ++modified; }
     std::vector<std::pair<CString, int>> unlinked;
     void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { unlinked.push_back({pBlock->m_strSymbol, nPin}); }

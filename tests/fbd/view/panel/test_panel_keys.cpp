@@ -554,3 +554,53 @@ TEST(PanelHmi, WholeLineAnalogFields) {
     ExpectLine(f.panel, 1, " AQ02{308}04.00mA   ");
     ExpectLine(f.panel, 2, " AT01{308}-0012.3{3020}C ");
 }
+
+// Run/stop and clear program: two-choice pages; OK on the first choice acts, on the second only returns.
+TEST_F(PanelKeys, RunStopAndClearProgramPages) {
+    Press(panel::kKeyBack);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 3);
+    ExpectWindow(f.panel, {"RUN PROG.       ",
+                           "                ",
+                           " YES            ",
+                           " NO             "});
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 48);
+    Press(panel::kKeyOk); // No: back to the menu, nothing run
+    EXPECT_TRUE(f.host.runStops.empty());
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 32);
+    Press(panel::kKeyOk);
+    Press(panel::kKeyOk); // Yes: the simulation starts, the live menu shows
+    ASSERT_EQ(f.host.runStops.size(), 1u);
+    EXPECT_FALSE(f.host.runStops[0]);
+    EXPECT_EQ(f.panel.m_bPanelLive, 1);
+    ExpectLine(f.panel, 2, " STOP           ");
+    Press(panel::kKeyOk);
+    ExpectLine(f.panel, 0, "STOP PROG.      ");
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.host.runStops.size(), 2u);
+    EXPECT_TRUE(f.host.runStops[1]);
+
+    // Clear program, in Key Pad mode only; refused while a password protects the program.
+    f.panel.ResetForMode();
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 4; ++i)
+        Press(panel::kKeyDown);
+    f.prog.m_nPassword = 0x1234;
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+    f.panel.OnTimer(kTimerPanelReturn);
+    f.prog.m_nPassword = 0;
+    for (int i = 0; i < 4; ++i)
+        Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 5);
+    ExpectLine(f.panel, 0, "CLEAR PROG      ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.clears, 1);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 64);
+}
