@@ -231,3 +231,32 @@ TEST_F(PanelViewTest, MonitoringShowsTheRelayClock) {
 }
 
 } // namespace fbd::test
+
+namespace fbd::test {
+
+// The run/stop page of the panel runs and stops the simulation of the real view.
+TEST_F(PanelViewTest, RunAndStopFromThePanel) {
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    CPanelEmulator& panel = pView->m_panel;
+    panel.PressKey(2); // Back: the main menu
+    panel.PressKey(5);
+    panel.PressKey(5); // line 2, run/stop
+    panel.PressKey(3);
+    ASSERT_EQ(panel.m_nPanelMenu, 3);
+    panel.PressKey(3); // yes
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(panel.m_bPanelLive, 1);
+    EXPECT_TRUE(panel.m_layout.m_bLive);
+    EXPECT_EQ(panel.m_nPanelMenu, 0);
+    env.Time().Advance(800);
+    panel.PressKey(3); // the live run/stop page
+    panel.PressKey(3); // yes: stop
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(panel.m_bPanelLive, 0);
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_EQ(panel.m_bKeyPad, 0);
+}
+
+} // namespace fbd::test
