@@ -74,6 +74,7 @@ void CPanelEmulator::PutRight(int endCell, const std::string& text) {
 }
 
 void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell, int editValue) {
+    const int pageMark = m_lcd.At(63); // the page of the two-page screens
     m_lcd.Clear(64);
     if (!pBlock)
         return;
@@ -242,6 +243,27 @@ void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell,
                 PutRight(9, Format("%.5d", a->m_nCurValue));
             break;
         }
+        case BlockType::Mx: {
+            const CMX* x = static_cast<const CMX*>(pBlock);
+            label(12, ("MX" + Format("%.2X", x->m_nMxNo)).c_str());
+            // Cell 63 holds the page: 296 (or a blank, which becomes 296) the first, anything else the second.
+            const bool first = pageMark == 296 || pageMark == kGlyphBlank;
+            m_lcd.Put(63, first ? 296 : pageMark);
+            for (int k = 0; k < 2; ++k) {
+                const int v = first ? k : k + 2;
+                const int base = 16 * (k + 1);
+                m_lcd.Put(base + 1, GlyphFromChar('V'));
+                m_lcd.Put(base + 2, kGlyphDigit0 + v);
+                m_lcd.Put(base + 3, kGlyphLabelSep);
+                if (live || !PutLinkedName(pBlock, 4 + v, base + 5, base + 10, 6))
+                    PutRight(base + 9, Format("%.5d", x->m_nPreset[v]));
+                else if (v > 0)
+                    m_lcd.Put(base + 4, kGlyphBlank);
+            }
+            if (live && first)
+                PutRight(9, Format("%.5d", x->m_nCurValue));
+            break;
+        }
         default:
             break; // the name alone
     }
@@ -273,6 +295,7 @@ void CPanelEmulator::OpenParameterList() {
             case BlockType::DataRegister:
             case BlockType::AddSub:
             case BlockType::MulDiv:
+            case BlockType::Mx:
                 m_paramBlocks.push_back(p);
                 break;
             default:

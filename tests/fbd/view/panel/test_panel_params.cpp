@@ -265,3 +265,28 @@ TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
     EXPECT_EQ(as->m_nPreValue1, 10000);
     ExpectLine(f.panel, 1, " V1{308} 10000      ");
 }
+
+// The multiplexer's two pages: cell 63 marks the page (296 the first, 297 the second).
+TEST_F(PanelParams, MultiplexerPages) {
+    CMX* x = static_cast<CMX*>(AddBlock(f.prog, BlockType::Mx, "B008"));
+    x->m_nMxNo = 1;
+    x->m_nPreset[0] = 5;
+    x->m_nPreset[1] = -7;
+    x->m_nPreset[3] = 300;
+    Show(x);
+    ExpectWindow(f.panel, {"B008        MX01",
+                           " V0{308} 00005      ",
+                           " V1{308}-00007      ",
+                           "               {296}"});
+    f.panel.m_lcd.Put(63, 297);
+    Show(x);
+    ExpectWindow(f.panel, {"B008        MX01",
+                           " V2{308} 00000      ",
+                           " V3{308} 00300      ",
+                           "               {297}"});
+    f.modes.bSimulation = true;
+    x->m_nCurValue = 42;
+    f.panel.m_lcd.Put(63, 296);
+    Show(x);
+    ExpectLine(f.panel, 0, "B008 00042  MX01");
+}
