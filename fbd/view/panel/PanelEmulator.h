@@ -195,6 +195,7 @@ public:
     int m_nCurHmi = 1;
     int m_nHmiCount = 0;
     int m_bHmiManual = 0;
+    int m_nHmiOnOff = 0; // the state of the marker field being edited
     int m_bPasswordPrompt = 0;
     int m_bPanelPasswordPage = 0;
     int m_bQuickClock = 0;
@@ -266,6 +267,7 @@ private:
     void PutUnitWord(int cell, int timeBase);
     void PutOnOffWord(int cell, bool bOn);
     int FirstEditableCell() const;
+    CString HmiMarkerAtCursor() const;
     void UnlinkInputPin(const CItemBase* pBlock, int nPin);
     void ForgetPanelBlocks();
     bool ParamFieldBounds(int cursor, int* pFirst, int* pLast) const;

@@ -648,10 +648,37 @@ void CPanelEmulator::SelectHmiField() {
     m_bHmiEditing = 1;
 }
 
+// The marker (M or N) whose field the cursor is on: a current-value line of a marker, or an in-line marker
+// field starting at the cursor's cell; empty when the cursor is on no marker field.
+CString CPanelEmulator::HmiMarkerAtCursor() const {
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return CString();
+    const unsigned char* screen = ScreenOf(pHmi);
+    const unsigned char* r = screen + (m_nPanelCursor / 16) * 16;
+    CString strName;
+    if (r[0] == 0xF1 && (r[1] == 'M' || r[1] == 'N'))
+        strName.Format("%c%c%c", r[1], r[2], r[3]);
+    else if (r[0] != 0xF0 && r[0] != 0xF1 && m_nPanelCursor % 16 + 3 < 16 && screen[m_nPanelCursor] == 0xF2 &&
+             (screen[m_nPanelCursor + 1] == 'M' || screen[m_nPanelCursor + 1] == 'N'))
+        strName.Format("%c%c%c", screen[m_nPanelCursor + 1], screen[m_nPanelCursor + 2], screen[m_nPanelCursor + 3]);
+    return strName;
+}
+
 void CPanelEmulator::OpenHmiValueEdit() {
     const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
     if (!pHmi)
         return;
+    const CString strMarker = HmiMarkerAtCursor();
+    if (!strMarker.IsEmpty()) {
+        // A marker's state: Up and Down switch it, OK sets it.
+        for (const CItemBase* p : m_prog.m_blockList.m_blocks)
+            if (p && p->m_strSymbol == strMarker)
+                m_nHmiOnOff = p->m_nValue ? 1 : 0;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        m_bHmiValueEdit = 1;
+        return;
+    }
     const unsigned char* r = ScreenOf(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0)
         return; // only parameter lines take a value here
@@ -660,6 +687,12 @@ void CPanelEmulator::OpenHmiValueEdit() {
 }
 
 void CPanelEmulator::StepHmiDigit(int nStep) {
+    if (!HmiMarkerAtCursor().IsEmpty()) {
+        m_nHmiOnOff = m_nHmiOnOff ? 0 : 1;
+        PutOnOffWord(m_nPanelCursor, m_nHmiOnOff != 0);
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
     // The digit under the cursor goes up or down, 9 wrapping to 0.
     const int glyph = m_nPanelCursorGlyph;
     if (glyph < kGlyphDigit0 || glyph > kGlyphDigit0 + 9)
@@ -714,6 +747,24 @@ void CPanelEmulator::CommitHmiField() {
     if (!pHmi)
         return;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    const CString strMarker = HmiMarkerAtCursor();
+    if (!strMarker.IsEmpty()) {
+        // The marker takes the chosen state (the first block of that name), and its state table follows.
+        for (CItemBase* p : m_prog.m_blockList.m_blocks)
+            if (p && p->m_strSymbol == strMarker) {
+                p->m_nPrevValue = p->m_nValue;
+                p->m_nValue = m_nHmiOnOff;
+                if (CSwitchedElement* pMarks = SwitchMarksOf(p))
+                    pMarks->m_bJustSet = 1;
+                if (int* pState = IoStateEntry(m_prog.m_ioState, p->m_nType, ParseBlockNumber(strMarker)))
+                    *pState = m_nHmiOnOff;
+                break;
+            }
+        m_bHmiValueEdit = 0;
+        ShowHmiScreen(m_nCurHmi);
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
     const unsigned char* r = ScreenOf(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0)
         return;

@@ -604,3 +604,34 @@ TEST_F(PanelKeys, RunStopAndClearProgramPages) {
     EXPECT_EQ(f.panel.m_nPanelMenu, 0);
     EXPECT_EQ(f.panel.m_nPanelCursor, 64);
 }
+
+// While simulating, a marker field of an HMI screen is switched from the keys: Select chooses it and opens it,
+// Up toggles the shown word, OK sets the marker (block and state table); Back instead keeps the marker.
+TEST_F(PanelKeys, MarkerFieldSwitchedFromTheKeys) {
+    CItemBase* m5 = AddBlock(f.prog, BlockType::Marker, "M05");
+    CHMI* hmi = AddHmi(f.prog, "H01", {{'P', 'u', 'm', 'p', ' ', 0xF2, 'M', '0', '5', ' '}});
+    hmi->m_nValue = 1;
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    f.panel.OnLiveStep();
+    ExpectLine(f.panel, 0, "Pump OFF        ");
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 5);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 0, "Pump ON         ");
+    f.panel.OnLiveStep(); // a scan keeps the edited word
+    ExpectLine(f.panel, 0, "Pump ON         ");
+    EXPECT_EQ(m5->m_nValue, 0);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(m5->m_nValue, 1);
+    EXPECT_EQ(f.prog.m_ioState.M[4], 1);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    ExpectLine(f.panel, 0, "Pump ON         ");
+    Press(panel::kKeySelect);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(m5->m_nValue, 1);
+    ExpectLine(f.panel, 0, "Pump ON         ");
+}
