@@ -131,6 +131,7 @@ public:
     void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { m_editor.UnlinkPin(pBlock, nPin, 0); }
     void SetPanelStationId(int nStation) override { SetDocStation(nStation); }
     void PanelRunStop(bool bStop) override;
+    void SetPanelCursor(UINT nCursor) override { SetSheetCursor(nCursor); }
     void PanelClearProgram() override;
     // View > Key Pad (32777) and View > FBD (32778): the relay picture in place of the sheet and back.
     afx_msg void OnKeyPad();

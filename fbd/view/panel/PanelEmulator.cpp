@@ -375,8 +375,14 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
         const int z = zOfKey[m_nPanelHotKey - kKeyUp];
         SetSwitchedInput("Z%02d", z, m_prog.m_ioState.Z, m_prog.m_ioState.Z[z] ? 0 : 1);
     }
-    if (m_nPanelHotKey >= 0)
+    if (m_nPanelHotKey >= 0) {
         m_bPanelKeyDown = 1;
+        m_host.SetPanelCursor(kPanelCursorHand);
+    } else if (modes.bSimulation && OverLiveControl(point)) {
+        m_host.SetPanelCursor(kPanelCursorHand);
+    }
+    if (m_bKeyHold)
+        m_host.SetPanelCursor(kPanelCursorKeyHold);
     if (modes.bSimulation) {
         for (int g = 0; g < 4; ++g)
             for (int c = 0; c < 3; ++c) {
@@ -533,11 +539,36 @@ void CPanelEmulator::StepAnalogControls(CPoint point) {
         }
 }
 
+bool CPanelEmulator::OverLiveControl(CPoint point) const {
+    if (panel::CPanelLayout::RectListHitTest(m_layout.m_inputTermRects,
+                                             static_cast<int>(m_layout.m_inputTermRects.size()), point) >= 0)
+        return true;
+    const int groups = m_prog.m_sysSettings[5];
+    if (panel::CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, groups >= 1 && groups <= 3 ? 4 * groups : 0,
+                                             point) >= 0)
+        return true;
+    for (int g = 0; g < m_layout.m_nAnalogInputs && g < 4; ++g)
+        for (const RECT& rc : m_layout.m_analogCtlRects[g])
+            if (point.x >= rc.left && point.x < rc.right && point.y >= rc.top && point.y < rc.bottom)
+                return true;
+    return false;
+}
+
 void CPanelEmulator::OnPanelMouseMove(UINT nFlags, CPoint point) {
-    (void)nFlags;
-    const int key = PanelKeyHitTest(point.x, point.y);
-    if (!m_bPanelKeyDown)
-        m_nPanelHotKey = key;
+    m_bPanelKeyDown = 0;
+    if (m_bKeyHold) {
+        m_host.SetPanelCursor(kPanelCursorKeyHold);
+        return;
+    }
+    m_nPanelHotKey = PanelKeyHitTest(point.x, point.y);
+    if (m_nPanelHotKey >= 0) {
+        m_host.SetPanelCursor(kPanelCursorHand);
+        if (nFlags == MK_LBUTTON)
+            m_bPanelKeyDown = 1; // the key stays drawn pressed while the button is held on it
+        return;
+    }
+    const PanelModes modes = m_host.GetPanelModes();
+    m_host.SetPanelCursor(modes.bSimulation && OverLiveControl(point) ? kPanelCursorHand : kPanelCursorArrow);
 }
 
 void CPanelEmulator::OnPanelRButtonDown() {
@@ -558,6 +589,8 @@ void CPanelEmulator::OnPanelRButtonDown() {
     if (!allowed)
         return;
     m_bKeyHold = m_bKeyHold ? 0 : 1;
+    if (m_bKeyHold)
+        m_host.SetPanelCursor(kPanelCursorKeyHold);
     m_host.RepaintView();
 }
 

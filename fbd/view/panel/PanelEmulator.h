@@ -48,6 +48,8 @@ public:
     virtual PanelModes GetPanelModes() { return {}; }
     // The program was changed through the panel (a commit): the document is marked modified.
     virtual void SetPanelDocModified() {}
+    // The mouse cursor over the panel: 0 the arrow, else a cursor of the resource library.
+    virtual void SetPanelCursor(UINT nCursor) {}
     // The set-up page's commit: the document's station number.
     virtual void SetPanelStationId(int nStation) {}
     // The run/stop page's commit: Run starts the simulation (Stop ends the simulation or the monitor).
@@ -69,6 +71,11 @@ inline constexpr UINT kTimerPanelReturn = 8;     // one-shot: back to the main m
 inline constexpr UINT kTimerPanelBlink = 10;     // blink phase of cursor and colon
 inline constexpr UINT kTimerPanelLinkRestart = 15;
 inline constexpr UINT kTimerPanelLinkPoll = 6;
+
+// Cursors over the panel: the hand over keys, terminals and controls; key-hold mode's own; the arrow elsewhere.
+inline constexpr UINT kPanelCursorArrow = 0;
+inline constexpr UINT kPanelCursorHand = 567;
+inline constexpr UINT kPanelCursorKeyHold = 760;
 
 inline constexpr int kPanelCells = 4000;
 inline constexpr int kDataRegisters = 240;
@@ -252,6 +259,8 @@ private:
     // An input switched from the panel: its state and the block of that name (unless forced).
     void SetSwitchedInput(const char* format, int index, int* states, int value);
     void StepAnalogControls(CPoint point);
+    // A terminal, expansion input or analog control under the point (live layouts only).
+    bool OverLiveControl(CPoint point) const;
     int AnalogPairFirst() const;
     void MoveChoiceCursor(int nCell); // the question pages: the mark on line 2 or 3
     void StepSetupPage(int nStep);

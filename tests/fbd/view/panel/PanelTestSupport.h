@@ -35,6 +35,8 @@ public:
     void SetPanelStationId(int nStation) override { modes.nStationId = nStation; }
     std::vector<bool> runStops;
     int clears = 0;
+    UINT cursor = 1;
+    void SetPanelCursor(UINT nCursor) override { cursor = nCursor; }
     void PanelRunStop(bool bStop) override {
         runStops.push_back(bStop);
         modes.bSimulation = !bStop;

@@ -635,3 +635,27 @@ TEST_F(PanelKeys, MarkerFieldSwitchedFromTheKeys) {
     EXPECT_EQ(m5->m_nValue, 1);
     ExpectLine(f.panel, 0, "Pump ON         ");
 }
+
+// The cursor: the hand over a key (and over terminals while simulating), key-hold's own cursor, else the arrow;
+// a move with the button held over a key keeps it drawn pressed.
+TEST_F(PanelKeys, CursorsOverThePanel) {
+    const CPoint ok = f.panel.KeyCentre(panel::kKeyOk);
+    f.panel.OnPanelMouseMove(0, ok);
+    EXPECT_EQ(f.host.cursor, kPanelCursorHand);
+    EXPECT_EQ(f.panel.m_nPanelHotKey, panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 0);
+    f.panel.OnPanelMouseMove(MK_LBUTTON, ok);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 1);
+    f.panel.OnPanelMouseMove(0, CPoint(1, 1));
+    EXPECT_EQ(f.host.cursor, kPanelCursorArrow);
+    EXPECT_EQ(f.panel.m_nPanelHotKey, -1);
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    const RECT& t = f.panel.m_layout.m_inputTermRects[0];
+    f.panel.OnPanelMouseMove(0, CPoint((t.left + t.right) / 2, (t.top + t.bottom) / 2));
+    EXPECT_EQ(f.host.cursor, kPanelCursorHand);
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.host.cursor, kPanelCursorKeyHold);
+    f.panel.OnPanelMouseMove(0, CPoint(1, 1));
+    EXPECT_EQ(f.host.cursor, kPanelCursorKeyHold);
+}
