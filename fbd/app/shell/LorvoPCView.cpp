@@ -108,6 +108,10 @@ ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEWHEEL()
 ON_WM_TIMER()
+ON_COMMAND(ID_VIEW_KEYPAD, OnKeyPad)
+ON_COMMAND(ID_VIEW_FBD, OnFbd)
+ON_UPDATE_COMMAND_UI(ID_VIEW_KEYPAD, OnUpdateKeyPad)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FBD, OnUpdateFbd)
 ON_COMMAND_TABLE_PART(32768, 33199, EditorCommands, EditorPart)
 ON_COMMAND_TABLE_PART(57600, 57699, EditorCommands, EditorPart)
 END_MESSAGE_MAP()
@@ -257,6 +261,8 @@ void CLorvoPCView::OnLButtonDown(UINT nFlags, CPoint point) {
     m_bLeftPressHere = true;
     if (!m_panel.m_bKeyPad)
         m_editor.OnSheetLButtonDown(nFlags, point);
+    else
+        m_panel.OnPanelLButtonDown(nFlags, PanelPoint(point));
     NoteLeftPress();
 }
 
@@ -266,6 +272,8 @@ void CLorvoPCView::OnLButtonUp(UINT nFlags, CPoint point) {
     m_bLeftPressHere = false;
     if (!m_panel.m_bKeyPad)
         m_editor.OnSheetLButtonUp(nFlags, point);
+    else
+        m_panel.OnPanelLButtonUp(nFlags, PanelPoint(point));
 }
 
 void CLorvoPCView::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -279,11 +287,15 @@ void CLorvoPCView::OnMouseMove(UINT nFlags, CPoint point) {
         nFlags &= ~(UINT)MK_LBUTTON; // the button is held for another window: a plain move here
     if (!m_panel.m_bKeyPad && !m_session.m_bMonitoring)
         m_editor.OnSheetMouseMove(nFlags, point);
+    else if (m_panel.m_bKeyPad)
+        m_panel.OnPanelMouseMove(nFlags, PanelPoint(point));
 }
 
 void CLorvoPCView::OnRButtonDown(UINT nFlags, CPoint point) {
     if (!m_panel.m_bKeyPad)
         m_editor.OnSheetRButtonDown(nFlags, point);
+    else
+        m_panel.OnPanelRButtonDown();
 }
 
 BOOL CLorvoPCView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
@@ -299,26 +311,17 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
         Invalidate(TRUE);
         return;
     }
+    // The panel's live screens follow each scan (the simulator's ShowScanPanelScreen).
     if (CFbdSimulator::OwnsTimer((UINT)nIDEvent))
         return m_simulator.OnTimer((UINT)nIDEvent);
-    // The panel's timers: the HMI key's one-shot, the return to the main menu, the cursor blink.
-    if (nIDEvent == kTimerPanelHmiKey) {
-        KillTimer(kTimerPanelHmiKey);
-        m_panel.OnHmiKeyTimer();
-        m_panel.m_nPanelEditMode = 0;
-        SetTimer(kTimerLinkPoll, 400, nullptr);
-        Invalidate(TRUE);
+    if (CPanelEmulator::OwnsTimer((UINT)nIDEvent))
+        return m_panel.OnTimer((UINT)nIDEvent);
+    if (CRelaySession::OwnsTimer((UINT)nIDEvent)) {
+        m_session.OnTimer((UINT)nIDEvent);
+        if (nIDEvent == kTimerMonitorRedraw && m_panel.m_bKeyPad)
+            m_panel.OnLiveStep();
         return;
     }
-    if (nIDEvent == kTimerPanelMenuReturn)
-        return m_panel.OnMenuReturnTimer();
-    if (nIDEvent == kTimerPanelBlink) {
-        m_panel.OnBlinkTimer();
-        Invalidate(TRUE);
-        return;
-    }
-    if (CRelaySession::OwnsTimer((UINT)nIDEvent))
-        return m_session.OnTimer((UINT)nIDEvent);
     CScrollView::OnTimer(nIDEvent);
 }
 
@@ -416,10 +419,13 @@ void CLorvoPCView::SetScrollSizes(CSize total) {
 
 // Monitoring ends (the relay session); the link subsystem adds its start and its worker.
 void CLorvoPCView::OnMonitor() {
-    // A running simulation ends first; the session switches the monitor.
+    // A running simulation ends first; the session switches the monitor and the panel starts over.
     if (m_simulator.m_bSimulation)
         OnSimulator();
+    const int bWasMonitoring = m_session.m_bMonitoring;
     m_session.OnMonitor();
+    if (m_session.m_bMonitoring != bWasMonitoring)
+        m_panel.ResetForMode();
 }
 
 // Online > Simulator (Ctrl+I): the simulation of the drawn program on the PC starts or ends. Starting ends
@@ -428,7 +434,6 @@ void CLorvoPCView::OnSimulator() {
     if (m_simulator.m_bSimulation) {
         // Which tool windows the user had open comes back with the next start.
         RecordToolWindows();
-        m_panel.SimulationSwitched(false);
         m_simulator.Stop(m_session.m_bLinked != 0);
         PutAwayToolWindows();
         // The sheet is back to editing with the selection tool.
@@ -443,7 +448,6 @@ void CLorvoPCView::OnSimulator() {
     } else {
         if (m_session.m_bMonitoring)
             return;
-        m_panel.SimulationSwitched(true);
         m_editor.StopPlacing();
         m_editor.DropInvalidLinks();
         m_simulator.m_nModelCode = ModelCodeOfDoc();
@@ -453,6 +457,7 @@ void CLorvoPCView::OnSimulator() {
         SetStatusPane(2, "Run");
         BringBackToolWindows();
     }
+    m_panel.ResetForMode();
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }

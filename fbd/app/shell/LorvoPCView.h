@@ -167,6 +167,22 @@ public:
     BOOL PromptReadPassword(int& nPassword) override { return PromptRelayPassword(nPassword); }
     void AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) override;
 
+    // ---- IPanelHost (ViewKeyPad.cpp)
+    PanelModes GetPanelModes() override;
+    void SetPanelDocModified() override;
+    void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { m_editor.UnlinkPin(pBlock, nPin, 0); }
+    void SetPanelStationId(int nStation) override { SetDocStation(nStation); }
+    void PanelRunStop(bool bStop) override;
+    void SetPanelCursor(UINT nCursor) override { SetSheetCursor(nCursor); }
+    void PanelClearProgram() override;
+    // View > Key Pad (32777) and View > FBD (32778): the relay picture in place of the sheet and back.
+    afx_msg void OnKeyPad();
+    afx_msg void OnFbd();
+    afx_msg void OnUpdateKeyPad(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFbd(CCmdUI* pCmdUI);
+    // A client point in the panel's coordinates (the scroll position added).
+    CPoint PanelPoint(CPoint point) const;
+
     // ---- ISheetHost
     SheetViewport GetViewport() const override;
     void SetDocModified() override;

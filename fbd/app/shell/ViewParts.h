@@ -8,6 +8,7 @@
 #include "fbd/app/ProgramData.h"
 #include "fbd/dialogs/FbdPrintJob.h"
 #include "fbd/view/editor/SheetEditor.h"
+#include "fbd/view/panel/PanelEmulator.h"
 #include "fbd/view/simulator/SimEngine.h"
 
 #include "fbd/app/shell/SessionSettings.h"
@@ -283,59 +284,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
-// Panel emulator
-
-// What the panel emulator needs of the window: a repaint.
-class IPanelHost {
-public:
-    virtual ~IPanelHost() = default;
-    virtual void RepaintView() = 0;
-};
-
-// The relay's keypad and LCD, drawn in the view while Key Pad is on (m_bKeyPad; the sheet editor's rules read
-// it).
-class CPanelEmulator {
-public:
-    CPanelEmulator(CFbdProgram& program, IPanelHost& host) : m_prog(program), m_host(host) {}
-
-    // The relay picture; the keypad editor draws it.
-    void DrawPanel(CDC* pDC) {}
-    // Seats the front panel fills: back to the main menu after a Read (at the menu level), and the glyph map
-    // of the relay's display language and character set.
-    void ShowMainMenu() {}
-    void BuildGlyphMap() {}
-
-    int m_bKeyPad = 0;
-    CSize m_szPanelArea; // where the relay picture is centred
-    int m_nPanelEditMode = -1;
-    int m_keypadEditState[4] = {8, 1, -1, 1};
-    int m_nPanelLevel = 1;
-    int m_nPanelHotKey = -1;
-    int m_nPanelPage = 0;
-    int m_analogValueGlyphs[4][4] = {};
-    int m_nAnalogCtlHit = -1;
-    int m_nSetupOption = 1;
-    int m_nShiftStep = 1;
-    int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04
-    int m_bKeyHold = 0;
-
-    // ---- the simulator's calls into the panel (seats the panel emulation fills; docs/fbd-sim.md says what
-    // each step does)
-    // Simulator on or off: the panel's layout and live flag, the main menu, a keypad edit ended (on), the
-    // panel's HMI state cleared and the status or block page drawn again (off).
-    void SimulationSwitched(bool bOn) {}
-    // The panel-screen step of each simulation scan: the active HMI screen or the status screen.
-    void SimulationScanScreen() {}
-    // ---- timer seats the view's timer hub calls (the panel's own work comes with the keypad editor):
-    // 7 the HMI key's one-shot, 8 the return to the main menu, 10 the blink of the LCD cursor.
-    void OnHmiKeyTimer() {}
-    void OnMenuReturnTimer() {}
-    void OnBlinkTimer() {}
-
-private:
-    CFbdProgram& m_prog;
-    IPanelHost& m_host;
-};
+// Panel emulator: CPanelEmulator and its host IPanelHost (fbd/view/panel/PanelEmulator.h).
 
 // ---------------------------------------------------------------------------------------------------------------
 // HMI editor: the screens of the program. (The print job is fbd/dialogs/FbdPrintJob.h.)

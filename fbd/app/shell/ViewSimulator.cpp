@@ -75,7 +75,8 @@ void CLorvoPCView::BringBackToolWindows() {
 }
 
 void CLorvoPCView::ShowScanPanelScreen() {
-    m_panel.SimulationScanScreen();
+    if (m_panel.m_bKeyPad)
+        m_panel.OnLiveStep();
 }
 
 // After each scan the switch panel and the I/O status panel show the new states.

@@ -1,0 +1,123 @@
+// The view's side of the relay's front panel: View > Key Pad (32777) swaps the sheet for the relay picture,
+// View > FBD (32778) swaps back; while Key Pad is on, the mouse goes to the panel; the panel's timers and the
+// modes it reads. The panel itself is fbd/view/panel (CPanelEmulator).
+#include "fbd/app/shell/LorvoPCView.h"
+
+#include "fbd/app/shell/LorvoPCDoc.h"
+#include "fbd/app/shell/MainFrame.h"
+#include "fbd/app/shell/ShellIds.h"
+#include "fbd/dialogs/SimulationDlgs.h"
+#include "fbd/dialogs/ToolWindows.h"
+
+#include "platform/ui/Ui.h"
+
+namespace fbd {
+
+PanelModes CLorvoPCView::GetPanelModes() {
+    PanelModes modes;
+    modes.bSimulation = m_simulator.m_bSimulation != 0;
+    modes.bMonitoring = m_session.m_bMonitoring != 0;
+    modes.bLinked = m_session.m_bLinked != 0;
+    modes.fFirmwareVersion = m_session.m_fFirmwareVersion;
+    modes.strModuleVersion = m_session.m_strFirmwareText;
+    modes.nModelCode = ModelCodeOfDoc();
+    if (CLorvoPCDoc* pDoc = GetDocument()) {
+        modes.strHeader = pDoc->m_strHeader;
+        modes.nStationId = pDoc->m_nStationId;
+    }
+    modes.bNarrowScreen = m_panel.m_szPanelArea == CSize(795, 445);
+    modes.bZLatch = m_bCtrlDown != 0;
+    return modes;
+}
+
+void CLorvoPCView::SetPanelDocModified() {
+    SetDocModified();
+}
+
+void CLorvoPCView::PanelRunStop(bool bStop) {
+    if (bStop) {
+        if (m_simulator.m_bSimulation)
+            OnSimulator();
+        else if (m_session.m_bMonitoring)
+            OnMonitor();
+    } else if (!m_session.m_bLinked && !m_simulator.m_bSimulation) {
+        OnSimulator(); // offline Run is the simulation
+    }
+}
+
+void CLorvoPCView::PanelClearProgram() {
+    m_editor.OnEditSelectAll();
+    m_editor.OnEditDelete();
+}
+
+void CLorvoPCView::OnKeyPad() {
+    if (m_panel.m_bKeyPad)
+        return;
+    if (m_session.m_bMonitoring) {
+        KillPartTimer(kTimerLinkPoll);
+        SetPartTimer(kTimerPanelLinkRestart, 1000);
+    }
+    if (!m_editor.CheckProgramCompleteOrTell())
+        return;
+    if (m_pIoStatusPanel && m_pIoStatusPanel->GetSafeHwnd())
+        m_pIoStatusPanel->ShowWindow(SW_HIDE);
+    if (m_pValueDlg && m_pValueDlg->GetSafeHwnd())
+        m_pValueDlg->DestroyWindow();
+    if (m_pSliderPanel && m_pSliderPanel->GetSafeHwnd())
+        m_pSliderPanel->ShowWindow(SW_HIDE);
+    if (GetSafeHwnd())
+        CScrollView::SetScrollSizes(MM_TEXT, m_panel.m_szPanelArea);
+    if (CMainFrame* pFrame = GetMainFrame()) {
+        pFrame->m_bShowToolBar133 = 0;
+        pFrame->m_bConstPalette = pFrame->m_bLogicPalette = pFrame->m_bFuncPalette = 0;
+        pFrame->UpdateBarSet();
+    }
+    m_panel.EnterKeyPad();
+}
+
+void CLorvoPCView::OnFbd() {
+    if (!m_panel.m_bKeyPad)
+        return;
+    m_editor.RemoveUnusedSplitBlocks();
+    SetDocModified();
+    if (m_panel.m_nPanelEditMode == 1 || m_panel.m_nPanelEditMode == 2)
+        m_panel.OnPanelBackKey();
+    KillPartTimer(kTimerPanelLinkRestart);
+    m_editor.DropInvalidLinks();
+    CString strQuestion;
+    strQuestion.LoadString(62116);
+    if (GetSafeHwnd() && AskQuestion(strQuestion))
+        m_editor.OnAutoAlign();
+    if (m_session.m_bLinked)
+        SetPartTimer(kTimerLinkPoll, 400);
+    if (CMainFrame* pFrame = GetMainFrame()) {
+        pFrame->m_bShowToolBar133 = 1;
+        pFrame->UpdateBarSet();
+    }
+    const bool edited = m_panel.m_bKeypadEdited != 0;
+    m_panel.LeaveKeyPad();
+    if (m_pIoStatusPanel && m_pIoStatusPanel->GetSafeHwnd())
+        RefreshIoStatusPanel();
+    if (edited)
+        m_editor.PushUndoSnapshot();
+    if (GetSafeHwnd()) {
+        const CSize total((int)((float)m_program.m_nPagesAcross * (float)g_nPageWidth * m_editor.m_fZoom),
+                          (int)((float)g_nPageHeight * (float)m_program.m_nPagesDown * m_editor.m_fZoom));
+        CScrollView::SetScrollSizes(MM_TEXT, total);
+        Invalidate(TRUE);
+    }
+}
+
+void CLorvoPCView::OnUpdateKeyPad(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_panel.m_bKeyPad ? 1 : 0);
+}
+
+void CLorvoPCView::OnUpdateFbd(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_panel.m_bKeyPad ? 0 : 1);
+}
+
+CPoint CLorvoPCView::PanelPoint(CPoint point) const {
+    return point + (GetSafeHwnd() ? GetScrollPosition() : CPoint(0, 0));
+}
+
+} // namespace fbd

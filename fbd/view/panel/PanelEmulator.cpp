@@ -1,0 +1,1215 @@
+// The FBD panel's model, layout, painting, timers and keys (the screens are in PanelScreens.cpp).
+#include "fbd/view/panel/PanelEmulator.h"
+
+#include "common/panel/LcdPainter.h"
+
+#include "fbd/app/Globals.h"
+#include "fbd/blocks/Blocks.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/Messages.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fbd {
+
+using namespace panel;
+
+// ---------------------------------------------------------------------------------------------------------------
+// LCD model
+
+void CPanelEmulator::BuildGlyphMap() {
+    const PanelModes modes = m_host.GetPanelModes();
+    float fileVersion = 0.0f;
+    const int colon = modes.strHeader.Find(':');
+    if (colon >= 0)
+        fileVersion = static_cast<float>(std::atof(modes.strHeader.Mid(colon + 1).GetString()));
+    const bool newer = modes.bLinked ? modes.fFirmwareVersion > 3.099f : fileVersion > 3.4f;
+    for (int c = 0; c < 256; ++c) {
+        int g = kGlyphBlank;
+        if (c >= 16 && c <= 122)
+            g = c + 247;
+        else if (c >= 123 && c <= 127)
+            g = c + 384;
+        else if (c >= 128 && c <= 159)
+            g = c + 247;
+        else if (c == 160)
+            g = 423;
+        else if (c >= 161 && c <= 178)
+            g = newer ? c + 1252 : c + 253;
+        else if (c >= 179 && c <= 216)
+            g = newer ? (m_prog.m_nPanelCharset == 1 ? c + 1290 : c + 1252) : c + 253;
+        else if (c >= 217 && c <= 228)
+            g = c + 270;
+        else if (c >= 232 && c <= 239)
+            g = c + 267;
+        else if (c == 241)
+            g = 860;
+        else if (c == 244)
+            g = 471;
+        else if (c == 245)
+            g = 470;
+        else if (c == 246)
+            g = 475;
+        else if (c == 247)
+            g = 483;
+        else if (c >= 248 && c <= 252)
+            g = c + 552;
+        else if (c == 253)
+            g = 473;
+        m_glyphMap[c] = g;
+    }
+}
+
+int CPanelEmulator::WindowStart() const {
+    if (m_nPanelLevel != 2)
+        return 0;
+    if (m_nPanelMenu == 0)
+        return 16 * m_nLcdTopLine;
+    if (m_nPanelMenu == 4)
+        return 16 * m_nDrListTopLine;
+    if (m_nPanelMenu == (Live() ? 8 : 12))
+        return 16 * m_nBlockListTopLine;
+    return 0;
+}
+
+void CPanelEmulator::MoveCursor(int nCell, bool bSaveGlyph) {
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    m_nPanelCursor = nCell;
+    if (bSaveGlyph)
+        m_nPanelCursorGlyph = m_lcd.At(nCell);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Modes and timers
+
+void CPanelEmulator::LayoutPanel() {
+    const PanelModes modes = m_host.GetPanelModes();
+    PanelLayoutInput in;
+    in.nModelCode = modes.nModelCode;
+    in.bLive = modes.bSimulation || modes.bMonitoring;
+    in.szArea = m_szPanelArea;
+    in.bNarrowScreen = modes.bNarrowScreen;
+    m_layout.Layout(in);
+    m_nLayoutCode = modes.nModelCode & 0xFF;
+}
+
+void CPanelEmulator::GoDisplayLevel() {
+    m_nPanelLevel = 1;
+    m_nPanelMenu = 0;
+    m_nPanelEditMode = -1;
+    m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = 0;
+    ShowStatusScreen();
+}
+
+void CPanelEmulator::EnterKeyPad() {
+    const PanelModes modes = m_host.GetPanelModes();
+    m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
+    m_prog.m_bPanelLive = m_bPanelLive;
+    BuildGlyphMap();
+    m_bKeypadEdited = 0;
+    m_bKeyPad = 1;
+    m_bKeyInputEnabled = m_prog.m_sysSettings[6];
+    LayoutPanel();
+    GoDisplayLevel();
+    m_host.SetPartTimer(kTimerPanelBlink, modes.bMonitoring ? 700 : 400);
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::LeaveKeyPad() {
+    ForgetPanelBlocks();
+    m_bPasswordPrompt = 0;
+    m_host.KillPartTimer(kTimerPanelBlink);
+    m_host.KillPartTimer(kTimerPanelSelectHold);
+    m_host.KillPartTimer(kTimerPanelReturn);
+    m_bReturnPending = 0;
+    m_nReturnTicks = 0;
+    m_bKeyPad = 0;
+    m_bHmiValueEdit = m_bHmiEditing = m_bHmiShown = 0;
+    m_nPanelLevel = 1;
+    m_nPanelPage = 0;
+    m_nHmiCount = 0;
+    m_nPanelEditMode = -1;
+    m_bPanelKeyDown = 0;
+    m_nPanelHotKey = -1;
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::ResetForMode() {
+    ForgetPanelBlocks();
+    const PanelModes modes = m_host.GetPanelModes();
+    m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
+    m_prog.m_bPanelLive = m_bPanelLive;
+    m_nPanelLevel = 1;
+    m_nPanelMenu = 0;
+    m_nPanelPage = 0;
+    m_nPanelCursor = 0;
+    m_nLcdTopLine = m_nDrListTopLine = m_nBlockListTopLine = 0;
+    m_nPanelEditMode = -1;
+    m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = m_bPasswordPrompt = m_bPanelPasswordPage = 0;
+    m_bQuickClock = m_bReturnPending = m_nReturnTicks = 0;
+    m_nAnalogCtlHit = -1;
+    LayoutPanel();
+    if (m_bKeyPad) {
+        BuildGlyphMap();
+        ShowStatusScreen();
+        m_host.SetPartTimer(kTimerPanelBlink, modes.bMonitoring ? 700 : 400);
+    }
+}
+
+void CPanelEmulator::OnLiveStep() {
+    if (!m_bKeyPad)
+        return;
+    const PanelModes modes = m_host.GetPanelModes();
+    if (m_nPanelLevel == 1 && !m_bPasswordPrompt && !(modes.bMonitoring && m_bHmiManual)) {
+        PickActiveHmiScreen();
+        if (m_nHmiCount > 0) {
+            if (m_nCurHmi < 32) {
+                ShowHmiScreen(m_nCurHmi);
+            } else {
+                const int saved = m_nPanelPage, count = m_nHmiCount;
+                m_nPanelPage = 40 - m_nCurHmi;
+                m_nHmiCount = 0;
+                ShowStatusScreen();
+                m_nHmiCount = count;
+                m_nPanelPage = saved;
+            }
+        } else if (m_bHmiShown) {
+            ShowHmiScreen(m_nCurHmi);
+        } else {
+            ShowStatusScreen();
+        }
+    } else if (m_nPanelLevel == 2 && m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] == 333 && m_nPanelEditMode != 10) {
+        ShowClockPage();
+    }
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::OnTimer(UINT nId) {
+    switch (nId) {
+        case kTimerPanelSelectHold:
+            m_host.KillPartTimer(kTimerPanelSelectHold);
+            m_bHmiShown = 1;
+            StepHmiScreen(1, 1);
+            m_nPanelEditMode = 0;
+            if (m_host.GetPanelModes().bMonitoring)
+                m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
+            m_host.RepaintView();
+            break;
+        case kTimerPanelReturn:
+            ++m_nReturnTicks;
+            m_host.KillPartTimer(kTimerPanelReturn);
+            m_nPanelEditMode = 0;
+            m_bReturnPending = 0;
+            m_nReturnTicks = 0;
+            GoMainMenu();
+            break;
+        case kTimerPanelBlink:
+            m_bPanelBlink = m_bPanelBlink ? 0 : 1;
+            m_host.RepaintView();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Painting
+
+void CPanelEmulator::DrawPanel(CDC* pDC) {
+    if (!pDC)
+        return;
+    const PanelModes modes = m_host.GetPanelModes();
+    const bool live = modes.bSimulation || modes.bMonitoring;
+    // A mode or model change since the last layout (Select Model, Simulator, Monitor) lays the picture out again.
+    if (m_layout.m_bLive != live || m_layout.m_lcdCellRects.empty() || m_nLayoutCode != (modes.nModelCode & 0xFF))
+        LayoutPanel();
+    const int cx = m_szPanelArea.cx, cy = m_szPanelArea.cy;
+    CDC mem;
+    mem.CreateCompatibleDC(pDC);
+    CBitmap back;
+    back.CreateCompatibleBitmap(pDC, cx + 1, cy + 38);
+    CBitmap* pOld = mem.SelectObject(&back);
+    mem.FillSolidRect(-5, -5, cx + 7, cy + 44, RGB(255, 255, 255));
+
+    const CPoint o = m_layout.m_ptOrigin;
+    DrawResourceBitmap(&mem, ModelPictureId(modes.nModelCode & 0xFF, live), o.x, o.y);
+    if (m_layout.m_bAddOn) {
+        DrawResourceBitmap(&mem, kAddOnPicture, o.x - 136, o.y + (live ? 95 : 86));
+        DrawResourceBitmap(&mem, live && m_bPanelBlink ? kLampOn : kLampOff, o.x + 177, o.y + (live ? 161 : 152));
+    }
+    if (live) {
+        const IoStateTables& io = m_prog.m_ioState;
+        const int groups = m_prog.m_sysSettings[5];
+        if (groups >= 1 && groups <= 3) {
+            const CPoint e = m_layout.m_ptExpansion;
+            DrawResourceBitmap(&mem, kExpansionStrip[groups - 1], e.x, e.y);
+            for (int g = 0; g < groups; ++g)
+                DrawResourceBitmap(&mem, kExpansionModule[g], e.x + 282 + 114 * g, e.y);
+        }
+        const int code = modes.nModelCode & 0xFF;
+        for (size_t i = 0; i < m_layout.m_inputTermRects.size() && i < 12; ++i) {
+            size_t n = i;
+            if ((code == 72 || code == 74) && (i == 6 || i == 7))
+                n = i + 2; // the seventh and eighth terminals are I09 and I0A
+            const RECT& rc = m_layout.m_inputTermRects[i];
+            DrawResourceBitmap(&mem, io.I[n] ? kInputOn : kInputOff, rc.left, rc.top);
+        }
+        for (size_t i = 0; i < m_layout.m_outputLedRects.size() && i < 8; ++i) {
+            const RECT& rc = m_layout.m_outputLedRects[i];
+            DrawResourceBitmap(&mem, io.Q[i] ? kOutputOn : kOutputOff, rc.left, rc.top);
+        }
+        for (int i = 0; i < 4 * groups && i < 12; ++i) {
+            const RECT& in = m_layout.m_xInputTermRects[static_cast<size_t>(i)];
+            DrawResourceBitmap(&mem, io.X[i] ? kInputOn : kInputOff, in.left, in.top);
+            const RECT& out = m_layout.m_xOutputLedRects[static_cast<size_t>(i)];
+            DrawResourceBitmap(&mem, io.Y[i] ? kOutputOn : kOutputOff, out.left, out.top);
+        }
+        if (m_nAnalogCtlHit >= 0 && m_nAnalogCtlHit < 12) {
+            const RECT& rc = m_layout.m_analogCtlRects[m_nAnalogCtlHit / 3][m_nAnalogCtlHit % 3];
+            DrawResourceBitmap(&mem, kAnalogCtlPressed[m_nAnalogCtlHit % 3], rc.left, rc.top);
+        }
+        for (int g = 0; g < m_layout.m_nAnalogInputs; ++g) {
+            const std::string text = FormatFixedValue(m_prog.m_analogValues[g + 1], 1, 2);
+            for (int k = 0; k < 4 && k < static_cast<int>(text.size()); ++k) {
+                const RECT& rc = m_layout.m_analogDigitRects[g][k];
+                m_analogValueGlyphs[g][k] = GlyphFromChar(text[static_cast<size_t>(k)]);
+                StretchResourceBitmap(&mem, static_cast<UINT>(m_analogValueGlyphs[g][k]), 10, 16, rc.left, rc.top,
+                                      10, 10);
+            }
+        }
+    }
+    if (m_bPanelKeyDown)
+        DrawPanelKeys(&mem);
+    PaintLcd(&mem);
+    pDC->BitBlt(0, 0, cx + 1, cy + 38, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+    mem.DeleteDC();
+}
+
+void CPanelEmulator::DrawPanelKeys(CDC* pDC) {
+    if (m_nPanelHotKey < 0 || m_nPanelHotKey >= kPanelKeys)
+        return;
+    const POINT pt = m_layout.m_ptKeyBitmaps[m_nPanelHotKey];
+    DrawResourceBitmap(pDC, kKeyBitmapId[m_nPanelHotKey], pt.x, pt.y);
+}
+
+void CPanelEmulator::PaintLcd(CDC* pDC) {
+    const PanelModes modes = m_host.GetPanelModes();
+    const bool live = modes.bSimulation || modes.bMonitoring;
+    if (m_nPanelLevel == 1) {
+        if (!m_bPanelPasswordPage) {
+            if (!m_bHmiShown && m_nHmiCount == 0) {
+                ShowStatusScreen();
+                if (m_nPanelPage == 0 && !m_bPasswordPrompt)
+                    m_lcd.Put(60, m_bPanelBlink ? kGlyphColon : kGlyphBlank);
+            }
+            if (m_bHmiEditing && !m_bHmiValueEdit)
+                m_lcd.Put(m_nPanelCursor, m_bPanelBlink ? kGlyphBlockCursor : m_nPanelCursorGlyph);
+        }
+    } else {
+        if (m_nPanelMenu == 4 && live)
+            ShowDataRegisterLiveValues();
+        if (m_nPanelMenu == 2 && live && m_nPanelEditMode == 0) {
+            // The block's current values; a block the program no longer holds is not shown.
+            if (!BlockInProgram(m_pPanelBlock))
+                ForgetPanelBlocks();
+            ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+        }
+        const int clockMenu = m_bPanelLive ? 6 : 9;
+        if (m_nPanelMenu == clockMenu && m_lcd[12] == 333) {
+            if (m_nPanelEditMode == 10) {
+                m_lcd.Put(41, kGlyphColon);
+            } else {
+                ShowClockPage();
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+                m_lcd.Put(41, m_bPanelBlink ? kGlyphColon : kGlyphBlank);
+            }
+        }
+    }
+    const int start = WindowStart();
+    LcdWordTables words;
+    words.pBuiltin = g_builtinGlyphs;
+    words.nBuiltin = kBuiltinWordGlyphs;
+    words.pUser = reinterpret_cast<const BYTE(*)[32]>(m_prog.m_userGlyphs);
+    words.nUser = kUserWordGlyphs;
+    words.bFontOpen = g_pFontFile != nullptr;
+    PaintLcdCells(pDC, m_lcd.Data(), kPanelCells, start, m_layout.m_lcdCellRects, words);
+
+    // The cursor for the next paint.
+    const int windowCell = m_nPanelCursor - start;
+    const bool cursorShown = windowCell >= 0 && windowCell < kLcdWindowCells &&
+                             static_cast<size_t>(windowCell) < m_layout.m_lcdCellRects.size();
+    if (m_nPanelLevel == 2 || m_bPanelPasswordPage) {
+        if (m_bReturnPending)
+            return;
+        if (!m_bPanelBlink) {
+            m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        } else if (m_nPanelEditMode == 0) {
+            const bool steady = m_nPanelMenu == 9 || (live && m_nPanelMenu == 5);
+            m_lcd.Put(m_nPanelCursor, steady ? m_nPanelCursorGlyph : kGlyphBlockCursor);
+        } else if (cursorShown) {
+            DrawUnderline(pDC, m_layout.m_lcdCellRects[static_cast<size_t>(windowCell)]);
+        }
+        return;
+    }
+    if (m_bHmiValueEdit) {
+        if (m_bPanelBlink && cursorShown)
+            DrawUnderline(pDC, m_layout.m_lcdCellRects[static_cast<size_t>(windowCell)]);
+        else
+            m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Mouse
+
+void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
+    m_nPanelHotKey = PanelKeyHitTest(point.x, point.y);
+    const PanelModes modes = m_host.GetPanelModes();
+    // The arrow keys as the keypad inputs Z01-Z04 (Up, Left, Down, Right).
+    if (!m_bKeyHold && m_nPanelLevel == 1 && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring &&
+        m_nPanelHotKey >= kKeyUp) {
+        static const int zOfKey[4] = {0, 2, 1, 3}; // Up Z01, Down Z03, Left Z02, Right Z04
+        const int z = zOfKey[m_nPanelHotKey - kKeyUp];
+        SetSwitchedInput("Z%02d", z, m_prog.m_ioState.Z, m_prog.m_ioState.Z[z] ? 0 : 1);
+    }
+    if (m_nPanelHotKey >= 0) {
+        m_bPanelKeyDown = 1;
+        m_host.SetPanelCursor(kPanelCursorHand);
+    } else if (modes.bSimulation && OverLiveControl(point)) {
+        m_host.SetPanelCursor(kPanelCursorHand);
+    }
+    if (m_bKeyHold)
+        m_host.SetPanelCursor(kPanelCursorKeyHold);
+    if (modes.bSimulation) {
+        for (int g = 0; g < 4; ++g)
+            for (int c = 0; c < 3; ++c) {
+                const RECT& rc = m_layout.m_analogCtlRects[g][c];
+                if (point.x >= rc.left && point.x < rc.right && point.y >= rc.top && point.y < rc.bottom) {
+                    m_nAnalogCtlHit = 3 * g + c;
+                    break;
+                }
+            }
+    }
+    if (m_nPanelHotKey == kKeySelect && m_nPanelLevel == 1 && !m_bPasswordPrompt) {
+        if (m_nHmiCount > 0) {
+            if (!m_bHmiEditing && !m_bHmiValueEdit)
+                SelectHmiField();
+            else if (m_bHmiEditing && !m_bHmiValueEdit && !modes.bMonitoring)
+                OpenHmiValueEdit();
+        } else if (!m_bHmiShown) {
+            if (nFlags == MK_LBUTTON) {
+                if (modes.bMonitoring) {
+                    m_host.KillPartTimer(kTimerPanelLinkPoll);
+                    m_host.SetPartTimer(kTimerPanelSelectHold, 20);
+                    m_nPanelEditMode = 9999;
+                } else {
+                    m_host.SetPartTimer(kTimerPanelSelectHold, 25);
+                }
+            }
+        } else if (!m_bHmiEditing) {
+            SelectHmiField();
+        } else if (!m_bHmiValueEdit) {
+            OpenHmiValueEdit();
+        }
+    }
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::OnPanelLButtonUp(UINT nFlags, CPoint point) {
+    (void)nFlags;
+    if (m_nPanelLevel == 1 && !m_bHmiShown) {
+        m_host.KillPartTimer(kTimerPanelSelectHold);
+        if (m_host.GetPanelModes().bMonitoring && m_nPanelEditMode == 9999) {
+            m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
+            m_nPanelEditMode = 0;
+        }
+    }
+    m_bPanelKeyDown = 0;
+    const PanelModes modes = m_host.GetPanelModes();
+    // The arrow keys as Z01-Z04: releasing the key releases its input, unless Ctrl latches the keys.
+    const int releasedKey = PanelKeyHitTest(point.x, point.y);
+    if (m_nPanelLevel == 1 && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring && !m_bKeyHold &&
+        releasedKey >= kKeyUp) {
+        if (modes.bZLatch)
+            return;
+        static const int zOfKey[4] = {0, 2, 1, 3};
+        SetSwitchedInput("Z%02d", zOfKey[releasedKey - kKeyUp], m_prog.m_ioState.Z, 0);
+    }
+    if (!modes.bMonitoring) {
+        // A click on an input terminal or an expansion input switches the input.
+        const int code = modes.nModelCode & 0xFF;
+        int i = panel::CPanelLayout::RectListHitTest(m_layout.m_inputTermRects,
+                                                      static_cast<int>(m_layout.m_inputTermRects.size()), point);
+        if (i >= 0) {
+            if ((code == 72 || code == 74) && (i == 6 || i == 7))
+                i += 2; // the seventh and eighth terminals are I09 and I0A
+            if (i < 12)
+                SetSwitchedInput("I%02X", i, m_prog.m_ioState.I, m_prog.m_ioState.I[i] ? 0 : 1);
+        }
+        const int groups = m_prog.m_sysSettings[5];
+        const int counted = groups >= 1 && groups <= 3 ? 4 * groups : 0;
+        const int x = panel::CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, counted, point);
+        if (x >= 0)
+            SetSwitchedInput("X%02X", x, m_prog.m_ioState.X, m_prog.m_ioState.X[x] ? 0 : 1);
+        StepAnalogControls(point);
+    }
+    const int key = PanelKeyHitTest(point.x, point.y);
+    if (key >= 0) {
+        if (m_bReturnPending) {
+            m_host.KillPartTimer(kTimerPanelReturn);
+            m_nReturnTicks = 0;
+            m_bReturnPending = 0;
+            GoMainMenu();
+        } else {
+            switch (key) {
+                case kKeySelect: OnPanelSelectKey(); break;
+                case kKeyBack: OnPanelBackKey(); break;
+                case kKeyOk: OnPanelOkKey(); break;
+                case kKeyUp: OnPanelUpKey(); break;
+                case kKeyDown: OnPanelDownKey(); break;
+                case kKeyLeft: OnPanelLeftKey(); break;
+                case kKeyRight: OnPanelRightKey(); break;
+                default: break;
+            }
+        }
+    }
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::SetSwitchedInput(const char* format, int index, int* states, int value) {
+    states[index] = value;
+    CString strSymbol;
+    strSymbol.Format(format, index + 1);
+    for (CItemBase* pBlock : m_prog.m_blockList.m_blocks)
+        if (pBlock && pBlock->m_strSymbol == strSymbol) {
+            CSwitchedElement* pMarks = SwitchMarksOf(pBlock);
+            if (pMarks && pMarks->m_bForced)
+                continue; // held from outside: the click leaves it alone
+            if (pMarks)
+                pMarks->m_bJustSet = 1;
+            pBlock->m_nPrevValue = pBlock->m_nValue;
+            pBlock->m_nValue = value;
+        }
+}
+
+// The analog steppers of I09-I0C: the step button walks the step (1, 0.1, 0.01); minus and plus change the
+// value by it within 0-9.99 V; the input's digital state goes off below 5 V and on from 9.8 V.
+void CPanelEmulator::StepAnalogControls(CPoint point) {
+    m_nAnalogCtlHit = -1;
+    for (int g = 0; g < m_layout.m_nAnalogInputs && g < 4; ++g)
+        for (int c = 0; c < 3; ++c) {
+            const RECT& rc = m_layout.m_analogCtlRects[g][c];
+            if (point.x < rc.left || point.x >= rc.right || point.y < rc.top || point.y >= rc.bottom)
+                continue;
+            float& value = m_prog.m_analogValues[g + 1];
+            int& mode = m_analogStepMode[g];
+            if (c == 0) {
+                mode = mode == 0 ? 2 : mode == 2 ? 3 : 0;
+            } else if (c == 1) {
+                m_host.SetPanelDocModified();
+                if (mode == 0 && value >= 1.0f)
+                    value -= 1.0f;
+                else if (mode == 2 && value >= 0.1f)
+                    value = static_cast<float>(static_cast<int>(value * 100.0f - 10.0f + 0.1f)) * 0.01f;
+                else if (mode == 3 && value >= 0.01f)
+                    value = static_cast<float>(static_cast<int>(value * 100.0f - 1.0f + 0.1f)) * 0.01f;
+                if (value + 0.001f < 5.0f)
+                    m_prog.m_ioState.I[8 + g] = 0;
+            } else {
+                m_host.SetPanelDocModified();
+                if (mode == 0 && value < 9.0f)
+                    value += 1.0f;
+                else if (mode == 2 && value < 9.9f)
+                    value = static_cast<float>(static_cast<int>(value * 100.0f + 10.0f + 0.1f)) * 0.01f;
+                else if (mode == 3 && value < 9.99f)
+                    value = static_cast<float>(static_cast<int>(value * 100.0f + 1.0f + 0.1f)) * 0.01f;
+                if (value + 0.001f >= 9.8f)
+                    m_prog.m_ioState.I[8 + g] = 1;
+            }
+            SetSwitchedInput("I%02X", 8 + g, m_prog.m_ioState.I, m_prog.m_ioState.I[8 + g]);
+            m_analogRaw[g] = static_cast<int>(value * 409.6f);
+            CString strAi;
+            strAi.Format("Ai0%d", g + 1);
+            for (CItemBase* pBlock : m_prog.m_blockList.m_blocks)
+                if (pBlock && pBlock->m_strSymbol == strAi && pBlock->m_nType == static_cast<int>(BlockType::AnalogInput))
+                    static_cast<CAinput*>(pBlock)->m_fValue = value;
+        }
+}
+
+bool CPanelEmulator::OverLiveControl(CPoint point) const {
+    if (panel::CPanelLayout::RectListHitTest(m_layout.m_inputTermRects,
+                                             static_cast<int>(m_layout.m_inputTermRects.size()), point) >= 0)
+        return true;
+    const int groups = m_prog.m_sysSettings[5];
+    if (panel::CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, groups >= 1 && groups <= 3 ? 4 * groups : 0,
+                                             point) >= 0)
+        return true;
+    for (int g = 0; g < m_layout.m_nAnalogInputs && g < 4; ++g)
+        for (const RECT& rc : m_layout.m_analogCtlRects[g])
+            if (point.x >= rc.left && point.x < rc.right && point.y >= rc.top && point.y < rc.bottom)
+                return true;
+    return false;
+}
+
+void CPanelEmulator::OnPanelMouseMove(UINT nFlags, CPoint point) {
+    m_bPanelKeyDown = 0;
+    if (m_bKeyHold) {
+        m_host.SetPanelCursor(kPanelCursorKeyHold);
+        return;
+    }
+    m_nPanelHotKey = PanelKeyHitTest(point.x, point.y);
+    if (m_nPanelHotKey >= 0) {
+        m_host.SetPanelCursor(kPanelCursorHand);
+        if (nFlags == MK_LBUTTON)
+            m_bPanelKeyDown = 1; // the key stays drawn pressed while the button is held on it
+        return;
+    }
+    const PanelModes modes = m_host.GetPanelModes();
+    m_host.SetPanelCursor(modes.bSimulation && OverLiveControl(point) ? kPanelCursorHand : kPanelCursorArrow);
+}
+
+void CPanelEmulator::OnPanelRButtonDown() {
+    // Key-hold only where keys have an alternative action: the parameter menu's block list or a two-page
+    // parameter screen, the data-register list in browsing, and the display level while the arrow keys are
+    // inputs or no HMI screen is shown.
+    bool allowed = false;
+    if (m_nPanelLevel == 2) {
+        const int last = m_lcd.At(63);
+        if (m_nPanelMenu == 2 && ((m_nPanelCursor == 0 && !m_bHmiShown && last == kGlyphBlank) ||
+                                  (m_nPanelEditMode == 0 && (last == 296 || last == 297))))
+            allowed = true;
+        if (m_nPanelMenu == 4 && m_nPanelEditMode == 0)
+            allowed = true;
+    } else if (m_prog.m_sysSettings[6] == 1 || !m_bHmiShown) {
+        allowed = true;
+    }
+    if (!allowed)
+        return;
+    m_bKeyHold = m_bKeyHold ? 0 : 1;
+    if (m_bKeyHold)
+        m_host.SetPanelCursor(kPanelCursorKeyHold);
+    m_host.RepaintView();
+}
+
+CPoint CPanelEmulator::KeyCentre(int nKey) const {
+    if (nKey < 0 || nKey >= kPanelKeys || m_layout.m_keyRegions[nKey].empty())
+        return CPoint(-1, -1);
+    // The mean of a key region's corners lies inside every key shape.
+    long sx = 0, sy = 0;
+    for (const POINT& p : m_layout.m_keyRegions[nKey])
+        sx += p.x, sy += p.y;
+    const long n = static_cast<long>(m_layout.m_keyRegions[nKey].size());
+    return CPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
+}
+
+void CPanelEmulator::PressKey(int nKey) {
+    const CPoint pt = KeyCentre(nKey);
+    if (pt.x < 0)
+        return;
+    OnPanelLButtonDown(MK_LBUTTON, pt);
+    OnPanelLButtonUp(0, pt);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Keys
+
+void CPanelEmulator::ForgetPanelBlocks() {
+    m_paramBlocks.clear();
+    m_nParamBlockIndex = 0;
+    m_pPanelBlock = nullptr;
+}
+
+bool CPanelEmulator::BlockInProgram(const CItemBase* pBlock) const {
+    const auto& blocks = m_prog.m_blockList.m_blocks;
+    return pBlock && std::find(blocks.begin(), blocks.end(), pBlock) != blocks.end();
+}
+
+void CPanelEmulator::GoMainMenu() {
+    ForgetPanelBlocks();
+    m_nPanelLevel = 2;
+    m_nPanelMenu = 0;
+    m_nPanelCursor = 0;
+    m_nLcdTopLine = 0;
+    m_nPanelEditMode = 0;
+    m_nPanelCursorGlyph = kGlyphMenuMark;
+    ShowMainMenu();
+}
+
+void CPanelEmulator::RefuseEntry(int nLine) {
+    // The refusal notice: a mark at column 11 of the entry's line; timer 8 brings the main menu back, and the
+    // first key released meanwhile only returns.
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    m_lcd.Put(nLine * 16 + 11, kGlyphRefusal);
+    m_bReturnPending = 1;
+    m_nReturnTicks = 0;
+    m_host.SetPartTimer(kTimerPanelReturn, 1000);
+}
+
+void CPanelEmulator::OnPanelSelectKey() {
+    if (m_nPanelLevel != 2 || m_nPanelEditMode != 0 || m_bKeyHold)
+        return;
+    if (m_nPanelMenu == 2) {
+        if (!Live() && BlockInProgram(m_pPanelBlock))
+            BeginParamEdit();
+        return;
+    }
+    if (!Live() && m_nPanelMenu == 8) {
+        const int* sys = m_prog.m_sysSettings;
+        switch (m_nSetupPage) {
+            case 1: {
+                const int station = m_host.GetPanelModes().nStationId % 100;
+                m_editDigits[13] = station / 10, m_editDigits[14] = station % 10;
+                m_editDigits[30] = sys[0], m_editDigits[46] = sys[1], m_editDigits[62] = sys[2];
+                break;
+            }
+            case 2:
+                m_editDigits[14] = sys[5], m_editDigits[30] = sys[4], m_editDigits[46] = sys[3];
+                m_editDigits[62] = sys[6];
+                break;
+            default:
+                m_editDigits[13] = m_srmSettings[0], m_editDigits[14] = m_srmSettings[1];
+                m_editDigits[30] = m_prog.m_bSignedValues, m_editDigits[46] = sys[8];
+                break;
+        }
+        m_nPanelEditMode = 10;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        ShowSetupPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    if (!Live() && m_nPanelMenu == 10) {
+        const int first = AnalogPairFirst();
+        for (int k = 0; k < 2; ++k) {
+            const int input = first + k, base = 32 * k;
+            const int gain = m_prog.m_analogGain[input - 1] % 1000;
+            const int offset = std::abs(m_prog.m_analogOffset[input - 1]) % 100;
+            m_editDigits[base + 11] = gain / 100, m_editDigits[base + 12] = gain / 10 % 10;
+            m_editDigits[base + 13] = gain % 10;
+            m_editDigits[base + 27] = m_prog.m_analogOffsetPos[input - 1] ? 1 : 0;
+            m_editDigits[base + 28] = offset / 10, m_editDigits[base + 29] = offset % 10;
+        }
+        m_nPanelEditMode = 10;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        ShowAnalogGainPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    // Digit edit of the set-up, clock and analog pages: the stored values become the edit digits.
+    if (m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] == 333) {
+        const PanelModes modes = m_host.GetPanelModes();
+        if (!modes.bLinked)
+            return; // the PC clock is not the panel's to set
+        const int year = 2000 + m_relayClock.year;
+        m_editDigits[19] = year / 100 % 10;
+        m_editDigits[20] = year / 10 % 10;
+        m_editDigits[21] = year % 10;
+        m_nEditMonth = m_relayClock.month;
+        m_nEditDay = m_relayClock.day;
+        m_nEditHour = m_relayClock.hour;
+        m_nEditMinute = m_relayClock.minute;
+        m_nEditWeekday = m_relayClock.weekday;
+        m_nPanelEditMode = 10;
+        ShowClockPage();
+        MoveCursor(19);
+    }
+}
+
+void CPanelEmulator::OnPanelBackKey() {
+    if (m_bKeyHold)
+        return;
+    const PanelModes modes = m_host.GetPanelModes();
+    if (m_bQuickClock && m_nPanelEditMode != 10) {
+        m_bQuickClock = 0;
+        GoDisplayLevel();
+        return;
+    }
+    if (m_nPanelLevel == 1) {
+        if (m_bHmiShown) {
+            if (m_bHmiValueEdit) {
+                m_bHmiValueEdit = 0;
+                ShowHmiScreen(m_nCurHmi);
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            } else if (m_bHmiEditing) {
+                m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+                m_bHmiEditing = 0;
+            } else {
+                m_bHmiShown = 0;
+                if (m_nHmiCount != 0)
+                    GoMainMenu();
+                else
+                    ShowStatusScreen();
+            }
+            return;
+        }
+        const bool live = modes.bSimulation || modes.bMonitoring;
+        // The menu lock and the display-level password prompt keep the menus closed while a password is set:
+        // without the password prompt built, the menus stay closed rather than open without it.
+        if (m_prog.m_nPassword >= 0xA000)
+            return;
+        if (live && m_nHmiCount != 0 && m_prog.m_nPassword != 0)
+            return;
+        GoMainMenu();
+        return;
+    }
+    // Menu level.
+    if (m_nPanelMenu == 0) {
+        GoDisplayLevel();
+        return;
+    }
+    if (m_nPanelMenu == 2 && m_nPanelEditMode == 2) {
+        // The typed digits are dropped: the block's screen shows its stored parameters again.
+        m_nPanelEditMode = 0;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        if (!BlockInProgram(m_pPanelBlock))
+            ForgetPanelBlocks();
+        ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    if (m_nPanelEditMode == 10) {
+        // The unconfirmed digits are dropped: the page shows the stored values again.
+        m_nPanelEditMode = 0;
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        if (m_nPanelMenu == (Live() ? 6 : 9))
+            ShowClockPage();
+        else if (!Live() && m_nPanelMenu == 8)
+            ShowSetupPage();
+        else if (!Live() && m_nPanelMenu == 10)
+            ShowAnalogGainPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    const int line = m_nPanelMenu - 1;
+    GoMainMenu();
+    m_nLcdTopLine = line > 3 ? line - 3 : 0;
+    m_nPanelCursor = line * 16;
+    m_nPanelCursorGlyph = kGlyphMenuMark;
+    m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
+}
+
+void CPanelEmulator::OnPanelOkKey() {
+    if (m_nPanelLevel == 1 && m_bHmiValueEdit) {
+        CommitHmiField();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 0 && (m_nPanelMenu == 3 || (!Live() && m_nPanelMenu == 5))) {
+        const bool confirmed = m_nPanelCursor == 32;
+        const int menu = m_nPanelMenu;
+        if (confirmed && menu == 3) {
+            m_host.PanelRunStop(Live());
+        } else if (confirmed) {
+            m_host.PanelClearProgram();
+            m_prog.m_nPassword = 0;
+            m_bKeypadEdited = 1;
+            m_host.SetPanelDocModified();
+        }
+        // The main menu again (also after the run mode changed), on the entry's line.
+        m_bPanelLive = m_host.GetPanelModes().bSimulation || m_host.GetPanelModes().bMonitoring ? 1 : 0;
+        GoMainMenu();
+        m_nPanelCursor = menu == 3 ? 32 : 16 * (menu - 1);
+        m_nLcdTopLine = m_nPanelCursor / 16 > 3 ? m_nPanelCursor / 16 - 3 : 0;
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 2 && m_nPanelMenu == 2) {
+        CommitParamField();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && !Live() && m_nPanelMenu == 8) {
+        CommitSetupPage();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && !Live() && m_nPanelMenu == 10) {
+        CommitAnalogGains();
+        return;
+    }
+    if (m_nPanelLevel != 2 || m_nPanelMenu != 0 || m_nPanelEditMode != 0)
+        return;
+    const int line = m_nPanelCursor / 16;
+    const int menu = line + 1;
+    const bool live = Live();
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    if (menu == 2) {
+        OpenParameterList();
+        return;
+    }
+    if (menu == 3 || (!live && menu == 5)) {
+        if (menu == 5 && m_prog.m_nPassword != 0) {
+            RefuseEntry(line); // a protected program is not cleared from the keys
+            return;
+        }
+        m_nPanelMenu = menu;
+        if (menu == 3)
+            ShowRunStopPage();
+        else
+            ShowClearProgramPage();
+        m_nPanelCursor = 32;
+        m_nPanelCursorGlyph = kGlyphMenuMark;
+        return;
+    }
+    if (menu == 4) {
+        m_nPanelMenu = 4;
+        m_nDrListTopLine = 0;
+        ShowDataRegisterList();
+        m_nPanelCursor = 0;
+        m_nPanelCursorGlyph = m_lcd.At(0);
+        return;
+    }
+    if (menu == (live ? 6 : 9)) {
+        m_nPanelMenu = menu;
+        ShowClockPage();
+        m_nPanelCursor = 18;
+        m_nPanelCursorGlyph = m_lcd.At(18);
+        return;
+    }
+    if (!live && menu == 8) {
+        m_nPanelMenu = 8;
+        m_nSetupPage = 1;
+        ShowSetupPage();
+        m_nPanelCursor = 13;
+        m_nPanelCursorGlyph = m_lcd.At(13);
+        return;
+    }
+    if (!live && menu == 10) {
+        m_nPanelMenu = 10;
+        m_bAnalogPage2 = m_bAnalogPage3 = m_bAnalogPage4 = 0;
+        ShowAnalogGainPage();
+        m_nPanelCursor = 11;
+        m_nPanelCursorGlyph = m_lcd.At(11);
+        return;
+    }
+    RefuseEntry(line);
+}
+
+void CPanelEmulator::StepStatusPage(int nStep) {
+    // Pages 0-9; a page whose bit (page + 1) of the option word is set is passed over.
+    int page = m_nPanelPage;
+    for (int tries = 0; tries < 10; ++tries) {
+        page = (page + nStep + 10) % 10;
+        if (!(m_nStatusPageMask & (1 << (page + 1))))
+            break;
+    }
+    m_nPanelPage = page;
+    ShowStatusScreen();
+}
+
+void CPanelEmulator::DisplayLevelStep(int nStep) {
+    if (m_bPasswordPrompt)
+        return;
+    if (m_bHmiValueEdit) {
+        StepHmiDigit(nStep);
+        return;
+    }
+    if (m_bHmiEditing) {
+        // The nearest editable field above (Up) or below (Down) the cursor's line.
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        const int line = m_nPanelCursor / 16;
+        for (int l = line - nStep; l >= 0 && l < 4; l -= nStep) {
+            int found = -1;
+            for (int c = 0; c < 16 && found < 0; ++c)
+                if (m_hmiEditable[l * 16 + c])
+                    found = l * 16 + c;
+            if (found >= 0) {
+                m_nPanelCursor = found;
+                break;
+            }
+        }
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    const bool keysAreInputs = m_prog.m_sysSettings[6] == 1 && !m_bKeyHold;
+    if (m_nHmiCount == 0 && !m_bHmiShown) {
+        if (nStep > 0 || !keysAreInputs)
+            StepStatusPage(-nStep);
+        return;
+    }
+    if (nStep < 0 && keysAreInputs)
+        return;
+    if (m_nHmiCount > 0) {
+        if (nStep > 0 && m_nHmiCount > 1)
+            m_bHmiManual = 1;
+        if (nStep < 0)
+            m_bHmiManual = 1;
+        m_nCurHmi -= nStep;
+        if (m_nCurHmi < 1)
+            m_nCurHmi = 40;
+        if (m_nCurHmi > 40)
+            m_nCurHmi = 1;
+    } else {
+        m_nCurHmi -= nStep;
+        m_nCurHmi = m_nCurHmi < 1 ? 1 : m_nCurHmi > 31 ? 31 : m_nCurHmi;
+    }
+    StepHmiScreen(m_nCurHmi, nStep > 0 ? 0 : 1);
+}
+
+void CPanelEmulator::OnPanelUpKey() {
+    if (m_nPanelLevel == 1) {
+        DisplayLevelStep(1);
+        return;
+    }
+    switch (m_nPanelMenu) {
+        case 0: {
+            const int line = m_nPanelCursor / 16;
+            if (line == 0)
+                return;
+            ShowMainMenu();
+            m_nPanelCursor = (line - 1) * 16;
+            m_nPanelCursorGlyph = kGlyphMenuMark;
+            if (line - 1 < m_nLcdTopLine)
+                m_nLcdTopLine = line - 1;
+            break;
+        }
+        case 4:
+            if (m_nDrListTopLine > 0)
+                --m_nDrListTopLine;
+            break;
+        case 2:
+            if (m_nPanelEditMode == 2)
+                StepParamDigit(1);
+            break;
+        case 3:
+        case 5:
+            if (m_nPanelMenu == 3 || !Live())
+                MoveChoiceCursor(32);
+            break;
+        case 8:
+            if (!Live())
+                StepSetupPage(1);
+            break;
+        case 10:
+            if (!Live() && !m_bKeyHold)
+                StepAnalogPage(1);
+            break;
+        default:
+            break;
+    }
+}
+
+void CPanelEmulator::OnPanelDownKey() {
+    if (m_nPanelLevel == 1) {
+        DisplayLevelStep(-1);
+        return;
+    }
+    switch (m_nPanelMenu) {
+        case 0: {
+            const int line = m_nPanelCursor / 16;
+            if (line + 1 >= MenuLineCount())
+                return;
+            ShowMainMenu();
+            m_nPanelCursor = (line + 1) * 16;
+            m_nPanelCursorGlyph = kGlyphMenuMark;
+            if (line + 1 > m_nLcdTopLine + 3)
+                m_nLcdTopLine = line + 1 - 3;
+            break;
+        }
+        case 4:
+            if (m_nDrListTopLine < kDataRegisters - 4)
+                ++m_nDrListTopLine;
+            break;
+        case 2:
+            if (m_nPanelEditMode == 2)
+                StepParamDigit(-1);
+            break;
+        case 3:
+        case 5:
+            if (m_nPanelMenu == 3 || !Live())
+                MoveChoiceCursor(48);
+            break;
+        case 8:
+            if (!Live())
+                StepSetupPage(-1);
+            break;
+        case 10:
+            if (!Live() && !m_bKeyHold)
+                StepAnalogPage(-1);
+            break;
+        default:
+            break;
+    }
+}
+
+void CPanelEmulator::MoveChoiceCursor(int nCell) {
+    m_lcd.Put(m_nPanelCursor, kGlyphBlank);
+    m_nPanelCursor = nCell;
+    m_nPanelCursorGlyph = kGlyphMenuMark;
+    m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
+}
+
+int CPanelEmulator::AnalogPairFirst() const {
+    return m_bAnalogPage2 ? 3 : m_bAnalogPage3 ? 5 : m_bAnalogPage4 ? 7 : 1;
+}
+
+// Up (+1) and Down (-1) on a set-up page: in digit edit the value under the cursor steps through its range;
+// browsing, the cursor moves a line and leaves the page at its ends.
+void CPanelEmulator::StepSetupPage(int nStep) {
+    const int c = m_nPanelCursor;
+    if (m_nPanelEditMode == 10) {
+        int& d = m_editDigits[c];
+        auto ring = [&](int lo, int hi) { d = d + nStep > hi ? lo : d + nStep < lo ? hi : d + nStep; };
+        auto flip = [&]() { d = d == 1 ? 0 : 1; };
+        switch (m_nSetupPage) {
+            case 1:
+                if (c == 13 || c == 14)
+                    ring(0, 9);
+                else if (c == 30)
+                    ring(1, 3);
+                else if (c == 46 || c == 62)
+                    d = nStep > 0 ? (c == 46 ? (d == 1 ? 0 : 1) : (d == 0 ? 1 : 0)) : (d == 0 ? 1 : 0);
+                break;
+            case 2:
+                if (c == 14)
+                    ring(0, 3);
+                else if (c == 30 || c == 46 || c == 62)
+                    flip();
+                break;
+            default:
+                if (c == 13)
+                    ring(0, 2);
+                else if (c == 14)
+                    ring(0, 5);
+                else if (c == 30)
+                    flip();
+                else if (c == 46)
+                    ring(0, 8);
+                break;
+        }
+        ShowSetupPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    int cursor = c;
+    if (nStep > 0) {
+        cursor -= 16;
+        if (cursor < 0) {
+            if (m_nSetupPage == 1)
+                cursor = 13;
+            else
+                --m_nSetupPage, cursor = 14;
+        }
+    } else {
+        cursor = m_nSetupPage == 1 && c == 13 ? 30 : c + 16;
+        if (m_nSetupPage == 1 && cursor >= 64)
+            m_nSetupPage = 2, cursor = 14;
+        else if (m_nSetupPage == 2 && cursor > 63)
+            m_nSetupPage = 3, cursor = 14;
+        else if (m_nSetupPage >= 3 && cursor > 48)
+            cursor = 46;
+    }
+    m_nPanelCursor = cursor;
+    ShowSetupPage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::StepAnalogPage(int nStep) {
+    const int c = m_nPanelCursor;
+    if (m_nPanelEditMode == 10) {
+        int& d = m_editDigits[c];
+        const int col = c % 32;
+        if (col >= 11 && col <= 13) {
+            d = (d + nStep + 10) % 10;
+        } else if (col == 27) {
+            d = d == 0 ? 1 : 0;
+        } else if (col == 28) {
+            // The offset runs 0-50.
+            const int units = m_editDigits[c + 1];
+            if (nStep > 0)
+                d = d + 1 > (units > 0 ? 4 : 5) ? 0 : d + 1;
+            else
+                d = d - 1 < 0 ? (units == 0 ? 5 : 4) : d - 1;
+        } else if (col == 29) {
+            const int tens = m_editDigits[c - 1];
+            if (nStep > 0)
+                d = tens == 5 || d + 1 > 9 ? 0 : d + 1;
+            else
+                d = tens == 5 ? 0 : d - 1 < 0 ? 9 : d - 1;
+        }
+        ShowAnalogGainPage();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    int cursor = c - 16 * nStep;
+    if (cursor < 0 || cursor > 63) {
+        const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
+        const int next = (pair - nStep + 4) % 4;
+        m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;
+        cursor = nStep > 0 ? 11 : c % 16;
+    }
+    m_nPanelCursor = cursor;
+    ShowAnalogGainPage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::CommitSetupPage() {
+    int* sys = m_prog.m_sysSettings;
+    const int* e = m_editDigits;
+    switch (m_nSetupPage) {
+        case 1:
+            m_host.SetPanelStationId(e[13] * 10 + e[14]);
+            sys[0] = e[30], sys[1] = e[46], sys[2] = e[62];
+            break;
+        case 2:
+            sys[5] = e[14], sys[4] = e[30], sys[3] = e[46], sys[6] = e[62];
+            m_bKeyInputEnabled = sys[6];
+            break;
+        default:
+            m_srmSettings[0] = e[13], m_srmSettings[1] = e[14];
+            m_prog.m_bSignedValues = e[30], sys[8] = e[46];
+            break;
+    }
+    m_host.SetPanelDocModified();
+    m_nPanelEditMode = 0;
+    ShowSetupPage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::CommitAnalogGains() {
+    const int first = AnalogPairFirst();
+    for (int k = 0; k < 2; ++k) {
+        const int input = first + k, base = 32 * k;
+        const int* e = m_editDigits;
+        m_prog.m_analogGain[input - 1] = e[base + 11] * 100 + e[base + 12] * 10 + e[base + 13];
+        const int magnitude = e[base + 28] * 10 + e[base + 29];
+        const bool positive = e[base + 27] != 0;
+        m_prog.m_analogOffsetPos[input - 1] = positive ? 1 : 0;
+        m_prog.m_analogOffset[input - 1] = positive ? magnitude : -magnitude;
+    }
+    m_host.SetPanelDocModified();
+    m_nPanelEditMode = 0;
+    ShowAnalogGainPage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }
+
+void CPanelEmulator::OnPanelRightKey() { LeftRight(1); }
+
+void CPanelEmulator::LeftRight(int right) {
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0) {
+        StepParameterBlock(right ? 1 : -1);
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2) {
+        MoveParamCursor(right);
+        return;
+    }
+    if (m_nPanelLevel == 1 && (m_bHmiEditing || m_bHmiValueEdit)) {
+        MoveHmiFieldCursor(right);
+        return;
+    }
+    // Status pages 7 and 8: volts or milliamperes, Celsius or Fahrenheit.
+    if (m_nPanelLevel == 1 && !m_bHmiShown) {
+        if (m_nPanelPage == 7)
+            m_bAnalogShowMa = m_bAnalogShowMa ? 0 : 1;
+        else if (m_nPanelPage == 8)
+            m_bTempShowF = m_bTempShowF ? 0 : 1;
+        else
+            return;
+        ShowStatusScreen();
+    }
+}
+
+} // namespace fbd

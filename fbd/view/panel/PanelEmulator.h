@@ -1,0 +1,293 @@
+// The relay's front panel on the FBD view: the LCD buffer and the panel state, the relay picture's layout and
+// painting, the LCD screens (status pages, clock and summer time, set-up, analog and data-register pages, the
+// main menu, HMI screens) and the keys over the relay's menu states. It works on the program it is given and
+// reaches the window only through IPanelHost; the view forwards its mouse, timer and command handlers to it
+// while Key Pad mode is on.
+#pragma once
+
+#include "common/panel/LcdModel.h"
+#include "common/panel/PanelLayout.h"
+
+#include "fbd/app/ProgramData.h"
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDC;
+
+namespace fbd {
+
+// The view's modes and document values the panel reads at each step.
+struct PanelModes {
+    bool bSimulation = false;
+    bool bMonitoring = false;
+    bool bLinked = false;
+    float fFirmwareVersion = 3.0f;
+    CString strModuleVersion; // the linked relay's version text ("2.6")
+    int nModelCode = 0;
+    CString strHeader; // the project file's header "<brand word> Ver:<x.y>"
+    int nStationId = 1;
+    bool bNarrowScreen = false;
+    bool bZLatch = false; // Ctrl held: the arrow keys' inputs stay on when released
+};
+
+// What the panel emulator needs of the window: a repaint, its timers and the modes above (a host without
+// modes answers the start values: Key Pad, no link, model 0).
+class IPanelHost {
+public:
+    virtual ~IPanelHost() = default;
+    virtual void RepaintView() = 0;
+    virtual void SetPartTimer(UINT nId, UINT nElapse) = 0;
+    virtual void KillPartTimer(UINT nId) = 0;
+    virtual PanelModes GetPanelModes() { return {}; }
+    // The program was changed through the panel (a commit): the document is marked modified.
+    virtual void SetPanelDocModified() {}
+    // The mouse cursor over the panel: 0 the arrow, else a cursor of the resource library.
+    virtual void SetPanelCursor(UINT nCursor) {}
+    // The set-up page's commit: the document's station number.
+    virtual void SetPanelStationId(int nStation) {}
+    // The run/stop page's commit: Run starts the simulation (Stop ends the simulation or the monitor).
+    virtual void PanelRunStop(bool bStop) {}
+    // The clear-program page's commit: every block and link of the program is deleted, as Select All and Delete.
+    virtual void PanelClearProgram() {}
+    // A constant replaces the operand of a parameter: the link that ends at the block's input pin goes.
+    virtual void UnlinkBlockPin(const CItemBase* pBlock, int nPin) {}
+};
+
+// The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
+struct RelayClock {
+    int year = 0, month = 1, day = 1, weekday = 0, hour = 0, minute = 0, second = 0;
+};
+
+// Timer ids of the panel.
+inline constexpr UINT kTimerPanelSelectHold = 7; // one-shot: the HMI screens after Select at the display level
+inline constexpr UINT kTimerPanelReturn = 8;     // one-shot: back to the main menu after a refusal notice
+inline constexpr UINT kTimerPanelBlink = 10;     // blink phase of cursor and colon
+inline constexpr UINT kTimerPanelLinkRestart = 15;
+inline constexpr UINT kTimerPanelLinkPoll = 6;
+
+// Cursors over the panel: the hand over keys, terminals and controls; key-hold mode's own; the arrow elsewhere.
+inline constexpr UINT kPanelCursorArrow = 0;
+inline constexpr UINT kPanelCursorHand = 567;
+inline constexpr UINT kPanelCursorKeyHold = 760;
+
+inline constexpr int kPanelCells = 4000;
+inline constexpr int kDataRegisters = 240;
+
+class CPanelEmulator {
+public:
+    CPanelEmulator(CFbdProgram& program, IPanelHost& host) : m_prog(program), m_host(host) {}
+
+    // ---- timers and modes
+    static bool OwnsTimer(UINT nId) {
+        return nId == kTimerPanelSelectHold || nId == kTimerPanelReturn || nId == kTimerPanelBlink;
+    }
+    void OnTimer(UINT nId);
+    // Key Pad mode starts (the sheet's check has passed): glyph map, layout, status screen, blink timer.
+    void EnterKeyPad();
+    // Key Pad mode ends: the edit is left, the display level and page 0 come back, the blink timer stops.
+    void LeaveKeyPad();
+    // The view's Monitor, Simulator and Select Model commands: the panel starts over at the display level with
+    // the layout of the new mode.
+    void ResetForMode();
+    // A simulation step or a monitor redraw: the display level shows the status screen anew; the clock page
+    // follows the clock.
+    void OnLiveStep();
+
+    // ---- LCD model
+    void BuildGlyphMap();
+    int WindowStart() const;
+    void SnapCursorToField() { m_nPanelCursor = panel::SnapCursorToField(m_lcd.Data(), kPanelCells, m_nPanelCursor); }
+    // The visible window as text lines (glyphs without a character as "{id}").
+    std::array<std::string, 4> WindowText() const { return panel::WindowText(m_lcd.Data(), kPanelCells, WindowStart()); }
+
+    // ---- layout and painting
+    void LayoutPanel();
+    void DrawPanel(CDC* pDC);
+    void PaintLcd(CDC* pDC);
+    void DrawPanelKeys(CDC* pDC);
+    int PanelKeyHitTest(int x, int y) const { return m_layout.KeyHitTest(x, y); }
+
+    // ---- screens
+    void ShowStatusScreen();
+    void ShowClockPage();
+    void ShowSummerTimePage();
+    void ShowSetupPage();
+    void WriteSetupPageLabels();
+    void ShowAnalogGainPage();
+    void WriteAnalogGainLabels();
+    void ShowDataRegisterList();
+    void ShowDataRegisterLiveValues();
+    void ShowMainMenu();
+    // The two-choice pages of run/stop (menu 3) and clear program (menu 5 in Key Pad mode).
+    void ShowRunStopPage();
+    void ShowClearProgramPage();
+    void ShowHmiScreen(int n);
+    // HMI screens: the active screen, the stepping, a block symbol's number, the value glyphs of a field.
+    void PickActiveHmiScreen();
+    void StepHmiScreen(int a, int direction);
+    static int ParseBlockNumber(const CString& strSymbol);
+    void FormatBlockValueGlyphs(int type, int mode, int live, int out[6], float x) const;
+    // HMI field editing: select the first editable field, open its value, step the digit, move, commit.
+    void SelectHmiField();
+    void OpenHmiValueEdit();
+    void StepHmiDigit(int nStep);
+    void MoveHmiFieldCursor(int right);
+    void CommitHmiField();
+    void WriteWeekdayWord(int weekday, int a, int b);
+    // Block parameter screens (timer, counter, clock switch, comparator, data register, add/subtract,
+    // multiply/divide); editCell/editValue: the timer's time base being edited at cell 41 or 57, or -1.
+    void ShowBlockParamScreen(const CItemBase* pBlock, int editCell, int editValue);
+    static std::string FormatTimerValue(float value, int fromBase, int toBase);
+    static const char* WeekdayLetters(int day);
+    // The parameter menu: the blocks by number, the first one's screen; Left/Right step through them.
+    void OpenParameterList();
+    void StepParameterBlock(int nStep);
+    // Key Pad mode: a parameter's digits edited on its screen (Select, Up/Down, Left/Right) and stored by OK.
+    bool BeginParamEdit();
+    void StepParamDigit(int nStep);
+    void MoveParamCursor(int right);
+    void CommitParamField();
+    void WriteWeekdayShort(int weekday, int a, int b);
+
+    // ---- mouse and keys (points in the view's client coordinates plus the scroll position)
+    void OnPanelLButtonDown(UINT nFlags, CPoint point);
+    void OnPanelLButtonUp(UINT nFlags, CPoint point);
+    void OnPanelMouseMove(UINT nFlags, CPoint point);
+    void OnPanelRButtonDown();
+    // One key pressed and released, as a click on it does; the middle of a key's region.
+    void PressKey(int nKey);
+    CPoint KeyCentre(int nKey) const;
+    void OnPanelSelectKey();
+    void OnPanelBackKey();
+    void OnPanelOkKey();
+    void OnPanelUpKey();
+    void OnPanelDownKey();
+    void OnPanelLeftKey();
+    void OnPanelRightKey();
+
+    // ---- state (names and meanings shared by every panel routine)
+    panel::LcdBuffer<kPanelCells> m_lcd;
+    panel::CPanelLayout m_layout;
+    int m_nLayoutCode = -1; // the model code the layout was made for
+    CSize m_szPanelArea{1020, 612}; // where the relay picture is centred
+    int m_glyphMap[256] = {};
+    int m_bKeyPad = 0;
+    int m_bPanelLive = 0;
+    int m_nPanelLevel = 1;
+    int m_nPanelMenu = 0;
+    int m_nPanelPage = 0;
+    int m_nPanelEditMode = -1;
+    int m_nPanelCursor = 0;
+    int m_nPanelCursorGlyph = panel::kGlyphBlank;
+    int m_nLcdTopLine = 0;
+    int m_nDrListTopLine = 0;
+    int m_nBlockListTopLine = 0;
+    int m_nPanelHotKey = -1;
+    int m_bPanelKeyDown = 0;
+    int m_bPanelBlink = 0;
+    int m_bKeyHold = 0;
+    int m_bReturnPending = 0;
+    int m_nReturnTicks = 0;
+    int m_bHmiShown = 0;
+    int m_bHmiEditing = 0;
+    int m_bHmiValueEdit = 0;
+    int m_hmiEditable[64] = {};
+    int m_nCurHmi = 1;
+    int m_nHmiCount = 0;
+    int m_bHmiManual = 0;
+    int m_nHmiOnOff = 0; // the state of the marker field being edited
+    int m_bPasswordPrompt = 0;
+    int m_bPanelPasswordPage = 0;
+    int m_bQuickClock = 0;
+    int m_bKeypadEdited = 0;
+    int m_editDigits[64] = {};
+    int m_nSetupPage = 1;
+    int m_bAnalogPage2 = 0, m_bAnalogPage3 = 0, m_bAnalogPage4 = 0;
+    int m_bAnalogShowMa = 0;
+    int m_bTempShowF = 0;
+    int m_aqOutputMode[4] = {};
+    int m_srmSettings[5] = {};
+    int m_nStatusPageMask = 0; // a set bit hides a status page from Up and Down
+    int m_drUploadValues[kDataRegisters] = {};
+    std::vector<CItemBase*> m_paramBlocks; // the parameter menu's blocks (not owned)
+    int m_nParamBlockIndex = 0;
+    CItemBase* m_pPanelBlock = nullptr;
+    int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
+    RelayClock m_relayClock;
+    // The PC's local time; tests set a fixed one.
+    std::function<std::tm()> m_localTime = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        return tm;
+    };
+
+    // Carried from the view's seat: the analog value display and controls of the live picture.
+    int m_analogValueGlyphs[4][4] = {};
+    int m_nAnalogCtlHit = -1;
+    int m_analogStepMode[4] = {}; // 0 steps of 1, 2 of 0.1, 3 of 0.01
+    int m_analogRaw[4] = {};      // the stepped values as the relay's counts
+    int m_nSetupOption = 1;
+    int m_nShiftStep = 1;
+    int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04 (mirrors system setting 6)
+    int m_keypadEditState[4] = {8, 1, -1, 1};
+    int m_nPanelEditModeSaved = -1;
+
+private:
+    bool Live() const { return m_bPanelLive != 0; }
+    void PutWord(int cell, const char* text) { m_lcd.PutText(cell, text); }
+    void ShowStatusPage0(const PanelModes& modes);
+    void ShowStatusPage1(const PanelModes& modes);
+    void ShowMarkerPage(int page);
+    void ShowAnalogPage(int page);
+    void ShowTempPage();
+    void ShowAqPage(const PanelModes& modes);
+    void GoMainMenu();
+    void GoDisplayLevel();
+    void MoveCursor(int nCell, bool bSaveGlyph = true);
+    void RefuseEntry(int nLine);
+    void StepStatusPage(int nStep);
+    void DisplayLevelStep(int nStep); // Up +1, Down -1 at the display level
+    void LeftRight(int right);
+    // An input switched from the panel: its state and the block of that name (unless forced).
+    void SetSwitchedInput(const char* format, int index, int* states, int value);
+    void StepAnalogControls(CPoint point);
+    // A terminal, expansion input or analog control under the point (live layouts only).
+    bool OverLiveControl(CPoint point) const;
+    int AnalogPairFirst() const;
+    void MoveChoiceCursor(int nCell); // the question pages: the mark on line 2 or 3
+    void StepSetupPage(int nStep);
+    void StepAnalogPage(int nStep);
+    void CommitSetupPage();
+    void CommitAnalogGains();
+    int MenuLineCount() const { return Live() ? 8 : 13; }
+    int FindDataRegister(int n, int* pValue, bool bLive) const;
+    CItemBase* FindHmiBlock(int n) const;
+    int ShowHmiInlineField(int row, int c, const unsigned char* r);
+    void ShowHmiLineField(int row, const unsigned char* r);
+    void HmiAnalogGlyphs(int channel, int out[4]) const;
+    void PutUnitWord(int cell, int timeBase);
+    void PutOnOffWord(int cell, bool bOn);
+    int FirstEditableCell() const;
+    CString HmiMarkerAtCursor() const;
+    void UnlinkInputPin(const CItemBase* pBlock, int nPin);
+    void ForgetPanelBlocks();
+    bool ParamFieldBounds(int cursor, int* pFirst, int* pLast) const;
+    bool BlockInProgram(const CItemBase* pBlock) const;
+    bool PutLinkedName(const CItemBase* pBlock, int pin, int nameCell, int blankCell, int width);
+    void PutRight(int endCell, const std::string& text);
+    // The source name that feeds input pin nPin of a block: the source block's symbol (" " without).
+    CString InputSourceName(const CItemBase* pBlock, int nPin) const;
+
+    CFbdProgram& m_prog;
+    IPanelHost& m_host;
+};
+
+} // namespace fbd

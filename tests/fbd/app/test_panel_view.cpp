@@ -1,0 +1,262 @@
+// The relay's front panel on a running QuarnFBD, headless: View > Key Pad swaps the sheet for the relay picture
+// (its blink timer, the status screen, the pictures of the FBD library) and View > FBD swaps back with its
+// realign question; in simulation the panel shows the live values and edits a timer's preset through an HMI
+// screen from its keys. Pictures of the panel are written as artefacts.
+#include "ShellTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+#include "fbd/view/editor/EditorIds.h"
+
+#include "common/dialogs/QuestionDlg.h"
+#include "common/panel/LcdModel.h"
+
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+#include "platform/ui/MessageQueue.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace fbd::test {
+namespace {
+
+class PanelViewTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+    }
+
+    std::vector<std::pair<UINT, UINT>> ViewTimers() const {
+        std::vector<std::pair<UINT, UINT>> timers;
+        for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
+            timers.emplace_back((UINT)t.id, t.period);
+        std::sort(timers.begin(), timers.end());
+        return timers;
+    }
+
+    bool HasTimer(UINT nId) const {
+        for (const auto& t : ViewTimers())
+            if (t.first == nId)
+                return true;
+        return false;
+    }
+
+    CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
+        EXPECT_NE(p, nullptr);
+        p->m_nType = nType;
+        p->m_strSymbol = pszSymbol;
+        p->m_ptPos = pt;
+        pView->m_editor.AppendBlock(p);
+        return p;
+    }
+
+    // The panel drawn into a bitmap of the panel area: the colour of a point of it.
+    COLORREF PanelPixel(CPoint pt) {
+        CClientDC screen(pView);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        const CSize area = pView->m_panel.m_szPanelArea;
+        bitmap.CreateCompatibleBitmap(&screen, area.cx + 1, area.cy + 40);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        pView->m_panel.DrawPanel(&dc);
+        const COLORREF c = dc.GetPixel(pt.x, pt.y);
+        dc.SelectObject(pOld);
+        return c;
+    }
+
+    static void KillTimersOf(CWnd* pWnd) {
+        for (const auto& t : platform::GetTimers(pWnd->GetSafeHwnd()))
+            pWnd->KillTimer(t.id);
+    }
+
+    void Snapshot(const char* name) {
+        pView->Invalidate();
+        pView->UpdateWindow();
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        EXPECT_TRUE(platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), std::string(QUARN_ARTEFACT_DIR "/") + name));
+    }
+};
+
+void Link(CFbdProgram& program, const char* pszFrom, const char* pszTo, const char* pszPin) {
+    PinRecord* out = nullptr;
+    PinRecord* in = nullptr;
+    for (PinRecord& pin : program.m_pinTable.m_pins) {
+        if (pin.m_strBlockSymbol == pszFrom && pin.m_nPinKind == 1 && pin.m_strPinNo == "0")
+            out = &pin;
+        if (pin.m_strBlockSymbol == pszTo && pin.m_nPinKind == 0 && pin.m_strPinNo == pszPin)
+            in = &pin;
+    }
+    ASSERT_TRUE(out && in);
+    in->m_bConnected = 1;
+    in->m_strConnection = pszFrom;
+    in->m_nSourceId = out->m_nPinId;
+    out->m_nLinkCount++;
+    LinkRecord link;
+    link.m_strFrom = pszFrom;
+    link.m_strTo = pszTo;
+    link.m_nFromId = out->m_nPinId;
+    link.m_nToId = in->m_nPinId;
+    program.m_linkTable.Add(link);
+}
+
+} // namespace
+
+TEST_F(PanelViewTest, KeyPadSwapsTheSheetForTheRelayPictureAndFbdSwapsBack) {
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    EXPECT_TRUE(HasTimer(10));
+    EXPECT_EQ(pView->m_panel.m_nPanelLevel, 1);
+    // The picture of the library is drawn: the LCD's character cells show the green of their bitmaps, the
+    // housing its grey.
+    const RECT cell = pView->m_panel.m_layout.m_lcdCellRects[20];
+    EXPECT_EQ(PanelPixel(CPoint(cell.left + 1, cell.top + 1)), RGB(0, 255, 0));
+    const CPoint o = pView->m_panel.m_layout.m_ptOrigin;
+    EXPECT_EQ(PanelPixel(CPoint(o.x + 100, o.y + 120)), RGB(192, 192, 192));
+    Snapshot("fbd-panel-keypad.png");
+
+    // A click on the Back key of the picture opens the main menu.
+    const CPoint back = pView->m_panel.KeyCentre(2);
+    const CPoint scroll = pView->GetScrollPosition();
+    platform::test::Click(pView->GetSafeHwnd(), POINT{back.x - scroll.x, back.y - scroll.y});
+    EXPECT_EQ(pView->m_panel.m_nPanelLevel, 2);
+    Snapshot("fbd-panel-menu.png");
+
+    // FBD asks whether to realign the sheet; No keeps the places.
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(pView->m_panel.m_bKeyPad, 0);
+    EXPECT_FALSE(HasTimer(10));
+    EXPECT_EQ(pView->m_panel.m_nPanelLevel, 1);
+}
+
+// Simulating with Key Pad on: the panel shows the live screen, and a timer's preset is changed from the keys
+// through an HMI screen; the block keeps the new preset and the running timer uses it.
+TEST_F(PanelViewTest, SimulationShowsLiveScreensAndTakesAPresetFromTheKeys) {
+    CItemBase* in = AddBlock(2, "I01", CPoint(60, 100));
+    auto* t = static_cast<CTimer*>(AddBlock(20, "B001", CPoint(260, 200)));
+    t->m_nTimerNo = 1;
+    t->m_nTimeBase1 = 0;
+    t->m_fPreset1 = 5.0f;
+    CItemBase* q = AddBlock(5, "Q01", CPoint(460, 200));
+    auto* h = static_cast<CHMI*>(AddBlock(10, "H01", CPoint(460, 60)));
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    std::memcpy(h->m_screen, "TIMER PRESET", 12);
+    const unsigned char line[] = {0xF0, 'T', '0', '1', ' ', '1'};
+    std::memcpy(h->m_screen + 16, line, sizeof line);
+    t->m_nPinCount = 4;
+    for (CItemBase* b : {in, static_cast<CItemBase*>(t), q, static_cast<CItemBase*>(h)})
+        pView->m_editor.CreateBlockPins(b);
+    Link(pView->m_program, "I01", "B001", "1");
+    Link(pView->m_program, "B001", "Q01", "1");
+    Link(pView->m_program, "I01", "H01", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    pView->m_program.m_analogValues[1] = 4.5f;
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    // The HMI block is on while the simulation runs (its enable input as a scan would set it).
+    h->m_nValue = 1;
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    EXPECT_EQ(pView->m_panel.m_bPanelLive, 1);
+    env.Time().Advance(400);
+    h->m_nValue = 1;
+    pView->m_panel.OnLiveStep();
+    EXPECT_EQ(pView->m_panel.m_nHmiCount, 1);
+    EXPECT_EQ(pView->m_panel.WindowText()[1].substr(0, 14), " T01{308}05.00");
+    Snapshot("fbd-panel-simulation.png");
+
+    CPanelEmulator& panel = pView->m_panel;
+    panel.PressKey(1); // the field
+    panel.PressKey(1); // its value
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    panel.PressKey(4); // 0 -> 1 in the tens
+    panel.PressKey(3); // OK
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    EXPECT_FLOAT_EQ(t->m_fPreset1, 15.0f);
+    EXPECT_FLOAT_EQ(t->m_fRunPreset1, 15.0f);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // Back to the sheet during the simulation: the panel's state starts over.
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_EQ(panel.m_bKeyPad, 0);
+    EXPECT_EQ(panel.m_bHmiShown, 0);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+} // namespace fbd::test
+
+namespace fbd::test {
+
+// While monitoring (the view's mode flags set as the link would) Key Pad shows the live picture with the relay's
+// clock and version; the link poll pauses and timer 15 brings it back.
+TEST_F(PanelViewTest, MonitoringShowsTheRelayClock) {
+    pView->m_session.m_bLinked = 1;
+    pView->m_session.m_bMonitoring = 1;
+    pView->m_session.m_strFirmwareText = "3.1";
+    pView->m_panel.m_relayClock = RelayClock{26, 12, 9, 3, 14, 5, 0};
+    pView->m_program.m_ioState.I[0] = 1;
+    pView->m_program.m_ioState.Q[1] = 1;
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    EXPECT_EQ(pView->m_panel.m_bPanelLive, 1);
+    EXPECT_TRUE(HasTimer(15));
+    EXPECT_FALSE(HasTimer(6));
+    EXPECT_EQ(pView->m_panel.WindowText()[3], "RUN  WED  14 05 ");
+    Snapshot("fbd-panel-monitoring.png");
+    env.Time().Advance(1000);
+    EXPECT_TRUE(HasTimer(6)) << "timer 15 restarts the link poll";
+    EXPECT_FALSE(HasTimer(15));
+
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_EQ(pView->m_panel.m_bKeyPad, 0);
+    pView->m_session.m_bMonitoring = 0;
+    pView->m_session.m_bLinked = 0;
+    KillTimersOf(pView);
+}
+
+} // namespace fbd::test
+
+namespace fbd::test {
+
+// The run/stop page of the panel runs and stops the simulation of the real view.
+TEST_F(PanelViewTest, RunAndStopFromThePanel) {
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    CPanelEmulator& panel = pView->m_panel;
+    panel.PressKey(2); // Back: the main menu
+    panel.PressKey(5);
+    panel.PressKey(5); // line 2, run/stop
+    panel.PressKey(3);
+    ASSERT_EQ(panel.m_nPanelMenu, 3);
+    panel.PressKey(3); // yes
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(panel.m_bPanelLive, 1);
+    EXPECT_TRUE(panel.m_layout.m_bLive);
+    EXPECT_EQ(panel.m_nPanelMenu, 0);
+    env.Time().Advance(800);
+    panel.PressKey(3); // the live run/stop page
+    panel.PressKey(3); // yes: stop
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(panel.m_bPanelLive, 0);
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_EQ(panel.m_bKeyPad, 0);
+}
+
+} // namespace fbd::test

@@ -1,0 +1,128 @@
+// A panel on a program with a recording host, a fixed PC clock (Wednesday 2026-12-09, 14:05), and the helpers
+// the screen tests use: blocks and input links of a program, and the golden 4 x 16 grid of the LCD window
+// written as text ("{482}" for a glyph without a character).
+#pragma once
+
+#include "fbd/view/panel/PanelEmulator.h"
+
+#include "fbd/app/ProgramData.h"
+#include "fbd/blocks/BlockFactory.h"
+#include "fbd/blocks/BlockKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fbd::paneltest {
+
+class RecordingPanelHost : public IPanelHost {
+public:
+    std::map<UINT, UINT> timers;
+    std::vector<UINT> killed;
+    int repaints = 0;
+    int modified = 0;
+    PanelModes modes;
+
+    void RepaintView() override { ++repaints; }
+    void SetPartTimer(UINT nId, UINT nElapse) override { timers[nId] = nElapse; }
+    void KillPartTimer(UINT nId) override {
+        timers.erase(nId);
+        killed.push_back(nId);
+    }
+    PanelModes GetPanelModes() override { return modes; }
+    void SetPanelStationId(int nStation) override { modes.nStationId = nStation; }
+    std::vector<bool> runStops;
+    int clears = 0;
+    UINT cursor = 1;
+    void SetPanelCursor(UINT nCursor) override { cursor = nCursor; }
+    void PanelRunStop(bool bStop) override {
+        runStops.push_back(bStop);
+        modes.bSimulation = !bStop;
+    }
+    void PanelClearProgram() override { ++clears; }
+    void SetPanelDocModified() override { ++modified; }
+    std::vector<std::pair<CString, int>> unlinked;
+    void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { unlinked.push_back({pBlock->m_strSymbol, nPin}); }
+};
+
+struct PanelFixture {
+    CFbdProgram prog;
+    RecordingPanelHost host;
+    PanelModes& modes = host.modes;
+    CPanelEmulator panel{prog, host};
+
+    PanelFixture() {
+        panel.m_localTime = [] {
+            std::tm tm{};
+            tm.tm_year = 2026 - 1900;
+            tm.tm_mon = 11;
+            tm.tm_mday = 9;
+            tm.tm_wday = 3;
+            tm.tm_hour = 14;
+            tm.tm_min = 5;
+            return tm;
+        };
+        panel.BuildGlyphMap();
+    }
+};
+
+inline CItemBase* AddBlock(CFbdProgram& prog, BlockType type, const char* symbol) {
+    CItemBase* pBlock = CreateBlock(static_cast<int>(type));
+    pBlock->m_strSymbol = symbol;
+    prog.m_blockList.Add(pBlock);
+    return pBlock;
+}
+
+// An input pin of the block, fed by the named source.
+inline void AddInputPin(CFbdProgram& prog, const CItemBase* pBlock, int nPin, const char* source) {
+    PinRecord pin;
+    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
+    pin.m_nPinKind = 0;
+    pin.m_strBlockSymbol = pBlock->m_strSymbol;
+    pin.m_strPinNo.Format("%d", nPin);
+    pin.m_bConnected = 1;
+    pin.m_strConnection = source;
+    prog.m_pinTable.Add(pin);
+}
+
+// The glyphs of a golden line: characters through the LCD's rule, "{n}" a glyph id.
+inline std::vector<int> GlyphRow(const std::string& text) {
+    std::vector<int> row;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            const size_t end = text.find('}', i);
+            row.push_back(std::stoi(text.substr(i + 1, end - i - 1)));
+            i = end;
+        } else {
+            row.push_back(panel::GlyphFromChar(text[i]));
+        }
+    }
+    return row;
+}
+
+// The visible window equals the four golden lines, cell by cell.
+inline void ExpectWindow(const CPanelEmulator& panel, const std::vector<std::string>& lines) {
+    const int start = panel.WindowStart();
+    ASSERT_EQ(lines.size(), 4u);
+    for (int line = 0; line < 4; ++line) {
+        const std::vector<int> want = GlyphRow(lines[static_cast<size_t>(line)]);
+        ASSERT_EQ(want.size(), 16u) << "golden line " << line << " is not 16 cells: " << lines[static_cast<size_t>(line)];
+        for (int col = 0; col < 16; ++col)
+            EXPECT_EQ(panel.m_lcd[start + line * 16 + col], want[static_cast<size_t>(col)])
+                << "line " << line << " column " << col << "; shown: " << panel.WindowText()[static_cast<size_t>(line)];
+    }
+}
+
+// One line of the visible window equals its golden text, cell by cell.
+inline void ExpectLine(const CPanelEmulator& panel, int line, const std::string& golden) {
+    const std::vector<int> want = GlyphRow(golden);
+    ASSERT_EQ(want.size(), 16u) << "golden line is not 16 cells: " << golden;
+    const int start = panel.WindowStart();
+    for (int col = 0; col < 16; ++col)
+        EXPECT_EQ(panel.m_lcd[start + line * 16 + col], want[static_cast<size_t>(col)])
+            << "line " << line << " column " << col << "; shown: " << panel.WindowText()[static_cast<size_t>(line)];
+}
+
+} // namespace fbd::paneltest

@@ -1,0 +1,661 @@
+// The panel's keys as the mouse presses them on the relay picture: Back, OK, Up and Down over the main menu and
+// its pages, the refusal notice with its one-second timer, the status pages, the Select-hold timer, and the
+// HMI screens with a timer preset edited from the keys while the simulation runs.
+#include "PanelTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include "platform/gdi/Gdi.h"
+#include "platform/ui/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace fbd;
+using namespace fbd::paneltest;
+using panel::kGlyphBlank;
+
+namespace {
+
+class PanelKeys : public ::testing::Test {
+protected:
+    PanelFixture f;
+    void SetUp() override { f.panel.EnterKeyPad(); }
+    void Press(int key) { f.panel.PressKey(key); }
+};
+
+// An HMI block with its screen rows; unused bytes are blanks.
+CHMI* AddHmi(CFbdProgram& prog, const char* symbol, std::initializer_list<std::vector<unsigned char>> rows) {
+    CHMI* pHmi = static_cast<CHMI*>(AddBlock(prog, BlockType::Hmi, symbol));
+    std::memset(pHmi->m_screen, ' ', sizeof pHmi->m_screen);
+    int r = 0;
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size() && c < 16; ++c)
+            pHmi->m_screen[r * 16 + c] = static_cast<char>(row[c]);
+        ++r;
+    }
+    return pHmi;
+}
+
+std::vector<unsigned char> Bytes(const char* text) {
+    return std::vector<unsigned char>(text, text + std::strlen(text));
+}
+
+} // namespace
+
+TEST_F(PanelKeys, KeyPadStartsOnTheStatusScreenWithTheBlinkTimer) {
+    EXPECT_EQ(f.panel.m_bKeyPad, 1);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.host.timers[kTimerPanelBlink], 400u);
+    ExpectLine(f.panel, 3, "STOP WED  14 05 ");
+    f.panel.OnTimer(kTimerPanelBlink);
+    EXPECT_EQ(f.panel.m_bPanelBlink, 1);
+    f.panel.LeaveKeyPad();
+    EXPECT_EQ(f.host.timers.count(kTimerPanelBlink), 0u);
+    EXPECT_EQ(f.panel.m_bKeyPad, 0);
+}
+
+TEST_F(PanelKeys, MainMenuPagesAndBack) {
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursorGlyph, panel::kGlyphMenuMark);
+    // Down to line 8 (the clock entry in Key Pad mode): the window follows the cursor.
+    for (int i = 0; i < 8; ++i)
+        Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 8 * 16);
+    EXPECT_EQ(f.panel.m_nLcdTopLine, 5);
+    ExpectLine(f.panel, 3, " SET CLOCK      ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 9);
+    EXPECT_EQ(f.panel.m_lcd[12], 333) << "the clock page";
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 8 * 16) << "back on the entry it came from";
+    Press(panel::kKeyUp);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 8);
+    ExpectLine(f.panel, 0, "STATION ID   01 ");
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 30) << "from the station number to the next setting";
+    Press(panel::kKeyBack);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    ExpectLine(f.panel, 3, "STOP WED  14 05 ");
+    // The menu never steps past its last line.
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 20; ++i)
+        Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 12 * 16);
+    EXPECT_EQ(f.panel.m_nLcdTopLine, 9);
+}
+
+TEST_F(PanelKeys, RefusedEntryReturnsToTheMenu) {
+    Press(panel::kKeyBack);
+    Press(panel::kKeyOk); // line 0, program editing: not offered by this panel
+    EXPECT_EQ(f.panel.m_lcd[11], panel::kGlyphRefusal);
+    EXPECT_EQ(f.host.timers[kTimerPanelReturn], 1000u);
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+    // The first key only returns to the menu; its own action does not happen.
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_bReturnPending, 0);
+    EXPECT_EQ(f.host.timers.count(kTimerPanelReturn), 0u);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    EXPECT_EQ(f.panel.m_lcd[11], kGlyphBlank);
+    // Without a key the timer's tick returns.
+    Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerPanelReturn);
+    EXPECT_EQ(f.panel.m_bReturnPending, 0);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_lcd[11], kGlyphBlank);
+}
+
+TEST_F(PanelKeys, StatusPagesStepAndSkipHiddenPages) {
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelPage, 1);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelPage, 9);
+    f.panel.m_nStatusPageMask = 1 << (0 + 1); // page 0 hidden
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelPage, 1);
+    // Left on page 7 shows the inputs as currents.
+    f.panel.m_nPanelPage = 7;
+    Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_bAnalogShowMa, 1);
+}
+
+TEST_F(PanelKeys, KeypadInputsFollowTheArrowKeys) {
+    f.prog.m_sysSettings[6] = 1;
+    CItemBase* z3 = AddBlock(f.prog, BlockType::Z, "Z03");
+    // Down is Z03: on while the key is held, off when it is released.
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeyDown));
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
+    EXPECT_EQ(z3->m_nValue, 1);
+    f.panel.OnPanelLButtonUp(0, f.panel.KeyCentre(panel::kKeyDown));
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 0);
+    EXPECT_EQ(z3->m_nValue, 0);
+    EXPECT_EQ(z3->m_nPrevValue, 1);
+    EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the keys are inputs: Down does not step the pages";
+    // With Ctrl held the input stays on after the release.
+    f.modes.bZLatch = true;
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
+    f.modes.bZLatch = false;
+    // In key-hold mode (right button) the keys are keys again.
+    f.panel.OnPanelRButtonDown();
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
+    EXPECT_EQ(f.panel.m_nPanelPage, 1);
+}
+
+namespace {
+
+CPoint Centre(const RECT& rc) {
+    return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+} // namespace
+
+// While the program runs, a click on an input terminal switches the input and its block; on models 72 and 74
+// the seventh terminal is I09; expansion inputs count only for the modules the relay has.
+TEST_F(PanelKeys, TerminalClicksSwitchTheInputs) {
+    CItemBase* i2 = AddBlock(f.prog, BlockType::Input, "I02");
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    const CPoint t2 = Centre(f.panel.m_layout.m_inputTermRects[1]);
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, t2);
+    f.panel.OnPanelLButtonUp(0, t2);
+    EXPECT_EQ(f.prog.m_ioState.I[1], 1);
+    EXPECT_EQ(i2->m_nValue, 1);
+    f.panel.OnPanelLButtonUp(0, t2);
+    EXPECT_EQ(f.prog.m_ioState.I[1], 0) << "two clicks restore the input";
+
+    const CPoint x5 = Centre(f.panel.m_layout.m_xInputTermRects[4]);
+    f.panel.OnPanelLButtonUp(0, x5);
+    EXPECT_EQ(f.prog.m_ioState.X[4], 0) << "no expansion module: no expansion inputs";
+    f.prog.m_sysSettings[5] = 2;
+    f.panel.OnPanelLButtonUp(0, x5);
+    EXPECT_EQ(f.prog.m_ioState.X[4], 1);
+
+    f.modes.nModelCode = 72; // eight terminals: the seventh and eighth are I09 and I0A
+    f.panel.ResetForMode();
+    ASSERT_GE(f.panel.m_layout.m_inputTermRects.size(), 7u);
+    f.panel.OnPanelLButtonUp(0, Centre(f.panel.m_layout.m_inputTermRects[6]));
+    EXPECT_EQ(f.prog.m_ioState.I[8], 1);
+    EXPECT_EQ(f.prog.m_ioState.I[6], 0);
+
+    // In Key Pad mode without a simulation no terminals are laid out: the same point does nothing.
+    f.modes = PanelModes{};
+    f.panel.ResetForMode();
+    f.panel.OnPanelLButtonUp(0, t2);
+    EXPECT_EQ(f.prog.m_ioState.I[1], 0);
+}
+
+TEST_F(PanelKeys, AnalogSteppers) {
+    CItemBase* ai = AddBlock(f.prog, BlockType::AnalogInput, "Ai01");
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    ASSERT_EQ(f.panel.m_layout.m_nAnalogInputs, 2);
+    auto click = [&](int c) {
+        const CPoint pt = Centre(f.panel.m_layout.m_analogCtlRects[0][c]);
+        f.panel.OnPanelLButtonDown(MK_LBUTTON, pt);
+        f.panel.OnPanelLButtonUp(0, pt);
+    };
+    float& v = f.prog.m_analogValues[1];
+    struct Case {
+        float from;
+        int mode;
+        int control;
+        float to;
+        int state; // the input's state afterwards, -1 unchanged
+    } cases[] = {
+        {0.05f, 2, 1, 0.05f, 0}, {9.95f, 3, 2, 9.96f, 1}, {9.7f, 2, 2, 9.8f, 1}, {5.0f, 0, 1, 4.0f, 0},
+        {9.5f, 0, 2, 9.5f, -1},
+    };
+    for (const Case& c : cases) {
+        v = c.from;
+        f.panel.m_analogStepMode[0] = c.mode;
+        f.prog.m_ioState.I[8] = 0;
+        click(c.control);
+        EXPECT_NEAR(v, c.to, 1e-4) << c.from;
+        if (c.state >= 0) {
+            EXPECT_EQ(f.prog.m_ioState.I[8], c.state) << c.from;
+        }
+    }
+    EXPECT_NEAR(static_cast<CAinput*>(ai)->m_fValue, 9.5f, 1e-4);
+    EXPECT_EQ(f.panel.m_analogRaw[0], static_cast<int>(9.5f * 409.6f));
+    // The step button walks 1, 0.1, 0.01.
+    f.panel.m_analogStepMode[0] = 0;
+    click(0);
+    EXPECT_EQ(f.panel.m_analogStepMode[0], 2);
+    click(0);
+    EXPECT_EQ(f.panel.m_analogStepMode[0], 3);
+    click(0);
+    EXPECT_EQ(f.panel.m_analogStepMode[0], 0);
+}
+
+TEST_F(PanelKeys, SelectHoldShowsTheHmiScreens) {
+    AddHmi(f.prog, "H02", {Bytes("HELLO PANEL")});
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, CPoint(0, 0)); // not on a key: nothing
+    EXPECT_EQ(f.host.timers.count(kTimerPanelSelectHold), 0u);
+    Press(panel::kKeySelect);
+    // A click that lasts less than the timer stops it; holding the key lets it fire.
+    EXPECT_EQ(f.panel.m_bHmiShown, 0);
+    f.panel.OnPanelLButtonDown(MK_LBUTTON, f.panel.KeyCentre(panel::kKeySelect));
+    EXPECT_EQ(f.host.timers[kTimerPanelSelectHold], 25u);
+    f.panel.OnTimer(kTimerPanelSelectHold);
+    EXPECT_EQ(f.panel.m_bHmiShown, 1);
+    EXPECT_EQ(f.panel.m_nCurHmi, 2);
+    ExpectLine(f.panel, 0, "HELLO PANEL     ");
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiShown, 0);
+    ExpectLine(f.panel, 3, "STOP WED  14 05 ");
+}
+
+TEST(PanelHmi, BlockNumbersAndTheActiveScreen) {
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("B001"), 1);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("B120"), 120);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("H0A"), 10);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("H1F"), 31);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber("Hxx"), 0);
+    EXPECT_EQ(CPanelEmulator::ParseBlockNumber(""), 0);
+
+    PanelFixture f;
+    for (const char* s : {"H02", "H05", "H03", "H04"})
+        AddBlock(f.prog, BlockType::Hmi, s);
+    for (CItemBase* p : f.prog.m_blockList.m_blocks)
+        p->m_nValue = p->m_strSymbol != "H04" ? 1 : 0;
+    f.panel.m_bHmiEditing = 1;
+    f.panel.PickActiveHmiScreen();
+    EXPECT_EQ(f.panel.m_nCurHmi, 5);
+    EXPECT_EQ(f.panel.m_nHmiCount, 3);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 0) << "the screen changed: field selection ends";
+    // Stepped by hand, the shown screen stays; a higher screen coming on replaces it; one going off ends it.
+    f.panel.m_bHmiManual = 1;
+    f.panel.m_nCurHmi = 3;
+    for (CItemBase* p : f.prog.m_blockList.m_blocks)
+        p->m_nPrevValue = p->m_nValue;
+    f.panel.PickActiveHmiScreen();
+    EXPECT_EQ(f.panel.m_nCurHmi, 3);
+    f.prog.m_blockList.m_blocks[3]->m_nValue = 1; // H04 comes on
+    f.panel.PickActiveHmiScreen();
+    EXPECT_EQ(f.panel.m_nCurHmi, 4);
+    for (CItemBase* p : f.prog.m_blockList.m_blocks)
+        p->m_nPrevValue = p->m_nValue;
+    f.prog.m_blockList.m_blocks[0]->m_nValue = 0; // H02 goes off
+    f.panel.PickActiveHmiScreen();
+    EXPECT_EQ(f.panel.m_bHmiManual, 0);
+    EXPECT_EQ(f.panel.m_nCurHmi, 5);
+}
+
+TEST(PanelHmi, ScreenTextWordsAndFields) {
+    PanelFixture f;
+    CItemBase* timer = AddBlock(f.prog, BlockType::Timer, "B001");
+    static_cast<CTimer*>(timer)->m_nTimerNo = 1;
+    static_cast<CTimer*>(timer)->m_fPreset1 = 5.0f;
+    CItemBase* dr = AddBlock(f.prog, BlockType::DataRegister, "B002");
+    static_cast<CDR*>(dr)->m_nDrNo = 0x12;
+    static_cast<CDR*>(dr)->m_nPreset = -42;
+    AddBlock(f.prog, BlockType::Marker, "M05");
+    // Row 0: text with a built-in word and an in-line timer field; row 1: the timer's parameter line; row 2:
+    // the data register's parameter line; row 3: a marker field and an analog field of a damaged channel.
+    AddHmi(f.prog, "H01", {{'T', 'M', 0xFF, 7, ' ', 0xF2, 'T', '0', '1', ' ', 'e', 'n', 'd'},
+                           {0xF0, 'T', '0', '1', ' ', '1'},
+                           {0xF0, 'D', '1', '2', ' ', '1'},
+                           {'m', ':', 0xF2, 'M', '0', '5', ' ', 0xF2, 'A', '0', '9', ' ', ' ', 'z'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {"TM{1216}{7} {282}T01{282}end   ",
+                           " T01{308}05.00Sec   ",
+                           " DR12{308}-00042    ",
+                           "m:{282}M05       z  "});
+    EXPECT_EQ(f.panel.m_hmiEditable[16 + 5], 1);
+    EXPECT_EQ(f.panel.m_hmiEditable[32 + 7], 1) << "unsigned registers: the first digit";
+
+    // Live: the timer's elapsed time, the marker's state word.
+    f.panel.m_bPanelLive = 1;
+    f.modes.bSimulation = true;
+    static_cast<CTimer*>(timer)->m_fCurValue1 = 1.25f;
+    f.prog.m_blockList.m_blocks[2]->m_nValue = 1;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, "TM{1216}{7} 01.25end   ");
+    ExpectLine(f.panel, 3, "m:ON         z  ");
+
+    // A screen that is not there leaves the cells blank.
+    f.panel.ShowHmiScreen(9);
+    ExpectLine(f.panel, 0, "                ");
+}
+
+TEST(PanelHmi, MessageScreen) {
+    PanelFixture f;
+    AddHmi(f.prog, "H01", {{0xF3, 'A', 'L', 'E', 'R', 'T'}, Bytes("second row")});
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, " ALERT{279}{279}{279}{279}{279}{279}{279}{279}{279}{279}");
+    f.panel.m_bPanelLive = 1;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, "ALARM           ");
+    ExpectLine(f.panel, 1, "second row      "); // the rows after the message are still written
+}
+
+// The done-when script: while the simulation runs an HMI screen shows a timer's preset; Select chooses the
+// field, Select opens it, Up/Down and Left/Right change the digits, OK writes the preset into the block (and
+// its running copy), and the screen shows the new value.
+TEST_F(PanelKeys, TimerPresetEditedFromTheKeysWhileSimulating) {
+    CTimer* timer = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    timer->m_nTimerNo = 1;
+    timer->m_nMode = 0;
+    timer->m_nTimeBase1 = 0;
+    timer->m_fPreset1 = 5.0f;
+    timer->m_fRunPreset1 = 5.0f;
+    CHMI* hmi = AddHmi(f.prog, "H01", {Bytes("PRESET"), {0xF0, 'T', '0', '1', ' ', '1'}});
+    hmi->m_nValue = 1; // enabled
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    f.panel.OnLiveStep();
+    EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    ExpectLine(f.panel, 1, " T01{308}05.00Sec   ");
+
+    Press(panel::kKeySelect); // field selection
+    EXPECT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16 + 5);
+    Press(panel::kKeySelect); // value edit
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    Press(panel::kKeyUp);    // 0 -> 1
+    Press(panel::kKeyRight); // column 6
+    Press(panel::kKeyUp);
+    Press(panel::kKeyUp);    // 5 -> 7
+    Press(panel::kKeyRight); // over the point to column 8
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16 + 8);
+    Press(panel::kKeyDown);  // 0 -> 9
+    f.panel.OnLiveStep();    // a scan meanwhile keeps the edited line
+    ExpectLine(f.panel, 1, " T01{308}17.90Sec   ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_NEAR(timer->m_fPreset1, 17.9f, 1e-4);
+    EXPECT_NEAR(timer->m_fRunPreset1, 17.9f, 1e-4);
+    ASSERT_EQ(f.host.unlinked.size(), 1u);
+    EXPECT_EQ(f.host.unlinked[0].first, "B001");
+    EXPECT_EQ(f.host.unlinked[0].second, 2) << "a mode-0 timer's preset pin";
+    EXPECT_GE(f.host.modified, 1);
+    f.panel.OnLiveStep();
+    ExpectLine(f.panel, 1, " T01{308}17.90Sec   ");
+
+    // Back during a value edit drops the typed digits.
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_NEAR(timer->m_fPreset1, 17.9f, 1e-4);
+    ExpectLine(f.panel, 1, " T01{308}17.90Sec   ");
+}
+
+// Set-up page 1 edited from the keys: Select loads the stored values, Up and Down step the digit under the
+// cursor within its range, OK stores them (station number, system settings) and marks the document; Back
+// instead drops them.
+TEST_F(PanelKeys, SetupPageEditedAndCommitted) {
+    f.prog.m_sysSettings[0] = 3;
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 7; ++i)
+        Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 8);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 13);
+    Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    Press(panel::kKeyDown); // station tens 0 -> 9
+    ExpectLine(f.panel, 0, "STATION ID   91 ");
+    // Back drops the digits.
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    ExpectLine(f.panel, 0, "STATION ID   01 ");
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // tens 0 -> 1
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+    f.panel.m_nPanelCursor = 30; // setting 0: 3 wraps to 1
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 1, "DISPLAY       {325} ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.modes.nStationId, 11);
+    EXPECT_EQ(f.prog.m_sysSettings[0], 1);
+    EXPECT_GE(f.host.modified, 1);
+    // Browsing Down from the last line opens page 2 at cell 14; page 3 stops at cell 46.
+    f.panel.m_nPanelCursor = 62;
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nSetupPage, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 14);
+    for (int i = 0; i < 8; ++i)
+        Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nSetupPage, 3);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 46);
+}
+
+TEST_F(PanelKeys, AnalogPageOffsetsStayWithinFifty) {
+    f.prog.m_analogGain[0] = 123;
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 9; ++i)
+        Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 10);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    // Offset of input 1: sign positive, tens up to 5, units then held at 0.
+    f.panel.m_nPanelCursor = 27;
+    Press(panel::kKeyUp);
+    f.panel.m_nPanelCursor = 28;
+    for (int i = 0; i < 5; ++i)
+        Press(panel::kKeyUp);
+    f.panel.m_nPanelCursor = 29;
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_editDigits[28], 5);
+    EXPECT_EQ(f.panel.m_editDigits[29], 0) << "50 is the largest offset";
+    f.panel.m_nPanelCursor = 28;
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_editDigits[28], 0) << "the tens wrap above 5";
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_editDigits[28], 5);
+    f.panel.m_nPanelCursor = 13;
+    Press(panel::kKeyDown); // gain units 3 -> 2
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.prog.m_analogGain[0], 122);
+    EXPECT_EQ(f.prog.m_analogOffset[0], 50);
+    EXPECT_EQ(f.prog.m_analogOffsetPos[0], 1);
+    ExpectLine(f.panel, 0, "A01{308}GAIN  :122  ");
+    ExpectLine(f.panel, 1, "  OFFSET  :{290}50  ");
+    // Browsing off the bottom shows the next pair.
+    f.panel.m_nPanelCursor = 59;
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_bAnalogPage2, 1);
+    ExpectLine(f.panel, 0, "A03{308}GAIN  :010  ");
+}
+
+// The painter draws every layout into a bitmap, with or without the library's pictures (a test has none):
+// Key Pad and live, small, large and add-on pictures, expansion modules, a pressed key and control.
+TEST(PanelPainting, EveryLayoutDrawsWithoutThePictures) {
+    for (int code : {0, 0x02, 0x10, 0x18, 72, 1}) {
+        for (bool live : {false, true}) {
+            PanelFixture f;
+            f.modes.nModelCode = code;
+            f.modes.bSimulation = live;
+            f.prog.m_sysSettings[5] = 3;
+            f.panel.EnterKeyPad();
+            f.panel.m_nPanelHotKey = 3;
+            f.panel.m_bPanelKeyDown = 1;
+            f.panel.m_nAnalogCtlHit = live && !(code & 0x08) ? 2 : -1;
+            f.panel.m_lcd.Put(62, panel::kGlyphWord16);
+            f.panel.m_lcd.Put(63, 250); // an index no table has
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bitmap;
+            bitmap.CreateCompatibleBitmap(&dc, 1021, 650);
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            f.panel.DrawPanel(&dc);
+            f.panel.OnTimer(kTimerPanelBlink);
+            f.panel.DrawPanel(&dc);
+            EXPECT_EQ(dc.GetPixel(2, 2), RGB(255, 255, 255)) << "the white back buffer, code " << code;
+            dc.SelectObject(pOld);
+            EXPECT_EQ(f.panel.m_nLayoutCode, code);
+            EXPECT_EQ(f.panel.m_layout.m_bLive, live);
+        }
+    }
+}
+
+// The right button toggles key-hold only where the keys have an alternative action.
+TEST_F(PanelKeys, KeyHoldOnlyWhereKeysHaveASecondAction) {
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 1) << "status screen";
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 0);
+    f.panel.m_bHmiShown = 1;
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 0) << "an HMI screen with the keys not as inputs";
+    f.panel.m_bHmiShown = 0;
+    Press(panel::kKeyBack); // main menu
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 0);
+    for (int i = 0; i < 3; ++i)
+        Press(panel::kKeyDown);
+    Press(panel::kKeyOk); // the data-register list
+    ASSERT_EQ(f.panel.m_nPanelMenu, 4);
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.panel.m_bKeyHold, 1);
+    // Back does nothing in key-hold mode.
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 4);
+}
+
+TEST(PanelHmi, WholeLineAnalogFields) {
+    PanelFixture f;
+    CAQ* aq = static_cast<CAQ*>(AddBlock(f.prog, BlockType::AnalogOutput, "AQ02"));
+    aq->m_nParam = 250;
+    f.panel.m_aqOutputMode[1] = 1; // a current output: x 4
+    AddBlock(f.prog, BlockType::TempInput, "AT01");
+    f.prog.m_nTempValues[1] = -123;
+    CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B001"));
+    g->m_nBlockNo = 3;
+    g->m_fCurValue1 = 1.25f;
+    AddHmi(f.prog, "H01", {{0xF0, 'O', '0', '2', ' ', '1'},
+                           {0xF1, 'O', '0', '2', ' ', '1'},
+                           {0xF1, 'W', '0', '1', ' ', '1'},
+                           {0xF0, 'G', '0', '3', ' ', '1'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {" AQ02{308}10.00mA   ",
+                           " AQ02{308}{282}{282}.{282}{282}mA   ",
+                           " AT01{308}{282}{282}{282}{282}{282}.{282}{3020}C ",
+                           " G03{308}01.25V x   "});
+    EXPECT_EQ(f.panel.m_hmiEditable[6], 1);
+    EXPECT_EQ(f.panel.m_hmiEditable[48 + 5], 1);
+    f.panel.m_bPanelLive = 1;
+    f.modes.bSimulation = true;
+    aq->m_nCurValue = 100;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 1, " AQ02{308}04.00mA   ");
+    ExpectLine(f.panel, 2, " AT01{308}-0012.3{3020}C ");
+}
+
+// Run/stop and clear program: two-choice pages; OK on the first choice acts, on the second only returns.
+TEST_F(PanelKeys, RunStopAndClearProgramPages) {
+    Press(panel::kKeyBack);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 3);
+    ExpectWindow(f.panel, {"RUN PROG.       ",
+                           "                ",
+                           " YES            ",
+                           " NO             "});
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 48);
+    Press(panel::kKeyOk); // No: back to the menu, nothing run
+    EXPECT_TRUE(f.host.runStops.empty());
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 32);
+    Press(panel::kKeyOk);
+    Press(panel::kKeyOk); // Yes: the simulation starts, the live menu shows
+    ASSERT_EQ(f.host.runStops.size(), 1u);
+    EXPECT_FALSE(f.host.runStops[0]);
+    EXPECT_EQ(f.panel.m_bPanelLive, 1);
+    ExpectLine(f.panel, 2, " STOP           ");
+    Press(panel::kKeyOk);
+    ExpectLine(f.panel, 0, "STOP PROG.      ");
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.host.runStops.size(), 2u);
+    EXPECT_TRUE(f.host.runStops[1]);
+
+    // Clear program, in Key Pad mode only; refused while a password protects the program.
+    f.panel.ResetForMode();
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 4; ++i)
+        Press(panel::kKeyDown);
+    f.prog.m_nPassword = 0x1234;
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+    f.panel.OnTimer(kTimerPanelReturn);
+    f.prog.m_nPassword = 0;
+    for (int i = 0; i < 4; ++i)
+        Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 5);
+    ExpectLine(f.panel, 0, "CLEAR PROG      ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.clears, 1);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 64);
+}
+
+// While simulating, a marker field of an HMI screen is switched from the keys: Select chooses it and opens it,
+// Up toggles the shown word, OK sets the marker (block and state table); Back instead keeps the marker.
+TEST_F(PanelKeys, MarkerFieldSwitchedFromTheKeys) {
+    CItemBase* m5 = AddBlock(f.prog, BlockType::Marker, "M05");
+    CHMI* hmi = AddHmi(f.prog, "H01", {{'P', 'u', 'm', 'p', ' ', 0xF2, 'M', '0', '5', ' '}});
+    hmi->m_nValue = 1;
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    f.panel.OnLiveStep();
+    ExpectLine(f.panel, 0, "Pump OFF        ");
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 5);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 0, "Pump ON         ");
+    f.panel.OnLiveStep(); // a scan keeps the edited word
+    ExpectLine(f.panel, 0, "Pump ON         ");
+    EXPECT_EQ(m5->m_nValue, 0);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(m5->m_nValue, 1);
+    EXPECT_EQ(f.prog.m_ioState.M[4], 1);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    ExpectLine(f.panel, 0, "Pump ON         ");
+    Press(panel::kKeySelect);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(m5->m_nValue, 1);
+    ExpectLine(f.panel, 0, "Pump ON         ");
+}
+
+// The cursor: the hand over a key (and over terminals while simulating), key-hold's own cursor, else the arrow;
+// a move with the button held over a key keeps it drawn pressed.
+TEST_F(PanelKeys, CursorsOverThePanel) {
+    const CPoint ok = f.panel.KeyCentre(panel::kKeyOk);
+    f.panel.OnPanelMouseMove(0, ok);
+    EXPECT_EQ(f.host.cursor, kPanelCursorHand);
+    EXPECT_EQ(f.panel.m_nPanelHotKey, panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 0);
+    f.panel.OnPanelMouseMove(MK_LBUTTON, ok);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 1);
+    f.panel.OnPanelMouseMove(0, CPoint(1, 1));
+    EXPECT_EQ(f.host.cursor, kPanelCursorArrow);
+    EXPECT_EQ(f.panel.m_nPanelHotKey, -1);
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    const RECT& t = f.panel.m_layout.m_inputTermRects[0];
+    f.panel.OnPanelMouseMove(0, CPoint((t.left + t.right) / 2, (t.top + t.bottom) / 2));
+    EXPECT_EQ(f.host.cursor, kPanelCursorHand);
+    f.panel.OnPanelRButtonDown();
+    EXPECT_EQ(f.host.cursor, kPanelCursorKeyHold);
+    f.panel.OnPanelMouseMove(0, CPoint(1, 1));
+    EXPECT_EQ(f.host.cursor, kPanelCursorKeyHold);
+}

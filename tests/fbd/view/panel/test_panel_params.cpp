@@ -1,0 +1,292 @@
+// The block parameter screens as golden grids, one per kind and mode family, offline (stored values, the
+// operands that feed parameter pins) and live; the parameter menu's list by block number.
+#include "PanelTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include <gtest/gtest.h>
+
+using namespace fbd;
+using namespace fbd::paneltest;
+
+namespace {
+
+class PanelParams : public ::testing::Test {
+protected:
+    PanelFixture f;
+    void Show(const CItemBase* p) { f.panel.ShowBlockParamScreen(p, -1, -1); }
+};
+
+} // namespace
+
+TEST_F(PanelParams, TimerValueAcrossTimeBases) {
+    EXPECT_EQ(CPanelEmulator::FormatTimerValue(12.34f, 0, 0), "12.34");
+    EXPECT_EQ(CPanelEmulator::FormatTimerValue(12.34f, 0, 1), "123.4");
+    EXPECT_EQ(CPanelEmulator::FormatTimerValue(12.34f, 0, 2), "1234");
+    EXPECT_EQ(CPanelEmulator::FormatTimerValue(123.4f, 1, 0), "12.34");
+    EXPECT_STREQ(CPanelEmulator::WeekdayLetters(1), "MO");
+    EXPECT_STREQ(CPanelEmulator::WeekdayLetters(7), "");
+}
+
+TEST_F(PanelParams, TimerScreens) {
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nTimerNo = 1;
+    t->m_fPreset1 = 5.0f;
+    Show(t);
+    ExpectWindow(f.panel, {"B001         T01",
+                           "                ",
+                           " T {308}05.00Sec    ",
+                           "                "});
+    t->m_nTimeBase1 = 3;
+    t->m_fPreset1 = 12.0f;
+    Show(t);
+    ExpectLine(f.panel, 2, " T {308}0012 Min    ");
+    // The time base being edited at cell 41 shows the same digits under it.
+    f.panel.ShowBlockParamScreen(t, 41, 0);
+    ExpectLine(f.panel, 2, " T {308}00.12Sec    ");
+    // Fed by an operand: its name instead of the number (offline only).
+    AddInputPin(f.prog, t, 2, "B007");
+    Show(t);
+    ExpectLine(f.panel, 2, " T {308}B007 Min    ");
+    f.modes.bSimulation = true;
+    t->m_fCurValue1 = 7.0f;
+    Show(t);
+    ExpectLine(f.panel, 1, "    0007        ");
+    ExpectLine(f.panel, 2, " T {308}0012 Min    ");
+
+    CTimer* two = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B002"));
+    two->m_nMode = 6;
+    two->m_nTimerNo = 2;
+    two->m_nTimerNo2 = 3;
+    two->m_fPreset1 = 1.5f;
+    two->m_nTimeBase2 = 1;
+    two->m_fPreset2 = 20.5f;
+    f.modes.bSimulation = false;
+    Show(two);
+    ExpectWindow(f.panel, {"B002      {331}02{331}03",
+                           "                ",
+                           " {269}{267}{308}01.50Sec    ",
+                           " {268}{266}{308}020.5Sec    "});
+}
+
+TEST_F(PanelParams, CounterScreens) {
+    CCounter* c = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B002"));
+    c->m_nCounterNo = 2;
+    c->m_nPreset = 100;
+    Show(c);
+    ExpectWindow(f.panel, {"B002         C02",
+                           "                ",
+                           " C {308}000100      ",
+                           "                "});
+    c->m_nMode = 7;
+    c->m_fFixedTime = 1.5f;
+    c->m_nLower = 3;
+    c->m_nUpper = 10;
+    Show(c);
+    ExpectWindow(f.panel, {"B002         C02",
+                           " T {308}01.50Sec    ",
+                           " C{496}{308}000003      ",
+                           " C{497}{308}000010      "});
+}
+
+TEST_F(PanelParams, ClockSwitchScreens) {
+    CRTC* r = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B003"));
+    r->m_nRtcNo = 1;
+    r->m_nOnWeekday = 1, r->m_nOnHour = 8, r->m_nOnMinute = 30;
+    r->m_nOffWeekday = 5, r->m_nOffHour = 17, r->m_nOffMinute = 5;
+    Show(r);
+    ExpectWindow(f.panel, {"B003         R01",
+                           "                ",
+                           "ON  MO 08:30    ",
+                           "OFF FR 17:05    "});
+    r->m_nMode = 3;
+    r->m_nOffMinute = 45;
+    Show(r);
+    ExpectLine(f.panel, 2, "ON              ");
+    ExpectLine(f.panel, 3, " MO 08:30:45    ");
+    r->m_nMode = 2;
+    r->m_strOnYear = "24", r->m_nOnMonth = 2, r->m_nOnDay = 29;
+    r->m_strOffYear = "25", r->m_nOffMonth = 12, r->m_nOffDay = 31;
+    Show(r);
+    ExpectLine(f.panel, 2, "ON  24.02.29    ");
+    ExpectLine(f.panel, 3, "OFF 25.12.31    ");
+}
+
+TEST_F(PanelParams, ComparatorScreens) {
+    CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B004"));
+    g->m_nBlockNo = 1;
+    g->m_fCurValue1 = 1.5f;
+    g->m_fCurValue2 = 2.25f;
+    g->m_fRefValue = 0.5f;
+    Show(g);
+    ExpectWindow(f.panel, {"B004         G01",
+                           " Ax{308}01.50V      ",
+                           " Ay{308}02.25V      ",
+                           " G {308}00.50V      "});
+    g->m_nMode = 3;
+    AddInputPin(f.prog, g, 3, "AQ01"); // the reference's pin in modes above 2
+    Show(g);
+    ExpectLine(f.panel, 2, "                ");
+    ExpectLine(f.panel, 3, " G {308}AQ01 V      ");
+}
+
+TEST_F(PanelParams, DataRegisterAndArithmeticScreens) {
+    CDR* d = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B005"));
+    d->m_nDrNo = 0x12;
+    d->m_nPreset = -42;
+    Show(d);
+    ExpectWindow(f.panel, {"B005        DR12",
+                           "                ",
+                           " DR12{308}-00042    ",
+                           "                "});
+    d->m_nPreset = 123;
+    Show(d);
+    ExpectLine(f.panel, 2, " DR12{308} 00123    ");
+
+    CArithBlock* as = static_cast<CArithBlock*>(AddBlock(f.prog, BlockType::AddSub, "B006"));
+    as->m_nBlockNo = 1;
+    as->m_nPreValue1 = 10;
+    as->m_nPreValue2 = -5;
+    Show(as);
+    ExpectWindow(f.panel, {"B006        AS01",
+                           " V1{308} 00010      ",
+                           " V2{308}-00005      ",
+                           " V3{308} 00000      "});
+    CArithBlock* md = static_cast<CArithBlock*>(AddBlock(f.prog, BlockType::MulDiv, "B007"));
+    md->m_nBlockNo = 2;
+    AddInputPin(f.prog, md, 3, "V01");
+    Show(md);
+    ExpectLine(f.panel, 0, "B007        MD02");
+    ExpectLine(f.panel, 2, " V2{308}  V01       ");
+    f.modes.bMonitoring = true;
+    md->m_nCurValue = 77;
+    md->m_nPreValue2 = 4;
+    Show(md);
+    ExpectLine(f.panel, 0, "B007 00077  MD02");
+    ExpectLine(f.panel, 2, " V2{308} 00004      ");
+}
+
+// The parameter menu lists the function blocks with parameters by number, skipping the modes without
+// parameters; Left and Right step through the list, wrapping.
+TEST_F(PanelParams, ParameterMenuListsTheBlocksByNumber) {
+    AddBlock(f.prog, BlockType::Timer, "B010");
+    AddBlock(f.prog, BlockType::And, "B001");
+    CCounter* c = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B002"));
+    AddBlock(f.prog, BlockType::DataRegister, "B005");
+    CTimer* noParams = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B003"));
+    noParams->m_nMode = 7;
+    f.panel.EnterKeyPad();
+    f.panel.PressKey(panel::kKeyBack);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 2);
+    ASSERT_EQ(f.panel.m_paramBlocks.size(), 3u);
+    EXPECT_EQ(f.panel.m_pPanelBlock, c);
+    ExpectLine(f.panel, 0, "B002         C00");
+    f.panel.PressKey(panel::kKeyRight);
+    ExpectLine(f.panel, 0, "B005        DR00");
+    f.panel.PressKey(panel::kKeyRight);
+    f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_pPanelBlock, c) << "wraps to the first";
+    f.panel.PressKey(panel::kKeyLeft);
+    ExpectLine(f.panel, 0, "B010         T00");
+    f.panel.PressKey(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16);
+    EXPECT_TRUE(f.panel.m_paramBlocks.empty());
+    EXPECT_EQ(f.panel.m_pPanelBlock, nullptr);
+}
+
+// In Key Pad mode a timer's preset is edited on its parameter screen: Select starts at the first digit, Up and
+// Down step it, Left and Right move over the digits (never onto the point), OK stores the preset; Back drops
+// the typed digits. A preset fed by an operand is not edited here.
+TEST_F(PanelParams, TimerPresetEditedOnItsScreen) {
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nTimerNo = 1;
+    t->m_fPreset1 = 5.0f;
+    f.panel.EnterKeyPad();
+    f.panel.PressKey(panel::kKeyBack);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 36);
+    f.panel.PressKey(panel::kKeyUp);    // 0 -> 1
+    f.panel.PressKey(panel::kKeyRight); // 37
+    f.panel.PressKey(panel::kKeyRight); // over the point to 39
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.panel.PressKey(panel::kKeyUp);
+    f.panel.PressKey(panel::kKeyUp);    // 0 -> 2
+    for (int i = 0; i < 5; ++i)
+        f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 40) << "the cursor stays in the field";
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_NEAR(t->m_fPreset1, 15.2f, 1e-4);
+    ExpectLine(f.panel, 2, " T {308}15.20Sec    ");
+    EXPECT_EQ(f.panel.m_bKeypadEdited, 1);
+    ASSERT_EQ(f.host.unlinked.size(), 1u);
+    EXPECT_EQ(f.host.unlinked[0].second, 2);
+
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_NEAR(t->m_fPreset1, 15.2f, 1e-4);
+    ExpectLine(f.panel, 2, " T {308}15.20Sec    ");
+
+    AddInputPin(f.prog, t, 2, "B009");
+    f.panel.ShowBlockParamScreen(t, -1, -1);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0) << "an operand's name is no digits to edit";
+}
+
+TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
+    CDR* d = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B001"));
+    d->m_nDrNo = 1;
+    d->m_nPreset = 120;
+    CArithBlock* as = static_cast<CArithBlock*>(AddBlock(f.prog, BlockType::AddSub, "B002"));
+    as->m_nBlockNo = 1;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, d);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.panel.PressKey(panel::kKeyDown); // 0 -> 9
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(d->m_nPreset, 90120);
+    f.panel.PressKey(panel::kKeyRight);
+    ASSERT_EQ(f.panel.m_pPanelBlock, as);
+    f.panel.PressKey(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
+    f.panel.PressKey(panel::kKeyUp);
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(as->m_nPreValue1, 10000);
+    ExpectLine(f.panel, 1, " V1{308} 10000      ");
+}
+
+// The multiplexer's two pages: cell 63 marks the page (296 the first, 297 the second).
+TEST_F(PanelParams, MultiplexerPages) {
+    CMX* x = static_cast<CMX*>(AddBlock(f.prog, BlockType::Mx, "B008"));
+    x->m_nMxNo = 1;
+    x->m_nPreset[0] = 5;
+    x->m_nPreset[1] = -7;
+    x->m_nPreset[3] = 300;
+    Show(x);
+    ExpectWindow(f.panel, {"B008        MX01",
+                           " V0{308} 00005      ",
+                           " V1{308}-00007      ",
+                           "               {296}"});
+    f.panel.m_lcd.Put(63, 297);
+    Show(x);
+    ExpectWindow(f.panel, {"B008        MX01",
+                           " V2{308} 00000      ",
+                           " V3{308} 00300      ",
+                           "               {297}"});
+    f.modes.bSimulation = true;
+    x->m_nCurValue = 42;
+    f.panel.m_lcd.Put(63, 296);
+    Show(x);
+    ExpectLine(f.panel, 0, "B008 00042  MX01");
+}

@@ -1,0 +1,366 @@
+// quarn_panelgen: draws the pictures of the relay's front panel for the FBD library: the LCD character
+// bitmaps (8 x 18, one per glyph id the panel writes), the relay pictures per model code (Key Pad and live),
+// the add-on, the pressed keys, the terminal, output, lamp and expansion states and the analog controls, with
+// the manifest the resource packer takes them in by. Usage:
+//   quarn_panelgen <output folder> [--preview <file.ppm>]
+// The geometry is the panel's own (common/panel/PanelTables.h), so keys and LCD sit where the hit test and the
+// painter expect them.
+#include "common/panel/PanelTables.h"
+#include "tools/symbolgen/Canvas.h"
+#include "tools/toolbargen/Raster.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace toolbargen;
+using panel::PanelPoint;
+
+const std::string kBitmapManifest = "bitmaps-fbd-panel.txt";
+
+// The LCD's colours: a green backlit panel with black dots.
+constexpr Rgb kLcdBack = kLime;
+constexpr Rgb kLcdInk = kBlack;
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+// Text in the 5 x 7 font of the block symbols, each dot sx x sy pixels.
+void Text(Raster& r, int x, int y, const std::string& text, Rgb ink, int sx = 1, int sy = 1) {
+    symbolgen::Canvas c(6 * static_cast<int>(text.size()) + 1, 8, symbolgen::kWhite);
+    c.Text(0, 0, text, symbolgen::kBlack);
+    for (int j = 0; j < c.Height(); ++j)
+        for (int i = 0; i < c.Width(); ++i)
+            if (c.At(i, j) == symbolgen::kBlack)
+                r.Fill(x + i * sx, y + j * sy, x + i * sx + sx - 1, y + j * sy + sy - 1, ink);
+}
+
+// Small letters, 5 x 7 dots ('#' ink), drawn here since the symbols' font has capitals only.
+const char* const kSmallLetters[26][7] = {
+    {".....", ".....", ".###.", "....#", ".####", "#...#", ".####"}, // a
+    {"#....", "#....", "#.##.", "##..#", "#...#", "#...#", "####."}, // b
+    {".....", ".....", ".###.", "#....", "#....", "#...#", ".###."}, // c
+    {"....#", "....#", ".##.#", "#..##", "#...#", "#...#", ".####"}, // d
+    {".....", ".....", ".###.", "#...#", "#####", "#....", ".###."}, // e
+    {"..##.", ".#..#", ".#...", "###..", ".#...", ".#...", ".#..."}, // f
+    {".....", ".####", "#...#", "#...#", ".####", "....#", ".###."}, // g
+    {"#....", "#....", "#.##.", "##..#", "#...#", "#...#", "#...#"}, // h
+    {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}, // i
+    {"...#.", ".....", "..##.", "...#.", "...#.", "#..#.", ".##.."}, // j
+    {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}, // k
+    {".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}, // l
+    {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#...#", "#...#"}, // m
+    {".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"}, // n
+    {".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."}, // o
+    {".....", ".....", "####.", "#...#", "####.", "#....", "#...."}, // p
+    {".....", ".....", ".##.#", "#..##", ".####", "....#", "....#"}, // q
+    {".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."}, // r
+    {".....", ".....", ".###.", "#....", ".###.", "....#", "####."}, // s
+    {".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."}, // t
+    {".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"}, // u
+    {".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."}, // v
+    {".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."}, // w
+    {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"}, // x
+    {".....", ".....", "#...#", "#...#", ".####", "....#", ".###."}, // y
+    {".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"}, // z
+};
+
+// One LCD character: 8 x 18, the character's 5 x 7 dots two rows high.
+Raster LcdChar(char ch, bool inverted) {
+    const Rgb back = inverted ? kLcdInk : kLcdBack, ink = inverted ? kLcdBack : kLcdInk;
+    Raster r(8, 18, back);
+    if (ch >= 'a' && ch <= 'z') {
+        const char* const* rows = kSmallLetters[ch - 'a'];
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (rows[row][col] == '#')
+                    r.Fill(1 + col, 2 + row * 2, 1 + col, 3 + row * 2, ink);
+        return r;
+    }
+    Text(r, 1, 2, std::string(1, ch), ink, 1, 2);
+    return r;
+}
+
+Raster LcdArt(const Art& art, bool inverted = false) {
+    Raster r(8, 18, inverted ? kLcdInk : kLcdBack);
+    r.Draw(0, 0, art);
+    return r;
+}
+
+// Even-odd fill of a polygon (the rule of the key regions).
+void FillPolygon(Raster& r, const std::vector<PanelPoint>& pts, Rgb c) {
+    int minY = 1 << 30, maxY = -(1 << 30);
+    for (const PanelPoint& p : pts)
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    for (int y = minY; y <= maxY; ++y) {
+        std::vector<double> xs;
+        const size_t n = pts.size();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const double yi = pts[i].y, yj = pts[j].y;
+            if ((yi > y) != (yj > y))
+                xs.push_back(pts[j].x + (y - yj) * (pts[i].x - pts[j].x) / (yi - yj));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2)
+            for (int x = static_cast<int>(xs[k] + 0.999); x < xs[k + 1]; ++x)
+                r.Set(x, y, c);
+    }
+}
+
+std::vector<PanelPoint> KeyPolygon(int layout, int key, int dx, int dy) {
+    const panel::KeyPolygon& k = panel::kKeyRegions[layout][key];
+    std::vector<PanelPoint> pts;
+    for (int i = 0; i < k.nPoints; ++i)
+        pts.push_back({k.pt[i].x + dx, k.pt[i].y + dy});
+    return pts;
+}
+
+void DrawKeys(Raster& r, int layout, int dx, int dy) {
+    for (int key = 0; key < panel::kPanelKeys; ++key) {
+        auto pts = KeyPolygon(layout, key, dx, dy);
+        FillPolygon(r, pts, key < 4 ? kGrey : kNavy);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const PanelPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+            r.Line(a.x, a.y, b.x, b.y, kBlack);
+        }
+    }
+}
+
+void DrawLcdWindow(Raster& r, int x, int y) {
+    const int w = 15 * panel::kLcdCellPitchX + panel::kLcdCellWidth, h = 4 * panel::kLcdCellPitchY;
+    r.Fill(x - 6, y - 6, x + w + 5, y + h + 5, kBlack);
+    r.Fill(x - 2, y - 2, x + w + 1, y + h + 1, kLcdBack);
+}
+
+// The relay picture of a model code in one mode.
+Raster RelayPicture(int code, bool live) {
+    const bool large = (code & 0x10) != 0, addOn = (code & 0x02) != 0, noAnalog = (code & 0x08) != 0;
+    const int w = panel::kPictureWidth[live][large], h = panel::kPictureHeight[live][large];
+    Raster r(w, h, kWhite);
+    // The housing: a grey body with the terminal rows top and bottom.
+    r.Fill(2, 2, w - 3, h - 3, kSilver);
+    r.Frame(2, 2, w - 3, h - 3, kGrey);
+    r.Frame(3, 3, w - 4, h - 4, kGrey);
+    r.Fill(8, 8, w - 9, 46, kGrey);
+    r.Fill(8, h - 30, w - 9, h - 9, kGrey);
+    for (int x = 16; x < w - 16; x += 18)
+        r.Disc(x, 20, 5, kSilver), r.Circle(x, 20, 5, kBlack);
+    for (int x = 20; x < w - 20; x += 27)
+        r.Disc(x, h - 20, 5, kSilver), r.Circle(x, h - 20, 5, kBlack);
+    Text(r, 12, 54, "QUARN", kNavy, 2, 2);
+    std::ostringstream model;
+    model << "MODEL " << code;
+    Text(r, 12, 74, model.str(), kBlack);
+    if (!addOn) {
+        const int layout = panel::LayoutIndex(live, false);
+        DrawLcdWindow(r, panel::kLcdCorner[layout].x, panel::kLcdCorner[layout].y);
+        DrawKeys(r, layout, 0, 0);
+    } else {
+        Text(r, 12, 150, "EXPANSION PORT", kGrey);
+    }
+    if (live && !noAnalog) {
+        const int count = large ? 4 : 2;
+        static const int ySmall[2] = {72, 182}, wSmall[2] = {108, 220};
+        static const int yLarge[4] = {66, 154, 242, 330}, wLarge[4] = {96, 184, 272, 360};
+        const int X = large ? 506 : 320, Z = large ? 502 : 318;
+        for (int g = 0; g < count; ++g) {
+            const int Y = large ? yLarge[g] : ySmall[g], W = large ? wLarge[g] : wSmall[g];
+            r.Fill(X - 12, Y - 2, X + 31, Y + 11, kBlack);
+            r.Fill(X - 11, Y - 1, X + 30, Y + 10, kLcdBack);
+            std::ostringstream label;
+            label << "I0" << static_cast<char>('9' + g > '9' ? 'A' + g - 1 : '9');
+            Text(r, X - 12, Y - 12, g == 0 ? "I09" : g == 1 ? "I0A" : g == 2 ? "I0B" : "I0C", kBlack);
+            static const char* const marks[3] = {">", "-", "+"};
+            for (int c = 0; c < 3; ++c) {
+                const int l = Z - 22 + 27 * c;
+                r.Fill(l, W, l + 21, W + 13, kWhite);
+                r.Frame(l, W, l + 21, W + 13, kBlack);
+                Text(r, l + 8, W + 3, marks[c], kBlack);
+            }
+        }
+    }
+    return r;
+}
+
+// The add-on that holds the LCD and keys of the models with bit 0x02 (drawn left of the relay picture).
+Raster AddOnPicture() {
+    Raster r(258, 155, kWhite);
+    r.Fill(1, 1, 256, 153, kSilver);
+    r.Frame(1, 1, 256, 153, kGrey);
+    // Its corner lies at (-136, 86) of the Key Pad picture.
+    const int dx = 136, dy = -86;
+    const int layout = panel::LayoutIndex(false, true);
+    DrawLcdWindow(r, panel::kLcdCorner[layout].x + dx, panel::kLcdCorner[layout].y + dy);
+    DrawKeys(r, layout, dx, dy);
+    return r;
+}
+
+Raster PressedKey(int key) {
+    const PanelPoint size = panel::kKeyBitmapSize[key];
+    Raster r(size.x, size.y, kWhite);
+    // The key's region as seen from its picture's corner, drawn dark.
+    const PanelPoint corner = panel::kKeyBitmapCorner[0][key];
+    auto pts = KeyPolygon(0, key, -corner.x, -corner.y);
+    FillPolygon(r, pts, kBlack);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const PanelPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+        r.Line(a.x, a.y, b.x, b.y, kGrey);
+    }
+    return r;
+}
+
+struct Picture {
+    unsigned id;
+    std::string name;
+    Raster image;
+};
+
+std::vector<Picture> AllPictures() {
+    std::vector<Picture> out;
+    auto add = [&](unsigned id, const std::string& name, Raster image) { out.push_back({id, name, std::move(image)}); };
+
+    // LCD characters: the relay's code 16-122 is glyph code + 247 (the characters through 122 are ASCII).
+    for (int c = 16; c <= 122; ++c) {
+        const unsigned id = static_cast<unsigned>(c + 247);
+        if (c < 32 || c == 35 || c == 42 || c == 62 || c == 61)
+            continue; // drawn by role below
+        add(id, "lcd-" + std::to_string(id), LcdChar(static_cast<char>(c), false));
+    }
+    add(282, "lcd-282", LcdArt({"........", "........", "........", "........", ".k.k.k..", "........",
+                                ".k.k.k..", "........", ".k.k.k..", "........", ".k.k.k..", "........",
+                                ".k.k.k..", "........", ".k.k.k..", "........", "........", "........"}));
+    add(289, "lcd-289", LcdArt({"........", "........", "........", "........", "........", "..k.k...",
+                                "...k....", ".kkkkk..", "...k....", "..k.k...", "........", "........",
+                                "........", "........", "........", "........", "........", "........"}));
+    add(308, "lcd-308", LcdChar('=', false));
+    add(309, "lcd-309", LcdChar('>', false));
+    for (int d = 0; d < 10; ++d)
+        add(914 + d, "lcd-" + std::to_string(914 + d), LcdChar(static_cast<char>('0' + d), true));
+    for (int l = 0; l < 6; ++l)
+        add(924 + l, "lcd-" + std::to_string(924 + l), LcdChar(static_cast<char>('A' + l), true));
+    Raster block(8, 18, kLcdInk);
+    add(506, "lcd-506", block);
+    add(514, "lcd-514", Raster(8, 2, kLcdInk));
+    add(482, "lcd-482", LcdArt({"........", "........", "........", "........", "........", "k.......",
+                                "kk......", "kkk.....", "kkkk....", "kkkkk...", "kkkk....", "kkk.....",
+                                "kk......", "k.......", "........", "........", "........", "........"}));
+    add(498, "lcd-498", LcdArt({"........", "........", "........", "kkkkkkk.", "k.....k.", "kk...kk.",
+                                "k.k.k.k.", "k..k..k.", "k..k..k.", "k.k.k.k.", "kk...kk.", "k.....k.",
+                                "kkkkkkk.", "........", "........", "........", "........", "........"}));
+    add(860, "lcd-860", LcdArt({"........", "........", "........", "........", "........", "kkkkk...",
+                                "k...k...", "k...k...", "k...k...", "k...k...", "k...k...", "kkkkk...",
+                                "........", "........", "........", "........", "........", "........"}));
+    add(3019, "lcd-3019", LcdArt({"........", "........", "........", "........", "kkkkkkk.", "k.....k.",
+                                  "k.kkk.k.", "k.k.k.k.", "k.kkk.k.", "k.....k.", "k.kkk.k.", "k.k.k.k.",
+                                  "k.kkk.k.", "k.....k.", "kkkkkkk.", "........", "........", "........"}));
+    add(3020, "lcd-3020", LcdArt({"........", "........", ".kk.....", "k..k....", "k..k....", ".kk.....",
+                                  "........", "........", "........", "........", "........", "........",
+                                  "........", "........", "........", "........", "........", "........"}));
+
+    // Relay pictures by model code, Key Pad and live.
+    for (const panel::ModelPicture& m : panel::kModelPictures) {
+        add(m.nKeyPad, "relay-" + std::to_string(m.nCode) + "-keypad", RelayPicture(m.nCode, false));
+        add(m.nLive, "relay-" + std::to_string(m.nCode) + "-live", RelayPicture(m.nCode, true));
+    }
+    add(panel::kAddOnPicture, "relay-addon", AddOnPicture());
+    for (int key = 0; key < panel::kPanelKeys; ++key)
+        add(panel::kKeyBitmapId[key], "key-" + std::to_string(key), PressedKey(key));
+
+    Raster lampOn(15, 15, kSilver), lampOff(15, 15, kSilver);
+    lampOn.Disc(7, 7, 6, kRed), lampOff.Disc(7, 7, 6, kMaroon);
+    add(panel::kLampOn, "lamp-on", lampOn);
+    add(panel::kLampOff, "lamp-off", lampOff);
+    Raster inOn(16, 31, kGrey), inOff(16, 31, kGrey);
+    inOn.Fill(2, 3, 13, 27, kRed), inOff.Fill(2, 3, 13, 27, kSilver);
+    inOn.Frame(2, 3, 13, 27, kBlack), inOff.Frame(2, 3, 13, 27, kBlack);
+    add(panel::kInputOn, "input-on", inOn);
+    add(panel::kInputOff, "input-off", inOff);
+    Raster outOn(19, 19, kSilver), outOff(19, 19, kSilver);
+    outOn.Disc(9, 9, 8, kLime), outOff.Disc(9, 9, 8, kGreen);
+    outOn.Circle(9, 9, 8, kBlack), outOff.Circle(9, 9, 8, kBlack);
+    add(panel::kOutputOn, "output-on", outOn);
+    add(panel::kOutputOff, "output-off", outOff);
+    static const int stripWidth[3] = {70, 158, 246};
+    for (int g = 0; g < 3; ++g) {
+        Raster strip(stripWidth[g], 55, kSilver);
+        strip.Frame(0, 0, stripWidth[g] - 1, 54, kGrey);
+        Text(strip, 4, 44, "X", kBlack);
+        add(panel::kExpansionStrip[g], "expansion-strip-" + std::to_string(g + 1), strip);
+        Raster module(91, 43, kSilver);
+        module.Frame(0, 0, 90, 42, kGrey);
+        Text(module, 4, 4, "EXT " + std::to_string(g + 1), kBlack);
+        add(panel::kExpansionModule[g], "expansion-module-" + std::to_string(g + 1), module);
+    }
+    static const char* const marks[3] = {">", "-", "+"};
+    for (int c = 0; c < 3; ++c) {
+        Raster pressed(23, 15, kGrey);
+        pressed.Frame(0, 0, 22, 14, kBlack);
+        Text(pressed, 9, 4, marks[c], kWhite);
+        add(panel::kAnalogCtlPressed[c], "analog-control-" + std::to_string(c), pressed);
+    }
+    return out;
+}
+
+int Run(const std::string& outDir, const std::string& preview) {
+    std::ostringstream manifest;
+    manifest << "# FBD front panel pictures, generated by quarn_panelgen: <bitmap id> <file>\n";
+    std::set<unsigned> ids;
+    const std::vector<Picture> pictures = AllPictures();
+    int sheetW = 1200, x = 4, y = 4, rowH = 0;
+    for (const Picture& p : pictures) {
+        if (!ids.insert(p.id).second)
+            throw std::invalid_argument("bitmap " + std::to_string(p.id) + " is drawn twice");
+        const std::string name = p.name + ".bmp";
+        WriteFile(outDir + "/" + name, p.image.EncodeBmp4());
+        manifest << p.id << " \"" << name << "\"\n";
+    }
+    if (!preview.empty()) {
+        // A contact sheet of the pictures, in order.
+        std::vector<std::pair<const Raster*, std::pair<int, int>>> placed;
+        for (const Picture& p : pictures) {
+            if (x + p.image.Width() > sheetW)
+                x = 4, y += rowH + 4, rowH = 0;
+            placed.push_back({&p.image, {x, y}});
+            x += p.image.Width() + 4;
+            rowH = std::max(rowH, p.image.Height());
+        }
+        Raster sheet(sheetW, y + rowH + 4, Rgb{96, 96, 96});
+        for (const auto& item : placed)
+            sheet.Paste(*item.first, item.second.first, item.second.second);
+        WriteFile(preview, sheet.EncodePpm());
+    }
+    // The manifest last: the build takes it as the sign that the set is complete.
+    const std::string text = manifest.str();
+    WriteFile(outDir + "/" + kBitmapManifest, {text.begin(), text.end()});
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: quarn_panelgen <output folder> [--preview <file.ppm>]\n";
+        return 2;
+    }
+    std::string preview;
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--preview")
+            preview = argv[i + 1];
+    try {
+        return Run(argv[1], preview);
+    } catch (const std::exception& e) {
+        std::cerr << "quarn_panelgen: " << e.what() << "\n";
+        return 1;
+    }
+}
