@@ -51,13 +51,10 @@ inline constexpr UINT kTimerUpload = 11;
 inline constexpr UINT kTimerDownload = 12;
 inline constexpr UINT kTimerMonitorRedraw = 100;
 inline constexpr UINT kTimerMonitorRedraw2 = 101;
-// Monitor: the RUN one-shot after a Read, the start of the monitor cycle; the panel's HMI key, menu return
-// and blink timers.
+// Monitor: the RUN one-shot after a Read, the start of the monitor cycle (the panel's timers 7, 8 and 10 are
+// fbd/view/panel/PanelEmulator.h's).
 inline constexpr UINT kTimerRunStart = 13;
 inline constexpr UINT kTimerMonitorStart = 15;
-inline constexpr UINT kTimerPanelHmiKey = 7;
-inline constexpr UINT kTimerPanelMenuReturn = 8;
-inline constexpr UINT kTimerPanelBlink = 10;
 
 // The relay-picture bitmaps the view loads, in member order.
 inline constexpr UINT kPanelBitmaps[13] = {653, 683, 684, 685, 686, 687, 688, 682, 681, 678, 677, 680, 679};

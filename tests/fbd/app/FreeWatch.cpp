@@ -58,3 +58,17 @@ void operator delete(void* p, std::size_t) noexcept {
     NoteFree(p);
     std::free(p);
 }
+
+// The non-throwing forms pair with the deletes above (the standard library's temporary buffers use them), so
+// every block this binary frees with free was taken with malloc.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    void* p = std::malloc(n ? n : 1);
+    if (p != nullptr)
+        g_liveBytes += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    NoteFree(p);
+    std::free(p);
+}
