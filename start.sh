@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and starts them.
-# The relay emulator is started on a loopback port as the default relay, so every online feature works
-# without hardware; it starts in RUN with a small sample program of ours (tools/relay-emulator/sample), which
+# The relay emulator is started on a loopback port as the default relay (Online > Link Com Port, TCP/IP), so
+# every online feature works without hardware; it starts in RUN with a small sample program of ours (tools/relay-emulator/sample), which
 # a Read brings back and a Write replaces. QuarnFBD is started on the X display (QUARN_DISPLAY=headless runs it
 # without one); while no editor is built, this starts the relay emulator alone and says so.
 set -euo pipefail
@@ -13,9 +13,12 @@ bin=build/bin
 sample=tools/relay-emulator/sample/sample.gfb
 if [[ -x "$bin/QuarnFBD" ]]; then
     if [[ -x "$bin/relay-emulator" ]]; then
-        "$bin/relay-emulator" --tcp 10001 --run --program "$sample" &
+        # The emulator answers the link module's discovery on 127.0.0.1:30719, so Link Com Port with TCP/IP
+        # finds it; its relay listens on 127.0.0.1:10001.
+        "$bin/relay-emulator" --tcp 10001 --module-port 30719 --run --program "$sample" &
         emu=$!
         trap 'kill $emu 2>/dev/null || true' EXIT
+        export QUARN_LINK_MODULE="${QUARN_LINK_MODULE:-127.0.0.1:30719}"
     fi
     "$bin/QuarnFBD"
 elif [[ -x "$bin/relay-emulator" ]]; then

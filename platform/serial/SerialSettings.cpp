@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <dirent.h>
 #include <fstream>
@@ -69,6 +70,18 @@ void LoadLocked() {
         s.discoveryWaitMs = int(profile->GetInt(section, "DiscoveryWaitMs", s.discoveryWaitMs));
         const double scale = std::atof(profile->GetString(section, "TimeoutScale", "1"));
         s.timeoutScale = scale > 0 ? scale : 1.0;
+    }
+    // QUARN_LINK_MODULE=HOST:PORT names the link module that discovery asks (a relay emulator on this machine,
+    // ./start.sh): it is asked directly, with replies to any free local port.
+    if (const char* module = std::getenv("QUARN_LINK_MODULE")) {
+        const std::string text = module;
+        const size_t colon = text.rfind(':');
+        const int port = colon == std::string::npos ? 0 : std::atoi(text.c_str() + colon + 1);
+        if (colon != std::string::npos && colon > 0 && port > 0 && port < 65536) {
+            s.discoveryAddress = text.substr(0, colon);
+            s.discoveryPort = port;
+            s.discoveryLocalPort = 0;
+        }
     }
     const SerialSettings& old = G().settings;
     if (G().setMask & kSetMap)

@@ -94,3 +94,29 @@ TEST(MacText, Parsing) {
     EXPECT_FALSE(platform::ParseMacText("00-20-4a-AB-cd-EG", mac));
     EXPECT_FALSE(platform::ParseMacText(nullptr, mac));
 }
+
+// QUARN_LINK_MODULE names the module discovery asks (./start.sh points it at the emulator); a value without a
+// usable port leaves the defaults.
+TEST(DiscoverySettings, TheEnvironmentNamesTheModuleToAsk) {
+    const struct {
+        const char* value;
+        const char* address;
+        int port, localPort;
+    } rows[] = {
+        {"127.0.0.1:30719", "127.0.0.1", 30719, 0},
+        {"127.0.0.1", "255.255.255.255", 30718, 30718},
+        {"127.0.0.1:0", "255.255.255.255", 30718, 30718},
+        {":30719", "255.255.255.255", 30718, 30718},
+        {"127.0.0.1:70000", "255.255.255.255", 30718, 30718},
+    };
+    for (const auto& r : rows) {
+        setenv("QUARN_LINK_MODULE", r.value, 1);
+        platform::ResetSerialSettings();
+        const platform::SerialSettings s = platform::GetSerialSettings();
+        EXPECT_EQ(s.discoveryAddress, r.address) << r.value;
+        EXPECT_EQ(s.discoveryPort, r.port) << r.value;
+        EXPECT_EQ(s.discoveryLocalPort, r.localPort) << r.value;
+    }
+    unsetenv("QUARN_LINK_MODULE");
+    platform::ResetSerialSettings();
+}
