@@ -164,7 +164,10 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
     }
     m_program.SwapProjectData(read);
     m_editor.ResetUndoHistory();
-    m_editor.AutoAlign();
+    // The first alignment links the read pins by their connections (the reader names a source by its block);
+    // the second lays the blocks out along those links.
+    if (m_editor.AutoAlign())
+        m_editor.AutoAlign();
     m_editor.PushUndoSnapshot();
     if (m_panel.m_nPanelLevel == 2)
         m_panel.ShowMainMenu();

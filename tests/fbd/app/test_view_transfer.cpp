@@ -83,6 +83,14 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     ASSERT_NE(Find("I02"), nullptr);
     // Three links drawn from the resolved sources: I01 and I02 into B001, B001 into Q01.
     EXPECT_EQ(pView->m_program.m_linkTable.Size(), 3);
+    // The blocks are laid out along the links: no two share a place, and the block stands left of its output.
+    const auto& blocks = pView->m_program.m_blockList.m_blocks;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        for (size_t j = i + 1; j < blocks.size(); ++j)
+            EXPECT_NE(blocks[i]->m_ptPos, blocks[j]->m_ptPos)
+                << blocks[i]->m_strSymbol.GetString() << " " << blocks[j]->m_strSymbol.GetString();
+    EXPECT_LT(Find("B001")->m_ptPos.x, Find("Q01")->m_ptPos.x);
+    EXPECT_LT(Find("I01")->m_ptPos.x, Find("B001")->m_ptPos.x);
     EXPECT_TRUE(pDoc->IsModified());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
