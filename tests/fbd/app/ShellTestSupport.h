@@ -8,6 +8,30 @@
 
 namespace fbd::test {
 
+// Links output 0 of block pszFrom to input pszPin of block pszTo, as the Connect tool leaves pins and links
+// (the pins must exist).
+inline void LinkPins(CFbdProgram& program, const char* pszFrom, const char* pszTo, const char* pszPin) {
+    PinRecord* out = nullptr;
+    PinRecord* in = nullptr;
+    for (PinRecord& pin : program.m_pinTable.m_pins) {
+        if (pin.m_strBlockSymbol == pszFrom && pin.m_nPinKind == 1 && pin.m_strPinNo == "0")
+            out = &pin;
+        if (pin.m_strBlockSymbol == pszTo && pin.m_nPinKind == 0 && pin.m_strPinNo == pszPin)
+            in = &pin;
+    }
+    ASSERT_TRUE(out && in) << pszFrom << " -> " << pszTo;
+    in->m_bConnected = 1;
+    in->m_strConnection = pszFrom;
+    in->m_nSourceId = out->m_nPinId;
+    out->m_nLinkCount++;
+    LinkRecord link;
+    link.m_strFrom = pszFrom;
+    link.m_strTo = pszTo;
+    link.m_nFromId = out->m_nPinId;
+    link.m_nToId = in->m_nPinId;
+    program.m_linkTable.Add(link);
+}
+
 class ShellTest : public ::testing::Test, public ShellSession {
 protected:
     void SetUp() override { Begin(); }

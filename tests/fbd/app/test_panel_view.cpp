@@ -88,27 +88,6 @@ protected:
     }
 };
 
-void Link(CFbdProgram& program, const char* pszFrom, const char* pszTo, const char* pszPin) {
-    PinRecord* out = nullptr;
-    PinRecord* in = nullptr;
-    for (PinRecord& pin : program.m_pinTable.m_pins) {
-        if (pin.m_strBlockSymbol == pszFrom && pin.m_nPinKind == 1 && pin.m_strPinNo == "0")
-            out = &pin;
-        if (pin.m_strBlockSymbol == pszTo && pin.m_nPinKind == 0 && pin.m_strPinNo == pszPin)
-            in = &pin;
-    }
-    ASSERT_TRUE(out && in);
-    in->m_bConnected = 1;
-    in->m_strConnection = pszFrom;
-    in->m_nSourceId = out->m_nPinId;
-    out->m_nLinkCount++;
-    LinkRecord link;
-    link.m_strFrom = pszFrom;
-    link.m_strTo = pszTo;
-    link.m_nFromId = out->m_nPinId;
-    link.m_nToId = in->m_nPinId;
-    program.m_linkTable.Add(link);
-}
 
 } // namespace
 
@@ -158,9 +137,9 @@ TEST_F(PanelViewTest, SimulationShowsLiveScreensAndTakesAPresetFromTheKeys) {
     t->m_nPinCount = 4;
     for (CItemBase* b : {in, static_cast<CItemBase*>(t), q, static_cast<CItemBase*>(h)})
         pView->m_editor.CreateBlockPins(b);
-    Link(pView->m_program, "I01", "B001", "1");
-    Link(pView->m_program, "B001", "Q01", "1");
-    Link(pView->m_program, "I01", "H01", "1");
+    LinkPins(pView->m_program, "I01", "B001", "1");
+    LinkPins(pView->m_program, "B001", "Q01", "1");
+    LinkPins(pView->m_program, "I01", "H01", "1");
     pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
     pView->m_program.m_analogValues[1] = 4.5f;
 

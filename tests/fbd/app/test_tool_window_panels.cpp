@@ -135,30 +135,9 @@ TEST_F(SliderPanelTest, TheSliderSwitchesAComparatorInSimulation) {
     auto* cmp = static_cast<CAnalogCompare*>(add(BlockType::Comparator, "B001", CPoint(260, 120), 4));
     cmp->m_fRefValue = cmp->m_fCurRef = 5.0f;
     add(BlockType::Output, "Q01", CPoint(460, 120));
-    auto link = [&](const char* from, const char* to, const char* pin) {
-        PinRecord* out = nullptr;
-        PinRecord* in = nullptr;
-        for (PinRecord& p : program.m_pinTable.m_pins) {
-            if (p.m_strBlockSymbol == from && p.m_nPinKind == 1 && p.m_strPinNo == "0")
-                out = &p;
-            if (p.m_strBlockSymbol == to && p.m_nPinKind == 0 && p.m_strPinNo == pin)
-                in = &p;
-        }
-        ASSERT_TRUE(out && in) << from << " -> " << to;
-        in->m_bConnected = 1;
-        in->m_strConnection = from;
-        in->m_nSourceId = out->m_nPinId;
-        out->m_nLinkCount++;
-        LinkRecord l;
-        l.m_strFrom = from;
-        l.m_strTo = to;
-        l.m_nFromId = out->m_nPinId;
-        l.m_nToId = in->m_nPinId;
-        program.m_linkTable.Add(l);
-    };
-    link("High001", "B001", "1");
-    link("Ai01", "B001", "2");
-    link("B001", "Q01", "1");
+    LinkPins(program, "High001", "B001", "1");
+    LinkPins(program, "Ai01", "B001", "2");
+    LinkPins(program, "B001", "Q01", "1");
     program.m_linkTable.RouteAll(program.m_pinTable);
 
     Command(ID_VIEW_SIMULATOR);

@@ -677,31 +677,6 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
 } // namespace fbd::test
 
 namespace fbd::test {
-namespace {
-
-void LinkPins(CFbdProgram& program, const char* pszFrom, const char* pszTo, const char* pszPin) {
-    PinRecord* out = nullptr;
-    PinRecord* in = nullptr;
-    for (PinRecord& pin : program.m_pinTable.m_pins) {
-        if (pin.m_strBlockSymbol == pszFrom && pin.m_nPinKind == 1 && pin.m_strPinNo == "0")
-            out = &pin;
-        if (pin.m_strBlockSymbol == pszTo && pin.m_nPinKind == 0 && pin.m_strPinNo == pszPin)
-            in = &pin;
-    }
-    ASSERT_TRUE(out && in);
-    in->m_bConnected = 1;
-    in->m_strConnection = pszFrom;
-    in->m_nSourceId = out->m_nPinId;
-    out->m_nLinkCount++;
-    LinkRecord link;
-    link.m_strFrom = pszFrom;
-    link.m_strTo = pszTo;
-    link.m_nFromId = out->m_nPinId;
-    link.m_nToId = in->m_nPinId;
-    program.m_linkTable.Add(link);
-}
-
-} // namespace
 
 // Online > Simulator runs the drawn program on the view's timers under virtual time and, switched off, gives
 // the sheet back to editing with every run-time value cleared.
