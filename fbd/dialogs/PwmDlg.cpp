@@ -523,6 +523,11 @@ void CPWMDlg::OnOK() {
 }
 
 INT_PTR RunPwmDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result) {
+    return RunPwmDialogOf(block, ctx, result, FALSE, 260);
+}
+
+INT_PTR RunPwmDialogOf(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result, BOOL bUseTyp2,
+                       int nBlockNumberLimit) {
     auto* pwm = dynamic_cast<CPWM*>(&block);
     if (pwm == nullptr)
         return IDCANCEL;
@@ -533,6 +538,8 @@ INT_PTR RunPwmDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialo
     dlg.m_pModel = ctx.pModel;
     dlg.m_pPool = ctx.pPool;
     dlg.m_bEditable = ctx.bEditable;
+    dlg.m_bUseTyp2 = bUseTyp2;
+    dlg.m_nBlockNumberLimit = nBlockNumberLimit;
     std::copy(std::begin(pwm->m_nWidth), std::end(pwm->m_nWidth), dlg.m_nt);
     std::copy(std::begin(pwm->m_nPeriod), std::end(pwm->m_nPeriod), dlg.m_nT);
     std::copy(std::begin(pwm->m_nWidthSource), std::end(pwm->m_nWidthSource), dlg.m_ntKind);

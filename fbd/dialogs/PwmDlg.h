@@ -129,5 +129,8 @@ private:
 
 // The block property dispatcher's run function of a PWM block (type 11).
 INT_PTR RunPwmDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result);
+// The same for a document on the second capacity file (bUseTyp2) and its block number limit.
+INT_PTR RunPwmDialogOf(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result, BOOL bUseTyp2,
+                       int nBlockNumberLimit);
 
 } // namespace fbd

@@ -181,6 +181,11 @@ void CShiftDlg::OnOK() {
 }
 
 INT_PTR RunShiftDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result) {
+    return RunShiftDialogOf(block, ctx, result, FALSE, FALSE);
+}
+
+INT_PTR RunShiftDialogOf(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result, BOOL bUseTyp2,
+                         BOOL bMonitoring) {
     auto* shift = dynamic_cast<CShift*>(&block);
     if (shift == nullptr)
         return IDCANCEL;
@@ -189,7 +194,8 @@ INT_PTR RunShiftDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDia
     dlg.m_strName = block.m_strSymbol;
     dlg.m_pModel = ctx.pModel;
     dlg.m_pPool = ctx.pPool;
-    dlg.m_bRunning = !ctx.bEditable;
+    dlg.m_bRunning = !ctx.bEditable || bMonitoring;
+    dlg.m_bUseTyp2 = bUseTyp2;
     dlg.m_nStartCode = shift->m_nParam[0] * 256 + shift->m_nParam[2];
     dlg.m_nCount = shift->m_nParam[1];
     const INT_PTR r = dlg.DoModal();

@@ -69,5 +69,8 @@ private:
 
 // The block property dispatcher's run function of a shift register block (type 12).
 INT_PTR RunShiftDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result);
+// The same for a document on the second capacity file (bUseTyp2), read-only also while the monitor runs.
+INT_PTR RunShiftDialogOf(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result, BOOL bUseTyp2,
+                         BOOL bMonitoring);
 
 } // namespace fbd

@@ -72,8 +72,8 @@ const BlockDialogRow kRows[] = {
     {CAinputDlg::IDD, &RunAnalogInputDialog, nullptr},
     {CVDlg::IDD, &RunAnalogValueDialog, nullptr},
     {CAQDlg::IDD, &RunAnalogOutputDialog, nullptr},
-    {CPWMDlg::IDD, &RunPwmDialog, nullptr},
-    {CShiftDlg::IDD, &RunShiftDialog, nullptr},
+    {CPWMDlg::IDD, nullptr, &RunPwmDialogInView},
+    {CShiftDlg::IDD, nullptr, &RunShiftDialogInView},
     {CLinkDlg::IDD, &RunLinkDialog, nullptr},
     {CMUDlg::IDD, &RunMuDialog, nullptr},
     {CASDlg::IDD, &RunAsDialog, nullptr},
@@ -404,6 +404,15 @@ INT_PTR RunBooleanDialog(CItemBase& block, const BlockDialogContext& ctx, BlockD
     block.m_strLabel = dlg.m_strText;
     b.m_nTruthMask = dlg.m_nMask;
     return r;
+}
+
+// Function blocks of the second capacity file are numbered below 99.
+INT_PTR RunPwmDialogInView(CItemBase& block, const ViewDialogContext& ctx, BlockDialogResult& result) {
+    return RunPwmDialogOf(block, ctx, result, ctx.bUseTyp2, ctx.bUseTyp2 ? 99 : 260);
+}
+
+INT_PTR RunShiftDialogInView(CItemBase& block, const ViewDialogContext& ctx, BlockDialogResult& result) {
+    return RunShiftDialogOf(block, ctx, result, ctx.bUseTyp2, ctx.bMonitoring);
 }
 
 } // namespace fbd

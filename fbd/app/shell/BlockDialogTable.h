@@ -13,7 +13,9 @@ namespace fbd {
 // What the view adds to a dialog's context for the dialogs that need more of the document than the shared
 // context carries.
 struct ViewDialogContext : BlockDialogContext {
-    BOOL bUseTyp2 = FALSE; // the document uses the second capacity file (the comparator's mode list)
+    BOOL bUseTyp2 = FALSE;    // the document uses the second capacity file (the comparator's mode list, the
+                              // PWM sources' block numbers, the shift register's areas)
+    BOOL bMonitoring = FALSE; // the view monitors a relay (the shift register is read-only)
 };
 using ViewDialogRunFn = INT_PTR (*)(CItemBase& block, const ViewDialogContext& ctx,
                                     BlockDialogResult& result);
@@ -54,5 +56,8 @@ INT_PTR RunAnalogCompareDialog(CItemBase& block, const ViewDialogContext& ctx, B
 INT_PTR RunDrDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result);
 INT_PTR RunArDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result);
 INT_PTR RunBooleanDialog(CItemBase& block, const BlockDialogContext& ctx, BlockDialogResult& result);
+// The PWM and shift register dialogs with what the view knows of the document and its modes.
+INT_PTR RunPwmDialogInView(CItemBase& block, const ViewDialogContext& ctx, BlockDialogResult& result);
+INT_PTR RunShiftDialogInView(CItemBase& block, const ViewDialogContext& ctx, BlockDialogResult& result);
 
 } // namespace fbd

@@ -90,6 +90,7 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         ctx.nFastCounters = pDoc->m_nHighModeCounters;
         ctx.bUseTyp2 = pDoc->m_bUseTyp2;
     }
+    ctx.bMonitoring = m_session.m_bMonitoring != 0;
     const CString strSymbol = pBlock->m_strSymbol;
     ctx.isPinConnected = [this, strSymbol](int nPin) {
         return m_editor.IsPinConnected(strSymbol, nPin) != 0;

@@ -21,7 +21,9 @@
 #include "fbd/dialogs/BooleanDlg.h"
 #include "fbd/dialogs/CounterDlg.h"
 #include "fbd/dialogs/DrDlg.h"
+#include "fbd/dialogs/PwmDlg.h"
 #include "fbd/dialogs/RtcBlockDlg.h"
+#include "fbd/dialogs/ShiftDlg.h"
 #include "fbd/dialogs/TimerDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -849,6 +851,48 @@ TEST_F(BlockDispatchTest, KeyPadModeBringsTheHighSpeedWindowInstead) {
     Command(ID_VIEW_SIMULATOR);
     pView->m_panel.m_bKeyPad = 0;
     EXPECT_FALSE(shown(pView->m_pHsInputDlg));
+}
+
+} // namespace
+} // namespace fbd::test
+
+namespace fbd::test {
+namespace {
+
+// The view hands the PWM and shift register dialogs the document's capacity file and its monitoring: on the
+// second capacity file a PWM source names blocks below 99, and the shift register is read-only while the
+// monitor runs.
+TEST_F(ShellTest, PwmAndShiftDialogsTakeTheDocumentsCapacityFileAndModes) {
+    ASSERT_TRUE(Start());
+    CItemBase* pwm = CreateBlock(Code(BlockType::Pwm));
+    CItemBase* shift = CreateBlock(Code(BlockType::Shift));
+    pwm->m_strSymbol = "P01";
+    shift->m_strSymbol = "S01";
+    ViewDialogContext ctx;
+    ctx.bUseTyp2 = TRUE;
+    ctx.bMonitoring = TRUE;
+    BOOL bTyp2 = FALSE, bRunning = FALSE;
+    int nLimit = 0;
+    env.Respond().Expect(CPWMDlg::IDD, [&](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CPWMDlg*>(d.Dialog())) {
+            bTyp2 = p->m_bUseTyp2;
+            nLimit = p->m_nBlockNumberLimit;
+        }
+        d.Cancel();
+    });
+    BlockDialogResult result;
+    EXPECT_EQ(RunPwmDialogInView(*pwm, ctx, result), IDCANCEL);
+    EXPECT_TRUE(bTyp2);
+    EXPECT_EQ(nLimit, 99);
+    env.Respond().Expect(CShiftDlg::IDD, [&](platform::test::DialogDriver& d) {
+        if (auto* p = dynamic_cast<CShiftDlg*>(d.Dialog()))
+            bRunning = p->m_bRunning;
+        d.Cancel();
+    });
+    EXPECT_EQ(RunShiftDialogInView(*shift, ctx, result), IDCANCEL);
+    EXPECT_TRUE(bRunning);
+    delete pwm;
+    delete shift;
 }
 
 } // namespace
