@@ -14,6 +14,7 @@
 #include "fbd/blocks/Rtc.h"
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/blocks/Timer.h"
+#include "fbd/view/hmi/ParamList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,82 +29,11 @@ namespace {
 
 using T = BlockType;
 
-// The I/O and operand kinds whose blocks bear a prefix and two hex digits, with the model's capacity of each,
-// in the order the list shows them.
-struct OperandGroupRow {
-    BlockType type;
-    int CModelFileRec::*capacity;
-};
-constexpr OperandGroupRow kOperandGroups[] = {
-    {T::Input, &CModelFileRec::m_nInput},
-    {T::AnalogInput, &CModelFileRec::m_nAnalogInput},
-    {T::AnalogValue, &CModelFileRec::m_nAnalogInput},
-    {T::TempInput, &CModelFileRec::m_nAT},
-    {T::HsInput, &CModelFileRec::m_nInput},
-    {T::Output, &CModelFileRec::m_nOutput},
-    {T::XInput, &CModelFileRec::m_nX},
-    {T::Z, &CModelFileRec::m_nZ},
-    {T::YOutput, &CModelFileRec::m_nY},
-    {T::DataLink, &CModelFileRec::m_nL},
-    {T::Hmi, &CModelFileRec::m_nH},
-    {T::Marker, &CModelFileRec::m_nMarker},
-    {T::NMarker, &CModelFileRec::m_nNMarker},
-    {T::AnalogOutput, &CModelFileRec::m_nAQ},
-    {T::Pwm, &CModelFileRec::m_nPWM},
-    {T::Shift, &CModelFileRec::m_nShift},
-};
-
-bool HasOperandPrefix(int nKind) {
-    for (const OperandGroupRow& row : kOperandGroups)
-        if (Code(row.type) == nKind)
-            return true;
-    return false;
-}
-
-// The number the last two characters of a constant's symbol form: decimal digits read until the first other
-// character; no leading digit reads as 0.
-int TrailingNumber(const CString& s) {
-    const int n = s.GetLength();
-    const CString tail = n >= 2 ? s.Mid(n - 2) : s;
-    int value = 0;
-    for (int i = 0; i < tail.GetLength() && tail[i] >= '0' && tail[i] <= '9'; ++i)
-        value = value * 10 + (tail[i] - '0');
-    return value;
-}
-
-// Appends, in number order, the blocks whose symbol begins with the prefix. Blocks with the same number keep
-// their list order.
-void AppendConstants(const BlockList& blocks, const char* pszPrefix) {
-    std::vector<int> found;
-    const int nPrefix = (int)strlen(pszPrefix);
-    for (int i = 0; i < blocks.Size(); ++i)
-        if (blocks.m_blocks[i] && blocks.m_blocks[i]->m_strSymbol.Left(nPrefix) == pszPrefix)
-            found.push_back(i);
-    std::stable_sort(found.begin(), found.end(), [&](int a, int b) {
-        return TrailingNumber(blocks.m_blocks[a]->m_strSymbol) <
-               TrailingNumber(blocks.m_blocks[b]->m_strSymbol);
-    });
-    for (int i : found) {
-        const int nIndex = FindBlockBySymbol(blocks, blocks.m_blocks[i]->m_strSymbol);
-        // A second block of the same symbol is found as the first again: list each block once.
-        if (nIndex >= 0 &&
-            std::find(g_paramListOrder.begin(), g_paramListOrder.end(), nIndex) == g_paramListOrder.end())
-            g_paramListOrder.push_back(nIndex);
-    }
-}
-
 CString Caption(UINT nId) {
     return ResourceText(nId);
 }
 CString CaptionColon(UINT nId) {
     return ResourceText(nId) + ":";
-}
-
-// "%f" cut to its first n characters.
-CString FloatHead(float fValue, int n) {
-    CString s;
-    s.Format("%f", (double)fValue);
-    return s.Left(n);
 }
 
 CString ModeText(const UINT* pIds, int nCount, int nMode) {
@@ -131,42 +61,13 @@ CString Fmt(const char* pszFormat, int n) {
 
 } // namespace
 
-CString MakeOperandSymbol(int nNumber, int nKind) {
-    CString s;
-    s.Format("%.2X", nNumber);
-    if (!HasOperandPrefix(nKind))
-        return s;
-    return CString(FindBlockKind(nKind)->prefix) + s;
-}
-
-int FindBlockBySymbol(const BlockList& blocks, const CString& strSymbol) {
-    for (int i = 0; i < blocks.Size() && i < (int)blocks.m_blocks.size(); ++i) {
-        const CItemBase* p = blocks.m_blocks[i];
-        if (p && p->m_strSymbol == strSymbol && !IsType(p->m_nType, T::Split))
-            return i;
-    }
-    return -1;
-}
-
+// The same order as the Parameters List window shows (the whole diagram).
 void BuildParamListOrder(const BlockList& blocks, const CModelTypeRec& model, int nBlockNumberLimit) {
-    g_paramListOrder.clear();
-    for (const OperandGroupRow& row : kOperandGroups) {
-        const int nCapacity = model.*row.capacity;
-        for (int n = 1; n <= nCapacity; ++n) {
-            const int nIndex = FindBlockBySymbol(blocks, MakeOperandSymbol(n, Code(row.type)));
-            if (nIndex != -1)
-                g_paramListOrder.push_back(nIndex);
-        }
-    }
-    AppendConstants(blocks, "High");
-    AppendConstants(blocks, "Low");
-    for (int n = 1; n < nBlockNumberLimit; ++n) {
-        CString s;
-        s.Format("B%.3d", n);
-        const int nIndex = FindBlockBySymbol(blocks, s);
-        if (nIndex != -1)
-            g_paramListOrder.push_back(nIndex);
-    }
+    ParamListSource src;
+    src.pBlocks = &blocks;
+    src.pModel = &model;
+    src.nBlockNumberLimit = nBlockNumberLimit;
+    g_paramListOrder = BuildDisplayOrder(src);
 }
 
 int ParamListEstimate(const CItemBase& block) {
@@ -228,9 +129,9 @@ ParamListColumns ParamListColumnsFor(int nPaperSize) {
 CString TimerTimeText(float fValue, int nTimeBase) {
     CString s;
     if (nTimeBase == 0)
-        s = FloatHead(fValue, fValue < 10 ? 4 : 5);
+        s = CutFloat(fValue, fValue < 10 ? 4 : 5);
     else if (nTimeBase == 1)
-        s = FloatHead(fValue, fValue < 100 ? 4 : 5);
+        s = CutFloat(fValue, fValue < 100 ? 4 : 5);
     else
         s.Format("%d", (int)fValue);
     return s + ResourceText(nTimeBase == 3 ? 61479 : 61471);
@@ -339,7 +240,7 @@ std::vector<ParamListText> ParamListBlockTexts(const CItemBase& b, int nPaperSiz
             fn(Caption(61558) + "(" + ModeText(kCounterModes, 9, c.m_nMode) + "):", col.c2 + 1);
             if (c.m_nMode == 7)
                 par(0,
-                    FloatHead(c.m_fFixedTime, c.m_fFixedTime < 10 ? 4 : 5) + "S" + "  " +
+                    CutFloat(c.m_fFixedTime, c.m_fFixedTime < 10 ? 4 : 5) + "S" + "  " +
                         Fmt("%d", c.m_nUpper) + "  " + Fmt("%d", c.m_nLower),
                     col.c3 + 1);
             else
@@ -363,7 +264,7 @@ std::vector<ParamListText> ParamListBlockTexts(const CItemBase& b, int nPaperSiz
         case T::Comparator: {
             const auto& a = static_cast<const CAnalogCompare&>(b);
             fn(Caption(61559) + "(" + ModeText(kCompareModes, 8, a.m_nMode) + "):");
-            par(0, FloatHead(a.m_fRefValue, 4) + "V");
+            par(0, CutFloat(a.m_fRefValue, 4) + "V");
             break;
         }
         case T::DataRegister: {

@@ -31,11 +31,7 @@ extern int g_nBlockNumberLimit;
 inline constexpr int kParamListRowsPerPage = 22;
 inline constexpr int kParamListLabelPiece = 60;
 
-// The symbol a block of this type code and number bears: the kind's prefix and "%.2X" of the number.
-CString MakeOperandSymbol(int nNumber, int nKind);
-// The index of the first block bearing the symbol (exact, case-sensitive), split points passed over; -1.
-int FindBlockBySymbol(const BlockList& blocks, const CString& strSymbol);
-// Empties and fills g_paramListOrder.
+// Empties and fills g_paramListOrder: the order of the Parameters List window (fbd/view/hmi/ParamList.h).
 void BuildParamListOrder(const BlockList& blocks, const CModelTypeRec& model, int nBlockNumberLimit);
 // Appends the page ends of g_paramListOrder to g_paramListPageEnds (the caller empties it first).
 void PaginateParamList(const BlockList& blocks);

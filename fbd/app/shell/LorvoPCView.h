@@ -253,7 +253,8 @@ public:
     bool PrintUsesTyp2() const override;
     const std::vector<CPoint>* PrintJunctionDots() const override { return m_editor.m_junctionDots; }
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
-    void PrintBuildGlyphMap() override {}
+    void PrintBuildGlyphMap() override { m_panel.BuildGlyphMap(); }
+    // The LCD pages of the HMI screens are not drawn yet: they print their frame and title block.
     void PrintLcdScreens(CDC*, int, int, int, int, int, CRect, float) override {}
     void ShowPrintMessage(const CString& strText) override { ShowViewMessage(strText); }
     void PrintPreviewEnded() override;

@@ -5,6 +5,7 @@
 #include "fbd/blocks/Blocks.h"
 #include "fbd/blocks/BlockText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -104,9 +105,10 @@ std::deque<int> BuildDisplayOrder(const ParamListSource& src) {
     std::deque<int> order;
     if (src.pBlocks == nullptr)
         return order;
+    // A block is listed once: two constants bearing one symbol are both gathered, but name the same block.
     auto tryName = [&](const CString& name) {
         const int b = FindListedBlock(src, name);
-        if (b != -1)
+        if (b != -1 && std::find(order.begin(), order.end(), b) == order.end())
             order.push_back(b);
     };
     if (src.pModel != nullptr) {

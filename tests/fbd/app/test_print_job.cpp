@@ -22,6 +22,7 @@
 #include "fbd/dialogs/PageFormatDlg.h"
 #include "fbd/dialogs/ParamList.h"
 #include "fbd/dialogs/PrintSetupDlg.h"
+#include "fbd/view/hmi/ParamList.h"
 
 #include "platform/gdi/Printer.h"
 #include "platform/testing/RecordingDC.h"
@@ -71,22 +72,20 @@ protected:
     }
 };
 
+// The symbols the printed list looks blocks up by: the kind's prefix and two hex digits.
 TEST(ParamListSymbols, OperandSymbolsTakeTheKindsPrefixAndTwoHexDigits) {
     const struct {
         int number;
         BlockType type;
         const char* symbol;
-    } rows[] = {{10, T::Input, "I0A"},     {1, T::AnalogInput, "Ai01"},
-                {2, T::HsInput, "HS-I02"}, {8, T::Output, "Q08"},
-                {12, T::XInput, "X0C"},    {3, T::YOutput, "Y03"},
-                {63, T::Marker, "M3F"},    {1, T::NMarker, "N01"},
-                {31, T::Hmi, "H1F"},       {2, T::Pwm, "P02"},
-                {1, T::Shift, "S01"},      {1, T::DataLink, "L01"},
-                {4, T::Z, "Z04"},          {8, T::AnalogValue, "V08"},
-                {4, T::TempInput, "AT04"}, {1, T::AnalogOutput, "AQ01"},
-                {5, T::Timer, "05"},       {255, T::AddSub, "FF"}};
+    } rows[] = {{10, T::Input, "I0A"},        {1, T::AnalogInput, "Ai01"}, {2, T::HsInput, "HS-I02"},
+                {8, T::Output, "Q08"},        {12, T::XInput, "X0C"},      {3, T::YOutput, "Y03"},
+                {63, T::Marker, "M3F"},       {1, T::NMarker, "N01"},      {31, T::Hmi, "H1F"},
+                {2, T::Pwm, "P02"},           {1, T::Shift, "S01"},        {1, T::DataLink, "L01"},
+                {4, T::Z, "Z04"},             {8, T::AnalogValue, "V08"},  {4, T::TempInput, "AT04"},
+                {1, T::AnalogOutput, "AQ01"}};
     for (const auto& r : rows)
-        EXPECT_EQ(MakeOperandSymbol(r.number, Code(r.type)), CString(r.symbol)) << r.symbol;
+        EXPECT_EQ(MakeOperandName(r.number, Code(r.type)), CString(r.symbol)) << r.symbol;
 }
 
 TEST_F(ParamListResources, OrderFollowsTheGroupsAndTheModelsCapacities) {

@@ -357,8 +357,11 @@ TEST_F(ParamListOrder, TwinSymbolsListTheFirstOnly) {
 }
 
 TEST_F(ParamListOrder, ManyConstantsAreAllGathered) {
-    for (int n = 0; n < 150; ++n)
-        blocks.Add(14, "High01");
+    for (int n = 1; n <= 150; ++n) {
+        CString symbol;
+        symbol.Format("High%03d", n);
+        blocks.Add(14, symbol);
+    }
     EXPECT_EQ(BuildDisplayOrder(Source()).size(), 150u);
 }
 
