@@ -1,13 +1,6 @@
-// The sample program ./start.sh gives the relay emulator (tools/relay-emulator/sample/sample.gfb) is made by
-// this project's own code: the project writer saves the program below, and the shipped file must equal what
-// it writes (QUARN_UPDATE_SAMPLE=1 rewrites the file). The emulator started with --program serves that
-// program; a damaged file ends it with a message and exit code 3 before it serves anything.
-#include "fbd/app/DocData.h"
-#include "fbd/app/Globals.h"
-#include "fbd/blocks/BlockFactory.h"
-#include "fbd/blocks/Blocks.h"
-#include "platform/core/File.h"
-#include "platform/os/Resource.h"
+// The sample program ./start.sh gives the relay emulator (tools/relay-emulator/sample/sample.gfb; the FBD
+// application tests draw and save it). The emulator started with --program serves that program; a damaged
+// file ends it with a message and exit code 3 before it serves anything.
 #include "tools/relay-emulator/RelayFrame.h"
 
 #include <gtest/gtest.h>
@@ -29,76 +22,10 @@
 
 extern char** environ;
 
-using namespace fbd;
-
 namespace {
 
 const std::string kProgram = std::string(QUARN_BIN_DIR) + "/relay-emulator";
 const std::string kSample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
-
-CItemBase* Add(CFbdProgramData& view, int nType, const char* symbol, int x, int y) {
-    CItemBase* p = CreateBlock(nType);
-    p->m_strSymbol = symbol;
-    p->m_ptPos = CPoint(x, y);
-    p->m_nPage = 1;
-    view.m_blockList.Add(p);
-    return p;
-}
-
-int g_nextPin = 1;
-
-int Pin(CFbdProgramData& view, const char* block, const char* no, int kind, const char* connection = "",
-        int source = 0) {
-    PinRecord p;
-    p.m_nPinId = g_nextPin++;
-    p.m_nPinKind = kind;
-    p.m_strBlockSymbol = block;
-    p.m_strPinNo = no;
-    p.m_strConnection = connection;
-    p.m_nSourceId = source;
-    view.m_pinTable.Add(p);
-    return p.m_nPinId;
-}
-
-// I01 and I02 through an AND start an on-delay timer of two seconds that drives Q01; I03 counts on a counter
-// that switches Q02 at five pulses (I04 resets it).
-void BuildSample(CFbdProgramData& view) {
-    g_nextPin = 1;
-    Add(view, 2, "I01", 40, 60);
-    Add(view, 2, "I02", 40, 140);
-    Add(view, 2, "I03", 40, 260);
-    Add(view, 2, "I04", 40, 340);
-    Add(view, 24, "B001", 160, 80);
-    auto* t = dynamic_cast<CTimer*>(Add(view, 20, "B002", 300, 80));
-    t->m_nMode = 0, t->m_nPinCount = 4, t->m_nTimerNo = 1, t->m_nTimeBase1 = 1, t->m_fPreset1 = 2.0f;
-    auto* c = dynamic_cast<CCounter*>(Add(view, 21, "B003", 300, 260));
-    c->m_nMode = 0, c->m_nPinCount = 6, c->m_nCounterNo = 1, c->m_nPreset = 5;
-    Add(view, 5, "Q01", 460, 80);
-    Add(view, 5, "Q02", 460, 260);
-    const int i1 = Pin(view, "I01", "0", 1), i2 = Pin(view, "I02", "0", 1), i3 = Pin(view, "I03", "0", 1),
-              i4 = Pin(view, "I04", "0", 1);
-    Pin(view, "B001", "1", 0, "I01", i1);
-    Pin(view, "B001", "2", 0, "I02", i2);
-    const int b1 = Pin(view, "B001", "0", 1);
-    Pin(view, "B002", "1", 0, "B001", b1);
-    const int b2 = Pin(view, "B002", "0", 1);
-    Pin(view, "B003", "1", 0, "I03", i3);
-    Pin(view, "B003", "2", 0, "I04", i4);
-    const int b3 = Pin(view, "B003", "0", 1);
-    Pin(view, "Q01", "1", 0, "B002", b2);
-    Pin(view, "Q02", "1", 0, "B003", b3);
-}
-
-bool UseResources() {
-    static HINSTANCE pack = nullptr;
-    if (pack == nullptr)
-        pack = ::LoadLibrary(CString(QUARN_BIN_DIR) + "\\" + g_strResourceDll);
-    if (pack == nullptr)
-        return false;
-    AfxSetResourceHandle(pack);
-    g_strAppDir = QUARN_BIN_DIR;
-    return true;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -190,30 +117,7 @@ std::string Ask(int port, const std::string& body) {
     return reply;
 }
 
-std::string SaveSample() {
-    CFbdDocData doc;
-    if (!doc.ReadModelFiles())
-        return {};
-    doc.NewProjectPreset();
-    CFbdProgramData view;
-    BuildSample(view);
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    doc.SaveProject(ar, view);
-    ar.Close();
-    return std::string((const char*)file.GetBufferPtr(), (size_t)file.GetLength());
-}
-
 } // namespace
-
-TEST(SampleProgram, TheShippedSampleIsWhatTheProjectWriterSaves) {
-    ASSERT_TRUE(UseResources());
-    const std::string saved = SaveSample();
-    ASSERT_FALSE(saved.empty());
-    if (std::getenv("QUARN_UPDATE_SAMPLE"))
-        WriteFile(kSample, saved);
-    EXPECT_EQ(ReadFile(kSample), saved) << "rebuild it with QUARN_UPDATE_SAMPLE=1";
-}
 
 TEST(SampleProgram, TheEmulatorServesTheProgramItStartsWith) {
     Child c = Start({"--tcp", "0", "--program", kSample});
