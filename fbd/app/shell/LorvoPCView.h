@@ -231,6 +231,8 @@ public:
     // Parameters List... (32831): every block of the diagram in the list's order, a double click edits one.
     afx_msg void OnEditParameterList();
     afx_msg void OnUpdateEditParameterList(CCmdUI* pCmdUI);
+    // The Parameters List of every block, or of the selected blocks only (Properties, 32785).
+    void RunParameterList(bool bSelectedOnly);
     // HMI/Text (32782): the editor of the HMI blocks' screens; its OK is one undo step.
     afx_msg void OnEditHmiText();
     afx_msg void OnUpdateEditHmiText(CCmdUI* pCmdUI);

@@ -236,18 +236,16 @@ INT_PTR CLorvoPCView::RunPlacingDialog(PlaceDialogData& data) {
     return r;
 }
 
-// Properties of the item menu and the Edit menu: the first selected block.
+// Properties of the item menu and the Edit menu: the Parameters List of the selected blocks, whose double
+// click opens a block's own dialog.
 void CLorvoPCView::OnEditProperties() {
     if (m_editor.m_selBlocks.empty())
         return;
-    const int b = m_editor.m_selBlocks[0];
-    if (b < 0 || b >= (int)m_editor.m_blockList.m_blocks.size())
-        return;
-    EditBlockParams(m_editor.BlockAt(b));
+    RunParameterList(true);
 }
 
 void CLorvoPCView::OnUpdateEditProperties(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.m_selBlocks.empty());
+    pCmdUI->Enable(!m_editor.m_selBlocks.empty() && !m_session.m_bMonitoring);
 }
 
 } // namespace fbd

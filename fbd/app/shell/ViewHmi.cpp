@@ -14,9 +14,16 @@
 namespace fbd {
 
 void CLorvoPCView::OnEditParameterList() {
+    RunParameterList(false);
+}
+
+void CLorvoPCView::RunParameterList(bool bSelectedOnly) {
     CParamListDlg dlg;
     CLorvoPCDoc* pDoc = GetDocument();
     dlg.m_source.pBlocks = &m_program.m_blockList;
+    // Properties lists the selected blocks only: every lookup of the list's order walks the selection.
+    dlg.m_source.bSelectedOnly = bSelectedOnly;
+    dlg.m_source.pSelection = &m_editor.m_selBlocks;
     dlg.m_source.pModel = pDoc != nullptr ? pDoc->m_pModel.get() : nullptr;
     dlg.m_source.nBlockNumberLimit = pDoc != nullptr && pDoc->m_bUseTyp2 ? 99 : 260;
     dlg.m_editBlock = [this](int nBlock) {
@@ -59,6 +66,9 @@ void CLorvoPCView::OnEditHmiText() {
     };
     if (dlg.DoModal() != IDOK)
         return;
+    // The panel at its display level showing an HMI screen shows the screen as it now reads.
+    if (m_panel.m_nPanelLevel == 1 && m_panel.m_bHmiShown)
+        m_panel.ShowHmiScreen(m_panel.m_nCurHmi);
     m_editor.PushUndoSnapshot();
     InvalidateSheet(TRUE);
     SetDocModified();

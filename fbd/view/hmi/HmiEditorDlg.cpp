@@ -9,6 +9,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/os/Locale.h"
+#include "platform/os/Resource.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 
@@ -20,6 +21,9 @@ BEGIN_MESSAGE_MAP(CHmiEditorDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_SETCURSOR()
 ON_WM_CLOSE()
 ON_CBN_SELCHANGE(CHmiEditorDlg::kScreenCombo, OnScreenSelChange)
 ON_BN_CLICKED(CHmiEditorDlg::kClear, OnClearScreen)
@@ -218,8 +222,10 @@ void CHmiEditorDlg::ClickAt(CPoint pt) {
                 m_bBlinkOn = 1;
                 SelectItemAtCursor();
                 Repaint();
+                SetMouseCursor(kEditCursor);
                 return;
             }
+        SetMouseCursor(0);
         return;
     }
     for (int k = 0; k < PaletteSize(); ++k) {
@@ -237,13 +243,46 @@ void CHmiEditorDlg::ClickAt(CPoint pt) {
         }
         SyncScreenControls();
         Repaint();
+        SetMouseCursor(kEditCursor);
         return;
     }
+}
+
+bool CHmiEditorDlg::OverCellOrEntry(CPoint pt) const {
+    for (int c = 0; c < kScreenCells; ++c)
+        if (LcdCell(c).PtInRect(pt))
+            return true;
+    for (int k = 0; k < PaletteSize(); ++k)
+        if (PaletteCell(k).PtInRect(pt))
+            return true;
+    return false;
+}
+
+void CHmiEditorDlg::SetMouseCursor(UINT nCursor) {
+    HCURSOR hCursor = nCursor != 0 ? ::LoadCursor(AfxGetResourceHandle(), nCursor) : ::LoadCursor(nullptr, IDC_ARROW);
+    m_nMouseCursor = nCursor;
+    if (hCursor != nullptr)
+        ::SetCursor(hCursor);
 }
 
 void CHmiEditorDlg::OnLButtonDown(UINT nFlags, CPoint point) {
     ClickAt(point);
     CDialog::OnLButtonDown(nFlags, point);
+}
+
+void CHmiEditorDlg::OnLButtonUp(UINT nFlags, CPoint point) {
+    SetMouseCursor(OverCellOrEntry(point) ? kEditCursor : 0);
+    CDialog::OnLButtonUp(nFlags, point);
+}
+
+void CHmiEditorDlg::OnMouseMove(UINT nFlags, CPoint point) {
+    SetMouseCursor(OverCellOrEntry(point) ? kEditCursor : 0);
+    CDialog::OnMouseMove(nFlags, point);
+}
+
+// The mouse handlers choose the cursor; the window's own choice would undo theirs at every move.
+BOOL CHmiEditorDlg::OnSetCursor(CWnd*, UINT, UINT) {
+    return TRUE;
 }
 
 BOOL CHmiEditorDlg::PreTranslateMessage(MSG* pMsg) {
@@ -294,17 +333,47 @@ void CHmiEditorDlg::OnBlockItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
         m_nCurBlockItem = pNM->iItem;
         FillFieldList(pNM->iItem);
     }
+    RefreshBlockList();
+}
+
+// A line down and back up makes the list show its current entry anew. The way back is taken only when the
+// way down moved the list: a list scrolled to its end would otherwise creep up a line at every pick.
+void CHmiEditorDlg::RefreshBlockList() {
+    if (m_blockList.GetSafeHwnd() == nullptr)
+        return;
+    // Where the first entry stands tells whether the list moved, in every view of the list.
+    auto firstTop = [this] {
+        CRect rc;
+        return m_blockList.GetItemCount() > 0 && m_blockList.GetItemRect(0, &rc, LVIR_BOUNDS) ? rc.top : 0;
+    };
+    const int nTop = firstTop();
+    m_blockList.Scroll(CSize(0, 1));
+    if (firstTop() != nTop)
+        m_blockList.Scroll(CSize(0, -1));
+    if (m_nCurBlockItem >= 0)
+        m_blockList.Update(m_nCurBlockItem);
 }
 
 void CHmiEditorDlg::OnFieldClick(NMHDR* pNMHDR, LRESULT* pResult) {
     const auto* pNM = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR);
     *pResult = 0;
-    if (pNM->iItem < 0 || m_nCurBlockItem < 0)
+    const int nChoice = pNM->iItem;
+    if (nChoice < 0)
         return;
-    UpdateData(TRUE);
-    m_model.InsertBlockRow(m_nCurBlockItem, pNM->iItem);
-    SyncScreenControls();
-    Repaint();
+    // Row 0 of a special screen holds its marker and number: no field goes there.
+    if (m_model.m_bSpecialScreen && m_model.m_nCursor / kScreenColumns == 0) {
+        Repaint();
+        return;
+    }
+    if (m_nCurBlockItem >= 0 && (m_fieldList.GetItemState(nChoice, LVIS_SELECTED) & LVIS_SELECTED)) {
+        UpdateData(TRUE);
+        m_model.InsertBlockRow(m_nCurBlockItem, nChoice);
+        SyncScreenControls();
+        Repaint();
+    }
+    RefreshBlockList();
+    m_blockList.SetFocus();
+    m_fieldList.SetFocus();
 }
 
 void CHmiEditorDlg::SelectItemAtCursor() {

@@ -37,6 +37,8 @@ public:
     static constexpr int kTextButton = 1342;
     static constexpr int kAnalogButton = 1367;
     static constexpr UINT kBlinkTimer = 1;
+    // The mouse cursor over an LCD cell or a palette entry (the pencil); the arrow elsewhere.
+    static constexpr UINT kEditCursor = 552;
 
     CHmiEditorDlg(const HmiProgramAccess& access, CWnd* pParent = nullptr);
 
@@ -61,6 +63,8 @@ public:
     CString m_strText;
     int m_bBlinkOn = 1;
     int m_nCurBlockItem = -1;
+    // The mouse cursor the editor set last: kEditCursor, or 0 for the arrow.
+    UINT m_nMouseCursor = 0;
     CListCtrl m_blockList; // 1118
     CListCtrl m_fieldList; // 1131
 
@@ -70,6 +74,8 @@ public:
     int PaletteSize() const;
     // What a click at a client point does (the LCD part above y 200, the palettes below).
     void ClickAt(CPoint pt);
+    // Whether a client point lies on an LCD cell or on an entry of the palette shown.
+    bool OverCellOrEntry(CPoint pt) const;
     // The OK operation; false when a special screen holds a code it may not hold (the dialog stays open).
     bool Apply();
 
@@ -82,6 +88,9 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnClose();
     afx_msg void OnScreenSelChange();
     afx_msg void OnClearScreen();
@@ -102,6 +111,9 @@ protected:
 private:
     void FillFieldList(int nItem);
     void SelectItemAtCursor();
+    // The block list shows its current entry anew: a line down and back up, then the entry redrawn.
+    void RefreshBlockList();
+    void SetMouseCursor(UINT nCursor);
     void SyncScreenControls();
     void SetPalette(int nPage);
     void DrawCell(CDC& dc, const CRect& rc, int nGlyph, int nNext, bool bWide);

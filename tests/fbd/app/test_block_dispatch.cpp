@@ -5,6 +5,8 @@
 // pool edits of the number and renaming procedures on their own.
 #include "ShellTestSupport.h"
 
+#include "ParamListDriver.h"
+
 #include "fbd/app/OperandPool.h"
 #include "fbd/app/shell/BlockDialogTable.h"
 #include "fbd/app/shell/BlockPoolEdits.h"
@@ -287,6 +289,12 @@ TEST_F(BlockDispatchTest, DoubleClickAndPropertiesOpenTheTimerDialog) {
     pView->m_editor.ClearEditMarks();
     pView->m_editor.SelectBlock(pView->m_program.m_blockList.Size() - 1);
     env.Respond().Expect(CTimerDlg::IDD, read(byMenu));
+    // Properties lists the selected timer; its double click opens the timer's dialog.
+    env.Respond().Expect(CParamListDlg::IDD, [](DialogDriver& d) {
+        EXPECT_EQ(ParamListItems(d).size(), 1u);
+        DoubleClickParamListItem(d, 0);
+        d.Cancel();
+    });
     Command(ID_EDIT_PROPERTIES);
     EXPECT_EQ(env.Respond().DialogCount(CTimerDlg::IDD), 3);
     for (const Shown* s : {&byClick, &byMenu}) {

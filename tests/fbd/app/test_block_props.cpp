@@ -4,6 +4,8 @@
 // frame's tables (prefix, number text, information line).
 #include "ShellTestSupport.h"
 
+#include "ParamListDriver.h"
+
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/ItemBase.h"
 #include "fbd/dialogs/BlockProps.h"
@@ -177,7 +179,8 @@ TEST_F(BlockPropsTest, HighAndLowNameTheirState) {
     }
 }
 
-// Properties opens the dialog of the selected block; without a selection the command is greyed.
+// Properties lists the selected block, whose double click opens its dialog; without a selection the command
+// is greyed.
 TEST_F(BlockPropsTest, PropertiesOpensTheSelectedBlock) {
     ASSERT_TRUE(Open());
     const int b = Place(ID_TOOL_OR, {370, 120});
@@ -188,6 +191,10 @@ TEST_F(BlockPropsTest, PropertiesOpensTheSelectedBlock) {
     env.Respond().Expect(CHighLowDlg::IDD, [&](platform::test::DialogDriver& d) {
         d.Type(CHighLowDlg::kLabelEdit, "either");
         d.Ok();
+    });
+    env.Respond().Expect(CParamListDlg::IDD, [](platform::test::DialogDriver& d) {
+        DoubleClickParamListItem(d, 0);
+        d.Cancel();
     });
     Command(ID_EDIT_PROPERTIES);
     EXPECT_STREQ(pView->m_editor.BlockAt(b)->m_strLabel, "either");

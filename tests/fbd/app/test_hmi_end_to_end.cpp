@@ -1,0 +1,348 @@
+// An HMI text screen from the editor to the relay and back to the panel, on a running QuarnFBD: a scripted
+// editor run (text typed, a timer's current value, a user-defined character, OK) stores the screen record byte
+// for byte; the record survives Save As and Open, a Write into the emulated relay over loopback TCP and a Read
+// back from it; and in simulation the panel shows the screen with the timer's live value as virtual time
+// passes. An edit made while the panel shows the screen reaches the panel at the editor's OK.
+#include "ShellTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+#include "fbd/view/hmi/HmiEditorDlg.h"
+
+#include "common/dialogs/QuestionDlg.h"
+#include "common/link/SerialLink.h"
+#include "common/panel/LcdModel.h"
+
+#include "platform/serial/SerialSettings.h"
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+
+#include "tools/relay-emulator/RelayServer.h"
+
+#include <arpa/inet.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace fbd::test {
+namespace {
+
+// The user-defined character the screen shows: index 3, a frame with a cross.
+constexpr int kGlyphIndex = 3;
+void FillPattern(BYTE* p) {
+    for (int row = 0; row < 16; ++row) {
+        const unsigned bits = row == 0 || row == 15 ? 0xFFFFu : 0x8001u | (0x8000u >> row) | (1u << row);
+        p[2 * row] = (BYTE)(bits >> 8);
+        p[2 * row + 1] = (BYTE)(bits & 0xFF);
+    }
+}
+
+// The character's record as the relay keeps it, assembled by hand: the character's number (index + 5) in two
+// hex digits, then 32 bytes in hex, each byte one column of eight dots (row r of the band in bit r): the top
+// band's left half, its right half, then the bottom band's.
+std::string GlyphRecord(int index, const BYTE* p) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", (unsigned)(index + 5) & 0xFF);
+    std::string s = hex;
+    for (int band = 0; band < 2; ++band)
+        for (int half = 0; half < 2; ++half)
+            for (int col = 0; col < 8; ++col) {
+                int v = 0;
+                for (int r = 0; r < 8; ++r)
+                    if (p[(8 * band + r) * 2 + half] & (0x80 >> col))
+                        v |= 1 << r;
+                std::snprintf(hex, sizeof hex, "%02X", (unsigned)v & 0xFF);
+                s += hex;
+            }
+    return s;
+}
+
+// The record the Parts' layout gives for the run below, assembled by hand: "Hi" in cells 0-1, the in-row
+// current value field of timer 1 in cells 2-6 (marker 0xF2, letter, number as two hex digits, a closing
+// cell), the user-defined character in cells 7-8 (0xFE, index + 5), spaces elsewhere.
+std::string WantedScreen() {
+    std::string s(64, ' ');
+    const unsigned char row0[9] = {'H', 'i', 0xF2, 'T', '0', '1', '#', 0xFE, kGlyphIndex + 5};
+    std::memcpy(s.data(), row0, sizeof row0);
+    return s;
+}
+
+class HmiEndToEnd : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+    std::string m_lang;
+    bool m_bHadLang = false;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The user-defined characters' palette is offered on Chinese systems.
+        if (const char* lang = std::getenv("LC_ALL")) {
+            m_lang = lang;
+            m_bHadLang = true;
+        }
+        setenv("LC_ALL", "zh_CN.UTF-8", 1);
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+        relay.SetStation(pDoc->m_nStationId);
+        ASSERT_TRUE(server.ListenTcp(0));
+        ASSERT_TRUE(server.Start());
+        platform::SetSerialTcpDataPort(server.TcpPort());
+        platform::SetSerialTimeoutScale(0.5);
+    }
+
+    void TearDown() override {
+        g_link.Close();
+        server.Stop();
+        platform::ResetSerialSettings();
+        ShellTest::TearDown();
+        if (m_bHadLang)
+            setenv("LC_ALL", m_lang.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+    // The view linked to the emulated relay as the Link command leaves it.
+    void Link(CLorvoPCView* v) {
+        g_link.Close();
+        g_link.SetProgram(RelayProgram::Fbd);
+        g_link.m_peerAddr = SOCKADDR_IN{};
+        g_link.m_peerAddr.sin_family = AF_INET;
+        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
+        g_link.Setup(19200, 8, 0, 0);
+        v->m_session.m_bLinked = 1;
+        v->m_session.m_fFirmwareVersion = 3.1f;
+        v->m_session.m_strFirmwareText = "3.1";
+    }
+
+    CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
+        EXPECT_NE(p, nullptr);
+        p->m_nType = nType;
+        p->m_strSymbol = pszSymbol;
+        p->m_ptPos = pt;
+        pView->m_editor.AppendBlock(p);
+        return p;
+    }
+
+    // I01 starts timer 1 (B001, on delay, 0.01 s base, 5 s) driving Q01 and enables H01.
+    void DrawProgram() {
+        CItemBase* in = AddBlock(2, "I01", CPoint(60, 100));
+        auto* t = static_cast<CTimer*>(AddBlock(20, "B001", CPoint(260, 200)));
+        t->m_nTimerNo = 1;
+        t->m_nMode = 0;
+        t->m_nTimeBase1 = 0;
+        t->m_fPreset1 = 5.0f;
+        t->m_nPinCount = 4;
+        CItemBase* q = AddBlock(5, "Q01", CPoint(460, 200));
+        CItemBase* h = AddBlock(10, "H01", CPoint(460, 60));
+        for (CItemBase* b : {in, static_cast<CItemBase*>(t), q, h})
+            pView->m_editor.CreateBlockPins(b);
+        LinkPins(pView->m_program, "I01", "B001", "1");
+        LinkPins(pView->m_program, "B001", "Q01", "1");
+        LinkPins(pView->m_program, "I01", "H01", "1");
+        pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    }
+
+    static CHMI* FindHmi(CLorvoPCView* v, const char* sym) {
+        for (CItemBase* p : v->m_program.m_blockList.m_blocks)
+            if (p != nullptr && p->m_nType == 10 && p->m_strSymbol == sym)
+                return static_cast<CHMI*>(p);
+        return nullptr;
+    }
+
+    static std::string ScreenOf(const CHMI* h) { return std::string(h->m_screen, 64); }
+
+    static void Click(HWND hWnd, CPoint pt) {
+        ::SendMessage(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        ::SendMessage(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    }
+
+    // The editor's script: "Hi" typed from cell 0, the current value of B001 picked at the cursor, the user
+    // character picked at cell 7, OK.
+    static void EditScreen(platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_STREQ(d.Text(CHmiEditorDlg::kScreenCombo), "H01");
+        Click(d.Window(), dlg->LcdCell(0).CenterPoint());
+        d.Press('H', platform::test::kShift);
+        d.Press('I');
+        int item = -1;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            if (dlg->m_blockList.GetItemText(i, 0).Left(4) == "B001")
+                item = i;
+        ASSERT_GE(item, 0);
+        CRect rc;
+        dlg->m_blockList.GetItemRect(item, &rc, LVIR_BOUNDS);
+        Click(dlg->m_blockList.GetSafeHwnd(), rc.CenterPoint());
+        ASSERT_EQ(dlg->m_nCurBlockItem, item);
+        ASSERT_STREQ(dlg->m_fieldList.GetItemText(0, 0), "Current value");
+        dlg->m_fieldList.GetItemRect(0, &rc, LVIR_BOUNDS);
+        Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
+        Click(d.Window(), dlg->LcdCell(7).CenterPoint());
+        ASSERT_TRUE(d.IsVisible(CHmiEditorDlg::kPaletteUser));
+        d.Click(CHmiEditorDlg::kPaletteUser);
+        Click(d.Window(), dlg->PaletteCell(kGlyphIndex).CenterPoint());
+        EXPECT_EQ(dlg->m_model.m_nCursor, 9);
+        d.Ok();
+    }
+};
+
+TEST_F(HmiEndToEnd, ScreenTravelsFromTheEditorToTheRelayAndThePanel) {
+    DrawProgram();
+    FillPattern(pView->m_program.m_userGlyphs + 32 * kGlyphIndex);
+    BYTE pattern[32];
+    std::memcpy(pattern, pView->m_program.m_userGlyphs + 32 * kGlyphIndex, 32);
+
+    // The editor run stores the record.
+    env.Respond().Expect(CHmiEditorDlg::IDD, [](platform::test::DialogDriver& d) { EditScreen(d); });
+    Command(ID_EDIT_HMI_TEXT);
+    ASSERT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
+    const std::string want = WantedScreen();
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
+
+    // Save As, Close and Open: the opened project holds the record and the character.
+    const std::string path = env.Folder() + "/hmi.gfb";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    Command(ID_FILE_CLOSE);
+    ASSERT_TRUE(Docs().empty());
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    pDoc = Docs()[0];
+    pView = pDoc->FirstView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_NE(FindHmi(pView, "H01"), nullptr);
+    EXPECT_EQ(ScreenOf(FindHmi(pView, "H01")), want);
+    EXPECT_EQ(std::memcmp(pView->m_program.m_userGlyphs + 32 * kGlyphIndex, pattern, 32), 0);
+
+    // Write: the relay keeps the H01 record (the screen from data byte 8) and the character's record.
+    Link(pView);
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    env.Respond().ExpectMessageBox("Write finished", IDOK);
+    pView->OnOnlineWrite();
+    env.Time().Advance(400);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bDownloading, 0);
+    const auto record = relay.Record("ORH01");
+    ASSERT_TRUE(record.has_value());
+    ASSERT_GE(record->size(), 72u);
+    EXPECT_EQ(record->substr(8, 64), want);
+    EXPECT_EQ(relay.Record("UR08"), GlyphRecord(kGlyphIndex, pattern));
+
+    // Read into a view whose screen and character were wiped: both come back from the relay.
+    std::memset(FindHmi(pView, "H01")->m_screen, ' ', 64);
+    std::memset(pView->m_program.m_userGlyphs, 0, 32 * 60);
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    CHMI* h = FindHmi(pView, "H01");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(ScreenOf(h), want);
+    EXPECT_EQ(std::memcmp(pView->m_program.m_userGlyphs + 32 * kGlyphIndex, pattern, 32), 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // Simulation with the panel: I01 on enables H01 and starts the timer; the panel's display level shows the
+    // screen with the timer's current value, which follows the virtual clock.
+    g_link.Close();
+    pView->m_session.m_bLinked = 0;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CItemBase* in = pView->m_editor.FindBlock("I01");
+    ASSERT_NE(in, nullptr);
+    in->m_nValue = 1;
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    const CTimer* t = static_cast<const CTimer*>(pView->m_editor.FindBlock("B001"));
+    ASSERT_NE(t, nullptr);
+    CPanelEmulator& panel = pView->m_panel;
+    auto shown = [&] {
+        std::string row = panel.WindowText()[0];
+        return row.substr(0, 7);
+    };
+    // The first scan takes I01 on; from then on each scan shows the value the timer held when the scan ran,
+    // before the timers' tick of that moment.
+    env.Time().Advance(400);
+    env.Pump();
+    std::string last;
+    for (int step = 1; step <= 6; ++step) {
+        const float atScan = t->m_fCurValue1;
+        env.Time().Advance(400);
+        env.Pump();
+        ASSERT_EQ(panel.m_nHmiCount, 1) << "H01 is enabled by I01";
+        ASSERT_EQ(panel.m_nCurHmi, 1);
+        char value[8];
+        std::snprintf(value, sizeof value, "%05.2f", atScan);
+        EXPECT_EQ(shown(), "Hi" + std::string(value)) << "step " << step;
+        if (step > 1) {
+            EXPECT_GT(shown(), last) << "the value moves on with the clock, step " << step;
+        }
+        last = shown();
+        const int start = panel.WindowStart();
+        EXPECT_EQ(panel.m_lcd.At(start + 7), panel::kGlyphUser16);
+        EXPECT_EQ(panel.m_lcd.At(start + 8), kGlyphIndex);
+        for (int c = 9; c < 64; ++c)
+            EXPECT_EQ(panel.m_lcd.At(start + c), panel::kGlyphBlank) << c;
+    }
+    EXPECT_GT(t->m_fCurValue1, 1.5f);
+    pView->UpdateWindow();
+    std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/hmi-screen-on-panel.png");
+
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// The panel paged to an HMI screen with its Select key shows the edited screen at the editor's OK (no scan
+// runs to refresh it); Cancel leaves it.
+TEST_F(HmiEndToEnd, PanelShowsTheEditAtOk) {
+    DrawProgram();
+    Command(ID_VIEW_KEYPAD);
+    CPanelEmulator& panel = pView->m_panel;
+    ASSERT_EQ(panel.m_bKeyPad, 1);
+    ASSERT_EQ(panel.m_nPanelLevel, 1);
+    // Select held at the display level pages to the HMI screens.
+    const CPoint key = panel.KeyCentre(1);
+    const CPoint scroll = pView->GetScrollPosition();
+    const POINT at{key.x - scroll.x, key.y - scroll.y};
+    platform::test::Press(pView->GetSafeHwnd(), at);
+    env.Time().Advance(100);
+    platform::test::Release(pView->GetSafeHwnd(), at);
+    env.Pump();
+    ASSERT_EQ(panel.m_bHmiShown, 1);
+    ASSERT_EQ(panel.m_nCurHmi, 1);
+    ASSERT_EQ(panel.WindowText()[0], std::string(16, ' '));
+
+    struct Case {
+        bool ok;
+        const char* row;
+    };
+    const Case cases[] = {{false, "                "}, {true, "Q               "}};
+    for (const Case& c : cases) {
+        env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+            d.Press('Q', platform::test::kShift);
+            c.ok ? d.Ok() : d.Cancel();
+        });
+        Command(ID_EDIT_HMI_TEXT);
+        EXPECT_EQ(panel.WindowText()[0], c.row) << (c.ok ? "OK" : "Cancel");
+    }
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+}
+
+} // namespace
+} // namespace fbd::test
