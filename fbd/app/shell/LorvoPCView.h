@@ -254,8 +254,9 @@ public:
     const std::vector<CPoint>* PrintJunctionDots() const override { return m_editor.m_junctionDots; }
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
     void PrintBuildGlyphMap() override { m_panel.BuildGlyphMap(); }
-    // The LCD pages of the HMI screens are not drawn yet: they print their frame and title block.
-    void PrintLcdScreens(CDC*, int, int, int, int, int, CRect, float) override {}
+    // LCD page 1 or 2 of the HMI screens, each laid out by the panel part (ViewPrint.cpp).
+    void PrintLcdScreens(CDC* pDC, int nLcdPage, int nLeftMargin, int nRightMargin, int nTopMargin,
+                         int nBottomMargin, CRect rectDraw, float fScale) override;
     void ShowPrintMessage(const CString& strText) override { ShowViewMessage(strText); }
     void PrintPreviewEnded() override;
     // IPageFormatOwner
