@@ -259,6 +259,14 @@ public:
                          int nBottomMargin, CRect rectDraw, float fScale) override;
     void ShowPrintMessage(const CString& strText) override { ShowViewMessage(strText); }
     void PrintPreviewEnded() override;
+    // ---- hover boxes and view toggles (ViewHover.cpp): the sheet's green boxes under the mouse, Grid Dot
+    // (32804) and the commands greyed while monitoring (HMI/Text 32782, Link Com Port 32796)
+    void DrawHoverLabel(CDC* pDC, int nItem, int x, int y, int offX, int offY, float zoom) override;
+    void DrawParamHoverBox(CDC* pDC, int nPin, int px, int py, int x, int y, int offX, int offY,
+                           float zoom) override;
+    afx_msg void OnGridDot();
+    afx_msg void OnUpdateGridDot(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateMonitorOff(CCmdUI* pCmdUI);
     // IPageFormatOwner
     CFbdProgram& PageFormatProgram() override { return m_program; }
     BOOL AskPageFormatQuestion(const CString& strText) override { return AskQuestion(strText); }
