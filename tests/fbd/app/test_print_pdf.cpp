@@ -199,6 +199,12 @@ TEST_F(PrintPdfTest, EveryKindPrintsToAPdfWhosePagesHoldTheSheetTitleBlockListAn
         if (shown >= 2 && shown <= 1 + listPages) {
             EXPECT_EQ(listDiffer, 0) << "list page " << shown;
         }
+        if (shown == 2 + listPages) {
+            // The LCD page: the preview draws H01's screen from the LCD pictures in the same slot.
+            EXPECT_GT(DarkCount(seen, l.mX + 2, screenTop, l.mX + slot - 2, screenBottom), 200);
+            EXPECT_EQ(DarkCount(seen, l.mX + slot + 2, screenTop, l.mX + 2 * slot - 2, slotH + l.mY - 2), 0);
+            seen.SavePng(QUARN_ARTEFACT_DIR "/preview-lcd-page.png");
+        }
         if (!preview->NextPage())
             break;
     }
