@@ -229,10 +229,17 @@ TEST_F(HoverViewTest, TheSheetShowsTheKindNameOfTheBlockUnderTheMouse) {
 }
 
 TEST_F(HoverViewTest, GridDotTogglesItsCheckMarkFromTheMenu) {
+    auto sheet = [&] {
+        RecordingDC dc(1400, 1000);
+        pView->m_editor.PaintSheet(&dc, true);
+        return dc.Dump(true);
+    };
+    const std::string before = sheet();
     EXPECT_EQ(Update(ID_VIEW_GRID_DOT).m_nCheck, 1);
     Command(ID_VIEW_GRID_DOT);
     EXPECT_EQ(pView->m_bGridDot, 0);
     EXPECT_EQ(Update(ID_VIEW_GRID_DOT).m_nCheck, 0);
+    EXPECT_EQ(sheet(), before) << "the sheet looks the same either way";
     Command(ID_VIEW_GRID_DOT);
     EXPECT_EQ(Update(ID_VIEW_GRID_DOT).m_nCheck, 1);
     EXPECT_TRUE(Update(ID_VIEW_GRID_DOT).m_bEnabled);
