@@ -256,10 +256,19 @@ public:
     const std::vector<CPoint>* PrintJunctionDots() const override { return m_editor.m_junctionDots; }
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
     void PrintBuildGlyphMap() override { m_panel.BuildGlyphMap(); }
-    // The LCD pages of the HMI screens are not drawn yet: they print their frame and title block.
-    void PrintLcdScreens(CDC*, int, int, int, int, int, CRect, float) override {}
+    // LCD page 1 or 2 of the HMI screens, each laid out by the panel part (ViewPrint.cpp).
+    void PrintLcdScreens(CDC* pDC, int nLcdPage, int nLeftMargin, int nRightMargin, int nTopMargin,
+                         int nBottomMargin, CRect rectDraw, float fScale) override;
     void ShowPrintMessage(const CString& strText) override { ShowViewMessage(strText); }
     void PrintPreviewEnded() override;
+    // ---- hover boxes and view toggles (ViewHover.cpp): the sheet's green boxes under the mouse, Grid Dot
+    // (32804) and the commands greyed while monitoring (HMI/Text 32782, Link Com Port 32796)
+    void DrawHoverLabel(CDC* pDC, int nItem, int x, int y, int offX, int offY, float zoom) override;
+    void DrawParamHoverBox(CDC* pDC, int nPin, int px, int py, int x, int y, int offX, int offY,
+                           float zoom) override;
+    afx_msg void OnGridDot();
+    afx_msg void OnUpdateGridDot(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateMonitorOff(CCmdUI* pCmdUI);
     // IPageFormatOwner
     CFbdProgram& PageFormatProgram() override { return m_program; }
     BOOL AskPageFormatQuestion(const CString& strText) override { return AskQuestion(strText); }

@@ -6,7 +6,13 @@
 
 #include "fbd/blocks/BlockView.h"
 #include "fbd/dialogs/ParamList.h"
+#include "fbd/dialogs/PrintLcd.h"
 #include "fbd/dialogs/PrintSetupDlg.h"
+
+#include "fbd/app/Globals.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace fbd {
 
@@ -50,6 +56,38 @@ void CLorvoPCView::PrintPreviewEnded() {
         pFrame->m_bPrintPreview = 0;
         pFrame->UpdateBarSet();
     }
+}
+
+// One LCD page: the panel part lays out each HMI block's screen in its cell buffer, which the page then
+// draws. The panel's own screen (and what an HMI field edit keeps beside it) is put back afterwards, so a
+// print leaves the relay picture as it was.
+void CLorvoPCView::PrintLcdScreens(CDC* pDC, int nLcdPage, int nLeftMargin, int nRightMargin, int nTopMargin,
+                                   int nBottomMargin, CRect rectDraw, float fScale) {
+    int cells[panel::kLcdWindowCells], editable[64], digits[64];
+    std::copy_n(m_panel.m_lcd.Data(), panel::kLcdWindowCells, cells);
+    std::copy(std::begin(m_panel.m_hmiEditable), std::end(m_panel.m_hmiEditable), editable);
+    std::copy(std::begin(m_panel.m_editDigits), std::end(m_panel.m_editDigits), digits);
+    const int nCursorGlyph = m_panel.m_nPanelCursorGlyph, bValueEdit = m_panel.m_bHmiValueEdit;
+    m_panel.m_bHmiValueEdit = 0; // a screen is laid out whole, whatever line the panel is editing
+
+    panel::LcdWordTables words;
+    words.pBuiltin = g_builtinGlyphs;
+    words.nBuiltin = panel::kBuiltinWordGlyphs;
+    words.pUser = reinterpret_cast<const BYTE(*)[32]>(m_program.m_userGlyphs);
+    words.nUser = panel::kUserWordGlyphs;
+    words.bFontOpen = g_pFontFile != nullptr;
+    CLcdPagePrinter printer(pDC, m_printJob.m_bNotPrinting, words);
+    printer.PrintLcdScreens(nLcdPage, nRightMargin, nLeftMargin, nTopMargin, nBottomMargin, rectDraw, fScale,
+                            m_printJob.m_nPaperSize, PrintUsesTyp2(), [this](int nBlock) -> const int* {
+                                m_panel.ShowHmiScreen(nBlock);
+                                return m_panel.m_lcd.Data();
+                            });
+
+    std::copy_n(cells, panel::kLcdWindowCells, m_panel.m_lcd.Data());
+    std::copy(std::begin(editable), std::end(editable), m_panel.m_hmiEditable);
+    std::copy(std::begin(digits), std::end(digits), m_panel.m_editDigits);
+    m_panel.m_nPanelCursorGlyph = nCursorGlyph;
+    m_panel.m_bHmiValueEdit = bValueEdit;
 }
 
 // The print set-up: a new paper row changes the sheet's page size and aligns the blocks on the new pages.

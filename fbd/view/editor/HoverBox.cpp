@@ -1,0 +1,276 @@
+// The sheet's hover boxes.
+#include "fbd/view/editor/HoverBox.h"
+
+#include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/AnalogRamp.h"
+#include "fbd/blocks/Counter.h"
+#include "fbd/blocks/ItemBase.h"
+#include "fbd/blocks/PinTable.h"
+#include "fbd/blocks/Timer.h"
+
+#include "platform/gdi/Gdi.h"
+
+#include <cstdlib>
+
+namespace fbd {
+
+namespace {
+
+// Captions of the resource library.
+constexpr UINT IDS_PIN_SET = 62383;
+constexpr UINT IDS_PIN_RESET = 62384;
+constexpr UINT IDS_PIN_ENABLE = 62385;
+constexpr UINT IDS_PIN_PARAM = 62386;
+constexpr UINT IDS_PIN_SELECT = 62387;
+constexpr UINT IDS_PIN_PULSE = 62388;
+constexpr UINT IDS_PIN_COUNT = 62389;
+constexpr UINT IDS_PIN_CLEAR = 62390;
+constexpr UINT IDS_PIN_ON = 62391;
+constexpr UINT IDS_PIN_LEVEL_PARAM = 62392;
+constexpr UINT IDS_PIN_DIRECTION = 62393;
+constexpr UINT IDS_PIN_TRIGGER = 62394;
+constexpr UINT IDS_PID_FIRST = 62395; // SV, PV, Ts, Kp, Ti, Td
+constexpr UINT IDS_AR_SELECT = 62401;
+constexpr UINT IDS_AR_LEVEL = 62402;
+constexpr UINT IDS_AR_MAX = 62403;
+constexpr UINT IDS_AR_START_STOP = 62404;
+constexpr UINT IDS_AR_RATE = 62405;
+constexpr UINT IDS_AR_GAIN = 62406;
+constexpr UINT IDS_AR_OFFSET = 62407;
+constexpr UINT IDS_AR_STOP = 62408;
+
+CString Str(UINT nId, const char* pszSuffix = "") {
+    CString s;
+    s.LoadString(nId);
+    return s + pszSuffix;
+}
+
+// The mode a caption depends on: timers, counters, analog comparators and ramps; 0 for the others.
+int CaptionMode(const CItemBase& b) {
+    switch (b.m_nType) {
+        case 20:
+            return static_cast<const CTimer&>(b).m_nMode;
+        case 21:
+            return static_cast<const CCounter&>(b).m_nMode;
+        case 23:
+            return static_cast<const CAnalogCompare&>(b).m_nMode;
+        case 54:
+            return static_cast<const CAR&>(b).m_nMode;
+        default:
+            return 0;
+    }
+}
+
+} // namespace
+
+const char* HoverKindName(int nType) {
+    switch (nType) {
+        case 2: return "Input";
+        case 3: return "Analog Input";
+        case 4: return "1KHz Input";
+        case 5: return "Output";
+        case 6: return "X Input";
+        case 7: return "Y Output";
+        case 8: return "Marker";
+        case 9: return "N marker";
+        case 10: return "HMI";
+        case 11: return "PWM";
+        case 12: return "Shift";
+        case 13: return "Link";
+        case 14: return "High";
+        case 15: return "Low";
+        case 16: return "Pulse";
+        case 17: return "RS Trigger";
+        case 18: return "D";
+        case 19: return "d";
+        case 20: return "Timer";
+        case 21: return "Counter";
+        case 22: return "RTC";
+        case 23: return "Analog";
+        case 24: return "AND";
+        case 25: return "AND(Edge)";
+        case 26: return "NAND";
+        case 27: return "NAND(Edge)";
+        case 28: return "OR";
+        case 29: return "NOR";
+        case 30: return "XOR";
+        case 31: return "NOT";
+        case 32: return "Z Input";
+        case 33: return "V Input";
+        case 36: return nullptr; // the split point
+        case 37: return "AT Input";
+        case 38: return "AQ Output";
+        case 39: return "DR";
+        case 50: return "AS";
+        case 51: return "MD";
+        case 52: return "PID";
+        case 53: return "MX";
+        case 54: return "AR";
+        case 57: return "MU";
+        case 58: return "BL";
+        default: return "New";
+    }
+}
+
+CString PinHoverCaption(int t, int m, const CString& strPinNo) {
+    const int n = std::atoi(strPinNo.GetString());
+    switch (t) {
+        case 5: case 7: case 8: case 9: case 16: case 18: case 19: case 38: case 58:
+        case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31:
+            return strPinNo;
+        case 10: case 13: case 22: case 57:
+            return Str(IDS_PIN_ENABLE);
+        case 17:
+            return Str(n == 1 ? IDS_PIN_SET : IDS_PIN_RESET);
+        case 39:
+            return Str(n == 1 ? IDS_PIN_ENABLE : IDS_PIN_PARAM);
+        case 11:
+            switch (n) {
+                case 1: return Str(IDS_PIN_ENABLE);
+                case 2: return Str(IDS_PIN_SELECT, "1");
+                case 3: return Str(IDS_PIN_SELECT, "2");
+                case 4: return Str(IDS_PIN_SELECT, "3");
+                default: return CString();
+            }
+        case 12:
+            if (n == 1)
+                return Str(IDS_PIN_ENABLE);
+            return n == 2 ? Str(IDS_PIN_PULSE) : CString();
+        case 20:
+            switch (n) {
+                case 1: return Str(m == 6 ? IDS_PIN_TRIGGER : IDS_PIN_ENABLE);
+                case 2:
+                    if (m == 0 || m == 4 || m == 7)
+                        return Str(IDS_PIN_PARAM);
+                    return m == 6 ? Str(IDS_PIN_PARAM, "1") : Str(IDS_PIN_CLEAR);
+                case 3: return m == 6 ? Str(IDS_PIN_PARAM, "2") : Str(IDS_PIN_PARAM);
+                default: return CString();
+            }
+        case 21:
+            if (m == 7) {
+                switch (n) {
+                    case 1: return Str(IDS_PIN_COUNT);
+                    case 2: return Str(IDS_PIN_ENABLE);
+                    case 3: return "T";
+                    case 4: return Str(IDS_PIN_ON);
+                    default: return Str(IDS_PIN_LEVEL_PARAM);
+                }
+            }
+            if (m == 8) {
+                if (n == 1)
+                    return Str(IDS_PIN_ENABLE);
+                return n >= 2 && n <= 4 ? CString(" ") : CString();
+            }
+            switch (n) {
+                case 1: return Str(IDS_PIN_COUNT);
+                case 2: return Str(m == 6 ? IDS_PIN_ENABLE : IDS_PIN_DIRECTION);
+                case 3: return Str(IDS_PIN_CLEAR);
+                case 4: return Str(IDS_PIN_PARAM);
+                default: return CString();
+            }
+        case 23:
+            switch (n) {
+                case 1: return Str(IDS_PIN_ENABLE);
+                case 2: return "Ax";
+                case 3: return (m == 3 || m == 4 || m == 6 || m == 7) ? Str(IDS_PIN_PARAM) : CString("Ay");
+                case 4: return Str(IDS_PIN_PARAM);
+                default: return CString();
+            }
+        case 50: case 51: {
+            static const char* const names[] = {"V1", "V2", "V3"};
+            if (n == 1)
+                return Str(IDS_PIN_ENABLE);
+            return n >= 2 && n <= 4 ? CString(names[n - 2]) : CString();
+        }
+        case 52:
+            if (n == 1)
+                return Str(IDS_PIN_ENABLE);
+            return n >= 2 && n <= 7 ? Str(IDS_PID_FIRST + (UINT)(n - 2)) : CString();
+        case 53: {
+            static const char* const names[] = {"S1", "S2", "V1", "V2", "V3", "V4"};
+            if (n == 1)
+                return Str(IDS_PIN_ENABLE);
+            return n >= 2 && n <= 7 ? CString(names[n - 2]) : CString();
+        }
+        case 54:
+            if (m == 1) {
+                switch (n) {
+                    case 1: return Str(IDS_PIN_ENABLE);
+                    case 2: return Str(IDS_AR_SELECT);
+                    case 3: return Str(IDS_AR_STOP);
+                    case 4: return Str(IDS_AR_LEVEL, "1");
+                    case 5: return Str(IDS_AR_LEVEL, "2");
+                    case 6: return Str(IDS_AR_MAX);
+                    case 7: return Str(IDS_AR_START_STOP);
+                    case 8: return Str(IDS_AR_RATE);
+                    case 9: return Str(IDS_AR_GAIN);
+                    case 10: return Str(IDS_AR_OFFSET);
+                    default: return CString();
+                }
+            }
+            switch (n) {
+                case 1: return Str(IDS_PIN_ENABLE);
+                case 2: return Str(IDS_AR_SELECT, "1");
+                case 3: return Str(IDS_AR_SELECT, "2");
+                case 4: return Str(IDS_AR_LEVEL, "0");
+                case 5: return Str(IDS_AR_LEVEL, "1");
+                case 6: return Str(IDS_AR_LEVEL, "2");
+                case 7: return Str(IDS_AR_LEVEL, "3");
+                case 8: return Str(IDS_AR_MAX);
+                case 9: return "Ta";
+                default: return CString();
+            }
+        default:
+            return CString();
+    }
+}
+
+void DrawHoverBox(CDC* pDC, int x, int y, const CString& strText, float fZoom) {
+    CFont font;
+    font.CreatePointFont((int)(fZoom * 100), "Syetem");
+    CBrush green(RGB(0, 200, 0));
+    CBrush* pOldBrush = pDC->SelectObject(&green);
+    CFont* pOldFont = pDC->SelectObject(&font);
+    CRect box(x, y, x, y);
+    pDC->DrawText(strText, &box, DT_CALCRECT);
+    pDC->Rectangle(&box);
+    pDC->DrawText(strText, &box, 0);
+    pDC->SelectObject(pOldFont);
+    pDC->SelectObject(pOldBrush);
+    font.DeleteObject();
+    green.DeleteObject();
+}
+
+void DrawHoverLabel(CDC* pDC, const BlockList& blocks, int nItem, int nScrollX, int nScrollY, int nOffX,
+                    int nOffY, float fZoom) {
+    if (nItem < 0 || nItem >= (int)blocks.m_blocks.size())
+        return;
+    const CItemBase* b = blocks.m_blocks[(size_t)nItem];
+    if (b == nullptr)
+        return;
+    const char* pszName = HoverKindName(b->m_nType);
+    if (pszName == nullptr)
+        return;
+    const bool tall = b->m_nType == 52 || b->m_nType == 53 || b->m_nType == 54;
+    const int x = (int)(fZoom * (float)b->m_ptPos.x - (float)nScrollX + (float)nOffX);
+    const int y = (int)(fZoom * (float)(b->m_ptPos.y + (tall ? 110 : 50)) - (float)nScrollY + (float)nOffY);
+    DrawHoverBox(pDC, x, y, pszName, fZoom);
+}
+
+void DrawPinHoverBox(CDC* pDC, const BlockList& blocks, const PinTable& pins, int nPin, int px, int py,
+                     int nScrollX, int nScrollY, int nOffX, int nOffY, float fZoom) {
+    if (nPin < 0 || nPin >= (int)pins.m_pins.size())
+        return;
+    const PinRecord& pin = pins.m_pins[(size_t)nPin];
+    CString caption;
+    for (const CItemBase* b : blocks.m_blocks)
+        if (b != nullptr && b->m_strSymbol == pin.m_strBlockSymbol) {
+            caption = PinHoverCaption(b->m_nType, CaptionMode(*b), pin.m_strPinNo);
+            break;
+        }
+    const int x = (int)((float)(px - 40) * fZoom - (float)nScrollX + (float)nOffX);
+    const int y = (int)((float)(py + 20) * fZoom - (float)nScrollY + (float)nOffY);
+    DrawHoverBox(pDC, x, y, caption, fZoom);
+}
+
+} // namespace fbd
