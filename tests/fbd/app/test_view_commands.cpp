@@ -83,7 +83,7 @@ TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
     Command(ID_PANEL_IO_STATUS);
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_TRUE(Shown(pPanel));
-    EXPECT_EQ(pPanel->m_pView, static_cast<IToolWindowOwner*>(pView));
+    EXPECT_EQ(pPanel->m_pView, static_cast<IInputPanelOwner*>(pView));
     // A new window shows the view's states.
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI), (UINT)BST_CHECKED);
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 1), (UINT)BST_UNCHECKED);
