@@ -1,5 +1,5 @@
-// The analog input panel: the volts edit of a channel is the master (a slider, spin or scaled value writes its
-// text, and its change stores and applies the value); the scaled edits take over in scaled mode.
+// The analog input panel: the volts edit of a channel is the master (a slider, spin or scaled value writes
+// its text, and its change stores and applies the value); the scaled edits take over in scaled mode.
 #include "fbd/dialogs/AnalogInputPanel.h"
 
 #include "fbd/blocks/AnalogBlocks.h"

@@ -350,9 +350,8 @@ void CInputStatusDlg::ApplyToBlock(const CString& strPrefix, int nIndex, int nSt
     if (IsType(pBlock->m_nType, BlockType::AnalogInput)) {
         if (nIndex >= 0 && nIndex + 1 < kValueTableSize)
             static_cast<CAinput*>(pBlock)->m_fValue = program.m_analogValues[nIndex + 1];
-    } else if (pMarks &&
-               IsTypeIn(pBlock->m_nType,
-                        {BlockType::Input, BlockType::XInput, BlockType::Marker, BlockType::NMarker})) {
+    } else if (pMarks && IsTypeIn(pBlock->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Marker,
+                                                    BlockType::NMarker})) {
         pMarks->m_bJustSet = 1;
     }
     pBlock->m_nPrevValue = pBlock->m_nValue;

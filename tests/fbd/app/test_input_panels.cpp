@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/AnalogBlocks.h"
+#include "fbd/blocks/AnalogCompare.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/dialogs/ToolWindows.h"
 
@@ -83,10 +84,9 @@ TEST(InputPanelRules, TemperaturesInTenthsOfCelsiusAndFahrenheit) {
         bool bSigned;
         int tenths, fahrenheit10, position;
     } cases[] = {
-        {25.0f, false, 250, 770, 1250},   {0.0f, false, 0, 320, 1000},
-        {-20.0f, false, -200, 0, 800},    {-20.0f, true, -200, -40, 800},
-        {-100.0f, true, -1000, -1480, 0}, {600.0f, false, 6000, 11120, 7000},
-        {-17.8f, true, -178, 0, 822},     {36.6f, false, 366, 979, 1366},
+        {25.0f, false, 250, 770, 1250}, {0.0f, false, 0, 320, 1000},      {-20.0f, false, -200, 0, 800},
+        {-20.0f, true, -200, -40, 800}, {-100.0f, true, -1000, -1480, 0}, {600.0f, false, 6000, 11120, 7000},
+        {-17.8f, true, -178, 0, 822},   {36.6f, false, 366, 979, 1366},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CTempInputPanelDlg::CelsiusTenths(c.celsius), c.tenths) << c.celsius;
@@ -149,7 +149,8 @@ protected:
         ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
     }
     void Click(int nId) {
-        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(pPanel->m_hWnd, nId));
+        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                            (LPARAM)::GetDlgItem(pPanel->m_hWnd, nId));
         env.Pump();
     }
     void SelectPage(int nCombo, int nPage) {
@@ -449,6 +450,57 @@ TEST_F(AnalogInputPanelTest, ScaledModeTakesFourTimesTheVolts) {
     // In volts mode a typed scaled value does nothing.
     Type(CAnalogInputPanelDlg::kScaledEdit[1], "20.00");
     EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[6], 0.0f);
+}
+
+// Ai05 drives a comparator "Ax >= reference" (5 V) enabled by a High block; its output lights Q01. A value
+// typed on the panel switches Q01 at the next scan, in volts and in scaled mode alike.
+TEST_F(AnalogInputPanelTest, TheChannelSwitchesAComparatorInSimulation) {
+    CFbdProgram& program = pView->m_program;
+    Add(BlockType::High, "High001", CPoint(60, 60));
+    Add(BlockType::AnalogInput, "Ai05", CPoint(60, 200));
+    CItemBase* pCmp = pView->m_editor.CreateBlockByType(Code(BlockType::Comparator));
+    pCmp->m_nType = Code(BlockType::Comparator);
+    pCmp->m_strSymbol = "B001";
+    pCmp->m_ptPos = CPoint(260, 120);
+    auto* cmp = static_cast<CAnalogCompare*>(pCmp);
+    cmp->m_nMode = 4;
+    cmp->m_fRefValue = cmp->m_fCurRef = 5.0f;
+    pCmp->m_nPinCount = LayoutOf(pCmp->m_nType, 4).pins;
+    pView->m_editor.AppendBlock(pCmp);
+    pView->m_editor.CreateBlockPins(pCmp);
+    Add(BlockType::Output, "Q01", CPoint(460, 120));
+    LinkPins(program, "High001", "B001", "1");
+    LinkPins(program, "Ai05", "B001", "2");
+    LinkPins(program, "B001", "Q01", "1");
+    program.m_linkTable.RouteAll(program.m_pinTable);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    if (!pView->m_pAnalogInDlg->GetSafeHwnd() || !pView->m_pAnalogInDlg->IsWindowVisible())
+        Command(ID_PANEL_ANALOG_INPUT);
+    pPanel = pView->m_pAnalogInDlg;
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    CItemBase* pQ = pView->m_editor.FindBlock("Q01");
+    const struct {
+        int edit;
+        const char* text;
+        int q;
+    } steps[] = {
+        {CAnalogInputPanelDlg::kVoltsEdit[0], "4.90", 0},   {CAnalogInputPanelDlg::kVoltsEdit[0], "5.10", 1},
+        {CAnalogInputPanelDlg::kVoltsEdit[0], "2.00", 0},   {CAnalogInputPanelDlg::kModeButton, nullptr, 0},
+        {CAnalogInputPanelDlg::kScaledEdit[0], "24.00", 1}, // 6.00 V
+        {CAnalogInputPanelDlg::kScaledEdit[0], "12.00", 0}, // 3.00 V
+    };
+    for (const auto& st : steps) {
+        if (st.text)
+            Type(st.edit, st.text);
+        else
+            pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(st.edit, BN_CLICKED), 0);
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_EQ(pQ->m_nValue, st.q) << (st.text ? st.text : "mode");
+        EXPECT_EQ(program.m_ioState.Q[0], st.q);
+    }
+    Command(ID_VIEW_SIMULATOR);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -71,7 +71,8 @@ protected:
     }
 
     void Click(int nId) {
-        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(pPanel->m_hWnd, nId));
+        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                            (LPARAM)::GetDlgItem(pPanel->m_hWnd, nId));
         env.Pump();
     }
 
@@ -92,7 +93,8 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             if (pPanel->ShownState(nId) == nState)
                 return true;
-            while (pView->m_session.m_monitorWorker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            while (pView->m_session.m_monitorWorker.IsRunning() &&
+                   std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             env.Time().Advance(400);
             env.Pump();
