@@ -302,12 +302,13 @@ void CInputStatusDlg::OnInputClick(int k) {
     CFbdProgram& program = m_pView->PanelProgram();
     int& state = program.m_ioState.I[k];
     const int nId = kFirstI + k;
-    switch (ClassifyInputClick(m_pView->PanelModelCode(), k)) {
+    const InputClick kind = ClassifyInputClick(m_pView->PanelModelCode(), k);
+    switch (kind) {
         case InputClick::None:
             return;
         case InputClick::Resend:
         case InputClick::Toggle:
-            if (ClassifyInputClick(m_pView->PanelModelCode(), k) == InputClick::Toggle)
+            if (kind == InputClick::Toggle)
                 state = Toggled(state);
             ShowButton(nId, state);
             ApplyToBlock("I", k, state);
