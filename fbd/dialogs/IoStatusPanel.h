@@ -68,10 +68,11 @@ public:
     int m_nMPage = 0; // 16 markers a page, pages 0-3
     int m_nNPage = 0;
 
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnSelChangeMPage();
     afx_msg void OnSelChangeNPage();
     DECLARE_MESSAGE_MAP()

@@ -295,6 +295,42 @@ TEST_F(IoStatusPanelTest, I09SetsTheAnalogValueAndDrivesTheSliderPanel) {
     EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[2], 9.8f);
 }
 
+// The timer hub hands a state to a block through a panel object that has no window.
+TEST_F(IoStatusPanelTest, ApplyToBlockWorksWithoutAWindow) {
+    CItemBase* pInput = Add(BlockType::Input, "I0C", CPoint(60, 60));
+    CItemBase* pAi = Add(BlockType::AnalogInput, "Ai03", CPoint(60, 200));
+    pView->m_program.m_analogValues[3] = 7.25f;
+    CInputStatusDlg panel;
+    panel.m_pView = pView;
+    ASSERT_EQ(panel.GetSafeHwnd(), nullptr);
+    panel.ApplyToBlock("I", 11, 1);
+    EXPECT_EQ(pInput->m_nValue, 1);
+    EXPECT_EQ(SwitchMarksOf(pInput)->m_bJustSet, 1);
+    panel.ApplyToBlock("Ai", 2, 1);
+    EXPECT_FLOAT_EQ(static_cast<CAinput*>(pAi)->m_fValue, 7.25f);
+    panel.ApplyToBlock("X", 0, 1); // no block X01: nothing happens
+    EXPECT_EQ(panel.ShownState(CInputStatusDlg::kFirstI), -1);
+}
+
+// Enter and Escape keep the modeless panels open.
+TEST_F(InputPanelTest, EnterAndEscapeLeaveThePanelsOpen) {
+    pView->m_simulator.m_bSimulation = 1;
+    Command(ID_PANEL_IO_STATUS);
+    Command(ID_PANEL_ANALOG_INPUT);
+    CDialog* panels[] = {pView->m_pIoStatusPanel, pView->m_pAnalogInDlg, pView->m_pWnd34002};
+    for (CDialog* pPanel : panels) {
+        ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
+        for (WPARAM key : {(WPARAM)VK_RETURN, (WPARAM)VK_ESCAPE}) {
+            MSG msg{};
+            msg.hwnd = pPanel->m_hWnd;
+            msg.message = WM_KEYDOWN;
+            msg.wParam = key;
+            EXPECT_TRUE(pPanel->PreTranslateMessage(&msg));
+        }
+        EXPECT_NE(pPanel->GetSafeHwnd(), nullptr);
+    }
+}
+
 // In simulation a click on I01 reaches the program: Q01 (fed by I01) lights on the panel after the next scan.
 TEST_F(IoStatusPanelTest, TheSimulationLightsTheOutputsOfASwitchedInput) {
     Add(BlockType::Input, "I01", CPoint(60, 60));
