@@ -5,6 +5,9 @@
 // what the view's commands rely on; the panel and dialog work completes the rest of each window.
 #pragma once
 
+#include "fbd/dialogs/AnalogInputPanel.h"
+#include "fbd/dialogs/IoStatusPanel.h"
+#include "fbd/dialogs/TemperaturePanel.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
 
 #include "common/controls/ValidatedEdit.h"
@@ -62,44 +65,6 @@ private:
     void SetControlPositions(int nChannel, int nHundredths);
     CMaskedEdit m_edit[4];
     bool m_bInSetValue = false;
-};
-
-// Analog inputs Ai05-Ai08 (template 846).
-class CAnalogInputPanelDlg : public CDialog {
-public:
-    enum { IDD = 846 };
-    explicit CAnalogInputPanelDlg(CWnd* pParent = nullptr);
-    IToolWindowOwner* m_pView = nullptr;
-};
-
-// The I/O status panel (template 555): buttons for the inputs and markers, lamps for the outputs.
-class CInputStatusDlg : public CDialog {
-public:
-    enum { IDD = 555 };
-    static constexpr int kFirstI = 1145;
-    static constexpr int kFirstX = 1157;
-    static constexpr int kFirstM = 1216;
-    static constexpr int kFirstN = 3100;
-    static constexpr int kFirstZ = 1184;
-    static constexpr int kFirstQ = 1245;
-    static constexpr int kFirstY = 1253;
-    static constexpr int kMPageCombo = 1407;
-    static constexpr int kNPageCombo = 1408;
-
-    explicit CInputStatusDlg(CWnd* pParent = nullptr);
-
-    // Shows the view's element states on the buttons and lamps.
-    void RefreshButtons();
-
-    IToolWindowOwner* m_pView = nullptr;
-    int m_nMPage = 0; // 16 markers a page, pages 0-3
-    int m_nNPage = 0;
-
-protected:
-    BOOL OnInitDialog() override;
-    afx_msg void OnSelChangeMPage();
-    afx_msg void OnSelChangeNPage();
-    DECLARE_MESSAGE_MAP()
 };
 
 // The two high-speed input modes, 1-1000 each (template 784).

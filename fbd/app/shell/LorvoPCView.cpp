@@ -229,6 +229,7 @@ void CLorvoPCView::OnInitialUpdate() {
         m_toolTip.Activate(TRUE);
         m_toolTip.SetTipBkColor(RGB(255, 255, 0));
     }
+    CreateTempPanel();
 }
 
 void CLorvoPCView::OnDraw(CDC* pDC) {
@@ -322,6 +323,9 @@ void CLorvoPCView::OnTimer(UINT_PTR nIDEvent) {
         return m_panel.OnTimer((UINT)nIDEvent);
     if (CRelaySession::OwnsTimer((UINT)nIDEvent)) {
         m_session.OnTimer((UINT)nIDEvent);
+        // Each link poll while monitoring shows the relay's states on the I/O status panel.
+        if (nIDEvent == kTimerLinkPoll && m_session.m_bMonitoring)
+            RefreshIoStatusPanel();
         if (nIDEvent == kTimerMonitorRedraw && m_panel.m_bKeyPad)
             m_panel.OnLiveStep();
         return;

@@ -20,6 +20,7 @@
 #include "fbd/app/ProgramData.h"
 #include "fbd/app/TextHelpers.h"
 #include "fbd/app/shell/ViewParts.h"
+#include "fbd/dialogs/InputPanelOwner.h"
 #include "fbd/dialogs/PageFormatDlg.h"
 #include "fbd/dialogs/SymbolTableDlg.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
@@ -45,6 +46,7 @@ class CMainFrame;
 class CSimAnalogDlg;
 class CAnalogInputPanelDlg;
 class CInputStatusDlg;
+class CTempInputPanelDlg;
 class CHsiModeDlg;
 class CSwitchPanelDlg;
 class CRtcDlg;
@@ -60,6 +62,7 @@ class CLorvoPCView : public CScrollView,
                      public IPanelHost,
                      public IModelSelectView,
                      public IToolWindowOwner,
+                     public IInputPanelOwner,
                      public IPrintHost,
                      public IPageFormatOwner {
     DECLARE_DYNCREATE(CLorvoPCView)
@@ -296,7 +299,7 @@ public:
     CHsiModeDlg* m_pHsInputDlg = nullptr;
     CAnalogInputPanelDlg* m_pAnalogInDlg = nullptr;
     CDialog* m_pProgressDlg = nullptr;
-    CDialog* m_pWnd34002 = nullptr; // temperature input panel
+    CTempInputPanelDlg* m_pWnd34002 = nullptr; // temperature input panel
     CDC* m_pSheetDC = nullptr;
     CBitmap* m_pSheetBitmap = nullptr;
     CDC* m_pPanelDC = nullptr;
@@ -390,6 +393,19 @@ public:
     bool ToolMonitoring() override { return m_session.m_bMonitoring != 0; }
     void GetHsiModes(int& nMode1, int& nMode2) override;
     void SetHsiModes(int nMode1, int nMode2) override;
+    // IInputPanelOwner: the I/O status, analog input and temperature panels (ViewPanels.cpp)
+    CFbdProgram& PanelProgram() override { return m_program; }
+    InputPanelValues& PanelValues() override { return m_inputPanelValues; }
+    int PanelModelCode() override { return ModelCodeOfDoc(); }
+    bool PanelMonitoring() override { return m_session.m_bMonitoring != 0; }
+    void PanelForceElement(const CString& strName, int bOn) override { ForceElement(strName, bOn); }
+    bool PanelDriveSliderChannel(int nChannel, int bOn) override;
+    void PanelValuesChanged() override { InvalidateSheet(TRUE); }
+    InputPanelValues m_inputPanelValues;
+    // The temperature panel: made with its window (hidden) when the view is first shown, back to 0.0 degrees
+    // when the simulation stops.
+    void CreateTempPanel();
+    void ResetTempPanel();
 
     int (&m_bZKey)[4] = m_program.m_ioState.Z; // the keypad keys Z01-Z04 held down
     CSwitchStateTable* m_pLinkValueWnd = nullptr;

@@ -144,7 +144,7 @@ void CLorvoPCView::OnAnalogInputPanel() {
 
 void CLorvoPCView::OnIoStatusPanel() {
     CInputStatusDlg* pDlg = m_pIoStatusPanel;
-    pDlg->m_pView = this;
+    pDlg->m_pView = static_cast<IInputPanelOwner*>(this);
     ToolPlace place{m_rcIoStatusPanel, &m_bIoStatusPanelPlaced, nullptr};
     const CRect client = ViewClientRect();
     ToggleToolWindow(
@@ -181,6 +181,29 @@ void CLorvoPCView::OnToggleWindow34002() {
     if (HasWindow(m_pWnd34002))
         m_pWnd34002->ShowWindow(m_bTempPanelShown ? SW_HIDE : SW_SHOW);
     m_bTempPanelShown = m_bTempPanelShown ? 0 : 1;
+}
+
+// The temperature panel lives with its window from the view's first showing on: hidden, at the view's left
+// edge + 10 and 50 below its middle. A view shown again keeps the window it has.
+void CLorvoPCView::CreateTempPanel() {
+    if (m_pWnd34002 == nullptr)
+        m_pWnd34002 = new CTempInputPanelDlg;
+    m_pWnd34002->m_pView = this;
+    if (HasWindow(m_pWnd34002) || !GetSafeHwnd())
+        return;
+    if (!m_pWnd34002->Create(CTempInputPanelDlg::IDD, this))
+        return;
+    CRect rcView;
+    GetWindowRect(&rcView);
+    const CSize own = WindowSize(m_pWnd34002);
+    m_pWnd34002->MoveWindow(rcView.left + 10, rcView.top + rcView.Height() / 2 + 50, own.cx, own.cy, TRUE);
+    m_pWnd34002->ShowWindow(SW_HIDE);
+}
+
+// The simulation stopped: all four temperatures back to 0.0, in the panel, the view and the AT blocks.
+void CLorvoPCView::ResetTempPanel() {
+    if (m_pWnd34002 != nullptr)
+        m_pWnd34002->ResetChannels();
 }
 
 CSize CLorvoPCView::ViewWindowSize() const {
@@ -510,6 +533,7 @@ void CLorvoPCView::OnAnalogChannelChanged(int nChannel, float fValue, int bOn) {
     if (nChannel < 0 || nChannel >= 4)
         return;
     m_program.m_analogValues[nChannel + 1] = fValue;
+    m_inputPanelValues.m_analogCounts[nChannel] = (int)(fValue * 409.6f + 0.5f);
     m_program.m_ioState.I[8 + nChannel] = bOn ? 1 : 0;
     RefreshIoStatusPanel();
     // The analog input block shows the new value at once; the sheet repaints the input's state.
@@ -521,6 +545,16 @@ void CLorvoPCView::OnAnalogChannelChanged(int nChannel, float fValue, int bOn) {
             break;
         }
     InvalidateSheet(TRUE);
+}
+
+// A click on I09-I0C of the I/O status panel: the slider panel's channel goes to its on or off value from the
+// opposite state, so its hysteresis switches it.
+bool CLorvoPCView::PanelDriveSliderChannel(int nChannel, int bOn) {
+    if (nChannel < 0 || nChannel >= 4 || !HasWindow(m_pSliderPanel))
+        return false;
+    m_pSliderPanel->m_bOn[nChannel] = bOn ? 0 : 1;
+    SendSliderPanelCommand(CSimAnalogDlg::kFirstIndicator + 2 * nChannel + (bOn ? 0 : 1));
+    return true;
 }
 
 void CLorvoPCView::GetHsiModes(int& nMode1, int& nMode2) {

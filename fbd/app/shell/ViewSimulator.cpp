@@ -52,6 +52,7 @@ void CLorvoPCView::PutAwayToolWindows() {
     PutAway(m_pHsInputDlg, &m_rcHsInputDlg, false);
     PutAway(m_pAnalogInDlg, &m_rcAnalogInDlg, false);
     PutAway(m_pWnd34002, nullptr, true);
+    ResetTempPanel();
 }
 
 // Simulator on: the windows recorded as shown come back. In Key Pad mode the relay picture takes the place of

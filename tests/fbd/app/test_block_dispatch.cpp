@@ -743,9 +743,9 @@ TEST_F(BlockDispatchTest, ScansRefreshTheIoStatusPanel) {
     Command(ID_VIEW_SIMULATOR);
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_TRUE(pPanel != nullptr && pPanel->GetSafeHwnd() != nullptr);
-    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstQ), (UINT)BST_UNCHECKED);
-    EXPECT_TRUE(env.Time().AdvanceUntil(
-        [&] { return pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstQ) == BST_CHECKED; }, 2000, 100));
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 0);
+    EXPECT_TRUE(env.Time().AdvanceUntil([&] { return pPanel->ShownState(CInputStatusDlg::kFirstQ) == 1; },
+                                        2000, 100));
     EXPECT_EQ(pView->m_program.m_ioState.Q[0], 1);
     Command(ID_VIEW_SIMULATOR);
 }

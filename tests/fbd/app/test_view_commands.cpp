@@ -83,11 +83,11 @@ TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
     Command(ID_PANEL_IO_STATUS);
     CInputStatusDlg* pPanel = pView->m_pIoStatusPanel;
     ASSERT_TRUE(Shown(pPanel));
-    EXPECT_EQ(pPanel->m_pView, static_cast<IToolWindowOwner*>(pView));
+    EXPECT_EQ(pPanel->m_pView, static_cast<IInputPanelOwner*>(pView));
     // A new window shows the view's states.
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI), (UINT)BST_CHECKED);
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 1), (UINT)BST_UNCHECKED);
-    EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstQ + 2), (UINT)BST_CHECKED);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ + 2), 1) << "Q03 lit";
     EXPECT_FALSE(pPanel->GetDlgItem(CInputStatusDlg::kFirstM)->IsWindowVisible()) << "no marker 00";
     // First position: x 2, 200 below the client top; its own size.
     const CRect first = WindowRect(pPanel);
@@ -114,6 +114,8 @@ TEST_F(ViewCommandsTest, IoStatusPanelClosesAndReopensWhereItWasLast) {
                         (LPARAM)pCombo->GetSafeHwnd());
     EXPECT_EQ(pPanel->m_nMPage, 1);
     EXPECT_TRUE(pPanel->GetDlgItem(CInputStatusDlg::kFirstM)->IsWindowVisible());
+    // The pictures of the new page come with the next refresh (a scan or a poll).
+    pPanel->RefreshButtons();
     EXPECT_EQ(pPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstM + 1), (UINT)BST_CHECKED) << "M11";
 }
 

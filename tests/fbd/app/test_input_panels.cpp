@@ -1,0 +1,657 @@
+// The I/O status panel, the analog input panel and the temperature input panel on a running QuarnFBD,
+// headless: the model rules of the input buttons and the marker pages (tables assembled from the rules by
+// hand), clicks that switch the view's states, the blocks and the simulated analog panel, the outputs the
+// simulation lights, the volts and scaled modes of the analog panel, the temperature's range, units and reset
+// when the simulation stops, and the PNG pictures of the three windows.
+#include "ShellTestSupport.h"
+
+#include "fbd/blocks/AnalogBlocks.h"
+#include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/BlockKinds.h"
+#include "fbd/dialogs/ToolWindows.h"
+
+#include "platform/testing/Snapshot.h"
+#include "platform/ui/SliderCtrl.h"
+
+#include <filesystem>
+
+namespace fbd::test {
+namespace {
+
+void SaveArtefact(HWND hWnd, const char* name) {
+    std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+    EXPECT_TRUE(platform::test::SaveSnapshot(hWnd, std::string(QUARN_ARTEFACT_DIR) + "/" + name));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Rules without a window
+
+TEST(InputPanelRules, AClickOnAnInputFollowsTheModelCode) {
+    using C = InputClick;
+    const struct {
+        int model;
+        int k; // input I01 + k
+        C expected;
+    } cases[] = {
+        // Six plain inputs (no bit 0x10, none of 0x48): I07 and I08 are missing; I09/I0A double as Ai01/Ai02,
+        // I0B/I0C need bit 0x10.
+        {0x20, 5, C::Toggle},
+        {0x20, 6, C::None},
+        {0x20, 7, C::None},
+        {0x20, 8, C::Analog},
+        {0x20, 9, C::Analog},
+        {0x20, 10, C::None},
+        // Bit 0x10: eight plain inputs and four analog ones.
+        {0x30, 7, C::Toggle},
+        {0x30, 8, C::Analog},
+        {0x30, 11, C::Analog},
+        // Bits 0x10 and 0x08: I09-I0C are plain inputs of the simulation.
+        {0x18, 8, C::Digital},
+        {0x18, 11, C::Digital},
+        // 0x08, 0x0A and 0x0B: six inputs, and without bit 0x10 I09-I0C do nothing.
+        {0x08, 6, C::None},
+        {0x08, 8, C::None},
+        {0x0A, 9, C::None},
+        {0x0B, 11, C::None},
+        // 0x48 and 0x4A: ten inputs, I07 and I08 are sent again unchanged.
+        {0x48, 5, C::Toggle},
+        {0x48, 6, C::Resend},
+        {0x4A, 7, C::Resend},
+        {0x48, 8, C::Toggle},
+        {0x4A, 9, C::Toggle},
+        {0x48, 10, C::None},
+        // Bit 0x40 alone: eight inputs; I09 doubles as Ai01 (no bit 0x08).
+        {0x40, 7, C::Toggle},
+        {0x40, 8, C::Analog},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CInputStatusDlg::ClassifyInputClick(c.model, c.k), c.expected)
+            << "model " << c.model << " input " << c.k;
+}
+
+TEST(InputPanelRules, MarkerButtonsStandForSixteenMarkersAPage) {
+    // Button d on page p is marker 16p + d, entry 16p + d - 1; page 0 has no button for d = 0.
+    const struct {
+        int page, d, entry;
+    } cases[] = {{0, 0, -1}, {0, 1, 0}, {0, 15, 14}, {1, 0, 15}, {2, 0, 31}, {3, 15, 62}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CInputStatusDlg::MarkerEntry(c.page, c.d), c.entry) << c.page << "/" << c.d;
+}
+
+TEST(InputPanelRules, TemperaturesInTenthsOfCelsiusAndFahrenheit) {
+    const struct {
+        float celsius;
+        bool bSigned;
+        int tenths, fahrenheit10, position;
+    } cases[] = {
+        {25.0f, false, 250, 770, 1250}, {0.0f, false, 0, 320, 1000},      {-20.0f, false, -200, 0, 800},
+        {-20.0f, true, -200, -40, 800}, {-100.0f, true, -1000, -1480, 0}, {600.0f, false, 6000, 11120, 7000},
+        {-17.8f, true, -178, 0, 822},   {36.6f, false, 366, 979, 1366},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CTempInputPanelDlg::CelsiusTenths(c.celsius), c.tenths) << c.celsius;
+        EXPECT_EQ(CTempInputPanelDlg::FahrenheitTenths(c.celsius, c.bSigned), c.fahrenheit10) << c.celsius;
+        EXPECT_EQ(CTempInputPanelDlg::Position(c.celsius), c.position) << c.celsius;
+    }
+}
+
+TEST(InputPanelRules, ScaledTextIsFourTimesTheVoltsInFiveCharacters) {
+    const struct {
+        float volts;
+        const char* text;
+    } cases[] = {{2.5f, "10.00"}, {1.0f, "04.00"}, {0.0f, "00.00"}, {9.99f, "39.96"}, {0.25f, "01.00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CAnalogInputPanelDlg::ScaledText(c.volts), CString(c.text)) << c.volts;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A started program with one project
+
+class InputPanelTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        pDoc->m_nModelCode = 0x30;
+    }
+    void TearDown() override {
+        pView->m_simulator.m_bSimulation = 0;
+        ShellTest::TearDown();
+    }
+
+    CItemBase* Add(BlockType type, const char* symbol, CPoint pt) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(Code(type));
+        p->m_nType = Code(type);
+        p->m_strSymbol = symbol;
+        p->m_ptPos = pt;
+        p->m_nPinCount = LayoutOf(p->m_nType, 0).pins;
+        pView->m_editor.AppendBlock(p);
+        pView->m_editor.CreateBlockPins(p);
+        return p;
+    }
+    IoStateTables& Io() { return pView->m_program.m_ioState; }
+};
+
+class IoStatusPanelTest : public InputPanelTest {
+protected:
+    CInputStatusDlg* pPanel = nullptr;
+
+    void Open() {
+        pView->m_simulator.m_bSimulation = 1;
+        Command(ID_PANEL_IO_STATUS);
+        pPanel = pView->m_pIoStatusPanel;
+        ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
+    }
+    void Click(int nId) {
+        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                            (LPARAM)::GetDlgItem(pPanel->m_hWnd, nId));
+        env.Pump();
+    }
+    void SelectPage(int nCombo, int nPage) {
+        CComboBox* pCombo = static_cast<CComboBox*>(pPanel->GetDlgItem(nCombo));
+        pCombo->SetCurSel(nPage);
+        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nCombo, CBN_SELCHANGE), (LPARAM)pCombo->GetSafeHwnd());
+    }
+    CString Text(int nId) {
+        CString s;
+        pPanel->GetDlgItemText(nId, s);
+        return s;
+    }
+};
+
+// Each click toggles the element in the view, its picture at once, and the sheet's block of that name, which
+// the next scan takes as set from outside. A marker button stands for the marker of the page chosen.
+TEST_F(IoStatusPanelTest, ClicksSwitchTheViewsStatesAndTheBlocks) {
+    Add(BlockType::Input, "I01", CPoint(60, 60));
+    Add(BlockType::XInput, "X02", CPoint(60, 160));
+    Add(BlockType::Marker, "M05", CPoint(60, 260));
+    Add(BlockType::NMarker, "N20", CPoint(60, 360));
+    Add(BlockType::Marker, "M3F", CPoint(60, 460));
+    Add(BlockType::Z, "Z04", CPoint(260, 60));
+    Open();
+    const struct {
+        int id;
+        int combo, page; // the page combo set before the click (0: none)
+        int* state;
+        const char* symbol;
+    } cases[] = {
+        {CInputStatusDlg::kFirstI, 0, 0, &Io().I[0], "I01"},
+        {CInputStatusDlg::kFirstX + 1, 0, 0, &Io().X[1], "X02"},
+        {CInputStatusDlg::kFirstZ + 3, 0, 0, &Io().Z[3], "Z04"},
+        {CInputStatusDlg::kFirstM + 5, CInputStatusDlg::kMPageCombo, 0, &Io().M[4], "M05"},
+        {CInputStatusDlg::kFirstN, CInputStatusDlg::kNPageCombo, 2, &Io().N[31], "N20"},
+        {CInputStatusDlg::kFirstM + 15, CInputStatusDlg::kMPageCombo, 3, &Io().M[62], "M3F"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        if (c.combo)
+            SelectPage(c.combo, c.page);
+        CItemBase* pBlock = pView->m_editor.FindBlock(c.symbol);
+        ASSERT_NE(pBlock, nullptr);
+        for (int expected : {1, 0}) {
+            Click(c.id);
+            EXPECT_EQ(*c.state, expected);
+            EXPECT_EQ(pPanel->ShownState(c.id), expected);
+            EXPECT_EQ(pBlock->m_nValue, expected);
+            EXPECT_EQ(pBlock->m_nPrevValue, 1 - expected);
+            if (!IsType(pBlock->m_nType, BlockType::Z)) {
+                EXPECT_EQ(SwitchMarksOf(pBlock)->m_bJustSet, 1);
+            }
+        }
+    }
+    // The page's buttons are named after its markers; page 0 hides button 0.
+    EXPECT_EQ(Text(CInputStatusDlg::kFirstMCaption + 15), CString("M3F"));
+    EXPECT_EQ(Text(CInputStatusDlg::kFirstNCaption), CString("N20"));
+    SelectPage(CInputStatusDlg::kMPageCombo, 0);
+    EXPECT_FALSE(pPanel->GetDlgItem(CInputStatusDlg::kFirstM)->IsWindowVisible());
+    // Button 0 of page 0 has no marker: a click changes nothing.
+    const IoStateTables before = Io();
+    Click(CInputStatusDlg::kFirstM);
+    EXPECT_EQ(Io(), before);
+}
+
+TEST_F(IoStatusPanelTest, APageChangeLeavesThePicturesToTheNextRefresh) {
+    Open();
+    Io().M[16] = 1; // M11
+    SelectPage(CInputStatusDlg::kMPageCombo, 1);
+    EXPECT_EQ(pPanel->m_nMPage, 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstM + 1), 0);
+    pPanel->RefreshButtons();
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstM + 1), 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstM + 2), 0);
+}
+
+// An element without a block still switches in the view; a forced block keeps its state.
+TEST_F(IoStatusPanelTest, ForcedBlocksKeepTheirStateAndMissingBlocksAreNoHindrance) {
+    CItemBase* pForced = Add(BlockType::Input, "I02", CPoint(60, 60));
+    SwitchMarksOf(pForced)->m_bForced = 1;
+    Open();
+    Click(CInputStatusDlg::kFirstI + 1);
+    EXPECT_EQ(Io().I[1], 1);
+    EXPECT_EQ(pForced->m_nValue, 0);
+    EXPECT_EQ(SwitchMarksOf(pForced)->m_bJustSet, 0);
+    Click(CInputStatusDlg::kFirstI + 4); // I05: no block
+    EXPECT_EQ(Io().I[4], 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstI + 4), 1);
+}
+
+TEST_F(IoStatusPanelTest, InputsTheModelLacksStayAndI07I08OfTenInputModelsKeepTheirState) {
+    pDoc->m_nModelCode = 0x20; // six inputs
+    Open();
+    Click(CInputStatusDlg::kFirstI + 6);
+    Click(CInputStatusDlg::kFirstI + 10);
+    EXPECT_EQ(Io().I[6], 0);
+    EXPECT_EQ(Io().I[10], 0);
+    pDoc->m_nModelCode = 0x48;
+    Io().I[6] = 1;
+    Click(CInputStatusDlg::kFirstI + 6);
+    EXPECT_EQ(Io().I[6], 1) << "sent again, not toggled";
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstI + 6), 1);
+    Click(CInputStatusDlg::kFirstI + 8);
+    EXPECT_EQ(Io().I[8], 1) << "I09 is a plain input of a ten-input model";
+}
+
+// I09 doubles as Ai01: on sets 9.8 V, off 4.99 V, and the simulated analog panel follows with its hysteresis.
+TEST_F(IoStatusPanelTest, I09SetsTheAnalogValueAndDrivesTheSliderPanel) {
+    CItemBase* pAi = Add(BlockType::AnalogInput, "Ai01", CPoint(60, 60));
+    pView->m_simulator.m_bSimulation = 1;
+    Command(ID_PANEL_ANALOG_SLIDER);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(pSlider->GetSafeHwnd() && pSlider->IsWindowVisible());
+    Open();
+    const struct {
+        int state;
+        float volts;
+        const char* text;
+    } steps[] = {{1, 9.8f, "9.80"}, {0, 4.99f, "4.99"}};
+    for (const auto& s : steps) {
+        Click(CInputStatusDlg::kFirstI + 8);
+        EXPECT_EQ(Io().I[8], s.state);
+        EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], s.volts);
+        EXPECT_FLOAT_EQ(static_cast<CAinput*>(pAi)->m_fValue, s.volts);
+        CString text;
+        pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit, text);
+        EXPECT_EQ(text, CString(s.text));
+        EXPECT_EQ(pSlider->m_bOn[0], s.state);
+        EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstI + 8), s.state);
+        EXPECT_EQ(pView->m_inputPanelValues.m_analogCounts[0], (int)(s.volts * 409.6f + 0.5f));
+    }
+    // Without the slider panel the value is set all the same.
+    Command(ID_PANEL_ANALOG_SLIDER);
+    pSlider->DestroyWindow();
+    Click(CInputStatusDlg::kFirstI + 9);
+    EXPECT_EQ(Io().I[9], 1);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[2], 9.8f);
+    // With bits 0x10 and 0x08, I0A is a plain input: the analog value stays.
+    pDoc->m_nModelCode = 0x18;
+    Click(CInputStatusDlg::kFirstI + 9);
+    EXPECT_EQ(Io().I[9], 0);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[2], 9.8f);
+}
+
+// The timer hub hands a state to a block through a panel object that has no window.
+TEST_F(IoStatusPanelTest, ApplyToBlockWorksWithoutAWindow) {
+    CItemBase* pInput = Add(BlockType::Input, "I0C", CPoint(60, 60));
+    CItemBase* pAi = Add(BlockType::AnalogInput, "Ai03", CPoint(60, 200));
+    pView->m_program.m_analogValues[3] = 7.25f;
+    CInputStatusDlg panel;
+    panel.m_pView = pView;
+    ASSERT_EQ(panel.GetSafeHwnd(), nullptr);
+    panel.ApplyToBlock("I", 11, 1);
+    EXPECT_EQ(pInput->m_nValue, 1);
+    EXPECT_EQ(SwitchMarksOf(pInput)->m_bJustSet, 1);
+    panel.ApplyToBlock("Ai", 2, 1);
+    EXPECT_FLOAT_EQ(static_cast<CAinput*>(pAi)->m_fValue, 7.25f);
+    panel.ApplyToBlock("X", 0, 1); // no block X01: nothing happens
+    EXPECT_EQ(panel.ShownState(CInputStatusDlg::kFirstI), -1);
+}
+
+// Enter and Escape keep the modeless panels open.
+TEST_F(InputPanelTest, EnterAndEscapeLeaveThePanelsOpen) {
+    pView->m_simulator.m_bSimulation = 1;
+    Command(ID_PANEL_IO_STATUS);
+    Command(ID_PANEL_ANALOG_INPUT);
+    CDialog* panels[] = {pView->m_pIoStatusPanel, pView->m_pAnalogInDlg, pView->m_pWnd34002};
+    for (CDialog* pPanel : panels) {
+        ASSERT_NE(pPanel->GetSafeHwnd(), nullptr);
+        for (WPARAM key : {(WPARAM)VK_RETURN, (WPARAM)VK_ESCAPE}) {
+            MSG msg{};
+            msg.hwnd = pPanel->m_hWnd;
+            msg.message = WM_KEYDOWN;
+            msg.wParam = key;
+            EXPECT_TRUE(pPanel->PreTranslateMessage(&msg));
+        }
+        EXPECT_NE(pPanel->GetSafeHwnd(), nullptr);
+    }
+}
+
+// In simulation a click on I01 reaches the program: Q01 (fed by I01) lights on the panel after the next scan.
+TEST_F(IoStatusPanelTest, TheSimulationLightsTheOutputsOfASwitchedInput) {
+    Add(BlockType::Input, "I01", CPoint(60, 60));
+    Add(BlockType::Output, "Q01", CPoint(300, 60));
+    LinkPins(pView->m_program, "I01", "Q01", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    if (!pView->m_pIoStatusPanel->GetSafeHwnd() || !pView->m_pIoStatusPanel->IsWindowVisible())
+        Command(ID_PANEL_IO_STATUS);
+    pPanel = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 0);
+    Click(CInputStatusDlg::kFirstI);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_EQ(Io().Q[0], 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ + 1), 0);
+    SaveArtefact(pPanel->m_hWnd, "io-status-panel.png");
+    Click(CInputStatusDlg::kFirstI);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_EQ(Io().Q[0], 0);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 0);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Analog input panel
+
+class AnalogInputPanelTest : public InputPanelTest {
+protected:
+    CAnalogInputPanelDlg* pPanel = nullptr;
+
+    void Open() {
+        pView->m_simulator.m_bSimulation = 1;
+        Command(ID_PANEL_ANALOG_INPUT);
+        pPanel = pView->m_pAnalogInDlg;
+        ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
+    }
+    void Type(int nId, const char* text) {
+        pPanel->SetDlgItemText(nId, text);
+        env.Pump();
+    }
+    CString Text(int nId) {
+        CString s;
+        pPanel->GetDlgItemText(nId, s);
+        return s;
+    }
+    int Pos(int nId, UINT msg) { return (int)pPanel->SendDlgItemMessage(nId, msg, 0, 0); }
+    int Width() {
+        CRect rc;
+        pPanel->GetWindowRect(&rc);
+        return rc.Width();
+    }
+};
+
+TEST_F(AnalogInputPanelTest, TypedVoltsGoToTheViewTheBlockAndTheScaledEdit) {
+    CItemBase* pAi = Add(BlockType::AnalogInput, "Ai05", CPoint(60, 60));
+    Open();
+    const struct {
+        const char* typed;
+        float volts;
+        const char* scaled; // the scaled edit after it: a value of 0 leaves the old text
+        int count;
+    } steps[] = {
+        {"2.50", 2.5f, "10.00", 1024},
+        {"1.00", 1.0f, "04.00", 410},
+        {"0.00", 0.0f, "04.00", 0},
+        {"9.99", 9.99f, "39.96", 4092},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.typed);
+        Type(CAnalogInputPanelDlg::kVoltsEdit[0], s.typed);
+        EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[5], s.volts);
+        EXPECT_FLOAT_EQ(static_cast<CAinput*>(pAi)->m_fValue, s.volts);
+        EXPECT_EQ(Text(CAnalogInputPanelDlg::kScaledEdit[0]), CString(s.scaled));
+        EXPECT_EQ(pView->m_inputPanelValues.m_analogCounts[4], s.count);
+        EXPECT_EQ(Pos(CAnalogInputPanelDlg::kSlider[0], TBM_GETPOS), (int)(s.volts * 100 + 0.0001f));
+        EXPECT_EQ(Pos(CAnalogInputPanelDlg::kSpin[0], UDM_GETPOS32), (int)(s.volts * 100 + 0.0001f));
+    }
+    // A channel without its block on the sheet (Ai08) still changes the view.
+    Type(CAnalogInputPanelDlg::kVoltsEdit[3], "3.30");
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[8], 3.3f);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 0.0f) << "Ai01-Ai04 are not this panel's";
+    EXPECT_EQ(pView->m_inputPanelValues.m_analogCounts[0], 0);
+}
+
+TEST_F(AnalogInputPanelTest, SlidersAndSpinsStepTheVolts) {
+    Open();
+    const int slider = CAnalogInputPanelDlg::kSlider[1];
+    HWND hSlider = ::GetDlgItem(pPanel->m_hWnd, slider);
+    Type(CAnalogInputPanelDlg::kVoltsEdit[1], "9.50");
+    pPanel->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_PAGEDOWN, 0), (LPARAM)hSlider);
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[1]), CString("9.99"));
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[6], 9.99f);
+    Type(CAnalogInputPanelDlg::kVoltsEdit[1], "0.40");
+    pPanel->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_PAGEUP, 0), (LPARAM)hSlider);
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[1]), CString("0.00"));
+    ::SendMessage(hSlider, TBM_SETPOS, TRUE, 321);
+    pPanel->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 321), (LPARAM)hSlider);
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[1]), CString("3.21"));
+    HWND hSpin = ::GetDlgItem(pPanel->m_hWnd, CAnalogInputPanelDlg::kSpin[2]);
+    ::SendMessage(hSpin, UDM_SETPOS32, 0, 456);
+    pPanel->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 456), (LPARAM)hSpin);
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[2]), CString("4.56"));
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[7], 4.56f);
+}
+
+// Scaled mode: the full window, the volts column disabled and following the typed scaled value, clamped to
+// 39.96; the mode lives in the view and the window is narrow again in volts mode.
+TEST_F(AnalogInputPanelTest, ScaledModeTakesFourTimesTheVolts) {
+    Open();
+    const int narrow = Width();
+    SaveArtefact(pPanel->m_hWnd, "analog-input-panel-volts.png");
+    pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogInputPanelDlg::kModeButton, BN_CLICKED), 0);
+    EXPECT_EQ(pView->m_inputPanelValues.m_bAnalogInScaled, 1);
+    EXPECT_EQ(pPanel->m_bScaledMode, 1);
+    EXPECT_GT(Width(), narrow);
+    EXPECT_TRUE(pPanel->GetDlgItem(CAnalogInputPanelDlg::kFirstScaledOnly)->IsWindowVisible());
+    EXPECT_FALSE(pPanel->GetDlgItem(CAnalogInputPanelDlg::kVoltsEdit[0])->IsWindowEnabled());
+    EXPECT_FALSE(pPanel->GetDlgItem(CAnalogInputPanelDlg::kSlider[0])->IsWindowEnabled());
+    EXPECT_FALSE(pPanel->GetDlgItem(CAnalogInputPanelDlg::kSpin[0])->IsWindowEnabled());
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kModeButton), CString("<< Volts"));
+
+    Type(CAnalogInputPanelDlg::kScaledEdit[0], "50");
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kScaledEdit[0]), CString("39.96"));
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[0]), CString("9.99"));
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[5], 9.99f);
+    EXPECT_EQ(Pos(CAnalogInputPanelDlg::kSlider[0], TBM_GETPOS), 999);
+    Type(CAnalogInputPanelDlg::kScaledEdit[2], "10.00");
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[2]), CString("2.50"));
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[7], 2.5f);
+    SaveArtefact(pPanel->m_hWnd, "analog-input-panel-scaled.png");
+
+    // Closed and opened again in scaled mode, the panel shows the view's values and loses none.
+    Command(ID_PANEL_ANALOG_INPUT);
+    ASSERT_EQ(pPanel->GetSafeHwnd(), nullptr);
+    Open();
+    EXPECT_EQ(pPanel->m_bScaledMode, 1);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[5], 9.99f);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[7], 2.5f);
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[2]), CString("2.50"));
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kScaledEdit[2]), CString("10.00"));
+
+    pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogInputPanelDlg::kModeButton, BN_CLICKED), 0);
+    EXPECT_EQ(pView->m_inputPanelValues.m_bAnalogInScaled, 0);
+    EXPECT_EQ(Width(), narrow);
+    EXPECT_FALSE(pPanel->GetDlgItem(CAnalogInputPanelDlg::kFirstScaledOnly)->IsWindowVisible());
+    EXPECT_TRUE(pPanel->GetDlgItem(CAnalogInputPanelDlg::kVoltsEdit[0])->IsWindowEnabled());
+    EXPECT_EQ(Text(CAnalogInputPanelDlg::kModeButton), CString("Scaled >>"));
+    // In volts mode a typed scaled value does nothing.
+    Type(CAnalogInputPanelDlg::kScaledEdit[1], "20.00");
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[6], 0.0f);
+}
+
+// Ai05 drives a comparator "Ax >= reference" (5 V) enabled by a High block; its output lights Q01. A value
+// typed on the panel switches Q01 at the next scan, in volts and in scaled mode alike.
+TEST_F(AnalogInputPanelTest, TheChannelSwitchesAComparatorInSimulation) {
+    CFbdProgram& program = pView->m_program;
+    Add(BlockType::High, "High001", CPoint(60, 60));
+    Add(BlockType::AnalogInput, "Ai05", CPoint(60, 200));
+    CItemBase* pCmp = pView->m_editor.CreateBlockByType(Code(BlockType::Comparator));
+    pCmp->m_nType = Code(BlockType::Comparator);
+    pCmp->m_strSymbol = "B001";
+    pCmp->m_ptPos = CPoint(260, 120);
+    auto* cmp = static_cast<CAnalogCompare*>(pCmp);
+    cmp->m_nMode = 4;
+    cmp->m_fRefValue = cmp->m_fCurRef = 5.0f;
+    pCmp->m_nPinCount = LayoutOf(pCmp->m_nType, 4).pins;
+    pView->m_editor.AppendBlock(pCmp);
+    pView->m_editor.CreateBlockPins(pCmp);
+    Add(BlockType::Output, "Q01", CPoint(460, 120));
+    LinkPins(program, "High001", "B001", "1");
+    LinkPins(program, "Ai05", "B001", "2");
+    LinkPins(program, "B001", "Q01", "1");
+    program.m_linkTable.RouteAll(program.m_pinTable);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    if (!pView->m_pAnalogInDlg->GetSafeHwnd() || !pView->m_pAnalogInDlg->IsWindowVisible())
+        Command(ID_PANEL_ANALOG_INPUT);
+    pPanel = pView->m_pAnalogInDlg;
+    ASSERT_TRUE(pPanel->IsWindowVisible());
+    CItemBase* pQ = pView->m_editor.FindBlock("Q01");
+    const struct {
+        int edit;
+        const char* text;
+        int q;
+    } steps[] = {
+        {CAnalogInputPanelDlg::kVoltsEdit[0], "4.90", 0},   {CAnalogInputPanelDlg::kVoltsEdit[0], "5.10", 1},
+        {CAnalogInputPanelDlg::kVoltsEdit[0], "2.00", 0},   {CAnalogInputPanelDlg::kModeButton, nullptr, 0},
+        {CAnalogInputPanelDlg::kScaledEdit[0], "24.00", 1}, // 6.00 V
+        {CAnalogInputPanelDlg::kScaledEdit[0], "12.00", 0}, // 3.00 V
+    };
+    for (const auto& st : steps) {
+        if (st.text)
+            Type(st.edit, st.text);
+        else
+            pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(st.edit, BN_CLICKED), 0);
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_EQ(pQ->m_nValue, st.q) << (st.text ? st.text : "mode");
+        EXPECT_EQ(program.m_ioState.Q[0], st.q);
+    }
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Temperature input panel
+
+class TempPanelTest : public InputPanelTest {
+protected:
+    CTempInputPanelDlg* pPanel = nullptr;
+
+    void StartSimulation() {
+        Command(ID_VIEW_SIMULATOR);
+        ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+        pPanel = pView->m_pWnd34002;
+        ASSERT_NE(pPanel, nullptr);
+        ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
+    }
+    void Type(int c, const char* text) {
+        pPanel->SetDlgItemText(CTempInputPanelDlg::kEdit[c], text);
+        env.Pump();
+    }
+    CString Text(int c) {
+        CString s;
+        pPanel->GetDlgItemText(CTempInputPanelDlg::kEdit[c], s);
+        return s;
+    }
+    int SliderPos(int c) {
+        return (int)pPanel->SendDlgItemMessage(CTempInputPanelDlg::kSlider[c], TBM_GETPOS, 0, 0);
+    }
+    void Slider(int c, UINT code) {
+        HWND h = ::GetDlgItem(pPanel->m_hWnd, CTempInputPanelDlg::kSlider[c]);
+        pPanel->SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), (LPARAM)h);
+        env.Pump();
+    }
+};
+
+TEST_F(TempPanelTest, TheViewMakesThePanelHiddenAndTheSimulationShowsIt) {
+    ASSERT_NE(pView->m_pWnd34002, nullptr);
+    EXPECT_NE(pView->m_pWnd34002->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(pView->m_pWnd34002->IsWindowVisible());
+    StartSimulation();
+    EXPECT_EQ(Text(0), CString("000.0"));
+    EXPECT_EQ(SliderPos(0), 1000);
+}
+
+TEST_F(TempPanelTest, ValuesGoToTheViewInTwoUnitsAndToTheBlock) {
+    CItemBase* pAt = Add(BlockType::TempInput, "AT01", CPoint(60, 60));
+    StartSimulation();
+    const struct {
+        const char* typed;
+        int bSigned;
+        const char* shown; // the edit after the change
+        int tenths, fahrenheit10, slider;
+    } steps[] = {
+        {"25.0", 0, "25.0", 250, 770, 1250},
+        {"700", 0, "25.0", 250, 770, 1250}, // out of range: the previous value comes back
+        {"-20.0", 0, "-20.0", -200, 0, 800},
+        {"-100", 1, "-100", -1000, -1480, 0},
+        {"-20.0", 1, "-20.0", -200, -40, 800},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.typed);
+        pView->m_program.m_bSignedValues = s.bSigned;
+        Type(0, s.typed);
+        EXPECT_EQ(Text(0), CString(s.shown));
+        EXPECT_EQ(pView->m_program.m_nTempValues[1], s.tenths);
+        EXPECT_EQ(pView->m_program.m_atSimValues[1], s.fahrenheit10);
+        EXPECT_EQ(static_cast<CAT*>(pAt)->m_nParam, s.tenths);
+        EXPECT_EQ(SliderPos(0), s.slider);
+    }
+    // Another channel (AT03) without a block.
+    Type(2, "36.6");
+    EXPECT_EQ(pView->m_program.m_nTempValues[3], 366);
+    EXPECT_EQ(pView->m_program.m_atSimValues[3], 979);
+}
+
+TEST_F(TempPanelTest, SlidersStepADegreeWithinTheRangeAndStoppingResetsEverything) {
+    CItemBase* pAt = Add(BlockType::TempInput, "AT02", CPoint(60, 60));
+    StartSimulation();
+    Type(1, "599.5");
+    Slider(1, TB_PAGEDOWN);
+    EXPECT_EQ(Text(1), CString("600.0"));
+    EXPECT_EQ(pView->m_program.m_nTempValues[2], 6000);
+    EXPECT_EQ(SliderPos(1), 7000);
+    Type(1, "-99.5");
+    Slider(1, TB_PAGEUP);
+    EXPECT_EQ(Text(1), CString("-100.0"));
+    EXPECT_EQ(SliderPos(1), 0);
+    Slider(1, TB_PAGEDOWN);
+    EXPECT_EQ(Text(1), CString("-99.0"));
+    EXPECT_EQ(SliderPos(1), 10) << "a negative value lands on its own step";
+    HWND hSlider = ::GetDlgItem(pPanel->m_hWnd, CTempInputPanelDlg::kSlider[1]);
+    ::SendMessage(hSlider, TBM_SETPOS, TRUE, 1234);
+    Slider(1, TB_THUMBTRACK);
+    EXPECT_EQ(Text(1), CString("23.4"));
+    HWND hSpin = ::GetDlgItem(pPanel->m_hWnd, CTempInputPanelDlg::kSpin[3]);
+    ::SendMessage(hSpin, UDM_SETPOS32, 0, 1500);
+    pPanel->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1500), (LPARAM)hSpin);
+    EXPECT_EQ(Text(3), CString("50.0"));
+    EXPECT_EQ(pView->m_program.m_nTempValues[4], 500);
+    SaveArtefact(pPanel->m_hWnd, "temperature-input-panel.png");
+
+    // Stopping the simulation hides the panel and brings all four channels back to 0.0.
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_FALSE(pPanel->IsWindowVisible());
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(Text(c), CString("0.0")) << c;
+        EXPECT_FLOAT_EQ(pPanel->m_fValue[c], 0.0f);
+        EXPECT_EQ(pView->m_program.m_nTempValues[c + 1], 0);
+        EXPECT_EQ(pView->m_program.m_atSimValues[c + 1], 320);
+    }
+    EXPECT_EQ(static_cast<CAT*>(pAt)->m_nParam, 0);
+    // The next start shows it again.
+    StartSimulation();
+    Command(ID_VIEW_SIMULATOR);
+}
+
+} // namespace
+} // namespace fbd::test

@@ -1,0 +1,170 @@
+// The I/O status panel while a started QuarnFBD monitors the emulated relay over loopback TCP, the relay
+// running a program (I01 AND I02 to Q01): a click on an input or marker holds that element on the relay with
+// one forcing frame, the relay's program follows at once, and the next monitor poll lights the output on the
+// panel. Without monitoring a click sends nothing.
+#include "RelaySettingsFixture.h"
+
+#include "fbd/link/image/ProgramImage.h"
+#include "tests/fbd/link/image/ImageTestSupport.h"
+#include "tools/relay-emulator/run/FbdProgramRunner.h"
+
+#include "fbd/dialogs/ToolWindows.h"
+
+namespace fbd::test {
+namespace {
+
+using fbd::image::CProgramImage;
+using fbd::image::ImageError;
+using fbd::image::ImageFrame;
+using fbd::image::test::ProgramBuilder;
+using fbd::image::test::TestTarget;
+
+class IoStatusOnlineTest : public RelaySettingsTest {
+protected:
+    ProgramBuilder m_builder;
+    std::shared_ptr<relayemu::FbdProgramRunner> m_runner = std::make_shared<relayemu::FbdProgramRunner>();
+    CInputStatusDlg* pPanel = nullptr;
+
+    void SetUp() override {
+        RelaySettingsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_builder.Add(2, "I01");
+        m_builder.Add(2, "I02");
+        m_builder.Add(24, "B001");
+        m_builder.In("B001", "1", "I01");
+        m_builder.In("B001", "2", "I02");
+        m_builder.Out("B001");
+        m_builder.Add(5, "Q01");
+        m_builder.In("Q01", "1", "B001");
+        std::memset(m_builder.program.m_userGlyphs, 0, sizeof m_builder.program.m_userGlyphs);
+        // The relay keeps the program a Write of it leaves, and runs it.
+        std::vector<ImageFrame> frames;
+        ImageError error;
+        ASSERT_TRUE(CProgramImage(m_builder.program, TestTarget(3.1f)).BuildRecords(frames, error));
+        for (const ImageFrame& f : frames)
+            ASSERT_NE(relay.HandleFrame(f.bytes).bytes.substr(0, 2), std::string("\x02%"));
+        relay.SetProgramRunner(m_runner);
+        // The project shows the same diagram.
+        pView->m_program.RestoreDiagramFrom(m_builder.program);
+    }
+
+    void TearDown() override {
+        if (pView)
+            pView->m_session.QuitMonitor(); // joins a poll under way
+        RelaySettingsTest::TearDown();
+    }
+
+    void StartMonitoring() {
+        // Keep the diagram: no Read of the relay's program.
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+        pView->OnMonitor();
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+        ASSERT_TRUE(relay.Running());
+    }
+
+    void OpenPanel() {
+        Command(ID_PANEL_IO_STATUS);
+        pPanel = pView->m_pIoStatusPanel;
+        ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
+    }
+
+    void Click(int nId) {
+        pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                            (LPARAM)::GetDlgItem(pPanel->m_hWnd, nId));
+        env.Pump();
+    }
+
+    // The running program's state of a block or element by name, -1 when it has none.
+    int RelayState(const char* name) {
+        return relay.With([&](relayemu::RelayState&) { return m_runner->StateOf(name); });
+    }
+    int RelayMarker(int entry) {
+        return relay.With([&](relayemu::RelayState&) {
+            return m_runner->Program() ? m_runner->Program()->m_ioState.M[entry] : -1;
+        });
+    }
+
+    // Monitor cycles under virtual time until the panel's picture of nId shows the state (a generous deadline
+    // for the poll's worker thread).
+    bool PanelShows(int nId, int nState) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (pPanel->ShownState(nId) == nState)
+                return true;
+            while (pView->m_session.m_monitorWorker.IsRunning() &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            env.Time().Advance(400);
+            env.Pump();
+        }
+        return pPanel->ShownState(nId) == nState;
+    }
+};
+
+TEST_F(IoStatusOnlineTest, AClickForcesTheElementOnTheRelayAndTheOutputFollows) {
+    StartMonitoring();
+    OpenPanel();
+    EXPECT_NE(RelayState("Q01"), 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 0);
+
+    Mark();
+    Click(CInputStatusDlg::kFirstI);
+    Click(CInputStatusDlg::kFirstI + 1);
+    EXPECT_EQ(Requests(2), (std::vector<std::string>{Logged("CWI011"), Logged("CWI021")}));
+    EXPECT_EQ(RelayState("I01"), 1);
+    EXPECT_EQ(RelayState("I02"), 1);
+    EXPECT_EQ(RelayState("B001"), 1);
+    EXPECT_EQ(RelayState("Q01"), 1);
+    EXPECT_EQ(pView->m_program.m_ioState.I[0], 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstI), 1);
+
+    // The next polls bring the relay's output onto the panel.
+    EXPECT_TRUE(PanelShows(CInputStatusDlg::kFirstQ, 1));
+    EXPECT_EQ(pView->m_program.m_ioState.Q[0], 1);
+    SaveArtefact(pPanel->m_hWnd, "io-status-panel-online.png");
+
+    // A marker on page 1 (M15): the relay holds it; I01 off again drops Q01.
+    CComboBox* pCombo = static_cast<CComboBox*>(pPanel->GetDlgItem(CInputStatusDlg::kMPageCombo));
+    pCombo->SetCurSel(1);
+    pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CInputStatusDlg::kMPageCombo, CBN_SELCHANGE),
+                        (LPARAM)pCombo->GetSafeHwnd());
+    Mark();
+    Click(CInputStatusDlg::kFirstM + 5);
+    Click(CInputStatusDlg::kFirstI);
+    EXPECT_EQ(Requests(2), (std::vector<std::string>{Logged("CWM151"), Logged("CWI010")}));
+    EXPECT_EQ(RelayMarker(0x15 - 1), 1);
+    EXPECT_EQ(RelayState("Q01"), 0);
+    EXPECT_TRUE(PanelShows(CInputStatusDlg::kFirstQ, 0));
+}
+
+TEST_F(IoStatusOnlineTest, InputsOfTenInputModelsI07AndI08AreSentAgainUnchanged) {
+    pDoc->m_nModelCode = 0x48;
+    StartMonitoring();
+    OpenPanel();
+    pView->m_program.m_ioState.I[6] = 1;
+    Mark();
+    Click(CInputStatusDlg::kFirstI + 6);
+    Click(CInputStatusDlg::kFirstI + 7);
+    EXPECT_EQ(Requests(2), (std::vector<std::string>{Logged("CWI071"), Logged("CWI080")}));
+    EXPECT_EQ(pView->m_program.m_ioState.I[6], 1);
+    EXPECT_EQ(pView->m_program.m_ioState.I[7], 0);
+}
+
+TEST_F(IoStatusOnlineTest, WithoutMonitoringAClickSendsNothing) {
+    pView->m_simulator.m_bSimulation = 1;
+    OpenPanel();
+    Mark();
+    Click(CInputStatusDlg::kFirstI);
+    Click(CInputStatusDlg::kFirstX + 2);
+    EXPECT_EQ(pView->m_program.m_ioState.I[0], 1);
+    EXPECT_EQ(pView->m_program.m_ioState.X[2], 1);
+    // A request would have come at once; the link poll of the relay's identity is the only thing allowed.
+    for (const std::string& line : Requests(0))
+        EXPECT_EQ(line.find("CW"), std::string::npos) << line;
+    pView->m_simulator.m_bSimulation = 0;
+}
+
+} // namespace
+} // namespace fbd::test
