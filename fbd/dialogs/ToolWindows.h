@@ -102,26 +102,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The two high-speed input modes, 1-1000 each (template 784).
-class CHsiModeDlg : public CDialog {
-public:
-    enum { IDD = 784 };
-    static constexpr int kMode1Edit = 1003;
-    static constexpr int kMode2Edit = 1007;
-    static constexpr int kApplyButton = 1145;
-
-    explicit CHsiModeDlg(CWnd* pParent = nullptr);
-
-    int m_nMode1 = 1;
-    int m_nMode2 = 1;
-    IToolWindowOwner* m_pView = nullptr;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnApply();
-    DECLARE_MESSAGE_MAP()
-};
-
 // The 64 data-link bits as push buttons captioned "1" or "0" (template 569).
 class CSwitchPanelDlg : public CDialog {
 public:

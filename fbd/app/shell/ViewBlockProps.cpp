@@ -247,7 +247,7 @@ void CLorvoPCView::OnEditProperties() {
 }
 
 void CLorvoPCView::OnUpdateEditProperties(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(!m_editor.m_selBlocks.empty());
+    pCmdUI->Enable(!m_editor.m_selBlocks.empty() && !m_session.m_bMonitoring);
 }
 
 } // namespace fbd
