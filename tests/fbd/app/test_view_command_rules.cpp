@@ -6,6 +6,7 @@
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/dialogs/SetIdDlg.h"
 
+#include "platform/testing/Input.h"
 #include "platform/ui/CommandTable.h"
 
 namespace fbd::test {
@@ -162,8 +163,28 @@ TEST_F(ViewCommandRulesTest, TheOneKhzInputToolArmsPlacing) {
     EXPECT_EQ(pView->m_editor.m_nCurTool, 4);
     EXPECT_EQ(pView->m_editor.m_bPlacing, 1);
     EXPECT_EQ(Update(ID_TOOL_1KHZ_INPUT).m_nCheck, 1);
+    EXPECT_EQ(Update(ID_TOOL_SELECT).m_nCheck, 0);
+    // A click on the sheet places HS-I01.
+    const HWND hView = pView->GetSafeHwnd();
+    const CPoint c = ClientOf(*pView, CPoint(200, 160));
+    platform::test::Move(hView, c);
+    platform::test::Click(hView, c);
+    env.Pump();
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 1);
+    EXPECT_EQ(pView->m_program.m_blockList.m_blocks[0]->m_nType, 4);
+    EXPECT_EQ(pView->m_program.m_blockList.m_blocks[0]->m_strSymbol, CString("HS-I01"));
     Command(ID_TOOL_SELECT);
     EXPECT_EQ(pView->m_editor.m_nCurTool, 0);
+    EXPECT_EQ(Update(ID_TOOL_SELECT).m_nCheck, 1);
+}
+
+// Symbol marks the project modified, even when the table is closed without a change.
+TEST_F(ViewCommandRulesTest, SymbolMarksTheProjectModified) {
+    pDoc->SetModifiedFlag(FALSE);
+    Command(ID_EDIT_SYMBOL_TABLE);
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_TRUE(pView->m_symbolDlg.m_pDlg && pView->m_symbolDlg.m_pDlg->GetSafeHwnd());
+    pView->m_symbolDlg.m_pDlg->DestroyWindow();
 }
 
 // Set ID confirmed: the data link blocks that take the project's station get it (station modulo 8, base
