@@ -132,7 +132,7 @@ void CLorvoPCView::OnSetId() {
         if (IsType(pBlock->m_nType, BlockType::DataLink))
             panel.ShowBlockParamScreen(pBlock, -1, -1);
     }
-    if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 7) {
+    if (panel.ShowsSetupPages()) {
         panel.m_lcd.Put(panel.m_nPanelCursor, panel.m_nPanelCursorGlyph);
         panel.ShowSetupPage();
         panel.m_nPanelCursorGlyph = panel.m_lcd.At(panel.m_nPanelCursor);

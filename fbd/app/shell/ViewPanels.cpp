@@ -218,7 +218,7 @@ void CLorvoPCView::OnSetAnalog() {
     CSetAnalogDlg dlg(&m_session.m_settings);
     if (dlg.DoModal() != IDOK)
         return;
-    if (m_panel.m_nPanelLevel == 2 && m_panel.m_nPanelMenu == 9) {
+    if (m_panel.ShowsAnalogGainPage()) {
         const int nGlyph = m_panel.m_lcd.At(m_panel.m_nPanelCursor);
         m_panel.ShowAnalogGainPage();
         m_panel.m_lcd.Put(m_panel.m_nPanelCursor, nGlyph);

@@ -6,6 +6,8 @@
 
 #include "fbd/dialogs/GainOffsetDlg.h"
 
+#include "common/panel/LcdModel.h"
+
 namespace fbd::test {
 namespace {
 
@@ -109,6 +111,31 @@ TEST_F(GainOffsetTest, OkWritesTheValuesAndSignsIntoTheProjectOnly) {
         EXPECT_EQ(d.Text(Dlg::kOffsetEdits[4]), CString("+0"));
         d.Cancel();
     });
+}
+
+// The relay panel on its analog page shows the new values after OK; the glyph under its cursor stays.
+TEST_F(GainOffsetTest, ThePanelsAnalogPageShowsTheNewValues) {
+    pView->m_session.m_bLinked = 0;
+    CPanelEmulator& panel = pView->m_panel;
+    panel.m_nPanelLevel = 2;
+    panel.m_nPanelMenu = 10;
+    panel.m_bPanelLive = 0;
+    panel.ShowAnalogGainPage();
+    panel.m_nPanelCursor = 11;
+    const int nCursorGlyph = panel::kGlyphDigit0 + 9;
+    panel.m_lcd.Put(11, nCursorGlyph);
+    Run([&](DialogDriver& d) {
+        d.Type(Dlg::kGainEdits[0], "123");
+        d.Type(Dlg::kOffsetEdits[0], "-45");
+        d.Ok();
+    });
+    EXPECT_EQ(panel.m_lcd.At(11), nCursorGlyph);
+    EXPECT_EQ(panel.m_lcd.At(12), panel::kGlyphDigit0 + 2);
+    EXPECT_EQ(panel.m_lcd.At(13), panel::kGlyphDigit0 + 3);
+    EXPECT_EQ(panel.m_lcd.At(28), panel::kGlyphDigit0 + 4);
+    EXPECT_EQ(panel.m_lcd.At(29), panel::kGlyphDigit0 + 5);
+    panel.m_nPanelLevel = 1;
+    panel.m_nPanelMenu = 0;
 }
 
 // Gain 7 and offset -3 on input 2: the frame's data bytes are '2', '0', '0', '7', '-', '0', '3'. Relays above

@@ -201,7 +201,7 @@ TEST_F(ViewCommandRulesTest, SetIdUpdatesTheDataLinkStationsByThePanelsScreen) {
         {1, 0, false, true},
         {2, 2, false, false}, // a block's pages without a block: the stations stay
         {2, 2, true, true},
-        {2, 7, false, true},
+        {2, 8, false, true}, // the set-up pages
     };
     int station = 10;
     for (const auto& c : cases) {
