@@ -7,6 +7,7 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/dialogs/StimuliDlg.h"
 
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
 namespace fbd::test {
@@ -213,6 +214,16 @@ TEST_F(StimuliDlgTest, ThePageFollowsTheKeyboardSelection) {
         d.Press(VK_UP);
         EXPECT_EQ(dlg.SelectedNumber(), 0);
         EXPECT_FALSE(d.IsVisible(Page::kOutput1Combo));
+        // A mouse click on rule 1 shows it again.
+        HTREEITEM h1 = dlg.m_tree.GetChildItem(dlg.m_tree.GetRootItem());
+        CRect rc;
+        ASSERT_TRUE(dlg.m_tree.GetItemRect(h1, &rc, TRUE));
+        platform::test::Move(dlg.m_tree.m_hWnd, rc.CenterPoint());
+        platform::test::Click(dlg.m_tree.m_hWnd, rc.CenterPoint());
+        env.Pump();
+        EXPECT_EQ(dlg.SelectedNumber(), 1);
+        EXPECT_TRUE(d.IsVisible(Page::kOutput1Combo));
+        EXPECT_EQ(d.Text(Page::kDelayEdit), CString("100"));
         d.Ok();
     });
     ASSERT_EQ(pView->m_program.m_stimuli.size(), 2u);
