@@ -168,31 +168,6 @@ void CSimAnalogDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// High-speed input window
-
-BEGIN_MESSAGE_MAP(CHsiModeDlg, CDialog)
-ON_BN_CLICKED(CHsiModeDlg::kApplyButton, OnApply)
-END_MESSAGE_MAP()
-
-CHsiModeDlg::CHsiModeDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
-
-void CHsiModeDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kMode1Edit, m_nMode1);
-    DDV_MinMaxInt(pDX, m_nMode1, 1, 1000);
-    DDX_Text(pDX, kMode2Edit, m_nMode2);
-    DDV_MinMaxInt(pDX, m_nMode2, 1, 1000);
-}
-
-// A refused field leaves the view's modes as they were.
-void CHsiModeDlg::OnApply() {
-    if (!UpdateData(TRUE))
-        return;
-    if (m_pView)
-        m_pView->SetHsiModes(m_nMode1, m_nMode2);
-}
-
-// ---------------------------------------------------------------------------------------------------------------
 // Switch panel
 
 CSwitchPanelDlg::CSwitchPanelDlg(CWnd* pParent) : CDialog(IDD, pParent) {}

@@ -1,8 +1,8 @@
-// The modeless tool windows of the FBD view for simulation and monitoring: the analog slider panel, the
-// analog input panel, the I/O status panel, the high-speed input window and the switch panel. Each is bound
-// to its template, can live without a window (the view builds the objects with itself and creates and
-// destroys their windows), and talks to its view only through IToolWindowOwner. The windows' content here is
-// what the view's commands rely on; the panel and dialog work completes the rest of each window.
+// The modeless tool windows of the FBD view for simulation and monitoring that live here: the analog slider
+// panel and the switch panel (the input panels, the high-speed input windows and the simulation dialogs have
+// their own files; this header brings in the input panels the view's tool-window code uses with them). Each is
+// bound to its template, can live without a window (the view builds the objects with itself and creates and
+// destroys their windows), and talks to its view only through IToolWindowOwner.
 #pragma once
 
 #include "fbd/dialogs/AnalogInputPanel.h"
@@ -65,26 +65,6 @@ private:
     void SetControlPositions(int nChannel, int nHundredths);
     CMaskedEdit m_edit[4];
     bool m_bInSetValue = false;
-};
-
-// The two high-speed input modes, 1-1000 each (template 784).
-class CHsiModeDlg : public CDialog {
-public:
-    enum { IDD = 784 };
-    static constexpr int kMode1Edit = 1003;
-    static constexpr int kMode2Edit = 1007;
-    static constexpr int kApplyButton = 1145;
-
-    explicit CHsiModeDlg(CWnd* pParent = nullptr);
-
-    int m_nMode1 = 1;
-    int m_nMode2 = 1;
-    IToolWindowOwner* m_pView = nullptr;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    afx_msg void OnApply();
-    DECLARE_MESSAGE_MAP()
 };
 
 // The 64 data-link bits as push buttons captioned "1" or "0" (template 569).

@@ -10,6 +10,7 @@
 #include "fbd/app/shell/ShellIds.h"
 
 #include "common/link/SerialLink.h"
+#include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/RtcDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/blocks/SimpleBlocks.h"
@@ -101,6 +102,12 @@ ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, OnUpdateDefault)
 ON_UPDATE_COMMAND_UI(ID_PALETTE_CONSTANTS, OnUpdateCcPalette)
 ON_UPDATE_COMMAND_UI(ID_PALETTE_LOGIC, OnUpdateLogicPalette)
 ON_UPDATE_COMMAND_UI(ID_PALETTE_FUNCTIONS, OnUpdateFunctionPalette)
+ON_UPDATE_COMMAND_UI(ID_FILE_NEW_FBD, OnUpdateFileCommands)
+ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE_ALL, OnUpdateFileCommands)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_SET_ANALOG, OnUpdateFileCommands)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateFileCommands)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_READ, OnUpdateLinkCommands)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_WRITE, OnUpdateLinkCommands)
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_RBUTTONUP()

@@ -282,6 +282,10 @@ public:
         m_bSliderPanelPlaced = m_bAnalogInDlgPlaced = m_bIoStatusPanelPlaced = 0;
         m_bHsInputDlgPlaced = m_bToolWndPlaced = 0;
     }
+    // The value window of a high-speed input block clicked in simulation (ViewPanels.cpp).
+    void OpenValueSlider(int nBlock, CPoint ptView) override;
+    void DestroyValueSlider() override;
+    void ApplyHsValue(int nBlock, int nValue);
 
     // ---- dialogs held by value (no parent; their windows come with the commands that use them)
     CQuestionDlg m_questionDlg;
@@ -372,6 +376,10 @@ public:
     afx_msg void OnUpdateSelectModel(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNotInKeypad(CCmdUI* pCmdUI);
     afx_msg void OnUpdateDefault(CCmdUI* pCmdUI);
+    // New, Close All, Set Analog, Open: neither monitoring nor simulating. Read, Write: a link is open and
+    // no monitoring, reading or writing runs.
+    afx_msg void OnUpdateFileCommands(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateLinkCommands(CCmdUI* pCmdUI);
     afx_msg void OnUpdateCcPalette(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLogicPalette(CCmdUI* pCmdUI);
     afx_msg void OnUpdateFunctionPalette(CCmdUI* pCmdUI);

@@ -5,6 +5,7 @@
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/LorvoPCView.h"
 #include "fbd/app/shell/ViewParts.h"
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/dialogs/LanguageDlg.h"
 #include "fbd/dialogs/SetIdDlg.h"
 
@@ -119,6 +120,23 @@ void CLorvoPCView::OnSetId() {
     if (dlg.DoModal() != IDOK)
         return;
     SetDocModified();
+    // The relay panel shows the new settings where it shows them: a data link block's screen, the set-up
+    // page. While it shows a block's pages without a block, the data link blocks keep their stations.
+    CPanelEmulator& panel = m_panel;
+    if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 2) {
+        CItemBase* pBlock = panel.m_pPanelBlock;
+        if (pBlock == nullptr) {
+            RepaintView();
+            return;
+        }
+        if (IsType(pBlock->m_nType, BlockType::DataLink))
+            panel.ShowBlockParamScreen(pBlock, -1, -1);
+    }
+    if (panel.ShowsSetupPages()) {
+        panel.m_lcd.Put(panel.m_nPanelCursor, panel.m_nPanelCursorGlyph);
+        panel.ShowSetupPage();
+        panel.m_nPanelCursorGlyph = panel.m_lcd.At(panel.m_nPanelCursor);
+    }
     m_session.SyncLinkBlockStations();
     RepaintView();
 }

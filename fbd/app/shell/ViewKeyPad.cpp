@@ -6,7 +6,7 @@
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
-#include "fbd/dialogs/SimulationDlgs.h"
+#include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 
 #include "platform/ui/Ui.h"

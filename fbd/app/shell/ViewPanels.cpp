@@ -14,8 +14,13 @@
 #include "fbd/app/shell/ShellIds.h"
 
 #include "fbd/dialogs/RtcDlg.h"
-#include "fbd/dialogs/SimulationDlgs.h"
+#include "fbd/blocks/HsInputDr.h"
+#include "fbd/dialogs/GainOffsetDlg.h"
+#include "fbd/dialogs/HsiDlgs.h"
+#include "fbd/dialogs/StimuliDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
+
+#include <cstdlib>
 
 namespace fbd {
 
@@ -30,6 +35,14 @@ bool HasWindow(const CWnd* p) {
 
 bool IsShown(const CWnd* p) {
     return HasWindow(p) && p->IsWindowVisible();
+}
+
+// The high-speed input block at an index of the block list, null for any other block or index.
+CHSInput* HsInputAt(CFbdProgram& program, int nBlock) {
+    const auto& blocks = program.m_blockList.m_blocks;
+    if (nBlock < 0 || nBlock >= (int)blocks.size() || blocks[(size_t)nBlock] == nullptr)
+        return nullptr;
+    return dynamic_cast<CHSInput*>(blocks[(size_t)nBlock]);
 }
 
 CSize WindowSize(const CWnd* p) {
@@ -161,7 +174,7 @@ void CLorvoPCView::OnHsInputPanel() {
     ToggleToolWindow(
         pDlg, CHsiModeDlg::IDD, place,
         [this, pDlg] {
-            GetHsiModes(pDlg->m_nMode1, pDlg->m_nMode2);
+            GetHsiModes(pDlg->m_nValue1, pDlg->m_nValue2);
             pDlg->UpdateData(FALSE);
         },
         [](CSize) { return CPoint(2, 200); }, false, true);
@@ -222,24 +235,30 @@ CRect CLorvoPCView::ViewClientRect() const {
 // ---------------------------------------------------------------------------------------------------------------
 // The modal dialogs of the simulation menu
 
+// The dialog writes the values into the project (and to a linked relay) and marks it; the relay panel's
+// analog set-up page, when shown, redraws with them, keeping the glyph under its cursor.
 void CLorvoPCView::OnSetAnalog() {
-    CSetAnalogDlg dlg;
-    for (int c = 0; c < CSetAnalogDlg::kChannels; ++c) {
-        dlg.m_nGain[c] = m_program.m_analogGain[c];
-        dlg.m_nOffset[c] = m_program.m_analogOffset[c];
-    }
+    CSetAnalogDlg dlg(&m_session.m_settings);
     if (dlg.DoModal() != IDOK)
         return;
-    for (int c = 0; c < CSetAnalogDlg::kChannels; ++c) {
-        m_program.m_analogGain[c] = dlg.m_nGain[c];
-        m_program.m_analogOffset[c] = dlg.m_nOffset[c];
+    if (m_panel.ShowsAnalogGainPage()) {
+        const int nGlyph = m_panel.m_lcd.At(m_panel.m_nPanelCursor);
+        m_panel.ShowAnalogGainPage();
+        m_panel.m_lcd.Put(m_panel.m_nPanelCursor, nGlyph);
+        RepaintView();
     }
-    SetDocModified();
 }
 
+// The rules are edited on a copy that replaces the view's list on OK; a changed list marks the project.
 void CLorvoPCView::OnTreeDialog33055() {
     CTreeTabDlg dlg;
-    dlg.DoModal();
+    dlg.m_records = m_program.m_stimuli;
+    if (dlg.DoModal() != IDOK)
+        return;
+    const bool bChanged = dlg.m_records != m_program.m_stimuli;
+    m_program.m_stimuli = dlg.m_records;
+    if (bChanged)
+        SetDocModified();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -423,6 +442,15 @@ void CLorvoPCView::OnUpdateNotInKeypad(CCmdUI* pCmdUI) {
 
 void CLorvoPCView::OnUpdateDefault(CCmdUI* pCmdUI) {}
 
+void CLorvoPCView::OnUpdateFileCommands(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bMonitoring && !m_simulator.m_bSimulation);
+}
+
+void CLorvoPCView::OnUpdateLinkCommands(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_session.m_bLinked && !m_session.m_bMonitoring && !m_session.m_bUploading &&
+                   !m_session.m_bDownloading);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Ctrl releases the keypad inputs Z01-Z04 on the panel's status screen, unless a Z key was held when it went
 // down.
@@ -562,10 +590,62 @@ void CLorvoPCView::GetHsiModes(int& nMode1, int& nMode2) {
     nMode2 = m_program.m_nHsiModes[1];
 }
 
+// The input window's two values go to the view and to every high-speed input block: HS-I01 takes the
+// first, any other the second.
 void CLorvoPCView::SetHsiModes(int nMode1, int nMode2) {
     m_program.m_nHsiModes[0] = nMode1;
     m_program.m_nHsiModes[1] = nMode2;
+    for (CItemBase* p : m_program.m_blockList.m_blocks)
+        if (CHSInput* pHs = p && IsType(p->m_nType, BlockType::HsInput) ? dynamic_cast<CHSInput*>(p) : nullptr)
+            pHs->m_nInputValue = std::atoi(pHs->m_strSymbol.Right(1)) == 1 ? nMode1 : nMode2;
     SetDocModified();
+    InvalidateSheet(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The value window of a high-speed input block
+
+void CLorvoPCView::OpenValueSlider(int nBlock, CPoint ptView) {
+    DestroyValueSlider();
+    CHSInput* pHs = HsInputAt(m_program, nBlock);
+    if (pHs == nullptr)
+        return;
+    CValueSliderDlg* pDlg = dynamic_cast<CValueSliderDlg*>(m_pValueDlg);
+    if (pDlg == nullptr) {
+        delete m_pValueDlg;
+        pDlg = new CValueSliderDlg;
+        m_pValueDlg = pDlg;
+    }
+    if (!pDlg->Create(CValueSliderDlg::IDD, nullptr))
+        return;
+    pDlg->m_nKind = pHs->m_nType;
+    pDlg->m_nBlockIndex = nBlock;
+    pDlg->m_fValue = (float)pHs->m_nInputValue;
+    pDlg->m_apply = [this](int nIndex, int nValue) { ApplyHsValue(nIndex, nValue); };
+    pDlg->SetupForBlock();
+    CPoint pt = ptView;
+    if (GetSafeHwnd())
+        ClientToScreen(&pt);
+    const CSize own = WindowSize(pDlg);
+    pDlg->MoveWindow(pt.x, pt.y, own.cx, own.cy, TRUE);
+    pDlg->ShowWindow(SW_SHOW);
+}
+
+void CLorvoPCView::DestroyValueSlider() {
+    if (HasWindow(m_pValueDlg))
+        m_pValueDlg->DestroyWindow();
+}
+
+// The block's value and the view's copy of its input (HS-I01 or HS-I02 by the symbol's number).
+void CLorvoPCView::ApplyHsValue(int nBlock, int nValue) {
+    CHSInput* pHs = HsInputAt(m_program, nBlock);
+    if (pHs == nullptr)
+        return;
+    pHs->m_nInputValue = nValue;
+    const int n = (int)std::strtol(pHs->m_strSymbol.Right(2), nullptr, 16);
+    if (n == 1 || n == 2)
+        m_program.m_nHsiModes[n - 1] = nValue;
+    InvalidateSheet(TRUE);
 }
 
 } // namespace fbd

@@ -4,6 +4,7 @@
 #include "fbd/app/shell/LorvoPCView.h"
 
 #include "fbd/app/shell/LorvoPCDoc.h"
+#include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
 
 namespace fbd {

@@ -72,6 +72,7 @@ enum class ToolRule {
     NotMonitoring,   // Comments and Connect
     Cuter,           // links exist, neither simulation nor monitoring
     SelectAlways,    // Select: no update handler
+    ModelHas,        // the model has operands of the kind at all (the 1 kHz input)
 };
 struct ToolRow {
     UINT nCmd;

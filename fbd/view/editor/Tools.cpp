@@ -19,6 +19,7 @@ constexpr ToolRow kTools[] = {
     {ID_TOOL_CUTER, "Cuter", kToolCuter, 0, ToolRule::Cuter, kNoKind},
     {ID_TOOL_INPUT, "Input", 2, 1, ToolRule::Free, K::Input},
     {ID_TOOL_ANALOG_INPUT, "Analog Input", 3, 1, ToolRule::Free, K::AnalogInput},
+    {ID_TOOL_1KHZ_INPUT, "1kHz Input", 4, 1, ToolRule::ModelHas, K::HsInput},
     {ID_TOOL_OUTPUT, "Output", 5, 2, ToolRule::Free, K::Output},
     {ID_TOOL_MARKER, "Marker", 8, 2, ToolRule::Free, K::Marker},
     {ID_TOOL_N_MARKER, "N Marker", 9, 2, ToolRule::Free, K::NMarker},
@@ -105,7 +106,7 @@ BOOL CSheetEditor::IsToolEnabled(UINT nCmd, BOOL* pCheck) const {
     if (row == nullptr)
         return FALSE;
     if (pCheck)
-        *pCheck = row->rule != ToolRule::SelectAlways && m_nCurTool == row->nTool;
+        *pCheck = m_nCurTool == row->nTool; // Select too: checked while no other tool is current
     const COperandPool* pool = m_pDoc ? m_pDoc->m_pOperandPool.get() : nullptr;
     const bool free = pool != nullptr && pool->FreeCount(row->kind) > 0;
     const bool below = CountBlocks() < MaxBlocks();
@@ -130,6 +131,8 @@ BOOL CSheetEditor::IsToolEnabled(UINT nCmd, BOOL* pCheck) const {
             return !m_bMonitoring;
         case ToolRule::Cuter:
             return m_linkTable.Size() > 0 && !m_bSimulation && !m_bMonitoring;
+        case ToolRule::ModelHas:
+            return pool != nullptr && pool->Count(row->kind) > 0;
     }
     return FALSE;
 }

@@ -100,6 +100,11 @@ public:
     // follows the clock.
     void OnLiveStep();
 
+    // Whether the panel shows its set-up pages or its analog gain and offset page (menus of the PC's own
+    // panel, not of a live relay's): settings changed elsewhere redraw these pages.
+    bool ShowsSetupPages() const { return m_nPanelLevel == 2 && !m_bPanelLive && m_nPanelMenu == 8; }
+    bool ShowsAnalogGainPage() const { return m_nPanelLevel == 2 && !m_bPanelLive && m_nPanelMenu == 10; }
+
     // ---- LCD model
     void BuildGlyphMap();
     int WindowStart() const;

@@ -14,6 +14,7 @@
 #include "fbd/blocks/AnalogRamp.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/HsInputDr.h"
+#include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/blocks/ItemBase.h"
 #include "fbd/blocks/Pwm.h"
 #include "fbd/blocks/SimpleBlocks.h"

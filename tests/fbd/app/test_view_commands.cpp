@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/RtcDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -250,7 +251,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     ASSERT_TRUE(Shown(pHsi));
     EXPECT_EQ(WindowRect(pHsi).TopLeft(), CPoint(2, 200));
     CString strMode;
-    pHsi->GetDlgItemText(CHsiModeDlg::kMode2Edit, strMode);
+    pHsi->GetDlgItemText(CHsiModeDlg::kValue2Edit, strMode);
     EXPECT_EQ(strMode, "340");
 
     // Switch panel: at the client's right edge, 200 down; its buttons show the view's link bits.
@@ -272,7 +273,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     EXPECT_EQ(strBit, "1");
 
     // The high-speed input window's Set button gives its modes to the view.
-    pHsi->SetDlgItemText(CHsiModeDlg::kMode1Edit, "999");
+    pHsi->SetDlgItemText(CHsiModeDlg::kValue1Edit, "999");
     pHsi->SendMessage(WM_COMMAND, MAKEWPARAM(CHsiModeDlg::kApplyButton, BN_CLICKED), 0);
     EXPECT_EQ(pView->m_program.m_nHsiModes[0], 999);
     EXPECT_EQ(pView->m_program.m_nHsiModes[1], 340);
@@ -654,7 +655,7 @@ TEST_F(ViewCommandsTest, OnlyCommandsSomebodyTakesAreEnabledInTheEditorBands) {
     const Case cases[] = {
         {ID_EDIT_PROPERTIES, false, "Properties: greyed while no block is selected"},
         {ID_VIEW_MONITOR, false, "Monitor: not built yet"},
-        {ID_TOOL_1KHZ_INPUT, false, "in a menu and a palette, but no row of the editor's table"},
+        {ID_TOOL_1KHZ_INPUT, true, "the 1 kHz input tool, enabled by the model's high-speed inputs"},
         {33199, false, "the last id of the first band: no command"},
         {57699, false, "the last id of the second band: no command"},
         {ID_VIEW_ZOOM_IN, true, "the editor's zoom, with its update rule"},

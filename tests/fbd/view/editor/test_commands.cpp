@@ -168,7 +168,7 @@ TEST_F(EditorCommands, AGreyedCommandRunsOnlyWhereItAlwaysDid) {
 // An id without a row is not the editor's: not handled, disabled, and running it takes nothing.
 TEST_F(EditorCommands, AnIdWithoutARowIsNobodysCommand) {
     TestEditor e;
-    for (UINT id : {ID_EDIT_PROPERTIES, ID_TOOL_1KHZ_INPUT, ID_VIEW_MONITOR, (UINT)33199}) {
+    for (UINT id : {ID_EDIT_PROPERTIES, ID_VIEW_MONITOR, (UINT)33199}) {
         BOOL handled = TRUE, check = TRUE;
         EXPECT_FALSE(e.IsEditorCommandEnabled(id, &check, &handled)) << id;
         EXPECT_FALSE(handled) << id;

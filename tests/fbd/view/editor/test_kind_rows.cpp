@@ -235,7 +235,8 @@ TEST(KindRows, ToolTableAgreesWithTheKinds) {
         tools.push_back(r.nTool);
         EXPECT_EQ(r.nPins, kind->pinCount);
         const bool countsFree = r.rule == ToolRule::Free || r.rule == ToolRule::FreeBelowLimit ||
-                                r.rule == ToolRule::FreeFirstFile || r.rule == ToolRule::FreeBelowFirst;
+                                r.rule == ToolRule::FreeFirstFile || r.rule == ToolRule::FreeBelowFirst ||
+                                r.rule == ToolRule::ModelHas;
         EXPECT_EQ(countsFree, kind->operand.has_value());
         if (countsFree) {
             EXPECT_EQ(r.kind, *kind->operand);
@@ -243,6 +244,6 @@ TEST(KindRows, ToolTableAgreesWithTheKinds) {
     }
     for (const BlockKind& kind : BlockKinds())
         EXPECT_EQ(std::count(tools.begin(), tools.end(), Code(kind.type)),
-                  (kind.type == T::Split || kind.type == T::HsInput) ? 0 : 1)
+                  kind.type == T::Split ? 0 : 1)
             << Code(kind.type);
 }

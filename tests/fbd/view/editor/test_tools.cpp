@@ -8,12 +8,17 @@ using fbd::test::TestEditor;
 TEST(Tools, EnablingRules) {
     int count = 0;
     const ToolRow* rows = ToolRows(&count);
-    ASSERT_EQ(count, 45);
+    ASSERT_EQ(count, 46);
+    // The 1 kHz input tool follows whether the model has such inputs at all, free or not.
+    auto modelHas = [](const TestEditor& e, const ToolRow& r) {
+        return r.rule == ToolRule::ModelHas && e.doc.m_pOperandPool->Count(r.kind) > 0;
+    };
     {
         TestEditor e;
         for (int i = 0; i < count; ++i) {
             const ToolRow& r = rows[i];
-            EXPECT_EQ(e.IsToolEnabled(r.nCmd), r.rule != ToolRule::Cuter) << r.nCmd << " " << r.pszTip;
+            const bool want = r.rule == ToolRule::ModelHas ? modelHas(e, r) : r.rule != ToolRule::Cuter;
+            EXPECT_EQ(e.IsToolEnabled(r.nCmd), want) << r.nCmd << " " << r.pszTip;
         }
     }
     {
@@ -24,7 +29,8 @@ TEST(Tools, EnablingRules) {
             const ToolRow& r = rows[i];
             const bool second = r.nTool == 37 || r.nTool == 38 || r.nTool == 39 ||
                                 (r.nTool >= 50 && r.nTool <= 54) || r.nTool == 57 || r.nTool == 58;
-            EXPECT_EQ(e.IsToolEnabled(r.nCmd), !second && r.rule != ToolRule::Cuter) << r.nCmd;
+            const bool want = r.rule == ToolRule::ModelHas ? modelHas(e, r) : !second && r.rule != ToolRule::Cuter;
+            EXPECT_EQ(e.IsToolEnabled(r.nCmd), want) << r.nCmd;
         }
     }
     {
@@ -40,7 +46,7 @@ TEST(Tools, EnablingRules) {
         for (int i = 0; i < count; ++i) {
             const ToolRow& r = rows[i];
             const bool always = r.rule == ToolRule::Always || r.rule == ToolRule::SelectAlways ||
-                                r.rule == ToolRule::NotMonitoring;
+                                r.rule == ToolRule::NotMonitoring || modelHas(e, r);
             EXPECT_EQ(e.IsToolEnabled(r.nCmd), always) << r.nCmd << " " << r.pszTip;
         }
         for (int t : {14, 15, 18, 19}) {

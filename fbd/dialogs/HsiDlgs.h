@@ -1,0 +1,84 @@
+// The two windows of the high-speed inputs in simulation: the input window (template 784) with the simulated
+// values of HS-I01 and HS-I02, 1-1000 each, which Set (1145, or Enter) hands to the view for itself and every
+// high-speed input block; and the value window (template 568) that a click on a high-speed input block opens,
+// which sets that block's value with an edit, a spin and a slider (0-1000). Both talk to the view only
+// through what it gives them.
+#pragma once
+
+#include "fbd/dialogs/ToolWindowOwner.h"
+
+#include "platform/ui/Ui.h"
+
+#include <functional>
+
+namespace fbd {
+
+class CHsiModeDlg : public CDialog {
+public:
+    enum { IDD = 784 };
+    static constexpr int kValue1Edit = 1003;
+    static constexpr int kValue2Edit = 1007;
+    static constexpr int kApplyButton = 1145;
+    static constexpr int kMinValue = 1;
+    static constexpr int kMaxValue = 1000;
+
+    explicit CHsiModeDlg(CWnd* pParent = nullptr);
+
+    int m_nValue1 = 1;
+    int m_nValue2 = 1;
+    IToolWindowOwner* m_pView = nullptr;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // A modeless window: Enter and Escape never close it.
+    void OnOK() override {}
+    void OnCancel() override {}
+    afx_msg void OnApply();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CValueSliderDlg : public CDialog {
+public:
+    enum { IDD = 568 };
+    static constexpr int kValueEdit = 1234;
+    static constexpr int kSpin = 1231;
+    static constexpr int kSlider = 1146;
+    static constexpr int kMaxText = 1233;
+    static constexpr int kMaxValue = 1000;
+    static constexpr int kPage = 100;
+
+    explicit CValueSliderDlg(CWnd* pParent = nullptr);
+
+    CEdit m_edit;
+    CSpinButtonCtrl m_spin;
+    CSliderCtrl m_slider;
+    int m_nPos = 0;
+    float m_fValue = 0.f;
+    int m_nKind = 0;       // the type code of the block being set (4, a high-speed input)
+    int m_nBlockIndex = 0; // in the view's block list
+    // Applies a value to the block at an index of the view's block list (and to the view's own copy).
+    std::function<void(int nBlockIndex, int nValue)> m_apply;
+
+    // Ranges and the first value, once the window exists.
+    void SetupForBlock();
+    // Slider and spin to m_nPos, the value from it, the edit showing it.
+    void ShowValue();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override {}
+    void OnCancel() override { DestroyWindow(); }
+    afx_msg void OnChangeValue();
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Apply();
+    bool m_bShowing = false;
+};
+
+} // namespace fbd

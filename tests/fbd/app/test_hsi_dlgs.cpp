@@ -1,0 +1,185 @@
+// The high-speed input windows and the panel menu mask on a running QuarnFBD, headless: the input window's
+// two values checked and handed to the view and to the HS-I blocks (Set, Enter; Escape leaves it open), the
+// value window of a block clicked in simulation (slider pages, thumb, spin, typed values), and the menu mask
+// dialog run from its command on the view's word.
+#include "ShellTestSupport.h"
+
+#include "fbd/blocks/BlockKinds.h"
+#include "fbd/blocks/HsInputDr.h"
+#include "fbd/dialogs/HsiDlgs.h"
+
+#include "platform/testing/Snapshot.h"
+#include "platform/ui/SliderCtrl.h"
+#include "platform/ui/SpinButtonCtrl.h"
+
+namespace fbd::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class HsiTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+    CHSInput* pHs1 = nullptr;
+    CHSInput* pHs2 = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        pDoc->m_nModelCode = 0x30; // with high-speed inputs
+        pHs1 = AddHs("HS-I01", CPoint(60, 60));
+        pHs2 = AddHs("HS-I02", CPoint(60, 200));
+        pView->m_simulator.m_bSimulation = 1;
+    }
+    void TearDown() override {
+        if (pView)
+            pView->m_simulator.m_bSimulation = 0;
+        ShellTest::TearDown();
+    }
+
+    CHSInput* AddHs(const char* symbol, CPoint pt) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(Code(BlockType::HsInput));
+        p->m_nType = Code(BlockType::HsInput);
+        p->m_strSymbol = symbol;
+        p->m_ptPos = pt;
+        p->m_nPinCount = LayoutOf(p->m_nType, 0).pins;
+        pView->m_editor.AppendBlock(p);
+        return dynamic_cast<CHSInput*>(p);
+    }
+
+    static bool Key(CDialog* pDlg, int nFocus, WPARAM key) {
+        MSG msg{};
+        msg.hwnd = ::GetDlgItem(pDlg->m_hWnd, nFocus);
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        return pDlg->PreTranslateMessage(&msg);
+    }
+};
+
+TEST_F(HsiTest, TheInputWindowSetsTheViewAndEveryHighSpeedInputBlock) {
+    ASSERT_NE(pHs1, nullptr);
+    ASSERT_NE(pHs2, nullptr);
+    Command(ID_PANEL_HS_INPUT);
+    CHsiModeDlg* pDlg = pView->m_pHsInputDlg;
+    ASSERT_TRUE(pDlg->GetSafeHwnd() && pDlg->IsWindowVisible());
+    DialogDriver d(pDlg->m_hWnd, CHsiModeDlg::IDD);
+    EXPECT_EQ(d.Text(CHsiModeDlg::kValue1Edit), CString("1"));
+
+    // Values typed and Set, then each block and the view hold theirs; a value out of 1-1000 gets the range
+    // message and nothing changes.
+    const struct {
+        const char* v1;
+        const char* v2;
+        bool ok;
+    } cases[] = {{"250", "700", true}, {"1000", "1", true}, {"0", "5", false}, {"6", "1001", false}};
+    int want1 = 1, want2 = 1;
+    for (const auto& c : cases) {
+        if (!c.ok)
+            env.Respond().ExpectMessageBox("between 1 and 1000", IDOK);
+        d.SetText(CHsiModeDlg::kValue1Edit, c.v1);
+        d.SetText(CHsiModeDlg::kValue2Edit, c.v2);
+        d.Click(CHsiModeDlg::kApplyButton);
+        if (c.ok) {
+            want1 = std::atoi(c.v1);
+            want2 = std::atoi(c.v2);
+        }
+        EXPECT_EQ(pHs1->m_nInputValue, want1) << c.v1;
+        EXPECT_EQ(pHs2->m_nInputValue, want2) << c.v2;
+        EXPECT_EQ(pView->m_program.m_nHsiModes[0], want1);
+        EXPECT_EQ(pView->m_program.m_nHsiModes[1], want2);
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // Enter applies and leaves the focus on Set; Escape is swallowed: the window stays.
+    d.SetText(CHsiModeDlg::kValue1Edit, "33");
+    d.SetText(CHsiModeDlg::kValue2Edit, "44");
+    EXPECT_TRUE(Key(pDlg, CHsiModeDlg::kValue1Edit, VK_RETURN));
+    EXPECT_EQ(pHs1->m_nInputValue, 33);
+    EXPECT_EQ(pHs2->m_nInputValue, 44);
+    EXPECT_TRUE(d.HasFocus(CHsiModeDlg::kApplyButton));
+    EXPECT_TRUE(Key(pDlg, CHsiModeDlg::kValue1Edit, VK_ESCAPE));
+    EXPECT_TRUE(pDlg->IsWindowVisible());
+    platform::test::SaveSnapshot(pDlg->m_hWnd, QUARN_ARTEFACT_DIR "/hsi-input-window.png");
+    Command(ID_PANEL_HS_INPUT);
+}
+
+// The value window of HS-I02 (block 1): the slider, the spin and the edit move together and set the block
+// and the view's value of HS-I02 at every change.
+TEST_F(HsiTest, TheValueWindowSetsItsBlock) {
+    pHs2->m_nInputValue = 950;
+    pView->OpenValueSlider(1, CPoint(100, 100));
+    auto* pDlg = dynamic_cast<CValueSliderDlg*>(pView->m_pValueDlg);
+    ASSERT_TRUE(pDlg && pDlg->GetSafeHwnd() && pDlg->IsWindowVisible());
+    DialogDriver d(pDlg->m_hWnd, CValueSliderDlg::IDD);
+    EXPECT_EQ(d.Text(CValueSliderDlg::kMaxText), CString("1000"));
+    EXPECT_EQ(pDlg->m_slider.GetPos(), 950);
+    auto scroll = [&](UINT msg, int id, UINT code, int pos) {
+        pDlg->SendMessage(msg, MAKEWPARAM(code, pos), (LPARAM)::GetDlgItem(pDlg->m_hWnd, id));
+        env.Pump();
+    };
+    const struct {
+        UINT msg;
+        int id;
+        UINT code;
+        int pos;
+        int value;
+    } steps[] = {
+        {WM_HSCROLL, CValueSliderDlg::kSlider, TB_PAGEDOWN, 0, 1000}, // 950 + 100 stops at 1000
+        {WM_HSCROLL, CValueSliderDlg::kSlider, TB_PAGEUP, 0, 900},
+        {WM_HSCROLL, CValueSliderDlg::kSlider, TB_THUMBTRACK, 37, 37},
+        {WM_HSCROLL, CValueSliderDlg::kSlider, TB_LINEDOWN, 0, 37}, // other codes: nothing
+        {WM_VSCROLL, CValueSliderDlg::kSpin, SB_THUMBPOSITION, 412, 412},
+        {WM_VSCROLL, CValueSliderDlg::kSpin, SB_LINEUP, 0, 412},
+        {WM_HSCROLL, CValueSliderDlg::kSpin, TB_PAGEUP, 0, 412}, // not the slider
+    };
+    for (const auto& s : steps) {
+        scroll(s.msg, s.id, s.code, s.pos);
+        EXPECT_EQ(pHs2->m_nInputValue, s.value) << s.code;
+        EXPECT_EQ(pView->m_program.m_nHsiModes[1], s.value) << s.code;
+        CString strShown;
+        strShown.Format("%d", s.value);
+        EXPECT_EQ(d.Text(CValueSliderDlg::kValueEdit), strShown);
+    }
+    // Typed: 2500 keeps its first three characters.
+    d.Type(CValueSliderDlg::kValueEdit, "2500");
+    EXPECT_EQ(d.Text(CValueSliderDlg::kValueEdit), CString("250"));
+    EXPECT_EQ(pHs2->m_nInputValue, 250);
+    EXPECT_EQ(pDlg->m_slider.GetPos(), 250);
+    EXPECT_EQ(pHs1->m_nInputValue, 1); // the other input is untouched
+    platform::test::SaveSnapshot(pDlg->m_hWnd, QUARN_ARTEFACT_DIR "/hsi-value-window.png");
+    // A click elsewhere (or the end of the simulation) closes it.
+    pView->DestroyValueSlider();
+    EXPECT_EQ(pDlg->GetSafeHwnd(), nullptr);
+    // An index that is no high-speed input opens nothing.
+    pView->OpenValueSlider(7, CPoint(0, 0));
+    EXPECT_EQ(pView->m_pValueDlg->GetSafeHwnd(), nullptr);
+}
+
+// The panel menu mask from its command: ticked boxes are clear bits of the view's word; OK writes the word
+// back, Cancel does not.
+TEST_F(HsiTest, TheMenuMaskCommandEditsTheViewsWord) {
+    pView->m_simulator.m_bSimulation = 0;
+    pView->m_editor.m_nOptionWord = 0x2;
+    env.Respond().Expect(2036, [](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(1298), 0);
+        EXPECT_EQ(d.Checked(1307), 1);
+        d.Click(1307);
+        platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/panel-menu-mask.png");
+        d.Ok();
+    });
+    Command(ID_OPTION_PANEL_MENU);
+    EXPECT_EQ(pView->m_editor.m_nOptionWord, 0x402);
+    env.Respond().Expect(2036, [](DialogDriver& d) {
+        d.Click(1298);
+        d.Cancel();
+    });
+    Command(ID_OPTION_PANEL_MENU);
+    EXPECT_EQ(pView->m_editor.m_nOptionWord, 0x402);
+}
+
+} // namespace
+} // namespace fbd::test
