@@ -179,6 +179,10 @@ public:
     void ReopenLiveWindows() override;
     void SetPanelBlink(UINT nElapse) override;
     BOOL ShowPanelAfterMonitor() override;
+    void RefreshMonitorWindows() override {
+        ShowScanPanelScreen();
+        RefreshScanToolWindows();
+    }
     int m_bIoPanelWasShown = 0; // the I/O status panel was open when monitoring last ended
 
     // ---- IPanelHost (ViewKeyPad.cpp)

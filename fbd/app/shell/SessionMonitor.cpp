@@ -386,6 +386,8 @@ void CRelaySession::LinkPollTick() {
             return;
         m_monitorPoll.Prepare(BuildMonitorPlan());
         m_monitorWorker.Tick(m_monitorPoll);
+        // The switch panel, the I/O status panel and the Key Pad's live screen show what was taken over.
+        m_host.RefreshMonitorWindows();
     }
     if (m_bMonitoring)
         m_host.RepaintView();

@@ -160,6 +160,8 @@ public:
     virtual void ReopenLiveWindows() {}
     virtual void SetPanelBlink(UINT nElapse) {}
     virtual BOOL ShowPanelAfterMonitor() { return FALSE; }
+    // A link poll tick while monitoring: the tool windows and the Key Pad's screen show the monitored states.
+    virtual void RefreshMonitorWindows() {}
 };
 
 // Write, Read, Monitor, Run/Stop and the other exchanges with the relay, on the program it is given; the
