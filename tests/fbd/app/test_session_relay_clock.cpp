@@ -172,5 +172,24 @@ TEST_F(SessionRelayClockTest, MonitorGreysTheMenusAndBringsBackTheIoPanel) {
     EXPECT_TRUE(relay.Running());
 }
 
+// A Link puts the document on the second capacity file for a relay of firmware 2.9 and lower, the first above.
+TEST_F(SessionRelayClockTest, LinkChoosesTheCapacityFileByTheFirmware) {
+    const struct {
+        const char* firmware;
+        int useTyp2;
+    } rows[] = {{"2.9", 1}, {"3.0", 0}, {"2.1", 1}, {"3.1", 0}};
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    for (const auto& r : rows) {
+        pView->m_session.m_bLinked = 0;
+        pDoc->m_bUseTyp2 = 1 - r.useTyp2;
+        relay.SetFirmware(r.firmware);
+        env.Respond().ExpectMessageBox("linked with PC", IDOK);
+        pView->LinkOpenedPort(FALSE, 0, 99);
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bLinked, 1) << r.firmware;
+        EXPECT_EQ(pDoc->m_bUseTyp2, r.useTyp2) << r.firmware;
+    }
+}
+
 } // namespace
 } // namespace fbd::test
