@@ -191,5 +191,47 @@ TEST_F(SessionRelayClockTest, LinkChoosesTheCapacityFileByTheFirmware) {
     }
 }
 
+// Quit with the panel on a block's page draws that page again without a cursor and runs the link poll again
+// at once; at the display level the panel shows its status screen and the poll is left as it was.
+TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
+    auto* timer = static_cast<CTimer*>(Add(BlockType::Timer, "B001", CPoint(260, 60)));
+    timer->m_fPreset1 = 3.5f;
+    const struct {
+        const char* name;
+        int level, menu;
+        bool blockPage;
+    } rows[] = {{"block page", 2, 2, true}, {"display level", 1, 0, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+        pView->OnMonitor();
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+        pView->m_panel.m_nPanelLevel = r.level;
+        pView->m_panel.m_nPanelMenu = r.menu;
+        pView->m_panel.m_pPanelBlock = r.blockPage ? timer : nullptr;
+        pView->KillPartTimer(kTimerLinkPoll);
+        pView->KillPartTimer(kTimerMonitorStart);
+        pView->OnQuit();
+        env.Pump();
+        const auto shown = pView->m_panel.WindowText();
+        if (r.blockPage)
+            pView->m_panel.ShowBlockParamScreen(timer, -1, -1);
+        else
+            pView->m_panel.ShowStatusScreen();
+        EXPECT_EQ(shown, pView->m_panel.WindowText());
+        Mark();
+        env.Time().Advance(400);
+        env.Pump();
+        if (r.blockPage) {
+            const auto sent = Requests(2);
+            ASSERT_GE(sent.size(), 2u);
+            EXPECT_EQ(sent[0], Logged("BRR01"));
+        } else {
+            EXPECT_TRUE(Requests(0).empty());
+        }
+    }
+}
+
 } // namespace
 } // namespace fbd::test
