@@ -110,7 +110,8 @@ void CLorvoPCView::SetPanelBlink(UINT nElapse) {
 }
 
 // After monitoring: the display level shows the status screen; a block's page of the menu level is shown
-// again without a cursor (the link poll then runs at once to refresh it).
+// again without a cursor (the link poll then runs at once to refresh it). Outside Key Pad mode the editing
+// tools' bar shows again.
 BOOL CLorvoPCView::ShowPanelAfterMonitor() {
     BOOL bBlockPage = FALSE;
     if (m_panel.m_nPanelLevel == 1 && m_panel.m_nPanelEditMode <= 0) {
@@ -118,6 +119,10 @@ BOOL CLorvoPCView::ShowPanelAfterMonitor() {
     } else if (m_panel.m_nPanelLevel == 2 && m_panel.m_nPanelMenu == 2 && m_panel.m_pPanelBlock != nullptr) {
         m_panel.ShowBlockParamScreen(m_panel.m_pPanelBlock, -1, -1);
         bBlockPage = TRUE;
+    }
+    if (CMainFrame* pFrame = GetMainFrame(); pFrame && pFrame->GetSafeHwnd() && !m_panel.m_bKeyPad) {
+        pFrame->m_bShowToolBar133 = 1;
+        pFrame->UpdateBarSet();
     }
     m_panel.LayoutPanel();
     return bBlockPage;

@@ -153,8 +153,9 @@ public:
     // ---- The window steps of Monitor and Quit: the two top-level menu entries monitoring greys (File and
     // Options); the live tool windows put away (value dialog, switch panel, I/O status panel, their places
     // kept; bRecord: whether the I/O status panel was shown is kept for the next Monitor) and brought back
-    // when monitoring starts; the panel's blink timer in Key Pad mode (0 stops it); the panel's screen after
-    // monitoring (TRUE when it shows a block's page, which the link poll then refreshes).
+    // when monitoring starts; the panel's blink timer in Key Pad mode (0 stops it); the panel's screen and the
+    // frame's bars after monitoring (TRUE when the panel shows a block's page, which the link poll then
+    // refreshes).
     virtual void EnableMonitorMenus(BOOL bEnable) {}
     virtual void PutAwayLiveWindows(BOOL bRecord) {}
     virtual void ReopenLiveWindows() {}
