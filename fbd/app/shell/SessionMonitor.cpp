@@ -278,7 +278,9 @@ void CRelaySession::ForceElement(const CString& strName, int bOn) {
     // No poll starts during the exchange; a poll already under way is serialised by the link lock.
     KillLinkPoll();
     BYTE reply[kReplyRoom + 16];
-    if (Exchange(body, 50, reply) != 0)
+    // The poll runs again after the exchange, also after a failed one while the link stays open (the
+    // exchange has reported the failure and ended monitoring): the relay's state keeps being read.
+    if (Exchange(body, 50, reply) != 0 || m_bLinked)
         StartLinkPoll();
 }
 

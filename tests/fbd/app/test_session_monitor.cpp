@@ -504,6 +504,27 @@ TEST_P(SessionMonitorTest, OlderRelayWithAPasswordIsNotAskedForBlockRecords) {
     m_session->QuitMonitor();
 }
 
+// A forcing frame the relay's reply does not confirm ends monitoring with its message, and the link poll runs
+// on: the relay's state is read again at the next tick.
+TEST_P(SessionMonitorTest, AFailedForcingKeepsTheLinkPollRunning) {
+    StartMonitor();
+    m_relay.InjectFault({relayemu::FaultKind::BadChecksum, -1, "CW", 0});
+    m_host.timers.erase(kTimerLinkPoll);
+    m_session->ForceElement("I01", 1);
+    EXPECT_EQ(m_host.timers[kTimerLinkPoll], 400u);
+    const auto posts = m_host.Posts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts[0], CRelayProtocol::kMsgStopMonitor);
+    m_relay.ClearFaults();
+    m_session->OnMonitor(); // the main frame's stop of monitoring
+    m_relay.ClearLog();
+    m_session->OnTimer(kTimerLinkPoll);
+    const auto sent = Requests();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "BRR01");
+    EXPECT_EQ(sent[1], "MR");
+}
+
 INSTANTIATE_TEST_SUITE_P(Relays, SessionMonitorTest,
                          ::testing::Values(SessionCase{true, false}, SessionCase{false, false},
                                            SessionCase{true, true}),
