@@ -7,6 +7,7 @@
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/transfer/ModelIdent.h"
+#include "fbd/link/transfer/WriteChecks.h"
 
 #include <cstring>
 #include <map>
@@ -63,6 +64,15 @@ int CRelaySession::Exchange(const char* pszBody, int nCommand, BYTE* pReply) {
 // Monitor on and off
 
 void CRelaySession::OnMonitor() {
+    // A relay below firmware 2.6 monitors only a diagram within its limits. Only switching on is refused:
+    // monitoring that runs can always be switched off.
+    if (!m_bMonitoring && m_fFirmwareVersion < 2.6f - 1e-4f) {
+        const CString reason = transfer::CheckFirmware26Limits(m_prog);
+        if (!reason.IsEmpty()) {
+            ShowMessage(reason);
+            return;
+        }
+    }
     if (m_bMonitoring)
         EndMonitoring();
     else

@@ -7,6 +7,7 @@
 // timers, texts and posts, and the test plays the timer hub and the main frame.
 #include "fbd/app/shell/ShellIds.h"
 #include "fbd/app/shell/ViewParts.h"
+#include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/MyThread.h"
 #include "fbd/link/image/ProgramImage.h"
@@ -523,6 +524,27 @@ TEST_P(SessionMonitorTest, AFailedForcingKeepsTheLinkPollRunning) {
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0], "BRR01");
     EXPECT_EQ(sent[1], "MR");
+}
+
+// Below firmware 2.6 a diagram beyond the relay's limits (a block numbered above 99) is not monitored: the
+// text, and nothing is sent.
+TEST_P(SessionMonitorTest, OlderRelayRefusesADiagramBeyondItsLimits) {
+    if (!GetParam().older)
+        GTEST_SKIP() << "the limits are the older relay's";
+    // The refusal's text is the FBD resource library's.
+    HINSTANCE pack = ::LoadLibrary(CString(QUARN_BIN_DIR) + "\\VEVuvu.dll");
+    ASSERT_NE(pack, nullptr);
+    const HINSTANCE before = AfxGetResourceHandle();
+    AfxSetResourceHandle(pack);
+    CItemBase* b = CreateBlock(24);
+    b->m_strSymbol = "B100";
+    m_program->m_blockList.Add(b);
+    m_session->OnMonitor();
+    AfxSetResourceHandle(before);
+    ::FreeLibrary(pack);
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{"B100: block numbers above 99 need Zeph firmware 2.6 or above!"});
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(m_session->m_bMonitoring, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Relays, SessionMonitorTest,
