@@ -2,6 +2,7 @@
 #include "fbd/link/MonitorPoll.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -113,6 +114,8 @@ enum : int {
     kLow = 15,
     kTimer = 20,
     kCounter = 21,
+    kRtc = 22,
+    kComparator = 23,
     kZ = 32,
     kAnalogValue = 33,
     kTempInput = 37,
@@ -365,9 +368,75 @@ void CMonitorPoll::PollModuleStatusOld() {
     for (const MonitorPlanBlock& b : m_plan.blocks)
         if (b.type == kPwm)
             m_result.blocks[b.symbol].nPwmStage = stage;
-    if (!ReadValues(true))
+    if (!ReadValues(true) || !ReadBlockParamsOld())
         return;
     m_result.bComplete = true;
+}
+
+// The older relay's block parameters that no linked source gives: timers, counters, clock switches and
+// comparators, one "DRB" each (the exchange switches to the command of the kind the reply names). With a
+// password set the relay is not asked. False when an exchange failed.
+bool CMonitorPoll::ReadBlockParamsOld() {
+    int len = Ask("MR", 3);
+    if (len == 0)
+        return false;
+    m_result.bPasswordSet = len > 0 && 12 < len - 3 && m_reply[12] == '1';
+    if (m_result.bPasswordSet)
+        return true;
+    auto linked = [](const MonitorPlanBlock& b, int pin) { return (b.linkedPins >> pin & 1u) != 0; };
+    for (const MonitorPlanBlock& b : m_plan.blocks) {
+        // Each field: its position and width in the reply of the kind.
+        struct Field {
+            int pos, width;
+        };
+        std::vector<Field> fields;
+        int command = 0;
+        if (b.type == kTimer && b.mode >= 0 && b.mode <= 5) {
+            if (linked(b, b.mode == 0 || b.mode == 4 ? 2 : 3))
+                continue;
+            command = 9, fields = {{24, 4}};
+        } else if (b.type == kTimer && b.mode == 6) {
+            if (linked(b, 2) && linked(b, 3))
+                continue;
+            command = 10, fields = {{21, 4}, {26, 4}};
+        } else if (b.type == kCounter && b.mode == 7) {
+            if (linked(b, 3) && linked(b, 4) && linked(b, 5))
+                continue;
+            command = 13, fields = {{21, 5}, {26, 6}, {32, 6}};
+        } else if (b.type == kCounter) {
+            if (linked(b, 4))
+                continue;
+            command = 10, fields = {{24, 6}};
+        } else if (b.type == kRtc) {
+            command = 8, fields = {{18, 2}, {20, 2}, {22, 2}, {24, 2}, {26, 2}, {28, 2}};
+        } else if (b.type == kComparator) {
+            if (linked(b, b.mode >= 0 && b.mode <= 2 ? 4 : 3))
+                continue;
+            command = 9, fields = {{24, 4}};
+        } else {
+            continue;
+        }
+        // The older relay numbers its blocks B01-B99.
+        const int n = SymbolNumber(b.symbol);
+        if (b.symbol.empty() || b.symbol[0] != 'B' || n < 1 || n > 99)
+            continue;
+        char body[8];
+        std::snprintf(body, sizeof body, "DRB%02d", n);
+        const int l = Ask(body, command);
+        if (l == 0)
+            return false;
+        if (l < 0)
+            continue;
+        MonitorBlockLive& live = m_result.blocks[b.symbol];
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const long long v = Number(m_reply, l, fields[k].pos, fields[k].width);
+            if (v >= 0) {
+                live.params[k] = v;
+                live.nParamMask |= 1 << k;
+            }
+        }
+    }
+    return true;
 }
 
 // The analog inputs, the timer and counter values and (newer relays) the value tables. False when an

@@ -28,6 +28,8 @@ struct MonitorPlanBlock {
     int number = 0;  // timer, counter, PID, AR, DR, AS, MD, MX number
     int number2 = 0; // the second timer of a two-timer block
     int timeBase1 = 0, timeBase2 = 0;
+    // Input pins with a source (bit n: pin n): their parameters come from the source, not from the relay.
+    unsigned linkedPins = 0;
 };
 
 struct MonitorPlan {
@@ -50,6 +52,11 @@ struct MonitorBlockLive {
     bool bHasCurValue = false;
     int nCurValue = 0; // DR, AS, MD, MX, PID, AR value
     int nPwmStage = 0, nPwmPeriod = 0, nPwmWidth = 0;
+    // Parameters the older relay gave for a block ("DRB"): bit k of nParamMask says params[k] was read.
+    // Timer: presets 1 and 2 (digits); counter: preset, or sampling time, on and off level; clock switch:
+    // the six two-digit numbers P1-P6; comparator: the reference (hundredths).
+    int nParamMask = 0;
+    std::array<long long, 6> params{};
 };
 
 struct MonitorResult {
@@ -71,6 +78,8 @@ struct MonitorResult {
     std::map<std::string, MonitorBlockLive> blocks;
     // Block states of the "B" area, entry k the output of block k + 1.
     std::vector<int> blockStates;
+    // The older relay's mode read before its block parameters: a password is set (no "DRB" was sent).
+    bool bPasswordSet = false;
 };
 
 // Helpers of the reply fields, bounded by the reply's length (the bytes up to and with its ETX).
@@ -139,6 +148,7 @@ private:
     bool RunState();
     void StoreBlockStates(int nMaxBlocks);
     bool ReadValues(bool bOlder);
+    bool ReadBlockParamsOld();
 
     Poster m_post;
     MonitorPlan m_plan;

@@ -169,6 +169,24 @@ public:
     BOOL PromptRelayPassword(int& nPassword) override;
     BOOL PromptReadPassword(int& nPassword) override { return PromptRelayPassword(nPassword); }
     void AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) override;
+    // The link poll's hooks: the active view, the linked relay's model, the capacity file after a Link, and
+    // the relay's clock the simulation's clock switches read while linked.
+    BOOL IsActiveLinkView() override;
+    void TakeLinkedModel(int nModelIndex) override;
+    void SetDocUseTyp2(BOOL bUseTyp2) override;
+    const CSimEngine::ClockReading* LinkedRelayClock() override;
+    CSimEngine::ClockReading m_linkedRelayClock;
+    // Monitor's window steps (ViewMonitor.cpp).
+    void EnableMonitorMenus(BOOL bEnable) override;
+    void PutAwayLiveWindows(BOOL bRecord) override;
+    void ReopenLiveWindows() override;
+    void SetPanelBlink(UINT nElapse) override;
+    BOOL ShowPanelAfterMonitor() override;
+    void RefreshMonitorWindows() override {
+        ShowScanPanelScreen();
+        RefreshScanToolWindows();
+    }
+    int m_bIoPanelWasShown = 0; // the I/O status panel was open when monitoring last ended
 
     // ---- IPanelHost (ViewKeyPad.cpp)
     PanelModes GetPanelModes() override;

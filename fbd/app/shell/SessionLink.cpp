@@ -88,6 +88,8 @@ CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSea
 
     SetDocStationId(g_nStationId);
     m_bLinked = 1;
+    // Relays of firmware 2.9 and lower hold the second capacity file's limits.
+    m_host.SetDocUseTyp2(m_fFirmwareVersion < 2.95f);
     SyncLinkBlockStations();
     SetStatusPane(1, m_strFirmwareText);
     SetStatusPane(3, " ONLINE");

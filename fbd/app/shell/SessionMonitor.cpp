@@ -6,6 +6,8 @@
 #include "fbd/app/shell/ViewParts.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/link/transfer/ModelIdent.h"
+#include "fbd/link/transfer/WriteChecks.h"
 
 #include <cstring>
 #include <map>
@@ -62,6 +64,15 @@ int CRelaySession::Exchange(const char* pszBody, int nCommand, BYTE* pReply) {
 // Monitor on and off
 
 void CRelaySession::OnMonitor() {
+    // A relay below firmware 2.6 monitors only a diagram within its limits. Only switching on is refused:
+    // monitoring that runs can always be switched off.
+    if (!m_bMonitoring && m_fFirmwareVersion < 2.6f - 1e-4f) {
+        const CString reason = transfer::CheckFirmware26Limits(m_prog);
+        if (!reason.IsEmpty()) {
+            ShowMessage(reason);
+            return;
+        }
+    }
     if (m_bMonitoring)
         EndMonitoring();
     else
@@ -85,6 +96,16 @@ void CRelaySession::StartMonitoring() {
     m_nLinkedModelCode = Hex2At(reply, len, 10);
     const bool hasPassword = ByteAt(reply, len, 12) == '1';
     KillLinkPoll();
+    // The Key Pad's blink rests while the questions are open; it blinks on as before when monitoring does
+    // not start.
+    m_host.SetPanelBlink(0);
+    struct BlinkOn {
+        CRelaySession& s;
+        ~BlinkOn() {
+            if (!s.m_bMonitoring)
+                s.m_host.SetPanelBlink(400);
+        }
+    } blinkOn{*this};
 
     const bool read = !m_bStoppedForWrite && AskYesNo(kReadQuestion);
     if (read) {
@@ -140,6 +161,11 @@ void CRelaySession::StartMonitoring() {
         l.m_bMonitoring = 1;
     m_host.SetPartTimer(kTimerMonitorStart, 1000);
     m_bLinkFailed = 0;
+    // File and Options are greyed while monitoring; the I/O status panel comes back when it was open the
+    // last time monitoring ended; the Key Pad blinks at the monitor's pace.
+    m_host.EnableMonitorMenus(FALSE);
+    m_host.ReopenLiveWindows();
+    m_host.SetPanelBlink(700);
     SetStatusPane(2, "Run");
     m_host.RepaintView();
 }
@@ -158,6 +184,7 @@ bool CRelaySession::JoinMonitorWorker() {
 }
 
 void CRelaySession::EndMonitoring() {
+    m_host.EnableMonitorMenus(TRUE);
     JoinMonitorWorker();
     m_bMonitoring = 0;
     m_prog.m_bPanelLive = 0;
@@ -165,7 +192,10 @@ void CRelaySession::EndMonitoring() {
     m_host.KillPartTimer(kTimerMonitorRedraw2);
     m_host.KillPartTimer(kTimerMonitorStart);
     m_host.KillPartTimer(kTimerRunStart);
+    m_host.PutAwayLiveWindows(TRUE);
     ClearLiveValues(false);
+    if (m_host.ShowPanelAfterMonitor())
+        StartLinkPoll();
     CString strStop;
     strStop.LoadString(IDS_STOP);
     SetStatusPane(2, strStop.IsEmpty() ? CString("Stop") : strStop);
@@ -181,6 +211,7 @@ void CRelaySession::EndMonitoring() {
 void CRelaySession::QuitMonitor() {
     if (!m_bMonitoring)
         return;
+    m_host.EnableMonitorMenus(TRUE);
     m_bMonitoring = 0;
     m_prog.m_bPanelLive = 0;
     m_host.KillPartTimer(kTimerMonitorRedraw);
@@ -189,7 +220,10 @@ void CRelaySession::QuitMonitor() {
     // Quit waits until the running poll has ended, so its result is never taken over after the values were
     // cleared.
     JoinMonitorWorker();
+    m_host.PutAwayLiveWindows(FALSE);
     ClearLiveValues(true);
+    if (m_host.ShowPanelAfterMonitor())
+        StartLinkPoll();
 }
 
 BOOL CRelaySession::StopRelayProgram() {
@@ -254,7 +288,9 @@ void CRelaySession::ForceElement(const CString& strName, int bOn) {
     // No poll starts during the exchange; a poll already under way is serialised by the link lock.
     KillLinkPoll();
     BYTE reply[kReplyRoom + 16];
-    if (Exchange(body, 50, reply) != 0)
+    // The poll runs again after the exchange, also after a failed one while the link stays open (the
+    // exchange has reported the failure and ended monitoring): the relay's state keeps being read.
+    if (Exchange(body, 50, reply) != 0 || m_bLinked)
         StartLinkPoll();
 }
 
@@ -297,17 +333,38 @@ void CRelaySession::OnMonitorTimer(UINT nId) {
 
 void CRelaySession::LinkPollTick() {
     if (m_bLinked && !m_bUploading && !m_bDownloading) {
+        // The relay's clock first (g_relayClock: the clock switches of a simulation run on it while linked);
+        // a failed read keeps the clock as it was.
+        ReadClock();
         BYTE reply[kReplyRoom + 16];
         int len = Exchange("MR", 3, reply);
         if (len == 0)
             return;
         const int major = DecimalValue(ByteAt(reply, len, 8)), minor = DecimalValue(ByteAt(reply, len, 9));
-        if (major >= 0 && minor >= 0) {
+        if (major >= 0 && minor >= 0)
             m_strFirmwareText.Format("%d.%d", major, minor);
+        // Only the view of the active child window takes over the relay's version, brand and model.
+        if (!m_host.IsActiveLinkView())
+            return;
+        SetStatusPane(1, m_strFirmwareText);
+        if (major >= 0 && minor >= 0) {
             m_fFirmwareVersion = (float)major + (float)minor * 0.1f;
+            m_strModuleBrand = ByteAt(reply, len, 4) == '2' ? "YPT" : "";
         }
-        if (const int code = Hex2At(reply, len, 10); code >= 0)
+        // The model: a code the build's brand table knows, and whose relay can run the diagram, becomes the
+        // document's model; any other code leaves the document's model as it is (the Link and the Write
+        // refuse such a relay with their own texts).
+        const int code = Hex2At(reply, len, 10);
+        bool modelFits = false;
+        if (code >= 0) {
             m_nLinkedModelCode = code;
+            int index = m_nLinkedModelIndex;
+            modelFits = transfer::ModelIndexOfCode(m_host.BrandText(), (unsigned)code) >= 0 &&
+                        transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code,
+                                                     (unsigned)m_host.DocModelCode(), index) == transfer::kModelFits;
+            if (modelFits)
+                m_nLinkedModelIndex = index;
+        }
         if (m_fFirmwareVersion > 3.0f) {
             len = Exchange("SRV", SrVCommand(), reply);
             if (len == 0)
@@ -317,6 +374,9 @@ void CRelaySession::LinkPollTick() {
             if (a >= 0 && b >= 0 && c >= 0)
                 m_fFirmwareVersion = (float)a + (float)b * 0.1f + (float)c * 0.01f;
         }
+        if (modelFits)
+            m_host.TakeLinkedModel(m_nLinkedModelIndex);
+        SyncLinkBlockStations();
     }
     if (m_bMonitoring && !m_bUploading) {
         // The links show their sources' values.
@@ -338,6 +398,8 @@ void CRelaySession::LinkPollTick() {
             return;
         m_monitorPoll.Prepare(BuildMonitorPlan());
         m_monitorWorker.Tick(m_monitorPoll);
+        // The switch panel, the I/O status panel and the Key Pad's live screen show what was taken over.
+        m_host.RefreshMonitorWindows();
     }
     if (m_bMonitoring)
         m_host.RepaintView();
@@ -376,6 +438,10 @@ MonitorPlan CRelaySession::BuildMonitorPlan() const {
         } else if (const auto* mx = dynamic_cast<const CMX*>(p)) {
             b.number = mx->m_nMxNo;
         }
+        if (IsTypeIn(p->m_nType, {BlockType::Timer, BlockType::Counter, BlockType::Comparator}))
+            for (int pin = 1; pin <= 10; ++pin)
+                if (m_sourceValues.IsPinLinked(p->m_strSymbol, pin))
+                    b.linkedPins |= 1u << pin;
         // The areas of data links, shifts and PWM outputs are read when the program has such blocks.
         plan.bHasL |= p->m_nType == Code(BlockType::DataLink);
         plan.bHasShift |= p->m_nType == Code(BlockType::Shift);
@@ -440,6 +506,187 @@ void CRelaySession::ApplyMonitorResult(const MonitorResult& r) {
                 dr->m_nCurValue = live.nCurValue;
             else if (auto* mx = dynamic_cast<CMX*>(p))
                 mx->m_nCurValue = live.nCurValue;
+        }
+    }
+    ApplyMonitorParameters(r);
+}
+
+namespace {
+
+float TimeScale(int nBase) {
+    return nBase == 0 ? 0.01f : nBase == 1 ? 0.1f : 1.0f;
+}
+
+long long Bound(long long v, long long lo, long long hi) {
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+} // namespace
+
+void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
+    const bool older = m_fFirmwareVersion <= 2.5f;
+    // The value a parameter pin's source delivers, when the pin has a source that delivers one.
+    auto source = [&](const CString& sym, int pin, int width, long long& value) {
+        if (!m_sourceValues.IsPinLinked(sym, pin))
+            return false;
+        const int none = -2147483647 - 1;
+        int v = none;
+        m_sourceValues.GetInputSourceValue(sym, pin, width, &v);
+        if (v == none)
+            return false;
+        value = v;
+        return true;
+    };
+    // A parameter from its source, else (older relay) from the relay's reply field k.
+    auto param = [&](const CString& sym, int pin, int width, const MonitorBlockLive* live, int k,
+                     long long& value) {
+        if (source(sym, pin, width, value))
+            return true;
+        if (older && live && (live->nParamMask >> k & 1)) {
+            value = live->params[(size_t)k];
+            return true;
+        }
+        return false;
+    };
+    auto setInt = [&](const CString& sym, int pin, long long lo, long long hi, int& field) {
+        long long v = 0;
+        if (source(sym, pin, 6, v))
+            field = (int)Bound(v, lo, hi);
+    };
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        const CString& sym = p->m_strSymbol;
+        auto it = r.blocks.find(sym.GetString());
+        const MonitorBlockLive* live = it != r.blocks.end() ? &it->second : nullptr;
+        long long v = 0;
+        switch (static_cast<BlockType>(p->m_nType)) {
+            case BlockType::Timer: {
+                auto* t = static_cast<CTimer*>(p);
+                // Timers in modes the relay has no preset for keep theirs.
+                if (t->m_nMode >= 0 && t->m_nMode <= 5) {
+                    const int pin = t->m_nMode == 0 || t->m_nMode == 4 ? 2 : 3;
+                    if (param(sym, pin, 4, live, 0, v))
+                        t->m_fPreset1 = (float)Bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
+                } else if (t->m_nMode == 6) {
+                    if (param(sym, 2, 4, live, 0, v))
+                        t->m_fPreset1 = (float)Bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);
+                    if (param(sym, 3, 4, live, 1, v))
+                        t->m_fPreset2 = (float)Bound(v, 0, 9999) * TimeScale(t->m_nTimeBase2);
+                }
+                break;
+            }
+            case BlockType::Counter: {
+                auto* c = static_cast<CCounter*>(p);
+                if (c->m_nMode == 7) {
+                    if (param(sym, 3, 4, live, 0, v))
+                        c->m_fFixedTime = (float)Bound(v, 0, older ? 99999 : 9999) * 0.01f;
+                    if (param(sym, 4, 6, live, 1, v))
+                        c->m_nUpper = (int)Bound(v, 0, 999999);
+                    if (param(sym, 5, 6, live, 2, v))
+                        c->m_nLower = (int)Bound(v, 0, 999999);
+                } else if (param(sym, 4, 6, live, 0, v)) {
+                    c->m_nPreset = (int)Bound(v, 0, 999999);
+                }
+                break;
+            }
+            case BlockType::Rtc: {
+                // The older relay's clock switch settings, taken whole or not at all.
+                if (!older || !live || (live->nParamMask & 0x3F) != 0x3F)
+                    break;
+                auto* c = static_cast<CRTC*>(p);
+                const auto& P = live->params;
+                auto in = [](long long x, int lo, int hi) { return x >= lo && x <= hi; };
+                if (c->m_nMode == 2) {
+                    if (!in(P[2], 1, 12) || !in(P[3], 1, 31) || !in(P[4], 1, 12) || !in(P[5], 1, 31))
+                        break;
+                    c->m_strOnYear.Format("%d", (int)P[0]);
+                    c->m_strOffYear.Format("%d", (int)P[1]);
+                    c->m_nOnMonth = (int)P[2], c->m_nOnDay = (int)P[3];
+                    c->m_nOffMonth = (int)P[4], c->m_nOffDay = (int)P[5];
+                } else if (c->m_nMode == 3) {
+                    if (!in(P[1], 0, 6) || !in(P[2], 0, 23) || !in(P[3], 0, 59) || !in(P[5], 0, 59))
+                        break;
+                    c->m_nOnWeekday = (int)P[1], c->m_nOnHour = (int)P[2], c->m_nOnMinute = (int)P[3];
+                    c->m_nOffMinute = (int)P[5];
+                } else {
+                    if (!in(P[0], 0, 6) || !in(P[1], 0, 6) || !in(P[2], 0, 23) || !in(P[3], 0, 59) ||
+                        !in(P[4], 0, 23) || !in(P[5], 0, 59))
+                        break;
+                    c->m_nOnWeekday = (int)P[0], c->m_nOffWeekday = (int)P[1];
+                    c->m_nOnHour = (int)P[2], c->m_nOnMinute = (int)P[3];
+                    c->m_nOffHour = (int)P[4], c->m_nOffMinute = (int)P[5];
+                }
+                break;
+            }
+            case BlockType::Comparator: {
+                auto* c = static_cast<CAnalogCompare*>(p);
+                const bool twoOperands = (c->m_nMode >= 0 && c->m_nMode <= 2) || c->m_nMode == 5;
+                // The working operands: the source's value, else the constant as set.
+                if (source(sym, 2, 4, v))
+                    c->m_fPreValue1 = (float)Bound(v, 0, 9999) * 0.01f;
+                else if (twoOperands)
+                    c->m_fPreValue1 = c->m_fCurValue1;
+                if (twoOperands) {
+                    if (source(sym, 3, 4, v))
+                        c->m_fPreValue2 = (float)Bound(v, 0, 9999) * 0.01f;
+                    else
+                        c->m_fPreValue2 = c->m_fCurValue2;
+                }
+                if (param(sym, c->m_nMode >= 0 && c->m_nMode <= 2 ? 4 : 3, 4, live, 0, v))
+                    c->m_fRefValue = c->m_fCurRef = (float)Bound(v, 0, 9999) * 0.01f;
+                break;
+            }
+            case BlockType::DataRegister:
+                if (!older)
+                    setInt(sym, 2, -2147483647LL - 1, 2147483647LL, static_cast<CDR*>(p)->m_nPreset);
+                break;
+            case BlockType::AddSub:
+            case BlockType::MulDiv:
+                if (!older) {
+                    auto* a = static_cast<CArithBlock*>(p);
+                    setInt(sym, 2, -32768, 32767, a->m_nPreValue1);
+                    setInt(sym, 3, -32768, 32767, a->m_nPreValue2);
+                    setInt(sym, 4, -32768, 32767, a->m_nPreValue3);
+                }
+                break;
+            case BlockType::Pid:
+                if (!older) {
+                    auto* pid = static_cast<CPID*>(p);
+                    setInt(sym, 2, -32768, 32767, pid->m_nSV);
+                    setInt(sym, 3, -32768, 32767, pid->m_nPV);
+                    setInt(sym, 4, 0, 9999, pid->m_nTs);
+                    setInt(sym, 5, 0, 9999, pid->m_nKp);
+                    setInt(sym, 6, 0, 9999, pid->m_nTi);
+                    setInt(sym, 7, 0, 9999, pid->m_nTd);
+                }
+                break;
+            case BlockType::Mx:
+                if (!older)
+                    for (int k = 0; k < 4; ++k)
+                        setInt(sym, 4 + k, -32768, 32767, static_cast<CMX*>(p)->m_nPreset[k]);
+                break;
+            case BlockType::Ar:
+                if (!older) {
+                    auto* ar = static_cast<CAR*>(p);
+                    for (int k = 0; k < 3; ++k)
+                        setInt(sym, 4 + k, -10000, 20000, ar->m_nLevel[k]);
+                    setInt(sym, 7, 0, 20000, ar->m_nLevel[3]);
+                    setInt(sym, 8, 0, 10000, ar->m_nRate);
+                    if (source(sym, 9, 6, v))
+                        ar->m_fRatio = (float)Bound(v, 0, 1000) * 0.01f;
+                    setInt(sym, 10, -10000, 10000, ar->m_nOffset);
+                }
+                break;
+            case BlockType::Mu:
+                if (!older) {
+                    auto* mu = static_cast<CMU*>(p);
+                    mu->m_nLiveWord1 = mu->m_nDataDr != 0 ? m_sourceValues.FindDrValue(mu->m_nDataDr) : mu->m_nDataConst;
+                    mu->m_nLiveWord2 = m_sourceValues.FindDrValue(mu->m_nDr2);
+                }
+                break;
+            default:
+                break;
         }
     }
 }

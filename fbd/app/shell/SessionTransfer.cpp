@@ -183,6 +183,10 @@ void CRelaySession::OnWrite() {
     }
     if (!CheckBeforeWrite())
         return;
+    // The checks run a second time before the relay is asked anything: on the same diagram they pass again
+    // (the relay answers its version read once more).
+    if (!CheckBeforeWrite())
+        return;
     SyncSwnSettings();
     g_nStationId = GetDocStationId();
     BYTE f[64], mr[kReplyRoom] = {}, sr[kReplyRoom] = {}, r[kReplyRoom];
@@ -243,16 +247,20 @@ void CRelaySession::OnWrite() {
         return;
     }
     m_bDownloading = 1;
+    // The Key Pad's blink rests during the set-up and runs at 400 ms with the transfer; a set-up that fails
+    // leaves it blinking too.
+    m_host.SetPanelBlink(0);
     BuildClearFrame(f);
-    if (SendCommand(f, 4, r) == kFailed)
+    if (SendCommand(f, 4, r) == kFailed || !SetupSequence(false)) {
+        m_host.SetPanelBlink(400);
         return;
-    if (!SetupSequence(false))
-        return;
+    }
     int* sys = m_prog.m_sysSettings;
     sys[7] = Above(std::atof(m_strFirmwareText.GetString()), 1.6) ? sys[4] + 2 * sys[6] : sys[4];
     BuildXwFrame(f, sys[5], sys[7]);
     SendCommand(f, 69, r);
     m_host.SetPartTimer(kTimerDownload, 400);
+    m_host.SetPanelBlink(400);
     StartLinkPoll();
 }
 

@@ -188,4 +188,47 @@ BOOL CLorvoPCView::PromptRelayPassword(int& nPassword) {
     return TRUE;
 }
 
+// Only the view of the active child window takes the relay's model from the link poll.
+BOOL CLorvoPCView::IsActiveLinkView() {
+    return GetActiveFbdView() == this ? TRUE : FALSE;
+}
+
+// The document takes the linked relay's model: a copy of that entry of its model list becomes the model
+// record and the operand pool is rebuilt from the previous one (the used flags and names carried over); the
+// model's name shows in status pane 4. The same model again changes nothing.
+void CLorvoPCView::TakeLinkedModel(int nModelIndex) {
+    CLorvoPCDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || nModelIndex < 0 || nModelIndex >= (int)pDoc->m_pModels.size())
+        return;
+    if (nModelIndex != pDoc->m_nModelIndex) {
+        std::unique_ptr<CModelTypeRec> pOld = pDoc->ReplaceModelRecord(pDoc->m_pModels[(size_t)nModelIndex].Clone());
+        pDoc->m_pModel->m_nIndex = nModelIndex;
+        pDoc->RebuildOperandPool(pOld.get());
+        pDoc->m_nModelIndex = nModelIndex;
+        pDoc->m_nModelCode = ModelCode((unsigned)nModelIndex);
+    }
+    if (pDoc->m_pModel)
+        SetFrameStatusPane(4, pDoc->m_pModel->m_strName);
+}
+
+void CLorvoPCView::SetDocUseTyp2(BOOL bUseTyp2) {
+    if (CLorvoPCDoc* pDoc = GetDocument())
+        pDoc->m_bUseTyp2 = bUseTyp2 ? 1 : 0;
+}
+
+// While linked the clock switches read the relay's clock as last read from it or set from the PC.
+const CSimEngine::ClockReading* CLorvoPCView::LinkedRelayClock() {
+    if (!m_session.m_bLinked)
+        return nullptr;
+    const RelayClockRecord& r = g_relayClock;
+    m_linkedRelayClock.weekday = r.nWeekday;
+    m_linkedRelayClock.hour = r.nHour;
+    m_linkedRelayClock.minute = r.nMinute;
+    m_linkedRelayClock.second = r.nSecond;
+    m_linkedRelayClock.year2 = r.nYear;
+    m_linkedRelayClock.month = r.nMonth;
+    m_linkedRelayClock.day = r.nDay;
+    return &m_linkedRelayClock;
+}
+
 } // namespace fbd

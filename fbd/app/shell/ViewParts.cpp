@@ -33,6 +33,7 @@ void CFbdSimulator::Start() {
     m_bSimulation = 1;
     m_bRefresh = 0;
     m_engine.m_bSignedValues = m_prog.m_bSignedValues; // the registers' value range
+    m_engine.m_pRelayClock = m_host.LinkedRelayClock();
     m_engine.Start();
     m_host.SetPartTimer(kTimerSimScan, kSimTick);
     m_host.SetPartTimer(kTimerSimTimers, kSimTick);
@@ -95,6 +96,9 @@ void CFbdSimulator::OnTimer(UINT nId) {
     }
     if (nId == kTimerSimScan) {
         m_host.ShowScanPanelScreen();
+        // The clock switches run on the relay's clock while a relay is linked (as the link poll last read it
+        // or the PC last set it).
+        m_engine.m_pRelayClock = m_host.LinkedRelayClock();
         m_engine.Scan();
         m_host.RefreshScanToolWindows();
         SyncClocks();

@@ -46,6 +46,9 @@ public:
     // scan, the switch panel and the I/O status panel after it. A host without them does nothing.
     virtual void ShowScanPanelScreen() {}
     virtual void RefreshScanToolWindows() {}
+    // The relay's clock while a relay is linked (the clock switches of modes 1 to 3 read it), else null: the
+    // PC's clock. Read before every scan.
+    virtual const CSimEngine::ClockReading* LinkedRelayClock() { return nullptr; }
 };
 
 // Runs the program it is given: the seat of the simulation engine (fbd/view/simulator), which it drives from
@@ -140,6 +143,26 @@ public:
     // password). Without them nothing is rebuilt and the password counts as refused.
     virtual void RebuildPanelGlyphs() {}
     virtual BOOL PromptReadPassword(int& nPassword) { return FALSE; }
+    // ---- The link poll: whether this view is the active view of the active child window (only that view
+    // takes the relay's model and shows its firmware); the document takes the linked relay's model (an index
+    // of the build's model list whose code fits the diagram), showing its name in status pane 4.
+    virtual BOOL IsActiveLinkView() { return TRUE; }
+    virtual void TakeLinkedModel(int nModelIndex) {}
+    // After a Link: the document's second capacity file is in use for a relay of firmware 2.9 and lower.
+    virtual void SetDocUseTyp2(BOOL bUseTyp2) {}
+    // ---- The window steps of Monitor and Quit: the two top-level menu entries monitoring greys (File and
+    // Options); the live tool windows put away (value dialog, switch panel, I/O status panel, their places
+    // kept; bRecord: whether the I/O status panel was shown is kept for the next Monitor) and brought back
+    // when monitoring starts; the panel's blink timer in Key Pad mode (0 stops it); the panel's screen and the
+    // frame's bars after monitoring (TRUE when the panel shows a block's page, which the link poll then
+    // refreshes).
+    virtual void EnableMonitorMenus(BOOL bEnable) {}
+    virtual void PutAwayLiveWindows(BOOL bRecord) {}
+    virtual void ReopenLiveWindows() {}
+    virtual void SetPanelBlink(UINT nElapse) {}
+    virtual BOOL ShowPanelAfterMonitor() { return FALSE; }
+    // A link poll tick while monitoring: the tool windows and the Key Pad's screen show the monitored states.
+    virtual void RefreshMonitorWindows() {}
 };
 
 // Write, Read, Monitor, Run/Stop and the other exchanges with the relay, on the program it is given; the
@@ -262,6 +285,10 @@ public:
     void ClearLiveValues(bool bQuit);
     // Takes over what the last finished poll read (window thread).
     void ApplyMonitorResult(const MonitorResult& result);
+    // After a poll was taken over: the parameters of blocks whose parameter pins have a source take the
+    // source's value (bounded to the parameter's range), the comparators their working operands; on the
+    // older relay the parameters without a source take what the relay's "DRB" reply gave.
+    void ApplyMonitorParameters(const MonitorResult& result);
     MonitorPlan BuildMonitorPlan() const;
 
     int m_nLinkedModelCode = -1; // the model code of the last mode read
@@ -281,6 +308,9 @@ private:
 
     CFbdProgram& m_prog;
     IRelayHost& m_host;
+    // The monitor's reader of source values (the engine's source lookup over the monitored block values);
+    // it runs nothing.
+    mutable CSimEngine m_sourceValues{m_prog};
 };
 
 // ---------------------------------------------------------------------------------------------------------------

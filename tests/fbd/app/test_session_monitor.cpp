@@ -7,6 +7,7 @@
 // timers, texts and posts, and the test plays the timer hub and the main frame.
 #include "fbd/app/shell/ShellIds.h"
 #include "fbd/app/shell/ViewParts.h"
+#include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/MyThread.h"
 #include "fbd/link/image/ProgramImage.h"
@@ -364,9 +365,9 @@ TEST_P(SessionMonitorTest, LinkPollReadsTheFirmwareAndRestsDuringATransfer) {
         float version;
         const char* text;
     } cases[] = {
-        {"2.5", {"MR"}, 2.5f, "2.5"},
-        {"3.0", {"MR"}, 3.0f, "3.0"},
-        {"3.12", {"MR", "SRV"}, 3.12f, "3.1"},
+        {"2.5", {"BRR01", "MR"}, 2.5f, "2.5"},
+        {"3.0", {"BRR01", "MR"}, 3.0f, "3.0"},
+        {"3.12", {"BRR01", "MR", "SRV"}, 3.12f, "3.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firmware);
@@ -429,6 +430,123 @@ TEST_P(SessionMonitorTest, TheReadOfferAndAWriteThatStoppedTheRelay) {
     EXPECT_EQ(Requests().back(), "RU");
 }
 
+// The parameters of the monitored program: a comparator the PC's diagram feeds from the counter's count takes
+// its operand and reference from that count, its unlinked operand from its constant; on the older relay the
+// presets without a source come from the relay's own block records ("DRB"), the newer poll asks for none.
+TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) {
+    // The PC's diagram only (the relay keeps what SetUp wrote): B010, comparator mode 0, Ax and the reference
+    // from the counter B003, Ay the constant 1.5.
+    CAnalogCompare& cmp = m_builder.Add<CAnalogCompare>(23, "B010");
+    cmp.m_nMode = 0, cmp.m_nPinCount = 5, cmp.m_fCurValue2 = 1.5f, cmp.m_fRefValue = 7.0f;
+    m_builder.In("B010", "1", "B001");
+    m_builder.In("B010", "2", "B003");
+    m_builder.Free("B010", "3");
+    m_builder.In("B010", "4", "B003");
+    m_builder.Out("B010");
+    m_session.reset();
+    m_program = std::make_unique<CFbdProgram>(m_builder.program);
+    m_session = std::make_unique<CRelaySession>(*m_program, m_host);
+    m_session->m_bLinked = 1;
+    m_session->m_fFirmwareVersion = GetParam().older ? 2.1f : 3.1f;
+    m_session->m_strFirmwareText = GetParam().older ? "2.1" : "3.1";
+    // Presets the relay does not hold: the older poll puts the relay's back.
+    auto* timer = dynamic_cast<CTimer*>(Block("B002"));
+    auto* counter = dynamic_cast<CCounter*>(Block("B003"));
+    timer->m_fPreset1 = 9.0f;
+    counter->m_nPreset = 7;
+
+    StartMonitor();
+    m_session->ForceElement("I01", 1);
+    m_session->ForceElement("I02", 1);
+    const size_t logFrom = m_relay.Log().size();
+    PollOnce();
+    ASSERT_EQ(counter->m_nCurValue, 1);
+    auto* c = dynamic_cast<CAnalogCompare*>(Block("B010"));
+    EXPECT_FLOAT_EQ(c->m_fPreValue1, 0.01f);
+    EXPECT_FLOAT_EQ(c->m_fPreValue2, 1.5f);
+    EXPECT_FLOAT_EQ(c->m_fRefValue, 0.01f);
+    int blockReads = 0;
+    for (const std::string& r : Requests(logFrom))
+        blockReads += r.rfind("DRB", 0) == 0;
+    if (GetParam().older) {
+        EXPECT_FLOAT_EQ(timer->m_fPreset1, 2.0f);
+        EXPECT_EQ(counter->m_nPreset, 3);
+        EXPECT_GE(blockReads, 2);
+    } else {
+        EXPECT_FLOAT_EQ(timer->m_fPreset1, 9.0f);
+        EXPECT_EQ(counter->m_nPreset, 7);
+        EXPECT_EQ(blockReads, 0);
+    }
+
+    // The next count reaches the comparator at the next poll.
+    m_session->ForceElement("I02", 0);
+    PollOnce();
+    m_session->ForceElement("I02", 1);
+    PollOnce();
+    EXPECT_EQ(counter->m_nCurValue, 2);
+    EXPECT_FLOAT_EQ(c->m_fPreValue1, 0.02f);
+    EXPECT_FLOAT_EQ(c->m_fRefValue, 0.02f);
+    m_session->QuitMonitor();
+}
+
+// An older relay with a password is not asked for block records: the presets stay as the diagram has them.
+TEST_P(SessionMonitorTest, OlderRelayWithAPasswordIsNotAskedForBlockRecords) {
+    if (!GetParam().older)
+        GTEST_SKIP() << "the block records are the older relay's";
+    m_relay.SetPassword(0x1234);
+    auto* timer = dynamic_cast<CTimer*>(Block("B002"));
+    timer->m_fPreset1 = 9.0f;
+    StartMonitor();
+    const size_t logFrom = m_relay.Log().size();
+    PollOnce();
+    for (const std::string& r : Requests(logFrom))
+        EXPECT_NE(r.substr(0, 3), "DRB");
+    EXPECT_FLOAT_EQ(timer->m_fPreset1, 9.0f);
+    m_session->QuitMonitor();
+}
+
+// A forcing frame the relay's reply does not confirm ends monitoring with its message, and the link poll runs
+// on: the relay's state is read again at the next tick.
+TEST_P(SessionMonitorTest, AFailedForcingKeepsTheLinkPollRunning) {
+    StartMonitor();
+    m_relay.InjectFault({relayemu::FaultKind::BadChecksum, -1, "CW", 0});
+    m_host.timers.erase(kTimerLinkPoll);
+    m_session->ForceElement("I01", 1);
+    EXPECT_EQ(m_host.timers[kTimerLinkPoll], 400u);
+    const auto posts = m_host.Posts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts[0], CRelayProtocol::kMsgStopMonitor);
+    m_relay.ClearFaults();
+    m_session->OnMonitor(); // the main frame's stop of monitoring
+    m_relay.ClearLog();
+    m_session->OnTimer(kTimerLinkPoll);
+    const auto sent = Requests();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "BRR01");
+    EXPECT_EQ(sent[1], "MR");
+}
+
+// Below firmware 2.6 a diagram beyond the relay's limits (a block numbered above 99) is not monitored: the
+// text, and nothing is sent.
+TEST_P(SessionMonitorTest, OlderRelayRefusesADiagramBeyondItsLimits) {
+    if (!GetParam().older)
+        GTEST_SKIP() << "the limits are the older relay's";
+    // The refusal's text is the FBD resource library's.
+    HINSTANCE pack = ::LoadLibrary(CString(QUARN_BIN_DIR) + "\\VEVuvu.dll");
+    ASSERT_NE(pack, nullptr);
+    const HINSTANCE before = AfxGetResourceHandle();
+    AfxSetResourceHandle(pack);
+    CItemBase* b = CreateBlock(24);
+    b->m_strSymbol = "B100";
+    m_program->m_blockList.Add(b);
+    m_session->OnMonitor();
+    AfxSetResourceHandle(before);
+    ::FreeLibrary(pack);
+    EXPECT_EQ(m_host.messages, std::vector<std::string>{"B100: block numbers above 99 need Zeph firmware 2.6 or above!"});
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(m_session->m_bMonitoring, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Relays, SessionMonitorTest,
                          ::testing::Values(SessionCase{true, false}, SessionCase{false, false},
                                            SessionCase{true, true}),
@@ -436,5 +554,86 @@ INSTANTIATE_TEST_SUITE_P(Relays, SessionMonitorTest,
                              return std::string(info.param.tcp ? "Tcp" : "Pty") +
                                     (info.param.older ? "Older" : "Newer");
                          });
+
+// Every parameter a source feeds is bound to the parameter's range, whatever the source delivers: a table of
+// pins fed by a counter whose count is far above every range, and by a data register far below.
+TEST(MonitorParameters, SourcesAreBoundToTheParametersRange) {
+    ProgramBuilder p;
+    CCounter& big = p.Add<CCounter>(21, "B001");
+    big.m_nCurValue = 1234567;
+    p.Out("B001");
+    CDR& low = p.Add<CDR>(39, "B002");
+    low.m_nCurValue = -250000;
+    p.Out("B002");
+    p.Add<CAR>(54, "B010");
+    for (int pin = 4; pin <= 10; ++pin)
+        p.In("B010", std::to_string(pin).c_str(), "B001");
+    p.Add<CAR>(54, "B011");
+    for (int pin = 4; pin <= 10; ++pin)
+        p.In("B011", std::to_string(pin).c_str(), "B002");
+    p.Add<CPID>(52, "B012");
+    for (int pin = 2; pin <= 7; ++pin)
+        p.In("B012", std::to_string(pin).c_str(), pin <= 3 ? "B002" : "B001");
+    CAS& as = p.Add<CAS>(50, "B013");
+    p.In("B013", "2", "B001");
+    p.In("B013", "3", "B002");
+    p.Free("B013", "4");
+    as.m_nPreValue3 = 42;
+    CTimer& t = p.Add<CTimer>(20, "B014");
+    t.m_nMode = 0, t.m_nTimeBase1 = 1;
+    p.In("B014", "2", "B001");
+    CCounter& c = p.Add<CCounter>(21, "B015");
+    c.m_nMode = 0;
+    p.In("B015", "4", "B001");
+    CAnalogCompare& g = p.Add<CAnalogCompare>(23, "B016");
+    g.m_nMode = 3;
+    p.In("B016", "2", "B001");
+    p.In("B016", "3", "B002");
+
+    RecordingRelayHost host;
+    CFbdProgram program(p.program);
+    CRelaySession session(program, host);
+    session.m_fFirmwareVersion = 3.1f;
+    session.ApplyMonitorParameters(MonitorResult{});
+    auto block = [&](const char* symbol) -> CItemBase* {
+        for (CItemBase* b : program.m_blockList.m_blocks)
+            if (b->m_strSymbol == symbol)
+                return b;
+        return nullptr;
+    };
+    auto* a = dynamic_cast<CAR*>(block("B010"));
+    auto* aLow = dynamic_cast<CAR*>(block("B011"));
+    auto* pi = dynamic_cast<CPID*>(block("B012"));
+    auto* s = dynamic_cast<CAS*>(block("B013"));
+    const struct {
+        const char* what;
+        double got, expected;
+    } rows[] = {
+        {"AR level 1 high", double(a->m_nLevel[0]), 20000},
+        {"AR level 4 high", double(a->m_nLevel[3]), 20000},
+        {"AR max level high", double(a->m_nRate), 10000},
+        {"AR rate high", double(a->m_fRatio), 10.0},
+        {"AR offset high", double(a->m_nOffset), 10000},
+        {"AR level 1 low", double(aLow->m_nLevel[0]), -10000},
+        {"AR level 4 low", double(aLow->m_nLevel[3]), 0},
+        {"AR max level low", double(aLow->m_nRate), 0},
+        {"AR rate low", double(aLow->m_fRatio), 0.0},
+        {"AR offset low", double(aLow->m_nOffset), -10000},
+        {"PID set value low", double(pi->m_nSV), -32768},
+        {"PID process value low", double(pi->m_nPV), -32768},
+        {"PID sample time high", double(pi->m_nTs), 9999},
+        {"PID derivative time high", double(pi->m_nTd), 9999},
+        {"AS V1 high", double(s->m_nPreValue1), 32767},
+        {"AS V2 low", double(s->m_nPreValue2), -32768},
+        {"AS V3 unlinked keeps its value", double(s->m_nPreValue3), 42},
+        // A four-digit parameter fed by a count above 9999 reads 9999 (the source's own cut).
+        {"timer preset, tenths", double(dynamic_cast<CTimer*>(block("B014"))->m_fPreset1), 999.9},
+        {"counter preset", double(dynamic_cast<CCounter*>(block("B015"))->m_nPreset), 999999},
+        {"comparator mode 3 Ax", double(dynamic_cast<CAnalogCompare*>(block("B016"))->m_fPreValue1), 99.99},
+        {"comparator mode 3 reference low", double(dynamic_cast<CAnalogCompare*>(block("B016"))->m_fRefValue), 0.0},
+    };
+    for (const auto& r : rows)
+        EXPECT_NEAR(r.got, r.expected, 0.001) << r.what;
+}
 
 } // namespace

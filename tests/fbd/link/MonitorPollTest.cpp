@@ -208,17 +208,29 @@ TEST_F(MonitorPollTest, OlderPollUsesTheOlderReads) {
     m_relay.SetMonitorReply("BRG01", Zeros(32));
     m_relay.SetMonitorReply("BRT01", "00250"); // time 0250 at bytes 8-11
     m_relay.SetMonitorReply("BRC02", "000017");  // count at bytes 7-12 (16-byte reply)
+    // The block records of the timer (31 bytes: preset at bytes 24-27) and the counter (33 bytes: preset at
+    // bytes 24-29), from byte 7: name, kind, mode, number, blanks, then the fields.
+    m_relay.SetMonitorReply("DRB03", std::string("B031T101") + "        " + "2" + "0150");
+    m_relay.SetMonitorReply("DRB04", std::string("B041C102") + "         " + "000042");
     MonitorPlan plan;
     plan.fFirmware = 2.1f;
     plan.strFirmwareText = "1.6";
     plan.blocks = {Block("B002", 24), Block("B101", 24), Block("M0F", 8), Block("M01", 8),
-                   Block("B003", 20, 1, 0, 1), Block("B004", 21, 2)};
+                   Block("B003", 20, 1, 0, 1), Block("B004", 21, 2), Block("B005", 21, 3)};
+    // B005's preset comes from its linked pin 4: the relay is not asked for it.
+    plan.blocks.back().linkedPins = 1u << 4;
     CMonitorPoll poll(Poster());
     Poll(poll, plan);
     const MonitorResult& r = poll.Result();
     ASSERT_TRUE(r.bComplete);
     EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF",
-                                                    "CRXFF", "CRYFF", "BRG01", "BRT01", "BRC02"}));
+                                                    "CRXFF", "CRYFF", "BRG01", "BRT01", "BRC02", "BRC03", "MR",
+                                                    "DRB03", "DRB04"}));
+    EXPECT_EQ(r.blocks.at("B003").nParamMask, 1);
+    EXPECT_EQ(r.blocks.at("B003").params[0], 150);
+    EXPECT_EQ(r.blocks.at("B004").nParamMask, 1);
+    EXPECT_EQ(r.blocks.at("B004").params[0], 42);
+    EXPECT_EQ(r.blocks.at("B005").nParamMask, 0);
     EXPECT_EQ(r.blocks.at("B002").nValue, 1);
     EXPECT_FALSE(r.blocks.at("B101").bHasValue); // the older relay has 100 blocks
     EXPECT_EQ(r.blocks.at("M01").nValue, 1);

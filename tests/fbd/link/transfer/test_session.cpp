@@ -212,15 +212,15 @@ TEST_P(SessionTest, LinkIdentifiesTheRelay) {
     EXPECT_EQ(m_session.LinkRelay(FALSE, 0, 99), CRelaySession::LinkResult::Linked);
 }
 
-// A stopped relay in FBD edit mode without password: MR, SR, the old-data question, CL, SW, SWU, SWM, SWN,
-// XW; then the records on timer 12, the notice, and the program kept by the relay.
+// A stopped relay in FBD edit mode without password: the version read of each of the two check passes, MR,
+// SR, the old-data question, CL, SW, SWU, SWM, SWN, XW; then the records on timer 12, the notice, and the program kept by the relay.
 TEST_P(SessionTest, WriteSetsUpAndSendsTheProgram) {
     m_prog.m_nDstMode = 2;
     m_relay.ClearLog();
     m_session.OnWrite();
     EXPECT_TRUE(m_host.messages.empty()) << m_host.messages.front();
     const std::vector<std::string> setup = RequestBodies(m_relay);
-    const char* order[] = {"SRV", "MR", "SR", "CL", "SW", "SWU", "SWM", "SWN", "XW"};
+    const char* order[] = {"SRV", "SRV", "MR", "SR", "CL", "SW", "SWU", "SWM", "SWN", "XW"};
     ASSERT_EQ(setup.size(), std::size(order));
     for (size_t i = 0; i < setup.size(); ++i)
         EXPECT_TRUE(StartsWithAny(setup[i], order[i])) << i << " " << setup[i];
@@ -229,7 +229,7 @@ TEST_P(SessionTest, WriteSetsUpAndSendsTheProgram) {
                                             {9, "03"}, {11, "0"}, {12, "10"}, {14, "0"}, {15, "01"},
                                             {17, "03"}, {19, "2"}, {20, "11"}, {22, "1"}, {23, "02"},
                                             {25, "01"}, {27, "1"}, {28, "01"}, {30, "1"}, {31, "01"}});
-    EXPECT_EQ(Requests(m_relay)[7], LogForm(swn));
+    EXPECT_EQ(Requests(m_relay)[8], LogForm(swn));
     ASSERT_EQ(m_host.questions.size(), 1u);
     EXPECT_EQ(m_host.questions[0], "The old data in Module will be lost.\ncontinue?");
     EXPECT_EQ(m_session.m_bDownloading, 1);
@@ -258,15 +258,15 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
          "item.\n3.Analog compare items have connected  Ainput item.",
          {}},
         {"wrong model", [this] { m_relay.SetModelCode(0x00); m_host.docCode = 0x10; },
-         "Error!\nModule type do not match!!!", {"SRV", "MR"}},
+         "Error!\nModule type do not match!!!", {"SRV", "SRV", "MR"}},
         {"running, not stopped",
          [this] {
              m_relay.SetRunning(true);
              m_host.answers = {FALSE};
          },
-         "", {"SRV", "MR"}},
+         "", {"SRV", "SRV", "MR"}},
         {"wrong password", [this] { m_relay.SetPassword(0x1234); m_prog.m_nPassword = 0x1111; },
-         "Password error!!!", {"SRV", "MR", "SR", "PA"}},
+         "Password error!!!", {"SRV", "SRV", "MR", "SR", "PA"}},
         {"firmware 2.1, block 100",
          [this] {
              m_session.m_fFirmwareVersion = 2.1f;
@@ -282,8 +282,8 @@ TEST_P(SessionTest, RefusalsSendNothingFurther) {
                  if (auto* timer = dynamic_cast<CTimer*>(b))
                      timer->m_fPreset1 = 99999.0f; // 9999900 at time base 0: wider than its field
          },
-         "Data value over rang\nB002", {"SRV", "MR", "SR"}},
-        {"old data kept", [this] { m_host.answers = {FALSE}; }, "", {"SRV", "MR", "SR"}},
+         "Data value over rang\nB002", {"SRV", "SRV", "MR", "SR"}},
+        {"old data kept", [this] { m_host.answers = {FALSE}; }, "", {"SRV", "SRV", "MR", "SR"}},
     };
     for (const Case& c : cases) {
         Reset();

@@ -1,0 +1,237 @@
+// The link poll and the relay's clock: each tick of a linked view reads the relay's clock before its mode read,
+// and a simulation of the same view runs its clock switches of modes 1 to 3 on that clock while linked (mode 0
+// and an unlinked view keep the PC's clock). The view is a started QuarnFBD linked to the emulated relay over
+// loopback TCP; the PC's clock is the virtual one.
+#include "RelaySettingsFixture.h"
+
+#include "fbd/blocks/BlockKinds.h"
+#include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/ToolWindows.h"
+
+namespace fbd::test {
+namespace {
+
+class SessionRelayClockTest : public RelaySettingsTest {
+protected:
+    CItemBase* Add(BlockType type, const char* symbol, CPoint pt, int mode = 0) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(Code(type));
+        p->m_nType = Code(type);
+        p->m_strSymbol = symbol;
+        p->m_ptPos = pt;
+        if (auto* r = dynamic_cast<CRTC*>(p))
+            r->m_nMode = mode;
+        p->m_nPinCount = LayoutOf(p->m_nType, mode).pins;
+        pView->m_editor.AppendBlock(p);
+        pView->m_editor.CreateBlockPins(p);
+        return p;
+    }
+    int Value(const char* symbol) {
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            if (p && p->m_strSymbol == symbol)
+                return p->m_nValue;
+        return -1;
+    }
+};
+
+TEST_F(SessionRelayClockTest, ClockSwitchesRunOnTheLinkedRelaysClock) {
+    // The PC: Monday 2026-01-05 10:00:30. The relay: Sunday 2027-06-06 23:10:05, standing still.
+    env.Time().SetNow(2026, 1, 5, 10, 0, 30);
+    relayemu::RelayClock c;
+    c.year = 27, c.month = 6, c.day = 6, c.weekday = 0, c.hour = 23, c.minute = 10, c.second = 5;
+    relay.SetClock(c);
+    relay.SetClockRuns(false);
+
+    // B001: mode 1, Sunday 23:00 to Monday 01:00 (on by the relay, off by the PC). B002: mode 0, Monday to
+    // Friday 08:00-17:00 (on by the PC, which mode 0 always reads). B003: mode 2, 2027-06-01 to 2027-06-30
+    // (on by the relay's date, off by the PC's). All enabled by a High block.
+    Add(BlockType::High, "High001", CPoint(60, 60));
+    auto* week = static_cast<CRTC*>(Add(BlockType::Rtc, "B001", CPoint(260, 60), 1));
+    week->m_nOnWeekday = 0, week->m_nOffWeekday = 1;
+    week->m_nOnHour = 23, week->m_nOnMinute = 0, week->m_nOffHour = 1, week->m_nOffMinute = 0;
+    auto* daily = static_cast<CRTC*>(Add(BlockType::Rtc, "B002", CPoint(260, 160), 0));
+    daily->m_nOnWeekday = 1, daily->m_nOffWeekday = 5;
+    daily->m_nOnHour = 8, daily->m_nOnMinute = 0, daily->m_nOffHour = 17, daily->m_nOffMinute = 0;
+    auto* dates = static_cast<CRTC*>(Add(BlockType::Rtc, "B003", CPoint(260, 260), 2));
+    dates->m_strOnYear = "27", dates->m_strOffYear = "27";
+    dates->m_nOnMonth = 6, dates->m_nOnDay = 1, dates->m_nOffMonth = 6, dates->m_nOffDay = 30;
+    for (const char* to : {"B001", "B002", "B003"})
+        LinkPins(pView->m_program, "High001", to, "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+
+    // One tick of the link poll: the clock is read first, then the mode.
+    Mark();
+    pView->m_session.OnTimer(kTimerLinkPoll);
+    const auto sent = Requests(2);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], Logged("BRR01"));
+    EXPECT_EQ(sent[1], Logged("MR"));
+    EXPECT_EQ(g_relayClock.nWeekday, 0);
+    EXPECT_EQ(g_relayClock.nHour, 23);
+    EXPECT_EQ(g_relayClock.nYear, 27);
+
+    // The simulation of the linked view: the week span and the date range by the relay, the daily times by
+    // the PC.
+    pView->OnSimulator();
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    pView->m_simulator.OnTimer(kTimerSimScan);
+    EXPECT_EQ(Value("B001"), 1);
+    EXPECT_EQ(Value("B002"), 1);
+    EXPECT_EQ(Value("B003"), 1);
+
+    // The relay's clock as the PC last set it counts too (the clock dialog writes g_relayClock).
+    g_relayClock.nWeekday = 3;
+    g_relayClock.nMonth = 7;
+    pView->m_simulator.OnTimer(kTimerSimScan);
+    EXPECT_EQ(Value("B001"), 0);
+    EXPECT_EQ(Value("B002"), 1);
+    EXPECT_EQ(Value("B003"), 0);
+
+    // Unlinked: every switch reads the PC's clock again.
+    g_relayClock.nWeekday = 0;
+    g_relayClock.nMonth = 6;
+    pView->m_session.m_bLinked = 0;
+    pView->m_simulator.OnTimer(kTimerSimScan);
+    EXPECT_EQ(Value("B001"), 0);
+    EXPECT_EQ(Value("B002"), 1);
+    EXPECT_EQ(Value("B003"), 0);
+    pView->OnSimulator();
+}
+
+// The link poll of the active view takes the relay's model when its code fits the diagram, shows its name,
+// and leaves the document's model alone for a code the build does not know.
+TEST_F(SessionRelayClockTest, LinkPollTakesTheRelaysModelOnlyWhenItFits) {
+    const int docIndex = pDoc->m_nModelIndex;
+    const int docCode = pDoc->m_nModelCode;
+    relay.SetModelCode(docCode);
+    pView->m_session.OnTimer(kTimerLinkPoll);
+    EXPECT_EQ(pDoc->m_nModelIndex, docIndex);
+    EXPECT_EQ(pView->m_session.m_nLinkedModelIndex, docIndex);
+    const std::string modelPane = Frame()->m_wndStatusBar.GetPaneText(4).GetString();
+    EXPECT_NE(modelPane.find(pDoc->m_pModel->m_strName.GetString()), std::string::npos) << modelPane;
+    const std::string versionPane = Frame()->m_wndStatusBar.GetPaneText(1).GetString();
+    EXPECT_NE(versionPane.find("3.1"), std::string::npos) << versionPane;
+
+    // A code no model of the build has: the document keeps its model.
+    relay.SetModelCode(0xFF);
+    pView->m_session.OnTimer(kTimerLinkPoll);
+    EXPECT_EQ(pDoc->m_nModelIndex, docIndex);
+    EXPECT_EQ(pDoc->m_nModelCode, docCode);
+}
+
+// Monitor and Quit in the window: monitoring greys File and Options and gives them back when it ends; the I/O
+// status panel closes with monitoring and comes back with the next Monitor when it was open; Quit closes it
+// too and gives the menus back.
+TEST_F(SessionRelayClockTest, MonitorGreysTheMenusAndBringsBackTheIoPanel) {
+    CMenu* pMenu = Frame()->GetMenu();
+    ASSERT_NE(pMenu, nullptr);
+    const bool six = pMenu->GetMenuItemCount() == 6;
+    const UINT file = six ? 0 : 1, options = six ? 4 : 5;
+    auto greyed = [&](UINT pos) { return (pMenu->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED) != 0; };
+    auto ioShown = [&] {
+        return pView->m_pIoStatusPanel->GetSafeHwnd() != nullptr && pView->m_pIoStatusPanel->IsWindowVisible();
+    };
+    auto monitorOn = [&] {
+        // The offer to read the relay's program: No keeps the diagram.
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+        pView->OnMonitor();
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    };
+
+    pView->OnIoStatusPanel();
+    env.Pump();
+    ASSERT_TRUE(ioShown());
+    EXPECT_FALSE(greyed(file));
+    monitorOn();
+    EXPECT_TRUE(greyed(file));
+    EXPECT_TRUE(greyed(options));
+    EXPECT_FALSE(greyed(2));
+    EXPECT_TRUE(ioShown());
+
+    // Monitor off: the menus come back, the panel closes and is remembered as open.
+    pView->OnMonitor();
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_FALSE(greyed(file));
+    EXPECT_FALSE(greyed(options));
+    EXPECT_FALSE(ioShown());
+    EXPECT_EQ(pView->m_bIoPanelWasShown, 1);
+
+    // Monitor again: the panel reopens.
+    monitorOn();
+    EXPECT_TRUE(ioShown());
+    EXPECT_TRUE(greyed(options));
+
+    // Quit: the menus come back and the panel closes; the relay keeps running.
+    pView->OnQuit();
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_FALSE(greyed(file));
+    EXPECT_FALSE(greyed(options));
+    EXPECT_FALSE(ioShown());
+    EXPECT_TRUE(relay.Running());
+}
+
+// A Link puts the document on the second capacity file for a relay of firmware 2.9 and lower, the first above.
+TEST_F(SessionRelayClockTest, LinkChoosesTheCapacityFileByTheFirmware) {
+    const struct {
+        const char* firmware;
+        int useTyp2;
+    } rows[] = {{"2.9", 1}, {"3.0", 0}, {"2.1", 1}, {"3.1", 0}};
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    for (const auto& r : rows) {
+        pView->m_session.m_bLinked = 0;
+        pDoc->m_bUseTyp2 = 1 - r.useTyp2;
+        relay.SetFirmware(r.firmware);
+        env.Respond().ExpectMessageBox("linked with PC", IDOK);
+        pView->LinkOpenedPort(FALSE, 0, 99);
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bLinked, 1) << r.firmware;
+        EXPECT_EQ(pDoc->m_bUseTyp2, r.useTyp2) << r.firmware;
+    }
+}
+
+// Quit with the panel on a block's page draws that page again without a cursor and runs the link poll again
+// at once; at the display level the panel shows its status screen and the poll is left as it was.
+TEST_F(SessionRelayClockTest, QuitShowsThePanelsPageAndRefreshesABlockPage) {
+    auto* timer = static_cast<CTimer*>(Add(BlockType::Timer, "B001", CPoint(260, 60)));
+    timer->m_fPreset1 = 3.5f;
+    const struct {
+        const char* name;
+        int level, menu;
+        bool blockPage;
+    } rows[] = {{"block page", 2, 2, true}, {"display level", 1, 0, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+        pView->OnMonitor();
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+        pView->m_panel.m_nPanelLevel = r.level;
+        pView->m_panel.m_nPanelMenu = r.menu;
+        pView->m_panel.m_pPanelBlock = r.blockPage ? timer : nullptr;
+        pView->KillPartTimer(kTimerLinkPoll);
+        pView->KillPartTimer(kTimerMonitorStart);
+        pView->OnQuit();
+        env.Pump();
+        const auto shown = pView->m_panel.WindowText();
+        if (r.blockPage)
+            pView->m_panel.ShowBlockParamScreen(timer, -1, -1);
+        else
+            pView->m_panel.ShowStatusScreen();
+        EXPECT_EQ(shown, pView->m_panel.WindowText());
+        Mark();
+        env.Time().Advance(400);
+        env.Pump();
+        if (r.blockPage) {
+            const auto sent = Requests(2);
+            ASSERT_GE(sent.size(), 2u);
+            EXPECT_EQ(sent[0], Logged("BRR01"));
+        } else {
+            EXPECT_TRUE(Requests(0).empty());
+        }
+    }
+}
+
+} // namespace
+} // namespace fbd::test
