@@ -6,6 +6,7 @@
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
+#include "fbd/app/OperandPool.h"
 #include "fbd/dialogs/SimulationDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
 
@@ -28,6 +29,10 @@ PanelModes CLorvoPCView::GetPanelModes() {
     modes.bNarrowScreen = m_panel.m_szPanelArea == CSize(795, 445);
     modes.bZLatch = m_bCtrlDown != 0;
     return modes;
+}
+
+const COperandPool* CLorvoPCView::GetPanelOperandPool() {
+    return m_editor.m_pDoc != nullptr ? m_editor.m_pDoc->m_pOperandPool.get() : nullptr;
 }
 
 void CLorvoPCView::SetPanelDocModified() {
