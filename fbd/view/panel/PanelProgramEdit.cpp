@@ -164,8 +164,13 @@ CItemBase* CPanelEmulator::CreateBlockByType(int nType) {
     if (!known)
         return nullptr;
     CItemBase* p = CreateBlock(nType);
-    if (p != nullptr)
+    if (p != nullptr) {
         SetBlockMode(p, 0);
+        // The pins the sheet gives a new block of the kind (a timer has its two outputs and two inputs).
+        const int pins = LayoutOf(nType, 0).pins;
+        if (pins > 0 && pins != kKeepPins)
+            p->m_nPinCount = pins;
+    }
     return Own(p);
 }
 
@@ -197,12 +202,14 @@ void CPanelEmulator::CreateBlockPins(const CItemBase* pBlock) {
     const int base = m_prog.m_pinTable.GetMaxId();
     const int t = pBlock->m_nType;
     const bool inputsOnly = t >= 10 && t <= 13;
+    // Numbered as the sheet numbers them: the outputs "0", "1" ... first, then the inputs from "1".
+    const int outputs = inputsOnly ? 0 : std::max(1, LayoutOf(t, BlockMode(pBlock)).outputs);
     for (int k = 0; k < pBlock->m_nPinCount; ++k) {
         PinRecord pin;
-        const int i = inputsOnly ? k + 1 : k;
-        pin.m_strPinNo.Format("%d", i);
-        pin.m_nPinId = inputsOnly ? base + i : base + i + 1;
-        pin.m_nPinKind = !inputsOnly && i == 0 ? 1 : 0;
+        const bool output = k < outputs;
+        pin.m_strPinNo.Format("%d", output ? k : k - outputs + 1);
+        pin.m_nPinId = base + k + 1;
+        pin.m_nPinKind = output ? 1 : 0;
         pin.m_strBlockSymbol = pBlock->m_strSymbol;
         pin.m_nSourceId = -1;
         m_panelPins.Add(pin);
@@ -845,7 +852,7 @@ void CPanelEmulator::OpenInput(int c) {
             m_pPanelBlock = nb;
             if (!m_strPanelSource.IsEmpty())
                 for (PinRecord& p : m_panelPins.m_pins)
-                    if (p.m_strPinNo == "1") {
+                    if (p.m_nPinKind == 0 && p.m_strPinNo == "1") {
                         p.m_strConnection = m_strPanelSource;
                         p.m_bConnected = 1;
                         break;
@@ -1172,7 +1179,7 @@ void CPanelEmulator::StepFunctionBlockMode(int up, bool carrySource) {
     if (carrySource) {
         auto setPin = [this](const char* pinNo, const CString& conn) {
             for (PinRecord& p : m_panelPins.m_pins)
-                if (p.m_strPinNo == pinNo) {
+                if (p.m_nPinKind == 0 && p.m_strPinNo == pinNo) {
                     p.m_strConnection = conn;
                     p.m_bConnected = 1;
                     return;
@@ -1294,12 +1301,10 @@ CItemBase* CPanelEmulator::RecreateBlockWithMode(const CItemBase* pBlock, int mo
     if (p == nullptr)
         return nullptr;
     SetBlockMode(p, mode);
-    switch (t) {
-        case 20: p->m_nPinCount = mode == 0 || mode == 4 || mode == 6 || mode == 7 ? 2 : 3; break;
-        case 21: p->m_nPinCount = mode == 7 ? 3 : 4; break;
-        case 22: p->m_nPinCount = 2; break;
-        default: p->m_nPinCount = mode > 2 ? 3 : 4; break;
-    }
+    // The pin count of the mode as the sheet gives it.
+    const int pins = LayoutOf(t, mode).pins;
+    if (pins > 0 && pins != kKeepPins)
+        p->m_nPinCount = pins;
     p->m_strSymbol = "B00";
     CreateBlockPins(p);
     return p;
@@ -1310,20 +1315,17 @@ void CPanelEmulator::CarryBlockIdentity(CItemBase* pBlock, const CItemBase* pOld
         return;
     pBlock->m_strSymbol = pOld->m_strSymbol;
     pBlock->m_ptPos = pOld->m_ptPos;
-    int i = 0;
+    // The inputs the new block shares with the program's block of that name keep their sources.
     for (PinRecord& staged : m_panelPins.m_pins) {
         staged.m_strBlockSymbol = pBlock->m_strSymbol;
-        if (staged.m_nPinKind == 0 && i < pOld->m_nPinCount) {
-            CString no;
-            no.Format("%d", i);
-            for (const PinRecord& p : m_prog.m_pinTable.m_pins)
-                if (p.m_strBlockSymbol == pBlock->m_strSymbol && p.m_nPinKind == 0 && p.m_strPinNo == no &&
-                    !p.m_strConnection.IsEmpty()) {
-                    staged.m_strConnection = p.m_strConnection;
-                    staged.m_bConnected = 1;
-                }
-        }
-        ++i;
+        if (staged.m_nPinKind != 0)
+            continue;
+        for (const PinRecord& p : m_prog.m_pinTable.m_pins)
+            if (p.m_strBlockSymbol == pBlock->m_strSymbol && p.m_nPinKind == 0 && p.m_strPinNo == staged.m_strPinNo &&
+                !p.m_strConnection.IsEmpty()) {
+                staged.m_strConnection = p.m_strConnection;
+                staged.m_bConnected = 1;
+            }
     }
 }
 

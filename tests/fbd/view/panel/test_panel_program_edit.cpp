@@ -61,9 +61,10 @@ struct EditFixture {
                 return p.m_strConnection;
         return "<none>";
     }
-    const PinRecord* Pin(const char* block, const char* pin) const {
+    // An input pin, or with bOutput an output pin, of a block of the program.
+    const PinRecord* Pin(const char* block, const char* pin, bool bOutput = false) const {
         for (const PinRecord& p : prog.m_pinTable.m_pins)
-            if (p.m_strBlockSymbol == block && p.m_strPinNo == pin)
+            if (p.m_strBlockSymbol == block && p.m_strPinNo == pin && (p.m_nPinKind != 0) == bOutput)
                 return &p;
         return nullptr;
     }
@@ -172,10 +173,10 @@ TEST(PanelProgramEdit, KeyScriptBuildsAndTimerOutput) {
     EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "Q01");
     EXPECT_EQ(f.panel.m_nPanelCursor, 38);
     // Every input names its source's output pin, so the sheet can link it.
-    const PinRecord* out = f.Pin("B002", "0");
+    const PinRecord* out = f.Pin("B002", "0", true);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(f.Pin("B001", "1")->m_nSourceId, out->m_nPinId);
-    EXPECT_EQ(f.Pin("Q01", "1")->m_nSourceId, f.Pin("B001", "0")->m_nPinId);
+    EXPECT_EQ(f.Pin("Q01", "1")->m_nSourceId, f.Pin("B001", "0", true)->m_nPinId);
     // Back leaves program editing for the main menu; the panel's own blocks are freed.
     f.Keys("B");
     EXPECT_EQ(f.panel.m_nPanelMenu, 0);
@@ -473,7 +474,7 @@ TEST(PanelProgramEdit, ModeStepCarriesTheReplacedSource) {
         }
         const PinRecord* hit = nullptr;
         for (const PinRecord& p : f.panel.m_panelPins.m_pins)
-            if (p.m_strPinNo == c.pin)
+            if (p.m_nPinKind == 0 && p.m_strPinNo == c.pin)
                 hit = &p;
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->m_strConnection, c.expected);
