@@ -176,6 +176,7 @@ public:
     const COperandPool* GetPanelOperandPool() override;
     void AlignPanelBlockPins(const CItemBase* pBlock) override { m_editor.AlignPinsOfBlock(pBlock); }
     void CreatePanelOperandBlocks() override { m_editor.CreateMissingOperandBlocks(); }
+    void NumberPanelBlock(CItemBase* pBlock) override;
     void SetPanelStationId(int nStation) override { SetDocStation(nStation); }
     void PanelRunStop(bool bStop) override;
     void SetPanelCursor(UINT nCursor) override { SetSheetCursor(nCursor); }

@@ -67,6 +67,9 @@ public:
     virtual const COperandPool* GetPanelOperandPool() { return nullptr; }
     virtual void AlignPanelBlockPins(const CItemBase* pBlock) {}
     virtual void CreatePanelOperandBlocks() {}
+    // A numbered function block (timer, counter ...) made on the keys entered the program without a number: it
+    // takes the lowest free number of its kind in the operand pool.
+    virtual void NumberPanelBlock(CItemBase* pBlock) {}
 };
 
 // The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.

@@ -229,6 +229,9 @@ void CPanelEmulator::AddBlockToProgram(CItemBase* pBlock, int bReplace) {
                 (void)owned.release();
         m_panelOwned.erase(std::remove(m_panelOwned.begin(), m_panelOwned.end(), nullptr), m_panelOwned.end());
         m_prog.m_blockList.Add(pBlock);
+        const BlockKind* kind = FindBlockKind(pBlock->m_nType);
+        if (kind && kind->number && *kind->number(*pBlock) <= 0)
+            m_host.NumberPanelBlock(pBlock);
     };
     const CString sym = pBlock->m_strSymbol;
     bool stagedOwn = false;
@@ -1315,6 +1318,10 @@ void CPanelEmulator::CarryBlockIdentity(CItemBase* pBlock, const CItemBase* pOld
         return;
     pBlock->m_strSymbol = pOld->m_strSymbol;
     pBlock->m_ptPos = pOld->m_ptPos;
+    // A block of the same kind keeps its operand number (T01 stays T01 in another mode).
+    const BlockKind* kind = FindBlockKind(pBlock->m_nType);
+    if (kind && kind->number && pBlock->m_nType == pOld->m_nType)
+        *kind->number(*pBlock) = *kind->number(const_cast<CItemBase&>(*pOld));
     // The inputs the new block shares with the program's block of that name keep their sources.
     for (PinRecord& staged : m_panelPins.m_pins) {
         staged.m_strBlockSymbol = pBlock->m_strSymbol;

@@ -150,6 +150,12 @@ TEST_F(PanelProgramEditTest, KeyScriptBuildsTheProgramDrawnOnTheSheet) {
     EXPECT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "B002");
     Snapshot("fbd-panel-program-edit.png");
     EXPECT_EQ(pView->m_panel.m_bKeypadEdited, 1);
+    // The timer made on the keys took the first free timer number, as placing one on the sheet does.
+    for (const CItemBase* b : pView->m_program.m_blockList.m_blocks) {
+        if (const auto* t = dynamic_cast<const CTimer*>(b)) {
+            EXPECT_EQ(t->m_nTimerNo, 1);
+        }
+    }
 
     // FBD realigns the sheet on Yes, linking the pins by their sources.
     env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });

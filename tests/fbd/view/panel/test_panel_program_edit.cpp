@@ -24,6 +24,8 @@ public:
     const COperandPool* GetPanelOperandPool() override { return pool.get(); }
     void AlignPanelBlockPins(const CItemBase*) override { ++aligned; }
     void CreatePanelOperandBlocks() override { ++operandPasses; }
+    std::vector<std::string> numbered;
+    void NumberPanelBlock(CItemBase* p) override { numbered.emplace_back((const char*)p->m_strSymbol); }
 };
 
 struct EditFixture {
@@ -139,6 +141,7 @@ TEST(PanelProgramEdit, KeyScriptBuildsAndTimerOutput) {
     EXPECT_EQ(f.Symbols(), (std::vector<std::string>{"Q01", "B001"}));
     EXPECT_EQ(f.Source("Q01", "1"), "B001");
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.host.numbered, (std::vector<std::string>{"B001"})) << "the timer takes a timer number";
     ExpectLine(f.panel, 2, "    {371} {342}{268}{805}{408} {374}Q01 ");
     f.Keys("U");
     EXPECT_EQ(f.panel.m_nPanelCursor, 17);
