@@ -187,3 +187,30 @@ TEST_F(PanelProgramEditTest, CancelledEditsLeaveTheProgram) {
 }
 
 } // namespace fbd::test
+
+namespace fbd::test {
+
+// An output opened on the keys enters the program with its input edit; when the edit is dropped the sheet's
+// operand pass takes the unconnected output out again (and deletes it): the panel keeps showing it from its
+// own copy, and the keys and FBD go on without touching the deleted block.
+TEST_F(PanelProgramEditTest, OutputDroppedByTheSheetStaysShown) {
+    Command(ID_VIEW_KEYPAD);
+    Keys("BO");
+    Keys("LOO"); // Q01 enters the program; its operand is being chosen
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 1);
+    Keys("B");   // dropped: the unconnected Q01 leaves the program
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 0);
+    ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+    EXPECT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "Q01");
+    Keys("LOOUO"); // now connected to I01
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 2);
+    Keys("RUUD");
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 1);
+    EXPECT_EQ(pView->m_program.m_linkTable.m_links[0].m_strFrom, "I01");
+    EXPECT_EQ(pView->m_program.m_linkTable.m_links[0].m_strTo, "Q01");
+}
+
+} // namespace fbd::test
