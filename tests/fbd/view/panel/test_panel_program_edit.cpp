@@ -622,3 +622,68 @@ TEST(PanelProgramEdit, FactoryNamesTheNextFreeBlock) {
 
 } // namespace
 } // namespace fbd::paneltest
+
+namespace fbd::paneltest {
+namespace {
+
+// Screens of function blocks: the high-speed input a counter takes, the timer's second input by mode.
+TEST(PanelProgramEditScreens, CounterAndTimerInputs) {
+    struct Case {
+        int type, mode;
+        bool hsUsed;
+        int line;
+        std::string golden;
+    };
+    const Case cases[] = {
+        {21, 6, false, 0, " I01{373} {342}{408}{408}{408} {476}B001"},
+        {21, 6, true, 0, " I02{373} {342}{408}{408}{408} {476}B001"},
+        {20, 1, false, 2, " Nop{407} {342}{268}{805}{408} {374}Q01 "},
+        {20, 0, false, 2, "    {371} {342}{268}{805}{408} {374}Q01 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " mode " << c.mode << " hs " << c.hsUsed);
+        EditFixture f;
+        if (c.hsUsed)
+            f.host.pool->MarkNumber(OperandKind::HsInput, 1);
+        CItemBase* b = f.Put(c.type, "B001");
+        if (auto* p = dynamic_cast<CCounter*>(b))
+            p->m_nMode = c.mode;
+        if (auto* p = dynamic_cast<CTimer*>(b))
+            p->m_nMode = c.mode;
+        f.panel.m_panelBlockStack.push_back(f.Put(5, "Q01"));
+        f.panel.ShowProgramBlock(b);
+        ExpectLine(f.panel, c.line, c.golden);
+    }
+}
+
+// OK on the parameter entry of a function block opens its parameter page; Back returns to the block.
+TEST(PanelProgramEditScreens, ParameterPageFromTheProgramScreen) {
+    EditFixture f;
+    f.Put(5, "Q01");
+    f.Put(20, "B001");
+    f.Connect("Q01", "1", "B001");
+    f.Open();
+    f.Keys("LL"); // into the timer
+    ASSERT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
+    f.Keys("L"); // to its input
+    EXPECT_EQ(f.panel.m_nPanelCursor, 17);
+    f.Keys("U"); // to the parameter entry
+    EXPECT_EQ(f.panel.m_nPanelCursor, 49);
+    f.Keys("O");
+    EXPECT_EQ(f.panel.m_nPanelMenu, 2);
+    EXPECT_EQ(f.panel.m_bPanelSubPage, 1);
+    f.Keys("B");
+    EXPECT_EQ(f.panel.m_nPanelMenu, 1);
+    EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 12);
+    EXPECT_EQ(f.Cells(12, 4), "B001");
+    // Right goes back to the output, Back from browsing to the main menu.
+    f.Keys("RR");
+    EXPECT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "Q01");
+    f.Keys("B");
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+}
+
+} // namespace
+} // namespace fbd::paneltest
