@@ -347,6 +347,7 @@ private:
     CString InputSourceName(const CItemBase* pBlock, int nPin) const;
     // Program editing helpers (PanelProgramEdit.cpp).
     bool BlockSymbolInProgram(const CString& strSymbol) const;
+    bool ProgramEditValid();
     void AfterOperandBlocks();
     void ResolveSourceIds();
     void OpenInput(int c);

@@ -125,6 +125,28 @@ CItemBase* CPanelEmulator::CloneOwned(const CItemBase* pBlock) {
     return pBlock ? Own(pBlock->Clone()) : nullptr;
 }
 
+bool CPanelEmulator::ProgramEditValid() {
+    // The blocks shown and stacked are the program's or the panel's own; when the program was replaced under
+    // the panel (a read, an undo), program editing starts over at the main menu rather than use them.
+    auto known = [this](const CItemBase* p) {
+        if (p == nullptr || BlockInProgram(p))
+            return true;
+        for (const auto& owned : m_panelOwned)
+            if (owned.get() == p)
+                return true;
+        return false;
+    };
+    bool valid = m_pPanelBlock != nullptr && known(m_pPanelBlock) && known(m_pPanelBlockCopy);
+    for (const CItemBase* parent : m_panelBlockStack)
+        valid = valid && parent != nullptr && known(parent);
+    if (!valid) {
+        m_pPanelBlock = nullptr;
+        EndProgramEditing();
+        GoMainMenu();
+    }
+    return valid;
+}
+
 void CPanelEmulator::EndProgramEditing() {
     m_panelBlockStack.clear();
     m_pPanelBlockCopy = nullptr;
@@ -911,9 +933,9 @@ void CPanelEmulator::ConfirmNewFunctionBlock() {
 }
 
 void CPanelEmulator::ProgramEditOk() {
-    CItemBase* b = m_pPanelBlock;
-    if (b == nullptr)
+    if (!ProgramEditValid())
         return;
+    CItemBase* b = m_pPanelBlock;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     const int t = b->m_nType, m = m_nPanelEditMode, c = m_nPanelCursor;
     const bool coil = IsCoil(t), function = IsFunctionType(t);
@@ -957,6 +979,8 @@ void CPanelEmulator::ProgramEditOk() {
 // Back
 
 void CPanelEmulator::ProgramEditBack() {
+    if (!ProgramEditValid())
+        return;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     const int m = m_nPanelEditMode;
     if (m == 0 || m_pPanelBlock == nullptr) {
@@ -1263,7 +1287,7 @@ void CPanelEmulator::ValueEditUpDown(int up) {
 }
 
 void CPanelEmulator::ProgramEditUpDown(int up) {
-    if (m_bKeyHold || m_pPanelBlock == nullptr)
+    if (m_bKeyHold || !ProgramEditValid())
         return;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     const int t = m_pPanelBlock->m_nType, c = m_nPanelCursor;
@@ -1371,7 +1395,7 @@ void CPanelEmulator::ShowParentBlock() {
 }
 
 void CPanelEmulator::ProgramEditLeftRight(int right) {
-    if (m_bKeyHold || m_pPanelBlock == nullptr)
+    if (m_bKeyHold || !ProgramEditValid())
         return;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     const int t = m_pPanelBlock->m_nType, m = m_nPanelEditMode, c = m_nPanelCursor, col = c % 16;

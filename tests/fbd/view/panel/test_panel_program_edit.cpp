@@ -687,3 +687,31 @@ TEST(PanelProgramEditScreens, ParameterPageFromTheProgramScreen) {
 
 } // namespace
 } // namespace fbd::paneltest
+
+namespace fbd::paneltest {
+namespace {
+
+// The program replaced under the panel (a read, an undo): the next key starts over at the main menu instead of
+// using the blocks that went with the old program.
+TEST(PanelProgramEditScreens, ProgramReplacedUnderThePanel) {
+    for (const char* key : {"O", "B", "U", "D", "L", "R"}) {
+        SCOPED_TRACE(key);
+        EditFixture f;
+        f.Put(5, "Q01");
+        f.Put(24, "B001");
+        f.Connect("Q01", "1", "B001");
+        f.Open();
+        f.Keys("LL");
+        ASSERT_EQ(f.panel.m_pPanelBlock->m_strSymbol, "B001");
+        f.prog.m_blockList.Clear();
+        f.prog.m_pinTable.m_pins.clear();
+        f.prog.m_pinTable.m_nCount = 0;
+        f.Keys(key);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+        EXPECT_EQ(f.panel.m_pPanelBlock, nullptr);
+        EXPECT_TRUE(f.panel.m_panelBlockStack.empty());
+    }
+}
+
+} // namespace
+} // namespace fbd::paneltest
