@@ -268,6 +268,25 @@ std::vector<Picture> AllPictures() {
                                   "........", "........", "........", "........", "........", "........",
                                   "........", "........", "........", "........", "........", "........"}));
 
+    // Frame pieces of the program-editing screen: the block's box, its input lines (left) and output (right).
+    auto frame = [](bool up, bool down, bool left, bool right) {
+        Art art(18, std::string(8, '.'));
+        for (int y = up ? 0 : 9; y <= (down ? 17 : 9); ++y)
+            art[static_cast<size_t>(y)][3] = 'k';
+        for (int x = left ? 0 : 3; x <= (right ? 7 : 3); ++x)
+            art[9][static_cast<size_t>(x)] = 'k';
+        return LcdArt(art);
+    };
+    add(371, "lcd-371", frame(true, true, false, false));
+    add(372, "lcd-372", frame(true, false, true, true));
+    add(373, "lcd-373", frame(false, true, true, true));
+    add(374, "lcd-374", frame(true, true, false, true));
+    add(407, "lcd-407", frame(true, true, true, false));
+    add(472, "lcd-472", frame(true, false, false, true));
+    add(474, "lcd-474", frame(true, false, true, false));
+    add(476, "lcd-476", frame(false, true, true, false));
+    add(477, "lcd-477", frame(false, true, false, true));
+
     // Relay pictures by model code, Key Pad and live.
     for (const panel::ModelPicture& m : panel::kModelPictures) {
         add(m.nKeyPad, "relay-" + std::to_string(m.nCode) + "-keypad", RelayPicture(m.nCode, false));

@@ -192,6 +192,12 @@ public:
     PanelModes GetPanelModes() override;
     void SetPanelDocModified() override;
     void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { m_editor.UnlinkPin(pBlock, nPin, 0); }
+    // Program editing from the panel's keys: the document's operand pool, the sheet's pin placement and
+    // operand blocks.
+    const COperandPool* GetPanelOperandPool() override;
+    void AlignPanelBlockPins(const CItemBase* pBlock) override { m_editor.AlignPinsOfBlock(pBlock); }
+    void CreatePanelOperandBlocks() override { m_editor.CreateMissingOperandBlocks(); }
+    void NumberPanelBlock(CItemBase* pBlock) override;
     void SetPanelStationId(int nStation) override { SetDocStation(nStation); }
     void PanelRunStop(bool bStop) override;
     void SetPanelCursor(UINT nCursor) override { SetSheetCursor(nCursor); }

@@ -6,6 +6,7 @@
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
+#include "fbd/app/OperandPool.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 
@@ -28,6 +29,23 @@ PanelModes CLorvoPCView::GetPanelModes() {
     modes.bNarrowScreen = m_panel.m_szPanelArea == CSize(795, 445);
     modes.bZLatch = m_bCtrlDown != 0;
     return modes;
+}
+
+const COperandPool* CLorvoPCView::GetPanelOperandPool() {
+    return m_editor.m_pDoc != nullptr ? m_editor.m_pDoc->m_pOperandPool.get() : nullptr;
+}
+
+void CLorvoPCView::NumberPanelBlock(CItemBase* pBlock) {
+    COperandPool* pool = m_editor.m_pDoc != nullptr ? m_editor.m_pDoc->m_pOperandPool.get() : nullptr;
+    const BlockKind* kind = pBlock ? FindBlockKind(pBlock->m_nType) : nullptr;
+    const std::optional<OperandKind> group = pBlock ? OperandKindOfType(pBlock->m_nType) : std::nullopt;
+    if (pool == nullptr || kind == nullptr || kind->number == nullptr || !group)
+        return;
+    const int i = pool->LowestFreePosition(*group);
+    if (i < 0)
+        return;
+    pool->MarkNumber(*group, i + 1);
+    *kind->number(*pBlock) = i + 1;
 }
 
 void CLorvoPCView::SetPanelDocModified() {

@@ -118,6 +118,7 @@ void CPanelEmulator::EnterKeyPad() {
 }
 
 void CPanelEmulator::LeaveKeyPad() {
+    EndProgramEditing();
     ForgetPanelBlocks();
     m_bPasswordPrompt = 0;
     m_host.KillPartTimer(kTimerPanelBlink);
@@ -137,6 +138,7 @@ void CPanelEmulator::LeaveKeyPad() {
 }
 
 void CPanelEmulator::ResetForMode() {
+    EndProgramEditing();
     ForgetPanelBlocks();
     const PanelModes modes = m_host.GetPanelModes();
     m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
@@ -628,6 +630,7 @@ bool CPanelEmulator::BlockInProgram(const CItemBase* pBlock) const {
 }
 
 void CPanelEmulator::GoMainMenu() {
+    EndProgramEditing();
     ForgetPanelBlocks();
     m_nPanelLevel = 2;
     m_nPanelMenu = 0;
@@ -759,6 +762,14 @@ void CPanelEmulator::OnPanelBackKey() {
         GoDisplayLevel();
         return;
     }
+    if (m_nPanelMenu == 1) {
+        ProgramEditBack();
+        return;
+    }
+    if (m_nPanelMenu == 2 && m_nPanelEditMode == 0 && m_bPanelSubPage) {
+        ReturnFromSubPage();
+        return;
+    }
     if (m_nPanelMenu == 2 && m_nPanelEditMode == 2) {
         // The typed digits are dropped: the block's screen shows its stored parameters again.
         m_nPanelEditMode = 0;
@@ -817,6 +828,10 @@ void CPanelEmulator::OnPanelOkKey() {
         CommitParamField();
         return;
     }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
+        ProgramEditOk();
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && !Live() && m_nPanelMenu == 8) {
         CommitSetupPage();
         return;
@@ -831,6 +846,10 @@ void CPanelEmulator::OnPanelOkKey() {
     const int menu = line + 1;
     const bool live = Live();
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    if (menu == 1 && m_prog.m_nPassword == 0) {
+        OpenProgramEditing();
+        return;
+    }
     if (menu == 2) {
         OpenParameterList();
         return;
@@ -961,6 +980,9 @@ void CPanelEmulator::OnPanelUpKey() {
                 m_nLcdTopLine = line - 1;
             break;
         }
+        case 1:
+            ProgramEditUpDown(1);
+            break;
         case 4:
             if (m_nDrListTopLine > 0)
                 --m_nDrListTopLine;
@@ -1004,6 +1026,9 @@ void CPanelEmulator::OnPanelDownKey() {
                 m_nLcdTopLine = line + 1 - 3;
             break;
         }
+        case 1:
+            ProgramEditUpDown(0);
+            break;
         case 4:
             if (m_nDrListTopLine < kDataRegisters - 4)
                 ++m_nDrListTopLine;
@@ -1188,7 +1213,11 @@ void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }
 void CPanelEmulator::OnPanelRightKey() { LeftRight(1); }
 
 void CPanelEmulator::LeftRight(int right) {
-    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0) {
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
+        ProgramEditLeftRight(right);
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
         StepParameterBlock(right ? 1 : -1);
         return;
     }

@@ -16,12 +16,15 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDC;
 
 namespace fbd {
+
+class COperandPool;
 
 // The view's modes and document values the panel reads at each step.
 struct PanelModes {
@@ -58,6 +61,15 @@ public:
     virtual void PanelClearProgram() {}
     // A constant replaces the operand of a parameter: the link that ends at the block's input pin goes.
     virtual void UnlinkBlockPin(const CItemBase* pBlock, int nPin) {}
+    // Program editing from the keys: the document's operand pool (the model's counts; none: default counts),
+    // the sheet's pin placement of a block that entered the program, and the operand blocks (I01, Ai01 ...)
+    // that new connection names need.
+    virtual const COperandPool* GetPanelOperandPool() { return nullptr; }
+    virtual void AlignPanelBlockPins(const CItemBase* pBlock) {}
+    virtual void CreatePanelOperandBlocks() {}
+    // A numbered function block (timer, counter ...) made on the keys entered the program without a number: it
+    // takes the lowest free number of its kind in the operand pool.
+    virtual void NumberPanelBlock(CItemBase* pBlock) {}
 };
 
 // The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
@@ -160,6 +172,54 @@ public:
     void MoveParamCursor(int right);
     void CommitParamField();
     void WriteWeekdayShort(int weekday, int a, int b);
+
+    // ---- program editing from the keys (PanelProgramEdit.cpp): menu 1 shows one block of the program with
+    // its inputs; OK, Up, Down, Left, Right and Back choose what feeds each input, make blocks behind inputs and
+    // walk the diagram. Blocks made here live in m_panelOwned with their pins staged in m_panelPins until a
+    // confirmation puts them into the program.
+    void OpenProgramEditing();
+    void EndProgramEditing();
+    void ProgramEditOk();
+    void ProgramEditBack();
+    void ProgramEditUpDown(int up);
+    void ProgramEditLeftRight(int right);
+    void ReturnFromSubPage();
+    void ShowProgramBlock(const CItemBase* pBlock);
+    CString InputNameAtRow(const CItemBase* pBlock, int rowCell) const;
+    int BlockTypeFromName(const CString& strName) const;
+    CItemBase* CreateBlockByType(int nType);
+    CItemBase* FindOrCreateBlock(int nType, const CString& strSymbol);
+    void CreateBlockPins(const CItemBase* pBlock);
+    void AddBlockToProgram(CItemBase* pBlock, int bReplace);
+    void SettoItemlabel(const CString& strBlock, const CString& strPinNo, const CString& strConnection);
+    CString InputPinNoAt(const CItemBase* pBlock, int cell) const;
+    CString OperandSourceName(int kind, int number) const;
+    void ShowInputSource(const CItemBase* pBlock, int cell);
+    int OperandCapacity(int flag, int kind) const;
+    static int OutputKindType(int kind);
+    CString FormatOperandName(int kind, int number) const;
+    CItemBase* RecreateBlockWithMode(const CItemBase* pBlock, int mode);
+    void CarryBlockIdentity(CItemBase* pBlock, const CItemBase* pOld);
+    CString NextFreeLabel(const CString& strPrefix) const;
+    // The input lines the program-editing screen shows for a block (first cells of their lines).
+    std::vector<int> InputLinesOf(const CItemBase* pBlock) const;
+    // A block the panel keeps (made here, or a clone) until program editing ends.
+    CItemBase* Own(CItemBase* pBlock);
+    CItemBase* CloneOwned(const CItemBase* pBlock);
+
+    CItemBase* m_pPanelBlockCopy = nullptr;
+    std::vector<CItemBase*> m_panelBlockStack;
+    PinTable m_panelPins;
+    int m_nPanelInputAction = 0;
+    int m_nPanelSourceKind = 8;
+    int m_nPanelSourceNumber = 1;
+    int m_nPanelCoilKind = 0;
+    CString m_strPanelPinNo;
+    CString m_strPanelSource;
+    CString m_strFieldSource;
+    int m_bPanelSubPage = 0;
+    // Blocks the panel made or took out of the program; freed when program editing ends.
+    std::vector<std::unique_ptr<CItemBase>> m_panelOwned;
 
     // ---- mouse and keys (points in the view's client coordinates plus the scroll position)
     void OnPanelLButtonDown(UINT nFlags, CPoint point);
@@ -290,6 +350,24 @@ private:
     void PutRight(int endCell, const std::string& text);
     // The source name that feeds input pin nPin of a block: the source block's symbol (" " without).
     CString InputSourceName(const CItemBase* pBlock, int nPin) const;
+    // Program editing helpers (PanelProgramEdit.cpp).
+    bool BlockSymbolInProgram(const CString& strSymbol) const;
+    bool ProgramEditValid();
+    void AfterOperandBlocks();
+    void ResolveSourceIds();
+    void OpenInput(int c);
+    void CommitOperand(int c);
+    void EndOfCommit();
+    void ConfirmNewFunctionBlock();
+    void OpenSubPage();
+    void ShowInputBlock();
+    void ShowParentBlock();
+    void BrowseUpDown(int up);
+    void ValueEditUpDown(int up);
+    void StepKindOrNumber(int up, bool number, int cap);
+    void WriteSourceText(const CString& text);
+    void StepFunctionBlockMode(int up, bool carrySource);
+    int FirstNameCell(int line) const;
 
     CFbdProgram& m_prog;
     IPanelHost& m_host;

@@ -93,8 +93,9 @@ TEST_F(PanelKeys, MainMenuPagesAndBack) {
 }
 
 TEST_F(PanelKeys, RefusedEntryReturnsToTheMenu) {
+    f.prog.m_nPassword = 0x1234; // program editing is refused while a password is set
     Press(panel::kKeyBack);
-    Press(panel::kKeyOk); // line 0, program editing: not offered by this panel
+    Press(panel::kKeyOk); // line 0, program editing
     EXPECT_EQ(f.panel.m_lcd[11], panel::kGlyphRefusal);
     EXPECT_EQ(f.host.timers[kTimerPanelReturn], 1000u);
     EXPECT_EQ(f.panel.m_bReturnPending, 1);

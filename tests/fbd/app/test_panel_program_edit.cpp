@@ -1,0 +1,216 @@
+// Program editing from the relay's keys on a running QuarnFBD, headless: a small program (I01 AND I02 -> timer
+// -> Q01) is built by clicking the keys of the relay picture in Key Pad mode, and after View > FBD it is the
+// same program (blocks, pins and links) as the one drawn on the sheet through the sheet editor. The
+// program-editing screen is written as an artefact.
+#include "ShellTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+#include "fbd/view/editor/EditorIds.h"
+
+#include "common/dialogs/QuestionDlg.h"
+
+#include "platform/testing/Snapshot.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+namespace fbd::test {
+namespace {
+
+// A program as the comparison sees it: blocks by name with kind and mode, pins by block and number with their
+// sources, links by their two ends. Places and pin ids are the sheet's and are left out.
+struct ProgramShape {
+    std::set<std::tuple<std::string, int, int>> blocks;
+    std::set<std::tuple<std::string, std::string, int, std::string>> pins;
+    std::set<std::tuple<std::string, std::string, std::string, std::string>> links;
+    bool operator==(const ProgramShape&) const = default;
+};
+
+ProgramShape ShapeOf(const CFbdProgram& prog) {
+    ProgramShape s;
+    for (const CItemBase* b : prog.m_blockList.m_blocks) {
+        const BlockKind* kind = FindBlockKind(b->m_nType);
+        s.blocks.emplace((const char*)b->m_strSymbol, b->m_nType, kind ? kind->ModeOf(*b) : 0);
+    }
+    for (const PinRecord& p : prog.m_pinTable.m_pins)
+        s.pins.emplace((const char*)p.m_strBlockSymbol, (const char*)p.m_strPinNo, p.m_nPinKind ? 1 : 0,
+                       (const char*)p.m_strConnection);
+    for (const LinkRecord& l : prog.m_linkTable.m_links) {
+        const PinRecord* from = prog.m_pinTable.FindById(l.m_nFromId);
+        const PinRecord* to = prog.m_pinTable.FindById(l.m_nToId);
+        if (from && to)
+            s.links.emplace((const char*)from->m_strBlockSymbol, (const char*)from->m_strPinNo,
+                            (const char*)to->m_strBlockSymbol, (const char*)to->m_strPinNo);
+        else
+            s.links.emplace("?", "?", "?", "?");
+    }
+    return s;
+}
+
+std::string Describe(const ProgramShape& s) {
+    std::string out;
+    for (const auto& [sym, type, mode] : s.blocks)
+        out += "block " + sym + " type " + std::to_string(type) + " mode " + std::to_string(mode) + "\n";
+    for (const auto& [sym, no, kind, conn] : s.pins)
+        out += "pin " + sym + "." + no + (kind ? " out" : " in ") + " <- " + conn + "\n";
+    for (const auto& [a, an, b, bn] : s.links)
+        out += "link " + a + "." + an + " -> " + b + "." + bn + "\n";
+    return out;
+}
+
+class PanelProgramEditTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(3), nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+    }
+
+    CItemBase* Place(int nType, const char* pszSymbol, CPoint pt) {
+        CSheetEditor& ed = pView->m_editor;
+        CItemBase* p = ed.CreateBlockByType(nType);
+        EXPECT_NE(p, nullptr);
+        // The pin count placing gives the block: its mode's.
+        const BlockKind* kind = FindBlockKind(nType);
+        const int pins = kind ? kind->Layout(kind->ModeOf(*p)).pins : kKeepPins;
+        if (pins != kKeepPins)
+            p->m_nPinCount = pins;
+        p->m_strSymbol = pszSymbol;
+        p->m_ptPos = pt;
+        ed.AppendBlock(p);
+        ed.CreateBlockPins(p);
+        ed.AlignPinsOfBlock(p);
+        return p;
+    }
+
+    // A link drawn from a block's output to an input pin, with the sheet's linking rules.
+    void Link(const char* from, const char* to, const char* pin) {
+        CSheetEditor& ed = pView->m_editor;
+        const int o = ed.FindPinIndex(from, "0", 1);
+        const int i = ed.FindPinIndex(to, pin, 0);
+        ASSERT_TRUE(o >= 0 && i >= 0) << from << " -> " << to;
+        const int before = ed.m_linkTable.Size();
+        ed.UpdatePinsAndLinks(ed.PinAt(o), ed.PinAt(i), 0);
+        ASSERT_EQ(ed.m_linkTable.Size(), before + 1) << "the sheet refused " << from << " -> " << to;
+    }
+
+    void Keys(const std::string& keys) {
+        static const std::string letters = "-SBOUDLR"; // the panel keys 0-7
+        for (char k : keys) {
+            const size_t key = letters.find(k);
+            ASSERT_NE(key, std::string::npos);
+            pView->m_panel.PressKey(static_cast<int>(key));
+        }
+    }
+
+    void Snapshot(const char* name) {
+        pView->Invalidate();
+        pView->UpdateWindow();
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        EXPECT_TRUE(platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), std::string(QUARN_ARTEFACT_DIR "/") + name));
+    }
+};
+
+} // namespace
+
+TEST_F(PanelProgramEditTest, KeyScriptBuildsTheProgramDrawnOnTheSheet) {
+    // The program drawn on the sheet.
+    Place(2, "I01", CPoint(40, 40));
+    Place(2, "I02", CPoint(40, 120));
+    Place(24, "B002", CPoint(160, 60));
+    Place(20, "B001", CPoint(280, 60));
+    Place(5, "Q01", CPoint(400, 60));
+    Link("I01", "B002", "1");
+    Link("I02", "B002", "2");
+    Link("B002", "B001", "1");
+    Link("B001", "Q01", "1");
+    const ProgramShape drawn = ShapeOf(pView->m_program);
+    ASSERT_EQ(drawn.links.size(), 4u);
+
+    pView->m_editor.OnEditSelectAll();
+    pView->m_editor.OnEditDelete();
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 0);
+
+    // The same program from the relay's keys.
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Keys("BO"); // the main menu, then program editing on Q01
+    ASSERT_EQ(pView->m_panel.m_nPanelMenu, 1);
+    Keys("LOUUOO");   // Q01's input: a new function block, a timer, confirmed
+    Keys("UOUO");     // the timer's input: a new logic block, an AND
+    Keys("UOOUO");    // the AND's first input: I01
+    Keys("DOOURUO"); // its second input: I02
+    ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+    EXPECT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "B002");
+    Snapshot("fbd-panel-program-edit.png");
+    EXPECT_EQ(pView->m_panel.m_bKeypadEdited, 1);
+    // The timer made on the keys took the first free timer number, as placing one on the sheet does.
+    for (const CItemBase* b : pView->m_program.m_blockList.m_blocks) {
+        if (const auto* t = dynamic_cast<const CTimer*>(b)) {
+            EXPECT_EQ(t->m_nTimerNo, 1);
+        }
+    }
+
+    // FBD realigns the sheet on Yes, linking the pins by their sources.
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
+
+    const ProgramShape keyed = ShapeOf(pView->m_program);
+    EXPECT_EQ(keyed, drawn) << "keys:\n" << Describe(keyed) << "sheet:\n" << Describe(drawn);
+    EXPECT_EQ(pView->m_editor.CheckProgramComplete(), 1);
+}
+
+// Back on a value edit and on a new function block leaves the program as it was.
+TEST_F(PanelProgramEditTest, CancelledEditsLeaveTheProgram) {
+    Place(2, "I01", CPoint(40, 40));
+    Place(5, "Q01", CPoint(200, 40));
+    Link("I01", "Q01", "1");
+    const ProgramShape before = ShapeOf(pView->m_program);
+    Command(ID_VIEW_KEYPAD);
+    Keys("BO");
+    Keys("LOOUB"); // the operand steps from I01 to X01, Back drops it
+    Keys("OUUOB"); // a new function block behind the input, Back drops it
+    EXPECT_EQ(pView->m_panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "Q01");
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ShapeOf(pView->m_program), before) << Describe(ShapeOf(pView->m_program));
+}
+
+} // namespace fbd::test
+
+namespace fbd::test {
+
+// An output opened on the keys enters the program with its input edit; when the edit is dropped the sheet's
+// operand pass takes the unconnected output out again (and deletes it): the panel keeps showing it from its
+// own copy, and the keys and FBD go on without touching the deleted block.
+TEST_F(PanelProgramEditTest, OutputDroppedByTheSheetStaysShown) {
+    Command(ID_VIEW_KEYPAD);
+    Keys("BO");
+    Keys("LOO"); // Q01 enters the program; its operand is being chosen
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 1);
+    Keys("B");   // dropped: the unconnected Q01 leaves the program
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 0);
+    ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+    EXPECT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "Q01");
+    Keys("LOOUO"); // now connected to I01
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 2);
+    Keys("RUUD");
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 1);
+    EXPECT_EQ(pView->m_program.m_linkTable.m_links[0].m_strFrom, "I01");
+    EXPECT_EQ(pView->m_program.m_linkTable.m_links[0].m_strTo, "Q01");
+}
+
+} // namespace fbd::test
