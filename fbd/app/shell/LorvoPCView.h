@@ -262,7 +262,6 @@ public:
     void RunParameterList(bool bSelectedOnly);
     // HMI/Text (32782): the editor of the HMI blocks' screens; its OK is one undo step.
     afx_msg void OnEditHmiText();
-    afx_msg void OnUpdateEditHmiText(CCmdUI* pCmdUI);
     // The Connect tool's refusal text as the view's tooltip, or no tooltip (null).
     void ShowLinkTip(const CString* pText) override;
     // Print Preview (57609): only with a printer; the frame's bars stay hidden until printing ends.

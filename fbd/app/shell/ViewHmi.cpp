@@ -74,8 +74,4 @@ void CLorvoPCView::OnEditHmiText() {
     SetDocModified();
 }
 
-void CLorvoPCView::OnUpdateEditHmiText(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(TRUE);
-}
-
 } // namespace fbd
