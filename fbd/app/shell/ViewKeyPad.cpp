@@ -24,6 +24,10 @@ PanelModes CLorvoPCView::GetPanelModes() {
     if (CLorvoPCDoc* pDoc = GetDocument()) {
         modes.strHeader = pDoc->m_strHeader;
         modes.nStationId = pDoc->m_nStationId;
+        if (const CModelTypeRec* pModel = pDoc->m_pModel.get()) {
+            const int caps[6] = {pModel->m_nInput, pModel->m_nX, pModel->m_nOutput, pModel->m_nY, pModel->m_nMarker, pModel->m_nNMarker};
+            std::copy(std::begin(caps), std::end(caps), modes.operandCaps);
+        }
     }
     modes.bNarrowScreen = m_panel.m_szPanelArea == CSize(795, 445);
     modes.bZLatch = m_bCtrlDown != 0;
@@ -65,6 +69,15 @@ void CLorvoPCView::OnKeyPad() {
         m_pValueDlg->DestroyWindow();
     if (m_pSliderPanel && m_pSliderPanel->GetSafeHwnd())
         m_pSliderPanel->ShowWindow(SW_HIDE);
+    // The high-speed input dialog stays at hand beside the relay picture: shown with the view's settings, or
+    // opened when the simulation runs.
+    if (m_pHsInputDlg && m_pHsInputDlg->GetSafeHwnd()) {
+        GetHsiModes(m_pHsInputDlg->m_nMode1, m_pHsInputDlg->m_nMode2);
+        m_pHsInputDlg->UpdateData(FALSE);
+        m_pHsInputDlg->ShowWindow(SW_SHOW);
+    } else if (m_simulator.m_bSimulation) {
+        OnHsInputPanel();
+    }
     if (GetSafeHwnd())
         CScrollView::SetScrollSizes(MM_TEXT, m_panel.m_szPanelArea);
     if (CMainFrame* pFrame = GetMainFrame()) {
@@ -98,6 +111,9 @@ void CLorvoPCView::OnFbd() {
     m_panel.LeaveKeyPad();
     if (m_pIoStatusPanel && m_pIoStatusPanel->GetSafeHwnd())
         RefreshIoStatusPanel();
+    if (m_pHsInputDlg && m_pHsInputDlg->GetSafeHwnd()) {
+        m_pHsInputDlg->ShowWindow(SW_HIDE);
+    }
     if (edited)
         m_editor.PushUndoSnapshot();
     if (GetSafeHwnd()) {

@@ -486,8 +486,10 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                 if (!IsType(p, BlockType::Counter) || static_cast<const CCounter*>(p)->m_nCounterNo != number)
                     continue;
                 const CCounter* k = static_cast<const CCounter*>(p);
-                if (k->m_nMode == 7)
-                    break; // the two-value counter's lines are not shown here
+                if (k->m_nMode == 7) {
+                    ShowHmiCounterTwoValueLine(row, r, p); // its time and two values
+                    break;
+                }
                 label('C', 4);
                 const CString strSource = InputSourceName(p, 4);
                 const bool sourced = strSource != " ";
@@ -622,6 +624,9 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
             }
             break;
         }
+        case 'R':
+            ShowHmiClockSwitchLine(row, r);
+            break;
         default:
             break; // kinds without a layout of their own stay blank
     }
