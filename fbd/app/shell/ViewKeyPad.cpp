@@ -49,6 +49,24 @@ void CLorvoPCView::PanelRunStop(bool bStop) {
     }
 }
 
+// The panel's Write and Read entries: the session's own commands (Write pauses the link poll and restarts it at
+// 400 ms); without a link the message that the relay is not linked.
+void CLorvoPCView::PanelTransfer(bool bRead) {
+    if (!m_session.m_bLinked) {
+        CString strText;
+        strText.LoadString(62117);
+        ShowMessageDialog(strText);
+        return;
+    }
+    if (bRead) {
+        m_session.OnRead();
+        return;
+    }
+    KillPartTimer(kTimerLinkPoll);
+    m_session.OnWrite();
+    SetPartTimer(kTimerLinkPoll, 400);
+}
+
 void CLorvoPCView::PanelClearProgram() {
     m_editor.OnEditSelectAll();
     m_editor.OnEditDelete();

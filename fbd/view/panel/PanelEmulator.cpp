@@ -925,6 +925,14 @@ void CPanelEmulator::OnPanelOkKey() {
         OpenPasswordPage(false);
         return;
     }
+    if ((!live && (menu == 6 || menu == 7)) || (live && menu == 5)) {
+        if (m_prog.m_nPassword != 0) {
+            RefuseEntry(line); // a protected program is neither written nor read from the keys
+            return;
+        }
+        PanelTransferEntry(menu, !live && menu == 7);
+        return;
+    }
     if (menu == (live ? 6 : 9)) {
         m_nPanelMenu = menu;
         ShowClockPage();

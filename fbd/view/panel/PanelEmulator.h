@@ -68,6 +68,8 @@ public:
     virtual void UnlinkBlockPin(const CItemBase* pBlock, int nPin) {}
     // The relay protocol through which the panel's commits reach a linked relay; null without one.
     virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
+    // The Write and Read entries: the view's own Write or Read command with a link, its message without one.
+    virtual void PanelTransfer(bool bRead) {}
     // The relay clock was set from the panel (the view keeps the clock record it shows elsewhere).
     virtual void PanelClockChanged(const RelayClock& clock) {}
 };
@@ -173,6 +175,8 @@ public:
     void WriteSetupToRelay(int nPage, int nCursor);
     void WriteAnalogGainsToRelay();
     void WriteClockToRelay(bool bWithDst);
+    // The Write and Read entries of the main menu: the transfer, then the main menu on the entry's line.
+    void PanelTransferEntry(int nMenu, bool bRead);
     // Up (1) and Down (0) on the clock menu: in the digit edit the field steps; browsing, the clock and the
     // summer/winter-time pages take turns.
     void StepClockOrDstPage(int up);

@@ -362,6 +362,14 @@ void CPanelEmulator::OpenMenusFromDisplay() {
 // ---------------------------------------------------------------------------------------------------------------
 // Online
 
+void CPanelEmulator::PanelTransferEntry(int nMenu, bool bRead) {
+    m_host.PanelTransfer(bRead);
+    m_bPanelLive = m_host.GetPanelModes().bSimulation || m_host.GetPanelModes().bMonitoring ? 1 : 0;
+    GoMainMenu();
+    m_nPanelCursor = 16 * (nMenu - 1);
+    m_nLcdTopLine = m_nPanelCursor / 16 > 3 ? m_nPanelCursor / 16 - 3 : 0;
+}
+
 void CPanelEmulator::WriteClockToRelay(bool bWithDst) {
     CRelayProtocol* pRelay = m_host.GetPanelModes().bLinked ? m_host.PanelRelayProtocol() : nullptr;
     if (!pRelay)

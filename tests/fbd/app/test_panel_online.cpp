@@ -89,5 +89,37 @@ TEST_F(PanelOnlineTest, OfflineCommitSendsNothing) {
     EXPECT_EQ(relay.RequestCount() - m_base, 0);
 }
 
+// The clock page's commit: the relay's station (IR), the clock frame with weekday, hour, minute, second, year,
+// month and day, then the summer/winter-time rule (firmware above 2.5).
+TEST_F(PanelOnlineTest, ClockReachesTheRelay) {
+    Panel().m_relayClock = RelayClock{24, 2, 28, 3, 9, 30, 15};
+    OpenMenuLine(8);
+    ASSERT_EQ(Panel().m_nPanelMenu, 9);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelCursor, 21);
+    Mark();
+    Press(panel::kKeyDown); // 2024 -> 2023: a Tuesday
+    Press(panel::kKeyOk);
+    const std::vector<std::string> frames = Requests(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], Logged("IR"));
+    EXPECT_EQ(frames[1], Logged("BWR010" "2" "093015" "230228"));
+    EXPECT_EQ(frames[2].rfind("> <02>?01DSWN", 0), 0u) << frames[2];
+}
+
+// Write without a link: the program's message that the relay is not linked, and the main menu again.
+TEST_F(PanelOnlineTest, WriteWithoutALinkTellsSo) {
+    pView->m_session.m_bLinked = 0;
+    std::vector<std::string> texts;
+    ExpectMessage(texts);
+    Mark();
+    OpenMenuLine(5);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Zeph Not Link With PC!!!"}));
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
+    EXPECT_EQ(Panel().m_nPanelCursor, 80);
+    EXPECT_EQ(relay.RequestCount() - m_base, 0);
+}
+
 } // namespace
 } // namespace fbd::test

@@ -244,3 +244,23 @@ TEST_F(PanelPassword, SummerTimeRuleEdited) {
     EXPECT_EQ(f.prog.m_dstRules[2][4], 0);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
 }
+
+// Write and Read run the view's transfer and return to the main menu on their own line; with a password they
+// are refused.
+TEST_F(PanelPassword, WriteAndReadEntries) {
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeyDown, 5);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.transfers, (std::vector<bool>{false}));
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 80);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.transfers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(f.panel.m_nPanelCursor, 96);
+    f.prog.m_nPassword = 0x10;
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.transfers.size(), 2u);
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+}
