@@ -119,7 +119,9 @@ void CPanelEmulator::EnterKeyPad() {
 
 void CPanelEmulator::LeaveKeyPad() {
     ForgetPanelBlocks();
-    m_bPasswordPrompt = 0;
+    m_bPasswordPrompt = m_bPanelPasswordPage = 0;
+    for (int k = 4; k < 8; ++k)
+        m_editDigits[k] = 0; // password digits typed and not confirmed are not kept
     m_host.KillPartTimer(kTimerPanelBlink);
     m_host.KillPartTimer(kTimerPanelSelectHold);
     m_host.KillPartTimer(kTimerPanelReturn);

@@ -264,3 +264,20 @@ TEST_F(PanelPassword, WriteAndReadEntries) {
     EXPECT_EQ(f.host.transfers.size(), 2u);
     EXPECT_EQ(f.panel.m_bReturnPending, 1);
 }
+
+// Leaving Key Pad mode in the middle of typing keeps neither the typed digits nor the lock's page.
+TEST_F(PanelPassword, LeavingKeyPadForgetsTheTyping) {
+    f.prog.m_nPassword = 0xA001;
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp, 3);
+    EXPECT_EQ(f.panel.m_editDigits[7], 3);
+    f.panel.LeaveKeyPad();
+    EXPECT_EQ(f.panel.m_editDigits[7], 0);
+    EXPECT_EQ(f.panel.m_bPanelPasswordPage, 0);
+    f.panel.EnterKeyPad();
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bPanelPasswordPage, 1) << "the lock's page again, not the display";
+}
