@@ -326,6 +326,13 @@ private:
     void ShowHmiClockSwitchLine(int row, const unsigned char* r);
     void ShowHmiCounterTwoValueLine(int row, const unsigned char* r, const CItemBase* pBlock);
     void PutTwoDigits(int cell, int value);
+    // The value edit of an HMI clock-switch line (the switch under the cursor's line, null for any other line):
+    // Up/Down step the weekday, hour, minute, year digit, month or day under the cursor, Left/Right move between
+    // them, OK stores them into the clock switch.
+    CItemBase* HmiClockSwitchAtCursor(const unsigned char** ppRow) const;
+    void StepHmiClockSwitch(int nStep);
+    void MoveHmiClockSwitchCursor(int right);
+    void CommitHmiClockSwitch();
     void HmiAnalogGlyphs(int channel, int out[4]) const;
     void PutUnitWord(int cell, int timeBase);
     void PutOnOffWord(int cell, bool bOn);

@@ -692,6 +692,10 @@ void CPanelEmulator::OpenHmiValueEdit() {
 }
 
 void CPanelEmulator::StepHmiDigit(int nStep) {
+    if (HmiClockSwitchAtCursor(nullptr)) {
+        StepHmiClockSwitch(nStep);
+        return;
+    }
     if (!HmiMarkerAtCursor().IsEmpty()) {
         m_nHmiOnOff = m_nHmiOnOff ? 0 : 1;
         PutOnOffWord(m_nPanelCursor, m_nHmiOnOff != 0);
@@ -708,6 +712,10 @@ void CPanelEmulator::StepHmiDigit(int nStep) {
 }
 
 void CPanelEmulator::MoveHmiFieldCursor(int right) {
+    if (HmiClockSwitchAtCursor(nullptr)) {
+        MoveHmiClockSwitchCursor(right);
+        return;
+    }
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
     if (!pHmi)
@@ -768,6 +776,10 @@ void CPanelEmulator::CommitHmiField() {
         m_bHmiValueEdit = 0;
         ShowHmiScreen(m_nCurHmi);
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    if (HmiClockSwitchAtCursor(nullptr)) {
+        CommitHmiClockSwitch();
         return;
     }
     const unsigned char* r = ScreenOf(pHmi) + (m_nPanelCursor / 16) * 16;

@@ -6,7 +6,9 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace fbd {
 
@@ -188,6 +190,160 @@ void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
                 m_hmiEditable[base + 6] = 1;
             break;
     }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Editing a clock-switch line
+
+CItemBase* CPanelEmulator::HmiClockSwitchAtCursor(const unsigned char** ppRow) const {
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return nullptr;
+    const unsigned char* r =
+        reinterpret_cast<const unsigned char*>(static_cast<const CHMI*>(pHmi)->m_screen) + (m_nPanelCursor / 16) * 16;
+    if (r[0] != 0xF0 || r[1] != 'R')
+        return nullptr;
+    const int number = HexCharNumber(r[2]) * 16 + HexCharNumber(r[3]);
+    for (CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p && p->m_nType == Code(BlockType::Rtc) && static_cast<CRTC*>(p)->m_nRtcNo == number) {
+            if (ppRow)
+                *ppRow = r;
+            return p;
+        }
+    return nullptr;
+}
+
+namespace {
+
+// The columns of a clock-switch line's values by mode and setting.
+std::vector<int> ClockSwitchColumns(int mode, int s) {
+    if (mode == 2)
+        return s == 1 ? std::vector<int>{5, 6, 8, 9} : std::vector<int>{6, 9};
+    if (mode == 3)
+        return s == 2 ? std::vector<int>{6, 9} : std::vector<int>{9};
+    return {6, 9};
+}
+
+int DaysInMonth(int year, int month) {
+    if (month == 2)
+        return year % 4 == 0 ? 29 : 28;
+    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}
+
+} // namespace
+
+void CPanelEmulator::StepHmiClockSwitch(int nStep) {
+    const unsigned char* r = nullptr;
+    CRTC* k = static_cast<CRTC*>(HmiClockSwitchAtCursor(&r));
+    if (!k)
+        return;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    const int s = HexCharNumber(r[5]);
+    const int L = (m_nPanelCursor / 16) * 16, col = m_nPanelCursor - L;
+    auto ring = [&](int v, int lo, int hi) { return v + nStep > hi ? lo : v + nStep < lo ? hi : v + nStep; };
+    if (k->m_nMode == 2) {
+        if (s == 1) {
+            int& d = m_editDigits[m_nPanelCursor];
+            d = ring(d, 0, 9);
+            m_lcd.Put(m_nPanelCursor, kGlyphDigit0 + d);
+        } else if (s == 2 || s == 3) {
+            int& month = s == 2 ? m_nEditMonth : m_nEditMonth2;
+            int& day = s == 2 ? m_nEditDay : m_nEditDay2;
+            // February follows the year of that date as the switch holds it.
+            const int year = std::atoi((s == 2 ? k->m_strOnYear : k->m_strOffYear).GetString());
+            if (col == 6)
+                month = ring(month, 1, 12);
+            else if (col == 9)
+                day = ring(day, 1, 31);
+            day = std::min(std::max(day, 1), DaysInMonth(year, month));
+            PutTwoDigits(L + 5, month);
+            PutTwoDigits(L + 8, day);
+        }
+    } else if (s == 1) {
+        // Mode 3 shows one weekday (the second edit value) at column 9; the others two.
+        int& w = col == 6 ? m_nEditWeekday : m_nEditWeekday2;
+        w = ring(w, 0, 6);
+        WriteWeekdayShort(w, m_nPanelCursor - 1, m_nPanelCursor);
+    } else if (s == 2 || (s == 3 && k->m_nMode != 3)) {
+        int& hour = s == 2 ? m_nEditHour : m_nEditHour2;
+        int& minute = s == 2 ? m_nEditMinute : m_nEditMinute2;
+        if (col == 6)
+            hour = ring(hour, 0, 23), PutTwoDigits(L + 5, hour);
+        else if (col == 9)
+            minute = ring(minute, 0, 59), PutTwoDigits(L + 8, minute);
+    } else if (s == 3) {
+        m_nEditMinute2 = ring(m_nEditMinute2, 0, 59);
+        PutTwoDigits(L + 8, m_nEditMinute2);
+    }
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::MoveHmiClockSwitchCursor(int right) {
+    const unsigned char* r = nullptr;
+    const CRTC* k = static_cast<const CRTC*>(HmiClockSwitchAtCursor(&r));
+    if (!k)
+        return;
+    const std::vector<int> cols = ClockSwitchColumns(k->m_nMode, HexCharNumber(r[5]));
+    const int L = (m_nPanelCursor / 16) * 16;
+    size_t at = 0;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i] == m_nPanelCursor - L)
+            at = i;
+    if (right && at + 1 < cols.size())
+        ++at;
+    else if (!right && at > 0)
+        --at;
+    m_nPanelCursor = L + cols[at];
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    if (!m_bHmiValueEdit)
+        m_lcd.Put(m_nPanelCursor, kGlyphBlockCursor);
+}
+
+void CPanelEmulator::CommitHmiClockSwitch() {
+    const unsigned char* r = nullptr;
+    CRTC* k = static_cast<CRTC*>(HmiClockSwitchAtCursor(&r));
+    if (!k)
+        return;
+    const int s = HexCharNumber(r[5]);
+    const int L = (m_nPanelCursor / 16) * 16;
+    auto twoText = [](int v) {
+        CString text;
+        text.Format("%02d", v % 100);
+        return text;
+    };
+    RtcRunValues& run = k->m_run;
+    if (k->m_nMode == 2) {
+        if (s == 1) {
+            k->m_strOnYear = run.m_strOnYear = twoText(m_editDigits[L + 5] * 10 + m_editDigits[L + 6]);
+            k->m_strOffYear = run.m_strOffYear = twoText(m_editDigits[L + 8] * 10 + m_editDigits[L + 9]);
+        } else if (s == 2) {
+            k->m_nOnMonth = run.m_nOnMonth = m_nEditMonth;
+            k->m_nOnDay = run.m_nOnDay = m_nEditDay;
+        } else if (s == 3) {
+            k->m_nOffMonth = run.m_nOffMonth = m_nEditMonth2;
+            k->m_nOffDay = run.m_nOffDay = m_nEditDay2;
+        }
+    } else if (k->m_nMode == 3) {
+        if (s == 1)
+            k->m_nOnWeekday = run.m_nOnWeekday = m_nEditWeekday2;
+        else if (s == 2)
+            k->m_nOnHour = run.m_nOnHour = m_nEditHour, k->m_nOnMinute = run.m_nOnMinute = m_nEditMinute;
+        else if (s == 3)
+            k->m_nOffMinute = run.m_nOffMinute = m_nEditMinute2;
+    } else {
+        if (s == 1) {
+            k->m_nOnWeekday = run.m_nOnWeekday = m_nEditWeekday;
+            k->m_nOffWeekday = run.m_nOffWeekday = m_nEditWeekday2;
+        } else if (s == 2) {
+            k->m_nOnHour = run.m_nOnHour = m_nEditHour, k->m_nOnMinute = run.m_nOnMinute = m_nEditMinute;
+        } else if (s == 3) {
+            k->m_nOffHour = run.m_nOffHour = m_nEditHour2, k->m_nOffMinute = run.m_nOffMinute = m_nEditMinute2;
+        }
+    }
+    m_bHmiValueEdit = 0;
+    m_host.SetPanelDocModified();
+    ShowHmiScreen(m_nCurHmi);
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
 
 } // namespace fbd

@@ -146,3 +146,51 @@ TEST(PanelHmiLines, ClockLinesWhileSimulating) {
     ExpectLine(f.panel, 0, " R01{308}WE 14:05   ");
     ExpectLine(f.panel, 1, " R02{308}26.12.09   ");
 }
+
+// A clock switch's line edited from the keys while simulating: Up/Down step the weekday or time under the
+// cursor, Left/Right move between the two values, OK stores them into the switch and its running copy.
+TEST(PanelHmiLines, ClockSwitchEditedFromTheKeys) {
+    PanelFixture f;
+    CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B001"));
+    daily->m_nRtcNo = 1;
+    daily->m_nOnWeekday = 1, daily->m_nOffWeekday = 5;
+    daily->m_nOnHour = 8, daily->m_nOnMinute = 30;
+    CHMI* hmi = AddScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', '1'}, {0xF0, 'R', '0', '1', ' ', '2'}});
+    hmi->m_nValue = 1;
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    f.panel.OnLiveStep();
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 6);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.PressKey(panel::kKeyUp); // MO -> TU
+    ExpectLine(f.panel, 0, " R01{308}TU-FR      ");
+    f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 9);
+    f.panel.PressKey(panel::kKeyRight); // the last value: the cursor stays
+    EXPECT_EQ(f.panel.m_nPanelCursor, 9);
+    f.panel.PressKey(panel::kKeyDown); // FR -> TH
+    f.panel.OnLiveStep();               // a scan keeps the edited line
+    ExpectLine(f.panel, 0, " R01{308}TU-TH      ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(daily->m_nOnWeekday, 2);
+    EXPECT_EQ(daily->m_nOffWeekday, 4);
+    EXPECT_EQ(daily->m_run.m_nOffWeekday, 4);
+    EXPECT_GE(f.host.modified, 1);
+
+    f.panel.PressKey(panel::kKeyDown); // the time line
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16 + 6);
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeyDown); // 08 -> 07
+    f.panel.PressKey(panel::kKeyRight);
+    f.panel.PressKey(panel::kKeyUp); // 30 -> 31
+    ExpectLine(f.panel, 1, "     07:31ON    ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(daily->m_nOnHour, 7);
+    EXPECT_EQ(daily->m_nOnMinute, 31);
+    EXPECT_EQ(daily->m_nOffWeekday, 4);
+}
