@@ -333,6 +333,8 @@ private:
     void StepHmiClockSwitch(int nStep);
     void MoveHmiClockSwitchCursor(int right);
     void CommitHmiClockSwitch();
+    // OK on a two-value counter's HMI line: the time or value typed there, into the counter and its running copy.
+    void CommitHmiCounterTwoValue(CItemBase* pCounter, const unsigned char* r);
     void HmiAnalogGlyphs(int channel, int out[4]) const;
     void PutUnitWord(int cell, int timeBase);
     void PutOnOffWord(int cell, bool bOn);

@@ -821,8 +821,11 @@ void CPanelEmulator::CommitHmiField() {
         }
         if (r[1] == 'C' && IsType(p, BlockType::Counter) && static_cast<CCounter*>(p)->m_nCounterNo == W) {
             CCounter* k = static_cast<CCounter*>(p);
-            if (k->m_nMode == 7)
+            if (k->m_nMode == 7) {
+                CommitHmiCounterTwoValue(p, r);
+                found = true;
                 break;
+            }
             int v = 0;
             for (int col = 5; col <= 10; ++col)
                 v = v * 10 + d(col);

@@ -192,6 +192,28 @@ void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
     }
 }
 
+void CPanelEmulator::CommitHmiCounterTwoValue(CItemBase* pCounter, const unsigned char* r) {
+    CCounter* k = static_cast<CCounter*>(pCounter);
+    const int L = (m_nPanelCursor / 16) * 16;
+    auto d = [&](int col) {
+        const int v = HexValueFromGlyph(m_lcd.At(L + col));
+        return v >= 0 && v <= 9 ? v : 0;
+    };
+    const int s = HexCharNumber(r[5]);
+    if (s == 1) {
+        k->m_fFixedTime = k->m_fRunFixedTime = 10.0f * d(5) + d(6) + 0.1f * d(8) + 0.01f * d(9);
+    } else if (s == 2 || s == 3) {
+        int v = 0;
+        for (int col = 5; col <= 10; ++col)
+            v = v * 10 + d(col);
+        (s == 2 ? k->m_nLower : k->m_nUpper) = v;
+        (s == 2 ? k->m_nRunLower : k->m_nRunUpper) = v;
+    } else {
+        return;
+    }
+    UnlinkInputPin(pCounter, s + 2); // a constant replaces the operand that fed it
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Editing a clock-switch line
 

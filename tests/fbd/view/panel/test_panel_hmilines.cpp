@@ -194,3 +194,37 @@ TEST(PanelHmiLines, ClockSwitchEditedFromTheKeys) {
     EXPECT_EQ(daily->m_nOnMinute, 31);
     EXPECT_EQ(daily->m_nOffWeekday, 4);
 }
+
+// The two-value counter's time typed on its HMI line while simulating: OK stores it and its running copy and
+// removes the link of the time's pin.
+TEST(PanelHmiLines, CounterTimeEditedFromTheKeys) {
+    PanelFixture f;
+    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+    k->m_nCounterNo = 2;
+    k->m_nMode = 7;
+    k->m_fFixedTime = 12.5f;
+    k->m_nUpper = 20;
+    CHMI* hmi = AddScreen(f.prog, {{0xF0, 'C', '0', '2', ' ', '1'}, {0xF0, 'C', '0', '2', ' ', '3'}});
+    hmi->m_nValue = 1;
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    f.panel.OnLiveStep();
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.PressKey(panel::kKeyUp); // 12.50 -> 22.50
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_NEAR(k->m_fFixedTime, 22.5f, 1e-4);
+    EXPECT_NEAR(k->m_fRunFixedTime, 22.5f, 1e-4);
+    ASSERT_EQ(f.host.unlinked.size(), 1u);
+    EXPECT_EQ(f.host.unlinked[0].second, 3);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeyDown); // 000020 -> 900020
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(k->m_nUpper, 900020);
+    EXPECT_EQ(k->m_nRunUpper, 900020);
+    EXPECT_EQ(f.host.unlinked.back().second, 5);
+}
