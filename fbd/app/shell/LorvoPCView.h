@@ -202,6 +202,9 @@ public:
     void PanelRunStop(bool bStop) override;
     void SetPanelCursor(UINT nCursor) override { SetSheetCursor(nCursor); }
     void PanelClearProgram() override;
+    // The panel's commits reach a linked relay through the view's relay session.
+    CRelayProtocol* PanelRelayProtocol() override { return &m_session; }
+    void PanelTransfer(bool bRead) override;
     // View > Key Pad (32777) and View > FBD (32778): the relay picture in place of the sheet and back.
     afx_msg void OnKeyPad();
     afx_msg void OnFbd();

@@ -25,6 +25,10 @@ PanelModes CLorvoPCView::GetPanelModes() {
     if (CLorvoPCDoc* pDoc = GetDocument()) {
         modes.strHeader = pDoc->m_strHeader;
         modes.nStationId = pDoc->m_nStationId;
+        if (const CModelTypeRec* pModel = pDoc->m_pModel.get()) {
+            const int caps[6] = {pModel->m_nInput, pModel->m_nX, pModel->m_nOutput, pModel->m_nY, pModel->m_nMarker, pModel->m_nNMarker};
+            std::copy(std::begin(caps), std::end(caps), modes.operandCaps);
+        }
     }
     modes.bNarrowScreen = m_panel.m_szPanelArea == CSize(795, 445);
     modes.bZLatch = m_bCtrlDown != 0;
@@ -63,6 +67,24 @@ void CLorvoPCView::PanelRunStop(bool bStop) {
     }
 }
 
+// The panel's Write and Read entries: the session's own commands (Write pauses the link poll and restarts it at
+// 400 ms); without a link the message that the relay is not linked.
+void CLorvoPCView::PanelTransfer(bool bRead) {
+    if (!m_session.m_bLinked) {
+        CString strText;
+        strText.LoadString(62117);
+        ShowMessageDialog(strText);
+        return;
+    }
+    if (bRead) {
+        m_session.OnRead();
+        return;
+    }
+    KillPartTimer(kTimerLinkPoll);
+    m_session.OnWrite();
+    SetPartTimer(kTimerLinkPoll, 400);
+}
+
 void CLorvoPCView::PanelClearProgram() {
     m_editor.OnEditSelectAll();
     m_editor.OnEditDelete();
@@ -83,6 +105,15 @@ void CLorvoPCView::OnKeyPad() {
         m_pValueDlg->DestroyWindow();
     if (m_pSliderPanel && m_pSliderPanel->GetSafeHwnd())
         m_pSliderPanel->ShowWindow(SW_HIDE);
+    // The high-speed input dialog stays at hand beside the relay picture: shown with the view's settings, or
+    // opened when the simulation runs.
+    if (m_pHsInputDlg && m_pHsInputDlg->GetSafeHwnd()) {
+        GetHsiModes(m_pHsInputDlg->m_nMode1, m_pHsInputDlg->m_nMode2);
+        m_pHsInputDlg->UpdateData(FALSE);
+        m_pHsInputDlg->ShowWindow(SW_SHOW);
+    } else if (m_simulator.m_bSimulation) {
+        OnHsInputPanel();
+    }
     if (GetSafeHwnd())
         CScrollView::SetScrollSizes(MM_TEXT, m_panel.m_szPanelArea);
     if (CMainFrame* pFrame = GetMainFrame()) {
@@ -116,6 +147,9 @@ void CLorvoPCView::OnFbd() {
     m_panel.LeaveKeyPad();
     if (m_pIoStatusPanel && m_pIoStatusPanel->GetSafeHwnd())
         RefreshIoStatusPanel();
+    if (m_pHsInputDlg && m_pHsInputDlg->GetSafeHwnd()) {
+        m_pHsInputDlg->ShowWindow(SW_HIDE);
+    }
     if (edited)
         m_editor.PushUndoSnapshot();
     if (GetSafeHwnd()) {

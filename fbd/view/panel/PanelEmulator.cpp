@@ -120,7 +120,9 @@ void CPanelEmulator::EnterKeyPad() {
 void CPanelEmulator::LeaveKeyPad() {
     EndProgramEditing();
     ForgetPanelBlocks();
-    m_bPasswordPrompt = 0;
+    m_bPasswordPrompt = m_bPanelPasswordPage = 0;
+    for (int k = 4; k < 8; ++k)
+        m_editDigits[k] = 0; // password digits typed and not confirmed are not kept
     m_host.KillPartTimer(kTimerPanelBlink);
     m_host.KillPartTimer(kTimerPanelSelectHold);
     m_host.KillPartTimer(kTimerPanelReturn);
@@ -343,7 +345,7 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
     const int windowCell = m_nPanelCursor - start;
     const bool cursorShown = windowCell >= 0 && windowCell < kLcdWindowCells &&
                              static_cast<size_t>(windowCell) < m_layout.m_lcdCellRects.size();
-    if (m_nPanelLevel == 2 || m_bPanelPasswordPage) {
+    if (m_nPanelLevel == 2 || m_bPanelPasswordPage || m_bPasswordPrompt) {
         if (m_bReturnPending)
             return;
         if (!m_bPanelBlink) {
@@ -371,7 +373,7 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
     m_nPanelHotKey = PanelKeyHitTest(point.x, point.y);
     const PanelModes modes = m_host.GetPanelModes();
     // The arrow keys as the keypad inputs Z01-Z04 (Up, Left, Down, Right).
-    if (!m_bKeyHold && m_nPanelLevel == 1 && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring &&
+    if (!m_bKeyHold && m_nPanelLevel == 1 && !m_bPasswordPrompt && m_prog.m_sysSettings[6] == 1 && !modes.bMonitoring &&
         m_nPanelHotKey >= kKeyUp) {
         static const int zOfKey[4] = {0, 2, 1, 3}; // Up Z01, Down Z03, Left Z02, Right Z04
         const int z = zOfKey[m_nPanelHotKey - kKeyUp];
@@ -652,11 +654,28 @@ void CPanelEmulator::RefuseEntry(int nLine) {
 }
 
 void CPanelEmulator::OnPanelSelectKey() {
+    if (m_nPanelLevel == 1 && m_bPasswordPrompt && !m_bKeyHold) {
+        BeginPasswordEdit();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && HasMoreParamFields()) {
+        BeginMoreParamEdit(); // the field's other form, where it has one
+        return;
+    }
     if (m_nPanelLevel != 2 || m_nPanelEditMode != 0 || m_bKeyHold)
         return;
     if (m_nPanelMenu == 2) {
         if (!Live() && BlockInProgram(m_pPanelBlock))
             BeginParamEdit();
+        return;
+    }
+    if (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7)) {
+        BeginPasswordEdit();
+        return;
+    }
+    if (m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] != 333) {
+        if (!Live() || !m_host.GetPanelModes().bLinked)
+            BeginSummerTimeEdit();
         return;
     }
     if (!Live() && m_nPanelMenu == 8) {
@@ -715,8 +734,9 @@ void CPanelEmulator::OnPanelSelectKey() {
         m_nEditMinute = m_relayClock.minute;
         m_nEditWeekday = m_relayClock.weekday;
         m_nPanelEditMode = 10;
+        StepClockField(1); // no field under the cursor yet: the day held to its month, the weekday of the date
         ShowClockPage();
-        MoveCursor(19);
+        MoveCursor(21);
     }
 }
 
@@ -741,21 +761,46 @@ void CPanelEmulator::OnPanelBackKey() {
             } else {
                 m_bHmiShown = 0;
                 if (m_nHmiCount != 0)
-                    GoMainMenu();
+                    OpenMenusFromDisplay(); // the password still guards the menus
                 else
                     ShowStatusScreen();
             }
             return;
         }
-        const bool live = modes.bSimulation || modes.bMonitoring;
-        // The menu lock and the display-level password prompt keep the menus closed while a password is set:
-        // without the password prompt built, the menus stay closed rather than open without it.
-        if (m_prog.m_nPassword >= 0xA000)
+        if (m_bPasswordPrompt) {
+            if (m_nPanelEditMode == 10) {
+                m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+                m_nPanelEditMode = 0;
+                for (int k = 4; k < 8; ++k)
+                    m_editDigits[k] = 0;
+                ShowPasswordPage();
+                m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            } else {
+                m_bPasswordPrompt = 0;
+                m_nPanelEditMode = -1;
+                ShowStatusScreen();
+            }
             return;
-        if (live && m_nHmiCount != 0 && m_prog.m_nPassword != 0)
-            return;
-        GoMainMenu();
+        }
+        OpenMenusFromDisplay();
         return;
+    }
+    // The password page: Back leaves the digit edit, then the page (the menu lock's page to the display level).
+    if (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7)) {
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        if (m_nPanelEditMode == 10) {
+            m_nPanelEditMode = 0;
+            for (int k = 4; k < 8; ++k)
+                m_editDigits[k] = 0;
+            ShowPasswordPage();
+            m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+            return;
+        }
+        if (m_bPanelPasswordPage) {
+            m_bPanelPasswordPage = 0;
+            GoDisplayLevel();
+            return;
+        }
     }
     // Menu level.
     if (m_nPanelMenu == 0) {
@@ -784,8 +829,10 @@ void CPanelEmulator::OnPanelBackKey() {
         // The unconfirmed digits are dropped: the page shows the stored values again.
         m_nPanelEditMode = 0;
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-        if (m_nPanelMenu == (Live() ? 6 : 9))
+        if (m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] == 333)
             ShowClockPage();
+        else if (m_nPanelMenu == (Live() ? 6 : 9))
+            ShowSummerTimePage();
         else if (!Live() && m_nPanelMenu == 8)
             ShowSetupPage();
         else if (!Live() && m_nPanelMenu == 10)
@@ -804,6 +851,21 @@ void CPanelEmulator::OnPanelBackKey() {
 void CPanelEmulator::OnPanelOkKey() {
     if (m_nPanelLevel == 1 && m_bHmiValueEdit) {
         CommitHmiField();
+        return;
+    }
+    if (m_nPanelLevel == 1 && m_bPasswordPrompt && m_nPanelEditMode == 10) {
+        ConfirmPasswordPrompt();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7))) {
+        CommitPanelPassword();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && m_nPanelMenu == (Live() ? 6 : 9)) {
+        if (m_lcd[12] == 333)
+            CommitPanelClock();
+        else
+            CommitSummerTime();
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelEditMode == 0 && (m_nPanelMenu == 3 || (!Live() && m_nPanelMenu == 5))) {
@@ -876,6 +938,22 @@ void CPanelEmulator::OnPanelOkKey() {
         m_nPanelCursorGlyph = m_lcd.At(0);
         return;
     }
+    if ((live && (menu == 5 || menu == 6 || menu == 7)) && m_prog.m_nPassword != 0) {
+        RefuseEntry(line); // the relay's own settings stay closed to the keys while a password is set
+        return;
+    }
+    if (menu == (live ? 7 : 11)) {
+        OpenPasswordPage(false);
+        return;
+    }
+    if ((!live && (menu == 6 || menu == 7)) || (live && menu == 5)) {
+        if (m_prog.m_nPassword != 0) {
+            RefuseEntry(line); // a protected program is neither written nor read from the keys
+            return;
+        }
+        PanelTransferEntry(menu, !live && menu == 7);
+        return;
+    }
     if (menu == (live ? 6 : 9)) {
         m_nPanelMenu = menu;
         ShowClockPage();
@@ -884,6 +962,7 @@ void CPanelEmulator::OnPanelOkKey() {
         return;
     }
     if (!live && menu == 8) {
+        ReadModuleSettings(); // a linked relay's own settings
         m_nPanelMenu = 8;
         m_nSetupPage = 1;
         ShowSetupPage();
@@ -892,6 +971,7 @@ void CPanelEmulator::OnPanelOkKey() {
         return;
     }
     if (!live && menu == 10) {
+        ReadAnalogSettings();
         m_nPanelMenu = 10;
         m_bAnalogPage2 = m_bAnalogPage3 = m_bAnalogPage4 = 0;
         ShowAnalogGainPage();
@@ -915,8 +995,11 @@ void CPanelEmulator::StepStatusPage(int nStep) {
 }
 
 void CPanelEmulator::DisplayLevelStep(int nStep) {
-    if (m_bPasswordPrompt)
+    if (m_bPasswordPrompt) {
+        if (!m_bKeyHold)
+            StepPasswordDigit(nStep);
         return;
+    }
     if (m_bHmiValueEdit) {
         StepHmiDigit(nStep);
         return;
@@ -990,6 +1073,8 @@ void CPanelEmulator::OnPanelUpKey() {
         case 2:
             if (m_nPanelEditMode == 2)
                 StepParamDigit(1);
+            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold)
+                BrowseMoreParamFields(-1);
             break;
         case 3:
         case 5:
@@ -999,6 +1084,17 @@ void CPanelEmulator::OnPanelUpKey() {
         case 8:
             if (!Live())
                 StepSetupPage(1);
+            break;
+        case 6:
+        case 7:
+        case 9:
+        case 11:
+            if (m_bKeyHold)
+                break;
+            if (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7))
+                StepPasswordDigit(1);
+            else if (m_nPanelMenu == (Live() ? 6 : 9))
+                StepClockOrDstPage(1);
             break;
         case 10:
             if (!Live() && !m_bKeyHold)
@@ -1036,6 +1132,8 @@ void CPanelEmulator::OnPanelDownKey() {
         case 2:
             if (m_nPanelEditMode == 2)
                 StepParamDigit(-1);
+            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold)
+                BrowseMoreParamFields(1);
             break;
         case 3:
         case 5:
@@ -1045,6 +1143,17 @@ void CPanelEmulator::OnPanelDownKey() {
         case 8:
             if (!Live())
                 StepSetupPage(-1);
+            break;
+        case 6:
+        case 7:
+        case 9:
+        case 11:
+            if (m_bKeyHold)
+                break;
+            if (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7))
+                StepPasswordDigit(-1);
+            else if (m_nPanelMenu == (Live() ? 6 : 9))
+                StepClockOrDstPage(0);
             break;
         case 10:
             if (!Live() && !m_bKeyHold)
@@ -1189,6 +1298,7 @@ void CPanelEmulator::CommitSetupPage() {
     m_nPanelEditMode = 0;
     ShowSetupPage();
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    WriteSetupToRelay(m_nSetupPage, m_nPanelCursor);
 }
 
 void CPanelEmulator::CommitAnalogGains() {
@@ -1206,6 +1316,7 @@ void CPanelEmulator::CommitAnalogGains() {
     m_nPanelEditMode = 0;
     ShowAnalogGainPage();
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    WriteAnalogGainsToRelay();
 }
 
 void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }
@@ -1215,6 +1326,14 @@ void CPanelEmulator::OnPanelRightKey() { LeftRight(1); }
 void CPanelEmulator::LeftRight(int right) {
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
         ProgramEditLeftRight(right);
+        return;
+    }
+    if (m_nPanelEditMode == 10 && (m_bPasswordPrompt || (m_nPanelLevel == 2 && (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7))))) {
+        MovePasswordCursor(right);
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && m_nPanelMenu == (Live() ? 6 : 9)) {
+        MoveClockCursor(right);
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {

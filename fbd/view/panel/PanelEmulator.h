@@ -21,6 +21,7 @@
 #include <vector>
 
 class CDC;
+class CRelayProtocol;
 
 namespace fbd {
 
@@ -38,6 +39,13 @@ struct PanelModes {
     int nStationId = 1;
     bool bNarrowScreen = false;
     bool bZLatch = false; // Ctrl held: the arrow keys' inputs stay on when released
+    // The model's operand counts of I, X, Q, Y, M and N (the data link's ranges).
+    int operandCaps[6] = {12, 12, 8, 12, 63, 63};
+};
+
+// The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
+struct RelayClock {
+    int year = 0, month = 1, day = 1, weekday = 0, hour = 0, minute = 0, second = 0;
 };
 
 // What the panel emulator needs of the window: a repaint, its timers and the modes above (a host without
@@ -70,12 +78,14 @@ public:
     // A numbered function block (timer, counter ...) made on the keys entered the program without a number: it
     // takes the lowest free number of its kind in the operand pool.
     virtual void NumberPanelBlock(CItemBase* pBlock) {}
+    // The relay protocol through which the panel's commits reach a linked relay; null without one.
+    virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
+    // The Write and Read entries: the view's own Write or Read command with a link, its message without one.
+    virtual void PanelTransfer(bool bRead) {}
+    // The relay clock was set from the panel (the view keeps the clock record it shows elsewhere).
+    virtual void PanelClockChanged(const RelayClock& clock) {}
 };
 
-// The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
-struct RelayClock {
-    int year = 0, month = 1, day = 1, weekday = 0, hour = 0, minute = 0, second = 0;
-};
 
 // Timer ids of the panel.
 inline constexpr UINT kTimerPanelSelectHold = 7; // one-shot: the HMI screens after Select at the display level
@@ -158,6 +168,38 @@ public:
     void MoveHmiFieldCursor(int right);
     void CommitHmiField();
     void WriteWeekdayWord(int weekday, int a, int b);
+    // The password page (the main menu's entry, the menu lock's page and the display-level prompt): the
+    // stored password is never shown, only whether one is set; the typed digits are compared, then cleared.
+    void ShowPasswordPage();
+    void OpenPasswordPage(bool bMenuLock);
+    void OpenPasswordPrompt();
+    void BeginPasswordEdit();
+    void StepPasswordDigit(int nStep);
+    void MovePasswordCursor(int right);
+    void CommitPanelPassword();
+    void ConfirmPasswordPrompt();
+    static bool SamePassword(int a, int b);
+    // The clock and summer/winter-time pages' digit edits and commits.
+    int StepClockField(int up);
+    void StepDstField(int up);
+    void BeginSummerTimeEdit();
+    void MoveClockCursor(int right);
+    void CommitPanelClock();
+    void CommitSummerTime();
+    // Online: the relay's settings read when the set-up and analog pages open, and the frames of the commits.
+    void ReadModuleSettings();
+    void ReadAnalogSettings();
+    void WriteSetupToRelay(int nPage, int nCursor);
+    void WriteAnalogGainsToRelay();
+    void WriteClockToRelay(bool bWithDst);
+    // The Write and Read entries of the main menu: the transfer, then the main menu on the entry's line.
+    void PanelTransferEntry(int nMenu, bool bRead);
+    // Up (1) and Down (0) on the clock menu: in the digit edit the field steps; browsing, the clock and the
+    // summer/winter-time pages take turns.
+    void StepClockOrDstPage(int up);
+    // Back at the display level: the main menu, unless a password guards it (the menu lock's page, or the
+    // prompt while HMI screens run).
+    void OpenMenusFromDisplay();
     // Block parameter screens (timer, counter, clock switch, comparator, data register, add/subtract,
     // multiply/divide); editCell/editValue: the timer's time base being edited at cell 41 or 57, or -1.
     void ShowBlockParamScreen(const CItemBase* pBlock, int editCell, int editValue);
@@ -172,6 +214,12 @@ public:
     void MoveParamCursor(int right);
     void CommitParamField();
     void WriteWeekdayShort(int weekday, int a, int b);
+    // The screens of the HMI, PWM, Shift and data link blocks; editCell/editValue: a value being chosen.
+    void ShowSpecialBlockScreen(const CItemBase* pBlock, int editCell, int editValue);
+    // A block's parameter page opened from outside the parameter menu (program editing): menu 2 on that block.
+    void OpenBlockParamPage(CItemBase* pBlock);
+    // Which page of a two-page screen (PID, multiplexer, ramp) cell 63 marks: true for the second.
+    bool SecondParamPage() const;
 
     // ---- program editing from the keys (PanelProgramEdit.cpp): menu 1 shows one block of the program with
     // its inputs; OK, Up, Down, Left, Right and Back choose what feeds each input, make blocks behind inputs and
@@ -217,7 +265,6 @@ public:
     CString m_strPanelPinNo;
     CString m_strPanelSource;
     CString m_strFieldSource;
-    int m_bPanelSubPage = 0;
     // Blocks the panel made or took out of the program; freed when program editing ends.
     std::vector<std::unique_ptr<CItemBase>> m_panelOwned;
 
@@ -284,6 +331,9 @@ public:
     std::vector<CItemBase*> m_paramBlocks; // the parameter menu's blocks (not owned)
     int m_nParamBlockIndex = 0;
     CItemBase* m_pPanelBlock = nullptr;
+    int m_nPanelFieldKind = 0; // the value being chosen on a page where the cells do not hold it
+    int m_bPanelSubPage = 0;   // the parameter page was opened from program editing
+    int m_nEditWeekday2 = 0, m_nEditHour2 = 0, m_nEditMinute2 = 0, m_nEditMonth2 = 1, m_nEditDay2 = 1; // HMI R lines
     int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
     RelayClock m_relayClock;
     // The PC's local time; tests set a fixed one.
@@ -337,6 +387,18 @@ private:
     CItemBase* FindHmiBlock(int n) const;
     int ShowHmiInlineField(int row, int c, const unsigned char* r);
     void ShowHmiLineField(int row, const unsigned char* r);
+    void ShowHmiClockSwitchLine(int row, const unsigned char* r);
+    void ShowHmiCounterTwoValueLine(int row, const unsigned char* r, const CItemBase* pBlock);
+    void PutTwoDigits(int cell, int value);
+    // The value edit of an HMI clock-switch line (the switch under the cursor's line, null for any other line):
+    // Up/Down step the weekday, hour, minute, year digit, month or day under the cursor, Left/Right move between
+    // them, OK stores them into the clock switch.
+    CItemBase* HmiClockSwitchAtCursor(const unsigned char** ppRow) const;
+    void StepHmiClockSwitch(int nStep);
+    void MoveHmiClockSwitchCursor(int right);
+    void CommitHmiClockSwitch();
+    // OK on a two-value counter's HMI line: the time or value typed there, into the counter and its running copy.
+    void CommitHmiCounterTwoValue(CItemBase* pCounter, const unsigned char* r);
     void HmiAnalogGlyphs(int channel, int out[4]) const;
     void PutUnitWord(int cell, int timeBase);
     void PutOnOffWord(int cell, bool bOn);
@@ -345,6 +407,17 @@ private:
     void UnlinkInputPin(const CItemBase* pBlock, int nPin);
     void ForgetPanelBlocks();
     bool ParamFieldBounds(int cursor, int* pFirst, int* pLast) const;
+    // The pages of PanelParams2.cpp: the PID, ramp and MU screens, and the fields of those pages, of the
+    // multiplexer and of the HMI, PWM, Shift and data link pages, with their editing.
+    void ShowMoreParamScreen(const CItemBase* pBlock, int pageMark, bool live);
+    bool HasMoreParamFields() const;
+    bool BrowseMoreParamFields(int nStep);
+    bool BeginMoreParamEdit();
+    void StepMoreParamValue(int nStep);
+    void MoveMoreParamCursor(int right);
+    void CommitMoreParamField();
+    void RedrawParamPage();
+    int FirstEditCell(const void* pField) const;
     bool BlockInProgram(const CItemBase* pBlock) const;
     bool PutLinkedName(const CItemBase* pBlock, int pin, int nameCell, int blankCell, int width);
     void PutRight(int endCell, const std::string& text);

@@ -486,8 +486,10 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                 if (!IsType(p, BlockType::Counter) || static_cast<const CCounter*>(p)->m_nCounterNo != number)
                     continue;
                 const CCounter* k = static_cast<const CCounter*>(p);
-                if (k->m_nMode == 7)
-                    break; // the two-value counter's lines are not shown here
+                if (k->m_nMode == 7) {
+                    ShowHmiCounterTwoValueLine(row, r, p); // its time and two values
+                    break;
+                }
                 label('C', 4);
                 const CString strSource = InputSourceName(p, 4);
                 const bool sourced = strSource != " ";
@@ -622,6 +624,9 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
             }
             break;
         }
+        case 'R':
+            ShowHmiClockSwitchLine(row, r);
+            break;
         default:
             break; // kinds without a layout of their own stay blank
     }
@@ -687,6 +692,10 @@ void CPanelEmulator::OpenHmiValueEdit() {
 }
 
 void CPanelEmulator::StepHmiDigit(int nStep) {
+    if (HmiClockSwitchAtCursor(nullptr)) {
+        StepHmiClockSwitch(nStep);
+        return;
+    }
     if (!HmiMarkerAtCursor().IsEmpty()) {
         m_nHmiOnOff = m_nHmiOnOff ? 0 : 1;
         PutOnOffWord(m_nPanelCursor, m_nHmiOnOff != 0);
@@ -703,6 +712,10 @@ void CPanelEmulator::StepHmiDigit(int nStep) {
 }
 
 void CPanelEmulator::MoveHmiFieldCursor(int right) {
+    if (HmiClockSwitchAtCursor(nullptr)) {
+        MoveHmiClockSwitchCursor(right);
+        return;
+    }
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
     if (!pHmi)
@@ -765,6 +778,10 @@ void CPanelEmulator::CommitHmiField() {
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
+    if (HmiClockSwitchAtCursor(nullptr)) {
+        CommitHmiClockSwitch();
+        return;
+    }
     const unsigned char* r = ScreenOf(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0)
         return;
@@ -804,8 +821,11 @@ void CPanelEmulator::CommitHmiField() {
         }
         if (r[1] == 'C' && IsType(p, BlockType::Counter) && static_cast<CCounter*>(p)->m_nCounterNo == W) {
             CCounter* k = static_cast<CCounter*>(p);
-            if (k->m_nMode == 7)
+            if (k->m_nMode == 7) {
+                CommitHmiCounterTwoValue(p, r);
+                found = true;
                 break;
+            }
             int v = 0;
             for (int col = 5; col <= 10; ++col)
                 v = v * 10 + d(col);

@@ -74,6 +74,10 @@ void CPanelEmulator::PutRight(int endCell, const std::string& text) {
 }
 
 void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell, int editValue) {
+    if (pBlock && pBlock->m_nType >= static_cast<int>(BlockType::Hmi) && pBlock->m_nType <= static_cast<int>(BlockType::DataLink)) {
+        ShowSpecialBlockScreen(pBlock, editCell, editValue); // the HMI, PWM, shift and data link pages
+        return;
+    }
     const int pageMark = m_lcd.At(63); // the page of the two-page screens
     m_lcd.Clear(64);
     if (!pBlock)
@@ -265,7 +269,8 @@ void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell,
             break;
         }
         default:
-            break; // the name alone
+            ShowMoreParamScreen(pBlock, pageMark, live); // PID, ramp, MODBUS (or the name alone)
+            break;
     }
 }
 
@@ -296,6 +301,9 @@ void CPanelEmulator::OpenParameterList() {
             case BlockType::AddSub:
             case BlockType::MulDiv:
             case BlockType::Mx:
+            case BlockType::Pid:
+            case BlockType::Ar:
+            case BlockType::Mu:
                 m_paramBlocks.push_back(p);
                 break;
             default:
@@ -309,6 +317,8 @@ void CPanelEmulator::OpenParameterList() {
     m_nPanelLevel = 2;
     m_nPanelMenu = 2;
     m_nPanelEditMode = 0;
+    m_bPanelSubPage = 0;
+    m_lcd.Put(63, kGlyphBlank); // the two-page screens open on their first page
     m_pPanelBlock = m_paramBlocks.empty() ? nullptr : m_paramBlocks.front();
     ShowBlockParamScreen(m_pPanelBlock, -1, -1);
     m_nPanelCursor = 0;
@@ -370,6 +380,8 @@ bool CPanelEmulator::ParamFieldBounds(int cursor, int* pFirst, int* pLast) const
 bool CPanelEmulator::BeginParamEdit() {
     if (!m_pPanelBlock)
         return false;
+    if (HasMoreParamFields())
+        return BeginMoreParamEdit();
     const bool arithmetic = m_pPanelBlock->m_nType == static_cast<int>(BlockType::AddSub) ||
                             m_pPanelBlock->m_nType == static_cast<int>(BlockType::MulDiv);
     int first = 0, last = 0;
@@ -391,6 +403,10 @@ bool CPanelEmulator::BeginParamEdit() {
 }
 
 void CPanelEmulator::StepParamDigit(int nStep) {
+    if (HasMoreParamFields()) {
+        StepMoreParamValue(nStep);
+        return;
+    }
     const int g = m_nPanelCursorGlyph;
     if (g < kGlyphDigit0 || g > kGlyphDigit0 + 9)
         return;
@@ -399,6 +415,10 @@ void CPanelEmulator::StepParamDigit(int nStep) {
 }
 
 void CPanelEmulator::MoveParamCursor(int right) {
+    if (HasMoreParamFields()) {
+        MoveMoreParamCursor(right);
+        return;
+    }
     int first = 0, last = 0;
     if (!ParamFieldBounds(m_nPanelCursor, &first, &last))
         return;
@@ -416,6 +436,10 @@ void CPanelEmulator::CommitParamField() {
     CItemBase* p = m_pPanelBlock;
     if (!p || !BlockInProgram(p))
         return;
+    if (HasMoreParamFields()) {
+        CommitMoreParamField(); // the pages of PanelParams2.cpp, timers included
+        return;
+    }
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     auto d = [&](int cell) {
         const int v = HexValueFromGlyph(m_lcd.At(cell));

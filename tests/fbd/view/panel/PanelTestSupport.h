@@ -42,6 +42,8 @@ public:
         modes.bSimulation = !bStop;
     }
     void PanelClearProgram() override { ++clears; }
+    std::vector<bool> transfers; // true: Read
+    void PanelTransfer(bool bRead) override { transfers.push_back(bRead); }
     void SetPanelDocModified() override { ++modified; }
     std::vector<std::pair<CString, int>> unlinked;
     void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { unlinked.push_back({pBlock->m_strSymbol, nPin}); }

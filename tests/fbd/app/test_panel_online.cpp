@@ -1,0 +1,125 @@
+// The front panel's commits on a view linked to the emulated relay over loopback: the set-up and analog pages
+// read the relay's settings when they open, and their commits send the frames of their settings, each frame
+// compared with one assembled by hand from its byte layout.
+#include "RelaySettingsFixture.h"
+
+#include "common/panel/PanelTables.h"
+
+namespace fbd::test {
+namespace {
+
+class PanelOnlineTest : public RelaySettingsTest {
+protected:
+    CPanelEmulator& Panel() { return pView->m_panel; }
+    void Press(int key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            Panel().PressKey(key);
+    }
+    // Key Pad mode, the main menu, then OK on the entry of the given line.
+    void OpenMenuLine(int line) {
+        pView->OnKeyPad();
+        ASSERT_EQ(Panel().m_bKeyPad, 1);
+        Press(panel::kKeyBack);
+        ASSERT_EQ(Panel().m_nPanelLevel, 2);
+        Press(panel::kKeyDown, line);
+        Press(panel::kKeyOk);
+    }
+};
+
+// The analog page reads the eight channels when it opens; OK sends one AW frame a channel: channel digit,
+// three gain digits, the offset's sign and its two digits.
+TEST_F(PanelOnlineTest, AnalogGainsReachTheRelay) {
+    relay.With([](relayemu::RelayState& s) {
+        s.analog[2] = "050-07";
+    });
+    Mark();
+    OpenMenuLine(9);
+    ASSERT_EQ(Panel().m_nPanelMenu, 10);
+    std::vector<std::string> reads = Requests(8);
+    ASSERT_EQ(reads.size(), 8u);
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(reads[(size_t)k - 1], Logged(std::string("AR") + char('0' + k)));
+    EXPECT_EQ(pView->m_program.m_analogGain[1], 50) << "the page shows the relay's values";
+    EXPECT_EQ(pView->m_program.m_analogOffset[1], -7);
+
+    Mark();
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelCursor, 11);
+    Press(panel::kKeyUp); // gain of input 1: 100 -> 200
+    Press(panel::kKeyOk);
+    std::vector<std::string> writes = Requests(8);
+    ASSERT_EQ(writes.size(), 8u);
+    EXPECT_EQ(writes[0], Logged("AW1200+00"));
+    EXPECT_EQ(writes[1], Logged("AW2050-07"));
+    for (int k = 3; k <= 8; ++k)
+        EXPECT_EQ(writes[(size_t)k - 1], Logged(std::string("AW") + char('0' + k) + "100+00"));
+    EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.analog[1]; }), "200+00");
+}
+
+// Set-up page 1: opening it reads IR, SR, SRM and XR; the station number's commit reads the settings again and
+// sends IW with the new number, which later frames carry.
+TEST_F(PanelOnlineTest, StationNumberReachesTheRelay) {
+    Mark();
+    OpenMenuLine(7);
+    ASSERT_EQ(Panel().m_nPanelMenu, 8);
+    EXPECT_EQ(Requests(4), (std::vector<std::string>{Logged("IR"), Logged("SR"), Logged("SRM"), Logged("XR")}));
+
+    Mark();
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelCursor, 13);
+    Press(panel::kKeyUp); // station 01 -> 11
+    Press(panel::kKeyOk);
+    EXPECT_EQ(Requests(5), (std::vector<std::string>{Logged("IR"), Logged("SR"), Logged("XR"), Logged("SRM"),
+                                                     Logged("IW11")}));
+    EXPECT_EQ(pDoc->m_nStationId, 11);
+    EXPECT_EQ(g_nStationId.load(), 11);
+    EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.station; }), 11);
+    g_nStationId = 1;
+}
+
+// Not linked, the same commit changes the project only.
+TEST_F(PanelOnlineTest, OfflineCommitSendsNothing) {
+    pView->m_session.m_bLinked = 0;
+    Mark();
+    OpenMenuLine(9);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(pView->m_program.m_analogGain[0], 110);
+    EXPECT_EQ(relay.RequestCount() - m_base, 0);
+}
+
+// The clock page's commit: the relay's station (IR), the clock frame with weekday, hour, minute, second, year,
+// month and day, then the summer/winter-time rule (firmware above 2.5).
+TEST_F(PanelOnlineTest, ClockReachesTheRelay) {
+    Panel().m_relayClock = RelayClock{24, 2, 28, 3, 9, 30, 15};
+    OpenMenuLine(8);
+    ASSERT_EQ(Panel().m_nPanelMenu, 9);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelCursor, 21);
+    Mark();
+    Press(panel::kKeyDown); // 2024 -> 2023: a Tuesday
+    Press(panel::kKeyOk);
+    const std::vector<std::string> frames = Requests(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], Logged("IR"));
+    EXPECT_EQ(frames[1], Logged("BWR010" "2" "093015" "230228"));
+    EXPECT_EQ(frames[2].rfind("> <02>?01DSWN", 0), 0u) << frames[2];
+}
+
+// Write without a link: the program's message that the relay is not linked, and the main menu again.
+TEST_F(PanelOnlineTest, WriteWithoutALinkTellsSo) {
+    pView->m_session.m_bLinked = 0;
+    std::vector<std::string> texts;
+    ExpectMessage(texts);
+    Mark();
+    OpenMenuLine(5);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Zeph Not Link With PC!!!"}));
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
+    EXPECT_EQ(Panel().m_nPanelCursor, 80);
+    EXPECT_EQ(relay.RequestCount() - m_base, 0);
+}
+
+} // namespace
+} // namespace fbd::test

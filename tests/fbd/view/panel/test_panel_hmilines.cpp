@@ -1,0 +1,230 @@
+// HMI screen lines of the clock switch (its switching values by mode and the clock it follows) and of the counter
+// in mode 7 (time, two values, state), as golden grids offline and live, with the cells the field editor may
+// select.
+#include "PanelTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace fbd;
+using namespace fbd::paneltest;
+
+namespace {
+
+void SetRows(CHMI* pHmi, std::initializer_list<std::vector<unsigned char>> rows) {
+    std::memset(pHmi->m_screen, ' ', sizeof pHmi->m_screen);
+    int r = 0;
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size() && c < 16; ++c)
+            pHmi->m_screen[r * 16 + c] = static_cast<char>(row[c]);
+        ++r;
+    }
+}
+
+CHMI* AddScreen(CFbdProgram& prog, std::initializer_list<std::vector<unsigned char>> rows) {
+    CHMI* pHmi = static_cast<CHMI*>(AddBlock(prog, BlockType::Hmi, "H01"));
+    SetRows(pHmi, rows);
+    return pHmi;
+}
+
+void ExpectEditable(const CPanelEmulator& panel, std::initializer_list<int> cells) {
+    for (int c = 0; c < 64; ++c) {
+        const bool want = std::find(cells.begin(), cells.end(), c) != cells.end();
+        EXPECT_EQ(panel.m_hmiEditable[c] != 0, want) << "cell " << c;
+    }
+}
+
+} // namespace
+
+TEST(PanelHmiLines, CounterWithTimeAndTwoValues) {
+    PanelFixture f;
+    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+    k->m_nCounterNo = 2;
+    k->m_nMode = 7;
+    k->m_fFixedTime = 12.5f;
+    k->m_nLower = 300;
+    k->m_nUpper = 1500;
+    AddScreen(f.prog, {{0xF0, 'C', '0', '2', ' ', '1'},
+                       {0xF0, 'C', '0', '2', ' ', '2'},
+                       {0xF0, 'C', '0', '2', ' ', '3'},
+                       {0xF1, 'C', '0', '2', ' ', '1'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {" C02{308}12.50Sec   ",
+                           " C02{308}000300 {496}   ",
+                           " C02{308}001500 {497}   ",
+                           " C02{308}{282}{282}{282}        "});
+    ExpectEditable(f.panel, {5, 21, 37});
+
+    // The first value fed by an operand: its name ends at column 8; the value's mark stays.
+    AddInputPin(f.prog, k, 4, "V01");
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 1, " C02{308} V01   {496}   ");
+    EXPECT_EQ(f.panel.m_hmiEditable[16 + 7], 1);
+
+    f.panel.m_bPanelLive = 1;
+    f.modes.bSimulation = true;
+    k->m_nValue = 1;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 1, " C02{308}000300 {496}   ");
+    ExpectLine(f.panel, 3, " C02{308}ON         ");
+}
+
+TEST(PanelHmiLines, ClockSwitchByMode) {
+    PanelFixture f;
+    CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B001"));
+    daily->m_nRtcNo = 1;
+    daily->m_nOnWeekday = 1, daily->m_nOffWeekday = 5;
+    daily->m_nOnHour = 8, daily->m_nOnMinute = 30, daily->m_nOffHour = 17, daily->m_nOffMinute = 5;
+    CRTC* dates = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B002"));
+    dates->m_nRtcNo = 2;
+    dates->m_nMode = 2;
+    dates->m_strOnYear = "24", dates->m_strOffYear = "25";
+    dates->m_nOnMonth = 3, dates->m_nOnDay = 15, dates->m_nOffMonth = 11, dates->m_nOffDay = 30;
+    CRTC* weekly = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B003"));
+    weekly->m_nRtcNo = 3;
+    weekly->m_nMode = 3;
+    weekly->m_nOnWeekday = 2, weekly->m_nOnHour = 6, weekly->m_nOnMinute = 45, weekly->m_nOffMinute = 50;
+
+    CHMI* screen = AddScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', '1'},
+                       {0xF0, 'R', '0', '1', ' ', '2'},
+                       {0xF0, 'R', '0', '1', ' ', '3'},
+                       {0xF1, 'R', '0', '1', ' ', '1'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {" R01{308}MO-FR      ",
+                           "     08:30ON    ",
+                           "     17:05OFF   ",
+                           " R01{308}{282}{282} {282}{282}:{282}{282}   "});
+    ExpectEditable(f.panel, {6, 22, 38});
+    EXPECT_EQ(f.panel.m_nEditWeekday, 1);
+    EXPECT_EQ(f.panel.m_nEditWeekday2, 5);
+    EXPECT_EQ(f.panel.m_nEditHour2, 17);
+    EXPECT_EQ(f.panel.m_nEditMinute2, 5);
+
+    SetRows(screen, {{0xF0, 'R', '0', '2', ' ', '1'},
+                       {0xF0, 'R', '0', '2', ' ', '2'},
+                       {0xF0, 'R', '0', '2', ' ', '3'},
+                       {0xF1, 'R', '0', '2', ' ', '1'}});
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {" R02{308}24-25      ",
+                           "     03.15ON    ",
+                           "     11.30OFF   ",
+                           " R02{308}{282}{282}.{282}{282}.{282}{282}   "});
+    EXPECT_EQ(f.panel.m_editDigits[5], 2);
+    EXPECT_EQ(f.panel.m_editDigits[9], 5);
+    EXPECT_EQ(f.panel.m_nEditMonth2, 11);
+    EXPECT_EQ(f.panel.m_nEditDay2, 30);
+    ExpectEditable(f.panel, {5, 22, 38});
+
+    SetRows(screen, {{0xF0, 'R', '0', '3', ' ', '1'},
+                       {0xF0, 'R', '0', '3', ' ', '2'},
+                       {0xF0, 'R', '0', '3', ' ', '3'},
+                       {0xF0, 'R', '0', '4', ' ', '1'}}); // no such clock switch: blank
+    f.panel.ShowHmiScreen(1);
+    ExpectWindow(f.panel, {" R03{308}   TU      ",
+                           "     06:45      ",
+                           "       :50      ",
+                           "                "});
+    ExpectEditable(f.panel, {9, 25, 41});
+}
+
+// The clock lines follow the PC's clock in simulation (the fixture's Wednesday 2026-12-09, 14:05).
+TEST(PanelHmiLines, ClockLinesWhileSimulating) {
+    PanelFixture f;
+    CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B001"));
+    daily->m_nRtcNo = 1;
+    CRTC* dates = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B002"));
+    dates->m_nRtcNo = 2;
+    dates->m_nMode = 2;
+    AddScreen(f.prog, {{0xF1, 'R', '0', '1', ' ', '1'}, {0xF1, 'R', '0', '2', ' ', '1'}});
+    f.panel.m_bPanelLive = 1;
+    f.modes.bSimulation = true;
+    f.panel.ShowHmiScreen(1);
+    ExpectLine(f.panel, 0, " R01{308}WE 14:05   ");
+    ExpectLine(f.panel, 1, " R02{308}26.12.09   ");
+}
+
+// A clock switch's line edited from the keys while simulating: Up/Down step the weekday or time under the
+// cursor, Left/Right move between the two values, OK stores them into the switch and its running copy.
+TEST(PanelHmiLines, ClockSwitchEditedFromTheKeys) {
+    PanelFixture f;
+    CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B001"));
+    daily->m_nRtcNo = 1;
+    daily->m_nOnWeekday = 1, daily->m_nOffWeekday = 5;
+    daily->m_nOnHour = 8, daily->m_nOnMinute = 30;
+    CHMI* hmi = AddScreen(f.prog, {{0xF0, 'R', '0', '1', ' ', '1'}, {0xF0, 'R', '0', '1', ' ', '2'}});
+    hmi->m_nValue = 1;
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    f.panel.OnLiveStep();
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 6);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.PressKey(panel::kKeyUp); // MO -> TU
+    ExpectLine(f.panel, 0, " R01{308}TU-FR      ");
+    f.panel.PressKey(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 9);
+    f.panel.PressKey(panel::kKeyRight); // the last value: the cursor stays
+    EXPECT_EQ(f.panel.m_nPanelCursor, 9);
+    f.panel.PressKey(panel::kKeyDown); // FR -> TH
+    f.panel.OnLiveStep();               // a scan keeps the edited line
+    ExpectLine(f.panel, 0, " R01{308}TU-TH      ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(daily->m_nOnWeekday, 2);
+    EXPECT_EQ(daily->m_nOffWeekday, 4);
+    EXPECT_EQ(daily->m_run.m_nOffWeekday, 4);
+    EXPECT_GE(f.host.modified, 1);
+
+    f.panel.PressKey(panel::kKeyDown); // the time line
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16 + 6);
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeyDown); // 08 -> 07
+    f.panel.PressKey(panel::kKeyRight);
+    f.panel.PressKey(panel::kKeyUp); // 30 -> 31
+    ExpectLine(f.panel, 1, "     07:31ON    ");
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(daily->m_nOnHour, 7);
+    EXPECT_EQ(daily->m_nOnMinute, 31);
+    EXPECT_EQ(daily->m_nOffWeekday, 4);
+}
+
+// The two-value counter's time typed on its HMI line while simulating: OK stores it and its running copy and
+// removes the link of the time's pin.
+TEST(PanelHmiLines, CounterTimeEditedFromTheKeys) {
+    PanelFixture f;
+    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+    k->m_nCounterNo = 2;
+    k->m_nMode = 7;
+    k->m_fFixedTime = 12.5f;
+    k->m_nUpper = 20;
+    CHMI* hmi = AddScreen(f.prog, {{0xF0, 'C', '0', '2', ' ', '1'}, {0xF0, 'C', '0', '2', ' ', '3'}});
+    hmi->m_nValue = 1;
+    f.panel.EnterKeyPad();
+    f.modes.bSimulation = true;
+    f.panel.ResetForMode();
+    f.panel.OnLiveStep();
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    f.panel.PressKey(panel::kKeyUp); // 12.50 -> 22.50
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_NEAR(k->m_fFixedTime, 22.5f, 1e-4);
+    EXPECT_NEAR(k->m_fRunFixedTime, 22.5f, 1e-4);
+    ASSERT_EQ(f.host.unlinked.size(), 1u);
+    EXPECT_EQ(f.host.unlinked[0].second, 3);
+    f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeySelect);
+    f.panel.PressKey(panel::kKeyDown); // 000020 -> 900020
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(k->m_nUpper, 900020);
+    EXPECT_EQ(k->m_nRunUpper, 900020);
+    EXPECT_EQ(f.host.unlinked.back().second, 5);
+}

@@ -1,0 +1,463 @@
+// The parameter pages of the PID, ramp and MODBUS blocks and the pages of the HMI, PWM, shift register and data
+// link blocks as golden grids; the keys over them: the walk through the fields that turns a two-page screen,
+// and the edits that OK stores into the block.
+#include "PanelTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include <gtest/gtest.h>
+
+using namespace fbd;
+using namespace fbd::paneltest;
+
+namespace {
+
+class PanelParams2 : public ::testing::Test {
+protected:
+    PanelFixture f;
+    void Show(const CItemBase* p) { f.panel.ShowBlockParamScreen(p, -1, -1); }
+    void Press(int key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            f.panel.PressKey(key);
+    }
+    // The cell under the cursor as the LCD holds it without the blinking cursor.
+    int CursorGlyph() const { return f.panel.m_nPanelCursorGlyph; }
+};
+
+CPID* MakePid(CFbdProgram& prog, const char* symbol) {
+    CPID* d = static_cast<CPID*>(AddBlock(prog, BlockType::Pid, symbol));
+    d->m_nBlockNo = 1;
+    d->m_nSV = 100;
+    d->m_nPV = -50;
+    d->m_nTs = 150;
+    d->m_nKp = 250;
+    d->m_nTi = 123;
+    d->m_nTd = 5;
+    return d;
+}
+
+CAR* MakeRamp(CFbdProgram& prog, const char* symbol, int mode) {
+    CAR* r = static_cast<CAR*>(AddBlock(prog, BlockType::Ar, symbol));
+    r->m_nBlockNo = 2;
+    r->m_nMode = mode;
+    r->m_nLevel[0] = 100, r->m_nLevel[1] = 200, r->m_nLevel[2] = -300, r->m_nLevel[3] = 400;
+    r->m_nRate = 50;
+    r->m_fRatio = mode == 2 ? 12.5f : 1.25f;
+    r->m_nOffset = -7;
+    return r;
+}
+
+} // namespace
+
+TEST_F(PanelParams2, PidPages) {
+    CPID* d = MakePid(f.prog, "B003");
+    f.panel.m_lcd.Put(63, panel::kGlyphBlank);
+    Show(d);
+    ExpectWindow(f.panel, {"B003        PI01",
+                           " SP{308} 00100      ",
+                           " PV{308}-00050      ",
+                           " Ts{308} 001.50Sec {296}"});
+    f.panel.m_lcd.Put(63, 297);
+    Show(d);
+    ExpectWindow(f.panel, {"B003        PI01",
+                           " Kp{308} 00250      ",
+                           " Ti{308} 0012.3Sec  ",
+                           " Td{308} 000.05Sec {297}"});
+    // Fed by an operand: its name offline; live the numbers and the output on line 0 (first page only).
+    AddInputPin(f.prog, d, 2, "B007");
+    f.panel.m_lcd.Put(63, 296);
+    Show(d);
+    ExpectLine(f.panel, 1, " SP{308} B007       ");
+    f.modes.bSimulation = true;
+    d->m_nCurValue = 77;
+    Show(d);
+    ExpectLine(f.panel, 0, "B003 00077  PI01");
+    ExpectLine(f.panel, 1, " SP{308} 00100      ");
+}
+
+TEST_F(PanelParams2, RampPagesByMode) {
+    CAR* r = MakeRamp(f.prog, "B004", 1);
+    f.panel.m_lcd.Put(63, panel::kGlyphBlank);
+    Show(r);
+    ExpectWindow(f.panel, {"B004        AR02",
+                           " L1{308} 00100      ",
+                           " L2{308} 00200      ",
+                           " ML{308}-00300     {296}"});
+    f.panel.m_lcd.Put(63, 297);
+    Show(r);
+    ExpectWindow(f.panel, {" S {308} 00400  AR02",
+                           " R {308} 00050      ",
+                           " A {308} 01.25      ",
+                           " B {308}-00007     {297}"});
+    CAR* r2 = MakeRamp(f.prog, "B005", 2);
+    f.panel.m_lcd.Put(63, panel::kGlyphBlank);
+    Show(r2);
+    ExpectLine(f.panel, 1, " L0{308} 00100      ");
+    ExpectLine(f.panel, 3, " L2{308}-00300     {296}");
+    f.panel.m_lcd.Put(63, 297);
+    Show(r2);
+    ExpectWindow(f.panel, {"B005        AR02",
+                           " L3{308} 00400      ",
+                           " ML{308} 00050      ",
+                           " Ta{308} 0012.5    {297}"});
+    // A mode outside 1 and 2 keeps mode 1's rows on the second page: nothing beyond the four lines.
+    r2->m_nMode = 7;
+    f.panel.m_lcd.Put(64, 300);
+    Show(r2);
+    EXPECT_EQ(f.panel.m_lcd[64], 300);
+    ExpectLine(f.panel, 0, " S {308} 00400  AR02");
+}
+
+TEST_F(PanelParams2, ModbusPage) {
+    CMU* u = static_cast<CMU*>(AddBlock(f.prog, BlockType::Mu, "B006"));
+    u->m_nMuNo = 3;
+    u->m_nSlaveId = 0x1F;
+    u->m_nDataDr = 5;
+    u->m_nDr2 = 0x10;
+    Show(u);
+    ExpectWindow(f.panel, {"B006        MU03",
+                           " ID{308}1F          ",
+                           " V1{308}DR05        ",
+                           " V2{308}DR10        "});
+    u->m_nDataDr = 0;
+    u->m_nDataConst = 0x12AB;
+    Show(u);
+    ExpectLine(f.panel, 2, " V1{308}12AB        ");
+}
+
+TEST_F(PanelParams2, HmiPwmShiftAndLinkPages) {
+    CHMI* h = static_cast<CHMI*>(AddBlock(f.prog, BlockType::Hmi, "H01"));
+    h->m_nParam = 1;
+    f.panel.ShowSpecialBlockScreen(h, -1, -1);
+    ExpectWindow(f.panel, {"HMI01           ",
+                           " Mode:2         ",
+                           "No Display      ",
+                           "                "});
+    f.panel.ShowSpecialBlockScreen(h, 22, 1); // the mode being chosen
+    ExpectLine(f.panel, 1, " Mode:1         ");
+    ExpectLine(f.panel, 2, "                ");
+
+    CPWM* w = static_cast<CPWM*>(AddBlock(f.prog, BlockType::Pwm, "P01"));
+    w->m_nOutput = 2;
+    w->m_nWidth[0] = 500, w->m_nPeriod[0] = 1000;
+    w->m_nWidthSource[1] = kSourceV, w->m_nWidth[1] = 0x1A;
+    w->m_nPeriodSource[1] = kSourceBlock, w->m_nPeriod[1] = 12;
+    f.panel.ShowSpecialBlockScreen(w, -1, -1);
+    ExpectWindow(f.panel, {"PWM01   Mode:1  ",
+                           " SET 1  Out:Q02 ",
+                           " TP1{308}00500      ",
+                           " TT1{308}01000      "});
+    f.panel.ShowSpecialBlockScreen(w, 21, 2);
+    ExpectLine(f.panel, 2, " TP2{308} V1A       ");
+    ExpectLine(f.panel, 3, " TT2{308}B012       ");
+    f.panel.ShowSpecialBlockScreen(w, 21, 9); // no such step: blank values
+    ExpectLine(f.panel, 2, " TP9{308}           ");
+    w->m_nMode = 2;
+    f.panel.ShowSpecialBlockScreen(w, -1, -1);
+    ExpectWindow(f.panel, {"PWM01   Mode:2  ",
+                           "                ",
+                           " PF {308}00500      ",
+                           " PN {308}01000      "});
+
+    CShift* s = static_cast<CShift*>(AddBlock(f.prog, BlockType::Shift, "S01"));
+    s->m_nParam[0] = 2, s->m_nParam[1] = 4, s->m_nParam[2] = 0x10;
+    f.panel.ShowSpecialBlockScreen(s, -1, -1);
+    ExpectWindow(f.panel, {"Shift01         ",
+                           "                ",
+                           " Type:M10{480}M13   ",
+                           "  Num:4         "});
+
+    CLink* l = static_cast<CLink*>(AddBlock(f.prog, BlockType::DataLink, "L01"));
+    l->m_nParam[0] = 1, l->m_nParam[1] = 2, l->m_nParam[2] = 3, l->m_nParam[3] = 17, l->m_nParam[4] = 4;
+    f.panel.ShowSpecialBlockScreen(l, -1, -1);
+    ExpectWindow(f.panel, {"I{294}O Link01      ",
+                           " Mode:2 Num:4   ",
+                           "   Q03{507}W17      ",
+                           "   Q06{507}W20      "});
+    // Mode 1 addresses the neighbour by the project's station: station 10 (mod 8 = 2) gives W17 on.
+    l->m_nParam[0] = 0, l->m_nParam[3] = 1;
+    f.modes.nStationId = 10;
+    f.panel.ShowSpecialBlockScreen(l, -1, -1);
+    ExpectLine(f.panel, 1, " Mode:1 Num:4   ");
+    ExpectLine(f.panel, 2, "   Q03{509}W17      ");
+    ExpectLine(f.panel, 3, "   Q06{509}W20      ");
+    // Through the parameter screen builder the same pages show.
+    Show(s);
+    ExpectLine(f.panel, 0, "Shift01         ");
+}
+
+// Up from the name shows the second page on its last line; Down from there comes back to the first page's name.
+TEST_F(PanelParams2, PidFieldWalkTurnsThePage) {
+    CPID* d = MakePid(f.prog, "B003");
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, d);
+    EXPECT_EQ(f.panel.m_lcd[63], 296);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_lcd[63], 297);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 53);
+    ExpectLine(f.panel, 1, " Kp{308} 00250      ");
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_lcd[63], 296);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21); // the set value's first digit
+    Press(panel::kKeyDown, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 53);
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_lcd[63], 297);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
+}
+
+struct NumberCase {
+    const char* name;
+    int downs;       // field walk from the name
+    int lefts;       // then the cursor moves left (onto the sign) or right
+    int ups;         // digit or sign steps
+    int expectPin;   // the pin a constant replaces
+    int (*read)(const CItemBase*);
+    int expected;
+};
+
+// Numbers typed on the PID, multiplexer and ramp pages: the digits under the cursor, the sign, the point.
+TEST_F(PanelParams2, NumbersEditedAndStored) {
+    const NumberCase cases[] = {
+        {"pid set value gets a sign", 1, 1, 1, 2, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nSV; }, -100},
+        {"pid process value digit", 2, 0, 3, 3, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nPV; }, -30050},
+        {"pid sample time past the point", 3, -3, 2, 4, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTs; }, 170},
+        {"pid kp on the second page", 4, 0, 1, 5, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nKp; }, 10250},
+        {"pid ti tenths", 5, -5, 1, 6, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTi; }, 124},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture g;
+        CPID* d = MakePid(g.prog, "B003");
+        AddInputPin(g.prog, d, 9, "B001"); // an unrelated pin
+        g.panel.EnterKeyPad();
+        g.panel.OpenParameterList();
+        for (int i = 0; i < c.downs; ++i)
+            g.panel.PressKey(panel::kKeyDown);
+        g.panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(g.panel.m_nPanelEditMode, 2);
+        for (int i = 0; i < std::abs(c.lefts); ++i)
+            g.panel.PressKey(c.lefts > 0 ? panel::kKeyLeft : panel::kKeyRight);
+        for (int i = 0; i < c.ups; ++i)
+            g.panel.PressKey(panel::kKeyUp);
+        g.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(g.panel.m_nPanelEditMode, 0);
+        EXPECT_EQ(c.read(d), c.expected);
+        ASSERT_EQ(g.host.unlinked.size(), 1u);
+        EXPECT_EQ(g.host.unlinked[0].second, c.expectPin);
+        EXPECT_GT(g.host.modified, 0);
+    }
+}
+
+TEST_F(PanelParams2, RampAndMultiplexerValuesEditedAndStored) {
+    CAR* r = MakeRamp(f.prog, "B004", 1);
+    CMX* x = static_cast<CMX*>(AddBlock(f.prog, BlockType::Mx, "B009"));
+    x->m_nMxNo = 1;
+    x->m_nPreset[3] = 32767;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, r);
+    // The ramp's ratio on the second page (mode 1: two integer digits, two decimals): 01.25 -> 02.25.
+    Press(panel::kKeyUp, 2); // name -> offset -> ratio
+    EXPECT_EQ(f.panel.m_lcd[63], 297);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 37);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyRight);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyOk);
+    EXPECT_FLOAT_EQ(r->m_fRatio, 2.25f);
+    ExpectLine(f.panel, 2, " A {308} 02.25      ");
+    // The multiplexer's V3 (second page): a value above 32767 is held at the limit.
+    Press(panel::kKeyRight);
+    ASSERT_EQ(f.panel.m_pPanelBlock, x);
+    Press(panel::kKeyUp); // the second page's last field
+    EXPECT_EQ(f.panel.m_nPanelCursor, 37);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // 32767 -> 42767
+    Press(panel::kKeyOk);
+    EXPECT_EQ(x->m_nPreset[3], 32767);
+    ASSERT_FALSE(f.host.unlinked.empty());
+    EXPECT_EQ(f.host.unlinked.back().second, 7);
+}
+
+TEST_F(PanelParams2, ModbusHexDigitsAndDataForm) {
+    CMU* u = static_cast<CMU*>(AddBlock(f.prog, BlockType::Mu, "B006"));
+    u->m_nMuNo = 3;
+    u->m_nSlaveId = 0x1F;
+    u->m_nDataDr = 5;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    Press(panel::kKeyDown); // the ID
+    EXPECT_EQ(f.panel.m_nPanelCursor, 20);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyRight);
+    Press(panel::kKeyUp); // F -> 0
+    Press(panel::kKeyOk);
+    EXPECT_EQ(u->m_nSlaveId, 0x10);
+    Press(panel::kKeyDown); // the data field, on its register digits
+    EXPECT_EQ(f.panel.m_nPanelCursor, 38);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyDown); // 0 -> F
+    Press(panel::kKeyOk);
+    EXPECT_EQ(u->m_nDataDr, 0xF5);
+    // Select in the edit turns the register into an address.
+    Press(panel::kKeySelect);
+    Press(panel::kKeySelect);
+    ExpectLine(f.panel, 2, " V1{308}0001        ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(u->m_nDataDr, 0);
+    EXPECT_EQ(u->m_nDataConst, 1);
+}
+
+TEST_F(PanelParams2, CoilPagesChooseAndStore) {
+    CHMI* h = static_cast<CHMI*>(AddBlock(f.prog, BlockType::Hmi, "H01"));
+    CShift* s = static_cast<CShift*>(AddBlock(f.prog, BlockType::Shift, "S01"));
+    s->m_nParam[0] = 0, s->m_nParam[1] = 8, s->m_nParam[2] = 1;
+    CPWM* w = static_cast<CPWM*>(AddBlock(f.prog, BlockType::Pwm, "P01"));
+    CLink* l = static_cast<CLink*>(AddBlock(f.prog, BlockType::DataLink, "L01"));
+    l->m_nParam[0] = 1, l->m_nParam[1] = 2, l->m_nParam[2] = 3, l->m_nParam[4] = 4;
+    f.panel.EnterKeyPad();
+
+    // HMI: the mode toggles 1 <-> 2 and shows "No Display" for 2.
+    f.panel.OpenBlockParamPage(h);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 22);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 2, "No Display      ");
+    EXPECT_EQ(h->m_nParam, 0); // not before OK
+    Press(panel::kKeyOk);
+    EXPECT_EQ(h->m_nParam, 1);
+
+    // Shift, kind Q from 01 with 8: Up on the count gives 1 (end 01); Up on the kind gives N from 01.
+    f.panel.OpenBlockParamPage(s);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 38);
+    Press(panel::kKeyDown); // to the count
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 54);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 2, " Type:Q01{480}Q01   ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(s->m_nParam[1], 1);
+    Press(panel::kKeyDown, 2); // past the name, back to the kind
+    EXPECT_EQ(f.panel.m_nPanelCursor, 38);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 2, " Type:N01{480}N01   ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(s->m_nParam[0], 3);
+
+    // PWM: the step rings 8 -> 1 and 1 -> 8; a width above 32767 is refused digit by digit.
+    f.panel.OpenBlockParamPage(w);
+    Press(panel::kKeyUp); // TP -> SET
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyDown);
+    ExpectLine(f.panel, 1, " SET 8  Out:Q01 ");
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 1, " SET 1  Out:Q01 ");
+    Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(w->m_nStage, 7);
+    Press(panel::kKeyDown); // the width of step 8
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp, 4); // 10000, 20000, 30000; 40000 is refused
+    Press(panel::kKeyOk);
+    EXPECT_EQ(w->m_nWidth[7], 30000);
+    EXPECT_EQ(w->m_nWidth[0], 0);
+
+    // Data link: the count rings within the kind's capacity from the start (Q: 8 - 3 + 1 = 6).
+    f.panel.OpenBlockParamPage(l);
+    Press(panel::kKeyDown); // mode -> count
+    EXPECT_EQ(f.panel.m_nPanelCursor, 28);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp, 3); // 4 -> 5 -> 6 -> 1
+    ExpectLine(f.panel, 1, " Mode:2 Num:1   ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(l->m_nParam[4], 1);
+    // Another kind starts from its first operand.
+    Press(panel::kKeyDown);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(l->m_nParam[1], 3);
+    EXPECT_EQ(l->m_nParam[2], 1);
+    ExpectLine(f.panel, 2, "   Y01{507}W01      ");
+}
+
+// Back drops a chosen value: the block keeps what it had and the page shows it.
+TEST_F(PanelParams2, BackDropsTheChoice) {
+    CHMI* h = static_cast<CHMI*>(AddBlock(f.prog, BlockType::Hmi, "H01"));
+    f.panel.EnterKeyPad();
+    f.panel.OpenBlockParamPage(h);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(h->m_nParam, 0);
+    ExpectLine(f.panel, 1, " Mode:1         ");
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+}
+
+// A timer in mode 6: the first time base changed on cell 41 keeps the digits and stores the base first, then
+// the preset under it; the second preset and its base the same way.
+TEST_F(PanelParams2, TimerTimeBasesAndSecondPreset) {
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nMode = 6;
+    t->m_nTimerNo = 2, t->m_nTimerNo2 = 3;
+    t->m_fPreset1 = 12.34f;
+    t->m_nTimeBase2 = 2;
+    t->m_fPreset2 = 5.0f;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    Press(panel::kKeyDown, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 41);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    ExpectLine(f.panel, 2, " {269}{267}{308}123.4Sec    ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(t->m_nTimeBase1, 1);
+    EXPECT_NEAR(t->m_fPreset1, 123.4f, 1e-3);
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 52);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Press(panel::kKeyOk);
+    EXPECT_NEAR(t->m_fPreset2, 1005.0f, 1e-3);
+    ASSERT_FALSE(f.host.unlinked.empty());
+    EXPECT_EQ(f.host.unlinked.back().second, 3);
+    Press(panel::kKeyDown);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyDown); // seconds -> tenths
+    ExpectLine(f.panel, 3, " {268}{266}{308}100.5Sec    ");
+    Press(panel::kKeyOk);
+    EXPECT_EQ(t->m_nTimeBase2, 1);
+    EXPECT_NEAR(t->m_fPreset2, 100.5f, 1e-3);
+}
+
+TEST_F(PanelParams2, CounterTimeAndTwoValues) {
+    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+    k->m_nCounterNo = 1;
+    k->m_nMode = 7;
+    k->m_fFixedTime = 1.5f;
+    k->m_nLower = 10;
+    f.panel.EnterKeyPad();
+    f.panel.OpenParameterList();
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 20);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp); // 01.50 -> 11.50
+    Press(panel::kKeyOk);
+    EXPECT_NEAR(k->m_fFixedTime, 11.5f, 1e-4);
+    Press(panel::kKeyDown);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyRight, 5);
+    Press(panel::kKeyUp); // 000010 -> 000011
+    Press(panel::kKeyOk);
+    EXPECT_EQ(k->m_nLower, 11);
+    ASSERT_EQ(f.host.unlinked.size(), 2u);
+    EXPECT_EQ(f.host.unlinked[0].second, 3);
+    EXPECT_EQ(f.host.unlinked[1].second, 4);
+}

@@ -1,0 +1,283 @@
+// The password page from the main menu, the menu lock and the display-level prompt (the stored password never
+// shown, only typed digits), and the digit edits of the clock and summer/winter-time pages.
+#include "PanelTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include <gtest/gtest.h>
+
+using namespace fbd;
+using namespace fbd::paneltest;
+
+namespace {
+
+struct PasswordPanel {
+    PanelFixture f;
+    void Press(int key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            f.panel.PressKey(key);
+    }
+    // Key Pad mode on the main menu's password line, then OK.
+    void OpenFromMenu() {
+        f.panel.EnterKeyPad();
+        Press(panel::kKeyBack);
+        ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+        Press(panel::kKeyDown, 10);
+        Press(panel::kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 11);
+    }
+    // Select, then the four hex digits typed from the left.
+    void Type(const int digits[4]) {
+        Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+        Press(panel::kKeyLeft, 3);
+        for (int k = 0; k < 4; ++k) {
+            if (digits[k] <= 8)
+                Press(panel::kKeyUp, digits[k]);
+            else
+                Press(panel::kKeyDown, 16 - digits[k]);
+            if (k < 3)
+                Press(panel::kKeyRight);
+        }
+    }
+    // The digits' line shows nothing but masks.
+    void ExpectNoDigitsShown() {
+        for (int c = 32; c < 48; ++c) {
+            const int g = c == f.panel.m_nPanelCursor ? f.panel.m_nPanelCursorGlyph : f.panel.m_lcd[c];
+            EXPECT_TRUE(g == panel::kGlyphBlank || g == panel::kGlyphMasked) << "cell " << c << " shows " << g;
+        }
+    }
+};
+
+class PanelPassword : public ::testing::Test, protected PasswordPanel {};
+
+} // namespace
+
+TEST_F(PanelPassword, PageSetsAMaskedPassword) {
+    OpenFromMenu();
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    ExpectWindow(f.panel, {"PASSWORD   {367}    ",
+                           "                ",
+                           "    0000        ",
+                           "                "});
+    const int typed[4] = {0xA, 0x0, 0xF, 0x1};
+    Type(typed);
+    ExpectLine(f.panel, 2, "    A0F1        "); // what is typed is seen while typing
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.prog.m_nPassword, 0xA0F1);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    ExpectWindow(f.panel, {"PASSWORD   {482}    ",
+                           "                ",
+                           "    {289}{289}{289}{289}        ",
+                           "                "});
+    for (int k = 4; k < 8; ++k)
+        EXPECT_EQ(f.panel.m_editDigits[k], 0) << "typed digits are not kept";
+    EXPECT_GT(f.host.modified, 0);
+}
+
+struct PasswordCase {
+    const char* name;
+    int stored;
+    int typed[4];
+    int expected;
+};
+
+TEST_F(PanelPassword, PageCommitRules) {
+    const PasswordCase cases[] = {
+        {"FFFF stores no password", 0, {15, 15, 15, 15}, 0},
+        {"the set password removes it", 0x1234, {1, 2, 3, 4}, 0},
+        {"a wrong password changes nothing", 0x1234, {1, 2, 3, 5}, 0x1234},
+        {"digit F wraps from 0 down", 0, {0, 0, 0, 15}, 0x000F},
+    };
+    for (const PasswordCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasswordPanel t;
+        t.f.prog.m_nPassword = c.stored;
+        t.OpenFromMenu();
+        t.Type(c.typed);
+        t.Press(panel::kKeyOk);
+        EXPECT_EQ(t.f.prog.m_nPassword, c.expected);
+        EXPECT_EQ(t.f.panel.m_nPanelMenu, 11);
+    }
+}
+
+// A password of A000 and above locks the menus: Back at the display level shows the page, the right password
+// opens the main menu and keeps the password; Back from the page returns to the display level.
+TEST_F(PanelPassword, MenuLock) {
+    f.prog.m_nPassword = 0xA001;
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 11);
+    EXPECT_EQ(f.panel.m_bPanelPasswordPage, 1);
+    ExpectLine(f.panel, 2, "    {289}{289}{289}{289}        ");
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.panel.m_bPanelPasswordPage, 0);
+
+    Press(panel::kKeyBack);
+    const int wrong[4] = {0xA, 0, 0, 2};
+    Type(wrong);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 11);
+    EXPECT_EQ(f.prog.m_nPassword, 0xA001);
+    ExpectNoDigitsShown();
+    const int right[4] = {0xA, 0, 0, 1};
+    Type(right);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_EQ(f.prog.m_nPassword, 0xA001) << "the lock's page opens the menus and keeps the password";
+    // Clearing the program stays refused while the password is set.
+    Press(panel::kKeyDown, 4);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.clears, 0);
+}
+
+// While the program runs with HMI screens and a password, Back asks for the password before the menus.
+TEST_F(PanelPassword, DisplayPromptWhileHmiScreensRun) {
+    f.prog.m_nPassword = 0x0042;
+    f.modes.bSimulation = true;
+    f.panel.EnterKeyPad();
+    f.panel.m_nHmiCount = 1;
+    f.panel.m_bHmiShown = 1; // an HMI screen shown: its Back leads to the menus too
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bPasswordPrompt, 1);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    ExpectLine(f.panel, 0, "PASSWORD   {482}    ");
+    ExpectNoDigitsShown();
+    const int wrong[4] = {0, 0, 4, 3};
+    Type(wrong);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bPasswordPrompt, 1);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, -1);
+    const int right[4] = {0, 0, 4, 2};
+    Type(right);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bPasswordPrompt, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.prog.m_nPassword, 0x0042);
+    // Back from the prompt without typing returns to the display.
+    Press(panel::kKeyBack);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bPasswordPrompt, 1);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bPasswordPrompt, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+}
+
+TEST_F(PanelPassword, SamePasswordComparesEveryBit) {
+    EXPECT_TRUE(CPanelEmulator::SamePassword(0x1234, 0x1234));
+    EXPECT_FALSE(CPanelEmulator::SamePassword(0x1234, 0x1235));
+    EXPECT_FALSE(CPanelEmulator::SamePassword(0x1234, 0x11234));
+}
+
+// The clock page of a linked relay: the fields walk 20, 21, 24, 27, 40, 43; the day keeps to its month and the
+// weekday follows the date; OK stores the clock.
+TEST_F(PanelPassword, ClockDigitsKeepAValidDate) {
+    f.modes.bLinked = true;
+    f.modes.strModuleVersion = "3.1";
+    f.panel.m_relayClock = RelayClock{24, 2, 28, 3, 9, 30, 0}; // Wednesday 2024-02-28
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeyDown, 8);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 9);
+    Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
+    Press(panel::kKeyRight, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 27);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nEditDay, 29);
+    EXPECT_EQ(f.panel.m_nEditWeekday, 4);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nEditDay, 1);
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nEditDay, 29);
+    // 2023 has no 29 February: the day is held to 28.
+    Press(panel::kKeyLeft, 2);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nEditDay, 28);
+    EXPECT_EQ(f.panel.m_nEditWeekday, 2); // Tuesday 2023-02-28
+    Press(panel::kKeyLeft);
+    Press(panel::kKeyLeft); // 20 wraps to 43 on the Key Pad page
+    EXPECT_EQ(f.panel.m_nPanelCursor, 43);
+    Press(panel::kKeyDown); // minute 30 -> 29
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.panel.m_relayClock.year, 23);
+    EXPECT_EQ(f.panel.m_relayClock.month, 2);
+    EXPECT_EQ(f.panel.m_relayClock.day, 28);
+    EXPECT_EQ(f.panel.m_relayClock.weekday, 2);
+    EXPECT_EQ(f.panel.m_relayClock.minute, 29);
+    ExpectLine(f.panel, 1, "  2023.02.28    ");
+}
+
+TEST_F(PanelPassword, SummerTimeRuleEdited) {
+    f.prog.m_nDstMode = 0;
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeyDown, 8);
+    Press(panel::kKeyOk);
+    Press(panel::kKeyDown); // the summer/winter-time page
+    EXPECT_NE(f.panel.m_lcd[12], 333);
+    Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16);
+    Press(panel::kKeyRight); // the fixed rules have only their number
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16);
+    Press(panel::kKeyUp, 3); // NO -> EUROPE -> USA -> OTHER
+    ExpectLine(f.panel, 1, "OTHER       D{305}01");
+    Press(panel::kKeyRight, 4); // 31, 42, 47, 58
+    EXPECT_EQ(f.panel.m_nPanelCursor, 58);
+    Press(panel::kKeyDown); // end month 01 -> 12
+    Press(panel::kKeyRight); // end week
+    Press(panel::kKeyUp, 5); // 01 -> 05 -> 00 (week 5 stepped up)
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.prog.m_nDstMode, 3);
+    EXPECT_EQ(f.prog.m_dstRules[2][3], 12);
+    EXPECT_EQ(f.prog.m_dstRules[2][4], 0);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+}
+
+// Write and Read run the view's transfer and return to the main menu on their own line; with a password they
+// are refused.
+TEST_F(PanelPassword, WriteAndReadEntries) {
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeyDown, 5);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.transfers, (std::vector<bool>{false}));
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 80);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.transfers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(f.panel.m_nPanelCursor, 96);
+    f.prog.m_nPassword = 0x10;
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.host.transfers.size(), 2u);
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+}
+
+// Leaving Key Pad mode in the middle of typing keeps neither the typed digits nor the lock's page.
+TEST_F(PanelPassword, LeavingKeyPadForgetsTheTyping) {
+    f.prog.m_nPassword = 0xA001;
+    f.panel.EnterKeyPad();
+    Press(panel::kKeyBack);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp, 3);
+    EXPECT_EQ(f.panel.m_editDigits[7], 3);
+    f.panel.LeaveKeyPad();
+    EXPECT_EQ(f.panel.m_editDigits[7], 0);
+    EXPECT_EQ(f.panel.m_bPanelPasswordPage, 0);
+    f.panel.EnterKeyPad();
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_bPanelPasswordPage, 1) << "the lock's page again, not the display";
+}
