@@ -8,6 +8,7 @@
 #include "fbd/app/shell/ShellIds.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
+#include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
 
 #include "platform/ui/Ui.h"
@@ -108,7 +109,7 @@ void CLorvoPCView::OnKeyPad() {
     // The high-speed input dialog stays at hand beside the relay picture: shown with the view's settings, or
     // opened when the simulation runs.
     if (m_pHsInputDlg && m_pHsInputDlg->GetSafeHwnd()) {
-        GetHsiModes(m_pHsInputDlg->m_nMode1, m_pHsInputDlg->m_nMode2);
+        GetHsiModes(m_pHsInputDlg->m_nValue1, m_pHsInputDlg->m_nValue2);
         m_pHsInputDlg->UpdateData(FALSE);
         m_pHsInputDlg->ShowWindow(SW_SHOW);
     } else if (m_simulator.m_bSimulation) {

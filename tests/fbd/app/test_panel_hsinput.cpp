@@ -3,7 +3,7 @@
 #include "ShellTestSupport.h"
 
 #include "common/dialogs/QuestionDlg.h"
-#include "fbd/dialogs/ToolWindows.h"
+#include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/view/editor/EditorIds.h"
 
 namespace fbd::test {
@@ -39,7 +39,7 @@ TEST_F(PanelHsInputTest, KeyPadDuringSimulationShowsTheHighSpeedWindow) {
     ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     EXPECT_TRUE(Shown(pView->m_pHsInputDlg));
     CString strMode;
-    pView->m_pHsInputDlg->GetDlgItemText(CHsiModeDlg::kMode2Edit, strMode);
+    pView->m_pHsInputDlg->GetDlgItemText(CHsiModeDlg::kValue2Edit, strMode);
     EXPECT_EQ(strMode, "340");
     env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
     Command(ID_VIEW_FBD);
