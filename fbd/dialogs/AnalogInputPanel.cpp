@@ -1,6 +1,7 @@
 // The analog input panel: the volts edit of a channel is the master (a slider, spin or scaled value writes
 // its text, and its change stores and applies the value); the scaled edits take over in scaled mode.
 #include "fbd/dialogs/AnalogInputPanel.h"
+#include "fbd/dialogs/VoltSlider.h"
 
 #include "fbd/blocks/AnalogBlocks.h"
 #include "fbd/blocks/BlockKinds.h"
@@ -183,24 +184,7 @@ void CAnalogInputPanelDlg::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
     const int c = ChannelOf(kSlider, ::GetDlgCtrlID(pScrollBar->m_hWnd));
     if (c < 0)
         return;
-    float v = m_fValue[c];
-    switch (nSBCode) {
-        case TB_PAGEUP:
-            v -= 1.0f;
-            if (v < 0)
-                v = 0;
-            break;
-        case TB_PAGEDOWN:
-            v += 1.0f;
-            if (v > 9.99f)
-                v = 9.99f;
-            break;
-        case TB_THUMBTRACK:
-            v = (float)::SendMessage(pScrollBar->m_hWnd, TBM_GETPOS, 0, 0) * 0.01f;
-            break;
-        default:
-            break;
-    }
+    const float v = StepVoltSlider(nSBCode, m_fValue[c], pScrollBar->m_hWnd);
     ShowChannelValue(c, v);
 }
 

@@ -1,6 +1,7 @@
 // What the view's tool windows read and write of their view: the element states shown on the I/O status
 // panel, the 64 data-link bits of the switch panel, the analog channels of the slider panel and the two
-// high-speed input modes (the input panels' own values go through IInputPanelOwner). The view implements it; the windows keep a pointer to it and nothing more.
+// high-speed input modes (the input panels' own values go through IInputPanelOwner). The view implements it;
+// the windows keep a pointer to it and nothing more.
 #pragma once
 
 #include "fbd/app/IoStates.h"

@@ -1,6 +1,7 @@
 // The view's modeless tool windows: each keeps its own copy of what it shows, refreshes its controls only
 // while it has a window, and hands every change to the view through IToolWindowOwner.
 #include "fbd/dialogs/ToolWindows.h"
+#include "fbd/dialogs/VoltSlider.h"
 
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -144,24 +145,7 @@ void CSimAnalogDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
         return;
     const int nId = ::GetDlgCtrlID(pScrollBar->m_hWnd);
     const int c = nId >= kFirstSlider && nId <= kFirstSlider + 3 ? nId - kFirstSlider : 0;
-    float v = m_fValue[c];
-    switch (nSBCode) {
-        case TB_PAGEUP:
-            v -= 1.0f;
-            if (v < 0)
-                v = 0;
-            break;
-        case TB_PAGEDOWN:
-            v += 1.0f;
-            if (v > 9.99f)
-                v = 9.99f;
-            break;
-        case TB_THUMBTRACK:
-            v = (float)::SendMessage(pScrollBar->m_hWnd, TBM_GETPOS, 0, 0) * 0.01f;
-            break;
-        default:
-            break;
-    }
+    const float v = StepVoltSlider(nSBCode, m_fValue[c], pScrollBar->m_hWnd);
     m_fValue[c] = v;
     SetChannelValue(c, m_fValue[c]);
     ApplyChannel(c, m_fValue[c]);
