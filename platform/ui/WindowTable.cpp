@@ -1389,8 +1389,11 @@ void ApplyWindowPos(HWND hWnd, WINDOWPOS& wp) {
         InvalidateWindow(w->parent, &r, true, true);
     }
     if (sized || clientSized || clientMoved || (wp.flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW))) {
+        // A window that becomes visible is drawn whole, its children too: what they drew while it was hidden
+        // was never shown.
+        const bool shown = (wp.flags & SWP_SHOWWINDOW) != 0;
         if (!(wp.flags & SWP_NOREDRAW) || sized)
-            InvalidateWindow(hWnd, nullptr, true, sized);
+            InvalidateWindow(hWnd, nullptr, true, sized || shown);
     }
     WINDOWPOS done = wp;
     done.x = r.left;

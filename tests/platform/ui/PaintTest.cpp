@@ -272,3 +272,21 @@ TEST_F(PaintTest, ADialogWithOneControlOfEachKindSnapshotsToPng) {
 }
 
 } // namespace
+
+// A window shown after it was made hidden draws its children anew: whatever they painted while it was hidden
+// never reached the screen (a tool window made hidden at start and shown later showed blank controls).
+TEST_F(PaintTest, ShowingAHiddenWindowRepaintsItsChildren) {
+    CPainted parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP, 0, 0, 120, 90, nullptr, nullptr));
+    CPainted child;
+    child.colour = RGB(255, 0, 0);
+    ASSERT_TRUE(child.Create(nullptr, "c", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 50), &parent, 1));
+    env.Pump();
+    child.UpdateWindow();
+    const int before = child.paints;
+    parent.ShowWindow(SW_SHOW);
+    env.Pump();
+    EXPECT_GT(child.paints, before);
+    const platform::Surface s = platform::test::Snapshot(parent.m_hWnd);
+    EXPECT_EQ(s.GetColor(30, 30), RGB(255, 0, 0));
+}
