@@ -182,10 +182,11 @@ public:
     void ReopenLiveWindows() override;
     void SetPanelBlink(UINT nElapse) override;
     BOOL ShowPanelAfterMonitor() override;
-    void RefreshMonitorWindows() override {
-        ShowScanPanelScreen();
-        RefreshScanToolWindows();
-    }
+    // The Key Pad's screen follows each link poll tick (ShowLinkPollHmiScreen); the tool windows each poll taken
+    // over.
+    void RefreshMonitorWindows() override { RefreshScanToolWindows(); }
+    void ShowLinkPollHmiScreen() override;
+    void EndMonitorForLostLink() override;
     int m_bIoPanelWasShown = 0; // the I/O status panel was open when monitoring last ended
 
     // ---- IPanelHost (ViewKeyPad.cpp)

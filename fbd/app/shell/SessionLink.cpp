@@ -88,6 +88,7 @@ CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSea
 
     SetDocStationId(g_nStationId);
     m_bLinked = 1;
+    m_bLinkFailed = 0; // a link closed after a failure starts anew
     // Relays of firmware 2.9 and lower hold the second capacity file's limits.
     m_host.SetDocUseTyp2(m_fFirmwareVersion < 2.95f);
     SyncLinkBlockStations();
@@ -101,6 +102,26 @@ CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSea
     else
         StartLinkPoll();
     return LinkResult::Linked;
+}
+
+void CRelaySession::CloseFailedLink() {
+    KillLinkPoll();
+    // The relay does not answer: the end of monitoring sends it no "ST".
+    m_bLinkFailed = 1;
+    if (m_bMonitoring) {
+        // The view's Monitor off (the panel starts over with it); a host without one leaves it to the session.
+        m_host.EndMonitorForLostLink();
+        if (m_bMonitoring)
+            EndMonitoring();
+    }
+    // Ending monitoring may have started the poll again for the panel's page: no poll without a link.
+    KillLinkPoll();
+    m_bLinked = 0;
+    if (g_link.IsOpen())
+        g_link.Close();
+    SetStatusPane(1, "*.*");
+    SetStatusPane(3, " OFFLINE");
+    m_host.RepaintView();
 }
 
 } // namespace fbd

@@ -44,7 +44,9 @@ BYTE ByteAt(const BYTE* r, int len, int pos) {
 
 } // namespace
 
-int CRelaySession::Exchange(const char* pszBody, int nCommand, BYTE* pReply) {
+int CRelaySession::Exchange(const char* pszBody, int nCommand, BYTE* pReply, int* pResult) {
+    if (pResult)
+        *pResult = kFailed;
     const int length = RequestLength(nCommand);
     const size_t bodyLength = std::strlen(pszBody);
     if (length < 10 || (int)bodyLength + 8 > length)
@@ -55,7 +57,10 @@ int CRelaySession::Exchange(const char* pszBody, int nCommand, BYTE* pReply) {
     std::memcpy(frame + 5, pszBody, bodyLength);
     AppendChecksum(frame, length);
     std::memset(pReply, 0, kReplyRoom);
-    if (SendCommand(frame, nCommand, pReply, kReplyRoom) == kFailed)
+    const int result = SendCommand(frame, nCommand, pReply, kReplyRoom);
+    if (pResult)
+        *pResult = result;
+    if (result == kFailed)
         return 0;
     return monitorfields::ReplyLength(pReply, kReplyRoom);
 }
@@ -337,9 +342,15 @@ void CRelaySession::LinkPollTick() {
         // a failed read keeps the clock as it was.
         ReadClock();
         BYTE reply[kReplyRoom + 16];
-        int len = Exchange("MR", 3, reply);
-        if (len == 0)
+        int result = kFailed;
+        int len = Exchange("MR", 3, reply, &result);
+        if (result == kFailed) {
+            // The relay no longer answers its mode read: the link closes (the exchange has reported).
+            CloseFailedLink();
             return;
+        }
+        if (len == 0)
+            return; // the relay on the line settled the exchange without a mode to read: the next tick asks again
         const int major = DecimalValue(ByteAt(reply, len, 8)), minor = DecimalValue(ByteAt(reply, len, 9));
         if (major >= 0 && minor >= 0)
             m_strFirmwareText.Format("%d.%d", major, minor);
@@ -388,13 +399,14 @@ void CRelaySession::LinkPollTick() {
             auto it = bySymbol.find(l.m_strFrom.GetString());
             l.m_nValue = it != bySymbol.end() ? it->second->m_nValue : 0;
         }
-        // One worker at a time: while the last poll runs this tick ends; a finished one is joined and what
-        // it read taken over before the next starts.
-        if (m_monitorWorker.IsRunning())
-            return;
-        if (JoinMonitorWorker())
+        // One worker at a time: while the last poll runs this tick ends (after the panel's step); a finished
+        // one is joined and what it read taken over before the next starts.
+        const bool bWorkerRuns = m_monitorWorker.IsRunning();
+        if (!bWorkerRuns && JoinMonitorWorker())
             ApplyMonitorResult(m_monitorPoll.Result());
-        if (!m_bMonitoring || m_bLinkFailed)
+        // The Key Pad's HMI screens follow the relay's on every tick, with the values last taken over.
+        m_host.ShowLinkPollHmiScreen();
+        if (bWorkerRuns || !m_bMonitoring || m_bLinkFailed)
             return;
         m_monitorPoll.Prepare(BuildMonitorPlan());
         m_monitorWorker.Tick(m_monitorPoll);

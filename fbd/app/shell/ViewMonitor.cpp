@@ -128,4 +128,17 @@ BOOL CLorvoPCView::ShowPanelAfterMonitor() {
     return bBlockPage;
 }
 
+// Each link poll tick while monitoring: the Key Pad's display level shows the relay's active HMI screen with
+// the values the last poll read (the status screen when none is active); a clock page follows the clock. The
+// panel's own live step does this, as after each scan of a simulation.
+void CLorvoPCView::ShowLinkPollHmiScreen() {
+    ShowScanPanelScreen();
+}
+
+// The link poll lost the relay while monitoring: monitoring ends as Monitor off ends it.
+void CLorvoPCView::EndMonitorForLostLink() {
+    if (m_session.m_bMonitoring)
+        OnMonitor();
+}
+
 } // namespace fbd

@@ -163,6 +163,12 @@ public:
     virtual BOOL ShowPanelAfterMonitor() { return FALSE; }
     // A link poll tick while monitoring: the tool windows and the Key Pad's screen show the monitored states.
     virtual void RefreshMonitorWindows() {}
+    // Every link poll tick while monitoring: the Key Pad's display level shows the HMI screen the relay's
+    // program has active (else the status screen), its fields with the values the last poll read.
+    virtual void ShowLinkPollHmiScreen() {}
+    // The link poll lost the relay while monitoring: the view's own Monitor off (the panel starts over). A
+    // host without it leaves the session to end monitoring itself.
+    virtual void EndMonitorForLostLink() {}
 };
 
 // Write, Read, Monitor, Run/Stop and the other exchanges with the relay, on the program it is given; the
@@ -175,6 +181,10 @@ public:
 
     // Monitoring ends: its redraw timers stop, the blocks lose their live values, the run state reads "Stop".
     void StopMonitor();
+    // The link poll's mode read failed: the link is closed as the link dialog's Close does (monitoring ended
+    // with its worker joined and no "ST", the port closed, the session unlinked, the status bar offline), so a
+    // new Link can start at once.
+    void CloseFailedLink();
     // The timers the session arms (link poll, upload, download, monitor redraws).
     static bool OwnsTimer(UINT nId);
     void OnTimer(UINT nId) {
@@ -304,7 +314,8 @@ private:
     bool JoinMonitorWorker();
     // A frame of the letters and data from byte 5, closed for nCommand, and its exchange: the reply's
     // length, 0 when it failed.
-    int Exchange(const char* pszBody, int nCommand, BYTE* pReply);
+    // pResult (optional) receives the exchange's own result (kFailed, kEmptyOrSettled, kReplyOk ...).
+    int Exchange(const char* pszBody, int nCommand, BYTE* pReply, int* pResult = nullptr);
 
     CFbdProgram& m_prog;
     IRelayHost& m_host;
