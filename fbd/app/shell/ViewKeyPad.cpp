@@ -7,6 +7,7 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 #include "fbd/app/OperandPool.h"
+#include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
@@ -46,11 +47,21 @@ void CLorvoPCView::NumberPanelBlock(CItemBase* pBlock) {
     const std::optional<OperandKind> group = pBlock ? OperandKindOfType(pBlock->m_nType) : std::nullopt;
     if (pool == nullptr || kind == nullptr || kind->number == nullptr || !group)
         return;
-    const int i = pool->LowestFreePosition(*group);
-    if (i < 0)
-        return;
-    pool->MarkNumber(*group, i + 1);
-    *kind->number(*pBlock) = i + 1;
+    if (*kind->number(*pBlock) <= 0) {
+        const int i = pool->LowestFreePosition(*group);
+        if (i < 0)
+            return;
+        pool->MarkNumber(*group, i + 1);
+        *kind->number(*pBlock) = i + 1;
+    }
+    // A timer in mode 6 runs two timers: its second number is the next lowest free one, as placing gives it.
+    if (auto* t = dynamic_cast<CTimer*>(pBlock); t != nullptr && t->m_nMode == 6 && t->m_nTimerNo2 <= 0) {
+        const int j = pool->LowestFreePosition(*group);
+        if (j < 0)
+            return;
+        pool->MarkNumber(*group, j + 1);
+        t->m_nTimerNo2 = j + 1;
+    }
 }
 
 void CLorvoPCView::SetPanelDocModified() {

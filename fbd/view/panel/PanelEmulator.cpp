@@ -659,7 +659,12 @@ void CPanelEmulator::OnPanelSelectKey() {
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && HasMoreParamFields()) {
-        BeginMoreParamEdit(); // the field's other form, where it has one
+        if (!BeginMoreParamEdit()) // the field's other form, where it has one
+            CycleParamSource();     // else its source: a constant, V, A, AT, AQ, a function block's output
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && m_nPanelCursor != 0) {
+        CycleParamSource(); // a constant, V, A, AT, AQ, the function blocks' outputs, a constant again
         return;
     }
     if (m_nPanelLevel != 2 || m_nPanelEditMode != 0 || m_bKeyHold)
