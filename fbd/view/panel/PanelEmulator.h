@@ -246,6 +246,13 @@ public:
     std::vector<CString> m_blockNameList;
     std::vector<CString> m_secondOutputBlocks;
 
+    // ---- the display-language page (PanelLanguage.cpp): menu 12 in Key Pad mode, 8 while live.
+    int LanguageMenu() const;
+    void ShowLanguagePage();
+    void OpenLanguagePage();
+    void StepLanguageCursor(int up);
+    void CommitPanelLanguage();
+
     // ---- program editing from the keys (PanelProgramEdit.cpp): menu 1 shows one block of the program with
     // its inputs; OK, Up, Down, Left, Right and Back choose what feeds each input, make blocks behind inputs and
     // walk the diagram. Blocks made here live in m_panelOwned with their pins staged in m_panelPins until a
