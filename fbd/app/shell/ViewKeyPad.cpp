@@ -64,6 +64,14 @@ void CLorvoPCView::NumberPanelBlock(CItemBase* pBlock) {
     }
 }
 
+void CLorvoPCView::PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {
+    COperandPool* pool = m_editor.m_pDoc != nullptr ? m_editor.m_pDoc->m_pOperandPool.get() : nullptr;
+    const std::optional<OperandKind> group = pBlock ? OperandKindOfType(pBlock->m_nType) : std::nullopt;
+    if (pool == nullptr || !group || pool->IsUsed(*group, nNumber - 1))
+        return;
+    pool->MarkNumber(*group, nNumber, pBlock->m_strSymbol.GetString());
+}
+
 void CLorvoPCView::SetPanelDocModified() {
     SetDocModified();
 }

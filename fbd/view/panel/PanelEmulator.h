@@ -78,6 +78,8 @@ public:
     // A numbered function block (timer, counter ...) made on the keys entered the program without a number: it
     // takes the lowest free number of its kind in the operand pool.
     virtual void NumberPanelBlock(CItemBase* pBlock) {}
+    // An operand block (V, Ai, AT, AQ) made for a parameter's source entered the program: its operand is used.
+    virtual void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {}
     // The relay protocol through which the panel's commits reach a linked relay; null without one.
     virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
     // The Write and Read entries: the view's own Write or Read command with a link, its message without one.

@@ -129,8 +129,11 @@ void CPanelEmulator::SetInputSource(CItemBase* pBlock, int pinNo, int kind, int 
         if (strSource.IsEmpty())
             return;
     }
-    if (operandPrefix != nullptr)
+    if (operandPrefix != nullptr && !BlockSymbolInProgram(strSource)) {
         CreateOperandBlock(kind, strSource);
+        if (BlockSymbolInProgram(strSource))
+            m_host.PanelOperandBlockMade(m_prog.m_blockList.m_blocks.back(), number);
+    }
     // The source pin: the block's first or second output pin in the pin table.
     const PinRecord* src = nullptr;
     int seen = 0;

@@ -3,6 +3,7 @@
 // sheet.
 #include "ShellTestSupport.h"
 
+#include "fbd/app/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
 
@@ -134,6 +135,11 @@ TEST_F(PanelSourcesViewTest, OperandChosenOnTheKeysIsTheLinkDrawnOnTheSheet) {
     ASSERT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "B001");
     Keys("SSO"); // the preset, V01, stored
     EXPECT_EQ(pView->m_panel.m_nPanelEditMode, 0);
+    // The new V01 block's operand is used in the document's pool, under its name.
+    const COperandPool* pool = pView->m_editor.m_pDoc->m_pOperandPool.get();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_TRUE(pool->IsUsed(OperandKind::AnalogValue, 0));
+    EXPECT_EQ(pool->Name(OperandKind::AnalogValue, 0), "V01");
     BackToSheet();
 
     const Shape keyed = ShapeOf(pView->m_program);
