@@ -238,6 +238,7 @@ public:
     void StepFieldOperand(int up);
     bool ReadFieldOperand(int x, int* pKind, int* pNumber) const;
     bool FieldShowsOperand(int first, int last) const;
+    int OperandKindCell(int first, int last) const;
     // The keys on the single-field pages (timer, counter, data register, add/subtract, multiply/divide).
     bool SimpleParamField(int* pFirst, int* pWidth, int* pPin) const;
     bool SourceFieldAtCursor(int cursor, int* pFirst, int* pWidth, int* pPin) const;

@@ -391,7 +391,8 @@ bool CPanelEmulator::BeginParamEdit() {
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     if (FieldShowsOperand(first, last)) {
         // A field that shows the operand feeding it: the cursor on the operand's last digit.
-        m_nPanelCursor = first + 3;
+        const int x = OperandKindCell(first, last);
+        m_nPanelCursor = x > 0 ? x + 2 : first + 3;
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         m_nPanelEditMode = 2;
         return true;

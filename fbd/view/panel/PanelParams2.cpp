@@ -547,7 +547,8 @@ bool CPanelEmulator::BeginMoreParamEdit() {
         if (numeric && FieldShowsOperand(f->first, f->last)) {
             if (f->pin <= 0 || !SourceFieldAtCursor(f->first, &first, &width, nullptr))
                 return false;
-            m_nPanelCursor = first + 3;
+            const int x = OperandKindCell(f->first, f->last);
+            m_nPanelCursor = x > 0 ? x + 2 : first + 3; // the operand's last digit
         } else if (m_nPanelCursor < f->first || m_nPanelCursor > f->last) {
             m_nPanelCursor = FirstEditCell(f);
         }

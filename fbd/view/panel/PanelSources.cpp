@@ -484,6 +484,24 @@ bool CPanelEmulator::FieldShowsOperand(int first, int last) const {
     return false;
 }
 
+int CPanelEmulator::OperandKindCell(int first, int last) const {
+    // The cell that tells the operand's kind: the letter before two hex digits (the second letter of "AT",
+    // "AQ" and "Ai"), or the first digit after a block name's 'B' or 'b'. The sheet's names stand from the
+    // field's first or second cell.
+    auto letter = [&](int cell) {
+        const int g = m_lcd.At(cell);
+        return (g >= kGlyphLetterA && g <= kGlyphLetterA + 25) || (g >= 344 && g <= 369);
+    };
+    for (int cell = first; cell <= last; ++cell) {
+        if (!letter(cell))
+            continue;
+        if (m_lcd.At(cell) == G('B') || m_lcd.At(cell) == G('b'))
+            return cell + 1;
+        return cell + 1 <= last && letter(cell + 1) ? cell + 1 : cell;
+    }
+    return -1;
+}
+
 bool CPanelEmulator::SimpleParamField(int* pFirst, int* pWidth, int* pPin) const {
     if (!m_pPanelBlock)
         return false;
@@ -538,8 +556,11 @@ bool CPanelEmulator::MoveParamOperandCursor(int right) {
     if (!SimpleParamField(&first, &width, nullptr) || !FieldShowsOperand(first, first + width - 1))
         return false;
     // The cells that step: the two hex digits of an operand, the three digits of a block name.
-    const bool name = m_lcd.At(first) == G('B') || m_lcd.At(first) == G('b');
-    const int lo = name ? first + 1 : first + 2, hi = first + 3;
+    const int x = OperandKindCell(first, first + width - 1);
+    if (x < 1)
+        return true;
+    const bool name = m_lcd.At(x - 1) == G('B') || m_lcd.At(x - 1) == G('b');
+    const int lo = name ? x : x + 1, hi = x + 2;
     const int c = m_nPanelCursor + (right ? 1 : -1);
     if (c >= lo && c <= hi) {
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
@@ -559,7 +580,8 @@ int CPanelEmulator::CommitParamOperand() {
     int kind = 0, number = 0;
     // The kind letter stands in the field's second cell (two hex digits follow), or a block name's 'B' in its
     // first (three decimal digits follow).
-    if (!ReadFieldOperand(first + 1, &kind, &number) || !IsOperandDefined(kind, number)) {
+    const int x = OperandKindCell(first, first + width - 1);
+    if (x < 1 || !ReadFieldOperand(x, &kind, &number) || !IsOperandDefined(kind, number)) {
         m_lcd.Put(16 * (m_nPanelCursor / 16) + 6, G('x'));
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return -1; // refused: the field stays open

@@ -363,3 +363,30 @@ TEST_F(PanelSources, CoilParameterPagesOpenFromProgramEditing) {
     g.panel.PressKey(panel::kKeyOk);
     EXPECT_EQ(g.panel.m_nPanelMenu, 1);
 }
+
+// Left and Right on an operand stay on its digits: the two hex digits, or the three digits of a block name.
+TEST_F(PanelSources, LeftRightStayOnTheOperandsDigits) {
+    CTimer* t = Timer("B001", 1);
+    AddBlock(f.prog, BlockType::And, "B003");
+    OpenPage();
+    ASSERT_EQ(f.panel.m_pPanelBlock, t);
+    Press(panel::kKeySelect);
+    Press(panel::kKeySelect); // V01
+    struct Step {
+        int key;
+        int cursor;
+    };
+    const Step onV[] = {{panel::kKeyLeft, 38}, {panel::kKeyLeft, 38}, {panel::kKeyRight, 39}, {panel::kKeyRight, 39}};
+    for (const Step& s : onV) {
+        Press(s.key);
+        EXPECT_EQ(f.panel.m_nPanelCursor, s.cursor) << "V01";
+    }
+    Press(panel::kKeySelect, 4); // A01, AT01, AQ01, B003
+    EXPECT_EQ(FieldText(f.panel, 36, 4), "B003");
+    const Step onB[] = {{panel::kKeyLeft, 38}, {panel::kKeyLeft, 37}, {panel::kKeyLeft, 37}, {panel::kKeyRight, 38}};
+    for (const Step& s : onB) {
+        Press(s.key);
+        EXPECT_EQ(f.panel.m_nPanelCursor, s.cursor) << "B003";
+    }
+    EXPECT_EQ(FieldText(f.panel, 36, 4), "B003") << "the cursor's glyph is put back on every move";
+}
