@@ -199,6 +199,7 @@ public:
     void AlignPanelBlockPins(const CItemBase* pBlock) override { m_editor.AlignPinsOfBlock(pBlock); }
     void CreatePanelOperandBlocks() override { m_editor.CreateMissingOperandBlocks(); }
     void NumberPanelBlock(CItemBase* pBlock) override;
+    void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) override;
     void SetPanelStationId(int nStation) override { SetDocStation(nStation); }
     void PanelRunStop(bool bStop) override;
     void SetPanelCursor(UINT nCursor) override { SetSheetCursor(nCursor); }

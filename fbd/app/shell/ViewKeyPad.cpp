@@ -7,6 +7,7 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 #include "fbd/app/OperandPool.h"
+#include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
@@ -46,11 +47,29 @@ void CLorvoPCView::NumberPanelBlock(CItemBase* pBlock) {
     const std::optional<OperandKind> group = pBlock ? OperandKindOfType(pBlock->m_nType) : std::nullopt;
     if (pool == nullptr || kind == nullptr || kind->number == nullptr || !group)
         return;
-    const int i = pool->LowestFreePosition(*group);
-    if (i < 0)
+    if (*kind->number(*pBlock) <= 0) {
+        const int i = pool->LowestFreePosition(*group);
+        if (i < 0)
+            return;
+        pool->MarkNumber(*group, i + 1);
+        *kind->number(*pBlock) = i + 1;
+    }
+    // A timer in mode 6 runs two timers: its second number is the next lowest free one, as placing gives it.
+    if (auto* t = dynamic_cast<CTimer*>(pBlock); t != nullptr && t->m_nMode == 6 && t->m_nTimerNo2 <= 0) {
+        const int j = pool->LowestFreePosition(*group);
+        if (j < 0)
+            return;
+        pool->MarkNumber(*group, j + 1);
+        t->m_nTimerNo2 = j + 1;
+    }
+}
+
+void CLorvoPCView::PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {
+    COperandPool* pool = m_editor.m_pDoc != nullptr ? m_editor.m_pDoc->m_pOperandPool.get() : nullptr;
+    const std::optional<OperandKind> group = pBlock ? OperandKindOfType(pBlock->m_nType) : std::nullopt;
+    if (pool == nullptr || !group || pool->IsUsed(*group, nNumber - 1))
         return;
-    pool->MarkNumber(*group, i + 1);
-    *kind->number(*pBlock) = i + 1;
+    pool->MarkNumber(*group, nNumber, pBlock->m_strSymbol.GetString());
 }
 
 void CLorvoPCView::SetPanelDocModified() {

@@ -659,7 +659,12 @@ void CPanelEmulator::OnPanelSelectKey() {
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && HasMoreParamFields()) {
-        BeginMoreParamEdit(); // the field's other form, where it has one
+        if (!BeginMoreParamEdit()) // the field's other form, where it has one
+            CycleParamSource();     // else its source: a constant, V, A, AT, AQ, a function block's output
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 2 && !m_bKeyHold && !Live() && m_nPanelCursor != 0) {
+        CycleParamSource(); // a constant, V, A, AT, AQ, the function blocks' outputs, a constant again
         return;
     }
     if (m_nPanelLevel != 2 || m_nPanelEditMode != 0 || m_bKeyHold)
@@ -890,6 +895,10 @@ void CPanelEmulator::OnPanelOkKey() {
         CommitParamField();
         return;
     }
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 0 && m_nPanelMenu == LanguageMenu()) {
+        CommitPanelLanguage(); // the panel stays on the page
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
         ProgramEditOk();
         return;
@@ -968,6 +977,10 @@ void CPanelEmulator::OnPanelOkKey() {
         ShowSetupPage();
         m_nPanelCursor = 13;
         m_nPanelCursorGlyph = m_lcd.At(13);
+        return;
+    }
+    if (menu == LanguageMenu()) {
+        OpenLanguagePage();
         return;
     }
     if (!live && menu == 10) {
@@ -1084,6 +1097,12 @@ void CPanelEmulator::OnPanelUpKey() {
         case 8:
             if (!Live())
                 StepSetupPage(1);
+            else
+                StepLanguageCursor(1);
+            break;
+        case 12:
+            if (!Live())
+                StepLanguageCursor(1);
             break;
         case 6:
         case 7:
@@ -1143,6 +1162,12 @@ void CPanelEmulator::OnPanelDownKey() {
         case 8:
             if (!Live())
                 StepSetupPage(-1);
+            else
+                StepLanguageCursor(0);
+            break;
+        case 12:
+            if (!Live())
+                StepLanguageCursor(0);
             break;
         case 6:
         case 7:

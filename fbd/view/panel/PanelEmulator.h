@@ -78,6 +78,8 @@ public:
     // A numbered function block (timer, counter ...) made on the keys entered the program without a number: it
     // takes the lowest free number of its kind in the operand pool.
     virtual void NumberPanelBlock(CItemBase* pBlock) {}
+    // An operand block (V, Ai, AT, AQ) made for a parameter's source entered the program: its operand is used.
+    virtual void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {}
     // The relay protocol through which the panel's commits reach a linked relay; null without one.
     virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
     // The Write and Read entries: the view's own Write or Read command with a link, its message without one.
@@ -220,6 +222,39 @@ public:
     void OpenBlockParamPage(CItemBase* pBlock);
     // Which page of a two-page screen (PID, multiplexer, ramp) cell 63 marks: true for the second.
     bool SecondParamPage() const;
+
+    // ---- the source of a parameter field (PanelSources.cpp): Select cycles a value field between a constant
+    // and the operands that can feed its pin, Up/Down step the operand, OK links the pin to it.
+    static int IsSourceLetterGlyph(int glyph);
+    static int SourceKindFromGlyph(int glyph);
+    int IsOperandDefined(int kind, int number) const;
+    // Input pinNo of the block is linked to a source: 3 analog input, 33 V, 37 AT, 38 AQ (made when missing),
+    // 20 timer, 21 counter, 39 data register by number, 55 / 56 the first / second output of block "B%03d".
+    void SetInputSource(CItemBase* pBlock, int pinNo, int kind, int number);
+    void CreateOperandBlock(int nType, const CString& strSymbol);
+    void BuildBlockNameLists();
+    // The next source of the field of width cells at cell; returns the cell the cursor goes to.
+    int CycleFieldSource(int cell, int width);
+    void StepFieldOperand(int up);
+    bool ReadFieldOperand(int x, int* pKind, int* pNumber) const;
+    bool FieldShowsOperand(int first, int last) const;
+    int OperandKindCell(int first, int last) const;
+    // The keys on the single-field pages (timer, counter, data register, add/subtract, multiply/divide).
+    bool SimpleParamField(int* pFirst, int* pWidth, int* pPin) const;
+    bool SourceFieldAtCursor(int cursor, int* pFirst, int* pWidth, int* pPin) const;
+    bool CycleParamSource();
+    bool StepParamOperand(int up);
+    bool MoveParamOperandCursor(int right);
+    int CommitParamOperand(); // 1 linked, -1 refused (the field stays open), 0 not an operand
+    std::vector<CString> m_blockNameList;
+    std::vector<CString> m_secondOutputBlocks;
+
+    // ---- the display-language page (PanelLanguage.cpp): menu 12 in Key Pad mode, 8 while live.
+    int LanguageMenu() const;
+    void ShowLanguagePage();
+    void OpenLanguagePage();
+    void StepLanguageCursor(int up);
+    void CommitPanelLanguage();
 
     // ---- program editing from the keys (PanelProgramEdit.cpp): menu 1 shows one block of the program with
     // its inputs; OK, Up, Down, Left, Right and Back choose what feeds each input, make blocks behind inputs and

@@ -387,13 +387,16 @@ bool CPanelEmulator::BeginParamEdit() {
     int first = 0, last = 0;
     if (!ParamFieldBounds(arithmetic ? 16 + 5 : 36, &first, &last))
         return false;
-    // A field that shows the operand feeding it holds no digits to step.
-    for (int c = first; c <= last; ++c) {
-        const int g = m_lcd.At(c);
-        if (g != kGlyphPoint && g != kGlyphMinus && g != kGlyphBlank && (g < kGlyphDigit0 || g > kGlyphDigit0 + 9))
-            return false;
-    }
+    BuildBlockNameLists();
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    if (FieldShowsOperand(first, last)) {
+        // A field that shows the operand feeding it: the cursor on the operand's last digit.
+        const int x = OperandKindCell(first, last);
+        m_nPanelCursor = x > 0 ? x + 2 : first + 3;
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        m_nPanelEditMode = 2;
+        return true;
+    }
     m_nPanelCursor = first;
     while (m_nPanelCursor < last && (m_lcd.At(m_nPanelCursor) < kGlyphDigit0 || m_lcd.At(m_nPanelCursor) > kGlyphDigit0 + 9))
         ++m_nPanelCursor;
@@ -403,6 +406,8 @@ bool CPanelEmulator::BeginParamEdit() {
 }
 
 void CPanelEmulator::StepParamDigit(int nStep) {
+    if (StepParamOperand(nStep > 0 ? 1 : 0))
+        return; // the field shows an operand: its number or block name steps
     if (HasMoreParamFields()) {
         StepMoreParamValue(nStep);
         return;
@@ -415,6 +420,8 @@ void CPanelEmulator::StepParamDigit(int nStep) {
 }
 
 void CPanelEmulator::MoveParamCursor(int right) {
+    if (MoveParamOperandCursor(right))
+        return;
     if (HasMoreParamFields()) {
         MoveMoreParamCursor(right);
         return;
@@ -436,6 +443,16 @@ void CPanelEmulator::CommitParamField() {
     CItemBase* p = m_pPanelBlock;
     if (!p || !BlockInProgram(p))
         return;
+    if (const int linked = CommitParamOperand(); linked != 0) {
+        if (linked < 0)
+            return; // no such source: the mark stays on the line and the field stays open
+        m_bKeypadEdited = 1;
+        m_host.SetPanelDocModified();
+        m_nPanelEditMode = 0;
+        ShowBlockParamScreen(p, -1, -1);
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
     if (HasMoreParamFields()) {
         CommitMoreParamField(); // the pages of PanelParams2.cpp, timers included
         return;

@@ -435,6 +435,21 @@ bool TwoPages(const CItemBase* p) {
 
 } // namespace
 
+bool CPanelEmulator::SourceFieldAtCursor(int cursor, int* pFirst, int* pWidth, int* pPin) const {
+    const std::vector<Field> fields = PageFields(m_pPanelBlock, SecondParamPage());
+    const Field* f = FieldAt(fields, cursor);
+    if (!f || f->pin <= 0)
+        return false;
+    if (f->form != Form::Signed5 && f->form != Form::Unsigned5 && f->form != Form::Unsigned6 && f->form != Form::Fixed)
+        return false;
+    // The value's cells after the sign cell; an operand takes the first four of them.
+    *pFirst = f->sign >= 0 ? f->sign + 1 : f->first;
+    *pWidth = f->last - *pFirst + 1;
+    if (pPin)
+        *pPin = f->pin;
+    return true;
+}
+
 bool CPanelEmulator::HasMoreParamFields() const {
     return m_pPanelBlock && !PageFields(m_pPanelBlock, false).empty();
 }
@@ -525,15 +540,19 @@ bool CPanelEmulator::BeginMoreParamEdit() {
         m_nPanelFieldKind = v;
         m_nPanelCursor = f->first;
     } else {
-        // A field that shows the operand feeding its pin holds no digits to change.
-        if (f->form == Form::Signed5 || f->form == Form::Unsigned5 || f->form == Form::Unsigned6 || f->form == Form::Fixed)
-            for (int c = f->first; c <= f->last; ++c) {
-                const int g = m_lcd.At(c);
-                if (g != kGlyphPoint && g != kGlyphMinus && g != kGlyphBlank && !IsDigitGlyph(g))
-                    return false;
-            }
-        if (m_nPanelCursor < f->first || m_nPanelCursor > f->last)
+        // A field that shows the operand feeding its pin: the cursor on the operand's last digit.
+        int first = 0, width = 0;
+        const bool numeric = f->form == Form::Signed5 || f->form == Form::Unsigned5 || f->form == Form::Unsigned6 ||
+                             f->form == Form::Fixed;
+        if (numeric && FieldShowsOperand(f->first, f->last)) {
+            if (f->pin <= 0 || !SourceFieldAtCursor(f->first, &first, &width, nullptr))
+                return false;
+            const int x = OperandKindCell(f->first, f->last);
+            m_nPanelCursor = x > 0 ? x + 2 : first + 3; // the operand's last digit
+        } else if (m_nPanelCursor < f->first || m_nPanelCursor > f->last) {
             m_nPanelCursor = FirstEditCell(f);
+        }
+        BuildBlockNameLists();
     }
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     m_nPanelEditMode = 2;

@@ -252,7 +252,10 @@ void CPanelEmulator::AddBlockToProgram(CItemBase* pBlock, int bReplace) {
         m_panelOwned.erase(std::remove(m_panelOwned.begin(), m_panelOwned.end(), nullptr), m_panelOwned.end());
         m_prog.m_blockList.Add(pBlock);
         const BlockKind* kind = FindBlockKind(pBlock->m_nType);
-        if (kind && kind->number && *kind->number(*pBlock) <= 0)
+        const bool secondMissing = pBlock->m_nType == static_cast<int>(BlockType::Timer) &&
+                                   static_cast<CTimer*>(pBlock)->m_nMode == 6 &&
+                                   static_cast<CTimer*>(pBlock)->m_nTimerNo2 <= 0;
+        if (kind && kind->number && (*kind->number(*pBlock) <= 0 || secondMissing))
             m_host.NumberPanelBlock(pBlock);
     };
     const CString sym = pBlock->m_strSymbol;
@@ -783,6 +786,8 @@ void CPanelEmulator::OpenProgramEditing() {
 void CPanelEmulator::OpenSubPage() {
     CItemBase* b = m_pPanelBlock;
     const int t = b->m_nType;
+    if (m_host.GetPanelModes().bSimulation)
+        m_host.KillPartTimer(kTimerPanelLinkPoll);
     m_nPanelMenu = 2;
     m_bPanelSubPage = 1;
     if (t == 52 || t == 53 || t == 54)
@@ -824,6 +829,9 @@ void CPanelEmulator::ReturnFromSubPage() {
     ShowProgramBlock(m_pPanelBlock);
     m_nPanelCursor = m_pPanelBlock && IsCoil(m_pPanelBlock->m_nType) ? 38 : 12;
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    // The link poll goes on (only a linked relay has one to poll).
+    if (m_host.GetPanelModes().bLinked)
+        m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -945,6 +953,11 @@ void CPanelEmulator::ProgramEditOk() {
     if (m == 0) {
         if (function && (c == 48 || c == 49) && BlockInProgram(b)) {
             OpenSubPage();
+        } else if (coil && t >= 10 && (c == 38 || c == 40) && BlockInProgram(b)) {
+            // The HMI, PWM, shift register and data link coils open their parameter page from their name.
+            if (m_host.GetPanelModes().bSimulation)
+                m_host.KillPartTimer(kTimerPanelLinkPoll);
+            OpenBlockParamPage(b);
         } else if (onInput) {
             // The input's action is chosen first: connect an operand, a new logic block or a new function.
             m_nPanelEditMode = 1;

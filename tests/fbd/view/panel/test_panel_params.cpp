@@ -239,7 +239,12 @@ TEST_F(PanelParams, TimerPresetEditedOnItsScreen) {
     AddInputPin(f.prog, t, 2, "B009");
     f.panel.ShowBlockParamScreen(t, -1, -1);
     f.panel.PressKey(panel::kKeySelect);
-    EXPECT_EQ(f.panel.m_nPanelEditMode, 0) << "an operand's name is no digits to edit";
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2) << "an operand's field opens on the operand";
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 2) << "a block that is not in the program is refused";
+    EXPECT_EQ(f.panel.m_lcd.At(38), panel::GlyphFromChar('x'));
+    EXPECT_NEAR(t->m_fPreset1, 15.2f, 1e-4);
 }
 
 TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {

@@ -1,0 +1,173 @@
+// A parameter's source chosen on the relay's keys, on a running QuarnFBD: the timer's preset linked to V01 from
+// its parameter page is, after View > FBD, the same program (blocks, pins and links) as the one drawn on the
+// sheet.
+#include "ShellTestSupport.h"
+
+#include "fbd/app/OperandPool.h"
+#include "fbd/blocks/Blocks.h"
+#include "fbd/view/editor/EditorIds.h"
+
+#include "common/dialogs/QuestionDlg.h"
+
+#include <set>
+#include <tuple>
+
+namespace fbd::test {
+namespace {
+
+struct Shape {
+    std::set<std::tuple<std::string, int>> blocks;
+    std::set<std::tuple<std::string, std::string, int, std::string>> pins;
+    std::set<std::tuple<std::string, std::string, std::string, std::string>> links;
+    bool operator==(const Shape&) const = default;
+};
+
+Shape ShapeOf(const CFbdProgram& prog) {
+    Shape s;
+    for (const CItemBase* b : prog.m_blockList.m_blocks)
+        s.blocks.emplace((const char*)b->m_strSymbol, b->m_nType);
+    for (const PinRecord& p : prog.m_pinTable.m_pins)
+        s.pins.emplace((const char*)p.m_strBlockSymbol, (const char*)p.m_strPinNo, p.m_nPinKind ? 1 : 0,
+                       (const char*)p.m_strConnection);
+    for (const LinkRecord& l : prog.m_linkTable.m_links) {
+        const PinRecord* from = prog.m_pinTable.FindById(l.m_nFromId);
+        const PinRecord* to = prog.m_pinTable.FindById(l.m_nToId);
+        if (from && to)
+            s.links.emplace((const char*)from->m_strBlockSymbol, (const char*)from->m_strPinNo,
+                            (const char*)to->m_strBlockSymbol, (const char*)to->m_strPinNo);
+        else
+            s.links.emplace("?", "?", "?", "?");
+    }
+    return s;
+}
+
+std::string Describe(const Shape& s) {
+    std::string out;
+    for (const auto& [sym, type] : s.blocks)
+        out += "block " + sym + " type " + std::to_string(type) + "\n";
+    for (const auto& [sym, no, kind, conn] : s.pins)
+        out += "pin " + sym + "." + no + (kind ? " out" : " in ") + " <- " + conn + "\n";
+    for (const auto& [a, an, b, bn] : s.links)
+        out += "link " + a + "." + an + " -> " + b + "." + bn + "\n";
+    return out;
+}
+
+class PanelSourcesViewTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(3), nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+    }
+
+    CItemBase* Place(int nType, const char* pszSymbol, CPoint pt) {
+        CSheetEditor& ed = pView->m_editor;
+        CItemBase* p = ed.CreateBlockByType(nType);
+        EXPECT_NE(p, nullptr);
+        const BlockKind* kind = FindBlockKind(nType);
+        const int pins = kind ? kind->Layout(kind->ModeOf(*p)).pins : kKeepPins;
+        if (pins != kKeepPins)
+            p->m_nPinCount = pins;
+        p->m_strSymbol = pszSymbol;
+        p->m_ptPos = pt;
+        ed.AppendBlock(p);
+        ed.CreateBlockPins(p);
+        ed.AlignPinsOfBlock(p);
+        return p;
+    }
+
+    void Link(const char* from, const char* to, const char* pin) {
+        CSheetEditor& ed = pView->m_editor;
+        const int o = ed.FindPinIndex(from, "0", 1);
+        const int i = ed.FindPinIndex(to, pin, 0);
+        ASSERT_TRUE(o >= 0 && i >= 0) << from << " -> " << to;
+        const int before = ed.m_linkTable.Size();
+        ed.UpdatePinsAndLinks(ed.PinAt(o), ed.PinAt(i), 0);
+        ASSERT_EQ(ed.m_linkTable.Size(), before + 1) << "the sheet refused " << from << " -> " << to;
+    }
+
+    void Keys(const std::string& keys) {
+        static const std::string letters = "-SBOUDLR"; // the panel keys 0-7
+        for (char k : keys) {
+            const size_t key = letters.find(k);
+            ASSERT_NE(key, std::string::npos);
+            pView->m_panel.PressKey(static_cast<int>(key));
+        }
+    }
+
+    void BackToSheet() {
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+        Command(ID_VIEW_FBD);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
+    }
+
+    // The base program: I01 -> timer B001 -> Q01.
+    void PlaceBase() {
+        Place(2, "I01", CPoint(40, 40));
+        Place(20, "B001", CPoint(200, 40));
+        Place(5, "Q01", CPoint(400, 40));
+        Link("I01", "B001", "1");
+        Link("B001", "Q01", "1");
+    }
+};
+
+} // namespace
+
+TEST_F(PanelSourcesViewTest, OperandChosenOnTheKeysIsTheLinkDrawnOnTheSheet) {
+    PlaceBase();
+    Place(33, "V01", CPoint(40, 120));
+    Link("V01", "B001", "2");
+    const Shape drawn = ShapeOf(pView->m_program);
+
+    pView->m_editor.OnEditSelectAll();
+    pView->m_editor.OnEditDelete();
+    PlaceBase();
+
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Keys("BDO"); // the main menu, the parameter menu: B001's page
+    ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+    ASSERT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, "B001");
+    Keys("SSO"); // the preset, V01, stored
+    EXPECT_EQ(pView->m_panel.m_nPanelEditMode, 0);
+    // The new V01 block's operand is used in the document's pool, under its name.
+    const COperandPool* pool = pView->m_editor.m_pDoc->m_pOperandPool.get();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_TRUE(pool->IsUsed(OperandKind::AnalogValue, 0));
+    EXPECT_EQ(pool->Name(OperandKind::AnalogValue, 0), "V01");
+    BackToSheet();
+
+    const Shape keyed = ShapeOf(pView->m_program);
+    EXPECT_EQ(keyed, drawn) << "keys:\n" << Describe(keyed) << "sheet:\n" << Describe(drawn);
+}
+
+} // namespace fbd::test
+
+namespace fbd::test {
+
+// A timer in mode 6 made on the keys takes two numbers from the document's pool, as placing one does; the next
+// timer takes the number after them.
+TEST_F(PanelSourcesViewTest, ModeSixTimerMadeOnTheKeysTakesTwoNumbers) {
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    CPanelEmulator& panel = pView->m_panel;
+    panel.OpenProgramEditing();
+    CItemBase* first = panel.FindOrCreateBlock(20, "");
+    ASSERT_NE(first, nullptr);
+    static_cast<CTimer*>(first)->m_nMode = 6;
+    panel.AddBlockToProgram(first, 0);
+    EXPECT_EQ(static_cast<CTimer*>(first)->m_nTimerNo, 1);
+    EXPECT_EQ(static_cast<CTimer*>(first)->m_nTimerNo2, 2);
+    CItemBase* second = panel.FindOrCreateBlock(20, "");
+    ASSERT_NE(second, nullptr);
+    panel.AddBlockToProgram(second, 0);
+    EXPECT_EQ(static_cast<CTimer*>(second)->m_nTimerNo, 3);
+    panel.EndProgramEditing();
+}
+
+} // namespace fbd::test
