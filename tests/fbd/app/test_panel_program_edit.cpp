@@ -2,7 +2,7 @@
 // -> Q01) is built by clicking the keys of the relay picture in Key Pad mode, and after View > FBD it is the
 // same program (blocks, pins and links) as the one drawn on the sheet through the sheet editor. The
 // program-editing screen is written as an artefact.
-#include "ShellTestSupport.h"
+#include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -73,41 +73,10 @@ protected:
     }
 
     CItemBase* Place(int nType, const char* pszSymbol, CPoint pt) {
-        CSheetEditor& ed = pView->m_editor;
-        CItemBase* p = ed.CreateBlockByType(nType);
-        EXPECT_NE(p, nullptr);
-        // The pin count placing gives the block: its mode's.
-        const BlockKind* kind = FindBlockKind(nType);
-        const int pins = kind ? kind->Layout(kind->ModeOf(*p)).pins : kKeepPins;
-        if (pins != kKeepPins)
-            p->m_nPinCount = pins;
-        p->m_strSymbol = pszSymbol;
-        p->m_ptPos = pt;
-        ed.AppendBlock(p);
-        ed.CreateBlockPins(p);
-        ed.AlignPinsOfBlock(p);
-        return p;
+        return PlaceOnSheet(pView, nType, pszSymbol, pt);
     }
-
-    // A link drawn from a block's output to an input pin, with the sheet's linking rules.
-    void Link(const char* from, const char* to, const char* pin) {
-        CSheetEditor& ed = pView->m_editor;
-        const int o = ed.FindPinIndex(from, "0", 1);
-        const int i = ed.FindPinIndex(to, pin, 0);
-        ASSERT_TRUE(o >= 0 && i >= 0) << from << " -> " << to;
-        const int before = ed.m_linkTable.Size();
-        ed.UpdatePinsAndLinks(ed.PinAt(o), ed.PinAt(i), 0);
-        ASSERT_EQ(ed.m_linkTable.Size(), before + 1) << "the sheet refused " << from << " -> " << to;
-    }
-
-    void Keys(const std::string& keys) {
-        static const std::string letters = "-SBOUDLR"; // the panel keys 0-7
-        for (char k : keys) {
-            const size_t key = letters.find(k);
-            ASSERT_NE(key, std::string::npos);
-            pView->m_panel.PressKey(static_cast<int>(key));
-        }
-    }
+    void Link(const char* from, const char* to, const char* pin) { LinkOnSheet(pView, from, to, pin); }
+    void Keys(const std::string& keys) { PressPanelKeys(pView, keys); }
 
     void Snapshot(const char* name) {
         pView->Invalidate();

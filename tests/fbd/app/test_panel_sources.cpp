@@ -1,7 +1,7 @@
 // A parameter's source chosen on the relay's keys, on a running QuarnFBD: the timer's preset linked to V01 from
 // its parameter page is, after View > FBD, the same program (blocks, pins and links) as the one drawn on the
 // sheet.
-#include "ShellTestSupport.h"
+#include "SheetScript.h"
 
 #include "fbd/app/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
@@ -65,39 +65,10 @@ protected:
     }
 
     CItemBase* Place(int nType, const char* pszSymbol, CPoint pt) {
-        CSheetEditor& ed = pView->m_editor;
-        CItemBase* p = ed.CreateBlockByType(nType);
-        EXPECT_NE(p, nullptr);
-        const BlockKind* kind = FindBlockKind(nType);
-        const int pins = kind ? kind->Layout(kind->ModeOf(*p)).pins : kKeepPins;
-        if (pins != kKeepPins)
-            p->m_nPinCount = pins;
-        p->m_strSymbol = pszSymbol;
-        p->m_ptPos = pt;
-        ed.AppendBlock(p);
-        ed.CreateBlockPins(p);
-        ed.AlignPinsOfBlock(p);
-        return p;
+        return PlaceOnSheet(pView, nType, pszSymbol, pt);
     }
-
-    void Link(const char* from, const char* to, const char* pin) {
-        CSheetEditor& ed = pView->m_editor;
-        const int o = ed.FindPinIndex(from, "0", 1);
-        const int i = ed.FindPinIndex(to, pin, 0);
-        ASSERT_TRUE(o >= 0 && i >= 0) << from << " -> " << to;
-        const int before = ed.m_linkTable.Size();
-        ed.UpdatePinsAndLinks(ed.PinAt(o), ed.PinAt(i), 0);
-        ASSERT_EQ(ed.m_linkTable.Size(), before + 1) << "the sheet refused " << from << " -> " << to;
-    }
-
-    void Keys(const std::string& keys) {
-        static const std::string letters = "-SBOUDLR"; // the panel keys 0-7
-        for (char k : keys) {
-            const size_t key = letters.find(k);
-            ASSERT_NE(key, std::string::npos);
-            pView->m_panel.PressKey(static_cast<int>(key));
-        }
-    }
+    void Link(const char* from, const char* to, const char* pin) { LinkOnSheet(pView, from, to, pin); }
+    void Keys(const std::string& keys) { PressPanelKeys(pView, keys); }
 
     void BackToSheet() {
         env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
