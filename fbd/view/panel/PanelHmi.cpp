@@ -5,6 +5,7 @@
 // block, Back drops it.
 #include "fbd/view/panel/PanelEmulator.h"
 
+#include "fbd/view/panel/PanelText.h"
 #include "fbd/view/panel/PanelWords.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -18,13 +19,7 @@ using namespace panel;
 
 namespace {
 
-int HexCharValue(unsigned char c) {
-    if (c >= '1' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
+using paneltext::HexCharValue;
 
 int GlyphFromHexChar(unsigned char c) {
     if (c >= 'A' && c <= 'F')

@@ -2,6 +2,7 @@
 // and the clock it follows, 0xF1) and the counter in mode 7 (its time and two values, and its state).
 #include "fbd/view/panel/PanelEmulator.h"
 
+#include "fbd/view/panel/PanelText.h"
 #include "fbd/view/panel/PanelWords.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -16,13 +17,7 @@ using namespace panel;
 
 namespace {
 
-int HexCharNumber(unsigned char c) {
-    if (c >= '1' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
+using paneltext::HexCharValue;
 
 } // namespace
 
@@ -38,8 +33,8 @@ void CPanelEmulator::ShowHmiCounterTwoValueLine(int row, const unsigned char* r,
     const CCounter* k = static_cast<const CCounter*>(pBlock);
     const int base = 16 * row;
     const bool live = m_bPanelLive != 0;
-    const int s = HexCharNumber(r[5]);
-    const int number = HexCharNumber(r[2]) * 16 + HexCharNumber(r[3]);
+    const int s = HexCharValue(r[5]);
+    const int number = HexCharValue(r[2]) * 16 + HexCharValue(r[3]);
     m_lcd.Put(base + 1, GlyphFromChar('C'));
     m_lcd.Put(base + 2, GlyphFromChar(HexDigitChar(number / 16)));
     m_lcd.Put(base + 3, GlyphFromChar(HexDigitChar(number % 16)));
@@ -79,8 +74,8 @@ void CPanelEmulator::ShowHmiCounterTwoValueLine(int row, const unsigned char* r,
 // The clock switch on an HMI line. Set lines (0xF0) show the switching values of its mode and load them as the
 // values a field edit starts from; clock lines (0xF1) show the clock the switch follows while the program runs.
 void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
-    const int number = HexCharNumber(r[2]) * 16 + HexCharNumber(r[3]);
-    const int s = HexCharNumber(r[5]);
+    const int number = HexCharValue(r[2]) * 16 + HexCharValue(r[3]);
+    const int s = HexCharValue(r[5]);
     const int base = 16 * row;
     const CRTC* k = nullptr;
     for (const CItemBase* p : m_prog.m_blockList.m_blocks)
@@ -199,7 +194,7 @@ void CPanelEmulator::CommitHmiCounterTwoValue(CItemBase* pCounter, const unsigne
         const int v = HexValueFromGlyph(m_lcd.At(L + col));
         return v >= 0 && v <= 9 ? v : 0;
     };
-    const int s = HexCharNumber(r[5]);
+    const int s = HexCharValue(r[5]);
     if (s == 1) {
         k->m_fFixedTime = k->m_fRunFixedTime = 10.0f * d(5) + d(6) + 0.1f * d(8) + 0.01f * d(9);
     } else if (s == 2 || s == 3) {
@@ -225,7 +220,7 @@ CItemBase* CPanelEmulator::HmiClockSwitchAtCursor(const unsigned char** ppRow) c
         reinterpret_cast<const unsigned char*>(static_cast<const CHMI*>(pHmi)->m_screen) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0 || r[1] != 'R')
         return nullptr;
-    const int number = HexCharNumber(r[2]) * 16 + HexCharNumber(r[3]);
+    const int number = HexCharValue(r[2]) * 16 + HexCharValue(r[3]);
     for (CItemBase* p : m_prog.m_blockList.m_blocks)
         if (p && p->m_nType == Code(BlockType::Rtc) && static_cast<CRTC*>(p)->m_nRtcNo == number) {
             if (ppRow)
@@ -260,7 +255,7 @@ void CPanelEmulator::StepHmiClockSwitch(int nStep) {
     if (!k)
         return;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    const int s = HexCharNumber(r[5]);
+    const int s = HexCharValue(r[5]);
     const int L = (m_nPanelCursor / 16) * 16, col = m_nPanelCursor - L;
     auto ring = [&](int v, int lo, int hi) { return v + nStep > hi ? lo : v + nStep < lo ? hi : v + nStep; };
     if (k->m_nMode == 2) {
@@ -305,7 +300,7 @@ void CPanelEmulator::MoveHmiClockSwitchCursor(int right) {
     const CRTC* k = static_cast<const CRTC*>(HmiClockSwitchAtCursor(&r));
     if (!k)
         return;
-    const std::vector<int> cols = ClockSwitchColumns(k->m_nMode, HexCharNumber(r[5]));
+    const std::vector<int> cols = ClockSwitchColumns(k->m_nMode, HexCharValue(r[5]));
     const int L = (m_nPanelCursor / 16) * 16;
     size_t at = 0;
     for (size_t i = 0; i < cols.size(); ++i)
@@ -326,7 +321,7 @@ void CPanelEmulator::CommitHmiClockSwitch() {
     CRTC* k = static_cast<CRTC*>(HmiClockSwitchAtCursor(&r));
     if (!k)
         return;
-    const int s = HexCharNumber(r[5]);
+    const int s = HexCharValue(r[5]);
     const int L = (m_nPanelCursor / 16) * 16;
     auto twoText = [](int v) {
         CString text;

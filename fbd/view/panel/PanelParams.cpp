@@ -3,6 +3,7 @@
 // the program runs). Left and Right step through the list.
 #include "fbd/view/panel/PanelEmulator.h"
 
+#include "fbd/view/panel/PanelText.h"
 #include "fbd/view/panel/PanelWords.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -15,21 +16,8 @@ namespace fbd {
 
 using namespace panel;
 
-namespace {
-
-std::string Format(const char* format, int value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-// A two-digit field: "%d" with a leading 0 for one digit.
-std::string TwoDigits(int value) {
-    std::string text = Format("%d", value);
-    return text.size() == 1 ? "0" + text : text;
-}
-
-} // namespace
+using paneltext::Format;
+using paneltext::TwoDigits;
 
 std::string CPanelEmulator::FormatTimerValue(float value, int fromBase, int toBase) {
     auto decimals = [](int base) { return base == 0 ? 2 : base == 1 ? 1 : 0; };

@@ -4,6 +4,7 @@
 // change it, Left and Right move along its digits, OK stores it into the block and Back drops it.
 #include "fbd/view/panel/PanelEmulator.h"
 
+#include "fbd/view/panel/PanelText.h"
 #include "fbd/view/panel/PanelWords.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -17,16 +18,8 @@ using namespace panel;
 
 namespace {
 
-std::string Format(const char* format, int value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-std::string TwoDigits(int value) {
-    std::string text = Format("%d", value);
-    return text.size() == 1 ? "0" + text : text;
-}
+using paneltext::Format;
+using paneltext::TwoDigits;
 
 std::string LastTwo(const CString& strSymbol) {
     const std::string s(strSymbol.GetString());
