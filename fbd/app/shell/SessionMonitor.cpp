@@ -337,7 +337,9 @@ void CRelaySession::OnMonitorTimer(UINT nId) {
 }
 
 void CRelaySession::LinkPollTick() {
-    if (m_bLinked && !m_bUploading && !m_bDownloading) {
+    // The monitor's worker owns the line while it polls: an exchange of this tick would purge and read the
+    // replies the worker waits for, so the tick asks the relay nothing of its own until the worker is done.
+    if (m_bLinked && !m_bUploading && !m_bDownloading && !m_monitorWorker.IsRunning()) {
         // The relay's clock first (g_relayClock: the clock switches of a simulation run on it while linked);
         // a failed read keeps the clock as it was.
         ReadClock();
