@@ -70,6 +70,16 @@ protected:
         ASSERT_TRUE(pPanel->GetSafeHwnd() && pPanel->IsWindowVisible());
     }
 
+    // Forgets the requests so far once the monitor's last poll is done (a generous deadline for its worker), so
+    // that what follows the mark is the clicks' own requests.
+    void MarkIdle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (pView->m_session.m_monitorWorker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(pView->m_session.m_monitorWorker.IsRunning());
+        Mark();
+    }
+
     void Click(int nId) {
         pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
                             (LPARAM)::GetDlgItem(pPanel->m_hWnd, nId));
@@ -109,7 +119,7 @@ TEST_F(IoStatusOnlineTest, AClickForcesTheElementOnTheRelayAndTheOutputFollows) 
     EXPECT_NE(RelayState("Q01"), 1);
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 0);
 
-    Mark();
+    MarkIdle();
     Click(CInputStatusDlg::kFirstI);
     Click(CInputStatusDlg::kFirstI + 1);
     EXPECT_EQ(Requests(2), (std::vector<std::string>{Logged("CWI011"), Logged("CWI021")}));
@@ -130,7 +140,7 @@ TEST_F(IoStatusOnlineTest, AClickForcesTheElementOnTheRelayAndTheOutputFollows) 
     pCombo->SetCurSel(1);
     pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CInputStatusDlg::kMPageCombo, CBN_SELCHANGE),
                         (LPARAM)pCombo->GetSafeHwnd());
-    Mark();
+    MarkIdle();
     Click(CInputStatusDlg::kFirstM + 5);
     Click(CInputStatusDlg::kFirstI);
     EXPECT_EQ(Requests(2), (std::vector<std::string>{Logged("CWM151"), Logged("CWI010")}));
@@ -144,7 +154,7 @@ TEST_F(IoStatusOnlineTest, InputsOfTenInputModelsI07AndI08AreSentAgainUnchanged)
     StartMonitoring();
     OpenPanel();
     pView->m_program.m_ioState.I[6] = 1;
-    Mark();
+    MarkIdle();
     Click(CInputStatusDlg::kFirstI + 6);
     Click(CInputStatusDlg::kFirstI + 7);
     EXPECT_EQ(Requests(2), (std::vector<std::string>{Logged("CWI071"), Logged("CWI080")}));
@@ -155,7 +165,7 @@ TEST_F(IoStatusOnlineTest, InputsOfTenInputModelsI07AndI08AreSentAgainUnchanged)
 TEST_F(IoStatusOnlineTest, WithoutMonitoringAClickSendsNothing) {
     pView->m_simulator.m_bSimulation = 1;
     OpenPanel();
-    Mark();
+    MarkIdle();
     Click(CInputStatusDlg::kFirstI);
     Click(CInputStatusDlg::kFirstX + 2);
     EXPECT_EQ(pView->m_program.m_ioState.I[0], 1);
