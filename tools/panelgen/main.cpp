@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -89,6 +90,68 @@ Raster LcdChar(char ch, bool inverted) {
         return r;
     }
     Text(r, 1, 2, std::string(1, ch), ink, 1, 2);
+    return r;
+}
+
+// A character of 5 dot columns and nine dot rows: row 0 is the row above the letters (for the accents of
+// capitals), rows 1-7 the letters' own seven rows, row 8 the row below them (cedillas, descenders). Each dot
+// is 1 x 2 pixels at (1 + column, 2 x row); a row may be up to 7 dots wide.
+Raster DotChar(const std::vector<std::string>& rows) {
+    if (rows.size() != 9)
+        throw std::invalid_argument("a dot character has nine rows");
+    Raster r(8, 18, kLcdBack);
+    for (size_t row = 0; row < rows.size(); ++row)
+        for (size_t col = 0; col < rows[row].size(); ++col)
+            if (rows[row][col] == '#')
+                r.Fill(1 + static_cast<int>(col), 2 * static_cast<int>(row), 1 + static_cast<int>(col),
+                       2 * static_cast<int>(row) + 1, kLcdInk);
+    return r;
+}
+
+// The seven letter rows of a character with nothing above or below.
+Raster Dots7(const std::vector<std::string>& rows) {
+    std::vector<std::string> all{"....."};
+    all.insert(all.end(), rows.begin(), rows.end());
+    all.push_back(".....");
+    return DotChar(all);
+}
+
+// A small letter with an accent: the letter's rows 2-6 (x-height), the accent's two rows above them and an
+// optional row below (the cedilla).
+Raster AccentedSmall(char base, const char* accentTop, const char* accentMid, const char* below = ".....") {
+    const char* const* letter = kSmallLetters[base - 'a'];
+    std::vector<std::string> rows{".....", accentTop, accentMid};
+    for (int row = 2; row < 7; ++row)
+        rows.push_back(letter[row]);
+    rows.push_back(below);
+    return DotChar(rows);
+}
+
+// One level of a timing diagram across a cell: the low line on the letters' bottom row, the high line on their
+// top row, joined by a vertical edge where the level changes (and at x = 0 when bEdgeAtStart, an edge from
+// the previous cell's low level).
+constexpr int kWaveHigh = 2, kWaveLow = 14;
+Raster Wave(const char* levels, bool bEdgeAtStart = false) {
+    Raster r(8, 18, kLcdBack);
+    for (int x = 0; x < 8; ++x) {
+        const bool high = levels[x] == 'H';
+        const int y = high ? kWaveHigh : kWaveLow;
+        r.Fill(x, y, x, y + 1, kLcdInk);
+        const bool edge = x == 0 ? bEdgeAtStart : levels[x - 1] != levels[x];
+        if (edge)
+            r.Fill(x, kWaveHigh, x, kWaveLow + 1, kLcdInk);
+    }
+    return r;
+}
+
+// A level with the delay mark of a timer's preset: an arrow across the cell between the two levels.
+Raster DelayWave(bool bHigh) {
+    Raster r = Wave(bHigh ? "HHHHHHHH" : "LLLLLLLL");
+    const int y = bHigh ? 9 : 7;
+    r.Fill(0, y, 6, y, kLcdInk);
+    r.Set(5, y - 1, kLcdInk), r.Set(4, y - 2, kLcdInk);
+    r.Set(5, y + 1, kLcdInk), r.Set(4, y + 2, kLcdInk);
+    r.Fill(7, y - 3, 7, y + 3, kLcdInk); // the end of the time
     return r;
 }
 
@@ -220,6 +283,96 @@ Raster PressedKey(int key) {
     return r;
 }
 
+// The signs the block symbols' font lacks, 5 x 7 dots; the underscore is the low line of the timing diagrams
+// (full width, so that a row of them joins).
+const std::map<char, std::vector<std::string>>& Punctuation() {
+    static const std::map<char, std::vector<std::string>> signs = {
+        {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
+        {'"', {".#.#.", ".#.#.", ".#.#.", ".....", ".....", ".....", "....."}},
+        {'$', {"..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."}},
+        {'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"}},
+        {'\'', {"..#..", "..#..", ".#...", ".....", ".....", ".....", "....."}},
+        {'(', {"...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."}},
+        {')', {".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."}},
+        {',', {".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
+        {';', {".....", ".##..", ".##..", ".....", ".##..", "..#..", ".#..."}},
+        {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+        {'@', {".###.", "#...#", "....#", ".##.#", "#.#.#", "#.#.#", ".###."}},
+        {'[', {".###.", ".#...", ".#...", ".#...", ".#...", ".#...", ".###."}},
+        {'\\', {".....", "#....", ".#...", "..#..", "...#.", "....#", "....."}},
+        {']', {".###.", "...#.", "...#.", "...#.", "...#.", "...#.", ".###."}},
+        {'^', {"..#..", ".#.#.", "#...#", ".....", ".....", ".....", "....."}},
+        {'`', {".#...", "..#..", "...#.", ".....", ".....", ".....", "....."}},
+    };
+    return signs;
+}
+
+Raster PunctuationOrLetter(char ch) {
+    if (ch == '_')
+        return Wave("LLLLLLLL");
+    const auto& signs = Punctuation();
+    const auto it = signs.find(ch);
+    return it != signs.end() ? Dots7(it->second) : LcdChar(ch, false);
+}
+
+// The relay's own characters of the codes 128-159 (glyphs 375-406): the accented letters and currency signs of
+// the western LCD character set, in its order.
+std::vector<Raster> WesternCharacters() {
+    const char* const dia[2] = {".#.#.", "....."}, *acute[2] = {"...#.", "..#.."}, *grave[2] = {".#...", "..#.."},
+                      *circ[2] = {"..#..", ".#.#."};
+    auto small = [](char base, const char* const* accent) { return AccentedSmall(base, accent[0], accent[1]); };
+    auto dotlessI = [](const char* const* accent) {
+        return DotChar({".....", accent[0], accent[1], ".##..", "..#..", "..#..", "..#..", ".###.", "....."});
+    };
+    std::vector<Raster> out;
+    out.push_back(DotChar({".....", ".###.", "#...#", "#....", "#....", "#....", "#...#", ".###.", "..##."})); // C cedilla
+    out.push_back(small('u', dia));
+    out.push_back(small('e', acute));
+    out.push_back(small('a', circ));
+    out.push_back(small('a', dia));
+    out.push_back(small('a', grave));
+    out.push_back(DotChar({".....", "..#..", ".#.#.", "..#..", "....#", ".####", "#...#", ".####", "....."})); // a ring
+    out.push_back(AccentedSmall('c', ".....", ".....", "..##.")); // c cedilla
+    out.push_back(small('e', circ));
+    out.push_back(small('e', dia));
+    out.push_back(small('e', grave));
+    out.push_back(dotlessI(dia));
+    out.push_back(dotlessI(circ));
+    out.push_back(dotlessI(grave));
+    out.push_back(DotChar({".#.#.", ".....", ".###.", "#...#", "#...#", "#####", "#...#", "#...#", "....."})); // A dia
+    out.push_back(DotChar({"..#..", ".#.#.", ".###.", "#...#", "#####", "#...#", "#...#", "#...#", "....."})); // A ring
+    out.push_back(DotChar({"...#.", "..#..", "#####", "#....", "####.", "#....", "#....", "#####", "....."})); // E acute
+    out.push_back(DotChar({".....", ".....", ".....", "##.#.", "..#.#", ".####", "#.#..", ".#.##", "....."})); // ae
+    out.push_back(Dots7({".####", "#.#..", "#.#..", "#####", "#.#..", "#.#..", "#.###"}));                   // AE
+    out.push_back(small('o', circ));
+    out.push_back(small('o', dia));
+    out.push_back(small('o', grave));
+    out.push_back(small('u', circ));
+    out.push_back(small('u', grave));
+    out.push_back(small('y', dia));
+    out.push_back(DotChar({".#.#.", ".....", ".###.", "#...#", "#...#", "#...#", "#...#", ".###.", "....."})); // O dia
+    out.push_back(DotChar({".#.#.", ".....", "#...#", "#...#", "#...#", "#...#", "#...#", ".###.", "....."})); // U dia
+    out.push_back(Dots7({"..#..", ".###.", "#.#..", "#.#..", "#.#.#", ".###.", "..#.."}));                  // cent
+    out.push_back(Dots7({"..##.", ".#..#", ".#...", "###..", ".#...", ".#..#", "#####"}));                  // pound
+    out.push_back(Dots7({"#...#", ".#.#.", "#####", "..#..", "#####", "..#..", "..#.."}));                  // yen
+    out.push_back(Dots7({"###..", "#..#.", "###..", "#..#.", "#.###", "#..#.", "#..##"}));                  // peseta
+    out.push_back(Dots7({"...##", "..#..", "..#..", ".###.", "..#..", "..#..", "##..."}));                  // florin
+    return out;
+}
+
+// Bar pieces for HMI screens: a horizontal bar of w columns from the left (w 1-7; the full cell is the block
+// 506), or a vertical bar of h pixels from the bottom.
+Raster HorizontalBar(int w) {
+    Raster r(8, 18, kLcdBack);
+    r.Fill(0, 0, w - 1, 17, kLcdInk);
+    return r;
+}
+Raster VerticalBar(int h) {
+    Raster r(8, 18, kLcdBack);
+    r.Fill(0, 18 - h, 6, 17, kLcdInk);
+    return r;
+}
+
 struct Picture {
     unsigned id;
     std::string name;
@@ -235,7 +388,7 @@ std::vector<Picture> AllPictures() {
         const unsigned id = static_cast<unsigned>(c + 247);
         if (c < 32 || c == 35 || c == 42 || c == 62 || c == 61)
             continue; // drawn by role below
-        add(id, "lcd-" + std::to_string(id), LcdChar(static_cast<char>(c), false));
+        add(id, "lcd-" + std::to_string(id), PunctuationOrLetter(static_cast<char>(c)));
     }
     add(282, "lcd-282", LcdArt({"........", "........", "........", "........", ".k.k.k..", "........",
                                 ".k.k.k..", "........", ".k.k.k..", "........", ".k.k.k..", "........",
@@ -287,6 +440,101 @@ std::vector<Picture> AllPictures() {
     add(476, "lcd-476", frame(false, true, true, false));
     add(477, "lcd-477", frame(false, true, false, true));
 
+    // Timing-diagram pieces, joined across neighbouring cells into the pictures of the block modes (low line
+    // 408 and the underscore 342, rising edge 266, high line 512, falling edges 486 and 267, the pulse that
+    // rises at the cell's edge 805, the delay marks of a preset on the low 268 and the high 269 level, and the
+    // short pulse 265 of the edge gates).
+    add(265, "lcd-265", Wave("LHHHHLLL"));
+    add(266, "lcd-266", Wave("LLLLHHHH"));
+    add(267, "lcd-267", Wave("HHHHLLLL"));
+    add(268, "lcd-268", DelayWave(false));
+    add(269, "lcd-269", DelayWave(true));
+    add(408, "lcd-408", Wave("LLLLLLLL"));
+    add(486, "lcd-486", Wave("HHHHLLLL"));
+    add(512, "lcd-512", Wave("HHHHHHHH"));
+    add(805, "lcd-805", Wave("HHHHLLLL", true));
+    // The rest of the relay's graphic codes 23-31 (270-278), for diagrams on HMI screens: rising and falling
+    // edges at the cell's left edge, a pulse filling the cell, dashed low and high lines, an edge alone, a
+    // dashed edge, two clock pulses and the crossing of a value that changes.
+    add(270, "lcd-270", Wave("HHHHHHHH", true));
+    add(271, "lcd-271", [] {
+        Raster r = Wave("LLLLLLLL");
+        r.Fill(0, kWaveHigh, 0, kWaveLow + 1, kLcdInk);
+        return r;
+    }());
+    add(272, "lcd-272", Wave("HHHHHHHL", true));
+    add(273, "lcd-273", [] {
+        Raster r(8, 18, kLcdBack);
+        for (int x = 0; x < 8; x += 4)
+            r.Fill(x, kWaveLow, x + 1, kWaveLow + 1, kLcdInk);
+        return r;
+    }());
+    add(274, "lcd-274", [] {
+        Raster r(8, 18, kLcdBack);
+        for (int x = 0; x < 8; x += 4)
+            r.Fill(x, kWaveHigh, x + 1, kWaveHigh + 1, kLcdInk);
+        return r;
+    }());
+    add(275, "lcd-275", [] {
+        Raster r(8, 18, kLcdBack);
+        r.Fill(4, kWaveHigh, 4, kWaveLow + 1, kLcdInk);
+        return r;
+    }());
+    add(276, "lcd-276", [] {
+        Raster r(8, 18, kLcdBack);
+        for (int y = kWaveHigh; y <= kWaveLow; y += 4)
+            r.Fill(4, y, 4, y + 1, kLcdInk);
+        return r;
+    }());
+    add(277, "lcd-277", Wave("LHHLLHHL"));
+    add(278, "lcd-278", [] {
+        Raster r(8, 18, kLcdBack);
+        r.Fill(0, kWaveHigh, 1, kWaveHigh + 1, kLcdInk), r.Fill(6, kWaveHigh, 7, kWaveHigh + 1, kLcdInk);
+        r.Fill(0, kWaveLow, 1, kWaveLow + 1, kLcdInk), r.Fill(6, kWaveLow, 7, kWaveLow + 1, kLcdInk);
+        r.Line(2, kWaveHigh + 1, 5, kWaveLow, kLcdInk), r.Line(2, kWaveLow, 5, kWaveHigh + 1, kLcdInk);
+        return r;
+    }());
+
+    // Signs: the lamp on and off (263, 264), at most and at least (494, 495), up and down (496, 497: the
+    // rising and falling edge of the edge gates, the on and off values of the two-value counter), the range
+    // arrow of the shift register (480), the data link's arrows (509 to the network, 507 from it), the bar,
+    // tilde and the delete sign of the codes 124, 126, 127 (508, 510, 511).
+    add(263, "lcd-263", Dots7({".....", ".###.", "#####", "#####", "#####", ".###.", "....."}));
+    add(264, "lcd-264", Dots7({".....", ".###.", "#...#", "#...#", "#...#", ".###.", "....."}));
+    add(494, "lcd-494", Dots7({"...#.", "..#..", ".#...", "..#..", "...#.", ".....", ".###."}));
+    add(495, "lcd-495", Dots7({".#...", "..#..", "...#.", "..#..", ".#...", ".....", ".###."}));
+    add(496, "lcd-496", Dots7({"..#..", ".###.", "#.#.#", "..#..", "..#..", "..#..", "..#.."}));
+    add(497, "lcd-497", Dots7({"..#..", "..#..", "..#..", "..#..", "#.#.#", ".###.", "..#.."}));
+    add(480, "lcd-480", Dots7({".....", "..#..", "...#.", "#####", "...#.", "..#..", "....."}));
+    add(507, "lcd-507", Dots7({".....", "..#..", ".#...", "#####", ".#...", "..#..", "....."}));
+    add(508, "lcd-508", Dots7({"..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}));
+    add(509, "lcd-509", Dots7({".....", "..#..", "...#.", "#####", "...#.", "..#..", "....."}));
+    add(510, "lcd-510", Dots7({".....", ".....", ".#...", "#.#.#", "...#.", ".....", "....."}));
+    add(511, "lcd-511", Dots7({".....", "..#..", ".#.#.", "#...#", "#...#", "#####", "....."}));
+    // Triangles and a lamp for HMI screens (codes 248-252).
+    add(800, "lcd-800", Dots7({".....", "..#..", ".###.", "#####", ".....", ".....", "....."}));
+    add(801, "lcd-801", Dots7({".....", "#####", ".###.", "..#..", ".....", ".....", "....."}));
+    add(802, "lcd-802", Dots7({"...#.", "..##.", ".###.", "####.", ".###.", "..##.", "...#."}));
+    add(803, "lcd-803", Dots7({".#...", ".##..", ".###.", ".####", ".###.", ".##..", ".#..."}));
+    add(804, "lcd-804", Dots7({".....", ".###.", "#####", "#####", "#####", ".###.", "..#.."}));
+    // The western letters of the codes 128-159 and the few the languages of the panel add (codes 244-247, 253).
+    {
+        const std::vector<Raster> western = WesternCharacters();
+        for (size_t i = 0; i < western.size(); ++i)
+            add(375 + static_cast<unsigned>(i), "lcd-" + std::to_string(375 + i), western[i]);
+    }
+    add(470, "lcd-470", DotChar({".....", ".##..", "#..#.", "#..#.", "#.#..", "#..#.", "#..#.", "#.##.", "#...."})); // sharp s
+    add(471, "lcd-471", AccentedSmall('n', ".##.#", "#..#."));                                                // n tilde
+    add(473, "lcd-473", DotChar({".##.#", "#..#.", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "....."})); // N tilde
+    add(475, "lcd-475", AccentedSmall('a', "...#.", "..#.."));                                                // a acute
+    add(483, "lcd-483", Dots7({"..#..", ".....", "..#..", ".#...", "#....", "#...#", ".###."}));              // inverted ?
+    // Bars of HMI screens: vertical levels (codes 217-223) and horizontal levels (codes 232-238) up to the
+    // full block 506 (code 239).
+    for (int k = 1; k <= 7; ++k) {
+        add(486 + static_cast<unsigned>(k), "lcd-" + std::to_string(486 + k), VerticalBar((18 * k + 4) / 8));
+        add(498 + static_cast<unsigned>(k), "lcd-" + std::to_string(498 + k), HorizontalBar(k));
+    }
+
     // Relay pictures by model code, Key Pad and live.
     for (const panel::ModelPicture& m : panel::kModelPictures) {
         add(m.nKeyPad, "relay-" + std::to_string(m.nCode) + "-keypad", RelayPicture(m.nCode, false));
@@ -327,6 +575,17 @@ std::vector<Picture> AllPictures() {
         pressed.Frame(0, 0, 22, 14, kBlack);
         Text(pressed, 9, 4, marks[c], kWhite);
         add(panel::kAnalogCtlPressed[c], "analog-control-" + std::to_string(c), pressed);
+    }
+    // An LCD character that came out empty (a sign the font lacks) would draw as the blank: only 279 may.
+    for (const Picture& p : out) {
+        if (p.image.Width() != 8 || p.image.Height() != 18 || p.id == 279)
+            continue;
+        bool ink = false;
+        for (int y = 0; y < 18 && !ink; ++y)
+            for (int x = 0; x < 8 && !ink; ++x)
+                ink = !(p.image.At(x, y) == kLcdBack);
+        if (!ink)
+            throw std::logic_error("LCD character " + std::to_string(p.id) + " has no dots");
     }
     return out;
 }
