@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -347,6 +348,22 @@ TEST_F(PanelGlyphs, HmiScreensOfEveryCharacterCode) {
             sweep.Scan(f.panel, std::string("HMI codes from ") + std::to_string(codes[start]) + ", " + v.name);
         }
     }
+    // A message row (0xF3) shows its bytes as glyph b + 247 offline and the message word live: the text
+    // characters 16-122, where that rule and the glyph map agree.
+    for (int from = 16; from <= 122; from += 15) {
+        std::vector<unsigned char> row{0xF3};
+        for (int c = from; c < from + 15; ++c)
+            row.push_back(static_cast<unsigned char>(std::min(c, 122)));
+        SetHmiBytes(f.prog, row);
+        for (bool live : {false, true}) {
+            f.modes.bSimulation = live;
+            f.panel.m_bPanelLive = live;
+            f.panel.ShowHmiScreen(1);
+            sweep.Scan(f.panel, "HMI message row from " + std::to_string(from) + (live ? ", live" : ""));
+        }
+    }
+    f.modes.bSimulation = false;
+    f.panel.m_bPanelLive = 0;
     // Fields with their marks: a timer's line, a counter of mode 7 with its two value lines, a data register.
     f.modes.bLinked = false;
     f.panel.BuildGlyphMap();
