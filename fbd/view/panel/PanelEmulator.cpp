@@ -1086,7 +1086,7 @@ void CPanelEmulator::OnPanelUpKey() {
         case 2:
             if (m_nPanelEditMode == 2)
                 StepParamDigit(1);
-            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold)
+            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(1))
                 BrowseMoreParamFields(-1);
             break;
         case 3:
@@ -1151,7 +1151,7 @@ void CPanelEmulator::OnPanelDownKey() {
         case 2:
             if (m_nPanelEditMode == 2)
                 StepParamDigit(-1);
-            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold)
+            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(0))
                 BrowseMoreParamFields(1);
             break;
         case 3:
@@ -1361,6 +1361,8 @@ void CPanelEmulator::LeftRight(int right) {
         MoveClockCursor(right);
         return;
     }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() && MoveCompareCursor(right))
+        return; // along the comparator's value under the cursor (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
         StepParameterBlock(right ? 1 : -1);
         return;

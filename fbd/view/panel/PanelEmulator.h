@@ -249,6 +249,19 @@ public:
     std::vector<CString> m_blockNameList;
     std::vector<CString> m_secondOutputBlocks;
 
+    // ---- the analog comparator's parameter page fields (PanelCompare.cpp): Ax on line 1, Ay on line 2 (modes
+    // 0-2), the reference on line 3, each five cells from column 4. Browsing Up/Down move between them, Select
+    // opens and cycles a field's source, Up/Down step a digit or the operand, Left/Right move along it, OK
+    // stores a constant (unlinking its pin) or links the pin to the operand.
+    bool IsComparatorPage() const;
+    // The pin a line's value feeds: Ax 2, Ay 3; the reference 4 in modes 0-2 and 3 above (the block's pins).
+    int ComparePin(int line) const;
+    bool CompareFieldBounds(int cursor, int* pFirst, int* pLast) const;
+    bool BrowseCompareFields(int up);
+    bool BeginCompareEdit();
+    bool MoveCompareCursor(int right);
+    void CommitCompareConstant();
+
     // ---- the display-language page (PanelLanguage.cpp): menu 12 in Key Pad mode, 8 while live.
     int LanguageMenu() const;
     void ShowLanguagePage();
