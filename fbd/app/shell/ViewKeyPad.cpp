@@ -3,6 +3,7 @@
 // modes it reads. The panel itself is fbd/view/panel (CPanelEmulator).
 #include "fbd/app/shell/LorvoPCView.h"
 
+#include "fbd/app/shell/BlockPoolEdits.h"
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
@@ -70,6 +71,14 @@ void CLorvoPCView::PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {
     if (pool == nullptr || !group || pool->IsUsed(*group, nNumber - 1))
         return;
     pool->MarkNumber(*group, nNumber, pBlock->m_strSymbol.GetString());
+}
+
+void CLorvoPCView::FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) {
+    COperandPool* pool = m_editor.m_pDoc != nullptr ? m_editor.m_pDoc->m_pOperandPool.get() : nullptr;
+    const std::optional<OperandKind> group = pBlock ? OperandKindOfType(pBlock->m_nType) : std::nullopt;
+    if (pool == nullptr || !group)
+        return;
+    SetNumberUsed(*pool, *group, nNumber, false);
 }
 
 void CLorvoPCView::SetPanelDocModified() {

@@ -80,6 +80,9 @@ public:
     virtual void NumberPanelBlock(CItemBase* pBlock) {}
     // An operand block (V, Ai, AT, AQ) made for a parameter's source entered the program: its operand is used.
     virtual void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {}
+    // A number a numbered block no longer holds goes back to the pool at once (a timer that left mode 6 on the
+    // keys gives back its second number).
+    virtual void FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) {}
     // The relay protocol through which the panel's commits reach a linked relay; null without one.
     virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
     // The Write and Read entries: the view's own Write or Read command with a link, its message without one.
