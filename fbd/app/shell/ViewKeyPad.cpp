@@ -31,6 +31,7 @@ PanelModes CLorvoPCView::GetPanelModes() {
         if (const CModelTypeRec* pModel = pDoc->m_pModel.get()) {
             const int caps[6] = {pModel->m_nInput, pModel->m_nX, pModel->m_nOutput, pModel->m_nY, pModel->m_nMarker, pModel->m_nNMarker};
             std::copy(std::begin(caps), std::end(caps), modes.operandCaps);
+            modes.nAnalogInputs = pModel->m_nAnalogInput;
         }
     }
     modes.bNarrowScreen = m_panel.m_szPanelArea == CSize(795, 445);

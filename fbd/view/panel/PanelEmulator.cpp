@@ -1291,7 +1291,11 @@ void CPanelEmulator::StepAnalogPage(int nStep) {
     }
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     int cursor = c - 16 * nStep;
-    if (cursor < 0 || cursor > 63) {
+    if ((cursor < 0 || cursor > 63) && m_host.GetPanelModes().nAnalogInputs == 2) {
+        // A model with two analog inputs has only the first pair: the cursor stays on its line.
+        m_bAnalogPage2 = m_bAnalogPage3 = m_bAnalogPage4 = 0;
+        cursor = c;
+    } else if (cursor < 0 || cursor > 63) {
         const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
         const int next = (pair - nStep + 4) % 4;
         m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;

@@ -41,6 +41,8 @@ struct PanelModes {
     bool bZLatch = false; // Ctrl held: the arrow keys' inputs stay on when released
     // The model's operand counts of I, X, Q, Y, M and N (the data link's ranges).
     int operandCaps[6] = {12, 12, 8, 12, 63, 63};
+    // The analog set-up page: the model's analog inputs (with 2 the page has only the first pair).
+    int nAnalogInputs = 8;
 };
 
 // The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
