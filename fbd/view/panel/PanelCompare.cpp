@@ -1,10 +1,10 @@
-// The analog comparator's parameter page in Key Pad mode: its value fields (Ax on line 1, Ay on line 2 in modes
-// 0-2, the reference on line 3), each five cells from column 4 showing a voltage "12.34" or the operand that
-// feeds the value's pin. Browsing Up/Down move between the fields, Select opens one (and, open, cycles its
-// source through the constant, V, A, AT, AQ and the function blocks), Up/Down step a digit or the operand,
-// Left/Right move along it, OK stores the constant (the pin's link goes) or links the pin to the operand.
-// The source cycling, operand steps and operand commit are the shared ones of PanelSources.cpp; this file
-// gives them the comparator's fields and pins.
+// The analog comparator's parameter page in Key Pad mode: its value fields (Ax on line 1, Ay on line 2 in
+// modes 0-2, the reference on line 3), each five cells from column 4 showing a voltage "12.34" or the operand
+// that feeds the value's pin. Browsing Up/Down move between the fields, Select opens one (and, open, cycles
+// its source through the constant, V, A, AT, AQ and the function blocks), Up/Down step a digit or the
+// operand, Left/Right move along it, OK stores the constant (the pin's link goes) or links the pin to the
+// operand. The source cycling, operand steps and operand commit are the shared ones of PanelSources.cpp; this
+// file gives them the comparator's fields and pins.
 #include "fbd/view/panel/PanelEmulator.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -20,7 +20,8 @@ bool IsDigitGlyph(int g) {
 }
 
 const CAnalogCompare* Comparator(const CItemBase* p) {
-    return p && p->m_nType == static_cast<int>(BlockType::Comparator) ? static_cast<const CAnalogCompare*>(p) : nullptr;
+    return p && p->m_nType == static_cast<int>(BlockType::Comparator) ? static_cast<const CAnalogCompare*>(p)
+                                                                      : nullptr;
 }
 
 } // namespace
@@ -29,8 +30,9 @@ bool CPanelEmulator::IsComparatorPage() const {
     return Comparator(m_pPanelBlock) != nullptr;
 }
 
-// Modes 0-2 compare Ax with Ay against the reference on pin 4; the other modes have no Ay, and their reference
-// is the block's third input (pin 3), which the screen names and the simulator and the relay program read.
+// Modes 0-2 compare Ax with Ay against the reference on pin 4; the other modes have no Ay, and their
+// reference is the block's third input (pin 3), which the screen names and the simulator and the relay
+// program read.
 int CPanelEmulator::ComparePin(int line) const {
     const CAnalogCompare* g = Comparator(m_pPanelBlock);
     if (!g || line < 1 || line > 3)

@@ -1365,7 +1365,8 @@ void CPanelEmulator::LeftRight(int right) {
         MoveClockCursor(right);
         return;
     }
-    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() && MoveCompareCursor(right))
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() &&
+        MoveCompareCursor(right))
         return; // along the comparator's value under the cursor (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
         StepParameterBlock(right ? 1 : -1);

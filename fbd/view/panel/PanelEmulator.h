@@ -82,8 +82,8 @@ public:
     virtual void NumberPanelBlock(CItemBase* pBlock) {}
     // An operand block (V, Ai, AT, AQ) made for a parameter's source entered the program: its operand is used.
     virtual void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {}
-    // A number a numbered block no longer holds goes back to the pool at once (a timer that left mode 6 on the
-    // keys gives back its second number).
+    // A number a numbered block no longer holds goes back to the pool at once (a timer that left mode 6 on
+    // the keys gives back its second number).
     virtual void FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) {}
     // The relay protocol through which the panel's commits reach a linked relay; null without one.
     virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
@@ -254,10 +254,10 @@ public:
     std::vector<CString> m_blockNameList;
     std::vector<CString> m_secondOutputBlocks;
 
-    // ---- the analog comparator's parameter page fields (PanelCompare.cpp): Ax on line 1, Ay on line 2 (modes
-    // 0-2), the reference on line 3, each five cells from column 4. Browsing Up/Down move between them, Select
-    // opens and cycles a field's source, Up/Down step a digit or the operand, Left/Right move along it, OK
-    // stores a constant (unlinking its pin) or links the pin to the operand.
+    // ---- the analog comparator's parameter page fields (PanelCompare.cpp): Ax on line 1, Ay on line 2
+    // (modes 0-2), the reference on line 3, each five cells from column 4. Browsing Up/Down move between
+    // them, Select opens and cycles a field's source, Up/Down step a digit or the operand, Left/Right move
+    // along it, OK stores a constant (unlinking its pin) or links the pin to the operand.
     bool IsComparatorPage() const;
     // The pin a line's value feeds: Ax 2, Ay 3; the reference 4 in modes 0-2 and 3 above (the block's pins).
     int ComparePin(int line) const;

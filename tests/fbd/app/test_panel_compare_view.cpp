@@ -1,6 +1,6 @@
-// The analog comparator's sources chosen on the relay's keys, on a running QuarnFBD: Ax from AT01, Ay from the
-// analog input 2 and the reference from V02, picked on the comparator's parameter page, are after View > FBD the
-// same program (blocks, pins and links) as the one drawn on the sheet.
+// The analog comparator's sources chosen on the relay's keys, on a running QuarnFBD: Ax from AT01, Ay from
+// the analog input 2 and the reference from V02, picked on the comparator's parameter page, are after View >
+// FBD the same program (blocks, pins and links) as the one drawn on the sheet.
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"

@@ -1,6 +1,6 @@
 // Timer numbers of the document's operand pool when a timer's mode is stepped on the relay's keys (program
-// editing, the type field): a timer leaving mode 6 gives its second number back at once, so the next timer made
-// takes it; a timer stepped out of mode 6 and back keeps its second number.
+// editing, the type field): a timer leaving mode 6 gives its second number back at once, so the next timer
+// made takes it; a timer stepped out of mode 6 and back keeps its second number.
 #include "SheetScript.h"
 
 #include "fbd/app/OperandPool.h"
@@ -26,8 +26,8 @@ protected:
 
     const COperandPool& Pool() { return *pView->m_editor.m_pDoc->m_pOperandPool; }
 
-    // A timer in mode 6 made on the keys (numbers 1 and 2) between I01 and Q01 drawn on the sheet (the sheet's
-    // operand pass keeps only connected blocks), shown with the cursor on its type field.
+    // A timer in mode 6 made on the keys (numbers 1 and 2) between I01 and Q01 drawn on the sheet (the
+    // sheet's operand pass keeps only connected blocks), shown with the cursor on its type field.
     CTimer* ModeSixTimer() {
         CPanelEmulator& panel = pView->m_panel;
         PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));

@@ -62,8 +62,10 @@ TEST(PanelAnalogPairs, UpAndDownOffThePage) {
         f.panel.m_nPanelCursor = k.cursor;
         f.panel.m_nPanelCursorGlyph = f.panel.m_lcd.At(k.cursor);
         f.panel.PressKey(k.key);
-        EXPECT_EQ(PairShown(f.panel), k.wantPair) << k.inputs << " inputs, pair " << k.pair << " cursor " << k.cursor;
-        EXPECT_EQ(f.panel.m_nPanelCursor, k.wantCursor) << k.inputs << " inputs, pair " << k.pair << " cursor " << k.cursor;
+        EXPECT_EQ(PairShown(f.panel), k.wantPair)
+            << k.inputs << " inputs, pair " << k.pair << " cursor " << k.cursor;
+        EXPECT_EQ(f.panel.m_nPanelCursor, k.wantCursor)
+            << k.inputs << " inputs, pair " << k.pair << " cursor " << k.cursor;
         EXPECT_EQ(f.panel.m_nPanelCursorGlyph, f.panel.m_lcd.At(f.panel.m_nPanelCursor));
         const char first = static_cast<char>('1' + 2 * k.wantPair);
         ExpectLine(f.panel, 0, std::string("A0") + first + "{308}GAIN  :010  ");

@@ -1,6 +1,6 @@
-// The analog comparator's parameter page in Key Pad mode: browsing between its fields, Select cycling a field's
-// source, Up/Down stepping a digit or an operand, Left/Right, and OK storing a constant (unlinking its pin) or
-// linking the pin to an operand, with the 'x' refusal for a source that is not there.
+// The analog comparator's parameter page in Key Pad mode: browsing between its fields, Select cycling a
+// field's source, Up/Down stepping a digit or an operand, Left/Right, and OK storing a constant (unlinking
+// its pin) or linking the pin to an operand, with the 'x' refusal for a source that is not there.
 #include "PanelTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -48,11 +48,12 @@ std::string FieldText(const CPanelEmulator& panel, int cell, int width) {
 
 void PutField(CPanelEmulator& panel, int cell, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i)
-        panel.m_lcd.Put(cell + static_cast<int>(i), text[i] == ' ' ? panel::kGlyphBlank : panel::GlyphFromChar(text[i]));
+        panel.m_lcd.Put(cell + static_cast<int>(i),
+                        text[i] == ' ' ? panel::kGlyphBlank : panel::GlyphFromChar(text[i]));
 }
 
-// A comparator B001 (G01) with its pins as the sheet numbers them: output "0", inputs "1" .. by its mode (five
-// pins in modes 0-2, four above), Ax 1.50, Ay 2.25, reference 3.00.
+// A comparator B001 (G01) with its pins as the sheet numbers them: output "0", inputs "1" .. by its mode
+// (five pins in modes 0-2, four above), Ax 1.50, Ay 2.25, reference 3.00.
 struct CompareFixture {
     PanelFixture f;
     CAnalogCompare* g = nullptr;
@@ -99,9 +100,7 @@ TEST(PanelCompare, SelectCyclesTheSourceOfAx) {
     CompareFixture c;
     AddBlock(c.f.prog, BlockType::Or, "B002");
     c.OpenPage();
-    ExpectWindow(c.f.panel, {"B001         G01",
-                             " Ax{308}01.50V      ",
-                             " Ay{308}02.25V      ",
+    ExpectWindow(c.f.panel, {"B001         G01", " Ax{308}01.50V      ", " Ay{308}02.25V      ",
                              " G {308}03.00V      "});
     c.Press(panel::kKeySelect);
     ASSERT_EQ(c.f.panel.m_nPanelEditMode, 2);
@@ -117,7 +116,8 @@ TEST(PanelCompare, SelectCyclesTheSourceOfAx) {
     };
     for (const Step& s : steps) {
         c.Press(panel::kKeySelect);
-        ExpectWindow(c.f.panel, {"B001         G01", s.line1, " Ay{308}02.25V      ", " G {308}03.00V      "});
+        ExpectWindow(c.f.panel,
+                     {"B001         G01", s.line1, " Ay{308}02.25V      ", " G {308}03.00V      "});
         EXPECT_EQ(c.f.panel.m_nPanelCursor, s.cursor) << s.line1;
         EXPECT_EQ(c.f.panel.m_nPanelEditMode, 2);
     }
@@ -139,7 +139,8 @@ TEST(PanelCompare, SelectCyclesAyAndTheReference) {
         EXPECT_EQ(FieldText(c.f.panel, 16 * line + 4, 5), " A01 ") << "mode " << mode;
         EXPECT_EQ(FieldText(c.f.panel, 20, 5), "01.50") << "Ax is untouched";
         if (mode == 3) {
-            ExpectWindow(c.f.panel, {"B001         G01", " Ax{308}01.50V      ", "                ", " G {308} A01 V      "});
+            ExpectWindow(c.f.panel, {"B001         G01", " Ax{308}01.50V      ", "                ",
+                                     " G {308} A01 V      "});
         }
     }
 }
@@ -156,14 +157,17 @@ TEST(PanelCompare, BrowsingUpAndDown) {
         int to;
     };
     const Case cases[] = {
-        {0, false, 0, panel::kKeyDown, 20},  {0, false, 20, panel::kKeyDown, 36}, {0, false, 36, panel::kKeyDown, 52},
-        {0, false, 52, panel::kKeyDown, 0},  {0, false, 0, panel::kKeyUp, 52},    {0, false, 52, panel::kKeyUp, 36},
-        {0, false, 36, panel::kKeyUp, 20},   {0, false, 20, panel::kKeyUp, 0},    {0, false, 23, panel::kKeyDown, 39},
-        {0, false, 40, panel::kKeyUp, 24},   {0, true, 52, panel::kKeyDown, 20},  {0, true, 20, panel::kKeyUp, 52},
-        {2, false, 0, panel::kKeyUp, 52},    {3, false, 0, panel::kKeyDown, 20},  {3, false, 20, panel::kKeyDown, 52},
-        {3, false, 52, panel::kKeyDown, 0},  {3, false, 0, panel::kKeyUp, 20},    {3, false, 20, panel::kKeyUp, 52},
-        {3, false, 52, panel::kKeyUp, 0},    {3, true, 52, panel::kKeyUp, 20},    {4, true, 24, panel::kKeyDown, 56},
-        {5, false, 0, panel::kKeyDown, 0},
+        {0, false, 0, panel::kKeyDown, 20},  {0, false, 20, panel::kKeyDown, 36},
+        {0, false, 36, panel::kKeyDown, 52}, {0, false, 52, panel::kKeyDown, 0},
+        {0, false, 0, panel::kKeyUp, 52},    {0, false, 52, panel::kKeyUp, 36},
+        {0, false, 36, panel::kKeyUp, 20},   {0, false, 20, panel::kKeyUp, 0},
+        {0, false, 23, panel::kKeyDown, 39}, {0, false, 40, panel::kKeyUp, 24},
+        {0, true, 52, panel::kKeyDown, 20},  {0, true, 20, panel::kKeyUp, 52},
+        {2, false, 0, panel::kKeyUp, 52},    {3, false, 0, panel::kKeyDown, 20},
+        {3, false, 20, panel::kKeyDown, 52}, {3, false, 52, panel::kKeyDown, 0},
+        {3, false, 0, panel::kKeyUp, 20},    {3, false, 20, panel::kKeyUp, 52},
+        {3, false, 52, panel::kKeyUp, 0},    {3, true, 52, panel::kKeyUp, 20},
+        {4, true, 24, panel::kKeyDown, 56},  {5, false, 0, panel::kKeyDown, 0},
     };
     for (const Case& k : cases) {
         CompareFixture c(k.mode);
@@ -186,8 +190,8 @@ TEST(PanelCompare, BrowsingUpAndDown) {
     EXPECT_EQ(c.f.panel.m_nPanelCursor, 38);
 }
 
-// Up and Down in an open field: a digit of the constant steps 0-9 around (the point does not step); an operand
-// steps its number within its kind's ring, or the next block name of the list.
+// Up and Down in an open field: a digit of the constant steps 0-9 around (the point does not step); an
+// operand steps its number within its kind's ring, or the next block name of the list.
 TEST(PanelCompare, UpAndDownStepDigitsAndOperands) {
     struct Case {
         int cell;         // the field's first cell
@@ -262,8 +266,8 @@ TEST(PanelCompare, LeftAndRight) {
     EXPECT_NE(c.f.panel.m_pPanelBlock, c.g) << "on the name Right steps to the next block";
 }
 
-// OK on a constant stores the field into Ax, Ay or the reference and removes the link of that value's own pin:
-// Ax pin 2, Ay pin 3, the reference pin 4 in modes 0-2 and pin 3 above.
+// OK on a constant stores the field into Ax, Ay or the reference and removes the link of that value's own
+// pin: Ax pin 2, Ay pin 3, the reference pin 4 in modes 0-2 and pin 3 above.
 TEST(PanelCompare, OkStoresAConstant) {
     struct Case {
         int mode;
@@ -288,7 +292,9 @@ TEST(PanelCompare, OkStoresAConstant) {
         c.Press(panel::kKeyOk);
         EXPECT_EQ(c.f.panel.m_nPanelEditMode, 0);
         const float want[4] = {0, 11.68f, 12.33f, 13.18f}; // 01.50 -> 11.50 -> 11.60 -> 11.68 and so on
-        const float got = k.line == 1 ? c.g->m_fCurValue1 : k.line == 2 ? c.g->m_fCurValue2 : c.g->m_fRefValue;
+        const float got = k.line == 1   ? c.g->m_fCurValue1
+                          : k.line == 2 ? c.g->m_fCurValue2
+                                        : c.g->m_fRefValue;
         EXPECT_NEAR(got, want[k.line], 1e-4) << "mode " << k.mode << " line " << k.line;
         ASSERT_EQ(c.f.host.unlinked.size(), unlinks + 1);
         EXPECT_EQ(c.f.host.unlinked.back().first, "B001");

@@ -1,6 +1,6 @@
-// A timer's mode stepped on the program-editing screen: leaving mode 6 gives the second timer number back to the
-// host's pool at the confirmation itself (not at some later recount); a timer stepped out of mode 6 and back
-// keeps its second number and asks for no new one.
+// A timer's mode stepped on the program-editing screen: leaving mode 6 gives the second timer number back to
+// the host's pool at the confirmation itself (not at some later recount); a timer stepped out of mode 6 and
+// back keeps its second number and asks for no new one.
 #include "PanelTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -15,7 +15,9 @@ namespace {
 struct PoolHost : RecordingPanelHost {
     std::vector<std::pair<CString, int>> freed;
     std::vector<CString> numbered;
-    void FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) override { freed.push_back({pBlock->m_strSymbol, nNumber}); }
+    void FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) override {
+        freed.push_back({pBlock->m_strSymbol, nNumber});
+    }
     void NumberPanelBlock(CItemBase* pBlock) override { numbered.push_back(pBlock->m_strSymbol); }
 };
 
