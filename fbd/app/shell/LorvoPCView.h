@@ -200,6 +200,7 @@ public:
     void CreatePanelOperandBlocks() override { m_editor.CreateMissingOperandBlocks(); }
     void NumberPanelBlock(CItemBase* pBlock) override;
     void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) override;
+    void FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) override;
     void SetPanelStationId(int nStation) override { SetDocStation(nStation); }
     void PanelRunStop(bool bStop) override;
     void SetPanelCursor(UINT nCursor) override { SetSheetCursor(nCursor); }

@@ -3,6 +3,7 @@
 // modes it reads. The panel itself is fbd/view/panel (CPanelEmulator).
 #include "fbd/app/shell/LorvoPCView.h"
 
+#include "fbd/app/shell/BlockPoolEdits.h"
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
@@ -30,6 +31,7 @@ PanelModes CLorvoPCView::GetPanelModes() {
         if (const CModelTypeRec* pModel = pDoc->m_pModel.get()) {
             const int caps[6] = {pModel->m_nInput, pModel->m_nX, pModel->m_nOutput, pModel->m_nY, pModel->m_nMarker, pModel->m_nNMarker};
             std::copy(std::begin(caps), std::end(caps), modes.operandCaps);
+            modes.nAnalogInputs = pModel->m_nAnalogInput;
         }
     }
     modes.bNarrowScreen = m_panel.m_szPanelArea == CSize(795, 445);
@@ -70,6 +72,14 @@ void CLorvoPCView::PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {
     if (pool == nullptr || !group || pool->IsUsed(*group, nNumber - 1))
         return;
     pool->MarkNumber(*group, nNumber, pBlock->m_strSymbol.GetString());
+}
+
+void CLorvoPCView::FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) {
+    COperandPool* pool = m_editor.m_pDoc != nullptr ? m_editor.m_pDoc->m_pOperandPool.get() : nullptr;
+    const std::optional<OperandKind> group = pBlock ? OperandKindOfType(pBlock->m_nType) : std::nullopt;
+    if (pool == nullptr || !group)
+        return;
+    SetNumberUsed(*pool, *group, nNumber, false);
 }
 
 void CLorvoPCView::SetPanelDocModified() {

@@ -1086,7 +1086,7 @@ void CPanelEmulator::OnPanelUpKey() {
         case 2:
             if (m_nPanelEditMode == 2)
                 StepParamDigit(1);
-            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold)
+            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(1))
                 BrowseMoreParamFields(-1);
             break;
         case 3:
@@ -1151,7 +1151,7 @@ void CPanelEmulator::OnPanelDownKey() {
         case 2:
             if (m_nPanelEditMode == 2)
                 StepParamDigit(-1);
-            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold)
+            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(0))
                 BrowseMoreParamFields(1);
             break;
         case 3:
@@ -1291,7 +1291,11 @@ void CPanelEmulator::StepAnalogPage(int nStep) {
     }
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     int cursor = c - 16 * nStep;
-    if (cursor < 0 || cursor > 63) {
+    if ((cursor < 0 || cursor > 63) && m_host.GetPanelModes().nAnalogInputs == 2) {
+        // A model with two analog inputs has only the first pair: the cursor stays on its line.
+        m_bAnalogPage2 = m_bAnalogPage3 = m_bAnalogPage4 = 0;
+        cursor = c;
+    } else if (cursor < 0 || cursor > 63) {
         const int pair = m_bAnalogPage4 ? 3 : m_bAnalogPage3 ? 2 : m_bAnalogPage2 ? 1 : 0;
         const int next = (pair - nStep + 4) % 4;
         m_bAnalogPage2 = next == 1, m_bAnalogPage3 = next == 2, m_bAnalogPage4 = next == 3;
@@ -1361,6 +1365,9 @@ void CPanelEmulator::LeftRight(int right) {
         MoveClockCursor(right);
         return;
     }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() &&
+        MoveCompareCursor(right))
+        return; // along the comparator's value under the cursor (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
         StepParameterBlock(right ? 1 : -1);
         return;

@@ -41,6 +41,8 @@ struct PanelModes {
     bool bZLatch = false; // Ctrl held: the arrow keys' inputs stay on when released
     // The model's operand counts of I, X, Q, Y, M and N (the data link's ranges).
     int operandCaps[6] = {12, 12, 8, 12, 63, 63};
+    // The analog set-up page: the model's analog inputs (with 2 the page has only the first pair).
+    int nAnalogInputs = 8;
 };
 
 // The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
@@ -80,6 +82,9 @@ public:
     virtual void NumberPanelBlock(CItemBase* pBlock) {}
     // An operand block (V, Ai, AT, AQ) made for a parameter's source entered the program: its operand is used.
     virtual void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) {}
+    // A number a numbered block no longer holds goes back to the pool at once (a timer that left mode 6 on
+    // the keys gives back its second number).
+    virtual void FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) {}
     // The relay protocol through which the panel's commits reach a linked relay; null without one.
     virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
     // The Write and Read entries: the view's own Write or Read command with a link, its message without one.
@@ -248,6 +253,19 @@ public:
     int CommitParamOperand(); // 1 linked, -1 refused (the field stays open), 0 not an operand
     std::vector<CString> m_blockNameList;
     std::vector<CString> m_secondOutputBlocks;
+
+    // ---- the analog comparator's parameter page fields (PanelCompare.cpp): Ax on line 1, Ay on line 2
+    // (modes 0-2), the reference on line 3, each five cells from column 4. Browsing Up/Down move between
+    // them, Select opens and cycles a field's source, Up/Down step a digit or the operand, Left/Right move
+    // along it, OK stores a constant (unlinking its pin) or links the pin to the operand.
+    bool IsComparatorPage() const;
+    // The pin a line's value feeds: Ax 2, Ay 3; the reference 4 in modes 0-2 and 3 above (the block's pins).
+    int ComparePin(int line) const;
+    bool CompareFieldBounds(int cursor, int* pFirst, int* pLast) const;
+    bool BrowseCompareFields(int up);
+    bool BeginCompareEdit();
+    bool MoveCompareCursor(int right);
+    void CommitCompareConstant();
 
     // ---- the display-language page (PanelLanguage.cpp): menu 12 in Key Pad mode, 8 while live.
     int LanguageMenu() const;

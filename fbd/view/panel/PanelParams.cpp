@@ -360,6 +360,8 @@ bool CPanelEmulator::ParamFieldBounds(int cursor, int* pFirst, int* pLast) const
                 return false;
             *pFirst = 16 * line + 5, *pLast = 16 * line + 9;
             return true;
+        case BlockType::Comparator:
+            return CompareFieldBounds(cursor, pFirst, pLast); // PanelCompare.cpp
         default:
             return false;
     }
@@ -370,6 +372,8 @@ bool CPanelEmulator::BeginParamEdit() {
         return false;
     if (HasMoreParamFields())
         return BeginMoreParamEdit();
+    if (IsComparatorPage())
+        return BeginCompareEdit();
     const bool arithmetic = m_pPanelBlock->m_nType == static_cast<int>(BlockType::AddSub) ||
                             m_pPanelBlock->m_nType == static_cast<int>(BlockType::MulDiv);
     int first = 0, last = 0;
@@ -494,6 +498,9 @@ void CPanelEmulator::CommitParamField() {
             (line == 1 ? a->m_nPreValue1 : line == 2 ? a->m_nPreValue2 : a->m_nPreValue3) = v;
             break;
         }
+        case BlockType::Comparator:
+            CommitCompareConstant();
+            break;
         default:
             return;
     }

@@ -279,6 +279,15 @@ void CPanelEmulator::AddBlockToProgram(CItemBase* pBlock, int bReplace) {
         CItemBase* old = *it;
         blocks.erase(it);
         m_prog.m_blockList.m_nCount = static_cast<int>(blocks.size());
+        // A timer that leaves mode 6 (or takes another second number) gives its second number back now, so
+        // the next timer made takes it.
+        if (old->m_nType == static_cast<int>(BlockType::Timer) && static_cast<CTimer*>(old)->m_nMode == 6) {
+            const int second = static_cast<CTimer*>(old)->m_nTimerNo2;
+            const bool kept = pBlock->m_nType == old->m_nType && static_cast<CTimer*>(pBlock)->m_nMode == 6 &&
+                              static_cast<CTimer*>(pBlock)->m_nTimerNo2 == second;
+            if (second > 0 && !kept)
+                m_host.FreePanelBlockNumber(old, second);
+        }
         if (old != pBlock)
             m_panelOwned.emplace_back(old); // kept until program editing ends: the stack may point at it
         adopt();
@@ -1359,6 +1368,13 @@ void CPanelEmulator::CarryBlockIdentity(CItemBase* pBlock, const CItemBase* pOld
     const BlockKind* kind = FindBlockKind(pBlock->m_nType);
     if (kind && kind->number && pBlock->m_nType == pOld->m_nType)
         *kind->number(*pBlock) = *kind->number(const_cast<CItemBase&>(*pOld));
+    // A timer that stays in mode 6 keeps its second number too (a new one would leave the old one taken).
+    if (pBlock->m_nType == static_cast<int>(BlockType::Timer) && pOld->m_nType == pBlock->m_nType) {
+        CTimer* t = static_cast<CTimer*>(pBlock);
+        const CTimer* o = static_cast<const CTimer*>(pOld);
+        if (t->m_nMode == 6 && o->m_nMode == 6 && o->m_nTimerNo2 > 0)
+            t->m_nTimerNo2 = o->m_nTimerNo2;
+    }
     // The inputs the new block shares with the program's block of that name keep their sources.
     for (PinRecord& staged : m_panelPins.m_pins) {
         staged.m_strBlockSymbol = pBlock->m_strSymbol;

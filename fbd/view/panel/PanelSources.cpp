@@ -522,6 +522,7 @@ bool CPanelEmulator::SimpleParamField(int* pFirst, int* pWidth, int* pPin) const
         case BlockType::DataRegister: pin = 2; break;
         case BlockType::AddSub:
         case BlockType::MulDiv: pin = line + 1; break;
+        case BlockType::Comparator: pin = ComparePin(line); break;
         default: return false;
     }
     *pFirst = first;
