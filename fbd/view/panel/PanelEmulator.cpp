@@ -403,6 +403,8 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
                 SelectHmiField();
             else if (m_bHmiEditing && !m_bHmiValueEdit && !modes.bMonitoring)
                 OpenHmiValueEdit();
+            else if (m_bHmiValueEdit && !modes.bMonitoring)
+                CycleHmiFieldSource(); // a constant, V01, A01, AT01, AQ01, a function block's output
         } else if (!m_bHmiShown) {
             if (nFlags == MK_LBUTTON) {
                 if (modes.bMonitoring) {
@@ -417,6 +419,8 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
             SelectHmiField();
         } else if (!m_bHmiValueEdit) {
             OpenHmiValueEdit();
+        } else {
+            CycleHmiFieldSource();
         }
     }
     m_host.RepaintView();

@@ -1,0 +1,394 @@
+// The source of a parameter field on an HMI screen: when the value edit of a timer, counter, comparator, data
+// register or analog output line opens, the operand that feeds the parameter's pin is shown in the field;
+// Select cycles the field between a constant and the operands (V01, A01, AT01, AQ01, the function blocks'
+// outputs), Up and Down step the operand, Left and Right move over its digits, and OK links the parameter's pin
+// to it (a constant is stored by the value commit of PanelHmi.cpp, which removes the link). While the
+// simulation runs, the parameters fed by a source take that source's value at once.
+#include "fbd/view/panel/PanelEmulator.h"
+
+#include "fbd/view/panel/PanelText.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include <string>
+
+namespace fbd {
+
+using namespace panel;
+
+namespace {
+
+using paneltext::HexCharValue;
+
+int G(char c) { return GlyphFromChar(c); }
+bool IsDigitGlyph(int glyph) { return glyph >= kGlyphDigit0 && glyph <= kGlyphDigit0 + 9; }
+
+const unsigned char* ScreenRecord(const CItemBase* pHmi) {
+    return reinterpret_cast<const unsigned char*>(static_cast<const CHMI*>(pHmi)->m_screen);
+}
+
+bool IsType(const CItemBase* p, BlockType t) { return p && p->m_nType == static_cast<int>(t); }
+
+int TimerPresetPin(const CTimer* t) { return (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6) ? 2 : 3; }
+
+// The name of a source as the field shows it: the sheet's analog input "Ai04" as the relay's " A04".
+std::string FieldName(const CString& strName) {
+    std::string name(strName.GetString());
+    if (name.size() == 4 && name[0] == 'A' && name[1] == 'i')
+        name = "A" + name.substr(2);
+    return name;
+}
+
+// The cells of the line's value field (columns) by the line's kind.
+bool FieldColumns(unsigned char kind, int* pFirst, int* pLast) {
+    switch (kind) {
+        case 'T':
+        case 'G':
+            *pFirst = 5, *pLast = 9;
+            return true;
+        case 'C':
+            *pFirst = 5, *pLast = 9; // column 10 holds the time's unit or a value's last digit
+            return true;
+        case 'D':
+            *pFirst = 7, *pLast = 11;
+            return true;
+        case 'O':
+            *pFirst = 6, *pLast = 10;
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
+CItemBase* CPanelEmulator::HmiLineBlock(const unsigned char* r, int* pPin) const {
+    const int W = HexCharValue(r[2]) * 16 + HexCharValue(r[3]);
+    const int s = HexCharValue(r[5]);
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        int pin = 0;
+        switch (r[1]) {
+            case 'T':
+                if (!IsType(p, BlockType::Timer))
+                    continue;
+                if (static_cast<CTimer*>(p)->m_nTimerNo == W)
+                    pin = TimerPresetPin(static_cast<CTimer*>(p));
+                else if (static_cast<CTimer*>(p)->m_nMode == 6 && static_cast<CTimer*>(p)->m_nTimerNo2 == W)
+                    pin = 3;
+                else
+                    continue;
+                break;
+            case 'C':
+                if (!IsType(p, BlockType::Counter) || static_cast<CCounter*>(p)->m_nCounterNo != W)
+                    continue;
+                pin = static_cast<CCounter*>(p)->m_nMode == 7 ? s + 2 : 4;
+                break;
+            case 'G': {
+                if (!IsType(p, BlockType::Comparator) || static_cast<CAnalogCompare*>(p)->m_nBlockNo != W)
+                    continue;
+                const int mode = static_cast<CAnalogCompare*>(p)->m_nMode;
+                pin = mode <= 2 ? s + 1 : (s == 1 ? 2 : 3);
+                break;
+            }
+            case 'D':
+                if (!IsType(p, BlockType::DataRegister) || static_cast<CDR*>(p)->m_nDrNo != W)
+                    continue;
+                pin = 2;
+                break;
+            case 'O':
+                if (!IsType(p, BlockType::AnalogOutput) || p->m_strSymbol.IsEmpty() ||
+                    p->m_strSymbol[p->m_strSymbol.GetLength() - 1] - '0' != W)
+                    continue;
+                pin = 1;
+                break;
+            default:
+                return nullptr;
+        }
+        if (pPin)
+            *pPin = pin;
+        return p;
+    }
+    return nullptr;
+}
+
+bool CPanelEmulator::HmiLineShowsOperand(const unsigned char* r) const {
+    int first = 0, last = 0;
+    if (r[0] != 0xF0 || !FieldColumns(r[1], &first, &last))
+        return false;
+    const int L = (m_nPanelCursor / 16) * 16;
+    return FieldShowsOperand(L + first, L + last);
+}
+
+void CPanelEmulator::OpenHmiFieldSource() {
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return;
+    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
+    if (r[0] != 0xF0 || r[1] == 'R')
+        return;
+    m_pPanelBlock = HmiLineBlock(r, nullptr);
+    BuildBlockNameLists();
+    ShowHmiFieldSource();
+}
+
+void CPanelEmulator::ShowHmiFieldSource() {
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return;
+    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
+    if (r[0] != 0xF0 || r[1] == 'R')
+        return;
+    int pin = 0;
+    const CItemBase* pBlock = HmiLineBlock(r, &pin);
+    if (!pBlock)
+        return;
+    const std::string name = FieldName(InputSourceName(pBlock, pin));
+    if (name == " " || name.empty() || name.size() > 4)
+        return;
+    const int L = (m_nPanelCursor / 16) * 16;
+    auto put = [&](int col, const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i)
+            m_lcd.Put(L + col + static_cast<int>(i), G(text[i]));
+    };
+    switch (r[1]) {
+        case 'T':
+        case 'C':
+        case 'G':
+            m_lcd.Put(L + 5, kGlyphBlank);
+            put(name.size() == 3 ? 6 : 5, name);
+            m_lcd.Put(L + 9, kGlyphBlank);
+            if (m_lcd.At(L + 10) != G('V') && m_lcd.At(L + 10) != G('S'))
+                m_lcd.Put(L + 10, kGlyphBlank);
+            m_nPanelCursor = L + 8;
+            break;
+        case 'D':
+            // As the field's source cycling writes it (a letter in column 8, or a block name from column 7),
+            // which is the form the commit reads back.
+            for (int col = 6; col <= 11; ++col)
+                m_lcd.Put(L + col, kGlyphBlank);
+            put(name.size() == 3 ? 8 : 7, name);
+            m_nPanelCursor = L + 10;
+            break;
+        case 'O':
+            for (int col = 6; col <= 10; ++col)
+                m_lcd.Put(L + col, kGlyphBlank);
+            put(name.size() == 3 ? 7 : 6, name);
+            m_nPanelCursor = L + 9;
+            break;
+        default:
+            return;
+    }
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+void CPanelEmulator::CycleHmiFieldSource() {
+    if (m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return;
+    const int L = (m_nPanelCursor / 16) * 16;
+    const int kind = m_lcd.At(L + 1);
+    if (kind == G('R'))
+        return;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    // The block of the line gives the constant its form; the lists hold the outputs it may take.
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    const unsigned char* r = pHmi ? ScreenRecord(pHmi) + L : nullptr;
+    int first = 0, last = 0;
+    if (!r || r[0] != 0xF0 || !FieldColumns(r[1], &first, &last)) {
+        // Marker states and in-line fields have no source: their cells stay as they are.
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
+    CItemBase* pLineBlock = HmiLineBlock(r, nullptr);
+    if (pLineBlock != m_pPanelBlock) {
+        m_pPanelBlock = pLineBlock;
+        BuildBlockNameLists();
+    }
+    int cursor = m_nPanelCursor;
+    if (kind == G('C')) {
+        if (m_lcd.At(L + 10) == G('S')) {
+            cursor = CycleFieldSource(L + 5, 5); // the time: dd.dd
+            if (m_lcd.At(L + 5) == kGlyphDigit0)
+                m_lcd.Put(L + 7, kGlyphPoint);
+        } else {
+            cursor = CycleFieldSource(L + 5, 6); // a count: six digits
+            if (m_lcd.At(L + 5) == kGlyphDigit0)
+                m_lcd.Put(L + 7, kGlyphDigit0);
+        }
+    } else if (kind == G('T')) {
+        cursor = CycleFieldSource(L + 5, 5);
+        if (IsDigitGlyph(m_lcd.At(L + 5)) && m_pPanelBlock && IsType(m_pPanelBlock, BlockType::Timer)) {
+            // The constant in the form of this line's time base (the first or the second number's).
+            const CTimer* t = static_cast<const CTimer*>(m_pPanelBlock);
+            const int W = HexCharValue(r[2]) * 16 + HexCharValue(r[3]);
+            const int base = t->m_nTimerNo == W ? t->m_nTimeBase1 : t->m_nTimeBase2;
+            for (int col = 5; col <= 9; ++col)
+                m_lcd.Put(L + col, kGlyphDigit0);
+            if (base == 0)
+                m_lcd.Put(L + 7, kGlyphPoint);
+            else if (base == 1)
+                m_lcd.Put(L + 8, kGlyphPoint);
+            else
+                m_lcd.Put(L + 9, kGlyphBlank);
+        }
+    } else if (kind == G('D')) {
+        cursor = CycleFieldSource(L + 7, 5);
+        if (!IsDigitGlyph(m_lcd.At(L + 7)))
+            m_lcd.Put(L + 6, kGlyphBlank); // an operand has no sign
+    } else if (kind == G('A') && m_lcd.At(L + 2) == G('Q')) {
+        cursor = CycleFieldSource(L + 6, 5);
+    } else if (kind == kGlyphBlank) {
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    } else {
+        cursor = CycleFieldSource(L + 5, 5);
+    }
+    if (cursor >= L && cursor < L + 16)
+        m_nPanelCursor = cursor;
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+bool CPanelEmulator::StepHmiSourceOperand(int up) {
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return false;
+    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
+    if (r[1] == 'R' || !HmiLineShowsOperand(r))
+        return false;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    StepFieldOperand(up);
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    return true;
+}
+
+bool CPanelEmulator::MoveHmiSourceCursor(int right) {
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return false;
+    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
+    if (r[0] != 0xF0)
+        return false;
+    const int L = (m_nPanelCursor / 16) * 16;
+    int lo = 0, hi = 0;
+    bool pointSkip = false;
+    if (HmiLineShowsOperand(r)) {
+        // The digits of the operand: two hex digits after its letter, or three after a block name's 'B'.
+        int first = 0, last = 0;
+        FieldColumns(r[1], &first, &last);
+        const int x = OperandKindCell(L + first, L + last);
+        if (x < 0)
+            return false;
+        const bool name = m_lcd.At(x - 1) == G('B') || m_lcd.At(x - 1) == G('b');
+        lo = name ? x : x + 1, hi = x + 2;
+    } else if (r[1] == 'G') {
+        lo = L + 5, hi = L + (m_lcd.At(L + 6) == kGlyphPoint || m_lcd.At(L + 7) == kGlyphPoint ? 9 : 8);
+        pointSkip = true;
+    } else if (r[1] == 'O') {
+        const bool point = m_lcd.At(L + 8) == kGlyphPoint;
+        lo = L + (point ? 6 : 7), hi = L + (point ? 10 : 9);
+        pointSkip = true;
+    } else {
+        return false; // the value fields of the other lines move as before
+    }
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    int c = m_nPanelCursor;
+    if (right && c < hi)
+        ++c;
+    else if (!right && c > lo)
+        --c;
+    if (pointSkip && m_lcd.At(c) == kGlyphPoint)
+        c += right ? 1 : -1;
+    if (c >= lo && c <= hi)
+        m_nPanelCursor = c;
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    if (!m_bHmiValueEdit)
+        m_lcd.Put(m_nPanelCursor, kGlyphBlockCursor);
+    return true;
+}
+
+int CPanelEmulator::CommitHmiFieldSource() {
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return 0;
+    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
+    if (r[0] != 0xF0 || r[1] == 'R' || !HmiLineShowsOperand(r))
+        return 0;
+    const int L = (m_nPanelCursor / 16) * 16;
+    int pin = 0;
+    CItemBase* pBlock = HmiLineBlock(r, &pin);
+    if (!pBlock)
+        return -1; // no block of the line's kind with its number: the edit stays open
+    // The source cell: column 6, 8 on a data register's line, 7 on an analog output's.
+    const int S = r[1] == 'D' ? 8 : r[1] == 'O' ? 7 : 6;
+    const bool letterAtS = IsSourceLetterGlyph(m_lcd.At(L + S)) && SourceKindFromGlyph(m_lcd.At(L + S)) < 55;
+    int kind = 0, number = 0;
+    const bool read = ReadFieldOperand(L + S, &kind, &number);
+    if (!read || !IsOperandDefined(kind, number)) {
+        // Not a source the program has: the mark, and the field stays open. On the register and output lines
+        // it stands before the operand's letter; after a block name, or on the other lines, after the name.
+        int markCol = 9;
+        if (r[1] == 'D')
+            markCol = letterAtS || !read ? 7 : 11;
+        else if (r[1] == 'O')
+            markCol = letterAtS || !read ? 6 : 10;
+        m_lcd.Put(L + markCol, G('x'));
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return -1;
+    }
+    SetInputSource(pBlock, pin, kind, number);
+    m_bHmiValueEdit = 0;
+    m_bKeypadEdited = 1;
+    ApplySourcedParameters();
+    m_host.SetPanelDocModified();
+    ShowHmiScreen(m_nCurHmi);
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    return 1;
+}
+
+void CPanelEmulator::ApplySourcedParameters() {
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        if (!p)
+            continue;
+        int v = 0;
+        auto source = [&](int pin, int width) { return m_host.PanelSourceValue(p->m_strSymbol, pin, width, &v); };
+        auto scaled = [](int value, int base) {
+            return base == 0 ? value * 0.01f : base == 1 ? value * 0.1f : static_cast<float>(value);
+        };
+        if (IsType(p, BlockType::Timer)) {
+            CTimer* t = static_cast<CTimer*>(p);
+            if (source(TimerPresetPin(t), 4))
+                t->m_fPreset1 = scaled(v, t->m_nTimeBase1);
+            t->m_fRunPreset1 = t->m_fPreset1;
+            if (t->m_nMode == 6) {
+                if (source(3, 4))
+                    t->m_fPreset2 = scaled(v, t->m_nTimeBase2);
+                t->m_fRunPreset2 = t->m_fPreset2;
+            }
+        } else if (IsType(p, BlockType::Counter)) {
+            CCounter* k = static_cast<CCounter*>(p);
+            if (k->m_nMode == 7) {
+                if (source(3, 4))
+                    k->m_fFixedTime = v * 0.01f;
+                if (source(4, 6))
+                    k->m_nLower = v;
+                if (source(5, 6))
+                    k->m_nUpper = v;
+                k->m_fRunFixedTime = k->m_fFixedTime;
+                k->m_nRunLower = k->m_nLower;
+                k->m_nRunUpper = k->m_nUpper;
+            } else {
+                if (source(4, 6))
+                    k->m_nPreset = v;
+                k->m_nRunPreset = k->m_nPreset;
+            }
+        } else if (IsType(p, BlockType::Comparator)) {
+            CAnalogCompare* g = static_cast<CAnalogCompare*>(p);
+            if (source(g->m_nMode <= 2 ? 4 : 3, 4)) {
+                g->m_fRefValue = v * 0.01f;
+                g->m_fCurRef = g->m_fRefValue;
+            }
+        }
+    }
+}
+
+} // namespace fbd
