@@ -272,6 +272,7 @@ public:
     void ShowHmiFieldSource();
     void CycleHmiFieldSource();
     bool StepHmiSourceOperand(int up);
+    bool StepHmiRegisterValue(int up);
     bool MoveHmiSourceCursor(int right);
     int CommitHmiFieldSource(); // 1 committed, -1 refused or no block (the edit stays open), 0 not handled
     void ApplySourcedParameters();

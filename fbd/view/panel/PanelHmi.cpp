@@ -698,8 +698,8 @@ void CPanelEmulator::StepHmiDigit(int nStep) {
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
-    if (StepHmiSourceOperand(nStep > 0 ? 1 : 0))
-        return; // the field shows an operand: its number or block name steps
+    if (StepHmiSourceOperand(nStep > 0 ? 1 : 0) || StepHmiRegisterValue(nStep > 0 ? 1 : 0))
+        return; // an operand's number or block name, or a register's value within its range
     // The digit under the cursor goes up or down, 9 wrapping to 0.
     const int glyph = m_nPanelCursorGlyph;
     if (glyph < kGlyphDigit0 || glyph > kGlyphDigit0 + 9)

@@ -261,6 +261,22 @@ bool CPanelEmulator::StepHmiSourceOperand(int up) {
     return true;
 }
 
+bool CPanelEmulator::StepHmiRegisterValue(int up) {
+    // A data register's value on its line: the register field rule (sign at column 6, digits 7-11), so the
+    // value stays within the register's range.
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return false;
+    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
+    const int L = (m_nPanelCursor / 16) * 16;
+    if (r[0] != 0xF0 || r[1] != 'D' || !IsDigitGlyph(m_lcd.At(L + 7)))
+        return false;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    StepRegisterField(L + 6, up);
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    return true;
+}
+
 bool CPanelEmulator::MoveHmiSourceCursor(int right) {
     const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
     if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)

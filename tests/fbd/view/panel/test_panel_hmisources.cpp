@@ -294,3 +294,38 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     EXPECT_EQ(k0->m_nRunPreset, 99);
     EXPECT_NEAR(g->m_fRefValue, 3.2f, 1e-4);
 }
+
+// A data register's value on its HMI line steps by the register field rule: the sign, and digits that keep the
+// value within the register's range.
+TEST(PanelHmiSources, RegisterValueStaysInRange) {
+    for (int bSigned = 0; bSigned <= 1; ++bSigned) {
+        SourceFixture f;
+        f.prog.m_bSignedValues = bSigned;
+        CDR* dr = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B001"));
+        dr->m_nDrNo = 1;
+        dr->m_nPreset = bSigned ? 12 : 65535;
+        AddPin(f.prog, dr, "2", 0);
+        AddScreen(f.prog, {{0xF0, 'D', '0', '1', ' ', '1'}});
+        f.StartSimulation();
+        f.OpenFirstField();
+        if (bSigned) {
+            ASSERT_EQ(f.panel.m_nPanelCursor, 6); // the sign cell
+            f.Press(panel::kKeyUp);                // negative, the digits cleared
+            EXPECT_EQ(Cells(f.panel, 0, 6, 11), "-00000");
+            f.Press(panel::kKeyRight, 5);
+            f.Press(panel::kKeyUp, 3);
+            EXPECT_EQ(Cells(f.panel, 0, 6, 11), "-00003");
+            f.Press(panel::kKeyOk);
+            EXPECT_EQ(dr->m_nPreset, -3);
+        } else {
+            ASSERT_EQ(f.panel.m_nPanelCursor, 7);
+            f.Press(panel::kKeyUp); // 75535 would pass 65535: the digit becomes 0
+            EXPECT_EQ(Cells(f.panel, 0, 7, 11), "05535");
+            f.Press(panel::kKeyDown); // 0 -> the largest the limit allows
+            EXPECT_EQ(Cells(f.panel, 0, 7, 11), "65535");
+            f.Press(panel::kKeyOk);
+            EXPECT_EQ(dr->m_nPreset, 65535);
+        }
+        EXPECT_EQ(f.host.unlinked.size(), 1u);
+    }
+}
