@@ -273,6 +273,8 @@ public:
     void CycleHmiFieldSource();
     bool StepHmiSourceOperand(int up);
     bool StepHmiRegisterValue(int up);
+    bool StepHmiAnalogOutputValue(int up);
+    int CommitHmiConstant(const unsigned char* r);
     bool MoveHmiSourceCursor(int right);
     int CommitHmiFieldSource(); // 1 committed, -1 refused or no block (the edit stays open), 0 not handled
     void ApplySourcedParameters();

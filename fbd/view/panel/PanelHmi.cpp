@@ -698,7 +698,8 @@ void CPanelEmulator::StepHmiDigit(int nStep) {
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
-    if (StepHmiSourceOperand(nStep > 0 ? 1 : 0) || StepHmiRegisterValue(nStep > 0 ? 1 : 0))
+    if (StepHmiSourceOperand(nStep > 0 ? 1 : 0) || StepHmiRegisterValue(nStep > 0 ? 1 : 0) ||
+        StepHmiAnalogOutputValue(nStep > 0 ? 1 : 0))
         return; // an operand's number or block name, or a register's value within its range
     // The digit under the cursor goes up or down, 9 wrapping to 0.
     const int glyph = m_nPanelCursorGlyph;

@@ -322,18 +322,103 @@ bool CPanelEmulator::MoveHmiSourceCursor(int right) {
     return true;
 }
 
+bool CPanelEmulator::StepHmiAnalogOutputValue(int up) {
+    // An analog output's value (dd.dd at columns 6, 7, 9, 10): each digit within the output's limit, 20.00 for a
+    // current output (its mode 1 or 3), else 10.00.
+    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
+    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return false;
+    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
+    if (r[0] != 0xF0 || r[1] != 'O' || HmiLineShowsOperand(r))
+        return false;
+    const int L = (m_nPanelCursor / 16) * 16;
+    const int col = m_nPanelCursor - L;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    if (col == 6 || col == 7 || col == 9 || col == 10) {
+        auto d = [&](int c) { return IsDigitGlyph(m_lcd.At(L + c)) ? m_lcd.At(L + c) - kGlyphDigit0 : 0; };
+        const int output = d(4);
+        const bool current = output >= 1 && output <= 4 &&
+                             (m_aqOutputMode[output - 1] == 1 || m_aqOutputMode[output - 1] == 3);
+        const int limit = current ? 2000 : 1000;
+        int digits[11] = {};
+        for (int c : {6, 7, 9, 10})
+            digits[c] = d(c);
+        int& x = digits[col];
+        x = up ? (x + 1) % 10 : (x + 9) % 10;
+        const int v = 1000 * digits[6] + 100 * digits[7] + 10 * digits[9] + digits[10];
+        if (v > limit) {
+            if (up || col != 6)
+                x = 0;
+            else
+                x = limit / 1000 - (digits[7] == 0 && digits[9] == 0 && digits[10] == 0 ? 0 : 1);
+        }
+        m_lcd.Put(m_nPanelCursor, kGlyphDigit0 + x);
+    }
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    return true;
+}
+
+int CPanelEmulator::CommitHmiConstant(const unsigned char* r) {
+    // The constants of the comparator's and the analog output's lines (the other lines' constants are stored
+    // by CommitHmiField).
+    const int L = (m_nPanelCursor / 16) * 16;
+    const int col = m_nPanelCursor - L;
+    auto d = [&](int c) { return IsDigitGlyph(m_lcd.At(L + c)) ? m_lcd.At(L + c) - kGlyphDigit0 : 0; };
+    int pin = 0;
+    CItemBase* pBlock = HmiLineBlock(r, &pin);
+    if (!pBlock)
+        return -1;
+    if (r[1] == 'G') {
+        CAnalogCompare* g = static_cast<CAnalogCompare*>(pBlock);
+        const float v = 10.0f * d(5) + d(6) + 0.1f * d(8) + 0.01f * d(9);
+        const int s = HexCharValue(r[5]);
+        UnlinkInputPin(pBlock, pin);
+        if (s == 1)
+            g->m_fCurValue1 = v;
+        else if (s == 2)
+            g->m_fCurValue2 = v;
+        else
+            g->m_fRefValue = g->m_fCurRef = v;
+    } else {
+        if (col < 6 || col > 10)
+            return -1; // not on the value: nothing is written
+        CAQ* q = static_cast<CAQ*>(pBlock);
+        int v = 1000 * d(6) + 100 * d(7) + 10 * d(9) + d(10); // hundredths
+        const int output = d(4);
+        if (output >= 1 && output <= 4 && (m_aqOutputMode[output - 1] == 1 || m_aqOutputMode[output - 1] == 3))
+            v /= 4; // a current output keeps a quarter of the milliamperes shown
+        UnlinkInputPin(pBlock, 1);
+        q->m_nParam = v;
+    }
+    return 1;
+}
+
 int CPanelEmulator::CommitHmiFieldSource() {
     const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
     if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
         return 0;
     const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
-    if (r[0] != 0xF0 || r[1] == 'R' || !HmiLineShowsOperand(r))
+    if (r[0] != 0xF0 || r[1] == 'R')
+        return 0;
+    const bool constant = !HmiLineShowsOperand(r);
+    if (constant && r[1] != 'G' && r[1] != 'O')
         return 0;
     const int L = (m_nPanelCursor / 16) * 16;
     int pin = 0;
     CItemBase* pBlock = HmiLineBlock(r, &pin);
     if (!pBlock)
         return -1; // no block of the line's kind with its number: the edit stays open
+    if (constant) {
+        if (CommitHmiConstant(r) < 0)
+            return -1;
+        m_bHmiValueEdit = 0;
+        m_bKeypadEdited = 1;
+        ApplySourcedParameters();
+        m_host.SetPanelDocModified();
+        ShowHmiScreen(m_nCurHmi);
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return 1;
+    }
     // The source cell: column 6, 8 on a data register's line, 7 on an analog output's.
     const int S = r[1] == 'D' ? 8 : r[1] == 'O' ? 7 : 6;
     const bool letterAtS = IsSourceLetterGlyph(m_lcd.At(L + S)) && SourceKindFromGlyph(m_lcd.At(L + S)) < 55;

@@ -329,3 +329,57 @@ TEST(PanelHmiSources, RegisterValueStaysInRange) {
         EXPECT_EQ(f.host.unlinked.size(), 1u);
     }
 }
+
+// The comparator's and the analog output's lines: their constants are stored (and unlink the pin), an analog
+// output's digits keep within its limit (20.00 mA stored as a quarter), and a comparator's value takes a source.
+TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
+    {
+        SourceFixture f;
+        CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B001"));
+        g->m_nBlockNo = 3;
+        g->m_fCurValue1 = 1.25f;
+        AddPin(f.prog, g, "2", 0);
+        AddScreen(f.prog, {{0xF0, 'G', '0', '3', ' ', '1'}});
+        f.StartSimulation();
+        f.OpenFirstField();
+        EXPECT_EQ(Cells(f.panel, 0, 5, 9), "01.25");
+        f.Press(panel::kKeyRight); // column 6
+        f.Press(panel::kKeyRight); // the point is passed over: column 8
+        EXPECT_EQ(f.panel.m_nPanelCursor, 8);
+        f.Press(panel::kKeyUp);
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_NEAR(g->m_fCurValue1, 1.35f, 1e-4);
+        ASSERT_EQ(f.host.unlinked.size(), 1u);
+        EXPECT_EQ(f.host.unlinked[0].second, 2);
+        f.Press(panel::kKeySelect);
+        f.Press(panel::kKeySelect); // V01
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(InputPin(f.prog, "B001", "2")->m_strConnection, "V01");
+    }
+    {
+        SourceFixture f;
+        CAQ* q = static_cast<CAQ*>(AddBlock(f.prog, BlockType::AnalogOutput, "AQ02"));
+        q->m_nParam = 250;
+        AddPin(f.prog, q, "1", 0);
+        f.panel.m_aqOutputMode[1] = 1; // a current output
+        AddScreen(f.prog, {{0xF0, 'O', '0', '2', ' ', '1'}});
+        f.StartSimulation();
+        f.OpenFirstField();
+        ASSERT_EQ(f.panel.m_nPanelCursor, 6);
+        EXPECT_EQ(Cells(f.panel, 0, 6, 10), "10.00");
+        f.Press(panel::kKeyUp); // 20.00
+        f.Press(panel::kKeyRight);
+        f.Press(panel::kKeyUp); // 21.00 would pass 20.00: the digit becomes 0
+        EXPECT_EQ(Cells(f.panel, 0, 6, 10), "20.00");
+        f.Press(panel::kKeyLeft);
+        f.Press(panel::kKeyUp); // 30.00 would pass it too: 00.00
+        EXPECT_EQ(Cells(f.panel, 0, 6, 10), "00.00");
+        f.Press(panel::kKeyDown); // 0 -> 9 is too much: the limit's first digit
+        EXPECT_EQ(Cells(f.panel, 0, 6, 10), "20.00");
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(q->m_nParam, 500);
+        ASSERT_EQ(f.host.unlinked.size(), 1u);
+        EXPECT_EQ(f.host.unlinked[0].second, 1);
+    }
+}
