@@ -67,6 +67,14 @@ void CPanelEmulator::DrListSelect() {
     if (m_nPanelEditMode != 1)
         return;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    if (m_pPanelBlock != DataRegisterBlock(line + 1) || !BlockInProgram(m_pPanelBlock)) {
+        // The register's block left the program (a read or an undo) while its line was open: the line closes.
+        m_pPanelBlock = nullptr;
+        m_nPanelEditMode = 0;
+        ShowDataRegisterList();
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        return;
+    }
     CycleFieldSource(16 * line + 6, 5);
     SnapCursorToField();
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);

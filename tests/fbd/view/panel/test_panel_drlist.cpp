@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace fbd;
@@ -373,4 +374,25 @@ TEST(PanelDrList, MissingSourceIsRefusedWithTheMark) {
     ExpectLine(p, 2, "DR03{308} 00000     ");
     p.PressKey(panel::kKeyBack);
     ExpectLine(p, 0, "DR01{308} 00009     ");
+}
+
+// The register's block leaves the program while its line is open: Select and OK close the line, nothing is
+// stored and the panel does not use the block any more.
+TEST(PanelDrList, RegisterRemovedWhileItsLineIsOpen) {
+    for (int key : {panel::kKeySelect, panel::kKeyOk}) {
+        PanelFixture f;
+        AddRegister(f.prog, "B001", 1, 9);
+        OpenList(f);
+        CPanelEmulator& p = f.panel;
+        p.PressKey(panel::kKeyRight);
+        p.PressKey(panel::kKeySelect);
+        ASSERT_EQ(p.m_nPanelEditMode, 1);
+        std::unique_ptr<CItemBase> gone(f.prog.m_blockList.m_blocks.back());
+        f.prog.m_blockList.m_blocks.pop_back();
+        p.PressKey(key);
+        EXPECT_EQ(p.m_nPanelEditMode, 0);
+        EXPECT_EQ(p.m_pPanelBlock, nullptr);
+        ExpectLine(p, 0, "DR01{308} 00000     ");
+        EXPECT_EQ(f.host.modified, 0);
+    }
 }
