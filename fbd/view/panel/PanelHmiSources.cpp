@@ -482,6 +482,19 @@ void CPanelEmulator::ApplySourcedParameters() {
                     k->m_nPreset = v;
                 k->m_nRunPreset = k->m_nPreset;
             }
+        } else if (IsType(p, BlockType::Rtc)) {
+            // The clock switch's running copies take its settings (the date ones in mode 2).
+            CRTC* r = static_cast<CRTC*>(p);
+            RtcRunValues& w = r->m_run;
+            if (r->m_nMode == 2) {
+                w.m_strOnYear = r->m_strOnYear, w.m_strOffYear = r->m_strOffYear;
+                w.m_nOnMonth = r->m_nOnMonth, w.m_nOffMonth = r->m_nOffMonth;
+                w.m_nOnDay = r->m_nOnDay, w.m_nOffDay = r->m_nOffDay;
+            } else {
+                w.m_nOnWeekday = r->m_nOnWeekday, w.m_nOffWeekday = r->m_nOffWeekday;
+                w.m_nOnHour = r->m_nOnHour, w.m_nOnMinute = r->m_nOnMinute;
+                w.m_nOffHour = r->m_nOffHour, w.m_nOffMinute = r->m_nOffMinute;
+            }
         } else if (IsType(p, BlockType::Comparator)) {
             CAnalogCompare* g = static_cast<CAnalogCompare*>(p);
             if (source(g->m_nMode <= 2 ? 4 : 3, 4)) {

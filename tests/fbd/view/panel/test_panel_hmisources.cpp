@@ -279,7 +279,15 @@ TEST(PanelHmiSources, ApplySourcedParameters) {
     g->m_nMode = 1;
     f.host.values = {{{"B001", 2}, 123}, {{"B001", 3}, 45}, {{"B002", 3}, 250}, {{"B003", 3}, 150},
                      {{"B003", 5}, 77}, {{"B004", 4}, 99}, {{"B005", 4}, 320}};
+    CRTC* dates = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B006"));
+    dates->m_nMode = 2, dates->m_strOnYear = "24", dates->m_nOffMonth = 11;
+    CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B007"));
+    daily->m_nOnHour = 7, daily->m_nOffMinute = 30;
     f.panel.ApplySourcedParameters();
+    EXPECT_EQ(dates->m_run.m_strOnYear, "24");
+    EXPECT_EQ(dates->m_run.m_nOffMonth, 11);
+    EXPECT_EQ(daily->m_run.m_nOnHour, 7);
+    EXPECT_EQ(daily->m_run.m_nOffMinute, 30);
     EXPECT_NEAR(t->m_fPreset1, 12.3f, 1e-4);
     EXPECT_NEAR(t->m_fRunPreset1, 12.3f, 1e-4);
     EXPECT_NEAR(t->m_fPreset2, 45.0f, 1e-4);
