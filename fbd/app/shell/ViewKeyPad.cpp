@@ -99,6 +99,19 @@ void CLorvoPCView::PanelRunStop(bool bStop) {
 
 // The panel's Write and Read entries: the session's own commands (Write pauses the link poll and restarts it at
 // 400 ms); without a link the message that the relay is not linked.
+bool CLorvoPCView::PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) {
+    // Only the running simulation delivers a source's value; a pin without a source leaves the marker unchanged.
+    if (!m_simulator.m_bSimulation || pValue == nullptr)
+        return false;
+    const int none = -2147483647 - 1;
+    int v = none;
+    m_simulator.m_engine.GetInputSourceValue(strSymbol, nPin, nWidth, &v);
+    if (v == none)
+        return false;
+    *pValue = v;
+    return true;
+}
+
 void CLorvoPCView::PanelTransfer(bool bRead) {
     if (!m_session.m_bLinked) {
         CString strText;

@@ -313,8 +313,8 @@ void CPanelEmulator::PaintLcd(CDC* pDC) {
                 m_lcd.Put(m_nPanelCursor, m_bPanelBlink ? kGlyphBlockCursor : m_nPanelCursorGlyph);
         }
     } else {
-        if (m_nPanelMenu == 4 && live)
-            ShowDataRegisterLiveValues();
+        if (m_nPanelMenu == 4 && live && m_nPanelEditMode == 0)
+            ShowDataRegisterLiveValues(); // not over a line being edited
         if (m_nPanelMenu == 2 && live && m_nPanelEditMode == 0) {
             // The block's current values; a block the program no longer holds is not shown.
             if (!BlockInProgram(m_pPanelBlock))
@@ -403,6 +403,8 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
                 SelectHmiField();
             else if (m_bHmiEditing && !m_bHmiValueEdit && !modes.bMonitoring)
                 OpenHmiValueEdit();
+            else if (m_bHmiValueEdit && !modes.bMonitoring)
+                CycleHmiFieldSource(); // a constant, V01, A01, AT01, AQ01, a function block's output
         } else if (!m_bHmiShown) {
             if (nFlags == MK_LBUTTON) {
                 if (modes.bMonitoring) {
@@ -417,6 +419,8 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
             SelectHmiField();
         } else if (!m_bHmiValueEdit) {
             OpenHmiValueEdit();
+        } else {
+            CycleHmiFieldSource();
         }
     }
     m_host.RepaintView();
@@ -667,6 +671,10 @@ void CPanelEmulator::OnPanelSelectKey() {
         CycleParamSource(); // a constant, V, A, AT, AQ, the function blocks' outputs, a constant again
         return;
     }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 4 && !m_bKeyHold) {
+        DrListSelect(); // the data-register list: open the register's value, then cycle its source
+        return;
+    }
     if (m_nPanelLevel != 2 || m_nPanelEditMode != 0 || m_bKeyHold)
         return;
     if (m_nPanelMenu == 2) {
@@ -820,6 +828,10 @@ void CPanelEmulator::OnPanelBackKey() {
         ReturnFromSubPage();
         return;
     }
+    if (m_nPanelMenu == 4 && m_nPanelEditMode == 1) {
+        DrListBack();
+        return;
+    }
     if (m_nPanelMenu == 2 && m_nPanelEditMode == 2) {
         // The typed digits are dropped: the block's screen shows its stored parameters again.
         m_nPanelEditMode = 0;
@@ -856,6 +868,10 @@ void CPanelEmulator::OnPanelBackKey() {
 void CPanelEmulator::OnPanelOkKey() {
     if (m_nPanelLevel == 1 && m_bHmiValueEdit) {
         CommitHmiField();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 4 && m_nPanelEditMode == 1) {
+        DrListCommit(); // the data-register list: the open line into the register's block
         return;
     }
     if (m_nPanelLevel == 1 && m_bPasswordPrompt && m_nPanelEditMode == 10) {
@@ -940,11 +956,7 @@ void CPanelEmulator::OnPanelOkKey() {
         return;
     }
     if (menu == 4) {
-        m_nPanelMenu = 4;
-        m_nDrListTopLine = 0;
-        ShowDataRegisterList();
-        m_nPanelCursor = 0;
-        m_nPanelCursorGlyph = m_lcd.At(0);
+        OpenDataRegisterList(); // on the window last shown, the cursor on its first register's name
         return;
     }
     if ((live && (menu == 5 || menu == 6 || menu == 7)) && m_prog.m_nPassword != 0) {
@@ -1080,8 +1092,7 @@ void CPanelEmulator::OnPanelUpKey() {
             ProgramEditUpDown(1);
             break;
         case 4:
-            if (m_nDrListTopLine > 0)
-                --m_nDrListTopLine;
+            DrListUpDown(1);
             break;
         case 2:
             if (m_nPanelEditMode == 2)
@@ -1145,8 +1156,7 @@ void CPanelEmulator::OnPanelDownKey() {
             ProgramEditUpDown(0);
             break;
         case 4:
-            if (m_nDrListTopLine < kDataRegisters - 4)
-                ++m_nDrListTopLine;
+            DrListUpDown(0);
             break;
         case 2:
             if (m_nPanelEditMode == 2)
@@ -1353,6 +1363,10 @@ void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }
 void CPanelEmulator::OnPanelRightKey() { LeftRight(1); }
 
 void CPanelEmulator::LeftRight(int right) {
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 4 && !m_bKeyHold) {
+        DrListLeftRight(right);
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
         ProgramEditLeftRight(right);
         return;

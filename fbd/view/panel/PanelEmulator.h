@@ -91,6 +91,9 @@ public:
     virtual void PanelTransfer(bool bRead) {}
     // The relay clock was set from the panel (the view keeps the clock record it shows elsewhere).
     virtual void PanelClockChanged(const RelayClock& clock) {}
+    // The sources of HMI fields: the value the source of a block's input pin gives while the simulation runs
+    // (false without a simulation or without a source on the pin).
+    virtual bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) { return false; }
 };
 
 
@@ -266,6 +269,34 @@ public:
     bool BeginCompareEdit();
     bool MoveCompareCursor(int right);
     void CommitCompareConstant();
+
+    // ---- the data-register list's editing (PanelDrList.cpp) and the sources of HMI fields (PanelHmiSources.cpp)
+    // The list (menu 4): the cursor walks the 240 lines, Select opens a register's value and cycles its source,
+    // Up/Down step the digit, sign or operand, Left/Right move, OK stores the line into the register's block.
+    CItemBase* DataRegisterBlock(int number) const;
+    void OpenDataRegisterList();
+    void DrListSnap();
+    void DrListSelect();
+    void DrListUpDown(int up);
+    void DrListLeftRight(int right);
+    void DrListCommit();
+    void DrListBack();
+    // One cell of a five-digit register value with its sign cell before it, kept within the register's range.
+    void StepRegisterField(int signCell, int up);
+    // HMI screens: a parameter field's source shown when its edit opens, cycled by Select, its operand stepped
+    // by Up/Down and walked by Left/Right, linked by OK; the sourced parameters take their sources' values.
+    CItemBase* HmiLineBlock(const unsigned char* r, int* pPin) const;
+    void OpenHmiFieldSource();
+    void ShowHmiFieldSource();
+    void CycleHmiFieldSource();
+    bool StepHmiSourceOperand(int up);
+    bool StepHmiRegisterValue(int up);
+    bool StepHmiAnalogOutputValue(int up);
+    int CommitHmiConstant(const unsigned char* r);
+    bool MoveHmiSourceCursor(int right);
+    int CommitHmiFieldSource(); // 1 committed, -1 refused or no block (the edit stays open), 0 not handled
+    void ApplySourcedParameters();
+    bool HmiLineShowsOperand(const unsigned char* r) const;
 
     // ---- the display-language page (PanelLanguage.cpp): menu 12 in Key Pad mode, 8 while live.
     int LanguageMenu() const;

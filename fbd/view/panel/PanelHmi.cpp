@@ -684,6 +684,7 @@ void CPanelEmulator::OpenHmiValueEdit() {
         return; // only parameter lines take a value here
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     m_bHmiValueEdit = 1;
+    OpenHmiFieldSource(); // the operand that feeds the parameter, when one does
 }
 
 void CPanelEmulator::StepHmiDigit(int nStep) {
@@ -697,6 +698,9 @@ void CPanelEmulator::StepHmiDigit(int nStep) {
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
+    if (StepHmiSourceOperand(nStep > 0 ? 1 : 0) || StepHmiRegisterValue(nStep > 0 ? 1 : 0) ||
+        StepHmiAnalogOutputValue(nStep > 0 ? 1 : 0))
+        return; // an operand's number or block name, or a register's value within its range
     // The digit under the cursor goes up or down, 9 wrapping to 0.
     const int glyph = m_nPanelCursorGlyph;
     if (glyph < kGlyphDigit0 || glyph > kGlyphDigit0 + 9)
@@ -711,6 +715,8 @@ void CPanelEmulator::MoveHmiFieldCursor(int right) {
         MoveHmiClockSwitchCursor(right);
         return;
     }
+    if (MoveHmiSourceCursor(right))
+        return; // over an operand's digits, or a comparator's or analog output's value
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
     if (!pHmi)
@@ -780,6 +786,8 @@ void CPanelEmulator::CommitHmiField() {
     const unsigned char* r = ScreenOf(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0)
         return;
+    if (CommitHmiFieldSource() != 0)
+        return; // an operand: linked, or refused with the mark (the edit stays open)
     const int L = (m_nPanelCursor / 16) * 16;
     auto d = [&](int col) {
         const int v = HexValueFromGlyph(m_lcd.At(L + col));
@@ -846,6 +854,7 @@ void CPanelEmulator::CommitHmiField() {
     if (!found)
         return; // the edit stays open
     m_bHmiValueEdit = 0;
+    ApplySourcedParameters();
     m_host.SetPanelDocModified();
     ShowHmiScreen(m_nCurHmi);
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);

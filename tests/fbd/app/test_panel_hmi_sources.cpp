@@ -1,0 +1,113 @@
+// An HMI field's source chosen on the relay's keys while a QuarnFBD simulation runs: the timer preset's line
+// cycled to the analog input A01 and confirmed links the preset pin to Ai01 (made in the program), the preset
+// takes the input's value from the running simulation at once, and after View > FBD the sheet has the link.
+#include "ShellTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+#include "fbd/view/editor/EditorIds.h"
+
+#include "common/dialogs/QuestionDlg.h"
+
+#include <cstring>
+
+namespace fbd::test {
+namespace {
+
+class PanelHmiSourcesViewTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+    }
+
+    CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
+        EXPECT_NE(p, nullptr);
+        p->m_nType = nType;
+        p->m_strSymbol = pszSymbol;
+        p->m_ptPos = pt;
+        pView->m_editor.AppendBlock(p);
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(PanelHmiSourcesViewTest, TimerPresetLinkedToAnAnalogInputFromTheKeys) {
+    CItemBase* in = AddBlock(2, "I01", CPoint(60, 100));
+    auto* t = static_cast<CTimer*>(AddBlock(20, "B001", CPoint(260, 200)));
+    t->m_nTimerNo = 1;
+    t->m_nTimeBase1 = 0;
+    t->m_fPreset1 = 5.0f;
+    CItemBase* q = AddBlock(5, "Q01", CPoint(460, 200));
+    auto* h = static_cast<CHMI*>(AddBlock(10, "H01", CPoint(460, 60)));
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    const unsigned char line[] = {0xF0, 'T', '0', '1', ' ', '1'};
+    std::memcpy(h->m_screen, line, sizeof line);
+    t->m_nPinCount = 4;
+    for (CItemBase* b : {in, static_cast<CItemBase*>(t), q, static_cast<CItemBase*>(h)})
+        pView->m_editor.CreateBlockPins(b);
+    LinkPins(pView->m_program, "I01", "B001", "1");
+    LinkPins(pView->m_program, "B001", "Q01", "1");
+    LinkPins(pView->m_program, "I01", "H01", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    pView->m_program.m_analogValues[1] = 4.25f; // the simulated analog input 1
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    h->m_nValue = 1;
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    h->m_nValue = 1;
+    pView->m_panel.OnLiveStep();
+    ASSERT_EQ(pView->m_panel.m_nHmiCount, 1);
+
+    CPanelEmulator& panel = pView->m_panel;
+    panel.PressKey(1); // the field
+    panel.PressKey(1); // its value
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    panel.PressKey(1); // V01
+    panel.PressKey(1); // A01
+    EXPECT_EQ(panel.WindowText()[0].substr(0, 14), " T01{308} A01 ");
+    panel.PressKey(3); // OK
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    const PinRecord* preset = nullptr;
+    for (const PinRecord& p : pView->m_program.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == "B001" && p.m_strPinNo == "2" && p.m_nPinKind == 0)
+            preset = &p;
+    ASSERT_NE(preset, nullptr);
+    EXPECT_EQ(preset->m_strConnection, "Ai01");
+    bool made = false;
+    for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+        made = made || (b->m_strSymbol == "Ai01" && b->m_nType == 3);
+    EXPECT_TRUE(made);
+    // The preset follows its source in the running simulation: 4.25 V as hundredths of time base 0.
+    EXPECT_NEAR(t->m_fPreset1, 4.25f, 1e-3);
+    EXPECT_NEAR(t->m_fRunPreset1, 4.25f, 1e-3);
+
+    // Back on the sheet, the link from Ai01 to the preset pin is drawn.
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_VIEW_FBD);
+    EXPECT_EQ(panel.m_bKeyPad, 0);
+    bool linked = false;
+    for (const LinkRecord& l : pView->m_program.m_linkTable.m_links) {
+        const PinRecord* from = pView->m_program.m_pinTable.FindById(l.m_nFromId);
+        const PinRecord* to = pView->m_program.m_pinTable.FindById(l.m_nToId);
+        linked = linked || (from && to && from->m_strBlockSymbol == "Ai01" && to->m_strBlockSymbol == "B001" &&
+                            to->m_strPinNo == "2");
+    }
+    EXPECT_TRUE(linked);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+} // namespace fbd::test

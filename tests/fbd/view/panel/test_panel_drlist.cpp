@@ -1,0 +1,398 @@
+// The data-register list's keys: the window and cursor under Up/Down (one line, the page jumps, the snap onto
+// a value), Select's checks and the source cycling, the register field rule as a table, Left/Right, and the OK
+// commit of a value and of a source into the data register block, with the refusal of a missing source.
+#include "PanelTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace fbd;
+using namespace fbd::paneltest;
+
+namespace {
+
+CDR* AddRegister(CFbdProgram& prog, const char* symbol, int number, int value) {
+    CDR* dr = static_cast<CDR*>(AddBlock(prog, BlockType::DataRegister, symbol));
+    dr->m_nDrNo = number;
+    dr->m_nPreset = value;
+    return dr;
+}
+
+// An input pin without a link (the sheet's pins of a block that nothing feeds yet).
+void AddFreeInputPin(CFbdProgram& prog, const CItemBase* pBlock, int nPin) {
+    PinRecord pin;
+    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
+    pin.m_nPinKind = 0;
+    pin.m_strBlockSymbol = pBlock->m_strSymbol;
+    pin.m_strPinNo.Format("%d", nPin);
+    pin.m_nSourceId = -1;
+    prog.m_pinTable.Add(pin);
+}
+
+void AddOutputPin(CFbdProgram& prog, const CItemBase* pBlock) {
+    PinRecord pin;
+    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
+    pin.m_nPinKind = 1;
+    pin.m_strBlockSymbol = pBlock->m_strSymbol;
+    pin.m_strPinNo = "0";
+    pin.m_nSourceId = -1;
+    prog.m_pinTable.Add(pin);
+}
+
+const PinRecord* FindInputPin(const CFbdProgram& prog, const char* symbol, const char* no) {
+    for (const PinRecord& p : prog.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == symbol && p.m_strPinNo == no && p.m_nPinKind == 0)
+            return &p;
+    return nullptr;
+}
+
+// Key Pad mode, the main menu, line 3: the list opens.
+void OpenList(PanelFixture& f) {
+    f.panel.EnterKeyPad();
+    f.panel.PressKey(panel::kKeyBack);
+    for (int i = 0; i < 3; ++i)
+        f.panel.PressKey(panel::kKeyDown);
+    f.panel.PressKey(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 4);
+}
+
+} // namespace
+
+TEST(PanelDrList, OpensOnItsWindowWithTheCursorOnTheFirstName) {
+    PanelFixture f;
+    AddRegister(f.prog, "B001", 1, 42);
+    AddRegister(f.prog, "B002", 3, -42);
+    CDR* linked = AddRegister(f.prog, "B003", 4, 7);
+    AddInputPin(f.prog, linked, 2, "V01");
+    OpenList(f);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 3);
+    ExpectWindow(f.panel, {"DR01{308} 00042     ", "DR02{308} 00000     ", "DR03{308}-00042     ",
+                           "DR04{308}  V01      "});
+    // Back keeps the window; the list opens again on it, the cursor on that window's first name.
+    f.panel.m_nDrListTopLine = 10;
+    f.panel.PressKey(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 48);
+    EXPECT_EQ(f.panel.m_nDrListTopLine, 10);
+    f.panel.PressKey(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 4);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 16 * 10 + 3);
+    ExpectLine(f.panel, 0, "DR0B{308} 00000     ");
+}
+
+TEST(PanelDrList, BrowsingMovesTheCursorAndTheWindow) {
+    PanelFixture f;
+    CDR* linked = AddRegister(f.prog, "B001", 2, 0);
+    AddInputPin(f.prog, linked, 2, "V01");
+    OpenList(f);
+    CPanelEmulator& p = f.panel;
+
+    // Up on line 0 leaves the cursor.
+    p.PressKey(panel::kKeyUp);
+    EXPECT_EQ(p.m_nPanelCursor, 3);
+    // On a value digit (column 6), Down onto the linked line snaps to column 9; the next Down stays there.
+    p.m_nPanelCursor = 6;
+    p.m_nPanelCursorGlyph = p.m_lcd[6];
+    p.PressKey(panel::kKeyDown);
+    EXPECT_EQ(p.m_nPanelCursor, 16 + 9);
+    p.PressKey(panel::kKeyDown);
+    EXPECT_EQ(p.m_nPanelCursor, 32 + 9);
+    // The window follows once the cursor passes its last line.
+    p.PressKey(panel::kKeyDown);
+    p.PressKey(panel::kKeyDown);
+    EXPECT_EQ(p.m_nPanelCursor, 64 + 9);
+    EXPECT_EQ(p.m_nDrListTopLine, 1);
+    p.PressKey(panel::kKeyUp);
+    p.PressKey(panel::kKeyUp);
+    p.PressKey(panel::kKeyUp);
+    p.PressKey(panel::kKeyUp);
+    EXPECT_EQ(p.m_nPanelCursor, 9);
+    EXPECT_EQ(p.m_nDrListTopLine, 0);
+
+    // Page jumps with key hold, as the table gives them.
+    struct Jump {
+        int cursor, top, up, wantCursor, wantTop;
+    };
+    const Jump jumps[] = {
+        {16 * 236 + 3, 236, 0, 3827, 236}, // from line 236: the last line, the last window
+        {16 * 100 + 3, 98, 0, 16 * 104 + 3, 102},
+        {16 * 100 + 3, 100, 0, 16 * 104 + 3, 104},
+        {16 * 100 + 3, 100, 1, 16 * 96 + 3, 96},
+        {16 * 2 + 3, 0, 1, 3, 0},            // below cell 0: cell 3
+        {16 * 239 + 3, 236, 1, 16 * 235 + 3, 235},
+        {16 * 10 + 6, 8, 1, 16 * 6 + 6, 6}, // a value digit keeps its column
+    };
+    p.m_bKeyHold = 1;
+    for (const Jump& j : jumps) {
+        p.m_nPanelCursor = j.cursor;
+        p.m_nPanelCursorGlyph = p.m_lcd[j.cursor];
+        p.m_nDrListTopLine = j.top;
+        j.up ? p.OnPanelUpKey() : p.OnPanelDownKey();
+        EXPECT_EQ(p.m_nPanelCursor, j.wantCursor) << "from " << j.cursor << (j.up ? " up" : " down");
+        EXPECT_EQ(p.m_nDrListTopLine, j.wantTop) << "from " << j.cursor << (j.up ? " up" : " down");
+    }
+    p.m_bKeyHold = 0;
+    // The last line: Down leaves the cursor.
+    p.m_nPanelCursor = 3827;
+    p.m_nPanelCursorGlyph = p.m_lcd[3827];
+    p.m_nDrListTopLine = 236;
+    p.PressKey(panel::kKeyDown);
+    EXPECT_EQ(p.m_nPanelCursor, 3827);
+    EXPECT_EQ(p.m_nDrListTopLine, 236);
+    ExpectLine(p, 3, "DRF0{308} 00000     ");
+}
+
+TEST(PanelDrList, SelectOpensAValueColumnOfARegisterTheProgramHas) {
+    for (int bSigned = 0; bSigned <= 1; ++bSigned) {
+        PanelFixture f;
+        f.prog.m_bSignedValues = bSigned;
+        AddRegister(f.prog, "B001", 1, 5);
+        OpenList(f);
+        CPanelEmulator& p = f.panel;
+        p.m_nPanelCursor = 5;
+        p.m_nPanelCursorGlyph = p.m_lcd[5];
+        p.PressKey(panel::kKeySelect);
+        EXPECT_EQ(p.m_nPanelEditMode, bSigned ? 1 : 0) << "signed " << bSigned;
+        if (bSigned)
+            p.PressKey(panel::kKeyBack);
+        EXPECT_EQ(p.m_nPanelEditMode, 0);
+        EXPECT_EQ(p.m_nPanelMenu, 4);
+        p.m_nPanelCursor = 6;
+        p.m_nPanelCursorGlyph = p.m_lcd[6];
+        p.PressKey(panel::kKeySelect);
+        EXPECT_EQ(p.m_nPanelEditMode, 1);
+        p.PressKey(panel::kKeyBack);
+        // A register without a block: nothing to store into, the line does not open.
+        p.m_nPanelCursor = 16 + 6;
+        p.m_nPanelCursorGlyph = p.m_lcd[16 + 6];
+        p.PressKey(panel::kKeySelect);
+        EXPECT_EQ(p.m_nPanelEditMode, 0);
+    }
+}
+
+// The register field rule on the list's line: the sign at column 5, the digits at 6-10.
+TEST(PanelDrList, RegisterFieldRule) {
+    struct Case {
+        int bSigned;
+        const char* before; // columns 5-10
+        int col, up;
+        const char* after;
+    };
+    const Case cases[] = {
+        {1, " 32767", 10, 1, " 32760"}, // 32768 would pass the limit
+        {0, " 65535", 9, 0, " 65525"},
+        {0, " 65505", 9, 0, " 65535"},  // below 0: the largest digit the limit allows
+        {0, " 05535", 6, 0, " 65535"},
+        {0, " 05536", 6, 0, " 55536"},
+        {1, " 02767", 6, 0, " 32767"},
+        {1, " 02768", 6, 0, " 22768"},
+        {1, "-02768", 6, 0, "-32768"}, // a negative value may reach 32768
+        {1, "-02769", 6, 0, "-22769"},
+        {1, " 30000", 6, 1, " 00000"}, // 40000 is out of range: the digit becomes 0
+        {1, " 32760", 10, 0, " 32767"},
+        {1, " 32700", 10, 0, " 32709"},
+        {1, "-32700", 10, 0, "-32709"},
+        {1, "-32760", 10, 0, "-32768"},
+        {1, " 31000", 7, 0, " 30000"},
+        {1, " 20000", 7, 0, " 29000"},
+        {1, " 30000", 7, 0, " 32000"},
+        {1, " 30800", 7, 0, " 31800"},
+        {1, " 12345", 5, 1, "-00000"}, // Up on the sign: negative, the digits cleared
+        {1, "-12345", 5, 1, " 12345"},
+        {1, " 12345", 5, 0, "-12345"}, // Down only toggles
+        {0, " 12345", 5, 1, " 12345"}, // unsigned: the sign cell does nothing
+        {0, " 60000", 6, 1, " 00000"},
+        {0, " 00009", 10, 1, " 00000"},
+    };
+    for (const Case& c : cases) {
+        PanelFixture f;
+        f.prog.m_bSignedValues = c.bSigned;
+        CPanelEmulator& p = f.panel;
+        const int L = 16 * 7;
+        p.m_lcd.PutText(L + 5, c.before);
+        if (c.before[0] == '-')
+            p.m_lcd.Put(L + 5, panel::kGlyphMinus);
+        p.m_nPanelCursor = L + c.col;
+        p.StepRegisterField(L + 5, c.up);
+        std::string got;
+        for (int col = 5; col <= 10; ++col) {
+            const int g = p.m_lcd[L + col];
+            got += g == panel::kGlyphMinus ? '-' : panel::CharFromGlyph(g);
+        }
+        EXPECT_EQ(got, c.after) << c.before << " column " << c.col << (c.up ? " up" : " down") << " signed "
+                                << c.bSigned;
+    }
+}
+
+TEST(PanelDrList, LeftAndRight) {
+    struct Case {
+        int bSigned, linked, edit, from, right, to;
+    };
+    const Case cases[] = {
+        // Browsing a value line.
+        {0, 0, 0, 3, 1, 6}, {1, 0, 0, 3, 1, 5}, {0, 0, 0, 6, 0, 3}, {1, 0, 0, 6, 0, 5}, {1, 0, 0, 5, 0, 3},
+        {0, 0, 0, 10, 1, 10}, {0, 0, 0, 9, 1, 10}, {0, 0, 0, 8, 0, 7},
+        // Browsing a line that shows an operand.
+        {0, 1, 0, 3, 1, 8}, {0, 1, 0, 8, 1, 9}, {0, 1, 0, 9, 1, 9}, {0, 1, 0, 9, 0, 8}, {0, 1, 0, 8, 0, 3},
+        // Editing a value: the digits, and the sign while values are signed.
+        {0, 0, 1, 6, 0, 6}, {1, 0, 1, 6, 0, 5}, {1, 0, 1, 5, 1, 6}, {0, 0, 1, 10, 1, 10}, {0, 0, 1, 7, 1, 8},
+        // Editing an operand: only over its digits.
+        {0, 1, 1, 8, 0, 8}, {0, 1, 1, 8, 1, 9}, {0, 1, 1, 9, 1, 9}, {0, 1, 1, 9, 0, 8},
+    };
+    for (const Case& c : cases) {
+        PanelFixture f;
+        f.prog.m_bSignedValues = c.bSigned;
+        CDR* dr = AddRegister(f.prog, "B001", 1, 12345);
+        if (c.linked)
+            AddInputPin(f.prog, dr, 2, "V01");
+        OpenList(f);
+        CPanelEmulator& p = f.panel;
+        p.m_nPanelEditMode = c.edit;
+        p.m_nPanelCursor = c.from;
+        p.m_nPanelCursorGlyph = p.m_lcd[c.from];
+        p.PressKey(c.right ? panel::kKeyRight : panel::kKeyLeft);
+        EXPECT_EQ(p.m_nPanelCursor, c.to) << "signed " << c.bSigned << " linked " << c.linked << " edit " << c.edit
+                                          << " from " << c.from << (c.right ? " right" : " left");
+    }
+}
+
+// A key script: the value typed on the list reaches the data register block; Back drops an unconfirmed one.
+TEST(PanelDrList, ValueCommitReachesTheRegister) {
+    PanelFixture f;
+    f.prog.m_bSignedValues = 1;
+    CDR* dr = AddRegister(f.prog, "B001", 2, 40);
+    AddFreeInputPin(f.prog, dr, 2);
+    OpenList(f);
+    CPanelEmulator& p = f.panel;
+    p.PressKey(panel::kKeyDown);   // DR02
+    p.PressKey(panel::kKeyRight); // column 5, the sign
+    ASSERT_EQ(p.m_nPanelCursor, 16 + 5);
+    p.PressKey(panel::kKeySelect);
+    ASSERT_EQ(p.m_nPanelEditMode, 1);
+    p.PressKey(panel::kKeyDown); // negative, the digits kept
+    for (int i = 0; i < 5; ++i)
+        p.PressKey(panel::kKeyRight);
+    p.PressKey(panel::kKeyUp); // units 0 -> 1 (must still be read after the cursor's glyph is put back)
+    p.PressKey(panel::kKeyUp);
+    ExpectLine(p, 1, "DR02{308}-00042     ");
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(p.m_nPanelEditMode, 0);
+    EXPECT_EQ(dr->m_nPreset, -42);
+    ASSERT_EQ(f.host.unlinked.size(), 1u);
+    EXPECT_EQ(f.host.unlinked[0], (std::pair<CString, int>{"B001", 2}));
+    EXPECT_GE(f.host.modified, 1);
+    EXPECT_EQ(p.m_nPanelCursor, 16 + 10);
+    ExpectWindow(p, {"DR01{308} 00000     ", "DR02{308}-00042     ", "DR03{308} 00000     ",
+                     "DR04{308} 00000     "});
+
+    // The line copied onto the page's layout for the commit does not stay on line 2.
+    p.PressKey(panel::kKeySelect);
+    p.PressKey(panel::kKeyUp); // units 2 -> 3
+    p.PressKey(panel::kKeyBack);
+    EXPECT_EQ(p.m_nPanelEditMode, 0);
+    EXPECT_EQ(dr->m_nPreset, -42);
+    ExpectLine(p, 1, "DR02{308}-00042     ");
+
+    // Unsigned values: a blank sign cell.
+    f.prog.m_bSignedValues = 0;
+    dr->m_nPreset = 42;
+    p.ShowDataRegisterList();
+    p.m_nPanelCursorGlyph = p.m_lcd[p.m_nPanelCursor];
+    p.PressKey(panel::kKeySelect);
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(dr->m_nPreset, 42);
+}
+
+// Select in the open line cycles its source; OK links the register's pin to it, and the list shows the name.
+TEST(PanelDrList, SourceCommittedAsALink) {
+    PanelFixture f;
+    CDR* dr = AddRegister(f.prog, "B001", 1, 9);
+    AddFreeInputPin(f.prog, dr, 2);
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B002"));
+    t->m_nTimerNo = 1;
+    AddOutputPin(f.prog, t);
+    OpenList(f);
+    CPanelEmulator& p = f.panel;
+    p.PressKey(panel::kKeyRight); // column 6
+    p.PressKey(panel::kKeySelect);
+    p.PressKey(panel::kKeySelect); // " V01"
+    ExpectLine(p, 0, "DR01{308}  V01      ");
+    EXPECT_EQ(p.m_nPanelCursor, 8); // snapped onto the operand's first digit
+    p.PressKey(panel::kKeyRight);
+    p.PressKey(panel::kKeyUp); // V02
+    ExpectLine(p, 0, "DR01{308}  V02      ");
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(p.m_nPanelEditMode, 0);
+    const PinRecord* pin = FindInputPin(f.prog, "B001", "2");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->m_strConnection, "V02");
+    EXPECT_EQ(pin->m_bConnected, 1);
+    bool made = false;
+    for (const CItemBase* b : f.prog.m_blockList.m_blocks)
+        made = made || b->m_strSymbol == "V02";
+    EXPECT_TRUE(made);
+    ExpectLine(p, 0, "DR01{308}  V02      ");
+
+    // On to the block output: V, A, AT, AQ, then the first function block.
+    p.PressKey(panel::kKeySelect);
+    for (int i = 0; i < 4; ++i)
+        p.PressKey(panel::kKeySelect);
+    ExpectLine(p, 0, "DR01{308} B002      ");
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(FindInputPin(f.prog, "B001", "2")->m_strConnection, "B002");
+    ExpectLine(p, 0, "DR01{308} B002      ");
+}
+
+TEST(PanelDrList, MissingSourceIsRefusedWithTheMark) {
+    PanelFixture f;
+    CDR* dr = AddRegister(f.prog, "B001", 1, 9);
+    AddFreeInputPin(f.prog, dr, 2);
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B002"));
+    t->m_nTimerNo = 1;
+    AddOutputPin(f.prog, t);
+    OpenList(f);
+    CPanelEmulator& p = f.panel;
+    p.PressKey(panel::kKeyRight);
+    p.PressKey(panel::kKeySelect);
+    for (int i = 0; i < 5; ++i)
+        p.PressKey(panel::kKeySelect);
+    ExpectLine(p, 0, "DR01{308} B002      ");
+    t->m_strSymbol = "B007"; // the block went (renumbered on the sheet) while the line was open
+    p.PressKey(panel::kKeyOk);
+    EXPECT_EQ(p.m_nPanelEditMode, 1);
+    ExpectLine(p, 0, "DR01{308}xB002      ");
+    const PinRecord* pin = FindInputPin(f.prog, "B001", "2");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->m_strConnection, "");
+    EXPECT_EQ(dr->m_nPreset, 9);
+    EXPECT_TRUE(f.host.unlinked.empty());
+    // Line 2 of the list is what it was (the commit's copy is gone).
+    ExpectLine(p, 2, "DR03{308} 00000     ");
+    p.PressKey(panel::kKeyBack);
+    ExpectLine(p, 0, "DR01{308} 00009     ");
+}
+
+// The register's block leaves the program while its line is open: Select and OK close the line, nothing is
+// stored and the panel does not use the block any more.
+TEST(PanelDrList, RegisterRemovedWhileItsLineIsOpen) {
+    for (int key : {panel::kKeySelect, panel::kKeyOk}) {
+        PanelFixture f;
+        AddRegister(f.prog, "B001", 1, 9);
+        OpenList(f);
+        CPanelEmulator& p = f.panel;
+        p.PressKey(panel::kKeyRight);
+        p.PressKey(panel::kKeySelect);
+        ASSERT_EQ(p.m_nPanelEditMode, 1);
+        std::unique_ptr<CItemBase> gone(f.prog.m_blockList.m_blocks.back());
+        f.prog.m_blockList.m_blocks.pop_back();
+        p.PressKey(key);
+        EXPECT_EQ(p.m_nPanelEditMode, 0);
+        EXPECT_EQ(p.m_pPanelBlock, nullptr);
+        ExpectLine(p, 0, "DR01{308} 00000     ");
+        EXPECT_EQ(f.host.modified, 0);
+    }
+}

@@ -1,0 +1,393 @@
+// The sources of HMI fields while the program runs: Select in a value edit cycles the field's source, Up/Down
+// step the operand, Left/Right stay on its digits, OK links the parameter's pin to it (or refuses a source the
+// program does not have with the 'x' mark), and the sourced parameters take their sources' values.
+#include "PanelTestSupport.h"
+
+#include "fbd/blocks/Blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+using namespace fbd;
+using namespace fbd::paneltest;
+
+namespace {
+
+// A host whose simulation gives fixed values for the sources of some pins.
+class SourceHost : public RecordingPanelHost {
+public:
+    std::map<std::pair<std::string, int>, int> values;
+    bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) override {
+        (void)nWidth;
+        const auto it = values.find({std::string(strSymbol.GetString()), nPin});
+        if (it == values.end())
+            return false;
+        *pValue = it->second;
+        return true;
+    }
+};
+
+struct SourceFixture {
+    CFbdProgram prog;
+    SourceHost host;
+    PanelModes& modes = host.modes;
+    CPanelEmulator panel{prog, host};
+    SourceFixture() { panel.BuildGlyphMap(); }
+
+    // Key Pad mode with the simulation running: the enabled HMI screen shows.
+    void StartSimulation() {
+        panel.EnterKeyPad();
+        modes.bSimulation = true;
+        panel.ResetForMode();
+        panel.OnLiveStep();
+    }
+    // Select twice: the first field, then its value edit.
+    void OpenFirstField() {
+        panel.PressKey(panel::kKeySelect);
+        panel.PressKey(panel::kKeySelect);
+        ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    }
+    void Press(int key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            panel.PressKey(key);
+    }
+};
+
+void AddPin(CFbdProgram& prog, const CItemBase* pBlock, const char* no, int kind) {
+    PinRecord pin;
+    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
+    pin.m_nPinKind = kind;
+    pin.m_strBlockSymbol = pBlock->m_strSymbol;
+    pin.m_strPinNo = no;
+    pin.m_nSourceId = -1;
+    prog.m_pinTable.Add(pin);
+}
+
+CTimer* AddTimer(CFbdProgram& prog, const char* symbol, int number, int base, float preset) {
+    CTimer* t = static_cast<CTimer*>(AddBlock(prog, BlockType::Timer, symbol));
+    t->m_nTimerNo = number;
+    t->m_nTimeBase1 = base;
+    t->m_fPreset1 = preset;
+    AddPin(prog, t, "0", 1);
+    AddPin(prog, t, "1", 0);
+    AddPin(prog, t, "2", 0);
+    return t;
+}
+
+CHMI* AddScreen(CFbdProgram& prog, std::initializer_list<std::vector<unsigned char>> rows) {
+    CHMI* pHmi = static_cast<CHMI*>(AddBlock(prog, BlockType::Hmi, "H01"));
+    std::memset(pHmi->m_screen, ' ', sizeof pHmi->m_screen);
+    int r = 0;
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size() && c < 16; ++c)
+            pHmi->m_screen[r * 16 + c] = static_cast<char>(row[c]);
+        ++r;
+    }
+    pHmi->m_nValue = 1; // enabled
+    return pHmi;
+}
+
+// Columns from..to of a line as text ('?' for a glyph without a character).
+std::string Cells(const CPanelEmulator& panel, int line, int from, int to) {
+    std::string text;
+    for (int c = from; c <= to; ++c) {
+        const char ch = panel::CharFromGlyph(panel.m_lcd[16 * line + c]);
+        text += ch ? ch : '?';
+    }
+    return text;
+}
+
+const PinRecord* InputPin(const CFbdProgram& prog, const char* symbol, const char* no) {
+    for (const PinRecord& p : prog.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == symbol && p.m_strPinNo == no && p.m_nPinKind == 0)
+            return &p;
+    return nullptr;
+}
+
+bool HasBlock(const CFbdProgram& prog, const char* symbol) {
+    for (const CItemBase* b : prog.m_blockList.m_blocks)
+        if (b->m_strSymbol == symbol)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A timer's preset linked to V01, then to AQ01, from the keys on its HMI line while simulating.
+TEST(PanelHmiSources, TimerPresetLinkedToV01ThenAq01) {
+    SourceFixture f;
+    CTimer* t = AddTimer(f.prog, "B001", 1, 0, 5.0f);
+    AddScreen(f.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
+    f.host.values[{"B001", 2}] = 250; // what V01 (then AQ01) gives the preset pin in this simulation
+    f.StartSimulation();
+    f.OpenFirstField();
+    EXPECT_EQ(Cells(f.panel, 0, 5, 9), "05.00");
+    f.Press(panel::kKeySelect); // the first source
+    EXPECT_EQ(Cells(f.panel, 0, 5, 9), " V01 ");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 8);
+    f.Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    const PinRecord* pin = InputPin(f.prog, "B001", "2");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->m_strConnection, "V01");
+    EXPECT_EQ(pin->m_bConnected, 1);
+    EXPECT_TRUE(HasBlock(f.prog, "V01")); // made with its pins, so the sheet draws the link
+    EXPECT_NEAR(t->m_fPreset1, 2.5f, 1e-4);    // the source's value at once (time base 0: hundredths)
+    EXPECT_NEAR(t->m_fRunPreset1, 2.5f, 1e-4);
+    EXPECT_GE(f.host.modified, 1);
+
+    // The edit opens on the operand that feeds the preset; Select goes on from it.
+    f.Press(panel::kKeySelect);
+    ASSERT_EQ(f.panel.m_bHmiValueEdit, 1);
+    EXPECT_EQ(Cells(f.panel, 0, 5, 9), " V01 ");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 8);
+    f.Press(panel::kKeySelect, 3);
+    EXPECT_EQ(Cells(f.panel, 0, 5, 9), "AQ01 ");
+    f.Press(panel::kKeyOk);
+    EXPECT_EQ(InputPin(f.prog, "B001", "2")->m_strConnection, "AQ01");
+    EXPECT_TRUE(HasBlock(f.prog, "AQ01"));
+    bool aqInput = false;
+    for (const PinRecord& p : f.prog.m_pinTable.m_pins)
+        aqInput = aqInput || (p.m_strBlockSymbol == "AQ01" && p.m_nPinKind == 0);
+    EXPECT_TRUE(aqInput);
+}
+
+// Up/Down step the operand shown, Left/Right stay on its digits; OK links the stepped one.
+TEST(PanelHmiSources, OperandSteppedAndWalked) {
+    SourceFixture f;
+    AddTimer(f.prog, "B001", 1, 0, 5.0f);
+    AddScreen(f.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
+    f.StartSimulation();
+    f.OpenFirstField();
+    f.Press(panel::kKeySelect);
+    ASSERT_EQ(Cells(f.panel, 0, 5, 9), " V01 ");
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(Cells(f.panel, 0, 5, 9), " V02 ");
+    f.Press(panel::kKeyRight); // the last digit: stays
+    EXPECT_EQ(f.panel.m_nPanelCursor, 8);
+    f.Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 7);
+    f.Press(panel::kKeyLeft); // the first digit: stays (the letter is not a digit)
+    EXPECT_EQ(f.panel.m_nPanelCursor, 7);
+    f.Press(panel::kKeyRight);
+    f.Press(panel::kKeyDown, 2); // V02 -> V01 -> V08
+    EXPECT_EQ(Cells(f.panel, 0, 5, 9), " V08 ");
+    f.Press(panel::kKeyOk);
+    EXPECT_EQ(InputPin(f.prog, "B001", "2")->m_strConnection, "V08");
+}
+
+// The counter's time field cycles through the sources back to a constant with its point in column 7; a timer's
+// constant comes back in the form of its own time base.
+TEST(PanelHmiSources, CycleBackToTheConstantForm) {
+    SourceFixture f;
+    CCounter* k = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B001"));
+    k->m_nCounterNo = 2;
+    k->m_nMode = 7;
+    k->m_fFixedTime = 12.5f;
+    AddScreen(f.prog, {{0xF0, 'C', '0', '2', ' ', '1'}});
+    f.StartSimulation();
+    f.OpenFirstField();
+    ExpectLine(f.panel, 0, " C02{308}12.50Sec   ");
+    const char* ring[] = {" V01 ", " A01 ", "AT01 ", "AQ01 ", "00.00"};
+    for (const char* want : ring) {
+        f.Press(panel::kKeySelect);
+        EXPECT_EQ(Cells(f.panel, 0, 5, 9), want);
+    }
+    ExpectLine(f.panel, 0, " C02{308}00.00Sec   ");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 5);
+    f.Press(panel::kKeyUp); // 10.00
+    f.Press(panel::kKeyOk);
+    EXPECT_NEAR(k->m_fFixedTime, 10.0f, 1e-4);
+
+    for (int base = 0; base <= 2; ++base) {
+        SourceFixture g;
+        AddTimer(g.prog, "B001", 1, base, 5.0f);
+        AddScreen(g.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
+        g.StartSimulation();
+        g.OpenFirstField();
+        g.Press(panel::kKeySelect, 5);
+        const char* forms[] = {"00.00", "000.0", "0000 "};
+        EXPECT_EQ(Cells(g.panel, 0, 5, 9), forms[base]) << "time base " << base;
+    }
+}
+
+// A source the program does not have is refused with the mark; the edit stays open and nothing is linked.
+TEST(PanelHmiSources, MissingSourceRefused) {
+    {
+        SourceFixture f;
+        AddTimer(f.prog, "B001", 1, 0, 5.0f);
+        CTimer* other = AddTimer(f.prog, "B002", 2, 0, 1.0f);
+        AddScreen(f.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
+        f.StartSimulation();
+        f.OpenFirstField();
+        f.Press(panel::kKeySelect, 5);
+        ASSERT_EQ(Cells(f.panel, 0, 5, 9), "B002 ");
+        other->m_strSymbol = "B009"; // renumbered on the sheet while the field was open
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+        EXPECT_EQ(Cells(f.panel, 0, 5, 9), "B002x");
+        EXPECT_EQ(InputPin(f.prog, "B001", "2")->m_strConnection, "");
+        EXPECT_TRUE(f.host.unlinked.empty());
+        // Select goes on to the constant, which OK stores.
+        f.Press(panel::kKeySelect);
+        EXPECT_EQ(Cells(f.panel, 0, 5, 9), "00.00");
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    }
+    {
+        // A data register's line: the block name stands from column 7, the mark after it.
+        SourceFixture f;
+        CTimer* other = AddTimer(f.prog, "B002", 2, 0, 1.0f);
+        CDR* dr = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B003"));
+        dr->m_nDrNo = 1;
+        dr->m_nPreset = 7;
+        AddPin(f.prog, dr, "2", 0);
+        AddScreen(f.prog, {{0xF0, 'D', '0', '1', ' ', '1'}});
+        f.StartSimulation();
+        f.OpenFirstField();
+        f.Press(panel::kKeySelect);
+        EXPECT_EQ(Cells(f.panel, 0, 6, 11), "  V01 ");
+        f.Press(panel::kKeySelect, 4);
+        ASSERT_EQ(Cells(f.panel, 0, 6, 11), " B002 ");
+        other->m_strSymbol = "B009";
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+        EXPECT_EQ(Cells(f.panel, 0, 6, 11), " B002x");
+        EXPECT_EQ(InputPin(f.prog, "B003", "2")->m_strConnection, "");
+        other->m_strSymbol = "B002"; // back: the link is made
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_EQ(InputPin(f.prog, "B003", "2")->m_strConnection, "B002");
+    }
+}
+
+// The parameters fed by a source take its value, each in its own unit; unsourced ones keep theirs.
+TEST(PanelHmiSources, ApplySourcedParameters) {
+    SourceFixture f;
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
+    t->m_nMode = 6, t->m_nTimeBase1 = 1, t->m_nTimeBase2 = 2, t->m_fPreset1 = 3.0f, t->m_fPreset2 = 4.0f;
+    CTimer* t5 = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B002"));
+    t5->m_nMode = 5, t5->m_nTimeBase1 = 0, t5->m_fPreset1 = 9.0f;
+    CCounter* k7 = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B003"));
+    k7->m_nMode = 7, k7->m_nLower = 5, k7->m_nUpper = 6;
+    CCounter* k0 = static_cast<CCounter*>(AddBlock(f.prog, BlockType::Counter, "B004"));
+    k0->m_nPreset = 10;
+    CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B005"));
+    g->m_nMode = 1;
+    f.host.values = {{{"B001", 2}, 123}, {{"B001", 3}, 45}, {{"B002", 3}, 250}, {{"B003", 3}, 150},
+                     {{"B003", 5}, 77}, {{"B004", 4}, 99}, {{"B005", 4}, 320}};
+    CRTC* dates = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B006"));
+    dates->m_nMode = 2, dates->m_strOnYear = "24", dates->m_nOffMonth = 11;
+    CRTC* daily = static_cast<CRTC*>(AddBlock(f.prog, BlockType::Rtc, "B007"));
+    daily->m_nOnHour = 7, daily->m_nOffMinute = 30;
+    f.panel.ApplySourcedParameters();
+    EXPECT_EQ(dates->m_run.m_strOnYear, "24");
+    EXPECT_EQ(dates->m_run.m_nOffMonth, 11);
+    EXPECT_EQ(daily->m_run.m_nOnHour, 7);
+    EXPECT_EQ(daily->m_run.m_nOffMinute, 30);
+    EXPECT_NEAR(t->m_fPreset1, 12.3f, 1e-4);
+    EXPECT_NEAR(t->m_fRunPreset1, 12.3f, 1e-4);
+    EXPECT_NEAR(t->m_fPreset2, 45.0f, 1e-4);
+    EXPECT_NEAR(t->m_fRunPreset2, 45.0f, 1e-4);
+    EXPECT_NEAR(t5->m_fPreset1, 2.5f, 1e-4); // mode 5: the preset's pin is 3
+    EXPECT_NEAR(k7->m_fFixedTime, 1.5f, 1e-4);
+    EXPECT_EQ(k7->m_nLower, 5); // pin 4 has no source: kept
+    EXPECT_EQ(k7->m_nRunLower, 5);
+    EXPECT_EQ(k7->m_nUpper, 77);
+    EXPECT_EQ(k7->m_nRunUpper, 77);
+    EXPECT_EQ(k0->m_nPreset, 99);
+    EXPECT_EQ(k0->m_nRunPreset, 99);
+    EXPECT_NEAR(g->m_fRefValue, 3.2f, 1e-4);
+}
+
+// A data register's value on its HMI line steps by the register field rule: the sign, and digits that keep the
+// value within the register's range.
+TEST(PanelHmiSources, RegisterValueStaysInRange) {
+    for (int bSigned = 0; bSigned <= 1; ++bSigned) {
+        SourceFixture f;
+        f.prog.m_bSignedValues = bSigned;
+        CDR* dr = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B001"));
+        dr->m_nDrNo = 1;
+        dr->m_nPreset = bSigned ? 12 : 65535;
+        AddPin(f.prog, dr, "2", 0);
+        AddScreen(f.prog, {{0xF0, 'D', '0', '1', ' ', '1'}});
+        f.StartSimulation();
+        f.OpenFirstField();
+        if (bSigned) {
+            ASSERT_EQ(f.panel.m_nPanelCursor, 6); // the sign cell
+            f.Press(panel::kKeyUp);                // negative, the digits cleared
+            EXPECT_EQ(Cells(f.panel, 0, 6, 11), "-00000");
+            f.Press(panel::kKeyRight, 5);
+            f.Press(panel::kKeyUp, 3);
+            EXPECT_EQ(Cells(f.panel, 0, 6, 11), "-00003");
+            f.Press(panel::kKeyOk);
+            EXPECT_EQ(dr->m_nPreset, -3);
+        } else {
+            ASSERT_EQ(f.panel.m_nPanelCursor, 7);
+            f.Press(panel::kKeyUp); // 75535 would pass 65535: the digit becomes 0
+            EXPECT_EQ(Cells(f.panel, 0, 7, 11), "05535");
+            f.Press(panel::kKeyDown); // 0 -> the largest the limit allows
+            EXPECT_EQ(Cells(f.panel, 0, 7, 11), "65535");
+            f.Press(panel::kKeyOk);
+            EXPECT_EQ(dr->m_nPreset, 65535);
+        }
+        EXPECT_EQ(f.host.unlinked.size(), 1u);
+    }
+}
+
+// The comparator's and the analog output's lines: their constants are stored (and unlink the pin), an analog
+// output's digits keep within its limit (20.00 mA stored as a quarter), and a comparator's value takes a source.
+TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
+    {
+        SourceFixture f;
+        CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B001"));
+        g->m_nBlockNo = 3;
+        g->m_fCurValue1 = 1.25f;
+        AddPin(f.prog, g, "2", 0);
+        AddScreen(f.prog, {{0xF0, 'G', '0', '3', ' ', '1'}});
+        f.StartSimulation();
+        f.OpenFirstField();
+        EXPECT_EQ(Cells(f.panel, 0, 5, 9), "01.25");
+        f.Press(panel::kKeyRight); // column 6
+        f.Press(panel::kKeyRight); // the point is passed over: column 8
+        EXPECT_EQ(f.panel.m_nPanelCursor, 8);
+        f.Press(panel::kKeyUp);
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+        EXPECT_NEAR(g->m_fCurValue1, 1.35f, 1e-4);
+        ASSERT_EQ(f.host.unlinked.size(), 1u);
+        EXPECT_EQ(f.host.unlinked[0].second, 2);
+        f.Press(panel::kKeySelect);
+        f.Press(panel::kKeySelect); // V01
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(InputPin(f.prog, "B001", "2")->m_strConnection, "V01");
+    }
+    {
+        SourceFixture f;
+        CAQ* q = static_cast<CAQ*>(AddBlock(f.prog, BlockType::AnalogOutput, "AQ02"));
+        q->m_nParam = 250;
+        AddPin(f.prog, q, "1", 0);
+        f.panel.m_aqOutputMode[1] = 1; // a current output
+        AddScreen(f.prog, {{0xF0, 'O', '0', '2', ' ', '1'}});
+        f.StartSimulation();
+        f.OpenFirstField();
+        ASSERT_EQ(f.panel.m_nPanelCursor, 6);
+        EXPECT_EQ(Cells(f.panel, 0, 6, 10), "10.00");
+        f.Press(panel::kKeyUp); // 20.00
+        f.Press(panel::kKeyRight);
+        f.Press(panel::kKeyUp); // 21.00 would pass 20.00: the digit becomes 0
+        EXPECT_EQ(Cells(f.panel, 0, 6, 10), "20.00");
+        f.Press(panel::kKeyLeft);
+        f.Press(panel::kKeyUp); // 30.00 would pass it too: 00.00
+        EXPECT_EQ(Cells(f.panel, 0, 6, 10), "00.00");
+        f.Press(panel::kKeyDown); // 0 -> 9 is too much: the limit's first digit
+        EXPECT_EQ(Cells(f.panel, 0, 6, 10), "20.00");
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(q->m_nParam, 500);
+        ASSERT_EQ(f.host.unlinked.size(), 1u);
+        EXPECT_EQ(f.host.unlinked[0].second, 1);
+    }
+}
