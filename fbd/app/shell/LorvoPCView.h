@@ -210,6 +210,7 @@ public:
     void PanelTransfer(bool bRead) override;
     // The sources of HMI fields on the panel: a parameter pin's source value from the running simulation.
     bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) override;
+    void ForcePanelElement(const CString& strName, int bOn) override { ForceElement(strName, bOn); }
     // View > Key Pad (32777) and View > FBD (32778): the relay picture in place of the sheet and back.
     afx_msg void OnKeyPad();
     afx_msg void OnFbd();

@@ -94,6 +94,8 @@ public:
     // The sources of HMI fields: the value the source of a block's input pin gives while the simulation runs
     // (false without a simulation or without a source on the pin).
     virtual bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) { return false; }
+    // A marker switched on an HMI screen while the relay is monitored: the relay's element is forced to it.
+    virtual void ForcePanelElement(const CString& strName, int bOn) {}
 };
 
 

@@ -774,6 +774,8 @@ void CPanelEmulator::CommitHmiField() {
                     *pState = m_nHmiOnOff;
                 break;
             }
+        if (m_host.GetPanelModes().bMonitoring)
+            m_host.ForcePanelElement(strMarker, m_nHmiOnOff); // the relay's own marker takes the state too
         m_bHmiValueEdit = 0;
         ShowHmiScreen(m_nCurHmi);
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);

@@ -1,7 +1,8 @@
 // The I/O status panel while a started QuarnFBD monitors the emulated relay over loopback TCP, the relay
 // running a program (I01 AND I02 to Q01): a click on an input or marker holds that element on the relay with
 // one forcing frame, the relay's program follows at once, and the next monitor poll lights the output on the
-// panel. Without monitoring a click sends nothing.
+// panel. Without monitoring a click sends nothing. A marker switched on an HMI screen of the front panel is
+// forced on the monitored relay the same way.
 #include "RelaySettingsFixture.h"
 
 #include "fbd/link/image/ProgramImage.h"
@@ -9,6 +10,9 @@
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
 
 #include "fbd/dialogs/ToolWindows.h"
+#include "fbd/view/panel/PanelEmulator.h"
+
+#include <cstring>
 
 namespace fbd::test {
 namespace {
@@ -174,6 +178,38 @@ TEST_F(IoStatusOnlineTest, WithoutMonitoringAClickSendsNothing) {
     for (const std::string& line : Requests(0))
         EXPECT_EQ(line.find("CW"), std::string::npos) << line;
     pView->m_simulator.m_bSimulation = 0;
+}
+
+TEST_F(IoStatusOnlineTest, AMarkerSwitchedOnThePanelsHmiScreenIsForcedOnTheRelay) {
+    StartMonitoring();
+    CItemBase* m5 = pView->m_editor.CreateBlockByType(8);
+    m5->m_nType = 8;
+    m5->m_strSymbol = "M05";
+    pView->m_editor.AppendBlock(m5);
+    auto* h = static_cast<CHMI*>(pView->m_editor.CreateBlockByType(10));
+    h->m_nType = 10;
+    h->m_strSymbol = "H01";
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    const unsigned char line[] = {'P', 'u', 'm', 'p', ' ', 0xF2, 'M', '0', '5', ' '};
+    std::memcpy(h->m_screen, line, sizeof line);
+    pView->m_editor.AppendBlock(h);
+    for (CItemBase* b : {m5, static_cast<CItemBase*>(h)})
+        pView->m_editor.CreateBlockPins(b);
+    LinkPins(pView->m_program, "M05", "H01", "1"); // the marker enables the screen
+    // The view's panel with the screen shown as holding Select shows it.
+    CPanelEmulator& panel = pView->m_panel;
+    panel.m_bHmiShown = 1;
+    panel.m_nCurHmi = 1;
+    panel.ShowHmiScreen(1);
+    MarkIdle();
+    panel.PressKey(panel::kKeySelect); // the marker field
+    panel.PressKey(panel::kKeySelect); // its value edit
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    panel.PressKey(panel::kKeyUp);     // ON
+    panel.PressKey(panel::kKeyOk);
+    env.Pump();
+    EXPECT_EQ(Requests(1), (std::vector<std::string>{Logged("CWM051")}));
+    EXPECT_EQ(RelayMarker(4), 1);
 }
 
 } // namespace

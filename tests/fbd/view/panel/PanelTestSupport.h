@@ -47,6 +47,8 @@ public:
     void SetPanelDocModified() override { ++modified; }
     std::vector<std::pair<CString, int>> unlinked;
     void UnlinkBlockPin(const CItemBase* pBlock, int nPin) override { unlinked.push_back({pBlock->m_strSymbol, nPin}); }
+    std::vector<std::pair<CString, int>> forced;
+    void ForcePanelElement(const CString& strName, int bOn) override { forced.push_back({strName, bOn}); }
 };
 
 struct PanelFixture {

@@ -660,3 +660,35 @@ TEST_F(PanelKeys, CursorsOverThePanel) {
     f.panel.OnPanelMouseMove(0, CPoint(1, 1));
     EXPECT_EQ(f.host.cursor, kPanelCursorKeyHold);
 }
+
+// While the relay is monitored, a marker switched on an HMI screen (shown by holding Select) is forced on the
+// relay as well; while simulating nothing is sent.
+TEST_F(PanelKeys, MarkerFieldForcedOnAMonitoredRelay) {
+    struct Case {
+        bool bMonitoring;
+        size_t nForced;
+    };
+    for (const Case c : {Case{true, 1u}, Case{false, 0u}}) {
+        PanelFixture g;
+        CItemBase* m5 = AddBlock(g.prog, BlockType::Marker, "M05");
+        AddHmi(g.prog, "H01", {{'P', 'u', 'm', 'p', ' ', 0xF2, 'M', '0', '5', ' '}});
+        g.modes.bMonitoring = c.bMonitoring;
+        g.modes.bSimulation = !c.bMonitoring;
+        g.panel.ResetForMode();
+        g.panel.m_bHmiShown = 1;
+        g.panel.m_nCurHmi = 1;
+        g.panel.ShowHmiScreen(1);
+        g.panel.PressKey(panel::kKeySelect); // the marker field
+        ASSERT_EQ(g.panel.m_nPanelCursor, 5);
+        g.panel.PressKey(panel::kKeySelect); // its value edit
+        ASSERT_EQ(g.panel.m_bHmiValueEdit, 1);
+        g.panel.PressKey(panel::kKeyUp);
+        g.panel.PressKey(panel::kKeyOk);
+        EXPECT_EQ(m5->m_nValue, 1);
+        ASSERT_EQ(g.host.forced.size(), c.nForced) << "monitoring " << c.bMonitoring;
+        if (c.nForced) {
+            EXPECT_EQ(g.host.forced[0].first, CString("M05"));
+            EXPECT_EQ(g.host.forced[0].second, 1);
+        }
+    }
+}
