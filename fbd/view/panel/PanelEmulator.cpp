@@ -866,6 +866,14 @@ void CPanelEmulator::OnPanelBackKey() {
 }
 
 void CPanelEmulator::OnPanelOkKey() {
+    if (m_bKeyHold && m_nHmiCount == 0 && m_nPanelLevel == 1) {
+        OpenQuickClock(); // the shortcut to the clock page
+        return;
+    }
+    if (m_bQuickClock) {
+        CommitQuickClock();
+        return;
+    }
     if (m_nPanelLevel == 1 && m_bHmiValueEdit) {
         CommitHmiField();
         return;

@@ -197,6 +197,10 @@ public:
     void BeginSummerTimeEdit();
     void MoveClockCursor(int right);
     void CommitPanelClock();
+    // The clock page opened from the status screen by OK in key-hold mode: its commit stores and sends the
+    // clock as the clock page's does, and the panel returns to the status screen.
+    void OpenQuickClock();
+    void CommitQuickClock();
     void CommitSummerTime();
     // Online: the relay's settings read when the set-up and analog pages open, and the frames of the commits.
     void ReadModuleSettings();
@@ -204,6 +208,7 @@ public:
     void WriteSetupToRelay(int nPage, int nCursor);
     void WriteAnalogGainsToRelay();
     void WriteClockToRelay(bool bWithDst);
+    bool TakeEditedClock();
     // The Write and Read entries of the main menu: the transfer, then the main menu on the entry's line.
     void PanelTransferEntry(int nMenu, bool bRead);
     // Up (1) and Down (0) on the clock menu: in the digit edit the field steps; browsing, the clock and the

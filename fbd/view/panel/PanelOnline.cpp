@@ -282,10 +282,12 @@ void CPanelEmulator::MoveClockCursor(int right) {
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
 
-void CPanelEmulator::CommitPanelClock() {
+// The edited clock into the relay clock record (the day held to its month); false without a link or outside
+// the digit edit, when nothing is taken.
+bool CPanelEmulator::TakeEditedClock() {
     const PanelModes modes = m_host.GetPanelModes();
     if (!modes.bLinked || m_nPanelEditMode != 10)
-        return;
+        return false;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     m_nPanelEditMode = 0;
     const int year = m_editDigits[20] * 10 + m_editDigits[21];
@@ -297,9 +299,37 @@ void CPanelEmulator::CommitPanelClock() {
     m_relayClock.hour = m_nEditHour;
     m_relayClock.minute = m_nEditMinute;
     m_host.PanelClockChanged(m_relayClock);
+    return true;
+}
+
+void CPanelEmulator::CommitPanelClock() {
+    if (!TakeEditedClock())
+        return;
     ShowClockPage();
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     WriteClockToRelay(true);
+}
+
+void CPanelEmulator::OpenQuickClock() {
+    m_bQuickClock = 1;
+    m_nPanelLevel = 2;
+    // The clock page's own menu id, so that Select, the arrows and the painter treat the page as the clock
+    // page (under the set-up or language page's id Select would load the set-up digits, and OK could send a
+    // clock no one had edited).
+    m_nPanelMenu = Live() ? 6 : 9;
+    m_nPanelEditMode = 0;
+    m_bKeyHold = 0;
+    ShowClockPage();
+    m_nPanelCursor = 13;
+    m_nPanelCursorGlyph = m_lcd.At(13);
+}
+
+void CPanelEmulator::CommitQuickClock() {
+    if (!TakeEditedClock())
+        return; // only a clock edited on the page (Select loads it) is stored and sent
+    WriteClockToRelay(true);
+    m_bQuickClock = 0;
+    GoDisplayLevel();
 }
 
 void CPanelEmulator::CommitSummerTime() {

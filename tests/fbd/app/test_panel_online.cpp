@@ -107,6 +107,39 @@ TEST_F(PanelOnlineTest, ClockReachesTheRelay) {
     EXPECT_EQ(frames[2].rfind("> <02>?01DSWN", 0), 0u) << frames[2];
 }
 
+// OK in key-hold mode at the status screen opens the clock page as the clock page (Select loads the relay's
+// clock into its digits); OK then sends the edited clock as the clock page's commit does and returns to the
+// status screen. OK before Select sends nothing.
+TEST_F(PanelOnlineTest, QuickClockReachesTheRelayAndReturnsToTheStatusScreen) {
+    Panel().m_relayClock = RelayClock{24, 2, 28, 3, 9, 30, 15};
+    pView->OnKeyPad();
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    Panel().OnPanelRButtonDown();
+    ASSERT_EQ(Panel().m_bKeyHold, 1);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(Panel().m_bQuickClock, 1);
+    EXPECT_EQ(Panel().m_bKeyHold, 0);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 9) << "the clock page's own id";
+    EXPECT_EQ(Panel().m_lcd.At(12), 333);
+    Mark();
+    Press(panel::kKeyOk); // nothing edited yet: nothing is sent, the page stays
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+    ASSERT_EQ(Panel().m_nPanelCursor, 21);
+    Press(panel::kKeyDown); // 2024 -> 2023: a Tuesday
+    Press(panel::kKeyOk);
+    const std::vector<std::string> frames = Requests(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], Logged("IR"));
+    EXPECT_EQ(frames[1], Logged("BWR010" "2" "093015" "230228"));
+    EXPECT_EQ(frames[2].rfind("> <02>?01DSWN", 0), 0u) << frames[2];
+    EXPECT_EQ(Panel().m_bQuickClock, 0);
+    EXPECT_EQ(Panel().m_nPanelLevel, 1);
+    EXPECT_EQ(Panel().m_nPanelEditMode, -1);
+}
+
 // Write without a link: the program's message that the relay is not linked, and the main menu again.
 TEST_F(PanelOnlineTest, WriteWithoutALinkTellsSo) {
     pView->m_session.m_bLinked = 0;
