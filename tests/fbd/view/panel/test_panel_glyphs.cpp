@@ -34,7 +34,7 @@ struct UndrawnRange {
     const char* reason;
 };
 constexpr UndrawnRange kUndrawnGlyphs[] = {
-    {414, 469, "the other languages' characters of HMI codes 160-216 (older firmware): their shapes are the "
+    {414, 469, "the other languages' characters of HMI codes 161-216 (older firmware): their shapes are the "
                "languages' own and are not invented here"},
     {1413, 1506, "the same characters of the newer firmware (both character sets)"},
 };
