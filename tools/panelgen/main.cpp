@@ -453,6 +453,13 @@ std::vector<Picture> AllPictures() {
     add(486, "lcd-486", Wave("HHHHLLLL"));
     add(512, "lcd-512", Wave("HHHHHHHH"));
     add(805, "lcd-805", Wave("HHHHLLLL", true));
+    // The level that falls at the cell's left edge and stays low with a preset's delay mark (the mode-6
+    // timer's off time).
+    add(806, "lcd-806", [] {
+        Raster r = DelayWave(false);
+        r.Fill(0, kWaveHigh, 0, kWaveLow + 1, kLcdInk);
+        return r;
+    }());
     // The rest of the relay's graphic codes 23-31 (270-278), for diagrams on HMI screens: rising and falling
     // edges at the cell's left edge, a pulse filling the cell, dashed low and high lines, an edge alone, a
     // dashed edge, two clock pulses and the crossing of a value that changes.
@@ -527,6 +534,9 @@ std::vector<Picture> AllPictures() {
     add(471, "lcd-471", AccentedSmall('n', ".##.#", "#..#."));                                                // n tilde
     add(473, "lcd-473", DotChar({".##.#", "#..#.", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "....."})); // N tilde
     add(475, "lcd-475", AccentedSmall('a', "...#.", "..#.."));                                                // a acute
+    // Code 0xA0 (413, the same glyph in the panel's map and the HMI editor's palette) goes on with the western
+    // set's order after the codes 128-159: a acute.
+    add(413, "lcd-413", AccentedSmall('a', "...#.", "..#.."));
     add(483, "lcd-483", Dots7({"..#..", ".....", "..#..", ".#...", "#....", "#...#", ".###."}));              // inverted ?
     // Bars of HMI screens: vertical levels (codes 217-223) and horizontal levels (codes 232-238) up to the
     // full block 506 (code 239).

@@ -5,6 +5,7 @@
 
 #include "fbd/app/Globals.h"
 #include "fbd/blocks/Blocks.h"
+#include "fbd/view/hmi/HmiScreen.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/Messages.h"
@@ -26,6 +27,7 @@ void CPanelEmulator::BuildGlyphMap() {
     if (colon >= 0)
         fileVersion = static_cast<float>(std::atof(modes.strHeader.Mid(colon + 1).GetString()));
     const bool newer = modes.bLinked ? modes.fFirmwareVersion > 3.099f : fileVersion > 3.4f;
+    const CharPalette palette = BuildCharPalette(newer, m_prog.m_nPanelCharset);
     for (int c = 0; c < 256; ++c) {
         int g = kGlyphBlank;
         if (c >= 16 && c <= 122)
@@ -34,12 +36,8 @@ void CPanelEmulator::BuildGlyphMap() {
             g = c + 384;
         else if (c >= 128 && c <= 159)
             g = c + 247;
-        else if (c == 160)
-            g = 423;
-        else if (c >= 161 && c <= 178)
-            g = newer ? c + 1252 : c + 253;
-        else if (c >= 179 && c <= 216)
-            g = newer ? (m_prog.m_nPanelCharset == 1 ? c + 1290 : c + 1252) : c + 253;
+        else if (c >= 160 && c <= 216)
+            g = palette.glyphs[palette.Find(static_cast<BYTE>(c))]; // the HMI editor's glyphs for these codes
         else if (c >= 217 && c <= 228)
             g = c + 270;
         else if (c >= 232 && c <= 239)
@@ -858,6 +856,11 @@ void CPanelEmulator::OnPanelBackKey() {
         return;
     }
     const int line = m_nPanelMenu - 1;
+    // Back from the run/stop, clear-program, clock and password pages and the last entry starts the
+    // data-register list at its first line again; the list itself and the other pages keep its window.
+    const int menu = m_nPanelMenu;
+    if (menu == 3 || menu == 5 || menu == 6 || menu == 7 || menu == 13)
+        m_nDrListTopLine = 0;
     GoMainMenu();
     m_nLcdTopLine = line > 3 ? line - 3 : 0;
     m_nPanelCursor = line * 16;

@@ -637,16 +637,32 @@ void CPanelEmulator::ShowProgramBlock(const CItemBase* pBlock) {
                 pulsePicture();
                 m_lcd.Put(54, 331);
             } else {
-                m_lcd.Put(22, 266), m_lcd.Put(23, 512), m_lcd.Put(24, 486), m_lcd.Put(25, 408);
-                m_lcd.Put(38, 342), m_lcd.Put(39, 268), m_lcd.Put(40, 805), m_lcd.Put(41, 408);
-                if (mode == 1 || mode == 2 || mode == 3 || mode == 5) {
+                // The mode's timing diagram, four cells a line on one time axis: the enable input on line 1;
+                // the output on line 2, or, in the modes with a reset input, the reset on line 2 (beside its
+                // input) and the output on line 3.
+                static const int kPictures[7][3][4] = {
+                    // 0: on-delay: the output rises a preset after the enable and falls with it.
+                    {{266, 512, 486, 408}, {342, 268, 805, 408}, {0, 0, 0, 0}},
+                    // 1: on-delay with reset: the delayed output falls when the reset rises.
+                    {{266, 512, 512, 512}, {408, 408, 266, 486}, {342, 268, 805, 408}},
+                    // 2: off-delay: on with the enable, held a preset after it falls.
+                    {{266, 486, 408, 408}, {408, 408, 408, 408}, {266, 512, 269, 486}},
+                    // 3: a preset's pulse from the enable's fall.
+                    {{266, 486, 408, 408}, {408, 408, 408, 408}, {408, 266, 269, 486}},
+                    // 4: flashing while the enable is on, starting on.
+                    {{266, 512, 512, 486}, {266, 486, 266, 486}, {0, 0, 0, 0}},
+                    // 5: flashing started by the enable, stopped by the reset.
+                    {{266, 486, 408, 408}, {408, 408, 408, 266}, {266, 486, 266, 486}},
+                    // 6: on for the first preset, off for the second, while the enable is on.
+                    {{266, 512, 512, 486}, {266, 269, 806, 805}, {0, 0, 0, 0}},
+                };
+                const int (&pic)[3][4] = kPictures[mode >= 0 && mode <= 6 ? mode : 0];
+                for (int row = 0; row < 3; ++row)
+                    for (int k = 0; k < 4; ++k)
+                        if (pic[row][k] != 0)
+                            m_lcd.Put(22 + 16 * row + k, pic[row][k]);
+                if (mode == 1 || mode == 2 || mode == 3 || mode == 5)
                     m_lcd.Put(36, 407);
-                    for (int c = 54; c <= 57; ++c)
-                        m_lcd.Put(c, 342);
-                    m_lcd.Put(54, kGlyphDigit0 + mode);
-                }
-                if (mode == 4)
-                    m_lcd.Put(54, kGlyphDigit0 + 4);
                 if (mode == 6)
                     m_lcd.Put(54, 296), m_lcd.Put(55, 297);
             }
@@ -1204,7 +1220,14 @@ void CPanelEmulator::StepFunctionBlockMode(int up, bool carrySource) {
     switch (t) {
         case 20: {
             const COperandPool* pool = m_host.GetPanelOperandPool();
-            const bool oneFree = pool && pool->FreeCount(OperandKind::Timer) == 1;
+            // A timer the program holds in mode 6 still owns its second number while its mode is stepped:
+            // it can always go back to mode 6.
+            bool ownsSecond = false;
+            for (const CItemBase* p : m_prog.m_blockList.m_blocks)
+                if (p && p->m_strSymbol == b->m_strSymbol && p->m_nType == t &&
+                    static_cast<const CTimer*>(p)->m_nMode == 6 && static_cast<const CTimer*>(p)->m_nTimerNo2 > 0)
+                    ownsSecond = true;
+            const bool oneFree = !ownsSecond && pool && pool->FreeCount(OperandKind::Timer) == 1;
             const int top = oneFree ? 5 : 6;
             m = up ? (mode >= top ? 0 : mode + 1) : (mode <= 0 ? top : std::min(mode - 1, top));
             break;

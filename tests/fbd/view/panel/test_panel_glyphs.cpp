@@ -34,7 +34,7 @@ struct UndrawnRange {
     const char* reason;
 };
 constexpr UndrawnRange kUndrawnGlyphs[] = {
-    {414, 469, "the other languages' characters of HMI codes 160-216 (older firmware): their shapes are the "
+    {414, 469, "the other languages' characters of HMI codes 161-216 (older firmware): their shapes are the "
                "languages' own and are not invented here"},
     {1413, 1506, "the same characters of the newer firmware (both character sets)"},
 };
@@ -483,6 +483,36 @@ TEST_F(PanelGlyphs, ModePicturesPaintedThroughTheLibrary) {
             for (int x = 0; x < 8 && !any; ++x)
                 any = sheet.Pixel(0, cell, x, y) == ink;
         EXPECT_TRUE(any) << "cell " << cell << " of the timer's picture is empty";
+    }
+    // The other modes: an edge in one line sits under the edge that causes it. Mode 1 (sheet 1): the output
+    // falls in cell 56 where the reset rises in cell 40; mode 2: the output stays high in cell 55 where the
+    // enable falls in cell 23; mode 5: the flashing output falls in cell 57 where the reset rises in cell 41;
+    // mode 6: the first preset ends at the edge of cell 40, which falls there and stays low with its mark.
+    EXPECT_EQ(sheet.Pixel(1, 40, 4, 8), ink) << "mode 1: the reset rises";
+    EXPECT_EQ(sheet.Pixel(1, 56, 4, 8), ink) << "mode 1: the output falls with it";
+    EXPECT_EQ(sheet.Pixel(1, 24, 4, 8), back) << "mode 1: the enable stays on";
+    EXPECT_EQ(sheet.Pixel(2, 23, 4, 8), ink) << "mode 2: the enable falls";
+    EXPECT_EQ(sheet.Pixel(2, 55, 4, 2), ink) << "mode 2: the output stays on";
+    EXPECT_EQ(sheet.Pixel(2, 55, 4, 8), back);
+    EXPECT_EQ(sheet.Pixel(3, 55, 4, 8), ink) << "mode 3: the output rises as the enable falls";
+    EXPECT_EQ(sheet.Pixel(5, 41, 4, 8), ink) << "mode 5: the reset rises";
+    EXPECT_EQ(sheet.Pixel(5, 57, 4, 8), ink) << "mode 5: the flashing ends";
+    EXPECT_EQ(sheet.Pixel(6, 39, 7, 2), ink) << "mode 6: on for the first preset";
+    EXPECT_EQ(sheet.Pixel(6, 40, 0, 8), ink) << "mode 6: off at the cell's edge";
+    EXPECT_EQ(sheet.Pixel(6, 40, 3, 14), ink) << "mode 6: low for the second preset";
+    EXPECT_EQ(sheet.Pixel(6, 40, 3, 2), back);
+    EXPECT_EQ(sheet.Pixel(6, 41, 0, 8), ink) << "mode 6: on again at the cell's edge";
+    for (int mode = 1; mode <= 6; ++mode) {
+        std::vector<int> cells{22, 23, 24, 25, 38, 39, 40, 41};
+        if (mode == 1 || mode == 2 || mode == 3 || mode == 5)
+            cells.insert(cells.end(), {54, 55, 56, 57});
+        for (int cell : cells) {
+            bool any = false;
+            for (int y = 0; y < 18 && !any; ++y)
+                for (int x = 0; x < 8 && !any; ++x)
+                    any = sheet.Pixel(mode, cell, x, y) == ink;
+            EXPECT_TRUE(any) << "cell " << cell << " of the timer's picture in mode " << mode << " is empty";
+        }
     }
 
     const std::string dir = QUARN_ARTEFACT_DIR;

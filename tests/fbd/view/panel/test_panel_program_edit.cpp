@@ -637,7 +637,7 @@ TEST(PanelProgramEditScreens, CounterAndTimerInputs) {
     const Case cases[] = {
         {21, 6, false, 0, " I01{373} {342}{408}{408}{408} {476}B001"},
         {21, 6, true, 0, " I02{373} {342}{408}{408}{408} {476}B001"},
-        {20, 1, false, 2, " Nop{407} {342}{268}{805}{408} {374}Q01 "},
+        {20, 1, false, 2, " Nop{407} {408}{408}{266}{486} {374}Q01 "},
         {20, 0, false, 2, "    {371} {342}{268}{805}{408} {374}Q01 "},
     };
     for (const Case& c : cases) {
