@@ -13,30 +13,7 @@
 namespace fbd::test {
 namespace {
 
-class PanelHmiSourcesViewTest : public ShellTest {
-protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
-
-    CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
-        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
-        EXPECT_NE(p, nullptr);
-        p->m_nType = nType;
-        p->m_strSymbol = pszSymbol;
-        p->m_ptPos = pt;
-        pView->m_editor.AppendBlock(p);
-        return p;
-    }
-};
+class PanelHmiSourcesViewTest : public ViewTest {};
 
 } // namespace
 

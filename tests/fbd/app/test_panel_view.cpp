@@ -21,20 +21,8 @@
 namespace fbd::test {
 namespace {
 
-class PanelViewTest : public ShellTest {
+class PanelViewTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
-
     std::vector<std::pair<UINT, UINT>> ViewTimers() const {
         std::vector<std::pair<UINT, UINT>> timers;
         for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
@@ -48,16 +36,6 @@ protected:
             if (t.first == nId)
                 return true;
         return false;
-    }
-
-    CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
-        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
-        EXPECT_NE(p, nullptr);
-        p->m_nType = nType;
-        p->m_strSymbol = pszSymbol;
-        p->m_ptPos = pt;
-        pView->m_editor.AppendBlock(p);
-        return p;
     }
 
     // The panel drawn into a bitmap of the panel area: the colour of a point of it.
