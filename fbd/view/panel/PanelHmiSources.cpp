@@ -156,6 +156,12 @@ void CPanelEmulator::ShowHmiFieldSource() {
         for (size_t i = 0; i < text.size(); ++i)
             m_lcd.Put(L + col + static_cast<int>(i), G(text[i]));
     };
+    // The value cells from column 6 to last blanked, the name written from col.
+    auto putBlanked = [&](int last, int col) {
+        for (int c = 6; c <= last; ++c)
+            m_lcd.Put(L + c, kGlyphBlank);
+        put(col, name);
+    };
     switch (r[1]) {
         case 'T':
         case 'C':
@@ -170,15 +176,11 @@ void CPanelEmulator::ShowHmiFieldSource() {
         case 'D':
             // As the field's source cycling writes it (a letter in column 8, or a block name from column 7),
             // which is the form the commit reads back.
-            for (int col = 6; col <= 11; ++col)
-                m_lcd.Put(L + col, kGlyphBlank);
-            put(name.size() == 3 ? 8 : 7, name);
+            putBlanked(11, name.size() == 3 ? 8 : 7);
             m_nPanelCursor = L + 10;
             break;
         case 'O':
-            for (int col = 6; col <= 10; ++col)
-                m_lcd.Put(L + col, kGlyphBlank);
-            put(name.size() == 3 ? 7 : 6, name);
+            putBlanked(10, name.size() == 3 ? 7 : 6);
             m_nPanelCursor = L + 9;
             break;
         default:
