@@ -129,6 +129,15 @@ inline CHMI* AddHmi(CFbdProgram& prog, const char* symbol, std::initializer_list
     return pHmi;
 }
 
+// Key Pad mode, Back to the main menu, Down nDowns times and OK: the page of that menu line opens.
+inline void OpenMenuLine(CPanelEmulator& panel, int nDowns) {
+    panel.EnterKeyPad();
+    panel.PressKey(panel::kKeyBack);
+    for (int i = 0; i < nDowns; ++i)
+        panel.PressKey(panel::kKeyDown);
+    panel.PressKey(panel::kKeyOk);
+}
+
 // The characters of width cells of the LCD from cell.
 inline std::string FieldText(const CPanelEmulator& panel, int cell, int width) {
     std::string s;

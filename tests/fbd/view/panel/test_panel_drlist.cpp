@@ -37,11 +37,7 @@ const PinRecord* FindInputPin(const CFbdProgram& prog, const char* symbol, const
 
 // Key Pad mode, the main menu, line 3: the list opens.
 void OpenList(PanelFixture& f) {
-    f.panel.EnterKeyPad();
-    f.panel.PressKey(panel::kKeyBack);
-    for (int i = 0; i < 3; ++i)
-        f.panel.PressKey(panel::kKeyDown);
-    f.panel.PressKey(panel::kKeyOk);
+    OpenMenuLine(f.panel, 3);
     ASSERT_EQ(f.panel.m_nPanelMenu, 4);
 }
 
