@@ -96,6 +96,11 @@ bool CPanelEmulator::BeginCompareEdit() {
         if (!CompareFieldBounds(cell, &first, &last))
             return false;
     }
+    OpenFieldEdit(first, last, cell);
+    return true;
+}
+
+void CPanelEmulator::OpenFieldEdit(int first, int last, int cell) {
     BuildBlockNameLists();
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     if (FieldShowsOperand(first, last)) {
@@ -110,7 +115,6 @@ bool CPanelEmulator::BeginCompareEdit() {
     }
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     m_nPanelEditMode = 2;
-    return true;
 }
 
 // Left and Right while browsing a field (not on the name): along the value's digits, past the point, as in

@@ -251,6 +251,8 @@ public:
     // The next source of the field of width cells at cell; returns the cell the cursor goes to.
     int CycleFieldSource(int cell, int width);
     void StepFieldOperand(int up);
+    // StepFieldOperand at the cursor, the cursor's glyph kept in step.
+    void StepCursorOperand(int up);
     bool ReadFieldOperand(int x, int* pKind, int* pNumber) const;
     bool FieldShowsOperand(int first, int last) const;
     int OperandKindCell(int first, int last) const;
@@ -274,6 +276,9 @@ public:
     bool CompareFieldBounds(int cursor, int* pFirst, int* pLast) const;
     bool BrowseCompareFields(int up);
     bool BeginCompareEdit();
+    // Opens the field of cells first..last: the cursor on the operand's last digit when it shows one, else on a
+    // digit of the constant (from cell when that is one of its digits, else the first one).
+    void OpenFieldEdit(int first, int last, int cell);
     bool MoveCompareCursor(int right);
     void CommitCompareConstant();
 
@@ -304,6 +309,9 @@ public:
     int CommitHmiFieldSource(); // 1 committed, -1 refused or no block (the edit stays open), 0 not handled
     void ApplySourcedParameters();
     bool HmiLineShowsOperand(const unsigned char* r) const;
+    // The screen record's line under the cursor on the current HMI screen; nullptr without one.
+    const unsigned char* CursorHmiLine() const;
+    void FinishHmiFieldCommit();
 
     // ---- the display-language page (PanelLanguage.cpp): menu 12 in Key Pad mode, 8 while live.
     int LanguageMenu() const;

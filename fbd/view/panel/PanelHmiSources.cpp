@@ -119,11 +119,17 @@ bool CPanelEmulator::HmiLineShowsOperand(const unsigned char* r) const {
     return FieldShowsOperand(L + first, L + last);
 }
 
-void CPanelEmulator::OpenHmiFieldSource() {
+const unsigned char* CPanelEmulator::CursorHmiLine() const {
     const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
     if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+        return nullptr;
+    return ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
+}
+
+void CPanelEmulator::OpenHmiFieldSource() {
+    const unsigned char* r = CursorHmiLine();
+    if (!r)
         return;
-    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0 || r[1] == 'R')
         return;
     m_pPanelBlock = HmiLineBlock(r, nullptr);
@@ -133,10 +139,9 @@ void CPanelEmulator::OpenHmiFieldSource() {
 
 void CPanelEmulator::ShowHmiFieldSource() {
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
-    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+    const unsigned char* r = CursorHmiLine();
+    if (!r)
         return;
-    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0 || r[1] == 'R')
         return;
     int pin = 0;
@@ -150,6 +155,12 @@ void CPanelEmulator::ShowHmiFieldSource() {
     auto put = [&](int col, const std::string& text) {
         for (size_t i = 0; i < text.size(); ++i)
             m_lcd.Put(L + col + static_cast<int>(i), G(text[i]));
+    };
+    // The value cells from column 6 to last blanked, the name written from col.
+    auto putBlanked = [&](int last, int col) {
+        for (int c = 6; c <= last; ++c)
+            m_lcd.Put(L + c, kGlyphBlank);
+        put(col, name);
     };
     switch (r[1]) {
         case 'T':
@@ -165,15 +176,11 @@ void CPanelEmulator::ShowHmiFieldSource() {
         case 'D':
             // As the field's source cycling writes it (a letter in column 8, or a block name from column 7),
             // which is the form the commit reads back.
-            for (int col = 6; col <= 11; ++col)
-                m_lcd.Put(L + col, kGlyphBlank);
-            put(name.size() == 3 ? 8 : 7, name);
+            putBlanked(11, name.size() == 3 ? 8 : 7);
             m_nPanelCursor = L + 10;
             break;
         case 'O':
-            for (int col = 6; col <= 10; ++col)
-                m_lcd.Put(L + col, kGlyphBlank);
-            put(name.size() == 3 ? 7 : 6, name);
+            putBlanked(10, name.size() == 3 ? 7 : 6);
             m_nPanelCursor = L + 9;
             break;
         default:
@@ -249,25 +256,21 @@ void CPanelEmulator::CycleHmiFieldSource() {
 }
 
 bool CPanelEmulator::StepHmiSourceOperand(int up) {
-    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
-    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+    const unsigned char* r = CursorHmiLine();
+    if (!r)
         return false;
-    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[1] == 'R' || !HmiLineShowsOperand(r))
         return false;
-    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    StepFieldOperand(up);
-    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    StepCursorOperand(up);
     return true;
 }
 
 bool CPanelEmulator::StepHmiRegisterValue(int up) {
     // A data register's value on its line: the register field rule (sign at column 6, digits 7-11), so the
     // value stays within the register's range.
-    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
-    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+    const unsigned char* r = CursorHmiLine();
+    if (!r)
         return false;
-    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
     const int L = (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0 || r[1] != 'D' || !IsDigitGlyph(m_lcd.At(L + 7)))
         return false;
@@ -278,10 +281,9 @@ bool CPanelEmulator::StepHmiRegisterValue(int up) {
 }
 
 bool CPanelEmulator::MoveHmiSourceCursor(int right) {
-    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
-    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+    const unsigned char* r = CursorHmiLine();
+    if (!r)
         return false;
-    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0)
         return false;
     const int L = (m_nPanelCursor / 16) * 16;
@@ -325,10 +327,9 @@ bool CPanelEmulator::MoveHmiSourceCursor(int right) {
 bool CPanelEmulator::StepHmiAnalogOutputValue(int up) {
     // An analog output's value (dd.dd at columns 6, 7, 9, 10): each digit within the output's limit, 20.00 for a
     // current output (its mode 1 or 3), else 10.00.
-    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
-    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+    const unsigned char* r = CursorHmiLine();
+    if (!r)
         return false;
-    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0 || r[1] != 'O' || HmiLineShowsOperand(r))
         return false;
     const int L = (m_nPanelCursor / 16) * 16;
@@ -394,10 +395,9 @@ int CPanelEmulator::CommitHmiConstant(const unsigned char* r) {
 }
 
 int CPanelEmulator::CommitHmiFieldSource() {
-    const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
-    if (!pHmi || m_nPanelCursor < 0 || m_nPanelCursor >= 64)
+    const unsigned char* r = CursorHmiLine();
+    if (!r)
         return 0;
-    const unsigned char* r = ScreenRecord(pHmi) + (m_nPanelCursor / 16) * 16;
     if (r[0] != 0xF0 || r[1] == 'R')
         return 0;
     const bool constant = !HmiLineShowsOperand(r);
@@ -411,12 +411,7 @@ int CPanelEmulator::CommitHmiFieldSource() {
     if (constant) {
         if (CommitHmiConstant(r) < 0)
             return -1;
-        m_bHmiValueEdit = 0;
-        m_bKeypadEdited = 1;
-        ApplySourcedParameters();
-        m_host.SetPanelDocModified();
-        ShowHmiScreen(m_nCurHmi);
-        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+        FinishHmiFieldCommit();
         return 1;
     }
     // The source cell: column 6, 8 on a data register's line, 7 on an analog output's.
@@ -437,13 +432,18 @@ int CPanelEmulator::CommitHmiFieldSource() {
         return -1;
     }
     SetInputSource(pBlock, pin, kind, number);
+    FinishHmiFieldCommit();
+    return 1;
+}
+
+void CPanelEmulator::FinishHmiFieldCommit() {
+    // The edit closes, the sourced parameters take their new values and the screen is shown again.
     m_bHmiValueEdit = 0;
     m_bKeypadEdited = 1;
     ApplySourcedParameters();
     m_host.SetPanelDocModified();
     ShowHmiScreen(m_nCurHmi);
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-    return 1;
 }
 
 void CPanelEmulator::ApplySourcedParameters() {

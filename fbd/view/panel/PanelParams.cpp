@@ -379,21 +379,7 @@ bool CPanelEmulator::BeginParamEdit() {
     int first = 0, last = 0;
     if (!ParamFieldBounds(arithmetic ? 16 + 5 : 36, &first, &last))
         return false;
-    BuildBlockNameLists();
-    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    if (FieldShowsOperand(first, last)) {
-        // A field that shows the operand feeding it: the cursor on the operand's last digit.
-        const int x = OperandKindCell(first, last);
-        m_nPanelCursor = x > 0 ? x + 2 : first + 3;
-        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-        m_nPanelEditMode = 2;
-        return true;
-    }
-    m_nPanelCursor = first;
-    while (m_nPanelCursor < last && (m_lcd.At(m_nPanelCursor) < kGlyphDigit0 || m_lcd.At(m_nPanelCursor) > kGlyphDigit0 + 9))
-        ++m_nPanelCursor;
-    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-    m_nPanelEditMode = 2;
+    OpenFieldEdit(first, last, first);
     return true;
 }
 

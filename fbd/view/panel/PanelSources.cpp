@@ -542,13 +542,18 @@ bool CPanelEmulator::CycleParamSource() {
     return true;
 }
 
+void CPanelEmulator::StepCursorOperand(int up) {
+    // The cursor's cell shows its own glyph again while the operand steps, then the cursor takes the new one.
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    StepFieldOperand(up);
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
 bool CPanelEmulator::StepParamOperand(int up) {
     int first = 0, width = 0;
     if (!SimpleParamField(&first, &width, nullptr) || !FieldShowsOperand(first, first + width - 1))
         return false;
-    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    StepFieldOperand(up);
-    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    StepCursorOperand(up);
     return true;
 }
 

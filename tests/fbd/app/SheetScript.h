@@ -6,7 +6,9 @@
 
 #include "fbd/blocks/BlockKinds.h"
 
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace fbd::test {
 
@@ -46,6 +48,48 @@ inline void PressPanelKeys(CLorvoPCView* pView, const std::string& keys) {
         ASSERT_NE(key, std::string::npos);
         pView->m_panel.PressKey(static_cast<int>(key));
     }
+}
+
+// A program's pins (block, number, 1 for an output, source) and links (block and pin at each end) as the
+// comparison of a program made on the keys with one drawn on the sheet sees them: ids and places left out.
+using PinSet = std::set<std::tuple<std::string, std::string, int, std::string>>;
+using LinkSet = std::set<std::tuple<std::string, std::string, std::string, std::string>>;
+
+inline PinSet PinsOf(const CFbdProgram& prog) {
+    PinSet s;
+    for (const PinRecord& p : prog.m_pinTable.m_pins)
+        s.emplace((const char*)p.m_strBlockSymbol, (const char*)p.m_strPinNo, p.m_nPinKind ? 1 : 0,
+                  (const char*)p.m_strConnection);
+    return s;
+}
+
+// A link whose end pin is not in the pin table counts as "?" at both ends.
+inline LinkSet LinksOf(const CFbdProgram& prog) {
+    LinkSet s;
+    for (const LinkRecord& l : prog.m_linkTable.m_links) {
+        const PinRecord* from = prog.m_pinTable.FindById(l.m_nFromId);
+        const PinRecord* to = prog.m_pinTable.FindById(l.m_nToId);
+        if (from && to)
+            s.emplace((const char*)from->m_strBlockSymbol, (const char*)from->m_strPinNo,
+                      (const char*)to->m_strBlockSymbol, (const char*)to->m_strPinNo);
+        else
+            s.emplace("?", "?", "?", "?");
+    }
+    return s;
+}
+
+inline std::string DescribePins(const PinSet& pins) {
+    std::string out;
+    for (const auto& [sym, no, kind, conn] : pins)
+        out += "pin " + sym + "." + no + (kind ? " out" : " in ") + " <- " + conn + "\n";
+    return out;
+}
+
+inline std::string DescribeLinks(const LinkSet& links) {
+    std::string out;
+    for (const auto& [a, an, b, bn] : links)
+        out += "link " + a + "." + an + " -> " + b + "." + bn + "\n";
+    return out;
 }
 
 } // namespace fbd::test

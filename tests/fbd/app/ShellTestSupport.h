@@ -38,4 +38,34 @@ protected:
     void TearDown() override { End(); }
 };
 
+// A test on the view of a new project (model 3), started by the real application: pView and pDoc, and blocks
+// put straight into the editor's program. A derived SetUp calls ViewTest::SetUp() and returns on
+// HasFatalFailure().
+class ViewTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+    CLorvoPCDoc* pDoc = nullptr;
+
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        pDoc = NewProject(3);
+        ASSERT_NE(pDoc, nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+    }
+
+    // A block of kind nType named pszSymbol at pt, appended to the program without pins (the caller makes
+    // them when the test needs them).
+    CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
+        EXPECT_NE(p, nullptr);
+        p->m_nType = nType;
+        p->m_strSymbol = pszSymbol;
+        p->m_ptPos = pt;
+        pView->m_editor.AppendBlock(p);
+        return p;
+    }
+};
+
 } // namespace fbd::test

@@ -13,49 +13,11 @@
 namespace fbd::test {
 namespace {
 
-using Links = std::set<std::tuple<std::string, std::string, std::string, std::string>>;
-using Pins = std::set<std::tuple<std::string, std::string, int, std::string>>;
+using Links = LinkSet;
+using Pins = PinSet;
 
-Links LinksOf(const CFbdProgram& prog) {
-    Links s;
-    for (const LinkRecord& l : prog.m_linkTable.m_links) {
-        const PinRecord* from = prog.m_pinTable.FindById(l.m_nFromId);
-        const PinRecord* to = prog.m_pinTable.FindById(l.m_nToId);
-        if (from && to)
-            s.emplace((const char*)from->m_strBlockSymbol, (const char*)from->m_strPinNo,
-                      (const char*)to->m_strBlockSymbol, (const char*)to->m_strPinNo);
-        else
-            s.emplace("?", "?", "?", "?");
-    }
-    return s;
-}
-
-Pins PinsOf(const CFbdProgram& prog) {
-    Pins s;
-    for (const PinRecord& p : prog.m_pinTable.m_pins)
-        s.emplace((const char*)p.m_strBlockSymbol, (const char*)p.m_strPinNo, p.m_nPinKind ? 1 : 0,
-                  (const char*)p.m_strConnection);
-    return s;
-}
-
-std::string Describe(const Links& links) {
-    std::string out;
-    for (const auto& [a, an, b, bn] : links)
-        out += a + "." + an + " -> " + b + "." + bn + "\n";
-    return out;
-}
-
-class PanelCompareViewTest : public ShellTest {
+class PanelCompareViewTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(3), nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
     void PlaceBase() {
         PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
         PlaceOnSheet(pView, 23, "B001", CPoint(200, 40));
@@ -101,7 +63,7 @@ TEST_F(PanelCompareViewTest, SourcesChosenOnTheKeysAreTheLinksDrawnOnTheSheet) {
     ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
 
     const Links keyed = LinksOf(pView->m_program);
-    EXPECT_EQ(keyed, drawn) << "keys:\n" << Describe(keyed) << "sheet:\n" << Describe(drawn);
+    EXPECT_EQ(keyed, drawn) << "keys:\n" << DescribeLinks(keyed) << "sheet:\n" << DescribeLinks(drawn);
     EXPECT_EQ(PinsOf(pView->m_program), drawnPins);
 }
 

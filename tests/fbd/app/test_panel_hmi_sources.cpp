@@ -1,7 +1,7 @@
 // An HMI field's source chosen on the relay's keys while a QuarnFBD simulation runs: the timer preset's line
 // cycled to the analog input A01 and confirmed links the preset pin to Ai01 (made in the program), the preset
 // takes the input's value from the running simulation at once, and after View > FBD the sheet has the link.
-#include "ShellTestSupport.h"
+#include "PanelViewSupport.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -13,51 +13,12 @@
 namespace fbd::test {
 namespace {
 
-class PanelHmiSourcesViewTest : public ShellTest {
-protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
-
-    CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
-        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
-        EXPECT_NE(p, nullptr);
-        p->m_nType = nType;
-        p->m_strSymbol = pszSymbol;
-        p->m_ptPos = pt;
-        pView->m_editor.AppendBlock(p);
-        return p;
-    }
-};
+class PanelHmiSourcesViewTest : public PanelProgramViewTest {};
 
 } // namespace
 
 TEST_F(PanelHmiSourcesViewTest, TimerPresetLinkedToAnAnalogInputFromTheKeys) {
-    CItemBase* in = AddBlock(2, "I01", CPoint(60, 100));
-    auto* t = static_cast<CTimer*>(AddBlock(20, "B001", CPoint(260, 200)));
-    t->m_nTimerNo = 1;
-    t->m_nTimeBase1 = 0;
-    t->m_fPreset1 = 5.0f;
-    CItemBase* q = AddBlock(5, "Q01", CPoint(460, 200));
-    auto* h = static_cast<CHMI*>(AddBlock(10, "H01", CPoint(460, 60)));
-    std::memset(h->m_screen, ' ', sizeof h->m_screen);
-    const unsigned char line[] = {0xF0, 'T', '0', '1', ' ', '1'};
-    std::memcpy(h->m_screen, line, sizeof line);
-    t->m_nPinCount = 4;
-    for (CItemBase* b : {in, static_cast<CItemBase*>(t), q, static_cast<CItemBase*>(h)})
-        pView->m_editor.CreateBlockPins(b);
-    LinkPins(pView->m_program, "I01", "B001", "1");
-    LinkPins(pView->m_program, "B001", "Q01", "1");
-    LinkPins(pView->m_program, "I01", "H01", "1");
-    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    const auto [t, h] = AddTimerScreenProgram(0);
     pView->m_program.m_analogValues[1] = 4.25f; // the simulated analog input 1
 
     Command(ID_VIEW_SIMULATOR);

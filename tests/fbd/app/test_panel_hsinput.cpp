@@ -13,20 +13,7 @@ bool Shown(const CWnd* p) {
     return p != nullptr && p->GetSafeHwnd() && p->IsWindowVisible();
 }
 
-class PanelHsInputTest : public ShellTest {
-protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
-};
+class PanelHsInputTest : public ViewTest {};
 
 TEST_F(PanelHsInputTest, KeyPadDuringSimulationShowsTheHighSpeedWindow) {
     ASSERT_EQ(pDoc->m_nModelCode & 0x08, 0) << "a model with the high-speed input";

@@ -17,8 +17,8 @@ namespace {
 
 struct Shape {
     std::set<std::tuple<std::string, int>> blocks;
-    std::set<std::tuple<std::string, std::string, int, std::string>> pins;
-    std::set<std::tuple<std::string, std::string, std::string, std::string>> links;
+    PinSet pins;
+    LinkSet links;
     bool operator==(const Shape&) const = default;
 };
 
@@ -26,18 +26,8 @@ Shape ShapeOf(const CFbdProgram& prog) {
     Shape s;
     for (const CItemBase* b : prog.m_blockList.m_blocks)
         s.blocks.emplace((const char*)b->m_strSymbol, b->m_nType);
-    for (const PinRecord& p : prog.m_pinTable.m_pins)
-        s.pins.emplace((const char*)p.m_strBlockSymbol, (const char*)p.m_strPinNo, p.m_nPinKind ? 1 : 0,
-                       (const char*)p.m_strConnection);
-    for (const LinkRecord& l : prog.m_linkTable.m_links) {
-        const PinRecord* from = prog.m_pinTable.FindById(l.m_nFromId);
-        const PinRecord* to = prog.m_pinTable.FindById(l.m_nToId);
-        if (from && to)
-            s.links.emplace((const char*)from->m_strBlockSymbol, (const char*)from->m_strPinNo,
-                            (const char*)to->m_strBlockSymbol, (const char*)to->m_strPinNo);
-        else
-            s.links.emplace("?", "?", "?", "?");
-    }
+    s.pins = PinsOf(prog);
+    s.links = LinksOf(prog);
     return s;
 }
 
@@ -45,25 +35,11 @@ std::string Describe(const Shape& s) {
     std::string out;
     for (const auto& [sym, type] : s.blocks)
         out += "block " + sym + " type " + std::to_string(type) + "\n";
-    for (const auto& [sym, no, kind, conn] : s.pins)
-        out += "pin " + sym + "." + no + (kind ? " out" : " in ") + " <- " + conn + "\n";
-    for (const auto& [a, an, b, bn] : s.links)
-        out += "link " + a + "." + an + " -> " + b + "." + bn + "\n";
-    return out;
+    return out + DescribePins(s.pins) + DescribeLinks(s.links);
 }
 
-class PanelSourcesViewTest : public ShellTest {
+class PanelSourcesViewTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(3), nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
-
     CItemBase* Place(int nType, const char* pszSymbol, CPoint pt) {
         return PlaceOnSheet(pView, nType, pszSymbol, pt);
     }

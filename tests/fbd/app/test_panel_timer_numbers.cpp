@@ -10,16 +10,12 @@
 namespace fbd::test {
 namespace {
 
-class PanelTimerNumbersTest : public ShellTest {
+class PanelTimerNumbersTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-
     void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(3), nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
+        ViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Command(ID_VIEW_KEYPAD);
         ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     }

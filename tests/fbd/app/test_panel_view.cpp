@@ -2,7 +2,7 @@
 // (its blink timer, the status screen, the pictures of the FBD library) and View > FBD swaps back with its
 // realign question; in simulation the panel shows the live values and edits a timer's preset through an HMI
 // screen from its keys. Pictures of the panel are written as artefacts.
-#include "ShellTestSupport.h"
+#include "PanelViewSupport.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -21,20 +21,8 @@
 namespace fbd::test {
 namespace {
 
-class PanelViewTest : public ShellTest {
+class PanelViewTest : public PanelProgramViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
-
     std::vector<std::pair<UINT, UINT>> ViewTimers() const {
         std::vector<std::pair<UINT, UINT>> timers;
         for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))
@@ -48,16 +36,6 @@ protected:
             if (t.first == nId)
                 return true;
         return false;
-    }
-
-    CItemBase* AddBlock(int nType, const char* pszSymbol, CPoint pt) {
-        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
-        EXPECT_NE(p, nullptr);
-        p->m_nType = nType;
-        p->m_strSymbol = pszSymbol;
-        p->m_ptPos = pt;
-        pView->m_editor.AppendBlock(p);
-        return p;
     }
 
     // The panel drawn into a bitmap of the panel area: the colour of a point of it.
@@ -123,24 +101,7 @@ TEST_F(PanelViewTest, KeyPadSwapsTheSheetForTheRelayPictureAndFbdSwapsBack) {
 // Simulating with Key Pad on: the panel shows the live screen, and a timer's preset is changed from the keys
 // through an HMI screen; the block keeps the new preset and the running timer uses it.
 TEST_F(PanelViewTest, SimulationShowsLiveScreensAndTakesAPresetFromTheKeys) {
-    CItemBase* in = AddBlock(2, "I01", CPoint(60, 100));
-    auto* t = static_cast<CTimer*>(AddBlock(20, "B001", CPoint(260, 200)));
-    t->m_nTimerNo = 1;
-    t->m_nTimeBase1 = 0;
-    t->m_fPreset1 = 5.0f;
-    CItemBase* q = AddBlock(5, "Q01", CPoint(460, 200));
-    auto* h = static_cast<CHMI*>(AddBlock(10, "H01", CPoint(460, 60)));
-    std::memset(h->m_screen, ' ', sizeof h->m_screen);
-    std::memcpy(h->m_screen, "TIMER PRESET", 12);
-    const unsigned char line[] = {0xF0, 'T', '0', '1', ' ', '1'};
-    std::memcpy(h->m_screen + 16, line, sizeof line);
-    t->m_nPinCount = 4;
-    for (CItemBase* b : {in, static_cast<CItemBase*>(t), q, static_cast<CItemBase*>(h)})
-        pView->m_editor.CreateBlockPins(b);
-    LinkPins(pView->m_program, "I01", "B001", "1");
-    LinkPins(pView->m_program, "B001", "Q01", "1");
-    LinkPins(pView->m_program, "I01", "H01", "1");
-    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    const auto [t, h] = AddTimerScreenProgram(1, "TIMER PRESET");
     pView->m_program.m_analogValues[1] = 4.5f;
 
     Command(ID_VIEW_SIMULATOR);

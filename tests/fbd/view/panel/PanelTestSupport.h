@@ -8,9 +8,12 @@
 #include "fbd/app/ProgramData.h"
 #include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/BlockKinds.h"
+#include "fbd/blocks/Blocks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,6 +92,66 @@ inline void AddInputPin(CFbdProgram& prog, const CItemBase* pBlock, int nPin, co
     pin.m_bConnected = 1;
     pin.m_strConnection = source;
     prog.m_pinTable.Add(pin);
+}
+
+// A pin record of a block without a source: output (kind 1) or input (kind 0), numbered as the sheet numbers
+// them. Returns its id.
+inline int AddPin(CFbdProgram& prog, const CItemBase* pBlock, const char* no, int kind) {
+    PinRecord pin;
+    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
+    pin.m_nPinKind = kind;
+    pin.m_strBlockSymbol = pBlock->m_strSymbol;
+    pin.m_strPinNo = no;
+    pin.m_nSourceId = -1;
+    prog.m_pinTable.Add(pin);
+    return pin.m_nPinId;
+}
+
+inline const PinRecord* FindPin(const CFbdProgram& prog, const char* symbol, const char* no, int kind) {
+    for (const PinRecord& p : prog.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == symbol && p.m_strPinNo == no && p.m_nPinKind == kind)
+            return &p;
+    return nullptr;
+}
+
+// The screen rows of an HMI block; unused bytes are blanks.
+inline void SetHmiRows(CHMI* pHmi, std::initializer_list<std::vector<unsigned char>> rows) {
+    std::memset(pHmi->m_screen, ' ', sizeof pHmi->m_screen);
+    int r = 0;
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size() && c < 16; ++c)
+            pHmi->m_screen[r * 16 + c] = static_cast<char>(row[c]);
+        ++r;
+    }
+}
+
+inline CHMI* AddHmi(CFbdProgram& prog, const char* symbol, std::initializer_list<std::vector<unsigned char>> rows) {
+    CHMI* pHmi = static_cast<CHMI*>(AddBlock(prog, BlockType::Hmi, symbol));
+    SetHmiRows(pHmi, rows);
+    return pHmi;
+}
+
+// Key Pad mode, Back to the main menu, Down nDowns times and OK: the page of that menu line opens.
+inline void OpenMenuLine(CPanelEmulator& panel, int nDowns) {
+    panel.EnterKeyPad();
+    panel.PressKey(panel::kKeyBack);
+    for (int i = 0; i < nDowns; ++i)
+        panel.PressKey(panel::kKeyDown);
+    panel.PressKey(panel::kKeyOk);
+}
+
+// The characters of width cells of the LCD from cell.
+inline std::string FieldText(const CPanelEmulator& panel, int cell, int width) {
+    std::string s;
+    for (int i = 0; i < width; ++i)
+        s += panel::CharFromGlyph(panel.m_lcd.At(cell + i));
+    return s;
+}
+
+// Writes text into the LCD from cell (a space as the blank glyph).
+inline void PutField(CPanelEmulator& panel, int cell, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        panel.m_lcd.Put(cell + static_cast<int>(i), text[i] == ' ' ? panel::kGlyphBlank : panel::GlyphFromChar(text[i]));
 }
 
 // The glyphs of a golden line: characters through the LCD's rule, "{n}" a glyph id.

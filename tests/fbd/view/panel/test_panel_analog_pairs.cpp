@@ -51,11 +51,7 @@ TEST(PanelAnalogPairs, UpAndDownOffThePage) {
     for (const Case& k : cases) {
         PanelFixture f;
         f.modes.nAnalogInputs = k.inputs;
-        f.panel.EnterKeyPad();
-        f.panel.PressKey(panel::kKeyBack);
-        for (int i = 0; i < 9; ++i)
-            f.panel.PressKey(panel::kKeyDown);
-        f.panel.PressKey(panel::kKeyOk);
+        OpenMenuLine(f.panel, 9);
         ASSERT_EQ(f.panel.m_nPanelMenu, 10);
         SetPair(f.panel, k.pair);
         f.panel.ShowAnalogGainPage();

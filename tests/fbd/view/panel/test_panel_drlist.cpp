@@ -24,40 +24,37 @@ CDR* AddRegister(CFbdProgram& prog, const char* symbol, int number, int value) {
 
 // An input pin without a link (the sheet's pins of a block that nothing feeds yet).
 void AddFreeInputPin(CFbdProgram& prog, const CItemBase* pBlock, int nPin) {
-    PinRecord pin;
-    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
-    pin.m_nPinKind = 0;
-    pin.m_strBlockSymbol = pBlock->m_strSymbol;
-    pin.m_strPinNo.Format("%d", nPin);
-    pin.m_nSourceId = -1;
-    prog.m_pinTable.Add(pin);
+    AddPin(prog, pBlock, std::to_string(nPin).c_str(), 0);
 }
 
 void AddOutputPin(CFbdProgram& prog, const CItemBase* pBlock) {
-    PinRecord pin;
-    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
-    pin.m_nPinKind = 1;
-    pin.m_strBlockSymbol = pBlock->m_strSymbol;
-    pin.m_strPinNo = "0";
-    pin.m_nSourceId = -1;
-    prog.m_pinTable.Add(pin);
+    AddPin(prog, pBlock, "0", 1);
 }
 
 const PinRecord* FindInputPin(const CFbdProgram& prog, const char* symbol, const char* no) {
-    for (const PinRecord& p : prog.m_pinTable.m_pins)
-        if (p.m_strBlockSymbol == symbol && p.m_strPinNo == no && p.m_nPinKind == 0)
-            return &p;
-    return nullptr;
+    return FindPin(prog, symbol, no, 0);
 }
 
 // Key Pad mode, the main menu, line 3: the list opens.
 void OpenList(PanelFixture& f) {
-    f.panel.EnterKeyPad();
-    f.panel.PressKey(panel::kKeyBack);
-    for (int i = 0; i < 3; ++i)
-        f.panel.PressKey(panel::kKeyDown);
-    f.panel.PressKey(panel::kKeyOk);
+    OpenMenuLine(f.panel, 3);
     ASSERT_EQ(f.panel.m_nPanelMenu, 4);
+}
+
+// DR01 (block B001, value 9) with its input pin 2 free, and timer 1 (B002) with its output to take as a source;
+// the list open on DR01.
+struct RegisterAndTimer {
+    CDR* dr;
+    CTimer* t;
+};
+RegisterAndTimer OpenListWithTimerSource(PanelFixture& f) {
+    CDR* dr = AddRegister(f.prog, "B001", 1, 9);
+    AddFreeInputPin(f.prog, dr, 2);
+    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B002"));
+    t->m_nTimerNo = 1;
+    AddOutputPin(f.prog, t);
+    OpenList(f);
+    return {dr, t};
 }
 
 } // namespace
@@ -310,12 +307,7 @@ TEST(PanelDrList, ValueCommitReachesTheRegister) {
 // Select in the open line cycles its source; OK links the register's pin to it, and the list shows the name.
 TEST(PanelDrList, SourceCommittedAsALink) {
     PanelFixture f;
-    CDR* dr = AddRegister(f.prog, "B001", 1, 9);
-    AddFreeInputPin(f.prog, dr, 2);
-    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B002"));
-    t->m_nTimerNo = 1;
-    AddOutputPin(f.prog, t);
-    OpenList(f);
+    OpenListWithTimerSource(f);
     CPanelEmulator& p = f.panel;
     p.PressKey(panel::kKeyRight); // column 6
     p.PressKey(panel::kKeySelect);
@@ -349,12 +341,7 @@ TEST(PanelDrList, SourceCommittedAsALink) {
 
 TEST(PanelDrList, MissingSourceIsRefusedWithTheMark) {
     PanelFixture f;
-    CDR* dr = AddRegister(f.prog, "B001", 1, 9);
-    AddFreeInputPin(f.prog, dr, 2);
-    CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B002"));
-    t->m_nTimerNo = 1;
-    AddOutputPin(f.prog, t);
-    OpenList(f);
+    const auto [dr, t] = OpenListWithTimerSource(f);
     CPanelEmulator& p = f.panel;
     p.PressKey(panel::kKeyRight);
     p.PressKey(panel::kKeySelect);

@@ -15,20 +15,8 @@ using namespace fbd::paneltest;
 
 namespace {
 
-void SetRows(CHMI* pHmi, std::initializer_list<std::vector<unsigned char>> rows) {
-    std::memset(pHmi->m_screen, ' ', sizeof pHmi->m_screen);
-    int r = 0;
-    for (const auto& row : rows) {
-        for (size_t c = 0; c < row.size() && c < 16; ++c)
-            pHmi->m_screen[r * 16 + c] = static_cast<char>(row[c]);
-        ++r;
-    }
-}
-
 CHMI* AddScreen(CFbdProgram& prog, std::initializer_list<std::vector<unsigned char>> rows) {
-    CHMI* pHmi = static_cast<CHMI*>(AddBlock(prog, BlockType::Hmi, "H01"));
-    SetRows(pHmi, rows);
-    return pHmi;
+    return AddHmi(prog, "H01", rows);
 }
 
 void ExpectEditable(const CPanelEmulator& panel, std::initializer_list<int> cells) {
@@ -104,7 +92,7 @@ TEST(PanelHmiLines, ClockSwitchByMode) {
     EXPECT_EQ(f.panel.m_nEditHour2, 17);
     EXPECT_EQ(f.panel.m_nEditMinute2, 5);
 
-    SetRows(screen, {{0xF0, 'R', '0', '2', ' ', '1'},
+    SetHmiRows(screen, {{0xF0, 'R', '0', '2', ' ', '1'},
                        {0xF0, 'R', '0', '2', ' ', '2'},
                        {0xF0, 'R', '0', '2', ' ', '3'},
                        {0xF1, 'R', '0', '2', ' ', '1'}});
@@ -119,7 +107,7 @@ TEST(PanelHmiLines, ClockSwitchByMode) {
     EXPECT_EQ(f.panel.m_nEditDay2, 30);
     ExpectEditable(f.panel, {5, 22, 38});
 
-    SetRows(screen, {{0xF0, 'R', '0', '3', ' ', '1'},
+    SetHmiRows(screen, {{0xF0, 'R', '0', '3', ' ', '1'},
                        {0xF0, 'R', '0', '3', ' ', '2'},
                        {0xF0, 'R', '0', '3', ' ', '3'},
                        {0xF0, 'R', '0', '4', ' ', '1'}}); // no such clock switch: blank

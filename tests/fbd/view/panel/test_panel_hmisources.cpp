@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace fbd;
 using namespace fbd::paneltest;
@@ -56,16 +58,6 @@ struct SourceFixture {
     }
 };
 
-void AddPin(CFbdProgram& prog, const CItemBase* pBlock, const char* no, int kind) {
-    PinRecord pin;
-    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
-    pin.m_nPinKind = kind;
-    pin.m_strBlockSymbol = pBlock->m_strSymbol;
-    pin.m_strPinNo = no;
-    pin.m_nSourceId = -1;
-    prog.m_pinTable.Add(pin);
-}
-
 CTimer* AddTimer(CFbdProgram& prog, const char* symbol, int number, int base, float preset) {
     CTimer* t = static_cast<CTimer*>(AddBlock(prog, BlockType::Timer, symbol));
     t->m_nTimerNo = number;
@@ -78,16 +70,25 @@ CTimer* AddTimer(CFbdProgram& prog, const char* symbol, int number, int base, fl
 }
 
 CHMI* AddScreen(CFbdProgram& prog, std::initializer_list<std::vector<unsigned char>> rows) {
-    CHMI* pHmi = static_cast<CHMI*>(AddBlock(prog, BlockType::Hmi, "H01"));
-    std::memset(pHmi->m_screen, ' ', sizeof pHmi->m_screen);
-    int r = 0;
-    for (const auto& row : rows) {
-        for (size_t c = 0; c < row.size() && c < 16; ++c)
-            pHmi->m_screen[r * 16 + c] = static_cast<char>(row[c]);
-        ++r;
-    }
+    CHMI* pHmi = AddHmi(prog, "H01", rows);
     pHmi->m_nValue = 1; // enabled
     return pHmi;
+}
+
+// The screen of one line shown with the simulation running, its first field's value edit open.
+void OpenLine(SourceFixture& f, std::vector<unsigned char> row) {
+    AddScreen(f.prog, {std::move(row)});
+    f.StartSimulation();
+    f.OpenFirstField();
+}
+
+// A data register with its input pin 2 (its value's pin), unlinked.
+CDR* AddRegister(CFbdProgram& prog, const char* symbol, int number, int preset) {
+    CDR* dr = static_cast<CDR*>(AddBlock(prog, BlockType::DataRegister, symbol));
+    dr->m_nDrNo = number;
+    dr->m_nPreset = preset;
+    AddPin(prog, dr, "2", 0);
+    return dr;
 }
 
 // Columns from..to of a line as text ('?' for a glyph without a character).
@@ -101,10 +102,7 @@ std::string Cells(const CPanelEmulator& panel, int line, int from, int to) {
 }
 
 const PinRecord* InputPin(const CFbdProgram& prog, const char* symbol, const char* no) {
-    for (const PinRecord& p : prog.m_pinTable.m_pins)
-        if (p.m_strBlockSymbol == symbol && p.m_strPinNo == no && p.m_nPinKind == 0)
-            return &p;
-    return nullptr;
+    return FindPin(prog, symbol, no, 0);
 }
 
 bool HasBlock(const CFbdProgram& prog, const char* symbol) {
@@ -159,9 +157,7 @@ TEST(PanelHmiSources, TimerPresetLinkedToV01ThenAq01) {
 TEST(PanelHmiSources, OperandSteppedAndWalked) {
     SourceFixture f;
     AddTimer(f.prog, "B001", 1, 0, 5.0f);
-    AddScreen(f.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
-    f.StartSimulation();
-    f.OpenFirstField();
+    OpenLine(f, {0xF0, 'T', '0', '1', ' ', '1'});
     f.Press(panel::kKeySelect);
     ASSERT_EQ(Cells(f.panel, 0, 5, 9), " V01 ");
     f.Press(panel::kKeyUp);
@@ -187,9 +183,7 @@ TEST(PanelHmiSources, CycleBackToTheConstantForm) {
     k->m_nCounterNo = 2;
     k->m_nMode = 7;
     k->m_fFixedTime = 12.5f;
-    AddScreen(f.prog, {{0xF0, 'C', '0', '2', ' ', '1'}});
-    f.StartSimulation();
-    f.OpenFirstField();
+    OpenLine(f, {0xF0, 'C', '0', '2', ' ', '1'});
     ExpectLine(f.panel, 0, " C02{308}12.50Sec   ");
     const char* ring[] = {" V01 ", " A01 ", "AT01 ", "AQ01 ", "00.00"};
     for (const char* want : ring) {
@@ -220,9 +214,7 @@ TEST(PanelHmiSources, MissingSourceRefused) {
         SourceFixture f;
         AddTimer(f.prog, "B001", 1, 0, 5.0f);
         CTimer* other = AddTimer(f.prog, "B002", 2, 0, 1.0f);
-        AddScreen(f.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
-        f.StartSimulation();
-        f.OpenFirstField();
+        OpenLine(f, {0xF0, 'T', '0', '1', ' ', '1'});
         f.Press(panel::kKeySelect, 5);
         ASSERT_EQ(Cells(f.panel, 0, 5, 9), "B002 ");
         other->m_strSymbol = "B009"; // renumbered on the sheet while the field was open
@@ -241,13 +233,8 @@ TEST(PanelHmiSources, MissingSourceRefused) {
         // A data register's line: the block name stands from column 7, the mark after it.
         SourceFixture f;
         CTimer* other = AddTimer(f.prog, "B002", 2, 0, 1.0f);
-        CDR* dr = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B003"));
-        dr->m_nDrNo = 1;
-        dr->m_nPreset = 7;
-        AddPin(f.prog, dr, "2", 0);
-        AddScreen(f.prog, {{0xF0, 'D', '0', '1', ' ', '1'}});
-        f.StartSimulation();
-        f.OpenFirstField();
+        AddRegister(f.prog, "B003", 1, 7);
+        OpenLine(f, {0xF0, 'D', '0', '1', ' ', '1'});
         f.Press(panel::kKeySelect);
         EXPECT_EQ(Cells(f.panel, 0, 6, 11), "  V01 ");
         f.Press(panel::kKeySelect, 4);
@@ -309,13 +296,8 @@ TEST(PanelHmiSources, RegisterValueStaysInRange) {
     for (int bSigned = 0; bSigned <= 1; ++bSigned) {
         SourceFixture f;
         f.prog.m_bSignedValues = bSigned;
-        CDR* dr = static_cast<CDR*>(AddBlock(f.prog, BlockType::DataRegister, "B001"));
-        dr->m_nDrNo = 1;
-        dr->m_nPreset = bSigned ? 12 : 65535;
-        AddPin(f.prog, dr, "2", 0);
-        AddScreen(f.prog, {{0xF0, 'D', '0', '1', ' ', '1'}});
-        f.StartSimulation();
-        f.OpenFirstField();
+        CDR* dr = AddRegister(f.prog, "B001", 1, bSigned ? 12 : 65535);
+        OpenLine(f, {0xF0, 'D', '0', '1', ' ', '1'});
         if (bSigned) {
             ASSERT_EQ(f.panel.m_nPanelCursor, 6); // the sign cell
             f.Press(panel::kKeyUp);                // negative, the digits cleared
@@ -347,9 +329,7 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
         g->m_nBlockNo = 3;
         g->m_fCurValue1 = 1.25f;
         AddPin(f.prog, g, "2", 0);
-        AddScreen(f.prog, {{0xF0, 'G', '0', '3', ' ', '1'}});
-        f.StartSimulation();
-        f.OpenFirstField();
+        OpenLine(f, {0xF0, 'G', '0', '3', ' ', '1'});
         EXPECT_EQ(Cells(f.panel, 0, 5, 9), "01.25");
         f.Press(panel::kKeyRight); // column 6
         f.Press(panel::kKeyRight); // the point is passed over: column 8
@@ -371,9 +351,7 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
         q->m_nParam = 250;
         AddPin(f.prog, q, "1", 0);
         f.panel.m_aqOutputMode[1] = 1; // a current output
-        AddScreen(f.prog, {{0xF0, 'O', '0', '2', ' ', '1'}});
-        f.StartSimulation();
-        f.OpenFirstField();
+        OpenLine(f, {0xF0, 'O', '0', '2', ' ', '1'});
         ASSERT_EQ(f.panel.m_nPanelCursor, 6);
         EXPECT_EQ(Cells(f.panel, 0, 6, 10), "10.00");
         f.Press(panel::kKeyUp); // 20.00

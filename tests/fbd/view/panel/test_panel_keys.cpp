@@ -26,19 +26,6 @@ protected:
     void Press(int key) { f.panel.PressKey(key); }
 };
 
-// An HMI block with its screen rows; unused bytes are blanks.
-CHMI* AddHmi(CFbdProgram& prog, const char* symbol, std::initializer_list<std::vector<unsigned char>> rows) {
-    CHMI* pHmi = static_cast<CHMI*>(AddBlock(prog, BlockType::Hmi, symbol));
-    std::memset(pHmi->m_screen, ' ', sizeof pHmi->m_screen);
-    int r = 0;
-    for (const auto& row : rows) {
-        for (size_t c = 0; c < row.size() && c < 16; ++c)
-            pHmi->m_screen[r * 16 + c] = static_cast<char>(row[c]);
-        ++r;
-    }
-    return pHmi;
-}
-
 std::vector<unsigned char> Bytes(const char* text) {
     return std::vector<unsigned char>(text, text + std::strlen(text));
 }

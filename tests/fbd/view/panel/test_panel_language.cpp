@@ -37,11 +37,7 @@ TEST_F(PanelLanguage, KeyPadPageOpensOnTheChosenLanguage) {
     // Language 7 opens with its line in the window, the pointer on it.
     PanelFixture g;
     g.prog.m_nPanelLanguage = 7;
-    g.panel.EnterKeyPad();
-    g.panel.PressKey(panel::kKeyBack);
-    for (int i = 0; i < 11; ++i)
-        g.panel.PressKey(panel::kKeyDown);
-    g.panel.PressKey(panel::kKeyOk);
+    OpenMenuLine(g.panel, 11);
     EXPECT_EQ(g.panel.m_nPanelCursor, 96);
     EXPECT_EQ(g.panel.m_nBlockListTopLine, 3);
     ExpectWindow(g.panel, {" Italian        ", " Spanish        ", " Portuguese     ", "{309}Chinese       {482}"});
@@ -60,11 +56,7 @@ TEST_F(PanelLanguage, UpAndDownMoveThePointerWithinTheList) {
     for (const Case& c : cases) {
         PanelFixture g;
         g.modes.bSimulation = c.live;
-        g.panel.EnterKeyPad();
-        g.panel.PressKey(panel::kKeyBack);
-        for (int i = 0; i < (c.live ? 7 : 11); ++i)
-            g.panel.PressKey(panel::kKeyDown);
-        g.panel.PressKey(panel::kKeyOk);
+        OpenMenuLine(g.panel, c.live ? 7 : 11);
         ASSERT_EQ(g.panel.m_nPanelMenu, c.live ? 8 : 12) << "live " << c.live;
         for (int i = 0; i < c.downs; ++i)
             g.panel.PressKey(panel::kKeyDown);

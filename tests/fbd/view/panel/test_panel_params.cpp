@@ -175,10 +175,7 @@ TEST_F(PanelParams, ParameterMenuListsTheBlocksByNumber) {
     AddBlock(f.prog, BlockType::DataRegister, "B005");
     CTimer* noParams = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B003"));
     noParams->m_nMode = 7;
-    f.panel.EnterKeyPad();
-    f.panel.PressKey(panel::kKeyBack);
-    f.panel.PressKey(panel::kKeyDown);
-    f.panel.PressKey(panel::kKeyOk);
+    OpenMenuLine(f.panel, 1);
     EXPECT_EQ(f.panel.m_nPanelMenu, 2);
     ASSERT_EQ(f.panel.m_paramBlocks.size(), 3u);
     EXPECT_EQ(f.panel.m_pPanelBlock, c);
@@ -204,10 +201,7 @@ TEST_F(PanelParams, TimerPresetEditedOnItsScreen) {
     CTimer* t = static_cast<CTimer*>(AddBlock(f.prog, BlockType::Timer, "B001"));
     t->m_nTimerNo = 1;
     t->m_fPreset1 = 5.0f;
-    f.panel.EnterKeyPad();
-    f.panel.PressKey(panel::kKeyBack);
-    f.panel.PressKey(panel::kKeyDown);
-    f.panel.PressKey(panel::kKeyOk);
+    OpenMenuLine(f.panel, 1);
     ASSERT_EQ(f.panel.m_pPanelBlock, t);
     f.panel.PressKey(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 2);

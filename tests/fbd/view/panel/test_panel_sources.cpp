@@ -14,37 +14,6 @@ using namespace fbd::paneltest;
 
 namespace {
 
-// A pin record of a block: output (kind 1) or input (kind 0), numbered as the sheet numbers them.
-int AddPin(CFbdProgram& prog, const CItemBase* pBlock, const char* no, int kind) {
-    PinRecord pin;
-    pin.m_nPinId = prog.m_pinTable.GetMaxId() + 1;
-    pin.m_nPinKind = kind;
-    pin.m_strBlockSymbol = pBlock->m_strSymbol;
-    pin.m_strPinNo = no;
-    pin.m_nSourceId = -1;
-    prog.m_pinTable.Add(pin);
-    return pin.m_nPinId;
-}
-
-const PinRecord* FindPin(const CFbdProgram& prog, const char* symbol, const char* no, int kind) {
-    for (const PinRecord& p : prog.m_pinTable.m_pins)
-        if (p.m_strBlockSymbol == symbol && p.m_strPinNo == no && p.m_nPinKind == kind)
-            return &p;
-    return nullptr;
-}
-
-std::string FieldText(const CPanelEmulator& panel, int cell, int width) {
-    std::string s;
-    for (int i = 0; i < width; ++i)
-        s += panel::CharFromGlyph(panel.m_lcd.At(cell + i));
-    return s;
-}
-
-void PutField(CPanelEmulator& panel, int cell, const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        panel.m_lcd.Put(cell + static_cast<int>(i), text[i] == ' ' ? panel::kGlyphBlank : panel::GlyphFromChar(text[i]));
-}
-
 class PanelSources : public ::testing::Test {
 protected:
     PanelFixture f;
