@@ -107,17 +107,12 @@ TEST(InputPanelRules, ScaledTextIsFourTimesTheVoltsInFiveCharacters) {
 // ---------------------------------------------------------------------------------------------------------------
 // A started program with one project
 
-class InputPanelTest : public ShellTest {
+class InputPanelTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
     void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
+        ViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         pDoc->m_nModelCode = 0x30;
     }
     void TearDown() override {

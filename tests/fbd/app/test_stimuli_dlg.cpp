@@ -16,19 +16,8 @@ namespace {
 using platform::test::DialogDriver;
 using Page = CTreeTabPage;
 
-class StimuliDlgTest : public ShellTest {
+class StimuliDlgTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-    }
-
     static StimulusRecord RuleWithDelay(int nDelay) {
         StimulusRecord r;
         r.m_nDelay = nDelay;

@@ -14,19 +14,8 @@ namespace {
 
 using platform::test::DialogDriver;
 
-class ViewCommandRulesTest : public ShellTest {
+class ViewCommandRulesTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
     void TearDown() override {
         if (pView) {
             pView->m_simulator.m_bSimulation = pView->m_session.m_bMonitoring = 0;

@@ -33,20 +33,8 @@ CRect WindowRect(const CWnd* p) {
     return rc;
 }
 
-class ViewCommandsTest : public ShellTest {
+class ViewCommandsTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
-
     // What the update handler reached from the main frame says about a command.
     platform::CmdUIState Update(UINT nId) {
         platform::CmdUIState ui;
