@@ -868,6 +868,32 @@ void CPanelEmulator::OnPanelBackKey() {
     m_lcd.Put(m_nPanelCursor, kGlyphMenuMark);
 }
 
+// The run/stop page's OK: on the confirming line the run mode changes (Stop while live, else Run).
+void CPanelEmulator::CommitRunStop() {
+    if (m_nPanelCursor == 32)
+        m_host.PanelRunStop(Live());
+    ReturnToMenuLine(3);
+}
+
+// The clear-program page's OK: on the confirming line the program (and its password) goes.
+void CPanelEmulator::CommitClearProgram() {
+    if (m_nPanelCursor == 32) {
+        m_host.PanelClearProgram();
+        m_prog.m_nPassword = 0;
+        m_bKeypadEdited = 1;
+        m_host.SetPanelDocModified();
+    }
+    ReturnToMenuLine(5);
+}
+
+// The main menu again (also after the run mode changed), on the line of the entry left.
+void CPanelEmulator::ReturnToMenuLine(int menu) {
+    m_bPanelLive = m_host.GetPanelModes().bSimulation || m_host.GetPanelModes().bMonitoring ? 1 : 0;
+    GoMainMenu();
+    m_nPanelCursor = menu == 3 ? 32 : 16 * (menu - 1);
+    m_nLcdTopLine = m_nPanelCursor / 16 > 3 ? m_nPanelCursor / 16 - 3 : 0;
+}
+
 void CPanelEmulator::OnPanelOkKey() {
     if (m_bKeyHold && m_nHmiCount == 0 && m_nPanelLevel == 1) {
         OpenQuickClock(); // the shortcut to the clock page
@@ -901,21 +927,10 @@ void CPanelEmulator::OnPanelOkKey() {
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelEditMode == 0 && (m_nPanelMenu == 3 || (!Live() && m_nPanelMenu == 5))) {
-        const bool confirmed = m_nPanelCursor == 32;
-        const int menu = m_nPanelMenu;
-        if (confirmed && menu == 3) {
-            m_host.PanelRunStop(Live());
-        } else if (confirmed) {
-            m_host.PanelClearProgram();
-            m_prog.m_nPassword = 0;
-            m_bKeypadEdited = 1;
-            m_host.SetPanelDocModified();
-        }
-        // The main menu again (also after the run mode changed), on the entry's line.
-        m_bPanelLive = m_host.GetPanelModes().bSimulation || m_host.GetPanelModes().bMonitoring ? 1 : 0;
-        GoMainMenu();
-        m_nPanelCursor = menu == 3 ? 32 : 16 * (menu - 1);
-        m_nLcdTopLine = m_nPanelCursor / 16 > 3 ? m_nPanelCursor / 16 - 3 : 0;
+        if (m_nPanelMenu == 3)
+            CommitRunStop();
+        else
+            CommitClearProgram();
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelEditMode == 2 && m_nPanelMenu == 2) {

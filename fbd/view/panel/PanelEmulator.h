@@ -196,6 +196,9 @@ public:
     void StepDstField(int up);
     void BeginSummerTimeEdit();
     void MoveClockCursor(int right);
+    void CommitRunStop();
+    void CommitClearProgram();
+    void ReturnToMenuLine(int menu);
     void CommitPanelClock();
     // The clock page opened from the status screen by OK in key-hold mode: its commit stores and sends the
     // clock as the clock page's does, and the panel returns to the status screen.
