@@ -336,12 +336,16 @@ TEST(PanelRtc, CommitsIntoTheBlock) {
     }
 }
 
-// Back drops an open field: the block keeps its values and the page shows them again.
+// Select in an open field changes nothing; Back drops the field: the block keeps its values and the page shows them again.
 TEST(PanelRtc, BackDropsTheEdit) {
     RtcFixture t(1);
     t.OpenAt(40);
     t.Press(panel::kKeyUp, 3);
     EXPECT_EQ(Cells(t.f.panel, 36, 8), "MO 11:30");
+    t.Press(panel::kKeySelect); // a clock switch's field has no source to cycle: nothing changes
+    EXPECT_EQ(Cells(t.f.panel, 36, 8), "MO 11:30");
+    EXPECT_EQ(t.f.panel.m_nPanelCursor, 40);
+    EXPECT_EQ(t.f.panel.m_nPanelEditMode, 2);
     t.Press(panel::kKeyBack);
     EXPECT_EQ(t.f.panel.m_nPanelEditMode, 0);
     EXPECT_EQ(Cells(t.f.panel, 36, 8), "MO 08:30");
