@@ -379,3 +379,21 @@ TEST(PanelRtc, ReadOnlyWhileLive) {
     EXPECT_EQ(t.f.panel.m_nPanelCursor, 0);
     EXPECT_EQ(t.r->m_nOnWeekday, 1);
 }
+
+// Mode 4 keeps no parameters: it is not in the parameter list, and its page opened from program editing has
+// no fields (Select opens nothing, the keys do not move the cursor, OK stores nothing).
+TEST(PanelRtc, ModeFourHasNoFields) {
+    RtcFixture t(4);
+    EXPECT_EQ(t.f.panel.m_pPanelBlock, nullptr);
+    t.f.panel.OpenBlockParamPage(t.r);
+    ASSERT_EQ(t.f.panel.m_pPanelBlock, t.r);
+    t.Press(panel::kKeySelect);
+    EXPECT_EQ(t.f.panel.m_nPanelEditMode, 0);
+    for (int key : {panel::kKeyDown, panel::kKeyUp, panel::kKeyRight, panel::kKeyLeft}) {
+        t.CursorAt(36);
+        t.Press(key);
+        EXPECT_EQ(t.f.panel.m_nPanelCursor, 36) << "key " << key;
+    }
+    EXPECT_EQ(t.r->m_strOnYear, "24");
+    EXPECT_EQ(t.r->m_nOnMonth, 2);
+}
