@@ -1123,7 +1123,7 @@ void CPanelEmulator::OnPanelUpKey() {
         case 2:
             if (m_nPanelEditMode == 2)
                 StepParamDigit(1);
-            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(1))
+            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(1) && !BrowseClockSwitchFields(1))
                 BrowseMoreParamFields(-1);
             break;
         case 3:
@@ -1187,7 +1187,7 @@ void CPanelEmulator::OnPanelDownKey() {
         case 2:
             if (m_nPanelEditMode == 2)
                 StepParamDigit(-1);
-            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(0))
+            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(0) && !BrowseClockSwitchFields(0))
                 BrowseMoreParamFields(1);
             break;
         case 3:
@@ -1406,7 +1406,7 @@ void CPanelEmulator::LeftRight(int right) {
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() &&
-        MoveCompareCursor(right))
+        (MoveCompareCursor(right) || MoveClockSwitchCursor(right)))
         return; // along the comparator's value under the cursor (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
         StepParameterBlock(right ? 1 : -1);

@@ -285,6 +285,18 @@ public:
     bool MoveCompareCursor(int right);
     void CommitCompareConstant();
 
+    // ---- the clock switch's parameter page fields (PanelClockSwitch.cpp): the keys and OK act on the cells
+    // the page shows. Modes 0 and 1: weekday, hour and minute of ON (line 2) and OFF (line 3); mode 2: the
+    // two year digits, month and day of each line; mode 3: weekday, hour, ON minute and OFF minute on line 3.
+    // Browsing Up/Down move between the lines' fields, Select opens one, Up/Down step it with wrap (the day
+    // held to its month and year), Left/Right move along the line, OK stores the line into the block.
+    bool IsClockSwitchPage() const;
+    bool BrowseClockSwitchFields(int up);
+    bool BeginClockSwitchEdit();
+    bool StepClockSwitchField(int nStep);
+    bool MoveClockSwitchCursor(int right);
+    void CommitClockSwitchFields();
+
     // ---- the data-register list's editing (PanelDrList.cpp) and the sources of HMI fields (PanelHmiSources.cpp)
     // The list (menu 4): the cursor walks the 240 lines, Select opens a register's value and cycles its source,
     // Up/Down step the digit, sign or operand, Left/Right move, OK stores the line into the register's block.

@@ -242,9 +242,7 @@ std::vector<int> ClockSwitchColumns(int mode, int s) {
 }
 
 int DaysInMonth(int year, int month) {
-    if (month == 2)
-        return year % 4 == 0 ? 29 : 28;
-    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+    return paneltext::MonthLength(year, month);
 }
 
 } // namespace

@@ -372,6 +372,8 @@ bool CPanelEmulator::BeginParamEdit() {
         return false;
     if (HasMoreParamFields())
         return BeginMoreParamEdit();
+    if (IsClockSwitchPage())
+        return BeginClockSwitchEdit();
     if (IsComparatorPage())
         return BeginCompareEdit();
     const bool arithmetic = m_pPanelBlock->m_nType == static_cast<int>(BlockType::AddSub) ||
@@ -384,6 +386,8 @@ bool CPanelEmulator::BeginParamEdit() {
 }
 
 void CPanelEmulator::StepParamDigit(int nStep) {
+    if (StepClockSwitchField(nStep))
+        return; // the clock switch's weekday, time and date fields (PanelClockSwitch.cpp)
     if (StepParamOperand(nStep > 0 ? 1 : 0))
         return; // the field shows an operand: its number or block name steps
     if (HasMoreParamFields()) {
@@ -398,6 +402,8 @@ void CPanelEmulator::StepParamDigit(int nStep) {
 }
 
 void CPanelEmulator::MoveParamCursor(int right) {
+    if (MoveClockSwitchCursor(right))
+        return;
     if (MoveParamOperandCursor(right))
         return;
     if (HasMoreParamFields()) {
@@ -486,6 +492,9 @@ void CPanelEmulator::CommitParamField() {
         }
         case BlockType::Comparator:
             CommitCompareConstant();
+            break;
+        case BlockType::Rtc:
+            CommitClockSwitchFields();
             break;
         default:
             return;

@@ -19,6 +19,13 @@ inline std::string TwoDigits(int value) {
     return text.size() == 1 ? "0" + text : text;
 }
 
+// The days of a month of a two-digit year (2000-2099): February has 29 in the years divisible by 4.
+inline int MonthLength(int year, int month) {
+    if (month == 2)
+        return year % 4 == 0 ? 29 : 28;
+    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}
+
 // The number an HMI record's hex character stands for: '1'-'9' and 'A'-'F'; anything else (and '0') is 0.
 inline int HexCharValue(unsigned char c) {
     if (c >= '1' && c <= '9')
