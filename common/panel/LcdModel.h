@@ -21,6 +21,7 @@ inline constexpr int kGlyphPlus = 290;
 inline constexpr int kGlyphMinus = 292;
 inline constexpr int kGlyphPoint = 293;
 inline constexpr int kGlyphDigit0 = 295; // digits 0-9 are 295-304
+inline constexpr bool IsDigitGlyph(int glyph) { return glyph >= kGlyphDigit0 && glyph <= kGlyphDigit0 + 9; }
 inline constexpr int kGlyphColon = 305;
 inline constexpr int kGlyphLabelSep = 308;
 inline constexpr int kGlyphMenuMark = 309;

@@ -15,10 +15,6 @@ using namespace panel;
 
 namespace {
 
-bool IsDigitGlyph(int g) {
-    return g >= kGlyphDigit0 && g <= kGlyphDigit0 + 9;
-}
-
 const CAnalogCompare* Comparator(const CItemBase* p) {
     return p && p->m_nType == static_cast<int>(BlockType::Comparator) ? static_cast<const CAnalogCompare*>(p)
                                                                       : nullptr;

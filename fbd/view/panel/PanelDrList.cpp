@@ -16,7 +16,6 @@ using namespace panel;
 
 namespace {
 
-bool IsDigitGlyph(int glyph) { return glyph >= kGlyphDigit0 && glyph <= kGlyphDigit0 + 9; }
 
 constexpr int kDrListLastCell = 16 * (kDataRegisters - 1) + 3; // line 239, column 3
 constexpr int kDrListLastTop = kDataRegisters - 4;

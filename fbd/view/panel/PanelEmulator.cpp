@@ -1407,7 +1407,7 @@ void CPanelEmulator::LeftRight(int right) {
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() &&
         (MoveCompareCursor(right) || MoveClockSwitchCursor(right)))
-        return; // along the comparator's value under the cursor (the name steps the blocks)
+        return; // along the comparator's value or the clock switch's line under the cursor (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
         StepParameterBlock(right ? 1 : -1);
         return;

@@ -241,10 +241,6 @@ std::vector<int> ClockSwitchColumns(int mode, int s) {
     return {6, 9};
 }
 
-int DaysInMonth(int year, int month) {
-    return paneltext::MonthLength(year, month);
-}
-
 } // namespace
 
 void CPanelEmulator::StepHmiClockSwitch(int nStep) {
@@ -270,7 +266,7 @@ void CPanelEmulator::StepHmiClockSwitch(int nStep) {
                 month = ring(month, 1, 12);
             else if (col == 9)
                 day = ring(day, 1, 31);
-            day = std::min(std::max(day, 1), DaysInMonth(year, month));
+            day = std::min(std::max(day, 1), paneltext::MonthLength(year, month));
             PutTwoDigits(L + 5, month);
             PutTwoDigits(L + 8, day);
         }

@@ -21,7 +21,6 @@ namespace {
 using paneltext::HexCharValue;
 
 int G(char c) { return GlyphFromChar(c); }
-bool IsDigitGlyph(int glyph) { return glyph >= kGlyphDigit0 && glyph <= kGlyphDigit0 + 9; }
 
 const unsigned char* ScreenRecord(const CItemBase* pHmi) {
     return reinterpret_cast<const unsigned char*>(static_cast<const CHMI*>(pHmi)->m_screen);

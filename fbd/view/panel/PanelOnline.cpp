@@ -3,6 +3,7 @@
 // while the view is linked to a relay, the frames those commits and the set-up and analog commits send (and
 // the reads that fill the set-up and analog pages from the relay when they open).
 #include "fbd/view/panel/PanelEmulator.h"
+#include "fbd/view/panel/PanelText.h"
 
 #include "fbd/view/panel/PanelWords.h"
 
@@ -29,12 +30,6 @@ int Digit(BYTE c) {
 int HexByte(BYTE hi, BYTE lo) {
     const int h = HexDigitValue(static_cast<char>(hi)), l = HexDigitValue(static_cast<char>(lo));
     return (h < 0 ? 0 : h) * 16 + (l < 0 ? 0 : l);
-}
-
-int MonthLength(int year, int month) {
-    if (month == 2)
-        return year % 4 == 0 ? 29 : 28;
-    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
 }
 
 // 0 Sunday - 6 Saturday of a date of 2000-2099.
@@ -196,7 +191,7 @@ int CPanelEmulator::StepClockField(int up) {
             m_nEditMonth = ring(m_nEditMonth, step, 1, 12);
             break;
         case 27:
-            m_nEditDay = ring(m_nEditDay, step, 1, MonthLength(year, m_nEditMonth));
+            m_nEditDay = ring(m_nEditDay, step, 1, paneltext::MonthLength(year, m_nEditMonth));
             break;
         case 40:
             m_nEditHour = ring(m_nEditHour, step, 0, 23);
@@ -209,7 +204,7 @@ int CPanelEmulator::StepClockField(int up) {
     }
     year = m_editDigits[20] * 10 + m_editDigits[21];
     m_nEditMonth = m_nEditMonth < 1 || m_nEditMonth > 12 ? 1 : m_nEditMonth;
-    m_nEditDay = std::min(std::max(m_nEditDay, 1), MonthLength(year, m_nEditMonth));
+    m_nEditDay = std::min(std::max(m_nEditDay, 1), paneltext::MonthLength(year, m_nEditMonth));
     m_nEditWeekday = DayOfWeek(year, m_nEditMonth, m_nEditDay);
     return m_nEditWeekday;
 }

@@ -36,10 +36,6 @@ constexpr int kGlyphLinkRemote = 509;
 constexpr int kGlyphLinkLocal = 507;
 constexpr int kGlyphRangeTo = 480;
 
-bool IsDigitGlyph(int g) {
-    return g >= kGlyphDigit0 && g <= kGlyphDigit0 + 9;
-}
-
 // How a field's cells become a member.
 enum class Form {
     Signed5,   // sign cell, five digits: -32768 to 32767

@@ -18,7 +18,6 @@ namespace {
 
 int G(char c) { return GlyphFromChar(c); }
 bool IsLetter(int glyph, char upper) { return glyph == G(upper) || glyph == G(static_cast<char>(upper + 32)); }
-bool IsDecimalGlyph(int glyph) { return glyph >= kGlyphDigit0 && glyph <= kGlyphDigit0 + 9; }
 
 // The three decimal digits of a block symbol "B%03d" (-1 when it has another form).
 int BlockNameNumber(const CString& s) {
@@ -246,7 +245,7 @@ int CPanelEmulator::CycleFieldSource(int cell, int width) {
             buf[static_cast<size_t>(blank)] = kGlyphBlank;
     };
     int cursor = m_nPanelCursor;
-    if (IsDecimalGlyph(c0)) {
+    if (IsDigitGlyph(c0)) {
         put(" V01");
         cursor = cell + 3;
     } else if (c1 == G('V')) {
@@ -296,7 +295,7 @@ void CPanelEmulator::StepFieldOperand(int up) {
         const int v = HexValueFromGlyph(L(i));
         return v >= 0 && v <= 15 ? v : 0;
     };
-    auto dec = [&](int i) { return IsDecimalGlyph(L(i)) ? L(i) - kGlyphDigit0 : 0; };
+    auto dec = [&](int i) { return IsDigitGlyph(L(i)) ? L(i) - kGlyphDigit0 : 0; };
     int s = 0;
     bool blockName = false;
     if (isB(c - 3))
@@ -452,7 +451,7 @@ bool CPanelEmulator::ReadFieldOperand(int x, int* pKind, int* pNumber) const {
         const int v = HexValueFromGlyph(m_lcd.At(i));
         return v >= 0 && v <= 15 ? v : -1;
     };
-    auto dec = [&](int i) { return IsDecimalGlyph(m_lcd.At(i)) ? m_lcd.At(i) - kGlyphDigit0 : -1; };
+    auto dec = [&](int i) { return IsDigitGlyph(m_lcd.At(i)) ? m_lcd.At(i) - kGlyphDigit0 : -1; };
     const int gx = m_lcd.At(x);
     if (gx == G('i') && m_lcd.At(x - 1) == G('A')) {
         // An analog input as the sheet names it ("Ai" and two digits).
