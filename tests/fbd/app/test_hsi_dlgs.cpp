@@ -17,19 +17,15 @@ namespace {
 
 using platform::test::DialogDriver;
 
-class HsiTest : public ShellTest {
+class HsiTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
     CHSInput* pHs1 = nullptr;
     CHSInput* pHs2 = nullptr;
 
     void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
+        ViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         pDoc->m_nModelCode = 0x30; // with high-speed inputs
         pHs1 = AddHs("HS-I01", CPoint(60, 60));
         pHs2 = AddHs("HS-I02", CPoint(60, 200));

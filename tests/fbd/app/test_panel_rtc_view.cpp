@@ -10,19 +10,8 @@
 namespace fbd::test {
 namespace {
 
-class PanelRtcViewTest : public ShellTest {
+class PanelRtcViewTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
-
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
     // The program's block of that symbol (the program may have been rebuilt since a pointer was taken).
     CRTC* ClockSwitchBlock(const char* symbol) {
         for (CItemBase* p : pView->m_program.m_blockList.m_blocks)

@@ -40,18 +40,8 @@ TEST(SymbolTableUnits, EveryBlockOfARowsIdentifierTakesItsNameTheLastRowWinning)
     EXPECT_STREQ(list.m_blocks[2]->m_strLabel, "Last");
 }
 
-class SymbolTableTest : public ShellTest {
+class SymbolTableTest : public ViewTest {
 protected:
-    CLorvoPCDoc* pDoc = nullptr;
-    CLorvoPCView* pView = nullptr;
-    void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
-    }
     CItemBase* Add(int nType, const char* symbol, const char* label) {
         CItemBase* b = CreateBlock(nType);
         if (b) {

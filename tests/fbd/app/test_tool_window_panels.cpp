@@ -13,18 +13,14 @@
 namespace fbd::test {
 namespace {
 
-class SliderPanelTest : public ShellTest {
+class SliderPanelTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
     CSimAnalogDlg* pPanel = nullptr;
 
     void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
+        ViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         pDoc->m_nModelCode = 0x30; // four analog inputs
         pView->m_simulator.m_bSimulation = 1;
         Command(ID_PANEL_ANALOG_SLIDER);

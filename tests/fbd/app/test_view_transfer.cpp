@@ -14,20 +14,15 @@
 namespace fbd::test {
 namespace {
 
-class ViewTransferTest : public ShellTest {
+class ViewTransferTest : public ViewTest {
 protected:
-    CLorvoPCView* pView = nullptr;
-    CLorvoPCDoc* pDoc = nullptr;
     relayemu::Relay relay;
     relayemu::RelayServer server{relay};
 
     void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        pDoc = NewProject(3);
-        ASSERT_NE(pDoc, nullptr);
-        pView = ActiveView();
-        ASSERT_NE(pView, nullptr);
+        ViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The relay is of the project's model and keeps I01 AND I02 (B001) driving Q01.
         relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
         relay.SetStation(pDoc->m_nStationId);
