@@ -144,15 +144,7 @@ bool CPanelEmulator::StepClockSwitchField(int nStep) {
     const int b = 16 * line;
     switch (f->kind) {
         case RtcField::Weekday: {
-            int day = 0;
-            for (int k = 0; k < 7; ++k) {
-                const char* w = WeekdayLetters(k);
-                if (m_lcd.At(c - 1) == GlyphFromChar(w[0]) && m_lcd.At(c) == GlyphFromChar(w[1]))
-                    day = k;
-            }
-            const char* w = WeekdayLetters(Wrap(day, nStep, 0, 6));
-            m_lcd.Put(c - 1, GlyphFromChar(w[0]));
-            m_lcd.Put(c, GlyphFromChar(w[1]));
+            WriteWeekdayShort(Wrap(WeekdayFromCells(c - 1, c), nStep, 0, 6), c - 1, c);
             break;
         }
         case RtcField::Hour:
@@ -217,14 +209,7 @@ void CPanelEmulator::CommitClockSwitchFields() {
         return g >= kGlyphDigit0 && g <= kGlyphDigit0 + 9 ? g - kGlyphDigit0 : 0;
     };
     auto two = [&](int units) { return 10 * digit(units - 1) + digit(units); };
-    auto weekday = [&](int units) {
-        for (int k = 0; k < 7; ++k) {
-            const char* w = WeekdayLetters(k);
-            if (m_lcd.At(units - 1) == GlyphFromChar(w[0]) && m_lcd.At(units) == GlyphFromChar(w[1]))
-                return k;
-        }
-        return 0;
-    };
+    auto weekday = [&](int units) { return WeekdayFromCells(units - 1, units); };
     const int b = 16 * line;
     const bool on = line == 2;
     if (r->m_nMode == 0 || r->m_nMode == 1) {

@@ -998,7 +998,10 @@ void CPanelEmulator::OnPanelOkKey() {
             RefuseEntry(line); // a protected program is neither written nor read from the keys
             return;
         }
-        PanelTransferEntry(menu, !live && menu == 7);
+        if (!live && menu == 7)
+            PanelRead(menu);
+        else
+            PanelWrite(menu);
         return;
     }
     if (menu == (live ? 6 : 9)) {

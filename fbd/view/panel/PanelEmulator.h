@@ -176,6 +176,8 @@ public:
     // HMI field editing: select the first editable field, open its value, step the digit, move, commit.
     void SelectHmiField();
     void OpenHmiValueEdit();
+    // A marker field's edit starts from the marker's state (m_nHmiOnOff).
+    void BeginHmiBitEdit();
     void StepHmiDigit(int nStep);
     void MoveHmiFieldCursor(int right);
     void CommitHmiField();
@@ -213,7 +215,8 @@ public:
     void WriteClockToRelay(bool bWithDst);
     bool TakeEditedClock();
     // The Write and Read entries of the main menu: the transfer, then the main menu on the entry's line.
-    void PanelTransferEntry(int nMenu, bool bRead);
+    void PanelWrite(int nMenu);
+    void PanelRead(int nMenu);
     // Up (1) and Down (0) on the clock menu: in the digit edit the field steps; browsing, the clock and the
     // summer/winter-time pages take turns.
     void StepClockOrDstPage(int up);
@@ -234,6 +237,7 @@ public:
     void MoveParamCursor(int right);
     void CommitParamField();
     void WriteWeekdayShort(int weekday, int a, int b);
+    int WeekdayFromCells(int first, int second) const;
     // The screens of the HMI, PWM, Shift and data link blocks; editCell/editValue: a value being chosen.
     void ShowSpecialBlockScreen(const CItemBase* pBlock, int editCell, int editValue);
     // A block's parameter page opened from outside the parameter menu (program editing): menu 2 on that block.

@@ -665,16 +665,22 @@ CString CPanelEmulator::HmiMarkerAtCursor() const {
     return strName;
 }
 
+void CPanelEmulator::BeginHmiBitEdit() {
+    const CString strMarker = HmiMarkerAtCursor();
+    if (strMarker.IsEmpty())
+        return;
+    for (const CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (p && p->m_strSymbol == strMarker)
+            m_nHmiOnOff = p->m_nValue ? 1 : 0; // the last block of that name decides
+}
+
 void CPanelEmulator::OpenHmiValueEdit() {
     const CItemBase* pHmi = FindHmiBlock(m_nCurHmi);
     if (!pHmi)
         return;
-    const CString strMarker = HmiMarkerAtCursor();
-    if (!strMarker.IsEmpty()) {
+    if (!HmiMarkerAtCursor().IsEmpty()) {
         // A marker's state: Up and Down switch it, OK sets it.
-        for (const CItemBase* p : m_prog.m_blockList.m_blocks)
-            if (p && p->m_strSymbol == strMarker)
-                m_nHmiOnOff = p->m_nValue ? 1 : 0;
+        BeginHmiBitEdit();
         m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
         m_bHmiValueEdit = 1;
         return;

@@ -387,12 +387,14 @@ void CPanelEmulator::OpenMenusFromDisplay() {
 // ---------------------------------------------------------------------------------------------------------------
 // Online
 
-void CPanelEmulator::PanelTransferEntry(int nMenu, bool bRead) {
-    m_host.PanelTransfer(bRead);
-    m_bPanelLive = m_host.GetPanelModes().bSimulation || m_host.GetPanelModes().bMonitoring ? 1 : 0;
-    GoMainMenu();
-    m_nPanelCursor = 16 * (nMenu - 1);
-    m_nLcdTopLine = m_nPanelCursor / 16 > 3 ? m_nPanelCursor / 16 - 3 : 0;
+void CPanelEmulator::PanelWrite(int nMenu) {
+    m_host.PanelTransfer(false);
+    ReturnToMenuLine(nMenu);
+}
+
+void CPanelEmulator::PanelRead(int nMenu) {
+    m_host.PanelTransfer(true);
+    ReturnToMenuLine(nMenu);
 }
 
 void CPanelEmulator::WriteClockToRelay(bool bWithDst) {

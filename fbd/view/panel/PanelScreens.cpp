@@ -595,4 +595,14 @@ void CPanelEmulator::WriteWeekdayShort(int weekday, int a, int b) {
     m_lcd.Put(b, GlyphFromChar(word[1]));
 }
 
+// The weekday a two-cell weekday word reads back as (the words WriteWeekdayShort writes); 0 for any other word.
+int CPanelEmulator::WeekdayFromCells(int first, int second) const {
+    for (int k = 0; k < 7; ++k) {
+        const char* word = WeekdayShort(k);
+        if (m_lcd.At(first) == GlyphFromChar(word[0]) && m_lcd.At(second) == GlyphFromChar(word[1]))
+            return k;
+    }
+    return 0;
+}
+
 } // namespace fbd
