@@ -1,12 +1,9 @@
 // The sheet's hover boxes.
 #include "fbd/view/editor/HoverBox.h"
 
-#include "fbd/blocks/AnalogCompare.h"
-#include "fbd/blocks/AnalogRamp.h"
-#include "fbd/blocks/Counter.h"
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/ItemBase.h"
 #include "fbd/blocks/PinTable.h"
-#include "fbd/blocks/Timer.h"
 
 #include "platform/gdi/Gdi.h"
 
@@ -45,20 +42,10 @@ CString Str(UINT nId, const char* pszSuffix = "") {
     return s + pszSuffix;
 }
 
-// The mode a caption depends on: timers, counters, analog comparators and ramps; 0 for the others.
+// The mode a caption depends on (the kinds table's; 0 for kinds without modes).
 int CaptionMode(const CItemBase& b) {
-    switch (b.m_nType) {
-        case 20:
-            return static_cast<const CTimer&>(b).m_nMode;
-        case 21:
-            return static_cast<const CCounter&>(b).m_nMode;
-        case 23:
-            return static_cast<const CAnalogCompare&>(b).m_nMode;
-        case 54:
-            return static_cast<const CAR&>(b).m_nMode;
-        default:
-            return 0;
-    }
+    const BlockKind* kind = FindBlockKind(b.m_nType);
+    return kind != nullptr ? kind->ModeOf(b) : 0;
 }
 
 } // namespace

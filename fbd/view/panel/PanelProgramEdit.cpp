@@ -37,20 +37,13 @@ bool IsFunctionType(int t) {
     return IsModeBlock(t) || t == 39 || t == 50 || t == 51 || t == 52 || t == 53 || t == 54 || t == 57;
 }
 
+// The block's mode as the kinds table gives it; the PWM block's too, whose mode the screen shows though its
+// pins are the same in every mode (the table keeps it without modes).
 int BlockMode(const CItemBase* b) {
-    if (auto* p = dynamic_cast<const CTimer*>(b))
-        return p->m_nMode;
-    if (auto* p = dynamic_cast<const CCounter*>(b))
-        return p->m_nMode;
-    if (auto* p = dynamic_cast<const CRTC*>(b))
-        return p->m_nMode;
-    if (auto* p = dynamic_cast<const CAnalogCompare*>(b))
-        return p->m_nMode;
     if (auto* p = dynamic_cast<const CPWM*>(b))
         return p->m_nMode;
-    if (auto* p = dynamic_cast<const CAR*>(b))
-        return p->m_nMode;
-    return 0;
+    const BlockKind* kind = b != nullptr ? FindBlockKind(b->m_nType) : nullptr;
+    return kind != nullptr ? kind->ModeOf(*b) : 0;
 }
 
 void SetBlockMode(CItemBase* b, int mode) {
