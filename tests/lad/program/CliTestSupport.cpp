@@ -174,7 +174,7 @@ CLadProgram EveryTableProgram() {
     const int settings[7] = {1, 0, 2, -3, 4, 0, 6};
     std::memcpy(p.m_sysSettings, settings, sizeof settings);
     p.m_nSysSetting8 = 9;
-    const int swm[6] = {11, 12, 13, 14, 15, 16};
+    const int swm[6] = {11, 12, 0, 0, 0, 16}; // the file keeps entries 5, 0 and 1
     std::memcpy(p.m_swmSettings, swm, sizeof swm);
     p.m_nPanelLanguage = 3;
     p.m_nPanelLanguage2 = 2;
@@ -195,13 +195,19 @@ CLadProgram EveryTableProgram() {
     p.SetComment(2, 0, "first comment row");
     p.SetComment(2, 3, std::string(51, 'w').c_str());
     p.SetComment(5, 1, "x");
-    // Every table: a pattern over every stored byte.
-    for (LadTable t : {LadTable::T, LadTable::C, LadTable::G, LadTable::R, LadTable::H, LadTable::L, LadTable::A,
-                       LadTable::P, LadTable::AS, LadTable::MD, LadTable::MX, LadTable::AR, LadTable::PI,
-                       LadTable::Shift, LadTable::DR, LadTable::AQ, LadTable::MU}) {
-        std::span<BYTE> bytes = p.TableBytes(t);
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = (BYTE)((i * 7 + (size_t)t * 13) & 0xFF);
+    // Every table: a pattern over every byte the file keeps.
+    struct Stored {
+        LadTable table;
+        int from, to;
+    } stored[] = {{LadTable::T, 1, 310},   {LadTable::C, 1, 310},    {LadTable::C, 350, 380}, {LadTable::G, 1, 310},
+                  {LadTable::R, 1, 310},   {LadTable::H, 1, 310},    {LadTable::L, 1, 310},   {LadTable::A, 1, 310},
+                  {LadTable::AS, 1, 620},  {LadTable::MD, 1, 620},   {LadTable::MX, 1, 300},  {LadTable::AR, 1, 450},
+                  {LadTable::PI, 1, 450},  {LadTable::P, 1, 56},     {LadTable::P, 101, 156}, {LadTable::DR, 1, 2400},
+                  {LadTable::AQ, 1, 40},   {LadTable::Shift, 1, 10}, {LadTable::MU, 1, 150}};
+    for (const Stored& r : stored) {
+        std::span<BYTE> bytes = p.TableBytes(r.table);
+        for (int i = r.from; i <= r.to; ++i)
+            bytes[(size_t)i] = (BYTE)((i * 7 + (int)r.table * 13) & 0xFF);
     }
     // Comparators 16-31 must not look like the entries the reader repairs.
     for (int n = 16; n <= 31; ++n)
