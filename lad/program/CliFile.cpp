@@ -577,6 +577,9 @@ void LoadWhole(CArchive& ar, CliContext& c) {
         LoadRows(ar, c, kOldLayout);
         TakeSettings(c);
         ConvertOldProgram(c.prog, c.oldNames);
+        // The current layout's loader repairs these rows; a converted program gets the same repair, so that
+        // saving it and opening the saved file gives the same program.
+        RepairHmiRows(c.prog);
     }
     CountRows(c);
     std::memcpy(c.prog.m_header, kLadProgramHeader, kHeaderBytes);
