@@ -19,7 +19,7 @@ CLadProgram LargestProgram() {
     CLadProgram p;
     p.m_nPassword = 0x1234;
     for (int line = 0; line < kNarrowGridLines; ++line)
-        std::snprintf(p.m_cells + line * kNarrowLineBytes, kNarrowLineBytes + 1, "I%02XX%02XM%02X7Q%02X", line % 12 + 1,
+        std::snprintf(p.m_cells + line * kNarrowLineBytes, kNarrowLineBytes + 1, "I%02X X%02X M%02X 7Q%02X", line % 12 + 1,
                       line % 12 + 1, line % 63 + 1, line % 8 + 1);
     for (int row = kNarrowGridLines; row < kDisplayRows; ++row) {
         p.m_lineFlags[row] = 1;
