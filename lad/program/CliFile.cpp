@@ -5,7 +5,10 @@
 // strings are archive strings. The reader checks every count against the bytes left before it reads for it.
 #include "lad/program/CliFile.h"
 
+#include "lad/program/ArchiveReads.h"
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,13 +24,26 @@ namespace {
 
 constexpr int kVar = -1;
 
-constexpr CliLayoutRow kCurrentLayout[] = {
+// Both layouts begin with the same header and password bytes.
+constexpr std::array<CliLayoutRow, 6> kHeadRows = {{
     {CliBlock::Header, "header", kHeaderBytes, 0, false},
     {CliBlock::ModelByte, "model byte", 1, 0, false},
     {CliBlock::PasswordFlag, "password flag", 1, 0, false},
     {CliBlock::Password, "password", 4, 0, false},
     {CliBlock::Spare, "spare byte", 1, 0, false},
     {CliBlock::ProgramNo, "program number", 3, 0, false},
+}};
+
+template <size_t N> constexpr std::array<CliLayoutRow, 6 + N> AfterHead(const std::array<CliLayoutRow, N>& rest) {
+    std::array<CliLayoutRow, 6 + N> rows{};
+    for (size_t i = 0; i < 6; ++i)
+        rows[i] = kHeadRows[i];
+    for (size_t i = 0; i < N; ++i)
+        rows[6 + i] = rest[i];
+    return rows;
+}
+
+constexpr auto kCurrentLayout = AfterHead(std::array<CliLayoutRow, 28>{{
     {CliBlock::Settings, "system settings", 7, 0, false},
     {CliBlock::Grid, "grid", 9600, 0, false},
     {CliBlock::LineFlags, "line flags", 800, 0, false},
@@ -56,15 +72,9 @@ constexpr CliLayoutRow kCurrentLayout[] = {
     {CliBlock::Wide, "wide lines flag", 4, 0, true},
     {CliBlock::Dst, "daylight saving", 24, 0, true},
     {CliBlock::Setting8, "eighth setting", 4, 0, true},
-};
+}});
 
-constexpr CliLayoutRow kOldLayout[] = {
-    {CliBlock::Header, "header", kHeaderBytes, 0, false},
-    {CliBlock::ModelByte, "model byte", 1, 0, false},
-    {CliBlock::PasswordFlag, "password flag", 1, 0, false},
-    {CliBlock::Password, "password", 4, 0, false},
-    {CliBlock::Spare, "spare byte", 1, 0, false},
-    {CliBlock::ProgramNo, "program number", 3, 0, false},
+constexpr auto kOldLayout = AfterHead(std::array<CliLayoutRow, 13>{{
     {CliBlock::OldSettings13, "system settings 1 and 3", 2, 0, false},
     {CliBlock::OldGrid, "grid", 4802, 0, false},
     {CliBlock::LineFlags, "line flags", 800, 0, false},
@@ -78,7 +88,7 @@ constexpr CliLayoutRow kOldLayout[] = {
     {CliBlock::OldSettings20Z, "system settings 2 and 0, Z names", kVar, 0, true},
     {CliBlock::OldGlyphs, "user glyphs", 1280, 0, true},
     {CliBlock::Stimuli, "timed stimuli", kVar, 0, true},
-};
+}});
 
 // The system settings in the order the file keeps them.
 constexpr int kSettingOrder[kSysSettings] = {1, 3, 6, 5, 4, 2, 0};
@@ -114,11 +124,6 @@ struct CliRefusal {
 [[noreturn]] void Refuse(CliRefusal& refusal, CliReadStatus status) {
     refusal.status = status;
     AfxThrowArchiveException(CArchiveException::badIndex);
-}
-
-void ReadExactly(CArchive& ar, void* p, UINT n) {
-    if (n > 0 && ar.Read(p, n) != n)
-        AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
 // Hex digit value of a character, −1 for any other. (Replaced by the common helper once it lands.)
@@ -322,7 +327,7 @@ void XferStimuli(CliIo& io, CliContext& c) {
     std::vector<StimulusRecord>& list = c.prog.m_timedStimuli;
     int n = (int)list.size();
     io.Dword(n);
-    if (!io.store && (n < 0 || (ULONGLONG)n * kMinStimulusBytes > io.ar.GetBytesLeft()))
+    if (!io.store && !CountFits(io.ar, n, kMinStimulusBytes))
         Refuse(c.refusal, CliReadStatus::Damaged);
     for (int i = 0; i < n; ++i) {
         StimulusRecord r = io.store ? list[(size_t)i] : StimulusRecord{};

@@ -5,6 +5,8 @@
 // A text ends at its first zero byte, as it did in the fixed buffer the format was made for.
 #include "lad/program/ElemNote.h"
 
+#include "lad/program/ArchiveReads.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -22,14 +24,8 @@ constexpr int kEntryHeadBytes = 8; // number and length
     AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
-int ReadInt(CArchive& ar) {
-    int n;
-    ar >> n;
-    return n;
-}
-
 void CheckCount(CArchive& ar, int nCount, int nMinBytes) {
-    if (nCount < 0 || (ULONGLONG)nCount * (ULONGLONG)nMinBytes > ar.GetBytesLeft())
+    if (!CountFits(ar, nCount, nMinBytes))
         Refuse();
 }
 
@@ -104,8 +100,7 @@ void CElemNoteGroup::Load(CArchive& ar) {
         if (nLength < 0 || (ULONGLONG)nLength > ar.GetBytesLeft())
             Refuse();
         buffer.resize((size_t)nLength);
-        if (nLength > 0 && ar.Read(buffer.data(), (UINT)nLength) != (UINT)nLength)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
+        ReadExactly(ar, buffer.data(), (UINT)nLength);
         SetNote(number, NoteText(buffer.data(), nLength));
     }
 }

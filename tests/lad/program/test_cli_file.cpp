@@ -36,6 +36,18 @@ CLadProgram Saved(CLadProgram p, const CliDocFields& doc) {
     return p;
 }
 
+// The hand-laid file of a table row: a new program changed by setUp, the bytes then changed by patch.
+AssembledFile CaseFile(const std::function<void(CLadProgram&)>& setUp,
+                       const std::function<void(AssembledFile&)>& patch) {
+    CLadProgram p;
+    if (setUp)
+        setUp(p);
+    AssembledFile f = AssembleCurrent(p, kDoc);
+    if (patch)
+        patch(f);
+    return f;
+}
+
 TEST(CliFile, WriterMatchesTheHandLaidFile) {
     CLadProgram p = ladtest::EveryTableProgram();
     const std::string bytes = WriteToBytes(p, kDoc);
@@ -365,12 +377,7 @@ TEST(CliFile, EdgeCases) {
          [](const CLadProgram& p, const CliReadResult&) { EXPECT_EQ(p.m_nProgramNo, 7); }},
     };
     for (const Case& c : cases) {
-        CLadProgram p;
-        if (c.setUp)
-            c.setUp(p);
-        AssembledFile f = AssembleCurrent(p, kDoc);
-        if (c.patch)
-            c.patch(f);
+        const AssembledFile f = CaseFile(c.setUp, c.patch);
         CLadProgram back;
         CliDocFields doc;
         const CliReadResult r = ReadFromBytes(f.bytes, back, doc);
@@ -414,12 +421,7 @@ TEST(CliFile, RefusalsChangeNothing) {
     };
     const CLadProgram before = ladtest::EveryTableProgram();
     for (const Case& c : cases) {
-        CLadProgram p;
-        if (c.setUp)
-            c.setUp(p);
-        AssembledFile f = AssembleCurrent(p, kDoc);
-        if (c.patch)
-            c.patch(f);
+        const AssembledFile f = CaseFile(c.setUp, c.patch);
         CLadProgram kept = before;
         CliDocFields doc{3, 4};
         EXPECT_EQ(ReadFromBytes(f.bytes, kept, doc).status, c.status) << c.name;
