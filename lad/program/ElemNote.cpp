@@ -57,11 +57,12 @@ char CharAt(const CString& s, int i) {
 // CElemNoteGroup
 
 bool CElemNoteGroup::SetNote(int number, const CString& text) {
-    if (text.IsEmpty()) {
+    // Kept as the file reads it back: up to a zero byte, at most kMaxNoteLength bytes.
+    const CString kept = NoteText(text.GetString(), text.GetLength());
+    if (kept.IsEmpty()) {
         RemoveNote(number);
         return false;
     }
-    const CString kept = text.GetLength() > kMaxNoteLength ? text.Left(kMaxNoteLength) : text;
     auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const NoteEntry& e) { return e.number >= number; });
     if (it != m_entries.end() && it->number == number)
         it->text = kept;
@@ -101,7 +102,7 @@ void CElemNoteGroup::Load(CArchive& ar) {
             Refuse();
         buffer.resize((size_t)nLength);
         ReadExactly(ar, buffer.data(), (UINT)nLength);
-        SetNote(number, NoteText(buffer.data(), nLength));
+        SetNote(number, nLength > 0 ? CString(buffer.data(), nLength) : CString());
     }
 }
 

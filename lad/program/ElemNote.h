@@ -52,8 +52,8 @@ public:
     explicit CElemNoteGroup(int nKey = 0) : m_nKey(nKey) {}
     bool operator==(const CElemNoteGroup&) const = default;
 
-    // Sets the comment of entry number (cut to kMaxNoteLength bytes); an empty text removes the entry and
-    // returns false.
+    // Sets the comment of entry number (cut at a zero byte and to kMaxNoteLength bytes); an empty text removes
+    // the entry and returns false.
     bool SetNote(int number, const CString& text);
     // Removes the entry of that number, if any.
     void RemoveNote(int number);

@@ -83,6 +83,11 @@ TEST(ElemNote, EntriesStaySortedAndUnique) {
     EXPECT_EQ(g.m_entries.front().number, 5);
     g.SetNote(1, CString(std::string(2500, 'x').c_str()));
     EXPECT_EQ(g.GetNote(1).GetLength(), kMaxNoteLength);
+    // What the file would read back: a text ends at a zero byte; one that is empty there removes the entry.
+    g.SetNote(3, CString("a\0b", 3));
+    EXPECT_EQ(g.GetNote(3), "a");
+    EXPECT_FALSE(g.SetNote(3, CString("\0b", 2)));
+    EXPECT_EQ(g.GetNote(3), "");
 }
 
 TEST(ElemNote, BlockBytesAsLaidOut) {
