@@ -14,7 +14,11 @@
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/DockSite.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <algorithm>
+
+#include <sys/resource.h>
 
 namespace fbd::test {
 namespace {
@@ -294,6 +298,64 @@ TEST_F(ShellTest, UserGlyphsTheFileCannotHoldAreNamedAfterTheSave) {
     EXPECT_EQ(strShown, UnstorableGlyphsMessage({45, 60}));
     EXPECT_NE(strShown.Find("45, 60"), -1);
     EXPECT_FALSE(pDoc->IsModified()) << "the save itself went through";
+}
+
+// Save under a file-size limit smaller than the project (a quota set for the process, as a shell's ulimit
+// does): the program lives on and says why the save failed, the file on disk keeps its old bytes, no
+// temporary is left beside it and the project stays modified. The program runs in a child process, which
+// the limit's signal would end.
+TEST(ShellFileLimit, SaveBeyondTheFileSizeLimitFailsWithItsCauseAndKeepsTheFile) {
+    const int rc = testsupport::RunInChild([]() -> int {
+        ShellSession s;
+        s.Begin();
+        if (!s.Start())
+            return 10;
+        CLorvoPCDoc* pDoc = s.NewProject(5);
+        if (!pDoc)
+            return 11;
+        BuildEveryKindDiagram(s.ActiveView()->m_program);
+        pDoc->SetModifiedFlag();
+        const std::string path = s.env.Folder() + "/plant.gfb";
+        s.env.Respond().ExpectFileDialog(CString(path.c_str()));
+        s.Command(ID_FILE_SAVE_AS);
+        const std::string old = ReadAll(path);
+        if (old.size() < 4096)
+            return 12;
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = old.size() / 2;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 13;
+        std::vector<CString> shown;
+        s.env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+        s.env.Respond().OnDialog(776, [&](DialogDriver& d) {
+            shown.push_back(((CMessageDlg*)d.Dialog())->m_strText);
+            d.Click(IDOK);
+        });
+        s.ActiveView()->m_program.m_strTitleBlock[0] = "Changed";
+        pDoc->SetModifiedFlag();
+        s.Command(ID_FILE_SAVE);
+        for (const auto& box : s.env.Respond().Boxes())
+            shown.push_back(box.text);
+        bool told = false;
+        for (const CString& text : shown)
+            told = told || (text.Find("Failed to save document.") >= 0 &&
+                            text.Find("larger than this system lets the program write") >= 0 &&
+                            text.Find("plant.gfb") >= 0);
+        if (!told)
+            return 14;
+        if (ReadAll(path) != old)
+            return 15;
+        for (const auto& entry : std::filesystem::directory_iterator(s.env.Folder()))
+            if (entry.path().filename().string().find(".saving-") != std::string::npos)
+                return 16;
+        if (!pDoc->IsModified())
+            return 17;
+        pDoc->SetModifiedFlag(FALSE);
+        s.End();
+        return 0;
+    });
+    EXPECT_EQ(rc, 0) << "a negative code is the signal that ended the program";
 }
 
 TEST_F(ShellTest, YesThenACancelledSaveDialogKeepsTheProjectOpen) {
