@@ -117,6 +117,40 @@ TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The line is cut during a Write, after the relay's program was cleared: in the block records, and in the
+// glyph records that follow the end record. Besides the exchange's message the user is told plainly that the
+// relay holds an incomplete program and must be written again; nothing starts the relay.
+TEST_F(ViewTransferTest, ALineCutDuringAWriteSaysTheRelayHoldsAnIncompleteProgram) {
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B001"), nullptr);
+    for (const char* cutAt : {"OWQ01", "UW"}) {
+        SCOPED_TRACE(cutAt);
+        relay.ClearFaults();
+        relay.With([](relayemu::RelayState& st) {
+            st.image.clear();
+            st.config.running = false;
+            return 0;
+        });
+        relayemu::Fault cut;
+        cut.kind = relayemu::FaultKind::NoReply;
+        cut.count = -1;
+        cut.match = cutAt;
+        relay.InjectFault(cut);
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+        env.Respond().Expect(CMessageDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+        env.Respond().ExpectMessageBox("the relay now holds an incomplete program", IDOK);
+        pView->OnOnlineWrite();
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+        EXPECT_STREQ(pView->m_msgDlg.m_strText.GetString(), "Communication Error!!!");
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_FALSE(relay.Running());
+    }
+}
+
 TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
     const CFbdProgram before = pView->m_program;
     relayemu::Fault fault;
