@@ -185,6 +185,8 @@ public:
     BOOL ShowPanelAfterMonitor() override;
     // The Key Pad's screen follows each link poll tick (ShowLinkPollHmiScreen); the tool windows each poll taken
     // over.
+    void UpdateMonitorSplitItems() override;
+    void UpdateMonitorLinkBlocks() override;
     void RefreshMonitorWindows() override { RefreshScanToolWindows(); }
     void ShowLinkPollHmiScreen() override;
     void EndMonitorForLostLink() override;

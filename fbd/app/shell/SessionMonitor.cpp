@@ -404,14 +404,16 @@ void CRelaySession::LinkPollTick() {
         SyncLinkBlockStations();
     }
     if (m_bMonitoring && !m_bUploading) {
-        // The links show their sources' values.
+        // The split items stand for their blocks; then the links show their sources' values (the values the
+        // relay reported), none for analog and high-speed inputs and second outputs.
+        m_host.UpdateMonitorSplitItems();
         std::map<std::string, const CItemBase*> bySymbol;
         for (const CItemBase* p : m_prog.m_blockList.m_blocks)
             if (p)
                 bySymbol[p->m_strSymbol.GetString()] = p;
         for (LinkRecord& l : m_prog.m_linkTable.m_links) {
             auto it = bySymbol.find(l.m_strFrom.GetString());
-            l.m_nValue = it != bySymbol.end() ? it->second->m_nValue : 0;
+            l.m_nValue = it == bySymbol.end() || l.ShowsNoValue(m_prog.m_pinTable) ? 0 : it->second->m_nValue;
         }
         // One worker at a time: while the last poll runs this tick ends (after the panel's step); a finished
         // one is joined and what it read taken over before the next starts.
@@ -424,6 +426,7 @@ void CRelaySession::LinkPollTick() {
             return;
         m_monitorPoll.Prepare(BuildMonitorPlan());
         m_monitorWorker.Tick(m_monitorPoll);
+        m_host.UpdateMonitorLinkBlocks();
         // The switch panel, the I/O status panel and the Key Pad's live screen show what was taken over.
         m_host.RefreshMonitorWindows();
     }
