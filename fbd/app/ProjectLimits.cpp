@@ -53,7 +53,7 @@ bool BlockValuesInRange(const CItemBase& b) {
         return SmallFields({m->m_nMuNo});
     // The output value (0-1000) is scaled to the converter's counts when the simulation starts.
     if (auto* q = dynamic_cast<const CAQ*>(&b))
-        return SmallFields({q->m_nParam, q->m_nCurValue});
+        return SmallFields({q->m_nParam});
     if (auto* l = dynamic_cast<const CLink*>(&b)) {
         const int* p = l->m_nParam;
         return SmallFields({p[0], p[1], p[2], p[3], p[4], p[5]});
@@ -61,7 +61,7 @@ bool BlockValuesInRange(const CItemBase& b) {
     return true;
 }
 
-bool ProgramSettingsInRange(const CFbdProgramData& view) {
+bool ProgramSettingsInRange(const CFbdProgram& view) {
     for (int v : view.m_sysSettings)
         if (!InRange(v, -kBlockFieldLimit, kBlockFieldLimit))
             return false;
