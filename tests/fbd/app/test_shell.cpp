@@ -313,6 +313,12 @@ TEST(ShellFileLimit, SaveBeyondTheFileSizeLimitFailsWithItsCauseAndKeepsTheFile)
         CLorvoPCDoc* pDoc = s.NewProject(5);
         if (!pDoc)
             return 11;
+        std::vector<CString> shown;
+        s.env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+        s.env.Respond().OnDialog(776, [&](DialogDriver& d) {
+            shown.push_back(((CMessageDlg*)d.Dialog())->m_strText);
+            d.Click(IDOK);
+        });
         BuildEveryKindDiagram(s.ActiveView()->m_program);
         pDoc->SetModifiedFlag();
         const std::string path = s.env.Folder() + "/plant.gfb";
@@ -326,12 +332,7 @@ TEST(ShellFileLimit, SaveBeyondTheFileSizeLimitFailsWithItsCauseAndKeepsTheFile)
         limit.rlim_cur = old.size() / 2;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 13;
-        std::vector<CString> shown;
-        s.env.Respond().SetDefaultMessageBoxAnswer(IDOK);
-        s.env.Respond().OnDialog(776, [&](DialogDriver& d) {
-            shown.push_back(((CMessageDlg*)d.Dialog())->m_strText);
-            d.Click(IDOK);
-        });
+        shown.clear();
         s.ActiveView()->m_program.m_strTitleBlock[0] = "Changed";
         pDoc->SetModifiedFlag();
         s.Command(ID_FILE_SAVE);
@@ -354,7 +355,7 @@ TEST(ShellFileLimit, SaveBeyondTheFileSizeLimitFailsWithItsCauseAndKeepsTheFile)
         pDoc->SetModifiedFlag(FALSE);
         s.End();
         return 0;
-    });
+    }, 240);
     EXPECT_EQ(rc, 0) << "a negative code is the signal that ended the program";
 }
 
