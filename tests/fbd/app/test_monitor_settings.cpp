@@ -9,14 +9,13 @@ namespace {
 
 class MonitorSettingsTest : public RelaySettingsTest {
 protected:
-    // Monitor on, keeping the diagram (Cancel on the read question), then off again.
+    // Monitor on, keeping the diagram (Cancel on the read question), then Quit (the relay keeps running).
     void MonitorOnAndOff() {
         env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
         pView->OnMonitor();
         env.Pump();
         ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
         pView->m_session.QuitMonitor();
-        pView->OnMonitor();
         env.Pump();
         ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
     }

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -69,6 +70,9 @@ TEST(DiscoveryLimits, AHostAnsweringWithoutPauseIsCutOffByTimeAndCount) {
     ASSERT_EQ(bind(flood, (sockaddr*)&a, sizeof a), 0);
     socklen_t len = sizeof a;
     getsockname(flood, (sockaddr*)&a, &len);
+    // The host waits for the query at most this long (discovery that never asks ends the test, not a hang).
+    timeval wait{30, 0};
+    setsockopt(flood, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     platform::SetSerialDiscovery("127.0.0.1", ntohs(a.sin_port), 0, 300);
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
