@@ -163,12 +163,15 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
             *pDoc->m_pOperandPool = pool;
     }
     m_program.SwapProjectData(read);
-    m_editor.ResetUndoHistory();
     // The first alignment links the read pins by their connections (the reader names a source by its block);
     // the second lays the blocks out along those links.
     if (m_editor.AutoAlign())
         m_editor.AutoAlign();
+    // The Read replaced the project in place (with the model it needs): the undo history starts afresh from
+    // the diagram as read and laid out, so Undo never steps into the alignment's half-built states nor into
+    // a diagram of another model.
     m_editor.PushUndoSnapshot();
+    m_editor.ResetUndoHistory();
     if (m_panel.m_nPanelLevel == 2)
         m_panel.ShowMainMenu();
     m_panel.BuildGlyphMap();

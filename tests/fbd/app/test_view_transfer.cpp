@@ -88,6 +88,12 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_LT(Find("I01")->m_ptPos.x, Find("B001")->m_ptPos.x);
     EXPECT_TRUE(pDoc->IsModified());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    // The undo history starts afresh from the diagram read: Edit > Undo has nothing to step back to, and the
+    // diagram stays as read.
+    EXPECT_FALSE(pView->m_editor.CanUndo());
+    const CFbdProgram read = pView->m_program;
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(pView->m_program == read);
 }
 
 // The program read from the relay written back into the emptied relay through the view: the old-data
