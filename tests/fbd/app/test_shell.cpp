@@ -676,6 +676,57 @@ TEST_F(ShellTest, AboutIsModelessAndCentredOnTheScreen) {
     EXPECT_NE(g_aboutDlg.GetSafeHwnd(), nullptr);
 }
 
+// The help pages ship in the program folder: Help Topics opens their start page (no "reinstall" message), F1
+// on a selected timer opens the timer's page, and every block kind's topic names a page that exists and holds
+// its anchor.
+TEST_F(ShellTest, HelpTopicsAndF1OpenTheShippedPages) {
+    std::vector<std::string> opened;
+    platform::SetShellOpenHook([&](const platform::ShellOpenRequest& r) {
+        opened.push_back(r.target);
+        return true;
+    });
+    struct Unhook {
+        ~Unhook() { platform::SetShellOpenHook(nullptr); }
+    } unhook;
+    ASSERT_TRUE(Start());
+    const std::string folder = QUARN_BIN_DIR "/help/QuarnFBD";
+    Command(ID_HELP_TOPICS);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], folder + "/index.html");
+    EXPECT_EQ(env.Respond().DialogCount(776), 0) << "the missing-files message";
+
+    CLorvoPCDoc* pDoc = NewProject(3);
+    ASSERT_NE(pDoc, nullptr);
+    CLorvoPCView* pView = ActiveView();
+    CItemBase* pTimer = pView->m_editor.CreateBlockByType(20);
+    pTimer->m_nType = 20;
+    pTimer->m_strSymbol = "B001";
+    pTimer->m_ptPos = CPoint(100, 100);
+    pView->m_editor.AppendBlock(pTimer);
+    pView->m_editor.m_selBlocks = {pView->m_program.m_blockList.Size() - 1};
+    pView->m_editor.m_nSelBlocks = 1;
+    Command(ID_HELP_TOPICS);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], platform::FileUrl(folder + "/Function Block/timer.htm"));
+
+    for (int nType = 0; nType < 64; ++nType) {
+        const char* pszTopic = HelpTopicForType(nType);
+        if (!pszTopic)
+            continue;
+        SCOPED_TRACE(pszTopic);
+        std::string topic = std::string(pszTopic).substr(3); // after "::/"
+        std::string anchor;
+        if (size_t hash = topic.find('#'); hash != std::string::npos) {
+            anchor = topic.substr(hash + 1);
+            topic.resize(hash);
+        }
+        const std::string page = ReadAll(folder + "/" + topic);
+        ASSERT_FALSE(page.empty()) << "the page is missing";
+        if (!anchor.empty())
+            EXPECT_NE(page.find("id=\"" + anchor + "\""), std::string::npos) << "the anchor is missing";
+    }
+}
+
 TEST(HelpTopics, FollowTheBlockKind) {
     struct Case {
         int nType;
