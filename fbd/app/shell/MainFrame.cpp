@@ -11,6 +11,8 @@
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
+
+#include <initializer_list>
 #include "common/link/SerialLink.h"
 
 #include "platform/core/Clock.h"
@@ -77,6 +79,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     for (const Bar& b : bottomBars)
         if (!b.pBar->CreateEx(this, TBSTYLE_FLAT, b.dwStyle) || !b.pBar->LoadToolBar(b.nId))
             return -1;
+    // The palettes' commands are bare block names ("Input", "Timer"): each names its button's tip.
+    for (CToolBar* pPalette :
+         std::initializer_list<CToolBar*>{&m_wndConstPalette, &m_wndLogicPalette, &m_wndFuncPalette})
+        pPalette->SetWholeTextTips(TRUE);
     platform::ShowControlBar(this, &m_wndConstPalette, FALSE, TRUE);
     platform::ShowControlBar(this, &m_wndLogicPalette, FALSE, TRUE);
     platform::ShowControlBar(this, &m_wndFuncPalette, FALSE, TRUE);

@@ -13,6 +13,8 @@
 #include "platform/os/Help.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/DockSite.h"
+#include "platform/ui/ToolTipCtrl.h"
+#include "platform/testing/Input.h"
 
 #include "tests/support/ChildProcess.h"
 
@@ -724,6 +726,35 @@ TEST_F(ShellTest, HelpTopicsAndF1OpenTheShippedPages) {
         ASSERT_FALSE(page.empty()) << "the page is missing";
         if (!anchor.empty())
             EXPECT_NE(page.find("id=\"" + anchor + "\""), std::string::npos) << "the anchor is missing";
+    }
+}
+
+// The three block palettes show a tip over each button: the block's name, as their commands give it.
+TEST_F(ShellTest, ThePalettesButtonsShowTheBlocksNames) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    const struct {
+        UINT nShow;
+        CToolBar* pBar;
+        UINT nButton;
+        const char* pszTip;
+    } cases[] = {{ID_PALETTE_CONSTANTS, &Frame()->m_wndConstPalette, ID_TOOL_INPUT, "Input"},
+                 {ID_PALETTE_LOGIC, &Frame()->m_wndLogicPalette, ID_TOOL_NAND, "Nand"},
+                 {ID_PALETTE_FUNCTIONS, &Frame()->m_wndFuncPalette, ID_TOOL_TIMER, "Timer"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTip);
+        Command(c.nShow);
+        ASSERT_TRUE(BarVisible(*c.pBar));
+        HWND tip = c.pBar->GetToolTipWindow();
+        ASSERT_NE(tip, nullptr);
+        CRect r;
+        c.pBar->GetItemRect(c.pBar->CommandToIndex(c.nButton), &r);
+        platform::test::Move(c.pBar->m_hWnd, r.CenterPoint());
+        env.Time().Advance(600);
+        EXPECT_TRUE(::IsWindowVisible(tip));
+        EXPECT_STREQ(platform::ToolTipShownText(tip), c.pszTip);
+        platform::test::Move(c.pBar->m_hWnd, POINT{-50, -50});
+        env.Time().Advance(600);
     }
 }
 
