@@ -198,7 +198,8 @@ BOOL CLorvoPCView::IsActiveLinkView() {
 
 // The document takes the linked relay's model: a copy of that entry of its model list becomes the model
 // record and the operand pool is rebuilt from the previous one (the used flags and names carried over); the
-// model's name shows in status pane 4. The same model again changes nothing.
+// model's name shows in status pane 4. The same model again changes nothing; another model is a change of
+// the project, which is marked modified (a save keeps the model the relay has).
 void CLorvoPCView::TakeLinkedModel(int nModelIndex) {
     CLorvoPCDoc* pDoc = GetDocument();
     if (pDoc == nullptr || nModelIndex < 0 || nModelIndex >= (int)pDoc->m_pModels.size())
@@ -209,14 +210,18 @@ void CLorvoPCView::TakeLinkedModel(int nModelIndex) {
         pDoc->RebuildOperandPool(pOld.get());
         pDoc->m_nModelIndex = nModelIndex;
         pDoc->m_nModelCode = ModelCode((unsigned)nModelIndex);
+        SetDocModified();
     }
     if (pDoc->m_pModel)
         SetFrameStatusPane(4, pDoc->m_pModel->m_strName);
 }
 
 void CLorvoPCView::SetDocUseTyp2(BOOL bUseTyp2) {
-    if (CLorvoPCDoc* pDoc = GetDocument())
-        pDoc->m_bUseTyp2 = bUseTyp2 ? 1 : 0;
+    CLorvoPCDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || pDoc->m_bUseTyp2 == (bUseTyp2 ? 1 : 0))
+        return;
+    pDoc->m_bUseTyp2 = bUseTyp2 ? 1 : 0;
+    SetDocModified();
 }
 
 // While linked the clock switches read the relay's clock as last read from it or set from the PC.

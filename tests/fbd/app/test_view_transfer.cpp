@@ -218,6 +218,45 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
 namespace fbd::test {
 namespace {
 
+// A Link to a relay of another model that can run the diagram: the project takes the relay's model, as the
+// link poll does, and is marked modified (it was switched without a mark, so a save-less close lost nothing
+// the user was told of and a save kept a model nobody chose). The same model again marks nothing.
+TEST_F(ViewTransferTest, ALinkThatChangesTheModelMarksTheProjectModified) {
+    pView->m_session.m_bLinked = 0;
+    const int docCode = pDoc->m_nModelCode & 0xFF;
+    const int before = pDoc->m_nModelIndex;
+    int other = -1;
+    for (int i = 0; i < (int)pDoc->m_pModels.size() && other < 0; ++i) {
+        const int code = CLorvoPCView::ModelCode((unsigned)i);
+        const bool fits = !((code & 0x01) && !(docCode & 0x01)) && !((docCode & 0x04) && !(code & 0x04)) &&
+                          !((code & 0x08) && !(docCode & 0x08)) && !((docCode & 0x10) && !(code & 0x10)) &&
+                          !((docCode & 0x20) && !(code & 0x20));
+        if (fits && code != docCode)
+            other = i;
+    }
+    ASSERT_GE(other, 0);
+    relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
+    pDoc->SetModifiedFlag(FALSE);
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    for (int i = 0; i < 3; ++i) {
+        env.Time().Advance(400);
+        env.Pump();
+    }
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    EXPECT_NE(pDoc->m_nModelIndex, before);
+    EXPECT_EQ(pDoc->m_nModelCode & 0xFF, CLorvoPCView::ModelCode((unsigned)other));
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(4).Find(pDoc->m_pModel->m_strName), 0);
+
+    pDoc->SetModifiedFlag(FALSE);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_FALSE(pDoc->IsModified());
+    pView->m_session.m_bLinked = 0;
+    pView->m_session.KillLinkPoll();
+}
+
 // A relay locked with a password the project does not hold: the Read asks for it with the password prompt.
 // The password the relay accepts lets the Read go on and becomes the project's; a wrong one ends the Read
 // with its message and nothing read.
