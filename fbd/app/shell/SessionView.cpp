@@ -27,8 +27,15 @@ constexpr int IDC_PROGRESS_BAR = 1282;
 void CLorvoPCView::OnLinkComPort() {
     if (m_simulator.m_bSimulation)
         OnSimulator();
+    const BOOL bWasLinked = m_session.m_bLinked;
     CLinkComPortDlg dlg(this, &m_session);
     dlg.DoModal();
+    if (bWasLinked && !m_session.m_bLinked) {
+        // Close Link: the link poll ends and the status bar shows the link closed, as after a lost link.
+        m_session.KillLinkPoll();
+        SetFrameStatusPane(1, "*.*");
+        SetFrameStatusPane(3, " OFFLINE");
+    }
     if (!dlg.m_bPortOpened || m_session.m_bLinked)
         return;
     m_session.SetNetLink(dlg.m_nLinkType == 1);

@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
 #include "tools/relay-emulator/RelayFrame.h"
 #include "tools/relay-emulator/RelayServer.h"
@@ -255,6 +256,26 @@ TEST_F(ViewTransferTest, ALinkThatChangesTheModelMarksTheProjectModified) {
     EXPECT_FALSE(pDoc->IsModified());
     pView->m_session.m_bLinked = 0;
     pView->m_session.KillLinkPoll();
+}
+
+// Close Link in the link dialog of a linked view: the status bar no longer shows the link and the relay's
+// firmware, and the link poll ends.
+TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
+    pView->m_session.m_bLinked = 0;
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    ASSERT_EQ(Frame()->m_wndStatusBar.GetPaneText(3), CString(" ONLINE"));
+    ASSERT_NE(Frame()->m_wndStatusBar.GetPaneText(1), CString("*.*")); // the relay's firmware
+    env.Respond().Expect(kLinkComPortTemplate,
+                         [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+    Command(ID_ONLINE_LINK);
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(3), CString(" OFFLINE"));
+    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(1), CString("*.*"));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // A relay locked with a password the project does not hold: the Read asks for it with the password prompt.
