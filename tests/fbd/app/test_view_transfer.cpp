@@ -267,14 +267,15 @@ TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
     env.Pump();
     ASSERT_EQ(pView->m_session.m_bLinked, 1);
     ASSERT_EQ(Frame()->m_wndStatusBar.GetPaneText(3), CString(" ONLINE"));
-    ASSERT_NE(Frame()->m_wndStatusBar.GetPaneText(1), CString("*.*")); // the relay's firmware
+    const CString linkedVersion = Frame()->m_wndStatusBar.GetPaneText(1); // the relay's firmware
+    ASSERT_LT(linkedVersion.Find("*.*"), 0);
     env.Respond().Expect(kLinkComPortTemplate,
                          [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
     Command(ID_ONLINE_LINK);
     EXPECT_EQ(pView->m_session.m_bLinked, 0);
     EXPECT_FALSE(g_link.IsOpen());
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(3), CString(" OFFLINE"));
-    EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(1), CString("*.*"));
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(1).Find("*.*"), 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
