@@ -241,10 +241,14 @@ void CMainFrame::OnClose() {
                 pView->OnMonitor();
             }
         }
-        // Each project's answer counts for itself: a Cancel is forgotten when the walk goes on.
+        // Cancel at a project's save question cancels the Exit: the walk stops there and every project not
+        // closed yet stays open (it asked the next project the same question and ended the program anyway
+        // when that one was answered).
         bCancel = 0;
         if (pDoc->IsModified())
             pDoc->CloseWithPrompt(&bCancel);
+        if (bCancel)
+            return;
     }
     if (bCancel)
         return;

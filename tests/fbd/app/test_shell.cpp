@@ -8,6 +8,7 @@
 #include "fbd/app/AppShell.h"
 #include "fbd/app/shell/ChildFrame.h"
 
+#include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
 
 #include "platform/os/Help.h"
@@ -568,6 +569,31 @@ TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
     EXPECT_EQ(Docs()[0]->FirstView()->m_simulator.m_bSimulation, 0);
     EXPECT_EQ(Docs().size(), 2u);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Exit with two modified projects: the save question names the project it asks about, and Cancel ends the
+// Exit at once with both projects open (the second project was asked the same question next).
+TEST_F(ShellTest, ExitWithTwoModifiedProjectsNamesEachAndCancelKeepsBoth) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    ASSERT_NE(NewProject(1), nullptr);
+    for (CLorvoPCDoc* pDoc : Docs())
+        pDoc->SetModifiedFlag();
+    std::vector<CString> asked;
+    env.Respond().OnDialog(778, [&](DialogDriver& d) {
+        asked.push_back(static_cast<CYesNoCancelDlg*>(d.Dialog())->m_strText);
+        d.Click(IDCANCEL);
+    });
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    const CString question = "\nThe file Modified!\nDo you want to save it?";
+    EXPECT_TRUE(asked[0] == Docs()[0]->GetTitle() + question || asked[0] == Docs()[1]->GetTitle() + question)
+        << asked[0].GetString();
+    EXPECT_EQ(Docs().size(), 2u);
+    for (CLorvoPCDoc* pDoc : Docs())
+        EXPECT_TRUE(pDoc->IsModified());
 }
 
 TEST_F(ShellTest, ChildFrameCloseAsksBeforeStoppingTheMonitor) {
