@@ -78,6 +78,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Refusals and the program's other messages are answered with OK; a dialog nobody expected is no finding.
     g_program->env.Respond().SetDefaultMessageBoxAnswer(IDOK);
     g_program->env.Respond().SetFailureReporter([](const std::string&) {});
+    // The program's own questions: stop a simulation (Yes), save a project (No), a message (OK).
+    g_program->env.Respond().OnDialog(775, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
+    g_program->env.Respond().OnDialog(778, [](platform::test::DialogDriver& d) { d.Click(1323); });
+    g_program->env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
     g_program->env.AllowLeftoverWindows(true);
     if (!g_program->Start())
         quarnfuzz::Fail("QuarnFBD does not start");
