@@ -59,6 +59,21 @@ protected:
         g_link.Setup(19200, 8, 0, 0);
     }
 
+    // The first model of the list whose code differs from the project's and that can (bFits) or cannot run
+    // the project's diagram; -1 when there is none.
+    int OtherModel(bool bFits) const {
+        const int docCode = pDoc->m_nModelCode & 0xFF;
+        for (int i = 0; i < (int)pDoc->m_pModels.size(); ++i) {
+            const int code = CLorvoPCView::ModelCode((unsigned)i);
+            const bool fits = !((code & 0x01) && !(docCode & 0x01)) && !((docCode & 0x04) && !(code & 0x04)) &&
+                              !((code & 0x08) && !(docCode & 0x08)) && !((docCode & 0x10) && !(code & 0x10)) &&
+                              !((docCode & 0x20) && !(code & 0x20));
+            if (fits == bFits && code != docCode)
+                return i;
+        }
+        return -1;
+    }
+
     const CItemBase* Find(const char* sym) const {
         for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
             if (b->m_strSymbol == sym)
@@ -188,16 +203,7 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     pView->m_session.KillLinkPoll();
 
     // A model whose code the project's model cannot run on.
-    const int docCode = pDoc->m_nModelCode & 0xFF;
-    int other = -1;
-    for (int i = 0; i < (int)pDoc->m_pModels.size() && other < 0; ++i) {
-        const int code = CLorvoPCView::ModelCode((unsigned)i);
-        const bool fits = !((code & 0x01) && !(docCode & 0x01)) && !((docCode & 0x04) && !(code & 0x04)) &&
-                          !((code & 0x08) && !(docCode & 0x08)) && !((docCode & 0x10) && !(code & 0x10)) &&
-                          !((docCode & 0x20) && !(code & 0x20));
-        if (!fits)
-            other = i;
-    }
+    const int other = OtherModel(false);
     ASSERT_GE(other, 0);
     relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
     env.Respond().ExpectMessageBox("linked with PC", IDOK);
@@ -224,17 +230,8 @@ namespace {
 // the user was told of and a save kept a model nobody chose). The same model again marks nothing.
 TEST_F(ViewTransferTest, ALinkThatChangesTheModelMarksTheProjectModified) {
     pView->m_session.m_bLinked = 0;
-    const int docCode = pDoc->m_nModelCode & 0xFF;
     const int before = pDoc->m_nModelIndex;
-    int other = -1;
-    for (int i = 0; i < (int)pDoc->m_pModels.size() && other < 0; ++i) {
-        const int code = CLorvoPCView::ModelCode((unsigned)i);
-        const bool fits = !((code & 0x01) && !(docCode & 0x01)) && !((docCode & 0x04) && !(code & 0x04)) &&
-                          !((code & 0x08) && !(docCode & 0x08)) && !((docCode & 0x10) && !(code & 0x10)) &&
-                          !((docCode & 0x20) && !(code & 0x20));
-        if (fits && code != docCode)
-            other = i;
-    }
+    const int other = OtherModel(true);
     ASSERT_GE(other, 0);
     relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
     pDoc->SetModifiedFlag(FALSE);

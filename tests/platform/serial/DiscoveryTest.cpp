@@ -20,6 +20,23 @@
 
 namespace {
 
+// A UDP socket bound to a free loopback port (-1 when none), and that port.
+int BindLoopbackUdp(int& port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || bind(fd, (sockaddr*)&a, sizeof a) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof a;
+    getsockname(fd, (sockaddr*)&a, &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
 class DiscoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,17 +80,13 @@ TEST_F(DiscoveryTest, IgnoresShortAnswersAndListsAModuleOnce) {
 // before the host stops.
 TEST(DiscoveryLimits, AHostAnsweringWithoutPauseIsCutOffByTimeAndCount) {
     platform::ResetSerialSettings();
-    const int flood = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(flood, (sockaddr*)&a, sizeof a), 0);
-    socklen_t len = sizeof a;
-    getsockname(flood, (sockaddr*)&a, &len);
+    int floodPort = 0;
+    const int flood = BindLoopbackUdp(floodPort);
+    ASSERT_GE(flood, 0);
     // The host waits for the query at most this long (discovery that never asks ends the test, not a hang).
     timeval wait{30, 0};
     setsockopt(flood, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    platform::SetSerialDiscovery("127.0.0.1", ntohs(a.sin_port), 0, 300);
+    platform::SetSerialDiscovery("127.0.0.1", floodPort, 0, 300);
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     std::thread host([&] {
@@ -110,14 +123,9 @@ TEST(DiscoveryLimits, AHostAnsweringWithoutPauseIsCutOffByTimeAndCount) {
 
 TEST_F(DiscoveryTest, IgnoresItsOwnDatagrams) {
     // The query goes to the port discovery itself listens on: only our own datagram comes back.
-    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(probe, (sockaddr*)&a, sizeof a), 0);
-    socklen_t len = sizeof a;
-    getsockname(probe, (sockaddr*)&a, &len);
-    const int port = ntohs(a.sin_port);
+    int port = 0;
+    const int probe = BindLoopbackUdp(port);
+    ASSERT_GE(probe, 0);
     close(probe);
     platform::SetSerialDiscovery("127.0.0.1", port, port, 50);
     EXPECT_TRUE(platform::DiscoverLinkModules().empty());
