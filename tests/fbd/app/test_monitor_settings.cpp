@@ -36,8 +36,9 @@ TEST_F(MonitorSettingsTest, TheRelaysDisplaySettingsMarkTheProjectModifiedWhenTh
         MonitorOnAndOff();
         if (HasFatalFailure())
             return;
-        if (fFirmware < 3.0f)
+        if (fFirmware < 3.0f) {
             EXPECT_EQ(pView->m_program.m_nPanelLanguage, 5);
+        }
         EXPECT_EQ(pView->m_program.m_sysSettings[2], 1);
         EXPECT_TRUE(pDoc->IsModified());
 
