@@ -750,8 +750,9 @@ TEST_F(ShellTest, HelpTopicsAndF1OpenTheShippedPages) {
         }
         const std::string page = ReadAll(folder + "/" + topic);
         ASSERT_FALSE(page.empty()) << "the page is missing";
-        if (!anchor.empty())
+        if (!anchor.empty()) {
             EXPECT_NE(page.find("id=\"" + anchor + "\""), std::string::npos) << "the anchor is missing";
+        }
     }
 }
 
