@@ -11,6 +11,7 @@
 
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/panel/PanelEmulator.h"
+#include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/BlockKinds.h"
 
 #include <algorithm>
@@ -172,13 +173,13 @@ TEST_F(IoStatusOnlineTest, LinksThroughSplitItemsShowTheMonitoredValue) {
         return id + 1;
     };
     for (const char* symbol : {"7", "8"}) {
-        CItemBase* split = pView->m_editor.CreateBlockByType(Code(BlockType::Split));
+        CItemBase* split = CreateBlock(Code(BlockType::Split));
         split->m_nType = Code(BlockType::Split);
         split->m_strSymbol = symbol;
         pView->m_editor.AppendBlock(split);
     }
     for (const char* symbol : {"M05", "M06"}) {
-        CItemBase* m = pView->m_editor.CreateBlockByType(Code(BlockType::Marker));
+        CItemBase* m = CreateBlock(Code(BlockType::Marker));
         m->m_nType = Code(BlockType::Marker);
         m->m_strSymbol = symbol;
         pView->m_editor.AppendBlock(m);
