@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The program's own questions: stop a simulation (Yes), save a project (No), a message (OK).
     g_program->env.Respond().OnDialog(775, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
     g_program->env.Respond().OnDialog(778, [](platform::test::DialogDriver& d) { d.Click(1323); });
-    g_program->env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
+    g_program->env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.End(IDOK); });
     g_program->env.AllowLeftoverWindows(true);
     if (!g_program->Start())
         quarnfuzz::Fail("QuarnFBD does not start");
