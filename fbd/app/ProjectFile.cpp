@@ -767,6 +767,8 @@ ProjectReadStatus CFbdDocData::LoadWholeProject(CArchive& ar, CFbdProgramData& v
         LoadProjectOld(ar, view);
         WidenBlockNumbers(view);
     }
+    if (!ProgramSettingsInRange(view))
+        Refuse();
     return ProjectReadStatus::Ok;
 }
 

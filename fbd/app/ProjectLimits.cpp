@@ -1,6 +1,7 @@
 // The ranges a block or comment read from a project file must keep.
 #include "fbd/app/ProjectLimits.h"
 
+#include "fbd/app/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <cmath>
@@ -50,10 +51,23 @@ bool BlockValuesInRange(const CItemBase& b) {
         return SmallFields({r->m_nBlockNo});
     if (auto* m = dynamic_cast<const CMU*>(&b))
         return SmallFields({m->m_nMuNo});
+    // The output value (0-1000) is scaled to the converter's counts when the simulation starts.
+    if (auto* q = dynamic_cast<const CAQ*>(&b))
+        return SmallFields({q->m_nParam});
     if (auto* l = dynamic_cast<const CLink*>(&b)) {
         const int* p = l->m_nParam;
         return SmallFields({p[0], p[1], p[2], p[3], p[4], p[5]});
     }
+    return true;
+}
+
+bool ProgramSettingsInRange(const CFbdProgram& view) {
+    for (int v : view.m_sysSettings)
+        if (!InRange(v, -kBlockFieldLimit, kBlockFieldLimit))
+            return false;
+    for (int i = 0; i < kAnalogChannels; ++i)
+        if (!SmallFields({view.m_analogGain[i], view.m_analogOffset[i], view.m_analogOffsetPos[i]}))
+            return false;
     return true;
 }
 

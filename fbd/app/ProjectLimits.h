@@ -10,6 +10,7 @@ namespace fbd {
 
 class CItemBase;
 class CommentRecord;
+class CFbdProgram;
 
 // A model holds at most 260 numbered blocks and about 250 operands; with the split items of its links a full
 // diagram stays under about 2,600 items, each with at most a dozen pins.
@@ -29,6 +30,10 @@ inline constexpr float kMaxCommentZoom = 64.0f;
 // Whether the values of a block read from a file lie in their ranges: position on the sheet, modes of the
 // kinds whose drawing and rules count with them, block numbers and data-link settings.
 bool BlockValuesInRange(const CItemBase& block);
+// Whether the relay system settings and the analog calibration (gains and offsets) read from a file are
+// small numbers: each is a digit, a choice or a value of a few digits, and the panel, the simulator and the
+// Write image compute with them.
+bool ProgramSettingsInRange(const CFbdProgram& view);
 // Whether a comment read from a file lies on the sheet with a usable zoom.
 bool CommentValuesInRange(const CommentRecord& comment);
 bool IsSheetRect(const CRect& rc);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace fbd {
 
@@ -117,6 +118,11 @@ void LinkRecord::AddFirstRoute(const PinRecord& from, const PinRecord& to) {
     } else {
         m_points.insert(m_points.end(), {p4, p3, p2, p1});
     }
+}
+
+bool LinkRecord::ShowsNoValue(const PinTable& pins) const {
+    const PinRecord* from = pins.FindById(m_nFromId);
+    return std::strstr(m_strFrom, "Ai") || std::strstr(m_strFrom, "HS-I") || (from && from->m_strPinNo != "0");
 }
 
 void LinkRecord::Route(const PinTable& pins) {

@@ -38,6 +38,9 @@ public:
     void MarkPages(int x1, int y1, int x2, int y2);
     // End pages, the first four bend points when the link has none, and the page flags.
     void Route(const PinTable& pins);
+    // Whether the link shows no live value (0) in simulation and monitoring: its source is an analog input
+    // ("Ai"), a high-speed input ("HS-I") or a block's second output (a source pin numbered other than "0").
+    bool ShowsNoValue(const PinTable& pins) const;
 
     CString m_strFrom;
     CString m_strTo;

@@ -150,8 +150,11 @@ BOOL CFbdPrintJob::PreparePrinting(CPrintInfo* pInfo) {
         m_host.ShowPrintMessage(LoadText(IDS_NO_PRINTER_DEVICE));
         bResult = FALSE;
     }
-    // The links are routed again from the pins as they are now.
-    m_prog.m_linkTable.RouteAll(PinTable(m_prog.m_pinTable));
+    // The links are routed again from the pins as they are now, on the printed program's pages.
+    {
+        BlockViewScope scope(&m_prog);
+        m_prog.m_linkTable.RouteAll(PinTable(m_prog.m_pinTable));
+    }
     if (pDevMode)
         GlobalUnlock(pd.hDevMode);
     if (pDevNames)
@@ -160,6 +163,9 @@ BOOL CFbdPrintJob::PreparePrinting(CPrintInfo* pInfo) {
 }
 
 void CFbdPrintJob::PrintSheetPage(CDC* pDC, int p, const PrintGeometry& g) {
+    // The items find the pages down of the printed program (a link places page p by it): without this scope
+    // they counted one page down, and the links of every page below the first were drawn a page aside.
+    BlockViewScope scope(&m_prog);
     const int offH = -g.mX, offV = -g.mY;
     CommentTable& comments = m_prog.m_commentTable;
     if (comments.Size() > 0) {

@@ -109,9 +109,13 @@ void CSimAnalogDlg::ApplyChannel(int nChannel, float fValue) {
         m_pView->OnAnalogChannelChanged(nChannel, fValue, m_bOn[nChannel]);
 }
 
-// The on and off indicators set the channel to 9.80 V or 4.99 V; the edit's change does the rest.
+// The on and off indicators set the channel to 9.80 V or 4.99 V; the edit's change does the rest. Enter does
+// not close the panel.
 BOOL CSimAnalogDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int nId = LOWORD(wParam);
+    // Enter in a value box: the typed value applied as it was typed; the tool window stays open.
+    if (nId == IDOK)
+        return TRUE;
     if (nId >= kFirstIndicator && nId < kFirstIndicator + 8 && HIWORD(wParam) == BN_CLICKED) {
         const int c = (nId - kFirstIndicator) / 2;
         const bool bOnButton = (nId - kFirstIndicator) % 2 == 0;

@@ -179,7 +179,10 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
             what = "The file is locked";
             break;
         case diskFull:
-            what = "The disk is full";
+            // A file-size limit (the process's or the file system's) is no full disk: the user can make room
+            // for neither by deleting files.
+            what = m_lOsError == EFBIG ? "The file would be larger than this system lets the program write"
+                                       : "The disk is full";
             break;
         case endOfFile:
             what = "The end of the file was reached";

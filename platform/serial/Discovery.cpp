@@ -5,6 +5,7 @@
 
 #include "platform/serial/SerialSettings.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -13,6 +14,8 @@
 #include <ifaddrs.h>
 #include <poll.h>
 #include <set>
+#include <string>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -114,10 +117,19 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
         return modules;
 
     const std::set<in_addr_t> own = LocalAddresses();
+    // A host that answers without pause must not hold the window thread or fill the list: discovery ends
+    // at the overall limit or with the list full, whichever comes first.
+    const int waitMs = settings.discoveryWaitMs > 0 ? settings.discoveryWaitMs : 2;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDiscoveryLimitMs + waitMs);
+    std::set<std::pair<std::string, std::pair<in_addr_t, in_port_t>>> seen;
     BYTE buf[1024];
-    for (;;) {
+    while (modules.size() < kMaxDiscoveredModules) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
         pollfd p{sock.fd(), POLLIN, 0};
-        if (poll(&p, 1, settings.discoveryWaitMs > 0 ? settings.discoveryWaitMs : 2) <= 0)
+        if (poll(&p, 1, (int)std::min<long long>(waitMs, left)) <= 0)
             break;
         sockaddr_in from{};
         socklen_t fromLen = sizeof from;
@@ -125,6 +137,9 @@ std::vector<DiscoveredModule> DiscoverLinkModules() {
         if (n < 0)
             break;
         if (n < kModuleAnswerMinLength || buf[3] != kModuleAnswer || IsOwnDatagram(from, ownPort, own))
+            continue;
+        // A module answering again (the same MAC from the same sender) is listed once.
+        if (!seen.insert({std::string((const char*)buf + 24, 6), {from.sin_addr.s_addr, from.sin_port}}).second)
             continue;
         DiscoveredModule m{};
         std::memcpy(m.mac, buf + 24, 6);

@@ -9,6 +9,7 @@
 
 #include <netinet/in.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -26,9 +27,14 @@ constexpr BYTE kModuleReaddressAnswer = 0xF9;
 // An answer shorter than this cannot hold the MAC at bytes 24-29 and is ignored.
 constexpr int kModuleAnswerMinLength = 30;
 
-// Sends the query and collects the answers in arrival order (a module answering twice appears twice), until
-// no answer came within the discovery wait. Empty when the socket cannot be bound or the query cannot be
-// sent.
+// Discovery ends at the latest this long after the query (plus one discovery wait), and with this many
+// modules listed: a link settings file keeps no more.
+constexpr int kDiscoveryLimitMs = 1000;
+constexpr size_t kMaxDiscoveredModules = 256;
+
+// Sends the query and collects the answers in arrival order (a module answering again, the same MAC from the
+// same sender, is listed once), until no answer came within the discovery wait, the time limit passed or
+// the list is full. Empty when the socket cannot be bound or the query cannot be sent.
 std::vector<DiscoveredModule> DiscoverLinkModules();
 
 // Parses "aa-bb-cc-dd-ee-ff" (either case); FALSE when it is not six hex pairs.

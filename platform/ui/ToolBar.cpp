@@ -46,13 +46,20 @@ private:
     UINT& m_style;
 };
 
-// The tip of a command: the part of its string after the first "\n".
-std::string TipOf(UINT id) {
+// The tip of a command: the part of its string after the first "\n"; without one, the whole string (leading
+// blanks dropped) when bWhole, else none.
+std::string TipOf(UINT id, bool bWhole) {
     char buf[512] = {0};
     if (!::LoadString(AfxFindResourceHandle(id, RT_STRING), id, buf, (int)sizeof buf))
         return std::string();
-    const char* nl = std::strchr(buf, '\n');
-    return nl ? std::string(nl + 1) : std::string();
+    if (const char* nl = std::strchr(buf, '\n'))
+        return std::string(nl + 1);
+    if (!bWhole)
+        return std::string();
+    const char* p = buf;
+    while (*p == ' ')
+        ++p;
+    return std::string(p);
 }
 
 } // namespace
@@ -323,6 +330,11 @@ void CToolBar::InvalidateButton(int nIndex) {
     InvalidateRect(&r, FALSE);
 }
 
+void CToolBar::SetWholeTextTips(BOOL bWhole) {
+    m_bWholeTextTips = bWhole != FALSE;
+    SyncToolTips();
+}
+
 void CToolBar::SyncToolTips() {
     if (!m_hWndToolTip || !m_hWnd)
         return;
@@ -339,7 +351,7 @@ void CToolBar::SyncToolTips() {
         const Button& b = m_buttons[i];
         if (b.style & (TBBS_SEPARATOR | TBBS_HIDDEN))
             continue;
-        std::string tip = TipOf(b.id);
+        std::string tip = TipOf(b.id, m_bWholeTextTips);
         if (tip.empty())
             continue;
         TOOLINFO ti{};

@@ -78,6 +78,9 @@ public:
     CString GetButtonText(int nIndex) const;
     // The tooltip window of the bar (CBRS_TOOLTIPS), or NULL.
     HWND GetToolTipWindow() const { return m_hWndToolTip; }
+    // A button's tip is the text after "\n" of its command's string; with this set, a string without "\n"
+    // (a bare name, as the palettes' commands have) is the tip as a whole, leading blanks dropped.
+    void SetWholeTextTips(BOOL bWhole);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
@@ -109,6 +112,7 @@ protected:
     int m_pressed = -1;
     bool m_pressedIn = false;
     HWND m_hWndToolTip = nullptr;
+    bool m_bWholeTextTips = false;
 
     bool Horizontal() const;
     // Button rectangles in client coordinates, laid out along the bar.

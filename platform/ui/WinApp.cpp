@@ -19,6 +19,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/View.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -93,6 +94,9 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
         m_strAppName = lpszAppName;
         m_pszAppName = m_strAppName;
     }
+    // A write beyond the file-size limit of the process fails with EFBIG and the program says so; the
+    // signal's default would end the program on the spot and lose every unsaved project.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform::SetWindowThread();
     platform::SetCurrentThreadObject(this);
     m_nThreadID = GetCurrentThreadId();

@@ -1,12 +1,15 @@
 // The project file reader: every input is read as a .gfb file into fresh objects; an accepted one is saved
 // and must read back, and saving what was read back must give the same bytes again. Seeds: a project with
-// every block kind in the current layout, and the same with an old header (read by the old layout's reader).
+// every block kind in the current layout, the same with an old header (read by the old layout's reader), and
+// the same with values the reader refuses.
 #include "FuzzSupport.h"
 
 #include "AppTestSupport.h"
 
 #include "fbd/app/DocData.h"
+#include "fbd/blocks/Blocks.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,21 @@ quarnfuzz::Seeds MakeSeeds() {
                              "DRAVIK Ver:2.5",
                              15));
     seeds.emplace_back("old-header.gfb", seed);
+    // Values that once overflowed past the reader (in the simulator, the Key Pad and the Write image): the
+    // reader refuses them now.
+    auto hostile = [&](const char* name, void (*edit)(CFbdProgramData&)) {
+        CFbdProgramData v;
+        test::BuildEveryKindDiagram(v);
+        edit(v);
+        seeds.emplace_back(name, test::SaveToBytes(doc, v));
+    };
+    hostile("analog-output-intmax.gfb", [](CFbdProgramData& v) {
+        for (CItemBase* p : v.m_blockList.m_blocks)
+            if (auto* q = dynamic_cast<CAQ*>(p))
+                q->m_nParam = INT_MAX;
+    });
+    hostile("expansion-modules-intmax.gfb", [](CFbdProgramData& v) { v.m_sysSettings[5] = INT_MAX; });
+    hostile("analog-offset-intmin.gfb", [](CFbdProgramData& v) { v.m_analogOffset[0] = INT_MIN; });
     return seeds;
 }
 

@@ -35,10 +35,20 @@ void SleepUntil(std::chrono::steady_clock::time_point when) {
     }
 }
 
-// Writes all bytes, waiting (at most a second per stall) while the other side's buffer is full.
+// One write; to a socket without SIGPIPE, so a PC that closed the connection while a reply was on its way
+// (paced or delayed) ends that exchange instead of the emulator.
+ssize_t WriteSome(int fd, const char* data, size_t size) {
+    const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == ENOTSOCK)
+        return write(fd, data, size);
+    return n;
+}
+
+// Writes all bytes, waiting (at most a second per stall) while the other side's buffer is full. False when
+// the other side is gone or stalled.
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+        const ssize_t n = WriteSome(fd, data, size);
         if (n > 0) {
             data += n;
             size -= size_t(n);
@@ -156,23 +166,21 @@ void RelayServer::CloseClient() {
     m_tcpFrames.Clear();
 }
 
-void RelayServer::Send(int fd, const Outgoing& out) {
+bool RelayServer::Send(int fd, const Outgoing& out) {
     if (out.reset) {
         if (fd == m_clientFd)
             CloseClient();
         else
             m_ptyFrames.Clear();
-        return;
+        return false;
     }
     if (out.bytes.empty())
-        return;
+        return true;
     const int baud = m_baud;
     if (out.delayMs > 0)
         SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(out.delayMs));
-    if (baud <= 0) {
-        WriteAll(fd, out.bytes.data(), out.bytes.size());
-        return;
-    }
+    if (baud <= 0)
+        return WriteAll(fd, out.bytes.data(), out.bytes.size());
     // Paced like a wire: 10 bit times a byte; the request itself took its bytes' time to arrive.
     const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / baud);
     auto due = out.received + byteTime * (long long)out.requestLength;
@@ -182,8 +190,9 @@ void RelayServer::Send(int fd, const Outgoing& out) {
         due += byteTime;
         SleepUntil(due);
         if (!WriteAll(fd, &c, 1))
-            return;
+            return false;
     }
+    return true;
 }
 
 void RelayServer::Serve() {
@@ -233,9 +242,12 @@ void RelayServer::Serve() {
                 const std::vector<std::string> frames = m_relay.AddLineBytes(m_tcpFrames, buf, size_t(got));
                 for (const std::string& frame : frames) {
                     const Outgoing out = m_relay.HandleFrame(frame);
-                    Send(fd, out);
-                    if (out.reset)
+                    if (!Send(fd, out)) {
+                        // Reset, or the PC closed the connection: the exchange ends with it.
+                        if (!out.reset && fd == m_clientFd)
+                            CloseClient();
                         break;
+                    }
                 }
             }
         }
@@ -245,8 +257,7 @@ void RelayServer::Serve() {
                 const std::vector<std::string> frames = m_relay.AddLineBytes(m_ptyFrames, buf, size_t(got));
                 for (const std::string& frame : frames) {
                     const Outgoing out = m_relay.HandleFrame(frame);
-                    Send(m_masterFd, out);
-                    if (out.reset)
+                    if (!Send(m_masterFd, out))
                         break;
                 }
             }

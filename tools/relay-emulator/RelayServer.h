@@ -36,7 +36,8 @@ public:
 
 private:
     void Serve();
-    void Send(int fd, const Outgoing& out);
+    // False when the exchange ended: a reset, or the other side closed or stalled.
+    bool Send(int fd, const Outgoing& out);
     void CloseClient();
 
     Relay& m_relay;

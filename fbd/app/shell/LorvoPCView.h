@@ -162,6 +162,7 @@ public:
     int DocModelCode() override;
     std::unique_ptr<COperandPool> ModelPool(int nModelIndex) override;
     BOOL IsDocModified() override;
+    void MarkDocModified() override { SetDocModified(); }
     BOOL SaveDocumentAs() override;
     BOOL IsProgramComplete() override;
     void StartMonitor() override;
@@ -184,6 +185,8 @@ public:
     BOOL ShowPanelAfterMonitor() override;
     // The Key Pad's screen follows each link poll tick (ShowLinkPollHmiScreen); the tool windows each poll taken
     // over.
+    void UpdateMonitorSplitItems() override;
+    void UpdateMonitorLinkBlocks() override;
     void RefreshMonitorWindows() override { RefreshScanToolWindows(); }
     void ShowLinkPollHmiScreen() override;
     void EndMonitorForLostLink() override;

@@ -11,6 +11,8 @@
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
+
+#include <initializer_list>
 #include "common/link/SerialLink.h"
 
 #include "platform/core/Clock.h"
@@ -77,6 +79,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     for (const Bar& b : bottomBars)
         if (!b.pBar->CreateEx(this, TBSTYLE_FLAT, b.dwStyle) || !b.pBar->LoadToolBar(b.nId))
             return -1;
+    // The palettes' commands are bare block names ("Input", "Timer"): each names its button's tip.
+    for (CToolBar* pPalette :
+         std::initializer_list<CToolBar*>{&m_wndConstPalette, &m_wndLogicPalette, &m_wndFuncPalette})
+        pPalette->SetWholeTextTips(TRUE);
     platform::ShowControlBar(this, &m_wndConstPalette, FALSE, TRUE);
     platform::ShowControlBar(this, &m_wndLogicPalette, FALSE, TRUE);
     platform::ShowControlBar(this, &m_wndFuncPalette, FALSE, TRUE);
@@ -235,10 +241,14 @@ void CMainFrame::OnClose() {
                 pView->OnMonitor();
             }
         }
-        // Each project's answer counts for itself: a Cancel is forgotten when the walk goes on.
+        // Cancel at a project's save question cancels the Exit: the walk stops there and every project not
+        // closed yet stays open (it asked the next project the same question and ended the program anyway
+        // when that one was answered).
         bCancel = 0;
         if (pDoc->IsModified())
             pDoc->CloseWithPrompt(&bCancel);
+        if (bCancel)
+            return;
     }
     if (bCancel)
         return;

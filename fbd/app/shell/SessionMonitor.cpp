@@ -137,7 +137,19 @@ void CRelaySession::StartMonitoring() {
         m_host.SetPartTimer(kTimerUpload, 200);
     }
     m_bStoppedForWrite = 0;
-    // The relay's display settings: language (hex digit) and the third system setting (decimal digit).
+    // The relay's display settings: language (hex digit) and the third system setting (decimal digit). They
+    // are the project's settings too: when the relay's differ, the project is marked modified.
+    const int nOldLanguage = m_prog.m_nPanelLanguage, nOldCharset = m_prog.m_nPanelCharset,
+              nOldSetting2 = m_prog.m_sysSettings[2];
+    struct MarkWhenChanged {
+        CRelaySession& s;
+        int lang, charset, setting;
+        ~MarkWhenChanged() {
+            if (s.m_prog.m_nPanelLanguage != lang || s.m_prog.m_nPanelCharset != charset ||
+                s.m_prog.m_sysSettings[2] != setting)
+                s.m_host.MarkDocModified();
+        }
+    } markWhenChanged{*this, nOldLanguage, nOldCharset, nOldSetting2};
     if (const int lang = HexValue(ByteAt(sr, srLen, 7)); lang >= 0)
         m_prog.m_nPanelLanguage = lang;
     if (const int setting = DecimalValue(ByteAt(sr, srLen, 9)); setting >= 0)
@@ -392,14 +404,16 @@ void CRelaySession::LinkPollTick() {
         SyncLinkBlockStations();
     }
     if (m_bMonitoring && !m_bUploading) {
-        // The links show their sources' values.
+        // The split items stand for their blocks; then the links show their sources' values (the values the
+        // relay reported), none for analog and high-speed inputs and second outputs.
+        m_host.UpdateMonitorSplitItems();
         std::map<std::string, const CItemBase*> bySymbol;
         for (const CItemBase* p : m_prog.m_blockList.m_blocks)
             if (p)
                 bySymbol[p->m_strSymbol.GetString()] = p;
         for (LinkRecord& l : m_prog.m_linkTable.m_links) {
             auto it = bySymbol.find(l.m_strFrom.GetString());
-            l.m_nValue = it != bySymbol.end() ? it->second->m_nValue : 0;
+            l.m_nValue = it == bySymbol.end() || l.ShowsNoValue(m_prog.m_pinTable) ? 0 : it->second->m_nValue;
         }
         // One worker at a time: while the last poll runs this tick ends (after the panel's step); a finished
         // one is joined and what it read taken over before the next starts.
@@ -412,6 +426,7 @@ void CRelaySession::LinkPollTick() {
             return;
         m_monitorPoll.Prepare(BuildMonitorPlan());
         m_monitorWorker.Tick(m_monitorPoll);
+        m_host.UpdateMonitorLinkBlocks();
         // The switch panel, the I/O status panel and the Key Pad's live screen show what was taken over.
         m_host.RefreshMonitorWindows();
     }

@@ -30,6 +30,11 @@ constexpr const char* kPasswordError = "Password error!!!";
 constexpr const char* kLadderNoRead = "Ladder mode !!!\nCan not read program from module.";
 constexpr const char* kFileModified = "The file Modified!\nDo you want to save it?";
 constexpr const char* kUnavailable = "Some element is unavailabe to this module!";
+// After the relay's program was cleared for a Write that then broke off: the relay holds part of the program
+// (perhaps with its end record and without its glyphs) and must not be run as if it were whole.
+constexpr const char* kIncompleteWrite =
+    "The Write did not finish: the relay now holds an incomplete program.\nThe relay stays stopped; write the "
+    "program again before running it.";
 constexpr UINT IDS_WRITE_FINISHED = 62462;
 constexpr UINT IDS_RUN_AGAIN = 62463;
 constexpr UINT IDS_STOP_TO_WRITE = 62465;
@@ -251,8 +256,15 @@ void CRelaySession::OnWrite() {
     // leaves it blinking too.
     m_host.SetPanelBlink(0);
     BuildClearFrame(f);
-    if (SendCommand(f, 4, r) == kFailed || !SetupSequence(false)) {
+    if (SendCommand(f, 4, r) == kFailed) {
+        m_bDownloading = 0;
         m_host.SetPanelBlink(400);
+        return;
+    }
+    if (!SetupSequence(false)) {
+        m_bDownloading = 0;
+        m_host.SetPanelBlink(400);
+        m_host.ShowNotice(kIncompleteWrite);
         return;
     }
     int* sys = m_prog.m_sysSettings;
@@ -269,8 +281,12 @@ void CRelaySession::DownloadStep() {
     transfer::CProgramTransfer transfer(*this, &progress);
     const bool whole = transfer.Write(m_pendingRecords);
     m_pendingRecords.clear();
-    if (!whole)
-        return; // the exchange reported the failure
+    if (!whole) {
+        // The exchange reported the failure; the relay was cleared and is left stopped.
+        HideProgress();
+        m_host.ShowNotice(kIncompleteWrite);
+        return;
+    }
     HideProgress();
     m_host.ShowNotice(Loaded(IDS_WRITE_FINISHED));
     if (m_bStoppedForWrite && AskYesNo(Loaded(IDS_RUN_AGAIN))) {

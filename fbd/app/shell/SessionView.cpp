@@ -27,8 +27,15 @@ constexpr int IDC_PROGRESS_BAR = 1282;
 void CLorvoPCView::OnLinkComPort() {
     if (m_simulator.m_bSimulation)
         OnSimulator();
+    const BOOL bWasLinked = m_session.m_bLinked;
     CLinkComPortDlg dlg(this, &m_session);
     dlg.DoModal();
+    if (bWasLinked && !m_session.m_bLinked) {
+        // Close Link: the link poll ends and the status bar shows the link closed, as after a lost link.
+        m_session.KillLinkPoll();
+        SetFrameStatusPane(1, "*.*");
+        SetFrameStatusPane(3, " OFFLINE");
+    }
     if (!dlg.m_bPortOpened || m_session.m_bLinked)
         return;
     m_session.SetNetLink(dlg.m_nLinkType == 1);
@@ -163,12 +170,15 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
             *pDoc->m_pOperandPool = pool;
     }
     m_program.SwapProjectData(read);
-    m_editor.ResetUndoHistory();
     // The first alignment links the read pins by their connections (the reader names a source by its block);
     // the second lays the blocks out along those links.
     if (m_editor.AutoAlign())
         m_editor.AutoAlign();
+    // The Read replaced the project in place (with the model it needs): the undo history starts afresh from
+    // the diagram as read and laid out, so Undo never steps into the alignment's half-built states nor into
+    // a diagram of another model.
     m_editor.PushUndoSnapshot();
+    m_editor.ResetUndoHistory();
     if (m_panel.m_nPanelLevel == 2)
         m_panel.ShowMainMenu();
     m_panel.BuildGlyphMap();
@@ -195,7 +205,8 @@ BOOL CLorvoPCView::IsActiveLinkView() {
 
 // The document takes the linked relay's model: a copy of that entry of its model list becomes the model
 // record and the operand pool is rebuilt from the previous one (the used flags and names carried over); the
-// model's name shows in status pane 4. The same model again changes nothing.
+// model's name shows in status pane 4. The same model again changes nothing; another model is a change of
+// the project, which is marked modified (a save keeps the model the relay has).
 void CLorvoPCView::TakeLinkedModel(int nModelIndex) {
     CLorvoPCDoc* pDoc = GetDocument();
     if (pDoc == nullptr || nModelIndex < 0 || nModelIndex >= (int)pDoc->m_pModels.size())
@@ -206,14 +217,18 @@ void CLorvoPCView::TakeLinkedModel(int nModelIndex) {
         pDoc->RebuildOperandPool(pOld.get());
         pDoc->m_nModelIndex = nModelIndex;
         pDoc->m_nModelCode = ModelCode((unsigned)nModelIndex);
+        SetDocModified();
     }
     if (pDoc->m_pModel)
         SetFrameStatusPane(4, pDoc->m_pModel->m_strName);
 }
 
 void CLorvoPCView::SetDocUseTyp2(BOOL bUseTyp2) {
-    if (CLorvoPCDoc* pDoc = GetDocument())
-        pDoc->m_bUseTyp2 = bUseTyp2 ? 1 : 0;
+    CLorvoPCDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || pDoc->m_bUseTyp2 == (bUseTyp2 ? 1 : 0))
+        return;
+    pDoc->m_bUseTyp2 = bUseTyp2 ? 1 : 0;
+    SetDocModified();
 }
 
 // While linked the clock switches read the relay's clock as last read from it or set from the PC.

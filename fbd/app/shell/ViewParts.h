@@ -127,6 +127,8 @@ public:
     // The document has changes; Save As (false when the user cancelled it).
     virtual BOOL IsDocModified() { return FALSE; }
     virtual BOOL SaveDocumentAs() { return TRUE; }
+    // The project took values from the relay (Monitor's display settings): it is marked modified.
+    virtual void MarkDocModified() {}
     // Whether the diagram can be written (every input and block has its output, high-speed counters and
     // analog comparators have their inputs).
     virtual BOOL IsProgramComplete() { return TRUE; }
@@ -161,6 +163,11 @@ public:
     virtual void ReopenLiveWindows() {}
     virtual void SetPanelBlink(UINT nElapse) {}
     virtual BOOL ShowPanelAfterMonitor() { return FALSE; }
+    // A link poll tick while monitoring: the split items take the values of the blocks they stand for, before
+    // the links show their sources' values; the data-link blocks copy their ranges into the switch panel's
+    // bits (a receive link does nothing while monitoring). A host without a simulator does neither.
+    virtual void UpdateMonitorSplitItems() {}
+    virtual void UpdateMonitorLinkBlocks() {}
     // A link poll tick while monitoring: the tool windows and the Key Pad's screen show the monitored states.
     virtual void RefreshMonitorWindows() {}
     // Every link poll tick while monitoring: the Key Pad's display level shows the HMI screen the relay's

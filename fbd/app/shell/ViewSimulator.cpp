@@ -81,6 +81,19 @@ void CLorvoPCView::ShowScanPanelScreen() {
         m_panel.OnLiveStep();
 }
 
+// While monitoring the simulator's helpers run on the monitored values: the split items and the data links.
+void CLorvoPCView::UpdateMonitorSplitItems() {
+    m_simulator.m_engine.UpdateSplitBlockPairs();
+}
+
+void CLorvoPCView::UpdateMonitorLinkBlocks() {
+    CSimEngine& engine = m_simulator.m_engine;
+    engine.m_pSwitchStates = m_pLinkValueWnd ? m_pLinkValueWnd->m_bState : nullptr;
+    engine.m_bMonitoring = 1;
+    engine.UpdateLinkBlocks();
+    engine.m_bMonitoring = 0;
+}
+
 // After each scan the switch panel and the I/O status panel show the new states.
 void CLorvoPCView::RefreshScanToolWindows() {
     if (HasWindow(m_pToolWnd569))

@@ -505,6 +505,12 @@ bool CHmiEditorDlg::Apply() {
 }
 
 void CHmiEditorDlg::OnOK() {
+    // Without an HMI block ("NO Hxx") the screen has nowhere to go: the user hears that the typed text is
+    // not kept instead of losing it without a word.
+    if (m_model.m_hmiBlocks.empty() && m_model.m_bModified)
+        AfxMessageBox("The diagram has no HMI block: the text typed here is not kept.\nPlace an HMI block on "
+                      "the sheet first.",
+                      MB_OK);
     if (Apply())
         EndDialog(IDOK);
 }

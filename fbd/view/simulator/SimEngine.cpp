@@ -1643,12 +1643,8 @@ void CSimEngine::Scan() {
                 blocks[(size_t)index]->m_nValue =
                     TruncToInt(EvalBlockValue(blocks[(size_t)index]->m_strSymbol));
         // The links show their sources' values; analog and high-speed sources and second outputs show none.
-        for (LinkRecord& l : m_prog.m_linkTable.m_links) {
-            const PinRecord* from = m_prog.m_pinTable.FindById(l.m_nFromId);
-            const bool bNone = std::strstr(l.m_strFrom, "Ai") || std::strstr(l.m_strFrom, "HS-I") ||
-                               (from && from->m_strPinNo != "0");
-            l.m_nValue = bNone ? 0 : TruncToInt(EvalBlockValue(l.m_strFrom));
-        }
+        for (LinkRecord& l : m_prog.m_linkTable.m_links)
+            l.m_nValue = l.ShowsNoValue(m_prog.m_pinTable) ? 0 : TruncToInt(EvalBlockValue(l.m_strFrom));
     }
     // The states of the outputs and markers follow their blocks; the markers start the run at 0.
     for (CItemBase* p : blocks) {

@@ -193,6 +193,12 @@ TEST_F(BlockPropsTest, PropertiesOpensTheSelectedBlock) {
         d.Ok();
     });
     env.Respond().Expect(CParamListDlg::IDD, [](platform::test::DialogDriver& d) {
+        // The selected block's row is selected and its details shown from the start.
+        auto* dlg = dynamic_cast<CParamListDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_FALSE(dlg->m_rows.empty());
+        EXPECT_FALSE(d.Text(CParamListDlg::kDetails).IsEmpty());
+        EXPECT_EQ(d.Text(CParamListDlg::kDetails), dlg->m_strDetails);
         DoubleClickParamListItem(d, 0);
         d.Cancel();
     });

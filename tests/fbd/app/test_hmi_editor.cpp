@@ -253,6 +253,19 @@ TEST_F(HmiEditorRun, CancelLeavesBlocksUndoAndModifiedFlag) {
     EXPECT_EQ(view->m_editor.m_undo.entries.size(), undoBefore);
 }
 
+// Without an HMI block the editor shows "NO Hxx" and still takes typing; OK tells the user the text is not
+// kept (it was dropped without a word).
+TEST_F(HmiEditorRun, TypingWithoutAnHmiBlockIsNotDroppedSilently) {
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        EXPECT_STREQ(d.Text(CHmiEditorDlg::kScreenCombo), "NO Hxx");
+        d.Press('Q');
+        d.Ok();
+    });
+    env.Respond().ExpectMessageBox("no HMI block", IDOK);
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(HmiEditorRun, ClosingAsksOnlyAfterChanges) {
     auto& h = Add<CHMI>(10, "H01");
     // Unchanged: the Close button ends the editor without a question.

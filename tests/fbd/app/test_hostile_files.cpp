@@ -191,7 +191,8 @@ TEST_F(HostileFiles, TableCountsUpToTheirLimits) {
 
 // Points of blocks, links, pins and comments open up to the sheet limit and are refused beyond it; so are
 // modes outside their kind's range, block numbers and data-link settings far beyond any model, and a comment
-// zoom no sheet has.
+// zoom no sheet has; relay system settings, analog calibration and analog output values far beyond their
+// digits.
 TEST_F(HostileFiles, ValuesAtAndBeyondTheirRanges) {
     const int L = kSheetCoordLimit;
     struct Case {
@@ -288,6 +289,25 @@ TEST_F(HostileFiles, ValuesAtAndBeyondTheirRanges) {
          ProjectReadStatus::Damaged},
         {"data link setting INT_MIN",
          block(13, CPoint(0, 0), [](CItemBase& b) { static_cast<CLink&>(b).m_nParam[5] = INT_MIN; }),
+         ProjectReadStatus::Damaged},
+        // Values the simulator, the key pad and the Write image compute with.
+        {"analog output value 65535",
+         block(38, CPoint(0, 0), [](CItemBase& b) { static_cast<CAQ&>(b).m_nParam = 65535; }),
+         ProjectReadStatus::Ok},
+        {"analog output value INT_MAX",
+         block(38, CPoint(0, 0), [](CItemBase& b) { static_cast<CAQ&>(b).m_nParam = INT_MAX; }),
+         ProjectReadStatus::Damaged},
+        {"expansion modules 3", [](CFbdProgramData& v) { v.m_sysSettings[5] = 3; }, ProjectReadStatus::Ok},
+        {"expansion modules INT_MAX", [](CFbdProgramData& v) { v.m_sysSettings[5] = INT_MAX; },
+         ProjectReadStatus::Damaged},
+        {"system setting 8 INT_MIN", [](CFbdProgramData& v) { v.m_sysSettings[8] = INT_MIN; },
+         ProjectReadStatus::Damaged},
+        {"system setting 1 INT_MAX", [](CFbdProgramData& v) { v.m_sysSettings[1] = INT_MAX; },
+         ProjectReadStatus::Damaged},
+        {"analog offset -99", [](CFbdProgramData& v) { v.m_analogOffset[7] = -99; }, ProjectReadStatus::Ok},
+        {"analog offset INT_MIN", [](CFbdProgramData& v) { v.m_analogOffset[7] = INT_MIN; },
+         ProjectReadStatus::Damaged},
+        {"analog gain INT_MAX", [](CFbdProgramData& v) { v.m_analogGain[0] = INT_MAX; },
          ProjectReadStatus::Damaged},
     };
     for (const Case& c : cases) {

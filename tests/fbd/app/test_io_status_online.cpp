@@ -11,7 +11,10 @@
 
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/panel/PanelEmulator.h"
+#include "fbd/blocks/BlockFactory.h"
+#include "fbd/blocks/BlockKinds.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace fbd::test {
@@ -151,6 +154,73 @@ TEST_F(IoStatusOnlineTest, AClickForcesTheElementOnTheRelayAndTheOutputFollows) 
     EXPECT_EQ(RelayMarker(0x15 - 1), 1);
     EXPECT_EQ(RelayState("Q01"), 0);
     EXPECT_TRUE(PanelShows(CInputStatusDlg::kFirstQ, 0));
+}
+
+// While monitoring, a link leaving a split item shows the value of the block the pair stands for (B001, the
+// relay's AND), and a link leaving a block's second output shows none, as in simulation.
+TEST_F(IoStatusOnlineTest, LinksThroughSplitItemsShowTheMonitoredValue) {
+    CFbdProgram& program = pView->m_program;
+    auto addPin = [&](const char* symbol, int nKind, const char* number) {
+        int id = 0;
+        for (const PinRecord& p : program.m_pinTable.m_pins)
+            id = std::max(id, p.m_nPinId);
+        PinRecord pin;
+        pin.m_strBlockSymbol = symbol;
+        pin.m_nPinKind = nKind;
+        pin.m_strPinNo = number;
+        pin.m_nPinId = id + 1;
+        program.m_pinTable.Add(pin);
+        return id + 1;
+    };
+    for (const char* symbol : {"7", "8"}) {
+        CItemBase* split = CreateBlock(Code(BlockType::Split));
+        split->m_nType = Code(BlockType::Split);
+        split->m_strSymbol = symbol;
+        pView->m_editor.AppendBlock(split);
+    }
+    for (const char* symbol : {"M05", "M06"}) {
+        CItemBase* m = CreateBlock(Code(BlockType::Marker));
+        m->m_nType = Code(BlockType::Marker);
+        m->m_strSymbol = symbol;
+        pView->m_editor.AppendBlock(m);
+        addPin(symbol, 0, "1");
+    }
+    addPin("7", 0, "1");
+    addPin("8", 1, "0");
+    LinkPins(program, "B001", "7", "1");
+    LinkPins(program, "8", "M05", "1");
+    // B001's second output (a pin numbered "1") into M06.
+    LinkRecord second;
+    second.m_strFrom = "B001";
+    second.m_strTo = "M06";
+    second.m_nFromId = addPin("B001", 1, "1");
+    for (const PinRecord& p : program.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == "M06")
+            second.m_nToId = p.m_nPinId;
+    program.m_linkTable.Add(second);
+    auto linkFrom = [&](const char* from, int nFromId) -> LinkRecord* {
+        for (LinkRecord& l : program.m_linkTable.m_links)
+            if (l.m_strFrom == from && (nFromId == 0 || l.m_nFromId == nFromId))
+                return &l;
+        return nullptr;
+    };
+    StartMonitoring();
+    OpenPanel();
+    MarkIdle();
+    Click(CInputStatusDlg::kFirstI);
+    Click(CInputStatusDlg::kFirstI + 1);
+    ASSERT_EQ(RelayState("B001"), 1);
+    ASSERT_NE(linkFrom("8", 0), nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (linkFrom("8", 0)->m_nValue != 1 && std::chrono::steady_clock::now() < deadline) {
+        while (pView->m_session.m_monitorWorker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        env.Time().Advance(400);
+        env.Pump();
+    }
+    EXPECT_EQ(linkFrom("8", 0)->m_nValue, 1);
+    EXPECT_EQ(linkFrom("B001", second.m_nFromId)->m_nValue, 0);
+    EXPECT_EQ(linkFrom("7", 0), nullptr);
 }
 
 TEST_F(IoStatusOnlineTest, InputsOfTenInputModelsI07AndI08AreSentAgainUnchanged) {

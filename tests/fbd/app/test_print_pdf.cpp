@@ -116,6 +116,49 @@ protected:
     int nKinds = 0;
 };
 
+// A sheet two pages down, the same input-to-output link on each page: the second page prints its link as
+// the first does (it printed none).
+TEST_F(PrintPdfTest, TheSecondSheetPagePrintsItsLinks) {
+    CFbdProgram& program = pView->m_program;
+    program.m_nPagesDown = 2;
+    const int H = g_nPageHeight;
+    auto place = [&](int nType, const char* symbol, CPoint pt) {
+        CItemBase* p = CreateBlock(nType);
+        p->m_strSymbol = symbol;
+        p->m_ptPos = pt;
+        pView->m_editor.AppendBlock(p);
+        pView->m_editor.CreateBlockPins(p);
+    };
+    place(2, "I01", CPoint(100, 200));
+    place(5, "Q01", CPoint(700, 200));
+    place(2, "I02", CPoint(100, H + 200));
+    place(5, "Q02", CPoint(700, H + 200));
+    LinkPins(program, "I01", "Q01", "1");
+    LinkPins(program, "I02", "Q02", "1");
+    pView->Invalidate();
+    pView->UpdateWindow();
+    env.Pump();
+    const std::string pdf = env.Folder() + "/two-pages.pdf";
+    env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
+    Command(ID_FILE_PRINT);
+    auto doc = platform::GetLastPrintedDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(doc->pageCount(), 2);
+    // Between the two blocks of each page only the link is drawn.
+    auto linkInk = [&](int nPage) {
+        const platform::Surface page = doc->PageSurface(nPage);
+        const A4Page g(page);
+        const float scale = std::min((g.w - 2.0f * g.mX) / (float)g_nPageWidth, (g.h - 2.0f * g.mY) / (float)H);
+        const int x0 = g.mX + (int)(260 * scale), x1 = g.mX + (int)(640 * scale);
+        const int y0 = g.mY + (int)(120 * scale), y1 = g.mY + (int)(320 * scale);
+        return DarkCount(page, x0, y0, x1, y1);
+    };
+    const int first = linkInk(0), second = linkInk(1);
+    EXPECT_GT(first, 50) << "the first page's link";
+    EXPECT_GT(second, first / 2) << "the second page's link";
+    doc->PageSurface(1).SavePng(QUARN_ARTEFACT_DIR "/printed-sheet-page2.png");
+}
+
 TEST_F(PrintPdfTest, EveryKindPrintsToAPdfWhosePagesHoldTheSheetTitleBlockListAndScreens) {
     const std::string pdfinfo = ToolPath("pdfinfo"), pdftoppm = ToolPath("pdftoppm");
     ASSERT_TRUE(!pdfinfo.empty() && !pdftoppm.empty())

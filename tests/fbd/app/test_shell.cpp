@@ -8,13 +8,20 @@
 #include "fbd/app/AppShell.h"
 #include "fbd/app/shell/ChildFrame.h"
 
+#include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
 
 #include "platform/os/Help.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/DockSite.h"
+#include "platform/ui/ToolTipCtrl.h"
+#include "platform/testing/Input.h"
+
+#include "tests/support/ChildProcess.h"
 
 #include <algorithm>
+
+#include <sys/resource.h>
 
 namespace fbd::test {
 namespace {
@@ -296,6 +303,65 @@ TEST_F(ShellTest, UserGlyphsTheFileCannotHoldAreNamedAfterTheSave) {
     EXPECT_FALSE(pDoc->IsModified()) << "the save itself went through";
 }
 
+// Save under a file-size limit smaller than the project (a quota set for the process, as a shell's ulimit
+// does): the program lives on and says why the save failed, the file on disk keeps its old bytes, no
+// temporary is left beside it and the project stays modified. The program runs in a child process, which
+// the limit's signal would end.
+TEST(ShellFileLimit, SaveBeyondTheFileSizeLimitFailsWithItsCauseAndKeepsTheFile) {
+    const int rc = testsupport::RunInChild([]() -> int {
+        ShellSession s;
+        s.Begin();
+        if (!s.Start())
+            return 10;
+        CLorvoPCDoc* pDoc = s.NewProject(5);
+        if (!pDoc)
+            return 11;
+        std::vector<CString> shown;
+        s.env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+        s.env.Respond().OnDialog(776, [&](DialogDriver& d) {
+            shown.push_back(((CMessageDlg*)d.Dialog())->m_strText);
+            d.Click(IDOK);
+        });
+        BuildEveryKindDiagram(s.ActiveView()->m_program);
+        pDoc->SetModifiedFlag();
+        const std::string path = s.env.Folder() + "/plant.gfb";
+        s.env.Respond().ExpectFileDialog(CString(path.c_str()));
+        s.Command(ID_FILE_SAVE_AS);
+        const std::string old = ReadAll(path);
+        if (old.size() < 4096)
+            return 12;
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = old.size() / 2;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 13;
+        shown.clear();
+        s.ActiveView()->m_program.m_strTitleBlock[0] = "Changed";
+        pDoc->SetModifiedFlag();
+        s.Command(ID_FILE_SAVE);
+        for (const auto& box : s.env.Respond().Boxes())
+            shown.push_back(box.text);
+        bool told = false;
+        for (const CString& text : shown)
+            told = told || (text.Find("Failed to save document.") >= 0 &&
+                            text.Find("larger than this system lets the program write") >= 0 &&
+                            text.Find("plant.gfb") >= 0);
+        if (!told)
+            return 14;
+        if (ReadAll(path) != old)
+            return 15;
+        for (const auto& entry : std::filesystem::directory_iterator(s.env.Folder()))
+            if (entry.path().filename().string().find(".saving-") != std::string::npos)
+                return 16;
+        if (!pDoc->IsModified())
+            return 17;
+        pDoc->SetModifiedFlag(FALSE);
+        s.End();
+        return 0;
+    }, 240);
+    EXPECT_EQ(rc, 0) << "a negative code is the signal that ended the program";
+}
+
 TEST_F(ShellTest, YesThenACancelledSaveDialogKeepsTheProjectOpen) {
     ASSERT_TRUE(Start());
     CLorvoPCDoc* pDoc = NewProject(0);
@@ -505,6 +571,31 @@ TEST_F(ShellTest, ClosingTheProgramWhileASimulationRunsAsksFirst) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// Exit with two modified projects: the save question names the project it asks about, and Cancel ends the
+// Exit at once with both projects open (the second project was asked the same question next).
+TEST_F(ShellTest, ExitWithTwoModifiedProjectsNamesEachAndCancelKeepsBoth) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    ASSERT_NE(NewProject(1), nullptr);
+    for (CLorvoPCDoc* pDoc : Docs())
+        pDoc->SetModifiedFlag();
+    std::vector<CString> asked;
+    env.Respond().OnDialog(778, [&](DialogDriver& d) {
+        asked.push_back(static_cast<CYesNoCancelDlg*>(d.Dialog())->m_strText);
+        d.Click(IDCANCEL);
+    });
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    const CString question = "\nThe file Modified!\nDo you want to save it?";
+    EXPECT_TRUE(asked[0] == Docs()[0]->GetTitle() + question || asked[0] == Docs()[1]->GetTitle() + question)
+        << asked[0].GetString();
+    EXPECT_EQ(Docs().size(), 2u);
+    for (CLorvoPCDoc* pDoc : Docs())
+        EXPECT_TRUE(pDoc->IsModified());
+}
+
 TEST_F(ShellTest, ChildFrameCloseAsksBeforeStoppingTheMonitor) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -611,6 +702,87 @@ TEST_F(ShellTest, AboutIsModelessAndCentredOnTheScreen) {
     Command(ID_APP_ABOUT);
     EXPECT_FALSE(::IsWindow(hFirst));
     EXPECT_NE(g_aboutDlg.GetSafeHwnd(), nullptr);
+}
+
+// The help pages ship in the program folder: Help Topics opens their start page (no "reinstall" message), F1
+// on a selected timer opens the timer's page, and every block kind's topic names a page that exists and holds
+// its anchor.
+TEST_F(ShellTest, HelpTopicsAndF1OpenTheShippedPages) {
+    std::vector<std::string> opened;
+    platform::SetShellOpenHook([&](const platform::ShellOpenRequest& r) {
+        opened.push_back(r.target);
+        return true;
+    });
+    struct Unhook {
+        ~Unhook() { platform::SetShellOpenHook(nullptr); }
+    } unhook;
+    ASSERT_TRUE(Start());
+    const std::string folder = QUARN_BIN_DIR "/help/QuarnFBD";
+    Command(ID_HELP_TOPICS);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], folder + "/index.html");
+    EXPECT_EQ(env.Respond().DialogCount(776), 0) << "the missing-files message";
+
+    CLorvoPCDoc* pDoc = NewProject(3);
+    ASSERT_NE(pDoc, nullptr);
+    CLorvoPCView* pView = ActiveView();
+    CItemBase* pTimer = pView->m_editor.CreateBlockByType(20);
+    pTimer->m_nType = 20;
+    pTimer->m_strSymbol = "B001";
+    pTimer->m_ptPos = CPoint(100, 100);
+    pView->m_editor.AppendBlock(pTimer);
+    pView->m_editor.m_selBlocks = {pView->m_program.m_blockList.Size() - 1};
+    pView->m_editor.m_nSelBlocks = 1;
+    Command(ID_HELP_TOPICS);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], platform::FileUrl(folder + "/Function Block/timer.htm"));
+
+    for (int nType = 0; nType < 64; ++nType) {
+        const char* pszTopic = HelpTopicForType(nType);
+        if (!pszTopic)
+            continue;
+        SCOPED_TRACE(pszTopic);
+        std::string topic = std::string(pszTopic).substr(3); // after "::/"
+        std::string anchor;
+        if (size_t hash = topic.find('#'); hash != std::string::npos) {
+            anchor = topic.substr(hash + 1);
+            topic.resize(hash);
+        }
+        const std::string page = ReadAll(folder + "/" + topic);
+        ASSERT_FALSE(page.empty()) << "the page is missing";
+        if (!anchor.empty()) {
+            EXPECT_NE(page.find("id=\"" + anchor + "\""), std::string::npos) << "the anchor is missing";
+        }
+    }
+}
+
+// The three block palettes show a tip over each button: the block's name, as their commands give it.
+TEST_F(ShellTest, ThePalettesButtonsShowTheBlocksNames) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    const struct {
+        UINT nShow;
+        CToolBar* pBar;
+        UINT nButton;
+        const char* pszTip;
+    } cases[] = {{ID_PALETTE_CONSTANTS, &Frame()->m_wndConstPalette, ID_TOOL_INPUT, "Input"},
+                 {ID_PALETTE_LOGIC, &Frame()->m_wndLogicPalette, ID_TOOL_NAND, "Nand"},
+                 {ID_PALETTE_FUNCTIONS, &Frame()->m_wndFuncPalette, ID_TOOL_TIMER, "Timer"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTip);
+        Command(c.nShow);
+        ASSERT_TRUE(BarVisible(*c.pBar));
+        HWND tip = c.pBar->GetToolTipWindow();
+        ASSERT_NE(tip, nullptr);
+        CRect r;
+        c.pBar->GetItemRect(c.pBar->CommandToIndex(c.nButton), &r);
+        platform::test::Move(c.pBar->m_hWnd, r.CenterPoint());
+        env.Time().Advance(600);
+        EXPECT_TRUE(::IsWindowVisible(tip));
+        EXPECT_STREQ(platform::ToolTipShownText(tip), c.pszTip);
+        platform::test::Move(c.pBar->m_hWnd, POINT{-50, -50});
+        env.Time().Advance(600);
+    }
 }
 
 TEST(HelpTopics, FollowTheBlockKind) {

@@ -93,6 +93,19 @@ TEST_F(SliderPanelTest, PagesStepOneVoltWithinTheRangeAndIndicatorsSetTheirValue
     platform::test::SaveSnapshot(pPanel->m_hWnd, QUARN_ARTEFACT_DIR "/analog-slider-panel.png");
 }
 
+// Enter in a value box keeps the typed value and the panel open (it closed the panel).
+TEST_F(SliderPanelTest, EnterInAValueBoxKeepsThePanelOpen) {
+    Type(0, "6.75");
+    platform::test::DialogDriver d(pPanel->m_hWnd);
+    d.Focus(CSimAnalogDlg::kFirstEdit);
+    d.Press(VK_RETURN);
+    env.Pump();
+    ASSERT_TRUE(pPanel->GetSafeHwnd());
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_EQ(EditText(0), CString("6.75"));
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 6.75f);
+}
+
 TEST_F(SliderPanelTest, ModelsWithTwoAnalogInputsShowTheUpperHalf) {
     CRect full;
     pPanel->GetWindowRect(&full);

@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
 #include "tools/relay-emulator/RelayFrame.h"
 #include "tools/relay-emulator/RelayServer.h"
@@ -58,6 +59,21 @@ protected:
         g_link.Setup(19200, 8, 0, 0);
     }
 
+    // The first model of the list whose code differs from the project's and that can (bFits) or cannot run
+    // the project's diagram; -1 when there is none.
+    int OtherModel(bool bFits) const {
+        const int docCode = pDoc->m_nModelCode & 0xFF;
+        for (int i = 0; i < (int)pDoc->m_pModels.size(); ++i) {
+            const int code = CLorvoPCView::ModelCode((unsigned)i);
+            const bool fits = !((code & 0x01) && !(docCode & 0x01)) && !((docCode & 0x04) && !(code & 0x04)) &&
+                              !((code & 0x08) && !(docCode & 0x08)) && !((docCode & 0x10) && !(code & 0x10)) &&
+                              !((docCode & 0x20) && !(code & 0x20));
+            if (fits == bFits && code != docCode)
+                return i;
+        }
+        return -1;
+    }
+
     const CItemBase* Find(const char* sym) const {
         for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
             if (b->m_strSymbol == sym)
@@ -88,6 +104,10 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_LT(Find("I01")->m_ptPos.x, Find("B001")->m_ptPos.x);
     EXPECT_TRUE(pDoc->IsModified());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    // The undo history starts afresh from the diagram read: Edit > Undo has nothing to step back to, and the
+    // diagram stays as read.
+    EXPECT_FALSE(pView->m_editor.CanUndo());
+    EXPECT_EQ(pView->m_editor.m_undo.entries.size(), 1u);
 }
 
 // The program read from the relay written back into the emptied relay through the view: the old-data
@@ -115,6 +135,40 @@ TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {
     pView->m_pProgressDlg->GetDlgItemText(1281, caption);
     EXPECT_STREQ(caption.GetString(), "Write Editabel Character Points");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The line is cut during a Write, after the relay's program was cleared: in the block records, and in the
+// glyph records that follow the end record. Besides the exchange's message the user is told plainly that the
+// relay holds an incomplete program and must be written again; nothing starts the relay.
+TEST_F(ViewTransferTest, ALineCutDuringAWriteSaysTheRelayHoldsAnIncompleteProgram) {
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_NE(Find("B001"), nullptr);
+    for (const char* cutAt : {"OWQ01", "UW"}) {
+        SCOPED_TRACE(cutAt);
+        relay.ClearFaults();
+        relay.With([](relayemu::RelayState& st) {
+            st.image.clear();
+            st.config.running = false;
+            return 0;
+        });
+        relayemu::Fault cut;
+        cut.kind = relayemu::FaultKind::NoReply;
+        cut.count = -1;
+        cut.match = cutAt;
+        relay.InjectFault(cut);
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+        env.Respond().Expect(CMessageDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+        env.Respond().ExpectMessageBox("the relay now holds an incomplete program", IDOK);
+        pView->OnOnlineWrite();
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+        EXPECT_STREQ(pView->m_msgDlg.m_strText.GetString(), "Communication Error!!!");
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_FALSE(relay.Running());
+    }
 }
 
 TEST_F(ViewTransferTest, GarbledReplyMidwayLeavesTheProgram) {
@@ -147,16 +201,7 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
     pView->m_session.KillLinkPoll();
 
     // A model whose code the project's model cannot run on.
-    const int docCode = pDoc->m_nModelCode & 0xFF;
-    int other = -1;
-    for (int i = 0; i < (int)pDoc->m_pModels.size() && other < 0; ++i) {
-        const int code = CLorvoPCView::ModelCode((unsigned)i);
-        const bool fits = !((code & 0x01) && !(docCode & 0x01)) && !((docCode & 0x04) && !(code & 0x04)) &&
-                          !((code & 0x08) && !(docCode & 0x08)) && !((docCode & 0x10) && !(code & 0x10)) &&
-                          !((docCode & 0x20) && !(code & 0x20));
-        if (!fits)
-            other = i;
-    }
+    const int other = OtherModel(false);
     ASSERT_GE(other, 0);
     relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
     env.Respond().ExpectMessageBox("linked with PC", IDOK);
@@ -177,6 +222,58 @@ TEST_F(ViewTransferTest, LinkOpensAProjectForAnotherModel) {
 
 namespace fbd::test {
 namespace {
+
+// A Link to a relay of another model that can run the diagram: the project takes the relay's model, as the
+// link poll does, and is marked modified (it was switched without a mark, so a save-less close lost nothing
+// the user was told of and a save kept a model nobody chose). The same model again marks nothing.
+TEST_F(ViewTransferTest, ALinkThatChangesTheModelMarksTheProjectModified) {
+    pView->m_session.m_bLinked = 0;
+    const int before = pDoc->m_nModelIndex;
+    const int other = OtherModel(true);
+    ASSERT_GE(other, 0);
+    relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)other));
+    pDoc->SetModifiedFlag(FALSE);
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    for (int i = 0; i < 3; ++i) {
+        env.Time().Advance(400);
+        env.Pump();
+    }
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    EXPECT_NE(pDoc->m_nModelIndex, before);
+    EXPECT_EQ(pDoc->m_nModelCode & 0xFF, CLorvoPCView::ModelCode((unsigned)other));
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(4).Find(pDoc->m_pModel->m_strName), 0);
+
+    pDoc->SetModifiedFlag(FALSE);
+    env.Time().Advance(400);
+    env.Pump();
+    EXPECT_FALSE(pDoc->IsModified());
+    pView->m_session.m_bLinked = 0;
+    pView->m_session.KillLinkPoll();
+}
+
+// Close Link in the link dialog of a linked view: the status bar no longer shows the link and the relay's
+// firmware, and the link poll ends.
+TEST_F(ViewTransferTest, CloseLinkShowsTheLinkClosedInTheStatusBar) {
+    pView->m_session.m_bLinked = 0;
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+    ASSERT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" ONLINE"), 0);
+    const CString linkedVersion = Frame()->m_wndStatusBar.GetPaneText(1); // the relay's firmware
+    ASSERT_LT(linkedVersion.Find("*.*"), 0);
+    env.Respond().Expect(kLinkComPortTemplate,
+                         [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+    Command(ID_ONLINE_LINK);
+    EXPECT_EQ(pView->m_session.m_bLinked, 0);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(3).Find(" OFFLINE"), 0);
+    EXPECT_GE(Frame()->m_wndStatusBar.GetPaneText(1).Find("*.*"), 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
 
 // A relay locked with a password the project does not hold: the Read asks for it with the password prompt.
 // The password the relay accepts lets the Read go on and becomes the project's; a wrong one ends the Read

@@ -8,11 +8,34 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <set>
+#include <string>
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// A UDP socket bound to a free loopback port (-1 when none), and that port.
+int BindLoopbackUdp(int& port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || bind(fd, (sockaddr*)&a, sizeof a) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof a;
+    getsockname(fd, (sockaddr*)&a, &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
 
 class DiscoveryTest : public ::testing::Test {
 protected:
@@ -43,26 +66,66 @@ TEST_F(DiscoveryTest, FindsTheModuleWithItsMacAndAddress) {
     EXPECT_EQ(ntohs(modules[0].addr.sin_port), m_module.Port());
 }
 
-TEST_F(DiscoveryTest, IgnoresShortAnswersAndKeepsDuplicates) {
+TEST_F(DiscoveryTest, IgnoresShortAnswersAndListsAModuleOnce) {
     m_module.SetSendShortAnswer(true);
     m_module.SetAnswerTwice(true);
     const auto modules = platform::DiscoverLinkModules();
-    // The 12-byte "answer" cannot hold a MAC; the module seen twice is listed twice, in arrival order.
-    ASSERT_EQ(modules.size(), 2u);
+    // The 12-byte "answer" cannot hold a MAC; the module that answered twice is listed once.
+    ASSERT_EQ(modules.size(), 1u);
     EXPECT_EQ(modules[0].mac[5], 0x03);
-    EXPECT_EQ(modules[1].mac[5], 0x03);
+}
+
+// A host on the network that answers the query without pause, each time with another MAC (and again with the
+// same ones): discovery ends at its limits, lists each answer once, and the window thread is free again long
+// before the host stops.
+TEST(DiscoveryLimits, AHostAnsweringWithoutPauseIsCutOffByTimeAndCount) {
+    platform::ResetSerialSettings();
+    int floodPort = 0;
+    const int flood = BindLoopbackUdp(floodPort);
+    ASSERT_GE(flood, 0);
+    // The host waits for the query at most this long (discovery that never asks ends the test, not a hang).
+    timeval wait{30, 0};
+    setsockopt(flood, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    platform::SetSerialDiscovery("127.0.0.1", floodPort, 0, 300);
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread host([&] {
+        BYTE query[16];
+        sockaddr_in from{};
+        socklen_t fromLen = sizeof from;
+        if (recvfrom(flood, query, sizeof query, 0, (sockaddr*)&from, &fromLen) < 4)
+            return;
+        BYTE answer[30] = {0x00, 0x00, 0x00, platform::kModuleAnswer};
+        // Answers for a minute at most: far beyond the limit, and the test ends it when discovery returns.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (long i = 0; !stop && std::chrono::steady_clock::now() < until; ++i) {
+            const long n = i % 5000; // every MAC comes again after 5,000 answers
+            answer[27] = BYTE(n >> 16), answer[28] = BYTE(n >> 8), answer[29] = BYTE(n);
+            sendto(flood, answer, sizeof answer, 0, (sockaddr*)&from, sizeof from);
+            ++sent;
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const auto modules = platform::DiscoverLinkModules();
+    const auto took = std::chrono::steady_clock::now() - start;
+    stop = true;
+    host.join();
+    close(flood);
+    platform::ResetSerialSettings();
+    EXPECT_LE(modules.size(), platform::kMaxDiscoveredModules);
+    std::set<std::string> macs;
+    for (const auto& m : modules)
+        EXPECT_TRUE(macs.insert(std::string((const char*)m.mac, 6)).second) << "a MAC listed twice";
+    // The limit is a second; a loaded machine may take longer to return, never the host's minute.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(took).count(), 30);
+    EXPECT_GT(sent.load(), 0);
 }
 
 TEST_F(DiscoveryTest, IgnoresItsOwnDatagrams) {
     // The query goes to the port discovery itself listens on: only our own datagram comes back.
-    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(probe, (sockaddr*)&a, sizeof a), 0);
-    socklen_t len = sizeof a;
-    getsockname(probe, (sockaddr*)&a, &len);
-    const int port = ntohs(a.sin_port);
+    int port = 0;
+    const int probe = BindLoopbackUdp(port);
+    ASSERT_GE(probe, 0);
     close(probe);
     platform::SetSerialDiscovery("127.0.0.1", port, port, 50);
     EXPECT_TRUE(platform::DiscoverLinkModules().empty());

@@ -4,10 +4,13 @@
 #include "tools/relay-emulator/RelayFrame.h"
 #include "tools/relay-emulator/RelayServer.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -115,6 +118,44 @@ TEST(RelayServer, PacesRepliesLikeTheWire) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(took).count(), 13000);
     close(fd);
+}
+
+// The PC closes the connection while a delayed, paced reply is on its way: the emulator (with SIGPIPE at its
+// default, which would end it) drops that exchange and answers the next connection. It runs in a child
+// process so that the signal, were it raised, ends only the child.
+TEST(RelayServer, APcThatClosesDuringAPacedReplyEndsOnlyThatExchange) {
+    const int rc = testsupport::RunInChild([]() -> int {
+        std::signal(SIGPIPE, SIG_DFL);
+        Relay relay;
+        RelayServer server(relay);
+        if (!server.ListenTcp(0))
+            return 10;
+        server.SetBaudPacing(9600);
+        if (!server.Start())
+            return 11;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(uint16_t(server.TcpPort()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const std::string mr = Request(1, "MR");
+        relay.InjectFault({FaultKind::Delay, 1, "", 200});
+        const int first = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(first, (sockaddr*)&addr, sizeof addr) != 0)
+            return 12;
+        if (write(first, mr.data(), mr.size()) != ssize_t(mr.size()))
+            return 13;
+        // Gone before the reply leaves: the emulator's first byte draws a reset, the next would raise SIGPIPE.
+        close(first);
+        const int second = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(second, (sockaddr*)&addr, sizeof addr) != 0)
+            return 14;
+        if (write(second, mr.data(), mr.size()) != ssize_t(mr.size()))
+            return 15;
+        const std::string reply = ReadBytes(second, 16);
+        close(second);
+        return reply.size() == 16 && FrameChecksumOk(reply) ? 0 : 16;
+    });
+    EXPECT_EQ(rc, 0) << "a negative code is the signal that ended the emulator";
 }
 
 TEST(ModuleResponder, AnswersDiscoveryAndReaddress) {

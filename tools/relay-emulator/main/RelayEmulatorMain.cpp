@@ -217,6 +217,8 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // A PC that closes its end while a reply is on its way ends that exchange, not the emulator.
+    std::signal(SIGPIPE, SIG_IGN);
     if (tcpPort >= 0 || pty)
         server.Start();
     size_t shown = 0;

@@ -1,0 +1,113 @@
+// The project file on the whole path a user takes: QuarnFBD's real application (headless, on the test world's
+// virtual time) opens each input with File Open; an opened project is painted, simulated for a few scans with
+// the Key Pad shown, printed to a PDF and turned into the Write image, then closed. The reader alone lets
+// values through that only the painters, the simulator, the printer and the image builder compute with; this
+// target reaches them. Seeds: a project of every block kind, and the same with each value that once overflowed
+// further on (the reader refuses them now).
+#include "FuzzSupport.h"
+
+#include "AppTestSupport.h"
+#include "ShellSession.h"
+
+#include "fbd/blocks/Blocks.h"
+#include "fbd/link/image/ProgramImage.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+using namespace fbd;
+
+namespace {
+
+test::ShellSession* g_program = nullptr;
+
+quarnfuzz::Seeds MakeSeeds() {
+    quarnfuzz::Seeds seeds;
+    test::ProgramFolderScope folder;
+    auto save = [&](const char* name, const std::function<void(CFbdProgramData&)>& edit) {
+        CFbdDocData doc;
+        if (!doc.ReadModelFiles() || !doc.NewProjectFromChoice(nullptr, 0, 0, 0))
+            quarnfuzz::Fail("the program folder's model files cannot be read");
+        CFbdProgramData view;
+        test::BuildEveryKindDiagram(view);
+        edit(view);
+        seeds.emplace_back(name, test::SaveToBytes(doc, view));
+    };
+    auto aq = [](CFbdProgramData& v) -> CAQ* {
+        for (CItemBase* p : v.m_blockList.m_blocks)
+            if (auto* q = dynamic_cast<CAQ*>(p))
+                return q;
+        quarnfuzz::Fail("the every-kind diagram has no analog output");
+    };
+    save("every-kind.gfb", [](CFbdProgramData&) {});
+    save("analog-output-intmax.gfb", [&](CFbdProgramData& v) { aq(v)->m_nParam = INT_MAX; });
+    save("expansion-modules-intmax.gfb", [](CFbdProgramData& v) { v.m_sysSettings[5] = INT_MAX; });
+    save("analog-offset-intmin.gfb", [](CFbdProgramData& v) { v.m_analogOffset[0] = INT_MIN; });
+    return seeds;
+}
+
+// Everything a user does with an opened project that computes with its values.
+void ExerciseOpenProject(CLorvoPCView& view) {
+    view.Invalidate();
+    view.UpdateWindow();
+    g_program->env.Pump();
+    g_program->Command(ID_VIEW_SIMULATOR);
+    g_program->Command(ID_VIEW_KEYPAD);
+    g_program->env.Time().Advance(1000);
+    g_program->Command(ID_VIEW_FBD);
+    g_program->Command(ID_SIM_STOP);
+    g_program->env.Respond().ExpectPrintDialog(true, CString((quarnfuzz::ScratchFolder() / "p.pdf").c_str()));
+    g_program->Command(ID_FILE_PRINT);
+    image::ImageTarget target;
+    image::CProgramImage img(view.m_program, target);
+    std::vector<image::ImageFrame> frames;
+    image::ImageError error;
+    img.BuildRecords(frames, error);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    if (!test::UseFbdResources())
+        quarnfuzz::Fail("the FBD resource pack of the program folder is missing");
+    quarnfuzz::SeedEmptyCorpusFolders(*argc, *argv, MakeSeeds);
+    g_program = new test::ShellSession;
+    g_program->Begin();
+    // Refusals and the program's other messages are answered with OK; a dialog nobody expected is no finding.
+    g_program->env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    g_program->env.Respond().SetFailureReporter([](const std::string&) {});
+    // The program's own questions: stop a simulation (Yes), save a project (No), a message (OK).
+    g_program->env.Respond().OnDialog(775, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
+    g_program->env.Respond().OnDialog(778, [](platform::test::DialogDriver& d) { d.Click(1323); });
+    g_program->env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    g_program->env.AllowLeftoverWindows(true);
+    if (!g_program->Start())
+        quarnfuzz::Fail("QuarnFBD does not start");
+    std::atexit([] {
+        g_program->End();
+        delete g_program;
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto path = quarnfuzz::ScratchFolder() / "input.gfb";
+    if (!quarnfuzz::WriteFileBytes(path, std::string_view(reinterpret_cast<const char*>(data), size)))
+        quarnfuzz::Fail("the scratch folder cannot be written");
+    g_program->env.Respond().ExpectFileDialog(CString(path.c_str()));
+    g_program->Command(ID_FILE_OPEN);
+    for (CLorvoPCDoc* pDoc : g_program->Docs()) {
+        if (CLorvoPCView* pView = pDoc->FirstView())
+            ExerciseOpenProject(*pView);
+        pDoc->SetModifiedFlag(FALSE);
+    }
+    while (!g_program->Docs().empty()) {
+        const size_t before = g_program->Docs().size();
+        g_program->Command(ID_FILE_CLOSE);
+        if (g_program->Docs().size() == before)
+            quarnfuzz::Fail("an opened project does not close");
+    }
+    return 0;
+}
