@@ -57,6 +57,9 @@ inline constexpr int kStoredUserGlyphs = 40;
 // Analog outputs AQ01-AQ04, whose settings the AQ dialog keeps per operand; the mode table has room for 40.
 inline constexpr int kAqOperands = 4;
 inline constexpr int kAqModeEntries = 40;
+// Data registers 201-240 without a block of their own: register n at index n - kSpecialDrFirst.
+inline constexpr int kSpecialDrFirst = 201;
+inline constexpr int kSpecialDrCount = 40;
 
 // Two blocks hold the same value: the same class and type, and the same fields of the common part and of
 // their kind (the fields a project file carries for the kind, and the third text a clone keeps).
@@ -143,6 +146,10 @@ public:
     // outputs) and raw converter value 0-4095.
     int m_aqModes[kAqModeEntries] = {};
     int m_aqRawValues[kAqOperands] = {};
+    // Data registers 201-240 (the one table of them): a Read brings 208-227 from the relay, a Write sends
+    // them, the simulation reads a register above 200 that has no block here and counts the pulse output's
+    // total into register 201.
+    int m_specialDr[kSpecialDrCount] = {};
     // On/off states of the switched elements while the diagram runs.
     IoStateTables m_ioState;
 

@@ -49,7 +49,9 @@ int CFindDlg::NextHit(const BlockList& blocks, const std::deque<int>& order, int
         if (index < 0 || index >= int(blocks.m_blocks.size()) || blocks.m_blocks[size_t(index)] == nullptr)
             return false;
         const CItemBase* b = blocks.m_blocks[size_t(index)];
-        return nMode == 0 ? b->m_strSymbol == strSymbol : b->m_strLabel == strLabel;
+        // An identifier matches whatever the case typed: the names are stored in mixed case (Ai01, HS-I01,
+        // High01, Low01), so upper-casing the typed text would never find them. The user's name matches as typed.
+        return nMode == 0 ? b->m_strSymbol.CompareNoCase(strSymbol) == 0 : b->m_strLabel == strLabel;
     };
     if (bForward) {
         for (int p = std::max(nPos + 1, 0); p < n; ++p)
@@ -113,7 +115,6 @@ void CFindDlg::OnDown() {
 
 void CFindDlg::OnFindNext() {
     UpdateData(TRUE);
-    m_strSymbol.MakeUpper();
     const int hit = m_pView ? NextHit(m_pView->FindBlocks(), m_order, m_nPos, m_bForward != 0, m_nMode,
                                       m_strSymbol, m_strLabel)
                             : -1;

@@ -150,6 +150,10 @@ CLorvoPCView::CLorvoPCView()
     HookRelaySettings();
     CString strBrand = BuildBrandWord();
     m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
+    // The 'U' settings frames (the Write's set-up and the Set ID dialog's) carry the brand setting shifted
+    // left by four as their third value.
+    m_session.m_nSwuSetting = m_nBrandSetting;
+    m_session.m_settings.m_nSwuThird = m_nBrandSetting;
 
     CDC screen;
     screen.CreateCompatibleDC(nullptr);

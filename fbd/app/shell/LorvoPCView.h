@@ -167,7 +167,7 @@ public:
     BOOL IsProgramComplete() override;
     void StartMonitor() override;
     // A relay locked with another password: the prompt sends the typed one; TRUE when the relay took it.
-    BOOL PromptRelayPassword(int& nPassword) override;
+    BOOL PromptRelayPassword(int& nPassword, BOOL* pbCancelled = nullptr) override;
     BOOL PromptReadPassword(int& nPassword) override { return PromptRelayPassword(nPassword); }
     void AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int nModelIndex) override;
     // The link poll's hooks: the active view, the linked relay's model, the capacity file after a Link, and

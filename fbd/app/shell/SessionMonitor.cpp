@@ -132,9 +132,14 @@ void CRelaySession::StartMonitoring() {
                 m_prog.m_nPassword = nPassword;
             }
         }
+        // The Read goes as Online > Read goes: the save question, the relay's model; Cancel at the question
+        // (or a refused model) ends the command with the diagram kept and nothing started.
+        if (!PrepareRead(sr, m_nLinkedModelCode)) {
+            StartLinkPoll();
+            return;
+        }
         // The Read of the relay's program runs on its own one-shot timer; the relay is started after it.
-        m_bUploading = 1;
-        m_host.SetPartTimer(kTimerUpload, 200);
+        ArmRead();
     }
     m_bStoppedForWrite = 0;
     // The relay's display settings: language (hex digit) and the third system setting (decimal digit). They
@@ -162,6 +167,8 @@ void CRelaySession::StartMonitoring() {
             m_prog.m_nPanelLanguage = lang;
         if (const int charset = Hex2At(reply, len, 10); charset >= 0)
             m_prog.m_nPanelCharset = charset;
+        if (m_bUploading)
+            TakeReadSrU(reply);
         m_host.RebuildPanelGlyphs();
     }
     if (m_bUploading) {
@@ -213,9 +220,7 @@ void CRelaySession::EndMonitoring() {
     ClearLiveValues(false);
     if (m_host.ShowPanelAfterMonitor())
         StartLinkPoll();
-    CString strStop;
-    strStop.LoadString(IDS_STOP);
-    SetStatusPane(2, strStop.IsEmpty() ? CString("Stop") : strStop);
+    ShowStopPane();
     // The relay's program stops, unless the link failed or is no longer there.
     if (!m_bLinkFailed && m_bLinked) {
         BYTE reply[kReplyRoom + 16];
@@ -651,16 +656,16 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
             case BlockType::Comparator: {
                 auto* c = static_cast<CAnalogCompare*>(p);
                 const bool twoOperands = (c->m_nMode >= 0 && c->m_nMode <= 2) || c->m_nMode == 5;
-                // The working operands: the source's value, else the constant as set.
+                // The working operands: the source's value, else the constant as set (which stays).
                 if (source(sym, 2, 4, v))
-                    c->m_fPreValue1 = (float)Bound(v, 0, 9999) * 0.01f;
+                    c->m_fCurValue1 = (float)Bound(v, 0, 9999) * 0.01f;
                 else if (twoOperands)
-                    c->m_fPreValue1 = c->m_fCurValue1;
+                    c->m_fCurValue1 = c->m_fPreValue1;
                 if (twoOperands) {
                     if (source(sym, 3, 4, v))
-                        c->m_fPreValue2 = (float)Bound(v, 0, 9999) * 0.01f;
+                        c->m_fCurValue2 = (float)Bound(v, 0, 9999) * 0.01f;
                     else
-                        c->m_fPreValue2 = c->m_fCurValue2;
+                        c->m_fCurValue2 = c->m_fPreValue2;
                 }
                 if (param(sym, c->m_nMode >= 0 && c->m_nMode <= 2 ? 4 : 3, 4, live, 0, v))
                     c->m_fRefValue = c->m_fCurRef = (float)Bound(v, 0, 9999) * 0.01f;

@@ -38,6 +38,8 @@ constexpr const char* kIncompleteWrite =
 constexpr UINT IDS_WRITE_FINISHED = 62462;
 constexpr UINT IDS_RUN_AGAIN = 62463;
 constexpr UINT IDS_STOP_TO_WRITE = 62465;
+// The first of the data registers 208-227 the relay's HW records carry.
+constexpr int kDrTableFirst = 208;
 
 // Versions are floats built from digits (2 + 6 x 0.1): compared with a margin below the rounding.
 constexpr double kVersionMargin = 1e-4;
@@ -133,13 +135,15 @@ bool CRelaySession::SendPassword(bool bCancelEnds) {
     if (r[7] != '1')
         return true;
     int typed = 0;
-    if (m_host.PromptRelayPassword(typed)) {
+    BOOL bCancelled = FALSE;
+    if (m_host.PromptRelayPassword(typed, &bCancelled)) {
         m_bPasswordOk = 1;
         return true;
     }
-    // The prompt closed without a password the relay accepted.
-    (void)bCancelEnds;
-    ShowMessage(kPasswordError);
+    // The prompt closed without a password the relay accepted; after the ladder question's set-up (exchange
+    // A) whatever closed it, else Cancel ends the Write without a word.
+    if (!(bCancelEnds && bCancelled))
+        ShowMessage(kPasswordError);
     return false;
 }
 
@@ -211,6 +215,7 @@ void CRelaySession::OnWrite() {
         BuildStopFrame(f);
         if (SendCommand(f, 5, r) == kFailed)
             return;
+        ShowStopPane(); // as the Stop command leaves it: the relay's program is stopped
     }
     BuildSrFrame(f);
     if (SendCommand(f, 59, sr) == kFailed)
@@ -235,7 +240,7 @@ void CRelaySession::OnWrite() {
     target.fFirmware = m_fFirmwareVersion;
     target.strFirmwareText = m_strFirmwareText;
     target.nDocStation = GetDocStationId();
-    std::memcpy(target.drTable, m_drTable, sizeof target.drTable);
+    std::memcpy(target.drTable, m_prog.m_specialDr + (kDrTableFirst - kSpecialDrFirst), sizeof target.drTable);
     image::ImageError error;
     m_pendingRecords.clear();
     const bool built = m_fFirmwareVersion > 2.5f
@@ -289,11 +294,10 @@ void CRelaySession::DownloadStep() {
     }
     HideProgress();
     m_host.ShowNotice(Loaded(IDS_WRITE_FINISHED));
-    if (m_bStoppedForWrite && AskYesNo(Loaded(IDS_RUN_AGAIN))) {
-        BYTE f[64], r[kReplyRoom];
-        BuildRunFrame(f);
-        SendCommand(f, 6, r);
-    }
+    // Yes is the Run command: monitoring starts (it keeps the diagram and starts the relay's program) and
+    // the relay no longer counts as stopped for the write.
+    if (m_bStoppedForWrite && AskYesNo(Loaded(IDS_RUN_AGAIN)))
+        m_host.StartMonitor();
     Repaint();
 }
 
@@ -332,40 +336,55 @@ void CRelaySession::OnRead() {
         m_host.StartMonitor();
         return;
     }
-    // The relay's model: the read program is built for it; a code no brand table knows is refused.
-    m_nReadModelIndex = m_host.DocModelIndex();
-    if (code < 0 || transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)code,
-                                                 m_nReadModelIndex) != transfer::kModelFits) {
-        ShowMessage(kModelMismatch);
+    KillLinkPoll();
+    if (!PrepareRead(sr, code)) {
+        StartLinkPoll();
         return;
     }
-    KillLinkPoll();
-    if (m_host.IsDocModified()) {
-        const int answer = m_host.AskYesNoCancel(kFileModified);
-        // A cancelled question or a cancelled Save As ends the Read with nothing changed.
-        if (answer == IDCANCEL || (answer == IDYES && !m_host.SaveDocumentAs())) {
-            StartLinkPoll();
-            return;
-        }
-    }
-    m_readPanel[0] = HexValue(sr[7]);
-    m_readPanel[1] = -1;
-    m_readPanel[2] = sr[9] >= '0' && sr[9] <= '9' ? sr[9] - '0' : -1;
-    m_readPanel[3] = -1;
     if (Above(m_fFirmwareVersion, 3.099)) {
         BYTE u[kReplyRoom] = {};
         BuildSrSelectFrame(f, 'U');
         if (SendCommand(f, SrUCommand(), u) == kFailed)
             return;
-        auto two = [&](int pos) {
-            const int hi = HexValue(u[pos]), lo = HexValue(u[pos + 1]);
-            return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
-        };
-        m_readPanel[0] = two(8);
-        m_readPanel[1] = two(10);
-        m_readPanel[3] = two(14);
+        TakeReadSrU(u);
     }
     StartLinkPoll();
+    ArmRead();
+}
+
+bool CRelaySession::PrepareRead(const BYTE* pSr, int nModelCode) {
+    // The relay's model: the read program is built for it; a code no brand table knows is refused.
+    m_nReadModelIndex = m_host.DocModelIndex();
+    if (nModelCode < 0 || transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)nModelCode,
+                                                       (unsigned)nModelCode,
+                                                       m_nReadModelIndex) != transfer::kModelFits) {
+        ShowMessage(kModelMismatch);
+        return false;
+    }
+    if (m_host.IsDocModified()) {
+        const int answer = m_host.AskYesNoCancel(kFileModified);
+        // A cancelled question or a cancelled Save As ends the Read with nothing changed.
+        if (answer == IDCANCEL || (answer == IDYES && !m_host.SaveDocumentAs()))
+            return false;
+    }
+    m_readPanel[0] = HexValue(pSr[7]);
+    m_readPanel[1] = -1;
+    m_readPanel[2] = pSr[9] >= '0' && pSr[9] <= '9' ? pSr[9] - '0' : -1;
+    m_readPanel[3] = -1;
+    return true;
+}
+
+void CRelaySession::TakeReadSrU(const BYTE* pSrU) {
+    auto two = [&](int pos) {
+        const int hi = HexValue(pSrU[pos]), lo = HexValue(pSrU[pos + 1]);
+        return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    };
+    m_readPanel[0] = two(8);
+    m_readPanel[1] = two(10);
+    m_readPanel[3] = two(14);
+}
+
+void CRelaySession::ArmRead() {
     m_bUploading = 1;
     m_host.SetPartTimer(kTimerUpload, 200);
 }
@@ -394,7 +413,7 @@ void CRelaySession::UploadStep() {
             ShowMessage(transfer.m_strError);
         return; // the open program stays as it was
     }
-    std::memcpy(m_drTable, extras.drTable, sizeof m_drTable);
+    std::memcpy(read.m_specialDr + (kDrTableFirst - kSpecialDrFirst), extras.drTable, sizeof extras.drTable);
     m_bUnavailableElement = transfer.m_bElementUnavailable ? 1 : 0;
     m_host.AdoptReadProgram(read, *pool, m_nReadModelIndex);
     if (m_bUnavailableElement)

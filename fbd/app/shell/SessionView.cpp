@@ -27,6 +27,9 @@ constexpr int IDC_PROGRESS_BAR = 1282;
 void CLorvoPCView::OnLinkComPort() {
     if (m_simulator.m_bSimulation)
         OnSimulator();
+    // A field edit open on the Key Pad ends first, as its Back key ends it.
+    if (m_panel.m_bKeyPad && (m_panel.m_nPanelEditMode == 1 || m_panel.m_nPanelEditMode == 2))
+        m_panel.OnPanelBackKey();
     const BOOL bWasLinked = m_session.m_bLinked;
     CLinkComPortDlg dlg(this, &m_session);
     dlg.DoModal();
@@ -146,7 +149,7 @@ BOOL CLorvoPCView::IsDocModified() {
 
 BOOL CLorvoPCView::SaveDocumentAs() {
     CLorvoPCDoc* pDoc = GetDocument();
-    return pDoc ? pDoc->DoSave(nullptr) : FALSE;
+    return pDoc ? pDoc->SaveProjectFileAs() : FALSE;
 }
 
 BOOL CLorvoPCView::IsProgramComplete() {
@@ -168,6 +171,7 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
         }
         if (pDoc->m_pOperandPool)
             *pDoc->m_pOperandPool = pool;
+        pDoc->m_bReadFromModule = 1;
     }
     m_program.SwapProjectData(read);
     // The first alignment links the read pins by their connections (the reader names a source by its block);
@@ -189,10 +193,13 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
 
 // The password prompt of Write and Read: without the "no password" box, since only a password the relay
 // accepts lets the transfer go on.
-BOOL CLorvoPCView::PromptRelayPassword(int& nPassword) {
+BOOL CLorvoPCView::PromptRelayPassword(int& nPassword, BOOL* pbCancelled) {
     CPasswordPromptDlg dlg(&m_session);
     dlg.m_bForced = 1;
-    if (dlg.DoModal() != IDOK || !dlg.m_bForcedOk)
+    const INT_PTR nResult = dlg.DoModal();
+    if (pbCancelled)
+        *pbCancelled = nResult == IDCANCEL ? TRUE : FALSE;
+    if (nResult != IDOK || !dlg.m_bForcedOk)
         return FALSE;
     nPassword = dlg.m_nPassword;
     return TRUE;

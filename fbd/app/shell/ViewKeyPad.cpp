@@ -28,6 +28,7 @@ PanelModes CLorvoPCView::GetPanelModes() {
     if (CLorvoPCDoc* pDoc = GetDocument()) {
         modes.strHeader = pDoc->m_strHeader;
         modes.nStationId = pDoc->m_nStationId;
+        modes.bUseTyp2 = pDoc->m_bUseTyp2 != 0;
         if (const CModelTypeRec* pModel = pDoc->m_pModel.get()) {
             const int caps[6] = {pModel->m_nInput, pModel->m_nX, pModel->m_nOutput, pModel->m_nY, pModel->m_nMarker, pModel->m_nNMarker};
             std::copy(std::begin(caps), std::end(caps), modes.operandCaps);
@@ -87,14 +88,12 @@ void CLorvoPCView::SetPanelDocModified() {
 }
 
 void CLorvoPCView::PanelRunStop(bool bStop) {
-    if (bStop) {
-        if (m_simulator.m_bSimulation)
-            OnSimulator();
-        else if (m_session.m_bMonitoring)
-            OnMonitor();
-    } else if (!m_session.m_bLinked && !m_simulator.m_bSimulation) {
-        OnSimulator(); // offline Run is the simulation
-    }
+    // The Online menu's own commands: Run starts the simulation offline and the monitor of a linked relay;
+    // Stop ends either, or stops the linked relay's program with its stop frame.
+    if (bStop)
+        OnStop();
+    else
+        OnRun();
 }
 
 // The panel's Write and Read entries: the session's own commands (Write pauses the link poll and restarts it at

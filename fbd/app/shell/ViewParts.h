@@ -81,6 +81,9 @@ public:
 private:
     // Arms or kills the clocks the last scan asked for (counter window, PWM clocks) and the fired stimuli.
     void SyncClocks();
+    // The project's settings the engine runs by: the registers' value range, the retentive counters, the
+    // analog outputs' modes.
+    void TakeProgramSettings();
 
     CFbdProgram& m_prog;
     ISimulatorHost& m_host;
@@ -134,7 +137,8 @@ public:
     virtual BOOL IsProgramComplete() { return TRUE; }
     // The password prompt before a Read, Write or Monitor: the user types the relay's password and the dialog
     // sends it; TRUE with the password the relay accepted.
-    virtual BOOL PromptRelayPassword(int& nPassword) { return FALSE; }
+    // pbCancelled (optional): set when the prompt was closed with Cancel.
+    virtual BOOL PromptRelayPassword(int& nPassword, BOOL* pbCancelled = nullptr) { return FALSE; }
     // The relay runs its program: the monitor starts instead of the link poll or the Read.
     virtual void StartMonitor() {}
     // A Read went through whole: the document takes the relay's model (nModelIndex), the read program and
@@ -259,9 +263,8 @@ public:
     int m_nLinkedModelIndex = 0;
     int m_bStoppedForWrite = 0; // a Write stopped the relay: the next Monitor keeps the diagram
     int m_bPasswordOk = 0;
-    int m_drTable[20] = {}; // data registers D0-E3 the Write sends and a Read brings
     int m_bUnavailableElement = 0;
-    int m_nSwuSetting = 0; // the relay's SWU setting as the project holds it
+    int m_nSwuSetting = 0; // the brand setting the view hands over: the Write's 'U' frame sends it x 16
     std::vector<image::ImageFrame> m_pendingRecords; // the Write's records, built before the relay was cleared
     int m_nReadModelIndex = 0;                       // the relay's model for the Read under way
     int m_readPanel[4] = {-1, -1, -1, -1};           // language, charset, settings 2 and 8 the Read's set-up read
@@ -280,6 +283,16 @@ private:
     bool SendPassword(bool bCancelEnds);
     bool SetupSequence(bool bLadderPath);
     bool CheckBeforeWrite();
+    // The Read's preparation shared by Online > Read and Monitor's offer to read: the relay's model (the
+    // read program is built for it; a code no brand table knows is refused with its message), the save
+    // question of a modified project (Cancel, or a cancelled Save As, ends the Read: false) and the display
+    // settings of the SR reply. TakeReadSrU takes those of the SR 'U' reply (above firmware 3.099); ArmRead
+    // starts the Read on timer 11.
+    bool PrepareRead(const BYTE* pSr, int nModelCode);
+    // Status pane 2 reads "Stop" (the relay's program is stopped).
+    void ShowStopPane();
+    void TakeReadSrU(const BYTE* pSrU);
+    void ArmRead();
 
 public:
     // ---- Monitor, Run/Stop/Quit and forcing (SessionMonitor.cpp) ----

@@ -406,9 +406,9 @@ bool CProgramImage::BlockRecord(const CItemBase& block, ImageFrame& frame, Image
             f.ok = false;
         r.Put(20, HexChar(CAnalogCompare::ShownMode(b.m_nMode)));
         r.Put(21, '0');
-        // The three values: Ax (22-26), Ay (27-31), the reference (32-36).
-        f.Value(22, 26, Dec(ScaleReal(b.m_fCurValue1, 100)));
-        f.Value(27, 31, Dec(ScaleReal(b.m_fCurValue2, 100)));
+        // The three values as set: the constants Ax (22-26) and Ay (27-31), the reference (32-36).
+        f.Value(22, 26, Dec(ScaleReal(b.m_fPreValue1, 100)));
+        f.Value(27, 31, Dec(ScaleReal(b.m_fPreValue2, 100)));
         f.Value(32, 36, Dec(ScaleReal(b.m_fRefValue, 100)));
     } else if (t == 50 || t == 51) {
         const CArithBlock& b = static_cast<const CArithBlock&>(block);

@@ -564,7 +564,8 @@ ReadResult CProgramImageReader::DecodeBlockReply(const BYTE* pReply, int nLength
         // places their third input (stored modes, as the writer keeps them).
         const int mode = b->m_nMode;
         pins = (mode == 3 || mode == 4 || mode == 6 || mode == 7) ? 4 : 5;
-        float* values[] = {&b->m_fCurValue1, &b->m_fCurValue2, &b->m_fRefValue};
+        // The constants Ax and Ay and the reference.
+        float* values[] = {&b->m_fPreValue1, &b->m_fPreValue2, &b->m_fRefValue};
         for (int i = 0; i < 3; ++i) {
             const int flag = 22 + 5 * i;
             if (r.At(flag) != '0')

@@ -141,7 +141,7 @@ BYTE CSheetEditor::CheckModelFit() {
             case BlockType::Comparator:
                 if (auto* a = dynamic_cast<const CAnalogCompare*>(p)) {
                     maxComparator = std::max(maxComparator, a->m_nBlockNo);
-                    if (a->m_fCurValue2 != 0 || a->m_fRefValue != 0)
+                    if (a->m_fPreValue2 != 0 || a->m_fRefValue != 0)
                         result = 0;
                     lastComparatorMode = a->m_nMode;
                 }

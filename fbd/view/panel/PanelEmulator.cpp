@@ -875,6 +875,11 @@ void CPanelEmulator::CommitRunStop() {
     ReturnToMenuLine(3);
 }
 
+void CPanelEmulator::CommitOptionPage() {
+    m_bPanelOption13 = m_nPanelCursor == 32 ? 1 : 0;
+    ReturnToMenuLine(13);
+}
+
 // The clear-program page's OK: on the confirming line the program (and its password) goes.
 void CPanelEmulator::CommitClearProgram() {
     if (m_nPanelCursor == 32) {
@@ -933,6 +938,10 @@ void CPanelEmulator::OnPanelOkKey() {
             CommitClearProgram();
         return;
     }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 13 && !Live()) {
+        CommitOptionPage();
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelEditMode == 2 && m_nPanelMenu == 2) {
         CommitParamField();
         return;
@@ -982,7 +991,18 @@ void CPanelEmulator::OnPanelOkKey() {
         return;
     }
     if (menu == 4) {
-        OpenDataRegisterList(); // on the window last shown, the cursor on its first register's name
+        // A relay of the second capacity file has no such list: the menu stays as it is.
+        if (!m_host.GetPanelModes().bUseTyp2)
+            OpenDataRegisterList(); // on the window last shown, the cursor on its first register's name
+        return;
+    }
+    if (!live && menu == 13) {
+        if (m_prog.m_nPassword != 0) {
+            RefuseEntry(line);
+            return;
+        }
+        m_nPanelMenu = 13;
+        ShowOptionPage();
         return;
     }
     if ((live && (menu == 5 || menu == 6 || menu == 7)) && m_prog.m_nPassword != 0) {
@@ -1036,19 +1056,36 @@ void CPanelEmulator::OnPanelOkKey() {
     RefuseEntry(line);
 }
 
+bool CPanelEmulator::IsStatusPageHidden(int nPage) const {
+    // Pages 0-5 are bits 0-5 of the option word, pages 6-9 bits 10-13.
+    const int bit = nPage <= 5 ? nPage : nPage + 4;
+    return nPage >= 0 && nPage <= 9 && ((m_nStatusPageMask >> bit) & 1) != 0;
+}
+
 void CPanelEmulator::StepStatusPage(int nStep) {
-    // Pages 0-9; a page whose bit (page + 1) of the option word is set is passed over.
+    // Up goes to the next page, past 9 back to 0; Down to the previous one, below 0 to 9. Hidden pages are
+    // passed over; page 0 ends the walk either way.
     int page = m_nPanelPage;
-    for (int tries = 0; tries < 10; ++tries) {
-        page = (page + nStep + 10) % 10;
-        if (!(m_nStatusPageMask & (1 << (page + 1))))
-            break;
+    if (nStep > 0) {
+        do
+            ++page;
+        while (page <= 9 && IsStatusPageHidden(page));
+        if (page > 9)
+            page = 0;
+    } else {
+        page = page <= 0 ? 9 : page - 1;
+        while (page > 0 && IsStatusPageHidden(page))
+            --page;
     }
     m_nPanelPage = page;
     ShowStatusScreen();
 }
 
 void CPanelEmulator::DisplayLevelStep(int nStep) {
+    const bool keysAreInputs = m_prog.m_sysSettings[6] == 1 && !m_bKeyHold;
+    // While the arrow keys are the relay's inputs only status page 0 takes them.
+    if (keysAreInputs && m_nPanelPage != 0)
+        return;
     if (m_bPasswordPrompt) {
         if (!m_bKeyHold)
             StepPasswordDigit(nStep);
@@ -1075,10 +1112,12 @@ void CPanelEmulator::DisplayLevelStep(int nStep) {
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
-    const bool keysAreInputs = m_prog.m_sysSettings[6] == 1 && !m_bKeyHold;
     if (m_nHmiCount == 0 && !m_bHmiShown) {
-        if (nStep > 0 || !keysAreInputs)
-            StepStatusPage(-nStep);
+        // The keys as inputs step no page: Up shows page 0 again, Down nothing.
+        if (!keysAreInputs)
+            StepStatusPage(nStep);
+        else if (nStep > 0)
+            ShowStatusScreen();
         return;
     }
     if (nStep < 0 && keysAreInputs)
@@ -1131,6 +1170,7 @@ void CPanelEmulator::OnPanelUpKey() {
             break;
         case 3:
         case 5:
+        case 13:
             if (m_nPanelMenu == 3 || !Live())
                 MoveChoiceCursor(32);
             break;
@@ -1195,6 +1235,7 @@ void CPanelEmulator::OnPanelDownKey() {
             break;
         case 3:
         case 5:
+        case 13:
             if (m_nPanelMenu == 3 || !Live())
                 MoveChoiceCursor(48);
             break;

@@ -43,6 +43,9 @@ struct PanelModes {
     int operandCaps[6] = {12, 12, 8, 12, 63, 63};
     // The analog set-up page: the model's analog inputs (with 2 the page has only the first pair).
     int nAnalogInputs = 8;
+    // The document uses its second capacity file (a relay of firmware 2.9 and lower): the data-register list
+    // entry of the main menu opens nothing.
+    bool bUseTyp2 = false;
 };
 
 // The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
@@ -167,6 +170,8 @@ public:
     // The two-choice pages of run/stop (menu 3) and clear program (menu 5 in Key Pad mode).
     void ShowRunStopPage();
     void ShowClearProgramPage();
+    // The option page of main-menu line 12 ("INIT OPTION", Key Pad only): two choices, the chosen one marked.
+    void ShowOptionPage();
     void ShowHmiScreen(int n);
     // HMI screens: the active screen, the stepping, a block symbol's number, the value glyphs of a field.
     void PickActiveHmiScreen();
@@ -200,6 +205,8 @@ public:
     void MoveClockCursor(int right);
     void CommitRunStop();
     void CommitClearProgram();
+    // OK on the option page: the choice of the cursor's line is taken, back to the main menu on line 12.
+    void CommitOptionPage();
     void ReturnToMenuLine(int menu);
     void CommitPanelClock();
     // The clock page opened from the status screen by OK in key-hold mode: its commit stores and sends the
@@ -442,10 +449,18 @@ public:
     int m_bAnalogPage2 = 0, m_bAnalogPage3 = 0, m_bAnalogPage4 = 0;
     int m_bAnalogShowMa = 0;
     int m_bTempShowF = 0;
-    int m_aqOutputMode[4] = {};
+    // Whether analog output k (0-3, AQ01-AQ04) is a current output: its mode in the project's AQ settings is
+    // 1 or 3 (the others are voltage outputs).
+    bool IsCurrentOutput(int k) const {
+        return k >= 0 && k < kAqOperands && (m_prog.m_aqModes[k] == 1 || m_prog.m_aqModes[k] == 3);
+    }
     int m_srmSettings[5] = {};
-    int m_nStatusPageMask = 0; // a set bit hides a status page from Up and Down
-    int m_drUploadValues[kDataRegisters] = {};
+    // The option word of Options > Panel Menu Entries (the sheet editor's m_nOptionWord, handed over by the
+    // view): a set bit hides a status page from Up and Down (IsStatusPageHidden).
+    int m_nStatusPageMask = 0;
+    // The option page's choice (1 = the first choice); only that page shows and sets it.
+    int m_bPanelOption13 = 0;
+    bool IsStatusPageHidden(int nPage) const;
     std::vector<CItemBase*> m_paramBlocks; // the parameter menu's blocks (not owned)
     int m_nParamBlockIndex = 0;
     CItemBase* m_pPanelBlock = nullptr;

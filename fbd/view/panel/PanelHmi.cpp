@@ -555,7 +555,7 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                 const CAQ* q = static_cast<const CAQ*>(p);
                 // The output's mode by its number; a number outside 1-4 counts as a voltage output.
                 const bool current = number >= 1 && number <= 4 &&
-                                     (m_aqOutputMode[number - 1] == 1 || m_aqOutputMode[number - 1] == 3);
+                                     IsCurrentOutput(number - 1);
                 m_lcd.PutText(base + 1, "AQ");
                 m_lcd.Put(base + 3, GlyphFromChar(HexDigitChar(number / 16)));
                 m_lcd.Put(base + 4, GlyphFromChar(HexDigitChar(number % 16)));
@@ -605,10 +605,11 @@ void CPanelEmulator::ShowHmiLineField(int row, const unsigned char* r) {
                     m_lcd.PutText(base + 5, std::string(strSource.GetString()));
                 } else {
                     float v = g->m_fRefValue;
+                    // Live: the working operand; else the constant as set.
                     if (s == 1)
-                        v = sourced ? g->m_fPreValue1 : g->m_fCurValue1;
+                        v = live ? g->m_fCurValue1 : g->m_fPreValue1;
                     else if (s == 2)
-                        v = sourced ? g->m_fPreValue2 : g->m_fCurValue2;
+                        v = live ? g->m_fCurValue2 : g->m_fPreValue2;
                     FormatBlockValueGlyphs(23, 0, F, out, v);
                     m_lcd.Put(base + 5, out[0]), m_lcd.Put(base + 6, out[1]), m_lcd.Put(base + 7, kGlyphPoint);
                     m_lcd.Put(base + 8, out[2]), m_lcd.Put(base + 9, out[3]);

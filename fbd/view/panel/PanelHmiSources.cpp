@@ -338,7 +338,7 @@ bool CPanelEmulator::StepHmiAnalogOutputValue(int up) {
         auto d = [&](int c) { return IsDigitGlyph(m_lcd.At(L + c)) ? m_lcd.At(L + c) - kGlyphDigit0 : 0; };
         const int output = d(4);
         const bool current = output >= 1 && output <= 4 &&
-                             (m_aqOutputMode[output - 1] == 1 || m_aqOutputMode[output - 1] == 3);
+                             IsCurrentOutput(output - 1);
         const int limit = current ? 2000 : 1000;
         int digits[11] = {};
         for (int c : {6, 7, 9, 10})
@@ -374,9 +374,9 @@ int CPanelEmulator::CommitHmiConstant(const unsigned char* r) {
         const int s = HexCharValue(r[5]);
         UnlinkInputPin(pBlock, pin);
         if (s == 1)
-            g->m_fCurValue1 = v;
+            g->m_fPreValue1 = v;
         else if (s == 2)
-            g->m_fCurValue2 = v;
+            g->m_fPreValue2 = v;
         else
             g->m_fRefValue = g->m_fCurRef = v;
     } else {
@@ -385,7 +385,7 @@ int CPanelEmulator::CommitHmiConstant(const unsigned char* r) {
         CAQ* q = static_cast<CAQ*>(pBlock);
         int v = 1000 * d(6) + 100 * d(7) + 10 * d(9) + d(10); // hundredths
         const int output = d(4);
-        if (output >= 1 && output <= 4 && (m_aqOutputMode[output - 1] == 1 || m_aqOutputMode[output - 1] == 3))
+        if (output >= 1 && output <= 4 && IsCurrentOutput(output - 1))
             v /= 4; // a current output keeps a quarter of the milliamperes shown
         UnlinkInputPin(pBlock, 1);
         q->m_nParam = v;

@@ -481,29 +481,38 @@ void CPanelEmulator::WriteSetupToRelay(int nPage, int nCursor) {
     BYTE f[CRelayProtocol::kReplyRoom] = {};
     BYTE r[CRelayProtocol::kReplyRoom] = {};
     int* sys = m_prog.m_sysSettings;
-    auto ok = [&](int command) { return pRelay->SendCommand(f, command, r) != CRelayProtocol::kFailed; };
+    auto ok = [&](int command) {
+        std::fill(std::begin(r), std::end(r), BYTE(0));
+        return pRelay->SendCommand(f, command, r) != CRelayProtocol::kFailed;
+    };
+    // Each write carries the relay's other settings as just read: a write whose read failed is not sent, so
+    // no setting the relay holds is overwritten with a value nobody read.
     pRelay->BuildIdReadFrame(f);
     ok(0);
     int s7 = 0, s9 = 0, s10 = 0, s11 = 0, s12 = 0;
     pRelay->BuildSrFrame(f);
-    if (ok(59))
+    const bool srRead = ok(59);
+    if (srRead)
         s7 = Digit(r[7]), s9 = Digit(r[9]), s10 = Digit(r[10]), s11 = Digit(r[11]), s12 = Digit(r[12]);
     int x7 = 0;
     pRelay->BuildXrFrame(f);
-    if (ok(68))
+    const bool xrRead = ok(68);
+    if (xrRead)
         x7 = Digit(r[7]), sys[7] = Digit(r[8]);
     int m8 = 0, m9 = 0, m10 = 0, m11 = 0, m12 = 0, m14 = 0;
     pRelay->BuildSrmFrame(f);
-    if (ok(pRelay->SrmCommand()))
+    const bool srmRead = ok(pRelay->SrmCommand());
+    if (srmRead)
         m8 = Digit(r[8]), m9 = Digit(r[9]), m10 = Digit(r[10]), m11 = Digit(r[11]),
         m12 = Digit(r[12]) * 10 + Digit(r[13]), m14 = Digit(r[14]);
     int u1 = 0, u2 = 0, u3 = 1;
+    bool uRead = false;
     if (newer) {
         pRelay->BuildSrSelectFrame(f, 'U');
-        if (ok(pRelay->SrUCommand()))
+        uRead = ok(pRelay->SrUCommand());
+        if (uRead)
             u1 = HexByte(r[8], r[9]), u2 = HexByte(r[10], r[11]), u3 = std::max(0, HexDigitValue(static_cast<char>(r[12])));
     }
-    (void)m14;
     if (nPage == 2)
         sys[7] = ModuleVersion(modes) > 1.6f ? sys[4] + 2 * sys[6] : sys[4];
     switch (nPage) {
@@ -513,13 +522,13 @@ void CPanelEmulator::WriteSetupToRelay(int nPage, int nCursor) {
                 pRelay->BuildIdWriteFrame(f, 0, station);
                 if (ok(1))
                     g_nStationId = station;
-            } else if (nCursor == 30) {
+            } else if (nCursor == 30 && srRead) {
                 pRelay->BuildSystemWriteFrame(f, s7, s9, sys[0], s11, s12);
                 ok(60);
-            } else if (nCursor == 46) {
+            } else if (nCursor == 46 && srRead) {
                 pRelay->BuildSystemWriteFrame(f, s7, s9, s10, sys[1], s12);
                 ok(60);
-            } else if (nCursor == 62) {
+            } else if (nCursor == 62 && srRead) {
                 pRelay->BuildSystemWriteFrame(f, s7, sys[2], s10, s11, s12);
                 ok(60);
             }
@@ -528,20 +537,22 @@ void CPanelEmulator::WriteSetupToRelay(int nPage, int nCursor) {
             if (nCursor == 14) {
                 pRelay->BuildXwFrame(f, sys[5], sys[7]);
                 ok(69);
-            } else if (nCursor == 30 || nCursor == 62) {
+            } else if ((nCursor == 30 || nCursor == 62) && xrRead) {
                 pRelay->BuildXwFrame(f, x7, sys[7]);
                 ok(69);
-            } else if (nCursor == 46) {
+            } else if (nCursor == 46 && srRead) {
                 pRelay->BuildSystemWriteFrame(f, s7, s9, s10, s11, sys[3]);
                 ok(60);
             }
             break;
         default:
             if (nCursor == 46) {
-                if (newer) {
+                if (newer && uRead) {
                     pRelay->BuildSettingsWriteFrame(f, 'U', u1, u2, u3 * 16, sys[8], 0, 0);
                     ok(pRelay->SettingsWriteCommand());
                 }
+            } else if (!srmRead) {
+                // the relay's other SRM settings are not known: nothing is written
             } else if (nCursor == 14) {
                 pRelay->BuildSwmFrame(f, m_srmSettings[0], m_srmSettings[1], m10, m11, m12, m14);
                 ok(pRelay->SwmCommand());

@@ -173,18 +173,19 @@ void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell,
             label(13, ("G" + Format("%.2X", g->m_nBlockNo)).c_str());
             label(17, "Ax");
             m_lcd.Put(19, kGlyphLabelSep);
+            // Live: the working operands; else the constants as set, or the linked source's name.
             if (live)
-                label(20, FormatFixedValue(g->m_fPreValue1, 2, 2).substr(0, 5).c_str());
-            else if (!PutLinkedName(pBlock, 2, 20, 24, 5))
                 label(20, FormatFixedValue(g->m_fCurValue1, 2, 2).substr(0, 5).c_str());
+            else if (!PutLinkedName(pBlock, 2, 20, 24, 5))
+                label(20, FormatFixedValue(g->m_fPreValue1, 2, 2).substr(0, 5).c_str());
             m_lcd.Put(25, GlyphFromChar('V'));
             if (g->m_nMode <= 2) {
                 label(33, "Ay");
                 m_lcd.Put(35, kGlyphLabelSep);
                 if (live)
-                    label(36, FormatFixedValue(g->m_fPreValue2, 2, 2).substr(0, 5).c_str());
-                else if (!PutLinkedName(pBlock, 3, 36, 40, 5))
                     label(36, FormatFixedValue(g->m_fCurValue2, 2, 2).substr(0, 5).c_str());
+                else if (!PutLinkedName(pBlock, 3, 36, 40, 5))
+                    label(36, FormatFixedValue(g->m_fPreValue2, 2, 2).substr(0, 5).c_str());
                 m_lcd.Put(41, GlyphFromChar('V'));
             }
             m_lcd.Put(49, GlyphFromChar('G'));

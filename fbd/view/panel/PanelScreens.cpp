@@ -244,7 +244,7 @@ void CPanelEmulator::ShowTempPage() {
 void CPanelEmulator::ShowAqPage(const PanelModes& modes) {
     for (int i = 0; i < 4; ++i) {
         const int base = i * 16;
-        const bool current = m_aqOutputMode[i] == 1 || m_aqOutputMode[i] == 3;
+        const bool current = IsCurrentOutput(i);
         m_lcd.PutText(base + 1, "AQ0");
         m_lcd.Put(base + 4, GlyphFromChar(static_cast<char>('1' + i)));
         m_lcd.Put(base + 5, kGlyphLabelSep);
@@ -273,7 +273,7 @@ void CPanelEmulator::ShowAqPage(const PanelModes& modes) {
         if (line < 0 || line > 3)
             continue;
         const int base = line * 16;
-        const bool current = m_aqOutputMode[line] == 1 || m_aqOutputMode[line] == 3;
+        const bool current = IsCurrentOutput(line);
         const CString strSource = InputSourceName(pBlock, 1);
         if (strSource.GetLength() == 3) {
             m_lcd.Put(base + 6, kGlyphBlank);
@@ -526,8 +526,8 @@ void CPanelEmulator::ShowDataRegisterLiveValues() {
         if (i < 0)
             continue;
         int value = 0;
-        if (i >= 200)
-            value = m_drUploadValues[i];
+        if (i >= kSpecialDrFirst - 1)
+            value = m_prog.m_specialDr[i + 1 - kSpecialDrFirst]; // registers 201-240: the project's table
         else if (!FindDataRegister(i + 1, &value, true))
             continue;
         char buf[32];
@@ -571,6 +571,16 @@ void CPanelEmulator::ShowRunStopPage() {
     }
     PutWord(33, YesWord());
     PutWord(49, NoWord());
+}
+
+void CPanelEmulator::ShowOptionPage() {
+    m_lcd.Clear(64);
+    PutWord(0, MenuWord(12, false));
+    PutWord(32, OptionOnWord());
+    PutWord(48, OptionOffWord());
+    m_lcd.Put(m_bPanelOption13 == 1 ? 45 : 61, kGlyphSetMark);
+    m_nPanelCursor = m_bPanelOption13 == 1 ? 32 : 48;
+    m_nPanelCursorGlyph = kGlyphMenuMark;
 }
 
 void CPanelEmulator::ShowClearProgramPage() {

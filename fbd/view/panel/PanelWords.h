@@ -43,6 +43,9 @@ inline const char* YesWord() { return "YES"; }
 inline const char* NoWord() { return "NO"; }
 inline const char* ProgramWord() { return "PROG."; }
 inline const char* ClearProgramWord() { return "CLEAR PROG"; }
+// The option page's two choices (at most seven and ten cells).
+inline const char* OptionOnWord() { return "ENABLE"; }
+inline const char* OptionOffWord() { return "DISABLE"; }
 
 inline const char* AnalogGainWord() { return "GAIN"; }
 inline const char* AnalogOffsetWord() { return "OFFSET"; }

@@ -263,11 +263,11 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
             auto* c = static_cast<CAnalogCompare*>(p);
             if (c->m_nMode >= 0 && c->m_nMode <= 2) {
                 srcScaled(4, 4, 0, 9999, 0.01f, c->m_fRefValue);
-                srcScaled(2, 4, 0, 9999, 0.01f, c->m_fPreValue1);
-                srcScaled(3, 4, 0, 9999, 0.01f, c->m_fPreValue2);
+                srcScaled(2, 4, 0, 9999, 0.01f, c->m_fCurValue1);
+                srcScaled(3, 4, 0, 9999, 0.01f, c->m_fCurValue2);
             } else {
                 srcScaled(3, 4, 0, 9999, 0.01f, c->m_fRefValue);
-                srcScaled(2, 4, 0, 9999, 0.01f, c->m_fPreValue1);
+                srcScaled(2, 4, 0, 9999, 0.01f, c->m_fCurValue1);
             }
             c->m_fCurRef = c->m_fRefValue;
             break;
@@ -296,7 +296,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
             if (IsPinLinked(sym, 2)) {
                 const int v = GetSourceValue(sym, 2, 6);
                 static_cast<CDR*>(p)->m_nPreset = v;
-                m_specialDr[224 - kSpecialDrFirst] = v;
+                m_prog.m_specialDr[224 - kSpecialDrFirst] = v;
             }
             break;
         case BlockType::AddSub:
@@ -778,18 +778,19 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
     switch (static_cast<BlockType>(p->m_nType)) {
         case BlockType::Comparator: {
             auto* c = static_cast<CAnalogCompare*>(p);
-            // The constants as set are m_fCurValue1/2; the working operands m_fPreValue1/2, the reference
+            // The constants as set (and saved) are m_fPreValue1/2; the working operands m_fCurValue1/2 take
+            // the linked source's value or, for an unlinked pin, the constant; the reference in use is
             // m_fCurRef.
             const PinRecord* p2 = FindPin(sym, "2", true);
             const PinRecord* p3 = FindPin(sym, "3", true);
             if (!(p2 && p2->m_bConnected))
-                c->m_fPreValue1 = c->m_fCurValue1;
-            const float X = c->m_fPreValue1;
+                c->m_fCurValue1 = c->m_fPreValue1;
+            const float X = c->m_fCurValue1;
             float Y = 0;
             if (c->m_nMode >= 0 && c->m_nMode <= 2) {
                 if (!(p3 && p3->m_bConnected))
-                    c->m_fPreValue2 = c->m_fCurValue2;
-                Y = c->m_fPreValue2;
+                    c->m_fCurValue2 = c->m_fPreValue2;
+                Y = c->m_fCurValue2;
             }
             if (en.value == 0)
                 return 0;
@@ -826,7 +827,7 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
                 return 1;
             }
             if (d->m_nDrNo >= kSpecialDrFirst && d->m_nDrNo < kSpecialDrFirst + kSpecialDrCount)
-                d->m_nCurValue = m_specialDr[d->m_nDrNo - kSpecialDrFirst];
+                d->m_nCurValue = m_prog.m_specialDr[d->m_nDrNo - kSpecialDrFirst];
             return 0;
         }
         case BlockType::AddSub:
@@ -1082,7 +1083,7 @@ int CSimEngine::EvalPwm(CItemBase* p) {
     int cnt = TruncToInt((float)F * m_fSimClockA);
     if (N > 0 && cnt > N)
         cnt = N;
-    m_specialDr[0] += cnt - w->m_nStage;
+    m_prog.m_specialDr[0] += cnt - w->m_nStage;
     w->m_nStage = cnt;
     int out = 0;
     if (m_nPulseCount < N) {
@@ -1294,7 +1295,7 @@ int CSimEngine::FindDrValue(int nNumber) const {
         if (p && IsType(p->m_nType, BlockType::DataRegister) && static_cast<CDR*>(p)->m_nDrNo == nNumber)
             return static_cast<CDR*>(p)->m_nCurValue;
     if (nNumber >= kSpecialDrFirst && nNumber < kSpecialDrFirst + kSpecialDrCount)
-        return m_specialDr[nNumber - kSpecialDrFirst];
+        return m_prog.m_specialDr[nNumber - kSpecialDrFirst];
     return 0;
 }
 
@@ -1553,7 +1554,7 @@ void CSimEngine::Stop() {
             }
             case BlockType::Comparator: {
                 auto* c = static_cast<CAnalogCompare*>(p);
-                c->m_fPreValue1 = c->m_fPreValue2 = 0;
+                c->m_fCurValue1 = c->m_fCurValue2 = 0; // the working operands; the constants stay
                 break;
             }
             case BlockType::AnalogOutput:

@@ -15,8 +15,6 @@
 namespace fbd {
 
 inline constexpr int kSwitchSlots = 64;
-inline constexpr int kSpecialDrFirst = 201;
-inline constexpr int kSpecialDrCount = 40;
 
 class CSimEngine {
 public:
@@ -105,7 +103,6 @@ public:
     // ints), else m_switchStates.
     int* m_pSwitchStates = nullptr;
     int* SwitchStates() { return m_pSwitchStates ? m_pSwitchStates : m_switchStates; }
-    int m_specialDr[kSpecialDrCount] = {};
     std::deque<int> m_scanList;
     // Bumped by a counter in frequency mode: 1 its sampling clock should run, 0 it should stop.
     int m_bCounterClock = 0;

@@ -66,7 +66,7 @@ TEST(FindOrder, NextHitByDirectionAndMode) {
     EXPECT_EQ(CFindDlg::NextHit(list, order, 2, true, 1, "", "Pump"), -1);
     EXPECT_EQ(CFindDlg::NextHit(list, order, 3, false, 1, "", "Pump"), 2);
     EXPECT_EQ(CFindDlg::NextHit(list, order, -1, true, 0, "B001", ""), 1);
-    EXPECT_EQ(CFindDlg::NextHit(list, order, -1, true, 0, "b001", ""), -1); // the dialog upper-cases first
+    EXPECT_EQ(CFindDlg::NextHit(list, order, -1, true, 0, "b001", ""), 1); // identifiers in any case
 }
 
 class FindDlgTest : public ShellTest {
@@ -142,9 +142,15 @@ TEST_F(FindDlgTest, FindsByNameInTheOrderOfTheSheet) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// By identifier the typed text is upper-cased; an empty sheet only ever finishes.
+// By identifier the typed text matches in any case, so the mixed-case names (Ai01, HS-I01, High01, Low01)
+// are found as typed or upper-cased; an empty sheet only ever finishes.
 TEST_F(FindDlgTest, FindsByIdentifierInAnyCase) {
-    AddBlocks(Blocks(), {{"I01", "", 100, 900}, {"B002", "", 400, 200}});
+    AddBlocks(Blocks(), {{"I01", "", 100, 900},
+                         {"B002", "", 400, 200},
+                         {"Ai01", "", 100, 300},
+                         {"HS-I01", "", 100, 400},
+                         {"High01", "", 100, 500},
+                         {"Low01", "", 100, 600}});
     env.Respond().Expect(CFindDlg::IDD, [&](DialogDriver& d) {
         EXPECT_EQ(d.Checked(CFindDlg::kBySymbol), BST_CHECKED);
         EXPECT_EQ(d.Checked(CFindDlg::kDown), BST_CHECKED);
@@ -152,6 +158,13 @@ TEST_F(FindDlgTest, FindsByIdentifierInAnyCase) {
         d.SetText(CFindDlg::kSymbolEdit, "b002");
         d.Click(CFindDlg::kFindNext);
         EXPECT_EQ(Selected(), std::vector<int>{1});
+        const std::pair<const char*, int> typed[] = {{"Ai01", 2}, {"HS-I01", 3}, {"HIGH01", 4}, {"Low01", 5}};
+        for (const auto& [text, index] : typed) {
+            d.Click(CFindDlg::kDown); // the search starts over from the top
+            d.SetText(CFindDlg::kSymbolEdit, text);
+            d.Click(CFindDlg::kFindNext);
+            EXPECT_EQ(Selected(), std::vector<int>{index}) << text;
+        }
         d.Cancel();
     });
     Command(ID_EDIT_FIND);

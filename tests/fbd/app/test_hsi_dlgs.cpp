@@ -169,6 +169,11 @@ TEST_F(HsiTest, TheMenuMaskCommandEditsTheViewsWord) {
     });
     Command(ID_OPTION_PANEL_MENU);
     EXPECT_EQ(pView->m_editor.m_nOptionWord, 0x402);
+    // The panel's status pages follow the word: bit 1 hides page 1, bit 10 page 6.
+    EXPECT_EQ(pView->m_panel.m_nStatusPageMask, 0x402);
+    EXPECT_TRUE(pView->m_panel.IsStatusPageHidden(1));
+    EXPECT_TRUE(pView->m_panel.IsStatusPageHidden(6));
+    EXPECT_FALSE(pView->m_panel.IsStatusPageHidden(2));
     env.Respond().Expect(2036, [](DialogDriver& d) {
         d.Click(1298);
         d.Cancel();

@@ -3,11 +3,7 @@
 // one forcing frame, the relay's program follows at once, and the next monitor poll lights the output on the
 // panel. Without monitoring a click sends nothing. A marker switched on an HMI screen of the front panel is
 // forced on the monitored relay the same way.
-#include "RelaySettingsFixture.h"
-
-#include "fbd/link/image/ProgramImage.h"
-#include "tests/fbd/link/image/ImageTestSupport.h"
-#include "tools/relay-emulator/run/FbdProgramRunner.h"
+#include "RelayProgramFixture.h"
 
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/panel/PanelEmulator.h"
@@ -20,46 +16,16 @@
 namespace fbd::test {
 namespace {
 
-using fbd::image::CProgramImage;
-using fbd::image::ImageError;
-using fbd::image::ImageFrame;
-using fbd::image::test::ProgramBuilder;
-using fbd::image::test::TestTarget;
-
-class IoStatusOnlineTest : public RelaySettingsTest {
+class IoStatusOnlineTest : public RelayProgramTest {
 protected:
-    ProgramBuilder m_builder;
-    std::shared_ptr<relayemu::FbdProgramRunner> m_runner = std::make_shared<relayemu::FbdProgramRunner>();
     CInputStatusDlg* pPanel = nullptr;
 
     void SetUp() override {
-        RelaySettingsTest::SetUp();
+        RelayProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_builder.Add(2, "I01");
-        m_builder.Add(2, "I02");
-        m_builder.Add(24, "B001");
-        m_builder.In("B001", "1", "I01");
-        m_builder.In("B001", "2", "I02");
-        m_builder.Out("B001");
-        m_builder.Add(5, "Q01");
-        m_builder.In("Q01", "1", "B001");
-        std::memset(m_builder.program.m_userGlyphs, 0, sizeof m_builder.program.m_userGlyphs);
-        // The relay keeps the program a Write of it leaves, and runs it.
-        std::vector<ImageFrame> frames;
-        ImageError error;
-        ASSERT_TRUE(CProgramImage(m_builder.program, TestTarget(3.1f)).BuildRecords(frames, error));
-        for (const ImageFrame& f : frames)
-            ASSERT_NE(relay.HandleFrame(f.bytes).bytes.substr(0, 2), std::string("\x02%"));
-        relay.SetProgramRunner(m_runner);
         // The project shows the same diagram.
         pView->m_program.RestoreDiagramFrom(m_builder.program);
-    }
-
-    void TearDown() override {
-        if (pView)
-            pView->m_session.QuitMonitor(); // joins a poll under way
-        RelaySettingsTest::TearDown();
     }
 
     void StartMonitoring() {

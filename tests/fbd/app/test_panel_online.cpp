@@ -154,5 +154,79 @@ TEST_F(PanelOnlineTest, WriteWithoutALinkTellsSo) {
     EXPECT_EQ(relay.RequestCount() - m_base, 0);
 }
 
+// Opening the set-up pages reads the relay's settings by the replies' fields: SR bytes 9-12 are system
+// settings 2, 0, 1 and 3; XR byte 7 is setting 5 and byte 8 setting 7, which holds 4 (bit 0) and 6 (above).
+TEST_F(PanelOnlineTest, SettingsReadTakesTheRepliesFieldsInOrder) {
+    relay.With([](relayemu::RelayState& s) {
+        s.systemDigits = "1234";
+        s.expansion = "25";
+        return 0;
+    });
+    OpenMenuLine(7);
+    ASSERT_EQ(Panel().m_nPanelMenu, 8);
+    const int* sys = pView->m_program.m_sysSettings;
+    EXPECT_EQ(sys[2], 1);
+    EXPECT_EQ(sys[0], 2);
+    EXPECT_EQ(sys[1], 3);
+    EXPECT_EQ(sys[3], 4);
+    EXPECT_EQ(sys[5], 2);
+    EXPECT_EQ(sys[7], 5);
+    EXPECT_EQ(sys[4], 1);
+    EXPECT_EQ(sys[6], 2);
+}
+
+// A set-up commit whose read of the relay's settings failed writes nothing: the SW frame would carry the
+// other settings as zeros. The same commit with the reads answered sends SW with the relay's values and the
+// new one (page 1, cursor 30: s7, s9, the new setting 0, s11, s12).
+TEST_F(PanelOnlineTest, SetupCommitWritesNothingItDidNotRead) {
+    env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); });
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    OpenMenuLine(7);
+    ASSERT_EQ(Panel().m_nPanelMenu, 8);
+    Press(panel::kKeySelect);
+    Panel().m_lcd.Put(Panel().m_nPanelCursor, Panel().m_nPanelCursorGlyph);
+    Panel().m_nPanelCursor = 30; // the line of setting 0
+    Press(panel::kKeyUp);
+    relayemu::Fault fault;
+    fault.kind = relayemu::FaultKind::ErrorCode;
+    fault.count = -1;
+    fault.match = "SR";
+    relay.InjectFault(fault);
+    Mark();
+    Press(panel::kKeyOk);
+    env.Pump();
+    for (const std::string& line : Requests(3))
+        EXPECT_EQ(line.find("DSW"), std::string::npos) << line;
+    relay.ClearFaults();
+}
+
+// The run/stop page while linked is Online > Run and Stop: Run starts monitoring (the relay's program runs),
+// Stop ends it and stops the relay's program with its stop frame.
+TEST_F(PanelOnlineTest, RunStopPageRunsAndStopsTheLinkedRelay) {
+    ASSERT_FALSE(relay.Running());
+    env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // keep the diagram
+    OpenMenuLine(2);
+    ASSERT_EQ(Panel().m_nPanelMenu, 3);
+    ASSERT_EQ(Panel().m_nPanelCursor, 32);
+    Press(panel::kKeyOk);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 1);
+    EXPECT_TRUE(relay.Running());
+
+    ASSERT_EQ(Panel().m_nPanelCursor, 32); // back on the run/stop line of the main menu
+    Press(panel::kKeyOk);
+    ASSERT_EQ(Panel().m_nPanelMenu, 3);
+    Mark();
+    Press(panel::kKeyOk);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_FALSE(relay.Running());
+    bool stopSent = false;
+    for (const std::string& line : Requests(1))
+        stopSent |= line == Logged("ST");
+    EXPECT_TRUE(stopSent);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace fbd::test

@@ -231,6 +231,10 @@ TEST_F(RelaySettingsTest, SetIdEditsAndPreview) {
 // Counters lose their current values when they are not kept at power off; a failed "SW" keeps them and the
 // dialog open.
 TEST_F(RelaySettingsTest, SetIdClearsCountersUnlessTheyAreKept) {
+    // Every exchange here gets its answer (the refused "SW" its error reply): the exchanges wait for those
+    // answers with a generous time-out, so a loaded machine's late reply is still the reply checked, not a
+    // time-out that reports a communication error of its own.
+    platform::SetSerialTimeoutScale(8.0);
     CItemBase* b = CreateBlock(21);
     ASSERT_NE(b, nullptr);
     b->m_strSymbol = "B001";

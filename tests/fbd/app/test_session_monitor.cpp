@@ -437,7 +437,7 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
     // The PC's diagram only (the relay keeps what SetUp wrote): B010, comparator mode 0, Ax and the reference
     // from the counter B003, Ay the constant 1.5.
     CAnalogCompare& cmp = m_builder.Add<CAnalogCompare>(23, "B010");
-    cmp.m_nMode = 0, cmp.m_nPinCount = 5, cmp.m_fCurValue2 = 1.5f, cmp.m_fRefValue = 7.0f;
+    cmp.m_nMode = 0, cmp.m_nPinCount = 5, cmp.m_fPreValue2 = 1.5f, cmp.m_fRefValue = 7.0f;
     m_builder.In("B010", "1", "B001");
     m_builder.In("B010", "2", "B003");
     m_builder.Free("B010", "3");
@@ -462,7 +462,10 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
     PollOnce();
     ASSERT_EQ(counter->m_nCurValue, 1);
     auto* c = dynamic_cast<CAnalogCompare*>(Block("B010"));
-    EXPECT_FLOAT_EQ(c->m_fPreValue1, 0.01f);
+    // The working operands: Ax from its source, Ay the constant, which stays as set.
+    EXPECT_FLOAT_EQ(c->m_fCurValue1, 0.01f);
+    EXPECT_FLOAT_EQ(c->m_fCurValue2, 1.5f);
+    EXPECT_FLOAT_EQ(c->m_fPreValue1, 0.0f);
     EXPECT_FLOAT_EQ(c->m_fPreValue2, 1.5f);
     EXPECT_FLOAT_EQ(c->m_fRefValue, 0.01f);
     int blockReads = 0;
@@ -484,7 +487,7 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
     m_session->ForceElement("I02", 1);
     PollOnce();
     EXPECT_EQ(counter->m_nCurValue, 2);
-    EXPECT_FLOAT_EQ(c->m_fPreValue1, 0.02f);
+    EXPECT_FLOAT_EQ(c->m_fCurValue1, 0.02f);
     EXPECT_FLOAT_EQ(c->m_fRefValue, 0.02f);
     m_session->QuitMonitor();
 }
@@ -629,7 +632,7 @@ TEST(MonitorParameters, SourcesAreBoundToTheParametersRange) {
         // A four-digit parameter fed by a count above 9999 reads 9999 (the source's own cut).
         {"timer preset, tenths", double(dynamic_cast<CTimer*>(block("B014"))->m_fPreset1), 999.9},
         {"counter preset", double(dynamic_cast<CCounter*>(block("B015"))->m_nPreset), 999999},
-        {"comparator mode 3 Ax", double(dynamic_cast<CAnalogCompare*>(block("B016"))->m_fPreValue1), 99.99},
+        {"comparator mode 3 Ax", double(dynamic_cast<CAnalogCompare*>(block("B016"))->m_fCurValue1), 99.99},
         {"comparator mode 3 reference low", double(dynamic_cast<CAnalogCompare*>(block("B016"))->m_fRefValue), 0.0},
     };
     for (const auto& r : rows)

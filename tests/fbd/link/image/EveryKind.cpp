@@ -45,7 +45,7 @@ std::string Describe(const CItemBase& b) {
         case 23: {
             const auto& g = static_cast<const CAnalogCompare&>(b);
             std::snprintf(buf, sizeof buf, "compare m%d n%d %.2f %.2f %.2f", g.m_nMode, g.m_nBlockNo,
-                          g.m_fCurValue1, g.m_fCurValue2, g.m_fRefValue);
+                          g.m_fPreValue1, g.m_fPreValue2, g.m_fRefValue);
             break;
         }
         case 50:
@@ -202,8 +202,8 @@ void BuildEveryKind(Program& g) {
     for (int mode : cmpModes) {
         std::snprintf(sym, sizeof sym, "B%03d", 24 + k);
         CAnalogCompare& c = p.Add<CAnalogCompare>(23, sym);
-        c.m_nMode = mode, c.m_nBlockNo = ++k, c.m_fCurValue1 = 0, // Ax from Ai01
-            c.m_fCurValue2 = -3.5f, c.m_fRefValue = 9.99f;
+        c.m_nMode = mode, c.m_nBlockNo = ++k, c.m_fPreValue1 = 0, // Ax from Ai01
+            c.m_fPreValue2 = -3.5f, c.m_fRefValue = 9.99f;
         c.m_nPinCount = (mode <= 2 || mode == 5) ? 5 : 4;
         g.Link(sym, "1", "I02");
         g.Link(sym, "2", "Ai01", "A01");

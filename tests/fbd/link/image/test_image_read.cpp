@@ -164,8 +164,11 @@ TEST_F(ReadFixture, BlockParameters) {
         CAnalogCompare* g = Find<CAnalogCompare>(k.sym);
         EXPECT_EQ(g->m_nMode, k.mode) << k.sym;
         EXPECT_EQ(g->m_nPinCount, k.pins) << k.sym;
-        EXPECT_FLOAT_EQ(g->m_fCurValue1, 1.5f);
-        EXPECT_FLOAT_EQ(g->m_fCurValue2, -0.5f);
+        // The record's values are the constants Ax and Ay as set; the working operands stay 0.
+        EXPECT_FLOAT_EQ(g->m_fPreValue1, 1.5f);
+        EXPECT_FLOAT_EQ(g->m_fPreValue2, -0.5f);
+        EXPECT_FLOAT_EQ(g->m_fCurValue1, 0.0f);
+        EXPECT_FLOAT_EQ(g->m_fCurValue2, 0.0f);
         EXPECT_FLOAT_EQ(g->m_fRefValue, 0.75f);
     }
     // Ramp mode digit '0' is mode 1 with 12 pins, '1' mode 2 with 11.

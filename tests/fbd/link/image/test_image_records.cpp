@@ -276,8 +276,8 @@ CAnalogCompare& Compare(ProgramBuilder& p, int mode) {
     CAnalogCompare& c = p.Add<CAnalogCompare>(23, "B001");
     c.m_nMode = mode;
     c.m_nBlockNo = 2;
-    c.m_fCurValue1 = 1.5f;
-    c.m_fCurValue2 = 2.25f;
+    c.m_fPreValue1 = 1.5f; // the constants Ax and Ay as set
+    c.m_fPreValue2 = 2.25f;
     c.m_fRefValue = 0.75f;
     return c;
 }

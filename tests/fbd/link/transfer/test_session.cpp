@@ -6,6 +6,7 @@
 
 #include "tests/fbd/link/image/EveryKind.h"
 
+#include "common/link/RelayTables.h"
 #include "fbd/app/shell/ViewParts.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/transfer/SwnSettings.h"
@@ -59,11 +60,16 @@ public:
     int DocModelCode() override { return docCode; }
     std::unique_ptr<COperandPool> ModelPool(int) override { return std::make_unique<COperandPool>(Counts()); }
     BOOL IsDocModified() override { return modified; }
-    BOOL SaveDocumentAs() override { return saveOk; }
+    BOOL SaveDocumentAs() override {
+        ++saves;
+        return saveOk;
+    }
     BOOL IsProgramComplete() override { return complete; }
-    BOOL PromptRelayPassword(int& n) override {
+    BOOL PromptRelayPassword(int& n, BOOL* pbCancelled) override {
         ++prompts;
         n = 0;
+        if (pbCancelled)
+            *pbCancelled = promptCancelled;
         return FALSE;
     }
     void StartMonitor() override { ++monitorStarts; }
@@ -72,9 +78,9 @@ public:
     }
 
     std::set<UINT> timers;
-    int station = 1, hides = 0, prompts = 0, monitorStarts = 0;
+    int station = 1, hides = 0, prompts = 0, monitorStarts = 0, saves = 0;
     int docCode = 0x10, yesNoCancel = IDNO;
-    BOOL modified = FALSE, saveOk = TRUE, complete = TRUE;
+    BOOL modified = FALSE, saveOk = TRUE, complete = TRUE, promptCancelled = FALSE;
     std::deque<BOOL> answers;
     std::vector<std::string> messages, questions, notices, captions;
     std::map<int, std::string> panes;
@@ -411,6 +417,94 @@ TEST_P(SessionTest, ReadRefusals) {
     m_session.OnRead();
     EXPECT_FALSE(m_host.timers.count(11));
     EXPECT_EQ(m_session.m_bUploading, 0);
+}
+
+// The Read's save question for a modified project: Cancel ends the Read there (SR and MR asked, nothing after
+// them, no Save As, no Read armed, the program as it was); No goes on without saving; Yes saves first (Save As)
+// and goes on.
+TEST_P(SessionTest, ReadSaveQuestion) {
+    struct Case {
+        int answer;
+        bool read;
+        int saves;
+    };
+    for (const Case& c : {Case{IDCANCEL, false, 0}, Case{IDNO, true, 0}, Case{IDYES, true, 1}}) {
+        Reset();
+        const CFbdProgram before = m_prog;
+        m_host.modified = TRUE;
+        m_host.yesNoCancel = c.answer;
+        m_host.saves = 0;
+        m_host.adopted.reset();
+        m_session.OnRead();
+        ASSERT_EQ(m_host.questions.size(), 1u) << c.answer;
+        EXPECT_EQ(m_host.questions[0], "The file Modified!\nDo you want to save it?");
+        EXPECT_EQ(m_host.saves, c.saves) << c.answer;
+        EXPECT_EQ(m_host.timers.count(11), c.read ? 1u : 0u) << c.answer;
+        EXPECT_EQ(m_session.m_bUploading, c.read ? 1 : 0) << c.answer;
+        if (!c.read) {
+            const std::vector<std::string> sent = RequestBodies(m_relay);
+            ASSERT_EQ(sent.size(), 2u);
+            EXPECT_TRUE(StartsWithAny(sent[0], "SR"));
+            EXPECT_TRUE(StartsWithAny(sent[1], "MR"));
+            EXPECT_TRUE(m_prog == before);
+            continue;
+        }
+        m_session.OnTransferTimer(11);
+        EXPECT_NE(m_host.adopted, nullptr) << c.answer;
+    }
+}
+
+// The Write's XW frame carries system setting 5 and setting 7, which the Write makes setting 4 plus twice
+// setting 6 when the relay's firmware text is above 1.6, else setting 4 alone: with settings 4, 5, 6 = 1, 3,
+// 1 that is "33" for firmware 3.1 and "31" for firmware 1.6.
+TEST_P(SessionTest, WriteXwCarriesTheExpansionSettings) {
+    for (const char* firmware : {"3.1", "1.6"}) {
+        Reset();
+        const bool older = std::string(firmware) == "1.6";
+        m_relay.SetFirmware(firmware);
+        m_session.m_fFirmwareVersion = older ? 1.6f : 3.1f;
+        m_session.m_strFirmwareText = firmware;
+        m_prog.m_sysSettings[4] = 1;
+        m_prog.m_sysSettings[5] = 3;
+        m_prog.m_sysSettings[6] = 1;
+        m_session.OnWrite();
+        ASSERT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+        const std::vector<std::string> sent = Requests(m_relay);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), LogForm(Hand(relaytables::RequestLength(RelayProgram::Fbd, 69), "XW", {{7, older ? "31" : "33"}}))) << firmware;
+        EXPECT_EQ(m_prog.m_sysSettings[7], older ? 1 : 3);
+    }
+}
+
+// The Write's password prompt (the relay refuses the project's password): Cancel ends the Write without a
+// word, a password the relay refuses too ends it with "Password error!!!"; nothing is cleared either way.
+TEST_P(SessionTest, WritePasswordPromptCancelEndsSilently) {
+    for (const BOOL cancelled : {TRUE, FALSE}) {
+        Reset();
+        m_relay.SetPassword(0x1234);
+        m_host.promptCancelled = cancelled;
+        m_host.prompts = 0;
+        m_session.OnWrite();
+        EXPECT_EQ(m_host.prompts, 1) << cancelled;
+        if (cancelled)
+            EXPECT_TRUE(m_host.messages.empty()) << m_host.messages.front();
+        else
+            EXPECT_EQ(m_host.messages, std::vector<std::string>{"Password error!!!"});
+        for (const std::string& body : RequestBodies(m_relay))
+            EXPECT_FALSE(StartsWithAny(body, "CL")) << body;
+        EXPECT_EQ(m_session.m_bDownloading, 0);
+    }
+}
+
+// A Write that stops the running relay (Yes to its question) leaves status pane 2 at "Stop", as the Stop
+// command does.
+TEST_P(SessionTest, WriteThatStopsTheRelayShowsStop) {
+    m_relay.SetRunning(true);
+    m_host.panes.clear();
+    m_session.OnWrite();
+    EXPECT_FALSE(m_relay.Running());
+    EXPECT_EQ(m_session.m_bStoppedForWrite, 1);
+    EXPECT_EQ(m_host.panes[2], "Stop");
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, SessionTest, ::testing::Values(false, true),

@@ -194,6 +194,47 @@ void ExpectPoolHolds(const CFbdProgramData& written, const COperandPool& pool) {
     }
 }
 
+// A failed analog setting ("AW" of channel 3 refused) ends the analog series, not the Write: channels 4-8 are
+// not sent, the password record after them is, and the Write counts as done. Both generations.
+TEST_P(TransferTest, FailedAnalogSettingEndsOnlyTheAnalogSeries) {
+    for (const float firmware : {3.1f, 2.1f}) {
+        const bool newer = firmware > 2.5f;
+        m_relay.SetFirmware(newer ? "3.1" : "2.1");
+        m_owner.firmware = firmware;
+        ProgramBuilder p;
+        BuildSmall(p);
+        ImageTarget target = TestTarget(firmware);
+        target.strFirmwareText = newer ? "3.1" : "2.1";
+        std::vector<ImageFrame> frames;
+        ImageError error;
+        ASSERT_TRUE(newer ? CProgramImage(p.program, target).BuildRecords(frames, error)
+                          : CProgramImageOld(p.program, target).BuildRecords(frames, error));
+        relayemu::Fault fault;
+        fault.kind = relayemu::FaultKind::ErrorCode;
+        fault.count = -1;
+        fault.match = "AW3";
+        m_relay.ClearFaults();
+        m_relay.InjectFault(fault);
+        m_relay.ClearLog();
+        EXPECT_TRUE(WriteFrames(frames)) << firmware;
+        m_relay.ClearFaults();
+        std::vector<std::string> analog;
+        bool passwordSent = false;
+        for (const std::string& line : Requests(m_relay)) {
+            if (line.find("DAW") != std::string::npos)
+                analog.push_back(line);
+            passwordSent |= line == LogForm(PasswordFrame(0));
+        }
+        // Channels 1 and 2, then channel 3 (with the exchange's own attempts), then no other channel.
+        ASSERT_GE(analog.size(), 3u) << firmware;
+        EXPECT_EQ(analog[0], LogForm(Hand(17, "AW", {{7, "1"}, {8, "010"}, {11, "-"}, {12, "00"}})));
+        EXPECT_EQ(analog[1], LogForm(Hand(17, "AW", {{7, "2"}, {8, "010"}, {11, "-"}, {12, "00"}})));
+        for (size_t i = 2; i < analog.size(); ++i)
+            EXPECT_EQ(analog[i], LogForm(Hand(17, "AW", {{7, "3"}, {8, "010"}, {11, "-"}, {12, "00"}}))) << i;
+        EXPECT_TRUE(passwordSent) << firmware;
+    }
+}
+
 TEST_P(TransferTest, EveryKindWrittenAndReadBack) {
     Program g;
     BuildEveryKind(g);

@@ -31,8 +31,8 @@ struct CompareFixture {
         g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B001"));
         g->m_nBlockNo = 1;
         g->m_nMode = mode;
-        g->m_fCurValue1 = 1.5f;
-        g->m_fCurValue2 = 2.25f;
+        g->m_fPreValue1 = 1.5f;
+        g->m_fPreValue2 = 2.25f;
         g->m_fRefValue = 3.0f;
         AddPin(f.prog, g, "0", 1);
         const int inputs = mode <= 2 ? 4 : 3;
@@ -90,7 +90,7 @@ TEST(PanelCompare, SelectCyclesTheSourceOfAx) {
         EXPECT_EQ(c.f.panel.m_nPanelCursor, s.cursor) << s.line1;
         EXPECT_EQ(c.f.panel.m_nPanelEditMode, 2);
     }
-    EXPECT_FLOAT_EQ(c.g->m_fCurValue1, 1.5f) << "cycling stores nothing";
+    EXPECT_FLOAT_EQ(c.g->m_fPreValue1, 1.5f) << "cycling stores nothing";
 }
 
 // The other fields cycle in their own cells: Ay on line 2, the reference on line 3 (also in mode 3, where the
@@ -261,8 +261,8 @@ TEST(PanelCompare, OkStoresAConstant) {
         c.Press(panel::kKeyOk);
         EXPECT_EQ(c.f.panel.m_nPanelEditMode, 0);
         const float want[4] = {0, 11.68f, 12.33f, 13.18f}; // 01.50 -> 11.50 -> 11.60 -> 11.68 and so on
-        const float got = k.line == 1   ? c.g->m_fCurValue1
-                          : k.line == 2 ? c.g->m_fCurValue2
+        const float got = k.line == 1   ? c.g->m_fPreValue1
+                          : k.line == 2 ? c.g->m_fPreValue2
                                         : c.g->m_fRefValue;
         EXPECT_NEAR(got, want[k.line], 1e-4) << "mode " << k.mode << " line " << k.line;
         ASSERT_EQ(c.f.host.unlinked.size(), unlinks + 1);
@@ -295,7 +295,7 @@ TEST(PanelCompare, OkLinksAnOperand) {
     EXPECT_EQ(in->m_nSourceId, aq->m_nPinId);
     EXPECT_EQ(FindPin(c.f.prog, "B001", "3", 0)->m_strConnection, "") << "no other input changes";
     EXPECT_EQ(FindPin(c.f.prog, "B001", "4", 0)->m_strConnection, "");
-    EXPECT_FLOAT_EQ(c.g->m_fCurValue1, 1.5f);
+    EXPECT_FLOAT_EQ(c.g->m_fPreValue1, 1.5f);
     ExpectLine(c.f.panel, 1, " Ax{308}AQ01 V      ");
 
     for (int mode : {0, 3}) {
@@ -332,7 +332,7 @@ TEST(PanelCompare, UndefinedOperandIsRefused) {
     EXPECT_EQ(c.f.panel.m_lcd.At(22), panel::GlyphFromChar('x'));
     EXPECT_EQ(FindPin(c.f.prog, "B001", "2", 0)->m_strConnection, "");
     EXPECT_EQ(c.f.host.unlinked.size(), unlinks);
-    EXPECT_FLOAT_EQ(c.g->m_fCurValue1, 1.5f);
+    EXPECT_FLOAT_EQ(c.g->m_fPreValue1, 1.5f);
     EXPECT_EQ(c.f.host.modified, 0);
 
     PutField(c.f.panel, 20, "B002 ");

@@ -81,6 +81,22 @@ TEST(PanelDrList, OpensOnItsWindowWithTheCursorOnTheFirstName) {
     ExpectLine(f.panel, 0, "DR0B{308} 00000     ");
 }
 
+// The live values of registers 201-240 (DRC9-DRF0) are the project's table of them, which a Read fills:
+// register 210 at 1234 shows 01234 on its line, 227 at -42 shows -00042.
+TEST(PanelDrList, LiveValuesAboveTwoHundredAreTheProjectsTable) {
+    PanelFixture f;
+    f.prog.m_specialDr[210 - 201] = 1234;
+    f.prog.m_specialDr[227 - 201] = -42;
+    OpenList(f);
+    f.panel.m_nDrListTopLine = 208; // DRD1 (209) to DRD4 (212)
+    f.panel.ShowDataRegisterLiveValues();
+    EXPECT_EQ(FieldText(f.panel, 209 * 16 + 6, 5), "01234");
+    EXPECT_EQ(FieldText(f.panel, 208 * 16 + 6, 5), "00000");
+    f.panel.m_nDrListTopLine = 224; // DRE1 (225) to DRE4 (228)
+    f.panel.ShowDataRegisterLiveValues();
+    EXPECT_EQ(FieldText(f.panel, 226 * 16 + 5, 6), "-00042");
+}
+
 TEST(PanelDrList, BrowsingMovesTheCursorAndTheWindow) {
     PanelFixture f;
     CDR* linked = AddRegister(f.prog, "B001", 2, 0);

@@ -216,3 +216,31 @@ TEST(PanelHmiLines, CounterTimeEditedFromTheKeys) {
     EXPECT_EQ(k->m_nRunUpper, 900020);
     EXPECT_EQ(f.host.unlinked.back().second, 5);
 }
+
+// The scaled value of an analog input on a live HMI line (gain 1, offset 0: the volts as they are), four cells
+// worked out from the ranges: hundredths rounded below 10, tenths below 100, units below 1000 and up to 9999,
+// the negative forms with their minus.
+TEST(PanelHmiLines, ScaledAnalogValueRounding) {
+    struct Case {
+        float volts;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {5.0f, "5.00"},   {1.004f, "1.00"}, {1.006f, "1.01"}, {10.0f, "10.0"},  {12.34f, "12.3"},
+        {12.36f, "12.4"}, {25.37f, "25.4"}, {100.0f, "0100"}, {123.46f, "0123"}, {123.56f, "0124"},
+        {250.0f, "0250"}, {1000.0f, "1000"}, {1234.4f, "1234"}, {1234.6f, "1235"}, {12000.0f, "9999"},
+        {-1.24f, "-1.2"}, {-1.26f, "-1.3"}, {-2.5f, "-2.5"}, {-12.4f, "-012"}, {-12.6f, "-013"},
+        {-150.0f, "-000"},
+    };
+    PanelFixture f;
+    AddScreen(f.prog, {{0xF2, 'A', '0', '1', ' '}});
+    f.prog.m_analogGain[0] = 1;
+    f.prog.m_analogOffset[0] = 0;
+    f.panel.m_bPanelLive = 1;
+    f.modes.bSimulation = true;
+    for (const Case& c : cases) {
+        f.prog.m_analogValues[1] = c.volts;
+        f.panel.ShowHmiScreen(1);
+        EXPECT_EQ(FieldText(f.panel, 0, 4), c.shown) << c.volts;
+    }
+}

@@ -327,6 +327,7 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
         SourceFixture f;
         CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B001"));
         g->m_nBlockNo = 3;
+        g->m_fPreValue1 = 1.25f; // the constant, which the running program also works with
         g->m_fCurValue1 = 1.25f;
         AddPin(f.prog, g, "2", 0);
         OpenLine(f, {0xF0, 'G', '0', '3', ' ', '1'});
@@ -337,7 +338,7 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
         f.Press(panel::kKeyUp);
         f.Press(panel::kKeyOk);
         EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
-        EXPECT_NEAR(g->m_fCurValue1, 1.35f, 1e-4);
+        EXPECT_NEAR(g->m_fPreValue1, 1.35f, 1e-4);
         ASSERT_EQ(f.host.unlinked.size(), 1u);
         EXPECT_EQ(f.host.unlinked[0].second, 2);
         f.Press(panel::kKeySelect);
@@ -350,7 +351,7 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
         CAQ* q = static_cast<CAQ*>(AddBlock(f.prog, BlockType::AnalogOutput, "AQ02"));
         q->m_nParam = 250;
         AddPin(f.prog, q, "1", 0);
-        f.panel.m_aqOutputMode[1] = 1; // a current output
+        f.prog.m_aqModes[1] = 1; // a current output
         OpenLine(f, {0xF0, 'O', '0', '2', ' ', '1'});
         ASSERT_EQ(f.panel.m_nPanelCursor, 6);
         EXPECT_EQ(Cells(f.panel, 0, 6, 10), "10.00");

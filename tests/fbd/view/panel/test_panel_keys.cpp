@@ -100,15 +100,32 @@ TEST_F(PanelKeys, RefusedEntryReturnsToTheMenu) {
     EXPECT_EQ(f.panel.m_lcd[11], kGlyphBlank);
 }
 
+// Up steps to the next status page (past 9 back to 0), Down to the previous one (below 0 to 9); a page whose
+// bit of the option word is set (pages 0-5 bits 0-5, pages 6-9 bits 10-13) is passed over.
 TEST_F(PanelKeys, StatusPagesStepAndSkipHiddenPages) {
-    Press(panel::kKeyDown);
+    Press(panel::kKeyUp);
     EXPECT_EQ(f.panel.m_nPanelPage, 1);
-    Press(panel::kKeyUp);
-    Press(panel::kKeyUp);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyDown);
     EXPECT_EQ(f.panel.m_nPanelPage, 9);
-    f.panel.m_nStatusPageMask = 1 << (0 + 1); // page 0 hidden
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelPage, 0);
+    f.panel.m_nStatusPageMask = (1 << 1) | (1 << 2) | (1 << 11); // pages 1, 2 and 7 hidden
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelPage, 3);
+    f.panel.m_nPanelPage = 8;
     Press(panel::kKeyDown);
-    EXPECT_EQ(f.panel.m_nPanelPage, 1);
+    EXPECT_EQ(f.panel.m_nPanelPage, 6);
+    f.panel.m_nPanelPage = 3;
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the walk down stops at page 0";
+    f.panel.m_nStatusPageMask = (1 << 13) | (1 << 12); // pages 8 and 9 hidden
+    f.panel.m_nPanelPage = 7;
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelPage, 0) << "past 9 the walk ends on page 0";
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nPanelPage, 7);
+    f.panel.m_nStatusPageMask = 0;
     // Left on page 7 shows the inputs as currents.
     f.panel.m_nPanelPage = 7;
     Press(panel::kKeyLeft);
@@ -127,6 +144,9 @@ TEST_F(PanelKeys, KeypadInputsFollowTheArrowKeys) {
     EXPECT_EQ(z3->m_nValue, 0);
     EXPECT_EQ(z3->m_nPrevValue, 1);
     EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the keys are inputs: Down does not step the pages";
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the keys are inputs: Up does not step the pages";
+    f.prog.m_ioState.Z[0] = 0;
     // With Ctrl held the input stays on after the release.
     f.modes.bZLatch = true;
     Press(panel::kKeyDown);
@@ -136,7 +156,7 @@ TEST_F(PanelKeys, KeypadInputsFollowTheArrowKeys) {
     f.panel.OnPanelRButtonDown();
     Press(panel::kKeyDown);
     EXPECT_EQ(f.prog.m_ioState.Z[2], 1);
-    EXPECT_EQ(f.panel.m_nPanelPage, 1);
+    EXPECT_EQ(f.panel.m_nPanelPage, 9);
 }
 
 namespace {
@@ -420,6 +440,87 @@ TEST_F(PanelKeys, SetupPageEditedAndCommitted) {
     EXPECT_EQ(f.panel.m_nPanelCursor, 46);
 }
 
+// Set-up page 2 holds system setting 5 in cell 14, 4 in cell 30, 3 in cell 46 and 6 in cell 62: Select loads
+// them there, OK stores them back from there. Each case gives one of the three on/off settings 1.
+TEST_F(PanelKeys, SetupPageTwoFieldOrder) {
+    struct Case {
+        int s5, s4, s3, s6;
+    };
+    for (const Case& c : {Case{2, 1, 0, 0}, Case{1, 0, 1, 0}, Case{3, 0, 0, 1}}) {
+        int* sys = f.prog.m_sysSettings;
+        sys[5] = c.s5, sys[4] = c.s4, sys[3] = c.s3, sys[6] = c.s6;
+        f.panel.m_nPanelLevel = 1;
+        f.panel.m_nPanelEditMode = -1;
+        Press(panel::kKeyBack);
+        ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+        f.panel.m_nPanelCursor = 0;
+        for (int i = 0; i < 7; ++i)
+            Press(panel::kKeyDown);
+        Press(panel::kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 8);
+        f.panel.m_nPanelCursor = 62;
+        Press(panel::kKeyDown);
+        ASSERT_EQ(f.panel.m_nSetupPage, 2);
+        Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+        EXPECT_EQ(f.panel.m_editDigits[14], c.s5);
+        EXPECT_EQ(f.panel.m_editDigits[30], c.s4);
+        EXPECT_EQ(f.panel.m_editDigits[46], c.s3);
+        EXPECT_EQ(f.panel.m_editDigits[62], c.s6);
+        Press(panel::kKeyOk);
+        EXPECT_EQ(sys[5], c.s5);
+        EXPECT_EQ(sys[4], c.s4);
+        EXPECT_EQ(sys[3], c.s3);
+        EXPECT_EQ(sys[6], c.s6);
+        Press(panel::kKeyBack);
+        Press(panel::kKeyBack);
+    }
+}
+
+// OK on the main menu's "INIT OPTION" line (line 12, Key Pad) opens the option page: the chosen line marked
+// in column 13, the cursor on it; Up and Down move between the two choices and OK takes the cursor's one and
+// returns to line 12. A password refuses the page; with the second capacity file the data-register entry
+// opens nothing.
+TEST_F(PanelKeys, OptionPageAndTheDataRegisterEntry) {
+    Press(panel::kKeyBack);
+    for (int i = 0; i < 12; ++i)
+        Press(panel::kKeyDown);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 192);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 13);
+    EXPECT_EQ(FieldText(f.panel, 0, 11), "INIT OPTION");
+    EXPECT_EQ(f.panel.m_nPanelCursor, 48);
+    EXPECT_EQ(f.panel.m_lcd[61], panel::kGlyphSetMark);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 32);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bPanelOption13, 1);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 192);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 13);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 32);
+    EXPECT_EQ(f.panel.m_lcd[45], panel::kGlyphSetMark);
+    Press(panel::kKeyDown);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_bPanelOption13, 0);
+
+    f.prog.m_nPassword = 0x1234;
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0) << "refused while a password is set";
+    f.prog.m_nPassword = 0;
+    f.panel.OnTimer(kTimerPanelReturn); // the main menu again
+
+    f.modes.bUseTyp2 = true;
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+    f.panel.m_nPanelCursor = 48; // the data-register line
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    f.modes.bUseTyp2 = false;
+    Press(panel::kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 4);
+}
+
 TEST_F(PanelKeys, AnalogPageOffsetsStayWithinFifty) {
     f.prog.m_analogGain[0] = 123;
     Press(panel::kKeyBack);
@@ -518,12 +619,12 @@ TEST(PanelHmi, WholeLineAnalogFields) {
     PanelFixture f;
     CAQ* aq = static_cast<CAQ*>(AddBlock(f.prog, BlockType::AnalogOutput, "AQ02"));
     aq->m_nParam = 250;
-    f.panel.m_aqOutputMode[1] = 1; // a current output: x 4
+    f.prog.m_aqModes[1] = 1; // a current output: x 4
     AddBlock(f.prog, BlockType::TempInput, "AT01");
     f.prog.m_nTempValues[1] = -123;
     CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B001"));
     g->m_nBlockNo = 3;
-    g->m_fCurValue1 = 1.25f;
+    g->m_fPreValue1 = 1.25f;
     AddHmi(f.prog, "H01", {{0xF0, 'O', '0', '2', ' ', '1'},
                            {0xF1, 'O', '0', '2', ' ', '1'},
                            {0xF1, 'W', '0', '1', ' ', '1'},

@@ -115,8 +115,8 @@ TEST_F(PanelParams, ClockSwitchScreens) {
 TEST_F(PanelParams, ComparatorScreens) {
     CAnalogCompare* g = static_cast<CAnalogCompare*>(AddBlock(f.prog, BlockType::Comparator, "B004"));
     g->m_nBlockNo = 1;
-    g->m_fCurValue1 = 1.5f;
-    g->m_fCurValue2 = 2.25f;
+    g->m_fPreValue1 = 1.5f;
+    g->m_fPreValue2 = 2.25f;
     g->m_fRefValue = 0.5f;
     Show(g);
     ExpectWindow(f.panel, {"B004         G01",

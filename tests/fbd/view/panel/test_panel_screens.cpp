@@ -124,7 +124,7 @@ TEST_F(PanelScreens, StatusPageOfAnalogOutputsOffline) {
     static_cast<CAQ*>(constant)->m_nParam = 500;
     CItemBase* current = AddBlock(f.prog, BlockType::AnalogOutput, "AQ03");
     static_cast<CAQ*>(current)->m_nParam = 500;
-    f.panel.m_aqOutputMode[2] = 1; // a current output: 500 x 4
+    f.prog.m_aqModes[2] = 1; // a current output: 500 x 4
     // A damaged file's symbols name no output: the line is skipped, nothing is written outside the page.
     AddBlock(f.prog, BlockType::AnalogOutput, "AQ00");
     AddBlock(f.prog, BlockType::AnalogOutput, "AQ99");
@@ -286,7 +286,7 @@ TEST_F(PanelScreens, DataRegisterList) {
     f.panel.ShowDataRegisterLiveValues();
     ExpectLine(f.panel, 1, "DR02{308} 00099     ");
     f.panel.m_nDrListTopLine = 199;
-    f.panel.m_drUploadValues[200] = 31;
+    f.prog.m_specialDr[0] = 31; // register 201, the first of the project's table
     f.panel.ShowDataRegisterLiveValues();
     ExpectLine(f.panel, 1, "DRC9{308} 00031     ");
 }

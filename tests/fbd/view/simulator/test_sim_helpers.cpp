@@ -18,7 +18,7 @@ TEST(SimHelpers, DataRegisterByNumber) {
     a->m_nDrNo = b->m_nDrNo = 5;
     a->m_nCurValue = 11;
     b->m_nCurValue = 22;
-    s.engine.m_specialDr[29] = 77;
+    s.program.m_specialDr[29] = 77;
     EXPECT_EQ(s.engine.FindDrValue(5), 11); // the first in the list wins
     EXPECT_EQ(s.engine.FindDrValue(7), 0);
     EXPECT_EQ(s.engine.FindDrValue(230), 77);

@@ -48,8 +48,8 @@ TEST(SimNumeric, ComparatorModes) {
         SimProgram s;
         auto* b = Enabled<CAnalogCompare>(s, BlockType::Comparator, 3);
         b->m_nMode = c.mode;
-        b->m_fCurValue1 = c.ax;
-        b->m_fCurValue2 = c.ay;
+        b->m_fPreValue1 = c.ax; // the constants of the unlinked Ax and Ay
+        b->m_fPreValue2 = c.ay;
         b->m_fRefValue = c.ref;
         s.Step();
         EXPECT_EQ(s.Value("B001"), c.expected) << "mode " << c.mode << " ax " << c.ax;
@@ -77,7 +77,7 @@ TEST(SimNumeric, DataRegisterClampsToItsRange) {
     SimProgram s;
     auto* d = Enabled<CDR>(s, BlockType::DataRegister, 2);
     d->m_nDrNo = 205;
-    s.engine.m_specialDr[4] = 1234;
+    s.program.m_specialDr[4] = 1234;
     s.Set("I01", 0);
     s.Step();
     EXPECT_EQ(d->m_nCurValue, 1234);

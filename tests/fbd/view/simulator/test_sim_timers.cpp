@@ -176,6 +176,37 @@ TEST(SimCounters, UpAndDownWithReset) {
     }
 }
 
+// Counting up stops at the preset in modes 0 and 2 (a preset above 9999 lets them count past it) and at 9999
+// in modes 1, 3, 4 and 5: from 9998, three pulses with a preset of 12000 give 10001 and 9999.
+TEST(SimCounters, UpperLimitByMode) {
+    for (int mode : {0, 1, 2, 3, 4, 5}) {
+        SimProgram s;
+        s.Add(BlockType::Input, "I01");
+        auto* c = s.Add<CCounter>(BlockType::Counter, "B001", 3);
+        c->m_nMode = mode;
+        c->m_nPreset = 12000;
+        s.Link("I01", "B001", 1);
+        auto pulses = [&](int n) {
+            for (int pulse = 0; pulse < n; ++pulse) {
+                s.Set("I01", 1);
+                s.Step();
+                s.Set("I01", 0);
+                s.Step();
+            }
+        };
+        s.Start();
+        s.Step();
+        c->m_nCurValue = 9998;
+        pulses(3);
+        EXPECT_EQ(c->m_nCurValue, mode == 0 || mode == 2 ? 10001 : 9999) << "mode " << mode;
+        // With a preset of 5 modes 0 and 2 stop there, the others count on past it.
+        c->m_nPreset = 5;
+        c->m_nCurValue = 4;
+        pulses(2);
+        EXPECT_EQ(c->m_nCurValue, mode == 0 || mode == 2 ? 5 : 6) << "mode " << mode;
+    }
+}
+
 TEST(SimCounters, FrequencyCompareOverItsSamplingWindow) {
     SimProgram s;
     s.Add(BlockType::Input, "I01");
@@ -244,8 +275,8 @@ TEST(SimSwitch, StopClearsTheRunTimeValuesButKeepsRetainedOnes) {
     s.Link("B001", "Q01", 1);
     s.Start();
     EXPECT_EQ(s.Block("B001")->m_bSimulating, 1);
-    cmp->m_fCurValue1 = 2.5f; // a constant as set
-    cmp->m_fPreValue1 = 3.0f;
+    cmp->m_fPreValue1 = 2.5f; // a constant as set
+    cmp->m_fCurValue1 = 3.0f; // the working operand
     as->m_nPreValue1 = 7; // an operand as set
     as->m_nCurValue = 9;
     aq->m_nCurValue = 300;
@@ -277,8 +308,8 @@ TEST(SimSwitch, StopClearsTheRunTimeValuesButKeepsRetainedOnes) {
     EXPECT_EQ(s.engine.m_nShiftPos, 0);
     EXPECT_EQ(s.program.m_bPanelLive, 0);
     // Run-time values go, values as set stay.
-    EXPECT_FLOAT_EQ(cmp->m_fPreValue1, 0.0f);
-    EXPECT_FLOAT_EQ(cmp->m_fCurValue1, 2.5f);
+    EXPECT_FLOAT_EQ(cmp->m_fCurValue1, 0.0f);
+    EXPECT_FLOAT_EQ(cmp->m_fPreValue1, 2.5f);
     EXPECT_EQ(as->m_nCurValue, 0);
     EXPECT_EQ(as->m_nPreValue1, 7);
     EXPECT_EQ(aq->m_nCurValue, 0);

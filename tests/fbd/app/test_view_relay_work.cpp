@@ -1,0 +1,230 @@
+// Work a user must not lose, through the real view of a started QuarnFBD linked over loopback TCP to the
+// emulated relay: Monitor's offer to read the relay's program goes the way Online > Read goes (the save
+// question of a modified project, the relay's model for the read program); after a Read the next Save asks
+// for a file name instead of writing the relay's program over the file that was open; the Write that
+// stopped a running relay starts it again with the Run command, so monitoring starts too.
+#include "RelayProgramFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace fbd::test {
+namespace {
+
+constexpr UINT kQuestionDlg = 775;
+constexpr int kRelayModelIndex = 11; // the emulated relay's model code 0x10 in the brand's table
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ViewRelayWorkTest : public RelayProgramTest {
+protected:
+    const CItemBase* Find(const char* sym) const {
+        for (const CItemBase* b : pView->m_program.m_blockList.m_blocks)
+            if (b->m_strSymbol == sym)
+                return b;
+        return nullptr;
+    }
+
+    // An edit the user has not saved: a marker on the sheet.
+    void EditUnsaved() {
+        CItemBase* p = pView->m_editor.CreateBlockByType(8);
+        p->m_nType = 8;
+        p->m_strSymbol = "M05";
+        pView->m_editor.AppendBlock(p);
+        pDoc->SetModifiedFlag(TRUE);
+    }
+
+    void RunTimers(int ms) {
+        env.Time().Advance(ms);
+        env.Pump();
+    }
+
+    // Online > Read of the relay's program (which the sheet then shows laid out and complete).
+    void ReadRelaysProgram() {
+        pDoc->SetModifiedFlag(FALSE);
+        pView->OnOnlineRead();
+        RunTimers(200);
+        ASSERT_NE(Find("B001"), nullptr);
+    }
+};
+
+// Monitor, Yes to the read, No to saving the modified project: the diagram is replaced by the relay's
+// program, read for the relay's model, which the project takes.
+TEST_F(ViewRelayWorkTest, MonitorsReadAsksToSaveAndTakesTheRelaysModel) {
+    ASSERT_NE(pDoc->m_nModelIndex, kRelayModelIndex);
+    EditUnsaved();
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); });
+    env.Respond().ExpectMessageBox("The file Modified!", IDNO);
+    pView->OnMonitor();
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 1);
+    RunTimers(200);
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_EQ(pDoc->m_nModelIndex, kRelayModelIndex);
+    EXPECT_EQ(Find("M05"), nullptr);
+    EXPECT_NE(Find("B001"), nullptr);
+    EXPECT_NE(Find("Q01"), nullptr);
+    EXPECT_EQ(pView->m_msgDlg.m_strText.Find("module data error"), -1);
+    // The relay's program is started after the Read.
+    RunTimers(400);
+    EXPECT_TRUE(relay.Running());
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Cancel at the save question: nothing is read, the diagram and the model stay, monitoring does not start.
+TEST_F(ViewRelayWorkTest, MonitorsReadCancelledAtTheSaveQuestionKeepsTheDiagram) {
+    EditUnsaved();
+    const int model = pDoc->m_nModelIndex;
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); });
+    env.Respond().ExpectMessageBox("The file Modified!", IDCANCEL);
+    pView->OnMonitor();
+    env.Pump();
+    RunTimers(200);
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_NE(Find("M05"), nullptr);
+    EXPECT_EQ(Find("B001"), nullptr);
+    EXPECT_EQ(pDoc->m_nModelIndex, model);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_FALSE(relay.Running());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// After a Read, Save asks for a file name as Save As does, so the file that was open keeps its project;
+// the Save after that writes the new file without asking. Open clears the mark too.
+TEST_F(ViewRelayWorkTest, SaveAfterAReadAsksForAFileName) {
+    const std::string first = env.Folder() + "/mine.gfb", second = env.Folder() + "/from-relay.gfb";
+    EditUnsaved();
+    env.Respond().ExpectFileDialog(CString(first.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    const std::string mine = FileBytes(first);
+    ASSERT_FALSE(mine.empty());
+
+    pView->OnOnlineRead();
+    RunTimers(200);
+    ASSERT_NE(Find("B001"), nullptr);
+    EXPECT_EQ(pDoc->m_bReadFromModule, 1);
+    env.Respond().ExpectFileDialog(CString(second.c_str()));
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(FileBytes(first), mine);
+    EXPECT_FALSE(FileBytes(second).empty());
+    EXPECT_EQ(pDoc->m_bReadFromModule, 0);
+    EXPECT_STREQ(pDoc->GetPathName().GetString(), second.c_str());
+
+    // The next Save goes to that file without a question.
+    pDoc->SetModifiedFlag(TRUE);
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A Write that stopped the running relay: Yes to starting it again is the Run command: the relay runs,
+// monitoring starts without the read question and the relay no longer counts as stopped for the write.
+// Both generations of the Write.
+class WriteRunAgainTest : public ViewRelayWorkTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(WriteRunAgainTest, YesStartsTheRelayAndMonitoring) {
+    const float firmware = GetParam();
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
+    Link(firmware);
+    if (firmware <= 2.5f)
+        KeepOnRelay(firmware);
+    ReadRelaysProgram();
+    relay.SetRunning(true);
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop to write?
+    pView->OnOnlineWrite();
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bDownloading, 1) << pView->m_msgDlg.m_strText.GetString();
+    EXPECT_FALSE(relay.Running());
+    env.Respond().ExpectMessageBox("Write finished", IDOK);
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // run again?
+    RunTimers(400);
+    EXPECT_EQ(pView->m_session.m_bDownloading, 0);
+    EXPECT_TRUE(relay.Running());
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 1);
+    EXPECT_EQ(pView->m_session.m_bStoppedForWrite, 0);
+    EXPECT_NE(Find("B001"), nullptr);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, WriteRunAgainTest, ::testing::Values(3.1f, 2.1f));
+
+} // namespace
+} // namespace fbd::test
+
+namespace fbd::test {
+namespace {
+
+// Data registers 201-240 are one table of the project: what the Write sends (registers 208-227 in the "HW"
+// records: a sign digit and five digits each) is what a Read brings back, and the simulation reads a
+// register without a block of its own from it.
+TEST_F(ViewRelayWorkTest, DataRegistersAboveTwoHundredAreOneTable) {
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
+    ReadRelaysProgram();
+    pView->m_program.m_specialDr[210 - 201] = 1234;
+    pView->m_program.m_specialDr[227 - 201] = 42;
+    env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // the old data
+    env.Respond().ExpectMessageBox("Write finished", IDOK);
+    pView->OnOnlineWrite();
+    RunTimers(400);
+    const auto d0 = relay.Record("HRDRD004");
+    ASSERT_TRUE(d0.has_value());
+    EXPECT_NE(d0->find("000000000000001234"), std::string::npos) << *d0; // 208, 209, 210
+    const auto e0 = relay.Record("HRDRE004");
+    ASSERT_TRUE(e0.has_value());
+    EXPECT_NE(e0->find("000042"), std::string::npos) << *e0; // 227 is the last of E0-E3
+
+    std::fill(std::begin(pView->m_program.m_specialDr), std::end(pView->m_program.m_specialDr), 0);
+    pDoc->SetModifiedFlag(FALSE);
+    pView->OnOnlineRead();
+    RunTimers(200);
+    ASSERT_NE(Find("B001"), nullptr);
+    EXPECT_EQ(pView->m_program.m_specialDr[210 - 201], 1234);
+    EXPECT_EQ(pView->m_program.m_specialDr[227 - 201], 42);
+    EXPECT_EQ(pView->m_simulator.m_engine.FindDrValue(210), 1234);
+    EXPECT_EQ(pView->m_simulator.m_engine.FindDrValue(227), 42);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+} // namespace
+} // namespace fbd::test
+
+namespace fbd::test {
+namespace {
+
+// The Write's 'U' settings frame above firmware 3.0 carries the language, the character set, the brand
+// setting shifted left by four (1 for this build's brand: "10"), system setting 8 and two zeros, two hex
+// digits each; a relay of firmware 3.0 gets no such frame.
+TEST_F(ViewRelayWorkTest, WriteSendsTheBrandSettingInTheUFrame) {
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
+    ReadRelaysProgram();
+    for (const float firmware : {3.1f, 3.0f}) {
+        Link(firmware);
+        pView->m_program.m_nPanelLanguage = 2;
+        pView->m_program.m_nPanelCharset = 0;
+        pView->m_program.m_sysSettings[8] = 3;
+        env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // the old data
+        env.Respond().ExpectMessageBox("Write finished", IDOK);
+        Mark();
+        pView->OnOnlineWrite();
+        RunTimers(400);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        int uFrames = 0;
+        for (const std::string& line : Requests(1))
+            if (line.rfind("> <02>?01DSWU", 0) == 0) {
+                ++uFrames;
+                EXPECT_EQ(line, Logged("SWU020010030000")) << firmware;
+            }
+        EXPECT_EQ(uFrames, firmware > 3.05f ? 1 : 0) << firmware;
+    }
+}
+
+} // namespace
+} // namespace fbd::test
