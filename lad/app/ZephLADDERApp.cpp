@@ -262,6 +262,7 @@ void CZephLADDERApp::OnFileNew() {
         pView->ScrollToLine(0);
         m_bNoRecentAdd = 1;
         pDoc->SetPathName(LoadText(IDS_NEW_PROJECT_NAME), FALSE);
+        pDoc->SetTitle(LoadText(IDS_NEW_PROJECT_NAME));
         m_bNoRecentAdd = 0;
         ShowPane(0, LoadText(IDS_NEW_PROJECT_NAME));
         m_nModelIndex = dlg.m_nModel;

@@ -110,6 +110,7 @@ BOOL CZephLADDERDoc::OnNewDocument() {
         m_pModelRec->m_nIndex = nIndex;
     ShowStatusPane(4, pApp ? pApp->m_strModelName : CString());
     ShowStatusPane(0, LoadText(IDS_NEW_PROJECT_NAME));
+    SetTitle(LoadText(IDS_NEW_PROJECT_NAME));
     if (CZephLADDERView* pView = FirstView()) {
         pView->m_editor.TakeUndoSnapshot();
         pView->LayoutPanel(1, 0, 0);

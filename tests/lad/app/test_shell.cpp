@@ -10,6 +10,7 @@
 
 #include "platform/os/Help.h"
 #include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ TEST_F(LadShellTest, StartsMaximisedWithItsFourToolbarsAndSixPanes) {
     EXPECT_EQ(g_strExeDir, CString(QUARN_BIN_DIR));
     EXPECT_NE(g_pFontFile, nullptr);
     EXPECT_EQ(g_strBrand, "D");
+    platform::test::SaveSnapshot(pFrame->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-start.png");
 }
 
 TEST_F(LadShellTest, StatusPanesFollowTheirLabelRules) {
@@ -108,6 +110,7 @@ TEST_F(LadShellTest, FileNewAsksForTheModelAndNamesTheProject) {
     // The project window has neither system menu nor close box.
     const DWORD style = pView->GetParentFrame()->GetStyle();
     EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-new-project.png");
 }
 
 TEST_F(LadShellTest, FileNewTwiceReusesTheDocumentAndCancelChangesNothing) {
