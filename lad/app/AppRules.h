@@ -5,6 +5,8 @@
 
 #include "lad/view/ProgramSeat.h"
 
+#include "common/controls/ModelFiles.h"
+
 #include "platform/core/String.h"
 #include "platform/os/ShellRegistration.h"
 
@@ -32,6 +34,10 @@ platform::DocumentTypeRegistration LadDocumentRegistration(const CString& strPro
 
 // Both model files (the program folder + 61503 + ".spe" and ".typ") can be read.
 bool LadModelFilesPresent(const CString& strProgramDir);
+// A basic model has no N markers and no AS, MD, PI, MX, AR, DR, SHIFT or MU blocks.
+bool IsBasicModel(const CModelFileRec& rec);
+// Whether model nIndex of the program folder's capacity file is basic (false when it cannot be read).
+bool LadModelIsBasic(const CString& strProgramDir, int nIndex);
 
 // The launcher's hand-over file.
 // SEAM: the reader and parser move to common/ with the launcher's work; until then QuarnLAD reads the file here,

@@ -201,17 +201,19 @@ BOOL CZephLADDERApp::PrepareActiveView(bool bSaveQuestion) {
             return FALSE;
         pView->OnSimulation();
     }
-    if (!bSaveQuestion)
-        return TRUE;
+    return bSaveQuestion ? AskSaveModified(pView) : TRUE;
+}
+
+BOOL CZephLADDERApp::AskSaveModified(CZephLADDERView* pView) {
     auto* pDoc = dynamic_cast<CZephLADDERDoc*>(pView->GetDocument());
-    if (pDoc && pDoc->IsModified()) {
-        const int nAnswer = AfxGetMainWnd()->MessageBox(LoadText(IDS_SAVE_QUESTION), LoadText(IDS_MESSAGE_CAPTION),
-                                                        MB_YESNOCANCEL | MB_ICONINFORMATION);
-        if (nAnswer == IDCANCEL)
-            return FALSE;
-        if (nAnswer == IDYES)
-            pDoc->FileSave();
-    }
+    if (!pDoc || !pDoc->IsModified())
+        return TRUE;
+    const int nAnswer = AfxGetMainWnd()->MessageBox(LoadText(IDS_SAVE_QUESTION), LoadText(IDS_MESSAGE_CAPTION),
+                                                    MB_YESNOCANCEL | MB_ICONINFORMATION);
+    if (nAnswer == IDCANCEL)
+        return FALSE;
+    if (nAnswer == IDYES)
+        pDoc->FileSave();
     return TRUE;
 }
 
@@ -268,7 +270,7 @@ void CZephLADDERApp::OnFileNew() {
         m_nModelIndex = dlg.m_nModel;
         m_strModelName = dlg.m_strModelName;
         m_nModelOption = dlg.m_nExpansion;
-        pView->SetBasicModel(dlg.m_pSelModel ? 0 : 0);
+        pView->SetBasicModel(LadModelIsBasic(g_strExeDir, m_nModelIndex) ? 1 : 0);
         if (bCommPoll) {
             AfxMessageBox(LoadText(IDS_LINK_CLOSED), MB_OK);
             if (g_link.IsOpen())
@@ -309,6 +311,8 @@ void CZephLADDERApp::OnFileNew() {
     if (CZephLADDERView* pNew = GetActiveLadView()) {
         g_pCurrentView = pNew;
         pNew->m_program.m_sysSettings[6] = m_nModelOption;
+        // A basic model's grid has 200 lines, a full one 300.
+        pNew->SetBasicModel(LadModelIsBasic(g_strExeDir, m_nModelIndex) ? 1 : 0);
         pNew->Invalidate(TRUE);
     }
     DestroyOldWindow(pOld);
@@ -356,15 +360,9 @@ BOOL CZephLADDERApp::OpenProjectFile(LPCTSTR lpszPath) {
     if (m_bDocCreated) {
         if (CZephLADDERView* pView = GetActiveLadView()) {
             g_pCurrentView = pView;
-            auto* pDoc = dynamic_cast<CZephLADDERDoc*>(pView->GetDocument());
-            if (pDoc && pDoc->IsModified()) {
-                const int nAnswer = AfxGetMainWnd()->MessageBox(
-                    LoadText(IDS_SAVE_QUESTION), LoadText(IDS_MESSAGE_CAPTION), MB_YESNOCANCEL | MB_ICONINFORMATION);
-                if (nAnswer == IDCANCEL)
-                    return TRUE;
-                if (nAnswer == IDYES)
-                    pDoc->FileSave();
-            }
+            // Cancel ends the open with TRUE and nothing opened.
+            if (!AskSaveModified(pView))
+                return TRUE;
         }
     }
     const CString strPath = lpszPath;

@@ -13,6 +13,8 @@
 
 namespace lad {
 
+class CZephLADDERView;
+
 class CAboutDlg : public CDialog {
 public:
     enum { IDD = 100 };
@@ -62,6 +64,8 @@ private:
     // replace windows hidden, a running monitor or simulation ended after asking, a modified project saved
     // after asking. FALSE when the user abandoned the command. bSaveQuestion: step 3 is asked.
     BOOL PrepareActiveView(bool bSaveQuestion);
+    // Step 3: the save question of a modified project (Yes saves); FALSE on Cancel.
+    BOOL AskSaveModified(CZephLADDERView* pView);
     // The link state of status pane 3 and a new frame layout.
     void ShowLinkStateAndLayout();
     // Restores the run screen on the new active view after an open.

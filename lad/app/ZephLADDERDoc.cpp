@@ -186,29 +186,26 @@ void CZephLADDERDoc::AdoptSavedPath(const CString& strPath) {
     ShowStatusPane(0, platform::PathFileName(strPath));
 }
 
-BOOL CZephLADDERDoc::FileSave() {
-    if (!m_bUntitled)
-        return CheckAndSave(GetPathName());
+BOOL CZephLADDERDoc::SaveUnderNewName() {
     CString strPath;
-    if (!AskSavePath(strPath))
-        return FALSE;
-    if (!CheckAndSave(strPath))
+    if (!AskSavePath(strPath) || !CheckAndSave(strPath))
         return FALSE;
     AdoptSavedPath(strPath);
     return TRUE;
 }
 
+BOOL CZephLADDERDoc::FileSave() {
+    if (!m_bUntitled)
+        return CheckAndSave(GetPathName());
+    return SaveUnderNewName();
+}
+
 BOOL CZephLADDERDoc::FileSaveAs() {
+    // The program is checked before the dialog, and again when it is written.
     CZephLADDERView* pView = FirstView();
     if (pView && !pView->CheckProgram())
         return FALSE;
-    CString strPath;
-    if (!AskSavePath(strPath))
-        return FALSE;
-    if (!CheckAndSave(strPath))
-        return FALSE;
-    AdoptSavedPath(strPath);
-    return TRUE;
+    return SaveUnderNewName();
 }
 
 BOOL CZephLADDERDoc::SaveModified() {

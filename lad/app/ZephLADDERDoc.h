@@ -69,6 +69,8 @@ public:
     BOOL AskSavePath(CString& strPath);
     // The document's path after a written save: recent files, title, untitled flag and pane 0.
     void AdoptSavedPath(const CString& strPath);
+    // The save dialog, the check and the write, then the new path; TRUE when written.
+    BOOL SaveUnderNewName();
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -3,7 +3,7 @@
 
 #include "lad/view/MyThread.h"
 
-#include "common/link/LinkOwner.h"
+#include "common/link/WorkerLinkOwner.h"
 #include "common/link/RelayProtocol.h"
 
 #include "platform/os/Handle.h"
@@ -15,34 +15,15 @@ IMPLEMENT_DYNCREATE(CMyThread, CWinThread)
 
 namespace {
 
-// The link owner of one poll: a monitoring, linked view at the plan's firmware. It changes nothing of any
-// view; a failed exchange marks the poll failed and posts WM_USER+1 to the main window, which ends the
-// monitor on the window thread.
-class CPollOwner : public ILinkOwner {
+// The link owner of one poll: a monitoring, linked view at the plan's firmware. A failed exchange marks the
+// poll failed and posts WM_USER+1 to the main window, which ends the monitor on the window thread.
+class CPollOwner : public CWorkerLinkOwner {
 public:
     CPollOwner(const MonitorPlan& plan, MonitorResult& result) : m_plan(plan), m_result(result) {}
 
     float GetFirmwareVersion() override { return m_plan.fFirmwareVersion; }
-    BOOL IsMonitoring() override { return TRUE; }
-    BOOL IsUploading() override { return FALSE; }
-    BOOL IsDownloading() override { return FALSE; }
-    BOOL IsLinked() override { return TRUE; }
-    void SetLinked(BOOL) override {}
-    void StopUpload() override {}
-    void StopDownload() override {}
-    void KillLinkPoll() override {}
-    void StartLinkPoll() override {}
     void SetLinkFailed() override { m_result.bFailed = true; }
-    void HideProgress() override {}
-    void Repaint() override {}
     int GetDocStationId() override { return m_plan.nStationId; }
-    void SetDocStationId(int) override {}
-    void SyncLinkBlockStations() override {}
-    int GetIdSearchFrom() override { return 0; }
-    int GetIdSearchTo() override { return 0; }
-    void ShowMessage(const CString&) override {}
-    BOOL AskYesNo(const CString&) override { return FALSE; }
-    BOOL SearchStation(int, int, BOOL, int&) override { return FALSE; }
     void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (m_plan.hMainWnd)
             ::PostMessage(m_plan.hMainWnd, message, wParam, lParam);

@@ -67,6 +67,13 @@ TEST_F(LadShellTest, StartsMaximisedWithItsFourToolbarsAndSixPanes) {
     EXPECT_NE(g_pFontFile, nullptr);
     EXPECT_EQ(g_strBrand, "D");
     platform::test::SaveSnapshot(pFrame->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-start.png");
+    // One desktop registration of ".cli": the Exec line names the program and passes the file as one
+    // argument.
+    std::ifstream desktop(std::string(platform::NativePath(platform::GetDataHome())) +
+                          "/applications/quarn-cli.desktop");
+    const std::string entry((std::istreambuf_iterator<char>(desktop)), std::istreambuf_iterator<char>());
+    EXPECT_NE(entry.find("Exec=" QUARN_BIN_DIR "/QuarnLAD /dde %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=application/x-quarn-lad;"), std::string::npos) << entry;
 }
 
 TEST_F(LadShellTest, StatusPanesFollowTheirLabelRules) {
@@ -704,6 +711,69 @@ TEST_F(LadShellTest, EveryCommandOfTheMenuAndTheToolbarsHasAHandlerOrIsGreyed) {
         }
     }
     EXPECT_GT(nEnabled, 8);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadModelRules, ABasicModelHasNoneOfTheLargerBlocks) {
+    CModelFileRec basic;
+    basic.m_nInput = 8;
+    basic.m_nTimer = 15;
+    EXPECT_TRUE(IsBasicModel(basic));
+    struct Row {
+        const char* name;
+        int CModelFileRec::*field;
+    };
+    const Row rows[] = {{"N", &CModelFileRec::m_nNMarker}, {"AS", &CModelFileRec::m_nAS},
+                        {"MD", &CModelFileRec::m_nMD},     {"PI", &CModelFileRec::m_nPID},
+                        {"MX", &CModelFileRec::m_nMX},     {"AR", &CModelFileRec::m_nAR},
+                        {"DR", &CModelFileRec::m_nDR},     {"SHIFT", &CModelFileRec::m_nShift},
+                        {"L (MU)", &CModelFileRec::m_nL}};
+    for (const Row& r : rows) {
+        CModelFileRec rec = basic;
+        rec.*r.field = 1;
+        EXPECT_FALSE(IsBasicModel(rec)) << r.name;
+    }
+}
+
+TEST(LadModelRules, ACloneHasFourZAndTheSecondAnalogCount) {
+    CModelTypeRec rec;
+    rec.m_strName = "M";
+    rec.m_nAnalogInput = 2;
+    rec.m_nZ = 0;
+    rec.m_nIndex = 5;
+    rec.m_nAS = 3;
+    rec.m_nTimer = 15;
+    const auto copy = rec.Clone();
+    EXPECT_EQ(copy->m_strName, "M");
+    EXPECT_EQ(copy->m_nZ, 4);
+    EXPECT_EQ(copy->m_nAnalogInput2, 2);
+    EXPECT_EQ(copy->m_nTimer, 15);
+    EXPECT_EQ(copy->m_nIndex, 0);
+    EXPECT_EQ(copy->m_nAS, 0);
+}
+
+TEST(LadProjectPaths, TheExtensionIsCompletedAndCheckedInAnyCase) {
+    EXPECT_EQ(CompleteProjectPath("/a/plant", ".cli"), "/a/plant.cli");
+    EXPECT_EQ(CompleteProjectPath("/a/plant.txt", ".cli"), "/a/plant.txt.cli");
+    EXPECT_EQ(CompleteProjectPath("/a/plant.cli", ".cli"), "/a/plant.cli");
+    EXPECT_EQ(CheckLadProjectPath("/nowhere/x.gfb"), LadPathCheck::BadExtension);
+    EXPECT_EQ(CheckLadProjectPath("/nowhere/x.CLI"), LadPathCheck::NotAFile);
+    EXPECT_EQ(ParseLadHandOverText("1\nrelative.cli\n").check, LadPathCheck::NotAbsolute);
+    EXPECT_EQ(ParseLadHandOverText("0\n").action, HandOverAction::New);
+    EXPECT_EQ(ParseLadHandOverText("2\n/x.cli\n").action, HandOverAction::None);
+    EXPECT_EQ(ParseLadHandOverText("").action, HandOverAction::None);
+}
+
+TEST(LadDesktop, TheRegistrationNamesTheProgramAndTheCliType) {
+    const platform::DocumentTypeRegistration r = LadDocumentRegistration("/opt/quarn dir/QuarnLAD");
+    EXPECT_EQ(r.extension, ".cli");
+    EXPECT_EQ(r.programPath, "/opt/quarn dir/QuarnLAD");
+    EXPECT_FALSE(r.mimeType.empty());
 }
 
 } // namespace
