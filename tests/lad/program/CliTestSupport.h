@@ -1,0 +1,62 @@
+// Shared pieces of the ladder program tests: files in memory, a byte assembler that lays a .cli file out by
+// hand, block after block, as the file format's table describes it (independent of the code's layout table),
+// and a program that uses every table.
+#pragma once
+
+#include "lad/program/CliFile.h"
+
+#include <map>
+#include <string>
+
+namespace ladtest {
+
+std::string WriteToBytes(lad::CLadProgram& program, const lad::CliDocFields& doc);
+lad::CliReadResult ReadFromBytes(const std::string& bytes, lad::CLadProgram& program, lad::CliDocFields& doc);
+
+// Little-endian bytes, appended.
+struct ByteWriter {
+    std::string s;
+    void U8(int v) { s.push_back((char)(unsigned char)v); }
+    void Dw(int v) {
+        for (int i = 0; i < 4; ++i)
+            U8((int)(((unsigned)v >> (8 * i)) & 0xFF));
+    }
+    void Raw(const void* p, size_t n) { s.append((const char*)p, n); }
+    // A counted text: length byte and characters.
+    void Text(const std::string& t) {
+        U8((int)t.size());
+        s += t;
+    }
+    // An archive string: one-byte length below 255, else 0xFF and a WORD below 65534, else 0xFF 0xFFFF and a
+    // DWORD.
+    void ArString(const std::string& t) {
+        if (t.size() < 255) {
+            U8((int)t.size());
+        } else if (t.size() < 65534) {
+            U8(0xFF);
+            U8((int)(t.size() & 0xFF));
+            U8((int)(t.size() >> 8));
+        } else {
+            U8(0xFF);
+            U8(0xFF);
+            U8(0xFF);
+            Dw((int)t.size());
+        }
+        s += t;
+    }
+    size_t Size() const { return s.size(); }
+};
+
+// The current layout of a program, assembled by hand. Versions 23-25 leave out the blocks they did not have.
+// offsets holds where each group begins (keys: "model byte", "grid", "notes", "MU table", ...).
+struct AssembledFile {
+    std::string bytes;
+    std::map<std::string, size_t> offsets;
+};
+AssembledFile AssembleCurrent(const lad::CLadProgram& p, const lad::CliDocFields& doc, int nVersion = 26);
+
+// A program whose every table, text, comment, glyph, stimulus and setting holds something the defaults do not
+// (stimulus strings of each archive prefix size, a 51-character line comment, a comment for several families).
+lad::CLadProgram EveryTableProgram();
+
+} // namespace ladtest
