@@ -145,10 +145,11 @@ CLadDocModel* CZephLADDERView::DocModel() const {
 }
 
 void CZephLADDERView::ResetView() {
-    // What File New keeps: the parts' own kept words and the program's stimuli.
+    // What File New keeps: the parts' own kept words, the basic flag and the timed stimuli.
     const int bBasic = m_program.m_bBasicModel;
     CLadProgram fresh;
     fresh.m_bBasicModel = bBasic;
+    fresh.m_timedStimuli = m_program.m_timedStimuli;
     fresh.m_bWideLines = 0;
     fresh.SetGridGeometry();
     fresh.m_nLineCount = fresh.m_nGridLines;
