@@ -258,6 +258,29 @@ TEST_F(LadShellTest, OpenRefusesAnotherExtensionAndAcceptsAnyLetterCase) {
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString(upper.c_str()));
 }
 
+TEST_F(LadShellTest, ADamagedProjectIsRefusedAndTheOpenProjectStays) {
+    ASSERT_TRUE(Start());
+    const std::string good = env.Folder() + "/good.cli";
+    SaveNewProjectTo(good);
+    CZephLADDERView* pView = ActiveView();
+    std::memcpy(pView->m_program.m_cells, "X01-", 4);
+    const CLadProgram before = pView->m_program;
+    // The saved file cut in the middle.
+    const std::string cut = env.Folder() + "/cut.cli";
+    {
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    env.Respond().ExpectFileDialog(CString(cut.c_str()));
+    env.Respond().Expect(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveView(), pView);
+    EXPECT_TRUE(pView->m_program == before);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(good.c_str()));
+}
+
 TEST_F(LadShellTest, RecentFilesOpenAndAnEntryThatCannotOpenIsRemoved) {
     ASSERT_TRUE(Start());
     const std::string a = env.Folder() + "/a.cli", b = env.Folder() + "/b.cli";
