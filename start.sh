@@ -20,6 +20,7 @@ if [[ -x "$bin/QuarnFBD" ]]; then
         trap 'kill $emu 2>/dev/null || true' EXIT
         export QUARN_LINK_MODULE="${QUARN_LINK_MODULE:-127.0.0.1:30719}"
     fi
+    [[ -x "$bin/QuarnLAD" ]] && "$bin/QuarnLAD" &
     "$bin/QuarnFBD"
 elif [[ -x "$bin/relay-emulator" ]]; then
     echo "The editors are not built yet; starting the relay emulator on 127.0.0.1:10001 (Ctrl+C ends it)."

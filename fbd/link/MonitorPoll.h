@@ -7,7 +7,7 @@
 // character that is no digit, an element or block number outside its area are left out, never read past.
 #pragma once
 
-#include "common/link/LinkOwner.h"
+#include "common/link/WorkerLinkOwner.h"
 #include "common/link/RelayProtocol.h"
 #include "fbd/link/MonitorWorker.h"
 
@@ -102,7 +102,7 @@ int SymbolNumber(const std::string& symbol);
 
 // The poll with its own link owner: the exchange reads a monitoring, linked view at the plan's firmware,
 // and its failure path (which on a worker only ever posts) reaches the main window through the poster.
-class CMonitorPoll : public IMonitorView, private ILinkOwner {
+class CMonitorPoll : public IMonitorView, private CWorkerLinkOwner {
 public:
     using Poster = std::function<void(UINT, WPARAM, LPARAM)>;
     explicit CMonitorPoll(Poster post) : m_post(std::move(post)) {}
@@ -118,27 +118,10 @@ public:
     void PollModuleStatusOld() override;
 
 private:
-    // ILinkOwner: a view that monitors a linked relay; nothing is shown from a worker.
-    BOOL IsMonitoring() override { return TRUE; }
-    BOOL IsUploading() override { return FALSE; }
-    BOOL IsDownloading() override { return FALSE; }
-    BOOL IsLinked() override { return TRUE; }
-    void SetLinked(BOOL) override {}
-    void StopUpload() override {}
-    void StopDownload() override {}
-    void KillLinkPoll() override {}
-    void StartLinkPoll() override {}
+    // The worker's link owner (a view that monitors a linked relay; nothing is shown from a worker): the plan's
+    // station, the result's failure mark and the poster.
     void SetLinkFailed() override { m_result.bLinkFailed = true; }
-    void HideProgress() override {}
-    void Repaint() override {}
     int GetDocStationId() override { return m_plan.nStation; }
-    void SetDocStationId(int) override {}
-    void SyncLinkBlockStations() override {}
-    int GetIdSearchFrom() override { return 0; }
-    int GetIdSearchTo() override { return 99; }
-    void ShowMessage(const CString&) override {}
-    BOOL AskYesNo(const CString&) override { return FALSE; }
-    BOOL SearchStation(int, int, BOOL, int&) override { return FALSE; }
     void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // One request: the letters and data from byte 5, sent as nCommand. The reply's length (0: failed, and

@@ -93,7 +93,8 @@ void PcAndRelay(Raster& r) {
 const std::map<char, Art>& SmallFont() {
     static const std::map<char, Art> font = {
         {'A', {".n.", "n.n", "nnn", "n.n", "n.n"}},      {'C', {".nn", "n..", "n..", "n..", ".nn"}},
-        {'D', {"nn.", "n.n", "n.n", "n.n", "nn."}},      {'H', {"n.n", "n.n", "nnn", "n.n", "n.n"}},
+        {'D', {"nn.", "n.n", "n.n", "n.n", "nn."}},      {'G', {".nn", "n..", "n.n", "n.n", ".nn"}},
+        {'H', {"n.n", "n.n", "nnn", "n.n", "n.n"}},
         {'I', {"nnn", ".n.", ".n.", ".n.", "nnn"}},      {'i', {"n", "n", "n", "n", "n"}},
         {'L', {"n..", "n..", "n..", "n..", "nnn"}},      {'M', {"n...n", "nn.nn", "n.n.n", "n...n", "n...n"}},
         {'m', {"n.n", "nnn", "nnn", "n.n", "n.n"}},      {'N', {"n..n", "nn.n", "n.nn", "n..n", "n..n"}},
@@ -864,7 +865,135 @@ const std::map<std::uint32_t, std::function<Raster()>>& Painters() {
     return painters;
 }
 
+// ---------------------------------------------------------------------------------------------------------
+// QuarnLAD's buttons, by command name: the common commands take the FBD pictures of the same meaning, the
+// element tools draw a ladder contact (inputs) or coil (outputs, markers, blocks) over the element's letters,
+// the function blocks a framed box with their letters, the line tools the grid's lines.
+
+// A contact "-| |-" on row 4 and the letters below it.
+Raster LadContact(const std::string& letters) {
+    Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+    r.HLine(0, 5, 4, kBlack);
+    r.VLine(5, 1, 7, kBlack);
+    r.VLine(10, 1, 7, kBlack);
+    r.HLine(10, 15, 4, kBlack);
+    Caption(r, 0, kButtonWidth, 9, letters, SmallFont());
+    return r;
+}
+
+// A coil "-( )-" on row 4 and the letters below it.
+Raster LadCoil(const std::string& letters) {
+    Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+    r.HLine(0, 4, 4, kBlack);
+    r.Draw(4, 1, {".k", "k.", "k.", "k.", "k.", "k.", ".k"});
+    r.Draw(10, 1, {"k.", ".k", ".k", ".k", ".k", ".k", "k."});
+    r.HLine(11, 15, 4, kBlack);
+    Caption(r, 0, kButtonWidth, 9, letters, SmallFont());
+    return r;
+}
+
+// A function block of the ladder: a white box with the block's letters.
+Raster LadBlock(const std::string& letters) {
+    Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+    r.Fill(1, 2, 14, 12, kWhite);
+    r.Frame(1, 2, 14, 12, kBlack);
+    Caption(r, 1, 14, 5, letters, SmallFont());
+    return r;
+}
+
+const std::map<std::string, std::function<Raster()>>& LadPainters() {
+    static const std::map<std::string, std::function<Raster()>> painters = [] {
+        std::map<std::string, std::function<Raster()>> m;
+        // The commands both editors have, under the FBD picture of the same meaning.
+        const std::pair<const char*, std::uint32_t> shared[] = {
+            {"ID_FILE_NEW", ID_FILE_NEW_FBD},        {"ID_FILE_OPEN", ID_FILE_OPEN},
+            {"ID_FILE_SAVE", ID_FILE_SAVE},          {"ID_FILE_PRINT", ID_FILE_PRINT},
+            {"ID_FILE_PRINT_PREVIEW", ID_FILE_PRINT_PREVIEW},
+            {"ID_EDIT_UNDO", ID_EDIT_UNDO},          {"ID_EDIT_REDO", ID_EDIT_REDO},
+            {"ID_VIEW_RUN_SCREEN", ID_VIEW_KEYPAD},  {"ID_ONLINE_LINK", ID_ONLINE_LINK},
+            {"ID_ONLINE_MONITOR", ID_VIEW_MONITOR},  {"ID_ONLINE_RUN", ID_ONLINE_RUN},
+            {"ID_ONLINE_STOP", ID_ONLINE_STOP},      {"ID_ONLINE_READ", ID_ONLINE_READ},
+            {"ID_ONLINE_WRITE", ID_ONLINE_WRITE},    {"ID_SIM_SIMULATION", ID_VIEW_SIMULATOR},
+            {"ID_SIM_PAUSE", ID_SIM_PAUSE},          {"ID_SIM_STOP", ID_SIM_STOP},
+            {"ID_ELEMENT_HELP", ID_HELP_TOPICS},     {"ID_APP_ABOUT", ID_APP_ABOUT},
+            {"ID_TOOL_DELETE", ID_EDIT_DELETE},
+        };
+        for (const auto& [name, fbdId] : shared)
+            m[name] = [id = fbdId] { return PaintButton(id); };
+        for (const char* c : {"I", "X", "Z", "D"})
+            m[std::string("ID_TOOL_") + c] = [c] { return LadContact(c); };
+        for (const char* c : {"Q", "Y", "M", "N", "T", "C", "R", "G", "H", "P", "L"})
+            m[std::string("ID_TOOL_") + c] = [c] { return LadCoil(c); };
+        for (const char* c : {"AS", "MD", "PI", "MX", "AR", "DR", "MU"})
+            m[std::string("ID_TOOL_") + c] = [c] { return LadBlock(c); };
+        m["ID_TOOL_SHIFT"] = [] {
+            Raster r = LadBlock("SH");
+            r.Draw(4, 9, {"k..k..k", ".k..k..", "k..k..k"});
+            return r;
+        };
+        m["ID_EDIT_FIND"] = [] {
+            Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+            Magnifier(r, 6, 6);
+            return r;
+        };
+        m["ID_VIEW_LADDER"] = [] {
+            Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+            r.VLine(1, 0, 14, kNavy);
+            r.VLine(14, 0, 14, kNavy);
+            for (int y : {3, 10}) {
+                r.HLine(1, 14, y, kBlack);
+                r.Fill(5, y - 2, 6, y + 2, kSilver);
+                r.VLine(5, y - 2, y + 2, kBlack);
+                r.VLine(7, y - 2, y + 2, kBlack);
+                r.Set(6, y, kSilver);
+            }
+            return r;
+        };
+        m["ID_TOOL_HLINE"] = [] {
+            Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+            r.HLine(1, 14, 7, kBlack);
+            r.HLine(1, 14, 8, kBlack);
+            return r;
+        };
+        m["ID_TOOL_VLINK"] = [] {
+            Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+            r.HLine(0, 7, 3, kBlack);
+            r.HLine(7, 15, 11, kBlack);
+            r.VLine(7, 3, 11, kBlack);
+            r.VLine(8, 3, 11, kBlack);
+            return r;
+        };
+        m["ID_TOOL_INSERT_LINE"] = [] {
+            Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+            r.HLine(0, 15, 2, kGrey);
+            r.HLine(0, 15, 12, kGrey);
+            r.HLine(3, 12, 7, kBlue);
+            r.VLine(7, 4, 10, kBlue);
+            r.VLine(8, 4, 10, kBlue);
+            return r;
+        };
+        m["ID_TOOL_INSERT_COMMENT"] = [] {
+            Raster r(kButtonWidth, kButtonHeight, kButtonBackground);
+            Page(r, 2, 1, 13, 13, kYellow, kBlack, true);
+            return r;
+        };
+        return m;
+    }();
+    return painters;
+}
+
 } // namespace
+
+bool HasLadButtonPicture(const std::string& name) {
+    return LadPainters().count(name) != 0;
+}
+
+Raster PaintLadButton(const std::string& name) {
+    auto p = LadPainters().find(name);
+    if (p == LadPainters().end())
+        throw std::invalid_argument("no LAD button picture for " + name);
+    return p->second();
+}
 
 bool HasButtonPicture(std::uint32_t command) {
     return Painters().count(command) != 0 || BlockFaces().count(command) != 0;

@@ -8,6 +8,7 @@
 #include "tools/toolbargen/Raster.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace toolbargen {
@@ -21,6 +22,10 @@ bool HasButtonPicture(std::uint32_t command);
 Raster PaintButton(std::uint32_t command);
 // Every command that has a picture, in ascending order.
 std::vector<std::uint32_t> ButtonCommands();
+
+// QuarnLAD's button pictures, by the command's name in the LAD command list.
+bool HasLadButtonPicture(const std::string& name);
+Raster PaintLadButton(const std::string& name);
 
 // A strip of the buttons of one toolbar (separators take no picture), one button high.
 Raster PaintStrip(const std::vector<std::uint32_t>& buttons, int buttonWidth, int buttonHeight);

@@ -1,0 +1,179 @@
+// The window-free rules of QuarnLAD's shell.
+#include "lad/app/AppRules.h"
+
+#include "common/controls/ModelSelectDlg.h"
+
+#include "platform/core/File.h"
+#include "platform/core/SafeFile.h"
+#include "platform/os/Folders.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lad {
+
+CString LadStatusPaneText(int nPane, const CString& strIndicator, const CString& strValue) {
+    if (nPane < 0 || nPane > 5)
+        return CString();
+    if (nPane == 3)
+        return " " + strValue;
+    const int nColon = strIndicator.ReverseFind(':');
+    const CString strLabel = nColon < 0 ? CString() : strIndicator.Left(nColon + 1);
+    return (nPane == 5 ? CString() : CString(" ")) + strLabel + strValue;
+}
+
+CString ElementHelpKey(const CLadProgram& program, int nColumn, int nRow) {
+    const int nLine = program.LineOfRow(nRow);
+    if (nLine == kNoLine)
+        return CString();
+    const char* line = program.m_cells + nLine * program.m_nLineBytes;
+    switch (nColumn) {
+        case 0:
+            return CString(line[0], 1);
+        case 2:
+            return CString(line[4], 1);
+        case 4:
+            return CString(line[8], 1);
+        case 6: {
+            const char a = line[12], b = line[13];
+            static constexpr const char* kPairs[] = {"AS", "MD", "PI", "MX", "AR", "DR", "MU"};
+            for (const char* pair : kPairs)
+                if (a == pair[0] && b == pair[1])
+                    return CString(pair);
+            return CString(b, 1);
+        }
+        default:
+            return CString();
+    }
+}
+
+const char* ElementHelpTopic(const CString& strKey) {
+    struct Topic {
+        const char* key;
+        const char* topic;
+    };
+    // In the order the keys are tested.
+    static constexpr Topic kTopics[] = {
+        {"I", "::/LadderToolsBar.htm#I"},   {"X", "::/LadderToolsBar.htm#X"},
+        {"Z", "::/LadderToolsBar.htm#Z"},   {"Q", "::/LadderToolsBar.htm#Q"},
+        {"Y", "::/LadderToolsBar.htm#Y"},   {"M", "::/LadderToolsBar.htm#M"},
+        {"T", "::/FunctionBlock.htm#T"},    {"C", "::/FunctionBlock.htm#C"},
+        {"R", "::/FunctionBlock.htm#R"},    {"G", "::/FunctionBlock.htm#G"},
+        {"N", "::/LadderToolsBar.htm#N"},   {"D", "::/LadderToolsBar.htm#D"},
+        {"H", "::/FunctionBlock.htm#HMI"},  {"P", "::/FunctionBlock.htm#PWM"},
+        {"L", "::/FunctionBlock.htm#link"}, {"AS", "::/FunctionBlock.htm#AS"},
+        {"MD", "::/FunctionBlock.htm#MD"},  {"PI", "::/FunctionBlock.htm#PID"},
+        {"MX", "::/FunctionBlock.htm#MX"},  {"AR", "::/FunctionBlock.htm#AR"},
+        {"S", "::/FunctionBlock.htm#shift"}, {"DR", "::/FunctionBlock.htm#DR"},
+        {"MU", "::/FunctionBlock.htm#MU"},
+    };
+    for (const Topic& t : kTopics)
+        if (strKey == t.key)
+            return t.topic;
+    return nullptr;
+}
+
+LadPathCheck CheckLadProjectPath(const CString& strPath) {
+    CString strTail = strPath.GetLength() >= 4 ? strPath.Right(4) : CString();
+    strTail.MakeUpper();
+    if (strTail != ".CLI")
+        return LadPathCheck::BadExtension;
+    struct stat st;
+    if (::stat(platform::NativePath(strPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return LadPathCheck::NotAFile;
+    return LadPathCheck::Ok;
+}
+
+platform::DocumentTypeRegistration LadDocumentRegistration(const CString& strProgramPath) {
+    platform::DocumentTypeRegistration r;
+    r.extension = ".cli";
+    r.mimeType = "application/x-quarn-lad";
+    r.description = "LAD Document";
+    r.programPath = platform::NativePath(strProgramPath);
+    return r;
+}
+
+bool LadModelFilesPresent(const CString& strProgramDir) {
+    CString strBase;
+    strBase.LoadString(61503);
+    if (strBase.IsEmpty())
+        return false;
+    const CString strStem = strProgramDir + strBase;
+    CFile list, typ;
+    return list.OpenDataFile(strStem + ".spe", kMaxModelListBytes) &&
+           typ.OpenDataFile(strStem + ".typ", kMaxCapacityFileBytes);
+}
+
+bool IsBasicModel(const CModelFileRec& rec) {
+    return rec.m_nNMarker == 0 && rec.m_nAS == 0 && rec.m_nMD == 0 && rec.m_nPID == 0 && rec.m_nMX == 0 &&
+           rec.m_nAR == 0 && rec.m_nDR == 0 && rec.m_nShift == 0 && MuCountFor(rec, MuRule::FromL) == 0;
+}
+
+bool LadModelIsBasic(const CString& strProgramDir, int nIndex) {
+    const CModelFiles files = LadModelFiles(strProgramDir);
+    const ModelListResult list = ReadModelList(ModelListPath(files.strFolder, files.strListName));
+    if (list.status != ModelFileStatus::Ok || nIndex < 0 || nIndex >= list.nModels)
+        return false;
+    const CapacityFileResult caps =
+        ReadCapacityFile(CapacityFilePath(files.strFolder, files.strTypBase, 0), list.nModels, MuRule::None);
+    return caps.status == ModelFileStatus::Ok && nIndex < caps.nModels && IsBasicModel(caps.pModels[nIndex]);
+}
+
+namespace {
+
+constexpr const char kHandOverFileName[] = "curfile.ini";
+constexpr int kMaxHandOverBytes = 8192;
+
+bool NextLine(const CString& s, int& pos, CString& line) {
+    if (pos >= s.GetLength())
+        return false;
+    int nEnd = s.Find('\n', pos);
+    if (nEnd < 0)
+        nEnd = s.GetLength();
+    line = s.Mid(pos, nEnd - pos);
+    if (!line.IsEmpty() && line[line.GetLength() - 1] == '\r')
+        line = line.Left(line.GetLength() - 1);
+    pos = nEnd + 1;
+    return true;
+}
+
+} // namespace
+
+LadHandOver ParseLadHandOverText(const CString& strText) {
+    LadHandOver result;
+    int pos = 0;
+    CString strLine1, strLine2;
+    if (!NextLine(strText, pos, strLine1))
+        return result;
+    if (strLine1 == "0") {
+        result.action = HandOverAction::New;
+    } else if (strLine1 == "1" && NextLine(strText, pos, strLine2)) {
+        result.strPath = strLine2;
+        const bool bAbsolute = !strLine2.IsEmpty() && (strLine2[0] == '/' || strLine2[0] == '\\');
+        result.check = bAbsolute ? CheckLadProjectPath(strLine2) : LadPathCheck::NotAbsolute;
+        if (result.check == LadPathCheck::Ok)
+            result.action = HandOverAction::Open;
+    }
+    return result;
+}
+
+LadHandOver ReadLadHandOverFile() {
+    const CString strFolder = platform::GetPrivateTempFolder();
+    if (strFolder.IsEmpty())
+        return LadHandOver{};
+    const std::string path = platform::NativePath(strFolder + kHandOverFileName);
+    std::string text;
+    const bool bTrusted = platform::ReadRegularFile(path, kMaxHandOverBytes, text,
+                                                    platform::kRegularFileNoFollow | platform::kRegularFileOwnOnly);
+    if (!bTrusted && errno == ENOENT)
+        return LadHandOver{};
+    // Removed whatever it held: unlink removes the name, never what a link points to.
+    ::unlink(path.c_str());
+    LadHandOver result = bTrusted ? ParseLadHandOverText(CString(std::string_view(text))) : LadHandOver{};
+    result.bFound = true;
+    return result;
+}
+
+} // namespace lad

@@ -1,0 +1,57 @@
+// Window-free rules of QuarnLAD's shell: the status pane texts, the element help topic of a selected cell, the
+// project path checks of Open and of the launcher's hand-over, the desktop registration of ".cli", and the
+// close question's outcome. The window classes call these and stay thin.
+#pragma once
+
+#include "lad/view/ProgramSeat.h"
+
+#include "common/controls/ModelFiles.h"
+
+#include "platform/core/String.h"
+#include "platform/os/ShellRegistration.h"
+
+namespace lad {
+
+// The text of status pane 0-5 for a value: panes 0, 1, 2 and 4 a blank, the indicator text up to and with its
+// last ':' and the value; pane 3 a blank and the value; pane 5 the label and the value without the blank. Any
+// other pane gives "".
+CString LadStatusPaneText(int nPane, const CString& strIndicator, const CString& strValue);
+
+// The element key of the selected cell for the element help: column 0, 2 or 4 a contact's letter (bytes 0,
+// 4, 8 of the line), column 6 the coil's (byte 13, with byte 12 for the two-letter families AS, MD, PI, MX,
+// AR, DR, MU); "" for any other column, a comment row or a row past the grid.
+CString ElementHelpKey(const CLadProgram& program, int nColumn, int nRow);
+// The help topic of an element key ("::/FunctionBlock.htm#T" ...), or nullptr for a key without one.
+const char* ElementHelpTopic(const CString& strKey);
+
+// The File Open test of a project path: its extension (the last four characters, upper-cased) is ".CLI".
+enum class LadPathCheck { Ok, BadExtension, NotAFile, NotAbsolute };
+LadPathCheck CheckLadProjectPath(const CString& strPath);
+
+// The desktop registration of ".cli" for the program at strProgramPath: one entry whose Exec line quotes the
+// program and passes the file as one argument.
+platform::DocumentTypeRegistration LadDocumentRegistration(const CString& strProgramPath);
+
+// Both model files (the program folder + 61503 + ".spe" and ".typ") can be read.
+bool LadModelFilesPresent(const CString& strProgramDir);
+// A basic model has no N markers and no AS, MD, PI, MX, AR, DR, SHIFT or MU blocks.
+bool IsBasicModel(const CModelFileRec& rec);
+// Whether model nIndex of the program folder's capacity file is basic (false when it cannot be read).
+bool LadModelIsBasic(const CString& strProgramDir, int nIndex);
+
+// The launcher's hand-over file.
+// SEAM: the reader and parser move to common/ with the launcher's work; until then QuarnLAD reads the file here,
+// as QuarnFBD does: from the private folder, no symbolic link followed, a regular file of this user of at most
+// 8192 bytes, removed whatever it held. The path it names opens only when absolute and passing File Open's
+// checks (extension CLI).
+enum class HandOverAction { None, Open, New };
+struct LadHandOver {
+    HandOverAction action = HandOverAction::None;
+    CString strPath;
+    LadPathCheck check = LadPathCheck::Ok;
+    bool bFound = false;
+};
+LadHandOver ParseLadHandOverText(const CString& strText);
+LadHandOver ReadLadHandOverFile();
+
+} // namespace lad

@@ -1,0 +1,448 @@
+// Start-up, shutdown and the application commands of QuarnLAD.
+#include "lad/app/ZephLADDERApp.h"
+
+#include "lad/app/AppRules.h"
+#include "lad/app/ChildFrame.h"
+#include "lad/app/MainFrame.h"
+#include "lad/app/ShellIds.h"
+#include "lad/app/ZephLADDERDoc.h"
+#include "lad/view/LadGlobals.h"
+#include "lad/view/ZephLADDERView.h"
+
+#include "common/controls/ModelSelectDlg.h"
+#include "common/link/RelayProtocol.h"
+#include "common/link/SerialLink.h"
+
+#include "platform/os/Folders.h"
+#include "platform/os/Help.h"
+#include "platform/os/Resource.h"
+#include "platform/os/ShellRegistration.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+
+namespace lad {
+
+BEGIN_MESSAGE_MAP(CZephLADDERApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE8, OnOpenRecentLad)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentLad)
+ON_COMMAND(ID_FILE_NEW_FROM_LINK, OnFileNewFromLink)
+ON_COMMAND(ID_HELP_FILE, OnHelpFile)
+ON_COMMAND(ID_FILE_SAVE, OnFileSaveNothing)
+ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char kResourceLibrary[] = "laddll.dll";
+
+CString LoadText(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+CFrameWnd* ActiveDocumentWindow() {
+    auto* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    return pMain ? pMain->MDIGetActive() : nullptr;
+}
+
+void ShowPane(int nPane, const CString& strValue) {
+    if (CMainFrame* pFrame = GetMainFrame())
+        pFrame->SetStatusPane(nPane, strValue);
+}
+
+} // namespace
+
+CZephLADDERApp::CZephLADDERApp() = default;
+CZephLADDERApp::~CZephLADDERApp() = default;
+
+void CZephLADDERApp::ShowMessage(UINT nText, UINT nCaption) {
+    m_msgDlg.m_strText = LoadText(nText);
+    m_msgDlg.m_strCaption = nCaption ? LoadText(nCaption) : CString();
+    m_msgDlg.DoModal();
+}
+
+BOOL CZephLADDERApp::InitInstance() {
+    AfxEnableControlContainer();
+    Enable3dControls();
+
+    CString strHelpPath = m_pszHelpFilePath ? m_pszHelpFilePath : "";
+    const int nCut = std::max(strHelpPath.ReverseFind('/'), strHelpPath.ReverseFind('\\'));
+    g_strExeDir = nCut < 0 ? CString() : strHelpPath.Left(nCut);
+    m_hResDll = LoadLibrary(g_strExeDir + "\\" + kResourceLibrary);
+    if (m_hResDll == nullptr)
+        return FALSE;
+    AfxSetResourceHandle(m_hResDll);
+
+    const CString strBrandWord = LoadText(IDS_BRAND_WORD);
+    g_strBrand = LoadText(IDS_FRAME_BRAND);
+    if (g_strBrand.IsEmpty())
+        g_strBrand = "D";
+    CRelayProtocol::SetFrameBrand(g_strBrand);
+    g_link.SetProgram(RelayProgram::Lad);
+    SetRegistryKey(strBrandWord);
+    LoadStdProfileSettings(8);
+
+    m_pLadRecentList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "LAD File List", "LADFile%d", 8, 30);
+    m_pLadRecentList->ReadList();
+
+    m_pDocTemplate = new CMultiDocTemplate(IDR_LADTYPE, RUNTIME_CLASS(CZephLADDERDoc), RUNTIME_CLASS(CChildFrame),
+                                           RUNTIME_CLASS(CZephLADDERView));
+    AddDocTemplate(m_pDocTemplate);
+
+    auto* pMainFrame = new CMainFrame;
+    if (!pMainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        if (pMainFrame->GetSafeHwnd() == nullptr)
+            delete pMainFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pMainFrame;
+    m_pMainWnd->DragAcceptFiles(TRUE);
+    EnableShellOpen();
+    // One desktop registration of ".cli", rewritten at every start: its Exec line quotes the program and
+    // passes the file as one argument. A failure is not reported.
+    platform::RegisterDocumentType(LadDocumentRegistration(platform::GetProgramPath()));
+
+    CCommandLineInfo cmdInfo;
+    cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+    ParseCommandLine(cmdInfo);
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE && !cmdInfo.m_strFileName.IsEmpty())
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+
+    g_pFontFile = new CFile;
+    if (!g_pFontFile->OpenDataFile(g_strExeDir + "\\CHS16.FON", 64 * 1024 * 1024)) {
+        delete g_pFontFile;
+        g_pFontFile = nullptr;
+        ShowMessage(IDS_MISSING_FILES);
+        return FALSE;
+    }
+    // The keyboard layout switch of Chinese systems is not built: the layer has no layouts to switch.
+    TakeHandOver();
+    return TRUE;
+}
+
+void CZephLADDERApp::TakeHandOver() {
+    const LadHandOver handOver = ReadLadHandOverFile();
+    switch (handOver.action) {
+        case HandOverAction::Open:
+            OpenProjectFile(handOver.strPath);
+            return;
+        case HandOverAction::New:
+            OnFileNew();
+            return;
+        case HandOverAction::None:
+            break;
+    }
+    // A path that failed File Open's checks is reported as File Open reports it.
+    if (!handOver.strPath.IsEmpty()) {
+        if (handOver.check == LadPathCheck::BadExtension)
+            ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION);
+        else
+            ShowMessage(IDS_MISSING_FILES);
+    }
+}
+
+int CZephLADDERApp::ExitInstance() {
+    if (m_hResDll) {
+        AfxFreeLibrary(m_hResDll);
+        m_hResDll = nullptr;
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+    }
+    if (m_pLadRecentList) {
+        m_pLadRecentList->WriteList();
+        m_pLadRecentList.reset();
+    }
+    if (g_pFontFile) {
+        g_pFontFile->Close();
+        delete g_pFontFile;
+        g_pFontFile = nullptr;
+    }
+    m_pDocTemplate = nullptr;
+    m_pCurDoc = nullptr;
+    m_bDocCreated = 0;
+    return CWinApp::ExitInstance();
+}
+
+void CZephLADDERApp::AddToRecentFileList(LPCTSTR lpszPathName) {
+    if (m_bNoRecentAdd)
+        return;
+    if (m_pLadRecentList)
+        m_pLadRecentList->Add(lpszPathName);
+    CWinApp::AddToRecentFileList(lpszPathName);
+}
+
+CDocument* CZephLADDERApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+    if (!lpszFileName || !*lpszFileName)
+        return nullptr;
+    OpenProjectFile(lpszFileName);
+    return m_pCurDoc;
+}
+
+BOOL CZephLADDERApp::PrepareActiveView(bool bSaveQuestion) {
+    CZephLADDERView* pView = GetActiveLadView();
+    if (!pView)
+        return TRUE;
+    if (pView->m_session.m_bMonitor) {
+        if (AfxMessageBox(LoadText(IDS_STOP_MONITOR), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return FALSE;
+        pView->OnMonitor();
+    } else if (pView->m_simulator.m_bSimulation) {
+        if (AfxMessageBox(LoadText(IDS_STOP_SIMULATION), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return FALSE;
+        pView->OnSimulation();
+    }
+    return bSaveQuestion ? AskSaveModified(pView) : TRUE;
+}
+
+BOOL CZephLADDERApp::AskSaveModified(CZephLADDERView* pView) {
+    auto* pDoc = dynamic_cast<CZephLADDERDoc*>(pView->GetDocument());
+    if (!pDoc || !pDoc->IsModified())
+        return TRUE;
+    const int nAnswer = AfxGetMainWnd()->MessageBox(LoadText(IDS_SAVE_QUESTION), LoadText(IDS_MESSAGE_CAPTION),
+                                                    MB_YESNOCANCEL | MB_ICONINFORMATION);
+    if (nAnswer == IDCANCEL)
+        return FALSE;
+    if (nAnswer == IDYES)
+        pDoc->FileSave();
+    return TRUE;
+}
+
+void CZephLADDERApp::ShowLinkStateAndLayout() {
+    if (CMainFrame* pFrame = GetMainFrame()) {
+        pFrame->ShowLinkState();
+        pFrame->RecalcLayout(TRUE);
+    }
+}
+
+void CZephLADDERApp::RestoreRunScreen(int bRunScreen) {
+    CZephLADDERView* pView = GetActiveLadView();
+    if (!pView)
+        return;
+    g_pCurrentView = pView;
+    if (bRunScreen) {
+        pView->OnPanelView();
+    }
+}
+
+void CZephLADDERApp::DestroyOldWindow(CFrameWnd* pOld) {
+    if (pOld && pOld->GetSafeHwnd() && pOld != ActiveDocumentWindow())
+        pOld->DestroyWindow();
+}
+
+void CZephLADDERApp::OnFileNew() {
+    if (!LadModelFilesPresent(g_strExeDir)) {
+        ShowMessage(IDS_MISSING_FILES);
+        return;
+    }
+    CZephLADDERView* pView = GetActiveLadView();
+    auto* pDoc = pView ? dynamic_cast<CZephLADDERDoc*>(pView->GetDocument()) : nullptr;
+    // A project exists and its window is active: the document is reused.
+    if (m_bDocCreated && pView && pDoc) {
+        g_pCurrentView = pView;
+        m_nModelIndex = pDoc->m_nModelIndexDoc;
+        const int bRunScreen = pView->m_panel.m_bRunScreen;
+        const BYTE bCommPoll = pView->m_session.m_bCommPoll;
+        if (!PrepareActiveView(true))
+            return;
+        CModelSelectDlg dlg(nullptr, EditorBuild::Lad, LadModelFiles(g_strExeDir));
+        dlg.m_pView = pView;
+        dlg.m_nModel = m_nModelIndex;
+        if (dlg.DoModal() != IDOK)
+            return;
+        pView->ResetView();
+        pView->m_panel.m_bRunScreen = bRunScreen;
+        pView->ScrollToLine(0);
+        m_bNoRecentAdd = 1;
+        pDoc->SetPathName(LoadText(IDS_NEW_PROJECT_NAME), FALSE);
+        pDoc->SetTitle(LoadText(IDS_NEW_PROJECT_NAME));
+        m_bNoRecentAdd = 0;
+        ShowPane(0, LoadText(IDS_NEW_PROJECT_NAME));
+        m_nModelIndex = dlg.m_nModel;
+        m_strModelName = dlg.m_strModelName;
+        m_nModelOption = dlg.m_nExpansion;
+        pView->SetBasicModel(LadModelIsBasic(g_strExeDir, m_nModelIndex) ? 1 : 0);
+        if (bCommPoll) {
+            AfxMessageBox(LoadText(IDS_LINK_CLOSED), MB_OK);
+            if (g_link.IsOpen())
+                g_link.Close();
+            pView->m_session.m_bCommPoll = 0;
+        }
+        pView->SetFocus();
+        pView->m_program.m_sysSettings[6] = m_nModelOption;
+        pDoc->m_nModelIndexDoc = m_nModelIndex;
+        pView->m_editor.m_nModelIndex = m_nModelIndex;
+        pView->SetDocModel(m_nModelIndex, pDoc->m_nStationId);
+        pDoc->m_nModelCode = LadModelCode(m_nModelIndex) & 0xFF;
+        ShowPane(4, m_strModelName);
+        pView->Invalidate(TRUE);
+        if (pView->m_panel.m_bRunScreen) {
+            pView->LayoutPanel(1, 0, 0);
+            pView->SetTimer(kTimerPanelBlink, 400, nullptr);
+        }
+        pDoc->SetModifiedFlag(FALSE);
+        ShowLinkStateAndLayout();
+        pDoc->m_bUntitled = 1;
+        pView->LayoutPanel(1, 0, 0);
+        pView->Invalidate(TRUE);
+        return;
+    }
+    // The first project, or a project whose window is not active: a new document with its window. The old
+    // window, when there is one, goes once the new one stands.
+    CFrameWnd* pOld = ActiveDocumentWindow();
+    CModelSelectDlg dlg(nullptr, EditorBuild::Lad, LadModelFiles(g_strExeDir));
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_nModelIndex = dlg.m_nModel;
+    m_strModelName = dlg.m_strModelName;
+    m_nModelOption = dlg.m_nExpansion;
+    m_pCurDoc = m_pDocTemplate->OpenDocumentFile(nullptr, TRUE);
+    if (!m_pCurDoc)
+        return;
+    if (CZephLADDERView* pNew = GetActiveLadView()) {
+        g_pCurrentView = pNew;
+        pNew->m_program.m_sysSettings[6] = m_nModelOption;
+        // A basic model's grid has 200 lines, a full one 300.
+        pNew->SetBasicModel(LadModelIsBasic(g_strExeDir, m_nModelIndex) ? 1 : 0);
+        pNew->Invalidate(TRUE);
+    }
+    DestroyOldWindow(pOld);
+    if (CFrameWnd* pChild = ActiveDocumentWindow())
+        pChild->ActivateFrame(SW_SHOWMAXIMIZED);
+}
+
+void CZephLADDERApp::OnFileOpen() {
+    CFrameWnd* pOld = ActiveDocumentWindow();
+    int bRunScreen = 0;
+    if (m_bDocCreated) {
+        if (CZephLADDERView* pView = GetActiveLadView()) {
+            g_pCurrentView = pView;
+            bRunScreen = pView->m_panel.m_bRunScreen;
+        }
+        if (!PrepareActiveView(true))
+            return;
+    }
+    const CString strFilter = LoadText(IDS_FILE_FILTER);
+    CFileDialog dlg(TRUE, LadProjectExtension().Mid(1), nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString strPath = dlg.GetPathName();
+    if (CheckLadProjectPath(strPath) == LadPathCheck::BadExtension) {
+        ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION);
+        return;
+    }
+    // Opening needs the model files: without them the project could not name its model.
+    if (!LadModelFilesPresent(g_strExeDir)) {
+        ShowMessage(IDS_MISSING_FILES);
+        return;
+    }
+    m_bNoRecentAdd = 0;
+    m_pCurDoc = m_pDocTemplate->OpenDocumentFile(strPath, TRUE);
+    if (!m_pCurDoc)
+        return;
+    ShowPane(0, platform::PathFileName(strPath));
+    DestroyOldWindow(pOld);
+    RestoreRunScreen(bRunScreen);
+    ShowLinkStateAndLayout();
+}
+
+BOOL CZephLADDERApp::OpenProjectFile(LPCTSTR lpszPath) {
+    CFrameWnd* pOld = ActiveDocumentWindow();
+    if (m_bDocCreated) {
+        if (CZephLADDERView* pView = GetActiveLadView()) {
+            g_pCurrentView = pView;
+            // Cancel ends the open with TRUE and nothing opened.
+            if (!AskSaveModified(pView))
+                return TRUE;
+        }
+    }
+    const CString strPath = lpszPath;
+    CString strTail = strPath.GetLength() >= 4 ? strPath.Right(4) : CString();
+    strTail.MakeUpper();
+    if (strTail.IsEmpty() || strTail[0] != '.')
+        return FALSE;
+    if (CheckLadProjectPath(strPath) == LadPathCheck::BadExtension) {
+        ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION);
+        return FALSE;
+    }
+    if (!LadModelFilesPresent(g_strExeDir)) {
+        ShowMessage(IDS_MISSING_FILES);
+        return FALSE;
+    }
+    m_pCurDoc = m_pDocTemplate->OpenDocumentFile(strPath, TRUE);
+    if (!m_pCurDoc)
+        return FALSE;
+    ShowPane(0, strPath);
+    DestroyOldWindow(pOld);
+    return TRUE;
+}
+
+BOOL CZephLADDERApp::OnOpenRecentLad(UINT nID) {
+    const int nEntry = (int)nID - (int)ID_FILE_MRU_FILE1;
+    if (!m_pLadRecentList || nEntry < 0 || nEntry >= m_pLadRecentList->GetSize())
+        return TRUE;
+    const CString strPath = (*m_pLadRecentList)[nEntry];
+    if (strPath.IsEmpty())
+        return TRUE;
+    int bRunScreen = 0;
+    if (m_bDocCreated) {
+        if (CZephLADDERView* pView = GetActiveLadView()) {
+            g_pCurrentView = pView;
+            bRunScreen = pView->m_panel.m_bRunScreen;
+        }
+        if (!PrepareActiveView(false))
+            return TRUE;
+    }
+    if (!OpenProjectFile(strPath)) {
+        m_pLadRecentList->Remove(nEntry);
+        return TRUE;
+    }
+    RestoreRunScreen(bRunScreen);
+    ShowLinkStateAndLayout();
+    return TRUE;
+}
+
+void CZephLADDERApp::OnUpdateRecentLad(CCmdUI* pCmdUI) {
+    if (m_pLadRecentList)
+        m_pLadRecentList->UpdateMenu(pCmdUI);
+}
+
+void CZephLADDERApp::OnFileNewFromLink() {
+    m_pCurDoc = m_pDocTemplate->OpenDocumentFile(nullptr, TRUE);
+    if (!m_pCurDoc)
+        return;
+    if (CFrameWnd* pChild = ActiveDocumentWindow())
+        pChild->ActivateFrame(SW_SHOWMAXIMIZED);
+    ShowPane(4, m_strModelName);
+    CZephLADDERView* pView = GetActiveLadView();
+    if (!pView)
+        return;
+    g_pCurrentView = pView;
+    m_nModelIndex = 0;
+    if (auto* pDoc = dynamic_cast<CZephLADDERDoc*>(pView->GetDocument()))
+        m_strModelName = pDoc->ModelName(0);
+    pView->m_program.m_sysSettings[6] = 0;
+    // The link settings and the link test are the online part's (command 32801); the new project waits for
+    // them.
+}
+
+void CZephLADDERApp::OnHelpFile() {
+    if (CMainFrame* pFrame = GetMainFrame())
+        pFrame->OpenHelpFile();
+}
+
+void CZephLADDERApp::OnAppAbout() {
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
+} // namespace lad

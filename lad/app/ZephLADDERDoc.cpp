@@ -1,0 +1,229 @@
+// The QuarnLAD project document.
+#include "lad/app/ZephLADDERDoc.h"
+
+#include "lad/app/MainFrame.h"
+#include "lad/app/ShellIds.h"
+#include "lad/app/ZephLADDERApp.h"
+#include "lad/view/LadGlobals.h"
+
+#include "platform/os/Folders.h"
+#include "platform/ui/FileDialog.h"
+
+namespace lad {
+
+IMPLEMENT_DYNCREATE(CZephLADDERDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CZephLADDERDoc, CDocument)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
+
+std::unique_ptr<CModelTypeRec> CModelTypeRec::Clone() const {
+    auto p = std::make_unique<CModelTypeRec>();
+    static_cast<CModelFileRec&>(*p) = static_cast<const CModelFileRec&>(*this);
+    p->m_nAnalogInput2 = m_nAnalogInput;
+    p->m_nZ = 4;
+    p->m_nIndex = 0;
+    p->m_nAS = p->m_nMD = p->m_nPID = p->m_nMX = p->m_nAR = p->m_nAT = p->m_nAQ = p->m_nDR = 0;
+    return p;
+}
+
+int LadModelCode(int) {
+    return 8;
+}
+
+namespace {
+
+void ShowStatusPane(int nPane, const CString& strValue) {
+    if (CMainFrame* pFrame = GetMainFrame())
+        pFrame->SetStatusPane(nPane, strValue);
+}
+
+CString LoadText(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+} // namespace
+
+CString LadProjectExtension() {
+    const CString strFilter = LoadText(IDS_FILE_FILTER);
+    return strFilter.GetLength() >= 4 ? "." + strFilter.Right(4).Left(3) : CString(".cli");
+}
+
+CString CompleteProjectPath(const CString& strPath, const CString& strExt) {
+    if (strPath.GetLength() >= 4 && strPath.Right(4) == strExt)
+        return strPath;
+    return strPath + strExt;
+}
+
+CZephLADDERDoc::CZephLADDERDoc() {
+    // The model list and the names of the capacity records; missing files leave the document without a model
+    // table and say so.
+    const CModelFiles files = LadModelFiles(g_strExeDir);
+    ModelListResult list = ReadModelList(ModelListPath(files.strFolder, files.strListName));
+    CapacityFileResult caps;
+    if (list.status == ModelFileStatus::Ok)
+        caps = ReadCapacityFile(CapacityFilePath(files.strFolder, files.strTypBase, 0), list.nModels, MuRule::None);
+    if (list.status != ModelFileStatus::Ok || caps.status != ModelFileStatus::Ok) {
+        m_msgDlg.m_strText = LoadText(IDS_MISSING_FILES);
+        m_msgDlg.DoModal();
+    } else {
+        m_bModelFiles = true;
+        m_nModelCount = list.nModels;
+        m_modelDescriptions.Copy(list.strDescriptions);
+        for (int i = 0; i < caps.nModels; ++i) {
+            CModelTypeRec rec;
+            rec.m_strName = caps.pModels[i].m_strName;
+            m_modelTable.push_back(rec);
+        }
+    }
+    m_pModelRec = std::make_unique<CModelTypeRec>();
+}
+
+CZephLADDERDoc::~CZephLADDERDoc() = default;
+
+CString CZephLADDERDoc::ModelName(int nIndex) const {
+    return nIndex >= 0 && nIndex < (int)m_modelTable.size() ? m_modelTable[(size_t)nIndex].m_strName : CString();
+}
+
+CZephLADDERView* CZephLADDERDoc::FirstView() const {
+    POSITION pos = GetFirstViewPosition();
+    return pos ? dynamic_cast<CZephLADDERView*>(GetNextView(pos)) : nullptr;
+}
+
+std::unique_ptr<CModelTypeRec> CZephLADDERDoc::ReplaceModelRec(std::unique_ptr<CModelTypeRec> pNew) {
+    std::unique_ptr<CModelTypeRec> pCopy = m_pModelRec ? m_pModelRec->Clone() : nullptr;
+    m_pModelRec = std::move(pNew);
+    return pCopy;
+}
+
+BOOL CZephLADDERDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    auto* pApp = dynamic_cast<CZephLADDERApp*>(AfxGetApp());
+    const int nIndex = pApp ? pApp->m_nModelIndex : 0;
+    m_nModelIndexDoc = nIndex;
+    m_nModelCode = LadModelCode(nIndex) & 0xFF;
+    if (m_pModelRec)
+        m_pModelRec->m_nIndex = nIndex;
+    ShowStatusPane(4, pApp ? pApp->m_strModelName : CString());
+    ShowStatusPane(0, LoadText(IDS_NEW_PROJECT_NAME));
+    SetTitle(LoadText(IDS_NEW_PROJECT_NAME));
+    if (CZephLADDERView* pView = FirstView()) {
+        pView->m_editor.TakeUndoSnapshot();
+        pView->LayoutPanel(1, 0, 0);
+    }
+    SetModifiedFlag(FALSE);
+    if (pApp)
+        pApp->m_bDocCreated = 1;
+    return TRUE;
+}
+
+BOOL CZephLADDERDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    CZephLADDERView* pView = FirstView();
+    if (!pView)
+        return FALSE;
+    // Without the model files a project cannot name its model: the open is refused.
+    if (!m_bModelFiles)
+        return FALSE;
+    CliDocFields fields{m_nStationId, m_nModelCode};
+    const CliReadResult result = OpenCliFile(lpszPathName, pView->m_program, fields);
+    if (!result.Ok()) {
+        m_msgDlg.m_strText = CliReadMessage(result.status);
+        m_msgDlg.DoModal();
+        return FALSE;
+    }
+    m_nStationId = fields.nStationId;
+    m_nModelCode = fields.nModelCode;
+    m_bRtcCheckPending = result.bDstRepaired ? 1 : 0;
+    pView->m_session.m_nStationId = m_nStationId;
+    pView->m_editor.Reset();
+    pView->m_editor.TakeUndoSnapshot();
+    SetModifiedFlag(FALSE);
+    m_bUntitled = 0;
+    ShowStatusPane(0, platform::PathFileName(lpszPathName));
+    if (auto* pApp = dynamic_cast<CZephLADDERApp*>(AfxGetApp()))
+        pApp->m_bDocCreated = 1;
+    return TRUE;
+}
+
+void CZephLADDERDoc::Serialize(CArchive&) {
+    // The project file is written and read by OpenCliFile and SaveCliFile (Open and Save above), never
+    // through the framework's archive.
+}
+
+BOOL CZephLADDERDoc::CheckAndSave(LPCTSTR lpszPath, BOOL) {
+    CZephLADDERView* pView = FirstView();
+    if (!pView || !pView->CheckProgram())
+        return FALSE;
+    CFileException error;
+    if (!SaveCliFile(lpszPath, pView->m_program, CliDocFields{m_nStationId, m_nModelCode}, &error)) {
+        CString strText;
+        strText.Format("The project could not be written to %s.", lpszPath);
+        m_msgDlg.m_strText = strText;
+        m_msgDlg.DoModal();
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CZephLADDERDoc::AskSavePath(CString& strPath) {
+    const CString strFilter = LoadText(IDS_FILE_FILTER);
+    const CString strExt = LadProjectExtension();
+    CFileDialog dlg(FALSE, strExt.Mid(1), GetTitle(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    strPath = CompleteProjectPath(dlg.GetPathName(), strExt);
+    return TRUE;
+}
+
+void CZephLADDERDoc::AdoptSavedPath(const CString& strPath) {
+    SetPathName(strPath, TRUE);
+    m_bUntitled = 0;
+    ShowStatusPane(0, platform::PathFileName(strPath));
+}
+
+BOOL CZephLADDERDoc::SaveUnderNewName() {
+    CString strPath;
+    if (!AskSavePath(strPath) || !CheckAndSave(strPath))
+        return FALSE;
+    AdoptSavedPath(strPath);
+    return TRUE;
+}
+
+BOOL CZephLADDERDoc::FileSave() {
+    if (!m_bUntitled)
+        return CheckAndSave(GetPathName());
+    return SaveUnderNewName();
+}
+
+BOOL CZephLADDERDoc::FileSaveAs() {
+    // The program is checked before the dialog, and again when it is written.
+    CZephLADDERView* pView = FirstView();
+    if (pView && !pView->CheckProgram())
+        return FALSE;
+    return SaveUnderNewName();
+}
+
+BOOL CZephLADDERDoc::SaveModified() {
+    if (!IsModified())
+        return TRUE;
+    CString strName = GetPathName();
+    if (strName.IsEmpty())
+        strName = GetTitle();
+    if (strName.IsEmpty())
+        strName = LoadText(IDS_UNTITLED);
+    CString strPrompt = LoadText(IDS_SAVE_PROMPT);
+    strPrompt.Replace("%1", strName);
+    const int nAnswer = AfxMessageBox(strPrompt, MB_YESNOCANCEL);
+    if (nAnswer == IDCANCEL)
+        return FALSE;
+    if (nAnswer == IDYES)
+        return FileSave();
+    return TRUE;
+}
+
+} // namespace lad

@@ -1,0 +1,10 @@
+// QuarnLAD: the one application object, run on the display the environment names (the X display of DISPLAY,
+// or headless when QUARN_DISPLAY=headless); without a display it says why and ends.
+#include "lad/app/ZephLADDERApp.h"
+
+#include "platform/display/RunOnDisplay.h"
+
+int main(int argc, char** argv) {
+    static lad::CZephLADDERApp theApp;
+    return platform::RunApplicationOnDisplay(argc, argv);
+}

@@ -1,0 +1,72 @@
+// QuarnLAD's monitor worker. The link poll of the view starts one lad::CMyThread per tick; the thread polls the
+// relay once from a plan the window thread made when it started it (firmware, station, whether a failure was
+// already reported), into a result of its own, and ends. It never paints and never writes the view: the next
+// tick after it ended joins it and applies the result on the window thread; Monitor off joins it and drops
+// the result. The poll's exchanges run with a link owner of the poll's own, whose failure path only posts
+// WM_USER+1 to the main window.
+//
+// SEAM: the starter is QuarnLAD's until the shared worker starter is in common/; then CMonitorWorkerStarter is
+// that one, given lad::CMyThread's run-time class.
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace lad {
+
+// What a worker polls from (made on the window thread).
+struct MonitorPlan {
+    float fFirmwareVersion = 3.0f;
+    int nStationId = 1;
+    bool bFailureReported = false; // an exchange failed earlier in this period of monitoring: send nothing
+    HWND hMainWnd = nullptr;       // where a failed exchange posts WM_USER+1
+};
+
+// Which reader of the block values the poll took: above 2.5 the newer one, 2.5 and lower the older one.
+enum class MonitorReader { None, Newer, Older };
+
+// What a worker read (its own; the window thread takes it over when it joins the worker).
+struct MonitorResult {
+    bool bPolled = false;  // the poll ran (not skipped for an earlier failure)
+    bool bFailed = false;  // an exchange failed
+    int nExchanges = 0;    // exchanges made
+    MonitorReader reader = MonitorReader::None;
+    char chRunState = 0;   // the relay's mode character of the mode reply ('0' stop, '1' run), 0 unknown
+    std::vector<std::vector<BYTE>> replies; // the verified replies, in order
+    bool operator==(const MonitorResult&) const = default;
+};
+
+// One poll as the worker runs it: the relay's mode, then the block values by the firmware's reader.
+void RunLadMonitorPoll(const MonitorPlan& plan, MonitorResult& result);
+
+class CMyThread;
+
+// Starts at most one worker at a time and keeps it until it is joined.
+class CMonitorWorkerStarter {
+public:
+    CMonitorWorkerStarter() = default;
+    ~CMonitorWorkerStarter();
+    CMonitorWorkerStarter(const CMonitorWorkerStarter&) = delete;
+    CMonitorWorkerStarter& operator=(const CMonitorWorkerStarter&) = delete;
+
+    BOOL IsRunning() const;
+    // A finished worker is joined and its result handed back; FALSE when none had finished (none, or still
+    // running).
+    BOOL TakeFinished(MonitorResult& result);
+    // Starts a worker on the plan; FALSE while one runs or when no thread could start.
+    BOOL Start(const MonitorPlan& plan);
+    // Waits for the running worker (a join) and forgets it with its result.
+    void Stop();
+    CMyThread* GetThread() const { return m_pThread; }
+    // Workers started since construction.
+    int StartCount() const { return m_nStarted; }
+
+private:
+    CMyThread* m_pThread = nullptr;
+    int m_nStarted = 0;
+};
+
+} // namespace lad

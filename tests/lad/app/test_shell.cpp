@@ -1,0 +1,803 @@
+// QuarnLAD's real start-up, frames, document and view, headless: the frame's bars and panes, the hand-over
+// cases, File New (twice, and cancelled), Save As, Open, the recent files, the close question, element help,
+// the messages the link code posts, the view's window entries and File New's reset.
+#include "LadShellSession.h"
+
+#include "lad/app/AppRules.h"
+#include "lad/view/LadGlobals.h"
+
+#include "common/dialogs/MessageDlg.h"
+
+#include "platform/os/Help.h"
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class LadShellTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+
+    // A saved project at the given path (a new project of model 0 saved through Save As).
+    void SaveNewProjectTo(const std::string& path) {
+        ASSERT_NE(NewProject(0), nullptr);
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_SAVE_AS);
+        ASSERT_TRUE(std::filesystem::exists(path));
+    }
+};
+
+bool BarVisible(const CControlBar& bar) {
+    return bar.GetSafeHwnd() && (bar.GetStyle() & WS_VISIBLE);
+}
+
+TEST_F(LadShellTest, StartsMaximisedWithItsFourToolbarsAndSixPanes) {
+    ASSERT_TRUE(Start());
+    CMainFrame* pFrame = Frame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(pFrame->IsZoomed());
+    ASSERT_NE(pFrame->GetMenu(), nullptr) << "menu 128";
+    EXPECT_EQ(pFrame->GetMenu()->GetMenuItemCount(), 8);
+    for (const CToolBar* pBar :
+         {&pFrame->m_wndToolBar128, &pFrame->m_wndToolBar130, &pFrame->m_wndToolBar154, &pFrame->m_wndToolBar156})
+        EXPECT_TRUE(BarVisible(*pBar));
+    // 128 at the top, the three others side by side at the bottom.
+    CRect rc128, rc130, rc154, rc156;
+    pFrame->m_wndToolBar128.GetWindowRect(&rc128);
+    pFrame->m_wndToolBar130.GetWindowRect(&rc130);
+    pFrame->m_wndToolBar154.GetWindowRect(&rc154);
+    pFrame->m_wndToolBar156.GetWindowRect(&rc156);
+    EXPECT_LT(rc128.top, rc130.top);
+    EXPECT_EQ(rc130.top, rc154.top);
+    EXPECT_EQ(rc154.top, rc156.top);
+    EXPECT_LE(rc130.right, rc154.left);
+    EXPECT_LE(rc154.right, rc156.left);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(pFrame->m_wndStatusBar.GetItemID(i), kStatusIndicators[i]);
+    EXPECT_TRUE(Docs().empty()) << "no document at start";
+    EXPECT_EQ(g_strExeDir, CString(QUARN_BIN_DIR));
+    EXPECT_NE(g_pFontFile, nullptr);
+    EXPECT_EQ(g_strBrand, "D");
+    platform::test::SaveSnapshot(pFrame->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-start.png");
+    // One desktop registration of ".cli": the Exec line names the program and passes the file as one
+    // argument.
+    std::ifstream desktop(std::string(platform::NativePath(platform::GetDataHome())) +
+                          "/applications/quarn-cli.desktop");
+    const std::string entry((std::istreambuf_iterator<char>(desktop)), std::istreambuf_iterator<char>());
+    EXPECT_NE(entry.find("Exec=" QUARN_BIN_DIR "/QuarnLAD /dde %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=application/x-quarn-lad;"), std::string::npos) << entry;
+}
+
+TEST_F(LadShellTest, StatusPanesFollowTheirLabelRules) {
+    struct Case {
+        int pane;
+        const char* value;
+        const char* text;
+    };
+    // Indicators: 61524 "Noen.cli" (no ':'), 61520 "Ver: *.*", 61521 "Status: Stop", 61525 "OFFLINE",
+    // 61522 "Model: Zeph-10HR-A", 61523 "Station: 00".
+    const Case cases[] = {
+        {0, "a.cli", " a.cli"},      {1, "3.1", " Ver:3.1"},        {2, "Run", " Status:Run"},
+        {3, "ONLINE", " ONLINE"},    {4, "M-1", " Model:M-1"},      {5, "07", "Station:07"},
+    };
+    ASSERT_TRUE(Start());
+    for (const Case& c : cases) {
+        Frame()->SetStatusPane(c.pane, c.value);
+        EXPECT_EQ(Pane(c.pane), c.text) << "pane " << c.pane;
+    }
+    const CString before = Pane(2);
+    Frame()->SetStatusPane(6, "x");
+    Frame()->SetStatusPane(-1, "x");
+    EXPECT_EQ(Pane(2), before) << "other pane numbers change nothing";
+}
+
+TEST_F(LadShellTest, FileNewAsksForTheModelAndNamesTheProject) {
+    ASSERT_TRUE(Start());
+    CZephLADDERDoc* pDoc = NewProject(2);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(env.Respond().DialogCount(kModelDialog), 1);
+    EXPECT_EQ(app->m_nModelIndex, 2);
+    EXPECT_EQ(pDoc->m_nModelIndexDoc, 2);
+    EXPECT_EQ(pDoc->m_bUntitled, 1);
+    EXPECT_EQ(app->m_bDocCreated, 1);
+    EXPECT_EQ(Pane(0), " Noen.cli");
+    EXPECT_EQ(Pane(4), " Model:" + pDoc->ModelName(2));
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(g_pCurrentView, pView);
+    EXPECT_TRUE(pView->GetParentFrame()->IsZoomed());
+    // The project window has neither system menu nor close box.
+    const DWORD style = pView->GetParentFrame()->GetStyle();
+    EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-new-project.png");
+}
+
+TEST_F(LadShellTest, FileNewTwiceReusesTheDocumentAndCancelChangesNothing) {
+    ASSERT_TRUE(Start());
+    // Cancel of the first project makes none.
+    env.Respond().Expect(kModelDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_FILE_NEW);
+    EXPECT_TRUE(Docs().empty());
+
+    CZephLADDERDoc* pDoc = NewProject(1);
+    ASSERT_NE(pDoc, nullptr);
+    CZephLADDERView* pView = ActiveView();
+    pView->m_program.m_cells[0] = 'I';
+    pDoc->SetModifiedFlag(TRUE);
+
+    // A second New: the save question (No), then the model dialog preset to the document's model; Cancel there
+    // keeps the project as it is.
+    env.Respond().ExpectMessageBox("Modified", IDNO);
+    int nPreset = -1;
+    env.Respond().Expect(kModelDialog, [&](DialogDriver& d) {
+        nPreset = static_cast<CModelSelectDlg*>(d.Dialog())->m_nModel;
+        d.Cancel();
+    });
+    Command(ID_FILE_NEW);
+    EXPECT_EQ(nPreset, 1);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveView(), pView);
+    EXPECT_EQ(pView->m_program.m_cells[0], 'I');
+
+    // Answered: the same document and view, reset, untitled, named by 61524 without a recent entry.
+    env.Respond().ExpectMessageBox("Modified", IDNO);
+    ExpectModelChoice(3);
+    Command(ID_FILE_NEW);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveDoc(), pDoc);
+    EXPECT_EQ(ActiveView(), pView);
+    EXPECT_EQ(pView->m_program.m_cells[0], ' ');
+    EXPECT_EQ(pDoc->m_bUntitled, 1);
+    EXPECT_EQ(pDoc->m_nModelIndexDoc, 3);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(Pane(0), " Noen.cli");
+    EXPECT_EQ(pView->m_nResets, 1);
+    EXPECT_TRUE((*app->m_pLadRecentList)[0].IsEmpty()) << "no recent entry for the new name";
+}
+
+TEST_F(LadShellTest, FileNewWithoutModelFilesShowsTheMissingFilesText) {
+    ASSERT_TRUE(Start());
+    const CString strOld = g_strExeDir;
+    g_strExeDir = env.Folder().c_str();
+    env.Respond().Expect(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_FILE_NEW);
+    g_strExeDir = strOld;
+    EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), 1);
+    EXPECT_EQ(env.Respond().DialogCount(kModelDialog), 0);
+    EXPECT_TRUE(Docs().empty());
+}
+
+TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    CZephLADDERDoc* pDoc = ActiveDoc();
+    std::memcpy(pView->m_program.m_cells, "I01-", 4);
+    pDoc->SetModifiedFlag(TRUE);
+
+    // A cancelled dialog: no path, still untitled, no recent entry, pane 0 unchanged.
+    env.Respond().ExpectFileDialog(std::nullopt);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(pDoc->m_bUntitled, 1);
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty() || pDoc->GetPathName() == "Noen.cli");
+    EXPECT_TRUE((*app->m_pLadRecentList)[0].IsEmpty());
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // A folder that cannot be written: nothing is renamed either.
+    const std::string closed = env.Folder() + "/closed";
+    std::filesystem::create_directories(closed);
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(closed.c_str(), W_OK) != 0) {
+        env.Respond().ExpectFileDialog(CString((closed + "/p").c_str()));
+        env.Respond().Expect(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(pDoc->m_bUntitled, 1);
+        EXPECT_TRUE((*app->m_pLadRecentList)[0].IsEmpty());
+        EXPECT_TRUE(pDoc->IsModified());
+    }
+
+    // A name typed with another extension gets the project extension appended.
+    const std::string path = env.Folder() + "/plant.txt";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    const std::string saved = path + ".cli";
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(pDoc->GetPathName(), CString(saved.c_str()));
+    EXPECT_EQ(pDoc->m_bUntitled, 0);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ((*app->m_pLadRecentList)[0], CString(saved.c_str()));
+    EXPECT_EQ(Pane(0), " plant.txt.cli");
+
+    // A second Save writes without a dialog.
+    pDoc->SetModifiedFlag(TRUE);
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    // Open: the file's program in a new window, the old one gone.
+    const CLadProgram program = pView->m_program;
+    ExpectModelChoice(0);
+    env.Respond().ExpectMessageBox("", IDNO);
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    Command(ID_FILE_NEW);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    env.Respond().ExpectFileDialog(CString(saved.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    ASSERT_NE(ActiveView(), nullptr);
+    EXPECT_NE(ActiveView(), pView);
+    EXPECT_TRUE(ActiveView()->m_program == program);
+    EXPECT_EQ(ActiveDoc()->m_bUntitled, 0);
+    EXPECT_EQ(Pane(0), " plant.txt.cli");
+}
+
+TEST_F(LadShellTest, OpenRefusesAnotherExtensionAndAcceptsAnyLetterCase) {
+    ASSERT_TRUE(Start());
+    const std::string path = env.Folder() + "/a.cli";
+    SaveNewProjectTo(path);
+    const std::string upper = env.Folder() + "/B.CLI";
+    std::filesystem::copy_file(path, upper);
+    const std::string other = env.Folder() + "/c.gfb";
+    std::filesystem::copy_file(path, other);
+
+    env.Respond().ExpectFileDialog(CString(other.c_str()));
+    env.Respond().Expect(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), 1) << "61457";
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+
+    env.Respond().ExpectFileDialog(CString(upper.c_str()));
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(upper.c_str()));
+}
+
+TEST_F(LadShellTest, ADamagedProjectIsRefusedAndTheOpenProjectStays) {
+    ASSERT_TRUE(Start());
+    const std::string good = env.Folder() + "/good.cli";
+    SaveNewProjectTo(good);
+    CZephLADDERView* pView = ActiveView();
+    std::memcpy(pView->m_program.m_cells, "X01-", 4);
+    const CLadProgram before = pView->m_program;
+    // The saved file cut in the middle.
+    const std::string cut = env.Folder() + "/cut.cli";
+    {
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    env.Respond().ExpectFileDialog(CString(cut.c_str()));
+    env.Respond().Expect(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveView(), pView);
+    EXPECT_TRUE(pView->m_program == before);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(good.c_str()));
+}
+
+TEST_F(LadShellTest, RecentFilesOpenAndAnEntryThatCannotOpenIsRemoved) {
+    ASSERT_TRUE(Start());
+    const std::string a = env.Folder() + "/a.cli", b = env.Folder() + "/b.cli";
+    SaveNewProjectTo(a);
+    env.Respond().ExpectFileDialog(CString(b.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ((*app->m_pLadRecentList)[0], CString(b.c_str()));
+    EXPECT_EQ((*app->m_pLadRecentList)[1], CString(a.c_str()));
+
+    Command(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(a.c_str()));
+    EXPECT_EQ(Docs().size(), 1u);
+
+    std::filesystem::remove(b);
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    env.Respond().OnDialog(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+    const int nIndexB = (*app->m_pLadRecentList)[0] == CString(b.c_str()) ? 0 : 1;
+    Command(ID_FILE_MRU_FILE1 + nIndexB);
+    for (int i = 0; i < app->m_pLadRecentList->GetSize(); ++i)
+        EXPECT_NE((*app->m_pLadRecentList)[i], CString(b.c_str()));
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(a.c_str()));
+}
+
+TEST_F(LadShellTest, TheCloseQuestionClosesOnlyOnceTheProjectIsWritten) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    // Yes, then the save dialog cancelled: the program stays with its changes.
+    env.Respond().ExpectMessageBox("Modified", IDYES);
+    env.Respond().ExpectFileDialog(std::nullopt);
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // Cancel keeps it too.
+    env.Respond().ExpectMessageBox("Modified", IDCANCEL);
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    ASSERT_NE(ActiveDoc(), nullptr);
+    // Yes with a name: written, then closed.
+    const std::string path = env.Folder() + "/closing.cli";
+    env.Respond().ExpectMessageBox("Modified", IDYES);
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(GetMainFrame(), nullptr);
+}
+
+TEST_F(LadShellTest, TheCloseQuestionsNoClosesWithoutSaving) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    env.Respond().ExpectMessageBox("Modified", IDNO);
+    Frame()->SendMessage(WM_CLOSE);
+    env.Pump();
+    EXPECT_EQ(GetMainFrame(), nullptr);
+}
+
+// ---- hand-over
+
+struct HandOverCase {
+    const char* name;
+    std::string text; // "@" stands for the path of a saved project
+    bool bSymlink;
+    int nDocs;         // documents after start-up
+    bool bOpened;      // the saved project is the open one
+    int nMessages;     // message dialogs shown
+};
+
+class LadHandOverTest : public LadShellTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(LadHandOverTest, StartUpTakesTheHandOverFileAndRemovesIt) {
+    const HandOverCase& c = GetParam();
+    // A saved project to hand over, written by a first run of the program.
+    const std::string project = env.Folder() + "/handed.cli";
+    ASSERT_TRUE(Start());
+    SaveNewProjectTo(project);
+    Stop();
+    const std::string wrong = env.Folder() + "/handed.txt";
+    std::filesystem::copy_file(project, wrong);
+
+    std::string text = c.text;
+    if (auto at = text.find('@'); at != std::string::npos)
+        text.replace(at, 1, c.text.find(".txt") != std::string::npos ? env.Folder() + "/handed" : project);
+    if (c.bSymlink) {
+        const std::string target = env.Folder() + "/target.ini";
+        std::ofstream(target) << text;
+        std::filesystem::create_symlink(target, HandOverPath());
+    } else if (!text.empty()) {
+        WriteHandOver(text);
+    }
+    if (text.rfind("0", 0) == 0)
+        ExpectModelChoice(0);
+    env.Respond().OnDialog(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ((int)Docs().size(), c.nDocs);
+    if (c.bOpened) {
+        ASSERT_NE(ActiveDoc(), nullptr);
+        EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
+    }
+    EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), c.nMessages);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(HandOverPath()))) << "removed";
+    if (c.bSymlink) {
+        EXPECT_TRUE(std::filesystem::exists(env.Folder() + "/target.ini")) << "a link is removed, not followed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LadHandOverTest,
+    ::testing::Values(HandOverCase{"None", "", false, 0, false, 0}, HandOverCase{"New", "0\n", false, 1, false, 0},
+                      HandOverCase{"Open", "1\n@\n", false, 1, true, 0},
+                      HandOverCase{"OpenCrLf", "1\r\n@\r\n", false, 1, true, 0},
+                      HandOverCase{"WrongExtension", "1\n@.txt\n", false, 0, false, 1},
+                      HandOverCase{"RelativePath", "1\nhanded.cli\n", false, 0, false, 1},
+                      HandOverCase{"SymbolicLink", "1\n@\n", true, 0, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- element help
+
+struct HelpCase {
+    const char* cells; // the first 16 bytes of line 0
+    int column;
+    const char* topic; // nullptr: the start page
+};
+
+TEST_F(LadShellTest, ElementHelpOpensTheTopicOfTheSelectedCell) {
+    const HelpCase cases[] = {
+        {"I01-X02-Z03- MU1", 0, "::/LadderToolsBar.htm#I"}, {"I01-T02-Z03- MU1", 2, "::/FunctionBlock.htm#T"},
+        {"I01-T02-D03- MU1", 4, "::/LadderToolsBar.htm#D"}, {"i01-T02-D03- MU1", 0, nullptr}, {"I01-T02-Z03-MU01", 6, "::/FunctionBlock.htm#MU"},
+        {"I01-T02-Z03-ASU1", 6, "::/FunctionBlock.htm#AS"}, {"I01-T02-Z03-PI01", 6, "::/FunctionBlock.htm#PID"},
+        {"I01-T02-Z03- H01", 6, "::/FunctionBlock.htm#HMI"}, {"I01-T02-Z03- Q01", 6, "::/LadderToolsBar.htm#Q"},
+        {"I01-T02-Z03- S01", 6, "::/FunctionBlock.htm#shift"}, {"I01-T02-Z03- Q01", 8, nullptr},
+        {"I01-T02-Z03- Q01", 10, nullptr}, {"---- --- --- Q01", 0, nullptr},
+    };
+    std::vector<platform::ShellOpenRequest> opened;
+    platform::SetShellOpenHook([&](const platform::ShellOpenRequest& r) {
+        opened.push_back(r);
+        return true;
+    });
+    ASSERT_TRUE(Start());
+    // The build has no help folder for QuarnLAD: the start page cannot open and 61502 is shown.
+    env.Respond().OnDialog(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+    // Without a project: the start page.
+    platform::test::PressKey(VK_F1);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), 1);
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    for (const HelpCase& c : cases) {
+        opened.clear();
+        const int nMessages = env.Respond().DialogCount(kMessageDialog);
+        std::memcpy(pView->m_program.m_cells, c.cells, 16);
+        std::memset(pView->m_editor.m_cellSel, 0, sizeof pView->m_editor.m_cellSel);
+        pView->m_editor.m_cellSel[c.column][0] = 1;
+        Command(ID_ELEMENT_HELP);
+        if (c.topic) {
+            ASSERT_EQ(opened.size(), 1u) << c.cells << " column " << c.column;
+            const std::string& target = opened[0].target;
+            std::string page = c.topic + 3; // "LadderToolsBar.htm#I"
+            page = page.substr(0, page.find('#'));
+            EXPECT_NE(target.find("help/QuarnLAD/" + page), std::string::npos) << target;
+            EXPECT_NE(target.find(std::string(std::strchr(c.topic, '#'))), std::string::npos) << target;
+        } else {
+            EXPECT_TRUE(opened.empty()) << c.cells << " column " << c.column;
+            EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), nMessages + 1) << "the start page";
+        }
+    }
+    // A continuation (comment) row opens the start page.
+    opened.clear();
+    const int nMessages = env.Respond().DialogCount(kMessageDialog);
+    pView->m_program.m_lineFlags[0] = 1;
+    Command(ID_ELEMENT_HELP);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), nMessages + 1);
+    platform::SetShellOpenHook(nullptr);
+}
+
+TEST(LadHelpTopics, EveryKeyHasItsTopic) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"I", "::/LadderToolsBar.htm#I"}, {"X", "::/LadderToolsBar.htm#X"}, {"Z", "::/LadderToolsBar.htm#Z"},
+        {"Q", "::/LadderToolsBar.htm#Q"}, {"Y", "::/LadderToolsBar.htm#Y"}, {"M", "::/LadderToolsBar.htm#M"},
+        {"N", "::/LadderToolsBar.htm#N"}, {"D", "::/LadderToolsBar.htm#D"}, {"T", "::/FunctionBlock.htm#T"},
+        {"C", "::/FunctionBlock.htm#C"},  {"R", "::/FunctionBlock.htm#R"},  {"G", "::/FunctionBlock.htm#G"},
+        {"H", "::/FunctionBlock.htm#HMI"}, {"P", "::/FunctionBlock.htm#PWM"}, {"L", "::/FunctionBlock.htm#link"},
+        {"AS", "::/FunctionBlock.htm#AS"}, {"MD", "::/FunctionBlock.htm#MD"}, {"MX", "::/FunctionBlock.htm#MX"},
+        {"AR", "::/FunctionBlock.htm#AR"}, {"DR", "::/FunctionBlock.htm#DR"}, {"MU", "::/FunctionBlock.htm#MU"},
+        {"PI", "::/FunctionBlock.htm#PID"}, {"S", "::/FunctionBlock.htm#shift"},
+    };
+    for (const auto& [key, topic] : rows)
+        EXPECT_STREQ(ElementHelpTopic(key), topic) << key;
+    EXPECT_EQ(ElementHelpTopic("i"), nullptr);
+    EXPECT_EQ(ElementHelpTopic(""), nullptr);
+    EXPECT_EQ(ElementHelpTopic("-"), nullptr);
+}
+
+// ---- messages and window entries
+
+TEST_F(LadShellTest, UserMessageOneEndsTheMonitorOfTheActiveView) {
+    ASSERT_TRUE(Start());
+    // Without a project nothing happens.
+    Frame()->SendMessage(WM_USER_STOP_MONITOR, 0, 0);
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const int nLayouts = pView->m_panel.m_nLayoutCalls;
+    Frame()->SendMessage(WM_USER_STOP_MONITOR, 0, 0);
+    EXPECT_EQ(pView->m_panel.m_nLayoutCalls, nLayouts) << "not monitoring: nothing";
+    pView->m_session.m_bMonitor = 1;
+    pView->m_session.m_bCommPoll = 1;
+    Frame()->SendMessage(WM_USER_STOP_MONITOR, 0, 0);
+    EXPECT_EQ(pView->m_session.m_bMonitor, 0);
+    EXPECT_EQ(pView->m_panel.m_nLayoutCalls, nLayouts + 1);
+    EXPECT_EQ(Pane(3), " ONLINE");
+    pView->m_session.m_bCommPoll = 0;
+    Frame()->SendMessage(WM_USER_LINK_STATE, 0, 0);
+    EXPECT_EQ(Pane(3), " OFFLINE");
+}
+
+TEST_F(LadShellTest, CtrlF4DoesNothingAndTheWheelScrollsByRows) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    CFrameWnd* pChild = pView->GetParentFrame();
+    pView->SetFocus();
+    platform::test::PressKey(VK_F4, platform::test::kCtrl);
+    EXPECT_EQ(ActiveView(), pView);
+    EXPECT_TRUE(pChild->GetSafeHwnd() != nullptr);
+    MSG ctrlF4{pView->GetSafeHwnd(), WM_KEYDOWN, VK_F4, 0};
+    platform::test::KeyDown(VK_CONTROL);
+    EXPECT_TRUE(pView->PreTranslateMessage(&ctrlF4));
+    platform::test::KeyUp(VK_CONTROL);
+    EXPECT_FALSE(pView->PreTranslateMessage(&ctrlF4)) << "F4 alone reaches the editor";
+
+    const POINT centre = platform::test::Centre(pView->GetSafeHwnd());
+    platform::test::Wheel(pView->GetSafeHwnd(), centre, -120);
+    EXPECT_EQ(pView->GetScrollPosition().y, kRowPixels);
+    platform::test::Wheel(pView->GetSafeHwnd(), centre, -120);
+    platform::test::Wheel(pView->GetSafeHwnd(), centre, 120);
+    EXPECT_EQ(pView->GetScrollPosition().y, kRowPixels) << "a turn away from the user scrolls up a row";
+    platform::test::KeyDown(VK_CONTROL);
+    EXPECT_FALSE(pView->OnMouseWheel(MK_CONTROL, -120, CPoint(0, 0))) << "with Ctrl held it does nothing";
+    platform::test::KeyUp(VK_CONTROL);
+    EXPECT_EQ(pView->GetScrollPosition().y, kRowPixels);
+}
+
+TEST_F(LadShellTest, VerticalScrollMovesByRowsAndInvalidatesThreeStrips) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    pView->m_editor.m_rcLadder = CRect(0, 0, 1200, 700);
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(pView->GetScrollPosition().y, 62);
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 200), 0);
+    EXPECT_EQ(pView->GetScrollPosition().y, 186) << "rounded down to a row";
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    EXPECT_EQ(pView->GetScrollPosition().y, 0);
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_GT(pView->GetScrollPosition().y, 0);
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+
+    // Four-cell lines on a 1200-pixel ladder area: x0 = 400.
+    pView->ScrollToPosition(CPoint(0, 0));
+    CRect strips[3];
+    pView->StripsToInvalidate(strips);
+    EXPECT_EQ(strips[0], CRect(382, 20, 813, 700));
+    EXPECT_EQ(strips[1], CRect(340, 20, 375, 700));
+    EXPECT_EQ(strips[2], CRect(816, 20, 1126, 700));
+    // Six-cell lines: x0 = 400 - 100; below 800 pixels a third.
+    pView->m_program.m_bWideLines = 1;
+    pView->StripsToInvalidate(strips);
+    EXPECT_EQ(strips[0], CRect(282, 20, 961, 700));
+    EXPECT_EQ(strips[2], CRect(964, 20, 1273, 700));
+    pView->m_editor.m_rcLadder = CRect(0, 0, 600, 700);
+    EXPECT_EQ(pView->GridLeft(), 200);
+    pView->m_program.m_bWideLines = 0;
+}
+
+TEST_F(LadShellTest, RunScreenSwitchHidesTheEditingBarsAndStartsTheBlink) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    pView->m_session.m_bMonitor = 1;
+    const int nLayouts = pView->m_panel.m_nLayoutCalls;
+    Command(ID_VIEW_RUN_SCREEN);
+    EXPECT_EQ(pView->m_panel.m_bRunScreen, 1);
+    EXPECT_EQ(pView->m_panel.m_nLayoutCalls, nLayouts + 1);
+    EXPECT_FALSE(BarVisible(Frame()->m_wndToolBar130));
+    EXPECT_FALSE(BarVisible(Frame()->m_wndToolBar154));
+    EXPECT_FALSE(BarVisible(Frame()->m_wndToolBar156));
+    EXPECT_TRUE(BarVisible(Frame()->m_wndToolBar128));
+    bool bBlink = false, bStart = false, bPoll = false;
+    for (const auto& t : platform::GetTimers())
+        if (t.hwnd == pView->GetSafeHwnd()) {
+            bBlink |= t.id == kTimerPanelBlink;
+            bStart |= t.id == kTimerMonitorStart;
+            bPoll |= t.id == kTimerLinkPoll;
+        }
+    EXPECT_TRUE(bBlink);
+    EXPECT_TRUE(bStart) << "monitoring: timer 15 in place of the link poll";
+    EXPECT_FALSE(bPoll);
+    // Again: nothing more.
+    Command(ID_VIEW_RUN_SCREEN);
+    EXPECT_EQ(pView->m_panel.m_nLayoutCalls, nLayouts + 1);
+    // The wheel does nothing on the run screen.
+    EXPECT_TRUE(pView->OnMouseWheel(0, -120, CPoint(0, 0)));
+    Command(ID_VIEW_LADDER);
+    EXPECT_EQ(pView->m_panel.m_bRunScreen, 0);
+    EXPECT_TRUE(BarVisible(Frame()->m_wndToolBar130));
+    pView->m_session.m_bMonitor = 0;
+}
+
+TEST_F(LadShellTest, RowButtonsAreFirstTheViewsOwnMessages) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const std::pair<UINT, UINT> rows[] = {{ID_ROW_M, 0x41E}, {ID_ROW_D, 0x41F}, {ID_ROW_ELEMENTS, 0x41F},
+                                          {ID_ROW_T, 0x420}, {ID_ROW_C, 0x421}, {ID_ROW_R, 0x422},
+                                          {ID_ROW_G, 0x423}, {ID_ROW_H, 0x424}};
+    for (const auto& [command, message] : rows) {
+        pView->m_rowMessages.clear();
+        pView->SendMessage(WM_COMMAND, command, 0);
+        ASSERT_EQ(pView->m_rowMessages.size(), 1u) << command;
+        EXPECT_EQ(pView->m_rowMessages[0], message) << command;
+    }
+    pView->m_rowMessages.clear();
+    pView->SendMessage(WM_COMMAND, ID_VIEW_LADDER, 0);
+    EXPECT_TRUE(pView->m_rowMessages.empty());
+}
+
+// ---- File New's reset
+
+TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    // Reset by New.
+    pView->m_program.m_cells[5] = 'X';
+    pView->m_program.m_lineFlags[3] = 1;
+    pView->m_program.m_bWideLines = 1;
+    pView->m_program.SetGridGeometry();
+    pView->m_editor.m_nTool = 7;
+    pView->m_editor.m_nSelStart = 4;
+    pView->m_editor.m_bLinesCopied = 1;
+    pView->m_editor.m_cellSel[0][0] = 0;
+    pView->m_editor.m_cellSel[3][9] = 1;
+    pView->m_editor.m_nUndoLevels = 2;
+    pView->m_editor.m_bViewOpt2 = 0;
+    pView->m_session.m_fFirmwareVersion = 2.4f;
+    pView->m_panel.m_nPanelLevel = 2;
+    pView->m_panel.m_nPanelHotKey = 3;
+    // Kept by New.
+    pView->m_panel.m_bPanelOpt = 1;
+    pView->m_simulator.m_bCounterClock = 1;
+    pView->m_printJob.m_nPaperSize = 9;
+    pView->m_printJob.m_printRange[1] = 77;
+    pView->m_session.m_strRelayBrand = "YPT";
+    pView->m_session.m_bMonitorStarting = 1;
+    const int bBrandVariant = pView->m_bBrandVariant;
+
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    ExpectModelChoice(1);
+    Command(ID_FILE_NEW);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    ASSERT_EQ(ActiveView(), pView);
+
+    struct Row {
+        const char* member;
+        long long now;
+        long long expected;
+    };
+    const Row rows[] = {
+        {"cells[5] (blank)", pView->m_program.m_cells[5], ' '},
+        {"lineFlags[3]", pView->m_program.m_lineFlags[3], 0},
+        {"bWideLines", pView->m_program.m_bWideLines, 0},
+        {"nLineBytes", pView->m_program.m_nLineBytes, 16},
+        {"nGridLines", pView->m_program.m_nGridLines, 300},
+        {"nTool", pView->m_editor.m_nTool, 0},
+        {"nSelStart", pView->m_editor.m_nSelStart, -1},
+        {"bLinesCopied", pView->m_editor.m_bLinesCopied, 0},
+        {"cellSel[0][0]", pView->m_editor.m_cellSel[0][0], 1},
+        {"cellSel[3][9]", pView->m_editor.m_cellSel[3][9], 0},
+        {"nUndoLevels (one snapshot)", pView->m_editor.m_nUndoLevels, -1},
+        {"bViewOpt2", pView->m_editor.m_bViewOpt2, 1},
+        {"nFreeCells", pView->m_editor.m_nFreeCells, 4 * 300},
+        {"firmware x10", (long long)(pView->m_session.m_fFirmwareVersion * 10), 30},
+        {"nPanelLevel", pView->m_panel.m_nPanelLevel, 1},
+        {"nPanelHotKey", pView->m_panel.m_nPanelHotKey, -1},
+        {"bRunScreen", pView->m_panel.m_bRunScreen, 0},
+        // kept
+        {"bPanelOpt (kept)", pView->m_panel.m_bPanelOpt, 1},
+        {"bCounterClock (kept)", pView->m_simulator.m_bCounterClock, 1},
+        {"nPaperSize (kept)", pView->m_printJob.m_nPaperSize, 9},
+        {"printRange[1] (kept)", pView->m_printJob.m_printRange[1], 77},
+        {"strRelayBrand (kept)", pView->m_session.m_strRelayBrand == "YPT", 1},
+        {"bMonitorStarting (kept)", pView->m_session.m_bMonitorStarting, 1},
+        {"bBrandVariant (kept)", pView->m_bBrandVariant, bBrandVariant},
+        {"g_hzGlyphs stays one table", sizeof g_hzGlyphs.glyphs, (long long)(96 * 32)},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.now, r.expected) << r.member;
+    EXPECT_EQ(g_pCurrentView, pView);
+}
+
+// ---- commands: each has a handler or is greyed
+
+TEST_F(LadShellTest, EveryCommandOfTheMenuAndTheToolbarsHasAHandlerOrIsGreyed) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CMainFrame* pFrame = Frame();
+    std::vector<UINT> commands;
+    CMenu* pMenu = pFrame->GetMenu();
+    for (int i = 0; i < (int)pMenu->GetMenuItemCount(); ++i) {
+        CMenu* pPopup = pMenu->GetSubMenu(i);
+        for (int k = 0; pPopup && k < (int)pPopup->GetMenuItemCount(); ++k) {
+            const UINT id = pPopup->GetMenuItemID(k);
+            if (id != 0 && id != (UINT)-1)
+                commands.push_back(id);
+        }
+    }
+    for (CToolBar* pBar : {&pFrame->m_wndToolBar128, &pFrame->m_wndToolBar130, &pFrame->m_wndToolBar154,
+                           &pFrame->m_wndToolBar156})
+        for (int k = 0; k < pBar->GetCount(); ++k)
+            if (const UINT id = pBar->GetItemID(k))
+                commands.push_back(id);
+    ASSERT_GT(commands.size(), 90u);
+    int nEnabled = 0;
+    for (UINT id : commands) {
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE8)
+            continue;
+        CCmdUI state;
+        state.m_nID = id;
+        state.m_nIndexMax = 1;
+        bool bEnabled = true;
+        struct Probe : CCmdUI {
+            bool* pEnabled;
+            void Enable(BOOL bOn) override {
+                *pEnabled = bOn != 0;
+                m_bEnableChanged = TRUE;
+            }
+        } probe;
+        probe.m_nID = id;
+        probe.m_nIndexMax = 1;
+        probe.pEnabled = &bEnabled;
+        probe.DoUpdate(pFrame, TRUE);
+        AFX_CMDHANDLERINFO info{};
+        const bool bHandled = pFrame->OnCmdMsg(id, CN_COMMAND, nullptr, &info) != 0;
+        if (bEnabled) {
+            ++nEnabled;
+            EXPECT_TRUE(bHandled) << "command " << id << " is offered without a handler";
+        }
+    }
+    EXPECT_GT(nEnabled, 8);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadModelRules, ABasicModelHasNoneOfTheLargerBlocks) {
+    CModelFileRec basic;
+    basic.m_nInput = 8;
+    basic.m_nTimer = 15;
+    EXPECT_TRUE(IsBasicModel(basic));
+    struct Row {
+        const char* name;
+        int CModelFileRec::*field;
+    };
+    const Row rows[] = {{"N", &CModelFileRec::m_nNMarker}, {"AS", &CModelFileRec::m_nAS},
+                        {"MD", &CModelFileRec::m_nMD},     {"PI", &CModelFileRec::m_nPID},
+                        {"MX", &CModelFileRec::m_nMX},     {"AR", &CModelFileRec::m_nAR},
+                        {"DR", &CModelFileRec::m_nDR},     {"SHIFT", &CModelFileRec::m_nShift},
+                        {"L (MU)", &CModelFileRec::m_nL}};
+    for (const Row& r : rows) {
+        CModelFileRec rec = basic;
+        rec.*r.field = 1;
+        EXPECT_FALSE(IsBasicModel(rec)) << r.name;
+    }
+}
+
+TEST(LadModelRules, ACloneHasFourZAndTheSecondAnalogCount) {
+    CModelTypeRec rec;
+    rec.m_strName = "M";
+    rec.m_nAnalogInput = 2;
+    rec.m_nZ = 0;
+    rec.m_nIndex = 5;
+    rec.m_nAS = 3;
+    rec.m_nTimer = 15;
+    const auto copy = rec.Clone();
+    EXPECT_EQ(copy->m_strName, "M");
+    EXPECT_EQ(copy->m_nZ, 4);
+    EXPECT_EQ(copy->m_nAnalogInput2, 2);
+    EXPECT_EQ(copy->m_nTimer, 15);
+    EXPECT_EQ(copy->m_nIndex, 0);
+    EXPECT_EQ(copy->m_nAS, 0);
+}
+
+TEST(LadProjectPaths, TheExtensionIsCompletedAndCheckedInAnyCase) {
+    EXPECT_EQ(CompleteProjectPath("/a/plant", ".cli"), "/a/plant.cli");
+    EXPECT_EQ(CompleteProjectPath("/a/plant.txt", ".cli"), "/a/plant.txt.cli");
+    EXPECT_EQ(CompleteProjectPath("/a/plant.cli", ".cli"), "/a/plant.cli");
+    EXPECT_EQ(CheckLadProjectPath("/nowhere/x.gfb"), LadPathCheck::BadExtension);
+    EXPECT_EQ(CheckLadProjectPath("/nowhere/x.CLI"), LadPathCheck::NotAFile);
+    EXPECT_EQ(ParseLadHandOverText("1\nrelative.cli\n").check, LadPathCheck::NotAbsolute);
+    EXPECT_EQ(ParseLadHandOverText("0\n").action, HandOverAction::New);
+    EXPECT_EQ(ParseLadHandOverText("2\n/x.cli\n").action, HandOverAction::None);
+    EXPECT_EQ(ParseLadHandOverText("").action, HandOverAction::None);
+}
+
+TEST(LadDesktop, TheRegistrationNamesTheProgramAndTheCliType) {
+    const platform::DocumentTypeRegistration r = LadDocumentRegistration("/opt/quarn dir/QuarnLAD");
+    EXPECT_EQ(r.extension, ".cli");
+    EXPECT_EQ(r.programPath, "/opt/quarn dir/QuarnLAD");
+    EXPECT_FALSE(r.mimeType.empty());
+}
+
+} // namespace
+} // namespace lad::test
