@@ -6,6 +6,7 @@
 // the strip's buttons follow the toolbar source's order.
 #include "launcher/app/LauncherLayout.h"
 #include "tools/symbolgen/Canvas.h"
+#include "tools/toolbargen/FileIo.h"
 #include "tools/toolbargen/Raster.h"
 #include "tools/toolbargen/ToolbarSource.h"
 
@@ -20,26 +21,6 @@ namespace {
 
 using namespace toolbargen;
 using launcher::ButtonKind;
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    WriteFile(path, {text.begin(), text.end()});
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Text in the 5 x 7 capitals of the block symbols, each dot a scale x scale square, from (x, y).
 void Text(Raster& r, int x, int y, const std::string& text, Rgb ink, int scale = 1) {
