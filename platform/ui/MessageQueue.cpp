@@ -2,6 +2,7 @@
 // closures for the window thread, the drop hook for messages whose window is gone, and the pump helpers the
 // application, the modal loops and the tests share.
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/MsgWait.h"
 
 #include "platform/core/Clock.h"
 #include "platform/os/Handle.h"
@@ -12,6 +13,8 @@
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 using namespace platform::ui;
 
@@ -344,6 +347,104 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) 
 BOOL WaitMessage() {
     platform::WaitForQueuedWork();
     return TRUE;
+}
+
+namespace {
+
+// The objects MsgWaitForMultipleObjects may watch: a helper thread's wait takes nothing from them.
+bool WatchableByHelper(const std::shared_ptr<platform::KernelObject>& object) {
+    const std::string kind = object->KindName();
+    return kind == "process" || kind == "process thread" || kind == "thread";
+}
+
+} // namespace
+
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
+                                DWORD dwWakeMask) {
+    if (nCount >= MAXIMUM_WAIT_OBJECTS || (nCount && !pHandles)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    for (DWORD i = 0; i < nCount; ++i) {
+        auto object = platform::FindKernelObject(pHandles[i]);
+        if (!object || !object->IsWaitable()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return WAIT_FAILED;
+        }
+        if (!WatchableByHelper(object)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return WAIT_FAILED;
+        }
+    }
+    auto q = CurrentQueue();
+    const int64_t deadline = dwMilliseconds == INFINITE ? INT64_MAX : Now() + (int64_t)dwMilliseconds * 1000;
+    // Set by the helper (under the queue's mutex) when the objects it watches are signalled.
+    auto signalled = std::make_shared<bool>(false);
+    HANDLE hCancel = nullptr;
+    HANDLE hHelper = nullptr;
+    DWORD result = WAIT_TIMEOUT;
+    for (;;) {
+        if (nCount) {
+            DWORD r = WaitForMultipleObjects(nCount, pHandles, fWaitAll, 0);
+            if (r != WAIT_TIMEOUT) {
+                result = r;
+                break;
+            }
+        }
+        {
+            std::lock_guard lock(QueueMutex());
+            if (HasWorkLocked(*q, Now())) {
+                result = WAIT_OBJECT_0 + nCount;
+                break;
+            }
+        }
+        if (Now() >= deadline) {
+            result = WAIT_TIMEOUT;
+            break;
+        }
+        if (nCount && !hHelper) {
+            hCancel = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+            std::vector<HANDLE> watched(pHandles, pHandles + nCount);
+            std::weak_ptr<ThreadQueue> weakQueue = q;
+            const bool bAll = fWaitAll != FALSE;
+            hHelper = platform::StartThread([watched, hCancel, weakQueue, signalled, bAll]() -> DWORD {
+                // Wait-all waits for each object in turn; the cancel event ends the watch at any point.
+                std::vector<HANDLE> set = bAll ? std::vector<HANDLE>{} : watched;
+                if (bAll) {
+                    for (HANDLE h : watched) {
+                        HANDLE pair[2] = {h, hCancel};
+                        if (WaitForMultipleObjects(2, pair, FALSE, INFINITE) != WAIT_OBJECT_0)
+                            return 0;
+                    }
+                } else {
+                    set.push_back(hCancel);
+                    DWORD r = WaitForMultipleObjects((DWORD)set.size(), set.data(), FALSE, INFINITE);
+                    if (r >= WAIT_OBJECT_0 + watched.size())
+                        return 0;
+                }
+                if (auto queue = weakQueue.lock()) {
+                    std::lock_guard lock(QueueMutex());
+                    *signalled = true;
+                    WakeQueue(*queue);
+                }
+                return 0;
+            });
+        }
+        std::unique_lock lock(QueueMutex().native());
+        int64_t wake = deadline;
+        for (const Timer& t : q->timers)
+            wake = std::min(wake, t.due);
+        platform::GetClock().WaitUntil(lock, q->cv, wake,
+                                       [&] { return *signalled || HasWorkLocked(*q, Now()); });
+    }
+    if (hHelper) {
+        SetEvent(hCancel);
+        platform::JoinThread(hHelper);
+        CloseHandle(hHelper);
+    }
+    if (hCancel)
+        CloseHandle(hCancel);
+    return result;
 }
 
 void platform::WaitForQueuedWork() {

@@ -1017,7 +1017,9 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
         UINT id = (UINT)::GetDlgCtrlID(h);
         if (id == nIDLeftOver)
             leftOver = h;
-        else if (id >= nIDFirst && id <= nIDLast && ::IsWindowVisible(h))
+        else if (id >= nIDFirst && id <= nIDLast && (::GetWindowLongPtr(h, GWL_STYLE) & WS_VISIBLE))
+            // A bar with the visible style takes its strip even while the frame is still hidden, so a frame
+            // laid out before it is shown (a view sizing it in its initial update) has its bars in place.
             ::SendMessage(h, WM_SIZEPARENT, 0, (LPARAM)&layout);
     }
     if ((nFlag & ~reposNoPosLeftOver) == reposQuery) {

@@ -5,6 +5,7 @@
 //                    [--program fbd|lad]
 // The preview is a contact sheet (strips, cursors, icons, enlarged) for a person to look at.
 #include "tools/toolbargen/Buttons.h"
+#include "tools/toolbargen/FileIo.h"
 #include "tools/toolbargen/Pictures.h"
 #include "tools/toolbargen/ToolbarSource.h"
 #include "tools/respack/Packer.h"
@@ -27,26 +28,6 @@ using namespace toolbargen;
 std::string BitmapManifest(const std::string& program) { return "bitmaps-" + program + "-shell.txt"; }
 std::string CursorManifest(const std::string& program) { return "cursors-" + program + "-shell.txt"; }
 std::string IconManifest(const std::string& program) { return "icons-" + program + "-shell.txt"; }
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    WriteFile(path, {text.begin(), text.end()});
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Places pictures left to right in rows on a grey sheet, each enlarged.
 class ContactSheet {

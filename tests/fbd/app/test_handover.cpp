@@ -147,3 +147,17 @@ TEST(ProjectPath, FileOpenChecks) {
         EXPECT_EQ(CheckProjectPath(CString((dir / c.name).string().c_str())), c.check) << c.name;
     fs::remove_all(dir);
 }
+
+// What the launcher's writer makes is what QuarnFBD acts on.
+TEST_F(HandOverTest, TheLaunchersRequestsAreTaken) {
+    ASSERT_EQ(handover::WriteHandOverFile(HandOverAction::Open, project.c_str()),
+              handover::HandOverWrite::Written);
+    HandOver open = ReadHandOverFile();
+    EXPECT_EQ(open.action, HandOverAction::Open);
+    EXPECT_EQ(open.strPath, CString(project.c_str()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(HandOverPath())));
+
+    ASSERT_EQ(handover::WriteHandOverFile(HandOverAction::New), handover::HandOverWrite::Written);
+    EXPECT_EQ(ReadHandOverFile().action, HandOverAction::New);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(HandOverPath())));
+}

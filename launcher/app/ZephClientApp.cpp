@@ -1,0 +1,308 @@
+// Start-up, commands and editor starts of Quarn Edit.
+#include "launcher/app/ZephClientApp.h"
+
+#include "launcher/app/EditorChoice.h"
+#include "launcher/app/LauncherIds.h"
+#include "launcher/app/MainFrame.h"
+#include "launcher/app/ZephClientDoc.h"
+#include "launcher/app/ZephClientView.h"
+
+#include "common/handover/HandOver.h"
+
+#include "platform/core/File.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Process.h"
+#include "platform/os/Profile.h"
+#include "platform/os/Resource.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/MsgWait.h"
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace launcher {
+
+BEGIN_MESSAGE_MAP(CZephClientApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_NEW_FBD, OnNewFbd)
+ON_COMMAND(ID_NEW_LAD, OnNewLad)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char kResourceLibrary[] = "QuarnDll.dll";
+constexpr const char kInstalledPathKey[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dravik\\Quarn Edit.exe";
+constexpr const char kBothFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|QUARN LAD files (*.cli)|*.cli|";
+constexpr const char kFbdFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|";
+constexpr const char kLadFilter[] = "QUARN LAD files (*.cli)|*.cli|";
+
+// A path relative to the current folder made absolute against it.
+CString AbsolutePath(const CString& strPath) {
+    if (strPath.IsEmpty() || strPath[0] == '/' || strPath[0] == '\\')
+        return strPath;
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec)
+        return strPath;
+    return CString(cwd.string().c_str()) + "/" + strPath;
+}
+
+// A file search finds a file (not a folder) at the path.
+bool FileExists(const CString& strPath) {
+    const DWORD dwAttributes = ::GetFileAttributes(strPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+CZephClientApp& LauncherApp() {
+    return *static_cast<CZephClientApp*>(AfxGetApp());
+}
+
+CZephClientApp::CZephClientApp() = default;
+
+CZephClientApp::~CZephClientApp() = default;
+
+BOOL CZephClientApp::InitInstance() {
+    // A project named on the command line is taken from the folder the launcher was started in, before the
+    // installed path below changes the current folder.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    cmdInfo.m_strFileName = AbsolutePath(cmdInfo.m_strFileName);
+
+    AfxEnableControlContainer();
+    Enable3dControls();
+    SetRegistryKey("Ostra");
+    ReadInstalledPath();
+
+    // The editors, the library and the help are found from the launcher's own folder only.
+    m_strAppDir = platform::GetProgramFolder();
+    m_hResourceDll = LoadLibrary(m_strAppDir + "\\" + kResourceLibrary);
+    if (!m_hResourceDll) {
+        AfxMessageBox("Can not open source DLL file!", MB_OK);
+        return FALSE;
+    }
+    AfxSetResourceHandle(m_hResourceDll);
+    LoadStdProfileSettings(8);
+
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CZephClientDoc),
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZephClientView)));
+
+    // A project on the command line starts its editor before any launcher window exists; the window then
+    // appears with the project as its document. When the project cannot be opened (the framework has said
+    // so), the launcher comes up with an empty document instead of ending.
+    if (!ProcessShellCommand(cmdInfo)) {
+        if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
+            return FALSE;
+        OnFileNew();
+        if (!m_pMainWnd)
+            return FALSE;
+    }
+    if (!m_pMainWnd)
+        return FALSE;
+    m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+int CZephClientApp::ExitInstance() {
+    const int nExit = CWinApp::ExitInstance();
+    if (m_hResourceDll) {
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+        AfxFreeLibrary(m_hResourceDll);
+        m_hResourceDll = nullptr;
+    }
+    return nExit;
+}
+
+void CZephClientApp::ReadInstalledPath() {
+    // The installation's "Path" only becomes the current folder, which the editors inherit; nothing is looked
+    // for through it. The value is read at whatever length it has.
+    HKEY hKey = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kInstalledPathKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        return;
+    DWORD dwType = 0, cbData = 0;
+    if (RegQueryValueEx(hKey, "Path", nullptr, &dwType, nullptr, &cbData) == ERROR_SUCCESS &&
+        (dwType == REG_SZ || dwType == REG_EXPAND_SZ) && cbData > 0) {
+        std::vector<BYTE> data(cbData + 1, 0);
+        DWORD cbRead = cbData;
+        if (RegQueryValueEx(hKey, "Path", nullptr, &dwType, data.data(), &cbRead) == ERROR_SUCCESS) {
+            const char* psz = reinterpret_cast<const char*>(data.data());
+            CString strPath(psz, (int)strnlen(psz, data.size()));
+            if (!strPath.IsEmpty())
+                ::SetCurrentDirectory(strPath);
+        }
+    }
+    RegCloseKey(hKey);
+}
+
+BOOL CZephClientApp::PreTranslateMessage(MSG* pMsg) {
+    // The picture buttons post their commands to the thread, without a window.
+    if (pMsg->message == WM_COMMAND && pMsg->hwnd == nullptr) {
+        if (pMsg->wParam == ID_NEW_FBD || pMsg->wParam == ID_NEW_LAD) {
+            if (m_bWaitingForEditor)
+                return TRUE;
+            // On to the frame as an ordinary command, which reaches OnNewFbd or OnNewLad.
+            if (m_pMainWnd)
+                pMsg->hwnd = m_pMainWnd->GetSafeHwnd();
+        } else if (pMsg->wParam == ID_FILE_OPEN) {
+            if (!m_bWaitingForEditor) {
+                if (pMsg->lParam == kOpenLadDialog)
+                    OpenLadFileDialog();
+                else if (pMsg->lParam == kOpenFbdDialog)
+                    OpenFbdFileDialog();
+            }
+            // The message has no target: the general open dialog does not follow.
+            return TRUE;
+        }
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+BOOL CZephClientApp::WriteCurFileIni(int nMode, const CString& strPath) {
+    const handover::HandOverAction action =
+        nMode == 1 ? handover::HandOverAction::Open : handover::HandOverAction::New;
+    switch (handover::WriteHandOverFile(action, strPath)) {
+        case handover::HandOverWrite::Written:
+            return TRUE;
+        case handover::HandOverWrite::BadPath:
+            // A path with a line break could not be read back as itself: it is not handed over.
+            AfxMessageBox(platform::FrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC, strPath),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        case handover::HandOverWrite::NoFolder:
+        case handover::HandOverWrite::CannotWrite:
+            break;
+    }
+    if (nMode == 1)
+        AfxMessageBox("authority is not enough and open file failed!", MB_OK);
+    return TRUE;
+}
+
+BOOL CZephClientApp::StartEditor(const CString& strProgram) {
+    STARTUPINFO si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // The program by its full path, with no arguments and no shell.
+    if (!::CreateProcess(strProgram, nullptr, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                         nullptr, &si, &pi)) {
+        // The request was for this editor: left behind, the next editor started would act on it.
+        handover::RemoveHandOverFile();
+        AfxMessageBox("CreateProcess failed.", MB_OK);
+        return FALSE;
+    }
+    CWnd* pMainWnd = m_pMainWnd && m_pMainWnd->GetSafeHwnd() ? m_pMainWnd : nullptr;
+    if (pMainWnd)
+        pMainWnd->ShowWindow(SW_HIDE);
+    WaitForEditor(pi.hProcess);
+    // An editor that ended before it took its request (its start-up failed) leaves it for nobody else.
+    handover::RemoveHandOverFile();
+    if (pMainWnd && m_pMainWnd == pMainWnd && pMainWnd->GetSafeHwnd())
+        pMainWnd->ShowWindow(SW_SHOWNORMAL);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return TRUE;
+}
+
+void CZephClientApp::WaitForEditor(HANDLE hProcess) {
+    m_bWaitingForEditor = TRUE;
+    bool bQuit = false;
+    int nQuitCode = 0;
+    // The window thread runs its messages while it waits (the display hides the window, paints go on), and
+    // ends the wait when the editor's process has ended.
+    while (::MsgWaitForMultipleObjects(1, &hProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                bQuit = true;
+                nQuitCode = (int)msg.wParam;
+                continue;
+            }
+            if (!AfxPreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+    }
+    m_bWaitingForEditor = FALSE;
+    if (bQuit)
+        ::PostQuitMessage(nQuitCode);
+}
+
+void CZephClientApp::OnNewFbd() {
+    if (m_bWaitingForEditor)
+        return;
+    WriteCurFileIni(0, CString());
+    StartEditor(EditorProgram(m_strAppDir, Editor::Fbd));
+}
+
+void CZephClientApp::OnNewLad() {
+    if (m_bWaitingForEditor)
+        return;
+    WriteCurFileIni(0, CString());
+    StartEditor(EditorProgram(m_strAppDir, Editor::Lad));
+}
+
+CDocument* CZephClientApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+    if (!lpszFileName)
+        return nullptr;
+    const CString strPath = lpszFileName;
+    const Editor editor = EditorForPath(strPath);
+    if (editor != Editor::None && FileExists(strPath)) {
+        if (m_bWaitingForEditor)
+            return nullptr;
+        if (!WriteCurFileIni(1, strPath))
+            return nullptr;
+        StartEditor(EditorProgram(m_strAppDir, editor));
+    }
+    if (!FileExists(strPath)) {
+        // Through the template, so the framework's failure message comes and a recent-file entry that led here
+        // is dropped, also when the missing file is the current document (which the framework would only
+        // activate).
+        POSITION pos = GetFirstDocTemplatePosition();
+        CDocTemplate* pTemplate = pos ? GetNextDocTemplate(pos) : nullptr;
+        return pTemplate ? pTemplate->OpenDocumentFile(strPath) : nullptr;
+    }
+    // The launcher's own document: it reads nothing, and its path heads the recent files.
+    return CWinApp::OpenDocumentFile(strPath);
+}
+
+void CZephClientApp::OpenWithDialog(LPCTSTR lpszFilter, LPCTSTR lpszDefExt, bool bAcceptFbd,
+                                    bool bAcceptLad) {
+    CFileDialog dlg(TRUE, lpszDefExt, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, lpszFilter);
+    if (dlg.DoModal() != IDOK)
+        return;
+    const Editor editor = EditorForExtension(dlg.GetFileExt());
+    if ((editor == Editor::Fbd && bAcceptFbd) || (editor == Editor::Lad && bAcceptLad))
+        OpenDocumentFile(dlg.GetPathName());
+    else
+        AfxMessageBox("Can not be identified file format!", MB_ICONEXCLAMATION);
+}
+
+void CZephClientApp::OnFileOpen() {
+    OpenWithDialog(kBothFilter, "gfb", true, true);
+}
+
+void CZephClientApp::OpenLadFileDialog() {
+    OpenWithDialog(kLadFilter, "cli", false, true);
+}
+
+void CZephClientApp::OpenFbdFileDialog() {
+    OpenWithDialog(kFbdFilter, "gfb", true, false);
+}
+
+void CZephClientApp::OnAppAbout() {
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
+} // namespace launcher

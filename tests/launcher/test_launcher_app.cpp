@@ -1,0 +1,348 @@
+// Quarn Edit headless, with real child processes: the stand-in editors of the test's launcher folder record
+// the hand-over they found. Every way a user starts an editor, the editor each path chooses, the failures
+// (missing editor, deleted recent file, a path that cannot be handed over, a foreign extension, the missing
+// resource library), F1, the command line, and the window kept hidden while an editor runs.
+#include "LauncherSession.h"
+
+#include "launcher/app/EditorChoice.h"
+#include "launcher/app/LauncherLayout.h"
+
+#include "platform/os/Help.h"
+#include "platform/os/Process.h"
+#include "platform/os/Profile.h"
+#include "platform/ui/MessageQueue.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace launcher::test {
+namespace {
+
+using platform::test::kCtrl;
+
+TEST_F(LauncherTest, APathChoosesItsEditorByItsLastThreeLetters) {
+    ASSERT_TRUE(Start());
+    struct Case {
+        std::string name;
+        bool exists;
+        const char* editor; // the stand-in started, or nullptr
+    };
+    const Case cases[] = {
+        {"x.GFB", true, "QuarnFBD"},  {"x.gfb", true, "QuarnFBD"}, {"xgfb", true, "QuarnFBD"},
+        {"x.cli", true, "QuarnLAD"},  {"x.CLI", true, "QuarnLAD"}, {"x.txt", true, nullptr},
+        {"gone.gfb", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRecords();
+        const std::string path = c.exists ? Project(c.name) : m_projects + "/" + c.name;
+        if (!c.exists)
+            env.Respond().ExpectMessageBox("", IDOK); // the framework cannot open what is not there
+        CDocument* pDoc = app->OpenDocumentFile(path.c_str());
+        env.Pump();
+        for (const char* name : {"QuarnFBD", "QuarnLAD"}) {
+            if (c.editor && std::string(name) == c.editor)
+                EXPECT_EQ(Record(name), OpenRecord(path)) << name;
+            else
+                EXPECT_FALSE(Record(name)) << name;
+        }
+        EXPECT_FALSE(HandOverLeft());
+        // The launcher's own document: any existing file heads the recent files, read or not.
+        EXPECT_EQ(pDoc != nullptr, c.exists);
+        if (c.exists) {
+            EXPECT_EQ(RecentHead(), CString(path.c_str()));
+        }
+        EXPECT_TRUE(Frame()->IsWindowVisible());
+    }
+}
+
+TEST(EditorChoice, ProgramsComeFromTheLaunchersFolder) {
+    EXPECT_EQ(EditorProgram("/opt/quarn", Editor::Fbd), CString("/opt/quarn\\QuarnFBD.exe"));
+    EXPECT_EQ(EditorProgram("/opt/quarn", Editor::Lad), CString("/opt/quarn\\QuarnLAD.exe"));
+    EXPECT_EQ(EditorForExtension("gFb"), Editor::Fbd);
+    EXPECT_EQ(EditorForExtension("gfb.cli"), Editor::None);
+    EXPECT_EQ(EditorForPath("ab"), Editor::None);
+}
+
+TEST_F(LauncherTest, EveryWayToStartAnEditorHandsOverTheRightRequest) {
+    ASSERT_TRUE(Start());
+    const std::string fbd = Project("pump.gfb");
+    const std::string lad = Project("fan.cli");
+    auto toolbar = [this](UINT nCmd) {
+        CToolBar& bar = Frame()->m_wndToolBar;
+        RECT r{};
+        bar.GetItemRect(bar.CommandToIndex(nCmd), &r);
+        platform::test::Click(bar.GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    };
+    auto answer = [this](const std::string& path) { env.Respond().ExpectFileDialog(CString(path.c_str())); };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* editor;
+        std::string record;
+        std::string recentHead; // "" when the recent files stay as they were
+    };
+    const Case cases[] = {
+        {"button new LAD", [&] { ClickButton(140); }, "QuarnLAD", kNewRecord, ""},
+        {"button new FBD", [&] { ClickButton(141); }, "QuarnFBD", kNewRecord, ""},
+        {"button open LAD",
+         [&] {
+             answer(lad);
+             ClickButton(142);
+         },
+         "QuarnLAD", OpenRecord(lad), lad},
+        {"button open FBD",
+         [&] {
+             answer(fbd);
+             ClickButton(143);
+         },
+         "QuarnFBD", OpenRecord(fbd), fbd},
+        {"File > New > New FBD", [&] { Command(ID_NEW_FBD); }, "QuarnFBD", kNewRecord, ""},
+        {"File > New > New LAD", [&] { Command(ID_NEW_LAD); }, "QuarnLAD", kNewRecord, ""},
+        {"File > Open, a ladder",
+         [&] {
+             answer(lad);
+             Command(ID_FILE_OPEN);
+         },
+         "QuarnLAD", OpenRecord(lad), lad},
+        {"toolbar New LAD", [&] { toolbar(ID_NEW_LAD); }, "QuarnLAD", kNewRecord, ""},
+        {"toolbar New FBD", [&] { toolbar(ID_NEW_FBD); }, "QuarnFBD", kNewRecord, ""},
+        {"toolbar Open",
+         [&] {
+             answer(fbd);
+             toolbar(ID_FILE_OPEN);
+         },
+         "QuarnFBD", OpenRecord(fbd), fbd},
+        {"Ctrl+O",
+         [&] {
+             answer(lad);
+             platform::test::PressKey('O', kCtrl);
+         },
+         "QuarnLAD", OpenRecord(lad), lad},
+        {"recent file", [&] { Command(ID_FILE_MRU_FILE1 + 1); }, "QuarnFBD", OpenRecord(fbd), fbd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRecords();
+        const CString before = RecentHead();
+        c.act();
+        env.Pump();
+        const char* other = std::string(c.editor) == "QuarnFBD" ? "QuarnLAD" : "QuarnFBD";
+        EXPECT_EQ(Record(c.editor), c.record);
+        EXPECT_FALSE(Record(other));
+        EXPECT_FALSE(HandOverLeft());
+        EXPECT_EQ(RecentHead(), c.recentHead.empty() ? before : CString(c.recentHead.c_str()));
+        EXPECT_TRUE(Frame()->IsWindowVisible());
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(LauncherTest, CtrlNMakesAnEmptyDocumentAndStartsNothing) {
+    ASSERT_TRUE(Start());
+    const std::string fbd = Project("pump.gfb");
+    ASSERT_NE(app->OpenDocumentFile(fbd.c_str()), nullptr);
+    ClearRecords();
+    EXPECT_EQ(Doc()->GetPathName(), CString(fbd.c_str()));
+    platform::test::PressKey('N', kCtrl);
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+    EXPECT_FALSE(Record("QuarnFBD"));
+    EXPECT_FALSE(Record("QuarnLAD"));
+    EXPECT_FALSE(HandOverLeft());
+}
+
+TEST_F(LauncherTest, OpenDialogsAcceptTheirKindsOnly) {
+    ASSERT_TRUE(Start());
+    const std::string fbd = Project("pump.gfb");
+    const std::string other = Project("notes.txt");
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"File > Open, a text", other, [&] { Command(ID_FILE_OPEN); }},
+        {"open LAD button, an FBD project", fbd, [&] { ClickButton(142); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRecords();
+        env.Respond().ExpectFileDialog(CString(c.answer.c_str()));
+        env.Respond().ExpectMessageBox("Can not be identified file format!", IDOK);
+        c.open();
+        env.Pump();
+        EXPECT_FALSE(Record("QuarnFBD"));
+        EXPECT_FALSE(Record("QuarnLAD"));
+        EXPECT_FALSE(HandOverLeft());
+    }
+    // Cancel starts nothing and says nothing.
+    env.Respond().ExpectFileDialog(std::nullopt);
+    ClickButton(143);
+    EXPECT_FALSE(Record("QuarnFBD"));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(LauncherTest, AMissingEditorIsReportedAndLeavesNoRequest) {
+    fs::remove(m_appDir + "/QuarnLAD");
+    ASSERT_TRUE(Start());
+    const std::string lad = Project("fan.cli");
+    env.Respond().ExpectMessageBox("CreateProcess failed.", IDOK);
+    ClickButton(140);
+    EXPECT_FALSE(HandOverLeft());
+    env.Respond().ExpectMessageBox("CreateProcess failed.", IDOK);
+    EXPECT_NE(app->OpenDocumentFile(lad.c_str()), nullptr);
+    EXPECT_FALSE(HandOverLeft());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    // The next editor started finds no stale request.
+    ClickButton(141);
+    EXPECT_EQ(Record("QuarnFBD"), kNewRecord);
+}
+
+TEST_F(LauncherTest, ADeletedRecentFileStartsNothingAndLeavesTheList) {
+    ASSERT_TRUE(Start());
+    const std::string kept = Project("kept.gfb");
+    const std::string gone = Project("gone.cli");
+    ASSERT_NE(app->OpenDocumentFile(kept.c_str()), nullptr);
+    ASSERT_NE(app->OpenDocumentFile(gone.c_str()), nullptr);
+    ASSERT_EQ(RecentHead(), CString(gone.c_str()));
+    fs::remove(gone);
+    ClearRecords();
+    env.Respond().ExpectMessageBox("", IDOK);
+    Command(ID_FILE_MRU_FILE1);
+    EXPECT_FALSE(Record("QuarnLAD"));
+    EXPECT_FALSE(Record("QuarnFBD"));
+    EXPECT_FALSE(HandOverLeft());
+    EXPECT_EQ(RecentHead(), CString(kept.c_str()));
+    EXPECT_TRUE((*app->m_pRecentFileList)[1].IsEmpty());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(LauncherTest, APathThatCannotBeHandedOverIsRefused) {
+    ASSERT_TRUE(Start());
+    const std::string broken = Project("two\nlines.gfb");
+    env.Respond().ExpectMessageBox("Failed to open document.", IDOK);
+    EXPECT_EQ(app->OpenDocumentFile(broken.c_str()), nullptr);
+    EXPECT_FALSE(Record("QuarnFBD"));
+    EXPECT_FALSE(HandOverLeft());
+    EXPECT_NE(RecentHead(), CString(broken.c_str()));
+}
+
+TEST_F(LauncherTest, F1OpensTheHelpPageOfTheLaunchersFolder) {
+    std::vector<platform::ShellOpenRequest> opened;
+    platform::SetShellOpenHook([&](const platform::ShellOpenRequest& r) {
+        opened.push_back(r);
+        return true;
+    });
+    ASSERT_TRUE(Start());
+    // The current folder holds a help page of its own, which must not be the one found.
+    const fs::path cwd = fs::current_path();
+    fs::create_directories(m_projects + "/help/QuarnEdit");
+    std::ofstream(m_projects + "/help/QuarnEdit/index.html") << "not ours";
+    fs::current_path(m_projects);
+    platform::test::PressKey(VK_F1);
+    fs::current_path(cwd);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].target.find(m_appDir + "/help/QuarnEdit/index.html"), std::string::npos)
+        << opened[0].target;
+
+    fs::remove_all(m_appDir + "/help");
+    env.Respond().ExpectMessageBox("The help file was not found!", IDOK);
+    Command(ID_HELP_HOWTO);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    platform::SetShellOpenHook(nullptr);
+}
+
+TEST_F(LauncherTest, TheWindowIsHiddenWhileTheEditorRunsAndTheThreadKeepsPumping) {
+    ASSERT_TRUE(Start());
+    setenv("QUARN_FAKE_EDITOR_WAIT", "1", 1);
+    setenv("QUARN_FAKE_EDITOR_EXIT", "7", 1);
+    HWND hFrame = Frame()->GetSafeHwnd();
+    std::atomic<bool> hiddenWhileRunning{false}, ranDuringWait{false};
+    // A helper hands work to the window thread while the launcher waits for the stand-in: the work runs
+    // (the thread is not frozen), sees the window hidden, asks for a second editor, which is ignored, and
+    // lets the stand-in end.
+    std::thread helper([&] {
+        const std::string record = m_records + "/QuarnFBD.record";
+        for (int i = 0; i < 6000 && !fs::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        platform::RunOnWindowThread([&, hFrame] {
+            ranDuringWait = app->IsWaitingForEditor() != FALSE;
+            hiddenWhileRunning = !::IsWindowVisible(hFrame);
+            ::PostThreadMessage(::GetCurrentThreadId(), WM_COMMAND, ID_NEW_LAD, 0);
+            std::ofstream(m_records + "/release") << "go";
+        });
+    });
+    ClickButton(141);
+    helper.join();
+    env.Pump();
+    EXPECT_TRUE(ranDuringWait);
+    EXPECT_TRUE(hiddenWhileRunning);
+    EXPECT_TRUE(::IsWindowVisible(hFrame));
+    EXPECT_EQ(Record("QuarnFBD"), kNewRecord);
+    EXPECT_FALSE(Record("QuarnLAD")); // the command that came while waiting started nothing
+    EXPECT_FALSE(app->IsWaitingForEditor());
+}
+
+TEST_F(LauncherTest, AProjectOnTheCommandLineStartsTheEditorBeforeTheWindow) {
+    const std::string fbd = Project("pump.gfb");
+    // The installed path moves the current folder; the relative project is taken from where the launcher
+    // was started.
+    const std::string installed = env.Folder() + "/installed";
+    fs::create_directories(installed);
+    HKEY hKey = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE,
+                       "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dravik\\Quarn Edit.exe", 0,
+                       nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+        ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(hKey, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(installed.c_str()),
+                            DWORD(installed.size() + 1)),
+              ERROR_SUCCESS);
+    RegCloseKey(hKey);
+
+    std::vector<platform::ProcessLaunch> launches;
+    bool windowBeforeEditor = true;
+    platform::SetProcessLauncher([&](const platform::ProcessLaunch& launch) {
+        launches.push_back(launch);
+        windowBeforeEditor = app->m_pMainWnd != nullptr;
+        return platform::FakeProcessResult{};
+    });
+    const fs::path cwd = fs::current_path();
+    fs::current_path(m_projects);
+    const BOOL ok = Start({"pump.gfb"});
+    const fs::path after = fs::current_path();
+    fs::current_path(cwd);
+    platform::SetProcessLauncher(nullptr);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].program, m_appDir + "/QuarnFBD");
+    EXPECT_EQ(launches[0].arguments.size(), 1u); // the program alone: no arguments
+    EXPECT_FALSE(windowBeforeEditor);
+    EXPECT_EQ(after, fs::path(installed));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_EQ(Doc()->GetPathName(), CString(fbd.c_str()));
+    EXPECT_EQ(RecentHead(), CString(fbd.c_str()));
+}
+
+TEST_F(LauncherTest, AMissingProjectOnTheCommandLineLeavesAnEmptyLauncher) {
+    env.Respond().ExpectMessageBox("", IDOK);
+    ASSERT_TRUE(Start({CString((m_projects + "/gone.gfb").c_str())}));
+    EXPECT_FALSE(Record("QuarnFBD"));
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+    EXPECT_TRUE(Doc()->GetPathName().IsEmpty());
+}
+
+TEST_F(LauncherTest, WithoutItsLibraryTheLauncherEnds) {
+    fs::remove(m_appDir + "/QuarnDll.dll");
+    env.Respond().ExpectMessageBox("Can not open source DLL file!", IDOK);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(Frame(), nullptr);
+    app.reset();
+}
+
+} // namespace
+} // namespace launcher::test
