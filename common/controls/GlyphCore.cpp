@@ -3,6 +3,8 @@
 // only a whole 32-byte pattern read from inside the font file is put into a cell.
 #include "common/controls/GlyphCore.h"
 
+#include "common/controls/BuiltinGlyphs.h"
+
 #include "platform/core/Exception.h"
 
 #include <cstring>
@@ -43,30 +45,6 @@ TableRead ReadBig5Table(const CString& strPath, std::vector<BYTE>& table) {
     }
     file.Abort();
     return nRead < (UINT)kBig5TableBytes ? TableRead::Short : TableRead::Ok;
-}
-
-// Reads the 32-byte pattern at nOffset; false when the file does not hold all of it.
-bool ReadGlyph(CFile* pFontFile, long nOffset, BYTE* pGlyph) {
-    if (!pFontFile || !pFontFile->IsOpen() || nOffset < 0)
-        return false;
-    try {
-        if ((ULONGLONG)nOffset + kGlyphBytes > pFontFile->GetLength())
-            return false;
-        pFontFile->Seek(nOffset, CFile::begin);
-        BYTE buffer[kGlyphBytes];
-        UINT nRead = 0;
-        while (nRead < (UINT)kGlyphBytes) {
-            UINT n = pFontFile->Read(buffer + nRead, (UINT)kGlyphBytes - nRead);
-            if (n == 0)
-                return false;
-            nRead += n;
-        }
-        std::memcpy(pGlyph, buffer, kGlyphBytes);
-        return true;
-    } catch (CFileException* e) {
-        e->Delete();
-        return false;
-    }
 }
 
 } // namespace
@@ -113,9 +91,7 @@ void CGlyphCore::ClearCurrent() {
 }
 
 long CGlyphCore::FontOffset(BYTE b1, BYTE b2) {
-    if (b1 < 0xA1 || b1 > 0xFE || b2 < 0xA1 || b2 > 0xFE)
-        return -1;
-    return ((long)(b1 - 0xA1) * 94 + (b2 - 0xA1)) * kGlyphBytes;
+    return (long)FontGlyphOffset(b1, b2);
 }
 
 CString CGlyphCore::ConvertBig5(const CString& strText, const std::vector<BYTE>& table) {
@@ -161,7 +137,7 @@ CGlyphCore::TakeResult CGlyphCore::TakeCharacters(CFile* pFontFile, const CStrin
         int nChar = platform::CharLength(p, nLeft);
         if (nChar == 2) {
             long nOffset = FontOffset((BYTE)p[0], (BYTE)p[1]);
-            if (nOffset >= 0 && ReadGlyph(pFontFile, nOffset, m_glyphs[m_nCurGlyph])) {
+            if (nOffset >= 0 && ReadFontGlyph(pFontFile, nOffset, m_glyphs[m_nCurGlyph])) {
                 m_bModified = 1;
                 SelectNext();
             }

@@ -22,33 +22,12 @@ bool ModelFilesPresent() {
            typ.OpenDataFile(strStem + ".typ", kMaxCapacityFileBytes);
 }
 
-platform::DocumentTypeRegistration FbdDocumentRegistration(const CString& strProgramPath) {
-    platform::DocumentTypeRegistration r;
-    r.extension = ".gfb";
-    r.mimeType = "application/x-quarn-fbd";
-    r.description = "FBD Document";
-    r.programPath = platform::NativePath(strProgramPath);
-    return r;
-}
-
 bool CloseAfterSavePrompt(int nChoice, const std::function<bool()>& save) {
     if (nChoice == kChoiceNo)
         return true;
     if (nChoice == kChoiceYes)
         return save && save();
     return false;
-}
-
-CString StatusPaneText(int nPane, const CString& strLabelSource, const CString& strValue) {
-    if (nPane < 1 || nPane > 6)
-        return CString();
-    if (nPane == 3)
-        return " " + strValue;
-    int nColon = strLabelSource.ReverseFind(':');
-    CString strLabel = nColon < 0 ? CString() : strLabelSource.Left(nColon + 1);
-    if (nPane == 1 || nPane == 2 || nPane == 4)
-        strLabel = " " + strLabel;
-    return strLabel + strValue;
 }
 
 const char* HelpTopicForType(int nType) {

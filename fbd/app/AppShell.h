@@ -1,10 +1,11 @@
 // Window-free rules of the application and the document commands: the model-file check of File New, the
-// desktop registration of the project type, the status pane texts, and what Close does after the save
-// question. The window classes (CLorvoPCApp, CMainFrame, CLorvoPCDoc) call these and stay thin.
+// project type the shared desktop registration registers, the status panes' forms, and what Close does after
+// the save question. The window classes (CLorvoPCApp, CMainFrame, CLorvoPCDoc) call these and stay thin.
 #pragma once
 
 #include "platform/core/String.h"
-#include "platform/os/ShellRegistration.h"
+#include "common/app/DesktopRegistration.h"
+#include "common/app/StatusPane.h"
 
 #include <functional>
 
@@ -14,9 +15,8 @@ namespace fbd {
 // string 62289 + ".spe" and ".typ").
 bool ModelFilesPresent();
 
-// The desktop registration of ".gfb" for the program at programPath: the desktop entry's Exec line quotes
-// the program and passes the file as one argument (%f), so blanks in either never split them.
-platform::DocumentTypeRegistration FbdDocumentRegistration(const CString& strProgramPath);
+// The project type ".gfb" as the desktop registration (common/app/DesktopRegistration.h) registers it.
+inline constexpr EditorDocumentType kFbdDocumentType = {".gfb", "application/x-quarn-fbd", "FBD Document"};
 
 // Answers of the save question (CYesNoCancelDlg::m_nChoice).
 inline constexpr int kChoiceCancel = 0;
@@ -33,11 +33,15 @@ inline bool SaveCommandEnabled(bool bSimulating, bool bMonitoring) {
     return !bSimulating && !bMonitoring;
 }
 
-// The text of status pane 1-6 for a value: the pane's label (its indicator string up to and with its last
-// ':', or " " + that for the panes 1, 2 and 4) followed by the value, as CMainFrame::SetStatusPane writes it.
-// strLabelSource is the string the label comes from (62194 for pane 1, 59144, 59145, 59147, 59148 for the
-// others); pane 3 takes the value alone after a blank. Any other pane gives "".
-CString StatusPaneText(int nPane, const CString& strLabelSource, const CString& strValue);
+// The forms of the status panes 1-6 as CMainFrame::SetStatusPane writes them (common/app/StatusPane.h): the
+// version, run state and model panes (1, 2, 4) after a blank and their label, the link state (3) after a
+// blank alone, the page and free-count panes (5, 6) after their label. The labels come from string 62194 for
+// pane 1 and 59144, 59145, 59147, 59148 for the others; pane 0 is not written this way.
+inline constexpr StatusPaneForm kFbdStatusPanes[] = {
+    StatusPaneForm::None,        StatusPaneForm::SpacedLabel, StatusPaneForm::SpacedLabel,
+    StatusPaneForm::SpacedValue, StatusPaneForm::SpacedLabel, StatusPaneForm::Label,
+    StatusPaneForm::Label,
+};
 
 // The help topic of a block kind (appended to the help file's path), or nullptr for a kind without one.
 const char* HelpTopicForType(int nType);

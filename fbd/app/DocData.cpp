@@ -3,7 +3,7 @@
 // caller ever meets a document without them.
 #include "fbd/app/DocData.h"
 
-#include "fbd/app/Brands.h"
+#include "common/app/Brands.h"
 #include "fbd/app/Globals.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The program-wide objects of QuarnFBD that need no window: the resource library's name, the brand text, the
-// open font file, the model preset flag, the upload name list and the two glyph
-// tables; also the model list file name rule, the built-in glyph loader and the program's message seam. The
+// open font file, the model preset flag, the upload name list and the glyph clipboard; also the model list
+// file name rule and the program's message seam. The built-in glyph table and its loader are both editors'
+// (common/controls/BuiltinGlyphs.h). The
 // program folder and the page size live with the block model (fbd/blocks/BlockView.h). The window objects of
 // the same list (document template, last view, About, shared message and question dialogs) join them in the
 // application's own sources.
@@ -11,6 +12,8 @@
 #include "fbd/blocks/LinkTable.h"
 #include "fbd/blocks/PinTable.h"
 #include "fbd/blocks/BlockView.h"
+
+#include "common/controls/BuiltinGlyphs.h"
 
 #include "platform/core/File.h"
 #include "platform/core/String.h"
@@ -35,16 +38,13 @@ inline constexpr UINT IDS_ULVO_HEADER = 62306;     // "Ulvo Ver:0.1"
 inline constexpr UINT IDS_PROJECT_HEADER = 62323;  // the header every save writes
 inline constexpr UINT IDS_BRAND_TEXT = 62447;      // brand text of the relay frames
 
-inline constexpr int kGlyphBytes = 32;
 inline constexpr int kUserGlyphs = 60;
 inline constexpr int kUserGlyphBytes = kUserGlyphs * kGlyphBytes; // 1920
-inline constexpr int kBuiltinGlyphs = 96;
 
 extern CString g_strResourceDll; // "VEVuvu.dll"
 extern CString g_strBrand;       // string 62447, or the one-letter default
 extern CFile* g_pFontFile;       // the open "CHS16.FON"; null when it could not be opened
 extern int g_bModelPreset;       // 1: the next new document takes the link code's model
-extern BYTE g_builtinGlyphs[kBuiltinGlyphs][kGlyphBytes];
 extern BYTE g_glyphClipboard[kUserGlyphBytes];
 
 // Distinct element names collected while a relay program is read.
@@ -64,14 +64,6 @@ CString ModelListFileName(const CString& strLibrary);
 // file g_strAppDir + string 62289 + ".typ" (nTypFile 0) or "2.typ" (1).
 CString ProgramModelListPath();
 CString ProgramCapacityFilePath(int nTypFile);
-
-// The six rows of the relay's built-in menu characters as GB2312 pairs; the brand "PELLAM" has its own row 4.
-// Fills g_builtinGlyphs from the font file (a pattern whose offset is not inside the file stays zero).
-void LoadBuiltinGlyphs(CFile* pFontFile, const CString& strBrandWord);
-// The GB2312 bytes (hi, lo) of built-in glyph n (0-95) for a brand.
-void BuiltinGlyphChar(int n, const CString& strBrandWord, BYTE& hi, BYTE& lo);
-// Byte offset of the pattern of GB2312 character (hi, lo) in CHS16.FON; -1 for bytes outside 0xA1-0xFE.
-long long FontGlyphOffset(BYTE hi, BYTE lo);
 
 // How the program shows a message with one button (its painted message dialog): through the default message
 // sink the application installs (SetDefaultMessageSink); without one the message goes to standard error, so

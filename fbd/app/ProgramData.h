@@ -15,30 +15,14 @@
 #include "fbd/blocks/LinkTable.h"
 #include "fbd/blocks/PinTable.h"
 
+#include "common/app/StimulusRecord.h"
+
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 #include <vector>
 
 namespace fbd {
-
-// One timed simulation stimulus: when the watched output (or both outputs) reach their states, the input is
-// set after the delay. Field order is the record's declaration order.
-struct StimulusRecord {
-    int m_nOutput1 = 0; // watched output: 0-7 Q01-Q08, 8-19 Y01-Y0C
-    CString m_strText1 = "1";
-    int m_nState1 = 0;     // 0 on, 1 off
-    int m_bUseOutput2 = 0; // the second output is required too
-    int m_nOutput2 = 0;
-    CString m_strText2 = "1";
-    int m_nState2 = 0;
-    int m_nDelay = 0; // milliseconds
-    int m_nInput = 0; // 0-11 I01-I0C, 12 and above X01 ...
-    CString m_strText3 = "1";
-    int m_nInputState = 0; // 0 on, 1 off
-
-    bool operator==(const StimulusRecord&) const = default;
-};
 
 inline constexpr int kSysSettings = 9;
 inline constexpr int kAnalogChannels = 8;

@@ -5,7 +5,7 @@
 // that fails leaves the open project untouched because it only ever fills fresh objects.
 #include "fbd/app/DocData.h"
 
-#include "fbd/app/Brands.h"
+#include "common/app/Brands.h"
 #include "fbd/app/Globals.h"
 #include "fbd/app/ProjectLimits.h"
 #include "fbd/app/TextHelpers.h"
@@ -27,7 +27,6 @@ constexpr int kMinCommentBytes = 8 + 1 + 16 + 12 + 4;
 constexpr int kMinBlockBytes = 16 + 8 + 1 + 1;
 constexpr int kMinLinkBytes = 1 + 4 + 1 + 4 + 4 * 8;
 constexpr int kMinPinBytes = 4 + 1 + 1 + 1 + 4 + 4 + 8 + 4 + 4;
-constexpr int kMinStimulusBytes = 8 * 4 + 3;
 // No block kind has more pins than this; a larger count in a file is damage.
 constexpr int kMaxPinCount = 64;
 constexpr int kLinkPoints = 4;
@@ -644,11 +643,8 @@ std::vector<int> CFbdDocData::SaveProject(CArchive& ar, CFbdProgramData& view) {
     }
     if (version.HasSection9()) {
         ar << (int)view.m_stimuli.size();
-        for (StimulusRecord& r : view.m_stimuli) {
-            ar << r.m_bUseOutput2 << r.m_nInput << r.m_nInputState << r.m_nOutput1 << r.m_nOutput2
-               << r.m_nState1 << r.m_nState2 << r.m_nDelay;
-            ar << r.m_strText3 << r.m_strText1 << r.m_strText2;
-        }
+        for (const StimulusRecord& r : view.m_stimuli)
+            StoreStimulus(ar, r);
         ar << view.m_nPagesAcross;
     }
     for (int v : view.m_atSimValues)
@@ -798,9 +794,7 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
         CheckCount(ar, n, kMinStimulusBytes, kMaxFileStimuli);
         StimulusRecord r;
         for (int i = 0; i < n; ++i) {
-            ar >> r.m_bUseOutput2 >> r.m_nInput >> r.m_nInputState >> r.m_nOutput1 >> r.m_nOutput2 >>
-                r.m_nState1 >> r.m_nState2 >> r.m_nDelay;
-            ar >> r.m_strText3 >> r.m_strText1 >> r.m_strText2;
+            LoadStimulus(ar, r);
             view.m_stimuli.push_back(r);
         }
         ar >> view.m_nPagesAcross;

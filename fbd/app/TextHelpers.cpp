@@ -15,14 +15,6 @@ unsigned long ParseHexText(CString strText) {
     return std::strtoul(strText, nullptr, 16);
 }
 
-int HexCharToValue(char c) {
-    if (c >= '1' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
-
 int GlyphFromChar(char c) {
     signed char s = (signed char)c;
     bool bShown = s == '-' || s == '.' || s == ':' || (s >= '0' && s <= '9') || (s >= 'A' && s <= 'Z') ||

@@ -1,7 +1,9 @@
 // The program's small text helpers: block numbers as two-digit hex texts and back, and the LCD glyph id of a
-// character. None of them needs a view; the view's members of the same names call these.
+// character. None of them needs a view; the view's members of the same names call these. The hex digit rules
+// (HexCharToValue, HexDigitValue) are both editors' own, in common/HexDigits.h.
 #pragma once
 
+#include "common/HexDigits.h"
 #include "platform/core/String.h"
 
 namespace fbd {
@@ -11,8 +13,6 @@ CString FormatHex2(int nValue);
 // The value of the text's leading hex digits, as strtoul with base 16 reads them (blanks and a sign accepted,
 // both letter cases, 0 without a digit).
 unsigned long ParseHexText(CString strText);
-// 1-9 for '1'-'9', 10-15 for 'A'-'F', 0 for everything else ('0' and lower-case letters included).
-int HexCharToValue(char c);
 
 // The LCD glyph of the blank, and of a character: '-', '.', ':', digits and ASCII letters map to their code +
 // 247, everything else to the blank.

@@ -12,16 +12,6 @@ namespace fbd {
 
 IMPLEMENT_SERIAL(CPWM, CItemBase, 1)
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 int CPWM::ParseSourceRef(const char* ref, int* number) {
     if (ref == nullptr)
         return 0;

@@ -1,14 +1,12 @@
 // The PWM block (type 11): eight stages of period and width (mode 1) or a pulse train of number and frequency
 // (mode 2), each value a constant or a reference to a value source of the relay program. Also the parser of
-// those references in relay program records, and the program-wide hex digit helper.
+// those references in relay program records.
 #pragma once
 
+#include "common/HexDigits.h"
 #include "fbd/blocks/ItemBase.h"
 
 namespace fbd {
-
-// 0-9 for '0'-'9', 10-15 for 'a'-'f' and 'A'-'F', -1 for any other character.
-int HexDigitValue(char c);
 
 // Source kinds of a period or width.
 enum PwmSourceKind {

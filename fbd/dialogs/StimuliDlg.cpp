@@ -65,37 +65,37 @@ void CTreeTabPage::StoreField(int nId) {
         return;
     switch (nId) {
         case kOutput1Combo:
-            r->m_nOutput1 = m_nOutput1;
+            r->m_nOutputA = m_nOutput1;
             break;
         case kText1Edit:
-            r->m_strText1 = m_strText1;
+            r->m_strOutputA = m_strText1;
             break;
         case kState1Combo:
-            r->m_nState1 = m_nState1;
+            r->m_nEdgeA = m_nState1;
             break;
         case kOutput2Combo:
-            r->m_nOutput2 = m_nOutput2;
+            r->m_nOutputB = m_nOutput2;
             break;
         case kText2Edit:
-            r->m_strText2 = m_strText2;
+            r->m_strOutputB = m_strText2;
             break;
         case kState2Combo:
-            r->m_nState2 = m_nState2;
+            r->m_nEdgeB = m_nState2;
             break;
         case kDelayEdit:
-            r->m_nDelay = m_nDelay;
+            r->m_nDelayMs = m_nDelay;
             break;
         case kInputCombo:
             r->m_nInput = m_nInput;
             break;
         case kText3Edit:
-            r->m_strText3 = m_strText3;
+            r->m_strInput = m_strText3;
             break;
         case kInputStateCombo:
-            r->m_nInputState = m_nInputState;
+            r->m_nInputLevel = m_nInputState;
             break;
         case kAndCheck:
-            r->m_bUseOutput2 = m_bUseOutput2;
+            r->m_bUseB = m_bUseOutput2;
             break;
         default:
             break;
@@ -130,17 +130,17 @@ void CTreeTabDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CTreeTabDlg::ShowRecord(StimulusRecord r) {
-    m_page.m_nOutput1 = r.m_nOutput1;
-    m_page.m_strText1 = r.m_strText1;
-    m_page.m_nState1 = r.m_nState1;
-    m_page.m_bUseOutput2 = r.m_bUseOutput2;
-    m_page.m_nOutput2 = r.m_nOutput2;
-    m_page.m_strText2 = r.m_strText2;
-    m_page.m_nState2 = r.m_nState2;
-    m_page.m_nDelay = r.m_nDelay;
+    m_page.m_nOutput1 = r.m_nOutputA;
+    m_page.m_strText1 = r.m_strOutputA;
+    m_page.m_nState1 = r.m_nEdgeA;
+    m_page.m_bUseOutput2 = r.m_bUseB;
+    m_page.m_nOutput2 = r.m_nOutputB;
+    m_page.m_strText2 = r.m_strOutputB;
+    m_page.m_nState2 = r.m_nEdgeB;
+    m_page.m_nDelay = r.m_nDelayMs;
     m_page.m_nInput = r.m_nInput;
-    m_page.m_strText3 = r.m_strText3;
-    m_page.m_nInputState = r.m_nInputState;
+    m_page.m_strText3 = r.m_strInput;
+    m_page.m_nInputState = r.m_nInputLevel;
 }
 
 int CTreeTabDlg::SelectedNumber() const {
@@ -208,7 +208,7 @@ BOOL CTreeTabDlg::OnInitDialog() {
         RebuildTree((int)m_records.size());
         ShowRecord(m_records[0]);
         m_page.UpdateData(FALSE);
-        m_page.EnableSecondCondition(m_records[0].m_bUseOutput2 ? TRUE : FALSE);
+        m_page.EnableSecondCondition(m_records[0].m_bUseB ? TRUE : FALSE);
         SetCaption(1);
         ShowPage(TRUE);
         m_tree.SelectItem(ItemOf(1));
@@ -259,7 +259,7 @@ void CTreeTabDlg::OnDelete() {
         m_tree.SelectItem(ItemOf(nShow));
         ShowRecord(m_records[(size_t)nShow - 1]);
         // The second condition's controls follow the rule shown, as on every other way of showing one.
-        m_page.EnableSecondCondition(m_records[(size_t)nShow - 1].m_bUseOutput2 ? TRUE : FALSE);
+        m_page.EnableSecondCondition(m_records[(size_t)nShow - 1].m_bUseB ? TRUE : FALSE);
         SetCaption(nShow);
         m_tree.SetFocus();
         ShowPage(TRUE);
@@ -277,7 +277,7 @@ void CTreeTabDlg::RefreshFromSelection() {
         return;
     if (const StimulusRecord* r = Rule(n)) {
         ShowRecord(*r);
-        m_page.EnableSecondCondition(r->m_bUseOutput2 ? TRUE : FALSE);
+        m_page.EnableSecondCondition(r->m_bUseB ? TRUE : FALSE);
         SetCaption(n);
         ShowPage(TRUE);
         m_page.Invalidate();

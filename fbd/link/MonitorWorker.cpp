@@ -1,8 +1,7 @@
-// The FBD monitor worker's poll and its starter, on CWinThread.
+// The FBD monitor worker's poll and its starter, on the shared worker starter.
 #include "fbd/link/MonitorWorker.h"
 
 #include "fbd/link/MyThread.h"
-#include "platform/os/Handle.h"
 
 namespace fbd {
 
@@ -14,40 +13,16 @@ void RunMonitorPoll(IMonitorView& view) {
         view.PollModuleStatusOld();
 }
 
-CMonitorWorkerStarter::~CMonitorWorkerStarter() {
-    Stop();
-}
-
-HANDLE CMonitorWorkerStarter::GetThreadHandle() const {
-    return m_pMonitorThread ? m_pMonitorThread->m_hThread : nullptr;
-}
-
-BOOL CMonitorWorkerStarter::IsRunning() const {
-    DWORD code = 0;
-    return m_pMonitorThread && GetExitCodeThread(m_pMonitorThread->m_hThread, &code) && code == STILL_ACTIVE;
-}
-
 BOOL CMonitorWorkerStarter::Tick(IMonitorView& view) {
-    if (m_pMonitorThread) {
-        if (IsRunning())
-            return FALSE;
-        // Deleting the finished thread object joins its thread.
-        delete m_pMonitorThread;
-        m_pMonitorThread = nullptr;
-    }
+    // The view is set only when no worker runs: a running one keeps polling the view it started with.
+    if (IsRunning())
+        return FALSE;
     CMyThread::SetMonitoredView(&view);
-    m_pMonitorThread = static_cast<CMyThread*>(
-        AfxBeginThread(RUNTIME_CLASS(CMyThread), THREAD_PRIORITY_NORMAL, 0, 0, nullptr));
-    return m_pMonitorThread != nullptr;
+    return CWorkerStarter::Tick(RUNTIME_CLASS(CMyThread));
 }
 
-void CMonitorWorkerStarter::Stop() {
-    if (!m_pMonitorThread)
-        return;
-    // A join, not a busy wait on the exit code: the window thread sleeps until the poll has ended.
-    WaitForSingleObject(m_pMonitorThread->m_hThread, INFINITE);
-    delete m_pMonitorThread;
-    m_pMonitorThread = nullptr;
+CMyThread* CMonitorWorkerStarter::GetThread() const {
+    return static_cast<CMyThread*>(GetWorker());
 }
 
 } // namespace fbd

@@ -1,9 +1,11 @@
 // The FBD monitor worker's poll and its starter. The view's link poll ticks the starter, which starts a
-// worker (CMyThread) unless the previous one still runs, and deletes (joins) the finished one. The poll
-// chooses the firmware generation's commands (above 2.5 the newer ones); its exchanges report failures by
-// posting to the main window (WM_USER+10, WM_USER+11), never by a dialog.
+// worker (CMyThread) through the shared starter (common/app/WorkerStarter.h): at most one at a time, the
+// finished one deleted (joined) on the next tick. The poll chooses the firmware generation's commands (above
+// 2.5 the newer ones); its exchanges report failures by posting to the main window (WM_USER+10, WM_USER+11),
+// never by a dialog.
 #pragma once
 
+#include "common/app/WorkerStarter.h"
 #include "platform/core/WinTypes.h"
 
 namespace fbd {
@@ -23,29 +25,15 @@ void RunMonitorPoll(IMonitorView& view);
 
 class CMyThread;
 
-// Starts at most one worker at a time. Owned by the view (its m_pMonitorThread lives here); Stop (or
-// destruction) waits for a running poll to end, which it always does, as every exchange of the poll is
-// bounded.
-class CMonitorWorkerStarter {
+// The shared starter, whose workers are CMyThread objects polling one view. Owned by the view's relay
+// session; Stop (or destruction) waits for a running poll to end, which it always does, as every exchange of
+// the poll is bounded.
+class CMonitorWorkerStarter : public CWorkerStarter {
 public:
-    CMonitorWorkerStarter() = default;
-    ~CMonitorWorkerStarter();
-    CMonitorWorkerStarter(const CMonitorWorkerStarter&) = delete;
-    CMonitorWorkerStarter& operator=(const CMonitorWorkerStarter&) = delete;
-
-    // A monitor tick: while the previous worker's exit code is STILL_ACTIVE nothing happens (FALSE);
-    // otherwise the finished worker is joined and a new one polls `view` (TRUE when it started).
+    // A monitor tick (CWorkerStarter::Tick) whose new worker polls `view`.
     BOOL Tick(IMonitorView& view);
-    // Whether a worker runs now.
-    BOOL IsRunning() const;
-    // Monitoring off or Quit: waits for the running worker (a join, not a busy loop) and forgets it.
-    void Stop();
-    // The current or last worker (NULL when none) and its thread handle.
-    CMyThread* GetThread() const { return m_pMonitorThread; }
-    HANDLE GetThreadHandle() const;
-
-private:
-    CMyThread* m_pMonitorThread = nullptr;
+    // The current or last worker (NULL when none).
+    CMyThread* GetThread() const;
 };
 
 } // namespace fbd

@@ -20,7 +20,6 @@
 #include "platform/os/Folders.h"
 #include "platform/os/Profile.h"
 #include "platform/os/Resource.h"
-#include "platform/os/ShellRegistration.h"
 #include "platform/ui/Controls.h"
 
 #include <cstring>
@@ -137,7 +136,7 @@ BOOL CLorvoPCApp::InitInstance() {
     m_pMainWnd->DragAcceptFiles(TRUE);
     EnableShellOpen();
     // The desktop entry and MIME type of ".gfb", rewritten at every start; a failure is not reported.
-    platform::RegisterDocumentType(FbdDocumentRegistration(platform::GetProgramPath()));
+    RegisterEditorDocumentType(kFbdDocumentType);
 
     // A project named on the command line opens only together with the shell's open switch.
     CCommandLineInfo cmdInfo;

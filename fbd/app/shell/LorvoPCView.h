@@ -86,7 +86,7 @@ public:
 
     // Helpers of the relay's character code and model numbering that need no view state.
     static BYTE ModelCode(unsigned nIndex) { return BuildModelCode(nIndex); }
-    static int HexCharToValue(char c) { return fbd::HexCharToValue(c); }
+    static int HexCharToValue(char c) { return ::HexCharToValue(c); }
     static int GlyphFromChar(char c) { return fbd::GlyphFromChar(c); }
 
     // ---- framework entries

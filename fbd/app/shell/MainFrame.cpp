@@ -200,7 +200,7 @@ void CMainFrame::SetStatusPane(int nPane, CString strValue) {
     if (nLabel)
         strLabel.LoadString(nLabel);
     if (m_wndStatusBar.GetSafeHwnd())
-        m_wndStatusBar.SetPaneText(nPane, StatusPaneText(nPane, strLabel, strValue), TRUE);
+        m_wndStatusBar.SetPaneText(nPane, StatusPaneText(kFbdStatusPanes, nPane, strLabel, strValue), TRUE);
 }
 
 void CMainFrame::OnPaint() {

@@ -5,6 +5,8 @@
 #include "fbd/app/shell/ViewParts.h"
 #include "fbd/link/transfer/ModelIdent.h"
 
+#include "common/HexDigits.h"
+#include "common/app/StatusPane.h"
 #include "common/link/SerialLink.h"
 
 #include <cstring>
@@ -16,29 +18,17 @@ namespace {
 constexpr const char* kCommunicationError = "Communication Error!!!";
 constexpr UINT IDS_LINKED = 62464; // the notice after a successful link
 
-int HexValue(BYTE c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 bool CRelaySession::TakeFirmware(const BYTE* pMr) {
-    if (pMr[8] < '0' || pMr[8] > '9' || pMr[9] < '0' || pMr[9] > '9')
+    if (!FirmwareFromModeReply(pMr[8], pMr[9], m_strFirmwareText, m_fFirmwareVersion))
         return false;
-    m_fFirmwareVersion = (float)(pMr[8] - '0') + (float)(pMr[9] - '0') * 0.1f;
-    m_strFirmwareText.Format("%d.%d", pMr[8] - '0', pMr[9] - '0');
     m_strModuleBrand = pMr[4] == '2' ? "YPT" : "";
     return true;
 }
 
 int CRelaySession::ModelCodeOf(const BYTE* pMr) {
-    const int hi = HexValue(pMr[10]), lo = HexValue(pMr[11]);
+    const int hi = HexDigitValue((char)pMr[10]), lo = HexDigitValue((char)pMr[11]);
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 
@@ -119,7 +109,7 @@ void CRelaySession::CloseFailedLink() {
     m_bLinked = 0;
     if (g_link.IsOpen())
         g_link.Close();
-    SetStatusPane(1, "*.*");
+    SetStatusPane(1, kNoFirmwareText);
     SetStatusPane(3, " OFFLINE");
     m_host.RepaintView();
 }

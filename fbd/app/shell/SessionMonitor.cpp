@@ -9,6 +9,9 @@
 #include "fbd/link/transfer/ModelIdent.h"
 #include "fbd/link/transfer/WriteChecks.h"
 
+#include "common/HexDigits.h"
+#include "common/app/StatusPane.h"
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -21,10 +24,6 @@ const char* const kLadderModeText = "Ladder mode !!!\nCan not read program from 
 const char* const kReadQuestion = "Do you want to read program from Module ?";
 const char* const kPasswordError = "Password error!!!";
 
-int HexValue(BYTE c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 int DecimalValue(BYTE c) {
     return c >= '0' && c <= '9' ? c - '0' : -1;
 }
@@ -33,7 +32,7 @@ int DecimalValue(BYTE c) {
 int Hex2At(const BYTE* r, int len, int pos) {
     if (pos + 2 > len - 3)
         return -1;
-    const int a = HexValue(r[pos]), b = HexValue(r[pos + 1]);
+    const int a = HexDigitValue((char)r[pos]), b = HexDigitValue((char)r[pos + 1]);
     return a < 0 || b < 0 ? -1 : a * 16 + b;
 }
 
@@ -155,7 +154,7 @@ void CRelaySession::StartMonitoring() {
                 s.m_host.MarkDocModified();
         }
     } markWhenChanged{*this, nOldLanguage, nOldCharset, nOldSetting2};
-    if (const int lang = HexValue(ByteAt(sr, srLen, 7)); lang >= 0)
+    if (const int lang = HexDigitValue((char)ByteAt(sr, srLen, 7)); lang >= 0)
         m_prog.m_nPanelLanguage = lang;
     if (const int setting = DecimalValue(ByteAt(sr, srLen, 9)); setting >= 0)
         m_prog.m_sysSettings[2] = setting;
@@ -370,15 +369,18 @@ void CRelaySession::LinkPollTick() {
         }
         if (len == 0)
             return; // the relay on the line settled the exchange without a mode to read: the next tick asks again
-        const int major = DecimalValue(ByteAt(reply, len, 8)), minor = DecimalValue(ByteAt(reply, len, 9));
-        if (major >= 0 && minor >= 0)
-            m_strFirmwareText.Format("%d.%d", major, minor);
+        CString strFirmware;
+        float fFirmware = 0.0f;
+        const bool bVersion =
+            FirmwareFromModeReply(ByteAt(reply, len, 8), ByteAt(reply, len, 9), strFirmware, fFirmware);
+        if (bVersion)
+            m_strFirmwareText = strFirmware;
         // Only the view of the active child window takes over the relay's version, brand and model.
         if (!m_host.IsActiveLinkView())
             return;
         SetStatusPane(1, m_strFirmwareText);
-        if (major >= 0 && minor >= 0) {
-            m_fFirmwareVersion = (float)major + (float)minor * 0.1f;
+        if (bVersion) {
+            m_fFirmwareVersion = fFirmware;
             m_strModuleBrand = ByteAt(reply, len, 4) == '2' ? "YPT" : "";
         }
         // The model: a code the build's brand table knows, and whose relay can run the diagram, becomes the
@@ -399,7 +401,7 @@ void CRelaySession::LinkPollTick() {
             len = Exchange("SRV", SrVCommand(), reply);
             if (len == 0)
                 return;
-            const int a = HexValue(ByteAt(reply, len, 8)), b = DecimalValue(ByteAt(reply, len, 9)),
+            const int a = HexDigitValue((char)ByteAt(reply, len, 8)), b = DecimalValue(ByteAt(reply, len, 9)),
                       c = DecimalValue(ByteAt(reply, len, 10));
             if (a >= 0 && b >= 0 && c >= 0)
                 m_fFirmwareVersion = (float)a + (float)b * 0.1f + (float)c * 0.01f;

@@ -7,6 +7,7 @@
 #include "fbd/blocks/AnalogBlocks.h"
 #include "fbd/blocks/BlockKinds.h"
 
+#include "common/app/StatusPane.h"
 #include "common/link/SerialLink.h"
 
 #include "fbd/app/shell/LorvoPCDoc.h"
@@ -528,7 +529,7 @@ void CLorvoPCView::UpdateFrameForActiveView(CView* pActivateView) {
     CLorvoPCDoc* pDoc = GetDocument();
     if (pDoc)
         ShowProjectFileName(pDoc->GetPathName());
-    SetStatusPane(1, m_session.m_bLinked ? m_session.m_strFirmwareText : CString("*.*"));
+    SetStatusPane(1, m_session.m_bLinked ? m_session.m_strFirmwareText : CString(kNoFirmwareText));
     SetStatusPane(2, m_session.m_bMonitoring || m_simulator.m_bSimulation ? "Run" : "Stop");
     if (pDoc && pDoc->m_pModel)
         SetStatusPane(4, pDoc->m_pModel->m_strName);

@@ -94,7 +94,7 @@ void CFbdSimulator::SyncClocks() {
     sync(m_engine.m_bPwmClockB, m_bPwmClockBArmed, kTimerPwmB, kSimTick);
     for (int k : m_engine.m_firedStimuli)
         if (k >= 0 && (UINT)k < kMaxStimulusTimers) {
-            const int delay = m_prog.m_stimuli[(size_t)k].m_nDelay;
+            const int delay = m_prog.m_stimuli[(size_t)k].m_nDelayMs;
             m_host.SetPartTimer(kTimerStimulus + (UINT)k, delay > 0 ? (UINT)delay : 1);
         }
     m_engine.m_firedStimuli.clear();

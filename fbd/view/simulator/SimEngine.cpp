@@ -1685,19 +1685,18 @@ void CSimEngine::Scan() {
             return n < 8 ? io.Q[n & 7] : io.Y[(n - 8) % 12];
         };
         // Outputs outside Q01-Q08 and Y01-Y0C (a damaged project file) never trigger.
-        if (r.m_nOutput1 < 0 || r.m_nOutput1 >= 20 ||
-            (r.m_bUseOutput2 && (r.m_nOutput2 < 0 || r.m_nOutput2 >= 20)))
+        if (r.m_nOutputA < 0 || r.m_nOutputA >= 20 || (r.m_bUseB && (r.m_nOutputB < 0 || r.m_nOutputB >= 20)))
             continue;
-        const int wantA = r.m_nState1 == 0 ? 1 : 0;
-        const bool okA = (state(r.m_nOutput1, true) != 0) == (wantA != 0);
-        const bool chA = (state(r.m_nOutput1, true) != 0) != (state(r.m_nOutput1, false) != 0);
+        const int wantA = r.m_nEdgeA == 0 ? 1 : 0;
+        const bool okA = (state(r.m_nOutputA, true) != 0) == (wantA != 0);
+        const bool chA = (state(r.m_nOutputA, true) != 0) != (state(r.m_nOutputA, false) != 0);
         bool fire;
-        if (!r.m_bUseOutput2) {
+        if (!r.m_bUseB) {
             fire = okA && chA;
         } else {
-            const int wantB = r.m_nState2 == 0 ? 1 : 0;
-            const bool okB = (state(r.m_nOutput2, true) != 0) == (wantB != 0);
-            const bool chB = (state(r.m_nOutput2, true) != 0) != (state(r.m_nOutput2, false) != 0);
+            const int wantB = r.m_nEdgeB == 0 ? 1 : 0;
+            const bool okB = (state(r.m_nOutputB, true) != 0) == (wantB != 0);
+            const bool chB = (state(r.m_nOutputB, true) != 0) != (state(r.m_nOutputB, false) != 0);
             fire = okA && okB && (chA || chB);
         }
         if (fire)
@@ -1720,7 +1719,7 @@ void CSimEngine::ApplyStimulus(int k, int nModelCode) {
     if (k < 0 || (size_t)k >= m_prog.m_stimuli.size())
         return;
     const StimulusRecord& r = m_prog.m_stimuli[(size_t)k];
-    const int level = r.m_nInputState == 0 ? 1 : 0;
+    const int level = r.m_nInputLevel == 0 ? 1 : 0;
     IoStateTables& io = m_prog.m_ioState;
     const int index = r.m_nInput;
     if (index >= 12) {

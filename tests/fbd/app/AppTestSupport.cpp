@@ -303,9 +303,9 @@ void BuildEveryKindDiagram(CFbdProgramData& view) {
     view.m_strTitleBlock[1] = CString('x', kTitleFieldBytes);
     view.m_strTitleBlock[5] = "Drawn by";
     StimulusRecord r1;
-    r1.m_nOutput1 = 3, r1.m_strText1 = "Q04", r1.m_nState1 = 1, r1.m_bUseOutput2 = 1, r1.m_nOutput2 = 9;
-    r1.m_strText2 = "Y02", r1.m_nState2 = 0, r1.m_nDelay = 1500, r1.m_nInput = 12, r1.m_strText3 = "X01";
-    r1.m_nInputState = 1;
+    r1.m_nOutputA = 3, r1.m_strOutputA = "Q04", r1.m_nEdgeA = 1, r1.m_bUseB = 1, r1.m_nOutputB = 9;
+    r1.m_strOutputB = "Y02", r1.m_nEdgeB = 0, r1.m_nDelayMs = 1500, r1.m_nInput = 12, r1.m_strInput = "X01";
+    r1.m_nInputLevel = 1;
     view.m_stimuli.push_back(r1);
     view.m_stimuli.push_back(StimulusRecord{});
     for (int i = 0; i < kAtSimValues; ++i)

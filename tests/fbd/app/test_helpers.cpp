@@ -1,5 +1,5 @@
-// The text helpers, the name widening of old projects, the status pane texts, the model list file name rule
-// and the built-in glyphs read from the program's font file.
+// The text helpers, the name widening of old projects, the status pane forms, the model list file name rule
+// and the document commands.
 #include "AppTestSupport.h"
 
 #include "fbd/app/AppShell.h"
@@ -26,16 +26,6 @@ TEST(TextHelpers, HexTexts) {
     EXPECT_EQ(ParseHexText("G1"), 0u);
 }
 
-TEST(TextHelpers, HexCharToValue) {
-    struct Case {
-        char c;
-        int v;
-    };
-    for (Case c : {Case{'a', 0}, Case{'F', 15}, Case{'A', 10}, Case{'0', 0}, Case{'1', 1}, Case{'9', 9},
-                   Case{'G', 0}, Case{' ', 0}})
-        EXPECT_EQ(HexCharToValue(c.c), c.v) << c.c;
-}
-
 TEST(TextHelpers, GlyphFromChar) {
     struct Case {
         char c;
@@ -60,14 +50,15 @@ TEST(OldProjects, WidenName) {
 }
 
 TEST(StatusPanes, TextOfEachPane) {
-    EXPECT_EQ(StatusPaneText(1, "Ver: *.*", "2.1"), CString(" Ver:2.1"));
-    EXPECT_EQ(StatusPaneText(2, "Status: Stop", "Run"), CString(" Status:Run"));
-    EXPECT_EQ(StatusPaneText(3, "OFFLINE", " ONLINE"), CString("  ONLINE"));
-    EXPECT_EQ(StatusPaneText(4, "Model: Zeph-10HR-A", "Zeph-12HR-D"), CString(" Model:Zeph-12HR-D"));
-    EXPECT_EQ(StatusPaneText(5, " Page:1", "1-B"), CString(" Page:1-B"));
-    EXPECT_EQ(StatusPaneText(6, "", "17"), CString("17"));
-    EXPECT_EQ(StatusPaneText(0, "x:", "y"), CString(""));
-    EXPECT_EQ(StatusPaneText(7, "x:", "y"), CString(""));
+    EXPECT_EQ(StatusPaneText(kFbdStatusPanes, 1, "Ver: *.*", "2.1"), CString(" Ver:2.1"));
+    EXPECT_EQ(StatusPaneText(kFbdStatusPanes, 2, "Status: Stop", "Run"), CString(" Status:Run"));
+    EXPECT_EQ(StatusPaneText(kFbdStatusPanes, 3, "OFFLINE", " ONLINE"), CString("  ONLINE"));
+    EXPECT_EQ(StatusPaneText(kFbdStatusPanes, 4, "Model: Zeph-10HR-A", "Zeph-12HR-D"),
+              CString(" Model:Zeph-12HR-D"));
+    EXPECT_EQ(StatusPaneText(kFbdStatusPanes, 5, " Page:1", "1-B"), CString(" Page:1-B"));
+    EXPECT_EQ(StatusPaneText(kFbdStatusPanes, 6, "", "17"), CString("17"));
+    EXPECT_EQ(StatusPaneText(kFbdStatusPanes, 0, "x:", "y"), CString(""));
+    EXPECT_EQ(StatusPaneText(kFbdStatusPanes, 7, "x:", "y"), CString(""));
 }
 
 TEST(ModelFiles, ListFileNameByLibrary) {
@@ -84,42 +75,6 @@ TEST(Brand, TextAndWordFromTheLibrary) {
     CString s = LoadBrandText();
     ASSERT_FALSE(s.IsEmpty());
     EXPECT_EQ(BuildModelCode(3), 0x04);
-}
-
-TEST(BuiltinGlyphs, ReadFromTheFontFile) {
-    CFile font;
-    ASSERT_TRUE(font.Open(CString(QUARN_BIN_DIR) + "/CHS16.FON", CFile::modeRead | CFile::shareDenyNone));
-    auto pattern = [&](BYTE hi, BYTE lo) {
-        std::vector<BYTE> p(kGlyphBytes);
-        font.Seek(FontGlyphOffset(hi, lo), CFile::begin);
-        font.Read(p.data(), kGlyphBytes);
-        return p;
-    };
-    auto entry = [](int n) {
-        return std::vector<BYTE>(g_builtinGlyphs[n], g_builtinGlyphs[n] + kGlyphBytes);
-    };
-
-    LoadBuiltinGlyphs(&font, "DRAVIK");
-    EXPECT_EQ(entry(0), pattern(0xD6, 0xC3));  // 置
-    EXPECT_EQ(entry(95), pattern(0xC3, 0xE8)); // 描
-    EXPECT_EQ(entry(64), pattern(0xB5, 0xC2)); // 德, the maker's name
-    EXPECT_NE(entry(64), std::vector<BYTE>(kGlyphBytes, 0));
-
-    // The brand PELLAM has 告警通讯 in front of row 4.
-    LoadBuiltinGlyphs(&font, "PELLAM");
-    const BYTE pellam[4][2] = {{0xB8, 0xE6}, {0xBE, 0xAF}, {0xCD, 0xA8}, {0xD1, 0xB6}};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(entry(64 + i), pattern(pellam[i][0], pellam[i][1])) << i;
-    EXPECT_EQ(entry(68), pattern(0xB6, 0xE0)); // 多, the same for both brands
-    LoadBuiltinGlyphs(&font, "DRAVIK");
-}
-
-TEST(BuiltinGlyphs, FontOffsets) {
-    EXPECT_EQ(FontGlyphOffset(0xA1, 0xA1), 0);
-    EXPECT_EQ(FontGlyphOffset(0xB0, 0xA1), 45120);
-    EXPECT_EQ(FontGlyphOffset(0xA0, 0xA1), -1);
-    EXPECT_EQ(FontGlyphOffset(0xB0, 0x41), -1);
-    EXPECT_EQ(FontGlyphOffset(0xFF, 0xA1), -1);
 }
 
 TEST(DocumentCommands, CloseAfterSavePrompt) {
@@ -145,7 +100,8 @@ TEST(DocumentCommands, CloseAfterSavePrompt) {
 }
 
 TEST(DocumentCommands, DesktopRegistrationQuotesProgramAndFile) {
-    platform::DocumentTypeRegistration r = FbdDocumentRegistration("/opt/Quarn Tools/QuarnFBD");
+    platform::DocumentTypeRegistration r =
+        EditorDocumentRegistration(kFbdDocumentType, "/opt/Quarn Tools/QuarnFBD");
     std::string text = platform::DesktopEntryText(r);
     EXPECT_NE(text.find("Exec=\"/opt/Quarn Tools/QuarnFBD\" /dde %f\n"), std::string::npos) << text;
     EXPECT_NE(text.find("MimeType=application/x-quarn-fbd;"), std::string::npos);

@@ -149,9 +149,9 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     view.m_pinTable.Add(p);
     view.m_strTitleBlock[2] = "T";
     StimulusRecord s;
-    s.m_nOutput1 = 1, s.m_strText1 = "a", s.m_nState1 = 2, s.m_bUseOutput2 = 3, s.m_nOutput2 = 4;
-    s.m_strText2 = "b", s.m_nState2 = 5, s.m_nDelay = 6, s.m_nInput = 7, s.m_strText3 = "c",
-    s.m_nInputState = 8;
+    s.m_nOutputA = 1, s.m_strOutputA = "a", s.m_nEdgeA = 2, s.m_bUseB = 3, s.m_nOutputB = 4;
+    s.m_strOutputB = "b", s.m_nEdgeB = 5, s.m_nDelayMs = 6, s.m_nInput = 7, s.m_strInput = "c",
+    s.m_nInputLevel = 8;
     view.m_stimuli.push_back(s);
     view.m_nPagesAcross = 3;
     view.m_atSimValues[39] = 41;

@@ -507,7 +507,8 @@ TEST_F(ShellTest, AFileNamedWithTheShellsSwitchIsOpenedAndWithoutItNot) {
 
 TEST_F(ShellTest, TheDesktopEntryIsWrittenAtStart) {
     ASSERT_TRUE(Start());
-    const platform::DocumentTypeRegistration r = FbdDocumentRegistration(platform::GetProgramPath());
+    const platform::DocumentTypeRegistration r =
+        EditorDocumentRegistration(kFbdDocumentType, platform::GetProgramPath());
     const std::string entry = ReadAll(platform::DesktopEntryPath(r));
     EXPECT_NE(entry.find("QuarnFBD"), std::string::npos);
     EXPECT_NE(entry.find("%f"), std::string::npos);

@@ -20,7 +20,7 @@ class StimuliDlgTest : public ViewTest {
 protected:
     static StimulusRecord RuleWithDelay(int nDelay) {
         StimulusRecord r;
-        r.m_nDelay = nDelay;
+        r.m_nDelayMs = nDelay;
         return r;
     }
 
@@ -81,17 +81,17 @@ TEST_F(StimuliDlgTest, AnEmptyListShowsTheRootOnlyAndAddMakesRuleOne) {
     });
     ASSERT_EQ(pView->m_program.m_stimuli.size(), 1u);
     StimulusRecord want;
-    want.m_nOutput1 = 9;
-    want.m_strText1 = "first";
-    want.m_nState1 = 1;
-    want.m_bUseOutput2 = 1;
-    want.m_nOutput2 = 3;
-    want.m_strText2 = "second";
-    want.m_nState2 = 1;
-    want.m_nDelay = 3600000;
+    want.m_nOutputA = 9;
+    want.m_strOutputA = "first";
+    want.m_nEdgeA = 1;
+    want.m_bUseB = 1;
+    want.m_nOutputB = 3;
+    want.m_strOutputB = "second";
+    want.m_nEdgeB = 1;
+    want.m_nDelayMs = 3600000;
     want.m_nInput = 13;
-    want.m_strText3 = "third";
-    want.m_nInputState = 1;
+    want.m_strInput = "third";
+    want.m_nInputLevel = 1;
     EXPECT_EQ(pView->m_program.m_stimuli[0], want);
     EXPECT_TRUE(pDoc->IsModified());
 }
@@ -102,7 +102,7 @@ TEST_F(StimuliDlgTest, TheDelayOutsideItsRangeIsRefusedWithTheFrameworksMessage)
         env.Respond().ExpectMessageBox("between 0 and 3600000", IDOK);
         Run([&](DialogDriver& d, CTreeTabDlg& dlg) {
             d.SetText(Page::kDelayEdit, text);
-            EXPECT_EQ(dlg.m_records[0].m_nDelay, 250) << text;
+            EXPECT_EQ(dlg.m_records[0].m_nDelayMs, 250) << text;
             d.Cancel();
         });
     }
@@ -149,13 +149,13 @@ TEST_F(StimuliDlgTest, TheTwoHundredFiftySeventhRuleIsRefused) {
 // Deleting renumbers the rules after the removed one and shows the rule now at its place (or the new last).
 TEST_F(StimuliDlgTest, DeleteRenumbersAndShowsTheNextRule) {
     StimulusRecord third = RuleWithDelay(300);
-    third.m_bUseOutput2 = 1;
+    third.m_bUseB = 1;
     pView->m_program.m_stimuli = {RuleWithDelay(100), RuleWithDelay(200), third};
     Run([&](DialogDriver& d, CTreeTabDlg& dlg) {
         SelectRule(dlg, 2);
         d.Click(CTreeTabDlg::kDeleteButton);
         ASSERT_EQ(dlg.m_records.size(), 2u);
-        EXPECT_EQ(dlg.m_records[1].m_nDelay, 300);
+        EXPECT_EQ(dlg.m_records[1].m_nDelayMs, 300);
         EXPECT_EQ(dlg.m_tree.GetCount(), 3u);
         EXPECT_EQ(dlg.SelectedNumber(), 2);
         EXPECT_EQ(d.Text(Page::kDelayEdit), CString("300"));
@@ -185,8 +185,8 @@ TEST_F(StimuliDlgTest, DeleteRenumbersAndShowsTheNextRule) {
 // nothing of the rule shown before.
 TEST_F(StimuliDlgTest, ThePageFollowsTheKeyboardSelection) {
     StimulusRecord second = RuleWithDelay(200);
-    second.m_nOutput1 = 5;
-    second.m_strText3 = "two";
+    second.m_nOutputA = 5;
+    second.m_strInput = "two";
     pView->m_program.m_stimuli = {RuleWithDelay(100), second};
     Run([&](DialogDriver& d, CTreeTabDlg& dlg) {
         EXPECT_EQ(d.Text(Page::kDelayEdit), CString("100"));
@@ -217,7 +217,7 @@ TEST_F(StimuliDlgTest, ThePageFollowsTheKeyboardSelection) {
     });
     ASSERT_EQ(pView->m_program.m_stimuli.size(), 2u);
     EXPECT_EQ(pView->m_program.m_stimuli[0], RuleWithDelay(100));
-    second.m_nInputState = 1;
+    second.m_nInputLevel = 1;
     EXPECT_EQ(pView->m_program.m_stimuli[1], second);
 }
 
@@ -250,7 +250,7 @@ TEST_F(StimuliDlgTest, ARuleSetInTheDialogFiresAtItsDelayInSimulation) {
         d.Ok();
     });
     ASSERT_EQ(pView->m_program.m_stimuli.size(), 1u);
-    ASSERT_EQ(pView->m_program.m_stimuli[0].m_nDelay, 2000);
+    ASSERT_EQ(pView->m_program.m_stimuli[0].m_nDelayMs, 2000);
 
     pView->m_bIoPanelShown = pView->m_bSliderPanelShown = pView->m_bAnalogInDlgShown = 0;
     Command(ID_VIEW_SIMULATOR);

@@ -482,16 +482,7 @@ TEST(BlockKinds, CloneOfTheKindsWithMembers) {
     }
 }
 
-TEST(BlockKinds, HexDigitValueAndSourceReferences) {
-    EXPECT_EQ(HexDigitValue('a'), 10);
-    EXPECT_EQ(HexDigitValue('A'), 10);
-    EXPECT_EQ(HexDigitValue('F'), 15);
-    EXPECT_EQ(HexDigitValue('0'), 0);
-    EXPECT_EQ(HexDigitValue('9'), 9);
-    EXPECT_EQ(HexDigitValue('G'), -1);
-    EXPECT_EQ(HexDigitValue(' '), -1);
-    EXPECT_EQ(HexDigitValue('/'), -1);
-
+TEST(BlockKinds, SourceReferences) {
     struct RefCase {
         const char* ref;
         int kind;

@@ -1,5 +1,5 @@
-// The relay's model code against the brand tables and the compatibility bits, and the refusal of a code no
-// brand table knows.
+// The relay's model code against QuarnFBD's choice of brand table and the compatibility bits, and the refusal
+// of a code no brand table knows.
 #include "fbd/link/transfer/ModelIdent.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +25,6 @@ TEST(ModelIdent, BrandTablesMapCodesToIndexes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModelIndexOfCode(c.brand, c.code), c.index) << c.brand << " " << std::hex << c.code;
-}
-
-TEST(ModelIdent, CompatibilityComparesFiveBits) {
-    struct Case {
-        unsigned c, d;
-        bool fits;
-    };
-    const Case cases[] = {
-        {0x48, 0x48, true},  {0x01, 0x00, false}, {0x00, 0x01, true},  {0x00, 0x04, false},
-        {0x04, 0x00, true},  {0x08, 0x00, false}, {0x00, 0x10, false}, {0x10, 0x00, true},
-        {0x00, 0x20, false}, {0x20, 0x00, true},  {0x02, 0x00, true},  {0xC0, 0x00, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ModelCodesCompatible(c.c, c.d), c.fits) << std::hex << c.c << " " << c.d;
 }
 
 TEST(ModelIdent, FromCode) {

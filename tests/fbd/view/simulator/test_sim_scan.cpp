@@ -45,18 +45,18 @@ TEST(SimScan, StimulusFiresOnItsOutputsChangeAndSwitchesItsInput) {
     s.Add(BlockType::Output, "Q02", 1);
     s.Link("I01", "Q01", 1);
     StimulusRecord r;
-    r.m_nOutput1 = 0; // Q01 on
-    r.m_nState1 = 0;
+    r.m_nOutputA = 0; // Q01 on
+    r.m_nEdgeA = 0;
     r.m_nInput = 2; // I03 on
-    r.m_nInputState = 0;
-    r.m_nDelay = 300;
+    r.m_nInputLevel = 0;
+    r.m_nDelayMs = 300;
     s.program.m_stimuli.push_back(r);
     StimulusRecord both = r; // Q01 on and Q02 on: Q02 never comes on
-    both.m_bUseOutput2 = 1;
-    both.m_nOutput2 = 1;
+    both.m_bUseB = 1;
+    both.m_nOutputB = 1;
     s.program.m_stimuli.push_back(both);
     StimulusRecord hostile = r; // indexes from a damaged file
-    hostile.m_nOutput1 = 25;
+    hostile.m_nOutputA = 25;
     hostile.m_nInput = 60;
     s.program.m_stimuli.push_back(hostile);
     s.Start();

@@ -1,10 +1,11 @@
-// The brand tables as data, transcribed once: the model code rows, the file table's exceptions and the index
-// table's exceptions. Every lookup is bounded by its row; nothing outside the table is ever read.
-#include "fbd/app/Brands.h"
+// The brand tables as data, transcribed once: the model code rows, the file table's exceptions, the index
+// table's exceptions and the code-to-index tables of the model identification. Every lookup is bounded by its
+// row; nothing outside the table is ever read.
+#include "common/app/Brands.h"
 
 #include <array>
-
-namespace fbd {
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,47 @@ constexpr IndexRow kIndexRows[] = {
     {"Vantor", kVantor, -1}, {"REZIRIZ", kPellam, 0}, {"QZR", kQzr, 0},
 };
 
+// The code-to-index tables, by CodeIndexTable: (model code, model index) rows. They invert the model code
+// rows above, with two differences the relays' identification keeps: "ULVO", "QJ" and "VXL" have no row for
+// code 0x08, and "Vantor" finds its model 21 under code 0x50 as well as 0x70.
+using CodeIndexRow = std::pair<unsigned, int>;
+
+constexpr CodeIndexRow kBruskIndex[] = {
+    {0x00, 1},  {0x02, 4}, {0x03, 7},  {0x04, 2},  {0x06, 5},  {0x07, 8},  {0x08, 0},
+    {0x0A, 3},  {0x0B, 6}, {0x10, 10}, {0x12, 14}, {0x13, 17}, {0x14, 12}, {0x16, 15},
+    {0x17, 18}, {0x18, 9}, {0x1A, 13}, {0x1B, 16}, {0x30, 19}, {0x34, 20}, {0x50, 11}};
+constexpr CodeIndexRow kUlvoIndex[] = {{0x00, 1},  {0x02, 5},  {0x04, 3},  {0x06, 6},  {0x0A, 4},
+                                       {0x10, 8},  {0x12, 12}, {0x14, 10}, {0x16, 13}, {0x18, 7},
+                                       {0x1A, 11}, {0x30, 14}, {0x34, 15}, {0x40, 2},  {0x42, 16},
+                                       {0x48, 19}, {0x50, 9},  {0x52, 17}, {0x58, 20}, {0x70, 18}};
+constexpr CodeIndexRow kYptIndex[] = {{0x00, 1}, {0x04, 2}, {0x08, 0}, {0x10, 4},
+                                      {0x14, 5}, {0x18, 3}, {0x48, 6}, {0x58, 7}};
+constexpr CodeIndexRow kOstraSpIndex[] = {{0x00, 0}, {0x10, 1}};
+constexpr CodeIndexRow kOstraIndex[] = {
+    {0x00, 1},  {0x02, 5},  {0x03, 8},  {0x04, 3},  {0x06, 6},  {0x07, 9},  {0x08, 0},  {0x0A, 4},
+    {0x0B, 7},  {0x10, 11}, {0x12, 15}, {0x13, 18}, {0x14, 13}, {0x16, 16}, {0x17, 19}, {0x18, 10},
+    {0x1A, 14}, {0x1B, 17}, {0x30, 20}, {0x34, 21}, {0x40, 2},  {0x42, 22}, {0x43, 23}, {0x48, 26},
+    {0x4A, 27}, {0x50, 12}, {0x52, 24}, {0x53, 25}, {0x58, 28}, {0x5A, 29}, {0x70, 30}};
+constexpr CodeIndexRow kQjIndex[] = {{0x00, 1}, {0x04, 2}, {0x10, 4}, {0x14, 5},
+                                     {0x18, 3}, {0x30, 6}, {0x34, 7}};
+constexpr CodeIndexRow kVxlIndex[] = {{0x00, 1}, {0x04, 2}, {0x10, 4}, {0x14, 5}, {0x18, 3},
+                                      {0x30, 9}, {0x48, 6}, {0x50, 8}, {0x58, 7}};
+constexpr CodeIndexRow kVantorIndex[] = {
+    {0x00, 3},  {0x02, 4},  {0x03, 5},  {0x04, 6},  {0x06, 7},  {0x07, 8},  {0x08, 0},  {0x0A, 1},
+    {0x0B, 2},  {0x10, 13}, {0x12, 14}, {0x13, 15}, {0x14, 16}, {0x16, 17}, {0x17, 18}, {0x18, 10},
+    {0x1A, 11}, {0x1B, 12}, {0x30, 19}, {0x34, 20}, {0x40, 9},  {0x48, 22}, {0x50, 21}, {0x70, 21}};
+constexpr CodeIndexRow kPellamIndex[] = {{0x00, 4},  {0x02, 9}, {0x04, 5}, {0x08, 0}, {0x0A, 2}, {0x10, 6},
+                                         {0x12, 10}, {0x14, 7}, {0x18, 1}, {0x1A, 3}, {0x30, 8}};
+constexpr CodeIndexRow kQzrIndex[] = {{0x00, 1}, {0x02, 4},  {0x04, 2}, {0x06, 5},  {0x08, 0}, {0x0A, 3},
+                                      {0x10, 7}, {0x12, 10}, {0x14, 8}, {0x16, 11}, {0x18, 6}, {0x1A, 9}};
+
+// In the order of CodeIndexTable.
+constexpr std::span<const CodeIndexRow> kCodeIndexTables[] = {
+    kBruskIndex, kUlvoIndex, kYptIndex,    kOstraSpIndex, kOstraIndex,
+    kQjIndex,    kVxlIndex,  kVantorIndex, kPellamIndex,  kQzrIndex,
+};
+static_assert(std::size(kCodeIndexTables) == (size_t)CodeIndexTable::Qzr + 1);
+
 const BrandModelRow* FindRow(std::span<const BrandModelRow> rows, std::string_view word) {
     for (const BrandModelRow& row : rows)
         if (row.word == word)
@@ -122,4 +164,26 @@ CString HeaderBrandWord(const CString& strHeader) {
     return nBlank < 0 ? CString() : strHeader.Left(nBlank);
 }
 
-} // namespace fbd
+int ModelIndexInTable(CodeIndexTable table, unsigned nCode) {
+    const size_t n = (size_t)table;
+    if (n >= std::size(kCodeIndexTables))
+        return -1;
+    for (const CodeIndexRow& r : kCodeIndexTables[n])
+        if (r.first == (nCode & 0xFF))
+            return r.second;
+    return -1;
+}
+
+bool ModelCodesCompatible(unsigned c, unsigned d) {
+    if ((c & 0x01) && !(d & 0x01))
+        return false;
+    if ((d & 0x04) && !(c & 0x04))
+        return false;
+    if ((c & 0x08) && !(d & 0x08))
+        return false;
+    if ((d & 0x10) && !(c & 0x10))
+        return false;
+    if ((d & 0x20) && !(c & 0x20))
+        return false;
+    return true;
+}

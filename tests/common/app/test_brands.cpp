@@ -1,13 +1,12 @@
-// The brand tables: row lengths, the model code of an index, and the mapping of a stored model index of one
-// brand to the model index of a build of another, as a table of cases.
-#include "fbd/app/Brands.h"
+// The brand tables: row lengths, the model code of an index, the mapping of a stored model index of one brand
+// to the model index of a build of another, and the code-to-index tables with the compatibility bits, as
+// tables of cases.
+#include "common/app/Brands.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
-
-using namespace fbd;
 
 TEST(Brands, RowLengths) {
     const std::map<std::string, size_t> expected = {
@@ -116,4 +115,77 @@ TEST(Brands, HeaderBrandWord) {
     EXPECT_EQ(HeaderBrandWord("DRAVIK Ver:3.6"), CString("DRAVIK"));
     EXPECT_EQ(HeaderBrandWord("Ulvo Ver:0.1"), CString("Ulvo"));
     EXPECT_EQ(HeaderBrandWord("NoBlank"), CString(""));
+}
+
+// The code-to-index tables as the relay identification's columns give them, and the codes they lack.
+TEST(Brands, CodeIndexTables) {
+    struct Case {
+        CodeIndexTable table;
+        unsigned code;
+        int index;
+    };
+    const Case cases[] = {
+        {CodeIndexTable::Brusk, 0x00, 1},
+        {CodeIndexTable::Brusk, 0x50, 11},
+        {CodeIndexTable::Ulvo, 0x70, 18},
+        {CodeIndexTable::Ulvo, 0x08, -1},
+        {CodeIndexTable::Ypt, 0x58, 7},
+        {CodeIndexTable::OstraSp, 0x10, 1},
+        {CodeIndexTable::OstraSp, 0x04, -1},
+        {CodeIndexTable::Ostra, 0x5A, 29},
+        {CodeIndexTable::Qj, 0x30, 6},
+        {CodeIndexTable::Qj, 0x31, -1},
+        {CodeIndexTable::Vxl, 0x30, 9},
+        {CodeIndexTable::Vxl, 0x08, -1},
+        {CodeIndexTable::Vantor, 0x50, 21},
+        {CodeIndexTable::Vantor, 0x70, 21},
+        {CodeIndexTable::Pellam, 0x12, 10},
+        {CodeIndexTable::Qzr, 0x1A, 9},
+        {CodeIndexTable::Qzr, 0x30, -1},
+        {CodeIndexTable::Ostra, 0x148, 26}, // the low 8 bits are the code
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModelIndexInTable(c.table, c.code), c.index) << (int)c.table << " " << std::hex << c.code;
+}
+
+// Apart from the two identification exceptions, each code-to-index table inverts its brand's model code row.
+TEST(Brands, CodeIndexTablesInvertTheModelCodeRows) {
+    struct Pair {
+        const char* word;
+        CodeIndexTable table;
+    };
+    const Pair pairs[] = {
+        {"BRUSK", CodeIndexTable::Brusk},   {"ULVO", CodeIndexTable::Ulvo},
+        {"YPT", CodeIndexTable::Ypt},       {"OSTRASP", CodeIndexTable::OstraSp},
+        {"DRAVIK", CodeIndexTable::Ostra},  {"QJ", CodeIndexTable::Qj},
+        {"MIRREN", CodeIndexTable::Vxl},    {"Vantor", CodeIndexTable::Vantor},
+        {"PELLAM", CodeIndexTable::Pellam}, {"QZR", CodeIndexTable::Qzr},
+    };
+    for (const Pair& p : pairs) {
+        for (const BrandModelRow& row : ModelCodeRows()) {
+            if (row.word != p.word)
+                continue;
+            for (size_t i = 0; i < row.codes.size(); ++i) {
+                const bool lacksCode08 =
+                    row.codes[i] == 0x08 && (p.table == CodeIndexTable::Ulvo ||
+                                             p.table == CodeIndexTable::Qj || p.table == CodeIndexTable::Vxl);
+                EXPECT_EQ(ModelIndexInTable(p.table, row.codes[i]), lacksCode08 ? -1 : (int)i)
+                    << p.word << " model " << i;
+            }
+        }
+    }
+}
+
+TEST(Brands, CompatibilityComparesFiveBits) {
+    struct Case {
+        unsigned c, d;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0x48, 0x48, true},  {0x01, 0x00, false}, {0x00, 0x01, true},  {0x00, 0x04, false},
+        {0x04, 0x00, true},  {0x08, 0x00, false}, {0x00, 0x10, false}, {0x10, 0x00, true},
+        {0x00, 0x20, false}, {0x20, 0x00, true},  {0x02, 0x00, true},  {0xC0, 0x00, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModelCodesCompatible(c.c, c.d), c.fits) << std::hex << c.c << " " << c.d;
 }

@@ -1,6 +1,8 @@
-// Brands and model codes. One build serves several OEM brands; each brand numbers the relay models in its own
-// model files, while the relay names its model by a one-byte code. The tables here map between the two for
-// every brand word the program knows. They are plain data, compared with brand words exactly (case included).
+// Brands and model codes, shared by both editors. One build serves several OEM brands; each brand numbers the
+// relay models in its own model files, while the relay names its model by a one-byte code. The tables here
+// map between the two for every brand word the programs know: index to code (the project and the Write), code
+// to index (the relay's model identification). They are plain data, compared with brand words exactly (case
+// included); which brand word picks which code-to-index table is each editor's own rule.
 #pragma once
 
 #include "platform/core/String.h"
@@ -8,8 +10,6 @@
 
 #include <span>
 #include <string_view>
-
-namespace fbd {
 
 // One brand's model codes, entry i for model index i.
 struct BrandModelRow {
@@ -39,4 +39,14 @@ int MapModelIndexFor(std::string_view fileBrand, int nStoredIndex, std::string_v
 // The brand word of a project header: the text before its first blank, empty when it has none.
 CString HeaderBrandWord(const CString& strHeader);
 
-} // namespace fbd
+// The code-to-index tables of the relay's model identification: the model index of each model code a relay
+// of the brand reports. One table serves two brand words where the brands share their models ("OSTRA" and
+// "DRAVIK", "VXL" and "MIRREN"); the Pellam table is named "REZIRIZ" in QuarnFBD and "PELLAM" in QuarnLAD.
+enum class CodeIndexTable { Brusk, Ulvo, Ypt, OstraSp, Ostra, Qj, Vxl, Vantor, Pellam, Qzr };
+
+// The model index of a reported model code (low 8 bits) in a table, -1 when the table has no row for it.
+int ModelIndexInTable(CodeIndexTable table, unsigned nCode);
+
+// Whether a relay of model code c can run a program made for the model of code d: bits 0x01 and 0x08 of c
+// need them in d, bits 0x04, 0x10 and 0x20 of d need them in c; the other bits are not compared.
+bool ModelCodesCompatible(unsigned c, unsigned d);
