@@ -76,14 +76,7 @@ const char* ElementHelpTopic(const CString& strKey) {
 }
 
 LadPathCheck CheckLadProjectPath(const CString& strPath) {
-    CString strTail = strPath.GetLength() >= 4 ? strPath.Right(4) : CString();
-    strTail.MakeUpper();
-    if (strTail != ".CLI")
-        return LadPathCheck::BadExtension;
-    struct stat st;
-    if (::stat(platform::NativePath(strPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return LadPathCheck::NotAFile;
-    return LadPathCheck::Ok;
+    return handover::CheckProjectFile(strPath, {"CLI"});
 }
 
 platform::DocumentTypeRegistration LadDocumentRegistration(const CString& strProgramPath) {
@@ -121,59 +114,12 @@ bool LadModelIsBasic(const CString& strProgramDir, int nIndex) {
     return caps.status == ModelFileStatus::Ok && nIndex < caps.nModels && IsBasicModel(caps.pModels[nIndex]);
 }
 
-namespace {
-
-constexpr const char kHandOverFileName[] = "curfile.ini";
-constexpr int kMaxHandOverBytes = 8192;
-
-bool NextLine(const CString& s, int& pos, CString& line) {
-    if (pos >= s.GetLength())
-        return false;
-    int nEnd = s.Find('\n', pos);
-    if (nEnd < 0)
-        nEnd = s.GetLength();
-    line = s.Mid(pos, nEnd - pos);
-    if (!line.IsEmpty() && line[line.GetLength() - 1] == '\r')
-        line = line.Left(line.GetLength() - 1);
-    pos = nEnd + 1;
-    return true;
-}
-
-} // namespace
-
 LadHandOver ParseLadHandOverText(const CString& strText) {
-    LadHandOver result;
-    int pos = 0;
-    CString strLine1, strLine2;
-    if (!NextLine(strText, pos, strLine1))
-        return result;
-    if (strLine1 == "0") {
-        result.action = HandOverAction::New;
-    } else if (strLine1 == "1" && NextLine(strText, pos, strLine2)) {
-        result.strPath = strLine2;
-        const bool bAbsolute = !strLine2.IsEmpty() && (strLine2[0] == '/' || strLine2[0] == '\\');
-        result.check = bAbsolute ? CheckLadProjectPath(strLine2) : LadPathCheck::NotAbsolute;
-        if (result.check == LadPathCheck::Ok)
-            result.action = HandOverAction::Open;
-    }
-    return result;
+    return handover::ParseHandOverText(strText, CheckLadProjectPath);
 }
 
 LadHandOver ReadLadHandOverFile() {
-    const CString strFolder = platform::GetPrivateTempFolder();
-    if (strFolder.IsEmpty())
-        return LadHandOver{};
-    const std::string path = platform::NativePath(strFolder + kHandOverFileName);
-    std::string text;
-    const bool bTrusted = platform::ReadRegularFile(path, kMaxHandOverBytes, text,
-                                                    platform::kRegularFileNoFollow | platform::kRegularFileOwnOnly);
-    if (!bTrusted && errno == ENOENT)
-        return LadHandOver{};
-    // Removed whatever it held: unlink removes the name, never what a link points to.
-    ::unlink(path.c_str());
-    LadHandOver result = bTrusted ? ParseLadHandOverText(CString(std::string_view(text))) : LadHandOver{};
-    result.bFound = true;
-    return result;
+    return handover::ReadHandOverFile(CheckLadProjectPath);
 }
 
 } // namespace lad

@@ -6,6 +6,7 @@
 #include "lad/view/ProgramSeat.h"
 
 #include "common/controls/ModelFiles.h"
+#include "common/handover/HandOver.h"
 
 #include "platform/core/String.h"
 #include "platform/os/ShellRegistration.h"
@@ -24,8 +25,8 @@ CString ElementHelpKey(const CLadProgram& program, int nColumn, int nRow);
 // The help topic of an element key ("::/FunctionBlock.htm#T" ...), or nullptr for a key without one.
 const char* ElementHelpTopic(const CString& strKey);
 
-// The File Open test of a project path: its extension (the last four characters, upper-cased) is ".CLI".
-enum class LadPathCheck { Ok, BadExtension, NotAFile, NotAbsolute };
+// The File Open test of a project path: its extension is CLI (any case) and a regular file is there.
+using LadPathCheck = handover::ProjectPathCheck;
 LadPathCheck CheckLadProjectPath(const CString& strPath);
 
 // The desktop registration of ".cli" for the program at strProgramPath: one entry whose Exec line quotes the
@@ -39,18 +40,10 @@ bool IsBasicModel(const CModelFileRec& rec);
 // Whether model nIndex of the program folder's capacity file is basic (false when it cannot be read).
 bool LadModelIsBasic(const CString& strProgramDir, int nIndex);
 
-// The launcher's hand-over file.
-// SEAM: the reader and parser move to common/ with the launcher's work; until then QuarnLAD reads the file here,
-// as QuarnFBD does: from the private folder, no symbolic link followed, a regular file of this user of at most
-// 8192 bytes, removed whatever it held. The path it names opens only when absolute and passing File Open's
-// checks (extension CLI).
-enum class HandOverAction { None, Open, New };
-struct LadHandOver {
-    HandOverAction action = HandOverAction::None;
-    CString strPath;
-    LadPathCheck check = LadPathCheck::Ok;
-    bool bFound = false;
-};
+// The launcher's hand-over file, read by the shared reader (common/handover) with QuarnLAD's own path check:
+// the path it names opens only when absolute and passing File Open's checks (extension CLI).
+using handover::HandOverAction;
+using LadHandOver = handover::HandOver;
 LadHandOver ParseLadHandOverText(const CString& strText);
 LadHandOver ReadLadHandOverFile();
 
