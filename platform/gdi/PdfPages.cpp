@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace platform::gdi {
@@ -180,6 +181,13 @@ struct PdfPages::Impl {
     // once.
     bool clipSet = false;
     PixelRegion clip;
+    // A fallback picture to take once the rasteriser has drawn its call.
+    struct Pending {
+        Surface* surface;
+        int ox, oy;
+        RECT area;
+    };
+    std::optional<Pending> pending;
     // The text run being collected.
     struct PendingText {
         std::string file;
@@ -681,6 +689,7 @@ void PdfPages::Glyph(const raster::Canvas& c, text::RealizedFont& font, const te
 }
 
 void PdfPages::FlushText() {
+    TakeFallback();
     Impl& d = *m_impl;
     Impl::PendingText& t = d.text;
     if (t.glyphs.empty())
@@ -820,6 +829,23 @@ void PdfPages::Fallback(const raster::Canvas& c, long long l, long long t, long 
     b = std::min<long long>(b, box.bottom);
     if (r <= l || b <= t)
         return;
+    // Taken at the next call or the end of the page, when the rasteriser has finished this call whatever
+    // order its parts come in (a shape's frame after its hatched inside).
+    d.pending = {c.surface, c.ox, c.oy, RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r),
+                                             static_cast<LONG>(b)}};
+}
+
+void PdfPages::TakeFallback() {
+    Impl& d = *m_impl;
+    if (!d.pending || !d.inPage)
+        return;
+    const Impl::Pending p = *d.pending;
+    d.pending.reset();
+    const long long l = p.area.left, t = p.area.top, r = p.area.right, b = p.area.bottom;
+    raster::Canvas c;
+    c.surface = p.surface;
+    c.ox = p.ox;
+    c.oy = p.oy;
     const int iw = static_cast<int>(r - l), ih = static_cast<int>(b - t);
     cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, iw, ih);
     if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {

@@ -53,7 +53,8 @@ public:
     // A blit with the rasteriser's arguments.
     void Blit(const raster::Canvas& c, long long x, long long y, long long w, long long h,
               const raster::BlitSource* src, const raster::Ink* brush, DWORD rop, int stretchMode);
-    // The raster page's pixels of a device rectangle, as they are now: for the calls without a vector form.
+    // The raster page's pixels of a device rectangle once the rasteriser has drawn the call: for the calls
+    // without a vector form.
     void Fallback(const raster::Canvas& c, long long l, long long t, long long r, long long b);
 
     // Counts for the tests: paths, glyphs, images and fallback images drawn so far.
@@ -63,6 +64,7 @@ public:
     const Counts& Drawn() const { return m_counts; }
 
 private:
+    void TakeFallback();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     Counts m_counts;

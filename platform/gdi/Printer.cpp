@@ -322,7 +322,7 @@ Surface PrintedDocument::PageSurface(int index) const {
     return s;
 }
 
-bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeometry& g, std::string* why) {
+std::string PdfOfPictures(const PrintedDocument& doc, const PdfGeometry& g) {
     std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
     auto begin = [&](int number) {
@@ -378,7 +378,11 @@ bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeom
     }
     pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info " +
            std::to_string(infoObj) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    if (!WriteFileAtomically(path.c_str(), pdf)) {
+    return pdf;
+}
+
+bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeometry& g, std::string* why) {
+    if (!WriteFileAtomically(path.c_str(), PdfOfPictures(doc, g))) {
         if (why)
             *why = "cannot write " + path;
         return false;
@@ -428,7 +432,7 @@ int StartDoc(HDC hdc, const DOCINFO* di) {
                  : !job.settings.outputPath.empty()      ? job.settings.outputPath
                                                          : DefaultOutput();
     job.pdf.reset();
-    if (!job.preview)
+    if (!job.preview && !job.settings.rasterPages)
         job.pdf = std::make_unique<gdi::PdfPages>(job.caps, job.doc->name);
     job.state = PrintJob::State::InDoc;
     std::lock_guard<std::mutex> lock(g_printerMutex);
@@ -479,7 +483,19 @@ int EndDoc(HDC hdc) {
     job.error.clear();
     if (!job.preview) {
         std::string pdf;
-        if (!job.pdf || !job.pdf->Finish(pdf, &job.error)) {
+        if (job.settings.rasterPages) {
+            // The paper is the whole pixel grid the DC reports (PHYSICALWIDTH/HEIGHT), so a reader rendering
+            // at the printer's resolution puts every page pixel on exactly one raster pixel.
+            const double pt = kPointsPerInch / job.caps.dpiX;
+            PdfGeometry g;
+            g.paperWidth = job.caps.physWidth * pt;
+            g.paperHeight = job.caps.physHeight * pt;
+            g.imageLeft = job.caps.offsetX * pt;
+            g.imageTop = job.caps.offsetY * pt;
+            g.imageWidth = job.caps.horzRes * pt;
+            g.imageHeight = job.caps.vertRes * pt;
+            pdf = PdfOfPictures(*job.doc, g);
+        } else if (!job.pdf || !job.pdf->Finish(pdf, &job.error)) {
             if (job.error.empty())
                 job.error = "the PDF could not be made";
             result = SP_ERROR;

@@ -26,6 +26,7 @@ struct PrinterSettings {
     std::string outputPath;       // the PDF file; empty: "quarn-print.pdf" in the temporary folder
     std::string printer;          // a print server's destination; empty: the PDF printer (a file)
     int copies = 1;               // copies a destination prints (the PDF file holds one)
+    bool rasterPages = false;     // pages as one picture each, as the printer made them before its vector pages
 };
 
 // The application's printer settings (what the print set-up changes), and whether a printer exists at all.
@@ -82,6 +83,8 @@ struct PdfGeometry {
 // when the file cannot be written, which leaves any file already there as it was.
 bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeometry& geometry,
               std::string* why = nullptr);
+// The bytes WritePdf writes.
+std::string PdfOfPictures(const PrintedDocument& doc, const PdfGeometry& geometry);
 
 } // namespace platform
 

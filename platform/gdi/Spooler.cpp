@@ -18,7 +18,10 @@ std::shared_ptr<IPrintSpooler> g_spooler;
 
 class CupsSpooler : public IPrintSpooler {
 public:
+    explicit CupsSpooler(std::string server) : m_server(std::move(server)) {}
+
     std::vector<PrinterDestination> Destinations() override {
+        UseServer();
         std::vector<PrinterDestination> out;
         cups_dest_t* dests = nullptr;
         const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
@@ -38,6 +41,7 @@ public:
     }
 
     bool Submit(const SpoolJob& job, const std::string& pdf, std::string* why) override {
+        UseServer();
         auto fail = [&](const std::string& what) {
             if (why) {
                 *why = what;
@@ -77,12 +81,20 @@ public:
         }
         return true;
     }
+
+private:
+    // CUPS keeps the server per thread; a spooler given one sets it before every request.
+    void UseServer() const {
+        if (!m_server.empty())
+            cupsSetServer(m_server.c_str());
+    }
+    std::string m_server;
 };
 
 } // namespace
 
-std::shared_ptr<IPrintSpooler> MakeCupsSpooler() {
-    return std::make_shared<CupsSpooler>();
+std::shared_ptr<IPrintSpooler> MakeCupsSpooler(const std::string& server) {
+    return std::make_shared<CupsSpooler>(server);
 }
 
 void SetPrintSpooler(std::shared_ptr<IPrintSpooler> spooler) {

@@ -37,8 +37,9 @@ public:
     virtual bool Submit(const SpoolJob& job, const std::string& pdf, std::string* why) = 0;
 };
 
-// The CUPS spooler (the default); it asks the server cupsServer() names (CUPS_SERVER, client.conf).
-std::shared_ptr<IPrintSpooler> MakeCupsSpooler();
+// The CUPS spooler (the default): it asks the given server (a host name or a local socket's path), or with
+// none the one CUPS itself names (CUPS_SERVER, client.conf, the local scheduler).
+std::shared_ptr<IPrintSpooler> MakeCupsSpooler(const std::string& server = {});
 // The spooler in use; null puts the CUPS spooler back.
 void SetPrintSpooler(std::shared_ptr<IPrintSpooler> spooler);
 std::shared_ptr<IPrintSpooler> GetPrintSpooler();
