@@ -150,24 +150,6 @@ std::vector<double> DashRuns(int style) {
     }
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 } // namespace
 
 struct PdfPages::Impl {
@@ -428,23 +410,30 @@ void PdfPages::Stroke(DcObj& dc, const raster::Canvas& c, const std::vector<POIN
     ++m_counts.paths;
 }
 
-void PdfPages::Shape(const raster::Canvas& c, const raster::ConvexShape& s, const raster::Ink& fill,
-                     const raster::Ink& pen, int penWidth) {
+bool PdfPages::ShapeInks(const raster::Canvas& c, const raster::ConvexShape& s, const raster::Ink& fill,
+                         const raster::Ink& pen, int penWidth, bool filled, std::uint32_t& fillColor,
+                         bool& fillNone, std::uint32_t& penColor, bool& penNone) {
     Impl& d = *m_impl;
     if (!d.inPage || !c.IsUsable())
-        return;
+        return false;
     FlushText();
-    std::uint32_t fillColor = 0, penColor = 0;
-    bool fillNone = true, penNone = true;
     const bool vector = SolidColor(fill, fillColor, fillNone) && SolidColor(pen, penColor, penNone);
-    if (penWidth <= 0)
-        penNone = true;
+    fillNone = fillNone || !filled;
+    penNone = penNone || penWidth <= 0;
     if (!vector) {
         const long long m = penWidth + 2;
         Fallback(c, std::floor(s.l) - m, std::floor(s.t) - m, std::ceil(s.r) + m, std::ceil(s.b) + m);
-        return;
+        return false;
     }
-    if ((fillNone && penNone) || !d.UseClip(c))
+    return !(fillNone && penNone) && d.UseClip(c);
+}
+
+void PdfPages::Shape(const raster::Canvas& c, const raster::ConvexShape& s, const raster::Ink& fill,
+                     const raster::Ink& pen, int penWidth) {
+    Impl& d = *m_impl;
+    std::uint32_t fillColor = 0, penColor = 0;
+    bool fillNone = true, penNone = true;
+    if (!ShapeInks(c, s, fill, pen, penWidth, true, fillColor, fillNone, penColor, penNone))
         return;
     cairo_t* cr = d.cr;
     if (!fillNone) {
@@ -470,22 +459,9 @@ void PdfPages::Shape(const raster::Canvas& c, const raster::ConvexShape& s, cons
 void PdfPages::ArcShape(const raster::Canvas& c, const raster::ConvexShape& s, double a0, double a1, int kind,
                         const raster::Ink& fill, const raster::Ink& pen, int penWidth) {
     Impl& d = *m_impl;
-    if (!d.inPage || !c.IsUsable())
-        return;
-    FlushText();
     std::uint32_t fillColor = 0, penColor = 0;
     bool fillNone = true, penNone = true;
-    const bool vector = SolidColor(fill, fillColor, fillNone) && SolidColor(pen, penColor, penNone);
-    if (kind == 0)
-        fillNone = true;
-    if (penWidth <= 0)
-        penNone = true;
-    if (!vector) {
-        const long long m = penWidth + 2;
-        Fallback(c, std::floor(s.l) - m, std::floor(s.t) - m, std::ceil(s.r) + m, std::ceil(s.b) + m);
-        return;
-    }
-    if ((fillNone && penNone) || !d.UseClip(c))
+    if (!ShapeInks(c, s, fill, pen, penWidth, kind != 0, fillColor, fillNone, penColor, penNone))
         return;
     cairo_t* cr = d.cr;
     const bool full = std::abs(a0 - a1) < 1e-9;
@@ -683,7 +659,7 @@ void PdfPages::Glyph(const raster::Canvas& c, text::RealizedFont& font, const te
         t.oy = c.oy;
     }
     const std::size_t before = t.utf8.size();
-    AppendUtf8(t.utf8, ch.code == 0 ? U'\uFFFD' : ch.code);
+    t.utf8 += text::ToUtf8(reinterpret_cast<const char*>(ch.bytes), ch.length);
     t.glyphs.push_back(cairo_glyph_t{index, double(x), double(baseline)});
     t.clusters.push_back(cairo_text_cluster_t{static_cast<int>(t.utf8.size() - before), 1});
 }

@@ -65,6 +65,11 @@ public:
 
 private:
     void TakeFallback();
+    // The inks of a shape's inside and outline: false when nothing is to be drawn as paths (a picture of the
+    // area is then taken instead where the inks have no vector form); else the clip is set.
+    bool ShapeInks(const raster::Canvas& c, const raster::ConvexShape& s, const raster::Ink& fill,
+                   const raster::Ink& pen, int penWidth, bool filled, std::uint32_t& fillColor, bool& fillNone,
+                   std::uint32_t& penColor, bool& penNone);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     Counts m_counts;
