@@ -499,7 +499,9 @@ int EndDoc(HDC hdc) {
             if (job.error.empty())
                 job.error = "the PDF could not be made";
             result = SP_ERROR;
-        } else if (!job.settings.printer.empty()) {
+        }
+        const bool made = result != SP_ERROR;
+        if (made && !job.settings.printer.empty()) {
             SpoolJob spool;
             spool.destination = job.settings.printer;
             spool.title = text::ToUtf8(job.doc->name.data(), job.doc->name.size());
@@ -510,9 +512,9 @@ int EndDoc(HDC hdc) {
                 job.doc->printer = job.settings.printer;
             else
                 result = SP_ERROR;
-        } else if (errno = 0; WriteFileAtomically(job.output.c_str(), pdf)) {
+        } else if (errno = 0; made && WriteFileAtomically(job.output.c_str(), pdf)) {
             job.doc->outputPath = NativePath(job.output.c_str());
-        } else {
+        } else if (made) {
             const int err = errno;
             job.error = "cannot write " + std::string(NativePath(job.output.c_str()));
             if (err)
