@@ -3,6 +3,7 @@
 // read, and a DIB that fails the checks draws nothing.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/PdfPages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -431,6 +432,9 @@ bool DoBlit(DcObj& dst, int x, int y, int w, int h, DcObj* src, int sx, int sy, 
     if (!c.IsUsable())
         return true;
     const int mode = stretch ? dst.st.stretchMode : COLORONCOLOR;
+    raster::Ink brush = dst.BrushInk();
+    brush.rop2 = R2_COPYPEN;
+    bool done = false;
     if (useSrc && stretch && src->type == DcType::Memory && src->st.bitmap && src->st.bitmap->shared) {
         if (std::shared_ptr<const Surface> picture =
                 ScaledPicture(*src->st.bitmap, bs, c, d1.x - d0.x, d1.y - d0.y, code, mode)) {
@@ -440,12 +444,14 @@ bool DoBlit(DcObj& dst, int x, int y, int w, int h, DcObj* src, int sx, int sy, 
             ps.w = picture->Width();
             ps.h = picture->Height();
             raster::Blit(c, d0.x, d0.y, ps.w, ps.h, &ps, nullptr, rop, COLORONCOLOR);
-            return true;
+            done = true;
         }
     }
-    raster::Ink brush = dst.BrushInk();
-    brush.rop2 = R2_COPYPEN;
-    raster::Blit(c, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, useSrc ? &bs : nullptr, &brush, rop, mode);
+    if (!done)
+        raster::Blit(c, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, useSrc ? &bs : nullptr, &brush, rop, mode);
+    // On a printer's page the blit also goes out as an image of the source at its own resolution (or a fill).
+    if (PdfPages* v = PageVectors(dst))
+        v->Blit(c, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, useSrc ? &bs : nullptr, &brush, rop, mode);
     return true;
 }
 
@@ -537,6 +543,8 @@ BOOL MaskBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy
     };
     run(cw, fore);
     run(cb, back);
+    if (PdfPages* v = PageVectors(*dst))
+        v->Fallback(c, d0.x, d0.y, static_cast<long long>(d0.x) + w, static_cast<long long>(d0.y) + h);
     return TRUE;
 }
 
@@ -573,6 +581,9 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, i
         const bool usesSrc = raster::RopUsesSource(static_cast<std::uint8_t>((rop >> 16) & 0xFF));
         raster::Blit(c, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, usesSrc ? &bs : nullptr, &brush, rop,
                      dc->st.stretchMode);
+        if (PdfPages* v = PageVectors(*dc))
+            v->Blit(c, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, usesSrc ? &bs : nullptr, &brush, rop,
+                    dc->st.stretchMode);
     }
     return sh < 0 ? raster::SaturateInt(-static_cast<long long>(sh)) : sh;
 }
@@ -606,7 +617,10 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
     bs.h = h;
     POINT d0 = dc->ToDevice(x, y);
     const raster::Canvas& c = dc->Canvas();
-    if (c.IsUsable())
+    if (c.IsUsable()) {
         raster::Blit(c, d0.x, d0.y, w, h, &bs, nullptr, SRCCOPY, COLORONCOLOR);
+        if (PdfPages* v = PageVectors(*dc))
+            v->Blit(c, d0.x, d0.y, w, h, &bs, nullptr, SRCCOPY, COLORONCOLOR);
+    }
     return static_cast<int>(lines);
 }

@@ -5,6 +5,7 @@
 // pixel smaller at the right and bottom.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/PdfPages.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +20,8 @@ namespace platform::gdi {
 
 void FillDeviceRect(DcObj& dc, const RECT& r, const raster::Ink& ink) {
     raster::FillRect(dc.Canvas(), ink, r.left, r.top, r.right, r.bottom);
+    if (PdfPages* v = PageVectors(dc))
+        v->FillRect(dc.Canvas(), ink, r.left, r.top, r.right, r.bottom);
 }
 
 void FillSolidRectOn(HDC hdc, const RECT& r, COLORREF color, bool record) {
@@ -63,7 +66,7 @@ bool IsCosmetic(DcObj& dc) {
 }
 
 // Strokes a device-space path with the selected pen; a closed path returns to its first point.
-void Stroke(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
+void StrokeRaster(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
     if (!dc.PenVisible() || pts.empty())
         return;
     const raster::Ink ink = dc.PenInk();
@@ -96,6 +99,13 @@ void Stroke(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
     raster::FillRegion(c, ink, b.Build());
 }
 
+// The stroke on the page surface, and on a printer's page its vector form.
+void Stroke(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
+    StrokeRaster(dc, pts, closed);
+    if (PdfPages* v = PageVectors(dc))
+        v->Stroke(dc, dc.Canvas(), pts, closed);
+}
+
 std::vector<POINT> ToDevice(DcObj& dc, const POINT* pts, int n) {
     std::vector<POINT> out(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -124,8 +134,11 @@ void DrawShape(DcObj& dc, raster::ConvexShape shape) {
         // Without a pen the filled area loses its last column and row.
         shape.r -= 1;
         shape.b -= 1;
-        if (dc.BrushVisible() && shape.r > shape.l && shape.b > shape.t)
+        if (dc.BrushVisible() && shape.r > shape.l && shape.b > shape.t) {
             raster::FillShape(c, dc.BrushInk(), shape, limit);
+            if (PdfPages* v = PageVectors(dc))
+                v->Shape(c, shape, dc.BrushInk(), raster::Ink{}, 0);
+        }
         return;
     }
     if (shape.r <= shape.l || shape.b <= shape.t)
@@ -144,8 +157,14 @@ void DrawShape(DcObj& dc, raster::ConvexShape shape) {
     if (dc.BrushVisible())
         raster::FillShape(c, dc.BrushInk(), path, limit);
     const int style = dc.st.pen->style;
-    if (w == 1 && shape.kind == raster::ConvexShape::Kind::Rect && style != PS_SOLID &&
-        style != PS_INSIDEFRAME) {
+    const bool styledFrame = w == 1 && shape.kind == raster::ConvexShape::Kind::Rect && style != PS_SOLID &&
+                             style != PS_INSIDEFRAME;
+    if (PdfPages* v = PageVectors(dc)) {
+        raster::Ink none;
+        none.kind = raster::Ink::Kind::None;
+        v->Shape(c, path, dc.BrushVisible() ? dc.BrushInk() : none, dc.PenInk(), styledFrame ? 0 : w);
+    }
+    if (styledFrame) {
         // A styled frame follows the dash pattern around the box.
         const int l = static_cast<int>(shape.l), t = static_cast<int>(shape.t);
         const int r = static_cast<int>(shape.r) - 1, bt = static_cast<int>(shape.b) - 1;
@@ -236,6 +255,13 @@ void DrawArc(DcObj& dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys
             });
         }
         raster::FillRegion(c, dc.BrushInk(), inside);
+    }
+    if (PdfPages* v = PageVectors(dc)) {
+        raster::Ink none;
+        none.kind = raster::Ink::Kind::None;
+        v->ArcShape(c, s, a0, a1, static_cast<int>(kind), dc.BrushVisible() ? dc.BrushInk() : none,
+                    dc.PenVisible() ? dc.PenInk() : none,
+                    !dc.PenVisible() ? 0 : IsCosmetic(dc) ? 1 : dc.DeviceWidth(dc.st.pen->width));
     }
     if (!dc.PenVisible())
         return;
@@ -372,6 +398,8 @@ BOOL Polygon(HDC hdc, const POINT* pts, int n) {
         PixelRegion::Builder b;
         raster::AddPolygon(b, d.data(), n, dc->st.polyFillMode == WINDING, dc->Canvas().DeviceBounds());
         raster::FillRegion(dc->Canvas(), dc->BrushInk(), b.Build());
+        if (PdfPages* v = PageVectors(*dc))
+            v->Polygon(dc->Canvas(), d.data(), &n, 1, dc->st.polyFillMode == WINDING, dc->BrushInk());
     }
     Stroke(*dc, d, true);
     return TRUE;
@@ -396,6 +424,8 @@ BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int n) {
         raster::AddPolyPolygon(b, d.data(), counts, n, dc->st.polyFillMode == WINDING,
                                dc->Canvas().DeviceBounds());
         raster::FillRegion(dc->Canvas(), dc->BrushInk(), b.Build());
+        if (PdfPages* v = PageVectors(*dc))
+            v->Polygon(dc->Canvas(), d.data(), counts, n, dc->st.polyFillMode == WINDING, dc->BrushInk());
     }
     std::size_t at = 0;
     for (int i = 0; i < n; ++i) {
@@ -543,7 +573,10 @@ int FrameRect(HDC hDC, const RECT* rc, HBRUSH hbr) {
             b.Add(y, static_cast<int>(std::max<long long>(d.right - wx, d.left)), d.right);
         }
     }
-    raster::FillRegion(dc->Canvas(), ink, b.Build());
+    const PixelRegion frame = b.Build();
+    raster::FillRegion(dc->Canvas(), ink, frame);
+    if (PdfPages* v = PageVectors(*dc))
+        v->FillRegion(dc->Canvas(), ink, frame);
     return TRUE;
 }
 
@@ -554,6 +587,7 @@ BOOL InvertRect(HDC hDC, const RECT* rc) {
     QUARN_RECORD(*dc, "InvertRect", rc);
     raster::Ink ink;
     ink.rop2 = R2_NOT;
+    // An inversion has no vector form: FillDeviceRect puts the raster page's pixels on paper.
     FillDeviceRect(*dc, dc->ToDeviceRect(rc->left, rc->top, rc->right, rc->bottom), ink);
     return TRUE;
 }
@@ -588,6 +622,8 @@ BOOL DrawFocusRect(HDC hDC, const RECT* rc) {
         if (right - 1 > left)
             dot(right - 1, y);
     }
+    if (PdfPages* v = PageVectors(*dc))
+        v->Fallback(c, d.left, d.top, d.right, d.bottom);
     return TRUE;
 }
 
@@ -598,7 +634,10 @@ BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
     if (!dc || !r || !brush)
         return FALSE;
     QUARN_RECORD(*dc, "FillRgn", DescribeObject(*brush));
-    raster::FillRegion(dc->Canvas(), CopyInk(*dc, brush.get()), LogicalToDevice(*dc, r->region));
+    const PixelRegion device = LogicalToDevice(*dc, r->region);
+    raster::FillRegion(dc->Canvas(), CopyInk(*dc, brush.get()), device);
+    if (PdfPages* v = PageVectors(*dc))
+        v->FillRegion(dc->Canvas(), CopyInk(*dc, brush.get()), device);
     return TRUE;
 }
 
@@ -608,7 +647,10 @@ BOOL PaintRgn(HDC hdc, HRGN hrgn) {
     if (!dc || !r)
         return FALSE;
     QUARN_RECORD(*dc, "PaintRgn");
-    raster::FillRegion(dc->Canvas(), dc->BrushInk(), LogicalToDevice(*dc, r->region));
+    const PixelRegion device = LogicalToDevice(*dc, r->region);
+    raster::FillRegion(dc->Canvas(), dc->BrushInk(), device);
+    if (PdfPages* v = PageVectors(*dc))
+        v->FillRegion(dc->Canvas(), dc->BrushInk(), device);
     return TRUE;
 }
 
@@ -635,7 +677,10 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h) {
         moved.Offset(s[0], s[1]);
         inner = inner.Intersect(moved);
     }
-    raster::FillRegion(dc->Canvas(), CopyInk(*dc, brush.get()), region.Subtract(inner));
+    const PixelRegion frame = region.Subtract(inner);
+    raster::FillRegion(dc->Canvas(), CopyInk(*dc, brush.get()), frame);
+    if (PdfPages* v = PageVectors(*dc))
+        v->FillRegion(dc->Canvas(), CopyInk(*dc, brush.get()), frame);
     return TRUE;
 }
 
@@ -647,7 +692,10 @@ BOOL InvertRgn(HDC hdc, HRGN hrgn) {
     QUARN_RECORD(*dc, "InvertRgn");
     raster::Ink ink;
     ink.rop2 = R2_NOT;
-    raster::FillRegion(dc->Canvas(), ink, LogicalToDevice(*dc, r->region));
+    const PixelRegion device = LogicalToDevice(*dc, r->region);
+    raster::FillRegion(dc->Canvas(), ink, device);
+    if (PdfPages* v = PageVectors(*dc))
+        v->FillRegion(dc->Canvas(), ink, device);
     return TRUE;
 }
 
@@ -663,6 +711,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     raster::Ink ink;
     ink.color = PixelFromColor(color);
     raster::PlotPixel(c, ink, p.x, p.y);
+    if (PdfPages* v = PageVectors(*dc))
+        v->FillRect(c, ink, p.x, p.y, p.x + 1LL, p.y + 1LL);
     return ColorFromPixel(c.surface->Pixel(p.x + c.ox, p.y + c.oy));
 }
 
@@ -724,6 +774,8 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON hIcon, int cx, int cy, UINT, HBRUSH
     src.w = src.surface->Width();
     src.h = src.surface->Height();
     raster::Blit(c, p.x, p.y, dw, dh, &src, nullptr, SRCCOPY, COLORONCOLOR);
+    if (PdfPages* v = PageVectors(*dc))
+        v->Fallback(dc->Canvas(), p.x, p.y, static_cast<long long>(p.x) + dw, static_cast<long long>(p.y) + dh);
     return TRUE;
 }
 

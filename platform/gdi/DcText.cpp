@@ -6,6 +6,7 @@
 // area.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/PdfPages.h"
 
 #include <algorithm>
 #include <climits>
@@ -81,10 +82,17 @@ Run Slice(const Run& run, std::size_t from, std::size_t to) {
 void DrawRun(DcObj& dc, const raster::Canvas& c, text::RealizedFont& f, const Run& run, long long left,
              long long top, bool opaque, bool glyphs = true, bool mnemonics = true) {
     const TEXTMETRIC& tm = f.Metrics();
+    // On a printer's page the same run goes out as text in the font's outlines.
+    PdfPages* vec = PageVectors(dc);
+    auto fillRect = [&](const raster::Ink& ink, long long l, long long t, long long r, long long b) {
+        raster::FillRect(c, ink, l, t, r, b);
+        if (vec)
+            vec->FillRect(c, ink, l, t, r, b);
+    };
     if (opaque) {
         raster::Ink bk;
         bk.color = PixelFromColor(dc.st.bkColor);
-        raster::FillRect(c, bk, left, top, left + run.width, top + tm.tmHeight);
+        fillRect(bk, left, top, left + run.width, top + tm.tmHeight);
     }
     const std::uint32_t color = PixelFromColor(dc.st.textColor);
     raster::Ink line;
@@ -103,20 +111,24 @@ void DrawRun(DcObj& dc, const raster::Canvas& c, text::RealizedFont& f, const Ru
             if (!g.bits.empty())
                 raster::DrawMask(c, x + g.left, baseline - g.top, g.bits.data(), g.width, g.height, g.pitch,
                                  g.oneBit, color);
+            if (vec)
+                vec->Glyph(c, f, ch, x, baseline, g, color);
         }
         if (mnemonics && run.underline[i]) {
             const long long y = baseline + f.UnderlinePosition();
-            raster::FillRect(c, line, x, y, x + run.adv[i], y + f.UnderlineThickness());
+            fillRect(line, x, y, x + run.adv[i], y + f.UnderlineThickness());
         }
         x += run.adv[i];
     }
+    if (vec)
+        vec->FlushText();
     if (glyphs && f.Underline()) {
         const long long y = baseline + f.UnderlinePosition();
-        raster::FillRect(c, line, left, y, left + run.width, y + f.UnderlineThickness());
+        fillRect(line, left, y, left + run.width, y + f.UnderlineThickness());
     }
     if (glyphs && f.StrikeOut()) {
         const long long y = baseline - f.StrikeoutPosition();
-        raster::FillRect(c, line, left, y, left + run.width, y + f.UnderlineThickness());
+        fillRect(line, left, y, left + run.width, y + f.UnderlineThickness());
     }
 }
 
@@ -200,6 +212,8 @@ BOOL TextOutImpl(DcObj& dc, int x, int y, LPCTSTR s, std::size_t n, const INT* d
             raster::Ink bk;
             bk.color = PixelFromColor(dc.st.bkColor);
             raster::FillRect(c, bk, d.left, d.top, d.right, d.bottom);
+            if (PdfPages* v = PageVectors(dc))
+                v->FillRect(c, bk, d.left, d.top, d.right, d.bottom);
         }
         if (options & ETO_CLIPPED) {
             PixelRegion r = PixelRegion::FromRect(d);

@@ -222,6 +222,24 @@ const Glyph& RealizedFont::GlyphFor(const Char& c) {
     return m_impl->glyphs.emplace(key, std::move(g)).first->second;
 }
 
+bool RealizedFont::FromGlyphFile(const Char& c, unsigned* index) {
+    std::lock_guard<std::recursive_mutex> lock(g_fontMutex);
+    FT_Face face = m_impl->face;
+    const FT_UInt i = face ? FT_Get_Char_Index(face, c.code) : 0;
+    if (index)
+        *index = i;
+    if (i != 0 || !c.IsGb2312())
+        return false;
+    const std::vector<std::uint8_t>& chs = Chs16();
+    if (chs.empty())
+        return false;
+    const std::size_t at = ((c.bytes[0] - 0xA1) * 94 + (c.bytes[1] - 0xA1)) * 32;
+    for (int k = 0; k < 32; ++k)
+        if (chs[at + k] != 0)
+            return true;
+    return false;
+}
+
 namespace {
 
 struct CacheKey {
@@ -328,6 +346,8 @@ std::shared_ptr<RealizedFont> Realize(const LOGFONT& lfIn, double scaleY, double
     font->m_impl->file = file;
     font->m_impl->face = face;
     font->m_face = choice;
+    font->m_ppemX = key.emx / 64.0;
+    font->m_ppemY = key.emy / 64.0;
     if (face)
         FT_Set_Char_Size(face, key.emx, key.emy, 72, 72);
 

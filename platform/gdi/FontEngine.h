@@ -54,6 +54,11 @@ public:
     bool Underline() const { return m_underline; }
     bool StrikeOut() const { return m_strike; }
     const FaceChoice& Face() const { return m_face; }
+    // Where the glyph of a character comes from, for drawing it as an outline: the 16x16 file (true), or the
+    // face's glyph index in *index (0: the missing-glyph box). The em size in pixels, across and down.
+    bool FromGlyphFile(const Char& c, unsigned* index);
+    double PpemX() const { return m_ppemX; }
+    double PpemY() const { return m_ppemY; }
 
 private:
     friend std::shared_ptr<RealizedFont> Realize(const LOGFONT& lf, double scaleY, double scaleX);
@@ -67,6 +72,8 @@ private:
     bool m_underline = false;
     bool m_strike = false;
     int m_fallbackSize = 16;
+    double m_ppemX = 0;
+    double m_ppemY = 0;
     RealizedFont();
 };
 

@@ -1,17 +1,21 @@
-// The PDF printer: settings, printer DCs, the job calls and a small PDF writer (catalog, page tree, one
-// Flate-compressed RGB image and a one-line content stream a page, cross-reference table). The file is
-// written whole at EndDoc through an atomic replace, so a failed job never leaves half a PDF behind.
+// The printer: settings, printer DCs and the job calls. The PDF of a job is made by PdfPages as the pages are
+// drawn and written whole at EndDoc through an atomic replace, so a failed job never leaves half a PDF behind;
+// a job for a print server's destination goes to the spooler instead. WritePdf is the small writer of pages
+// as pictures (one Flate-compressed RGB image and a one-line content stream a page).
 #include "platform/gdi/Printer.h"
 
 #include "platform/core/File.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/PdfPages.h"
+#include "platform/gdi/Spooler.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Folders.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +32,9 @@ struct PrintJob {
     std::shared_ptr<PrintedDocument> doc;      // the job being printed
     std::shared_ptr<PrintedDocument> finished; // the last job this DC ended
     std::shared_ptr<Surface> page;
+    std::unique_ptr<gdi::PdfPages> pdf; // the vector pages of a job that goes to paper
     std::string output;
+    std::string error; // why the last job failed
     int jobNumber = 0;
 };
 
@@ -38,6 +44,7 @@ std::mutex g_printerMutex;
 PrinterSettings g_settings;
 bool g_printingEnabled = true;
 std::shared_ptr<const PrintedDocument> g_lastDocument;
+std::string g_lastError;
 int g_nextJob = 1;
 
 constexpr double kPointsPerInch = 72.0;
@@ -66,6 +73,9 @@ PrinterSettings Sanitised(PrinterSettings s) {
     if (s.orientation != DMORIENT_LANDSCAPE)
         s.orientation = DMORIENT_PORTRAIT;
     s.dpi = std::clamp(s.dpi, 36, 1200);
+    s.copies = std::clamp(s.copies, 1, 999);
+    if (s.printer == kPdfPrinterDevice)
+        s.printer.clear();
     s.marginMillimetres = std::clamp(s.marginMillimetres, 0.0, 50.0);
     return s;
 }
@@ -167,7 +177,16 @@ void PrintJobDropped(PrintJob& job) {
     job.state = PrintJob::State::Idle;
     job.page.reset();
     job.doc.reset();
+    job.pdf.reset();
 }
+
+namespace gdi {
+PdfPages* PageVectors(DcObj& dc) {
+    if (dc.type != DcType::Printer || !dc.job || dc.job->state != PrintJob::State::InPage)
+        return nullptr;
+    return dc.job->pdf.get();
+}
+} // namespace gdi
 
 PrinterSettings GetPrinterSettings() {
     std::lock_guard<std::mutex> lock(g_printerMutex);
@@ -226,6 +245,8 @@ PrinterSettings ApplyDevMode(const PrinterSettings& base, const DEVMODE* dm) {
             s.orientation = dm->dmOrientation;
         if (dm->dmPrintQuality > 0)
             s.dpi = dm->dmPrintQuality;
+        if ((dm->dmFields & DM_COPIES) && dm->dmCopies > 0)
+            s.copies = dm->dmCopies;
     }
     return Sanitised(s);
 }
@@ -234,15 +255,16 @@ void FillDevMode(const PrinterSettings& settings, DEVMODE* dm) {
     if (!dm)
         return;
     std::memset(dm, 0, sizeof *dm);
-    std::strncpy(dm->dmDeviceName, kPdfPrinterDevice, CCHDEVICENAME - 1);
+    std::strncpy(dm->dmDeviceName, settings.printer.empty() ? kPdfPrinterDevice : settings.printer.c_str(),
+                 CCHDEVICENAME - 1);
     dm->dmSpecVersion = 0x0401;
     dm->dmSize = sizeof(DEVMODE);
-    dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
+    dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION | DM_COPIES;
     dm->dmOrientation = settings.orientation;
     dm->dmPaperSize = settings.paperSize;
     dm->dmPrintQuality = static_cast<short>(settings.dpi);
     dm->dmYResolution = static_cast<short>(settings.dpi);
-    dm->dmCopies = 1;
+    dm->dmCopies = static_cast<short>(std::clamp(settings.copies, 1, 999));
     dm->dmColor = 2;
 }
 
@@ -271,6 +293,16 @@ std::shared_ptr<const PrintedDocument> GetLastPrintedDocument() {
     return g_lastDocument;
 }
 
+std::string GetPrintError(HDC hdc) {
+    auto dc = PrinterDC(hdc);
+    return dc ? dc->job->error : std::string();
+}
+
+std::string GetLastPrintError() {
+    std::lock_guard<std::mutex> lock(g_printerMutex);
+    return g_lastError;
+}
+
 Surface PrintedDocument::PageSurface(int index) const {
     if (index < 0 || index >= pageCount() || width <= 0 || height <= 0)
         return Surface();
@@ -290,7 +322,7 @@ Surface PrintedDocument::PageSurface(int index) const {
     return s;
 }
 
-bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeometry& g, std::string* why) {
+std::string PdfOfPictures(const PrintedDocument& doc, const PdfGeometry& g) {
     std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
     auto begin = [&](int number) {
@@ -346,7 +378,11 @@ bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeom
     }
     pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info " +
            std::to_string(infoObj) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    if (!WriteFileAtomically(path.c_str(), pdf)) {
+    return pdf;
+}
+
+bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeometry& g, std::string* why) {
+    if (!WriteFileAtomically(path.c_str(), PdfOfPictures(doc, g))) {
         if (why)
             *why = "cannot write " + path;
         return false;
@@ -364,10 +400,15 @@ HDC CreateDC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const DEVMODE* devM
         auto dc = gdi::NewDC(gdi::DcType::Info);
         return static_cast<HDC>(gdi::AddObject(dc));
     }
-    const bool ours = is(driver, kPdfPrinterDriver) || is(device, kPdfPrinterDevice);
-    if (!ours || !IsPrintingEnabled())
+    if (!IsPrintingEnabled())
+        return nullptr;
+    const bool pdf = is(driver, kPdfPrinterDriver) || is(device, kPdfPrinterDevice);
+    // Any other device is a print server's destination, when the server knows it.
+    const bool spooled = !pdf && device && *device && IsSpoolerDestination(device);
+    if (!pdf && !spooled)
         return nullptr;
     PrinterSettings s = ApplyDevMode(GetPrinterSettings(), devMode);
+    s.printer = spooled ? device : "";
     if (output && *output && LooksLikeFile(output))
         s.outputPath = output;
     return CreatePrinterDC(s, false);
@@ -390,6 +431,9 @@ int StartDoc(HDC hdc, const DOCINFO* di) {
     job.output = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput
                  : !job.settings.outputPath.empty()      ? job.settings.outputPath
                                                          : DefaultOutput();
+    job.pdf.reset();
+    if (!job.preview && !job.settings.rasterPages)
+        job.pdf = std::make_unique<gdi::PdfPages>(job.caps, job.doc->name);
     job.state = PrintJob::State::InDoc;
     std::lock_guard<std::mutex> lock(g_printerMutex);
     job.jobNumber = g_nextJob++;
@@ -404,6 +448,8 @@ int StartPage(HDC hdc) {
     PrintJob& job = *dc->job;
     job.page = std::make_shared<Surface>(job.caps.horzRes, job.caps.vertRes, 0xFFFFFFFFu);
     job.state = PrintJob::State::InPage;
+    if (job.pdf)
+        job.pdf->BeginPage();
     dc->Invalidate();
     return 1;
 }
@@ -417,6 +463,8 @@ int EndPage(HDC hdc) {
     PrintedDocument::Page page;
     page.deflated = DeflatePage(*job.page);
     job.doc->pages.push_back(std::move(page));
+    if (job.pdf)
+        job.pdf->EndPage();
     job.page.reset();
     job.state = PrintJob::State::InDoc;
     dc->Invalidate();
@@ -432,26 +480,55 @@ int EndDoc(HDC hdc) {
     if (job.state == PrintJob::State::InPage)
         EndPage(hdc);
     int result = 1;
+    job.error.clear();
     if (!job.preview) {
-        // The paper is the whole pixel grid the DC reports (PHYSICALWIDTH/HEIGHT), so a reader rendering at
-        // the printer's resolution puts every page pixel on exactly one raster pixel.
-        const double pt = kPointsPerInch / job.caps.dpiX;
-        PdfGeometry g;
-        g.paperWidth = job.caps.physWidth * pt;
-        g.paperHeight = job.caps.physHeight * pt;
-        g.imageLeft = job.caps.offsetX * pt;
-        g.imageTop = job.caps.offsetY * pt;
-        g.imageWidth = job.caps.horzRes * pt;
-        g.imageHeight = job.caps.vertRes * pt;
-        if (WritePdf(job.output, *job.doc, g))
-            job.doc->outputPath = NativePath(job.output.c_str());
-        else
+        std::string pdf;
+        if (job.settings.rasterPages) {
+            // The paper is the whole pixel grid the DC reports (PHYSICALWIDTH/HEIGHT), so a reader rendering
+            // at the printer's resolution puts every page pixel on exactly one raster pixel.
+            const double pt = kPointsPerInch / job.caps.dpiX;
+            PdfGeometry g;
+            g.paperWidth = job.caps.physWidth * pt;
+            g.paperHeight = job.caps.physHeight * pt;
+            g.imageLeft = job.caps.offsetX * pt;
+            g.imageTop = job.caps.offsetY * pt;
+            g.imageWidth = job.caps.horzRes * pt;
+            g.imageHeight = job.caps.vertRes * pt;
+            pdf = PdfOfPictures(*job.doc, g);
+        } else if (!job.pdf || !job.pdf->Finish(pdf, &job.error)) {
+            if (job.error.empty())
+                job.error = "the PDF could not be made";
             result = SP_ERROR;
+        }
+        const bool made = result != SP_ERROR;
+        if (made && !job.settings.printer.empty()) {
+            SpoolJob spool;
+            spool.destination = job.settings.printer;
+            spool.title = text::ToUtf8(job.doc->name.data(), job.doc->name.size());
+            spool.copies = job.settings.copies;
+            spool.media = MediaName(job.settings.paperSize);
+            spool.landscape = job.settings.orientation == DMORIENT_LANDSCAPE;
+            if (GetPrintSpooler()->Submit(spool, pdf, &job.error))
+                job.doc->printer = job.settings.printer;
+            else
+                result = SP_ERROR;
+        } else if (errno = 0; made && WriteFileAtomically(job.output.c_str(), pdf)) {
+            job.doc->outputPath = NativePath(job.output.c_str());
+        } else if (made) {
+            const int err = errno;
+            job.error = "cannot write " + std::string(NativePath(job.output.c_str()));
+            if (err)
+                job.error += std::string(": ") + std::strerror(err);
+            result = SP_ERROR;
+        }
+        job.doc->pdfBytes = pdf.size();
+        job.pdf.reset();
     }
     job.finished = job.doc;
     {
         std::lock_guard<std::mutex> lock(g_printerMutex);
         g_lastDocument = job.doc;
+        g_lastError = job.error;
     }
     job.doc.reset();
     job.state = PrintJob::State::Idle;

@@ -1,7 +1,7 @@
-// The PDF printer: the one printer the programs see. A printer DC renders each page (StartPage to EndPage)
-// into a white surface at the printer's resolution and compresses it at EndPage; EndDoc writes every page
-// into one PDF file (one Flate-compressed image a page). The same pages stay readable as surfaces, which is
-// what print preview and the tests show.
+// The printer DC. Every page (StartPage to EndPage) is drawn twice from the same calls: into a white surface
+// at the printer's resolution, compressed at EndPage (what print preview and GetPrintedDocument show), and as
+// vector paths, text and images into a PDF page (PdfPages.h). EndDoc writes the PDF through an atomic replace
+// ("Quarn PDF Printer") or hands it to a print server's destination (Spooler.h).
 #pragma once
 
 #include "platform/core/WinTypes.h"
@@ -24,6 +24,9 @@ struct PrinterSettings {
     int dpi = 300;
     double marginMillimetres = 0; // unprintable border on each side
     std::string outputPath;       // the PDF file; empty: "quarn-print.pdf" in the temporary folder
+    std::string printer;          // a print server's destination; empty: the PDF printer (a file)
+    int copies = 1;               // copies a destination prints (the PDF file holds one)
+    bool rasterPages = false;     // pages as one picture each, as the printer made them before its vector pages
 };
 
 // The application's printer settings (what the print set-up changes), and whether a printer exists at all.
@@ -49,6 +52,8 @@ struct PrintedDocument {
     std::string outputPath; // where EndDoc wrote the PDF; empty for a preview or an aborted job
     int width = 0;          // page surface size in pixels (printable area)
     int height = 0;
+    std::string printer;    // the destination the job went to; empty for the PDF printer
+    std::size_t pdfBytes = 0; // the size of the PDF made
     int pageCount() const { return static_cast<int>(pages.size()); }
     // The pixels of page i (0-based), decompressed from the stored page.
     Surface PageSurface(int index) const;
@@ -61,6 +66,9 @@ struct PrintedDocument {
 // The document of a printer DC (the pages ended so far), or of the last job any printer DC ended.
 std::shared_ptr<const PrintedDocument> GetPrintedDocument(HDC hdc);
 std::shared_ptr<const PrintedDocument> GetLastPrintedDocument();
+// Why the last job a printer DC ended failed (empty when it did not), and the same for any printer DC.
+std::string GetPrintError(HDC hdc);
+std::string GetLastPrintError();
 
 // Where the pages go on the paper, in points (1/72 inch): the paper size, and the printable area the page
 // images fill, measured from the paper's top-left corner.
@@ -70,10 +78,13 @@ struct PdfGeometry {
     double imageWidth = 0, imageHeight = 0;
 };
 
-// Writes the pages as a PDF file (the path follows the layer's rules: "\\" separators, GB18030 text); false
+// Writes the pages as a PDF of one picture a page (what the printer wrote before its pages were vectors;
+// kept for comparisons) (the path follows the layer's rules: "\\" separators, GB18030 text); false
 // when the file cannot be written, which leaves any file already there as it was.
 bool WritePdf(const std::string& path, const PrintedDocument& doc, const PdfGeometry& geometry,
               std::string* why = nullptr);
+// The bytes WritePdf writes.
+std::string PdfOfPictures(const PrintedDocument& doc, const PdfGeometry& geometry);
 
 } // namespace platform
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <optional>
 
 namespace platform {
@@ -79,6 +80,67 @@ Surface DifferenceImage(const Surface& actual, const Surface& expected, int tole
             for (int shift = 0; shift <= 16; shift += 8)
                 faded |= ((((p >> shift) & 0xFF) + 3 * 255) / 4) << shift;
             out.SetPixel(x, y, faded);
+        }
+    return out;
+}
+
+namespace {
+
+// Pixels of `a` with no pixel of like colour in `b` within reach; the count and box go into d.
+std::vector<bool> FarFromLike(const Surface& a, const Surface& b, int tolerance, int reach,
+                              SurfaceDifference& d) {
+    std::vector<bool> far(static_cast<std::size_t>(a.Width()) * a.Height(), false);
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const std::uint32_t p = a.Pixel(x, y);
+            int best = 256;
+            for (int j = std::max(0, y - reach); j <= std::min(b.Height() - 1, y + reach) && best > tolerance;
+                 ++j)
+                for (int i = std::max(0, x - reach); i <= std::min(b.Width() - 1, x + reach); ++i)
+                    best = std::min(best, Delta(p, b.Pixel(i, j)));
+            d.largestDelta = std::max(d.largestDelta, best);
+            if (best <= tolerance)
+                continue;
+            far[static_cast<std::size_t>(y) * a.Width() + x] = true;
+            ++d.differingPixels;
+            d.box.left = std::min<LONG>(d.box.left, x);
+            d.box.top = std::min<LONG>(d.box.top, y);
+            d.box.right = std::max<LONG>(d.box.right, x + 1);
+            d.box.bottom = std::max<LONG>(d.box.bottom, y + 1);
+        }
+    return far;
+}
+
+} // namespace
+
+SurfaceDifference CompareNearby(const Surface& actual, const Surface& expected, int tolerance, int reach) {
+    SurfaceDifference d;
+    if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
+        d.sameSize = false;
+        return d;
+    }
+    d.box = {actual.Width(), actual.Height(), 0, 0};
+    FarFromLike(actual, expected, tolerance, reach, d);
+    FarFromLike(expected, actual, tolerance, reach, d);
+    if (d.differingPixels == 0)
+        d.box = {0, 0, 0, 0};
+    return d;
+}
+
+Surface NearbyDifferenceImage(const Surface& actual, const Surface& expected, int tolerance, int reach) {
+    if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
+        return DifferenceImage(actual, expected, tolerance);
+    SurfaceDifference d;
+    const std::vector<bool> a = FarFromLike(actual, expected, tolerance, reach, d);
+    const std::vector<bool> e = FarFromLike(expected, actual, tolerance, reach, d);
+    Surface out = DifferenceImage(expected, expected, 0);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) {
+            const std::size_t k = static_cast<std::size_t>(y) * out.Width() + x;
+            if (a[k])
+                out.SetPixel(x, y, 0xFFFF0000u); // ink the reader drew where the page has none like it
+            else if (e[k])
+                out.SetPixel(x, y, 0xFF0000FFu); // the page's ink the reader left out
         }
     return out;
 }

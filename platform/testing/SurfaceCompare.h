@@ -27,6 +27,14 @@ SurfaceDifference CompareSurfaces(const Surface& actual, const Surface& expected
 // Red where the pictures differ, the expected picture faded elsewhere.
 Surface DifferenceImage(const Surface& actual, const Surface& expected, int tolerance = 0);
 
+// Compares two renderings of one drawing by different rasterisers (a page drawn here and the PDF rendered
+// back by a reader): a pixel differs only when no pixel within `reach` of it in the other picture has its
+// colour (within tolerance), looked at both ways. An edge put a pixel aside passes; a missing or extra line,
+// glyph or fill does not.
+SurfaceDifference CompareNearby(const Surface& actual, const Surface& expected, int tolerance, int reach = 1);
+// Red where CompareNearby finds a difference, the expected picture faded elsewhere.
+Surface NearbyDifferenceImage(const Surface& actual, const Surface& expected, int tolerance, int reach = 1);
+
 // Compares with a golden PNG. A missing golden, or QUARN_UPDATE_GOLDEN=1 in the environment, writes the
 // golden from the actual picture and passes. On a mismatch, the actual picture and the difference image are
 // written beside the artefacts (artefactDir/<name>.png, <name>.diff.png) and *message says what differs.

@@ -1,7 +1,9 @@
-// The print and print set-up dialogs as windows of the layer. Set-up chooses paper, orientation and the PDF
-// file; print chooses the PDF file and the page range. They write into the CPrintDialog's data (the DEVMODE,
+// The print and print set-up dialogs as windows of the layer. Both choose the printer (the PDF printer
+// first, then the print server's destinations); set-up chooses paper, orientation and the PDF file; print
+// chooses the PDF file, the page range and the copies. They write into the CPrintDialog's data (the DEVMODE,
 // the flags and pages, m_strOutputPath); CPrintDialog::DoModal applies it as it does a hook's answer.
 #include "platform/gdi/Printer.h"
+#include "platform/gdi/Spooler.h"
 #include "platform/os/MemoryMap.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/View.h"
@@ -38,8 +40,8 @@ platform::DialogTemplate MakeTemplate(bool setup) {
     t.cx = 360;
     t.cy = setup ? 210 : 200;
     AddControl(t, "Static", -1, "Printer:", 10, 12, 70, 14, SS_LEFT);
-    AddControl(t, "Static", platform::kPrintPrinterName, platform::kPdfPrinterDevice, 85, 12, 265, 14,
-               SS_LEFT);
+    AddControl(t, "ComboBox", platform::kPrintPrinterName, "", 85, 9, 265, 120,
+               CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP);
     int y = 40;
     if (setup) {
         AddControl(t, "Static", -1, "Paper size:", 10, y + 3, 70, 14, SS_LEFT);
@@ -66,6 +68,9 @@ platform::DialogTemplate MakeTemplate(bool setup) {
         AddControl(t, "Static", -1, "&to:", 182, 112, 20, 14, SS_LEFT);
         AddControl(t, "Edit", platform::kPrintToPage, "", 205, 108, 50, 20,
                    WS_BORDER | WS_TABSTOP | ES_NUMBER);
+        AddControl(t, "Static", -1, "&Copies:", 270, 112, 35, 14, SS_LEFT);
+        AddControl(t, "Edit", platform::kPrintCopies, "", 305, 108, 40, 20,
+                   WS_BORDER | WS_TABSTOP | ES_NUMBER | WS_GROUP);
     }
     int by = t.cy - 40;
     AddControl(t, "Button", IDOK, "OK", 190, by, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
@@ -99,6 +104,19 @@ public:
                 s = platform::ApplyDevMode(s, dm);
                 GlobalUnlock(pd.hDevMode);
             }
+        // The printers: the one chosen before, else the server's default.
+        m_printers = platform::ListPrinters();
+        const std::string current = m_target.m_strPrinter.IsEmpty() ? s.printer : (const char*)m_target.m_strPrinter;
+        CWnd* printers = GetDlgItem(platform::kPrintPrinterName);
+        int chosen = -1, byDefault = 0;
+        for (size_t i = 0; i < m_printers.size(); ++i) {
+            printers->SendMessage(CB_ADDSTRING, 0, (LPARAM)m_printers[i].name.c_str());
+            if (m_printers[i].name == current)
+                chosen = static_cast<int>(i);
+            if (m_printers[i].isDefault)
+                byDefault = static_cast<int>(i);
+        }
+        printers->SendMessage(CB_SETCURSEL, current.empty() ? 0 : chosen >= 0 ? chosen : byDefault);
         CString output =
             m_target.m_strOutputPath.IsEmpty() ? CString(s.outputPath.c_str()) : m_target.m_strOutputPath;
         SetDlgItemText(platform::kPrintOutputFile, output);
@@ -123,6 +141,9 @@ public:
             to.Format("%u", (unsigned)(pd.nToPage ? pd.nToPage : pd.nMaxPage));
             SetDlgItemText(platform::kPrintFromPage, from);
             SetDlgItemText(platform::kPrintToPage, to);
+            CString copies;
+            copies.Format("%d", pd.nCopies > 0 ? (int)pd.nCopies : s.copies);
+            SetDlgItemText(platform::kPrintCopies, copies);
             if (pd.Flags & PD_NOPAGENUMS)
                 for (int id : {platform::kPrintRangePages, platform::kPrintFromPage, platform::kPrintToPage})
                     GetDlgItem(id)->EnableWindow(FALSE);
@@ -132,6 +153,20 @@ public:
 
     void OnOK() override {
         PRINTDLG& pd = m_target.m_pd;
+        if (!m_target.m_bPrintSetupOnly) {
+            CString copiesText;
+            GetDlgItemText(platform::kPrintCopies, copiesText);
+            unsigned copies = 0;
+            if (!ParsePage(copiesText, copies) || copies < 1 || copies > 999) {
+                AfxMessageBox("Enter a number of copies between 1 and 999.", MB_ICONEXCLAMATION);
+                GotoDlgCtrl(GetDlgItem(platform::kPrintCopies));
+                return;
+            }
+            pd.nCopies = (WORD)copies;
+        }
+        const int printer = (int)GetDlgItem(platform::kPrintPrinterName)->SendMessage(CB_GETCURSEL);
+        if (printer >= 0 && printer < (int)m_printers.size())
+            m_target.m_strPrinter = m_printers[printer].name.c_str();
         CString output;
         GetDlgItemText(platform::kPrintOutputFile, output);
         output.Trim();
@@ -171,6 +206,7 @@ public:
 
 private:
     CPrintDialog& m_target;
+    std::vector<platform::PrinterDestination> m_printers;
 };
 
 } // namespace

@@ -74,6 +74,10 @@ HDC CPrintDialog::CreatePrinterDC() {
     }
     if (!m_strOutputPath.IsEmpty())
         s.outputPath = (const char*)m_strOutputPath;
+    if (!m_strPrinter.IsEmpty())
+        s.printer = m_strPrinter == platform::kPdfPrinterDevice ? "" : (const char*)m_strPrinter;
+    if (!m_bPrintSetupOnly && m_pd.nCopies > 0)
+        s.copies = m_pd.nCopies;
     m_pd.hDC = platform::CreatePrinterDC(s, false);
     return m_pd.hDC;
 }
@@ -95,12 +99,21 @@ INT_PTR CPrintDialog::DoModal() {
                 platform::PrinterSettings s = platform::ApplyDevMode(platform::GetPrinterSettings(), dm);
                 if (!m_strOutputPath.IsEmpty())
                     s.outputPath = (const char*)m_strOutputPath;
+                if (!m_strPrinter.IsEmpty())
+                    s.printer = (const char*)m_strPrinter;
                 platform::SetPrinterSettings(s);
                 GlobalUnlock(m_pd.hDevMode);
             }
         }
-    } else if (m_pd.Flags & PD_RETURNDC) {
-        CreatePrinterDC();
+    } else {
+        // The printer chosen is the application's printer from now on, as the set-up's is.
+        if (!m_strPrinter.IsEmpty()) {
+            platform::PrinterSettings s = platform::GetPrinterSettings();
+            s.printer = (const char*)m_strPrinter;
+            platform::SetPrinterSettings(s);
+        }
+        if (m_pd.Flags & PD_RETURNDC)
+            CreatePrinterDC();
     }
     return IDOK;
 }
@@ -350,14 +363,18 @@ void CView::OnFilePrint() {
         if (printInfo.m_nCurPage == 0xFFFF)
             break;
     }
+    // A job that cannot be finished (the file not written, the printer refusing it) says why.
+    std::string failure;
     if (error)
         dcPrint.AbortDoc();
-    else
-        dcPrint.EndDoc();
+    else if (dcPrint.EndDoc() < 0)
+        failure = platform::GetPrintError(hdc);
     OnEndPrinting(&dcPrint, &printInfo);
     dcPrint.Detach();
     DeleteDC(hdc);
     printInfo.m_pPD->m_pd.hDC = nullptr;
+    if (!failure.empty())
+        AfxMessageBox(CString("The document was not printed: ") + failure.c_str() + ".", MB_ICONEXCLAMATION);
 }
 
 void CView::OnFilePrintPreview() {

@@ -70,6 +70,7 @@ public:
     PRINTDLG m_pd{};
     BOOL m_bPrintSetupOnly;
     CString m_strOutputPath; // the PDF file chosen (empty: the settings' file)
+    CString m_strPrinter;    // the printer chosen (empty: the settings' printer)
 };
 
 class CPrintInfo {
@@ -193,7 +194,7 @@ void SetPrintDialogHook(PrintDialogHook hook);
 // addresses them by these template ids; the control ids name their fields.
 inline constexpr UINT kPrintDialogTemplateId = 1538;
 inline constexpr UINT kPrintSetupDialogTemplateId = 1539;
-inline constexpr int kPrintPrinterName = 1100; // static: the printer's name
+inline constexpr int kPrintPrinterName = 1100; // drop list: the printers (the PDF printer first)
 inline constexpr int kPrintOutputFile = 1101;  // edit: the PDF file
 inline constexpr int kPrintPaperSize = 1102;   // drop list: "A4", "Letter", "A3" (set-up)
 inline constexpr int kPrintPortrait = 1103;    // radio buttons (set-up)
@@ -202,6 +203,7 @@ inline constexpr int kPrintRangeAll = 1105; // radio buttons (print)
 inline constexpr int kPrintRangePages = 1106;
 inline constexpr int kPrintFromPage = 1107; // edits (print)
 inline constexpr int kPrintToPage = 1108;
+inline constexpr int kPrintCopies = 1109; // edit: copies (print)
 // Runs the dialog's window for a CPrintDialog: IDOK with its data updated, else IDCANCEL.
 INT_PTR RunPrintDialogWindow(CPrintDialog& dialog);
 

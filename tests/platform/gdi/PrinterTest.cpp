@@ -3,6 +3,8 @@
 // match the surface drawn), preview jobs and aborted jobs.
 #include "GdiTestSupport.h"
 
+#include "platform/testing/PdfProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -188,34 +190,26 @@ TEST_F(PrinterFixture, TwoPagePdfOpensAndPageOneMatchesItsSurface) {
                                                                         << info;
     EXPECT_NE(info.find("Title:           Quarn \xE6\xB5\x8B\xE8\xAF\x95"), std::string::npos) << info;
     EXPECT_EQ(info.find("Error"), std::string::npos) << info;
-    // Rendered back at the printer's resolution, the page matches its surface. A reader resamples the page
-    // image, which may blur an edge by a pixel, so a difference counts only away from edges: where the
-    // surface's pixel and all eight neighbours have one colour.
-    const std::string prefix = gditest::ArtefactDir() + "/two-pages-rendered";
-    ASSERT_EQ(std::system(("pdftoppm -r 100 -f 1 -l 1 -png '" + pdf + "' '" + prefix + "'").c_str()), 0);
-    std::optional<platform::Surface> rendered = platform::Surface::LoadPng(prefix + "-1.png");
+    // Rendered back at the printer's resolution without smoothing, the page matches its surface up to edges a
+    // pixel aside (the reader fills outlines where the rasteriser walks pixels).
+    std::optional<platform::Surface> rendered =
+        platform::RenderPdfPage(pdf, 1, 100, false, gditest::ArtefactDir() + "/two-pages-rendered");
     ASSERT_TRUE(rendered.has_value());
     ASSERT_EQ(rendered->Width(), page1.Width());
     ASSERT_EQ(rendered->Height(), page1.Height());
-    platform::SurfaceDifference d = platform::CompareSurfaces(*rendered, page1, 8);
-    long awayFromEdges = 0;
-    for (int y = 1; y + 1 < page1.Height(); ++y)
-        for (int x = 1; x + 1 < page1.Width(); ++x) {
-            const std::uint32_t want = page1.Pixel(x, y) & 0xFFFFFF, got = rendered->Pixel(x, y) & 0xFFFFFF;
-            bool differs = false;
-            for (int shift = 0; shift <= 16; shift += 8)
-                differs = differs || std::abs(int((want >> shift) & 0xFF) - int((got >> shift) & 0xFF)) > 8;
-            if (!differs)
-                continue;
-            bool edge = false;
-            for (int j = -1; j <= 1 && !edge; ++j)
-                for (int i = -1; i <= 1 && !edge; ++i)
-                    edge = (page1.Pixel(x + i, y + j) & 0xFFFFFF) != want;
-            awayFromEdges += edge ? 0 : 1;
-        }
-    EXPECT_EQ(awayFromEdges, 0) << d.Describe();
+    const platform::SurfaceDifference d = platform::CompareNearby(*rendered, page1, 64);
+    if (!d.Matches(20))
+        platform::SaveArtefact(platform::NearbyDifferenceImage(*rendered, page1, 64), gditest::ArtefactDir(),
+                               "two-pages.diff");
+    EXPECT_TRUE(d.Matches(20)) << d.Describe();
     EXPECT_EQ(rendered->GetColor(827 * 3 / 8, 1169 * 7 / 24), RGB(255, 0, 0)) << "inside the ellipse";
-    EXPECT_TRUE(d.Matches(page1.Width() * page1.Height() / 100)) << d.Describe();
+    // The page is paths and text, not a picture.
+    EXPECT_NE(platform::PdfPageText(pdf, 1).find("Page 1"), std::string::npos);
+    EXPECT_NE(platform::PdfPageText(pdf, 2).find("Page 2"), std::string::npos);
+    const platform::PdfContentCounts content = platform::CountPdfContent(bytes);
+    EXPECT_EQ(content.images, 0);
+    EXPECT_GE(content.paths, 4) << "frames and ellipses";
+    EXPECT_GE(content.textShows, 2);
 }
 
 TEST_F(PrinterFixture, JobCallsInOrderAndAbort) {

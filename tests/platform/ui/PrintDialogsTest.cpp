@@ -1,7 +1,10 @@
 // The layer's print set-up and print dialogs: the set-up's paper, orientation and PDF file become the printer
-// settings (and the printer DC's size), the print dialog gives the page range and checks it.
+// settings (and the printer DC's size), the print dialog gives the page range and checks it, and both list the
+// printers (the PDF printer first, then the print server's destinations); the print dialog's printer and
+// copies reach the job.
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Printer.h"
+#include "platform/gdi/Spooler.h"
 #include "platform/testing/TestApp.h"
 #include "platform/ui/Ui.h"
 
@@ -91,6 +94,60 @@ TEST_F(PrintDialogsTest, ThePageRangeIsCheckedAndReturned) {
     EXPECT_EQ(pd.GetToPage(), 5);
     ::DeleteDC(pd.GetPrinterDC());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A print server with two destinations, the second its default; it keeps the jobs it gets.
+struct TwoPrinters : platform::IPrintSpooler {
+    std::vector<platform::SpoolJob> jobs;
+    std::vector<platform::PrinterDestination> Destinations() override {
+        return {{"Office", "Laser", false}, {"Cabinet", "Label printer", true}};
+    }
+    bool Submit(const platform::SpoolJob& job, const std::string&, std::string*) override {
+        jobs.push_back(job);
+        return true;
+    }
+};
+
+TEST_F(PrintDialogsTest, ThePrintDialogListsThePrintersAndItsChoiceAndCopiesReachTheJob) {
+    auto server = std::make_shared<TwoPrinters>();
+    platform::SetPrintSpooler(server);
+    CPrintDialog pd(FALSE);
+    env.Respond().ExpectMessageBox("between 1 and 999", IDOK);
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [](platform::test::DialogDriver& d) {
+        HWND list = d.Control(platform::kPrintPrinterName);
+        ASSERT_EQ(::SendMessage(list, CB_GETCOUNT, 0, 0), 3);
+        char name[64] = {};
+        ::SendMessage(list, CB_GETLBTEXT, 0, (LPARAM)name);
+        EXPECT_STREQ(name, platform::kPdfPrinterDevice);
+        ::SendMessage(list, CB_GETLBTEXT, 1, (LPARAM)name);
+        EXPECT_STREQ(name, "Office");
+        EXPECT_EQ(d.Text(platform::kPrintPrinterName), "Cabinet") << "the server's default";
+        EXPECT_EQ(d.Text(platform::kPrintCopies), "1");
+        d.SelectComboIndex(platform::kPrintPrinterName, 1);
+        d.Type(platform::kPrintCopies, "0");
+        d.Ok();
+        EXPECT_TRUE(::IsWindow(d.Window())) << "no copies keeps the dialog open";
+        d.Type(platform::kPrintCopies, "2");
+        d.Ok();
+    });
+    ASSERT_EQ(app.DoPrintDialog(&pd), IDOK);
+    EXPECT_EQ(platform::GetPrinterSettings().printer, "Office") << "the application's printer from now on";
+    HDC dc = pd.GetPrinterDC();
+    ASSERT_NE(dc, nullptr);
+    DOCINFO di{};
+    di.cbSize = sizeof di;
+    di.lpszDocName = "Plan";
+    ::StartDoc(dc, &di);
+    ::StartPage(dc);
+    ::TextOut(dc, 10, 10, "I01", 3);
+    EXPECT_GT(::EndDoc(dc), 0);
+    ::DeleteDC(dc);
+    ASSERT_EQ(server->jobs.size(), 1u);
+    EXPECT_EQ(server->jobs[0].destination, "Office");
+    EXPECT_EQ(server->jobs[0].copies, 2);
+    EXPECT_EQ(server->jobs[0].title, "Plan");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    platform::SetPrintSpooler(nullptr);
 }
 
 } // namespace

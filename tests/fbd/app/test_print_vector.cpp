@@ -1,0 +1,181 @@
+// File > Print of the sample project and of the 260-block program (the benchmarks' sheet) makes a PDF a
+// reader can search: every page's expected texts come out of pdftotext, every page rendered back by poppler
+// at the printer's resolution matches the page the printer drew (the one print preview shows) up to edges a
+// pixel aside, and the pages are paths and text, not pictures.
+#include "ShellTestSupport.h"
+
+#include "tests/fbd/view/editor/BenchSheet.h"
+
+#include "fbd/blocks/BlockFactory.h"
+#include "fbd/blocks/BlockKinds.h"
+#include "fbd/blocks/Blocks.h"
+#include "fbd/blocks/SimpleBlocks.h"
+#include "platform/gdi/Printer.h"
+#include "platform/testing/PdfProbe.h"
+#include "platform/testing/SurfaceCompare.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fbd::test {
+namespace {
+
+const std::string kSample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
+
+// A text without its white space: pdftotext puts spaces between characters the program places one by one
+// (the LCD's cells) and pads the layout's columns.
+std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\f')
+            out += c;
+    return out;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+class PrintVectorTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (platform::PopplerTool("pdftotext").empty() || platform::PopplerTool("pdftoppm").empty())
+            GTEST_SKIP() << "poppler-utils is one of the project's packages (tools/packages.txt)";
+        ASSERT_TRUE(Start());
+        platform::PrinterSettings settings = platform::GetPrinterSettings();
+        settings.dpi = 100;
+        platform::SetPrinterSettings(settings);
+    }
+
+    bool OpenSample() {
+        env.Respond().ExpectFileDialog(CString(kSample.c_str()));
+        Command(ID_FILE_OPEN);
+        return ActiveView() != nullptr;
+    }
+
+    // File > Print into the file; the document the printer drew.
+    std::shared_ptr<const platform::PrintedDocument> Print(const std::string& pdf) {
+        env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
+        Command(ID_FILE_PRINT);
+        return platform::GetLastPrintedDocument();
+    }
+
+    // Each page rendered back by poppler at the printer's resolution, without smoothing, against the page the
+    // printer drew (what print preview shows): equal up to edges a pixel aside and a few pixels in a thousand
+    // (glyph outlines against hinted one-bit glyphs). The difference image is kept when a page fails.
+    void ExpectPagesMatch(const std::string& pdf, const platform::PrintedDocument& doc, std::vector<int> pages,
+                          const std::string& name) {
+        for (int page : pages) {
+            const platform::Surface raster = doc.PageSurface(page - 1);
+            const std::string prefix = std::string(QUARN_ARTEFACT_DIR) + "/" + name + "-rendered";
+            std::optional<platform::Surface> rendered = platform::RenderPdfPage(pdf, page, 100, false, prefix);
+            ASSERT_TRUE(rendered.has_value()) << "page " << page;
+            const long allowed = static_cast<long>(raster.Width()) * raster.Height() / 1000;
+            const platform::SurfaceDifference d = platform::CompareNearby(*rendered, raster, 64);
+            if (!d.Matches(allowed))
+                platform::SaveArtefact(platform::NearbyDifferenceImage(*rendered, raster, 64), QUARN_ARTEFACT_DIR,
+                                       name + "-page" + std::to_string(page) + ".diff");
+            EXPECT_TRUE(d.Matches(allowed)) << "page " << page << ": " << d.Describe();
+        }
+    }
+
+    // The pages are paths and text, not one picture each.
+    void ExpectVectorContent(const std::string& pdf, int pages) {
+        const platform::PdfContentCounts c = platform::CountPdfContent(ReadBytes(pdf));
+        EXPECT_GE(c.paths, pages * 2) << "frames, lines and symbols";
+        EXPECT_GE(c.textShows, pages * 4) << "title block, names, rows";
+        EXPECT_LT(c.images, c.paths) << "pictures only where the program draws pictures";
+    }
+
+    void SetTitleBlock(CLorvoPCView* pView) {
+        CFbdProgram& program = pView->m_program;
+        program.m_strTitleBlock[0] = "Pump station";
+        program.m_strTitleBlock[1] = "Quarn Controls";
+    }
+};
+
+// What a page must show: its 1-based number and the texts pdftotext must find on it.
+struct PageTexts {
+    int page;
+    std::vector<std::string> texts;
+};
+
+TEST_F(PrintVectorTest, TheSampleProjectPrintsAsSearchableVectorPages) {
+    ASSERT_TRUE(OpenSample());
+    CLorvoPCView* pView = ActiveView();
+    SetTitleBlock(pView);
+    // An HMI screen for the LCD page.
+    CItemBase* p = CreateBlock(Code(BlockType::Hmi));
+    ASSERT_NE(p, nullptr);
+    p->m_strSymbol = "H01";
+    p->m_ptPos = CPoint(600, 400);
+    auto* hmi = static_cast<CHMI*>(p);
+    std::memset(hmi->m_screen, ' ', sizeof hmi->m_screen);
+    std::memcpy(hmi->m_screen, "TANK LEVEL", 10);
+    std::memcpy(hmi->m_screen + 32, "PUMP RUNNING", 12);
+    pView->m_editor.AppendBlock(p);
+
+    const std::string pdf = env.Folder() + "/sample.pdf";
+    auto doc = Print(pdf);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->pageCount(), 4) << "the sheet, the list, two LCD pages";
+    const PageTexts expected[] = {
+        {1, {"I01", "I04", "B001", "B002", "B003", "Q01", "Q02", "Pre Value: 5", "Title:", "Pump station",
+             "Company Name:", "Quarn Controls", "Page:      1"}},
+        {2, {"Label", "Parameters", "B002", "Timer(On delay timer mode 1 )", "2.00Sec", "B003", "Counter(",
+             "Q02           Output:", "Page:      2"}},
+        {3, {"H01", "TANK LEVEL", "PUMP RUNNING", "H10", "Pump station"}},
+        {4, {"H11", "H1F", "Quarn Controls"}},
+    };
+    for (const PageTexts& page : expected) {
+        const std::string text = Squeezed(platform::PdfPageText(pdf, page.page));
+        for (const std::string& want : page.texts)
+            EXPECT_NE(text.find(Squeezed(want)), std::string::npos) << "page " << page.page << ": " << want << "\n"
+                                                                   << text;
+    }
+    ExpectPagesMatch(pdf, *doc, {1, 2, 3, 4}, "sample");
+    ExpectVectorContent(pdf, doc->pageCount());
+    // The printed page a person looks at (docs/screenshots).
+    platform::RenderPdfPage(pdf, 1, 100, true, std::string(QUARN_ARTEFACT_DIR) + "/printed-vector-sample");
+}
+
+TEST_F(PrintVectorTest, TheBenchmarkSheetOf260BlocksPrintsAsSearchableVectorPages) {
+    ASSERT_NE(NewProject(5), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    fbd::bench::BuildSheet(pView->m_editor);
+    SetTitleBlock(pView);
+    const std::string pdf = env.Folder() + "/sheet260.pdf";
+    auto doc = Print(pdf);
+    ASSERT_NE(doc, nullptr);
+    const int listPages = pView->m_printJob.m_nParamListPages;
+    ASSERT_GE(listPages, 2);
+    const int list = doc->pageCount() - listPages - pView->m_printJob.m_nLcdPages + 1; // first list page
+    ASSERT_GT(list, 1);
+    const PageTexts expected[] = {
+        {1, {"Title:", "Pump station", "Company Name:", "Quarn Controls", "Page:1"}},
+        {list, {"Label", "Parameters", "B001", "And:", "B002", "Page:" + std::to_string(list)}},
+    };
+    for (const PageTexts& page : expected) {
+        const std::string text = Squeezed(platform::PdfPageText(pdf, page.page));
+        for (const std::string& want : page.texts)
+            EXPECT_NE(text.find(Squeezed(want)), std::string::npos) << "page " << page.page << ": " << want;
+    }
+    // Every block's row is on one of the list pages.
+    std::string listed;
+    for (int page = list; page < list + listPages; ++page)
+        listed += Squeezed(platform::PdfPageText(pdf, page));
+    for (int n : {1, 77, 130, 199}) {
+        CString name;
+        name.Format("B%.3dAnd:", n);
+        EXPECT_NE(listed.find((const char*)name), std::string::npos) << (const char*)name;
+    }
+    ExpectPagesMatch(pdf, *doc, {1, 2, list, doc->pageCount()}, "sheet260");
+    ExpectVectorContent(pdf, doc->pageCount());
+}
+
+} // namespace
+} // namespace fbd::test
