@@ -183,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomPrograms, ::testing::Values(
 
 namespace {
 
-// A chain of OR gates from I01 to Q01, nBlocks blocks in all, linked without searching the pin table (the
-// search would make a long chain slow to build).
-void BuildOrChain(SimProgram& s, int nBlocks) {
+// A chain from I01 to Q01 through blocks of the kinds in turn (each fed at its first input), nBlocks blocks in
+// all, linked without searching the pin table (the search would make a long chain slow to build).
+void BuildChain(SimProgram& s, int nBlocks, std::initializer_list<BlockType> kinds = {BlockType::Or}) {
     auto& pins = s.program.m_pinTable.m_pins;
     s.Add(BlockType::Input, "I01");
     PinRecord* out = &pins.back();
@@ -206,7 +206,7 @@ void BuildOrChain(SimProgram& s, int nBlocks) {
     for (int n = 1; n <= nBlocks - 2; ++n) {
         CString name;
         name.Format("B%.5d", n);
-        s.Add(BlockType::Or, name, 3);
+        s.Add(kinds.begin()[(size_t)n % kinds.size()], name, 3);
         link(name, 3);
         out = &pins[pins.size() - 4];
         from = name;
@@ -221,7 +221,7 @@ void BuildOrChain(SimProgram& s, int nBlocks) {
 // such a program computes exactly as a small one does: the input reaches the output in the first scan.
 TEST(SimLargeProgram, AChainAsLongAsAFileMayHoldReachesItsOutputInOneScan) {
     SimProgram s;
-    BuildOrChain(s, fbd::kMaxEvalDepth);
+    BuildChain(s, fbd::kMaxEvalDepth);
     ASSERT_EQ(s.program.m_blockList.Size(), fbd::kMaxEvalDepth);
     s.Start();
     s.Set("I01", 1);
@@ -232,11 +232,26 @@ TEST(SimLargeProgram, AChainAsLongAsAFileMayHoldReachesItsOutputInOneScan) {
     EXPECT_EQ(s.Value("Q01"), 0);
 }
 
+// The deepest chain a file may hold through the kinds whose evaluation takes the most stack fits the stack of
+// a thread (8 MB), under AddressSanitizer too (which needs about 5 MB for it).
+TEST(SimLargeProgram, AChainOfTheCostliestKindsAsLongAsAFileMayHoldScans) {
+    SimProgram s;
+    BuildChain(s, fbd::kMaxEvalDepth,
+               {BlockType::Timer, BlockType::Counter, BlockType::Comparator, BlockType::Pwm, BlockType::Mx,
+                BlockType::Ar, BlockType::Pid, BlockType::DataRegister, BlockType::Boolean, BlockType::RsTrigger});
+    s.Start();
+    for (int k = 0; k < 3; ++k) {
+        s.Set("I01", k % 2);
+        s.Step();
+    }
+    EXPECT_EQ(s.Value("I01"), 0);
+}
+
 // A longer chain (only code can build one) no longer runs the evaluation out of stack: beyond the limit the
 // chain reads its value of the last scan, as a closed path does, and the input reaches the output a scan later.
 TEST(SimLargeProgram, AChainOf10000BlocksScansWithoutRunningOutOfStack) {
     SimProgram s;
-    BuildOrChain(s, 10000);
+    BuildChain(s, 10000);
     s.Start();
     s.Set("I01", 1);
     int scans = 0;
