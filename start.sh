@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the programs and starts them.
+# Installs what is missing, builds the programs (not the tests) and starts them.
 # The relay emulator is started on a loopback port as the default relay (Online > Link Com Port, TCP/IP), so
 # every online feature works without hardware; it starts in RUN with a small sample program of ours (tools/relay-emulator/sample), which
 # a Read brings back and a Write replaces. Then the launcher Quarn Edit is started on the X display
@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build -G Ninja
-cmake --build build
+# Only what is started here: the target "programs" (CMakeLists.txt) holds every program, the relay emulator, the
+# resource packs and the data files; ./test.sh builds the tests, benchmarks and fuzz targets as well.
+cmake --build build --target programs
 bin=build/bin
 sample=tools/relay-emulator/sample/sample.gfb
 if [[ -x "$bin/Quarn Edit" ]]; then

@@ -61,10 +61,12 @@ function(quarn_library target)
 endfunction()
 
 # quarn_program(<target> <output name> SOURCES <files>... [DEPS <targets>...])
-# A program in the program folder, beside its resource packs and data files.
+# A program in the program folder, beside its resource packs and data files; the target "programs" (what
+# ./start.sh builds) includes it.
 function(quarn_program target output)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
+    add_dependencies(programs ${target})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME "${output}" RUNTIME_OUTPUT_DIRECTORY ${QUARN_BIN_DIR})
     target_compile_options(${target} PRIVATE ${QUARN_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})

@@ -85,39 +85,143 @@ int TruncToInt(float f) {
 // ---------------------------------------------------------------------------------------------------------------
 // Lookups
 
-int CSimEngine::FindBlockIndex(const CString& symbol) const {
+void CSimEngine::EnsureIndex() const {
+    const NameIndex& x = m_index;
     const auto& blocks = m_prog.m_blockList.m_blocks;
+    const PinQueue& pins = m_prog.m_pinTable.m_pins;
+    bool current = x.valid && x.pinChanges == pins.Changes() && x.pinCount == pins.size() &&
+                   x.linkCount == m_prog.m_linkTable.m_links.size() && x.blocks.size() == blocks.size();
+    for (size_t i = 0; current && i < blocks.size(); ++i)
+        current = x.blocks[i] == blocks[i];
+    if (!current)
+        BuildIndex();
+}
+
+void CSimEngine::BuildIndex() const {
+    NameIndex& x = m_index;
+    const auto& blocks = m_prog.m_blockList.m_blocks;
+    // Read through the const table: reading does not count as a change.
+    const PinTable& table = m_prog.m_pinTable;
+    const PinQueue& pins = table.m_pins;
+    x = NameIndex{};
+    auto idOf = [&x](const CString& symbol) {
+        const auto [it, added] = x.symbolIds.try_emplace(std::string(symbol), (int)x.firstBlock.size());
+        if (added) {
+            x.firstBlock.push_back(-1);
+            x.pwmSymbol.push_back(symbol == "P01" || symbol == "P02");
+        }
+        return it->second;
+    };
+    x.blocks.assign(blocks.begin(), blocks.end());
+    x.blockSymbol.assign(blocks.size(), -1);
+    x.nextSameSymbol.assign(blocks.size(), -1);
+    x.splitPartner.assign(blocks.size(), -1);
+    std::vector<int> lastBlock;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (!blocks[i])
+            continue;
+        const int id = idOf(blocks[i]->m_strSymbol);
+        x.blockSymbol[i] = id;
+        lastBlock.resize(x.firstBlock.size(), -1);
+        if (x.firstBlock[(size_t)id] < 0)
+            x.firstBlock[(size_t)id] = (int)i;
+        else
+            x.nextSameSymbol[(size_t)lastBlock[(size_t)id]] = (int)i;
+        lastBlock[(size_t)id] = (int)i;
+    }
+    std::vector<int> pinSymbol(pins.size());
+    x.pins.reserve(pins.size());
+    x.pinNumber.reserve(pins.size());
+    for (size_t k = 0; k < pins.size(); ++k) {
+        x.pins.push_back(const_cast<PinRecord*>(&pins[k]));
+        pinSymbol[k] = idOf(pins[k].m_strBlockSymbol);
+        // The number only where the text is the number as written ("1", not "01"): the pins asked for by
+        // number are found exactly where their text matches.
+        const int n = std::atoi(pins[k].m_strPinNo);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", n);
+        x.pinNumber.push_back(n >= 0 && pins[k].m_strPinNo == text ? n : -1);
+    }
+    // The pins grouped by symbol, each group in table order (a counting sort).
+    x.symbolPinStart.assign(x.firstBlock.size() + 1, 0);
+    for (int id : pinSymbol)
+        ++x.symbolPinStart[(size_t)id + 1];
+    for (size_t s = 1; s < x.symbolPinStart.size(); ++s)
+        x.symbolPinStart[s] += x.symbolPinStart[s - 1];
+    x.symbolPins.resize(pins.size());
+    std::vector<int> fill(x.symbolPinStart.begin(), x.symbolPinStart.end() - 1);
+    for (size_t k = 0; k < pins.size(); ++k)
+        x.symbolPins[(size_t)fill[(size_t)pinSymbol[k]]++] = (int)k;
+    x.pinSource.resize(pins.size());
+    for (size_t k = 0; k < pins.size(); ++k)
+        x.pinSource[k] = BlockNamed(pins[k].m_strConnection);
     for (size_t i = 0; i < blocks.size(); ++i)
-        if (blocks[i] && blocks[i]->m_strSymbol == symbol)
-            return (int)i;
-    return -1;
+        if (blocks[i] && IsType(blocks[i]->m_nType, BlockType::Split)) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%d", std::atoi(blocks[i]->m_strSymbol) - 1);
+            x.splitPartner[i] = BlockNamed(CString(buf));
+        }
+    const auto& links = m_prog.m_linkTable.m_links;
+    x.linkSource.reserve(links.size());
+    x.linkShowsNone.reserve(links.size());
+    for (const LinkRecord& l : links) {
+        x.linkShowsNone.push_back(l.ShowsNoValue(table));
+        x.linkSource.push_back(BlockNamed(l.m_strFrom));
+    }
+    x.pinChanges = pins.Changes();
+    x.pinCount = pins.size();
+    x.linkCount = links.size();
+    x.valid = true;
+}
+
+int CSimEngine::SymbolId(const CString& symbol) const {
+    const auto it = m_index.symbolIds.find(std::string(symbol));
+    return it == m_index.symbolIds.end() ? -1 : it->second;
+}
+
+int CSimEngine::BlockNamed(const CString& symbol) const {
+    const int id = SymbolId(symbol);
+    return id < 0 ? -1 : m_index.firstBlock[(size_t)id];
+}
+
+int CSimEngine::FindBlockIndex(const CString& symbol) const {
+    EnsureIndex();
+    return BlockNamed(symbol);
 }
 
 CItemBase* CSimEngine::FindBlock(const CString& symbol) const {
-    const int i = FindBlockIndex(symbol);
-    return i < 0 ? nullptr : m_prog.m_blockList.m_blocks[(size_t)i];
+    EnsureIndex();
+    return BlockAt(BlockNamed(symbol));
 }
 
-PinRecord* CSimEngine::FindPin(const CString& symbol, const char* pinNo, bool bInputOnly) {
-    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
-        if (pin.m_strBlockSymbol == symbol && pin.m_strPinNo == pinNo && (!bInputOnly || pin.m_nPinKind == 0))
-            return &pin;
-    return nullptr;
+int CSimEngine::PinOf(int nSymbol, int nPinNo, bool bInputOnly) const {
+    if (nSymbol < 0 || nPinNo < 0)
+        return -1;
+    const NameIndex& x = m_index;
+    for (int k = x.symbolPinStart[(size_t)nSymbol]; k < x.symbolPinStart[(size_t)nSymbol + 1]; ++k) {
+        const int at = x.symbolPins[(size_t)k];
+        if (x.pinNumber[(size_t)at] == nPinNo && (!bInputOnly || x.pins[(size_t)at]->m_nPinKind == 0))
+            return at;
+    }
+    return -1;
 }
 
-PinRecord* CSimEngine::FirstInputPin(const CString& symbol) {
-    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
-        if (pin.m_strBlockSymbol == symbol && pin.m_nPinKind == 0)
-            return &pin;
-    return nullptr;
+int CSimEngine::FirstInputPinOf(int nSymbol) const {
+    if (nSymbol < 0)
+        return -1;
+    const NameIndex& x = m_index;
+    for (int k = x.symbolPinStart[(size_t)nSymbol]; k < x.symbolPinStart[(size_t)nSymbol + 1]; ++k)
+        if (x.pins[(size_t)x.symbolPins[(size_t)k]]->m_nPinKind == 0)
+            return x.symbolPins[(size_t)k];
+    return -1;
 }
 
-CSimEngine::PinVal CSimEngine::ReadPin(PinRecord* pin, int nDefault, int nPrevDefault) {
+CSimEngine::PinVal CSimEngine::ReadPin(int nPin, int nDefault, int nPrevDefault) {
     PinVal v;
-    v.pin = pin;
-    if (pin && pin->m_bConnected) {
-        v.value = TruncToInt(GetBlockValueByName(pin->m_strConnection));
-        v.prev = pin->m_nPrevValue;
+    v.pin = nPin < 0 ? nullptr : m_index.pins[(size_t)nPin];
+    if (v.pin && v.pin->m_bConnected) {
+        v.value = TruncToInt(ValueAt(m_index.pinSource[(size_t)nPin]));
+        v.prev = v.pin->m_nPrevValue;
     } else {
         v.value = nDefault;
         v.prev = nPrevDefault;
@@ -125,28 +229,37 @@ CSimEngine::PinVal CSimEngine::ReadPin(PinRecord* pin, int nDefault, int nPrevDe
     return v;
 }
 
-CSimEngine::PinVal CSimEngine::ReadPinNo(const CString& symbol, const char* pinNo, int nDefault,
-                                         int nPrevDefault, bool bInputOnly) {
-    return ReadPin(FindPin(symbol, pinNo, bInputOnly), nDefault, nPrevDefault);
+CSimEngine::PinVal CSimEngine::ReadPinNo(int nSymbol, int nPinNo, int nDefault, int nPrevDefault,
+                                         bool bInputOnly) {
+    return ReadPin(PinOf(nSymbol, nPinNo, bInputOnly), nDefault, nPrevDefault);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Evaluation
 
 float CSimEngine::GetBlockValueByName(const CString& symbol) {
-    CItemBase* p = FindBlock(symbol);
+    EnsureIndex();
+    return ValueAt(BlockNamed(symbol));
+}
+
+float CSimEngine::ValueAt(int nBlock) {
+    CItemBase* p = BlockAt(nBlock);
     if (p == nullptr)
         return 0.0f; // a link to a block that is gone carries nothing
     if (IsTypeIn(p->m_nType, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
         return (float)p->m_nValue;
-    return EvalBlockValue(symbol);
+    return EvalAt(nBlock);
 }
 
 float CSimEngine::EvalBlockValue(const CString& symbol) {
-    const int index = FindBlockIndex(symbol);
-    if (index < 0)
+    EnsureIndex();
+    return EvalAt(BlockNamed(symbol));
+}
+
+float CSimEngine::EvalAt(int nBlock) {
+    CItemBase* p = BlockAt(nBlock);
+    if (p == nullptr)
         return 0.0f;
-    CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)index];
     if (p->m_bEvaluated)
         return (float)p->m_nValue;
     if (IsHeld(p)) {
@@ -154,16 +267,19 @@ float CSimEngine::EvalBlockValue(const CString& symbol) {
         return (float)p->m_nValue;
     }
     // A closed path of blocks without a marker or output: the block asked for again while it is being
-    // computed answers with its value of the previous scan, so the evaluation always ends.
-    if (p->m_bEvaluating)
+    // computed answers with its value of the previous scan, so the evaluation always ends. A chain deeper
+    // than any program file holds answers the same way where it passes the limit, so the stack suffices.
+    if (p->m_bEvaluating || m_nDepth >= kMaxEvalDepth)
         return (float)p->m_nValue;
     if (IsType(p->m_nType, BlockType::AnalogInput))
         return static_cast<CAinput*>(p)->m_fValue;
     if (IsType(p->m_nType, BlockType::HsInput))
         return (float)static_cast<CHSInput*>(p)->m_nInputValue;
     p->m_bEvaluating = 1;
-    UpdateBlockValue(index);
-    const int result = Compute(p);
+    ++m_nDepth;
+    UpdateBlockValue(nBlock);
+    const int result = Compute(nBlock);
+    --m_nDepth;
     p->m_bEvaluating = 0;
     p->m_nValue = result;
     p->m_bEvaluated = 1;
@@ -173,6 +289,7 @@ float CSimEngine::EvalBlockValue(const CString& symbol) {
 void CSimEngine::UpdateBlockValue(int nIndex) {
     CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)nIndex];
     const CString& sym = p->m_strSymbol;
+    const int id = m_index.blockSymbol[(size_t)nIndex];
     CSwitchedElement* marks = IsTypeIn(p->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Z})
                                   ? SwitchMarksOf(p)
                                   : nullptr;
@@ -185,7 +302,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         int v = 0;
         const int marker = -2147483647 - 1;
         v = marker;
-        GetInputSourceValue(sym, nPin, nWidth, &v);
+        InputSourceAt(id, nPin, nWidth, &v);
         if (v == marker)
             return false;
         field = Limit(v, lo, hi);
@@ -205,7 +322,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         }
         case BlockType::Pwm: {
             auto* w = static_cast<CPWM*>(p);
-            const int a = GetSourceValue(sym, 6, 6), b = GetSourceValue(sym, 5, 6);
+            const int a = SourceAt(id, 6, 6), b = SourceAt(id, 5, 6);
             w->m_nLivePeriod = Limit(a, 1, w->m_nMode == 1 ? 32767 : 1000);
             w->m_nLiveWidth = Limit(b, 0, 32767);
             w->m_nRunStage = w->m_nStage;
@@ -293,8 +410,8 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
             break;
         }
         case BlockType::DataRegister:
-            if (IsPinLinked(sym, 2)) {
-                const int v = GetSourceValue(sym, 2, 6);
+            if (IsPinLinkedAt(id, 2)) {
+                const int v = SourceAt(id, 2, 6);
                 static_cast<CDR*>(p)->m_nPreset = v;
                 m_prog.m_specialDr[224 - kSpecialDrFirst] = v;
             }
@@ -344,8 +461,9 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
     }
 }
 
-int CSimEngine::Compute(CItemBase* p) {
-    const CString& sym = p->m_strSymbol;
+int CSimEngine::Compute(int nBlock) {
+    CItemBase* p = m_index.blocks[(size_t)nBlock];
+    const int id = m_index.blockSymbol[(size_t)nBlock];
     switch (static_cast<BlockType>(p->m_nType)) {
         case BlockType::Input:
         case BlockType::XInput:
@@ -357,9 +475,9 @@ int CSimEngine::Compute(CItemBase* p) {
         case BlockType::NMarker:
         case BlockType::Hmi:
         case BlockType::DataLink: {
-            PinRecord* pin = FirstInputPin(sym);
-            if (pin && pin->m_bConnected)
-                return TruncToInt(GetBlockValueByName(pin->m_strConnection));
+            const int pin = FirstInputPinOf(id);
+            if (pin >= 0 && m_index.pins[(size_t)pin]->m_bConnected)
+                return TruncToInt(ValueAt(m_index.pinSource[(size_t)pin]));
             return p->m_nValue;
         }
         case BlockType::High:
@@ -371,17 +489,16 @@ int CSimEngine::Compute(CItemBase* p) {
         case BlockType::Split: {
             auto* s = static_cast<CSplitBlock*>(p);
             if (s->m_nMode == 0) {
-                PinRecord* pin = FirstInputPin(sym);
-                return pin ? TruncToInt(GetBlockValueByName(pin->m_strConnection)) : 0;
+                const int pin = FirstInputPinOf(id);
+                return pin >= 0 ? TruncToInt(ValueAt(m_index.pinSource[(size_t)pin])) : 0;
             }
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%d", std::atoi(sym) - 1);
-            return TruncToInt(EvalBlockValue(CString(buf)));
+            // The other half of a cut link: the split item numbered one below.
+            return TruncToInt(EvalAt(m_index.splitPartner[(size_t)nBlock]));
         }
         case BlockType::Timer:
-            return EvalTimer(p);
+            return EvalTimer(p, id);
         case BlockType::Counter:
-            return EvalCounter(p);
+            return EvalCounter(p, id);
         case BlockType::Comparator:
         case BlockType::DataRegister:
         case BlockType::AddSub:
@@ -391,23 +508,22 @@ int CSimEngine::Compute(CItemBase* p) {
         case BlockType::Ar:
         case BlockType::Mu:
         case BlockType::Shift:
-            return EvalNumeric(p);
+            return EvalNumeric(p, id);
         case BlockType::Pwm:
-            return EvalPwm(p);
+            return EvalPwm(p, id);
         case BlockType::Rtc:
-            return EvalRtc(p);
+            return EvalRtc(p, id);
         default:
-            return EvalLogic(p);
+            return EvalLogic(p, id);
     }
 }
 
-int CSimEngine::EvalLogic(CItemBase* p) {
-    const CString& sym = p->m_strSymbol;
+int CSimEngine::EvalLogic(CItemBase* p, int nSymbol) {
     const int type = p->m_nType;
     auto three = [&](int nDefault, bool bWrite, PinVal out[3]) {
-        static const char* const kNo[3] = {"1", "2", "3"};
+        static const int kNo[3] = {1, 2, 3};
         for (int k = 0; k < 3; ++k) {
-            out[k] = ReadPinNo(sym, kNo[k], nDefault, nDefault, false);
+            out[k] = ReadPinNo(nSymbol, kNo[k], nDefault, nDefault, false);
             if (bWrite && out[k].pin)
                 out[k].pin->m_nValue = out[k].value;
         }
@@ -437,18 +553,18 @@ int CSimEngine::EvalLogic(CItemBase* p) {
             three(0, false, v);
             return v[0].value || v[1].value || v[2].value ? 0 : 1;
         case BlockType::Xor: {
-            const PinVal a = ReadPinNo(sym, "1", 0, 0, true);
-            const PinVal b = ReadPinNo(sym, "2", 0, 0, true);
+            const PinVal a = ReadPinNo(nSymbol, 1, 0, 0, true);
+            const PinVal b = ReadPinNo(nSymbol, 2, 0, 0, true);
             return a.value != b.value ? 1 : 0;
         }
         case BlockType::Not: {
             // An unlinked NOT reads 1 and gives 0.
-            const PinVal a = ReadPin(FirstInputPin(sym), 1, 1);
+            const PinVal a = ReadPin(FirstInputPinOf(nSymbol), 1, 1);
             return a.value == 0 ? 1 : 0;
         }
         case BlockType::RsTrigger: {
-            const PinVal a = ReadPinNo(sym, "1", 0, 0, true);
-            const PinVal b = ReadPinNo(sym, "2", 0, 0, true);
+            const PinVal a = ReadPinNo(nSymbol, 1, 0, 0, true);
+            const PinVal b = ReadPinNo(nSymbol, 2, 0, 0, true);
             if (b.value)
                 return 0;
             return a.value ? 1 : p->m_nPrevValue;
@@ -456,7 +572,7 @@ int CSimEngine::EvalLogic(CItemBase* p) {
         case BlockType::Pulse:
         case BlockType::Dif:
         case BlockType::Ddif: {
-            const PinVal a = ReadPin(FirstInputPin(sym), 0, 0);
+            const PinVal a = ReadPin(FirstInputPinOf(nSymbol), 0, 0);
             if (a.pin)
                 a.pin->m_nValue = a.value;
             if (IsType(type, BlockType::Dif))
@@ -468,11 +584,11 @@ int CSimEngine::EvalLogic(CItemBase* p) {
             return p->m_nPrevValue;
         }
         case BlockType::Boolean: {
-            static const char* const kNo[4] = {"1", "2", "3", "4"};
+            static const int kNo[4] = {1, 2, 3, 4};
             long long index = 0;
             const long long weight[4] = {1, 2, 4, 8};
             for (int k = 0; k < 4; ++k) {
-                PinVal x = ReadPinNo(sym, kNo[k], 0, 0, false);
+                PinVal x = ReadPinNo(nSymbol, kNo[k], 0, 0, false);
                 if (x.pin)
                     x.pin->m_nValue = x.value;
                 index += weight[k] * x.value;
@@ -496,17 +612,16 @@ float CSimEngine::TimeBaseValue(int nCount, int nTimeBase) {
     return (float)nCount * 0.1f;
 }
 
-int CSimEngine::EvalTimer(CItemBase* p) {
+int CSimEngine::EvalTimer(CItemBase* p, int nSymbol) {
     auto* t = static_cast<CTimer*>(p);
-    const CString& sym = p->m_strSymbol;
     const int mode = t->m_nMode;
     const bool bReset = mode == 1 || mode == 2 || mode == 3 || mode == 5;
-    PinVal e = ReadPinNo(sym, "1", 0, 0, true);
+    PinVal e = ReadPinNo(nSymbol, 1, 0, 0, true);
     if (e.pin)
         e.pin->m_nValue = e.value;
     PinVal r;
     if (bReset) {
-        r = ReadPinNo(sym, "2", 0, 0, true);
+        r = ReadPinNo(nSymbol, 2, 0, 0, true);
         if (r.pin)
             r.pin->m_nValue = r.value;
     }
@@ -649,12 +764,11 @@ int CSimEngine::EvalTimer(CItemBase* p) {
     return result;
 }
 
-int CSimEngine::EvalCounter(CItemBase* p) {
+int CSimEngine::EvalCounter(CItemBase* p, int nSymbol) {
     auto* c = static_cast<CCounter*>(p);
-    const CString& sym = p->m_strSymbol;
     const int mode = c->m_nMode;
-    PinVal a = ReadPinNo(sym, "1", 0, 0, true);
-    PinVal cv = ReadPinNo(sym, "2", 0, 0, true);
+    PinVal a = ReadPinNo(nSymbol, 1, 0, 0, true);
+    PinVal cv = ReadPinNo(nSymbol, 2, 0, 0, true);
     if (a.pin)
         a.pin->m_nValue = a.value;
     if (cv.pin)
@@ -674,7 +788,7 @@ int CSimEngine::EvalCounter(CItemBase* p) {
                 c->m_nCurValue = 0;
             }
         }
-        const PinVal d = ReadPinNo(sym, "3", 0, 0, true);
+        const PinVal d = ReadPinNo(nSymbol, 3, 0, 0, true);
         if (d.value) {
             c->m_nCurValue = C && mode <= 3 ? preset : 0;
             return 0;
@@ -698,7 +812,7 @@ int CSimEngine::EvalCounter(CItemBase* p) {
     }
     if (mode == 6) {
         c->m_bFirstScan = 0;
-        const PinVal d = ReadPinNo(sym, "3", 0, 0, true);
+        const PinVal d = ReadPinNo(nSymbol, 3, 0, 0, true);
         if (d.value) {
             c->m_nCurValue = 0;
             return 0;
@@ -772,17 +886,17 @@ void CSimEngine::CounterTick() {
 // ---------------------------------------------------------------------------------------------------------------
 // Analog, arithmetic, pulse and shift blocks
 
-int CSimEngine::EvalNumeric(CItemBase* p) {
-    const CString& sym = p->m_strSymbol;
-    const PinVal en = ReadPinNo(sym, "1", 0, 0, true);
+int CSimEngine::EvalNumeric(CItemBase* p, int nSymbol) {
+    const PinVal en = ReadPinNo(nSymbol, 1, 0, 0, true);
     switch (static_cast<BlockType>(p->m_nType)) {
         case BlockType::Comparator: {
             auto* c = static_cast<CAnalogCompare*>(p);
             // The constants as set (and saved) are m_fPreValue1/2; the working operands m_fCurValue1/2 take
             // the linked source's value or, for an unlinked pin, the constant; the reference in use is
             // m_fCurRef.
-            const PinRecord* p2 = FindPin(sym, "2", true);
-            const PinRecord* p3 = FindPin(sym, "3", true);
+            const int n2 = PinOf(nSymbol, 2, true), n3 = PinOf(nSymbol, 3, true);
+            const PinRecord* p2 = n2 < 0 ? nullptr : m_index.pins[(size_t)n2];
+            const PinRecord* p3 = n3 < 0 ? nullptr : m_index.pins[(size_t)n3];
             if (!(p2 && p2->m_bConnected))
                 c->m_fCurValue1 = c->m_fPreValue1;
             const float X = c->m_fCurValue1;
@@ -857,8 +971,8 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
         }
         case BlockType::Mx: {
             auto* mx = static_cast<CMX*>(p);
-            const int s1 = ReadPinNo(sym, "2", 0, 0, true).value;
-            const int s2 = ReadPinNo(sym, "3", 0, 0, true).value;
+            const int s1 = ReadPinNo(nSymbol, 2, 0, 0, true).value;
+            const int s2 = ReadPinNo(nSymbol, 3, 0, 0, true).value;
             if (en.value == 0)
                 mx->m_nCurValue = 0;
             else
@@ -867,8 +981,8 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
         }
         case BlockType::Ar: {
             auto* ar = static_cast<CAR*>(p);
-            PinVal b = ReadPinNo(sym, "2", 0, 0, true);
-            PinVal c = ReadPinNo(sym, "3", 0, 0, true);
+            PinVal b = ReadPinNo(nSymbol, 2, 0, 0, true);
+            PinVal c = ReadPinNo(nSymbol, 3, 0, 0, true);
             for (PinVal* v : {const_cast<PinVal*>(&en), &b, &c})
                 if (v->pin)
                     v->pin->m_nValue = v->value;
@@ -879,7 +993,7 @@ int CSimEngine::EvalNumeric(CItemBase* p) {
             return en.value ? 1 : 0;
         case BlockType::Shift: {
             auto* sh = static_cast<CShift*>(p);
-            const PinVal clk = ReadPinNo(sym, "2", 0, 1, true);
+            const PinVal clk = ReadPinNo(nSymbol, 2, 0, 1, true);
             if (clk.pin)
                 clk.pin->m_nValue = clk.value;
             if (en.value == 0) {
@@ -928,9 +1042,9 @@ CSimEngine::ClockReading CSimEngine::RtcClock(int nMode) const {
     return c;
 }
 
-int CSimEngine::EvalRtc(CItemBase* p) {
+int CSimEngine::EvalRtc(CItemBase* p, int nSymbol) {
     auto* r = static_cast<CRTC*>(p);
-    const PinVal en = ReadPinNo(p->m_strSymbol, "1", 0, 0, true);
+    const PinVal en = ReadPinNo(nSymbol, 1, 0, 0, true);
     if (!(en.pin && en.pin->m_bConnected) || en.value == 0)
         return 0;
     const int mode = r->m_nMode;
@@ -1011,7 +1125,7 @@ int CSimEngine::EvalRtc(CItemBase* p) {
 }
 
 void CSimEngine::SetOutputQ(int n, int nValue) {
-    if (CItemBase* q = FindBlock(ElementName("Q", n))) {
+    if (CItemBase* q = BlockAt(BlockNamed(ElementName("Q", n)))) {
         q->m_nPrevValue = q->m_nValue;
         q->m_nValue = nValue;
     }
@@ -1019,20 +1133,20 @@ void CSimEngine::SetOutputQ(int n, int nValue) {
         m_prog.m_ioState.Q[n - 1] = nValue;
 }
 
-int CSimEngine::EvalPwm(CItemBase* p) {
+int CSimEngine::EvalPwm(CItemBase* p, int nSymbol) {
     auto* w = static_cast<CPWM*>(p);
     const CString& sym = p->m_strSymbol;
     const char* s = sym;
     const size_t len = std::strlen(s);
     const int n = len ? std::atoi(s + len - 1) : 0;
-    PinVal a = ReadPinNo(sym, "1", 0, 0, true);
+    PinVal a = ReadPinNo(nSymbol, 1, 0, 0, true);
     if (a.pin)
         a.pin->m_nValue = a.value;
     const bool rising = a.prev == 0 && a.value != 0, falling = a.prev != 0 && a.value == 0;
     if (w->m_nMode == 1) {
-        const int b = ReadPinNo(sym, "2", 0, 0, true).value;
-        const int c = ReadPinNo(sym, "3", 0, 0, true).value;
-        const int d = ReadPinNo(sym, "4", 0, 0, true).value;
+        const int b = ReadPinNo(nSymbol, 2, 0, 0, true).value;
+        const int c = ReadPinNo(nSymbol, 3, 0, 0, true).value;
+        const int d = ReadPinNo(nSymbol, 4, 0, 0, true).value;
         w->m_nStage = (b ? 1 : 0) + (c ? 2 : 0) + (d ? 4 : 0);
         const bool bClockA = n == 1;
         int result = 0;
@@ -1176,7 +1290,7 @@ bool CSimEngine::BlockSourceValue(const CItemBase* src, int nOutput, int nWidth,
             const char* slash = std::strchr(label, '/');
             const CString name =
                 slash ? CString(std::string(label, (size_t)(slash - label)).c_str()) : CString(label);
-            const CItemBase* target = FindBlock(name);
+            const CItemBase* target = BlockAt(BlockNamed(name));
             if (!target)
                 return false;
             int output = nOutput;
@@ -1217,21 +1331,33 @@ bool CSimEngine::BlockSourceValue(const CItemBase* src, int nOutput, int nWidth,
 }
 
 BOOL CSimEngine::IsPinLinked(const CString& symbol, int nPin) {
-    char no[16];
-    std::snprintf(no, sizeof no, "%d", nPin);
-    const PinRecord* pin = FindPin(symbol, no, true);
-    if (!pin)
+    EnsureIndex();
+    return IsPinLinkedAt(SymbolId(symbol), nPin);
+}
+
+BOOL CSimEngine::IsPinLinkedAt(int nSymbol, int nPin) const {
+    const int pin = PinOf(nSymbol, nPin, true);
+    if (pin < 0)
         return FALSE;
-    if (pin->m_strConnection.GetLength() > 0)
+    if (m_index.pins[(size_t)pin]->m_strConnection.GetLength() > 0)
         return TRUE;
-    return symbol == "P01" || symbol == "P02";
+    return m_index.pwmSymbol[(size_t)nSymbol];
 }
 
 bool CSimEngine::GetInputSourceValue(const CString& symbol, int nPin, int nWidth, int* pValue) {
-    const bool bPwm = symbol == "P01" || symbol == "P02";
+    EnsureIndex();
+    return InputSourceAt(SymbolId(symbol), nPin, nWidth, pValue);
+}
+
+bool CSimEngine::InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue) {
+    // A symbol that neither a block nor a pin holds has no pin: nothing is linked.
+    if (nSymbol < 0)
+        return true;
+    const bool bPwm = m_index.pwmSymbol[(size_t)nSymbol];
     if (bPwm) {
-        for (CItemBase* p : m_prog.m_blockList.m_blocks) {
-            if (!p || p->m_strSymbol != symbol || !IsType(p->m_nType, BlockType::Pwm))
+        for (int b = m_index.firstBlock[(size_t)nSymbol]; b >= 0; b = m_index.nextSameSymbol[(size_t)b]) {
+            const CItemBase* p = m_index.blocks[(size_t)b];
+            if (!IsType(p->m_nType, BlockType::Pwm))
                 continue;
             const auto* w = static_cast<const CPWM*>(p);
             const bool bMode1 = w->m_nMode == 1;
@@ -1253,36 +1379,43 @@ bool CSimEngine::GetInputSourceValue(const CString& symbol, int nPin, int nWidth
             if (kind == 6) {
                 char name[16];
                 std::snprintf(name, sizeof name, "B%.3d", value);
-                if (const CItemBase* src = FindBlock(CString(name)))
+                if (const CItemBase* src = BlockAt(BlockNamed(CString(name))))
                     BlockSourceValue(src, 1, nWidth, pValue, false);
                 return true;
             }
         }
     }
-    char no[16];
-    std::snprintf(no, sizeof no, "%d", nPin);
-    const PinRecord* pin = FindPin(symbol, no, true);
-    if (!pin)
+    const int at = PinOf(nSymbol, nPin, true);
+    if (at < 0)
         return true;
+    const PinRecord* pin = m_index.pins[(size_t)at];
     if (pin->m_strConnection.GetLength() == 0)
         return bPwm;
-    const CItemBase* src = FindBlock(pin->m_strConnection);
-    if (!src)
+    const int source = m_index.pinSource[(size_t)at];
+    if (source < 0)
         return true;
     // The source output's number: "0" is a block's bit output, "1" and "2" a timer's time values.
     int output = 0;
-    for (const PinRecord& o : m_prog.m_pinTable.m_pins)
-        if (o.m_nPinId == pin->m_nSourceId && o.m_strBlockSymbol == src->m_strSymbol && o.m_nPinKind == 1) {
+    const int group = m_index.blockSymbol[(size_t)source];
+    for (int k = m_index.symbolPinStart[(size_t)group]; k < m_index.symbolPinStart[(size_t)group + 1]; ++k) {
+        const PinRecord& o = *m_index.pins[(size_t)m_index.symbolPins[(size_t)k]];
+        if (o.m_nPinId == pin->m_nSourceId && o.m_nPinKind == 1) {
             output = std::atoi(o.m_strPinNo);
             break;
         }
-    BlockSourceValue(src, output, nWidth, pValue, false);
+    }
+    BlockSourceValue(m_index.blocks[(size_t)source], output, nWidth, pValue, false);
     return true;
 }
 
 int CSimEngine::GetSourceValue(const CString& symbol, int nPin, int nWidth) {
+    EnsureIndex();
+    return SourceAt(SymbolId(symbol), nPin, nWidth);
+}
+
+int CSimEngine::SourceAt(int nSymbol, int nPin, int nWidth) {
     int v = -1;
-    if (!GetInputSourceValue(symbol, nPin, nWidth, &v))
+    if (!InputSourceAt(nSymbol, nPin, nWidth, &v))
         return -1;
     return v;
 }
@@ -1300,24 +1433,23 @@ int CSimEngine::FindDrValue(int nNumber) const {
 }
 
 void CSimEngine::UpdateSplitBlockPairs() {
-    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+    EnsureIndex();
+    for (size_t i = 0; i < m_index.blocks.size(); ++i) {
+        CItemBase* p = m_index.blocks[i];
         if (!p || !IsType(p->m_nType, BlockType::Split))
             continue;
         const int v = std::atoi(p->m_strSymbol);
-        const CItemBase* src = nullptr;
+        int src = -1;
         if (v % 2 == 0) {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%d", v - 1);
-            src = FindBlock(CString(buf));
+            src = m_index.splitPartner[i];
         } else {
-            for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
-                if (pin.m_strBlockSymbol == p->m_strSymbol) {
-                    src = FindBlock(pin.m_strConnection);
-                    break;
-                }
+            // The source of the item's first pin.
+            const int id = m_index.blockSymbol[i];
+            if (m_index.symbolPinStart[(size_t)id] < m_index.symbolPinStart[(size_t)id + 1])
+                src = m_index.pinSource[(size_t)m_index.symbolPins[(size_t)m_index.symbolPinStart[(size_t)id]]];
         }
-        if (src)
-            p->m_nValue = src->m_nValue;
+        if (const CItemBase* from = BlockAt(src))
+            p->m_nValue = from->m_nValue;
     }
 }
 
@@ -1374,6 +1506,7 @@ void CSimEngine::CopyLinkRangeOut(int nSlot, int nKind, int nFirst, int nCount) 
 }
 
 void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
+    EnsureIndex();
     const char* prefix = AreaPrefix(nKind);
     if (*prefix == '\0')
         return;
@@ -1382,7 +1515,7 @@ void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
         if (slot < 1 || slot > kSwitchSlots)
             continue;
         const int value = SwitchStates()[slot - 1];
-        if (CItemBase* p = FindBlock(ElementName(prefix, nFirst + k))) {
+        if (CItemBase* p = BlockAt(BlockNamed(ElementName(prefix, nFirst + k)))) {
             m_held.insert(p);
             p->m_nPrevValue = p->m_nValue;
             p->m_nValue = value;
@@ -1393,6 +1526,7 @@ void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
 }
 
 void CSimEngine::ShiftStep() {
+    EnsureIndex();
     CShift* s = nullptr;
     for (CItemBase* p : m_prog.m_blockList.m_blocks)
         if (p && IsType(p->m_nType, BlockType::Shift)) {
@@ -1413,7 +1547,7 @@ void CSimEngine::ShiftStep() {
             *e = on;
         if (n < 0 || n > 0xFF)
             continue;
-        if (CItemBase* p = FindBlock(ElementName(kLetter[a], n))) {
+        if (CItemBase* p = BlockAt(BlockNamed(ElementName(kLetter[a], n)))) {
             p->m_nPrevValue = p->m_nValue;
             m_held.insert(p);
             p->m_nValue = on;
@@ -1465,10 +1599,12 @@ void CSimEngine::BuildScanList() {
             default:
                 // Once for every output pin no link leaves: blocks whose outputs all feed others are
                 // evaluated when a consumer asks for them.
-                for (const PinRecord& pin : m_prog.m_pinTable.m_pins)
-                    if (pin.m_strBlockSymbol == p->m_strSymbol && pin.m_nPinKind == 1 &&
-                        pin.m_nLinkCount == 0)
+                for (int k = m_index.symbolPinStart[(size_t)m_index.blockSymbol[i]];
+                     k < m_index.symbolPinStart[(size_t)m_index.blockSymbol[i] + 1]; ++k) {
+                    const PinRecord& pin = *m_index.pins[(size_t)m_index.symbolPins[(size_t)k]];
+                    if (pin.m_nPinKind == 1 && pin.m_nLinkCount == 0)
                         lists[4].push_back((int)i);
+                }
                 break;
         }
     }
@@ -1497,20 +1633,28 @@ void CSimEngine::Start() {
         l.m_bSimulating = 1;
         l.m_bMonitoring = 0;
     }
+    // The names are resolved for the run (and again whenever the program changes).
+    InvalidateIndex();
+    EnsureIndex();
     BuildScanList();
-    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+    for (size_t i = 0; i < m_index.blocks.size(); ++i) {
+        const CItemBase* p = m_index.blocks[i];
         if (!p)
             continue;
+        const int id = m_index.blockSymbol[i];
         if (IsType(p->m_nType, BlockType::AndEdge)) {
             int n = 0;
-            for (PinRecord& pin : m_prog.m_pinTable.m_pins)
-                if (pin.m_strBlockSymbol == p->m_strSymbol && pin.m_nPinKind == 0 && n < 3) {
+            for (int k = m_index.symbolPinStart[(size_t)id]; k < m_index.symbolPinStart[(size_t)id + 1]; ++k) {
+                PinRecord& pin = *m_index.pins[(size_t)m_index.symbolPins[(size_t)k]];
+                if (pin.m_nPinKind == 0 && n < 3) {
                     pin.m_nValue = 1;
                     ++n;
                 }
+            }
         } else if (IsType(p->m_nType, BlockType::Counter)) {
-            if (PinRecord* pin = FindPin(p->m_strSymbol, "1", true))
-                pin->m_nValue = 1;
+            const int pin = PinOf(id, 1, true);
+            if (pin >= 0)
+                m_index.pins[(size_t)pin]->m_nValue = 1;
         }
     }
     m_bFirstScan = 1;
@@ -1606,6 +1750,7 @@ void CSimEngine::Stop() {
 }
 
 void CSimEngine::Scan() {
+    EnsureIndex();
     auto& blocks = m_prog.m_blockList.m_blocks;
     IoStateTables& io = m_prog.m_ioState;
     // The output states before the scan, for the stimulus triggers: Q01-Q08 then Y01-Y0C.
@@ -1633,19 +1778,22 @@ void CSimEngine::Scan() {
                 p->m_nValue = p->m_nValue ? 0 : 1;
         }
     }
-    for (PinRecord& pin : m_prog.m_pinTable.m_pins)
-        pin.m_nPrevValue = pin.m_nValue;
+    for (PinRecord* pin : m_index.pins)
+        pin->m_nPrevValue = pin->m_nValue;
     if (!m_scanList.empty()) {
         ShiftStep();
         UpdateLinkBlocks();
         ShiftStep();
         for (int index : m_scanList)
             if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
-                blocks[(size_t)index]->m_nValue =
-                    TruncToInt(EvalBlockValue(blocks[(size_t)index]->m_strSymbol));
+                blocks[(size_t)index]->m_nValue = TruncToInt(
+                    EvalAt(m_index.firstBlock[(size_t)m_index.blockSymbol[(size_t)index]]));
         // The links show their sources' values; analog and high-speed sources and second outputs show none.
-        for (LinkRecord& l : m_prog.m_linkTable.m_links)
-            l.m_nValue = l.ShowsNoValue(m_prog.m_pinTable) ? 0 : TruncToInt(EvalBlockValue(l.m_strFrom));
+        size_t k = 0;
+        for (LinkRecord& l : m_prog.m_linkTable.m_links) {
+            l.m_nValue = m_index.linkShowsNone[k] ? 0 : TruncToInt(EvalAt(m_index.linkSource[k]));
+            ++k;
+        }
     }
     // The states of the outputs and markers follow their blocks; the markers start the run at 0.
     for (CItemBase* p : blocks) {
@@ -1706,7 +1854,7 @@ void CSimEngine::Scan() {
 }
 
 void CSimEngine::SwitchInput(const char* prefix, int nIndex, int nLevel) {
-    if (CItemBase* p = FindBlock(ElementName(prefix, nIndex + 1))) {
+    if (CItemBase* p = BlockAt(BlockNamed(ElementName(prefix, nIndex + 1)))) {
         if (p->m_nValue != nLevel)
             p->m_nPrevValue = p->m_nValue;
         p->m_nValue = nLevel;
@@ -1716,6 +1864,7 @@ void CSimEngine::SwitchInput(const char* prefix, int nIndex, int nLevel) {
 }
 
 void CSimEngine::ApplyStimulus(int k, int nModelCode) {
+    EnsureIndex();
     if (k < 0 || (size_t)k >= m_prog.m_stimuli.size())
         return;
     const StimulusRecord& r = m_prog.m_stimuli[(size_t)k];

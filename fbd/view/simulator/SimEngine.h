@@ -1,20 +1,29 @@
 // The simulation of an FBD program on the PC, without a window. One scan evaluates the blocks of the scan
 // list along their links, each block at most once; the timer tick advances the running timers. The engine
 // works on the program it is given and keeps only the run-time tables a program does not carry (the 64 switch
-// states of the data links, the blocks held for one scan, the shift position).
+// states of the data links, the blocks held for one scan, the shift position) and the names of the program
+// resolved to positions (blocks by symbol, pins by block, each link's and pin's source block), made when a run
+// starts and again when the program's tables have changed, so a scan costs the same time for every block.
 #pragma once
 
 #include "fbd/app/ProgramData.h"
 
 #include "platform/core/String.h"
 
+#include <cstdint>
 #include <deque>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace fbd {
 
 inline constexpr int kSwitchSlots = 64;
+// The deepest the evaluation follows a chain of links within one scan: the most blocks a project file may hold,
+// so every program a file can carry is evaluated whole. A longer chain (built in memory only) reads the value
+// of the last scan beyond that depth, as a closed path does, instead of running out of stack.
+inline constexpr int kMaxEvalDepth = 4096;
 
 class CSimEngine {
 public:
@@ -48,6 +57,10 @@ public:
         if (m_bPwmClockB)
             m_fSimClockB += 0.4f;
     }
+
+    // The names resolved once more at the next use (the owner changed the program in a way the tables'
+    // change counts do not show, such as a block's symbol alone).
+    void InvalidateIndex() { m_index.valid = false; }
 
     // Block evaluation.
     float EvalBlockValue(const CString& symbol);
@@ -126,20 +139,59 @@ private:
         int value = 0;
         int prev = 0;
     };
-    PinRecord* FindPin(const CString& symbol, const char* pinNo, bool bInputOnly);
-    PinRecord* FirstInputPin(const CString& symbol);
+    // The program's names resolved to positions. Symbols get ids: every distinct symbol of the blocks and
+    // the pins. Pins are listed by symbol in table order, so the first pin found for a symbol and number is
+    // the first the table holds, as a search by name finds it; a symbol held by two blocks (a damaged file)
+    // names the first of them, as a search by name does.
+    struct NameIndex {
+        bool valid = false;
+        // What the index was made from: the block pointers in order, the pin table's change count and size,
+        // the number of links.
+        std::vector<CItemBase*> blocks;
+        std::uint64_t pinChanges = 0;
+        size_t pinCount = 0;
+        size_t linkCount = 0;
+        std::unordered_map<std::string, int> symbolIds;
+        std::vector<int> firstBlock;     // by symbol: the first block holding it, -1 for a pin's symbol only
+        std::vector<char> pwmSymbol;     // by symbol: "P01" or "P02"
+        std::vector<int> symbolPinStart; // by symbol: its pins are symbolPins[start[s] .. start[s + 1])
+        std::vector<int> symbolPins;     // pin positions grouped by symbol, in table order
+        std::vector<int> blockSymbol;    // by block: its symbol's id
+        std::vector<int> nextSameSymbol; // by block: the next block with the same symbol, -1
+        std::vector<int> splitPartner;   // by block: a split item's other half (symbol number - 1), -1
+        std::vector<PinRecord*> pins;    // pin table order
+        std::vector<int> pinNumber;      // by pin: its number, -1 when its text is not a number as written
+        std::vector<int> pinSource;      // by pin: the first block its connection names, -1
+        std::vector<int> linkSource;     // by link: the first block its source names, -1
+        std::vector<char> linkShowsNone; // by link: analog, high-speed and second-output sources show no value
+    };
+    // Makes the index when there is none or the program's tables changed since it was made.
+    void EnsureIndex() const;
+    void BuildIndex() const;
+    int SymbolId(const CString& symbol) const;
+    // The first block with the symbol (-1); the index must be current.
+    int BlockNamed(const CString& symbol) const;
+    CItemBase* BlockAt(int nBlock) const { return nBlock < 0 ? nullptr : m_index.blocks[(size_t)nBlock]; }
+    // The position of the symbol's first pin with the number (an input pin when bInputOnly), or -1.
+    int PinOf(int nSymbol, int nPinNo, bool bInputOnly) const;
+    int FirstInputPinOf(int nSymbol) const;
     // The value at an input pin: the source's value when linked, else nDefault (prev nPrevDefault).
-    PinVal ReadPin(PinRecord* pin, int nDefault, int nPrevDefault);
-    PinVal ReadPinNo(const CString& symbol, const char* pinNo, int nDefault, int nPrevDefault,
-                     bool bInputOnly);
+    PinVal ReadPin(int nPin, int nDefault, int nPrevDefault);
+    PinVal ReadPinNo(int nSymbol, int nPinNo, int nDefault, int nPrevDefault, bool bInputOnly);
+    // A block's value as its consumers read it (markers and outputs unevaluated), and its evaluation.
+    float ValueAt(int nBlock);
+    float EvalAt(int nBlock);
+    BOOL IsPinLinkedAt(int nSymbol, int nPin) const;
+    bool InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue);
+    int SourceAt(int nSymbol, int nPin, int nWidth);
     void UpdateBlockValue(int nIndex);
-    int Compute(CItemBase* p);
-    int EvalLogic(CItemBase* p);
-    int EvalTimer(CItemBase* p);
-    int EvalCounter(CItemBase* p);
-    int EvalNumeric(CItemBase* p);
-    int EvalRtc(CItemBase* p);
-    int EvalPwm(CItemBase* p);
+    int Compute(int nBlock);
+    int EvalLogic(CItemBase* p, int nSymbol);
+    int EvalTimer(CItemBase* p, int nSymbol);
+    int EvalCounter(CItemBase* p, int nSymbol);
+    int EvalNumeric(CItemBase* p, int nSymbol);
+    int EvalRtc(CItemBase* p, int nSymbol);
+    int EvalPwm(CItemBase* p, int nSymbol);
     void SetOutputQ(int n, int nValue);
     void BuildScanList();
     bool BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue, bool bViaSplit);
@@ -149,6 +201,9 @@ private:
 
     CFbdProgram& m_prog;
     std::unordered_set<const CItemBase*> m_held;
+    mutable NameIndex m_index;
+    // How deep the evaluation is in a chain of links now.
+    int m_nDepth = 0;
 };
 
 } // namespace fbd

@@ -74,6 +74,10 @@ void SimProgram::Set(const char* symbol, int nValue) {
 }
 
 void BuildChainOf260Blocks(SimProgram& s) {
+    BuildChainOfBlocks(s, 260);
+}
+
+void BuildChainOfBlocks(SimProgram& s, int nBlocks) {
     for (int k = 1; k <= 12; ++k) {
         CString name;
         name.Format("I%.2X", k);
@@ -84,7 +88,7 @@ void BuildChainOf260Blocks(SimProgram& s) {
     CString prev = "I01";
     int blocks = 12;
     int n = 0;
-    while (blocks < 260 - 8) {
+    while (blocks < nBlocks - 8) {
         CString name;
         name.Format("B%.3d", ++n);
         const BlockType kind = kinds[n % 8];

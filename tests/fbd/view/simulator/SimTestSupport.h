@@ -44,5 +44,7 @@ private:
 // A program of 260 blocks: twelve inputs, a chain of gates, timers, counters and comparators, each also fed by
 // an input, ending in four outputs and four markers (the size of the largest program a relay holds).
 void BuildChainOf260Blocks(SimProgram& s);
+// The same shape with nBlocks blocks (at least 20): the chain grows, the inputs, outputs and markers stay.
+void BuildChainOfBlocks(SimProgram& s, int nBlocks);
 
 } // namespace fbd::test

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Measures what CI spends on a clean clone: a clean build and the test run without the compiler cache, in a build
+# tree of their own, pinned to two cores as a two-core CI machine has them. Prints the wall time and the CPU time
+# (user + sys, which depends much less on what else the machine runs) of each. Every compile and link also logs
+# its own CPU time (<dir>.cpu.log: user, sys, wall, output), so the costliest files show; the logs (with
+# ctest's time per test program) stay beside the tree.
+#   tools/ci-budget.sh [build dir, default build-ci-budget] [cores, default 0,1; "-" runs unpinned] [jobs, default 2]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-ci-budget}
+cores=${2:-0,1}
+jobs=${3:-2}
+pin=()
+[[ $cores != - ]] && pin=(taskset -c "$cores")
+export CCACHE_DISABLE=1
+export QUARN_CPU_LOG=$(realpath -m "$dir.cpu.log")
+rm -rf "$dir" "$QUARN_CPU_LOG"
+launcher=$PWD/tools/cpu-time-launcher.sh
+cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" \
+    -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" -DCMAKE_C_LINKER_LAUNCHER="$launcher" >"$dir.configure.log"
+
+# measure <name> <command>...: runs the command (pinned), its output in <dir>.<name>.log.
+measure() {
+    local name=$1 t0 t1 rc=0 user sys
+    shift
+    t0=$(date +%s.%N)
+    /usr/bin/time -f "%U %S" -o "$dir.$name.time" "${pin[@]}" "$@" >"$dir.$name.log" 2>&1 || rc=$?
+    t1=$(date +%s.%N)
+    read -r user sys < <(tail -1 "$dir.$name.time")
+    printf '%s: wall %.0f s, CPU %.0f s (user %.0f s, sys %.0f s), exit %d\n' "$name" \
+        "$(bc <<<"$t1 - $t0")" "$(bc <<<"$user + $sys")" "$user" "$sys" "$rc"
+}
+measure build cmake --build "$dir" -j "$jobs"
+awk '{n++; cpu += $1 + $2} END {printf "compiles and links: %d steps, CPU %.0f s\n", n, cpu}' "$QUARN_CPU_LOG"
+measure test ctest --test-dir "$dir" -j "$jobs"
+tail -3 "$dir.test.log"
