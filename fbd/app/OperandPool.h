@@ -93,8 +93,8 @@ int SymbolOperandNumber(const CString& strSymbol);
 
 // How the diagram's blocks occupy the pool, in the two passes of the project reader: first the function
 // blocks by their own numbers (a timer in mode 6 takes two), then the operand blocks by the number their
-// symbol ends in, with the symbol as the operand's name. The MODBUS block, the truth table, the gates and the
-// split items occupy nothing. Returns the number of counters in mode 6 or 7.
+// symbol ends in, with the symbol as the operand's name. The MODBUS block holds its number too, as the
+// undo recount and the placing count it; the truth table, the gates and the split items occupy nothing. Returns the number of counters in mode 6 or 7.
 void MarkBlockNumbers(COperandPool& pool, const CItemBase& block);
 void MarkBlockSymbol(COperandPool& pool, const CItemBase& block);
 int MarkDiagramOperands(COperandPool& pool, const BlockList& blocks);

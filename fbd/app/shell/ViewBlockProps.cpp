@@ -4,7 +4,7 @@
 // connections, the used flags of the pool, the pins and links of a mode change, the document's fast
 // counters, the HMI references. Then the edit is recorded as one undo step, the sheet is redrawn and the
 // document marked modified; for some kinds a Cancel does this as well (the kinds' frames, BlockProps.h).
-// Kinds whose dialog is not there yet open nothing.
+// Every kind but the split item, whose row names no dialog, has one.
 #include "fbd/app/shell/LorvoPCView.h"
 
 #include "fbd/app/OperandPool.h"
@@ -214,7 +214,7 @@ INT_PTR CLorvoPCView::RunPlacingDialog(PlaceDialogData& data) {
     const BlockKind* pKind = FindBlockKind(data.nType);
     const BlockDialogRow* pRow = pKind != nullptr ? FindBlockDialogRow(pKind->dialogId) : nullptr;
     if (pRow == nullptr)
-        return IDOK; // no dialog yet: the block keeps its defaults and the proposed number
+        return IDOK; // a kind without a dialog: the block keeps its defaults and the proposed number
     CLorvoPCDoc* pDoc = GetDocument();
     ViewDialogContext ctx;
     ctx.pProgram = &m_program;
