@@ -6,6 +6,8 @@
 #include "lad/app/ZephLADDERApp.h"
 #include "lad/view/LadGlobals.h"
 
+#include "common/app/Brands.h"
+
 #include "platform/os/Folders.h"
 #include "platform/ui/FileDialog.h"
 
@@ -28,8 +30,10 @@ std::unique_ptr<CModelTypeRec> CModelTypeRec::Clone() const {
     return p;
 }
 
-int LadModelCode(int) {
-    return 8;
+int LadModelCode(int nModelIndex) {
+    CString strBrand;
+    strBrand.LoadString(IDS_LAD_BRAND_WORD);
+    return nModelIndex < 0 ? 0 : ModelCodeFor(strBrand.View(), (unsigned)nModelIndex, true);
 }
 
 namespace {

@@ -25,8 +25,8 @@ struct CModelTypeRec : CModelFileRec {
     std::unique_ptr<CModelTypeRec> Clone() const;
 };
 
-// SEAM: the model code of a model index comes from the shared brand table of common/ once it is there; until
-// then every model has the code of a new document (8).
+// The model code of a model index of this build's brand, from the shared brand table (the LAD editor's rows);
+// 0 for an index the table does not have.
 int LadModelCode(int nModelIndex);
 
 class CZephLADDERDoc : public CDocument, public CLadDocModel {

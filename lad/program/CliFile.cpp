@@ -7,6 +7,8 @@
 
 #include "lad/program/ArchiveReads.h"
 
+#include "common/HexDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -104,7 +106,6 @@ constexpr int kOldTableEntries = 15;
 constexpr int kEntryTables = 31;
 constexpr int kHmiRepairScreens = 15;
 constexpr int kOldNameCapacity = 13;
-constexpr int kMinStimulusBytes = 8 * 4 + 3;
 constexpr BYTE kHmiValueField = 0xF2;
 
 // Old operand name families, in file order, with their note keys.
@@ -124,17 +125,6 @@ struct CliRefusal {
 [[noreturn]] void Refuse(CliRefusal& refusal, CliReadStatus status) {
     refusal.status = status;
     AfxThrowArchiveException(CArchiveException::badIndex);
-}
-
-// Hex digit value of a character, −1 for any other. (Replaced by the common helper once it lands.)
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The byte a converted operand character becomes: its hex value, 0xFF for any other character.

@@ -10,6 +10,8 @@
 #include "lad/program/ElemNote.h"
 #include "lad/program/ElementKinds.h"
 
+#include "common/app/StimulusRecord.h"
+
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -67,23 +69,8 @@ inline constexpr int kAqTableBytes = 41;
 // The extra byte of counter n (1-31) is byte kCounterExtraBase + n of the counter table.
 inline constexpr int kCounterExtraBase = 349;
 
-// One timed simulation stimulus: when output A (and output B, with m_bUseB) reach their states, the input is
-// set to its level after the delay. Fields in the project file's order.
-struct StimulusRecord {
-    int m_bUseB = 0;       // nonzero: output B takes part in the trigger
-    int m_nInput = 0;      // input acted on: 0-11 I01-I0C, 12 and above X01 onward
-    int m_nInputLevel = 0; // the level the input is set to
-    int m_nOutputA = 0;    // trigger output: 0-7 Q01-Q08, 8-19 Y01-Y0C
-    int m_nOutputB = 0;
-    int m_nEdgeA = 0; // 0: when output A turns on; other: when it turns off
-    int m_nEdgeB = 0; // 0: output B must be on; other: off
-    int m_nDelayMs = 0;
-    CString m_strInput = "1"; // the texts the stimuli dialog shows
-    CString m_strOutputA = "1";
-    CString m_strOutputB = "1";
-
-    bool operator==(const StimulusRecord&) const = default;
-};
+// One timed simulation stimulus: the record both editors share (common/app/StimulusRecord.h).
+using ::StimulusRecord;
 
 class CLadProgram {
 public:

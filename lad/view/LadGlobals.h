@@ -4,6 +4,8 @@
 // application sets the first three; the view's construction sets the current view.
 #pragma once
 
+#include "common/controls/BuiltinGlyphs.h"
+
 #include "platform/core/File.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
@@ -20,17 +22,12 @@ extern CString g_strBrand;    // brand text of the relay frames (string 61737, o
 extern CFile* g_pFontFile;    // CHS16.FON, open while the program runs; null without it
 extern CZephLADDERView* g_pCurrentView;
 
-// The built-in Chinese LCD characters: one table of 96 glyphs of 16 x 16 dots. It is filled from the font
-// file, never appended to: a construction or reset that reads it again leaves 96 glyphs.
-inline constexpr int kHzGlyphs = 96;
-inline constexpr int kHzGlyphBytes = 32;
-struct HzGlyphTable {
-    BYTE glyphs[kHzGlyphs][kHzGlyphBytes] = {};
-    int nLoaded = 0; // glyphs read from the font file (0 without it)
-};
-extern HzGlyphTable g_hzGlyphs;
-// Reads the 96 glyphs of the built-in texts from the font file into g_hzGlyphs (nothing without the file).
-void LoadHzGlyphs(bool bPellamBrand);
+// The built-in Chinese LCD characters: the one table of 96 glyphs of 16 x 16 dots both editors share
+// (common/controls/BuiltinGlyphs.h). It is filled from the font file, never appended to: a construction or
+// reset that reads it again leaves 96 glyphs.
+inline constexpr auto& g_hzGlyphs = g_builtinGlyphs;
+// Fills g_hzGlyphs from the font file for this build's brand word (nothing without the file).
+void LoadHzGlyphs();
 
 // The program-wide painted message and question dialogs (templates 158 and 775).
 CMessageDlg& ProgramMessageDlg();

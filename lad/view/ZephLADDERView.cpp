@@ -21,7 +21,6 @@ CString g_strExeDir;
 CString g_strBrand;
 CFile* g_pFontFile = nullptr;
 CZephLADDERView* g_pCurrentView = nullptr;
-HzGlyphTable g_hzGlyphs;
 
 CMessageDlg& ProgramMessageDlg() {
     static CMessageDlg s_dlg(158, "System");
@@ -33,11 +32,10 @@ CQuestionDlg& ProgramQuestionDlg() {
     return s_dlg;
 }
 
-void LoadHzGlyphs(bool bPellamBrand) {
-    // SEAM: the 96 built-in characters come from the shared built-in glyph table of common/ once it is there
-    // (it reads them from the font file into one table of 96). Until then the table stays as it is; it never
-    // grows.
-    (void)bPellamBrand;
+void LoadHzGlyphs() {
+    CString strBrand;
+    strBrand.LoadString(IDS_LAD_BRAND_WORD);
+    LoadBuiltinGlyphs(g_pFontFile, strBrand);
 }
 
 UINT RowButtonMessage(UINT nCommand) {
@@ -122,7 +120,7 @@ CZephLADDERView::CZephLADDERView()
     m_program.BlankGrid();
     m_program.InitBlockTables();
     m_editor.Reset();
-    LoadHzGlyphs(BrandIs("PELLAM"));
+    LoadHzGlyphs();
     CDC screen;
     screen.CreateCompatibleDC(nullptr);
     m_bLargeFonts = screen.GetDeviceCaps(LOGPIXELSX) > 96 ? 1 : 0;
@@ -165,7 +163,7 @@ void CZephLADDERView::ResetView() {
     const int bPanelOpt = m_panel.m_bPanelOpt;
     m_panel.Reset(screenSize.cx, screenSize.cy);
     m_panel.m_bPanelOpt = bPanelOpt;
-    LoadHzGlyphs(BrandIs("PELLAM"));
+    LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())
         OnInitialUpdate();

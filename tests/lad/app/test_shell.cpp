@@ -678,7 +678,7 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
         {"strRelayBrand (kept)", pView->m_session.m_strRelayBrand == "YPT", 1},
         {"bMonitorStarting (kept)", pView->m_session.m_bMonitorStarting, 1},
         {"bBrandVariant (kept)", pView->m_bBrandVariant, bBrandVariant},
-        {"g_hzGlyphs stays one table", sizeof g_hzGlyphs.glyphs, (long long)(96 * 32)},
+        {"g_hzGlyphs stays one table", sizeof g_hzGlyphs, (long long)(96 * 32)},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.now, r.expected) << r.member;
