@@ -116,7 +116,7 @@ public:
             if (m_printers[i].isDefault)
                 byDefault = static_cast<int>(i);
         }
-        printers->SendMessage(CB_SETCURSEL, current.empty() ? 0 : chosen >= 0 ? chosen : byDefault);
+        printers->SendMessage(CB_SETCURSEL, chosen >= 0 ? chosen : byDefault);
         CString output =
             m_target.m_strOutputPath.IsEmpty() ? CString(s.outputPath.c_str()) : m_target.m_strOutputPath;
         SetDlgItemText(platform::kPrintOutputFile, output);
