@@ -85,10 +85,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     g_program->env.AllowLeftoverWindows(true);
     if (!g_program->Start())
         quarnfuzz::Fail("QuarnFBD does not start");
-    std::atexit([] {
-        g_program->End();
-        delete g_program;
-    });
+    // The program stays open until the process ends. Closing it from an exit handler would run after the
+    // main thread's own objects (the window layer's message stack among them) are gone; the session stays
+    // reachable through g_program, so the leak check has nothing to report.
     return 0;
 }
 

@@ -154,13 +154,22 @@ TEST(CupsSpooler, WithoutAServerThereAreNoDestinationsAndThePdfPrinterStaysAlone
 // script) writes each job's document into out/job.pdf.
 class TestCupsd {
 public:
-    explicit TestCupsd(const std::string& dir) : m_dir(dir) {}
+    // The folder sits in the system's temporary folder: the scheduler runs its jobs as lp where the test runs
+    // as root, and the build folder's parents may be closed to other users.
+    TestCupsd() {
+        char folder[] = "/tmp/quarn-cupsd-XXXXXX";
+        if (::mkdtemp(folder))
+            m_dir = folder;
+    }
     ~TestCupsd() {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
             int status = 0;
             ::waitpid(m_pid, &status, 0);
         }
+        std::error_code ec;
+        if (!m_dir.empty())
+            std::filesystem::remove_all(m_dir, ec);
     }
     // Starts it; false with the reason where the machine does not allow it.
     bool Start(std::string& why) {
@@ -169,7 +178,10 @@ public:
             why = "cupsd is not installed (package cups-daemon)";
             return false;
         }
-        std::filesystem::remove_all(m_dir);
+        if (m_dir.empty()) {
+            why = "no temporary folder for it";
+            return false;
+        }
         for (const char* sub : {"spool", "tmp", "cache", "state", "out", "bin/backend", "bin/filter"})
             std::filesystem::create_directories(m_dir + "/" + sub);
         // The scheduler drops to the lp user for its jobs where it runs as root.
@@ -236,7 +248,7 @@ private:
 };
 
 TEST(CupsSpooler, AJobReachesARealCupsdQueueAsThePdf) {
-    TestCupsd cupsd(gditest::ArtefactDir() + "/cupsd");
+    TestCupsd cupsd;
     std::string why;
     if (!cupsd.Start(why))
         GTEST_SKIP() << "no real cupsd here, the spooler seam's tests stand for it: " << why;
