@@ -93,3 +93,12 @@ void LoadBuiltinGlyphs(CFile* pFontFile, const CString& strBrandWord) {
     g_bBuilt = true;
     g_strBuiltFor = strBrandWord;
 }
+
+CFile* OpenFontFile(const CString& strProgramDir) {
+    auto* pFile = new CFile;
+    if (!pFile->OpenDataFile(strProgramDir + "\\CHS16.FON", kMaxFontFileBytes)) {
+        delete pFile;
+        return nullptr;
+    }
+    return pFile;
+}

@@ -23,6 +23,11 @@ void LoadBuiltinGlyphs(CFile* pFontFile, const CString& strBrandWord);
 // The GB2312 bytes (hi, lo) of built-in glyph n (0-95) for a brand; 0, 0 outside the table.
 void BuiltinGlyphChar(int n, const CString& strBrandWord, BYTE& hi, BYTE& lo);
 
+// Opens the font file "CHS16.FON" of the program folder (no trailing separator) for both editors' start-up:
+// a regular file of at most kMaxFontFileBytes. Null, with nothing left open, where it cannot be opened (a FIFO,
+// a device or an oversized file under its name counts as missing).
+CFile* OpenFontFile(const CString& strProgramDir);
+
 // Byte offset of the pattern of GB2312 character (hi, lo) in the font file; -1 for bytes outside 0xA1-0xFE.
 long long FontGlyphOffset(BYTE hi, BYTE lo);
 // Reads the 32-byte pattern at nOffset; false (the pattern untouched) when the file does not hold all of it.

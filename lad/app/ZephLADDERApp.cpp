@@ -119,10 +119,8 @@ BOOL CZephLADDERApp::InitInstance() {
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
 
-    g_pFontFile = new CFile;
-    if (!g_pFontFile->OpenDataFile(g_strExeDir + "\\CHS16.FON", 64 * 1024 * 1024)) {
-        delete g_pFontFile;
-        g_pFontFile = nullptr;
+    g_pFontFile = OpenFontFile(g_strExeDir);
+    if (!g_pFontFile) {
         ShowMessage(IDS_MISSING_FILES);
         return FALSE;
     }

@@ -10,6 +10,7 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 
+#include "common/controls/BuiltinGlyphs.h"
 #include "common/controls/GlyphCore.h"
 #include "common/controls/ProgramMessage.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -152,11 +153,8 @@ BOOL CLorvoPCApp::InitInstance() {
 
     std::memset(g_glyphClipboard, 0, sizeof g_glyphClipboard);
 
-    g_pFontFile = new CFile;
-    // A FIFO, a device or an oversized file under the font's name is reported as a missing file.
-    if (!g_pFontFile->OpenDataFile(g_strAppDir + "\\CHS16.FON", kMaxFontFileBytes)) {
-        delete g_pFontFile;
-        g_pFontFile = nullptr;
+    g_pFontFile = OpenFontFile(g_strAppDir);
+    if (!g_pFontFile) {
         m_msgDlg.m_strText.LoadString(IDS_MISSING_FILES);
         m_msgDlg.DoModal();
         return FALSE;
