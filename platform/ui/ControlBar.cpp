@@ -4,14 +4,14 @@
 // right), each at the position it asked for when it was docked unless a neighbour is in the way.
 #include "platform/ui/ControlBar.h"
 
-#include "platform/ui/Input.h"
-
 #include "platform/gdi/Dc.h"
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 
 #include <algorithm>
+#include <climits>
 
 // ---------------------------------------------------------------------------------------------------------------
 // CControlBar
@@ -424,23 +424,42 @@ void CDockBar::LayoutBars() {
     if (!m_hWnd)
         return;
     const bool vert = IsVertical();
+    // The room along the edge: a bar asked for a place nearer the end than its size allows moves back
+    // toward the start (never over the bar before it), so it stays whole inside the frame.
+    CRect client;
+    GetClientRect(&client);
+    const int room = m_bFloating ? INT_MAX : (vert ? client.Height() : client.Width());
     int across = 0;
     for (auto& row : m_rows) {
-        int along = 0, thickness = 0;
+        std::vector<CControlBar*> bars;
+        std::vector<CSize> sizes;
+        std::vector<int> at;
         for (CControlBar* bar : row) {
             if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE))
                 continue;
-            CSize size = bar->CalcFixedLayout(FALSE, !vert);
-            along = std::max(along, WantedX(bar));
-            if (vert) {
-                bar->SetWindowPos(nullptr, across, along, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-                along += size.cy;
-                thickness = std::max<int>(thickness, size.cx);
-            } else {
-                bar->SetWindowPos(nullptr, along, across, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-                along += size.cx;
-                thickness = std::max<int>(thickness, size.cy);
+            bars.push_back(bar);
+            sizes.push_back(bar->CalcFixedLayout(FALSE, !vert));
+            at.push_back(WantedX(bar));
+        }
+        auto length = [&](size_t i) { return (int)(vert ? sizes[i].cy : sizes[i].cx); };
+        for (size_t i = 1; i < bars.size(); ++i)
+            at[i] = std::max(at[i], at[i - 1] + length(i - 1));
+        if (room > 0 && room != INT_MAX) {
+            int limit = room;
+            for (size_t i = bars.size(); i-- > 0;) {
+                at[i] = std::max(0, std::min(at[i], limit - length(i)));
+                limit = at[i];
             }
+            for (size_t i = 1; i < bars.size(); ++i)
+                at[i] = std::max(at[i], at[i - 1] + length(i - 1));
+        }
+        int thickness = 0;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            if (vert)
+                bars[i]->SetWindowPos(nullptr, across, at[i], sizes[i].cx, sizes[i].cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            else
+                bars[i]->SetWindowPos(nullptr, at[i], across, sizes[i].cx, sizes[i].cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            thickness = std::max<int>(thickness, vert ? sizes[i].cx : sizes[i].cy);
         }
         across += thickness;
     }

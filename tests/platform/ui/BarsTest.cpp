@@ -339,8 +339,10 @@ TEST_F(BarsTest, ABarDraggedByItsGripperDocksOnTheEdgeItIsDroppedOnOrFloats) {
     auto later = [&] { env.Time().Advance(1000); };
     auto dockId = [&] { return bar.m_pDockBar ? bar.m_pDockBar->GetDlgCtrlID() : 0; };
 
-    // Dragged by its gripper to the left edge: a column between the top and bottom rows, buttons stacked.
-    Drag(bar.m_hWnd, POINT{3, 10}, at(4, client.Height() / 2));
+    // Dragged by its gripper to the left edge, low down: a column between the top and bottom rows, buttons
+    // stacked, the bar moved up as far as it must to stay whole.
+    const int low = ChildRect(*bottom.m_pDockBar).top - 20;
+    Drag(bar.m_hWnd, POINT{3, 10}, at(4, low));
     ASSERT_EQ(dockId(), (int)AFX_IDW_DOCKBAR_LEFT);
     EXPECT_FALSE(bar.IsFloating());
     CRect column = ChildRect(*bar.m_pDockBar), bottomRow = ChildRect(*bottom.m_pDockBar);
@@ -356,6 +358,8 @@ TEST_F(BarsTest, ABarDraggedByItsGripperDocksOnTheEdgeItIsDroppedOnOrFloats) {
     EXPECT_EQ(b.left, a.left);
     EXPECT_GT(tool.Height(), tool.Width());
     EXPECT_EQ(column.Width(), tool.Width());
+    EXPECT_EQ(tool.bottom, column.bottom);
+    EXPECT_LT(tool.top, low - 10);
 
     // Dropped over the middle of the view, it floats there, lying across again.
     later();
