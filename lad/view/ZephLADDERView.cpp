@@ -750,8 +750,22 @@ void CZephLADDERView::InvalidateLadderArea() {
 }
 
 void CZephLADDERView::ScrollViewToRow(int nRow) {
-    if (GetSafeHwnd())
-        ScrollToPosition(CPoint(GetScrollPosition().x, std::max(0, nRow) * kRowPixels));
+    if (!GetSafeHwnd())
+        return;
+    // Only a row out of view moves the view: by as many rows as it lies beyond the last or before the first.
+    const CPoint scroll = GetScrollPosition();
+    CRect rc;
+    GetClientRect(&rc);
+    const int top = scroll.y;
+    const int lastLine = (top + rc.Height() - kGridTop) / kRowPixels;
+    const int firstLine = top / kRowPixels;
+    int pos = top;
+    if (nRow > lastLine - 1)
+        pos = top + (nRow - lastLine + 1) * kRowPixels;
+    else if (nRow < firstLine)
+        pos = top + (nRow - firstLine) * kRowPixels;
+    if (pos != top)
+        ScrollToPosition(CPoint(scroll.x, std::max(0, pos)));
 }
 
 void CZephLADDERView::ShowModelName(int nModelIndex) {
