@@ -310,8 +310,12 @@ void CZephLADDERView::OnDraw(CDC* pDC) {
     GetClientRect(&rc);
     rc.OffsetRect(scroll);
     m_editor.PaintLadder(pDC, rc);
-    if (m_editor.m_bWidened && GetSafeHwnd())
-        Invalidate(TRUE);
+    // The ladder area grew to the window: the whole screen again with the new origin.
+    if (m_editor.m_bWidened) {
+        m_editor.PaintLadder(pDC, rc);
+        if (GetSafeHwnd())
+            Invalidate(FALSE);
+    }
 }
 
 void CZephLADDERView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {

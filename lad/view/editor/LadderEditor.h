@@ -219,6 +219,7 @@ public:
     // The last cursor resource set (0 the arrow), and whether the last paint widened the ladder area.
     UINT m_nCursorId = 0;
     bool m_bWidened = false;
+    int m_nPaintX0 = 0; // the ladder's origin of the paint under way
 
 private:
     struct UndoStep {

@@ -158,6 +158,7 @@ void CLadderEditor::PaintLadder(CDC* pDC, const CRect& rcVisible) {
     MakeFont(large, 16, 8, DEFAULT_CHARSET, DEFAULT_PITCH);
     CFont* pOldFont = pDC->SelectObject(&small);
     const int x0 = GridLeft();
+    m_nPaintX0 = x0;
     m_bWidened = false;
     if (m_rcLadder.Width() < rcVisible.Width()) {
         m_rcLadder = CRect(0, 0, rcVisible.Width(), rcVisible.Height());
@@ -230,7 +231,8 @@ void CLadderEditor::PaintLadderLines(CDC* pDC, int first, int last) {
     const bool bWide = m_program.m_bWideLines != 0;
     const int n = bWide ? 5 : 3;
     const int s = LineBytes();
-    const int x0 = GridLeft();
+    // The origin of this paint (the ladder area may have grown since it began).
+    const int x0 = m_nPaintX0;
     const int right = x0 + (bWide ? 662 : 414);
     const int N = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
     // 1. The marked range and the cursor cell.

@@ -99,6 +99,9 @@ TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     env.Respond().ExpectFileDialog(CString(path.c_str()));
     Command(ID_FILE_SAVE_AS);
     ASSERT_TRUE(std::filesystem::exists(path));
+    // Kept beside the pictures: the program drawn here opens in QuarnLAD on X.
+    std::filesystem::copy_file(path, QUARN_ARTEFACT_DIR "/lad-drawn.cli",
+                               std::filesystem::copy_options::overwrite_existing);
     const CLadProgram saved = pView->m_program;
     ExpectModelChoice(0);
     env.Respond().SetDefaultMessageBoxAnswer(IDNO);
