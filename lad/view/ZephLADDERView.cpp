@@ -166,6 +166,8 @@ ON_COMMAND_RANGE(ID_VIEW_OPERAND_ROWS, ID_VIEW_FREE_CELLS, OnViewOption)
 ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_OPERAND_ROWS, ID_VIEW_FREE_CELLS, OnUpdateViewOption)
 ON_COMMAND(ID_VIEW_HEX_DISPLAY, OnPanelOption)
 ON_UPDATE_COMMAND_UI(ID_VIEW_HEX_DISPLAY, OnUpdatePanelOption)
+ON_COMMAND(ID_OPTIONS_CHANGE_MODEL, OnChangeModel)
+ON_UPDATE_COMMAND_UI(ID_OPTIONS_CHANGE_MODEL, OnUpdateChangeModel)
 ON_COMMAND(ID_VIEW_EDIT_TOOLBARS, OnPanelToggle)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_TOOLBARS, OnUpdatePanelToggle)
 END_MESSAGE_MAP()
@@ -694,6 +696,37 @@ void CZephLADDERView::OnUpdatePanelToggle(CCmdUI* pCmdUI) {
     ILadFrame* pFrame = GetLadFrame();
     pCmdUI->SetCheck(pFrame && pFrame->EditToolbarsShown() ? 1 : 0);
     pCmdUI->Enable(!m_panel.m_bRunScreen);
+}
+
+void CZephLADDERView::OnChangeModel() {
+    CLadDocModel* pDoc = DocModel();
+    if (!pDoc)
+        return;
+    CLadDocModel::ModelChoice choice;
+    choice.nIndex = pDoc->m_nModelIndexDoc;
+    choice.nOption = m_program.m_sysSettings[6];
+    choice.bBasic = m_program.m_bBasicModel;
+    if (!pDoc->ChooseModel(choice))
+        return;
+    // The document took the model index and code; the view the expansion option, the basic flag and the grid.
+    m_program.m_sysSettings[6] = choice.nOption;
+    SetStatusPane(4, choice.strName);
+    SetModified();
+    m_program.m_bBasicModel = choice.bBasic ? 1 : 0;
+    if (m_program.m_bBasicModel)
+        m_program.m_bWideLines = 0;
+    m_program.SetGridGeometry();
+    // Comment rows keep their rows: the row count is the new grid plus them.
+    m_program.m_nLineCount = std::min(kDisplayRows, m_program.m_nGridLines + m_program.CommentRowCount());
+    m_editor.RefreshUsageStrings();
+    if (GetSafeHwnd())
+        OnInitialUpdate();
+    m_panel.LayoutPanel(1, 0, 0);
+    Invalidate(TRUE);
+}
+
+void CZephLADDERView::OnUpdateChangeModel(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bCommPoll);
 }
 
 // ---- hosts

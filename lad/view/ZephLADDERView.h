@@ -38,6 +38,16 @@ struct CLadDocModel {
     virtual ~CLadDocModel() = default;
     // The name of model nIndex of the document's model table ("" when there is none).
     virtual CString ModelName(int nIndex) const { return CString(); }
+    // The model selection for Options > Change Model, preset with the document's model and the expansion
+    // option; on OK the chosen index, name, expansion option and whether the model is a basic one. FALSE on
+    // Cancel (and without a dialog).
+    struct ModelChoice {
+        int nIndex = 0;
+        int nOption = 0;
+        int bBasic = 0;
+        CString strName;
+    };
+    virtual BOOL ChooseModel(ModelChoice& choice) { return FALSE; }
 };
 
 class CZephLADDERView : public CScrollView,
@@ -126,6 +136,8 @@ public:
     afx_msg void OnPanelOption();
     afx_msg void OnUpdatePanelOption(CCmdUI* pCmdUI);
     afx_msg void OnPanelToggle();
+    afx_msg void OnChangeModel();
+    afx_msg void OnUpdateChangeModel(CCmdUI* pCmdUI);
     afx_msg void OnUpdatePanelToggle(CCmdUI* pCmdUI);
     // A client point in the scrolled (logical) coordinates the editor works in.
     CPoint LogicalPoint(CPoint point) const;

@@ -4,6 +4,8 @@
 #include "LadShellSession.h"
 
 #include "lad/LadCommandIds.h"
+#include "lad/app/AppRules.h"
+#include "lad/view/LadGlobals.h"
 
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
@@ -238,6 +240,36 @@ TEST_F(LadderViewTest, ToolOptionRowAndGridCommands) {
     EXPECT_EQ(pView->m_program.m_bWideLines, 0);
     EXPECT_EQ(Cell(pView, 0, 0), "I01-");
     EXPECT_FALSE(pView->m_editor.CanUndo());
+}
+
+TEST_F(LadderViewTest, ChangeModel) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    // Cancel changes nothing.
+    env.Respond().Expect(kModelDialog, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 0);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    // A comment row survives the change; the row count is the new grid plus it.
+    const CString texts[4] = {"kept", "", "", ""};
+    InsertCommentRow(pView->m_program, 0, texts, nullptr);
+    ExpectModelChoice(2);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 2);
+    EXPECT_EQ(ActiveDoc()->m_nModelCode, LadModelCode(2) & 0xFF);
+    EXPECT_EQ(Pane(4), " Model:" + ActiveDoc()->ModelName(2));
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(pView->m_program.m_bBasicModel, LadModelIsBasic(g_strExeDir, 2) ? 1 : 0);
+    EXPECT_EQ(pView->m_program.m_nLineCount, pView->m_program.m_nGridLines + 1);
+    EXPECT_EQ(pView->m_program.Comment(0, 0), "kept");
+    EXPECT_EQ(pView->m_editor.m_nFreeCells, 4 * pView->m_program.m_nGridLines);
+    // Not while the link poll runs.
+    pView->m_session.m_bCommPoll = 1;
+    const int dialogs = env.Respond().DialogCount(kModelDialog);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(env.Respond().DialogCount(kModelDialog), dialogs);
+    pView->m_session.m_bCommPoll = 0;
 }
 
 } // namespace
