@@ -67,6 +67,24 @@ void ClearLineLinks(CLadProgram& p, int nLine) {
         std::memset(p.m_links + nLine * Stride(p), 0, (size_t)Stride(p));
 }
 
+// Removes nRows display rows from firstRow, nLines of them program rows: the program lines below move up
+// (blank lines at the end), the rows below move up, the comment rows among them leave the row count, and the
+// first line keeps no link up.
+void RemoveRows(CLadProgram& p, LadRowState* rows, int firstRow, int nRows, int nLines) {
+    const int f = ProgramLinesAbove(p, firstRow);
+    if (nLines > 0) {
+        for (int l = f; l < p.m_nGridLines; ++l) {
+            if (l + nLines < p.m_nGridLines)
+                CopyLine(p, l, l + nLines);
+            else
+                BlankLine(p, l, 0);
+        }
+    }
+    CloseRows(p, rows, firstRow, nRows);
+    p.m_nLineCount = std::max(0, p.m_nLineCount - (nRows - nLines));
+    ClearLineLinks(p, 0);
+}
+
 bool IsCoilCell(const CLadProgram& p, int pos) {
     return pos % Stride(p) == Stride(p) - kCellBytes;
 }
@@ -180,18 +198,7 @@ int DeleteRange(CLadProgram& p, int a, int b, LadRowState* rows) {
     for (int r = a; r <= b; ++r)
         if (p.m_lineFlags[r] != 1)
             ++k;
-    const int f = ProgramLinesAbove(p, a);
-    if (k > 0) {
-        for (int j = f; j < p.m_nGridLines; ++j) {
-            if (j + k < p.m_nGridLines)
-                CopyLine(p, j, j + k);
-            else
-                BlankLine(p, j, 0);
-        }
-    }
-    CloseRows(p, rows, a, n);
-    p.m_nLineCount = std::max(0, p.m_nLineCount - (n - k));
-    ClearLineLinks(p, 0);
+    RemoveRows(p, rows, a, n, k);
     return n;
 }
 
@@ -459,21 +466,8 @@ void CopyLines(const CLadProgram& p, int first, int last, LadLineClip& clip) {
 void CutLines(CLadProgram& p, int first, int last, LadLineClip& clip) {
     OrderRange(p, first, last);
     CopyLines(p, first, last, clip);
-    const int before = ProgramLinesAbove(p, first);
-    const int n = clip.nLadderLines;
-    const int count = clip.nLines;
-    if (n > 0) {
-        for (int l = before; l < p.m_nGridLines; ++l) {
-            if (l + n < p.m_nGridLines)
-                CopyLine(p, l, l + n);
-            else
-                BlankLine(p, l, 0);
-        }
-    }
     // The panel states stay where they are.
-    CloseRows(p, nullptr, first, count);
-    p.m_nLineCount = std::max(0, p.m_nLineCount - (count - n));
-    ClearLineLinks(p, 0);
+    RemoveRows(p, nullptr, first, clip.nLines, clip.nLadderLines);
 }
 
 bool PasteLines(CLadProgram& p, int row, const LadLineClip& clip, LadRowState* rows) {
