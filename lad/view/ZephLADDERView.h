@@ -38,6 +38,16 @@ struct CLadDocModel {
     virtual ~CLadDocModel() = default;
     // The name of model nIndex of the document's model table ("" when there is none).
     virtual CString ModelName(int nIndex) const { return CString(); }
+    // The model selection for Options > Change Model, preset with the document's model and the expansion
+    // option; on OK the chosen index, name, expansion option and whether the model is a basic one. FALSE on
+    // Cancel (and without a dialog).
+    struct ModelChoice {
+        int nIndex = 0;
+        int nOption = 0;
+        int bBasic = 0;
+        CString strName;
+    };
+    virtual BOOL ChooseModel(ModelChoice& choice) { return FALSE; }
 };
 
 class CZephLADDERView : public CScrollView,
@@ -90,6 +100,54 @@ public:
     afx_msg void OnUpdateLadderView(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRowButton(WPARAM wParam, LPARAM lParam);
 
+    // ---- the ladder editor's window entries and commands (each a line or two calling m_editor)
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnTool(UINT nId);
+    afx_msg void OnUpdateTool(CCmdUI* pCmdUI);
+    afx_msg void OnDeleteLines();
+    afx_msg void OnEditUndo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    afx_msg void OnMarkSelStart();
+    afx_msg void OnMarkSelEnd();
+    afx_msg void OnUpdateMarkSel(CCmdUI* pCmdUI);
+    afx_msg void OnCopyLines();
+    afx_msg void OnCutLines();
+    afx_msg void OnUpdateLineRange(CCmdUI* pCmdUI);
+    afx_msg void OnPasteLines();
+    afx_msg void OnUpdatePasteLines(CCmdUI* pCmdUI);
+    afx_msg void OnTrimLines();
+    afx_msg void OnUpdateTrimLines(CCmdUI* pCmdUI);
+    afx_msg void OnGridVariant1();
+    afx_msg void OnGridVariant2();
+    afx_msg void OnUpdateGridVariant1(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateGridVariant2(CCmdUI* pCmdUI);
+    afx_msg void OnViewOption(UINT nId);
+    afx_msg void OnUpdateViewOption(CCmdUI* pCmdUI);
+    afx_msg void OnPanelOption();
+    afx_msg void OnUpdatePanelOption(CCmdUI* pCmdUI);
+    afx_msg void OnPanelToggle();
+    afx_msg void OnChangeModel();
+    afx_msg void OnUpdateChangeModel(CCmdUI* pCmdUI);
+    afx_msg void OnUpdatePanelToggle(CCmdUI* pCmdUI);
+    // A client point in the scrolled (logical) coordinates the editor works in.
+    CPoint LogicalPoint(CPoint point) const;
+    // Menu 216 at a screen point, its items set by the editor's state.
+    void ShowLineMenu(CPoint ptScreen);
+    // The live state the painters show while running (the simulation and the monitor write it).
+    LadLiveState m_live;
+    // The last cursor resource the editor asked for (0 the arrow).
+    UINT m_nEditorCursor = 0;
+
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
     void OnSimulation() { m_simulator.OnSimulation(); }
@@ -107,6 +165,14 @@ public:
 
     // ---- hosts
     void InvalidateLadderArea() override;
+    void InvalidateEditArea() override;
+    void RelayoutKeepScroll() override;
+    void SetModified() override;
+    int DocModelCode() const override;
+    void SetEditorCursor(UINT nCursorId) override;
+    int VisibleRows() const override;
+    BOOL AskDeleteRow(int nRow) override;
+    void ShowEditorMessage(const CString& strText) override;
     void ScrollViewToRow(int nRow) override;
     void ShowModelName(int nModelIndex) override;
     void WriteDocModel(int nModelIndex, int nStationId) override;
