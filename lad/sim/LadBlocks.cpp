@@ -443,6 +443,20 @@ int CLadScan::SimClock(int i, int nIn) {
 
 // ---- PWM
 
+// The phase clock runs while the block is on. A block powered from the first scan sees no rising edge (the
+// run-time reset leaves every power pair on), so the clock is armed by the power and the block's own flag, not
+// by the edge.
+void CLadScan::PwmClock(int i, int nIn) {
+    PwmRun& p = m_state.m_runP[i];
+    if (nIn && !p.bTimerOn) {
+        p.bTimerOn = 1;
+        m_pwmTimer[i] = TimerRequest::Arm;
+    } else if (!nIn && p.bTimerOn) {
+        p.bTimerOn = 0;
+        m_pwmTimer[i] = TimerRequest::Kill;
+    }
+}
+
 int CLadScan::SimPwm(int i, int nIn, int nWas) {
     PwmRun& p = m_state.m_runP[i];
     p.nPower = nIn;
@@ -459,10 +473,7 @@ int CLadScan::SimPwm(int i, int nIn, int nWas) {
         const BYTE* g = e + 6 * code - 4;
         p.nPeriod = ResolveParam(g[0], g[1], g[2], 3);
         p.nOnTime = ResolveParam(g[3], g[4], g[5], 3);
-        if (nIn && !nWas)
-            m_pwmTimer[i] = TimerRequest::Arm;
-        else if (!nIn && nWas)
-            m_pwmTimer[i] = TimerRequest::Kill;
+        PwmClock(i, nIn);
         int s = 0;
         if (nIn) {
             const int t = (int)(fTime * 1000.0f + 0.1f);
@@ -484,19 +495,16 @@ int CLadScan::SimPwm(int i, int nIn, int nWas) {
     const int nMax = ResolveParam(e[5], e[6], e[7], 3);
     p.nPeriod = nRate;
     p.nOnTime = nMax;
-    if (nIn && !nWas) {
+    if (nIn && !p.bTimerOn) {
         fTime = 0;
         p.nPulses = 0;
         p.nPulsesPrev = 0;
-        m_pwmTimer[i] = TimerRequest::Arm;
     }
-    if (!nIn) {
-        if (nWas) {
-            m_pwmTimer[i] = TimerRequest::Kill;
-            p.nPulses = 0;
-        }
+    if (!nIn && p.bTimerOn)
+        p.nPulses = 0;
+    PwmClock(i, nIn);
+    if (!nIn)
         return 0;
-    }
     int n = (int)((double)nRate * fTime);
     if (nMax > 0)
         n = std::min(n, nMax);

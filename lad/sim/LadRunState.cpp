@@ -27,6 +27,7 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline) {
         std::copy(std::begin(keptN), std::end(keptN), m_simN);
         m_runP[0] = keptP[0];
         m_runP[1] = keptP[1];
+        m_runP[0].bTimerOn = m_runP[1].bTimerOn = 0; // the phase clocks end with the run
     } else {
         m_runP[0].nLastCode = m_runP[1].nLastCode = -1;
     }

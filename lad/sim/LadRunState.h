@@ -40,8 +40,11 @@ struct CounterRun {
 struct CompareRun {
     int nPower = 0, nAx = 0, nAy = 0, nR = 0;
 };
+// PWM: power, power before, period (or rate), on time (or maximum pulses), the last pattern code, the pulses
+// due before and the pulses given, and whether its phase clock (timer 14 or 19) runs.
 struct PwmRun {
     int nPower = 0, nPowerPrev = 0, nPeriod = 0, nOnTime = 0, nLastCode = 0, nPulsesPrev = 0, nPulses = 0;
+    int bTimerOn = 0;
 };
 struct LinkRun {
     int nPower = 0;

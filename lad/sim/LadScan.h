@@ -133,6 +133,7 @@ private:
     int SimCompare(int nIndex, int nPower);
     int SimClock(int nIndex, int nPower);
     int SimPwm(int nIndex, int nPower, int nPowerPrev);
+    void PwmClock(int nIndex, int nPower);
     int SimLink(int nIndex, int nPower);
     int SimArith(int nIndex, int nPower, bool bMulDiv);
     int SimPid(int nIndex, int nPower, int nPowerPrev);
