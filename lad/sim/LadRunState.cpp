@@ -5,9 +5,11 @@
 
 namespace lad {
 
-void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline) {
+void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeepMarkers) {
     int keptN[63];
     std::copy(std::begin(m_simN), std::end(m_simN), keptN);
+    int keptM[63];
+    std::copy(std::begin(m_simM), std::end(m_simM), keptM);
     const PwmRun keptP[2] = {m_runP[0], m_runP[1]};
     // Registers 201-240 keep their values (the project keeps them); the counting steps of the high-speed
     // inputs and the link table are the tools'.
@@ -31,6 +33,8 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline) {
     } else {
         m_runP[0].nLastCode = m_runP[1].nLastCode = -1;
     }
+    if (bKeepMarkers)
+        std::copy(std::begin(keptM), std::end(keptM), m_simM);
     for (int i = 0; i < 40; ++i)
         m_runDR[200 + i].nValue = keptDr[i];
     m_hsInputValue[0] = keptHs[0];

@@ -255,9 +255,24 @@ void CLadScan::EvalLadder() {
 
 // ---- the scan
 
-void CLadScan::Start() {
-    m_state.Reset(m_program);
-    m_state.m_bFirstScan = 1;
+void CLadScan::Start(bool bClearMarkers) {
+    CLadRunState& s = m_state;
+    if (bClearMarkers)
+        std::fill(std::begin(s.m_simM), std::end(s.m_simM), 0);
+    for (int kind : {kKindQ, kKindL, kKindZ, kKindI, kKindX, kKindY, kKindT, kKindC, kKindR, kKindG, kKindH, kKindAS,
+                     kKindMD, kKindPI, kKindMX, kKindAR, kKindMU}) {
+        const ElementArray a = StatesOfKind(kind);
+        std::fill(a.pStates, a.pStates + a.nCount, 0);
+    }
+    std::fill(std::begin(s.m_simHPrev), std::end(s.m_simHPrev), 0);
+    const Geometry g = GridOf(m_program);
+    for (int r = 0; r < g.nLines; ++r)
+        for (int c = 0; c < g.nCells - 1; ++c)
+            if (m_program.m_cells[m_program.CellOffset(r, c)] == 'd') {
+                s.m_cellState[r][c] = 0;
+                s.m_cellPower[r][c][0] = 0;
+            }
+    s.m_bFirstScan = 1;
 }
 
 void CLadScan::Scan() {

@@ -43,8 +43,11 @@ class CLadScan {
 public:
     CLadScan(const CLadProgram& program, CLadRunState& state) : m_program(program), m_state(state) {}
 
-    // The run-time reset and the first-scan flag: what the simulation's start does.
-    void Start();
+    // What the simulation's start does to a state the run-time reset has prepared: the element and block
+    // states cleared (the markers only when asked: the project's setting keeps them from the last run), every
+    // falling-edge contact with state 0 and no power so that none fires in the first scan, the first-scan
+    // flag set.
+    void Start(bool bClearMarkers = true);
     // One tick of timer 1.
     void Scan();
     // Every cell's state from the element states, the state rows and the marker range register.

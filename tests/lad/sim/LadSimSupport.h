@@ -53,6 +53,7 @@ protected:
     }
 
     void Start() {
+        s.Reset(p);
         scan.Start();
         m_timers = {};
         Arm(1, 400);

@@ -100,6 +100,7 @@ void ScanBench(benchmark::State& state, bool bWide) {
     const CLadProgram p = FullProgram(bWide);
     CLadRunState s;
     CLadScan scan(p, s);
+    s.Reset(p);
     scan.Start();
     int n = 0;
     for (auto _ : state) {

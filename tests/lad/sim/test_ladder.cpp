@@ -247,3 +247,30 @@ TEST_F(LadderTest, ContactStateOfControlInputs) {
 }
 
 } // namespace lad::test
+
+namespace lad::test {
+
+TEST_F(LadderTest, FallingEdgeContactDoesNotFireInTheFirstScan) {
+    Line(0, {"I01", "d", "-"}, "Q01");
+    s.Reset(p);
+    scan.Start();
+    s.m_simI[0] = 0; // the reset left the power on: the first scan would see it fall
+    scan.Scan();
+    EXPECT_EQ(s.m_simQ[0], 0);
+}
+
+TEST_F(LadderTest, MarkersKeptFromTheLastRunWhenAsked) {
+    Line(0, {"I01", "-", "-"}, "M05", kCoilSet);
+    Start();
+    s.m_simI[0] = 1;
+    Step();
+    EXPECT_EQ(s.m_simM[4], 1);
+    s.Reset(p, false, true); // the stop, markers kept
+    scan.Start(false);
+    EXPECT_EQ(s.m_simM[4], 1);
+    EXPECT_EQ(s.m_simI[0], 0);
+    s.Reset(p);
+    EXPECT_EQ(s.m_simM[4], 0);
+}
+
+} // namespace lad::test

@@ -122,6 +122,7 @@ TEST(LadScanInput, ArbitraryBytesKeepTheScanInsideItsArrays) {
         CLadRunState s;
         CLadScan scan(p, s);
         scan.m_nStationId = (int)byte();
+        s.Reset(p);
         scan.Start();
         for (int k = 0; k < 8; ++k)
             s.m_sysRegs[kRegAnalogOutMode + 1 + k % 4][0] = (int)byte() - 128;
