@@ -70,15 +70,6 @@ void CLadderEditor::PaintLadder(CDC* pDC, int nFirstRow, int nRows) {
     }
 }
 
-// ---- simulation
-
-void CLadSimulator::OnSimulation() {
-    if (m_bSimulation) {
-        m_bSimulation = 0;
-        m_bSimPaused = 0;
-    }
-}
-
 // ---- relay session
 
 void CLadRelaySession::OnMonitor() {

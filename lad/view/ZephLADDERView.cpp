@@ -77,6 +77,12 @@ ON_MESSAGE(0x421, OnRowButton)
 ON_MESSAGE(0x422, OnRowButton)
 ON_MESSAGE(0x423, OnRowButton)
 ON_MESSAGE(0x424, OnRowButton)
+ON_COMMAND(ID_SIM_SIMULATION, OnSimulation)
+ON_UPDATE_COMMAND_UI(ID_SIM_SIMULATION, OnUpdateSimulation)
+ON_COMMAND(ID_SIM_PAUSE, OnSimPause)
+ON_UPDATE_COMMAND_UI(ID_SIM_PAUSE, OnUpdateSimPause)
+ON_COMMAND(ID_SIM_STOP, OnSimStop)
+ON_UPDATE_COMMAND_UI(ID_SIM_STOP, OnUpdateSimStop)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -112,7 +118,7 @@ bool BrandIs(const char* pszWord) {
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
-    : m_editor(m_program, *this), m_session(*this), m_panel(*this) {
+    : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(*this) {
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
@@ -308,10 +314,27 @@ LRESULT CZephLADDERView::OnRowButton(WPARAM, LPARAM) {
 }
 
 void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
+    // Every tick is dropped while an element dialog is open (a one-shot comes again after its interval).
     if (m_bBlockDlgOpen)
         return;
-    if (nIDEvent == kTimerLinkPoll)
+    if (m_simulator.OwnsTimer((UINT)nIDEvent))
+        m_simulator.OnTimer((UINT)nIDEvent);
+    else if (nIDEvent == kTimerLinkPoll)
         m_session.MonitorTick();
+}
+
+void CZephLADDERView::OnUpdateSimulation(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_simulator.m_bSimulation ? 1 : 0);
+    pCmdUI->Enable(!m_session.m_bMonitor && !m_session.m_bReading && !m_session.m_bWriting);
+}
+
+void CZephLADDERView::OnUpdateSimPause(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation != 0);
+    pCmdUI->SetCheck(m_simulator.m_bSimPaused ? 1 : 0);
+}
+
+void CZephLADDERView::OnUpdateSimStop(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation != 0);
 }
 
 void CZephLADDERView::OnPanelView() {
@@ -402,6 +425,45 @@ void CZephLADDERView::RepaintView() {
 
 HWND CZephLADDERView::PollWindow() {
     return GetSafeHwnd();
+}
+
+void CZephLADDERView::ArmSimTimer(UINT nId, UINT nMs) {
+    if (GetSafeHwnd())
+        SetTimer(nId, nMs, nullptr);
+}
+
+void CZephLADDERView::KillSimTimer(UINT nId) {
+    if (GetSafeHwnd())
+        KillTimer(nId);
+}
+
+void CZephLADDERView::ShowSimMessage(const CString& strText) {
+    CString strCaption;
+    strCaption.LoadString(kIdsMessageCaption);
+    if (GetSafeHwnd())
+        MessageBox(strText, strCaption, MB_OK | MB_ICONINFORMATION);
+    else
+        AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+}
+
+int CZephLADDERView::SimModelCode() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nModelCode : 8;
+}
+
+int CZephLADDERView::SimStationId() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nStationId : 1;
+}
+
+void CZephLADDERView::SimulationSwitched(bool bOn) {
+    m_panel.LayoutPanel(1, 0, 0);
+    m_panel.m_bPanelRun = bOn ? 1 : 0;
+}
+
+void CZephLADDERView::FocusMainFrame() {
+    if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->GetSafeHwnd())
+        pMain->SetFocus();
 }
 
 } // namespace lad

@@ -4,7 +4,7 @@
 //
 //   m_program    CLadProgram       the ladder program as a value (grid, tables, screens, comments, settings)
 //   m_editor     CLadderEditor     edits the program                          --> ILadderHost
-//   m_simulator  CLadSimulator     runs the program, the program check
+//   m_simulator  CLadSimulator     runs the program, the program check        --> ILadSimHost
 //   m_session    CLadRelaySession  Monitor, Write, Read; the monitor worker  --> ILadRelayHost
 //   m_panel      CLadPanel         the relay's panel on the run screen        --> ILadPanelHost
 //   m_printJob   CLadPrintJob      the printed listing
@@ -44,6 +44,7 @@ class CZephLADDERView : public CScrollView,
                         public ILadderHost,
                         public ILadRelayHost,
                         public ILadPanelHost,
+                        public ILadSimHost,
                         public IModelSelectView {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
@@ -89,6 +90,11 @@ public:
     afx_msg void OnLadderView();
     afx_msg void OnUpdateLadderView(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRowButton(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateSimulation(CCmdUI* pCmdUI);
+    afx_msg void OnSimPause() { m_simulator.OnSimPause(); }
+    afx_msg void OnUpdateSimPause(CCmdUI* pCmdUI);
+    afx_msg void OnSimStop() { m_simulator.OnSimStop(); }
+    afx_msg void OnUpdateSimStop(CCmdUI* pCmdUI);
 
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
@@ -118,6 +124,13 @@ public:
     void ToggleMonitor() override { m_session.OnMonitor(); }
     void ToggleSimulation() override { m_simulator.OnSimulation(); }
     CWnd* GetTimerWindow() override { return this; }
+    void ArmSimTimer(UINT nId, UINT nMs) override;
+    void KillSimTimer(UINT nId) override;
+    void ShowSimMessage(const CString& strText) override;
+    int SimModelCode() override;
+    int SimStationId() override;
+    void SimulationSwitched(bool bOn) override;
+    void FocusMainFrame() override;
 
 protected:
     DECLARE_MESSAGE_MAP()
