@@ -8,6 +8,8 @@
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
+#include "lad/view/sim/LinkPoll.h"
+#include "lad/view/sim/ModelIdent.h"
 
 #include "lad/LadCommandIds.h"
 
@@ -317,10 +319,60 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
     // Every tick is dropped while an element dialog is open (a one-shot comes again after its interval).
     if (m_bBlockDlgOpen)
         return;
-    if (m_simulator.OwnsTimer((UINT)nIDEvent))
+    if (m_simulator.OwnsTimer((UINT)nIDEvent)) {
         m_simulator.OnTimer((UINT)nIDEvent);
-    else if (nIDEvent == kTimerLinkPoll)
+    } else if (nIDEvent == kTimerLinkPoll) {
+        LinkPollTick();
         m_session.MonitorTick();
+    }
+}
+
+void CZephLADDERView::LinkPollTick() {
+    if (!m_session.m_bCommPoll || m_session.m_bReading || m_session.m_bWriting)
+        return;
+    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+    LinkPollReading reading;
+    const LinkPollOutcome outcome = PollLinkStatus(relay, reading);
+    CString strText;
+    if (outcome == LinkPollOutcome::ModeReadFailed) {
+        // The link is closed: no poll and no transfer may believe it is still there.
+        m_session.m_bCommPoll = 0;
+        KillTimer(kTimerLinkPoll);
+        strText.LoadString(m_session.LinkStateText());
+        SetStatusPane(3, strText);
+        return;
+    }
+    m_session.m_fFirmwareVersion = reading.fFirmwareVersion;
+    SetStatusPane(1, reading.strFirmwareVersion);
+    strText.LoadString(m_session.LinkStateText());
+    SetStatusPane(3, strText);
+    if (outcome == LinkPollOutcome::VersionReadFailed)
+        return;
+    const CLadDocModel* pDoc = DocModel();
+    const int nDocIndex = pDoc ? pDoc->m_nModelIndexDoc : 0;
+    IdentifyModel(reading.nModelCode, TRUE);
+    SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+    if (pDoc && pDoc->m_nModelIndexDoc != nDocIndex) {
+        m_panel.LayoutPanel(1, 0, 0);
+        RepaintView();
+    }
+    if (ILadFrame* pFrame = GetLadFrame())
+        pFrame->RecalcFrameLayout();
+}
+
+int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {
+    CString strBrand;
+    strBrand.LoadString(IDS_LAD_BRAND_WORD);
+    const CLadDocModel* pDoc = DocModel();
+    const ModelIdentResult r =
+        IdentifyLadModel(strBrand.View(), (unsigned)nRelayCode, pDoc ? (unsigned)pDoc->m_nModelCode : 0u,
+                         m_editor.m_nModelIndex);
+    if (!bCheckOnly && r.bInstall) {
+        SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+        m_panel.LayoutPanel(1, 0, 0);
+        RepaintView();
+    }
+    return r.nResult;
 }
 
 void CZephLADDERView::OnUpdateSimulation(CCmdUI* pCmdUI) {
@@ -406,7 +458,10 @@ void CZephLADDERView::ShowModelName(int nModelIndex) {
 
 void CZephLADDERView::WriteDocModel(int nModelIndex, int nStationId) {
     if (CLadDocModel* pDoc = DocModel()) {
+        CString strBrand;
+        strBrand.LoadString(IDS_LAD_BRAND_WORD);
         pDoc->m_nModelIndexDoc = nModelIndex;
+        pDoc->m_nModelCode = nModelIndex < 0 ? 0 : ModelCodeFor(strBrand.View(), (unsigned)nModelIndex, true);
         pDoc->m_nStationId = nStationId;
     }
     m_session.m_nStationId = nStationId;
@@ -459,6 +514,19 @@ int CZephLADDERView::SimStationId() {
 void CZephLADDERView::SimulationSwitched(bool bOn) {
     m_panel.LayoutPanel(1, 0, 0);
     m_panel.m_bPanelRun = bOn ? 1 : 0;
+}
+
+bool CZephLADDERView::RelayClock(LadClockReading& clock) {
+    if (!m_session.m_bCommPoll)
+        return false;
+    clock.year = 2000 + g_relayClock.nYear;
+    clock.month = g_relayClock.nMonth;
+    clock.day = g_relayClock.nDay;
+    clock.weekday = g_relayClock.nWeekday;
+    clock.hour = g_relayClock.nHour;
+    clock.minute = g_relayClock.nMinute;
+    clock.second = g_relayClock.nSecond;
+    return true;
 }
 
 void CZephLADDERView::FocusMainFrame() {

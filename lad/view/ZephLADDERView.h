@@ -103,6 +103,13 @@ public:
     void LayoutPanel(int a, int b, int c) { m_panel.LayoutPanel(a, b, c); }
     void ScrollToLine(int nRow) { m_editor.ScrollToLine(nRow); }
     void SetDocModel(int nModelIndex, int nStationId) { m_editor.SetDocModel(nModelIndex, nStationId); }
+    // The relay's model code to the model index of this brand (the editor's m_nModelIndex): kModelFits when
+    // the relay can run the document's program, kModelMismatch when not (or the code is no model of the
+    // brand: nothing changes then), kModelUnknownCode. Unless bCheckOnly the document takes the model.
+    int IdentifyModel(int nRelayCode, BOOL bCheckOnly);
+    // The link timer's status poll while linked and not transferring: the clock, the mode (firmware, model),
+    // the version above 3.0; a failed mode read closes the link and ends the poll.
+    void LinkPollTick();
 
     // The grid's left edge in client coordinates before the horizontal scroll.
     int GridLeft() const;
@@ -131,6 +138,7 @@ public:
     int SimStationId() override;
     void SimulationSwitched(bool bOn) override;
     void FocusMainFrame() override;
+    bool RelayClock(LadClockReading& clock) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -5,6 +5,8 @@
 
 #include "lad/LadCommandIds.h"
 
+#include "common/link/RelayProtocol.h"
+
 #include "platform/testing/Input.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +235,48 @@ TEST_F(LadSimViewTest, MarkersKeptFromTheLastRunByTheProjectsSetting) {
         Command(ID_SIM_STOP);
         S().Reset(view->m_program);
     }
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST_F(LadSimViewTest, AFailedModeReadEndsTheLinkPoll) {
+    // Linked as far as the view knows, but the line is gone: the mode read fails.
+    view->m_session.m_bCommPoll = 1;
+    view->SetTimer(kTimerLinkPoll, 400, nullptr);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    EXPECT_EQ(Pane(3), " OFFLINE");
+    const int nStarts = view->m_session.m_worker.StartCount();
+    Advance(1200);
+    EXPECT_EQ(view->m_session.m_worker.StartCount(), nStarts) << "the poll timer is killed";
+}
+
+TEST_F(LadSimViewTest, ClockSwitchesFollowTheRelaysClockWhileLinked) {
+    BYTE* r = view->m_program.m_tblR + 1;
+    r[1] = 0x10; // daily window, every day 09:00-10:00
+    r[2] = 0;
+    r[3] = 0;
+    r[4] = 0x09;
+    r[5] = 0x00;
+    r[6] = 0x10;
+    r[7] = 0x00;
+    Line(0, {"-", "-", "-"}, "R01");
+    env.Time().SetNow(2026, 1, 5, 20, 0, 0);
+    g_relayClock.nHour = 9;
+    g_relayClock.nMinute = 30;
+    Command(ID_SIM_SIMULATION);
+    Advance(400);
+    EXPECT_EQ(S().m_simR[0], 0) << "not linked: the PC's clock";
+    view->m_session.m_bCommPoll = 1;
+    Advance(400);
+    EXPECT_EQ(S().m_simR[0], 1);
+    view->m_session.m_bCommPoll = 0;
+    Command(ID_SIM_STOP);
 }
 
 } // namespace
