@@ -12,6 +12,7 @@
 
 #include "lad/view/MonitorWorker.h"
 #include "lad/view/ProgramSeat.h"
+#include "lad/view/sim/InputStatusDlg.h"
 #include "lad/view/sim/LadSimulator.h"
 
 #include "platform/core/Geometry.h"

@@ -10,6 +10,7 @@
 #include "common/link/SerialLink.h"
 #include "lad/view/sim/LinkPoll.h"
 #include "lad/view/sim/ModelIdent.h"
+#include "lad/view/sim/SimTools.h"
 
 #include "lad/LadCommandIds.h"
 
@@ -85,6 +86,8 @@ ON_COMMAND(ID_SIM_PAUSE, OnSimPause)
 ON_UPDATE_COMMAND_UI(ID_SIM_PAUSE, OnUpdateSimPause)
 ON_COMMAND(ID_SIM_STOP, OnSimStop)
 ON_UPDATE_COMMAND_UI(ID_SIM_STOP, OnUpdateSimStop)
+ON_COMMAND(ID_VIEW_INPUT_STATUS, OnInputStatusTool)
+ON_UPDATE_COMMAND_UI(ID_VIEW_INPUT_STATUS, OnUpdateInputStatusTool)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -514,6 +517,80 @@ int CZephLADDERView::SimStationId() {
 void CZephLADDERView::SimulationSwitched(bool bOn) {
     m_panel.LayoutPanel(1, 0, 0);
     m_panel.m_bPanelRun = bOn ? 1 : 0;
+}
+
+namespace {
+
+bool Shown(CWnd& wnd) {
+    return wnd.GetSafeHwnd() && (wnd.GetStyle() & WS_VISIBLE);
+}
+
+} // namespace
+
+void CZephLADDERView::OnInputStatusTool() {
+    if (m_inputStatusDlg.GetSafeHwnd()) {
+        if (Shown(m_inputStatusDlg)) {
+            m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
+            m_inputStatusDlg.DestroyWindow();
+        } else {
+            m_inputStatusDlg.ShowWindow(SW_SHOW);
+        }
+        return;
+    }
+    if (!m_inputStatusDlg.Create(kInputStatusTemplate, this))
+        return;
+    m_inputStatusDlg.RefreshButtons();
+    if (m_placeInputStatus.bPlaced) {
+        m_inputStatusDlg.MoveWindow(&m_placeInputStatus.rc);
+    } else {
+        CRect client, rc;
+        GetClientRect(&client);
+        m_inputStatusDlg.GetWindowRect(&rc);
+        CPoint at(2, client.top + 200);
+        ClientToScreen(&at);
+        m_inputStatusDlg.MoveWindow(at.x, at.y, rc.Width(), rc.Height());
+    }
+    if (!m_panel.m_bRunScreen || m_session.m_bMonitor) {
+        m_inputStatusDlg.ShowWindow(SW_SHOW);
+        m_placeInputStatus.bPlaced = 1;
+    }
+}
+
+void CZephLADDERView::OnUpdateInputStatusTool(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_session.m_bMonitor || m_simulator.m_bSimulation);
+    pCmdUI->SetCheck(Shown(m_inputStatusDlg) ? 1 : 0);
+}
+
+void CZephLADDERView::PutAwayToolWindows() {
+    if (!m_panel.m_bRunScreen)
+        m_bToolWndShown[4] = Shown(m_inputStatusDlg) ? 1 : 0;
+    if (m_inputStatusDlg.GetSafeHwnd()) {
+        m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
+        m_inputStatusDlg.DestroyWindow();
+    }
+}
+
+void CZephLADDERView::BringBackToolWindows() {
+    if (m_bToolWndShown[4] && !Shown(m_inputStatusDlg)) {
+        OnInputStatusTool();
+        if (m_panel.m_bRunScreen && m_inputStatusDlg.GetSafeHwnd())
+            m_inputStatusDlg.ShowWindow(SW_HIDE);
+    }
+}
+
+void CZephLADDERView::RefreshScanToolWindows(bool) {
+    m_inputStatusDlg.RefreshButtons();
+}
+
+void CZephLADDERView::ForceInput(const CString& strName, int nValue) {
+    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+    ForceElement(relay, strName, nValue);
+}
+
+void CZephLADDERView::InputClicked(int) {
+    m_simulator.m_scan.EvalLadder();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
 }
 
 bool CZephLADDERView::RelayClock(LadClockReading& clock) {

@@ -45,6 +45,7 @@ class CZephLADDERView : public CScrollView,
                         public ILadRelayHost,
                         public ILadPanelHost,
                         public ILadSimHost,
+                        public IInputStatusHost,
                         public IModelSelectView {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
@@ -58,6 +59,12 @@ public:
     CLadRelaySession m_session;
     CLadPanel m_panel;
     CLadPrintJob m_printJob;
+    // The simulation's input tools: the windows exist while shown; their places are remembered.
+    CInputStatusDlg m_inputStatusDlg{*this};
+    ToolWindowPlace m_placeInputStatus;
+    // Per tool (temperature panel, analog tool, analog input panel, high-speed inputs, input status): shown
+    // again at the next start. The input status tool opens at a view's first simulation.
+    int m_bToolWndShown[5] = {0, 0, 0, 0, 1};
 
     // Construction values the shell keeps outside the parts.
     int m_bBrandVariant = 0; // the brand word is Dravik's or Pellam's
@@ -95,6 +102,8 @@ public:
     afx_msg void OnUpdateSimPause(CCmdUI* pCmdUI);
     afx_msg void OnSimStop() { m_simulator.OnSimStop(); }
     afx_msg void OnUpdateSimStop(CCmdUI* pCmdUI);
+    afx_msg void OnInputStatusTool();
+    afx_msg void OnUpdateInputStatusTool(CCmdUI* pCmdUI);
 
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
@@ -139,6 +148,15 @@ public:
     void SimulationSwitched(bool bOn) override;
     void FocusMainFrame() override;
     bool RelayClock(LadClockReading& clock) override;
+    void PutAwayToolWindows() override;
+    void BringBackToolWindows() override;
+    void RefreshScanToolWindows(bool bLink) override;
+    CLadRunState& InputRunState() override { return m_simulator.m_state; }
+    int InputModelCode() override { return SimModelCode(); }
+    bool InputSimulating() override { return m_simulator.m_bSimulation != 0; }
+    bool InputMonitoring() override { return m_session.m_bMonitor != 0; }
+    void ForceInput(const CString& strName, int nValue) override;
+    void InputClicked(int nAnalogChannel) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -281,3 +281,64 @@ TEST_F(LadSimViewTest, ClockSwitchesFollowTheRelaysClockWhileLinked) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST_F(LadSimViewTest, InputStatusToolPowersARungAndReturnsToItsPlace) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    EXPECT_FALSE(Enabled(ID_VIEW_INPUT_STATUS)) << "neither simulating nor monitoring";
+    Command(ID_SIM_SIMULATION);
+    CInputStatusDlg& tool = view->m_inputStatusDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd()) << "the first simulation opens the tool";
+    EXPECT_TRUE(tool.GetStyle() & WS_VISIBLE);
+    CWnd* pI01 = tool.GetDlgItem(kStatusIFirst);
+    ASSERT_NE(pI01, nullptr);
+    platform::test::Click(pI01->GetSafeHwnd(), platform::test::Centre(pI01->GetSafeHwnd()));
+    env.Pump();
+    EXPECT_EQ(S().m_simI[0], 1);
+    EXPECT_EQ(S().m_cellState[0][0], 1) << "the cells follow at once";
+    Advance(400);
+    EXPECT_EQ(S().m_simQ[0], 1);
+    EXPECT_EQ(((CButton*)pI01)->GetCheck(), BST_CHECKED);
+    // Enter does not close it.
+    tool.SetFocus();
+    platform::test::PressKey(VK_RETURN);
+    env.Pump();
+    EXPECT_TRUE(tool.GetSafeHwnd());
+
+    tool.MoveWindow(300, 250, 610, 220);
+    CRect before;
+    tool.GetWindowRect(&before);
+    Command(ID_SIM_STOP);
+    EXPECT_FALSE(tool.GetSafeHwnd()) << "put away at the stop";
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(tool.GetSafeHwnd()) << "back at the start";
+    CRect after;
+    tool.GetWindowRect(&after);
+    EXPECT_EQ(after, before);
+    // Hidden by its command, it stays away at the next start.
+    Command(ID_VIEW_INPUT_STATUS);
+    EXPECT_FALSE(tool.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+    Command(ID_SIM_SIMULATION);
+    EXPECT_FALSE(tool.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+}
+
+TEST_F(LadSimViewTest, InputStatusMarkerPages) {
+    Command(ID_SIM_SIMULATION);
+    CInputStatusDlg& tool = view->m_inputStatusDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    EXPECT_FALSE(tool.GetDlgItem(kStatusMFirst)->GetStyle() & WS_VISIBLE);
+    CComboBox* pCombo = (CComboBox*)tool.GetDlgItem(kStatusMPageCombo);
+    pCombo->SetCurSel(2);
+    tool.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusMPageCombo, CBN_SELCHANGE), (LPARAM)pCombo->GetSafeHwnd());
+    EXPECT_TRUE(tool.GetDlgItem(kStatusMFirst)->GetStyle() & WS_VISIBLE);
+    tool.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusMFirst, BN_CLICKED), 0);
+    EXPECT_EQ(S().m_simM[0x1F], 1) << "the first button of page 2 is M20";
+    Command(ID_SIM_STOP);
+}
+
+} // namespace
+} // namespace lad::test
