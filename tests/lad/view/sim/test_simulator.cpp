@@ -8,6 +8,7 @@
 #include "common/link/RelayProtocol.h"
 
 #include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,7 @@ TEST_F(LadSimViewTest, InputStatusToolPowersARungAndReturnsToItsPlace) {
     Advance(400);
     EXPECT_EQ(S().m_simQ[0], 1);
     EXPECT_EQ(((CButton*)pI01)->GetCheck(), BST_CHECKED);
+    platform::test::SaveSnapshot(tool.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-input-status-tool.png");
     // Enter does not close it.
     tool.SetFocus();
     platform::test::PressKey(VK_RETURN);
