@@ -14,6 +14,7 @@
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/sim/InputStatusDlg.h"
 #include "lad/view/sim/LadSimulator.h"
+#include "lad/view/sim/SimAnalogDlg.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"

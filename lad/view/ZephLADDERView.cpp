@@ -88,6 +88,8 @@ ON_COMMAND(ID_SIM_STOP, OnSimStop)
 ON_UPDATE_COMMAND_UI(ID_SIM_STOP, OnUpdateSimStop)
 ON_COMMAND(ID_VIEW_INPUT_STATUS, OnInputStatusTool)
 ON_UPDATE_COMMAND_UI(ID_VIEW_INPUT_STATUS, OnUpdateInputStatusTool)
+ON_COMMAND(ID_VIEW_ANALOG_TOOL, OnSimAnalogTool)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ANALOG_TOOL, OnUpdateSimAnalogTool)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -561,12 +563,75 @@ void CZephLADDERView::OnUpdateInputStatusTool(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(Shown(m_inputStatusDlg) ? 1 : 0);
 }
 
+void CZephLADDERView::OnSimAnalogTool() {
+    if (SimModelCode() & 0x08)
+        return;
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        if (Shown(m_simAnalogDlg)) {
+            m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+            m_simAnalogDlg.DestroyWindow();
+            m_bToolWndShown[1] = 0;
+        } else {
+            m_simAnalogDlg.ShowWindow(SW_SHOW);
+            m_bToolWndShown[1] = 1;
+        }
+        return;
+    }
+    ++m_nSimAnalogCreated;
+    CLadRunState& s = m_simulator.m_state;
+    SimAnalogChannels& ch = m_simAnalogDlg.m_channels;
+    for (int i = 0; i < 4; ++i) {
+        ch.value[i] = s.m_fAnalogIn[i];
+        ch.state[i] = s.m_simI[8 + i];
+        // The threshold reads hundredths (the value as the tool shows it).
+        ch.UpdateDigitalState(i, SimAnalogChannels::Hundredths(ch.value[i]));
+    }
+    if (!m_simAnalogDlg.Create(kSimAnalogTemplate, this))
+        return;
+    for (int i = 0; i < 4; ++i)
+        m_simAnalogDlg.SetChannelValue(i, ch.value[i]);
+    if (!m_placeSimAnalog.bPlaced) {
+        CRect view, tool;
+        GetWindowRect(&view);
+        m_simAnalogDlg.GetWindowRect(&tool);
+        m_simAnalogDlg.MoveWindow(view.left + view.Width() - tool.Width(),
+                                  view.top + view.Height() / 2 - (view.Height() - tool.Height()) / 2, tool.Width(),
+                                  tool.Height());
+    }
+    m_simAnalogDlg.ShowWindow(SW_SHOW);
+    m_placeSimAnalog.bPlaced = 1;
+}
+
+void CZephLADDERView::OnUpdateSimAnalogTool(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation && !(SimModelCode() & 0x08));
+    pCmdUI->SetCheck(Shown(m_simAnalogDlg) ? 1 : 0);
+}
+
+void CZephLADDERView::AnalogChanged() {
+    m_inputStatusDlg.RefreshButtons();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void CZephLADDERView::StimulusDroveAnalog(int n, int nState) {
+    if (n < 1 || n > 4 || !m_simAnalogDlg.GetSafeHwnd())
+        return;
+    m_simAnalogDlg.m_channels.state[n - 1] = nState;
+    const UINT nButton = kAnalogOnFirst + 2 * (UINT)(n - 1) + (nState ? 0 : 1);
+    m_simAnalogDlg.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+}
+
 void CZephLADDERView::PutAwayToolWindows() {
     if (!m_panel.m_bRunScreen)
         m_bToolWndShown[4] = Shown(m_inputStatusDlg) ? 1 : 0;
+    m_bToolWndShown[1] = Shown(m_simAnalogDlg) ? 1 : 0;
     if (m_inputStatusDlg.GetSafeHwnd()) {
         m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
         m_inputStatusDlg.DestroyWindow();
+    }
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+        m_simAnalogDlg.DestroyWindow();
     }
 }
 
@@ -576,6 +641,8 @@ void CZephLADDERView::BringBackToolWindows() {
         if (m_panel.m_bRunScreen && m_inputStatusDlg.GetSafeHwnd())
             m_inputStatusDlg.ShowWindow(SW_HIDE);
     }
+    if (m_bToolWndShown[1] && !m_panel.m_bRunScreen && !(SimModelCode() & 0x08) && !Shown(m_simAnalogDlg))
+        OnSimAnalogTool();
 }
 
 void CZephLADDERView::RefreshScanToolWindows(bool) {
@@ -587,7 +654,14 @@ void CZephLADDERView::ForceInput(const CString& strName, int nValue) {
     ForceElement(relay, strName, nValue);
 }
 
-void CZephLADDERView::InputClicked(int) {
+void CZephLADDERView::InputClicked(int nAnalogChannel) {
+    // The analog tool shows the value and the state the click gave the terminal.
+    if (nAnalogChannel >= 1 && nAnalogChannel <= 4 && m_simAnalogDlg.GetSafeHwnd()) {
+        const int c = nAnalogChannel - 1;
+        m_simAnalogDlg.m_channels.state[c] = m_simulator.m_state.m_simI[8 + c] ? 0 : 1;
+        const UINT nButton = kAnalogOnFirst + 2 * (UINT)c + (m_simulator.m_state.m_simI[8 + c] ? 0 : 1);
+        m_simAnalogDlg.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+    }
     m_simulator.m_scan.EvalLadder();
     if (GetSafeHwnd())
         Invalidate(TRUE);

@@ -46,6 +46,7 @@ class CZephLADDERView : public CScrollView,
                         public ILadPanelHost,
                         public ILadSimHost,
                         public IInputStatusHost,
+                        public ISimAnalogHost,
                         public IModelSelectView {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
@@ -62,6 +63,9 @@ public:
     // The simulation's input tools: the windows exist while shown; their places are remembered.
     CInputStatusDlg m_inputStatusDlg{*this};
     ToolWindowPlace m_placeInputStatus;
+    CSimAnalogDlg m_simAnalogDlg{*this};
+    ToolWindowPlace m_placeSimAnalog;
+    int m_nSimAnalogCreated = 0;
     // Per tool (temperature panel, analog tool, analog input panel, high-speed inputs, input status): shown
     // again at the next start. The input status tool opens at a view's first simulation.
     int m_bToolWndShown[5] = {0, 0, 0, 0, 1};
@@ -104,6 +108,8 @@ public:
     afx_msg void OnUpdateSimStop(CCmdUI* pCmdUI);
     afx_msg void OnInputStatusTool();
     afx_msg void OnUpdateInputStatusTool(CCmdUI* pCmdUI);
+    afx_msg void OnSimAnalogTool();
+    afx_msg void OnUpdateSimAnalogTool(CCmdUI* pCmdUI);
 
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
@@ -157,6 +163,11 @@ public:
     bool InputMonitoring() override { return m_session.m_bMonitor != 0; }
     void ForceInput(const CString& strName, int nValue) override;
     void InputClicked(int nAnalogChannel) override;
+    CLadRunState& AnalogRunState() override { return m_simulator.m_state; }
+    int AnalogModelCode() override { return SimModelCode(); }
+    void AnalogChanged() override;
+    const CRect* AnalogPlace() override { return m_placeSimAnalog.bPlaced ? &m_placeSimAnalog.rc : nullptr; }
+    void StimulusDroveAnalog(int n, int nState) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

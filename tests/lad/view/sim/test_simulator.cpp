@@ -344,3 +344,73 @@ TEST_F(LadSimViewTest, InputStatusMarkerPages) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST_F(LadSimViewTest, AnalogToolValuesThresholdsAndPlace) {
+    view->DocModel()->m_nModelCode = 0x10; // four analog inputs
+    Line(0, {"I09", "-", "-"}, "Q01");
+    Command(ID_SIM_SIMULATION);
+    Command(ID_VIEW_ANALOG_TOOL);
+    CSimAnalogDlg& tool = view->m_simAnalogDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    auto type = [&](const char* text) {
+        tool.SetDlgItemText(kAnalogEditFirst, text);
+        tool.SendMessage(WM_COMMAND, MAKEWPARAM(kAnalogEditFirst, EN_CHANGE), 0);
+    };
+    type("5.5");
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 5.5f);
+    EXPECT_EQ(S().m_sysRegs[30][0], 2253);
+    EXPECT_EQ(((CSliderCtrl*)tool.GetDlgItem(kAnalogSliderFirst))->GetPos(), 550);
+    EXPECT_EQ(S().m_simI[8], 0);
+    struct Step {
+        const char* text;
+        int state;
+    };
+    for (const Step& st : {Step{"9.80", 1}, Step{"5.00", 1}, Step{"4.99", 0}}) {
+        type(st.text);
+        EXPECT_EQ(S().m_simI[8], st.state) << st.text;
+    }
+    CWnd* pOn = tool.GetDlgItem(kAnalogOnFirst);
+    platform::test::Click(pOn->GetSafeHwnd(), platform::test::Centre(pOn->GetSafeHwnd()));
+    env.Pump();
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 9.8f);
+    EXPECT_EQ(S().m_simI[8], 1);
+    Advance(400);
+    EXPECT_EQ(S().m_simQ[0], 1) << "I09 powers the rung";
+    platform::test::SaveSnapshot(tool.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-sim-analog-tool.png");
+
+    // A click on I09 in the input status tool drives A1 and the tool follows.
+    ASSERT_TRUE(view->m_inputStatusDlg.GetSafeHwnd());
+    view->m_inputStatusDlg.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusIFirst + 8, BN_CLICKED), 0);
+    EXPECT_EQ(S().m_simI[8], 0);
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 4.99f);
+    CString text;
+    tool.GetDlgItemText(kAnalogEditFirst, text);
+    EXPECT_STREQ(text.GetString(), "4.99");
+
+    tool.MoveWindow(500, 120, 430, 200);
+    CRect before;
+    tool.GetWindowRect(&before);
+    Command(ID_SIM_STOP);
+    EXPECT_FALSE(tool.GetSafeHwnd());
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(tool.GetSafeHwnd()) << "back at the next start";
+    CRect after;
+    tool.GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft());
+    Command(ID_SIM_STOP);
+}
+
+TEST_F(LadSimViewTest, AnalogToolIsNotOfferedOnModelsWithoutIt) {
+    view->DocModel()->m_nModelCode = 0x08;
+    Command(ID_SIM_SIMULATION);
+    EXPECT_FALSE(Enabled(ID_VIEW_ANALOG_TOOL));
+    Command(ID_VIEW_ANALOG_TOOL);
+    EXPECT_FALSE(view->m_simAnalogDlg.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+}
+
+} // namespace
+} // namespace lad::test
