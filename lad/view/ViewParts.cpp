@@ -9,15 +9,6 @@
 
 namespace lad {
 
-// ---- simulation
-
-void CLadSimulator::OnSimulation() {
-    if (m_bSimulation) {
-        m_bSimulation = 0;
-        m_bSimPaused = 0;
-    }
-}
-
 // ---- relay session
 
 void CLadRelaySession::OnMonitor() {

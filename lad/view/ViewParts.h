@@ -4,7 +4,7 @@
 // nothing to do would (the program check passes, a mode asked to stop stops, the panel lays out nothing).
 //
 //   CLadderEditor     the ladder editor (lad/view/editor)                       --> ILadderHost
-//   CLadSimulator     the simulation and pause flags, the program check        --> (none yet)
+//   CLadSimulator     the simulation, its timers, the program check (lad/view/sim) --> ILadSimHost
 //   CLadRelaySession  monitoring, transfer and link flags, the monitor worker --> ILadRelayHost
 //   CLadPanel         the run screen, its layout and glyph map                 --> ILadPanelHost
 //   CLadPrintJob      paper, print range and options                           --> (a CDC it is given)
@@ -13,6 +13,9 @@
 #include "lad/view/MonitorWorker.h"
 #include "lad/view/editor/LadderEditor.h"
 #include "lad/view/ProgramSeat.h"
+#include "lad/view/sim/InputStatusDlg.h"
+#include "lad/view/sim/LadSimulator.h"
+#include "lad/view/sim/SimAnalogDlg.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
@@ -23,21 +26,7 @@ namespace lad {
 
 // ---- ladder editor: CLadderEditor and ILadderHost (lad/view/editor/LadderEditor.h)
 
-// ---- simulation
-
-class CLadSimulator {
-public:
-    // Run before the run screen, simulation, monitoring, transfer, every save and the close question's Yes;
-    // FALSE after the check has shown why. The seat's program always passes.
-    BOOL CheckProgram() { return TRUE; }
-    // Command 32777: called while the simulation runs, it ends it.
-    void OnSimulation();
-    void Reset() { m_bSimulation = 0, m_bSimPaused = 0; }
-
-    int m_bSimulation = 0;
-    int m_bSimPaused = 0;
-    int m_bCounterClock = 0; // kept by File New
-};
+// ---- simulation: CLadSimulator (lad/view/sim/LadSimulator.h), with its host ILadSimHost
 
 // ---- relay session
 
@@ -114,6 +103,7 @@ public:
     int m_nPanelEditMode = -1;
     int m_nPanelMarkKey = -1;
     int m_nLayoutCalls = 0;
+    int m_bPanelRun = 0; // the panel shows the program running (the simulation's RUN flag)
     CSize m_sizePanel;
     int m_glyphMap[256] = {};
 

@@ -8,6 +8,9 @@
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
+#include "lad/view/sim/LinkPoll.h"
+#include "lad/view/sim/ModelIdent.h"
+#include "lad/view/sim/SimTools.h"
 
 #include "lad/LadCommandIds.h"
 
@@ -170,6 +173,16 @@ ON_COMMAND(ID_OPTIONS_CHANGE_MODEL, OnChangeModel)
 ON_UPDATE_COMMAND_UI(ID_OPTIONS_CHANGE_MODEL, OnUpdateChangeModel)
 ON_COMMAND(ID_VIEW_EDIT_TOOLBARS, OnPanelToggle)
 ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_TOOLBARS, OnUpdatePanelToggle)
+ON_COMMAND(ID_SIM_SIMULATION, OnSimulation)
+ON_UPDATE_COMMAND_UI(ID_SIM_SIMULATION, OnUpdateSimulation)
+ON_COMMAND(ID_SIM_PAUSE, OnSimPause)
+ON_UPDATE_COMMAND_UI(ID_SIM_PAUSE, OnUpdateSimPause)
+ON_COMMAND(ID_SIM_STOP, OnSimStop)
+ON_UPDATE_COMMAND_UI(ID_SIM_STOP, OnUpdateSimStop)
+ON_COMMAND(ID_VIEW_INPUT_STATUS, OnInputStatusTool)
+ON_UPDATE_COMMAND_UI(ID_VIEW_INPUT_STATUS, OnUpdateInputStatusTool)
+ON_COMMAND(ID_VIEW_ANALOG_TOOL, OnSimAnalogTool)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ANALOG_TOOL, OnUpdateSimAnalogTool)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -205,7 +218,7 @@ bool BrandIs(const char* pszWord) {
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
-    : m_editor(m_program, *this), m_session(*this), m_panel(*this) {
+    : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(*this) {
     m_editor.SetRunModes({&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen});
     m_editor.SetLiveState(&m_live);
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
@@ -409,10 +422,77 @@ LRESULT CZephLADDERView::OnRowButton(WPARAM, LPARAM) {
 }
 
 void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
+    // Every tick is dropped while an element dialog is open (a one-shot comes again after its interval).
     if (m_bBlockDlgOpen)
         return;
-    if (nIDEvent == kTimerLinkPoll)
+    if (m_simulator.OwnsTimer((UINT)nIDEvent)) {
+        m_simulator.OnTimer((UINT)nIDEvent);
+    } else if (nIDEvent == kTimerLinkPoll) {
+        LinkPollTick();
         m_session.MonitorTick();
+    }
+}
+
+void CZephLADDERView::LinkPollTick() {
+    if (!m_session.m_bCommPoll || m_session.m_bReading || m_session.m_bWriting)
+        return;
+    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+    LinkPollReading reading;
+    const LinkPollOutcome outcome = PollLinkStatus(relay, reading);
+    CString strText;
+    if (outcome == LinkPollOutcome::ModeReadFailed) {
+        // The link is closed: no poll and no transfer may believe it is still there.
+        m_session.m_bCommPoll = 0;
+        KillTimer(kTimerLinkPoll);
+        strText.LoadString(m_session.LinkStateText());
+        SetStatusPane(3, strText);
+        return;
+    }
+    m_session.m_fFirmwareVersion = reading.fFirmwareVersion;
+    SetStatusPane(1, reading.strFirmwareVersion);
+    strText.LoadString(m_session.LinkStateText());
+    SetStatusPane(3, strText);
+    if (outcome == LinkPollOutcome::VersionReadFailed)
+        return;
+    const CLadDocModel* pDoc = DocModel();
+    const int nDocIndex = pDoc ? pDoc->m_nModelIndexDoc : 0;
+    IdentifyModel(reading.nModelCode, TRUE);
+    SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+    if (pDoc && pDoc->m_nModelIndexDoc != nDocIndex) {
+        m_panel.LayoutPanel(1, 0, 0);
+        RepaintView();
+    }
+    if (ILadFrame* pFrame = GetLadFrame())
+        pFrame->RecalcFrameLayout();
+}
+
+int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {
+    CString strBrand;
+    strBrand.LoadString(IDS_LAD_BRAND_WORD);
+    const CLadDocModel* pDoc = DocModel();
+    const ModelIdentResult r =
+        IdentifyLadModel(strBrand.View(), (unsigned)nRelayCode, pDoc ? (unsigned)pDoc->m_nModelCode : 0u,
+                         m_editor.m_nModelIndex);
+    if (!bCheckOnly && r.bInstall) {
+        SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+        m_panel.LayoutPanel(1, 0, 0);
+        RepaintView();
+    }
+    return r.nResult;
+}
+
+void CZephLADDERView::OnUpdateSimulation(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_simulator.m_bSimulation ? 1 : 0);
+    pCmdUI->Enable(!m_session.m_bMonitor && !m_session.m_bReading && !m_session.m_bWriting);
+}
+
+void CZephLADDERView::OnUpdateSimPause(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation != 0);
+    pCmdUI->SetCheck(m_simulator.m_bSimPaused ? 1 : 0);
+}
+
+void CZephLADDERView::OnUpdateSimStop(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation != 0);
 }
 
 void CZephLADDERView::OnPanelView() {
@@ -812,7 +892,10 @@ void CZephLADDERView::ShowModelName(int nModelIndex) {
 
 void CZephLADDERView::WriteDocModel(int nModelIndex, int nStationId) {
     if (CLadDocModel* pDoc = DocModel()) {
+        CString strBrand;
+        strBrand.LoadString(IDS_LAD_BRAND_WORD);
         pDoc->m_nModelIndexDoc = nModelIndex;
+        pDoc->m_nModelCode = nModelIndex < 0 ? 0 : ModelCodeFor(strBrand.View(), (unsigned)nModelIndex, true);
         pDoc->m_nStationId = nStationId;
     }
     m_session.m_nStationId = nStationId;
@@ -831,6 +914,220 @@ void CZephLADDERView::RepaintView() {
 
 HWND CZephLADDERView::PollWindow() {
     return GetSafeHwnd();
+}
+
+void CZephLADDERView::ArmSimTimer(UINT nId, UINT nMs) {
+    if (GetSafeHwnd())
+        SetTimer(nId, nMs, nullptr);
+}
+
+void CZephLADDERView::KillSimTimer(UINT nId) {
+    if (GetSafeHwnd())
+        KillTimer(nId);
+}
+
+void CZephLADDERView::ShowSimMessage(const CString& strText) {
+    CString strCaption;
+    strCaption.LoadString(kIdsMessageCaption);
+    if (GetSafeHwnd())
+        MessageBox(strText, strCaption, MB_OK | MB_ICONINFORMATION);
+    else
+        AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+}
+
+int CZephLADDERView::SimModelCode() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nModelCode : 8;
+}
+
+int CZephLADDERView::SimStationId() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nStationId : 1;
+}
+
+void CZephLADDERView::SimulationSwitched(bool bOn) {
+    m_panel.LayoutPanel(1, 0, 0);
+    m_panel.m_bPanelRun = bOn ? 1 : 0;
+    // Switched off, the ladder shows no live states.
+    if (!bOn)
+        m_live = LadLiveState();
+}
+
+void CZephLADDERView::TakeScanStates() {
+    // The editor paints the states of the last scan: each cell's, and a block coil's in its block slot.
+    const int nCells = std::min(m_program.CellsPerLine(), 6);
+    const int nLines = std::min(m_program.m_nGridLines, std::min(kMaxGridLines, kDisplayRows));
+    for (int r = 0; r < nLines; ++r) {
+        for (int k = 0; k < nCells; ++k)
+            m_live.cellState[r][k] = m_simulator.m_state.m_cellState[r][k];
+        const int nCoil = m_simulator.m_state.m_cellState[r][nCells - 1];
+        m_live.blockState[r][0] = m_live.blockState[r][4] = nCoil;
+    }
+}
+
+namespace {
+
+bool Shown(CWnd& wnd) {
+    return wnd.GetSafeHwnd() && (wnd.GetStyle() & WS_VISIBLE);
+}
+
+} // namespace
+
+void CZephLADDERView::OnInputStatusTool() {
+    if (m_inputStatusDlg.GetSafeHwnd()) {
+        if (Shown(m_inputStatusDlg)) {
+            m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
+            m_inputStatusDlg.DestroyWindow();
+        } else {
+            m_inputStatusDlg.ShowWindow(SW_SHOW);
+        }
+        return;
+    }
+    if (!m_inputStatusDlg.Create(kInputStatusTemplate, this))
+        return;
+    m_inputStatusDlg.RefreshButtons();
+    if (m_placeInputStatus.bPlaced) {
+        m_inputStatusDlg.MoveWindow(&m_placeInputStatus.rc);
+    } else {
+        CRect client, rc;
+        GetClientRect(&client);
+        m_inputStatusDlg.GetWindowRect(&rc);
+        CPoint at(2, client.top + 200);
+        ClientToScreen(&at);
+        m_inputStatusDlg.MoveWindow(at.x, at.y, rc.Width(), rc.Height());
+    }
+    if (!m_panel.m_bRunScreen || m_session.m_bMonitor) {
+        m_inputStatusDlg.ShowWindow(SW_SHOW);
+        m_placeInputStatus.bPlaced = 1;
+    }
+}
+
+void CZephLADDERView::OnUpdateInputStatusTool(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_session.m_bMonitor || m_simulator.m_bSimulation);
+    pCmdUI->SetCheck(Shown(m_inputStatusDlg) ? 1 : 0);
+}
+
+void CZephLADDERView::OnSimAnalogTool() {
+    if (SimModelCode() & 0x08)
+        return;
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        if (Shown(m_simAnalogDlg)) {
+            m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+            m_simAnalogDlg.DestroyWindow();
+            m_bToolWndShown[1] = 0;
+        } else {
+            m_simAnalogDlg.ShowWindow(SW_SHOW);
+            m_bToolWndShown[1] = 1;
+        }
+        return;
+    }
+    ++m_nSimAnalogCreated;
+    CLadRunState& s = m_simulator.m_state;
+    SimAnalogChannels& ch = m_simAnalogDlg.m_channels;
+    for (int i = 0; i < 4; ++i) {
+        ch.value[i] = s.m_fAnalogIn[i];
+        ch.state[i] = s.m_simI[8 + i];
+        // The threshold reads hundredths (the value as the tool shows it).
+        ch.UpdateDigitalState(i, SimAnalogChannels::Hundredths(ch.value[i]));
+    }
+    if (!m_simAnalogDlg.Create(kSimAnalogTemplate, this))
+        return;
+    for (int i = 0; i < 4; ++i)
+        m_simAnalogDlg.SetChannelValue(i, ch.value[i]);
+    if (!m_placeSimAnalog.bPlaced) {
+        CRect view, tool;
+        GetWindowRect(&view);
+        m_simAnalogDlg.GetWindowRect(&tool);
+        m_simAnalogDlg.MoveWindow(view.left + view.Width() - tool.Width(),
+                                  view.top + view.Height() / 2 - (view.Height() - tool.Height()) / 2, tool.Width(),
+                                  tool.Height());
+    }
+    m_simAnalogDlg.ShowWindow(SW_SHOW);
+    m_placeSimAnalog.bPlaced = 1;
+}
+
+void CZephLADDERView::OnUpdateSimAnalogTool(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation && !(SimModelCode() & 0x08));
+    pCmdUI->SetCheck(Shown(m_simAnalogDlg) ? 1 : 0);
+}
+
+void CZephLADDERView::AnalogChanged() {
+    m_inputStatusDlg.RefreshButtons();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void CZephLADDERView::StimulusDroveAnalog(int n, int nState) {
+    if (n < 1 || n > 4 || !m_simAnalogDlg.GetSafeHwnd())
+        return;
+    m_simAnalogDlg.m_channels.state[n - 1] = nState;
+    const UINT nButton = kAnalogOnFirst + 2 * (UINT)(n - 1) + (nState ? 0 : 1);
+    m_simAnalogDlg.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+}
+
+void CZephLADDERView::PutAwayToolWindows() {
+    if (!m_panel.m_bRunScreen)
+        m_bToolWndShown[4] = Shown(m_inputStatusDlg) ? 1 : 0;
+    m_bToolWndShown[1] = Shown(m_simAnalogDlg) ? 1 : 0;
+    if (m_inputStatusDlg.GetSafeHwnd()) {
+        m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
+        m_inputStatusDlg.DestroyWindow();
+    }
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+        m_simAnalogDlg.DestroyWindow();
+    }
+}
+
+void CZephLADDERView::BringBackToolWindows() {
+    if (m_bToolWndShown[4] && !Shown(m_inputStatusDlg)) {
+        OnInputStatusTool();
+        if (m_panel.m_bRunScreen && m_inputStatusDlg.GetSafeHwnd())
+            m_inputStatusDlg.ShowWindow(SW_HIDE);
+    }
+    if (m_bToolWndShown[1] && !m_panel.m_bRunScreen && !(SimModelCode() & 0x08) && !Shown(m_simAnalogDlg))
+        OnSimAnalogTool();
+}
+
+void CZephLADDERView::RefreshScanToolWindows(bool) {
+    TakeScanStates();
+    m_inputStatusDlg.RefreshButtons();
+}
+
+void CZephLADDERView::ForceInput(const CString& strName, int nValue) {
+    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+    ForceElement(relay, strName, nValue);
+}
+
+void CZephLADDERView::InputClicked(int nAnalogChannel) {
+    // The analog tool shows the value and the state the click gave the terminal.
+    if (nAnalogChannel >= 1 && nAnalogChannel <= 4 && m_simAnalogDlg.GetSafeHwnd()) {
+        const int c = nAnalogChannel - 1;
+        m_simAnalogDlg.m_channels.state[c] = m_simulator.m_state.m_simI[8 + c] ? 0 : 1;
+        const UINT nButton = kAnalogOnFirst + 2 * (UINT)c + (m_simulator.m_state.m_simI[8 + c] ? 0 : 1);
+        m_simAnalogDlg.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+    }
+    m_simulator.m_scan.EvalLadder();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+bool CZephLADDERView::RelayClock(LadClockReading& clock) {
+    if (!m_session.m_bCommPoll)
+        return false;
+    clock.year = 2000 + g_relayClock.nYear;
+    clock.month = g_relayClock.nMonth;
+    clock.day = g_relayClock.nDay;
+    clock.weekday = g_relayClock.nWeekday;
+    clock.hour = g_relayClock.nHour;
+    clock.minute = g_relayClock.nMinute;
+    clock.second = g_relayClock.nSecond;
+    return true;
+}
+
+void CZephLADDERView::FocusMainFrame() {
+    if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->GetSafeHwnd())
+        pMain->SetFocus();
 }
 
 } // namespace lad

@@ -4,7 +4,7 @@
 //
 //   m_program    CLadProgram       the ladder program as a value (grid, tables, screens, comments, settings)
 //   m_editor     CLadderEditor     edits the program                          --> ILadderHost
-//   m_simulator  CLadSimulator     runs the program, the program check
+//   m_simulator  CLadSimulator     runs the program, the program check        --> ILadSimHost
 //   m_session    CLadRelaySession  Monitor, Write, Read; the monitor worker  --> ILadRelayHost
 //   m_panel      CLadPanel         the relay's panel on the run screen        --> ILadPanelHost
 //   m_printJob   CLadPrintJob      the printed listing
@@ -54,6 +54,9 @@ class CZephLADDERView : public CScrollView,
                         public ILadderHost,
                         public ILadRelayHost,
                         public ILadPanelHost,
+                        public ILadSimHost,
+                        public IInputStatusHost,
+                        public ISimAnalogHost,
                         public IModelSelectView {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
@@ -67,6 +70,15 @@ public:
     CLadRelaySession m_session;
     CLadPanel m_panel;
     CLadPrintJob m_printJob;
+    // The simulation's input tools: the windows exist while shown; their places are remembered.
+    CInputStatusDlg m_inputStatusDlg{*this};
+    ToolWindowPlace m_placeInputStatus;
+    CSimAnalogDlg m_simAnalogDlg{*this};
+    ToolWindowPlace m_placeSimAnalog;
+    int m_nSimAnalogCreated = 0;
+    // Per tool (temperature panel, analog tool, analog input panel, high-speed inputs, input status): shown
+    // again at the next start. The input status tool opens at a view's first simulation.
+    int m_bToolWndShown[5] = {0, 0, 0, 0, 1};
 
     // Construction values the shell keeps outside the parts.
     int m_bBrandVariant = 0; // the brand word is Dravik's or Pellam's
@@ -99,6 +111,15 @@ public:
     afx_msg void OnLadderView();
     afx_msg void OnUpdateLadderView(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRowButton(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateSimulation(CCmdUI* pCmdUI);
+    afx_msg void OnSimPause() { m_simulator.OnSimPause(); }
+    afx_msg void OnUpdateSimPause(CCmdUI* pCmdUI);
+    afx_msg void OnSimStop() { m_simulator.OnSimStop(); }
+    afx_msg void OnUpdateSimStop(CCmdUI* pCmdUI);
+    afx_msg void OnInputStatusTool();
+    afx_msg void OnUpdateInputStatusTool(CCmdUI* pCmdUI);
+    afx_msg void OnSimAnalogTool();
+    afx_msg void OnUpdateSimAnalogTool(CCmdUI* pCmdUI);
 
     // ---- the ladder editor's window entries and commands (each a line or two calling m_editor)
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
@@ -155,6 +176,13 @@ public:
     void LayoutPanel(int a, int b, int c) { m_panel.LayoutPanel(a, b, c); }
     void ScrollToLine(int nRow) { m_editor.ScrollToLine(nRow); }
     void SetDocModel(int nModelIndex, int nStationId) { m_editor.SetDocModel(nModelIndex, nStationId); }
+    // The relay's model code to the model index of this brand (the editor's m_nModelIndex): kModelFits when
+    // the relay can run the document's program, kModelMismatch when not (or the code is no model of the
+    // brand: nothing changes then), kModelUnknownCode. Unless bCheckOnly the document takes the model.
+    int IdentifyModel(int nRelayCode, BOOL bCheckOnly);
+    // The link timer's status poll while linked and not transferring: the clock, the mode (firmware, model),
+    // the version above 3.0; a failed mode read closes the link and ends the poll.
+    void LinkPollTick();
 
     // The grid's left edge in client coordinates before the horizontal scroll.
     int GridLeft() const;
@@ -184,6 +212,30 @@ public:
     void ToggleMonitor() override { m_session.OnMonitor(); }
     void ToggleSimulation() override { m_simulator.OnSimulation(); }
     CWnd* GetTimerWindow() override { return this; }
+    void ArmSimTimer(UINT nId, UINT nMs) override;
+    void KillSimTimer(UINT nId) override;
+    void ShowSimMessage(const CString& strText) override;
+    int SimModelCode() override;
+    int SimStationId() override;
+    void SimulationSwitched(bool bOn) override;
+    void FocusMainFrame() override;
+    bool RelayClock(LadClockReading& clock) override;
+    void PutAwayToolWindows() override;
+    void BringBackToolWindows() override;
+    void RefreshScanToolWindows(bool bLink) override;
+    // Copies the last scan's cell states into the live state the editor paints.
+    void TakeScanStates();
+    CLadRunState& InputRunState() override { return m_simulator.m_state; }
+    int InputModelCode() override { return SimModelCode(); }
+    bool InputSimulating() override { return m_simulator.m_bSimulation != 0; }
+    bool InputMonitoring() override { return m_session.m_bMonitor != 0; }
+    void ForceInput(const CString& strName, int nValue) override;
+    void InputClicked(int nAnalogChannel) override;
+    CLadRunState& AnalogRunState() override { return m_simulator.m_state; }
+    int AnalogModelCode() override { return SimModelCode(); }
+    void AnalogChanged() override;
+    const CRect* AnalogPlace() override { return m_placeSimAnalog.bPlaced ? &m_placeSimAnalog.rc : nullptr; }
+    void StimulusDroveAnalog(int n, int nState) override;
 
 protected:
     DECLARE_MESSAGE_MAP()
