@@ -4,6 +4,7 @@
 
 #include "lad/view/FrameHost.h"
 #include "lad/view/LadGlobals.h"
+#include "lad/dialogs/blocktable/BlockTableOpener.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -402,6 +403,25 @@ void CZephLADDERView::RepaintView() {
 
 HWND CZephLADDERView::PollWindow() {
     return GetSafeHwnd();
+}
+
+// ---- the block-table dialog
+
+int CZephLADDERView::DocModelCode() const {
+    const CLadDocModel* doc = DocModel();
+    return doc != nullptr ? doc->m_nModelCode : 0;
+}
+
+void CZephLADDERView::OpenBlockTableDialog(int nPos) {
+    m_bBlockDlgOpen = 1;
+    const INT_PTR result = lad::OpenBlockTableDialog(m_program, *this, nPos, m_editor.m_nTool, this);
+    m_bBlockDlgOpen = 0;
+    if (result != IDOK)
+        return;
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+    m_editor.TakeUndoSnapshot();
+    InvalidateLadderArea();
 }
 
 } // namespace lad

@@ -16,6 +16,7 @@
 
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/ViewParts.h"
+#include "lad/dialogs/blocktable/BlockTableHost.h"
 
 #include "common/controls/ModelSelectDlg.h"
 
@@ -44,7 +45,8 @@ class CZephLADDERView : public CScrollView,
                         public ILadderHost,
                         public ILadRelayHost,
                         public ILadPanelHost,
-                        public IModelSelectView {
+                        public IModelSelectView,
+                        public IBlockTableHost {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
     CZephLADDERView();
@@ -118,6 +120,14 @@ public:
     void ToggleMonitor() override { m_session.OnMonitor(); }
     void ToggleSimulation() override { m_simulator.OnSimulation(); }
     CWnd* GetTimerWindow() override { return this; }
+    bool ProgramRunning() const override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
+    int DocModelCode() const override;
+
+    // The element dialog launcher: the block-table dialog for the coil cell whose first byte is nPos of the
+    // cell plane, preset from the cell or the placing tool; m_bBlockDlgOpen brackets it (the view's timer
+    // work waits). After OK the cell is written, the document is modified and the editor records the undo
+    // step. The ladder editor calls it for a double click on a coil cell or a click with a coil tool.
+    void OpenBlockTableDialog(int nPos);
 
 protected:
     DECLARE_MESSAGE_MAP()

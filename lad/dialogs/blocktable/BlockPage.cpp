@@ -45,7 +45,7 @@ void CBlockPage::SetTables(const std::vector<BYTE>& table) {
 }
 
 bool CBlockPage::IsReadOnly() const {
-    return m_pHost != nullptr && (m_pHost->IsSimulating() || m_pHost->IsMonitoring());
+    return m_pHost != nullptr && m_pHost->ProgramRunning();
 }
 
 int CBlockPage::NumberCount() const {

@@ -10,8 +10,8 @@ namespace lad {
 class IBlockTableHost {
 public:
     virtual ~IBlockTableHost() = default;
-    virtual bool IsSimulating() const { return false; }
-    virtual bool IsMonitoring() const { return false; }
+    // The program is simulated or monitored: the pages only show.
+    virtual bool ProgramRunning() const { return false; }
     // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
     virtual int DocModelCode() const = 0;
 };

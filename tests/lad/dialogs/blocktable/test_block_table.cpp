@@ -22,8 +22,7 @@ public:
     int m_nModelCode = 0x24; // PWM and data link
     bool m_bSimulating = false;
     bool m_bMonitoring = false;
-    bool IsSimulating() const override { return m_bSimulating; }
-    bool IsMonitoring() const override { return m_bMonitoring; }
+    bool ProgramRunning() const override { return m_bSimulating || m_bMonitoring; }
     int DocModelCode() const override { return m_nModelCode; }
 };
 
