@@ -104,7 +104,7 @@ END_MESSAGE_MAP()
 
 CBlockTableDlg::CBlockTableDlg(CLadProgram& program, IBlockTableHost& host, CWnd* pParent)
     : CDialog(IDD, pParent), m_program(program), m_host(host) {
-    for (CBlockPage* page : std::initializer_list<CBlockPage*>{&m_pageQ, &m_pageY, &m_pageM, &m_pageN})
+    for (CBlockPage* page : std::initializer_list<CBlockPage*>{&m_pageQ, &m_pageY, &m_pageM, &m_pageN, &m_pageT})
         page->Attach(program, host);
 }
 
@@ -134,6 +134,7 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindY: return &m_pageY;
     case kKindM: return &m_pageM;
     case kKindN: return &m_pageN;
+    case kKindT: return &m_pageT;
     default: return nullptr;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "lad/dialogs/blocktable/BlockPage.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
+#include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
 
 #include "platform/ui/Ui.h"
@@ -76,6 +77,7 @@ public:
     CBlockPageY m_pageY;
     CBlockPageM m_pageM;
     CBlockPageN m_pageN;
+    CBlockPageT m_pageT;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -12,6 +12,9 @@ public:
     virtual ~IBlockTableHost() = default;
     // The program is simulated or monitored: the pages only show.
     virtual bool ProgramRunning() const { return false; }
+    // The live value of element nIndex (0-based) of a kind while the program runs (a timer's current time,
+    // a counter's count ...): the first int of its run-time record; 0 when there is none.
+    virtual int LiveValue(int nKind, int nIndex) const { return 0; }
     // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
     virtual int DocModelCode() const = 0;
 };

@@ -83,3 +83,36 @@ void WriteMuDevice(int nDevice, BYTE* b);
 int ReadMuDevice(const BYTE* b);
 
 } // namespace lad
+
+namespace lad {
+
+// One entry of a parameter table copy, bounds-checked: byte k of entry nIndex (0-based) of a table with
+// nSize-byte entries lies at table byte 1 + nSize·nIndex + k. The output, marker, timer, counter, clock,
+// comparator, PWM, link, HMI, MU, shift and data register pages count the entry's bytes from 0 (the tag);
+// the ramp, add/subtract, PID, multiplexer and multiply/divide pages count them from 1, which From1 gives.
+// A byte outside the table reads 0 and takes no write, so a damaged index never leaves the copy.
+class EntryBytes {
+public:
+    EntryBytes(BYTE* pTable, int nTableBytes, int nSize, int nIndex, int nFirst = 0)
+        : m_p(pTable), m_nBytes(nTableBytes), m_nBase(1 + nSize * nIndex - nFirst) {}
+    static EntryBytes From1(BYTE* pTable, int nTableBytes, int nSize, int nIndex) {
+        return EntryBytes(pTable, nTableBytes, nSize, nIndex, 1);
+    }
+    BYTE Get(int k) const {
+        const int at = m_nBase + k;
+        return at >= 0 && at < m_nBytes ? m_p[at] : 0;
+    }
+    void Set(int k, BYTE b) {
+        const int at = m_nBase + k;
+        if (at >= 0 && at < m_nBytes)
+            m_p[at] = b;
+    }
+    bool Valid(int k) const { return m_nBase + k >= 0 && m_nBase + k < m_nBytes; }
+
+private:
+    BYTE* m_p;
+    int m_nBytes;
+    int m_nBase;
+};
+
+} // namespace lad

@@ -155,7 +155,7 @@ TEST_F(BlockTableTest, CoilCellBytesByKindAndMode) {
         {C4(' ', ' ', ' ', ' '), kKindDR, 0, C4('D', 'R', '0', '1')},
         {C4(' ', ' ', ' ', ' '), kKindT, 0, C4(7, 'T', '0', '1')},
         {C4('A', 'S', '0', 'A'), 0, 0, C4('A', 'S', '0', 'A')},
-        {C4(80, 'T', '0', '5'), 0, 0, C4(80, 'T', '0', '5')},              // a timer pair stays one
+        {C4(80, 'T', '0', '5'), 0, 0, C4(7, 'T', '0', '5')}, // the coil follows the entry: T05 is no pair
         {C4(' ', ' ', ' ', ' '), 0, 0, C4(' ', ' ', ' ', ' ')},             // the blank tab writes nothing
     };
     for (const auto& r : rows) {
