@@ -4,6 +4,7 @@
 
 #include "lad/view/FrameHost.h"
 #include "lad/view/LadGlobals.h"
+#include "lad/dialogs/blocktable/BlockTableOpener.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -1128,6 +1129,35 @@ bool CZephLADDERView::RelayClock(LadClockReading& clock) {
 void CZephLADDERView::FocusMainFrame() {
     if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->GetSafeHwnd())
         pMain->SetFocus();
+// ---- the block-table dialog
+
+BOOL CZephLADDERView::EditBlockTable(BlockTableRequest& req) {
+    const int nLineBytes = m_program.m_nLineBytes;
+    const int nPos = req.nLine * nLineBytes + nLineBytes - kCellBytes;
+    BlockTablePreset preset = PresetBlockTable(m_program, nPos, m_editor.m_nTool, DocModelCode());
+    if (!preset.bRun)
+        return FALSE;
+    m_bBlockDlgOpen = 1;
+    const INT_PTR result = RunBlockTableDialog(m_program, *this, preset, this);
+    m_bBlockDlgOpen = 0;
+    if (result != IDOK)
+        return FALSE;
+    req.nKind = preset.nKind;
+    req.nNumber = preset.nNumber;
+    req.cCellMode = (char)preset.cCellMode;
+    return TRUE;
+}
+
+void CZephLADDERView::OpenBlockTableDialog(int nPos) {
+    m_bBlockDlgOpen = 1;
+    const INT_PTR result = lad::OpenBlockTableDialog(m_program, *this, nPos, m_editor.m_nTool, this);
+    m_bBlockDlgOpen = 0;
+    if (result != IDOK)
+        return;
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+    m_editor.TakeUndoSnapshot();
+    InvalidateLadderArea();
 }
 
 } // namespace lad

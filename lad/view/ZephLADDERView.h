@@ -16,6 +16,7 @@
 
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/ViewParts.h"
+#include "lad/dialogs/blocktable/BlockTableHost.h"
 
 #include "common/controls/ModelSelectDlg.h"
 
@@ -57,7 +58,8 @@ class CZephLADDERView : public CScrollView,
                         public ILadSimHost,
                         public IInputStatusHost,
                         public ISimAnalogHost,
-                        public IModelSelectView {
+                        public IModelSelectView,
+                        public IBlockTableHost {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
     CZephLADDERView();
@@ -236,6 +238,16 @@ public:
     void AnalogChanged() override;
     const CRect* AnalogPlace() override { return m_placeSimAnalog.bPlaced ? &m_placeSimAnalog.rc : nullptr; }
     void StimulusDroveAnalog(int n, int nState) override;
+    bool ProgramRunning() const override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
+
+    // The element dialog launcher: the block-table dialog for the coil cell whose first byte is nPos of the
+    // cell plane, preset from the cell or the placing tool; m_bBlockDlgOpen brackets it (the view's timer
+    // work waits). After OK the cell is written, the document is modified and the editor records the undo
+    // step. The ladder editor calls it for a double click on a coil cell or a click with a coil tool.
+    void OpenBlockTableDialog(int nPos);
+    // The ladder editor's element dialog: the block-table dialog preset from the coil cell of the request's
+    // line (and the placing tool); the answer goes back in the request, which the editor writes.
+    BOOL EditBlockTable(BlockTableRequest& request) override;
 
 protected:
     DECLARE_MESSAGE_MAP()
