@@ -18,6 +18,8 @@
 #include "lad/view/ViewParts.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 
+#include "lad/view/ViewDialogs.h"
+
 #include "common/controls/ModelSelectDlg.h"
 
 #include "platform/ui/Ui.h"
@@ -170,6 +172,19 @@ public:
     LadLiveState m_live;
     // The last cursor resource the editor asked for (0 the arrow).
     UINT m_nEditorCursor = 0;
+
+    // ---- the view's dialogs (ViewDialogs.cpp)
+    // Command 32773: the HMI screen editor on screen H01.
+    afx_msg void OnEditHmi();
+    // The HMI screen editor on screen nScreen (0-30; the HMI page of the block-table dialog presets its
+    // element's). OK writes the screens, marks the document and takes an undo step.
+    void RunHmiEditor(int nScreen);
+    // Edit Find (57636): the modeless Find window, made on first use and then shown again; greyed on the run
+    // screen, while monitoring and while simulating.
+    afx_msg void OnEditFind();
+    afx_msg void OnUpdateEditFind(CCmdUI* pCmdUI);
+    CViewFindHost m_findHost{*this};
+    std::unique_ptr<CFindOperandDlg> m_pFindDlg;
 
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
