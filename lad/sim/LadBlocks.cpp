@@ -61,6 +61,18 @@ int CLadScan::SimTimer(int i, int nIn, int nWas) {
         r.bRunning = 0;
     };
     int c = current(t, nBase);
+    // A running flicker inverts its state each time its value reaches the preset and starts again.
+    auto flicker = [&] {
+        if (!t.bRunning)
+            return q;
+        if (c >= pv) {
+            t.fElapsed = 0;
+            t.nCur = 0;
+            return q ? 0 : 1;
+        }
+        t.nCur = c;
+        return q;
+    };
     const int nReset = GetContactState(e[4], e[5] - 1);
     const bool bRise = nIn && !nWas, bFall = !nIn && nWas;
     switch (nMode) {
@@ -149,15 +161,7 @@ int CLadScan::SimTimer(int i, int nIn, int nWas) {
                 clear(t);
                 return 0;
             }
-            if (!t.bRunning)
-                return q;
-            if (c >= pv) {
-                t.fElapsed = 0;
-                t.nCur = 0;
-                return q ? 0 : 1;
-            }
-            t.nCur = c;
-            return q;
+            return flicker();
         case 6:
             if (nReset) {
                 clear(t);
@@ -168,15 +172,7 @@ int CLadScan::SimTimer(int i, int nIn, int nWas) {
                 t.bRunning = 1;
                 return 1;
             }
-            if (!t.bRunning)
-                return q;
-            if (c >= pv) {
-                t.fElapsed = 0;
-                t.nCur = 0;
-                return q ? 0 : 1;
-            }
-            t.nCur = c;
-            return q;
+            return flicker();
         case 7: {
             // On time on this timer, off time on the next one (its own base); without a next timer the
             // pulse has no off phase.

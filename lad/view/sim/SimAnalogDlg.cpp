@@ -39,7 +39,11 @@ void CSimAnalogDlg::ShowChannel(int c) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", (double)m_channels.value[c]);
     SetDlgItemText(kAnalogEditFirst + c, text);
-    const int h = SimAnalogChannels::Hundredths(m_channels.value[c]);
+    ShowPositionAndLamps(c, SimAnalogChannels::Hundredths(m_channels.value[c]));
+    m_bShowing = false;
+}
+
+void CSimAnalogDlg::ShowPositionAndLamps(int c, int h) {
     if (CSliderCtrl* pSlider = (CSliderCtrl*)GetDlgItem(kAnalogSliderFirst + c))
         pSlider->SetPos(h);
     if (CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(kAnalogSpinFirst + c))
@@ -48,7 +52,6 @@ void CSimAnalogDlg::ShowChannel(int c) {
         pOn->SetCheck(m_channels.state[c] ? BST_CHECKED : BST_UNCHECKED);
     if (CButton* pOff = (CButton*)GetDlgItem(kAnalogOnFirst + 2 * c + 1))
         pOff->SetCheck(m_channels.state[c] ? BST_UNCHECKED : BST_CHECKED);
-    m_bShowing = false;
 }
 
 void CSimAnalogDlg::SetChannelValue(int c, float v) {
@@ -65,15 +68,7 @@ BOOL CSimAnalogDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         GetDlgItemText(nId, text);
         m_channels.EditChanged(c, text.GetString(), m_host.AnalogRunState());
         // The spin, the slider and the lamps follow; the edit keeps what was typed.
-        const int h = m_channels.position[c];
-        if (CSliderCtrl* pSlider = (CSliderCtrl*)GetDlgItem(kAnalogSliderFirst + c))
-            pSlider->SetPos(h);
-        if (CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(kAnalogSpinFirst + c))
-            pSpin->SetPos32(h);
-        if (CButton* pOn = (CButton*)GetDlgItem(kAnalogOnFirst + 2 * c))
-            pOn->SetCheck(m_channels.state[c] ? BST_CHECKED : BST_UNCHECKED);
-        if (CButton* pOff = (CButton*)GetDlgItem(kAnalogOnFirst + 2 * c + 1))
-            pOff->SetCheck(m_channels.state[c] ? BST_UNCHECKED : BST_CHECKED);
+        ShowPositionAndLamps(c, m_channels.position[c]);
         m_host.AnalogChanged();
     } else if (nId >= kAnalogOnFirst && nId < kAnalogOnFirst + 8 && nCode == BN_CLICKED) {
         const int c = (int)(nId - kAnalogOnFirst) / 2;

@@ -44,6 +44,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void ShowPositionAndLamps(int c, int h);
     ISimAnalogHost& m_host;
     bool m_bShowing = false;
 };
