@@ -150,7 +150,6 @@ void CPasswordDlg::OnOK() {
         return;
     const int newValue = PasswordValue(m_strNew);
     const int oldValue = PasswordValue(m_strOld);
-    CFbdProgram* pProg = m_pHost ? &m_pHost->SettingsProgram() : nullptr;
     if (m_bHasPassword) {
         const PasswordReply old = SendPassword(oldValue);
         if (old == PasswordReply::Failed)
@@ -166,20 +165,20 @@ void CPasswordDlg::OnOK() {
         if (taken == PasswordReply::Accepted) {
             // The relay holds the new password: the program's password follows.
             m_bDone = 1;
-            if (pProg)
-                pProg->m_nPassword = newValue;
-            if (m_pHost)
+            if (m_pHost) {
+                m_pHost->SetProgramPassword(newValue);
                 m_pHost->SetPasswordOk(newValue);
+            }
         } else {
             ShowText(kPasswordError);
         }
         Finish();
         return;
     }
-    if (pProg)
-        pProg->m_nPassword = newValue;
-    if (m_pHost)
+    if (m_pHost) {
+        m_pHost->SetProgramPassword(newValue);
         m_pHost->SetPasswordOk(newValue);
+    }
     if (SendPassword(newValue) == PasswordReply::Failed)
         return;
     Finish();
@@ -223,7 +222,7 @@ void CPasswordEntryDlg::OnOK() {
     if (value == 0xFFFF)
         value = 0;
     if (m_pHost) {
-        m_pHost->SettingsProgram().m_nPassword = value;
+        m_pHost->SetProgramPassword(value);
         m_pHost->SetPasswordOk(value);
     }
     BYTE request[kReplyRoom] = {};

@@ -5,7 +5,7 @@
 // once they have been sent.
 #pragma once
 
-#include "fbd/dialogs/RelaySettingsHost.h"
+#include "common/dialogs/RelaySettingsHost.h"
 
 #include "common/link/RelayProtocol.h"
 #include "platform/ui/Ui.h"
