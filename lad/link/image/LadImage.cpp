@@ -285,6 +285,34 @@ void PutField(FrameText& f, const Field& d, const BYTE* e) {
     }
 }
 
+// An operand field (letter, two hex characters) into two bytes: "Lo" when the letter and the character at
+// pos + secondBlank are blanks.
+void TakeOperand(std::string_view r, int pos, int secondBlank, BYTE* e, int k) {
+    if (Blank(r[(size_t)pos]) && Blank(r[(size_t)(pos + secondBlank)])) {
+        e[k] = 'L';
+        e[k + 1] = 'o';
+    } else {
+        e[k] = BYTE(r[(size_t)pos]);
+        e[k + 1] = HexPair(r[(size_t)pos + 1], r[(size_t)pos + 2]);
+    }
+}
+
+// A parameter field at flag: '0' and three digit pairs (two when c is null), or a reference text.
+void TakeReference(std::string_view r, int flag, BYTE& a, BYTE& b, BYTE* c) {
+    if (r[(size_t)flag] == '0') {
+        a = DigitPair(r[(size_t)flag + 1], r[(size_t)flag + 2]);
+        b = DigitPair(r[(size_t)flag + 3], r[(size_t)flag + 4]);
+        if (c)
+            *c = DigitPair(r[(size_t)flag + 5], r[(size_t)flag + 6]);
+        return;
+    }
+    Text4 t(r, flag + 1);
+    const int v = EncodeParamRef(t.t);
+    a = BYTE(v >> 16), b = BYTE(v >> 8);
+    if (c)
+        *c = BYTE(v);
+}
+
 // A signed field (flag, sign, digit, two digit pairs) or, with another flag, an operand code.
 void TakeSigned(std::string_view r, int p, BYTE* e, int k) {
     if (r[(size_t)p] == '0') {
@@ -324,13 +352,7 @@ void TakeField(std::string_view r, const Field& d, BYTE* e) {
             e[d.k] = BYTE((c(1) - '0') * 16 + (c(0) - '0'));
             break;
         case FieldType::Operand:
-            if (Blank(c(0)) && Blank(c(d.aux))) {
-                e[d.k] = 'L';
-                e[d.k + 1] = 'o';
-            } else {
-                e[d.k] = BYTE(c(0));
-                e[d.k + 1] = HexPair(c(1), c(2));
-            }
+            TakeOperand(r, d.pos, d.aux, e, d.k);
             break;
         case FieldType::Reference:
             if (c(0) == '0') {
@@ -436,42 +458,18 @@ ImageFrame CounterRecord(const BYTE* e, BYTE extra, const ImageTarget& target, i
 void DecodeCounter(std::string_view r, BYTE* e, BYTE& extra) {
     const int m = Digit(r[11]);
     e[1] = BYTE(m * 16);
-    auto takeRef = [&](int flag, BYTE& a, BYTE& b, BYTE& c) {
-        if (r[(size_t)flag] == '0') {
-            a = DigitPair(r[(size_t)flag + 1], r[(size_t)flag + 2]);
-            b = DigitPair(r[(size_t)flag + 3], r[(size_t)flag + 4]);
-            c = DigitPair(r[(size_t)flag + 5], r[(size_t)flag + 6]);
-        } else {
-            Text4 t(r, flag + 1);
-            const int v = EncodeParamRef(t.t);
-            a = BYTE(v >> 16), b = BYTE(v >> 8), c = BYTE(v);
-        }
-    };
-    auto operand = [&](int pos, int k) {
-        if (Blank(r[(size_t)pos]) && Blank(r[(size_t)pos + 2])) {
-            e[k] = 'L', e[k + 1] = 'o';
-        } else {
-            e[k] = BYTE(r[(size_t)pos]);
-            e[k + 1] = HexPair(r[(size_t)pos + 1], r[(size_t)pos + 2]);
-        }
-    };
     if (m < 8) {
         if (m == 7)
             e[1] = BYTE(e[1] + Digit(r[14]));
-        takeRef(18, e[2], e[3], e[8]);
-        operand(12, 4);
-        operand(15, 6);
+        TakeReference(r, 18, e[2], e[3], &e[8]);
+        TakeOperand(r, 12, 2, e, 4);
+        TakeOperand(r, 15, 2, e, 6);
     } else if (m == 8) {
-        if (r[15] == '0') {
-            e[8] = DigitPair(r[16], r[17]);
-            e[9] = DigitPair(r[18], r[19]);
-        } else {
-            Text4 t(r, 16);
-            const int v = EncodeParamRef(t.t);
-            e[8] = BYTE(v >> 16), e[9] = BYTE(v >> 8), extra = BYTE(v);
-        }
-        takeRef(20, e[2], e[3], e[6]);
-        takeRef(27, e[4], e[5], e[7]);
+        BYTE third = extra;
+        TakeReference(r, 15, e[8], e[9], r[15] == '0' ? nullptr : &third);
+        extra = third;
+        TakeReference(r, 20, e[2], e[3], &e[6]);
+        TakeReference(r, 27, e[4], e[5], &e[7]);
         e[1] = BYTE(e[1] + Digit(r[14]));
     }
 }
@@ -597,6 +595,7 @@ ImageFrame PwmRecord(const BYTE* e, const ImageTarget& target, int n) {
 }
 
 void DecodePwm(std::string_view r, BYTE* e) {
+    // A slot of mode 1: flag, digit, two digit pairs, or a reference text.
     auto param = [&](int flag, int k) {
         if (r[(size_t)flag] == '0') {
             e[k] = Digit(r[(size_t)flag + 1]);
@@ -607,14 +606,6 @@ void DecodePwm(std::string_view r, BYTE* e) {
             PutRef(e, k, k + 1, k + 2, EncodeParamRef(t.t));
         }
     };
-    auto operand = [&](int pos, int k) {
-        if (Blank(r[(size_t)pos]) && Blank(r[(size_t)pos + 1])) {
-            e[k] = 'L', e[k + 1] = 'o';
-        } else {
-            e[k] = BYTE(r[(size_t)pos]);
-            e[k + 1] = HexPair(r[(size_t)pos + 1], r[(size_t)pos + 2]);
-        }
-    };
     if (r[10] == '1') {
         e[1] = BYTE(r[12] - 0x20);
         e[56] = Digit(r[11]);
@@ -622,29 +613,20 @@ void DecodePwm(std::string_view r, BYTE* e) {
             param(22 + 12 * k, 5 + 6 * k);
             param(28 + 12 * k, 2 + 6 * k);
         }
-        operand(13, 50);
-        operand(16, 52);
-        operand(19, 54);
+        TakeOperand(r, 13, 1, e, 50);
+        TakeOperand(r, 16, 1, e, 52);
+        TakeOperand(r, 19, 1, e, 54);
         return;
     }
     e[1] = BYTE(r[10] * 16);
     e[56] = 1;
     if (r[12] == '0') {
         e[2] = 0;
-        e[3] = DigitPair(r[13], r[14]);
-        e[4] = DigitPair(r[15], r[16]);
+        TakeReference(r, 12, e[3], e[4], nullptr);
     } else {
-        Text4 t(r, 13);
-        PutRef(e, 2, 3, 4, EncodeParamRef(t.t));
+        TakeReference(r, 12, e[2], e[3], &e[4]);
     }
-    if (r[17] == '0') {
-        e[5] = Digit(r[18]);
-        e[6] = DigitPair(r[19], r[20]);
-        e[7] = DigitPair(r[21], r[22]);
-    } else {
-        Text4 t(r, 18);
-        PutRef(e, 5, 6, 7, EncodeParamRef(t.t));
-    }
+    param(17, 5);
 }
 
 ImageFrame MuRecord(const BYTE* e, const ImageTarget& target, int n) {
