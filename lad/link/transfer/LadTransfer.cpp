@@ -165,6 +165,128 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
     return Exchange(request, 1, false);
 }
 
+bool CLadTransfer::ReadLines(CLadProgram& program, UINT nCaption) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    const bool wide = program.m_nLineBytes == kWideLineBytes;
+    const int frames = wide ? 50 : 75;
+    for (int k = 1; k <= frames; ++k) {
+        Progress(nCaption, k, frames);
+        char letters[8];
+        std::snprintf(letters, sizeof letters, "%cR%02d", wide ? 'l' : 'L', k);
+        if (!Request(letters, 12, wide ? 147 : 82))
+            return false;
+        if (k == 1) {
+            std::memset(program.m_cells, 0, sizeof program.m_cells);
+            std::memset(program.m_links, 0, sizeof program.m_links);
+        }
+        image::DecodeLineFrame(reply, k, program.m_nLineBytes, program.m_cells, program.m_links);
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadEntries(CLadProgram& program, LadTable table, const char* letters, int nCommand,
+                               UINT nCaption, const image::BlockUsage* pUsed) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    const int count = image::TableEntries(table);
+    for (int n = 1; n <= count; ++n) {
+        if (pUsed && !pUsed->Used(table, n))
+            continue;
+        Progress(nCaption, n, count);
+        char request[12];
+        std::snprintf(request, sizeof request, "%s%02X", letters, n);
+        if (!Request(request, (int)std::strlen(request) + 8, nCommand))
+            return false;
+        image::DecodeEntry(reply, table, n, program);
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadDataRegisters(CLadProgram& program) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    for (int first = 1; first <= 225; first += 16) {
+        Progress(61679, first / 16 + 1, 15);
+        char letters[12];
+        std::snprintf(letters, sizeof letters, "PRDR%02X10", first);
+        if (!Request(letters, 16, 128))
+            return false;
+        BYTE* slots[16];
+        for (int k = 0; k < 16; ++k) {
+            BYTE* e = image::EntryBytes(program, LadTable::DR, first + k);
+            slots[k] = e ? e + 1 : nullptr;
+        }
+        image::DecodeValueSlots(reply, 16, slots);
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadAnalogOutputs(CLadProgram& program) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    Progress(61681, 1, 1);
+    if (!Request("PRAQ0104", 16, 130))
+        return false;
+    BYTE* aq[4];
+    for (int c = 0; c < 4; ++c)
+        aq[c] = image::EntryBytes(program, LadTable::AQ, c + 1) + 1;
+    image::DecodeValueSlots(reply, 4, aq);
+    return true;
+}
+
+bool CLadTransfer::ReadSystemRegisters(std::array<int, 20>& sysRegs) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    for (int i = 0; i < 5; ++i) {
+        Progress(61678, i + 1, 5);
+        char letters[12];
+        std::snprintf(letters, sizeof letters, "HRDR%02X04", 208 + 4 * i);
+        if (!Request(letters, 16, 139))
+            return false;
+        const auto values = image::DecodeSystemRegisters(reply);
+        for (int k = 0; k < 4; ++k)
+            sysRegs[(size_t)(4 * i + k)] = values[(size_t)k];
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& target, std::array<int, 20>& sysRegs) {
+    m_nExchanges = 0;
+    if (!ReadLines(copy, kCaptionReadLines))
+        return false;
+    static constexpr ReadStep kSteps[] = {
+        {LadTable::T, "FRT", 83, 61607, 0},    {LadTable::C, "FRC", 84, 61608, 0},
+        {LadTable::G, "FRG", 86, 61609, 0},    {LadTable::R, "FRR", 87, 61610, 0},
+        {LadTable::H, "FRH", 89, 61611, 0},    {LadTable::AS, "GRAS", 98, 61665, 0},
+        {LadTable::MD, "GRMD", 98, 61666, 0},  {LadTable::MX, "GRMX", 100, 61669, 0},
+    };
+    static constexpr ReadStep kLaterSteps[] = {
+        {LadTable::AR, "GRAR", 101, 61667, 0},   {LadTable::PI, "GRPI", 99, 61668, 0},
+        {LadTable::Shift, "FRS", 97, 61664, 0},
+    };
+    static constexpr ReadStep kModelSteps[] = {
+        {LadTable::P, "FRP", 90, 61613, 0x04}, {LadTable::L, "FRL", 91, 61614, 0x20},
+        {LadTable::MU, "GRMU", 142, 61704, 0x20},
+    };
+    // The HMI records: only byte 1 of the entry is the compare's; the page text stays the copy's.
+    auto readSteps = [&](const ReadStep* steps, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const ReadStep& s = steps[i];
+            if (s.nModelBit != 0 && !(target.nModelCode & s.nModelBit))
+                continue;
+            BYTE pages[kHmiPages][kHmiPageBytes];
+            if (s.table == LadTable::H)
+                std::memcpy(pages, copy.m_hmiPages, sizeof pages);
+            if (!ReadEntries(copy, s.table, s.letters, s.nCommand, s.nCaption, nullptr))
+                return false;
+            if (s.table == LadTable::H)
+                std::memcpy(copy.m_hmiPages, pages, sizeof pages);
+        }
+        return true;
+    };
+    if (!readSteps(kSteps, std::size(kSteps)) || !ReadAnalogOutputs(copy) || !ReadSystemRegisters(sysRegs) ||
+        !readSteps(kLaterSteps, std::size(kLaterSteps)) || !ReadDataRegisters(copy) ||
+        !readSteps(kModelSteps, std::size(kModelSteps)))
+        return false;
+    return true;
+}
+
 bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
                         const std::function<image::BlockUsage(const CLadProgram&)>& usage, ReadExtras& extras) {
     m_nExchanges = 0;
@@ -188,20 +310,8 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
     scratch.SetGridGeometry();
 
     // Lines.
-    const bool wide = extras.bWideLines;
-    const int frames = wide ? 50 : 75;
-    for (int k = 1; k <= frames; ++k) {
-        Progress(kCaptionReadLines, k, frames);
-        char letters[8];
-        std::snprintf(letters, sizeof letters, "%cR%02d", wide ? 'l' : 'L', k);
-        if (!Request(letters, 12, wide ? 147 : 82))
-            return false;
-        if (k == 1) {
-            std::memset(scratch.m_cells, 0, sizeof scratch.m_cells);
-            std::memset(scratch.m_links, 0, sizeof scratch.m_links);
-        }
-        image::DecodeLineFrame(reply, k, scratch.m_nLineBytes, scratch.m_cells, scratch.m_links);
-    }
+    if (!ReadLines(scratch, kCaptionReadLines))
+        return false;
     const image::BlockUsage used = usage ? usage(scratch) : image::BlockUsage::All();
 
     // Table entries.
@@ -209,59 +319,32 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
     for (const ReadStep& s : kReadSteps) {
         if (s.nModelBit != 0 && !(target.nModelCode & s.nModelBit))
             continue;
-        const int count = s.table == LadTable::A ? channels : image::TableEntries(s.table);
-        for (int n = 1; n <= count; ++n) {
-            const bool always = s.table == LadTable::H || s.table == LadTable::A;
-            if (!always && !used.Used(s.table, n))
-                continue;
-            Progress(s.nCaption, n, count);
+        if (s.table != LadTable::A) {
+            const bool always = s.table == LadTable::H;
+            if (!ReadEntries(scratch, s.table, s.letters, s.nCommand, s.nCaption, always ? nullptr : &used))
+                return false;
+            continue;
+        }
+        for (int n = 1; n <= channels; ++n) {
+            Progress(s.nCaption, n, channels);
             char letters[12];
-            if (s.table == LadTable::A)
-                std::snprintf(letters, sizeof letters, "AR%X", n);
-            else
-                std::snprintf(letters, sizeof letters, "%s%02X", s.letters, n);
-            const int length = s.table == LadTable::A ? 11 : (int)std::strlen(letters) + 8;
-            if (!Request(letters, length, s.nCommand))
+            std::snprintf(letters, sizeof letters, "AR%X", n);
+            if (!Request(letters, 11, s.nCommand))
                 return false;
             image::DecodeEntry(reply, s.table, n, scratch);
         }
-        if (s.table == LadTable::A)
-            for (int n = channels + 1; n <= 8; ++n) {
-                BYTE* e = image::EntryBytes(scratch, LadTable::A, n);
-                e[1] = 0, e[2] = 0x10, e[3] = 0, e[4] = 0;
-            }
+        for (int n = channels + 1; n <= 8; ++n) {
+            BYTE* e = image::EntryBytes(scratch, LadTable::A, n);
+            e[1] = 0, e[2] = 0x10, e[3] = 0, e[4] = 0;
+        }
     }
 
-    // Data registers, sixteen a frame.
-    for (int first = 1; first <= 225; first += 16) {
-        Progress(61679, first / 16 + 1, 15);
-        char letters[12];
-        std::snprintf(letters, sizeof letters, "PRDR%02X10", first);
-        if (!Request(letters, 16, 128))
-            return false;
-        BYTE* slots[16];
-        for (int k = 0; k < 16; ++k) {
-            BYTE* e = image::EntryBytes(scratch, LadTable::DR, first + k);
-            slots[k] = e ? e + 1 : nullptr;
-        }
-        image::DecodeValueSlots(reply, 16, slots);
-    }
-    Progress(61681, 1, 1);
-    if (!Request("PRAQ0104", 16, 130))
+    if (!ReadDataRegisters(scratch) || !ReadAnalogOutputs(scratch))
         return false;
-    BYTE* aq[4];
-    for (int c = 0; c < 4; ++c)
-        aq[c] = image::EntryBytes(scratch, LadTable::AQ, c + 1) + 1;
-    image::DecodeValueSlots(reply, 4, aq);
-    for (int i = 0; i < 5; ++i) {
-        char letters[12];
-        std::snprintf(letters, sizeof letters, "HRDR%02X04", 208 + 4 * i);
-        if (!Request(letters, 16, 139))
-            return false;
-        const auto values = image::DecodeSystemRegisters(reply);
-        for (int k = 0; k < 4; ++k)
-            extras.sysRegs[(size_t)(4 * i + k)] = values[(size_t)k];
-    }
+    std::array<int, 20> regs{};
+    if (!ReadSystemRegisters(regs))
+        return false;
+    extras.sysRegs = regs;
     for (int g = 0; g < kUserGlyphs; ++g) {
         Progress(61615, g + 1, kUserGlyphs);
         char letters[8];

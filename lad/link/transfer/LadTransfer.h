@@ -45,10 +45,20 @@ public:
     bool Read(CLadProgram& scratch, const image::ImageTarget& target,
               const std::function<image::BlockUsage(const CLadProgram&)>& usage, ReadExtras& extras);
 
+    // Compare's read: every entry of every table the compare looks at, into a copy made by MakeCompareCopy
+    // (of the HMI records only byte 1), and the 20 system registers. False at the first failed exchange.
+    bool ReadForCompare(CLadProgram& copy, const image::ImageTarget& target, std::array<int, 20>& sysRegs);
+
     // Exchanges run by the last pass.
     int Exchanges() const { return m_nExchanges; }
 
 private:
+    bool ReadLines(CLadProgram& program, UINT nCaption);
+    bool ReadSystemRegisters(std::array<int, 20>& sysRegs);
+    bool ReadDataRegisters(CLadProgram& program);
+    bool ReadAnalogOutputs(CLadProgram& program);
+    bool ReadEntries(CLadProgram& program, LadTable table, const char* letters, int nCommand, UINT nCaption,
+                     const image::BlockUsage* pUsed);
     // One exchange; the reply (when one came) in m_reply. False on failure; a result without a reply
     // counts as none.
     bool Exchange(BYTE* pRequest, int nCommand, bool bNeedReply = true);

@@ -2,6 +2,7 @@
 // its layout, the replies assembled by hand against the bytes they decode to, and a program with every kind
 // written and decoded back.
 #include "lad/link/image/LadImage.h"
+#include "lad/link/image/LadCompare.h"
 
 #include "common/link/RelayTables.h"
 
@@ -476,6 +477,37 @@ TEST_F(ImageTest, EveryRecordDecodesBackToItsEntry) {
     EXPECT_EQ(p2[4], 0x34);
     EXPECT_EQ(p2[5], 0xB2);
     EXPECT_EQ(p2[56], 1);
+}
+
+} // namespace
+} // namespace lad::image
+
+namespace lad::image {
+namespace {
+
+TEST(LadCompare, CellsCoilsParametersLinksAndViewLines) {
+    CLadProgram project;
+    std::memcpy(project.m_cells + project.CellOffset(4, 3), "\x07T01", 4);
+    std::memcpy(project.m_cells + project.CellOffset(5, 3), "\x07T40", 4); // a number outside the table
+    CLadProgram copy = MakeCompareCopy(project);
+    std::memcpy(copy.m_cells, project.m_cells, 4800);
+    EXPECT_TRUE(CompareWithRelay(project, copy).empty());
+
+    EntryBytes(copy, LadTable::T, 1)[6] = 1; // a byte the timer's record carries
+    copy.m_links[project.CellOffset(7, 1) + 2] = 3;
+    copy.m_links[project.CellOffset(8, 1) + 2] = 5; // neither side 3: not reported
+    project.m_lineFlags[0] = 1;                     // a text line above: every line one view line lower
+    const std::vector<CompareDiff> want = {{5, 3, kDiffParameter}, {8, 1, kDiffLink}};
+    EXPECT_EQ(CompareWithRelay(project, copy), want);
+
+    // Six-cell lines report the coil in column 5.
+    CLadProgram wide;
+    wide.m_bWideLines = 1;
+    wide.SetGridGeometry();
+    CLadProgram wideCopy = MakeCompareCopy(wide);
+    std::memcpy(wideCopy.m_cells, wide.m_cells, 4800);
+    wideCopy.m_cells[wide.CellOffset(0, 5) + 1] = 'Q';
+    EXPECT_EQ(CompareWithRelay(wide, wideCopy), (std::vector<CompareDiff>{{0, 5, kDiffCoil}}));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // frame counts of a blank program, a refusal of the other edit mode and a reply that never comes.
 #include "lad/link/transfer/LadTransfer.h"
 
+#include "lad/link/image/LadCompare.h"
+
 #include "tests/common/link/LinkFixture.h"
 
 #include <cstring>
@@ -34,7 +36,7 @@ CLadProgram EveryKind() {
     std::memcpy(p.m_cells + p.CellOffset(0, 1), "T01-", 4);
     std::memcpy(p.m_cells + p.CellOffset(0, 3), "\x07Q01", 4);
     std::memcpy(p.m_cells + p.CellOffset(1, 3), "\xE2M02", 4);
-    std::memcpy(p.m_cells + p.CellOffset(297, 3), "PPI01", 4);
+    std::memcpy(p.m_cells + p.CellOffset(297, 3), "PI01", 4);
     Set(p, LadTable::T, 1, {{1, 0x23}, {2, 0x12}, {3, 0x34}, {4, 'I'}, {5, 0x05}});
     Set(p, LadTable::C, 1, {{1, 0x10}, {3, 0x12}, {8, 0x34}, {4, 'I'}, {5, 1}, {6, 'M'}, {7, 0x1F}});
     Set(p, LadTable::C, 2, {{1, 0x82}, {8, 0x01}, {9, 0x23}, {2, 0x45}, {3, 0x67}, {6, 0x89}, {4, 0x01}, {7, 0x07}});
@@ -112,6 +114,46 @@ TEST_F(LadTransferTest, WriteThenReadGivesBackWhatTheImageCarries) {
         EXPECT_EQ(std::memcmp(scratch.m_tbl60x32, program.m_tbl60x32, sizeof program.m_tbl60x32), 0);
         EXPECT_EQ(m_relay.NoiseBytes(), 0u);
         g_link.Close();
+    }
+}
+
+TEST_F(LadTransferTest, WriteThenCompareFindsExactlyTheChange) {
+    OpenLink(true);
+    CLadProgram program = EveryKind();
+    std::memcpy(program.m_cells + program.CellOffset(2, 3), "\x07T01", 4); // a coil with a timer's parameters
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    ASSERT_TRUE(transfer.Write(program, target, 0, 1));
+
+    auto compare = [&](const CLadProgram& project) {
+        CLadProgram copy = image::MakeCompareCopy(project);
+        std::array<int, 20> regs{};
+        EXPECT_TRUE(transfer.ReadForCompare(copy, target, regs));
+        return image::CompareWithRelay(project, copy);
+    };
+    EXPECT_TRUE(compare(program).empty());
+
+    using image::CompareDiff;
+    {
+        CLadProgram changed = program; // a contact
+        changed.m_cells[changed.CellOffset(0, 1) + 2] = '2';
+        EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{0, 1, image::kDiffContact}}));
+    }
+    {
+        CLadProgram changed = program; // the coil's number only (its last digit)
+        changed.m_cells[changed.CellOffset(0, 3) + 3] = '2';
+        EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{0, 3, image::kDiffCoil}}));
+    }
+    {
+        CLadProgram changed = program; // the timer's preset, on the line of its coil; a comment row above
+        image::EntryBytes(changed, LadTable::T, 1)[3] = 0x35;
+        changed.m_lineFlags[1] = 1;
+        EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{3, 3, image::kDiffParameter}}));
+    }
+    {
+        CLadProgram changed = program; // a link
+        changed.m_links[changed.CellOffset(1, 0) + 2] = 0;
+        EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{1, 0, image::kDiffLink}}));
     }
 }
 
