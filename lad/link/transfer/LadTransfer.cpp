@@ -366,6 +366,17 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
     if (!Exchange(request, m_protocol.SrmCommand()))
         return false;
     takeSrm();
+    // The daylight-saving mode and the user's rule ("SRN"), in the stored order.
+    DstSettings dst;
+    dst.nMode = scratch.m_nDstMode;
+    dst.rules[2] = DstRule::FromStored(scratch.m_dstRuleUser);
+    ++m_nExchanges;
+    if (!m_protocol.ReadSrnSettings(dst))
+        return false;
+    scratch.m_nDstMode = dst.nMode;
+    const DstRule& user = dst.rules[2];
+    const int stored[kDstValues] = {user.nStartMonth, user.nStartWeek, user.nThird, user.nEndMonth, user.nEndWeek};
+    std::memcpy(scratch.m_dstRuleUser, stored, sizeof stored);
     m_protocol.BuildXrFrame(request);
     if (!Exchange(request, 68))
         return false;

@@ -89,6 +89,7 @@ TEST_F(LadTransferTest, WriteThenReadGivesBackWhatTheImageCarries) {
         ASSERT_TRUE(transfer.Write(program, target, 0x1234, 1));
         EXPECT_TRUE(m_owner.messages.empty());
 
+        m_relay.With([](relayemu::RelayState& st) { st.swn = "3" "03010001" "03211102" "04209112"; });
         CLadProgram scratch;
         ReadExtras extras;
         ASSERT_TRUE(transfer.Read(scratch, target, nullptr, extras));
@@ -112,6 +113,10 @@ TEST_F(LadTransferTest, WriteThenReadGivesBackWhatTheImageCarries) {
         EXPECT_EQ(image::EntryBytes(scratch, LadTable::AQ, 2)[1], 0x80);
         EXPECT_EQ(image::EntryBytes(scratch, LadTable::AQ, 2)[2], 0x07);
         EXPECT_EQ(std::memcmp(scratch.m_tbl60x32, program.m_tbl60x32, sizeof program.m_tbl60x32), 0);
+        // The relay's daylight-saving choice ("SRN") in the stored order of the user's rule.
+        EXPECT_EQ(scratch.m_nDstMode, 3);
+        const int rule[5] = {4, 2, 12, 9, 1};
+        EXPECT_EQ(std::memcmp(scratch.m_dstRuleUser, rule, sizeof rule), 0);
         EXPECT_EQ(m_relay.NoiseBytes(), 0u);
         g_link.Close();
     }
