@@ -163,10 +163,10 @@ void CPasswordDlg::OnOK() {
         if (taken == PasswordReply::Accepted) {
             // The relay holds the new password: the program's password follows.
             m_bDone = 1;
-            if (m_pHost)
+            if (m_pHost) {
                 m_pHost->SetProgramPassword(newValue);
-            if (m_pHost)
                 m_pHost->SetPasswordOk(newValue);
+            }
         } else {
             ShowText(kPasswordError);
         }

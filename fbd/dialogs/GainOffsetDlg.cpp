@@ -19,7 +19,7 @@ bool IsSign(char c) {
 
 } // namespace
 
-CSetAnalogDlg::CSetAnalogDlg(IRelaySettingsHost* pHost, CWnd* pParent)
+CSetAnalogDlg::CSetAnalogDlg(IFbdSettingsHost* pHost, CWnd* pParent)
     : CDialog(IDD, pParent), m_relay(RelayProgram::Fbd, pHost ? pHost->SettingsLinkOwner() : nullptr),
       m_pHost(pHost) {}
 

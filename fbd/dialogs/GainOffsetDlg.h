@@ -22,7 +22,7 @@ public:
     static constexpr int kAnalogWriteCommand = 62;
     static constexpr int kFrameLength = 17;
 
-    explicit CSetAnalogDlg(IRelaySettingsHost* pHost, CWnd* pParent = nullptr);
+    explicit CSetAnalogDlg(IFbdSettingsHost* pHost, CWnd* pParent = nullptr);
 
     CRelayProtocol m_relay;
     int m_nGain[kChannels] = {10, 10, 10, 10, 10, 10, 10, 10};
@@ -45,7 +45,7 @@ protected:
 private:
     void OnChangeGain(int nChannel);
     void OnChangeOffset(int nChannel);
-    IRelaySettingsHost* m_pHost;
+    IFbdSettingsHost* m_pHost;
     bool m_bReady = false; // the fields hold the values: their change notifications count from here
 };
 

@@ -1,44 +1,21 @@
-// What the relay settings dialogs (clock, display language, passwords, station number and system settings)
-// need of the view they act on: the program whose settings they edit, the link's owner their exchanges report
-// to, the relay's state as the link poll found it, and the few things only the view can do (mark the document
-// modified, rebuild the panel's glyph map, the document's station number and model). The view's relay session
-// implements it; the tests give a plain one.
+// What QuarnFBD's relay settings dialogs need of the view beyond what both editors' settings dialogs share
+// (common/dialogs/RelaySettingsHost.h): the program whose settings the station and analog dialogs edit and
+// the document's model. The project's relay settings the shared dialogs ask for are answered from the program.
+// The view's relay session implements it; the tests give a plain one.
 #pragma once
 
-#include "common/link/LinkOwner.h"
-#include "common/link/RelayProtocol.h"
+#include "common/dialogs/RelaySettingsHost.h"
 #include "fbd/app/ProgramData.h"
-
-#include "platform/core/String.h"
 
 namespace fbd {
 
-class IRelaySettingsHost {
+class IFbdSettingsHost : public IRelaySettingsHost {
 public:
     virtual CFbdProgram& SettingsProgram() = 0;
-    virtual ILinkOwner* SettingsLinkOwner() = 0;
-
-    // The relay as the link poll found it.
-    virtual BOOL IsRelayLinked() = 0;
-    virtual BOOL IsRelayMonitoring() = 0;
-    virtual float RelayFirmware() = 0;
-    virtual CString RelayFirmwareText() = 0; // "X.Y" of the mode read
-    virtual CString RelayBrand() = 0;        // "YPT" or empty
-
-    // Settings the session keeps beside the program's.
-    virtual int GetSwuThird() = 0;
-    virtual void SetPasswordOk(int nValue) = 0;
-
-    // The document.
-    virtual int GetDocStation() = 0;
-    virtual void SetDocStation(int nStation) = 0;
     virtual int ModelXCount() = 0;
-    virtual void MarkModified() = 0;
-    // The panel draws its texts by the relay language: its glyph map follows a change.
-    virtual void RebuildGlyphMap() = 0;
 
-    // The program's daylight-saving choice as the exchanges take it, and back.
-    DstSettings GetDst() {
+    // The project's relay settings, from the program.
+    DstSettings GetDst() final {
         CFbdProgram& p = SettingsProgram();
         DstSettings d;
         d.nMode = p.m_nDstMode;
@@ -46,7 +23,7 @@ public:
             d.rules[r] = DstRule::FromStored(p.m_dstRules[r]);
         return d;
     }
-    void SetDst(const DstSettings& d) {
+    void SetDst(const DstSettings& d) final {
         CFbdProgram& p = SettingsProgram();
         p.m_nDstMode = d.nMode;
         for (int r = 0; r < 3; ++r) {
@@ -56,22 +33,19 @@ public:
                 p.m_dstRules[r][i] = stored[i];
         }
     }
+    void GetPanelLanguage(int& nCode, int& nCharset) final {
+        nCode = SettingsProgram().m_nPanelLanguage;
+        nCharset = SettingsProgram().m_nPanelCharset;
+    }
+    void SetPanelLanguage(int nCode, int nCharset) final {
+        SettingsProgram().m_nPanelLanguage = nCode;
+        SettingsProgram().m_nPanelCharset = nCharset;
+    }
+    int SystemSetting9() final { return SettingsProgram().m_sysSettings[8]; }
+    void SetProgramPassword(int nValue) final { SettingsProgram().m_nPassword = nValue; }
 
 protected:
-    ~IRelaySettingsHost() = default;
+    ~IFbdSettingsHost() = default;
 };
-
-} // namespace fbd
-
-namespace fbd {
-
-// Firmware version tests against the version steps of the relay (3.2, 3.099, 2.5): the version is a float
-// built from digits, so a step compares with a margin far below the hundredths the version carries.
-inline bool FirmwareBelow(float fVersion, float fStep) {
-    return fVersion < fStep - 0.0005f;
-}
-inline bool FirmwareAbove(float fVersion, float fStep) {
-    return fVersion > fStep + 0.0005f;
-}
 
 } // namespace fbd

@@ -22,7 +22,7 @@ int RelayLanguageCode(int nCode, float fFirmware, const CString& strBrand) {
 
 } // namespace
 
-CSetIdDlg::CSetIdDlg(IRelaySettingsHost* pHost, CWnd* pParent)
+CSetIdDlg::CSetIdDlg(IFbdSettingsHost* pHost, CWnd* pParent)
     : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Fbd, pHost ? pHost->SettingsLinkOwner() : nullptr),
       m_pHost(pHost) {}
 

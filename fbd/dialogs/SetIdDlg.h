@@ -38,7 +38,7 @@ public:
     static constexpr int kTimeoutOn = 1267;
     static constexpr int kPreview = 1302;
 
-    explicit CSetIdDlg(IRelaySettingsHost* pHost, CWnd* pParent = nullptr);
+    explicit CSetIdDlg(IFbdSettingsHost* pHost, CWnd* pParent = nullptr);
 
     int m_nExpansion = 0; // combo 1331
     int m_nCharMode = -1;
@@ -83,7 +83,7 @@ private:
     // Runs the write sequence; false when an exchange of it failed.
     bool WriteToRelay(const CFbdProgram& prog);
 
-    IRelaySettingsHost* m_pHost;
+    IFbdSettingsHost* m_pHost;
     bool m_bEditing = false;
 };
 

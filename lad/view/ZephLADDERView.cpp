@@ -1132,6 +1132,8 @@ bool CZephLADDERView::RelayClock(LadClockReading& clock) {
 void CZephLADDERView::FocusMainFrame() {
     if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->GetSafeHwnd())
         pMain->SetFocus();
+}
+
 // ---- the block-table dialog
 
 BOOL CZephLADDERView::EditBlockTable(BlockTableRequest& req) {

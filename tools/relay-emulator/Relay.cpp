@@ -94,6 +94,7 @@ Relay::Relay(RelayConfig config) {
     m_state.selectorSettings['U'] = "000000000000";
     RegisterBuiltins();
     RegisterProgramCommands();
+    RegisterLadderCommands();
     RegisterRunCommands();
 }
 

@@ -261,6 +261,8 @@ private:
     void RegisterBuiltins();
     // The program records' writes and reads (RelayProgram.cpp).
     void RegisterProgramCommands();
+    // The ladder program of ladder edit mode (RelayLadderImage.cpp).
+    void RegisterLadderCommands();
     // Forcing and the reads the running program answers (RelayRun.cpp).
     void RegisterRunCommands();
 

@@ -11,7 +11,7 @@
 
 #include "common/link/SerialLink.h"
 #include "fbd/dialogs/HsiDlgs.h"
-#include "fbd/dialogs/RtcDlg.h"
+#include "common/dialogs/RtcDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/blocks/SimpleBlocks.h"
 

@@ -39,6 +39,8 @@
 #include <functional>
 #include <vector>
 
+class CRtcDlg;
+
 namespace fbd {
 
 class CLorvoPCDoc;
@@ -49,7 +51,6 @@ class CInputStatusDlg;
 class CTempInputPanelDlg;
 class CHsiModeDlg;
 class CSwitchPanelDlg;
-class CRtcDlg;
 
 // The view's floating tool windows, in the order the child frame walks them when the focus moves.
 enum class ToolWindow { SliderPanel, SwitchPanel, HsInput, IoStatus, AnalogIn, TempPanel, ValueDlg };

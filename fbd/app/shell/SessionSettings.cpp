@@ -6,7 +6,7 @@
 #include "fbd/app/shell/LorvoPCView.h"
 #include "fbd/app/shell/ViewParts.h"
 #include "fbd/blocks/BlockKinds.h"
-#include "fbd/dialogs/LanguageDlg.h"
+#include "common/dialogs/LanguageDlg.h"
 #include "fbd/dialogs/SetIdDlg.h"
 
 namespace fbd {

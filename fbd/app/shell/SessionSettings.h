@@ -13,7 +13,7 @@ namespace fbd {
 
 class CRelaySession;
 
-class CSessionSettings : public IRelaySettingsHost, public IPasswordHost {
+class CSessionSettings : public IFbdSettingsHost, public IPasswordHost {
 public:
     explicit CSessionSettings(CRelaySession& session) : m_session(session) {}
     ~CSessionSettings();
@@ -31,7 +31,7 @@ public:
     std::unique_ptr<CPasswordDlg> m_pPasswordDlg;
     std::unique_ptr<CPasswordEntryDlg> m_pPasswordEntryDlg;
 
-    // IRelaySettingsHost
+    // IFbdSettingsHost
     CFbdProgram& SettingsProgram() override;
     ILinkOwner* SettingsLinkOwner() override;
     BOOL IsRelayLinked() override;

@@ -58,7 +58,7 @@ int HexValue(BYTE c) {
     return -1;
 }
 
-class HostProgress : public transfer::ITransferProgress {
+class HostProgress : public ITransferProgress {
 public:
     explicit HostProgress(IRelayHost& host) : m_host(host) {}
     void ShowProgress(const CString& strCaption, int nPos, int nRange) override {

@@ -14,7 +14,7 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 
-#include "fbd/dialogs/RtcDlg.h"
+#include "common/dialogs/RtcDlg.h"
 #include "fbd/blocks/HsInputDr.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/HsiDlgs.h"

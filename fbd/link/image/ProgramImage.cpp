@@ -4,7 +4,7 @@
 #include "common/link/RelayProtocol.h"
 #include "common/link/RelayTables.h"
 #include "fbd/blocks/Blocks.h"
-#include "fbd/link/image/GlyphCodec.h"
+#include "common/link/GlyphCodec.h"
 #include "fbd/link/image/ImageLayout.h"
 
 #include <cstdlib>
@@ -712,12 +712,12 @@ ImageFrame CProgramImage::BuildEndRecord() const {
 ImageFrame CProgramImage::BuildGlyphRecord(int nIndex) const {
     RecordBuffer r(Len(92), m_target, "UW");
     r.PutText(7, Hex((unsigned)(nIndex + 5) & 0xFF, 2), 2);
-    char hex[kGlyphHexChars];
-    BYTE glyph[kGlyphBytes] = {};
-    if (nIndex >= 0 && (nIndex + 1) * kGlyphBytes <= (int)sizeof m_program.m_userGlyphs)
-        std::memcpy(glyph, m_program.m_userGlyphs + nIndex * kGlyphBytes, kGlyphBytes);
-    EncodeGlyphHex(glyph, hex);
-    r.PutText(9, std::string_view(hex, kGlyphHexChars), kGlyphHexChars);
+    char hex[relayglyph::kGlyphHexChars];
+    BYTE glyph[relayglyph::kGlyphBytes] = {};
+    if (nIndex >= 0 && (nIndex + 1) * relayglyph::kGlyphBytes <= (int)sizeof m_program.m_userGlyphs)
+        std::memcpy(glyph, m_program.m_userGlyphs + nIndex * relayglyph::kGlyphBytes, relayglyph::kGlyphBytes);
+    relayglyph::EncodeGlyphHex(glyph, hex);
+    r.PutText(9, std::string_view(hex, relayglyph::kGlyphHexChars), relayglyph::kGlyphHexChars);
     return r.Finish(92);
 }
 

@@ -4,7 +4,7 @@
 #include "common/link/RelayProtocol.h"
 #include "common/link/RelayTables.h"
 #include "fbd/blocks/Blocks.h"
-#include "fbd/link/image/GlyphCodec.h"
+#include "common/link/GlyphCodec.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -617,12 +617,12 @@ bool CProgramImageOld::BuildCoilRecord(const CItemBase& block, ImageFrame& frame
 ImageFrame CProgramImageOld::BuildGlyphRecord(int nIndex) const {
     RecordBuffer r(Len(65), m_target, "UW");
     r.PutText(7, Hex((unsigned)(nIndex + 5) & 0xFF, 2), 2);
-    char hex[kGlyphHexChars];
-    BYTE glyph[kGlyphBytes] = {};
+    char hex[relayglyph::kGlyphHexChars];
+    BYTE glyph[relayglyph::kGlyphBytes] = {};
     if (nIndex >= 0 && nIndex < kStoredUserGlyphs)
-        std::memcpy(glyph, m_program.m_userGlyphs + nIndex * kGlyphBytes, kGlyphBytes);
-    EncodeGlyphHex(glyph, hex);
-    r.PutText(9, std::string_view(hex, kGlyphHexChars), kGlyphHexChars);
+        std::memcpy(glyph, m_program.m_userGlyphs + nIndex * relayglyph::kGlyphBytes, relayglyph::kGlyphBytes);
+    relayglyph::EncodeGlyphHex(glyph, hex);
+    r.PutText(9, std::string_view(hex, relayglyph::kGlyphHexChars), relayglyph::kGlyphHexChars);
     return r.Finish(65);
 }
 

@@ -1,7 +1,7 @@
 // The read side of the older program image (firmware 2.5 and lower).
 #include "fbd/app/TextHelpers.h"
 #include "fbd/blocks/Blocks.h"
-#include "fbd/link/image/GlyphCodec.h"
+#include "common/link/GlyphCodec.h"
 #include "fbd/link/image/ProgramImageOld.h"
 #include "fbd/link/image/ProgramImageReader.h"
 #include "fbd/link/image/ReplyFields.h"
@@ -508,12 +508,12 @@ namespace fbd::image {
 
 bool CProgramImageReader::DecodeGlyphReply(const BYTE* pReply, int nLength, int nIndex) {
     if (pReply == nullptr || nLength < 76 || nIndex < 0 ||
-        (nIndex + 1) * kGlyphBytes > (int)sizeof m_program.m_userGlyphs)
+        (nIndex + 1) * relayglyph::kGlyphBytes > (int)sizeof m_program.m_userGlyphs)
         return false;
     const char* hex = reinterpret_cast<const char*>(pReply) + 9;
-    if (!IsGlyphHex(hex))
+    if (!relayglyph::IsGlyphHex(hex))
         return false;
-    DecodeGlyphHex(hex, m_program.m_userGlyphs + nIndex * kGlyphBytes);
+    relayglyph::DecodeGlyphHex(hex, m_program.m_userGlyphs + nIndex * relayglyph::kGlyphBytes);
     return true;
 }
 

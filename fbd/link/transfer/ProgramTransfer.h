@@ -13,6 +13,7 @@
 #pragma once
 
 #include "common/link/RelayProtocol.h"
+#include "common/link/TransferProgress.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/app/ProgramData.h"
 #include "fbd/link/image/ProgramImage.h"
@@ -23,13 +24,6 @@
 #include <vector>
 
 namespace fbd::transfer {
-
-// Where a transfer shows how far it is: the phase's caption and the position in its range.
-class ITransferProgress {
-public:
-    virtual ~ITransferProgress() = default;
-    virtual void ShowProgress(const CString& strCaption, int nPos, int nRange) = 0;
-};
 
 // What a Read brings besides the diagram, where the program has no member of its own for it.
 struct ReadExtras {

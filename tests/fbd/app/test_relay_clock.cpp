@@ -2,7 +2,8 @@
 // the mode, and Set RTC against the emulated relay (the clock and rule read when it opens, written on OK).
 #include "RelaySettingsFixture.h"
 
-#include "fbd/dialogs/RtcDlg.h"
+#include "common/Calendar.h"
+#include "common/dialogs/RtcDlg.h"
 #include "platform/core/Time.h"
 #include "platform/testing/Input.h"
 

@@ -4,7 +4,7 @@
 #include "RelaySettingsFixture.h"
 
 #include "fbd/blocks/Blocks.h"
-#include "fbd/dialogs/LanguageDlg.h"
+#include "common/dialogs/LanguageDlg.h"
 #include "fbd/dialogs/SetIdDlg.h"
 
 namespace fbd::test {

@@ -7,7 +7,7 @@
 
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/HsiDlgs.h"
-#include "fbd/dialogs/RtcDlg.h"
+#include "common/dialogs/RtcDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
 

@@ -3,7 +3,7 @@
 // byte positions; none comes from the encoder's own tables.
 #include "ImageTestSupport.h"
 
-#include "fbd/link/image/GlyphCodec.h"
+#include "common/link/GlyphCodec.h"
 #include "fbd/link/image/ProgramImage.h"
 
 #include <gtest/gtest.h>
@@ -585,23 +585,23 @@ TEST(GlyphRecords, CornerPixels) {
     BYTE glyph[32] = {};
     char hex[64];
     glyph[0] = 0x80; // top-left pixel
-    EncodeGlyphHex(glyph, hex);
+    relayglyph::EncodeGlyphHex(glyph, hex);
     EXPECT_EQ(std::string(hex, 64), "01" + std::string(62, '0'));
     BYTE back[32];
-    DecodeGlyphHex(hex, back);
+    relayglyph::DecodeGlyphHex(hex, back);
     EXPECT_EQ(std::string((char*)back, 32), std::string((char*)glyph, 32));
 
     BYTE corner[32] = {};
     corner[31] = 0x01; // bottom-right pixel
-    EncodeGlyphHex(corner, hex);
+    relayglyph::EncodeGlyphHex(corner, hex);
     EXPECT_EQ(std::string(hex, 64), std::string(62, '0') + "80");
-    DecodeGlyphHex(hex, back);
+    relayglyph::DecodeGlyphHex(hex, back);
     EXPECT_EQ(std::string((char*)back, 32), std::string((char*)corner, 32));
 
     // Row 1 left byte 0x40 (second pixel of the second row): column 1 of the first group, bit 1.
     BYTE one[32] = {};
     one[2] = 0x40;
-    EncodeGlyphHex(one, hex);
+    relayglyph::EncodeGlyphHex(one, hex);
     EXPECT_EQ(std::string(hex, 64), "0002" + std::string(60, '0'));
 
     ProgramBuilder p;
@@ -613,13 +613,13 @@ TEST(GlyphRecords, CornerPixels) {
 }
 
 TEST(GlyphHex, DigitHelpers) {
-    EXPECT_EQ(GlyphHexDigit(9), '9');
-    EXPECT_EQ(GlyphHexDigit(15), 'F');
-    EXPECT_EQ(GlyphHexDigit(16), '\0');
-    EXPECT_EQ(GlyphHexValue('A'), 10);
-    EXPECT_EQ(GlyphHexValue('7'), 7);
-    EXPECT_EQ(GlyphHexValue('a'), 0);
-    EXPECT_EQ(GlyphHexValue(' '), (BYTE)(' ' - '0'));
+    EXPECT_EQ(relayglyph::GlyphHexDigit(9), '9');
+    EXPECT_EQ(relayglyph::GlyphHexDigit(15), 'F');
+    EXPECT_EQ(relayglyph::GlyphHexDigit(16), '\0');
+    EXPECT_EQ(relayglyph::GlyphHexValue('A'), 10);
+    EXPECT_EQ(relayglyph::GlyphHexValue('7'), 7);
+    EXPECT_EQ(relayglyph::GlyphHexValue('a'), 0);
+    EXPECT_EQ(relayglyph::GlyphHexValue(' '), (BYTE)(' ' - '0'));
 }
 
 TEST(SettingsRecords, EndStationAnalogPassword) {

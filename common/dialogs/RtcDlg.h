@@ -4,23 +4,10 @@
 // modeless by the view (Set RTC); its OK hides it.
 #pragma once
 
-#include "fbd/dialogs/RelaySettingsHost.h"
+#include "common/dialogs/RelaySettingsHost.h"
 
 #include "common/link/RelayProtocol.h"
 #include "platform/ui/Ui.h"
-
-namespace fbd {
-
-// The calendar the clock dialog and the keypad's clock pages share. Years are the relay's two digits (0-99,
-// the years 2000-2099).
-namespace relaycal {
-// Leap days before year y: (1 when y > 0) + b / 400 + b / 4 - b / 100 with b = y - 1 for y > 0, else -y.
-int CountLeapYears(int nYear);
-// Divisible by 400, or by 4 and not by 100 (so year 0 is one).
-bool IsLeapYear(int nYear);
-// 0 Sunday - 6 Saturday.
-int DayOfWeek(int nYear, int nMonth, int nDay);
-} // namespace relaycal
 
 class CRtcDlg : public CDialog, public CRelayProtocol {
 public:
@@ -88,5 +75,3 @@ private:
     IRelaySettingsHost* m_pHost = nullptr;
     bool m_bShowing = false; // the dialog writes its own edits: their change handlers stay out
 };
-
-} // namespace fbd

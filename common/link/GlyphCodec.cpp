@@ -1,8 +1,8 @@
-#include "fbd/link/image/GlyphCodec.h"
+#include "common/link/GlyphCodec.h"
 
 #include <cstring>
 
-namespace fbd::image {
+namespace relayglyph {
 
 char GlyphHexDigit(int nValue) {
     if (nValue >= 0 && nValue <= 9)
@@ -62,4 +62,4 @@ bool IsGlyphHex(const char* pIn) {
     return true;
 }
 
-} // namespace fbd::image
+} // namespace relayglyph

@@ -3,7 +3,7 @@
 // years.
 #pragma once
 
-namespace fbd::image {
+namespace relaycal {
 
 // Leap years from year 0 up to the given one (for 0 and below, of the years before it).
 int CountLeapYears(int nYear);
@@ -14,4 +14,4 @@ int DayOfWeek(int nYear, int nMonth, int nDay);
 // becomes 28 in a common year, 30 and above 29 in a leap year. Other days are returned as they are.
 int ClampDayOfMonth(int nYear, int nMonth, int nDay);
 
-} // namespace fbd::image
+} // namespace relaycal

@@ -6,7 +6,7 @@
 
 #include "platform/core/WinTypes.h"
 
-namespace fbd::image {
+namespace relayglyph {
 
 inline constexpr int kGlyphBytes = 32;
 inline constexpr int kGlyphHexChars = 64;
@@ -23,4 +23,4 @@ void DecodeGlyphHex(const char* pIn, BYTE* pGlyph);
 // Whether all 64 characters are upper-case hex digits: a read glyph text is taken only then.
 bool IsGlyphHex(const char* pIn);
 
-} // namespace fbd::image
+} // namespace relayglyph

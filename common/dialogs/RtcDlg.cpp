@@ -1,37 +1,15 @@
 // The relay clock dialog: opening reads the relay (or the PC's clock), the number edits keep a valid date as
 // the user types, the rule lists follow the chosen mode, OK keeps the rule and the clock and writes them to a
 // linked relay.
-#include "fbd/dialogs/RtcDlg.h"
+#include "common/dialogs/RtcDlg.h"
+
+#include "common/Calendar.h"
+#include "common/link/SerialLink.h"
 
 #include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cstdlib>
-
-namespace fbd {
-
-namespace relaycal {
-
-int CountLeapYears(int nYear) {
-    const int b = nYear > 0 ? nYear - 1 : -nYear;
-    return (nYear > 0 ? 1 : 0) + b / 400 + b / 4 - b / 100;
-}
-
-bool IsLeapYear(int nYear) {
-    return nYear % 400 == 0 || (nYear % 4 == 0 && nYear % 100 != 0);
-}
-
-int DayOfWeek(int nYear, int nMonth, int nDay) {
-    // Days from 1 January of year 0 (a Saturday: 1 January 2000) to the date.
-    static const int kBefore[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
-    nMonth = std::clamp(nMonth, 1, 12);
-    int days = nYear * 365 + CountLeapYears(nYear) + kBefore[nMonth - 1] + (nDay - 1);
-    if (nMonth > 2 && IsLeapYear(nYear))
-        ++days;
-    return ((days + 6) % 7 + 7) % 7;
-}
-
-} // namespace relaycal
 
 namespace {
 
@@ -54,7 +32,7 @@ int Index(int v, int count) {
 
 } // namespace
 
-CRtcDlg::CRtcDlg(CWnd* pParent) : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Fbd, nullptr) {
+CRtcDlg::CRtcDlg(CWnd* pParent) : CDialog(IDD, pParent), CRelayProtocol(g_link.GetProgram(), nullptr) {
     m_nYear = g_relayClock.nYear;
     m_nMonth = g_relayClock.nMonth;
     m_nDay = g_relayClock.nDay;
@@ -141,7 +119,9 @@ BOOL CRtcDlg::OnInitDialog() {
                 m_pHost->SetDst(dst);
         } else {
             // The older relays keep no daylight-saving rule.
-            m_pHost->SettingsProgram().m_nDstMode = 0;
+            DstSettings dst = m_pHost->GetDst();
+            dst.nMode = 0;
+            m_pHost->SetDst(dst);
             modeListUsable = false;
         }
         m_nWeekday = g_relayClock.nWeekday;
@@ -157,7 +137,7 @@ BOOL CRtcDlg::OnInitDialog() {
         if (CWnd* p = GetDlgItem(id))
             p->EnableWindow(linked);
 
-    const int mode = m_pHost ? std::clamp(m_pHost->SettingsProgram().m_nDstMode, 0, 3) : 0;
+    const int mode = m_pHost ? std::clamp(m_pHost->GetDst().nMode, 0, 3) : 0;
     m_nDstMode = mode;
     ShowRule(mode);
     UpdateData(FALSE);
@@ -184,12 +164,12 @@ void CRtcDlg::ShowRule(int nMode) {
         m_nStartMonth = m_nStartWeek = m_nThird = m_nEndMonth = m_nEndWeek = 0;
         return;
     }
-    const int* rule = m_pHost->SettingsProgram().m_dstRules[nMode - 1];
-    m_nStartMonth = Index(rule[0] - 1, 12);
-    m_nStartWeek = Index(rule[1], 5);
-    m_nThird = Index(rule[2] - 1, 23);
-    m_nEndMonth = Index(rule[3] - 1, 12);
-    m_nEndWeek = Index(rule[4], 5);
+    const DstRule rule = m_pHost->GetDst().rules[nMode - 1];
+    m_nStartMonth = Index(rule.nStartMonth - 1, 12);
+    m_nStartWeek = Index(rule.nStartWeek, 5);
+    m_nThird = Index(rule.nThird - 1, 23);
+    m_nEndMonth = Index(rule.nEndMonth - 1, 12);
+    m_nEndWeek = Index(rule.nEndWeek, 5);
 }
 
 void CRtcDlg::EnableRuleLists() {
@@ -313,16 +293,17 @@ void CRtcDlg::OnPcTime() {
 void CRtcDlg::OnOK() {
     UpdateData(TRUE);
     if (m_pHost) {
-        CFbdProgram& prog = m_pHost->SettingsProgram();
-        prog.m_nDstMode = std::clamp(m_nDstMode, 0, 3);
-        if (prog.m_nDstMode == 3) {
-            int* rule = prog.m_dstRules[2];
-            rule[0] = Index(m_nStartMonth, 12) + 1;
-            rule[1] = Index(m_nStartWeek, 5);
-            rule[2] = Index(m_nThird, 23) + 1;
-            rule[3] = Index(m_nEndMonth, 12) + 1;
-            rule[4] = Index(m_nEndWeek, 5);
+        DstSettings dst = m_pHost->GetDst();
+        dst.nMode = std::clamp(m_nDstMode, 0, 3);
+        if (dst.nMode == 3) {
+            DstRule& rule = dst.rules[2];
+            rule.nStartMonth = Index(m_nStartMonth, 12) + 1;
+            rule.nStartWeek = Index(m_nStartWeek, 5);
+            rule.nThird = Index(m_nThird, 23) + 1;
+            rule.nEndMonth = Index(m_nEndMonth, 12) + 1;
+            rule.nEndWeek = Index(m_nEndWeek, 5);
         }
+        m_pHost->SetDst(dst);
     }
     g_relayClock.nWeekday = std::clamp(m_nWeekday, 0, 6);
     g_relayClock.nHour = m_nHour;
@@ -336,5 +317,3 @@ void CRtcDlg::OnOK() {
     }
     EndDialog(IDOK);
 }
-
-} // namespace fbd

@@ -1,6 +1,6 @@
-#include "fbd/link/image/Calendar.h"
+#include "common/Calendar.h"
 
-namespace fbd::image {
+namespace relaycal {
 
 namespace {
 
@@ -50,4 +50,4 @@ int ClampDayOfMonth(int nYear, int nMonth, int nDay) {
     return nDay >= 30 ? 29 : nDay;
 }
 
-} // namespace fbd::image
+} // namespace relaycal

@@ -1,12 +1,12 @@
 // The relay clock's date rules, checked against the examples of the rules and against the standard
 // library's calendar for every day of 2000-2099.
-#include "fbd/link/image/Calendar.h"
+#include "common/Calendar.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-using namespace fbd::image;
+using namespace relaycal;
 
 namespace {
 

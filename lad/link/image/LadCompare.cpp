@@ -1,0 +1,116 @@
+#include "lad/link/image/LadCompare.h"
+
+#include "lad/link/image/LadImage.h"
+
+#include "common/HexDigits.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace lad::image {
+
+namespace {
+
+// A coil's parameter table by its letters, and the entry bytes its records carry.
+struct CoilTable {
+    const char* letters; // two letters (bytes 0-1 of the coil cell) or one (byte 1)
+    LadTable table;
+    int nLastByte;
+    std::initializer_list<int> skipped; // bytes no record carries
+};
+
+const CoilTable kCoilTables[] = {
+    {"AS", LadTable::AS, 11, {}}, {"MD", LadTable::MD, 11, {}}, {"MX", LadTable::MX, 17, {}},
+    {"PI", LadTable::PI, 21, {}}, {"AR", LadTable::AR, 28, {}}, {"DR", LadTable::DR, 3, {}},
+    {"MU", LadTable::MU, 9, {5, 7}}, {"S", LadTable::Shift, 5, {}}, {"T", LadTable::T, 6, {}},
+    {"C", LadTable::C, 9, {}},    {"G", LadTable::G, 8, {}},    {"R", LadTable::R, 7, {}},
+    {"H", LadTable::H, 1, {}},    {"P", LadTable::P, 56, {}},   {"L", LadTable::L, 4, {}},
+};
+
+const CoilTable* CoilTableOf(const char* cell) {
+    for (const CoilTable& t : kCoilTables) {
+        const bool two = t.letters[1] != 0;
+        if (two ? (cell[0] == t.letters[0] && cell[1] == t.letters[1]) : cell[1] == t.letters[0])
+            return &t;
+    }
+    return nullptr;
+}
+
+// Whether entry n's carried bytes differ; false for a number outside the table.
+bool ParameterDiffers(const CLadProgram& project, const CLadProgram& copy, const char* coil) {
+    const CoilTable* t = CoilTableOf(coil);
+    if (t == nullptr)
+        return false;
+    const int hi = HexDigitValue(coil[2]), lo = HexDigitValue(coil[3]);
+    if (hi < 0 || lo < 0)
+        return false;
+    const int n = t->table == LadTable::Shift ? 1 : hi * 16 + lo;
+    const BYTE* a = EntryBytes(project, t->table, n);
+    const BYTE* b = EntryBytes(copy, t->table, n);
+    if (a == nullptr || b == nullptr)
+        return false;
+    for (int k = 1; k <= t->nLastByte; ++k) {
+        bool skip = false;
+        for (int s : t->skipped)
+            skip = skip || s == k;
+        if (!skip && a[k] != b[k])
+            return true;
+    }
+    return false;
+}
+
+// The view row that shows grid line k: the k-th row (from 0) whose flag is not 1; k itself beyond the rows.
+int ViewLineOf(const CLadProgram& project, int k) {
+    int seen = 0;
+    for (int row = 0; row < kDisplayRows; ++row) {
+        if (project.m_lineFlags[row] == 1)
+            continue;
+        if (seen == k)
+            return row;
+        ++seen;
+    }
+    return k;
+}
+
+} // namespace
+
+CLadProgram MakeCompareCopy(const CLadProgram& project) {
+    CLadProgram copy;
+    copy.m_modelByte[1] = project.m_modelByte[1];
+    copy.m_bWideLines = project.m_bWideLines;
+    copy.m_bBasicModel = project.m_bBasicModel;
+    copy.SetGridGeometry();
+    copy.InitBlockTables();
+    std::memset(copy.m_cells, ' ', sizeof copy.m_cells);
+    std::memset(copy.m_links, 0, sizeof copy.m_links);
+    return copy;
+}
+
+std::vector<CompareDiff> CompareWithRelay(const CLadProgram& project, const CLadProgram& copy) {
+    std::vector<CompareDiff> diffs;
+    const int lineBytes = project.m_nLineBytes;
+    const int cells = lineBytes / kCellBytes;
+    const int lines = kCellPlaneBytes / lineBytes < project.m_nGridLines ? kCellPlaneBytes / lineBytes
+                                                                         : project.m_nGridLines;
+    for (int line = 0; line < lines; ++line) {
+        const int view = ViewLineOf(project, line);
+        for (int c = 0; c < cells; ++c) {
+            const int at = line * lineBytes + c * kCellBytes;
+            const bool coil = c == cells - 1;
+            if (std::memcmp(project.m_cells + at, copy.m_cells + at, coil ? 4 : 3) != 0)
+                diffs.push_back({view, c, coil ? kDiffCoil : kDiffContact});
+            else if (coil && ParameterDiffers(project, copy, copy.m_cells + at))
+                diffs.push_back({view, c, kDiffParameter});
+            for (int k = 0; k < kCellBytes; ++k) {
+                const char a = project.m_links[at + k], b = copy.m_links[at + k];
+                if (a != b && (a == 3 || b == 3)) {
+                    diffs.push_back({view, c, kDiffLink});
+                    break;
+                }
+            }
+        }
+    }
+    return diffs;
+}
+
+} // namespace lad::image

@@ -1,0 +1,394 @@
+#include "lad/link/transfer/LadTransfer.h"
+
+#include "common/HexDigits.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace lad::transfer {
+
+namespace {
+
+using image::ImageFrame;
+
+// The caption of a Write's frame group by its command.
+UINT WriteCaption(int nCommand) {
+    switch (nCommand) {
+        case 146:
+        case 72:
+            return kCaptionLines;
+        case 73:
+            return 61595;
+        case 74:
+        case 75:
+            return 61596;
+        case 76:
+            return 61597;
+        case 77:
+            return 61598;
+        case 79:
+            return 61599;
+        case 62:
+            return 61600;
+        case 80:
+        case 117:
+            return 61601;
+        case 81:
+            return 61602;
+        case 141:
+            return 61703;
+        case 118:
+            return 61672;
+        case 119:
+            return 61673;
+        case 120:
+            return 61676;
+        case 121:
+            return 61675;
+        case 122:
+            return 61677;
+        case 129:
+        case 140:
+            return 61678;
+        case 131:
+            return 61680;
+        case 65:
+            return 61605;
+        default:
+            return 0;
+    }
+}
+
+// The Read's table steps: table, request letters, command, caption.
+struct ReadStep {
+    LadTable table;
+    const char* letters;
+    int nCommand;
+    UINT nCaption;
+    int nModelBit; // 0: always
+};
+
+constexpr ReadStep kReadSteps[] = {
+    {LadTable::T, "FRT", 83, 61607, 0},       {LadTable::C, "FRC", 84, 61608, 0},
+    {LadTable::G, "FRG", 86, 61609, 0},       {LadTable::R, "FRR", 87, 61610, 0},
+    {LadTable::H, "FRH", 89, 61611, 0},       {LadTable::A, "AR", 61, 61612, 0},
+    {LadTable::P, "FRP", 90, 61613, 0x04},    {LadTable::L, "FRL", 91, 61614, 0x20},
+    {LadTable::MU, "GRMU", 142, 61704, 0x20}, {LadTable::Shift, "FRS", 97, 61664, 0},
+    {LadTable::AS, "GRAS", 98, 61665, 0},     {LadTable::MD, "GRMD", 98, 61666, 0},
+    {LadTable::PI, "GRPI", 99, 61668, 0},     {LadTable::MX, "GRMX", 100, 61669, 0},
+    {LadTable::AR, "GRAR", 101, 61667, 0},
+};
+
+int DigitAt(const BYTE* r, int i) {
+    return r[i] - '0';
+}
+
+} // namespace
+
+void CLadTransfer::Progress(UINT nCaption, int nPos, int nRange) {
+    if (m_pProgress == nullptr || nCaption == 0)
+        return;
+    CString caption;
+    if (!caption.LoadString(nCaption))
+        caption.Format("%u", nCaption);
+    m_pProgress->ShowProgress(caption, nPos, nRange);
+}
+
+bool CLadTransfer::Exchange(BYTE* pRequest, int nCommand, bool bNeedReply) {
+    std::memset(m_reply, 0, sizeof m_reply);
+    ++m_nExchanges;
+    const int result = m_protocol.SendCommand(pRequest, nCommand, m_reply, CRelayProtocol::kReplyRoom);
+    if (result == CRelayProtocol::kFailed)
+        return false;
+    // The settled result carries no reply: a step that reads one has none to read.
+    return result == CRelayProtocol::kReplyOk || !bNeedReply;
+}
+
+bool CLadTransfer::Send(const ImageFrame& frame) {
+    BYTE request[256] = {};
+    std::memcpy(request, frame.bytes.data(), std::min(frame.bytes.size(), sizeof request));
+    return Exchange(request, frame.nCommand, false);
+}
+
+bool CLadTransfer::Request(const std::string& letters, int nLength, int nCommand) {
+    std::string frame((size_t)nLength, '0');
+    char head[8];
+    std::snprintf(head, sizeof head, "%02d", g_nStationId.load() % 100);
+    frame[0] = 0x02, frame[1] = '?', frame[2] = head[0], frame[3] = head[1];
+    frame[4] = CRelayProtocol::GetBrandLetter();
+    frame.replace(5, letters.size(), letters);
+    image::SealFrame(frame);
+    BYTE request[64] = {};
+    std::memcpy(request, frame.data(), std::min(frame.size(), sizeof request));
+    return Exchange(request, nCommand);
+}
+
+bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target, int nPassword, int nStation) {
+    m_nExchanges = 0;
+    target.nStation = g_nStationId;
+    target.cBrand = CRelayProtocol::GetBrandLetter();
+    BYTE request[CRelayProtocol::kReplyRoom] = {};
+    if (target.Firmware() > 3.0005f) {
+        m_protocol.BuildSrSelectFrame(request, 'V');
+        if (!Exchange(request, m_protocol.SrVCommand()))
+            return false;
+        char text[16];
+        const int v[3] = {HexDigitValue(char(m_reply[8])), HexDigitValue(char(m_reply[9])),
+                          HexDigitValue(char(m_reply[10]))};
+        if (v[0] >= 0 && v[1] >= 0 && v[2] >= 0) {
+            std::snprintf(text, sizeof text, "%d.%d%d", v[0], v[1], v[2]);
+            target.strFirmware = text;
+        }
+    }
+    const std::vector<ImageFrame> frames = image::CLadImageWriter(program, target).BuildAll();
+    UINT caption = 0;
+    int pos = 0;
+    for (const ImageFrame& f : frames) {
+        const UINT c = WriteCaption(f.nCommand);
+        if (c != caption) {
+            caption = c;
+            pos = 0;
+        }
+        Progress(caption, ++pos, 0);
+        if (!Send(f))
+            return false;
+    }
+    m_protocol.BuildPasswordFrame(request, nPassword);
+    const bool passwordSent = Exchange(request, 7, false);
+    std::memset(request, 0, sizeof request);
+    if (!passwordSent)
+        return false;
+    m_protocol.BuildIdWriteFrame(request, 0, nStation);
+    return Exchange(request, 1, false);
+}
+
+bool CLadTransfer::ReadLines(CLadProgram& program, UINT nCaption) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    const bool wide = program.m_nLineBytes == kWideLineBytes;
+    const int frames = wide ? 50 : 75;
+    for (int k = 1; k <= frames; ++k) {
+        Progress(nCaption, k, frames);
+        char letters[8];
+        std::snprintf(letters, sizeof letters, "%cR%02d", wide ? 'l' : 'L', k);
+        if (!Request(letters, 12, wide ? 147 : 82))
+            return false;
+        if (k == 1) {
+            std::memset(program.m_cells, 0, sizeof program.m_cells);
+            std::memset(program.m_links, 0, sizeof program.m_links);
+        }
+        image::DecodeLineFrame(reply, k, program.m_nLineBytes, program.m_cells, program.m_links);
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadEntries(CLadProgram& program, LadTable table, const char* letters, int nCommand,
+                               UINT nCaption, const image::BlockUsage* pUsed) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    const int count = image::TableEntries(table);
+    for (int n = 1; n <= count; ++n) {
+        if (pUsed && !pUsed->Used(table, n))
+            continue;
+        Progress(nCaption, n, count);
+        char request[12];
+        std::snprintf(request, sizeof request, "%s%02X", letters, n);
+        if (!Request(request, (int)std::strlen(request) + 8, nCommand))
+            return false;
+        image::DecodeEntry(reply, table, n, program);
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadDataRegisters(CLadProgram& program) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    for (int first = 1; first <= 225; first += 16) {
+        Progress(61679, first / 16 + 1, 15);
+        char letters[12];
+        std::snprintf(letters, sizeof letters, "PRDR%02X10", first);
+        if (!Request(letters, 16, 128))
+            return false;
+        BYTE* slots[16];
+        for (int k = 0; k < 16; ++k) {
+            BYTE* e = image::EntryBytes(program, LadTable::DR, first + k);
+            slots[k] = e ? e + 1 : nullptr;
+        }
+        image::DecodeValueSlots(reply, 16, slots);
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadAnalogOutputs(CLadProgram& program) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    Progress(61681, 1, 1);
+    if (!Request("PRAQ0104", 16, 130))
+        return false;
+    BYTE* aq[4];
+    for (int c = 0; c < 4; ++c)
+        aq[c] = image::EntryBytes(program, LadTable::AQ, c + 1) + 1;
+    image::DecodeValueSlots(reply, 4, aq);
+    return true;
+}
+
+bool CLadTransfer::ReadSystemRegisters(std::array<int, 20>& sysRegs) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    for (int i = 0; i < 5; ++i) {
+        Progress(61678, i + 1, 5);
+        char letters[12];
+        std::snprintf(letters, sizeof letters, "HRDR%02X04", 208 + 4 * i);
+        if (!Request(letters, 16, 139))
+            return false;
+        const auto values = image::DecodeSystemRegisters(reply);
+        for (int k = 0; k < 4; ++k)
+            sysRegs[(size_t)(4 * i + k)] = values[(size_t)k];
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& target, std::array<int, 20>& sysRegs) {
+    m_nExchanges = 0;
+    if (!ReadLines(copy, kCaptionReadLines))
+        return false;
+    static constexpr ReadStep kSteps[] = {
+        {LadTable::T, "FRT", 83, 61607, 0},    {LadTable::C, "FRC", 84, 61608, 0},
+        {LadTable::G, "FRG", 86, 61609, 0},    {LadTable::R, "FRR", 87, 61610, 0},
+        {LadTable::H, "FRH", 89, 61611, 0},    {LadTable::AS, "GRAS", 98, 61665, 0},
+        {LadTable::MD, "GRMD", 98, 61666, 0},  {LadTable::MX, "GRMX", 100, 61669, 0},
+    };
+    static constexpr ReadStep kLaterSteps[] = {
+        {LadTable::AR, "GRAR", 101, 61667, 0},   {LadTable::PI, "GRPI", 99, 61668, 0},
+        {LadTable::Shift, "FRS", 97, 61664, 0},
+    };
+    static constexpr ReadStep kModelSteps[] = {
+        {LadTable::P, "FRP", 90, 61613, 0x04}, {LadTable::L, "FRL", 91, 61614, 0x20},
+        {LadTable::MU, "GRMU", 142, 61704, 0x20},
+    };
+    // The HMI records: only byte 1 of the entry is the compare's; the page text stays the copy's.
+    auto readSteps = [&](const ReadStep* steps, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            const ReadStep& s = steps[i];
+            if (s.nModelBit != 0 && !(target.nModelCode & s.nModelBit))
+                continue;
+            BYTE pages[kHmiPages][kHmiPageBytes];
+            if (s.table == LadTable::H)
+                std::memcpy(pages, copy.m_hmiPages, sizeof pages);
+            if (!ReadEntries(copy, s.table, s.letters, s.nCommand, s.nCaption, nullptr))
+                return false;
+            if (s.table == LadTable::H)
+                std::memcpy(copy.m_hmiPages, pages, sizeof pages);
+        }
+        return true;
+    };
+    if (!readSteps(kSteps, std::size(kSteps)) || !ReadAnalogOutputs(copy) || !ReadSystemRegisters(sysRegs) ||
+        !readSteps(kLaterSteps, std::size(kLaterSteps)) || !ReadDataRegisters(copy) ||
+        !readSteps(kModelSteps, std::size(kModelSteps)))
+        return false;
+    return true;
+}
+
+bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
+                        const std::function<image::BlockUsage(const CLadProgram&)>& usage, ReadExtras& extras) {
+    m_nExchanges = 0;
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    BYTE request[CRelayProtocol::kReplyRoom] = {};
+
+    // Settings: the line width first, it decides the line frames.
+    m_protocol.BuildSrmFrame(request);
+    if (!Exchange(request, m_protocol.SrmCommand()))
+        return false;
+    auto takeSrm = [&] {
+        extras.extSettings[0] = DigitAt(m_reply, 8);
+        extras.extSettings[1] = DigitAt(m_reply, 9);
+        extras.extSettings[2] = DigitAt(m_reply, 10);
+        extras.extSettings[4] = DigitAt(m_reply, 12) * 10 + DigitAt(m_reply, 13);
+        extras.extSettings[5] = DigitAt(m_reply, 14);
+    };
+    takeSrm();
+    extras.bWideLines = DigitAt(m_reply, 11) == 1;
+    scratch.m_bWideLines = extras.bWideLines ? 1 : 0;
+    scratch.SetGridGeometry();
+
+    // Lines.
+    if (!ReadLines(scratch, kCaptionReadLines))
+        return false;
+    const image::BlockUsage used = usage ? usage(scratch) : image::BlockUsage::All();
+
+    // Table entries.
+    const int channels = (float)std::atof(target.strFirmware.GetString()) > 1.6f ? 8 : 4;
+    for (const ReadStep& s : kReadSteps) {
+        if (s.nModelBit != 0 && !(target.nModelCode & s.nModelBit))
+            continue;
+        if (s.table != LadTable::A) {
+            const bool always = s.table == LadTable::H;
+            if (!ReadEntries(scratch, s.table, s.letters, s.nCommand, s.nCaption, always ? nullptr : &used))
+                return false;
+            continue;
+        }
+        for (int n = 1; n <= channels; ++n) {
+            Progress(s.nCaption, n, channels);
+            char letters[12];
+            std::snprintf(letters, sizeof letters, "AR%X", n);
+            if (!Request(letters, 11, s.nCommand))
+                return false;
+            image::DecodeEntry(reply, s.table, n, scratch);
+        }
+        for (int n = channels + 1; n <= 8; ++n) {
+            BYTE* e = image::EntryBytes(scratch, LadTable::A, n);
+            e[1] = 0, e[2] = 0x10, e[3] = 0, e[4] = 0;
+        }
+    }
+
+    if (!ReadDataRegisters(scratch) || !ReadAnalogOutputs(scratch))
+        return false;
+    std::array<int, 20> regs{};
+    if (!ReadSystemRegisters(regs))
+        return false;
+    extras.sysRegs = regs;
+    for (int g = 0; g < kUserGlyphs; ++g) {
+        Progress(61615, g + 1, kUserGlyphs);
+        char letters[8];
+        std::snprintf(letters, sizeof letters, "UR%02X", g + 5);
+        if (!Request(letters, 12, 64))
+            return false;
+        image::DecodeGlyphReply(reply, scratch.m_tbl60x32[g]);
+    }
+
+    // The closing settings.
+    m_protocol.BuildSrFrame(request);
+    if (!Exchange(request, 59))
+        return false;
+    scratch.m_sysSettings[3] = DigitAt(m_reply, 9);
+    scratch.m_sysSettings[1] = DigitAt(m_reply, 10);
+    scratch.m_sysSettings[2] = DigitAt(m_reply, 11);
+    scratch.m_sysSettings[4] = DigitAt(m_reply, 12);
+    m_protocol.BuildSrmFrame(request);
+    if (!Exchange(request, m_protocol.SrmCommand()))
+        return false;
+    takeSrm();
+    // The daylight-saving mode and the user's rule ("SRN"), in the stored order.
+    DstSettings dst;
+    dst.nMode = scratch.m_nDstMode;
+    dst.rules[2] = DstRule::FromStored(scratch.m_dstRuleUser);
+    ++m_nExchanges;
+    if (!m_protocol.ReadSrnSettings(dst))
+        return false;
+    scratch.m_nDstMode = dst.nMode;
+    const DstRule& user = dst.rules[2];
+    const int stored[kDstValues] = {user.nStartMonth, user.nStartWeek, user.nThird, user.nEndMonth, user.nEndWeek};
+    std::memcpy(scratch.m_dstRuleUser, stored, sizeof stored);
+    m_protocol.BuildXrFrame(request);
+    if (!Exchange(request, 68))
+        return false;
+    scratch.m_sysSettings[6] = DigitAt(m_reply, 7);
+    extras.nXrSetting = DigitAt(m_reply, 8);
+    scratch.m_sysSettings[5] = extras.nXrSetting % 2;
+    scratch.m_sysSettings[0] = extras.nXrSetting / 2;
+    m_protocol.BuildErrorReadFrame(request);
+    if (!Exchange(request, 70))
+        return false;
+    extras.nErSetting = DigitAt(m_reply, 8);
+    return true;
+}
+
+} // namespace lad::transfer

@@ -1,0 +1,75 @@
+// The Write and Read passes of a ladder program (relays above firmware 2.5), on the thread that runs them (the
+// window thread: a failed exchange is reported by the exchange itself). The Write sends the image's frames in
+// their order with the progress captions, then the password and the station number. The Read fills a scratch
+// program the caller gives; a read that fails at any point leaves the caller to throw it away: the open
+// project is never touched here.
+#pragma once
+
+#include "lad/link/image/LadImage.h"
+
+#include "common/link/RelayProtocol.h"
+#include "common/link/TransferProgress.h"
+
+#include <array>
+#include <functional>
+
+namespace lad::transfer {
+
+// Caption string ids of the progress window.
+inline constexpr UINT kCaptionLines = 61594;
+inline constexpr UINT kCaptionReadLines = 61606;
+
+// What a Read brings besides the program's own members.
+struct ReadExtras {
+    int nFirmwareTenths = 0;         // not used yet
+    std::array<int, 6> extSettings{}; // the "SRM" digits (element 3 not carried)
+    std::array<int, 20> sysRegs{};    // data registers 208-227
+    int nXrSetting = 0;
+    int nErSetting = 0;
+    bool bWideLines = false;
+};
+
+class CLadTransfer {
+public:
+    explicit CLadTransfer(CRelayProtocol& protocol, ITransferProgress* pProgress = nullptr)
+        : m_protocol(protocol), m_pProgress(pProgress) {}
+
+    // Sends every frame of the program's image, then "PA" with the password and "IW" with the station. Above
+    // firmware 3.0 the version is asked first ("SR" 'V') and refines the target's firmware text. False at the
+    // first exchange that failed (nothing more is sent).
+    bool Write(const CLadProgram& program, image::ImageTarget& target, int nPassword, int nStation);
+
+    // Reads the relay's program into scratch (a fresh program of the relay's model): settings, lines, the used
+    // entries of every table (usage: the used flags of the lines read), HMI pages, data registers, analog
+    // outputs, system registers, glyphs and the closing settings. False at the first failed exchange.
+    bool Read(CLadProgram& scratch, const image::ImageTarget& target,
+              const std::function<image::BlockUsage(const CLadProgram&)>& usage, ReadExtras& extras);
+
+    // Compare's read: every entry of every table the compare looks at, into a copy made by MakeCompareCopy
+    // (of the HMI records only byte 1), and the 20 system registers. False at the first failed exchange.
+    bool ReadForCompare(CLadProgram& copy, const image::ImageTarget& target, std::array<int, 20>& sysRegs);
+
+    // Exchanges run by the last pass.
+    int Exchanges() const { return m_nExchanges; }
+
+private:
+    bool ReadLines(CLadProgram& program, UINT nCaption);
+    bool ReadSystemRegisters(std::array<int, 20>& sysRegs);
+    bool ReadDataRegisters(CLadProgram& program);
+    bool ReadAnalogOutputs(CLadProgram& program);
+    bool ReadEntries(CLadProgram& program, LadTable table, const char* letters, int nCommand, UINT nCaption,
+                     const image::BlockUsage* pUsed);
+    // One exchange; the reply (when one came) in m_reply. False on failure; a result without a reply
+    // counts as none.
+    bool Exchange(BYTE* pRequest, int nCommand, bool bNeedReply = true);
+    bool Send(const image::ImageFrame& frame);
+    bool Request(const std::string& letters, int nLength, int nCommand);
+    void Progress(UINT nCaption, int nPos, int nRange);
+
+    CRelayProtocol& m_protocol;
+    ITransferProgress* m_pProgress;
+    BYTE m_reply[CRelayProtocol::kReplyRoom] = {};
+    int m_nExchanges = 0;
+};
+
+} // namespace lad::transfer

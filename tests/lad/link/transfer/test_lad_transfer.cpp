@@ -1,0 +1,213 @@
+// The Write and Read passes of a ladder program against the relay emulator in ladder edit mode, over loopback
+// TCP and the pseudo-terminal: a program with every kind written and read back into a scratch program, the
+// frame counts of a blank program, a refusal of the other edit mode and a reply that never comes.
+#include "lad/link/transfer/LadTransfer.h"
+
+#include "lad/link/image/LadCompare.h"
+
+#include "tests/common/link/LinkFixture.h"
+
+#include <cstring>
+
+namespace lad::transfer {
+namespace {
+
+struct Recorder : ITransferProgress {
+    std::vector<std::string> captions;
+    void ShowProgress(const CString& strCaption, int, int) override {
+        if (captions.empty() || captions.back() != strCaption.GetString())
+            captions.push_back(strCaption.GetString());
+    }
+};
+
+void Set(CLadProgram& p, LadTable t, int n, std::vector<std::pair<int, int>> bytes) {
+    BYTE* e = image::EntryBytes(p, t, n);
+    ASSERT_NE(e, nullptr);
+    for (auto [k, v] : bytes)
+        e[k] = BYTE(v);
+}
+
+// A program with a line of contacts joined downwards, coils and a record of every kind.
+CLadProgram EveryKind() {
+    CLadProgram p;
+    std::memcpy(p.m_cells + p.CellOffset(0, 0), "I01\x03", 4);
+    std::memcpy(p.m_cells + p.CellOffset(1, 0), "I02\x0D", 4);
+    p.m_links[p.CellOffset(1, 0) + 2] = 3;
+    std::memcpy(p.m_cells + p.CellOffset(0, 1), "T01-", 4);
+    std::memcpy(p.m_cells + p.CellOffset(0, 3), "\x07Q01", 4);
+    std::memcpy(p.m_cells + p.CellOffset(1, 3), "\xE2M02", 4);
+    std::memcpy(p.m_cells + p.CellOffset(297, 3), "PI01", 4);
+    Set(p, LadTable::T, 1, {{1, 0x23}, {2, 0x12}, {3, 0x34}, {4, 'I'}, {5, 0x05}});
+    Set(p, LadTable::C, 1, {{1, 0x10}, {3, 0x12}, {8, 0x34}, {4, 'I'}, {5, 1}, {6, 'M'}, {7, 0x1F}});
+    Set(p, LadTable::C, 2, {{1, 0x82}, {8, 0x01}, {9, 0x23}, {2, 0x45}, {3, 0x67}, {6, 0x89}, {4, 0x01}, {7, 0x07}});
+    Set(p, LadTable::G, 3, {{1, 0x35}, {2, 0x01}, {3, 0x50}, {6, 0xF6}, {4, 0x01}});
+    Set(p, LadTable::R, 4, {{1, 0x30}, {2, 0x24}, {3, 0x12}, {4, 0x31}, {5, 0x08}, {7, 0x23}});
+    Set(p, LadTable::H, 2, {{1, 0x10}});
+    std::memcpy(p.m_hmiPages[2], "HELLO", 5);
+    Set(p, LadTable::A, 2, {{1, 0x01}, {2, 0x23}, {3, 0x10}, {4, 0x45}});
+    Set(p, LadTable::P, 2, {{1, 0x20}, {3, 0x12}, {4, 0x34}, {5, 0xB2}, {6, 0}, {7, 0}});
+    Set(p, LadTable::L, 1, {{1, 0x21}, {2, 'Q'}, {3, 0x0A}, {4, 0x10}});
+    Set(p, LadTable::MU, 2, {{1, 0x20}, {2, 0x01}, {3, 0x23}, {4, 0x45}, {6, 0x0C}, {8, 0x03}, {9, 0x7F}});
+    Set(p, LadTable::Shift, 1, {{1, 3}, {2, 'M'}, {3, 0x10}, {4, 'I'}, {5, 0x02}});
+    Set(p, LadTable::AS, 1, {{1, 0x10}, {3, 0x12}, {4, 0x40}, {5, 0x03}, {10, 1}, {11, 0x2A}});
+    Set(p, LadTable::MD, 4, {{1, 0x80}, {2, 0xF0}, {3, 0}, {7, 0x05}, {8, 0x43}, {9, 0x21}});
+    Set(p, LadTable::PI, 1, {{1, 0x13}, {8, 0x60}, {9, 0x02}, {10, 0}});
+    Set(p, LadTable::MX, 1, {{1, 0x12}, {14, 'M'}, {15, 0x01}, {2, 0x01}});
+    Set(p, LadTable::AR, 1, {{1, 0x30}, {23, 'I'}, {24, 2}, {11, 0x70}, {12, 0x01}, {13, 0}, {27, 1}, {28, 5}});
+    Set(p, LadTable::DR, 17, {{1, 0x11}, {2, 0x00}, {3, 0x12}});
+    Set(p, LadTable::DR, 240, {{1, 0x01}, {2, 0x23}, {3, 0x45}});
+    Set(p, LadTable::AQ, 2, {{1, 0x80}, {2, 0x07}});
+    p.m_tbl60x32[0][0] = 0x80;
+    p.m_tbl60x32[59][31] = 0x01;
+    return p;
+}
+
+class LadTransferTest : public LinkFixture {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        g_link.SetProgram(RelayProgram::Lad);
+        m_relay.SetLadderMode(true);
+        m_owner.firmware = 3.1f;
+        target.used = image::BlockUsage::All();
+        target.nModelCode = 0x24;
+        target.strFirmware = "3.1";
+    }
+
+    image::ImageTarget target;
+    Recorder progress;
+};
+
+TEST_F(LadTransferTest, WriteThenReadGivesBackWhatTheImageCarries) {
+    for (bool tcp : {true, false}) {
+        SCOPED_TRACE(tcp ? "tcp" : "pty");
+        OpenLink(tcp);
+        m_relay.With([](relayemu::RelayState& st) { st.image.clear(); });
+        const CLadProgram program = EveryKind();
+        CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+        CLadTransfer transfer(protocol, &progress);
+        ASSERT_TRUE(transfer.Write(program, target, 0x1234, 1));
+        EXPECT_TRUE(m_owner.messages.empty());
+
+        m_relay.With([](relayemu::RelayState& st) { st.swn = "3" "03010001" "03211102" "04209112"; });
+        CLadProgram scratch;
+        ReadExtras extras;
+        ASSERT_TRUE(transfer.Read(scratch, target, nullptr, extras));
+        EXPECT_EQ(std::memcmp(scratch.m_cells, program.m_cells, 4800), 0);
+        EXPECT_EQ(std::memcmp(scratch.m_links, program.m_links, 4800), 0);
+        for (LadTable t : {LadTable::T, LadTable::C, LadTable::G, LadTable::R, LadTable::L, LadTable::MU,
+                           LadTable::Shift, LadTable::AS, LadTable::MD, LadTable::PI, LadTable::MX, LadTable::AR,
+                           LadTable::DR}) {
+            for (int n = 1; n <= image::TableEntries(t); ++n) {
+                const BYTE* want = image::EntryBytes(program, t, n);
+                const BYTE* got = image::EntryBytes(scratch, t, n);
+                for (int k = 1; k < image::TableStride(t); ++k)
+                    ASSERT_EQ(got[k], want[k]) << "table " << int(t) << " entry " << n << " byte " << k;
+            }
+        }
+        // The analog inputs are the relay's own settings: the one written comes back.
+        EXPECT_EQ(std::memcmp(image::EntryBytes(scratch, LadTable::A, 2), image::EntryBytes(program, LadTable::A, 2), 5),
+                  0);
+        EXPECT_EQ(image::EntryBytes(scratch, LadTable::P, 2)[5], 0xB2);
+        EXPECT_EQ(std::memcmp(scratch.m_hmiPages[2], "HELLO", 5), 0);
+        EXPECT_EQ(image::EntryBytes(scratch, LadTable::AQ, 2)[1], 0x80);
+        EXPECT_EQ(image::EntryBytes(scratch, LadTable::AQ, 2)[2], 0x07);
+        EXPECT_EQ(std::memcmp(scratch.m_tbl60x32, program.m_tbl60x32, sizeof program.m_tbl60x32), 0);
+        // The relay's daylight-saving choice ("SRN") in the stored order of the user's rule.
+        EXPECT_EQ(scratch.m_nDstMode, 3);
+        const int rule[5] = {4, 2, 12, 9, 1};
+        EXPECT_EQ(std::memcmp(scratch.m_dstRuleUser, rule, sizeof rule), 0);
+        EXPECT_EQ(m_relay.NoiseBytes(), 0u);
+        g_link.Close();
+    }
+}
+
+TEST_F(LadTransferTest, WriteThenCompareFindsExactlyTheChange) {
+    OpenLink(true);
+    CLadProgram program = EveryKind();
+    std::memcpy(program.m_cells + program.CellOffset(2, 3), "\x07T01", 4); // a coil with a timer's parameters
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    ASSERT_TRUE(transfer.Write(program, target, 0, 1));
+
+    auto compare = [&](const CLadProgram& project) {
+        CLadProgram copy = image::MakeCompareCopy(project);
+        std::array<int, 20> regs{};
+        EXPECT_TRUE(transfer.ReadForCompare(copy, target, regs));
+        return image::CompareWithRelay(project, copy);
+    };
+    EXPECT_TRUE(compare(program).empty());
+
+    using image::CompareDiff;
+    {
+        CLadProgram changed = program; // a contact
+        changed.m_cells[changed.CellOffset(0, 1) + 2] = '2';
+        EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{0, 1, image::kDiffContact}}));
+    }
+    {
+        CLadProgram changed = program; // the coil's number only (its last digit)
+        changed.m_cells[changed.CellOffset(0, 3) + 3] = '2';
+        EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{0, 3, image::kDiffCoil}}));
+    }
+    {
+        CLadProgram changed = program; // the timer's preset, on the line of its coil; a comment row above
+        image::EntryBytes(changed, LadTable::T, 1)[3] = 0x35;
+        changed.m_lineFlags[1] = 1;
+        EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{3, 3, image::kDiffParameter}}));
+    }
+    {
+        CLadProgram changed = program; // a link
+        changed.m_links[changed.CellOffset(1, 0) + 2] = 0;
+        EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{1, 0, image::kDiffLink}}));
+    }
+}
+
+TEST_F(LadTransferTest, BlankProgramFrameCounts) {
+    OpenLink(true);
+    CLadProgram blank;
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    const int before = m_relay.RequestCount();
+    ASSERT_TRUE(transfer.Write(blank, target, 0, 1));
+    // The version read, no line, no table record, six data register frames, the end, 60 glyphs, PA and IW.
+    EXPECT_EQ(transfer.Exchanges(), 1 + 6 + 1 + 60 + 2);
+    EXPECT_EQ(RequestsSince(before, transfer.Exchanges()), transfer.Exchanges());
+    // Firmware 3.0 asks no version.
+    target.strFirmware = "3.0";
+    ASSERT_TRUE(transfer.Write(blank, target, 0, 1));
+    EXPECT_EQ(transfer.Exchanges(), 6 + 1 + 60 + 2);
+}
+
+TEST_F(LadTransferTest, FunctionBlockModeRefusesTheLadderRecords) {
+    OpenLink(true);
+    m_relay.SetLadderMode(false);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    m_relay.ClearLog();
+    EXPECT_FALSE(transfer.Write(EveryKind(), target, 0, 1));
+    // The version read and the first line frame; the refusal's text is shown and no other record is sent.
+    EXPECT_EQ(transfer.Exchanges(), 2);
+    EXPECT_FALSE(m_owner.messages.empty());
+    for (const std::string& line : m_relay.Log()) {
+        if (line.rfind("> ", 0) == 0) {
+            EXPECT_TRUE(line.find("SRV") != std::string::npos || line.find("LW01") != std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(LadTransferTest, ReadCutOffMidwayFails) {
+    OpenLink(true);
+    relayemu::Fault fault;
+    fault.kind = relayemu::FaultKind::NoReply;
+    fault.count = -1;
+    fault.match = "FRG";
+    m_relay.InjectFault(fault);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    CLadProgram scratch;
+    ReadExtras extras;
+    EXPECT_FALSE(transfer.Read(scratch, target, nullptr, extras));
+}
+
+} // namespace
+} // namespace lad::transfer
