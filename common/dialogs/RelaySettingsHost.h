@@ -5,14 +5,16 @@
 // number). Each editor's view (or its relay session) implements it; the tests give a plain one.
 #pragma once
 
+#include "common/dialogs/PasswordDlgs.h"
 #include "common/link/LinkOwner.h"
 #include "common/link/RelayProtocol.h"
 
 #include "platform/core/String.h"
 
-class IRelaySettingsHost {
+// The password dialogs' host is a part of it (the link owner, the program's password, the session's record of
+// the accepted password, the modified mark), so one override in the view answers both.
+class IRelaySettingsHost : public IPasswordHost {
 public:
-    virtual ILinkOwner* SettingsLinkOwner() = 0;
 
     // The relay as the link poll found it.
     virtual BOOL IsRelayLinked() = 0;
@@ -23,7 +25,6 @@ public:
 
     // Settings the view keeps beside the program's.
     virtual int GetSwuThird() = 0;
-    virtual void SetPasswordOk(int nValue) = 0;
 
     // The project's relay settings: the daylight-saving choice (rules in the stored order), the display
     // language (code and the index of the further languages' list), the relay's ninth system setting and the
@@ -33,12 +34,10 @@ public:
     virtual void GetPanelLanguage(int& nCode, int& nCharset) = 0;
     virtual void SetPanelLanguage(int nCode, int nCharset) = 0;
     virtual int SystemSetting9() = 0;
-    virtual void SetProgramPassword(int nValue) = 0;
 
     // The document.
     virtual int GetDocStation() = 0;
     virtual void SetDocStation(int nStation) = 0;
-    virtual void MarkModified() = 0;
     // The panel draws its texts by the relay language: its glyph map follows a change.
     virtual void RebuildGlyphMap() = 0;
 

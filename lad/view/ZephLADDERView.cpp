@@ -1145,6 +1145,9 @@ BOOL CZephLADDERView::EditBlockTable(BlockTableRequest& req) {
     m_bBlockDlgOpen = 1;
     const INT_PTR result = RunBlockTableDialog(m_program, *this, preset, this);
     m_bBlockDlgOpen = 0;
+    // The keys go back to the ladder.
+    if (GetSafeHwnd())
+        SetFocus();
     if (result != IDOK)
         return FALSE;
     req.nKind = preset.nKind;

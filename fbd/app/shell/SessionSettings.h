@@ -1,6 +1,6 @@
 // The relay session's settings seat: what the clock, language, password and station dialogs need of the view
-// (IRelaySettingsHost, IPasswordHost), answered from the session's link state, the program and the view's
-// hooks, and the two modeless password windows of the Password command.
+// (IFbdSettingsHost, whose shared part includes the password dialogs' host), answered from the session's link
+// state, the program and the view's hooks, and the two modeless password windows of the Password command.
 #pragma once
 
 #include "common/dialogs/PasswordDlgs.h"
@@ -13,7 +13,7 @@ namespace fbd {
 
 class CRelaySession;
 
-class CSessionSettings : public IFbdSettingsHost, public IPasswordHost {
+class CSessionSettings : public IFbdSettingsHost {
 public:
     explicit CSessionSettings(CRelaySession& session) : m_session(session) {}
     ~CSessionSettings();
@@ -52,8 +52,6 @@ public:
         if (m_rebuildGlyphMap)
             m_rebuildGlyphMap();
     }
-    // IPasswordHost (the rest is answered above)
-    void SetProgramPassword(int nValue) override { SettingsProgram().m_nPassword = nValue; }
 
 private:
     CRelaySession& m_session;

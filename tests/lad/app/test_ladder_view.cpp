@@ -4,6 +4,7 @@
 #include "LadShellSession.h"
 
 #include "lad/LadCommandIds.h"
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/app/AppRules.h"
 #include "lad/view/LadGlobals.h"
 
@@ -42,6 +43,8 @@ TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     CZephLADDERView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     const HWND hView = pView->GetSafeHwnd();
+    // A coil placed with a block tool opens the block-table dialog on element 01; OK takes it.
+    env.Respond().OnDialog(CBlockTableDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
     // A contact from the toolbar's I tool and a click.
     Command(ID_TOOL_I);
     EXPECT_EQ(pView->m_editor.m_nTool, kKindI);
