@@ -37,6 +37,8 @@ public:
     virtual int FirstFocusId() const { return kNumberCombo; }
     // Whether the program runs (simulated or monitored): the page only shows.
     bool IsReadOnly() const;
+    // Whether the program is for a basic model.
+    bool IsBasic() const { return m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1; }
 
     int m_nIndex = 0;
     int m_cFirstKey = 0;

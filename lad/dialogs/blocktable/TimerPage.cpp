@@ -2,8 +2,8 @@
 #include "lad/dialogs/blocktable/TimerPage.h"
 
 #include "lad/dialogs/blocktable/OperandIndex.h"
+#include "lad/dialogs/blocktable/PageOperands.h"
 
-#include "common/HexDigits.h"
 #include "common/dialogs/OperandEdit.h"
 
 #include <algorithm>
@@ -102,14 +102,14 @@ EntryBytes CBlockPageT::Entry(int nIndex) {
     return EntryBytes(m_table.data(), (int)m_table.size(), kEntryBytes, nIndex);
 }
 
-int CBlockPageT::TimerCount() const { return m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1 ? 15 : 31; }
+int CBlockPageT::TimerCount() const { return IsBasic() ? 15 : 31; }
 
 BOOL CBlockPageT::OnInitDialog() {
     CBlockPage::OnInitDialog();
     m_cbPresetSource.m_nSlot = 1;
     m_cbPresetSource2.m_nSlot = 2;
     FillNumbers(TimerCount());
-    if (m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1) {
+    if (IsBasic()) {
         for (CComboBox* combo : {(CComboBox*)&m_cbPresetSource, (CComboBox*)&m_cbPresetSource2}) {
             combo->ResetContent();
             for (const char* name : {"N", "V", "A", "T", "C"})
@@ -205,7 +205,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
     Enable(*this, kOperandNo, false);
     if (m_nTimerMode == 2 || m_nTimerMode == 3 || m_nTimerMode == 4 || m_nTimerMode == 6) {
         Enable(*this, kOperandKind, true);
-        const int k = OperandIndexFromLetter((char)e.Get(4), m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1);
+        const int k = OperandIndexFromLetter((char)e.Get(4), IsBasic());
         SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)k);
         if (k != 0) {
             Enable(*this, kOperandNo, true);
@@ -231,7 +231,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
                            (WPARAM)(m_nTimeBase2 >= 1 && m_nTimeBase2 <= 4 ? m_nTimeBase2 - 1 : -1));
         ShowPreset(nIndex + 1, m_cbPresetSource2, m_edPreset2, kSourceNo2, m_strSourceNo2, m_strPreset2);
         m_edPreset2.m_behavior.SetMask(MaskOf(m_nTimeBase2));
-        const int k = OperandIndexFromLetter((char)second.Get(4), m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1);
+        const int k = OperandIndexFromLetter((char)second.Get(4), IsBasic());
         SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)k);
         if (second.Get(4) != 'L')
             m_strOperandNo.Format("%.2X", second.Get(5));
@@ -329,7 +329,7 @@ void CBlockPageT::OnSelChangeOperandKind() {
         e.Set(4, 'L');
         e.Set(5, 'o');
     } else if (sel > 0) {
-        e.Set(4, (BYTE)OperandLetterFromIndex(sel, m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1));
+        e.Set(4, (BYTE)OperandLetterFromIndex(sel, IsBasic()));
         e.Set(5, 1);
     }
     ShowEntry(m_nIndex);
@@ -394,25 +394,12 @@ void CBlockPageT::OnSelChangePresetSource2() {
 
 void CBlockPageT::PopupChosen(int nIndex, CAnalogAddrCombo& combo) {
     EntryBytes e = Entry(nIndex);
-    const CAnalogInDlg& in = *combo.m_pAnalogInDlg;
-    const CAqAtDlg& aq = *combo.m_pAqAtDlg;
-    if (in.m_bShown) {
-        const int i = std::max(0, in.m_nChannel);
-        if (in.m_nScale == 1)
-            e.Set(2, (BYTE)(0xA1 + (i & 0x07))), e.Set(3, 0);
-        else if (in.m_nScale == 2)
-            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)(0xE8 + (i & 0x07)));
-        else if (in.m_nScale == 3)
-            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)(0xE4 + (i & 0x03)));
-    } else if (aq.m_bShown) {
-        const int i = std::max(0, aq.m_nChannel) & 0x03;
-        if (aq.m_nScale == 1)
-            e.Set(2, 0xA0), e.Set(3, (BYTE)(aq.m_nMode == 2 ? 2 : 1)), e.Set(6, (BYTE)(i + 1));
-        else if (aq.m_nScale == 2)
-            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)((aq.m_nMode == 2 ? 0xD4 : 0xCA) + i));
-    } else {
+    BYTE code = e.Get(2), ext = e.Get(3), number = e.Get(6);
+    if (!PopupOperandBytes(combo, code, ext, number))
         return;
-    }
+    e.Set(2, code);
+    e.Set(3, ext);
+    e.Set(6, number);
     ShowEntry(m_nIndex);
 }
 
@@ -441,37 +428,9 @@ void CBlockPageT::OnChangePreset2() {
 void CBlockPageT::SourceNumberTyped(int nIndex, int nEdit, CString& strText, CAnalogAddrCombo& combo) {
     if (m_bShowing)
         return;
-    const CString before = strText;
-    CString text;
-    GetDlgItemText(nEdit, text);
-    int start = 0, end = 0;
-    SendDlgItemMessage(nEdit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
     const int source = combo.GetCurSel();
-    const bool basic = m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1;
-    // The source kinds and their ranges are those of the reference edits (common/dialogs/OperandEdit.h).
-    if (!ValidateOperandText(text, source, start, basic)) {
-        m_bShowing = true;
-        SetDlgItemText(nEdit, before);
-        m_bShowing = false;
-        return;
-    }
-    strText = text;
-    CString current;
-    GetDlgItemText(nEdit, current);
-    if (current != text) {
-        m_bShowing = true;
-        SetDlgItemText(nEdit, text);
-        m_bShowing = false;
-    }
-    if (text.GetLength() == 1)
-        start = 3;
-    if (start == 2)
-        SendDlgItemMessage(nEdit, EM_SETSEL, 0, 0);
-    else
-        SendDlgItemMessage(nEdit, EM_SETSEL, (WPARAM)start, (LPARAM)start);
-    CString digits = text.IsEmpty() || text == "0" || text == "00" ? CString("01") : text.GetLength() == 1 ? "0" + text : text;
-    const int value = HexDigitValue(digits[0]) * 16 + HexDigitValue(digits[1]);
-    if (source <= 0 || value < 0)
+    int value = 0;
+    if (!AcceptReferenceText(*this, nEdit, strText, source, IsBasic(), m_bShowing, value) || source <= 0)
         return;
     EntryBytes e = Entry(nIndex);
     BYTE code = e.Get(2), ext = e.Get(3), number = e.Get(6);
@@ -491,36 +450,17 @@ void CBlockPageT::OnChangeSourceNumber2() {
 void CBlockPageT::OnChangeOperandNumber() {
     if (m_bShowing)
         return;
-    const CString before = m_strOperandNo;
     CString text;
     GetDlgItemText(kOperandNo, text);
-    const bool basic = m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1;
-    int k = Selection(*this, kOperandKind);
-    if (basic)
-        k = k >= 16 ? k + 2 : k >= 7 ? k + 1 : k;
-    // The contact ranges by letter (full-list index).
-    static constexpr int kMax[23] = {0, 12, 12, 4, 8, 12, 63, 63, 31, 31, 31, 31, 12, 12, 4, 8, 12, 63, 63, 31, 31, 31, 31};
-    if (text == "00") {
+    const int kind = FullContactIndex(Selection(*this, kOperandKind), IsBasic());
+    int value = 0;
+    if (!ContactNumberAccepted(text, kind, IsBasic(), value)) {
         m_bShowing = true;
-        SetDlgItemText(kOperandNo, before);
+        SetDlgItemText(kOperandNo, m_strOperandNo);
         m_bShowing = false;
         return;
     }
-    CString digits = text.IsEmpty() || text == "0" ? CString("01") : text.GetLength() == 1 ? "0" + text : text;
-    if (digits.GetLength() > 2)
-        digits = digits.Right(2);
-    const int hi = HexDigitValue(digits[0]), lo = HexDigitValue(digits[1]);
-    int max = k >= 0 && k < 23 ? kMax[k] : 0;
-    if (basic && max > 15)
-        max = 15;
-    const int value = hi * 16 + lo;
-    if (hi < 0 || lo < 0 || (max > 0 && (value < 1 || value > max))) {
-        m_bShowing = true;
-        SetDlgItemText(kOperandNo, before);
-        m_bShowing = false;
-        return;
-    }
-    m_strOperandNo = digits;
+    m_strOperandNo.Format("%.2X", value);
     EntryBytes e = Entry(m_nIndex);
     if (text.GetLength() == 2 && e.Get(4) != 'L')
         e.Set(5, (BYTE)value);
