@@ -58,6 +58,11 @@ protected:
 
     // Fills combo 1013 with the numbers 01 to nCount and static 1014 with its range text.
     void FillNumbers(int nCount);
+    // Small control helpers of the pages: show, enable, a combo's selection, a text of the library.
+    void ShowControl(int nId, bool bShow);
+    void EnableControl(int nId, bool bEnable);
+    int ComboSelection(int nId);
+    static CString LoadText(UINT nId);
     // Enables or disables the page's editing controls (combo 1013 and the page's own).
     virtual void EnableEditing(bool bEnable);
     // The number of entries of combo 1013.

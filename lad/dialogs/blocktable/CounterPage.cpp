@@ -20,24 +20,6 @@ constexpr int kModeEightOnly[] = {1021, 1230, 1046, 1045, 1035, 1036, 1037, 1007
 constexpr UINT kStrModeZero = 61459, kStrModeBase = 61467, kStrHighSpeed = 61627, kStrContacts = 61628,
                kStrHint = 61640, kStrBrand = 61504;
 
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
-
-void Show(CWnd& page, int id, bool bShow) {
-    if (CWnd* w = page.GetDlgItem(id))
-        w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void Enable(CWnd& page, int id, bool bEnable) {
-    if (CWnd* w = page.GetDlgItem(id))
-        w->EnableWindow(bEnable ? TRUE : FALSE);
-}
-
-int Selection(CWnd& page, int id) { return (int)page.SendDlgItemMessage(id, CB_GETCURSEL); }
-
 std::string DigitsOf(const CString& strText) {
     std::string digits;
     for (const char* p = strText; *p; ++p)
@@ -174,17 +156,17 @@ CString CBlockPageC::ShowOperand(int k, int nNumberEdit, CString& strNumber, int
     CAnalogAddrCombo& combo = Combo(k);
     CString text;
     if (op.nSource == kSrcConst) {
-        Enable(*this, nConstEdit, true);
+        EnableControl(nConstEdit, true);
         combo.SetCurSel(0);
         if (k == 2)
             text.Format("%d%d%d%d", code >> 4, code & 0x0F, ext >> 4, ext & 0x0F);
         else
             text.Format("%d%d%d%d%d%d", code >> 4, code & 0x0F, ext >> 4, ext & 0x0F, number >> 4, number & 0x0F);
-        Enable(*this, nNumberEdit, false);
+        EnableControl(nNumberEdit, false);
         strNumber.Empty();
     } else {
-        Enable(*this, nConstEdit, false);
-        Enable(*this, nNumberEdit, true);
+        EnableControl(nConstEdit, false);
+        EnableControl(nNumberEdit, true);
         text = k == 2 ? "0000" : "000000";
         combo.SetCurSel(op.nSource >= 0 && op.nSource < combo.GetCount() ? op.nSource : -1);
         strNumber.Format("%.2X", op.nNumber & 0xFF);
@@ -209,24 +191,24 @@ void CBlockPageC::ShowEntry(int nIndex) {
                                           : CString());
     m_strConstA.Empty(), m_strConstB.Empty(), m_strConstC.Empty();
     for (int id : kModeEightOnly)
-        Show(*this, id, mode == 8);
+        ShowControl(id, mode == 8);
     if (mode == 8) {
-        Enable(*this, 1025, true);
-        Enable(*this, 1026, true);
+        EnableControl(1025, true);
+        EnableControl(1026, true);
         m_strConstA = ShowOperand(0, 1003, m_strSourceNoA, 1009);
         m_strConstB = ShowOperand(1, 1007, m_strSourceNoB, 1036);
         m_strConstC = ShowOperand(2, 1230, m_strSourceNoC, 1045);
     } else {
-        Enable(*this, 1025, false);
-        Enable(*this, kContact2, true);
+        EnableControl(1025, false);
+        EnableControl(kContact2, true);
         const bool settings = mode >= 1 && mode <= 8;
         for (int id : {1009, 1026, 1003, kContact1, kContactNo1, kContact2, kContactNo2})
-            Enable(*this, id, settings);
+            EnableControl(id, settings);
         if (settings) {
             m_strConstA = ShowOperand(0, 1003, m_strSourceNoA, 1009);
             const int k2 = OperandIndexFromLetter((char)e.Get(6), IsBasic());
             SendDlgItemMessage(kContact2, CB_SETCURSEL, (WPARAM)k2);
-            Enable(*this, kContactNo2, k2 != 0);
+            EnableControl(kContactNo2, k2 != 0);
             if (k2 == 0)
                 m_strContactNo2.Empty();
             else
@@ -235,7 +217,7 @@ void CBlockPageC::ShowEntry(int nIndex) {
                 SetDlgItemText(kContactLabel, LoadText(kStrContacts));
                 const int k1 = OperandIndexFromLetter((char)e.Get(4), IsBasic());
                 SendDlgItemMessage(kContact1, CB_SETCURSEL, (WPARAM)k1);
-                Enable(*this, kContactNo1, k1 != 0);
+                EnableControl(kContactNo1, k1 != 0);
                 if (k1 == 0)
                     m_strContactNo1.Empty();
                 else
@@ -248,15 +230,15 @@ void CBlockPageC::ShowEntry(int nIndex) {
         }
     }
     if (mode == 7 || mode == 8) {
-        Enable(*this, kContact1, false);
+        EnableControl(kContact1, false);
         SendDlgItemMessage(kContact1, CB_SETCURSEL, 1);
         SetDlgItemText(kContactLabel, LoadText(kStrHighSpeed));
         const int input = e.Get(1) & 0x0F;
         m_strContactNo1.Format("%.2d", input == 0 ? 1 : input);
-        Enable(*this, kContactNo1, true);
+        EnableControl(kContactNo1, true);
         if (mode == 8) {
-            Enable(*this, kContact2, false);
-            Enable(*this, kContactNo2, false);
+            EnableControl(kContact2, false);
+            EnableControl(kContactNo2, false);
             m_strContactNo2.Empty();
             SendDlgItemMessage(kContact2, CB_SETCURSEL, (WPARAM)-1);
         }
@@ -281,13 +263,13 @@ void CBlockPageC::EnableEditing(bool bEnable) {
     CBlockPage::EnableEditing(bEnable);
     for (int id : {kMode, 1025, 1230, 1045, 1009, 1036, 1026, 1003, 1037, 1007, kContact1, kContactNo1, kContact2,
                    kContactNo2})
-        Enable(*this, id, bEnable);
+        EnableControl(id, bEnable);
 }
 
 void CBlockPageC::OnSelChangeMode() {
     EntryBytes e = Entry(m_nIndex);
     const int old = e.Get(1) >> 4;
-    const int now = Selection(*this, kMode);
+    const int now = ComboSelection(kMode);
     if (now < 0 || now > 8)
         return;
     e.Set(1, (BYTE)((now << 4) | (e.Get(1) & 0x0F)));
@@ -371,7 +353,7 @@ void CBlockPageC::OnChangeConstC() {
 
 void CBlockPageC::ContactChosen(int nCombo, int nByte) {
     EntryBytes e = Entry(m_nIndex);
-    const int sel = Selection(*this, nCombo);
+    const int sel = ComboSelection(nCombo);
     if (sel == 0) {
         e.Set(nByte, 'L');
         e.Set(nByte + 1, 'o');
@@ -388,10 +370,10 @@ void CBlockPageC::OnChangeContactNo1() {
         return;
     CString text;
     GetDlgItemText(kContactNo1, text);
-    const int mode = Selection(*this, kMode);
+    const int mode = ComboSelection(kMode);
     int value = 0;
     const bool highSpeed = mode == 7 || mode == 8;
-    const bool ok = ContactNumberAccepted(text, FullContactIndex(Selection(*this, kContact1), IsBasic()), IsBasic(), value) &&
+    const bool ok = ContactNumberAccepted(text, FullContactIndex(ComboSelection(kContact1), IsBasic()), IsBasic(), value) &&
                     (!highSpeed || text.GetLength() < 2 || text == "01" || text == "02");
     if (!ok) {
         m_bShowing = true;
@@ -415,7 +397,7 @@ void CBlockPageC::OnChangeContactNo2() {
     CString text;
     GetDlgItemText(kContactNo2, text);
     int value = 0;
-    if (!ContactNumberAccepted(text, FullContactIndex(Selection(*this, kContact2), IsBasic()), IsBasic(), value)) {
+    if (!ContactNumberAccepted(text, FullContactIndex(ComboSelection(kContact2), IsBasic()), IsBasic(), value)) {
         m_bShowing = true;
         SetDlgItemText(kContactNo2, m_strContactNo2);
         m_bShowing = false;

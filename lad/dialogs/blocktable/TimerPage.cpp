@@ -22,24 +22,6 @@ constexpr UINT kStrModeFirst = 61459;
 constexpr UINT kStrHint = 61639;
 constexpr UINT kStrBrand = 61504;
 
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
-
-void Show(CWnd& page, int id, bool bShow) {
-    if (CWnd* w = page.GetDlgItem(id))
-        w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void Enable(CWnd& page, int id, bool bEnable) {
-    if (CWnd* w = page.GetDlgItem(id))
-        w->EnableWindow(bEnable ? TRUE : FALSE);
-}
-
-int Selection(CWnd& page, int id) { return (int)page.SendDlgItemMessage(id, CB_GETCURSEL); }
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CBlockPageT, CBlockPage)
@@ -154,10 +136,10 @@ void CBlockPageT::ShowPreset(int nIndex, CAnalogAddrCombo& combo, CDecimalMasked
         edit.EnableWindow(TRUE);
         combo.SetCurSel(0);
         strConstant.Format("%d%d%d%d", op.constHi >> 4, op.constHi & 0x0F, op.constLo >> 4, op.constLo & 0x0F);
-        Enable(*this, nNumberEdit, false);
+        EnableControl(nNumberEdit, false);
     } else {
         edit.EnableWindow(FALSE);
-        Enable(*this, nNumberEdit, true);
+        EnableControl(nNumberEdit, true);
         strConstant = "0000";
         // A source the combo does not list (a damaged code, or beyond the basic model's five) shows none.
         combo.SetCurSel(op.nSource >= 0 && op.nSource < combo.GetCount() ? op.nSource : -1);
@@ -173,7 +155,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
     m_strOperandNo.Empty();
     SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)-1);
     SendDlgItemMessage(kNumberCombo, CB_SETCURSEL, (WPARAM)nIndex);
-    Enable(*this, kMode, true);
+    EnableControl(kMode, true);
     EntryBytes e = Entry(nIndex);
     m_nTimerMode = e.Get(1) >> 4;
     m_nTimeBase = e.Get(1) & 0x0F;
@@ -182,7 +164,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
     const bool pair = m_nTimerMode == 7 && nIndex + 1 < 31;
     for (int id : {kValue2, kPreset2, kSource2, kHidden, kUnit2a, kUnit2b, kSourceNo2, kPairFirst, kPairSecond,
                    kBase2})
-        Show(*this, id, false);
+        ShowControl(id, false);
     if (m_nTimerMode != 7) {
         for (int m = 0; m <= 6; ++m) {
             CString item;
@@ -197,18 +179,18 @@ void CBlockPageT::ShowEntry(int nIndex) {
     m_edPreset.m_behavior.SetMask(MaskOf(m_nTimeBase));
     const bool settings = m_nTimerMode != 0;
     for (int id : {kSingle, kPair, kBase, kBase2, kOperandKind, kOperandNo, kSource})
-        Enable(*this, id, settings);
+        EnableControl(id, settings);
     if (!settings)
-        Enable(*this, kPreset, false), Enable(*this, kSourceNo, false);
+        EnableControl(kPreset, false), EnableControl(kSourceNo, false);
     SetDlgItemText(kModeText, m_nTimerMode <= 7 ? LoadText(kStrModeFirst + (UINT)m_nTimerMode) : CString());
-    Enable(*this, kOperandKind, false);
-    Enable(*this, kOperandNo, false);
+    EnableControl(kOperandKind, false);
+    EnableControl(kOperandNo, false);
     if (m_nTimerMode == 2 || m_nTimerMode == 3 || m_nTimerMode == 4 || m_nTimerMode == 6) {
-        Enable(*this, kOperandKind, true);
+        EnableControl(kOperandKind, true);
         const int k = OperandIndexFromLetter((char)e.Get(4), IsBasic());
         SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)k);
         if (k != 0) {
-            Enable(*this, kOperandNo, true);
+            EnableControl(kOperandNo, true);
             m_strOperandNo.Format("%.2X", e.Get(5));
         }
     }
@@ -223,10 +205,10 @@ void CBlockPageT::ShowEntry(int nIndex) {
         t.Format("T%.2X", nIndex + 2);
         SetDlgItemText(kPairSecond, t);
         for (int id : {kPairFirst, kPairSecond, kBase2, kValue2, kPreset2, kSource2, kSourceNo2, kUnit2a, kUnit2b})
-            Show(*this, id, true);
-        Enable(*this, kValue2, false);
+            ShowControl(id, true);
+        EnableControl(kValue2, false);
         m_nCoilMode = 3;
-        Enable(*this, kBase2, true);
+        EnableControl(kBase2, true);
         SendDlgItemMessage(kBase2, CB_SETCURSEL,
                            (WPARAM)(m_nTimeBase2 >= 1 && m_nTimeBase2 <= 4 ? m_nTimeBase2 - 1 : -1));
         ShowPreset(nIndex + 1, m_cbPresetSource2, m_edPreset2, kSourceNo2, m_strSourceNo2, m_strPreset2);
@@ -238,8 +220,8 @@ void CBlockPageT::ShowEntry(int nIndex) {
         SendDlgItemMessage(kMode, CB_RESETCONTENT);
         SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM) "7");
         SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
-        Enable(*this, kMode, false);
-        const int item = Selection(*this, kBase2);
+        EnableControl(kMode, false);
+        const int item = ComboSelection(kBase2);
         CString text;
         if (item >= 0)
             static_cast<CComboBox*>(GetDlgItem(kBase2))->GetLBText(item, text);
@@ -249,16 +231,16 @@ void CBlockPageT::ShowEntry(int nIndex) {
         // The last timer cannot start a pair: its entry shows mode 7 alone.
         SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM) "7");
         SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
-        Enable(*this, kMode, false);
+        EnableControl(kMode, false);
     }
-    Enable(*this, kPair, settings && nIndex + 1 < count);
-    const int item = Selection(*this, kBase);
+    EnableControl(kPair, settings && nIndex + 1 < count);
+    const int item = ComboSelection(kBase);
     CString text;
     if (item >= 0)
         static_cast<CComboBox*>(GetDlgItem(kBase))->GetLBText(item, text);
     SetDlgItemText(kUnit1, UnitText(text, item));
     SetDlgItemText(kUnit2, UnitText(text, item));
-    Show(*this, kHidden, false);
+    ShowControl(kHidden, false);
     if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
         SetDlgItemText(kHint, LoadText(kStrHint));
     UpdateData(FALSE);
@@ -286,7 +268,7 @@ void CBlockPageT::EnableEditing(bool bEnable) {
     CBlockPage::EnableEditing(bEnable);
     for (int id : {kMode, kSingle, kPair, kBase, kBase2, kOperandKind, kOperandNo, kPreset, kPreset2, kSource,
                    kSource2, kSourceNo, kSourceNo2})
-        Enable(*this, id, bEnable);
+        EnableControl(id, bEnable);
 }
 
 void CBlockPageT::OnSelChangeNumber() {
@@ -296,7 +278,7 @@ void CBlockPageT::OnSelChangeNumber() {
 void CBlockPageT::OnSelChangeMode() {
     UpdateData(TRUE);
     EntryBytes e = Entry(m_nIndex);
-    const int sel = Selection(*this, kMode);
+    const int sel = ComboSelection(kMode);
     if (sel >= 0 && sel <= 6)
         e.Set(1, (BYTE)((sel << 4) | (e.Get(1) & 0x0F)));
     ShowEntry(m_nIndex);
@@ -305,7 +287,7 @@ void CBlockPageT::OnSelChangeMode() {
 
 void CBlockPageT::OnSelChangeTimeBase() {
     EntryBytes e = Entry(m_nIndex);
-    const int sel = Selection(*this, kBase);
+    const int sel = ComboSelection(kBase);
     if (sel >= 0)
         e.Set(1, (BYTE)((e.Get(1) & 0xF0) | (sel + 1)));
     ShowEntry(m_nIndex);
@@ -314,7 +296,7 @@ void CBlockPageT::OnSelChangeTimeBase() {
 
 void CBlockPageT::OnSelChangeTimeBase2() {
     EntryBytes e = Entry(m_nIndex + 1);
-    const int sel = Selection(*this, kBase2);
+    const int sel = ComboSelection(kBase2);
     if (sel >= 0 && m_nIndex + 1 < 31)
         e.Set(1, (BYTE)((e.Get(1) & 0xF0) | (sel + 1)));
     ShowEntry(m_nIndex);
@@ -324,7 +306,7 @@ void CBlockPageT::OnSelChangeTimeBase2() {
 void CBlockPageT::OnSelChangeOperandKind() {
     UpdateData(FALSE);
     EntryBytes e = Entry(m_nIndex);
-    const int sel = Selection(*this, kOperandKind);
+    const int sel = ComboSelection(kOperandKind);
     if (sel == 0) {
         e.Set(4, 'L');
         e.Set(5, 'o');
@@ -452,7 +434,7 @@ void CBlockPageT::OnChangeOperandNumber() {
         return;
     CString text;
     GetDlgItemText(kOperandNo, text);
-    const int kind = FullContactIndex(Selection(*this, kOperandKind), IsBasic());
+    const int kind = FullContactIndex(ComboSelection(kOperandKind), IsBasic());
     int value = 0;
     if (!ContactNumberAccepted(text, kind, IsBasic(), value)) {
         m_bShowing = true;
@@ -493,7 +475,7 @@ void CBlockPageT::OnPaint() {
     CWnd* top = GetDlgItem(kTop);
     if (picture == nullptr || frame == nullptr || top == nullptr)
         return;
-    const int mode = Selection(*this, kMode);
+    const int mode = ComboSelection(kMode);
     const UINT id = m_nCoilMode == 3 ? 953 : 946 + (UINT)std::clamp(mode, 0, 6);
     CBitmap bitmap;
     if (!bitmap.LoadBitmap(id))
