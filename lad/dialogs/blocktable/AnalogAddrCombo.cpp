@@ -40,7 +40,42 @@ bool FocusInPopup(CDialog& popup, HWND hFocus, std::initializer_list<int> ids) {
 
 } // namespace
 
-// ---- CAnalogInDlg
+// ---- the popups
+
+void CAnalogPopup::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kPopupChannelList, m_listChannel);
+    DDX_Radio(pDX, kPopupFirstScale, m_nRadio);
+    DDX_CBIndex(pDX, kPopupChannelList, m_nChannel);
+}
+
+void CAnalogPopup::ChooseFirstScale() {
+    m_listChannel.EnableWindow(FALSE);
+    m_nScale = 1;
+    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
+    m_listChannel.SetCurSel(m_nChannel);
+    OnSelchangeChannel();
+}
+
+void CAnalogPopup::ChooseListedScale(int nScale, int nFirst, int nCount, bool bFromFirst) {
+    UpdateData(TRUE);
+    m_listChannel.EnableWindow(TRUE);
+    if (nCount > 0)
+        FillChannelCodes(m_listChannel, nFirst, nCount);
+    m_nScale = nScale;
+    if (bFromFirst || m_nChannel < 0)
+        m_nChannel = 0;
+    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
+    OnSelchangeChannel();
+    UpdateData(FALSE);
+}
+
+void CAnalogPopup::ReadChannel() {
+    UpdateData(TRUE);
+    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
+    if (m_nChannel < 0)
+        m_nChannel = 0;
+}
 
 BEGIN_MESSAGE_MAP(CAnalogInDlg, CDialog)
 ON_BN_CLICKED(kPopupFirstScale, OnFirstScale)
@@ -49,19 +84,10 @@ ON_BN_CLICKED(kPopupThirdScale, OnThirdScale)
 ON_CBN_SELCHANGE(kPopupChannelList, OnSelchangeChannel)
 END_MESSAGE_MAP()
 
-void CAnalogInDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kPopupChannelList, m_listChannel);
-    DDX_Radio(pDX, kPopupFirstScale, m_nRadio);
-    DDX_CBIndex(pDX, kPopupChannelList, m_nChannel);
-}
-
-void CAnalogInDlg::FillCodes(int nFirst, int nCount) { FillChannelCodes(m_listChannel, nFirst, nCount); }
-
 BOOL CAnalogInDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (m_nScale == 0)
-        FillCodes(0xE8, 8);
+        FillChannelCodes(m_listChannel, 0xE8, 8);
     CString label;
     label.Format("--A%.2X", m_nChannel + 1);
     SetDlgItemText(kPopupChannelLabel, label);
@@ -69,42 +95,8 @@ BOOL CAnalogInDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CAnalogInDlg::OnFirstScale() {
-    m_listChannel.EnableWindow(FALSE);
-    m_nScale = 1;
-    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
-    m_listChannel.SetCurSel(m_nChannel);
-    OnSelchangeChannel();
-}
-
-void CAnalogInDlg::OnSecondScale() {
-    UpdateData(TRUE);
-    m_listChannel.EnableWindow(TRUE);
-    FillCodes(0xE8, 8);
-    m_nScale = 2;
-    if (m_nChannel < 0)
-        m_nChannel = 0;
-    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
-    OnSelchangeChannel();
-    UpdateData(FALSE);
-}
-
-void CAnalogInDlg::OnThirdScale() {
-    UpdateData(TRUE);
-    m_listChannel.EnableWindow(TRUE);
-    FillCodes(0xE4, 4);
-    m_nScale = 3;
-    m_nChannel = 0;
-    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
-    OnSelchangeChannel();
-    UpdateData(FALSE);
-}
-
 void CAnalogInDlg::OnSelchangeChannel() {
-    UpdateData(TRUE);
-    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
-    if (m_nChannel < 0)
-        m_nChannel = 0;
+    ReadChannel();
     CString label;
     if (m_nScale == 2)
         label.Format("--A%.2X", m_nChannel + 1);
@@ -113,20 +105,11 @@ void CAnalogInDlg::OnSelchangeChannel() {
     SetDlgItemText(kPopupChannelLabel, label);
 }
 
-// ---- CAqAtDlg
-
 BEGIN_MESSAGE_MAP(CAqAtDlg, CDialog)
 ON_BN_CLICKED(kPopupFirstScale, OnFirstScale)
 ON_BN_CLICKED(kPopupSecondScale, OnSecondScale)
 ON_CBN_SELCHANGE(kPopupChannelList, OnSelchangeChannel)
 END_MESSAGE_MAP()
-
-void CAqAtDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kPopupChannelList, m_listChannel);
-    DDX_Radio(pDX, kPopupFirstScale, m_nRadio);
-    DDX_CBIndex(pDX, kPopupChannelList, m_nChannel);
-}
 
 CString CAqAtDlg::LabelText() const {
     CString label;
@@ -143,30 +126,8 @@ BOOL CAqAtDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CAqAtDlg::OnFirstScale() {
-    m_listChannel.EnableWindow(FALSE);
-    m_nScale = 1;
-    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
-    m_listChannel.SetCurSel(m_nChannel);
-    OnSelchangeChannel();
-}
-
-void CAqAtDlg::OnSecondScale() {
-    UpdateData(TRUE);
-    m_listChannel.EnableWindow(TRUE);
-    m_nScale = 2;
-    if (m_nChannel < 0)
-        m_nChannel = 0;
-    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
-    OnSelchangeChannel();
-    UpdateData(FALSE);
-}
-
 void CAqAtDlg::OnSelchangeChannel() {
-    UpdateData(TRUE);
-    PostSlotMessage(m_pPage, kPopupSlotMessage, m_nSlot);
-    if (m_nChannel < 0)
-        m_nChannel = 0;
+    ReadChannel();
     SetDlgItemText(kPopupChannelLabel, LabelText());
 }
 
@@ -180,7 +141,7 @@ END_MESSAGE_MAP()
 CAnalogAddrCombo::CAnalogAddrCombo() : m_pAnalogInDlg(new CAnalogInDlg), m_pAqAtDlg(new CAqAtDlg) {}
 
 CAnalogAddrCombo::~CAnalogAddrCombo() {
-    for (CDialog* popup : {(CDialog*)m_pAnalogInDlg, (CDialog*)m_pAqAtDlg})
+    for (CAnalogPopup* popup : {(CAnalogPopup*)m_pAnalogInDlg, (CAnalogPopup*)m_pAqAtDlg})
         if (popup->GetSafeHwnd() != nullptr)
             popup->DestroyWindow();
     delete m_pAqAtDlg;

@@ -26,58 +26,65 @@ inline constexpr int kPopupChannelLabel = 1297;
 // Posts message nBase + (nSlot - 1) with both parameters 0 to pPage, for slots 1-7 only.
 void PostSlotMessage(CWnd* pPage, UINT nBase, int nSlot);
 
-class CAnalogInDlg : public CDialog {
+// What both popups hold and do: the shown flag, the scale chosen (0 none yet), the slot and page their
+// messages go to, the radio and channel exchanged with the controls, the channel list.
+class CAnalogPopup : public CDialog {
 public:
-    enum { IDD = 279 };
-    CAnalogInDlg() : CDialog(IDD) {}
+    explicit CAnalogPopup(UINT nIDTemplate) : CDialog(nIDTemplate) {}
 
     BYTE m_bShown = 0;
-    int m_nScale = 0; // 0 none chosen yet, 1 radio 1293, 2 radio 1294, 3 radio 1298
+    int m_nScale = 0;
     int m_nSlot = 0;
     CWnd* m_pPage = nullptr;
     int m_nRadio = 0;
     int m_nChannel = 0;
     CComboBox m_listChannel;
 
-    BOOL OnInitDialog() override;
-    afx_msg void OnFirstScale();
-    afx_msg void OnSecondScale();
-    afx_msg void OnThirdScale();
-    afx_msg void OnSelchangeChannel();
+    afx_msg virtual void OnSelchangeChannel() = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override {}
     void OnCancel() override {}
-    DECLARE_MESSAGE_MAP()
-
-private:
-    void FillCodes(int nFirst, int nCount);
+    // The first radio: the list disabled, scale 1, the channel selected again.
+    void ChooseFirstScale();
+    // A radio with a channel list: the list enabled (and filled with nCount codes from nFirst when nCount is
+    // above 0), the scale, the channel from 0 when bFromFirst.
+    void ChooseListedScale(int nScale, int nFirst, int nCount, bool bFromFirst);
+    // The shared start of a channel change: the controls read, the page told, a missing channel made 0.
+    void ReadChannel();
 };
 
-class CAqAtDlg : public CDialog {
+class CAnalogInDlg : public CAnalogPopup {
 public:
-    enum { IDD = 5783 };
-    CAqAtDlg() : CDialog(IDD) {}
+    enum { IDD = 279 };
+    CAnalogInDlg() : CAnalogPopup(IDD) {}
 
-    BYTE m_bShown = 0;
-    int m_nScale = 0; // 0 none chosen yet, 1 radio 1293, 2 radio 1294
-    int m_nMode = 1;  // 1 AT, 2 AQ
-    int m_nSlot = 0;
-    CWnd* m_pPage = nullptr;
-    int m_nRadio = 0;
-    int m_nChannel = 0;
-    CComboBox m_listChannel;
-
+    // m_nScale: 0 none chosen yet, 1 radio 1293, 2 radio 1294, 3 radio 1298.
     BOOL OnInitDialog() override;
-    afx_msg void OnFirstScale();
-    afx_msg void OnSecondScale();
-    afx_msg void OnSelchangeChannel();
+    afx_msg void OnFirstScale() { ChooseFirstScale(); }
+    afx_msg void OnSecondScale() { ChooseListedScale(2, 0xE8, 8, false); }
+    afx_msg void OnThirdScale() { ChooseListedScale(3, 0xE4, 4, true); }
+    afx_msg void OnSelchangeChannel() override;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override {}
-    void OnCancel() override {}
+    DECLARE_MESSAGE_MAP()
+};
+
+class CAqAtDlg : public CAnalogPopup {
+public:
+    enum { IDD = 5783 };
+    CAqAtDlg() : CAnalogPopup(IDD) {}
+
+    // m_nScale: 0 none chosen yet, 1 radio 1293, 2 radio 1294.
+    int m_nMode = 1; // 1 AT, 2 AQ
+
+    BOOL OnInitDialog() override;
+    afx_msg void OnFirstScale() { ChooseFirstScale(); }
+    afx_msg void OnSecondScale() { ChooseListedScale(2, 0, 0, false); }
+    afx_msg void OnSelchangeChannel() override;
+
+protected:
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -79,6 +79,24 @@ BOOL CBlockPage::OnInitDialog() {
     return TRUE;
 }
 
+void CBlockPage::ShowControl(int nId, bool bShow) {
+    if (CWnd* w = GetDlgItem(nId))
+        w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CBlockPage::EnableControl(int nId, bool bEnable) {
+    if (CWnd* w = GetDlgItem(nId))
+        w->EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+int CBlockPage::ComboSelection(int nId) { return (int)SendDlgItemMessage(nId, CB_GETCURSEL); }
+
+CString CBlockPage::LoadText(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
 void CBlockPage::EnableEditing(bool bEnable) {
     if (CWnd* combo = GetDlgItem(kNumberCombo))
         combo->EnableWindow(bEnable ? TRUE : FALSE);

@@ -37,6 +37,8 @@ public:
     virtual int FirstFocusId() const { return kNumberCombo; }
     // Whether the program runs (simulated or monitored): the page only shows.
     bool IsReadOnly() const;
+    // Whether the program is for a basic model.
+    bool IsBasic() const { return m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1; }
 
     int m_nIndex = 0;
     int m_cFirstKey = 0;
@@ -56,6 +58,11 @@ protected:
 
     // Fills combo 1013 with the numbers 01 to nCount and static 1014 with its range text.
     void FillNumbers(int nCount);
+    // Small control helpers of the pages: show, enable, a combo's selection, a text of the library.
+    void ShowControl(int nId, bool bShow);
+    void EnableControl(int nId, bool bEnable);
+    int ComboSelection(int nId);
+    static CString LoadText(UINT nId);
     // Enables or disables the page's editing controls (combo 1013 and the page's own).
     virtual void EnableEditing(bool bEnable);
     // The number of entries of combo 1013.

@@ -16,6 +16,8 @@ namespace {
 constexpr UINT kStrDoubleUsed = 61518;    // "%s double used!"
 constexpr UINT kStrCaption = 61519;       // the caption of the view's message boxes
 constexpr UINT kStrDoubleUsedPair = 61663; // "%c%c%s double used!"
+constexpr UINT kStrInputUsed = 61690;      // "High-speed input I0%d is used by another counter!"
+constexpr UINT kStrOwnInput = 61717;       // a counter resetting on its own high-speed input
 
 // The tab label of a kind.
 CString TabLabel(int nKind) {
@@ -104,7 +106,7 @@ END_MESSAGE_MAP()
 
 CBlockTableDlg::CBlockTableDlg(CLadProgram& program, IBlockTableHost& host, CWnd* pParent)
     : CDialog(IDD, pParent), m_program(program), m_host(host) {
-    for (CBlockPage* page : std::initializer_list<CBlockPage*>{&m_pageQ, &m_pageY, &m_pageM, &m_pageN, &m_pageT})
+    for (CBlockPage* page : std::initializer_list<CBlockPage*>{&m_pageQ, &m_pageY, &m_pageM, &m_pageN, &m_pageT, &m_pageC})
         page->Attach(program, host);
 }
 
@@ -135,6 +137,7 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindM: return &m_pageM;
     case kKindN: return &m_pageN;
     case kKindT: return &m_pageT;
+    case kKindC: return &m_pageC;
     default: return nullptr;
     }
 }
@@ -256,6 +259,32 @@ CString CBlockTableDlg::TimerConflict(int nCoilMode) const {
     return CString();
 }
 
+CString CBlockTableDlg::CounterConflict() const {
+    const CBlockPageC& page = m_pageC;
+    if (page.GetSafeHwnd() == nullptr || (page.m_nCounterMode != 7 && page.m_nCounterMode != 8))
+        return CString();
+    const int entry = 1 + CBlockPageC::kEntryBytes * (m_nNumber - 1);
+    if (entry < 1 || entry + CBlockPageC::kEntryBytes > (int)page.m_table.size())
+        return CString();
+    const int input = page.m_table[(size_t)entry + 1] & 0x0F;
+    const int stride = m_program.m_nLineBytes;
+    for (int line = 0; line < m_program.m_nGridLines; ++line) {
+        if (line == m_nLine)
+            continue;
+        const char* cell = m_program.m_cells + line * stride + stride - kCellBytes;
+        if (cell[1] != 'C')
+            continue;
+        // Only counters 1-31 have an entry: a damaged number reads nothing past the table.
+        const int o = CellNumber(cell);
+        if (o < 1 || o > 31)
+            continue;
+        const BYTE other = m_program.m_tblC[1 + CBlockPageC::kEntryBytes * (o - 1) + 1];
+        if (((other >> 4) == 7 || (other >> 4) == 8) && (other & 0x0F) == input)
+            return FormatResourceChecked(kStrInputUsed, "High-speed input I0%d is used by another counter!", {input});
+    }
+    return CString();
+}
+
 void CBlockTableDlg::Refuse(const CString& strText) {
     MessageBox(strText, LoadText(kStrCaption), MB_OK | MB_ICONINFORMATION);
 }
@@ -284,6 +313,21 @@ void CBlockTableDlg::OnOK() {
             Refuse(conflict);
             if (coilMode != 3)
                 FocusNumberCombo();
+            return;
+        }
+    }
+    if (m_nKind == kKindC) {
+        const CString conflict = CounterConflict();
+        if (!conflict.IsEmpty()) {
+            Refuse(conflict);
+            return;
+        }
+        const int entry = 1 + CBlockPageC::kEntryBytes * (m_nNumber - 1);
+        const std::vector<BYTE>& table = m_pageC.m_table;
+        if (m_pageC.GetSafeHwnd() != nullptr && (m_pageC.m_nCounterMode == 7 || m_pageC.m_nCounterMode == 8) &&
+            entry + 7 < (int)table.size() && table[(size_t)entry + 6] == 'I' &&
+            table[(size_t)entry + 7] == (table[(size_t)entry + 1] & 0x0F)) {
+            AfxMessageBox(LoadText(kStrOwnInput), MB_OK);
             return;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "lad/dialogs/blocktable/BlockPage.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
+#include "lad/dialogs/blocktable/CounterPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
 
@@ -78,6 +79,7 @@ public:
     CBlockPageM m_pageM;
     CBlockPageN m_pageN;
     CBlockPageT m_pageT;
+    CBlockPageC m_pageC;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -94,6 +96,8 @@ private:
     CString FindDoubleUse() const;
     // The timer check: the text of the refusal, or empty.
     CString TimerConflict(int nCoilMode) const;
+    // The counter check of a counter on a high-speed input: the text of the refusal, or empty.
+    CString CounterConflict() const;
     void Refuse(const CString& strText);
 
     CLadProgram& m_program;

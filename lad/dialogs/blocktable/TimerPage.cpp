@@ -2,8 +2,8 @@
 #include "lad/dialogs/blocktable/TimerPage.h"
 
 #include "lad/dialogs/blocktable/OperandIndex.h"
+#include "lad/dialogs/blocktable/PageOperands.h"
 
-#include "common/HexDigits.h"
 #include "common/dialogs/OperandEdit.h"
 
 #include <algorithm>
@@ -21,24 +21,6 @@ constexpr int kPairFirst = 1038, kPairSecond = 1039, kUnit1 = 1027, kUnit2 = 102
 constexpr UINT kStrModeFirst = 61459;
 constexpr UINT kStrHint = 61639;
 constexpr UINT kStrBrand = 61504;
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
-
-void Show(CWnd& page, int id, bool bShow) {
-    if (CWnd* w = page.GetDlgItem(id))
-        w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void Enable(CWnd& page, int id, bool bEnable) {
-    if (CWnd* w = page.GetDlgItem(id))
-        w->EnableWindow(bEnable ? TRUE : FALSE);
-}
-
-int Selection(CWnd& page, int id) { return (int)page.SendDlgItemMessage(id, CB_GETCURSEL); }
 
 } // namespace
 
@@ -102,14 +84,14 @@ EntryBytes CBlockPageT::Entry(int nIndex) {
     return EntryBytes(m_table.data(), (int)m_table.size(), kEntryBytes, nIndex);
 }
 
-int CBlockPageT::TimerCount() const { return m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1 ? 15 : 31; }
+int CBlockPageT::TimerCount() const { return IsBasic() ? 15 : 31; }
 
 BOOL CBlockPageT::OnInitDialog() {
     CBlockPage::OnInitDialog();
     m_cbPresetSource.m_nSlot = 1;
     m_cbPresetSource2.m_nSlot = 2;
     FillNumbers(TimerCount());
-    if (m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1) {
+    if (IsBasic()) {
         for (CComboBox* combo : {(CComboBox*)&m_cbPresetSource, (CComboBox*)&m_cbPresetSource2}) {
             combo->ResetContent();
             for (const char* name : {"N", "V", "A", "T", "C"})
@@ -154,10 +136,10 @@ void CBlockPageT::ShowPreset(int nIndex, CAnalogAddrCombo& combo, CDecimalMasked
         edit.EnableWindow(TRUE);
         combo.SetCurSel(0);
         strConstant.Format("%d%d%d%d", op.constHi >> 4, op.constHi & 0x0F, op.constLo >> 4, op.constLo & 0x0F);
-        Enable(*this, nNumberEdit, false);
+        EnableControl(nNumberEdit, false);
     } else {
         edit.EnableWindow(FALSE);
-        Enable(*this, nNumberEdit, true);
+        EnableControl(nNumberEdit, true);
         strConstant = "0000";
         // A source the combo does not list (a damaged code, or beyond the basic model's five) shows none.
         combo.SetCurSel(op.nSource >= 0 && op.nSource < combo.GetCount() ? op.nSource : -1);
@@ -173,7 +155,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
     m_strOperandNo.Empty();
     SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)-1);
     SendDlgItemMessage(kNumberCombo, CB_SETCURSEL, (WPARAM)nIndex);
-    Enable(*this, kMode, true);
+    EnableControl(kMode, true);
     EntryBytes e = Entry(nIndex);
     m_nTimerMode = e.Get(1) >> 4;
     m_nTimeBase = e.Get(1) & 0x0F;
@@ -182,7 +164,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
     const bool pair = m_nTimerMode == 7 && nIndex + 1 < 31;
     for (int id : {kValue2, kPreset2, kSource2, kHidden, kUnit2a, kUnit2b, kSourceNo2, kPairFirst, kPairSecond,
                    kBase2})
-        Show(*this, id, false);
+        ShowControl(id, false);
     if (m_nTimerMode != 7) {
         for (int m = 0; m <= 6; ++m) {
             CString item;
@@ -197,18 +179,18 @@ void CBlockPageT::ShowEntry(int nIndex) {
     m_edPreset.m_behavior.SetMask(MaskOf(m_nTimeBase));
     const bool settings = m_nTimerMode != 0;
     for (int id : {kSingle, kPair, kBase, kBase2, kOperandKind, kOperandNo, kSource})
-        Enable(*this, id, settings);
+        EnableControl(id, settings);
     if (!settings)
-        Enable(*this, kPreset, false), Enable(*this, kSourceNo, false);
+        EnableControl(kPreset, false), EnableControl(kSourceNo, false);
     SetDlgItemText(kModeText, m_nTimerMode <= 7 ? LoadText(kStrModeFirst + (UINT)m_nTimerMode) : CString());
-    Enable(*this, kOperandKind, false);
-    Enable(*this, kOperandNo, false);
+    EnableControl(kOperandKind, false);
+    EnableControl(kOperandNo, false);
     if (m_nTimerMode == 2 || m_nTimerMode == 3 || m_nTimerMode == 4 || m_nTimerMode == 6) {
-        Enable(*this, kOperandKind, true);
-        const int k = OperandIndexFromLetter((char)e.Get(4), m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1);
+        EnableControl(kOperandKind, true);
+        const int k = OperandIndexFromLetter((char)e.Get(4), IsBasic());
         SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)k);
         if (k != 0) {
-            Enable(*this, kOperandNo, true);
+            EnableControl(kOperandNo, true);
             m_strOperandNo.Format("%.2X", e.Get(5));
         }
     }
@@ -223,23 +205,23 @@ void CBlockPageT::ShowEntry(int nIndex) {
         t.Format("T%.2X", nIndex + 2);
         SetDlgItemText(kPairSecond, t);
         for (int id : {kPairFirst, kPairSecond, kBase2, kValue2, kPreset2, kSource2, kSourceNo2, kUnit2a, kUnit2b})
-            Show(*this, id, true);
-        Enable(*this, kValue2, false);
+            ShowControl(id, true);
+        EnableControl(kValue2, false);
         m_nCoilMode = 3;
-        Enable(*this, kBase2, true);
+        EnableControl(kBase2, true);
         SendDlgItemMessage(kBase2, CB_SETCURSEL,
                            (WPARAM)(m_nTimeBase2 >= 1 && m_nTimeBase2 <= 4 ? m_nTimeBase2 - 1 : -1));
         ShowPreset(nIndex + 1, m_cbPresetSource2, m_edPreset2, kSourceNo2, m_strSourceNo2, m_strPreset2);
         m_edPreset2.m_behavior.SetMask(MaskOf(m_nTimeBase2));
-        const int k = OperandIndexFromLetter((char)second.Get(4), m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1);
+        const int k = OperandIndexFromLetter((char)second.Get(4), IsBasic());
         SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)k);
         if (second.Get(4) != 'L')
             m_strOperandNo.Format("%.2X", second.Get(5));
         SendDlgItemMessage(kMode, CB_RESETCONTENT);
         SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM) "7");
         SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
-        Enable(*this, kMode, false);
-        const int item = Selection(*this, kBase2);
+        EnableControl(kMode, false);
+        const int item = ComboSelection(kBase2);
         CString text;
         if (item >= 0)
             static_cast<CComboBox*>(GetDlgItem(kBase2))->GetLBText(item, text);
@@ -249,16 +231,16 @@ void CBlockPageT::ShowEntry(int nIndex) {
         // The last timer cannot start a pair: its entry shows mode 7 alone.
         SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM) "7");
         SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
-        Enable(*this, kMode, false);
+        EnableControl(kMode, false);
     }
-    Enable(*this, kPair, settings && nIndex + 1 < count);
-    const int item = Selection(*this, kBase);
+    EnableControl(kPair, settings && nIndex + 1 < count);
+    const int item = ComboSelection(kBase);
     CString text;
     if (item >= 0)
         static_cast<CComboBox*>(GetDlgItem(kBase))->GetLBText(item, text);
     SetDlgItemText(kUnit1, UnitText(text, item));
     SetDlgItemText(kUnit2, UnitText(text, item));
-    Show(*this, kHidden, false);
+    ShowControl(kHidden, false);
     if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
         SetDlgItemText(kHint, LoadText(kStrHint));
     UpdateData(FALSE);
@@ -286,7 +268,7 @@ void CBlockPageT::EnableEditing(bool bEnable) {
     CBlockPage::EnableEditing(bEnable);
     for (int id : {kMode, kSingle, kPair, kBase, kBase2, kOperandKind, kOperandNo, kPreset, kPreset2, kSource,
                    kSource2, kSourceNo, kSourceNo2})
-        Enable(*this, id, bEnable);
+        EnableControl(id, bEnable);
 }
 
 void CBlockPageT::OnSelChangeNumber() {
@@ -296,7 +278,7 @@ void CBlockPageT::OnSelChangeNumber() {
 void CBlockPageT::OnSelChangeMode() {
     UpdateData(TRUE);
     EntryBytes e = Entry(m_nIndex);
-    const int sel = Selection(*this, kMode);
+    const int sel = ComboSelection(kMode);
     if (sel >= 0 && sel <= 6)
         e.Set(1, (BYTE)((sel << 4) | (e.Get(1) & 0x0F)));
     ShowEntry(m_nIndex);
@@ -305,7 +287,7 @@ void CBlockPageT::OnSelChangeMode() {
 
 void CBlockPageT::OnSelChangeTimeBase() {
     EntryBytes e = Entry(m_nIndex);
-    const int sel = Selection(*this, kBase);
+    const int sel = ComboSelection(kBase);
     if (sel >= 0)
         e.Set(1, (BYTE)((e.Get(1) & 0xF0) | (sel + 1)));
     ShowEntry(m_nIndex);
@@ -314,7 +296,7 @@ void CBlockPageT::OnSelChangeTimeBase() {
 
 void CBlockPageT::OnSelChangeTimeBase2() {
     EntryBytes e = Entry(m_nIndex + 1);
-    const int sel = Selection(*this, kBase2);
+    const int sel = ComboSelection(kBase2);
     if (sel >= 0 && m_nIndex + 1 < 31)
         e.Set(1, (BYTE)((e.Get(1) & 0xF0) | (sel + 1)));
     ShowEntry(m_nIndex);
@@ -324,12 +306,12 @@ void CBlockPageT::OnSelChangeTimeBase2() {
 void CBlockPageT::OnSelChangeOperandKind() {
     UpdateData(FALSE);
     EntryBytes e = Entry(m_nIndex);
-    const int sel = Selection(*this, kOperandKind);
+    const int sel = ComboSelection(kOperandKind);
     if (sel == 0) {
         e.Set(4, 'L');
         e.Set(5, 'o');
     } else if (sel > 0) {
-        e.Set(4, (BYTE)OperandLetterFromIndex(sel, m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1));
+        e.Set(4, (BYTE)OperandLetterFromIndex(sel, IsBasic()));
         e.Set(5, 1);
     }
     ShowEntry(m_nIndex);
@@ -394,25 +376,12 @@ void CBlockPageT::OnSelChangePresetSource2() {
 
 void CBlockPageT::PopupChosen(int nIndex, CAnalogAddrCombo& combo) {
     EntryBytes e = Entry(nIndex);
-    const CAnalogInDlg& in = *combo.m_pAnalogInDlg;
-    const CAqAtDlg& aq = *combo.m_pAqAtDlg;
-    if (in.m_bShown) {
-        const int i = std::max(0, in.m_nChannel);
-        if (in.m_nScale == 1)
-            e.Set(2, (BYTE)(0xA1 + (i & 0x07))), e.Set(3, 0);
-        else if (in.m_nScale == 2)
-            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)(0xE8 + (i & 0x07)));
-        else if (in.m_nScale == 3)
-            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)(0xE4 + (i & 0x03)));
-    } else if (aq.m_bShown) {
-        const int i = std::max(0, aq.m_nChannel) & 0x03;
-        if (aq.m_nScale == 1)
-            e.Set(2, 0xA0), e.Set(3, (BYTE)(aq.m_nMode == 2 ? 2 : 1)), e.Set(6, (BYTE)(i + 1));
-        else if (aq.m_nScale == 2)
-            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)((aq.m_nMode == 2 ? 0xD4 : 0xCA) + i));
-    } else {
+    BYTE code = e.Get(2), ext = e.Get(3), number = e.Get(6);
+    if (!PopupOperandBytes(combo, code, ext, number))
         return;
-    }
+    e.Set(2, code);
+    e.Set(3, ext);
+    e.Set(6, number);
     ShowEntry(m_nIndex);
 }
 
@@ -441,37 +410,9 @@ void CBlockPageT::OnChangePreset2() {
 void CBlockPageT::SourceNumberTyped(int nIndex, int nEdit, CString& strText, CAnalogAddrCombo& combo) {
     if (m_bShowing)
         return;
-    const CString before = strText;
-    CString text;
-    GetDlgItemText(nEdit, text);
-    int start = 0, end = 0;
-    SendDlgItemMessage(nEdit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
     const int source = combo.GetCurSel();
-    const bool basic = m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1;
-    // The source kinds and their ranges are those of the reference edits (common/dialogs/OperandEdit.h).
-    if (!ValidateOperandText(text, source, start, basic)) {
-        m_bShowing = true;
-        SetDlgItemText(nEdit, before);
-        m_bShowing = false;
-        return;
-    }
-    strText = text;
-    CString current;
-    GetDlgItemText(nEdit, current);
-    if (current != text) {
-        m_bShowing = true;
-        SetDlgItemText(nEdit, text);
-        m_bShowing = false;
-    }
-    if (text.GetLength() == 1)
-        start = 3;
-    if (start == 2)
-        SendDlgItemMessage(nEdit, EM_SETSEL, 0, 0);
-    else
-        SendDlgItemMessage(nEdit, EM_SETSEL, (WPARAM)start, (LPARAM)start);
-    CString digits = text.IsEmpty() || text == "0" || text == "00" ? CString("01") : text.GetLength() == 1 ? "0" + text : text;
-    const int value = HexDigitValue(digits[0]) * 16 + HexDigitValue(digits[1]);
-    if (source <= 0 || value < 0)
+    int value = 0;
+    if (!AcceptReferenceText(*this, nEdit, strText, source, IsBasic(), m_bShowing, value) || source <= 0)
         return;
     EntryBytes e = Entry(nIndex);
     BYTE code = e.Get(2), ext = e.Get(3), number = e.Get(6);
@@ -491,36 +432,17 @@ void CBlockPageT::OnChangeSourceNumber2() {
 void CBlockPageT::OnChangeOperandNumber() {
     if (m_bShowing)
         return;
-    const CString before = m_strOperandNo;
     CString text;
     GetDlgItemText(kOperandNo, text);
-    const bool basic = m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1;
-    int k = Selection(*this, kOperandKind);
-    if (basic)
-        k = k >= 16 ? k + 2 : k >= 7 ? k + 1 : k;
-    // The contact ranges by letter (full-list index).
-    static constexpr int kMax[23] = {0, 12, 12, 4, 8, 12, 63, 63, 31, 31, 31, 31, 12, 12, 4, 8, 12, 63, 63, 31, 31, 31, 31};
-    if (text == "00") {
+    const int kind = FullContactIndex(ComboSelection(kOperandKind), IsBasic());
+    int value = 0;
+    if (!ContactNumberAccepted(text, kind, IsBasic(), value)) {
         m_bShowing = true;
-        SetDlgItemText(kOperandNo, before);
+        SetDlgItemText(kOperandNo, m_strOperandNo);
         m_bShowing = false;
         return;
     }
-    CString digits = text.IsEmpty() || text == "0" ? CString("01") : text.GetLength() == 1 ? "0" + text : text;
-    if (digits.GetLength() > 2)
-        digits = digits.Right(2);
-    const int hi = HexDigitValue(digits[0]), lo = HexDigitValue(digits[1]);
-    int max = k >= 0 && k < 23 ? kMax[k] : 0;
-    if (basic && max > 15)
-        max = 15;
-    const int value = hi * 16 + lo;
-    if (hi < 0 || lo < 0 || (max > 0 && (value < 1 || value > max))) {
-        m_bShowing = true;
-        SetDlgItemText(kOperandNo, before);
-        m_bShowing = false;
-        return;
-    }
-    m_strOperandNo = digits;
+    m_strOperandNo.Format("%.2X", value);
     EntryBytes e = Entry(m_nIndex);
     if (text.GetLength() == 2 && e.Get(4) != 'L')
         e.Set(5, (BYTE)value);
@@ -553,7 +475,7 @@ void CBlockPageT::OnPaint() {
     CWnd* top = GetDlgItem(kTop);
     if (picture == nullptr || frame == nullptr || top == nullptr)
         return;
-    const int mode = Selection(*this, kMode);
+    const int mode = ComboSelection(kMode);
     const UINT id = m_nCoilMode == 3 ? 953 : 946 + (UINT)std::clamp(mode, 0, 6);
     CBitmap bitmap;
     if (!bitmap.LoadBitmap(id))

@@ -6,6 +6,7 @@
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
+#include "lad/program/CliFile.h"
 
 #include <array>
 #include <cstring>
@@ -215,6 +216,27 @@ TEST_F(TimerPageTest, ReadOnlyWithLiveValues) {
             EXPECT_FALSE(d.IsEnabled(id)) << id;
         d.Ok();
     });
+}
+
+// Tables edited in the dialog, saved and opened again, come back byte for byte.
+TEST_F(TimerPageTest, EditedTablesSurviveSaveAndOpen) {
+    OpenTimer(7, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 3);
+        d.SelectComboIndex(1025, 1);
+        d.Type(1009, "123.4");
+        d.SelectComboIndex(1031, 8);
+        d.Ok();
+    });
+    const BYTE expected[6] = {0x32, 0x12, 0x34, 'T', 1, 0};
+    EXPECT_EQ(std::memcmp(Entry(7) + 1, expected, 6), 0);
+    const std::string path = env.Folder() + "/timers.cli";
+    CliDocFields doc;
+    ASSERT_TRUE(SaveCliFile(path.c_str(), program, doc));
+    CLadProgram reopened;
+    CliDocFields docRead;
+    ASSERT_TRUE(OpenCliFile(path.c_str(), reopened, docRead).Ok());
+    EXPECT_EQ(std::memcmp(reopened.m_tblT, program.m_tblT, sizeof program.m_tblT), 0);
+    EXPECT_EQ(std::memcmp(reopened.m_cells, program.m_cells, sizeof program.m_cells), 0);
 }
 
 // A damaged entry (mode 9, time base 0, unknown extension) shows no selection and the page stays usable.

@@ -1,0 +1,32 @@
+// What the timer, counter and other table pages do alike with their operands: the bytes a popup choice of an
+// analog-address combo gives, the typed reference number of a source (checked, cut, refused back to the
+// previous text), and the check of a contact's number by its letter.
+#pragma once
+
+#include "lad/dialogs/blocktable/AnalogAddrCombo.h"
+
+#include "platform/ui/Ui.h"
+
+namespace lad {
+
+// The image operand a channel chosen in one of combo's popups names: analog input A1-A8 (code 0xA1 + i), or
+// the data register that holds the channel (0xA0, 3, DR E8-EF, E4-E7, CA-CD, D4-D7), or the AT/AQ channel
+// itself (0xA0, 1 or 2, i + 1). False when no popup is shown or no scale is chosen.
+bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYTE& number);
+
+// The reference number just typed into edit nEdit of a page, for source kind nSource: checked by the
+// reference edit rule (common/dialogs/OperandEdit.h). Refused: the previous text strText goes back into the
+// edit and false. Accepted: strText takes the text (cut to two characters after an overtype, "F0" for a
+// data register beyond it), the caret is placed for the next digit and nValue is the number (an empty text,
+// "0" and "00" count as 01). bGuard is held while the page writes the edit itself.
+bool AcceptReferenceText(CWnd& page, int nEdit, CString& strText, int nSource, bool bBasicModel, bool& bGuard,
+                         int& nValue);
+
+// A contact number typed for the contact of full-list index nKind (0 "Low", 1-22 I X Z Q Y M N T C R G and
+// the lower-case forms): I X Y 01-0C, Z 01-04, Q 01-08, M N 01-3F, T C R G 01-1F (01-0F on a basic model
+// for both); "Low" takes any. nValue is the number (an empty text and "0" count as 01).
+bool ContactNumberAccepted(const CString& strText, int nKind, bool bBasicModel, int& nValue);
+// A basic model's contact list index moved to the full list (no N, n).
+int FullContactIndex(int nIndex, bool bBasicModel);
+
+} // namespace lad

@@ -1,0 +1,171 @@
+// The counter page on the real dialog: entry bytes from user actions laid out by hand (the preset's six BCD
+// digits in bytes 2, 3, 8; mode 8's values A, B, C; the contacts; the high-speed input), the moves of a mode
+// change, and the host's counter check on a high-speed input.
+#include "BlockTableTestSupport.h"
+
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "lad/dialogs/blocktable/CounterPage.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+using Bytes = std::array<BYTE, 9>; // entry bytes 1-9
+
+class CounterHost : public IBlockTableHost {
+public:
+    int DocModelCode() const override { return 0x24; }
+};
+
+TEST(CounterPageRules, ConstantsAndGateTimes) {
+    BYTE code = 0, ext = 0, number = 0;
+    CBlockPageC::ConstantBytes("123456", code, ext, number);
+    EXPECT_EQ(code, 0x12);
+    EXPECT_EQ(ext, 0x34);
+    EXPECT_EQ(number, 0x56);
+    CBlockPageC::ConstantBytes("1234", code, ext, number);
+    EXPECT_EQ(code, 0x00);
+    EXPECT_EQ(ext, 0x12);
+    EXPECT_EQ(number, 0x34);
+    EXPECT_EQ(CBlockPageC::GateDigits("1.5"), 150);
+    EXPECT_EQ(CBlockPageC::GateDigits("12"), 1200);
+    EXPECT_EQ(CBlockPageC::GateDigits("12.34"), 1234);
+    EXPECT_EQ(CBlockPageC::GateDigits(""), 0);
+}
+
+class CounterPageTest : public LadDialogTest {
+protected:
+    CLadProgram program;
+    CounterHost host;
+
+    BYTE* Entry(int number) { return program.m_tblC + 10 * (number - 1) + 1; }
+    Bytes Got(int number) {
+        Bytes b;
+        std::memcpy(b.data(), Entry(number) + 1, 9);
+        return b;
+    }
+    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
+    void SetCoil(int line, int number) {
+        char cell[5];
+        std::snprintf(cell, sizeof cell, "%cC%.2X", 7, number & 0xFF);
+        std::memcpy(program.m_cells + CoilPos(line), cell, 4);
+    }
+    INT_PTR OpenCounter(int nNumber, std::function<void(DialogDriver&)> handler) {
+        SetCoil(0, nNumber);
+        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
+        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+    }
+};
+
+TEST_F(CounterPageTest, ModeEightMovesThePresetAndBack) {
+    const BYTE mode1[9] = {0x10, 0x00, 0x12, 'L', 'o', 'L', 'o', 0x34, 0};
+    std::memcpy(Entry(3) + 1, mode1, 9);
+    OpenCounter(3, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1009), "001234");
+        d.SelectComboIndex(1019, 8);
+        EXPECT_EQ(d.Text(1009), "001234");
+        EXPECT_EQ(d.Text(1036), "000000");
+        EXPECT_TRUE(d.IsVisible(1045));
+        SaveArtefact(d.Window(), "blocktable-page-c-mode8.png");
+        d.Ok();
+    });
+    EXPECT_EQ(Got(3), (Bytes{0x81, 0x00, 0x12, 0, 0, 0x34, 0, 0, 0}));
+    OpenCounter(3, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 1);
+        d.Ok();
+    });
+    EXPECT_EQ(Got(3), (Bytes{0x11, 0x00, 0x12, 'L', 'o', 'L', 'o', 0x34, 0}));
+}
+
+TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
+    struct Row {
+        const char* what;
+        std::function<void(DialogDriver&)> act;
+        Bytes bytes;
+    };
+    const Row rows[] = {
+        {"mode 1, preset 123456", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 1);
+             d.Type(1009, "123456");
+         }, {0x10, 0x12, 0x34, 'L', 'o', 'L', 'o', 0x56, 0}},
+        {"mode 1, contact 1 X03", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 1);
+             d.SelectComboIndex(1029, 2);
+             d.Type(1030, "03");
+         }, {0x10, 0, 0, 'X', 3, 'L', 'o', 0, 0}},
+        {"mode 1, reset i0C", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 1);
+             d.SelectComboIndex(1031, 12);
+             d.Type(1032, "0C");
+         }, {0x10, 0, 0, 'L', 'o', 'i', 0x0C, 0, 0}},
+        {"mode 7, input 02", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 7);
+             d.Type(1030, "02");
+         }, {0x72, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
+        {"mode 7, input 03 refused", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 7);
+             d.Type(1030, "03");
+         }, {0x71, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
+        {"mode 8, gate 1.5", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 8);
+             d.Type(1045, "1.5");
+         }, {0x81, 0, 0, 0, 0, 0, 0, 0x01, 0x50}},
+        {"mode 8, gate 12", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 8);
+             d.Type(1045, "12");
+         }, {0x81, 0, 0, 0, 0, 0, 0, 0x12, 0x00}},
+        {"mode 8, value B 000300", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 8);
+             d.Type(1036, "300");
+         }, {0x81, 0, 0, 0x00, 0x03, 0, 0x00, 0, 0}},
+        {"mode 1, preset from DR E9", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 1);
+             d.SelectComboIndex(1026, 7);
+             d.Type(1003, "E9");
+         }, {0x10, 0xA0, 3, 'L', 'o', 'L', 'o', 0xE9, 0}},
+    };
+    for (const auto& r : rows) {
+        CLadProgram fresh;
+        program = fresh;
+        OpenCounter(4, [&](DialogDriver& d) {
+            r.act(d);
+            d.Ok();
+        });
+        EXPECT_EQ(Got(4), r.bytes) << r.what;
+    }
+}
+
+// Two counters on the same high-speed input are refused by OK with 61690; a cell numbered past the table
+// (a damaged file) is no counter and reads nothing.
+TEST_F(CounterPageTest, HighSpeedInputUsedTwiceIsRefused) {
+    Entry(5)[1] = 0x71; // counter 5 counts on I01
+    char other[5];
+    std::snprintf(other, sizeof other, "%cC05", 7);
+    std::memcpy(program.m_cells + CoilPos(6), other, 4);
+    std::snprintf(other, sizeof other, "%cC40", 7);
+    std::memcpy(program.m_cells + CoilPos(7), other, 4);
+    env.Respond().ExpectMessageBox("High-speed input I01 is used by another counter!", IDOK);
+    const INT_PTR result = OpenCounter(2, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 7);
+        d.Ok(); // refused
+        d.Cancel();
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(Entry(2)[1], 0x10);
+    // Input 2 is free.
+    EXPECT_EQ(OpenCounter(2, [&](DialogDriver& d) {
+                  d.SelectComboIndex(1019, 7);
+                  d.Type(1030, "02");
+                  d.Ok();
+              }),
+              IDOK);
+    EXPECT_EQ(Entry(2)[1], 0x72);
+}
+
+} // namespace
+} // namespace lad::test
