@@ -77,6 +77,12 @@ ON_MESSAGE(0x421, OnRowButton)
 ON_MESSAGE(0x422, OnRowButton)
 ON_MESSAGE(0x423, OnRowButton)
 ON_MESSAGE(0x424, OnRowButton)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -112,7 +118,7 @@ bool BrandIs(const char* pszWord) {
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
-    : m_editor(m_program, *this), m_session(*this), m_panel(*this) {
+    : m_editor(m_program, *this), m_session(*this), m_panel(m_program, *this) {
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
@@ -312,6 +318,102 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         return;
     if (nIDEvent == kTimerLinkPoll)
         m_session.MonitorTick();
+    if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
+        m_panel.OnTimer(static_cast<UINT>(nIDEvent));
+}
+
+// ---- the panel on the run screen: the mouse and the keys go to it while the run screen is shown
+
+void CZephLADDERView::OnMouseMove(UINT nFlags, CPoint point) {
+    if (m_panel.m_bRunScreen)
+        m_panel.PanelMouseMove(nFlags, point.x, point.y);
+    CScrollView::OnMouseMove(nFlags, point);
+}
+
+void CZephLADDERView::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (m_panel.m_bRunScreen)
+        m_panel.PanelButtonDown(nFlags, point.x, point.y);
+    CScrollView::OnLButtonDown(nFlags, point);
+}
+
+void CZephLADDERView::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (m_panel.m_bRunScreen)
+        m_panel.OnPanelButtonUp(nFlags, point.x, point.y);
+    CScrollView::OnLButtonUp(nFlags, point);
+}
+
+void CZephLADDERView::OnRButtonDown(UINT nFlags, CPoint point) {
+    if (m_panel.m_bRunScreen)
+        m_panel.OnPanelRightButton();
+    CScrollView::OnRButtonDown(nFlags, point);
+}
+
+void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
+        m_panel.OnCtrlKey(true);
+    CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CZephLADDERView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (m_panel.m_bRunScreen) {
+        if (nChar == VK_CONTROL)
+            m_panel.OnCtrlKey(false);
+        else if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD0 + 9)
+            m_panel.OnNumpadKeyUp(static_cast<int>(nChar - VK_NUMPAD0));
+    }
+    CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CZephLADDERView::SetPanelTimer(UINT nId, UINT nMilliseconds) {
+    if (GetSafeHwnd())
+        SetTimer(nId, nMilliseconds, nullptr);
+}
+
+void CZephLADDERView::KillPanelTimer(UINT nId) {
+    if (GetSafeHwnd())
+        KillTimer(nId);
+}
+
+void CZephLADDERView::SetPanelCursor(UINT nCursorId) {
+    HCURSOR hCursor = nCursorId == 0 ? ::LoadCursor(nullptr, IDC_ARROW)
+                                     : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nCursorId));
+    if (hCursor)
+        ::SetCursor(hCursor);
+}
+
+int CZephLADDERView::PanelModelCode() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nModelCode : 8;
+}
+
+int CZephLADDERView::PanelStationId() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nStationId : 1;
+}
+
+void CZephLADDERView::SetModifiedFlag() {
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+}
+
+void CZephLADDERView::ShowPanelMessage(UINT nStringId) {
+    CString strText;
+    strText.LoadString(nStringId);
+    CMessageDlg& dlg = ProgramMessageDlg();
+    dlg.m_strText = strText;
+    dlg.DoModal();
+}
+
+BOOL CZephLADDERView::FontFileOpen() {
+    return g_pFontFile != nullptr;
+}
+
+LadRunState& CZephLADDERView::RunState() {
+    m_runState.bSimulation = m_simulator.m_bSimulation;
+    m_runState.bMonitor = m_session.m_bMonitor;
+    m_runState.bCommPoll = m_session.m_bCommPoll;
+    m_runState.fFirmwareVersion = m_session.m_fFirmwareVersion;
+    return m_runState;
 }
 
 void CZephLADDERView::OnPanelView() {

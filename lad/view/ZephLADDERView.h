@@ -89,6 +89,12 @@ public:
     afx_msg void OnLadderView();
     afx_msg void OnUpdateLadderView(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRowButton(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
 
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
@@ -118,6 +124,20 @@ public:
     void ToggleMonitor() override { m_session.OnMonitor(); }
     void ToggleSimulation() override { m_simulator.OnSimulation(); }
     CWnd* GetTimerWindow() override { return this; }
+    // The panel's host.
+    void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
+    void KillPanelTimer(UINT nId) override;
+    void SetPanelCursor(UINT nCursorId) override;
+    CPoint PanelScrollPosition() override { return GetScrollPosition(); }
+    BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
+    int PanelModelCode() override;
+    int PanelStationId() override;
+    void SetModifiedFlag() override;
+    void ShowPanelMessage(UINT nStringId) override;
+    BOOL FontFileOpen() override;
+    LadRunState& RunState() override;
+    // The run state the panel shows: the simulation and the monitor fill it.
+    LadRunState m_runState;
 
 protected:
     DECLARE_MESSAGE_MAP()
