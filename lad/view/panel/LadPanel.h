@@ -131,6 +131,12 @@ public:
     void BuildLcdMainMenu();
     void BuildLcdPasswordPage();
     void BuildLcdRunStopPage();
+    // The program page: nMode 0 opens it (the status line for a second), 2 rebuilds the lines in place, any
+    // other rebuilds and puts the cursor on cell 0.
+    void BuildLcdProgramPage(int nMode);
+    void BuildLcdProgramLines();
+    void WriteProgramStatusLine();
+    void ToggleVerticalLinkGlyph();
     void WriteWeekdayName(int w, int a, int b);
     void WriteWeekdayPair(int w, int a, int b);
     int ReadWeekdayGlyphs(int a, int b) const;
@@ -199,6 +205,8 @@ public:
     int m_nSavedCursor = 0;
     int m_bBlockPageAbs = 0;
     int m_nSetupPage = 1;
+    int m_nProgTopLine = 0; // the program line the status line numbers
+    int m_bLinkToggled = 0;
     int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
     int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
@@ -224,6 +232,10 @@ private:
     // Up (+1) and Down (-1).
     void StepKey(int d);
     void StepPasswordDigit(int d);
+    // The program page in browse mode: a line up or down (four with key-hold, with the line notice), a cell
+    // left or right.
+    void StepProgramLine(bool bUp);
+    void MoveProgramCursor(int d);
     void MovePasswordCursor(int d);
     // Back to the main menu on line nLine with the pointer under the cursor.
     void ReturnToMainMenu(int nLine);

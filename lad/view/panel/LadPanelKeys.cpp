@@ -410,6 +410,18 @@ void CLadPanel::OnPanelBackKey() {
             m_nPanelEditMode = -1;
             BuildLcdScreen();
             break;
+        case 1:
+            if (m_nPanelEditMode == 1 || m_nPanelEditMode == 88) {
+                BuildLcdProgramLines();
+                m_nPanelEditMode = 0;
+                m_bLinkToggled = 0;
+                TakeCursorGlyph();
+            } else {
+                m_host.KillPanelTimer(kTimerProgramMessage);
+                m_nProgTopLine = 0;
+                ReturnToMainMenu(0);
+            }
+            break;
         case 10:
             if (m_nPanelEditMode == 10) {
                 m_nPanelEditMode = 0;
@@ -558,6 +570,12 @@ void CLadPanel::OpenMenuLine() {
                 refuse(16 * (m_nLcdTopRow + 4));
                 break;
             }
+            if (line == 0) {
+                m_nLcdTopRow = 0;
+                m_nProgTopLine = 0;
+                BuildLcdProgramPage(0);
+                break;
+            }
             m_nPanelMenu = 0; // the page is not shown here yet
             break;
         case 5:
@@ -694,6 +712,11 @@ void CLadPanel::StepKey(int d) {
             BuildLcdMainMenu();
             break;
         }
+        case 1:
+            if (m_nPanelEditMode != 0 || m_program.m_bWideLines)
+                break;
+            StepProgramLine(bUp);
+            break;
         case 4:
         case 14:
             m_lcdCells[m_nLcdCursor] = kGlyphBlank;
@@ -726,6 +749,48 @@ void CLadPanel::StepKey(int d) {
     m_host.RepaintView();
 }
 
+void CLadPanel::StepProgramLine(bool bUp) {
+    if (m_bLcdSavedByTimer) {
+        // A line notice still shows: the program comes back first.
+        m_host.KillPanelTimer(kTimerSavedScreen);
+        std::copy(m_lcdSaved, m_lcdSaved + kLcdBufferCells, m_lcdCells);
+        m_bLcdSavedByTimer = 0;
+        m_host.SetPanelTimer(kTimerBlink, 400);
+    }
+    PutCursorGlyphBack();
+    const int step = m_bKeyHold ? 64 : 16;
+    if (bUp) {
+        m_nLcdCursor = std::max(0, m_nLcdCursor - step);
+        if (m_bKeyHold || m_nLcdCursor / 16 < m_nLcdTopRow)
+            m_nLcdTopRow = m_nLcdCursor / 16;
+    } else {
+        m_nLcdCursor += step;
+        if (m_nLcdCursor > 4799)
+            m_nLcdCursor = 4784;
+        const int r = m_nLcdCursor / 16;
+        if (m_bKeyHold) {
+            m_nLcdTopRow = r - m_nLcdTopRow < 4 ? r : m_nLcdTopRow + 4;
+            if (m_nLcdTopRow > 296) {
+                m_nLcdTopRow = 296;
+                m_nLcdCursor = 4784;
+            }
+        } else if (r > 3 && r - m_nLcdTopRow > 3) {
+            m_nLcdTopRow = r - 3;
+        }
+    }
+    TakeCursorGlyph();
+    if (!m_bKeyHold)
+        return;
+    // The line notice: the screen is parked for a second under the line number.
+    m_nProgTopLine = m_nLcdCursor / 16;
+    std::copy(m_lcdCells, m_lcdCells + kLcdBufferCells, m_lcdSaved);
+    m_host.KillPanelTimer(kTimerBlink);
+    m_bPanelBlink = 0;
+    m_host.SetPanelTimer(kTimerSavedScreen, 1000);
+    m_bLcdSavedByTimer = 1;
+    WriteProgramStatusLine();
+}
+
 void CLadPanel::StepPasswordDigit(int d) {
     if (m_nPanelEditMode != 10 || m_nLcdCursor < 36 || m_nLcdCursor > 39)
         return;
@@ -736,7 +801,32 @@ void CLadPanel::StepPasswordDigit(int d) {
     TakeCursorGlyph();
 }
 
+void CLadPanel::MoveProgramCursor(int d) {
+    PutCursorGlyphBack();
+    int c = std::clamp(m_nLcdCursor + d, 0, 4799);
+    // Column 12 is skipped when blank or showing the first letter of a two-letter coil.
+    if (c % 16 == 12) {
+        const int g = m_lcdCells[c];
+        const bool bFirstLetter = g == GlyphFromChar('A') || g == GlyphFromChar('M') || g == GlyphFromChar('D') ||
+                                  (g == GlyphFromChar('P') && m_lcdCells[c + 1] == GlyphFromChar('I'));
+        if (g == kGlyphBlank || bFirstLetter)
+            c = std::clamp(c + d, 0, 4799);
+    }
+    m_nLcdCursor = c;
+    const int r = c / 16;
+    if (r < m_nLcdTopRow)
+        m_nLcdTopRow = r;
+    else if (r > 3 && r - m_nLcdTopRow > 3)
+        m_nLcdTopRow = r - 3;
+    TakeCursorGlyph();
+}
+
 void CLadPanel::OnPanelLeftKey() {
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 0 && !m_bKeyHold) {
+        MoveProgramCursor(-1);
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
         m_bAnalogShowMa = !m_bAnalogShowMa;
     else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
@@ -749,6 +839,13 @@ void CLadPanel::OnPanelLeftKey() {
 }
 
 void CLadPanel::OnPanelRightKey() {
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 0 && !m_bKeyHold) {
+        if (m_program.m_bWideLines)
+            return;
+        MoveProgramCursor(+1);
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
         m_bAnalogShowMa = !m_bAnalogShowMa;
     else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)

@@ -396,3 +396,148 @@ void CLadPanel::ReturnToMainMenu(int nLine) {
 }
 
 } // namespace lad
+
+namespace lad {
+
+using namespace panel;
+
+// ---- the program page
+
+void CLadPanel::BuildLcdProgramPage(int nMode) {
+    if (m_program.m_bWideLines) {
+        std::fill(std::begin(m_lcdCells), std::end(m_lcdCells), kGlyphBlank);
+        PutText(0, "5-Contact");
+        PutText(10, "mode");
+        PutText(16, "can");
+        m_lcdCells[19] = 286; // the apostrophe
+        PutText(20, "t");
+        PutText(22, "display!");
+        m_nPanelEditMode = 0;
+        m_nLcdCursor = 0;
+        TakeCursorGlyph();
+        return;
+    }
+    BuildLcdProgramLines();
+    if (nMode == 0) {
+        std::copy(m_lcdCells, m_lcdCells + 4800, m_lcdSaved);
+        m_host.SetPanelTimer(kTimerProgramMessage, 1000);
+        WriteProgramStatusLine();
+    }
+    if (nMode == 2)
+        return;
+    m_nPanelEditMode = 0;
+    m_nLcdCursor = 0;
+    TakeCursorGlyph();
+}
+
+void CLadPanel::BuildLcdProgramLines() {
+    std::fill(std::begin(m_lcdCells), std::end(m_lcdCells), kGlyphBlank);
+    if (m_program.m_bWideLines) {
+        PutText(0, "No");
+        PutText(3, "LAD");
+        PutText(7, "Display");
+        m_nPanelEditMode = 0;
+        m_nLcdCursor = 0;
+        TakeCursorGlyph();
+        return;
+    }
+    const char* cells = m_program.m_cells;
+    const char* links = m_program.m_links;
+    auto glyph = [](char c) { return static_cast<unsigned char>(c) + 247; };
+    for (int j = 0; j < kLadderLines; ++j) {
+        const int row = 16 * j;
+        for (int k = 0; k < 3; ++k) {
+            const char* cell = cells + row + 4 * k;
+            const unsigned char b = static_cast<unsigned char>(cell[0]);
+            int* lcd = m_lcdCells + row + 4 * k;
+            if (b == 'D' || b == 'd') {
+                lcd[0] = glyph(cell[0]);
+                lcd[1] = lcd[2] = kGlyphLine;
+            } else if (b > 64 && b <= 'z') {
+                for (int i = 0; i < 3; ++i)
+                    lcd[i] = glyph(cell[i]);
+            } else if (b == '-') {
+                for (int i = 0; i < 4; ++i)
+                    lcd[i] = kGlyphLine;
+            }
+            const int link = row + 4 * k + 2;
+            const bool bBelow = j + 1 < kLadderLines && links[link + 16] == 3;
+            if (bBelow)
+                lcd[3] = j == 0 ? kGlyphLinkDown : (links[link] == 3 ? kGlyphLinkBoth : kGlyphLinkDown);
+            else if (links[link] == 3)
+                lcd[3] = kGlyphLinkUp;
+            else if (cell[3] == '-')
+                lcd[3] = kGlyphLine;
+        }
+        const unsigned char f = static_cast<unsigned char>(cells[row + 12]);
+        const unsigned char l = static_cast<unsigned char>(cells[row + 13]);
+        if (l < 66 || l > 122)
+            continue;
+        for (int i = 13; i < 16; ++i)
+            m_lcdCells[row + i] = glyph(cells[row + i]);
+        int fn = kGlyphBlank;
+        if (f == 7)
+            fn = kGlyphCoil;
+        else if (f == 'P')
+            fn = GlyphFromChar('P');
+        else if (f == 226)
+            fn = 496;
+        else if (f == 227)
+            fn = 497;
+        if (f == 'A' && l == 'R')
+            fn = GlyphFromChar('A');
+        else if (f == 'D' && l == 'R')
+            fn = GlyphFromChar('D');
+        else if (l == 'X' || l == 'D' || l == 'U')
+            fn = GlyphFromChar('M');
+        else if (l == 'I')
+            fn = GlyphFromChar('P');
+        else if (f == 'A' && l == 'S')
+            fn = GlyphFromChar('A');
+        m_lcdCells[row + 12] = fn;
+    }
+}
+
+void CLadPanel::WriteProgramStatusLine() {
+    const int row = 16 * (m_nLcdTopRow + 3);
+    if (row + 16 > kLcdBufferCells)
+        return;
+    std::fill(m_lcdCells + row, m_lcdCells + row + 12, kGlyphBlank);
+    const std::string number = Format("%.3d", m_nProgTopLine + 1);
+    if (m_bPanelRun) {
+        PutText(row, RunWord());
+        PutText(row + 4, "LINE");
+        PutText(row + 8, number.c_str());
+    } else {
+        PutText(row, StopWord());
+        PutText(row + 5, "LINE");
+        PutText(row + 9, number.c_str());
+    }
+}
+
+void CLadPanel::ToggleVerticalLinkGlyph() {
+    const int x = m_nLcdCursor;
+    if (x < 16)
+        return; // line 0 has no line above to link to
+    int& X = m_lcdCells[x];
+    int& A = m_lcdCells[x - 16];
+    const int L = m_lcdCells[x - 17], P = m_lcdCells[x - 1];
+    if (GlyphToChar(X) == '-' || X == kGlyphBlank) {
+        A = A == kGlyphLinkUp ? kGlyphLinkBoth : kGlyphLinkDown;
+        X = kGlyphLinkUp;
+    } else if (X == kGlyphLinkBoth) {
+        A = A == kGlyphLinkBoth ? kGlyphLinkUp : (L != kGlyphBlank ? kGlyphMinus : kGlyphBlank);
+        X = kGlyphLinkDown;
+    } else if (X == kGlyphLinkUp) {
+        A = A == kGlyphLinkBoth ? kGlyphLinkUp : (L != kGlyphBlank ? kGlyphLine : kGlyphBlank);
+        X = P == kGlyphBlank ? kGlyphBlank : kGlyphLine;
+    } else if (X == kGlyphLinkDown) {
+        A = A == kGlyphLinkUp ? kGlyphLinkBoth : kGlyphLinkDown;
+        X = kGlyphLinkBoth;
+    }
+    m_nPanelEditMode = 1;
+    m_bLinkToggled = 1;
+    m_nLcdCursorGlyph = X;
+}
+
+} // namespace lad
