@@ -366,6 +366,16 @@ void CLadPanel::OnTimer(UINT nId) {
             m_nLcdCursor = 0;
             m_host.RepaintView();
             break;
+        case kTimerProgramRestore: {
+            // The double-use notice ends: the page again, the refused coil cell as it was typed.
+            m_host.KillPanelTimer(kTimerProgramRestore);
+            BuildLcdProgramPage(2);
+            const int b = 4 * (m_nLcdCursor / 4);
+            for (int i = 0; i < 4 && b + i < kLcdBufferCells; ++i)
+                m_lcdCells[b + i] = m_savedCellGlyphs[i];
+            m_host.RepaintView();
+            break;
+        }
         case kTimerSavedScreen:
             m_host.KillPanelTimer(kTimerSavedScreen);
             m_bLcdSavedByTimer = 0;

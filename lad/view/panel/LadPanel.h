@@ -56,6 +56,8 @@ public:
     // The run/stop page's Yes: start (the simulation offline) or stop what runs.
     virtual void PanelRun() {}
     virtual void PanelStop() {}
+    // The program's cells were edited from the panel: the used-element marks and block usage follow.
+    virtual void ProgramCellsChanged() {}
     // The PC's local time, shown without a link.
     virtual void PanelLocalTime(std::tm& out) {
         const std::time_t now = std::time(nullptr);
@@ -163,6 +165,9 @@ public:
     // Ctrl down and up with the arrow keys as Z inputs (the latch keeps a released Z input on).
     void OnCtrlKey(bool bDown);
 
+    // The glyph under the cursor becomes the one the blink puts back (after a test or the view moved it).
+    void TakeCursorGlyphForTest() { TakeCursorGlyph(); }
+
     // ---- timers
     static bool OwnsTimer(UINT nId) {
         return nId == kTimerSelectHold || nId == kTimerReturn || nId == kTimerBlink ||
@@ -207,6 +212,7 @@ public:
     int m_nSetupPage = 1;
     int m_nProgTopLine = 0; // the program line the status line numbers
     int m_bLinkToggled = 0;
+    int m_savedCellGlyphs[4] = {};
     int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
     int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
@@ -236,6 +242,17 @@ private:
     // left or right.
     void StepProgramLine(bool bUp);
     void MoveProgramCursor(int d);
+    // Cell editing on the program page (edit mode 1).
+    bool OnProgramPageCell() const;
+    void SetContactGlyphs(int b, char letter, int n);
+    void ProgramSelect();
+    void ProgramStep(bool bUp);
+    void StepCoilKind(int b, bool bUp);
+    void ProgramMoveInEdit(int d);
+    // OK in edit mode 1: the cell under the cursor into the program; a coil used twice is refused with the
+    // notice (timer 17 puts the cell back). FALSE for a refused coil.
+    void CommitProgramCell();
+    bool CommitCoil();
     void MovePasswordCursor(int d);
     // Back to the main menu on line nLine with the pointer under the cursor.
     void ReturnToMainMenu(int nLine);

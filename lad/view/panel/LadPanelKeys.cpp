@@ -314,6 +314,13 @@ void CLadPanel::OnPanelSelectKey() {
         m_host.RepaintView();
         return;
     }
+    if (OnProgramPageCell() && !m_bKeyHold) {
+        // Not while the program runs.
+        if (!Live() && (m_nPanelEditMode == 0 || m_nPanelEditMode == 1))
+            ProgramSelect();
+        m_host.RepaintView();
+        return;
+    }
     if (m_bPanelPasswordPage || (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 12) ||
         (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 8 && m_bPanelRun)) {
         if (m_nPanelMenu == 8)
@@ -512,6 +519,10 @@ void CLadPanel::OnPanelOkKey() {
     switch (m_nPanelMenu) {
         case 0:
             OpenMenuLine();
+            break;
+        case 1:
+            if (m_nPanelEditMode == 1)
+                CommitProgramCell();
             break;
         case 4:
             // Run/stop: Yes on line 2 starts or stops; back to the menu on line 2.
@@ -713,9 +724,12 @@ void CLadPanel::StepKey(int d) {
             break;
         }
         case 1:
-            if (m_nPanelEditMode != 0 || m_program.m_bWideLines)
+            if (m_program.m_bWideLines)
                 break;
-            StepProgramLine(bUp);
+            if (m_nPanelEditMode == 1)
+                ProgramStep(bUp);
+            else if (m_nPanelEditMode == 0)
+                StepProgramLine(bUp);
             break;
         case 4:
         case 14:
@@ -822,6 +836,11 @@ void CLadPanel::MoveProgramCursor(int d) {
 }
 
 void CLadPanel::OnPanelLeftKey() {
+    if (OnProgramPageCell() && m_nPanelEditMode == 1 && !m_bKeyHold) {
+        ProgramMoveInEdit(-1);
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 0 && !m_bKeyHold) {
         MoveProgramCursor(-1);
         m_host.RepaintView();
@@ -839,6 +858,11 @@ void CLadPanel::OnPanelLeftKey() {
 }
 
 void CLadPanel::OnPanelRightKey() {
+    if (OnProgramPageCell() && m_nPanelEditMode == 1 && !m_bKeyHold) {
+        ProgramMoveInEdit(+1);
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 0 && !m_bKeyHold) {
         if (m_program.m_bWideLines)
             return;

@@ -121,3 +121,76 @@ TEST(LadProgramPage, LinkGlyphToggleCycles) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A line keyed on the program page equals the one written by hand: I01, the inverted contact x02, a line, the
+// coil Q01; then a second line linked up to the first; a coil used twice is refused.
+TEST(LadProgramPage, ALadderKeyedOnThePanelEqualsOneByHand) {
+    PanelFixture f;
+    auto keys = [&](std::initializer_list<int> ks) {
+        for (int k : ks)
+            f.Press(k);
+    };
+    using namespace panel;
+    keys({kKeyBack, kKeyOk});
+    f.panel.OnTimer(kTimerProgramMessage);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    keys({kKeySelect, kKeyOk});                 // I01 in contact 0, the cursor on contact 1
+    EXPECT_EQ(f.panel.m_nLcdCursor, 4);
+    keys({kKeySelect, kKeyUp, kKeySelect});     // I01, X01, x01 (inverted)
+    keys({kKeyRight, kKeyRight, kKeyUp});       // the low digit: x02
+    keys({kKeyOk});                             // the cursor on contact 2
+    EXPECT_EQ(f.panel.m_nLcdCursor, 8);
+    keys({kKeySelect, kKeySelect, kKeySelect}); // I01, i01, a line
+    keys({kKeyOk});
+    EXPECT_EQ(f.panel.m_nLcdCursor, 12);
+    keys({kKeySelect, kKeyOk});                 // a new coil Q01
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_GT(f.host.modified, 0);
+
+    CLadProgram byHand;
+    const char line0[16] = {'I', '0', '1', '-', 'x', '0', '2', '-', '-', '-', '-', '-', 7, 'Q', '0', '1'};
+    std::memcpy(byHand.m_cells, line0, 16);
+    EXPECT_EQ(0, std::memcmp(f.program.m_cells, byHand.m_cells, sizeof byHand.m_cells));
+    EXPECT_EQ(0, std::memcmp(f.program.m_links, byHand.m_links, sizeof byHand.m_links));
+    EXPECT_EQ(f.panel.WindowText()[0].substr(0, 12), "I01-x02-----");
+
+    // Line 1: a contact I03 linked up at its connector.
+    f.panel.m_nLcdCursor = 16;
+    f.panel.TakeCursorGlyphForTest();
+    keys({kKeySelect, kKeyUp, kKeyUp, kKeyRight, kKeyRight, kKeyUp, kKeyUp, kKeyOk}); // Z01 then Z03
+    EXPECT_EQ(std::string(f.program.m_cells + 16, 4), std::string("Z03-", 4));
+    keys({kKeyLeft, kKeySelect});  // on the connector (cell 19): the link glyph toggles
+    EXPECT_EQ(f.panel.m_lcdCells[19], 774);
+    keys({kKeyRight});             // leaving it writes the link
+    EXPECT_EQ(f.program.m_links[18], 3);
+    EXPECT_EQ(f.program.m_cells[19], 13);
+    byHand.m_links[18] = 3;
+    const char line1[4] = {'Z', '0', '3', 13};
+    std::memcpy(byHand.m_cells + 16, line1, 4);
+    EXPECT_EQ(0, std::memcmp(f.program.m_cells, byHand.m_cells, sizeof byHand.m_cells));
+    EXPECT_EQ(0, std::memcmp(f.program.m_links, byHand.m_links, sizeof byHand.m_links));
+
+    // A second coil T01 where T01 is already used: refused with the notice, the program unchanged.
+    const char t01[4] = {7, 'T', '0', '1'};
+    std::memcpy(f.program.m_cells + 16 * 5 + 12, t01, 4);
+    std::memcpy(byHand.m_cells + 16 * 5 + 12, t01, 4);
+    f.panel.BuildLcdProgramLines();
+    f.panel.m_nLcdCursor = 16 * 2 + 13;
+    f.panel.TakeCursorGlyphForTest();
+    keys({kKeySelect});            // Q01
+    for (int i = 0; i < 4; ++i)
+        keys({kKeyUp});            // Y, M, N, T
+    EXPECT_EQ(f.panel.m_lcdCells[32 + 13], panel::GlyphFromChar('T'));
+    keys({kKeyOk});
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+    EXPECT_EQ(f.host.timers[kTimerProgramRestore], 1000u);
+    EXPECT_EQ(0, std::memcmp(f.program.m_cells, byHand.m_cells, sizeof byHand.m_cells));
+    f.panel.OnTimer(kTimerProgramRestore);
+    EXPECT_EQ(f.panel.m_lcdCells[32 + 13], panel::GlyphFromChar('T')) << "the typed coil comes back";
+}
+
+} // namespace
+} // namespace lad::test
