@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace lad::test {
 namespace {
 
@@ -91,6 +93,34 @@ TEST_F(LadPanelViewTest, KeypadInputsAndTerminalsWhileSimulating) {
     EXPECT_EQ(panel.m_simZ[2], 0);
     view->Invalidate(TRUE);
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-simulating.png");
+    view->m_simulator.m_bSimulation = 0;
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The program page on the real view: a line drawn by hand in the program, its first contact conducting while
+// the simulation runs.
+TEST_F(LadPanelViewTest, ProgramPageShowsTheLadderLive) {
+    CLadPanel& panel = view->m_panel;
+    const char line0[16] = {'I', '0', '1', '-', 'x', '0', '2', '-', '-', '-', '-', '-', 7, 'Q', '0', '1'};
+    std::memcpy(view->m_program.m_cells, line0, 16);
+    view->m_simulator.m_bSimulation = 1;
+    panel.m_bPanelRun = 1;
+    panel.LayoutPanel(1, 0, 0);
+    ClickKey(panel::kKeyBack);
+    ClickKey(panel::kKeyOk);
+    ASSERT_EQ(panel.m_nPanelMenu, 1);
+    panel.OnTimer(kTimerProgramMessage);
+    view->m_runState.lineStates[0][0] = 1;
+    panel.UpdateLcdContactGlyphs();
+    EXPECT_EQ(panel.m_lcdCells[3], 292);
+    EXPECT_EQ(panel.WindowText()[0], "I01-x02-----{771}Q01");
+    view->Invalidate(TRUE);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-program.png");
     view->m_simulator.m_bSimulation = 0;
 }
 
