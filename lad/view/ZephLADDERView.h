@@ -136,6 +136,7 @@ public:
     void ShowPanelMessage(UINT nStringId) override;
     BOOL FontFileOpen() override;
     LadRunState& RunState() override;
+    void TakeUndoSnapshot() override { m_editor.TakeUndoSnapshot(); }
     // The run state the panel shows: the simulation and the monitor fill it.
     LadRunState m_runState;
 

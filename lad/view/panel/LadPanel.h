@@ -56,6 +56,8 @@ public:
     // The run/stop page's Yes: start (the simulation offline) or stop what runs.
     virtual void PanelRun() {}
     virtual void PanelStop() {}
+    // The program after a line insertion or deletion is one undo step.
+    virtual void TakeUndoSnapshot() {}
     // The program's cells were edited from the panel: the used-element marks and block usage follow.
     virtual void ProgramCellsChanged() {}
     // The PC's local time, shown without a link.
@@ -253,6 +255,12 @@ private:
     // notice (timer 17 puts the cell back). FALSE for a refused coil.
     void CommitProgramCell();
     bool CommitCoil();
+    // Delete on the program page: the cell or connector cleared; with key-hold the delete-line question (88).
+    void ProgramDelete();
+    void WriteDeleteLinePrompt();
+    // OK with key-hold: a line inserted when the last line is empty; OK on the question: the line deleted.
+    void InsertProgramLine();
+    void DeleteProgramLine();
     void MovePasswordCursor(int d);
     // Back to the main menu on line nLine with the pointer under the cursor.
     void ReturnToMainMenu(int nLine);

@@ -295,7 +295,12 @@ void CLadPanel::OnCtrlKey(bool bDown) {
 // ---- keys
 
 void CLadPanel::OnPanelDelKey() {
-    // The program page's and the block pages' deletions belong to their pages; elsewhere the key repaints.
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
+        if (Live())
+            return;
+        if (m_nPanelEditMode == 0 && !m_program.m_bWideLines)
+            ProgramDelete();
+    }
     m_host.RepaintView();
 }
 
@@ -523,6 +528,10 @@ void CLadPanel::OnPanelOkKey() {
         case 1:
             if (m_nPanelEditMode == 1)
                 CommitProgramCell();
+            else if (m_nPanelEditMode == 88)
+                DeleteProgramLine();
+            else if (m_nPanelEditMode == 0 && m_bKeyHold && !Live())
+                InsertProgramLine();
             break;
         case 4:
             // Run/stop: Yes on line 2 starts or stops; back to the menu on line 2.

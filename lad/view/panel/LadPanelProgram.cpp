@@ -4,6 +4,7 @@
 #include "lad/view/panel/LadPanel.h"
 
 #include "common/HexDigits.h"
+#include "common/panel/PanelText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -499,6 +500,157 @@ bool CLadPanel::CommitCoil() {
     else if (f == 'A' && L == 'S')
         out[b] = 'A';
     return true;
+}
+
+} // namespace lad
+
+namespace lad {
+
+using namespace panel;
+
+namespace {
+
+// The index of the per-line data (flags, comments) of program line r: the r-th entry whose flag is 0.
+int LineDataIndex(const CLadProgram& p, int r) {
+    int seen = 0;
+    for (int k = 0; k < kDisplayRows; ++k)
+        if (p.m_lineFlags[k] == 0 && seen++ == r)
+            return k;
+    return -1;
+}
+
+// A line as a new one is: blank characters, no connectors, no links.
+void ClearLine(CLadProgram& p, int r) {
+    std::memset(p.m_cells + 16 * r, ' ', 16);
+    for (int k = 0; k < 3; ++k)
+        p.m_cells[16 * r + 4 * k + 3] = 0;
+    std::memset(p.m_links + 16 * r, 0, 16);
+}
+
+bool LineEmpty(const CLadProgram& p, int r) {
+    for (int i = 0; i < 16; ++i) {
+        const char c = p.m_cells[16 * r + i];
+        if ((i % 4 == 3 && i < 12) ? c != 0 : c != ' ')
+            return false;
+        if (p.m_links[16 * r + i] != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CLadPanel::ProgramDelete() {
+    PutCursorGlyphBack();
+    const int k = m_nLcdCursor, col = k % 16;
+    char* cells = m_program.m_cells;
+    char* links = m_program.m_links;
+    if (m_bKeyHold) {
+        m_nPanelEditMode = 88;
+        WriteDeleteLinePrompt();
+        m_bKeyHold = 0;
+        m_host.SetPanelCursor(kCursorKey);
+        return;
+    }
+    auto blankOrZero = [](char c) { return c == ' ' || c == 0; };
+    if (col < 12 && k % 4 == 3) {
+        for (int i = 1; i <= 3; ++i)
+            links[k - i] = 0;
+        char& x = cells[k];
+        if (x == 13) {
+            x = blankOrZero(cells[k - 3]) ? 0 : '-';
+            links[k - 2] = links[k - 3] = 0;
+        } else if (x == 5) {
+            x = 3;
+        }
+        // A connector's neighbour on the left: none in column 3.
+        auto settle = [&](int at) {
+            if (cells[at] == 3)
+                cells[at] = col > 3 && !blankOrZero(cells[at - 4]) ? '-' : 0;
+            else if (cells[at] == 5)
+                cells[at] = 13;
+        };
+        settle(k);
+        // The same column one line up, never before the planes (line 0 has none).
+        if (k >= 16)
+            settle(k - 16);
+    } else if (k > 15 && col < 12 && k % 4 == 2) {
+        return;
+    } else {
+        const int b = 4 * (k / 4);
+        links[b] = links[b + 1] = 0;
+        cells[b] = cells[b + 1] = cells[b + 2] = ' ';
+        if (col >= 12)
+            cells[b + 3] = ' ';
+        else if (cells[b + 3] == '-')
+            cells[b + 3] = 0;
+        if (col < 12 && m_lcdCells[b + 3] == kGlyphMinus) {
+            cells[b + 3] = 0;
+            m_lcdCells[b + 3] = kGlyphBlank;
+        }
+    }
+    m_host.SetModifiedFlag();
+    m_host.ProgramCellsChanged();
+    BuildLcdProgramLines();
+    TakeCursorGlyph();
+}
+
+void CLadPanel::WriteDeleteLinePrompt() {
+    const int row = 16 * (m_nLcdTopRow + 2);
+    std::fill(m_lcdCells + row, m_lcdCells + row + 32, kGlyphBlank);
+    PutText(row, "DEL LINE");
+    PutText(row + 9, Format("%.3d", m_nLcdCursor / 16 + 1).c_str());
+    PutText(row + 16, "ESC");
+    m_lcdCells[row + 20] = 310;
+    PutText(row + 24, "OK");
+    m_lcdCells[row + 27] = 310;
+}
+
+void CLadPanel::InsertProgramLine() {
+    PutCursorGlyphBack();
+    const int r = m_nLcdCursor / 16;
+    const int k = LineDataIndex(m_program, r);
+    if (LineEmpty(m_program, kLadderLines - 1)) {
+        std::memmove(m_program.m_cells + 16 * (r + 1), m_program.m_cells + 16 * r, 16 * (kLadderLines - 1 - r));
+        std::memmove(m_program.m_links + 16 * (r + 1), m_program.m_links + 16 * r, 16 * (kLadderLines - 1 - r));
+        ClearLine(m_program, r);
+        if (k >= 0) {
+            std::memmove(m_program.m_lineFlags + k + 1, m_program.m_lineFlags + k, kDisplayRows - 1 - k);
+            std::memmove(m_program.m_comments[k + 1], m_program.m_comments[k],
+                         sizeof m_program.m_comments[0] * static_cast<size_t>(kDisplayRows - 1 - k));
+            m_program.m_lineFlags[k] = 0;
+            std::memset(m_program.m_comments[k], 0, sizeof m_program.m_comments[k]);
+        }
+        m_host.SetModifiedFlag();
+        m_host.TakeUndoSnapshot();
+        m_host.ProgramCellsChanged();
+    }
+    BuildLcdProgramLines();
+    m_nLcdCursorGlyph = kGlyphBlank;
+}
+
+void CLadPanel::DeleteProgramLine() {
+    PutCursorGlyphBack();
+    const int r = m_nLcdCursor / 16;
+    const int k = LineDataIndex(m_program, r);
+    if (k >= 0 && k < kDisplayRows - 1) {
+        std::memmove(m_program.m_lineFlags + k, m_program.m_lineFlags + k + 1, kDisplayRows - 1 - k);
+        std::memmove(m_program.m_comments[k], m_program.m_comments[k + 1],
+                     sizeof m_program.m_comments[0] * static_cast<size_t>(kDisplayRows - 1 - k));
+        m_program.m_lineFlags[kDisplayRows - 1] = 0;
+        std::memset(m_program.m_comments[kDisplayRows - 1], 0, sizeof m_program.m_comments[0]);
+    }
+    if (r < kLadderLines - 1) {
+        std::memmove(m_program.m_cells + 16 * r, m_program.m_cells + 16 * (r + 1), 16 * (kLadderLines - 1 - r));
+        std::memmove(m_program.m_links + 16 * r, m_program.m_links + 16 * (r + 1), 16 * (kLadderLines - 1 - r));
+    }
+    ClearLine(m_program, kLadderLines - 1);
+    m_host.SetModifiedFlag();
+    m_host.TakeUndoSnapshot(); // a deletion is one undo step, as an insertion is
+    m_host.ProgramCellsChanged();
+    BuildLcdProgramLines();
+    m_nPanelEditMode = 0;
+    TakeCursorGlyph();
 }
 
 } // namespace lad

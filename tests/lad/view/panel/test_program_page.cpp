@@ -194,3 +194,63 @@ TEST(LadProgramPage, ALadderKeyedOnThePanelEqualsOneByHand) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+struct UndoHost : RecordingPanelHost {
+    void TakeUndoSnapshot() override { ++undoSteps; }
+    int undoSteps = 0;
+};
+
+TEST(LadProgramPage, DeleteClearsCellsAndLinesWithAnUndoStep) {
+    CLadProgram program;
+    UndoHost host;
+    CLadPanel panel(program, host);
+    panel.LayoutPanel(1, 0, 0);
+    Line(program, 0, "I01-I02_    \7Q01");
+    Line(program, 1, "I03|        \7Q02");
+    Line(program, 2, "I04-        \7Q03");
+    program.m_links[16 + 2] = 3;
+    panel.m_nPanelLevel = 2, panel.m_nPanelMenu = 1, panel.m_nPanelEditMode = 0;
+    panel.BuildLcdProgramLines();
+
+    // Delete on the connector of line 0 (column 3) holding a link mark (5): it settles to no connector,
+    // reading no neighbour to its left and no line above (nothing before the planes).
+    program.m_cells[3] = 5;
+    panel.m_nLcdCursor = 3;
+    panel.TakeCursorGlyphForTest();
+    panel.OnPanelDelKey();
+    EXPECT_EQ(program.m_cells[3], 0);
+    // Delete on a contact: the cell goes blank and its connector's line with it.
+    panel.m_nLcdCursor = 4;
+    panel.TakeCursorGlyphForTest();
+    panel.OnPanelDelKey();
+    EXPECT_EQ(std::string(program.m_cells + 4, 3), "   ");
+    EXPECT_GT(host.modified, 0);
+    // The third character of a contact below line 0: nothing.
+    panel.m_nLcdCursor = 16 + 2;
+    panel.OnPanelDelKey();
+    EXPECT_EQ(program.m_cells[16 + 2], '3');
+
+    // Key-hold Delete asks; OK deletes line 1 and takes an undo step.
+    panel.m_nLcdCursor = 16;
+    panel.m_bKeyHold = 1;
+    panel.OnPanelDelKey();
+    EXPECT_EQ(panel.m_nPanelEditMode, 88);
+    EXPECT_EQ(panel.WindowText()[2], "DEL LINE 002    ");
+    panel.OnPanelOkKey();
+    EXPECT_EQ(std::string(program.m_cells + 16, 4), "I04-");
+    EXPECT_EQ(program.m_links[16 + 2], 0);
+    EXPECT_EQ(host.undoSteps, 1);
+    // Key-hold OK inserts a blank line above the cursor's (the last line is empty).
+    panel.m_bKeyHold = 1;
+    panel.OnPanelOkKey();
+    EXPECT_EQ(program.m_cells[16], ' ');
+    EXPECT_EQ(program.m_cells[16 + 3], 0);
+    EXPECT_EQ(std::string(program.m_cells + 32, 4), "I04-");
+    EXPECT_EQ(host.undoSteps, 2);
+}
+
+} // namespace
+} // namespace lad::test
