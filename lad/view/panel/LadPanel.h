@@ -56,6 +56,8 @@ public:
     // The run/stop page's Yes: start (the simulation offline) or stop what runs.
     virtual void PanelRun() {}
     virtual void PanelStop() {}
+    // The relay's clock and summer-time rule are sent to a linked relay.
+    virtual void WritePanelClock() {}
     // The program after a line insertion or deletion is one undo step.
     virtual void TakeUndoSnapshot() {}
     // The program's cells were edited from the panel: the used-element marks and block usage follow.
@@ -261,7 +263,12 @@ private:
     // OK with key-hold: a line inserted when the last line is empty; OK on the question: the line deleted.
     void InsertProgramLine();
     void DeleteProgramLine();
+    // The summer-time page's edit: the rule's digits into the edit digits, a field stepped, OK storing them.
+    void LoadDstDigits(int rule);
+    void StepDstField(bool bUp);
+    void CommitSummerTime();
     void MovePasswordCursor(int d);
+    void MoveDstCursor(int d);
     // Back to the main menu on line nLine with the pointer under the cursor.
     void ReturnToMainMenu(int nLine);
     int MenuLines() const { return m_bPanelRun ? 9 : 14; }

@@ -305,7 +305,24 @@ void CLadPanel::OnPanelDelKey() {
 }
 
 void CLadPanel::OnPanelSelectKey() {
+    const bool bDstPage = m_nPanelLevel == 2 && m_nPanelMenu == 10 && m_lcdCells[0] != kGlyphClockMark;
     if (m_nPanelEditMode == 10) {
+        if (bDstPage && m_nLcdCursor == 16) {
+            LoadDstDigits((m_editDigits[16] + 1) % 4);
+            BuildLcdDstPage();
+            TakeCursorGlyph();
+        }
+        m_host.RepaintView();
+        return;
+    }
+    if (bDstPage && !m_bKeyHold) {
+        PutCursorGlyphBack();
+        std::fill(std::begin(m_editDigits), std::end(m_editDigits), 0);
+        LoadDstDigits(m_program.m_nDstMode);
+        m_nPanelEditMode = 10;
+        BuildLcdDstPage();
+        m_nLcdCursor = 16;
+        TakeCursorGlyph();
         m_host.RepaintView();
         return;
     }
@@ -552,6 +569,10 @@ void CLadPanel::OnPanelOkKey() {
             if (m_bPanelRun)
                 CommitPanelPassword();
             break;
+        case 10:
+            if (m_lcdCells[0] != kGlyphClockMark)
+                CommitSummerTime();
+            break;
         case 12:
             CommitPanelPassword();
             break;
@@ -756,6 +777,11 @@ void CLadPanel::StepKey(int d) {
                 else
                     BuildLcdClockPage();
                 TakeCursorGlyph();
+            } else if (m_lcdCells[0] != kGlyphClockMark) {
+                PutCursorGlyphBack();
+                StepDstField(bUp);
+                BuildLcdDstPage();
+                TakeCursorGlyph();
             }
             break;
         case 8:
@@ -890,7 +916,20 @@ void CLadPanel::OnPanelRightKey() {
     m_host.RepaintView();
 }
 
+void CLadPanel::MoveDstCursor(int d) {
+    static const int kCycle[6] = {16, 31, 42, 47, 58, 63};
+    if (m_nPanelLevel != 2 || m_nPanelMenu != 10 || m_nPanelEditMode != 10 || m_lcdCells[0] == kGlyphClockMark ||
+        m_editDigits[16] != 3)
+        return;
+    const int* at = std::find(kCycle, kCycle + 6, m_nLcdCursor);
+    const int i = at == kCycle + 6 ? 0 : static_cast<int>(at - kCycle);
+    PutCursorGlyphBack();
+    m_nLcdCursor = kCycle[(i + (d > 0 ? 1 : 5)) % 6];
+    TakeCursorGlyph();
+}
+
 void CLadPanel::MovePasswordCursor(int d) {
+    MoveDstCursor(d);
     const bool bPasswordPage = m_bPasswordPrompt || m_bPanelPasswordPage ||
                                (m_nPanelLevel == 2 && (m_nPanelMenu == 12 || (m_nPanelMenu == 8 && m_bPanelRun)));
     if (!bPasswordPage || m_nPanelEditMode != 10)

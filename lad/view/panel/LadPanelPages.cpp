@@ -541,3 +541,71 @@ void CLadPanel::ToggleVerticalLinkGlyph() {
 }
 
 } // namespace lad
+
+namespace lad {
+
+// ---- the summer-time page's edit
+
+namespace {
+
+// The page's digit pairs (tens cell) in page order and the rule field each shows: the hour (third field) on
+// row 1, begin month and week on row 2, end month and week on row 3.
+constexpr int kDstPairCells[5] = {30, 41, 46, 57, 62};
+constexpr int kDstPairField[5] = {2, 0, 1, 3, 4};
+
+} // namespace
+
+void CLadPanel::LoadDstDigits(int rule) {
+    m_editDigits[16] = rule;
+    const int* values = rule == 1 ? m_program.m_dstRule1 : rule == 2 ? m_program.m_dstRule2 : m_program.m_dstRuleUser;
+    for (int i = 0; i < 5; ++i) {
+        const int v = rule >= 1 && rule <= 3 ? values[kDstPairField[i]] : 0;
+        m_editDigits[kDstPairCells[i]] = (v / 10) % 10;
+        m_editDigits[kDstPairCells[i] + 1] = v % 10;
+    }
+}
+
+void CLadPanel::StepDstField(bool bUp) {
+    // The field under the cursor (its units cell): hour 0-23, months 1-12, weeks 0-5.
+    int lo = 0, hi = 0;
+    switch (m_nLcdCursor) {
+        case 31:
+            hi = 23;
+            break;
+        case 42:
+        case 58:
+            lo = 1, hi = 12;
+            break;
+        case 47:
+        case 63:
+            hi = 5;
+            break;
+        default:
+            return;
+    }
+    const int tens = m_nLcdCursor - 1;
+    int v = 10 * m_editDigits[tens] + m_editDigits[m_nLcdCursor];
+    v = bUp ? (v + 1 > hi ? lo : v + 1) : (v - 1 < lo ? hi : v - 1);
+    m_editDigits[tens] = v / 10;
+    m_editDigits[m_nLcdCursor] = v % 10;
+}
+
+void CLadPanel::CommitSummerTime() {
+    if (m_nPanelEditMode != 10)
+        return;
+    const int rule = m_editDigits[16];
+    m_program.m_nDstMode = rule;
+    if (rule == 3)
+        for (int i = 0; i < 5; ++i)
+            m_program.m_dstRuleUser[kDstPairField[i]] =
+                10 * m_editDigits[kDstPairCells[i]] + m_editDigits[kDstPairCells[i] + 1];
+    m_host.SetModifiedFlag();
+    if (m_host.RunState().bCommPoll)
+        m_host.WritePanelClock();
+    m_nPanelEditMode = 0;
+    BuildLcdDstPage();
+    m_nLcdCursor = 64;
+    TakeCursorGlyph();
+}
+
+} // namespace lad

@@ -363,3 +363,52 @@ TEST(LadPanelTimers, BlinkTogglesAndRepaints) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The summer-time page: Select loads the rule, Select on the rule cycles it, Up and Down step the field under
+// the cursor, Left and Right go round the user rule's fields, OK stores the rule in the program.
+TEST(LadPanelKeys, SummerTimeRuleIsEditedAndStored) {
+    PanelFixture f;
+    f.Press(panel::kKeyBack);
+    for (int i = 0; i < 9; ++i)
+        f.Press(panel::kKeyDown);
+    f.Press(panel::kKeyOk); // the clock page
+    ASSERT_EQ(f.panel.m_nPanelMenu, 10);
+    f.Press(panel::kKeyDown); // its summer-time page
+    ASSERT_NE(f.panel.m_lcdCells[0], 329);
+    f.Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16);
+    for (int i = 0; i < 3; ++i)
+        f.Press(panel::kKeySelect); // NO -> EUROPE -> USA -> OTHER
+    EXPECT_EQ(f.panel.WindowText()[1].substr(0, 5), "OTHER");
+    f.Press(panel::kKeyRight); // the hour
+    EXPECT_EQ(f.panel.m_nLcdCursor, 31);
+    f.Press(panel::kKeyDown); // 01 -> 00
+    f.Press(panel::kKeyDown); // 00 -> 23
+    f.Press(panel::kKeyRight); // begin month
+    f.Press(panel::kKeyUp);    // 01 -> 02
+    f.Press(panel::kKeyLeft);
+    f.Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16);
+    f.Press(panel::kKeyLeft); // round to the end week
+    EXPECT_EQ(f.panel.m_nLcdCursor, 63);
+    f.Press(panel::kKeyDown); // 01 -> 00
+    f.Press(panel::kKeyOk);
+    EXPECT_EQ(f.program.m_nDstMode, 3);
+    const int want[5] = {2, 1, 23, 1, 0}; // begin month, begin week, hour, end month, end week
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.program.m_dstRuleUser[i], want[i]) << i;
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_GT(f.host.modified, 0);
+    // Back in an edit leaves the rule as it was.
+    f.Press(panel::kKeySelect);
+    f.Press(panel::kKeySelect); // OTHER -> NO
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.program.m_nDstMode, 3);
+}
+
+} // namespace
+} // namespace lad::test
