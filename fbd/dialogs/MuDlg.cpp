@@ -2,6 +2,7 @@
 // the chosen combination, the type-ahead of the register lists and the number check of OK.
 #include "fbd/dialogs/MuDlg.h"
 
+#include "common/dialogs/TwoKeyEntry.h"
 #include "fbd/app/Globals.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/blocks/MxMu.h"
@@ -43,34 +44,6 @@ ON_EN_CHANGE(CMUDlg::kNumberEdit, OnChangeNumber)
 END_MESSAGE_MAP()
 
 CMUDlg::CMUDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
-
-int CMUDlg::HexKeyValue(UINT nVirtKey) {
-    if (nVirtKey >= '0' && nVirtKey <= '9')
-        return (int)(nVirtKey - '0');
-    if (nVirtKey >= 'A' && nVirtKey <= 'F')
-        return (int)(nVirtKey - 'A') + 10;
-    if (nVirtKey >= VK_NUMPAD0 && nVirtKey <= VK_NUMPAD9)
-        return (int)(nVirtKey - VK_NUMPAD0);
-    return -1;
-}
-
-std::optional<int> CMUDlg::TypeAheadIndex(int nCount, bool bOpen, UINT nLastKey, UINT nKey) {
-    const int digit = HexKeyValue(nKey);
-    if (digit < 0 || nCount < 1)
-        return std::nullopt;
-    auto clamp = [nCount](int i) { return std::clamp(i, 0, nCount - 1); };
-    if (!bOpen) {
-        if (nKey == '0')
-            return std::nullopt;
-        return clamp(digit - 1);
-    }
-    const int v = std::max(0, HexKeyValue(nLastKey)) * 16 + digit;
-    if (v >= 1 && v <= nCount)
-        return v - 1;
-    if (v == 0 || nKey == '0')
-        return 0;
-    return clamp(digit - 1);
-}
 
 std::pair<CString, CString> CMUDlg::HintTexts(int nAddrMode, int nFunction, int nAddrReg, int nDataReg,
                                               const CString& strBrand) {

@@ -10,7 +10,6 @@
 #include "fbd/dialogs/NumberField.h"
 #include "platform/ui/Ui.h"
 
-#include <optional>
 #include <utility>
 
 namespace fbd {
@@ -38,14 +37,6 @@ public:
 
     explicit CMUDlg(CWnd* pParent = nullptr);
 
-    // The value of a key as a hexadecimal digit (0-9, A-F, numeric pad 0-9); -1 for another key.
-    static int HexKeyValue(UINT nVirtKey);
-    // Type-ahead into a register or station list of nCount entries: the entry a key selects, from the
-    // key before it (nLastKey, only when the list is open) and the key. A closed list takes the digit as the
-    // first of two (entry digit - 1); the main keyboard's 0 on a closed list is not taken (nothing). An open
-    // list takes the two digits as one number: its entry, entry 0 for 0, else the second digit's entry.
-    // Never an index outside the list.
-    static std::optional<int> TypeAheadIndex(int nCount, bool bOpen, UINT nLastKey, UINT nKey);
     // The two hint lines for an address mode (0 constant, 1 register), function and registers; both " " when
     // the brand word is "VXL" or "MIRREN".
     static std::pair<CString, CString> HintTexts(int nAddrMode, int nFunction, int nAddrReg, int nDataReg,

@@ -9,7 +9,7 @@
 #include "common/controls/ValidatedEdit.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/dialogs/BlockDialogRun.h"
-#include "fbd/dialogs/ResourceFormat.h"
+#include "common/dialogs/ResourceFormat.h"
 #include "platform/ui/Ui.h"
 
 namespace fbd {

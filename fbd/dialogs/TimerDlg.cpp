@@ -5,7 +5,7 @@
 #include "fbd/app/ModelTypeRec.h"
 #include "fbd/app/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
-#include "fbd/dialogs/ResourceFormat.h"
+#include "common/dialogs/ResourceFormat.h"
 
 #include <algorithm>
 #include <cmath>

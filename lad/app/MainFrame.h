@@ -43,6 +43,7 @@ public:
     void SetStatusPane(int nPane, const CString& strValue) override;
     void SetPrinting(bool bPrinting) override { m_bPrinting = bPrinting ? 1 : 0; }
     void ShowEditToolbars(bool bShow) override;
+    bool EditToolbarsShown() const override { return m_bBottomBarsShown != 0; }
     void RecalcFrameLayout() override { RecalcLayout(); }
 
     // Docks pBar in the dock row of pNeighbour, just right of it.

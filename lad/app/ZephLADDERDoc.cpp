@@ -1,6 +1,7 @@
 // The QuarnLAD project document.
 #include "lad/app/ZephLADDERDoc.h"
 
+#include "lad/app/AppRules.h"
 #include "lad/app/MainFrame.h"
 #include "lad/app/ShellIds.h"
 #include "lad/app/ZephLADDERApp.h"
@@ -87,6 +88,24 @@ CZephLADDERDoc::CZephLADDERDoc() {
 }
 
 CZephLADDERDoc::~CZephLADDERDoc() = default;
+
+BOOL CZephLADDERDoc::ChooseModel(ModelChoice& choice) {
+    CModelSelectDlg dlg(nullptr, EditorBuild::Lad, LadModelFiles(g_strExeDir));
+    dlg.m_pView = FirstView();
+    dlg.m_nModel = choice.nIndex;
+    dlg.m_nExpansion = choice.nOption;
+    if (dlg.DoModal() != IDOK || dlg.m_nModel < 0)
+        return FALSE;
+    m_nModelIndexDoc = dlg.m_nModel;
+    m_nModelCode = LadModelCode(dlg.m_nModel) & 0xFF;
+    if (m_pModelRec)
+        m_pModelRec->m_nIndex = dlg.m_nModel;
+    choice.nIndex = dlg.m_nModel;
+    choice.nOption = dlg.m_nExpansion;
+    choice.strName = dlg.m_strModelName;
+    choice.bBasic = LadModelIsBasic(g_strExeDir, dlg.m_nModel) ? 1 : 0;
+    return TRUE;
+}
 
 CString CZephLADDERDoc::ModelName(int nIndex) const {
     return nIndex >= 0 && nIndex < (int)m_modelTable.size() ? m_modelTable[(size_t)nIndex].m_strName : CString();

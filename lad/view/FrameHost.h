@@ -16,6 +16,8 @@ public:
     // The run screen hides the three editing toolbars at the bottom; the ladder shows them again.
     virtual void ShowEditToolbars(bool bShow) = 0;
     virtual void RecalcFrameLayout() = 0;
+    // The three editing toolbars are shown (View > Editing Toolbars).
+    virtual bool EditToolbarsShown() const { return true; }
 };
 
 // The main window as the view's frame, or null (a view made without the application).

@@ -82,46 +82,18 @@ int CMyThread::Run() {
     return 0;
 }
 
-CMonitorWorkerStarter::~CMonitorWorkerStarter() {
-    Stop();
-}
-
-BOOL CMonitorWorkerStarter::IsRunning() const {
-    DWORD code = 0;
-    return m_pThread && GetExitCodeThread(m_pThread->m_hThread, &code) && code == STILL_ACTIVE;
-}
-
 BOOL CMonitorWorkerStarter::TakeFinished(MonitorResult& result) {
-    if (!m_pThread || IsRunning())
-        return FALSE;
-    // Deleting the finished thread object joins its thread; its result is read after that.
-    WaitForSingleObject(m_pThread->m_hThread, INFINITE);
-    result = std::move(m_pThread->m_result);
-    delete m_pThread;
-    m_pThread = nullptr;
-    return TRUE;
+    return CWorkerStarter::TakeFinished(
+        [&](CWinThread& thread) { result = std::move(static_cast<CMyThread&>(thread).m_result); });
 }
 
 BOOL CMonitorWorkerStarter::Start(const MonitorPlan& plan) {
-    if (m_pThread)
-        return FALSE;
-    auto* pThread = static_cast<CMyThread*>(
-        AfxBeginThread(RUNTIME_CLASS(CMyThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr));
-    if (!pThread)
-        return FALSE;
-    pThread->m_plan = plan;
-    m_pThread = pThread;
-    ++m_nStarted;
-    pThread->ResumeThread();
-    return TRUE;
+    return CWorkerStarter::Start(RUNTIME_CLASS(CMyThread),
+                                 [&](CWinThread& thread) { static_cast<CMyThread&>(thread).m_plan = plan; });
 }
 
-void CMonitorWorkerStarter::Stop() {
-    if (!m_pThread)
-        return;
-    WaitForSingleObject(m_pThread->m_hThread, INFINITE);
-    delete m_pThread;
-    m_pThread = nullptr;
+CMyThread* CMonitorWorkerStarter::GetThread() const {
+    return static_cast<CMyThread*>(GetWorker());
 }
 
 } // namespace lad

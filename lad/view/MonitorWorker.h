@@ -4,10 +4,9 @@
 // tick after it ended joins it and applies the result on the window thread; Monitor off joins it and drops
 // the result. The poll's exchanges run with a link owner of the poll's own, whose failure path only posts
 // WM_USER+1 to the main window.
-//
-// SEAM: the starter is QuarnLAD's until the shared worker starter is in common/; then CMonitorWorkerStarter is
-// that one, given lad::CMyThread's run-time class.
 #pragma once
+
+#include "common/app/WorkerStarter.h"
 
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
@@ -44,29 +43,15 @@ void RunLadMonitorPoll(const MonitorPlan& plan, MonitorResult& result);
 
 class CMyThread;
 
-// Starts at most one worker at a time and keeps it until it is joined.
-class CMonitorWorkerStarter {
+// The shared starter with lad::CMyThread as its worker: at most one at a time, kept until it is joined.
+class CMonitorWorkerStarter : public CWorkerStarter {
 public:
-    CMonitorWorkerStarter() = default;
-    ~CMonitorWorkerStarter();
-    CMonitorWorkerStarter(const CMonitorWorkerStarter&) = delete;
-    CMonitorWorkerStarter& operator=(const CMonitorWorkerStarter&) = delete;
-
-    BOOL IsRunning() const;
     // A finished worker is joined and its result handed back; FALSE when none had finished (none, or still
     // running).
     BOOL TakeFinished(MonitorResult& result);
-    // Starts a worker on the plan; FALSE while one runs or when no thread could start.
+    // Starts a worker on the plan; FALSE while one is held or when no thread could start.
     BOOL Start(const MonitorPlan& plan);
-    // Waits for the running worker (a join) and forgets it with its result.
-    void Stop();
-    CMyThread* GetThread() const { return m_pThread; }
-    // Workers started since construction.
-    int StartCount() const { return m_nStarted; }
-
-private:
-    CMyThread* m_pThread = nullptr;
-    int m_nStarted = 0;
+    CMyThread* GetThread() const;
 };
 
 } // namespace lad

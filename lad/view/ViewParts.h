@@ -3,16 +3,20 @@
 // each part is a seat: it holds the state the shell reads and writes and answers the shell as a part with
 // nothing to do would (the program check passes, a mode asked to stop stops, the panel lays out nothing).
 //
-//   CLadderEditor     grid cursor, tools, line range, undo ring, view options  --> ILadderHost
-//   CLadSimulator     the simulation and pause flags, the program check        --> (none yet)
+//   CLadderEditor     the ladder editor (lad/view/editor)                       --> ILadderHost
+//   CLadSimulator     the simulation, its timers, the program check (lad/view/sim) --> ILadSimHost
 //   CLadRelaySession  monitoring, transfer and link flags, the monitor worker --> ILadRelayHost
 //   CLadPanel         the relay's panel on the run screen (lad/view/panel)     --> ILadPanelHost
 //   CLadPrintJob      paper, print range and options                           --> (a CDC it is given)
 #pragma once
 
 #include "lad/view/MonitorWorker.h"
+#include "lad/view/editor/LadderEditor.h"
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/sim/InputStatusDlg.h"
+#include "lad/view/sim/LadSimulator.h"
+#include "lad/view/sim/SimAnalogDlg.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
@@ -21,75 +25,9 @@ class CDC;
 
 namespace lad {
 
-// ---- ladder editor
+// ---- ladder editor: CLadderEditor and ILadderHost (lad/view/editor/LadderEditor.h)
 
-class ILadderHost {
-public:
-    virtual ~ILadderHost() = default;
-    virtual void InvalidateLadderArea() {}
-    // Scrolls so that display row nRow is visible.
-    virtual void ScrollViewToRow(int nRow) {}
-    virtual void ShowModelName(int nModelIndex) {}
-    // The document takes the model and the station (SetDocModel) and pane 4 shows the model.
-    virtual void WriteDocModel(int nModelIndex, int nStationId) {}
-};
-
-inline constexpr int kSelColumns = 11;
-// A ladder row is 62 pixels high; the grid starts 20 pixels below the top.
-inline constexpr int kRowPixels = 62;
-inline constexpr int kGridTop = 20;
-
-class CLadderEditor {
-public:
-    CLadderEditor(CLadProgram& program, ILadderHost& host) : m_program(program), m_host(host) { Reset(); }
-
-    // The editing state of a new project: cursor on the first cell, no tool, no range, empty undo ring.
-    void Reset();
-    // Records the program after an edit in the undo ring (the editor's share; the seat counts the steps).
-    void TakeUndoSnapshot();
-    void ScrollToLine(int nRow) { m_host.ScrollViewToRow(nRow); }
-    void SetDocModel(int nModelIndex, int nStationId);
-    // The grid's left edge for a ladder area [left, right): a third of the width in, less a twelfth of it for
-    // six-cell lines (a third when the area is narrower than 800 pixels).
-    int GridLeft(int left, int right) const;
-    // The editor's painters; the seat draws the rails and the line numbers of the visible rows.
-    void PaintLadder(CDC* pDC, int nFirstRow, int nRows);
-
-    int m_nTool = 0;
-    int m_bMoveMode = 1;
-    int m_bSelStartSet = 0, m_bSelEndSet = 0;
-    int m_nSelStart = -1, m_nSelEnd = -1;
-    int m_nCurLine = 0;
-    int m_bLinesCopied = 0, m_bLinesCut = 0;
-    int m_nUndoLevels = -1, m_nRedoLevels = 0, m_nUndoSlot = -1;
-    int m_cellSel[kSelColumns][kDisplayRows] = {};
-    int m_blockHover[kDisplayRows] = {};
-    int m_bViewOpt1 = 1, m_bViewOpt2 = 1, m_bViewOpt3 = 1;
-    int m_nModelIndex = 0;
-    int m_nFreeCells = 4 * kNarrowGridLines;
-    int m_bShiftDown = 0;
-    CRect m_rcLadder{0, 0, 1024, 700};
-
-private:
-    CLadProgram& m_program;
-    ILadderHost& m_host;
-};
-
-// ---- simulation
-
-class CLadSimulator {
-public:
-    // Run before the run screen, simulation, monitoring, transfer, every save and the close question's Yes;
-    // FALSE after the check has shown why. The seat's program always passes.
-    BOOL CheckProgram() { return TRUE; }
-    // Command 32777: called while the simulation runs, it ends it.
-    void OnSimulation();
-    void Reset() { m_bSimulation = 0, m_bSimPaused = 0; }
-
-    int m_bSimulation = 0;
-    int m_bSimPaused = 0;
-    int m_bCounterClock = 0; // kept by File New
-};
+// ---- simulation: CLadSimulator (lad/view/sim/LadSimulator.h), with its host ILadSimHost
 
 // ---- relay session
 

@@ -4,10 +4,14 @@
 
 #include "lad/view/FrameHost.h"
 #include "lad/view/LadGlobals.h"
+#include "lad/dialogs/blocktable/BlockTableOpener.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
+#include "lad/view/sim/LinkPoll.h"
+#include "lad/view/sim/ModelIdent.h"
+#include "lad/view/sim/SimTools.h"
 
 #include "lad/LadCommandIds.h"
 
@@ -80,9 +84,109 @@ ON_MESSAGE(0x424, OnRowButton)
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
+ON_WM_SETCURSOR()
+ON_COMMAND_RANGE(ID_TOOL_Q, ID_TOOL_Q, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_Q, ID_TOOL_Q, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_Y, ID_TOOL_Y, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_Y, ID_TOOL_Y, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_M, ID_TOOL_M, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_M, ID_TOOL_M, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_T, ID_TOOL_T, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_T, ID_TOOL_T, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_C, ID_TOOL_C, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_C, ID_TOOL_C, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_R, ID_TOOL_R, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_R, ID_TOOL_R, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_G, ID_TOOL_G, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_G, ID_TOOL_G, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_I, ID_TOOL_I, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_I, ID_TOOL_I, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_D, ID_TOOL_D, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_D, ID_TOOL_D, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_X, ID_TOOL_X, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_X, ID_TOOL_X, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_H, ID_TOOL_H, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_H, ID_TOOL_H, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_Z, ID_TOOL_Z, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_Z, ID_TOOL_Z, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_P, ID_TOOL_P, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_P, ID_TOOL_P, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_L, ID_TOOL_L, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_L, ID_TOOL_L, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_SHIFT, ID_TOOL_SHIFT, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SHIFT, ID_TOOL_SHIFT, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_AS, ID_TOOL_AS, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_AS, ID_TOOL_AS, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_MD, ID_TOOL_MD, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_MD, ID_TOOL_MD, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_PI, ID_TOOL_PI, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_PI, ID_TOOL_PI, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_MX, ID_TOOL_MX, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_MX, ID_TOOL_MX, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_AR, ID_TOOL_AR, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_AR, ID_TOOL_AR, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_N, ID_TOOL_N, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_N, ID_TOOL_N, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_DR, ID_TOOL_DR, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_DR, ID_TOOL_DR, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_MU, ID_TOOL_MU, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_MU, ID_TOOL_MU, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_HLINE, ID_TOOL_HLINE, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_HLINE, ID_TOOL_HLINE, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_VLINK, ID_TOOL_VLINK, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_VLINK, ID_TOOL_VLINK, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_INSERT_LINE, ID_TOOL_INSERT_LINE, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_INSERT_LINE, ID_TOOL_INSERT_LINE, OnUpdateTool)
+ON_COMMAND_RANGE(ID_TOOL_INSERT_COMMENT, ID_TOOL_INSERT_COMMENT, OnTool)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_INSERT_COMMENT, ID_TOOL_INSERT_COMMENT, OnUpdateTool)
+ON_COMMAND(ID_TOOL_DELETE, OnDeleteLines)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_DELETE, ID_TOOL_DELETE, OnUpdateTool)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+ON_COMMAND(ID_LINES_MARK_START, OnMarkSelStart)
+ON_COMMAND(ID_LINES_MARK_END, OnMarkSelEnd)
+ON_UPDATE_COMMAND_UI(ID_LINES_MARK_START, OnUpdateMarkSel)
+ON_UPDATE_COMMAND_UI(ID_LINES_MARK_END, OnUpdateMarkSel)
+ON_COMMAND(ID_LINES_COPY, OnCopyLines)
+ON_COMMAND(ID_LINES_CUT, OnCutLines)
+ON_UPDATE_COMMAND_UI(ID_LINES_COPY, OnUpdateLineRange)
+ON_UPDATE_COMMAND_UI(ID_LINES_CUT, OnUpdateLineRange)
+ON_COMMAND(ID_LINES_PASTE, OnPasteLines)
+ON_UPDATE_COMMAND_UI(ID_LINES_PASTE, OnUpdatePasteLines)
+ON_COMMAND(ID_OPTIONS_TRIM_LINES, OnTrimLines)
+ON_UPDATE_COMMAND_UI(ID_OPTIONS_TRIM_LINES, OnUpdateTrimLines)
+ON_COMMAND(ID_OPTIONS_4_CELL_LINES, OnGridVariant1)
+ON_UPDATE_COMMAND_UI(ID_OPTIONS_4_CELL_LINES, OnUpdateGridVariant1)
+ON_COMMAND(ID_OPTIONS_6_CELL_LINES, OnGridVariant2)
+ON_UPDATE_COMMAND_UI(ID_OPTIONS_6_CELL_LINES, OnUpdateGridVariant2)
+ON_COMMAND_RANGE(ID_VIEW_OPERAND_ROWS, ID_VIEW_FREE_CELLS, OnViewOption)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_OPERAND_ROWS, ID_VIEW_FREE_CELLS, OnUpdateViewOption)
+ON_COMMAND(ID_VIEW_HEX_DISPLAY, OnPanelOption)
+ON_UPDATE_COMMAND_UI(ID_VIEW_HEX_DISPLAY, OnUpdatePanelOption)
+ON_COMMAND(ID_OPTIONS_CHANGE_MODEL, OnChangeModel)
+ON_UPDATE_COMMAND_UI(ID_OPTIONS_CHANGE_MODEL, OnUpdateChangeModel)
+ON_COMMAND(ID_VIEW_EDIT_TOOLBARS, OnPanelToggle)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_TOOLBARS, OnUpdatePanelToggle)
+ON_COMMAND(ID_SIM_SIMULATION, OnSimulation)
+ON_UPDATE_COMMAND_UI(ID_SIM_SIMULATION, OnUpdateSimulation)
+ON_COMMAND(ID_SIM_PAUSE, OnSimPause)
+ON_UPDATE_COMMAND_UI(ID_SIM_PAUSE, OnUpdateSimPause)
+ON_COMMAND(ID_SIM_STOP, OnSimStop)
+ON_UPDATE_COMMAND_UI(ID_SIM_STOP, OnUpdateSimStop)
+ON_COMMAND(ID_VIEW_INPUT_STATUS, OnInputStatusTool)
+ON_UPDATE_COMMAND_UI(ID_VIEW_INPUT_STATUS, OnUpdateInputStatusTool)
+ON_COMMAND(ID_VIEW_ANALOG_TOOL, OnSimAnalogTool)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ANALOG_TOOL, OnUpdateSimAnalogTool)
+ON_COMMAND(ID_EDIT_HMI, OnEditHmi)
+ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateEditFind)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -118,7 +222,9 @@ bool BrandIs(const char* pszWord) {
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
-    : m_editor(m_program, *this), m_session(*this), m_panel(m_program, *this) {
+    : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(m_program, *this) {
+    m_editor.SetRunModes({&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen});
+    m_editor.SetLiveState(&m_live);
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
@@ -181,7 +287,7 @@ void CZephLADDERView::SetBasicModel(int bBasic) {
     m_program.SetGridGeometry();
     m_program.m_nLineCount =
         std::max(0, std::min(kDisplayRows, m_program.m_nLineCount + m_program.m_nGridLines - nOldGrid));
-    m_editor.m_nFreeCells = 4 * m_program.m_nGridLines;
+    m_editor.RefreshUsageStrings();
     if (GetSafeHwnd())
         OnInitialUpdate();
 }
@@ -221,8 +327,14 @@ void CZephLADDERView::OnDraw(CDC* pDC) {
     const CPoint scroll = GetScrollPosition();
     CRect rc;
     GetClientRect(&rc);
-    const int nFirst = std::max(0, (scroll.y - kGridTop) / kRowPixels);
-    m_editor.PaintLadder(pDC, nFirst, rc.Height() / kRowPixels + 2);
+    rc.OffsetRect(scroll);
+    m_editor.PaintLadder(pDC, rc);
+    // The ladder area grew to the window: the whole screen again with the new origin.
+    if (m_editor.m_bWidened) {
+        m_editor.PaintLadder(pDC, rc);
+        if (GetSafeHwnd())
+            Invalidate(FALSE);
+    }
 }
 
 void CZephLADDERView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
@@ -278,7 +390,7 @@ BOOL CZephLADDERView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     if (nFlags & (MK_SHIFT | MK_CONTROL))
         return FALSE;
     SendMessage(WM_VSCROLL, zDelta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-    std::memset(m_editor.m_blockHover, 0, sizeof m_editor.m_blockHover);
+    m_editor.m_rows.hover.fill(0);
     CPoint client = pt;
     ScreenToClient(&client);
     const CPoint scroll = GetScrollPosition();
@@ -287,7 +399,7 @@ BOOL CZephLADDERView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     if ((x - x0 + 20) / kRowPixels == 6 && y >= kGridTop) {
         const int row = (y - kGridTop) / kRowPixels;
         if (row >= 0 && row < kDisplayRows && m_program.m_lineFlags[row] != 1)
-            m_editor.m_blockHover[row] = 1;
+            m_editor.m_rows.hover[(size_t)row] = 1;
     }
     InvalidateLadderArea();
     return TRUE;
@@ -314,55 +426,20 @@ LRESULT CZephLADDERView::OnRowButton(WPARAM, LPARAM) {
 }
 
 void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
+    // Every tick is dropped while an element dialog is open (a one-shot comes again after its interval).
     if (m_bBlockDlgOpen)
         return;
-    if (nIDEvent == kTimerLinkPoll)
+    if (m_simulator.OwnsTimer((UINT)nIDEvent)) {
+        m_simulator.OnTimer((UINT)nIDEvent);
+    } else if (nIDEvent == kTimerLinkPoll) {
+        LinkPollTick();
         m_session.MonitorTick();
+    }
     if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
         m_panel.OnTimer(static_cast<UINT>(nIDEvent));
 }
 
-// ---- the panel on the run screen: the mouse and the keys go to it while the run screen is shown
-
-void CZephLADDERView::OnMouseMove(UINT nFlags, CPoint point) {
-    if (m_panel.m_bRunScreen)
-        m_panel.PanelMouseMove(nFlags, point.x, point.y);
-    CScrollView::OnMouseMove(nFlags, point);
-}
-
-void CZephLADDERView::OnLButtonDown(UINT nFlags, CPoint point) {
-    if (m_panel.m_bRunScreen)
-        m_panel.PanelButtonDown(nFlags, point.x, point.y);
-    CScrollView::OnLButtonDown(nFlags, point);
-}
-
-void CZephLADDERView::OnLButtonUp(UINT nFlags, CPoint point) {
-    if (m_panel.m_bRunScreen)
-        m_panel.OnPanelButtonUp(nFlags, point.x, point.y);
-    CScrollView::OnLButtonUp(nFlags, point);
-}
-
-void CZephLADDERView::OnRButtonDown(UINT nFlags, CPoint point) {
-    if (m_panel.m_bRunScreen)
-        m_panel.OnPanelRightButton();
-    CScrollView::OnRButtonDown(nFlags, point);
-}
-
-void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
-        m_panel.OnCtrlKey(true);
-    CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CZephLADDERView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (m_panel.m_bRunScreen) {
-        if (nChar == VK_CONTROL)
-            m_panel.OnCtrlKey(false);
-        else if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD0 + 9)
-            m_panel.OnNumpadKeyUp(static_cast<int>(nChar - VK_NUMPAD0));
-    }
-    CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
-}
+// ---- the panel's host
 
 void CZephLADDERView::SetPanelTimer(UINT nId, UINT nMilliseconds) {
     if (GetSafeHwnd())
@@ -416,6 +493,68 @@ LadRunState& CZephLADDERView::RunState() {
     return m_runState;
 }
 
+void CZephLADDERView::LinkPollTick() {
+    if (!m_session.m_bCommPoll || m_session.m_bReading || m_session.m_bWriting)
+        return;
+    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+    LinkPollReading reading;
+    const LinkPollOutcome outcome = PollLinkStatus(relay, reading);
+    CString strText;
+    if (outcome == LinkPollOutcome::ModeReadFailed) {
+        // The link is closed: no poll and no transfer may believe it is still there.
+        m_session.m_bCommPoll = 0;
+        KillTimer(kTimerLinkPoll);
+        strText.LoadString(m_session.LinkStateText());
+        SetStatusPane(3, strText);
+        return;
+    }
+    m_session.m_fFirmwareVersion = reading.fFirmwareVersion;
+    SetStatusPane(1, reading.strFirmwareVersion);
+    strText.LoadString(m_session.LinkStateText());
+    SetStatusPane(3, strText);
+    if (outcome == LinkPollOutcome::VersionReadFailed)
+        return;
+    const CLadDocModel* pDoc = DocModel();
+    const int nDocIndex = pDoc ? pDoc->m_nModelIndexDoc : 0;
+    IdentifyModel(reading.nModelCode, TRUE);
+    SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+    if (pDoc && pDoc->m_nModelIndexDoc != nDocIndex) {
+        m_panel.LayoutPanel(1, 0, 0);
+        RepaintView();
+    }
+    if (ILadFrame* pFrame = GetLadFrame())
+        pFrame->RecalcFrameLayout();
+}
+
+int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {
+    CString strBrand;
+    strBrand.LoadString(IDS_LAD_BRAND_WORD);
+    const CLadDocModel* pDoc = DocModel();
+    const ModelIdentResult r =
+        IdentifyLadModel(strBrand.View(), (unsigned)nRelayCode, pDoc ? (unsigned)pDoc->m_nModelCode : 0u,
+                         m_editor.m_nModelIndex);
+    if (!bCheckOnly && r.bInstall) {
+        SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+        m_panel.LayoutPanel(1, 0, 0);
+        RepaintView();
+    }
+    return r.nResult;
+}
+
+void CZephLADDERView::OnUpdateSimulation(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_simulator.m_bSimulation ? 1 : 0);
+    pCmdUI->Enable(!m_session.m_bMonitor && !m_session.m_bReading && !m_session.m_bWriting);
+}
+
+void CZephLADDERView::OnUpdateSimPause(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation != 0);
+    pCmdUI->SetCheck(m_simulator.m_bSimPaused ? 1 : 0);
+}
+
+void CZephLADDERView::OnUpdateSimStop(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation != 0);
+}
+
 void CZephLADDERView::OnPanelView() {
     if (m_panel.m_bRunScreen || !m_simulator.CheckProgram())
         return;
@@ -466,7 +605,337 @@ void CZephLADDERView::OnEndPrinting(CDC*, CPrintInfo*) {
         pFrame->SetPrinting(false);
 }
 
+// ---- the ladder editor's entries
+
+namespace {
+
+// Tool commands and the tools they arm.
+struct ToolCommand {
+    UINT nId;
+    int nTool;
+};
+constexpr ToolCommand kToolCommands[] = {
+    {ID_TOOL_I, kKindI},         {ID_TOOL_X, kKindX},          {ID_TOOL_Z, kKindZ},
+    {ID_TOOL_Q, kKindQ},         {ID_TOOL_Y, kKindY},          {ID_TOOL_M, kKindM},
+    {ID_TOOL_T, kKindT},         {ID_TOOL_C, kKindC},          {ID_TOOL_R, kKindR},
+    {ID_TOOL_G, kKindG},         {ID_TOOL_D, kKindD},          {ID_TOOL_H, kKindH},
+    {ID_TOOL_P, kKindP},         {ID_TOOL_L, kKindL},          {ID_TOOL_HLINE, kToolLine},
+    {ID_TOOL_VLINK, kToolVLink}, {ID_TOOL_DELETE, kToolDelete}, {ID_TOOL_INSERT_LINE, kToolInsertLine},
+    {ID_TOOL_INSERT_COMMENT, kToolInsertComment}, {ID_TOOL_AS, kKindAS}, {ID_TOOL_MD, kKindMD},
+    {ID_TOOL_PI, kKindPI},       {ID_TOOL_MX, kKindMX},        {ID_TOOL_AR, kKindAR},
+    {ID_TOOL_N, kKindN},         {ID_TOOL_DR, kKindDR},        {ID_TOOL_SHIFT, kKindShift},
+    {ID_TOOL_MU, kKindMU},
+};
+
+int ToolOfCommand(UINT nId) {
+    for (const ToolCommand& t : kToolCommands)
+        if (t.nId == nId)
+            return t.nTool;
+    return 0;
+}
+
+constexpr UINT kLineMenu = 216;
+constexpr UINT kIdsViewCaption = 61519;
+constexpr UINT kIdsDeleteLine = 61516, kIdsDeleteLineCaption = 61517;
+
+} // namespace
+
+CPoint CZephLADDERView::LogicalPoint(CPoint point) const {
+    return point + GetScrollPosition();
+}
+
+void CZephLADDERView::OnMouseMove(UINT nFlags, CPoint point) {
+    if (m_panel.m_bRunScreen)
+        m_panel.PanelMouseMove(nFlags, point.x, point.y);
+    else
+        m_editor.OnMouseMove(LogicalPoint(point), (nFlags & MK_LBUTTON) != 0);
+}
+
+void CZephLADDERView::OnLButtonDown(UINT nFlags, CPoint point) {
+    SetFocus();
+    if (m_panel.m_bRunScreen)
+        m_panel.PanelButtonDown(nFlags, point.x, point.y);
+    else
+        m_editor.OnLButtonDown(LogicalPoint(point));
+}
+
+void CZephLADDERView::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (m_panel.m_bRunScreen)
+        m_panel.OnPanelButtonUp(nFlags, point.x, point.y);
+    else
+        m_editor.OnLButtonUp(LogicalPoint(point));
+}
+
+void CZephLADDERView::OnLButtonDblClk(UINT, CPoint point) {
+    m_editor.OnDoubleClick(LogicalPoint(point));
+}
+
+void CZephLADDERView::OnRButtonDown(UINT, CPoint point) {
+    if (m_panel.m_bRunScreen) {
+        m_panel.OnPanelRightButton();
+        return;
+    }
+    if (m_editor.OnRButtonDown(LogicalPoint(point)))
+        return;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    ShowLineMenu(screen);
+}
+
+void CZephLADDERView::OnRButtonUp(UINT, CPoint point) {
+    m_editor.OnRButtonUp(LogicalPoint(point));
+}
+
+void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {
+    CMenu menu;
+    if (!menu.LoadMenu(kLineMenu))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (!pPopup)
+        return;
+    const bool bRunning = m_editor.Running();
+    auto enable = [&](UINT nId, bool b) { pPopup->EnableMenuItem(nId, b ? MF_ENABLED : MF_GRAYED); };
+    enable(ID_LINES_MARK_START, !bRunning);
+    enable(ID_LINES_MARK_END, !bRunning);
+    enable(ID_LINES_COPY, m_editor.CanCopyLines());
+    enable(ID_LINES_CUT, m_editor.CanCopyLines());
+    enable(ID_LINES_PASTE, m_editor.CanPasteLines());
+    pPopup->CheckMenuItem(ID_VIEW_HEX_DISPLAY, m_panel.m_bPanelOpt ? MF_CHECKED : MF_UNCHECKED);
+    pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
+}
+
+void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
+        m_panel.OnCtrlKey(true);
+    const LadKey key{nChar, (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0};
+    if (!m_editor.OnKeyDown(key))
+        CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CZephLADDERView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    m_editor.m_bShiftDown = 0;
+    if (m_panel.m_bRunScreen) {
+        if (nChar == VK_CONTROL)
+            m_panel.OnCtrlKey(false);
+        else if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD0 + 9)
+            m_panel.OnNumpadKeyUp(static_cast<int>(nChar - VK_NUMPAD0));
+    }
+    CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+BOOL CZephLADDERView::OnSetCursor(CWnd*, UINT, UINT) {
+    // The mouse handlers set the cursor; the system never resets it.
+    return TRUE;
+}
+
+void CZephLADDERView::OnTool(UINT nId) {
+    if (const int nTool = ToolOfCommand(nId))
+        m_editor.SelectTool(nTool);
+}
+
+void CZephLADDERView::OnUpdateTool(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_editor.ToolEnabled(ToolOfCommand(pCmdUI->m_nID)));
+}
+
+void CZephLADDERView::OnDeleteLines() {
+    m_editor.OnDeleteLines();
+}
+
+void CZephLADDERView::OnEditUndo() {
+    m_editor.OnEditUndo();
+}
+
+void CZephLADDERView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_editor.CanUndo());
+}
+
+void CZephLADDERView::OnEditRedo() {
+    m_editor.OnEditRedo();
+}
+
+void CZephLADDERView::OnUpdateEditRedo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_editor.CanRedo());
+}
+
+void CZephLADDERView::OnMarkSelStart() {
+    m_editor.OnMarkSelStart();
+}
+
+void CZephLADDERView::OnMarkSelEnd() {
+    m_editor.OnMarkSelEnd();
+}
+
+void CZephLADDERView::OnUpdateMarkSel(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_editor.Running() && !m_panel.m_bRunScreen);
+}
+
+void CZephLADDERView::OnCopyLines() {
+    m_editor.OnCopyLines();
+}
+
+void CZephLADDERView::OnCutLines() {
+    m_editor.OnCutLines();
+}
+
+void CZephLADDERView::OnUpdateLineRange(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_editor.CanCopyLines());
+}
+
+void CZephLADDERView::OnPasteLines() {
+    m_editor.OnPasteLines();
+}
+
+void CZephLADDERView::OnUpdatePasteLines(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_editor.CanPasteLines());
+}
+
+void CZephLADDERView::OnTrimLines() {
+    m_editor.OnTrimLines();
+}
+
+void CZephLADDERView::OnUpdateTrimLines(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_editor.CanTrimLines());
+}
+
+void CZephLADDERView::OnGridVariant1() {
+    m_editor.OnGridVariant(false);
+}
+
+void CZephLADDERView::OnGridVariant2() {
+    m_editor.OnGridVariant(true);
+}
+
+void CZephLADDERView::OnUpdateGridVariant1(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_program.m_bWideLines ? 0 : 1);
+    pCmdUI->Enable(!m_editor.Running() && !m_panel.m_bRunScreen);
+}
+
+void CZephLADDERView::OnUpdateGridVariant2(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_program.m_bWideLines ? 1 : 0);
+    pCmdUI->Enable(!m_editor.Running() && !m_panel.m_bRunScreen && !m_program.m_bBasicModel);
+}
+
+void CZephLADDERView::OnViewOption(UINT nId) {
+    int& opt = nId == ID_VIEW_OPERAND_ROWS ? m_editor.m_bViewOpt1
+               : nId == ID_VIEW_BLOCK_DETAILS ? m_editor.m_bViewOpt2
+                                              : m_editor.m_bViewOpt3;
+    opt = opt ? 0 : 1;
+    Invalidate(TRUE);
+}
+
+void CZephLADDERView::OnUpdateViewOption(CCmdUI* pCmdUI) {
+    const UINT nId = pCmdUI->m_nID;
+    pCmdUI->SetCheck(nId == ID_VIEW_OPERAND_ROWS    ? m_editor.m_bViewOpt1
+                     : nId == ID_VIEW_BLOCK_DETAILS ? m_editor.m_bViewOpt2
+                                                    : m_editor.m_bViewOpt3);
+}
+
+void CZephLADDERView::OnPanelOption() {
+    m_panel.m_bPanelOpt = m_panel.m_bPanelOpt ? 0 : 1;
+    Invalidate(TRUE);
+}
+
+void CZephLADDERView::OnUpdatePanelOption(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_panel.m_bPanelOpt ? 1 : 0);
+}
+
+void CZephLADDERView::OnPanelToggle() {
+    if (ILadFrame* pFrame = GetLadFrame()) {
+        pFrame->ShowEditToolbars(!pFrame->EditToolbarsShown());
+        pFrame->RecalcFrameLayout();
+    }
+    m_panel.LayoutPanel(1, 0, 0);
+    Invalidate(TRUE);
+}
+
+void CZephLADDERView::OnUpdatePanelToggle(CCmdUI* pCmdUI) {
+    ILadFrame* pFrame = GetLadFrame();
+    pCmdUI->SetCheck(pFrame && pFrame->EditToolbarsShown() ? 1 : 0);
+    pCmdUI->Enable(!m_panel.m_bRunScreen);
+}
+
+void CZephLADDERView::OnChangeModel() {
+    CLadDocModel* pDoc = DocModel();
+    if (!pDoc)
+        return;
+    CLadDocModel::ModelChoice choice;
+    choice.nIndex = pDoc->m_nModelIndexDoc;
+    choice.nOption = m_program.m_sysSettings[6];
+    choice.bBasic = m_program.m_bBasicModel;
+    if (!pDoc->ChooseModel(choice))
+        return;
+    // The document took the model index and code; the view the expansion option, the basic flag and the grid.
+    m_program.m_sysSettings[6] = choice.nOption;
+    SetStatusPane(4, choice.strName);
+    SetModified();
+    m_program.m_bBasicModel = choice.bBasic ? 1 : 0;
+    if (m_program.m_bBasicModel)
+        m_program.m_bWideLines = 0;
+    m_program.SetGridGeometry();
+    // Comment rows keep their rows: the row count is the new grid plus them.
+    m_program.m_nLineCount = std::min(kDisplayRows, m_program.m_nGridLines + m_program.CommentRowCount());
+    m_editor.RefreshUsageStrings();
+    if (GetSafeHwnd())
+        OnInitialUpdate();
+    m_panel.LayoutPanel(1, 0, 0);
+    Invalidate(TRUE);
+}
+
+void CZephLADDERView::OnUpdateChangeModel(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bCommPoll);
+}
+
 // ---- hosts
+
+void CZephLADDERView::InvalidateEditArea() {
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CZephLADDERView::RelayoutKeepScroll() {
+    if (!GetSafeHwnd())
+        return;
+    const CPoint scroll = GetScrollPosition();
+    OnInitialUpdate();
+    ScrollToPosition(scroll);
+}
+
+void CZephLADDERView::SetModified() {
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(TRUE);
+}
+
+int CZephLADDERView::DocModelCode() const {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nModelCode : 0xFF;
+}
+
+void CZephLADDERView::SetEditorCursor(UINT nCursorId) {
+    m_nEditorCursor = nCursorId;
+    HCURSOR hCursor = nCursorId ? ::LoadCursor(AfxGetResourceHandle(), nCursorId) : nullptr;
+    if (!hCursor)
+        hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    ::SetCursor(hCursor);
+}
+
+int CZephLADDERView::VisibleRows() const {
+    CRect rc;
+    GetClientRect(&rc);
+    return std::max(1, (int)rc.Height() / kRowPixels);
+}
+
+BOOL CZephLADDERView::AskDeleteRow(int nRow) {
+    CString text, caption;
+    text.Format(kIdsDeleteLine, nRow);
+    caption.LoadString(kIdsDeleteLineCaption);
+    return MessageBox(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CZephLADDERView::ShowEditorMessage(const CString& strText) {
+    CString caption;
+    caption.LoadString(kIdsViewCaption);
+    MessageBox(strText, caption, MB_OK | MB_ICONINFORMATION);
+}
 
 void CZephLADDERView::InvalidateLadderArea() {
     if (GetSafeHwnd())
@@ -474,8 +943,22 @@ void CZephLADDERView::InvalidateLadderArea() {
 }
 
 void CZephLADDERView::ScrollViewToRow(int nRow) {
-    if (GetSafeHwnd())
-        ScrollToPosition(CPoint(GetScrollPosition().x, std::max(0, nRow) * kRowPixels));
+    if (!GetSafeHwnd())
+        return;
+    // Only a row out of view moves the view: by as many rows as it lies beyond the last or before the first.
+    const CPoint scroll = GetScrollPosition();
+    CRect rc;
+    GetClientRect(&rc);
+    const int top = scroll.y;
+    const int lastLine = (top + rc.Height() - kGridTop) / kRowPixels;
+    const int firstLine = top / kRowPixels;
+    int pos = top;
+    if (nRow > lastLine - 1)
+        pos = top + (nRow - lastLine + 1) * kRowPixels;
+    else if (nRow < firstLine)
+        pos = top + (nRow - firstLine) * kRowPixels;
+    if (pos != top)
+        ScrollToPosition(CPoint(scroll.x, std::max(0, pos)));
 }
 
 void CZephLADDERView::ShowModelName(int nModelIndex) {
@@ -485,7 +968,10 @@ void CZephLADDERView::ShowModelName(int nModelIndex) {
 
 void CZephLADDERView::WriteDocModel(int nModelIndex, int nStationId) {
     if (CLadDocModel* pDoc = DocModel()) {
+        CString strBrand;
+        strBrand.LoadString(IDS_LAD_BRAND_WORD);
         pDoc->m_nModelIndexDoc = nModelIndex;
+        pDoc->m_nModelCode = nModelIndex < 0 ? 0 : ModelCodeFor(strBrand.View(), (unsigned)nModelIndex, true);
         pDoc->m_nStationId = nStationId;
     }
     m_session.m_nStationId = nStationId;
@@ -504,6 +990,251 @@ void CZephLADDERView::RepaintView() {
 
 HWND CZephLADDERView::PollWindow() {
     return GetSafeHwnd();
+}
+
+void CZephLADDERView::ArmSimTimer(UINT nId, UINT nMs) {
+    if (GetSafeHwnd())
+        SetTimer(nId, nMs, nullptr);
+}
+
+void CZephLADDERView::KillSimTimer(UINT nId) {
+    if (GetSafeHwnd())
+        KillTimer(nId);
+}
+
+void CZephLADDERView::ShowSimMessage(const CString& strText) {
+    CString strCaption;
+    strCaption.LoadString(kIdsMessageCaption);
+    if (GetSafeHwnd())
+        MessageBox(strText, strCaption, MB_OK | MB_ICONINFORMATION);
+    else
+        AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+}
+
+int CZephLADDERView::SimModelCode() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nModelCode : 8;
+}
+
+int CZephLADDERView::SimStationId() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nStationId : 1;
+}
+
+void CZephLADDERView::SimulationSwitched(bool bOn) {
+    m_panel.LayoutPanel(1, 0, 0);
+    m_panel.m_bPanelRun = bOn ? 1 : 0;
+    // Switched off, the ladder shows no live states.
+    if (!bOn)
+        m_live = LadLiveState();
+}
+
+void CZephLADDERView::TakeScanStates() {
+    // The editor paints the states of the last scan: each cell's, and a block coil's in its block slot.
+    const int nCells = std::min(m_program.CellsPerLine(), 6);
+    const int nLines = std::min(m_program.m_nGridLines, std::min(kMaxGridLines, kDisplayRows));
+    for (int r = 0; r < nLines; ++r) {
+        for (int k = 0; k < nCells; ++k)
+            m_live.cellState[r][k] = m_simulator.m_state.m_cellState[r][k];
+        const int nCoil = m_simulator.m_state.m_cellState[r][nCells - 1];
+        m_live.blockState[r][0] = m_live.blockState[r][4] = nCoil;
+    }
+}
+
+namespace {
+
+bool Shown(CWnd& wnd) {
+    return wnd.GetSafeHwnd() && (wnd.GetStyle() & WS_VISIBLE);
+}
+
+} // namespace
+
+void CZephLADDERView::OnInputStatusTool() {
+    if (m_inputStatusDlg.GetSafeHwnd()) {
+        if (Shown(m_inputStatusDlg)) {
+            m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
+            m_inputStatusDlg.DestroyWindow();
+        } else {
+            m_inputStatusDlg.ShowWindow(SW_SHOW);
+        }
+        return;
+    }
+    if (!m_inputStatusDlg.Create(kInputStatusTemplate, this))
+        return;
+    m_inputStatusDlg.RefreshButtons();
+    if (m_placeInputStatus.bPlaced) {
+        m_inputStatusDlg.MoveWindow(&m_placeInputStatus.rc);
+    } else {
+        CRect client, rc;
+        GetClientRect(&client);
+        m_inputStatusDlg.GetWindowRect(&rc);
+        CPoint at(2, client.top + 200);
+        ClientToScreen(&at);
+        m_inputStatusDlg.MoveWindow(at.x, at.y, rc.Width(), rc.Height());
+    }
+    if (!m_panel.m_bRunScreen || m_session.m_bMonitor) {
+        m_inputStatusDlg.ShowWindow(SW_SHOW);
+        m_placeInputStatus.bPlaced = 1;
+    }
+}
+
+void CZephLADDERView::OnUpdateInputStatusTool(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_session.m_bMonitor || m_simulator.m_bSimulation);
+    pCmdUI->SetCheck(Shown(m_inputStatusDlg) ? 1 : 0);
+}
+
+void CZephLADDERView::OnSimAnalogTool() {
+    if (SimModelCode() & 0x08)
+        return;
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        if (Shown(m_simAnalogDlg)) {
+            m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+            m_simAnalogDlg.DestroyWindow();
+            m_bToolWndShown[1] = 0;
+        } else {
+            m_simAnalogDlg.ShowWindow(SW_SHOW);
+            m_bToolWndShown[1] = 1;
+        }
+        return;
+    }
+    ++m_nSimAnalogCreated;
+    CLadRunState& s = m_simulator.m_state;
+    SimAnalogChannels& ch = m_simAnalogDlg.m_channels;
+    for (int i = 0; i < 4; ++i) {
+        ch.value[i] = s.m_fAnalogIn[i];
+        ch.state[i] = s.m_simI[8 + i];
+        // The threshold reads hundredths (the value as the tool shows it).
+        ch.UpdateDigitalState(i, SimAnalogChannels::Hundredths(ch.value[i]));
+    }
+    if (!m_simAnalogDlg.Create(kSimAnalogTemplate, this))
+        return;
+    for (int i = 0; i < 4; ++i)
+        m_simAnalogDlg.SetChannelValue(i, ch.value[i]);
+    if (!m_placeSimAnalog.bPlaced) {
+        CRect view, tool;
+        GetWindowRect(&view);
+        m_simAnalogDlg.GetWindowRect(&tool);
+        m_simAnalogDlg.MoveWindow(view.left + view.Width() - tool.Width(),
+                                  view.top + view.Height() / 2 - (view.Height() - tool.Height()) / 2, tool.Width(),
+                                  tool.Height());
+    }
+    m_simAnalogDlg.ShowWindow(SW_SHOW);
+    m_placeSimAnalog.bPlaced = 1;
+}
+
+void CZephLADDERView::OnUpdateSimAnalogTool(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_simulator.m_bSimulation && !(SimModelCode() & 0x08));
+    pCmdUI->SetCheck(Shown(m_simAnalogDlg) ? 1 : 0);
+}
+
+void CZephLADDERView::AnalogChanged() {
+    m_inputStatusDlg.RefreshButtons();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void CZephLADDERView::StimulusDroveAnalog(int n, int nState) {
+    if (n < 1 || n > 4 || !m_simAnalogDlg.GetSafeHwnd())
+        return;
+    m_simAnalogDlg.m_channels.state[n - 1] = nState;
+    const UINT nButton = kAnalogOnFirst + 2 * (UINT)(n - 1) + (nState ? 0 : 1);
+    m_simAnalogDlg.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+}
+
+void CZephLADDERView::PutAwayToolWindows() {
+    if (!m_panel.m_bRunScreen)
+        m_bToolWndShown[4] = Shown(m_inputStatusDlg) ? 1 : 0;
+    m_bToolWndShown[1] = Shown(m_simAnalogDlg) ? 1 : 0;
+    if (m_inputStatusDlg.GetSafeHwnd()) {
+        m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
+        m_inputStatusDlg.DestroyWindow();
+    }
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+        m_simAnalogDlg.DestroyWindow();
+    }
+}
+
+void CZephLADDERView::BringBackToolWindows() {
+    if (m_bToolWndShown[4] && !Shown(m_inputStatusDlg)) {
+        OnInputStatusTool();
+        if (m_panel.m_bRunScreen && m_inputStatusDlg.GetSafeHwnd())
+            m_inputStatusDlg.ShowWindow(SW_HIDE);
+    }
+    if (m_bToolWndShown[1] && !m_panel.m_bRunScreen && !(SimModelCode() & 0x08) && !Shown(m_simAnalogDlg))
+        OnSimAnalogTool();
+}
+
+void CZephLADDERView::RefreshScanToolWindows(bool) {
+    TakeScanStates();
+    m_inputStatusDlg.RefreshButtons();
+}
+
+void CZephLADDERView::ForceInput(const CString& strName, int nValue) {
+    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+    ForceElement(relay, strName, nValue);
+}
+
+void CZephLADDERView::InputClicked(int nAnalogChannel) {
+    // The analog tool shows the value and the state the click gave the terminal.
+    if (nAnalogChannel >= 1 && nAnalogChannel <= 4 && m_simAnalogDlg.GetSafeHwnd()) {
+        const int c = nAnalogChannel - 1;
+        m_simAnalogDlg.m_channels.state[c] = m_simulator.m_state.m_simI[8 + c] ? 0 : 1;
+        const UINT nButton = kAnalogOnFirst + 2 * (UINT)c + (m_simulator.m_state.m_simI[8 + c] ? 0 : 1);
+        m_simAnalogDlg.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+    }
+    m_simulator.m_scan.EvalLadder();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+bool CZephLADDERView::RelayClock(LadClockReading& clock) {
+    if (!m_session.m_bCommPoll)
+        return false;
+    clock.year = 2000 + g_relayClock.nYear;
+    clock.month = g_relayClock.nMonth;
+    clock.day = g_relayClock.nDay;
+    clock.weekday = g_relayClock.nWeekday;
+    clock.hour = g_relayClock.nHour;
+    clock.minute = g_relayClock.nMinute;
+    clock.second = g_relayClock.nSecond;
+    return true;
+}
+
+void CZephLADDERView::FocusMainFrame() {
+    if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->GetSafeHwnd())
+        pMain->SetFocus();
+}
+
+// ---- the block-table dialog
+
+BOOL CZephLADDERView::EditBlockTable(BlockTableRequest& req) {
+    const int nLineBytes = m_program.m_nLineBytes;
+    const int nPos = req.nLine * nLineBytes + nLineBytes - kCellBytes;
+    BlockTablePreset preset = PresetBlockTable(m_program, nPos, m_editor.m_nTool, DocModelCode());
+    if (!preset.bRun)
+        return FALSE;
+    m_bBlockDlgOpen = 1;
+    const INT_PTR result = RunBlockTableDialog(m_program, *this, preset, this);
+    m_bBlockDlgOpen = 0;
+    if (result != IDOK)
+        return FALSE;
+    req.nKind = preset.nKind;
+    req.nNumber = preset.nNumber;
+    req.cCellMode = (char)preset.cCellMode;
+    return TRUE;
+}
+
+void CZephLADDERView::OpenBlockTableDialog(int nPos) {
+    m_bBlockDlgOpen = 1;
+    const INT_PTR result = lad::OpenBlockTableDialog(m_program, *this, nPos, m_editor.m_nTool, this);
+    m_bBlockDlgOpen = 0;
+    if (result != IDOK)
+        return;
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+    m_editor.TakeUndoSnapshot();
+    InvalidateLadderArea();
 }
 
 } // namespace lad

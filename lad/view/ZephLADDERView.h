@@ -4,7 +4,7 @@
 //
 //   m_program    CLadProgram       the ladder program as a value (grid, tables, screens, comments, settings)
 //   m_editor     CLadderEditor     edits the program                          --> ILadderHost
-//   m_simulator  CLadSimulator     runs the program, the program check
+//   m_simulator  CLadSimulator     runs the program, the program check        --> ILadSimHost
 //   m_session    CLadRelaySession  Monitor, Write, Read; the monitor worker  --> ILadRelayHost
 //   m_panel      CLadPanel         the relay's panel on the run screen        --> ILadPanelHost
 //   m_printJob   CLadPrintJob      the printed listing
@@ -16,6 +16,9 @@
 
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/ViewParts.h"
+#include "lad/dialogs/blocktable/BlockTableHost.h"
+
+#include "lad/view/ViewDialogs.h"
 
 #include "common/controls/ModelSelectDlg.h"
 
@@ -38,13 +41,27 @@ struct CLadDocModel {
     virtual ~CLadDocModel() = default;
     // The name of model nIndex of the document's model table ("" when there is none).
     virtual CString ModelName(int nIndex) const { return CString(); }
+    // The model selection for Options > Change Model, preset with the document's model and the expansion
+    // option; on OK the chosen index, name, expansion option and whether the model is a basic one. FALSE on
+    // Cancel (and without a dialog).
+    struct ModelChoice {
+        int nIndex = 0;
+        int nOption = 0;
+        int bBasic = 0;
+        CString strName;
+    };
+    virtual BOOL ChooseModel(ModelChoice& choice) { return FALSE; }
 };
 
 class CZephLADDERView : public CScrollView,
                         public ILadderHost,
                         public ILadRelayHost,
                         public ILadPanelHost,
-                        public IModelSelectView {
+                        public ILadSimHost,
+                        public IInputStatusHost,
+                        public ISimAnalogHost,
+                        public IModelSelectView,
+                        public IBlockTableHost {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
     CZephLADDERView();
@@ -57,6 +74,15 @@ public:
     CLadRelaySession m_session;
     CLadPanel m_panel;
     CLadPrintJob m_printJob;
+    // The simulation's input tools: the windows exist while shown; their places are remembered.
+    CInputStatusDlg m_inputStatusDlg{*this};
+    ToolWindowPlace m_placeInputStatus;
+    CSimAnalogDlg m_simAnalogDlg{*this};
+    ToolWindowPlace m_placeSimAnalog;
+    int m_nSimAnalogCreated = 0;
+    // Per tool (temperature panel, analog tool, analog input panel, high-speed inputs, input status): shown
+    // again at the next start. The input status tool opens at a view's first simulation.
+    int m_bToolWndShown[5] = {0, 0, 0, 0, 1};
 
     // Construction values the shell keeps outside the parts.
     int m_bBrandVariant = 0; // the brand word is Dravik's or Pellam's
@@ -89,12 +115,76 @@ public:
     afx_msg void OnLadderView();
     afx_msg void OnUpdateLadderView(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRowButton(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateSimulation(CCmdUI* pCmdUI);
+    afx_msg void OnSimPause() { m_simulator.OnSimPause(); }
+    afx_msg void OnUpdateSimPause(CCmdUI* pCmdUI);
+    afx_msg void OnSimStop() { m_simulator.OnSimStop(); }
+    afx_msg void OnUpdateSimStop(CCmdUI* pCmdUI);
+    afx_msg void OnInputStatusTool();
+    afx_msg void OnUpdateInputStatusTool(CCmdUI* pCmdUI);
+    afx_msg void OnSimAnalogTool();
+    afx_msg void OnUpdateSimAnalogTool(CCmdUI* pCmdUI);
+
+    // ---- the ladder editor's window entries and commands (each a line or two calling m_editor)
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnTool(UINT nId);
+    afx_msg void OnUpdateTool(CCmdUI* pCmdUI);
+    afx_msg void OnDeleteLines();
+    afx_msg void OnEditUndo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    afx_msg void OnMarkSelStart();
+    afx_msg void OnMarkSelEnd();
+    afx_msg void OnUpdateMarkSel(CCmdUI* pCmdUI);
+    afx_msg void OnCopyLines();
+    afx_msg void OnCutLines();
+    afx_msg void OnUpdateLineRange(CCmdUI* pCmdUI);
+    afx_msg void OnPasteLines();
+    afx_msg void OnUpdatePasteLines(CCmdUI* pCmdUI);
+    afx_msg void OnTrimLines();
+    afx_msg void OnUpdateTrimLines(CCmdUI* pCmdUI);
+    afx_msg void OnGridVariant1();
+    afx_msg void OnGridVariant2();
+    afx_msg void OnUpdateGridVariant1(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateGridVariant2(CCmdUI* pCmdUI);
+    afx_msg void OnViewOption(UINT nId);
+    afx_msg void OnUpdateViewOption(CCmdUI* pCmdUI);
+    afx_msg void OnPanelOption();
+    afx_msg void OnUpdatePanelOption(CCmdUI* pCmdUI);
+    afx_msg void OnPanelToggle();
+    afx_msg void OnChangeModel();
+    afx_msg void OnUpdateChangeModel(CCmdUI* pCmdUI);
+    afx_msg void OnUpdatePanelToggle(CCmdUI* pCmdUI);
+    // A client point in the scrolled (logical) coordinates the editor works in.
+    CPoint LogicalPoint(CPoint point) const;
+    // Menu 216 at a screen point, its items set by the editor's state.
+    void ShowLineMenu(CPoint ptScreen);
+    // The live state the painters show while running (the simulation and the monitor write it).
+    LadLiveState m_live;
+    // The last cursor resource the editor asked for (0 the arrow).
+    UINT m_nEditorCursor = 0;
+
+    // ---- the view's dialogs (ViewDialogs.cpp)
+    // Command 32773: the HMI screen editor on screen H01.
+    afx_msg void OnEditHmi();
+    // The HMI screen editor on screen nScreen (0-30; the HMI page of the block-table dialog presets its
+    // element's). OK writes the screens, marks the document and takes an undo step.
+    void RunHmiEditor(int nScreen);
+    // Edit Find (57636): the modeless Find window, made on first use and then shown again; greyed on the run
+    // screen, while monitoring and while simulating.
+    afx_msg void OnEditFind();
+    afx_msg void OnUpdateEditFind(CCmdUI* pCmdUI);
+    CViewFindHost m_findHost{*this};
+    std::unique_ptr<CFindOperandDlg> m_pFindDlg;
 
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
@@ -103,6 +193,13 @@ public:
     void LayoutPanel(int a, int b, int c) { m_panel.LayoutPanel(a, b, c); }
     void ScrollToLine(int nRow) { m_editor.ScrollToLine(nRow); }
     void SetDocModel(int nModelIndex, int nStationId) { m_editor.SetDocModel(nModelIndex, nStationId); }
+    // The relay's model code to the model index of this brand (the editor's m_nModelIndex): kModelFits when
+    // the relay can run the document's program, kModelMismatch when not (or the code is no model of the
+    // brand: nothing changes then), kModelUnknownCode. Unless bCheckOnly the document takes the model.
+    int IdentifyModel(int nRelayCode, BOOL bCheckOnly);
+    // The link timer's status poll while linked and not transferring: the clock, the mode (firmware, model),
+    // the version above 3.0; a failed mode read closes the link and ends the poll.
+    void LinkPollTick();
 
     // The grid's left edge in client coordinates before the horizontal scroll.
     int GridLeft() const;
@@ -113,6 +210,14 @@ public:
 
     // ---- hosts
     void InvalidateLadderArea() override;
+    void InvalidateEditArea() override;
+    void RelayoutKeepScroll() override;
+    void SetModified() override;
+    int DocModelCode() const override;
+    void SetEditorCursor(UINT nCursorId) override;
+    int VisibleRows() const override;
+    BOOL AskDeleteRow(int nRow) override;
+    void ShowEditorMessage(const CString& strText) override;
     void ScrollViewToRow(int nRow) override;
     void ShowModelName(int nModelIndex) override;
     void WriteDocModel(int nModelIndex, int nStationId) override;
@@ -124,6 +229,40 @@ public:
     void ToggleMonitor() override { m_session.OnMonitor(); }
     void ToggleSimulation() override { m_simulator.OnSimulation(); }
     CWnd* GetTimerWindow() override { return this; }
+    void ArmSimTimer(UINT nId, UINT nMs) override;
+    void KillSimTimer(UINT nId) override;
+    void ShowSimMessage(const CString& strText) override;
+    int SimModelCode() override;
+    int SimStationId() override;
+    void SimulationSwitched(bool bOn) override;
+    void FocusMainFrame() override;
+    bool RelayClock(LadClockReading& clock) override;
+    void PutAwayToolWindows() override;
+    void BringBackToolWindows() override;
+    void RefreshScanToolWindows(bool bLink) override;
+    // Copies the last scan's cell states into the live state the editor paints.
+    void TakeScanStates();
+    CLadRunState& InputRunState() override { return m_simulator.m_state; }
+    int InputModelCode() override { return SimModelCode(); }
+    bool InputSimulating() override { return m_simulator.m_bSimulation != 0; }
+    bool InputMonitoring() override { return m_session.m_bMonitor != 0; }
+    void ForceInput(const CString& strName, int nValue) override;
+    void InputClicked(int nAnalogChannel) override;
+    CLadRunState& AnalogRunState() override { return m_simulator.m_state; }
+    int AnalogModelCode() override { return SimModelCode(); }
+    void AnalogChanged() override;
+    const CRect* AnalogPlace() override { return m_placeSimAnalog.bPlaced ? &m_placeSimAnalog.rc : nullptr; }
+    void StimulusDroveAnalog(int n, int nState) override;
+    bool ProgramRunning() const override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
+
+    // The element dialog launcher: the block-table dialog for the coil cell whose first byte is nPos of the
+    // cell plane, preset from the cell or the placing tool; m_bBlockDlgOpen brackets it (the view's timer
+    // work waits). After OK the cell is written, the document is modified and the editor records the undo
+    // step. The ladder editor calls it for a double click on a coil cell or a click with a coil tool.
+    void OpenBlockTableDialog(int nPos);
+    // The ladder editor's element dialog: the block-table dialog preset from the coil cell of the request's
+    // line (and the placing tool); the answer goes back in the request, which the editor writes.
+    BOOL EditBlockTable(BlockTableRequest& request) override;
     // The panel's host.
     void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
     void KillPanelTimer(UINT nId) override;

@@ -1,15 +1,17 @@
 // Control bars and dock rows. A bar answers the frame's layout request (WM_SIZEPARENT) by taking a strip of
-// the remaining client area along its edge; a dock bar takes a strip as high as its rows and places the
-// docked bars in them left to right, each at the position it asked for when it was docked unless a neighbour
-// is in the way.
+// the remaining client area along its edge; a dock bar takes a strip as thick as its rows and places the
+// docked bars in them along its edge (left to right at the top and bottom, top to bottom at the left and
+// right), each at the position it asked for when it was docked unless a neighbour is in the way.
 #include "platform/ui/ControlBar.h"
 
 #include "platform/gdi/Dc.h"
 #include "platform/ui/ControlPaint.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 
 #include <algorithm>
+#include <climits>
 
 // ---------------------------------------------------------------------------------------------------------------
 // CControlBar
@@ -57,6 +59,55 @@ void CControlBar::SetBarStyle(DWORD dwStyle) {
         if (m_hWnd)
             Invalidate();
     }
+}
+
+BOOL CControlBar::BeginDockDrag(CPoint point) {
+    if (!m_dwDockStyle || !m_pDockSite || !m_hWnd)
+        return FALSE;
+    m_bDockDragging = TRUE;
+    m_ptDragStart = point;
+    ClientToScreen(&m_ptDragStart);
+    GetWindowRect(&m_rcDragStart);
+    SetCapture();
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+    return TRUE;
+}
+
+void CControlBar::CancelDockDrag() {
+    if (!m_bDockDragging)
+        return;
+    m_bDockDragging = FALSE;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+}
+
+void CControlBar::EndDockDrag(UINT nFlags, CPoint point) {
+    if (!m_bDockDragging)
+        return;
+    CancelDockDrag();
+    CPoint cursor = point;
+    ClientToScreen(&cursor);
+    CSize moved(cursor.x - m_ptDragStart.x, cursor.y - m_ptDragStart.y);
+    // A press and release in place is no drag.
+    if (std::abs(moved.cx) < 4 && std::abs(moved.cy) < 4)
+        return;
+    CRect dragged = m_rcDragStart;
+    dragged.OffsetRect(moved.cx, moved.cy);
+    platform::DropControlBar(m_pDockSite, this, dragged, cursor, (nFlags & MK_CONTROL) ? TRUE : FALSE);
+}
+
+BOOL CControlBar::ToggleDocking() {
+    if (!m_dwDockStyle || !m_pDockSite || !m_hWnd)
+        return FALSE;
+    if (IsFloating()) {
+        platform::DockControlBar(m_pDockSite, this, m_nLastDockID);
+    } else {
+        CRect rect;
+        GetWindowRect(&rect);
+        // A floating bar lies across, whichever edge it came from.
+        platform::FloatControlBar(m_pDockSite, this, rect.TopLeft(), CBRS_ALIGN_TOP);
+    }
+    return TRUE;
 }
 
 void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) {
@@ -277,6 +328,10 @@ int CDockBar::WantedX(CControlBar* pBar) const {
     return 0;
 }
 
+bool CDockBar::IsVertical() const {
+    return (m_dwStyle & CBRS_ORIENT_VERT) && !(m_dwStyle & CBRS_ORIENT_HORZ);
+}
+
 void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
     if (!pBar || !pBar->m_hWnd)
         return;
@@ -287,13 +342,17 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
     DWORD align = m_dwStyle & CBRS_ALIGN_ANY;
     if (align)
         pBar->m_dwStyle = (pBar->m_dwStyle & ~CBRS_ALIGN_ANY) | align;
+    if (!m_bFloating)
+        pBar->m_nLastDockID = (UINT)GetDlgCtrlID();
+    const bool vert = IsVertical();
     int wanted = 0;
     int rowIndex = -1;
     if (lpRect) {
         RECT r = *lpRect;
         ScreenToClient(&r);
-        wanted = std::max<LONG>(0, r.left);
-        // The row whose bars cover the rectangle's top.
+        wanted = std::max<LONG>(0, vert ? r.top : r.left);
+        // The row whose bars cover the rectangle's top (the column whose bars cover its left).
+        const LONG across = vert ? r.left : r.top;
         for (size_t i = 0; i < m_rows.size() && rowIndex < 0; ++i) {
             for (CControlBar* bar : m_rows[i]) {
                 if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE))
@@ -301,7 +360,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
                 RECT br;
                 bar->GetWindowRect(&br);
                 ScreenToClient(&br);
-                if (r.top >= br.top && r.top < br.bottom) {
+                if (vert ? (across >= br.left && across < br.right) : (across >= br.top && across < br.bottom)) {
                     rowIndex = (int)i;
                     break;
                 }
@@ -322,6 +381,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
     ++m_nCount;
     if (pBar->GetStyle() & WS_VISIBLE)
         pBar->ShowWindow(SW_SHOWNA);
+    pBar->Invalidate();
     LayoutBars();
 }
 
@@ -363,41 +423,66 @@ int CDockBar::GetDockedVisibleCount() const {
 void CDockBar::LayoutBars() {
     if (!m_hWnd)
         return;
-    bool horz = !(m_dwStyle & CBRS_ORIENT_VERT) || (m_dwStyle & CBRS_ORIENT_HORZ);
-    int y = 0;
+    const bool vert = IsVertical();
+    // The room along the edge: a bar asked for a place nearer the end than its size allows moves back
+    // toward the start (never over the bar before it), so it stays whole inside the frame.
+    CRect client;
+    GetClientRect(&client);
+    const int room = m_bFloating ? INT_MAX : (vert ? client.Height() : client.Width());
+    int across = 0;
     for (auto& row : m_rows) {
-        int x = 0, h = 0;
+        std::vector<CControlBar*> bars;
+        std::vector<CSize> sizes;
+        std::vector<int> at;
         for (CControlBar* bar : row) {
             if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE))
                 continue;
-            CSize size = bar->CalcFixedLayout(FALSE, horz);
-            x = std::max(x, WantedX(bar));
-            bar->SetWindowPos(nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-            x += size.cx;
-            h = std::max<int>(h, size.cy);
+            bars.push_back(bar);
+            sizes.push_back(bar->CalcFixedLayout(FALSE, !vert));
+            at.push_back(WantedX(bar));
         }
-        y += h;
+        auto length = [&](size_t i) { return (int)(vert ? sizes[i].cy : sizes[i].cx); };
+        for (size_t i = 1; i < bars.size(); ++i)
+            at[i] = std::max(at[i], at[i - 1] + length(i - 1));
+        if (room > 0 && room != INT_MAX) {
+            int limit = room;
+            for (size_t i = bars.size(); i-- > 0;) {
+                at[i] = std::max(0, std::min(at[i], limit - length(i)));
+                limit = at[i];
+            }
+            for (size_t i = 1; i < bars.size(); ++i)
+                at[i] = std::max(at[i], at[i - 1] + length(i - 1));
+        }
+        int thickness = 0;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            if (vert)
+                bars[i]->SetWindowPos(nullptr, across, at[i], sizes[i].cx, sizes[i].cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            else
+                bars[i]->SetWindowPos(nullptr, at[i], across, sizes[i].cx, sizes[i].cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            thickness = std::max<int>(thickness, vert ? sizes[i].cx : sizes[i].cy);
+        }
+        across += thickness;
     }
 }
 
 CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
-    int height = 0, width = 0;
+    const bool vert = IsVertical();
+    int thicknessTotal = 0, lengthMax = 0;
     for (auto& row : m_rows) {
-        int h = 0, w = 0;
+        int thickness = 0, length = 0;
         for (CControlBar* bar : row) {
             if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE))
                 continue;
-            CSize size = bar->CalcFixedLayout(FALSE, bHorz);
-            w = std::max(w, WantedX(bar)) + (int)size.cx;
-            h = std::max<int>(h, size.cy);
+            CSize size = bar->CalcFixedLayout(FALSE, !vert);
+            length = std::max(length, WantedX(bar)) + (int)(vert ? size.cy : size.cx);
+            thickness = std::max<int>(thickness, vert ? size.cx : size.cy);
         }
-        height += h;
-        width = std::max(width, w);
+        thicknessTotal += thickness;
+        lengthMax = std::max(lengthMax, length);
     }
     LayoutBars();
-    if (m_bFloating)
-        return CSize(width, height);
-    return CSize(bStretch ? 32767 : width, height);
+    const int length = (bStretch && !m_bFloating) ? 32767 : lengthMax;
+    return vert ? CSize(thicknessTotal, length) : CSize(length, thicknessTotal);
 }
 
 void CDockBar::DoPaint(CDC* pDC) {}
@@ -428,24 +513,29 @@ CDockBar* DockBarOf(CFrameWnd* pFrame, UINT nID) {
     return dynamic_cast<CDockBar*>(CWnd::FromHandlePermanent(h));
 }
 
-UINT SideFor(UINT nDockBarID) {
-    switch (nDockBarID) {
+DWORD AlignOfDockBar(UINT nID) {
+    switch (nID) {
+        case AFX_IDW_DOCKBAR_BOTTOM:
+            return CBRS_ALIGN_BOTTOM;
         case AFX_IDW_DOCKBAR_LEFT:
-            return AFX_IDW_DOCKBAR_TOP;
+            return CBRS_ALIGN_LEFT;
         case AFX_IDW_DOCKBAR_RIGHT:
-            return AFX_IDW_DOCKBAR_BOTTOM;
+            return CBRS_ALIGN_RIGHT;
         default:
-            return nDockBarID;
+            return CBRS_ALIGN_TOP;
     }
 }
+
+constexpr UINT kDockBarOrder[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+                                  AFX_IDW_DOCKBAR_RIGHT};
 
 CDockBar* MakeDockBar(CFrameWnd* pFrame, UINT nID) {
     if (CDockBar* existing = DockBarOf(pFrame, nID))
         return existing;
     auto* dock = new CDockBar(FALSE);
     dock->m_bAutoDelete = TRUE;
-    DWORD align = nID == AFX_IDW_DOCKBAR_BOTTOM ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_TOP;
-    if (!dock->Create(pFrame, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | align, nID)) {
+    if (!dock->Create(pFrame, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | AlignOfDockBar(nID),
+                      nID)) {
         delete dock;
         return nullptr;
     }
@@ -467,10 +557,9 @@ void DropEmptyFloat(CDockBar* dock) {
 namespace platform {
 
 void EnableFrameDocking(CFrameWnd* pFrame, DWORD dwDockStyle) {
-    if (dwDockStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_LEFT))
-        MakeDockBar(pFrame, AFX_IDW_DOCKBAR_TOP);
-    if (dwDockStyle & (CBRS_ALIGN_BOTTOM | CBRS_ALIGN_RIGHT))
-        MakeDockBar(pFrame, AFX_IDW_DOCKBAR_BOTTOM);
+    for (UINT id : kDockBarOrder)
+        if (dwDockStyle & AlignOfDockBar(id))
+            MakeDockBar(pFrame, id);
 }
 
 void DockControlBar(CFrameWnd* pFrame, CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
@@ -478,16 +567,21 @@ void DockControlBar(CFrameWnd* pFrame, CControlBar* pBar, UINT nDockBarID, LPCRE
         return;
     if (nDockBarID == 0) {
         DWORD allowed = pBar->m_dwDockStyle ? pBar->m_dwDockStyle : (pBar->m_dwStyle & CBRS_ALIGN_ANY);
-        if ((allowed & CBRS_ALIGN_TOP) && DockBarOf(pFrame, AFX_IDW_DOCKBAR_TOP))
+        for (UINT id : kDockBarOrder)
+            if ((allowed & AlignOfDockBar(id)) && DockBarOf(pFrame, id)) {
+                nDockBarID = id;
+                break;
+            }
+        if (nDockBarID == 0)
+            for (UINT id : kDockBarOrder)
+                if (allowed & AlignOfDockBar(id)) {
+                    nDockBarID = id;
+                    break;
+                }
+        if (nDockBarID == 0)
             nDockBarID = AFX_IDW_DOCKBAR_TOP;
-        else if ((allowed & CBRS_ALIGN_BOTTOM) && DockBarOf(pFrame, AFX_IDW_DOCKBAR_BOTTOM))
-            nDockBarID = AFX_IDW_DOCKBAR_BOTTOM;
-        else if (allowed & (CBRS_ALIGN_TOP | CBRS_ALIGN_LEFT))
-            nDockBarID = AFX_IDW_DOCKBAR_TOP;
-        else
-            nDockBarID = AFX_IDW_DOCKBAR_BOTTOM;
     }
-    CDockBar* dock = MakeDockBar(pFrame, SideFor(nDockBarID));
+    CDockBar* dock = MakeDockBar(pFrame, nDockBarID);
     if (!dock)
         return;
     CDockBar* previous = pBar->m_pDockBar;
@@ -496,6 +590,55 @@ void DockControlBar(CFrameWnd* pFrame, CControlBar* pBar, UINT nDockBarID, LPCRE
     if (previous && previous != dock)
         DropEmptyFloat(previous);
     pFrame->RecalcLayout();
+}
+
+UINT DockSideAt(CFrameWnd* pFrame, CControlBar* pBar, CPoint ptCursor) {
+    if (!pFrame || !pFrame->m_hWnd || !pBar)
+        return 0;
+    CRect client;
+    pFrame->GetClientRect(&client);
+    pFrame->ClientToScreen(&client);
+    if (!client.PtInRect(ptCursor))
+        return 0;
+    for (UINT id : kDockBarOrder) {
+        DWORD align = AlignOfDockBar(id);
+        if (!(pBar->m_dwDockStyle & align))
+            continue;
+        CRect strip = client;
+        CDockBar* dock = DockBarOf(pFrame, id);
+        CRect bar(0, 0, 0, 0);
+        if (dock && (dock->GetStyle() & WS_VISIBLE))
+            dock->GetWindowRect(&bar);
+        switch (align) {
+            case CBRS_ALIGN_TOP:
+                strip.bottom = std::max<LONG>(bar.IsRectEmpty() ? client.top : bar.bottom, client.top) + kDockCatch;
+                break;
+            case CBRS_ALIGN_BOTTOM:
+                strip.top = std::min<LONG>(bar.IsRectEmpty() ? client.bottom : bar.top, client.bottom) - kDockCatch;
+                break;
+            case CBRS_ALIGN_LEFT:
+                strip.right = std::max<LONG>(bar.IsRectEmpty() ? client.left : bar.right, client.left) + kDockCatch;
+                break;
+            default:
+                strip.left = std::min<LONG>(bar.IsRectEmpty() ? client.right : bar.left, client.right) - kDockCatch;
+                break;
+        }
+        if (strip.PtInRect(ptCursor))
+            return id;
+    }
+    return 0;
+}
+
+void DropControlBar(CFrameWnd* pFrame, CControlBar* pBar, const CRect& rcDragged, CPoint ptCursor,
+                    BOOL bFloatOnly) {
+    if (!pFrame || !pBar || !pBar->m_hWnd)
+        return;
+    UINT side = bFloatOnly ? 0 : DockSideAt(pFrame, pBar, ptCursor);
+    if (side != 0) {
+        DockControlBar(pFrame, pBar, side, &rcDragged);
+        return;
+    }
+    FloatControlBar(pFrame, pBar, rcDragged.TopLeft(), CBRS_ALIGN_TOP);
 }
 
 void FloatControlBar(CFrameWnd* pFrame, CControlBar* pBar, CPoint point, DWORD dwStyle) {

@@ -1,8 +1,10 @@
 // Control bars: CControlBar (a strip along an edge of its frame that takes its place when the frame lays
-// itself out, and refreshes its command UI at idle time) and CDockBar (the rows of bars docked along the top
-// or the bottom of a frame, or in a floating mini frame). Docking is kept to rows at the top and bottom: a
-// bar asked to dock at the left or right joins the top or bottom rows. The frame-side calls (EnableDocking,
-// DockControlBar, ShowControlBar, FloatControlBar) are the platform functions of DockSite.h.
+// itself out, and refreshes its command UI at idle time) and CDockBar (the rows of bars docked along one edge
+// of a frame, or in a floating mini frame). A top or bottom dock bar holds rows of bars laid left to right; a
+// left or right one holds columns of bars laid top to bottom. A bar that may dock is dragged by its gripper
+// (or any place without a button) to an edge or off the frame, and a double click there floats it or docks it
+// back. The frame-side calls (EnableDocking, DockControlBar, ShowControlBar, FloatControlBar) are the
+// platform functions of DockSite.h.
 #pragma once
 
 #include "platform/core/Geometry.h"
@@ -69,6 +71,8 @@ public:
     BOOL m_bAutoDelete = FALSE;
     int m_cxLeftBorder = 2, m_cxRightBorder = 2, m_cyTopBorder = 2, m_cyBottomBorder = 2;
     int m_nCount = 0;
+    // The frame dock bar the bar was last docked on (AFX_IDW_DOCKBAR_), where a double click docks it back.
+    UINT m_nLastDockID = 0;
 
     void SetBarStyle(DWORD dwStyle);
     DWORD GetBarStyle() { return m_dwStyle; }
@@ -105,7 +109,20 @@ protected:
     // The class all bars are made with.
     static LPCTSTR BarClassName();
     BOOL CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+    // Dragging the bar to dock or float it: a press away from the bar's own items starts it (FALSE when the
+    // bar may not dock), the release drops the bar where the cursor is (DropControlBar). A double click there
+    // floats a docked bar where it is and docks a floating one back.
+    BOOL BeginDockDrag(CPoint point);
+    BOOL IsDockDragging() const { return m_bDockDragging; }
+    void EndDockDrag(UINT nFlags, CPoint point);
+    void CancelDockDrag();
+    BOOL ToggleDocking();
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bDockDragging = FALSE;
+    CPoint m_ptDragStart;   // screen point of the press
+    CRect m_rcDragStart;    // the bar's screen rectangle at the press
 };
 
 class CDockBar : public CControlBar {
@@ -114,13 +131,14 @@ public:
     explicit CDockBar(BOOL bFloating = FALSE);
 
     BOOL m_bFloating;
-    // Rows of docked bars, top to bottom; each row left to right.
+    // Rows of docked bars, top to bottom, each row left to right; on a left or right dock bar the rows are
+    // columns, left to right, each top to bottom.
     std::vector<std::vector<CControlBar*>> m_rows;
 
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
     BOOL IsDockBar() const override { return TRUE; }
     // Docks the bar: in the row that holds lpRect's top (screen coordinates) at its left, else in a new last
-    // row.
+    // row (on a vertical dock bar: in the column that holds lpRect's left at its top).
     void DockControlBar(CControlBar* pBar, LPCRECT lpRect = nullptr);
     BOOL RemoveControlBar(CControlBar* pBar);
     int GetDockedCount() const;
@@ -134,9 +152,12 @@ public:
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
 
+    // A left or right dock bar (its bars stacked top to bottom).
+    bool IsVertical() const;
+
 protected:
     std::vector<std::pair<CControlBar*, int>>
-        m_wantedX; // where each bar asked to be, in dock bar coordinates
+        m_wantedX; // where each bar asked to be along its row, in dock bar coordinates
     int WantedX(CControlBar* pBar) const;
     DECLARE_MESSAGE_MAP()
 };

@@ -460,7 +460,12 @@ void Relay(HWND tip) {
 void CToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
     Relay(m_hWndToolTip);
     int i = ButtonAt(point);
-    if (i < 0 || (m_buttons[(size_t)i].style & TBBS_DISABLED))
+    if (i < 0) {
+        // Away from the buttons (the gripper, a separator, the bar's end): drag the bar to dock or float it.
+        BeginDockDrag(point);
+        return;
+    }
+    if (m_buttons[(size_t)i].style & TBBS_DISABLED)
         return;
     m_pressed = i;
     m_pressedIn = true;
@@ -469,11 +474,18 @@ void CToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CToolBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    if (ButtonAt(point) < 0) {
+        CancelDockDrag();
+        ToggleDocking();
+        return;
+    }
     OnLButtonDown(nFlags, point);
 }
 
 void CToolBar::OnMouseMove(UINT nFlags, CPoint point) {
     Relay(m_hWndToolTip);
+    if (IsDockDragging())
+        return;
     int i = ButtonAt(point);
     if (m_pressed >= 0) {
         bool in = i == m_pressed;
@@ -510,6 +522,10 @@ void CToolBar::OnMouseLeave() {
 
 void CToolBar::OnLButtonUp(UINT nFlags, CPoint point) {
     Relay(m_hWndToolTip);
+    if (IsDockDragging()) {
+        EndDockDrag(nFlags, point);
+        return;
+    }
     if (m_pressed < 0)
         return;
     int i = m_pressed;
@@ -547,6 +563,8 @@ void CToolBar::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CToolBar::OnCaptureChanged(CWnd* pWnd) {
+    if (IsDockDragging() && (!pWnd || pWnd->m_hWnd != m_hWnd))
+        CancelDockDrag();
     if (m_pressed >= 0 && (!pWnd || pWnd->m_hWnd != m_hWnd)) {
         int i = m_pressed;
         m_pressed = -1;

@@ -1,9 +1,9 @@
 // The relay session's settings seat: what the clock, language, password and station dialogs need of the view
-// (IRelaySettingsHost), answered from the session's link state, the program and the view's hooks, and the two
-// modeless password windows of the Password command.
+// (IRelaySettingsHost, IPasswordHost), answered from the session's link state, the program and the view's
+// hooks, and the two modeless password windows of the Password command.
 #pragma once
 
-#include "fbd/dialogs/PasswordDlgs.h"
+#include "common/dialogs/PasswordDlgs.h"
 #include "fbd/dialogs/RelaySettingsHost.h"
 
 #include <functional>
@@ -13,7 +13,7 @@ namespace fbd {
 
 class CRelaySession;
 
-class CSessionSettings : public IRelaySettingsHost {
+class CSessionSettings : public IRelaySettingsHost, public IPasswordHost {
 public:
     explicit CSessionSettings(CRelaySession& session) : m_session(session) {}
     ~CSessionSettings();
@@ -52,6 +52,8 @@ public:
         if (m_rebuildGlyphMap)
             m_rebuildGlyphMap();
     }
+    // IPasswordHost (the rest is answered above)
+    void SetProgramPassword(int nValue) override { SettingsProgram().m_nPassword = nValue; }
 
 private:
     CRelaySession& m_session;

@@ -6,8 +6,8 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 
+#include "common/dialogs/PasswordDlgs.h"
 #include "common/link/SerialLink.h"
-#include "fbd/dialogs/PasswordDlgs.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 
 #include "platform/ui/MessageBox.h"

@@ -13,47 +13,8 @@ HmiEditScreen::HmiEditScreen() {
     std::fill(std::begin(m_codes), std::end(m_codes), (BYTE)0x20);
 }
 
-int CharPalette::Find(BYTE code) const {
-    for (int e = 0; e < kPaletteEntries; ++e)
-        if (codes[e] == code)
-            return e;
-    return -1;
-}
-
 CharPalette BuildCharPalette(bool bNewGlyphs, int nCharset) {
-    CharPalette p{};
-    int e = 0;
-    auto range = [&](int from, int to, int offset) {
-        for (int c = from; c <= to; ++c, ++e) {
-            p.codes[e] = (BYTE)c;
-            p.glyphs[e] = c + offset;
-        }
-    };
-    range(0x20, 0x7A, 247);
-    range(0x7B, 0x7F, 384);
-    range(0x80, 0x9F, 247);
-    range(0xA0, 0xD8, 253);
-    range(0xD9, 0xE4, 270);
-    range(0xE8, 0xEE, 267);
-    auto one = [&](int code, int glyph) {
-        p.codes[e] = (BYTE)code;
-        p.glyphs[e] = glyph;
-        ++e;
-    };
-    one(0x10, 263);
-    one(0x11, 264);
-    range(0xF8, 0xFC, 552);
-    one(0xF4, 471);
-    one(0xF5, 470);
-    one(0xFD, 473);
-    one(0xF6, 475);
-    if (bNewGlyphs) {
-        for (int k = 129; k <= 184; ++k) {
-            const int code = p.codes[k];
-            p.glyphs[k] = code + (k >= 147 && nCharset == 1 ? 1290 : 1252);
-        }
-    }
-    return p;
+    return panel::BuildHmiCharPalette(bNewGlyphs, nCharset, panel::kFbdNewGlyphOffset);
 }
 
 bool UsesNewFirmwareGlyphs(bool bLinked, float fFirmware, const CString& strHeader) {
@@ -66,15 +27,11 @@ bool UsesNewFirmwareGlyphs(bool bLinked, float fFirmware, const CString& strHead
 }
 
 int TablePattern(int nEntry) {
-    return nEntry < 2 ? nEntry : nEntry + 2;
+    return panel::HmiTablePattern(nEntry);
 }
 
 void BuildTableCodes(BYTE codes[kTableEntries], const CString& strBrandWord) {
-    for (int j = 0; j < kTableEntries; ++j)
-        codes[j] = (BYTE)TablePattern(j);
-    if (strBrandWord == "Pellam")
-        for (int j = 62; j <= 65; ++j)
-            codes[j] = (BYTE)(0x57 + j - 62);
+    panel::BuildHmiTableCodes(codes, strBrandWord == "Pellam");
 }
 
 int CharToGlyph(char c) {

@@ -5,6 +5,8 @@
 // built-in table's codes, the glyphs of characters and the copy between a screen and its HMI block.
 #pragma once
 
+#include "common/panel/HmiPalette.h"
+
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -15,8 +17,8 @@ class CHMI;
 inline constexpr int kScreenCells = 64;
 inline constexpr int kScreenColumns = 16;
 inline constexpr int kHmiScreenCount = 31;
-inline constexpr int kPaletteEntries = 215;
-inline constexpr int kTableEntries = 85;
+inline constexpr int kPaletteEntries = panel::kHmiPaletteEntries;
+inline constexpr int kTableEntries = panel::kHmiTableEntries;
 inline constexpr int kUserChars = 60;
 
 inline constexpr BYTE kCodeSettingRow = 0xF0;
@@ -48,16 +50,12 @@ struct HmiEditScreen {
     bool operator==(const HmiEditScreen&) const = default;
 };
 
-// The 215 single-cell characters a screen may hold: relay code and preview glyph of each entry.
-struct CharPalette {
-    int glyphs[kPaletteEntries];
-    BYTE codes[kPaletteEntries];
-    // The entry of a code; -1 for a code that is no character.
-    int Find(BYTE code) const;
-};
+// The 215 single-cell characters a screen may hold: relay code and preview glyph of each entry (the palette
+// both editors share, common/panel/HmiPalette.h).
+using CharPalette = panel::HmiCharPalette;
 
-// The palette; bNewGlyphs selects the newer firmware's glyphs of the codes 0xA1-0xD8 (nCharset 1 has its own
-// for 0xB3-0xD8).
+// The palette with QuarnFBD's glyph ids; bNewGlyphs selects the newer firmware's glyphs of the codes
+// 0xA1-0xD8 (nCharset 1 has its own for 0xB3-0xD8).
 CharPalette BuildCharPalette(bool bNewGlyphs, int nCharset);
 // Whether the newer glyphs apply: linked, the relay's firmware above 3.099; unlinked, the version after the
 // first ':' of the project's header above 3.4.

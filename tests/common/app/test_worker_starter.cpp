@@ -95,4 +95,48 @@ TEST(WorkerStarter, StopJoinsTheRunningWorker) {
     EXPECT_EQ(g_polls, 1);
 }
 
+// A worker with a plan in and a result out: it doubles the plan's number after the gate.
+class CPlannedWorker : public CWinThread {
+    DECLARE_DYNCREATE(CPlannedWorker)
+public:
+    CPlannedWorker() { m_bAutoDelete = FALSE; }
+    BOOL InitInstance() override {
+        m_nSeen = m_nPlan; // read on the worker's thread: the plan must be there before it runs
+        std::unique_lock<std::mutex> lock(g_gate);
+        g_gateCv.wait(lock, [] { return g_gateOpen; });
+        m_nResult = 2 * m_nSeen;
+        return TRUE;
+    }
+    int Run() override { return 0; }
+    int m_nPlan = -1, m_nSeen = -1, m_nResult = -1;
+};
+
+IMPLEMENT_DYNCREATE(CPlannedWorker, CWinThread)
+
+TEST(WorkerStarter, APlanGoesInBeforeTheThreadRunsAndTheResultComesOutAfterItEnded) {
+    SetGate(false);
+    CWorkerStarter s;
+    auto plan = [](int n) { return [n](CWinThread& t) { static_cast<CPlannedWorker&>(t).m_nPlan = n; }; };
+    ASSERT_TRUE(s.Start(RUNTIME_CLASS(CPlannedWorker), plan(21)));
+    EXPECT_EQ(s.StartCount(), 1);
+    // One worker at a time, and nothing to take while it runs.
+    EXPECT_FALSE(s.Start(RUNTIME_CLASS(CPlannedWorker), plan(5)));
+    int result = 0;
+    auto collect = [&](CWinThread& t) { result = static_cast<CPlannedWorker&>(t).m_nResult; };
+    EXPECT_FALSE(s.TakeFinished(collect));
+    SetGate(true);
+    ASSERT_TRUE(WaitEnded(s));
+    // A finished worker is still held: Start refuses until it was taken.
+    EXPECT_FALSE(s.Start(RUNTIME_CLASS(CPlannedWorker), plan(5)));
+    ASSERT_TRUE(s.TakeFinished(collect));
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(s.GetWorker(), nullptr);
+    EXPECT_FALSE(s.TakeFinished(collect));
+    ASSERT_TRUE(s.Start(RUNTIME_CLASS(CPlannedWorker), plan(4)));
+    ASSERT_TRUE(WaitEnded(s));
+    ASSERT_TRUE(s.TakeFinished(collect));
+    EXPECT_EQ(result, 8);
+    EXPECT_EQ(s.StartCount(), 2);
+}
+
 } // namespace

@@ -22,33 +22,6 @@ using Driver = platform::test::DialogDriver;
 // The dispatcher takes the run function as a row of its table.
 static_assert(std::is_same_v<decltype(&RunMuDialog), BlockDialogRunFn>);
 
-// The list entry two keys select: closed list (first key), open list (second key).
-TEST(MuDlgValues, TypeAheadNeverLeavesTheList) {
-    const struct {
-        int count;
-        bool open;
-        UINT last, key;
-        int index; // -1: the key is not taken
-    } rows[] = {
-        {240, false, 0, '8', 7},
-        {240, true, '8', '0', 0x80 - 1},      // 8 then 0: register 80
-        {240, true, 'F', '1', 0},             // F1 is beyond 240: the second digit's entry, 1 - 1
-        {240, true, 'F', '5', 4},             // F5 beyond: entry 5 - 1
-        {240, true, 'F', '0', 0xF0 - 1},      // F0 is register 240
-        {240, false, 0, '0', -1},             // the main keyboard's 0 on a closed list is not taken
-        {240, false, 0, VK_NUMPAD0, 0},       // the numeric pad's 0 selects entry 0, never -1
-        {240, true, VK_NUMPAD0, VK_NUMPAD0, 0}, // 00
-        {15, true, '1', '0', 0},              // 10 is beyond 15 entries: main 0 gives entry 0
-        {15, true, '0', 'F', 14},
-        {15, false, 0, 'F', 14},
-        {240, false, 0, 'G', -1},
-    };
-    for (const auto& r : rows) {
-        const auto got = Dlg::TypeAheadIndex(r.count, r.open, r.last, r.key);
-        EXPECT_EQ(got.value_or(-1), r.index) << r.count << " " << r.open << " " << r.last << " " << r.key;
-    }
-}
-
 class MuDlgTexts : public ShellTest {
 protected:
     void SetUp() override {

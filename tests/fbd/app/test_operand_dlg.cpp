@@ -34,26 +34,6 @@ std::vector<CString> ListOf(DialogDriver& d) {
     return out;
 }
 
-TEST(OperandDlgFormats, ResourceFormatsAreCheckedBeforeUse) {
-    const struct {
-        const char* format;
-        int nArgs;
-        const char* expected;
-    } rows[] = {
-        {"Ai%.2d is read from DR%.2X", 2, "Ai05 is read from DREC"},
-        {"%d%%, DR%X", 2, "5%, DREC"},
-        {"Ai%s from DR%.2X", 2, "fallback 5 EC"}, // a string conversion would read past the ints
-        {"Ai%.2d", 2, "fallback 5 EC"},           // too few conversions
-        {"Ai%.2d %d %d", 2, "fallback 5 EC"},     // too many
-        {"Ai%n", 2, "fallback 5 EC"},
-        {"50%", 2, "fallback 5 EC"},    // a stray '%' at the end
-        {"%*d", 2, "fallback 5 EC"},    // a '*' width takes an argument of its own
-        {"%ld %d", 2, "fallback 5 EC"}, // a length modifier reads another type
-    };
-    for (const auto& r : rows)
-        EXPECT_STREQ(FormatIntsChecked(r.format, "fallback %d %X", r.nArgs, 5, 0xEC), r.expected) << r.format;
-}
-
 class OperandDlgTest : public ShellTest {
 protected:
     CModelTypeRec model;

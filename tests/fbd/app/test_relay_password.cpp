@@ -4,7 +4,7 @@
 // (the relay's log masks them) and compared with frames assembled from the layout.
 #include "RelaySettingsFixture.h"
 
-#include "fbd/dialogs/PasswordDlgs.h"
+#include "common/dialogs/PasswordDlgs.h"
 
 #include <atomic>
 #include <mutex>

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace lad::test {
 namespace {
@@ -423,10 +424,18 @@ TEST_F(LadShellTest, ElementHelpOpensTheTopicOfTheSelectedCell) {
         return true;
     });
     ASSERT_TRUE(Start());
-    // The build has no help folder for QuarnLAD: the start page cannot open and 61502 is shown.
     env.Respond().OnDialog(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
-    // Without a project: the start page.
+    // Without a project: the start page of the help folder beside the program.
     platform::test::PressKey(VK_F1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].target.find("help/QuarnLAD/index.html"), std::string::npos) << opened[0].target;
+    EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), 0);
+    // A program folder without the help folder: 61502 instead.
+    opened.clear();
+    const CString strOld = g_strExeDir;
+    g_strExeDir = env.Folder().c_str();
+    platform::test::PressKey(VK_F1);
+    g_strExeDir = strOld;
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), 1);
     ASSERT_NE(NewProject(0), nullptr);
@@ -446,17 +455,17 @@ TEST_F(LadShellTest, ElementHelpOpensTheTopicOfTheSelectedCell) {
             EXPECT_NE(target.find("help/QuarnLAD/" + page), std::string::npos) << target;
             EXPECT_NE(target.find(std::string(std::strchr(c.topic, '#'))), std::string::npos) << target;
         } else {
-            EXPECT_TRUE(opened.empty()) << c.cells << " column " << c.column;
-            EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), nMessages + 1) << "the start page";
+            ASSERT_EQ(opened.size(), 1u) << c.cells << " column " << c.column;
+            EXPECT_NE(opened[0].target.find("help/QuarnLAD/index.html"), std::string::npos) << "the start page";
         }
+        EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), nMessages);
     }
     // A continuation (comment) row opens the start page.
     opened.clear();
-    const int nMessages = env.Respond().DialogCount(kMessageDialog);
     pView->m_program.m_lineFlags[0] = 1;
     Command(ID_ELEMENT_HELP);
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), nMessages + 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].target.find("help/QuarnLAD/index.html"), std::string::npos);
     platform::SetShellOpenHook(nullptr);
 }
 
@@ -471,8 +480,18 @@ TEST(LadHelpTopics, EveryKeyHasItsTopic) {
         {"AR", "::/FunctionBlock.htm#AR"}, {"DR", "::/FunctionBlock.htm#DR"}, {"MU", "::/FunctionBlock.htm#MU"},
         {"PI", "::/FunctionBlock.htm#PID"}, {"S", "::/FunctionBlock.htm#shift"},
     };
-    for (const auto& [key, topic] : rows)
+    // Each topic is a page of the help folder beside the program, with its anchor.
+    const std::string folder = std::string(QUARN_BIN_DIR) + "/help/QuarnLAD";
+    for (const auto& [key, topic] : rows) {
         EXPECT_STREQ(ElementHelpTopic(key), topic) << key;
+        std::string page = std::string(topic).substr(3); // after "::/"
+        const std::string anchor = page.substr(page.find('#') + 1);
+        page.resize(page.find('#'));
+        std::ifstream in(folder + "/" + page);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << page << " is missing";
+        EXPECT_NE(text.find("id=\"" + anchor + "\""), std::string::npos) << key << ": no anchor " << anchor;
+    }
     EXPECT_EQ(ElementHelpTopic("i"), nullptr);
     EXPECT_EQ(ElementHelpTopic(""), nullptr);
     EXPECT_EQ(ElementHelpTopic("-"), nullptr);

@@ -316,4 +316,102 @@ TEST_F(BarsTest, BarsDockInRowsAtTheBottomAndOneFloatsInAMiniFrame) {
     EXPECT_EQ(platform::GetControlBar(frame, AFX_IDW_STATUS_BAR), &frame->m_wndStatusBar);
 }
 
+TEST_F(BarsTest, ABarDraggedByItsGripperDocksOnTheEdgeItIsDroppedOnOrFloats) {
+    CToolBar& bar = frame->m_wndToolBar;
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    CToolBar bottom;
+    ASSERT_TRUE(bottom.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM));
+    ASSERT_TRUE(bottom.LoadToolBar(kToolBar));
+    bottom.EnableDocking(CBRS_ALIGN_BOTTOM);
+    platform::EnableFrameDocking(frame, CBRS_ALIGN_ANY);
+    platform::DockControlBar(frame, &bar, AFX_IDW_DOCKBAR_TOP);
+    platform::DockControlBar(frame, &bottom, AFX_IDW_DOCKBAR_BOTTOM);
+    Idle();
+    CRect client;
+    frame->GetClientRect(&client);
+    // A point of the frame's client area, in the bar's client coordinates (the bar moves between drags).
+    auto at = [&](int x, int y) {
+        CPoint p(x, y);
+        frame->ClientToScreen(&p);
+        bar.ScreenToClient(&p);
+        return POINT{p.x, p.y};
+    };
+    auto later = [&] { env.Time().Advance(1000); };
+    auto dockId = [&] { return bar.m_pDockBar ? bar.m_pDockBar->GetDlgCtrlID() : 0; };
+
+    // Dragged by its gripper to the left edge, low down: a column between the top and bottom rows, buttons
+    // stacked, the bar moved up as far as it must to stay whole.
+    const int low = ChildRect(*bottom.m_pDockBar).top - 20;
+    Drag(bar.m_hWnd, POINT{3, 10}, at(4, low));
+    ASSERT_EQ(dockId(), (int)AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_FALSE(bar.IsFloating());
+    CRect column = ChildRect(*bar.m_pDockBar), bottomRow = ChildRect(*bottom.m_pDockBar);
+    EXPECT_EQ(column.left, 0);
+    EXPECT_EQ(column.top, 0); // the top row is empty now
+    EXPECT_EQ(column.bottom, bottomRow.top);
+    EXPECT_EQ(ChildRect(frame->m_view).left, column.right);
+    EXPECT_EQ(ChildRect(frame->m_view).top, 0);
+    CRect a, b, tool = ChildRect(bar);
+    bar.GetItemRect(0, &a);
+    bar.GetItemRect(1, &b);
+    EXPECT_EQ(b.top, a.bottom);
+    EXPECT_EQ(b.left, a.left);
+    EXPECT_GT(tool.Height(), tool.Width());
+    EXPECT_EQ(column.Width(), tool.Width());
+    EXPECT_EQ(tool.bottom, column.bottom);
+    EXPECT_LT(tool.top, low - 10);
+
+    // Dropped over the middle of the view, it floats there, lying across again.
+    later();
+    CPoint centre = ChildRect(frame->m_view).CenterPoint();
+    Drag(bar.m_hWnd, POINT{10, 3}, at(centre.x, centre.y));
+    ASSERT_TRUE(bar.IsFloating());
+    EXPECT_TRUE(bar.m_pDockBar->GetParent()->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)));
+    bar.GetItemRect(0, &a);
+    bar.GetItemRect(1, &b);
+    EXPECT_EQ(b.left, a.right);
+    EXPECT_EQ(ChildRect(frame->m_view).left, 0); // the empty column gives its room back
+
+    // A double click on its empty part (the separator) docks it back on the edge it came from.
+    later();
+    CRect separator;
+    bar.GetItemRect(2, &separator);
+    DoubleClick(bar.m_hWnd, separator.CenterPoint());
+    EXPECT_EQ(dockId(), (int)AFX_IDW_DOCKBAR_LEFT);
+    // ... and another floats it where it is.
+    later();
+    bar.GetItemRect(2, &separator);
+    DoubleClick(bar.m_hWnd, separator.CenterPoint());
+    EXPECT_TRUE(bar.IsFloating());
+
+    // With Ctrl held a drop on an edge still floats; without, the right edge takes it.
+    later();
+    Drag(bar.m_hWnd, separator.CenterPoint(), at(client.right - 3, client.Height() / 2), 4, kCtrl);
+    EXPECT_TRUE(bar.IsFloating());
+    later();
+    bar.GetItemRect(2, &separator);
+    Drag(bar.m_hWnd, separator.CenterPoint(), at(client.right - 3, client.Height() / 2));
+    ASSERT_EQ(dockId(), (int)AFX_IDW_DOCKBAR_RIGHT);
+    EXPECT_EQ(ChildRect(*bar.m_pDockBar).right, client.right);
+    EXPECT_EQ(ChildRect(frame->m_view).right, ChildRect(*bar.m_pDockBar).left);
+
+    // A bar that docks only at the bottom is not caught by the left edge, and a click on a button is no drag.
+    later();
+    CRect bottomSeparator;
+    bottom.GetItemRect(2, &bottomSeparator);
+    Drag(bottom.m_hWnd, bottomSeparator.CenterPoint(), [&] {
+        CPoint p(4, client.Height() / 2);
+        frame->ClientToScreen(&p);
+        bottom.ScreenToClient(&p);
+        return POINT{p.x, p.y};
+    }());
+    EXPECT_TRUE(bottom.IsFloating());
+    later();
+    CRect button;
+    bar.GetItemRect(bar.CommandToIndex(kOpen), &button);
+    Click(bar.m_hWnd, button.CenterPoint());
+    EXPECT_EQ(frame->opened, 1);
+    EXPECT_EQ(dockId(), (int)AFX_IDW_DOCKBAR_RIGHT);
+}
+
 } // namespace

@@ -2,15 +2,26 @@
 // relay's password, CPasswordEntryDlg (779) enters the program's password while monitoring, and
 // CPasswordPromptDlg (750) asks for the relay's password before a Read, a Write or a Monitor. A password is
 // up to four hexadecimal digits; the edits take nothing else and show dots, and the typed texts are wiped
-// once they have been sent.
+// once they have been sent. Both editors show them; each reaches its program through IPasswordHost.
 #pragma once
 
-#include "fbd/dialogs/RelaySettingsHost.h"
-
+#include "common/link/LinkOwner.h"
 #include "common/link/RelayProtocol.h"
 #include "platform/ui/Ui.h"
 
-namespace fbd {
+// What the password dialogs need of the view they act on: the link's owner their exchanges report to, the
+// program's password and the session's record of the password the relay accepted, and the document's
+// modified mark. The names match the editors' wider relay settings hosts, so one override answers both.
+class IPasswordHost {
+public:
+    virtual ILinkOwner* SettingsLinkOwner() = 0;
+    virtual void SetProgramPassword(int nValue) = 0;
+    virtual void SetPasswordOk(int nValue) = 0;
+    virtual void MarkModified() = 0;
+
+protected:
+    ~IPasswordHost() = default;
+};
 
 // The text's value: upper-cased, each character a hex digit, most significant first; empty is 0.
 int PasswordValue(const CString& strText);
@@ -42,7 +53,7 @@ public:
     static constexpr int kNewEdit = 1276;
 
     explicit CPasswordDlg(CWnd* pParent = nullptr);
-    void SetHost(IRelaySettingsHost* pHost);
+    void SetHost(IPasswordHost* pHost);
 
     CString m_strOld;
     CString m_strNew;
@@ -62,7 +73,7 @@ private:
     void ShowText(const char* pszText);
     void Finish();
 
-    IRelaySettingsHost* m_pHost = nullptr;
+    IPasswordHost* m_pHost = nullptr;
     CPasswordEditRule m_oldRule, m_newRule;
 };
 
@@ -72,7 +83,7 @@ public:
     static constexpr int kEdit = 1324;
 
     explicit CPasswordEntryDlg(CWnd* pParent = nullptr);
-    void SetHost(IRelaySettingsHost* pHost);
+    void SetHost(IPasswordHost* pHost);
 
     CString m_strPassword;
 
@@ -84,7 +95,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    IRelaySettingsHost* m_pHost = nullptr;
+    IPasswordHost* m_pHost = nullptr;
     CPasswordEditRule m_rule;
 };
 
@@ -114,5 +125,3 @@ protected:
 private:
     CPasswordEditRule m_rule;
 };
-
-} // namespace fbd

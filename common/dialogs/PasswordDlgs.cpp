@@ -1,12 +1,10 @@
 // The three password dialogs. The relay answers "PA" with byte 7 '0' when it takes the password and '1' when
 // it refuses it.
-#include "fbd/dialogs/PasswordDlgs.h"
+#include "common/dialogs/PasswordDlgs.h"
 
 #include "common/dialogs/MessageDlg.h"
 
 #include <algorithm>
-
-namespace fbd {
 
 namespace {
 
@@ -75,7 +73,7 @@ void CPasswordEditRule::OnChange() {
 CPasswordDlg::CPasswordDlg(CWnd* pParent)
     : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Fbd, nullptr) {}
 
-void CPasswordDlg::SetHost(IRelaySettingsHost* pHost) {
+void CPasswordDlg::SetHost(IPasswordHost* pHost) {
     m_pHost = pHost;
     SetLinkOwner(pHost ? pHost->SettingsLinkOwner() : nullptr);
 }
@@ -150,7 +148,6 @@ void CPasswordDlg::OnOK() {
         return;
     const int newValue = PasswordValue(m_strNew);
     const int oldValue = PasswordValue(m_strOld);
-    CFbdProgram* pProg = m_pHost ? &m_pHost->SettingsProgram() : nullptr;
     if (m_bHasPassword) {
         const PasswordReply old = SendPassword(oldValue);
         if (old == PasswordReply::Failed)
@@ -166,8 +163,8 @@ void CPasswordDlg::OnOK() {
         if (taken == PasswordReply::Accepted) {
             // The relay holds the new password: the program's password follows.
             m_bDone = 1;
-            if (pProg)
-                pProg->m_nPassword = newValue;
+            if (m_pHost)
+                m_pHost->SetProgramPassword(newValue);
             if (m_pHost)
                 m_pHost->SetPasswordOk(newValue);
         } else {
@@ -176,10 +173,10 @@ void CPasswordDlg::OnOK() {
         Finish();
         return;
     }
-    if (pProg)
-        pProg->m_nPassword = newValue;
-    if (m_pHost)
+    if (m_pHost) {
+        m_pHost->SetProgramPassword(newValue);
         m_pHost->SetPasswordOk(newValue);
+    }
     if (SendPassword(newValue) == PasswordReply::Failed)
         return;
     Finish();
@@ -191,7 +188,7 @@ void CPasswordDlg::OnOK() {
 CPasswordEntryDlg::CPasswordEntryDlg(CWnd* pParent)
     : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Fbd, nullptr) {}
 
-void CPasswordEntryDlg::SetHost(IRelaySettingsHost* pHost) {
+void CPasswordEntryDlg::SetHost(IPasswordHost* pHost) {
     m_pHost = pHost;
     SetLinkOwner(pHost ? pHost->SettingsLinkOwner() : nullptr);
 }
@@ -223,7 +220,7 @@ void CPasswordEntryDlg::OnOK() {
     if (value == 0xFFFF)
         value = 0;
     if (m_pHost) {
-        m_pHost->SettingsProgram().m_nPassword = value;
+        m_pHost->SetProgramPassword(value);
         m_pHost->SetPasswordOk(value);
     }
     BYTE request[kReplyRoom] = {};
@@ -302,5 +299,3 @@ void CPasswordPromptDlg::OnOK() {
     }
     EndDialog(IDOK);
 }
-
-} // namespace fbd

@@ -1,0 +1,171 @@
+// The Find window: its controls, the messages and the two searches.
+#include "lad/dialogs/FindOperandDlg.h"
+
+#include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/ResourceFormat.h"
+
+#include "platform/ui/Edit.h"
+
+namespace lad {
+
+BEGIN_MESSAGE_MAP(CFindOperandDlg, CDialog)
+ON_BN_CLICKED(CFindOperandDlg::kModeOperand, OnModeOperand)
+ON_BN_CLICKED(CFindOperandDlg::kModeComment, OnModeComment)
+ON_BN_CLICKED(CFindOperandDlg::kFindNext, OnFindNext)
+ON_BN_CLICKED(CFindOperandDlg::kFindAll, OnFindAll)
+ON_NOTIFY(LVN_ITEMCHANGED, CFindOperandDlg::kList, OnListItemChanged)
+END_MESSAGE_MAP()
+
+namespace {
+
+CString Text(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+void ShowLadMessage(CWnd* pParent, const CString& strText, const CString& strCaption) {
+    CMessageDlg dlg(158, "System", pParent);
+    dlg.m_strText = strText;
+    dlg.m_strCaption = strCaption;
+    dlg.DoModal();
+}
+
+} // namespace
+
+CFindOperandDlg::CFindOperandDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+void CFindOperandDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kList, m_list);
+    DDX_Radio(pDX, kModeOperand, m_nSearchMode);
+    DDX_Radio(pDX, kUpward, m_nDirection);
+    DDX_Text(pDX, kOperandEdit, m_strOperand);
+    DDV_MaxChars(pDX, m_strOperand, 4);
+    DDX_Text(pDX, kCommentEdit, m_strComment);
+    DDV_MaxChars(pDX, m_strComment, 12);
+}
+
+BOOL CFindOperandDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_hits.clear();
+    GetWindowRect(&m_rcWindow);
+    m_list.DeleteAllItems();
+    CRect rc;
+    m_list.GetClientRect(&rc);
+    m_list.InsertColumn(0, "", LVCFMT_LEFT, 0);
+    m_list.InsertColumn(1, Text(61655), LVCFMT_LEFT, rc.Width() * 2 / 3);
+    m_list.InsertColumn(2, Text(61656), LVCFMT_LEFT, rc.Width() / 3);
+    if (CEdit* p = static_cast<CEdit*>(GetDlgItem(kOperandEdit)))
+        p->LimitText(4);
+    if (CEdit* p = static_cast<CEdit*>(GetDlgItem(kCommentEdit)))
+        p->LimitText(12);
+    GetDlgItem(kCommentEdit)->EnableWindow(FALSE);
+    GetDlgItem(kOperandEdit)->EnableWindow(TRUE);
+    GetDlgItem(kOperandEdit)->SetFocus();
+    return FALSE;
+}
+
+void CFindOperandDlg::OnModeOperand() {
+    GetDlgItem(kOperandEdit)->EnableWindow(TRUE);
+    GetDlgItem(kCommentEdit)->EnableWindow(FALSE);
+}
+
+void CFindOperandDlg::OnModeComment() {
+    GetDlgItem(kCommentEdit)->EnableWindow(TRUE);
+    GetDlgItem(kOperandEdit)->EnableWindow(FALSE);
+}
+
+void CFindOperandDlg::OnCancel() {
+    ShowWindow(SW_HIDE);
+}
+
+BOOL CFindOperandDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+BOOL CFindOperandDlg::CheckOperandText() {
+    const int result = m_strOperand.IsEmpty()
+                           ? kOperandInvalid
+                           : ValidateOperandText(m_strOperand, m_pHost ? m_pHost->FindModelCode() : 0);
+    if (result == kOperandValid)
+        return TRUE;
+    CString text = Text(61537) + m_strOperand + Text(61538);
+    if (result == kOperandUnavailable)
+        text += "\r\n" + FormatResourceChecked(61541, "The element kind %c is not available on this model.",
+                                               {m_strOperand.IsEmpty() ? ' ' : m_strOperand[0]});
+    ShowLadMessage(this, text, Text(61537) + Text(61540) + Text(61538));
+    return FALSE;
+}
+
+std::vector<CString> CFindOperandDlg::SearchKeys() const {
+    if (m_nSearchMode == 0)
+        return {m_strOperand};
+    if (m_pHost == nullptr)
+        return {};
+    return FindKeysByComment(m_pHost->FindProgram().m_notes, m_strComment);
+}
+
+void CFindOperandDlg::ShowNotFound() {
+    const CString text = m_nSearchMode == 0 ? Text(61533) + m_strOperand + Text(61534)
+                                            : Text(61536) + m_strComment + Text(61534);
+    ShowLadMessage(this, text, Text(61535));
+}
+
+void CFindOperandDlg::OnFindNext() {
+    if (!UpdateData(TRUE) || m_pHost == nullptr)
+        return;
+    if (m_nSearchMode == 0 && !CheckOperandText())
+        return;
+    m_bFilling = true;
+    m_list.DeleteAllItems();
+    m_bFilling = false;
+    const std::vector<CString> keys = SearchKeys();
+    int line = 0, column = 0;
+    m_pHost->GetCursorCell(line, column);
+    FindHit hit;
+    if (!FindNextCell(m_pHost->FindProgram(), keys, line, column, m_nDirection == 1, hit)) {
+        ShowNotFound();
+        return;
+    }
+    m_pHost->SetCursorCell(hit.line, hit.column);
+}
+
+void CFindOperandDlg::OnFindAll() {
+    SetWindowPos(nullptr, 0, 0, m_rcWindow.Width(), m_rcWindow.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    if (!UpdateData(TRUE) || m_pHost == nullptr)
+        return;
+    if (m_nSearchMode == 0 && !CheckOperandText())
+        return;
+    const std::vector<FindAllHit> hits = FindAllCells(m_pHost->FindProgram(), SearchKeys());
+    m_bFilling = true;
+    m_list.DeleteAllItems();
+    m_hits.clear();
+    for (const FindAllHit& h : hits) {
+        const int row = m_list.InsertItem((int)m_hits.size(), "");
+        CString line;
+        line.Format("%.3d", h.at.line + 1);
+        m_list.SetItemText(row, 1, h.key);
+        m_list.SetItemText(row, 2, line);
+        m_hits.push_back(h.at);
+    }
+    m_bFilling = false;
+    if (m_hits.empty())
+        ShowNotFound();
+    m_list.Invalidate();
+}
+
+void CFindOperandDlg::OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    const auto* pNM = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+    if (m_bFilling || m_pHost == nullptr || pNM->iItem < 0 || pNM->iItem >= (int)m_hits.size())
+        return;
+    if (!(pNM->uNewState & LVIS_SELECTED) || (pNM->uOldState & LVIS_SELECTED))
+        return;
+    const FindHit& h = m_hits[(size_t)pNM->iItem];
+    m_pHost->SetCursorCell(h.line, h.column);
+}
+
+} // namespace lad

@@ -1,0 +1,552 @@
+// The HMI screen editor's window: controls, painting, the blinking cursor, mouse, keys, OK and the close
+// question.
+#include "lad/dialogs/HmiScreenDlg.h"
+
+#include "common/controls/GlyphDlg.h"
+#include "common/dialogs/TextEntryDlg.h"
+#include "common/panel/LcdPainter.h"
+
+#include "platform/gdi/Dc.h"
+#include "platform/os/Locale.h"
+#include "platform/os/Resource.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lad {
+
+BEGIN_MESSAGE_MAP(CHmiScreenDlg, CDialog)
+ON_WM_PAINT()
+ON_WM_TIMER()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_CLOSE()
+ON_NOTIFY(TCN_SELCHANGE, CHmiScreenDlg::kTab, OnSelchangeScreenTab)
+ON_BN_CLICKED(CHmiScreenDlg::kScreenFlag, OnScreenFlag)
+ON_CBN_SELCHANGE(1126, OnSelchangeTimerList)
+ON_CBN_SELCHANGE(1127, OnSelchangeCounterList)
+ON_CBN_SELCHANGE(1128, OnSelchangeClockList)
+ON_CBN_SELCHANGE(1129, OnSelchangeCompareList)
+ON_CBN_SELCHANGE(1130, OnSelchangeInputList)
+ON_CBN_SELCHANGE(1131, OnSelchangeMarkerList)
+ON_CBN_SELCHANGE(1132, OnSelchangeExtInputList)
+ON_CBN_SELCHANGE(1133, OnSelchangeKeyList)
+ON_CBN_SELCHANGE(CHmiScreenDlg::kRegisterItem, OnSelchangeRegisterItem)
+ON_CBN_SELCHANGE(CHmiScreenDlg::kAnalogKind, OnSelchangeAnalogKind)
+ON_CBN_SELCHANGE(CHmiScreenDlg::kAnalogList, OnSelchangeAnalogList)
+ON_BN_CLICKED(CHmiScreenDlg::kAnalogGain, OnAnalogGain)
+ON_EN_CHANGE(CHmiScreenDlg::kTitleEdit, OnChangeTitleText)
+ON_BN_CLICKED(CHmiScreenDlg::kTitleRow, OnTitleRow)
+ON_BN_CLICKED(CHmiScreenDlg::kClear, OnClearScreen)
+ON_BN_CLICKED(CHmiScreenDlg::kRadioChars, OnCharPalette)
+ON_BN_CLICKED(CHmiScreenDlg::kRadioBuiltin, OnBuiltinPalette)
+ON_BN_CLICKED(CHmiScreenDlg::kRadioUser, OnUserPalette)
+ON_BN_CLICKED(CHmiScreenDlg::kEditUserGlyphs, OnEditUserGlyphs)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr COLORREF kLcdGround = RGB(150, 190, 120);
+constexpr COLORREF kInk = RGB(20, 30, 20);
+// The combo of each insert list; the three analog lists share 1305.
+constexpr int kListCombo[kListCount] = {1126, 1127, 1128, 1129, 1130, 1131,
+                                        1132, 1133, 1290, 1305, 1305, 1305};
+
+CString Text(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+} // namespace
+
+CHmiScreenDlg::CHmiScreenDlg(CLadProgram& program, CWnd* pParent)
+    : CDialog(IDD, pParent), m_program(program) {}
+
+void CHmiScreenDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kTab, m_tab);
+    for (int l = kListTimer; l <= kListKey; ++l)
+        DDX_Control(pDX, kListCombo[l], m_lists[l]);
+    DDX_Control(pDX, kRegisterItem, m_lists[kListRegister]);
+    DDX_Control(pDX, kAnalogList, m_lists[kListAnalogA]);
+    DDX_Control(pDX, kRegisterNumber, m_registerNumber);
+    DDX_Control(pDX, kAnalogKind, m_analogKind);
+    DDX_Check(pDX, kScreenFlag, m_bScreenFlag);
+    DDX_Text(pDX, kTitleEdit, m_strTitle);
+    DDX_Radio(pDX, kRadioChars, m_nPalette);
+}
+
+BOOL CHmiScreenDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (!m_bFontOpen) {
+        GetDlgItem(kRadioBuiltin)->EnableWindow(FALSE);
+        GetDlgItem(kRadioUser)->EnableWindow(FALSE);
+    }
+    GetDlgItem(kHiddenButton)->ShowWindow(SW_HIDE);
+    GetDlgItem(kEditUserGlyphs)->ShowWindow(SW_HIDE);
+    const LANGID lang = GetSystemDefaultLangID();
+    const int offer = m_nOfferUserGlyphs >= 0 ? m_nOfferUserGlyphs : (lang == 1028 || lang == 2052);
+    if (!offer)
+        GetDlgItem(kRadioUser)->ShowWindow(SW_HIDE);
+    m_model.m_nCursor = 0;
+    for (int s = 0; s < kHmiScreens; ++s) {
+        CString name;
+        name.Format("H%.2X", s + 1);
+        m_tab.InsertItem(s, name);
+    }
+    SetTimer(kBlinkTimer, 400, nullptr);
+    m_model.Open(m_program, m_settings);
+    m_model.SelectScreen(std::clamp(m_nPresetScreen, 0, kHmiScreens - 1));
+    m_bScreenFlag = m_model.m_screenFlag[m_model.m_nScreen];
+    HmiListTexts texts{Text(61526), Text(61527), Text(61528), Text(61529), Text(61530), Text(61531)};
+    m_model.BuildLists(texts);
+    for (int l = kListTimer; l <= kListKey; ++l)
+        FillCombo(kListCombo[l], (HmiList)l);
+    FillCombo(kRegisterItem, kListRegister);
+    if (m_registerNumber.GetCount() == 0)
+        for (int n = 1; n <= 240; ++n) {
+            CString s;
+            s.Format("DR%.2X", n);
+            m_registerNumber.AddString(s);
+        }
+    if (m_analogKind.GetCount() == 0)
+        for (const char* kind : {"A", "AT", "AQ"})
+            m_analogKind.AddString(kind);
+    m_analogKind.SetCurSel(0);
+    FillCombo(kAnalogList, kListAnalogA);
+    m_lists[kListAnalogA].SetCurSel(16);
+    GetDlgItem(kTitleRow)->EnableWindow(m_model.m_nScreen < 20);
+    m_tab.SetCurSel(m_model.m_nScreen);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CHmiScreenDlg::FillCombo(int nCombo, HmiList list) {
+    CComboBox* pCombo = static_cast<CComboBox*>(GetDlgItem(nCombo));
+    if (pCombo == nullptr)
+        return;
+    pCombo->ResetContent();
+    for (const HmiInsertItem& item : m_model.m_lists[list])
+        pCombo->AddString(item.text);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Geometry
+
+CRect CHmiScreenDlg::LcdCell(int nCell) const {
+    const int r = nCell / kHmiColumns, c = nCell % kHmiColumns;
+    if (m_bLargeLayout)
+        return CRect(30 + 16 * c, 55 + 27 * r, 30 + 16 * c + 13, 55 + 27 * r + 23);
+    return CRect(25 + 12 * c, 55 + 20 * r, 25 + 12 * c + 10, 55 + 20 * r + 18);
+}
+
+CRect CHmiScreenDlg::PaletteDraw(int k) const {
+    if (m_nPalette == kPaletteChars) {
+        const int r = k / 36, c = k % 36;
+        if (m_bLargeLayout)
+            return CRect(30 + 16 * c, 345 + 23 * r, 30 + 16 * c + 13, 345 + 23 * r + 20);
+        return CRect(30 + 12 * c, 310 + 19 * r, 30 + 12 * c + 10, 310 + 19 * r + 16);
+    }
+    const int r = k / 20, c = k % 20;
+    if (m_bLargeLayout)
+        return CRect(50 + 24 * c, 355 + 24 * r, 50 + 24 * c + 20, 355 + 24 * r + 20);
+    return CRect(30 + 22 * c, 310 + 22 * r, 30 + 22 * c + 20, 310 + 22 * r + 18);
+}
+
+CRect CHmiScreenDlg::PaletteHit(int k) const {
+    CRect rc = PaletteDraw(k);
+    if (!m_bLargeLayout)
+        rc.right = rc.left + (m_nPalette == kPaletteChars ? 11 : 25);
+    return rc;
+}
+
+CRect CHmiScreenDlg::LcdArea() const {
+    return m_bLargeLayout ? CRect(20, 50, 276, 178) : CRect(12, 53, 207, 140);
+}
+
+CRect CHmiScreenDlg::PaletteArea() const {
+    return m_bLargeLayout ? CRect(20, 345, 700, 493) : CRect(10, 305, 475, 425);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Painting: the library's glyph bitmaps, drawn as text where the library lacks one; two-cell glyphs dot by
+// dot.
+
+void CHmiScreenDlg::DrawPattern(CDC& dc, const CRect& rc, const BYTE* pattern) {
+    if (pattern == nullptr)
+        return;
+    const int dot = std::max(1, std::min(rc.Width(), rc.Height()) / 16);
+    const int x0 = rc.left + (rc.Width() - 16 * dot) / 2, y0 = rc.top + (rc.Height() - 16 * dot) / 2;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (pattern[2 * y + x / 8] & (0x80 >> (x % 8)))
+                dc.FillSolidRect(x0 + x * dot, y0 + y * dot, dot, dot, kInk);
+}
+
+void CHmiScreenDlg::DrawGlyph(CDC& dc, const CRect& rc, int nGlyph, bool bPaletteCut) {
+    // The 8 x 18 character bitmap (the palette shows its upper 16 rows), stretched to the cell.
+    if (panel::StretchResourceBitmap(&dc, (UINT)nGlyph, 8, bPaletteCut ? 16 : 18, rc.left, rc.top, rc.Width(),
+                                     rc.Height()))
+        return;
+    // Without the library's bitmap: the character itself, when the glyph is one.
+    const int code = nGlyph - 247;
+    if (nGlyph == kHmiGlyphBlank || code < 33 || code > 126)
+        return;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kInk);
+    CString s((char)code);
+    CRect r = rc;
+    dc.DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void CHmiScreenDlg::Paint(CDC& dc) {
+    const CRect lcd = LcdArea(), palette = PaletteArea();
+    dc.FillSolidRect(&lcd, kLcdGround);
+    const int* glyphs = m_model.m_glyph[m_model.m_nScreen];
+    for (int c = 0; c < kHmiCells; ++c) {
+        const int g = glyphs[c];
+        const bool bPair = (g == kHmiGlyphBuiltinPair || g == kHmiGlyphUserPair) && c % kHmiColumns != 15;
+        if (!bPair) {
+            DrawGlyph(dc, LcdCell(c), g, false);
+            continue;
+        }
+        CRect rc = LcdCell(c);
+        rc.right = LcdCell(c + 1).right;
+        const int idx = glyphs[c + 1];
+        const BYTE* pattern = nullptr;
+        if (m_bFontOpen) {
+            if (g == kHmiGlyphBuiltinPair && m_pBuiltinGlyphs != nullptr && idx >= 0 && idx < 96)
+                pattern = m_pBuiltinGlyphs[idx];
+            else if (g == kHmiGlyphUserPair && idx >= 0 && idx < kUserGlyphs)
+                pattern = m_model.m_userGlyphs[idx];
+        }
+        DrawPattern(dc, rc, pattern);
+        ++c;
+    }
+    const CRect cur = LcdCell(m_model.m_nCursor);
+    const CRect line(cur.left, cur.bottom - 2, cur.left + (m_bLargeLayout ? 13 : 8), cur.bottom);
+    if (!panel::DrawResourceBitmap(&dc, m_bBlink ? kUnderlineOn : kUnderlineOff, line.left, line.top) &&
+        m_bBlink)
+        dc.FillSolidRect(&line, kInk);
+    dc.FillSolidRect(&palette, RGB(255, 255, 255));
+    for (int k = 0; k < kPaletteItems[m_nPalette]; ++k) {
+        const CRect rc = PaletteDraw(k);
+        if (m_nPalette == kPaletteChars) {
+            DrawGlyph(dc, rc, m_model.m_palette.glyphs[k], true);
+            continue;
+        }
+        dc.Draw3dRect(&rc, RGB(128, 128, 128), RGB(128, 128, 128));
+        if (!m_bFontOpen)
+            continue;
+        if (m_nPalette == kPaletteBuiltin && m_pBuiltinGlyphs != nullptr)
+            DrawPattern(dc, rc, m_pBuiltinGlyphs[panel::HmiTablePattern(k)]);
+        else if (m_nPalette == kPaletteUser)
+            DrawPattern(dc, rc, m_model.m_userGlyphs[k]);
+    }
+}
+
+void CHmiScreenDlg::OnPaint() {
+    CPaintDC dc(this);
+    Paint(dc);
+}
+
+void CHmiScreenDlg::Repaint() {
+    const CRect lcd = LcdArea(), palette = PaletteArea();
+    InvalidateRect(&lcd, FALSE);
+    InvalidateRect(&palette, FALSE);
+}
+
+void CHmiScreenDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kBlinkTimer)
+        return CDialog::OnTimer(nIDEvent);
+    m_bBlink = !m_bBlink;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Mouse and keys
+
+void CHmiScreenDlg::ClickAt(CPoint pt) {
+    if (pt.y < 200) {
+        for (int c = 0; c < kHmiCells; ++c)
+            if (LcdCell(c).PtInRect(pt)) {
+                m_model.SetCursor(c);
+                m_bBlink = 1;
+                Repaint();
+                return;
+            }
+        return;
+    }
+    for (int k = 0; k < kPaletteItems[m_nPalette]; ++k)
+        if (PaletteHit(k).PtInRect(pt)) {
+            m_model.ClickPaletteItem(k);
+            Repaint();
+            return;
+        }
+}
+
+bool CHmiScreenDlg::OverCellOrItem(CPoint pt) const {
+    for (int c = 0; c < kHmiCells; ++c)
+        if (LcdCell(c).PtInRect(pt))
+            return true;
+    for (int k = 0; k < kPaletteItems[m_nPalette]; ++k)
+        if (PaletteHit(k).PtInRect(pt))
+            return true;
+    return false;
+}
+
+void CHmiScreenDlg::SetMouseCursor(bool bEdit) {
+    HCURSOR h = bEdit ? ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kEditCursor)) : nullptr;
+    if (h == nullptr)
+        h = ::LoadCursor(nullptr, IDC_ARROW);
+    if (h != nullptr)
+        ::SetCursor(h);
+}
+
+void CHmiScreenDlg::OnLButtonDown(UINT nFlags, CPoint point) {
+    ClickAt(point);
+    CDialog::OnLButtonDown(nFlags, point);
+}
+
+void CHmiScreenDlg::OnLButtonUp(UINT nFlags, CPoint point) {
+    SetMouseCursor(OverCellOrItem(point));
+    CDialog::OnLButtonUp(nFlags, point);
+}
+
+void CHmiScreenDlg::OnMouseMove(UINT nFlags, CPoint point) {
+    SetMouseCursor(OverCellOrItem(point));
+    CDialog::OnMouseMove(nFlags, point);
+}
+
+BOOL CHmiScreenDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && m_nPalette == kPaletteChars) {
+        const UINT vk = (UINT)pMsg->wParam;
+        const bool bKey = (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
+                          (vk >= 0x60 && vk <= 0x69) || vk == VK_SPACE;
+        CWnd* pFocus = GetFocus();
+        // Keys typed into the text edit stay there.
+        const bool bInText = pFocus != nullptr && pFocus->GetDlgCtrlID() == kTitleEdit;
+        if (bKey && !bInText) {
+            int code = -1;
+            if (vk >= 0x60 && vk <= 0x69) {
+                code = (int)vk - 0x30; // the keypad's digits
+            } else {
+                BYTE state[256] = {};
+                ::GetKeyboardState(state);
+                WORD ch = 0;
+                if (::ToAscii(vk, 0, state, &ch, 0) == 1)
+                    code = ch & 0xFF;
+            }
+            if (m_model.TypeChar(code)) {
+                m_bBlink = 1;
+                Repaint();
+            }
+            return TRUE;
+        }
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Screens and lists
+
+void CHmiScreenDlg::ShowScreen(int nScreen) {
+    UpdateData(TRUE);
+    m_model.SetScreenFlag(m_bScreenFlag);
+    m_model.SelectScreen(nScreen);
+    m_bScreenFlag = m_model.m_screenFlag[m_model.m_nScreen];
+    m_tab.SetCurSel(m_model.m_nScreen);
+    GetDlgItem(kTitleRow)->EnableWindow(m_model.m_nScreen < 20);
+    UpdateData(FALSE);
+    Invalidate(FALSE);
+}
+
+void CHmiScreenDlg::OnSelchangeScreenTab(NMHDR*, LRESULT* pResult) {
+    *pResult = 0;
+    ShowScreen(std::max(0, m_tab.GetCurSel()));
+}
+
+void CHmiScreenDlg::OnScreenFlag() {
+    UpdateData(TRUE);
+    m_model.SetScreenFlag(m_bScreenFlag);
+}
+
+void CHmiScreenDlg::ListPicked(int nCombo, HmiList list) {
+    CComboBox* pCombo = static_cast<CComboBox*>(GetDlgItem(nCombo));
+    if (pCombo == nullptr)
+        return;
+    const int sel = pCombo->GetCurSel();
+    if (sel < 0)
+        return;
+    if (list == kListRegister)
+        m_model.m_nRegister = m_registerNumber.GetCurSel() + 1;
+    m_model.ChooseListItem(list, sel);
+    m_bBlink = 1;
+    Repaint();
+}
+
+void CHmiScreenDlg::OnSelchangeTimerList() {
+    ListPicked(1126, kListTimer);
+}
+void CHmiScreenDlg::OnSelchangeCounterList() {
+    ListPicked(1127, kListCounter);
+}
+void CHmiScreenDlg::OnSelchangeClockList() {
+    ListPicked(1128, kListClock);
+}
+void CHmiScreenDlg::OnSelchangeCompareList() {
+    ListPicked(1129, kListCompare);
+}
+void CHmiScreenDlg::OnSelchangeInputList() {
+    ListPicked(1130, kListInput);
+}
+void CHmiScreenDlg::OnSelchangeMarkerList() {
+    ListPicked(1131, kListMarker);
+}
+void CHmiScreenDlg::OnSelchangeExtInputList() {
+    ListPicked(1132, kListExtInput);
+}
+void CHmiScreenDlg::OnSelchangeKeyList() {
+    ListPicked(1133, kListKey);
+}
+void CHmiScreenDlg::OnSelchangeRegisterItem() {
+    ListPicked(kRegisterItem, kListRegister);
+}
+
+int CHmiScreenDlg::AnalogKind() const {
+    const int k = m_analogKind.GetCurSel();
+    return k == 1 ? kListAnalogAT : k == 2 ? kListAnalogAQ : kListAnalogA;
+}
+
+void CHmiScreenDlg::OnSelchangeAnalogKind() {
+    const HmiList list = (HmiList)AnalogKind();
+    FillCombo(kAnalogList, list);
+    m_lists[kListAnalogA].SetCurSel((int)m_model.m_lists[list].size() - 1);
+}
+
+void CHmiScreenDlg::OnSelchangeAnalogList() {
+    ListPicked(kAnalogList, (HmiList)AnalogKind());
+}
+
+void CHmiScreenDlg::OnAnalogGain() {
+    if (m_editAnalogGain)
+        m_editAnalogGain();
+}
+
+void CHmiScreenDlg::OnChangeTitleText() {
+    const CString kept = m_strTitle;
+    UpdateData(TRUE);
+    if (m_strTitle.GetLength() > 11) {
+        m_strTitle = kept;
+        UpdateData(FALSE);
+    }
+}
+
+void CHmiScreenDlg::OnTitleRow() {
+    if (m_model.m_nScreen >= 20) {
+        AfxMessageBox(Text(61709), MB_OK);
+        return;
+    }
+    UpdateData(TRUE);
+    CShortTextDlg dlg(this, EditorBuild::Lad);
+    dlg.m_strText = m_strTitle;
+    if (dlg.DoModal() == IDOK)
+        m_strTitle = dlg.m_strText;
+    m_model.WriteTextRow(m_strTitle.Left(CShortTextDlg::kMaxChars));
+    UpdateData(FALSE);
+    Repaint();
+}
+
+void CHmiScreenDlg::OnClearScreen() {
+    if (AfxMessageBox(Text(61532), MB_YESNO) == IDYES)
+        m_model.ClearScreen();
+    Repaint();
+}
+
+void CHmiScreenDlg::SetPalette(int nPalette) {
+    UpdateData(TRUE);
+    m_nPalette = nPalette;
+    m_model.SetPalette(nPalette);
+    GetDlgItem(kHiddenButton)->ShowWindow(SW_HIDE);
+    GetDlgItem(kEditUserGlyphs)->ShowWindow(nPalette == kPaletteUser ? SW_SHOW : SW_HIDE);
+    UpdateData(FALSE);
+    Repaint();
+}
+
+void CHmiScreenDlg::OnCharPalette() {
+    SetPalette(kPaletteChars);
+}
+void CHmiScreenDlg::OnBuiltinPalette() {
+    SetPalette(kPaletteBuiltin);
+}
+void CHmiScreenDlg::OnUserPalette() {
+    SetPalette(kPaletteUser);
+}
+
+void CHmiScreenDlg::OnEditUserGlyphs() {
+    CGlyphDlg dlg(this, EditorBuild::Lad, m_pFontFile, m_strProgramDir);
+    std::memcpy(dlg.m_glyphs, m_model.m_userGlyphs, sizeof dlg.m_glyphs);
+    dlg.m_nViewLargeFonts = m_bLargeLayout;
+    if (dlg.DoModal() == IDOK)
+        m_model.SetUserGlyphs(dlg.m_glyphs, dlg.m_bModified != 0);
+    Invalidate(FALSE);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// OK and closing
+
+CString CHmiScreenDlg::RefusalText(int nScreen) const {
+    // The number takes the place of the text's "%d"; nothing else of the text is read as a format.
+    CString number;
+    number.Format("%d", nScreen);
+    CString text = Text(61710);
+    text.Replace("%d", number);
+    return text;
+}
+
+bool CHmiScreenDlg::Apply() {
+    UpdateData(TRUE);
+    m_model.SetScreenFlag(m_bScreenFlag);
+    const int bad = m_model.RefusedScreen();
+    if (bad >= 0) {
+        ShowScreen(bad);
+        AfxMessageBox(RefusalText(bad + 1), MB_OK);
+        return false;
+    }
+    m_model.WriteBack(m_program);
+    if (m_onWritten)
+        m_onWritten();
+    return true;
+}
+
+void CHmiScreenDlg::OnOK() {
+    if (Apply())
+        EndDialog(IDOK);
+}
+
+void CHmiScreenDlg::OnCancel() {
+    UpdateData(TRUE);
+    m_model.SetScreenFlag(m_bScreenFlag);
+    if (m_model.m_bModified) {
+        const int answer = MessageBox(Text(61622), Text(61456), MB_YESNOCANCEL | MB_ICONINFORMATION);
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES) {
+            // A refused screen keeps the editor open on that screen.
+            if (Apply())
+                EndDialog(IDOK);
+            return;
+        }
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CHmiScreenDlg::OnClose() {
+    OnCancel();
+}
+
+} // namespace lad

@@ -1,0 +1,27 @@
+// What the block-table dialog needs of the window that opens it, besides the program value: the run state
+// (pages are read-only while the program is simulated or monitored) and the document's model code (the P,
+// L and MU tabs follow its bits). The LAD view implements it; tests hand in their own.
+#pragma once
+
+#include "platform/core/String.h"
+
+namespace lad {
+
+class IBlockTableHost {
+public:
+    virtual ~IBlockTableHost() = default;
+    // The program is simulated or monitored: the pages only show.
+    virtual bool ProgramRunning() const { return false; }
+    // The live value of element nIndex (0-based) of a kind while the program runs (a timer's current time,
+    // a counter's count ...): the first int of its run-time record; 0 when there is none.
+    virtual int LiveValue(int nKind, int nIndex) const { return 0; }
+    // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
+    virtual int DocModelCode() const = 0;
+};
+
+// The comment key of element number nNumber of a kind: the kind's two letters (a one-letter kind's letter
+// twice, "SH" for SHIFT) and the number as two upper-case hex digits ("QQ03", "AS0A", "SH01"); empty for a
+// kind without comments.
+CString ElementNoteKey(int nKind, int nNumber);
+
+} // namespace lad

@@ -1,0 +1,575 @@
+// The timer page.
+#include "lad/dialogs/blocktable/TimerPage.h"
+
+#include "lad/dialogs/blocktable/OperandIndex.h"
+
+#include "common/HexDigits.h"
+#include "common/dialogs/OperandEdit.h"
+
+#include <algorithm>
+#include <string>
+
+namespace lad {
+
+namespace {
+
+constexpr int kMode = 1019, kModeText = 1020, kSingle = 1015, kPair = 1018, kBase = 1025, kBase2 = 1034;
+constexpr int kSource = 1026, kSource2 = 1037, kPreset = 1009, kPreset2 = 1036, kSourceNo = 1003,
+              kSourceNo2 = 1007, kOperandKind = 1031, kOperandNo = 1032, kValue = 1008, kValue2 = 1035;
+constexpr int kPairFirst = 1038, kPairSecond = 1039, kUnit1 = 1027, kUnit2 = 1028, kUnit2a = 1040,
+              kUnit2b = 1041, kHidden = 1047, kHint = 1211, kPicture = 1218, kFrame = 1212, kTop = 1214;
+constexpr UINT kStrModeFirst = 61459;
+constexpr UINT kStrHint = 61639;
+constexpr UINT kStrBrand = 61504;
+
+CString LoadText(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+void Show(CWnd& page, int id, bool bShow) {
+    if (CWnd* w = page.GetDlgItem(id))
+        w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void Enable(CWnd& page, int id, bool bEnable) {
+    if (CWnd* w = page.GetDlgItem(id))
+        w->EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+int Selection(CWnd& page, int id) { return (int)page.SendDlgItemMessage(id, CB_GETCURSEL); }
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CBlockPageT, CBlockPage)
+ON_BN_CLICKED(kSingle, OnSingleTimer)
+ON_BN_CLICKED(kPair, OnTimerPair)
+ON_CBN_SELCHANGE(kMode, OnSelChangeMode)
+ON_CBN_SELCHANGE(kBase, OnSelChangeTimeBase)
+ON_CBN_SELCHANGE(kBase2, OnSelChangeTimeBase2)
+ON_CBN_SELCHANGE(kOperandKind, OnSelChangeOperandKind)
+ON_EN_CHANGE(kPreset, OnChangePreset)
+ON_EN_CHANGE(kPreset2, OnChangePreset2)
+ON_EN_CHANGE(kSourceNo, OnChangeSourceNumber)
+ON_EN_CHANGE(kSourceNo2, OnChangeSourceNumber2)
+ON_EN_CHANGE(kOperandNo, OnChangeOperandNumber)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CBlockPageT::CBlockPageT() : CBlockPage(IDD, kKindT) {
+    m_bHasTable = true;
+    m_nCoilMode = -1;
+}
+
+int CBlockPageT::PresetDigits(const CString& strText, int nDecimals) {
+    std::string text = (const char*)strText;
+    std::string whole = text, frac;
+    if (const size_t dot = text.find('.'); dot != std::string::npos) {
+        whole = text.substr(0, dot);
+        frac = text.substr(dot + 1);
+    }
+    frac = frac.substr(0, (size_t)nDecimals);
+    frac.append((size_t)nDecimals - frac.size(), '0');
+    std::string digits;
+    for (char c : whole + frac)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (digits.size() < 4)
+        digits.insert(0, 4 - digits.size(), '0');
+    digits.resize(4);
+    return std::stoi(digits);
+}
+
+CString CBlockPageT::LiveText(int nValue, int nTimeBase) {
+    CString s;
+    s.Format("%.4d", nValue);
+    if ((nTimeBase == 1 || nTimeBase == 2) && s.GetLength() < 5)
+        s = s.Left(nTimeBase + 1) + "." + s.Mid(nTimeBase + 1);
+    return s;
+}
+
+const char* CBlockPageT::MaskOf(int nTimeBase) {
+    return nTimeBase == 1 ? "##.##" : nTimeBase == 2 ? "###.#" : "####";
+}
+
+CString CBlockPageT::UnitText(const CString& strItem, int nItem) {
+    const int cut = nItem == 0 ? 4 : nItem == 1 ? 3 : 1;
+    return strItem.GetLength() > cut ? strItem.Mid(cut) : CString();
+}
+
+EntryBytes CBlockPageT::Entry(int nIndex) {
+    return EntryBytes(m_table.data(), (int)m_table.size(), kEntryBytes, nIndex);
+}
+
+int CBlockPageT::TimerCount() const { return m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1 ? 15 : 31; }
+
+BOOL CBlockPageT::OnInitDialog() {
+    CBlockPage::OnInitDialog();
+    m_cbPresetSource.m_nSlot = 1;
+    m_cbPresetSource2.m_nSlot = 2;
+    FillNumbers(TimerCount());
+    if (m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1) {
+        for (CComboBox* combo : {(CComboBox*)&m_cbPresetSource, (CComboBox*)&m_cbPresetSource2}) {
+            combo->ResetContent();
+            for (const char* name : {"N", "V", "A", "T", "C"})
+                combo->AddString(name);
+        }
+        SendDlgItemMessage(kOperandKind, CB_RESETCONTENT);
+        const char* letters = "IXZQYMTCRGixzqymtcrg";
+        SendDlgItemMessage(kOperandKind, CB_ADDSTRING, 0, (LPARAM) "Low");
+        for (const char* p = letters; *p; ++p) {
+            const char item[2] = {*p, 0};
+            SendDlgItemMessage(kOperandKind, CB_ADDSTRING, 0, (LPARAM)item);
+        }
+    }
+    return TRUE;
+}
+
+void CBlockPageT::DoDataExchange(CDataExchange* pDX) {
+    CBlockPage::DoDataExchange(pDX);
+    DDX_Control(pDX, kSource, m_cbPresetSource);
+    DDX_Control(pDX, kSource2, m_cbPresetSource2);
+    DDX_Control(pDX, kPreset2, m_edPreset2);
+    DDX_Control(pDX, kPreset, m_edPreset);
+    DDX_Text(pDX, kOperandNo, m_strOperandNo);
+    DDX_Text(pDX, kSourceNo, m_strSourceNo);
+    DDX_Text(pDX, kSourceNo2, m_strSourceNo2);
+    // The two radios stand for coil modes 0 and 3 (the pair), not for the group's indexes 0 and 1.
+    if (pDX->m_bSaveAndValidate) {
+        m_nCoilMode = IsDlgButtonChecked(kPair) == BST_CHECKED ? 3 : 0;
+    } else {
+        CheckDlgButton(kSingle, m_nCoilMode == 3 ? BST_UNCHECKED : BST_CHECKED);
+        CheckDlgButton(kPair, m_nCoilMode == 3 ? BST_CHECKED : BST_UNCHECKED);
+    }
+    DDX_Text(pDX, kValue, m_strValue);
+    DDX_Text(pDX, kValue2, m_strValue2);
+}
+
+void CBlockPageT::ShowPreset(int nIndex, CAnalogAddrCombo& combo, CDecimalMaskedEdit& edit, int nNumberEdit,
+                             CString& strNumber, CString& strConstant) {
+    EntryBytes e = Entry(nIndex);
+    const ImageOperand op = ReadImageOperand(e.Get(2), e.Get(3), e.Get(6));
+    if (op.nSource == kSrcConst) {
+        edit.EnableWindow(TRUE);
+        combo.SetCurSel(0);
+        strConstant.Format("%d%d%d%d", op.constHi >> 4, op.constHi & 0x0F, op.constLo >> 4, op.constLo & 0x0F);
+        Enable(*this, nNumberEdit, false);
+    } else {
+        edit.EnableWindow(FALSE);
+        Enable(*this, nNumberEdit, true);
+        strConstant = "0000";
+        // A source the combo does not list (a damaged code, or beyond the basic model's five) shows none.
+        combo.SetCurSel(op.nSource >= 0 && op.nSource < combo.GetCount() ? op.nSource : -1);
+        strNumber.Format("%.2X", op.nNumber & 0xFF);
+    }
+}
+
+void CBlockPageT::ShowEntry(int nIndex) {
+    m_bShowing = true;
+    const int count = TimerCount();
+    nIndex = std::clamp(nIndex, 0, count - 1);
+    m_nIndex = nIndex;
+    m_strOperandNo.Empty();
+    SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)-1);
+    SendDlgItemMessage(kNumberCombo, CB_SETCURSEL, (WPARAM)nIndex);
+    Enable(*this, kMode, true);
+    EntryBytes e = Entry(nIndex);
+    m_nTimerMode = e.Get(1) >> 4;
+    m_nTimeBase = e.Get(1) & 0x0F;
+    SendDlgItemMessage(kMode, CB_RESETCONTENT);
+    m_nCoilMode = m_nTimerMode == 7 ? 3 : 0;
+    const bool pair = m_nTimerMode == 7 && nIndex + 1 < 31;
+    for (int id : {kValue2, kPreset2, kSource2, kHidden, kUnit2a, kUnit2b, kSourceNo2, kPairFirst, kPairSecond,
+                   kBase2})
+        Show(*this, id, false);
+    if (m_nTimerMode != 7) {
+        for (int m = 0; m <= 6; ++m) {
+            CString item;
+            item.Format("%X", m);
+            SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM)(const char*)item);
+        }
+        // An unknown mode (a damaged entry, 8-15) shows no selection; the page stays usable.
+        SendDlgItemMessage(kMode, CB_SETCURSEL, (WPARAM)(m_nTimerMode <= 6 ? m_nTimerMode : -1));
+    }
+    ShowPreset(nIndex, m_cbPresetSource, m_edPreset, kSourceNo, m_strSourceNo, m_strPreset);
+    UpdateData(FALSE);
+    m_edPreset.m_behavior.SetMask(MaskOf(m_nTimeBase));
+    const bool settings = m_nTimerMode != 0;
+    for (int id : {kSingle, kPair, kBase, kBase2, kOperandKind, kOperandNo, kSource})
+        Enable(*this, id, settings);
+    if (!settings)
+        Enable(*this, kPreset, false), Enable(*this, kSourceNo, false);
+    SetDlgItemText(kModeText, m_nTimerMode <= 7 ? LoadText(kStrModeFirst + (UINT)m_nTimerMode) : CString());
+    Enable(*this, kOperandKind, false);
+    Enable(*this, kOperandNo, false);
+    if (m_nTimerMode == 2 || m_nTimerMode == 3 || m_nTimerMode == 4 || m_nTimerMode == 6) {
+        Enable(*this, kOperandKind, true);
+        const int k = OperandIndexFromLetter((char)e.Get(4), m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1);
+        SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)k);
+        if (k != 0) {
+            Enable(*this, kOperandNo, true);
+            m_strOperandNo.Format("%.2X", e.Get(5));
+        }
+    }
+    SendDlgItemMessage(kBase, CB_SETCURSEL, (WPARAM)(m_nTimeBase >= 1 && m_nTimeBase <= 4 ? m_nTimeBase - 1 : -1));
+    if (pair) {
+        EntryBytes second = Entry(nIndex + 1);
+        m_nTimeBase2 = second.Get(1) & 0x0F;
+        m_strOperandNo.Empty();
+        CString t;
+        t.Format("T%.2X", nIndex + 1);
+        SetDlgItemText(kPairFirst, t);
+        t.Format("T%.2X", nIndex + 2);
+        SetDlgItemText(kPairSecond, t);
+        for (int id : {kPairFirst, kPairSecond, kBase2, kValue2, kPreset2, kSource2, kSourceNo2, kUnit2a, kUnit2b})
+            Show(*this, id, true);
+        Enable(*this, kValue2, false);
+        m_nCoilMode = 3;
+        Enable(*this, kBase2, true);
+        SendDlgItemMessage(kBase2, CB_SETCURSEL,
+                           (WPARAM)(m_nTimeBase2 >= 1 && m_nTimeBase2 <= 4 ? m_nTimeBase2 - 1 : -1));
+        ShowPreset(nIndex + 1, m_cbPresetSource2, m_edPreset2, kSourceNo2, m_strSourceNo2, m_strPreset2);
+        m_edPreset2.m_behavior.SetMask(MaskOf(m_nTimeBase2));
+        const int k = OperandIndexFromLetter((char)second.Get(4), m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1);
+        SendDlgItemMessage(kOperandKind, CB_SETCURSEL, (WPARAM)k);
+        if (second.Get(4) != 'L')
+            m_strOperandNo.Format("%.2X", second.Get(5));
+        SendDlgItemMessage(kMode, CB_RESETCONTENT);
+        SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM) "7");
+        SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
+        Enable(*this, kMode, false);
+        const int item = Selection(*this, kBase2);
+        CString text;
+        if (item >= 0)
+            static_cast<CComboBox*>(GetDlgItem(kBase2))->GetLBText(item, text);
+        SetDlgItemText(kUnit2a, UnitText(text, item));
+        SetDlgItemText(kUnit2b, UnitText(text, item));
+    } else if (m_nTimerMode == 7) {
+        // The last timer cannot start a pair: its entry shows mode 7 alone.
+        SendDlgItemMessage(kMode, CB_ADDSTRING, 0, (LPARAM) "7");
+        SendDlgItemMessage(kMode, CB_SETCURSEL, 0);
+        Enable(*this, kMode, false);
+    }
+    Enable(*this, kPair, settings && nIndex + 1 < count);
+    const int item = Selection(*this, kBase);
+    CString text;
+    if (item >= 0)
+        static_cast<CComboBox*>(GetDlgItem(kBase))->GetLBText(item, text);
+    SetDlgItemText(kUnit1, UnitText(text, item));
+    SetDlgItemText(kUnit2, UnitText(text, item));
+    Show(*this, kHidden, false);
+    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+        SetDlgItemText(kHint, LoadText(kStrHint));
+    UpdateData(FALSE);
+    UpdateData(TRUE);
+    m_edPreset.SetText(m_strPreset);
+    if (pair)
+        m_edPreset2.SetText(m_strPreset2);
+    if (IsReadOnly()) {
+        EnableEditing(false);
+        m_strValue = LiveText(m_pHost->LiveValue(kKindT, nIndex), m_nTimeBase);
+        m_strValue2 = pair ? LiveText(m_pHost->LiveValue(kKindT, nIndex + 1), m_nTimeBase2) : CString();
+    }
+    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindT, nIndex + 1)) : CString();
+    UpdateData(FALSE);
+    if (CWnd* picture = GetDlgItem(kPicture)) {
+        CRect rc;
+        picture->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        InvalidateRect(CRect(rc.left, rc.top, rc.left + 302, rc.top + 115), FALSE);
+    }
+    m_bShowing = false;
+}
+
+void CBlockPageT::EnableEditing(bool bEnable) {
+    CBlockPage::EnableEditing(bEnable);
+    for (int id : {kMode, kSingle, kPair, kBase, kBase2, kOperandKind, kOperandNo, kPreset, kPreset2, kSource,
+                   kSource2, kSourceNo, kSourceNo2})
+        Enable(*this, id, bEnable);
+}
+
+void CBlockPageT::OnSelChangeNumber() {
+    CBlockPage::OnSelChangeNumber();
+}
+
+void CBlockPageT::OnSelChangeMode() {
+    UpdateData(TRUE);
+    EntryBytes e = Entry(m_nIndex);
+    const int sel = Selection(*this, kMode);
+    if (sel >= 0 && sel <= 6)
+        e.Set(1, (BYTE)((sel << 4) | (e.Get(1) & 0x0F)));
+    ShowEntry(m_nIndex);
+    GotoDlgCtrl(GetDlgItem(kMode));
+}
+
+void CBlockPageT::OnSelChangeTimeBase() {
+    EntryBytes e = Entry(m_nIndex);
+    const int sel = Selection(*this, kBase);
+    if (sel >= 0)
+        e.Set(1, (BYTE)((e.Get(1) & 0xF0) | (sel + 1)));
+    ShowEntry(m_nIndex);
+    GotoDlgCtrl(GetDlgItem(kBase));
+}
+
+void CBlockPageT::OnSelChangeTimeBase2() {
+    EntryBytes e = Entry(m_nIndex + 1);
+    const int sel = Selection(*this, kBase2);
+    if (sel >= 0 && m_nIndex + 1 < 31)
+        e.Set(1, (BYTE)((e.Get(1) & 0xF0) | (sel + 1)));
+    ShowEntry(m_nIndex);
+    GotoDlgCtrl(GetDlgItem(kBase2));
+}
+
+void CBlockPageT::OnSelChangeOperandKind() {
+    UpdateData(FALSE);
+    EntryBytes e = Entry(m_nIndex);
+    const int sel = Selection(*this, kOperandKind);
+    if (sel == 0) {
+        e.Set(4, 'L');
+        e.Set(5, 'o');
+    } else if (sel > 0) {
+        e.Set(4, (BYTE)OperandLetterFromIndex(sel, m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1));
+        e.Set(5, 1);
+    }
+    ShowEntry(m_nIndex);
+    GotoDlgCtrl(GetDlgItem(kOperandKind));
+    UpdateData(TRUE);
+}
+
+void CBlockPageT::OnSingleTimer() {
+    m_nCoilMode = 0;
+    EntryBytes e = Entry(m_nIndex);
+    const bool wasPair = (e.Get(1) >> 4) == 7;
+    e.Set(1, (BYTE)(0x10 | (e.Get(1) & 0x0F)));
+    if (wasPair && m_nIndex + 1 < 31) {
+        EntryBytes second = Entry(m_nIndex + 1);
+        second.Set(1, (BYTE)(0x10 | (second.Get(1) & 0x0F)));
+    }
+    ShowEntry(m_nIndex);
+}
+
+void CBlockPageT::OnTimerPair() {
+    if (m_nIndex + 1 >= TimerCount()) {
+        CheckDlgButton(kSingle, BST_CHECKED);
+        CheckDlgButton(kPair, BST_UNCHECKED);
+        m_nCoilMode = 0;
+        return;
+    }
+    const int n = m_nIndex + 1;
+    for (int i : {m_nIndex, m_nIndex + 1}) {
+        EntryBytes e = Entry(i);
+        e.Set(1, (BYTE)(0x70 | (e.Get(1) & 0x0F)));
+        e.Set(4, 'T');
+        e.Set(5, (BYTE)(n + 1));
+    }
+    m_nCoilMode = 3;
+    ShowEntry(m_nIndex);
+}
+
+void CBlockPageT::SourceChosen(int nIndex, CAnalogAddrCombo& combo) {
+    const int sel = combo.GetCurSel();
+    EntryBytes e = Entry(nIndex);
+    if (sel == 0) {
+        e.Set(2, 0);
+        e.Set(3, 0);
+    } else if (sel > 0 && sel < kAnalogSourceCount) {
+        BYTE code = e.Get(2), ext = e.Get(3), number = e.Get(6);
+        WriteImageReference(sel, 1, code, ext, number);
+        e.Set(2, code);
+        e.Set(3, ext);
+        e.Set(6, number);
+    }
+    ShowEntry(m_nIndex);
+    UpdateData(FALSE);
+    combo.SetFocus();
+}
+
+void CBlockPageT::OnSelChangePresetSource() { SourceChosen(m_nIndex, m_cbPresetSource); }
+
+void CBlockPageT::OnSelChangePresetSource2() {
+    if (m_nIndex + 1 < 31)
+        SourceChosen(m_nIndex + 1, m_cbPresetSource2);
+}
+
+void CBlockPageT::PopupChosen(int nIndex, CAnalogAddrCombo& combo) {
+    EntryBytes e = Entry(nIndex);
+    const CAnalogInDlg& in = *combo.m_pAnalogInDlg;
+    const CAqAtDlg& aq = *combo.m_pAqAtDlg;
+    if (in.m_bShown) {
+        const int i = std::max(0, in.m_nChannel);
+        if (in.m_nScale == 1)
+            e.Set(2, (BYTE)(0xA1 + (i & 0x07))), e.Set(3, 0);
+        else if (in.m_nScale == 2)
+            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)(0xE8 + (i & 0x07)));
+        else if (in.m_nScale == 3)
+            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)(0xE4 + (i & 0x03)));
+    } else if (aq.m_bShown) {
+        const int i = std::max(0, aq.m_nChannel) & 0x03;
+        if (aq.m_nScale == 1)
+            e.Set(2, 0xA0), e.Set(3, (BYTE)(aq.m_nMode == 2 ? 2 : 1)), e.Set(6, (BYTE)(i + 1));
+        else if (aq.m_nScale == 2)
+            e.Set(2, 0xA0), e.Set(3, 3), e.Set(6, (BYTE)((aq.m_nMode == 2 ? 0xD4 : 0xCA) + i));
+    } else {
+        return;
+    }
+    ShowEntry(m_nIndex);
+}
+
+void CBlockPageT::PresetTyped(int nIndex, CDecimalMaskedEdit& edit, int nTimeBase) {
+    if (m_bShowing)
+        return;
+    CString text;
+    edit.GetWindowText(text);
+    const int decimals = nTimeBase == 1 ? 2 : nTimeBase == 2 ? 1 : 0;
+    EntryBytes e = Entry(nIndex);
+    if (e.Get(2) < 0xA0) {
+        BYTE hi = 0, lo = 0;
+        WriteBcd4(PresetDigits(text, decimals), hi, lo);
+        e.Set(2, hi);
+        e.Set(3, lo);
+    }
+}
+
+void CBlockPageT::OnChangePreset() { PresetTyped(m_nIndex, m_edPreset, m_nTimeBase); }
+
+void CBlockPageT::OnChangePreset2() {
+    if (m_nIndex + 1 < 31)
+        PresetTyped(m_nIndex + 1, m_edPreset2, m_nTimeBase2);
+}
+
+void CBlockPageT::SourceNumberTyped(int nIndex, int nEdit, CString& strText, CAnalogAddrCombo& combo) {
+    if (m_bShowing)
+        return;
+    const CString before = strText;
+    CString text;
+    GetDlgItemText(nEdit, text);
+    int start = 0, end = 0;
+    SendDlgItemMessage(nEdit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    const int source = combo.GetCurSel();
+    const bool basic = m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1;
+    // The source kinds and their ranges are those of the reference edits (common/dialogs/OperandEdit.h).
+    if (!ValidateOperandText(text, source, start, basic)) {
+        m_bShowing = true;
+        SetDlgItemText(nEdit, before);
+        m_bShowing = false;
+        return;
+    }
+    strText = text;
+    CString current;
+    GetDlgItemText(nEdit, current);
+    if (current != text) {
+        m_bShowing = true;
+        SetDlgItemText(nEdit, text);
+        m_bShowing = false;
+    }
+    if (text.GetLength() == 1)
+        start = 3;
+    if (start == 2)
+        SendDlgItemMessage(nEdit, EM_SETSEL, 0, 0);
+    else
+        SendDlgItemMessage(nEdit, EM_SETSEL, (WPARAM)start, (LPARAM)start);
+    CString digits = text.IsEmpty() || text == "0" || text == "00" ? CString("01") : text.GetLength() == 1 ? "0" + text : text;
+    const int value = HexDigitValue(digits[0]) * 16 + HexDigitValue(digits[1]);
+    if (source <= 0 || value < 0)
+        return;
+    EntryBytes e = Entry(nIndex);
+    BYTE code = e.Get(2), ext = e.Get(3), number = e.Get(6);
+    WriteImageReference(source, value, code, ext, number);
+    e.Set(2, code);
+    e.Set(3, ext);
+    e.Set(6, number);
+}
+
+void CBlockPageT::OnChangeSourceNumber() { SourceNumberTyped(m_nIndex, kSourceNo, m_strSourceNo, m_cbPresetSource); }
+
+void CBlockPageT::OnChangeSourceNumber2() {
+    if (m_nIndex + 1 < 31)
+        SourceNumberTyped(m_nIndex + 1, kSourceNo2, m_strSourceNo2, m_cbPresetSource2);
+}
+
+void CBlockPageT::OnChangeOperandNumber() {
+    if (m_bShowing)
+        return;
+    const CString before = m_strOperandNo;
+    CString text;
+    GetDlgItemText(kOperandNo, text);
+    const bool basic = m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1;
+    int k = Selection(*this, kOperandKind);
+    if (basic)
+        k = k >= 16 ? k + 2 : k >= 7 ? k + 1 : k;
+    // The contact ranges by letter (full-list index).
+    static constexpr int kMax[23] = {0, 12, 12, 4, 8, 12, 63, 63, 31, 31, 31, 31, 12, 12, 4, 8, 12, 63, 63, 31, 31, 31, 31};
+    if (text == "00") {
+        m_bShowing = true;
+        SetDlgItemText(kOperandNo, before);
+        m_bShowing = false;
+        return;
+    }
+    CString digits = text.IsEmpty() || text == "0" ? CString("01") : text.GetLength() == 1 ? "0" + text : text;
+    if (digits.GetLength() > 2)
+        digits = digits.Right(2);
+    const int hi = HexDigitValue(digits[0]), lo = HexDigitValue(digits[1]);
+    int max = k >= 0 && k < 23 ? kMax[k] : 0;
+    if (basic && max > 15)
+        max = 15;
+    const int value = hi * 16 + lo;
+    if (hi < 0 || lo < 0 || (max > 0 && (value < 1 || value > max))) {
+        m_bShowing = true;
+        SetDlgItemText(kOperandNo, before);
+        m_bShowing = false;
+        return;
+    }
+    m_strOperandNo = digits;
+    EntryBytes e = Entry(m_nIndex);
+    if (text.GetLength() == 2 && e.Get(4) != 'L')
+        e.Set(5, (BYTE)value);
+}
+
+LRESULT CBlockPageT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case kPopupSlotMessage:
+        PopupChosen(m_nIndex, m_cbPresetSource);
+        return 0;
+    case kPopupSlotMessage + 1:
+        if (m_nIndex + 1 < 31)
+            PopupChosen(m_nIndex + 1, m_cbPresetSource2);
+        return 0;
+    case kComboSlotMessage:
+        OnSelChangePresetSource();
+        return 0;
+    case kComboSlotMessage + 1:
+        OnSelChangePresetSource2();
+        return 0;
+    default:
+        return CBlockPage::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CBlockPageT::OnPaint() {
+    CPaintDC dc(this);
+    CWnd* picture = GetDlgItem(kPicture);
+    CWnd* frame = GetDlgItem(kFrame);
+    CWnd* top = GetDlgItem(kTop);
+    if (picture == nullptr || frame == nullptr || top == nullptr)
+        return;
+    const int mode = Selection(*this, kMode);
+    const UINT id = m_nCoilMode == 3 ? 953 : 946 + (UINT)std::clamp(mode, 0, 6);
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(id))
+        return; // the library holds no picture: the area stays empty
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    CRect rp, rf, rt;
+    picture->GetWindowRect(&rp);
+    frame->GetWindowRect(&rf);
+    top->GetWindowRect(&rt);
+    ScreenToClient(&rp);
+    ScreenToClient(&rf);
+    ScreenToClient(&rt);
+    dc.StretchBlt(rp.left, rp.top, rf.Width() - 30, rf.bottom - rt.top - 15, &memory, 0, 0, 302, 115, SRCAND);
+    memory.SelectObject(old);
+}
+
+} // namespace lad

@@ -1,0 +1,55 @@
+// The run-time reset.
+#include "lad/sim/LadRunState.h"
+
+#include <algorithm>
+
+namespace lad {
+
+void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeepMarkers) {
+    int keptN[63];
+    std::copy(std::begin(m_simN), std::end(m_simN), keptN);
+    int keptM[63];
+    std::copy(std::begin(m_simM), std::end(m_simM), keptM);
+    const PwmRun keptP[2] = {m_runP[0], m_runP[1]};
+    // Registers 201-240 keep their values (the project keeps them); the counting steps of the high-speed
+    // inputs and the link table are the tools'.
+    int keptDr[40];
+    for (int i = 0; i < 40; ++i)
+        keptDr[i] = m_runDR[200 + i].nValue;
+    const int keptHs[2] = {m_hsInputValue[0], m_hsInputValue[1]};
+    int keptLink[kLinkSlots];
+    std::copy(std::begin(m_linkTable), std::end(m_linkTable), keptLink);
+    const int keptSigned = m_nDrSigned;
+    int keptRegs[kSysRegRecords][4];
+    std::copy(&m_sysRegs[0][0], &m_sysRegs[0][0] + kSysRegRecords * 4, &keptRegs[0][0]);
+
+    *this = CLadRunState();
+
+    if (bEndOnline) {
+        std::copy(std::begin(keptN), std::end(keptN), m_simN);
+        m_runP[0] = keptP[0];
+        m_runP[1] = keptP[1];
+        m_runP[0].bTimerOn = m_runP[1].bTimerOn = 0; // the phase clocks end with the run
+    } else {
+        m_runP[0].nLastCode = m_runP[1].nLastCode = -1;
+    }
+    if (bKeepMarkers)
+        std::copy(std::begin(keptM), std::end(keptM), m_simM);
+    for (int i = 0; i < 40; ++i)
+        m_runDR[200 + i].nValue = keptDr[i];
+    m_hsInputValue[0] = keptHs[0];
+    m_hsInputValue[1] = keptHs[1];
+    std::copy(std::begin(keptLink), std::end(keptLink), m_linkTable);
+    m_nDrSigned = keptSigned;
+    std::copy(&keptRegs[0][0], &keptRegs[0][0] + kSysRegRecords * 4, &m_sysRegs[0][0]);
+
+    const int nCells = std::min(program.CellsPerLine(), kMaxCells);
+    const int nLines = std::min({program.m_nGridLines, kMaxGridLines, kCellPlaneBytes / std::max(1, program.m_nLineBytes)});
+    for (int r = 0; r < nLines; ++r)
+        for (int c = 0; c < nCells; ++c) {
+            m_cellState[r][c] = program.m_cells[program.CellOffset(r, c)] == '-' ? 1 : 0;
+            m_cellPower[r][c][0] = m_cellPower[r][c][1] = 1;
+        }
+}
+
+} // namespace lad

@@ -1,0 +1,92 @@
+// The view's dialog openers: each hands its dialog the program and what it needs of the view, runs it and
+// takes the view's share of the result (the document's modified mark, the undo step).
+#include "lad/view/LadGlobals.h"
+#include "lad/view/ZephLADDERView.h"
+
+#include "lad/dialogs/HmiScreenDlg.h"
+
+namespace lad {
+
+void CZephLADDERView::OnEditHmi() {
+    RunHmiEditor(0);
+}
+
+void CZephLADDERView::RunHmiEditor(int nScreen) {
+    CHmiScreenDlg dlg(m_program, this);
+    CString brand;
+    brand.LoadString(61504);
+    dlg.m_settings.bNewGlyphs =
+        HmiUsesNewGlyphs(m_session.m_bCommPoll != 0, m_session.m_fFirmwareVersion, m_program.m_header);
+    dlg.m_settings.nCharset = m_program.m_nPanelLanguage2;
+    dlg.m_settings.bBrandCodes = brand == "PELLAM";
+    dlg.m_nPresetScreen = nScreen;
+    dlg.m_bLargeLayout = m_bLargeFonts;
+    dlg.m_bFontOpen = g_pFontFile != nullptr;
+    dlg.m_pBuiltinGlyphs = g_hzGlyphs;
+    dlg.m_pFontFile = g_pFontFile;
+    dlg.m_strProgramDir = g_strExeDir;
+    dlg.m_onWritten = [this] {
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+        m_editor.TakeUndoSnapshot();
+    };
+    dlg.DoModal();
+}
+
+} // namespace lad
+
+namespace lad {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Find
+
+const CLadProgram& CViewFindHost::FindProgram() {
+    return m_view.m_program;
+}
+
+int CViewFindHost::FindModelCode() {
+    const CLadDocModel* pDoc = m_view.DocModel();
+    return pDoc ? pDoc->m_nModelCode : 0;
+}
+
+void CViewFindHost::GetCursorCell(int& nLine, int& nColumn) {
+    nLine = 0, nColumn = 0;
+    for (int line = 0; line < kDisplayRows; ++line)
+        for (int col = 0; col < kSelColumns; ++col)
+            if (m_view.m_editor.m_cellSel[col][line]) {
+                nLine = line, nColumn = col;
+                return;
+            }
+}
+
+void CViewFindHost::SetCursorCell(int nLine, int nColumn) {
+    if (nLine < 0 || nLine >= kDisplayRows || nColumn < 0 || nColumn >= kSelColumns)
+        return;
+    for (auto& column : m_view.m_editor.m_cellSel)
+        for (int& mark : column)
+            mark = 0;
+    m_view.m_editor.m_cellSel[nColumn][nLine] = 1;
+    m_view.ScrollToLine(nLine);
+    if (m_view.GetSafeHwnd())
+        m_view.Invalidate(FALSE);
+}
+
+void CZephLADDERView::OnEditFind() {
+    if (!m_pFindDlg) {
+        m_pFindDlg = std::make_unique<CFindOperandDlg>(this);
+        if (!m_pFindDlg->Create(CFindOperandDlg::IDD, this)) {
+            m_pFindDlg.reset();
+            return;
+        }
+        if (CWnd* pMain = AfxGetMainWnd())
+            m_pFindDlg->CenterWindow(pMain);
+    }
+    m_pFindDlg->SetOwnerView(&m_findHost);
+    m_pFindDlg->ShowWindow(SW_SHOW);
+}
+
+void CZephLADDERView::OnUpdateEditFind(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_panel.m_bRunScreen && !m_session.m_bMonitor && !m_simulator.m_bSimulation);
+}
+
+} // namespace lad

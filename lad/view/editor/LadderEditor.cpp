@@ -1,0 +1,1041 @@
+// The ladder editor: cursor, tools, keys, mouse, rows, line range clipboard, undo ring and grid switch.
+#include "lad/view/editor/LadderEditor.h"
+
+#include "lad/program/OperandText.h"
+
+#include "common/HexDigits.h"
+
+#include "platform/core/WinTypes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lad {
+
+namespace {
+
+// Virtual keys (the platform's values).
+constexpr UINT kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21, kVkNext = 0x22,
+               kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28,
+               kVkInsert = 0x2D, kVkDelete = 0x2E;
+
+// String ids of the editor's messages.
+constexpr UINT kIdsTooManyLines = 61545;
+constexpr UINT kIdsNoNarrowLines = 61773;
+constexpr UINT kIdsNoWideLines = 61772;
+
+bool IsContactTool(int t) {
+    return (t >= 1 && t <= 11) || t == kKindN;
+}
+bool IsCoilTool(int t) {
+    return (t >= 4 && t <= 10) || (t >= 12 && t <= 14) || (t >= 20 && t <= 24) || t == 26 || t == 31 ||
+           t == 32 || t == 34;
+}
+bool IsRowTool(int t) {
+    return t == kToolDelete || t == kToolInsertLine || t == kToolInsertComment;
+}
+
+CString LoadText(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+} // namespace
+
+LadLiveState::LadLiveState() {
+    for (int i = 0; i < kUsageRows; ++i)
+        strLive[i] = CString(' ', kUsageRowLength[i]);
+}
+
+CLadderEditor::CLadderEditor(CLadProgram& program, ILadderHost& host) : m_program(program), m_host(host) {
+    Reset();
+}
+
+void CLadderEditor::Reset() {
+    m_nTool = 0;
+    m_bMoveMode = 1;
+    m_bSelStartSet = m_bSelEndSet = 0;
+    m_nSelStart = m_nSelEnd = -1;
+    m_nCurLine = 0;
+    m_nDownCol = m_nDownLine = -1;
+    m_bLinesCopied = m_bLinesCut = m_bLineClipFull = 0;
+    m_nUndoLevels = -1;
+    m_nRedoLevels = 0;
+    m_nUndoSlot = -1;
+    m_undo.clear();
+    std::memset(m_cellSel, 0, sizeof m_cellSel);
+    m_cellSel[0][0] = 1;
+    m_rows = LadRowState();
+    m_bViewOpt1 = m_bViewOpt2 = m_bViewOpt3 = 1;
+    m_bShowOperands = m_bShowNotes = 1;
+    m_bShiftDown = 0;
+    m_lineClip = LadLineClip();
+    RefreshUsageStrings();
+}
+
+bool CLadderEditor::Running() const {
+    return (m_runModes.pSimulation && *m_runModes.pSimulation) || (m_runModes.pMonitor && *m_runModes.pMonitor);
+}
+
+bool CLadderEditor::RunScreen() const {
+    return m_runModes.pRunScreen && *m_runModes.pRunScreen;
+}
+
+// ---- undo ring
+
+void CLadderEditor::TakeUndoSnapshot() {
+    m_nRedoLevels = 0;
+    if (m_nUndoLevels < 3)
+        ++m_nUndoLevels;
+    m_nUndoSlot = m_nUndoSlot >= kUndoSlots - 1 ? 0 : m_nUndoSlot + 1;
+    if ((int)m_undo.size() < kUndoSlots)
+        m_undo.resize(kUndoSlots);
+    UndoStep& step = m_undo[(size_t)m_nUndoSlot];
+    step.program = m_program;
+    step.cellSel.assign(&m_cellSel[0][0], &m_cellSel[0][0] + kSelColumns * kDisplayRows);
+}
+
+BOOL CLadderEditor::CanUndo() const {
+    return m_nUndoLevels >= 1 && m_nUndoLevels <= 3 && m_nUndoSlot >= 0 && !RunScreen() && !Running();
+}
+
+BOOL CLadderEditor::CanRedo() const {
+    return m_nRedoLevels >= 1 && m_nRedoLevels <= 3 && !RunScreen() && !Running();
+}
+
+void CLadderEditor::RestoreStep(const UndoStep& step) {
+    // What an undo step leaves alone: the project texts, the password, the relay settings, the stimuli and
+    // the model's flags.
+    CLadProgram restored = step.program;
+    std::memcpy(restored.m_projInfo, m_program.m_projInfo, sizeof restored.m_projInfo);
+    restored.m_nPassword = m_program.m_nPassword;
+    std::memcpy(restored.m_modelByte, m_program.m_modelByte, sizeof restored.m_modelByte);
+    std::memcpy(restored.m_sysSettings, m_program.m_sysSettings, sizeof restored.m_sysSettings);
+    restored.m_nSysSetting8 = m_program.m_nSysSetting8;
+    std::memcpy(restored.m_swmSettings, m_program.m_swmSettings, sizeof restored.m_swmSettings);
+    restored.m_nPanelLanguage = m_program.m_nPanelLanguage;
+    restored.m_nPanelLanguage2 = m_program.m_nPanelLanguage2;
+    restored.m_nDstMode = m_program.m_nDstMode;
+    std::memcpy(restored.m_dstRule1, m_program.m_dstRule1, sizeof restored.m_dstRule1);
+    std::memcpy(restored.m_dstRule2, m_program.m_dstRule2, sizeof restored.m_dstRule2);
+    std::memcpy(restored.m_dstRuleUser, m_program.m_dstRuleUser, sizeof restored.m_dstRuleUser);
+    restored.m_timedStimuli = m_program.m_timedStimuli;
+    restored.m_bBasicModel = m_program.m_bBasicModel;
+    m_program = std::move(restored);
+    if ((int)step.cellSel.size() == kSelColumns * kDisplayRows)
+        std::memcpy(&m_cellSel[0][0], step.cellSel.data(), sizeof m_cellSel);
+}
+
+void CLadderEditor::AfterUndoRedo() {
+    int line = 0;
+    for (int c = 0; c < kSelColumns; ++c)
+        for (int r = 0; r < kDisplayRows; ++r)
+            if (m_cellSel[c][r] == 1)
+                line = r;
+    RefreshUsageStrings();
+    UpdateBlockUsage();
+    m_host.RelayoutKeepScroll();
+    ScrollToLine(line);
+    m_host.InvalidateLadderArea();
+}
+
+void CLadderEditor::OnEditUndo() {
+    if (!CanUndo() || (int)m_undo.size() < kUndoSlots)
+        return;
+    --m_nUndoLevels;
+    m_nRedoLevels = std::min(3, m_nRedoLevels + 1);
+    m_nUndoSlot = m_nUndoSlot <= 0 ? kUndoSlots - 1 : m_nUndoSlot - 1;
+    RestoreStep(m_undo[(size_t)m_nUndoSlot]);
+    AfterUndoRedo();
+}
+
+void CLadderEditor::OnEditRedo() {
+    if (!CanRedo() || (int)m_undo.size() < kUndoSlots)
+        return;
+    --m_nRedoLevels;
+    ++m_nUndoLevels;
+    m_nUndoSlot = m_nUndoSlot >= kUndoSlots - 1 ? 0 : m_nUndoSlot + 1;
+    RestoreStep(m_undo[(size_t)m_nUndoSlot]);
+    AfterUndoRedo();
+}
+
+// ---- geometry
+
+void CLadderEditor::SetDocModel(int nModelIndex, int nStationId) {
+    m_nModelIndex = nModelIndex;
+    m_host.WriteDocModel(nModelIndex, nStationId);
+}
+
+int CLadderEditor::GridLeft(int left, int right) const {
+    const int width = right - left;
+    if (width < 800 && m_program.m_bWideLines)
+        return left + width / 3;
+    return left + width / 3 - (width * m_program.m_bWideLines) / 12;
+}
+
+bool CLadderEditor::InEditArea(CPoint pt) const {
+    const int x0 = GridLeft();
+    return pt.x > x0 - 20 && pt.x < RightRail() && pt.y > kGridTop;
+}
+
+CPoint CLadderEditor::CellPoint(int column, int row) const {
+    return CPoint(GridLeft() + kRowPixels * column - 10, kRowPixels * row + 30);
+}
+
+int CLadderEditor::CellAtPoint(int x, int y) const {
+    const int row = (y - kGridTop) / kRowPixels;
+    const int col = (x - GridLeft() + 20) / kRowPixels;
+    if (row < 0 || row >= kDisplayRows || col < 0 || col >= Columns())
+        return -1;
+    if (col % 2 == 1 && col < CoilColumn() && !IsRowTool(m_nTool))
+        return -1;
+    const int cells = m_program.CellsPerLine();
+    const int pos = ((x - GridLeft() + 20) / 124 + row * cells) * 4 - LineBytes() * (row - ProgramLinesAbove(m_program, row));
+    return pos >= 0 && pos + 3 < kCellPlaneBytes ? pos : -1;
+}
+
+int CLadderEditor::GapAtPoint(int x, int y) const {
+    const int row = (y - kGridTop) / kRowPixels;
+    const int col = (x - GridLeft() + 20) / kRowPixels;
+    if (row < 0 || row >= kDisplayRows || m_program.m_lineFlags[row] == 1 || col % 2 == 0 || col >= CoilColumn() ||
+        col < 0)
+        return -1;
+    const int gap = ((col + 1) / 2 + row * m_program.CellsPerLine()) * 4 - 1 -
+                    LineBytes() * (row - ProgramLinesAbove(m_program, row));
+    return gap >= 3 && gap < kCellPlaneBytes ? gap : -1;
+}
+
+// ---- cursor
+
+bool CLadderEditor::FindCursor(int& column, int& row) const {
+    for (int c = 0; c < kSelColumns; ++c)
+        for (int r = 0; r < std::min(m_program.m_nLineCount, kDisplayRows); ++r)
+            if (m_cellSel[c][r] == 1) {
+                column = c, row = r;
+                return true;
+            }
+    return false;
+}
+
+bool CLadderEditor::FindCursorByRow(int& column, int& row) const {
+    for (int r = 0; r < std::min(m_program.m_nLineCount, kDisplayRows); ++r)
+        for (int c = 0; c < kSelColumns; ++c)
+            if (m_cellSel[c][r] == 1) {
+                column = c, row = r;
+                return true;
+            }
+    return false;
+}
+
+void CLadderEditor::SetCursor(int column, int row) {
+    std::memset(m_cellSel, 0, sizeof m_cellSel);
+    if (column >= 0 && column < kSelColumns && row >= 0 && row < kDisplayRows)
+        m_cellSel[column][row] = 1;
+}
+
+bool CLadderEditor::MoveCursorDown() {
+    int c, r;
+    if (!FindCursor(c, r))
+        return false;
+    m_cellSel[c][r] = 0;
+    m_cellSel[0][std::min(r + 1, kDisplayRows - 1)] = 1;
+    return true;
+}
+
+bool CLadderEditor::MoveCursorRight() {
+    int c, r;
+    if (!FindCursor(c, r))
+        return false;
+    m_cellSel[c][r] = 0;
+    m_cellSel[std::min(c + 2, CoilColumn())][r] = 1;
+    return true;
+}
+
+// ---- tools
+
+void CLadderEditor::SelectTool(int nTool) {
+    m_bMoveMode = 0;
+    m_nTool = nTool;
+}
+
+void CLadderEditor::DropTool() {
+    m_nTool = 0;
+    m_bMoveMode = 1;
+}
+
+bool CLadderEditor::ToolEnabled(int nTool) const {
+    if (Running() || RunScreen())
+        return false;
+    const ElementKind* k = FindElementKind(nTool);
+    if (k && k->bNotBasic && m_program.m_bBasicModel)
+        return false;
+    if (k && k->nModelBit && !(m_host.DocModelCode() & k->nModelBit))
+        return false;
+    return true;
+}
+
+char CLadderEditor::ToolLetter(int nTool) const {
+    const ElementKind* k = FindElementKind(nTool);
+    return k && k->pszLetters && nTool <= kKindL ? k->pszLetters[0] : (nTool == kKindN ? 'N' : 0);
+}
+
+void CLadderEditor::AfterEdit(bool bModified) {
+    if (bModified)
+        m_host.SetModified();
+    RefreshUsageStrings();
+    UpdateBlockUsage();
+    m_host.RelayoutKeepScroll();
+    m_host.InvalidateLadderArea();
+}
+
+void CLadderEditor::ApplyToolAt(int x, int y) {
+    const CPoint pt(x, y);
+    if (!InEditArea(pt))
+        return;
+    const int row = RowAt(pt);
+    const int col = ColumnAt(pt);
+    if (row < 0 || row >= m_program.m_nLineCount || row >= kDisplayRows)
+        return;
+    const int x0 = GridLeft();
+    const bool bWide = m_program.m_bWideLines != 0;
+    const bool bCoilStrip = bWide ? (x > x0 + 601 && x < x0 + 663) : (x > x0 + 353 && x < x0 + 415);
+    const bool bCommentRow = m_program.m_lineFlags[row] == 1;
+    const int pos = bCommentRow && !IsRowTool(m_nTool) ? -1 : CellAtPoint(x, y);
+    const int gap = GapAtPoint(x, y);
+    const int tool = m_nTool;
+    if (IsCoilTool(tool) && bCoilStrip) {
+        if (!bCommentRow)
+            OpenBlockTableDialog(pos);
+        return;
+    }
+    if (bCoilStrip && !IsRowTool(tool) && tool != kToolInsertBelow) {
+        AfterEdit(false);
+        return;
+    }
+    bool bChanged = true;
+    if (IsContactTool(tool)) {
+        if (col % 2 == 0 && col < CoilColumn() && pos >= 0)
+            EditContactCell(pos);
+        else
+            bChanged = false;
+    } else if (tool == kToolLine) {
+        if (col < CoilColumn() && !bCommentRow && pos >= 0) {
+            PlaceHorizontalLine(m_program, pos);
+            if (MoveCursorRight())
+                TakeUndoSnapshot();
+        }
+    } else if (tool == kToolVLink) {
+        if (gap >= 0 && m_program.LineOfRow(row) >= 1) {
+            ToggleVerticalLink(m_program, gap);
+            TakeUndoSnapshot();
+        }
+    } else if (tool == kToolDelete) {
+        if (m_bSelStartSet) {
+            OnDeleteLines();
+        } else if (bCommentRow) {
+            DeleteRowAsked(row);
+        } else if (col % 2 == 0 || col == CoilColumn()) {
+            if (pos >= 0 && ClearCell(m_program, pos))
+                TakeUndoSnapshot();
+            else
+                DeleteRowAsked(row);
+        } else if (gap >= 0) {
+            if (m_program.LineOfRow(row) >= 1 && RemoveVerticalLink(m_program, gap))
+                TakeUndoSnapshot();
+            else
+                DeleteRowAsked(row);
+        }
+    } else if (tool == kToolInsertLine || tool == kToolInsertBelow) {
+        if (InsertBlankLine(m_program, row, tool == kToolInsertBelow, &m_rows))
+            TakeUndoSnapshot();
+    } else if (tool == kToolInsertComment) {
+        m_host.RelayoutKeepScroll();
+        CString texts[kCommentsPerRow];
+        if (m_host.EditCommentRow(texts)) {
+            if (InsertCommentRow(m_program, row, texts, &m_rows)) {
+                MoveCursorDown();
+                TakeUndoSnapshot();
+            } else {
+                CString text = LoadText(kIdsTooManyLines);
+                if (m_program.m_bWideLines)
+                    text.Replace("300", "200");
+                m_host.ShowEditorMessage(text);
+            }
+        }
+    } else {
+        bChanged = false;
+    }
+    AfterEdit(bChanged);
+}
+
+void CLadderEditor::SetOperandNote(const char code[4], const CString& strNote) {
+    const int key = CElemNote::NoteKeyFromText(code[0], code[1]);
+    const int hi = HexDigitValue(code[2]), lo = HexDigitValue(code[3]);
+    if (hi < 0 || lo < 0)
+        return; // no number: no comment to keep
+    const int n = hi * 16 + lo - 1;
+    CElemNoteGroup* g = m_program.m_notes.FindGroup(key);
+    if (!g) {
+        if (strNote.IsEmpty())
+            return;
+        g = m_program.m_notes.AddGroup(key);
+    }
+    if (strNote.IsEmpty())
+        g->RemoveNote(n);
+    else
+        g->SetNote(n, strNote);
+}
+
+void CLadderEditor::EditContactCell(int pos) {
+    if (pos < 0 || pos + 3 >= kCellPlaneBytes)
+        return;
+    char code[4];
+    std::memcpy(code, m_program.m_cells + pos, 4);
+    const char letter = ToolLetter(m_nTool);
+    if (!m_bMoveMode && letter) {
+        code[0] = letter;
+        code[1] = '0';
+        code[2] = '1';
+        code[3] = kConnWire;
+    }
+    const char operand[4] = {' ', code[0], code[1], code[2]};
+    CString strNote = GetCellNoteFromBytes(m_program, operand);
+    int nZOption = m_program.m_sysSettings[0];
+    if (!m_host.ChooseOperand(code, strNote, nZOption))
+        return;
+    m_host.SetModified();
+    WriteContact(m_program, pos, code);
+    if (code[0] == 'Z' || code[0] == 'z')
+        m_program.m_sysSettings[0] = nZOption;
+    const char named[4] = {' ', code[0], code[1], code[2]};
+    if (!CellOperandText(named).IsEmpty()) {
+        const char upper = (char)(code[0] >= 'a' && code[0] <= 'z' ? code[0] - 32 : code[0]);
+        const char noteCode[4] = {upper, upper, code[1], code[2]};
+        SetOperandNote(noteCode, strNote);
+    }
+    RefreshUsageStrings();
+    if (MoveCursorRight())
+        TakeUndoSnapshot();
+}
+
+void CLadderEditor::OpenBlockTableDialog(int pos) {
+    if (pos < 0 || pos + 3 >= kCellPlaneBytes || pos % LineBytes() != LineBytes() - kCellBytes)
+        return;
+    const char* cell = m_program.m_cells + pos;
+    BlockTableRequest req;
+    req.cCellLetter = cell[1];
+    req.nOrigKind = CoilKind(cell);
+    req.nOrigNumber = CellNumber(cell);
+    req.nLine = pos / LineBytes();
+    if (m_nTool > 0) {
+        const ElementKind* k = FindElementKind(m_nTool);
+        if (!k || !k->cCoilKey)
+            return;
+        if (k->nModelBit && !(m_host.DocModelCode() & k->nModelBit))
+            return;
+        req.nKind = m_nTool;
+        req.cCellMode = kCoilPlain;
+        req.nNumber = 1;
+    } else {
+        if (Running() && cell[1] == ' ')
+            return;
+        req.nKind = req.nOrigKind ? req.nOrigKind : kKindBlankCoil;
+        req.cCellMode = cell[0];
+        req.nNumber = req.nOrigNumber;
+    }
+    if (!m_host.EditBlockTable(req))
+        return;
+    m_host.SetModified();
+    WriteCoil(m_program, pos, req.nKind, req.nNumber, req.cCellMode);
+    int c, r;
+    if (!FindCursor(c, r))
+        return;
+    if (!(r == m_program.m_nLineCount - 1 && c == CoilColumn())) {
+        m_cellSel[c][r] = 0;
+        m_cellSel[0][std::min(r + 1, kDisplayRows - 1)] = 1;
+    }
+    ScrollToLine(r + 1);
+    TakeUndoSnapshot();
+    RefreshUsageStrings();
+    UpdateBlockUsage();
+}
+
+void CLadderEditor::OnDoubleClick(CPoint pt) {
+    if (RunScreen() || m_nTool > 0)
+        return;
+    const int x0 = GridLeft();
+    const bool bInArea = pt.x >= x0 - 20 && pt.x <= RightRail() && pt.y >= kGridTop;
+    if (!bInArea)
+        return;
+    if (m_bMoveMode)
+        m_host.SetEditorCursor(m_nCursorId = 163);
+    const int row = RowAt(pt);
+    if (row < 0 || row >= m_program.m_nLineCount || row >= kDisplayRows)
+        return;
+    if (m_program.m_lineFlags[row] == 1) {
+        CString texts[kCommentsPerRow], before[kCommentsPerRow];
+        for (int k = 0; k < kCommentsPerRow; ++k)
+            texts[k] = before[k] = m_program.Comment(row, k);
+        if (m_host.EditCommentRow(texts)) {
+            std::memset(m_program.m_comments[row], 0, sizeof m_program.m_comments[row]);
+            for (int k = 0; k < kCommentsPerRow; ++k)
+                m_program.SetComment(row, k, texts[k]);
+            MoveCursorDown();
+            m_host.RelayoutKeepScroll();
+        }
+        bool bChanged = false;
+        for (int k = 0; k < kCommentsPerRow; ++k)
+            bChanged = bChanged || m_program.Comment(row, k) != before[k];
+        if (bChanged) {
+            m_host.SetModified();
+            TakeUndoSnapshot();
+        }
+    } else {
+        const int pos = CellAtPoint(pt.x, pt.y);
+        if (pos < 0)
+            return;
+        if ((pos + 4) % LineBytes() != 0) {
+            if (!Running())
+                EditContactCell(pos);
+        } else if (!(Running() && m_program.m_cells[pos + 1] == ' ')) {
+            OpenBlockTableDialog(pos);
+        }
+    }
+    AfterEdit(false);
+}
+
+// ---- keys
+
+BOOL CLadderEditor::OnKeyDown(const LadKey& key) {
+    if (RunScreen())
+        return FALSE;
+    if (key.bShift)
+        m_bShiftDown = 1;
+    const UINT ch = key.nChar;
+    if (ch == kVkEscape) {
+        if (m_nTool > 0) {
+            DropTool();
+            m_host.SetEditorCursor(m_nCursorId = 163);
+        }
+        return TRUE;
+    }
+    const bool bNavigation = ch == kVkSpace || ch == kVkLeft || ch == kVkUp || ch == kVkRight || ch == kVkDown;
+    const bool bRunning = Running();
+    if (bRunning && !bNavigation)
+        return FALSE;
+    const bool bLetter = ch >= 'A' && ch <= 'Z';
+    const bool bKnown = bLetter || bNavigation || ch == kVkReturn || ch == kVkPrior || ch == kVkNext ||
+                        ch == kVkEnd || ch == kVkHome || ch == kVkInsert || ch == kVkDelete;
+    if (!bKnown)
+        return FALSE;
+    int col, row;
+    if (!FindCursorByRow(col, row))
+        return TRUE;
+    const int k = Columns();
+    const int coil = k - 1;
+    const int last = std::max(0, std::min(m_program.m_nLineCount, kDisplayRows) - 1);
+    const CPoint pt = CellPoint(col, row);
+    const bool bComment = m_program.m_lineFlags[row] == 1;
+    const bool bGap = col % 2 == 1 && col < coil;
+    const bool bBasic = m_program.m_bBasicModel != 0;
+    int m = col + row * k;
+    bool bApply = true;
+    int tool = 0; // 0: no tool chosen (the current one applies)
+    auto moveTo = [&](int nm, bool bScroll) {
+        SetCursor(nm % k, nm / k);
+        if (bScroll)
+            ScrollToLine(nm / k);
+    };
+    switch (ch) {
+        case kVkReturn:
+            tool = kToolInsertBelow;
+            if (row < last)
+                SetCursor(col, row + 1);
+            ScrollToLine(row);
+            break;
+        case kVkSpace:
+            bApply = false;
+            OnDoubleClick(pt);
+            break;
+        case kVkPrior:
+            bApply = false;
+            moveTo(col + std::max(0, row - m_host.VisibleRows()) * k, true);
+            break;
+        case kVkNext:
+            bApply = false;
+            moveTo(col + std::min(last, row + m_host.VisibleRows()) * k, true);
+            break;
+        case kVkEnd:
+        case kVkHome: {
+            bApply = false;
+            if (!key.bCtrl) {
+                moveTo((ch == kVkEnd ? coil : 0) + row * k, false);
+                break;
+            }
+            int target = 0;
+            if (ch == kVkEnd) {
+                for (int r = last; r >= 0; --r)
+                    if (!IsLineEmpty(m_program, r)) {
+                        target = r;
+                        break;
+                    }
+                moveTo(coil + target * k, true);
+            } else {
+                target = last;
+                for (int r = 0; r <= last; ++r)
+                    if (!IsLineEmpty(m_program, r)) {
+                        target = r;
+                        break;
+                    }
+                if (target == last)
+                    target = 0;
+                moveTo(target * k, true);
+            }
+            break;
+        }
+        case kVkLeft:
+            bApply = false;
+            if (m >= 1)
+                moveTo(m - 1, col == 0);
+            break;
+        case kVkUp:
+            bApply = false;
+            if (m >= k)
+                moveTo(m - k, true);
+            break;
+        case kVkRight:
+            bApply = false;
+            if (m < last * k + coil)
+                moveTo(m + 1, col == coil);
+            break;
+        case kVkDown:
+            bApply = false;
+            if (row < last)
+                moveTo(m + k, true);
+            break;
+        case kVkInsert:
+            tool = kToolInsertLine;
+            break;
+        case kVkDelete:
+            tool = kToolDelete;
+            break;
+        case 'W':
+            tool = kToolInsertComment;
+            break;
+        default: {
+            // Letters: nothing on a comment row, nothing in a gap (A and L aside).
+            if (bComment || (bGap && ch != 'A' && ch != 'L'))
+                return TRUE;
+            const bool bCoil = col == coil;
+            switch (ch) {
+                case 'A':
+                    tool = bGap ? 0 : bCoil ? (bBasic ? -1 : kKindAR) : kToolLine;
+                    break;
+                case 'C': tool = kKindC; break;
+                case 'D': tool = bCoil ? (bBasic ? -1 : kKindMD) : kKindD; break;
+                case 'E': tool = bBasic ? -1 : kKindDR; break;
+                case 'G': tool = kKindG; break;
+                case 'H': tool = kKindH; break;
+                case 'I': tool = bCoil ? (bBasic ? -1 : kKindPI) : kKindI; break;
+                case 'L': tool = bGap ? kToolVLink : bCoil ? kKindL : 0; break;
+                case 'M': tool = kKindM; break;
+                case 'N': tool = bBasic ? -1 : kKindN; break;
+                case 'P': tool = kKindP; break;
+                case 'Q': tool = kKindQ; break;
+                case 'R': tool = kKindR; break;
+                case 'S': tool = bBasic ? -1 : (bCoil && m_bShiftDown) ? kKindShift : kKindAS; break;
+                case 'T': tool = kKindT; break;
+                case 'U': tool = bBasic ? -1 : kKindMU; break;
+                case 'X': tool = bCoil ? (bBasic ? -1 : kKindMX) : kKindX; break;
+                case 'Y': tool = kKindY; break;
+                case 'Z': tool = kKindZ; break;
+                default: return TRUE;
+            }
+            if (tool < 0)
+                return TRUE;
+            break;
+        }
+    }
+    if (tool > 0)
+        SelectTool(tool);
+    if (bApply && !bRunning) {
+        ApplyToolAt(pt.x, pt.y);
+        m_bMoveMode = 1;
+        m_nTool = -1;
+    }
+    RefreshUsageStrings();
+    UpdateBlockUsage();
+    m_host.RelayoutKeepScroll();
+    m_host.InvalidateLadderArea();
+    return TRUE;
+}
+
+// ---- mouse
+
+// Cursor resources by tool: A where the tool applies, B elsewhere.
+namespace {
+struct ToolCursor {
+    int tool;
+    UINT a, b;
+};
+constexpr ToolCursor kToolCursors[] = {
+    {1, 181, 182},  {2, 183, 182},  {3, 184, 182},  {4, 185, 182},  {5, 186, 182},  {6, 196, 182},
+    {7, 203, 182},  {8, 187, 182},  {9, 201, 182},  {10, 193, 182}, {11, 189, 182}, {12, 198, 199},
+    {15, 170, 182}, {16, 165, 166}, {17, 190, 191}, {18, 208, 209}, {19, 167, 168}, {26, 238, 182},
+};
+ToolCursor CursorsOf(int tool) {
+    for (const ToolCursor& t : kToolCursors)
+        if (t.tool == tool)
+            return t;
+    return ToolCursor{tool, 199, 199};
+}
+} // namespace
+
+// event: 0 pointer move, 1 button down, 2 button up.
+UINT CLadderEditor::CursorFor(CPoint pt, int event) const {
+    const int x0 = GridLeft();
+    const int x = pt.x;
+    const bool bWide = m_program.m_bWideLines != 0;
+    const bool bInLines = InEditArea(pt);
+    if (m_bMoveMode)
+        return bInLines ? 163 : (event == 0 ? 0 : m_nCursorId);
+    const int tool = m_nTool;
+    if (tool <= 0)
+        return m_nCursorId;
+    const int row = RowAt(pt);
+    const bool bComment = pt.y > kGridTop && row >= 0 && row < kDisplayRows && m_program.m_lineFlags[row] == 1;
+    const ToolCursor tc = CursorsOf(tool);
+    if (bComment && !IsRowTool(tool) && event != 2)
+        return tc.b;
+    const int contacts = bWide ? 5 : 3;
+    bool bContactZone = false, bLinkZone = false;
+    for (int k = 0; k < contacts && pt.y > kGridTop; ++k) {
+        const int left = k == 0 ? x0 - 20 : x0 + 105 + 124 * (k - 1) - (k == 4 && event == 0 ? 10 : 0);
+        const int right = k == 0 ? x0 + 41 : x0 + 167 + 124 * (k - 1);
+        bContactZone = bContactZone || (x > left && x < right);
+        bLinkZone = bLinkZone || (x > x0 + 42 + 124 * k && x < x0 + 104 + 124 * k);
+    }
+    const int coilLeft = bWide ? (event == 1 ? x0 + 591 : x0 + 601) : x0 + 353;
+    const bool bCoilZone = pt.y > kGridTop && x > coilLeft && x < coilLeft + 62;
+    UINT id = m_nCursorId;
+    if (IsContactTool(tool) || tool == kToolLine)
+        id = bContactZone && !bComment ? tc.a : (tool == kToolLine ? 171 : 182);
+    if (IsCoilTool(tool) || tool == kToolDelete || tool == kToolInsertLine) {
+        if (bCoilZone)
+            id = 198;
+        else if ((tool >= 12 && tool <= 14) || (event == 0 && ((tool >= 20 && tool <= 24) || tool == 31 ||
+                                                                tool == 32 || tool == 34)))
+            id = 199;
+    }
+    if (IsRowTool(tool))
+        id = bInLines ? tc.a : tc.b;
+    if (tool == kToolVLink && event != 2)
+        id = bLinkZone ? 165 : 166;
+    return id;
+}
+
+void CLadderEditor::OnMouseMove(CPoint pt, bool bLeftDown) {
+    const int row = RowAt(pt);
+    const int col = ColumnAt(pt);
+    m_nCurLine = row;
+    const bool bRowValid = row >= 0 && row < kDisplayRows;
+    const int hoverBefore = bRowValid ? m_rows.hover[(size_t)row] : 0;
+    if (bLeftDown && !Running() && col >= 0 && col < Columns()) {
+        if (!m_bSelStartSet && m_nDownCol != -1 && m_nDownLine != -1 && (col != m_nDownCol || row != m_nDownLine))
+            OnMarkSelStart();
+        if (m_bSelStartSet) {
+            OnMarkSelEnd();
+            m_nDownCol = m_nDownLine = -1;
+        }
+    }
+    m_rows.hover.fill(0);
+    if (bRowValid && col == CoilColumn() && pt.y > kGridTop && row < m_program.m_nLineCount &&
+        m_program.m_lineFlags[row] != 1) {
+        if (m_rows.skip[(size_t)row] == 1) {
+            m_rows.skip[(size_t)row] = 0;
+            m_host.InvalidateEditArea();
+        } else {
+            m_rows.hover[(size_t)row] = 1;
+        }
+    }
+    if (bRowValid && m_rows.hover[(size_t)row] != hoverBefore)
+        m_host.InvalidateEditArea();
+    if (!RunScreen()) {
+        const UINT id = CursorFor(pt, 0);
+        if (id != m_nCursorId || m_bMoveMode)
+            m_host.SetEditorCursor(m_nCursorId = id);
+    }
+}
+
+void CLadderEditor::ClearRange() {
+    m_nSelStart = m_nSelEnd = -1;
+    m_bSelStartSet = m_bSelEndSet = 0;
+}
+
+void CLadderEditor::OnLButtonDown(CPoint pt) {
+    ClearRange();
+    m_nCurLine = -1;
+    const bool bInLines = InEditArea(pt);
+    const int row = RowAt(pt);
+    const int col = ColumnAt(pt);
+    if (bInLines && row < kDisplayRows && col < kSelColumns) {
+        SetCursor(col, row);
+        m_nDownCol = col;
+        m_nDownLine = row;
+    }
+    if (RunScreen())
+        return;
+    const bool bComment = row >= 0 && row < kDisplayRows && pt.y > kGridTop && m_program.m_lineFlags[row] == 1;
+    if (!m_bMoveMode && bComment && !IsRowTool(m_nTool)) {
+        m_host.SetEditorCursor(m_nCursorId = CursorsOf(m_nTool).b);
+        m_host.RelayoutKeepScroll();
+        return;
+    }
+    m_host.SetEditorCursor(m_nCursorId = CursorFor(pt, 1));
+    m_host.RelayoutKeepScroll();
+    if (m_nTool > 0) {
+        const int x0 = GridLeft();
+        bool bLinkZone = false;
+        for (int k = 0; k < (m_program.m_bWideLines ? 5 : 3); ++k)
+            bLinkZone = bLinkZone || (pt.x > x0 + 42 + 124 * k && pt.x < x0 + 104 + 124 * k);
+        if ((IsContactTool(m_nTool) || m_nTool == kToolLine) && bLinkZone)
+            return;
+        ApplyToolAt(pt.x, pt.y);
+        m_host.RelayoutKeepScroll();
+    }
+    if (bInLines) {
+        m_host.InvalidateLadderArea();
+        if (col == CoilColumn() && m_nTool < 1 && row < m_program.m_nLineCount && !bComment) {
+            const int nLine = m_program.LineOfRow(row);
+            if (nLine != kNoLine && m_program.m_cells[m_program.CellOffset(nLine, m_program.CellsPerLine() - 1) + 1] != ' ') {
+                int& pinned = m_rows.pinned[(size_t)row];
+                pinned = pinned ? 0 : 1;
+                if (!pinned) {
+                    m_rows.skip[(size_t)row] = 1;
+                    m_rows.hover[(size_t)row] = 0;
+                }
+            }
+        }
+        m_host.InvalidateEditArea();
+    }
+}
+
+void CLadderEditor::OnLButtonUp(CPoint pt) {
+    if (RunScreen())
+        return;
+    const UINT id = CursorFor(pt, 2);
+    if (id != m_nCursorId)
+        m_host.SetEditorCursor(m_nCursorId = id);
+}
+
+BOOL CLadderEditor::OnRButtonDown(CPoint pt) {
+    if (RunScreen())
+        return TRUE;
+    if (m_bMoveMode == 0 || m_nTool > 0) {
+        DropTool();
+        if (InEditArea(pt))
+            m_host.SetEditorCursor(m_nCursorId = 163);
+        return TRUE;
+    }
+    if (!InEditArea(pt))
+        return TRUE;
+    m_host.SetEditorCursor(m_nCursorId = 163);
+    m_nCurLine = RowAt(pt);
+    return FALSE;
+}
+
+void CLadderEditor::OnRButtonUp(CPoint pt) {
+    if (RunScreen())
+        return;
+    DropTool();
+    if (InEditArea(pt))
+        m_host.SetEditorCursor(m_nCursorId = 163);
+}
+
+// ---- rows and lines
+
+void CLadderEditor::DeleteRowAsked(int row) {
+    if (!m_host.AskDeleteRow(row + 1))
+        return;
+    DeleteRow(m_program, row, &m_rows);
+    m_host.SetModified();
+    TakeUndoSnapshot();
+    m_host.RelayoutKeepScroll();
+}
+
+void CLadderEditor::OnDeleteLines() {
+    if (!m_bSelStartSet) {
+        SelectTool(kToolDelete);
+        return;
+    }
+    const int n = DeleteRange(m_program, m_nSelStart, m_nSelEnd, &m_rows);
+    m_bLinesCopied = 0;
+    ClearRange();
+    m_host.SetModified();
+    RefreshUsageStrings();
+    UpdateBlockUsage();
+    TakeUndoSnapshot();
+    m_host.RelayoutKeepScroll();
+    int c, r;
+    if (FindCursor(c, r))
+        ScrollToLine(std::min(r + n, kDisplayRows - 1));
+    m_host.InvalidateLadderArea();
+    m_host.InvalidateEditArea();
+}
+
+bool CLadderEditor::CanTrimLines() const {
+    return !RunScreen() && !(m_runModes.pMonitor && *m_runModes.pMonitor) &&
+           m_program.m_nLineCount > m_program.m_nGridLines;
+}
+
+void CLadderEditor::OnTrimLines() {
+    if (!TrimLines(m_program))
+        return;
+    for (int c = 0; c < kSelColumns; ++c)
+        for (int r = m_program.m_nLineCount; r < kDisplayRows; ++r)
+            m_cellSel[c][r] = 0;
+    int c, r;
+    if (!FindCursor(c, r))
+        SetCursor(0, 0);
+    m_host.SetModified();
+    TakeUndoSnapshot();
+    AfterEdit(true);
+}
+
+void CLadderEditor::OnMarkSelStart() {
+    const int before = m_nSelStart;
+    m_nSelStart = m_nCurLine;
+    m_bSelStartSet = 1;
+    if (before != m_nSelStart)
+        m_host.InvalidateLadderArea();
+}
+
+void CLadderEditor::OnMarkSelEnd() {
+    const int before = m_nSelEnd;
+    m_nSelEnd = m_nCurLine;
+    m_bSelEndSet = 1;
+    if (before != m_nSelEnd)
+        m_host.InvalidateLadderArea();
+}
+
+bool CLadderEditor::CanCopyLines() const {
+    const auto inRows = [](int r) { return r >= 0 && r < kDisplayRows; };
+    return !RunScreen() && !Running() && (m_bSelStartSet || m_bSelEndSet) &&
+           (inRows(m_nSelStart) || inRows(m_nSelEnd));
+}
+
+bool CLadderEditor::CanPasteLines() const {
+    return !RunScreen() && !Running() && (m_bLineClipFull || m_bLinesCut);
+}
+
+void CLadderEditor::OnCopyLines() {
+    if (!CanCopyLines())
+        return;
+    CopyLines(m_program, m_nSelStart, m_nSelEnd, m_lineClip);
+    m_bLinesCopied = 1;
+    m_bLinesCut = 0;
+    m_bLineClipFull = 1;
+    ClearRange();
+    m_host.InvalidateLadderArea();
+}
+
+void CLadderEditor::OnCutLines() {
+    if (!CanCopyLines())
+        return;
+    CutLines(m_program, m_nSelStart, m_nSelEnd, m_lineClip);
+    m_bLinesCut = 1;
+    m_bLinesCopied = 0;
+    m_bLineClipFull = 1;
+    ClearRange();
+    for (int c = 0; c < kSelColumns; ++c)
+        for (int r = std::max(0, m_program.m_nLineCount); r < kDisplayRows; ++r)
+            m_cellSel[c][r] = 0;
+    m_host.SetModified();
+    RefreshUsageStrings();
+    UpdateBlockUsage();
+    TakeUndoSnapshot();
+    m_host.RelayoutKeepScroll();
+    m_host.InvalidateLadderArea();
+    m_host.InvalidateEditArea();
+}
+
+void CLadderEditor::OnPasteLines() {
+    if (!CanPasteLines())
+        return;
+    int p = 0, c = 0;
+    for (int col = 0; col < kSelColumns; ++col)
+        for (int r = 0; r < kDisplayRows; ++r)
+            if (m_cellSel[col][r] == 1)
+                p = r, c = col;
+    if (!PasteLines(m_program, p, m_lineClip, &m_rows)) {
+        CString text = LoadText(kIdsTooManyLines);
+        if (m_program.m_bWideLines)
+            text.Replace("300", "200");
+        m_host.ShowEditorMessage(text);
+        return;
+    }
+    TakeUndoSnapshot();
+    RefreshUsageStrings();
+    UpdateBlockUsage();
+    m_host.SetModified();
+    m_host.RelayoutKeepScroll();
+    const int k = m_lineClip.nLines;
+    m_cellSel[c][p] = 0;
+    const int target = p + k < m_program.m_nLineCount ? p + k : m_program.m_nLineCount - 1;
+    m_cellSel[c][std::clamp(target, 0, kDisplayRows - 1)] = 1;
+    ScrollToLine(std::min(p + k, kDisplayRows - 1));
+    m_host.InvalidateLadderArea();
+}
+
+void CLadderEditor::OnGridVariant(bool bWide) {
+    if (Running())
+        return;
+    const GridSwitch result = bWide ? SwitchToWideLines(m_program) : SwitchToNarrowLines(m_program);
+    if (result == GridSwitch::Same)
+        return;
+    if (result == GridSwitch::Refused) {
+        m_host.ShowEditorMessage(LoadText(bWide ? kIdsNoWideLines : kIdsNoNarrowLines));
+        return;
+    }
+    if (!bWide) {
+        for (int c = 7; c < kSelColumns; ++c)
+            for (int r = 0; r < kShortGridLines; ++r)
+                if (m_cellSel[c][r] == 1) {
+                    m_cellSel[c][r] = 0;
+                    m_cellSel[6][r] = 1;
+                    c = kSelColumns;
+                    break;
+                }
+    } else {
+        bool bMoved = false;
+        for (int c = 0; c < kSelColumns && !bMoved; ++c)
+            for (int r = m_program.m_nLineCount; r < kDisplayRows; ++r)
+                if (m_cellSel[c][r] == 1) {
+                    m_cellSel[c][r] = 0;
+                    bMoved = true;
+                }
+        if (bMoved) {
+            ScrollToLine(0);
+            m_cellSel[0][0] = 1;
+        }
+    }
+    m_rows = LadRowState();
+    m_nRedoLevels = 0;
+    m_nUndoLevels = -1;
+    m_host.SetModified();
+    RefreshUsageStrings();
+    m_host.RelayoutKeepScroll();
+    TakeUndoSnapshot();
+    m_host.InvalidateLadderArea();
+}
+
+// ---- derived state
+
+void CLadderEditor::RefreshUsageStrings() {
+    lad::RefreshUsageStrings(m_program, m_usage);
+    m_nFreeCells = m_usage.nFreeCells;
+    m_nDCount = m_usage.nDCount;
+}
+
+} // namespace lad

@@ -1,0 +1,246 @@
+// CLadderEditor, the ladder editor of a QuarnLAD view: it works on the program value and reaches the window
+// only through ILadderHost. It owns the cursor cell, the armed tool, the marked line range and the line
+// clipboard, the undo ring (one program per step), the per-row panel states, the display options and the
+// usage rows, and it paints the edit screen (rails, grid, header strip, operand rows, line numbers, cells,
+// symbols, links, comment rows, live colours while running).
+//
+// The tools are element kind codes (lad/program/ElementKinds.h): 1-14, 20-24, 26, 31, 32, 34 place elements,
+// 15-19 and 33 are the line tools. A tool command arms a tool (m_bMoveMode 0); Escape, the right button and
+// the end of a key action drop it.
+#pragma once
+
+#include "lad/program/LadProgram.h"
+#include "lad/program/LadderEdits.h"
+#include "lad/program/Usage.h"
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+#include <vector>
+
+class CDC;
+
+namespace lad {
+
+// What the block-table dialog is given and answers (the coil cell's element, the element to show).
+struct BlockTableRequest {
+    int nOrigKind = 0;      // kind of the cell (25 an empty coil)
+    char cCellLetter = ' '; // byte 1 of the cell
+    int nOrigNumber = 0;
+    int nKind = 0;          // kind of the page shown; the answer
+    char cCellMode = 7;     // coil function byte; the answer
+    int nNumber = 1;        // the answer
+    int nLine = 0;          // program line of the cell
+};
+
+// The editor's window. Every entry has a body that answers as a user pressing OK on the preset would, so an
+// editor with a bare host edits with no window at all.
+class ILadderHost {
+public:
+    virtual ~ILadderHost() = default;
+    virtual void InvalidateLadderArea() {}
+    // Only the panel column (a panel shown, hidden or pinned).
+    virtual void InvalidateEditArea() {}
+    // Scrolls so that display row nRow is visible.
+    virtual void ScrollViewToRow(int nRow) {}
+    // The scroll sizes again for the row count, keeping the scroll position.
+    virtual void RelayoutKeepScroll() {}
+    virtual void ShowModelName(int nModelIndex) {}
+    // The document takes the model and the station (SetDocModel) and pane 4 shows the model.
+    virtual void WriteDocModel(int nModelIndex, int nStationId) {}
+    virtual void SetModified() {}
+    // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
+    virtual int DocModelCode() const { return 0xFF; }
+    // The pointer's cursor over the view: a cursor resource id, 0 for the arrow.
+    virtual void SetEditorCursor(UINT nCursorId) {}
+    // Client rows a page shows (Page Up and Down).
+    virtual int VisibleRows() const { return 10; }
+    // The operand chooser on four cell bytes (letter, two digits, connector) and the operand's comment;
+    // nZOption: the arrow keys act as Z01-Z04. FALSE on Cancel.
+    virtual BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) { return TRUE; }
+    // The block-table dialog; it edits the program's tables itself. FALSE on Cancel.
+    virtual BOOL EditBlockTable(BlockTableRequest& request) { return TRUE; }
+    // The comment row dialog on four texts. FALSE on Cancel.
+    virtual BOOL EditCommentRow(CString texts[kCommentsPerRow]) { return TRUE; }
+    // "Delete line %d?" (1-based row): TRUE for Yes.
+    virtual BOOL AskDeleteRow(int nRow) { return TRUE; }
+    // A message of the editor (string id; 61545 with every "300" made "200" for 6-cell lines).
+    virtual void ShowEditorMessage(const CString& strText) {}
+    // The right button's context menu (menu 216) at a screen point, items already decided by the editor.
+    virtual void TrackLineMenu(CPoint ptScreen) {}
+};
+
+// The run modes the editor reads (owned by the simulator, the relay session and the panel).
+struct LadRunModeRefs {
+    const int* pSimulation = nullptr;
+    const int* pMonitor = nullptr;
+    const int* pRunScreen = nullptr;
+};
+
+// The live state the painters show while simulating or monitoring (written by the simulation scan and the
+// monitor): per program row the states of its cells and of its coil's block, and the operand rows' states.
+struct LadLiveState {
+    int cellState[kDisplayRows][6] = {};
+    int blockState[kDisplayRows][12] = {};
+    CString strLive[kUsageRows];
+    LadLiveState();
+};
+
+inline constexpr int kSelColumns = 11;
+// A ladder row is 62 pixels high; the grid starts 20 pixels below the top.
+inline constexpr int kRowPixels = 62;
+inline constexpr int kGridTop = 20;
+inline constexpr int kUndoSlots = 4;
+
+// Keys the editor acts on (virtual key codes).
+struct LadKey {
+    UINT nChar = 0;
+    bool bShift = false;
+    bool bCtrl = false;
+};
+
+class CLadderEditor {
+public:
+    CLadderEditor(CLadProgram& program, ILadderHost& host);
+
+    // The editing state of a new project: cursor on the first cell, no tool, no range, empty undo ring.
+    void Reset();
+    void SetRunModes(const LadRunModeRefs& refs) { m_runModes = refs; }
+    void SetLiveState(const LadLiveState* pLive) { m_pLive = pLive; }
+    bool Running() const; // simulating or monitoring
+    bool RunScreen() const;
+
+    // ---- undo ring: a step is the whole program (its project texts, password and relay settings aside)
+    void TakeUndoSnapshot();
+    BOOL CanUndo() const;
+    BOOL CanRedo() const;
+    void OnEditUndo();
+    void OnEditRedo();
+
+    // ---- geometry
+    void ScrollToLine(int nRow) { m_host.ScrollViewToRow(nRow); }
+    void SetDocModel(int nModelIndex, int nStationId);
+    // The grid's left edge for a ladder area [left, right): a third of the width in, less a twelfth of it for
+    // six-cell lines (a third when the area is narrower than 800 pixels).
+    int GridLeft(int left, int right) const;
+    int GridLeft() const { return GridLeft(m_rcLadder.left, m_rcLadder.right); }
+    int Columns() const { return m_program.m_bWideLines ? 11 : 7; }
+    int CoilColumn() const { return Columns() - 1; }
+    int RightRail() const { return GridLeft() + (m_program.m_bWideLines ? 662 : 414); }
+    // Inside the editing area (x0 - 20 < x < right rail, y > 20), logical coordinates.
+    bool InEditArea(CPoint pt) const;
+    int RowAt(CPoint pt) const { return (pt.y - kGridTop) / kRowPixels; }
+    int ColumnAt(CPoint pt) const { return (pt.x - GridLeft() + 20) / kRowPixels; }
+    // Byte index of the cell under a point, or -1; on a gap -1 unless the tool is 17, 18 or 19.
+    int CellAtPoint(int x, int y) const;
+    // The connector byte left of the gap under a point, or -1.
+    int GapAtPoint(int x, int y) const;
+    // The point of a cursor cell (what a key applies the tool at).
+    CPoint CellPoint(int column, int row) const;
+
+    // ---- cursor
+    // The first marked cell, column by column (search order of the moves); false without one.
+    bool FindCursor(int& column, int& row) const;
+    // The first marked cell row by row (the keys).
+    bool FindCursorByRow(int& column, int& row) const;
+    void SetCursor(int column, int row);
+    // Moves the first mark to column 0 of the next row (or to column + 2 of the same row).
+    bool MoveCursorDown();
+    bool MoveCursorRight();
+
+    // ---- tools and editing
+    void SelectTool(int nTool);
+    void DropTool();
+    bool ToolEnabled(int nTool) const;
+    void ApplyToolAt(int x, int y);
+    void EditContactCell(int pos);
+    void OpenBlockTableDialog(int pos);
+    void SetOperandNote(const char code[4], const CString& strNote);
+    void OnDoubleClick(CPoint pt);
+    // Keys: TRUE when the key was the editor's.
+    BOOL OnKeyDown(const LadKey& key);
+    // Mouse (logical points).
+    void OnMouseMove(CPoint pt, bool bLeftDown);
+    void OnLButtonDown(CPoint pt);
+    void OnLButtonUp(CPoint pt);
+    // The right button: drops an armed tool (TRUE) or prepares the line menu at the row (FALSE).
+    BOOL OnRButtonDown(CPoint pt);
+    void OnRButtonUp(CPoint pt);
+
+    // ---- rows and lines
+    void DeleteRowAsked(int row);
+    void OnDeleteLines();
+    void OnTrimLines();
+    bool CanTrimLines() const;
+    void OnMarkSelStart();
+    void OnMarkSelEnd();
+    void OnCopyLines();
+    void OnCutLines();
+    void OnPasteLines();
+    bool CanCopyLines() const;
+    bool CanPasteLines() const;
+    void OnGridVariant(bool bWide);
+
+    // ---- derived state
+    void RefreshUsageStrings();
+    // The H blocks the cells name (the simulation part adds the used blocks and the screens' upkeep).
+    void UpdateBlockUsage() {}
+
+    // ---- painters
+    // The edit screen over the visible logical rectangle (its top is the scroll position).
+    void PaintLadder(CDC* pDC, const CRect& rcVisible);
+    // The text of the selected cell shown in the header strip.
+    CString SelectedCellText(int column, int row) const;
+    // The ladder's cells, symbols, links and comment rows (called by PaintLadder).
+    void PaintLadderLines(CDC* pDC, int nFirstRow, int nLastRow);
+
+    // ---- state
+    int m_nTool = 0;
+    int m_bMoveMode = 1;
+    int m_bSelStartSet = 0, m_bSelEndSet = 0;
+    int m_nSelStart = -1, m_nSelEnd = -1;
+    int m_nCurLine = 0;
+    int m_nDownCol = -1, m_nDownLine = -1;
+    int m_bLinesCopied = 0, m_bLinesCut = 0, m_bLineClipFull = 0;
+    int m_nUndoLevels = -1, m_nRedoLevels = 0, m_nUndoSlot = -1;
+    int m_cellSel[kSelColumns][kDisplayRows] = {};
+    LadRowState m_rows; // per row: panel hover, pinned, skipped
+    int m_bViewOpt1 = 1, m_bViewOpt2 = 1, m_bViewOpt3 = 1;
+    int m_bShowOperands = 1, m_bShowNotes = 1;
+    int m_nModelIndex = 0;
+    int m_nFreeCells = 4 * kNarrowGridLines;
+    int m_nDCount = 0;
+    int m_bShiftDown = 0;
+    int m_bKeyInputEnabled = 0;
+    LadUsage m_usage;
+    LadLineClip m_lineClip;
+    CRect m_rcLadder{0, 0, 1024, 700};
+    // The last cursor resource set (0 the arrow), and whether the last paint widened the ladder area.
+    UINT m_nCursorId = 0;
+    bool m_bWidened = false;
+    int m_nPaintX0 = 0; // the ladder's origin of the paint under way
+
+private:
+    struct UndoStep {
+        CLadProgram program;
+        std::vector<int> cellSel;
+    };
+    void RestoreStep(const UndoStep& step);
+    void AfterEdit(bool bModified);
+    void AfterUndoRedo();
+    void ClearRange();
+    int LineBytes() const { return m_program.m_nLineBytes; }
+    char ToolLetter(int nTool) const;
+    UINT CursorFor(CPoint pt, int event) const;
+    void PaintOperandRows(CDC* pDC, const CRect& rc);
+    void PaintHeader(CDC* pDC, const CRect& rc);
+
+    CLadProgram& m_program;
+    ILadderHost& m_host;
+    LadRunModeRefs m_runModes;
+    const LadLiveState* m_pLive = nullptr;
+    std::vector<UndoStep> m_undo; // kUndoSlots, filled as they are taken
+};
+
+} // namespace lad

@@ -1,0 +1,276 @@
+// The ladder editor on the real view, headless: a program drawn with toolbar commands, clicks and keys
+// (contacts, a timer coil, a vertical link, a comment row), edited, undone and redone, lines cut and pasted,
+// saved and opened again equal by value; menu 216 by mode; the tool, option, row and grid commands.
+#include "LadShellSession.h"
+
+#include "lad/LadCommandIds.h"
+#include "lad/app/AppRules.h"
+#include "lad/view/LadGlobals.h"
+
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace lad::test {
+namespace {
+
+namespace input = platform::test;
+
+class LadderViewTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override {
+        platform::SetPopupMenuHook(nullptr);
+        End();
+    }
+    // The client point of a half-column and display row (the view is not scrolled).
+    CPoint CellClient(CZephLADDERView* pView, int column, int row) const {
+        return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
+    }
+    std::string Cell(CZephLADDERView* pView, int line, int cell) const {
+        return std::string(pView->m_program.m_cells + pView->m_program.CellOffset(line, cell), 4);
+    }
+};
+
+TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    // A contact from the toolbar's I tool and a click.
+    Command(ID_TOOL_I);
+    EXPECT_EQ(pView->m_editor.m_nTool, kKindI);
+    input::Click(hView, CellClient(pView, 0, 0));
+    EXPECT_EQ(Cell(pView, 0, 0), "I01-");
+    // A timer coil from the T tool in the coil column.
+    Command(ID_TOOL_T);
+    input::Click(hView, CellClient(pView, 6, 0));
+    EXPECT_EQ(Cell(pView, 0, 3), "\7T01");
+    // Keys: Escape drops the tool; a click selects; X places a contact there.
+    input::PressKey(VK_ESCAPE);
+    EXPECT_EQ(pView->m_editor.m_nTool, 0);
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('T');
+    EXPECT_EQ(Cell(pView, 1, 0), "T01-");
+    input::PressKey('Q'); // the cursor moved on: the second contact
+    EXPECT_EQ(Cell(pView, 1, 1), "Q01-");
+    // A vertical link from the link tool at the first gap of line 1.
+    Command(ID_TOOL_VLINK);
+    input::Click(hView, CellClient(pView, 1, 1));
+    EXPECT_EQ(pView->m_program.m_links[pView->m_program.CellOffset(1, 0) + 2], kLinkUp);
+    // A comment row with W above line 1.
+    input::PressKey(VK_ESCAPE);
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('W');
+    EXPECT_EQ(pView->m_program.m_lineFlags[1], 1);
+    EXPECT_EQ(pView->m_program.m_nLineCount, 301);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    const CLadProgram drawn = pView->m_program;
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-ladder-drawn.png");
+
+    // Undo takes the comment row away, Redo brings it back.
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pView->m_program.m_nLineCount, 300);
+    Command(ID_EDIT_REDO);
+    EXPECT_TRUE(pView->m_program == drawn);
+
+    // Line 0 cut (marked from menu 216) and pasted below the comment row.
+    platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        return ID_LINES_MARK_START;
+    });
+    input::RightClick(hView, CellClient(pView, 0, 0));
+    EXPECT_EQ(pView->m_editor.m_nSelStart, 0);
+    platform::SetPopupMenuHook(nullptr);
+    Command(ID_LINES_CUT);
+    EXPECT_EQ(Cell(pView, 0, 0).substr(0, 3), "T01"); // (its connector still carries the link)
+    input::Click(hView, CellClient(pView, 0, 2));
+    Command(ID_LINES_PASTE);
+    EXPECT_EQ(Cell(pView, 1, 0).substr(0, 3), "I01");
+    EXPECT_EQ(Cell(pView, 1, 3), "\7T01");
+    Command(ID_EDIT_UNDO);
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(pView->m_program == drawn);
+
+    // Saved and opened again: the same program.
+    const std::string path = env.Folder() + "/drawn.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // Kept beside the pictures: the program drawn here opens in QuarnLAD on X.
+    std::filesystem::copy_file(path, QUARN_ARTEFACT_DIR "/lad-drawn.cli",
+                               std::filesystem::copy_options::overwrite_existing);
+    const CLadProgram saved = pView->m_program;
+    ExpectModelChoice(0);
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    Command(ID_FILE_NEW);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_NE(ActiveView(), nullptr);
+    EXPECT_TRUE(ActiveView()->m_program == saved);
+    EXPECT_EQ(std::string(ActiveView()->m_program.m_cells, 3), "I01");
+}
+
+TEST_F(LadderViewTest, LineMenuByMode) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    struct Shown {
+        std::vector<UINT> items;
+        std::vector<bool> greyed;
+        bool hexChecked = false;
+    };
+    std::vector<Shown> shown;
+    platform::SetPopupMenuHook([&](const platform::PopupMenuRequest& r) -> std::optional<UINT> {
+        Shown s;
+        for (int i = 0; i < ::GetMenuItemCount(r.hMenu); ++i) {
+            const UINT id = ::GetMenuItemID(r.hMenu, i);
+            if (id == 0)
+                continue;
+            s.items.push_back(id);
+            s.greyed.push_back((::GetMenuState(r.hMenu, id, MF_BYCOMMAND) & MF_GRAYED) != 0);
+            if (id == ID_VIEW_HEX_DISPLAY)
+                s.hexChecked = (::GetMenuState(r.hMenu, id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        }
+        shown.push_back(s);
+        return 0;
+    });
+    const std::vector<UINT> items{ID_LINES_MARK_START, ID_LINES_MARK_END, ID_LINES_COPY, ID_LINES_CUT,
+                                  ID_LINES_PASTE, ID_VIEW_HEX_DISPLAY};
+    // Editing, nothing marked or copied.
+    input::RightClick(hView, CellClient(pView, 0, 2));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].items, items);
+    EXPECT_EQ(shown[0].greyed, (std::vector<bool>{false, false, true, true, true, false}));
+    // A range marked and lines copied (each right click away from the last: no double click).
+    pView->m_editor.m_nCurLine = 2;
+    Command(ID_LINES_MARK_START);
+    input::RightClick(hView, CellClient(pView, 2, 2));
+    EXPECT_EQ(shown.back().greyed, (std::vector<bool>{false, false, false, false, true, false}));
+    Command(ID_LINES_COPY);
+    Command(ID_VIEW_HEX_DISPLAY);
+    input::RightClick(hView, CellClient(pView, 0, 2));
+    EXPECT_EQ(shown.back().greyed, (std::vector<bool>{false, false, true, true, false, false}));
+    EXPECT_TRUE(shown.back().hexChecked);
+    // Monitoring: marks, copy, cut and paste greyed.
+    pView->m_session.m_bMonitor = 1;
+    input::RightClick(hView, CellClient(pView, 2, 2));
+    EXPECT_EQ(shown.back().greyed, (std::vector<bool>{true, true, true, true, true, false}));
+    pView->m_session.m_bMonitor = 0;
+    // With a tool armed the right button drops it and shows no menu.
+    const size_t count = shown.size();
+    Command(ID_TOOL_C);
+    input::RightClick(hView, CellClient(pView, 4, 2));
+    EXPECT_EQ(shown.size(), count);
+    EXPECT_EQ(pView->m_editor.m_nTool, 0);
+}
+
+TEST_F(LadderViewTest, ToolOptionRowAndGridCommands) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    const std::pair<UINT, int> tools[] = {
+        {ID_TOOL_I, kKindI},   {ID_TOOL_X, kKindX},          {ID_TOOL_Z, kKindZ},
+        {ID_TOOL_Q, kKindQ},   {ID_TOOL_Y, kKindY},          {ID_TOOL_M, kKindM},
+        {ID_TOOL_N, kKindN},   {ID_TOOL_T, kKindT},          {ID_TOOL_C, kKindC},
+        {ID_TOOL_R, kKindR},   {ID_TOOL_G, kKindG},          {ID_TOOL_D, kKindD},
+        {ID_TOOL_H, kKindH},   {ID_TOOL_P, kKindP},          {ID_TOOL_L, kKindL},
+        {ID_TOOL_AS, kKindAS}, {ID_TOOL_MD, kKindMD},        {ID_TOOL_PI, kKindPI},
+        {ID_TOOL_MX, kKindMX}, {ID_TOOL_AR, kKindAR},        {ID_TOOL_SHIFT, kKindShift},
+        {ID_TOOL_DR, kKindDR}, {ID_TOOL_MU, kKindMU},        {ID_TOOL_HLINE, kToolLine},
+        {ID_TOOL_VLINK, kToolVLink}, {ID_TOOL_INSERT_LINE, kToolInsertLine},
+        {ID_TOOL_INSERT_COMMENT, kToolInsertComment}, {ID_TOOL_DELETE, kToolDelete},
+    };
+    // P needs the model code's PWM bit, L and MU its data link bit: without them the command is greyed.
+    const int code = ActiveDoc()->m_nModelCode;
+    for (const auto& [id, tool] : tools) {
+        pView->m_editor.DropTool();
+        Command(id);
+        const bool bGreyed = (tool == kKindP && !(code & kModelBitPwm)) ||
+                             ((tool == kKindL || tool == kKindMU) && !(code & kModelBitLink));
+        EXPECT_EQ(pView->m_editor.m_nTool, bGreyed ? 0 : tool) << id;
+        EXPECT_EQ(pView->m_editor.m_bMoveMode, bGreyed ? 1 : 0) << id;
+    }
+    ActiveDoc()->m_nModelCode = code | kModelBitPwm | kModelBitLink;
+    for (UINT id : {ID_TOOL_P, ID_TOOL_L, ID_TOOL_MU}) {
+        pView->m_editor.DropTool();
+        Command(id);
+        EXPECT_GT(pView->m_editor.m_nTool, 0) << id;
+    }
+    // The view options toggle and repaint.
+    for (auto [id, opt] : {std::pair{ID_VIEW_OPERAND_ROWS, &pView->m_editor.m_bViewOpt1},
+                           std::pair{ID_VIEW_BLOCK_DETAILS, &pView->m_editor.m_bViewOpt2},
+                           std::pair{ID_VIEW_FREE_CELLS, &pView->m_editor.m_bViewOpt3}}) {
+        Command(id);
+        EXPECT_EQ(*opt, 0) << id;
+        Command(id);
+        EXPECT_EQ(*opt, 1) << id;
+    }
+    Command(ID_VIEW_EDIT_TOOLBARS);
+    EXPECT_EQ(Frame()->m_bBottomBarsShown, 0);
+    Command(ID_VIEW_EDIT_TOOLBARS);
+    EXPECT_EQ(Frame()->m_bBottomBarsShown, 1);
+    // Rows: Insert inserts a blank line at the cursor, Delete of an empty cell asks for the row (the
+    // question's Yes), Trim Lines removes comment rows.
+    pView->m_editor.DropTool();
+    std::memcpy(pView->m_program.m_cells, "I01-", 4);
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey(VK_INSERT);
+    EXPECT_EQ(Cell(pView, 1, 0), "I01-");
+    env.Respond().ExpectMessageBox("1", IDYES);
+    input::PressKey(VK_DELETE);
+    EXPECT_EQ(Cell(pView, 0, 0), "I01-");
+    input::PressKey('W');
+    input::PressKey('W');
+    EXPECT_EQ(pView->m_program.m_nLineCount, 302);
+    Command(ID_OPTIONS_TRIM_LINES);
+    EXPECT_EQ(pView->m_program.m_nLineCount, 300);
+    // Grid: 6-cell lines and back.
+    Command(ID_OPTIONS_6_CELL_LINES);
+    EXPECT_EQ(pView->m_program.m_bWideLines, 1);
+    EXPECT_EQ(pView->m_program.m_nLineCount, 200);
+    Command(ID_OPTIONS_4_CELL_LINES);
+    EXPECT_EQ(pView->m_program.m_bWideLines, 0);
+    EXPECT_EQ(Cell(pView, 0, 0), "I01-");
+    EXPECT_FALSE(pView->m_editor.CanUndo());
+}
+
+TEST_F(LadderViewTest, ChangeModel) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    // Cancel changes nothing.
+    env.Respond().Expect(kModelDialog, [](platform::test::DialogDriver& d) { d.Cancel(); });
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 0);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    // A comment row survives the change; the row count is the new grid plus it.
+    const CString texts[4] = {"kept", "", "", ""};
+    InsertCommentRow(pView->m_program, 0, texts, nullptr);
+    ExpectModelChoice(2);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 2);
+    EXPECT_EQ(ActiveDoc()->m_nModelCode, LadModelCode(2) & 0xFF);
+    EXPECT_EQ(Pane(4), " Model:" + ActiveDoc()->ModelName(2));
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(pView->m_program.m_bBasicModel, LadModelIsBasic(g_strExeDir, 2) ? 1 : 0);
+    EXPECT_EQ(pView->m_program.m_nLineCount, pView->m_program.m_nGridLines + 1);
+    EXPECT_EQ(pView->m_program.Comment(0, 0), "kept");
+    EXPECT_EQ(pView->m_editor.m_nFreeCells, 4 * pView->m_program.m_nGridLines);
+    // Not while the link poll runs.
+    pView->m_session.m_bCommPoll = 1;
+    const int dialogs = env.Respond().DialogCount(kModelDialog);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(env.Respond().DialogCount(kModelDialog), dialogs);
+    pView->m_session.m_bCommPoll = 0;
+}
+
+} // namespace
+} // namespace lad::test

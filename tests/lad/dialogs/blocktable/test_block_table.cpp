@@ -1,0 +1,377 @@
+// The block-table dialog through its opener and the test driver's responder: the tab sets by model, the coil
+// cell bytes written per kind and coil mode, the double-use and timer refusals with their texts, comment keys
+// in the store, Cancel and Esc writing nothing, tab and number changes, the two-key entry on the real page,
+// the read-only state while the program runs, and the cells a damaged file may hold.
+#include "BlockTableTestSupport.h"
+
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "platform/ui/TabCtrl.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class FakeHost : public IBlockTableHost {
+public:
+    int m_nModelCode = 0x24; // PWM and data link
+    bool m_bSimulating = false;
+    bool m_bMonitoring = false;
+    bool ProgramRunning() const override { return m_bSimulating || m_bMonitoring; }
+    int DocModelCode() const override { return m_nModelCode; }
+};
+
+using Cell = std::array<char, 4>;
+
+class BlockTableTest : public LadDialogTest {
+protected:
+    CLadProgram program;
+    FakeHost host;
+
+    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
+    void SetCoil(int line, Cell cell) { std::memcpy(program.m_cells + CoilPos(line), cell.data(), 4); }
+    Cell Coil(int line) const {
+        Cell c;
+        std::memcpy(c.data(), program.m_cells + CoilPos(line), 4);
+        return c;
+    }
+    INT_PTR Open(int line, int tool, std::function<void(DialogDriver&)> handler) {
+        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
+        return OpenBlockTableDialog(program, host, CoilPos(line), tool);
+    }
+    static int TabCount(DialogDriver& d) {
+        return (int)::SendMessage(d.Control(CBlockTableDlg::kTabControl), TCM_GETITEMCOUNT, 0, 0);
+    }
+    static CString TabText(DialogDriver& d, int i) {
+        char text[32] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessage(d.Control(CBlockTableDlg::kTabControl), TCM_GETITEM, (WPARAM)i, (LPARAM)&item);
+        return text;
+    }
+    // A control of the page shown (every page has its own 1013, 1015 ...).
+    static HWND PageControl(DialogDriver& d, int id) {
+        auto* dlg = dynamic_cast<CBlockTableDlg*>(d.Dialog());
+        CBlockPage* page = dlg != nullptr ? dlg->PageOfKind(dlg->m_nKind) : nullptr;
+        CWnd* control = page != nullptr && page->GetSafeHwnd() != nullptr ? page->GetDlgItem(id) : nullptr;
+        return control != nullptr ? control->GetSafeHwnd() : nullptr;
+    }
+    static CString PageText(DialogDriver& d, int id) {
+        char text[64] = {};
+        ::GetWindowText(PageControl(d, id), text, sizeof text);
+        return text;
+    }
+    static int PageChecked(DialogDriver& d, int id) {
+        return (int)::SendMessage(PageControl(d, id), BM_GETCHECK, 0, 0);
+    }
+    void PageClick(DialogDriver& d, int id) {
+        const HWND h = PageControl(d, id);
+        ASSERT_NE(h, nullptr) << id;
+        env.Time().Advance(1000);
+        platform::test::Click(h, platform::test::Centre(h));
+    }
+    // A click on tab i.
+    void ClickTab(DialogDriver& d, int i) {
+        const HWND tab = d.Control(CBlockTableDlg::kTabControl);
+        RECT rc{};
+        ::SendMessage(tab, TCM_GETITEMRECT, (WPARAM)i, (LPARAM)&rc);
+        env.Time().Advance(1000);
+        platform::test::Click(tab, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    }
+};
+
+Cell C4(char a, char b, char c, char d) { return Cell{a, b, c, d}; }
+
+TEST(BlockTableTabs, TabSetsByModel) {
+    const struct {
+        bool basic;
+        int modelCode;
+        const char* tabs;
+    } rows[] = {
+        {true, 0x00, "Q Y M T C R G H ' '"},
+        {true, 0x04, "Q Y M T C R G H P ' '"},
+        {true, 0x24, "Q Y M T C R G H P L ' '"},
+        {false, 0x00, "Q Y M N T C R G H AS MD PI MX AR DR SHIFT ' '"},
+        {false, 0x04, "Q Y M N T C R G H P AS MD PI MX AR DR SHIFT ' '"},
+        {false, 0x20, "Q Y M N T C R G H L MU AS MD PI MX AR DR SHIFT ' '"},
+        {false, 0x24, "Q Y M N T C R G H P L MU AS MD PI MX AR DR SHIFT ' '"},
+    };
+    for (const auto& r : rows) {
+        CString text;
+        const auto kinds = CBlockTableDlg::TabKinds(r.basic, r.modelCode);
+        for (int kind : kinds) {
+            if (!text.IsEmpty())
+                text += " ";
+            text += kind == kKindBlankCoil ? CString("' '") : kind == kKindShift ? CString("SHIFT")
+                                                                                  : CString(FindElementKind(kind)->pszLetters);
+        }
+        EXPECT_EQ(text, r.tabs) << r.basic << " " << r.modelCode;
+    }
+}
+
+TEST_F(BlockTableTest, RealTabsFollowTheModel) {
+    const struct {
+        int basic, modelCode, count;
+    } rows[] = {{1, 0x00, 9}, {1, 0x04, 10}, {1, 0x24, 11}, {0, 0x00, 17}, {0, 0x04, 18}, {0, 0x20, 19}, {0, 0x24, 20}};
+    for (const auto& r : rows) {
+        program.m_bBasicModel = r.basic;
+        program.SetGridGeometry();
+        host.m_nModelCode = r.modelCode;
+        int count = 0;
+        CString last;
+        Open(0, 0, [&](DialogDriver& d) {
+            count = TabCount(d);
+            last = TabText(d, count - 1);
+            d.Cancel();
+        });
+        EXPECT_EQ(count, r.count) << r.basic << " " << r.modelCode;
+        EXPECT_EQ(last, "' '");
+    }
+}
+
+// Coil cells written per kind and coil mode, bytes laid out by hand.
+TEST_F(BlockTableTest, CoilCellBytesByKindAndMode) {
+    const struct {
+        Cell before;
+        int tool;
+        int radio; // 0: none clicked
+        Cell after;
+    } rows[] = {
+        {C4((char)226, 'Q', '0', '3'), 0, 0, C4((char)226, 'Q', '0', '3')}, // opened on mode 1, kept
+        {C4(7, 'Q', '0', '3'), 0, 1018, C4(80, 'Q', '0', '3')},             // mode 3: 'P'
+        {C4(7, 'Y', '0', 'C'), 0, 1017, C4((char)226, 'Y', '0', 'C')},
+        {C4(7, 'M', '3', 'F'), 0, 1016, C4((char)227, 'M', '3', 'F')},
+        {C4(80, 'N', '1', '0'), 0, 1015, C4(7, 'N', '1', '0')},
+        {C4(' ', ' ', ' ', ' '), kKindM, 0, C4(7, 'M', '0', '1')},          // a tool places its element 01
+        {C4(' ', ' ', ' ', ' '), kKindAS, 0, C4('A', 'S', '0', '1')},
+        {C4(' ', ' ', ' ', ' '), kKindShift, 0, C4(7, 'S', '0', '1')},
+        {C4(' ', ' ', ' ', ' '), kKindDR, 0, C4('D', 'R', '0', '1')},
+        {C4(' ', ' ', ' ', ' '), kKindT, 0, C4(7, 'T', '0', '1')},
+        {C4('A', 'S', '0', 'A'), 0, 0, C4('A', 'S', '0', 'A')},
+        {C4(80, 'T', '0', '5'), 0, 0, C4(7, 'T', '0', '5')}, // the coil follows the entry: T05 is no pair
+        {C4(' ', ' ', ' ', ' '), 0, 0, C4(' ', ' ', ' ', ' ')},             // the blank tab writes nothing
+    };
+    for (const auto& r : rows) {
+        SetCoil(3, r.before);
+        const INT_PTR result = Open(3, r.tool, [&](DialogDriver& d) {
+            if (r.radio != 0)
+                d.Click(r.radio);
+            d.Ok();
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(Coil(3), r.after) << std::string(r.before.data(), 4) << " tool " << r.tool;
+    }
+}
+
+TEST_F(BlockTableTest, OpensWithTheCellsModeChecked) {
+    SetCoil(0, C4((char)226, 'Q', '0', '3'));
+    Open(0, 0, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(1017), BST_CHECKED);
+        EXPECT_EQ(d.Checked(1015), BST_UNCHECKED);
+        EXPECT_EQ(d.Text(CBlockPage::kNumberCombo), "03");
+        EXPECT_TRUE(d.HasFocus(CBlockPage::kNumberCombo));
+        SaveArtefact(d.Window(), "blocktable-page-q.png");
+        d.Cancel();
+    });
+}
+
+TEST_F(BlockTableTest, DoubleUseAndTimerRefusals) {
+    const struct {
+        Cell other; // on line 5
+        Cell cell;  // on line 2
+        int tool;
+        const char* text;
+    } rows[] = {
+        {C4('A', 'S', '0', '1'), C4(' ', ' ', ' ', ' '), kKindAS, "AS01 double used!"},
+        {C4(7, 'T', '0', '1'), C4(' ', ' ', ' ', ' '), kKindT, "T01 double used!"},
+        {C4(7, 'C', '0', '1'), C4(' ', ' ', ' ', ' '), kKindC, "C01 double used!"},
+        {C4('D', 'R', '0', '1'), C4(' ', ' ', ' ', ' '), kKindDR, "DR01 double used!"},
+        {C4(7, 'T', '0', '5'), C4(7, 'T', '0', '5'), 0, "T05 double used!"}, // unchanged: the timer check
+    };
+    for (const auto& r : rows) {
+        CLadProgram fresh;
+        program = fresh;
+        SetCoil(5, r.other);
+        SetCoil(2, r.cell);
+        env.Respond().ExpectMessageBox(r.text, IDOK);
+        const CLadProgram before = program;
+        const INT_PTR result = Open(2, r.tool, [&](DialogDriver& d) {
+            d.Ok(); // refused: the dialog stays
+            d.Cancel();
+        });
+        EXPECT_EQ(result, IDCANCEL) << r.text;
+        EXPECT_TRUE(program == before) << r.text;
+    }
+    // The same timer on its own line is no conflict; another timer's pair (T05 with byte 80) holds T06.
+    CLadProgram fresh;
+    program = fresh;
+    SetCoil(5, C4(80, 'T', '0', '5'));
+    SetCoil(2, C4(7, 'T', '0', '6'));
+    env.Respond().ExpectMessageBox("T06 double used!", IDOK);
+    EXPECT_EQ(Open(2, 0, [&](DialogDriver& d) {
+                  d.Ok();
+                  d.Cancel();
+              }),
+              IDCANCEL);
+}
+
+TEST_F(BlockTableTest, CommentKeysInTheStore) {
+    SetCoil(1, C4(7, 'Q', '0', '3'));
+    env.Respond().Expect(283, [&](DialogDriver& d) {
+        d.Type(1169, "pump");
+        d.Ok();
+    });
+    Open(1, 0, [&](DialogDriver& d) {
+        d.Click(CBlockPage::kNoteButton);
+        d.Ok();
+    });
+    EXPECT_EQ(program.m_notes.GetNote("QQ03"), "pump");
+    EXPECT_EQ(program.m_notes.GetNote("Q03"), "pump");
+    // The next opening shows it; Cancel after an edit keeps it.
+    CString shown;
+    env.Respond().Expect(283, [&](DialogDriver& d) {
+        shown = d.Text(1169);
+        d.Type(1169, "other");
+        d.Ok();
+    });
+    Open(1, 0, [&](DialogDriver& d) {
+        d.Click(CBlockPage::kNoteButton);
+        d.Cancel();
+    });
+    EXPECT_EQ(shown, "pump");
+    EXPECT_EQ(program.m_notes.GetNote("QQ03"), "pump");
+}
+
+TEST_F(BlockTableTest, CancelEscAndCloseWriteNothing) {
+    SetCoil(4, C4(7, 'M', '0', '2'));
+    program.m_notes.SetNote("MM02", "lamp");
+    const CLadProgram before = program;
+    for (int way = 0; way < 3; ++way) {
+        Open(4, 0, [&](DialogDriver& d) {
+            d.Click(1018);
+            d.SelectComboIndex(CBlockPage::kNumberCombo, 9);
+            if (way == 0) {
+                d.Cancel();
+            } else if (way == 1) {
+                d.Focus(CBlockPage::kNumberCombo);
+                d.Press(VK_ESCAPE);
+                env.Pump();
+            } else {
+                ::SendMessage(d.Window(), WM_CLOSE, 0, 0);
+                env.Pump();
+            }
+        });
+        EXPECT_TRUE(program == before) << way;
+    }
+}
+
+TEST_F(BlockTableTest, TabSwitchDropsThePagesEdits) {
+    SetCoil(0, C4(7, 'Q', '0', '5'));
+    Open(0, 0, [&](DialogDriver& d) {
+        PageClick(d, 1018);
+        ClickTab(d, 2); // M: entry 01, plain coil
+        EXPECT_EQ(PageText(d, CBlockPage::kNumberCombo), "01");
+        EXPECT_EQ(PageChecked(d, 1015), BST_CHECKED);
+        PageClick(d, 1017);
+        ClickTab(d, 0); // back to Q: 01, plain coil again
+        EXPECT_EQ(PageText(d, CBlockPage::kNumberCombo), "01");
+        EXPECT_EQ(PageChecked(d, 1015), BST_CHECKED);
+        d.Ok();
+    });
+    EXPECT_EQ(Coil(0), C4(7, 'Q', '0', '1'));
+}
+
+TEST_F(BlockTableTest, TwoKeyEntryOnThePages) {
+    const struct {
+        Cell cell;
+        std::vector<UINT> keys;
+        const char* number;
+    } rows[] = {
+        {C4(7, 'M', '0', '1'), {'1', 'F'}, "1F"},
+        {C4(7, 'M', '0', '1'), {'4', '0'}, "01"},                      // 40 beyond 63, zero key: 01
+        {C4(7, 'M', '0', '1'), {VK_NUMPAD0 + 3, VK_NUMPAD0 + 9}, "39"},
+        {C4(7, 'Q', '0', '2'), {'9'}, "02"},                            // a first key past the list: ignored
+        {C4(7, 'Q', '0', '2'), {'0', '8'}, "08"},
+        {C4(7, 'Y', '0', '1'), {'1', '5'}, "05"},                      // 15 beyond 12: number 05
+        {C4(7, 'Y', '0', '1'), {'0', 'C'}, "0C"},
+    };
+    for (const auto& r : rows) {
+        SetCoil(0, r.cell);
+        CString shown;
+        Open(0, 0, [&](DialogDriver& d) {
+            d.Focus(CBlockPage::kNumberCombo);
+            for (UINT key : r.keys)
+                d.Press(key);
+            shown = d.Text(CBlockPage::kNumberCombo);
+            ::SendMessage(d.Control(CBlockPage::kNumberCombo), CB_SHOWDROPDOWN, FALSE, 0);
+            d.Ok();
+        });
+        EXPECT_EQ(shown, r.number) << std::string(r.cell.data(), 4);
+        EXPECT_EQ(CString(Coil(0).data() + 2, 2), r.number);
+    }
+}
+
+TEST_F(BlockTableTest, ReadOnlyWhileTheProgramRuns) {
+    SetCoil(0, C4(7, 'N', '0', '7'));
+    for (int run = 0; run < 2; ++run) {
+        host.m_bSimulating = run == 0;
+        host.m_bMonitoring = run == 1;
+        Open(0, 0, [&](DialogDriver& d) {
+            EXPECT_FALSE(d.IsEnabled(CBlockPage::kNumberCombo));
+            for (int id : {1015, 1016, 1017, 1018})
+                EXPECT_FALSE(d.IsEnabled(id)) << id;
+            EXPECT_TRUE(d.IsEnabled(CBlockPage::kNoteButton));
+            d.Ok();
+        });
+        EXPECT_EQ(Coil(0), C4(7, 'N', '0', '7'));
+    }
+}
+
+// Cells a damaged file may hold: a number beyond the kind's list opens on 01 and counts as changed; a letter
+// naming no kind, or a kind without a tab on the model, opens on the blank tab and writes nothing.
+TEST_F(BlockTableTest, DamagedCellsOpenSafely) {
+    const struct {
+        int basic;
+        Cell cell;
+        const char* shown; // number shown, "" for the blank tab
+        Cell after;
+    } rows[] = {
+        {0, C4(7, 'Q', '1', 'F'), "01", C4(7, 'Q', '0', '1')},
+        {0, C4(7, 'M', 'x', 'y'), "01", C4(7, 'M', '0', '1')},
+        {1, C4(7, 'M', '3', 'F'), "01", C4(7, 'M', '0', '1')}, // 3F is beyond a basic model's 0F
+        {0, C4(7, 'W', '0', '1'), "", C4(7, 'W', '0', '1')},
+        {1, C4(7, 'N', '0', '1'), "", C4(7, 'N', '0', '1')},   // no N tab on a basic model
+    };
+    for (const auto& r : rows) {
+        CLadProgram fresh;
+        program = fresh;
+        program.m_bBasicModel = r.basic;
+        program.SetGridGeometry();
+        SetCoil(0, r.cell);
+        CString shown = "?";
+        int tab = -1, count = 0;
+        Open(0, 0, [&](DialogDriver& d) {
+            tab = (int)::SendMessage(d.Control(CBlockTableDlg::kTabControl), TCM_GETCURSEL, 0, 0);
+            count = TabCount(d);
+            shown = d.Has(CBlockPage::kNumberCombo) && d.IsVisible(CBlockPage::kNumberCombo)
+                        ? d.Text(CBlockPage::kNumberCombo)
+                        : CString();
+            d.Ok();
+        });
+        EXPECT_EQ(shown, r.shown) << std::string(r.cell.data(), 4);
+        if (std::string(r.shown).empty()) {
+            EXPECT_EQ(tab, count - 1) << "the blank tab";
+        }
+        EXPECT_EQ(Coil(0), r.after) << std::string(r.cell.data(), 4);
+    }
+}
+
+} // namespace
+} // namespace lad::test

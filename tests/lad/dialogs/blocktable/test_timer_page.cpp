@@ -1,0 +1,235 @@
+// The timer page on the real dialog: entry bytes from user actions, laid out by hand from the entry layout
+// (byte 1 mode and time base, bytes 2, 3, 6 the preset, bytes 4, 5 the reset contact), the pair, the read-
+// only state with live values, and the preset and live text rules alone.
+#include "BlockTableTestSupport.h"
+
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "lad/dialogs/blocktable/TimerPage.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class TimerHost : public IBlockTableHost {
+public:
+    bool m_bRunning = false;
+    int m_nLive = 0;
+    bool ProgramRunning() const override { return m_bRunning; }
+    int LiveValue(int nKind, int nIndex) const override { return nKind == kKindT ? m_nLive + nIndex : 0; }
+    int DocModelCode() const override { return 0x24; }
+};
+
+TEST(TimerPageRules, PresetDigitsUnderTheMasks) {
+    const struct {
+        const char* text;
+        int decimals;
+        int digits;
+    } rows[] = {
+        {"12.34", 2, 1234}, {"12.3", 2, 1230}, {"12.", 2, 1200}, {"12", 2, 1200},
+        {"123.4", 1, 1234}, {"12.5", 1, 125},  {"0150", 0, 150}, {"99999", 0, 9999},
+        {"", 2, 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(CBlockPageT::PresetDigits(r.text, r.decimals), r.digits) << r.text;
+}
+
+TEST(TimerPageRules, LiveTexts) {
+    EXPECT_EQ(CBlockPageT::LiveText(1234, 1), "12.34");
+    EXPECT_EQ(CBlockPageT::LiveText(1234, 2), "123.4");
+    EXPECT_EQ(CBlockPageT::LiveText(12, 3), "0012");
+    EXPECT_EQ(CBlockPageT::LiveText(123, 4), "0123");
+    EXPECT_EQ(CBlockPageT::LiveText(12345, 1), "12345"); // five digits get no point
+}
+
+class TimerPageTest : public LadDialogTest {
+protected:
+    CLadProgram program;
+    TimerHost host;
+
+    BYTE* Entry(int number) { return program.m_tblT + 10 * (number - 1) + 1; }
+    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
+    void SetCoil(int line, const char (&cell)[5]) { std::memcpy(program.m_cells + CoilPos(line), cell, 4); }
+    // Opens the T page on timer nNumber (a T coil on line 0).
+    INT_PTR OpenTimer(int nNumber, std::function<void(DialogDriver&)> handler) {
+        char cell[5];
+        std::snprintf(cell, sizeof cell, "%cT%.2X", 7, nNumber);
+        std::memcpy(program.m_cells + CoilPos(0), cell, 4);
+        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
+        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+    }
+    static CString ComboText(DialogDriver& d, int id) {
+        const HWND h = d.Control(id);
+        const int sel = (int)::SendMessage(h, CB_GETCURSEL, 0, 0);
+        if (sel < 0)
+            return "";
+        char text[64] = {};
+        ::SendMessage(h, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
+        return text;
+    }
+};
+
+TEST_F(TimerPageTest, ShowsTheEntry) {
+    const BYTE e[7] = {0x85, 0x13, 0x01, 0x50, 'L', 'o', 0};
+    std::memcpy(Entry(5), e, sizeof e);
+    OpenTimer(5, [&](DialogDriver& d) {
+        EXPECT_EQ(ComboText(d, 1019), "1");
+        EXPECT_EQ(d.Text(1020), "On delay timer mode 1 ");
+        EXPECT_EQ((int)::SendMessage(d.Control(1025), CB_GETCURSEL, 0, 0), 2);
+        EXPECT_EQ(d.Text(1009), "0150");
+        EXPECT_EQ(ComboText(d, 1026), "N");
+        EXPECT_FALSE(d.IsEnabled(1003));
+        EXPECT_FALSE(d.IsEnabled(1031)); // mode 1 has no reset contact
+        EXPECT_EQ(d.Checked(1015), BST_CHECKED);
+        // Time base 3 to 1: the digits stay, the point moves.
+        d.SelectComboIndex(1025, 0);
+        EXPECT_EQ(d.Text(1009), "01.50");
+        SaveArtefact(d.Window(), "blocktable-page-t.png");
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(5)[1], 0x11);
+    EXPECT_EQ(Entry(5)[2], 0x01);
+    EXPECT_EQ(Entry(5)[3], 0x50);
+}
+
+TEST_F(TimerPageTest, SourcesShownFromTheirCodes) {
+    const struct {
+        BYTE code, ext, number;
+        const char* kind;
+        const char* text;
+    } rows[] = {
+        {0xE3, 0, 0, "T", "13"},
+        {0xF0, 0, 0, "C", "10"},
+        {0xA0, 3, 0xE8, "DR", "E8"},
+        {0xD2, 0, 0, "V", "02"},
+        {0xA0, 1, 0x04, "AT", "04"},
+    };
+    for (const auto& r : rows) {
+        BYTE* e = Entry(2);
+        e[2] = r.code, e[3] = r.ext, e[6] = r.number;
+        OpenTimer(2, [&](DialogDriver& d) {
+            EXPECT_EQ(ComboText(d, 1026), r.kind);
+            EXPECT_EQ(d.Text(1003), r.text);
+            EXPECT_FALSE(d.IsEnabled(1009));
+            d.Cancel();
+        });
+    }
+}
+
+// User actions and the entry bytes they leave, laid out by hand.
+TEST_F(TimerPageTest, ActionsGiveTheEntryBytes) {
+    struct Row {
+        const char* what;
+        std::function<void(DialogDriver&)> act;
+        std::array<BYTE, 6> bytes; // entry bytes 1-6
+    };
+    const Row rows[] = {
+        {"12.3 under ##.##", [](DialogDriver& d) { d.Type(1009, "12.3"); }, {0x11, 0x12, 0x30, 'L', 'o', 0}},
+        {"mode 2", [](DialogDriver& d) { d.SelectComboIndex(1019, 2); }, {0x21, 0, 0, 'L', 'o', 0}},
+        {"mode 2, reset M", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 2);
+             d.SelectComboIndex(1031, 6);
+         }, {0x21, 0, 0, 'M', 1, 0}},
+        {"mode 2, reset M3F", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 2);
+             d.SelectComboIndex(1031, 6);
+             d.Type(1032, "3F");
+         }, {0x21, 0, 0, 'M', 0x3F, 0}},
+        {"reset M40 refused", [](DialogDriver& d) {
+             d.SelectComboIndex(1019, 2);
+             d.SelectComboIndex(1031, 6);
+             d.Type(1032, "40");
+         }, {0x21, 0, 0, 'M', 1, 0}}, // one digit stores nothing, "40" is refused
+        {"source DR", [](DialogDriver& d) { d.SelectComboIndex(1026, 7); }, {0x11, 0xA0, 3, 'L', 'o', 1}},
+        {"DR F5 becomes F0", [](DialogDriver& d) {
+             d.SelectComboIndex(1026, 7);
+             d.Type(1003, "F5");
+         }, {0x11, 0xA0, 3, 'L', 'o', 0xF0}},
+        {"T 13", [](DialogDriver& d) {
+             d.SelectComboIndex(1026, 3);
+             d.Type(1003, "13");
+         }, {0x11, 0xE3, 0, 'L', 'o', 0}},
+        {"V 09 refused", [](DialogDriver& d) {
+             d.SelectComboIndex(1026, 1);
+             d.Type(1003, "09");
+         }, {0x11, 0xD1, 0, 'L', 'o', 0}},
+        {"time base 4", [](DialogDriver& d) { d.SelectComboIndex(1025, 3); }, {0x14, 0, 0, 'L', 'o', 0}},
+    };
+    for (const auto& r : rows) {
+        CLadProgram fresh;
+        program = fresh;
+        OpenTimer(3, [&](DialogDriver& d) {
+            r.act(d);
+            d.Ok();
+        });
+        std::array<BYTE, 6> got;
+        std::memcpy(got.data(), Entry(3) + 1, 6);
+        EXPECT_EQ(got, r.bytes) << r.what;
+        EXPECT_EQ(Entry(3)[0], 0x83) << r.what;
+    }
+}
+
+TEST_F(TimerPageTest, TimerPairAndSingleTimer) {
+    OpenTimer(5, [&](DialogDriver& d) {
+        d.Click(1018);
+        EXPECT_EQ(d.Text(1038), "T05");
+        EXPECT_EQ(d.Text(1039), "T06");
+        EXPECT_EQ(ComboText(d, 1019), "7");
+        EXPECT_FALSE(d.IsEnabled(1019));
+        EXPECT_TRUE(d.IsVisible(1036));
+        SaveArtefact(d.Window(), "blocktable-page-t-pair.png");
+        d.Ok();
+    });
+    const BYTE pair5[5] = {0x71, 0, 0, 'T', 6};
+    EXPECT_EQ(std::memcmp(Entry(5) + 1, pair5, 5), 0);
+    EXPECT_EQ(std::memcmp(Entry(6) + 1, pair5, 5), 0);
+    EXPECT_EQ((BYTE)program.m_cells[CoilPos(0)], 80) << "the pair's coil is marked P";
+    // The single timer on the pair gives mode 1 to both.
+    OpenTimer(5, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Checked(1018), BST_CHECKED);
+        d.Click(1015);
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(5)[1], 0x11);
+    EXPECT_EQ(Entry(6)[1], 0x11);
+    EXPECT_EQ((BYTE)program.m_cells[CoilPos(0)], 7);
+    // No pair from the last timer.
+    OpenTimer(0x1F, [&](DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(1018));
+        d.Cancel();
+    });
+}
+
+TEST_F(TimerPageTest, ReadOnlyWithLiveValues) {
+    host.m_bRunning = true;
+    host.m_nLive = 1234 - 1; // timer 2 (index 1) shows 1234
+    Entry(2)[1] = 0x11;
+    OpenTimer(2, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Text(1008), "12.34");
+        for (int id : {1013, 1019, 1015, 1018, 1025, 1031, 1032, 1009, 1026, 1003})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        d.Ok();
+    });
+}
+
+// A damaged entry (mode 9, time base 0, unknown extension) shows no selection and the page stays usable.
+TEST_F(TimerPageTest, DamagedEntryStaysUsable) {
+    BYTE* e = Entry(4);
+    e[1] = 0x90, e[2] = 0xA0, e[3] = 0x0C, e[6] = 0x99;
+    OpenTimer(4, [&](DialogDriver& d) {
+        EXPECT_EQ(ComboText(d, 1019), "");
+        EXPECT_EQ(ComboText(d, 1025), "");
+        EXPECT_EQ(ComboText(d, 1026), "");
+        d.SelectComboIndex(1019, 1);
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(4)[1], 0x10);
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,0 +1,240 @@
+// The painters of the edit screen through a recording DC: cell texts and symbols at their positions for each
+// kind, the header's selected element, line numbers, cut comments, comment rows, the live pens, the ladder's
+// origin for both line widths; and the pictures as PNG artefacts.
+#include "EditorFixture.h"
+
+#include "platform/testing/RecordingDC.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+using namespace lad;
+using ladtest::EditorFixture;
+using platform::DcCall;
+using platform::RecordingDC;
+
+namespace {
+
+class Painters : public EditorFixture, public ::testing::Test {
+protected:
+    void Put(int line, int cell, const char* four) {
+        std::memcpy(program.m_cells + program.CellOffset(line, cell), four, 4);
+    }
+    // The TextOut calls as "x,y:text".
+    static std::vector<std::string> Texts(const RecordingDC& dc) {
+        std::vector<std::string> out;
+        for (const DcCall& c : dc.Calls("TextOut"))
+            out.push_back(c.args[0] + "," + c.args[1] + ":" + c.args[2]);
+        return out;
+    }
+    static bool Has(const std::vector<std::string>& texts, const std::string& t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    }
+    void Paint(RecordingDC& dc, int scrollY = 0) {
+        editor.RefreshUsageStrings();
+        editor.PaintLadder(&dc, CRect(0, scrollY, 1200, scrollY + 900));
+    }
+    static std::string At(int x, int y, const char* text) {
+        return std::to_string(x) + "," + std::to_string(y) + ":\"" + text + "\"";
+    }
+};
+
+TEST_F(Painters, CellTextsByKind) {
+    const int x0 = editor.GridLeft();
+    ASSERT_EQ(x0, 400);
+    Put(0, 0, "I01-");
+    Put(0, 1, "x0A-");
+    Put(0, 2, "D--\0");
+    Put(0, 3, "\7T01");
+    Put(1, 0, "----");
+    Put(1, 3, "PT05");
+    Put(2, 3, "PI03");
+    Put(3, 3, "AS01");
+    Put(4, 3, "DR1F");
+    Put(5, 3, "\xE2M02");
+    Put(6, 3, "\7S01");
+    RecordingDC dc(1200, 900);
+    Paint(dc);
+    const auto texts = Texts(dc);
+    EXPECT_TRUE(Has(texts, At(x0 + 6, 25, "I01")));
+    EXPECT_TRUE(Has(texts, At(x0 + 130, 25, "x0A")));
+    EXPECT_TRUE(Has(texts, At(x0 + 254, 25, "D")));
+    EXPECT_TRUE(Has(texts, At(x0 + 378, 25, "T01")));
+    EXPECT_TRUE(Has(texts, At(x0 + 378, 62 + 25, "T05")));
+    EXPECT_TRUE(Has(texts, At(x0 + 323 + 64, 62 + 47, "P"))); // the pulse mark
+    EXPECT_TRUE(Has(texts, At(x0 + 378, 124 + 25, "PI03")));
+    EXPECT_FALSE(Has(texts, At(x0 + 323 + 64, 124 + 47, "P")));
+    EXPECT_TRUE(Has(texts, At(x0 + 378, 186 + 25, "AS01")));
+    EXPECT_TRUE(Has(texts, At(x0 + 378, 248 + 25, "DR1F")));
+    EXPECT_TRUE(Has(texts, At(x0 + 378, 310 + 25, "M02")));
+    EXPECT_TRUE(Has(texts, At(x0 + 378, 372 + 25, "S01")));
+    // Line numbers of the rows painted, header mode text position.
+    EXPECT_TRUE(Has(texts, At(x0 - 60, 50, "001")));
+    EXPECT_TRUE(Has(texts, At(x0 - 60, 50 + 62 * 9, "010")));
+    // The circle of each coil: an arc whose start and end are its top point.
+    const auto arcs = dc.Calls("Arc");
+    ASSERT_GE(arcs.size(), 6u);
+    EXPECT_EQ(arcs[0].args[0], std::to_string(x0 + 323 + 53));
+    EXPECT_EQ(arcs[0].args[4], std::to_string(x0 + 323 + 67));
+    // The negated contact's diagonal: from the first bar's foot to the second bar's head.
+    bool diagonal = false;
+    const auto& calls = dc.Calls();
+    for (size_t i = 1; i < calls.size(); ++i)
+        if (calls[i].name == "LineTo" && calls[i].args[0] == std::to_string(x0 + 17 + 124) &&
+            calls[i].args[1] == "38" && calls[i - 1].name == "MoveTo" &&
+            calls[i - 1].args[0] == std::to_string(x0 + 7 + 124) && calls[i - 1].args[1] == "64")
+            diagonal = true;
+    EXPECT_TRUE(diagonal);
+}
+
+TEST_F(Painters, HeaderSelectedElementAndCutComments) {
+    Put(0, 3, "PI03");
+    program.m_notes.SetNote("PI03", "a long comment text");
+    editor.SetCursor(6, 0);
+    RecordingDC dc(1200, 900);
+    Paint(dc);
+    const auto texts = Texts(dc);
+    EXPECT_TRUE(Has(texts, At(120, 1, "PI03")));
+    EXPECT_TRUE(Has(texts, At(60, 18, "a long comment text")));
+    EXPECT_TRUE(Has(texts, At(editor.GridLeft() - 15 + 124 * 3, 65, "a long c")));
+    // A junction column shows nothing; a comment row neither.
+    editor.SetCursor(1, 0);
+    RecordingDC dc2(1200, 900);
+    Paint(dc2);
+    EXPECT_TRUE(Has(Texts(dc2), At(120, 1, "")));
+    CString rowTexts[4] = {"first", "", "", "fourth"};
+    InsertCommentRow(program, 0, rowTexts, nullptr);
+    editor.SetCursor(0, 0);
+    RecordingDC dc3(1200, 900);
+    Paint(dc3);
+    const auto t3 = Texts(dc3);
+    EXPECT_FALSE(Has(t3, At(120, 1, "")));
+    EXPECT_TRUE(Has(t3, At(editor.GridLeft() - 18, 21, "first")));
+    EXPECT_TRUE(Has(t3, At(editor.GridLeft() - 18, 66, "fourth")));
+}
+
+TEST_F(Painters, OriginForBothWidths) {
+    struct Case {
+        int width;
+        bool wide;
+        int x0;
+    } cases[] = {{1200, false, 400}, {1200, true, 300}, {700, true, 233}, {700, false, 233}};
+    for (const Case& c : cases) {
+        CLadProgram p;
+        if (c.wide) {
+            p.m_bWideLines = 1;
+            p.SetGridGeometry();
+        }
+        ladtest::RecordingLadderHost h;
+        CLadderEditor e(p, h);
+        e.m_rcLadder = CRect(0, 0, c.width, 700);
+        EXPECT_EQ(e.GridLeft(), c.x0) << c.width << ' ' << c.wide;
+        // The rails.
+        RecordingDC dc(c.width, 700);
+        e.PaintLadder(&dc, CRect(0, 0, c.width, 700));
+        const auto lines = dc.Calls("LineTo");
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0].args[0], std::to_string(c.x0 - 20));
+        EXPECT_EQ(lines[1].args[0], std::to_string(c.x0 + (c.wide ? 662 : 414)));
+        EXPECT_EQ(lines[0].attributes.penWidth, 3);
+    }
+}
+
+TEST_F(Painters, LivePens) {
+    Put(0, 0, "I01-");
+    Put(0, 3, "AS01");
+    LadLiveState live;
+    live.cellState[0][0] = 1;
+    live.blockState[0][0] = 1;
+    editor.SetLiveState(&live);
+    struct Case {
+        int sim, mon;
+        COLORREF color;
+        int width;
+    } cases[] = {{0, 0, RGB(0, 0, 255), 1}, {1, 0, RGB(0, 255, 0), 2}, {0, 1, RGB(255, 0, 255), 2}};
+    for (const Case& c : cases) {
+        simulation = c.sim;
+        monitor = c.mon;
+        RecordingDC dc(1200, 900);
+        Paint(dc);
+        const int x0 = editor.GridLeft();
+        bool barFound = false;
+        for (const DcCall& call : dc.Calls("LineTo"))
+            if (call.args[0] == std::to_string(x0 + 7) && call.args[1] == "64") {
+                barFound = true;
+                EXPECT_EQ(call.attributes.penColor, c.color);
+                EXPECT_EQ(call.attributes.penWidth, c.width);
+            }
+        EXPECT_TRUE(barFound);
+        const auto arcs = dc.Calls("Arc");
+        ASSERT_FALSE(arcs.empty());
+        EXPECT_EQ(arcs[0].attributes.penColor, c.color); // the block's state, not the coil cell's
+    }
+    simulation = monitor = 0;
+}
+
+TEST_F(Painters, VerticalLinkAcrossCommentRows) {
+    Put(0, 0, "I01\3");
+    Put(1, 0, "I02\r");
+    program.m_links[program.CellOffset(1, 0) + 2] = kLinkUp;
+    CString texts[4] = {"c", "", "", ""};
+    InsertCommentRow(program, 1, texts, nullptr);
+    InsertCommentRow(program, 1, texts, nullptr);
+    RecordingDC dc(1200, 900);
+    Paint(dc);
+    const int x = editor.GridLeft() + 75;
+    bool found = false;
+    const auto& calls = dc.Calls();
+    for (size_t i = 1; i < calls.size(); ++i)
+        if (calls[i].name == "LineTo" && calls[i].args[0] == std::to_string(x) &&
+            calls[i].args[1] == std::to_string(62 * 3 + 52) && calls[i - 1].args[1] == std::to_string(62 - 10))
+            found = true;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(Painters, PictureArtefacts) {
+    // A 4-cell and a 6-cell ladder with comment rows, written as PNG files for the documentation.
+    for (bool wide : {false, true}) {
+        CLadProgram p;
+        if (wide) {
+            p.m_bWideLines = 1;
+            p.SetGridGeometry();
+            p.m_nLineCount = p.m_nGridLines;
+            std::memset(p.m_cells, ' ', sizeof p.m_cells);
+        }
+        ladtest::RecordingLadderHost h;
+        CLadderEditor e(p, h);
+        e.m_rcLadder = CRect(0, 0, 1280, 1024);
+        const int coil = p.CellsPerLine() - 1;
+        auto put = [&](int line, int cell, const char* four) {
+            std::memcpy(p.m_cells + p.CellOffset(line, cell), four, 4);
+        };
+        put(0, 0, "I01-");
+        put(0, 1, "i02-");
+        put(0, coil, "\7Q01");
+        put(1, 0, "M01\r");
+        p.m_links[p.CellOffset(1, 0) + 2] = kLinkUp;
+        p.m_cells[3] = kConnDown;
+        put(1, coil, "\7T01");
+        put(2, 0, "T01-");
+        put(2, coil, "\xE2M01");
+        put(3, 0, "X03-");
+        put(3, coil, "AR01");
+        p.m_notes.SetNote("I01", "Start button");
+        p.m_notes.SetNote("Q01", "Motor");
+        CString texts[4] = {"Motor start and stop", "", "", ""};
+        InsertCommentRow(p, 0, texts, nullptr);
+        e.SetCursor(0, 1);
+        e.RefreshUsageStrings();
+        RecordingDC dc(1280, 1024);
+        e.PaintLadder(&dc, CRect(0, 0, 1280, 1024));
+        std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
+        const std::string path =
+            std::string(QUARN_ARTEFACT_DIR) + (wide ? "/lad_editor_6cell.png" : "/lad_editor_4cell.png");
+        EXPECT_TRUE(dc.SavePng(path));
+    }
+}
+
+} // namespace

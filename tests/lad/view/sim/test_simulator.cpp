@@ -1,0 +1,416 @@
+// The simulation on QuarnLAD's real view: Simulation, Pause and Stop Simulation from the menu, the toolbar and
+// Ctrl+I, the view's timers under virtual time (ticks dropped while an element dialog is open), the timed
+// stimuli up to the stop, the program check's messages and the markers a project keeps.
+#include "tests/lad/app/LadShellSession.h"
+
+#include "lad/LadCommandIds.h"
+
+#include "common/link/RelayProtocol.h"
+
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace lad::test {
+namespace {
+
+class LadSimViewTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override {
+        Begin();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(0), nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override { End(); }
+
+    // Contact cells and the coil of grid line n (three-character cells; the coil gets the plain function).
+    void Line(int n, std::initializer_list<const char*> contacts, const char* coil) {
+        CLadProgram& p = view->m_program;
+        int c = 0;
+        for (const char* text : contacts)
+            std::memcpy(p.m_cells + p.CellOffset(n, c++), text, std::strlen(text));
+        char* cell = p.m_cells + p.CellOffset(n, p.CellsPerLine() - 1);
+        if (std::strlen(coil) == 4) {
+            std::memcpy(cell, coil, 4);
+        } else {
+            cell[0] = 7;
+            std::memcpy(cell + 1, coil, 3);
+        }
+    }
+    CLadRunState& S() { return view->m_simulator.m_state; }
+    void Advance(int ms) { env.Time().Advance(ms); }
+    // Clicks the main toolbar's button of the command.
+    void ClickToolbar(UINT nId) {
+        CToolBar& bar = Frame()->m_wndToolBar128;
+        const int i = bar.CommandToIndex(nId);
+        ASSERT_GE(i, 0);
+        CRect rc;
+        bar.GetItemRect(i, &rc);
+        platform::test::Click(bar.GetSafeHwnd(), rc.CenterPoint());
+        env.Pump();
+    }
+    bool Enabled(UINT nId) {
+        struct Probe : CCmdUI {
+            bool bEnabled = true;
+            int nCheck = 0;
+            void Enable(BOOL bOn) override {
+                bEnabled = bOn != 0;
+                m_bEnableChanged = TRUE;
+            }
+            void SetCheck(int n) override { nCheck = n; }
+        } probe;
+        probe.m_nID = nId;
+        probe.m_nIndexMax = 1;
+        probe.DoUpdate(Frame(), TRUE);
+        return probe.bEnabled;
+    }
+
+    CZephLADDERView* view = nullptr;
+};
+
+TEST_F(LadSimViewTest, SimulationPauseAndStopFromTheMenuTheToolbarAndTheKeys) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    EXPECT_FALSE(Enabled(ID_SIM_PAUSE));
+    EXPECT_FALSE(Enabled(ID_SIM_STOP));
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    EXPECT_GE(Pane(2).Find("Run"), 0);
+    EXPECT_EQ(view->m_panel.m_bPanelRun, 1);
+    EXPECT_TRUE(Enabled(ID_SIM_PAUSE));
+    S().m_simI[0] = 1;
+    Advance(400);
+    EXPECT_EQ(S().m_simQ[0], 1);
+
+    ClickToolbar(ID_SIM_PAUSE);
+    EXPECT_EQ(view->m_simulator.m_bSimPaused, 1);
+    S().m_simI[0] = 0;
+    Advance(1200);
+    EXPECT_EQ(S().m_simQ[0], 1) << "paused: no scan";
+    ClickToolbar(ID_SIM_PAUSE);
+    Advance(400);
+    EXPECT_EQ(S().m_simQ[0], 0);
+
+    view->SetFocus();
+    platform::test::PressKey('I', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0) << "Ctrl+I stops it";
+    EXPECT_GE(Pane(2).Find("Stop"), 0);
+    EXPECT_EQ(view->m_panel.m_bPanelRun, 0);
+    platform::test::PressKey('I', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 1) << "and starts it";
+    ClickToolbar(ID_SIM_STOP);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+    S().m_simI[0] = 1;
+    Advance(1200);
+    EXPECT_EQ(S().m_simQ[0], 0) << "stopped: no scan";
+    ClickToolbar(ID_SIM_SIMULATION);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 1);
+    Command(ID_SIM_STOP);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+}
+
+TEST_F(LadSimViewTest, TicksAreDroppedWhileAnElementDialogIsOpen) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Command(ID_SIM_SIMULATION);
+    view->m_bBlockDlgOpen = 1;
+    S().m_simI[0] = 1;
+    Advance(1600);
+    EXPECT_EQ(S().m_simQ[0], 0);
+    view->m_bBlockDlgOpen = 0;
+    Advance(400);
+    EXPECT_EQ(S().m_simQ[0], 1);
+}
+
+TEST_F(LadSimViewTest, TimerAndItsTimeBaseTickInTheirOrder) {
+    BYTE* t = view->m_program.m_tblT + 1;
+    t[1] = 0x12; // on-delay, 0.1 s
+    t[2] = 0x00;
+    t[3] = 0x30; // 3.0 s
+    Line(0, {"I01", "-", "-"}, "T01");
+    Command(ID_SIM_SIMULATION);
+    S().m_simI[0] = 1;
+    Advance(8 * 400);
+    EXPECT_EQ(S().m_simT[0], 0);
+    Advance(400);
+    EXPECT_EQ(S().m_simT[0], 1);
+    EXPECT_EQ(S().m_runT[0].nCur, 30);
+}
+
+TEST_F(LadSimViewTest, TimedStimuliFireUpToTheStop) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Line(1, {"I02", "-", "-"}, "Q02");
+    StimulusRecord r;
+    r.m_nOutputA = 0; // Q01 turns on
+    r.m_nInput = 1;   // I02 on
+    r.m_nDelayMs = 1000;
+    view->m_program.m_timedStimuli = {r};
+    Command(ID_SIM_SIMULATION);
+    S().m_simI[0] = 1;
+    Advance(400);
+    EXPECT_EQ(view->m_simulator.m_armedStimuli.size(), 1u);
+    Advance(900);
+    EXPECT_EQ(S().m_simI[1], 0);
+    Advance(200);
+    EXPECT_EQ(S().m_simI[1], 1);
+    EXPECT_TRUE(view->m_simulator.m_armedStimuli.empty());
+    Advance(400);
+    EXPECT_EQ(S().m_simQ[1], 1);
+
+    // Fired, then stopped before the delay ends: the input stays off.
+    Command(ID_SIM_STOP);
+    Command(ID_SIM_SIMULATION);
+    S().m_simI[0] = 1;
+    Advance(400);
+    ASSERT_EQ(view->m_simulator.m_armedStimuli.size(), 1u);
+    Command(ID_SIM_STOP);
+    EXPECT_TRUE(view->m_simulator.m_armedStimuli.empty());
+    Advance(2000);
+    EXPECT_EQ(S().m_simI[1], 0);
+
+    // The record removed while its timer runs: the timer ends and switches nothing.
+    Command(ID_SIM_SIMULATION);
+    S().m_simI[0] = 1;
+    Advance(400);
+    view->m_program.m_timedStimuli.clear();
+    Advance(1200);
+    EXPECT_TRUE(view->m_simulator.m_armedStimuli.empty());
+    EXPECT_EQ(S().m_simI[1], 0);
+}
+
+TEST_F(LadSimViewTest, AProgramThatFailsItsCheckDoesNotStart) {
+    view->DocModel()->m_nModelCode = 0x08; // no PWM
+    Line(0, {"I01", "-", "-"}, "P01");
+    env.Respond().ExpectMessageBox("no P blocks", IDOK);
+    Command(ID_SIM_SIMULATION);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+    view->DocModel()->m_nModelCode = 0x0C;
+    Command(ID_SIM_SIMULATION);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 1);
+    Command(ID_SIM_STOP);
+
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"I02", "-", "-"}, "T01");
+    env.Respond().ExpectMessageBox(" T01 double used", IDOK);
+    Command(ID_SIM_SIMULATION);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(LadSimViewTest, ParametersChainedTooDeepStopTheStart) {
+    CLadProgram& p = view->m_program;
+    for (int n = 1; n <= 8; ++n) {
+        BYTE* dr = p.m_tblDR + 1 + 10 * (n - 1);
+        dr[1] = 0x80; // register n + 1
+        dr[2] = (BYTE)(n + 1);
+        dr[3] = 0;
+    }
+    BYTE* t = p.m_tblT + 1;
+    t[1] = 0x12;
+    t[2] = 0xA0; // the preset: register 1, seven registers deep
+    t[3] = 0x03;
+    t[6] = 1;
+    Line(0, {"I01", "-", "-"}, "T01");
+    env.Respond().ExpectMessageBox("T01: its parameters refer to each other too deeply", IDOK);
+    Command(ID_SIM_SIMULATION);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(LadSimViewTest, MarkersKeptFromTheLastRunByTheProjectsSetting) {
+    Line(0, {"I01", "-", "-"}, "\xE2M05");
+    for (int setting : {0, 1}) {
+        view->m_program.m_sysSettings[3] = setting;
+        Command(ID_SIM_SIMULATION);
+        S().m_simI[0] = 1;
+        Advance(400);
+        ASSERT_EQ(S().m_simM[4], 1);
+        Command(ID_SIM_STOP);
+        Command(ID_SIM_SIMULATION);
+        EXPECT_EQ(S().m_simM[4], setting == 0 ? 1 : 0) << setting;
+        Command(ID_SIM_STOP);
+        S().Reset(view->m_program);
+    }
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST_F(LadSimViewTest, AFailedModeReadEndsTheLinkPoll) {
+    // Linked as far as the view knows, but the line is gone: the mode read fails.
+    view->m_session.m_bCommPoll = 1;
+    view->SetTimer(kTimerLinkPoll, 400, nullptr);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    EXPECT_EQ(Pane(3), " OFFLINE");
+    const int nStarts = view->m_session.m_worker.StartCount();
+    Advance(1200);
+    EXPECT_EQ(view->m_session.m_worker.StartCount(), nStarts) << "the poll timer is killed";
+}
+
+TEST_F(LadSimViewTest, ClockSwitchesFollowTheRelaysClockWhileLinked) {
+    BYTE* r = view->m_program.m_tblR + 1;
+    r[1] = 0x10; // daily window, every day 09:00-10:00
+    r[2] = 0;
+    r[3] = 0;
+    r[4] = 0x09;
+    r[5] = 0x00;
+    r[6] = 0x10;
+    r[7] = 0x00;
+    Line(0, {"-", "-", "-"}, "R01");
+    env.Time().SetNow(2026, 1, 5, 20, 0, 0);
+    g_relayClock.nHour = 9;
+    g_relayClock.nMinute = 30;
+    Command(ID_SIM_SIMULATION);
+    Advance(400);
+    EXPECT_EQ(S().m_simR[0], 0) << "not linked: the PC's clock";
+    view->m_session.m_bCommPoll = 1;
+    Advance(400);
+    EXPECT_EQ(S().m_simR[0], 1);
+    view->m_session.m_bCommPoll = 0;
+    Command(ID_SIM_STOP);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST_F(LadSimViewTest, InputStatusToolPowersARungAndReturnsToItsPlace) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    EXPECT_FALSE(Enabled(ID_VIEW_INPUT_STATUS)) << "neither simulating nor monitoring";
+    Command(ID_SIM_SIMULATION);
+    CInputStatusDlg& tool = view->m_inputStatusDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd()) << "the first simulation opens the tool";
+    EXPECT_TRUE(tool.GetStyle() & WS_VISIBLE);
+    CWnd* pI01 = tool.GetDlgItem(kStatusIFirst);
+    ASSERT_NE(pI01, nullptr);
+    platform::test::Click(pI01->GetSafeHwnd(), platform::test::Centre(pI01->GetSafeHwnd()));
+    env.Pump();
+    EXPECT_EQ(S().m_simI[0], 1);
+    EXPECT_EQ(S().m_cellState[0][0], 1) << "the cells follow at once";
+    Advance(400);
+    EXPECT_EQ(S().m_simQ[0], 1);
+    EXPECT_EQ(((CButton*)pI01)->GetCheck(), BST_CHECKED);
+    platform::test::SaveSnapshot(tool.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-input-status-tool.png");
+    // Enter does not close it.
+    tool.SetFocus();
+    platform::test::PressKey(VK_RETURN);
+    env.Pump();
+    EXPECT_TRUE(tool.GetSafeHwnd());
+
+    tool.MoveWindow(300, 250, 610, 220);
+    CRect before;
+    tool.GetWindowRect(&before);
+    Command(ID_SIM_STOP);
+    EXPECT_FALSE(tool.GetSafeHwnd()) << "put away at the stop";
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(tool.GetSafeHwnd()) << "back at the start";
+    CRect after;
+    tool.GetWindowRect(&after);
+    EXPECT_EQ(after, before);
+    // Hidden by its command, it stays away at the next start.
+    Command(ID_VIEW_INPUT_STATUS);
+    EXPECT_FALSE(tool.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+    Command(ID_SIM_SIMULATION);
+    EXPECT_FALSE(tool.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+}
+
+TEST_F(LadSimViewTest, InputStatusMarkerPages) {
+    Command(ID_SIM_SIMULATION);
+    CInputStatusDlg& tool = view->m_inputStatusDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    EXPECT_FALSE(tool.GetDlgItem(kStatusMFirst)->GetStyle() & WS_VISIBLE);
+    CComboBox* pCombo = (CComboBox*)tool.GetDlgItem(kStatusMPageCombo);
+    pCombo->SetCurSel(2);
+    tool.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusMPageCombo, CBN_SELCHANGE), (LPARAM)pCombo->GetSafeHwnd());
+    EXPECT_TRUE(tool.GetDlgItem(kStatusMFirst)->GetStyle() & WS_VISIBLE);
+    tool.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusMFirst, BN_CLICKED), 0);
+    EXPECT_EQ(S().m_simM[0x1F], 1) << "the first button of page 2 is M20";
+    Command(ID_SIM_STOP);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST_F(LadSimViewTest, AnalogToolValuesThresholdsAndPlace) {
+    view->DocModel()->m_nModelCode = 0x10; // four analog inputs
+    Line(0, {"I09", "-", "-"}, "Q01");
+    Command(ID_SIM_SIMULATION);
+    Command(ID_VIEW_ANALOG_TOOL);
+    CSimAnalogDlg& tool = view->m_simAnalogDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    auto type = [&](const char* text) {
+        tool.SetDlgItemText(kAnalogEditFirst, text);
+        tool.SendMessage(WM_COMMAND, MAKEWPARAM(kAnalogEditFirst, EN_CHANGE), 0);
+    };
+    type("5.5");
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 5.5f);
+    EXPECT_EQ(S().m_sysRegs[30][0], 2253);
+    EXPECT_EQ(((CSliderCtrl*)tool.GetDlgItem(kAnalogSliderFirst))->GetPos(), 550);
+    EXPECT_EQ(S().m_simI[8], 0);
+    struct Step {
+        const char* text;
+        int state;
+    };
+    for (const Step& st : {Step{"9.80", 1}, Step{"5.00", 1}, Step{"4.99", 0}}) {
+        type(st.text);
+        EXPECT_EQ(S().m_simI[8], st.state) << st.text;
+    }
+    CWnd* pOn = tool.GetDlgItem(kAnalogOnFirst);
+    platform::test::Click(pOn->GetSafeHwnd(), platform::test::Centre(pOn->GetSafeHwnd()));
+    env.Pump();
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 9.8f);
+    EXPECT_EQ(S().m_simI[8], 1);
+    Advance(400);
+    EXPECT_EQ(S().m_simQ[0], 1) << "I09 powers the rung";
+    platform::test::SaveSnapshot(tool.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-sim-analog-tool.png");
+
+    // A click on I09 in the input status tool drives A1 and the tool follows.
+    ASSERT_TRUE(view->m_inputStatusDlg.GetSafeHwnd());
+    view->m_inputStatusDlg.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusIFirst + 8, BN_CLICKED), 0);
+    EXPECT_EQ(S().m_simI[8], 0);
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 4.99f);
+    CString text;
+    tool.GetDlgItemText(kAnalogEditFirst, text);
+    EXPECT_STREQ(text.GetString(), "4.99");
+
+    tool.MoveWindow(500, 120, 430, 200);
+    CRect before;
+    tool.GetWindowRect(&before);
+    Command(ID_SIM_STOP);
+    EXPECT_FALSE(tool.GetSafeHwnd());
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(tool.GetSafeHwnd()) << "back at the next start";
+    CRect after;
+    tool.GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft());
+    Command(ID_SIM_STOP);
+}
+
+TEST_F(LadSimViewTest, AnalogToolIsNotOfferedOnModelsWithoutIt) {
+    view->DocModel()->m_nModelCode = 0x08;
+    Command(ID_SIM_SIMULATION);
+    EXPECT_FALSE(Enabled(ID_VIEW_ANALOG_TOOL));
+    Command(ID_VIEW_ANALOG_TOOL);
+    EXPECT_FALSE(view->m_simAnalogDlg.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+}
+
+} // namespace
+} // namespace lad::test
