@@ -2,6 +2,7 @@
 // the cursor's snap onto a value cell.
 #include "common/panel/LcdModel.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,26 @@ char CharFromGlyph(int glyph) {
     if ((glyph >= 295 && glyph <= 304) || (glyph >= 312 && glyph <= 337) || (glyph >= 344 && glyph <= 369))
         return static_cast<char>(glyph - 247);
     return ' ';
+}
+
+char GlyphToChar(int glyph) {
+    return glyph == 942 ? '-' : CharFromGlyph(glyph);
+}
+
+std::string FloatToDigits(float v, int nInt, int nFrac) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", static_cast<double>(std::fabs(v)) + 0.001);
+    std::string text = buf;
+    const size_t point = text.find('.');
+    std::string whole = text.substr(0, point), fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    if (static_cast<int>(whole.size()) < nInt)
+        whole.insert(0, static_cast<size_t>(nInt) - whole.size(), '0');
+    std::string out = whole;
+    if (nFrac > 0) {
+        fraction.resize(static_cast<size_t>(nFrac), '0');
+        out += "." + fraction;
+    }
+    return v < 0 ? "-" + out : out;
 }
 
 int GlyphFromHexDigit(int value) {

@@ -45,6 +45,13 @@ inline constexpr int kUserWordGlyphs = 60;
 int GlyphFromChar(char c);
 // The inverse for the minus, the point, the digits and the letters; every other glyph ' '.
 char CharFromGlyph(int glyph);
+// CharFromGlyph with the line glyph 942 of QuarnLAD's program page also read as '-'.
+char GlyphToChar(int glyph);
+// "%f" of |v| + 0.001 split at the point: the integer part padded in front with "0" to nInt characters (a
+// longer one stays whole), for nFrac 0 the integer part alone, else the fraction cut or padded with "0" to nFrac
+// characters after a "."; "-" in front of a negative value. (-3.14159, 3, 2) is "-003.14", (12.5, 1, 0) "12".
+// Unlike FormatFixedValue it keeps the sign.
+std::string FloatToDigits(float v, int nInt, int nFrac);
 // 10-15 the glyphs of 'A'-'F'; any other value the glyph of the character value + '0' (8-bit), so 0-9 give the
 // digits and anything else mostly the blank.
 int GlyphFromHexDigit(int value);

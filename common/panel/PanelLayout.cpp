@@ -50,7 +50,7 @@ void CPanelLayout::Layout(const PanelLayoutInput& in) {
     m_ptOrigin = CPoint(x0, y0);
 
     m_lcdCellRects.clear();
-    const PanelPoint corner = kLcdCorner[m_nLayout];
+    const PanelPoint corner = in.pLcdCorner[m_nLayout];
     for (int r = 0; r < kLcdCellRows; ++r)
         for (int c = 0; c < 16; ++c) {
             const int l = x0 + corner.x + kLcdCellPitchX * c, t = y0 + corner.y + kLcdCellPitchY * r;

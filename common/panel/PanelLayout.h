@@ -18,6 +18,7 @@ struct PanelLayoutInput {
     bool bLive = false;    // simulation or monitoring
     CSize szArea{1020, 612}; // the panel area the picture is centred in
     bool bNarrowScreen = false; // an 800-pixel-wide screen
+    const PanelPoint* pLcdCorner = kLcdCorner; // the first LCD cell's corner per layout (QuarnLAD: kLadLcdCorner)
 };
 
 class CPanelLayout {

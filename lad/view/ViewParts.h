@@ -6,13 +6,14 @@
 //   CLadderEditor     the ladder editor (lad/view/editor)                       --> ILadderHost
 //   CLadSimulator     the simulation, its timers, the program check (lad/view/sim) --> ILadSimHost
 //   CLadRelaySession  monitoring, transfer and link flags, the monitor worker --> ILadRelayHost
-//   CLadPanel         the run screen, its layout and glyph map                 --> ILadPanelHost
+//   CLadPanel         the relay's panel on the run screen (lad/view/panel)     --> ILadPanelHost
 //   CLadPrintJob      paper, print range and options                           --> (a CDC it is given)
 #pragma once
 
 #include "lad/view/MonitorWorker.h"
 #include "lad/view/editor/LadderEditor.h"
 #include "lad/view/ProgramSeat.h"
+#include "lad/view/panel/LadPanel.h"
 #include "lad/view/sim/InputStatusDlg.h"
 #include "lad/view/sim/LadSimulator.h"
 #include "lad/view/sim/SimAnalogDlg.h"
@@ -74,42 +75,7 @@ private:
     ILadRelayHost& m_host;
 };
 
-// ---- the relay panel
-
-class ILadPanelHost {
-public:
-    virtual ~ILadPanelHost() = default;
-    virtual void RepaintView() {}
-};
-
-class CLadPanel {
-public:
-    explicit CLadPanel(ILadPanelHost& host) : m_host(host) { Reset(1024, 768); }
-
-    // Construction and File New: the panel state of a new view on a screen of the given size (the panel
-    // picture is 1020 x 612 on a 1024-pixel screen, 795 x 445 on an 800-pixel one, else the screen).
-    void Reset(int nScreenWidth, int nScreenHeight);
-    // Lays the relay picture out for the current model (the seat keeps the arguments).
-    void LayoutPanel(int a, int b, int c);
-    // Character code -> LCD glyph id: 16-122 give code + 247, 123-127 code + 384, the rest 279 (blank).
-    void BuildGlyphMap();
-    void BuildLcdScreen() {}
-    void PaintRunScreen(CDC* pDC, const CRect& rc);
-
-    int m_bRunScreen = 0;
-    int m_bPanelOpt = 0; // kept by File New
-    int m_nPanelLevel = 1;
-    int m_nPanelHotKey = -1;
-    int m_nPanelEditMode = -1;
-    int m_nPanelMarkKey = -1;
-    int m_nLayoutCalls = 0;
-    int m_bPanelRun = 0; // the panel shows the program running (the simulation's RUN flag)
-    CSize m_sizePanel;
-    int m_glyphMap[256] = {};
-
-private:
-    ILadPanelHost& m_host;
-};
+// ---- the relay panel: CLadPanel and ILadPanelHost (lad/view/panel/LadPanel.h)
 
 // ---- printing
 

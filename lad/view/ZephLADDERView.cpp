@@ -222,7 +222,7 @@ bool BrandIs(const char* pszWord) {
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
-    : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(*this) {
+    : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(m_program, *this) {
     m_editor.SetRunModes({&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen});
     m_editor.SetLiveState(&m_live);
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
@@ -435,6 +435,62 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         LinkPollTick();
         m_session.MonitorTick();
     }
+    if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
+        m_panel.OnTimer(static_cast<UINT>(nIDEvent));
+}
+
+// ---- the panel's host
+
+void CZephLADDERView::SetPanelTimer(UINT nId, UINT nMilliseconds) {
+    if (GetSafeHwnd())
+        SetTimer(nId, nMilliseconds, nullptr);
+}
+
+void CZephLADDERView::KillPanelTimer(UINT nId) {
+    if (GetSafeHwnd())
+        KillTimer(nId);
+}
+
+void CZephLADDERView::SetPanelCursor(UINT nCursorId) {
+    HCURSOR hCursor = nCursorId == 0 ? ::LoadCursor(nullptr, IDC_ARROW)
+                                     : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nCursorId));
+    if (hCursor)
+        ::SetCursor(hCursor);
+}
+
+int CZephLADDERView::PanelModelCode() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nModelCode : 8;
+}
+
+int CZephLADDERView::PanelStationId() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nStationId : 1;
+}
+
+void CZephLADDERView::SetModifiedFlag() {
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+}
+
+void CZephLADDERView::ShowPanelMessage(UINT nStringId) {
+    CString strText;
+    strText.LoadString(nStringId);
+    CMessageDlg& dlg = ProgramMessageDlg();
+    dlg.m_strText = strText;
+    dlg.DoModal();
+}
+
+BOOL CZephLADDERView::FontFileOpen() {
+    return g_pFontFile != nullptr;
+}
+
+LadRunState& CZephLADDERView::RunState() {
+    m_runState.bSimulation = m_simulator.m_bSimulation;
+    m_runState.bMonitor = m_session.m_bMonitor;
+    m_runState.bCommPoll = m_session.m_bCommPoll;
+    m_runState.fFirmwareVersion = m_session.m_fFirmwareVersion;
+    return m_runState;
 }
 
 void CZephLADDERView::LinkPollTick() {
@@ -589,18 +645,24 @@ CPoint CZephLADDERView::LogicalPoint(CPoint point) const {
 }
 
 void CZephLADDERView::OnMouseMove(UINT nFlags, CPoint point) {
-    if (!m_panel.m_bRunScreen)
+    if (m_panel.m_bRunScreen)
+        m_panel.PanelMouseMove(nFlags, point.x, point.y);
+    else
         m_editor.OnMouseMove(LogicalPoint(point), (nFlags & MK_LBUTTON) != 0);
 }
 
-void CZephLADDERView::OnLButtonDown(UINT, CPoint point) {
+void CZephLADDERView::OnLButtonDown(UINT nFlags, CPoint point) {
     SetFocus();
-    if (!m_panel.m_bRunScreen)
+    if (m_panel.m_bRunScreen)
+        m_panel.PanelButtonDown(nFlags, point.x, point.y);
+    else
         m_editor.OnLButtonDown(LogicalPoint(point));
 }
 
-void CZephLADDERView::OnLButtonUp(UINT, CPoint point) {
-    if (!m_panel.m_bRunScreen)
+void CZephLADDERView::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (m_panel.m_bRunScreen)
+        m_panel.OnPanelButtonUp(nFlags, point.x, point.y);
+    else
         m_editor.OnLButtonUp(LogicalPoint(point));
 }
 
@@ -609,8 +671,10 @@ void CZephLADDERView::OnLButtonDblClk(UINT, CPoint point) {
 }
 
 void CZephLADDERView::OnRButtonDown(UINT, CPoint point) {
-    if (m_panel.m_bRunScreen)
+    if (m_panel.m_bRunScreen) {
+        m_panel.OnPanelRightButton();
         return;
+    }
     if (m_editor.OnRButtonDown(LogicalPoint(point)))
         return;
     CPoint screen = point;
@@ -641,6 +705,8 @@ void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {
 }
 
 void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
+        m_panel.OnCtrlKey(true);
     const LadKey key{nChar, (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0};
     if (!m_editor.OnKeyDown(key))
         CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -648,6 +714,12 @@ void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void CZephLADDERView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
     m_editor.m_bShiftDown = 0;
+    if (m_panel.m_bRunScreen) {
+        if (nChar == VK_CONTROL)
+            m_panel.OnCtrlKey(false);
+        else if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD0 + 9)
+            m_panel.OnNumpadKeyUp(static_cast<int>(nChar - VK_NUMPAD0));
+    }
     CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
 }
 

@@ -263,6 +263,21 @@ public:
     // The ladder editor's element dialog: the block-table dialog preset from the coil cell of the request's
     // line (and the placing tool); the answer goes back in the request, which the editor writes.
     BOOL EditBlockTable(BlockTableRequest& request) override;
+    // The panel's host.
+    void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
+    void KillPanelTimer(UINT nId) override;
+    void SetPanelCursor(UINT nCursorId) override;
+    CPoint PanelScrollPosition() override { return GetScrollPosition(); }
+    BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
+    int PanelModelCode() override;
+    int PanelStationId() override;
+    void SetModifiedFlag() override;
+    void ShowPanelMessage(UINT nStringId) override;
+    BOOL FontFileOpen() override;
+    LadRunState& RunState() override;
+    void TakeUndoSnapshot() override { m_editor.TakeUndoSnapshot(); }
+    // The run state the panel shows: the simulation and the monitor fill it.
+    LadRunState m_runState;
 
 protected:
     DECLARE_MESSAGE_MAP()

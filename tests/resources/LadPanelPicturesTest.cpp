@@ -58,7 +58,7 @@ TEST_F(LadPanelPictures, EveryGlyphOfTheCharacterMapAndThePanelIsAnLcdCharacter)
         else if (c >= 248 && c <= 252)
             ids.push_back(static_cast<UINT>(c + 552));
     }
-    for (UINT id : {937u, 471u, 470u, 475u, 483u, 473u})
+    for (UINT id : {937u, 471u, 470u, 475u, 483u, 473u, 482u, 968u, 969u, 970u})
         ids.push_back(id);
     // Highlighted hex digits (glyph - 55), the line and link characters in both forms, the coil function, the
     // cursors and marks.

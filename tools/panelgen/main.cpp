@@ -661,8 +661,13 @@ std::vector<Picture> LadLcdCharacters() {
     for (unsigned id = 487; id <= 514; ++id) // codes 123-127, 217-228, 232-239, the underline
         if (id <= 511 || id == 514)
             shared(id);
-    for (unsigned id : {470u, 471u, 473u, 475u, 483u, 800u, 801u, 802u, 803u, 804u})
+    for (unsigned id : {470u, 471u, 473u, 475u, 482u, 483u, 800u, 801u, 802u, 803u, 804u})
         shared(id);
+    // The expansion group marks of the expansion page (reported by the relay: a full module, configured: its
+    // outline) and the degree mark of the temperature page.
+    add(968, Dots7({"#####", "#####", "#####", "#####", "#####", "#####", "#####"}));
+    add(969, Dots7({"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}));
+    add(970, Dots7({".##..", "#..#.", "#..#.", ".##..", ".....", ".....", "....."}));
     add(423, AccentedSmall('a', "...#.", "..#..")); // code 160
     add(937, LcdArt({"........", "........", ".kk.....", "k..k....", "k..k....", ".kk.....", "........",
                      "........", "........", "........", "........", "........", "........", "........",

@@ -250,3 +250,22 @@ TEST(PanelPainter, WordGlyphsAndTheirIndexes) {
     PaintLcdCells(&g.dc, lcd.Data(), 128, 0, rects, words);
     EXPECT_EQ(g.dc.GetPixel(2, 2), RGB(0, 0, 255));
 }
+
+// QuarnLAD's text of a value keeps its sign, unlike FormatFixedValue; its line glyph reads as '-'.
+TEST(PanelGlyphs, FloatToDigitsKeepsTheSignAndTheWholeIntegerPart) {
+    struct Case {
+        float v;
+        int nInt, nFrac;
+        const char* text;
+    } cases[] = {
+        {-3.14159f, 3, 2, "-003.14"}, {12.5f, 1, 0, "12"},  {0.0f, 1, 2, "0.00"},    {9.999f, 1, 2, "10.00"},
+        {25.0f, 4, 1, "0025.0"},      {-5.0f, 4, 1, "-0005.0"}, {123.0f, 1, 2, "123.00"}, {0.05f, 1, 2, "0.05"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(panel::FloatToDigits(c.v, c.nInt, c.nFrac), c.text) << c.v << " " << c.nInt << " " << c.nFrac;
+    EXPECT_EQ(panel::GlyphToChar(942), '-');
+    EXPECT_EQ(panel::GlyphToChar(292), '-');
+    EXPECT_EQ(panel::GlyphToChar(294), ' ');
+    EXPECT_EQ(panel::GlyphToChar(312), 'A');
+    EXPECT_EQ(panel::GlyphToChar(369), 'z');
+}

@@ -1,0 +1,288 @@
+// CLadPanel, the relay's front panel on QuarnLAD's run screen: the LCD of 4 x 16 cells (a buffer of glyph ids
+// as long as the ladder grid, of which a window of 64 cells is shown), the eight keys worked by mouse and
+// numeric keypad, the input terminals, the keypad inputs Z01-Z04 and the simulated analog inputs I09-I0C. It
+// works on the program value it is given and reaches the window, the run state and the relay only through its
+// host (ILadPanelHost). The names of its members are the ones the panel's description uses; docs/lad-panel.md
+// maps them.
+//
+//   LadPanel.cpp       state, reset, character map, layout, painting, contact glyphs, timers
+//   LadPanelPages.cpp  display pages, clock and summer-time pages, main menu, password page
+//   LadPanelKeys.cpp   mouse, keys, keypad
+//   HmiFieldGlyphs.cpp the glyphs of an HMI page's element fields (window-free)
+#pragma once
+
+#include <array>
+#include <ctime>
+#include <string>
+
+#include "lad/view/panel/HmiFieldGlyphs.h"
+#include "lad/view/panel/LadRunState.h"
+
+#include "lad/program/LadProgram.h"
+
+#include "common/panel/LcdModel.h"
+#include "common/panel/PanelLayout.h"
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+class CDC;
+
+namespace lad {
+
+// What the panel needs of the window, the run state and the relay. Every entry has a body that does nothing
+// (or answers as a window without a program running would), so a test host overrides only what it records.
+class ILadPanelHost {
+public:
+    virtual ~ILadPanelHost() = default;
+    virtual void RepaintView() {}
+    virtual void SetPanelTimer(UINT nId, UINT nMilliseconds) {}
+    virtual void KillPanelTimer(UINT nId) {}
+    // The pointer over the panel: cursor resource 221 or 222, 0 the system arrow.
+    virtual void SetPanelCursor(UINT nCursorId) {}
+    // The scroll position added to client points before a hit test.
+    virtual CPoint PanelScrollPosition() { return CPoint(0, 0); }
+    // An 800-pixel-wide screen (the live picture moves up there).
+    virtual BOOL IsNarrowScreen() { return FALSE; }
+    // The document's model code byte (picture and features).
+    virtual int PanelModelCode() { return 8; }
+    virtual int PanelStationId() { return 1; }
+    virtual void SetModifiedFlag() {}
+    // Texts of the resource library shown in the view's message dialog (61572 no link, 61589 refused online).
+    virtual void ShowPanelMessage(UINT nStringId) {}
+    // The font file of the built-in 16 x 16 characters is open.
+    virtual BOOL FontFileOpen() { return FALSE; }
+    // The run/stop page's Yes: start (the simulation offline) or stop what runs.
+    virtual void PanelRun() {}
+    virtual void PanelStop() {}
+    // The relay's clock and summer-time rule are sent to a linked relay.
+    virtual void WritePanelClock() {}
+    // The program after a line insertion or deletion is one undo step.
+    virtual void TakeUndoSnapshot() {}
+    // The program's cells were edited from the panel: the used-element marks and block usage follow.
+    virtual void ProgramCellsChanged() {}
+    // The PC's local time, shown without a link.
+    virtual void PanelLocalTime(std::tm& out) {
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &out);
+    }
+    // The run state: what the simulation scan or the monitor poll computed, and the link.
+    virtual LadRunState& RunState() {
+        static LadRunState none;
+        return none;
+    }
+};
+
+inline constexpr int kLcdBufferCells = 5000;
+inline constexpr int kLcdBackupCells = 80;
+
+// Glyph ids with a fixed role on QuarnLAD's LCD (the kit's ids of common/panel/LcdModel.h hold too).
+inline constexpr int kGlyphLine = 942;       // the line of a contact cell ('-')
+inline constexpr int kGlyphCoil = 771;       // the function of a new coil
+inline constexpr int kGlyphLinkBoth = 772;   // vertical link up and down
+inline constexpr int kGlyphLinkDown = 773;   // link down only
+inline constexpr int kGlyphLinkUp = 774;     // link up only
+inline constexpr int kGlyphClockMark = 329;  // cell 0 of the clock page
+inline constexpr int kGlyphKeysAsInputs = 482, kGlyphKeysNotInputs = 937;
+inline constexpr int kGlyphExpReported = 968, kGlyphExpConfigured = 969;
+inline constexpr int kGlyphDegreeMark = 970;
+inline constexpr int kHighlightOffset = 55; // a character glyph's highlighted form is the glyph - 55
+inline constexpr int kCursorKey = 221, kCursorKeyHold = 222;
+
+// The panel's timers on the view window.
+inline constexpr UINT kTimerPanelLinkPoll = 6, kTimerSelectHold = 7, kTimerReturn = 8, kTimerBlink = 10,
+                      kTimerProgramMessage = 16, kTimerProgramRestore = 17, kTimerSavedScreen = 18;
+
+using panel::FloatToDigits;
+using panel::GlyphToChar;
+// '0'-'9' 0-9, 'A'-'Z' 10-35, any other character 0.
+int HexCharValue(char c);
+
+class CLadPanel {
+public:
+    CLadPanel(CLadProgram& program, ILadPanelHost& host) : m_program(program), m_host(host) { Reset(1024, 768); }
+
+    // ---- state and LCD model
+    // Construction and File New: the panel state of a new view on a screen of the given size (the panel area
+    // is 1020 x 612 on a 1024-pixel screen, 795 x 445 on an 800-pixel one, else the screen).
+    void Reset(int nScreenWidth, int nScreenHeight);
+    // Character code -> glyph id, by the project's version digits or, linked, the relay's firmware.
+    void BuildGlyphMap();
+    int GetHmiCellByte(int c) const { return m_glyphMap[c & 0xFF]; }
+    BYTE HasFourCellLines() const { return m_program.m_bWideLines ? 0 : 1; }
+    // The first cell of the window the painter shows.
+    int WindowBase() const;
+    // The 64 cells of the window as text (CharFromGlyph; other glyphs as "{id}"), for tests and diagnostics.
+    std::array<std::string, 4> WindowText() const;
+
+    // ---- layout and painting
+    // Lays the picture, the LCD cells, the keys, terminals and analog controls out for the model and mode
+    // (the three arguments are not used).
+    void LayoutPanel(int a, int b, int c);
+    int PanelKeyHitTest(int x, int y) const { return m_layout.KeyHitTest(x, y); }
+    // The point the numeric keypad presses for key k (0-7) in view coordinates.
+    CPoint KeypadPoint(int nKey) const;
+    void PaintRunScreen(CDC* pDC, const CRect& rc);
+    void DrawPanelIndicators(CDC* pDC);
+    void DrawPanelLcd(CDC* pDC);
+    // The program page's contact glyphs to the states of the last scan or poll (their off forms offline).
+    // Called on the window thread where a scan's or a poll's result is applied.
+    void UpdateLcdContactGlyphs();
+
+    // ---- pages
+    void BuildLcdScreen();
+    void BuildLcdClockPage();
+    void BuildLcdDstPage();
+    void BuildLcdMainMenu();
+    void BuildLcdPasswordPage();
+    void BuildLcdRunStopPage();
+    // The program page: nMode 0 opens it (the status line for a second), 2 rebuilds the lines in place, any
+    // other rebuilds and puts the cursor on cell 0.
+    void BuildLcdProgramPage(int nMode);
+    void BuildLcdProgramLines();
+    void WriteProgramStatusLine();
+    void ToggleVerticalLinkGlyph();
+    void WriteWeekdayName(int w, int a, int b);
+    void WriteWeekdayPair(int w, int a, int b);
+    int ReadWeekdayGlyphs(int a, int b) const;
+    // The HMI field of page index p (0-30) at cell c into m_hmiGlyphs[p].
+    void BuildHmiFieldGlyphs(char kind, int n, int type, int c, int p);
+
+    // ---- mouse and keys
+    void PanelMouseMove(UINT nFlags, int x, int y);
+    void PanelButtonDown(UINT nFlags, int x, int y);
+    void OnPanelButtonUp(UINT nFlags, int x, int y);
+    // The numeric keypad: 7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right (the digit); FALSE for
+    // any other key. The key is pressed as a click at its point.
+    BOOL OnNumpadKeyUp(int nDigit);
+    // The right button: key-hold on and off where the panel allows it.
+    void OnPanelRightButton();
+    void OnPanelDelKey();
+    void OnPanelSelectKey();
+    void OnPanelBackKey();
+    void OnPanelOkKey();
+    void OnPanelUpKey();
+    void OnPanelDownKey();
+    void OnPanelLeftKey();
+    void OnPanelRightKey();
+    // Ctrl down and up with the arrow keys as Z inputs (the latch keeps a released Z input on).
+    void OnCtrlKey(bool bDown);
+
+    // The glyph under the cursor becomes the one the blink puts back (after a test or the view moved it).
+    void TakeCursorGlyphForTest() { TakeCursorGlyph(); }
+
+    // ---- timers
+    static bool OwnsTimer(UINT nId) {
+        return nId == kTimerSelectHold || nId == kTimerReturn || nId == kTimerBlink ||
+               (nId >= kTimerProgramMessage && nId <= kTimerSavedScreen);
+    }
+    void OnTimer(UINT nId);
+
+    // ---- state (the names of the panel's description)
+    int m_bRunScreen = 0;
+    int m_bPanelOpt = 0; // kept by File New
+    CSize m_sizePanel;
+    panel::CPanelLayout m_layout;
+    int m_nLayoutCalls = 0;
+    int m_glyphMap[256] = {};
+
+    int m_lcdCells[kLcdBufferCells] = {};
+    int m_lcdSaved[kLcdBufferCells] = {};
+    int m_lcdBackup[kLcdBackupCells] = {};
+    int m_nLcdCursor = 0;
+    int m_nLcdCursorGlyph = panel::kGlyphBlank;
+    int m_editDigits[64] = {};
+    int m_hmiGlyphs[31][64] = {};
+    int m_hmiEditable[64] = {};
+
+    int m_nPanelLevel = 1;
+    int m_nMenuItem = 0;
+    int m_nPanelMenu = 0;
+    int m_nPanelEditMode = -1;
+    int m_nLcdTopRow = 0, m_nListTopRow = 0, m_nDrTopRow = 0;
+    int m_bPanelRun = 0; // the emulated relay is in RUN: simulating, or monitoring once the relay started
+    int m_bReturnPending = 0, m_nReturnTicks = 0;
+    int m_bPanelPasswordPage = 0;
+    int m_bPasswordPrompt = 0;
+    int m_bQuickClock = 0;
+    int m_bHmiShown = 0, m_bHmiEditing = 0, m_bHmiValueEdit = 0;
+    int m_nHmiCount = 0;
+    int m_nCurHmiPage = 1;
+    int m_bPanelBlink = 0;
+    int m_bLcdSavedByTimer = 0;
+    int m_nSavedCursor = 0;
+    int m_bBlockPageAbs = 0;
+    int m_nSetupPage = 1;
+    int m_nProgTopLine = 0; // the program line the status line numbers
+    int m_bLinkToggled = 0;
+    int m_savedCellGlyphs[4] = {};
+    int m_nHiddenPages = 0; // bit n hides display page n
+    int m_bAnalogShowMa = 0, m_bTempShowF = 0;
+    int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
+
+    int m_nPanelHotKey = -1;
+    int m_bPanelKeyDown = 0;
+    int m_bKeyHold = 0;
+    int m_nPanelMarkKey = -1;
+    int m_simZ[4] = {};
+    BYTE m_bZLatch = 0;
+    float m_analogValues[8] = {};
+    int m_analogStepMode[4] = {};
+    int m_analogRaw[4] = {};
+    int m_nAnalogCtlHit = -1;
+
+private:
+    // Key dispatch of a released key (also the keypad's).
+    void RunKey(int nKey);
+    void OpenMainMenu();
+    // OK on the main menu: the page of the cursor's line (or the refusal notice while a password is set).
+    void OpenMenuLine();
+    void CommitPanelPassword();
+    // Up (+1) and Down (-1).
+    void StepKey(int d);
+    void StepPasswordDigit(int d);
+    // The program page in browse mode: a line up or down (four with key-hold, with the line notice), a cell
+    // left or right.
+    void StepProgramLine(bool bUp);
+    void MoveProgramCursor(int d);
+    // Cell editing on the program page (edit mode 1).
+    bool OnProgramPageCell() const;
+    void SetContactGlyphs(int b, char letter, int n);
+    void ProgramSelect();
+    void ProgramStep(bool bUp);
+    void StepCoilKind(int b, bool bUp);
+    void ProgramMoveInEdit(int d);
+    // OK in edit mode 1: the cell under the cursor into the program; a coil used twice is refused with the
+    // notice (timer 17 puts the cell back). FALSE for a refused coil.
+    void CommitProgramCell();
+    bool CommitCoil();
+    // Delete on the program page: the cell or connector cleared; with key-hold the delete-line question (88).
+    void ProgramDelete();
+    void WriteDeleteLinePrompt();
+    // OK with key-hold: a line inserted when the last line is empty; OK on the question: the line deleted.
+    void InsertProgramLine();
+    void DeleteProgramLine();
+    // The summer-time page's edit: the rule's digits into the edit digits, a field stepped, OK storing them.
+    void LoadDstDigits(int rule);
+    void StepDstField(bool bUp);
+    void CommitSummerTime();
+    void MovePasswordCursor(int d);
+    void MoveDstCursor(int d);
+    // Back to the main menu on line nLine with the pointer under the cursor.
+    void ReturnToMainMenu(int nLine);
+    int MenuLines() const { return m_bPanelRun ? 9 : 14; }
+    void PutText(int cell, const char* text);
+    void PutDigits(int cell, int value, int nDigits);
+    int HexLabel(int k, bool bOn) const;
+    void BuildStatePage(int nPage);
+    void BuildAnalogPage(int nPage);
+    bool Live() const;
+    void PutCursorGlyphBack();
+    void TakeCursorGlyph() { m_nLcdCursorGlyph = m_lcdCells[m_nLcdCursor]; }
+
+    CLadProgram& m_program;
+    ILadPanelHost& m_host;
+};
+
+} // namespace lad

@@ -1,0 +1,942 @@
+// The panel's mouse handlers, its eight keys and the numeric keypad.
+#include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelWords.h"
+
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lad {
+
+using namespace panel;
+
+namespace {
+
+// The keys the arrow keys stand for as the keypad inputs: Up Z01, Left Z02, Down Z03, Right Z04.
+int KeypadInputOfKey(int nKey) {
+    switch (nKey) {
+        case kKeyUp:
+            return 0;
+        case kKeyLeft:
+            return 1;
+        case kKeyDown:
+            return 2;
+        case kKeyRight:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+bool InRect(const RECT& rc, POINT pt) {
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+} // namespace
+
+// ---- mouse
+
+void CLadPanel::PanelMouseMove(UINT nFlags, int x, int y) {
+    m_bPanelKeyDown = 0;
+    if (m_bKeyHold) {
+        m_host.SetPanelCursor(kCursorKeyHold);
+        return;
+    }
+    const CPoint scroll = m_host.PanelScrollPosition();
+    const POINT pt{x + scroll.x, y + scroll.y};
+    m_nPanelHotKey = PanelKeyHitTest(pt.x, pt.y);
+    UINT cursor = 0;
+    if (m_nPanelHotKey >= 0) {
+        cursor = kCursorKey;
+        if (nFlags == MK_LBUTTON)
+            m_bPanelKeyDown = 1;
+    }
+    if (m_host.RunState().bSimulation) {
+        const int nExp = std::clamp(m_program.m_sysSettings[6], 0, 3) * 4;
+        if (CPanelLayout::RectListHitTest(m_layout.m_inputTermRects, 12, pt) >= 0 ||
+            CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, nExp, pt) >= 0)
+            cursor = kCursorKey;
+        for (int g = 0; g < 4; ++g)
+            for (int c = 0; c < 3; ++c)
+                if (InRect(m_layout.m_analogCtlRects[g][c], pt))
+                    cursor = kCursorKey;
+    }
+    m_host.SetPanelCursor(cursor);
+}
+
+void CLadPanel::PanelButtonDown(UINT nFlags, int x, int y) {
+    const CPoint scroll = m_host.PanelScrollPosition();
+    const POINT pt{x + scroll.x, y + scroll.y};
+    m_nPanelHotKey = PanelKeyHitTest(pt.x, pt.y);
+    const LadRunState& run = m_host.RunState();
+    if (!m_bKeyHold && m_nMenuItem == 0 && m_nPanelLevel == 1 && m_program.m_sysSettings[0] == 1 && !run.bMonitor) {
+        const int z = KeypadInputOfKey(m_nPanelHotKey);
+        if (z >= 0)
+            m_simZ[z] = !m_simZ[z];
+    }
+    if (m_nPanelHotKey >= 0) {
+        m_host.SetPanelCursor(kCursorKey);
+        m_bPanelKeyDown = 1;
+    }
+    if (run.bSimulation) {
+        if (CPanelLayout::RectListHitTest(m_layout.m_inputTermRects, 12, pt) >= 0)
+            m_host.SetPanelCursor(kCursorKey);
+        for (int g = 0; g < 4; ++g)
+            for (int c = 0; c < 3; ++c)
+                if (InRect(m_layout.m_analogCtlRects[g][c], pt)) {
+                    m_host.SetPanelCursor(kCursorKey);
+                    m_nAnalogCtlHit = 3 * g + c;
+                    break;
+                }
+    }
+    if (m_bKeyHold)
+        m_host.SetPanelCursor(kCursorKeyHold);
+    // Select held at the display level shows the HMI pages by hand after a moment (timer 7).
+    if (m_nPanelHotKey == kKeySelect && m_nPanelLevel == 1 && !m_bPasswordPrompt && m_nHmiCount == 0 &&
+        nFlags == MK_LBUTTON && !m_bHmiShown) {
+        if (run.bMonitor) {
+            m_host.KillPanelTimer(kTimerPanelLinkPoll);
+            m_host.SetPanelTimer(kTimerSelectHold, 20);
+            m_nPanelEditMode = 9999;
+        } else {
+            m_host.SetPanelTimer(kTimerSelectHold, 25);
+        }
+    }
+    m_host.RepaintView();
+}
+
+void CLadPanel::OnPanelButtonUp(UINT nFlags, int x, int y) {
+    const LadRunState& run = m_host.RunState();
+    if (m_nPanelLevel == 1 && !m_bHmiShown) {
+        m_host.KillPanelTimer(kTimerSelectHold);
+        if (run.bMonitor && m_nPanelEditMode == 9999) {
+            m_host.SetPanelTimer(kTimerPanelLinkPoll, 400);
+            m_nPanelEditMode = 0;
+        }
+    }
+    const CPoint scroll = m_host.PanelScrollPosition();
+    const POINT pt{x + scroll.x, y + scroll.y};
+    m_bPanelKeyDown = 0;
+    const int nKey = PanelKeyHitTest(pt.x, pt.y);
+    if (nKey >= 0) {
+        m_host.SetPanelCursor(kCursorKey);
+        if (m_bReturnPending) {
+            // A key only ends the notice.
+            m_host.KillPanelTimer(kTimerReturn);
+            m_nReturnTicks = 0;
+            m_bReturnPending = 0;
+            m_nPanelEditMode = 0;
+            BuildLcdMainMenu();
+        } else {
+            RunKey(nKey);
+        }
+    }
+    if (m_nPanelLevel == 1 && m_program.m_sysSettings[0] == 1 && !run.bMonitor) {
+        if (m_bZLatch)
+            return;
+        const int z = KeypadInputOfKey(nKey);
+        if (z >= 0)
+            m_simZ[z] = 0;
+    }
+    if (run.bMonitor || !run.bSimulation) {
+        m_nAnalogCtlHit = -1;
+        if (m_bKeyHold)
+            m_host.SetPanelCursor(kCursorKeyHold);
+        return;
+    }
+    LadRunState& live = m_host.RunState();
+    const int code = m_host.PanelModelCode() & 0xFF;
+    int h = CPanelLayout::RectListHitTest(m_layout.m_inputTermRects, 12, pt);
+    if (h >= 0) {
+        if ((code == 0x48 || code == 0x4A) && (h == 6 || h == 7))
+            h += 2;
+        live.simI[h] = !live.simI[h];
+        m_host.SetPanelCursor(kCursorKey);
+    }
+    const int nExp = std::clamp(m_program.m_sysSettings[6], 0, 3) * 4;
+    const int hx = CPanelLayout::RectListHitTest(m_layout.m_xInputTermRects, nExp, pt);
+    if (hx >= 0)
+        live.simX[hx] = !live.simX[hx];
+    m_nAnalogCtlHit = -1;
+    for (int g = 0; g < 4; ++g)
+        for (int i = 0; i < 3; ++i) {
+            if (!InRect(m_layout.m_analogCtlRects[g][i], pt))
+                continue;
+            float& v = m_analogValues[g];
+            int& s = m_analogStepMode[g];
+            if (i == 0) {
+                s = s == 0 ? 2 : s == 2 ? 3 : s == 3 ? 0 : s;
+            } else if (i == 1) {
+                m_host.SetModifiedFlag();
+                if (s == 0 && v >= 1.0f)
+                    v -= 1.0f;
+                else if (s == 2 && v >= 0.1f)
+                    v = static_cast<float>(std::trunc(v * 100 - 10 + 0.1) * 0.01);
+                else if (s == 3 && v >= 0.01f)
+                    v = static_cast<float>(std::trunc(v * 100 - 1 + 0.1) * 0.01);
+            } else {
+                m_host.SetModifiedFlag();
+                if (s == 0 && v < 9.0f)
+                    v += 1.0f;
+                else if (s == 2 && v < 9.9f)
+                    v = static_cast<float>(std::trunc(v * 100 + 10 + 0.1) * 0.01);
+                else if (s == 3 && v < 9.99f)
+                    v = static_cast<float>(std::trunc(v * 100 + 1 + 0.1) * 0.01);
+            }
+            const int n = static_cast<int>(std::trunc((v + 0.001) * 100));
+            m_analogRaw[g] = n * 4096 / 1000;
+            int& state = live.simI[8 + g];
+            if (state && n <= 499)
+                state = 0;
+            else if (!state && n >= 980)
+                state = 1;
+            m_host.SetPanelCursor(kCursorKey);
+        }
+    if (m_bKeyHold)
+        m_host.SetPanelCursor(kCursorKeyHold);
+    m_host.RepaintView();
+}
+
+void CLadPanel::RunKey(int nKey) {
+    switch (nKey) {
+        case kKeyDel:
+            OnPanelDelKey();
+            break;
+        case kKeySelect:
+            OnPanelSelectKey();
+            break;
+        case kKeyBack:
+            OnPanelBackKey();
+            break;
+        case kKeyOk:
+            OnPanelOkKey();
+            break;
+        case kKeyUp:
+            OnPanelUpKey();
+            break;
+        case kKeyDown:
+            OnPanelDownKey();
+            break;
+        case kKeyLeft:
+            OnPanelLeftKey();
+            break;
+        case kKeyRight:
+            OnPanelRightKey();
+            break;
+        default:
+            break;
+    }
+}
+
+BOOL CLadPanel::OnNumpadKeyUp(int nDigit) {
+    int nKey = -1;
+    switch (nDigit) {
+        case 7:
+            nKey = kKeyDel;
+            break;
+        case 9:
+            nKey = kKeySelect;
+            break;
+        case 1:
+            nKey = kKeyBack;
+            break;
+        case 3:
+            nKey = kKeyOk;
+            break;
+        case 8:
+            nKey = kKeyUp;
+            break;
+        case 2:
+            nKey = kKeyDown;
+            break;
+        case 4:
+            nKey = kKeyLeft;
+            break;
+        case 6:
+            nKey = kKeyRight;
+            break;
+        default:
+            return FALSE;
+    }
+    // The key is pressed as a click at its point (client coordinates: the scroll position taken off).
+    const CPoint scroll = m_host.PanelScrollPosition();
+    const CPoint pt = KeypadPoint(nKey);
+    PanelButtonDown(MK_LBUTTON, pt.x - scroll.x, pt.y - scroll.y);
+    OnPanelButtonUp(0, pt.x - scroll.x, pt.y - scroll.y);
+    return TRUE;
+}
+
+void CLadPanel::OnPanelRightButton() {
+    const bool bAllowed = m_nPanelLevel == 1 ||
+                          (m_nPanelLevel == 2 && (m_nPanelMenu == 1 || m_nPanelMenu == 2 || m_nPanelMenu == 8 ||
+                                                  (m_nPanelMenu == 5 && m_nPanelEditMode == 0) ||
+                                                  (m_nPanelMenu == 3 && m_nPanelEditMode == 3)));
+    if (!bAllowed)
+        return;
+    m_bKeyHold = !m_bKeyHold;
+    m_host.SetPanelCursor(m_bKeyHold ? kCursorKeyHold : kCursorKey);
+    m_host.RepaintView();
+}
+
+void CLadPanel::OnCtrlKey(bool bDown) {
+    const LadRunState& run = m_host.RunState();
+    if (bDown) {
+        if (m_nPanelLevel == 1 && m_nMenuItem == 0 && m_program.m_sysSettings[0] && !run.bMonitor && !m_bKeyHold &&
+            !m_simZ[0] && !m_simZ[1] && !m_simZ[2] && !m_simZ[3])
+            m_bZLatch = 1;
+        return;
+    }
+    std::fill(std::begin(m_simZ), std::end(m_simZ), 0);
+    m_bZLatch = 0;
+    m_host.RepaintView();
+}
+
+// ---- keys
+
+void CLadPanel::OnPanelDelKey() {
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
+        if (Live())
+            return;
+        if (m_nPanelEditMode == 0 && !m_program.m_bWideLines)
+            ProgramDelete();
+    }
+    m_host.RepaintView();
+}
+
+void CLadPanel::OnPanelSelectKey() {
+    const bool bDstPage = m_nPanelLevel == 2 && m_nPanelMenu == 10 && m_lcdCells[0] != kGlyphClockMark;
+    if (m_nPanelEditMode == 10) {
+        if (bDstPage && m_nLcdCursor == 16) {
+            LoadDstDigits((m_editDigits[16] + 1) % 4);
+            BuildLcdDstPage();
+            TakeCursorGlyph();
+        }
+        m_host.RepaintView();
+        return;
+    }
+    if (bDstPage && !m_bKeyHold) {
+        PutCursorGlyphBack();
+        std::fill(std::begin(m_editDigits), std::end(m_editDigits), 0);
+        LoadDstDigits(m_program.m_nDstMode);
+        m_nPanelEditMode = 10;
+        BuildLcdDstPage();
+        m_nLcdCursor = 16;
+        TakeCursorGlyph();
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 1) {
+        if (m_bPasswordPrompt) {
+            std::fill(std::begin(m_editDigits), std::end(m_editDigits), 0);
+            m_nPanelEditMode = 10;
+            BuildLcdPasswordPage();
+            TakeCursorGlyph();
+        }
+        m_host.RepaintView();
+        return;
+    }
+    if (OnProgramPageCell() && !m_bKeyHold) {
+        // Not while the program runs.
+        if (!Live() && (m_nPanelEditMode == 0 || m_nPanelEditMode == 1))
+            ProgramSelect();
+        m_host.RepaintView();
+        return;
+    }
+    if (m_bPanelPasswordPage || (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 12) ||
+        (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 8 && m_bPanelRun)) {
+        if (m_nPanelMenu == 8)
+            std::fill(std::begin(m_editDigits), std::end(m_editDigits), 0);
+        PutCursorGlyphBack();
+        m_nPanelEditMode = 10;
+        BuildLcdPasswordPage();
+        TakeCursorGlyph();
+    }
+    m_host.RepaintView();
+}
+
+void CLadPanel::OnPanelBackKey() {
+    const LadRunState& run = m_host.RunState();
+    if (m_bKeyHold && m_nPanelLevel == 1)
+        return;
+    if (m_bQuickClock && m_nPanelEditMode != 10) {
+        m_bQuickClock = 0;
+        m_nPanelLevel = 1;
+        m_nPanelEditMode = -1;
+        BuildLcdScreen();
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 1) {
+        const bool bLive = run.bSimulation || run.bMonitor;
+        if (m_bHmiShown) {
+            if (m_bHmiValueEdit)
+                m_bHmiValueEdit = 0;
+            else if (m_bHmiEditing) {
+                PutCursorGlyphBack();
+                m_bHmiEditing = 0;
+            } else {
+                m_bHmiShown = 0;
+                if (m_nHmiCount > 0)
+                    OpenMainMenu();
+                else
+                    BuildLcdScreen();
+            }
+        } else if (m_program.m_nPassword >= 0xA000 && (m_nPanelEditMode == -1 || m_nPanelEditMode == 0) &&
+                   m_nHmiCount == 0) {
+            // The menu lock: the password page first.
+            m_bPanelPasswordPage = 1;
+            m_nPanelLevel = 2;
+            m_nPanelMenu = 12;
+            m_nPanelEditMode = 0;
+            BuildLcdPasswordPage();
+            m_nLcdCursor = 39;
+            m_nLcdCursorGlyph = m_program.m_nPassword > 0 ? kGlyphMasked : kGlyphDigit0;
+        } else if (!bLive) {
+            if (m_bPasswordPrompt) {
+                if (m_nPanelEditMode == 10) {
+                    m_nPanelEditMode = 0;
+                    BuildLcdPasswordPage();
+                } else {
+                    m_bPasswordPrompt = 0;
+                    BuildLcdScreen();
+                }
+            } else {
+                OpenMainMenu();
+            }
+        } else if (m_nHmiCount > 0) {
+            if (m_bPasswordPrompt) {
+                if (m_nPanelEditMode == 10) {
+                    m_nPanelEditMode = -1;
+                    BuildLcdPasswordPage();
+                } else {
+                    m_bPasswordPrompt = 0;
+                }
+            } else if (m_program.m_nPassword == 0) {
+                OpenMainMenu();
+            } else {
+                m_bPasswordPrompt = 1;
+                std::fill(m_lcdCells, m_lcdCells + 64, kGlyphBlank);
+                std::fill(std::begin(m_editDigits), std::end(m_editDigits), 0);
+                BuildLcdPasswordPage();
+                m_nLcdCursor = 39;
+                m_nLcdCursorGlyph = m_program.m_nPassword > 0 ? kGlyphMasked : kGlyphDigit0;
+            }
+        } else {
+            OpenMainMenu();
+        }
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel != 2) {
+        m_host.RepaintView();
+        return;
+    }
+    PutCursorGlyphBack();
+    switch (m_nPanelMenu) {
+        case 0:
+            m_nPanelLevel = 1;
+            m_nPanelEditMode = -1;
+            BuildLcdScreen();
+            break;
+        case 1:
+            if (m_nPanelEditMode == 1 || m_nPanelEditMode == 88) {
+                BuildLcdProgramLines();
+                m_nPanelEditMode = 0;
+                m_bLinkToggled = 0;
+                TakeCursorGlyph();
+            } else {
+                m_host.KillPanelTimer(kTimerProgramMessage);
+                m_nProgTopLine = 0;
+                ReturnToMainMenu(0);
+            }
+            break;
+        case 10:
+            if (m_nPanelEditMode == 10) {
+                m_nPanelEditMode = 0;
+                if (m_lcdCells[0] == kGlyphClockMark)
+                    BuildLcdClockPage();
+                else
+                    BuildLcdDstPage();
+                m_nLcdCursor = 64;
+                TakeCursorGlyph();
+            } else {
+                ReturnToMainMenu(9);
+            }
+            break;
+        case 12:
+            if (m_nPanelEditMode == 10) {
+                // Back drops the digits typed; the password stays as it is.
+                m_nPanelEditMode = 0;
+                std::fill(m_editDigits + 4, m_editDigits + 8, 0);
+                BuildLcdPasswordPage();
+                TakeCursorGlyph();
+            } else {
+                if (m_bPanelPasswordPage) {
+                    m_bPanelPasswordPage = 0;
+                    m_nPanelLevel = 1;
+                    m_nPanelMenu = 0;
+                    m_nPanelEditMode = -1;
+                    BuildLcdScreen();
+                    break;
+                }
+                ReturnToMainMenu(11);
+            }
+            break;
+        case 8:
+            if (m_nPanelEditMode == 10 && m_bPanelRun) {
+                m_nPanelEditMode = 0;
+                std::fill(m_editDigits + 4, m_editDigits + 8, 0);
+                BuildLcdPasswordPage();
+                TakeCursorGlyph();
+            } else {
+                ReturnToMainMenu(7);
+            }
+            break;
+        default:
+            if (m_nPanelEditMode == 10)
+                m_nPanelEditMode = 0;
+            else
+                ReturnToMainMenu(std::clamp(m_nPanelMenu - 1, 0, 13));
+            break;
+    }
+    m_host.RepaintView();
+}
+
+void CLadPanel::OnPanelOkKey() {
+    if (m_nPanelLevel == 1) {
+        if (m_bKeyHold && m_nHmiCount == 0) {
+            // Key-hold + OK: the quick clock.
+            m_bQuickClock = 1;
+            m_nPanelLevel = 2;
+            m_nPanelMenu = 10; // the clock page's own number, so that its keys act as on the clock page
+            m_nPanelEditMode = 0;
+            BuildLcdClockPage();
+            m_nLcdCursor = 17;
+            TakeCursorGlyph();
+            return;
+        }
+        if (m_bPasswordPrompt && m_nPanelEditMode == 10) {
+            const int v = 4096 * m_editDigits[4] + 256 * m_editDigits[5] + 16 * m_editDigits[6] + m_editDigits[7];
+            if (v == m_program.m_nPassword) {
+                m_bPasswordPrompt = 0;
+                OpenMainMenu();
+            } else {
+                m_nPanelEditMode = -1;
+                BuildLcdPasswordPage();
+                TakeCursorGlyph();
+            }
+        }
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel != 2) {
+        m_host.RepaintView();
+        return;
+    }
+    if (m_bQuickClock) {
+        m_host.RepaintView();
+        return;
+    }
+    switch (m_nPanelMenu) {
+        case 0:
+            OpenMenuLine();
+            break;
+        case 1:
+            if (m_nPanelEditMode == 1)
+                CommitProgramCell();
+            else if (m_nPanelEditMode == 88)
+                DeleteProgramLine();
+            else if (m_nPanelEditMode == 0 && m_bKeyHold && !Live())
+                InsertProgramLine();
+            break;
+        case 4:
+            // Run/stop: Yes on line 2 starts or stops; back to the menu on line 2.
+            if (m_nLcdCursor == 32) {
+                if (m_bPanelRun)
+                    m_host.PanelStop();
+                else
+                    m_host.PanelRun();
+            }
+            m_nLcdCursor = 32;
+            m_nPanelMenu = 0;
+            m_nPanelEditMode = 0;
+            m_nLcdTopRow = 0;
+            BuildLcdMainMenu();
+            m_nLcdCursorGlyph = kGlyphMenuMark;
+            break;
+        case 8:
+            if (m_bPanelRun)
+                CommitPanelPassword();
+            break;
+        case 10:
+            if (m_lcdCells[0] != kGlyphClockMark)
+                CommitSummerTime();
+            break;
+        case 12:
+            CommitPanelPassword();
+            break;
+        default:
+            break;
+    }
+    m_host.RepaintView();
+}
+
+void CLadPanel::OpenMenuLine() {
+    if (m_bReturnPending) {
+        m_nPanelEditMode = 0;
+        return;
+    }
+    const int line = m_nLcdCursor / 16;
+    const bool bLocked = m_program.m_nPassword != 0;
+    auto refuse = [&](int nCells) {
+        std::fill(m_lcdCells, m_lcdCells + nCells, kGlyphBlank);
+        PutText(16 * m_nLcdTopRow, RefusalWord());
+        m_lcdCells[16 * m_nLcdTopRow + 11] = kGlyphRefusal;
+        m_host.SetPanelTimer(kTimerReturn, 1000);
+        m_bReturnPending = 1;
+        m_nPanelMenu = 0;
+    };
+    m_nPanelMenu = line + 1;
+    switch (line) {
+        case 3:
+            BuildLcdRunStopPage();
+            m_nLcdCursor = 48;
+            m_nLcdCursorGlyph = kGlyphMenuMark;
+            break;
+        case 0:
+        case 1:
+        case 13:
+            if (bLocked) {
+                refuse(16 * (m_nLcdTopRow + 4));
+                break;
+            }
+            if (line == 0) {
+                m_nLcdTopRow = 0;
+                m_nProgTopLine = 0;
+                BuildLcdProgramPage(0);
+                break;
+            }
+            m_nPanelMenu = 0; // the page is not shown here yet
+            break;
+        case 5:
+        case 6:
+        case 7:
+            if (bLocked && !(m_bPanelRun && line == 7)) {
+                refuse(192);
+                break;
+            }
+            if (m_bPanelRun && line == 5) {
+                m_nPanelMenu = 0;
+                m_host.ShowPanelMessage(m_host.RunState().bCommPoll ? 61589u : 61572u);
+                return;
+            }
+            if (m_bPanelRun && line == 6) {
+                BuildLcdClockPage();
+                m_nLcdCursor = 64;
+                TakeCursorGlyph();
+                break;
+            }
+            if (m_bPanelRun && line == 7) {
+                BuildLcdPasswordPage();
+                m_nLcdCursor = 39;
+                m_nLcdCursorGlyph = m_program.m_nPassword < 1 ? kGlyphDigit0 : kGlyphMasked;
+                break;
+            }
+            m_nPanelMenu = 0;
+            if (line == 6 || line == 7)
+                m_host.ShowPanelMessage(61572);
+            break;
+        case 9:
+            BuildLcdClockPage();
+            m_nLcdCursor = 64;
+            TakeCursorGlyph();
+            break;
+        case 11:
+            BuildLcdPasswordPage();
+            m_nLcdCursor = 39;
+            m_nLcdCursorGlyph = m_program.m_nPassword < 1 ? kGlyphDigit0 : kGlyphMasked;
+            break;
+        default:
+            m_nPanelMenu = 0; // the page is not shown here yet
+            break;
+    }
+}
+
+void CLadPanel::CommitPanelPassword() {
+    if (m_nPanelEditMode != 10)
+        return;
+    m_host.SetModifiedFlag();
+    const int v = 4096 * m_editDigits[4] + 256 * m_editDigits[5] + 16 * m_editDigits[6] + m_editDigits[7];
+    int& password = m_program.m_nPassword;
+    if (password == 0) {
+        password = v == 0xFFFF ? 0 : v;
+        m_nLcdCursorGlyph = password ? kGlyphMasked : kGlyphDigit0;
+    } else if (v != password) {
+        m_nLcdCursorGlyph = kGlyphMasked;
+    } else if (!m_bPanelPasswordPage) {
+        password = 0;
+        m_nLcdCursorGlyph = kGlyphDigit0;
+    }
+    std::fill(m_editDigits + 4, m_editDigits + 8, 0);
+    m_nPanelEditMode = 0;
+    if (m_bPanelPasswordPage && v == password) {
+        m_bPanelPasswordPage = 0;
+        OpenMainMenu();
+        return;
+    }
+    BuildLcdPasswordPage();
+}
+
+void CLadPanel::OnPanelUpKey() {
+    StepKey(+1);
+}
+
+void CLadPanel::OnPanelDownKey() {
+    StepKey(-1);
+}
+
+void CLadPanel::StepKey(int d) {
+    const bool bUp = d > 0;
+    const LadRunState& run = m_host.RunState();
+    const bool bKeysAsInputs = m_program.m_sysSettings[0] != 0;
+    if (m_nPanelLevel == 1 && !m_bPanelPasswordPage) {
+        if (bKeysAsInputs && !m_bKeyHold && m_nMenuItem != 0)
+            return;
+        if ((m_bKeyHold || !bKeysAsInputs) && m_nHmiCount == 0 && !m_bHmiShown && !m_bPasswordPrompt) {
+            int page = m_nMenuItem;
+            if (bUp) {
+                page = page + 1 > 13 ? 0 : page + 1;
+                while (page != 0 && (m_nHiddenPages >> page) & 1)
+                    page = page + 1 > 13 ? 0 : page + 1;
+            } else {
+                page = page - 1 < 0 ? 13 : page - 1;
+                while (page != 0 && (m_nHiddenPages >> page) & 1)
+                    --page;
+            }
+            m_nMenuItem = page;
+            BuildLcdScreen();
+        }
+        if (m_bPasswordPrompt) {
+            if (m_nPanelEditMode != 10) {
+                if (!m_bKeyHold)
+                    m_host.RepaintView();
+                return;
+            }
+            StepPasswordDigit(d);
+            m_host.RepaintView();
+            return;
+        }
+        (void)run;
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel != 2) {
+        m_host.RepaintView();
+        return;
+    }
+    switch (m_nPanelMenu) {
+        case 0: {
+            if (m_bKeyHold)
+                return;
+            const int last = 16 * (MenuLines() - 1);
+            if (bUp) {
+                m_nLcdCursor = std::max(0, m_nLcdCursor - 16);
+                if (m_nLcdCursor / 16 < m_nLcdTopRow)
+                    m_nLcdTopRow = m_nLcdCursor / 16;
+            } else {
+                m_nLcdCursor = std::min(last, m_nLcdCursor + 16);
+                const int r = m_nLcdCursor / 16;
+                if (r - m_nLcdTopRow > 3)
+                    m_nLcdTopRow = r - 3;
+            }
+            BuildLcdMainMenu();
+            break;
+        }
+        case 1:
+            if (m_program.m_bWideLines)
+                break;
+            if (m_nPanelEditMode == 1)
+                ProgramStep(bUp);
+            else if (m_nPanelEditMode == 0)
+                StepProgramLine(bUp);
+            break;
+        case 4:
+        case 14:
+            m_lcdCells[m_nLcdCursor] = kGlyphBlank;
+            m_nLcdCursor = bUp ? 32 : 48;
+            m_nLcdCursorGlyph = kGlyphMenuMark;
+            break;
+        case 10:
+            if (m_bKeyHold && !m_bQuickClock)
+                return;
+            if (m_nPanelEditMode != 10) {
+                PutCursorGlyphBack();
+                if (m_lcdCells[0] == kGlyphClockMark)
+                    BuildLcdDstPage();
+                else
+                    BuildLcdClockPage();
+                TakeCursorGlyph();
+            } else if (m_lcdCells[0] != kGlyphClockMark) {
+                PutCursorGlyphBack();
+                StepDstField(bUp);
+                BuildLcdDstPage();
+                TakeCursorGlyph();
+            }
+            break;
+        case 8:
+        case 12:
+            if (m_bKeyHold)
+                return;
+            if (m_nPanelMenu == 8 && !m_bPanelRun)
+                break;
+            StepPasswordDigit(d);
+            break;
+        default:
+            break;
+    }
+    m_host.RepaintView();
+}
+
+void CLadPanel::StepProgramLine(bool bUp) {
+    if (m_bLcdSavedByTimer) {
+        // A line notice still shows: the program comes back first.
+        m_host.KillPanelTimer(kTimerSavedScreen);
+        std::copy(m_lcdSaved, m_lcdSaved + kLcdBufferCells, m_lcdCells);
+        m_bLcdSavedByTimer = 0;
+        m_host.SetPanelTimer(kTimerBlink, 400);
+    }
+    PutCursorGlyphBack();
+    const int step = m_bKeyHold ? 64 : 16;
+    if (bUp) {
+        m_nLcdCursor = std::max(0, m_nLcdCursor - step);
+        if (m_bKeyHold || m_nLcdCursor / 16 < m_nLcdTopRow)
+            m_nLcdTopRow = m_nLcdCursor / 16;
+    } else {
+        m_nLcdCursor += step;
+        if (m_nLcdCursor > 4799)
+            m_nLcdCursor = 4784;
+        const int r = m_nLcdCursor / 16;
+        if (m_bKeyHold) {
+            m_nLcdTopRow = r - m_nLcdTopRow < 4 ? r : m_nLcdTopRow + 4;
+            if (m_nLcdTopRow > 296) {
+                m_nLcdTopRow = 296;
+                m_nLcdCursor = 4784;
+            }
+        } else if (r > 3 && r - m_nLcdTopRow > 3) {
+            m_nLcdTopRow = r - 3;
+        }
+    }
+    TakeCursorGlyph();
+    if (!m_bKeyHold)
+        return;
+    // The line notice: the screen is parked for a second under the line number.
+    m_nProgTopLine = m_nLcdCursor / 16;
+    std::copy(m_lcdCells, m_lcdCells + kLcdBufferCells, m_lcdSaved);
+    m_host.KillPanelTimer(kTimerBlink);
+    m_bPanelBlink = 0;
+    m_host.SetPanelTimer(kTimerSavedScreen, 1000);
+    m_bLcdSavedByTimer = 1;
+    WriteProgramStatusLine();
+}
+
+void CLadPanel::StepPasswordDigit(int d) {
+    if (m_nPanelEditMode != 10 || m_nLcdCursor < 36 || m_nLcdCursor > 39)
+        return;
+    // Cells 36-39 show the entries 4-7; each steps as a hex digit (A-F can be typed).
+    int& digit = m_editDigits[m_nLcdCursor - 32];
+    digit = (digit + (d > 0 ? 1 : 15)) % 16;
+    BuildLcdPasswordPage();
+    TakeCursorGlyph();
+}
+
+void CLadPanel::MoveProgramCursor(int d) {
+    PutCursorGlyphBack();
+    int c = std::clamp(m_nLcdCursor + d, 0, 4799);
+    // Column 12 is skipped when blank or showing the first letter of a two-letter coil.
+    if (c % 16 == 12) {
+        const int g = m_lcdCells[c];
+        const bool bFirstLetter = g == GlyphFromChar('A') || g == GlyphFromChar('M') || g == GlyphFromChar('D') ||
+                                  (g == GlyphFromChar('P') && m_lcdCells[c + 1] == GlyphFromChar('I'));
+        if (g == kGlyphBlank || bFirstLetter)
+            c = std::clamp(c + d, 0, 4799);
+    }
+    m_nLcdCursor = c;
+    const int r = c / 16;
+    if (r < m_nLcdTopRow)
+        m_nLcdTopRow = r;
+    else if (r > 3 && r - m_nLcdTopRow > 3)
+        m_nLcdTopRow = r - 3;
+    TakeCursorGlyph();
+}
+
+void CLadPanel::OnPanelLeftKey() {
+    if (OnProgramPageCell() && m_nPanelEditMode == 1 && !m_bKeyHold) {
+        ProgramMoveInEdit(-1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 0 && !m_bKeyHold) {
+        MoveProgramCursor(-1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
+        m_bAnalogShowMa = !m_bAnalogShowMa;
+    else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
+        m_bTempShowF = !m_bTempShowF;
+    else
+        MovePasswordCursor(-1);
+    if (m_nPanelLevel == 1 && !m_bPasswordPrompt)
+        BuildLcdScreen();
+    m_host.RepaintView();
+}
+
+void CLadPanel::OnPanelRightKey() {
+    if (OnProgramPageCell() && m_nPanelEditMode == 1 && !m_bKeyHold) {
+        ProgramMoveInEdit(+1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 0 && !m_bKeyHold) {
+        if (m_program.m_bWideLines)
+            return;
+        MoveProgramCursor(+1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
+        m_bAnalogShowMa = !m_bAnalogShowMa;
+    else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
+        m_bTempShowF = !m_bTempShowF;
+    else
+        MovePasswordCursor(+1);
+    if (m_nPanelLevel == 1 && !m_bPasswordPrompt)
+        BuildLcdScreen();
+    m_host.RepaintView();
+}
+
+void CLadPanel::MoveDstCursor(int d) {
+    static const int kCycle[6] = {16, 31, 42, 47, 58, 63};
+    if (m_nPanelLevel != 2 || m_nPanelMenu != 10 || m_nPanelEditMode != 10 || m_lcdCells[0] == kGlyphClockMark ||
+        m_editDigits[16] != 3)
+        return;
+    const int* at = std::find(kCycle, kCycle + 6, m_nLcdCursor);
+    const int i = at == kCycle + 6 ? 0 : static_cast<int>(at - kCycle);
+    PutCursorGlyphBack();
+    m_nLcdCursor = kCycle[(i + (d > 0 ? 1 : 5)) % 6];
+    TakeCursorGlyph();
+}
+
+void CLadPanel::MovePasswordCursor(int d) {
+    MoveDstCursor(d);
+    const bool bPasswordPage = m_bPasswordPrompt || m_bPanelPasswordPage ||
+                               (m_nPanelLevel == 2 && (m_nPanelMenu == 12 || (m_nPanelMenu == 8 && m_bPanelRun)));
+    if (!bPasswordPage || m_nPanelEditMode != 10)
+        return;
+    PutCursorGlyphBack();
+    m_nLcdCursor = std::clamp(m_nLcdCursor + d, 36, 39);
+    TakeCursorGlyph();
+}
+
+} // namespace lad

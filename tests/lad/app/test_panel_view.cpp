@@ -1,0 +1,128 @@
+// QuarnLAD's panel on the real view, headless: the run screen's keys by click and by numeric keypad, key-hold
+// by the right button, Ctrl with the keypad inputs, terminals while simulating; pictures of the run screen
+// offline and simulating as artefacts.
+#include "LadShellSession.h"
+
+#include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace lad::test {
+namespace {
+
+class LadPanelViewTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override {
+        Begin();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(0), nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        Command(ID_VIEW_RUN_SCREEN);
+        ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    }
+    void TearDown() override { End(); }
+
+    // The client point of key k.
+    POINT KeyPoint(int k) const {
+        const CPoint pt = view->m_panel.KeypadPoint(k) - view->GetScrollPosition();
+        return POINT{pt.x, pt.y};
+    }
+    void ClickKey(int k) {
+        platform::test::Click(view->GetSafeHwnd(), KeyPoint(k));
+        env.Pump();
+    }
+    void Numpad(int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    }
+
+    CZephLADDERView* view = nullptr;
+};
+
+TEST_F(LadPanelViewTest, KeysWorkByClickAndByKeypad) {
+    CLadPanel& panel = view->m_panel;
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-offline.png");
+    ClickKey(panel::kKeyBack);
+    EXPECT_EQ(panel.m_nPanelLevel, 2);
+    ClickKey(panel::kKeyDown);
+    ClickKey(panel::kKeyDown);
+    EXPECT_EQ(panel.m_nLcdCursor, 32);
+    Numpad(8); // Up
+    EXPECT_EQ(panel.m_nLcdCursor, 16);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-menu.png");
+    Numpad(1); // Back
+    EXPECT_EQ(panel.m_nPanelLevel, 1);
+    Numpad(8); // Up: the next display page
+    EXPECT_EQ(panel.m_nMenuItem, 1);
+    Numpad(2);
+    EXPECT_EQ(panel.m_nMenuItem, 0);
+
+    // The right button switches key-hold; key-hold + OK opens the quick clock.
+    platform::test::RightClick(view->GetSafeHwnd(), KeyPoint(panel::kKeyOk));
+    env.Pump();
+    EXPECT_EQ(panel.m_bKeyHold, 1);
+    ClickKey(panel::kKeyOk);
+    EXPECT_EQ(panel.m_bQuickClock, 1);
+    EXPECT_EQ(panel.m_lcdCells[0], 329);
+}
+
+TEST_F(LadPanelViewTest, KeypadInputsAndTerminalsWhileSimulating) {
+    CLadPanel& panel = view->m_panel;
+    view->m_program.m_sysSettings[0] = 1;
+    view->m_simulator.m_bSimulation = 1;
+    panel.LayoutPanel(1, 0, 0);
+    panel.BuildLcdScreen();
+    ASSERT_FALSE(panel.m_layout.m_inputTermRects.empty());
+    const RECT term = panel.m_layout.m_inputTermRects[0];
+    const CPoint scroll = view->GetScrollPosition();
+    platform::test::Click(view->GetSafeHwnd(), POINT{(term.left + term.right) / 2 - scroll.x,
+                                                     (term.top + term.bottom) / 2 - scroll.y});
+    env.Pump();
+    EXPECT_EQ(view->m_runState.simI[0], 1);
+
+    // Down held is Z03; with Ctrl down first the input stays on after the release until Ctrl goes up.
+    view->SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
+    ClickKey(panel::kKeyDown);
+    EXPECT_EQ(panel.m_simZ[2], 1);
+    view->SendMessage(WM_KEYUP, VK_CONTROL, 0);
+    env.Pump();
+    EXPECT_EQ(panel.m_simZ[2], 0);
+    view->Invalidate(TRUE);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-simulating.png");
+    view->m_simulator.m_bSimulation = 0;
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The program page on the real view: a line drawn by hand in the program, its first contact conducting while
+// the simulation runs.
+TEST_F(LadPanelViewTest, ProgramPageShowsTheLadderLive) {
+    CLadPanel& panel = view->m_panel;
+    const char line0[16] = {'I', '0', '1', '-', 'x', '0', '2', '-', '-', '-', '-', '-', 7, 'Q', '0', '1'};
+    std::memcpy(view->m_program.m_cells, line0, 16);
+    view->m_simulator.m_bSimulation = 1;
+    panel.m_bPanelRun = 1;
+    panel.LayoutPanel(1, 0, 0);
+    ClickKey(panel::kKeyBack);
+    ClickKey(panel::kKeyOk);
+    ASSERT_EQ(panel.m_nPanelMenu, 1);
+    panel.OnTimer(kTimerProgramMessage);
+    view->m_runState.lineStates[0][0] = 1;
+    panel.UpdateLcdContactGlyphs();
+    EXPECT_EQ(panel.m_lcdCells[3], 292);
+    EXPECT_EQ(panel.WindowText()[0], "I01-x02-----{771}Q01");
+    view->Invalidate(TRUE);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-program.png");
+    view->m_simulator.m_bSimulation = 0;
+}
+
+} // namespace
+} // namespace lad::test

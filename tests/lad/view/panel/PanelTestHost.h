@@ -1,0 +1,60 @@
+// A host for CLadPanel that records what the panel asks of the window: timers, cursors, messages, repaints,
+// the run and stop commands; its run state and clock are the test's.
+#pragma once
+
+#include "lad/view/panel/LadPanel.h"
+
+#include "platform/ui/Messages.h"
+
+#include <cstring>
+
+#include <map>
+#include <vector>
+
+namespace lad::test {
+
+class RecordingPanelHost : public ILadPanelHost {
+public:
+    void RepaintView() override { ++repaints; }
+    void SetPanelTimer(UINT nId, UINT nMs) override { timers[nId] = nMs; }
+    void KillPanelTimer(UINT nId) override { timers.erase(nId); }
+    void SetPanelCursor(UINT nId) override { cursor = nId; }
+    int PanelModelCode() override { return modelCode; }
+    void SetModifiedFlag() override { ++modified; }
+    void ShowPanelMessage(UINT nId) override { messages.push_back(nId); }
+    void PanelRun() override { ++runs, run.bSimulation = 1; }
+    void PanelStop() override { ++stops, run.bSimulation = 0; }
+    void PanelLocalTime(std::tm& out) override { out = now; }
+    LadRunState& RunState() override { return run; }
+
+    LadRunState run;
+    std::tm now = [] {
+        std::tm t{};
+        t.tm_year = 2026 - 1900, t.tm_mon = 2, t.tm_mday = 4, t.tm_wday = 3, t.tm_hour = 13, t.tm_min = 5;
+        return t;
+    }();
+    int modelCode = 8;
+    int repaints = 0, modified = 0, runs = 0, stops = 0;
+    UINT cursor = 0;
+    std::map<UINT, UINT> timers;
+    std::vector<UINT> messages;
+};
+
+// A program and a panel on the recording host, laid out offline for model code 8.
+struct PanelFixture {
+    PanelFixture() {
+        std::memcpy(program.m_header, "QUARNLAD Ver26", 14);
+        panel.LayoutPanel(1, 0, 0);
+    }
+    // Presses key k (0-7) by a click at its keypad point.
+    void Press(int k) {
+        const CPoint pt = panel.KeypadPoint(k);
+        panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+        panel.OnPanelButtonUp(0, pt.x, pt.y);
+    }
+    CLadProgram program;
+    RecordingPanelHost host;
+    CLadPanel panel{program, host};
+};
+
+} // namespace lad::test

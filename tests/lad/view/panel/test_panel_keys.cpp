@@ -1,0 +1,414 @@
+// Key scripts over the panel: state and keys in, level, menu, edit mode, cursor, cells and program out; the
+// mouse over keys, terminals and analog controls; the keypad inputs Z01-Z04; the timers the keys arm.
+#include "PanelTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+using panel::kKeyBack;
+using panel::kKeyDel;
+using panel::kKeyDown;
+using panel::kKeyLeft;
+using panel::kKeyOk;
+using panel::kKeyRight;
+using panel::kKeySelect;
+using panel::kKeyUp;
+
+TEST(LadPanelKeys, BackOpensTheMainMenuAndDownStopsAtTheLastLine) {
+    struct Case {
+        int bRun;
+        int nDowns;
+        int cursor, topRow;
+    } cases[] = {
+        {0, 1, 16, 0}, {0, 4, 64, 1}, {0, 13, 208, 10}, {0, 20, 208, 10}, // STOP: 14 lines
+        {1, 8, 128, 5}, {1, 12, 128, 5},                                  // RUN: 9 lines
+    };
+    for (const Case& c : cases) {
+        PanelFixture f;
+        f.panel.m_bPanelRun = c.bRun;
+        f.Press(kKeyBack);
+        ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+        EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 309);
+        for (int i = 0; i < c.nDowns; ++i)
+            f.Press(kKeyDown);
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.cursor) << c.bRun << " " << c.nDowns;
+        EXPECT_EQ(f.panel.m_nLcdTopRow, c.topRow) << c.bRun << " " << c.nDowns;
+        EXPECT_EQ(f.panel.WindowBase(), 16 * c.topRow);
+    }
+    PanelFixture f;
+    f.Press(kKeyBack);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.panel.WindowText()[0], " LADDER         ");
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, -1);
+}
+
+TEST(LadPanelKeys, UpAndDownStepTheDisplayPagesPastHiddenOnes) {
+    struct Case {
+        int start, hidden, key, page;
+    } cases[] = {
+        {0, 0, kKeyUp, 1},          {13, 0, kKeyUp, 0},          {0, 0, kKeyDown, 13},
+        {1, 0b110, kKeyUp, 3},      {12, 1 << 13, kKeyUp, 0},    {3, 0b110, kKeyDown, 0},
+        {0, 1 << 13, kKeyDown, 12}, {5, 0b11110, kKeyDown, 0},
+    };
+    for (const Case& c : cases) {
+        PanelFixture f;
+        f.panel.m_nMenuItem = c.start;
+        f.panel.m_nHiddenPages = c.hidden;
+        f.Press(c.key);
+        EXPECT_EQ(f.panel.m_nMenuItem, c.page) << c.start << " " << c.hidden << " " << c.key;
+        EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+    }
+    // The arrow keys as inputs: Up on page 0 changes no page; with key-hold it does.
+    PanelFixture f;
+    f.program.m_sysSettings[0] = 1;
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nMenuItem, 0);
+    f.panel.m_bKeyHold = 1;
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nMenuItem, 1);
+}
+
+TEST(LadPanelKeys, KeypadInputsFollowTheArrowKeysAndTheCtrlLatch) {
+    PanelFixture f;
+    f.program.m_sysSettings[0] = 1;
+    struct Case {
+        int key, z;
+    } cases[] = {{kKeyUp, 0}, {kKeyLeft, 1}, {kKeyDown, 2}, {kKeyRight, 3}};
+    for (const Case& c : cases) {
+        const CPoint pt = f.panel.KeypadPoint(c.key);
+        f.panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+        EXPECT_EQ(f.panel.m_simZ[c.z], 1) << c.key;
+        f.panel.OnPanelButtonUp(0, pt.x, pt.y);
+        EXPECT_EQ(f.panel.m_simZ[c.z], 0) << "on only while the key is held";
+    }
+    // Ctrl down with all four off latches: a released key leaves its input on until Ctrl goes up.
+    f.panel.OnCtrlKey(true);
+    EXPECT_EQ(f.panel.m_bZLatch, 1);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_simZ[2], 1);
+    f.panel.OnCtrlKey(false);
+    EXPECT_EQ(f.panel.m_simZ[2], 0);
+    EXPECT_EQ(f.panel.m_bZLatch, 0);
+    // While monitoring the keys are keys.
+    f.host.run.bMonitor = 1;
+    const CPoint pt = f.panel.KeypadPoint(kKeyUp);
+    f.panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+    EXPECT_EQ(f.panel.m_simZ[0], 0);
+}
+
+TEST(LadPanelKeys, RunStopPageStartsAndStops) {
+    PanelFixture f;
+    f.Press(kKeyBack);
+    for (int i = 0; i < 3; ++i)
+        f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 4);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 48);
+    EXPECT_EQ(f.panel.WindowText()[0], "RUN             ");
+    // OK on the second choice changes nothing and returns to line 2.
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.host.runs, 0);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.host.runs, 1);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32);
+}
+
+// Password page: the digits step as hex (A-F can be typed), OK sets the password, entering it again removes
+// it, Back in the edit drops only the typed digits.
+TEST(LadPanelKeys, PasswordPageTakesHexDigitsAndBackKeepsThePassword) {
+    PanelFixture f;
+    f.Press(kKeyBack);
+    for (int i = 0; i < 11; ++i)
+        f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 12);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 295);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    for (int i = 0; i < 3; ++i)
+        f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 36);
+    f.Press(kKeyDown); // 0 -> F
+    f.Press(kKeyDown); // F -> E
+    f.Press(kKeyRight);
+    f.Press(kKeyUp); // 0 -> 1
+    EXPECT_EQ(f.panel.m_editDigits[4], 14);
+    EXPECT_EQ(f.panel.m_editDigits[5], 1);
+    EXPECT_EQ(f.panel.m_lcdCells[36], panel::GlyphFromChar('E'));
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.program.m_nPassword, 0xE100);
+    EXPECT_GT(f.host.modified, 0);
+    EXPECT_EQ(f.panel.m_lcdCells[36], 289) << "the set password shows masked";
+
+    // Back in an edit drops the digits typed; the password stays.
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.program.m_nPassword, 0xE100);
+    for (int d = 4; d < 8; ++d)
+        EXPECT_EQ(f.panel.m_editDigits[d], 0);
+
+    // A wrong entry keeps it, the right one removes it.
+    f.Press(kKeySelect);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.program.m_nPassword, 0xE100);
+    f.Press(kKeySelect);
+    f.panel.m_editDigits[4] = 14, f.panel.m_editDigits[5] = 1;
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.program.m_nPassword, 0);
+}
+
+TEST(LadPanelKeys, LockedEntriesShowTheNoticeThatAKeyEnds) {
+    PanelFixture f;
+    f.program.m_nPassword = 0x1234;
+    f.Press(kKeyBack);
+    f.Press(kKeyOk); // line 0
+    EXPECT_EQ(f.panel.m_bReturnPending, 1);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.host.timers.count(kTimerReturn), 1u);
+    EXPECT_EQ(f.panel.m_lcdCells[11], 498);
+    // The next key ends the notice without acting.
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_bReturnPending, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.host.timers.count(kTimerReturn), 0u);
+    // Or timer 8 ends it after one tick.
+    f.Press(kKeyOk);
+    f.panel.OnTimer(kTimerReturn);
+    EXPECT_EQ(f.panel.m_bReturnPending, 0);
+    EXPECT_EQ(f.panel.WindowText()[0], " LADDER         ");
+}
+
+TEST(LadPanelKeys, MenuLockOpensThePasswordPageFromTheDisplayLevel) {
+    PanelFixture f;
+    f.program.m_nPassword = 0xA123;
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_bPanelPasswordPage, 1);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 12);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeySelect);
+    f.panel.m_editDigits[4] = 0xA, f.panel.m_editDigits[5] = 1, f.panel.m_editDigits[6] = 2,
+    f.panel.m_editDigits[7] = 3;
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_bPanelPasswordPage, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.program.m_nPassword, 0xA123) << "opening the lock keeps the password";
+}
+
+TEST(LadPanelKeys, QuickClockIsTheClockPage) {
+    PanelFixture f;
+    f.panel.m_bKeyHold = 1;
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_bQuickClock, 1);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 10) << "the clock page's number, not the Read entry's";
+    EXPECT_EQ(f.panel.m_nLcdCursor, 17);
+    EXPECT_EQ(f.panel.m_lcdCells[0], 329);
+    f.panel.m_bKeyHold = 0;
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_bQuickClock, 0);
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+}
+
+TEST(LadPanelKeys, RunOnlineEntriesRefuseWithTheirMessages) {
+    PanelFixture f;
+    f.panel.m_bPanelRun = 1;
+    f.Press(kKeyBack);
+    for (int i = 0; i < 5; ++i)
+        f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    f.host.run.bCommPoll = 1;
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.host.messages, (std::vector<UINT>{61572, 61589}));
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+}
+
+TEST(LadPanelMouse, TerminalsAndAnalogControlsWhileSimulating) {
+    PanelFixture f;
+    f.host.run.bSimulation = 1;
+    f.host.modelCode = 0; // a model with analog inputs (bit 0x08 clear)
+    f.panel.LayoutPanel(1, 0, 0);
+    auto click = [&](const RECT& r) {
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        f.panel.PanelButtonDown(MK_LBUTTON, x, y);
+        f.panel.OnPanelButtonUp(0, x, y);
+    };
+    click(f.panel.m_layout.m_inputTermRects[0]);
+    EXPECT_EQ(f.host.run.simI[0], 1);
+    click(f.panel.m_layout.m_inputTermRects[0]);
+    EXPECT_EQ(f.host.run.simI[0], 0);
+
+    // Analog input I09: step 0.01 from 9.95 gives 9.96; 9.8 V and more switch the input on.
+    const RECT* ctl = f.panel.m_layout.m_analogCtlRects[0];
+    click(ctl[0]); // 1 -> 0.1
+    EXPECT_EQ(f.panel.m_analogStepMode[0], 2);
+    click(ctl[1]); // 0 stays 0
+    EXPECT_FLOAT_EQ(f.panel.m_analogValues[0], 0.0f);
+    click(ctl[0]); // 0.1 -> 0.01
+    f.panel.m_analogValues[0] = 9.95f;
+    click(ctl[2]);
+    EXPECT_NEAR(f.panel.m_analogValues[0], 9.96f, 1e-4);
+    EXPECT_EQ(f.host.run.simI[8], 1);
+    EXPECT_EQ(f.panel.m_analogRaw[0], 996 * 4096 / 1000);
+    f.panel.m_analogValues[0] = 5.0f;
+    click(ctl[1]); // 4.99: off
+    EXPECT_EQ(f.host.run.simI[8], 0);
+    f.panel.m_analogValues[0] = 0.05f;
+    click(ctl[0]); // 0.01 -> 1
+    click(ctl[0]); // 1 -> 0.1
+    click(ctl[1]);
+    EXPECT_NEAR(f.panel.m_analogValues[0], 0.05f, 1e-6) << "below 0.1 a step of 0.1 does nothing";
+
+    // The seventh and eighth terminals of models 0x48 and 0x4A are I09 and I0A.
+    f.host.modelCode = 0x48;
+    f.panel.LayoutPanel(1, 0, 0);
+    ASSERT_GE(f.panel.m_layout.m_inputTermRects.size(), 8u);
+    f.host.run.simI[8] = 0;
+    click(f.panel.m_layout.m_inputTermRects[6]);
+    EXPECT_EQ(f.host.run.simI[8], 1);
+    EXPECT_EQ(f.host.run.simI[6], 0);
+}
+
+TEST(LadPanelMouse, ExpansionInputsCountByTheConfiguredGroups) {
+    PanelFixture f;
+    f.host.run.bSimulation = 1;
+    f.program.m_sysSettings[6] = 1;
+    f.panel.LayoutPanel(1, 0, 0);
+    ASSERT_EQ(f.panel.m_layout.m_xInputTermRects.size(), 12u);
+    for (int i : {3, 4}) {
+        const RECT r = f.panel.m_layout.m_xInputTermRects[static_cast<size_t>(i)];
+        f.panel.PanelButtonDown(MK_LBUTTON, r.left + 2, r.top + 2);
+        f.panel.OnPanelButtonUp(0, r.left + 2, r.top + 2);
+    }
+    EXPECT_EQ(f.host.run.simX[3], 1);
+    EXPECT_EQ(f.host.run.simX[4], 0) << "only the first four count with one group";
+}
+
+TEST(LadPanelMouse, CursorsAndTheSelectHoldTimer) {
+    PanelFixture f;
+    const CPoint sel = f.panel.KeypadPoint(kKeySelect);
+    f.panel.PanelMouseMove(0, sel.x, sel.y);
+    EXPECT_EQ(f.host.cursor, 221u);
+    f.panel.PanelMouseMove(0, 0, 0);
+    EXPECT_EQ(f.host.cursor, 0u);
+    f.panel.OnPanelRightButton();
+    EXPECT_EQ(f.panel.m_bKeyHold, 1);
+    f.panel.PanelMouseMove(0, 0, 0);
+    EXPECT_EQ(f.host.cursor, 222u);
+    f.panel.OnPanelRightButton();
+
+    // Select down at the display level arms timer 7 (25 ms); releasing it first kills it and the key acts.
+    f.panel.PanelButtonDown(MK_LBUTTON, sel.x, sel.y);
+    EXPECT_EQ(f.host.timers[kTimerSelectHold], 25u);
+    f.panel.OnPanelButtonUp(0, sel.x, sel.y);
+    EXPECT_EQ(f.host.timers.count(kTimerSelectHold), 0u);
+    EXPECT_EQ(f.panel.m_bHmiShown, 0);
+    // While monitoring: 20 ms, the link poll paused, and restarted at 400 ms on release.
+    f.host.run.bMonitor = 1;
+    f.host.timers[kTimerPanelLinkPoll] = 400;
+    f.panel.PanelButtonDown(MK_LBUTTON, sel.x, sel.y);
+    EXPECT_EQ(f.host.timers[kTimerSelectHold], 20u);
+    EXPECT_EQ(f.host.timers.count(kTimerPanelLinkPoll), 0u);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 9999);
+    f.panel.OnPanelButtonUp(0, sel.x, sel.y);
+    EXPECT_EQ(f.host.timers[kTimerPanelLinkPoll], 400u);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+}
+
+TEST(LadPanelMouse, NumpadDigitsPressTheirKeys) {
+    PanelFixture f;
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(1)); // Back
+    EXPECT_EQ(f.panel.m_nPanelLevel, 2);
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(2)); // Down
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16);
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(8)); // Up
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_FALSE(f.panel.OnNumpadKeyUp(5));
+    EXPECT_FALSE(f.panel.OnNumpadKeyUp(0));
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(1)); // Back to the display level
+    EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+}
+
+TEST(LadPanelTimers, BlinkTogglesAndRepaints) {
+    PanelFixture f;
+    const int repaints = f.host.repaints;
+    f.panel.OnTimer(kTimerBlink);
+    EXPECT_EQ(f.panel.m_bPanelBlink, 1);
+    f.panel.OnTimer(kTimerBlink);
+    EXPECT_EQ(f.panel.m_bPanelBlink, 0);
+    EXPECT_EQ(f.host.repaints, repaints + 2);
+    for (UINT id : {7u, 8u, 10u, 16u, 17u, 18u})
+        EXPECT_TRUE(CLadPanel::OwnsTimer(id)) << id;
+    for (UINT id : {6u, 9u, 15u})
+        EXPECT_FALSE(CLadPanel::OwnsTimer(id)) << id;
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The summer-time page: Select loads the rule, Select on the rule cycles it, Up and Down step the field under
+// the cursor, Left and Right go round the user rule's fields, OK stores the rule in the program.
+TEST(LadPanelKeys, SummerTimeRuleIsEditedAndStored) {
+    PanelFixture f;
+    f.Press(panel::kKeyBack);
+    for (int i = 0; i < 9; ++i)
+        f.Press(panel::kKeyDown);
+    f.Press(panel::kKeyOk); // the clock page
+    ASSERT_EQ(f.panel.m_nPanelMenu, 10);
+    f.Press(panel::kKeyDown); // its summer-time page
+    ASSERT_NE(f.panel.m_lcdCells[0], 329);
+    f.Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16);
+    for (int i = 0; i < 3; ++i)
+        f.Press(panel::kKeySelect); // NO -> EUROPE -> USA -> OTHER
+    EXPECT_EQ(f.panel.WindowText()[1].substr(0, 5), "OTHER");
+    f.Press(panel::kKeyRight); // the hour
+    EXPECT_EQ(f.panel.m_nLcdCursor, 31);
+    f.Press(panel::kKeyDown); // 01 -> 00
+    f.Press(panel::kKeyDown); // 00 -> 23
+    f.Press(panel::kKeyRight); // begin month
+    f.Press(panel::kKeyUp);    // 01 -> 02
+    f.Press(panel::kKeyLeft);
+    f.Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16);
+    f.Press(panel::kKeyLeft); // round to the end week
+    EXPECT_EQ(f.panel.m_nLcdCursor, 63);
+    f.Press(panel::kKeyDown); // 01 -> 00
+    f.Press(panel::kKeyOk);
+    EXPECT_EQ(f.program.m_nDstMode, 3);
+    const int want[5] = {2, 1, 23, 1, 0}; // begin month, begin week, hour, end month, end week
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.program.m_dstRuleUser[i], want[i]) << i;
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_GT(f.host.modified, 0);
+    // Back in an edit leaves the rule as it was.
+    f.Press(panel::kKeySelect);
+    f.Press(panel::kKeySelect); // OTHER -> NO
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.program.m_nDstMode, 3);
+}
+
+} // namespace
+} // namespace lad::test

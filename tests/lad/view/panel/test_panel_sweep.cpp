@@ -1,0 +1,115 @@
+// Every glyph the panel's pages write has its 8 x 18 character in "laddll.dll": the display pages offline and
+// live with every state on and off, the clock and summer-time pages, both forms of the main menu, the run/stop
+// and password pages, the refusal notice, the contact glyphs in both forms and the HMI fields of every kind.
+#include "PanelTestHost.h"
+
+#include "platform/os/Resource.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+void Collect(const int* cells, int n, std::set<int>& out) {
+    for (int i = 0; i < n; ++i)
+        out.insert(cells[i]);
+}
+
+TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
+    std::set<int> glyphs;
+    for (int on = 0; on < 2; ++on)
+        for (int live = 0; live < 2; ++live)
+            for (int keys = 0; keys < 2; ++keys) {
+                PanelFixture f;
+                LadRunState& r = f.host.run;
+                r.bSimulation = live;
+                for (int& s : r.simI) s = on;
+                for (int& s : r.simX) s = on;
+                for (int& s : r.simQ) s = on;
+                for (int& s : r.simY) s = on;
+                for (int& s : r.simM) s = on;
+                for (int& s : r.simN) s = on;
+                for (int& s : r.simT) s = on;
+                for (int& s : r.simC) s = on;
+                for (int& s : r.simR) s = on;
+                for (int& s : r.simG) s = on;
+                for (int& s : f.panel.m_simZ) s = on;
+                r.nRelayExpCount = 2;
+                r.aqOutputMode[1] = 1;
+                r.tempValues[0] = -12.5f;
+                f.program.m_sysSettings[0] = keys;
+                f.program.m_sysSettings[6] = 3;
+                f.panel.m_bAnalogShowMa = on, f.panel.m_bTempShowF = on;
+                for (int page = 0; page <= 13; ++page) {
+                    f.panel.m_nMenuItem = page;
+                    f.panel.BuildLcdScreen();
+                    Collect(f.panel.m_lcdCells, 64, glyphs);
+                }
+                f.panel.BuildLcdClockPage();
+                Collect(f.panel.m_lcdCells, 64, glyphs);
+                for (int rule = 0; rule < 4; ++rule) {
+                    f.program.m_nDstMode = rule;
+                    f.panel.BuildLcdDstPage();
+                    Collect(f.panel.m_lcdCells, 64, glyphs);
+                }
+                f.panel.m_bPanelRun = live;
+                f.panel.BuildLcdMainMenu();
+                Collect(f.panel.m_lcdCells, 224, glyphs);
+                f.panel.BuildLcdRunStopPage();
+                Collect(f.panel.m_lcdCells, 64, glyphs);
+                f.program.m_nPassword = on ? 0x1234 : 0;
+                f.panel.m_nPanelEditMode = keys ? 10 : 0;
+                for (int d = 0; d < 16; ++d) {
+                    f.panel.m_editDigits[4] = d;
+                    f.panel.BuildLcdPasswordPage();
+                    Collect(f.panel.m_lcdCells, 64, glyphs);
+                }
+            }
+    // The refusal notice.
+    PanelFixture f;
+    f.program.m_nPassword = 1;
+    f.panel.OnNumpadKeyUp(1);
+    f.panel.OnNumpadKeyUp(3);
+    Collect(f.panel.m_lcdCells, 64, glyphs);
+    // The program page's contact glyphs in both forms, the coil, the cursors.
+    for (int g : {942, 292, 772, 943, 773, 944, 774, 945, 771, 506, 309, 514})
+        glyphs.insert(g);
+    // HMI fields of every kind and marker.
+    for (BYTE marker : {0xF0, 0xF1, 0xF2})
+        for (char kind : {'T', 'C', 'R', 'G', 'D', 'O', 'A', 'I', 'M', 'X', 'Z'})
+            for (int type = 1; type <= 3; ++type)
+                for (int mode : {0x00, 0x01, 0x02, 0x03, 0x04, 0x10, 0x30, 0x40, 0x81, 0x91}) {
+                    CLadProgram program;
+                    program.m_tblT[2] = static_cast<BYTE>(mode & 0x0F);
+                    program.m_tblC[2] = static_cast<BYTE>(mode);
+                    program.m_tblR[2] = static_cast<BYTE>(mode);
+                    program.m_hmiPages[1][0] = marker;
+                    int cells[64];
+                    std::fill(std::begin(cells), std::end(cells), 279);
+                    const int aq[4] = {1, 0, 0, 0};
+                    BuildHmiFieldGlyphs(program, aq, kind, 1, type, 0, 0, cells);
+                    Collect(cells, 64, glyphs);
+                }
+
+    platform::ResetResourceModules();
+    HINSTANCE lib = LoadLibrary(QUARN_BIN_DIR "/laddll.dll");
+    ASSERT_NE(lib, nullptr);
+    for (int g : glyphs) {
+        auto bits = platform::LoadBitmapBits(lib, static_cast<UINT>(g));
+        ASSERT_TRUE(bits.has_value()) << "glyph " << g << " has no character";
+        auto info = platform::ParsePackedDib(*bits);
+        ASSERT_TRUE(info.has_value());
+        if (g == 514)
+            EXPECT_EQ(info->height, 2);
+        else
+            EXPECT_EQ(info->height, 18) << g;
+        EXPECT_EQ(info->width, 8) << g;
+    }
+    platform::ResetResourceModules();
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,0 +1,256 @@
+// The program page: ladder lines drawn from the cell planes (contacts, lines, links, coils and the two-letter
+// kinds), the status line, the 6-cell message, browsing with the keys and the link glyph toggle.
+#include "PanelTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+// Writes the 16 bytes of line j ('_' stands for byte 0, '|' for 13).
+void Line(CLadProgram& p, int j, const char* bytes) {
+    for (int i = 0; i < 16; ++i)
+        p.m_cells[16 * j + i] = bytes[i] == '_' ? 0 : bytes[i] == '|' ? 13 : bytes[i];
+}
+
+TEST(LadProgramPage, LinesContactsLinksAndCoils) {
+    PanelFixture f;
+    Line(f.program, 0, "I01-x02-----\7Q01");
+    Line(f.program, 1, "M0A_D01-   _\7T03");
+    Line(f.program, 2, "            DR12");
+    Line(f.program, 3, "            AS01");
+    Line(f.program, 4, "           _\7A01"); // a coil whose letter is 'A' shows nothing
+    f.program.m_links[16 * 1 + 2] = 3; // line 1, contact 0 linked to line 0
+    f.panel.BuildLcdProgramLines();
+    const std::array<std::string, 4> w = f.panel.WindowText();
+    EXPECT_EQ(w[0], "I01{773}x02-----{771}Q01") << "the link from line 1 shows on line 0's connector";
+    EXPECT_EQ(w[1], "M0A{774}D---    {771}T03");
+    EXPECT_EQ(w[2], "            DR12");
+    EXPECT_EQ(w[3], "            AS01");
+    EXPECT_EQ(f.panel.m_lcdCells[3], 773) << "line 0 shows the link down to line 1";
+    EXPECT_EQ(f.panel.m_lcdCells[4 * 16 + 12], 279);
+    EXPECT_EQ(f.panel.m_lcdCells[4 * 16 + 13], 279);
+    // A branch through line 1: linked to both neighbours.
+    f.program.m_links[16 * 2 + 2] = 3;
+    f.panel.BuildLcdProgramLines();
+    EXPECT_EQ(f.panel.m_lcdCells[16 + 3], 772);
+    EXPECT_EQ(f.panel.m_lcdCells[32 + 3], 774);
+}
+
+TEST(LadProgramPage, OpeningShowsTheStatusLineForASecond) {
+    PanelFixture f;
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    // STOP in columns 0-3, LINE in 5-8, the number in 9-11.
+    EXPECT_EQ(f.panel.WindowText()[3], "STOP LINE001    ");
+    EXPECT_EQ(f.host.timers[kTimerProgramMessage], 1000u);
+    f.panel.OnTimer(kTimerProgramMessage);
+    EXPECT_EQ(f.panel.WindowText()[3], std::string(16, ' '));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+
+    f.program.m_bWideLines = 1;
+    f.host.timers.clear();
+    f.panel.BuildLcdProgramPage(0);
+    EXPECT_EQ(f.panel.WindowText()[0], "5-Contact mode  ");
+    EXPECT_TRUE(f.host.timers.empty()) << "no status line on a 6-cell model";
+}
+
+TEST(LadProgramPage, BrowsingMovesTheCursorAndTheWindow) {
+    PanelFixture f;
+    Line(f.program, 0, "I01-        \7Q01");
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerProgramMessage);
+    f.Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0) << "left on cell 0 stays";
+    for (int i = 0; i < 11; ++i)
+        f.Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 11);
+    f.Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 12) << "a coil's function column is a cell";
+    for (int i = 0; i < 5; ++i)
+        f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5 * 16 + 12);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 2);
+    EXPECT_EQ(f.panel.WindowBase(), 32);
+    f.panel.m_nLcdCursor = 4790;
+    for (int i = 0; i < 10; ++i)
+        f.Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 4799);
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 4784);
+    // Key-hold Up jumps four lines with the line notice, restored by timer 18.
+    f.panel.m_bKeyHold = 1;
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 4784 - 64);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 295);
+    EXPECT_EQ(f.panel.WindowText()[3], "STOP LINE296    ");
+    EXPECT_EQ(f.host.timers[kTimerSavedScreen], 1000u);
+    f.panel.OnTimer(kTimerSavedScreen);
+    EXPECT_EQ(f.panel.m_bLcdSavedByTimer, 0);
+    EXPECT_EQ(f.panel.WindowText()[3], std::string(16, ' '));
+    f.panel.m_bKeyHold = 0;
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+}
+
+TEST(LadProgramPage, LinkGlyphToggleCycles) {
+    PanelFixture f;
+    Line(f.program, 0, "I01-I02-    \7Q01");
+    Line(f.program, 1, "I03-I04-        ");
+    f.panel.BuildLcdProgramLines();
+    f.panel.m_nLcdCursor = 16 + 3; // line 1, the first connector
+    f.panel.ToggleVerticalLinkGlyph();
+    EXPECT_EQ(f.panel.m_lcdCells[16 + 3], 774);
+    EXPECT_EQ(f.panel.m_lcdCells[3], 773);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+    EXPECT_EQ(f.panel.m_bLinkToggled, 1);
+    f.panel.ToggleVerticalLinkGlyph(); // 774: the link goes, the line stays
+    EXPECT_EQ(f.panel.m_lcdCells[16 + 3], 942);
+    EXPECT_EQ(f.panel.m_lcdCells[3], 942);
+    // On line 0 there is no line above: nothing changes.
+    f.panel.m_nLcdCursor = 3;
+    f.panel.ToggleVerticalLinkGlyph();
+    EXPECT_EQ(f.panel.m_lcdCells[3], 942);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A line keyed on the program page equals the one written by hand: I01, the inverted contact x02, a line, the
+// coil Q01; then a second line linked up to the first; a coil used twice is refused.
+TEST(LadProgramPage, ALadderKeyedOnThePanelEqualsOneByHand) {
+    PanelFixture f;
+    auto keys = [&](std::initializer_list<int> ks) {
+        for (int k : ks)
+            f.Press(k);
+    };
+    using namespace panel;
+    keys({kKeyBack, kKeyOk});
+    f.panel.OnTimer(kTimerProgramMessage);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    keys({kKeySelect, kKeyOk});                 // I01 in contact 0, the cursor on contact 1
+    EXPECT_EQ(f.panel.m_nLcdCursor, 4);
+    keys({kKeySelect, kKeyUp, kKeySelect});     // I01, X01, x01 (inverted)
+    keys({kKeyRight, kKeyRight, kKeyUp});       // the low digit: x02
+    keys({kKeyOk});                             // the cursor on contact 2
+    EXPECT_EQ(f.panel.m_nLcdCursor, 8);
+    keys({kKeySelect, kKeySelect, kKeySelect}); // I01, i01, a line
+    keys({kKeyOk});
+    EXPECT_EQ(f.panel.m_nLcdCursor, 12);
+    keys({kKeySelect, kKeyOk});                 // a new coil Q01
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_GT(f.host.modified, 0);
+
+    CLadProgram byHand;
+    const char line0[16] = {'I', '0', '1', '-', 'x', '0', '2', '-', '-', '-', '-', '-', 7, 'Q', '0', '1'};
+    std::memcpy(byHand.m_cells, line0, 16);
+    EXPECT_EQ(0, std::memcmp(f.program.m_cells, byHand.m_cells, sizeof byHand.m_cells));
+    EXPECT_EQ(0, std::memcmp(f.program.m_links, byHand.m_links, sizeof byHand.m_links));
+    EXPECT_EQ(f.panel.WindowText()[0].substr(0, 12), "I01-x02-----");
+
+    // Line 1: a contact I03 linked up at its connector.
+    f.panel.m_nLcdCursor = 16;
+    f.panel.TakeCursorGlyphForTest();
+    keys({kKeySelect, kKeyUp, kKeyUp, kKeyRight, kKeyRight, kKeyUp, kKeyUp, kKeyOk}); // Z01 then Z03
+    EXPECT_EQ(std::string(f.program.m_cells + 16, 4), std::string("Z03-", 4));
+    keys({kKeyLeft, kKeySelect});  // on the connector (cell 19): the link glyph toggles
+    EXPECT_EQ(f.panel.m_lcdCells[19], 774);
+    keys({kKeyRight});             // leaving it writes the link
+    EXPECT_EQ(f.program.m_links[18], 3);
+    EXPECT_EQ(f.program.m_cells[19], 13);
+    byHand.m_links[18] = 3;
+    const char line1[4] = {'Z', '0', '3', 13};
+    std::memcpy(byHand.m_cells + 16, line1, 4);
+    EXPECT_EQ(0, std::memcmp(f.program.m_cells, byHand.m_cells, sizeof byHand.m_cells));
+    EXPECT_EQ(0, std::memcmp(f.program.m_links, byHand.m_links, sizeof byHand.m_links));
+
+    // A second coil T01 where T01 is already used: refused with the notice, the program unchanged.
+    const char t01[4] = {7, 'T', '0', '1'};
+    std::memcpy(f.program.m_cells + 16 * 5 + 12, t01, 4);
+    std::memcpy(byHand.m_cells + 16 * 5 + 12, t01, 4);
+    f.panel.BuildLcdProgramLines();
+    f.panel.m_nLcdCursor = 16 * 2 + 13;
+    f.panel.TakeCursorGlyphForTest();
+    keys({kKeySelect});            // Q01
+    for (int i = 0; i < 4; ++i)
+        keys({kKeyUp});            // Y, M, N, T
+    EXPECT_EQ(f.panel.m_lcdCells[32 + 13], panel::GlyphFromChar('T'));
+    keys({kKeyOk});
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+    EXPECT_EQ(f.host.timers[kTimerProgramRestore], 1000u);
+    EXPECT_EQ(0, std::memcmp(f.program.m_cells, byHand.m_cells, sizeof byHand.m_cells));
+    f.panel.OnTimer(kTimerProgramRestore);
+    EXPECT_EQ(f.panel.m_lcdCells[32 + 13], panel::GlyphFromChar('T')) << "the typed coil comes back";
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+struct UndoHost : RecordingPanelHost {
+    void TakeUndoSnapshot() override { ++undoSteps; }
+    int undoSteps = 0;
+};
+
+TEST(LadProgramPage, DeleteClearsCellsAndLinesWithAnUndoStep) {
+    CLadProgram program;
+    UndoHost host;
+    CLadPanel panel(program, host);
+    panel.LayoutPanel(1, 0, 0);
+    Line(program, 0, "I01-I02_    \7Q01");
+    Line(program, 1, "I03|        \7Q02");
+    Line(program, 2, "I04-        \7Q03");
+    program.m_links[16 + 2] = 3;
+    panel.m_nPanelLevel = 2, panel.m_nPanelMenu = 1, panel.m_nPanelEditMode = 0;
+    panel.BuildLcdProgramLines();
+
+    // Delete on the connector of line 0 (column 3) holding a link mark (5): it settles to no connector,
+    // reading no neighbour to its left and no line above (nothing before the planes).
+    program.m_cells[3] = 5;
+    panel.m_nLcdCursor = 3;
+    panel.TakeCursorGlyphForTest();
+    panel.OnPanelDelKey();
+    EXPECT_EQ(program.m_cells[3], 0);
+    // Delete on a contact: the cell goes blank and its connector's line with it.
+    panel.m_nLcdCursor = 4;
+    panel.TakeCursorGlyphForTest();
+    panel.OnPanelDelKey();
+    EXPECT_EQ(std::string(program.m_cells + 4, 3), "   ");
+    EXPECT_GT(host.modified, 0);
+    // The third character of a contact below line 0: nothing.
+    panel.m_nLcdCursor = 16 + 2;
+    panel.OnPanelDelKey();
+    EXPECT_EQ(program.m_cells[16 + 2], '3');
+
+    // Key-hold Delete asks; OK deletes line 1 and takes an undo step.
+    panel.m_nLcdCursor = 16;
+    panel.m_bKeyHold = 1;
+    panel.OnPanelDelKey();
+    EXPECT_EQ(panel.m_nPanelEditMode, 88);
+    EXPECT_EQ(panel.WindowText()[2], "DEL LINE 002    ");
+    panel.OnPanelOkKey();
+    EXPECT_EQ(std::string(program.m_cells + 16, 4), "I04-");
+    EXPECT_EQ(program.m_links[16 + 2], 0);
+    EXPECT_EQ(host.undoSteps, 1);
+    // Key-hold OK inserts a blank line above the cursor's (the last line is empty).
+    panel.m_bKeyHold = 1;
+    panel.OnPanelOkKey();
+    EXPECT_EQ(program.m_cells[16], ' ');
+    EXPECT_EQ(program.m_cells[16 + 3], 0);
+    EXPECT_EQ(std::string(program.m_cells + 32, 4), "I04-");
+    EXPECT_EQ(host.undoSteps, 2);
+}
+
+} // namespace
+} // namespace lad::test
