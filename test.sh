@@ -5,6 +5,9 @@
 # races, lock-order inversions); CTest passes tools/tsan.supp through TSAN_OPTIONS. To run one test program of
 # that tree by hand:
 #   TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp second_deadlock_stack=1" build-tsan/tests/test_platform_ui
+# A build tree test.sh configures for the first time (a clean clone, as CI has it) is the lean CI build
+# (QUARN_CI_BUILD in cmake/Quarn.cmake: no debug information, precompiled test headers); a tree configured before
+# keeps its choice. QUARN_CI_BUILD=0 or 1 decides it either way.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -25,6 +28,11 @@ case "${QUARN_SANITIZE:-0}" in
         exit 2
         ;;
 esac
+if [[ -n ${QUARN_CI_BUILD:-} ]]; then
+    opts+=(-DQUARN_CI_BUILD="$QUARN_CI_BUILD")
+elif [[ ! -f $build/CMakeCache.txt ]]; then
+    opts+=(-DQUARN_CI_BUILD=ON)
+fi
 cmake -S . -B "$build" -G Ninja "${opts[@]}"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -41,6 +41,27 @@ if(QUARN_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# QUARN_CI_BUILD: the build CI makes of a clean clone (test.sh turns it on in a tree it configures first). It
+# leaves out what only a developer at a debugger needs, for build time: no debug information in the optimised
+# build (line tables only, -g1, in the sanitizer builds, for their reports); the test programs' own files
+# unoptimised (-O0: what they test, the libraries, stays -O2), with a precompiled header (GoogleTest, the standard
+# headers and the folder's support headers) where a test folder names its heavy support headers; lld where it is
+# installed. Developer trees keep full debug information and no precompiled headers (so ccache needs no extra
+# settings there); both build the same sources with the same warnings. Unity batches were tried and left out:
+# files of one folder share helper names in their anonymous namespaces. docs/build-times.md has the figures.
+option(QUARN_CI_BUILD "Build as CI does: no debug information, test files -O0 with precompiled headers, lld" OFF)
+if(QUARN_CI_BUILD)
+    foreach(lang C CXX)
+        set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
+        set(CMAKE_${lang}_FLAGS_DEBUG "-g1")
+    endforeach()
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld QUARN_HAVE_LLD)
+    if(QUARN_HAVE_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endif()
+
 # quarn_library(<target> [DEPS <targets>...])
 # A static library of every .cpp in the calling folder; the project root is the include root, so headers are
 # included as "platform/core/String.h".
@@ -72,12 +93,13 @@ function(quarn_program target output)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# quarn_test(<target> [DEPS <targets>...])
-# One GoogleTest executable from every .cpp of the calling tests folder, run by CTest. Tests find the program
-# folder and the source tree through QUARN_BIN_DIR and QUARN_SOURCE_DIR, and write artefacts under the build tree
-# (QUARN_ARTEFACT_DIR).
+# quarn_test(<target> [DEPS <targets>...] [PCH <headers of the folder>...])
+# One GoogleTest executable from every .cpp of the calling tests folder, run by CTest. PCH names the folder's
+# support headers most of its files include; with QUARN_CI_BUILD they make the program's precompiled header. Tests
+# find the program folder and the source tree through QUARN_BIN_DIR and QUARN_SOURCE_DIR, and write artefacts under
+# the build tree (QUARN_ARTEFACT_DIR).
 function(quarn_test target)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PCH" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/bench_[^/]*\\.cpp$")
     if(NOT sources)
@@ -93,6 +115,16 @@ function(quarn_test target)
         QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QUARN_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
+    if(QUARN_CI_BUILD)
+        target_compile_options(${target} PRIVATE -O0)
+        # A precompiled header costs 14-17 s of CPU to build; it pays only where many files include heavy
+        # headers (the shell's and the view's), so only the folders that name theirs get one.
+        if(ARG_PCH)
+            list(TRANSFORM ARG_PCH PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+            target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstring>
+                <filesystem> <functional> <map> <memory> <string> <vector> ${ARG_PCH})
+        endif()
+    endif()
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
     set_tests_properties(${target} PROPERTIES TIMEOUT 600)
     if(QUARN_TEST_ENVIRONMENT)

@@ -3,7 +3,9 @@
 # tree of their own, pinned to two cores as a two-core CI machine has them. Prints the wall time and the CPU time
 # (user + sys, which depends much less on what else the machine runs) of each. Every compile and link also logs
 # its own CPU time (<dir>.cpu.log: user, sys, wall, output), so the costliest files show; the logs (with
-# ctest's time per test program) stay beside the tree.
+# ctest's time per test program) stay beside the tree. The tree is configured as test.sh configures a clean clone
+# (QUARN_CI_BUILD=ON; QUARN_CI_BUILD=0 in the environment measures a developer's tree instead); the build keeps
+# going past a failed step (-k 0), so a run still tells what every step costs.
 #   tools/ci-budget.sh [build dir, default build-ci-budget] [cores, default 0,1; "-" runs unpinned] [jobs, default 2]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +18,8 @@ export CCACHE_DISABLE=1
 export QUARN_CPU_LOG=$(realpath -m "$dir.cpu.log")
 rm -rf "$dir" "$QUARN_CPU_LOG"
 launcher=$PWD/tools/cpu-time-launcher.sh
-cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" \
+cmake -S . -B "$dir" -G Ninja -DQUARN_CI_BUILD="${QUARN_CI_BUILD:-ON}" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" \
     -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" -DCMAKE_C_LINKER_LAUNCHER="$launcher" >"$dir.configure.log"
 
 # measure <name> <command>...: runs the command (pinned), its output in <dir>.<name>.log.
@@ -30,7 +33,7 @@ measure() {
     printf '%s: wall %.0f s, CPU %.0f s (user %.0f s, sys %.0f s), exit %d\n' "$name" \
         "$(bc <<<"$t1 - $t0")" "$(bc <<<"$user + $sys")" "$user" "$sys" "$rc"
 }
-measure build cmake --build "$dir" -j "$jobs"
+measure build cmake --build "$dir" -j "$jobs" -- -k 0
 awk '{n++; cpu += $1 + $2} END {printf "compiles and links: %d steps, CPU %.0f s\n", n, cpu}' "$QUARN_CPU_LOG"
 measure test ctest --test-dir "$dir" -j "$jobs"
 tail -3 "$dir.test.log"

@@ -192,6 +192,24 @@ CSheetClipboard& SharedSheetClipboard() {
     return s_clip;
 }
 
+namespace {
+CString& LastProjectFolder() {
+    static CString s_strFolder;
+    return s_strFolder;
+}
+} // namespace
+
+CString StartInProjectFolder(const CString& strName) {
+    const CString& strFolder = LastProjectFolder();
+    return strFolder.IsEmpty() ? strName : strFolder + "/" + strName;
+}
+
+void NoteProjectFolder(const CString& strPath) {
+    const int slash = std::max(strPath.ReverseFind('/'), strPath.ReverseFind('\\'));
+    if (slash > 0)
+        LastProjectFolder() = strPath.Left(slash);
+}
+
 int CLorvoPCApp::ExitInstance() {
     if (m_hResourceDll) {
         AfxFreeLibrary(m_hResourceDll);
@@ -233,10 +251,13 @@ void CLorvoPCApp::OnFileOpen() {
     strFilter.LoadString(IDS_OPEN_FILTER);
     // The default extension is the filter's last four characters without the last one: "gfb".
     const CString strExt = strFilter.GetLength() >= 4 ? strFilter.Right(4).Left(3) : CString("gfb");
-    CFileDialog dlg(TRUE, strExt, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+    const CString strStart = StartInProjectFolder("");
+    CFileDialog dlg(TRUE, strExt, strStart.IsEmpty() ? nullptr : (LPCTSTR)strStart,
+                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
     if (dlg.DoModal() != IDOK)
         return;
     const CString strPath = dlg.GetPathName();
+    NoteProjectFolder(strPath);
     if (CheckProjectPath(strPath) == ProjectPathCheck::BadExtension) {
         ShowWrongKindMessage();
         return;

@@ -23,6 +23,12 @@ public:
 // one of the process.
 CSheetClipboard& SharedSheetClipboard();
 
+// File Open and Save As start in the folder of the project last opened or saved under a name in this run (before
+// the first, where the file dialog starts by itself). StartInProjectFolder gives the dialog's initial name:
+// that folder, '/', strName; NoteProjectFolder takes the folder of a chosen path.
+CString StartInProjectFolder(const CString& strName);
+void NoteProjectFolder(const CString& strPath);
+
 class CLorvoPCApp : public CWinApp {
 public:
     CLorvoPCApp();

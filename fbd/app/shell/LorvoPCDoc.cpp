@@ -3,6 +3,7 @@
 
 #include "fbd/app/AppShell.h"
 #include "fbd/app/Globals.h"
+#include "fbd/app/shell/LorvoPCApp.h"
 #include "fbd/app/shell/LorvoPCView.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
@@ -190,10 +191,12 @@ BOOL CLorvoPCDoc::SaveToPath(LPCTSTR lpszPathName, BOOL bUnused) {
 BOOL CLorvoPCDoc::AskSavePath(CString& strPath) {
     CString strFilter;
     strFilter.LoadString(IDS_SAVE_FILTER);
-    CFileDialog dlg(FALSE, "gfb", GetTitle(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter, nullptr);
+    const CString strStart = StartInProjectFolder(GetTitle());
+    CFileDialog dlg(FALSE, "gfb", strStart, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter, nullptr);
     if (dlg.DoModal() != IDOK)
         return FALSE;
     strPath = dlg.GetPathName();
+    NoteProjectFolder(strPath);
     return TRUE;
 }
 

@@ -13,9 +13,13 @@
 #include "fbd/dialogs/HsiDlgs.h"
 #include "common/dialogs/RtcDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
+#include "fbd/blocks/AnalogBlocks.h"
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/SimpleBlocks.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace fbd {
 
@@ -454,6 +458,7 @@ void CLorvoPCView::OnSimulator() {
         // Which tool windows the user had open comes back with the next start.
         RecordToolWindows();
         m_simulator.Stop(m_session.m_bLinked != 0);
+        RestoreStoredAnalogValues();
         PutAwayToolWindows();
         // The sheet is back to editing with the selection tool.
         m_editor.m_nCurTool = 0;
@@ -472,6 +477,7 @@ void CLorvoPCView::OnSimulator() {
         m_simulator.m_nModelCode = ModelCodeOfDoc();
         // The data links exchange their bits through the switch panel's table.
         m_simulator.m_engine.m_pSwitchStates = m_pLinkValueWnd ? m_pLinkValueWnd->m_bState : nullptr;
+        KeepStoredAnalogValues();
         m_simulator.Start();
         SetStatusPane(2, "Run");
         BringBackToolWindows();
@@ -479,6 +485,28 @@ void CLorvoPCView::OnSimulator() {
     m_panel.ResetForMode();
     if (GetSafeHwnd())
         Invalidate(TRUE);
+}
+
+void CLorvoPCView::KeepStoredAnalogValues() {
+    m_keptAnalogTable.assign(std::begin(m_program.m_analogValues), std::end(m_program.m_analogValues));
+    m_keptAiValues.clear();
+    for (const CItemBase* p : m_program.m_blockList.m_blocks)
+        if (p && IsType(p->m_nType, BlockType::AnalogInput))
+            m_keptAiValues.emplace_back(p->m_strSymbol, static_cast<const CAinput*>(p)->m_fValue);
+}
+
+void CLorvoPCView::RestoreStoredAnalogValues() {
+    if (m_keptAnalogTable.size() == std::size(m_program.m_analogValues))
+        std::copy(m_keptAnalogTable.begin(), m_keptAnalogTable.end(), m_program.m_analogValues);
+    for (CItemBase* p : m_program.m_blockList.m_blocks)
+        if (p && IsType(p->m_nType, BlockType::AnalogInput))
+            for (const auto& [strSymbol, fValue] : m_keptAiValues)
+                if (strSymbol == p->m_strSymbol) {
+                    static_cast<CAinput*>(p)->m_fValue = fValue;
+                    break;
+                }
+    m_keptAiValues.clear();
+    m_keptAnalogTable.clear();
 }
 
 CWnd* CLorvoPCView::GetToolWindow(ToolWindow kind) const {

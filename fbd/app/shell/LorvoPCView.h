@@ -23,6 +23,7 @@
 #include "fbd/dialogs/InputPanelOwner.h"
 #include "fbd/dialogs/PageFormatDlg.h"
 #include "fbd/dialogs/SymbolTableDlg.h"
+#include "fbd/dialogs/TransferProgressDlg.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
 #include "fbd/view/editor/SheetEditor.h"
 
@@ -37,6 +38,7 @@
 #include "platform/ui/Ui.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CRtcDlg;
@@ -145,6 +147,12 @@ public:
     void RecordToolWindows();
     void PutAwayToolWindows();
     void BringBackToolWindows();
+    // The analog input values the project stores (each Ai block's value and the view's analog table) are
+    // kept when the simulation starts and put back when it stops: simulated values are not the project's.
+    void KeepStoredAnalogValues();
+    void RestoreStoredAnalogValues();
+    std::vector<std::pair<CString, float>> m_keptAiValues;
+    std::vector<float> m_keptAnalogTable;
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
     void RebuildPanelGlyphs() override { m_panel.BuildGlyphMap(); }
 
@@ -338,7 +346,7 @@ public:
     CInputStatusDlg* m_pIoStatusPanel = nullptr;
     CHsiModeDlg* m_pHsInputDlg = nullptr;
     CAnalogInputPanelDlg* m_pAnalogInDlg = nullptr;
-    CDialog* m_pProgressDlg = nullptr;
+    CTransferProgressDlg* m_pProgressDlg = nullptr;
     CTempInputPanelDlg* m_pWnd34002 = nullptr; // temperature input panel
     CDC* m_pSheetDC = nullptr;
     CBitmap* m_pSheetBitmap = nullptr;

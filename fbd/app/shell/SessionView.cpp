@@ -15,14 +15,6 @@
 
 namespace fbd {
 
-namespace {
-
-constexpr UINT IDD_TRANSFER_PROGRESS = 755;
-constexpr int IDC_PROGRESS_CAPTION = 1281;
-constexpr int IDC_PROGRESS_BAR = 1282;
-
-} // namespace
-
 // Online > Link Com Port (Ctrl+L): the link settings dialog opens the port, then LinkOpenedPort.
 void CLorvoPCView::OnLinkComPort() {
     if (m_simulator.m_bSimulation)
@@ -92,8 +84,8 @@ void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int
     if (!GetSafeHwnd())
         return;
     if (m_pProgressDlg == nullptr) {
-        m_pProgressDlg = new CDialog(IDD_TRANSFER_PROGRESS);
-        m_pProgressDlg->Create(IDD_TRANSFER_PROGRESS, nullptr);
+        m_pProgressDlg = new CTransferProgressDlg;
+        m_pProgressDlg->CreateHidden();
     }
     if (!m_pProgressDlg->GetSafeHwnd())
         return;
@@ -108,9 +100,7 @@ void CLorvoPCView::ShowTransferProgress(const CString& strCaption, int nPos, int
         m_pProgressDlg->MoveWindow(x, y, own.Width(), own.Height());
         m_pProgressDlg->ShowWindow(SW_SHOW);
     }
-    m_pProgressDlg->SetDlgItemText(IDC_PROGRESS_CAPTION, strCaption);
-    m_pProgressDlg->SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, nRange));
-    m_pProgressDlg->SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETPOS, (WPARAM)nPos, 0);
+    m_pProgressDlg->SetProgress(strCaption, nPos, nRange);
 }
 
 void CLorvoPCView::ShowNotice(const CString& strText) {

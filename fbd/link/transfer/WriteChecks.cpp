@@ -1,5 +1,6 @@
 #include "fbd/link/transfer/WriteChecks.h"
 
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 
 namespace fbd::transfer {
@@ -71,12 +72,12 @@ int CheckFirmwareFeatures(const CFbdProgramData& program, double fVersion) {
     for (const CItemBase* b : program.m_blockList.m_blocks) {
         if (b == nullptr)
             continue;
-        if (b->m_nType == 22) {
+        if (IsType(b->m_nType, BlockType::Rtc)) {
             if (const auto* r = dynamic_cast<const CRTC*>(b); r && r->m_nMode == 3)
                 flags |= 4;
-        } else if (fVersion < 1.7 && b->m_nType == 32) {
+        } else if (fVersion < 1.7 && IsType(b->m_nType, BlockType::Z)) {
             flags |= 2;
-        } else if (fVersion < 1.7 && (b->m_nType == 33 || b->m_nType == 37)) {
+        } else if (fVersion < 1.7 && IsTypeIn(b->m_nType, {BlockType::AnalogValue, BlockType::TempInput})) {
             flags |= 1;
         }
     }
@@ -97,11 +98,14 @@ CString CheckFirmware20Limits(const CFbdProgramData& program) {
     for (const CItemBase* b : program.m_blockList.m_blocks) {
         if (b == nullptr)
             continue;
-        if (const auto* t = dynamic_cast<const CTimer*>(b); t && b->m_nType == 20 && t->m_nMode == 7)
+        if (const auto* t = dynamic_cast<const CTimer*>(b);
+            t && IsType(b->m_nType, BlockType::Timer) && t->m_nMode == 7)
             return Named(IDS_FW20_TIMER, *b);
-        if (const auto* r = dynamic_cast<const CRTC*>(b); r && b->m_nType == 22 && r->m_nMode == 4)
+        if (const auto* r = dynamic_cast<const CRTC*>(b);
+            r && IsType(b->m_nType, BlockType::Rtc) && r->m_nMode == 4)
             return Named(IDS_FW20_RTC, *b);
-        if (const auto* c = dynamic_cast<const CAnalogCompare*>(b); c && b->m_nType == 23 && c->m_nMode == 5)
+        if (const auto* c = dynamic_cast<const CAnalogCompare*>(b);
+            c && IsType(b->m_nType, BlockType::Comparator) && c->m_nMode == 5)
             return Named(IDS_FW20_COMPARE, *b);
     }
     return CString();
@@ -124,20 +128,20 @@ CString CheckFirmware26Limits(const CFbdProgramData& program) {
             if (digits && n > 99)
                 return Named(IDS_FW26_BLOCK_NO, *b);
         }
-        switch (b->m_nType) {
-            case 8:
+        switch (static_cast<BlockType>(b->m_nType)) {
+            case BlockType::Marker:
                 if (HexNumberOf(name) > 15)
                     return Plain(IDS_FW26_M);
                 break;
-            case 9:
+            case BlockType::NMarker:
                 if (HexNumberOf(name) > 15)
                     return Plain(IDS_FW26_N);
                 break;
-            case 10:
+            case BlockType::Hmi:
                 if (HexNumberOf(name) > 15)
                     return Plain(IDS_FW26_H);
                 break;
-            case 11: {
+            case BlockType::Pwm: {
                 if (HexNumberOf(name) > 1)
                     return Plain(IDS_FW26_PWM_NO);
                 if (const auto* p = dynamic_cast<const CPWM*>(b)) {
@@ -149,16 +153,16 @@ CString CheckFirmware26Limits(const CFbdProgramData& program) {
                 }
                 break;
             }
-            case 12:
+            case BlockType::Shift:
                 if (const auto* s = dynamic_cast<const CShift*>(b); s && s->m_nParam[0] > 1)
                     return Plain(IDS_FW26_SHIFT);
                 break;
-            case 20:
+            case BlockType::Timer:
                 if (const auto* t = dynamic_cast<const CTimer*>(b))
                     if (t->m_nTimerNo > (t->m_nMode == 6 ? 14 : 15))
                         return Named(IDS_FW26_TIMER_NO, *b);
                 break;
-            case 21:
+            case BlockType::Counter:
                 if (const auto* c = dynamic_cast<const CCounter*>(b)) {
                     if (c->m_nMode == 8)
                         return Named(IDS_FW26_COUNTER_MODE, *b);
@@ -166,11 +170,11 @@ CString CheckFirmware26Limits(const CFbdProgramData& program) {
                         return Named(IDS_FW26_COUNTER_NO, *b);
                 }
                 break;
-            case 22:
+            case BlockType::Rtc:
                 if (const auto* r = dynamic_cast<const CRTC*>(b); r && r->m_nRtcNo > 15)
                     return Named(IDS_FW26_RTC_NO, *b);
                 break;
-            case 23:
+            case BlockType::Comparator:
                 if (const auto* c = dynamic_cast<const CAnalogCompare*>(b)) {
                     if (c->m_nBlockNo > 15)
                         return Named(IDS_FW26_COMPARE_NO, *b);
@@ -178,14 +182,14 @@ CString CheckFirmware26Limits(const CFbdProgramData& program) {
                         return Named(IDS_FW26_COMPARE_MODE, *b);
                 }
                 break;
-            case 37:
-            case 38:
-            case 39:
-            case 50:
-            case 51:
-            case 52:
-            case 53:
-            case 54:
+            case BlockType::TempInput:
+            case BlockType::AnalogOutput:
+            case BlockType::DataRegister:
+            case BlockType::AddSub:
+            case BlockType::MulDiv:
+            case BlockType::Pid:
+            case BlockType::Mx:
+            case BlockType::Ar:
                 return Named(IDS_FW26_KIND, *b);
             default:
                 break;
@@ -198,15 +202,18 @@ CString CheckArMuLimits(const CFbdProgramData& program, double fVersion) {
     CString s;
     if (fVersion < 3.21)
         for (const CItemBase* b : program.m_blockList.m_blocks)
-            if (const auto* ar = dynamic_cast<const CAR*>(b); ar && b->m_nType == 54 && ar->m_nMode == 2) {
+            if (const auto* ar = dynamic_cast<const CAR*>(b);
+                ar && IsType(b->m_nType, BlockType::Ar) && ar->m_nMode == 2) {
                 s.Format(IDS_AR_MU_MODE, b->m_strSymbol.GetString(), "AR", ar->m_nBlockNo, 2);
                 return s;
             }
     if (fVersion >= 3.81)
         return s;
     for (const CItemBase* b : program.m_blockList.m_blocks)
-        if (const auto* mu = dynamic_cast<const CMU*>(b); mu && b->m_nType == 57 && mu->m_nMode == 6) {
-            s.Format(IDS_AR_MU_MODE, b->m_strSymbol.GetString(), "MU", mu->m_nMuNo, 6);
+        if (const auto* mu = dynamic_cast<const CMU*>(b);
+            mu && IsType(b->m_nType, BlockType::Mu) && mu->m_nMode == 6) {
+            s.Format(IDS_AR_MU_MODE, b->m_strSymbol.GetString(), "MU", mu->m_nSlaveId,
+                     6); // the first parameter
             return s;
         }
     return s;

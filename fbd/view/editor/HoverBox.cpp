@@ -51,67 +51,29 @@ int CaptionMode(const CItemBase& b) {
 } // namespace
 
 const char* HoverKindName(int nType) {
-    switch (nType) {
-        case 2: return "Input";
-        case 3: return "Analog Input";
-        case 4: return "1KHz Input";
-        case 5: return "Output";
-        case 6: return "X Input";
-        case 7: return "Y Output";
-        case 8: return "Marker";
-        case 9: return "N marker";
-        case 10: return "HMI";
-        case 11: return "PWM";
-        case 12: return "Shift";
-        case 13: return "Link";
-        case 14: return "High";
-        case 15: return "Low";
-        case 16: return "Pulse";
-        case 17: return "RS Trigger";
-        case 18: return "D";
-        case 19: return "d";
-        case 20: return "Timer";
-        case 21: return "Counter";
-        case 22: return "RTC";
-        case 23: return "Analog";
-        case 24: return "AND";
-        case 25: return "AND(Edge)";
-        case 26: return "NAND";
-        case 27: return "NAND(Edge)";
-        case 28: return "OR";
-        case 29: return "NOR";
-        case 30: return "XOR";
-        case 31: return "NOT";
-        case 32: return "Z Input";
-        case 33: return "V Input";
-        case 36: return nullptr; // the split point
-        case 37: return "AT Input";
-        case 38: return "AQ Output";
-        case 39: return "DR";
-        case 50: return "AS";
-        case 51: return "MD";
-        case 52: return "PID";
-        case 53: return "MX";
-        case 54: return "AR";
-        case 57: return "MU";
-        case 58: return "BL";
-        default: return "New";
-    }
+    // The kinds table's name; the split point (an empty name) has no box, a code without a row is "New".
+    const BlockKind* kind = FindBlockKind(nType);
+    if (kind == nullptr)
+        return "New";
+    return *kind->name != '\0' ? kind->name : nullptr;
 }
 
 CString PinHoverCaption(int t, int m, const CString& strPinNo) {
     const int n = std::atoi(strPinNo.GetString());
-    switch (t) {
-        case 5: case 7: case 8: case 9: case 16: case 18: case 19: case 38: case 58:
-        case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31:
+    switch (static_cast<BlockType>(t)) {
+        case BlockType::Output: case BlockType::YOutput: case BlockType::Marker: case BlockType::NMarker:
+        case BlockType::Pulse: case BlockType::Dif: case BlockType::Ddif: case BlockType::AnalogOutput:
+        case BlockType::Boolean:
+        case BlockType::And: case BlockType::AndEdge: case BlockType::Nand: case BlockType::NandEdge:
+        case BlockType::Or: case BlockType::Nor: case BlockType::Xor: case BlockType::Not:
             return strPinNo;
-        case 10: case 13: case 22: case 57:
+        case BlockType::Hmi: case BlockType::DataLink: case BlockType::Rtc: case BlockType::Mu:
             return Str(IDS_PIN_ENABLE);
-        case 17:
+        case BlockType::RsTrigger:
             return Str(n == 1 ? IDS_PIN_SET : IDS_PIN_RESET);
-        case 39:
+        case BlockType::DataRegister:
             return Str(n == 1 ? IDS_PIN_ENABLE : IDS_PIN_PARAM);
-        case 11:
+        case BlockType::Pwm:
             switch (n) {
                 case 1: return Str(IDS_PIN_ENABLE);
                 case 2: return Str(IDS_PIN_SELECT, "1");
@@ -119,11 +81,11 @@ CString PinHoverCaption(int t, int m, const CString& strPinNo) {
                 case 4: return Str(IDS_PIN_SELECT, "3");
                 default: return CString();
             }
-        case 12:
+        case BlockType::Shift:
             if (n == 1)
                 return Str(IDS_PIN_ENABLE);
             return n == 2 ? Str(IDS_PIN_PULSE) : CString();
-        case 20:
+        case BlockType::Timer:
             switch (n) {
                 case 1: return Str(m == 6 ? IDS_PIN_TRIGGER : IDS_PIN_ENABLE);
                 case 2:
@@ -133,7 +95,7 @@ CString PinHoverCaption(int t, int m, const CString& strPinNo) {
                 case 3: return m == 6 ? Str(IDS_PIN_PARAM, "2") : Str(IDS_PIN_PARAM);
                 default: return CString();
             }
-        case 21:
+        case BlockType::Counter:
             if (m == 7) {
                 switch (n) {
                     case 1: return Str(IDS_PIN_COUNT);
@@ -155,7 +117,7 @@ CString PinHoverCaption(int t, int m, const CString& strPinNo) {
                 case 4: return Str(IDS_PIN_PARAM);
                 default: return CString();
             }
-        case 23:
+        case BlockType::Comparator:
             switch (n) {
                 case 1: return Str(IDS_PIN_ENABLE);
                 case 2: return "Ax";
@@ -163,23 +125,23 @@ CString PinHoverCaption(int t, int m, const CString& strPinNo) {
                 case 4: return Str(IDS_PIN_PARAM);
                 default: return CString();
             }
-        case 50: case 51: {
+        case BlockType::AddSub: case BlockType::MulDiv: {
             static const char* const names[] = {"V1", "V2", "V3"};
             if (n == 1)
                 return Str(IDS_PIN_ENABLE);
             return n >= 2 && n <= 4 ? CString(names[n - 2]) : CString();
         }
-        case 52:
+        case BlockType::Pid:
             if (n == 1)
                 return Str(IDS_PIN_ENABLE);
             return n >= 2 && n <= 7 ? Str(IDS_PID_FIRST + (UINT)(n - 2)) : CString();
-        case 53: {
+        case BlockType::Mx: {
             static const char* const names[] = {"S1", "S2", "V1", "V2", "V3", "V4"};
             if (n == 1)
                 return Str(IDS_PIN_ENABLE);
             return n >= 2 && n <= 7 ? CString(names[n - 2]) : CString();
         }
-        case 54:
+        case BlockType::Ar:
             if (m == 1) {
                 switch (n) {
                     case 1: return Str(IDS_PIN_ENABLE);
@@ -238,7 +200,8 @@ void DrawHoverLabel(CDC* pDC, const BlockList& blocks, int nItem, int nScrollX, 
     const char* pszName = HoverKindName(b->m_nType);
     if (pszName == nullptr)
         return;
-    const bool tall = b->m_nType == 52 || b->m_nType == 53 || b->m_nType == 54;
+    const bool tall = IsType(b->m_nType, BlockType::Pid) || IsType(b->m_nType, BlockType::Mx) ||
+                      IsType(b->m_nType, BlockType::Ar);
     const int x = (int)(fZoom * (float)b->m_ptPos.x - (float)nScrollX + (float)nOffX);
     const int y = (int)(fZoom * (float)(b->m_ptPos.y + (tall ? 110 : 50)) - (float)nScrollY + (float)nOffY);
     DrawHoverBox(pDC, x, y, pszName, fZoom);

@@ -2,6 +2,7 @@
 #include "fbd/view/hmi/HmiEditModel.h"
 
 #include "fbd/app/ModelTypeRec.h"
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>
@@ -39,14 +40,14 @@ int CompareCaption(int nMode) {
 }
 
 int ModeOf(const CItemBase& b) {
-    switch (b.m_nType) {
-        case 20:
+    switch (static_cast<BlockType>(b.m_nType)) {
+        case BlockType::Timer:
             return static_cast<const CTimer&>(b).m_nMode;
-        case 21:
+        case BlockType::Counter:
             return static_cast<const CCounter&>(b).m_nMode;
-        case 22:
+        case BlockType::Rtc:
             return static_cast<const CRTC&>(b).m_nMode;
-        case 23:
+        case BlockType::Comparator:
             return static_cast<const CAnalogCompare&>(b).m_nMode;
         default:
             return -1;
@@ -138,17 +139,17 @@ CString CHmiEditModel::BlockItemText(int nItem) const {
     if (p == nullptr)
         return CString();
     int caption = 0;
-    switch (p->m_nType) {
-        case 20:
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Timer:
             caption = TimerCaption(ModeOf(*p));
             break;
-        case 21:
+        case BlockType::Counter:
             caption = CounterCaption(ModeOf(*p));
             break;
-        case 22:
+        case BlockType::Rtc:
             caption = RtcCaption(ModeOf(*p));
             break;
-        case 23:
+        case BlockType::Comparator:
             caption = CompareCaption(ModeOf(*p));
             break;
         default:
@@ -162,30 +163,30 @@ int CHmiEditModel::BlockItemImage(int nItem) const {
     if (p == nullptr)
         return 0;
     const int mode = ModeOf(*p);
-    switch (p->m_nType) {
-        case 2:
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Input:
             return 9;
-        case 6:
+        case BlockType::XInput:
             return 17;
-        case 8:
+        case BlockType::Marker:
             return 13;
-        case 9:
+        case BlockType::NMarker:
             return 14;
-        case 32:
+        case BlockType::Z:
             return 31;
-        case 20:
+        case BlockType::Timer:
             return mode == 1 || mode == 2 || mode == 5 ? 1 : 0;
-        case 21:
+        case BlockType::Counter:
             return mode == 7 || mode == 8 ? 3 : 2;
-        case 22:
+        case BlockType::Rtc:
             return 4;
-        case 23:
+        case BlockType::Comparator:
             return mode >= 0 && mode <= 2 ? 6 : 5;
-        case 37:
+        case BlockType::TempInput:
             return 39;
-        case 38:
+        case BlockType::AnalogOutput:
             return 40;
-        case 39:
+        case BlockType::DataRegister:
             return 38;
         default:
             return 0;
@@ -200,19 +201,22 @@ std::vector<CString> CHmiEditModel::FieldChoices(int nItem) const {
     const CString unit = ResourceText(62302);
     auto add = [&](UINT id, bool bUnit = false) { c.push_back(ResourceText(id) + (bUnit ? unit : CString())); };
     const int m = ModeOf(*p) + 1;
-    switch (p->m_nType) {
-        case 2:
-        case 6:
-        case 8:
-        case 9:
-        case 32: {
-            const UINT id = p->m_nType == 2 ? 62227 : p->m_nType == 6 ? 62228 : p->m_nType == 8 ? 62230
-                            : p->m_nType == 9 ? 62229 : 62259;
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Input:
+        case BlockType::XInput:
+        case BlockType::Marker:
+        case BlockType::NMarker:
+        case BlockType::Z: {
+            const UINT id = IsType(p->m_nType, BlockType::Input)     ? 62227
+                            : IsType(p->m_nType, BlockType::XInput)  ? 62228
+                            : IsType(p->m_nType, BlockType::Marker)  ? 62230
+                            : IsType(p->m_nType, BlockType::NMarker) ? 62229
+                                                                     : 62259;
             add(id);
             add(id, true);
             break;
         }
-        case 20:
+        case BlockType::Timer:
             if (m >= 1 && m <= 6) {
                 add(62209);
                 add(m <= 2 ? 62220 : m <= 4 ? 62221 : 62222);
@@ -226,7 +230,7 @@ std::vector<CString> CHmiEditModel::FieldChoices(int nItem) const {
                 add(62256);
             }
             break;
-        case 21:
+        case BlockType::Counter:
             if (m == 8) {
                 add(62209);
                 add(62212);
@@ -239,20 +243,20 @@ std::vector<CString> CHmiEditModel::FieldChoices(int nItem) const {
                 add(62254);
             }
             break;
-        case 22:
+        case BlockType::Rtc:
             if (m != 5) {
                 add(62226);
                 add(62209);
             }
             break;
-        case 23:
+        case BlockType::Comparator:
             break; // below
-        case 37:
+        case BlockType::TempInput:
             add(62209);
             add(62254);
             break;
-        case 38:
-        case 39:
+        case BlockType::AnalogOutput:
+        case BlockType::DataRegister:
             add(62209);
             add(62257);
             add(62254);
@@ -260,7 +264,7 @@ std::vector<CString> CHmiEditModel::FieldChoices(int nItem) const {
         default:
             break;
     }
-    if (p->m_nType == 23 && m != 6) {
+    if (IsType(p->m_nType, BlockType::Comparator) && m != 6) {
         // "A1" .. "A8", then Ax, (Ay), Ref and "A1" .. "A8" with the unit.
         c.clear();
         CString a;
@@ -284,6 +288,15 @@ std::vector<CString> CHmiEditModel::FieldChoices(int nItem) const {
     return c;
 }
 
+void CHmiEditModel::ListHmiBlocks() {
+    m_hmiBlocks.clear();
+    for (int n = 1; n <= kHmiScreenCount; ++n) {
+        const int b = FindBlockByName(HmiBlockName(n));
+        if (b >= 0)
+            m_hmiBlocks.push_back(b);
+    }
+}
+
 void CHmiEditModel::Open(const CharPalette& palette, const CString& strBrandWord, const BYTE* userGlyphs) {
     m_palette = palette;
     BuildTableCodes(m_tableCodes, strBrandWord);
@@ -291,12 +304,7 @@ void CHmiEditModel::Open(const CharPalette& palette, const CString& strBrandWord
     CollectDisplayableBlocks();
     FillBlockItems();
     m_screens.assign(kHmiScreenCount, HmiEditScreen());
-    m_hmiBlocks.clear();
-    for (int n = 1; n <= kHmiScreenCount; ++n) {
-        const int b = FindBlockByName(HmiBlockName(n));
-        if (b >= 0)
-            m_hmiBlocks.push_back(b);
-    }
+    ListHmiBlocks();
     for (size_t j = 0; j < m_hmiBlocks.size(); ++j) {
         const auto* h = dynamic_cast<const CHMI*>(m_access.pBlocks->m_blocks[(size_t)m_hmiBlocks[j]]);
         if (h != nullptr)
@@ -396,7 +404,7 @@ int CHmiEditModel::FieldWidthAt(int nCell) const {
                 return 6;
             const int n = HmiHexValue((char)s.m_codes[nCell + 2]) * 16 + HmiHexValue((char)s.m_codes[nCell + 3]);
             for (size_t i = 0; i < m_blockItems.size(); ++i) {
-                if (m_blockItems[i].m_nType != 21)
+                if (!IsType(m_blockItems[i].m_nType, BlockType::Counter))
                     continue;
                 const auto* c = dynamic_cast<const CCounter*>(BlockOfItem((int)i));
                 if (c != nullptr && c->m_nCounterNo == n)
@@ -1113,33 +1121,33 @@ bool CHmiEditModel::InsertBlockRow(int nItem, int nChoice) {
         m_nCursor = ColumnOf(m_nCursor);
     const int rowStart = RowOf(m_nCursor) * kScreenColumns;
     const HmiEditScreen before = Cur();
-    switch (p->m_nType) {
-        case 2:
-        case 6:
-        case 8:
-        case 9:
-        case 32:
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::Input:
+        case BlockType::XInput:
+        case BlockType::Marker:
+        case BlockType::NMarker:
+        case BlockType::Z:
             PutBitOperandField(*p, rowStart, nChoice);
             break;
-        case 20:
+        case BlockType::Timer:
             PutTimerField(*p, rowStart, nChoice);
             break;
-        case 21:
+        case BlockType::Counter:
             PutCounterField(*p, rowStart, nChoice);
             break;
-        case 22:
+        case BlockType::Rtc:
             PutClockSwitchField(*p, rowStart, nChoice);
             break;
-        case 23:
+        case BlockType::Comparator:
             PutComparatorField(*p, rowStart, nChoice);
             break;
-        case 37:
+        case BlockType::TempInput:
             PutAtField(*p, rowStart, nChoice);
             break;
-        case 38:
+        case BlockType::AnalogOutput:
             PutAqField(*p, rowStart, nChoice);
             break;
-        case 39:
+        case BlockType::DataRegister:
             PutDataRegisterField(*p, rowStart, nChoice);
             break;
         default:
@@ -1222,14 +1230,15 @@ bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice) const {
             const CItemBase* b = BlockOfItem(i);
             if (b == nullptr)
                 continue;
-            if (letter == 'T' && b->m_nType == 20 && d < 5) {
+            if (letter == 'T' && IsType(b->m_nType, BlockType::Timer) && d < 5) {
                 const auto& t = static_cast<const CTimer&>(*b);
                 if (t.m_nTimerNo == n || (t.m_nMode == 6 && t.m_nTimerNo2 == n)) {
                     nItem = i, nChoice = t.m_nTimerNo == n ? 0 : 1;
                     return true;
                 }
             }
-            if (letter == 'C' && b->m_nType == 21 && static_cast<const CCounter&>(*b).m_nCounterNo == n) {
+            if (letter == 'C' && IsType(b->m_nType, BlockType::Counter) &&
+                static_cast<const CCounter&>(*b).m_nCounterNo == n) {
                 if (d < (static_cast<const CCounter&>(*b).m_nMode == 7 ? 4 : 6)) {
                     nItem = i, nChoice = 0;
                     return true;

@@ -37,6 +37,8 @@ public:
 
     // ---- block list and field choices
     int FindBlockByName(const CString& strName) const;
+    // m_hmiBlocks rebuilt: the indexes of the diagram's blocks H01-H1F that exist, in number order.
+    void ListHmiBlocks();
     const CItemBase* BlockOfItem(int nItem) const;
     // The text of a block-list item: the symbol, and for timers, counters, clock switches and comparators a
     // blank and the caption of the mode.

@@ -2,6 +2,7 @@
 #include "fbd/view/hmi/HmiEditorDlg.h"
 
 #include "fbd/app/Globals.h"
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/BlockText.h"
 
 #include "common/dialogs/QuestionDlg.h"
@@ -518,7 +519,7 @@ void CHmiEditorDlg::OnOK() {
 void CHmiEditorDlg::OnClose() {
     bool bHasHmi = false;
     for (const CItemBase* p : m_model.m_access.pBlocks->m_blocks)
-        bHasHmi = bHasHmi || (p != nullptr && p->m_nType == 10);
+        bHasHmi = bHasHmi || (p != nullptr && IsType(p->m_nType, BlockType::Hmi));
     if (m_model.m_bModified && bHasHmi) {
         CYesNoCancelDlg question(this);
         question.m_strText = ResourceText(62240);

@@ -2,6 +2,7 @@
 #include "fbd/view/hmi/ParamList.h"
 
 #include "fbd/app/ModelTypeRec.h"
+#include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/blocks/BlockText.h"
 
@@ -277,13 +278,13 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
     e.strText = block.m_strSymbol;
     UINT nCaption = 0;
     bool bKnown = true;
-    switch (block.m_nType) {
-        case 4:
+    switch (static_cast<BlockType>(block.m_nType)) {
+        case BlockType::HsInput:
             e.nImage = 11;
             nCaption = 62144;
             r.m_strValue1 = Decimal(static_cast<const CHSInput&>(block).m_nInputValue);
             break;
-        case 11: {
+        case BlockType::Pwm: {
             const auto& p = static_cast<const CPWM&>(block);
             e.nImage = 20;
             nCaption = 61517;
@@ -296,7 +297,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             }
             break;
         }
-        case 12: {
+        case BlockType::Shift: {
             const auto& s = static_cast<const CShift&>(block);
             e.nImage = 30;
             nCaption = 62169;
@@ -304,7 +305,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             r.m_strShiftCount = Decimal(s.m_nParam[1]);
             break;
         }
-        case 13: {
+        case BlockType::DataLink: {
             // Direction, coil kind, first coil, start memory, bits.
             const int* p = static_cast<const CLink&>(block).m_nParam;
             e.nImage = 21;
@@ -316,7 +317,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             r.m_strLinkMemory = Decimal(p[3]);
             break;
         }
-        case 20: {
+        case BlockType::Timer: {
             const auto& t = static_cast<const CTimer&>(block);
             nCaption = 61557;
             ApplyMode(kTimerModes, t.m_nMode, block.m_strSymbol, e);
@@ -327,7 +328,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             r.m_strValue2 = TimerPresetText(t.m_fPreset2, t.m_nTimeBase2);
             break;
         }
-        case 21: {
+        case BlockType::Counter: {
             const auto& c = static_cast<const CCounter&>(block);
             nCaption = 61558;
             ApplyMode(kCounterModes, c.m_nMode, block.m_strSymbol, e);
@@ -338,7 +339,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             r.m_strLowerValue = Decimal(c.m_nLower);
             break;
         }
-        case 22: {
+        case BlockType::Rtc: {
             const auto& t = static_cast<const CRTC&>(block);
             nCaption = 61560;
             ApplyMode(kRtcModes, t.m_nMode, block.m_strSymbol, e);
@@ -352,29 +353,29 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             r.m_strRtcOffDate = Decimal(t.m_nOffMonth) + "." + Decimal(t.m_nOffDay);
             break;
         }
-        case 23: {
+        case BlockType::Comparator: {
             const auto& g = static_cast<const CAnalogCompare&>(block);
             nCaption = 61559;
             ApplyMode(kCompareModes, g.m_nMode, block.m_strSymbol, e);
             r.m_strValue1 = CutTwoDecimals(g.m_fRefValue);
             break;
         }
-        case 39:
+        case BlockType::DataRegister:
             e.nImage = 38;
             nCaption = 62356;
             r.m_strValue1 = Decimal(static_cast<const CDR&>(block).m_nPreset);
             break;
-        case 50:
-        case 51: {
+        case BlockType::AddSub:
+        case BlockType::MulDiv: {
             const auto& a = static_cast<const CArithBlock&>(block);
-            e.nImage = block.m_nType == 50 ? 33 : 34;
-            nCaption = block.m_nType == 50 ? 62374 : 62375;
+            e.nImage = IsType(block.m_nType, BlockType::AddSub) ? 33 : 34;
+            nCaption = IsType(block.m_nType, BlockType::AddSub) ? 62374 : 62375;
             r.m_strValue1 = Decimal(a.m_nPreValue1);
             r.m_strValue2 = Decimal(a.m_nPreValue2);
             r.m_strValue3 = Decimal(a.m_nPreValue3);
             break;
         }
-        case 52: {
+        case BlockType::Pid: {
             // Parameters 1-6 (SV, PV, Ts, Kp, Ti, Td) go to the slots 5, 0, 4, 3, 2, 1.
             const auto& p = static_cast<const CPID&>(block);
             e.nImage = 35;
@@ -385,7 +386,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
                 r.m_strPid[slots[i]] = Decimal(values[i]);
             break;
         }
-        case 53: {
+        case BlockType::Mx: {
             const auto& m = static_cast<const CMX&>(block);
             e.nImage = 36;
             nCaption = 62377;
@@ -395,7 +396,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             r.m_strValue4 = Decimal(m.m_nPreset[3]);
             break;
         }
-        case 54: {
+        case BlockType::Ar: {
             // Levels 1-4, rate, ratio, offset.
             const auto& a = static_cast<const CAR&>(block);
             e.nImage = 37;
@@ -409,7 +410,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             r.m_strRamp[6] = Decimal(a.m_nOffset);
             break;
         }
-        case 57: {
+        case BlockType::Mu: {
             const auto& m = static_cast<const CMU&>(block);
             e.nImage = 41;
             nCaption = 62425;
@@ -417,7 +418,7 @@ ParamListEntry MakeParamEntry(const CItemBase& block, int nIndex) {
             r.m_strMuB = Hex(m.m_nSlaveId);
             break;
         }
-        case 58:
+        case BlockType::Boolean:
             e.nImage = 42;
             nCaption = 62426;
             r.m_strBoolValue = Hex(static_cast<const CBoolean&>(block).m_nTruthMask);
@@ -449,11 +450,11 @@ CString ParamDetailsText(const CParamRow& r) {
     auto line = [&](UINT nCaption, const CString& value) { lines.push_back(ResourceText(nCaption) + " " + value); };
     auto tight = [&](UINT nCaption, const CString& value) { lines.push_back(ResourceText(nCaption) + value); };
     int nIndent = 2;
-    switch (r.m_nType) {
-        case 4:
+    switch (static_cast<BlockType>(r.m_nType)) {
+        case BlockType::HsInput:
             tight(61467, r.m_strValue1);
             break;
-        case 11:
+        case BlockType::Pwm:
             line(62262, r.m_strMode);
             if (r.m_nMode == 1) {
                 const CString t = ResourceText(61538);
@@ -472,17 +473,17 @@ CString ParamDetailsText(const CParamRow& r) {
                 lines.push_back(r.m_strPwmOn[0] + "  " + r.m_strPwmOff[0]);
             }
             break;
-        case 12:
+        case BlockType::Shift:
             tight(62171, r.m_strShiftKind);
             tight(62170, r.m_strShiftCount);
             break;
-        case 13:
+        case BlockType::DataLink:
             tight(62262, r.m_strMode);
             tight(62142, r.m_strLinkBits);
             tight(62140, r.m_strLinkCoil);
             tight(62141, r.m_strLinkMemory);
             break;
-        case 20:
+        case BlockType::Timer:
             line(62262, r.m_strMode);
             if (r.m_nMode == 7) {
                 lines.push_back(ResourceText(61469));
@@ -497,7 +498,7 @@ CString ParamDetailsText(const CParamRow& r) {
                 nIndent = 1;
             }
             break;
-        case 21:
+        case BlockType::Counter:
             line(62262, r.m_strMode);
             if (r.m_nMode == 8) {
                 line(62136, r.m_strFixedTime);
@@ -508,7 +509,7 @@ CString ParamDetailsText(const CParamRow& r) {
             }
             nIndent = 0;
             break;
-        case 22:
+        case BlockType::Rtc:
             line(62262, r.m_strMode);
             if (r.m_nMode == 3) {
                 line(62205, r.m_strRtcYears);
@@ -521,22 +522,22 @@ CString ParamDetailsText(const CParamRow& r) {
             }
             nIndent = 0;
             break;
-        case 23:
+        case BlockType::Comparator:
             line(62262, r.m_strMode);
             line(61467, r.m_strValue1 + ResourceText(61490));
             break;
-        case 39:
+        case BlockType::DataRegister:
             line(61467, r.m_strValue1);
             nIndent = 1;
             break;
-        case 50:
-        case 51:
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
             line(62310, r.m_strValue1);
             line(62311, r.m_strValue2);
             line(62335, r.m_strValue3);
             nIndent = 1;
             break;
-        case 52:
+        case BlockType::Pid:
             line(62338, r.m_strPid[5]);
             line(62339, r.m_strPid[0]);
             line(62340, r.m_strPid[4]);
@@ -545,26 +546,26 @@ CString ParamDetailsText(const CParamRow& r) {
             line(62341, r.m_strPid[1]);
             nIndent = 1;
             break;
-        case 53:
+        case BlockType::Mx:
             line(62310, r.m_strValue1);
             line(62311, r.m_strValue2);
             line(62335, r.m_strValue3);
             line(62344, r.m_strValue4);
             nIndent = 1;
             break;
-        case 54: {
+        case BlockType::Ar: {
             const UINT captions[7] = {62347, 62348, 62349, 62351, 62353, 62350, 62352};
             for (int i = 0; i < 7; ++i)
                 line(captions[i], r.m_strRamp[i]);
             nIndent = 1;
             break;
         }
-        case 57:
+        case BlockType::Mu:
             line(62423, r.m_strMuA);
             lines.push_back("ID: " + r.m_strMuB);
             nIndent = 1;
             break;
-        case 58:
+        case BlockType::Boolean:
             line(62281, r.m_strBoolValue);
             nIndent = 1;
             break;

@@ -1025,10 +1025,12 @@ void CPanelEmulator::OnPanelOkKey() {
         return;
     }
     if (menu == (live ? 6 : 9)) {
+        // The clock page opens on the weekday from the Key Pad's menu and on the year's last digit from the
+        // running relay's menu.
         m_nPanelMenu = menu;
         ShowClockPage();
-        m_nPanelCursor = 18;
-        m_nPanelCursorGlyph = m_lcd.At(18);
+        m_nPanelCursor = live ? 21 : 13;
+        m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
     if (!live && menu == 8) {
@@ -1036,8 +1038,8 @@ void CPanelEmulator::OnPanelOkKey() {
         m_nPanelMenu = 8;
         m_nSetupPage = 1;
         ShowSetupPage();
-        m_nPanelCursor = 13;
-        m_nPanelCursorGlyph = m_lcd.At(13);
+        m_nPanelCursor = 14; // the station number's units
+        m_nPanelCursorGlyph = m_lcd.At(14);
         return;
     }
     if (menu == LanguageMenu()) {

@@ -1436,7 +1436,7 @@ void CPanelEmulator::ShowParentBlock() {
     m_panelBlockStack.pop_back();
     m_pPanelBlockCopy = CloneOwned(m_pPanelBlock);
     ShowProgramBlock(m_pPanelBlock);
-    m_nPanelCursor = m_pPanelBlock->m_nType > 13 ? 12 : 38;
+    m_nPanelCursor = m_pPanelBlock->m_nType > Code(BlockType::DataLink) ? 12 : 38; // the kinds up to the data link
 }
 
 void CPanelEmulator::ProgramEditLeftRight(int right) {

@@ -216,8 +216,8 @@ int CPanelEmulator::CycleFieldSource(int cell, int width) {
             g = kGlyphDigit0;
         int point = -1, blank = -1;
         const int line = cell / 16;
-        switch (m_pPanelBlock ? m_pPanelBlock->m_nType : 0) {
-            case 20: {
+        switch (static_cast<BlockType>(m_pPanelBlock ? m_pPanelBlock->m_nType : 0)) {
+            case BlockType::Timer: {
                 const CTimer* t = static_cast<const CTimer*>(m_pPanelBlock);
                 const int base = line == 2 ? t->m_nTimeBase1 : (line == 3 && t->m_nMode == 6) ? t->m_nTimeBase2 : 0;
                 if (base == 0)
@@ -228,12 +228,12 @@ int CPanelEmulator::CycleFieldSource(int cell, int width) {
                     blank = 4;
                 break;
             }
-            case 21:
+            case BlockType::Counter:
                 if (line == 1)
                     point = 2;
                 break;
-            case 23:
-            case 38:
+            case BlockType::Comparator:
+            case BlockType::AnalogOutput:
                 point = 2;
                 break;
             default:
@@ -255,7 +255,8 @@ int CPanelEmulator::CycleFieldSource(int cell, int width) {
         put("AT01");
         cursor = cell + 3;
     } else if (c0 == G('A') && c1 == G('T')) {
-        const bool aq01 = m_pPanelBlock && m_pPanelBlock->m_nType == 38 && m_pPanelBlock->m_strSymbol.Right(2) == "01";
+        const bool aq01 = m_pPanelBlock && IsType(m_pPanelBlock->m_nType, BlockType::AnalogOutput) &&
+                          m_pPanelBlock->m_strSymbol.Right(2) == "01";
         put(aq01 ? "AQ02" : "AQ01");
         cursor = cell + 3;
     } else if (c0 == G('A') && c1 == G('Q')) {

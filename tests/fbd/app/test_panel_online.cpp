@@ -66,14 +66,14 @@ TEST_F(PanelOnlineTest, StationNumberReachesTheRelay) {
 
     Mark();
     Press(panel::kKeySelect);
-    ASSERT_EQ(Panel().m_nPanelCursor, 13);
-    Press(panel::kKeyUp); // station 01 -> 11
+    ASSERT_EQ(Panel().m_nPanelCursor, 14); // the page opens on the station number's units
+    Press(panel::kKeyUp);                    // station 01 -> 02
     Press(panel::kKeyOk);
     EXPECT_EQ(Requests(5), (std::vector<std::string>{Logged("IR"), Logged("SR"), Logged("XR"), Logged("SRM"),
-                                                     Logged("IW11")}));
-    EXPECT_EQ(pDoc->m_nStationId, 11);
-    EXPECT_EQ(g_nStationId.load(), 11);
-    EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.station; }), 11);
+                                                     Logged("IW02")}));
+    EXPECT_EQ(pDoc->m_nStationId, 2);
+    EXPECT_EQ(g_nStationId.load(), 2);
+    EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.config.station; }), 2);
     g_nStationId = 1;
 }
 

@@ -64,4 +64,20 @@ TEST_F(SimProjectSettingsTest, AnalogOutputModesReachTheSimulationAndThePanel) {
     }
 }
 
+// Simulating changes nothing the project stores: the value an Ai block holds (the file's field) and the
+// view's analog table are as before Simulator on, whatever the slider panel set while the simulation ran.
+TEST_F(SimProjectSettingsTest, SimulatedAnalogValuesAreNotKept) {
+    auto* ai = static_cast<CAinput*>(PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 40)));
+    ai->m_fValue = 2.5f;
+    pView->m_program.m_analogValues[1] = 2.5f;
+    pView->OnSimulator();
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    pView->OnAnalogChannelChanged(0, 6.75f, 1);
+    Scan();
+    EXPECT_FLOAT_EQ(ai->m_fValue, 6.75f) << "the running simulation shows the slider's value";
+    pView->OnSimulator();
+    EXPECT_FLOAT_EQ(ai->m_fValue, 2.5f);
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 2.5f);
+}
+
 } // namespace fbd::test

@@ -325,6 +325,30 @@ TEST_F(ShellTest, TheScrollBarThatZoomingInBringsIsDrawn) {
     EXPECT_EQ(differ, 0) << "pixels of the horizontal bar not drawn";
 }
 
+// File Open and Save As start in the folder of the project last saved or opened under a name, not in the
+// program's folder: the dialog's initial name is that folder with the project's title (Save As) or nothing.
+TEST_F(ShellTest, OpenAndSaveAsStartInTheLastProjectFolder) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    const std::string folder = env.Folder() + "/last-used";
+    std::filesystem::create_directories(folder);
+    env.Respond().ExpectFileDialog(CString((folder + "/first.gfb").c_str()));
+    Command(ID_FILE_SAVE_AS);
+    std::vector<std::string> asked;
+    platform::SetFileDialogHook([&](const platform::FileDialogRequest& r) -> std::optional<CString> {
+        asked.emplace_back((const char*)r.initialName);
+        return CString(); // Cancel
+    });
+    Command(ID_FILE_OPEN);
+    ASSERT_NE(NewProject(3), nullptr);
+    const std::string title = (const char*)ActiveView()->GetDocument()->GetTitle();
+    Command(ID_FILE_SAVE_AS);
+    platform::SetFileDialogHook(nullptr);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], folder + "/");
+    EXPECT_EQ(asked[1], folder + "/" + title);
+}
+
 // Opening a project with a double click on it in the Open dialog: the dialog ends on the second press, and
 // that click's moves and release reach the view that now lies under the pointer. They belong to no press of
 // the view: no rubber band is drawn, nothing is selected or moved.

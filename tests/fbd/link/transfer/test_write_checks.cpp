@@ -114,11 +114,12 @@ TEST_F(WriteChecks, RampAndMuModes) {
     CAR& ar = p.Add<CAR>(54, "B010");
     ar.m_nMode = 2, ar.m_nBlockNo = 3;
     CMU& mu = p.Add<CMU>(57, "B011");
-    mu.m_nMode = 6, mu.m_nMuNo = 0x1A;
+    mu.m_nMode = 6, mu.m_nMuNo = 0x1A, mu.m_nSlaveId = 0x2B;
     EXPECT_STREQ(CheckArMuLimits(p.program, 3.2).GetString(),
                  "B010: AR03 mode 2 is not supported by the firmware of this Zeph!");
+    // The MU refusal names the block's first parameter (the MU record's slave number), not its MU number.
     EXPECT_STREQ(CheckArMuLimits(p.program, 3.21).GetString(),
-                 "B011: MU1A mode 6 is not supported by the firmware of this Zeph!");
+                 "B011: MU2B mode 6 is not supported by the firmware of this Zeph!");
     EXPECT_TRUE(CheckArMuLimits(p.program, 3.81).IsEmpty());
 }
 

@@ -79,6 +79,32 @@ TEST_F(PanelKeys, MainMenuPagesAndBack) {
     EXPECT_EQ(f.panel.m_nLcdTopLine, 9);
 }
 
+// The clock page opens on the weekday (cell 13) from the Key Pad's menu line 8, on the year's last digit
+// (cell 21) from the running relay's menu line 5; the set-up page on the station number's units (cell 14).
+// Each cursor glyph is the cell it covers.
+TEST_F(PanelKeys, PagesOpenOnTheirFirstField) {
+    struct Case {
+        bool live;
+        int line, menu, cursor;
+    };
+    for (const Case c : {Case{false, 8, 9, 13}, Case{true, 5, 6, 21}, Case{false, 7, 8, 14}}) {
+        PanelFixture g;
+        g.modes.bSimulation = c.live;
+        g.panel.EnterKeyPad();
+        g.panel.PressKey(panel::kKeyBack);
+        for (int i = 0; i < c.line; ++i)
+            g.panel.PressKey(panel::kKeyDown);
+        g.panel.PressKey(panel::kKeyOk);
+        SCOPED_TRACE(c.menu);
+        ASSERT_EQ(g.panel.m_nPanelMenu, c.menu);
+        EXPECT_EQ(g.panel.m_nPanelCursor, c.cursor);
+        EXPECT_EQ(g.panel.m_nPanelCursorGlyph, g.panel.m_lcd.At(c.cursor));
+        if (c.menu != 8) {
+            EXPECT_EQ(g.panel.m_lcd[12], 333) << "the clock page";
+        }
+    }
+}
+
 TEST_F(PanelKeys, RefusedEntryReturnsToTheMenu) {
     f.prog.m_nPassword = 0x1234; // program editing is refused while a password is set
     Press(panel::kKeyBack);
@@ -409,7 +435,10 @@ TEST_F(PanelKeys, SetupPageEditedAndCommitted) {
         Press(panel::kKeyDown);
     Press(panel::kKeyOk);
     ASSERT_EQ(f.panel.m_nPanelMenu, 8);
-    ASSERT_EQ(f.panel.m_nPanelCursor, 13);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 14) << "the page opens on the station number's units";
+    f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+    f.panel.m_nPanelCursor = 13;
+    f.panel.m_nPanelCursorGlyph = f.panel.m_lcd.At(13);
     Press(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
     Press(panel::kKeyDown); // station tens 0 -> 9

@@ -1,0 +1,22 @@
+// CTransferProgressDlg, the progress window of Read and Write (template 755): modeless and without a parent, a
+// caption line over a progress bar. The view makes it on the first transfer and shows and hides it.
+#pragma once
+
+#include "platform/ui/Ui.h"
+
+namespace fbd {
+
+class CTransferProgressDlg : public CDialog {
+public:
+    enum { IDD = 755 };
+    static constexpr int kCaption = 1281;
+    static constexpr int kBar = 1282;
+
+    CTransferProgressDlg() : CDialog(IDD) {}
+    // The window made, hidden, without a parent; false when the template cannot be loaded.
+    bool CreateHidden();
+    // The caption and the bar at nPos of nRange.
+    void SetProgress(const CString& strCaption, int nPos, int nRange);
+};
+
+} // namespace fbd
