@@ -115,4 +115,38 @@ inline constexpr unsigned kExpansionStrip[3] = {683, 684, 685};
 inline constexpr unsigned kExpansionModule[3] = {686, 687, 688};
 inline constexpr unsigned kAnalogCtlPressed[3] = {656, 660, 658}; // step, minus, plus; 23 x 15
 
+// ---- QuarnLAD's panel: the same picture sizes, key regions and pressed-key corners; its own LCD corner,
+// picture ids, pressed-key pictures and the points the numeric keypad presses.
+
+// The first LCD cell's corner per layout (one pixel right of QuarnFBD's).
+inline constexpr PanelPoint kLadLcdCorner[kPanelLayouts] = {{18, 147}, {18, 156}, {-118, 129}, {-118, 139}};
+// Pressed-key pictures by key number 0-7 (Delete, Select, Back, OK, Up, Down, Left, Right).
+inline constexpr unsigned kLadKeyBitmapId[kPanelKeys] = {921, 924, 926, 928, 936, 930, 932, 934};
+// The point on each key the numeric-keypad keys press, in the slot order Delete, Select, Back, OK, Left, Right,
+// Down, Up.
+inline constexpr PanelPoint kLadKeyTargets[kPanelLayouts][kPanelKeys] = {
+    {{170, 143}, {230, 149}, {170, 213}, {230, 211}, {176, 180}, {224, 180}, {200, 204}, {196, 158}},
+    {{170, 150}, {230, 152}, {170, 221}, {230, 221}, {178, 188}, {225, 188}, {202, 210}, {201, 166}},
+    {{32, 126}, {92, 126}, {33, 195}, {92, 195}, {38, 162}, {86, 162}, {62, 186}, {62, 138}},
+    {{33, 134}, {91, 134}, {30, 203}, {92, 203}, {38, 171}, {86, 170}, {62, 195}, {62, 146}},
+};
+// Relay pictures by model code: {code, idle picture, running picture}.
+inline constexpr ModelPicture kLadModelPictures[] = {
+    {0, 139, 841},   {2, 842, 843},   {3, 844, 845},   {4, 846, 847},   {6, 848, 849},   {7, 850, 851},
+    {8, 853, 852},   {10, 854, 855},  {11, 856, 857},  {16, 858, 859},  {18, 860, 861},  {19, 862, 863},
+    {20, 864, 865},  {22, 866, 867},  {23, 868, 869},  {24, 870, 871},  {26, 872, 873},  {27, 874, 875},
+    {48, 876, 877},  {52, 878, 879},  {64, 880, 881},  {66, 882, 883},  {67, 884, 885},  {72, 892, 893},
+    {74, 894, 895},  {80, 886, 887},  {82, 888, 889},  {83, 890, 891},  {88, 896, 897},  {90, 898, 899},
+    {112, 900, 901},
+};
+constexpr unsigned LadModelPictureId(int nCode, bool bLive) {
+    for (const ModelPicture& p : kLadModelPictures)
+        if (p.nCode == nCode)
+            return bLive ? p.nLive : p.nKeyPad;
+    return 0;
+}
+inline constexpr unsigned kLadAddOnPicture = 902;                 // 258 x 155, at (-136, 86) idle, (-136, 95) live
+inline constexpr unsigned kLadLampOn = 914, kLadLampOff = 913;    // 15 x 15, at (177, 152) idle, (177, 161) live
+inline constexpr unsigned kLadKeyMarkers[3] = {903, 908, 906};    // 23 x 15
+
 } // namespace panel
