@@ -20,14 +20,14 @@ BOOL DrawResourceBitmap(CDC* pDC, UINT nId, int x, int y) {
     return TRUE;
 }
 
-BOOL StretchResourceBitmap(CDC* pDC, UINT nId, int srcW, int srcH, int x, int y, int cx, int cy, DWORD dwRop) {
+BOOL StretchResourceBitmap(CDC* pDC, UINT nId, int srcW, int srcH, int x, int y, int cx, int cy) {
     CBitmap bmp;
     if (!pDC || nId == 0 || !bmp.LoadBitmap(nId))
         return FALSE;
     CDC mem;
     mem.CreateCompatibleDC(pDC);
     CBitmap* pOld = mem.SelectObject(&bmp);
-    pDC->StretchBlt(x, y, cx, cy, &mem, 0, 0, srcW, srcH, dwRop);
+    pDC->StretchBlt(x, y, cx, cy, &mem, 0, 0, srcW, srcH, SRCCOPY);
     mem.SelectObject(pOld);
     mem.DeleteDC();
     return TRUE;

@@ -14,10 +14,8 @@ namespace panel {
 
 // Copies resource bitmap nId with its top-left corner at (x, y); FALSE when the library lacks it.
 BOOL DrawResourceBitmap(CDC* pDC, UINT nId, int x, int y);
-// Stretches resource bitmap nId from (srcW x srcH) into the rectangle (x, y, cx, cy) with the raster
-// operation (SRCAND: only the picture's dark pixels mark what lies beneath).
-BOOL StretchResourceBitmap(CDC* pDC, UINT nId, int srcW, int srcH, int x, int y, int cx, int cy,
-                           DWORD dwRop = SRCCOPY);
+// Stretches resource bitmap nId from (srcW x srcH) into the rectangle (x, y, cx, cy).
+BOOL StretchResourceBitmap(CDC* pDC, UINT nId, int srcW, int srcH, int x, int y, int cx, int cy);
 
 // The 16 x 16 dot patterns the two-cell glyphs draw from (32 bytes each, 16 rows of two bytes, most significant
 // bit leftmost); a null table, or fonts not open, draws no pattern (the cells are still consumed).

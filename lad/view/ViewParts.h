@@ -7,11 +7,12 @@
 //   CLadSimulator     the simulation and pause flags, the program check        --> (none yet)
 //   CLadRelaySession  monitoring, transfer and link flags, the monitor worker --> ILadRelayHost
 //   CLadPanel         the run screen, its layout and glyph map                 --> ILadPanelHost
-//   CLadPrintJob      paper, print range and options                           --> (a CDC it is given)
+//   CLadPrintJob      the printout (lad/view/print)                            --> ILadPrintHost
 #pragma once
 
 #include "lad/view/MonitorWorker.h"
 #include "lad/view/ProgramSeat.h"
+#include "lad/view/print/LadPrintJob.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
@@ -172,16 +173,6 @@ private:
     ILadPanelHost& m_host;
 };
 
-// ---- printing
-
-class CLadPrintJob {
-public:
-    void Reset(int nGridLines) {
-        m_printRange[0] = 1;
-        m_printRange[1] = nGridLines;
-    }
-    int m_nPaperSize = 1; // 1 Letter, 8 A3, 9 A4; kept by File New
-    int m_printRange[2] = {1, kNarrowGridLines};
-};
+// ---- printing: CLadPrintJob (lad/view/print/LadPrintJob.h) with its host ILadPrintHost
 
 } // namespace lad

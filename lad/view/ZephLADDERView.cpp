@@ -77,6 +77,11 @@ ON_MESSAGE(0x421, OnRowButton)
 ON_MESSAGE(0x422, OnRowButton)
 ON_MESSAGE(0x423, OnRowButton)
 ON_MESSAGE(0x424, OnRowButton)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -112,7 +117,7 @@ bool BrandIs(const char* pszWord) {
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
-    : m_editor(m_program, *this), m_session(*this), m_panel(*this) {
+    : m_editor(m_program, *this), m_session(*this), m_panel(*this), m_printJob(m_program, *this) {
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
@@ -163,6 +168,7 @@ void CZephLADDERView::ResetView() {
     const int bPanelOpt = m_panel.m_bPanelOpt;
     m_panel.Reset(screenSize.cx, screenSize.cy);
     m_panel.m_bPanelOpt = bPanelOpt;
+    m_printJob.Reset(m_program.m_nGridLines);
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())

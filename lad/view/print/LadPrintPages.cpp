@@ -5,6 +5,7 @@
 #include "lad/program/OperandText.h"
 
 #include "common/controls/BuiltinGlyphs.h"
+#include "common/panel/GlyphDots.h"
 #include "common/panel/LcdPainter.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ struct CLadPrintJob::PageTools {
     CPen thin{PS_SOLID, 5, kBlack};
     CPen thick{PS_SOLID, 7, kBlack};
     CFont text, heading, screen;
+    panel::GlyphDotsCache dots;
     PageTools(float V) {
         text.CreateFont((int)(3.5f * V), 0, 0, 0, 100, FALSE, FALSE, FALSE, 1, 0, 0, 0, 0x21, "System");
         heading.CreateFont(0, 0, 0, 0, 800, FALSE, FALSE, FALSE, 0, 0, 0, 0, 0x21, "System");
@@ -470,11 +472,14 @@ void CLadPrintJob::DrawDllBitmap(CDC* pDC, int x, int y, int nKind, int nGlyph, 
         mem.SelectObject(pOld);
         return;
     }
-    // The blank picture is white: combined by AND it leaves the page as it is.
+    // The blank picture has no dots: combined by AND it would leave the page as it is. Only a picture's dark
+    // dots mark the page (the LCD's light background does not), read once a page.
     if (nGlyph == kHmiGlyphBlank)
         return;
-    panel::StretchResourceBitmap(pDC, (UINT)(nGlyph & 0xFFFF), 8, 18, x, y, (int)(8 * fScale), (int)(18 * fScale),
-                                 SRCAND);
+    panel::GlyphDotsCache local;
+    panel::GlyphDotsCache& cache = m_pTools ? m_pTools->dots : local;
+    if (const panel::GlyphDots* pDots = cache.Dots(nGlyph & 0xFFFF))
+        panel::DrawGlyphDotsAnd(pDC, x, y, *pDots, fScale);
 }
 
 } // namespace lad
