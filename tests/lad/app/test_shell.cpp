@@ -636,7 +636,8 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
     pView->m_panel.m_bPanelOpt = 1;
     pView->m_simulator.m_bCounterClock = 1;
     pView->m_printJob.m_nPaperSize = 9;
-    pView->m_printJob.m_printRange[1] = 77;
+    pView->m_printJob.m_printRange[1] = 77; // the range and the options return to their defaults
+    pView->m_printJob.m_bPrintOptsSet = 1;
     pView->m_session.m_strRelayBrand = "YPT";
     pView->m_session.m_bMonitorStarting = 1;
     const int bBrandVariant = pView->m_bBrandVariant;
@@ -674,7 +675,8 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
         {"bPanelOpt (kept)", pView->m_panel.m_bPanelOpt, 1},
         {"bCounterClock (kept)", pView->m_simulator.m_bCounterClock, 1},
         {"nPaperSize (kept)", pView->m_printJob.m_nPaperSize, 9},
-        {"printRange[1] (kept)", pView->m_printJob.m_printRange[1], 77},
+        {"printRange[1] (the grid's lines)", pView->m_printJob.m_printRange[1], pView->m_program.m_nGridLines},
+        {"bPrintOptsSet", pView->m_printJob.m_bPrintOptsSet, 0},
         {"strRelayBrand (kept)", pView->m_session.m_strRelayBrand == "YPT", 1},
         {"bMonitorStarting (kept)", pView->m_session.m_bMonitorStarting, 1},
         {"bBrandVariant (kept)", pView->m_bBrandVariant, bBrandVariant},
