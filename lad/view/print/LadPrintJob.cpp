@@ -43,27 +43,6 @@ void CLadPrintJob::Reset(int nGridLines) {
     m_nPrintLinesPerPage = 12;
 }
 
-// The rows a new range covers. The walk from the last row goes on past a comment row (it only marks where the
-// comment rows end) and past empty ladder lines, and stops at the first ladder line that is not empty, so a
-// program ending in a comment row still prints its ladder when comment rows are not printed.
-int CLadPrintJob::UsedRowCount() const {
-    int nCommentEnd = 0, nLadderEnd = 0;
-    int nLine = m_program.m_nLineCount - m_program.CommentRowCount() - 1; // the ladder line of the last row
-    for (int row = std::min(m_program.m_nLineCount, kDisplayRows) - 1; row >= 0; --row) {
-        if (m_program.m_lineFlags[row] == 1) {
-            if (nCommentEnd == 0)
-                nCommentEnd = row + 1;
-            continue;
-        }
-        if (nLine >= 0 && nLine < m_program.m_nGridLines && !m_host.IsLineEmpty(nLine)) {
-            nLadderEnd = row + 1;
-            break;
-        }
-        --nLine;
-    }
-    return m_bPrintComments && nCommentEnd > nLadderEnd ? nCommentEnd : nLadderEnd;
-}
-
 int CLadPrintJob::OnFilePrint(const std::function<void()>& runFramePrint) {
     int range[2] = {m_printRange[0], m_printRange[1]};
     if (!m_bPrintOptsSet) {
@@ -94,33 +73,20 @@ void CLadPrintJob::EffectiveRange(int& nFirst, int& nLast) const {
     nFirst = std::max(nFirst, 1);
 }
 
-int CLadPrintJob::LadderPageCount() const {
+LadPrintOptions CLadPrintJob::Options() const {
+    LadPrintOptions o;
+    o.bTitleBlock = m_bPrintHeader != 0;
+    o.bNotes = m_bPrintNotes != 0;
+    o.bCommentRows = m_bPrintComments != 0;
+    o.bParameters = m_bPrintParams != 0;
+    o.bHmiPages = m_bPrintHmi != 0;
+    return o;
+}
+
+LadPrintPages CLadPrintJob::Pages() const {
     int nFirst, nLast;
     EffectiveRange(nFirst, nLast);
-    if (nLast == 0)
-        return 0;
-    const int n = nLast - nFirst + 1;
-    const int nPerPage = m_nPrintLinesPerPage > 0 ? m_nPrintLinesPerPage : 12;
-    return (n + nPerPage - 1) / nPerPage;
-}
-
-int CLadPrintJob::ParamLineCount() const {
-    int n = 0;
-    for (const auto& group : m_paramList)
-        n += (int)group.size();
-    return n;
-}
-
-int CLadPrintJob::ParamPageCount() const {
-    if (!m_bPrintParams)
-        return 0;
-    return (ParamLineCount() + kParamLinesPerPageCount - 1) / kParamLinesPerPageCount;
-}
-
-int CLadPrintJob::HmiPageCount() const {
-    if (!m_bPrintHmi)
-        return 0;
-    return m_program.m_bBasicModel ? 2 : 4;
+    return CountPrintPages(m_program, nFirst, nLast, Options(), ParamLineCount());
 }
 
 LadPageRoute CLadPrintJob::RoutePage(int nPage, int nMaxPage) const {
@@ -164,12 +130,15 @@ BOOL CLadPrintJob::PreparePrinting(CPrintInfo* pInfo) {
     }
     if (!m_bPrintOptsSet)
         m_printRange[1] = UsedRowCount();
-    m_nPrintLinesPerPage = m_bPrintHeader ? 12 : 16;
+    m_nPrintLinesPerPage = Pages().nLinesPerPage;
+    // The listing is rebuilt only when it prints; the marks and the HMI glyphs every time.
     if (m_bPrintParams)
-        for (auto& group : m_paramList)
-            group.clear();
-    std::fill(&m_printVLinks[0][0], &m_printVLinks[0][0] + sizeof(m_printVLinks), 0);
-    m_host.PreparePrintListing(*this, m_paramList, m_printVLinks);
+        BuildPrintListing(m_program, [](UINT nId) {
+            CString s;
+            s.LoadString(nId);
+            return s;
+        }, m_paramList);
+    BuildLinkMarks(m_program, m_bPrintComments != 0, m_printVLinks);
     BuildHmiPageText();
     pInfo->SetMaxPage((UINT)std::max(PageCount(), 1));
     return m_host.StandardPreparePrinting(pInfo);

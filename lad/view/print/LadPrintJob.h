@@ -10,6 +10,7 @@
 #pragma once
 
 #include "lad/program/LadProgram.h"
+#include "lad/program/PrintListing.h"
 #include "lad/view/print/HmiPageText.h"
 
 #include "platform/gdi/Gdi.h"
@@ -30,18 +31,18 @@ inline constexpr int kPaperA4 = 9;
 int PaperIndexOfCode(int nPaperCode);
 int PaperCodeOfIndex(int nIndex);
 
-// The parameter listing: one vector of lines per group, in the view's order T, C, R, G, H, AS, MD, SHIFT, PI,
-// MX, AR, DR, MU. A line holds three fields separated by ';': the block's name, its settings, the rest.
-inline constexpr int kParamGroups = 13;
-using ParamListing = std::array<std::vector<CString>, kParamGroups>;
+// The parameter listing the preparation builds (lad/program/PrintListing.h): one list of lines per group, in
+// the order T, C, R, G, H, AS, MD, SHIFT, PI, MX, AR, DR, MU. A line holds three fields separated by ';': the
+// block's name, its settings, the rest.
+inline constexpr int kParamGroups = kPrintLists;
+using ParamListing = LadPrintLists;
 // Listing rows a parameter page holds (the first page's row 0 holds the date row), and the rows a page is
 // counted at.
 inline constexpr int kParamPageRows = 47;
-inline constexpr int kParamLinesPerPageCount = 45;
 
 // Vertical-link marks: for each row and joint k, 1 when a vertical connection joins the row's wire to the
 // previous row's wire at joint k.
-inline constexpr int kVLinkJoints = 5;
+inline constexpr int kVLinkJoints = kLinkMarks;
 using PrintVLinks = BYTE[kDisplayRows][kVLinkJoints];
 
 // The options dialog's answer.
@@ -74,10 +75,6 @@ public:
     virtual ~ILadPrintHost() = default;
     // The framework's standard preparation (the print dialog, or the printer for a preview or a direct print).
     virtual BOOL StandardPreparePrinting(CPrintInfo* pInfo) { return FALSE; }
-    // The editor's preparation for the job's options: the listing lines by group and the vertical-link marks.
-    virtual void PreparePrintListing(const CLadPrintJob& job, ParamListing& listing, PrintVLinks& marks) {}
-    // The editor's test of a ladder line without elements.
-    virtual BOOL IsLineEmpty(int nLine) const { return TRUE; }
     // The panel's character-to-glyph map (256 entries), or null (every character prints blank).
     virtual const int* PrintGlyphMap() const { return nullptr; }
     // The panel's glyphs of an embedded HMI field; without it the field's cells print blank.
@@ -142,8 +139,9 @@ public:
     // answer.
     int OnFilePrint(const std::function<void()>& runFramePrint);
     // The used rows a new range ends at: the last comment row (when comment rows print and it lies below the
-    // last ladder line that is not empty), else that ladder line, counting rows from 1; 0 when neither.
-    int UsedRowCount() const;
+    // last ladder line that is not empty), else that ladder line, counting rows from 1; 0 when neither. The
+    // walk goes on past comment rows, so a program ending in one still prints its ladder.
+    int UsedRowCount() const { return PrintRangeLast(m_program, m_bPrintComments != 0); }
 
     // ---- the framework's print protocol
     BOOL PreparePrinting(CPrintInfo* pInfo);
@@ -154,11 +152,14 @@ public:
     // ---- pages
     // The range as printed: the last row clamped to the rows in use, a first row of 0 raised to 1.
     void EffectiveRange(int& nFirst, int& nLast) const;
-    int LadderPageCount() const;
-    int ParamLineCount() const;
-    int ParamPageCount() const;
-    int HmiPageCount() const;
-    int PageCount() const { return LadderPageCount() + ParamPageCount() + HmiPageCount(); }
+    LadPrintOptions Options() const;
+    // The pages of the effective range with the listing as it stands (rows a page from the title block).
+    LadPrintPages Pages() const;
+    int LadderPageCount() const { return Pages().nLadderPages; }
+    int ParamLineCount() const { return m_paramList.LineCount(); }
+    int ParamPageCount() const { return Pages().nListingPages; }
+    int HmiPageCount() const { return Pages().nExtraPages; }
+    int PageCount() const { return Pages().Total(); }
     // The run of page nPage (1-based) of a printout of nMaxPage pages.
     LadPageRoute RoutePage(int nPage, int nMaxPage) const;
 

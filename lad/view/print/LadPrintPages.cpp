@@ -206,7 +206,7 @@ void CLadPrintJob::DrawLadderPage(CDC* pDC, const LadPageGeometry& g, int nLadde
     EffectiveRange(nFirst, nLast);
     if (nLast == 0)
         return;
-    const int R = m_nPrintLinesPerPage > 0 ? m_nPrintLinesPerPage : 12;
+    const int R = Pages().nLinesPerPage;
     const int nCount = nLast - nFirst + 1;
     const int r0 = nFirst - 1 + (nLadderPage - 1) * R;
     int n = R;
@@ -370,7 +370,7 @@ void CLadPrintJob::PrintParamPage(CDC* pDC, const LadPageGeometry& g0, int nPara
     const int nHi = kParamPageRows * nParamPage - 2;
     int nStart = 0; // the group's first line in the sequence
     for (const ParamGroupTitle& group : kParamPrintOrder) {
-        const int nLines = (int)m_paramList[group.nGroup].size();
+        const int nLines = (int)m_paramList.lists[group.nGroup].size();
         const int nEnd = nStart + nLines - 1;
         if (nLines > 0 && nEnd >= nLo && nStart <= nHi) {
             const int s = std::max(nStart, nLo) - nStart;
@@ -383,7 +383,7 @@ void CLadPrintJob::PrintParamPage(CDC* pDC, const LadPageGeometry& g0, int nPara
 void CLadPrintJob::PrintParamBlock(CDC* pDC, const LadPageGeometry& g, int nGroup, int nFirstLine, int nRow) {
     if (nRow > kParamPageRows - 1)
         return;
-    const std::vector<CString>& lines = m_paramList[nGroup];
+    const std::vector<CString>& lines = m_paramList.lists[nGroup];
     CString strTitle;
     for (const ParamGroupTitle& group : kParamPrintOrder)
         if (group.nGroup == nGroup)

@@ -43,6 +43,7 @@ protected:
         } else {
             std::memcpy(p.m_cells, "X01\0x02\0-  \0 Q01", 16);
             std::memcpy(p.m_cells + 16, "M01\0-  \0-  \0\xE2M02", 16);
+            std::memcpy(p.m_cells + 32, "X03\0   \0   \0 T01", 16); // a timer: one listing line
         }
         p.m_notes.SetNote("X01", "Start");
         p.SetProjInfo(0, "Pump station");
@@ -80,7 +81,8 @@ TEST_F(LadPrintViewTest, FilePrintWritesLadderParameterAndHmiPagesToPdf) {
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const int K = pView->m_program.m_bBasicModel ? 2 : 4;
-    EXPECT_EQ(doc->pageCount(), 2 + job.ParamPageCount() + K);
+    EXPECT_EQ(job.ParamLineCount(), 1);
+    EXPECT_EQ(doc->pageCount(), 2 + 1 + K);
     EXPECT_EQ(job.PageCount(), doc->pageCount());
     EXPECT_EQ(job.m_nPrintLinesPerPage, 12);
     // Portrait Letter, the stored paper.
@@ -113,12 +115,15 @@ TEST_F(LadPrintViewTest, FilePrintWritesLadderParameterAndHmiPagesToPdf) {
         ASSERT_TRUE(rendered.has_value());
         check(*rendered, "PDF rendered back");
         const std::string text = platform::PdfPageText(pdf, 1);
-        for (const char* s : {"Project:", "Pump station", "Ladder Program", "X01", "Q01", "Start", "1/6"})
+        for (const char* s : {"Project:", "Pump station", "Ladder Program", "X01", "Q01", "Start", "1/7"})
             EXPECT_NE(text.find(s), std::string::npos) << s;
-        EXPECT_NE(platform::PdfPageText(pdf, 3).find("H01:"), std::string::npos);
+        EXPECT_NE(platform::PdfPageText(pdf, 3).find("T01"), std::string::npos);
+        EXPECT_NE(platform::PdfPageText(pdf, 3).find("Timers"), std::string::npos);
+        EXPECT_NE(platform::PdfPageText(pdf, 4).find("H01:"), std::string::npos);
     }
     first.SavePng(QUARN_ARTEFACT_DIR "/lad-printed-ladder-page.png");
-    doc->PageSurface(2).SavePng(QUARN_ARTEFACT_DIR "/lad-printed-hmi-page.png");
+    doc->PageSurface(2).SavePng(QUARN_ARTEFACT_DIR "/lad-printed-parameter-page.png");
+    doc->PageSurface(3).SavePng(QUARN_ARTEFACT_DIR "/lad-printed-hmi-page.png");
 }
 
 TEST_F(LadPrintViewTest, SixCellProgramPrintsItsOwnRows) {

@@ -23,11 +23,9 @@ public:
     const int* PrintGlyphMap() const override { return glyphMap; }
     std::time_t PrintTime() const override { return time; }
     CString PrintBrandWord() const override { return brand; }
-    BOOL IsLineEmpty(int nLine) const override { return nLine < (int)nonEmpty.size() ? !nonEmpty[nLine] : TRUE; }
     int glyphMap[256];
     std::time_t time = 0;
     CString brand = "DRAVIK";
-    std::vector<bool> nonEmpty;
 };
 
 // A segment drawn by MoveTo and LineTo, with the pen's width.

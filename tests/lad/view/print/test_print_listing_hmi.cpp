@@ -24,7 +24,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             CString s;
             s.Format("%s%.2X;mode %d;rest", prefix, i + 1, i);
-            job.m_paramList[group].push_back(s);
+            job.m_paramList.lists[group].push_back(s);
         }
     }
     // Page grid of the listing: 3 mm (of the horizontal scale) above the body.
@@ -52,7 +52,7 @@ TEST_F(ListingPages, FortySixLinesFillTheFirstPageAndTheFortySeventhOpensTheNext
     EXPECT_TRUE(HasSeg(segs, {m.X(115), Yp(m, 20), m.X(115), Yp(m, 260), 5}));
 
     Fill(kT, 1, "U"); // the 47th line
-    job.m_paramList[kT].back() = "T2F;x;y";
+    job.m_paramList.lists[kT].back() = "T2F;x;y";
     EXPECT_EQ(FindText(Texts(*DrawOne(job, 1, 2, 2)), "T2F"), nullptr);
     auto page2 = DrawOne(job, 2, 2, 2);
     texts = Texts(*page2);
@@ -94,10 +94,10 @@ TEST_F(ListingPages, GroupSplitOverPagesRepeatsItsTitleAndClosesOnItsLastPage) {
 }
 
 TEST_F(ListingPages, PrintOrderFieldsAndCuts) {
-    job.m_paramList[kR].push_back("R01;1:weekly;MO-FR");
-    job.m_paramList[kG].push_back("G01;1:x;Ax:T01");
-    job.m_paramList[kDR].push_back("no separator at all");
-    job.m_paramList[kC].push_back("C01;0123456789012345678901234567890123456789;a;b");
+    job.m_paramList.lists[kR].push_back("R01;1:weekly;MO-FR");
+    job.m_paramList.lists[kG].push_back("G01;1:x;Ax:T01");
+    job.m_paramList.lists[kDR].push_back("no separator at all");
+    job.m_paramList.lists[kC].push_back("C01;0123456789012345678901234567890123456789;a;b");
     auto dc = DrawOne(job, 1, 1, 1);
     const MmGrid m = GridOf(*dc, true);
     const auto texts = Texts(*dc);
@@ -120,7 +120,7 @@ TEST_F(ListingPages, PrintOrderFieldsAndCuts) {
 }
 
 TEST_F(ListingPages, DateRowFollowsTheBrandWord) {
-    job.m_paramList[kT].push_back("T01;a;b");
+    job.m_paramList.lists[kT].push_back("T01;a;b");
     // Wednesday 5 March 2025, 14:07 local time.
     std::tm t{};
     t.tm_year = 125;

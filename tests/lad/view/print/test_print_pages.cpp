@@ -49,12 +49,11 @@ TEST_F(PrintPages, PageCountsOverTheOptionsAndModels) {
         job.m_printRange[0] = c.first;
         job.m_printRange[1] = c.last;
         job.m_bPrintHeader = c.header;
-        job.m_nPrintLinesPerPage = c.header ? 12 : 16;
         job.m_bPrintParams = c.params;
         job.m_bPrintHmi = c.hmi;
         program.m_bBasicModel = c.basic;
-        job.m_paramList = {};
-        job.m_paramList[2].assign((size_t)c.listingLines, "R01;x;y");
+        job.m_paramList = LadPrintLists();
+        job.m_paramList.lists[kPrintR].assign((size_t)c.listingLines, "R01;x;y");
         EXPECT_EQ(job.LadderPageCount(), c.L) << c.name;
         EXPECT_EQ(job.ParamPageCount(), c.P) << c.name;
         EXPECT_EQ(job.HmiPageCount(), c.K) << c.name;
@@ -65,7 +64,7 @@ TEST_F(PrintPages, PageCountsOverTheOptionsAndModels) {
 TEST_F(PrintPages, PagesRouteLadderThenParametersThenHmi) {
     job.m_printRange[0] = 1;
     job.m_printRange[1] = 13;
-    job.m_paramList[0].assign(50, "T01;1:x;");
+    job.m_paramList.lists[kPrintT].assign(50, "T01;1:x;");
     using P = LadPrintPart;
     struct Case {
         int params, hmi, page;
@@ -93,14 +92,13 @@ TEST_F(PrintPages, PagesRouteLadderThenParametersThenHmi) {
 
 TEST_F(PrintPages, UsedRowsWalkPastATrailingCommentRow) {
     program.m_nLineCount = 12;
-    host.nonEmpty.assign(12, false);
-    host.nonEmpty[4] = true; // rows 0-4 ladder lines 0-4
-    program.m_lineFlags[9] = 1;  // a comment row after the ladder
+    SetLine(4, "X01\0   \0   \0 Q01"); // rows 0-4 show ladder lines 0-4
+    program.m_lineFlags[9] = 1;        // a comment row after the ladder
     job.m_bPrintComments = 0;
     EXPECT_EQ(job.UsedRowCount(), 5); // not 0-0: the walk goes on past the comment row
     job.m_bPrintComments = 1;
     EXPECT_EQ(job.UsedRowCount(), 10);
-    host.nonEmpty.assign(12, false);
+    program.BlankGrid();
     EXPECT_EQ(job.UsedRowCount(), 10);
     job.m_bPrintComments = 0;
     EXPECT_EQ(job.UsedRowCount(), 0);
@@ -119,7 +117,6 @@ TEST_F(PrintPages, FilePrintTakesTheDialogsRangeAndPaper) {
         }
     } dialogHost;
     CLadPrintJob job2(program, dialogHost);
-    dialogHost.nonEmpty.assign(300, false);
     int printed = 0;
     dialogHost.answer = kPrintDlgCancel;
     EXPECT_EQ(job2.OnFilePrint([&] { ++printed; }), kPrintDlgCancel);
@@ -175,7 +172,6 @@ TEST_F(PrintPages, TitleBlockCarriesTheProjectAndPageOfLastPage) {
 
     // Without the title block nothing of it is drawn and the body starts 30 mm higher.
     job.m_bPrintHeader = 0;
-    job.m_nPrintLinesPerPage = 16;
     auto bare = DrawOne(job, 1, 3, 3);
     EXPECT_EQ(FindText(Texts(*bare), "Project:"), nullptr);
     const MmGrid b = GridOf(*bare, false);
@@ -297,7 +293,6 @@ TEST_F(PrintPages, VerticalConnectionCarriedAcrossThePageBreak) {
     job.m_printRange[0] = 1;
     job.m_printRange[1] = 13;
     job.m_bPrintParams = job.m_bPrintHmi = 0;
-    job.m_nPrintLinesPerPage = 12;
     job.m_printVLinks[12][1] = 1; // row 013 joins row 012 at joint 92 mm
     job.m_printVLinks[5][0] = 1;  // row 006 joins row 005 at 60 mm
     auto page1 = DrawOne(job, 1, 2, 2);
@@ -313,11 +308,13 @@ TEST_F(PrintPages, VerticalConnectionCarriedAcrossThePageBreak) {
     EXPECT_TRUE(HasSeg(s2, {m.X(15), m.Y(20), m.X(15), m.Y(36), 5}));
     ASSERT_NE(FindText(Texts(*page2), "013"), nullptr);
     // With 16 rows a page the stub sits under the 16th row.
-    job.m_nPrintLinesPerPage = 16;
+    job.m_bPrintHeader = 0; // 16 rows a page
     job.m_printRange[1] = 20;
     job.m_printVLinks[16][2] = 1;
-    const auto s3 = Segments(*DrawOne(job, 1, 2, 2));
-    EXPECT_TRUE(HasSeg(s3, {m.X(124), m.Y(24 + 16 * 15 + 3), m.X(124), m.Y(24 + 16 * 15 + 11), 5}));
+    auto page3 = DrawOne(job, 1, 2, 2);
+    const MmGrid b = GridOf(*page3, false);
+    const auto s3 = Segments(*page3);
+    EXPECT_TRUE(HasSeg(s3, {b.X(124), b.Y(24 + 16 * 15 + 3), b.X(124), b.Y(24 + 16 * 15 + 11), 5}));
 }
 
 TEST_F(PrintPages, SixCellLadderPageUsesItsRowGeometry) {
