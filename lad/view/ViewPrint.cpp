@@ -4,6 +4,7 @@
 #include "lad/view/ZephLADDERView.h"
 
 #include "lad/view/LadGlobals.h"
+#include "lad/view/panel/HmiFieldGlyphs.h"
 
 #include "common/dialogs/MessageDlg.h"
 
@@ -41,6 +42,13 @@ HmiRunState CZephLADDERView::PrintRunState() const {
     HmiRunState run;
     run.bRunning = m_simulator.m_bSimulation || m_session.m_bMonitor;
     return run;
+}
+
+// The glyphs of an embedded field, from the program's tables (analog outputs read as voltage outputs).
+void CZephLADDERView::BuildHmiFieldGlyphs(int nLetter, int nNumber, int nFormat, int nCell, int nScreen,
+                                          HmiGlyphBuffer& glyphs) {
+    if (nScreen >= 0 && nScreen < kHmiScreens)
+        lad::BuildHmiFieldGlyphs(m_program, nullptr, (char)nLetter, nNumber, nFormat, nCell, nScreen, glyphs[nScreen]);
 }
 
 void CZephLADDERView::ShowPrintMessage(UINT nTextId) {

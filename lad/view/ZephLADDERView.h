@@ -128,6 +128,8 @@ public:
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
     const int* PrintGlyphMap() const override { return m_panel.m_glyphMap; }
     HmiRunState PrintRunState() const override;
+    void BuildHmiFieldGlyphs(int nLetter, int nNumber, int nFormat, int nCell, int nScreen,
+                             HmiGlyphBuffer& glyphs) override;
     void ShowPrintMessage(UINT nTextId) override;
 
 protected:

@@ -50,6 +50,7 @@ protected:
         p.SetProjInfo(1, "Quarn Controls");
         std::memset(p.m_hmiPages[1], ' ', 64);
         std::memcpy(p.m_hmiPages[1], "TANK LEVEL", 10);
+        std::memcpy(p.m_hmiPages[1] + 16, "\xF2T01 0", 6); // timer 1's field on the second row
         CLadPrintJob& job = pView->m_printJob;
         job.m_bPrintOptsSet = 1;
         job.m_printRange[0] = 1;
@@ -85,6 +86,9 @@ TEST_F(LadPrintViewTest, FilePrintWritesLadderParameterAndHmiPagesToPdf) {
     EXPECT_EQ(doc->pageCount(), 2 + 1 + K);
     EXPECT_EQ(job.PageCount(), doc->pageCount());
     EXPECT_EQ(job.m_nPrintLinesPerPage, 12);
+    // The embedded field is written by the panel's field builder: its kind and number.
+    EXPECT_EQ(job.m_hmiGlyphs[0][17], 'T' + 247);
+    EXPECT_EQ(job.m_hmiGlyphs[0][19], '1' + 247);
     // Portrait Letter, the stored paper.
     const platform::Surface first = doc->PageSurface(0);
     EXPECT_LT(first.Width(), first.Height());
