@@ -177,26 +177,25 @@ void CLadPrintJob::DrawTitleBlock(CDC* pDC, const LadPageGeometry& g, int nPage,
     rule(180, 0, 180, 15);
     rule(180, 0, 180, 30);
 
+    // Labels (a string) and the project's texts (field 1-8) at their places.
+    struct TitleItem {
+        float x, y;
+        UINT nLabel; // 0: project text nField
+        int nField;
+    };
+    static constexpr TitleItem kItems[] = {
+        {5, 0.6f, IDS_PRINT_PROJECT, 0},  {28, 0.5f, 0, 1},  {5, 5.5f, IDS_PRINT_COMPANY, 0}, {42, 5.5f, 0, 2},
+        {5, 10.5f, IDS_PRINT_DESIGNER, 0}, {36, 10.5f, 0, 3}, {5, 20.5f, IDS_PRINT_REMARK, 0}, {28, 15.5f, 0, 6},
+        {28, 20.5f, 0, 7},                 {28, 25.5f, 0, 8}, {128, 0.6f, IDS_PRINT_DATE, 0},  {155, 0.5f, 0, 4},
+        {132, 5.5f, IDS_PRINT_VERSION, 0}, {155, 5.5f, 0, 5}, {132, 10.5f, IDS_PRINT_PAGE, 0},
+    };
     CFont* font = &m_pTools->text;
-    auto text = [&](float x, float y, const CString& s) { Text(pDC, font, g.Title(x, y), s); };
-    text(5, 0.6f, LoadText(IDS_PRINT_PROJECT));
-    text(28, 0.5f, m_program.ProjInfo(0));
-    text(5, 5.5f, LoadText(IDS_PRINT_COMPANY));
-    text(42, 5.5f, m_program.ProjInfo(1));
-    text(5, 10.5f, LoadText(IDS_PRINT_DESIGNER));
-    text(36, 10.5f, m_program.ProjInfo(2));
-    text(5, 20.5f, LoadText(IDS_PRINT_REMARK));
-    text(28, 15.5f, m_program.ProjInfo(5));
-    text(28, 20.5f, m_program.ProjInfo(6));
-    text(28, 25.5f, m_program.ProjInfo(7));
-    text(128, 0.6f, LoadText(IDS_PRINT_DATE));
-    text(155, 0.5f, m_program.ProjInfo(3));
-    text(132, 5.5f, LoadText(IDS_PRINT_VERSION));
-    text(155, 5.5f, m_program.ProjInfo(4));
-    text(132, 10.5f, LoadText(IDS_PRINT_PAGE));
+    for (const TitleItem& item : kItems)
+        Text(pDC, font, g.Title(item.x, item.y),
+             item.nLabel ? LoadText(item.nLabel) : m_program.ProjInfo(item.nField - 1));
     CString strPage;
     strPage.Format("%d/%d", nPage, nLastPage);
-    text(155, 10.5f, strPage);
+    Text(pDC, font, g.Title(155, 10.5f), strPage);
 }
 
 // Ladder page p: rows first - 1 + (p - 1)R on, numbered from 1, in a frame as high as the rows.

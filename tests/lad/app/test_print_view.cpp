@@ -177,20 +177,9 @@ TEST_F(LadPrintViewTest, PrintPreviewShowsTheSamePagesAndWritesNoFile) {
 TEST_F(LadPrintViewTest, PrintCommandsFromMenuToolbarAndKeysGreyedWhileRunning) {
     CMainFrame* pFrame = Frame();
     auto enabled = [&](UINT id) {
-        bool bEnabled = true;
-        struct Probe : CCmdUI {
-            bool* pEnabled;
-            void Enable(BOOL bOn) override {
-                *pEnabled = bOn != 0;
-                m_bEnableChanged = TRUE;
-            }
-        } probe;
-        probe.m_nID = id;
-        probe.m_nIndexMax = 1;
-        probe.pEnabled = &bEnabled;
-        probe.DoUpdate(pFrame, TRUE);
-        AFX_CMDHANDLERINFO info{};
-        return bEnabled && pFrame->OnCmdMsg(id, CN_COMMAND, nullptr, &info) != 0;
+        bool bEnabled = true, bHandled = false;
+        ProbeCommand(id, bEnabled, bHandled);
+        return bEnabled && bHandled;
     };
     // The menu and the toolbar offer both; Ctrl+P is Print.
     bool inMenu = false, inBar = false;

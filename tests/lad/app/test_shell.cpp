@@ -713,23 +713,8 @@ TEST_F(LadShellTest, EveryCommandOfTheMenuAndTheToolbarsHasAHandlerOrIsGreyed) {
     for (UINT id : commands) {
         if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE8)
             continue;
-        CCmdUI state;
-        state.m_nID = id;
-        state.m_nIndexMax = 1;
-        bool bEnabled = true;
-        struct Probe : CCmdUI {
-            bool* pEnabled;
-            void Enable(BOOL bOn) override {
-                *pEnabled = bOn != 0;
-                m_bEnableChanged = TRUE;
-            }
-        } probe;
-        probe.m_nID = id;
-        probe.m_nIndexMax = 1;
-        probe.pEnabled = &bEnabled;
-        probe.DoUpdate(pFrame, TRUE);
-        AFX_CMDHANDLERINFO info{};
-        const bool bHandled = pFrame->OnCmdMsg(id, CN_COMMAND, nullptr, &info) != 0;
+        bool bEnabled = true, bHandled = false;
+        ProbeCommand(id, bEnabled, bHandled);
         if (bEnabled) {
             ++nEnabled;
             EXPECT_TRUE(bHandled) << "command " << id << " is offered without a handler";
