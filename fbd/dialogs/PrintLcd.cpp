@@ -9,7 +9,7 @@ namespace fbd {
 
 namespace {
 
-constexpr int kGlyphWidth = 8, kGlyphHeight = 18;
+constexpr int kGlyphWidth = panel::kGlyphPictureWidth, kGlyphHeight = panel::kGlyphPictureHeight;
 constexpr int kPatternSquare = 20;
 
 // The LCD characters whose pictures are not their code's character: the placeholder dots of a value that is
@@ -153,41 +153,6 @@ void CLcdPagePrinter::DrawWordPattern(int x, int y, const BYTE* pPattern, float 
     mem.DeleteDC();
 }
 
-bool CLcdPagePrinter::LoadGlyphDots(int nGlyph, GlyphDots& dots) {
-    dots.fill(false);
-    CBitmap bmp;
-    if (nGlyph <= 0 || !bmp.LoadBitmap((UINT)nGlyph))
-        return false;
-    BITMAP info{};
-    bmp.GetBitmap(&info);
-    CDC mem;
-    mem.CreateCompatibleDC(nullptr);
-    CBitmap* pOld = mem.SelectObject(&bmp);
-    const int w = info.bmWidth < kGlyphWidth ? info.bmWidth : kGlyphWidth;
-    const int h = info.bmHeight < kGlyphHeight ? info.bmHeight : kGlyphHeight;
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            const COLORREF c = mem.GetPixel(col, row);
-            // Dark dots: the ink of a character, the background of an inverted one (the LCD's own light
-            // background is not ink).
-            const int luma = (299 * GetRValue(c) + 587 * GetGValue(c) + 114 * GetBValue(c)) / 1000;
-            dots[(size_t)(row * kGlyphWidth + col)] = luma < 100;
-        }
-    mem.SelectObject(pOld);
-    mem.DeleteDC();
-    return true;
-}
-
-const CLcdPagePrinter::GlyphDots* CLcdPagePrinter::Dots(int nGlyph) {
-    auto it = m_dots.find(nGlyph);
-    if (it == m_dots.end()) {
-        std::pair<bool, GlyphDots> entry;
-        entry.first = LoadGlyphDots(nGlyph, entry.second);
-        it = m_dots.emplace(nGlyph, entry).first;
-    }
-    return it->second.first ? &it->second.second : nullptr;
-}
-
 void CLcdPagePrinter::DrawLcdCell(int x, int y, int nKind, int nGlyph, float s) {
     if (nKind == panel::kGlyphWord16 || nKind == panel::kGlyphUser16) {
         if (const BYTE* p = WordPattern(nKind, nGlyph))
@@ -196,25 +161,9 @@ void CLcdPagePrinter::DrawLcdCell(int x, int y, int nKind, int nGlyph, float s) 
     }
     if (nGlyph == panel::kGlyphBlank)
         return;
-    const GlyphDots* pDots = Dots(nGlyph);
-    if (pDots == nullptr)
-        return;
-    // Only the picture's dark dots mark the page: a white picture with those dots, combined by AND.
-    CDC mem;
-    mem.CreateCompatibleDC(m_pDC);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(m_pDC, kGlyphWidth, kGlyphHeight);
-    CBitmap* pOldBitmap = mem.SelectObject(&bitmap);
-    mem.FillSolidRect(0, 0, kGlyphWidth, kGlyphHeight, RGB(255, 255, 255));
-    for (int row = 0; row < kGlyphHeight; ++row)
-        for (int col = 0; col < kGlyphWidth; ++col)
-            if ((*pDots)[(size_t)(row * kGlyphWidth + col)])
-                mem.SetPixel(col, row, RGB(0, 0, 0));
-    m_pDC->StretchBlt(x, y, (int)(kGlyphWidth * s), (int)(kGlyphHeight * s), &mem, 0, 0, kGlyphWidth,
-                      kGlyphHeight, SRCAND);
-    mem.SelectObject(pOldBitmap);
-    bitmap.DeleteObject();
-    mem.DeleteDC();
+    // Only the picture's dark dots mark the page.
+    if (const panel::GlyphDots* pDots = m_dots.Dots(nGlyph))
+        panel::DrawGlyphDotsAnd(m_pDC, x, y, *pDots, s);
 }
 
 void CLcdPagePrinter::PrintLcdCell(int x, int y, int nKind, int nGlyph, float s) {
@@ -241,7 +190,7 @@ void CLcdPagePrinter::PrintLcdCell(int x, int y, int nKind, int nGlyph, float s)
 }
 
 void CLcdPagePrinter::DrawVectorGlyph(int x, int y, float s, int nGlyph) {
-    const GlyphDots* pDots = Dots(nGlyph);
+    const panel::GlyphDots* pDots = m_dots.Dots(nGlyph);
     if (pDots == nullptr)
         return; // an id without a picture prints nothing, as the preview shows nothing
     CBrush* pBlack = CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));

@@ -8,6 +8,7 @@
 // drawn the same from the real panel and from a test's table.
 #pragma once
 
+#include "common/panel/GlyphDots.h"
 #include "common/panel/LcdPainter.h"
 
 #include "platform/core/Geometry.h"
@@ -62,20 +63,15 @@ public:
     // The dots of an LCD character picture drawn as small black rectangles, one run of dots at a time.
     void DrawVectorGlyph(int x, int y, float fScale, int nGlyph);
 
-    // The dark dots of the 8 x 18 picture of a glyph id (row-major); false when the library has no picture.
-    using GlyphDots = std::array<bool, 8 * 18>;
-    static bool LoadGlyphDots(int nGlyph, GlyphDots& dots);
-
 private:
-    const GlyphDots* Dots(int nGlyph);
     const BYTE* WordPattern(int nKind, int nIndex) const;
     void DrawWordPattern(int x, int y, const BYTE* pPattern, float fScale);
 
     CDC* m_pDC;
     int m_bNotPrinting;
     panel::LcdWordTables m_words;
-    // The pictures are read once a page, not once a cell; an id without a picture is kept as absent.
-    std::map<int, std::pair<bool, GlyphDots>> m_dots;
+    // The pictures are read once a page, not once a cell.
+    panel::GlyphDotsCache m_dots;
 };
 
 } // namespace fbd

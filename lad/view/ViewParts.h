@@ -7,7 +7,7 @@
 //   CLadSimulator     the simulation, its timers, the program check (lad/view/sim) --> ILadSimHost
 //   CLadRelaySession  monitoring, transfer and link flags, the monitor worker --> ILadRelayHost
 //   CLadPanel         the relay's panel on the run screen (lad/view/panel)     --> ILadPanelHost
-//   CLadPrintJob      paper, print range and options                           --> (a CDC it is given)
+//   CLadPrintJob      the printout (lad/view/print)                            --> ILadPrintHost
 #pragma once
 
 #include "lad/view/MonitorWorker.h"
@@ -17,6 +17,7 @@
 #include "lad/view/sim/InputStatusDlg.h"
 #include "lad/view/sim/LadSimulator.h"
 #include "lad/view/sim/SimAnalogDlg.h"
+#include "lad/view/print/LadPrintJob.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
@@ -77,16 +78,6 @@ private:
 
 // ---- the relay panel: CLadPanel and ILadPanelHost (lad/view/panel/LadPanel.h)
 
-// ---- printing
-
-class CLadPrintJob {
-public:
-    void Reset(int nGridLines) {
-        m_printRange[0] = 1;
-        m_printRange[1] = nGridLines;
-    }
-    int m_nPaperSize = 1; // 1 Letter, 8 A3, 9 A4; kept by File New
-    int m_printRange[2] = {1, kNarrowGridLines};
-};
+// ---- printing: CLadPrintJob (lad/view/print/LadPrintJob.h) with its host ILadPrintHost
 
 } // namespace lad

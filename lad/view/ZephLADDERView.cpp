@@ -187,6 +187,11 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_ANALOG_TOOL, OnUpdateSimAnalogTool)
 ON_COMMAND(ID_EDIT_HMI, OnEditHmi)
 ON_COMMAND(ID_EDIT_FIND, OnEditFind)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateEditFind)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -222,7 +227,7 @@ bool BrandIs(const char* pszWord) {
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
-    : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(m_program, *this) {
+    : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(m_program, *this), m_printJob(m_program, *this) {
     m_editor.SetRunModes({&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen});
     m_editor.SetLiveState(&m_live);
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
@@ -275,6 +280,7 @@ void CZephLADDERView::ResetView() {
     const int bPanelOpt = m_panel.m_bPanelOpt;
     m_panel.Reset(screenSize.cx, screenSize.cy);
     m_panel.m_bPanelOpt = bPanelOpt;
+    m_printJob.Reset(m_program.m_nGridLines);
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())

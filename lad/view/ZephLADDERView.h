@@ -7,7 +7,7 @@
 //   m_simulator  CLadSimulator     runs the program, the program check        --> ILadSimHost
 //   m_session    CLadRelaySession  Monitor, Write, Read; the monitor worker  --> ILadRelayHost
 //   m_panel      CLadPanel         the relay's panel on the run screen        --> ILadPanelHost
-//   m_printJob   CLadPrintJob      the printed listing
+//   m_printJob   CLadPrintJob      the printout: options, pages      --> ILadPrintHost
 //
 // The view keeps the window's own entries: drawing dispatch, scrolling by ladder rows, the wheel, the key
 // filter (Ctrl+F4 does nothing), the switch to the run screen and the printing flag of the main frame. A
@@ -61,7 +61,8 @@ class CZephLADDERView : public CScrollView,
                         public IInputStatusHost,
                         public ISimAnalogHost,
                         public IModelSelectView,
-                        public IBlockTableHost {
+                        public IBlockTableHost,
+                        public ILadPrintHost {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
     CZephLADDERView();
@@ -92,9 +93,9 @@ public:
 
     CLadDocModel* DocModel() const;
 
-    // File New: the program, the editor, the panel and the run-time state return to a new project's; what a
-    // project keeps across New (the panel option, the paper, the relay's brand word, the timed stimuli, the
-    // print range, the basic flag) stays.
+    // File New: the program, the editor, the panel, the print options (the range over the new grid) and the
+    // run-time state return to a new project's; what a project keeps across New (the panel option, the paper,
+    // the relay's brand word, the timed stimuli, the basic flag) stays.
     void ResetView();
     // File New's geometry for a basic or a full model (200 or 300 grid lines), the free cells with it.
     void SetBasicModel(int bBasic);
@@ -106,6 +107,12 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // Printing (ViewPrint.cpp): the framework's entries and the commands forward to the print job.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
+    afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
 
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -278,6 +285,12 @@ public:
     void TakeUndoSnapshot() override { m_editor.TakeUndoSnapshot(); }
     // The run state the panel shows: the simulation and the monitor fill it.
     LadRunState m_runState;
+    BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
+    const int* PrintGlyphMap() const override { return m_panel.m_glyphMap; }
+    HmiRunState PrintRunState() const override;
+    void BuildHmiFieldGlyphs(int nLetter, int nNumber, int nFormat, int nCell, int nScreen,
+                             HmiGlyphBuffer& glyphs) override;
+    void ShowPrintMessage(UINT nTextId) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

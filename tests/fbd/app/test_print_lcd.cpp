@@ -152,9 +152,9 @@ TEST_F(PrintLcdPage, PaperCharactersFollowTheLcdCharacterSet) {
 // The glyphs without a character: on paper the dark dots of their picture as black rectangles, in the
 // preview the picture itself; both at the cell's corner. An id without a picture draws nothing on either.
 TEST_F(PrintLcdPage, PreviewAndPaperPlaceEveryCellAtTheSamePoint) {
-    CLcdPagePrinter::GlyphDots dots;
-    ASSERT_FALSE(CLcdPagePrinter::LoadGlyphDots(414, dots)) << "414 (a letter left undrawn) has no picture";
-    ASSERT_TRUE(CLcdPagePrinter::LoadGlyphDots(panel::kGlyphPlaceholder, dots));
+    panel::GlyphDots dots;
+    ASSERT_FALSE(panel::LoadGlyphDots(414, dots)) << "414 (a letter left undrawn) has no picture";
+    ASSERT_TRUE(panel::LoadGlyphDots(panel::kGlyphPlaceholder, dots));
     Screens screens;
     screens.Put(1, 0, {panel::GlyphFromChar('P'), panel::kGlyphPlaceholder, 914, panel::kGlyphSetMark,
                        panel::kGlyphBlank, panel::kGlyphDegree, 414});

@@ -105,6 +105,24 @@ public:
         env.Pump();
     }
 
+    // Whether the frame offers a command (its update handler leaves it enabled) and whether one handles it.
+    void ProbeCommand(UINT id, bool& bEnabled, bool& bHandled) {
+        bEnabled = true;
+        struct Probe : CCmdUI {
+            bool* pEnabled;
+            void Enable(BOOL bOn) override {
+                *pEnabled = bOn != 0;
+                m_bEnableChanged = TRUE;
+            }
+        } probe;
+        probe.m_nID = id;
+        probe.m_nIndexMax = 1;
+        probe.pEnabled = &bEnabled;
+        probe.DoUpdate(Frame(), TRUE);
+        AFX_CMDHANDLERINFO info{};
+        bHandled = Frame()->OnCmdMsg(id, CN_COMMAND, nullptr, &info) != 0;
+    }
+
     void ExpectModelChoice(int n) {
         env.Respond().Expect(kModelDialog, [n](platform::test::DialogDriver& d) {
             d.SelectComboIndex(kModelCombo, n);

@@ -655,7 +655,8 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
     pView->m_panel.m_bPanelOpt = 1;
     pView->m_simulator.m_bCounterClock = 1;
     pView->m_printJob.m_nPaperSize = 9;
-    pView->m_printJob.m_printRange[1] = 77;
+    pView->m_printJob.m_printRange[1] = 77; // the range and the options return to their defaults
+    pView->m_printJob.m_bPrintOptsSet = 1;
     pView->m_session.m_strRelayBrand = "YPT";
     pView->m_session.m_bMonitorStarting = 1;
     const int bBrandVariant = pView->m_bBrandVariant;
@@ -693,7 +694,8 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
         {"bPanelOpt (kept)", pView->m_panel.m_bPanelOpt, 1},
         {"bCounterClock (kept)", pView->m_simulator.m_bCounterClock, 1},
         {"nPaperSize (kept)", pView->m_printJob.m_nPaperSize, 9},
-        {"printRange[1] (kept)", pView->m_printJob.m_printRange[1], 77},
+        {"printRange[1] (the grid's lines)", pView->m_printJob.m_printRange[1], pView->m_program.m_nGridLines},
+        {"bPrintOptsSet", pView->m_printJob.m_bPrintOptsSet, 0},
         {"strRelayBrand (kept)", pView->m_session.m_strRelayBrand == "YPT", 1},
         {"bMonitorStarting (kept)", pView->m_session.m_bMonitorStarting, 1},
         {"bBrandVariant (kept)", pView->m_bBrandVariant, bBrandVariant},
@@ -730,23 +732,8 @@ TEST_F(LadShellTest, EveryCommandOfTheMenuAndTheToolbarsHasAHandlerOrIsGreyed) {
     for (UINT id : commands) {
         if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_FILE8)
             continue;
-        CCmdUI state;
-        state.m_nID = id;
-        state.m_nIndexMax = 1;
-        bool bEnabled = true;
-        struct Probe : CCmdUI {
-            bool* pEnabled;
-            void Enable(BOOL bOn) override {
-                *pEnabled = bOn != 0;
-                m_bEnableChanged = TRUE;
-            }
-        } probe;
-        probe.m_nID = id;
-        probe.m_nIndexMax = 1;
-        probe.pEnabled = &bEnabled;
-        probe.DoUpdate(pFrame, TRUE);
-        AFX_CMDHANDLERINFO info{};
-        const bool bHandled = pFrame->OnCmdMsg(id, CN_COMMAND, nullptr, &info) != 0;
+        bool bEnabled = true, bHandled = false;
+        ProbeCommand(id, bEnabled, bHandled);
         if (bEnabled) {
             ++nEnabled;
             EXPECT_TRUE(bHandled) << "command " << id << " is offered without a handler";

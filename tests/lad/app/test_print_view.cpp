@@ -1,0 +1,218 @@
+// Printing from QuarnLAD's real view, headless: File > Print through the print dialog writes a PDF of the
+// ladder, parameter and HMI pages, whose first page rendered back shows the frame, the title block and a
+// contact; Print Preview shows the same pages and writes no file; the print commands from the menu, the
+// toolbar and the keys, greyed while the program runs. PNG artefacts of each kind of page.
+#include "LadShellSession.h"
+
+#include "platform/gdi/Printer.h"
+#include "platform/testing/Input.h"
+#include "platform/testing/PdfProbe.h"
+#include "platform/testing/RecordingDC.h"
+#include "platform/ui/PrintPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace lad::test {
+namespace {
+
+class LadPrintViewTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override {
+        Begin();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(0), nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        platform::PrinterSettings settings = platform::GetPrinterSettings();
+        settings.dpi = 100;
+        platform::SetPrinterSettings(settings);
+    }
+    void TearDown() override { End(); }
+
+    // A program of 13 rows: contacts, coils, a comment row; project information; HMI screen 1.
+    void FillProgram(bool bWide) {
+        CLadProgram& p = pView->m_program;
+        if (bWide) {
+            p.m_bWideLines = 1;
+            p.SetGridGeometry();
+            p.m_nLineCount = p.m_nGridLines;
+            std::memcpy(p.m_cells, "X01\0x02\0-  \0I03\0-  \0 Q01", 24);
+        } else {
+            std::memcpy(p.m_cells, "X01\0x02\0-  \0 Q01", 16);
+            std::memcpy(p.m_cells + 16, "M01\0-  \0-  \0\xE2M02", 16);
+            std::memcpy(p.m_cells + 32, "X03\0   \0   \0 T01", 16); // a timer: one listing line
+        }
+        p.m_notes.SetNote("X01", "Start");
+        p.SetProjInfo(0, "Pump station");
+        p.SetProjInfo(1, "Quarn Controls");
+        std::memset(p.m_hmiPages[1], ' ', 64);
+        std::memcpy(p.m_hmiPages[1], "TANK LEVEL", 10);
+        std::memcpy(p.m_hmiPages[1] + 16, "\xF2T01 0", 6); // timer 1's field on the second row
+        CLadPrintJob& job = pView->m_printJob;
+        job.m_bPrintOptsSet = 1;
+        job.m_printRange[0] = 1;
+        job.m_printRange[1] = 13;
+    }
+
+    std::shared_ptr<const platform::PrintedDocument> Print(const std::string& pdf) {
+        env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
+        Command(ID_FILE_PRINT);
+        return platform::GetLastPrintedDocument();
+    }
+
+    CZephLADDERView* pView = nullptr;
+};
+
+int DarkCount(const platform::Surface& s, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(s.Height(), y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(s.Width(), x1); ++x)
+            n += (s.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+}
+
+TEST_F(LadPrintViewTest, FilePrintWritesLadderParameterAndHmiPagesToPdf) {
+    FillProgram(false);
+    CLadPrintJob& job = pView->m_printJob;
+    const std::string pdf = env.Folder() + "/ladder.pdf";
+    auto doc = Print(pdf);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const int K = pView->m_program.m_bBasicModel ? 2 : 4;
+    EXPECT_EQ(job.ParamLineCount(), 1);
+    EXPECT_EQ(doc->pageCount(), 2 + 1 + K);
+    EXPECT_EQ(job.PageCount(), doc->pageCount());
+    EXPECT_EQ(job.m_nPrintLinesPerPage, 12);
+    // The embedded field is written by the panel's field builder: its kind and number.
+    EXPECT_EQ(job.m_hmiGlyphs[0][17], 'T' + 247);
+    EXPECT_EQ(job.m_hmiGlyphs[0][19], '1' + 247);
+    // Portrait Letter, the stored paper.
+    const platform::Surface first = doc->PageSurface(0);
+    EXPECT_LT(first.Width(), first.Height());
+
+    // The page as the printer drew it, at the places the page grid gives (the same paper and resolution).
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    settings.paperSize = DMPAPER_LETTER;
+    settings.orientation = DMORIENT_PORTRAIT;
+    auto probe = platform::RecordingDC::Printer(settings);
+    const LadPageGeometry g = LadPageGeometryFor(probe.get(), probe->GetDeviceCaps(VERTRES), true);
+    const CPoint t0 = g.Title(0, 0), t1 = g.Title(180, 30);
+    auto check = [&](const platform::Surface& page, const char* what) {
+        // The title block's top rule and left edge, the ladder frame's top rule, a contact's plates.
+        EXPECT_GT(DarkCount(page, t0.x, t0.y - 2, t1.x, t0.y + 3), (t1.x - t0.x) * 9 / 10) << what;
+        EXPECT_GT(DarkCount(page, t0.x - 2, t0.y, t0.x + 3, t1.y), (t1.y - t0.y) * 9 / 10) << what;
+        const CPoint f0 = g.Body(15, 20), f1 = g.Body(195, 20);
+        EXPECT_GT(DarkCount(page, f0.x, f0.y - 2, f1.x, f0.y + 3), (f1.x - f0.x) * 9 / 10) << what;
+        const CPoint p0 = g.Body(38, 24), p1 = g.Body(38, 30);
+        EXPECT_GT(DarkCount(page, p0.x - 3, p0.y, p0.x + 4, p1.y), (p1.y - p0.y) * 9 / 10) << what;
+        const CPoint q0 = g.Body(42, 24);
+        EXPECT_GT(DarkCount(page, q0.x - 3, q0.y, q0.x + 4, p1.y), (p1.y - p0.y) * 9 / 10) << what;
+        // Between the plates: white.
+        EXPECT_EQ(DarkCount(page, p0.x + 4, p0.y + 2, q0.x - 3, p1.y - 2), 0) << what;
+    };
+    check(first, "raster page");
+    if (!platform::PopplerTool("pdftoppm").empty()) {
+        auto rendered = platform::RenderPdfPage(pdf, 1, 100, false, QUARN_ARTEFACT_DIR "/lad-printed-rendered");
+        ASSERT_TRUE(rendered.has_value());
+        check(*rendered, "PDF rendered back");
+        const std::string text = platform::PdfPageText(pdf, 1);
+        for (const char* s : {"Project:", "Pump station", "Ladder Program", "X01", "Q01", "Start", "1/7"})
+            EXPECT_NE(text.find(s), std::string::npos) << s;
+        EXPECT_NE(platform::PdfPageText(pdf, 3).find("T01"), std::string::npos);
+        EXPECT_NE(platform::PdfPageText(pdf, 3).find("Timers"), std::string::npos);
+        EXPECT_NE(platform::PdfPageText(pdf, 4).find("H01:"), std::string::npos);
+    }
+    first.SavePng(QUARN_ARTEFACT_DIR "/lad-printed-ladder-page.png");
+    doc->PageSurface(2).SavePng(QUARN_ARTEFACT_DIR "/lad-printed-parameter-page.png");
+    doc->PageSurface(3).SavePng(QUARN_ARTEFACT_DIR "/lad-printed-hmi-page.png");
+}
+
+TEST_F(LadPrintViewTest, SixCellProgramPrintsItsOwnRows) {
+    FillProgram(true);
+    auto doc = Print(env.Folder() + "/wide.pdf");
+    ASSERT_NE(doc, nullptr);
+    const platform::Surface page = doc->PageSurface(0);
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    settings.paperSize = DMPAPER_LETTER;
+    auto probe = platform::RecordingDC::Printer(settings);
+    const LadPageGeometry g = LadPageGeometryFor(probe.get(), probe->GetDeviceCaps(VERTRES), true);
+    // The six-cell contact plates of cell 0 at 33 and 37 mm.
+    const CPoint p0 = g.Body(33, 24), p1 = g.Body(33, 30);
+    EXPECT_GT(DarkCount(page, p0.x - 3, p0.y, p0.x + 4, p1.y), (p1.y - p0.y) * 9 / 10);
+    page.SavePng(QUARN_ARTEFACT_DIR "/lad-printed-six-cell-page.png");
+}
+
+TEST_F(LadPrintViewTest, PrintPreviewShowsTheSamePagesAndWritesNoFile) {
+    FillProgram(false);
+    const std::string pdf = env.Folder() + "/preview-check.pdf";
+    auto doc = Print(pdf);
+    ASSERT_NE(doc, nullptr);
+    std::filesystem::remove(pdf);
+    const int pages = doc->pageCount();
+    Command(ID_FILE_PRINT_PREVIEW);
+    platform::PrintPreviewWnd* preview = platform::GetActivePrintPreview();
+    ASSERT_NE(preview, nullptr);
+    int shown = 1;
+    for (;; ++shown) {
+        const platform::Surface seen = preview->CurrentPageSurface();
+        const platform::Surface printed = doc->PageSurface(shown - 1);
+        ASSERT_EQ(seen.Width(), printed.Width());
+        int differ = 0;
+        for (int y = 0; y < seen.Height(); ++y)
+            for (int x = 0; x < seen.Width(); ++x)
+                differ += (seen.Pixel(x, y) & 0xFFFFFF) != (printed.Pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(differ, 0) << "page " << shown;
+        if (!preview->NextPage())
+            break;
+    }
+    EXPECT_EQ(shown, pages);
+    preview->Close();
+    env.Pump();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(LadPrintViewTest, PrintCommandsFromMenuToolbarAndKeysGreyedWhileRunning) {
+    CMainFrame* pFrame = Frame();
+    auto enabled = [&](UINT id) {
+        bool bEnabled = true, bHandled = false;
+        ProbeCommand(id, bEnabled, bHandled);
+        return bEnabled && bHandled;
+    };
+    // The menu and the toolbar offer both; Ctrl+P is Print.
+    bool inMenu = false, inBar = false;
+    CMenu* pMenu = pFrame->GetMenu();
+    for (int i = 0; i < (int)pMenu->GetMenuItemCount(); ++i)
+        if (CMenu* pPopup = pMenu->GetSubMenu(i))
+            for (int k = 0; k < (int)pPopup->GetMenuItemCount(); ++k)
+                inMenu = inMenu || pPopup->GetMenuItemID(k) == ID_FILE_PRINT_PREVIEW;
+    for (int k = 0; k < pFrame->m_wndToolBar128.GetCount(); ++k)
+        inBar = inBar || pFrame->m_wndToolBar128.GetItemID(k) == ID_FILE_PRINT;
+    EXPECT_TRUE(inMenu);
+    EXPECT_TRUE(inBar);
+    EXPECT_TRUE(enabled(ID_FILE_PRINT));
+    EXPECT_TRUE(enabled(ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(enabled(ID_FILE_PRINT_DIRECT));
+    pView->m_simulator.m_bSimulation = 1;
+    EXPECT_FALSE(enabled(ID_FILE_PRINT));
+    EXPECT_FALSE(enabled(ID_FILE_PRINT_PREVIEW));
+    pView->m_simulator.m_bSimulation = 0;
+    pView->m_session.m_bMonitor = 1;
+    EXPECT_FALSE(enabled(ID_FILE_PRINT));
+    pView->m_session.m_bMonitor = 0;
+
+    // Ctrl+P runs File Print: the print dialog comes up (cancelled here: nothing is printed).
+    FillProgram(false);
+    const auto before = platform::GetLastPrintedDocument();
+    env.Respond().ExpectPrintDialog(false);
+    pView->SetFocus();
+    platform::test::PressKey('P', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(platform::GetLastPrintedDocument(), before);
+}
+
+} // namespace
+} // namespace lad::test
