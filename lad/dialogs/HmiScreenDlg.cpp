@@ -165,7 +165,11 @@ CRect CHmiScreenDlg::PaletteHit(int k) const {
 }
 
 CRect CHmiScreenDlg::LcdArea() const {
-    return m_bLargeLayout ? CRect(20, 50, 276, 178) : CRect(12, 53, 207, 140);
+    // The LCD's ground: the editor's area, grown to the cells with a small margin.
+    CRect rc = m_bLargeLayout ? CRect(20, 50, 276, 178) : CRect(12, 53, 207, 140);
+    const CRect first = LcdCell(0), last = LcdCell(kHmiCells - 1);
+    rc.UnionRect(&rc, CRect(first.left - 4, first.top - 3, last.right + 4, last.bottom + 3));
+    return rc;
 }
 
 CRect CHmiScreenDlg::PaletteArea() const {

@@ -1,0 +1,42 @@
+// CLineCommentDlg, the four texts of a comment line of the ladder (template 169: edits 1042, 1044, 1010,
+// 1011), each kept at 51 characters while it is typed: a change that makes a text longer is undone whole.
+// RunLineCommentDialog is the view's opener: it fills the dialog from the line's slots and writes them back
+// on OK; the view then moves the cursor and records an undo step when a text changed.
+#pragma once
+
+#include "lad/program/LadProgram.h"
+
+#include "platform/ui/Ui.h"
+
+namespace lad {
+
+inline constexpr int kLineCommentChars = kCommentSlotBytes - 1; // 51
+
+class CLineCommentDlg : public CDialog {
+public:
+    enum { IDD = 169 };
+    static constexpr int kEdits[kCommentsPerRow] = {1042, 1044, 1010, 1011};
+
+    explicit CLineCommentDlg(CWnd* pParent = nullptr);
+
+    CString m_strPrevious[kCommentsPerRow];
+    CString m_strText[kCommentsPerRow];
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnChangeText1();
+    afx_msg void OnChangeText2();
+    afx_msg void OnChangeText3();
+    afx_msg void OnChangeText4();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OnChangeText(int i);
+    bool m_bRestoring = false;
+};
+
+// The dialog on the four texts of display line nLine (a comment line); on OK the line's slots take the texts.
+// IDOK or IDCANCEL; bChanged tells whether a text differs from its value before.
+INT_PTR RunLineCommentDialog(CWnd* pParent, CLadProgram& program, int nLine, bool& bChanged);
+
+} // namespace lad

@@ -1,0 +1,181 @@
+// The operand chooser's window: tabs, the number list and its two-key entry, the forms, the comment.
+#include "lad/dialogs/OperandChooserDlg.h"
+
+#include "lad/program/OperandText.h"
+
+#include "common/dialogs/TwoKeyEntry.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace lad {
+
+BEGIN_MESSAGE_MAP(COperandChooserDlg, CDialog)
+ON_NOTIFY(TCN_SELCHANGE, COperandChooserDlg::kTab, OnSelchangeKindTab)
+ON_CBN_SELCHANGE(COperandChooserDlg::kNumber, OnSelchangeNumber)
+ON_CBN_CLOSEUP(COperandChooserDlg::kNumber, OnCloseupNumber)
+ON_BN_CLICKED(COperandChooserDlg::kNote, OnNoteButton)
+END_MESSAGE_MAP()
+
+COperandChooserDlg::COperandChooserDlg(IOperandChooserHost& host, CWnd* pParent)
+    : CDialog(IDD, pParent), m_host(host) {}
+
+void COperandChooserDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kTab, m_tabKinds);
+    DDX_Control(pDX, kNumber, m_number);
+    DDX_Check(pDX, kZOption, m_nZOption);
+}
+
+int COperandChooserDlg::CurrentTab() const {
+    const int t = m_tabKinds.GetCurSel();
+    return t >= 0 && t < (int)m_tabs.size() ? t : (int)m_tabs.size() - 1;
+}
+
+void COperandChooserDlg::SetHint(const ChooserTab& tab) {
+    // Under the Dravik brand the hint keeps the template's text.
+    if (m_host.BrandText() == "Dravik")
+        return;
+    CString hint;
+    hint.LoadString(tab.nHint);
+    SetDlgItemText(kHint, hint);
+}
+
+void COperandChooserDlg::ShowTab(int nTab, int nEntry) {
+    const ChooserTab& tab = m_tabs[(size_t)nTab];
+    const bool bList = tab.nLastNumber > 0;
+    const bool bZ = tab.letter == 'Z';
+    m_number.ResetContent();
+    for (int n = 1; n <= tab.nLastNumber; ++n) {
+        CString s;
+        s.Format("%.2X", n);
+        m_number.AddString(s);
+    }
+    m_number.SetCurSel(bList ? nEntry : -1);
+    m_number.EnableWindow(bList);
+    GetDlgItem(kNote)->EnableWindow(bList);
+    SetDlgItemText(kLetter, tab.letter == 'D' ? "D" : bList ? tab.label : CString(" "));
+    SetDlgItemText(kRange, bList ? tab.range : CString(" "));
+    GetDlgItem(kRange)->EnableWindow(tab.letter != 'D');
+    GetDlgItem(kRange)->ShowWindow(bZ ? SW_HIDE : SW_SHOW);
+    GetDlgItem(kZRange)->ShowWindow(bZ ? SW_SHOW : SW_HIDE);
+    GetDlgItem(kZOption)->ShowWindow(bZ ? SW_SHOW : SW_HIDE);
+    SetHint(tab);
+}
+
+BOOL COperandChooserDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    const bool bBasic = m_host.IsBasicModel();
+    m_tabs = ChooserTabs(bBasic);
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        m_tabKinds.InsertItem((int)i, m_tabs[i].label);
+    const int tab = ChooserTabOfCell(m_szCell[0], bBasic);
+    m_tabKinds.SetCurSel(tab);
+    ShowTab(tab, ChooserPresetEntry(m_szCell, m_tabs[(size_t)tab]));
+    // The form: the case of the preset's letter; a cell without a letter fixes the normally open form.
+    const char c = m_szCell[0];
+    const bool bLetter = std::isalpha((unsigned char)c) && m_tabs[(size_t)tab].letter != ' ';
+    const bool bClosed = bLetter && std::islower((unsigned char)c);
+    CheckRadioButton(kOpen, kClosed, bClosed ? kClosed : kOpen);
+    GetDlgItem(kOpen)->EnableWindow(bLetter);
+    GetDlgItem(kClosed)->EnableWindow(bLetter);
+    if (m_host.IsShiftHeld())
+        CheckRadioButton(kOpen, kClosed, kClosed);
+    const char bytes[4] = {' ', m_szCell[0], m_szCell[1], m_szCell[2]};
+    m_strNote = GetCellNoteFromBytes(m_host.ChooserProgram(), bytes);
+    if (m_toolTip.GetSafeHwnd() == nullptr)
+        m_toolTip.Create(this);
+    m_toolTip.Activate(TRUE);
+    m_toolTip.AddTool(GetDlgItem(kNote), m_strNote);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void COperandChooserDlg::OnSelchangeKindTab(NMHDR*, LRESULT* pResult) {
+    *pResult = 0;
+    const int t = CurrentTab();
+    ShowTab(t, 0);
+    const ChooserTab& tab = m_tabs[(size_t)t];
+    const bool bLetter = tab.letter != '-' && tab.letter != ' ';
+    CheckRadioButton(kOpen, kClosed, kOpen);
+    GetDlgItem(kOpen)->EnableWindow(bLetter);
+    GetDlgItem(kClosed)->EnableWindow(bLetter);
+    m_strNote = tab.nKindCode > 0 ? GetOperandNote(m_host.ChooserProgram(), tab.nKindCode, 0) : CString();
+}
+
+void COperandChooserDlg::NoteOfSelection() {
+    const ChooserTab& tab = m_tabs[(size_t)CurrentTab()];
+    const int sel = m_number.GetCurSel();
+    if (tab.nKindCode <= 0 || sel < 0) {
+        m_strNote.Empty();
+        return;
+    }
+    m_strNote = GetOperandNote(m_host.ChooserProgram(), tab.nKindCode, sel);
+}
+
+void COperandChooserDlg::OnSelchangeNumber() {
+    UpdateData(FALSE);
+    NoteOfSelection();
+}
+
+void COperandChooserDlg::OnCloseupNumber() {
+    NoteOfSelection();
+}
+
+BOOL COperandChooserDlg::PreTranslateMessage(MSG* pMsg) {
+    if (m_toolTip.GetSafeHwnd()) {
+        m_toolTip.UpdateTipText(m_strNote, GetDlgItem(kNote));
+        m_toolTip.RelayEvent(pMsg);
+    }
+    if (pMsg->message == WM_KEYDOWN && m_number.GetSafeHwnd() && GetFocus() == &m_number) {
+        const ChooserTab& tab = m_tabs[(size_t)CurrentTab()];
+        const UINT key = (UINT)pMsg->wParam;
+        if (tab.nLastNumber > 0 && HexKeyValue(key) >= 0) {
+            const bool bOpen = m_number.GetDroppedState() != FALSE;
+            const std::optional<int> entry = TypeAheadIndex(
+                tab.nLastNumber, bOpen, (UINT)(m_nFirstKey & 0xFF), key, TypeAheadBeyond::Ignore);
+            if (!bOpen) {
+                if (key == '0')
+                    return CDialog::PreTranslateMessage(pMsg);
+                m_nFirstKey = (int)key;
+                m_number.SetCurSel(entry ? *entry : -1);
+                m_number.ShowDropDown(TRUE);
+            } else {
+                m_number.ShowDropDown(FALSE);
+                m_number.SetCurSel(entry ? *entry : -1);
+            }
+            OnSelchangeNumber();
+            return TRUE;
+        }
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void COperandChooserDlg::OnNoteButton() {
+    CString note = m_strNote;
+    if (m_host.EditOperandNote(this, note) == IDOK)
+        m_strNote = note;
+}
+
+void COperandChooserDlg::OnOK() {
+    m_bNormallyOpen = IsDlgButtonChecked(kOpen) == BST_CHECKED ? 1 : 0;
+    const ChooserTab& tab = m_tabs[(size_t)CurrentTab()];
+    ComposeChooserCell(tab, m_number.GetCurSel(), m_bNormallyOpen != 0, m_szCell);
+    CDialog::OnOK();
+}
+
+INT_PTR RunOperandChooser(IOperandChooserHost& host, CWnd* pParent, char cell[4], int& nZOption,
+                          CString& strNote) {
+    COperandChooserDlg dlg(host, pParent);
+    std::memcpy(dlg.m_szCell, cell, 4);
+    dlg.m_nZOption = nZOption;
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDOK) {
+        std::memcpy(cell, dlg.m_szCell, 4);
+        nZOption = dlg.m_nZOption;
+        strNote = dlg.m_strNote;
+    }
+    return result;
+}
+
+} // namespace lad

@@ -1,0 +1,95 @@
+// The Find window on a recording host: Find Next moves the cursor and scrolls, no wrap-around gives the
+// not-found message, an invalid or unavailable operand its message, Find All fills the list and a row picked
+// moves the cursor; Cancel hides the window.
+#include "lad/dialogs/FindOperandDlg.h"
+
+#include "tests/common/controls/UiSupport.h"
+
+#include "platform/testing/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class RecordingFindHost : public IFindHost {
+public:
+    CLadProgram program;
+    int modelCode = 0x04 | 0x20;
+    int line = 0, column = 0, moves = 0;
+    const CLadProgram& FindProgram() override { return program; }
+    int FindModelCode() override { return modelCode; }
+    void GetCursorCell(int& nLine, int& nColumn) override { nLine = line, nColumn = column; }
+    void SetCursorCell(int nLine, int nColumn) override { line = nLine, column = nColumn, ++moves; }
+};
+
+class FindDialogTest : public ::testing::Test {
+protected:
+    platform::test::UiEnvironment env;
+    ResourceLibrary lad{"laddll.dll"};
+    RecordingFindHost host;
+    CFindOperandDlg dlg;
+
+    void SetUp() override {
+        host.program.BlankGrid();
+        std::memcpy(host.program.m_cells + 0, "I01-", 4);
+        std::memcpy(host.program.m_cells + 16 * 5 + 8, "I01-", 4);
+        std::memcpy(host.program.m_cells + 16 * 7 + 12, "-T05", 4);
+        host.program.m_notes.SetNote("T05", "pump");
+        ASSERT_TRUE(dlg.Create(CFindOperandDlg::IDD, nullptr));
+        dlg.SetOwnerView(&host);
+        dlg.ShowWindow(SW_SHOW);
+        env.Pump();
+    }
+    void TearDown() override { dlg.DestroyWindow(); }
+};
+
+TEST_F(FindDialogTest, FindNextAllAndMessages) {
+    DialogDriver d(dlg.GetSafeHwnd(), CFindOperandDlg::IDD);
+    EXPECT_FALSE(d.IsEnabled(CFindOperandDlg::kCommentEdit));
+    d.SetText(CFindOperandDlg::kOperandEdit, "I1");
+    d.Click(CFindOperandDlg::kFindNext);
+    EXPECT_EQ(host.line, 5);
+    EXPECT_EQ(host.column, 4);
+    EXPECT_STREQ(dlg.m_strOperand, "I01");
+    // No wrap-around: the not-found message, the cursor stays.
+    env.Respond().Expect(158, [](DialogDriver& m) {
+        EXPECT_STREQ(m.Caption(), "Find");
+        m.Cancel();
+    });
+    d.Click(CFindOperandDlg::kFindNext);
+    EXPECT_EQ(host.line, 5);
+    // An invalid operand and one the model lacks.
+    env.Respond().Expect(158, [](DialogDriver& m) { m.Cancel(); });
+    d.SetText(CFindOperandDlg::kOperandEdit, "I0D");
+    d.Click(CFindOperandDlg::kFindNext);
+    host.modelCode = 0;
+    env.Respond().Expect(158, [](DialogDriver& m) { m.Cancel(); });
+    d.SetText(CFindOperandDlg::kOperandEdit, "P1");
+    d.Click(CFindOperandDlg::kFindNext);
+    EXPECT_EQ(host.moves, 1);
+    // Find All by comment, then a row picked moves the cursor.
+    d.Click(CFindOperandDlg::kModeComment);
+    EXPECT_TRUE(d.IsEnabled(CFindOperandDlg::kCommentEdit));
+    d.SetText(CFindOperandDlg::kCommentEdit, "pump");
+    d.Click(CFindOperandDlg::kFindAll);
+    ASSERT_EQ(dlg.m_list.GetItemCount(), 1);
+    EXPECT_STREQ(dlg.m_list.GetItemText(0, 1), "T05");
+    EXPECT_STREQ(dlg.m_list.GetItemText(0, 2), "008");
+    platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-find.png");
+    dlg.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    env.Pump();
+    EXPECT_EQ(host.line, 7);
+    EXPECT_EQ(host.column, 6);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    d.Cancel();
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(dlg.GetSafeHwnd()));
+}
+
+} // namespace
+} // namespace lad::test

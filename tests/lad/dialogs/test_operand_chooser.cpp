@@ -1,0 +1,207 @@
+// The operand chooser: its tabs per model, the cell encodings a choice writes, the opener's preset from the
+// tool, and the dialog through the test driver's responder (preset tab and form, two-key number entry, the
+// comment of the number shown, OK's cell).
+#include "lad/dialogs/OperandChooserDlg.h"
+
+#include "lad/program/LadProgram.h"
+
+#include "tests/common/controls/UiSupport.h"
+
+#include "platform/testing/Snapshot.h"
+#include "platform/testing/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+std::string Cell(const char c[4]) {
+    return std::string(c, 4);
+}
+
+TEST(OperandChooser, TabsPerModel) {
+    const auto full = ChooserTabs(false);
+    const auto basic = ChooserTabs(true);
+    ASSERT_EQ(full.size(), 14u);
+    ASSERT_EQ(basic.size(), 13u);
+    EXPECT_EQ(full[6].letter, 'N');
+    EXPECT_EQ(full[7].letter, 'T');
+    EXPECT_EQ(full[7].nLastNumber, 0x1F);
+    EXPECT_EQ(basic[6].letter, 'T');
+    EXPECT_EQ(basic[6].nLastNumber, 0x0F);
+    EXPECT_STREQ(basic[6].range, "01~0F");
+    EXPECT_EQ(basic[5].nLastNumber, 0x0F);
+    EXPECT_STREQ(full[12].label, "'-'");
+    EXPECT_STREQ(full[13].label, "' '");
+    const struct {
+        char first;
+        bool basic;
+        int tab;
+    } opens[] = {{'m', false, 5},  {'N', false, 6},  {'t', true, 6},   {'-', false, 12}, {'D', true, 10},
+                 {'H', false, 13}, {'P', false, 13}, {' ', false, 13}, {0, true, 12}};
+    for (const auto& o : opens)
+        EXPECT_EQ(ChooserTabOfCell(o.first, o.basic), o.tab) << o.first;
+}
+
+TEST(OperandChooser, CellEncodings) {
+    const auto tabs = ChooserTabs(false);
+    const struct {
+        int tab, entry;
+        bool open;
+        std::string cell;
+    } cases[] = {
+        {0, 11, true, "I0C-"},
+        {5, 4, false, "m05-"},
+        {6, 62, true, "N3F-"},
+        {7, 30, false, "t1F-"},
+        {11, 0, false, "d---"},
+        {12, 3, true, "----"},
+        {13, 0, true, std::string("   \0", 4)},
+        {2, -1, true, "Z01-"}, // no entry chosen: number 01
+    };
+    for (const auto& c : cases) {
+        char cell[4] = {'x', 'x', 'x', 'x'};
+        ComposeChooserCell(tabs[(size_t)c.tab], c.entry, c.open, cell);
+        EXPECT_EQ(Cell(cell), c.cell) << c.tab;
+    }
+    const struct {
+        bool move;
+        int tool;
+        std::string cell;
+    } presets[] = {{false, 7, "T01-"},
+                   {false, 26, "N01-"},
+                   {false, 12, "H01-"},
+                   {false, 11, "D01-"},
+                   {false, 15, std::string(4, '\0')},
+                   {true, 7, "r0A-"}};
+    for (const auto& p : presets) {
+        char cell[4];
+        PresetChooserCell(p.move, "r0A-", p.tool, cell);
+        EXPECT_EQ(Cell(cell), p.cell) << p.tool;
+    }
+    EXPECT_EQ(ChooserPresetEntry("m05-", tabs[5]), 4);
+    EXPECT_EQ(ChooserPresetEntry("Z09-", tabs[2]), -1);
+}
+
+class ChooserHost : public IOperandChooserHost {
+public:
+    CLadProgram program;
+    bool basic = false, shift = false;
+    const CLadProgram& ChooserProgram() override { return program; }
+    bool IsBasicModel() override { return basic; }
+    bool IsShiftHeld() override { return shift; }
+    CString BrandText() override { return "DRAVIK"; }
+};
+
+class ChooserDlgTest : public ::testing::Test {
+protected:
+    platform::test::UiEnvironment env;
+    ResourceLibrary lad{"laddll.dll"};
+    ChooserHost host;
+};
+
+TEST_F(ChooserDlgTest, PresetTabFormAndTwoKeyEntry) {
+    host.program.m_notes.SetNote("M05", "lamp");
+    host.program.m_notes.SetNote("M1F", "pump");
+    char cell[4] = {'m', '0', '5', '-'};
+    int z = 0;
+    CString note;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        auto& dlg = *static_cast<COperandChooserDlg*>(d.Dialog());
+        EXPECT_EQ(dlg.m_tabKinds.GetCurSel(), 5);
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "05");
+        EXPECT_EQ(d.Checked(COperandChooserDlg::kClosed), BST_CHECKED);
+        EXPECT_STREQ(dlg.m_strNote, "lamp");
+        EXPECT_FALSE(d.IsVisible(COperandChooserDlg::kZOption));
+        // Two keys into the list: 1 then F selects 1F, and the comment shown follows.
+        d.Focus(COperandChooserDlg::kNumber);
+        d.Press('1');
+        d.Press('F');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "1F");
+        EXPECT_STREQ(dlg.m_strNote, "pump");
+        d.Click(COperandChooserDlg::kOpen);
+        platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-operand-chooser.png");
+        d.Ok();
+    });
+    EXPECT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    EXPECT_EQ(Cell(cell), "M1F-");
+    EXPECT_STREQ(note, "pump");
+}
+
+TEST_F(ChooserDlgTest, KeysBeyondTheListAndTheLineTab) {
+    char cell[4] = {'I', '0', '1', '-'};
+    int z = 0;
+    CString note;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        // On the I tab (12 numbers) 1 then 5 makes 0x15, beyond the list: the second key alone, 05.
+        d.Focus(COperandChooserDlg::kNumber);
+        d.Press('1');
+        d.Press('5');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "05");
+        d.Press(VK_NUMPAD0); // the pad's 0 opens the list, then C: 0C
+        d.Press('C');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "0C");
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    EXPECT_EQ(Cell(cell), "I0C-");
+    // A cell of four '-' opens on the line tab with the list and the forms disabled; the Z option on Z.
+    char line[4] = {'-', '-', '-', '-'};
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        auto& dlg = *static_cast<COperandChooserDlg*>(d.Dialog());
+        EXPECT_EQ(dlg.m_tabKinds.GetCurSel(), 12);
+        EXPECT_FALSE(d.IsEnabled(COperandChooserDlg::kNumber));
+        EXPECT_FALSE(d.IsEnabled(COperandChooserDlg::kOpen));
+        EXPECT_FALSE(d.IsEnabled(COperandChooserDlg::kNote));
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, line, z, note), IDOK);
+    EXPECT_EQ(Cell(line), "----");
+    char zc[4] = {'Z', '0', '2', '-'};
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        EXPECT_TRUE(d.IsVisible(COperandChooserDlg::kZOption));
+        EXPECT_FALSE(d.IsVisible(COperandChooserDlg::kRange));
+        d.Click(COperandChooserDlg::kZOption);
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, zc, z, note), IDOK);
+    EXPECT_EQ(z, 1);
+    EXPECT_EQ(Cell(zc), "Z02-");
+}
+
+TEST_F(ChooserDlgTest, BasicModelShiftAndEmptyCell) {
+    host.basic = true;
+    host.shift = true;
+    char cell[4] = {'T', '0', '3', '-'};
+    int z = 0;
+    CString note;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        auto& dlg = *static_cast<COperandChooserDlg*>(d.Dialog());
+        EXPECT_EQ(dlg.m_tabKinds.GetItemCount(), 13);
+        EXPECT_EQ(dlg.m_tabKinds.GetCurSel(), 6);
+        EXPECT_EQ(d.Checked(COperandChooserDlg::kClosed), BST_CHECKED); // shift held
+        d.Focus(COperandChooserDlg::kNumber);
+        d.Press('1');
+        d.Press('F');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "0F"); // 1F is beyond a basic model's list
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    EXPECT_EQ(Cell(cell), "t0F-");
+    char h[4] = {'H', '0', '1', '-'};
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        auto& dlg = *static_cast<COperandChooserDlg*>(d.Dialog());
+        EXPECT_EQ(dlg.m_tabKinds.GetCurSel(), 12); // H opens the empty cell
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, h, z, note), IDOK);
+    EXPECT_EQ(Cell(h), std::string("   \0", 4));
+}
+
+} // namespace
+} // namespace lad::test
