@@ -21,7 +21,6 @@
 
 namespace lad {
 
-inline constexpr int kHmiScreens = 31;
 inline constexpr int kHmiCells = 64;
 inline constexpr int kHmiColumns = 16;
 inline constexpr int kHmiListMax = 31;
@@ -33,8 +32,8 @@ inline constexpr BYTE kHmiTextRow = 0xF3;
 inline constexpr BYTE kHmiUserGlyph = 0xFE;
 inline constexpr BYTE kHmiBuiltinGlyph = 0xFF;
 
-// Glyph ids of the LAD library with a fixed role in the editor.
-inline constexpr int kHmiGlyphBlank = 279;
+// Glyph ids of the LAD library with a fixed role in the editor (the blank cell's, kHmiGlyphBlank, is the
+// program's).
 inline constexpr int kHmiGlyphPlaceholder = 282; // '#'
 inline constexpr int kHmiGlyphDash = 292;
 inline constexpr int kHmiGlyphPoint = 293;

@@ -28,6 +28,9 @@ inline constexpr int kCurrentCliVersion = 26;
 // The grid.
 inline constexpr int kCellPlaneBytes = 5000;
 inline constexpr int kDisplayRows = 800;
+// The HMI text screens: H01-H1F, records 1-31 of the program; a blank LCD cell is glyph 279 of the library.
+inline constexpr int kHmiScreens = 31;
+inline constexpr int kHmiGlyphBlank = 279;
 inline constexpr int kCellBytes = 4;
 inline constexpr int kNarrowLineBytes = 16; // three contacts and the coil
 inline constexpr int kWideLineBytes = 24;   // five contacts and the coil

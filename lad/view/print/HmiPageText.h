@@ -11,13 +11,11 @@
 
 namespace lad {
 
-inline constexpr int kHmiScreens = 31; // screens 1-31 (records 1-31 of the program)
 inline constexpr int kBasicHmiScreens = 15;
 inline constexpr int kHmiScreenCells = kHmiRows * kHmiRowBytes; // 64
 // A 16 x 16 glyph takes two cells: the kind, then the index of its pattern.
 inline constexpr int kHmiGlyphWord = 1216; // a built-in word glyph
 inline constexpr int kHmiGlyphUser = 1210; // a user glyph
-inline constexpr int kHmiGlyphBlank = 279;
 
 using HmiGlyphBuffer = int[kHmiScreens][kHmiScreenCells];
 
