@@ -4,6 +4,8 @@
 #include "lad/view/ZephLADDERView.h"
 
 #include "lad/dialogs/HmiScreenDlg.h"
+#include "lad/dialogs/LineCommentDlg.h"
+#include "lad/dialogs/blocktable/OperandNoteDlg.h"
 
 namespace lad {
 
@@ -31,6 +33,57 @@ void CZephLADDERView::RunHmiEditor(int nScreen) {
         m_editor.TakeUndoSnapshot();
     };
     dlg.DoModal();
+}
+
+BOOL CZephLADDERView::ChooseOperand(char cell[4], CString& strNote, int& nZOption) {
+    const INT_PTR result = RunOperandChooser(m_chooserHost, this, cell, nZOption, strNote);
+    if (GetSafeHwnd())
+        SetFocus();
+    return result == IDOK;
+}
+
+BOOL CZephLADDERView::EditCommentRow(CString texts[kCommentsPerRow]) {
+    CLineCommentDlg dlg(this);
+    for (int i = 0; i < kCommentsPerRow; ++i)
+        dlg.m_strText[i] = dlg.m_strPrevious[i] = texts[i];
+    const INT_PTR result = dlg.DoModal();
+    if (GetSafeHwnd())
+        SetFocus();
+    if (result != IDOK)
+        return FALSE;
+    for (int i = 0; i < kCommentsPerRow; ++i)
+        texts[i] = dlg.m_strText[i];
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The operand chooser
+
+const CLadProgram& CViewChooserHost::ChooserProgram() {
+    return m_view.m_program;
+}
+
+bool CViewChooserHost::IsBasicModel() {
+    return m_view.m_program.m_bBasicModel != 0;
+}
+
+bool CViewChooserHost::IsShiftHeld() {
+    return m_view.m_editor.m_bShiftDown != 0;
+}
+
+CString CViewChooserHost::BrandText() {
+    CString brand;
+    brand.LoadString(61504);
+    return brand;
+}
+
+INT_PTR CViewChooserHost::EditOperandNote(CWnd* pParent, CString& strNote) {
+    COperandNoteDlg dlg(pParent);
+    dlg.m_strText = strNote;
+    if (dlg.DoModal() != IDOK)
+        return IDCANCEL;
+    strNote = dlg.m_strText;
+    return IDOK;
 }
 
 } // namespace lad

@@ -1,8 +1,10 @@
 // What the view's dialogs reach of the view: the Find and Replace windows' host (the program, the model code
-// and the cursor cell of the ladder editor). The view owns one and hands it to the windows.
+// and the cursor cell of the ladder editor) and the operand chooser's (the program, the model, the Shift key,
+// the operand comment dialog). The view owns one of each and hands it to the windows.
 #pragma once
 
 #include "lad/dialogs/FindOperandDlg.h"
+#include "lad/dialogs/OperandChooserDlg.h"
 
 #include <memory>
 
@@ -17,6 +19,19 @@ public:
     int FindModelCode() override;
     void GetCursorCell(int& nLine, int& nColumn) override;
     void SetCursorCell(int nLine, int nColumn) override;
+
+private:
+    CZephLADDERView& m_view;
+};
+
+class CViewChooserHost : public IOperandChooserHost {
+public:
+    explicit CViewChooserHost(CZephLADDERView& view) : m_view(view) {}
+    const CLadProgram& ChooserProgram() override;
+    bool IsBasicModel() override;
+    bool IsShiftHeld() override;
+    CString BrandText() override;
+    INT_PTR EditOperandNote(CWnd* pParent, CString& strNote) override;
 
 private:
     CZephLADDERView& m_view;

@@ -191,6 +191,7 @@ public:
     afx_msg void OnEditFind();
     afx_msg void OnUpdateEditFind(CCmdUI* pCmdUI);
     CViewFindHost m_findHost{*this};
+    CViewChooserHost m_chooserHost{*this};
     std::unique_ptr<CFindOperandDlg> m_pFindDlg;
 
     // Commands of the other parts that the shell calls (ending a running mode).
@@ -270,6 +271,9 @@ public:
     // The ladder editor's element dialog: the block-table dialog preset from the coil cell of the request's
     // line (and the placing tool); the answer goes back in the request, which the editor writes.
     BOOL EditBlockTable(BlockTableRequest& request) override;
+    // The ladder editor's contact dialog (the operand chooser) and comment row dialog.
+    BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) override;
+    BOOL EditCommentRow(CString texts[kCommentsPerRow]) override;
     // The panel's host.
     void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
     void KillPanelTimer(UINT nId) override;

@@ -171,7 +171,8 @@ bool CLadTransfer::ReadLines(CLadProgram& program, UINT nCaption) {
     const int frames = wide ? 50 : 75;
     for (int k = 1; k <= frames; ++k) {
         Progress(nCaption, k, frames);
-        char letters[8];
+        // k is 1-75: two digits. The room covers any int, so the format never cuts.
+        char letters[16];
         std::snprintf(letters, sizeof letters, "%cR%02d", wide ? 'l' : 'L', k);
         if (!Request(letters, 12, wide ? 147 : 82))
             return false;

@@ -23,7 +23,14 @@ namespace input = platform::test;
 
 class LadderViewTest : public ::testing::Test, public LadShellSession {
 protected:
-    void SetUp() override { Begin(); }
+    void SetUp() override {
+        Begin();
+        // Each placed element opens its dialog on the preset (element 01 of the tool's kind, empty comment
+        // texts): the block-table dialog for a coil, the operand chooser for a contact, the line comment
+        // dialog for a comment row. OK takes the preset.
+        for (int idd : {(int)CBlockTableDlg::IDD, 159, 169})
+            env.Respond().OnDialog(idd, [](platform::test::DialogDriver& d) { d.Ok(); });
+    }
     void TearDown() override {
         platform::SetPopupMenuHook(nullptr);
         End();
@@ -43,8 +50,6 @@ TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     CZephLADDERView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     const HWND hView = pView->GetSafeHwnd();
-    // A coil placed with a block tool opens the block-table dialog on element 01; OK takes it.
-    env.Respond().OnDialog(CBlockTableDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
     // A contact from the toolbar's I tool and a click.
     Command(ID_TOOL_I);
     EXPECT_EQ(pView->m_editor.m_nTool, kKindI);
