@@ -95,7 +95,11 @@ public:
     void ShowMessage(const CString&) override {}
     BOOL AskYesNo(const CString&) override { return FALSE; }
     BOOL SearchStation(int, int, BOOL, int&) override { return FALSE; }
-    void PostToMainWindow(UINT, WPARAM, LPARAM) override {}
+    // A text posted for the main window is owned by the message: dropped here, it is freed here.
+    void PostToMainWindow(UINT message, WPARAM wParam, LPARAM) override {
+        if (message == CRelayProtocol::kMsgShowText)
+            delete reinterpret_cast<CString*>(wParam);
+    }
 };
 
 bool Letters(const BYTE* p, const char* text) {

@@ -250,7 +250,8 @@ TEST_F(HmiPages, FullScreenRFieldAndSixCellPlaces) {
     program.m_bWideLines = 1;
     std::memcpy(program.m_hmiPages[2], "B", 1);
     auto wide = DrawOne(job, 1, 4, 4, true);
-    const Txt* h02 = FindText(Texts(*wide), "H02:");
+    const std::vector<Txt> wideTexts = Texts(*wide);
+    const Txt* h02 = FindText(wideTexts, "H02:");
     ASSERT_NE(h02, nullptr);
     EXPECT_EQ(std::make_pair(h02->x, h02->y), std::make_pair(m.X(113), m.Y(30)));
     bool found = false;

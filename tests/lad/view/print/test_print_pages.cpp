@@ -175,7 +175,8 @@ TEST_F(PrintPages, TitleBlockCarriesTheProjectAndPageOfLastPage) {
     auto bare = DrawOne(job, 1, 3, 3);
     EXPECT_EQ(FindText(Texts(*bare), "Project:"), nullptr);
     const MmGrid b = GridOf(*bare, false);
-    const Txt* first = FindText(Texts(*bare), "001");
+    const std::vector<Txt> bareTexts = Texts(*bare);
+    const Txt* first = FindText(bareTexts, "001");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(std::make_pair(first->x, first->y), std::make_pair(b.X(18), b.Y(25)));
 }
@@ -284,7 +285,8 @@ TEST_F(PrintPages, CommentRowsNotPrintedShowLadderLineOfTheRowNumber) {
     job.m_bPrintComments = 1;
     SetLine(3, "Y04\0   \0   \0   ");
     auto dc2 = DrawOne(job, 1, 1, 1);
-    const Txt* label2 = FindText(Texts(*dc2), "Y04");
+    const std::vector<Txt> texts2 = Texts(*dc2);
+    const Txt* label2 = FindText(texts2, "Y04");
     ASSERT_NE(label2, nullptr);
     EXPECT_EQ(label2->y, m.Y(21));
 }
