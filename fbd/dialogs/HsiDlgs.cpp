@@ -1,61 +1,11 @@
-// The high-speed input windows: the two values of the input window, checked on Set and handed to the view,
-// and the value window's edit, spin and slider, which move together and set their block's value at once.
+// The high-speed input value window: its edit, spin and slider move together and set their block's value at
+// once.
 #include "fbd/dialogs/HsiDlgs.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace fbd {
-
-// ---------------------------------------------------------------------------------------------------------------
-// The input window
-
-BEGIN_MESSAGE_MAP(CHsiModeDlg, CDialog)
-ON_BN_CLICKED(CHsiModeDlg::kApplyButton, OnApply)
-END_MESSAGE_MAP()
-
-CHsiModeDlg::CHsiModeDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
-
-void CHsiModeDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kValue1Edit, m_nValue1);
-    DDV_MinMaxInt(pDX, m_nValue1, kMinValue, kMaxValue);
-    DDX_Text(pDX, kValue2Edit, m_nValue2);
-    DDV_MinMaxInt(pDX, m_nValue2, kMinValue, kMaxValue);
-}
-
-BOOL CHsiModeDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-// A value outside 1-1000 has had the framework's range message; then nothing is applied, so neither the view
-// nor a block takes a value the relay's input cannot have.
-void CHsiModeDlg::OnApply() {
-    const int nOld1 = m_nValue1, nOld2 = m_nValue2;
-    if (!UpdateData(TRUE)) {
-        m_nValue1 = nOld1;
-        m_nValue2 = nOld2;
-        return;
-    }
-    if (m_pView)
-        m_pView->SetHsiModes(m_nValue1, m_nValue2);
-}
-
-BOOL CHsiModeDlg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN) {
-        if (pMsg->wParam == VK_ESCAPE)
-            return TRUE;
-        if (pMsg->wParam == VK_RETURN) {
-            OnApply();
-            if (CWnd* pButton = GetDlgItem(kApplyButton))
-                pButton->SetFocus();
-            return TRUE;
-        }
-    }
-    return CDialog::PreTranslateMessage(pMsg);
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // The value window

@@ -1,44 +1,18 @@
-// The two windows of the high-speed inputs in simulation: the input window (template 784) with the simulated
-// values of HS-I01 and HS-I02, 1-1000 each, which Set (1145, or Enter) hands to the view for itself and every
-// high-speed input block; and the value window (template 568) that a click on a high-speed input block opens,
-// which sets that block's value with an edit, a spin and a slider (0-1000). Both talk to the view only
-// through what it gives them.
+// The two windows of the high-speed inputs in simulation: the input window (template 784, shared with
+// QuarnLAD: common/dialogs/HsiModeDlg.h) and the value window (template 568) that a click on a high-speed
+// input block opens, which sets that block's value with an edit, a spin and a slider (0-1000). Both talk to
+// the view only through what it gives them.
 #pragma once
 
 #include "fbd/dialogs/ToolWindowOwner.h"
+
+#include "common/dialogs/HsiModeDlg.h"
 
 #include "platform/ui/Ui.h"
 
 #include <functional>
 
 namespace fbd {
-
-class CHsiModeDlg : public CDialog {
-public:
-    enum { IDD = 784 };
-    static constexpr int kValue1Edit = 1003;
-    static constexpr int kValue2Edit = 1007;
-    static constexpr int kApplyButton = 1145;
-    static constexpr int kMinValue = 1;
-    static constexpr int kMaxValue = 1000;
-
-    explicit CHsiModeDlg(CWnd* pParent = nullptr);
-
-    int m_nValue1 = 1;
-    int m_nValue2 = 1;
-    IToolWindowOwner* m_pView = nullptr;
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
-    // A modeless window: Enter and Escape never close it.
-    void OnOK() override {}
-    void OnCancel() override {}
-    afx_msg void OnApply();
-    DECLARE_MESSAGE_MAP()
-};
 
 class CValueSliderDlg : public CDialog {
 public:

@@ -1,64 +1,25 @@
-// The temperature input panel (template 892): the simulated temperature inputs AT01-AT04, in degrees Celsius
-// from -100.0 to 600.0 in steps of 0.1. Each channel has an edit ("###.#"), a spin and a slider running 0 to
-// 7000, where the position is the temperature x 10 + 1000. A change goes into the view in tenths of a degree
-// Celsius and of a degree Fahrenheit, and into the block of that name on the sheet.
+// QuarnFBD's temperature input panel (template 892, the controls shared with QuarnLAD's): a change goes into
+// the view in tenths of a degree Celsius and of a degree Fahrenheit, and into the block of that name on the
+// sheet.
 #pragma once
 
 #include "fbd/dialogs/InputPanelOwner.h"
 
-#include "common/controls/ValidatedEdit.h"
-
-#include "platform/ui/Ui.h"
+#include "common/dialogs/TempPanelBase.h"
 
 namespace fbd {
 
-class CTempInputPanelDlg : public CDialog {
+class CTempInputPanelDlg : public CTempPanelDlgBase {
 public:
-    enum { IDD = 892 };
-    static constexpr int kChannels = 4;
-    static constexpr int kEdit[kChannels] = {1366, 1004, 1005, 1006};
-    static constexpr int kSpin[kChannels] = {1362, 1363, 1364, 1365};
-    static constexpr int kSlider[kChannels] = {1146, 1147, 1148, 1149};
-    static constexpr int kMaxPosition = 7000;
-    static constexpr int kZeroPosition = 1000; // 0.0 degrees
-    static constexpr float kMin = -100.0f;
-    static constexpr float kMax = 600.0f;
+    explicit CTempInputPanelDlg(CWnd* pParent = nullptr) : CTempPanelDlgBase(EditorBuild::Fbd, pParent) {}
 
-    explicit CTempInputPanelDlg(CWnd* pParent = nullptr);
-
-    // Channel c shows a temperature: its edit (whose change applies it), slider and spin.
-    void ShowChannelValue(int nChannel, float fValue);
     // Hands channel c's temperature to the view (tenths of a degree Celsius and Fahrenheit) and to its block.
-    void ApplyChannel(int nChannel, float fValue);
+    void ApplyChannel(int nChannel, float fValue) override;
     // All four channels back to 0.0 degrees, in the panel, the view and the blocks (the simulation stopped).
     void ResetChannels();
 
-    // The slider and spin position of a temperature; tenths of a degree Celsius and Fahrenheit (rounded half
-    // away from zero; a negative Fahrenheit value is 0 unless the program takes signed values).
-    static int Position(float fValue) { return (int)(fValue * 10.0f + 1000.01f); }
-    static int CelsiusTenths(float fValue);
-    static int FahrenheitTenths(float fValue, bool bSigned);
-
     // The view whose window holds the panel; every change goes to it.
     IInputPanelOwner* m_pView = nullptr;
-    float m_fValue[kChannels] = {};
-    int m_bReady = 0;
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-
-protected:
-    BOOL OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    void OnChangeValue(int nChannel);
-    void SetPositions(int nChannel, int nPosition);
-    static int ChannelOf(const int (&ids)[kChannels], int nId);
-
-    CMultiMaskEdit m_edit[kChannels]; // channels 3, 2, 1, 0
 };
 
 } // namespace fbd

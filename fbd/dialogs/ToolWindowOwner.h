@@ -6,29 +6,17 @@
 
 #include "fbd/app/IoStates.h"
 
+#include "common/dialogs/SimToolOwners.h"
+
 namespace fbd {
 
-// The 64 link bits of a data link: entry n - 1 holds bit n.
-class CSwitchStateTable {
-public:
-    CSwitchStateTable();
-    int m_bState[64];
-    int m_nAux[64];
-};
-
-class IToolWindowOwner {
+class IToolWindowOwner : public ISwitchPanelOwner, public IHsiOwner {
 public:
     virtual IoStateTables& IoStates() = 0;
-    virtual CSwitchStateTable& LinkBits() = 0;
     // A slider panel channel (0-3: Ai01-Ai04 and I09-I0C) took a new value and digital state.
     virtual void OnAnalogChannelChanged(int nChannel, float fValue, int bOn) = 0;
     // The model code of the view's document (bit 0x10: four analog inputs on the slider panel); 0 without one.
     virtual int ToolModelCode() { return 0; }
-    // The view monitors a relay (the switch panel's bits are then the relay's).
-    virtual bool ToolMonitoring() { return false; }
-    // The high-speed input window's two modes.
-    virtual void GetHsiModes(int& nMode1, int& nMode2) = 0;
-    virtual void SetHsiModes(int nMode1, int nMode2) = 0;
 
 protected:
     ~IToolWindowOwner() = default;

@@ -1,7 +1,7 @@
 // The view's modeless tool windows: each keeps its own copy of what it shows, refreshes its controls only
 // while it has a window, and hands every change to the view through IToolWindowOwner.
 #include "fbd/dialogs/ToolWindows.h"
-#include "fbd/dialogs/VoltSlider.h"
+#include "common/dialogs/VoltSlider.h"
 
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -10,11 +10,6 @@
 #include <cstdlib>
 
 namespace fbd {
-
-CSwitchStateTable::CSwitchStateTable() {
-    std::fill(std::begin(m_bState), std::end(m_bState), 0);
-    std::fill(std::begin(m_nAux), std::end(m_nAux), -1);
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Analog slider panel
@@ -153,51 +148,6 @@ void CSimAnalogDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     m_fValue[c] = v;
     SetChannelValue(c, m_fValue[c]);
     ApplyChannel(c, m_fValue[c]);
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Switch panel
-
-CSwitchPanelDlg::CSwitchPanelDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
-
-void CSwitchPanelDlg::UpdateButtons() {
-    if (m_pView == nullptr)
-        return;
-    const CSwitchStateTable& table = m_pView->LinkBits();
-    for (int k = 0; k < kButtons; ++k) {
-        m_bState[k] = table.m_bState[k];
-        if (GetSafeHwnd())
-            SetDlgItemText(kFirstButton + k, m_bState[k] ? "1" : "0");
-    }
-}
-
-void CSwitchPanelDlg::ToggleSwitch(int nId) {
-    const int k = nId - kFirstButton;
-    if (k < 0 || k >= kButtons)
-        return;
-    m_bState[k] = m_bState[k] ? 0 : 1;
-    if (m_pView)
-        m_pView->LinkBits().m_bState[k] = m_bState[k];
-    if (GetSafeHwnd())
-        SetDlgItemText(nId, m_bState[k] ? "1" : "0");
-}
-
-// While the view monitors a relay the bits are the relay's: a click changes nothing.
-BOOL CSwitchPanelDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const int nId = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && nId >= kFirstButton && nId < kFirstButton + kButtons) {
-        if (m_pView == nullptr || !m_pView->ToolMonitoring())
-            ToggleSwitch(nId);
-        return TRUE;
-    }
-    return CDialog::OnCommand(wParam, lParam);
-}
-
-// Enter and Escape would close the modeless panel as a dialog's OK and Cancel: they are swallowed.
-BOOL CSwitchPanelDlg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
-        return TRUE;
-    return CDialog::PreTranslateMessage(pMsg);
 }
 
 } // namespace fbd

@@ -10,6 +10,8 @@
 #include "fbd/dialogs/TemperaturePanel.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
 
+#include "common/dialogs/SwitchPanelDlg.h"
+
 #include "common/controls/ValidatedEdit.h"
 
 #include "platform/ui/Ui.h"
@@ -65,29 +67,6 @@ private:
     void SetControlPositions(int nChannel, int nHundredths);
     CMaskedEdit m_edit[4];
     bool m_bInSetValue = false;
-};
-
-// The 64 data-link bits as push buttons captioned "1" or "0" (template 569).
-class CSwitchPanelDlg : public CDialog {
-public:
-    enum { IDD = 569 };
-    static constexpr int kFirstButton = 1145;
-    static constexpr int kButtons = 64;
-
-    explicit CSwitchPanelDlg(CWnd* pParent = nullptr);
-
-    // Copies the view's link bits into the panel and onto the buttons.
-    void UpdateButtons();
-    // Flips the bit of button nId in the panel and in the view's table.
-    void ToggleSwitch(int nId);
-
-    int m_bState[kButtons] = {};
-    IToolWindowOwner* m_pView = nullptr;
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-
-protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };
 
 } // namespace fbd

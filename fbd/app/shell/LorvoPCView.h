@@ -42,6 +42,8 @@
 #include <vector>
 
 class CRtcDlg;
+class CHsiModeDlg;
+class CSwitchPanelDlg;
 
 namespace fbd {
 
@@ -51,8 +53,6 @@ class CSimAnalogDlg;
 class CAnalogInputPanelDlg;
 class CInputStatusDlg;
 class CTempInputPanelDlg;
-class CHsiModeDlg;
-class CSwitchPanelDlg;
 
 // The view's floating tool windows, in the order the child frame walks them when the focus moves.
 enum class ToolWindow { SliderPanel, SwitchPanel, HsInput, IoStatus, AnalogIn, TempPanel, ValueDlg };

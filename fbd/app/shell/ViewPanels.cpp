@@ -18,7 +18,7 @@
 #include "fbd/blocks/HsInputDr.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/HsiDlgs.h"
-#include "fbd/dialogs/StimuliDlg.h"
+#include "common/dialogs/StimuliDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/BlockKinds.h"
-#include "fbd/dialogs/StimuliDlg.h"
+#include "common/dialogs/StimuliDlg.h"
 
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"

@@ -1,9 +1,7 @@
 // The stimuli dialog: the tree numbers the rules 1 to n in list order, Add appends a new rule (at most 256),
 // Delete removes the selected one and renumbers the rest, and the page follows the tree's selection however
 // it moved (mouse or keyboard), so a field changed on the page always lands in the rule the page shows.
-#include "fbd/dialogs/StimuliDlg.h"
-
-namespace fbd {
+#include "common/dialogs/StimuliDlg.h"
 
 namespace {
 
@@ -302,5 +300,3 @@ void CTreeTabDlg::OnOK() {
     UpdateData(TRUE);
     EndDialog(IDOK);
 }
-
-} // namespace fbd

@@ -4,13 +4,11 @@
 // with data 0. Each control of the page stores its one field into the selected rule as it changes.
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "common/app/StimulusRecord.h"
 
 #include "platform/ui/Ui.h"
 
 #include <vector>
-
-namespace fbd {
 
 class CTreeTabDlg;
 
@@ -121,5 +119,3 @@ private:
     HTREEITEM m_hRoot = nullptr;
     bool m_bRebuilding = false;
 };
-
-} // namespace fbd

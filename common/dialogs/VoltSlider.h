@@ -1,10 +1,8 @@
-// The volts sliders of the analog panels (hundredths of a volt, 0-999): a page step moves one volt within
-// 0-9.99, dragging follows the thumb, any other code leaves the value.
+// The volts sliders of both editors' analog panels (hundredths of a volt, 0-999): a page step moves one volt
+// within 0-9.99, dragging follows the thumb, any other code leaves the value.
 #pragma once
 
 #include "platform/ui/SliderCtrl.h"
-
-namespace fbd {
 
 inline float StepVoltSlider(UINT nSBCode, float fVolts, HWND hSlider) {
     switch (nSBCode) {
@@ -18,5 +16,3 @@ inline float StepVoltSlider(UINT nSBCode, float fVolts, HWND hSlider) {
             return fVolts;
     }
 }
-
-} // namespace fbd

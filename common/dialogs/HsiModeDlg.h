@@ -1,0 +1,34 @@
+// The high-speed input window both editors show in a simulation (template 784): the simulated values of HS-I01
+// and HS-I02, 1-1000 each, which Set (1145, or Enter) hands to the view.
+#pragma once
+
+#include "common/dialogs/SimToolOwners.h"
+
+#include "platform/ui/Ui.h"
+
+class CHsiModeDlg : public CDialog {
+public:
+    enum { IDD = 784 };
+    static constexpr int kValue1Edit = 1003;
+    static constexpr int kValue2Edit = 1007;
+    static constexpr int kApplyButton = 1145;
+    static constexpr int kMinValue = 1;
+    static constexpr int kMaxValue = 1000;
+
+    explicit CHsiModeDlg(CWnd* pParent = nullptr);
+
+    int m_nValue1 = 1;
+    int m_nValue2 = 1;
+    IHsiOwner* m_pView = nullptr;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    // A modeless window: Enter and Escape never close it.
+    void OnOK() override {}
+    void OnCancel() override {}
+    afx_msg void OnApply();
+    DECLARE_MESSAGE_MAP()
+};
