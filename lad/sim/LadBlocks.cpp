@@ -530,12 +530,12 @@ int CLadScan::SimLink(int i, int nIn) {
     if (nDir == 1) {
         const int nSlot0 = 8 * (m_nStationId & 7);
         for (int k = 0; k < nCount && nSlot0 + k < kLinkSlots; ++k)
-            m_state.m_linkTable[nSlot0 + k] = a.State(nFirst + k);
+            m_state.m_linkBits.m_bState[nSlot0 + k] = a.State(nFirst + k);
     } else {
         const int nSlot0 = Bcd(e[4]) - 1;
         for (int k = 0; k < nCount; ++k)
             if (nSlot0 + k >= 0 && nSlot0 + k < kLinkSlots)
-                a.Set(nFirst + k, m_state.m_linkTable[nSlot0 + k]);
+                a.Set(nFirst + k, m_state.m_linkBits.m_bState[nSlot0 + k]);
         m_bLinkReceived = 1;
     }
     m_bLinkExchanged = 1;

@@ -5,6 +5,8 @@
 
 #include "lad/program/LadProgram.h"
 
+#include "common/app/LinkBits.h"
+
 #include <cstdint>
 
 namespace lad {
@@ -130,6 +132,9 @@ struct CLadRunState {
     int m_nAnalogScaled[8] = {};
     int m_analogRecs[8][3] = {}; // AT 1-4, then AQ 1-4; the first int is the value
     float m_tempInValues[4] = {};
+    int m_tempF10[4] = {};         // AT 1-4 in tenths of a degree Fahrenheit
+    int m_analogInCounts[4] = {};  // Ai05-Ai08 as converter counts (10 V is 4096)
+    int m_analogIn400[4] = {};     // Ai05-Ai08: four times the hundredths of a volt, at most 2000
     int m_sysRegs[kSysRegRecords][4] = {};
     int m_nDrSigned = 0;
 
@@ -139,8 +144,8 @@ struct CLadRunState {
     float m_fPwmTime[2] = {}; // seconds of the phase of P1 and P2
     int m_nPulseTotal = 0;
     int m_hsInputValue[2] = {1, 1}; // counting step of the high-speed inputs I01 and I02
-    // The switch panel's link table.
-    int m_linkTable[kLinkSlots] = {};
+    // The switch panel's link table (the data links' bits).
+    CSwitchStateTable m_linkBits;
 
     int m_bFirstScan = 0;
     // Run screen state rows: one character an element from position 2, '*' on, ' ' off.

@@ -14,6 +14,8 @@
 #include "lad/view/editor/LadderEditor.h"
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/sim/ElemList.h"
+#include "lad/view/sim/InputPanels.h"
 #include "lad/view/sim/InputStatusDlg.h"
 #include "lad/view/sim/LadSimulator.h"
 #include "lad/view/sim/SimAnalogDlg.h"

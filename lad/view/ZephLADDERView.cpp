@@ -184,6 +184,17 @@ ON_COMMAND(ID_VIEW_INPUT_STATUS, OnInputStatusTool)
 ON_UPDATE_COMMAND_UI(ID_VIEW_INPUT_STATUS, OnUpdateInputStatusTool)
 ON_COMMAND(ID_VIEW_ANALOG_TOOL, OnSimAnalogTool)
 ON_UPDATE_COMMAND_UI(ID_VIEW_ANALOG_TOOL, OnUpdateSimAnalogTool)
+ON_COMMAND(ID_VIEW_SWITCH_PANEL, OnSwitchPanel)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SWITCH_PANEL, OnUpdateSwitchPanel)
+ON_COMMAND(ID_VIEW_ANALOG_INPUT_PANEL, OnAnalogInputPanel)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ANALOG_INPUT_PANEL, OnUpdateAnalogInputPanel)
+ON_COMMAND(ID_VIEW_HS_INPUT, OnHsInputPanel)
+ON_UPDATE_COMMAND_UI(ID_VIEW_HS_INPUT, OnUpdateHsInputPanel)
+ON_COMMAND(ID_VIEW_TEMP_INPUTS, OnTempInputPanel)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TEMP_INPUTS, OnUpdateTempInputPanel)
+ON_COMMAND(ID_SIM_RULES, OnSimStimuli)
+ON_COMMAND(ID_VIEW_ELEMENT_LIST, OnElemListDlg)
+ON_UPDATE_COMMAND_UI(ID_SIM_RULES, OnUpdateNotMonitor)
 ON_COMMAND(ID_EDIT_HMI, OnEditHmi)
 ON_COMMAND(ID_EDIT_FIND, OnEditFind)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateEditFind)
@@ -428,6 +439,9 @@ BOOL CZephLADDERView::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CZephLADDERView::OnRowButton(WPARAM, LPARAM) {
     const MSG* pMsg = GetCurrentMessage();
     m_rowMessages.push_back(pMsg ? pMsg->message : 0);
+    // 0x41E-0x424 open the element list on M, N, T, C, R, G and H.
+    if (pMsg && pMsg->message >= WM_ROW_BUTTON_FIRST && pMsg->message <= WM_ROW_BUTTON_LAST)
+        ShowElemList(6 + (int)(pMsg->message - WM_ROW_BUTTON_FIRST));
     return 0;
 }
 
@@ -440,6 +454,7 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
     } else if (nIDEvent == kTimerLinkPoll) {
         LinkPollTick();
         m_session.MonitorTick();
+        ShowPolledPanelValues();
     }
     if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
         m_panel.OnTimer(static_cast<UINT>(nIDEvent));
@@ -1047,17 +1062,9 @@ void CZephLADDERView::TakeScanStates() {
     }
 }
 
-namespace {
-
-bool Shown(CWnd& wnd) {
-    return wnd.GetSafeHwnd() && (wnd.GetStyle() & WS_VISIBLE);
-}
-
-} // namespace
-
 void CZephLADDERView::OnInputStatusTool() {
     if (m_inputStatusDlg.GetSafeHwnd()) {
-        if (Shown(m_inputStatusDlg)) {
+        if (ToolShown(m_inputStatusDlg)) {
             m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
             m_inputStatusDlg.DestroyWindow();
         } else {
@@ -1086,14 +1093,14 @@ void CZephLADDERView::OnInputStatusTool() {
 
 void CZephLADDERView::OnUpdateInputStatusTool(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_session.m_bMonitor || m_simulator.m_bSimulation);
-    pCmdUI->SetCheck(Shown(m_inputStatusDlg) ? 1 : 0);
+    pCmdUI->SetCheck(ToolShown(m_inputStatusDlg) ? 1 : 0);
 }
 
 void CZephLADDERView::OnSimAnalogTool() {
     if (SimModelCode() & 0x08)
         return;
     if (m_simAnalogDlg.GetSafeHwnd()) {
-        if (Shown(m_simAnalogDlg)) {
+        if (ToolShown(m_simAnalogDlg)) {
             m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
             m_simAnalogDlg.DestroyWindow();
             m_bToolWndShown[1] = 0;
@@ -1130,7 +1137,7 @@ void CZephLADDERView::OnSimAnalogTool() {
 
 void CZephLADDERView::OnUpdateSimAnalogTool(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_simulator.m_bSimulation && !(SimModelCode() & 0x08));
-    pCmdUI->SetCheck(Shown(m_simAnalogDlg) ? 1 : 0);
+    pCmdUI->SetCheck(ToolShown(m_simAnalogDlg) ? 1 : 0);
 }
 
 void CZephLADDERView::AnalogChanged() {
@@ -1149,8 +1156,8 @@ void CZephLADDERView::StimulusDroveAnalog(int n, int nState) {
 
 void CZephLADDERView::PutAwayToolWindows() {
     if (!m_panel.m_bRunScreen)
-        m_bToolWndShown[4] = Shown(m_inputStatusDlg) ? 1 : 0;
-    m_bToolWndShown[1] = Shown(m_simAnalogDlg) ? 1 : 0;
+        m_bToolWndShown[4] = ToolShown(m_inputStatusDlg) ? 1 : 0;
+    m_bToolWndShown[1] = ToolShown(m_simAnalogDlg) ? 1 : 0;
     if (m_inputStatusDlg.GetSafeHwnd()) {
         m_inputStatusDlg.GetWindowRect(&m_placeInputStatus.rc);
         m_inputStatusDlg.DestroyWindow();
@@ -1159,21 +1166,25 @@ void CZephLADDERView::PutAwayToolWindows() {
         m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
         m_simAnalogDlg.DestroyWindow();
     }
+    PutAwayOtherTools();
 }
 
 void CZephLADDERView::BringBackToolWindows() {
-    if (m_bToolWndShown[4] && !Shown(m_inputStatusDlg)) {
+    if (m_bToolWndShown[4] && !ToolShown(m_inputStatusDlg)) {
         OnInputStatusTool();
         if (m_panel.m_bRunScreen && m_inputStatusDlg.GetSafeHwnd())
             m_inputStatusDlg.ShowWindow(SW_HIDE);
     }
-    if (m_bToolWndShown[1] && !m_panel.m_bRunScreen && !(SimModelCode() & 0x08) && !Shown(m_simAnalogDlg))
+    if (m_bToolWndShown[1] && !m_panel.m_bRunScreen && !(SimModelCode() & 0x08) && !ToolShown(m_simAnalogDlg))
         OnSimAnalogTool();
+    BringBackOtherTools();
 }
 
 void CZephLADDERView::RefreshScanToolWindows(bool) {
     TakeScanStates();
     m_inputStatusDlg.RefreshButtons();
+    if (m_switchPanelDlg.GetSafeHwnd())
+        m_switchPanelDlg.UpdateButtons();
 }
 
 void CZephLADDERView::ForceInput(const CString& strName, int nValue) {

@@ -20,6 +20,9 @@
 
 #include "lad/view/ViewDialogs.h"
 
+#include "common/dialogs/HsiModeDlg.h"
+#include "common/dialogs/SwitchPanelDlg.h"
+
 #include "common/controls/ModelSelectDlg.h"
 
 #include "platform/ui/Ui.h"
@@ -60,6 +63,10 @@ class CZephLADDERView : public CScrollView,
                         public ILadSimHost,
                         public IInputStatusHost,
                         public ISimAnalogHost,
+                        public IInputPanelHost,
+                        public ISwitchPanelOwner,
+                        public IHsiOwner,
+                        public IElemListHost,
                         public IModelSelectView,
                         public IBlockTableHost,
                         public ILadPrintHost {
@@ -179,6 +186,57 @@ public:
     LadLiveState m_live;
     // The last cursor resource the editor asked for (0 the arrow).
     UINT m_nEditorCursor = 0;
+
+    // ---- the other input tools and the timed stimuli (ViewToolWindows.cpp): each tool's command shows a
+    // hidden window, puts a shown one away (its place remembered) and makes a missing one at its place.
+    CSwitchPanelDlg m_switchPanelDlg;
+    ToolWindowPlace m_placeSwitchPanel;
+    CAnalogInputPanelDlg m_analogInDlg{*this};
+    ToolWindowPlace m_placeAnalogInput;
+    CHsiModeDlg m_hsInputDlg;
+    ToolWindowPlace m_placeHsInput;
+    CTempInputPanelDlg m_tempInDlg{*this};
+    ToolWindowPlace m_placeTempInput;
+    int m_bAnalogInScaled = 0;
+    afx_msg void OnSwitchPanel();
+    afx_msg void OnUpdateSwitchPanel(CCmdUI* pCmdUI);
+    afx_msg void OnAnalogInputPanel();
+    afx_msg void OnUpdateAnalogInputPanel(CCmdUI* pCmdUI);
+    afx_msg void OnHsInputPanel();
+    afx_msg void OnUpdateHsInputPanel(CCmdUI* pCmdUI);
+    afx_msg void OnTempInputPanel();
+    afx_msg void OnUpdateTempInputPanel(CCmdUI* pCmdUI);
+    // Simulation Rules (32859): the timed stimuli dialog on a copy of the project's rules, written back on
+    // OK (the project is then modified); greyed while monitoring.
+    afx_msg void OnSimStimuli();
+    afx_msg void OnUpdateNotMonitor(CCmdUI* pCmdUI);
+    // The element value list (32774 on kind I; the row buttons' messages on M N T C R G H): a shown list is
+    // hidden, else it is made if need be and shown on the kind.
+    CElemListDlg m_elemListDlg{*this};
+    afx_msg void OnElemListDlg() { ShowElemList(1); }
+    void ShowElemList(int nKind);
+    const CLadProgram& ElemProgram() override { return m_program; }
+    CElemNote& ElemNotes() override { return m_program.m_notes; }
+    const CLadRunState& ElemRunState() override { return m_simulator.m_state; }
+    int ElemModelCode() override { return SimModelCode(); }
+    bool ElemRunning() override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
+    void GetCellTexts(bool& bOperands, bool& bComments) override;
+    void SetCellTexts(bool bOperands, bool bComments) override;
+    // The hosts of the input panels, the switch panel and the high-speed input window.
+    CLadRunState& PanelRunState() override { return m_simulator.m_state; }
+    int& AnalogInScaledMode() override { return m_bAnalogInScaled; }
+    bool PanelMonitoring() override { return m_session.m_bMonitor != 0; }
+    void TemperatureChanged() override;
+    CSwitchStateTable& LinkBits() override { return m_simulator.m_state.m_linkBits; }
+    bool ToolMonitoring() override { return m_session.m_bMonitor != 0; }
+    void GetHsiModes(int& nMode1, int& nMode2) override;
+    void SetHsiModes(int nMode1, int nMode2) override;
+    // While monitoring on the run screen, each link poll shows the relay's analog and temperature values.
+    void ShowPolledPanelValues();
+    // The stop's and the start's share of these tools: which were shown is noted (temperature panel, analog
+    // input panel, high-speed inputs), each window put away at its place; the start brings them back.
+    void PutAwayOtherTools();
+    void BringBackOtherTools();
 
     // ---- the view's dialogs (ViewDialogs.cpp)
     // Command 32773: the HMI screen editor on screen H01.

@@ -19,6 +19,11 @@ struct ToolWindowPlace {
     BYTE bPlaced = 0;
 };
 
+// A tool's window exists and is visible.
+inline bool ToolShown(CWnd& wnd) {
+    return wnd.GetSafeHwnd() && (wnd.GetStyle() & WS_VISIBLE);
+}
+
 class IInputStatusHost {
 public:
     virtual ~IInputStatusHost() = default;

@@ -342,9 +342,9 @@ TEST_F(ValueTest, DataLinkSendsAndReceives) {
     Start();
     s.m_simI[0] = s.m_simI[2] = 1;
     Step();
-    EXPECT_EQ(s.m_linkTable[16], 1);
-    EXPECT_EQ(s.m_linkTable[17], 0);
-    EXPECT_EQ(s.m_linkTable[18], 1);
+    EXPECT_EQ(s.m_linkBits.m_bState[16], 1);
+    EXPECT_EQ(s.m_linkBits.m_bState[17], 0);
+    EXPECT_EQ(s.m_linkBits.m_bState[18], 1);
     EXPECT_EQ(s.m_simM[4], 1);
     EXPECT_EQ(s.m_simM[6], 1);
     EXPECT_EQ(s.m_simM[5], 0);
@@ -361,7 +361,7 @@ TEST_F(ValueTest, DataLinkStaysInsideItsTables) {
     Line(2, {"-", "-", "-"}, "L03");
     scan.m_nStationId = 7;
     Start();
-    s.m_linkTable[0] = 1;
+    s.m_linkBits.m_bState[0] = 1;
     Step();
     EXPECT_EQ(s.m_simT[0], 0);
 }

@@ -1,7 +1,7 @@
 // The simulation on QuarnLAD's real view: Simulation, Pause and Stop Simulation from the menu, the toolbar and
 // Ctrl+I, the view's timers under virtual time (ticks dropped while an element dialog is open), the timed
 // stimuli up to the stop, the program check's messages and the markers a project keeps.
-#include "tests/lad/app/LadShellSession.h"
+#include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "lad/LadCommandIds.h"
 
@@ -16,62 +16,6 @@
 
 namespace lad::test {
 namespace {
-
-class LadSimViewTest : public ::testing::Test, public LadShellSession {
-protected:
-    void SetUp() override {
-        Begin();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(0), nullptr);
-        view = ActiveView();
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { End(); }
-
-    // Contact cells and the coil of grid line n (three-character cells; the coil gets the plain function).
-    void Line(int n, std::initializer_list<const char*> contacts, const char* coil) {
-        CLadProgram& p = view->m_program;
-        int c = 0;
-        for (const char* text : contacts)
-            std::memcpy(p.m_cells + p.CellOffset(n, c++), text, std::strlen(text));
-        char* cell = p.m_cells + p.CellOffset(n, p.CellsPerLine() - 1);
-        if (std::strlen(coil) == 4) {
-            std::memcpy(cell, coil, 4);
-        } else {
-            cell[0] = 7;
-            std::memcpy(cell + 1, coil, 3);
-        }
-    }
-    CLadRunState& S() { return view->m_simulator.m_state; }
-    void Advance(int ms) { env.Time().Advance(ms); }
-    // Clicks the main toolbar's button of the command.
-    void ClickToolbar(UINT nId) {
-        CToolBar& bar = Frame()->m_wndToolBar128;
-        const int i = bar.CommandToIndex(nId);
-        ASSERT_GE(i, 0);
-        CRect rc;
-        bar.GetItemRect(i, &rc);
-        platform::test::Click(bar.GetSafeHwnd(), rc.CenterPoint());
-        env.Pump();
-    }
-    bool Enabled(UINT nId) {
-        struct Probe : CCmdUI {
-            bool bEnabled = true;
-            int nCheck = 0;
-            void Enable(BOOL bOn) override {
-                bEnabled = bOn != 0;
-                m_bEnableChanged = TRUE;
-            }
-            void SetCheck(int n) override { nCheck = n; }
-        } probe;
-        probe.m_nID = nId;
-        probe.m_nIndexMax = 1;
-        probe.DoUpdate(Frame(), TRUE);
-        return probe.bEnabled;
-    }
-
-    CZephLADDERView* view = nullptr;
-};
 
 TEST_F(LadSimViewTest, SimulationPauseAndStopFromTheMenuTheToolbarAndTheKeys) {
     Line(0, {"I01", "-", "-"}, "Q01");

@@ -1,0 +1,75 @@
+// The LAD input panels: a channel's value goes into the run state the scan and the run screen read.
+#include "lad/view/sim/InputPanels.h"
+
+namespace lad {
+
+namespace {
+
+void StoreAnalogCounts(CLadRunState& state, int nChannel, float fValue) {
+    state.m_analogInCounts[nChannel] = (int)(fValue * 409.6f + 0.5f);
+    const int n = 4 * (int)(fValue * 100.0f + 0.0001f);
+    state.m_analogIn400[nChannel] = n > 2000 ? 2000 : n;
+}
+
+} // namespace
+
+void StoreAnalogInput(CLadRunState& state, int nChannel, float fValue) {
+    if (nChannel < 0 || nChannel >= 4)
+        return;
+    state.m_fAnalogIn[CAnalogPanelDlgBase::kFirstInput - 1 + nChannel] = fValue;
+    StoreAnalogCounts(state, nChannel, fValue);
+}
+
+void StoreTemperature(CLadRunState& state, int nChannel, float fValue) {
+    if (nChannel < 0 || nChannel >= 4)
+        return;
+    state.m_tempInValues[nChannel] = fValue;
+    state.m_analogRecs[nChannel][0] = CTempPanelDlgBase::CelsiusTenths(fValue);
+    state.m_tempF10[nChannel] = CTempPanelDlgBase::FahrenheitTenths(fValue, state.m_nDrSigned != 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Analog input panel
+
+float CAnalogInputPanelDlg::StartValue(int nChannel) {
+    return m_host.PanelRunState().m_fAnalogIn[kFirstInput - 1 + nChannel];
+}
+
+void CAnalogInputPanelDlg::ShowChannelValue(int nChannel, float fValue) {
+    if (nChannel < 0 || nChannel >= kChannels)
+        return;
+    StoreAnalogCounts(m_host.PanelRunState(), nChannel, fValue);
+    CAnalogPanelDlgBase::ShowChannelValue(nChannel, fValue);
+}
+
+void CAnalogInputPanelDlg::ApplyChannel(int nChannel, float fValue) {
+    StoreAnalogInput(m_host.PanelRunState(), nChannel, fValue);
+}
+
+void CAnalogInputPanelDlg::AfterModeApplied() {
+    if (m_host.PanelMonitoring())
+        EnableInputs(FALSE);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Temperature input panel
+
+BOOL CTempInputPanelDlg::OnInitDialog() {
+    CTempPanelDlgBase::OnInitDialog();
+    CLadRunState& state = m_host.PanelRunState();
+    for (int c = 0; c < kChannels; ++c) {
+        m_fValue[c] = state.m_tempInValues[c];
+        if (m_fValue[c] != 0.0f)
+            ShowChannelValue(c, m_fValue[c]);
+    }
+    if (m_host.PanelMonitoring())
+        EnableInputs(FALSE);
+    return TRUE;
+}
+
+void CTempInputPanelDlg::ApplyChannel(int nChannel, float fValue) {
+    StoreTemperature(m_host.PanelRunState(), nChannel, fValue);
+    m_host.TemperatureChanged();
+}
+
+} // namespace lad

@@ -1,0 +1,76 @@
+// The fixture of the simulation tests on QuarnLAD's real view: a started program with a new project, grid
+// lines written by hand, the run state, virtual time, the main toolbar's buttons and the commands' update state.
+#pragma once
+
+#include "tests/lad/app/LadShellSession.h"
+
+#include "lad/LadCommandIds.h"
+
+#include "platform/testing/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+
+namespace lad::test {
+
+class LadSimViewTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override {
+        Begin();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(0), nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override { End(); }
+
+    // Contact cells and the coil of grid line n (three-character cells; the coil gets the plain function).
+    void Line(int n, std::initializer_list<const char*> contacts, const char* coil) {
+        CLadProgram& p = view->m_program;
+        int c = 0;
+        for (const char* text : contacts)
+            std::memcpy(p.m_cells + p.CellOffset(n, c++), text, std::strlen(text));
+        char* cell = p.m_cells + p.CellOffset(n, p.CellsPerLine() - 1);
+        if (std::strlen(coil) == 4) {
+            std::memcpy(cell, coil, 4);
+        } else {
+            cell[0] = 7;
+            std::memcpy(cell + 1, coil, 3);
+        }
+    }
+    CLadRunState& S() { return view->m_simulator.m_state; }
+    void Advance(int ms) { env.Time().Advance(ms); }
+    // Clicks the main toolbar's button of the command.
+    void ClickToolbar(UINT nId) {
+        CToolBar& bar = Frame()->m_wndToolBar128;
+        const int i = bar.CommandToIndex(nId);
+        ASSERT_GE(i, 0);
+        CRect rc;
+        bar.GetItemRect(i, &rc);
+        platform::test::Click(bar.GetSafeHwnd(), rc.CenterPoint());
+        env.Pump();
+    }
+    bool Enabled(UINT nId) { return UpdateState(nId).first; }
+    // The item's enabled state and check mark from the frame's update handlers.
+    std::pair<bool, int> UpdateState(UINT nId) {
+        struct Probe : CCmdUI {
+            bool bEnabled = true;
+            int nCheck = 0;
+            void Enable(BOOL bOn) override {
+                bEnabled = bOn != 0;
+                m_bEnableChanged = TRUE;
+            }
+            void SetCheck(int n) override { nCheck = n; }
+        } probe;
+        probe.m_nID = nId;
+        probe.m_nIndexMax = 1;
+        probe.DoUpdate(Frame(), TRUE);
+        return {probe.bEnabled, probe.nCheck};
+    }
+
+    CZephLADDERView* view = nullptr;
+};
+
+} // namespace lad::test

@@ -1,0 +1,359 @@
+// The input tools besides the input status and analog tools on QuarnLAD's real view: the analog and
+// temperature input panels (values in the run state, the monitor's lock), the switch panel (models, link
+// bits), the high-speed input window, their places over a stop and a start, and the timed stimuli dialog.
+#include "tests/lad/view/sim/SimViewFixture.h"
+
+#include "common/dialogs/StimuliDlg.h"
+
+#include "platform/testing/Snapshot.h"
+
+#include <string>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+// ---- the values a channel stores (window-free)
+
+TEST(LadInputPanelValues, AnalogCountsAndScaledRecord) {
+    struct Case {
+        float volts;
+        int counts;
+        int scaled;
+    };
+    for (const Case& c : {Case{0.0f, 0, 0}, Case{4.99f, 2044, 1996}, Case{5.00f, 2048, 2000},
+                          Case{9.99f, 4092, 2000}, Case{39.96f * 0.25f, 4092, 2000}}) {
+        CLadRunState s;
+        StoreAnalogInput(s, 2, c.volts);
+        EXPECT_FLOAT_EQ(s.m_fAnalogIn[6], c.volts) << "channel 2 is Ai07";
+        EXPECT_EQ(s.m_analogInCounts[2], c.counts) << c.volts;
+        EXPECT_EQ(s.m_analogIn400[2], c.scaled) << c.volts;
+    }
+    CLadRunState s;
+    StoreAnalogInput(s, 4, 5.0f);
+    StoreAnalogInput(s, -1, 5.0f);
+    EXPECT_FLOAT_EQ(s.m_fAnalogIn[7], 0.0f) << "a channel outside 0-3 changes nothing";
+}
+
+TEST(LadInputPanelValues, TemperatureTenthsCelsiusAndFahrenheit) {
+    struct Case {
+        float celsius;
+        int bSigned;
+        int c10;
+        int f10;
+    };
+    for (const Case& c : {Case{25.0f, 0, 250, 770}, Case{-20.0f, 1, -200, -40}, Case{-20.0f, 0, -200, 0},
+                          Case{-100.0f, 1, -1000, -1480}, Case{600.0f, 0, 6000, 11120}, Case{0.1f, 0, 1, 322}}) {
+        CLadRunState s;
+        s.m_nDrSigned = c.bSigned;
+        StoreTemperature(s, 3, c.celsius);
+        EXPECT_FLOAT_EQ(s.m_tempInValues[3], c.celsius);
+        EXPECT_EQ(s.m_analogRecs[3][0], c.c10) << c.celsius;
+        EXPECT_EQ(s.m_tempF10[3], c.f10) << c.celsius << " signed " << c.bSigned;
+    }
+}
+
+// ---- the element list's rules (window-free)
+
+TEST(LadElemListRules, KindsOfferedByModel) {
+    auto names = [](int nCode) {
+        std::string all;
+        for (const ElemListKind* k : ElemListKinds(nCode))
+            all += std::string(k->pszName) + " ";
+        return all;
+    };
+    EXPECT_EQ(names(0x08), "I X Z Q Y M N T C R G H AS MD PI MX AR DR S AT AQ A V ") << "N even on a basic model";
+    EXPECT_EQ(names(0x04), "I X Z Q Y M N T C R G H P AS MD PI MX AR DR S AT AQ A V ");
+    EXPECT_EQ(names(0x34), "I X Z Q Y M N T C R G H P L AS MD PI MX AR DR S MU AT AQ A V ");
+    EXPECT_EQ(ElemListKindOfEntry(10, "G"), 11);
+    EXPECT_EQ(ElemListKindOfEntry(12, "L"), 14);
+    EXPECT_EQ(ElemListKindOfEntry(18, "DR"), 26);
+    EXPECT_EQ(ElemListKindOfEntry(21, "MU"), 27);
+}
+
+TEST(LadElemListRules, UsedMarksFromContactsAndCoils) {
+    CLadProgram p;
+    auto put = [&](int line, int cell, const char* bytes) { std::memcpy(p.m_cells + p.CellOffset(line, cell), bytes, 4); };
+    const int coil = p.CellsPerLine() - 1;
+    put(0, 0, "t05 ");  // the other contact form of T05
+    put(0, coil, "PT0A"); // a pulse timer marks T0A and T0B
+    put(1, coil, "AR03");  // AR03 marks no R row
+    put(2, coil, "DR10");  // DR10 marks DR row 16, no R row
+    put(3, coil, "AS01");  // AS marks no S row
+    put(4, coil, "PT1F");  // the pulse timer's next number is beyond the rows
+    put(5, 0, "IFF ");     // beyond the rows
+    put(5, coil, "\x07R02");
+    struct Case {
+        int kind;
+        std::vector<int> marked; // numbers
+    };
+    for (const Case& c : {Case{8, {5, 10, 11, 31}}, Case{10, {2}}, Case{26, {16}}, Case{25, {}}, Case{20, {1}},
+                          Case{24, {3}}, Case{1, {}}, Case{28, {}}}) {
+        const std::vector<char> used = MarkElemListUsage(p, c.kind);
+        std::vector<int> got;
+        for (size_t i = 0; i < used.size(); ++i)
+            if (used[i])
+                got.push_back((int)i + 1);
+        EXPECT_EQ(got, c.marked) << "kind " << c.kind;
+    }
+}
+
+// ---- on the real view
+
+class LadToolWindowTest : public LadSimViewTest {
+protected:
+    static void Type(CWnd& wnd, int nId, const char* text) {
+        wnd.SetDlgItemText(nId, text);
+        wnd.SendMessage(WM_COMMAND, MAKEWPARAM(nId, EN_CHANGE), 0);
+    }
+    static bool Visible(CWnd& wnd) { return wnd.GetSafeHwnd() && (wnd.GetStyle() & WS_VISIBLE); }
+    static bool EnabledControl(CWnd& wnd, int nId) {
+        CWnd* p = wnd.GetDlgItem(nId);
+        return p && p->IsWindowEnabled();
+    }
+};
+
+TEST_F(LadToolWindowTest, AnalogInputPanelWritesTheRunStateAndSwitchesItsMode) {
+    EXPECT_FALSE(Enabled(ID_VIEW_ANALOG_INPUT_PANEL)) << "neither simulating nor monitoring";
+    Command(ID_SIM_SIMULATION);
+    EXPECT_TRUE(Enabled(ID_VIEW_ANALOG_INPUT_PANEL));
+    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    CAnalogInputPanelDlg& panel = view->m_analogInDlg;
+    ASSERT_TRUE(Visible(panel));
+    EXPECT_EQ(UpdateState(ID_VIEW_ANALOG_INPUT_PANEL).second, 1) << "checked while shown";
+    Type(panel, CAnalogPanelDlgBase::kVoltsEdit[0], "4.99");
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[4], 4.99f);
+    EXPECT_EQ(S().m_analogInCounts[0], 2044);
+    EXPECT_EQ(S().m_analogIn400[0], 1996);
+    CString caption;
+    panel.GetDlgItemText(CAnalogPanelDlgBase::kModeButton, caption);
+    EXPECT_STREQ(caption.GetString(), "Scaled >>");
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogPanelDlgBase::kModeButton, BN_CLICKED), 0);
+    EXPECT_EQ(view->m_bAnalogInScaled, 1);
+    panel.GetDlgItemText(CAnalogPanelDlgBase::kModeButton, caption);
+    EXPECT_STREQ(caption.GetString(), "<< Volts");
+    Type(panel, CAnalogPanelDlgBase::kScaledEdit[1], "39.96");
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[5], 9.99f);
+    EXPECT_EQ(S().m_analogIn400[1], 2000);
+    platform::test::SaveSnapshot(panel.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-analog-input-panel.png");
+
+    // Put away with the stop, back at the start where it was.
+    panel.MoveWindow(420, 160, 460, 230);
+    CRect before;
+    panel.GetWindowRect(&before);
+    Command(ID_SIM_STOP);
+    EXPECT_FALSE(panel.GetSafeHwnd());
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(Visible(panel));
+    CRect after;
+    panel.GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft());
+    // Its command puts it away; the next start leaves it away.
+    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    EXPECT_FALSE(panel.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+    Command(ID_SIM_SIMULATION);
+    EXPECT_FALSE(panel.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+}
+
+TEST_F(LadToolWindowTest, WhileMonitoringThePanelsAreLockedInEitherMode) {
+    view->m_session.m_bMonitor = 1;
+    EXPECT_TRUE(Enabled(ID_VIEW_ANALOG_INPUT_PANEL));
+    EXPECT_TRUE(Enabled(ID_VIEW_TEMP_INPUTS));
+    EXPECT_FALSE(Enabled(ID_SIM_RULES)) << "the stimuli are not edited while monitoring";
+    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    CAnalogInputPanelDlg& panel = view->m_analogInDlg;
+    ASSERT_TRUE(Visible(panel));
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_FALSE(EnabledControl(panel, CAnalogPanelDlgBase::kVoltsEdit[c]));
+        EXPECT_FALSE(EnabledControl(panel, CAnalogPanelDlgBase::kSlider[c]));
+        EXPECT_FALSE(EnabledControl(panel, CAnalogPanelDlgBase::kScaledEdit[c]));
+    }
+    // Switching to scaled values keeps the scaled edits locked too.
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogPanelDlgBase::kModeButton, BN_CLICKED), 0);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_FALSE(EnabledControl(panel, CAnalogPanelDlgBase::kScaledEdit[c])) << c;
+
+    // Outside a simulation the temperature panel is made hidden; the next command shows it.
+    Command(ID_VIEW_TEMP_INPUTS);
+    CTempInputPanelDlg& temp = view->m_tempInDlg;
+    ASSERT_TRUE(temp.GetSafeHwnd());
+    EXPECT_FALSE(Visible(temp));
+    Command(ID_VIEW_TEMP_INPUTS);
+    EXPECT_TRUE(Visible(temp));
+    EXPECT_FALSE(EnabledControl(temp, CTempPanelDlgBase::kEdit[0]));
+
+    // The poll's values reach both panels on the run screen.
+    view->m_panel.m_bRunScreen = 1;
+    S().m_fAnalogIn[4] = 3.25f;
+    S().m_tempInValues[1] = 21.5f;
+    view->ShowPolledPanelValues();
+    CString text;
+    panel.GetDlgItemText(CAnalogPanelDlgBase::kVoltsEdit[0], text);
+    EXPECT_STREQ(text.GetString(), "3.25");
+    EXPECT_EQ(S().m_analogInCounts[0], 1331);
+    temp.GetDlgItemText(CTempPanelDlgBase::kEdit[1], text);
+    EXPECT_STREQ(text.GetString(), "21.5");
+    view->m_panel.m_bRunScreen = 0;
+    view->m_session.m_bMonitor = 0;
+}
+
+TEST_F(LadToolWindowTest, TemperaturePanelSetsTheRunState) {
+    Command(ID_SIM_SIMULATION);
+    Command(ID_VIEW_TEMP_INPUTS);
+    CTempInputPanelDlg& temp = view->m_tempInDlg;
+    ASSERT_TRUE(Visible(temp));
+    Type(temp, CTempPanelDlgBase::kEdit[0], "25.0");
+    EXPECT_EQ(S().m_analogRecs[0][0], 250);
+    EXPECT_EQ(S().m_tempF10[0], 770);
+    EXPECT_EQ(((CSliderCtrl*)temp.GetDlgItem(CTempPanelDlgBase::kSlider[0]))->GetPos(), 1250);
+    Type(temp, CTempPanelDlgBase::kEdit[2], "-20.0");
+    EXPECT_EQ(S().m_analogRecs[2][0], -200);
+    EXPECT_EQ(S().m_tempF10[2], 0) << "unsigned values";
+    platform::test::SaveSnapshot(temp.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-temp-input-panel.png");
+    Command(ID_SIM_STOP);
+    EXPECT_FALSE(temp.GetSafeHwnd());
+    Command(ID_SIM_SIMULATION);
+    EXPECT_TRUE(Visible(temp)) << "open at the stop, back at the start";
+    Command(ID_SIM_STOP);
+}
+
+TEST_F(LadToolWindowTest, SwitchPanelOnlyOnDataLinkModels) {
+    struct Case {
+        int code;
+        bool offered;
+    };
+    Command(ID_SIM_SIMULATION);
+    for (const Case& c : {Case{0x30, true}, Case{0x34, true}, Case{0x70, true}, Case{0x74, true},
+                          Case{0x10, false}, Case{0x32, false}, Case{0x50, false}, Case{0x48, false}}) {
+        view->DocModel()->m_nModelCode = c.code;
+        EXPECT_EQ(Enabled(ID_VIEW_SWITCH_PANEL), c.offered) << std::hex << c.code;
+    }
+    Command(ID_SIM_STOP);
+    view->DocModel()->m_nModelCode = 0x30;
+    EXPECT_FALSE(Enabled(ID_VIEW_SWITCH_PANEL)) << "neither simulating nor monitoring";
+}
+
+TEST_F(LadToolWindowTest, SwitchPanelFlipsLinkBitsUnlessMonitoring) {
+    view->DocModel()->m_nModelCode = 0x30;
+    Command(ID_SIM_SIMULATION);
+    Command(ID_VIEW_SWITCH_PANEL);
+    CSwitchPanelDlg& panel = view->m_switchPanelDlg;
+    ASSERT_TRUE(Visible(panel));
+    CWnd* pBit5 = panel.GetDlgItem(CSwitchPanelDlg::kFirstButton + 4);
+    ASSERT_NE(pBit5, nullptr);
+    platform::test::Click(pBit5->GetSafeHwnd(), platform::test::Centre(pBit5->GetSafeHwnd()));
+    env.Pump();
+    EXPECT_EQ(S().m_linkBits.m_bState[4], 1);
+    CString text;
+    pBit5->GetWindowText(text);
+    EXPECT_STREQ(text.GetString(), "1");
+    // A scan's bits reach the buttons.
+    S().m_linkBits.m_bState[63] = 1;
+    Advance(400);
+    panel.GetDlgItemText(CSwitchPanelDlg::kFirstButton + 63, text);
+    EXPECT_STREQ(text.GetString(), "1");
+    platform::test::SaveSnapshot(panel.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-switch-panel.png");
+    view->m_session.m_bMonitor = 1;
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(CSwitchPanelDlg::kFirstButton + 4, BN_CLICKED), 0);
+    EXPECT_EQ(S().m_linkBits.m_bState[4], 1) << "the relay's bits while monitoring";
+    view->m_session.m_bMonitor = 0;
+    Command(ID_SIM_STOP);
+    EXPECT_FALSE(panel.GetSafeHwnd());
+    EXPECT_EQ(S().m_linkBits.m_bState[4], 1) << "the stop keeps the tools' link table";
+}
+
+TEST_F(LadToolWindowTest, HighSpeedInputWindowSetsTheCountingSteps) {
+    view->DocModel()->m_nModelCode = 0x10;
+    EXPECT_FALSE(Enabled(ID_VIEW_HS_INPUT));
+    Command(ID_SIM_SIMULATION);
+    EXPECT_TRUE(Enabled(ID_VIEW_HS_INPUT));
+    Command(ID_VIEW_HS_INPUT);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg));
+    dlg.SetDlgItemText(CHsiModeDlg::kValue1Edit, "250");
+    dlg.SetDlgItemText(CHsiModeDlg::kValue2Edit, "1000");
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CHsiModeDlg::kApplyButton, BN_CLICKED), 0);
+    EXPECT_EQ(S().m_hsInputValue[0], 250);
+    EXPECT_EQ(S().m_hsInputValue[1], 1000);
+    Command(ID_VIEW_HS_INPUT);
+    EXPECT_FALSE(dlg.GetSafeHwnd()) << "its command puts it away";
+    Command(ID_VIEW_HS_INPUT);
+    ASSERT_TRUE(Visible(dlg));
+    CString text;
+    dlg.GetDlgItemText(CHsiModeDlg::kValue1Edit, text);
+    EXPECT_STREQ(text.GetString(), "250") << "made again from the run state";
+    Command(ID_SIM_STOP);
+    EXPECT_EQ(S().m_hsInputValue[0], 250) << "the stop keeps the tools' values";
+
+    view->DocModel()->m_nModelCode = 0x18;
+    Command(ID_SIM_SIMULATION);
+    EXPECT_FALSE(Enabled(ID_VIEW_HS_INPUT));
+    Command(ID_VIEW_HS_INPUT);
+    EXPECT_FALSE(dlg.GetSafeHwnd()) << "no high-speed inputs on a model with bit 0x08";
+    Command(ID_SIM_STOP);
+}
+
+TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
+    for (int button : {IDCANCEL, IDOK}) {
+        bool bRan = false;
+        env.Respond().Expect(CTreeTabDlg::IDD, [&](platform::test::DialogDriver& d) {
+            bRan = true;
+            d.Click(CTreeTabDlg::kAddButton);
+            d.Click(button);
+        });
+        Command(ID_SIM_RULES);
+        EXPECT_TRUE(bRan);
+        EXPECT_EQ(view->m_program.m_timedStimuli.size(), button == IDOK ? 1u : 0u);
+    }
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
+    Line(0, {"I03", "-", "-"}, "Q02");
+    Command(ID_VIEW_ELEMENT_LIST);
+    CElemListDlg& list = view->m_elemListDlg;
+    ASSERT_TRUE(Visible(list));
+    EXPECT_EQ(list.m_nKind, 1);
+    EXPECT_EQ(list.m_list.GetItemCount(), 12);
+    EXPECT_STREQ(list.m_list.GetItemText(2, 1).GetString(), "I03");
+    EXPECT_STREQ(list.m_list.GetItemText(2, 3).GetString(), "*") << "I03 is used";
+    platform::test::SaveSnapshot(list.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-element-list.png");
+    Command(ID_VIEW_ELEMENT_LIST);
+    EXPECT_FALSE(Visible(list)) << "a second command hides it";
+
+    // The row button of N opens it on N.
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(32874, BN_CLICKED), 0);
+    ASSERT_TRUE(Visible(list));
+    EXPECT_EQ(list.m_nKind, 7);
+    EXPECT_EQ(list.m_list.GetItemCount(), 63);
+
+    // A comment typed on N02 is stored when the kind changes; cleared and stored it goes.
+    list.m_list.SetItemText(1, 2, "  pump  ");
+    list.m_cbKind.SetCurSel(3);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
+                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    EXPECT_EQ(list.m_nKind, 4);
+    ASSERT_NE(view->m_program.m_notes.FindGroup(7), nullptr);
+    EXPECT_STREQ(view->m_program.m_notes.FindGroup(7)->GetNote(1).GetString(), "pump");
+    // Q02 is used by its coil; while simulating column 4 shows the states.
+    EXPECT_STREQ(list.m_list.GetItemText(1, 3).GetString(), "*");
+    Command(ID_SIM_SIMULATION);
+    S().m_simI[2] = 1;
+    Advance(400);
+    Advance(500);
+    EXPECT_STREQ(list.m_list.GetItemText(1, 4).GetString(), "*") << "Q02 on";
+    EXPECT_STREQ(list.m_list.GetItemText(0, 4).GetString(), " ");
+    Command(ID_SIM_STOP);
+
+    // Both texts chosen and stored: the ladder shows operands and comments.
+    list.CheckRadioButton(CElemListDlg::kOperandsRadio, CElemListDlg::kBothRadio, CElemListDlg::kCommentsRadio);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
+    EXPECT_FALSE(Visible(list));
+    EXPECT_EQ(view->m_editor.m_bShowOperands, 0);
+    EXPECT_EQ(view->m_editor.m_bShowNotes, 1);
+}
+
+} // namespace
+} // namespace lad::test
