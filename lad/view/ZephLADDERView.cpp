@@ -70,6 +70,12 @@ BEGIN_MESSAGE_MAP(CZephLADDERView, CScrollView)
 ON_COMMAND(ID_VIEW_RUN_SCREEN, OnPanelView)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RUN_SCREEN, OnUpdatePanelView)
 ON_COMMAND(ID_VIEW_LADDER, OnLadderView)
+ON_COMMAND(ID_ONLINE_LINK, OnCommSettings)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_LINK, OnUpdateCommSettings)
+ON_COMMAND(ID_ONLINE_READ, OnReadFromRelay)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_READ, OnUpdateTransfer)
+ON_COMMAND(ID_ONLINE_WRITE, OnWriteToRelay)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_WRITE, OnUpdateTransfer)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LADDER, OnUpdateLadderView)
 ON_WM_VSCROLL()
 ON_WM_MOUSEWHEEL()
@@ -440,6 +446,10 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
     } else if (nIDEvent == kTimerLinkPoll) {
         LinkPollTick();
         m_session.MonitorTick();
+    } else if (nIDEvent == kTimerRead) {
+        ReadPass();
+    } else if (nIDEvent == kTimerWrite) {
+        WritePass();
     }
     if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
         m_panel.OnTimer(static_cast<UINT>(nIDEvent));
