@@ -287,6 +287,9 @@ void CZephLADDERView::ResetView() {
     m_panel.Reset(screenSize.cx, screenSize.cy);
     m_panel.m_bPanelOpt = bPanelOpt;
     m_printJob.Reset(m_program.m_nGridLines);
+    if (m_pCompareDlg && m_pCompareDlg->GetSafeHwnd())
+        m_pCompareDlg->DestroyWindow();
+    m_pCompareDlg.reset();
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())

@@ -200,6 +200,10 @@ public:
     CViewFindHost m_findHost{*this};
     CViewChooserHost m_chooserHost{*this};
     std::unique_ptr<CFindOperandDlg> m_pFindDlg;
+    // Compare's result: the modeless list of the differences, made by the first Compare and refilled by each
+    // (its rows move the cursor through m_findHost); File New makes it anew.
+    void ShowCompareResult(std::vector<CompareDiff> diffs);
+    std::unique_ptr<CCompareResultDlg> m_pCompareDlg;
 
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
