@@ -1,11 +1,11 @@
 // The FBD monitor worker's poll and its starter. The view's link poll ticks the starter, which starts a
-// worker (CMyThread) through the shared starter (common/app/WorkerStarter.h): at most one at a time, the
+// worker (CMyThread) through the shared starter (common/link/worker/WorkerStarter.h): at most one at a time, the
 // finished one deleted (joined) on the next tick. The poll chooses the firmware generation's commands (above
 // 2.5 the newer ones); its exchanges report failures by posting to the main window (WM_USER+10, WM_USER+11),
 // never by a dialog.
 #pragma once
 
-#include "common/app/WorkerStarter.h"
+#include "common/link/worker/WorkerStarter.h"
 #include "platform/core/WinTypes.h"
 
 namespace fbd {

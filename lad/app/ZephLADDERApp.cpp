@@ -429,8 +429,8 @@ void CZephLADDERApp::OnFileNewFromLink() {
     if (auto* pDoc = dynamic_cast<CZephLADDERDoc*>(pView->GetDocument()))
         m_strModelName = pDoc->ModelName(0);
     pView->m_program.m_sysSettings[6] = 0;
-    // The link settings and the link test are the online part's (command 32801); the new project waits for
-    // them.
+    // The new project links: the link settings dialog and the link test of command 32801.
+    pView->OnCommSettings();
 }
 
 void CZephLADDERApp::OnHelpFile() {

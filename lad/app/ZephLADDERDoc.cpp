@@ -206,6 +206,7 @@ BOOL CZephLADDERDoc::AskSavePath(CString& strPath) {
 void CZephLADDERDoc::AdoptSavedPath(const CString& strPath) {
     SetPathName(strPath, TRUE);
     m_bUntitled = 0;
+    m_bNeedsFileName = 0;
     ShowStatusPane(0, platform::PathFileName(strPath));
 }
 
@@ -218,7 +219,8 @@ BOOL CZephLADDERDoc::SaveUnderNewName() {
 }
 
 BOOL CZephLADDERDoc::FileSave() {
-    if (!m_bUntitled)
+    // A program read from the relay is saved under a name the user gives.
+    if (!m_bUntitled && !m_bNeedsFileName)
         return CheckAndSave(GetPathName());
     return SaveUnderNewName();
 }

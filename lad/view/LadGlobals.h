@@ -21,6 +21,8 @@ extern CString g_strExeDir;   // the program folder (no trailing separator)
 extern CString g_strBrand;    // brand text of the relay frames (string 61737, or "D")
 extern CFile* g_pFontFile;    // CHS16.FON, open while the program runs; null without it
 extern CZephLADDERView* g_pCurrentView;
+// 1: the next Link command re-tests the link without its dialog (the link test installed another model).
+extern int g_bLinkRetestPending;
 
 // The built-in Chinese LCD characters: the one table of 96 glyphs of 16 x 16 dots both editors share
 // (common/controls/BuiltinGlyphs.h). It is filled from the font file, never appended to: a construction or

@@ -6,7 +6,7 @@
 // WM_USER+1 to the main window.
 #pragma once
 
-#include "common/app/WorkerStarter.h"
+#include "common/link/worker/WorkerStarter.h"
 
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"

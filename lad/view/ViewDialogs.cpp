@@ -142,4 +142,13 @@ void CZephLADDERView::OnUpdateEditFind(CCmdUI* pCmdUI) {
     pCmdUI->Enable(!m_panel.m_bRunScreen && !m_session.m_bMonitor && !m_simulator.m_bSimulation);
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Compare's result
+
+void CZephLADDERView::ShowCompareResult(std::vector<CompareDiff> diffs) {
+    if (!m_pCompareDlg)
+        m_pCompareDlg = std::make_unique<CCompareResultDlg>(this);
+    m_pCompareDlg->ShowDifferences(this, &m_findHost, std::move(diffs));
+}
+
 } // namespace lad

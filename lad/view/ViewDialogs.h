@@ -3,6 +3,7 @@
 // the operand comment dialog). The view owns one of each and hands it to the windows.
 #pragma once
 
+#include "lad/dialogs/CompareResultDlg.h"
 #include "lad/dialogs/FindOperandDlg.h"
 #include "lad/dialogs/OperandChooserDlg.h"
 

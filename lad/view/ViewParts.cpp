@@ -21,6 +21,36 @@ void CLadRelaySession::OnMonitor() {
     m_host.RepaintView();
 }
 
+void CLadRelaySession::StartMonitor() {
+    if (m_bMonitor)
+        return;
+    m_bMonitor = 1;
+    m_bMonitorFailed = 0;
+    m_bMonitorStarting = 1;
+    StartLinkPoll();
+    m_host.RepaintView();
+}
+
+void CLadRelaySession::StopUpload() {
+    m_bReading = 0;
+    m_host.KillRelayTimer(kTimerRead);
+}
+
+void CLadRelaySession::StopDownload() {
+    m_bWriting = 0;
+    m_host.KillRelayTimer(kTimerWrite);
+}
+
+void CLadRelaySession::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain && pMain->GetSafeHwnd()) {
+        pMain->PostMessage(message, wParam, lParam);
+    } else if (message == CRelayProtocol::kMsgShowText) {
+        // Nobody takes the text: it is freed here.
+        delete reinterpret_cast<CString*>(wParam);
+    }
+}
+
 MonitorPlan CLadRelaySession::MakePlan() const {
     MonitorPlan plan;
     plan.fFirmwareVersion = m_fFirmwareVersion;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "lad/view/MonitorWorker.h"
+#include "lad/link/transfer/OnlineCommands.h"
 #include "lad/view/editor/LadderEditor.h"
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/panel/LadPanel.h"
@@ -41,9 +42,26 @@ public:
     virtual void RepaintView() {}
     // The poll's exchanges run for this window (the failure post goes to the main frame).
     virtual HWND PollWindow() { return nullptr; }
+    // What the exchanges of the online commands need of the window: the message dialog, a yes/no question,
+    // the station search, the link poll and transfer timers, the project's station number and the progress
+    // window.
+    virtual void ShowRelayMessage(const CString& strText) {}
+    virtual BOOL AskRelayQuestion(const CString& strText) { return FALSE; }
+    virtual BOOL SearchRelayStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) { return FALSE; }
+    virtual void SetRelayTimer(UINT nId, UINT nMilliseconds) {}
+    virtual void KillRelayTimer(UINT nId) {}
+    virtual int RelayDocStationId() { return 1; }
+    virtual void SetRelayDocStationId(int nStation) {}
+    virtual void HideRelayProgress() {}
 };
 
-class CLadRelaySession {
+// The relay session's timers: the link poll, the Read and the Write (one tick each runs the pass).
+inline constexpr UINT kTimerRelayPoll = 6;
+inline constexpr UINT kTimerRead = 11;
+inline constexpr UINT kTimerWrite = 12;
+
+// The session is the link owner of the view's exchanges (the link settings dialog's and the online commands').
+class CLadRelaySession : public ILinkOwner {
 public:
     explicit CLadRelaySession(ILadRelayHost& host) : m_host(host) {}
     ~CLadRelaySession() { m_worker.Stop(); }
@@ -72,6 +90,45 @@ public:
     MonitorResult m_lastResult;
     int m_nResultsApplied = 0;
     CMonitorWorkerStarter m_worker;
+    // The online commands' knowledge of the relay (firmware text, brand, model code, password copy).
+    transfer::OnlineState m_online;
+    int m_bNetLink = 0;
+    int m_nIdSearchFrom = 0, m_nIdSearchTo = 99;
+
+    // Monitoring starts (the link poll's ticks run its workers).
+    void StartMonitor();
+
+    // ILinkOwner
+    float GetFirmwareVersion() override { return m_fFirmwareVersion; }
+    BOOL IsMonitoring() override { return m_bMonitor; }
+    BOOL IsUploading() override { return m_bReading; }
+    BOOL IsDownloading() override { return m_bWriting; }
+    BOOL IsLinked() override { return m_bCommPoll; }
+    void SetLinked(BOOL bLinked) override { m_bCommPoll = bLinked ? 1 : 0; }
+    void StopUpload() override;
+    void StopDownload() override;
+    void KillLinkPoll() override { m_host.KillRelayTimer(kTimerRelayPoll); }
+    void StartLinkPoll() override { m_host.SetRelayTimer(kTimerRelayPoll, 400); }
+    void SetLinkFailed() override { m_bMonitorFailed = 1; }
+    void HideProgress() override { m_host.HideRelayProgress(); }
+    void Repaint() override { m_host.RepaintView(); }
+    int GetDocStationId() override { return m_host.RelayDocStationId(); }
+    void SetDocStationId(int nStation) override { m_host.SetRelayDocStationId(nStation); }
+    void SyncLinkBlockStations() override {}
+    int GetIdSearchFrom() override { return m_nIdSearchFrom; }
+    int GetIdSearchTo() override { return m_nIdSearchTo; }
+    void ShowMessage(const CString& strText) override { m_host.ShowRelayMessage(strText); }
+    BOOL AskYesNo(const CString& strText) override { return m_host.AskRelayQuestion(strText); }
+    BOOL SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override {
+        return m_host.SearchRelayStation(nFrom, nTo, bQuiet, nFound);
+    }
+    void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL IsMonitorFailureReported() override { return m_bMonitorFailed; }
+    void SetMonitorFailureReported() override { m_bMonitorFailed = 1; }
+    BOOL IsNetLink() override { return m_bNetLink; }
+    void SetNetLink(BOOL bNetLink) override { m_bNetLink = bNetLink ? 1 : 0; }
+    void SetPollEnabled(BOOL bEnabled) override { m_bPollEnabled = bEnabled ? 1 : 0; }
+    void SetStatusPane(int nPane, const CString& strText) override { m_host.SetStatusPane(nPane, strText); }
 
 private:
     void ApplyResult(const MonitorResult& result);

@@ -70,6 +70,12 @@ BEGIN_MESSAGE_MAP(CZephLADDERView, CScrollView)
 ON_COMMAND(ID_VIEW_RUN_SCREEN, OnPanelView)
 ON_UPDATE_COMMAND_UI(ID_VIEW_RUN_SCREEN, OnUpdatePanelView)
 ON_COMMAND(ID_VIEW_LADDER, OnLadderView)
+ON_COMMAND(ID_ONLINE_LINK, OnCommSettings)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_LINK, OnUpdateCommSettings)
+ON_COMMAND(ID_ONLINE_READ, OnReadFromRelay)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_READ, OnUpdateTransfer)
+ON_COMMAND(ID_ONLINE_WRITE, OnWriteToRelay)
+ON_UPDATE_COMMAND_UI(ID_ONLINE_WRITE, OnUpdateTransfer)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LADDER, OnUpdateLadderView)
 ON_WM_VSCROLL()
 ON_WM_MOUSEWHEEL()
@@ -292,6 +298,9 @@ void CZephLADDERView::ResetView() {
     m_panel.Reset(screenSize.cx, screenSize.cy);
     m_panel.m_bPanelOpt = bPanelOpt;
     m_printJob.Reset(m_program.m_nGridLines);
+    if (m_pCompareDlg && m_pCompareDlg->GetSafeHwnd())
+        m_pCompareDlg->DestroyWindow();
+    m_pCompareDlg.reset();
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())
@@ -455,6 +464,10 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         LinkPollTick();
         m_session.MonitorTick();
         ShowPolledPanelValues();
+    } else if (nIDEvent == kTimerRead) {
+        ReadPass();
+    } else if (nIDEvent == kTimerWrite) {
+        WritePass();
     }
     if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
         m_panel.OnTimer(static_cast<UINT>(nIDEvent));

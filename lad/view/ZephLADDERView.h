@@ -24,6 +24,9 @@
 #include "common/dialogs/SwitchPanelDlg.h"
 
 #include "common/controls/ModelSelectDlg.h"
+#include "common/dialogs/TransferProgressDlg.h"
+
+#include <memory>
 
 #include "platform/ui/Ui.h"
 
@@ -41,7 +44,10 @@ struct CLadDocModel {
     int m_nStationId = 1;
     int m_nModelCode = 8;
     int m_bRtcCheckPending = 0;
+    int m_bNeedsFileName = 0; // 1: the next Save asks for a file name (a program read from the relay)
     virtual ~CLadDocModel() = default;
+    // File Save As (the Read's offer to save a modified project first).
+    virtual void SaveAs() {}
     // The name of model nIndex of the document's model table ("" when there is none).
     virtual CString ModelName(int nIndex) const { return CString(); }
     // The model selection for Options > Change Model, preset with the document's model and the expansion
@@ -69,7 +75,8 @@ class CZephLADDERView : public CScrollView,
                         public IElemListHost,
                         public IModelSelectView,
                         public IBlockTableHost,
-                        public ILadPrintHost {
+                        public ILadPrintHost,
+                        public transfer::IOnlineHost {
     DECLARE_DYNCREATE(CZephLADDERView)
 public:
     CZephLADDERView();
@@ -251,6 +258,10 @@ public:
     CViewFindHost m_findHost{*this};
     CViewChooserHost m_chooserHost{*this};
     std::unique_ptr<CFindOperandDlg> m_pFindDlg;
+    // Compare's result: the modeless list of the differences, made by the first Compare and refilled by each
+    // (its rows move the cursor through m_findHost); File New makes it anew.
+    void ShowCompareResult(std::vector<CompareDiff> diffs);
+    std::unique_ptr<CCompareResultDlg> m_pCompareDlg;
 
     // Commands of the other parts that the shell calls (ending a running mode).
     void OnMonitor() { m_session.OnMonitor(); }
@@ -353,6 +364,43 @@ public:
     void BuildHmiFieldGlyphs(int nLetter, int nNumber, int nFormat, int nCell, int nScreen,
                              HmiGlyphBuffer& glyphs) override;
     void ShowPrintMessage(UINT nTextId) override;
+
+    // ---- the online commands (ViewOnline.cpp)
+    // Link (32801, Ctrl+L): the link settings dialog, then the link test; with a re-test pending, the re-test.
+    afx_msg void OnCommSettings();
+    afx_msg void OnUpdateCommSettings(CCmdUI* pCmdUI);
+    // Read (32785) and Write (32787): the preparation, then the pass on the Read's or the Write's timer.
+    afx_msg void OnReadFromRelay();
+    afx_msg void OnWriteToRelay();
+    afx_msg void OnUpdateTransfer(CCmdUI* pCmdUI);
+    void ReadPass();
+    void WritePass();
+    void LinkRetest();
+    // The linked relay's firmware, brand and station into the session and the status bar.
+    void TakeLinkedRelay();
+    // The link poll runs again and the writing flag is clear (every end of a Read or a Write that did not arm
+    // its pass), while the link is open.
+    void RestoreLinkPoll();
+    void ShowTransferProgress(const CString& strCaption, int nPos, int nRange);
+    std::unique_ptr<CTransferProgressDlg> m_pProgressDlg;
+    // transfer::IOnlineHost
+    void ShowMessageId(UINT nStringId) override;
+    void ShowSystemMessage(const CString& strText) override;
+    BOOL AskQuestion(UINT nStringId) override;
+    BOOL PromptPassword(BOOL& bAccepted, int& nTyped) override;
+    bool CheckProgramForWrite() override;
+    int IdentifyRelayModel(int nModelCode, BOOL bInstall) override;
+    void StopRelay() override;
+    void SetLinkPoll(BOOL bOn) override;
+    // ILadRelayHost (the online commands' part)
+    void ShowRelayMessage(const CString& strText) override;
+    BOOL AskRelayQuestion(const CString& strText) override;
+    BOOL SearchRelayStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override;
+    void SetRelayTimer(UINT nId, UINT nMilliseconds) override;
+    void KillRelayTimer(UINT nId) override;
+    int RelayDocStationId() override;
+    void SetRelayDocStationId(int nStation) override;
+    void HideRelayProgress() override;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -23,7 +23,7 @@
 #include "fbd/dialogs/InputPanelOwner.h"
 #include "fbd/dialogs/PageFormatDlg.h"
 #include "fbd/dialogs/SymbolTableDlg.h"
-#include "fbd/dialogs/TransferProgressDlg.h"
+#include "common/dialogs/TransferProgressDlg.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
 #include "fbd/view/editor/SheetEditor.h"
 

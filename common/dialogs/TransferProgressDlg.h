@@ -1,10 +1,9 @@
-// CTransferProgressDlg, the progress window of Read and Write (template 755): modeless and without a parent, a
-// caption line over a progress bar. The view makes it on the first transfer and shows and hides it.
+// CTransferProgressDlg, the progress window of both editors' Read and Write (template 755): modeless and
+// without a parent, a caption line over a progress bar. The view makes it on the first transfer and shows and
+// hides it.
 #pragma once
 
 #include "platform/ui/Ui.h"
-
-namespace fbd {
 
 class CTransferProgressDlg : public CDialog {
 public:
@@ -18,5 +17,3 @@ public:
     // The caption and the bar at nPos of nRange.
     void SetProgress(const CString& strCaption, int nPos, int nRange);
 };
-
-} // namespace fbd

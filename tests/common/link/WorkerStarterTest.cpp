@@ -1,7 +1,7 @@
 // The shared worker starter with a thread class of the test's own: one worker at a time, the finished one
 // joined and replaced on the next tick, Stop joining a running one. The worker waits at a gate the test
 // opens, so "still running" is a state the test holds, never a matter of timing.
-#include "common/app/WorkerStarter.h"
+#include "common/link/worker/WorkerStarter.h"
 
 #include <gtest/gtest.h>
 

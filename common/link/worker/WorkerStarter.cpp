@@ -1,5 +1,5 @@
 // The link poll's worker starter, on CWinThread.
-#include "common/app/WorkerStarter.h"
+#include "common/link/worker/WorkerStarter.h"
 
 #include "platform/os/Handle.h"
 

@@ -1,6 +1,4 @@
-#include "fbd/dialogs/TransferProgressDlg.h"
-
-namespace fbd {
+#include "common/dialogs/TransferProgressDlg.h"
 
 bool CTransferProgressDlg::CreateHidden() {
     return Create(IDD, nullptr) && GetSafeHwnd() != nullptr;
@@ -11,5 +9,3 @@ void CTransferProgressDlg::SetProgress(const CString& strCaption, int nPos, int 
     SendDlgItemMessage(kBar, PBM_SETRANGE, 0, MAKELPARAM(0, nRange));
     SendDlgItemMessage(kBar, PBM_SETPOS, (WPARAM)nPos, 0);
 }
-
-} // namespace fbd

@@ -1,0 +1,426 @@
+#include "lad/link/transfer/OnlineCommands.h"
+
+#include "lad/link/image/LadImage.h"
+#include "lad/program/ElementKinds.h"
+#include "lad/program/LadderEdits.h"
+#include "lad/sim/ProgramCheck.h"
+
+#include "common/HexDigits.h"
+#include "common/app/StatusPane.h"
+#include "common/link/SerialLink.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace lad::transfer {
+
+namespace {
+
+// Versions are floats built from digits (3 + 1 x 0.1): compared with a margin below the rounding.
+constexpr float kMargin = 1e-4f;
+bool Below(float v, float limit) {
+    return v < limit - kMargin;
+}
+bool Above(float v, float limit) {
+    return v > limit + kMargin;
+}
+
+bool IsHex(BYTE c) {
+    return HexDigitValue(char(c)) >= 0;
+}
+
+} // namespace
+
+image::BlockUsage UsageOfProgram(const CLadProgram& program) {
+    LadBlockUsed marks;
+    MarkUsedBlocks(program, marks);
+    image::BlockUsage usage;
+    for (const ElementKind& kind : ElementKinds()) {
+        if (kind.table == LadTable::None)
+            continue;
+        for (int n = 1; n <= std::min(kind.nEntryCount, 240); ++n)
+            if (marks.Used(kind.nCode, n))
+                usage.Set(kind.table, n);
+    }
+    return usage;
+}
+
+int CheckFirmwareFeatures(const CLadProgram& p, double v) {
+    if (v >= 1.8 - 1e-6)
+        return 0;
+    const bool old = v < 1.7 - 1e-6;
+    int bits = 0;
+    for (int i = 0; i < kCellPlaneBytes; ++i) {
+        const char c = p.m_cells[i];
+        if ((c == 'R' || c == 'r') && i + 2 < kCellPlaneBytes && IsHex(BYTE(p.m_cells[i + 1])) &&
+            IsHex(BYTE(p.m_cells[i + 2]))) {
+            const int n = HexDigitValue(p.m_cells[i + 1]) * 16 + HexDigitValue(p.m_cells[i + 2]);
+            const BYTE* e = image::EntryBytes(p, LadTable::R, n);
+            if (e && (e[1] >> 4) == 4)
+                bits |= kFeatureWeeklyPulse;
+        } else if ((c == 'Z' || c == 'z') && old) {
+            bits |= kFeatureZInputs;
+        }
+    }
+    for (int i = 0; i < 200; ++i) {
+        if (p.m_tblC[i] == 'Z' || p.m_tblP[i] == 'Z' || p.m_tblT[i] == 'Z') {
+            if (old)
+                bits |= kFeatureZInputs;
+        } else {
+            for (BYTE b : {p.m_tblC[i], p.m_tblG[i], p.m_tblT[i]})
+                if (b >= 0xD0 && b <= 0xDF && old)
+                    bits |= kFeatureGainOffset;
+        }
+    }
+    return bits;
+}
+
+bool FitsIn200Lines(const CLadProgram& p) {
+    for (int row = 0; row < p.m_nLineCount; ++row) {
+        // Comment rows carry no program line.
+        if (p.m_lineFlags[row] & 1)
+            continue;
+        if (p.LineOfRow(row) >= 200 && !IsLineEmpty(p, row))
+            return false;
+    }
+    return true;
+}
+
+int SettingsLanguage(int nLanguage, float fFirmware, const CString& strBrand) {
+    if (Below(fFirmware, 3.2f) && strBrand != "YPT" && nLanguage == 8)
+        return 0;
+    if (Below(fFirmware, 3.1f) && nLanguage > 8)
+        return 0;
+    return nLanguage;
+}
+
+int SettingsLanguage2(int nLanguage, float fFirmware, const CString& strBrand) {
+    if (Below(fFirmware, 3.2f) && strBrand != "YPT" && nLanguage == 8)
+        return 0;
+    return nLanguage;
+}
+
+bool COnlineCommands::Exchange(BYTE* pRequest, int nCommand, BYTE* pReply, bool bNeedReply) {
+    std::memset(pReply, 0, CRelayProtocol::kReplyRoom);
+    const int result = m_protocol.SendCommand(pRequest, nCommand, pReply);
+    if (result == CRelayProtocol::kFailed)
+        return false;
+    // Result 1 holds no reply: a command that reads the reply has none to read.
+    return !bNeedReply || result != CRelayProtocol::kEmptyOrSettled;
+}
+
+bool COnlineCommands::ReadMode(BYTE* pReply) {
+    BYTE f[64] = {};
+    m_protocol.BuildModeReadFrame(f);
+    return Exchange(f, 3, pReply);
+}
+
+void COnlineCommands::TakeModeReply(const BYTE* mr) {
+    const int hi = HexDigitValue(char(mr[10])), lo = HexDigitValue(char(mr[11]));
+    // The model code is two hexadecimal digits (a digit above '9' is a letter, not byte - '0').
+    m_state.nModelCode = hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    CString text;
+    float version = 0.0f;
+    if (FirmwareFromModeReply(mr[8], mr[9], text, version)) {
+        m_state.fFirmwareVersion = version;
+        m_state.strFirmwareVersion = text;
+    }
+    m_state.strModuleBrand = mr[4] == '2' ? "YPT" : "";
+}
+
+bool COnlineCommands::ReadThreeDigitVersion() {
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildSrSelectFrame(f, 'V');
+    if (!Exchange(f, m_protocol.SrVCommand(), r))
+        return false;
+    const int u = HexDigitValue(char(r[8])), t = HexDigitValue(char(r[9])), h = HexDigitValue(char(r[10]));
+    // Digits the relay sends are taken only when they are digits.
+    if (u >= 0 && u <= 9 && t >= 0 && t <= 9 && h >= 0 && h <= 9)
+        m_state.fFirmwareVersion = float(u) + float(t) * 0.1f + float(h) * 0.01f;
+    return true;
+}
+
+bool COnlineCommands::PasswordStep(int nPassword) {
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildPasswordFrame(f, nPassword);
+    const bool sent = Exchange(f, 7, r);
+    // The frame held the password's digits.
+    std::memset(f, 0, sizeof f);
+    if (!sent)
+        return false;
+    if (r[7] != '1')
+        return true;
+    BOOL accepted = FALSE;
+    int typed = 0;
+    if (!m_host.PromptPassword(accepted, typed))
+        return false;
+    if (!accepted) {
+        m_host.ShowMessageId(kStrPasswordError);
+        return false;
+    }
+    m_state.nPasswordCopy = typed;
+    return true;
+}
+
+// ---- link test
+
+OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
+    g_bSearchStationId = choice.bSearchStation ? 1 : 0;
+    g_nStationId = nStation;
+    auto fail = [&] {
+        m_host.ShowMessageId(kStrCommError);
+        g_link.Close();
+        return OnlineEnd::Ended;
+    };
+    BYTE mr[CRelayProtocol::kReplyRoom] = {}, sr[CRelayProtocol::kReplyRoom];
+    if (!ReadMode(mr)) {
+        // An error reply is the relay answering: no station search then.
+        if ((mr[0] == 0x02 && mr[1] == '%') || !choice.bSearchStation)
+            return fail();
+        const int from = std::min(choice.nSearchFrom, choice.nSearchTo);
+        const int to = std::max(choice.nSearchFrom, choice.nSearchTo);
+        ILinkOwner* owner = m_protocol.GetLinkOwner();
+        int found = -1;
+        if (!owner || !owner->SearchStation(from, to, FALSE, found) || found < 0 || found > 99)
+            return fail();
+        nStation = found;
+        g_nStationId = found;
+    }
+    BYTE f[64] = {};
+    m_protocol.BuildSrFrame(f);
+    if (!Exchange(f, 59, sr))
+        return fail();
+    if (!ReadMode(mr))
+        return fail();
+    TakeModeReply(mr);
+    if (m_state.strFirmwareVersion.IsEmpty())
+        return fail();
+    if (m_host.IdentifyRelayModel(m_state.nModelCode, TRUE) != -1)
+        return OnlineEnd::OtherModel;
+    nStation = g_nStationId;
+    CString linked;
+    linked.LoadString(kStrLinked);
+    m_host.ShowSystemMessage(linked);
+    if (Above(m_state.fFirmwareVersion, 3.0f)) {
+        if (!ReadThreeDigitVersion())
+            return OnlineEnd::Ended;
+        m_state.bBasicModel = 0;
+    } else {
+        m_state.bBasicModel = 1;
+    }
+    if (mr[7] == '1')
+        return OnlineEnd::Monitor;
+    m_host.SetLinkPoll(TRUE);
+    return OnlineEnd::Armed;
+}
+
+OnlineEnd COnlineCommands::Retest(int nStation) {
+    g_nStationId = nStation;
+    BYTE mr[CRelayProtocol::kReplyRoom] = {}, sr[CRelayProtocol::kReplyRoom];
+    if (!ReadMode(mr)) {
+        g_link.Close();
+        return OnlineEnd::Ended;
+    }
+    TakeModeReply(mr);
+    CString linked;
+    linked.LoadString(kStrLinked);
+    m_host.ShowSystemMessage(linked);
+    OnlineEnd end = OnlineEnd::Armed;
+    if (mr[7] == '1') {
+        end = OnlineEnd::Monitor;
+    } else {
+        BYTE f[64] = {};
+        m_protocol.BuildSrFrame(f);
+        if (!Exchange(f, 59, sr))
+            return OnlineEnd::Ended;
+        m_host.SetLinkPoll(TRUE);
+    }
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+        return OnlineEnd::Ended;
+    return end;
+}
+
+// ---- Read
+
+OnlineEnd COnlineCommands::PrepareRead(CLadProgram& program, int nStation, BYTE* pSr) {
+    g_nStationId = nStation;
+    BYTE f[64] = {}, mr[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildSrFrame(f);
+    if (!Exchange(f, 59, pSr))
+        return OnlineEnd::Ended;
+    if (pSr[8] != '0') {
+        m_host.ShowMessageId(kStrReadNotLadder);
+        return OnlineEnd::Ended;
+    }
+    if (!ReadMode(mr))
+        return OnlineEnd::Ended;
+    TakeModeReply(mr);
+    if (mr[12] == '1') {
+        if (!PasswordStep(program.m_nPassword))
+            return OnlineEnd::Ended;
+        if (m_state.nPasswordCopy)
+            program.m_nPassword = m_state.nPasswordCopy;
+    }
+    if (mr[7] == '1')
+        return OnlineEnd::Monitor;
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+        return OnlineEnd::Ended;
+    return OnlineEnd::Armed;
+}
+
+bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr) {
+    // The "SR" reply: the panel's language (byte 7, hex) and system setting 3 (byte 9, a digit).
+    const int lang = HexDigitValue(char(pSr[7]));
+    if (lang >= 0)
+        program.m_nPanelLanguage = lang;
+    if (pSr[9] >= '0' && pSr[9] <= '9')
+        program.m_sysSettings[3] = pSr[9] - '0';
+    if (!Above(m_state.fFirmwareVersion, 3.099f))
+        return true;
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildSrSelectFrame(f, 'U');
+    if (!Exchange(f, m_protocol.SrUCommand(), r))
+        return false;
+    auto pair = [&](int at) {
+        const int hi = HexDigitValue(char(r[at])), lo = HexDigitValue(char(r[at + 1]));
+        return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    };
+    if (const int l1 = pair(8); l1 >= 0)
+        program.m_nPanelLanguage = l1;
+    if (const int l2 = pair(10); l2 >= 0)
+        program.m_nPanelLanguage2 = l2;
+    if (const int s8 = pair(14); s8 >= 0)
+        program.m_nSysSetting8 = s8;
+    return true;
+}
+
+// ---- Write
+
+bool COnlineCommands::SendSettings(const CLadProgram& p, bool bFirstUntested) {
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+    const float v = m_state.fFirmwareVersion;
+    m_protocol.BuildSystemWriteFrame(f, SettingsLanguage(p.m_nPanelLanguage, v, m_state.strModuleBrand),
+                                     p.m_sysSettings[3], p.m_sysSettings[1], p.m_sysSettings[2], p.m_sysSettings[4]);
+    if (!Exchange(f, 60, r, false) && !bFirstUntested)
+        return false;
+    if (Above(v, 2.5f)) {
+        m_protocol.BuildSwmFrame(f, p.m_swmSettings[0], p.m_swmSettings[1], p.m_swmSettings[2], p.m_bWideLines,
+                                 p.m_swmSettings[4], p.m_swmSettings[5]);
+        if (!Exchange(f, m_protocol.SwmCommand(), r, false))
+            return false;
+        const int rules[3][5] = {{p.m_dstRule1[0], p.m_dstRule1[1], p.m_dstRule1[2], p.m_dstRule1[3], p.m_dstRule1[4]},
+                                 {p.m_dstRule2[0], p.m_dstRule2[1], p.m_dstRule2[2], p.m_dstRule2[3], p.m_dstRule2[4]},
+                                 {p.m_dstRuleUser[0], p.m_dstRuleUser[1], p.m_dstRuleUser[2], p.m_dstRuleUser[3],
+                                  p.m_dstRuleUser[4]}};
+        m_protocol.BuildSwnFrame(f, p.m_nDstMode, rules);
+        if (!Exchange(f, 94, r, false))
+            return false;
+    }
+    if (Above(v, 3.099f)) {
+        m_protocol.BuildSettingsWriteFrame(f, 'U', SettingsLanguage2(p.m_nPanelLanguage, v, m_state.strModuleBrand),
+                                           p.m_nPanelLanguage2, m_state.nSwuSetting * 16, p.m_nSysSetting8, 0, 0);
+        if (!Exchange(f, m_protocol.SettingsWriteCommand(), r, false))
+            return false;
+    }
+    return true;
+}
+
+OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL bMonitoring) {
+    m_state.bRestartAfterWrite = 0;
+    if (bMonitoring) {
+        m_host.ShowMessageId(kStrNotWhileOnline);
+        return OnlineEnd::Ended;
+    }
+    const int features = CheckFirmwareFeatures(program, std::atof(m_state.strFirmwareVersion.GetString()));
+    if (features & kFeatureWeeklyPulse) {
+        m_host.ShowMessageId(kStrNoWeeklyPulse);
+        return OnlineEnd::Ended;
+    }
+    if (features & kFeatureZInputs) {
+        m_host.ShowMessageId(kStrNoZInputs);
+        return OnlineEnd::Ended;
+    }
+    if (features & kFeatureGainOffset) {
+        m_host.ShowMessageId(kStrNoGainOffset);
+        return OnlineEnd::Ended;
+    }
+    if (!m_host.CheckProgramForWrite())
+        return OnlineEnd::Ended;
+    // Relays of firmware 2.5 and below take the older image (its limits tested at 2.5 too), which this
+    // build does not write: nothing is sent to them.
+    if (!Above(m_state.fFirmwareVersion, 2.5f)) {
+        if (!FitsIn200Lines(program)) {
+            CString text;
+            text.LoadString(kStrTooManyLines);
+            text.Replace("300", "200");
+            const int eol = text.Find("\r\n");
+            m_host.ShowSystemMessage(eol >= 0 ? text.Mid(eol) : text);
+        } else {
+            m_host.ShowSystemMessage("The firmware of this Zeph (2.5 or below) takes the older program image, "
+                                     "which this version cannot write.");
+        }
+        return OnlineEnd::Ended;
+    }
+    if (Below(m_state.fFirmwareVersion, 3.51f) && program.m_bWideLines) {
+        m_host.ShowMessageId(kStrEditModeMismatch);
+        return OnlineEnd::Ended;
+    }
+    g_nStationId = nStation;
+    BYTE f[64] = {}, mr[CRelayProtocol::kReplyRoom], sr[CRelayProtocol::kReplyRoom], r[CRelayProtocol::kReplyRoom];
+    if (!ReadMode(mr))
+        return OnlineEnd::Ended;
+    TakeModeReply(mr);
+    if (m_host.IdentifyRelayModel(m_state.nModelCode, FALSE) != -1) {
+        m_host.ShowMessageId(kStrModelMismatch);
+        return OnlineEnd::Ended;
+    }
+    if (mr[7] == '1') {
+        if (!m_host.AskQuestion(kStrStopToWrite))
+            return OnlineEnd::Ended;
+        m_state.bRestartAfterWrite = 1;
+        m_host.StopRelay();
+    }
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+        return OnlineEnd::Ended;
+    m_protocol.BuildSrFrame(f);
+    if (!Exchange(f, 59, sr))
+        return OnlineEnd::Ended;
+    const bool locked = mr[12] == '1';
+    if (sr[8] != '0') {
+        if (!m_host.AskQuestion(kStrNotLadderMode))
+            return OnlineEnd::Ended;
+        if (locked && !PasswordStep(program.m_nPassword))
+            return OnlineEnd::Ended;
+        if (!SendSettings(program, false))
+            return OnlineEnd::Ended;
+    }
+    if (locked) {
+        m_state.bRelayLocked = 1;
+        if (!PasswordStep(program.m_nPassword))
+            return OnlineEnd::Ended;
+    }
+    m_host.SetLinkPoll(FALSE);
+    if (program.m_bWideLines && !m_host.AskQuestion(kStrWideLinesQuestion))
+        return OnlineEnd::Ended;
+    if (!m_state.bRestartAfterWrite && !m_host.AskQuestion(kStrOldDataLost)) {
+        m_host.SetLinkPoll(TRUE);
+        return OnlineEnd::Ended;
+    }
+    // Rule 3's start month, third value and end month go out as 1 where they are 0 (and stay 1).
+    for (int k : {0, 2, 3})
+        if (program.m_dstRuleUser[k] == 0)
+            program.m_dstRuleUser[k] = 1;
+    if (!SendSettings(program, true))
+        return OnlineEnd::Ended;
+    const double text = std::atof(m_state.strFirmwareVersion.GetString());
+    m_state.nXrSetting = program.m_sysSettings[5] + (text > 1.6 ? 2 * program.m_sysSettings[0] : 0);
+    m_protocol.BuildClearFrame(f);
+    if (!Exchange(f, 4, r, false))
+        return OnlineEnd::Ended;
+    m_protocol.BuildXwFrame(f, program.m_sysSettings[6], m_state.nXrSetting);
+    Exchange(f, 69, r, false);
+    return OnlineEnd::Armed;
+}
+
+} // namespace lad::transfer

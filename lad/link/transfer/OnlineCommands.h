@@ -1,0 +1,146 @@
+// What QuarnLAD's online commands send around a program transfer, without any window: the link test after the
+// link settings dialog opened the port, the Read's preparation (edit mode, model, password, firmware, the
+// panel's language settings) and the Write's (firmware features, lines, model, a running relay, edit mode,
+// password, the project's settings, clearing the relay's program). The view answers the questions, shows the
+// messages and arms the timers through IOnlineHost; the exchanges run through the protocol object given (its
+// link owner is the view's relay session, which the exchange reports into).
+#pragma once
+
+#include "lad/link/image/LadImage.h"
+#include "lad/program/LadProgram.h"
+
+#include "common/link/RelayProtocol.h"
+
+namespace lad::transfer {
+
+// The strings the commands show.
+inline constexpr UINT kStrNotWhileOnline = 61589;
+inline constexpr UINT kStrNoWeeklyPulse = 61691;
+inline constexpr UINT kStrNoZInputs = 61692;
+inline constexpr UINT kStrNoGainOffset = 61693;
+inline constexpr UINT kStrTooManyLines = 61545;
+inline constexpr UINT kStrBoxCaption = 61519;
+inline constexpr UINT kStrEditModeMismatch = 61582;
+inline constexpr UINT kStrModelMismatch = 61590;
+inline constexpr UINT kStrStopToWrite = 61706;
+inline constexpr UINT kStrNotLadderMode = 61591;
+inline constexpr UINT kStrPasswordError = 61592;
+inline constexpr UINT kStrOldDataLost = 61593;
+inline constexpr UINT kStrWideLinesQuestion = 61774;
+inline constexpr UINT kStrReadNotLadder = 61603;
+inline constexpr UINT kStrSaveFirst = 61604;
+inline constexpr UINT kStrCommError = 61586;
+inline constexpr UINT kStrLinked = 61705;
+inline constexpr UINT kStrOnline = 61587;
+
+// The firmware feature bits of CheckFirmwareFeatures.
+inline constexpr int kFeatureWeeklyPulse = 4;
+inline constexpr int kFeatureZInputs = 2;
+inline constexpr int kFeatureGainOffset = 1;
+
+// What the commands ask of the view (window thread only). Every entry answers as a view with nothing to show.
+class IOnlineHost {
+public:
+    virtual ~IOnlineHost() = default;
+    // The program's message dialog with a string.
+    virtual void ShowMessageId(UINT nStringId) {}
+    // The view's system message box (caption 61519, OK only).
+    virtual void ShowSystemMessage(const CString& strText) {}
+    // A yes/no question with a string: TRUE for Yes.
+    virtual BOOL AskQuestion(UINT nStringId) { return FALSE; }
+    // The relay's password prompt in its check mode (its OK sends "PA" with the typed password): FALSE on
+    // Cancel; otherwise bAccepted tells whether the relay took nTyped.
+    virtual BOOL PromptPassword(BOOL& bAccepted, int& nTyped) { return FALSE; }
+    // The used marks, the program check and the block modes before a Write: false after its message.
+    virtual bool CheckProgramForWrite() { return true; }
+    // The model of a relay code: -1 when the project's model takes it (bInstall: also the document's model).
+    virtual int IdentifyRelayModel(int nModelCode, BOOL bInstall) { return -1; }
+    // The Stop command (the relay stops running).
+    virtual void StopRelay() {}
+    // The link poll (timer 6): armed at 400 ms, or killed.
+    virtual void SetLinkPoll(BOOL bOn) {}
+};
+
+// What the commands learn about the relay and keep for the view.
+struct OnlineState {
+    float fFirmwareVersion = 0.0f;   // two digits from "MR", three from "SR" 'V' above 3.0
+    CString strFirmwareVersion;      // the "MR" text ("x.y")
+    CString strModuleBrand;          // "YPT" or empty
+    int nModelCode = -1;             // the relay's model code ("MR" bytes 10-11 as hex)
+    int bRestartAfterWrite = 0;      // the Write stopped a running relay
+    int bRelayLocked = 0;            // the relay reported a password
+    int nPasswordCopy = 0;           // the password the user typed at the prompt
+    int nXrSetting = 0;
+    int nSwuSetting = 0;
+    int bBasicModel = 0;             // the link test's: firmware 3.0 or below
+};
+
+// How a command ended.
+enum class OnlineEnd {
+    Ended,        // nothing more to do (a message, a question declined or a failed exchange)
+    Armed,        // the transfer is prepared: the caller arms its timer
+    Monitor,      // the relay runs: the caller starts monitoring instead
+    OtherModel,   // the link test installed a model the project's former one cannot serve: re-test
+};
+
+// The link settings dialog's choices the link test reads.
+struct LinkChoice {
+    BOOL bSearchStation = FALSE;
+    int nSearchFrom = 0;
+    int nSearchTo = 99;
+};
+
+// The used flags of the program's blocks as the image reads them (the program check's marks).
+image::BlockUsage UsageOfProgram(const CLadProgram& program);
+
+// Firmware features the program uses that the relay's firmware text version v lacks (bits above).
+int CheckFirmwareFeatures(const CLadProgram& program, double v);
+// Every line from 200 to the last is empty.
+bool FitsIn200Lines(const CLadProgram& program);
+// The language values of the settings frames: L ("SW") and L2 ("SW" 'U').
+int SettingsLanguage(int nLanguage, float fFirmware, const CString& strBrand);
+int SettingsLanguage2(int nLanguage, float fFirmware, const CString& strBrand);
+
+class COnlineCommands {
+public:
+    COnlineCommands(CRelayProtocol& protocol, IOnlineHost& host, OnlineState& state)
+        : m_protocol(protocol), m_host(host), m_state(state) {}
+
+    // The link test after the dialog opened the link: "MR" (with the station search over the choice's range
+    // when it fails without an error reply), "SR", "MR", the model. Linked: the caller sets the link poll or
+    // monitors (Monitor when the relay runs); a failure has shown 61586 and closed the link.
+    OnlineEnd LinkTest(const LinkChoice& choice, int& nStation);
+    // The re-test after a model change: "MR", then "SR" (or Monitor) and "SR" 'V' above 3.0.
+    OnlineEnd Retest(int nStation);
+    // "SR" 'V' above 3.0: the three-digit version. False when the exchange failed.
+    bool ReadThreeDigitVersion();
+
+    // The Read's preparation. Armed: the caller saves when asked, installs the model, arms the read.
+    // pSr (kReplyRoom bytes) receives the "SR" reply, whose language settings ReadLanguageSettings takes.
+    OnlineEnd PrepareRead(CLadProgram& program, int nStation, BYTE* pSr);
+    // The second half of the Read's preparation, after the save question: "SR" 'U' above 3.099 and the
+    // language settings into the program. False when that exchange failed.
+    bool ReadLanguageSettings(CLadProgram& program, const BYTE* pSr);
+
+    // The Write's preparation up to a cleared relay: the checks, the relay's identity, the stop of a running
+    // relay, edit mode, password, settings, the confirmation, "CL" and "XW". Armed: the caller sets its
+    // writing flag and arms the write. The link poll is restarted or left stopped as the command says.
+    OnlineEnd PrepareWrite(CLadProgram& program, int nStation, BOOL bMonitoring);
+
+    // The settings frames: "SW", then above 2.5 "SWM" and "SWN", above 3.099 "SW" 'U'. bFirstUntested: the
+    // result of "SW" is not looked at. False at the first failed exchange.
+    bool SendSettings(const CLadProgram& program, bool bFirstUntested);
+
+private:
+    // One exchange; a result holding no reply (1) counts as none.
+    bool Exchange(BYTE* pRequest, int nCommand, BYTE* pReply, bool bNeedReply = true);
+    bool ReadMode(BYTE* pReply);
+    void TakeModeReply(const BYTE* pReply);
+    bool PasswordStep(int nPassword);
+
+    CRelayProtocol& m_protocol;
+    IOnlineHost& m_host;
+    OnlineState& m_state;
+};
+
+} // namespace lad::transfer

@@ -1,0 +1,394 @@
+// The view's online commands: Link (the link settings dialog and the link test), Read and Write. The
+// exchanges around a transfer are the window-free online commands' (lad/link/transfer/OnlineCommands.h); the
+// view answers their questions, arms the transfer timers and runs the pass on the timer's tick. A Read fills a
+// scratch program that the project takes over only when the whole read went through. Every end of a command
+// that stopped the link poll or set the writing flag restores both while the link is open.
+#include "lad/view/FrameHost.h"
+#include "lad/view/LadGlobals.h"
+#include "lad/view/ZephLADDERView.h"
+
+#include "lad/link/transfer/LadTransfer.h"
+#include "lad/sim/ProgramCheck.h"
+
+#include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/PasswordDlgs.h"
+#include "common/dialogs/QuestionDlg.h"
+#include "common/dialogs/StationScanDlg.h"
+#include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
+
+#include <cstdio>
+
+namespace lad {
+
+int g_bLinkRetestPending = 0;
+
+namespace {
+
+inline constexpr UINT kStrStopSimulation = 61631;
+inline constexpr UINT kStrWriteDone = 61708;
+inline constexpr UINT kStrRunAfterWrite = 61707;
+
+CString Loaded(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+// The progress of a pass shown in the view's progress window.
+class ViewProgress : public ITransferProgress {
+public:
+    explicit ViewProgress(CZephLADDERView& view) : m_view(view) {}
+    void ShowProgress(const CString& strCaption, int nPos, int nRange) override {
+        m_view.ShowTransferProgress(strCaption, nPos, nRange);
+    }
+
+private:
+    CZephLADDERView& m_view;
+};
+
+} // namespace
+
+// ---- the online host
+
+void CZephLADDERView::ShowMessageId(UINT nStringId) {
+    CMessageDlg& dlg = ProgramMessageDlg();
+    dlg.m_strText = Loaded(nStringId);
+    dlg.DoModal();
+}
+
+void CZephLADDERView::ShowSystemMessage(const CString& strText) {
+    if (GetSafeHwnd())
+        MessageBox(strText, Loaded(transfer::kStrBoxCaption), MB_OK | MB_ICONINFORMATION);
+}
+
+BOOL CZephLADDERView::AskQuestion(UINT nStringId) {
+    return AskRelayQuestion(Loaded(nStringId));
+}
+
+BOOL CZephLADDERView::AskRelayQuestion(const CString& strText) {
+    CQuestionDlg& dlg = ProgramQuestionDlg();
+    dlg.m_strText = strText;
+    return dlg.DoModal() == IDOK;
+}
+
+void CZephLADDERView::ShowRelayMessage(const CString& strText) {
+    CMessageDlg& dlg = ProgramMessageDlg();
+    dlg.m_strText = strText;
+    dlg.DoModal();
+}
+
+BOOL CZephLADDERView::PromptPassword(BOOL& bAccepted, int& nTyped) {
+    CPasswordPromptDlg dlg(&m_session, this);
+    dlg.m_bForced = 1;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    bAccepted = dlg.m_bForcedOk ? TRUE : FALSE;
+    nTyped = dlg.m_nPassword;
+    return TRUE;
+}
+
+BOOL CZephLADDERView::SearchRelayStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) {
+    CStationScanDlg dlg(this, EditorBuild::Lad, &m_session);
+    dlg.m_nFirst = nFrom;
+    dlg.m_nLast = nTo;
+    dlg.m_bQuiet = bQuiet ? 1 : 0;
+    dlg.DoModal();
+    if (!dlg.m_bFound)
+        return FALSE;
+    nFound = dlg.m_nFoundId;
+    return TRUE;
+}
+
+bool CZephLADDERView::CheckProgramForWrite() {
+    return m_simulator.CheckProgram() != FALSE;
+}
+
+int CZephLADDERView::IdentifyRelayModel(int nModelCode, BOOL bInstall) {
+    return IdentifyModel(nModelCode, bInstall ? FALSE : TRUE);
+}
+
+void CZephLADDERView::StopRelay() {
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom] = {};
+    relay.BuildStopFrame(f);
+    relay.SendCommand(f, 5, r);
+}
+
+void CZephLADDERView::SetLinkPoll(BOOL bOn) {
+    if (bOn)
+        m_session.StartLinkPoll();
+    else
+        m_session.KillLinkPoll();
+}
+
+void CZephLADDERView::SetRelayTimer(UINT nId, UINT nMilliseconds) {
+    if (GetSafeHwnd())
+        SetTimer(nId, nMilliseconds, nullptr);
+}
+
+void CZephLADDERView::KillRelayTimer(UINT nId) {
+    if (GetSafeHwnd())
+        KillTimer(nId);
+}
+
+int CZephLADDERView::RelayDocStationId() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nStationId : m_session.m_nStationId;
+}
+
+void CZephLADDERView::SetRelayDocStationId(int nStation) {
+    if (CLadDocModel* pDoc = DocModel())
+        pDoc->m_nStationId = nStation;
+    m_session.m_nStationId = nStation;
+}
+
+void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {
+    if (!GetSafeHwnd())
+        return;
+    if (!m_pProgressDlg) {
+        m_pProgressDlg = std::make_unique<CTransferProgressDlg>();
+        m_pProgressDlg->CreateHidden();
+    }
+    if (!m_pProgressDlg->GetSafeHwnd())
+        return;
+    if (!m_pProgressDlg->IsWindowVisible()) {
+        CRect client, own;
+        GetClientRect(&client);
+        ClientToScreen(&client);
+        m_pProgressDlg->GetWindowRect(&own);
+        m_pProgressDlg->MoveWindow(client.left + client.Width() / 3, client.bottom - client.Height() / 5 - own.Height() / 2,
+                                   own.Width(), own.Height());
+        m_pProgressDlg->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+    m_pProgressDlg->SetProgress(strCaption, nPos, nRange ? nRange : 100);
+    m_pProgressDlg->UpdateWindow();
+}
+
+void CZephLADDERView::HideRelayProgress() {
+    if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd())
+        m_pProgressDlg->ShowWindow(SW_HIDE);
+}
+
+// ---- Link
+
+void CZephLADDERView::OnCommSettings() {
+    if (m_simulator.m_bSimulation) {
+        if (MessageBox(Loaded(kStrStopSimulation), Loaded(transfer::kStrBoxCaption), MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+            return;
+        m_simulator.OnSimulation();
+    }
+    if (g_bLinkRetestPending) {
+        LinkRetest();
+        return;
+    }
+    const BYTE bWasLinked = m_session.m_bCommPoll;
+    CLinkComPortDlg dlg(this, &m_session);
+    dlg.DoModal();
+    if (bWasLinked && !m_session.m_bCommPoll) {
+        // The dialog closed the link: no poll without it.
+        m_session.KillLinkPoll();
+        SetStatusPane(3, Loaded(m_session.LinkStateText()));
+    }
+    if (!dlg.m_bPortOpened || m_session.m_bCommPoll)
+        return;
+    g_link.ClaimFor(&m_session);
+    g_pCurrentView = this;
+    BeginWaitCursor();
+    transfer::LinkChoice choice;
+    choice.bSearchStation = dlg.m_nSearchStation ? TRUE : FALSE;
+    choice.nSearchFrom = dlg.m_nSearchFrom;
+    choice.nSearchTo = dlg.m_nSearchTo;
+    int station = RelayDocStationId();
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+    const transfer::OnlineEnd end = commands.LinkTest(choice, station);
+    EndWaitCursor();
+    if (end == transfer::OnlineEnd::OtherModel) {
+        // The project takes the relay's model, then the link is tested again without the dialog.
+        SetRelayDocStationId(station);
+        g_bLinkRetestPending = 1;
+        SetDocModel(m_editor.m_nModelIndex, g_nStationId);
+        OnCommSettings();
+        return;
+    }
+    if (end == transfer::OnlineEnd::Ended && !g_link.IsOpen())
+        return;
+    SetRelayDocStationId(station);
+    m_session.SetNetLink(dlg.m_nLinkType == 1);
+    TakeLinkedRelay();
+    if (end == transfer::OnlineEnd::Monitor)
+        m_session.StartMonitor();
+}
+
+void CZephLADDERView::TakeLinkedRelay() {
+    m_session.m_bCommPoll = 1;
+    m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
+    m_session.m_strRelayBrand = m_session.m_online.strModuleBrand;
+    m_program.m_bBasicModel = m_session.m_online.bBasicModel;
+    SetStatusPane(1, m_session.m_online.strFirmwareVersion);
+    CString station;
+    station.Format("%.2d", g_nStationId.load());
+    SetStatusPane(5, station);
+    SetStatusPane(3, Loaded(m_session.LinkStateText()));
+    if (ILadFrame* pFrame = GetLadFrame())
+        pFrame->RecalcFrameLayout();
+    if (m_panel.m_bRunScreen)
+        m_panel.BuildLcdScreen();
+    RepaintView();
+}
+
+void CZephLADDERView::LinkRetest() {
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+    const transfer::OnlineEnd end = commands.Retest(RelayDocStationId());
+    // A failed re-test drops the mark too: the next Link opens the dialog again.
+    g_bLinkRetestPending = 0;
+    if (end == transfer::OnlineEnd::Ended && !g_link.IsOpen())
+        return;
+    if (const CLadDocModel* pDoc = DocModel())
+        SetStatusPane(4, pDoc->ModelName(pDoc->m_nModelIndexDoc));
+    TakeLinkedRelay();
+    if (end == transfer::OnlineEnd::Monitor)
+        m_session.StartMonitor();
+}
+
+void CZephLADDERView::OnUpdateCommSettings(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bMonitor);
+}
+
+// ---- Read and Write
+
+void CZephLADDERView::OnUpdateTransfer(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_session.m_bCommPoll && !m_session.m_bMonitor && !m_session.m_bReading && !m_session.m_bWriting);
+}
+
+void CZephLADDERView::RestoreLinkPoll() {
+    m_session.m_bWriting = 0;
+    if (m_session.m_bCommPoll && g_link.IsOpen())
+        m_session.StartLinkPoll();
+}
+
+void CZephLADDERView::OnReadFromRelay() {
+    if (m_simulator.m_bSimulation)
+        m_simulator.OnSimulation();
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+    BYTE sr[CRelayProtocol::kReplyRoom] = {};
+    const transfer::OnlineEnd end = commands.PrepareRead(m_program, RelayDocStationId(), sr);
+    if (end == transfer::OnlineEnd::Monitor) {
+        m_session.StartMonitor();
+        return;
+    }
+    if (end != transfer::OnlineEnd::Armed) {
+        RestoreLinkPoll();
+        return;
+    }
+    m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
+    m_session.KillLinkPoll();
+    CDocument* pDoc = GetDocument();
+    if (pDoc && pDoc->IsModified() && AskQuestion(transfer::kStrSaveFirst)) {
+        if (CLadDocModel* pModel = DocModel())
+            pModel->SaveAs();
+    }
+    IdentifyModel(m_session.m_online.nModelCode, TRUE);
+    SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
+    RepaintView();
+    if (!commands.ReadLanguageSettings(m_program, sr)) {
+        RestoreLinkPoll();
+        return;
+    }
+    m_session.StartLinkPoll();
+    if (CLadDocModel* pModel = DocModel())
+        pModel->m_bNeedsFileName = 1;
+    m_session.m_bReading = 1;
+    SetRelayTimer(kTimerRead, 200);
+}
+
+void CZephLADDERView::ReadPass() {
+    KillRelayTimer(kTimerRead);
+    if (!m_session.m_bReading)
+        return;
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    ViewProgress progress(*this);
+    transfer::CLadTransfer pass(relay, &progress);
+    image::ImageTarget target;
+    target.nStation = g_nStationId;
+    target.cBrand = CRelayProtocol::GetBrandLetter();
+    char version[16];
+    std::snprintf(version, sizeof version, "%.2f", double(m_session.m_online.fFirmwareVersion));
+    target.strFirmware = version;
+    target.nModelCode = m_session.m_online.nModelCode < 0 ? DocModelCode() : m_session.m_online.nModelCode;
+    CLadProgram scratch;
+    scratch.m_bBasicModel = m_program.m_bBasicModel;
+    transfer::ReadExtras extras;
+    const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
+    HideRelayProgress();
+    m_session.m_bReading = 0;
+    if (!ok)
+        return;
+    // The whole program came in: the project takes it (the comments belong to the old program, the timed
+    // stimuli and the panel settings to the project).
+    scratch.m_timedStimuli = m_program.m_timedStimuli;
+    scratch.m_nPanelLanguage = m_program.m_nPanelLanguage;
+    scratch.m_nPanelLanguage2 = m_program.m_nPanelLanguage2;
+    scratch.m_nSysSetting8 = m_program.m_nSysSetting8;
+    scratch.m_nPassword = m_program.m_nPassword;
+    for (int k = 0; k < 6; ++k)
+        if (k != 3)
+            scratch.m_swmSettings[k] = extras.extSettings[(size_t)k];
+    scratch.m_nLineCount = scratch.m_nGridLines;
+    m_program = scratch;
+    m_editor.Reset();
+    m_editor.RefreshUsageStrings();
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+    if (GetSafeHwnd())
+        OnInitialUpdate();
+    m_panel.LayoutPanel(1, 0, 0);
+    RepaintView();
+}
+
+void CZephLADDERView::OnWriteToRelay() {
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+    const transfer::OnlineEnd end = commands.PrepareWrite(m_program, RelayDocStationId(), m_session.m_bMonitor);
+    if (end != transfer::OnlineEnd::Armed) {
+        RestoreLinkPoll();
+        return;
+    }
+    m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
+    m_session.m_bWriting = 1;
+    SetRelayTimer(kTimerWrite, 400);
+    m_session.StartLinkPoll();
+}
+
+void CZephLADDERView::WritePass() {
+    KillRelayTimer(kTimerWrite);
+    if (!m_session.m_bWriting)
+        return;
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    ViewProgress progress(*this);
+    transfer::CLadTransfer pass(relay, &progress);
+    image::ImageTarget target;
+    target.strFirmware = m_session.m_online.strFirmwareVersion;
+    target.nModelCode = m_session.m_online.nModelCode < 0 ? DocModelCode() : m_session.m_online.nModelCode;
+    target.used = transfer::UsageOfProgram(m_program);
+    const int password = m_session.m_online.nPasswordCopy ? m_session.m_online.nPasswordCopy : m_program.m_nPassword;
+    const bool ok = pass.Write(m_program, target, password, RelayDocStationId());
+    HideRelayProgress();
+    m_session.m_bWriting = 0;
+    if (!ok)
+        return;
+    ShowSystemMessage(Loaded(kStrWriteDone));
+    if (m_session.m_online.bRestartAfterWrite) {
+        if (AskQuestion(kStrRunAfterWrite)) {
+            BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom] = {};
+            relay.BuildRunFrame(f);
+            relay.SendCommand(f, 6, r);
+        }
+    }
+}
+
+} // namespace lad

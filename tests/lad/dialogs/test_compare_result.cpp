@@ -1,0 +1,167 @@
+// The Compare result window: the rows of a list of differences (numbers, display lines, kinds, the "0" row),
+// the cursor column of each kind, clicks on rows through a recording host, and on QuarnLAD's real view the
+// differences of a compare below a comment line moving the editor's cursor.
+#include "lad/dialogs/CompareResultDlg.h"
+
+#include "tests/common/controls/UiSupport.h"
+#include "tests/lad/app/LadShellSession.h"
+
+#include "platform/testing/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class RecordingHost : public IFindHost {
+public:
+    CLadProgram program;
+    int line = -1, column = -1, moves = 0;
+    const CLadProgram& FindProgram() override { return program; }
+    int FindModelCode() override { return 0; }
+    void GetCursorCell(int& nLine, int& nColumn) override { nLine = line, nColumn = column; }
+    void SetCursorCell(int nLine, int nColumn) override { line = nLine, column = nColumn, ++moves; }
+};
+
+TEST(CompareRowTexts, NumbersLinesAndKinds) {
+    platform::test::UiEnvironment env;
+    ResourceLibrary lad{"laddll.dll"};
+    const auto none = CompareRowTexts({});
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_STREQ(none[0].strNumber, "0");
+    EXPECT_STREQ(none[0].strLine, "No difference");
+    const std::deque<CompareDiff> diffs = {{0, 1, 1}, {11, 3, 2}, {99, 2, 3}, {799, 0, 4}, {5, 0, 9}};
+    const auto rows = CompareRowTexts(diffs);
+    ASSERT_EQ(rows.size(), 5u);
+    const char* expected[][3] = {{"001", "001", "Contact differs"},
+                                 {"002", "012", "Coil differs"},
+                                 {"003", "100", "Parameters differ"},
+                                 {"004", "800", "Links differ"},
+                                 {"005", "006", ""}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(rows[i].strNumber, expected[i][0]);
+        EXPECT_STREQ(rows[i].strLine, expected[i][1]);
+        EXPECT_STREQ(rows[i].strKind, expected[i][2]);
+    }
+}
+
+TEST(CompareCursorColumn, CellCoilAndLinkPositions) {
+    struct Case {
+        CompareDiff diff;
+        int column;
+    } cases[] = {
+        {{0, 0, 1}, 0},  {{3, 2, 1}, 4},  {{3, 3, 2}, 6},  {{3, 5, 2}, 10}, {{3, 5, 3}, 10},
+        {{3, 0, 4}, 1},  {{3, 4, 4}, 9},  {{3, 5, 4}, -1}, {{3, 1, 0}, -1}, {{3, 1, 5}, -1},
+        {{-1, 1, 1}, -1}, {{800, 1, 1}, -1}, {{3, -1, 1}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.diff.nLine << " " << c.diff.nColumn << " " << c.diff.nKind);
+        EXPECT_EQ(CompareCursorColumn(c.diff), c.column);
+    }
+}
+
+class CompareDialogTest : public ::testing::Test {
+protected:
+    platform::test::UiEnvironment env;
+    ResourceLibrary lad{"laddll.dll"};
+    RecordingHost host;
+    CCompareResultDlg dlg;
+
+    void TearDown() override { dlg.DestroyWindow(); }
+    // A click on row nRow as the list forwards it: the list's client coordinates.
+    void ClickRow(int nRow) {
+        CRect rc;
+        ASSERT_TRUE(dlg.m_list.GetItemRect(nRow, &rc, LVIR_BOUNDS));
+        const CPoint pt(rc.left + 40, rc.CenterPoint().y);
+        dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        env.Pump();
+    }
+};
+
+TEST_F(CompareDialogTest, RowsAndClicks) {
+    ASSERT_TRUE(dlg.ShowDifferences(nullptr, &host, {{4, 1, 1}, {6, 3, 2}, {9, 0, 4}}));
+    env.Pump();
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    ASSERT_EQ(dlg.m_list.GetItemCount(), 3);
+    EXPECT_STREQ(dlg.m_list.GetItemText(1, 1), "002");
+    EXPECT_STREQ(dlg.m_list.GetItemText(1, 2), "007");
+    EXPECT_STREQ(dlg.m_list.GetItemText(1, 3), "Coil differs");
+    platform::test::SaveSnapshot(dlg.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-compare-result.png");
+    ClickRow(2);
+    EXPECT_EQ(host.line, 9);
+    EXPECT_EQ(host.column, 1);
+    EXPECT_EQ(dlg.m_list.GetNextItem(-1, LVNI_SELECTED), 2);
+    ClickRow(1);
+    EXPECT_EQ(host.line, 6);
+    EXPECT_EQ(host.column, 6);
+    // Beside every row: nothing.
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 200));
+    EXPECT_EQ(host.moves, 2);
+    // A second compare refills the same window; without differences the "0" row does nothing.
+    const HWND hWnd = dlg.GetSafeHwnd();
+    ASSERT_TRUE(dlg.ShowDifferences(nullptr, &host, {}));
+    EXPECT_EQ(dlg.GetSafeHwnd(), hWnd);
+    ASSERT_EQ(dlg.m_list.GetItemCount(), 1);
+    EXPECT_STREQ(dlg.m_list.GetItemText(0, 1), "0");
+    EXPECT_STREQ(dlg.m_list.GetItemText(0, 2), "No difference");
+    EXPECT_EQ(dlg.m_list.GetColumnWidth(0), 0);
+    ClickRow(0);
+    EXPECT_EQ(host.moves, 2);
+    // Close hides the window and keeps it.
+    DialogDriver(dlg.GetSafeHwnd(), CCompareResultDlg::IDD).Cancel();
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_TRUE(::IsWindow(hWnd));
+}
+
+class CompareOnViewTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override {
+        Begin();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(0), nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override { End(); }
+    CZephLADDERView* view = nullptr;
+};
+
+TEST_F(CompareOnViewTest, DifferenceBelowACommentLineMovesTheCursor) {
+    CLadProgram& p = view->m_program;
+    // Display row 2 is a comment line, so grid line 2 shows on display row 3.
+    p.m_lineFlags[2] = 1;
+    std::memcpy(p.m_cells + 2 * p.m_nLineBytes + 4, "I02-", 4);
+    std::memcpy(p.m_cells + 2 * p.m_nLineBytes + p.m_nLineBytes - 4, "-Q01", 4);
+    CLadProgram relay = image::MakeCompareCopy(p);
+    std::memcpy(relay.m_cells + 2 * p.m_nLineBytes + 4, "I02-", 4);
+    const std::vector<CompareDiff> diffs = image::CompareWithRelay(p, relay);
+    ASSERT_EQ(diffs.size(), 1u);
+    view->ShowCompareResult(diffs);
+    env.Pump();
+    CCompareResultDlg* dlg = view->m_pCompareDlg.get();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsWindowVisible());
+    ASSERT_EQ(dlg->m_list.GetItemCount(), 1);
+    EXPECT_STREQ(dlg->m_list.GetItemText(0, 2), "004");
+    EXPECT_STREQ(dlg->m_list.GetItemText(0, 3), "Coil differs");
+    CRect rc;
+    ASSERT_TRUE(dlg->m_list.GetItemRect(0, &rc, LVIR_BOUNDS));
+    dlg->OnListClick(CPoint(rc.left + 40, rc.CenterPoint().y));
+    int marks = 0;
+    for (const auto& column : view->m_editor.m_cellSel)
+        for (int mark : column)
+            marks += mark;
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(view->m_editor.m_cellSel[6][3], 1);
+    // File New makes the window anew.
+    view->ResetView();
+    EXPECT_EQ(view->m_pCompareDlg, nullptr);
+}
+
+} // namespace
+} // namespace lad::test
