@@ -113,6 +113,8 @@ public:
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintPreview();
     afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
+    // Project Information (32824): the eight project texts; a change marks the document.
+    afx_msg void OnProjectInfo();
 
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -299,6 +301,7 @@ public:
     void BuildHmiFieldGlyphs(int nLetter, int nNumber, int nFormat, int nCell, int nScreen,
                              HmiGlyphBuffer& glyphs) override;
     void ShowPrintMessage(UINT nTextId) override;
+    int RunPrintOptionsDialog(CLadPrintJob& job, int nRange[2], int& nPaperIndex) override;
 
 protected:
     DECLARE_MESSAGE_MAP()
