@@ -138,6 +138,34 @@ void CZephLADDERView::OnEditFind() {
     m_pFindDlg->ShowWindow(SW_SHOW);
 }
 
+CLadProgram& CViewFindHost::ReplaceProgram() {
+    return m_view.m_program;
+}
+
+void CViewFindHost::ProgramReplaced() {
+    m_view.m_editor.RefreshUsageStrings();
+    m_view.m_editor.UpdateBlockUsage();
+    m_view.m_editor.TakeUndoSnapshot();
+    if (CDocument* pDoc = m_view.GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+    if (m_view.GetSafeHwnd())
+        m_view.Invalidate(FALSE);
+}
+
+void CZephLADDERView::OnEditReplace() {
+    if (!m_pReplaceDlg) {
+        m_pReplaceDlg = std::make_unique<CReplaceDlg>(this);
+        if (!m_pReplaceDlg->Create(CReplaceDlg::IDD, this)) {
+            m_pReplaceDlg.reset();
+            return;
+        }
+        if (CWnd* pMain = AfxGetMainWnd())
+            m_pReplaceDlg->CenterWindow(pMain);
+    }
+    m_pReplaceDlg->SetOwnerView(&m_findHost);
+    m_pReplaceDlg->ShowWindow(SW_SHOW);
+}
+
 void CZephLADDERView::OnUpdateEditFind(CCmdUI* pCmdUI) {
     pCmdUI->Enable(!m_panel.m_bRunScreen && !m_session.m_bMonitor && !m_simulator.m_bSimulation);
 }

@@ -195,6 +195,9 @@ public:
     CViewFindHost m_findHost{*this};
     CViewChooserHost m_chooserHost{*this};
     std::unique_ptr<CFindOperandDlg> m_pFindDlg;
+    // Edit Replace (57641): the modeless Replace window, made on first use; greyed as Find is.
+    afx_msg void OnEditReplace();
+    std::unique_ptr<CReplaceDlg> m_pReplaceDlg;
     // Compare's result: the modeless list of the differences, made by the first Compare and refilled by each
     // (its rows move the cursor through m_findHost); File New makes it anew.
     void ShowCompareResult(std::vector<CompareDiff> diffs);
