@@ -3,9 +3,12 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "lad/dialogs/AnalogOutputDlg.h"
 #include "lad/dialogs/HmiScreenDlg.h"
 #include "lad/dialogs/LineCommentDlg.h"
 #include "lad/dialogs/blocktable/OperandNoteDlg.h"
+
+#include <cstring>
 
 namespace lad {
 
@@ -33,6 +36,24 @@ void CZephLADDERView::RunHmiEditor(int nScreen) {
         m_editor.TakeUndoSnapshot();
     };
     dlg.DoModal();
+}
+
+void CZephLADDERView::OnEditAnalogOutputs() {
+    const CLadProgram before = m_program;
+    if (RunAnalogOutputDialog(this, m_program) != IDOK)
+        return;
+    if (std::memcmp(before.m_tblAQ, m_program.m_tblAQ, sizeof before.m_tblAQ) != 0 ||
+        std::memcmp(before.m_drStoredValues, m_program.m_drStoredValues, sizeof before.m_drStoredValues) != 0) {
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+        m_editor.TakeUndoSnapshot();
+    }
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CZephLADDERView::OnUpdateEditAnalogOutputs(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bMonitor);
 }
 
 BOOL CZephLADDERView::ChooseOperand(char cell[4], CString& strNote, int& nZOption) {

@@ -198,6 +198,10 @@ public:
     // Edit Replace (57641): the modeless Replace window, made on first use; greyed as Find is.
     afx_msg void OnEditReplace();
     std::unique_ptr<CReplaceDlg> m_pReplaceDlg;
+    // Edit > Analog Outputs (32872): the four channels; OK writes them and marks the document; greyed while
+    // monitoring.
+    afx_msg void OnEditAnalogOutputs();
+    afx_msg void OnUpdateEditAnalogOutputs(CCmdUI* pCmdUI);
     // Compare's result: the modeless list of the differences, made by the first Compare and refilled by each
     // (its rows move the cursor through m_findHost); File New makes it anew.
     void ShowCompareResult(std::vector<CompareDiff> diffs);
