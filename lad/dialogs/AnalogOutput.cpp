@@ -1,6 +1,8 @@
 // The analog output channels' rules.
 #include "lad/dialogs/AnalogOutput.h"
 
+#include "common/HexDigits.h"
+
 #include <cstring>
 
 namespace lad {
@@ -17,16 +19,6 @@ bool OnlyChars(const CString& text, const char* chars) {
         if (text[i] == '\0' || std::strchr(chars, text[i]) == nullptr)
             return false;
     return true;
-}
-
-int HexDigitOf(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
 }
 
 } // namespace
@@ -147,7 +139,7 @@ bool TypeAnalogOutNumber(AnalogOutChannel& ch, const CString& strText) {
         return false;
     int d = 0;
     for (int i = 0; i < strText.GetLength(); ++i)
-        d = d * 16 + HexDigitOf(strText[i]);
+        d = d * 16 + HexDigitValue(strText[i]);
     if (d > rule.nLargest)
         return false;
     ch.a = (BYTE)(d == 0 ? 1 : d);

@@ -4,7 +4,7 @@
 #include "lad/dialogs/AnalogOutputDlg.h"
 
 #include "tests/common/controls/UiSupport.h"
-#include "tests/lad/app/LadShellSession.h"
+#include "tests/lad/dialogs/LadViewTest.h"
 
 #include "platform/testing/Snapshot.h"
 
@@ -202,18 +202,7 @@ TEST(AnalogOutputDialog, EditsThroughTheControls) {
     EXPECT_EQ(std::memcmp(p.m_tblAQ, kept.m_tblAQ, sizeof p.m_tblAQ), 0);
 }
 
-class AnalogOutputOnViewTest : public ::testing::Test, public LadShellSession {
-protected:
-    void SetUp() override {
-        Begin();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(0), nullptr);
-        view = ActiveView();
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { End(); }
-    CZephLADDERView* view = nullptr;
-};
+using AnalogOutputOnViewTest = LadViewTest;
 
 TEST_F(AnalogOutputOnViewTest, MenuCommandWritesTheProgramAndIsGreyedWhileMonitoring) {
     bool bEnabled = false, bHandled = false;

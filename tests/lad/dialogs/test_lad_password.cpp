@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,29 +20,6 @@ namespace lad::test {
 namespace {
 
 using platform::test::DialogDriver;
-
-// A request as the relay's log shows it (station 01, brand 'D', the checksum over every byte before it).
-std::string Logged(const std::string& body) {
-    std::string frame = "\x02?01D" + body;
-    unsigned sum = 0;
-    for (char c : frame)
-        sum += (unsigned char)c;
-    char cs[3];
-    std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
-    return "> <02>" + frame.substr(1) + cs + "<03>";
-}
-
-// A "PA" frame as its layout gives it, raw: STX, '?', station, brand, PA, four upper-case hex digits, the
-// checksum, ETX.
-std::string RawPassword(const char* digits) {
-    std::string frame = std::string("\x02?01DPA") + digits;
-    unsigned sum = 0;
-    for (char c : frame)
-        sum += (unsigned char)c;
-    char cs[3];
-    std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
-    return frame + cs + "\x03";
-}
 
 class RecordingPasswordHost : public IPasswordHost {
 public:
@@ -75,14 +51,7 @@ protected:
         g_bSearchStationId = 0;
         g_link.SetProgram(RelayProgram::Lad);
         relay.SetLadderMode(true);
-        g_link.Close();
-        g_link.m_peerAddr = SOCKADDR_IN{};
-        g_link.m_peerAddr.sin_family = AF_INET;
-        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
-        g_link.Setup(19200, 8, 0, 0);
-        g_link.SetupHandshaking(2);
-        g_link.SetupReadTimer(19200, 130);
+        OpenTcpLink();
         host.owner = &owner;
         // The relay's password rule, each raw frame recorded (the relay's log masks the digits).
         relay.RegisterCommand({"PA", 14, 11, false, false, false,
@@ -143,7 +112,7 @@ TEST_F(LadPasswordTest, RelayWithoutPasswordTakesTheNewOneThenTheProject) {
     // IR at station 01 (the relay answers its own number), then MR at the station read.
     const std::vector<std::string> opening = Requests();
     ASSERT_EQ(opening.size(), 2u);
-    EXPECT_EQ(opening[0], Logged("IR"));
+    EXPECT_EQ(opening[0], "> <02>" + RawRequest("IR").substr(1, 8) + "<03>");
     EXPECT_EQ(g_nStationId, 7);
     EXPECT_NE(opening[1].find("MR"), std::string::npos);
     EXPECT_EQ(dlg.m_bHasPassword, 0);
@@ -158,7 +127,7 @@ TEST_F(LadPasswordTest, RelayWithoutPasswordTakesTheNewOneThenTheProject) {
     platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-password.png");
     relay.ClearLog();
     d.Ok();
-    EXPECT_EQ(Frames(), std::vector<std::string>{RawPassword("0A1F")});
+    EXPECT_EQ(Frames(), std::vector<std::string>{RawRequest("PA0A1F")});
     EXPECT_EQ(RelayPassword(), 0xA1Fu);
     EXPECT_EQ(host.programPassword, 0xA1F);
     EXPECT_EQ(host.passwordOk, 0xA1F);
@@ -185,7 +154,7 @@ TEST_F(LadPasswordTest, EmptyNewPasswordSendsZero) {
     relay.SetPassword(0);
     DialogDriver d = Open();
     d.Ok();
-    EXPECT_EQ(Frames(), std::vector<std::string>{RawPassword("0000")});
+    EXPECT_EQ(Frames(), std::vector<std::string>{RawRequest("PA0000")});
     EXPECT_EQ(host.programPassword, 0);
     EXPECT_EQ(RelayPassword(), 0u);
 }
@@ -213,7 +182,7 @@ TEST_F(LadPasswordTest, RelayWithPasswordChecksTheOldOne) {
     d.SetText(CPasswordDlg::kLadOldEdit, "12ab");
     d.SetText(CPasswordDlg::kLadNewEdit, "5A");
     d.Ok();
-    EXPECT_EQ(Frames(), (std::vector<std::string>{RawPassword("1111"), RawPassword("12AB"), RawPassword("005A")}));
+    EXPECT_EQ(Frames(), (std::vector<std::string>{RawRequest("PA1111"), RawRequest("PA12AB"), RawRequest("PA005A")}));
     EXPECT_EQ(RelayPassword(), 0x5Au);
     EXPECT_EQ(host.programPassword, 0x5A);
 }

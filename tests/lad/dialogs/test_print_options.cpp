@@ -6,7 +6,7 @@
 // "  /", OK marks the document and the printout's title block shows the new text.
 #include "lad/dialogs/PrintOptionsDlgs.h"
 
-#include "tests/lad/app/LadShellSession.h"
+#include "tests/lad/dialogs/LadViewTest.h"
 
 #include "platform/gdi/Printer.h"
 #include "platform/testing/PdfProbe.h"
@@ -24,19 +24,14 @@ namespace {
 
 using platform::test::DialogDriver;
 
-class PrintOptionsTest : public ::testing::Test, public LadShellSession {
+class PrintOptionsTest : public LadViewTest {
 protected:
     void SetUp() override {
-        Begin();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(0), nullptr);
-        view = ActiveView();
-        ASSERT_NE(view, nullptr);
+        LadViewTest::SetUp();
         platform::PrinterSettings settings = platform::GetPrinterSettings();
         settings.dpi = 100;
         platform::SetPrinterSettings(settings);
     }
-    void TearDown() override { End(); }
 
     // Contacts and coils on lines 1 to nLines (a timer on line 1 gives one parameter listing line), screen 1.
     void FillLines(int nLines) {
@@ -47,8 +42,6 @@ protected:
         std::memset(p.m_hmiPages[1], ' ', 64);
         std::memcpy(p.m_hmiPages[1], "TANK LEVEL", 10);
     }
-
-    CZephLADDERView* view = nullptr;
 };
 
 TEST_F(PrintOptionsTest, OptionsChosenChangeThePrintoutAndTheRangeIsOfferedAgain) {

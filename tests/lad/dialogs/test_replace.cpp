@@ -5,7 +5,7 @@
 #include "lad/dialogs/ReplaceDlg.h"
 
 #include "tests/common/controls/UiSupport.h"
-#include "tests/lad/app/LadShellSession.h"
+#include "tests/lad/dialogs/LadViewTest.h"
 
 #include "common/dialogs/QuestionDlg.h"
 
@@ -333,18 +333,7 @@ TEST_F(ReplaceDialogTest, ReplaceAllOverTheWholeProgramIsOneStep) {
     EXPECT_FALSE(dlg.IsWindowVisible());
 }
 
-class ReplaceOnViewTest : public ::testing::Test, public LadShellSession {
-protected:
-    void SetUp() override {
-        Begin();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(0), nullptr);
-        view = ActiveView();
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { End(); }
-    CZephLADDERView* view = nullptr;
-};
+using ReplaceOnViewTest = LadViewTest;
 
 TEST_F(ReplaceOnViewTest, EditReplaceFromTheMenuWritesAnUndoStep) {
     bool bEnabled = false, bHandled = false;
