@@ -70,8 +70,9 @@ void CPasswordEditRule::OnChange() {
 // ---------------------------------------------------------------------------------------------------------------
 // Change of the relay's password
 
-CPasswordDlg::CPasswordDlg(CWnd* pParent)
-    : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Fbd, nullptr) {}
+CPasswordDlg::CPasswordDlg(CWnd* pParent, EditorBuild build)
+    : CDialog(IDD, pParent),
+      CRelayProtocol(build == EditorBuild::Lad ? RelayProgram::Lad : RelayProgram::Fbd, nullptr), m_build(build) {}
 
 void CPasswordDlg::SetHost(IPasswordHost* pHost) {
     m_pHost = pHost;
@@ -81,18 +82,25 @@ void CPasswordDlg::SetHost(IPasswordHost* pHost) {
 BEGIN_MESSAGE_MAP(CPasswordDlg, CDialog)
 ON_EN_CHANGE(CPasswordDlg::kOldEdit, OnChangeOld)
 ON_EN_CHANGE(CPasswordDlg::kNewEdit, OnChangeNew)
+ON_EN_CHANGE(CPasswordDlg::kLadOldEdit, OnChangeOld)
+ON_EN_CHANGE(CPasswordDlg::kLadNewEdit, OnChangeNew)
 END_MESSAGE_MAP()
 
 void CPasswordDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kOldEdit, m_strOld);
-    DDX_Text(pDX, kNewEdit, m_strNew);
+    DDX_Text(pDX, OldEdit(), m_strOld);
+    DDX_Text(pDX, NewEdit(), m_strNew);
+    if (m_build == EditorBuild::Lad)
+        DDV_MaxChars(pDX, m_strNew, 4);
 }
 
 BOOL CPasswordDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_oldRule.Attach(this, kOldEdit);
-    m_newRule.Attach(this, kNewEdit);
+    m_oldRule.Attach(this, OldEdit());
+    m_newRule.Attach(this, NewEdit());
+    for (int id : {OldEdit(), NewEdit()})
+        if (CEdit* p = static_cast<CEdit*>(GetDlgItem(id)))
+            p->LimitText(4);
     m_bDone = 0;
     BYTE request[kReplyRoom] = {};
     BYTE reply[kReplyRoom] = {};
@@ -101,10 +109,10 @@ BOOL CPasswordDlg::OnInitDialog() {
         reply[8] <= '9')
         g_nStationId = (reply[7] - '0') * 10 + (reply[8] - '0');
     BuildModeReadFrame(request);
-    if (SendCommand(request, 3, reply) == kFailed)
+    if (SendCommand(request, 3, reply) != kReplyOk)
         return TRUE;
     m_bHasPassword = reply[12] == '1' ? 1 : 0;
-    if (CWnd* p = GetDlgItem(kOldEdit))
+    if (CWnd* p = GetDlgItem(OldEdit()))
         p->EnableWindow(m_bHasPassword);
     return TRUE;
 }
@@ -122,23 +130,40 @@ PasswordReply CPasswordDlg::SendPassword(int nValue) {
     BuildPasswordFrame(request, nValue);
     const int result = SendCommand(request, 7, reply);
     std::fill(std::begin(request), std::end(request), BYTE(0));
-    if (result == kFailed)
+    // Only a reply read whole answers: an exchange the link settled without one (kEmptyOrSettled) took
+    // nothing, however empty its reply buffer reads.
+    if (result != kReplyOk)
         return PasswordReply::Failed;
     return reply[7] == '1' ? PasswordReply::Refused : PasswordReply::Accepted;
 }
 
-void CPasswordDlg::ShowText(const char* pszText) {
+void CPasswordDlg::ShowPasswordError() {
+    if (m_build == EditorBuild::Lad) {
+        CMessageDlg dlg(158, "System", this);
+        if (!dlg.m_strText.LoadString(kLadPasswordError))
+            dlg.m_strText = kPasswordError;
+        dlg.DoModal();
+        return;
+    }
     CMessageDlg dlg(this);
-    dlg.m_strText = pszText;
+    dlg.m_strText = kPasswordError;
     dlg.DoModal();
+}
+
+void CPasswordDlg::TakeNewPassword(int nValue) {
+    m_bDone = 1;
+    if (m_pHost) {
+        m_pHost->SetProgramPassword(nValue);
+        m_pHost->SetPasswordOk(nValue);
+    }
 }
 
 void CPasswordDlg::Finish() {
     WipeText(m_strOld);
     WipeText(m_strNew);
     if (GetSafeHwnd()) {
-        SetDlgItemText(kOldEdit, "");
-        SetDlgItemText(kNewEdit, "");
+        SetDlgItemText(OldEdit(), "");
+        SetDlgItemText(NewEdit(), "");
     }
     EndDialog(IDOK);
 }
@@ -153,32 +178,20 @@ void CPasswordDlg::OnOK() {
         if (old == PasswordReply::Failed)
             return;
         if (old == PasswordReply::Refused) {
-            ShowText(kPasswordError);
+            ShowPasswordError();
             Finish();
             return;
         }
-        const PasswordReply taken = SendPassword(newValue);
-        if (taken == PasswordReply::Failed)
-            return;
-        if (taken == PasswordReply::Accepted) {
-            // The relay holds the new password: the program's password follows.
-            m_bDone = 1;
-            if (m_pHost) {
-                m_pHost->SetProgramPassword(newValue);
-                m_pHost->SetPasswordOk(newValue);
-            }
-        } else {
-            ShowText(kPasswordError);
-        }
-        Finish();
-        return;
     }
-    if (m_pHost) {
-        m_pHost->SetProgramPassword(newValue);
-        m_pHost->SetPasswordOk(newValue);
-    }
-    if (SendPassword(newValue) == PasswordReply::Failed)
+    // The new password is the program's only once the relay took it: a failed exchange keeps the dialog open
+    // and the project as it was, a refusal says so.
+    const PasswordReply taken = SendPassword(newValue);
+    if (taken == PasswordReply::Failed)
         return;
+    if (taken == PasswordReply::Accepted)
+        TakeNewPassword(newValue);
+    else
+        ShowPasswordError();
     Finish();
 }
 

@@ -5,6 +5,7 @@
 // once they have been sent. Both editors show them; each reaches its program through IPasswordHost.
 #pragma once
 
+#include "common/controls/EditorBuild.h"
 #include "common/link/LinkOwner.h"
 #include "common/link/RelayProtocol.h"
 #include "platform/ui/Ui.h"
@@ -46,14 +47,22 @@ private:
 // What "PA" answered (reply byte 7).
 enum class PasswordReply { Failed, Accepted, Refused };
 
+// The change of the relay's password. Each editor's template 751 has its own edits (QuarnFBD 1275 and 1276,
+// QuarnLAD 1170 and 1171) and its own message dialog; the program's password follows only a new password the
+// relay took.
 class CPasswordDlg : public CDialog, public CRelayProtocol {
 public:
     enum { IDD = 751 };
     static constexpr int kOldEdit = 1275;
     static constexpr int kNewEdit = 1276;
+    static constexpr int kLadOldEdit = 1170;
+    static constexpr int kLadNewEdit = 1171;
+    static constexpr UINT kLadPasswordError = 61592;
 
-    explicit CPasswordDlg(CWnd* pParent = nullptr);
+    explicit CPasswordDlg(CWnd* pParent = nullptr, EditorBuild build = EditorBuild::Fbd);
     void SetHost(IPasswordHost* pHost);
+    int OldEdit() const { return m_build == EditorBuild::Lad ? kLadOldEdit : kOldEdit; }
+    int NewEdit() const { return m_build == EditorBuild::Lad ? kLadNewEdit : kNewEdit; }
 
     CString m_strOld;
     CString m_strNew;
@@ -70,9 +79,12 @@ protected:
 
 private:
     PasswordReply SendPassword(int nValue);
-    void ShowText(const char* pszText);
+    void ShowPasswordError();
     void Finish();
+    // The relay took nValue: the program's password and the session's record follow.
+    void TakeNewPassword(int nValue);
 
+    EditorBuild m_build;
     IPasswordHost* m_pHost = nullptr;
     CPasswordEditRule m_oldRule, m_newRule;
 };

@@ -33,6 +33,18 @@ void ShowLadMessage(CWnd* pParent, const CString& strText, const CString& strCap
 
 } // namespace
 
+void ShowInvalidOperand(CWnd* pParent, const CString& strTyped, int nResult) {
+    CString text = Text(61537) + strTyped + Text(61538);
+    if (nResult == kOperandUnavailable)
+        text += "\r\n" + FormatResourceChecked(61541, "The element kind %c is not available on this model.",
+                                               {strTyped.IsEmpty() ? ' ' : strTyped[0]});
+    ShowLadMessage(pParent, text, Text(61537) + Text(61540) + Text(61538));
+}
+
+void ShowOperandNotFound(CWnd* pParent, const CString& strOperand) {
+    ShowLadMessage(pParent, Text(61533) + strOperand + Text(61534), Text(61535));
+}
+
 CFindOperandDlg::CFindOperandDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 void CFindOperandDlg::DoDataExchange(CDataExchange* pDX) {
@@ -92,11 +104,7 @@ BOOL CFindOperandDlg::CheckOperandText() {
                            : ValidateOperandText(m_strOperand, m_pHost ? m_pHost->FindModelCode() : 0);
     if (result == kOperandValid)
         return TRUE;
-    CString text = Text(61537) + m_strOperand + Text(61538);
-    if (result == kOperandUnavailable)
-        text += "\r\n" + FormatResourceChecked(61541, "The element kind %c is not available on this model.",
-                                               {m_strOperand.IsEmpty() ? ' ' : m_strOperand[0]});
-    ShowLadMessage(this, text, Text(61537) + Text(61540) + Text(61538));
+    ShowInvalidOperand(this, m_strOperand, result);
     return FALSE;
 }
 
@@ -109,9 +117,10 @@ std::vector<CString> CFindOperandDlg::SearchKeys() const {
 }
 
 void CFindOperandDlg::ShowNotFound() {
-    const CString text = m_nSearchMode == 0 ? Text(61533) + m_strOperand + Text(61534)
-                                            : Text(61536) + m_strComment + Text(61534);
-    ShowLadMessage(this, text, Text(61535));
+    if (m_nSearchMode == 0)
+        ShowOperandNotFound(this, m_strOperand);
+    else
+        ShowLadMessage(this, Text(61536) + m_strComment + Text(61534), Text(61535));
 }
 
 void CFindOperandDlg::OnFindNext() {

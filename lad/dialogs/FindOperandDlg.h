@@ -28,6 +28,11 @@ protected:
     ~IFindHost() = default;
 };
 
+// The messages Find and Replace share (the LAD message dialog): an invalid or unavailable operand text (the
+// result of ValidateOperandText) and an operand not found.
+void ShowInvalidOperand(CWnd* pParent, const CString& strTyped, int nResult);
+void ShowOperandNotFound(CWnd* pParent, const CString& strOperand);
+
 class CFindOperandDlg : public CDialog {
 public:
     enum { IDD = 217 };

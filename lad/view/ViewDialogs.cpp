@@ -3,9 +3,12 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "lad/dialogs/AnalogOutputDlg.h"
 #include "lad/dialogs/HmiScreenDlg.h"
 #include "lad/dialogs/LineCommentDlg.h"
 #include "lad/dialogs/blocktable/OperandNoteDlg.h"
+
+#include <cstring>
 
 namespace lad {
 
@@ -33,6 +36,24 @@ void CZephLADDERView::RunHmiEditor(int nScreen) {
         m_editor.TakeUndoSnapshot();
     };
     dlg.DoModal();
+}
+
+void CZephLADDERView::OnEditAnalogOutputs() {
+    const CLadProgram before = m_program;
+    if (RunAnalogOutputDialog(this, m_program) != IDOK)
+        return;
+    if (std::memcmp(before.m_tblAQ, m_program.m_tblAQ, sizeof before.m_tblAQ) != 0 ||
+        std::memcmp(before.m_drStoredValues, m_program.m_drStoredValues, sizeof before.m_drStoredValues) != 0) {
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+        m_editor.TakeUndoSnapshot();
+    }
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CZephLADDERView::OnUpdateEditAnalogOutputs(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bMonitor);
 }
 
 BOOL CZephLADDERView::ChooseOperand(char cell[4], CString& strNote, int& nZOption) {
@@ -136,6 +157,34 @@ void CZephLADDERView::OnEditFind() {
     }
     m_pFindDlg->SetOwnerView(&m_findHost);
     m_pFindDlg->ShowWindow(SW_SHOW);
+}
+
+CLadProgram& CViewFindHost::ReplaceProgram() {
+    return m_view.m_program;
+}
+
+void CViewFindHost::ProgramReplaced() {
+    m_view.m_editor.RefreshUsageStrings();
+    m_view.m_editor.UpdateBlockUsage();
+    m_view.m_editor.TakeUndoSnapshot();
+    if (CDocument* pDoc = m_view.GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
+    if (m_view.GetSafeHwnd())
+        m_view.Invalidate(FALSE);
+}
+
+void CZephLADDERView::OnEditReplace() {
+    if (!m_pReplaceDlg) {
+        m_pReplaceDlg = std::make_unique<CReplaceDlg>(this);
+        if (!m_pReplaceDlg->Create(CReplaceDlg::IDD, this)) {
+            m_pReplaceDlg.reset();
+            return;
+        }
+        if (CWnd* pMain = AfxGetMainWnd())
+            m_pReplaceDlg->CenterWindow(pMain);
+    }
+    m_pReplaceDlg->SetOwnerView(&m_findHost);
+    m_pReplaceDlg->ShowWindow(SW_SHOW);
 }
 
 void CZephLADDERView::OnUpdateEditFind(CCmdUI* pCmdUI) {

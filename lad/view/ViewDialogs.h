@@ -6,6 +6,7 @@
 #include "lad/dialogs/CompareResultDlg.h"
 #include "lad/dialogs/FindOperandDlg.h"
 #include "lad/dialogs/OperandChooserDlg.h"
+#include "lad/dialogs/ReplaceDlg.h"
 
 #include <memory>
 
@@ -13,13 +14,15 @@ namespace lad {
 
 class CZephLADDERView;
 
-class CViewFindHost : public IFindHost {
+class CViewFindHost : public IReplaceHost {
 public:
     explicit CViewFindHost(CZephLADDERView& view) : m_view(view) {}
     const CLadProgram& FindProgram() override;
     int FindModelCode() override;
     void GetCursorCell(int& nLine, int& nColumn) override;
     void SetCursorCell(int nLine, int nColumn) override;
+    CLadProgram& ReplaceProgram() override;
+    void ProgramReplaced() override;
 
 private:
     CZephLADDERView& m_view;

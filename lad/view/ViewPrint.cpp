@@ -6,6 +6,8 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/panel/HmiFieldGlyphs.h"
 
+#include "lad/dialogs/PrintOptionsDlgs.h"
+
 #include "common/dialogs/MessageDlg.h"
 
 namespace lad {
@@ -55,6 +57,47 @@ void CZephLADDERView::ShowPrintMessage(UINT nTextId) {
     CMessageDlg& dlg = ProgramMessageDlg();
     dlg.m_strText.LoadString(nTextId);
     dlg.DoModal();
+}
+
+// The options dialog on the job's options, the offered range and the paper row; OK and Preview write the
+// options, the range and the paper into the job (and the range and the paper row through nRange and
+// nPaperIndex, as the job's File Print takes them).
+int CZephLADDERView::RunPrintOptionsDialog(CLadPrintJob& job, int nRange[2], int& nPaperIndex) {
+    int* options[kPrintOptionCount] = {&job.m_bPrintHeader, &job.m_bPrintNotes, &job.m_bPrintComments,
+                                       &job.m_bPrintParams, &job.m_bPrintHmi};
+    CPrintRangeDlg dlg(this);
+    dlg.m_nFirstLine = nRange[0];
+    dlg.m_nLastLine = nRange[1];
+    for (int i = 0; i < kPrintOptionCount; ++i)
+        dlg.m_options[i] = *options[i];
+    dlg.m_bOption6 = job.m_bPrintOption6;
+    dlg.m_nPaperIndex = nPaperIndex;
+    // OK and Preview store the values before the dialog ends (the preview's command may run first).
+    dlg.m_onStore = [&](const CPrintRangeDlg& d) {
+        for (int i = 0; i < kPrintOptionCount; ++i)
+            *options[i] = d.m_options[i] ? 1 : 0;
+        job.m_bPrintOption6 = d.m_bOption6 ? 1 : 0;
+        nRange[0] = job.m_printRange[0] = d.m_nFirstLine;
+        nRange[1] = job.m_printRange[1] = d.m_nLastLine;
+        if (d.m_nPaperIndex >= 0)
+            nPaperIndex = d.m_nPaperIndex;
+        job.m_nPaperSize = PaperCodeOfIndex(nPaperIndex);
+        job.m_bPrintOptsSet = 1;
+    };
+    dlg.DoModal();
+    if (dlg.m_nResult != CPrintRangeDlg::kResultOk && dlg.m_nResult != CPrintRangeDlg::kResultPreview)
+        return kPrintDlgCancel;
+    return dlg.m_nResult == CPrintRangeDlg::kResultOk ? kPrintDlgOk : kPrintDlgPreview;
+}
+
+void CZephLADDERView::OnProjectInfo() {
+    bool bChanged = false;
+    RunProjectInfoDialog(this, m_program, bChanged);
+    if (bChanged)
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+    if (GetSafeHwnd())
+        SetFocus();
 }
 
 } // namespace lad

@@ -127,6 +127,8 @@ public:
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintPreview();
     afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
+    // Project Information (32824): the eight project texts; a change marks the document.
+    afx_msg void OnProjectInfo();
 
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -258,6 +260,13 @@ public:
     CViewFindHost m_findHost{*this};
     CViewChooserHost m_chooserHost{*this};
     std::unique_ptr<CFindOperandDlg> m_pFindDlg;
+    // Edit Replace (57641): the modeless Replace window, made on first use; greyed as Find is.
+    afx_msg void OnEditReplace();
+    std::unique_ptr<CReplaceDlg> m_pReplaceDlg;
+    // Edit > Analog Outputs (32872): the four channels; OK writes them and marks the document; greyed while
+    // monitoring.
+    afx_msg void OnEditAnalogOutputs();
+    afx_msg void OnUpdateEditAnalogOutputs(CCmdUI* pCmdUI);
     // Compare's result: the modeless list of the differences, made by the first Compare and refilled by each
     // (its rows move the cursor through m_findHost); File New makes it anew.
     void ShowCompareResult(std::vector<CompareDiff> diffs);
@@ -364,6 +373,7 @@ public:
     void BuildHmiFieldGlyphs(int nLetter, int nNumber, int nFormat, int nCell, int nScreen,
                              HmiGlyphBuffer& glyphs) override;
     void ShowPrintMessage(UINT nTextId) override;
+    int RunPrintOptionsDialog(CLadPrintJob& job, int nRange[2], int& nPaperIndex) override;
 
     // ---- the online commands (ViewOnline.cpp)
     // Link (32801, Ctrl+L): the link settings dialog, then the link test; with a re-test pending, the re-test.

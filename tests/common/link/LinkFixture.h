@@ -17,6 +17,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -178,6 +179,33 @@ inline constexpr double kTcpTimeoutScale = 0.25 * kSanitizerSlowdown;
 // loopback UDP, which like loopback TCP takes a few milliseconds at worst; every scan waits this long once
 // after the last answer.
 inline constexpr int kDiscoveryWaitMs = 100;
+
+// A request frame as its byte layout gives it: STX, '?', the station as two digits, brand 'D', the letters and
+// data, the checksum (the sum of every byte before it, two upper-case hex digits) and ETX.
+inline std::string RawRequest(const std::string& body, int nStation = 1) {
+    char head[8];
+    std::snprintf(head, sizeof head, "\x02?%02dD", nStation);
+    std::string frame = std::string(head) + body;
+    unsigned sum = 0;
+    for (char c : frame)
+        sum += (unsigned char)c;
+    char cs[3];
+    std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
+    return frame + cs + "\x03";
+}
+
+// Opens g_link to the emulator's loopback TCP port (set with SetSerialTcpDataPort), as the settings dialog
+// does for TCP/IP.
+inline void OpenTcpLink() {
+    g_link.Close();
+    g_link.m_peerAddr = SOCKADDR_IN{};
+    g_link.m_peerAddr.sin_family = AF_INET;
+    g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
+    g_link.Setup(19200, 8, 0, 0);
+    g_link.SetupHandshaking(2);
+    g_link.SetupReadTimer(19200, 130);
+}
 
 class LinkFixture : public ::testing::Test {
 protected:

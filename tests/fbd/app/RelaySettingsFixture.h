@@ -20,15 +20,8 @@ namespace fbd::test {
 // A request as the relay's log shows it: STX, '?', station "01", brand 'D', letters and data, the checksum
 // (sum of every byte before it, two upper-case hex digits) and ETX.
 inline std::string Logged(const std::string& body, int nStation = 1) {
-    char head[8];
-    std::snprintf(head, sizeof head, "\x02?%02dD", nStation);
-    std::string frame = std::string(head) + body;
-    unsigned sum = 0;
-    for (char c : frame)
-        sum += (unsigned char)c;
-    char cs[3];
-    std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
-    return "> <02>" + frame.substr(1) + cs + "<03>";
+    const std::string raw = RawRequest(body, nStation);
+    return "> <02>" + raw.substr(1, raw.size() - 2) + "<03>";
 }
 
 class RelaySettingsTest : public ShellTest {

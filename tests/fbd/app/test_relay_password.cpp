@@ -30,13 +30,7 @@ TEST(PasswordText, ValueAndTypingRule) {
 
 // A "PA" frame as the layout gives it, in the raw form the test's handler records.
 std::string RawPassword(const char* digits) {
-    std::string frame = std::string("\x02?01DPA") + digits;
-    unsigned sum = 0;
-    for (char c : frame)
-        sum += (unsigned char)c;
-    char cs[3];
-    std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
-    return frame + cs + "\x03";
+    return RawRequest(std::string("PA") + digits);
 }
 
 class PasswordTest : public RelaySettingsTest {

@@ -4,6 +4,8 @@
 // toolbar and the keys, greyed while the program runs. PNG artefacts of each kind of page.
 #include "LadShellSession.h"
 
+#include "platform/testing/Responder.h"
+
 #include "platform/gdi/Printer.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/PdfProbe.h"
@@ -58,6 +60,7 @@ protected:
     }
 
     std::shared_ptr<const platform::PrintedDocument> Print(const std::string& pdf) {
+        env.Respond().Expect(220, [](platform::test::DialogDriver& d) { d.Ok(); }); // the print options
         env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
         Command(ID_FILE_PRINT);
         return platform::GetLastPrintedDocument();
@@ -203,9 +206,10 @@ TEST_F(LadPrintViewTest, PrintCommandsFromMenuToolbarAndKeysGreyedWhileRunning) 
     EXPECT_FALSE(enabled(ID_FILE_PRINT));
     pView->m_session.m_bMonitor = 0;
 
-    // Ctrl+P runs File Print: the print dialog comes up (cancelled here: nothing is printed).
+    // Ctrl+P runs File Print: the options, then the print dialog (cancelled here: nothing is printed).
     FillProgram(false);
     const auto before = platform::GetLastPrintedDocument();
+    env.Respond().Expect(220, [](platform::test::DialogDriver& d) { d.Ok(); });
     env.Respond().ExpectPrintDialog(false);
     pView->SetFocus();
     platform::test::PressKey('P', platform::test::kCtrl);

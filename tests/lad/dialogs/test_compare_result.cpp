@@ -4,7 +4,7 @@
 #include "lad/dialogs/CompareResultDlg.h"
 
 #include "tests/common/controls/UiSupport.h"
-#include "tests/lad/app/LadShellSession.h"
+#include "tests/lad/dialogs/LadViewTest.h"
 
 #include "platform/testing/Snapshot.h"
 
@@ -118,18 +118,7 @@ TEST_F(CompareDialogTest, RowsAndClicks) {
     EXPECT_TRUE(::IsWindow(hWnd));
 }
 
-class CompareOnViewTest : public ::testing::Test, public LadShellSession {
-protected:
-    void SetUp() override {
-        Begin();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(NewProject(0), nullptr);
-        view = ActiveView();
-        ASSERT_NE(view, nullptr);
-    }
-    void TearDown() override { End(); }
-    CZephLADDERView* view = nullptr;
-};
+using CompareOnViewTest = LadViewTest;
 
 TEST_F(CompareOnViewTest, DifferenceBelowACommentLineMovesTheCursor) {
     CLadProgram& p = view->m_program;
