@@ -1214,24 +1214,15 @@ void CZephLADDERView::FocusMainFrame() {
 
 // ---- the block-table dialog
 
-BOOL CZephLADDERView::EditBlockTable(BlockTableRequest& req) {
-    const int nLineBytes = m_program.m_nLineBytes;
-    const int nPos = req.nLine * nLineBytes + nLineBytes - kCellBytes;
-    BlockTablePreset preset = PresetBlockTable(m_program, nPos, m_editor.m_nTool, DocModelCode());
-    if (!preset.bRun)
-        return FALSE;
+BOOL CZephLADDERView::EditBlockTable(BlockTablePreset& preset) {
+    // The editor preset the dialog from the coil cell and its tool; the answer goes back in the preset.
     m_bBlockDlgOpen = 1;
     const INT_PTR result = RunBlockTableDialog(m_program, *this, preset, this);
     m_bBlockDlgOpen = 0;
     // The keys go back to the ladder.
     if (GetSafeHwnd())
         SetFocus();
-    if (result != IDOK)
-        return FALSE;
-    req.nKind = preset.nKind;
-    req.nNumber = preset.nNumber;
-    req.cCellMode = (char)preset.cCellMode;
-    return TRUE;
+    return result == IDOK ? TRUE : FALSE;
 }
 
 void CZephLADDERView::OpenBlockTableDialog(int nPos) {

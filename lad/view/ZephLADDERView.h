@@ -270,7 +270,7 @@ public:
     void OpenBlockTableDialog(int nPos);
     // The ladder editor's element dialog: the block-table dialog preset from the coil cell of the request's
     // line (and the placing tool); the answer goes back in the request, which the editor writes.
-    BOOL EditBlockTable(BlockTableRequest& request) override;
+    BOOL EditBlockTable(BlockTablePreset& preset) override;
     // The ladder editor's contact dialog (the operand chooser) and comment row dialog.
     BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) override;
     BOOL EditCommentRow(CString texts[kCommentsPerRow]) override;

@@ -9,6 +9,7 @@
 // the end of a key action drop it.
 #pragma once
 
+#include "lad/program/BlockTablePreset.h"
 #include "lad/program/LadProgram.h"
 #include "lad/program/LadderEdits.h"
 #include "lad/program/Usage.h"
@@ -22,17 +23,6 @@
 class CDC;
 
 namespace lad {
-
-// What the block-table dialog is given and answers (the coil cell's element, the element to show).
-struct BlockTableRequest {
-    int nOrigKind = 0;      // kind of the cell (25 an empty coil)
-    char cCellLetter = ' '; // byte 1 of the cell
-    int nOrigNumber = 0;
-    int nKind = 0;          // kind of the page shown; the answer
-    char cCellMode = 7;     // coil function byte; the answer
-    int nNumber = 1;        // the answer
-    int nLine = 0;          // program line of the cell
-};
 
 // The editor's window. Every entry has a body that answers as a user pressing OK on the preset would, so an
 // editor with a bare host edits with no window at all.
@@ -59,8 +49,9 @@ public:
     // The operand chooser on four cell bytes (letter, two digits, connector) and the operand's comment;
     // nZOption: the arrow keys act as Z01-Z04. FALSE on Cancel.
     virtual BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) { return TRUE; }
-    // The block-table dialog; it edits the program's tables itself. FALSE on Cancel.
-    virtual BOOL EditBlockTable(BlockTableRequest& request) { return TRUE; }
+    // The block-table dialog opened on a preset; it edits the program's tables itself and answers in the
+    // preset (kind, number, coil function byte). FALSE on Cancel.
+    virtual BOOL EditBlockTable(BlockTablePreset& preset) { return TRUE; }
     // The comment row dialog on four texts. FALSE on Cancel.
     virtual BOOL EditCommentRow(CString texts[kCommentsPerRow]) { return TRUE; }
     // "Delete line %d?" (1-based row): TRUE for Yes.

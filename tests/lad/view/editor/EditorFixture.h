@@ -24,7 +24,7 @@ public:
             return chooserAnswer(cell, strNote, nZOption);
         return TRUE;
     }
-    BOOL EditBlockTable(lad::BlockTableRequest& request) override {
+    BOOL EditBlockTable(lad::BlockTablePreset& request) override {
         ++blockCalls;
         lastBlock = request;
         if (blockAnswer)
@@ -48,9 +48,9 @@ public:
     UINT cursor = 0;
     int chooserCalls = 0, blockCalls = 0, commentCalls = 0, askedRow = 0;
     std::string chooserPreset;
-    lad::BlockTableRequest lastBlock;
+    lad::BlockTablePreset lastBlock;
     std::function<BOOL(char*, CString&, int&)> chooserAnswer;
-    std::function<BOOL(lad::BlockTableRequest&)> blockAnswer;
+    std::function<BOOL(lad::BlockTablePreset&)> blockAnswer;
     std::string commentTexts[lad::kCommentsPerRow];
     bool commentOk = true;
     bool deleteYes = true;
