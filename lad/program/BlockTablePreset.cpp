@@ -37,9 +37,9 @@ BlockTablePreset PresetBlockTable(const CLadProgram& program, int nPos, int nToo
     p.nNumber = p.nOrigNumber;
     // A number outside the kind's list (a damaged file) opens on element 01; the cell counts as changed.
     if (const ElementKind* k = FindElementKind(p.nKind); k != nullptr && p.nKind != kKindBlankCoil) {
-        const bool basicShort = program.m_bBasicModel != 0 && (p.nKind == kKindM || p.nKind == kKindT ||
-                                                               p.nKind == kKindC || p.nKind == kKindR ||
-                                                               p.nKind == kKindG || p.nKind == kKindH);
+        const bool basicShort =
+            program.m_bBasicModel != 0 && (p.nKind == kKindM || p.nKind == kKindT || p.nKind == kKindC ||
+                                           p.nKind == kKindR || p.nKind == kKindG || p.nKind == kKindH);
         const int count = basicShort ? 15 : k->nEntryCount;
         if (p.nNumber < 1 || p.nNumber > count)
             p.nNumber = 1;

@@ -10,7 +10,7 @@ namespace lad {
 
 // The preset; after OK the dialog's answer is written back into nKind, nNumber and cCellMode.
 struct BlockTablePreset {
-    bool bRun = true; // false: the tool's kind needs a model bit the document lacks; no dialog
+    bool bRun = true;               // false: the tool's kind needs a model bit the document lacks; no dialog
     int nOrigKind = kKindBlankCoil; // the cell's kind (an empty coil cell: the blank kind)
     int cCellLetter = ' ';          // byte 1 of the cell
     int nOrigNumber = 0;            // the cell's number, -1 when its digits are no hex number

@@ -228,8 +228,10 @@ bool BrandIs(const char* pszWord) {
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
     : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(m_program, *this), m_printJob(m_program, *this) {
-    m_editor.SetRunModes({&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen});
+    m_editor.SetRunModes(
+        {&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen, &m_panel.m_bPanelOpt});
     m_editor.SetLiveState(&m_live);
+    m_editor.SetRunState(&m_simulator.m_state);
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
@@ -914,6 +916,11 @@ void CZephLADDERView::SetModified() {
 int CZephLADDERView::DocModelCode() const {
     const CLadDocModel* pDoc = DocModel();
     return pDoc ? pDoc->m_nModelCode : 0xFF;
+}
+
+int CZephLADDERView::DocStationId() const {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nStationId : 1;
 }
 
 void CZephLADDERView::SetEditorCursor(UINT nCursorId) {

@@ -222,6 +222,7 @@ public:
     void RelayoutKeepScroll() override;
     void SetModified() override;
     int DocModelCode() const override;
+    int DocStationId() const override;
     void SetEditorCursor(UINT nCursorId) override;
     int VisibleRows() const override;
     BOOL AskDeleteRow(int nRow) override;

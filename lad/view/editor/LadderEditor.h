@@ -21,8 +21,14 @@
 #include <vector>
 
 class CDC;
+class CPen;
 
 namespace lad {
+
+struct CLadRunState;
+struct LadClockReading;
+struct RampRun;
+struct PanelPlace;
 
 // The editor's window. Every entry has a body that answers as a user pressing OK on the preset would, so an
 // editor with a bare host edits with no window at all.
@@ -60,6 +66,11 @@ public:
     virtual void ShowEditorMessage(const CString& strText) {}
     // The right button's context menu (menu 216) at a screen point, items already decided by the editor.
     virtual void TrackLineMenu(CPoint ptScreen) {}
+    // The relay's clock as last read while the link poll runs (true); false when the poll does not run (the
+    // clock switch panels then show the PC's clock).
+    virtual bool RelayClock(LadClockReading& clock) { return false; }
+    // The document's station number (the data link panels' words).
+    virtual int DocStationId() const { return 1; }
 };
 
 // The run modes the editor reads (owned by the simulator, the relay session and the panel).
@@ -67,6 +78,7 @@ struct LadRunModeRefs {
     const int* pSimulation = nullptr;
     const int* pMonitor = nullptr;
     const int* pRunScreen = nullptr;
+    const int* pHexDisplay = nullptr; // the panels show data registers in hexadecimal
 };
 
 // The live state the painters show while simulating or monitoring (written by the simulation scan and the
@@ -99,6 +111,8 @@ public:
     void Reset();
     void SetRunModes(const LadRunModeRefs& refs) { m_runModes = refs; }
     void SetLiveState(const LadLiveState* pLive) { m_pLive = pLive; }
+    // The run records the block panels show while simulating or monitoring (null: all zero).
+    void SetRunState(const CLadRunState* pRun) { m_pRunState = pRun; }
     bool Running() const; // simulating or monitoring
     bool RunScreen() const;
 
@@ -185,6 +199,12 @@ public:
     CString SelectedCellText(int column, int row) const;
     // The ladder's cells, symbols, links and comment rows (called by PaintLadder).
     void PaintLadderLines(CDC* pDC, int nFirstRow, int nLastRow);
+    // The block parameter panels of the rows whose hover or pin flag is set (called by PaintLadder while
+    // option 2 is on); a flag on a comment row ends the pass. Only the panels of rows [nFirstRow, nLastRow)
+    // are drawn (the rows a paint reaches).
+    void PaintBlockPanels(CDC* pDC, int nFirstRow = 0, int nLastRow = kDisplayRows);
+    // The ramp's rate as the panels show it, from its run record (the scan keeps the slot's value).
+    static float RampRateOfRecord(const RampRun& run, int nMode);
 
     // ---- state
     int m_nTool = 0;
@@ -226,11 +246,13 @@ private:
     UINT CursorFor(CPoint pt, int event) const;
     void PaintOperandRows(CDC* pDC, const CRect& rc);
     void PaintHeader(CDC* pDC, const CRect& rc);
+    void PaintBlockPanel(CDC* pDC, const PanelPlace& place, const char* row) const;
 
     CLadProgram& m_program;
     ILadderHost& m_host;
     LadRunModeRefs m_runModes;
     const LadLiveState* m_pLive = nullptr;
+    const CLadRunState* m_pRunState = nullptr;
     std::vector<UndoStep> m_undo; // kUndoSlots, filled as they are taken
 };
 

@@ -9,6 +9,7 @@
 #include "lad/view/LadGlobals.h"
 
 #include "platform/testing/Input.h"
+#include "platform/testing/RecordingDC.h"
 #include "platform/testing/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,35 @@ TEST_F(LadderViewTest, ToolOptionRowAndGridCommands) {
     EXPECT_EQ(pView->m_program.m_bWideLines, 0);
     EXPECT_EQ(Cell(pView, 0, 0), "I01-");
     EXPECT_FALSE(pView->m_editor.CanUndo());
+}
+
+TEST_F(LadderViewTest, PinnedBlockPanel) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    Command(ID_TOOL_T);
+    input::Click(hView, CellClient(pView, 6, 0));
+    ASSERT_EQ(Cell(pView, 0, 3), "\7T01");
+    input::PressKey(VK_ESCAPE);
+    // A click on the timer's coil pins its panel; the view draws it right of the rail.
+    input::Click(hView, CellClient(pView, 6, 0));
+    EXPECT_EQ(pView->m_editor.m_rows.pinned[0], 1);
+    auto panelName = [&] {
+        platform::RecordingDC dc(1400, 900);
+        pView->OnDraw(&dc);
+        const std::string x = std::to_string(pView->m_editor.RightRail() - 414 + 512);
+        return dc.CallsWhere([&](const platform::DcCall& c) {
+                     return c.name == "TextOut" && c.args[0] == x && c.args[1] == "43" && c.args[2] == "\" T01\"";
+                 }).size();
+    };
+    EXPECT_EQ(panelName(), 1u);
+    // View > Block Details hides every panel.
+    Command(ID_VIEW_BLOCK_DETAILS);
+    EXPECT_EQ(pView->m_editor.m_bViewOpt2, 0);
+    EXPECT_EQ(panelName(), 0u);
+    Command(ID_VIEW_BLOCK_DETAILS);
+    EXPECT_EQ(panelName(), 1u);
 }
 
 TEST_F(LadderViewTest, ChangeModel) {

@@ -2,6 +2,7 @@
 // the dialogs as a user pressing OK on the preset would (unless a test sets another answer).
 #pragma once
 
+#include "lad/sim/LadScan.h"
 #include "lad/view/editor/LadderEditor.h"
 
 #include <functional>
@@ -43,6 +44,13 @@ public:
         return deleteYes;
     }
     void ShowEditorMessage(const CString& strText) override { messages.push_back(strText.GetString()); }
+    bool RelayClock(lad::LadClockReading& c) override {
+        if (!bRelayClock)
+            return false;
+        c = relayClock;
+        return true;
+    }
+    int DocStationId() const override { return stationId; }
 
     int invalidations = 0, modified = 0, modelCode = 0xFF, scrolledTo = -1;
     UINT cursor = 0;
@@ -55,6 +63,9 @@ public:
     bool commentOk = true;
     bool deleteYes = true;
     std::vector<std::string> messages;
+    bool bRelayClock = false;
+    lad::LadClockReading relayClock;
+    int stationId = 1;
 };
 
 struct EditorFixture {
