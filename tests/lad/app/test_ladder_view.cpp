@@ -280,6 +280,24 @@ TEST_F(LadderViewTest, PinnedBlockPanel) {
     EXPECT_EQ(panelName(), 1u);
 }
 
+TEST_F(LadderViewTest, EveryToolCursorLoads) {
+    ASSERT_TRUE(Start());
+    // The cursors the editor sets by tool and place, from the program's resource library.
+    for (UINT id : {163u, 165u, 166u, 167u, 168u, 170u, 171u, 181u, 182u, 183u, 184u, 185u, 186u, 187u, 189u,
+                    190u, 191u, 193u, 196u, 198u, 199u, 201u, 203u, 208u, 209u, 238u}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)), nullptr);
+    }
+    // Moving with the T tool over a contact cell and over the coil column sets the tool's two cursors.
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    Command(ID_TOOL_T);
+    input::Move(pView->GetSafeHwnd(), CellClient(pView, 0, 1));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 203u);
+    input::Move(pView->GetSafeHwnd(), CellClient(pView, 6, 1));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
+}
+
 TEST_F(LadderViewTest, ChangeModel) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
