@@ -870,6 +870,11 @@ void CZephLADDERView::OnChangeModel() {
     choice.nIndex = pDoc->m_nModelIndexDoc;
     choice.nOption = m_program.m_sysSettings[6];
     choice.bBasic = m_program.m_bBasicModel;
+    // Whether the program fits the older program image: never with 6-cell lines. The limits of that image
+    // (firmware 2.5 and below) are the Write command's capacity test; until it is in, a program of 4-cell
+    // lines counts as fitting.
+    if (!m_program.m_bBasicModel)
+        choice.bCapacityOk = m_program.m_bWideLines ? 0 : 1;
     if (!pDoc->ChooseModel(choice))
         return;
     // The document took the model index and code; the view the expansion option, the basic flag and the grid.

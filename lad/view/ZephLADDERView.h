@@ -48,6 +48,7 @@ struct CLadDocModel {
         int nIndex = 0;
         int nOption = 0;
         int bBasic = 0;
+        int bCapacityOk = 1; // the program fits the older program image (the dialog's preset)
         CString strName;
     };
     virtual BOOL ChooseModel(ModelChoice& choice) { return FALSE; }

@@ -326,6 +326,21 @@ TEST_F(LadderViewTest, ChangeModel) {
     Command(ID_OPTIONS_CHANGE_MODEL);
     EXPECT_EQ(env.Respond().DialogCount(kModelDialog), dialogs);
     pView->m_session.m_bCommPoll = 0;
+    // The dialog learns whether the program fits the older image: a program of 6-cell lines does not.
+    int capacity = -1;
+    auto capture = [&capacity](platform::test::DialogDriver& d) {
+        if (auto* pDlg = dynamic_cast<CModelSelectDlg*>(d.Dialog()))
+            capacity = pDlg->m_bCapacityOk;
+        d.Cancel();
+    };
+    env.Respond().Expect(kModelDialog, capture);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(capacity, 1);
+    pView->m_program.m_bWideLines = 1;
+    pView->m_program.SetGridGeometry();
+    env.Respond().Expect(kModelDialog, capture);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
 }
 
 } // namespace
