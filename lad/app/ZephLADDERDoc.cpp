@@ -94,6 +94,7 @@ BOOL CZephLADDERDoc::ChooseModel(ModelChoice& choice) {
     dlg.m_pView = FirstView();
     dlg.m_nModel = choice.nIndex;
     dlg.m_nExpansion = choice.nOption;
+    dlg.m_bCapacityOk = choice.bCapacityOk;
     if (dlg.DoModal() != IDOK || dlg.m_nModel < 0)
         return FALSE;
     m_nModelIndexDoc = dlg.m_nModel;

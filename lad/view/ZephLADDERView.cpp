@@ -250,8 +250,10 @@ bool BrandIs(const char* pszWord) {
 // view, the parts' state, the program (blank grid, default tables, header), glyphs, panel size.
 CZephLADDERView::CZephLADDERView()
     : m_editor(m_program, *this), m_simulator(m_program, *this), m_session(*this), m_panel(m_program, *this), m_printJob(m_program, *this) {
-    m_editor.SetRunModes({&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen});
+    m_editor.SetRunModes(
+        {&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen, &m_panel.m_bPanelOpt});
     m_editor.SetLiveState(&m_live);
+    m_editor.SetRunState(&m_simulator.m_state);
     m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
@@ -901,6 +903,11 @@ void CZephLADDERView::OnChangeModel() {
     choice.nIndex = pDoc->m_nModelIndexDoc;
     choice.nOption = m_program.m_sysSettings[6];
     choice.bBasic = m_program.m_bBasicModel;
+    // Whether the program fits the older program image: never with 6-cell lines. The limits of that image
+    // (firmware 2.5 and below) are the Write command's capacity test; until it is in, a program of 4-cell
+    // lines counts as fitting.
+    if (!m_program.m_bBasicModel)
+        choice.bCapacityOk = m_program.m_bWideLines ? 0 : 1;
     if (!pDoc->ChooseModel(choice))
         return;
     // The document took the model index and code; the view the expansion option, the basic flag and the grid.
@@ -947,6 +954,11 @@ void CZephLADDERView::SetModified() {
 int CZephLADDERView::DocModelCode() const {
     const CLadDocModel* pDoc = DocModel();
     return pDoc ? pDoc->m_nModelCode : 0xFF;
+}
+
+int CZephLADDERView::DocStationId() const {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->m_nStationId : 1;
 }
 
 void CZephLADDERView::SetEditorCursor(UINT nCursorId) {
@@ -1243,24 +1255,15 @@ void CZephLADDERView::FocusMainFrame() {
 
 // ---- the block-table dialog
 
-BOOL CZephLADDERView::EditBlockTable(BlockTableRequest& req) {
-    const int nLineBytes = m_program.m_nLineBytes;
-    const int nPos = req.nLine * nLineBytes + nLineBytes - kCellBytes;
-    BlockTablePreset preset = PresetBlockTable(m_program, nPos, m_editor.m_nTool, DocModelCode());
-    if (!preset.bRun)
-        return FALSE;
+BOOL CZephLADDERView::EditBlockTable(BlockTablePreset& preset) {
+    // The editor preset the dialog from the coil cell and its tool; the answer goes back in the preset.
     m_bBlockDlgOpen = 1;
     const INT_PTR result = RunBlockTableDialog(m_program, *this, preset, this);
     m_bBlockDlgOpen = 0;
     // The keys go back to the ladder.
     if (GetSafeHwnd())
         SetFocus();
-    if (result != IDOK)
-        return FALSE;
-    req.nKind = preset.nKind;
-    req.nNumber = preset.nNumber;
-    req.cCellMode = (char)preset.cCellMode;
-    return TRUE;
+    return result == IDOK ? TRUE : FALSE;
 }
 
 void CZephLADDERView::OpenBlockTableDialog(int nPos) {

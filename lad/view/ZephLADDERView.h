@@ -57,6 +57,7 @@ struct CLadDocModel {
         int nIndex = 0;
         int nOption = 0;
         int bBasic = 0;
+        int bCapacityOk = 1; // the program fits the older program image (the dialog's preset)
         CString strName;
     };
     virtual BOOL ChooseModel(ModelChoice& choice) { return FALSE; }
@@ -300,6 +301,7 @@ public:
     void RelayoutKeepScroll() override;
     void SetModified() override;
     int DocModelCode() const override;
+    int DocStationId() const override;
     void SetEditorCursor(UINT nCursorId) override;
     int VisibleRows() const override;
     BOOL AskDeleteRow(int nRow) override;
@@ -348,7 +350,7 @@ public:
     void OpenBlockTableDialog(int nPos);
     // The ladder editor's element dialog: the block-table dialog preset from the coil cell of the request's
     // line (and the placing tool); the answer goes back in the request, which the editor writes.
-    BOOL EditBlockTable(BlockTableRequest& request) override;
+    BOOL EditBlockTable(BlockTablePreset& preset) override;
     // The ladder editor's contact dialog (the operand chooser) and comment row dialog.
     BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) override;
     BOOL EditCommentRow(CString texts[kCommentsPerRow]) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lad/dialogs/blocktable/BlockTableHost.h"
+#include "lad/program/BlockTablePreset.h"
 #include "lad/program/LadProgram.h"
 
 #include "platform/ui/Ui.h"
@@ -12,20 +13,6 @@ namespace lad {
 
 class CBlockTableDlg;
 
-// How the dialog was preset from a coil cell and a tool (window-free, so the preset can be checked alone).
-struct BlockTablePreset {
-    bool bRun = true; // false: the tool's kind needs a model bit the document lacks; no dialog
-    int nOrigKind = kKindBlankCoil;
-    int cCellLetter = ' ';
-    int nOrigNumber = 0;
-    int nKind = kKindBlankCoil;
-    int cCellMode = 7;
-    int nNumber = 1;
-    int nLine = 0;
-};
-// The preset for the coil cell at byte nPos of the cell plane with placing tool nTool (0: none). A cell
-// whose number lies outside its kind's list (or is no hex number) opens on element 01.
-BlockTablePreset PresetBlockTable(const CLadProgram& program, int nPos, int nTool, int nModelCode);
 // Writes the coil cell at nPos for kind nKind, number nNumber and coil function byte cMode; false (the cell
 // unchanged) for the blank kind or a kind that has no coil.
 bool WriteCoilCell(CLadProgram& program, int nPos, int nKind, int nNumber, int cMode);

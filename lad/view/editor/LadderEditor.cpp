@@ -422,32 +422,17 @@ void CLadderEditor::EditContactCell(int pos) {
 void CLadderEditor::OpenBlockTableDialog(int pos) {
     if (pos < 0 || pos + 3 >= kCellPlaneBytes || pos % LineBytes() != LineBytes() - kCellBytes)
         return;
-    const char* cell = m_program.m_cells + pos;
-    BlockTableRequest req;
-    req.cCellLetter = cell[1];
-    req.nOrigKind = CoilKind(cell);
-    req.nOrigNumber = CellNumber(cell);
-    req.nLine = pos / LineBytes();
-    if (m_nTool > 0) {
-        const ElementKind* k = FindElementKind(m_nTool);
-        if (!k || !k->cCoilKey)
-            return;
-        if (k->nModelBit && !(m_host.DocModelCode() & k->nModelBit))
-            return;
-        req.nKind = m_nTool;
-        req.cCellMode = kCoilPlain;
-        req.nNumber = 1;
-    } else {
-        if (Running() && cell[1] == ' ')
-            return;
-        req.nKind = req.nOrigKind ? req.nOrigKind : kKindBlankCoil;
-        req.cCellMode = cell[0];
-        req.nNumber = req.nOrigNumber;
-    }
+    if (m_nTool > 0 && !IsCoilElementKind(m_nTool))
+        return;
+    if (m_nTool <= 0 && Running() && m_program.m_cells[pos + 1] == ' ')
+        return;
+    BlockTablePreset req = PresetBlockTable(m_program, pos, m_nTool, m_host.DocModelCode());
+    if (!req.bRun)
+        return;
     if (!m_host.EditBlockTable(req))
         return;
     m_host.SetModified();
-    WriteCoil(m_program, pos, req.nKind, req.nNumber, req.cCellMode);
+    WriteCoil(m_program, pos, req.nKind, req.nNumber, (char)req.cCellMode);
     int c, r;
     if (!FindCursor(c, r))
         return;

@@ -9,6 +9,7 @@
 // the end of a key action drop it.
 #pragma once
 
+#include "lad/program/BlockTablePreset.h"
 #include "lad/program/LadProgram.h"
 #include "lad/program/LadderEdits.h"
 #include "lad/program/Usage.h"
@@ -20,19 +21,14 @@
 #include <vector>
 
 class CDC;
+class CPen;
 
 namespace lad {
 
-// What the block-table dialog is given and answers (the coil cell's element, the element to show).
-struct BlockTableRequest {
-    int nOrigKind = 0;      // kind of the cell (25 an empty coil)
-    char cCellLetter = ' '; // byte 1 of the cell
-    int nOrigNumber = 0;
-    int nKind = 0;          // kind of the page shown; the answer
-    char cCellMode = 7;     // coil function byte; the answer
-    int nNumber = 1;        // the answer
-    int nLine = 0;          // program line of the cell
-};
+struct CLadRunState;
+struct LadClockReading;
+struct RampRun;
+struct PanelPlace;
 
 // The editor's window. Every entry has a body that answers as a user pressing OK on the preset would, so an
 // editor with a bare host edits with no window at all.
@@ -59,8 +55,9 @@ public:
     // The operand chooser on four cell bytes (letter, two digits, connector) and the operand's comment;
     // nZOption: the arrow keys act as Z01-Z04. FALSE on Cancel.
     virtual BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) { return TRUE; }
-    // The block-table dialog; it edits the program's tables itself. FALSE on Cancel.
-    virtual BOOL EditBlockTable(BlockTableRequest& request) { return TRUE; }
+    // The block-table dialog opened on a preset; it edits the program's tables itself and answers in the
+    // preset (kind, number, coil function byte). FALSE on Cancel.
+    virtual BOOL EditBlockTable(BlockTablePreset& preset) { return TRUE; }
     // The comment row dialog on four texts. FALSE on Cancel.
     virtual BOOL EditCommentRow(CString texts[kCommentsPerRow]) { return TRUE; }
     // "Delete line %d?" (1-based row): TRUE for Yes.
@@ -69,6 +66,11 @@ public:
     virtual void ShowEditorMessage(const CString& strText) {}
     // The right button's context menu (menu 216) at a screen point, items already decided by the editor.
     virtual void TrackLineMenu(CPoint ptScreen) {}
+    // The relay's clock as last read while the link poll runs (true); false when the poll does not run (the
+    // clock switch panels then show the PC's clock).
+    virtual bool RelayClock(LadClockReading& clock) { return false; }
+    // The document's station number (the data link panels' words).
+    virtual int DocStationId() const { return 1; }
 };
 
 // The run modes the editor reads (owned by the simulator, the relay session and the panel).
@@ -76,6 +78,7 @@ struct LadRunModeRefs {
     const int* pSimulation = nullptr;
     const int* pMonitor = nullptr;
     const int* pRunScreen = nullptr;
+    const int* pHexDisplay = nullptr; // the panels show data registers in hexadecimal
 };
 
 // The live state the painters show while simulating or monitoring (written by the simulation scan and the
@@ -108,6 +111,8 @@ public:
     void Reset();
     void SetRunModes(const LadRunModeRefs& refs) { m_runModes = refs; }
     void SetLiveState(const LadLiveState* pLive) { m_pLive = pLive; }
+    // The run records the block panels show while simulating or monitoring (null: all zero).
+    void SetRunState(const CLadRunState* pRun) { m_pRunState = pRun; }
     bool Running() const; // simulating or monitoring
     bool RunScreen() const;
 
@@ -194,6 +199,12 @@ public:
     CString SelectedCellText(int column, int row) const;
     // The ladder's cells, symbols, links and comment rows (called by PaintLadder).
     void PaintLadderLines(CDC* pDC, int nFirstRow, int nLastRow);
+    // The block parameter panels of the rows whose hover or pin flag is set (called by PaintLadder while
+    // option 2 is on); a flag on a comment row ends the pass. Only the panels of rows [nFirstRow, nLastRow)
+    // are drawn (the rows a paint reaches).
+    void PaintBlockPanels(CDC* pDC, int nFirstRow = 0, int nLastRow = kDisplayRows);
+    // The ramp's rate as the panels show it, from its run record (the scan keeps the slot's value).
+    static float RampRateOfRecord(const RampRun& run, int nMode);
 
     // ---- state
     int m_nTool = 0;
@@ -235,11 +246,13 @@ private:
     UINT CursorFor(CPoint pt, int event) const;
     void PaintOperandRows(CDC* pDC, const CRect& rc);
     void PaintHeader(CDC* pDC, const CRect& rc);
+    void PaintBlockPanel(CDC* pDC, const PanelPlace& place, const char* row) const;
 
     CLadProgram& m_program;
     ILadderHost& m_host;
     LadRunModeRefs m_runModes;
     const LadLiveState* m_pLive = nullptr;
+    const CLadRunState* m_pRunState = nullptr;
     std::vector<UndoStep> m_undo; // kUndoSlots, filled as they are taken
 };
 

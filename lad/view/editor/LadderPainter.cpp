@@ -199,6 +199,8 @@ void CLadderEditor::PaintLadder(CDC* pDC, const CRect& rcVisible) {
     CPen blue(PS_SOLID, 1, kBlue);
     pDC->SelectObject(&blue);
     PaintLadderLines(pDC, first, last);
+    if (m_bViewOpt2)
+        PaintBlockPanels(pDC, first, last);
     pDC->SelectObject(&large);
     // The header strip covers whatever the ladder drew under it.
     CPen whitePen(PS_SOLID, 1, kWhite);

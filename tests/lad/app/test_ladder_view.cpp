@@ -9,6 +9,7 @@
 #include "lad/view/LadGlobals.h"
 
 #include "platform/testing/Input.h"
+#include "platform/testing/RecordingDC.h"
 #include "platform/testing/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,53 @@ TEST_F(LadderViewTest, ToolOptionRowAndGridCommands) {
     EXPECT_FALSE(pView->m_editor.CanUndo());
 }
 
+TEST_F(LadderViewTest, PinnedBlockPanel) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    Command(ID_TOOL_T);
+    input::Click(hView, CellClient(pView, 6, 0));
+    ASSERT_EQ(Cell(pView, 0, 3), "\7T01");
+    input::PressKey(VK_ESCAPE);
+    // A click on the timer's coil pins its panel; the view draws it right of the rail.
+    input::Click(hView, CellClient(pView, 6, 0));
+    EXPECT_EQ(pView->m_editor.m_rows.pinned[0], 1);
+    auto panelName = [&] {
+        platform::RecordingDC dc(1400, 900);
+        pView->OnDraw(&dc);
+        const std::string x = std::to_string(pView->m_editor.RightRail() - 414 + 512);
+        return dc.CallsWhere([&](const platform::DcCall& c) {
+                     return c.name == "TextOut" && c.args[0] == x && c.args[1] == "43" && c.args[2] == "\" T01\"";
+                 }).size();
+    };
+    EXPECT_EQ(panelName(), 1u);
+    // View > Block Details hides every panel.
+    Command(ID_VIEW_BLOCK_DETAILS);
+    EXPECT_EQ(pView->m_editor.m_bViewOpt2, 0);
+    EXPECT_EQ(panelName(), 0u);
+    Command(ID_VIEW_BLOCK_DETAILS);
+    EXPECT_EQ(panelName(), 1u);
+}
+
+TEST_F(LadderViewTest, EveryToolCursorLoads) {
+    ASSERT_TRUE(Start());
+    // The cursors the editor sets by tool and place, from the program's resource library.
+    for (UINT id : {163u, 165u, 166u, 167u, 168u, 170u, 171u, 181u, 182u, 183u, 184u, 185u, 186u, 187u, 189u,
+                    190u, 191u, 193u, 196u, 198u, 199u, 201u, 203u, 208u, 209u, 238u}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)), nullptr);
+    }
+    // Moving with the T tool over a contact cell and over the coil column sets the tool's two cursors.
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    Command(ID_TOOL_T);
+    input::Move(pView->GetSafeHwnd(), CellClient(pView, 0, 1));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 203u);
+    input::Move(pView->GetSafeHwnd(), CellClient(pView, 6, 1));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
+}
+
 TEST_F(LadderViewTest, ChangeModel) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -278,6 +326,21 @@ TEST_F(LadderViewTest, ChangeModel) {
     Command(ID_OPTIONS_CHANGE_MODEL);
     EXPECT_EQ(env.Respond().DialogCount(kModelDialog), dialogs);
     pView->m_session.m_bCommPoll = 0;
+    // The dialog learns whether the program fits the older image: a program of 6-cell lines does not.
+    int capacity = -1;
+    auto capture = [&capacity](platform::test::DialogDriver& d) {
+        if (auto* pDlg = dynamic_cast<CModelSelectDlg*>(d.Dialog()))
+            capacity = pDlg->m_bCapacityOk;
+        d.Cancel();
+    };
+    env.Respond().Expect(kModelDialog, capture);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(capacity, 1);
+    pView->m_program.m_bWideLines = 1;
+    pView->m_program.SetGridGeometry();
+    env.Respond().Expect(kModelDialog, capture);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
 }
 
 } // namespace

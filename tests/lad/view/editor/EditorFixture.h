@@ -2,6 +2,7 @@
 // the dialogs as a user pressing OK on the preset would (unless a test sets another answer).
 #pragma once
 
+#include "lad/sim/LadScan.h"
 #include "lad/view/editor/LadderEditor.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ public:
             return chooserAnswer(cell, strNote, nZOption);
         return TRUE;
     }
-    BOOL EditBlockTable(lad::BlockTableRequest& request) override {
+    BOOL EditBlockTable(lad::BlockTablePreset& request) override {
         ++blockCalls;
         lastBlock = request;
         if (blockAnswer)
@@ -43,18 +44,28 @@ public:
         return deleteYes;
     }
     void ShowEditorMessage(const CString& strText) override { messages.push_back(strText.GetString()); }
+    bool RelayClock(lad::LadClockReading& c) override {
+        if (!bRelayClock)
+            return false;
+        c = relayClock;
+        return true;
+    }
+    int DocStationId() const override { return stationId; }
 
     int invalidations = 0, modified = 0, modelCode = 0xFF, scrolledTo = -1;
     UINT cursor = 0;
     int chooserCalls = 0, blockCalls = 0, commentCalls = 0, askedRow = 0;
     std::string chooserPreset;
-    lad::BlockTableRequest lastBlock;
+    lad::BlockTablePreset lastBlock;
     std::function<BOOL(char*, CString&, int&)> chooserAnswer;
-    std::function<BOOL(lad::BlockTableRequest&)> blockAnswer;
+    std::function<BOOL(lad::BlockTablePreset&)> blockAnswer;
     std::string commentTexts[lad::kCommentsPerRow];
     bool commentOk = true;
     bool deleteYes = true;
     std::vector<std::string> messages;
+    bool bRelayClock = false;
+    lad::LadClockReading relayClock;
+    int stationId = 1;
 };
 
 struct EditorFixture {

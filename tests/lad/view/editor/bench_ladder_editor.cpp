@@ -52,7 +52,9 @@ struct Bench {
     Bench() : editor(program, host) {
         FullProgram(program);
         editor.m_rcLadder = CRect(0, 0, 1280, 1024);
-        editor.m_rows.pinned.fill(1);
+        // A pinned panel on every program row (a pin on a comment row would end the panel pass).
+        for (int i = 0; i < kDisplayRows; ++i)
+            editor.m_rows.pinned[(size_t)i] = program.m_lineFlags[i] == 1 ? 0 : 1;
         editor.RefreshUsageStrings();
         editor.TakeUndoSnapshot();
     }

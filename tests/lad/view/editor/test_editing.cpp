@@ -186,12 +186,12 @@ TEST_F(Editing, ClicksWithTools) {
     editor.OnLButtonDown(CPoint(x0 + 70, 100));
     EXPECT_EQ(program.m_cells[program.CellOffset(1, 0) + 3], '-');
     // A coil tool in the coil strip opens the block dialog; Cancel changes nothing.
-    host.blockAnswer = [](BlockTableRequest&) { return FALSE; };
+    host.blockAnswer = [](BlockTablePreset&) { return FALSE; };
     editor.SelectTool(kKindC);
     editor.OnLButtonDown(CPoint(x0 + 380, 100));
     EXPECT_EQ(host.lastBlock.nKind, kKindC);
     EXPECT_EQ(Cell(1, 3), "    ");
-    host.blockAnswer = [](BlockTableRequest& r) {
+    host.blockAnswer = [](BlockTablePreset& r) {
         r.nNumber = 0x1F;
         r.cCellMode = kCoilSet;
         return TRUE;
