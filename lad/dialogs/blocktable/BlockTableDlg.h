@@ -7,6 +7,7 @@
 
 #include "lad/dialogs/blocktable/BlockPage.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
+#include "lad/dialogs/blocktable/ClockPage.h"
 #include "lad/dialogs/blocktable/CounterPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
@@ -80,6 +81,7 @@ public:
     CBlockPageN m_pageN;
     CBlockPageT m_pageT;
     CBlockPageC m_pageC;
+    CBlockPageR m_pageR;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -7,6 +7,11 @@
 
 namespace lad {
 
+// The relay's clock as the link keeps it (year 0-99).
+struct BlockClock {
+    int nYear = 0, nMonth = 1, nDay = 1, nHour = 0, nMinute = 0, nSecond = 0;
+};
+
 class IBlockTableHost {
 public:
     virtual ~IBlockTableHost() = default;
@@ -15,6 +20,9 @@ public:
     // The live value of element nIndex (0-based) of a kind while the program runs (a timer's current time,
     // a counter's count ...): the first int of its run-time record; 0 when there is none.
     virtual int LiveValue(int nKind, int nIndex) const { return 0; }
+    // The link polls the relay (its clock is current), and the relay's clock as last read.
+    virtual bool LinkPolled() const { return false; }
+    virtual BlockClock LinkClock() const { return {}; }
     // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
     virtual int DocModelCode() const = 0;
 };
