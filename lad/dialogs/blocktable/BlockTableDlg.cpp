@@ -140,6 +140,7 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindT: return &m_pageT;
     case kKindC: return &m_pageC;
     case kKindR: return &m_pageR;
+    case kKindG: return &m_pageG;
     default: return nullptr;
     }
 }

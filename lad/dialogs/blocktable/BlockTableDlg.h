@@ -8,6 +8,7 @@
 #include "lad/dialogs/blocktable/BlockPage.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 #include "lad/dialogs/blocktable/ClockPage.h"
+#include "lad/dialogs/blocktable/ComparatorPage.h"
 #include "lad/dialogs/blocktable/CounterPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
@@ -82,6 +83,7 @@ public:
     CBlockPageT m_pageT;
     CBlockPageC m_pageC;
     CBlockPageR m_pageR;
+    CBlockPageG m_pageG;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -31,6 +31,12 @@ bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYT
     return false;
 }
 
+void FillBasicSources(CComboBox& combo) {
+    combo.ResetContent();
+    for (const char* name : {"N", "V", "A", "T", "C"})
+        combo.AddString(name);
+}
+
 bool AcceptReferenceText(CWnd& page, int nEdit, CString& strText, int nSource, bool bBasicModel, bool& bGuard,
                          int& nValue) {
     CString text;

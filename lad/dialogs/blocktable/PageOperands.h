@@ -14,6 +14,9 @@ namespace lad {
 // itself (0xA0, 1 or 2, i + 1). False when no popup is shown or no scale is chosen.
 bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYTE& number);
 
+// A source combo of a basic model's page: only the first five kinds (N, V, A, T, C).
+void FillBasicSources(CComboBox& combo);
+
 // The reference number just typed into edit nEdit of a page, for source kind nSource: checked by the
 // reference edit rule (common/dialogs/OperandEdit.h). Refused: the previous text strText goes back into the
 // edit and false. Accepted: strText takes the text (cut to two characters after an overtype, "F0" for a

@@ -92,11 +92,8 @@ BOOL CBlockPageT::OnInitDialog() {
     m_cbPresetSource2.m_nSlot = 2;
     FillNumbers(TimerCount());
     if (IsBasic()) {
-        for (CComboBox* combo : {(CComboBox*)&m_cbPresetSource, (CComboBox*)&m_cbPresetSource2}) {
-            combo->ResetContent();
-            for (const char* name : {"N", "V", "A", "T", "C"})
-                combo->AddString(name);
-        }
+        for (CComboBox* combo : {(CComboBox*)&m_cbPresetSource, (CComboBox*)&m_cbPresetSource2})
+            FillBasicSources(*combo);
         SendDlgItemMessage(kOperandKind, CB_RESETCONTENT);
         const char* letters = "IXZQYMTCRGixzqymtcrg";
         SendDlgItemMessage(kOperandKind, CB_ADDSTRING, 0, (LPARAM) "Low");
