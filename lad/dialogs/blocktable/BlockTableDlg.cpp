@@ -141,6 +141,7 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindC: return &m_pageC;
     case kKindR: return &m_pageR;
     case kKindG: return &m_pageG;
+    case kKindDR: return &m_pageDR;
     default: return nullptr;
     }
 }

@@ -10,6 +10,7 @@
 #include "lad/dialogs/blocktable/ClockPage.h"
 #include "lad/dialogs/blocktable/ComparatorPage.h"
 #include "lad/dialogs/blocktable/CounterPage.h"
+#include "lad/dialogs/blocktable/DataRegisterPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
 
@@ -84,6 +85,7 @@ public:
     CBlockPageC m_pageC;
     CBlockPageR m_pageR;
     CBlockPageG m_pageG;
+    CBlockPageDR m_pageDR;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

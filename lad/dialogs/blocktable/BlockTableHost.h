@@ -26,6 +26,8 @@ public:
     // The link polls the relay (its clock is current), and the relay's clock as last read.
     virtual bool LinkPolled() const { return false; }
     virtual BlockClock LinkClock() const { return {}; }
+    // Data register constants are signed (-32768 to 32767) rather than unsigned (0 to 65535).
+    virtual bool SignedValues() const { return false; }
     // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
     virtual int DocModelCode() const = 0;
 };
