@@ -142,6 +142,9 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindR: return &m_pageR;
     case kKindG: return &m_pageG;
     case kKindDR: return &m_pageDR;
+    case kKindAS: return &m_pageAS;
+    case kKindMD: return &m_pageMD;
+    case kKindPI: return &m_pagePI;
     default: return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 // program (the opener writes the coil cell). Cancel, Esc and the close box write nothing.
 #pragma once
 
+#include "lad/dialogs/blocktable/ArithmeticPages.h"
 #include "lad/dialogs/blocktable/BlockPage.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 #include "lad/dialogs/blocktable/ClockPage.h"
@@ -86,6 +87,9 @@ public:
     CBlockPageR m_pageR;
     CBlockPageG m_pageG;
     CBlockPageDR m_pageDR;
+    CBlockPageAS m_pageAS;
+    CBlockPageMD m_pageMD;
+    CBlockPagePI m_pagePI;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
