@@ -1,6 +1,11 @@
 // The add/subtract, multiply/divide and PID pages: their layouts on the shared operand groups.
 #include "lad/dialogs/blocktable/ArithmeticPages.h"
 
+#include "lad/dialogs/blocktable/OperandIndex.h"
+#include "lad/dialogs/blocktable/PageOperands.h"
+
+#include "common/dialogs/OperandEdit.h"
+
 namespace lad {
 
 namespace {
@@ -42,30 +47,96 @@ CBlockPagePI::CBlockPagePI()
                        1246,
                        true,
                        0,
-                       true}) {}
+                       true,
+                       2}) {}
 
-void CBlockPagePI::ShowMore(EntryBytes& e) {
-    const int mode = e.Get(2) & 0x0F;
-    SendDlgItemMessage(kModeCombo, CB_SETCURSEL, (WPARAM)(mode <= 3 ? mode : -1));
-    SetDlgItemText(kModeText, mode <= 3 ? LoadText(61659 + (UINT)mode) : CString());
-    EnableControl(kModeCombo, true);
+// V0-V3 signed, roles 1-4, shown or hidden; live values: the output in 1246, V0-V3 in their own fields.
+CBlockPageMX::CBlockPageMX()
+    : CKindNibblePage(IDD, kKindMX,
+                      {20,
+                       15,
+                       {{3, 1026, 1009, 1003, true, 1, 1219},
+                        {6, 1037, 1036, 1007, true, 2, 1220},
+                        {9, 1238, 1230, 1225, true, 3, 1221},
+                        {12, 1236, 1239, 1004, true, 4, 1250}},
+                       0,
+                       0,
+                       1246,
+                       true,
+                       0,
+                       true,
+                       2}) {}
+
+namespace {
+constexpr int kSelectorCombo[2] = {1241, 1243}, kSelectorNo[2] = {1242, 1244}, kSelectorByte[2] = {15, 17};
+} // namespace
+
+void CBlockPageMX::ShowMore(EntryBytes& e) {
+    for (int s = 0; s < 2; ++s) {
+        const BYTE letter = e.Get(kSelectorByte[s]);
+        // 'L' (no contact) and any letter naming no contact show position 0.
+        const int position = letter == 'L' ? 0 : OperandIndexFromLetter((char)letter, false);
+        m_nSelector[s] = position;
+        EnableControl(kSelectorCombo[s], true);
+        EnableControl(kSelectorNo[s], position != 0);
+        if (position != 0)
+            m_strSelectorNo[s].Format("%.2X", e.Get(kSelectorByte[s] + 1));
+        else
+            m_strSelectorNo[s].Empty();
+        SendDlgItemMessage(kSelectorCombo[s], CB_SETCURSEL, (WPARAM)position);
+        SetDlgItemText(kSelectorNo[s], m_strSelectorNo[s]);
+    }
 }
 
-bool CBlockPagePI::OnOwnCommand(int nId, int nCode) {
-    if (nId != kModeCombo || nCode != CBN_SELCHANGE)
-        return false;
-    const int sel = ComboSelection(kModeCombo);
-    EntryBytes e = Entry();
-    if (sel >= 0 && sel <= 15)
-        e.Set(2, (BYTE)((e.Get(2) & 0xF0) | sel));
-    ShowEntry(m_nIndex);
-    GotoDlgCtrl(GetDlgItem(kModeCombo));
-    return true;
-}
-
-void CBlockPagePI::EnableEditing(bool bEnable) {
+void CBlockPageMX::EnableEditing(bool bEnable) {
     CKindNibblePage::EnableEditing(bEnable);
-    EnableControl(kModeCombo, bEnable);
+    for (int s = 0; s < 2; ++s) {
+        EnableControl(kSelectorCombo[s], bEnable);
+        EnableControl(kSelectorNo[s], bEnable);
+    }
+}
+
+bool CBlockPageMX::OnOwnCommand(int nId, int nCode) {
+    for (int s = 0; s < 2; ++s) {
+        if (nId == kSelectorCombo[s] && nCode == CBN_SELCHANGE) {
+            SelectorChosen(s);
+            return true;
+        }
+        if (nId == kSelectorNo[s] && nCode == EN_CHANGE) {
+            SelectorNumberTyped(s);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CBlockPageMX::SelectorChosen(int s) {
+    const int position = ComboSelection(kSelectorCombo[s]);
+    if (position < 0 || position == m_nSelector[s])
+        return;
+    EntryBytes e = Entry();
+    if (position == 0) {
+        e.Set(kSelectorByte[s], 'L');
+        e.Set(kSelectorByte[s] + 1, 'o');
+    } else {
+        e.Set(kSelectorByte[s], (BYTE)OperandLetterFromIndex(position, false));
+        e.Set(kSelectorByte[s] + 1, 0x01);
+    }
+    ShowEntry(m_nIndex);
+    GotoDlgCtrl(GetDlgItem(kSelectorCombo[s]));
+}
+
+void CBlockPageMX::SelectorNumberTyped(int s) {
+    if (m_bShowing)
+        return;
+    int value = 0;
+    // I and X (positions 1 and 2) take 01-3F, the other contacts 01-FF: the output marker's rule.
+    if (!AcceptMarkerText(*this, kSelectorNo[s], m_strSelectorNo[s], ComboSelection(kSelectorCombo[s]),
+                          m_bShowing, value))
+        return;
+    EntryBytes e = Entry();
+    if (m_strSelectorNo[s].GetLength() == 2 && e.Get(kSelectorByte[s]) != 'L')
+        e.Set(kSelectorByte[s] + 1, (BYTE)value);
 }
 
 } // namespace lad

@@ -22,13 +22,27 @@ public:
 class CBlockPagePI : public CKindNibblePage {
 public:
     enum { IDD = 5775 };
-    static constexpr int kModeCombo = 1025, kModeText = 1245;
     CBlockPagePI();
+};
+
+// The multiplexer page (template 5776): mode, V0-V3 and the selector contacts S1 (combo 1241, edit 1242;
+// bytes 15, 16) and S2 (1243, 1244; bytes 17, 18): 'L' 'o' for none, else a contact letter and its number.
+class CBlockPageMX : public CKindNibblePage {
+public:
+    enum { IDD = 5776 };
+    CBlockPageMX();
+
+    int m_nSelector[2] = {-1, -1};
+    CString m_strSelectorNo[2];
 
 protected:
     void ShowMore(EntryBytes& e) override;
     bool OnOwnCommand(int nId, int nCode) override;
     void EnableEditing(bool bEnable) override;
+
+private:
+    void SelectorChosen(int s);
+    void SelectorNumberTyped(int s);
 };
 
 } // namespace lad

@@ -145,6 +145,7 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindAS: return &m_pageAS;
     case kKindMD: return &m_pageMD;
     case kKindPI: return &m_pagePI;
+    case kKindMX: return &m_pageMX;
     default: return nullptr;
     }
 }

@@ -90,6 +90,7 @@ public:
     CBlockPageAS m_pageAS;
     CBlockPageMD m_pageMD;
     CBlockPagePI m_pagePI;
+    CBlockPageMX m_pageMX;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -20,8 +20,9 @@ public:
     // The live value of element nIndex (0-based) of a kind while the program runs (a timer's current time,
     // a counter's count ...): the first int of its run-time record; 0 when there is none.
     virtual int LiveValue(int nKind, int nIndex) const { return 0; }
-    // The live value of operand nOperand of element nIndex while the program runs: a comparator's Ax (0), Ay
-    // (1) and reference value (2), in hundredths; 0 when there is none.
+    // The live values of element nIndex of a block while the program runs: its result (nOperand 0; a PID's
+    // output, a multiplexer's output) and its operands in their order from 1 (a comparator's Ax, Ay and
+    // reference value in hundredths; AS and MD V1-V3; PID SV, PV, Ts, Kp, Ti, Td; MX V0-V3); 0 when none.
     virtual int LiveOperand(int nKind, int nIndex, int nOperand) const { return 0; }
     // The link polls the relay (its clock is current), and the relay's clock as last read.
     virtual bool LinkPolled() const { return false; }

@@ -187,9 +187,9 @@ void CBlockPageG::ShowEntry(int nIndex) {
             EnableControl(id, false);
     if (IsReadOnly()) {
         EnableEditing(false);
-        m_strLiveAx = LiveText(m_pHost->LiveOperand(kKindG, nIndex, 0));
-        m_strLiveAy = m_nMode <= 3 ? LiveText(m_pHost->LiveOperand(kKindG, nIndex, 1)) : CString();
-        m_strRef = LiveText(m_pHost->LiveOperand(kKindG, nIndex, 2));
+        m_strLiveAx = LiveText(m_pHost->LiveOperand(kKindG, nIndex, 1));
+        m_strLiveAy = m_nMode <= 3 ? LiveText(m_pHost->LiveOperand(kKindG, nIndex, 2)) : CString();
+        m_strRef = LiveText(m_pHost->LiveOperand(kKindG, nIndex, 3));
     } else {
         m_strLiveAx.Empty();
         m_strLiveAy.Empty();

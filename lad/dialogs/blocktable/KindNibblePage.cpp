@@ -81,8 +81,10 @@ void CKindNibblePage::DoDataExchange(CDataExchange* pDX) {
         if (gr.nLiveId != 0)
             DDX_Text(pDX, gr.nLiveId, m_lives[g]);
     }
-    DDX_CBIndex(pDX, kMarkerKindCombo, m_nMarkerKind);
-    DDX_Text(pDX, kMarkerNumber, m_strMarkerNo);
+    if (m_layout.nMarkerKindByte != 0) {
+        DDX_CBIndex(pDX, kMarkerKindCombo, m_nMarkerKind);
+        DDX_Text(pDX, kMarkerNumber, m_strMarkerNo);
+    }
     if (m_layout.nResultId != 0)
         DDX_Text(pDX, m_layout.nResultId, m_strResult);
 }
@@ -117,7 +119,7 @@ void CKindNibblePage::ShowEntry(int nIndex) {
         EnableControl(gr.nCombo, true);
         m_lives[g].Empty();
     }
-    m_nMarkerKind = e.Get(m_layout.nMarkerKindByte);
+    m_nMarkerKind = m_layout.nMarkerKindByte != 0 ? e.Get(m_layout.nMarkerKindByte) : 0;
     EnableControl(kMarkerKindCombo, true);
     if (m_nMarkerKind != 0) {
         EnableControl(kMarkerNumber, true);
@@ -129,6 +131,12 @@ void CKindNibblePage::ShowEntry(int nIndex) {
     if (m_nMarkerKind > 2)
         m_nMarkerKind = -1; // a damaged kind shows no selection
     m_strResult.Empty();
+    if (m_layout.nModeByte != 0) {
+        const int mode = e.Get(m_layout.nModeByte) & 0x0F;
+        SendDlgItemMessage(kModeCombo, CB_SETCURSEL, (WPARAM)(mode <= 3 ? mode : -1));
+        SetDlgItemText(kModeText, mode <= 3 ? LoadText(61659 + (UINT)mode) : CString());
+        EnableControl(kModeCombo, true);
+    }
     ShowMore(e);
     if (IsReadOnly()) {
         EnableEditing(false);
@@ -155,6 +163,17 @@ void CKindNibblePage::EnableEditing(bool bEnable) {
             EnableControl(id, bEnable);
     EnableControl(kMarkerKindCombo, bEnable);
     EnableControl(kMarkerNumber, bEnable);
+    if (m_layout.nModeByte != 0)
+        EnableControl(kModeCombo, bEnable);
+}
+
+void CKindNibblePage::ModeChosen() {
+    const int sel = ComboSelection(kModeCombo);
+    EntryBytes e = Entry();
+    if (sel >= 0 && sel <= 15)
+        e.Set(m_layout.nModeByte, (BYTE)((e.Get(m_layout.nModeByte) & 0xF0) | sel));
+    ShowEntry(m_nIndex);
+    GotoDlgCtrl(GetDlgItem(kModeCombo));
 }
 
 void CKindNibblePage::SetText(int nId, const CString& strText) {
@@ -274,11 +293,15 @@ BOOL CKindNibblePage::OnCommand(WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
     }
-    if (id == kMarkerKindCombo && code == CBN_SELCHANGE) {
+    if (id == kModeCombo && code == CBN_SELCHANGE && m_layout.nModeByte != 0) {
+        ModeChosen();
+        return TRUE;
+    }
+    if (id == kMarkerKindCombo && code == CBN_SELCHANGE && m_layout.nMarkerKindByte != 0) {
         MarkerKindChosen(ComboSelection(kMarkerKindCombo));
         return TRUE;
     }
-    if (id == kMarkerNumber && code == EN_CHANGE) {
+    if (id == kMarkerNumber && code == EN_CHANGE && m_layout.nMarkerKindByte != 0) {
         MarkerNumberTyped();
         return TRUE;
     }

@@ -32,13 +32,14 @@ public:
         int nEntryBytes;
         int nCount;
         std::vector<Group> groups;
-        int nMarkerKindByte, nMarkerNumberByte; // the output marker's bytes
+        int nMarkerKindByte, nMarkerNumberByte; // the output marker's bytes (0: none)
         int nResultId;                          // the display field of the live result (run record value 0)
         bool bHideUnused;                       // the edit a group does not use is hidden (else disabled)
         int nConstantDefault;                   // the constant a kind 0 chosen stores (0 or 1)
         bool bBlankBeforeLive;                  // live texts of five characters get a blank in front
+        int nModeByte = 0;                      // the byte whose low nibble is the mode (combo 1025), or 0
     };
-    static constexpr int kMarkerKindCombo = 1233, kMarkerNumber = 1232;
+    static constexpr int kMarkerKindCombo = 1233, kMarkerNumber = 1232, kModeCombo = 1025, kModeText = 1245;
 
     CKindNibblePage(UINT nIDTemplate, int nKind, Layout layout);
 
@@ -81,6 +82,7 @@ private:
     void NumberTyped(int g);
     void ConstantTyped(int g);
     void MarkerNumberTyped();
+    void ModeChosen();
     void PopupChosen(int g);
     void SetText(int nId, const CString& strText);
 };

@@ -251,3 +251,82 @@ TEST_F(ArithmeticPageTest, ReadOnlyWithLiveValues) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST_F(ArithmeticPageTest, MultiplexerActions) {
+    // Bytes 2-18 of the entry: mode, V0-V3, S1 letter and number, S2 letter and number.
+    const Bytes start = {0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'L', 'o', 'L', 'o'};
+    auto with = [&](std::initializer_list<std::pair<int, BYTE>> changes) {
+        Bytes b = start;
+        for (auto [at, v] : changes)
+            b[(size_t)(at - 2)] = v;
+        return b;
+    };
+    const struct {
+        const char* name;
+        Act act;
+        Bytes bytes;
+    } rows[] = {
+        {"S1 none shown", [](DialogDriver& d) {
+             EXPECT_FALSE(d.IsEnabled(1242));
+             EXPECT_EQ(d.Text(1242), "");
+         },
+         start},
+        {"S1 I", [](DialogDriver& d) { d.SelectComboIndex(1241, 1); }, with({{15, 'I'}, {16, 1}})},
+        {"S2 inverse i", [](DialogDriver& d) { d.SelectComboIndex(1243, 12); }, with({{17, 'i'}, {18, 1}})},
+        {"S1 I: 40 refused, 3F taken", [](DialogDriver& d) {
+             d.SelectComboIndex(1241, 1);
+             d.SetText(1242, "40");
+             EXPECT_EQ(d.Text(1242), "01");
+             d.Type(1242, "3F");
+         },
+         with({{15, 'I'}, {16, 0x3F}})},
+        {"S1 M: FF taken", [](DialogDriver& d) {
+             d.SelectComboIndex(1241, 6);
+             d.Type(1242, "FF");
+         },
+         with({{15, 'M'}, {16, 0xFF}})},
+        {"V0 -5", [](DialogDriver& d) { d.Type(1009, "-5"); }, with({{3, 0x10}, {4, 0x00}, {5, 0x05}})},
+        {"V0 32768 refused", [](DialogDriver& d) {
+             d.SetText(1009, "32768");
+             EXPECT_EQ(d.Text(1009), "00000");
+         },
+         start},
+        {"V3 AQ popup direct channel 1", [](DialogDriver& d) { Popup(d, kKindMX, 3, false, 1, 1, 2); },
+         with({{12, 0x70}, {13, 0x02}})},
+        {"mode 2", [](DialogDriver& d) {
+             d.SelectComboIndex(1025, 2);
+             EXPECT_EQ(d.Text(1245), "Mode 2");
+         },
+         with({{2, 0x12}})},
+    };
+    for (const auto& r : rows) {
+        BYTE* e = Entry(program.m_tblMX, 20, 5);
+        std::memcpy(e + 2, start.data(), start.size());
+        Open("MX", 5, [&](DialogDriver& d) {
+            r.act(d);
+            d.Ok();
+        });
+        EXPECT_EQ(Bytes(e + 2, e + 19), r.bytes) << r.name;
+    }
+}
+
+// Each entry shows its own kinds: a V1 switched to a source on one block does not leave the constant edit of
+// another block's constant V1 disabled.
+TEST_F(ArithmeticPageTest, MultiplexerEnablingFollowsTheEntryShown) {
+    Entry(program.m_tblMX, 20, 2)[6] = 0x00;
+    Open("MX", 1, [&](DialogDriver& d) {
+        d.SelectComboIndex(1037, 3); // V1 of MX01 to T
+        EXPECT_FALSE(d.IsVisible(1036));
+        d.SelectComboIndex(1013, 1); // MX02, whose V1 is a constant
+        EXPECT_TRUE(d.IsVisible(1036));
+        EXPECT_TRUE(d.IsEnabled(1036));
+        SaveArtefact(d.Window(), "blocktable-page-mx.png");
+        d.Cancel();
+    });
+}
+
+} // namespace
+} // namespace lad::test

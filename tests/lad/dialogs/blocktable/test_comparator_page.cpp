@@ -23,7 +23,7 @@ public:
     bool m_bRunning = false;
     bool ProgramRunning() const override { return m_bRunning; }
     int LiveOperand(int nKind, int nIndex, int nOperand) const override {
-        return nKind == kKindG ? 1234 + 1000 * nOperand : 0;
+        return nKind == kKindG ? 1234 + 1000 * (nOperand - 1) : 0;
     }
     int DocModelCode() const override { return 0x24; }
 };
