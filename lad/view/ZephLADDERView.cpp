@@ -5,6 +5,7 @@
 #include "lad/view/FrameHost.h"
 #include "lad/view/LadGlobals.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "lad/dialogs/blocktable/LiveValues.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -1232,6 +1233,19 @@ BOOL CZephLADDERView::EditBlockTable(BlockTableRequest& req) {
     req.nNumber = preset.nNumber;
     req.cCellMode = (char)preset.cCellMode;
     return TRUE;
+}
+
+int CZephLADDERView::LiveValue(int nKind, int nIndex) const {
+    return BlockLiveValue(m_simulator.m_state, nKind, nIndex);
+}
+
+int CZephLADDERView::LiveOperand(int nKind, int nIndex, int nOperand) const {
+    return BlockLiveOperand(m_simulator.m_state, nKind, nIndex, nOperand);
+}
+
+BlockClock CZephLADDERView::LinkClock() const {
+    return {g_relayClock.nYear, g_relayClock.nMonth, g_relayClock.nDay,
+            g_relayClock.nHour, g_relayClock.nMinute, g_relayClock.nSecond};
 }
 
 void CZephLADDERView::OpenBlockTableDialog(int nPos) {
