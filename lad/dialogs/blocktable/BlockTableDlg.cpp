@@ -146,6 +146,7 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindMD: return &m_pageMD;
     case kKindPI: return &m_pagePI;
     case kKindMX: return &m_pageMX;
+    case kKindP: return &m_pageP;
     default: return nullptr;
     }
 }

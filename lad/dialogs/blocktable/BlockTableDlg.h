@@ -12,6 +12,7 @@
 #include "lad/dialogs/blocktable/ComparatorPage.h"
 #include "lad/dialogs/blocktable/CounterPage.h"
 #include "lad/dialogs/blocktable/DataRegisterPage.h"
+#include "lad/dialogs/blocktable/PwmPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
 
@@ -91,6 +92,7 @@ public:
     CBlockPageMD m_pageMD;
     CBlockPagePI m_pagePI;
     CBlockPageMX m_pageMX;
+    CBlockPageP m_pageP;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

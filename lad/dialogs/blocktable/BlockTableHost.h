@@ -22,7 +22,8 @@ public:
     virtual int LiveValue(int nKind, int nIndex) const { return 0; }
     // The live values of element nIndex of a block while the program runs: its result (nOperand 0; a PID's
     // output, a multiplexer's output) and its operands in their order from 1 (a comparator's Ax, Ay and
-    // reference value in hundredths; AS and MD V1-V3; PID SV, PV, Ts, Kp, Ti, Td; MX V0-V3); 0 when none.
+    // reference value in hundredths; AS and MD V1-V3; PID SV, PV, Ts, Kp, Ti, Td; MX V0-V3); a PWM's
+    // elapsed milliseconds (0), step (1), period or frequency (2), width or count (3), pulses (4); 0 when none.
     virtual int LiveOperand(int nKind, int nIndex, int nOperand) const { return 0; }
     // The link polls the relay (its clock is current), and the relay's clock as last read.
     virtual bool LinkPolled() const { return false; }

@@ -48,6 +48,13 @@ int BlockLiveOperand(const CLadRunState& state, int nKind, int nIndex, int nOper
         if (const MuxRun* r = At(state.m_runMX, nIndex))
             return nOperand == 0 ? r->nOut : nOperand >= 1 && nOperand <= 4 ? r->nV[nOperand - 1] : 0;
         return 0;
+    case kKindP:
+        if (const PwmRun* r = At(state.m_runP, nIndex)) {
+            const int values[] = {(int)(state.m_fPwmTime[nIndex] * 1000.0f + 0.1f), r->nLastCode, r->nPeriod,
+                                  r->nOnTime, r->nPulses};
+            return nOperand >= 0 && nOperand < (int)std::size(values) ? values[nOperand] : 0;
+        }
+        return 0;
     default: return 0;
     }
 }
