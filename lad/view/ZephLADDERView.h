@@ -268,6 +268,7 @@ public:
     int LiveOperand(int nKind, int nIndex, int nOperand) const override;
     bool SignedValues() const override { return m_simulator.m_state.m_nDrSigned != 0; }
     bool LinkPolled() const override { return m_session.m_bCommPoll != 0; }
+    int StationId() const override { return DocModel() ? DocModel()->m_nStationId : 1; }
     BlockClock LinkClock() const override;
 
     // The element dialog launcher: the block-table dialog for the coil cell whose first byte is nPos of the

@@ -147,6 +147,7 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindPI: return &m_pagePI;
     case kKindMX: return &m_pageMX;
     case kKindP: return &m_pageP;
+    case kKindL: return &m_pageL;
     default: return nullptr;
     }
 }

@@ -12,6 +12,7 @@
 #include "lad/dialogs/blocktable/ComparatorPage.h"
 #include "lad/dialogs/blocktable/CounterPage.h"
 #include "lad/dialogs/blocktable/DataRegisterPage.h"
+#include "lad/dialogs/blocktable/LinkPage.h"
 #include "lad/dialogs/blocktable/PwmPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
@@ -93,6 +94,7 @@ public:
     CBlockPagePI m_pagePI;
     CBlockPageMX m_pageMX;
     CBlockPageP m_pageP;
+    CBlockPageL m_pageL;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

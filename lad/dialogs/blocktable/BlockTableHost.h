@@ -30,6 +30,8 @@ public:
     virtual BlockClock LinkClock() const { return {}; }
     // Data register constants are signed (-32768 to 32767) rather than unsigned (0 to 65535).
     virtual bool SignedValues() const { return false; }
+    // The document's station value (the data link page's own link words).
+    virtual int StationId() const { return 1; }
     // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
     virtual int DocModelCode() const = 0;
 };
