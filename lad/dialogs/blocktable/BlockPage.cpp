@@ -120,6 +120,15 @@ void CBlockPage::PaintPicture(CDC& dc, UINT nBitmap) {
     memory.SelectObject(old);
 }
 
+void CBlockPage::InvalidatePicture() {
+    if (CWnd* picture = GetDlgItem(1218)) {
+        CRect rc;
+        picture->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        InvalidateRect(CRect(rc.left, rc.top, rc.left + 302, rc.top + 115), FALSE);
+    }
+}
+
 void CBlockPage::EnableEditing(bool bEnable) {
     if (CWnd* combo = GetDlgItem(kNumberCombo))
         combo->EnableWindow(bEnable ? TRUE : FALSE);

@@ -218,12 +218,7 @@ void CBlockPageR::ShowEntry(int nIndex) {
         EnableEditing(false);
     m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindR, nIndex + 1)) : CString();
     UpdateData(FALSE);
-    if (CWnd* picture = GetDlgItem(kPicture)) {
-        CRect rc;
-        picture->GetWindowRect(&rc);
-        ScreenToClient(&rc);
-        InvalidateRect(CRect(rc.left, rc.top, rc.left + 302, rc.top + 115), FALSE);
-    }
+    InvalidatePicture();
     m_bShowing = false;
 }
 

@@ -118,14 +118,8 @@ BOOL CBlockPageC::OnInitDialog() {
     if (IsBasic()) {
         for (CComboBox* combo : {(CComboBox*)&m_cbSourceA, (CComboBox*)&m_cbSourceB, (CComboBox*)&m_cbSourceC})
             FillBasicSources(*combo);
-        for (int id : {kContact1, kContact2}) {
-            SendDlgItemMessage(id, CB_RESETCONTENT);
-            SendDlgItemMessage(id, CB_ADDSTRING, 0, (LPARAM) "Low");
-            for (const char* p = "IXZQYMTCRGixzqymtcrg"; *p; ++p) {
-                const char item[2] = {*p, 0};
-                SendDlgItemMessage(id, CB_ADDSTRING, 0, (LPARAM)item);
-            }
-        }
+        for (int id : {kContact1, kContact2})
+            FillBasicContacts(*this, id);
     }
     return TRUE;
 }

@@ -219,14 +219,9 @@ void CBlockPageDR::OnChangeRefNumber() {
 }
 
 void CBlockPageDR::PopupChosen() {
-    BYTE code = 0, ext = 0, number = 0;
-    if (!PopupOperandBytes(m_cbSource, code, ext, number))
-        return;
     BYTE b[3] = {};
-    if (code == 0xA0)
-        WriteKindNibbleReference(ext + 4, number, b);
-    else
-        WriteKindNibbleReference(kSrcA, code - 0xA0, b);
+    if (!PopupKindNibbleBytes(m_cbSource, b))
+        return;
     EntryBytes e = Entry();
     e.Set(1, b[0]);
     e.Set(2, b[1]);

@@ -33,19 +33,8 @@ bool CKindNibblePage::SignedConstantBytes(long long nValue, BYTE* b) {
 }
 
 bool CKindNibblePage::UnsignedConstantBytes(const CString& strText, BYTE* b) {
-    std::string t = (const char*)strText;
-    if (const size_t dot = t.find('.'); dot != std::string::npos)
-        t.erase(dot, 1);
-    if (t.size() < 5)
-        t.insert(0, 5 - t.size(), '0');
-    long long v = 0;
-    for (size_t i = 0; i < 5; ++i) {
-        const int d = HexDigitValue(t[i]);
-        if (d < 0 || d > 9)
-            return false;
-        v = v * 10 + d;
-    }
-    if (v >= 32768)
+    const long long v = FiveDigitValue(strText);
+    if (v < 0 || v >= 32768)
         return false;
     WriteKindNibbleConstant(v == 0 ? 1 : (int)v, b);
     return true;
@@ -260,14 +249,9 @@ void CKindNibblePage::MarkerNumberTyped() {
 }
 
 void CKindNibblePage::PopupChosen(int g) {
-    BYTE code = 0, ext = 0, number = 0;
-    if (!PopupOperandBytes(*m_combos[(size_t)g], code, ext, number))
-        return;
     BYTE b[3] = {};
-    if (code == 0xA0)
-        WriteKindNibbleReference(ext + 4, number, b);
-    else
-        WriteKindNibbleReference(kSrcA, code - 0xA0, b);
+    if (!PopupKindNibbleBytes(*m_combos[(size_t)g], b))
+        return;
     const Group& gr = m_layout.groups[(size_t)g];
     EntryBytes e = Entry();
     for (int k = 0; k < 3; ++k)

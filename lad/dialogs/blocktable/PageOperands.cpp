@@ -7,6 +7,7 @@
 #include "common/dialogs/OperandEdit.h"
 
 #include <algorithm>
+#include <string>
 
 namespace lad {
 
@@ -31,6 +32,42 @@ bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYT
         }
     }
     return false;
+}
+
+long long FiveDigitValue(const CString& strText) {
+    std::string t = (const char*)strText;
+    if (const size_t dot = t.find('.'); dot != std::string::npos)
+        t.erase(dot, 1);
+    if (t.size() < 5)
+        t.insert(0, 5 - t.size(), '0');
+    long long v = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const int d = HexDigitValue(t[i]);
+        if (d < 0 || d > 9)
+            return -1;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+bool PopupKindNibbleBytes(const CAnalogAddrCombo& combo, BYTE* b) {
+    BYTE code = 0, ext = 0, number = 0;
+    if (!PopupOperandBytes(combo, code, ext, number))
+        return false;
+    if (code == 0xA0)
+        WriteKindNibbleReference(ext + 4, number, b);
+    else
+        WriteKindNibbleReference(kSrcA, code - 0xA0, b);
+    return true;
+}
+
+void FillBasicContacts(CWnd& page, int nCombo) {
+    page.SendDlgItemMessage(nCombo, CB_RESETCONTENT);
+    page.SendDlgItemMessage(nCombo, CB_ADDSTRING, 0, (LPARAM) "Low");
+    for (const char* p = "IXZQYMTCRGixzqymtcrg"; *p; ++p) {
+        const char item[2] = {*p, 0};
+        page.SendDlgItemMessage(nCombo, CB_ADDSTRING, 0, (LPARAM)item);
+    }
 }
 
 void FillBasicSources(CComboBox& combo) {

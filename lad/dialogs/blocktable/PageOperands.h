@@ -14,6 +14,14 @@ namespace lad {
 // itself (0xA0, 1 or 2, i + 1). False when no popup is shown or no scale is chosen.
 bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYTE& number);
 
+// The value of a five-digit constant typed into a field: the point dropped, left-padded with '0' to five
+// digits, the first five read; -1 when one is no decimal digit.
+long long FiveDigitValue(const CString& strText);
+// The kind-nibble operand (three bytes) of a channel chosen in one of combo's popups; false when none.
+bool PopupKindNibbleBytes(const CAnalogAddrCombo& combo, BYTE* b);
+// A contact combo of a basic model's page: "Low", then the basic model's contact letters.
+void FillBasicContacts(CWnd& page, int nCombo);
+
 // A source combo of a basic model's page: only the first five kinds (N, V, A, T, C).
 void FillBasicSources(CComboBox& combo);
 

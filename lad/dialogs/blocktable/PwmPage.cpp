@@ -33,21 +33,7 @@ void WriteConstant(EntryBytes& e, int nAt, int nValue) {
 
 CBlockPageP::CBlockPageP() : CBlockPage(IDD, kKindP) { m_bHasTable = true; }
 
-long long CBlockPageP::FieldValue(const CString& strText) {
-    std::string t = (const char*)strText;
-    if (const size_t dot = t.find('.'); dot != std::string::npos)
-        t.erase(dot, 1);
-    if (t.size() < 5)
-        t.insert(0, 5 - t.size(), '0');
-    long long v = 0;
-    for (size_t i = 0; i < 5; ++i) {
-        const int d = HexDigitValue(t[i]);
-        if (d < 0 || d > 9)
-            return -1;
-        v = v * 10 + d;
-    }
-    return v;
-}
+long long CBlockPageP::FieldValue(const CString& strText) { return FiveDigitValue(strText); }
 
 BOOL CBlockPageP::OnInitDialog() {
     CBlockPage::OnInitDialog();
@@ -61,14 +47,8 @@ BOOL CBlockPageP::OnInitDialog() {
         SetDlgItemText(kModeRange, "(1)");
         EnableControl(kSource[0], false);
         EnableControl(kSource[1], false);
-        for (int id : kInputCombo) {
-            SendDlgItemMessage(id, CB_RESETCONTENT);
-            SendDlgItemMessage(id, CB_ADDSTRING, 0, (LPARAM) "Low");
-            for (const char* p = "IXZQYMTCRGixzqymtcrg"; *p; ++p) {
-                const char item[2] = {*p, 0};
-                SendDlgItemMessage(id, CB_ADDSTRING, 0, (LPARAM)item);
-            }
-        }
+        for (int id : kInputCombo)
+            FillBasicContacts(*this, id);
     }
     return TRUE;
 }

@@ -94,13 +94,7 @@ BOOL CBlockPageT::OnInitDialog() {
     if (IsBasic()) {
         for (CComboBox* combo : {(CComboBox*)&m_cbPresetSource, (CComboBox*)&m_cbPresetSource2})
             FillBasicSources(*combo);
-        SendDlgItemMessage(kOperandKind, CB_RESETCONTENT);
-        const char* letters = "IXZQYMTCRGixzqymtcrg";
-        SendDlgItemMessage(kOperandKind, CB_ADDSTRING, 0, (LPARAM) "Low");
-        for (const char* p = letters; *p; ++p) {
-            const char item[2] = {*p, 0};
-            SendDlgItemMessage(kOperandKind, CB_ADDSTRING, 0, (LPARAM)item);
-        }
+        FillBasicContacts(*this, kOperandKind);
     }
     return TRUE;
 }
@@ -252,12 +246,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
     }
     m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindT, nIndex + 1)) : CString();
     UpdateData(FALSE);
-    if (CWnd* picture = GetDlgItem(kPicture)) {
-        CRect rc;
-        picture->GetWindowRect(&rc);
-        ScreenToClient(&rc);
-        InvalidateRect(CRect(rc.left, rc.top, rc.left + 302, rc.top + 115), FALSE);
-    }
+    InvalidatePicture();
     m_bShowing = false;
 }
 

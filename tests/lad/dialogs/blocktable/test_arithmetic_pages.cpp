@@ -51,15 +51,10 @@ protected:
     CLadProgram program;
     ArithmeticHost host;
 
-    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
     // Entry bytes counted from 1 (byte 1 the tag).
     BYTE* Entry(BYTE* table, int size, int number) { return table + size * (number - 1); }
     INT_PTR Open(const char* letters, int nNumber, std::function<void(DialogDriver&)> handler) {
-        char cell[5];
-        std::snprintf(cell, sizeof cell, "%s%.2X", letters, nNumber);
-        std::memcpy(program.m_cells + CoilPos(0), cell, 4);
-        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+        return OpenOnCell(env, program, host, letters, nNumber, std::move(handler));
     }
     static void Popup(DialogDriver& d, int nKind, int nGroup, bool bAnalogIn, int nScale, int nChannel, int nMode) {
         auto* page = static_cast<CKindNibblePage*>(static_cast<CBlockTableDlg*>(d.Dialog())->PageOfKind(nKind));

@@ -48,13 +48,8 @@ protected:
     ClockHost host;
 
     BYTE* Entry(int number) { return program.m_tblR + 10 * (number - 1) + 1; }
-    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
     INT_PTR OpenClock(int nNumber, std::function<void(DialogDriver&)> handler) {
-        char cell[5];
-        std::snprintf(cell, sizeof cell, "%cR%.2X", 7, nNumber);
-        std::memcpy(program.m_cells + CoilPos(0), cell, 4);
-        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+        return OpenOnCell(env, program, host, "R", nNumber, std::move(handler));
     }
     std::array<BYTE, 7> Bytes1To7(int number) {
         std::array<BYTE, 7> b{};

@@ -52,28 +52,14 @@ protected:
     ComparatorHost host;
 
     BYTE* Entry(int number) { return program.m_tblG + 10 * (number - 1) + 1; }
-    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
     INT_PTR OpenComparator(int nNumber, std::function<void(DialogDriver&)> handler) {
-        char cell[5];
-        std::snprintf(cell, sizeof cell, "%cG%.2X", 7, nNumber);
-        std::memcpy(program.m_cells + CoilPos(0), cell, 4);
-        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+        return OpenOnCell(env, program, host, "G", nNumber, std::move(handler));
     }
     void SetEntry(int number, std::array<BYTE, 8> bytes1To8) { std::memcpy(Entry(number) + 1, bytes1To8.data(), 8); }
     std::array<BYTE, 8> Bytes1To8(int number) {
         std::array<BYTE, 8> b{};
         std::memcpy(b.data(), Entry(number) + 1, 8);
         return b;
-    }
-    static CString ComboText(DialogDriver& d, int id) {
-        const HWND h = d.Control(id);
-        const int sel = (int)::SendMessage(h, CB_GETCURSEL, 0, 0);
-        if (sel < 0)
-            return "";
-        char text[64] = {};
-        ::SendMessage(h, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
-        return text;
     }
 };
 

@@ -48,25 +48,11 @@ protected:
     RegisterHost host;
 
     BYTE* Entry(int number) { return program.m_tblDR + 10 * (number - 1) + 1; }
-    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
     INT_PTR OpenRegister(int nNumber, std::function<void(DialogDriver&)> handler) {
-        char cell[5];
-        std::snprintf(cell, sizeof cell, "DR%.2X", nNumber);
-        std::memcpy(program.m_cells + CoilPos(0), cell, 4);
-        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+        return OpenOnCell(env, program, host, "DR", nNumber, std::move(handler));
     }
     std::array<BYTE, 3> Bytes(int number) { return {Entry(number)[1], Entry(number)[2], Entry(number)[3]}; }
     void SetBytes(int number, std::array<BYTE, 3> b) { std::memcpy(Entry(number) + 1, b.data(), 3); }
-    static CString ComboText(DialogDriver& d, int id) {
-        const HWND h = d.Control(id);
-        const int sel = (int)::SendMessage(h, CB_GETCURSEL, 0, 0);
-        if (sel < 0)
-            return "";
-        char text[64] = {};
-        ::SendMessage(h, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
-        return text;
-    }
 };
 
 TEST_F(DataRegisterPageTest, ShowsConstantsAndReferences) {

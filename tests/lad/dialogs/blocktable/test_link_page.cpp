@@ -33,22 +33,8 @@ protected:
 
     BYTE* Entry(int number) { return program.m_tblL + 10 * (number - 1) + 1; }
     Bytes Bytes1To4(int number) { return Bytes(Entry(number) + 1, Entry(number) + 5); }
-    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
     INT_PTR OpenLink(int nNumber, std::function<void(DialogDriver&)> handler) {
-        char cell[5];
-        std::snprintf(cell, sizeof cell, "%cL%.2X", 7, nNumber);
-        std::memcpy(program.m_cells + CoilPos(0), cell, 4);
-        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
-    }
-    static CString ComboText(DialogDriver& d, int id) {
-        const HWND h = d.Control(id);
-        const int sel = (int)::SendMessage(h, CB_GETCURSEL, 0, 0);
-        if (sel < 0)
-            return "";
-        char text[64] = {};
-        ::SendMessage(h, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
-        return text;
+        return OpenOnCell(env, program, host, "L", nNumber, std::move(handler));
     }
     static int Count(DialogDriver& d, int id) { return (int)::SendMessage(d.Control(id), CB_GETCOUNT, 0, 0); }
 };

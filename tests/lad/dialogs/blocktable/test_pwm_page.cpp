@@ -41,13 +41,8 @@ protected:
 
     BYTE* Entry(int number) { return program.m_tblP + 100 * (number - 1) + 1; }
     Bytes Range(int number, int from, int to) { return Bytes(Entry(number) + from, Entry(number) + to + 1); }
-    int CoilPos(int line) const { return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes; }
     INT_PTR OpenPwm(int nNumber, std::function<void(DialogDriver&)> handler) {
-        char cell[5];
-        std::snprintf(cell, sizeof cell, "%cP%.2X", 7, nNumber);
-        std::memcpy(program.m_cells + CoilPos(0), cell, 4);
-        env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
-        return OpenBlockTableDialog(program, host, CoilPos(0), 0);
+        return OpenOnCell(env, program, host, "P", nNumber, std::move(handler));
     }
     // P01 in mode 1 on step 3, every step period 1 and width 0, the inputs Low.
     void PwmEntry(int number) {
