@@ -5,6 +5,7 @@
 #include "lad/view/FrameHost.h"
 #include "lad/view/LadGlobals.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "lad/dialogs/blocktable/LiveValues.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -1264,6 +1265,19 @@ BOOL CZephLADDERView::EditBlockTable(BlockTablePreset& preset) {
     if (GetSafeHwnd())
         SetFocus();
     return result == IDOK ? TRUE : FALSE;
+}
+
+int CZephLADDERView::LiveValue(int nKind, int nIndex) const {
+    return BlockLiveValue(m_simulator.m_state, nKind, nIndex);
+}
+
+int CZephLADDERView::LiveOperand(int nKind, int nIndex, int nOperand) const {
+    return BlockLiveOperand(m_simulator.m_state, nKind, nIndex, nOperand);
+}
+
+BlockClock CZephLADDERView::LinkClock() const {
+    return {g_relayClock.nYear, g_relayClock.nMonth, g_relayClock.nDay,
+            g_relayClock.nHour, g_relayClock.nMinute, g_relayClock.nSecond};
 }
 
 void CZephLADDERView::OpenBlockTableDialog(int nPos) {

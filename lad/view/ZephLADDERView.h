@@ -342,6 +342,14 @@ public:
     const CRect* AnalogPlace() override { return m_placeSimAnalog.bPlaced ? &m_placeSimAnalog.rc : nullptr; }
     void StimulusDroveAnalog(int n, int nState) override;
     bool ProgramRunning() const override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
+    // The block-table dialog's live values (the run records the simulation and the monitor write), the data
+    // registers' signed setting and the relay clock while the link polls.
+    int LiveValue(int nKind, int nIndex) const override;
+    int LiveOperand(int nKind, int nIndex, int nOperand) const override;
+    bool SignedValues() const override { return m_simulator.m_state.m_nDrSigned != 0; }
+    bool LinkPolled() const override { return m_session.m_bCommPoll != 0; }
+    int StationId() const override { return DocModel() ? DocModel()->m_nStationId : 1; }
+    BlockClock LinkClock() const override;
 
     // The element dialog launcher: the block-table dialog for the coil cell whose first byte is nPos of the
     // cell plane, preset from the cell or the placing tool; m_bBlockDlgOpen brackets it (the view's timer

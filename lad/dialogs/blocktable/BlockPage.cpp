@@ -97,6 +97,38 @@ CString CBlockPage::LoadText(UINT nId) {
     return s;
 }
 
+void CBlockPage::PaintPicture(CDC& dc, UINT nBitmap) {
+    CWnd* picture = GetDlgItem(1218);
+    CWnd* frame = GetDlgItem(1212);
+    CWnd* top = GetDlgItem(1214);
+    if (picture == nullptr || frame == nullptr || top == nullptr)
+        return;
+    CBitmap bitmap;
+    if (!bitmap.LoadBitmap(nBitmap))
+        return; // the library holds no picture: the area stays empty
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    CRect rp, rf, rt;
+    picture->GetWindowRect(&rp);
+    frame->GetWindowRect(&rf);
+    top->GetWindowRect(&rt);
+    ScreenToClient(&rp);
+    ScreenToClient(&rf);
+    ScreenToClient(&rt);
+    dc.StretchBlt(rp.left, rp.top, rf.Width() - 30, rf.bottom - rt.top - 15, &memory, 0, 0, 302, 115, SRCAND);
+    memory.SelectObject(old);
+}
+
+void CBlockPage::InvalidatePicture() {
+    if (CWnd* picture = GetDlgItem(1218)) {
+        CRect rc;
+        picture->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        InvalidateRect(CRect(rc.left, rc.top, rc.left + 302, rc.top + 115), FALSE);
+    }
+}
+
 void CBlockPage::EnableEditing(bool bEnable) {
     if (CWnd* combo = GetDlgItem(kNumberCombo))
         combo->EnableWindow(bEnable ? TRUE : FALSE);

@@ -37,6 +37,9 @@ public:
     virtual int FirstFocusId() const { return kNumberCombo; }
     // Whether the program runs (simulated or monitored): the page only shows.
     bool IsReadOnly() const;
+    // Stores what the focused field holds as if the focus left it (OK runs it first, so a value a field
+    // stores only on losing the focus is not lost when Enter confirms).
+    virtual void FinishFocusedField() {}
     // Whether the program is for a basic model.
     bool IsBasic() const { return m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1; }
 
@@ -63,6 +66,11 @@ protected:
     void EnableControl(int nId, bool bEnable);
     int ComboSelection(int nId);
     static CString LoadText(UINT nId);
+    // Paints bitmap nBitmap (302 x 115) into the picture area of controls 1218, 1212 and 1214; nothing when
+    // the library holds no such picture.
+    void PaintPicture(CDC& dc, UINT nBitmap);
+    // Repaints the picture area (302 x 115 from control 1218).
+    void InvalidatePicture();
     // Enables or disables the page's editing controls (combo 1013 and the page's own).
     virtual void EnableEditing(bool bEnable);
     // The number of entries of combo 1013.

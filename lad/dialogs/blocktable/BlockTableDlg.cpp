@@ -106,8 +106,9 @@ END_MESSAGE_MAP()
 
 CBlockTableDlg::CBlockTableDlg(CLadProgram& program, IBlockTableHost& host, CWnd* pParent)
     : CDialog(IDD, pParent), m_program(program), m_host(host) {
-    for (CBlockPage* page : std::initializer_list<CBlockPage*>{&m_pageQ, &m_pageY, &m_pageM, &m_pageN, &m_pageT, &m_pageC})
-        page->Attach(program, host);
+    for (int kind : TabKinds(false, 0xFF))
+        if (CBlockPage* page = PageOfKind(kind))
+            page->Attach(program, host);
 }
 
 CBlockTableDlg::~CBlockTableDlg() = default;
@@ -138,6 +139,15 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindN: return &m_pageN;
     case kKindT: return &m_pageT;
     case kKindC: return &m_pageC;
+    case kKindR: return &m_pageR;
+    case kKindG: return &m_pageG;
+    case kKindDR: return &m_pageDR;
+    case kKindAS: return &m_pageAS;
+    case kKindMD: return &m_pageMD;
+    case kKindPI: return &m_pagePI;
+    case kKindMX: return &m_pageMX;
+    case kKindP: return &m_pageP;
+    case kKindL: return &m_pageL;
     default: return nullptr;
     }
 }
@@ -291,8 +301,10 @@ void CBlockTableDlg::Refuse(const CString& strText) {
 
 void CBlockTableDlg::OnOK() {
     CBlockPage* page = PageOfKind(m_nKind);
-    if (page != nullptr && page->GetSafeHwnd() != nullptr)
+    if (page != nullptr && page->GetSafeHwnd() != nullptr) {
+        page->FinishFocusedField();
         m_nNumber = page->m_nIndex + 1;
+    }
     if (m_nKind == kBlankKind) {
         EndDialog(IDOK);
         return;
@@ -331,6 +343,8 @@ void CBlockTableDlg::OnOK() {
             return;
         }
     }
+    if (m_nKind == kKindR && m_pageR.GetSafeHwnd() != nullptr && m_pageR.CheckClockEntry())
+        return;
     // All checks passed: the writes.
     if (outputOrMarker)
         m_cCellMode = CoilFunctionByte(coilMode);

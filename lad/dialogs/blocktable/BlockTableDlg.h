@@ -5,9 +5,15 @@
 // program (the opener writes the coil cell). Cancel, Esc and the close box write nothing.
 #pragma once
 
+#include "lad/dialogs/blocktable/ArithmeticPages.h"
 #include "lad/dialogs/blocktable/BlockPage.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
+#include "lad/dialogs/blocktable/ClockPage.h"
+#include "lad/dialogs/blocktable/ComparatorPage.h"
 #include "lad/dialogs/blocktable/CounterPage.h"
+#include "lad/dialogs/blocktable/DataRegisterPage.h"
+#include "lad/dialogs/blocktable/LinkPage.h"
+#include "lad/dialogs/blocktable/PwmPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
 
@@ -80,6 +86,15 @@ public:
     CBlockPageN m_pageN;
     CBlockPageT m_pageT;
     CBlockPageC m_pageC;
+    CBlockPageR m_pageR;
+    CBlockPageG m_pageG;
+    CBlockPageDR m_pageDR;
+    CBlockPageAS m_pageAS;
+    CBlockPageMD m_pageMD;
+    CBlockPagePI m_pagePI;
+    CBlockPageMX m_pageMX;
+    CBlockPageP m_pageP;
+    CBlockPageL m_pageL;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

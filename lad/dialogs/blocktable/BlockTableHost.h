@@ -7,6 +7,11 @@
 
 namespace lad {
 
+// The relay's clock as the link keeps it (year 0-99).
+struct BlockClock {
+    int nYear = 0, nMonth = 1, nDay = 1, nHour = 0, nMinute = 0, nSecond = 0;
+};
+
 class IBlockTableHost {
 public:
     virtual ~IBlockTableHost() = default;
@@ -15,6 +20,18 @@ public:
     // The live value of element nIndex (0-based) of a kind while the program runs (a timer's current time,
     // a counter's count ...): the first int of its run-time record; 0 when there is none.
     virtual int LiveValue(int nKind, int nIndex) const { return 0; }
+    // The live values of element nIndex of a block while the program runs: its result (nOperand 0; a PID's
+    // output, a multiplexer's output) and its operands in their order from 1 (a comparator's Ax, Ay and
+    // reference value in hundredths; AS and MD V1-V3; PID SV, PV, Ts, Kp, Ti, Td; MX V0-V3); a PWM's
+    // elapsed milliseconds (0), step (1), period or frequency (2), width or count (3), pulses (4); 0 when none.
+    virtual int LiveOperand(int nKind, int nIndex, int nOperand) const { return 0; }
+    // The link polls the relay (its clock is current), and the relay's clock as last read.
+    virtual bool LinkPolled() const { return false; }
+    virtual BlockClock LinkClock() const { return {}; }
+    // Data register constants are signed (-32768 to 32767) rather than unsigned (0 to 65535).
+    virtual bool SignedValues() const { return false; }
+    // The document's station value (the data link page's own link words).
+    virtual int StationId() const { return 1; }
     // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
     virtual int DocModelCode() const = 0;
 };

@@ -116,19 +116,10 @@ BOOL CBlockPageC::OnInitDialog() {
     m_edValueC.m_behavior.SetMask("##.##");
     FillNumbers(IsBasic() ? 15 : 31);
     if (IsBasic()) {
-        for (CComboBox* combo : {(CComboBox*)&m_cbSourceA, (CComboBox*)&m_cbSourceB, (CComboBox*)&m_cbSourceC}) {
-            combo->ResetContent();
-            for (const char* name : {"N", "V", "A", "T", "C"})
-                combo->AddString(name);
-        }
-        for (int id : {kContact1, kContact2}) {
-            SendDlgItemMessage(id, CB_RESETCONTENT);
-            SendDlgItemMessage(id, CB_ADDSTRING, 0, (LPARAM) "Low");
-            for (const char* p = "IXZQYMTCRGixzqymtcrg"; *p; ++p) {
-                const char item[2] = {*p, 0};
-                SendDlgItemMessage(id, CB_ADDSTRING, 0, (LPARAM)item);
-            }
-        }
+        for (CComboBox* combo : {(CComboBox*)&m_cbSourceA, (CComboBox*)&m_cbSourceB, (CComboBox*)&m_cbSourceC})
+            FillBasicSources(*combo);
+        for (int id : {kContact1, kContact2})
+            FillBasicContacts(*this, id);
     }
     return TRUE;
 }

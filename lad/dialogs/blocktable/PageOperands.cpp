@@ -1,10 +1,13 @@
 // The operand helpers of the table pages.
 #include "lad/dialogs/blocktable/PageOperands.h"
 
+#include "lad/dialogs/blocktable/EntryBytes.h"
+
 #include "common/HexDigits.h"
 #include "common/dialogs/OperandEdit.h"
 
 #include <algorithm>
+#include <string>
 
 namespace lad {
 
@@ -31,13 +34,60 @@ bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYT
     return false;
 }
 
-bool AcceptReferenceText(CWnd& page, int nEdit, CString& strText, int nSource, bool bBasicModel, bool& bGuard,
-                         int& nValue) {
+long long FiveDigitValue(const CString& strText) {
+    std::string t = (const char*)strText;
+    if (const size_t dot = t.find('.'); dot != std::string::npos)
+        t.erase(dot, 1);
+    if (t.size() < 5)
+        t.insert(0, 5 - t.size(), '0');
+    long long v = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const int d = HexDigitValue(t[i]);
+        if (d < 0 || d > 9)
+            return -1;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+bool PopupKindNibbleBytes(const CAnalogAddrCombo& combo, BYTE* b) {
+    BYTE code = 0, ext = 0, number = 0;
+    if (!PopupOperandBytes(combo, code, ext, number))
+        return false;
+    if (code == 0xA0)
+        WriteKindNibbleReference(ext + 4, number, b);
+    else
+        WriteKindNibbleReference(kSrcA, code - 0xA0, b);
+    return true;
+}
+
+void FillBasicContacts(CWnd& page, int nCombo) {
+    page.SendDlgItemMessage(nCombo, CB_RESETCONTENT);
+    page.SendDlgItemMessage(nCombo, CB_ADDSTRING, 0, (LPARAM) "Low");
+    for (const char* p = "IXZQYMTCRGixzqymtcrg"; *p; ++p) {
+        const char item[2] = {*p, 0};
+        page.SendDlgItemMessage(nCombo, CB_ADDSTRING, 0, (LPARAM)item);
+    }
+}
+
+void FillBasicSources(CComboBox& combo) {
+    combo.ResetContent();
+    for (const char* name : {"N", "V", "A", "T", "C"})
+        combo.AddString(name);
+}
+
+namespace {
+
+// The two-digit number edit: the text just typed checked by accept (which may rewrite it); refused, the
+// previous text goes back; accepted, the caret is placed for the next digit and nValue is the number (an
+// empty text, "0" and "00" count as 01).
+template <typename Accept>
+bool AcceptTwoDigitText(CWnd& page, int nEdit, CString& strText, bool& bGuard, int& nValue, Accept accept) {
     CString text;
     page.GetDlgItemText(nEdit, text);
     int start = 0, end = 0;
     page.SendDlgItemMessage(nEdit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
-    if (!ValidateOperandText(text, nSource, start, bBasicModel)) {
+    if (!accept(text, start)) {
         bGuard = true;
         page.SetDlgItemText(nEdit, strText);
         bGuard = false;
@@ -58,11 +108,37 @@ bool AcceptReferenceText(CWnd& page, int nEdit, CString& strText, int nSource, b
         page.SendDlgItemMessage(nEdit, EM_SETSEL, 0, 0);
     else
         page.SendDlgItemMessage(nEdit, EM_SETSEL, (WPARAM)start, (LPARAM)start);
-    const CString digits = text.IsEmpty() || text == "0" || text == "00" ? CString("01")
-                           : text.GetLength() == 1                      ? "0" + text
-                                                                        : text;
-    nValue = HexDigitValue(digits[0]) * 16 + HexDigitValue(digits[1]);
+    nValue = TwoDigitValue(text);
     return nValue >= 0;
+}
+
+} // namespace
+
+int TwoDigitValue(const CString& strText) {
+    const CString digits = strText.IsEmpty() || strText == "0" || strText == "00" ? CString("01")
+                           : strText.GetLength() == 1                           ? "0" + strText
+                                                                                : strText;
+    const int hi = HexDigitValue(digits[0]), lo = HexDigitValue(digits[1]);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+bool AcceptReferenceText(CWnd& page, int nEdit, CString& strText, int nSource, bool bBasicModel, bool& bGuard,
+                         int& nValue) {
+    return AcceptTwoDigitText(page, nEdit, strText, bGuard, nValue, [&](CString& text, int caret) {
+        return ValidateOperandText(text, nSource, caret, bBasicModel);
+    });
+}
+
+bool AcceptMarkerText(CWnd& page, int nEdit, CString& strText, int nMarkerKind, bool& bGuard, int& nValue) {
+    return AcceptTwoDigitText(page, nEdit, strText, bGuard, nValue, [&](CString& text, int caret) {
+        // The reference rule with no range (the constant kind), then M and N take 01-3F.
+        if (!ValidateOperandText(text, kSrcConst, caret, false))
+            return false;
+        if ((nMarkerKind != 1 && nMarkerKind != 2) || text.IsEmpty() || text == "0")
+            return true;
+        const int v = TwoDigitValue(text);
+        return v >= 1 && v <= 0x3F;
+    });
 }
 
 int FullContactIndex(int nIndex, bool bBasicModel) {

@@ -14,6 +14,17 @@ namespace lad {
 // itself (0xA0, 1 or 2, i + 1). False when no popup is shown or no scale is chosen.
 bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYTE& number);
 
+// The value of a five-digit constant typed into a field: the point dropped, left-padded with '0' to five
+// digits, the first five read; -1 when one is no decimal digit.
+long long FiveDigitValue(const CString& strText);
+// The kind-nibble operand (three bytes) of a channel chosen in one of combo's popups; false when none.
+bool PopupKindNibbleBytes(const CAnalogAddrCombo& combo, BYTE* b);
+// A contact combo of a basic model's page: "Low", then the basic model's contact letters.
+void FillBasicContacts(CWnd& page, int nCombo);
+
+// A source combo of a basic model's page: only the first five kinds (N, V, A, T, C).
+void FillBasicSources(CComboBox& combo);
+
 // The reference number just typed into edit nEdit of a page, for source kind nSource: checked by the
 // reference edit rule (common/dialogs/OperandEdit.h). Refused: the previous text strText goes back into the
 // edit and false. Accepted: strText takes the text (cut to two characters after an overtype, "F0" for a
@@ -21,6 +32,13 @@ bool PopupOperandBytes(const CAnalogAddrCombo& combo, BYTE& code, BYTE& ext, BYT
 // "0" and "00" count as 01). bGuard is held while the page writes the edit itself.
 bool AcceptReferenceText(CWnd& page, int nEdit, CString& strText, int nSource, bool bBasicModel, bool& bGuard,
                          int& nValue);
+
+// The output marker number just typed into edit nEdit for marker kind nMarkerKind (1 M, 2 N: 01-3F; any
+// other kind takes any two hex digits), as AcceptReferenceText does it.
+bool AcceptMarkerText(CWnd& page, int nEdit, CString& strText, int nMarkerKind, bool& bGuard, int& nValue);
+// The number of a two-digit text: an empty text, "0" and "00" count as 01, one digit d as 0d; -1 when a
+// character is no hex digit.
+int TwoDigitValue(const CString& strText);
 
 // A contact number typed for the contact of full-list index nKind (0 "Low", 1-22 I X Z Q Y M N T C R G and
 // the lower-case forms): I X Y 01-0C, Z 01-04, Q 01-08, M N 01-3F, T C R G 01-1F (01-0F on a basic model

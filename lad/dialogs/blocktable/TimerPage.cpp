@@ -17,7 +17,7 @@ constexpr int kMode = 1019, kModeText = 1020, kSingle = 1015, kPair = 1018, kBas
 constexpr int kSource = 1026, kSource2 = 1037, kPreset = 1009, kPreset2 = 1036, kSourceNo = 1003,
               kSourceNo2 = 1007, kOperandKind = 1031, kOperandNo = 1032, kValue = 1008, kValue2 = 1035;
 constexpr int kPairFirst = 1038, kPairSecond = 1039, kUnit1 = 1027, kUnit2 = 1028, kUnit2a = 1040,
-              kUnit2b = 1041, kHidden = 1047, kHint = 1211, kPicture = 1218, kFrame = 1212, kTop = 1214;
+              kUnit2b = 1041, kHidden = 1047, kHint = 1211, kPicture = 1218;
 constexpr UINT kStrModeFirst = 61459;
 constexpr UINT kStrHint = 61639;
 constexpr UINT kStrBrand = 61504;
@@ -92,18 +92,9 @@ BOOL CBlockPageT::OnInitDialog() {
     m_cbPresetSource2.m_nSlot = 2;
     FillNumbers(TimerCount());
     if (IsBasic()) {
-        for (CComboBox* combo : {(CComboBox*)&m_cbPresetSource, (CComboBox*)&m_cbPresetSource2}) {
-            combo->ResetContent();
-            for (const char* name : {"N", "V", "A", "T", "C"})
-                combo->AddString(name);
-        }
-        SendDlgItemMessage(kOperandKind, CB_RESETCONTENT);
-        const char* letters = "IXZQYMTCRGixzqymtcrg";
-        SendDlgItemMessage(kOperandKind, CB_ADDSTRING, 0, (LPARAM) "Low");
-        for (const char* p = letters; *p; ++p) {
-            const char item[2] = {*p, 0};
-            SendDlgItemMessage(kOperandKind, CB_ADDSTRING, 0, (LPARAM)item);
-        }
+        for (CComboBox* combo : {(CComboBox*)&m_cbPresetSource, (CComboBox*)&m_cbPresetSource2})
+            FillBasicSources(*combo);
+        FillBasicContacts(*this, kOperandKind);
     }
     return TRUE;
 }
@@ -255,12 +246,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
     }
     m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindT, nIndex + 1)) : CString();
     UpdateData(FALSE);
-    if (CWnd* picture = GetDlgItem(kPicture)) {
-        CRect rc;
-        picture->GetWindowRect(&rc);
-        ScreenToClient(&rc);
-        InvalidateRect(CRect(rc.left, rc.top, rc.left + 302, rc.top + 115), FALSE);
-    }
+    InvalidatePicture();
     m_bShowing = false;
 }
 
@@ -470,28 +456,8 @@ LRESULT CBlockPageT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CBlockPageT::OnPaint() {
     CPaintDC dc(this);
-    CWnd* picture = GetDlgItem(kPicture);
-    CWnd* frame = GetDlgItem(kFrame);
-    CWnd* top = GetDlgItem(kTop);
-    if (picture == nullptr || frame == nullptr || top == nullptr)
-        return;
     const int mode = ComboSelection(kMode);
-    const UINT id = m_nCoilMode == 3 ? 953 : 946 + (UINT)std::clamp(mode, 0, 6);
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(id))
-        return; // the library holds no picture: the area stays empty
-    CDC memory;
-    memory.CreateCompatibleDC(&dc);
-    CBitmap* old = memory.SelectObject(&bitmap);
-    CRect rp, rf, rt;
-    picture->GetWindowRect(&rp);
-    frame->GetWindowRect(&rf);
-    top->GetWindowRect(&rt);
-    ScreenToClient(&rp);
-    ScreenToClient(&rf);
-    ScreenToClient(&rt);
-    dc.StretchBlt(rp.left, rp.top, rf.Width() - 30, rf.bottom - rt.top - 15, &memory, 0, 0, 302, 115, SRCAND);
-    memory.SelectObject(old);
+    PaintPicture(dc, m_nCoilMode == 3 ? 953 : 946 + (UINT)std::clamp(mode, 0, 6));
 }
 
 } // namespace lad

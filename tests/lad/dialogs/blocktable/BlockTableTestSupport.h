@@ -2,6 +2,11 @@
 // as the resource handle, and a host page for the controls the pages are made of.
 #pragma once
 
+#include "lad/dialogs/blocktable/BlockTableHost.h"
+#include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/program/LadProgram.h"
+
 #include "platform/os/Resource.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
@@ -11,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +41,37 @@ protected:
             FreeLibrary(m_hLibrary);
     }
 };
+
+// The first byte of the coil cell of a line.
+inline int CoilPos(const CLadProgram& program, int line) {
+    return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes;
+}
+
+// The text of a combo's selected item ("" with none).
+inline CString ComboText(platform::test::DialogDriver& d, int id) {
+    const HWND h = d.Control(id);
+    const int sel = (int)::SendMessage(h, CB_GETCURSEL, 0, 0);
+    if (sel < 0)
+        return "";
+    char text[64] = {};
+    ::SendMessage(h, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
+    return text;
+}
+
+// Runs the dialog on a coil cell on line 0 written as its kind's letters and the number (a one-letter kind
+// with the plain coil's function byte in front: "T" 5 is 7 'T' '0' '5'), the handler answering it.
+inline INT_PTR OpenOnCell(platform::test::UiEnvironment& env, CLadProgram& program, IBlockTableHost& host,
+                          const char* letters, int nNumber,
+                          std::function<void(platform::test::DialogDriver&)> handler) {
+    char cell[8];
+    if (std::strlen(letters) == 1)
+        std::snprintf(cell, sizeof cell, "%c%s%.2X", 7, letters, nNumber & 0xFF);
+    else
+        std::snprintf(cell, sizeof cell, "%s%.2X", letters, nNumber & 0xFF);
+    std::memcpy(program.m_cells + CoilPos(program, 0), cell, 4);
+    env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
+    return OpenBlockTableDialog(program, host, CoilPos(program, 0), 0);
+}
 
 // A PNG of a window in the artefact folder.
 inline void SaveArtefact(HWND hWnd, const char* name) {

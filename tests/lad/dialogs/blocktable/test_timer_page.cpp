@@ -64,15 +64,6 @@ protected:
         env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
         return OpenBlockTableDialog(program, host, CoilPos(0), 0);
     }
-    static CString ComboText(DialogDriver& d, int id) {
-        const HWND h = d.Control(id);
-        const int sel = (int)::SendMessage(h, CB_GETCURSEL, 0, 0);
-        if (sel < 0)
-            return "";
-        char text[64] = {};
-        ::SendMessage(h, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
-        return text;
-    }
 };
 
 TEST_F(TimerPageTest, ShowsTheEntry) {

@@ -1,0 +1,192 @@
+// The PWM page on the real dialog: entry bytes from user actions, laid out by hand (byte 1 mode and step;
+// step s's period at bytes 6s-4..6s-2 and width at 6s-1..6s+1, a constant's five digits as the code byte's
+// low nibble and two BCD bytes; the bit inputs at 50-55; byte 56 the option), the mode switches, the refused
+// values, a constant confirmed with Enter while its field has the focus, and the read-only live values.
+#include "BlockTableTestSupport.h"
+
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "lad/dialogs/blocktable/PwmPage.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+using Bytes = std::vector<BYTE>;
+
+class PwmHost : public IBlockTableHost {
+public:
+    bool m_bRunning = false;
+    bool ProgramRunning() const override { return m_bRunning; }
+    int LiveOperand(int nKind, int nIndex, int nOperand) const override { return nKind == kKindP ? 10 + nOperand : 0; }
+    int DocModelCode() const override { return 0x24; }
+};
+
+TEST(PwmPageRules, FieldValues) {
+    EXPECT_EQ(CBlockPageP::FieldValue("32767"), 32767);
+    EXPECT_EQ(CBlockPageP::FieldValue("12"), 12);
+    EXPECT_EQ(CBlockPageP::FieldValue("1.5"), 15);
+    EXPECT_EQ(CBlockPageP::FieldValue(""), 0);
+    EXPECT_EQ(CBlockPageP::FieldValue("1A"), -1);
+}
+
+class PwmPageTest : public LadDialogTest {
+protected:
+    CLadProgram program;
+    PwmHost host;
+
+    BYTE* Entry(int number) { return program.m_tblP + 100 * (number - 1) + 1; }
+    Bytes Range(int number, int from, int to) { return Bytes(Entry(number) + from, Entry(number) + to + 1); }
+    INT_PTR OpenPwm(int nNumber, std::function<void(DialogDriver&)> handler) {
+        return OpenOnCell(env, program, host, "P", nNumber, std::move(handler));
+    }
+    // P01 in mode 1 on step 3, every step period 1 and width 0, the inputs Low.
+    void PwmEntry(int number) {
+        BYTE* e = Entry(number);
+        e[1] = 0x13;
+        for (int s = 1; s <= 8; ++s) {
+            const BYTE rec[6] = {0, 0, 1, 0, 0, 0};
+            std::memcpy(e + 6 * s - 4, rec, 6);
+        }
+        for (int at : {50, 52, 54})
+            e[at] = 'L', e[at + 1] = 'o';
+        e[56] = 2;
+    }
+};
+
+TEST_F(PwmPageTest, ConstantsOfTheStepShown) {
+    PwmEntry(1);
+    OpenPwm(1, [&](DialogDriver& d) {
+        EXPECT_EQ((int)::SendMessage(d.Control(1025), CB_GETCURSEL, 0, 0), 2);
+        d.Type(1009, "32767");
+        d.Focus(1036); // leaving the period stores it
+        d.Type(1036, "32768");
+        EXPECT_EQ(d.Text(1036), "3276") << "the sixth key went back to the text before";
+        d.Focus(1009);
+        SaveArtefact(d.Window(), "blocktable-page-p.png");
+        d.Ok();
+    });
+    EXPECT_EQ(Range(1, 14, 19), (Bytes{0x03, 0x27, 0x67, 0x00, 0x32, 0x76}));
+    EXPECT_EQ(Range(1, 8, 13), (Bytes{0, 0, 1, 0, 0, 0})) << "step 2 untouched";
+}
+
+// A value a field stores only when it loses the focus is not lost when Enter confirms while it has it.
+TEST_F(PwmPageTest, EnterKeepsTheFocusedConstant) {
+    PwmEntry(1);
+    OpenPwm(1, [&](DialogDriver& d) {
+        d.Type(1009, "1234");
+        ASSERT_TRUE(d.HasFocus(1009));
+        d.Press(VK_RETURN);
+    });
+    EXPECT_EQ(Range(1, 14, 16), (Bytes{0x00, 0x12, 0x34}));
+}
+
+TEST_F(PwmPageTest, ModeSwitches) {
+    PwmEntry(1);
+    Entry(1)[9] = 0x55; // step 2's width
+    OpenPwm(1, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 1);
+        EXPECT_EQ(d.Text(1038), "PF");
+        EXPECT_FALSE(d.IsVisible(1063));
+        d.Type(1009, "1001");
+        EXPECT_EQ(d.Text(1009), "100") << "a frequency above 1000 is refused";
+        d.Type(1009, "1000");
+        d.Focus(1036);
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(1)[1], 0x21);
+    EXPECT_EQ(Range(1, 2, 7), (Bytes{0x00, 0x10, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Entry(1)[9], 0x55) << "mode 2 keeps steps 2-8";
+    EXPECT_EQ(Entry(1)[56], 1);
+    Entry(1)[50] = 'I', Entry(1)[51] = 2;
+    OpenPwm(1, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 0);
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(1)[1], 0x11);
+    for (int s = 1; s <= 8; ++s)
+        EXPECT_EQ(Range(1, 6 * s - 4, 6 * s + 1), (Bytes{0, 0, 1, 0, 0, 0})) << s;
+    EXPECT_EQ(Range(1, 50, 55), (Bytes{'L', 'o', 'L', 'o', 'L', 'o'}));
+}
+
+TEST_F(PwmPageTest, SecondOutputIsAlwaysModeOne) {
+    Entry(2)[1] = 0x23;
+    OpenPwm(2, [&](DialogDriver& d) {
+        EXPECT_EQ((int)::SendMessage(d.Control(1019), CB_GETCOUNT, 0, 0), 1);
+        d.Ok();
+    });
+    EXPECT_EQ(Entry(2)[1], 0x13);
+}
+
+TEST_F(PwmPageTest, BitInputsSourcesAndPopups) {
+    using Act = std::function<void(DialogDriver&)>;
+    const struct {
+        const char* name;
+        Act act;
+        int from, to;
+        Bytes bytes;
+    } rows[] = {
+        {"input 1 I 0C, 0D refused", [](DialogDriver& d) {
+             d.SelectComboIndex(1067, 1);
+             EXPECT_TRUE(d.IsEnabled(1068));
+             d.Type(1068, "0C");
+             d.SetText(1068, "0D");
+             EXPECT_EQ(d.Text(1068), "0C");
+         },
+         50, 51, {'I', 0x0C}},
+        {"input 4 m", [](DialogDriver& d) { d.SelectComboIndex(1063, 17); }, 54, 55, {'m', 1}},
+        {"input 2 back to Low", [](DialogDriver& d) {
+             d.SelectComboIndex(1065, 3);
+             d.SelectComboIndex(1065, 0);
+             EXPECT_FALSE(d.IsEnabled(1066));
+         },
+         52, 53, {'L', 'o'}},
+        {"period T 13", [](DialogDriver& d) {
+             d.SelectComboIndex(1026, 3);
+             d.Type(1003, "13");
+         },
+         14, 16, {0xE3, 0, 0}},
+        {"width AQ popup mirror channel 2", [](DialogDriver& d) {
+             auto* p = static_cast<CBlockPageP*>(static_cast<CBlockTableDlg*>(d.Dialog())->PageOfKind(kKindP));
+             p->m_cbWidth.m_pAqAtDlg->m_bShown = TRUE;
+             p->m_cbWidth.m_pAqAtDlg->m_nMode = 2;
+             p->m_cbWidth.m_pAqAtDlg->m_nScale = 2;
+             p->m_cbWidth.m_pAqAtDlg->m_nChannel = 2;
+             p->SendMessage(kPopupSlotMessage + 1, 0, 0);
+             p->m_cbWidth.m_pAqAtDlg->m_bShown = FALSE;
+         },
+         17, 19, {0xA0, 3, 0xD6}},
+        {"step 8 shown", [](DialogDriver& d) { d.SelectComboIndex(1025, 7); }, 1, 1, {0x18}},
+    };
+    for (const auto& r : rows) {
+        PwmEntry(1);
+        OpenPwm(1, [&](DialogDriver& d) {
+            r.act(d);
+            d.Ok();
+        });
+        EXPECT_EQ(Range(1, r.from, r.to), r.bytes) << r.name;
+    }
+}
+
+TEST_F(PwmPageTest, ReadOnlyWithLiveValues) {
+    PwmEntry(1);
+    host.m_bRunning = true;
+    OpenPwm(1, [&](DialogDriver& d) {
+        for (int id : {1013, 1232, 1019, 1025, 1063, 1064, 1009, 1026, 1003, 1036, 1037, 1007})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        EXPECT_EQ(d.Text(1008), "00010");
+        EXPECT_EQ(d.Text(1035), "00010");
+        EXPECT_EQ(d.Text(1045), "11");
+        EXPECT_EQ(d.Text(1009), "00012");
+        EXPECT_EQ(d.Text(1036), "00013");
+        d.Ok();
+    });
+    EXPECT_EQ(Range(1, 14, 16), (Bytes{0, 0, 1})) << "live texts are no edits";
+}
+
+} // namespace
+} // namespace lad::test
