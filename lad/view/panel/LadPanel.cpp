@@ -111,6 +111,8 @@ int CLadPanel::WindowBase() const {
         case 0:
         case 1:
             return 16 * m_nLcdTopRow;
+        case 2:
+            return ValuePageTop();
         case 5:
             return 16 * m_nDrTopRow;
         case 9:
@@ -217,6 +219,8 @@ void CLadPanel::PaintRunScreen(CDC* pDC, const CRect& rc) {
         BuildLcdScreen();
     if (m_bPanelKeyDown)
         DrawPanelIndicators(pDC);
+    // The live values of a block value page follow the program on every paint.
+    RefreshBlockValuePage();
     DrawPanelLcd(pDC);
 }
 

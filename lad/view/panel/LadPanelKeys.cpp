@@ -343,6 +343,11 @@ void CLadPanel::OnPanelSelectKey() {
         m_host.RepaintView();
         return;
     }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && (m_nPanelMenu == 2 || m_nPanelMenu == 3)) {
+        BlockSelect();
+        m_host.RepaintView();
+        return;
+    }
     if (m_bPanelPasswordPage || (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 12) ||
         (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 8 && m_bPanelRun)) {
         if (m_nPanelMenu == 8)
@@ -451,6 +456,12 @@ void CLadPanel::OnPanelBackKey() {
                 ReturnToMainMenu(0);
             }
             break;
+        case 2:
+        case 3:
+            if (m_bKeyHold)
+                return;
+            BlockBack();
+            break;
         case 10:
             if (m_nPanelEditMode == 10) {
                 m_nPanelEditMode = 0;
@@ -550,6 +561,16 @@ void CLadPanel::OnPanelOkKey() {
             else if (m_nPanelEditMode == 0 && m_bKeyHold && !Live())
                 InsertProgramLine();
             break;
+        case 2:
+        case 3:
+            if (m_nPanelEditMode == 5) {
+                PutCursorGlyphBack();
+                m_nPanelEditMode = 3;
+                if (m_nPanelMenu == 2)
+                    m_nLcdCursor = ValuePageTop() + 45;
+                TakeCursorGlyph();
+            }
+            break;
         case 4:
             // Run/stop: Yes on line 2 starts or stops; back to the menu on line 2.
             if (m_nLcdCursor == 32) {
@@ -617,7 +638,14 @@ void CLadPanel::OpenMenuLine() {
                 BuildLcdProgramPage(0);
                 break;
             }
+            if (line == 1) {
+                OpenBlockValuePages();
+                break;
+            }
             m_nPanelMenu = 0; // the page is not shown here yet
+            break;
+        case 2:
+            OpenBlockParamPages();
             break;
         case 5:
         case 6:
@@ -760,6 +788,22 @@ void CLadPanel::StepKey(int d) {
                 ProgramStep(bUp);
             else if (m_nPanelEditMode == 0)
                 StepProgramLine(bUp);
+            break;
+        case 2:
+        case 3:
+            if (m_bKeyHold)
+                break;
+            if (m_nPanelEditMode == 5) {
+                PutCursorGlyphBack();
+                StepBlockChoice(bUp);
+            } else if (m_nPanelEditMode == 3) {
+                PutCursorGlyphBack();
+                if (m_nPanelMenu == 3)
+                    MoveParamField(bUp);
+                else
+                    MoveValueField(bUp);
+                TakeCursorGlyph();
+            }
             break;
         case 4:
         case 14:
