@@ -322,6 +322,17 @@ private:
     void PaintLinkValue(int t, const BYTE* e);
     void PaintPwmValue(int t, const BYTE* e, int n);
     void PaintShiftValue(int t);
+    // Editing on the parameter page (LadPanelBlockEdit.cpp).
+    int CellDigit(int cell) const;
+    int PackedCells(int a, int b) const;
+    void BlockLeftRight(int d);
+    bool ParamField(int c, int& first, int& count) const;
+    void CycleParamField();
+    void StepRefNumber(int c, bool bUp);
+    void StepParamField(bool bUp);
+    bool StoreRefCode(int a, BYTE* e, int i, BYTE* numberByte, bool bComparator);
+    int ReadLcdValueCode(int start, int width) const;
+    void CommitParamField();
     void MoveDstCursor(int d);
     // Back to the main menu on line nLine with the pointer under the cursor.
     void ReturnToMainMenu(int nLine);

@@ -1199,6 +1199,12 @@ void CLadPanel::BlockSelect() {
         return;
     } else if (bValue && m_nPanelEditMode == 3 && Live()) {
         m_nLcdCursor = base + 42;
+    } else if (!bValue && m_nPanelEditMode == 4) {
+        CycleParamField();
+        return;
+    } else if (!bValue && (m_nPanelEditMode == 3 || m_nPanelEditMode == 5)) {
+        // A field of the parameter page: its value is stepped until OK stores it.
+        m_nPanelEditMode = 4;
     }
     TakeCursorGlyph();
 }
@@ -1223,7 +1229,23 @@ bool CLadPanel::BlockBack() {
         ReturnToMainMenu(bValue ? 1 : 2);
         return false;
     }
+    // Out of a field edit: the page painted again from the table, the steps dropped.
+    const int cursor = m_nLcdCursor;
     m_nPanelEditMode = 3;
+    if (bValue) {
+        const BlockId id = ValuePageBlock();
+        PaintBlockValuePage(id.first, id.kind, id.n);
+        if (m_nSavedCursor) {
+            m_nLcdCursor = m_nSavedCursor;
+            m_nSavedCursor = 0;
+        }
+    } else {
+        const BlockId id = ParamPageBlock();
+        PaintBlockPage(id.first, id.kind, id.n);
+        m_nLcdCursor = cursor;
+        if (cursor % 16 != 13)
+            m_nLcdCursor = SnapToField(m_lcdCells, cursor, kGlyphColon);
+    }
     TakeCursorGlyph();
     return true;
 }

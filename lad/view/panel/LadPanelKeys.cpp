@@ -563,7 +563,9 @@ void CLadPanel::OnPanelOkKey() {
             break;
         case 2:
         case 3:
-            if (m_nPanelEditMode == 5) {
+            if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
+                CommitParamField();
+            } else if (m_nPanelEditMode == 5) {
                 PutCursorGlyphBack();
                 m_nPanelEditMode = 3;
                 if (m_nPanelMenu == 2)
@@ -796,6 +798,8 @@ void CLadPanel::StepKey(int d) {
             if (m_nPanelEditMode == 5) {
                 PutCursorGlyphBack();
                 StepBlockChoice(bUp);
+            } else if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
+                StepParamField(bUp);
             } else if (m_nPanelEditMode == 3) {
                 PutCursorGlyphBack();
                 if (m_nPanelMenu == 3)
@@ -915,6 +919,12 @@ void CLadPanel::MoveProgramCursor(int d) {
 }
 
 void CLadPanel::OnPanelLeftKey() {
+    if (m_nPanelLevel == 2 && !m_bKeyHold &&
+        (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
+        BlockLeftRight(-1);
+        m_host.RepaintView();
+        return;
+    }
     if (OnProgramPageCell() && m_nPanelEditMode == 1 && !m_bKeyHold) {
         ProgramMoveInEdit(-1);
         m_host.RepaintView();
@@ -937,6 +947,12 @@ void CLadPanel::OnPanelLeftKey() {
 }
 
 void CLadPanel::OnPanelRightKey() {
+    if (m_nPanelLevel == 2 && !m_bKeyHold &&
+        (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
+        BlockLeftRight(+1);
+        m_host.RepaintView();
+        return;
+    }
     if (OnProgramPageCell() && m_nPanelEditMode == 1 && !m_bKeyHold) {
         ProgramMoveInEdit(+1);
         m_host.RepaintView();

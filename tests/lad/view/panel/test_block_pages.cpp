@@ -22,6 +22,8 @@ using panel::kKeyDown;
 using panel::kKeyOk;
 using panel::kKeySelect;
 using panel::kKeyUp;
+using panel::kKeyLeft;
+using panel::kKeyRight;
 
 
 BYTE* Entry(BYTE* table, int stride, int n) {
@@ -501,6 +503,187 @@ TEST(LadBlockPages, LiveValuePageFollowsThePaint) {
     f.panel.RefreshBlockValuePage();
     EXPECT_EQ(f.Text(20, 4), "0008");
     EXPECT_EQ(f.panel.m_nLcdCursor, 45) << "the cursor stays where the user put it";
+}
+
+
+// Opens the parameter pages from the main menu (T01, the cursor on the kind letter).
+void OpenParamPages(BlockFixture& f) {
+    f.Press(kKeyBack);
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+}
+
+TEST(LadBlockEdit, TimerPresetKeyedAndStored) {
+    BlockFixture f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11, t[2] = 0x01, t[3] = 0x50, t[6] = 0; // mode 1, base 1, 01.50
+    OpenParamPages(f);
+    f.Press(kKeyDown); // 13 -> the preset's first digit
+    ASSERT_EQ(f.panel.m_nLcdCursor, 36);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp); // 11.50
+    f.Press(kKeyRight);
+    f.Press(kKeyUp); // 12.50
+    f.Press(kKeyRight); // over the point
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeyUp); // 12.60
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 37) << "left passes over the point too";
+    EXPECT_EQ(t[2], 0x01) << "nothing is stored before OK";
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(t[2], 0x12);
+    EXPECT_EQ(t[3], 0x60);
+    EXPECT_EQ(t[6], 0x00);
+    EXPECT_GE(f.host.modified, 1);
+    EXPECT_EQ(f.Text(36, 5), "12.60");
+
+    // Select cycles the field to a reference (V01), Up steps its number, OK stores the code.
+    f.Press(kKeySelect);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.Text(36, 5), " V01 ");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[2], 0xD2);
+    EXPECT_EQ(t[3], 0x00);
+    EXPECT_EQ(f.Text(36, 5), " V02 ");
+
+    // Back drops the steps of an edit: the page is painted from the table again.
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 5), " V03 ");
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(f.Text(36, 5), " V02 ");
+    EXPECT_EQ(t[2], 0xD2);
+}
+
+TEST(LadBlockEdit, TimerPresetOfEachTimeBaseStoresItsDigits) {
+    // The preset's four digits around the point of each time base, bytes 2 and 3 packed BCD.
+    struct Case {
+        BYTE base;
+        BYTE b2, b3;
+    } cases[] = {{1, 0x12, 0x34}, {2, 0x12, 0x34}, {3, 0x12, 0x34}, {4, 0x09, 0x87}};
+    for (const Case& c : cases) {
+        BlockFixture f;
+        BYTE* t = Entry(f.program.m_tblT, 10, 1);
+        t[1] = static_cast<BYTE>(0x10 | c.base), t[2] = c.b2, t[3] = c.b3;
+        OpenParamPages(f);
+        f.Press(kKeyDown);
+        f.Press(kKeySelect);
+        t[2] = 0, t[3] = 0, t[6] = 0x55;
+        f.Press(kKeyOk);
+        EXPECT_EQ(t[2], c.b2) << int(c.base);
+        EXPECT_EQ(t[3], c.b3) << int(c.base);
+        EXPECT_EQ(t[6], 0) << int(c.base);
+    }
+}
+
+TEST(LadBlockEdit, ComparatorReferenceCodes) {
+    // The reference value's field (cells 52-55) as the keys leave it, and the bytes OK stores, by hand.
+    struct Case {
+        const char* text;
+        BYTE b2, b3, b8;
+    } cases[] = {
+        {" T05", 0xB5, 0x77, 0x00}, // byte 3 is left on the comparator's pages
+        {" T1A", 0xEA, 0x77, 0x00},
+        {" C0B", 0xCB, 0x77, 0x00},
+        {" V03", 0xD3, 0x00, 0x00},
+        {"DR12", 0xA0, 0x03, 0x12},
+        {" T00", 0xB0, 0x77, 0x00}, // 0 counts as a low number here
+    };
+    for (const Case& c : cases) {
+        BlockFixture f;
+        BYTE* g = Entry(f.program.m_tblG, 10, 1);
+        g[1] = 0x10;
+        OpenParamPages(f);
+        f.panel.PaintBlockPage(' ', 'G', 1);
+        g[3] = 0x77;
+        for (int i = 0; i < 4; ++i)
+            f.panel.m_lcdCells[52 + i] = GlyphFromChar(c.text[i]);
+        f.panel.m_lcdCells[56] = 279;
+        f.panel.m_nLcdCursor = 54;
+        f.panel.TakeCursorGlyphForTest();
+        f.panel.m_nPanelEditMode = 4;
+        f.Press(kKeyOk);
+        EXPECT_EQ(g[2], c.b2) << c.text;
+        EXPECT_EQ(g[3], c.b3) << c.text;
+        EXPECT_EQ(g[8], c.b8) << c.text;
+    }
+    // The inputs: a number in the dotted form as two packed bytes, an analog reference as 0xF0 + its kind.
+    BlockFixture f;
+    BYTE* g = Entry(f.program.m_tblG, 10, 1);
+    g[1] = 0x10, g[6] = 0x12, g[4] = 0x34, g[7] = 0xA3, g[5] = 0x02;
+    OpenParamPages(f);
+    f.panel.PaintBlockPage(' ', 'G', 1);
+    EXPECT_EQ(f.Text(20, 5), "12.34");
+    EXPECT_EQ(f.Text(36, 4), " A02");
+    f.panel.m_nPanelEditMode = 4;
+    f.panel.m_nLcdCursor = 37;
+    f.panel.TakeCursorGlyphForTest();
+    g[7] = 0, g[5] = 0;
+    f.Press(kKeyOk);
+    EXPECT_EQ(g[7], 0xF3);
+    EXPECT_EQ(g[5], 0x02);
+}
+
+TEST(LadBlockEdit, CounterPresetAndClockSwitchDates) {
+    BlockFixture f;
+    BYTE* c = Entry(f.program.m_tblC, 10, 1);
+    c[1] = 0x10, c[2] = 0x00, c[3] = 0x01, c[8] = 0x00; // preset 000100
+    OpenParamPages(f);
+    f.Press(kKeySelect); // the block choice
+    f.Press(kKeyUp);     // C01
+    f.Press(kKeyOk);
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 36);
+    f.Press(kKeySelect);
+    f.Press(kKeyRight);
+    f.Press(kKeyRight);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.Text(36, 6), "001100");
+    EXPECT_EQ(c[2], 0x00);
+    EXPECT_EQ(c[3], 0x11);
+    EXPECT_EQ(c[8], 0x00);
+
+    // A clock switch in mode 3: Up on the month keeps a day the new month has and cuts one it has not.
+    BYTE* r = Entry(f.program.m_tblR, 10, 1);
+    r[1] = 0x30, r[2] = 0x24, r[4] = 0x02, r[5] = 0x31, r[3] = 0x24, r[6] = 0x01, r[7] = 0x30;
+    f.panel.PaintBlockPage(' ', 'R', 1);
+    f.panel.m_nPanelEditMode = 4;
+    f.panel.m_nLcdCursor = 40;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 8), "24.03.31");
+    f.panel.m_nLcdCursor = 56;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(52, 8), "24.02.29") << "2024 is a leap year";
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[3], 0x24);
+    EXPECT_EQ(r[6], 0x02);
+    EXPECT_EQ(r[7], 0x29);
+    EXPECT_EQ(r[4], 0x02) << "row 2 keeps its stored values: only the cursor's row is stored";
+}
+
+TEST(LadBlockEdit, BlockChoiceCursorAndNumber) {
+    BlockFixture f;
+    OpenParamPages(f);
+    f.Press(kKeySelect);
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 15);
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 15) << "right from 15 does nothing";
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.WindowText()[0], "             T1F");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.WindowText()[0], "             T01");
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 13);
 }
 
 } // namespace
