@@ -932,6 +932,9 @@ CLadPanel::BlockId CLadPanel::ParamPageBlock() const {
 void CLadPanel::RefreshBlockValuePage() {
     if (m_nPanelLevel != 2 || m_nPanelMenu != 2 || !Live() || m_nPanelEditMode == 5)
         return;
+    // The painter leaves the blinking cursor in its cell: the page's own glyph goes back before the identity
+    // is read.
+    PutCursorGlyphBack();
     const BlockId id = ValuePageBlock();
     if (id.n < 1)
         return;

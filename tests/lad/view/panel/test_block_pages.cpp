@@ -500,7 +500,9 @@ TEST(LadBlockPages, LiveValuePageFollowsThePaint) {
     f.panel.RefreshBlockValuePage();
     EXPECT_EQ(f.Text(20, 4), "0007");
     f.records->m_runT[0].nCur = 8;
+    f.panel.m_lcdCells[45] = 506; // the blinking cursor on the kind letter, as the painter leaves it
     f.panel.RefreshBlockValuePage();
+    EXPECT_EQ(f.Text(45, 3), "T01");
     EXPECT_EQ(f.Text(20, 4), "0008");
     EXPECT_EQ(f.panel.m_nLcdCursor, 45) << "the cursor stays where the user put it";
 }
