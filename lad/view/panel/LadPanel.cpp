@@ -245,6 +245,11 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
         }
     } else if (m_nPanelLevel == 2) {
         w = WindowBase();
+        if (m_nPanelMenu == 5) {
+            PutCursorGlyphBack();
+            ShowDrListValues();
+            TakeCursorGlyph();
+        }
         const bool bClockPage = m_nPanelMenu == 10 || (m_nPanelMenu == 7 && m_bPanelRun);
         if (bClockPage) {
             if (m_nPanelEditMode == 10) {

@@ -167,6 +167,12 @@ public:
     int ValuePageTop() const { return m_bBlockPageAbs ? 0 : 16 * m_nLcdTopRow; }
     // The value page painted again from its identity cells (the live values follow the program run).
     void RefreshBlockValuePage();
+    // The data register list: all 240 lines from the table; the live values of the four lines shown.
+    void BuildDrListPage();
+    void ShowDrListValues();
+    // OK on a data register line whose number's first digit is in column c: the value or operand into the
+    // register's entry; FALSE when the line names no register 1-240 or no value.
+    bool CommitDrLine(int c);
 
     // ---- mouse and keys
     void PanelMouseMove(UINT nFlags, int x, int y);
@@ -238,6 +244,7 @@ public:
     int m_savedCellGlyphs[4] = {};
     int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
+    int m_bSignedDR = 0;       // the relay keeps signed data register values
     int m_bValueFieldAlt = 0;  // the two-page blocks show their other half of values
     int m_bTwoPageBlock = 0;   // a PI or AR value page is shown
     int m_nProgCursor = 0;     // the program page's cursor when a block page was opened from it
@@ -333,6 +340,14 @@ private:
     bool StoreRefCode(int a, BYTE* e, int i, BYTE* numberByte, bool bComparator);
     int ReadLcdValueCode(int start, int width) const;
     void CommitParamField();
+    // The data register list (LadPanelDrList.cpp).
+    void WriteDrListLine(int n);
+    void OpenDrList();
+    void StepDrList(bool bUp);
+    void DrListSelect();
+    void DrListLeftRight(int d);
+    void DrListOk();
+    bool DrListBack();
     void MoveDstCursor(int d);
     // Back to the main menu on line nLine with the pointer under the cursor.
     void ReturnToMainMenu(int nLine);

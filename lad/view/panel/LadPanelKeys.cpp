@@ -343,6 +343,11 @@ void CLadPanel::OnPanelSelectKey() {
         m_host.RepaintView();
         return;
     }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
+        DrListSelect();
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && !m_bKeyHold && (m_nPanelMenu == 2 || m_nPanelMenu == 3)) {
         BlockSelect();
         m_host.RepaintView();
@@ -462,6 +467,9 @@ void CLadPanel::OnPanelBackKey() {
                 return;
             BlockBack();
             break;
+        case 5:
+            DrListBack();
+            break;
         case 10:
             if (m_nPanelEditMode == 10) {
                 m_nPanelEditMode = 0;
@@ -561,6 +569,9 @@ void CLadPanel::OnPanelOkKey() {
             else if (m_nPanelEditMode == 0 && m_bKeyHold && !Live())
                 InsertProgramLine();
             break;
+        case 5:
+            DrListOk();
+            break;
         case 2:
         case 3:
             if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
@@ -648,6 +659,13 @@ void CLadPanel::OpenMenuLine() {
             break;
         case 2:
             OpenBlockParamPages();
+            break;
+        case 4:
+            if (m_program.m_bBasicModel) {
+                m_nPanelMenu = 0;
+                break;
+            }
+            OpenDrList();
             break;
         case 5:
         case 6:
@@ -809,6 +827,9 @@ void CLadPanel::StepKey(int d) {
                 TakeCursorGlyph();
             }
             break;
+        case 5:
+            StepDrList(bUp);
+            break;
         case 4:
         case 14:
             m_lcdCells[m_nLcdCursor] = kGlyphBlank;
@@ -919,6 +940,11 @@ void CLadPanel::MoveProgramCursor(int d) {
 }
 
 void CLadPanel::OnPanelLeftKey() {
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
+        DrListLeftRight(-1);
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && !m_bKeyHold &&
         (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
         BlockLeftRight(-1);
@@ -947,6 +973,11 @@ void CLadPanel::OnPanelLeftKey() {
 }
 
 void CLadPanel::OnPanelRightKey() {
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
+        DrListLeftRight(+1);
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && !m_bKeyHold &&
         (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
         BlockLeftRight(+1);
