@@ -245,6 +245,7 @@ public:
     int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
     int m_bSignedDR = 0;       // the relay keeps signed data register values
+    int m_nEditField = 0;      // a value page's mode digit was stepped: OK stores the mode
     int m_bValueFieldAlt = 0;  // the two-page blocks show their other half of values
     int m_bTwoPageBlock = 0;   // a PI or AR value page is shown
     int m_nProgCursor = 0;     // the program page's cursor when a block page was opened from it
@@ -340,6 +341,14 @@ private:
     bool StoreRefCode(int a, BYTE* e, int i, BYTE* numberByte, bool bComparator);
     int ReadLcdValueCode(int start, int width) const;
     void CommitParamField();
+    // Editing on the value page (LadPanelValueEdit.cpp).
+    void ApplyBlockMode(char kind, int mode);
+    void ValueLeftRight(int d);
+    void StepValueField(bool bUp);
+    void StepSignedValue(int field, int pos, bool bUp);
+    void CycleValueField();
+    void CommitValueField();
+    bool StoreSignedValue(int field, BYTE* b);
     // The data register list (LadPanelDrList.cpp).
     void WriteDrListLine(int n);
     void OpenDrList();

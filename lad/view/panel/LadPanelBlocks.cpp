@@ -1202,6 +1202,13 @@ void CLadPanel::BlockSelect() {
         return;
     } else if (bValue && m_nPanelEditMode == 3 && Live()) {
         m_nLcdCursor = base + 42;
+    } else if (bValue && m_nPanelEditMode == 3) {
+        // A field of the value page: its value is stepped until OK stores it.
+        m_nPanelEditMode = 4;
+        m_nSavedCursor = m_nLcdCursor;
+    } else if (bValue && m_nPanelEditMode == 4) {
+        CycleValueField();
+        return;
     } else if (!bValue && m_nPanelEditMode == 4) {
         CycleParamField();
         return;
@@ -1235,6 +1242,7 @@ bool CLadPanel::BlockBack() {
     // Out of a field edit: the page painted again from the table, the steps dropped.
     const int cursor = m_nLcdCursor;
     m_nPanelEditMode = 3;
+    m_nEditField = 0;
     if (bValue) {
         const BlockId id = ValuePageBlock();
         PaintBlockValuePage(id.first, id.kind, id.n);

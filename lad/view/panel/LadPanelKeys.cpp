@@ -576,6 +576,8 @@ void CLadPanel::OnPanelOkKey() {
         case 3:
             if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
                 CommitParamField();
+            } else if (m_nPanelEditMode == 4) {
+                CommitValueField();
             } else if (m_nPanelEditMode == 5) {
                 PutCursorGlyphBack();
                 m_nPanelEditMode = 3;
@@ -818,6 +820,8 @@ void CLadPanel::StepKey(int d) {
                 StepBlockChoice(bUp);
             } else if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
                 StepParamField(bUp);
+            } else if (m_nPanelEditMode == 4) {
+                StepValueField(bUp);
             } else if (m_nPanelEditMode == 3) {
                 PutCursorGlyphBack();
                 if (m_nPanelMenu == 3)
@@ -945,6 +949,11 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+        ValueLeftRight(-1);
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && !m_bKeyHold &&
         (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
         BlockLeftRight(-1);
@@ -975,6 +984,11 @@ void CLadPanel::OnPanelLeftKey() {
 void CLadPanel::OnPanelRightKey() {
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(+1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+        ValueLeftRight(+1);
         m_host.RepaintView();
         return;
     }

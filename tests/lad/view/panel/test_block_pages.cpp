@@ -688,5 +688,147 @@ TEST(LadBlockEdit, BlockChoiceCursorAndNumber) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 13);
 }
 
+
+// Opens the value pages from the main menu (T01, the cursor on the kind letter).
+void OpenValuePages(BlockFixture& f) {
+    f.Press(kKeyBack);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+}
+
+TEST(LadValueEdit, TimerPresetAndModeOnTheValuePage) {
+    BlockFixture f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11, t[2] = 0x01, t[3] = 0x50, t[4] = 'I', t[5] = 0x01;
+    OpenValuePages(f);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+    f.Press(kKeyLeft); // from the identity to the preset's last digit
+    EXPECT_EQ(f.panel.m_nLcdCursor, 40);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 5), "01.51");
+    f.Press(kKeyLeft); // over the point
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(t[2], 0x01);
+    EXPECT_EQ(t[3], 0x51);
+    EXPECT_GE(f.host.modified, 1);
+
+    // The mode digit: confirmed without a step it stores nothing; stepped, the page shows the new mode's
+    // fields at once and OK stores the mode with its reset bytes.
+    f.Press(kKeyUp); // 2.x -> 1.2 (the time base)
+    f.Press(kKeyUp); // -> 0.4 (the mode)
+    ASSERT_EQ(f.panel.m_nLcdCursor, 4);
+    f.Press(kKeySelect);
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[1], 0x11) << "no step: nothing stored";
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(48, 3), "Low") << "mode 2 shows its second input, reset to the constant low";
+    EXPECT_EQ(t[1], 0x11);
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[1], 0x21);
+    EXPECT_EQ(t[2], 0x00);
+    EXPECT_EQ(t[3], 0x00);
+    EXPECT_EQ(t[4], 'L');
+    EXPECT_EQ(t[5], 'o');
+
+    // The time base: 1.2 stepped and stored in the low nibble.
+    f.Press(kKeyDown); // 0.4 -> 1.2
+    ASSERT_EQ(f.panel.m_nLcdCursor, 18);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[1], 0x22);
+}
+
+TEST(LadValueEdit, ReferencesAndRegistersStoredFromTheValuePage) {
+    BlockFixture f;
+    OpenValuePages(f);
+    // A timer preset reference T0A stores 0xBA.
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11;
+    f.panel.PaintBlockValuePage(' ', 'T', 1);
+    const char* ref = " T0A";
+    for (int i = 0; i < 4; ++i)
+        f.panel.m_lcdCells[36 + i] = GlyphFromChar(ref[i]);
+    f.panel.m_lcdCells[40] = 279;
+    f.panel.m_nLcdCursor = 39;
+    f.panel.TakeCursorGlyphForTest();
+    f.panel.m_nPanelEditMode = 4;
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[2], 0xBA);
+    EXPECT_EQ(t[3], 0x00);
+
+    // The comparator's reference DR12: 0xA0, 3 and 0x12 in byte 8.
+    BYTE* g = Entry(f.program.m_tblG, 10, 1);
+    g[1] = 0x10;
+    f.panel.PaintBlockValuePage(' ', 'G', 1);
+    const char* dr = "DR12";
+    for (int i = 0; i < 4; ++i)
+        f.panel.m_lcdCells[53 + i] = GlyphFromChar(dr[i]);
+    f.panel.m_lcdCells[57] = 279;
+    f.panel.m_nLcdCursor = 55;
+    f.panel.TakeCursorGlyphForTest();
+    f.panel.m_nPanelEditMode = 4;
+    f.Press(kKeyOk);
+    EXPECT_EQ(g[2], 0xA0);
+    EXPECT_EQ(g[3], 0x03);
+    EXPECT_EQ(g[8], 0x12);
+
+    // A data register's value: 12345 with its first digit stepped, stored as 0x02 0x23 0x45.
+    BYTE* d = Entry(f.program.m_tblDR, 10, 5);
+    d[1] = 0x01, d[2] = 0x23, d[3] = 0x45;
+    f.panel.PaintBlockValuePage('D', 'R', 5);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 38);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(d[1], 0x02);
+    EXPECT_EQ(d[2], 0x23);
+    EXPECT_EQ(d[3], 0x45);
+    // Select in the edit turns the value into a reference (V01), stored in the value slot form.
+    f.Press(kKeySelect);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.Text(37, 6), "  V01 ");
+    f.Press(kKeyOk);
+    EXPECT_EQ(d[1], 0x20);
+    EXPECT_EQ(d[2], 0x01);
+    EXPECT_EQ(d[3], 0x00);
+
+    // An HMI block's mode toggles between 1 and 2.
+    BYTE* h = Entry(f.program.m_tblH, 10, 1);
+    h[1] = 0x10;
+    f.panel.PaintBlockValuePage(' ', 'H', 1);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(h[1], 0x20);
+}
+
+TEST(LadValueEdit, ClockSwitchWeekdaysAndTimes) {
+    BlockFixture f;
+    OpenValuePages(f);
+    BYTE* r = Entry(f.program.m_tblR, 10, 1);
+    r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x00, r[6] = 0x17, r[7] = 0x30;
+    f.panel.PaintBlockValuePage(' ', 'R', 1);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 38);
+    f.Press(kKeySelect);
+    f.Press(kKeyDown); // hour 08 -> 07
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[4], 0x07);
+    EXPECT_EQ(r[5], 0x00);
+    // The weekday of the start: Up from 0.6 (MO) gives TU.
+    f.panel.m_nLcdCursor = 6;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(5, 2), "TU");
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[2], 2);
+}
+
 } // namespace
 } // namespace lad::test
