@@ -532,6 +532,7 @@ LadRunState& CZephLADDERView::RunState() {
     m_runState.bMonitor = m_session.m_bMonitor;
     m_runState.bCommPoll = m_session.m_bCommPoll;
     m_runState.fFirmwareVersion = m_session.m_fFirmwareVersion;
+    m_runState.pRecords = &m_simulator.m_state;
     return m_runState;
 }
 

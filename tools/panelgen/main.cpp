@@ -663,6 +663,11 @@ std::vector<Picture> LadLcdCharacters() {
             shared(id);
     for (unsigned id : {470u, 471u, 473u, 475u, 482u, 483u, 800u, 801u, 802u, 803u, 804u})
         shared(id);
+    // The block value pages' box frame and the range mark of the data link and shift register pages.
+    for (unsigned id : {371u, 372u, 407u, 472u, 474u, 476u, 477u, 480u})
+        shared(id);
+    // The sign cell of a negative value on the block pages.
+    add(523, Dots7({".....", ".....", ".....", "#####", ".....", ".....", "....."}));
     // The expansion group marks of the expansion page (reported by the relay: a full module, configured: its
     // outline) and the degree mark of the temperature page.
     add(968, Dots7({"#####", "#####", "#####", "#####", "#####", "#####", "#####"}));

@@ -111,6 +111,8 @@ int CLadPanel::WindowBase() const {
         case 0:
         case 1:
             return 16 * m_nLcdTopRow;
+        case 2:
+            return ValuePageTop();
         case 5:
             return 16 * m_nDrTopRow;
         case 9:
@@ -217,6 +219,8 @@ void CLadPanel::PaintRunScreen(CDC* pDC, const CRect& rc) {
         BuildLcdScreen();
     if (m_bPanelKeyDown)
         DrawPanelIndicators(pDC);
+    // The live values of a block value page follow the program on every paint.
+    RefreshBlockValuePage();
     DrawPanelLcd(pDC);
 }
 
@@ -241,6 +245,11 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
         }
     } else if (m_nPanelLevel == 2) {
         w = WindowBase();
+        if (m_nPanelMenu == 5) {
+            PutCursorGlyphBack();
+            ShowDrListValues();
+            TakeCursorGlyph();
+        }
         const bool bClockPage = m_nPanelMenu == 10 || (m_nPanelMenu == 7 && m_bPanelRun);
         if (bClockPage) {
             if (m_nPanelEditMode == 10) {

@@ -149,6 +149,31 @@ public:
     // The HMI field of page index p (0-30) at cell c into m_hmiGlyphs[p].
     void BuildHmiFieldGlyphs(char kind, int n, int type, int c, int p);
 
+    // ---- block pages (LadPanelBlocks.cpp)
+    // The parameter page of block n (1-based) of the kind named by its letters into cells 0-63: T timer, C
+    // counter, G comparator, R clock switch (first letter not 'A'). Any other kind leaves the page blank.
+    void PaintBlockPage(char first, char kind, int n);
+    // The boxed value page of block n at the value page's origin (16 x top row, 0 while m_bBlockPageAbs): T,
+    // C, G, H, L, P, R (clock switch; 'D' first: the data register), S (shift register). Sets the cursor.
+    void PaintBlockValuePage(char first, char kind, int n);
+    // The notice of a block that is not set up, in cells cell + 1 to cell + 12; returns cell.
+    int PaintBlockNotice(int cell);
+    // Select on a parameter field of count cells from first: the next reference kind, or back to a number.
+    void CycleRefKind(int first, int count);
+    // Main-menu lines 1 and 2: the value pages and the parameter pages, each on timer 1.
+    void OpenBlockValuePages();
+    void OpenBlockParamPages();
+    // The first cell of the block value page.
+    int ValuePageTop() const { return m_bBlockPageAbs ? 0 : 16 * m_nLcdTopRow; }
+    // The value page painted again from its identity cells (the live values follow the program run).
+    void RefreshBlockValuePage();
+    // The data register list: all 240 lines from the table; the live values of the four lines shown.
+    void BuildDrListPage();
+    void ShowDrListValues();
+    // OK on a data register line whose number's first digit is in column c: the value or operand into the
+    // register's entry; FALSE when the line names no register 1-240 or no value.
+    bool CommitDrLine(int c);
+
     // ---- mouse and keys
     void PanelMouseMove(UINT nFlags, int x, int y);
     void PanelButtonDown(UINT nFlags, int x, int y);
@@ -219,6 +244,12 @@ public:
     int m_savedCellGlyphs[4] = {};
     int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
+    int m_bSignedDR = 0;       // the relay keeps signed data register values
+    int m_nEditField = 0;      // a value page's mode digit was stepped: OK stores the mode
+    int m_bValueFieldAlt = 0;  // the two-page blocks show their other half of values
+    int m_bTwoPageBlock = 0;   // a PI or AR value page is shown
+    int m_nProgCursor = 0;     // the program page's cursor when a block page was opened from it
+    int m_bBlockValueBack = 0; // Back returns to the timer page of a pair
     int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
 
     int m_nPanelHotKey = -1;
@@ -268,6 +299,64 @@ private:
     void StepDstField(bool bUp);
     void CommitSummerTime();
     void MovePasswordCursor(int d);
+    // The block pages' keys: the identity read back from the page, the block choice (edit mode 5) and the
+    // field moves of edit mode 3.
+    struct BlockId {
+        char first = ' ', kind = ' ';
+        int n = 0;
+    };
+    BlockId ValuePageBlock() const;
+    BlockId ParamPageBlock() const;
+    void StepBlockChoice(bool bUp);
+    void MoveParamField(bool bUp);
+    void MoveValueField(bool bUp);
+    void BlockSelect();
+    bool BlockBack();
+    const BYTE* BlockEntry(char first, char kind, int n) const;
+    void PutTimerForm(int cell, const char* t, int base);
+    void PutDotted(int cell, const char* t);
+    void PutInputField(int cell, BYTE letter, BYTE number);
+    void PutSignedLive(int cell, int value);
+    void PutSignedParam(int cell, const BYTE* code);
+    void PaintTimerPage(const BYTE* e, int n);
+    void PaintCounterPage(const BYTE* e, int n);
+    void PaintClockSwitchPage(const BYTE* e, int n);
+    void PaintComparatorPage(const BYTE* e, int n);
+    void PaintTimerValue(int t, const BYTE* e, int n);
+    void PaintCounterValue(int t, const BYTE* e, int n);
+    void PaintClockSwitchValue(int t, const BYTE* e);
+    void PaintComparatorValue(int t, const BYTE* e, int n);
+    void PaintDataRegisterValue(int t, int n);
+    void PaintLinkValue(int t, const BYTE* e);
+    void PaintPwmValue(int t, const BYTE* e, int n);
+    void PaintShiftValue(int t);
+    // Editing on the parameter page (LadPanelBlockEdit.cpp).
+    int CellDigit(int cell) const;
+    int PackedCells(int a, int b) const;
+    void BlockLeftRight(int d);
+    bool ParamField(int c, int& first, int& count) const;
+    void CycleParamField();
+    void StepRefNumber(int c, bool bUp);
+    void StepParamField(bool bUp);
+    bool StoreRefCode(int a, BYTE* e, int i, BYTE* numberByte, bool bComparator);
+    int ReadLcdValueCode(int start, int width) const;
+    void CommitParamField();
+    // Editing on the value page (LadPanelValueEdit.cpp).
+    void ApplyBlockMode(char kind, int mode);
+    void ValueLeftRight(int d);
+    void StepValueField(bool bUp);
+    void StepSignedValue(int field, int pos, bool bUp);
+    void CycleValueField();
+    void CommitValueField();
+    bool StoreSignedValue(int field, BYTE* b);
+    // The data register list (LadPanelDrList.cpp).
+    void WriteDrListLine(int n);
+    void OpenDrList();
+    void StepDrList(bool bUp);
+    void DrListSelect();
+    void DrListLeftRight(int d);
+    void DrListOk();
+    bool DrListBack();
     void MoveDstCursor(int d);
     // Back to the main menu on line nLine with the pointer under the cursor.
     void ReturnToMainMenu(int nLine);

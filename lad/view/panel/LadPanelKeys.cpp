@@ -343,6 +343,16 @@ void CLadPanel::OnPanelSelectKey() {
         m_host.RepaintView();
         return;
     }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
+        DrListSelect();
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && (m_nPanelMenu == 2 || m_nPanelMenu == 3)) {
+        BlockSelect();
+        m_host.RepaintView();
+        return;
+    }
     if (m_bPanelPasswordPage || (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 12) ||
         (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 8 && m_bPanelRun)) {
         if (m_nPanelMenu == 8)
@@ -451,6 +461,15 @@ void CLadPanel::OnPanelBackKey() {
                 ReturnToMainMenu(0);
             }
             break;
+        case 2:
+        case 3:
+            if (m_bKeyHold)
+                return;
+            BlockBack();
+            break;
+        case 5:
+            DrListBack();
+            break;
         case 10:
             if (m_nPanelEditMode == 10) {
                 m_nPanelEditMode = 0;
@@ -550,6 +569,23 @@ void CLadPanel::OnPanelOkKey() {
             else if (m_nPanelEditMode == 0 && m_bKeyHold && !Live())
                 InsertProgramLine();
             break;
+        case 5:
+            DrListOk();
+            break;
+        case 2:
+        case 3:
+            if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
+                CommitParamField();
+            } else if (m_nPanelEditMode == 4) {
+                CommitValueField();
+            } else if (m_nPanelEditMode == 5) {
+                PutCursorGlyphBack();
+                m_nPanelEditMode = 3;
+                if (m_nPanelMenu == 2)
+                    m_nLcdCursor = ValuePageTop() + 45;
+                TakeCursorGlyph();
+            }
+            break;
         case 4:
             // Run/stop: Yes on line 2 starts or stops; back to the menu on line 2.
             if (m_nLcdCursor == 32) {
@@ -617,7 +653,21 @@ void CLadPanel::OpenMenuLine() {
                 BuildLcdProgramPage(0);
                 break;
             }
+            if (line == 1) {
+                OpenBlockValuePages();
+                break;
+            }
             m_nPanelMenu = 0; // the page is not shown here yet
+            break;
+        case 2:
+            OpenBlockParamPages();
+            break;
+        case 4:
+            if (m_program.m_bBasicModel) {
+                m_nPanelMenu = 0;
+                break;
+            }
+            OpenDrList();
             break;
         case 5:
         case 6:
@@ -761,6 +811,29 @@ void CLadPanel::StepKey(int d) {
             else if (m_nPanelEditMode == 0)
                 StepProgramLine(bUp);
             break;
+        case 2:
+        case 3:
+            if (m_bKeyHold)
+                break;
+            if (m_nPanelEditMode == 5) {
+                PutCursorGlyphBack();
+                StepBlockChoice(bUp);
+            } else if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
+                StepParamField(bUp);
+            } else if (m_nPanelEditMode == 4) {
+                StepValueField(bUp);
+            } else if (m_nPanelEditMode == 3) {
+                PutCursorGlyphBack();
+                if (m_nPanelMenu == 3)
+                    MoveParamField(bUp);
+                else
+                    MoveValueField(bUp);
+                TakeCursorGlyph();
+            }
+            break;
+        case 5:
+            StepDrList(bUp);
+            break;
         case 4:
         case 14:
             m_lcdCells[m_nLcdCursor] = kGlyphBlank;
@@ -871,6 +944,22 @@ void CLadPanel::MoveProgramCursor(int d) {
 }
 
 void CLadPanel::OnPanelLeftKey() {
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
+        DrListLeftRight(-1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+        ValueLeftRight(-1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 2 && !m_bKeyHold &&
+        (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
+        BlockLeftRight(-1);
+        m_host.RepaintView();
+        return;
+    }
     if (OnProgramPageCell() && m_nPanelEditMode == 1 && !m_bKeyHold) {
         ProgramMoveInEdit(-1);
         m_host.RepaintView();
@@ -893,6 +982,22 @@ void CLadPanel::OnPanelLeftKey() {
 }
 
 void CLadPanel::OnPanelRightKey() {
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
+        DrListLeftRight(+1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+        ValueLeftRight(+1);
+        m_host.RepaintView();
+        return;
+    }
+    if (m_nPanelLevel == 2 && !m_bKeyHold &&
+        (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
+        BlockLeftRight(+1);
+        m_host.RepaintView();
+        return;
+    }
     if (OnProgramPageCell() && m_nPanelEditMode == 1 && !m_bKeyHold) {
         ProgramMoveInEdit(+1);
         m_host.RepaintView();

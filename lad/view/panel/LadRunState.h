@@ -4,6 +4,8 @@
 // their own.
 #pragma once
 
+#include "lad/sim/LadRunState.h"
+
 #include "platform/core/String.h"
 
 namespace lad {
@@ -37,6 +39,9 @@ struct LadRunState {
     int aqOutputMode[4] = {}; // 1 and 3: a current output
     // The three contact states (1 on) of each ladder line.
     int lineStates[kLadderLines][3] = {};
+    // The function blocks' run records (timers, counters, comparators, PWM, shift register, data registers) the
+    // block value and parameter pages show while the program runs; null when none are kept.
+    const CLadRunState* pRecords = nullptr;
 };
 
 } // namespace lad

@@ -124,5 +124,30 @@ TEST_F(LadPanelViewTest, ProgramPageShowsTheLadderLive) {
     view->m_simulator.m_bSimulation = 0;
 }
 
+
+TEST_F(LadPanelViewTest, KeypadWalksIntoATimersParameterPage) {
+    CLadPanel& panel = view->m_panel;
+    BYTE* t = view->m_program.m_tblT + 1; // timer 1
+    t[1] = 0x11, t[2] = 0x01, t[3] = 0x50;
+    Numpad(1); // Back: the main menu
+    Numpad(2);
+    Numpad(2); // line 2, the parameter pages
+    Numpad(3); // OK
+    ASSERT_EQ(panel.m_nPanelMenu, 3);
+    EXPECT_EQ(panel.WindowText()[0], "             T01");
+    Numpad(2); // Down onto the preset
+    Numpad(9); // Select: the field's edit
+    Numpad(8); // Up: 11.50
+    Numpad(6); // Right
+    Numpad(8); // Up: 12.50
+    EXPECT_EQ(panel.WindowText()[2], " T {308}12.50Sec    ");
+    view->Invalidate(TRUE);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-timer-page.png");
+    ClickKey(panel::kKeyOk);
+    EXPECT_EQ(t[2], 0x12);
+    EXPECT_EQ(t[3], 0x50);
+    EXPECT_EQ(panel.m_nPanelEditMode, 3);
+}
+
 } // namespace
 } // namespace lad::test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -74,6 +75,29 @@ TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
     f.panel.OnNumpadKeyUp(1);
     f.panel.OnNumpadKeyUp(3);
     Collect(f.panel.m_lcdCells, 64, glyphs);
+    // The block parameter and value pages of every kind and mode, offline and while simulating.
+    for (int live = 0; live < 2; ++live) {
+        PanelFixture b;
+        auto records = std::make_unique<CLadRunState>();
+        b.host.run.pRecords = records.get();
+        b.host.run.bSimulation = live;
+        b.panel.m_bBlockPageAbs = 1;
+        for (int mode = 0; mode < 16; ++mode) {
+            for (BYTE* table : {b.program.m_tblT, b.program.m_tblC, b.program.m_tblG, b.program.m_tblR,
+                                b.program.m_tblH, b.program.m_tblL})
+                table[2] = static_cast<BYTE>(mode << 4 | 1);
+            b.program.m_tblP[2] = static_cast<BYTE>(mode << 4 | 1);
+            b.program.m_tblShift[2] = static_cast<BYTE>(mode % 9);
+            for (char kind : {'T', 'C', 'G', 'R', 'H', 'L', 'P', 'S', 'U'}) {
+                b.panel.PaintBlockPage(' ', kind, 1);
+                Collect(b.panel.m_lcdCells, 64, glyphs);
+                b.panel.PaintBlockValuePage(' ', kind, 1);
+                Collect(b.panel.m_lcdCells, 64, glyphs);
+            }
+            b.panel.PaintBlockValuePage('D', 'R', 1);
+            Collect(b.panel.m_lcdCells, 64, glyphs);
+        }
+    }
     // The program page's contact glyphs in both forms, the coil, the cursors.
     for (int g : {942, 292, 772, 943, 773, 944, 774, 945, 771, 506, 309, 514})
         glyphs.insert(g);

@@ -1,0 +1,487 @@
+// Editing a block on its parameter page (menu page 3): the left and right keys over the fields, Select
+// entering a field (edit mode 4) and cycling its reference kind, Up and Down stepping the field under the
+// cursor, OK storing the field into the block's table entry in the table's own encoding. The page shows the
+// edit; the table changes only on OK, Back drops the steps by painting the page again.
+#include "lad/view/panel/LadPanel.h"
+
+#include "lad/program/ImageOperands.h"
+
+#include "common/HexDigits.h"
+#include "common/panel/PanelText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lad {
+
+using namespace panel;
+
+namespace {
+
+bool IsDigitOrPoint(int g) {
+    return IsDigitGlyph(g) || g == kGlyphPoint;
+}
+
+} // namespace
+
+int CLadPanel::CellDigit(int cell) const {
+    const int v = HexDigitValue(GlyphToChar(m_lcdCells[cell]));
+    return v < 0 ? 0 : v;
+}
+
+int CLadPanel::PackedCells(int a, int b) const {
+    return (16 * CellDigit(a) + CellDigit(b)) & 0xFF;
+}
+
+// ---- left and right
+
+void CLadPanel::BlockLeftRight(int d) {
+    PutCursorGlyphBack();
+    const bool bValue = m_nPanelMenu == 2;
+    const int c = m_nLcdCursor;
+    auto done = [&](int to) {
+        m_nLcdCursor = std::clamp(to, 0, kLcdBufferCells - 1);
+        TakeCursorGlyph();
+    };
+    if (m_nPanelEditMode == 5) {
+        // The block choice: between the kind letter and the low digit of the number.
+        const int kindCell = bValue ? ValuePageTop() + 45 : 13;
+        if (d > 0 && c == kindCell)
+            return done(kindCell + 2);
+        if (d < 0 && c == kindCell + 2)
+            return done(kindCell);
+        return done(c);
+    }
+    if (bValue)
+        return done(c);
+    const BlockId id = ParamPageBlock();
+    const BYTE* e = BlockEntry(id.first, id.kind, id.n);
+    if (!e || c == 13)
+        return done(c);
+    const int mode = e[1] >> 4;
+    const int next = c + d;
+    auto towardsDigit = [&](bool bRestOnPoint) {
+        if (next < 0 || next >= kLcdWindowCells || next / 16 != c / 16 || !IsDigitOrPoint(m_lcdCells[next]))
+            return c;
+        int to = next;
+        if (!bRestOnPoint && m_lcdCells[to] == kGlyphPoint && IsDigitGlyph(m_lcdCells[to + d]))
+            to += d;
+        return to;
+    };
+    switch (id.kind) {
+        case 'C':
+        case 'G':
+            if (c == 14 && d > 0)
+                return done(15);
+            if (c == 15 && d < 0)
+                return done(14);
+            return done(towardsDigit(id.kind == 'G' && m_nPanelEditMode == 4));
+        case 'T': {
+            int to = c;
+            if (d < 0 && ((c >= 37 && c <= 40) || (c >= 52 && c <= 56)) && m_lcdCells[next] >= kGlyphPoint &&
+                m_lcdCells[next] <= kGlyphDigit0 + 9)
+                to = next;
+            else if (d > 0 && ((c >= 36 && c <= 39) || (c >= 51 && c <= 55)))
+                to = towardsDigit(false);
+            else if (d > 0 && c == 40 && IsDigitGlyph(m_lcdCells[41]))
+                to = 41;
+            if (m_lcdCells[to] == kGlyphPoint)
+                to += d;
+            return done(to);
+        }
+        case 'R': {
+            // Three cells between the clock fields; the digits of a date one by one.
+            auto in = [c](std::initializer_list<int> cells) {
+                return std::find(cells.begin(), cells.end(), c) != cells.end();
+            };
+            if (mode == 1 || mode == 2 || mode == 3) {
+                if (mode == 3 && d < 0 && in({37, 53}))
+                    return done(c - 1);
+                if (mode == 3 && d > 0 && in({36, 52}))
+                    return done(c + 1);
+                if (d < 0 && in({40, 43, 56, 59}))
+                    return done(c - 3);
+                if (d > 0 && in({37, 40, 53, 56}))
+                    return done(c + 3);
+            } else if (mode == 4) {
+                // The weekday of mode 4 stands in cells 8-9 of the page.
+                if (d > 0 && c == 9)
+                    return done(54);
+                if (d < 0 && c == 54)
+                    return done(9);
+                if (d < 0 && in({57, 60}))
+                    return done(c - 3);
+                if (d > 0 && in({54, 57}))
+                    return done(c + 3);
+            }
+            return done(c);
+        }
+        default:
+            return done(c);
+    }
+}
+
+// ---- Select in edit mode 4: the reference kind of the field under the cursor
+
+bool CLadPanel::ParamField(int c, int& first, int& count) const {
+    const BlockId id = ParamPageBlock();
+    const BYTE* e = BlockEntry(id.first, id.kind, id.n);
+    if (!e)
+        return false;
+    const int mode = e[1] >> 4;
+    auto field = [&](int a, int n) {
+        if (c < a || c >= a + n)
+            return false;
+        first = a, count = n;
+        return true;
+    };
+    switch (id.kind) {
+        case 'T':
+            return field(36, 5);
+        case 'C':
+            return field(36, 6) || (mode == 8 && (field(20, 5) || field(52, 6)));
+        case 'G':
+            return field(20, 5) || (mode <= 3 && field(36, 5)) || field(52, 5);
+        default:
+            return false;
+    }
+}
+
+void CLadPanel::CycleParamField() {
+    int first = 0, count = 0;
+    PutCursorGlyphBack();
+    if (ParamPageBlock().kind == 'G' && ParamField(m_nLcdCursor, first, count) && first < 52) {
+        // A comparator input names an analog value or a constant; it has no C, T or V prefix of its own here.
+        CycleRefKind(first, count);
+        if (IsDigitGlyph(m_lcdCells[first]))
+            m_lcdCells[first + 2] = kGlyphPoint;
+    } else if (ParamField(m_nLcdCursor, first, count)) {
+        CycleRefKind(first, count);
+        const BlockId id = ParamPageBlock();
+        const BYTE* e = BlockEntry(id.first, id.kind, id.n);
+        if (e && IsDigitGlyph(m_lcdCells[first])) {
+            // A constant gets the point of its field's form.
+            if (id.kind == 'T' && (e[1] & 0x0F) == 1)
+                m_lcdCells[first + 2] = kGlyphPoint;
+            else if (id.kind == 'T' && (e[1] & 0x0F) == 2)
+                m_lcdCells[first + 3] = kGlyphPoint;
+            else if (id.kind == 'T')
+                m_lcdCells[first + 4] = kGlyphBlank;
+            else if (count == 5)
+                m_lcdCells[first + 2] = kGlyphPoint;
+        }
+    }
+    TakeCursorGlyph();
+}
+
+// ---- Up and Down in edit mode 4
+
+void CLadPanel::StepRefNumber(int c, bool bUp) {
+    // The reference's two hex digits: the cursor cell and its partner (the cell after a letter pair's first
+    // digit, the cell before otherwise).
+    int hi = c, lo = c + 1;
+    if (!IsDigitGlyph(m_lcdCells[lo]) && !(m_lcdCells[lo] >= kGlyphLetterA && m_lcdCells[lo] <= kGlyphLetterA + 5))
+        hi = c - 1, lo = c;
+    const char letter = GlyphToChar(m_lcdCells[hi - 1]);
+    const char before = GlyphToChar(m_lcdCells[hi - 2]);
+    int nMax = 0x1F;
+    if (before == ' ' && letter == 'A')
+        nMax = 8;
+    else if (before == ' ' && letter == 'V')
+        nMax = 0x0F;
+    else if (before == 'D' && letter == 'R')
+        nMax = 0xF0;
+    else if ((before == 'A' && (letter == 'T' || letter == 'Q')))
+        nMax = 4;
+    else if ((before == 'P' && letter == 'I') || (before == 'M' && letter == 'X') || (before == 'A' && letter == 'R'))
+        nMax = 0x0F;
+    int v = 16 * CellDigit(hi) + CellDigit(lo) + (bUp ? 1 : -1);
+    if (v > nMax)
+        v = 1;
+    if (v < 1)
+        v = nMax;
+    m_lcdCells[hi] = GlyphFromHexDigit(v >> 4);
+    m_lcdCells[lo] = GlyphFromHexDigit(v & 15);
+}
+
+void CLadPanel::StepParamField(bool bUp) {
+    PutCursorGlyphBack();
+    const int c = m_nLcdCursor;
+    const BlockId id = ParamPageBlock();
+    const BYTE* e = BlockEntry(id.first, id.kind, id.n);
+    if (!e) {
+        TakeCursorGlyph();
+        return;
+    }
+    const int mode = e[1] >> 4;
+    auto stepDigit = [&](int cell) {
+        const int g = m_lcdCells[cell];
+        if (!IsDigitGlyph(g))
+            return;
+        m_lcdCells[cell] = kGlyphDigit0 + (g - kGlyphDigit0 + (bUp ? 1 : 9)) % 10;
+    };
+    // Two cells ending at the cursor read as a number from lo to hi, stepped with wrap.
+    auto stepPair = [&](int cell, int lo, int hi) {
+        int v = 10 * CellDigit(cell - 1) + CellDigit(cell) + (bUp ? 1 : -1);
+        if (v > hi)
+            v = lo;
+        if (v < lo)
+            v = hi;
+        m_lcdCells[cell - 1] = kGlyphDigit0 + v / 10;
+        m_lcdCells[cell] = kGlyphDigit0 + v % 10;
+        return v;
+    };
+    auto stepWeekday = [&](int cell) {
+        const int w = (ReadWeekdayGlyphs(cell - 1, cell) + (bUp ? 1 : 6)) % 7;
+        WriteWeekdayPair(w, cell - 1, cell);
+    };
+    const int row = c / 16, col = c % 16;
+    switch (id.kind) {
+        case 'T':
+            if (c >= 36 && c <= 40) {
+                if (IsDigitGlyph(m_lcdCells[36]))
+                    stepDigit(c);
+                else if (c == 38 || c == 39)
+                    StepRefNumber(c, bUp);
+            }
+            break;
+        case 'C':
+            if (row >= 1 && col >= 4 && col <= 9) {
+                if (IsDigitGlyph(m_lcdCells[16 * row + 4]))
+                    stepDigit(c);
+                else if (col == 6 || col == 7)
+                    StepRefNumber(c, bUp);
+            }
+            break;
+        case 'G':
+            if ((row == 1 || row == 2) && col >= 4 && col <= 8) {
+                if (col >= 7 && IsDigitGlyph(m_lcdCells[16 * row + 4]))
+                    stepDigit(c);
+                else if (col == 6 || col == 7)
+                    StepRefNumber(c, bUp);
+                else if (col <= 5)
+                    stepDigit(c);
+            } else if (row == 3 && col >= 4 && col <= 8) {
+                if (IsDigitGlyph(m_lcdCells[52]))
+                    stepDigit(c);
+                else if (col == 6 || col == 7)
+                    StepRefNumber(c, bUp);
+            }
+            break;
+        case 'R': {
+            if (mode == 1 || mode == 2) {
+                if (c == 37 || c == 53)
+                    stepWeekday(c);
+                else if (c == 40 || c == 56)
+                    stepPair(c, 0, 23);
+                else if (c == 43 || c == 59)
+                    stepPair(c, 0, 59);
+            } else if (mode == 3) {
+                // Dates: the year digits, the month (the day follows its length), the day.
+                const int base = row == 2 ? 36 : 52;
+                const int year = 10 * CellDigit(base) + CellDigit(base + 1);
+                if (c == base || c == base + 1) {
+                    stepDigit(c);
+                } else if (c == base + 4) {
+                    const int month = stepPair(c, 1, 12);
+                    const int len = MonthLength(2000 + year, month);
+                    if (10 * CellDigit(base + 6) + CellDigit(base + 7) > len) {
+                        m_lcdCells[base + 6] = kGlyphDigit0 + len / 10;
+                        m_lcdCells[base + 7] = kGlyphDigit0 + len % 10;
+                    }
+                } else if (c == base + 7) {
+                    const int month = std::clamp(10 * CellDigit(base + 3) + CellDigit(base + 4), 1, 12);
+                    stepPair(c, 1, MonthLength(2000 + year, month));
+                }
+            } else if (mode == 4) {
+                if (c == 9)
+                    stepWeekday(9);
+                else if (c == 54)
+                    stepPair(c, 0, 23);
+                else if (c == 57 || c == 60)
+                    stepPair(c, 0, 59);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    TakeCursorGlyph();
+}
+
+// ---- OK in edit mode 4: the field under the cursor into the table
+
+bool CLadPanel::StoreRefCode(int a, BYTE* e, int i, BYTE* numberByte, bool bComparator) {
+    const char ca = GlyphToChar(m_lcdCells[a]), cb = GlyphToChar(m_lcdCells[a + 1]);
+    const int v = PackedCells(a + 2, a + 3);
+    const int l = CellDigit(a + 3);
+    if (cb == 'V') {
+        e[i] = (BYTE)(0xD0 + l), e[i + 1] = 0;
+        return true;
+    }
+    if (ca == ' ' && cb == 'A') {
+        e[i] = (BYTE)(0xA0 + l), e[i + 1] = 0;
+        return true;
+    }
+    if (ca == ' ' && (cb == 'T' || cb == 'C')) {
+        const int low = cb == 'T' ? 0xB0 : 0xC0, high = cb == 'T' ? 0xE0 : 0xF0;
+        e[i] = (BYTE)((v >= (bComparator ? 0 : 1) && v <= 15) ? low + v : high + (v & 15));
+        if (!bComparator)
+            e[i + 1] = 0;
+        return true;
+    }
+    static const char* const kNames[8] = {"AT", "AQ", "DR", "AS", "MD", "PI", "MX", "AR"};
+    for (int k = 0; k < 8; ++k)
+        if (ca == kNames[k][0] && cb == kNames[k][1]) {
+            e[i] = 0xA0, e[i + 1] = (BYTE)(k + 1);
+            if (numberByte)
+                *numberByte = (BYTE)v;
+            return true;
+        }
+    return false; // letters that name no reference: nothing is stored
+}
+
+int CLadPanel::ReadLcdValueCode(int start, int width) const {
+    if (!IsDigitGlyph(m_lcdCells[start])) {
+        char text[5] = {};
+        for (int i = 0; i < 4; ++i)
+            text[i] = GlyphToChar(m_lcdCells[start + i]);
+        return EncodeParamRef(text);
+    }
+    int x = 0;
+    for (int i = 0; i < width + 1 && x < (1 << 24); ++i) {
+        const int g = m_lcdCells[start + i];
+        if (g == kGlyphPoint)
+            continue;
+        if (!IsDigitGlyph(g))
+            break;
+        x = 16 * x + (g - kGlyphDigit0);
+    }
+    return width == 4 ? x << 8 : x;
+}
+
+void CLadPanel::CommitParamField() {
+    PutCursorGlyphBack();
+    const BlockId id = ParamPageBlock();
+    BYTE* e = const_cast<BYTE*>(BlockEntry(id.first, id.kind, id.n));
+    const int c = m_nLcdCursor;
+    bool bStored = false;
+    if (e) {
+        const int mode = e[1] >> 4;
+        auto counterValue = [&](int start, int width, BYTE& b0, BYTE& b1, BYTE& b2) {
+            const int x = ReadLcdValueCode(start, width);
+            if (x < 0)
+                return;
+            b0 = (BYTE)(x >> 16), b1 = (BYTE)((x >> 8) & 0xFF), b2 = (BYTE)(x & 0xFF);
+            bStored = true;
+        };
+        auto comparatorValue = [&](int a, BYTE& intByte, BYTE& fracByte) {
+            if (m_lcdCells[a + 2] == kGlyphPoint) {
+                intByte = (BYTE)PackedCells(a, a + 1), fracByte = (BYTE)PackedCells(a + 3, a + 4);
+                bStored = true;
+                return;
+            }
+            char text[5] = {};
+            int k = 0;
+            for (int cell = a; cell <= a + 3; ++cell)
+                if (cell != a || m_lcdCells[cell] != kGlyphBlank)
+                    text[k++] = GlyphToChar(m_lcdCells[cell]);
+            const int x = EncodeOperandCode(text);
+            if (x < 0)
+                return;
+            intByte = (BYTE)(0xF0 + x / 256), fracByte = (BYTE)(x % 256);
+            bStored = true;
+        };
+        switch (id.kind) {
+            case 'C':
+                if (mode == 8 && c >= 20 && c <= 24)
+                    counterValue(20, 4, e[8], e[9], m_program.m_tblC[kCounterExtraBase + id.n]);
+                else if (c >= 36 && c <= 41)
+                    counterValue(36, 6, e[2], e[3], mode == 8 ? e[6] : e[8]);
+                else if (mode == 8 && c >= 52 && c <= 57)
+                    counterValue(52, 6, e[4], e[5], e[7]);
+                break;
+            case 'G':
+                if (c >= 20 && c <= 24)
+                    comparatorValue(20, e[6], e[4]);
+                else if (c >= 36 && c <= 40)
+                    comparatorValue(36, e[7], e[5]);
+                else if (c >= 52 && c <= 56) {
+                    if (IsDigitGlyph(m_lcdCells[52])) {
+                        e[2] = (BYTE)PackedCells(52, 53), e[3] = (BYTE)PackedCells(55, 56);
+                        bStored = true;
+                    } else {
+                        bStored = StoreRefCode(52, e, 2, &e[8], true);
+                    }
+                }
+                break;
+            case 'R':
+                if (mode == 1 || mode == 2 || mode == 3) {
+                    auto weekday = [&](int a) {
+                        const int w = ReadWeekdayGlyphs(a, a + 1);
+                        return (BYTE)(w == 0 ? 7 : w);
+                    };
+                    if (c / 16 == 2) {
+                        e[2] = mode == 3 ? (BYTE)PackedCells(36, 37) : weekday(36);
+                        e[4] = (BYTE)PackedCells(39, 40), e[5] = (BYTE)PackedCells(42, 43);
+                        bStored = true;
+                    } else if (c / 16 == 3) {
+                        e[3] = mode == 3 ? (BYTE)PackedCells(52, 53) : weekday(52);
+                        e[6] = (BYTE)PackedCells(55, 56), e[7] = (BYTE)PackedCells(58, 59);
+                        bStored = true;
+                    }
+                } else if (mode == 4 && (c == 9 || c >= 53)) {
+                    const int w = ReadWeekdayGlyphs(8, 9);
+                    e[3] = (BYTE)(w == 0 ? 7 : w);
+                    e[4] = (BYTE)PackedCells(53, 54), e[5] = (BYTE)PackedCells(56, 57);
+                    e[7] = (BYTE)PackedCells(59, 60);
+                    bStored = true;
+                }
+                break;
+            case 'T':
+                if (c >= 36 && c <= 40) {
+                    if (IsDigitGlyph(m_lcdCells[36])) {
+                        // A number in the timer form of its time base: the point is skipped.
+                        const bool p38 = m_lcdCells[38] == kGlyphPoint, p39 = m_lcdCells[39] == kGlyphPoint;
+                        e[2] = (BYTE)PackedCells(36, 37);
+                        e[3] = (BYTE)PackedCells(p38 ? 39 : 38, p38 || p39 ? 40 : 39);
+                        e[6] = 0;
+                        bStored = true;
+                    } else {
+                        char text[5] = {};
+                        for (int i = 0; i < 4; ++i)
+                            text[i] = GlyphToChar(m_lcdCells[36 + i]);
+                        const int x = EncodeParamRef(text);
+                        if (x >= 0) {
+                            e[2] = (BYTE)(x >> 16), e[3] = (BYTE)((x >> 8) & 0xFF), e[6] = (BYTE)(x & 0xFF);
+                            bStored = true;
+                        }
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (bStored) {
+        m_host.SetModifiedFlag();
+        PaintBlockPage(id.first, id.kind, id.n);
+        m_nLcdCursor = c;
+    }
+    m_nPanelEditMode = 3;
+    // Off a blank or a label onto the nearest field cell (never from the kind letter).
+    if (m_nLcdCursor % 16 != 13) {
+        for (int guard = 0; guard < 16; ++guard) {
+            const int g = m_lcdCells[m_nLcdCursor];
+            if (g != kGlyphBlank && g < kGlyphColon && g != kGlyphPoint)
+                break;
+            const int next = m_nLcdCursor % 16 < 8 ? m_nLcdCursor + 1 : m_nLcdCursor - 1;
+            if (next / 16 != m_nLcdCursor / 16)
+                break;
+            m_nLcdCursor = next;
+        }
+    }
+    TakeCursorGlyph();
+}
+
+} // namespace lad

@@ -1,0 +1,265 @@
+// The data register list (main-menu line 4, menu page 5): the 240 registers one a line ("DR", the number in
+// hex, '=', the value or the operand it takes), their live values while the program runs, browsing, editing a
+// line's value or operand on the LCD and OK storing it into the register's table entry.
+#include "lad/view/panel/LadPanel.h"
+
+#include "lad/program/OperandText.h"
+
+#include "common/HexDigits.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace lad {
+
+using namespace panel;
+
+namespace {
+
+constexpr int kDrRegisters = 240;
+constexpr int kDrLastLineCell = 16 * (kDrRegisters - 1); // 3824
+
+} // namespace
+
+// The value text of register n (1-240) into columns 5 onward of list line n - 1.
+void CLadPanel::WriteDrListLine(int n) {
+    const int base = 16 * (n - 1);
+    std::fill(m_lcdCells + base, m_lcdCells + base + 16, kGlyphBlank);
+    m_lcdCells[base] = GlyphFromChar('D');
+    m_lcdCells[base + 1] = GlyphFromChar('R');
+    m_lcdCells[base + 2] = GlyphFromHexDigit(n >> 4);
+    m_lcdCells[base + 3] = GlyphFromHexDigit(n & 15);
+    m_lcdCells[base + 4] = kGlyphLabelSep;
+    const BYTE* e = m_program.m_tblDR + 1 + 10 * (n - 1);
+    CString text = OperandName(e + 1, 6, kOperandSlot);
+    if (text.IsEmpty())
+        return;
+    if (text[0] == '0')
+        text.SetAt(0, ' ');
+    else if (text[0] == '-')
+        text.Delete(1);
+    else
+        text.Insert(0, ' ');
+    for (int i = 0; i < text.GetLength() && 5 + i < 16; ++i)
+        m_lcdCells[base + 5 + i] = text[i] == '-' ? kGlyphMinus : GlyphFromChar(text[i]);
+}
+
+void CLadPanel::BuildDrListPage() {
+    std::fill(std::begin(m_lcdCells), std::end(m_lcdCells), kGlyphBlank);
+    for (int n = 1; n <= kDrRegisters; ++n)
+        WriteDrListLine(n);
+}
+
+void CLadPanel::ShowDrListValues() {
+    const CLadRunState* rec = m_host.RunState().pRecords;
+    if (!Live() || !rec)
+        return;
+    int r = m_nDrTopRow;
+    const int col = m_nLcdCursor % 16;
+    if (m_nPanelEditMode == 1 && (col == 2 || col == 3)) {
+        // While a register number is typed the list follows it: its register on the cursor's line.
+        const int line = m_nLcdCursor / 16;
+        const int typed = 16 * CellDigit(16 * line + 2) + CellDigit(16 * line + 3);
+        r = std::clamp(typed - 1 - (line - m_nDrTopRow), 0, kDrRegisters - 4);
+    }
+    for (int i = 0; i < 4 && r + i < kDrRegisters; ++i) {
+        const int line = m_nDrTopRow + i;
+        if (line >= kDrRegisters)
+            break;
+        if (m_nPanelEditMode == 1 && line == m_nLcdCursor / 16)
+            continue; // the line being edited shows the edit
+        // "%.5d" with a blank in front when it is shorter than six characters.
+        char text[24];
+        std::snprintf(text, sizeof text, "%6.5d", rec->m_runDR[r + i].nValue);
+        for (int k = 0; k < 6; ++k)
+            m_lcdCells[16 * line + 5 + k] = GlyphFromChar(text[k]);
+    }
+}
+
+void CLadPanel::OpenDrList() {
+    BuildDrListPage();
+    m_nPanelEditMode = 0;
+    m_nLcdCursor = 16 * m_nDrTopRow + 3;
+    TakeCursorGlyph();
+}
+
+// Up and Down on the list: browsing (edit mode 0) or the edit of a line (edit mode 1).
+void CLadPanel::StepDrList(bool bUp) {
+    PutCursorGlyphBack();
+    if (m_nPanelEditMode != 1) {
+        int c = m_nLcdCursor;
+        if (bUp) {
+            c -= m_bKeyHold ? 64 : 16;
+            if (c < 0)
+                c = 3;
+        } else {
+            if (m_bKeyHold)
+                c = c + 64 > 16 * kDrRegisters ? kDrLastLineCell + 3 : c + 64;
+            else if (c < kDrLastLineCell)
+                c += 16;
+        }
+        if (c % 16 > 4 && !IsDigitGlyph(m_lcdCells[c]))
+            c = 16 * (c / 16) + 9;
+        m_nLcdCursor = c;
+        const int r = c / 16;
+        if (bUp && m_bKeyHold) {
+            m_nDrTopRow = r;
+        } else if (bUp) {
+            if (r < m_nDrTopRow)
+                m_nDrTopRow = r;
+        } else if (m_bKeyHold) {
+            m_nDrTopRow = std::min(r, kDrRegisters - 4);
+        } else if (r - m_nDrTopRow > 3) {
+            m_nDrTopRow = r - 3;
+        }
+        TakeCursorGlyph();
+        return;
+    }
+    const int line = m_nLcdCursor / 16, col = m_nLcdCursor % 16, base = 16 * line;
+    if (col == 2 || col == 3) {
+        // The register number: 1-240 in hex, with wrap.
+        int n = 16 * CellDigit(base + 2) + CellDigit(base + 3) + (bUp ? 1 : -1);
+        if (n > kDrRegisters)
+            n = 1;
+        if (n < 1)
+            n = kDrRegisters;
+        m_lcdCells[base + 2] = GlyphFromHexDigit(n >> 4);
+        m_lcdCells[base + 3] = GlyphFromHexDigit(n & 15);
+    } else if (!IsDigitGlyph(m_lcdCells[base + 6])) {
+        if (col == 8 || col == 9)
+            StepRefNumber(m_nLcdCursor, bUp);
+    } else if (col == 5 && m_bSignedDR) {
+        const bool bNeg = m_lcdCells[base + 5] == kGlyphMinus;
+        m_lcdCells[base + 5] = bNeg ? kGlyphBlank : kGlyphMinus;
+        if (!bNeg && bUp)
+            std::fill(m_lcdCells + base + 6, m_lcdCells + base + 11, kGlyphDigit0);
+    } else if (col >= 6 && col <= 10) {
+        const bool bNeg = m_bSignedDR && m_lcdCells[base + 5] == kGlyphMinus;
+        int digits[5];
+        for (int i = 0; i < 5; ++i)
+            digits[i] = CellDigit(base + 6 + i);
+        const int lo = m_bSignedDR ? -32768 : 0, hi = m_bSignedDR ? 32767 : 65535;
+        auto value = [&] {
+            int v = 0;
+            for (int d : digits)
+                v = 10 * v + d;
+            return bNeg ? -v : v;
+        };
+        const int k = col - 6;
+        int& d = digits[k];
+        if (bUp) {
+            d = d == 9 ? 0 : d + 1;
+            if (value() < lo || value() > hi)
+                d = 0;
+        } else {
+            // Below 0: the largest digit that keeps the value in range (0 is always in range).
+            d = d - 1;
+            if (d < 0)
+                d = 9;
+            while (d > 0 && (value() < lo || value() > hi))
+                --d;
+        }
+        m_lcdCells[base + col] = kGlyphDigit0 + d;
+    }
+    TakeCursorGlyph();
+}
+
+void CLadPanel::DrListSelect() {
+    PutCursorGlyphBack();
+    const int line = m_nLcdCursor / 16, col = m_nLcdCursor % 16;
+    if (m_nPanelEditMode == 0 && col > (m_bSignedDR ? 4 : 5)) {
+        m_nPanelEditMode = 1;
+    } else if (m_nPanelEditMode == 0 && (col == 2 || col == 3)) {
+        m_nPanelEditMode = 1;
+    } else if (m_nPanelEditMode == 1 && col >= 5) {
+        // The value's source: a number, or the next operand kind.
+        m_lcdCells[16 * line + 5] = kGlyphBlank;
+        CycleRefKind(16 * line + 6, 5);
+        if (m_nLcdCursor / 16 != line)
+            m_nLcdCursor = 16 * line + 6;
+    }
+    TakeCursorGlyph();
+}
+
+bool CLadPanel::CommitDrLine(int c) {
+    const int line = m_nLcdCursor / 16, base = 16 * line;
+    PutCursorGlyphBack();
+    m_nPanelEditMode = 0;
+    const int n = 16 * HexCharValue(GlyphToChar(m_lcdCells[base + c])) +
+                  HexCharValue(GlyphToChar(m_lcdCells[base + c + 1]));
+    // Only registers 1-240 have an entry: any other number stores nothing.
+    if (n < 1 || n > kDrRegisters)
+        return false;
+    BYTE* e = m_program.m_tblDR + 1 + 10 * (n - 1);
+    const int s = base + c + 3, v = base + c + 4;
+    if (IsDigitGlyph(m_lcdCells[v])) {
+        const bool bNeg = m_bSignedDR && m_lcdCells[s] != kGlyphBlank;
+        e[1] = (BYTE)(CellDigit(v) + (bNeg ? 16 : 0));
+        e[2] = (BYTE)PackedCells(v + 1, v + 2);
+        e[3] = (BYTE)PackedCells(v + 3, v + 4);
+        return true;
+    }
+    const char a = GlyphToChar(m_lcdCells[v]), b = GlyphToChar(m_lcdCells[v + 1]);
+    int kind = 0;
+    if (a == ' ') {
+        kind = b == 'V' ? 0x20 : b == 'A' ? 0x30 : b == 'T' ? 0x40 : b == 'C' ? 0x50 : 0;
+    } else {
+        static const char* const kPairs[8] = {"AT", "AQ", "DR", "AS", "MD", "PI", "MX", "AR"};
+        for (int k = 0; k < 8; ++k)
+            if (a == kPairs[k][0] && b == kPairs[k][1])
+                kind = 0x60 + 0x10 * k;
+    }
+    if (kind == 0)
+        return false;
+    // The element number: two decimal digits for V and A (packed BCD), two hex digits for the others; both
+    // pack the same way.
+    e[1] = (BYTE)kind;
+    e[2] = (BYTE)PackedCells(v + 2, v + 3);
+    e[3] = 0;
+    return true;
+}
+
+void CLadPanel::DrListOk() {
+    const int line = m_nLcdCursor / 16;
+    if (m_nPanelEditMode != 1)
+        return;
+    if (CommitDrLine(2))
+        m_host.SetModifiedFlag();
+    // The line shows what its register now holds (the list's own number on the line).
+    WriteDrListLine(line + 1);
+    TakeCursorGlyph();
+}
+
+// Left and right along a line: the register number's digits, the sign cell (signed registers) and the value's
+// digits; the letters of an operand and the '=' are passed over.
+void CLadPanel::DrListLeftRight(int d) {
+    PutCursorGlyphBack();
+    const int line = m_nLcdCursor / 16;
+    int col = m_nLcdCursor % 16;
+    for (int next = col + d; next >= 2 && next <= 10; next += d) {
+        const int g = m_lcdCells[16 * line + next];
+        if (IsDigitGlyph(g) || (next == 5 && m_bSignedDR && next > 4) ||
+            (g >= kGlyphLetterA && g < kGlyphLetterA + 6 && next >= 8)) {
+            col = next;
+            break;
+        }
+    }
+    m_nLcdCursor = 16 * line + col;
+    TakeCursorGlyph();
+}
+
+bool CLadPanel::DrListBack() {
+    PutCursorGlyphBack();
+    if (m_nPanelEditMode == 1) {
+        // The edit is dropped: the line shows its register again.
+        m_nPanelEditMode = 0;
+        WriteDrListLine(m_nLcdCursor / 16 + 1);
+        TakeCursorGlyph();
+        return true;
+    }
+    ReturnToMainMenu(4);
+    return false;
+}
+
+} // namespace lad

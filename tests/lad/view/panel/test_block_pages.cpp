@@ -1,0 +1,834 @@
+// The block pages of the panel's menu: golden windows of the parameter pages (timers, counters, clock switches,
+// comparators) and of the boxed value pages (one-letter blocks, data registers) in the parameter view and while
+// the program runs, the reference kind cycle, and key scripts through the block choice and the field moves.
+// Table bytes are written by hand: entry n of a table with stride s starts at byte 1 + s x (n - 1).
+#include "PanelTestHost.h"
+
+#include "lad/sim/LadRunState.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+using Window = std::array<std::string, 4>;
+using panel::GlyphFromChar;
+using panel::kKeyBack;
+using panel::kKeyDown;
+using panel::kKeyOk;
+using panel::kKeySelect;
+using panel::kKeyUp;
+using panel::kKeyLeft;
+using panel::kKeyRight;
+
+
+BYTE* Entry(BYTE* table, int stride, int n) {
+    return table + 1 + stride * (n - 1);
+}
+
+// A fixture whose run state carries block run records.
+struct BlockFixture : PanelFixture {
+    BlockFixture() { host.run.pRecords = records.get(); }
+    void Simulate() { host.run.bSimulation = 1; }
+    // The window of cells first .. first + 63 (the value pages may sit below the window the painter shows).
+    Window Cells(int first) const { return panel::WindowText(panel.m_lcdCells, kLcdBufferCells, first); }
+    std::string Text(int from, int count) const {
+        std::string s;
+        for (int i = 0; i < count; ++i)
+            s += panel::CharFromGlyph(panel.m_lcdCells[from + i]);
+        return s;
+    }
+    std::unique_ptr<CLadRunState> records = std::make_unique<CLadRunState>();
+};
+
+std::string Brace(int glyph) {
+    return "{" + std::to_string(glyph) + "}";
+}
+
+// ---- parameter pages
+
+TEST(LadBlockPages, TimerParameterPage) {
+    BlockFixture f;
+    // T01 not set up: identity and the notice, the cursor on the kind letter.
+    Entry(f.program.m_tblT, 10, 1)[1] = 0x00;
+    f.panel.m_nLcdCursor = 40;
+    f.panel.PaintBlockPage(' ', 'T', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"             T01", "                ", "  No Parameter  ", "                "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 13);
+
+    struct Case {
+        BYTE mode, b2, b3, b6;
+        const char* line2;
+    } cases[] = {
+        {0x13, 0x01, 0x23, 0, " T {308}0123 Sec    "},  // base 3: no point, seconds
+        {0x14, 0x01, 0x23, 0, " T {308}0123 Min    "},  // base 4: minutes
+        {0x11, 0x01, 0x23, 0, " T {308}01.23Sec    "},  // base 1: point after two digits
+        {0x12, 0x12, 0x34, 0, " T {308}123.4Sec    "},  // base 2: point after three
+        {0x13, 0xB5, 0x00, 0, " T {308} T05 Sec    "},  // a reference to timer 5: four characters, cell 40 blank
+    };
+    for (const Case& c : cases) {
+        BYTE* e = Entry(f.program.m_tblT, 10, 2);
+        e[1] = c.mode, e[2] = c.b2, e[3] = c.b3, e[6] = c.b6;
+        f.panel.PaintBlockPage(' ', 'T', 2);
+        EXPECT_EQ(f.Cells(0)[0], "             T02");
+        EXPECT_EQ(f.Cells(0)[2], c.line2) << int(c.mode) << " " << int(c.b2);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 13);
+    }
+    // The unit glyphs by id.
+    EXPECT_EQ(f.panel.m_lcdCells[41], 330);
+    EXPECT_EQ(f.panel.m_lcdCells[42], 348);
+    EXPECT_EQ(f.panel.m_lcdCells[43], 346);
+
+    // While simulating: the current value on line 1 and the preset in effect on line 2.
+    f.Simulate();
+    Entry(f.program.m_tblT, 10, 2)[1] = 0x11;
+    f.records->m_runT[1].nCur = 345;
+    f.records->m_runT[1].nPreset = 1200;
+    f.panel.PaintBlockPage(' ', 'T', 2);
+    EXPECT_EQ(f.Text(20, 5), "03.45");
+    EXPECT_EQ(f.Text(36, 5), "12.00");
+    // A preset of more than four digits: the first two characters of each value only.
+    f.records->m_runT[1].nPreset = 12345;
+    f.panel.PaintBlockPage(' ', 'T', 2);
+    EXPECT_EQ(f.Text(20, 5), "03   ");
+    EXPECT_EQ(f.Text(36, 5), "12   ");
+}
+
+TEST(LadBlockPages, CounterParameterPage) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblC, 10, 3);
+    // Mode 1, preset 012345 as bytes 2, 3 and 8.
+    e[1] = 0x10, e[2] = 0x01, e[3] = 0x23, e[8] = 0x45;
+    f.panel.m_nLcdCursor = 7;
+    f.panel.PaintBlockPage(' ', 'C', 3);
+    EXPECT_EQ(f.Cells(0), (Window{"             C03", "                ", " C {308}012345      ", "                "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 7) << "the counter page leaves the cursor to its caller";
+
+    // Mode 8: the gate time (bytes 8, 9 and the extra byte) dotted, the two limits.
+    e[1] = 0x80, e[8] = 0x01, e[9] = 0x50, e[2] = 0x00, e[3] = 0x01, e[6] = 0x00, e[4] = 0x00, e[5] = 0x00,
+    e[7] = 0x20;
+    f.program.m_tblC[kCounterExtraBase + 3] = 0;
+    f.panel.PaintBlockPage(' ', 'C', 3);
+    EXPECT_EQ(f.Cells(0), (Window{"             C03", " T {308}01.50Sec    ",
+                                  " C" + Brace(496) + "{308}000100      ",
+                                  " C" + Brace(497) + "{308}000020      "}));
+
+    // Mode 8 while simulating: field 2 dotted on line 1, fields 4 and 5 as six digits.
+    f.Simulate();
+    f.records->m_runC[2].nGateCopy = 75;
+    f.records->m_runC[2].nHigh = 1234;
+    f.records->m_runC[2].nLow = 56;
+    f.panel.PaintBlockPage(' ', 'C', 3);
+    EXPECT_EQ(f.Text(20, 8), "00.75   ");
+    EXPECT_EQ(f.Text(36, 6), "001234");
+    EXPECT_EQ(f.Text(52, 6), "000056");
+}
+
+TEST(LadBlockPages, ClockSwitchParameterPage) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblR, 10, 1);
+    // Mode 4: weekday of byte 3 in cells 8-9; 12:30 and the seconds 45 on line 3.
+    e[1] = 0x40, e[3] = 2, e[4] = 0x12, e[5] = 0x30, e[7] = 0x45;
+    f.panel.PaintBlockPage(' ', 'R', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"        TU   R01", "                ", "ON              ",
+                                  "     12{305}30{305}45   "}));
+    // Mode 1: weekdays and times of both lines; mode 3: dates with points.
+    e[1] = 0x10, e[2] = 1, e[3] = 5, e[4] = 0x07, e[5] = 0x05, e[6] = 0x18, e[7] = 0x00;
+    f.panel.PaintBlockPage(' ', 'R', 1);
+    EXPECT_EQ(f.Cells(0)[2], "ON  MO 07{305}05    ");
+    EXPECT_EQ(f.Cells(0)[3], "OFF FR 18{305}00    ");
+    e[1] = 0x30, e[2] = 0x12, e[3] = 0x01, e[4] = 0x24, e[5] = 0x31, e[6] = 0x06, e[7] = 0x15;
+    f.panel.PaintBlockPage(' ', 'R', 1);
+    EXPECT_EQ(f.Cells(0)[2], "ON  12.24.31    ");
+    EXPECT_EQ(f.Cells(0)[3], "OFF 01.06.15    ");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 13);
+    // While simulating without a link, line 1 shows the PC's date (the fixture's 2026-03-04).
+    f.Simulate();
+    f.panel.PaintBlockPage(' ', 'R', 1);
+    EXPECT_EQ(f.Text(20, 8), "26.03.04");
+    // An AR page is not the clock switch: its first letter is 'A'.
+    f.panel.PaintBlockPage('A', 'R', 1);
+    EXPECT_EQ(f.Cells(0)[0], "            AR01");
+    EXPECT_EQ(f.Cells(0)[2], "                ");
+}
+
+TEST(LadBlockPages, ComparatorParameterPage) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblG, 10, 1);
+    // Mode 1: the first input names AT03 (byte 6 0xA6, byte 4 0x03), the second the number 0x1234, the
+    // reference 05.00.
+    e[1] = 0x10, e[6] = 0xA6, e[4] = 0x03, e[7] = 0x12, e[5] = 0x34, e[2] = 0x05, e[3] = 0x00;
+    f.panel.PaintBlockPage(' ', 'G', 1);
+    // Bytes 2-4 of the reference share byte 4 with the first input: 05 00 03 gives 0500.
+    EXPECT_EQ(f.Cells(0), (Window{"             G01", " Ax{308}AT03 V      ", " Ay{308}12.34V      ",
+                                  " G {308}05.00V      "}));
+    // Modes from 4 compare one input: no second line.
+    e[1] = 0x40;
+    f.panel.PaintBlockPage(' ', 'G', 1);
+    EXPECT_EQ(f.Cells(0)[2], "                ");
+    // Live: three values in the dotted form, the reference's 'V' in cell 58.
+    f.Simulate();
+    f.records->m_runG[0].nAx = 1234;
+    f.records->m_runG[0].nR = 500;
+    f.panel.PaintBlockPage(' ', 'G', 1);
+    EXPECT_EQ(f.Text(20, 5), "12.34");
+    EXPECT_EQ(f.Text(53, 6), "05.00V");
+}
+
+TEST(LadBlockPages, UnknownKindLeavesBlankPageAndCursor) {
+    BlockFixture f;
+    f.panel.m_lcdCells[20] = 300;
+    f.panel.m_lcdCells[63] = 297; // the sub-page mark is kept
+    f.panel.m_nLcdCursor = 22;
+    f.panel.PaintBlockPage(' ', 'Z', 1);
+    EXPECT_EQ(f.panel.m_lcdCells[20], 279);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 22);
+    // Outside the block numbers: blank, never a table read past its end.
+    f.panel.PaintBlockPage(' ', 'T', 32);
+    f.panel.PaintBlockPage(' ', 'T', 0);
+    EXPECT_EQ(f.panel.m_lcdCells[13], 279);
+}
+
+TEST(LadBlockPages, CycleRefKindStepsThroughTheKinds) {
+    BlockFixture f;
+    const int first = 36;
+    for (int i = 0; i < 5; ++i)
+        f.panel.m_lcdCells[first + i] = 295;
+    const char* order[] = {" V01", " A01", " T01", " C01", "AT01", "AQ01", "DR01",
+                           "AS01", "MD01", "PI01", "MX01", "AR01", "00000"};
+    for (const char* want : order) {
+        f.panel.CycleRefKind(first, 5);
+        EXPECT_EQ(f.Text(first, (int)std::string(want).size()), want);
+        EXPECT_EQ(f.panel.m_nLcdCursor, std::string(want).size() == 5 ? first : first + 3) << want;
+    }
+    // The basic model goes from C back to a number.
+    f.program.m_bBasicModel = 1;
+    for (int i = 0; i < 4; ++i)
+        f.panel.CycleRefKind(first, 5);
+    EXPECT_EQ(f.Text(first, 4), " C01");
+    f.panel.CycleRefKind(first, 5);
+    EXPECT_EQ(f.Text(first, 5), "00000");
+    // Anything else: the field is blanked, the cursor stays.
+    f.panel.m_lcdCells[first] = 330, f.panel.m_lcdCells[first + 1] = 330;
+    f.panel.m_nLcdCursor = 40;
+    f.panel.CycleRefKind(first, 5);
+    EXPECT_EQ(f.Text(first, 5), "     ");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 40);
+}
+
+// ---- value pages
+
+TEST(LadBlockPages, ValuePageOriginAndBox) {
+    BlockFixture f;
+    Entry(f.program.m_tblH, 10, 1)[1] = 0x30;
+    f.panel.m_nLcdTopRow = 2;
+    f.panel.m_bBlockPageAbs = 0;
+    f.panel.PaintBlockValuePage(' ', 'H', 1);
+    const Window want{"   {477}3       {476}   ", "   {371}        {371}   ", "   {371}        {277}H01",
+                      "   {472}        {474}   "};
+    EXPECT_EQ(f.Cells(32), want);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 4);
+    f.panel.m_bBlockPageAbs = 1;
+    f.panel.PaintBlockValuePage(' ', 'H', 1);
+    EXPECT_EQ(f.Cells(0), want);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 4);
+    EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 298);
+}
+
+TEST(LadBlockPages, TimerValuePage) {
+    BlockFixture f;
+    f.panel.m_bBlockPageAbs = 1;
+    BYTE* e = Entry(f.program.m_tblT, 10, 3);
+    e[1] = 0x13, e[2] = 0x01, e[3] = 0x00, e[4] = 'I', e[5] = 0x02;
+    f.panel.PaintBlockValuePage(' ', 'T', 3);
+    EXPECT_EQ(f.Cells(0), (Window{"   {477}1       {476}   ", "  3{407}        {371}   ",
+                                  "   {371}0100 Sec{277}T03", "   {472}        {474}   "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 36);
+    // Mode 2 shows its second input on line 3.
+    e[1] = 0x23;
+    f.panel.PaintBlockValuePage(' ', 'T', 3);
+    EXPECT_EQ(f.Cells(0)[3], "I02{372}        {474}   ");
+    // A reference preset: the cursor on its letter (cell 36 blank).
+    e[1] = 0x13, e[2] = 0xB5;
+    f.panel.PaintBlockValuePage(' ', 'T', 3);
+    EXPECT_EQ(f.Text(36, 5), " T05 ");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 37);
+
+    // While simulating: field 0 = 12 and field 1 = 100, time base 3: both lines with "Sec"; base 4 "Min".
+    f.Simulate();
+    e[2] = 0x01;
+    f.records->m_runT[2].nCur = 12;
+    f.records->m_runT[2].nPreset = 100;
+    f.panel.PaintBlockValuePage(' ', 'T', 3);
+    EXPECT_EQ(f.Text(20, 8), "0012 Sec");
+    EXPECT_EQ(f.Text(36, 8), "0100 Sec");
+    e[1] = 0x14;
+    f.panel.PaintBlockValuePage(' ', 'T', 3);
+    EXPECT_EQ(f.Text(20, 8), "0012 Min");
+    EXPECT_EQ(f.Text(36, 8), "0100 Min");
+    // Mode 0: the mode digit only, the cursor on it.
+    e[1] = 0x00;
+    f.panel.PaintBlockValuePage(' ', 'T', 3);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 4);
+    EXPECT_EQ(f.Text(16, 32), "                             T03");
+}
+
+TEST(LadBlockPages, CounterValuePage) {
+    BlockFixture f;
+    f.panel.m_bBlockPageAbs = 1;
+    BYTE* e = Entry(f.program.m_tblC, 10, 1);
+    // C01 in mode 7 with n = 2: cells 16-18 show I02 in both views; a second input of 'o' shows "Low".
+    e[1] = 0x72, e[2] = 0x00, e[3] = 0x01, e[8] = 0x00, e[6] = 'I', e[7] = 'o';
+    for (int live : {0, 1}) {
+        f.host.run.bSimulation = live;
+        f.panel.PaintBlockValuePage(' ', 'C', 1);
+        EXPECT_EQ(f.Text(16, 3), "I02") << live;
+        EXPECT_EQ(f.Text(48, 3), "Low") << live;
+    }
+    f.host.run.bSimulation = 0;
+    f.panel.PaintBlockValuePage(' ', 'C', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"   {477}7       {476}   ", "I02{407}        {371}   ",
+                                  "   {371} 000100 {277}C01", "Low{372}        {474}   "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39) << "cell 36 is blank in the parameter view";
+
+    // C02 in mode 8 while simulating: ON while its contact is set, OFF when not.
+    BYTE* e2 = Entry(f.program.m_tblC, 10, 2);
+    e2[1] = 0x81;
+    f.Simulate();
+    f.host.run.simC[1] = 1;
+    f.panel.PaintBlockValuePage(' ', 'C', 2);
+    EXPECT_EQ(f.Text(6, 3), "ON ");
+    f.host.run.simC[1] = 0;
+    f.panel.PaintBlockValuePage(' ', 'C', 2);
+    EXPECT_EQ(f.Text(6, 3), "OFF");
+    EXPECT_EQ(f.Text(16, 2), "I1");
+}
+
+TEST(LadBlockPages, LinkPwmShiftAndClockSwitchValuePages) {
+    BlockFixture f;
+    f.panel.m_bBlockPageAbs = 1;
+    // L01 in mode 2, eight words, from M10, register 05.
+    BYTE* l = Entry(f.program.m_tblL, 10, 1);
+    l[1] = 0x82, l[2] = 'M', l[3] = 0x10, l[4] = 0x05;
+    f.panel.PaintBlockValuePage(' ', 'L', 1);
+    EXPECT_EQ(f.Text(20, 3) + Brace(f.panel.m_lcdCells[23]) + f.Text(24, 2), "M10{480}17");
+    EXPECT_EQ(f.Text(52, 3) + Brace(f.panel.m_lcdCells[55]) + f.Text(56, 2), "W05{480}12");
+    EXPECT_EQ(f.panel.m_lcdCells[37], 496);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 20);
+    // Mode 1: the station's block of eight words: k = (station 1 mod 8) x 8, W09-W16.
+    l[1] = 0x81;
+    f.panel.PaintBlockValuePage(' ', 'L', 1);
+    EXPECT_EQ(f.Text(52, 3) + f.Text(56, 2), "W0916");
+    EXPECT_EQ(f.panel.m_lcdCells[37], 497);
+
+    // P2 in mode 1 at step 3: line 2 shows bytes 17-19 and line 3 bytes 14-16 of P2's own entry.
+    BYTE* p = Entry(f.program.m_tblP, 100, 2);
+    p[1] = 0x13, p[56] = 2;
+    p[17] = 0x01, p[18] = 0x23, p[19] = 0x45;
+    p[14] = 0xB2, p[15] = 0, p[16] = 0;
+    p[50] = 'M', p[51] = 1, p[52] = 'M', p[53] = 2, p[54] = 'M', p[55] = 3;
+    Entry(f.program.m_tblP, 100, 1)[17] = 0x99; // P1's bytes are not read
+    f.panel.PaintBlockValuePage(' ', 'P', 2);
+    EXPECT_EQ(f.Cells(0), (Window{"   {477}1      3{476}   ", "M01{407}        {277}Q02",
+                                  "M02{407} 12345  {277}P02", "M03{372}  T02   {474}   "}));
+    // Step 0 names no step: nothing is shown in the value lines.
+    p[1] = 0x10;
+    f.panel.PaintBlockValuePage(' ', 'P', 2);
+    EXPECT_EQ(f.Text(37, 7), "       ");
+    EXPECT_EQ(f.Text(53, 7), "       ");
+
+    // The shift register: four outputs from Q03, input I01.
+    BYTE* s = f.program.m_tblShift + 1;
+    s[1] = 4, s[2] = 'Q', s[3] = 3, s[4] = 'I', s[5] = 1;
+    f.panel.PaintBlockValuePage(' ', 'S', 1);
+    EXPECT_EQ(f.Cells(0)[1], "  4{407}        {371}   ");
+    EXPECT_EQ(f.Cells(0)[2], "I01{407}Q03{523}Q06 {277}S01");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 18);
+
+    // Clock switch mode 1: the weekday pair on line 0, both times.
+    BYTE* r = Entry(f.program.m_tblR, 10, 2);
+    r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x30, r[6] = 0x17, r[7] = 0x45;
+    f.panel.PaintBlockValuePage(' ', 'R', 2);
+    EXPECT_EQ(f.Cells(0), (Window{"   {477} MO-FR  {476}   ", "  1{407}        {371}   ",
+                                  "   {371} 08{305}30  {277}R02", "   {472} 17{305}45  {474}   "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 38);
+}
+
+TEST(LadBlockPages, DataRegisterValuePage) {
+    BlockFixture f;
+    f.panel.m_bBlockPageAbs = 1;
+    BYTE* d = Entry(f.program.m_tblDR, 10, 10);
+    // A negative constant -01234: kind 1, then BCD.
+    d[1] = 0x10, d[2] = 0x12, d[3] = 0x34;
+    f.panel.PaintBlockValuePage('D', 'R', 10);
+    EXPECT_EQ(f.Cells(0), (Window{"                ", "                ", "DR0A{308}{523}01234     ",
+                                  "                "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 38);
+    // A reference: its four characters after the sign cell.
+    d[1] = 0x90, d[2] = 0x05;
+    f.panel.PaintBlockValuePage('D', 'R', 10);
+    EXPECT_EQ(f.Text(37, 6), " AS05 ");
+    // Monitoring, the register not driven: five '0' in cells 23-27; driven: cells 22-27 repeat 37-42.
+    f.host.run.bMonitor = 1;
+    f.records->m_runDR[9].nValue = -42;
+    f.panel.PaintBlockValuePage('D', 'R', 10);
+    EXPECT_EQ(f.Text(22, 6), " 00000");
+    f.records->m_runDR[9].nPower = 1;
+    f.panel.PaintBlockValuePage('D', 'R', 10);
+    EXPECT_EQ(f.panel.m_lcdCells[22], 523);
+    EXPECT_EQ(f.Text(23, 5), "00042");
+    EXPECT_EQ(f.Text(38, 5), "00042");
+}
+
+// ---- keys
+
+TEST(LadBlockPages, KeysWalkIntoATimersParameterPage) {
+    BlockFixture f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x71, t[2] = 0x01, t[3] = 0x50; // mode 7, base 1, 01.50
+    BYTE* c = Entry(f.program.m_tblC, 10, 1);
+    c[1] = 0x10;
+    f.Press(kKeyBack); // the main menu
+    ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 3);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 13);
+    EXPECT_EQ(f.panel.WindowText(), (Window{"             T01", "                ",
+                                            " T {308}01.50Sec    ", "                "}));
+    // Up from the kind letter: mode 7 goes to line 3 and onto its first digit (blank: a snap towards the
+    // middle finds none on an empty line, so the cursor stays on the line's edge cell).
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 36);
+    EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 295);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 13);
+    EXPECT_EQ(f.panel.m_lcdCells[36], 295) << "the glyph under the cursor is put back";
+
+    // Select on the kind letter opens the block choice; Up steps the kind, Down back, OK keeps it.
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 5);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.WindowText()[0], "             C01");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.WindowText()[0], "             R01");
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.WindowText()[0], "            MU01") << "T -> MU";
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.WindowText()[0], "            AR01");
+    f.Press(kKeyUp);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.WindowText()[0], "             T01");
+    f.Press(kKeyBack); // the choice is dropped: the page comes back
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(f.panel.WindowText()[0], "             T01");
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(f.panel.WindowText()[2], " C {308}000000      ");
+    // Back leaves the pages for the main menu on their line.
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32);
+}
+
+TEST(LadBlockPages, BlockChoiceNumbersAndModelCycles) {
+    BlockFixture f;
+    f.Press(kKeyBack);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk); // the value pages
+    EXPECT_EQ(f.panel.m_nPanelMenu, 2);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 45);
+    EXPECT_EQ(f.panel.WindowText()[2].substr(f.panel.WindowText()[2].size() - 3), "T01");
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 5);
+    // Model code 8 has neither L nor P: H goes on to the shift register.
+    const char* up[] = {"C01", "R01", "G01", "H01", "S01"};
+    for (const char* want : up) {
+        f.Press(kKeyUp);
+        EXPECT_EQ(f.Text(45, 3), want);
+    }
+    // With both bits H goes to L, L to P.
+    f.host.modelCode = 8 | 0x20 | 0x04;
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(45, 3), "P01");
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(45, 3), "L01");
+    // The basic model: Up from H gives T, Down from T gives H (no L, no P).
+    f.program.m_bBasicModel = 1;
+    f.host.modelCode = 8;
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(45, 3), "H01");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(45, 3), "T01");
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(45, 3), "H01");
+
+    // The number at the low digit: wraps at the kind's maximum (basic model 15).
+    f.panel.m_nLcdCursor = 47;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(45, 3), "H0F");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(45, 3), "H01");
+    f.program.m_bBasicModel = 0;
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(45, 3), "H1F");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 47);
+}
+
+TEST(LadBlockPages, LiveValuePageFollowsThePaint) {
+    BlockFixture f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x13;
+    f.Press(kKeyBack);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    f.Simulate();
+    f.records->m_runT[0].nCur = 7;
+    f.records->m_runT[0].nPreset = 20;
+    f.panel.RefreshBlockValuePage();
+    EXPECT_EQ(f.Text(20, 4), "0007");
+    f.records->m_runT[0].nCur = 8;
+    f.panel.m_lcdCells[45] = 506; // the blinking cursor on the kind letter, as the painter leaves it
+    f.panel.RefreshBlockValuePage();
+    EXPECT_EQ(f.Text(45, 3), "T01");
+    EXPECT_EQ(f.Text(20, 4), "0008");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 45) << "the cursor stays where the user put it";
+}
+
+
+// Opens the parameter pages from the main menu (T01, the cursor on the kind letter).
+void OpenParamPages(BlockFixture& f) {
+    f.Press(kKeyBack);
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+}
+
+TEST(LadBlockEdit, TimerPresetKeyedAndStored) {
+    BlockFixture f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11, t[2] = 0x01, t[3] = 0x50, t[6] = 0; // mode 1, base 1, 01.50
+    OpenParamPages(f);
+    f.Press(kKeyDown); // 13 -> the preset's first digit
+    ASSERT_EQ(f.panel.m_nLcdCursor, 36);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp); // 11.50
+    f.Press(kKeyRight);
+    f.Press(kKeyUp); // 12.50
+    f.Press(kKeyRight); // over the point
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeyUp); // 12.60
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 37) << "left passes over the point too";
+    EXPECT_EQ(t[2], 0x01) << "nothing is stored before OK";
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(t[2], 0x12);
+    EXPECT_EQ(t[3], 0x60);
+    EXPECT_EQ(t[6], 0x00);
+    EXPECT_GE(f.host.modified, 1);
+    EXPECT_EQ(f.Text(36, 5), "12.60");
+
+    // Select cycles the field to a reference (V01), Up steps its number, OK stores the code.
+    f.Press(kKeySelect);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.Text(36, 5), " V01 ");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[2], 0xD2);
+    EXPECT_EQ(t[3], 0x00);
+    EXPECT_EQ(f.Text(36, 5), " V02 ");
+
+    // Back drops the steps of an edit: the page is painted from the table again.
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 5), " V03 ");
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(f.Text(36, 5), " V02 ");
+    EXPECT_EQ(t[2], 0xD2);
+}
+
+TEST(LadBlockEdit, TimerPresetOfEachTimeBaseStoresItsDigits) {
+    // The preset's four digits around the point of each time base, bytes 2 and 3 packed BCD.
+    struct Case {
+        BYTE base;
+        BYTE b2, b3;
+    } cases[] = {{1, 0x12, 0x34}, {2, 0x12, 0x34}, {3, 0x12, 0x34}, {4, 0x09, 0x87}};
+    for (const Case& c : cases) {
+        BlockFixture f;
+        BYTE* t = Entry(f.program.m_tblT, 10, 1);
+        t[1] = static_cast<BYTE>(0x10 | c.base), t[2] = c.b2, t[3] = c.b3;
+        OpenParamPages(f);
+        f.Press(kKeyDown);
+        f.Press(kKeySelect);
+        t[2] = 0, t[3] = 0, t[6] = 0x55;
+        f.Press(kKeyOk);
+        EXPECT_EQ(t[2], c.b2) << int(c.base);
+        EXPECT_EQ(t[3], c.b3) << int(c.base);
+        EXPECT_EQ(t[6], 0) << int(c.base);
+    }
+}
+
+TEST(LadBlockEdit, ComparatorReferenceCodes) {
+    // The reference value's field (cells 52-55) as the keys leave it, and the bytes OK stores, by hand.
+    struct Case {
+        const char* text;
+        BYTE b2, b3, b8;
+    } cases[] = {
+        {" T05", 0xB5, 0x77, 0x00}, // byte 3 is left on the comparator's pages
+        {" T1A", 0xEA, 0x77, 0x00},
+        {" C0B", 0xCB, 0x77, 0x00},
+        {" V03", 0xD3, 0x00, 0x00},
+        {"DR12", 0xA0, 0x03, 0x12},
+        {" T00", 0xB0, 0x77, 0x00}, // 0 counts as a low number here
+    };
+    for (const Case& c : cases) {
+        BlockFixture f;
+        BYTE* g = Entry(f.program.m_tblG, 10, 1);
+        g[1] = 0x10;
+        OpenParamPages(f);
+        f.panel.PaintBlockPage(' ', 'G', 1);
+        g[3] = 0x77;
+        for (int i = 0; i < 4; ++i)
+            f.panel.m_lcdCells[52 + i] = GlyphFromChar(c.text[i]);
+        f.panel.m_lcdCells[56] = 279;
+        f.panel.m_nLcdCursor = 54;
+        f.panel.TakeCursorGlyphForTest();
+        f.panel.m_nPanelEditMode = 4;
+        f.Press(kKeyOk);
+        EXPECT_EQ(g[2], c.b2) << c.text;
+        EXPECT_EQ(g[3], c.b3) << c.text;
+        EXPECT_EQ(g[8], c.b8) << c.text;
+    }
+    // The inputs: a number in the dotted form as two packed bytes, an analog reference as 0xF0 + its kind.
+    BlockFixture f;
+    BYTE* g = Entry(f.program.m_tblG, 10, 1);
+    g[1] = 0x10, g[6] = 0x12, g[4] = 0x34, g[7] = 0xA3, g[5] = 0x02;
+    OpenParamPages(f);
+    f.panel.PaintBlockPage(' ', 'G', 1);
+    EXPECT_EQ(f.Text(20, 5), "12.34");
+    EXPECT_EQ(f.Text(36, 4), " A02");
+    f.panel.m_nPanelEditMode = 4;
+    f.panel.m_nLcdCursor = 37;
+    f.panel.TakeCursorGlyphForTest();
+    g[7] = 0, g[5] = 0;
+    f.Press(kKeyOk);
+    EXPECT_EQ(g[7], 0xF3);
+    EXPECT_EQ(g[5], 0x02);
+}
+
+TEST(LadBlockEdit, CounterPresetAndClockSwitchDates) {
+    BlockFixture f;
+    BYTE* c = Entry(f.program.m_tblC, 10, 1);
+    c[1] = 0x10, c[2] = 0x00, c[3] = 0x01, c[8] = 0x00; // preset 000100
+    OpenParamPages(f);
+    f.Press(kKeySelect); // the block choice
+    f.Press(kKeyUp);     // C01
+    f.Press(kKeyOk);
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 36);
+    f.Press(kKeySelect);
+    f.Press(kKeyRight);
+    f.Press(kKeyRight);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.Text(36, 6), "001100");
+    EXPECT_EQ(c[2], 0x00);
+    EXPECT_EQ(c[3], 0x11);
+    EXPECT_EQ(c[8], 0x00);
+
+    // A clock switch in mode 3: Up on the month keeps a day the new month has and cuts one it has not.
+    BYTE* r = Entry(f.program.m_tblR, 10, 1);
+    r[1] = 0x30, r[2] = 0x24, r[4] = 0x02, r[5] = 0x31, r[3] = 0x24, r[6] = 0x01, r[7] = 0x30;
+    f.panel.PaintBlockPage(' ', 'R', 1);
+    f.panel.m_nPanelEditMode = 4;
+    f.panel.m_nLcdCursor = 40;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 8), "24.03.31");
+    f.panel.m_nLcdCursor = 56;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(52, 8), "24.02.29") << "2024 is a leap year";
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[3], 0x24);
+    EXPECT_EQ(r[6], 0x02);
+    EXPECT_EQ(r[7], 0x29);
+    EXPECT_EQ(r[4], 0x02) << "row 2 keeps its stored values: only the cursor's row is stored";
+}
+
+TEST(LadBlockEdit, BlockChoiceCursorAndNumber) {
+    BlockFixture f;
+    OpenParamPages(f);
+    f.Press(kKeySelect);
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 15);
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 15) << "right from 15 does nothing";
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.WindowText()[0], "             T1F");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.WindowText()[0], "             T01");
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 13);
+}
+
+
+// Opens the value pages from the main menu (T01, the cursor on the kind letter).
+void OpenValuePages(BlockFixture& f) {
+    f.Press(kKeyBack);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+}
+
+TEST(LadValueEdit, TimerPresetAndModeOnTheValuePage) {
+    BlockFixture f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11, t[2] = 0x01, t[3] = 0x50, t[4] = 'I', t[5] = 0x01;
+    OpenValuePages(f);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+    f.Press(kKeyLeft); // from the identity to the preset's last digit
+    EXPECT_EQ(f.panel.m_nLcdCursor, 40);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 5), "01.51");
+    f.Press(kKeyLeft); // over the point
+    EXPECT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(t[2], 0x01);
+    EXPECT_EQ(t[3], 0x51);
+    EXPECT_GE(f.host.modified, 1);
+
+    // The mode digit: confirmed without a step it stores nothing; stepped, the page shows the new mode's
+    // fields at once and OK stores the mode with its reset bytes.
+    f.Press(kKeyUp); // 2.x -> 1.2 (the time base)
+    f.Press(kKeyUp); // -> 0.4 (the mode)
+    ASSERT_EQ(f.panel.m_nLcdCursor, 4);
+    f.Press(kKeySelect);
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[1], 0x11) << "no step: nothing stored";
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(48, 3), "Low") << "mode 2 shows its second input, reset to the constant low";
+    EXPECT_EQ(t[1], 0x11);
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[1], 0x21);
+    EXPECT_EQ(t[2], 0x00);
+    EXPECT_EQ(t[3], 0x00);
+    EXPECT_EQ(t[4], 'L');
+    EXPECT_EQ(t[5], 'o');
+
+    // The time base: 1.2 stepped and stored in the low nibble.
+    f.Press(kKeyDown); // 0.4 -> 1.2
+    ASSERT_EQ(f.panel.m_nLcdCursor, 18);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[1], 0x22);
+}
+
+TEST(LadValueEdit, ReferencesAndRegistersStoredFromTheValuePage) {
+    BlockFixture f;
+    OpenValuePages(f);
+    // A timer preset reference T0A stores 0xBA.
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11;
+    f.panel.PaintBlockValuePage(' ', 'T', 1);
+    const char* ref = " T0A";
+    for (int i = 0; i < 4; ++i)
+        f.panel.m_lcdCells[36 + i] = GlyphFromChar(ref[i]);
+    f.panel.m_lcdCells[40] = 279;
+    f.panel.m_nLcdCursor = 39;
+    f.panel.TakeCursorGlyphForTest();
+    f.panel.m_nPanelEditMode = 4;
+    f.Press(kKeyOk);
+    EXPECT_EQ(t[2], 0xBA);
+    EXPECT_EQ(t[3], 0x00);
+
+    // The comparator's reference DR12: 0xA0, 3 and 0x12 in byte 8.
+    BYTE* g = Entry(f.program.m_tblG, 10, 1);
+    g[1] = 0x10;
+    f.panel.PaintBlockValuePage(' ', 'G', 1);
+    const char* dr = "DR12";
+    for (int i = 0; i < 4; ++i)
+        f.panel.m_lcdCells[53 + i] = GlyphFromChar(dr[i]);
+    f.panel.m_lcdCells[57] = 279;
+    f.panel.m_nLcdCursor = 55;
+    f.panel.TakeCursorGlyphForTest();
+    f.panel.m_nPanelEditMode = 4;
+    f.Press(kKeyOk);
+    EXPECT_EQ(g[2], 0xA0);
+    EXPECT_EQ(g[3], 0x03);
+    EXPECT_EQ(g[8], 0x12);
+
+    // A data register's value: 12345 with its first digit stepped, stored as 0x02 0x23 0x45.
+    BYTE* d = Entry(f.program.m_tblDR, 10, 5);
+    d[1] = 0x01, d[2] = 0x23, d[3] = 0x45;
+    f.panel.PaintBlockValuePage('D', 'R', 5);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 38);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(d[1], 0x02);
+    EXPECT_EQ(d[2], 0x23);
+    EXPECT_EQ(d[3], 0x45);
+    // Select in the edit turns the value into a reference (V01), stored in the value slot form.
+    f.Press(kKeySelect);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.Text(37, 6), "  V01 ");
+    f.Press(kKeyOk);
+    EXPECT_EQ(d[1], 0x20);
+    EXPECT_EQ(d[2], 0x01);
+    EXPECT_EQ(d[3], 0x00);
+
+    // An HMI block's mode toggles between 1 and 2.
+    BYTE* h = Entry(f.program.m_tblH, 10, 1);
+    h[1] = 0x10;
+    f.panel.PaintBlockValuePage(' ', 'H', 1);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(h[1], 0x20);
+}
+
+TEST(LadValueEdit, ClockSwitchWeekdaysAndTimes) {
+    BlockFixture f;
+    OpenValuePages(f);
+    BYTE* r = Entry(f.program.m_tblR, 10, 1);
+    r[1] = 0x10, r[2] = 1, r[3] = 5, r[4] = 0x08, r[5] = 0x00, r[6] = 0x17, r[7] = 0x30;
+    f.panel.PaintBlockValuePage(' ', 'R', 1);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 38);
+    f.Press(kKeySelect);
+    f.Press(kKeyDown); // hour 08 -> 07
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[4], 0x07);
+    EXPECT_EQ(r[5], 0x00);
+    // The weekday of the start: Up from 0.6 (MO) gives TU.
+    f.panel.m_nLcdCursor = 6;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(5, 2), "TU");
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[2], 2);
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,0 +1,208 @@
+// The data register list of the panel's menu: its lines from table bytes written by hand, the live values,
+// browsing and keying a value or an operand, and the bytes OK stores (checked by hand from the table layout:
+// register n's value is bytes 1-3 of entry n, entry n at table byte 1 + 10 (n - 1)).
+#include "PanelTestHost.h"
+
+#include "lad/sim/LadRunState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+using panel::GlyphFromChar;
+using panel::kKeyBack;
+using panel::kKeyDown;
+using panel::kKeyOk;
+using panel::kKeyRight;
+using panel::kKeySelect;
+using panel::kKeyUp;
+
+BYTE* Dr(CLadProgram& p, int n) {
+    return p.m_tblDR + 1 + 10 * (n - 1);
+}
+
+struct DrFixture : PanelFixture {
+    DrFixture() { host.run.pRecords = records.get(); }
+    std::string Line(int line) const {
+        return panel::WindowText(panel.m_lcdCells, kLcdBufferCells, 16 * line)[0];
+    }
+    void Open() {
+        Press(kKeyBack);
+        for (int i = 0; i < 4; ++i)
+            Press(kKeyDown);
+        Press(kKeyOk);
+    }
+    void PutText(int cell, const char* text) {
+        for (int i = 0; text[i]; ++i)
+            panel.m_lcdCells[cell + i] = GlyphFromChar(text[i]);
+    }
+    std::unique_ptr<CLadRunState> records = std::make_unique<CLadRunState>();
+};
+
+TEST(LadDrList, LinesFromTheTable) {
+    DrFixture f;
+    BYTE* d1 = Dr(f.program, 1);
+    d1[1] = 0x00, d1[2] = 0x01, d1[3] = 0x23; // 123
+    BYTE* d2 = Dr(f.program, 2);
+    d2[1] = 0x10, d2[2] = 0x01, d2[3] = 0x23; // -123
+    BYTE* d3 = Dr(f.program, 3);
+    d3[1] = 0x40, d3[2] = 0x1F, d3[3] = 0; // T1F
+    BYTE* d4 = Dr(f.program, 4);
+    d4[1] = 0x80, d4[2] = 0x12, d4[3] = 0; // DR12
+    f.Open();
+    EXPECT_EQ(f.panel.m_nPanelMenu, 5);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 3);
+    EXPECT_EQ(f.Line(0), "DR01{308} 00123     ");
+    EXPECT_EQ(f.Line(1), "DR02{308}-00123     ");
+    EXPECT_EQ(f.Line(2), "DR03{308}  T1F      ");
+    EXPECT_EQ(f.Line(3), "DR04{308} DR12      ");
+    EXPECT_EQ(f.Line(239), "DRF0{308} 00000     ");
+    EXPECT_EQ(f.panel.WindowText()[0], "DR01{308} 00123     ");
+
+    // While the program runs the four lines shown carry the live values: 7 shows as a blank and 00007.
+    f.host.run.bSimulation = 1;
+    f.records->m_runDR[0].nValue = 7;
+    f.records->m_runDR[1].nValue = -42;
+    f.panel.ShowDrListValues();
+    EXPECT_EQ(f.Line(0), "DR01{308} 00007     ");
+    EXPECT_EQ(f.Line(1), "DR02{308}-00042     ");
+}
+
+TEST(LadDrList, BrowsingScrollsTheWindow) {
+    DrFixture f;
+    f.Open();
+    for (int i = 0; i < 5; ++i)
+        f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 * 5 + 3);
+    EXPECT_EQ(f.panel.m_nDrTopRow, 2);
+    EXPECT_EQ(f.panel.WindowText()[3], "DR06{308} 00000     ");
+    f.Press(kKeyUp);
+    f.Press(kKeyUp);
+    f.Press(kKeyUp);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.panel.m_nDrTopRow, 1);
+    // The last line stops the cursor.
+    f.panel.m_nLcdCursor = 16 * 239 + 3;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 * 239 + 3);
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 64);
+}
+
+TEST(LadDrList, ValueKeyedAndStored) {
+    DrFixture f;
+    f.Open();
+    f.Press(kKeyRight); // onto the value's first digit
+    EXPECT_EQ(f.panel.m_nLcdCursor, 6);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+    f.Press(kKeyUp);    // 10000
+    f.Press(kKeyRight); // 1000
+    f.Press(kKeyDown);  // 19000
+    f.Press(kKeyRight);
+    f.Press(kKeyRight);
+    f.Press(kKeyUp); // 19010
+    EXPECT_EQ(f.Line(0), "DR01{308} 19010     ");
+    EXPECT_EQ(Dr(f.program, 1)[1], 0x00) << "the table changes on OK only";
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(Dr(f.program, 1)[1], 0x01);
+    EXPECT_EQ(Dr(f.program, 1)[2], 0x90);
+    EXPECT_EQ(Dr(f.program, 1)[3], 0x10);
+    EXPECT_GE(f.host.modified, 1);
+
+    // The unsigned range: 65535, Up on the first digit gives 05535; Down on 0 gives the largest in range.
+    f.PutText(6, "65535");
+    f.panel.m_nLcdCursor = 6;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Line(0).substr(10, 5), "05535");
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Line(0).substr(10, 5), "65535");
+    // Back drops the edit.
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.Line(0), "DR01{308} 19010     ");
+
+    // Select cycles the value's source to an operand; Up steps its number.
+    f.Press(kKeySelect);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.Line(0), "DR01{308}  V01      ");
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(Dr(f.program, 1)[1], 0x20);
+    EXPECT_EQ(Dr(f.program, 1)[2], 0x02);
+    EXPECT_EQ(Dr(f.program, 1)[3], 0x00);
+}
+
+TEST(LadDrList, CommitDrLineForms) {
+    // A line's cells as the keys leave them (number in columns 2-3, sign 5, value from 6) and what it stores.
+    struct Case {
+        const char* number;
+        const char* value; // columns 5-10
+        bool bStored;
+        BYTE b1, b2, b3;
+    } cases[] = {
+        {"01", "  T1F ", true, 0x40, 0x1F, 0x00},
+        {"01", "  V12 ", true, 0x20, 0x12, 0x00},
+        {"01", " AQ03 ", true, 0x70, 0x03, 0x00},
+        {"01", " 12345", true, 0x01, 0x23, 0x45},
+        {"01", " XY03 ", false, 0x99, 0x99, 0x99}, // no such kind: unchanged
+        {"00", " 12345", false, 0x99, 0x99, 0x99}, // no register 0
+        {"F1", " 12345", false, 0x99, 0x99, 0x99}, // no register past 240
+    };
+    for (const Case& c : cases) {
+        DrFixture f;
+        f.Open();
+        BYTE* d = Dr(f.program, 1);
+        d[1] = d[2] = d[3] = 0x99;
+        f.PutText(2, c.number);
+        f.PutText(5, c.value);
+        f.panel.m_nLcdCursor = 6;
+        f.panel.TakeCursorGlyphForTest();
+        EXPECT_EQ(f.panel.CommitDrLine(2), c.bStored) << c.number << c.value;
+        EXPECT_EQ(d[1], c.b1) << c.value;
+        EXPECT_EQ(d[2], c.b2) << c.value;
+        EXPECT_EQ(d[3], c.b3) << c.value;
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    }
+    // A signed register keeps its sign in the first value byte.
+    DrFixture f;
+    f.Open();
+    f.panel.m_bSignedDR = 1;
+    f.PutText(2, "02");
+    f.PutText(5, "-01234");
+    f.panel.m_nLcdCursor = 6;
+    f.panel.TakeCursorGlyphForTest();
+    EXPECT_TRUE(f.panel.CommitDrLine(2));
+    EXPECT_EQ(Dr(f.program, 2)[1], 0x10);
+    EXPECT_EQ(Dr(f.program, 2)[2], 0x12);
+    EXPECT_EQ(Dr(f.program, 2)[3], 0x34);
+}
+
+TEST(LadDrList, RegisterNumberStepsWithinTheTable) {
+    DrFixture f;
+    f.Open();
+    f.Press(kKeySelect); // on the number's low digit
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Line(0).substr(0, 4), "DRF0");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Line(0).substr(0, 4), "DR01");
+}
+
+TEST(LadDrList, BasicModelHasNoList) {
+    DrFixture f;
+    f.program.m_bBasicModel = 1;
+    f.Open();
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+}
+
+} // namespace
+} // namespace lad::test
