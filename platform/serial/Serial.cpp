@@ -107,7 +107,7 @@ int CSerial::CommandSend(const BYTE* pRequest, int nRequestLength, BYTE* pReply,
         return 0;
     const DWORD wait = m_bReadTimer ? m_dwReadTimerMs + TransferMillis(nReplyLength, m_dwReadTimerBaud)
                                     : m_port->ReadTimeoutConstant();
-    return int(m_port->ReadFor(pReply, size_t(nReplyLength), platform::ScaleSerialWait(wait)));
+    return int(m_port->ReadFor(pReply, size_t(nReplyLength), platform::ScaleSerialWait(wait), true));
 }
 
 LONG CSerial::Write(const void* pData, DWORD dwLen, DWORD* pdwWritten, LPOVERLAPPED lpOverlapped,

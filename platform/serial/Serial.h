@@ -54,8 +54,9 @@ public:
     // From now on CommandSend waits nMilliseconds plus the time the expected reply takes at dwBaudrate;
     // without it the wait is the read time-out constant (1000 ms).
     virtual LONG SetupReadTimer(DWORD dwBaudrate, DWORD nMilliseconds);
-    // Writes the request, then reads until nReplyLength bytes arrived or the wait ended. Returns the number
-    // of reply bytes received (the programs do not read it).
+    // Writes the request, then reads until nReplyLength bytes arrived, a whole frame (STX to its first ETX)
+    // arrived, or the wait ended: a shorter reply (an error reply, a reply of variable length) ends the wait
+    // when it is complete. Returns the number of reply bytes received (the programs do not read it).
     virtual int CommandSend(const BYTE* pRequest, int nRequestLength, BYTE* pReply, int nReplyLength);
     // Writes all bytes within dwTimeout milliseconds (INFINITE: no limit). 0 written.
     virtual LONG Write(const void* pData, DWORD dwLen, DWORD* pdwWritten = nullptr,

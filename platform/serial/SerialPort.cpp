@@ -4,9 +4,11 @@
 
 #include "platform/os/Errors.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <netinet/tcp.h>
@@ -22,6 +24,10 @@ namespace platform {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// A relay frame's first and last byte.
+constexpr BYTE kStx = 0x02;
+constexpr BYTE kEtx = 0x03;
 
 // The table of open ports outlives every static object (the link object closes its port at exit).
 struct PortTable {
@@ -239,7 +245,7 @@ bool SerialPort::WriteAll(const BYTE* data, size_t size, DWORD timeoutMs) {
     return true;
 }
 
-size_t SerialPort::ReadFor(BYTE* data, size_t size, DWORD timeoutMs) {
+size_t SerialPort::ReadFor(BYTE* data, size_t size, DWORD timeoutMs, bool frameEnd) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const bool unlimited = timeoutMs == INFINITE;
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(unlimited ? 0 : timeoutMs);
@@ -247,7 +253,10 @@ size_t SerialPort::ReadFor(BYTE* data, size_t size, DWORD timeoutMs) {
     while (got < size && m_fd >= 0) {
         const ssize_t n = ::read(m_fd, data + got, size - got);
         if (n > 0) {
+            const size_t from = std::max<size_t>(got, 1);
             got += size_t(n);
+            if (frameEnd && data[0] == kStx && got > from && std::memchr(data + from, kEtx, got - from))
+                break;
             continue;
         }
         if (n < 0 && errno == EINTR)

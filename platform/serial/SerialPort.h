@@ -35,8 +35,11 @@ public:
     bool SetHandshake(int mode);
     // Writes all bytes within the time-out (real ms, INFINITE none); false otherwise.
     bool WriteAll(const BYTE* data, size_t size, DWORD timeoutMs);
-    // Reads until `size` bytes arrived or the time-out (real ms) passed; returns the count.
-    size_t ReadFor(BYTE* data, size_t size, DWORD timeoutMs);
+    // Reads until `size` bytes arrived or the time-out (real ms) passed; returns the count. With frameEnd,
+    // a reply that began with STX also ends at its first ETX: a relay's framed ASCII reply is complete there,
+    // and nothing more comes for it (error replies and replies of variable length are shorter than the most
+    // their command may answer).
+    size_t ReadFor(BYTE* data, size_t size, DWORD timeoutMs, bool frameEnd = false);
     void PurgeInput();
     void PurgeOutput();
     DWORD InputQueued();

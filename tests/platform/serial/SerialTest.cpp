@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <thread>
 #include <unistd.h>
 
@@ -132,6 +133,38 @@ TEST_F(SerialTest, MissingReplyEndsWithinTheReadTimer) {
     // A short reply gives what came.
     m_relay.InjectFault({relayemu::FaultKind::ShortReply, 1, "", 6});
     EXPECT_EQ(Exchange(s, "MR", 16).size(), 10u);
+}
+
+// A reply shorter than the most its command may answer (an error reply, a reply of variable length) ends the
+// exchange when its frame is complete, not when the read's wait runs out: with the wait stretched to about
+// 20 s, each exchange must be back well before that.
+TEST_F(SerialTest, WholeShorterFrameEndsTheExchange) {
+    platform::SetSerialTimeoutScale(100.0);
+    struct Case {
+        const char* port;
+        const char* body;
+        bool errorReply;
+    };
+    for (const Case& c : {Case{"COM3", "MR", true}, Case{"TCPIP", "MR", true}, Case{"COM3", "ORP01", false},
+                          Case{"TCPIP", "ORP01", false}}) {
+        SCOPED_TRACE(std::string(c.port) + " " + c.body);
+        CSerial s;
+        s.m_peerAddr = Loopback();
+        ASSERT_EQ(s.Open(c.port), 0);
+        s.SetupReadTimer(19200, 130);
+        if (c.errorReply)
+            m_relay.InjectFault({relayemu::FaultKind::ErrorCode, 1, "", '4'});
+        auto reply = std::async(std::launch::async, [&] { return Exchange(s, c.body, 128); });
+        ASSERT_EQ(reply.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "the exchange waited for bytes after a complete frame";
+        const std::string got = reply.get();
+        ASSERT_GE(got.size(), 8u);
+        EXPECT_LT(got.size(), 128u);
+        EXPECT_EQ(got.front(), relayemu::kStx);
+        EXPECT_EQ(got.back(), '\x03');
+        EXPECT_EQ(got[1], c.errorReply ? '%' : '#');
+        EXPECT_TRUE(relayemu::FrameChecksumOk(got));
+    }
 }
 
 TEST_F(SerialTest, PortHelpersSeeAndDropPendingInput) {

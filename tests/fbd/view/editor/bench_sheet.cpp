@@ -1,8 +1,11 @@
 // Time of one full repaint of a sheet holding 260 function blocks (the first capacity file's limit) with a
 // link into every block, drawn through the editor's double-buffered paint into a memory DC; the time of one
 // undo step on the same sheet (a whole copy of the program pushed, then restored); and the repaint of a sheet
-// shaped like the largest hostile project at 2,000 to 18,000 blocks, whose time per block must stay flat.
+// shaped like the largest hostile project at 2,000 to 18,000 blocks, whose time per block must stay flat. The
+// repaints report "fills": their CPU time in full-HD fills of the drawing layer measured in the same run (the
+// goal for the 260-block sheet at 1280 x 800: at most three).
 #include "BenchSheet.h"
+#include "tests/support/FullHdFill.h"
 
 #include "fbd/view/editor/SheetEditor.h"
 
@@ -42,8 +45,11 @@ void FullRepaint(benchmark::State& state) {
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&screen, host.m_viewport.client.cx, host.m_viewport.client.cy);
     CBitmap* old = screen.SelectObject(&bitmap);
+    const double fill = quarn::bench::FullHdFillSeconds();
+    const double t0 = quarn::bench::ThreadCpuSeconds();
     for (auto _ : state)
         e.DrawSheet(&screen);
+    quarn::bench::ReportFills(state, quarn::bench::ThreadCpuSeconds() - t0, fill);
     screen.SelectObject(old);
     state.counters["blocks"] = (double)e.m_blockList.Size();
     state.counters["links"] = (double)e.m_linkTable.Size();
@@ -91,8 +97,11 @@ void HostileRepaint(benchmark::State& state) {
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&screen, host.m_viewport.client.cx, host.m_viewport.client.cy);
     CBitmap* old = screen.SelectObject(&bitmap);
+    const double fill = quarn::bench::FullHdFillSeconds();
+    const double t0 = quarn::bench::ThreadCpuSeconds();
     for (auto _ : state)
         e.DrawSheet(&screen);
+    quarn::bench::ReportFills(state, quarn::bench::ThreadCpuSeconds() - t0, fill);
     screen.SelectObject(old);
     state.counters["blocks"] = (double)e.m_blockList.Size();
     state.counters["links"] = (double)e.m_linkTable.Size();
