@@ -87,10 +87,6 @@ bool LooksLikeFile(const char* output) {
     return o.size() > 4 && strcasecmp(o.c_str() + o.size() - 4, ".pdf") == 0;
 }
 
-std::string DefaultOutput() {
-    CString temp = GetTempFolder();
-    return std::string(static_cast<LPCTSTR>(temp)) + "quarn-print.pdf";
-}
 
 std::shared_ptr<gdi::DcObj> PrinterDC(HDC hdc) {
     auto dc = gdi::FindDC(hdc);
@@ -163,6 +159,11 @@ std::vector<std::uint8_t> DeflatePage(const Surface& s) {
 }
 
 } // namespace
+
+std::string DefaultPrintOutputPath() {
+    CString temp = GetTempFolder();
+    return std::string(static_cast<LPCTSTR>(temp)) + "quarn-print.pdf";
+}
 
 Surface* PrintJobPage(PrintJob& job) {
     return job.page.get();
@@ -430,7 +431,7 @@ int StartDoc(HDC hdc, const DOCINFO* di) {
     job.doc->height = job.caps.vertRes;
     job.output = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput
                  : !job.settings.outputPath.empty()      ? job.settings.outputPath
-                                                         : DefaultOutput();
+                                                         : DefaultPrintOutputPath();
     job.pdf.reset();
     if (!job.preview && !job.settings.rasterPages)
         job.pdf = std::make_unique<gdi::PdfPages>(job.caps, job.doc->name);

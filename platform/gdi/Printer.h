@@ -29,6 +29,9 @@ struct PrinterSettings {
     bool rasterPages = false;     // pages as one picture each, as the printer made them before its vector pages
 };
 
+// Where the PDF printer writes when no output file is given: "quarn-print.pdf" in the temporary folder.
+std::string DefaultPrintOutputPath();
+
 // The application's printer settings (what the print set-up changes), and whether a printer exists at all.
 PrinterSettings GetPrinterSettings();
 void SetPrinterSettings(const PrinterSettings& settings);

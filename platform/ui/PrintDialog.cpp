@@ -119,6 +119,9 @@ public:
         printers->SendMessage(CB_SETCURSEL, chosen >= 0 ? chosen : byDefault);
         CString output =
             m_target.m_strOutputPath.IsEmpty() ? CString(s.outputPath.c_str()) : m_target.m_strOutputPath;
+        // The box says where the PDF goes, also when nobody chose a file yet.
+        if (output.IsEmpty())
+            output = platform::DefaultPrintOutputPath().c_str();
         SetDlgItemText(platform::kPrintOutputFile, output);
         if (m_target.m_bPrintSetupOnly) {
             CWnd* combo = GetDlgItem(platform::kPrintPaperSize);
@@ -165,11 +168,19 @@ public:
             pd.nCopies = (WORD)copies;
         }
         const int printer = (int)GetDlgItem(platform::kPrintPrinterName)->SendMessage(CB_GETCURSEL);
-        if (printer >= 0 && printer < (int)m_printers.size())
-            m_target.m_strPrinter = m_printers[printer].name.c_str();
         CString output;
         GetDlgItemText(platform::kPrintOutputFile, output);
         output.Trim();
+        // The PDF printer writes a file: without one named it would go somewhere the user was not told of.
+        const bool pdf = printer < 0 || printer >= (int)m_printers.size() ||
+                         m_printers[printer].name == platform::kPdfPrinterDevice;
+        if (pdf && output.IsEmpty()) {
+            AfxMessageBox("Enter the file the PDF is written to.", MB_ICONEXCLAMATION);
+            GotoDlgCtrl(GetDlgItem(platform::kPrintOutputFile));
+            return;
+        }
+        if (printer >= 0 && printer < (int)m_printers.size())
+            m_target.m_strPrinter = m_printers[printer].name.c_str();
         if (m_target.m_bPrintSetupOnly) {
             int sel = (int)GetDlgItem(platform::kPrintPaperSize)->SendMessage(CB_GETCURSEL);
             short paper = (sel >= 0 && sel < (int)std::size(kPapers)) ? kPapers[sel].code : DMPAPER_A4;

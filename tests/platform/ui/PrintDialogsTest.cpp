@@ -96,6 +96,28 @@ TEST_F(PrintDialogsTest, ThePageRangeIsCheckedAndReturned) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The PDF printer's file is always in sight: the box shows where the PDF goes when nobody chose a file, and an
+// emptied box is refused with a word (it printed into the temporary folder without saying so).
+TEST_F(PrintDialogsTest, ThePdfPrintersFileIsShownAndAnEmptyOneIsRefused) {
+    CPrintDialog pd(FALSE);
+    const std::string chosen = env.Folder() + "/chosen.pdf";
+    env.Respond().ExpectMessageBox("Enter the file the PDF is written to.", IDOK);
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Text(platform::kPrintPrinterName), platform::kPdfPrinterDevice);
+        EXPECT_EQ(d.Text(platform::kPrintOutputFile), platform::DefaultPrintOutputPath().c_str());
+        d.Type(platform::kPrintOutputFile, "  ");
+        d.Ok();
+        EXPECT_TRUE(::IsWindow(d.Window())) << "no file: the dialog stays";
+        EXPECT_TRUE(d.HasFocus(platform::kPrintOutputFile));
+        d.Type(platform::kPrintOutputFile, chosen.c_str());
+        d.Ok();
+    });
+    ASSERT_EQ(app.DoPrintDialog(&pd), IDOK);
+    EXPECT_EQ(std::string((const char*)pd.m_strOutputPath), chosen);
+    ::DeleteDC(pd.GetPrinterDC());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A print server with two destinations, the second its default; it keeps the jobs it gets.
 struct TwoPrinters : platform::IPrintSpooler {
     std::vector<platform::SpoolJob> jobs;
