@@ -278,7 +278,7 @@ TEST_F(PackTest, FormatTextsHoldExactlyTheirPlaceholders) {
           {62487, "s"},
           // Not a format: the shell's open command, whose "%1" the shell fills in.
           {62286, "1"}}},
-        {"laddll.dll", 409, {{61516, "i"},  {61518, "s"},  {61541, "c"},   {61543, "ss"}, {61544, "ss"},
+        {"laddll.dll", 413, {{61516, "i"},  {61518, "s"},  {61541, "c"},   {61543, "ss"}, {61544, "ss"},
                              {61626, "c"},  {61629, "ci"}, {61663, "ccs"}, {61670, "s"},  {61671, "s"},
                              {61684, "si"}, {61690, "i"},  {61699, "1"},   {61710, "i"},  {61736, "sii"},
                              {61758, "ii"}, {61759, "i"},  {61760, "ii"},  {61761, "i"},  {61764, "i"},
