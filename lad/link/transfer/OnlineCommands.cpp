@@ -295,6 +295,85 @@ bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr
     return true;
 }
 
+// ---- Monitor, Run, Stop
+
+OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bool& bReadFirst) {
+    bReadFirst = false;
+    g_nStationId = nStation;
+    BYTE f[64] = {}, sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildSrFrame(f);
+    if (!Exchange(f, 59, sr))
+        return OnlineEnd::Ended;
+    if (sr[8] != '0') {
+        m_host.ShowMessageId(kStrReadNotLadder);
+        return OnlineEnd::Ended;
+    }
+    if (!ReadMode(mr))
+        return OnlineEnd::Ended;
+    TakeModeReply(mr);
+    if (!m_state.bRestartAfterWrite && m_host.AskQuestion(kStrReadFirst)) {
+        if (mr[12] == '1') {
+            if (!PasswordStep(program.m_nPassword))
+                return OnlineEnd::Ended;
+            if (m_state.nPasswordCopy)
+                program.m_nPassword = m_state.nPasswordCopy;
+        }
+        bReadFirst = true;
+    }
+    m_state.bRestartAfterWrite = 0;
+    if (!ReadLanguageSettings(program, sr))
+        return OnlineEnd::Ended;
+    if (!bReadFirst && !SendRun())
+        return OnlineEnd::Ended;
+    return OnlineEnd::Armed;
+}
+
+bool COnlineCommands::SendRun() {
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildRunFrame(f);
+    return Exchange(f, 6, r, false);
+}
+
+bool COnlineCommands::SendStop() {
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildStopFrame(f);
+    return Exchange(f, 5, r, false);
+}
+
+// ---- Compare
+
+OnlineEnd COnlineCommands::PrepareCompare(CLadProgram& program, int nStation) {
+    g_nStationId = nStation;
+    BYTE f[64] = {}, sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom], r[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildSrFrame(f);
+    if (!Exchange(f, 59, sr))
+        return OnlineEnd::Ended;
+    if (sr[8] != '0') {
+        m_host.ShowMessageId(kStrReadNotLadder);
+        return OnlineEnd::Ended;
+    }
+    if (!ReadMode(mr))
+        return OnlineEnd::Ended;
+    TakeModeReply(mr);
+    if (mr[12] == '1') {
+        if (!PasswordStep(program.m_nPassword))
+            return OnlineEnd::Ended;
+        if (m_state.nPasswordCopy)
+            program.m_nPassword = m_state.nPasswordCopy;
+    }
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+        return OnlineEnd::Ended;
+    m_protocol.BuildSrmFrame(f);
+    // A failed width read skips the check.
+    if (Exchange(f, m_protocol.SrmCommand(), r) && r[11] != BYTE('0' + (program.m_bWideLines ? 1 : 0))) {
+        CString text;
+        text.LoadString(kStrEditModeMismatch);
+        m_host.ShowSystemMessage(text);
+        return OnlineEnd::Ended;
+    }
+    return OnlineEnd::Armed;
+}
+
 // ---- Write
 
 bool COnlineCommands::SendSettings(const CLadProgram& p, bool bFirstUntested) {
