@@ -163,6 +163,30 @@ bool COnlineCommands::PasswordStep(int nPassword) {
     return true;
 }
 
+bool COnlineCommands::OpenLadderRelay(int nStation, BYTE* pSr, BYTE* pMr) {
+    g_nStationId = nStation;
+    BYTE f[64] = {};
+    m_protocol.BuildSrFrame(f);
+    if (!Exchange(f, 59, pSr))
+        return false;
+    if (pSr[8] != '0') {
+        m_host.ShowMessageId(kStrReadNotLadder);
+        return false;
+    }
+    if (!ReadMode(pMr))
+        return false;
+    TakeModeReply(pMr);
+    return true;
+}
+
+bool COnlineCommands::Unlock(CLadProgram& program) {
+    if (!PasswordStep(program.m_nPassword))
+        return false;
+    if (m_state.nPasswordCopy)
+        program.m_nPassword = m_state.nPasswordCopy;
+    return true;
+}
+
 // ---- link test
 
 OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
@@ -244,24 +268,9 @@ OnlineEnd COnlineCommands::Retest(int nStation) {
 // ---- Read
 
 OnlineEnd COnlineCommands::PrepareRead(CLadProgram& program, int nStation, BYTE* pSr) {
-    g_nStationId = nStation;
-    BYTE f[64] = {}, mr[CRelayProtocol::kReplyRoom];
-    m_protocol.BuildSrFrame(f);
-    if (!Exchange(f, 59, pSr))
+    BYTE mr[CRelayProtocol::kReplyRoom];
+    if (!OpenLadderRelay(nStation, pSr, mr) || (mr[12] == '1' && !Unlock(program)))
         return OnlineEnd::Ended;
-    if (pSr[8] != '0') {
-        m_host.ShowMessageId(kStrReadNotLadder);
-        return OnlineEnd::Ended;
-    }
-    if (!ReadMode(mr))
-        return OnlineEnd::Ended;
-    TakeModeReply(mr);
-    if (mr[12] == '1') {
-        if (!PasswordStep(program.m_nPassword))
-            return OnlineEnd::Ended;
-        if (m_state.nPasswordCopy)
-            program.m_nPassword = m_state.nPasswordCopy;
-    }
     if (mr[7] == '1')
         return OnlineEnd::Monitor;
     if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
@@ -299,25 +308,12 @@ bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr
 
 OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bool& bReadFirst) {
     bReadFirst = false;
-    g_nStationId = nStation;
-    BYTE f[64] = {}, sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom];
-    m_protocol.BuildSrFrame(f);
-    if (!Exchange(f, 59, sr))
+    BYTE sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom];
+    if (!OpenLadderRelay(nStation, sr, mr))
         return OnlineEnd::Ended;
-    if (sr[8] != '0') {
-        m_host.ShowMessageId(kStrReadNotLadder);
-        return OnlineEnd::Ended;
-    }
-    if (!ReadMode(mr))
-        return OnlineEnd::Ended;
-    TakeModeReply(mr);
     if (!m_state.bRestartAfterWrite && m_host.AskQuestion(kStrReadFirst)) {
-        if (mr[12] == '1') {
-            if (!PasswordStep(program.m_nPassword))
-                return OnlineEnd::Ended;
-            if (m_state.nPasswordCopy)
-                program.m_nPassword = m_state.nPasswordCopy;
-        }
+        if (mr[12] == '1' && !Unlock(program))
+            return OnlineEnd::Ended;
         bReadFirst = true;
     }
     m_state.bRestartAfterWrite = 0;
@@ -343,24 +339,9 @@ bool COnlineCommands::SendStop() {
 // ---- Compare
 
 OnlineEnd COnlineCommands::PrepareCompare(CLadProgram& program, int nStation) {
-    g_nStationId = nStation;
     BYTE f[64] = {}, sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom], r[CRelayProtocol::kReplyRoom];
-    m_protocol.BuildSrFrame(f);
-    if (!Exchange(f, 59, sr))
+    if (!OpenLadderRelay(nStation, sr, mr) || (mr[12] == '1' && !Unlock(program)))
         return OnlineEnd::Ended;
-    if (sr[8] != '0') {
-        m_host.ShowMessageId(kStrReadNotLadder);
-        return OnlineEnd::Ended;
-    }
-    if (!ReadMode(mr))
-        return OnlineEnd::Ended;
-    TakeModeReply(mr);
-    if (mr[12] == '1') {
-        if (!PasswordStep(program.m_nPassword))
-            return OnlineEnd::Ended;
-        if (m_state.nPasswordCopy)
-            program.m_nPassword = m_state.nPasswordCopy;
-    }
     if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
         return OnlineEnd::Ended;
     m_protocol.BuildSrmFrame(f);

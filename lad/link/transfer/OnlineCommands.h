@@ -151,6 +151,11 @@ private:
     bool ReadMode(BYTE* pReply);
     void TakeModeReply(const BYTE* pReply);
     bool PasswordStep(int nPassword);
+    // "SR" (a relay not in ladder mode gets 61603) and "MR" taken into the state: false when either ended the
+    // command. pSr and pMr hold kReplyRoom bytes.
+    bool OpenLadderRelay(int nStation, BYTE* pSr, BYTE* pMr);
+    // The password step for a relay that holds a password; the typed password becomes the program's.
+    bool Unlock(CLadProgram& program);
 
     CRelayProtocol& m_protocol;
     IOnlineHost& m_host;
