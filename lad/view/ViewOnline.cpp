@@ -401,7 +401,6 @@ void CZephLADDERView::OnMonitor() {
         m_session.OnMonitor();
         m_bRunPending = 0;
         SetStatusPane(2, Loaded(kStrPaneStop));
-        m_panel.LayoutPanel(1, 0, 0);
         if (m_session.m_bCommPoll && g_link.IsOpen())
             commands.SendStop();
         RepaintView();
