@@ -7,6 +7,7 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "lad/link/image/LadCompare.h"
 #include "lad/link/transfer/LadTransfer.h"
 #include "lad/sim/ProgramCheck.h"
 
@@ -28,6 +29,8 @@ namespace {
 inline constexpr UINT kStrStopSimulation = 61631;
 inline constexpr UINT kStrWriteDone = 61708;
 inline constexpr UINT kStrRunAfterWrite = 61707;
+inline constexpr UINT kStrPaneRun = 61617;
+inline constexpr UINT kStrPaneStop = 61618;
 
 CString Loaded(UINT nId) {
     CString s;
@@ -326,8 +329,10 @@ void CZephLADDERView::ReadPass() {
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
     HideRelayProgress();
     m_session.m_bReading = 0;
-    if (!ok)
+    if (!ok) {
+        m_bRunPending = 0;
         return;
+    }
     // The whole program came in: the project takes it (the comments belong to the old program, the timed
     // stimuli and the panel settings to the project).
     scratch.m_timedStimuli = m_program.m_timedStimuli;
@@ -347,6 +352,134 @@ void CZephLADDERView::ReadPass() {
     if (GetSafeHwnd())
         OnInitialUpdate();
     m_panel.LayoutPanel(1, 0, 0);
+    RepaintView();
+    if (m_bRunPending) {
+        // Monitor asked for the read: the relay runs now.
+        m_bRunPending = 0;
+        transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+        commands.SendRun();
+    }
+}
+
+void CZephLADDERView::OnCompareWithRelay() {
+    if (!m_session.m_bCommPoll)
+        return;
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+    if (commands.PrepareCompare(m_program, RelayDocStationId()) != transfer::OnlineEnd::Armed)
+        return;
+    m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
+    ViewProgress progress(*this);
+    transfer::CLadTransfer pass(relay, &progress);
+    image::ImageTarget target;
+    char version[16];
+    std::snprintf(version, sizeof version, "%.2f", double(m_session.m_online.fFirmwareVersion));
+    target.strFirmware = version;
+    target.nModelCode = m_session.m_online.nModelCode < 0 ? DocModelCode() : m_session.m_online.nModelCode;
+    CLadProgram copy = image::MakeCompareCopy(m_program);
+    std::array<int, 20> regs{};
+    const bool ok = pass.ReadForCompare(copy, target, regs);
+    HideRelayProgress();
+    if (!ok)
+        return;
+    ShowCompareResult(image::CompareWithRelay(m_program, copy));
+}
+
+void CZephLADDERView::OnUpdateRelayCompare(CCmdUI* pCmdUI) {
+    OnUpdateTransfer(pCmdUI);
+}
+
+// ---- Monitor, Run, Stop, End online
+
+void CZephLADDERView::OnMonitor() {
+    if (m_simulator.m_bSimulation)
+        m_simulator.OnSimulation();
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+    if (m_session.m_bMonitor) {
+        // Off: the running worker is joined and its result dropped, then the relay stops.
+        m_session.OnMonitor();
+        m_bRunPending = 0;
+        SetStatusPane(2, Loaded(kStrPaneStop));
+        if (m_session.m_bCommPoll && g_link.IsOpen())
+            commands.SendStop();
+        RepaintView();
+        return;
+    }
+    if (!m_session.m_bCommPoll || !m_simulator.CheckProgram())
+        return;
+    bool readFirst = false;
+    if (commands.PrepareMonitor(m_program, RelayDocStationId(), readFirst) != transfer::OnlineEnd::Armed)
+        return;
+    if (readFirst) {
+        CDocument* pDoc = GetDocument();
+        if (pDoc && pDoc->IsModified() && AskQuestion(transfer::kStrSaveFirst)) {
+            if (CLadDocModel* pModel = DocModel())
+                pModel->SaveAs();
+        }
+        IdentifyModel(m_session.m_online.nModelCode, TRUE);
+        SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
+        m_session.m_bReading = 1;
+        m_bRunPending = 1;
+        SetRelayTimer(kTimerRead, 200);
+    }
+    m_session.StartMonitor();
+    m_panel.LayoutPanel(1, 0, 0);
+    SetStatusPane(2, Loaded(kStrPaneRun));
+    RepaintView();
+}
+
+void CZephLADDERView::OnUpdateMonitor(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_session.m_bCommPoll && !m_session.m_bWriting && !m_session.m_bReading);
+    pCmdUI->SetCheck(m_session.m_bMonitor ? 1 : 0);
+}
+
+void CZephLADDERView::OnRun() {
+    if (!m_session.m_bCommPoll) {
+        // Offline, Run is the simulation.
+        if (!m_simulator.m_bSimulation)
+            m_simulator.OnSimulation();
+    } else if (!m_session.m_bMonitor) {
+        OnMonitor();
+    }
+    RepaintView();
+}
+
+void CZephLADDERView::OnUpdateRun(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bMonitor && !m_session.m_bReading && !m_session.m_bWriting);
+    pCmdUI->SetCheck(m_simulator.m_bSimulation || m_session.m_bMonitor ? 1 : 0);
+}
+
+void CZephLADDERView::OnStop() {
+    if (m_simulator.m_bSimulation)
+        m_simulator.OnSimulation();
+    else if (m_session.m_bCommPoll && m_session.m_bMonitor)
+        OnMonitor();
+    if (m_session.m_bCommPoll && g_link.IsOpen()) {
+        CRelayProtocol relay(RelayProgram::Lad, &m_session);
+        transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+        if (!commands.SendStop())
+            return;
+    }
+    SetStatusPane(2, Loaded(kStrPaneStop));
+    RepaintView();
+}
+
+void CZephLADDERView::OnUpdateStop(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(!m_simulator.m_bSimulation && !m_session.m_bMonitor ? 1 : 0);
+}
+
+void CZephLADDERView::OnEndOnline() {
+    if (m_simulator.m_bSimulation)
+        m_simulator.OnSimulation();
+    if (m_session.m_bMonitor) {
+        // Nothing is sent: the monitor ends here only.
+        m_session.OnMonitor();
+        m_bRunPending = 0;
+        SetStatusPane(2, Loaded(kStrPaneStop));
+        m_panel.LayoutPanel(1, 0, 0);
+    }
     RepaintView();
 }
 
@@ -383,11 +516,8 @@ void CZephLADDERView::WritePass() {
         return;
     ShowSystemMessage(Loaded(kStrWriteDone));
     if (m_session.m_online.bRestartAfterWrite) {
-        if (AskQuestion(kStrRunAfterWrite)) {
-            BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom] = {};
-            relay.BuildRunFrame(f);
-            relay.SendCommand(f, 6, r);
-        }
+        if (AskQuestion(kStrRunAfterWrite))
+            OnRun();
     }
 }
 

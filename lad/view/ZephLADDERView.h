@@ -274,7 +274,9 @@ public:
     std::unique_ptr<CCompareResultDlg> m_pCompareDlg;
 
     // Commands of the other parts that the shell calls (ending a running mode).
-    void OnMonitor() { m_session.OnMonitor(); }
+    // Monitor (32775, Ctrl+M): on, the relay prepared and run (or its program read first); off, the worker
+    // joined and the relay stopped (ViewOnline.cpp).
+    afx_msg void OnMonitor();
     void OnSimulation() { m_simulator.OnSimulation(); }
     BOOL CheckProgram() { return m_simulator.CheckProgram(); }
     void LayoutPanel(int a, int b, int c) { m_panel.LayoutPanel(a, b, c); }
@@ -314,7 +316,7 @@ public:
     HWND PollWindow() override;
     BOOL IsMonitoring() const override { return m_session.m_bMonitor; }
     BOOL IsSimulating() const override { return m_simulator.m_bSimulation; }
-    void ToggleMonitor() override { m_session.OnMonitor(); }
+    void ToggleMonitor() override { OnMonitor(); }
     void ToggleSimulation() override { m_simulator.OnSimulation(); }
     CWnd* GetTimerWindow() override { return this; }
     void ArmSimTimer(UINT nId, UINT nMs) override;
@@ -393,6 +395,19 @@ public:
     afx_msg void OnReadFromRelay();
     afx_msg void OnWriteToRelay();
     afx_msg void OnUpdateTransfer(CCmdUI* pCmdUI);
+    // Compare (32871): the opening exchanges, the relay's program read into a compare copy, the differences
+    // in the result window.
+    afx_msg void OnCompareWithRelay();
+    afx_msg void OnUpdateMonitor(CCmdUI* pCmdUI);
+    // Run, Stop and End online (Ctrl+Q): the simulation offline, the monitor online.
+    afx_msg void OnRun();
+    afx_msg void OnUpdateRun(CCmdUI* pCmdUI);
+    afx_msg void OnStop();
+    afx_msg void OnUpdateStop(CCmdUI* pCmdUI);
+    afx_msg void OnEndOnline();
+    // The relay runs after a Read that Monitor asked for.
+    int m_bRunPending = 0;
+    afx_msg void OnUpdateRelayCompare(CCmdUI* pCmdUI);
     void ReadPass();
     void WritePass();
     void LinkRetest();

@@ -163,6 +163,30 @@ bool COnlineCommands::PasswordStep(int nPassword) {
     return true;
 }
 
+bool COnlineCommands::OpenLadderRelay(int nStation, BYTE* pSr, BYTE* pMr) {
+    g_nStationId = nStation;
+    BYTE f[64] = {};
+    m_protocol.BuildSrFrame(f);
+    if (!Exchange(f, 59, pSr))
+        return false;
+    if (pSr[8] != '0') {
+        m_host.ShowMessageId(kStrReadNotLadder);
+        return false;
+    }
+    if (!ReadMode(pMr))
+        return false;
+    TakeModeReply(pMr);
+    return true;
+}
+
+bool COnlineCommands::Unlock(CLadProgram& program) {
+    if (!PasswordStep(program.m_nPassword))
+        return false;
+    if (m_state.nPasswordCopy)
+        program.m_nPassword = m_state.nPasswordCopy;
+    return true;
+}
+
 // ---- link test
 
 OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
@@ -244,24 +268,9 @@ OnlineEnd COnlineCommands::Retest(int nStation) {
 // ---- Read
 
 OnlineEnd COnlineCommands::PrepareRead(CLadProgram& program, int nStation, BYTE* pSr) {
-    g_nStationId = nStation;
-    BYTE f[64] = {}, mr[CRelayProtocol::kReplyRoom];
-    m_protocol.BuildSrFrame(f);
-    if (!Exchange(f, 59, pSr))
+    BYTE mr[CRelayProtocol::kReplyRoom];
+    if (!OpenLadderRelay(nStation, pSr, mr) || (mr[12] == '1' && !Unlock(program)))
         return OnlineEnd::Ended;
-    if (pSr[8] != '0') {
-        m_host.ShowMessageId(kStrReadNotLadder);
-        return OnlineEnd::Ended;
-    }
-    if (!ReadMode(mr))
-        return OnlineEnd::Ended;
-    TakeModeReply(mr);
-    if (mr[12] == '1') {
-        if (!PasswordStep(program.m_nPassword))
-            return OnlineEnd::Ended;
-        if (m_state.nPasswordCopy)
-            program.m_nPassword = m_state.nPasswordCopy;
-    }
     if (mr[7] == '1')
         return OnlineEnd::Monitor;
     if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
@@ -293,6 +302,57 @@ bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr
     if (const int s8 = pair(14); s8 >= 0)
         program.m_nSysSetting8 = s8;
     return true;
+}
+
+// ---- Monitor, Run, Stop
+
+OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bool& bReadFirst) {
+    bReadFirst = false;
+    BYTE sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom];
+    if (!OpenLadderRelay(nStation, sr, mr))
+        return OnlineEnd::Ended;
+    if (!m_state.bRestartAfterWrite && m_host.AskQuestion(kStrReadFirst)) {
+        if (mr[12] == '1' && !Unlock(program))
+            return OnlineEnd::Ended;
+        bReadFirst = true;
+    }
+    m_state.bRestartAfterWrite = 0;
+    if (!ReadLanguageSettings(program, sr))
+        return OnlineEnd::Ended;
+    if (!bReadFirst && !SendRun())
+        return OnlineEnd::Ended;
+    return OnlineEnd::Armed;
+}
+
+bool COnlineCommands::SendRun() {
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildRunFrame(f);
+    return Exchange(f, 6, r, false);
+}
+
+bool COnlineCommands::SendStop() {
+    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+    m_protocol.BuildStopFrame(f);
+    return Exchange(f, 5, r, false);
+}
+
+// ---- Compare
+
+OnlineEnd COnlineCommands::PrepareCompare(CLadProgram& program, int nStation) {
+    BYTE f[64] = {}, sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom], r[CRelayProtocol::kReplyRoom];
+    if (!OpenLadderRelay(nStation, sr, mr) || (mr[12] == '1' && !Unlock(program)))
+        return OnlineEnd::Ended;
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+        return OnlineEnd::Ended;
+    m_protocol.BuildSrmFrame(f);
+    // A failed width read skips the check.
+    if (Exchange(f, m_protocol.SrmCommand(), r) && r[11] != BYTE('0' + (program.m_bWideLines ? 1 : 0))) {
+        CString text;
+        text.LoadString(kStrEditModeMismatch);
+        m_host.ShowSystemMessage(text);
+        return OnlineEnd::Ended;
+    }
+    return OnlineEnd::Armed;
 }
 
 // ---- Write

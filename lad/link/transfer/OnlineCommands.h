@@ -32,6 +32,7 @@ inline constexpr UINT kStrSaveFirst = 61604;
 inline constexpr UINT kStrCommError = 61586;
 inline constexpr UINT kStrLinked = 61705;
 inline constexpr UINT kStrOnline = 61587;
+inline constexpr UINT kStrReadFirst = 61616;
 
 // The firmware feature bits of CheckFirmwareFeatures.
 inline constexpr int kFeatureWeeklyPulse = 4;
@@ -127,6 +128,19 @@ public:
     // writing flag and arms the write. The link poll is restarted or left stopped as the command says.
     OnlineEnd PrepareWrite(CLadProgram& program, int nStation, BOOL bMonitoring);
 
+    // Monitor on: "SR" (ladder mode), "MR", unless the Write stopped the relay the question whether to read
+    // the program first (with the password step), the language settings, and the run frame unless the
+    // program is read first (bReadFirst: the caller reads, then runs the relay). Armed: monitoring starts.
+    OnlineEnd PrepareMonitor(CLadProgram& program, int nStation, bool& bReadFirst);
+    // "RU" and "ST": false when the exchange failed.
+    bool SendRun();
+    bool SendStop();
+
+    // Compare's opening exchanges: "SR" (ladder mode), "MR", the password, "SR" 'V' above 3.0 and "SRM"
+    // (a relay whose line width differs from the project's gets 61582 in a message box). Armed: the caller
+    // reads the relay's program for the compare.
+    OnlineEnd PrepareCompare(CLadProgram& program, int nStation);
+
     // The settings frames: "SW", then above 2.5 "SWM" and "SWN", above 3.099 "SW" 'U'. bFirstUntested: the
     // result of "SW" is not looked at. False at the first failed exchange.
     bool SendSettings(const CLadProgram& program, bool bFirstUntested);
@@ -137,6 +151,11 @@ private:
     bool ReadMode(BYTE* pReply);
     void TakeModeReply(const BYTE* pReply);
     bool PasswordStep(int nPassword);
+    // "SR" (a relay not in ladder mode gets 61603) and "MR" taken into the state: false when either ended the
+    // command. pSr and pMr hold kReplyRoom bytes.
+    bool OpenLadderRelay(int nStation, BYTE* pSr, BYTE* pMr);
+    // The password step for a relay that holds a password; the typed password becomes the program's.
+    bool Unlock(CLadProgram& program);
 
     CRelayProtocol& m_protocol;
     IOnlineHost& m_host;

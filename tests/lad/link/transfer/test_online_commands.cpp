@@ -257,6 +257,58 @@ TEST_F(OnlineCommandsTest, ReadNeedsLadderModeAndTakesTheLanguageSettings) {
     EXPECT_EQ(commands.PrepareRead(program, 1, sr), OnlineEnd::Monitor);
 }
 
+TEST_F(OnlineCommandsTest, MonitorStartsTheRelayOrReadsFirst) {
+    OpenLink(false);
+    m_relay.SetLadderMode(true);
+    m_relay.SetFirmware("3.12");
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    COnlineCommands commands(protocol, host, state);
+    bool readFirst = true;
+    host.answers = {FALSE};
+    m_relay.ClearLog();
+    ASSERT_EQ(commands.PrepareMonitor(program, 1, readFirst), OnlineEnd::Armed);
+    EXPECT_FALSE(readFirst);
+    EXPECT_EQ(host.questions, std::vector<UINT>{kStrReadFirst});
+    // Above 3.099 the language settings come from "SR" 'U'; then the relay runs.
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"SR", "MR", "SRU", "RU"}));
+    EXPECT_TRUE(m_relay.Running());
+
+    // Read first: no run frame (the read runs first); after a Write that stopped the relay, no question.
+    m_relay.SetRunning(false);
+    host = RecordingHost{};
+    ASSERT_EQ(commands.PrepareMonitor(program, 1, readFirst), OnlineEnd::Armed);
+    EXPECT_TRUE(readFirst);
+    EXPECT_FALSE(m_relay.Running());
+    state.bRestartAfterWrite = 1;
+    host = RecordingHost{};
+    ASSERT_EQ(commands.PrepareMonitor(program, 1, readFirst), OnlineEnd::Armed);
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_FALSE(readFirst);
+    EXPECT_EQ(state.bRestartAfterWrite, 0);
+    EXPECT_TRUE(commands.SendStop());
+    EXPECT_FALSE(m_relay.Running());
+}
+
+TEST_F(OnlineCommandsTest, CompareChecksEditModeAndLineWidthFirst) {
+    OpenLink(true);
+    m_relay.SetLadderMode(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    COnlineCommands commands(protocol, host, state);
+    m_relay.ClearLog();
+    EXPECT_EQ(commands.PrepareCompare(program, 1), OnlineEnd::Armed);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"SR", "MR", "SRV", "SRM"}));
+    // A project of 6-cell lines against a relay of 4-cell lines: the message and nothing read.
+    program.m_bWideLines = 1;
+    EXPECT_EQ(commands.PrepareCompare(program, 1), OnlineEnd::Ended);
+    EXPECT_EQ(host.boxes.size(), 1u);
+    m_relay.SetLadderMode(false);
+    program.m_bWideLines = 0;
+    m_relay.ClearLog();
+    EXPECT_EQ(commands.PrepareCompare(program, 1), OnlineEnd::Ended);
+    EXPECT_EQ(host.messages.back(), kStrReadNotLadder);
+    EXPECT_EQ(Requests(), std::vector<std::string>{"SR"});
+}
+
 TEST_F(OnlineCommandsTest, LinkTestSearchesTheStationOverTheRangeInEitherOrder) {
     OpenLink(true);
     m_relay.SetStation(7);
