@@ -1,5 +1,6 @@
-// Opening the block-table dialog and showing every tab of a full model once (the pages built so far create
-// their windows and show their entry), then OK: the time a user waits for the dialog and a tab change.
+// Opening the block-table dialog and showing every tab of a full model once (each page creates its window
+// and shows its entry), then OK: the time a user waits for the dialog and a tab change. And one number change
+// on the data register page (240 entries, the 2500-byte table restored): the time a user waits after a pick.
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 
@@ -8,6 +9,8 @@
 #include "platform/ui/TabCtrl.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 namespace {
 
@@ -49,5 +52,29 @@ void BM_OpenAndShowEveryTab(benchmark::State& state) {
     FreeLibrary(library);
 }
 BENCHMARK(BM_OpenAndShowEveryTab)->Unit(benchmark::kMillisecond);
+
+void BM_DataRegisterNumberChange(benchmark::State& state) {
+    platform::test::UiEnvironment env;
+    HINSTANCE library = LoadLibrary(QUARN_BIN_DIR "/laddll.dll");
+    if (library == nullptr) {
+        state.SkipWithError("the LAD resource library is not built");
+        return;
+    }
+    AfxSetResourceHandle(library);
+    lad::CLadProgram program;
+    Host host;
+    const int pos = program.m_nLineBytes - lad::kCellBytes;
+    std::memcpy(program.m_cells + pos, "DR01", 4);
+    env.Respond().OnDialog(lad::CBlockTableDlg::IDD, [&](platform::test::DialogDriver& d) {
+        int i = 0;
+        for (auto _ : state)
+            d.SelectComboIndex(1013, ++i % 240);
+        d.Cancel();
+    });
+    lad::OpenBlockTableDialog(program, host, pos, 0);
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(library);
+}
+BENCHMARK(BM_DataRegisterNumberChange)->Unit(benchmark::kMicrosecond);
 
 } // namespace
