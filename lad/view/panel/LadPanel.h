@@ -318,6 +318,13 @@ private:
     void PutInputField(int cell, BYTE letter, BYTE number);
     void PutSignedLive(int cell, int value);
     void PutSignedParam(int cell, const BYTE* code);
+    void PutComparatorInput(int cell, BYTE kindByte, BYTE numberByte);
+    void PutTimerPreset(int cell, const BYTE* e);
+    bool StoreComparatorValue(int a, BYTE& intByte, BYTE& fracByte);
+    int StepCellDigit(int cell, int lo, int hi, bool bUp);
+    int StepCellPair(int cell, int lo, int hi, bool bUp);
+    void StepWeekdayCells(int cell, bool bUp);
+    void StepDateField(int monthCell, int dayCell, int year, bool bMonth, bool bUp);
     void PaintTimerPage(const BYTE* e, int n);
     void PaintCounterPage(const BYTE* e, int n);
     void PaintClockSwitchPage(const BYTE* e, int n);

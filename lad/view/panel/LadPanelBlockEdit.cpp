@@ -214,27 +214,9 @@ void CLadPanel::StepParamField(bool bUp) {
         return;
     }
     const int mode = e[1] >> 4;
-    auto stepDigit = [&](int cell) {
-        const int g = m_lcdCells[cell];
-        if (!IsDigitGlyph(g))
-            return;
-        m_lcdCells[cell] = kGlyphDigit0 + (g - kGlyphDigit0 + (bUp ? 1 : 9)) % 10;
-    };
-    // Two cells ending at the cursor read as a number from lo to hi, stepped with wrap.
-    auto stepPair = [&](int cell, int lo, int hi) {
-        int v = 10 * CellDigit(cell - 1) + CellDigit(cell) + (bUp ? 1 : -1);
-        if (v > hi)
-            v = lo;
-        if (v < lo)
-            v = hi;
-        m_lcdCells[cell - 1] = kGlyphDigit0 + v / 10;
-        m_lcdCells[cell] = kGlyphDigit0 + v % 10;
-        return v;
-    };
-    auto stepWeekday = [&](int cell) {
-        const int w = (ReadWeekdayGlyphs(cell - 1, cell) + (bUp ? 1 : 6)) % 7;
-        WriteWeekdayPair(w, cell - 1, cell);
-    };
+    auto stepDigit = [&](int cell) { StepCellDigit(cell, 0, 9, bUp); };
+    auto stepPair = [&](int cell, int lo, int hi) { return StepCellPair(cell, lo, hi, bUp); };
+    auto stepWeekday = [&](int cell) { StepWeekdayCells(cell, bUp); };
     const int row = c / 16, col = c % 16;
     switch (id.kind) {
         case 'T':
@@ -282,16 +264,8 @@ void CLadPanel::StepParamField(bool bUp) {
                 const int year = 10 * CellDigit(base) + CellDigit(base + 1);
                 if (c == base || c == base + 1) {
                     stepDigit(c);
-                } else if (c == base + 4) {
-                    const int month = stepPair(c, 1, 12);
-                    const int len = MonthLength(2000 + year, month);
-                    if (10 * CellDigit(base + 6) + CellDigit(base + 7) > len) {
-                        m_lcdCells[base + 6] = kGlyphDigit0 + len / 10;
-                        m_lcdCells[base + 7] = kGlyphDigit0 + len % 10;
-                    }
-                } else if (c == base + 7) {
-                    const int month = std::clamp(10 * CellDigit(base + 3) + CellDigit(base + 4), 1, 12);
-                    stepPair(c, 1, MonthLength(2000 + year, month));
+                } else if (c == base + 4 || c == base + 7) {
+                    StepDateField(base + 4, base + 7, year, c == base + 4, bUp);
                 }
             } else if (mode == 4) {
                 if (c == 9)
@@ -309,7 +283,73 @@ void CLadPanel::StepParamField(bool bUp) {
     TakeCursorGlyph();
 }
 
+// ---- the steppers both block pages use
+
+int CLadPanel::StepCellDigit(int cell, int lo, int hi, bool bUp) {
+    if (!IsDigitGlyph(m_lcdCells[cell]))
+        return -1;
+    int v = m_lcdCells[cell] - kGlyphDigit0 + (bUp ? 1 : -1);
+    if (v > hi)
+        v = lo;
+    if (v < lo)
+        v = hi;
+    m_lcdCells[cell] = kGlyphDigit0 + v;
+    return v;
+}
+
+// Two cells ending at cell read as a number from lo to hi, stepped with wrap.
+int CLadPanel::StepCellPair(int cell, int lo, int hi, bool bUp) {
+    int v = 10 * CellDigit(cell - 1) + CellDigit(cell) + (bUp ? 1 : -1);
+    if (v > hi)
+        v = lo;
+    if (v < lo)
+        v = hi;
+    m_lcdCells[cell - 1] = kGlyphDigit0 + v / 10;
+    m_lcdCells[cell] = kGlyphDigit0 + v % 10;
+    return v;
+}
+
+// The weekday in the two cells ending at cell, 0-6 with wrap.
+void CLadPanel::StepWeekdayCells(int cell, bool bUp) {
+    const int w = (ReadWeekdayGlyphs(cell - 1, cell) + (bUp ? 1 : 6)) % 7;
+    WriteWeekdayPair(w, cell - 1, cell);
+}
+
+// A date's month (1-12; a day past the new month's length becomes its last day) or its day (1 to the month's
+// length), each two cells ending at the given cell; the year is 2000 + year.
+void CLadPanel::StepDateField(int monthCell, int dayCell, int year, bool bMonth, bool bUp) {
+    if (bMonth) {
+        const int len = MonthLength(2000 + year, StepCellPair(monthCell, 1, 12, bUp));
+        if (10 * CellDigit(dayCell - 1) + CellDigit(dayCell) > len) {
+            m_lcdCells[dayCell - 1] = kGlyphDigit0 + len / 10;
+            m_lcdCells[dayCell] = kGlyphDigit0 + len % 10;
+        }
+        return;
+    }
+    const int month = std::clamp(10 * CellDigit(monthCell - 1) + CellDigit(monthCell), 1, 12);
+    StepCellPair(dayCell, 1, MonthLength(2000 + year, month), bUp);
+}
+
 // ---- OK in edit mode 4: the field under the cursor into the table
+
+// A comparator input of five cells a b p c d: with the point in p the two packed bytes; otherwise the
+// reference the cells a (left out when blank), b, p, c name, as 0xF0 + its kind and its index.
+bool CLadPanel::StoreComparatorValue(int a, BYTE& intByte, BYTE& fracByte) {
+    if (m_lcdCells[a + 2] == kGlyphPoint) {
+        intByte = (BYTE)PackedCells(a, a + 1), fracByte = (BYTE)PackedCells(a + 3, a + 4);
+        return true;
+    }
+    char text[5] = {};
+    int k = 0;
+    for (int cell = a; cell <= a + 3; ++cell)
+        if (cell != a || m_lcdCells[cell] != kGlyphBlank)
+            text[k++] = GlyphToChar(m_lcdCells[cell]);
+    const int x = EncodeOperandCode(text);
+    if (x < 0)
+        return false;
+    intByte = (BYTE)(0xF0 + x / 256), fracByte = (BYTE)(x % 256);
+    return true;
+}
 
 bool CLadPanel::StoreRefCode(int a, BYTE* e, int i, BYTE* numberByte, bool bComparator) {
     const char ca = GlyphToChar(m_lcdCells[a]), cb = GlyphToChar(m_lcdCells[a + 1]);
@@ -376,21 +416,7 @@ void CLadPanel::CommitParamField() {
             bStored = true;
         };
         auto comparatorValue = [&](int a, BYTE& intByte, BYTE& fracByte) {
-            if (m_lcdCells[a + 2] == kGlyphPoint) {
-                intByte = (BYTE)PackedCells(a, a + 1), fracByte = (BYTE)PackedCells(a + 3, a + 4);
-                bStored = true;
-                return;
-            }
-            char text[5] = {};
-            int k = 0;
-            for (int cell = a; cell <= a + 3; ++cell)
-                if (cell != a || m_lcdCells[cell] != kGlyphBlank)
-                    text[k++] = GlyphToChar(m_lcdCells[cell]);
-            const int x = EncodeOperandCode(text);
-            if (x < 0)
-                return;
-            intByte = (BYTE)(0xF0 + x / 256), fracByte = (BYTE)(x % 256);
-            bStored = true;
+            bStored = StoreComparatorValue(a, intByte, fracByte);
         };
         switch (id.kind) {
             case 'C':

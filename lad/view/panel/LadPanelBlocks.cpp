@@ -173,6 +173,30 @@ void CLadPanel::PutSignedParam(int cell, const BYTE* code) {
     }
 }
 
+// A comparator input: a reference's prefix and number, else the number's four hex digits in the dotted form.
+void CLadPanel::PutComparatorInput(int cell, BYTE kindByte, BYTE numberByte) {
+    if (kindByte >= 0xA0) {
+        PutText(cell, RefKindPrefix(kindByte & 15));
+        PutText(cell + 2, Fmt("%.2X", numberByte).c_str());
+    } else {
+        PutDotted(cell, Fmt("%.2X%.2X", kindByte, numberByte).c_str());
+    }
+}
+
+// A timer's preset from its table bytes 2, 3 and 6 in five cells: a number in the timer form of its time base,
+// a reference as its four characters and a blank.
+void CLadPanel::PutTimerPreset(int cell, const BYTE* e) {
+    const BYTE code[3] = {e[2], e[3], e[6]};
+    const CString text = OperandName(code, 4, kOperandRef);
+    const char* s = text;
+    if (text.GetLength() >= 4 && (s[0] == ' ' || (s[0] >= 'A' && s[0] <= 'Z'))) {
+        PutText(cell, text.Left(4));
+        m_lcdCells[cell + 4] = kGlyphBlank;
+    } else if (text.GetLength() >= 4) {
+        PutTimerForm(cell, s, e[1] & 0x0F);
+    }
+}
+
 int CLadPanel::PaintBlockNotice(int cell) {
     for (int i = 0; i < 12; ++i)
         if (cell + 1 + i >= 0 && cell + 1 + i < kLcdBufferCells)
@@ -252,15 +276,7 @@ void CLadPanel::PaintTimerPage(const BYTE* e, int n) {
             }
         }
     } else {
-        const BYTE code[3] = {e[2], e[3], e[6]};
-        const CString text = OperandName(code, 4, kOperandRef);
-        const char* t = text;
-        if (text.GetLength() >= 4 && (t[0] == ' ' || (t[0] >= 'A' && t[0] <= 'Z'))) {
-            PutText(36, text.Left(4));
-            m_lcdCells[40] = kGlyphBlank;
-        } else if (text.GetLength() >= 4) {
-            PutTimerForm(36, t, base);
-        }
+        PutTimerPreset(36, e);
     }
     PutText(41, TimeUnit(base));
     m_nLcdCursor = 13;
@@ -397,15 +413,6 @@ void CLadPanel::PaintComparatorPage(const BYTE* e, int n) {
     const bool bLive = Live();
     const CLadRunState* rec = m_host.RunState().pRecords;
     const CompareRun* r = bLive && rec ? &rec->m_runG[n - 1] : nullptr;
-    // An input: a reference's prefix and number, else the number's four hex digits in the dotted form.
-    auto input = [&](int cell, BYTE kindByte, BYTE numberByte) {
-        if (kindByte >= 0xA0) {
-            PutText(cell, RefKindPrefix(kindByte & 15));
-            PutText(cell + 2, Fmt("%.2X", numberByte).c_str());
-        } else {
-            PutDotted(cell, Fmt("%.2X%.2X", kindByte, numberByte).c_str());
-        }
-    };
     PutText(17, "Ax");
     m_lcdCells[19] = kGlyphLabelSep;
     m_lcdCells[25] = GlyphFromChar('V');
@@ -413,7 +420,7 @@ void CLadPanel::PaintComparatorPage(const BYTE* e, int n) {
         if (r)
             PutDotted(20, Fmt("%.4d", r->nAx).c_str());
     } else {
-        input(20, e[6], e[4]);
+        PutComparatorInput(20, e[6], e[4]);
     }
     if (mode <= 3) {
         PutText(33, "Ay");
@@ -423,7 +430,7 @@ void CLadPanel::PaintComparatorPage(const BYTE* e, int n) {
             if (r)
                 PutDotted(36, Fmt("%.4d", r->nAy).c_str());
         } else {
-            input(36, e[7], e[5]);
+            PutComparatorInput(36, e[7], e[5]);
         }
     }
     m_lcdCells[49] = GlyphFromChar('G');
@@ -591,15 +598,7 @@ void CLadPanel::PaintTimerValue(int t, const BYTE* e, int n) {
             }
         }
     } else {
-        const BYTE code[3] = {e[2], e[3], e[6]};
-        const CString text = OperandName(code, 4, kOperandRef);
-        const char* s = text;
-        if (text.GetLength() >= 4 && (s[0] == ' ' || (s[0] >= 'A' && s[0] <= 'Z'))) {
-            PutText(t + 36, text.Left(4));
-            m_lcdCells[t + 40] = kGlyphBlank;
-        } else if (text.GetLength() >= 4) {
-            PutTimerForm(t + 36, s, base);
-        }
+        PutTimerPreset(t + 36, e);
         PutText(t + 41, TimeUnit(base));
     }
     if ((mode >= 2 && mode <= 4) || mode >= 6) {
@@ -726,14 +725,6 @@ void CLadPanel::PaintComparatorValue(int t, const BYTE* e, int n) {
     const CompareRun* r = bLive && rec ? &rec->m_runG[n - 1] : nullptr;
     m_lcdCells[t + 4] = kGlyphDigit0 + std::min(mode, 9);
     m_lcdCells[t + 35] = kEdgePlain;
-    auto input = [&](int cell, BYTE kindByte, BYTE numberByte) {
-        if (kindByte >= 0xA0) {
-            PutText(cell, RefKindPrefix(kindByte & 15));
-            PutText(cell + 2, Fmt("%.2X", numberByte).c_str());
-        } else {
-            PutDotted(cell, Fmt("%.2X%.2X", kindByte, numberByte).c_str());
-        }
-    };
     if (mode >= 1) {
         const int v = GlyphFromChar('V');
         if (bLive) {
@@ -744,9 +735,9 @@ void CLadPanel::PaintComparatorValue(int t, const BYTE* e, int n) {
             }
             m_lcdCells[t + 42] = v;
         } else {
-            input(t + 21, e[6], e[4]);
+            PutComparatorInput(t + 21, e[6], e[4]);
             if (mode <= 3) {
-                input(t + 37, e[7], e[5]);
+                PutComparatorInput(t + 37, e[7], e[5]);
                 m_lcdCells[t + 42] = v;
             }
             const BYTE code[3] = {e[2], e[3], e[4]};

@@ -101,27 +101,8 @@ void CLadPanel::StepValueField(bool bUp) {
     const int c = m_nLcdCursor - t;
     const BlockId id = ValuePageBlock();
     auto cell = [&](int k) -> int& { return m_lcdCells[t + k]; };
-    auto stepDigit = [&](int k, int lo, int hi) {
-        if (!IsDigitGlyph(cell(k)))
-            return -1;
-        int v = cell(k) - kGlyphDigit0 + (bUp ? 1 : -1);
-        if (v > hi)
-            v = lo;
-        if (v < lo)
-            v = hi;
-        cell(k) = kGlyphDigit0 + v;
-        return v;
-    };
-    auto stepPair = [&](int k, int lo, int hi) {
-        int v = 10 * CellDigit(t + k - 1) + CellDigit(t + k) + (bUp ? 1 : -1);
-        if (v > hi)
-            v = lo;
-        if (v < lo)
-            v = hi;
-        cell(k - 1) = kGlyphDigit0 + v / 10;
-        cell(k) = kGlyphDigit0 + v % 10;
-        return v;
-    };
+    auto stepDigit = [&](int k, int lo, int hi) { return StepCellDigit(t + k, lo, hi, bUp); };
+    auto stepPair = [&](int k, int lo, int hi) { return StepCellPair(t + k, lo, hi, bUp); };
     switch (id.kind) {
         case 'T':
             if (id.first != ' ')
@@ -176,29 +157,17 @@ void CLadPanel::StepValueField(bool bUp) {
             } else if (mode == 3 && (c == 5 || c == 6 || c == 8 || c == 9)) {
                 stepDigit(c, 0, 9);
             } else if (c == 6 || c == 9) {
-                const int w = (ReadWeekdayGlyphs(t + c - 1, t + c) + (bUp ? 1 : 6)) % 7;
-                WriteWeekdayPair(w, t + c - 1, t + c);
-            } else if (c == 38 || c == 54) {
+                StepWeekdayCells(t + c, bUp);
+            } else if (c == 38 || c == 54 || c == 41 || c == 57) {
+                // Line 2 holds the start, line 3 the end: hh:mm, or in mode 3 the month and day of the date
+                // whose year is on line 0.
+                const int month = c < 48 ? 38 : 54;
                 if (mode == 3) {
-                    const int year = c == 38 ? 10 * CellDigit(t + 5) + CellDigit(t + 6)
-                                             : 10 * CellDigit(t + 8) + CellDigit(t + 9);
-                    const int month = stepPair(c, 1, 12);
-                    const int len = MonthLength(2000 + year, month);
-                    if (10 * CellDigit(t + c + 2) + CellDigit(t + c + 3) > len) {
-                        cell(c + 2) = kGlyphDigit0 + len / 10;
-                        cell(c + 3) = kGlyphDigit0 + len % 10;
-                    }
+                    const int year = c < 48 ? 10 * CellDigit(t + 5) + CellDigit(t + 6)
+                                            : 10 * CellDigit(t + 8) + CellDigit(t + 9);
+                    StepDateField(t + month, t + month + 3, year, c == month, bUp);
                 } else {
-                    stepPair(c, 0, 23);
-                }
-            } else if (c == 41 || c == 57) {
-                if (mode == 3) {
-                    const int year = c == 41 ? 10 * CellDigit(t + 5) + CellDigit(t + 6)
-                                             : 10 * CellDigit(t + 8) + CellDigit(t + 9);
-                    const int month = std::clamp(10 * CellDigit(t + c - 4) + CellDigit(t + c - 3), 1, 12);
-                    stepPair(c, 1, MonthLength(2000 + year, month));
-                } else {
-                    stepPair(c, 0, 59);
+                    stepPair(c, 0, c == month ? 23 : 59);
                 }
             }
             break;
@@ -334,21 +303,7 @@ void CLadPanel::CommitValueField() {
             }
             case 'G': {
                 auto comparatorValue = [&](int a, BYTE& intByte, BYTE& fracByte) {
-                    if (glyph(a + 2) == kGlyphPoint) {
-                        intByte = packed(a, a + 1), fracByte = packed(a + 3, a + 4);
-                        bStored = true;
-                        return;
-                    }
-                    char text[5] = {};
-                    int k = 0;
-                    for (int cell = a; cell <= a + 3; ++cell)
-                        if (cell != a || glyph(cell) != kGlyphBlank)
-                            text[k++] = GlyphToChar(glyph(cell));
-                    const int x = EncodeOperandCode(text);
-                    if (x >= 0) {
-                        intByte = (BYTE)(0xF0 + x / 256), fracByte = (BYTE)(x % 256);
-                        bStored = true;
-                    }
+                    bStored = StoreComparatorValue(t + a, intByte, fracByte);
                 };
                 if (c == 4 && m_nEditField) {
                     const int m = glyph(4) - kGlyphDigit0;
