@@ -492,6 +492,18 @@ protected:
     void RemoveLinkWithUpkeep(int nLink);
 
 private:
+    // The back buffer DrawSheet paints into, kept from paint to paint while its size stays: a new one each
+    // paint cost its allocation, its first touch and a clear that the paint covers anyway.
+    struct BackBuffer {
+        HBITMAP bitmap = nullptr;
+        int width = 0, height = 0;
+        BackBuffer() = default;
+        BackBuffer(const BackBuffer&) = delete;
+        BackBuffer& operator=(const BackBuffer&) = delete;
+        ~BackBuffer();
+    };
+    BackBuffer m_backBuffer;
+
     int TraceLoopFrom(const PinRecord& a, const PinRecord& b, const CString& strTarget,
                       std::vector<const CItemBase*>& visited, int nDepth);
     void RouteSharedTrunk(int nLink, const PinRecord& from, const PinRecord& to, CPoint p[4]);

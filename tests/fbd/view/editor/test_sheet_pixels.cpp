@@ -57,9 +57,8 @@ struct View {
     int scrollX, scrollY;
 };
 
-platform::Surface Draw(const View& v, const RECT* clip = nullptr) {
-    TestEditor e;
-    BuildReferenceSheet(e);
+// Paints view v with editor e (which may have painted before).
+platform::Surface DrawWith(TestEditor& e, const View& v, const RECT* clip = nullptr) {
     e.m_fZoom = v.zoom;
     const int w = v.width > 0 ? v.width : (int)(3 * kDefaultPageWidth * v.zoom);
     const int h = v.height > 0 ? v.height : (int)(3 * kDefaultPageHeight * v.zoom);
@@ -76,6 +75,12 @@ platform::Surface Draw(const View& v, const RECT* clip = nullptr) {
     }
     e.DrawSheet(dc);
     return window.Surface();
+}
+
+platform::Surface Draw(const View& v, const RECT* clip = nullptr) {
+    TestEditor e;
+    BuildReferenceSheet(e);
+    return DrawWith(e, v, clip);
 }
 
 constexpr View kViews[] = {
@@ -121,4 +126,26 @@ TEST_F(SheetPixels, ClippedPaintDrawsTheSamePixelsInsideTheClipOnly) {
         }
     EXPECT_EQ(inside, 0) << "pixels inside the clip that differ from the unclipped paint";
     EXPECT_EQ(outside, 0) << "pixels drawn outside the clip";
+}
+
+// The editor keeps its back buffer from paint to paint: a paint after others of other zooms, scroll positions,
+// sizes and clips still gives the reference picture, nothing of the earlier pictures left in it.
+TEST_F(SheetPixels, RepaintsOfOneEditorEqualTheReferencePictures) {
+    TestEditor e;
+    BuildReferenceSheet(e);
+    const View scrolled = kViews[2];
+    const View before[] = {{"first", 0.8f, scrolled.width, scrolled.height, 0, 0},
+                           {"larger", 1.0f, scrolled.width + 300, scrolled.height + 200, 40, 30}};
+    for (const View& v : before)
+        DrawWith(e, v);
+    const RECT clip{100, 80, 700, 500};
+    DrawWith(e, {"clipped", 1.2f, scrolled.width, scrolled.height, 200, 100}, &clip);
+    for (const View& v : {scrolled, kViews[3], scrolled}) {
+        SCOPED_TRACE(v.name);
+        std::string message;
+        EXPECT_TRUE(platform::MatchesGolden(DrawWith(e, v), GoldenDir() + "/" + v.name + ".png",
+                                            std::string(QUARN_ARTEFACT_DIR) + "/sheet-pixels",
+                                            std::string("again-") + v.name, 0, 0, &message))
+            << message;
+    }
 }
