@@ -161,10 +161,12 @@ struct PanelDraw {
         pDC->SelectObject(pThick);
         Line(a, dy, b, dy);
     }
-    void Bracket(int left, int right, int leftSerif, int leftSerifEnd, int rightSerif) const {
+    // A block's brackets: the left bar with its serifs (top from topSerif, bottom from bottomSerif, both to
+    // serifEnd), the right bar with serifs from rightSerif, and the output stub.
+    void Bracket(int left, int right, int topSerif, int bottomSerif, int serifEnd, int rightSerif) const {
         Line(left, 30, left, 72);
-        Line(leftSerif, 30, leftSerifEnd, 30);
-        Line(left, 72, leftSerifEnd, 72);
+        Line(topSerif, 30, serifEnd, 30);
+        Line(bottomSerif, 72, serifEnd, 72);
         Line(right, 30, right, 72);
         Line(rightSerif, 30, right, 30);
         Line(rightSerif, 72, right, 72);
@@ -176,13 +178,7 @@ struct PanelDraw {
         Line(539, 82, 649, 82);
         Line(649, 20, 649, 82);
         pDC->SelectObject(pThick);
-        Line(564, 30, 564, 72);
-        Line(563, 30, 569, 30);
-        Line(564, 72, 569, 72);
-        Line(615, 30, 615, 72);
-        Line(609, 30, 615, 30);
-        Line(609, 72, 615, 72);
-        Line(615, 51, 619, 51);
+        Bracket(564, 615, 563, 564, 569, 609);
         Text(618, 43, name);
     }
     void OutputLabel(const CString& label, bool bSecond) const {
@@ -290,11 +286,11 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
     pDC->SelectObject(place.pThick);
     CString name;
     if (letter == 'G') {
-        d.Bracket(456, 512, 455, 460, 506);
+        d.Bracket(456, 512, 455, 455, 460, 506);
         name.Format("%c%c%c", 'G', coil[2], coil[3]);
         d.Text(515, 43, name);
     } else {
-        d.Bracket(450, 507, 450, 455, 501);
+        d.Bracket(450, 507, 450, 450, 455, 501);
         if (IsTwoLetterName(coil[0], letter))
             name.Format("%c%c%c%c", coil[0], letter, coil[2], coil[3]);
         else

@@ -72,6 +72,16 @@ protected:
         }
     }
     int TextCount(const RecordingDC& dc) const { return dc.Count("TextOut"); }
+    // A stroke (dx1, dy1)-(dx2, dy2) of line 0: a MoveTo followed by its LineTo.
+    bool HasLine(const RecordingDC& dc, int dx1, int dy1, int dx2, int dy2) const {
+        const auto& calls = dc.Calls();
+        for (size_t k = 0; k + 1 < calls.size(); ++k)
+            if (calls[k].name == "MoveTo" && calls[k].args[0] == std::to_string(X(dx1)) &&
+                calls[k].args[1] == std::to_string(dy1) && calls[k + 1].name == "LineTo" &&
+                calls[k + 1].args[0] == std::to_string(X(dx2)) && calls[k + 1].args[1] == std::to_string(dy2))
+                return true;
+        return false;
+    }
 
     std::unique_ptr<CLadRunState> run = std::make_unique<CLadRunState>();
     int hexDisplay = 0;
@@ -208,6 +218,33 @@ TEST_F(BlockPanels, ComparatorVolts) {
     simulation = 1;
     auto live = PaintLine0();
     ExpectTexts(*live, {{462, 35, "12.34V", true}, {462, 61, "00.00V"}});
+}
+
+TEST_F(BlockPanels, FrameAndBrackets) {
+    struct Stroke {
+        int x1, y1, x2, y2;
+    };
+    // The comparator's brackets sit further right; the stub joins the rail; the pair's second box.
+    Coil(0, "\x07G01");
+    auto g = PaintLine0();
+    for (Stroke st : std::initializer_list<Stroke>{{414, 51, 424, 51},
+                                                   {456, 30, 456, 72},
+                                                   {455, 30, 460, 30},
+                                                   {455, 72, 460, 72},
+                                                   {506, 72, 512, 72},
+                                                   {512, 51, 516, 51}})
+        EXPECT_TRUE(HasLine(*g, st.x1, st.y1, st.x2, st.y2)) << st.x1 << "," << st.y1;
+    Coil(0, "PI01");
+    auto pi = PaintLine0();
+    for (Stroke st : std::initializer_list<Stroke>{{450, 72, 455, 72},
+                                                   {501, 30, 507, 30},
+                                                   {539, 20, 649, 20},
+                                                   {563, 30, 569, 30},
+                                                   {564, 72, 569, 72},
+                                                   {615, 51, 619, 51},
+                                                   {507, 39, 511, 39},
+                                                   {615, 39, 619, 39}})
+        EXPECT_TRUE(HasLine(*pi, st.x1, st.y1, st.x2, st.y2)) << st.x1 << "," << st.y1;
 }
 
 TEST_F(BlockPanels, DataLinkWordsFromTheStation) {
