@@ -98,6 +98,41 @@ TEST_F(PanelViewTest, KeyPadSwapsTheSheetForTheRelayPictureAndFbdSwapsBack) {
     EXPECT_EQ(pView->m_panel.m_nPanelLevel, 1);
 }
 
+// The housing names the project's model where the picture leaves room for it ("MODEL 0" was drawn into the
+// picture, the same for every model sharing it): the strip under the brand changes with the model's name.
+TEST_F(PanelViewTest, TheRelayPictureNamesTheProjectsModel) {
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    ASSERT_TRUE(pDoc->m_pModel);
+    auto strip = [&] {
+        CClientDC screen(pView);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        const CSize area = pView->m_panel.m_szPanelArea;
+        bitmap.CreateCompatibleBitmap(&screen, area.cx + 1, area.cy + 40);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        pView->m_panel.DrawPanel(&dc);
+        const CPoint o = pView->m_panel.m_layout.m_ptOrigin;
+        std::vector<COLORREF> pixels;
+        for (int y = 70; y < 88; ++y)
+            for (int x = 12; x < 160; ++x)
+                pixels.push_back(dc.GetPixel(o.x + x, o.y + y));
+        dc.SelectObject(pOld);
+        return pixels;
+    };
+    const CString original = pDoc->m_pModel->m_strName;
+    const std::vector<COLORREF> named = strip();
+    EXPECT_NE(std::count(named.begin(), named.end(), RGB(0, 0, 0)), 0) << "no name on the housing";
+    pDoc->m_pModel->m_strName = original == "Zeph-20HR-A" ? "Zeph-12HR-D" : "Zeph-20HR-A";
+    EXPECT_NE(strip(), named);
+    // The picture itself leaves the place empty.
+    pDoc->m_pModel->m_strName = "";
+    const std::vector<COLORREF> blank = strip();
+    EXPECT_EQ(std::count(blank.begin(), blank.end(), RGB(0, 0, 0)), 0) << "the picture writes a model of its own";
+    pDoc->m_pModel->m_strName = original;
+}
+
 // Simulating with Key Pad on: the panel shows the live screen, and a timer's preset is changed from the keys
 // through an HMI screen; the block keeps the new preset and the running timer uses it.
 TEST_F(PanelViewTest, SimulationShowsLiveScreensAndTakesAPresetFromTheKeys) {
