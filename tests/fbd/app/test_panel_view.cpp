@@ -38,8 +38,8 @@ protected:
         return false;
     }
 
-    // The panel drawn into a bitmap of the panel area: the colour of a point of it.
-    COLORREF PanelPixel(CPoint pt) {
+    // The panel drawn into a bitmap of the panel area: the colours of a rectangle of it, row by row.
+    std::vector<COLORREF> PanelPixels(const CRect& rc) {
         CClientDC screen(pView);
         CDC dc;
         dc.CreateCompatibleDC(&screen);
@@ -48,10 +48,14 @@ protected:
         bitmap.CreateCompatibleBitmap(&screen, area.cx + 1, area.cy + 40);
         CBitmap* pOld = dc.SelectObject(&bitmap);
         pView->m_panel.DrawPanel(&dc);
-        const COLORREF c = dc.GetPixel(pt.x, pt.y);
+        std::vector<COLORREF> pixels;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
         dc.SelectObject(pOld);
-        return c;
+        return pixels;
     }
+    COLORREF PanelPixel(CPoint pt) { return PanelPixels(CRect(pt.x, pt.y, pt.x + 1, pt.y + 1)).front(); }
 
     static void KillTimersOf(CWnd* pWnd) {
         for (const auto& t : platform::GetTimers(pWnd->GetSafeHwnd()))
@@ -105,21 +109,8 @@ TEST_F(PanelViewTest, TheRelayPictureNamesTheProjectsModel) {
     ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
     ASSERT_TRUE(pDoc->m_pModel);
     auto strip = [&] {
-        CClientDC screen(pView);
-        CDC dc;
-        dc.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        const CSize area = pView->m_panel.m_szPanelArea;
-        bitmap.CreateCompatibleBitmap(&screen, area.cx + 1, area.cy + 40);
-        CBitmap* pOld = dc.SelectObject(&bitmap);
-        pView->m_panel.DrawPanel(&dc);
         const CPoint o = pView->m_panel.m_layout.m_ptOrigin;
-        std::vector<COLORREF> pixels;
-        for (int y = 70; y < 88; ++y)
-            for (int x = 12; x < 160; ++x)
-                pixels.push_back(dc.GetPixel(o.x + x, o.y + y));
-        dc.SelectObject(pOld);
-        return pixels;
+        return PanelPixels(CRect(o.x + 12, o.y + 70, o.x + 160, o.y + 88));
     };
     const CString original = pDoc->m_pModel->m_strName;
     const std::vector<COLORREF> named = strip();
