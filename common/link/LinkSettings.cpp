@@ -7,6 +7,7 @@
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Profile.h"
+#include "platform/serial/SerialSettings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -206,7 +207,19 @@ CString PortNameForOpen(const CString& strComboText) {
     return name;
 }
 
+CString PortCaption(const CString& strName) {
+    const std::string device = platform::SerialDeviceForName(std::string((const char*)strName));
+    if (device.empty())
+        return strName;
+    return strName + " (" + device.c_str() + ")";
+}
+
 CString ModuleCaption(const ModuleEntry& module) {
+    // A module nobody has named yet shows its address alone, not the address with empty brackets.
+    CString name = module.m_strName;
+    name.Trim();
+    if (name.IsEmpty())
+        return module.m_strIp;
     return module.m_strIp + "(" + module.m_strName + ")";
 }
 

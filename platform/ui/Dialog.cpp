@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Screen.h"
 #include "platform/os/Resource.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -690,11 +691,89 @@ DWORD CDialog::GetDefID() const {
     return (DWORD)::SendMessage(m_hWnd, DM_GETDEFID, 0, 0);
 }
 
+namespace {
+
+// Whether a key-down belongs to a control or to the dialog itself even with Ctrl held: a control that wants
+// every key, an edit's clipboard, undo and select-all keys, and the dialog manager's Tab, arrows, Enter and
+// Esc.
+bool DialogKeepsKey(HWND hFocus, const MSG* pMsg) {
+    switch (pMsg->wParam) {
+        case VK_TAB:
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_HOME:
+        case VK_END:
+        case VK_BACK:
+        case VK_DELETE:
+            return true;
+        default:
+            break;
+    }
+    if (!hFocus)
+        return false;
+    const UINT code = DlgCode(hFocus, pMsg->wParam, (LPARAM)pMsg);
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+        return true;
+    if (code & DLGC_HASSETSEL) {
+        switch (pMsg->wParam) {
+            case 'A':
+            case 'C':
+            case 'V':
+            case 'X':
+            case 'Y':
+            case 'Z':
+            case VK_INSERT:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+// A modeless dialog (a tool window) hands the frame that owns it the command keys none of its controls uses,
+// Ctrl with a key and the function keys, before the dialog manager takes them: the frame's accelerators work
+// while a tool window has the focus. Modal dialogs keep every key (their frame is disabled meanwhile), as do
+// plain keys, Alt keys and the keys a focused control or the dialog manager uses. TRUE when the frame took it.
+BOOL PassKeyToOwnerFrame(HWND hDlg, MSG* pMsg) {
+    if (pMsg->message != WM_KEYDOWN)
+        return FALSE;
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+    const bool function = pMsg->wParam >= VK_F1 && pMsg->wParam <= VK_F1 + 23;
+    if (alt || (!ctrl && !function))
+        return FALSE;
+    for (const platform::ModalContext& modal : platform::ModalStack())
+        if (modal.hwnd == hDlg)
+            return FALSE;
+    if (DialogKeepsKey(::GetFocus(), pMsg))
+        return FALSE;
+    // The frames above the dialog, innermost first, as a key of the view would meet them: a project's frame,
+    // then the program's main frame.
+    for (HWND h = ::GetParent(hDlg); h; h = ::GetParent(h)) {
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h))) {
+            if (!pFrame->IsWindowEnabled())
+                return FALSE;
+            if (pFrame->PreTranslateMessage(pMsg))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+} // namespace
+
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     bool key = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
     bool mouse = pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST;
     if (!key && !mouse)
         return FALSE;
+    if (key && PassKeyToOwnerFrame(m_hWnd, pMsg))
+        return TRUE;
     return ::IsDialogMessage(m_hWnd, pMsg);
 }
 

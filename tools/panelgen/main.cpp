@@ -208,8 +208,9 @@ void DrawLcdWindow(Raster& r, int x, int y) {
     r.Fill(x - 2, y - 2, x + w + 1, y + h + 1, kLcdBack);
 }
 
-// The relay picture of a model code in one mode.
-Raster RelayPicture(int code, bool live, const PanelPoint* lcdCorner = panel::kLcdCorner) {
+// The relay picture of a model code in one mode. Several models share one picture: with modelLabel false the
+// place under the brand stays empty for the view to write the model's name into.
+Raster RelayPicture(int code, bool live, const PanelPoint* lcdCorner = panel::kLcdCorner, bool modelLabel = true) {
     const bool large = (code & 0x10) != 0, addOn = (code & 0x02) != 0, noAnalog = (code & 0x08) != 0;
     const int w = panel::kPictureWidth[live][large], h = panel::kPictureHeight[live][large];
     Raster r(w, h, kWhite);
@@ -224,9 +225,11 @@ Raster RelayPicture(int code, bool live, const PanelPoint* lcdCorner = panel::kL
     for (int x = 20; x < w - 20; x += 27)
         r.Disc(x, h - 20, 5, kSilver), r.Circle(x, h - 20, 5, kBlack);
     Text(r, 12, 54, "QUARN", kNavy, 2, 2);
-    std::ostringstream model;
-    model << "MODEL " << code;
-    Text(r, 12, 74, model.str(), kBlack);
+    if (modelLabel) {
+        std::ostringstream model;
+        model << "MODEL " << code;
+        Text(r, 12, 74, model.str(), kBlack);
+    }
     if (!addOn) {
         const int layout = panel::LayoutIndex(live, false);
         DrawLcdWindow(r, lcdCorner[layout].x, lcdCorner[layout].y);
@@ -549,8 +552,9 @@ std::vector<Picture> AllPictures() {
 
     // Relay pictures by model code, Key Pad and live.
     for (const panel::ModelPicture& m : panel::kModelPictures) {
-        add(m.nKeyPad, "relay-" + std::to_string(m.nCode) + "-keypad", RelayPicture(m.nCode, false));
-        add(m.nLive, "relay-" + std::to_string(m.nCode) + "-live", RelayPicture(m.nCode, true));
+        add(m.nKeyPad, "relay-" + std::to_string(m.nCode) + "-keypad",
+            RelayPicture(m.nCode, false, panel::kLcdCorner, false));
+        add(m.nLive, "relay-" + std::to_string(m.nCode) + "-live", RelayPicture(m.nCode, true, panel::kLcdCorner, false));
     }
     add(panel::kAddOnPicture, "relay-addon", AddOnPicture());
     for (int key = 0; key < panel::kPanelKeys; ++key)

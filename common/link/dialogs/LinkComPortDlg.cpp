@@ -149,7 +149,7 @@ int CLinkComPortDlg::FillPortList() {
     if (combo) {
         combo->ResetContent();
         for (const CString& name : m_model.m_ports.names)
-            combo->AddString(name);
+            combo->AddString(PortCaption(name));
         combo->SetCurSel(selected);
     }
     m_nPort = selected;

@@ -94,15 +94,16 @@ void CLorvoPCView::OnPassword() {
     if (reply[12] == '1') {
         s.m_pPasswordDlg = std::make_unique<CPasswordDlg>();
         s.m_pPasswordDlg->SetHost(&s);
+        // The fields start empty (the value 0): a starting "0" showed as a dot the typed digits went after.
         s.m_pPasswordDlg->m_strOld = "";
-        s.m_pPasswordDlg->m_strNew = "0";
+        s.m_pPasswordDlg->m_strNew = "";
         if (!s.m_pPasswordDlg->Create(CPasswordDlg::IDD, this))
             return;
         ShowCentred(s.m_pPasswordDlg.get());
     } else {
         s.m_pPasswordEntryDlg = std::make_unique<CPasswordEntryDlg>();
         s.m_pPasswordEntryDlg->SetHost(&s);
-        s.m_pPasswordEntryDlg->m_strPassword = "0";
+        s.m_pPasswordEntryDlg->m_strPassword = "";
         if (!s.m_pPasswordEntryDlg->Create(CPasswordEntryDlg::IDD, this))
             return;
         ShowCentred(s.m_pPasswordEntryDlg.get());

@@ -30,6 +30,7 @@ PanelModes CLorvoPCView::GetPanelModes() {
         modes.nStationId = pDoc->m_nStationId;
         modes.bUseTyp2 = pDoc->m_bUseTyp2 != 0;
         if (const CModelTypeRec* pModel = pDoc->m_pModel.get()) {
+            modes.strModelName = pModel->m_strName;
             const int caps[6] = {pModel->m_nInput, pModel->m_nX, pModel->m_nOutput, pModel->m_nY, pModel->m_nMarker, pModel->m_nNMarker};
             std::copy(std::begin(caps), std::end(caps), modes.operandCaps);
             modes.nAnalogInputs = pModel->m_nAnalogInput;

@@ -237,6 +237,7 @@ void CPanelEmulator::DrawPanel(CDC* pDC) {
 
     const CPoint o = m_layout.m_ptOrigin;
     DrawResourceBitmap(&mem, ModelPictureId(modes.nModelCode & 0xFF, live), o.x, o.y);
+    DrawModelName(&mem, modes.strModelName);
     if (m_layout.m_bAddOn) {
         DrawResourceBitmap(&mem, kAddOnPicture, o.x - 136, o.y + (live ? 95 : 86));
         DrawResourceBitmap(&mem, live && m_bPanelBlink ? kLampOn : kLampOff, o.x + 177, o.y + (live ? 161 : 152));
@@ -288,6 +289,20 @@ void CPanelEmulator::DrawPanel(CDC* pDC) {
     pDC->BitBlt(0, 0, cx + 1, cy + 38, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(pOld);
     mem.DeleteDC();
+}
+
+// The model's name under the brand on the housing: one picture serves several models.
+void CPanelEmulator::DrawModelName(CDC* pDC, const CString& strName) {
+    if (strName.IsEmpty())
+        return;
+    const CPoint o = m_layout.m_ptOrigin;
+    CFont* pOldFont = static_cast<CFont*>(pDC->SelectStockObject(DEFAULT_GUI_FONT));
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = pDC->SetTextColor(RGB(0, 0, 0));
+    pDC->TextOut(o.x + kModelNameLeft, o.y + kModelNameTop, strName);
+    pDC->SetTextColor(oldColour);
+    pDC->SetBkMode(oldMode);
+    pDC->SelectObject(pOldFont);
 }
 
 void CPanelEmulator::DrawPanelKeys(CDC* pDC) {

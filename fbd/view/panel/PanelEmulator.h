@@ -35,6 +35,7 @@ struct PanelModes {
     float fFirmwareVersion = 3.0f;
     CString strModuleVersion; // the linked relay's version text ("2.6")
     int nModelCode = 0;
+    CString strModelName; // the project's model ("Zeph-12HR-D"), written on the relay picture
     CString strHeader; // the project file's header "<brand word> Ver:<x.y>"
     int nStationId = 1;
     bool bNarrowScreen = false;
@@ -154,6 +155,9 @@ public:
     void DrawPanel(CDC* pDC);
     void PaintLcd(CDC* pDC);
     void DrawPanelKeys(CDC* pDC);
+    // Where the model's name goes on the relay picture, from the picture's corner (under the brand).
+    static constexpr int kModelNameLeft = 12, kModelNameTop = 72;
+    void DrawModelName(CDC* pDC, const CString& strName);
     int PanelKeyHitTest(int x, int y) const { return m_layout.KeyHitTest(x, y); }
 
     // ---- screens

@@ -89,7 +89,8 @@ TEST_F(LinkComPortDlgTest, SerialPortOffersTheShortLayoutAndOkOpensTheLink) {
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
         EXPECT_EQ(d.Caption(), "Link Com Port");
         // No file: the first port; a serial port shows no module part.
-        EXPECT_EQ(d.Text(kPortCombo), "COM3");
+        // The port names its device: "COM1" alone told a Linux user nothing.
+        EXPECT_EQ(d.Text(kPortCombo), CString("COM3 (") + m_server.PtyPath().c_str() + ")");
         EXPECT_EQ(d.Checked(kLinkSerial), BST_CHECKED);
         EXPECT_EQ(d.Text(kModuleButton), "No module");
         EXPECT_FALSE(d.IsEnabled(kModuleCombo));
@@ -186,7 +187,7 @@ TEST_F(LinkComPortDlgTest, RangeEditsKeepOrClampTheirValues) {
 TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
     CLinkComPortDlg dlg(nullptr, &m_owner);
     Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
-        ASSERT_EQ(d.Text(kPortCombo), "COM3");
+        ASSERT_EQ(d.Text(kPortCombo), CString("COM3 (") + m_server.PtyPath().c_str() + ")");
         EXPECT_EQ(ClientHeight(d), 206);
         d.SelectComboIndex(kPortCombo, 1);
         EXPECT_EQ(d.Checked(kLinkTcpIp), BST_CHECKED);
@@ -194,14 +195,14 @@ TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
         EXPECT_TRUE(d.IsVisible(kModuleCombo));
         EXPECT_TRUE(d.IsEnabled(kModuleCombo));
         EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
-        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1()");
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1"); // a module without a name: its address alone
         // The tool tip of the module button shows its caption once the pointer rests on it.
         platform::test::Move(d.Control(kModuleButton), platform::test::Centre(d.Control(kModuleButton)));
         Env().Time().Advance(600);
         bool tipShown = false;
         for (HWND w : Env().LiveTopLevelWindows())
             if (Str(platform::GetWindowClassName(w)) == "tooltips_class32" &&
-                Str(platform::ToolTipShownText(w)) == "127.0.0.1()")
+                Str(platform::ToolTipShownText(w)) == "127.0.0.1")
                 tipShown = true;
         EXPECT_TRUE(tipShown);
         // The pointer leaves the button: the tip goes.
@@ -334,7 +335,7 @@ TEST_F(LinkComPortDlgTest, AddressByMacWaitsForTheModuleAndFindsItAgain) {
         EXPECT_EQ(Env().Time().NowMillis() - before, 5000);
         EXPECT_EQ(m_module.AssignedAddress(), "10.0.0.11");
         EXPECT_EQ(d.Text(kModuleCombo), kModuleMac);
-        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1()");
+        EXPECT_EQ(d.Text(kModuleButton), "127.0.0.1"); // a module without a name: its address alone
         d.Cancel();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -103,10 +103,20 @@ TEST(LinkSettings, RangeEdits) {
 }
 
 TEST(LinkSettings, ModuleCaption) {
-    ModuleEntry m;
-    m.m_strIp = "192.168.0.7";
-    m.m_strName = "Hall";
-    EXPECT_EQ(std::string((const char*)ModuleCaption(m)), "192.168.0.7(Hall)");
+    const struct {
+        const char* name;
+        const char* caption;
+    } cases[] = {
+        {"Hall", "192.168.0.7(Hall)"},
+        {"", "192.168.0.7"},  // a module without a name: no empty brackets
+        {" ", "192.168.0.7"}, // the settings file's blank name
+    };
+    for (const auto& c : cases) {
+        ModuleEntry m;
+        m.m_strIp = "192.168.0.7";
+        m.m_strName = c.name;
+        EXPECT_EQ(std::string((const char*)ModuleCaption(m)), c.caption) << '"' << c.name << '"';
+    }
 }
 
 namespace {

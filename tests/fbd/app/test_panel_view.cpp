@@ -38,8 +38,8 @@ protected:
         return false;
     }
 
-    // The panel drawn into a bitmap of the panel area: the colour of a point of it.
-    COLORREF PanelPixel(CPoint pt) {
+    // The panel drawn into a bitmap of the panel area: the colours of a rectangle of it, row by row.
+    std::vector<COLORREF> PanelPixels(const CRect& rc) {
         CClientDC screen(pView);
         CDC dc;
         dc.CreateCompatibleDC(&screen);
@@ -48,10 +48,14 @@ protected:
         bitmap.CreateCompatibleBitmap(&screen, area.cx + 1, area.cy + 40);
         CBitmap* pOld = dc.SelectObject(&bitmap);
         pView->m_panel.DrawPanel(&dc);
-        const COLORREF c = dc.GetPixel(pt.x, pt.y);
+        std::vector<COLORREF> pixels;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
         dc.SelectObject(pOld);
-        return c;
+        return pixels;
     }
+    COLORREF PanelPixel(CPoint pt) { return PanelPixels(CRect(pt.x, pt.y, pt.x + 1, pt.y + 1)).front(); }
 
     static void KillTimersOf(CWnd* pWnd) {
         for (const auto& t : platform::GetTimers(pWnd->GetSafeHwnd()))
@@ -96,6 +100,28 @@ TEST_F(PanelViewTest, KeyPadSwapsTheSheetForTheRelayPictureAndFbdSwapsBack) {
     EXPECT_EQ(pView->m_panel.m_bKeyPad, 0);
     EXPECT_FALSE(HasTimer(10));
     EXPECT_EQ(pView->m_panel.m_nPanelLevel, 1);
+}
+
+// The housing names the project's model where the picture leaves room for it ("MODEL 0" was drawn into the
+// picture, the same for every model sharing it): the strip under the brand changes with the model's name.
+TEST_F(PanelViewTest, TheRelayPictureNamesTheProjectsModel) {
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    ASSERT_TRUE(pDoc->m_pModel);
+    auto strip = [&] {
+        const CPoint o = pView->m_panel.m_layout.m_ptOrigin;
+        return PanelPixels(CRect(o.x + 12, o.y + 70, o.x + 160, o.y + 88));
+    };
+    const CString original = pDoc->m_pModel->m_strName;
+    const std::vector<COLORREF> named = strip();
+    EXPECT_NE(std::count(named.begin(), named.end(), RGB(0, 0, 0)), 0) << "no name on the housing";
+    pDoc->m_pModel->m_strName = original == "Zeph-20HR-A" ? "Zeph-12HR-D" : "Zeph-20HR-A";
+    EXPECT_NE(strip(), named);
+    // The picture itself leaves the place empty.
+    pDoc->m_pModel->m_strName = "";
+    const std::vector<COLORREF> blank = strip();
+    EXPECT_EQ(std::count(blank.begin(), blank.end(), RGB(0, 0, 0)), 0) << "the picture writes a model of its own";
+    pDoc->m_pModel->m_strName = original;
 }
 
 // Simulating with Key Pad on: the panel shows the live screen, and a timer's preset is changed from the keys

@@ -96,7 +96,8 @@ TEST_F(PasswordTest, ProgramPasswordOfFourFsSendsZero) {
     ASSERT_NE(EntryWindow(), nullptr);
     ASSERT_NE(EntryWindow()->GetSafeHwnd(), nullptr);
     DialogDriver d(EntryWindow()->GetSafeHwnd(), CPasswordEntryDlg::IDD);
-    EXPECT_STREQ(d.Text(CPasswordEntryDlg::kEdit), "0");
+    // The field starts empty: a "0" in it showed as a dot before the digits typed after it.
+    EXPECT_STREQ(d.Text(CPasswordEntryDlg::kEdit), "");
     d.SetText(CPasswordEntryDlg::kEdit, "ffff");
     SaveArtefact(d.Window(), "relay-program-password-dialog.png");
     pDoc->SetModifiedFlag(FALSE);
@@ -123,6 +124,8 @@ TEST_F(PasswordTest, ChangeOfTheRelaysPassword) {
     DialogDriver d(PasswordWindow()->GetSafeHwnd(), CPasswordDlg::IDD);
     EXPECT_EQ(Requests(3), (std::vector<std::string>{Logged("MR"), Logged("IR"), Logged("MR")}));
     EXPECT_TRUE(d.IsEnabled(CPasswordDlg::kOldEdit));
+    EXPECT_STREQ(d.Text(CPasswordDlg::kOldEdit), "");
+    EXPECT_STREQ(d.Text(CPasswordDlg::kNewEdit), "");
     d.SetText(CPasswordDlg::kOldEdit, "12");
     d.SetText(CPasswordDlg::kOldEdit, "12G");
     EXPECT_STREQ(d.Text(CPasswordDlg::kOldEdit), "12");

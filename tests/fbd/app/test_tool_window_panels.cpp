@@ -7,6 +7,8 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/dialogs/ToolWindows.h"
 
+#include "platform/os/MemoryMap.h"
+#include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/SliderCtrl.h"
 
@@ -104,6 +106,27 @@ TEST_F(SliderPanelTest, EnterInAValueBoxKeepsThePanelOpen) {
     EXPECT_TRUE(pPanel->IsWindowVisible());
     EXPECT_EQ(EditText(0), CString("6.75"));
     EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 6.75f);
+}
+
+// The frame's keys work while a tool window has the focus (Ctrl+K did nothing there), and the keys the focused
+// box uses stay with it: Ctrl+C copies the box's text, not the diagram.
+TEST_F(SliderPanelTest, FrameKeysWorkFromAToolWindowAndTheBoxKeepsItsOwnKeys) {
+    Type(0, "6.75");
+    platform::test::DialogDriver d(pPanel->m_hWnd);
+    d.Focus(CSimAnalogDlg::kFirstEdit);
+    pPanel->SendDlgItemMessage(CSimAnalogDlg::kFirstEdit, EM_SETSEL, 0, -1);
+    d.Press('C', platform::test::kCtrl);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE h = ::GetClipboardData(CF_TEXT);
+    const CString copied = h ? CString((const char*)::GlobalLock(h)) : CString();
+    if (h)
+        ::GlobalUnlock(h);
+    ::CloseClipboard();
+    EXPECT_EQ(copied, CString("6.75"));
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
+
+    d.Press('K', platform::test::kCtrl);
+    EXPECT_EQ(pView->m_panel.m_bKeyPad, 1);
 }
 
 TEST_F(SliderPanelTest, ModelsWithTwoAnalogInputsShowTheUpperHalf) {
