@@ -1,11 +1,19 @@
 // The print job's options, commands, page counts and routing, and the framework's print protocol.
 #include "lad/view/print/LadPrintJob.h"
 
+#include "platform/core/Clock.h"
 #include "platform/os/MemoryMap.h"
 
 #include <algorithm>
 
 namespace lad {
+
+std::time_t ILadPrintHost::PrintTime() const {
+    // The program's clock, so a print and its preview made in one moment of a test show the same minute.
+    platform::Clock& clock = platform::GetClock();
+    const int64_t utc = clock.WallMicros() / 1000000;
+    return (std::time_t)(utc + clock.LocalOffsetSeconds(utc));
+}
 
 CString ILadPrintHost::PrintBrandWord() const {
     CString s;

@@ -86,8 +86,10 @@ public:
     virtual int RunPrintOptionsDialog(CLadPrintJob& job, int nRange[2], int& nPaperIndex) { return kPrintDlgOk; }
     // The message dialog with a string of the resource library.
     virtual void ShowPrintMessage(UINT nTextId) {}
-    // The time the first parameter page shows, and the brand word that orders its date ("QZR": day first).
-    virtual std::time_t PrintTime() const { return std::time(nullptr); }
+    // The time the first parameter page shows, as local calendar seconds (the local date and time counted as if
+    // it were UTC, so gmtime gives it back), read from the program's clock; and the brand word that orders its
+    // date ("QZR": day first).
+    virtual std::time_t PrintTime() const;
     virtual CString PrintBrandWord() const;
 };
 

@@ -355,7 +355,7 @@ void CLadPrintJob::PrintParamPage(CDC* pDC, const LadPageGeometry& g0, int nPara
         Line(pDC, thin, g.Body(15, 31), g.Body(195, 31));
         const std::time_t now = m_host.PrintTime();
         std::tm tmNow{};
-        localtime_r(&now, &tmNow);
+        gmtime_r(&now, &tmNow);
         char szTime[16], szDate[16];
         std::strftime(szTime, sizeof szTime, "%H:%M", &tmNow);
         std::strftime(szDate, sizeof szDate, m_host.PrintBrandWord() == "QZR" ? "%d.%m.%y" : "%y.%m.%d", &tmNow);

@@ -129,7 +129,7 @@ TEST_F(ListingPages, DateRowFollowsTheBrandWord) {
     t.tm_hour = 14;
     t.tm_min = 7;
     t.tm_isdst = -1;
-    host.time = std::mktime(&t);
+    host.time = timegm(&t);
     auto dc = DrawOne(job, 1, 1, 1);
     const MmGrid m = GridOf(*dc, true);
     auto texts = Texts(*dc);
