@@ -45,7 +45,7 @@ OperandCounts Counts() {
 // A chain of ANDs, each fed by I01 and the block before it; the last drives Q01.
 void BuildChain(ProgramBuilder& p, int nBlocks) {
     p.Add(2, "I01");
-    char sym[8], prev[8] = "I01";
+    char sym[16], prev[16] = "I01";
     for (int n = 1; n <= nBlocks; ++n) {
         std::snprintf(sym, sizeof sym, "B%03d", n);
         p.Add(24, sym).m_nPinCount = 4;
