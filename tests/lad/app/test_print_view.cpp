@@ -126,6 +126,8 @@ TEST_F(LadPrintViewTest, FilePrintWritesLadderParameterAndHmiPagesToPdf) {
             EXPECT_NE(text.find(s), std::string::npos) << s;
         EXPECT_NE(platform::PdfPageText(pdf, 3).find("T01"), std::string::npos);
         EXPECT_NE(platform::PdfPageText(pdf, 3).find("Timers"), std::string::npos);
+        // The date row reads the program's clock (the test's starts on 2026-01-05), year first for "DRAVIK".
+        EXPECT_NE(platform::PdfPageText(pdf, 3).find("26.01.05"), std::string::npos);
         EXPECT_NE(platform::PdfPageText(pdf, 4).find("H01:"), std::string::npos);
     }
     first.SavePng(QUARN_ARTEFACT_DIR "/lad-printed-ladder-page.png");
