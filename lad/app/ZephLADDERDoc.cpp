@@ -123,6 +123,12 @@ std::unique_ptr<CModelTypeRec> CZephLADDERDoc::ReplaceModelRec(std::unique_ptr<C
     return pCopy;
 }
 
+void CZephLADDERDoc::InstallModelRecord(int nIndex) {
+    if (nIndex < 0 || nIndex >= (int)m_modelTable.size())
+        return;
+    ReplaceModelRec(m_modelTable[(size_t)nIndex].Clone());
+}
+
 BOOL CZephLADDERDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return FALSE;

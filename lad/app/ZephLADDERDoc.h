@@ -64,6 +64,8 @@ public:
     virtual BOOL FileSave();
     // Installs a new current model record and hands back a copy of the previous one.
     std::unique_ptr<CModelTypeRec> ReplaceModelRec(std::unique_ptr<CModelTypeRec> pNew);
+    // The relay's model identified: a clone of the table's record nIndex becomes the current record.
+    void InstallModelRecord(int nIndex) override;
 
     afx_msg void OnFileSave() { FileSave(); }
     afx_msg void OnFileSaveAs() { FileSaveAs(); }

@@ -121,6 +121,36 @@ TEST_F(LadShellTest, FileNewAsksForTheModelAndNamesTheProject) {
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-new-project.png");
 }
 
+// The relay's model identified and installed: the document takes the index, the code and a copy of the
+// model table's record (the copy's own rule: Z 4, the second analog count from the first); a check only, or a
+// code the brand lacks, installs nothing.
+TEST_F(LadShellTest, IdentifiedModelInstallsACopyOfItsRecord) {
+    ASSERT_TRUE(Start());
+    CZephLADDERDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_GT(pDoc->m_modelTable.size(), 3u);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    pDoc->m_modelTable[3].m_nAnalogInput = 2;
+    pDoc->m_modelTable[3].m_nZ = 0;
+    const int nCode = LadModelCode(3);
+    pView->IdentifyModel(nCode, TRUE);
+    EXPECT_EQ(pDoc->m_nModelIndexDoc, 0) << "a check only installs nothing";
+    EXPECT_TRUE(pDoc->m_pModelRec->m_strName.IsEmpty());
+    pView->IdentifyModel(nCode, FALSE);
+    const int nIndex = pDoc->m_nModelIndexDoc;
+    ASSERT_EQ(LadModelCode(nIndex), nCode);
+    ASSERT_NE(pDoc->m_pModelRec, nullptr);
+    EXPECT_EQ(pDoc->m_pModelRec->m_strName, pDoc->ModelName(nIndex));
+    EXPECT_FALSE(pDoc->m_pModelRec->m_strName.IsEmpty());
+    EXPECT_EQ(pDoc->m_pModelRec->m_nZ, 4);
+    EXPECT_EQ(pDoc->m_pModelRec->m_nAnalogInput2, pDoc->m_modelTable[(size_t)nIndex].m_nAnalogInput);
+    const CString strBefore = pDoc->m_pModelRec->m_strName;
+    pView->IdentifyModel(0xEE, FALSE);
+    EXPECT_EQ(pDoc->m_nModelIndexDoc, nIndex) << "a code outside the table installs nothing";
+    EXPECT_EQ(pDoc->m_pModelRec->m_strName, strBefore);
+}
+
 TEST_F(LadShellTest, FileNewTwiceReusesTheDocumentAndCancelChangesNothing) {
     ASSERT_TRUE(Start());
     // Cancel of the first project makes none.
