@@ -335,7 +335,51 @@ void CZephLADDERView::SetBasicModel(int bBasic) {
         OnInitialUpdate();
 }
 
+void CZephLADDERView::CreateRowButtons() {
+    if (!m_btnElemList.GetSafeHwnd()) {
+        CString strText;
+        strText.LoadString(61725);
+        m_btnElemList.Create(strText, WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 100, 20), this, ID_ROW_ELEMENTS);
+        if (!m_fontElemList.GetSafeHandle())
+            m_fontElemList.CreatePointFont(90, "System");
+        m_btnElemList.SetFont(&m_fontElemList);
+    }
+    CButton* const lists[7] = {&m_btnListM, &m_btnList32874, &m_btnListT, &m_btnListC,
+                               &m_btnListR, &m_btnListG,     &m_btnListH};
+    for (UINT i = 0; i < 7; ++i)
+        if (!lists[i]->GetSafeHwnd())
+            lists[i]->Create("...", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 15, 14), this, ID_ROW_M + i);
+}
+
+void CZephLADDERView::PlaceRowButtons(const LadRowButtonPlace& place) {
+    auto put = [&](CButton& b, const CRect& rc) {
+        if (!b.GetSafeHwnd())
+            return;
+        if (!place.bShow) {
+            if (b.GetStyle() & WS_VISIBLE)
+                b.ShowWindow(SW_HIDE);
+            return;
+        }
+        CRect cur;
+        b.GetWindowRect(&cur);
+        ScreenToClient(&cur);
+        if (cur != rc)
+            b.MoveWindow(&rc);
+        if (!(b.GetStyle() & WS_VISIBLE))
+            b.ShowWindow(SW_SHOW);
+    };
+    CButton* const rows[6] = {&m_btnListM, &m_btnListT, &m_btnListC, &m_btnListR, &m_btnListG, &m_btnListH};
+    for (int i = 0; i < 6; ++i)
+        put(*rows[i], place.rcRow[i]);
+    put(m_btnElemList, place.rcElements);
+}
+
+void CZephLADDERView::HideRowButtons() {
+    PlaceRowButtons(LadRowButtonPlace{});
+}
+
 void CZephLADDERView::OnInitialUpdate() {
+    CreateRowButtons();
     CRect rc;
     GetClientRect(&rc);
     if (rc.Width() > 0)
@@ -364,7 +408,14 @@ void CZephLADDERView::OnDraw(CDC* pDC) {
         pDoc->m_bRtcCheckPending = 0;
     }
     if (m_panel.m_bRunScreen) {
+        HideRowButtons();
         m_panel.PaintRunScreen(pDC, m_editor.m_rcLadder);
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        rcClient.OffsetRect(GetScrollPosition());
+        // A ladder area narrower than the window grew to it: the whole screen again.
+        if (m_editor.PaintRunHeader(pDC, rcClient) && GetSafeHwnd())
+            Invalidate(TRUE);
         return;
     }
     const CPoint scroll = GetScrollPosition();
@@ -542,7 +593,47 @@ LadRunState& CZephLADDERView::RunState() {
     m_runState.bCommPoll = m_session.m_bCommPoll;
     m_runState.fFirmwareVersion = m_session.m_fFirmwareVersion;
     m_runState.pRecords = &m_simulator.m_state;
+    // The element states are the scan's (the monitor writes the same record); a terminal the panel flipped
+    // since it last read them goes into the scan's inputs first.
+    CLadRunState& s = m_simulator.m_state;
+    for (int k = 0; k < 12; ++k) {
+        if (m_runState.simI[k] != m_panelSeenI[k])
+            s.m_simI[k] = m_runState.simI[k] ? 1 : 0;
+        if (m_runState.simX[k] != m_panelSeenX[k])
+            s.m_simX[k] = m_runState.simX[k] ? 1 : 0;
+    }
+    std::copy(std::begin(s.m_simI), std::end(s.m_simI), m_runState.simI);
+    std::copy(std::begin(s.m_simX), std::end(s.m_simX), m_runState.simX);
+    std::copy(std::begin(s.m_simQ), std::end(s.m_simQ), m_runState.simQ);
+    std::copy(std::begin(s.m_simY), std::end(s.m_simY), m_runState.simY);
+    std::copy(std::begin(s.m_simM), std::end(s.m_simM), m_runState.simM);
+    std::copy(std::begin(s.m_simN), std::end(s.m_simN), m_runState.simN);
+    std::copy(std::begin(s.m_simT), std::end(s.m_simT), m_runState.simT);
+    std::copy(std::begin(s.m_simC), std::end(s.m_simC), m_runState.simC);
+    std::copy(std::begin(s.m_simR), std::end(s.m_simR), m_runState.simR);
+    std::copy(std::begin(s.m_simG), std::end(s.m_simG), m_runState.simG);
+    std::copy(std::begin(m_runState.simI), std::end(m_runState.simI), m_panelSeenI);
+    std::copy(std::begin(m_runState.simX), std::end(m_runState.simX), m_panelSeenX);
     return m_runState;
+}
+
+void CZephLADDERView::DrawPanelIo(CDC* pBackDC, int x, int y) {
+    const panel::CPanelLayout& layout = m_panel.m_layout;
+    auto corners = [](const std::vector<RECT>& rects) {
+        std::vector<POINT> out;
+        out.reserve(rects.size());
+        for (const RECT& rc : rects)
+            out.push_back(POINT{rc.left, rc.top});
+        return out;
+    };
+    PanelIoLamps lamps;
+    lamps.in = corners(layout.m_inputTermRects);
+    lamps.out = corners(layout.m_outputLedRects);
+    lamps.expIn = corners(layout.m_xInputTermRects);
+    lamps.expOut = corners(layout.m_xOutputLedRects);
+    const CLadRunState& s = m_simulator.m_state;
+    const PanelIoStates states{s.m_simI, s.m_simQ, s.m_simX, s.m_simY};
+    m_panelIo.DrawPanelIo(pBackDC, x, y, lamps, states, PanelModelCode(), m_program.m_sysSettings[6]);
 }
 
 void CZephLADDERView::LinkPollTick() {
@@ -587,6 +678,8 @@ int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {
                          m_editor.m_nModelIndex);
     if (!bCheckOnly && r.bInstall) {
         SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+        if (CLadDocModel* pModel = DocModel())
+            pModel->InstallModelRecord(m_editor.m_nModelIndex);
         m_panel.LayoutPanel(1, 0, 0);
         RepaintView();
     }

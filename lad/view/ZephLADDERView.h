@@ -16,6 +16,7 @@
 
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/ViewParts.h"
+#include "lad/view/editor/PanelIo.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 
 #include "lad/view/ViewDialogs.h"
@@ -61,6 +62,9 @@ struct CLadDocModel {
         CString strName;
     };
     virtual BOOL ChooseModel(ModelChoice& choice) { return FALSE; }
+    // A copy of model nIndex's record of the model table becomes the current model record (an index outside
+    // the table installs nothing).
+    virtual void InstallModelRecord(int nIndex) {}
 };
 
 class CZephLADDERView : public CScrollView,
@@ -194,6 +198,13 @@ public:
     void ShowLineMenu(CPoint ptScreen);
     // The live state the painters show while running (the simulation and the monitor write it).
     LadLiveState m_live;
+    // The buttons beside the operand rows (hidden until the edit screen places them): the element list
+    // button (32883) and the "..." buttons of the M, N, T, C, R, G and H lists (32873-32879).
+    CButton m_btnElemList, m_btnListM, m_btnList32874, m_btnListT, m_btnListC, m_btnListR, m_btnListG, m_btnListH;
+    CFont m_fontElemList;
+    void CreateRowButtons();
+    void PlaceRowButtons(const LadRowButtonPlace& place) override;
+    void HideRowButtons();
     // The last cursor resource the editor asked for (0 the arrow).
     UINT m_nEditorCursor = 0;
 
@@ -379,6 +390,12 @@ public:
     void TakeUndoSnapshot() override { m_editor.TakeUndoSnapshot(); }
     // The run state the panel shows: the simulation and the monitor fill it.
     LadRunState m_runState;
+    // The run screen's settings strip: the expansion modules of the system settings and the lamps of the
+    // scan's (or the monitor's) inputs and outputs at the panel layout's lamp points.
+    void DrawPanelIo(CDC* pBackDC, int x, int y) override;
+    CPanelIoPainter m_panelIo;
+    // The inputs and expansion inputs as the panel last read them: a terminal it flipped since goes to the scan.
+    int m_panelSeenI[12] = {}, m_panelSeenX[12] = {};
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
     const int* PrintGlyphMap() const override { return m_panel.m_glyphMap; }
     HmiRunState PrintRunState() const override;

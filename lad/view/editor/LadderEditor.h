@@ -32,6 +32,14 @@ struct PanelPlace;
 
 // The editor's window. Every entry has a body that answers as a user pressing OK on the preset would, so an
 // editor with a bare host edits with no window at all.
+// Where the buttons beside the operand rows go on the edit screen, in client coordinates: the "..." buttons of
+// the M, T, C, R, G and H rows (element lists 6, 8-12) and the element list button under the rows.
+struct LadRowButtonPlace {
+    bool bShow = false; // false: all hidden (the operand rows are off)
+    CRect rcRow[6];     // M, T, C, R, G, H
+    CRect rcElements;
+};
+
 class ILadderHost {
 public:
     virtual ~ILadderHost() = default;
@@ -71,6 +79,8 @@ public:
     virtual bool RelayClock(LadClockReading& clock) { return false; }
     // The document's station number (the data link panels' words).
     virtual int DocStationId() const { return 1; }
+    // The buttons beside the operand rows moved and shown, or hidden (each edit-screen paint).
+    virtual void PlaceRowButtons(const LadRowButtonPlace& place) {}
 };
 
 // The run modes the editor reads (owned by the simulator, the relay session and the panel).
@@ -197,6 +207,10 @@ public:
     void PaintLadder(CDC* pDC, const CRect& rcVisible);
     // The text of the selected cell shown in the header strip.
     CString SelectedCellText(int column, int row) const;
+    // The header of the run screen over the client rectangle (its top is the scroll position): the free cells
+    // (option 3) and the mode, in the run screen's own font. A ladder area narrower than the client takes the
+    // client's size; TRUE then, and the caller repaints the whole window.
+    BOOL PaintRunHeader(CDC* pDC, const CRect& rcClient);
     // The ladder's cells, symbols, links and comment rows (called by PaintLadder).
     void PaintLadderLines(CDC* pDC, int nFirstRow, int nLastRow);
     // The block parameter panels of the rows whose hover or pin flag is set (called by PaintLadder while
@@ -245,7 +259,10 @@ private:
     char ToolLetter(int nTool) const;
     UINT CursorFor(CPoint pt, int event) const;
     void PaintOperandRows(CDC* pDC, const CRect& rc);
+    void PlaceRowButtons(const CRect& rcVisible);
     void PaintHeader(CDC* pDC, const CRect& rc);
+    // The free cells (option 3) and the mode texts of a header strip at y, the mode word at x0 + modeX.
+    void PaintModeStrip(CDC* pDC, int x0, int y, int modeX, int modeTextX);
     void PaintBlockPanel(CDC* pDC, const PanelPlace& place, const char* row) const;
 
     CLadProgram& m_program;

@@ -144,6 +144,19 @@ void CLadderEditor::PaintOperandRows(CDC* pDC, const CRect& rc) {
     pDC->SetTextColor(kBlack);
 }
 
+void CLadderEditor::PlaceRowButtons(const CRect& rcVisible) {
+    // The buttons stay beside their rows, which the paint draws at the top of the window whatever the
+    // vertical scroll; they follow a horizontal scroll.
+    static constexpr int kRowY[6] = {241, 275, 309, 343, 377, 411}; // M, T, C, R, G, H
+    LadRowButtonPlace place;
+    place.bShow = m_bViewOpt1 != 0;
+    const int x = m_rcLadder.left - rcVisible.left;
+    for (int i = 0; i < 6; ++i)
+        place.rcRow[i] = CRect(x + 165, kRowY[i], x + 165 + 15, kRowY[i] + 14);
+    place.rcElements = CRect(x + 5, 511, x + 5 + (m_program.m_bWideLines ? 60 : 100), 531);
+    m_host.PlaceRowButtons(place);
+}
+
 void CLadderEditor::PaintLadder(CDC* pDC, const CRect& rcVisible) {
     const int N = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
     const int S = rcVisible.top;
@@ -190,6 +203,7 @@ void CLadderEditor::PaintLadder(CDC* pDC, const CRect& rcVisible) {
     pDC->SelectObject(&large);
     if (m_bViewOpt1)
         PaintOperandRows(pDC, rcVisible);
+    PlaceRowButtons(rcVisible);
     pDC->SetTextColor(kBlack);
     for (int i = first; i < last; ++i) {
         CString no;
@@ -207,26 +221,47 @@ void CLadderEditor::PaintLadder(CDC* pDC, const CRect& rcVisible) {
     pDC->SelectObject(&whitePen);
     pDC->SelectObject(&white);
     pDC->Rectangle(x0 - 30, S, x0 + (bWide ? 730 : 630), S + 20);
-    if (m_bViewOpt3) {
-        pDC->SetTextColor(kOlive);
-        pDC->TextOut(x0 + 70, S, Text(kIdsFree));
-        CString free;
-        free.Format("%d", m_nFreeCells);
-        pDC->SetTextColor(kBlue);
-        pDC->TextOut(x0 + 140, S, free);
-        pDC->SetTextColor(kGreen);
-        pDC->TextOut(x0 + 175, S, Text(kIdsCells));
-    }
-    pDC->SetTextColor(kBlue);
-    pDC->TextOut(x0 + 450, S, Text(kIdsMode));
-    const bool bSim = m_runModes.pSimulation && *m_runModes.pSimulation;
-    const bool bMon = m_runModes.pMonitor && *m_runModes.pMonitor;
-    pDC->TextOut(x0 + 545, S, Text(bSim ? kIdsModeSim : bMon ? kIdsModeMonitor : kIdsModeEdit));
+    PaintModeStrip(pDC, x0, S, 450, 545);
     pDC->SetTextColor(kBlack);
     pDC->SelectObject(pOldPen);
     pDC->SelectObject(pOldFont);
     if (pOldBrush)
         pDC->SelectObject(pOldBrush);
+}
+
+void CLadderEditor::PaintModeStrip(CDC* pDC, int x0, int y, int modeX, int modeTextX) {
+    if (m_bViewOpt3) {
+        pDC->SetTextColor(kOlive);
+        pDC->TextOut(x0 + 70, y, Text(kIdsFree));
+        CString free;
+        free.Format("%d", m_nFreeCells);
+        pDC->SetTextColor(kBlue);
+        pDC->TextOut(x0 + 140, y, free);
+        pDC->SetTextColor(kGreen);
+        pDC->TextOut(x0 + 175, y, Text(kIdsCells));
+    }
+    pDC->SetTextColor(kBlue);
+    pDC->TextOut(x0 + modeX, y, Text(kIdsMode));
+    const bool bSim = m_runModes.pSimulation && *m_runModes.pSimulation;
+    const bool bMon = m_runModes.pMonitor && *m_runModes.pMonitor;
+    pDC->TextOut(x0 + modeTextX, y, Text(bSim ? kIdsModeSim : bMon ? kIdsModeMonitor : kIdsModeEdit));
+}
+
+BOOL CLadderEditor::PaintRunHeader(CDC* pDC, const CRect& rcClient) {
+    CFont font;
+    MakeFont(font, 14, 7, DEFAULT_CHARSET, DEFAULT_PITCH);
+    CFont* pOldFont = pDC->SelectObject(&font);
+    BOOL bWidened = FALSE;
+    if (m_rcLadder.Width() < rcClient.Width()) {
+        m_rcLadder = CRect(0, 0, rcClient.Width(), rcClient.Height());
+        bWidened = TRUE;
+    }
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    PaintModeStrip(pDC, GridLeft(), rcClient.top, 550, 605);
+    pDC->SetTextColor(kBlack);
+    pDC->SetBkMode(oldMode);
+    pDC->SelectObject(pOldFont);
+    return bWidened;
 }
 
 void CLadderEditor::PaintLadderLines(CDC* pDC, int first, int last) {

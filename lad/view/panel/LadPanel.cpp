@@ -179,26 +179,11 @@ void CLadPanel::PaintRunScreen(CDC* pDC, const CRect& rc) {
                            o.y + (bLive ? 161 : 152));
     }
     if (bLive) {
-        const LadRunState& run = m_host.RunState();
-        CBrush on(RGB(255, 0, 0)), off(RGB(192, 192, 192));
-        for (size_t i = 0; i < m_layout.m_inputTermRects.size(); ++i) {
-            CRect r(m_layout.m_inputTermRects[i]);
-            int h = static_cast<int>(i);
-            if ((code == 0x48 || code == 0x4A) && (h == 6 || h == 7))
-                h += 2;
-            pDC->FillRect(&r, h < 12 && run.simI[h] ? &on : &off);
-        }
-        CBrush lit(RGB(0, 255, 0)), dark(RGB(0, 128, 0));
-        for (size_t i = 0; i < m_layout.m_outputLedRects.size() && i < 8; ++i) {
-            CRect r(m_layout.m_outputLedRects[i]);
-            pDC->FillRect(&r, run.simQ[i] ? &lit : &dark);
-        }
-        const int nExp = std::clamp(m_program.m_sysSettings[6], 0, 3) * 4;
-        for (int i = 0; i < nExp && i < static_cast<int>(m_layout.m_xInputTermRects.size()); ++i) {
-            CRect r(m_layout.m_xInputTermRects[static_cast<size_t>(i)]);
-            pDC->FillRect(&r, run.simX[i] ? &on : &off);
-            CRect q(m_layout.m_xOutputLedRects[static_cast<size_t>(i)]);
-            pDC->FillRect(&q, run.simY[i] ? &lit : &dark);
+        m_host.DrawPanelIo(pDC, m_layout.m_ptExpansion.x, m_layout.m_ptExpansion.y);
+        // The analog control held down (step, minus or plus of input I09 + k / 3).
+        if (m_nAnalogCtlHit >= 0 && m_nAnalogCtlHit < 3 * m_layout.m_nAnalogInputs) {
+            const RECT& rc = m_layout.m_analogCtlRects[m_nAnalogCtlHit / 3][m_nAnalogCtlHit % 3];
+            DrawResourceBitmap(pDC, kLadKeyMarkers[m_nAnalogCtlHit % 3], rc.left, rc.top);
         }
         // The analog displays: one integer digit, the point and two decimals, each glyph shrunk into its box,
         // the underline under the digit being stepped.

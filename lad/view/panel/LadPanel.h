@@ -67,6 +67,9 @@ public:
         const std::time_t now = std::time(nullptr);
         localtime_r(&now, &out);
     }
+    // The settings strip under the live relay picture: the expansion modules and the lamps of the inputs and
+    // outputs, at the expansion point (x, y) of the layout.
+    virtual void DrawPanelIo(CDC* pBackDC, int x, int y) {}
     // The run state: what the simulation scan or the monitor poll computed, and the link.
     virtual LadRunState& RunState() {
         static LadRunState none;

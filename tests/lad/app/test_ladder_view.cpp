@@ -345,3 +345,77 @@ TEST_F(LadderViewTest, ChangeModel) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The buttons beside the operand rows: placed and shown by the edit screen's paint beside the M-H rows and
+// under them (60 wide with 6-cell lines), a click opens the element list on its kind, View > Operands hides
+// them, and the run screen hides them.
+TEST_F(LadderViewTest, OperandRowButtons) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_EQ(pView->m_program.m_bWideLines, 0);
+    auto paint = [&] {
+        platform::RecordingDC dc(1400, 900);
+        pView->OnDraw(&dc);
+        env.Pump();
+    };
+    paint();
+    auto clientRect = [&](CButton& b) {
+        CRect rc;
+        b.GetWindowRect(&rc);
+        pView->ScreenToClient(&rc);
+        return rc;
+    };
+    auto shown = [](CButton& b) { return b.GetSafeHwnd() && (b.GetStyle() & WS_VISIBLE) != 0; };
+    struct Row {
+        CButton* pButton;
+        int y;
+        UINT message;
+    } rows[] = {{&pView->m_btnListM, 241, 0x41E}, {&pView->m_btnListT, 275, 0x420},
+                {&pView->m_btnListC, 309, 0x421}, {&pView->m_btnListR, 343, 0x422},
+                {&pView->m_btnListG, 377, 0x423}, {&pView->m_btnListH, 411, 0x424}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.y);
+        ASSERT_NE(r.pButton->GetSafeHwnd(), nullptr);
+        ASSERT_TRUE(shown(*r.pButton));
+        EXPECT_EQ(clientRect(*r.pButton), CRect(165, r.y, 180, r.y + 14));
+        pView->m_rowMessages.clear();
+        input::Click(r.pButton->GetSafeHwnd(), CPoint(7, 7));
+        env.Pump();
+        ASSERT_EQ(pView->m_rowMessages.size(), 1u);
+        EXPECT_EQ(pView->m_rowMessages[0], r.message);
+    }
+    ASSERT_TRUE(shown(pView->m_btnElemList));
+    EXPECT_EQ(clientRect(pView->m_btnElemList), CRect(5, 511, 105, 531));
+    EXPECT_FALSE(shown(pView->m_btnList32874)) << "the N list has no place of its own";
+
+    // Operand rows off: all hidden; on again: shown.
+    Command(ID_VIEW_OPERAND_ROWS);
+    ASSERT_EQ(pView->m_editor.m_bViewOpt1, 0);
+    paint();
+    EXPECT_FALSE(shown(pView->m_btnListM));
+    EXPECT_FALSE(shown(pView->m_btnElemList));
+    Command(ID_VIEW_OPERAND_ROWS);
+    paint();
+    EXPECT_TRUE(shown(pView->m_btnListM));
+
+    // 6-cell lines: the element list button is narrower.
+    Command(ID_OPTIONS_6_CELL_LINES);
+    paint();
+    ASSERT_EQ(pView->m_program.m_bWideLines, 1);
+    EXPECT_EQ(clientRect(pView->m_btnElemList), CRect(5, 511, 65, 531));
+
+    // The run screen hides them.
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 1);
+    paint();
+    for (const Row& r : rows)
+        EXPECT_FALSE(shown(*r.pButton));
+    EXPECT_FALSE(shown(pView->m_btnElemList));
+}
+
+} // namespace
+} // namespace lad::test

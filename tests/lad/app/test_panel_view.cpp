@@ -4,6 +4,7 @@
 #include "LadShellSession.h"
 
 #include "platform/testing/Input.h"
+#include "platform/testing/RecordingDC.h"
 #include "platform/testing/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,10 @@ TEST_F(LadPanelViewTest, KeypadInputsAndTerminalsWhileSimulating) {
                                                      (term.top + term.bottom) / 2 - scroll.y});
     env.Pump();
     EXPECT_EQ(view->m_runState.simI[0], 1);
+    // The flipped terminal is the scan's input from the next reading on, and stays so.
+    view->RunState();
+    EXPECT_EQ(view->m_simulator.m_state.m_simI[0], 1);
+    EXPECT_EQ(view->RunState().simI[0], 1);
 
     // Down held is Z03; with Ctrl down first the input stays on after the release until Ctrl goes up.
     view->SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
@@ -147,6 +152,89 @@ TEST_F(LadPanelViewTest, KeypadWalksIntoATimersParameterPage) {
     EXPECT_EQ(t[2], 0x12);
     EXPECT_EQ(t[3], 0x50);
     EXPECT_EQ(panel.m_nPanelEditMode, 3);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The settings strip on the real view while simulating: the modules of the system settings, the lamps of the
+// scan's inputs and outputs in the library's pictures, the marker of the analog control held down, and the
+// header's mode text.
+TEST_F(LadPanelViewTest, SettingsStripWhileSimulating) {
+    CLadPanel& panel = view->m_panel;
+    view->m_program.m_sysSettings[6] = 3;
+    view->m_simulator.m_bSimulation = 1;
+    ActiveDoc()->m_nModelCode = 0x00; // the small picture with the analog controls of I09 and I0A
+    panel.LayoutPanel(1, 0, 0);
+    const panel::CPanelLayout& L = panel.m_layout;
+    ASSERT_GE(L.m_inputTermRects.size(), 2u);
+    ASSERT_GE(L.m_outputLedRects.size(), 2u);
+    ASSERT_EQ(L.m_xInputTermRects.size(), 12u);
+    ASSERT_GT(L.m_nAnalogInputs, 0) << "a model with analog controls";
+    CLadRunState& s = view->m_simulator.m_state;
+    s.m_simI[0] = 1, s.m_simQ[1] = 1, s.m_simX[4] = 1, s.m_simY[11] = 1;
+
+    const COLORREF red = RGB(255, 0, 0), white = RGB(255, 255, 255), lime = RGB(0, 255, 0), green = RGB(0, 128, 0);
+    const COLORREF grey = RGB(128, 128, 128), silver = RGB(192, 192, 192);
+    struct Marker {
+        int hit;
+        COLORREF at7, at11; // row 5 of the picture, columns 7 and 11
+    } markers[] = {{0, white, grey}, {1, white, white}, {2, grey, white}, {-1, 0, 0}};
+    for (const Marker& m : markers) {
+        SCOPED_TRACE(m.hit);
+        panel.m_nAnalogCtlHit = m.hit;
+        platform::RecordingDC dc(1300, 900);
+        view->OnDraw(&dc);
+        const platform::Surface& px = dc.GetSurface();
+        auto at = [&](const RECT& rc, int dx, int dy) { return px.GetColor(rc.left + dx, rc.top + dy); };
+        // Lamps: input I01 on, I02 off; Q02 on, Q01 off; X05 on, X04 off; Y12 on, Y11 off.
+        EXPECT_EQ(at(L.m_inputTermRects[0], 5, 10), red);
+        EXPECT_EQ(at(L.m_inputTermRects[1], 5, 10), white);
+        EXPECT_EQ(at(L.m_outputLedRects[1], 9, 9), lime);
+        EXPECT_EQ(at(L.m_outputLedRects[0], 9, 9), green);
+        EXPECT_EQ(at(L.m_xInputTermRects[4], 5, 10), red);
+        EXPECT_EQ(at(L.m_xInputTermRects[3], 5, 10), white);
+        EXPECT_EQ(at(L.m_xOutputLedRects[11], 9, 9), lime);
+        EXPECT_EQ(at(L.m_xOutputLedRects[10], 9, 9), green);
+        // The strip of three modules and the three module pictures.
+        const CPoint e = L.m_ptExpansion;
+        EXPECT_EQ(px.GetColor(e.x + 245, e.y + 54), grey);
+        EXPECT_EQ(px.GetColor(e.x + 75, e.y + 27), grey) << "between the first two groups";
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(px.GetColor(e.x + 282 + 114 * k, e.y), grey) << k;
+            EXPECT_EQ(px.GetColor(e.x + 282 + 114 * k + 45, e.y + 40), silver) << k;
+        }
+        // The marker: one 23 x 15 picture at the control's corner, which one by the control.
+        int markersDrawn = 0;
+        for (const platform::DcCall& c : dc.Calls("BitBlt"))
+            if (c.args[4] == "dc(23x15)")
+                ++markersDrawn;
+        EXPECT_EQ(markersDrawn, m.hit >= 0 ? 1 : 0);
+        if (m.hit >= 0) {
+            const RECT& ctl = L.m_analogCtlRects[m.hit / 3][m.hit % 3];
+            EXPECT_EQ(at(ctl, 7, 5), m.at7);
+            EXPECT_EQ(at(ctl, 11, 5), m.at11);
+        }
+        // The header: the mode while simulating, at the ladder's origin.
+        const int x0 = view->m_editor.GridLeft();
+        bool bMode = false, bSim = false;
+        for (const platform::DcCall& c : dc.Calls("TextOut")) {
+            bMode = bMode || (c.args[0] == std::to_string(x0 + 550) && c.args[2] == "\"Mode:\"");
+            bSim = bSim || (c.args[0] == std::to_string(x0 + 605) && c.args[2] == "\"Simulation\"");
+        }
+        EXPECT_TRUE(bMode);
+        EXPECT_TRUE(bSim);
+    }
+    // Offline the strip is not drawn.
+    view->m_simulator.m_bSimulation = 0;
+    panel.LayoutPanel(1, 0, 0);
+    platform::RecordingDC dc(1300, 900);
+    view->OnDraw(&dc);
+    for (const platform::DcCall& c : dc.Calls("BitBlt"))
+        EXPECT_NE(c.args[4], "dc(16x31)");
 }
 
 } // namespace

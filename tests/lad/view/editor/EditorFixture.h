@@ -51,6 +51,10 @@ public:
         return true;
     }
     int DocStationId() const override { return stationId; }
+    void PlaceRowButtons(const lad::LadRowButtonPlace& place) override {
+        rowButtons = place;
+        ++rowPlacements;
+    }
 
     int invalidations = 0, modified = 0, modelCode = 0xFF, scrolledTo = -1;
     UINT cursor = 0;
@@ -66,6 +70,8 @@ public:
     bool bRelayClock = false;
     lad::LadClockReading relayClock;
     int stationId = 1;
+    lad::LadRowButtonPlace rowButtons;
+    int rowPlacements = 0;
 };
 
 struct EditorFixture {

@@ -4,6 +4,8 @@
 #include "EditorFixture.h"
 
 #include "platform/testing/RecordingDC.h"
+#include "platform/testing/TestApp.h"
+#include "platform/testing/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,65 @@ TEST_F(Painters, PictureArtefacts) {
         const std::string path =
             std::string(QUARN_ARTEFACT_DIR) + (wide ? "/lad_editor_6cell.png" : "/lad_editor_4cell.png");
         EXPECT_TRUE(dc.SavePng(path));
+    }
+}
+
+// The run screen's header: free cells with option 3, the mode word and the mode text by what runs, at the
+// ladder's origin and the client's top (the scroll position); a ladder area narrower than the client grows to
+// it and asks for a full repaint.
+TEST_F(Painters, RunScreenHeader) {
+    platform::test::UiEnvironment env;
+    platform::test::TestResources res(env.Folder());
+    res.String(61449, "Free:").String(61450, " cells").String(61451, "Mode:").String(61452, "Edit");
+    res.String(61453, "Monitor").String(61454, "Simulation");
+    ASSERT_TRUE(res.Install());
+    struct Case {
+        int sim, mon, opt3;
+        const char* mode;
+    } cases[] = {{0, 0, 1, "Edit"}, {1, 0, 1, "Simulation"}, {0, 1, 0, "Monitor"}, {1, 1, 0, "Simulation"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        simulation = c.sim, monitor = c.mon;
+        editor.m_bViewOpt3 = c.opt3;
+        editor.m_rcLadder = CRect(0, 0, 1200, 900);
+        const int x0 = editor.GridLeft();
+        RecordingDC dc(1200, 900);
+        EXPECT_FALSE(editor.PaintRunHeader(&dc, CRect(0, 40, 1200, 940)));
+        const auto texts = Texts(dc);
+        EXPECT_TRUE(Has(texts, At(x0 + 550, 40, "Mode:")));
+        EXPECT_TRUE(Has(texts, At(x0 + 605, 40, c.mode)));
+        EXPECT_EQ(Has(texts, At(x0 + 70, 40, "Free:")), c.opt3 != 0);
+        EXPECT_EQ(Has(texts, At(x0 + 140, 40, std::to_string(editor.m_nFreeCells).c_str())), c.opt3 != 0);
+        EXPECT_EQ(Has(texts, At(x0 + 175, 40, " cells")), c.opt3 != 0);
+        EXPECT_EQ(texts.size(), c.opt3 ? 5u : 2u);
+    }
+    editor.m_rcLadder = CRect(0, 0, 600, 400);
+    RecordingDC dc(1200, 900);
+    EXPECT_TRUE(editor.PaintRunHeader(&dc, CRect(0, 0, 1200, 900)));
+    EXPECT_EQ(editor.m_rcLadder, CRect(0, 0, 1200, 900));
+}
+
+// The buttons beside the operand rows: each paint places them beside the M-H rows at the top of the window
+// whatever the vertical scroll, moved left by a horizontal scroll; the element list button under the rows
+// (narrower with 6-cell lines); all hidden with the operand rows off.
+TEST_F(Painters, OperandRowButtonPlaces) {
+    struct Case {
+        int scrollX, scrollY, wide, opt1;
+    } cases[] = {{0, 0, 0, 1}, {0, 620, 0, 1}, {100, 0, 0, 1}, {40, 310, 1, 1}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scrollX * 10000 + c.scrollY * 10 + c.wide);
+        program.m_bWideLines = c.wide;
+        editor.m_bViewOpt1 = c.opt1;
+        host.rowPlacements = 0;
+        RecordingDC dc(1200, 900);
+        editor.PaintLadder(&dc, CRect(c.scrollX, c.scrollY, c.scrollX + 1200, c.scrollY + 900));
+        ASSERT_EQ(host.rowPlacements, 1);
+        const lad::LadRowButtonPlace& p = host.rowButtons;
+        EXPECT_EQ(p.bShow, c.opt1 != 0);
+        const int y[6] = {241, 275, 309, 343, 377, 411};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(p.rcRow[i], CRect(165 - c.scrollX, y[i], 180 - c.scrollX, y[i] + 14)) << i;
+        EXPECT_EQ(p.rcElements, CRect(5 - c.scrollX, 511, 5 - c.scrollX + (c.wide ? 60 : 100), 531));
     }
 }
 
