@@ -1194,6 +1194,9 @@ void CZephLADDERView::TakeScanStates() {
         const int nCoil = m_simulator.m_state.m_cellState[r][nCells - 1];
         m_live.blockState[r][0] = m_live.blockState[r][4] = nCoil;
     }
+    // The operand rows show the scan's state rows: '*' under each element that is on.
+    for (int i = 0; i < kUsageRows && i < kStateRows; ++i)
+        m_live.strLive[i] = m_simulator.m_state.m_strStateRows[i];
 }
 
 void CZephLADDERView::OnInputStatusTool() {

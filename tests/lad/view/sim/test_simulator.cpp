@@ -8,6 +8,7 @@
 #include "common/link/RelayProtocol.h"
 
 #include "platform/testing/Input.h"
+#include "platform/testing/RecordingDC.h"
 #include "platform/testing/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,63 @@ TEST_F(LadSimViewTest, AnalogToolIsNotOfferedOnModelsWithoutIt) {
     EXPECT_FALSE(Enabled(ID_VIEW_ANALOG_TOOL));
     Command(ID_VIEW_ANALOG_TOOL);
     EXPECT_FALSE(view->m_simAnalogDlg.GetSafeHwnd());
+    Command(ID_SIM_STOP);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A ladder being simulated on the real view: the operand rows show the scan's states ('*' under each element
+// that is on), the timer's pinned panel its running value, the contacts and coils their live pens; then the
+// run screen with its settings strip. Both pictures are artefacts.
+TEST_F(LadSimViewTest, RunningLadderShowsItsStates) {
+    BYTE* t = view->m_program.m_tblT + 1;
+    t[1] = 0x12; // on-delay, 0.1 s
+    t[2] = 0x00;
+    t[3] = 0x50; // 5.0 s
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"T01", "i02", "-"}, "Q01");
+    Line(2, {"I03", "-", "-"}, "Q02");
+    Line(3, {"X02", "-", "-"}, "Y03");
+    view->m_program.m_sysSettings[6] = 1;
+    view->m_editor.m_rows.pinned[0] = view->m_editor.m_rows.hover[0] = 1;
+    view->m_editor.RefreshUsageStrings();
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    S().m_simI[0] = 1, S().m_simI[2] = 1, S().m_simX[1] = 1;
+    Advance(400 * 18);
+    EXPECT_EQ(S().m_simT[0], 1);
+    EXPECT_EQ(S().m_simQ[0], 1);
+    EXPECT_EQ(S().m_simQ[1], 1);
+    EXPECT_EQ(S().m_simY[2], 1);
+    // I: I01 and I03 on; Q: Q01 and Q02; T: T01; X: X02; Y: Y03.
+    EXPECT_EQ(std::string(view->m_live.strLive[0].GetString()).substr(0, 6), "  * * ");
+    EXPECT_EQ(std::string(view->m_live.strLive[2].GetString()).substr(0, 5), "   * ");
+    EXPECT_EQ(std::string(view->m_live.strLive[3].GetString()).substr(0, 5), "  ** ");
+    EXPECT_EQ(std::string(view->m_live.strLive[4].GetString()).substr(0, 5), "    *");
+    EXPECT_EQ(std::string(view->m_live.strLive[6].GetString()).substr(0, 4), "  * ");
+    {
+        platform::RecordingDC dc(1400, 900);
+        view->OnDraw(&dc);
+        // The live rows are drawn in magenta under their labels.
+        bool bLiveRow = false;
+        for (const platform::DcCall& c : dc.Calls("ExtTextOut"))
+            bLiveRow = bLiveRow || (c.args[0] == "5" && c.args[1] == "88" &&
+                                    c.args[c.args.size() - 1].find("* *") != std::string::npos);
+        EXPECT_TRUE(bLiveRow) << dc.Dump();
+    }
+    view->Invalidate(TRUE);
+    env.Pump();
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-running-ladder.png");
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    Advance(400);
+    view->Invalidate(TRUE);
+    env.Pump();
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-running-run-screen.png");
     Command(ID_SIM_STOP);
 }
 
