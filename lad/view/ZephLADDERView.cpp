@@ -382,10 +382,14 @@ void CZephLADDERView::OnInitialUpdate() {
     CreateRowButtons();
     CRect rc;
     GetClientRect(&rc);
-    if (rc.Width() > 0)
+    if (rc.Width() > m_editor.m_rcLadder.Width())
         m_editor.m_rcLadder = rc;
+    // The ladder scrolls at least 1150 wide, so the block panels right of the rail stay reachable in a
+    // narrow window; the run screen keeps the panel's size.
+    if (m_panel.m_bRunScreen)
+        return;
     const int nHeight = kGridTop + std::max(1, m_program.m_nLineCount) * kRowPixels;
-    SetScrollSizes(MM_TEXT, CSize(std::max(1, (int)m_editor.m_rcLadder.Width()), nHeight), sizeDefault,
+    SetScrollSizes(MM_TEXT, CSize(std::max(1150, (int)m_editor.m_rcLadder.Width() - 10), nHeight), sizeDefault,
                    CSize(kRowPixels, kRowPixels));
 }
 

@@ -417,5 +417,31 @@ TEST_F(LadderViewTest, OperandRowButtons) {
     EXPECT_FALSE(shown(pView->m_btnElemList));
 }
 
+// The scroll sizes: at least 1150 wide (10 less than a wider ladder area), 20 + 62 a row high; the run
+// screen keeps the panel's sizes when the layout is redone.
+TEST_F(LadderViewTest, ScrollSizes) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    auto total = [&] {
+        int nMapMode = 0;
+        SIZE t, page, line;
+        pView->GetDeviceScrollSizes(nMapMode, t, page, line);
+        return CSize(t);
+    };
+    pView->OnInitialUpdate();
+    const int w = pView->m_editor.m_rcLadder.Width();
+    EXPECT_EQ(total(), CSize(std::max(1150, w - 10), 20 + 62 * pView->m_program.m_nLineCount));
+    pView->m_editor.m_rcLadder = CRect(0, 0, 1600, 900);
+    pView->OnInitialUpdate();
+    EXPECT_EQ(total().cx, 1590);
+    EXPECT_EQ(pView->m_editor.m_rcLadder.Width(), 1600) << "a wider ladder area is kept";
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(pView->m_panel.m_bRunScreen, 1);
+    const CSize runSize = total();
+    pView->RelayoutKeepScroll();
+    EXPECT_EQ(total(), runSize);
+}
+
 } // namespace
 } // namespace lad::test
