@@ -52,6 +52,9 @@ public:
     void Scan();
     // Every cell's state from the element states, the state rows and the marker range register.
     void EvalLadder();
+    // The power flow alone, column boundary by column boundary (the edge contacts' states follow it): the
+    // monitor runs it between two cell refreshes, the relay's states standing for the scan's coils.
+    void ColumnFlow() { PowerFlow(); }
     // The state of a contact as a block's control input reads it (lower case: the inverse); 0 for any
     // other letter.
     int GetContactState(int letter, int nIndex) const;
