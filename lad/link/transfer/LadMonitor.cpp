@@ -151,6 +151,7 @@ MonitorPollEnd CLadMonitor::MonitorPoll() {
     BYTE r[CRelayProtocol::kReplyRoom];
     if (Exchange("MR", kCmdMonModeRead, r) != CRelayProtocol::kReplyOk)
         return MonitorPollEnd::Failed;
+    m_modeReply.assign(r, r + std::clamp(m_protocol.ReplyLength(kCmdMonModeRead), 8, CRelayProtocol::kReplyRoom));
     if (r[7] == '0')
         return MonitorPollEnd::NotRunning;
 

@@ -94,9 +94,10 @@ public:
     // (these run after a failed poll too; an exchange that failed has ended the monitoring).
     MonitorPollEnd RunWorkerPoll();
 
-    // Exchanges made and whether one failed.
+    // Exchanges made and whether one failed; the mode reply that began the poll (empty when none came).
     int m_nExchanges = 0;
     bool m_bFailed = false;
+    std::vector<BYTE> m_modeReply;
 
 private:
     // One exchange of a request built from its letters (after the brand letter) for nCommand; the result of
