@@ -407,7 +407,6 @@ void CZephLADDERView::OnMonitor() {
         MonitorEnded(false);
         if (m_session.m_bCommPoll && g_link.IsOpen())
             commands.SendStop();
-        m_panel.LayoutPanel(1, 0, 0);
         RepaintView();
         return;
     }
