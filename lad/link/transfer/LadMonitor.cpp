@@ -366,12 +366,20 @@ int CLadMonitor::ReadOperandValueOld(int nKind, int nNumber) {
 
 // ---- the block-value readers
 
+bool CLadMonitor::ReadAnalogInputs() {
+    BYTE r[CRelayProtocol::kReplyRoom];
+    const int result = Exchange("BRG01", kCmdMonAnalogIn, r);
+    // A block read whose reply did not check costs its values only.
+    if (result == CRelayProtocol::kReplyOk)
+        for (int i = 0; i < 8; ++i)
+            m_state.m_fAnalogIn[i] = float(Digits(r, 7 + 4 * i, 4)) * 0.01f;
+    return result != CRelayProtocol::kFailed;
+}
+
 bool CLadMonitor::ReadMonitorBlockValues() {
     BYTE r[CRelayProtocol::kReplyRoom];
-    if (Exchange("BRG01", kCmdMonAnalogIn, r) != CRelayProtocol::kReplyOk)
+    if (!ReadAnalogInputs())
         return false;
-    for (int i = 0; i < 8; ++i)
-        m_state.m_fAnalogIn[i] = float(Digits(r, 7 + 4 * i, 4)) * 0.01f;
     {
         CLadScan scan(m_program, m_state);
         for (int n = 1; n <= 8; ++n)
@@ -455,11 +463,8 @@ bool CLadMonitor::ReadLineBlock(int nLine) {
 }
 
 bool CLadMonitor::ReadMonitorBlockValuesOld() {
-    BYTE r[CRelayProtocol::kReplyRoom];
-    if (Exchange("BRG01", kCmdMonAnalogIn, r) != CRelayProtocol::kReplyOk)
+    if (!ReadAnalogInputs())
         return false;
-    for (int i = 0; i < 8; ++i)
-        m_state.m_fAnalogIn[i] = float(Digits(r, 7 + 4 * i, 4)) * 0.01f;
     // Every line of the four-cell grid, on screen or not.
     const int nLines = std::min({m_program.m_nGridLines, kMaxGridLines, kCellPlaneBytes / kNarrowLineBytes});
     for (int line = 0; line < nLines && !m_bFailed; ++line) {

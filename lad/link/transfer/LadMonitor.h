@@ -108,6 +108,8 @@ private:
     int ReadCounter(int nIndex, bool bOld);
     int ReadBlockResult(int nKind, int nNumber);
     bool ReadLineBlock(int nLine);
+    // "BRG01": the eight analog inputs; false only when the exchange failed.
+    bool ReadAnalogInputs();
     void RefreshLineParams(int nLine);
     int ResolveMonitorParam(const BYTE* ref, int nForm, bool& bConstant);
 
