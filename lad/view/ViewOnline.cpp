@@ -9,6 +9,7 @@
 
 #include "lad/link/image/LadCompare.h"
 #include "lad/link/transfer/LadTransfer.h"
+#include "lad/sim/LadScan.h"
 #include "lad/sim/ProgramCheck.h"
 
 #include "common/dialogs/MessageDlg.h"
@@ -523,6 +524,12 @@ void CZephLADDERView::PlanMonitorPoll(transfer::MonitorPollPlan& plan) {
 
 void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {
     transfer::TakePolledState(m_simulator.m_state, polled, forced);
+    // The data links of the powered lines exchange their states with the link table.
+    CLadScan scan(m_program, m_simulator.m_state);
+    scan.m_nStationId = RelayDocStationId();
+    scan.ExchangeLinkStates();
+    if (scan.m_bLinkExchanged && m_switchPanelDlg.GetSafeHwnd())
+        m_switchPanelDlg.UpdateButtons();
     TakeScanStates();
     if (m_inputStatusDlg.GetSafeHwnd())
         m_inputStatusDlg.RefreshButtons();

@@ -375,3 +375,42 @@ TEST(LadMonitorTake, TheViewKeepsItsLinkTableAndInputsForcedSinceThePollBegan) {
 
 } // namespace
 } // namespace lad::transfer
+
+namespace lad::transfer {
+namespace {
+
+TEST(LadMonitorLink, PoweredDataLinksExchangeWithTheLinkTable) {
+    CLadProgram p;
+    p.BlankGrid();
+    // Line 0: L01 sends I01-I02; line 1: L02 receives two states into Q03-Q04 from slot 3.
+    std::memcpy(p.m_cells + p.CellOffset(0, 3), "\x07L01", 4);
+    std::memcpy(p.m_cells + p.CellOffset(1, 3), "\x07L02", 4);
+    BYTE* l1 = p.TableBytes(LadTable::L).data() + 1;
+    l1[1] = 0x21; // two states, send
+    l1[2] = 'I';
+    l1[3] = 1;
+    BYTE* l2 = p.TableBytes(LadTable::L).data() + 11;
+    l2[1] = 0x20; // two states, receive
+    l2[2] = 'Q';
+    l2[3] = 3;
+    l2[4] = 0x03;
+    for (bool powered : {false, true}) {
+        CLadRunState s;
+        s.Reset(p);
+        s.m_simI[0] = s.m_simI[1] = 1;
+        s.m_linkBits.m_bState[2] = s.m_linkBits.m_bState[3] = 1;
+        for (int r = 0; r < 2; ++r)
+            s.m_cellPower[r][3][0] = powered ? 1 : -1;
+        CLadScan scan(p, s);
+        scan.m_nStationId = 1;
+        scan.ExchangeLinkStates();
+        // Station 1 sends into slots 9-16.
+        EXPECT_EQ(s.m_linkBits.m_bState[8], powered ? 1 : 0);
+        EXPECT_EQ(s.m_linkBits.m_bState[9], powered ? 1 : 0);
+        EXPECT_EQ(s.m_simQ[2], powered ? 1 : 0);
+        EXPECT_EQ(s.m_simQ[3], powered ? 1 : 0);
+    }
+}
+
+} // namespace
+} // namespace lad::transfer
