@@ -223,8 +223,11 @@ void CZephLADDERView::OnCommSettings() {
     SetRelayDocStationId(station);
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
-    if (end == transfer::OnlineEnd::Monitor)
+    if (end == transfer::OnlineEnd::Monitor) {
+        // The relay runs: the monitor starts as Monitor on starts it.
         m_session.StartMonitor();
+        MonitorStarted();
+    }
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
@@ -255,8 +258,11 @@ void CZephLADDERView::LinkRetest() {
     if (const CLadDocModel* pDoc = DocModel())
         SetStatusPane(4, pDoc->ModelName(pDoc->m_nModelIndexDoc));
     TakeLinkedRelay();
-    if (end == transfer::OnlineEnd::Monitor)
+    if (end == transfer::OnlineEnd::Monitor) {
+        // The relay runs: the monitor starts as Monitor on starts it.
         m_session.StartMonitor();
+        MonitorStarted();
+    }
 }
 
 void CZephLADDERView::OnUpdateCommSettings(CCmdUI* pCmdUI) {
@@ -284,6 +290,7 @@ void CZephLADDERView::OnReadFromRelay() {
     const transfer::OnlineEnd end = commands.PrepareRead(m_program, RelayDocStationId(), sr);
     if (end == transfer::OnlineEnd::Monitor) {
         m_session.StartMonitor();
+        MonitorStarted();
         return;
     }
     if (end != transfer::OnlineEnd::Armed) {
