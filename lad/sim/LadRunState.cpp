@@ -41,7 +41,10 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
     m_linkBits = keptLink;
     m_nDrSigned = keptSigned;
     std::copy(&keptRegs[0][0], &keptRegs[0][0] + kSysRegRecords * 4, &m_sysRegs[0][0]);
+    RearmCells(program);
+}
 
+void CLadRunState::RearmCells(const CLadProgram& program) {
     const int nCells = std::min(program.CellsPerLine(), kMaxCells);
     const int nLines = std::min({program.m_nGridLines, kMaxGridLines, kCellPlaneBytes / std::max(1, program.m_nLineBytes)});
     for (int r = 0; r < nLines; ++r)

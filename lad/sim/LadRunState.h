@@ -96,6 +96,8 @@ struct CLadRunState {
     // 201-240 (which the project keeps) stay. End online keeps the N states and the PWM records as well;
     // bKeepMarkers keeps the M states (the project's setting that keeps markers from one run to the next).
     void Reset(const CLadProgram& program, bool bEndOnline = false, bool bKeepMarkers = false);
+    // The reset's last step alone (the monitor's start): every cell's power pair +1, each '-' cell passing.
+    void RearmCells(const CLadProgram& program);
 
     // Element states (index = number - 1), 0 off, 1 on.
     int m_simI[12] = {}, m_simX[12] = {}, m_simQ[8] = {}, m_simY[12] = {};

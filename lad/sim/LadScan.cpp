@@ -384,6 +384,19 @@ void CLadScan::CoilPass() {
     }
 }
 
+void CLadScan::ExchangeLinkStates() {
+    const Geometry g = GridOf(m_program);
+    const int c = g.nCells - 1;
+    for (int r = 0; r < g.nLines; ++r) {
+        const char* coil = m_program.m_cells + m_program.CellOffset(r, c);
+        if (CoilKind((BYTE)coil[0], coil[1]) != kKindL || m_state.m_cellPower[r][c][0] != 1)
+            continue;
+        const int nIndex = CellNumber(coil[2], coil[3]) - 1;
+        if (nIndex >= 0 && nIndex < 8)
+            SimLink(nIndex, 1);
+    }
+}
+
 int CLadScan::SimulateBlock(int nKind, int nIndex, int nPower, int nPowerPrev) {
     switch (nKind) {
         case kKindT: return SimTimer(nIndex, nPower, nPowerPrev);

@@ -52,6 +52,12 @@ public:
     void Scan();
     // Every cell's state from the element states, the state rows and the marker range register.
     void EvalLadder();
+    // The power flow alone, column boundary by column boundary (the edge contacts' states follow it): the
+    // monitor runs it between two cell refreshes, the relay's states standing for the scan's coils.
+    void ColumnFlow() { PowerFlow(); }
+    // The monitor's data link exchange: each data link coil whose line carries power at the coil sends its
+    // elements' states into the link table, or takes them from it, as the scan's coil does.
+    void ExchangeLinkStates();
     // The state of a contact as a block's control input reads it (lower case: the inverse); 0 for any
     // other letter.
     int GetContactState(int letter, int nIndex) const;

@@ -40,8 +40,6 @@ private:
     BOOL m_bReported = FALSE;
 };
 
-constexpr int kModeRead = 3;
-
 } // namespace
 
 void RunLadMonitorPoll(const MonitorPlan& plan, MonitorResult& result) {
@@ -51,21 +49,31 @@ void RunLadMonitorPoll(const MonitorPlan& plan, MonitorResult& result) {
     result.bPolled = true;
     // 2.5 itself takes the older reader.
     result.reader = plan.fFirmwareVersion > 2.5f ? MonitorReader::Newer : MonitorReader::Older;
+    std::shared_ptr<const CLadProgram> pProgram = plan.pProgram;
+    if (!pProgram) {
+        auto blank = std::make_shared<CLadProgram>();
+        blank->BlankGrid();
+        pProgram = blank;
+    }
+    result.pState = plan.pState ? plan.pState : std::make_shared<CLadRunState>();
+    if (!plan.pState)
+        result.pState->Reset(*pProgram);
     CPollOwner owner(plan, result);
     CRelayProtocol protocol(RelayProgram::Lad, &owner);
-    BYTE request[CRelayProtocol::kReplyRoom] = {};
-    BYTE reply[CRelayProtocol::kReplyRoom] = {};
-    protocol.BuildModeReadFrame(request);
-    ++result.nExchanges;
-    if (protocol.SendCommand(request, kModeRead, reply) != CRelayProtocol::kReplyOk) {
+    transfer::MonitorPollPlan poll = plan.poll;
+    poll.fFirmwareVersion = plan.fFirmwareVersion;
+    transfer::CLadMonitor monitor(protocol, *pProgram, *result.pState, poll);
+    result.end = monitor.RunWorkerPoll();
+    result.nExchanges = monitor.m_nExchanges;
+    if (monitor.m_bFailed)
         result.bFailed = true;
-        return;
+    if (!monitor.m_modeReply.empty()) {
+        result.replies.push_back(monitor.m_modeReply);
+        result.chRunState = (char)monitor.m_modeReply[7];
     }
-    const int nLength = protocol.ReplyLength(kModeRead);
-    result.replies.emplace_back(reply, reply + std::min(nLength, (int)sizeof reply));
-    // The mode character follows the header of the reply.
-    if (nLength > 7)
-        result.chRunState = (char)reply[7];
+    // The relay left RUN: the main window ends the monitor, as after a lost link.
+    if (result.end == transfer::MonitorPollEnd::NotRunning && plan.hMainWnd)
+        ::PostMessage(plan.hMainWnd, CRelayProtocol::kMsgLadMonitorLost, 0, 0);
 }
 
 CMyThread::CMyThread() {

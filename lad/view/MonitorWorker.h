@@ -1,10 +1,13 @@
 // QuarnLAD's monitor worker. The link poll of the view starts one lad::CMyThread per tick; the thread polls the
 // relay once from a plan the window thread made when it started it (firmware, station, whether a failure was
-// already reported), into a result of its own, and ends. It never paints and never writes the view: the next
-// tick after it ended joins it and applies the result on the window thread; Monitor off joins it and drops
-// the result. The poll's exchanges run with a link owner of the poll's own, whose failure path only posts
-// WM_USER+1 to the main window.
+// already reported, the lines on screen, a copy of the program and of the run state), into a result of its
+// own (the copy of the run state with the relay's states and values stored), and ends. It never paints and
+// never writes the view: the next tick after it ended joins it and applies the result on the window thread;
+// Monitor off joins it and drops the result. The poll's exchanges run with a link owner of the poll's own,
+// whose failure path only posts WM_USER+1 to the main window; a relay no longer in RUN posts it too.
 #pragma once
+
+#include "lad/link/transfer/LadMonitor.h"
 
 #include "common/link/worker/WorkerStarter.h"
 
@@ -22,6 +25,11 @@ struct MonitorPlan {
     int nStationId = 1;
     bool bFailureReported = false; // an exchange failed earlier in this period of monitoring: send nothing
     HWND hMainWnd = nullptr;       // where a failed exchange posts WM_USER+1
+    transfer::MonitorPollPlan poll; // model code, firmware text, the lines on screen
+    // What the poll reads and writes: copies of the view's program and run state (none: a blank program and
+    // a state reset for it).
+    std::shared_ptr<const CLadProgram> pProgram;
+    std::shared_ptr<CLadRunState> pState;
 };
 
 // Which reader of the block values the poll took: above 2.5 the newer one, 2.5 and lower the older one.
@@ -34,11 +42,15 @@ struct MonitorResult {
     int nExchanges = 0;    // exchanges made
     MonitorReader reader = MonitorReader::None;
     char chRunState = 0;   // the relay's mode character of the mode reply ('0' stop, '1' run), 0 unknown
-    std::vector<std::vector<BYTE>> replies; // the verified replies, in order
+    std::vector<std::vector<BYTE>> replies; // the mode reply that began the poll
+    transfer::MonitorPollEnd end = transfer::MonitorPollEnd::Failed;
+    // The plan's run state with the poll's states and values stored (taken over only when end is Stored).
+    std::shared_ptr<CLadRunState> pState;
     bool operator==(const MonitorResult&) const = default;
 };
 
-// One poll as the worker runs it: the relay's mode, then the block values by the firmware's reader.
+// One poll as the worker runs it: the relay's mode and element states, the parameters of the blocks on screen,
+// then the block values by the firmware's reader.
 void RunLadMonitorPoll(const MonitorPlan& plan, MonitorResult& result);
 
 class CMyThread;

@@ -9,6 +9,7 @@
 
 #include "lad/link/image/LadCompare.h"
 #include "lad/link/transfer/LadTransfer.h"
+#include "lad/sim/LadScan.h"
 #include "lad/sim/ProgramCheck.h"
 
 #include "common/dialogs/MessageDlg.h"
@@ -19,6 +20,7 @@
 #include "common/link/dialogs/LinkComPortDlg.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace lad {
 
@@ -221,8 +223,11 @@ void CZephLADDERView::OnCommSettings() {
     SetRelayDocStationId(station);
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
-    if (end == transfer::OnlineEnd::Monitor)
+    if (end == transfer::OnlineEnd::Monitor) {
+        // The relay runs: the monitor starts as Monitor on starts it.
         m_session.StartMonitor();
+        MonitorStarted();
+    }
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
@@ -253,8 +258,11 @@ void CZephLADDERView::LinkRetest() {
     if (const CLadDocModel* pDoc = DocModel())
         SetStatusPane(4, pDoc->ModelName(pDoc->m_nModelIndexDoc));
     TakeLinkedRelay();
-    if (end == transfer::OnlineEnd::Monitor)
+    if (end == transfer::OnlineEnd::Monitor) {
+        // The relay runs: the monitor starts as Monitor on starts it.
         m_session.StartMonitor();
+        MonitorStarted();
+    }
 }
 
 void CZephLADDERView::OnUpdateCommSettings(CCmdUI* pCmdUI) {
@@ -282,6 +290,7 @@ void CZephLADDERView::OnReadFromRelay() {
     const transfer::OnlineEnd end = commands.PrepareRead(m_program, RelayDocStationId(), sr);
     if (end == transfer::OnlineEnd::Monitor) {
         m_session.StartMonitor();
+        MonitorStarted();
         return;
     }
     if (end != transfer::OnlineEnd::Armed) {
@@ -329,10 +338,8 @@ void CZephLADDERView::ReadPass() {
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
     HideRelayProgress();
     m_session.m_bReading = 0;
-    if (!ok) {
-        m_bRunPending = 0;
+    if (!ok)
         return;
-    }
     // The whole program came in: the project takes it (the comments belong to the old program, the timed
     // stimuli and the panel settings to the project).
     scratch.m_timedStimuli = m_program.m_timedStimuli;
@@ -353,12 +360,6 @@ void CZephLADDERView::ReadPass() {
         OnInitialUpdate();
     m_panel.LayoutPanel(1, 0, 0);
     RepaintView();
-    if (m_bRunPending) {
-        // Monitor asked for the read: the relay runs now.
-        m_bRunPending = 0;
-        transfer::COnlineCommands commands(relay, *this, m_session.m_online);
-        commands.SendRun();
-    }
 }
 
 void CZephLADDERView::OnCompareWithRelay() {
@@ -391,16 +392,27 @@ void CZephLADDERView::OnUpdateRelayCompare(CCmdUI* pCmdUI) {
 
 // ---- Monitor, Run, Stop, End online
 
+namespace {
+
+inline constexpr UINT kTimerRunFrame = 13;
+inline constexpr UINT kTimerOlderValues = 100;
+inline constexpr UINT kTimerOlderParams = 101;
+// The cursor glyph the main menu starts with.
+inline constexpr int kMenuCursorGlyph = 309;
+
+} // namespace
+
 void CZephLADDERView::OnMonitor() {
     if (m_simulator.m_bSimulation)
         m_simulator.OnSimulation();
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     if (m_session.m_bMonitor) {
-        // Off: the running worker is joined and its result dropped, then the relay stops.
+        // Off: the running worker is joined and its result dropped, the run state cleared, then the relay
+        // stops.
         m_session.OnMonitor();
         m_bRunPending = 0;
-        SetStatusPane(2, Loaded(kStrPaneStop));
+        MonitorEnded(false);
         if (m_session.m_bCommPoll && g_link.IsOpen())
             commands.SendStop();
         RepaintView();
@@ -420,13 +432,172 @@ void CZephLADDERView::OnMonitor() {
         IdentifyModel(m_session.m_online.nModelCode, TRUE);
         SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
         m_session.m_bReading = 1;
-        m_bRunPending = 1;
         SetRelayTimer(kTimerRead, 200);
+        // The run frame follows the Read.
+        m_bRunPending = 1;
+        SetRelayTimer(kTimerRunFrame, 400);
     }
+    if (m_session.m_online.fFirmwareVersion > 3.099f)
+        m_panel.BuildGlyphMap();
     m_session.StartMonitor();
-    m_panel.LayoutPanel(1, 0, 0);
+    MonitorStarted();
+}
+
+void CZephLADDERView::MonitorStarted() {
+    CLadPanel& panel = m_panel;
+    panel.m_bPanelRun = 1;
+    if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 0) {
+        panel.BuildLcdMainMenu();
+        panel.m_nMenuItem = 0;
+        panel.m_nLcdCursor = 0;
+        panel.m_nLcdCursorGlyph = kMenuCursorGlyph;
+    }
+    panel.m_bHmiShown = panel.m_bHmiEditing = panel.m_bHmiValueEdit = 0;
+    panel.m_nPanelEditMode = 0;
+    // The cells start from the program's own: every power pair on, each '-' passing.
+    m_simulator.m_state.RearmCells(m_program);
+    // The tool windows of a monitor: the input status tool when it was open, the switch panel on a model
+    // with the data link, the analog input panel when it was open.
+    if (m_bToolWndShown[4] && !m_panel.m_bRunScreen && !ToolShown(m_inputStatusDlg))
+        OnInputStatusTool();
+    if ((DocModelCode() & 0x20) && !ToolShown(m_switchPanelDlg))
+        OnSwitchPanel();
+    if (m_bToolWndShown[2] && !ToolShown(m_analogInDlg))
+        OnAnalogInputPanel();
+    if (panel.m_bRunScreen) {
+        panel.BuildLcdMainMenu();
+        panel.m_nMenuItem = 0;
+        panel.m_nPanelMenu = 0;
+        panel.m_nLcdCursor = 0;
+        panel.m_nLcdCursorGlyph = kMenuCursorGlyph;
+        KillPanelTimer(kTimerPanelBlink);
+        SetPanelTimer(kTimerPanelBlink, 700);
+    }
+    panel.LayoutPanel(1, 0, 0);
+    // Timer 15 starts the link poll's monitor ticks and the older relays' readers a second from now.
+    KillRelayTimer(kTimerLinkPoll);
+    SetRelayTimer(kTimerMonitorStart, 1000);
     SetStatusPane(2, Loaded(kStrPaneRun));
+    if (ILadFrame* pFrame = GetLadFrame())
+        pFrame->RecalcFrameLayout();
     RepaintView();
+}
+
+void CZephLADDERView::MonitorEnded(bool bEndOnline) {
+    CLadPanel& panel = m_panel;
+    panel.m_nPanelEditMode = 0;
+    panel.m_bPanelRun = 0;
+    KillRelayTimer(kTimerOlderValues);
+    KillRelayTimer(kTimerOlderParams);
+    KillRelayTimer(kTimerMonitorStart);
+    KillRelayTimer(kTimerRunFrame);
+    // The link poll goes on as the status poll of a linked relay.
+    if (m_session.m_bCommPoll && g_link.IsOpen())
+        m_session.StartLinkPoll();
+    SetStatusPane(2, Loaded(kStrPaneStop));
+    // The tool windows keep their places for the next start and go.
+    PutAwayToolWindows();
+    // The run-time reset: nothing of the relay stays on the ladder.
+    m_simulator.m_state.Reset(m_program, bEndOnline);
+    m_live = LadLiveState();
+    panel.m_nHmiCount = 0;
+    panel.m_bHmiShown = panel.m_bHmiEditing = panel.m_bHmiValueEdit = 0;
+    if (panel.m_nPanelLevel == 1 && !panel.m_bPasswordPrompt)
+        panel.BuildLcdScreen();
+    if (panel.m_bRunScreen) {
+        if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 1)
+            panel.UpdateLcdContactGlyphs();
+        panel.BuildLcdMainMenu();
+        panel.m_nMenuItem = 0;
+        panel.m_nPanelMenu = 0;
+        panel.m_nLcdCursor = 0;
+        panel.m_nLcdCursorGlyph = kMenuCursorGlyph;
+        KillPanelTimer(kTimerPanelBlink);
+        SetPanelTimer(kTimerPanelBlink, 700);
+    }
+    panel.LayoutPanel(1, 0, 0);
+}
+
+void CZephLADDERView::PlanMonitorPoll(transfer::MonitorPollPlan& plan) {
+    plan.nModelCode = DocModelCode();
+    plan.fFirmwareVersion = m_session.m_fFirmwareVersion;
+    const CString& text = m_session.m_online.strFirmwareVersion;
+    plan.fFirmwareText = text.IsEmpty() ? m_session.m_fFirmwareVersion : (float)std::atof(text.GetString());
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd())
+        GetClientRect(&client);
+    transfer::VisibleMonitorLines(m_program, GetScrollPosition().y, client.Height(), plan);
+}
+
+void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {
+    transfer::TakePolledState(m_simulator.m_state, polled, forced);
+    // The data links of the powered lines exchange their states with the link table.
+    CLadScan scan(m_program, m_simulator.m_state);
+    scan.m_nStationId = RelayDocStationId();
+    scan.ExchangeLinkStates();
+    if (scan.m_bLinkExchanged && m_switchPanelDlg.GetSafeHwnd())
+        m_switchPanelDlg.UpdateButtons();
+    TakeScanStates();
+    if (m_inputStatusDlg.GetSafeHwnd())
+        m_inputStatusDlg.RefreshButtons();
+    if (m_panel.m_bRunScreen && m_panel.m_nPanelLevel == 2 && m_panel.m_nPanelMenu == 1)
+        m_panel.UpdateLcdContactGlyphs();
+}
+
+void CZephLADDERView::OnMonitorTimer(UINT nId) {
+    if (nId == kTimerMonitorStart) {
+        KillRelayTimer(kTimerMonitorStart);
+        SetRelayTimer(kTimerLinkPoll, 100);
+        SetRelayTimer(kTimerOlderValues, 800);
+        SetRelayTimer(kTimerOlderParams, 800);
+        return;
+    }
+    if (nId == kTimerRunFrame) {
+        KillRelayTimer(kTimerRunFrame);
+        if (!m_session.m_bMonitor || !m_bRunPending)
+            return;
+        if (m_session.m_bReading) {
+            // The Read has not run yet: the run frame waits for it.
+            SetRelayTimer(kTimerRunFrame, 400);
+            return;
+        }
+        CRelayProtocol relay(RelayProgram::Lad, &m_session);
+        transfer::COnlineCommands commands(relay, *this, m_session.m_online);
+        if (commands.SendRun()) {
+            m_bRunPending = 0;
+            return;
+        }
+        // The relay did not start: no poll would ever run, so the monitoring ends here (the link failed: no
+        // stop frame).
+        m_session.OnMonitor();
+        m_bRunPending = 0;
+        MonitorEnded(false);
+        RepaintView();
+        return;
+    }
+    // 100 and 101: the older relays' block values and parameters on the window thread.
+    if (!m_session.m_bMonitor) {
+        KillRelayTimer(nId);
+        return;
+    }
+    if (m_session.m_fFirmwareVersion <= 2.5f)
+        ReadOlderBlockValues(nId == kTimerOlderParams);
+    RepaintView();
+}
+
+void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
+    // Never while a worker polls: the worker's state would overwrite what this reads, and the two would
+    // interleave their exchanges for nothing.
+    if (m_session.m_worker.IsRunning() || m_session.m_bReading || m_bRunPending)
+        return;
+    transfer::MonitorPollPlan plan;
+    PlanMonitorPoll(plan);
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    transfer::CLadMonitor monitor(relay, m_program, m_simulator.m_state, plan);
+    if (bParams)
+        monitor.RefreshMonitorParams();
+    else
+        monitor.ReadMonitorBlockValuesOld();
 }
 
 void CZephLADDERView::OnUpdateMonitor(CCmdUI* pCmdUI) {
@@ -477,8 +648,7 @@ void CZephLADDERView::OnEndOnline() {
         // Nothing is sent: the monitor ends here only.
         m_session.OnMonitor();
         m_bRunPending = 0;
-        SetStatusPane(2, Loaded(kStrPaneStop));
-        m_panel.LayoutPanel(1, 0, 0);
+        MonitorEnded(true);
     }
     RepaintView();
 }

@@ -18,6 +18,7 @@ void CLadRelaySession::OnMonitor() {
     m_worker.Stop();
     m_bMonitor = 0;
     m_bMonitorStarting = 0;
+    m_forcedSincePlan.clear();
     m_host.RepaintView();
 }
 
@@ -57,6 +58,13 @@ MonitorPlan CLadRelaySession::MakePlan() const {
     plan.nStationId = m_nStationId;
     plan.bFailureReported = m_bMonitorFailed != 0;
     plan.hMainWnd = AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr;
+    plan.poll.fFirmwareVersion = plan.poll.fFirmwareText = m_fFirmwareVersion;
+    m_host.PlanMonitorPoll(plan.poll);
+    // The worker reads and writes copies: the window thread keeps painting its own.
+    if (const CLadProgram* pProgram = m_host.MonitorProgram())
+        plan.pProgram = std::make_shared<const CLadProgram>(*pProgram);
+    if (const CLadRunState* pState = m_host.MonitorRunState())
+        plan.pState = std::make_shared<CLadRunState>(*pState);
     return plan;
 }
 
@@ -65,7 +73,17 @@ void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     ++m_nResultsApplied;
     if (result.bFailed)
         m_bMonitorFailed = 1;
+    // A poll that went through: the relay's states and values replace the view's (its inputs forced since
+    // the poll began stay forced).
+    if (result.end == transfer::MonitorPollEnd::Stored && result.pState)
+        m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
+    m_forcedSincePlan.clear();
     m_host.RepaintView();
+}
+
+void CLadRelaySession::NoteForced(int nKind, int nIndex, int nState) {
+    if (m_bMonitor)
+        m_forcedSincePlan.push_back({nKind, nIndex, nState});
 }
 
 BOOL CLadRelaySession::MonitorTick() {
@@ -83,6 +101,7 @@ BOOL CLadRelaySession::MonitorTick() {
         ApplyResult(result);
     if (!m_bMonitor)
         return FALSE;
+    m_forcedSincePlan.clear();
     return m_worker.Start(MakePlan());
 }
 

@@ -53,6 +53,12 @@ public:
     virtual int RelayDocStationId() { return 1; }
     virtual void SetRelayDocStationId(int nStation) {}
     virtual void HideRelayProgress() {}
+    // The monitor: what a poll is planned from (the program and the run state it copies, the model code,
+    // the firmware text and the lines on screen), and where the state it polled goes.
+    virtual const CLadProgram* MonitorProgram() { return nullptr; }
+    virtual const CLadRunState* MonitorRunState() { return nullptr; }
+    virtual void PlanMonitorPoll(transfer::MonitorPollPlan& plan) {}
+    virtual void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {}
 };
 
 // The relay session's timers: the link poll, the Read and the Write (one tick each runs the pass).
@@ -89,6 +95,10 @@ public:
     // The last result applied, and how many were.
     MonitorResult m_lastResult;
     int m_nResultsApplied = 0;
+    // Inputs forced while a worker polls: the state it brings back keeps them as forced.
+    std::vector<transfer::ForcedInput> m_forcedSincePlan;
+    // An input forced on the relay from the window thread (element kind I or X, number - 1, state).
+    void NoteForced(int nKind, int nIndex, int nState);
     CMonitorWorkerStarter m_worker;
     // The online commands' knowledge of the relay (firmware text, brand, model code, password copy).
     transfer::OnlineState m_online;

@@ -540,6 +540,8 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         ReadPass();
     } else if (nIDEvent == kTimerWrite) {
         WritePass();
+    } else if (IsMonitorTimer((UINT)nIDEvent)) {
+        OnMonitorTimer((UINT)nIDEvent);
     }
     if (CLadPanel::OwnsTimer(static_cast<UINT>(nIDEvent)))
         m_panel.OnTimer(static_cast<UINT>(nIDEvent));
@@ -1329,8 +1331,13 @@ void CZephLADDERView::RefreshScanToolWindows(bool) {
 }
 
 void CZephLADDERView::ForceInput(const CString& strName, int nValue) {
-    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
     ForceElement(relay, strName, nValue);
+    // A poll already under way brings back the input as it was: the view keeps it as forced.
+    const char* name = strName.GetString();
+    const int nKind = name[0] == 'I' ? kKindI : name[0] == 'X' ? kKindX : 0;
+    if (nKind && strName.GetLength() >= 3)
+        m_session.NoteForced(nKind, CellNumber(name[1], name[2]) - 1, nValue ? 1 : 0);
 }
 
 void CZephLADDERView::InputClicked(int nAnalogChannel) {

@@ -453,6 +453,19 @@ public:
     int RelayDocStationId() override;
     void SetRelayDocStationId(int nStation) override;
     void HideRelayProgress() override;
+    // The monitor's side of the view: the poll's plan and the state it brings back, the panel and the tool
+    // windows at its start and end, and the timers it owns (13 the run frame after a Read, 15 its start, 100
+    // and 101 the older relays' block values).
+    const CLadProgram* MonitorProgram() override { return &m_program; }
+    const CLadRunState* MonitorRunState() override { return &m_simulator.m_state; }
+    void PlanMonitorPoll(transfer::MonitorPollPlan& plan) override;
+    void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override;
+    void MonitorStarted();
+    void MonitorEnded(bool bEndOnline);
+    void OnMonitorTimer(UINT nId);
+    static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }
+    // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101).
+    void ReadOlderBlockValues(bool bParams);
 
 protected:
     DECLARE_MESSAGE_MAP()

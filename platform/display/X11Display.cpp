@@ -333,6 +333,8 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
     void ScheduleFlush();
     void AfterXCalls();
     void ProcessEvents();
+    // The structure and expose events of one window, out of turn (a busy window thread's new window).
+    void TakeWindowEvents(::Window win);
     void Handle(XEvent& ev);
     void FinishFocusChanges();
     void ReconcileAll();
@@ -678,6 +680,13 @@ void X11Display::Impl::ProcessEvents() {
     PutDirty(false);
     processing = false;
     AfterXCalls();
+}
+
+void X11Display::Impl::TakeWindowEvents(::Window win) {
+    XSync(dpy, False);
+    XEvent ev;
+    while (XCheckWindowEvent(dpy, win, StructureNotifyMask | ExposureMask, &ev))
+        Handle(ev);
 }
 
 void X11Display::Impl::Handle(XEvent& ev) {
@@ -1835,6 +1844,14 @@ void X11Display::Present(HWND hTopLevel) {
         // The window thread is busy (a long handler painting with UpdateWindow): show the picture now.
         if (m->flushScheduled && !m->processing &&
             SteadyClock::now() - m->flushScheduledAt >= kBusyPresentInterval) {
+            // A window shown during that handler (a progress window) is viewable only once its map event has
+            // been read: this window's own events are taken from the queue now, the others wait for the pump.
+            if (t->wantMapped && !t->viewable) {
+                m->TakeWindowEvents(t->win);
+                t = m->FindTop(hTopLevel);
+                if (!t)
+                    return;
+            }
             m->PutNow(*t);
             m->flushScheduledAt = SteadyClock::now();
         }

@@ -83,6 +83,8 @@ ON_BN_CLICKED(kCloseLink, OnCloseLink)
 ON_BN_CLICKED(kModuleButton, OnModuleButton)
 ON_BN_CLICKED(kByMacButton, OnAddressByMac)
 ON_CBN_SELCHANGE(kPortCombo, OnPortChange)
+ON_BN_CLICKED(kLinkSerial, OnLinkSerial)
+ON_BN_CLICKED(kLinkTcpIp, OnLinkTcpIp)
 ON_CBN_SELCHANGE(kModuleCombo, OnModuleChange)
 ON_BN_CLICKED(kStationOwn, OnStationOwn)
 ON_BN_CLICKED(kStationSearch, OnStationSearch)
@@ -120,8 +122,44 @@ void CLinkComPortDlg::EnableLinkTypeRadios(BOOL bEnable) {
 }
 
 void CLinkComPortDlg::CheckLinkType() {
-    if (GetDlgItem(kLinkSerial) && GetDlgItem(kLinkTcpIp))
-        CheckRadioButton(kLinkSerial, kLinkTcpIp, m_nLinkType == 1 ? kLinkTcpIp : kLinkSerial);
+    // Each button by itself: the station number's radio buttons lie between the two ids, and a range check
+    // would clear them.
+    if (GetDlgItem(kLinkSerial) && GetDlgItem(kLinkTcpIp)) {
+        CheckDlgButton(kLinkSerial, m_nLinkType == 1 ? BST_UNCHECKED : BST_CHECKED);
+        CheckDlgButton(kLinkTcpIp, m_nLinkType == 1 ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+void CLinkComPortDlg::OnLinkSerial() {
+    if (m_model.Link().IsOpen() || !m_comboPorts.m_hWnd)
+        return;
+    int pick = -1;
+    for (int i = 0; i < int(m_model.m_ports.names.size()); ++i)
+        if (m_model.m_ports.names[(size_t)i] != kTcpIpPortName && (pick < 0 || i == m_nLastSerialPort))
+            pick = i;
+    if (pick < 0) {
+        // No serial port to choose: the choice stays as it was.
+        CheckLinkType();
+        return;
+    }
+    if (pick != m_comboPorts.GetCurSel()) {
+        m_comboPorts.SetCurSel(pick);
+        OnPortChange();
+    }
+}
+
+void CLinkComPortDlg::OnLinkTcpIp() {
+    if (m_model.Link().IsOpen() || !m_comboPorts.m_hWnd)
+        return;
+    for (int i = 0; i < int(m_model.m_ports.names.size()); ++i)
+        if (m_model.m_ports.names[(size_t)i] == kTcpIpPortName) {
+            if (i != m_comboPorts.GetCurSel()) {
+                m_comboPorts.SetCurSel(i);
+                OnPortChange();
+            }
+            return;
+        }
+    CheckLinkType();
 }
 
 void CLinkComPortDlg::SetButtonText(const CString& strText) {
@@ -153,6 +191,8 @@ int CLinkComPortDlg::FillPortList() {
         combo->SetCurSel(selected);
     }
     m_nPort = selected;
+    if (selected >= 0 && !m_model.IsTcpIpSelected())
+        m_nLastSerialPort = selected;
     return selected;
 }
 
@@ -308,6 +348,7 @@ void CLinkComPortDlg::OnPortChange() {
     m_nPort = combo ? combo->GetCurSel() : -1;
     m_model.m_ports.selected = m_nPort;
     if (!m_model.IsTcpIpSelected()) {
+        m_nLastSerialPort = m_nPort;
         m_nLinkType = 0;
         CheckLinkType();
         if (m_bTcpLayout)

@@ -94,6 +94,10 @@ protected:
     afx_msg void OnModuleButton();
     afx_msg void OnAddressByMac();
     afx_msg void OnPortChange();
+    // The link type's radio buttons choose the port: TCP/IP the "TCPIP" entry, Serial port the serial port
+    // chosen last (the first one when none was).
+    afx_msg void OnLinkSerial();
+    afx_msg void OnLinkTcpIp();
     afx_msg void OnModuleChange();
     afx_msg void OnStationOwn();
     afx_msg void OnStationSearch();
@@ -132,4 +136,5 @@ private:
     std::vector<ChildPlace> m_places;
     RECT m_rcFull{};
     bool m_bAdjusting = false;
+    int m_nLastSerialPort = -1;
 };

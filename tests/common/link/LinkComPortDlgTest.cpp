@@ -220,6 +220,36 @@ TEST_F(LinkComPortDlgTest, ChoosingTcpIpScansAndSwitchesTheLayout) {
     EXPECT_FALSE(std::filesystem::exists(FilePath())) << "Cancel writes nothing";
 }
 
+TEST_F(LinkComPortDlgTest, TheLinkTypeButtonsChooseThePortAndKeepTheStationChoice) {
+    CLinkComPortDlg dlg(nullptr, &m_owner);
+    Env().Respond().Expect(kLinkComPortTemplate, [&](DialogDriver& d) {
+        EXPECT_EQ(ClientHeight(d), 206);
+        d.Click(kStationSearch);
+        ASSERT_EQ(d.Checked(kStationSearch), BST_CHECKED);
+        // TCP/IP chosen by its button: the module layout, the TCPIP port, the station choice as it was.
+        d.Click(kLinkTcpIp);
+        EXPECT_EQ(d.Checked(kLinkTcpIp), BST_CHECKED);
+        EXPECT_EQ(d.Checked(kLinkSerial), BST_UNCHECKED);
+        EXPECT_EQ(d.Text(kPortCombo), "TCPIP");
+        EXPECT_EQ(ClientHeight(d), 306);
+        EXPECT_TRUE(d.IsVisible(kModuleCombo));
+        EXPECT_EQ(d.Checked(kStationSearch), BST_CHECKED);
+        EXPECT_EQ(d.Checked(kStationOwn), BST_UNCHECKED);
+        // Back by the serial port's button: the port chosen before.
+        d.Click(kLinkSerial);
+        EXPECT_EQ(d.Checked(kLinkSerial), BST_CHECKED);
+        EXPECT_EQ(d.Text(kPortCombo), CString("COM3 (") + m_server.PtyPath().c_str() + ")");
+        EXPECT_EQ(ClientHeight(d), 206);
+        EXPECT_EQ(d.Checked(kStationSearch), BST_CHECKED);
+        // The port combo's TCPIP entry keeps the station choice too.
+        d.SelectComboIndex(kPortCombo, 1);
+        EXPECT_EQ(d.Checked(kStationSearch), BST_CHECKED);
+        d.Cancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(g_link.IsOpen());
+}
+
 TEST_F(LinkComPortDlgTest, TcpIpWithoutAModuleOpensNothing) {
     m_module.Stop();
     WriteSettings("TCPIP\n");

@@ -542,7 +542,8 @@ TEST_F(LadShellTest, UserMessageOneEndsTheMonitorOfTheActiveView) {
     pView->m_session.m_bCommPoll = 1;
     Frame()->SendMessage(WM_USER_STOP_MONITOR, 0, 0);
     EXPECT_EQ(pView->m_session.m_bMonitor, 0);
-    EXPECT_EQ(pView->m_panel.m_nLayoutCalls, nLayouts + 1);
+    // The monitor's end lays the panel out for the relay at rest, the frame once more.
+    EXPECT_EQ(pView->m_panel.m_nLayoutCalls, nLayouts + 2);
     EXPECT_EQ(Pane(3), " ONLINE");
     pView->m_session.m_bCommPoll = 0;
     Frame()->SendMessage(WM_USER_LINK_STATE, 0, 0);

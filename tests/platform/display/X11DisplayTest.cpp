@@ -925,3 +925,28 @@ TEST_F(X11DisplayTest, AWindowThatGoesAwayWithTheFocusLeavesTheFrameActive) {
             DestroyWindow(box);
     }
 }
+
+TEST_F(X11DisplayTest, AWindowShownWhileTheWindowThreadIsBusyAppearsWithoutThePump) {
+    ASSERT_TRUE(Open());
+    // A long handler (a transfer) shows a progress window and paints it with UpdateWindow, step by step,
+    // without returning to the pump: the X server shows the window and its picture all the same.
+    HWND progress = CreateWindowEx(0, "QuarnDisplayTestFrame", "Progress", WS_POPUP | WS_CAPTION, 120, 120, 240,
+                                   80, m_scene.frame, nullptr, nullptr, nullptr);
+    ASSERT_NE(progress, nullptr);
+    HWND caption = CreateWindowEx(0, "Static", "Step 0", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, progress, nullptr,
+                                  nullptr, nullptr);
+    ShowWindow(progress, SW_SHOWNOACTIVATE);
+    UpdateWindow(progress);
+    const auto deadline = std::chrono::steady_clock::now() + kXDeadline;
+    bool shown = false;
+    for (int step = 1; !shown && std::chrono::steady_clock::now() < deadline; ++step) {
+        SetWindowText(caption, ("Step " + std::to_string(step)).c_str());
+        UpdateWindow(progress);
+        shown = m_x->IsMapped(progress) &&
+                platform::CompareSurfaces(m_x->Capture(progress), platform::ui::ComposeWindow(progress), 0).Matches();
+        if (!shown)
+            std::this_thread::sleep_for(10ms); // the exchange of one step
+    }
+    EXPECT_TRUE(shown);
+    DestroyWindow(progress);
+}

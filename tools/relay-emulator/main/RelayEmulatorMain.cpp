@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -29,7 +30,8 @@ void Usage() {
         stderr,
         "usage: relay-emulator [--tcp PORT] [--pty] [--module-port PORT] [--station N] [--firmware X.Y]\n"
         "                      [--model CODE] [--brand LETTER] [--password HEX] [--run] [--ladder]\n"
-        "                      [--mac AA-BB-CC-DD-EE-FF] [--baud RATE] [--program FILE] [--verbose]\n"
+        "                      [--mac AA-BB-CC-DD-EE-FF] [--baud RATE] [--program FILE] [--monitor FILE]\n"
+        "                      [--verbose]\n"
         "  --tcp PORT        listen on 127.0.0.1:PORT (0: a free port)\n"
         "  --pty             make a pseudo-terminal and print its path\n"
         "  --module-port P   answer link-module discovery on 127.0.0.1:P (UDP)\n"
@@ -42,6 +44,8 @@ void Usage() {
         "  --ladder          start in ladder edit mode\n"
         "  --baud RATE       pace replies like a serial line at RATE baud\n"
         "  --program FILE    start with this program: a QuarnFBD project (.gfb) or a saved program image\n"
+        "  --monitor FILE    scripted monitor replies, one a line: the request's letters and data (from\n"
+        "                    byte 5, e.g. CRIFF), a blank, the reply's data (from byte 7)\n"
         "  --verbose         print every frame (password digits masked)\n");
 }
 
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
     int tcpPort = -1, modulePort = -1, baud = 0;
     bool pty = false, verbose = false;
     std::string programFile;
+    std::string monitorFile;
     std::array<unsigned char, 6> mac{0x00, 0x20, 0x4a, 0x12, 0x34, 0x56};
 
     for (int i = 1; i < argc; ++i) {
@@ -130,6 +135,8 @@ int main(int argc, char** argv) {
             ok = ParseInt(next(), 10, 300, 4000000, baud);
         } else if (a == "--program") {
             programFile = next();
+        } else if (a == "--monitor") {
+            monitorFile = next();
         } else if (a == "--verbose") {
             verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -161,6 +168,20 @@ int main(int argc, char** argv) {
         if (!relayemu::LoadProgramFile(relay, programFile, ProgramFolder(), error)) {
             std::fprintf(stderr, "relay-emulator: cannot load the program: %s\n", error.c_str());
             return 3;
+        }
+    }
+    if (!monitorFile.empty()) {
+        std::ifstream in(monitorFile);
+        if (!in) {
+            std::fprintf(stderr, "relay-emulator: cannot read %s\n", monitorFile.c_str());
+            return 3;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t blank = line.find(' ');
+            if (line.empty() || line[0] == '#' || blank == std::string::npos || blank == 0)
+                continue;
+            relay.SetMonitorReply(line.substr(0, blank), line.substr(blank + 1));
         }
     }
     // In RUN the relay evaluates the program it keeps, and the monitor's reads see that running program.

@@ -1,0 +1,294 @@
+// The online commands on QuarnLAD's real view against the relay emulator over loopback (the pseudo-terminal
+// for the link settings dialog, TCP otherwise), under virtual time: Link from Ctrl+L, Write from the toolbar
+// with its progress window, Read and Compare from the menu, Monitor from the toolbar with the relay's states on
+// the ladder and a click in the input status tool forcing the relay's input, Stop (the stop frame twice), Run
+// from Ctrl+R and End online from Ctrl+Q (nothing sent).
+#include "tests/lad/view/sim/SimViewFixture.h"
+
+#include "lad/view/sim/SimTools.h"
+
+#include "common/dialogs/QuestionDlg.h"
+#include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
+#include "platform/serial/SerialSettings.h"
+#include "platform/testing/Snapshot.h"
+#include "tools/relay-emulator/RelayServer.h"
+
+#include <arpa/inet.h>
+
+#include <chrono>
+#include <thread>
+
+namespace lad::test {
+namespace {
+
+class LadOnlineViewTest : public LadSimViewTest {
+protected:
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+
+    void SetUp() override {
+        LadSimViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        relay.SetLadderMode(true);
+        relay.SetFirmware("3.1");
+        relay.SetModelCode(DocModel()->m_nModelCode & 0xFF);
+        relay.SetStation(DocModel()->m_nStationId == 0 ? 1 : DocModel()->m_nStationId);
+        ASSERT_TRUE(server.ListenTcp(0));
+        ASSERT_TRUE(server.OpenPty());
+        ASSERT_TRUE(server.Start());
+        platform::SetSerialTcpDataPort(server.TcpPort());
+        platform::SetSerialDeviceListing(false);
+        platform::SetSerialPortMapping(3, server.PtyPath());
+        platform::SetSerialTimeoutScale(0.75);
+        // I01 drives Q01.
+        Line(0, {"I01", "-", "-"}, "Q01");
+        view->m_editor.RefreshUsageStrings();
+    }
+    void TearDown() override {
+        if (view)
+            view->m_session.OnMonitor();
+        g_link.Close();
+        server.Stop();
+        platform::ResetSerialSettings();
+        LadSimViewTest::TearDown();
+    }
+
+    CLadDocModel* DocModel() { return view->DocModel(); }
+
+    // The link as the settings dialog leaves it over TCP/IP, with the link test's knowledge of the relay.
+    void Linked() {
+        g_link.Close();
+        g_link.m_peerAddr = SOCKADDR_IN{};
+        g_link.m_peerAddr.sin_family = AF_INET;
+        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
+        g_link.Setup(19200, 8, 0, 0);
+        g_nStationId = relay.Station();
+        view->SetRelayDocStationId(relay.Station());
+        view->m_session.m_online.strFirmwareVersion = "3.1";
+        view->m_session.m_online.fFirmwareVersion = 3.1f;
+        view->m_session.m_online.nModelCode = DocModel()->m_nModelCode & 0xFF;
+        view->TakeLinkedRelay();
+        view->KillTimer(kTimerLinkPoll);
+        env.Pump();
+    }
+
+    // The letters of the requests the relay took since the log was cleared.
+    std::vector<std::string> Requests() {
+        std::vector<std::string> out;
+        for (const std::string& line : relay.Log())
+            if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18)
+                out.push_back(line.substr(10, line.size() - 16));
+        return out;
+    }
+    int Count(const std::string& letters) {
+        int n = 0;
+        for (const std::string& r : Requests())
+            n += r == letters ? 1 : 0;
+        return n;
+    }
+
+    // Scripted element replies of a running relay: I01 and Q01 on, everything else off.
+    void ScriptRunningRelay() {
+        relay.SetRunning(true);
+        relay.SetMonitorReply("CRIFF", "100000000000");
+        relay.SetMonitorReply("CRXFF", std::string(12, '0'));
+        relay.SetMonitorReply("CRYFF", std::string(12, '0'));
+        relay.SetMonitorReply("CRQFF", "10000000");
+        relay.SetMonitorReply("CRLFF", std::string(8, '0'));
+        relay.SetMonitorReply("CRMFF", std::string(63, '0'));
+        relay.SetMonitorReply("CRNFF", std::string(63, '0'));
+        for (char c : std::string("HTCGR"))
+            relay.SetMonitorReply(std::string("CR") + c + "FF", std::string(31, '0'));
+        relay.SetMonitorReply("CRSFF", "0");
+        relay.SetMonitorReply("CRPFF", "00");
+        relay.SetMonitorReply("CRZFF", "0000");
+        relay.SetMonitorReply("BRG01", "0250" + std::string(28, '0'));
+        relay.SetMonitorReply("HRAQ0104", std::string(30, '0'));
+        relay.SetMonitorReply("HRAT0104", std::string(30, '0'));
+        for (int m = 208; m <= 236; m += 4) {
+            char key[16];
+            std::snprintf(key, sizeof key, "HRDR%02X04", m);
+            relay.SetMonitorReply(key, std::string(30, '0'));
+        }
+    }
+
+    // The monitor's timers on the virtual clock until a poll has been applied: timer 15, then ticks of the
+    // link poll, each joining the worker the one before started (the worker runs on a thread of its own).
+    bool RunUntilPolled(int nApplied) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (view->m_session.m_nResultsApplied < nApplied && std::chrono::steady_clock::now() < deadline) {
+            Advance(100);
+            env.Pump();
+            if (view->m_session.m_worker.IsRunning())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return view->m_session.m_nResultsApplied >= nApplied;
+    }
+
+    // Answers the next question dialog with Yes or No.
+    void Answer(bool bYes) {
+        env.Respond().Expect(CQuestionDlg::IDD, [bYes](platform::test::DialogDriver& d) { d.End(bYes ? IDOK : IDCANCEL); });
+    }
+};
+
+TEST_F(LadOnlineViewTest, LinkWriteReadAndCompareFromKeysToolbarAndMenu) {
+    // Ctrl+L: the link settings dialog on the pseudo-terminal (COM3), then the link test and its notice.
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(linkdlg::kPortCombo, 0);
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
+        d.Click(IDOK);
+    });
+    env.Respond().ExpectMessageBox("", IDOK);
+    view->SetFocus();
+    platform::test::PressKey('L', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1) << "linked " << ::testing::PrintToString(Requests());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // Write from the toolbar: the old-data question, timer 12, the progress window, the notice.
+    relay.ClearLog();
+    Answer(true);
+    ClickToolbar(ID_ONLINE_WRITE);
+    EXPECT_EQ(view->m_session.m_bWriting, 1);
+    env.Respond().ExpectMessageBox("", IDOK);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bWriting, 0);
+    ASSERT_NE(view->m_pProgressDlg, nullptr) << "the progress window was made";
+    EXPECT_FALSE(view->m_pProgressDlg->IsWindowVisible()) << "and put away at the end";
+    EXPECT_GE(Count("CL"), 1);
+    EXPECT_GE(Count("EW"), 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // Read from the menu: the relay's program replaces the project's (a line changed here comes back).
+    const CLadProgram written = view->m_program;
+    Line(0, {"I02", "-", "-"}, "Q02");
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    Command(ID_ONLINE_READ);
+    EXPECT_EQ(view->m_session.m_bReading, 1);
+    Advance(200);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bReading, 0);
+    const CLadProgram& p = view->m_program;
+    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(0, 0), 3), "I01");
+    EXPECT_EQ(p.m_cells[p.CellOffset(0, 1)], '-');
+    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(0, 3) + 1, 3), "Q01");
+
+    // Compare from the menu: the relay's program read into a copy, the result window: nothing after the
+    // Read, exactly the changed contact after an edit.
+    relay.ClearLog();
+    Command(ID_ONLINE_COMPARE);
+    env.Pump();
+    ASSERT_NE(view->m_pCompareDlg, nullptr);
+    EXPECT_TRUE(view->m_pCompareDlg->IsWindowVisible());
+    EXPECT_TRUE(view->m_pCompareDlg->m_diffs.empty());
+    EXPECT_GE(Count("SRM"), 1);
+    view->m_pCompareDlg->ShowWindow(SW_HIDE);
+    Line(0, {"I02"}, "Q01");
+    Command(ID_ONLINE_COMPARE);
+    env.Pump();
+    ASSERT_EQ(view->m_pCompareDlg->m_diffs.size(), 1u);
+    EXPECT_EQ(view->m_pCompareDlg->m_diffs[0], (CompareDiff{0, 0, image::kDiffContact}));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_session.m_bCommPoll, 1) << "the link stays";
+}
+
+TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {
+    Linked();
+    ScriptRunningRelay();
+    relay.ClearLog();
+    // Monitor from the toolbar: not reading first, the relay is started, the monitor's timers armed.
+    Answer(false);
+    ClickToolbar(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+    EXPECT_EQ(Count("RU"), 1);
+    EXPECT_EQ(view->m_panel.m_bPanelRun, 1);
+    EXPECT_EQ(UpdateState(ID_ONLINE_MONITOR).second, 1);
+    EXPECT_FALSE(Enabled(ID_ONLINE_WRITE)) << "no transfer while monitoring";
+    CString run;
+    run.LoadString(61617);
+    EXPECT_GE(Pane(2).Find(run), 0);
+
+    // The first poll's states reach the ladder: I01's contact and Q01's coil carry power.
+    ASSERT_TRUE(RunUntilPolled(1));
+    EXPECT_EQ(S().m_simI[0], 1);
+    EXPECT_EQ(S().m_simQ[0], 1);
+    EXPECT_EQ(view->m_live.cellState[0][0], 1);
+    EXPECT_EQ(view->m_live.cellState[0][3], 1);
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 2.5f);
+    view->Invalidate(TRUE);
+    env.Pump();
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-monitoring.png");
+
+    // A click on I02 in the input status tool forces it on the relay; the poll under way keeps it.
+    if (!view->m_inputStatusDlg.GetSafeHwnd())
+        view->OnInputStatusTool();
+    ASSERT_NE(view->m_inputStatusDlg.GetSafeHwnd(), nullptr);
+    relay.ClearLog();
+    view->m_inputStatusDlg.SendMessage(WM_COMMAND, MAKEWPARAM(kStatusIFirst + 1, BN_CLICKED), 0);
+    env.Pump();
+    EXPECT_EQ(Count("CWI021"), 1) << "the force frame";
+    EXPECT_EQ(S().m_simI[1], 1);
+    const int applied = view->m_session.m_nResultsApplied;
+    ASSERT_TRUE(RunUntilPolled(applied + 1));
+    EXPECT_EQ(S().m_simI[1], 1) << "forced after the poll began";
+
+    // Stop from the toolbar: the monitor ends (its stop frame) and Stop sends its own; the run state is
+    // cleared, the panel at rest.
+    relay.ClearLog();
+    ClickToolbar(ID_ONLINE_STOP);
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(Count("ST"), 2);
+    EXPECT_EQ(S().m_simI[0], 0);
+    EXPECT_EQ(view->m_live.cellState[0][0], 0);
+    EXPECT_EQ(view->m_panel.m_bPanelRun, 0);
+    CString stop;
+    stop.LoadString(61618);
+    EXPECT_GE(Pane(2).Find(stop), 0);
+
+    // Run (Ctrl+R) with the link: the monitor again, never the simulation.
+    relay.SetRunning(true);
+    Answer(false);
+    view->SetFocus();
+    platform::test::PressKey('R', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 1);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+
+    // End online (Ctrl+Q): the monitor ends (the poll under way is waited for) and the relay is not stopped.
+    relay.ClearLog();
+    platform::test::PressKey('Q', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(Count("ST"), 0);
+    EXPECT_TRUE(relay.Running());
+    EXPECT_EQ(S().m_simQ[0], 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(LadOnlineViewTest, AFailedRunFrameEndsTheMonitorThatReadFirst) {
+    Linked();
+    ScriptRunningRelay();
+    relay.SetRunning(false);
+    // Read first: Yes; the Read runs on timer 11, the run frame on timer 13, which the relay refuses.
+    Answer(true);
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    EXPECT_EQ(view->m_bRunPending, 1);
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "RU", 0});
+    Advance(200);
+    env.Pump();
+    Advance(200);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0) << "no poll could ever start";
+    EXPECT_EQ(view->m_bRunPending, 0);
+}
+
+} // namespace
+} // namespace lad::test
