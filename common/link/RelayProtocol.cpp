@@ -582,6 +582,11 @@ int CRelayProtocol::CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand
             nCommand = 96;
         else if (Letters(pReply + 5, "FRC") && pReply[11] == '8')
             nCommand = 85;
+        // The older relay's long records: a counter of mode 8 (37 bytes) and a clock switch of mode 3 (26).
+        else if (!bNewGeneration && Letters(pReply + 5, "FRC") && pReply[16] == '8')
+            nCommand = 85;
+        else if (!bNewGeneration && Letters(pReply + 5, "FRR") && pReply[10] == '3')
+            nCommand = 104;
         if (bMonitoring && (Letters(pRequest + 5, "BRC") || Letters(pRequest + 5, "BRP"))) {
             const bool counter = Letters(pRequest + 5, "BRC");
             const int picked = counter ? (pReply[18] == kEtx ? 135 : 136) : (pReply[21] == kEtx ? 138 : 137);

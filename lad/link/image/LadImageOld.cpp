@@ -285,7 +285,9 @@ void DecodeCounter(std::string_view r, BYTE* e) {
 }
 
 void DecodeCompare(std::string_view r, BYTE* e) {
-    e[1] = r[10] == '6' ? 0 : BYTE(r[10] * 16);
+    // The record carries the mode (the high nibble) only: the low nibble stays as the entry had it, so that a
+    // relay's comparator reads back as the program wrote it and compares equal.
+    e[1] = BYTE((r[10] == '6' ? 0 : BYTE(r[10] * 16)) | (e[1] & 0x0F));
     TakeOldValue(r, 17, e, 2, 3, -1);
     e[6] = BYTE(r[11]);
     e[4] = BYTE(r[13]);

@@ -302,9 +302,10 @@ TEST(OldImageDecode, TableRepliesIntoTheOlderLayout) {
         {"counter mode 9 sets only its mode", LadTable::C, 4, 26, {{5, "FRC04"}, {10, "I01M0F9001234"}},
          {{1, 0x90}, {2, 0}, {4, 'L'}}},
         {"comparator", LadTable::G, 1, 24, {{5, "FRG01"}, {10, "3A01T0B0150"}},
-         {{1, 0x30}, {2, 0x01}, {3, 0x50}, {6, 'A'}, {4, '1'}, {7, 'T'}, {5, 'B'}}},
+         {{1, 0x32}, {2, 0x01}, {3, 0x50}, {6, 'A'}, {4, '1'}, {7, 'T'}, {5, 'B'}}},
+        // The comparator's low nibble is none of the record's: the entry keeps its own (2 in a new program).
         {"comparator mode digit 6 is mode 0", LadTable::G, 2, 24, {{5, "FRG02"}, {10, "6V02C03T07 "}},
-         {{1, 0}, {2, 0xB7}, {3, 0}}},
+         {{1, 0x02}, {2, 0xB7}, {3, 0}}},
         {"clock switch, weekday 0 is 7", LadTable::R, 1, 24, {{5, "FRR01"}, {10, "10508301745"}},
          {{1, 0x10}, {2, 7}, {3, 5}, {4, 0x08}, {5, 0x30}, {6, 0x17}, {7, 0x45}}},
         {"clock switch mode digit 5 is mode 0", LadTable::R, 2, 24, {{5, "FRR02"}, {10, "51200000000"}},
@@ -402,8 +403,7 @@ TEST_F(OldImageTest, WrittenFramesDecodeAndConvertBack) {
     SetEntry(program, LadTable::T, 1, {{1, 0x23}, {2, 0x12}, {3, 0x34}, {4, 'I'}, {5, 0x05}});
     SetEntry(program, LadTable::C, 1, {{1, 0x10}, {3, 0x12}, {8, 0x34}, {4, 'I'}, {5, 1}, {6, 'M'}, {7, 0x0F}});
     SetEntry(program, LadTable::C, 2, {{1, 0x82}, {8, 0x01}, {9, 0x23}, {2, 0x45}, {3, 0x67}, {6, 0x89}});
-    // The older comparator record carries the mode only (the high nibble of byte 1).
-    SetEntry(program, LadTable::G, 3, {{1, 0x30}, {2, 0x01}, {3, 0x50}, {6, 0xF4}, {4, 0x0C}});
+    SetEntry(program, LadTable::G, 3, {{1, 0x32}, {2, 0x01}, {3, 0x50}, {6, 0xF4}, {4, 0x0C}});
     SetEntry(program, LadTable::R, 4, {{1, 0x20}, {2, 3}, {3, 5}, {4, 0x31}, {5, 0x08}, {7, 0x23}});
     SetEntry(program, LadTable::L, 1, {{1, 0x21}, {2, 'Q'}, {3, 0x0A}, {4, 0x10}});
     SetEntry(program, LadTable::P, 1, {{1, 0x12}, {2, 1}, {3, 0x23}, {50, 'I'}, {51, 3}});
