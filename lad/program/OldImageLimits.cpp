@@ -11,19 +11,10 @@ namespace lad {
 
 namespace {
 
-constexpr UINT kStrTimers = 61562;
-constexpr UINT kStrCounters = 61563;
 constexpr int kRowBytes = 16;
 constexpr int kOldLines = 200;
 constexpr int kOldEntries = 15;
 constexpr int kOldHmiPages = 15;
-
-CString Loaded(UINT nId) {
-    CString text;
-    if (!text.LoadString(nId))
-        text.Format("%u", nId);
-    return text;
-}
 
 // Two hexadecimal characters as a number; a character that is none counts as -1 (such a number passes).
 int HexNumber(char hi, char lo) {
@@ -52,9 +43,10 @@ struct Checker {
     const BlockUsedFn& used;
     OldImageLimits result;
 
-    bool Fail(UINT nFormat, const CString& what) {
+    bool Fail(UINT nFormat, const CString& what, UINT nWhatId = 0) {
         result.bFits = false;
         result.nFormat = nFormat;
+        result.nWhatId = nWhatId;
         result.strWhat = what;
         return true;
     }
@@ -62,9 +54,9 @@ struct Checker {
     // Tests 1-5 for one operand (a contact's or the coil's letter and number).
     bool OperandTests(char letter, int number) {
         if (Named(letter, 'T') && number > 15)
-            return Fail(kStrOldGridLimit, Loaded(kStrTimers) + " > 0F");
+            return Fail(kStrOldGridLimit, " > 0F", kStrOldLimitTimers);
         if (Named(letter, 'C') && number > 15)
-            return Fail(kStrOldGridLimit, Loaded(kStrCounters) + " > 0F");
+            return Fail(kStrOldGridLimit, " > 0F", kStrOldLimitCounters);
         if (Named(letter, 'G') && number > 15)
             return Fail(kStrOldGridLimit, "G > 0F");
         if (Named(letter, 'M') && number > 15)
@@ -163,7 +155,7 @@ struct Checker {
             if ((e[1] >> 4) >= 8 || FarReference(e[2]))
                 return Fail(kStrOldTableLimit, "TIMER");
             if (FarOperand(e[4], e[5]))
-                return Fail(kStrOldTableLimit, Loaded(kStrTimers));
+                return Fail(kStrOldTableLimit, "", kStrOldLimitTimers);
         }
         for (int n = 1; n <= kOldEntries; ++n) {
             if (!used(LadTable::C, n))
@@ -176,7 +168,7 @@ struct Checker {
             else
                 bad = bad || FarOperand(e[6], e[7]) || (mode != 7 && FarOperand(e[4], e[5]));
             if (bad)
-                return Fail(kStrOldTableLimit, Loaded(kStrCounters));
+                return Fail(kStrOldTableLimit, "", kStrOldLimitCounters);
         }
         for (int n = 1; n <= kOldEntries; ++n) {
             if (!used(LadTable::G, n))
@@ -204,18 +196,6 @@ struct Checker {
 };
 
 } // namespace
-
-CString OldImageLimits::Message() const {
-    if (nFormat == 0)
-        return CString();
-    // Without the resource library the text stands alone.
-    CString format;
-    if (!format.LoadString(nFormat))
-        return strWhat;
-    CString text;
-    text.Format(format.GetString(), strWhat.GetString());
-    return text;
-}
 
 OldImageLimits CheckOldImageLimits(const CLadProgram& program, const BlockUsedFn& used) {
     const BlockUsedFn none = [](LadTable, int) { return false; };

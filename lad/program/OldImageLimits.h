@@ -19,13 +19,16 @@ struct OldImageLimits {
     // The program fits the older image.
     bool bFits = true;
     // The first failed test that has a message: its format (0 when none failed, or only the test of lines
-    // 200-299, which has none) and the text it is filled with.
+    // 200-299, which has none) and the text it is filled with: string nWhatId of the resource library (0 none)
+    // followed by strWhat. The caller, which has the resource library, makes the message of them.
     UINT nFormat = 0;
+    UINT nWhatId = 0;
     CString strWhat;
-
-    // The message as shown: the format filled with the text (empty without one).
-    CString Message() const;
 };
+
+// The string ids of the texts.
+inline constexpr UINT kStrOldLimitTimers = 61562;
+inline constexpr UINT kStrOldLimitCounters = 61563;
 
 // Whether a block table entry is used (the program check's marks).
 using BlockUsedFn = std::function<bool(LadTable table, int n)>;

@@ -47,6 +47,22 @@ image::BlockUsage UsageOfProgram(const CLadProgram& program) {
     return usage;
 }
 
+CString OldImageLimitsMessage(const OldImageLimits& limits) {
+    if (limits.nFormat == 0)
+        return CString();
+    CString what;
+    if (limits.nWhatId != 0 && !what.LoadString(limits.nWhatId))
+        what.Format("%u", limits.nWhatId);
+    what += limits.strWhat;
+    // Without the resource library the text stands alone.
+    CString format;
+    if (!format.LoadString(limits.nFormat))
+        return what;
+    CString text;
+    text.Format(format.GetString(), what.GetString());
+    return text;
+}
+
 int CheckFirmwareFeatures(const CLadProgram& p, double v) {
     if (v >= 1.8 - 1e-6)
         return 0;
@@ -415,7 +431,7 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
         const OldImageLimits limits =
             CheckOldImageLimits(program, [&usage](LadTable t, int n) { return usage.Used(t, n); });
         if (limits.nFormat != 0) {
-            m_host.ShowSystemMessage(limits.Message());
+            m_host.ShowSystemMessage(OldImageLimitsMessage(limits));
             return OnlineEnd::Ended;
         }
         if (!limits.bFits || !FitsIn200Lines(program)) {
