@@ -7,6 +7,7 @@
 // entries 1-15 (data links 1-8, PWM 1) of its tables only. In function block edit mode these records are refused
 // with '8'. The data register values ("HW"), glyphs ("UW") and the end record ("EW") are the relay's shared
 // records (RelayProgram.cpp), kept apart per edit mode like every record.
+#include "tools/relay-emulator/RelayLadderImage.h"
 #include "tools/relay-emulator/Relay.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
@@ -19,24 +20,9 @@
 
 namespace relayemu {
 
-namespace {
-
 using lad::LadTable;
 
-// The table of a kind letter ("FW"/"FR" records) or two ("GW"/"GR").
-LadTable TableOfLetters(const std::string& letters) {
-    static const struct {
-        const char* letters;
-        LadTable table;
-    } kTables[] = {{"T", LadTable::T},   {"C", LadTable::C},   {"G", LadTable::G},     {"R", LadTable::R},
-                   {"H", LadTable::H},   {"P", LadTable::P},   {"L", LadTable::L},     {"S", LadTable::Shift},
-                   {"MU", LadTable::MU}, {"AS", LadTable::AS}, {"MD", LadTable::MD},   {"PI", LadTable::PI},
-                   {"MX", LadTable::MX}, {"AR", LadTable::AR}, {"DR", LadTable::DR}};
-    for (const auto& t : kTables)
-        if (letters == t.letters)
-            return t.table;
-    return LadTable::None;
-}
+namespace {
 
 // Firmware 2.5 and lower keeps the older image.
 bool OlderImage(const RelayState& st) {
@@ -167,7 +153,7 @@ void Relay::RegisterLadderCommands() {
     // length; what follows their ETX is no frame).
     for (int len : {29, 28, 37, 31, 27, 78, 121, 26, 20, 24, 62, 103}) {
         write("FW", len, [](RelayState& st, const std::string& f) {
-            const LadTable table = TableOfLetters(std::string(1, f[7]));
+            const LadTable table = LadTableOfLetters(std::string(1, f[7]));
             const int n = EntryNumber(f, 8);
             if (table == LadTable::None || n < 1 || n > RelayEntries(table, OlderImage(st)))
                 return Reply::Error('4');
@@ -177,7 +163,7 @@ void Relay::RegisterLadderCommands() {
     }
     for (int len : {31, 38, 56, 49, 70, 21}) {
         write("GW", len, [](RelayState& st, const std::string& f) {
-            const LadTable table = TableOfLetters(f.substr(7, 2));
+            const LadTable table = LadTableOfLetters(f.substr(7, 2));
             const int n = EntryNumber(f, 9);
             if (table == LadTable::None || n < 1 || n > RelayEntries(table, OlderImage(st)))
                 return Reply::Error('4');
@@ -189,7 +175,7 @@ void Relay::RegisterLadderCommands() {
              const std::string body = f.substr(5, 5);
              if (auto kept = KeptLadderAnswer(st, body))
                  return *kept;
-             const LadTable table = TableOfLetters(std::string(1, f[7]));
+             const LadTable table = LadTableOfLetters(std::string(1, f[7]));
              const int n = EntryNumber(f, 8);
              const bool older = OlderImage(st);
              if (table == LadTable::None || n < 1 || n > RelayEntries(table, older))
@@ -200,7 +186,7 @@ void Relay::RegisterLadderCommands() {
              const std::string body = f.substr(5, 6);
              if (auto kept = KeptLadderAnswer(st, body))
                  return *kept;
-             const LadTable table = TableOfLetters(f.substr(7, 2));
+             const LadTable table = LadTableOfLetters(f.substr(7, 2));
              const int n = EntryNumber(f, 9);
              const bool older = OlderImage(st);
              if (table == LadTable::None || n < 1 || n > RelayEntries(table, older))
@@ -241,6 +227,20 @@ void Relay::RegisterLadderCommands() {
              }
              return Reply::Data(d);
          }});
+}
+
+LadTable LadTableOfLetters(const std::string& letters) {
+    static const struct {
+        const char* letters;
+        LadTable table;
+    } kTables[] = {{"T", LadTable::T},   {"C", LadTable::C},   {"G", LadTable::G},     {"R", LadTable::R},
+                   {"H", LadTable::H},   {"P", LadTable::P},   {"L", LadTable::L},     {"S", LadTable::Shift},
+                   {"MU", LadTable::MU}, {"AS", LadTable::AS}, {"MD", LadTable::MD},   {"PI", LadTable::PI},
+                   {"MX", LadTable::MX}, {"AR", LadTable::AR}, {"DR", LadTable::DR}};
+    for (const auto& t : kTables)
+        if (letters == t.letters)
+            return t.table;
+    return LadTable::None;
 }
 
 } // namespace relayemu

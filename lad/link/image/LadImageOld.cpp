@@ -1,6 +1,7 @@
 #include "lad/link/image/LadImageOld.h"
 
 #include "lad/link/image/ImageChars.h"
+#include "lad/program/CliFile.h"
 
 #include "common/HexDigits.h"
 
@@ -637,6 +638,24 @@ bool DecodeOldEntry(std::string_view reply, LadTable table, int n, CLadProgram& 
             break;
     }
     return true;
+}
+
+void FinishOlderRead(CLadProgram& program, bool bPwmRead, bool bLinkRead) {
+    BYTE pwm[sizeof program.m_tblP], link[sizeof program.m_tblL];
+    std::memcpy(pwm, program.m_tblP, sizeof pwm);
+    std::memcpy(link, program.m_tblL, sizeof link);
+    ConvertOldProgram(program, COldOperandNames{});
+    if (!bPwmRead)
+        std::memcpy(program.m_tblP, pwm, sizeof pwm);
+    // Data link entries beyond 8 are none of the relay's: they keep their bytes on every model.
+    const size_t firstKept = bLinkRead ? 1 + 10 * (size_t)TableEntries(LadTable::L) : 0;
+    std::memcpy(program.m_tblL + firstKept, link + firstKept, sizeof link - firstKept);
+    for (int line = 0; line < kOldGridLines; ++line)
+        for (int c = 0; c < 3; ++c) {
+            char* cell = program.m_cells + line * kNarrowLineBytes + c * kCellBytes;
+            if (cell[0] == ' ' && cell[3] == ' ')
+                cell[3] = 0;
+        }
 }
 
 } // namespace lad::image

@@ -71,4 +71,10 @@ void DecodeOldLineFrame(std::string_view reply, int nFrame, char* pCells, char* 
 // table has no older record or the reply is too short for it.
 bool DecodeOldEntry(std::string_view reply, LadTable table, int n, CLadProgram& program);
 
+// A program read in the older layout becomes the current one, as an old project file does
+// (ConvertOldProgram). The PWM and data link tables that were not read (a model without their bit) keep the
+// bytes they had (the conversion would take them for older bytes); a blank contact's connector is 0, as in a
+// new program.
+void FinishOlderRead(CLadProgram& program, bool bPwmRead, bool bLinkRead);
+
 } // namespace lad::image

@@ -1,7 +1,6 @@
 #include "lad/link/transfer/LadTransfer.h"
 
 #include "lad/link/image/LadImageOld.h"
-#include "lad/program/CliFile.h"
 
 #include "common/HexDigits.h"
 
@@ -109,27 +108,6 @@ constexpr OlderStep kOlderSteps[] = {
     {LadTable::H, 'H', 107, 61611, 0},         {LadTable::P, 'P', 109, 61613, kModelBitPwm},
     {LadTable::L, 'L', 110, 61614, kModelBitLink},
 };
-
-// The older layout read into a program becomes the current one, as an old project file does. The tables a
-// model without PWM or data link did not read keep the bytes they had (the conversion would treat them as
-// older bytes), and a blank contact's connector is 0, as in a new program.
-void ConvertOlder(CLadProgram& program, const image::ImageTarget& target) {
-    BYTE pwm[sizeof program.m_tblP], link[sizeof program.m_tblL];
-    std::memcpy(pwm, program.m_tblP, sizeof pwm);
-    std::memcpy(link, program.m_tblL, sizeof link);
-    ConvertOldProgram(program, COldOperandNames{});
-    if (!(target.nModelCode & kModelBitPwm))
-        std::memcpy(program.m_tblP, pwm, sizeof pwm);
-    // Data link entries beyond 8 are none of the relay's: they keep their bytes on every model.
-    const size_t firstKept = target.nModelCode & kModelBitLink ? 1 + 10 * (size_t)image::TableEntries(LadTable::L) : 0;
-    std::memcpy(program.m_tblL + firstKept, link + firstKept, sizeof link - firstKept);
-    for (int line = 0; line < image::kOldGridLines; ++line)
-        for (int c = 0; c < 3; ++c) {
-            char* cell = program.m_cells + line * kNarrowLineBytes + c * kCellBytes;
-            if (cell[0] == ' ' && cell[3] == ' ')
-                cell[3] = 0;
-        }
-}
 
 } // namespace
 
@@ -300,7 +278,7 @@ bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& t
         // The older relay keeps no registers: they stay as the copy has them.
         if (!ReadOlderProgram(copy, target, true))
             return false;
-        ConvertOlder(copy, target);
+        image::FinishOlderRead(copy, target.nModelCode & kModelBitPwm, target.nModelCode & kModelBitLink);
         return true;
     }
     if (!ReadLines(copy, kCaptionReadLines))
@@ -352,7 +330,7 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
         scratch.m_bWideLines = 0;
         scratch.SetGridGeometry();
         return ReadOlderProgram(scratch, target, false) && ReadGlyphs(scratch, image::kOldGlyphs) && ReadSystemSettings(scratch) &&
-               ReadExpansion(scratch, extras) && (ConvertOlder(scratch, target), true);
+               ReadExpansion(scratch, extras) && (image::FinishOlderRead(scratch, target.nModelCode & kModelBitPwm, target.nModelCode & kModelBitLink), true);
     }
 
     // Settings: the line width first, it decides the line frames.
