@@ -582,7 +582,14 @@ int CRelayProtocol::CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand
             nCommand = 96;
         else if (Letters(pReply + 5, "FRC") && pReply[11] == '8')
             nCommand = 85;
-        if (bMonitoring && (Letters(pRequest + 5, "BRC") || Letters(pRequest + 5, "BRP"))) {
+        // The older relay's long records: a counter of mode 8 (37 bytes) and a clock switch of mode 3 (26).
+        else if (!bNewGeneration && Letters(pReply + 5, "FRC") && pReply[16] == '8')
+            nCommand = 85;
+        else if (!bNewGeneration && Letters(pReply + 5, "FRR") && pReply[10] == '3')
+            nCommand = 104;
+        // The two lengths of the newer relay's counter and PWM reads; the older relay's counter read goes by
+        // its ETX below, as QuarnFBD's older relay's does (its PWM read has one length).
+        if (bNewGeneration && bMonitoring && (Letters(pRequest + 5, "BRC") || Letters(pRequest + 5, "BRP"))) {
             const bool counter = Letters(pRequest + 5, "BRC");
             const int picked = counter ? (pReply[18] == kEtx ? 135 : 136) : (pReply[21] == kEtx ? 138 : 137);
             if (picked != nCommand) {
@@ -591,7 +598,8 @@ int CRelayProtocol::CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand
                 return int(Check::Fail);
             }
         }
-    } else if (bMonitoring && Letters(pRequest + 5, "BRC")) {
+    }
+    if ((m_program == RelayProgram::Fbd || !bNewGeneration) && bMonitoring && Letters(pRequest + 5, "BRC")) {
         nCommand = FirstEtx(pReply, 30) == 15 ? 40 : 41;
         return VerifyChecksum(pReply, ReplyLength(nCommand)) ? int(Check::Pass) : int(Check::MonitorFail);
     }

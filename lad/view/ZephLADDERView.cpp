@@ -6,6 +6,8 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/LiveValues.h"
+#include "lad/link/transfer/OnlineCommands.h"
+#include "lad/program/OldImageLimits.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -1013,11 +1015,12 @@ void CZephLADDERView::OnChangeModel() {
     choice.nIndex = pDoc->m_nModelIndexDoc;
     choice.nOption = m_program.m_sysSettings[6];
     choice.bBasic = m_program.m_bBasicModel;
-    // Whether the program fits the older program image: never with 6-cell lines. The limits of that image
-    // (firmware 2.5 and below) are the Write command's capacity test; until it is in, a program of 4-cell
-    // lines counts as fitting.
-    if (!m_program.m_bBasicModel)
-        choice.bCapacityOk = m_program.m_bWideLines ? 0 : 1;
+    // Whether the program fits the older program image (the Write's test of its limits): never with 6-cell lines.
+    if (!m_program.m_bBasicModel) {
+        const image::BlockUsage usage = transfer::UsageOfProgram(m_program);
+        const BlockUsedFn used = [&usage](LadTable t, int n) { return usage.Used(t, n); };
+        choice.bCapacityOk = !m_program.m_bWideLines && CheckOldImageLimits(m_program, used).bFits ? 1 : 0;
+    }
     if (!pDoc->ChooseModel(choice))
         return;
     // The document took the model index and code; the view the expansion option, the basic flag and the grid.

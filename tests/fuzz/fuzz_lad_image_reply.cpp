@@ -5,11 +5,16 @@
 // of the entry apart), and a line frame touches only the planes' bytes of its own four lines and the line
 // above them.
 //
+// The older relay's replies (firmware 2.5 and lower) the same way: a table record into the older layout, a line
+// frame into the twelve-byte lines.
+//
 // Input: byte 0 what is decoded (a table 1-17, 18 a 4-cell line frame, 19 a 6-cell one, 20 the value slots,
-// 21 the registers, 22 a glyph), byte 1 the entry or frame number, the rest the reply.
+// 21 the registers, 22 a glyph; 23-30 an older record of T, C, G, R, H, P, L, A, 31 an older line frame), byte
+// 1 the entry or frame number, the rest the reply.
 #include "FuzzSupport.h"
 
 #include "lad/link/image/LadImage.h"
+#include "lad/link/image/LadImageOld.h"
 
 #include <cstring>
 #include <memory>
@@ -44,6 +49,12 @@ quarnfuzz::Seeds MakeSeeds() {
         {"slots", Input(20, 16, Frame(128, "PRDR0110" "0-10012" "1DR0700"))},
         {"registers", Input(21, 0, Frame(40, "HRDRD004-00012023456"))},
         {"glyph", Input(22, 0, Frame(76, "UR0501"))},
+        {"older-timer", Input(23, 1, Frame(24, "FRT01I05208T03  "))},
+        {"older-counter-8", Input(24, 3, Frame(37, "FRC03I02   800123456789A03   "))},
+        {"older-clock-3", Input(26, 3, Frame(26, "FRR033241231080123"))},
+        {"older-hmi", Input(27, 15, Frame(62, "FRH0F1HELLO\xFF"))},
+        {"older-pwm", Input(28, 1, Frame(103, "FRP01I03   M0A26789012345"))},
+        {"older-lines", Input(31, 50, Frame(51, "LR50I1I2X3MF5        0        01Q12Q24M3ZT5"))},
     };
 }
 
@@ -56,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quarnfuzz::ByteReader in(data, size);
-    const int what = in.Byte() % 23;
+    const int what = in.Byte() % 32;
     const int n = in.Byte();
     const std::string_view rest = in.Rest();
     // The reply in an allocation of its own length.
@@ -101,6 +112,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (what == 22) {
         BYTE glyph[32] = {};
         DecodeGlyphReply(reply, glyph);
+    } else if (what >= 23 && what <= 30) {
+        static constexpr LadTable kOlder[] = {LadTable::T, LadTable::C, LadTable::G, LadTable::R,
+                                              LadTable::H, LadTable::P, LadTable::L, LadTable::A};
+        const LadTable table = kOlder[what - 23];
+        DecodeOldEntry(reply, table, n, program);
+        if (BYTE* e = EntryBytes(program, table, n)) {
+            std::memcpy(e, EntryBytes(before, table, n), (size_t)TableStride(table));
+            if (table == LadTable::H)
+                std::memcpy(program.m_hmiPages[n], before.m_hmiPages[n], sizeof program.m_hmiPages[n]);
+        }
+        if (!(program == before))
+            quarnfuzz::Fail("an older record changed the program outside its entry");
+    } else if (what == 31) {
+        DecodeOldLineFrame(reply, n, program.m_cells, program.m_links);
+        const int first = n >= 1 ? std::max(0, 4 * kOldLineBytes * (n - 1) - kOldLineBytes) : 0;
+        const int last = n >= 1 ? 4 * kOldLineBytes * n : 0;
+        for (int i = 0; i < kCellPlaneBytes; ++i)
+            if ((i < first || i >= last) &&
+                (program.m_cells[i] != before.m_cells[i] || program.m_links[i] != before.m_links[i]))
+                quarnfuzz::Fail("an older line frame changed bytes outside its lines");
     }
     return 0;
 }

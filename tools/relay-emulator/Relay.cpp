@@ -84,6 +84,13 @@ void RelayState::PowerOn() {
     unlocked = false;
 }
 
+void RelayState::SetEditMode(bool ladder) {
+    if (config.ladderMode == ladder)
+        return;
+    config.ladderMode = ladder;
+    image.swap(otherModeImage);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Relay
 
@@ -364,7 +371,7 @@ void Relay::RegisterBuiltins() {
          }});
     add({"SW", 16, 10, false, false, false, [](RelayState& st, const std::string& f) {
              st.language = f[7];
-             st.config.ladderMode = f[8] == '0';
+             st.SetEditMode(f[8] == '0');
              st.systemDigits = f.substr(9, 4);
              return Reply::Data("");
          }});
@@ -483,7 +490,7 @@ bool Relay::Running() {
     return With([](RelayState& s) { return s.config.running; });
 }
 void Relay::SetLadderMode(bool ladder) {
-    With([&](RelayState& s) { s.config.ladderMode = ladder; });
+    With([&](RelayState& s) { s.SetEditMode(ladder); });
 }
 void Relay::SetClock(const RelayClock& clock) {
     With([&](RelayState& s) { s.SetClock(clock); });

@@ -144,9 +144,11 @@ struct RelayState {
     // Analog input settings per channel 1-15: gain (3 digits), offset sign, offset (2 digits).
     std::array<std::string, 16> analog;
 
-    // The program image: reply data by request (letters and data from byte 5), e.g. "DRB001". Record writes
-    // fill it (RelayProgram.cpp), "CL" empties it.
+    // The program image of the present edit mode: reply data by request (letters and data from byte 5), e.g.
+    // "DRB001". Record writes fill it (RelayProgram.cpp), "CL" empties it. The other edit mode's program waits
+    // in otherModeImage: records whose letters both editors use ("UW", "HW") stay apart per mode.
     std::map<std::string, std::string> image;
+    std::map<std::string, std::string> otherModeImage;
     // An end record ("EW") came in since the program was last cleared.
     bool programEnded = false;
     // Monitor replies by request, e.g. "CRIFF", "BRC01": answered whatever the password.
@@ -169,6 +171,8 @@ struct RelayState {
     void SetClock(const RelayClock& c);
     bool Locked() const { return config.password != 0 && !unlocked; }
     char EditModeDigit() const { return config.ladderMode ? '0' : '1'; }
+    // Switches the edit mode, bringing that mode's program in.
+    void SetEditMode(bool ladder);
     // The state after a power cycle: locked again; run state, settings and the program image stay.
     void PowerOn();
 };

@@ -1,14 +1,18 @@
-// The ladder program the relay keeps in ladder edit mode (firmware above 2.5): the Write's line frames ("LW",
-// "lW"), table records ("FW" and a kind letter, "GW" and two) and analog output record ("PWAQ") are kept by
-// the request a Read or Compare sends for them ("LR", "lR", "FR", "GR", "PRAQ0104"); the data register values
-// of the "GWDR" records answer the sixteen-value reads "PRDR". An entry never written answers with the record
-// of a new program (the project's own image of its default entry), a line frame never written with blank
-// lines. In function block edit mode these records are refused with '8'. The data register values ("HW"),
-// glyphs ("UW") and the end record ("EW") are the relay's shared records (RelayProgram.cpp).
+// The ladder program the relay keeps in ladder edit mode, in the image of its firmware generation: the Write's
+// line frames ("LW", "lW"; the older relay's "LW" of 51 bytes), table records ("FW" and a kind letter, "GW" and
+// two) and analog output record ("PWAQ") are kept by the request a Read or Compare sends for them ("LR", "lR",
+// "FR", "GR", "PRAQ0104"); the data register values of the "GWDR" records answer the sixteen-value reads
+// "PRDR". An entry never written answers with the record of a new program in the relay's generation (the
+// project's own image of its default entry), a line frame never written with blank lines; the older relay keeps
+// entries 1-15 (data links 1-8, PWM 1) of its tables only. In function block edit mode these records are refused
+// with '8'. The data register values ("HW"), glyphs ("UW") and the end record ("EW") are the relay's shared
+// records (RelayProgram.cpp), kept apart per edit mode like every record.
+#include "tools/relay-emulator/RelayLadderImage.h"
 #include "tools/relay-emulator/Relay.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
 #include "lad/link/image/LadImage.h"
+#include "lad/link/image/LadImageOld.h"
 
 #include <cstdio>
 #include <optional>
@@ -16,27 +20,17 @@
 
 namespace relayemu {
 
-namespace {
-
 using lad::LadTable;
 
-// The table of a kind letter ("FW"/"FR" records) or two ("GW"/"GR").
-LadTable TableOfLetters(const std::string& letters) {
-    static const struct {
-        const char* letters;
-        LadTable table;
-    } kTables[] = {{"T", LadTable::T},   {"C", LadTable::C},   {"G", LadTable::G},     {"R", LadTable::R},
-                   {"H", LadTable::H},   {"P", LadTable::P},   {"L", LadTable::L},     {"S", LadTable::Shift},
-                   {"MU", LadTable::MU}, {"AS", LadTable::AS}, {"MD", LadTable::MD},   {"PI", LadTable::PI},
-                   {"MX", LadTable::MX}, {"AR", LadTable::AR}, {"DR", LadTable::DR}};
-    for (const auto& t : kTables)
-        if (letters == t.letters)
-            return t.table;
-    return LadTable::None;
+namespace {
+
+// Firmware 2.5 and lower keeps the older image.
+bool OlderImage(const RelayState& st) {
+    return lad::image::TakesOlderImage(st.config.firmware.c_str());
 }
 
-// The record of entry n of a new program, from byte 7 to the checksum.
-std::string DefaultRecord(LadTable table, int n) {
+// The record of entry n of a new program in the relay's generation, from byte 7 to the checksum.
+std::string DefaultRecord(LadTable table, int n, bool older) {
     static const lad::CLadProgram program;
     static const lad::image::ImageTarget target = [] {
         lad::image::ImageTarget t;
@@ -44,14 +38,39 @@ std::string DefaultRecord(LadTable table, int n) {
         t.used = lad::image::BlockUsage::All();
         return t;
     }();
-    const std::string frame = lad::image::CLadImageWriter(program, target).BuildEntry(table, n).bytes;
+    const std::string frame = older ? lad::image::CLadOldImageWriter(program, target).BuildEntry(table, n).bytes
+                                    : lad::image::CLadImageWriter(program, target).BuildEntry(table, n).bytes;
     return frame.size() > 10 ? frame.substr(7, frame.size() - 10) : std::string();
 }
 
+// The entries a table has on the relay: the older relay keeps 1-15 (data links 1-8, the PWM entry 1) of the
+// tables its image has.
+int RelayEntries(LadTable table, bool older) {
+    if (!older)
+        return lad::image::TableEntries(table);
+    switch (table) {
+        case LadTable::T:
+        case LadTable::C:
+        case LadTable::G:
+        case LadTable::R:
+        case LadTable::H:
+            return lad::image::kOldTableEntries;
+        case LadTable::L:
+            return lad::image::TableEntries(table);
+        case LadTable::P:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 // Blank lines of a line frame: per contact column four blank cells and the link digit 0, then four blank
-// coils.
-std::string BlankLines(bool bWide) {
+// coils (the older frame: two characters a contact, three a coil).
+std::string BlankLines(bool bWide, bool older) {
     std::string d = "00"; // the frame number's place, filled by the caller
+    if (older)
+        return d + std::string(8, ' ') + "0" + std::string(8, ' ') + "0" + std::string(8, ' ') + "0" +
+               std::string(12, ' ');
     for (int c = 0; c < (bWide ? 5 : 3); ++c)
         d += std::string(12, ' ') + "0";
     d += std::string(16, ' ');
@@ -100,11 +119,13 @@ void Relay::RegisterLadderCommands() {
              }});
     };
 
-    // Line frames: the frame number in two decimal digits at 7-8.
-    for (const auto& [letters, len, frames] : {std::tuple{"LW", 67, 75}, std::tuple{"lW", 93, 50}}) {
+    // Line frames: the frame number in two decimal digits at 7-8 (the older relay: "LW" of 51 bytes, 50 frames;
+    // its frames of the newer lengths, and the newer relay's of the older length, are refused).
+    for (const auto& [letters, len, frames, older] :
+         {std::tuple{"LW", 67, 75, false}, std::tuple{"lW", 93, 50, false}, std::tuple{"LW", 51, 50, true}}) {
         const std::string readLetters = std::string(1, letters[0]) + "R";
-        write(letters, len, [readLetters, frames](RelayState& st, const std::string& f) {
-            if (!IsDecimal(f[7]) || !IsDecimal(f[8]))
+        write(letters, len, [readLetters, frames, older](RelayState& st, const std::string& f) {
+            if (!IsDecimal(f[7]) || !IsDecimal(f[8]) || OlderImage(st) != older)
                 return Reply::Error('4');
             const int k = (f[7] - '0') * 10 + (f[8] - '0');
             if (k < 1 || k > frames)
@@ -112,25 +133,29 @@ void Relay::RegisterLadderCommands() {
             st.image[readLetters + f.substr(7, 2)] = Data(f);
             return Reply::Data(f.substr(7, 2));
         });
-        add({readLetters, 12, 0, false, false, false,
-             [readLetters, frames, wide = len == 93](RelayState& st, const std::string& f) {
+    }
+    for (const char* readLetters : {"LR", "lR"}) {
+        add({readLetters, 12, 0, false, false, false, [](RelayState& st, const std::string& f) {
                  const std::string body = f.substr(5, 4);
                  if (auto kept = KeptLadderAnswer(st, body))
                      return *kept;
                  if (!IsDecimal(f[7]) || !IsDecimal(f[8]))
                      return Reply::Error('4');
-                 std::string d = BlankLines(wide);
+                 std::string d = BlankLines(f[5] == 'l', OlderImage(st));
                  d.replace(0, 2, f.substr(7, 2));
                  return Reply::Data(d);
              }});
     }
 
     // Table records: "FW" and a kind letter, or "GW" and two, then the entry number as two hex digits.
-    for (int len : {29, 28, 37, 31, 27, 78, 121, 26, 20}) {
+    // The older relay's records: timer, comparator and clock switch 24, counter 26 or 37, clock switch of mode
+    // 3 26, HMI page 62, PWM 103, data link 20 bytes (the HMI page and PWM frames end before their request's
+    // length; what follows their ETX is no frame).
+    for (int len : {29, 28, 37, 31, 27, 78, 121, 26, 20, 24, 62, 103}) {
         write("FW", len, [](RelayState& st, const std::string& f) {
-            const LadTable table = TableOfLetters(std::string(1, f[7]));
+            const LadTable table = LadTableOfLetters(std::string(1, f[7]));
             const int n = EntryNumber(f, 8);
-            if (table == LadTable::None || n < 1 || n > lad::image::TableEntries(table))
+            if (table == LadTable::None || n < 1 || n > RelayEntries(table, OlderImage(st)))
                 return Reply::Error('4');
             st.image["FR" + f.substr(7, 3)] = Data(f);
             return Reply::Data(f.substr(7, 3));
@@ -138,9 +163,9 @@ void Relay::RegisterLadderCommands() {
     }
     for (int len : {31, 38, 56, 49, 70, 21}) {
         write("GW", len, [](RelayState& st, const std::string& f) {
-            const LadTable table = TableOfLetters(f.substr(7, 2));
+            const LadTable table = LadTableOfLetters(f.substr(7, 2));
             const int n = EntryNumber(f, 9);
-            if (table == LadTable::None || n < 1 || n > lad::image::TableEntries(table))
+            if (table == LadTable::None || n < 1 || n > RelayEntries(table, OlderImage(st)))
                 return Reply::Error('4');
             st.image["GR" + f.substr(7, 4)] = Data(f);
             return Reply::Data(f.substr(7, 4));
@@ -150,21 +175,23 @@ void Relay::RegisterLadderCommands() {
              const std::string body = f.substr(5, 5);
              if (auto kept = KeptLadderAnswer(st, body))
                  return *kept;
-             const LadTable table = TableOfLetters(std::string(1, f[7]));
+             const LadTable table = LadTableOfLetters(std::string(1, f[7]));
              const int n = EntryNumber(f, 8);
-             if (table == LadTable::None || n < 1 || n > lad::image::TableEntries(table))
+             const bool older = OlderImage(st);
+             if (table == LadTable::None || n < 1 || n > RelayEntries(table, older))
                  return Reply::Error('4');
-             return Reply::Data(DefaultRecord(table, n));
+             return Reply::Data(DefaultRecord(table, n, older));
          }});
     add({"GR", 14, 0, false, false, false, [](RelayState& st, const std::string& f) {
              const std::string body = f.substr(5, 6);
              if (auto kept = KeptLadderAnswer(st, body))
                  return *kept;
-             const LadTable table = TableOfLetters(f.substr(7, 2));
+             const LadTable table = LadTableOfLetters(f.substr(7, 2));
              const int n = EntryNumber(f, 9);
-             if (table == LadTable::None || n < 1 || n > lad::image::TableEntries(table))
+             const bool older = OlderImage(st);
+             if (table == LadTable::None || n < 1 || n > RelayEntries(table, older))
                  return Reply::Error('4');
-             return Reply::Data(DefaultRecord(table, n));
+             return Reply::Data(DefaultRecord(table, n, older));
          }});
 
     // The four analog outputs in one record.
@@ -200,6 +227,20 @@ void Relay::RegisterLadderCommands() {
              }
              return Reply::Data(d);
          }});
+}
+
+LadTable LadTableOfLetters(const std::string& letters) {
+    static const struct {
+        const char* letters;
+        LadTable table;
+    } kTables[] = {{"T", LadTable::T},   {"C", LadTable::C},   {"G", LadTable::G},     {"R", LadTable::R},
+                   {"H", LadTable::H},   {"P", LadTable::P},   {"L", LadTable::L},     {"S", LadTable::Shift},
+                   {"MU", LadTable::MU}, {"AS", LadTable::AS}, {"MD", LadTable::MD},   {"PI", LadTable::PI},
+                   {"MX", LadTable::MX}, {"AR", LadTable::AR}, {"DR", LadTable::DR}};
+    for (const auto& t : kTables)
+        if (letters == t.letters)
+            return t.table;
+    return LadTable::None;
 }
 
 } // namespace relayemu

@@ -1,5 +1,6 @@
 #include "lad/link/image/LadImage.h"
 
+#include "lad/link/image/ImageChars.h"
 #include "lad/program/ImageOperands.h"
 
 #include "common/HexDigits.h"
@@ -14,40 +15,12 @@ namespace lad::image {
 
 namespace {
 
-constexpr char kStx = 0x02;
-constexpr char kEtx = 0x03;
+using namespace chars;
 
 // ---- character encodings of the records
 
-char D(int x) {
-    return char('0' + (x & 0x0F));
-}
-char H(int x) {
-    x &= 0x0F;
-    return char(x < 10 ? '0' + x : 'A' + x - 10);
-}
-std::string DD(BYTE b) {
-    return {D(b >> 4), D(b)};
-}
-std::string HH(BYTE b) {
-    return {H(b >> 4), H(b)};
-}
-std::string NN(int n) {
-    char t[8];
-    std::snprintf(t, sizeof t, "%02X", n & 0xFF);
-    return t;
-}
-char D7(BYTE x) {
-    return x == 7 ? '0' : char('0' + x);
-}
 char Sign(BYTE b) {
     return (b >> 4) == 1 ? '-' : '0';
-}
-// O(l, b): an operand letter and number, three blanks for the empty operand "Lo".
-std::string Operand(BYTE l, BYTE b) {
-    if (l == 'L' && b == 'o')
-        return "   ";
-    return std::string(1, char(l)) + HH(b);
 }
 // M(f, b): 'M' or 'N' and the number, three blanks for none.
 std::string Marker(BYTE f, BYTE b) {
@@ -64,12 +37,6 @@ std::string Value(BYTE x, BYTE y, BYTE z) {
 
 // ---- decodings of the replies
 
-BYTE Digit(char c) {
-    return BYTE(c - '0');
-}
-BYTE DigitPair(char a, char b) {
-    return BYTE((a - '0') * 16 + (b - '0'));
-}
 BYTE HexPair(char a, char b) {
     return BYTE(HexDigitValue(a) * 16 + HexDigitValue(b));
 }
@@ -673,6 +640,23 @@ void DecodeMu(std::string_view r, BYTE* e) {
 
 // ---- usage
 
+bool HoldsDefaultEntry(LadTable table, const BYTE* e) {
+    switch (table) {
+        case LadTable::C:
+            return AllDefault(e, Defaults({0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0}));
+        case LadTable::R:
+            return AllDefault(e, Defaults({0x10, 7, 7, 0, 0, 0, 0}));
+        case LadTable::T:
+        case LadTable::G:
+        case LadTable::L: {
+            const RecordLayout* layout = FindLayout(table);
+            return layout && AllDefault(e, layout->defaults);
+        }
+        default:
+            return false;
+    }
+}
+
 bool BlockUsage::Used(LadTable table, int n) const {
     const int t = (int)table;
     return t >= 0 && t < (int)m_used.size() && n >= 0 && n < kMaxEntries && m_used[(size_t)t][(size_t)n];
@@ -893,10 +877,10 @@ std::vector<ImageFrame> CLadImageWriter::BuildTable(LadTable table) const {
         bool send = false;
         switch (table) {
             case LadTable::C:
-                send = used && !AllDefault(e, Defaults({0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0}));
+                send = used && !HoldsDefaultEntry(table, e);
                 break;
             case LadTable::R:
-                send = used && !AllDefault(e, Defaults({0x10, 7, 7, 0, 0, 0, 0}));
+                send = used && !HoldsDefaultEntry(table, e);
                 break;
             case LadTable::H:
                 send = HmiPageSent(m_program.m_hmiPages[n], e[1]);
@@ -1055,7 +1039,12 @@ bool DecodeEntry(std::string_view reply, LadTable table, int n, CLadProgram& pro
     return true;
 }
 
-void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* pLinks) {
+namespace {
+
+// One link digit: the link byte of each of the four lines at pos + k * line length, the connector bytes at
+// pos + connector + k * line length (the newer cell keeps its connector after the link byte, the older cell in
+// the link byte's own place).
+void DecodeLinkDigitAt(char digit, int pos, int nLineBytes, int nConnector, char* pCells, char* pLinks) {
     int bits = -1;
     if (digit >= '0' && digit <= '9')
         bits = digit - '0';
@@ -1064,6 +1053,7 @@ void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* 
     if (bits < 0)
         return;
     const int L = nLineBytes;
+    const int at = pos + nConnector;
     auto set = [&](int line) { return (bits & (8 >> line)) != 0; };
     for (int k = 0; k < 4; ++k)
         pLinks[pos + k * L] = set(k) ? 3 : 0;
@@ -1077,17 +1067,27 @@ void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* 
             ++last;
         if (k == 0) {
             if (pos >= L) {
-                char& above = pCells[pos + 1 - L];
+                char& above = pCells[at - L];
                 above = above == 0x0D ? 5 : 3;
             }
         } else {
-            pCells[pos + 1 + (k - 1) * L] = 3;
+            pCells[at + (k - 1) * L] = 3;
         }
         for (int i = k; i < last; ++i)
-            pCells[pos + 1 + i * L] = 5;
-        pCells[pos + 1 + last * L] = 0x0D;
+            pCells[at + i * L] = 5;
+        pCells[at + last * L] = 0x0D;
         k = last + 1;
     }
+}
+
+} // namespace
+
+void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* pLinks) {
+    DecodeLinkDigitAt(digit, pos, nLineBytes, 1, pCells, pLinks);
+}
+
+void DecodeLinkDigitOld(char digit, int pos, char* pCells, char* pLinks) {
+    DecodeLinkDigitAt(digit, pos, 12, 0, pCells, pLinks);
 }
 
 void DecodeLineFrame(std::string_view reply, int nFrame, int nLineBytes, char* pCells, char* pLinks) {

@@ -128,6 +128,12 @@ bool DecodeEntry(std::string_view reply, LadTable table, int n, CLadProgram& pro
 void DecodeLineFrame(std::string_view reply, int nFrame, int nLineBytes, char* pCells, char* pLinks);
 // One link digit of a line frame: pos is the plane offset of byte 2 of the cell in the frame's first line.
 void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* pLinks);
+// The same for the older relay's twelve-byte lines, whose cell keeps its connector in the link byte's place.
+void DecodeLinkDigitOld(char digit, int pos, char* pCells, char* pLinks);
+
+// Whether entry bytes e hold the default entry a Write leaves out (timer, counter, comparator, clock switch,
+// data link); false for other tables.
+bool HoldsDefaultEntry(LadTable table, const BYTE* e);
 
 // The values of a "PRDR" (16) or "PRAQ" (4) reply: 7 characters a value from byte 13, into entry bytes 1-3.
 void DecodeValueSlots(std::string_view reply, int nValues, BYTE* const* ppSlots);

@@ -1,5 +1,7 @@
 #include "lad/link/transfer/LadTransfer.h"
 
+#include "lad/link/image/LadImageOld.h"
+
 #include "common/HexDigits.h"
 
 #include <algorithm>
@@ -19,15 +21,20 @@ UINT WriteCaption(int nCommand) {
     switch (nCommand) {
         case 146:
         case 72:
+        case image::kCmdOldLines:
             return kCaptionLines;
         case 73:
+        case image::kCmdOldTimer:
             return 61595;
         case 74:
         case 75:
+        case image::kCmdOldCounter:
             return 61596;
         case 76:
+        case image::kCmdOldCompare:
             return 61597;
         case 77:
+        case image::kCmdOldClock3:
             return 61598;
         case 79:
             return 61599;
@@ -56,6 +63,7 @@ UINT WriteCaption(int nCommand) {
         case 131:
             return 61680;
         case 65:
+        case image::kCmdOldGlyph:
             return 61605;
         default:
             return 0;
@@ -85,6 +93,21 @@ constexpr ReadStep kReadSteps[] = {
 int DigitAt(const BYTE* r, int i) {
     return r[i] - '0';
 }
+
+// The older tables a read fills, with their request letters, command and caption.
+struct OlderStep {
+    LadTable table;
+    char letter;
+    int nCommand;
+    UINT nCaption;
+    int nModelBit;
+};
+constexpr OlderStep kOlderSteps[] = {
+    {LadTable::T, 'T', 103, 61607, 0},         {LadTable::C, 'C', 104, 61608, 0},
+    {LadTable::G, 'G', 105, 61609, 0},         {LadTable::R, 'R', 106, 61610, 0},
+    {LadTable::H, 'H', 107, 61611, 0},         {LadTable::P, 'P', 109, 61613, kModelBitPwm},
+    {LadTable::L, 'L', 110, 61614, kModelBitLink},
+};
 
 } // namespace
 
@@ -131,7 +154,8 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
     target.nStation = g_nStationId;
     target.cBrand = CRelayProtocol::GetBrandLetter();
     BYTE request[CRelayProtocol::kReplyRoom] = {};
-    if (target.Firmware() > 3.0005f) {
+    const bool older = image::TakesOlderImage(target.strFirmware);
+    if (!older && target.Firmware() > 3.0005f) {
         m_protocol.BuildSrSelectFrame(request, 'V');
         if (!Exchange(request, m_protocol.SrVCommand()))
             return false;
@@ -143,7 +167,8 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
             target.strFirmware = text;
         }
     }
-    const std::vector<ImageFrame> frames = image::CLadImageWriter(program, target).BuildAll();
+    const std::vector<ImageFrame> frames = older ? image::CLadOldImageWriter(program, target).BuildAll()
+                                                 : image::CLadImageWriter(program, target).BuildAll();
     UINT caption = 0;
     int pos = 0;
     for (const ImageFrame& f : frames) {
@@ -249,6 +274,13 @@ bool CLadTransfer::ReadSystemRegisters(std::array<int, 20>& sysRegs) {
 
 bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& target, std::array<int, 20>& sysRegs) {
     m_nExchanges = 0;
+    if (image::TakesOlderImage(target.strFirmware)) {
+        // The older relay keeps no registers: they stay as the copy has them.
+        if (!ReadOlderProgram(copy, target, true))
+            return false;
+        image::FinishOlderRead(copy, target.nModelCode & kModelBitPwm, target.nModelCode & kModelBitLink);
+        return true;
+    }
     if (!ReadLines(copy, kCaptionReadLines))
         return false;
     static constexpr ReadStep kSteps[] = {
@@ -291,8 +323,15 @@ bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& t
 bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
                         const std::function<image::BlockUsage(const CLadProgram&)>& usage, ReadExtras& extras) {
     m_nExchanges = 0;
-    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
     BYTE request[CRelayProtocol::kReplyRoom] = {};
+    if (image::TakesOlderImage(target.strFirmware)) {
+        // Four-cell lines only; no settings read before the lines.
+        extras.bWideLines = false;
+        scratch.m_bWideLines = 0;
+        scratch.SetGridGeometry();
+        return ReadOlderProgram(scratch, target, false) && ReadGlyphs(scratch, image::kOldGlyphs) && ReadSystemSettings(scratch) &&
+               ReadExpansion(scratch, extras) && (image::FinishOlderRead(scratch, target.nModelCode & kModelBitPwm, target.nModelCode & kModelBitLink), true);
+    }
 
     // Settings: the line width first, it decides the line frames.
     m_protocol.BuildSrmFrame(request);
@@ -316,7 +355,6 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
     const image::BlockUsage used = usage ? usage(scratch) : image::BlockUsage::All();
 
     // Table entries.
-    const int channels = (float)std::atof(target.strFirmware.GetString()) > 1.6f ? 8 : 4;
     for (const ReadStep& s : kReadSteps) {
         if (s.nModelBit != 0 && !(target.nModelCode & s.nModelBit))
             continue;
@@ -326,18 +364,8 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
                 return false;
             continue;
         }
-        for (int n = 1; n <= channels; ++n) {
-            Progress(s.nCaption, n, channels);
-            char letters[12];
-            std::snprintf(letters, sizeof letters, "AR%X", n);
-            if (!Request(letters, 11, s.nCommand))
-                return false;
-            image::DecodeEntry(reply, s.table, n, scratch);
-        }
-        for (int n = channels + 1; n <= 8; ++n) {
-            BYTE* e = image::EntryBytes(scratch, LadTable::A, n);
-            e[1] = 0, e[2] = 0x10, e[3] = 0, e[4] = 0;
-        }
+        if (!ReadAnalogInputs(scratch, target, s.nCommand))
+            return false;
     }
 
     if (!ReadDataRegisters(scratch) || !ReadAnalogOutputs(scratch))
@@ -346,23 +374,12 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
     if (!ReadSystemRegisters(regs))
         return false;
     extras.sysRegs = regs;
-    for (int g = 0; g < kUserGlyphs; ++g) {
-        Progress(61615, g + 1, kUserGlyphs);
-        char letters[8];
-        std::snprintf(letters, sizeof letters, "UR%02X", g + 5);
-        if (!Request(letters, 12, 64))
-            return false;
-        image::DecodeGlyphReply(reply, scratch.m_tbl60x32[g]);
-    }
+    if (!ReadGlyphs(scratch, kUserGlyphs))
+        return false;
 
     // The closing settings.
-    m_protocol.BuildSrFrame(request);
-    if (!Exchange(request, 59))
+    if (!ReadSystemSettings(scratch))
         return false;
-    scratch.m_sysSettings[3] = DigitAt(m_reply, 9);
-    scratch.m_sysSettings[1] = DigitAt(m_reply, 10);
-    scratch.m_sysSettings[2] = DigitAt(m_reply, 11);
-    scratch.m_sysSettings[4] = DigitAt(m_reply, 12);
     m_protocol.BuildSrmFrame(request);
     if (!Exchange(request, m_protocol.SrmCommand()))
         return false;
@@ -378,17 +395,122 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
     const DstRule& user = dst.rules[2];
     const int stored[kDstValues] = {user.nStartMonth, user.nStartWeek, user.nThird, user.nEndMonth, user.nEndWeek};
     std::memcpy(scratch.m_dstRuleUser, stored, sizeof stored);
-    m_protocol.BuildXrFrame(request);
-    if (!Exchange(request, 68))
+    if (!ReadExpansion(scratch, extras))
         return false;
-    scratch.m_sysSettings[6] = DigitAt(m_reply, 7);
-    extras.nXrSetting = DigitAt(m_reply, 8);
-    scratch.m_sysSettings[5] = extras.nXrSetting % 2;
-    scratch.m_sysSettings[0] = extras.nXrSetting / 2;
     m_protocol.BuildErrorReadFrame(request);
     if (!Exchange(request, 70))
         return false;
     extras.nErSetting = DigitAt(m_reply, 8);
+    return true;
+}
+
+bool CLadTransfer::ReadOlderEntries(CLadProgram& program, LadTable table, char cLetter, int nCount, int nCommand,
+                                    UINT nCaption, bool bPageText) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    for (int n = 1; n <= nCount; ++n) {
+        Progress(nCaption, n, nCount);
+        // n is 1-15: two hex digits. The room covers any int, so the format never cuts.
+        char request[16];
+        std::snprintf(request, sizeof request, "FR%c%02X", cLetter, n);
+        if (!Request(request, 13, nCommand))
+            return false;
+        if (bPageText) {
+            image::DecodeOldEntry(reply, table, n, program);
+        } else {
+            // The compare takes byte 1 of an HMI record only.
+            BYTE page[kHmiPageBytes];
+            std::memcpy(page, program.m_hmiPages[n], sizeof page);
+            image::DecodeOldEntry(reply, table, n, program);
+            std::memcpy(program.m_hmiPages[n], page, sizeof page);
+        }
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadOlderProgram(CLadProgram& program, const image::ImageTarget& target, bool bCompare) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    constexpr int kOldPlaneBytes = image::kOldGridLines * image::kOldLineBytes;
+    for (int k = 1; k <= image::kOldLineFrames; ++k) {
+        Progress(kCaptionReadLines, k, image::kOldLineFrames);
+        char letters[16];
+        std::snprintf(letters, sizeof letters, "LR%02d", k);
+        if (!Request(letters, 12, 102))
+            return false;
+        if (k == 1) {
+            std::memset(program.m_cells, ' ', kOldPlaneBytes);
+            std::memset(program.m_links, 0, kOldPlaneBytes);
+        }
+        image::DecodeOldLineFrame(reply, k, program.m_cells, program.m_links);
+    }
+    for (const OlderStep& s : kOlderSteps) {
+        if (s.nModelBit != 0 && !(target.nModelCode & s.nModelBit))
+            continue;
+        const int count = s.table == LadTable::P   ? 1
+                          : s.table == LadTable::L ? image::TableEntries(LadTable::L)
+                                                   : image::kOldTableEntries;
+        if (!ReadOlderEntries(program, s.table, s.letter, count, s.nCommand, s.nCaption,
+                              !(bCompare && s.table == LadTable::H)))
+            return false;
+        // The Read asks the analog inputs after the HMI pages (they are no part of a compare).
+        if (s.table == LadTable::H && !bCompare && !ReadAnalogInputs(program, target, 108))
+            return false;
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadAnalogInputs(CLadProgram& program, const image::ImageTarget& target, int nCommand) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    const int channels = (float)std::atof(target.strFirmware.GetString()) > 1.6f ? 8 : 4;
+    for (int n = 1; n <= channels; ++n) {
+        Progress(61612, n, channels);
+        char letters[12];
+        std::snprintf(letters, sizeof letters, "AR%X", n);
+        if (!Request(letters, 11, nCommand))
+            return false;
+        image::DecodeEntry(reply, LadTable::A, n, program);
+    }
+    for (int n = channels + 1; n <= 8; ++n) {
+        BYTE* e = image::EntryBytes(program, LadTable::A, n);
+        e[1] = 0, e[2] = 0x10, e[3] = 0, e[4] = 0;
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadGlyphs(CLadProgram& program, int nCount) {
+    const std::string_view reply(reinterpret_cast<const char*>(m_reply), sizeof m_reply);
+    for (int g = 0; g < nCount; ++g) {
+        Progress(61615, g + 1, nCount);
+        // The number is two hex digits; the room covers any int, so the format never cuts.
+        char letters[16];
+        std::snprintf(letters, sizeof letters, "UR%02X", g + 5);
+        if (!Request(letters, 12, 64))
+            return false;
+        image::DecodeGlyphReply(reply, program.m_tbl60x32[g]);
+    }
+    return true;
+}
+
+bool CLadTransfer::ReadSystemSettings(CLadProgram& program) {
+    BYTE request[CRelayProtocol::kReplyRoom] = {};
+    m_protocol.BuildSrFrame(request);
+    if (!Exchange(request, 59))
+        return false;
+    program.m_sysSettings[3] = DigitAt(m_reply, 9);
+    program.m_sysSettings[1] = DigitAt(m_reply, 10);
+    program.m_sysSettings[2] = DigitAt(m_reply, 11);
+    program.m_sysSettings[4] = DigitAt(m_reply, 12);
+    return true;
+}
+
+bool CLadTransfer::ReadExpansion(CLadProgram& program, ReadExtras& extras) {
+    BYTE request[CRelayProtocol::kReplyRoom] = {};
+    m_protocol.BuildXrFrame(request);
+    if (!Exchange(request, 68))
+        return false;
+    program.m_sysSettings[6] = DigitAt(m_reply, 7);
+    extras.nXrSetting = DigitAt(m_reply, 8);
+    program.m_sysSettings[5] = extras.nXrSetting % 2;
+    program.m_sysSettings[0] = extras.nXrSetting / 2;
     return true;
 }
 

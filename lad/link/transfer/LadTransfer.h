@@ -1,4 +1,5 @@
-// The Write and Read passes of a ladder program (relays above firmware 2.5), on the thread that runs them (the
+// The Write and Read passes of a ladder program (both firmware generations: relays of 2.5 and lower take the
+// older image, read back into the older layout and converted as an old project file is), on the thread that runs them (the
 // window thread: a failed exchange is reported by the exchange itself). The Write sends the image's frames in
 // their order with the progress captions, then the password and the station number. The Read fills a scratch
 // program the caller gives; a read that fails at any point leaves the caller to throw it away: the open
@@ -53,6 +54,16 @@ public:
     int Exchanges() const { return m_nExchanges; }
 
 private:
+    // The older relay's program in the older layout: its line frames, entries 1-15 of the timers, counters,
+    // comparators, clock switches and HMI pages, the analog inputs (not for a compare), the PWM entry and the data
+    // links by the model code. bCompare: of the HMI records only byte 1.
+    bool ReadOlderProgram(CLadProgram& program, const image::ImageTarget& target, bool bCompare);
+    bool ReadOlderEntries(CLadProgram& program, LadTable table, char cLetter, int nCount, int nCommand,
+                          UINT nCaption, bool bPageText);
+    bool ReadAnalogInputs(CLadProgram& program, const image::ImageTarget& target, int nCommand);
+    bool ReadGlyphs(CLadProgram& program, int nCount);
+    bool ReadSystemSettings(CLadProgram& program);
+    bool ReadExpansion(CLadProgram& program, ReadExtras& extras);
     bool ReadLines(CLadProgram& program, UINT nCaption);
     bool ReadSystemRegisters(std::array<int, 20>& sysRegs);
     bool ReadDataRegisters(CLadProgram& program);

@@ -3,6 +3,7 @@
 #include "lad/link/image/LadImage.h"
 #include "lad/program/ElementKinds.h"
 #include "lad/program/LadderEdits.h"
+#include "lad/program/OldImageLimits.h"
 #include "lad/sim/ProgramCheck.h"
 
 #include "common/HexDigits.h"
@@ -44,6 +45,22 @@ image::BlockUsage UsageOfProgram(const CLadProgram& program) {
                 usage.Set(kind.table, n);
     }
     return usage;
+}
+
+CString OldImageLimitsMessage(const OldImageLimits& limits) {
+    if (limits.nFormat == 0)
+        return CString();
+    CString what;
+    if (limits.nWhatId != 0 && !what.LoadString(limits.nWhatId))
+        what.Format("%u", limits.nWhatId);
+    what += limits.strWhat;
+    // Without the resource library the text stands alone.
+    CString format;
+    if (!format.LoadString(limits.nFormat))
+        return what;
+    CString text;
+    text.Format(format.GetString(), what.GetString());
+    return text;
 }
 
 int CheckFirmwareFeatures(const CLadProgram& p, double v) {
@@ -407,21 +424,26 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
     }
     if (!m_host.CheckProgramForWrite())
         return OnlineEnd::Ended;
-    // Relays of firmware 2.5 and below take the older image (its limits tested at 2.5 too), which this
-    // build does not write: nothing is sent to them.
+    // Relays of firmware 2.5 and below take the older image: its limits are tested at 2.5 too (the relay is
+    // written with it), and a program that fails only on lines 200-299 gets the 200-line message.
     if (!Above(m_state.fFirmwareVersion, 2.5f)) {
-        if (!FitsIn200Lines(program)) {
+        const image::BlockUsage usage = UsageOfProgram(program);
+        const OldImageLimits limits =
+            CheckOldImageLimits(program, [&usage](LadTable t, int n) { return usage.Used(t, n); });
+        if (limits.nFormat != 0) {
+            m_host.ShowSystemMessage(OldImageLimitsMessage(limits));
+            return OnlineEnd::Ended;
+        }
+        if (!limits.bFits || !FitsIn200Lines(program)) {
             CString text;
             text.LoadString(kStrTooManyLines);
             text.Replace("300", "200");
             const int eol = text.Find("\r\n");
             m_host.ShowSystemMessage(eol >= 0 ? text.Mid(eol) : text);
-        } else {
-            m_host.ShowSystemMessage("The firmware of this Zeph (2.5 or below) takes the older program image, "
-                                     "which this version cannot write.");
+            return OnlineEnd::Ended;
         }
-        return OnlineEnd::Ended;
     }
+    // Neither image of a relay below 3.51 carries lines of six cells.
     if (Below(m_state.fFirmwareVersion, 3.51f) && program.m_bWideLines) {
         m_host.ShowMessageId(kStrEditModeMismatch);
         return OnlineEnd::Ended;

@@ -8,6 +8,7 @@
 
 #include "lad/link/image/LadImage.h"
 #include "lad/program/LadProgram.h"
+#include "lad/program/OldImageLimits.h"
 
 #include "common/link/RelayProtocol.h"
 
@@ -93,6 +94,9 @@ struct LinkChoice {
 
 // The used flags of the program's blocks as the image reads them (the program check's marks).
 image::BlockUsage UsageOfProgram(const CLadProgram& program);
+
+// The message of the older image's first failed limit (empty when none has one).
+CString OldImageLimitsMessage(const OldImageLimits& limits);
 
 // Firmware features the program uses that the relay's firmware text version v lacks (bits above).
 int CheckFirmwareFeatures(const CLadProgram& program, double v);

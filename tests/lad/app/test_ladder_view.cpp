@@ -336,6 +336,15 @@ TEST_F(LadderViewTest, ChangeModel) {
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
     EXPECT_EQ(capacity, 1);
+    // A timer 16 is beyond the older image's limits.
+    char* coil = pView->m_program.m_cells + pView->m_program.CellOffset(0, 3);
+    char saved[4];
+    std::memcpy(saved, coil, 4);
+    std::memcpy(coil, "\x07T10", 4);
+    env.Respond().Expect(kModelDialog, capture);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
+    std::memcpy(coil, saved, 4);
     pView->m_program.m_bWideLines = 1;
     pView->m_program.SetGridGeometry();
     env.Respond().Expect(kModelDialog, capture);

@@ -3,11 +3,14 @@
 // file ends it with a message and exit code 3 before it serves anything.
 #include "tools/relay-emulator/RelayFrame.h"
 
+#include "lad/program/CliFile.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -216,4 +219,34 @@ TEST(SampleProgram, TheEmulatorInRunRunsTheSample) {
     }
     EXPECT_EQ(Ask(port, "CRQFF").substr(8, 1), "1");
     EXPECT_EQ(Finish(c, true), 0);
+}
+
+// A QuarnLAD project (.cli): the relay keeps its ladder records in ladder edit mode and, started with --run,
+// runs it: I01 forced on switches Q01 through the line's wires.
+TEST(SampleProgram, ALadderProjectIsServedAndRun) {
+    char dir[] = "/tmp/quarn-ladder-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/line.cli";
+    lad::CLadProgram program;
+    std::memcpy(program.m_cells + program.CellOffset(0, 0), "I01-", 4);
+    std::memcpy(program.m_cells + program.CellOffset(0, 1), "----", 4);
+    std::memcpy(program.m_cells + program.CellOffset(0, 2), "----", 4);
+    std::memcpy(program.m_cells + program.CellOffset(0, 3), "\x07Q01", 4);
+    ASSERT_TRUE(lad::SaveCliFile(path.c_str(), program, lad::CliDocFields{}));
+    Child c = Start({"--tcp", "0", "--run", "--program", path});
+    ASSERT_GT(c.pid, 0);
+    const std::string line = Output(c.out, true);
+    int port = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "tcp 127.0.0.1:%d", &port), 1) << line;
+    const std::string sr = Ask(port, "SR");
+    ASSERT_EQ(sr.size(), 16u);
+    EXPECT_EQ(sr[8], '0'); // ladder edit mode
+    const std::string lines = Ask(port, "LR01");
+    ASSERT_EQ(lines.size(), 67u);
+    EXPECT_EQ(lines.substr(9, 3), "I01");
+    EXPECT_EQ(Ask(port, "CRQFF").substr(7, 8), "00000000");
+    EXPECT_EQ(Ask(port, "CWI011").substr(1, 1), "#");
+    EXPECT_EQ(Ask(port, "CRQFF").substr(7, 8), "10000000");
+    EXPECT_EQ(Finish(c, true), 0);
+    std::system(("rm -rf " + std::string(dir)).c_str());
 }

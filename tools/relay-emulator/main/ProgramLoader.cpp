@@ -5,10 +5,14 @@
 #include "fbd/blocks/BlockView.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageOld.h"
+#include "lad/link/image/LadImageOld.h"
+#include "lad/link/transfer/OnlineCommands.h"
+#include "lad/program/CliFile.h"
 #include "platform/core/File.h"
 #include "platform/os/Resource.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -91,6 +95,41 @@ bool LoadProject(Relay& relay, std::vector<BYTE>& bytes, const std::string& prog
     return true;
 }
 
+// A QuarnLAD project (.cli): its program as the ladder records a Write sends to this relay's generation; the
+// relay takes them in ladder edit mode.
+bool LoadLadderProject(Relay& relay, std::vector<BYTE>& bytes, std::vector<std::string>& frames, std::string& error) {
+    lad::CLadProgram program;
+    lad::CliDocFields doc;
+    CMemFile file(bytes.data(), (UINT)bytes.size());
+    CArchive ar(&file, CArchive::load);
+    const lad::CliReadResult read = lad::ReadCliProject(ar, program, doc);
+    if (!read.Ok()) {
+        error = std::string(lad::CliReadMessage(read.status).GetString());
+        for (char& c : error)
+            if (c == '\n')
+                c = ' ';
+        return false;
+    }
+    const RelayConfig config = relay.With([](RelayState& s) { return s.config; });
+    lad::image::ImageTarget target;
+    target.nStation = config.station;
+    target.cBrand = config.brand;
+    target.strFirmware = config.firmware.c_str();
+    target.nModelCode = config.modelCode;
+    target.used = lad::transfer::UsageOfProgram(program);
+    const std::vector<lad::image::ImageFrame> records =
+        lad::image::TakesOlderImage(target.strFirmware) ? lad::image::CLadOldImageWriter(program, target).BuildAll()
+                                                        : lad::image::CLadImageWriter(program, target).BuildAll();
+    for (const auto& r : records)
+        frames.push_back(r.bytes);
+    relay.SetLadderMode(true);
+    return true;
+}
+
+bool IsLadderProject(const std::vector<BYTE>& bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), "QUARNLAD", 8) == 0;
+}
+
 } // namespace
 
 bool LoadProgramFile(Relay& relay, const std::string& path, const std::string& programFolder,
@@ -115,7 +154,7 @@ bool LoadProgramFile(Relay& relay, const std::string& path, const std::string& p
             return false;
         }
         // Program records only: an image does not start, stop or clear the relay.
-        static const char* const kRecords[] = {"DW", "OW", "PW", "HW", "UW", "EW", "IW", "AW", "PA"};
+        static const char* const kRecords[] = {"DW", "OW", "PW", "HW", "UW", "EW", "IW", "AW", "PA", "LW", "lW", "FW", "GW"};
         for (const std::string& f : frames) {
             bool record = false;
             for (const char* letters : kRecords)
@@ -124,6 +163,11 @@ bool LoadProgramFile(Relay& relay, const std::string& path, const std::string& p
                 error = path + " is damaged: " + FrameForLog(f) + " is no program record";
                 return false;
             }
+        }
+    } else if (IsLadderProject(bytes)) {
+        if (!LoadLadderProject(relay, bytes, frames, error)) {
+            error = path + ": " + error;
+            return false;
         }
     } else if (!LoadProject(relay, bytes, programFolder, frames, error)) {
         error = path + ": " + error;

@@ -1,6 +1,7 @@
 // The program a relay-emulator starts with (--program FILE): a QuarnFBD project (.gfb), read with the project
-// reader and turned into the records a Write would send, or a saved program image (the request frames of a
-// Write one after the other). The records go through the relay as writes, so the relay keeps exactly what a
+// reader and turned into the records a Write would send, a QuarnLAD project (.cli, the relay then in ladder
+// edit mode) turned into the ladder records of the relay's firmware generation, or a saved program image (the
+// request frames of a Write one after the other). The records go through the relay as writes, so the relay keeps exactly what a
 // Write of that program would leave in it.
 #pragma once
 

@@ -2,6 +2,7 @@
 // hardware. It prints where it listens ("tcp 127.0.0.1:PORT", "pty /dev/pts/N", "module udp 127.0.0.1:PORT")
 // and serves until it is interrupted.
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
+#include "tools/relay-emulator/run/LadProgramRunner.h"
 #include "tools/relay-emulator/ModuleResponder.h"
 #include "tools/relay-emulator/Relay.h"
 #include "tools/relay-emulator/RelayServer.h"
@@ -184,8 +185,9 @@ int main(int argc, char** argv) {
             relay.SetMonitorReply(line.substr(0, blank), line.substr(blank + 1));
         }
     }
-    // In RUN the relay evaluates the program it keeps, and the monitor's reads see that running program.
-    relay.SetProgramRunner(std::make_shared<relayemu::FbdProgramRunner>());
+    // In RUN the relay evaluates the program it keeps (a ladder program or function blocks), and the monitor's
+    // reads see that running program.
+    relay.SetProgramRunner(std::make_shared<relayemu::EditModeRunner>(std::make_shared<relayemu::FbdProgramRunner>()));
     relay.SetRunning(config.running);
     // A password the program's records set stays, unless --password names another; either way the relay
     // starts locked, as after a power cycle.

@@ -148,11 +148,19 @@ TEST_F(OnlineCommandsTest, WriteRefusalsSendNothingMore) {
         int identify;
         UINT message;            // 0: a system message box
         std::vector<std::string> sent;
+        int line = -1;           // a coil put on this line first
+        const char* coil = "";
+        const char* boxText = ""; // what the system message box shows, in part
     };
     const Case cases[] = {
         {"monitoring", "3.1", 0, TRUE, -1, kStrNotWhileOnline, {}},
         {"6-cell lines at 3.5", "3.5", 1, FALSE, -1, kStrEditModeMismatch, {}},
-        {"older image at 2.5", "2.5", 0, FALSE, -1, 0, {}},
+        // The older image's limits, tested at 2.5 too: timer 16, and a line beyond 199 (no message of the
+        // limits: the 200-line message).
+        {"timer 16 at 2.5", "2.5", 0, FALSE, -1, 0, {}, 3, "\x07T10", "> 0F"},
+        {"line 250 at 2.5", "2.5", 0, FALSE, -1, 0, {}, 250, "\x07Q01", ""},
+        {"timer 16 below 2.5", "2.4", 0, FALSE, -1, 0, {}, 3, "\x07T10", "> 0F"},
+        {"6-cell lines at 2.5", "2.5", 1, FALSE, -1, kStrEditModeMismatch, {}},
         {"other model", "3.1", 0, FALSE, 3, kStrModelMismatch, {"MR"}},
     };
     OpenLink(true);
@@ -163,17 +171,50 @@ TEST_F(OnlineCommandsTest, WriteRefusalsSendNothingMore) {
         host.identifyAnswer = c.identify;
         state.strFirmwareVersion = CString(c.firmware).Left(3);
         state.fFirmwareVersion = float(std::atof(c.firmware));
+        program = CLadProgram{};
         program.m_bWideLines = c.wide;
+        program.SetGridGeometry();
+        if (c.line >= 0)
+            std::memcpy(program.m_cells + program.CellOffset(c.line, 3), c.coil, 4);
         m_relay.ClearLog();
         CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
         COnlineCommands commands(protocol, host, state);
         EXPECT_EQ(commands.PrepareWrite(program, 1, c.monitoring), OnlineEnd::Ended);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(host.messages, std::vector<UINT>{c.message});
-        else
-            EXPECT_EQ(host.boxes.size(), 1u);
+        } else {
+            ASSERT_EQ(host.boxes.size(), 1u);
+            EXPECT_NE(host.boxes[0].find(c.boxText), std::string::npos) << host.boxes[0];
+        }
         EXPECT_EQ(Requests(), c.sent);
     }
+}
+
+// A relay of firmware 2.5 takes the older image: a program within its limits is prepared and written.
+TEST_F(OnlineCommandsTest, WriteAtTwoPointFiveGoesThroughWithTheOlderImage) {
+    OpenLink(true);
+    m_relay.SetFirmware("2.5");
+    m_relay.SetLadderMode(true);
+    m_owner.firmware = 2.5f;
+    state.strFirmwareVersion = "2.5";
+    state.fFirmwareVersion = 2.5f;
+    std::memcpy(program.m_cells + program.CellOffset(0, 0), "I01-", 4);
+    std::memcpy(program.m_cells + program.CellOffset(0, 3), "\x07T0F", 4);
+    host.answers = {TRUE};
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    COnlineCommands commands(protocol, host, state);
+    m_relay.ClearLog();
+    ASSERT_EQ(commands.PrepareWrite(program, 1, FALSE), OnlineEnd::Armed);
+    EXPECT_TRUE(host.boxes.empty());
+    // No version read and no extended settings at 2.5.
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "SR", "SW", "CL", "XW"}));
+    image::ImageTarget target;
+    target.strFirmware = state.strFirmwareVersion;
+    target.nModelCode = 0x24;
+    target.used = UsageOfProgram(program);
+    CLadTransfer transfer(protocol);
+    ASSERT_TRUE(transfer.Write(program, target, 0, 1));
+    EXPECT_TRUE(m_relay.Record("LR01").has_value());
 }
 
 TEST_F(OnlineCommandsTest, SixCellLinesAt351AskAndDecliningEnds) {
