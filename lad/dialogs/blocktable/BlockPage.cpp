@@ -180,31 +180,38 @@ BOOL CBlockPage::PreTranslateMessage(MSG* pMsg) {
         m_tip.UpdateTipText(m_strNote, button);
         m_tip.RelayEvent(pMsg);
     }
-    if (pMsg->message == WM_KEYDOWN && HexKeyValue((UINT)pMsg->wParam) >= 0) {
-        CComboBox* combo = (CComboBox*)GetDlgItem(kNumberCombo);
-        const HWND focus = ::GetFocus();
-        const HWND hCombo = combo != nullptr ? combo->GetSafeHwnd() : nullptr;
-        if (hCombo != nullptr && focus != nullptr && (focus == hCombo || ::GetParent(focus) == hCombo)) {
-            const UINT key = (UINT)pMsg->wParam;
-            const bool open = combo->GetDroppedState() != FALSE;
-            const std::optional<int> index =
-                TypeAheadIndex(NumberCount(), open, (UINT)m_cFirstKey, key, TypeAheadBeyond::Ignore);
-            if (!open) {
-                m_cFirstKey = (int)key;
-                if (key == '0')
-                    return CDialog::PreTranslateMessage(pMsg);
-            }
-            if (index) {
-                combo->SetCurSel(*index);
-                combo->ShowDropDown(open ? FALSE : TRUE);
-                OnSelChangeNumber();
-            } else if (open) {
-                combo->ShowDropDown(FALSE);
-            }
-            return TRUE;
-        }
+    switch (TwoKeyEntry(pMsg, kNumberCombo)) {
+    case TwoKey::Selected: OnSelChangeNumber(); return TRUE;
+    case TwoKey::Consumed: return TRUE;
+    default: return CDialog::PreTranslateMessage(pMsg);
     }
-    return CDialog::PreTranslateMessage(pMsg);
+}
+
+CBlockPage::TwoKey CBlockPage::TwoKeyEntry(MSG* pMsg, int nCombo) {
+    if (pMsg->message != WM_KEYDOWN || HexKeyValue((UINT)pMsg->wParam) < 0)
+        return TwoKey::NotMine;
+    CComboBox* combo = (CComboBox*)GetDlgItem(nCombo);
+    const HWND focus = ::GetFocus();
+    const HWND hCombo = combo != nullptr ? combo->GetSafeHwnd() : nullptr;
+    if (hCombo == nullptr || focus == nullptr || (focus != hCombo && ::GetParent(focus) != hCombo))
+        return TwoKey::NotMine;
+    const UINT key = (UINT)pMsg->wParam;
+    const bool open = combo->GetDroppedState() != FALSE;
+    const int count = (int)combo->GetCount();
+    const std::optional<int> index = TypeAheadIndex(count, open, (UINT)m_cFirstKey, key, TypeAheadBeyond::Ignore);
+    if (!open) {
+        m_cFirstKey = (int)key;
+        if (key == '0')
+            return TwoKey::PassOn;
+    }
+    if (index) {
+        combo->SetCurSel(*index);
+        combo->ShowDropDown(open ? FALSE : TRUE);
+        return TwoKey::Selected;
+    }
+    if (open)
+        combo->ShowDropDown(FALSE);
+    return TwoKey::Consumed;
 }
 
 // ---- the output and marker pages

@@ -76,6 +76,10 @@ protected:
     // The number of entries of combo 1013.
     int NumberCount() const;
 
+    // The two-key entry (two hex keys pick an entry of a numbered list) in combo nCombo: what became of the key.
+    enum class TwoKey { NotMine, PassOn, Consumed, Selected };
+    TwoKey TwoKeyEntry(MSG* pMsg, int nCombo);
+
     afx_msg virtual void OnSelChangeNumber();
     afx_msg void OnNoteButton();
     DECLARE_MESSAGE_MAP()
