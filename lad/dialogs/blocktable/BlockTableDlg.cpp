@@ -154,6 +154,7 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindH: return &m_pageH;
     case kKindShift: return &m_pageShift;
     case kKindMU: return &m_pageMU;
+    case kKindAR: return &m_pageAR;
     default: return nullptr;
     }
 }

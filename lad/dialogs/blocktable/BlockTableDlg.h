@@ -16,6 +16,7 @@
 #include "lad/dialogs/blocktable/LinkPage.h"
 #include "lad/dialogs/blocktable/MuPage.h"
 #include "lad/dialogs/blocktable/PwmPage.h"
+#include "lad/dialogs/blocktable/RampPage.h"
 #include "lad/dialogs/blocktable/ShiftPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
@@ -101,6 +102,7 @@ public:
     CBlockPageH m_pageH;
     CBlockPageSHIFT m_pageShift;
     CBlockPageMU m_pageMU;
+    CBlockPageAR m_pageAR;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

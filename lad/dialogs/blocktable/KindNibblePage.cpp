@@ -54,7 +54,8 @@ BOOL CKindNibblePage::OnInitDialog() {
     CBlockPage::OnInitDialog();
     for (size_t g = 0; g < m_layout.groups.size(); ++g) {
         m_combos[g]->m_nSlot = (int)g + 1;
-        m_edits[g]->m_behavior.SetMask("#####");
+        if (!m_layout.groups[g].bOwnEdit)
+            m_edits[g]->m_behavior.SetMask("#####");
     }
     FillNumbers(m_layout.nCount);
     return TRUE;
@@ -65,7 +66,8 @@ void CKindNibblePage::DoDataExchange(CDataExchange* pDX) {
     for (size_t g = 0; g < m_layout.groups.size(); ++g) {
         const Group& gr = m_layout.groups[g];
         DDX_Control(pDX, gr.nCombo, *m_combos[g]);
-        DDX_Control(pDX, gr.nConst, *m_edits[g]);
+        if (!gr.bOwnEdit)
+            DDX_Control(pDX, gr.nConst, *m_edits[g]);
         DDX_CBIndex(pDX, gr.nCombo, m_kinds[g]);
         DDX_Text(pDX, gr.nConst, m_consts[g]);
         DDX_Text(pDX, gr.nNumber, m_numbers[g]);

@@ -27,6 +27,7 @@ public:
         bool bSigned;
         int nLive;
         int nLiveId;
+        bool bOwnEdit = false; // the page binds and masks the constant edit itself
     };
     struct Layout {
         int nEntryBytes;

@@ -73,6 +73,27 @@ inline INT_PTR OpenOnCell(platform::test::UiEnvironment& env, CLadProgram& progr
     return OpenBlockTableDialog(program, host, CoilPos(program, 0), 0);
 }
 
+// A choice in a popup of operand group nGroup's kind combo on the page of nKind (an operand-group page): the
+// analog input popup (scale, channel) or the AT/AQ popup (scale, channel, mode), as its message reports it.
+inline void PopupChoice(platform::test::DialogDriver& d, int nKind, int nGroup, bool bAnalogIn, int nScale,
+                        int nChannel, int nMode) {
+    auto* page = static_cast<CKindNibblePage*>(static_cast<CBlockTableDlg*>(d.Dialog())->PageOfKind(nKind));
+    CAnalogAddrCombo& combo = *page->m_combos[(size_t)nGroup];
+    if (bAnalogIn) {
+        combo.m_pAnalogInDlg->m_bShown = TRUE;
+        combo.m_pAnalogInDlg->m_nScale = nScale;
+        combo.m_pAnalogInDlg->m_nChannel = nChannel;
+    } else {
+        combo.m_pAqAtDlg->m_bShown = TRUE;
+        combo.m_pAqAtDlg->m_nScale = nScale;
+        combo.m_pAqAtDlg->m_nChannel = nChannel;
+        combo.m_pAqAtDlg->m_nMode = nMode;
+    }
+    page->SendMessage(kPopupSlotMessage + (UINT)nGroup, 0, 0);
+    combo.m_pAnalogInDlg->m_bShown = FALSE;
+    combo.m_pAqAtDlg->m_bShown = FALSE;
+}
+
 // A PNG of a window in the artefact folder.
 inline void SaveArtefact(HWND hWnd, const char* name) {
     std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
