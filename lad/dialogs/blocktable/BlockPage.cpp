@@ -69,6 +69,9 @@ void CBlockPage::FillNumbers(int nCount) {
 
 BOOL CBlockPage::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The picture's corner marks only place the timing picture: hidden, they do not paint over it.
+    for (int id : {1214, 1218})
+        ShowControl(id, false);
     if (m_tip.GetSafeHwnd() == nullptr)
         m_tip.Create(this);
     m_tip.Activate(TRUE);
@@ -121,11 +124,12 @@ void CBlockPage::PaintPicture(CDC& dc, UINT nBitmap) {
 }
 
 void CBlockPage::InvalidatePicture() {
-    if (CWnd* picture = GetDlgItem(1218)) {
+    // The whole frame, ground erased: the picture is ANDed in, so the previous one must not stay under it.
+    if (CWnd* frame = GetDlgItem(1212)) {
         CRect rc;
-        picture->GetWindowRect(&rc);
+        frame->GetWindowRect(&rc);
         ScreenToClient(&rc);
-        InvalidateRect(CRect(rc.left, rc.top, rc.left + 302, rc.top + 115), FALSE);
+        InvalidateRect(&rc, TRUE);
     }
 }
 

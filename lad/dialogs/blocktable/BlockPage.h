@@ -69,7 +69,7 @@ protected:
     // Paints bitmap nBitmap (302 x 115) into the picture area of controls 1218, 1212 and 1214; nothing when
     // the library holds no such picture.
     void PaintPicture(CDC& dc, UINT nBitmap);
-    // Repaints the picture area (302 x 115 from control 1218).
+    // Repaints the picture area (the frame of control 1212, its ground erased first).
     void InvalidatePicture();
     // Enables or disables the page's editing controls (combo 1013 and the page's own).
     virtual void EnableEditing(bool bEnable);
