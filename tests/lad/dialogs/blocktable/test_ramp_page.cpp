@@ -6,6 +6,7 @@
 
 #include "lad/dialogs/blocktable/LiveValues.h"
 #include "lad/dialogs/blocktable/RampPage.h"
+#include "lad/program/CliFile.h"
 #include "lad/sim/LadRunState.h"
 
 #include <cstring>
@@ -235,6 +236,46 @@ TEST_F(RampPageTest, LiveValuesWhileRunning) {
             d.Ok();
         });
     }
+}
+
+// Ramp, MU, shift register and HMI tables edited in the dialog, saved and opened again, come back byte for
+// byte.
+TEST_F(RampPageTest, EditedTablesSurviveSaveAndOpen) {
+    SetDefault(5, 0x10);
+    OpenAR(5, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 1);
+        d.SetText(1299, "12.5");
+        d.SelectComboIndex(1243, 4);
+        d.Ok();
+    });
+    EXPECT_EQ(Bytes(Entry(5) + 18, Entry(5) + 21), (Bytes{0x00, 0x01, 0x25}));
+    OpenOnCell(env, program, host, "MU", 2, [&](DialogDriver& d) {
+        d.Type(1009, "04D2");
+        d.Type(1296, "7F");
+        d.Ok();
+    });
+    OpenOnCell(env, program, host, "S", 1, [&](DialogDriver& d) {
+        d.SelectComboIndex(1069, 3);
+        d.SelectComboIndex(1277, 9);
+        d.Ok();
+    });
+    OpenOnCell(env, program, host, "H", 6, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 1);
+        d.Ok();
+    });
+    const std::string path = env.Folder() + "/blocks.cli";
+    CliDocFields doc;
+    ASSERT_TRUE(SaveCliFile(path.c_str(), program, doc));
+    CLadProgram reopened;
+    CliDocFields docRead;
+    ASSERT_TRUE(OpenCliFile(path.c_str(), reopened, docRead).Ok());
+    EXPECT_EQ(std::memcmp(reopened.m_tblAR, program.m_tblAR, sizeof program.m_tblAR), 0);
+    EXPECT_EQ(std::memcmp(reopened.m_tblMU, program.m_tblMU, sizeof program.m_tblMU), 0);
+    EXPECT_EQ(std::memcmp(reopened.m_tblShift, program.m_tblShift, sizeof program.m_tblShift), 0);
+    EXPECT_EQ(std::memcmp(reopened.m_tblH, program.m_tblH, sizeof program.m_tblH), 0);
+    EXPECT_EQ(reopened.m_tblMU[1 + 10 + 3], 0x12);
+    EXPECT_EQ(reopened.m_tblShift[1 + 2], 'N');
+    EXPECT_EQ(reopened.m_tblH[1 + 50 + 1] >> 4, 2);
 }
 
 } // namespace
