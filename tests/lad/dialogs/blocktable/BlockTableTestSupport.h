@@ -5,7 +5,10 @@
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/dialogs/blocktable/LiveValues.h"
+#include "lad/program/CliFile.h"
 #include "lad/program/LadProgram.h"
+#include "lad/sim/LadRunState.h"
 
 #include "platform/os/Resource.h"
 #include "platform/testing/Input.h"
@@ -41,6 +44,32 @@ protected:
             FreeLibrary(m_hLibrary);
     }
 };
+
+// A host with run records: running or not, the live values read from m_state as the view reads them, the
+// document's model code as set (full model with PWM, data link and MU by default).
+class RunStateHost : public IBlockTableHost {
+public:
+    bool m_bRunning = false;
+    int m_nModelCode = 0x24;
+    CLadRunState m_state;
+    bool ProgramRunning() const override { return m_bRunning; }
+    int LiveValue(int nKind, int nIndex) const override { return BlockLiveValue(m_state, nKind, nIndex); }
+    int LiveOperand(int nKind, int nIndex, int nOperand) const override {
+        return BlockLiveOperand(m_state, nKind, nIndex, nOperand);
+    }
+    int DocModelCode() const override { return m_nModelCode; }
+};
+
+// The program saved as a project file in the test folder and opened again.
+inline CLadProgram SavedAndOpened(platform::test::UiEnvironment& env, CLadProgram& program, const char* name) {
+    const std::string path = env.Folder() + "/" + name;
+    CliDocFields doc;
+    EXPECT_TRUE(SaveCliFile(path.c_str(), program, doc));
+    CLadProgram reopened;
+    CliDocFields docRead;
+    EXPECT_TRUE(OpenCliFile(path.c_str(), reopened, docRead).Ok());
+    return reopened;
+}
 
 // The first byte of the coil cell of a line.
 inline int CoilPos(const CLadProgram& program, int line) {

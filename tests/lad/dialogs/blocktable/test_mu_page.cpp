@@ -4,9 +4,7 @@
 // the explanations, the two-key entry of the count list and the live values while the program runs.
 #include "BlockTableTestSupport.h"
 
-#include "lad/dialogs/blocktable/LiveValues.h"
 #include "lad/dialogs/blocktable/MuPage.h"
-#include "lad/sim/LadRunState.h"
 
 #include <cstring>
 #include <functional>
@@ -18,21 +16,15 @@ namespace {
 using platform::test::DialogDriver;
 using Bytes = std::vector<BYTE>;
 
-class MuHost : public IBlockTableHost {
-public:
-    bool m_bRunning = false;
-    CLadRunState m_state;
-    bool ProgramRunning() const override { return m_bRunning; }
-    int LiveOperand(int nKind, int nIndex, int nOperand) const override {
-        return BlockLiveOperand(m_state, nKind, nIndex, nOperand);
-    }
-    int DocModelCode() const override { return 0x20; }
-};
-
 class MuPageTest : public LadDialogTest {
 protected:
     CLadProgram program;
-    MuHost host;
+    RunStateHost host;
+
+    void SetUp() override {
+        LadDialogTest::SetUp();
+        host.m_nModelCode = 0x20;
+    }
 
     BYTE* Entry(int number) { return program.m_tblMU + 10 * (number - 1) + 1; }
     Bytes Bytes0To9(int number) { return Bytes(Entry(number), Entry(number) + 10); }

@@ -4,10 +4,7 @@
 // ramp type's defaults, the captions, the live values while the program runs.
 #include "BlockTableTestSupport.h"
 
-#include "lad/dialogs/blocktable/LiveValues.h"
 #include "lad/dialogs/blocktable/RampPage.h"
-#include "lad/program/CliFile.h"
-#include "lad/sim/LadRunState.h"
 
 #include <cstring>
 #include <functional>
@@ -19,17 +16,6 @@ namespace {
 using platform::test::DialogDriver;
 using Bytes = std::vector<BYTE>;
 using Act = std::function<void(DialogDriver&)>;
-
-class RampHost : public IBlockTableHost {
-public:
-    bool m_bRunning = false;
-    CLadRunState m_state;
-    bool ProgramRunning() const override { return m_bRunning; }
-    int LiveOperand(int nKind, int nIndex, int nOperand) const override {
-        return BlockLiveOperand(m_state, nKind, nIndex, nOperand);
-    }
-    int DocModelCode() const override { return 0x24; }
-};
 
 TEST(RampPageRules, TextsAndRanges) {
     EXPECT_EQ(CBlockPageAR::GainOfText("10.00", false), 1000);
@@ -60,7 +46,7 @@ TEST(RampPageRules, TextsAndRanges) {
 class RampPageTest : public LadDialogTest {
 protected:
     CLadProgram program;
-    RampHost host;
+    RunStateHost host;
 
     // Byte j of ARk's entry.
     BYTE* Entry(int k) { return program.m_tblAR + 30 * (k - 1); }
@@ -263,12 +249,7 @@ TEST_F(RampPageTest, EditedTablesSurviveSaveAndOpen) {
         d.SelectComboIndex(1019, 1);
         d.Ok();
     });
-    const std::string path = env.Folder() + "/blocks.cli";
-    CliDocFields doc;
-    ASSERT_TRUE(SaveCliFile(path.c_str(), program, doc));
-    CLadProgram reopened;
-    CliDocFields docRead;
-    ASSERT_TRUE(OpenCliFile(path.c_str(), reopened, docRead).Ok());
+    const CLadProgram reopened = SavedAndOpened(env, program, "blocks.cli");
     EXPECT_EQ(std::memcmp(reopened.m_tblAR, program.m_tblAR, sizeof program.m_tblAR), 0);
     EXPECT_EQ(std::memcmp(reopened.m_tblMU, program.m_tblMU, sizeof program.m_tblMU), 0);
     EXPECT_EQ(std::memcmp(reopened.m_tblShift, program.m_tblShift, sizeof program.m_tblShift), 0);

@@ -15,17 +15,10 @@ namespace {
 using platform::test::DialogDriver;
 using Bytes = std::vector<BYTE>;
 
-class ShiftHost : public IBlockTableHost {
-public:
-    bool m_bRunning = false;
-    bool ProgramRunning() const override { return m_bRunning; }
-    int DocModelCode() const override { return 0x24; }
-};
-
 class ShiftPageTest : public LadDialogTest {
 protected:
     CLadProgram program;
-    ShiftHost host;
+    RunStateHost host;
 
     // Entry bytes 1-5 (table bytes 2-6).
     Bytes Bytes1To5() { return Bytes(program.m_tblShift + 2, program.m_tblShift + 7); }

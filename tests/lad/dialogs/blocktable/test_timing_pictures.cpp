@@ -12,15 +12,10 @@ namespace {
 
 using platform::test::DialogDriver;
 
-class PictureHost : public IBlockTableHost {
-public:
-    int DocModelCode() const override { return 0x24; }
-};
-
 class TimingPictureTest : public LadDialogTest {
 protected:
     CLadProgram program;
-    PictureHost host;
+    RunStateHost host;
 
     void SetCounterMode(int number, int mode) {
         program.m_tblC[1 + CBlockPageC::kEntryBytes * (number - 1) + 1] = (BYTE)(mode << 4);
