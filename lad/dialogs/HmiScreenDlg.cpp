@@ -100,6 +100,9 @@ BOOL CHmiScreenDlg::OnInitDialog() {
     }
     SetTimer(kBlinkTimer, 400, nullptr);
     m_model.Open(m_program, m_settings);
+    if (m_presetModeOne)
+        for (int s = 0; s < kHmiScreens; ++s)
+            m_model.m_screenFlag[s] = (*m_presetModeOne)[(size_t)s] ? 1 : 0;
     m_model.SelectScreen(std::clamp(m_nPresetScreen, 0, kHmiScreens - 1));
     m_bScreenFlag = m_model.m_screenFlag[m_model.m_nScreen];
     HmiListTexts texts{Text(61526), Text(61527), Text(61528), Text(61529), Text(61530), Text(61531)};

@@ -11,7 +11,9 @@
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/Ui.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class CDC;
 class CFile;
@@ -48,6 +50,8 @@ public:
     // Set before DoModal.
     HmiEditorSettings m_settings;
     int m_nPresetScreen = 0; // the screen shown first (0-30)
+    // The screens shown in display mode 1 instead of the program's own (the block-table page's copy).
+    std::optional<std::array<bool, 31>> m_presetModeOne;
     int m_bLargeLayout = 0;  // the view's large-fonts flag
     bool m_bFontOpen = true; // the font file is open: the glyph palettes and two-cell glyphs
     const BYTE (*m_pBuiltinGlyphs)[32] = nullptr; // the 96 built-in glyphs

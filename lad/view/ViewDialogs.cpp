@@ -16,8 +16,14 @@ void CZephLADDERView::OnEditHmi() {
     RunHmiEditor(0);
 }
 
-void CZephLADDERView::RunHmiEditor(int nScreen) {
+bool CZephLADDERView::EditHmiScreens(int nScreen, const std::array<bool, 31>& modeOne) {
+    return RunHmiEditor(nScreen, &modeOne) == IDOK;
+}
+
+INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* pModeOne) {
     CHmiScreenDlg dlg(m_program, this);
+    if (pModeOne != nullptr)
+        dlg.m_presetModeOne = *pModeOne;
     CString brand;
     brand.LoadString(61504);
     dlg.m_settings.bNewGlyphs =
@@ -35,7 +41,7 @@ void CZephLADDERView::RunHmiEditor(int nScreen) {
             pDoc->SetModifiedFlag(TRUE);
         m_editor.TakeUndoSnapshot();
     };
-    dlg.DoModal();
+    return dlg.DoModal();
 }
 
 void CZephLADDERView::OnEditAnalogOutputs() {

@@ -264,7 +264,8 @@ public:
     afx_msg void OnEditHmi();
     // The HMI screen editor on screen nScreen (0-30; the HMI page of the block-table dialog presets its
     // element's). OK writes the screens, marks the document and takes an undo step.
-    void RunHmiEditor(int nScreen);
+    // The HMI screen editor on a screen; pModeOne: the display-mode-1 screens shown instead of the program's.
+    INT_PTR RunHmiEditor(int nScreen, const std::array<bool, 31>* pModeOne = nullptr);
     // Edit Find (57636): the modeless Find window, made on first use and then shown again; greyed on the run
     // screen, while monitoring and while simulating.
     afx_msg void OnEditFind();
@@ -363,6 +364,7 @@ public:
     bool LinkPolled() const override { return m_session.m_bCommPoll != 0; }
     int StationId() const override { return DocModel() ? DocModel()->m_nStationId : 1; }
     BlockClock LinkClock() const override;
+    bool EditHmiScreens(int nScreen, const std::array<bool, 31>& modeOne) override;
 
     // The element dialog launcher: the block-table dialog for the coil cell whose first byte is nPos of the
     // cell plane, preset from the cell or the placing tool; m_bBlockDlgOpen brackets it (the view's timer

@@ -703,6 +703,107 @@ std::vector<Picture> LadLcdCharacters() {
     return out;
 }
 
+// ---- the block-table dialog's timing pictures (946-967), 302 x 115 on white, drawn with AND over the page
+
+// One signal of a timing picture: its name at the left and its level per step ('-' high, '_' low, ' ' not
+// drawn), and an optional span under it (steps from..to with a name: a preset time, a count).
+struct TimingTrace {
+    const char* label;
+    const char* levels;
+    int spanFrom = -1, spanTo = -1;
+    const char* spanText = "";
+};
+
+Raster TimingPicture(const char* title, const std::vector<TimingTrace>& traces) {
+    constexpr int kWidth = 302, kHeight = 115, kLeft = 48, kTop = 16;
+    Raster r(kWidth, kHeight, kWhite);
+    Text(r, 4, 3, title, kBlack);
+    if (traces.empty())
+        return r;
+    const int pitch = std::min(33, (kHeight - kTop) / static_cast<int>(traces.size()));
+    for (size_t t = 0; t < traces.size(); ++t) {
+        const TimingTrace& tr = traces[t];
+        const int top = kTop + static_cast<int>(t) * pitch;
+        const int high = top + 5, low = top + 17;
+        Text(r, 4, top + 8, tr.label, kNavy);
+        const int steps = static_cast<int>(std::string(tr.levels).size());
+        const int step = (kWidth - 6 - kLeft) / std::max(1, steps);
+        auto at = [&](int i) { return kLeft + i * step; };
+        for (int i = 0; i < steps; ++i) {
+            const char c = tr.levels[i];
+            if (c == ' ')
+                continue;
+            const int y = c == '-' ? high : low;
+            r.HLine(at(i), at(i + 1), y, kBlack);
+            if (i > 0 && tr.levels[i - 1] != ' ' && tr.levels[i - 1] != c)
+                r.VLine(at(i), high, low, kBlack);
+        }
+        r.HLine(kLeft - 4, kLeft - 2, low, kGrey);
+        if (tr.spanFrom >= 0 && tr.spanTo > tr.spanFrom) {
+            const int y = low + 4, x0 = at(tr.spanFrom), x1 = at(tr.spanTo);
+            r.HLine(x0, x1, y, kBlack);
+            r.VLine(x0, y - 2, y + 2, kBlack);
+            r.VLine(x1, y - 2, y + 2, kBlack);
+            r.Set(x0 + 1, y - 1, kBlack), r.Set(x0 + 1, y + 1, kBlack);
+            r.Set(x1 - 1, y - 1, kBlack), r.Set(x1 - 1, y + 1, kBlack);
+            const int w = 6 * static_cast<int>(std::string(tr.spanText).size());
+            Text(r, (x0 + x1 - w) / 2, y + 3, tr.spanText, kBlack);
+        }
+    }
+    return r;
+}
+
+std::vector<Picture> LadTimingPictures() {
+    std::vector<Picture> out;
+    auto add = [&](unsigned id, const std::string& name, const char* title, std::vector<TimingTrace> traces) {
+        out.push_back({id, "timing-" + name, TimingPicture(title, traces)});
+    };
+    // The timer modes 0-6 (946-952) and the timer pair (953).
+    add(946, "none", "NO FUNCTION", {});
+    add(947, "timer-1", "ON DELAY 1", {{"EN", "__--------____------__"}, {"T", "______----_________-__", 2, 6, "T"}});
+    add(948, "timer-2", "ON DELAY 2",
+        {{"EN", "__---_______________"}, {"RST", "_____________--_____"}, {"T", "_______-------______", 2, 7, "T"}});
+    add(949, "timer-3", "OFF DELAY 1", {{"EN", "__-----_______-_____"}, {"T", "__---------___-----_", 7, 11, "T"}});
+    add(950, "timer-4", "OFF DELAY 2",
+        {{"EN", "__-____________-____"}, {"RST", "____________________"}, {"T", "___-----_________---", 3, 8, "T"}});
+    add(951, "timer-5", "FLASH 1", {{"EN", "__--------------____"}, {"T", "__---___---___---___", 2, 5, "T"}});
+    add(952, "timer-6", "FLASH 2",
+        {{"EN", "__-_________________"}, {"RST", "______________--____"}, {"T", "___---___---___-____", 3, 6, "T"}});
+    add(953, "timer-pair", "FLASH 3: TIMER PAIR",
+        {{"EN", "__----------------__"}, {"T1", "__---____---____--__", 2, 5, "T1"}, {"T2", "_____----___----____", 5, 9, "T2"}});
+    // The counter modes 1-8 (954-961); mode 0 shows 946.
+    add(954, "counter-1", "COUNT UP, STOP AT PRESET",
+        {{"CNT", "_-_-_-_-_-_-_-______"}, {"RST", "_________________-__"}, {"C", "_______----------___", 1, 7, "3"}});
+    add(955, "counter-2", "COUNT UP, PAST PRESET",
+        {{"CNT", "_-_-_-_-_-_-_-______"}, {"RST", "_________________-__"}, {"C", "_______----------___", 1, 7, "3"}});
+    add(956, "counter-3", "COUNT UP, KEPT AT POWER OFF",
+        {{"CNT", "_-_-_-_  _-_-_______"}, {"PWR", "-------__-----------"}, {"C", "_______  _-------___", 1, 10, "4"}});
+    add(957, "counter-4", "PAST PRESET, KEPT AT POWER OFF",
+        {{"CNT", "_-_-_-_  _-_-_-_-___"}, {"PWR", "-------__-----------"}, {"C", "_______  _----------", 1, 10, "4"}});
+    add(958, "counter-5", "COMPARE: ON FROM A TO B",
+        {{"CNT", "_-_-_-_-_-_-_-_-_-__"}, {"C", "_____------_________", 1, 5, "A"}});
+    add(959, "counter-6", "COMPARE, KEPT AT POWER OFF",
+        {{"CNT", "_-_-_-_  _-_-_-_-___"}, {"PWR", "-------__-----------"}, {"C", "_____--  -----______", 1, 5, "A"}});
+    add(960, "counter-7", "1KHZ INPUT COUNTER",
+        {{"I", "_-_-_-_-_-_-_-_-_-_-"}, {"RST", "__________________-_"}, {"C", "_________---------__", 1, 9, "PRESET"}});
+    add(961, "counter-8", "1KHZ COMPARE, GATE TIME C",
+        {{"I", "_-_-_-_-_-_-_-_-_-_-"}, {"GATE", "--------------------", 0, 10, "C"}, {"C", "____________------__"}});
+    // The clock switch modes 0-4 (962-966).
+    add(962, "clock-0", "NO FUNCTION", {});
+    add(963, "clock-1", "EVERY DAY: ON TO OFF",
+        {{"MON", "___-----____________", 3, 8, "ON-OFF"}, {"TUE", "___-----____________"}, {"R", "___-----___-----____"}});
+    add(964, "clock-2", "FROM ON DAY TO OFF DAY",
+        {{"MON", "____----------------"}, {"TUE", "--------------------"}, {"R", "____-------------___", 4, 17, "ON-OFF"}});
+    add(965, "clock-3", "FROM ON DATE TO OFF DATE",
+        {{"MONTH", "___________________ "}, {"R", "___-----------______", 3, 14, "ON DATE-OFF DATE"}});
+    add(966, "clock-4", "WEEKLY PULSE",
+        {{"DAY", "____________________"}, {"R", "_____-______________", 5, 6, "1S"}});
+    // The comparator and the HMI display (967).
+    add(967, "compare", "OUTPUT BY COMPARISON",
+        {{"AX", "____--------____----"}, {"AY", "__________----------"}, {"G", "____------______----"}});
+    return out;
+}
+
 std::vector<Picture> LadPictures() {
     std::vector<Picture> out = LadLcdCharacters();
     auto add = [&](unsigned id, const std::string& name, Raster image) { out.push_back({id, name, std::move(image)}); };
@@ -717,6 +818,8 @@ std::vector<Picture> LadPictures() {
     lampOn.Disc(7, 7, 6, kRed), lampOff.Disc(7, 7, 6, kMaroon);
     add(panel::kLadLampOn, "lamp-on", lampOn);
     add(panel::kLadLampOff, "lamp-off", lampOff);
+    for (Picture& p : LadTimingPictures())
+        out.push_back(std::move(p));
     return out;
 }
 

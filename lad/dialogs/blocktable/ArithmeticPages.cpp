@@ -1,11 +1,6 @@
 // The add/subtract, multiply/divide and PID pages: their layouts on the shared operand groups.
 #include "lad/dialogs/blocktable/ArithmeticPages.h"
 
-#include "lad/dialogs/blocktable/OperandIndex.h"
-#include "lad/dialogs/blocktable/PageOperands.h"
-
-#include "common/dialogs/OperandEdit.h"
-
 namespace lad {
 
 namespace {
@@ -50,7 +45,8 @@ CBlockPagePI::CBlockPagePI()
                        true,
                        2}) {}
 
-// V0-V3 signed, roles 1-4, shown or hidden; live values: the output in 1246, V0-V3 in their own fields.
+// V0-V3 signed, roles 1-4, shown or hidden; live values: the output in 1246, V0-V3 in their own fields; the
+// selector contacts S1 and S2 in bytes 15-16 and 17-18.
 CBlockPageMX::CBlockPageMX()
     : CKindNibblePage(IDD, kKindMX,
                       {20,
@@ -65,78 +61,7 @@ CBlockPageMX::CBlockPageMX()
                        true,
                        0,
                        true,
-                       2}) {}
-
-namespace {
-constexpr int kSelectorCombo[2] = {1241, 1243}, kSelectorNo[2] = {1242, 1244}, kSelectorByte[2] = {15, 17};
-} // namespace
-
-void CBlockPageMX::ShowMore(EntryBytes& e) {
-    for (int s = 0; s < 2; ++s) {
-        const BYTE letter = e.Get(kSelectorByte[s]);
-        // 'L' (no contact) and any letter naming no contact show position 0.
-        const int position = letter == 'L' ? 0 : OperandIndexFromLetter((char)letter, false);
-        m_nSelector[s] = position;
-        EnableControl(kSelectorCombo[s], true);
-        EnableControl(kSelectorNo[s], position != 0);
-        if (position != 0)
-            m_strSelectorNo[s].Format("%.2X", e.Get(kSelectorByte[s] + 1));
-        else
-            m_strSelectorNo[s].Empty();
-        SendDlgItemMessage(kSelectorCombo[s], CB_SETCURSEL, (WPARAM)position);
-        SetDlgItemText(kSelectorNo[s], m_strSelectorNo[s]);
-    }
-}
-
-void CBlockPageMX::EnableEditing(bool bEnable) {
-    CKindNibblePage::EnableEditing(bEnable);
-    for (int s = 0; s < 2; ++s) {
-        EnableControl(kSelectorCombo[s], bEnable);
-        EnableControl(kSelectorNo[s], bEnable);
-    }
-}
-
-bool CBlockPageMX::OnOwnCommand(int nId, int nCode) {
-    for (int s = 0; s < 2; ++s) {
-        if (nId == kSelectorCombo[s] && nCode == CBN_SELCHANGE) {
-            SelectorChosen(s);
-            return true;
-        }
-        if (nId == kSelectorNo[s] && nCode == EN_CHANGE) {
-            SelectorNumberTyped(s);
-            return true;
-        }
-    }
-    return false;
-}
-
-void CBlockPageMX::SelectorChosen(int s) {
-    const int position = ComboSelection(kSelectorCombo[s]);
-    if (position < 0 || position == m_nSelector[s])
-        return;
-    EntryBytes e = Entry();
-    if (position == 0) {
-        e.Set(kSelectorByte[s], 'L');
-        e.Set(kSelectorByte[s] + 1, 'o');
-    } else {
-        e.Set(kSelectorByte[s], (BYTE)OperandLetterFromIndex(position, false));
-        e.Set(kSelectorByte[s] + 1, 0x01);
-    }
-    ShowEntry(m_nIndex);
-    GotoDlgCtrl(GetDlgItem(kSelectorCombo[s]));
-}
-
-void CBlockPageMX::SelectorNumberTyped(int s) {
-    if (m_bShowing)
-        return;
-    int value = 0;
-    // I and X (positions 1 and 2) take 01-3F, the other contacts 01-FF: the output marker's rule.
-    if (!AcceptMarkerText(*this, kSelectorNo[s], m_strSelectorNo[s], ComboSelection(kSelectorCombo[s]),
-                          m_bShowing, value))
-        return;
-    EntryBytes e = Entry();
-    if (m_strSelectorNo[s].GetLength() == 2 && e.Get(kSelectorByte[s]) != 'L')
-        e.Set(kSelectorByte[s] + 1, (BYTE)value);
-}
+                       2,
+                       {15, 17}}) {}
 
 } // namespace lad

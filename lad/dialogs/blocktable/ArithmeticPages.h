@@ -31,18 +31,6 @@ class CBlockPageMX : public CKindNibblePage {
 public:
     enum { IDD = 5776 };
     CBlockPageMX();
-
-    int m_nSelector[2] = {-1, -1};
-    CString m_strSelectorNo[2];
-
-protected:
-    void ShowMore(EntryBytes& e) override;
-    bool OnOwnCommand(int nId, int nCode) override;
-    void EnableEditing(bool bEnable) override;
-
-private:
-    void SelectorChosen(int s);
-    void SelectorNumberTyped(int s);
 };
 
 } // namespace lad

@@ -69,6 +69,9 @@ void CBlockPage::FillNumbers(int nCount) {
 
 BOOL CBlockPage::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The picture's corner marks only place the timing picture: hidden, they do not paint over it.
+    for (int id : {1214, 1218})
+        ShowControl(id, false);
     if (m_tip.GetSafeHwnd() == nullptr)
         m_tip.Create(this);
     m_tip.Activate(TRUE);
@@ -121,11 +124,12 @@ void CBlockPage::PaintPicture(CDC& dc, UINT nBitmap) {
 }
 
 void CBlockPage::InvalidatePicture() {
-    if (CWnd* picture = GetDlgItem(1218)) {
+    // The whole frame, ground erased: the picture is ANDed in, so the previous one must not stay under it.
+    if (CWnd* frame = GetDlgItem(1212)) {
         CRect rc;
-        picture->GetWindowRect(&rc);
+        frame->GetWindowRect(&rc);
         ScreenToClient(&rc);
-        InvalidateRect(CRect(rc.left, rc.top, rc.left + 302, rc.top + 115), FALSE);
+        InvalidateRect(&rc, TRUE);
     }
 }
 
@@ -180,31 +184,38 @@ BOOL CBlockPage::PreTranslateMessage(MSG* pMsg) {
         m_tip.UpdateTipText(m_strNote, button);
         m_tip.RelayEvent(pMsg);
     }
-    if (pMsg->message == WM_KEYDOWN && HexKeyValue((UINT)pMsg->wParam) >= 0) {
-        CComboBox* combo = (CComboBox*)GetDlgItem(kNumberCombo);
-        const HWND focus = ::GetFocus();
-        const HWND hCombo = combo != nullptr ? combo->GetSafeHwnd() : nullptr;
-        if (hCombo != nullptr && focus != nullptr && (focus == hCombo || ::GetParent(focus) == hCombo)) {
-            const UINT key = (UINT)pMsg->wParam;
-            const bool open = combo->GetDroppedState() != FALSE;
-            const std::optional<int> index =
-                TypeAheadIndex(NumberCount(), open, (UINT)m_cFirstKey, key, TypeAheadBeyond::Ignore);
-            if (!open) {
-                m_cFirstKey = (int)key;
-                if (key == '0')
-                    return CDialog::PreTranslateMessage(pMsg);
-            }
-            if (index) {
-                combo->SetCurSel(*index);
-                combo->ShowDropDown(open ? FALSE : TRUE);
-                OnSelChangeNumber();
-            } else if (open) {
-                combo->ShowDropDown(FALSE);
-            }
-            return TRUE;
-        }
+    switch (TwoKeyEntry(pMsg, kNumberCombo)) {
+    case TwoKey::Selected: OnSelChangeNumber(); return TRUE;
+    case TwoKey::Consumed: return TRUE;
+    default: return CDialog::PreTranslateMessage(pMsg);
     }
-    return CDialog::PreTranslateMessage(pMsg);
+}
+
+CBlockPage::TwoKey CBlockPage::TwoKeyEntry(MSG* pMsg, int nCombo) {
+    if (pMsg->message != WM_KEYDOWN || HexKeyValue((UINT)pMsg->wParam) < 0)
+        return TwoKey::NotMine;
+    CComboBox* combo = (CComboBox*)GetDlgItem(nCombo);
+    const HWND focus = ::GetFocus();
+    const HWND hCombo = combo != nullptr ? combo->GetSafeHwnd() : nullptr;
+    if (hCombo == nullptr || focus == nullptr || (focus != hCombo && ::GetParent(focus) != hCombo))
+        return TwoKey::NotMine;
+    const UINT key = (UINT)pMsg->wParam;
+    const bool open = combo->GetDroppedState() != FALSE;
+    const int count = (int)combo->GetCount();
+    const std::optional<int> index = TypeAheadIndex(count, open, (UINT)m_cFirstKey, key, TypeAheadBeyond::Ignore);
+    if (!open) {
+        m_cFirstKey = (int)key;
+        if (key == '0')
+            return TwoKey::PassOn;
+    }
+    if (index) {
+        combo->SetCurSel(*index);
+        combo->ShowDropDown(open ? FALSE : TRUE);
+        return TwoKey::Selected;
+    }
+    if (open)
+        combo->ShowDropDown(FALSE);
+    return TwoKey::Consumed;
 }
 
 // ---- the output and marker pages

@@ -69,12 +69,16 @@ protected:
     // Paints bitmap nBitmap (302 x 115) into the picture area of controls 1218, 1212 and 1214; nothing when
     // the library holds no such picture.
     void PaintPicture(CDC& dc, UINT nBitmap);
-    // Repaints the picture area (302 x 115 from control 1218).
+    // Repaints the picture area (the frame of control 1212, its ground erased first).
     void InvalidatePicture();
     // Enables or disables the page's editing controls (combo 1013 and the page's own).
     virtual void EnableEditing(bool bEnable);
     // The number of entries of combo 1013.
     int NumberCount() const;
+
+    // The two-key entry (two hex keys pick an entry of a numbered list) in combo nCombo: what became of the key.
+    enum class TwoKey { NotMine, PassOn, Consumed, Selected };
+    TwoKey TwoKeyEntry(MSG* pMsg, int nCombo);
 
     afx_msg virtual void OnSelChangeNumber();
     afx_msg void OnNoteButton();

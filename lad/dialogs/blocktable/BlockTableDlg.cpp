@@ -109,6 +109,9 @@ CBlockTableDlg::CBlockTableDlg(CLadProgram& program, IBlockTableHost& host, CWnd
     for (int kind : TabKinds(false, 0xFF))
         if (CBlockPage* page = PageOfKind(kind))
             page->Attach(program, host);
+    // The screen editor writes the program itself: the copy of the H table the dialog hands to the page
+    // takes what it wrote.
+    m_pageH.m_onEditorWrote = [this] { std::memcpy(m_tables.H, m_program.m_tblH, sizeof m_tables.H); };
 }
 
 CBlockTableDlg::~CBlockTableDlg() = default;
@@ -148,6 +151,10 @@ CBlockPage* CBlockTableDlg::PageOfKind(int nKind) {
     case kKindMX: return &m_pageMX;
     case kKindP: return &m_pageP;
     case kKindL: return &m_pageL;
+    case kKindH: return &m_pageH;
+    case kKindShift: return &m_pageShift;
+    case kKindMU: return &m_pageMU;
+    case kKindAR: return &m_pageAR;
     default: return nullptr;
     }
 }

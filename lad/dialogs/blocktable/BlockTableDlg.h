@@ -12,8 +12,12 @@
 #include "lad/dialogs/blocktable/ComparatorPage.h"
 #include "lad/dialogs/blocktable/CounterPage.h"
 #include "lad/dialogs/blocktable/DataRegisterPage.h"
+#include "lad/dialogs/blocktable/HmiPage.h"
 #include "lad/dialogs/blocktable/LinkPage.h"
+#include "lad/dialogs/blocktable/MuPage.h"
 #include "lad/dialogs/blocktable/PwmPage.h"
+#include "lad/dialogs/blocktable/RampPage.h"
+#include "lad/dialogs/blocktable/ShiftPage.h"
 #include "lad/dialogs/blocktable/TimerPage.h"
 #include "lad/program/LadProgram.h"
 
@@ -95,6 +99,10 @@ public:
     CBlockPageMX m_pageMX;
     CBlockPageP m_pageP;
     CBlockPageL m_pageL;
+    CBlockPageH m_pageH;
+    CBlockPageSHIFT m_pageShift;
+    CBlockPageMU m_pageMU;
+    CBlockPageAR m_pageAR;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

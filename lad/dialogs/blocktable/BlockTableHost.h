@@ -5,6 +5,8 @@
 
 #include "platform/core/String.h"
 
+#include <array>
+
 namespace lad {
 
 // The relay's clock as the link keeps it (year 0-99).
@@ -32,6 +34,10 @@ public:
     virtual bool SignedValues() const { return false; }
     // The document's station value (the data link page's own link words).
     virtual int StationId() const { return 1; }
+    // The HMI screen editor on screen nScreen (0-30), showing as display-mode-1 screens those flagged in
+    // modeOne (the H page's copy); true when its OK wrote the screens and every H entry's display mode into
+    // the program. No editor: false.
+    virtual bool EditHmiScreens(int nScreen, const std::array<bool, 31>& modeOne) { return false; }
     // The document's model code (bit 0x04 PWM, bit 0x20 data link and MU).
     virtual int DocModelCode() const = 0;
 };

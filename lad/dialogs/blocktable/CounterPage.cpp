@@ -45,6 +45,7 @@ ON_EN_CHANGE(kContactNo2, OnChangeContactNo2)
 ON_EN_CHANGE(1045, OnChangeConstC)
 ON_EN_CHANGE(1009, OnChangeConstA)
 ON_EN_CHANGE(1036, OnChangeConstB)
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CBlockPageC::CBlockPageC() : CBlockPage(IDD, kKindC) { m_bHasTable = true; }
@@ -247,6 +248,7 @@ void CBlockPageC::ShowEntry(int nIndex) {
     m_edValueA.SetText(m_strConstA);
     m_edValueB.SetText(m_strConstB);
     m_edValueC.SetText(m_strConstC);
+    InvalidatePicture();
     m_bShowing = false;
 }
 
@@ -420,6 +422,13 @@ LRESULT CBlockPageC::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return CBlockPage::WindowProc(message, wParam, lParam);
+}
+
+// The timing picture of the mode shown: 946 for mode 0, 953 + mode for modes 1-8.
+void CBlockPageC::OnPaint() {
+    CPaintDC dc(this);
+    const int mode = ComboSelection(kMode);
+    PaintPicture(dc, mode >= 1 && mode <= 8 ? 953 + (UINT)mode : 946);
 }
 
 } // namespace lad

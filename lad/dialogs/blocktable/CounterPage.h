@@ -55,6 +55,7 @@ protected:
     afx_msg void OnChangeConstA() { ConstantTyped(0); }
     afx_msg void OnChangeConstB() { ConstantTyped(1); }
     afx_msg void OnChangeConstC();
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,9 +1,11 @@
 // The operand groups and output marker the add/subtract, multiply/divide and PID pages share.
 #include "lad/dialogs/blocktable/KindNibblePage.h"
 
+#include "lad/dialogs/blocktable/OperandIndex.h"
 #include "lad/dialogs/blocktable/PageOperands.h"
 
 #include "common/HexDigits.h"
+#include "common/dialogs/OperandEdit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,7 +54,8 @@ BOOL CKindNibblePage::OnInitDialog() {
     CBlockPage::OnInitDialog();
     for (size_t g = 0; g < m_layout.groups.size(); ++g) {
         m_combos[g]->m_nSlot = (int)g + 1;
-        m_edits[g]->m_behavior.SetMask("#####");
+        if (!m_layout.groups[g].bOwnEdit)
+            m_edits[g]->m_behavior.SetMask("#####");
     }
     FillNumbers(m_layout.nCount);
     return TRUE;
@@ -63,7 +66,8 @@ void CKindNibblePage::DoDataExchange(CDataExchange* pDX) {
     for (size_t g = 0; g < m_layout.groups.size(); ++g) {
         const Group& gr = m_layout.groups[g];
         DDX_Control(pDX, gr.nCombo, *m_combos[g]);
-        DDX_Control(pDX, gr.nConst, *m_edits[g]);
+        if (!gr.bOwnEdit)
+            DDX_Control(pDX, gr.nConst, *m_edits[g]);
         DDX_CBIndex(pDX, gr.nCombo, m_kinds[g]);
         DDX_Text(pDX, gr.nConst, m_consts[g]);
         DDX_Text(pDX, gr.nNumber, m_numbers[g]);
@@ -126,6 +130,7 @@ void CKindNibblePage::ShowEntry(int nIndex) {
         SetDlgItemText(kModeText, mode <= 3 ? LoadText(61659 + (UINT)mode) : CString());
         EnableControl(kModeCombo, true);
     }
+    ShowSelectors(e);
     ShowMore(e);
     if (IsReadOnly()) {
         EnableEditing(false);
@@ -154,6 +159,62 @@ void CKindNibblePage::EnableEditing(bool bEnable) {
     EnableControl(kMarkerNumber, bEnable);
     if (m_layout.nModeByte != 0)
         EnableControl(kModeCombo, bEnable);
+    for (int s = 0; s < 2; ++s)
+        if (m_layout.nSelectorByte[s] != 0) {
+            EnableControl(kSelectorCombo[s], bEnable);
+            EnableControl(kSelectorNo[s], bEnable);
+        }
+}
+
+void CKindNibblePage::ShowSelectors(EntryBytes& e) {
+    for (int s = 0; s < 2; ++s) {
+        const int at = m_layout.nSelectorByte[s];
+        if (at == 0)
+            continue;
+        const BYTE letter = e.Get(at);
+        // 'L' (no contact) and any letter naming no contact show position 0.
+        const int position = letter == 'L' ? 0 : OperandIndexFromLetter((char)letter, false);
+        m_nSelector[s] = position;
+        EnableControl(kSelectorCombo[s], true);
+        EnableControl(kSelectorNo[s], position != 0);
+        if (position != 0)
+            m_strSelectorNo[s].Format("%.2X", e.Get(at + 1));
+        else
+            m_strSelectorNo[s].Empty();
+        SendDlgItemMessage(kSelectorCombo[s], CB_SETCURSEL, (WPARAM)position);
+        SetDlgItemText(kSelectorNo[s], m_strSelectorNo[s]);
+    }
+}
+
+void CKindNibblePage::SelectorChosen(int s) {
+    const int position = ComboSelection(kSelectorCombo[s]);
+    if (position < 0 || position == m_nSelector[s])
+        return;
+    EntryBytes e = Entry();
+    const int at = m_layout.nSelectorByte[s];
+    if (position == 0) {
+        e.Set(at, 'L');
+        e.Set(at + 1, 'o');
+    } else {
+        e.Set(at, (BYTE)OperandLetterFromIndex(position, false));
+        e.Set(at + 1, 0x01);
+    }
+    ShowEntry(m_nIndex);
+    GotoDlgCtrl(GetDlgItem(kSelectorCombo[s]));
+}
+
+void CKindNibblePage::SelectorNumberTyped(int s) {
+    if (m_bShowing)
+        return;
+    int value = 0;
+    // I and X (positions 1 and 2) take 01-3F, the other contacts 01-FF: the output marker's rule.
+    if (!AcceptMarkerText(*this, kSelectorNo[s], m_strSelectorNo[s], ComboSelection(kSelectorCombo[s]), m_bShowing,
+                          value))
+        return;
+    EntryBytes e = Entry();
+    const int at = m_layout.nSelectorByte[s];
+    if (m_strSelectorNo[s].GetLength() == 2 && e.Get(at) != 'L')
+        e.Set(at + 1, (BYTE)value);
 }
 
 void CKindNibblePage::ModeChosen() {
@@ -288,6 +349,18 @@ BOOL CKindNibblePage::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == kMarkerNumber && code == EN_CHANGE && m_layout.nMarkerKindByte != 0) {
         MarkerNumberTyped();
         return TRUE;
+    }
+    for (int s = 0; s < 2; ++s) {
+        if (m_layout.nSelectorByte[s] == 0)
+            continue;
+        if (id == kSelectorCombo[s] && code == CBN_SELCHANGE) {
+            SelectorChosen(s);
+            return TRUE;
+        }
+        if (id == kSelectorNo[s] && code == EN_CHANGE) {
+            SelectorNumberTyped(s);
+            return TRUE;
+        }
     }
     if (OnOwnCommand(id, code))
         return TRUE;

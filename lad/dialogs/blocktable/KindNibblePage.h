@@ -27,6 +27,7 @@ public:
         bool bSigned;
         int nLive;
         int nLiveId;
+        bool bOwnEdit = false; // the page binds and masks the constant edit itself
     };
     struct Layout {
         int nEntryBytes;
@@ -38,8 +39,12 @@ public:
         int nConstantDefault;                   // the constant a kind 0 chosen stores (0 or 1)
         bool bBlankBeforeLive;                  // live texts of five characters get a blank in front
         int nModeByte = 0;                      // the byte whose low nibble is the mode (combo 1025), or 0
+        // The two select contacts (combos 1241 and 1243, number edits 1242 and 1244): the first byte of each
+        // ('L' 'o' for none, else a contact letter and its number), or 0 for a page without them.
+        int nSelectorByte[2] = {0, 0};
     };
     static constexpr int kMarkerKindCombo = 1233, kMarkerNumber = 1232, kModeCombo = 1025, kModeText = 1245;
+    static constexpr int kSelectorCombo[2] = {1241, 1243}, kSelectorNo[2] = {1242, 1244};
 
     CKindNibblePage(UINT nIDTemplate, int nKind, Layout layout);
 
@@ -59,6 +64,8 @@ public:
     int m_nMarkerKind = 0;
     CString m_strMarkerNo, m_strResult;
     std::vector<CString> m_lives;
+    int m_nSelector[2] = {-1, -1};
+    CString m_strSelectorNo[2];
 
 protected:
     BOOL OnInitDialog() override;
@@ -74,17 +81,21 @@ protected:
     EntryBytes Entry() { return EntryBytes::From1(m_table.data(), (int)m_table.size(), m_layout.nEntryBytes, m_nIndex); }
     void KindChosen(int g);
     void MarkerKindChosen(int nKind);
+    // A constant typed into group g's constant edit: checked and stored, or the previous text put back.
+    virtual void ConstantTyped(int g);
+    void SetText(int nId, const CString& strText);
 
     Layout m_layout;
     bool m_bShowing = false; // the page writes its controls: their change handlers stay out
 
 private:
     void NumberTyped(int g);
-    void ConstantTyped(int g);
     void MarkerNumberTyped();
     void ModeChosen();
     void PopupChosen(int g);
-    void SetText(int nId, const CString& strText);
+    void ShowSelectors(EntryBytes& e);
+    void SelectorChosen(int s);
+    void SelectorNumberTyped(int s);
 };
 
 } // namespace lad

@@ -55,6 +55,15 @@ int BlockLiveOperand(const CLadRunState& state, int nKind, int nIndex, int nOper
             return nOperand >= 0 && nOperand < (int)std::size(values) ? values[nOperand] : 0;
         }
         return 0;
+    case kKindMU:
+        // The exchange's device number (1) and register address (2) as the monitor reads them.
+        if (const MuRun* r = At(state.m_runMU, nIndex))
+            return nOperand == 1 ? r->nV1 : nOperand == 2 ? r->nV2 : 0;
+        return 0;
+    case kKindAR:
+        if (const RampRun* r = At(state.m_simAR, nIndex))
+            return nOperand == 0 ? r->nOut : nOperand >= 1 && nOperand <= 7 ? r->nParam[nOperand - 1] : 0;
+        return 0;
     default: return 0;
     }
 }

@@ -130,14 +130,19 @@ bool AcceptReferenceText(CWnd& page, int nEdit, CString& strText, int nSource, b
 }
 
 bool AcceptMarkerText(CWnd& page, int nEdit, CString& strText, int nMarkerKind, bool& bGuard, int& nValue) {
+    // M and N take 01-3F.
+    return AcceptRangedText(page, nEdit, strText, nMarkerKind == 1 || nMarkerKind == 2 ? 0x3F : 0, bGuard, nValue);
+}
+
+bool AcceptRangedText(CWnd& page, int nEdit, CString& strText, int nMax, bool& bGuard, int& nValue) {
     return AcceptTwoDigitText(page, nEdit, strText, bGuard, nValue, [&](CString& text, int caret) {
-        // The reference rule with no range (the constant kind), then M and N take 01-3F.
+        // The reference rule with no range (the constant kind), then 01 to nMax.
         if (!ValidateOperandText(text, kSrcConst, caret, false))
             return false;
-        if ((nMarkerKind != 1 && nMarkerKind != 2) || text.IsEmpty() || text == "0")
+        if (nMax <= 0 || text.IsEmpty() || text == "0")
             return true;
         const int v = TwoDigitValue(text);
-        return v >= 1 && v <= 0x3F;
+        return v >= 1 && v <= nMax;
     });
 }
 
@@ -147,9 +152,14 @@ int FullContactIndex(int nIndex, bool bBasicModel) {
     return nIndex >= 16 ? nIndex + 2 : nIndex >= 7 ? nIndex + 1 : nIndex;
 }
 
-bool ContactNumberAccepted(const CString& strText, int nKind, bool bBasicModel, int& nValue) {
+int ContactNumberMax(int nKind, bool bBasicModel) {
     static constexpr int kMax[23] = {0,  12, 12, 4,  8,  12, 63, 63, 31, 31, 31, 31,
                                      12, 12, 4,  8,  12, 63, 63, 31, 31, 31, 31};
+    const int max = nKind >= 0 && nKind < 23 ? kMax[nKind] : 0;
+    return bBasicModel && max > 15 ? 15 : max;
+}
+
+bool ContactNumberAccepted(const CString& strText, int nKind, bool bBasicModel, int& nValue) {
     if (strText == "00")
         return false;
     CString digits = strText.IsEmpty() || strText == "0" ? CString("01")
@@ -158,9 +168,7 @@ bool ContactNumberAccepted(const CString& strText, int nKind, bool bBasicModel, 
     const int hi = HexDigitValue(digits[0]), lo = HexDigitValue(digits[1]);
     if (hi < 0 || lo < 0)
         return false;
-    int max = nKind >= 0 && nKind < 23 ? kMax[nKind] : 0;
-    if (bBasicModel && max > 15)
-        max = 15;
+    const int max = ContactNumberMax(nKind, bBasicModel);
     nValue = hi * 16 + lo;
     return max == 0 || (nValue >= 1 && nValue <= max);
 }

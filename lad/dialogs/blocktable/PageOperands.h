@@ -36,6 +36,9 @@ bool AcceptReferenceText(CWnd& page, int nEdit, CString& strText, int nSource, b
 // The output marker number just typed into edit nEdit for marker kind nMarkerKind (1 M, 2 N: 01-3F; any
 // other kind takes any two hex digits), as AcceptReferenceText does it.
 bool AcceptMarkerText(CWnd& page, int nEdit, CString& strText, int nMarkerKind, bool& bGuard, int& nValue);
+// A two-digit number typed into edit nEdit that must lie in 01 to nMax (nMax 0: any two hex digits), as
+// AcceptReferenceText does it.
+bool AcceptRangedText(CWnd& page, int nEdit, CString& strText, int nMax, bool& bGuard, int& nValue);
 // The number of a two-digit text: an empty text, "0" and "00" count as 01, one digit d as 0d; -1 when a
 // character is no hex digit.
 int TwoDigitValue(const CString& strText);
@@ -43,6 +46,8 @@ int TwoDigitValue(const CString& strText);
 // A contact number typed for the contact of full-list index nKind (0 "Low", 1-22 I X Z Q Y M N T C R G and
 // the lower-case forms): I X Y 01-0C, Z 01-04, Q 01-08, M N 01-3F, T C R G 01-1F (01-0F on a basic model
 // for both); "Low" takes any. nValue is the number (an empty text and "0" count as 01).
+// The last number of the contact of full-list index nKind (0 for "Low" and any other index).
+int ContactNumberMax(int nKind, bool bBasicModel);
 bool ContactNumberAccepted(const CString& strText, int nKind, bool bBasicModel, int& nValue);
 // A basic model's contact list index moved to the full list (no N, n).
 int FullContactIndex(int nIndex, bool bBasicModel);

@@ -3,6 +3,7 @@
 // nothing.
 #include "LadShellSession.h"
 
+#include "lad/dialogs/HmiScreenDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 
 #include "platform/testing/Input.h"
@@ -94,6 +95,81 @@ TEST_F(LadBlockTableOpenerTest, ClockPageFromTheCoilColumnKeys) {
     EXPECT_EQ(std::memcmp(program.m_cells + pos, cell, 4), 0);
     const BYTE entry[7] = {0x10, 7, 5, 0x07, 0x30, 0x18, 0x00};
     EXPECT_EQ(std::memcmp(program.m_tblR + 2, entry, 7), 0);
+}
+
+// While the view monitors the relay, the pages are read-only and show the run records the monitor fills: a
+// timer's current time, a ramp's output and its sixth parameter.
+TEST_F(LadBlockTableOpenerTest, MonitoringShowsTheRunRecords) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    CLadProgram& program = pView->m_program;
+    const int pos = program.m_nLineBytes - kCellBytes;
+    pView->m_session.m_bMonitor = 1;
+    CLadRunState& state = pView->m_simulator.m_state;
+    state.m_runT[4].nCur = 1234;
+    program.m_tblT[10 * 4 + 1 + 1] = 0x11; // T05: mode 1, time base 0.01 s
+    state.m_simAR[1].nOut = 77;
+    state.m_simAR[1].nParam[5] = 150;
+    const struct {
+        const char cell[4];
+        int id;
+        const char* text;
+        int disabled;
+    } rows[] = {
+        {{7, 'T', '0', '5'}, 1008, "12.34", 1019},
+        {{'A', 'R', '0', '2'}, 1246, " 00077", 1019},
+        {{'A', 'R', '0', '2'}, 1288, " 01.50", 1025},
+    };
+    for (const auto& r : rows) {
+        std::memcpy(program.m_cells + pos, r.cell, 4);
+        env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+            EXPECT_EQ(d.Text(r.id), r.text) << r.cell[1] << r.id;
+            EXPECT_FALSE(d.IsEnabled(r.disabled)) << r.cell[1] << r.disabled;
+            EXPECT_FALSE(d.IsEnabled(1013));
+            d.Cancel();
+        });
+        pView->OpenBlockTableDialog(pos);
+    }
+    pView->m_session.m_bMonitor = 0;
+}
+
+// The HMI page's button runs the view's screen editor on the element's screen with the page's display modes;
+// after the editor's OK the dialog's OK keeps the modes the editor stored.
+TEST_F(LadBlockTableOpenerTest, HmiPageRunsTheViewsScreenEditor) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    CLadProgram& program = pView->m_program;
+    const int pos = program.m_nLineBytes - kCellBytes;
+    for (int s = 0; s < 31; ++s)
+        program.m_tblH[1 + 10 * s + 1] = 0x20;
+    const char cell[4] = {7, 'H', '0', '4'};
+    std::memcpy(program.m_cells + pos, cell, 4);
+    int editorScreen = -1;
+    int flagH4 = -1, flagH5 = -1;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        d.SelectComboIndex(1019, 0); // H04 to mode 1 on the page
+        env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& e) {
+            auto* editor = static_cast<CHmiScreenDlg*>(e.Dialog());
+            editorScreen = editor->m_model.m_nScreen;
+            flagH4 = editor->m_model.m_screenFlag[3];
+            flagH5 = editor->m_model.m_screenFlag[4];
+            editor->ShowScreen(4);
+            e.Click(CHmiScreenDlg::kScreenFlag); // H05 to mode 1 in the editor
+            e.Ok();
+        });
+        d.Click(1321);
+        d.Ok();
+    });
+    pView->OpenBlockTableDialog(pos);
+    EXPECT_EQ(editorScreen, 3);
+    EXPECT_EQ(flagH4, 1) << "the page's mode reaches the editor";
+    EXPECT_EQ(flagH5, 0);
+    EXPECT_EQ(program.m_tblH[1 + 10 * 3 + 1], 0x10);
+    EXPECT_EQ(program.m_tblH[1 + 10 * 4 + 1], 0x10) << "the editor's mode stays after the dialog's OK";
 }
 
 } // namespace

@@ -45,6 +45,33 @@ protected:
     }
 };
 
+// A coil placed with a coil tool opens the block-table dialog on its kind; a double click on the coil opens
+// it again on the coil's element, and its OK is one undo step.
+TEST_F(LadderViewTest, CoilToolAndDoubleClickOpenTheBlockTable) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    const int before = env.Respond().DialogCount(CBlockTableDlg::IDD);
+    Command(ID_TOOL_C);
+    input::Click(hView, CellClient(pView, 6, 2));
+    EXPECT_EQ(env.Respond().DialogCount(CBlockTableDlg::IDD), before + 1);
+    EXPECT_EQ(Cell(pView, 2, 3), "\7C01");
+    input::PressKey(VK_ESCAPE);
+    const int undo = pView->m_editor.m_nUndoLevels;
+    int shownNumber = -1;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](platform::test::DialogDriver& d) {
+        shownNumber = (int)::SendMessage(d.Control(1013), CB_GETCURSEL, 0, 0);
+        d.SelectComboIndex(1013, 4);
+        d.Ok();
+    });
+    input::DoubleClick(hView, CellClient(pView, 6, 2));
+    EXPECT_EQ(shownNumber, 0) << "the page of C01";
+    EXPECT_EQ(Cell(pView, 2, 3), "\7C05");
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+}
+
 TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);

@@ -5,7 +5,10 @@
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/dialogs/blocktable/LiveValues.h"
+#include "lad/program/CliFile.h"
 #include "lad/program/LadProgram.h"
+#include "lad/sim/LadRunState.h"
 
 #include "platform/os/Resource.h"
 #include "platform/testing/Input.h"
@@ -42,6 +45,32 @@ protected:
     }
 };
 
+// A host with run records: running or not, the live values read from m_state as the view reads them, the
+// document's model code as set (full model with PWM, data link and MU by default).
+class RunStateHost : public IBlockTableHost {
+public:
+    bool m_bRunning = false;
+    int m_nModelCode = 0x24;
+    CLadRunState m_state;
+    bool ProgramRunning() const override { return m_bRunning; }
+    int LiveValue(int nKind, int nIndex) const override { return BlockLiveValue(m_state, nKind, nIndex); }
+    int LiveOperand(int nKind, int nIndex, int nOperand) const override {
+        return BlockLiveOperand(m_state, nKind, nIndex, nOperand);
+    }
+    int DocModelCode() const override { return m_nModelCode; }
+};
+
+// The program saved as a project file in the test folder and opened again.
+inline CLadProgram SavedAndOpened(platform::test::UiEnvironment& env, CLadProgram& program, const char* name) {
+    const std::string path = env.Folder() + "/" + name;
+    CliDocFields doc;
+    EXPECT_TRUE(SaveCliFile(path.c_str(), program, doc));
+    CLadProgram reopened;
+    CliDocFields docRead;
+    EXPECT_TRUE(OpenCliFile(path.c_str(), reopened, docRead).Ok());
+    return reopened;
+}
+
 // The first byte of the coil cell of a line.
 inline int CoilPos(const CLadProgram& program, int line) {
     return line * program.m_nLineBytes + program.m_nLineBytes - kCellBytes;
@@ -71,6 +100,27 @@ inline INT_PTR OpenOnCell(platform::test::UiEnvironment& env, CLadProgram& progr
     std::memcpy(program.m_cells + CoilPos(program, 0), cell, 4);
     env.Respond().Expect(CBlockTableDlg::IDD, std::move(handler));
     return OpenBlockTableDialog(program, host, CoilPos(program, 0), 0);
+}
+
+// A choice in a popup of operand group nGroup's kind combo on the page of nKind (an operand-group page): the
+// analog input popup (scale, channel) or the AT/AQ popup (scale, channel, mode), as its message reports it.
+inline void PopupChoice(platform::test::DialogDriver& d, int nKind, int nGroup, bool bAnalogIn, int nScale,
+                        int nChannel, int nMode) {
+    auto* page = static_cast<CKindNibblePage*>(static_cast<CBlockTableDlg*>(d.Dialog())->PageOfKind(nKind));
+    CAnalogAddrCombo& combo = *page->m_combos[(size_t)nGroup];
+    if (bAnalogIn) {
+        combo.m_pAnalogInDlg->m_bShown = TRUE;
+        combo.m_pAnalogInDlg->m_nScale = nScale;
+        combo.m_pAnalogInDlg->m_nChannel = nChannel;
+    } else {
+        combo.m_pAqAtDlg->m_bShown = TRUE;
+        combo.m_pAqAtDlg->m_nScale = nScale;
+        combo.m_pAqAtDlg->m_nChannel = nChannel;
+        combo.m_pAqAtDlg->m_nMode = nMode;
+    }
+    page->SendMessage(kPopupSlotMessage + (UINT)nGroup, 0, 0);
+    combo.m_pAnalogInDlg->m_bShown = FALSE;
+    combo.m_pAqAtDlg->m_bShown = FALSE;
 }
 
 // A PNG of a window in the artefact folder.

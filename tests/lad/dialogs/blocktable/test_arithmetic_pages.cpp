@@ -57,21 +57,7 @@ protected:
         return OpenOnCell(env, program, host, letters, nNumber, std::move(handler));
     }
     static void Popup(DialogDriver& d, int nKind, int nGroup, bool bAnalogIn, int nScale, int nChannel, int nMode) {
-        auto* page = static_cast<CKindNibblePage*>(static_cast<CBlockTableDlg*>(d.Dialog())->PageOfKind(nKind));
-        CAnalogAddrCombo& combo = *page->m_combos[(size_t)nGroup];
-        if (bAnalogIn) {
-            combo.m_pAnalogInDlg->m_bShown = TRUE;
-            combo.m_pAnalogInDlg->m_nScale = nScale;
-            combo.m_pAnalogInDlg->m_nChannel = nChannel;
-        } else {
-            combo.m_pAqAtDlg->m_bShown = TRUE;
-            combo.m_pAqAtDlg->m_nScale = nScale;
-            combo.m_pAqAtDlg->m_nChannel = nChannel;
-            combo.m_pAqAtDlg->m_nMode = nMode;
-        }
-        page->SendMessage(kPopupSlotMessage + (UINT)nGroup, 0, 0);
-        combo.m_pAnalogInDlg->m_bShown = FALSE;
-        combo.m_pAqAtDlg->m_bShown = FALSE;
+        PopupChoice(d, nKind, nGroup, bAnalogIn, nScale, nChannel, nMode);
     }
 };
 

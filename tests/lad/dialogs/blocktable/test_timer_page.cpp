@@ -220,12 +220,7 @@ TEST_F(TimerPageTest, EditedTablesSurviveSaveAndOpen) {
     });
     const BYTE expected[6] = {0x32, 0x12, 0x34, 'T', 1, 0};
     EXPECT_EQ(std::memcmp(Entry(7) + 1, expected, 6), 0);
-    const std::string path = env.Folder() + "/timers.cli";
-    CliDocFields doc;
-    ASSERT_TRUE(SaveCliFile(path.c_str(), program, doc));
-    CLadProgram reopened;
-    CliDocFields docRead;
-    ASSERT_TRUE(OpenCliFile(path.c_str(), reopened, docRead).Ok());
+    const CLadProgram reopened = SavedAndOpened(env, program, "timers.cli");
     EXPECT_EQ(std::memcmp(reopened.m_tblT, program.m_tblT, sizeof program.m_tblT), 0);
     EXPECT_EQ(std::memcmp(reopened.m_cells, program.m_cells, sizeof program.m_cells), 0);
 }
