@@ -670,6 +670,8 @@ std::vector<Picture> LadLcdCharacters() {
     // The block value pages' box frame and the range mark of the data link and shift register pages.
     for (unsigned id : {371u, 372u, 407u, 472u, 474u, 476u, 477u, 480u})
         shared(id);
+    // The ramp's value page: the corner of its box over the mode digit.
+    shared(373u);
     // The sign cell of a negative value on the block pages.
     add(523, Dots7({".....", ".....", ".....", "#####", ".....", ".....", "....."}));
     // The expansion group marks of the expansion page (reported by the relay: a full module, configured: its

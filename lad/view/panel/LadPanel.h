@@ -167,6 +167,11 @@ public:
     int ValuePageTop() const { return m_bBlockPageAbs ? 0 : 16 * m_nLcdTopRow; }
     // The value page painted again from its identity cells (the live values follow the program run).
     void RefreshBlockValuePage();
+    // The second part of a PI (kind 22) or AR (24) value page: every call flips the part cell 63 marks (296 the
+    // first, 297 the second) and paints its values; the cursor on the first field cell from 52.
+    void FormatLcdValue(int kind);
+    // The cursor off a blank, the point or a letter (right in columns 0-7, left in 8-15); not from cell 13.
+    void SkipCursorToDigit();
     // The data register list: all 240 lines from the table; the live values of the four lines shown.
     void BuildDrListPage();
     void ShowDrListValues();
@@ -337,6 +342,22 @@ private:
     void PaintLinkValue(int t, const BYTE* e);
     void PaintPwmValue(int t, const BYTE* e, int n);
     void PaintShiftValue(int t);
+    // The arithmetic, analog and MODBUS blocks (LadPanelArith.cpp).
+    static bool IsTwoLetterKind(char first, char kind);
+    const BYTE* TwoLetterEntry(char first, char kind, int n) const;
+    bool LiveBlockField(char kind, int n, int k, int& value) const;
+    void PutPointed(int c, const char* text, int nInt, int nDigits);
+    void PutLiveForm(int c, int form, int value);
+    void PutParamForm(int c, int form, const BYTE* code);
+    void PaintBlockRows(int base, char kind, int n, const BYTE* e, const void* rows, int nRows, bool bSecond);
+    void PaintTwoLetterPage(char first, char kind, int n, int keep63);
+    void PaintMuPage(const BYTE* e);
+    void PaintTwoLetterValue(int t, char first, char kind, int n);
+    void PaintMuValue(int t, const BYTE* e, int n);
+    int FirstFieldCell(int t) const;
+    // Key-hold with Left or Right on a PI, MX or AR page: its other sub-page or part. FALSE where it does not
+    // apply.
+    bool ShowOtherBlockPart(int d);
     // Editing on the parameter page (LadPanelBlockEdit.cpp).
     int CellDigit(int cell) const;
     int PackedCells(int a, int b) const;

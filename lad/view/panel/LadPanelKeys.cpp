@@ -944,6 +944,10 @@ void CLadPanel::MoveProgramCursor(int d) {
 }
 
 void CLadPanel::OnPanelLeftKey() {
+    if (ShowOtherBlockPart(-1)) {
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(-1);
         m_host.RepaintView();
@@ -982,6 +986,10 @@ void CLadPanel::OnPanelLeftKey() {
 }
 
 void CLadPanel::OnPanelRightKey() {
+    if (ShowOtherBlockPart(+1)) {
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(+1);
         m_host.RepaintView();

@@ -96,6 +96,27 @@ TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
             }
             b.panel.PaintBlockValuePage('D', 'R', 1);
             Collect(b.panel.m_lcdCells, 64, glyphs);
+            // The arithmetic, analog and MODBUS blocks: both sub-pages and both parts, negative values and
+            // operand references.
+            for (BYTE* table : {b.program.m_tblAS, b.program.m_tblMD, b.program.m_tblPI, b.program.m_tblMX,
+                                b.program.m_tblAR, b.program.m_tblMU}) {
+                table[2] = static_cast<BYTE>(mode << 4 | 1);
+                for (int k = 3; k < 30; ++k)
+                    table[k] = static_cast<BYTE>(mode % 2 ? 0x12 + k : 0x60 + mode);
+            }
+            records->m_runAS[0].nResult = records->m_simAR[0].nParam[5] = mode % 2 ? -1234 : 1234;
+            for (const char* kind : {"AS", "MD", "PI", "MX", "AR", "MU"}) {
+                for (int sub = 0; sub < 2; ++sub) {
+                    b.panel.PaintBlockPage(kind[0], kind[1], 1);
+                    Collect(b.panel.m_lcdCells, 64, glyphs);
+                }
+                b.panel.PaintBlockValuePage(kind[0], kind[1], 1);
+                Collect(b.panel.m_lcdCells, 64, glyphs);
+                for (int part = 0; part < 2; ++part) {
+                    b.panel.FormatLcdValue(kind[1] == 'I' ? 22 : 24);
+                    Collect(b.panel.m_lcdCells, 64, glyphs);
+                }
+            }
         }
     }
     // The program page's contact glyphs in both forms, the coil, the cursors.
