@@ -48,6 +48,8 @@ public:
     // The document's model code byte (picture and features).
     virtual int PanelModelCode() { return 8; }
     virtual int PanelStationId() { return 1; }
+    // The project's model name, written under the brand (one picture serves several models).
+    virtual CString PanelModelName() { return CString(); }
     virtual void SetModifiedFlag() {}
     // Texts of the resource library shown in the view's message dialog (61572 no link, 61589 refused online).
     virtual void ShowPanelMessage(UINT nStringId) {}
@@ -146,6 +148,14 @@ public:
     void WriteWeekdayName(int w, int a, int b);
     void WriteWeekdayPair(int w, int a, int b);
     int ReadWeekdayGlyphs(int a, int b) const;
+    // The HMI pages (LadPanelHmi.cpp): page p's record rendered into cells 0-63 with live values (placeholders
+    // where none is available); the page shown stepped forward (direction 1) or back from page, past the ends
+    // to the display level's other screens (32-45); the active pages counted from the HMI blocks' states (a
+    // change shows the last active page); a value as four or six glyphs.
+    void BuildHmiPage(int p);
+    void StepHmiPage(int page, int direction);
+    void UpdateHmiPages();
+    void FormatHmiValue(int kind, int mode, int placeholder, int* out, float value);
     // The HMI field of page index p (0-30) at cell c into m_hmiGlyphs[p].
     void BuildHmiFieldGlyphs(char kind, int n, int type, int c, int p);
 
@@ -239,6 +249,7 @@ public:
     int m_bHmiShown = 0, m_bHmiEditing = 0, m_bHmiValueEdit = 0;
     int m_nHmiCount = 0;
     int m_nCurHmiPage = 1;
+    int m_nHmiFirstActive = 0, m_nHmiLastActive = 0;
     int m_bPanelBlink = 0;
     int m_bLcdSavedByTimer = 0;
     int m_nSavedCursor = 0;
@@ -355,6 +366,11 @@ private:
     void PaintTwoLetterValue(int t, char first, char kind, int n);
     void PaintMuValue(int t, const BYTE* e, int n);
     int FirstFieldCell(int t) const;
+    float HmiLiveValue(char kind, int n, int field) const;
+    int HmiBitState(char kind, int n) const;
+    bool HmiBlockOn(int k) const;
+    int BuildHmiLine(int r, bool bSet, char kind, int n, int s, int p);
+    int BuildHmiInRow(int r, int i, char kind, char hi, char lo);
     // Key-hold with Left or Right on a PI, MX or AR page: its other sub-page or part. FALSE where it does not
     // apply.
     bool ShowOtherBlockPart(int d);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -147,6 +149,64 @@ TEST_F(LadPanelViewTest, KeypadWalksIntoATimersParameterPage) {
     EXPECT_EQ(t[2], 0x12);
     EXPECT_EQ(t[3], 0x50);
     EXPECT_EQ(panel.m_nPanelEditMode, 3);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The housing names the project's model under the brand (the picture, shared by several models, leaves the
+// place empty): the strip changes with the model's name and is plain without one.
+TEST_F(LadPanelViewTest, TheRelayPictureNamesTheProjectsModel) {
+    CZephLADDERDoc* pDoc = ActiveDoc();
+    ASSERT_NE(pDoc, nullptr);
+    const int index = pDoc->m_nModelIndexDoc;
+    ASSERT_TRUE(index >= 0 && index < (int)pDoc->m_modelTable.size());
+    auto strip = [&] {
+        CClientDC screen(view);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        const CSize area = view->m_panel.m_sizePanel;
+        bitmap.CreateCompatibleBitmap(&screen, area.cx, area.cy);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        view->m_panel.PaintRunScreen(&dc, CRect(0, 0, area.cx, area.cy));
+        const CPoint o = view->m_panel.m_layout.m_ptOrigin;
+        std::vector<COLORREF> pixels;
+        for (int y = o.y + 70; y < o.y + 88; ++y)
+            for (int x = o.x + 12; x < o.x + 160; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        dc.SelectObject(pOld);
+        return pixels;
+    };
+    CString& name = pDoc->m_modelTable[(size_t)index].m_strName;
+    const CString original = name;
+    name = "QL-12HR-A";
+    const std::vector<COLORREF> named = strip();
+    EXPECT_NE(std::count(named.begin(), named.end(), RGB(0, 0, 0)), 0) << "no name on the housing";
+    name = "QL-20HR-D";
+    EXPECT_NE(strip(), named);
+    name = "";
+    const std::vector<COLORREF> blank = strip();
+    EXPECT_EQ(std::count(blank.begin(), blank.end(), RGB(0, 0, 0)), 0) << "the picture writes a model of its own";
+    name = original;
+}
+
+// View > Run Screen from the menu hands the keyboard to the run screen: the numeric keypad works at once,
+// without a click on the view first (the keys go to the window that has the focus).
+TEST_F(LadPanelViewTest, TheKeypadWorksRightAfterTheRunScreenCommand) {
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    Frame()->SetFocus();
+    env.Pump();
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    EXPECT_EQ(CWnd::GetFocus(), view);
+    platform::test::PressKey(VK_NUMPAD1); // Back: the main menu
+    env.Pump();
+    EXPECT_EQ(view->m_panel.m_nPanelLevel, 2);
 }
 
 } // namespace
