@@ -374,6 +374,8 @@ private:
     // Key-hold with Left or Right on a PI, MX or AR page: its other sub-page or part. FALSE where it does not
     // apply.
     bool ShowOtherBlockPart(int d);
+    void MoveTwoLetterParamField(bool bUp);
+    void MoveTwoLetterParamCursor(int d);
     // Editing on the parameter page (LadPanelBlockEdit.cpp).
     int CellDigit(int cell) const;
     int PackedCells(int a, int b) const;

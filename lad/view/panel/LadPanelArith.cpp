@@ -580,3 +580,208 @@ bool CLadPanel::ShowOtherBlockPart(int d) {
 }
 
 } // namespace lad
+
+namespace lad {
+
+using namespace panel;
+
+// ---- cursor moves on the parameter pages of the two-letter kinds
+
+// Up and Down in edit mode 3: between the kind letter (13) and the value lines; the ramp's page turns to its
+// other sub-page past its ends.
+void CLadPanel::MoveTwoLetterParamField(bool bUp) {
+    const BlockId id = ParamPageBlock();
+    const int c = m_nLcdCursor, row = c / 16;
+    const bool bFirstSub = m_lcdCells[63] != kMarkSecond;
+    int to = c;
+    bool bSnap = true;
+    auto repaint = [&](int cursor) {
+        PaintBlockPage(id.first, id.kind, id.n);
+        to = cursor;
+    };
+    switch (id.kind) {
+        case 'S':
+        case 'D':
+            if (bUp)
+                to = c == 13 ? 53 : row == 1 ? 13 : c - 16;
+            else
+                to = c == 13 ? 21 : row == 3 ? 13 : c + 16;
+            break;
+        case 'I':
+            if (bUp)
+                to = c == 13 ? 53 : row == 1 ? 13 : c - 16;
+            else
+                to = c == 13 ? 21 : c == 31 ? 37 : row == 3 ? 13 : c + 16;
+            break;
+        case 'X':
+            if (bUp)
+                to = c == 13 ? 37 : row == 1 ? 13 : row == 2 ? c - 16 : c;
+            else
+                to = c == 13 ? 21 : c == 31 ? 37 : row == 1 ? c + 16 : 13;
+            break;
+        case 'R': {
+            const BYTE* e = TwoLetterEntry('A', 'R', id.n);
+            const int mode = e ? RampMode(e) : 0;
+            if (bFirstSub) {
+                if (bUp) {
+                    if (c == 13)
+                        repaint(53);
+                    else
+                        to = row == 1 ? 13 : c - 16;
+                } else {
+                    if (c == 13)
+                        to = 21;
+                    else if (c == 31)
+                        to = 37;
+                    else if (row == 3)
+                        repaint(13);
+                    else
+                        to = c + 16;
+                }
+            } else {
+                if (bUp) {
+                    if (row == 0)
+                        repaint(53);
+                    else
+                        to = row == 1 && mode == 2 ? 13 : c - 16;
+                } else {
+                    if (c == 13)
+                        to = 21;
+                    else if (row == 3)
+                        repaint(13);
+                    else
+                        to = c + 16;
+                }
+            }
+            break;
+        }
+        case 'U':
+            bSnap = false;
+            if (bUp)
+                to = c == 13 ? 55 : (c == 54 || c == 55 || c == 36 || c == 37) ? c - 16 : (c == 38 || c == 39) ? 21
+                     : (c == 20 || c == 21) ? 13 : c;
+            else
+                to = c == 13 ? 21 : (c == 20 || c == 21) ? 39 : (c == 38 || c == 39) ? c + 16
+                     : (c == 36 || c == 37) ? 55 : (c == 54 || c == 55) ? 13 : c;
+            break;
+        default:
+            return;
+    }
+    m_nLcdCursor = std::clamp(to, 0, kLcdWindowCells - 1);
+    if (bSnap)
+        SkipCursorToDigit();
+}
+
+// Left (-1) and Right (+1) in edit modes 3 and 4: over the digits of a line, onto a sign cell, between the two
+// digits of the block number; the ramp's second sub-page also reaches its number from the kind letter.
+void CLadPanel::MoveTwoLetterParamCursor(int d) {
+    const BlockId id = ParamPageBlock();
+    const int c = m_nLcdCursor;
+    const bool bEdit = m_nPanelEditMode == 4;
+    const bool bFirstSub = m_lcdCells[63] != kMarkSecond;
+    const int next = c + d;
+    auto digitOrPoint = [&](int k) {
+        return k >= 0 && k < kLcdWindowCells && k / 16 == c / 16 &&
+               (IsDigitGlyph(m_lcdCells[k]) || m_lcdCells[k] == kGlyphPoint);
+    };
+    // Towards a digit, with the point skipped.
+    auto towards = [&]() -> int {
+        if (!digitOrPoint(next))
+            return -1;
+        int to = next;
+        if (m_lcdCells[to] == kGlyphPoint && to + d >= 0 && to + d < kLcdWindowCells)
+            to += d;
+        return to;
+    };
+    auto in = [c](std::initializer_list<int> cells) { return std::find(cells.begin(), cells.end(), c) != cells.end(); };
+    int to = c;
+    bool bSkip = false;
+    if (id.kind != 'U' && ((d > 0 && c == 14) || (d < 0 && c == 15))) {
+        to = d > 0 ? 15 : 14;
+        if (id.kind == 'R' && d < 0 && !bEdit)
+            to = 13;
+        m_nLcdCursor = to;
+        return;
+    }
+    switch (id.kind) {
+        case 'S':
+        case 'D':
+            if (c == 13)
+                return;
+            if (d < 0 && in({21, 37, 53}))
+                to = c - 1;
+            else if (const int t = towards(); t >= 0)
+                to = t;
+            break;
+        case 'I':
+            if (c == 13 || c == 31)
+                return;
+            if (d < 0 && bFirstSub && in({21, 37}))
+                to = c - 1;
+            else if (const int t = towards(); t >= 0)
+                to = t;
+            else if (d < 0 && bFirstSub && c == 31)
+                to = 25;
+            bSkip = d < 0;
+            break;
+        case 'X':
+            if (c == 13 || (d > 0 && c == 31))
+                return;
+            if (d < 0 && bEdit) {
+                if (const int t = towards(); t >= 0)
+                    to = t;
+                else if (in({17, 33}))
+                    to = c - 1;
+            } else if (const int t = towards(); t >= 0) {
+                to = t;
+            } else if (d < 0 && in({21, 37})) {
+                to = c - 1;
+            } else if (d < 0 && bFirstSub && c == 31) {
+                to = 25;
+            }
+            break;
+        case 'R':
+            if (d < 0) {
+                if (bFirstSub && in({21, 37, 53}))
+                    to = c - 1;
+                else if (!bFirstSub && c == 13 && !bEdit)
+                    to = 9;
+                else if (!bFirstSub && c == 53)
+                    to = c - 1;
+                else if (c == 13)
+                    return;
+                else if (const int t = towards(); t >= 0)
+                    to = t;
+                else if (c == 31)
+                    to = 25;
+                bSkip = to != 13;
+            } else {
+                if (c == 13 || c == 31)
+                    return;
+                if (const int t = towards(); t >= 0)
+                    to = t;
+                else if (!bFirstSub && !bEdit && (c == 8 || c == 9) && m_lcdCells[c + 1] == kGlyphBlank)
+                    to = 13;
+            }
+            break;
+        case 'U': {
+            if (c == 13)
+                return;
+            const bool bLeftStop = bEdit ? in({21, 37, 39, 55}) || (c == 38 && m_lcdCells[36] != 329)
+                                         : in({21, 39, 40, 55}) || (c == 38 && m_lcdCells[37] != 329);
+            const bool bRightStop = bEdit ? c == 20 : in({20, 36, 37, 38, 54});
+            if (d < 0 && bLeftStop)
+                to = c - 1;
+            else if (d > 0 && bRightStop)
+                to = c + 1;
+            break;
+        }
+        default:
+            return;
+    }
+    m_nLcdCursor = std::clamp(to, 0, kLcdWindowCells - 1);
+    if (bSkip && m_nLcdCursor != 13)
+        SkipCursorToDigit();
+}
+
+} // namespace lad

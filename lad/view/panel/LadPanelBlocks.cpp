@@ -1035,6 +1035,10 @@ int SnapToField(const int* cells, int c, int from) {
 
 void CLadPanel::MoveParamField(bool bUp) {
     const BlockId id = ParamPageBlock();
+    if (IsTwoLetterKind(id.first, id.kind)) {
+        MoveTwoLetterParamField(bUp);
+        return;
+    }
     const BYTE* e = BlockEntry(id.first, id.kind, id.n);
     if (!e)
         return;

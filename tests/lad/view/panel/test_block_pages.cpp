@@ -1166,3 +1166,73 @@ TEST(LadArithPages, KeyHoldShowsTheOtherPart) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The cursor on the parameter pages of the two-letter kinds: Up and Down between the kind letter and the value
+// lines (onto their first digit), Left and Right over the digits and onto a sign cell; the ramp turns to its
+// other sub-page past the ends of a page.
+struct ParamKeys : BlockFixture {
+    void Open(char first, char kind, int n) {
+        panel.m_nPanelLevel = 2;
+        panel.m_nPanelMenu = 3;
+        panel.m_nPanelEditMode = 3;
+        panel.m_lcdCells[63] = 279;
+        panel.PaintBlockPage(first, kind, n);
+        panel.m_nLcdCursor = 13;
+        panel.TakeCursorGlyphForTest();
+    }
+    int Key(int k) {
+        Press(k);
+        return panel.m_nLcdCursor;
+    }
+};
+
+TEST(LadArithPages, CursorMovesOnTheParameterPages) {
+    ParamKeys f;
+    BYTE* e = Entry(f.program.m_tblAS, 20, 1);
+    Slot(e + 1, 0x01, 0x23, 0x45);
+    Slot(e + 4, 0x10, 0x12, 0x34);
+    Slot(e + 7, 0x20, 0x05, 0x00); // V05 from cell 54
+    f.Open('A', 'S', 1);
+    struct Step {
+        int key, cursor;
+    } asKeys[] = {{kKeyDown, 21}, {kKeyDown, 37}, {kKeyDown, 54}, {kKeyDown, 13}, {kKeyUp, 54}, {kKeyUp, 38},
+                  {kKeyUp, 22},   {kKeyUp, 13},   {kKeyDown, 21}, {kKeyLeft, 20}, {kKeyRight, 21},
+                  {kKeyRight, 22}, {kKeyRight, 23}, {kKeyRight, 24}, {kKeyRight, 25}, {kKeyRight, 25}};
+    for (const Step& s : asKeys)
+        EXPECT_EQ(f.Key(s.key), s.cursor) << "AS key " << s.key;
+    EXPECT_EQ(f.panel.m_lcdCells[21], 296) << "the glyph under the cursor is put back";
+
+    // MU: the station, the address's last digits, the register.
+    f.Open('M', 'U', 1);
+    for (const Step& s : {Step{kKeyDown, 21}, Step{kKeyDown, 39}, Step{kKeyDown, 55}, Step{kKeyDown, 13},
+                          Step{kKeyUp, 55}, Step{kKeyUp, 39}, Step{kKeyUp, 21}, Step{kKeyLeft, 20},
+                          Step{kKeyRight, 21}, Step{kKeyUp, 13}})
+        EXPECT_EQ(f.Key(s.key), s.cursor) << "MU key " << s.key;
+
+    // AR in mode 1: down past line 3 shows sub-page 2 with the cursor on the kind letter; there Left reaches
+    // the end of line 0 and Right comes back; up from line 0 shows sub-page 1 again.
+    BYTE* a = Entry(f.program.m_tblAR, 30, 1);
+    a[1] = 0x10;
+    f.Open('A', 'R', 1);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    EXPECT_EQ(f.Key(kKeyDown), 21);
+    EXPECT_EQ(f.Key(kKeyDown), 37);
+    EXPECT_EQ(f.Key(kKeyDown), 53);
+    EXPECT_EQ(f.Key(kKeyDown), 13);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.Key(kKeyLeft), 9);
+    EXPECT_EQ(f.Key(kKeyRight), 13);
+    EXPECT_EQ(f.Key(kKeyUp), 53);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    // The block number's two digits.
+    f.panel.m_nLcdCursor = 14;
+    f.panel.TakeCursorGlyphForTest();
+    EXPECT_EQ(f.Key(kKeyRight), 15);
+    EXPECT_EQ(f.Key(kKeyLeft), 13) << "the ramp's left key goes from the low digit to the kind letter";
+}
+
+} // namespace
+} // namespace lad::test
