@@ -614,13 +614,15 @@ int CLadPanel::BuildHmiInRow(int r, int i, char kind, char hi, char lo) {
     int out[6] = {kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank, kGlyphBlank};
     switch (kind) {
         case 'T': {
-            if (n < 1 || n > 31 || (m_program.m_tblT[1 + 10 * (n - 1)] >> 4) == 0)
+            // The timer's mode and time base are its entry's byte 1 (byte 0 holds its number), as for the
+            // whole-line fields.
+            if (n < 1 || n > 31 || (m_program.m_tblT[1 + 10 * (n - 1) + 1] >> 4) == 0)
                 return 0; // a timer that is not set up: the bytes are characters
             if (!bRun) {
                 put(i, {P, 331, gh, gl, P});
                 return 5;
             }
-            const int b = m_program.m_tblT[1 + 10 * (n - 1)] & 0x0F;
+            const int b = m_program.m_tblT[1 + 10 * (n - 1) + 1] & 0x0F;
             FormatHmiValue(7, b, 1, out, HmiLiveValue('T', n, 0));
             if (b == 1)
                 put(i, {out[0], out[1], kGlyphPoint, out[2], out[3]});

@@ -132,6 +132,16 @@ TEST(LadHmiPages, TextLinesWithInRowFields) {
     f.panel.m_analogValues[0] = -1.5f;
     f.panel.BuildHmiPage(1);
     EXPECT_EQ(f.Cells(32, 7), (std::vector<int>{292, D(0), D(1), PT, D(5), D(0), f.panel.m_glyphMap['Z']}));
+    // An in-row timer shows only when it is set up (mode in byte 1): else its bytes are characters.
+    f.Line(1, 3, {0xF2, 'T', '0', '2', 'x', 'Q'});
+    f.program.m_tblT[1 + 10 + 1] = 0x00; // T02 not set up
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.panel.m_lcdCells[48], f.panel.m_glyphMap[0xF2]);
+    EXPECT_EQ(f.panel.m_lcdCells[49], f.panel.m_glyphMap['T']);
+    f.program.m_tblT[1 + 10 + 1] = 0x12; // T02: mode 1, time base 2
+    f.records->m_runT[1].nCur = 567;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(48, 6), (std::vector<int>{D(0), D(5), D(6), PT, D(7), f.panel.m_glyphMap['Q']}));
     // Not running: placeholders around the kind and number.
     f.host.run.bSimulation = 0;
     f.panel.m_bPanelRun = 0;
