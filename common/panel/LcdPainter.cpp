@@ -3,6 +3,8 @@
 
 #include "common/panel/LcdModel.h"
 
+#include <cstring>
+
 namespace panel {
 
 BOOL DrawResourceBitmap(CDC* pDC, UINT nId, int x, int y) {
@@ -71,6 +73,18 @@ void PaintLcdCells(CDC* pDC, const int* pCells, int nCellCount, int nStart, cons
 
 void DrawUnderline(CDC* pDC, const RECT& rcCell) {
     StretchResourceBitmap(pDC, kGlyphUnderline, 8, 2, rcCell.left, rcCell.bottom - 3 - 2, 10, 2);
+}
+
+void DrawModelName(CDC* pDC, POINT ptPicture, const char* pszName) {
+    if (!pDC || !pszName || !*pszName)
+        return;
+    CFont* pOldFont = static_cast<CFont*>(pDC->SelectStockObject(DEFAULT_GUI_FONT));
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = pDC->SetTextColor(RGB(0, 0, 0));
+    pDC->TextOut(ptPicture.x + kModelNameLeft, ptPicture.y + kModelNameTop, pszName, (int)std::strlen(pszName));
+    pDC->SetTextColor(oldColour);
+    pDC->SetBkMode(oldMode);
+    pDC->SelectObject(pOldFont);
 }
 
 } // namespace panel

@@ -37,4 +37,9 @@ void DrawWordGlyph(CDC* pDC, const BYTE* pPattern, int x, int y);
 // The underline cursor under a cell: bitmap 514 (8 x 2) stretched to 10 x 2, 3 pixels above the cell's bottom.
 void DrawUnderline(CDC* pDC, const RECT& rcCell);
 
+// The model's name under the brand on the housing, one picture serving several models: black text in the
+// default GUI font at (12, 72) from the picture's corner. An empty name draws nothing.
+inline constexpr int kModelNameLeft = 12, kModelNameTop = 72;
+void DrawModelName(CDC* pDC, POINT ptPicture, const char* pszName);
+
 } // namespace panel

@@ -578,6 +578,11 @@ int CZephLADDERView::PanelStationId() {
     return pDoc ? pDoc->m_nStationId : 1;
 }
 
+CString CZephLADDERView::PanelModelName() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->ModelName(pDoc->m_nModelIndexDoc) : CString();
+}
+
 void CZephLADDERView::SetModifiedFlag() {
     if (CDocument* pDoc = GetDocument())
         pDoc->SetModifiedFlag(TRUE);
@@ -724,6 +729,9 @@ void CZephLADDERView::OnPanelView() {
     m_panel.LayoutPanel(1, 0, 0);
     m_panel.BuildLcdScreen();
     SetTimer(kTimerPanelBlink, 400, nullptr);
+    // The keypad drives the run screen at once: the keys go to the view, whichever window (a hidden edit
+    // toolbar's control, the frame after the menu) had them.
+    SetFocus();
     Invalidate(TRUE);
 }
 

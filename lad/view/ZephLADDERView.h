@@ -385,6 +385,7 @@ public:
     BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
     int PanelModelCode() override;
     int PanelStationId() override;
+    CString PanelModelName() override;
     void SetModifiedFlag() override;
     void ShowPanelMessage(UINT nStringId) override;
     BOOL FontFileOpen() override;

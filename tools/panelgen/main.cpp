@@ -208,9 +208,9 @@ void DrawLcdWindow(Raster& r, int x, int y) {
     r.Fill(x - 2, y - 2, x + w + 1, y + h + 1, kLcdBack);
 }
 
-// The relay picture of a model code in one mode. Several models share one picture: with modelLabel false the
-// place under the brand stays empty for the view to write the model's name into.
-Raster RelayPicture(int code, bool live, const PanelPoint* lcdCorner = panel::kLcdCorner, bool modelLabel = true) {
+// The relay picture of a model code in one mode. Several models share one picture: the place under the brand
+// stays empty for the view to write the project's model name into.
+Raster RelayPicture(int code, bool live, const PanelPoint* lcdCorner = panel::kLcdCorner) {
     const bool large = (code & 0x10) != 0, addOn = (code & 0x02) != 0, noAnalog = (code & 0x08) != 0;
     const int w = panel::kPictureWidth[live][large], h = panel::kPictureHeight[live][large];
     Raster r(w, h, kWhite);
@@ -225,11 +225,6 @@ Raster RelayPicture(int code, bool live, const PanelPoint* lcdCorner = panel::kL
     for (int x = 20; x < w - 20; x += 27)
         r.Disc(x, h - 20, 5, kSilver), r.Circle(x, h - 20, 5, kBlack);
     Text(r, 12, 54, "QUARN", kNavy, 2, 2);
-    if (modelLabel) {
-        std::ostringstream model;
-        model << "MODEL " << code;
-        Text(r, 12, 74, model.str(), kBlack);
-    }
     if (!addOn) {
         const int layout = panel::LayoutIndex(live, false);
         DrawLcdWindow(r, lcdCorner[layout].x, lcdCorner[layout].y);
@@ -553,8 +548,8 @@ std::vector<Picture> AllPictures() {
     // Relay pictures by model code, Key Pad and live.
     for (const panel::ModelPicture& m : panel::kModelPictures) {
         add(m.nKeyPad, "relay-" + std::to_string(m.nCode) + "-keypad",
-            RelayPicture(m.nCode, false, panel::kLcdCorner, false));
-        add(m.nLive, "relay-" + std::to_string(m.nCode) + "-live", RelayPicture(m.nCode, true, panel::kLcdCorner, false));
+            RelayPicture(m.nCode, false, panel::kLcdCorner));
+        add(m.nLive, "relay-" + std::to_string(m.nCode) + "-live", RelayPicture(m.nCode, true, panel::kLcdCorner));
     }
     add(panel::kAddOnPicture, "relay-addon", AddOnPicture());
     for (int key = 0; key < panel::kPanelKeys; ++key)
@@ -670,6 +665,8 @@ std::vector<Picture> LadLcdCharacters() {
     // The block value pages' box frame and the range mark of the data link and shift register pages.
     for (unsigned id : {371u, 372u, 407u, 472u, 474u, 476u, 477u, 480u})
         shared(id);
+    // The ramp's value page: the corner of its box over the mode digit.
+    shared(373u);
     // The sign cell of a negative value on the block pages.
     add(523, Dots7({".....", ".....", ".....", "#####", ".....", ".....", "....."}));
     // The expansion group marks of the expansion page (reported by the relay: a full module, configured: its
@@ -808,8 +805,10 @@ std::vector<Picture> LadPictures() {
     std::vector<Picture> out = LadLcdCharacters();
     auto add = [&](unsigned id, const std::string& name, Raster image) { out.push_back({id, name, std::move(image)}); };
     for (const panel::ModelPicture& m : panel::kLadModelPictures) {
-        add(m.nKeyPad, "relay-" + std::to_string(m.nCode) + "-idle", RelayPicture(m.nCode, false, panel::kLadLcdCorner));
-        add(m.nLive, "relay-" + std::to_string(m.nCode) + "-running", RelayPicture(m.nCode, true, panel::kLadLcdCorner));
+        add(m.nKeyPad, "relay-" + std::to_string(m.nCode) + "-idle",
+            RelayPicture(m.nCode, false, panel::kLadLcdCorner));
+        add(m.nLive, "relay-" + std::to_string(m.nCode) + "-running",
+            RelayPicture(m.nCode, true, panel::kLadLcdCorner));
     }
     add(panel::kLadAddOnPicture, "relay-extension", AddOnPicture(panel::kLadLcdCorner));
     for (int key = 0; key < panel::kPanelKeys; ++key)

@@ -293,16 +293,7 @@ void CPanelEmulator::DrawPanel(CDC* pDC) {
 
 // The model's name under the brand on the housing: one picture serves several models.
 void CPanelEmulator::DrawModelName(CDC* pDC, const CString& strName) {
-    if (strName.IsEmpty())
-        return;
-    const CPoint o = m_layout.m_ptOrigin;
-    CFont* pOldFont = static_cast<CFont*>(pDC->SelectStockObject(DEFAULT_GUI_FONT));
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = pDC->SetTextColor(RGB(0, 0, 0));
-    pDC->TextOut(o.x + kModelNameLeft, o.y + kModelNameTop, strName);
-    pDC->SetTextColor(oldColour);
-    pDC->SetBkMode(oldMode);
-    pDC->SelectObject(pOldFont);
+    panel::DrawModelName(pDC, m_layout.m_ptOrigin, strName);
 }
 
 void CPanelEmulator::DrawPanelKeys(CDC* pDC) {

@@ -155,8 +155,7 @@ public:
     void DrawPanel(CDC* pDC);
     void PaintLcd(CDC* pDC);
     void DrawPanelKeys(CDC* pDC);
-    // Where the model's name goes on the relay picture, from the picture's corner (under the brand).
-    static constexpr int kModelNameLeft = 12, kModelNameTop = 72;
+    // The model's name under the brand on the relay picture.
     void DrawModelName(CDC* pDC, const CString& strName);
     int PanelKeyHitTest(int x, int y) const { return m_layout.KeyHitTest(x, y); }
 

@@ -173,6 +173,7 @@ void CLadPanel::PaintRunScreen(CDC* pDC, const CRect& rc) {
     const bool bLive = m_layout.m_bLive;
     const CPoint o = m_layout.m_ptOrigin;
     DrawResourceBitmap(pDC, LadModelPictureId(code, bLive), o.x, o.y);
+    DrawModelName(pDC, o, m_host.PanelModelName());
     if (m_layout.m_bAddOn) {
         DrawResourceBitmap(pDC, kLadAddOnPicture, o.x - 136, o.y + (bLive ? 95 : 86));
         DrawResourceBitmap(pDC, bLive && m_bPanelBlink ? kLadLampOn : kLadLampOff, o.x + 177,
@@ -220,7 +221,12 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
     int w = 0;
     if (m_nPanelLevel == 1) {
         if (!m_bPanelPasswordPage) {
-            if (!m_bHmiShown && m_nHmiCount == 0 && !m_bPasswordPrompt) {
+            UpdateHmiPages();
+            const bool bHmiPage = (m_bHmiShown || m_nHmiCount > 0) && m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31;
+            if (bHmiPage && !m_bPasswordPrompt) {
+                // The page's live values follow the program (the line being edited stays as typed).
+                BuildHmiPage(m_nCurHmiPage);
+            } else if (!m_bHmiShown && (m_nHmiCount == 0 || m_nCurHmiPage >= 32) && !m_bPasswordPrompt) {
                 BuildLcdScreen();
                 if (m_nMenuItem == 0)
                     m_lcdCells[60] = m_bPanelBlink ? kGlyphColon : kGlyphBlank;
@@ -341,6 +347,7 @@ void CLadPanel::OnTimer(UINT nId) {
             m_nCurHmiPage = 1;
             m_host.SetPanelTimer(kTimerPanelLinkPoll, 400);
             m_nPanelEditMode = 0;
+            StepHmiPage(1, 1);
             m_host.RepaintView();
             break;
         case kTimerReturn:

@@ -48,6 +48,8 @@ public:
     // The document's model code byte (picture and features).
     virtual int PanelModelCode() { return 8; }
     virtual int PanelStationId() { return 1; }
+    // The project's model name, written under the brand (one picture serves several models).
+    virtual CString PanelModelName() { return CString(); }
     virtual void SetModifiedFlag() {}
     // Texts of the resource library shown in the view's message dialog (61572 no link, 61589 refused online).
     virtual void ShowPanelMessage(UINT nStringId) {}
@@ -149,6 +151,14 @@ public:
     void WriteWeekdayName(int w, int a, int b);
     void WriteWeekdayPair(int w, int a, int b);
     int ReadWeekdayGlyphs(int a, int b) const;
+    // The HMI pages (LadPanelHmi.cpp): page p's record rendered into cells 0-63 with live values (placeholders
+    // where none is available); the page shown stepped forward (direction 1) or back from page, past the ends
+    // to the display level's other screens (32-45); the active pages counted from the HMI blocks' states (a
+    // change shows the last active page); a value as four or six glyphs.
+    void BuildHmiPage(int p);
+    void StepHmiPage(int page, int direction);
+    void UpdateHmiPages();
+    void FormatHmiValue(int kind, int mode, int placeholder, int* out, float value);
     // The HMI field of page index p (0-30) at cell c into m_hmiGlyphs[p].
     void BuildHmiFieldGlyphs(char kind, int n, int type, int c, int p);
 
@@ -170,6 +180,11 @@ public:
     int ValuePageTop() const { return m_bBlockPageAbs ? 0 : 16 * m_nLcdTopRow; }
     // The value page painted again from its identity cells (the live values follow the program run).
     void RefreshBlockValuePage();
+    // The second part of a PI (kind 22) or AR (24) value page: every call flips the part cell 63 marks (296 the
+    // first, 297 the second) and paints its values; the cursor on the first field cell from 52.
+    void FormatLcdValue(int kind);
+    // The cursor off a blank, the point or a letter (right in columns 0-7, left in 8-15); not from cell 13.
+    void SkipCursorToDigit();
     // The data register list: all 240 lines from the table; the live values of the four lines shown.
     void BuildDrListPage();
     void ShowDrListValues();
@@ -237,6 +252,7 @@ public:
     int m_bHmiShown = 0, m_bHmiEditing = 0, m_bHmiValueEdit = 0;
     int m_nHmiCount = 0;
     int m_nCurHmiPage = 1;
+    int m_nHmiFirstActive = 0, m_nHmiLastActive = 0;
     int m_bPanelBlink = 0;
     int m_bLcdSavedByTimer = 0;
     int m_nSavedCursor = 0;
@@ -340,6 +356,29 @@ private:
     void PaintLinkValue(int t, const BYTE* e);
     void PaintPwmValue(int t, const BYTE* e, int n);
     void PaintShiftValue(int t);
+    // The arithmetic, analog and MODBUS blocks (LadPanelArith.cpp).
+    static bool IsTwoLetterKind(char first, char kind);
+    const BYTE* TwoLetterEntry(char first, char kind, int n) const;
+    bool LiveBlockField(char kind, int n, int k, int& value) const;
+    void PutPointed(int c, const char* text, int nInt, int nDigits);
+    void PutLiveForm(int c, int form, int value);
+    void PutParamForm(int c, int form, const BYTE* code);
+    void PaintBlockRows(int base, char kind, int n, const BYTE* e, const void* rows, int nRows, bool bSecond);
+    void PaintTwoLetterPage(char first, char kind, int n, int keep63);
+    void PaintMuPage(const BYTE* e);
+    void PaintTwoLetterValue(int t, char first, char kind, int n);
+    void PaintMuValue(int t, const BYTE* e, int n);
+    int FirstFieldCell(int t) const;
+    float HmiLiveValue(char kind, int n, int field) const;
+    int HmiBitState(char kind, int n) const;
+    bool HmiBlockOn(int k) const;
+    int BuildHmiLine(int r, bool bSet, char kind, int n, int s, int p);
+    int BuildHmiInRow(int r, int i, char kind, char hi, char lo);
+    // Key-hold with Left or Right on a PI, MX or AR page: its other sub-page or part. FALSE where it does not
+    // apply.
+    bool ShowOtherBlockPart(int d);
+    void MoveTwoLetterParamField(bool bUp);
+    void MoveTwoLetterParamCursor(int d);
     // Editing on the parameter page (LadPanelBlockEdit.cpp).
     int CellDigit(int cell) const;
     int PackedCells(int a, int b) const;

@@ -55,6 +55,10 @@ void CLadPanel::BlockLeftRight(int d) {
     if (bValue)
         return done(c);
     const BlockId id = ParamPageBlock();
+    if (IsTwoLetterKind(id.first, id.kind)) {
+        MoveTwoLetterParamCursor(d);
+        return done(m_nLcdCursor);
+    }
     const BYTE* e = BlockEntry(id.first, id.kind, id.n);
     if (!e || c == 13)
         return done(c);

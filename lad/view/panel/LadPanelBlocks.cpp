@@ -207,9 +207,14 @@ int CLadPanel::PaintBlockNotice(int cell) {
 // ---- parameter pages
 
 void CLadPanel::PaintBlockPage(char first, char kind, int n) {
+    // Cell 63 carries the sub-page of the two-page blocks from one call to the next; the other pages leave it
+    // blank.
     const int keep63 = m_lcdCells[63];
     std::fill(m_lcdCells, m_lcdCells + kLcdWindowCells, kGlyphBlank);
-    m_lcdCells[63] = keep63;
+    if (IsTwoLetterKind(TwoLetterFirst(kind, first), kind)) {
+        PaintTwoLetterPage(TwoLetterFirst(kind, first), kind, n, keep63);
+        return;
+    }
     const BYTE* e = nullptr;
     switch (kind) {
         case 'T':
@@ -224,17 +229,8 @@ void CLadPanel::PaintBlockPage(char first, char kind, int n) {
         default:
             break;
     }
-    if (!e) {
-        // The arithmetic, analog and MODBUS blocks show their identity (the block choice reads it back);
-        // any other kind leaves the page blank.
-        const char firstOfKind = TwoLetterFirst(kind, first);
-        if (firstOfKind != ' ' && n >= 1 && n <= 31) {
-            m_lcdCells[12] = GlyphFromChar(firstOfKind);
-            m_lcdCells[13] = GlyphFromChar(kind);
-            PutText(14, Fmt("%.2X", n).c_str());
-        }
-        return;
-    }
+    if (!e)
+        return; // any other kind leaves the page blank
     m_lcdCells[13] = GlyphFromChar(kind);
     PutText(14, Fmt("%.2X", n).c_str());
     if ((e[1] >> 4) == 0) {
@@ -529,13 +525,9 @@ void CLadPanel::PaintBlockValuePage(char first, char kind, int n) {
     const bool bOneLetter = kind == 'T' || kind == 'C' || kind == 'G' || kind == 'H' || kind == 'L' ||
                             kind == 'P' || (kind == 'R' && first != 'A') || (kind == 'S' && first != 'A');
     const char firstOfKind = TwoLetterFirst(kind, first);
-    if (!bOneLetter && firstOfKind != ' ' && n >= 1 && n <= 31) {
-        m_lcdCells[t + 44] = GlyphFromChar(firstOfKind);
-        m_lcdCells[t + 45] = GlyphFromChar(kind);
-        PutText(t + 46, Fmt("%.2X", n).c_str());
-        m_nLcdCursor = t + 45;
-    }
-    if (bDr && n >= 1 && n <= 240) {
+    if (!bOneLetter && !bDr && IsTwoLetterKind(firstOfKind, kind)) {
+        PaintTwoLetterValue(t, firstOfKind, kind, n);
+    } else if (bDr && n >= 1 && n <= 240) {
         PaintDataRegisterValue(t, n);
     } else if (e && bOneLetter) {
         m_lcdCells[t + 45] = GlyphFromChar(kind);
@@ -930,7 +922,13 @@ void CLadPanel::RefreshBlockValuePage() {
     if (id.n < 1)
         return;
     const int cursor = m_nLcdCursor;
+    // The second part of a PI or AR page stays on show: the page marks its first part, the flip paints the
+    // second again.
+    const bool bSecond = m_lcdCells[ValuePageTop() + 63] == kGlyphDigit0 + 2 &&
+                         ((id.first == 'P' && id.kind == 'I') || (id.first == 'A' && id.kind == 'R'));
     PaintBlockValuePage(id.first, id.kind, id.n);
+    if (bSecond)
+        FormatLcdValue(id.kind == 'I' ? 22 : 24);
     m_nLcdCursor = cursor;
     TakeCursorGlyph();
 }
@@ -1037,6 +1035,10 @@ int SnapToField(const int* cells, int c, int from) {
 
 void CLadPanel::MoveParamField(bool bUp) {
     const BlockId id = ParamPageBlock();
+    if (IsTwoLetterKind(id.first, id.kind)) {
+        MoveTwoLetterParamField(bUp);
+        return;
+    }
     const BYTE* e = BlockEntry(id.first, id.kind, id.n);
     if (!e)
         return;

@@ -766,6 +766,17 @@ void CLadPanel::StepKey(int d) {
             }
             m_nMenuItem = page;
             BuildLcdScreen();
+        } else if ((m_bKeyHold || !bKeysAsInputs) && (m_nHmiCount > 0 || m_bHmiShown) && !m_bHmiEditing &&
+                   !m_bPasswordPrompt) {
+            // The HMI pages one by one (Up back, Down forward); past their ends the display level's other
+            // screens (32-45), then round again.
+            if (bUp) {
+                m_nCurHmiPage = std::max(m_nCurHmiPage - 1, 0);
+                StepHmiPage(m_nCurHmiPage, 0);
+            } else {
+                m_nCurHmiPage = m_nCurHmiPage >= 45 ? 1 : m_nCurHmiPage + 1;
+                StepHmiPage(m_nCurHmiPage, 1);
+            }
         }
         if (m_bPasswordPrompt) {
             if (m_nPanelEditMode != 10) {
@@ -944,6 +955,10 @@ void CLadPanel::MoveProgramCursor(int d) {
 }
 
 void CLadPanel::OnPanelLeftKey() {
+    if (ShowOtherBlockPart(-1)) {
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(-1);
         m_host.RepaintView();
@@ -982,6 +997,10 @@ void CLadPanel::OnPanelLeftKey() {
 }
 
 void CLadPanel::OnPanelRightKey() {
+    if (ShowOtherBlockPart(+1)) {
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(+1);
         m_host.RepaintView();

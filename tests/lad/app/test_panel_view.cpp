@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -235,6 +237,131 @@ TEST_F(LadPanelViewTest, SettingsStripWhileSimulating) {
     view->OnDraw(&dc);
     for (const platform::DcCall& c : dc.Calls("BitBlt"))
         EXPECT_NE(c.args[4], "dc(16x31)");
+}
+
+// The housing names the project's model under the brand (the picture, shared by several models, leaves the
+// place empty): the strip changes with the model's name and is plain without one.
+TEST_F(LadPanelViewTest, TheRelayPictureNamesTheProjectsModel) {
+    CZephLADDERDoc* pDoc = ActiveDoc();
+    ASSERT_NE(pDoc, nullptr);
+    const int index = pDoc->m_nModelIndexDoc;
+    ASSERT_TRUE(index >= 0 && index < (int)pDoc->m_modelTable.size());
+    auto strip = [&] {
+        CClientDC screen(view);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        const CSize area = view->m_panel.m_sizePanel;
+        bitmap.CreateCompatibleBitmap(&screen, area.cx, area.cy);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        view->m_panel.PaintRunScreen(&dc, CRect(0, 0, area.cx, area.cy));
+        const CPoint o = view->m_panel.m_layout.m_ptOrigin;
+        std::vector<COLORREF> pixels;
+        for (int y = o.y + 70; y < o.y + 88; ++y)
+            for (int x = o.x + 12; x < o.x + 160; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        dc.SelectObject(pOld);
+        return pixels;
+    };
+    CString& name = pDoc->m_modelTable[(size_t)index].m_strName;
+    const CString original = name;
+    name = "QL-12HR-A";
+    const std::vector<COLORREF> named = strip();
+    EXPECT_NE(std::count(named.begin(), named.end(), RGB(0, 0, 0)), 0) << "no name on the housing";
+    name = "QL-20HR-D";
+    EXPECT_NE(strip(), named);
+    name = "";
+    const std::vector<COLORREF> blank = strip();
+    EXPECT_EQ(std::count(blank.begin(), blank.end(), RGB(0, 0, 0)), 0) << "the picture writes a model of its own";
+    name = original;
+}
+
+// View > Run Screen from the menu hands the keyboard to the run screen: the numeric keypad works at once,
+// without a click on the view first (the keys go to the window that has the focus).
+TEST_F(LadPanelViewTest, TheKeypadWorksRightAfterTheRunScreenCommand) {
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    Frame()->SetFocus();
+    env.Pump();
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    EXPECT_EQ(CWnd::GetFocus(), view);
+    platform::test::PressKey(VK_NUMPAD1); // Back: the main menu
+    env.Pump();
+    EXPECT_EQ(view->m_panel.m_nPanelLevel, 2);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// An HMI page on the real view while simulating: the page of the HMI block that is on shows with its timer's
+// live value; Down passes to the display level's screens.
+TEST_F(LadPanelViewTest, HmiPageShowsWhileSimulating) {
+    CLadPanel& panel = view->m_panel;
+    CLadProgram& program = view->m_program;
+    program.m_tblT[1 + 1] = 0x11; // T01: mode 1, time base 1
+    const BYTE page[64] = {'T', 'A', 'N', 'K', ' ', 'F', 'I', 'L', 'L', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                           0xF1, 'T', '0', '1', ' ', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                           'L', 'E', 'V', 'E', 'L', ' ', 0xF2, 'D', '0', '5', ' ', ' ', ' ', ' ', ' ', ' ',
+                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memcpy(program.m_hmiPages[1], page, sizeof page);
+    view->m_simulator.m_bSimulation = 1;
+    panel.m_bPanelRun = 1;
+    panel.LayoutPanel(1, 0, 0);
+    CLadRunState& state = view->m_simulator.m_state;
+    state.m_simH[0] = 1;
+    state.m_runT[0].nCur = 1234;
+    state.m_runDR[4].nValue = 815;
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    EXPECT_EQ(panel.m_nHmiCount, 1);
+    EXPECT_EQ(panel.m_nCurHmiPage, 1);
+    const auto text = panel.WindowText();
+    EXPECT_EQ(text[0], "TANK FILL       ");
+    EXPECT_EQ(text[1].substr(0, 14), " T01{308}12.34");
+    EXPECT_EQ(text[2].substr(0, 12), "LEVEL  00815");
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-hmi-page.png");
+    Numpad(2); // Down: past the only page
+    EXPECT_EQ(panel.m_nCurHmiPage, 32);
+    state.m_simH[0] = 0;
+    view->m_simulator.m_bSimulation = 0;
+    panel.m_bPanelRun = 0;
+}
+
+// The keypad walks into the value pages and chooses the AS and PI blocks: their boxed pages with the tables'
+// values.
+TEST_F(LadPanelViewTest, KeypadShowsTheArithmeticBlocksValuePages) {
+    CLadPanel& panel = view->m_panel;
+    if (view->m_program.m_bBasicModel)
+        GTEST_SKIP() << "the project's model has no arithmetic blocks";
+    BYTE* as = view->m_program.m_tblAS + 1;
+    as[1] = 0x00, as[2] = 0x12, as[3] = 0x34; // 01234
+    as[4] = 0x10, as[5] = 0x00, as[6] = 0x56; // -00056
+    as[10] = 1, as[11] = 0x05;                // M05
+    Numpad(1); // Back: the main menu
+    Numpad(2); // line 1
+    Numpad(3); // OK: the value pages, T01
+    ASSERT_EQ(panel.m_nPanelMenu, 2);
+    Numpad(9); // Select: the block choice
+    for (int i = 0; i < 6; ++i)
+        Numpad(2); // T -> MU -> AR -> MX -> PI -> MD -> AS
+    Numpad(3);
+    auto text = panel.WindowText();
+    EXPECT_EQ(text[1].substr(text[1].size() - 9), "{277}M05 ") << text[1];
+    EXPECT_EQ(text[2].substr(text[2].size() - 4), "AS01");
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-as-value-page.png");
+    Numpad(9);
+    Numpad(8); // AS -> MD
+    Numpad(8); // MD -> PI
+    Numpad(3);
+    text = panel.WindowText();
+    EXPECT_EQ(text[2].substr(text[2].size() - 4), "PI01");
+    EXPECT_EQ(panel.m_lcdCells[panel.ValuePageTop() + 63], 296);
 }
 
 } // namespace

@@ -150,10 +150,10 @@ TEST(LadBlockPages, ClockSwitchParameterPage) {
     f.Simulate();
     f.panel.PaintBlockPage(' ', 'R', 1);
     EXPECT_EQ(f.Text(20, 8), "26.03.04");
-    // An AR page is not the clock switch: its first letter is 'A'.
+    // An AR page is not the clock switch: its first letter is 'A' (its live output and parameters, no date).
     f.panel.PaintBlockPage('A', 'R', 1);
-    EXPECT_EQ(f.Cells(0)[0], "            AR01");
-    EXPECT_EQ(f.Cells(0)[2], "                ");
+    EXPECT_EQ(f.Cells(0)[0], "     00000  AR01");
+    EXPECT_EQ(f.Cells(0)[2], " L2{308} 00000      ");
 }
 
 TEST(LadBlockPages, ComparatorParameterPage) {
@@ -182,11 +182,11 @@ TEST(LadBlockPages, ComparatorParameterPage) {
 TEST(LadBlockPages, UnknownKindLeavesBlankPageAndCursor) {
     BlockFixture f;
     f.panel.m_lcdCells[20] = 300;
-    f.panel.m_lcdCells[63] = 297; // the sub-page mark is kept
+    f.panel.m_lcdCells[63] = 297; // a sub-page mark: only the two-page blocks write it again
     f.panel.m_nLcdCursor = 22;
     f.panel.PaintBlockPage(' ', 'Z', 1);
     EXPECT_EQ(f.panel.m_lcdCells[20], 279);
-    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 279);
     EXPECT_EQ(f.panel.m_nLcdCursor, 22);
     // Outside the block numbers: blank, never a table read past its end.
     f.panel.PaintBlockPage(' ', 'T', 32);
@@ -828,6 +828,410 @@ TEST(LadValueEdit, ClockSwitchWeekdaysAndTimes) {
     EXPECT_EQ(f.Text(5, 2), "TU");
     f.Press(kKeyOk);
     EXPECT_EQ(r[2], 2);
+}
+
+
+// ---- the arithmetic, analog and MODBUS blocks
+
+// Three operand bytes of the value slots: a positive number (kind 0, top digit, two BCD bytes), a negative one
+// (kind 1) and a reference (kind 2 " V", the number).
+void Slot(BYTE* at, BYTE b0, BYTE b1, BYTE b2) {
+    at[0] = b0, at[1] = b1, at[2] = b2;
+}
+
+TEST(LadArithPages, AddSubtractParameterPage) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblAS, 20, 1);
+    Slot(e + 1, 0x01, 0x23, 0x45); // 12345
+    Slot(e + 4, 0x10, 0x12, 0x34); // -1234
+    Slot(e + 7, 0x20, 0x05, 0x00); // V05
+    f.panel.m_lcdCells[63] = 297;
+    f.panel.m_nLcdCursor = 21;
+    f.panel.PaintBlockPage('A', 'S', 1);
+    const std::string sep = Brace(308);
+    EXPECT_EQ(f.Cells(0), (Window{"            AS01", " V1" + sep + " 12345      ",
+                                  " V2" + sep + Brace(523) + "01234      ", " V3" + sep + "  V05       "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 21) << "the page leaves the cursor to its caller";
+    EXPECT_EQ(f.panel.m_lcdCells[63], 279) << "no sub-page mark on an AS page";
+    // MD has the same layout under its own identity.
+    std::copy(e, e + 20, Entry(f.program.m_tblMD, 20, 2));
+    f.panel.PaintBlockPage('M', 'D', 2);
+    EXPECT_EQ(f.Cells(0)[0], "            MD02");
+    EXPECT_EQ(f.Cells(0)[2], " V2" + sep + Brace(523) + "01234      ");
+
+    // While simulating: the result on line 0 (-123: the sign glyph and 00123) and the three operands.
+    f.Simulate();
+    f.records->m_runAS[0].nResult = -123;
+    f.records->m_runAS[0].nV1 = 7;
+    f.panel.PaintBlockPage('A', 'S', 1);
+    EXPECT_EQ(f.panel.m_lcdCells[4], 523);
+    EXPECT_EQ(f.Text(5, 5), "00123");
+    EXPECT_EQ(f.Text(20, 6), " 00007");
+}
+
+TEST(LadArithPages, SubPagesFlipOnEveryCall) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblMX, 20, 1);
+    Slot(e + 2, 0x00, 0x00, 0x01);
+    Slot(e + 5, 0x00, 0x00, 0x02);
+    Slot(e + 8, 0x00, 0x00, 0x03);
+    Slot(e + 11, 0x00, 0x00, 0x04);
+    const std::string sep = Brace(308);
+    f.panel.m_lcdCells[63] = 279;
+    f.panel.PaintBlockPage('M', 'X', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"            MX01", " V0" + sep + " 00001      ", " V1" + sep + " 00002      ",
+                                  "               1"}));
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    f.panel.PaintBlockPage('M', 'X', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"            MX01", " V2" + sep + " 00003      ", " V3" + sep + " 00004      ",
+                                  "               2"}));
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    f.panel.PaintBlockPage('M', 'X', 1);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    EXPECT_EQ(f.Cells(0)[1], " V0" + sep + " 00001      ");
+    // Another kind's page after it leaves no mark behind.
+    f.panel.PaintBlockPage(' ', 'T', 1);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 279);
+}
+
+TEST(LadArithPages, PidParameterPages) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblPI, 30, 1);
+    Slot(e + 2, 0x00, 0x10, 0x00);  // 01000
+    Slot(e + 5, 0x20, 0x03, 0x00);  // V03
+    Slot(e + 8, 0x01, 0x23, 0x45);  // 12345: 123.45
+    Slot(e + 11, 0x00, 0x00, 0x50); // 00050
+    Slot(e + 14, 0x01, 0x23, 0x45); // 1234.5
+    Slot(e + 17, 0x00, 0x12, 0x34); // 012.34
+    const std::string sep = Brace(308);
+    f.panel.PaintBlockPage('P', 'I', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"            PI01", " Kp" + sep + " 01000      ", " Ti" + sep + "  V03       ",
+                                  " Td" + sep + " 123.45Sec 1"}));
+    f.panel.PaintBlockPage('P', 'I', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"            PI01", " SV" + sep + " 00050      ", " PV" + sep + " 1234.5Sec  ",
+                                  " Ts" + sep + " 012.34Sec 2"}));
+    // A negative third value: the sign in cell 52 and the digits around the point.
+    Slot(e + 8, 0x10, 0x12, 0x34);
+    f.panel.PaintBlockPage('P', 'I', 1);
+    EXPECT_EQ(f.panel.m_lcdCells[52], 523);
+    EXPECT_EQ(f.Text(53, 6), "012.34");
+    // Live, sub-page 2: field 7 in the point-4 form, field 8 in the point-3 form.
+    f.Simulate();
+    PidRun& r = f.records->m_simPI[0];
+    r.nKp = -5, r.nTi = 12345, r.nTd = 678;
+    f.panel.PaintBlockPage('P', 'I', 1);
+    EXPECT_EQ(f.Text(20, 6), Brace(523).empty() ? "" : f.Text(20, 6));
+    EXPECT_EQ(f.panel.m_lcdCells[20], 523);
+    EXPECT_EQ(f.Text(21, 5), "00005");
+    EXPECT_EQ(f.Text(36, 7), " 1234.5");
+    EXPECT_EQ(f.Text(52, 7), " 006.78");
+}
+
+TEST(LadArithPages, RampParameterPages) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 2);
+    const std::string sep = Brace(308);
+    // Mode 2: sub-page 2 shows its three values a line lower; the time 12345 as 1234.5.
+    e[1] = 0x20;
+    Slot(e + 11, 0x00, 0x01, 0x00);
+    Slot(e + 14, 0x00, 0x02, 0x00);
+    Slot(e + 17, 0x01, 0x23, 0x45);
+    f.panel.m_lcdCells[63] = 279;
+    f.panel.PaintBlockPage('A', 'R', 2);
+    EXPECT_EQ(f.Cells(0)[1], " L0" + sep + " 00000      ") << "sub-page 1 of mode 2";
+    f.panel.PaintBlockPage('A', 'R', 2);
+    EXPECT_EQ(f.Cells(0), (Window{"            AR02", " L3" + sep + " 00100      ", " ML" + sep + " 00200      ",
+                                  " Ta" + sep + " 1234.5    2"}));
+    // Live, mode 2: the time in tenths as 0012.5.
+    f.Simulate();
+    f.records->m_simAR[1].nParam[5] = 125;
+    f.panel.m_lcdCells[63] = 296;
+    f.panel.PaintBlockPage('A', 'R', 2);
+    EXPECT_EQ(f.Text(53, 6), "0012.5");
+
+    // Mode 1: sub-page 1's labels, sub-page 2's four values from line 0 with the gain as 03.75.
+    f.host.run.bSimulation = 0;
+    e[1] = 0x10;
+    Slot(e + 17, 0x03, 0x75, 0x00); // width 4: 0375
+    Slot(e + 8, 0x00, 0x02, 0x50);
+    f.panel.m_lcdCells[63] = 279;
+    f.panel.PaintBlockPage('A', 'R', 2);
+    EXPECT_EQ(f.Cells(0)[1], " L1" + sep + " 00000      ");
+    EXPECT_EQ(f.Cells(0)[3], " ML" + sep + " 00250     1");
+    f.panel.PaintBlockPage('A', 'R', 2);
+    EXPECT_EQ(f.Cells(0)[0], " S " + sep + " 00100  AR02");
+    EXPECT_EQ(f.Cells(0)[2], " A " + sep + " 03.75      ");
+    f.Simulate();
+    f.records->m_simAR[1].nParam[5] = 375;
+    f.panel.m_lcdCells[63] = 296;
+    f.panel.PaintBlockPage('A', 'R', 2);
+    EXPECT_EQ(f.Text(36, 6), " 03.75");
+    // A negative gain: its sign and magnitude (a fraction taken by floor would show -3.75 as -4.25).
+    f.records->m_simAR[1].nParam[5] = -375;
+    f.panel.m_lcdCells[63] = 296;
+    f.panel.PaintBlockPage('A', 'R', 2);
+    EXPECT_EQ(f.panel.m_lcdCells[36], 523);
+    EXPECT_EQ(f.Text(37, 5), "03.75");
+}
+
+TEST(LadArithPages, ModbusParameterPage) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblMU, 10, 1);
+    e[8] = 0x00, e[9] = 0x15; // station 15
+    e[2] = 0x80, e[3] = 0x1A; // the address in DR1A
+    e[6] = 0x20;
+    const std::string sep = Brace(308);
+    f.panel.PaintBlockPage('M', 'U', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"            MU01", " ID" + sep + "0F          ", " V1" + sep + "DR1A        ",
+                                  " V2" + sep + "DR20        "}));
+    EXPECT_EQ(f.panel.m_lcdCells[63], 279);
+    // A number address: BCD 01 23 45 is 12345, 0x3039.
+    e[2] = 0x01, e[3] = 0x23, e[4] = 0x45;
+    f.panel.PaintBlockPage('M', 'U', 1);
+    EXPECT_EQ(f.Text(36, 4), "3039");
+    // The page looks the same while simulating.
+    f.Simulate();
+    f.panel.PaintBlockPage('M', 'U', 1);
+    EXPECT_EQ(f.Text(36, 4), "3039");
+}
+
+TEST(LadArithPages, ValuePagesOfTheTwoLetterKinds) {
+    BlockFixture f;
+    f.panel.m_bBlockPageAbs = 1;
+    BYTE* e = Entry(f.program.m_tblAS, 20, 5);
+    Slot(e + 1, 0x00, 0x00, 0x07);
+    Slot(e + 4, 0x10, 0x00, 0x05);
+    Slot(e + 7, 0x00, 0x01, 0x00);
+    e[10] = 2, e[11] = 0x1F;
+    f.panel.PaintBlockValuePage('A', 'S', 5);
+    EXPECT_EQ(f.Cells(0), (Window{"   " + Brace(477) + "       " + Brace(476) + "    ",
+                                  "   " + Brace(371) + " 00007 " + Brace(277) + "N1F ",
+                                  "   " + Brace(371) + Brace(523) + "00005 " + Brace(277) + "AS05",
+                                  "   " + Brace(472) + " 00100 " + Brace(474) + "    "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 56);
+    struct Out {
+        BYTE kind, number;
+        const char* text;
+    } outs[] = {{0, 0x1F, "Nop"}, {1, 0x02, "M02"}, {2, 0x1F, "N1F"}, {7, 0xA0, "NA0"}};
+    for (const Out& o : outs) {
+        e[10] = o.kind, e[11] = o.number;
+        f.panel.PaintBlockValuePage('A', 'S', 5);
+        EXPECT_EQ(f.Text(28, 3), o.text);
+    }
+
+    // PI: the first part marked in cell 63, the two-page flag set.
+    f.panel.m_bTwoPageBlock = 0;
+    f.panel.PaintBlockValuePage('P', 'I', 1);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    EXPECT_EQ(f.panel.m_bTwoPageBlock, 1);
+    EXPECT_EQ(f.Text(44, 4), "PI01");
+
+    // AR: the mode digit, the ramp's corner, the inputs ('o' is the constant low).
+    BYTE* a = Entry(f.program.m_tblAR, 30, 3);
+    a[1] = 0x10, a[23] = 'I', a[24] = 'o', a[25] = 'M', a[26] = 0x0A, a[27] = 0;
+    Slot(a + 8, 0x00, 0x01, 0x00);
+    f.panel.PaintBlockValuePage('A', 'R', 3);
+    EXPECT_EQ(f.Cells(0), (Window{"  1" + Brace(373) + "       " + Brace(476) + "    ",
+                                  "Low" + Brace(407) + " 00000 " + Brace(277) + "Nop ",
+                                  "M0A" + Brace(407) + " 00000 " + Brace(277) + "AR03",
+                                  "   " + Brace(472) + " 00100 " + Brace(474) + "   1"}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 53) << "the first field cell from 52";
+
+    // MU: the mode, the station, the address in a data register, the values' register.
+    BYTE* m = Entry(f.program.m_tblMU, 10, 1);
+    m[1] = 0x30, m[8] = 0x01, m[9] = 0x15, m[2] = 0x80, m[3] = 0x05, m[6] = 0x21;
+    f.panel.PaintBlockValuePage('M', 'U', 1);
+    EXPECT_EQ(f.Cells(0), (Window{"   " + Brace(477) + "3      " + Brace(476) + "    ",
+                                  "   " + Brace(371) + "   73  " + Brace(371) + "    ",
+                                  "   " + Brace(371) + " DR05  " + Brace(277) + "MU01",
+                                  "   " + Brace(472) + " DR21  " + Brace(474) + "    "}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 56);
+    // Live: the function code and the two values in hex.
+    f.Simulate();
+    f.records->m_runMU[0].nCode = 3, f.records->m_runMU[0].nV1 = 0x12AB, f.records->m_runMU[0].nV2 = 7;
+    f.panel.PaintBlockValuePage('M', 'U', 1);
+    EXPECT_EQ(f.Text(23, 2), "03");
+    EXPECT_EQ(f.Text(37, 4), "12AB");
+    EXPECT_EQ(f.Text(53, 4), "0007");
+
+    // MX while monitoring: its four values on lines 0-3, the cursor on the first digit or sign from 52.
+    f.host.run.bSimulation = 0;
+    f.host.run.bMonitor = 1;
+    MuxRun& x = f.records->m_runMX[1];
+    x.nV[0] = 1, x.nV[1] = -2, x.nV[2] = 3, x.nV[3] = 4;
+    f.panel.PaintBlockValuePage('M', 'X', 2);
+    EXPECT_EQ(f.Text(4, 6), " 00001");
+    EXPECT_EQ(f.panel.m_lcdCells[20], 523);
+    EXPECT_EQ(f.Text(21, 5), "00002");
+    EXPECT_EQ(f.Text(36, 6), " 00003");
+    EXPECT_EQ(f.Text(52, 6), " 00004");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 53);
+    x.nV[3] = -4;
+    f.panel.PaintBlockValuePage('M', 'X', 2);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 52);
+    EXPECT_EQ(f.panel.m_lcdCells[19], 407);
+    EXPECT_EQ(f.panel.m_lcdCells[35], 407);
+}
+
+TEST(LadArithPages, SecondPartOfPidAndRampValuePages) {
+    BlockFixture f;
+    f.panel.m_bBlockPageAbs = 1;
+    BYTE* e = Entry(f.program.m_tblPI, 30, 1);
+    Slot(e + 11, 0x00, 0x01, 0x00);
+    Slot(e + 14, 0x01, 0x23, 0x45);
+    Slot(e + 17, 0x00, 0x12, 0x34);
+    f.panel.PaintBlockValuePage('P', 'I', 1);
+    const Window first = f.Cells(0);
+    f.panel.FormatLcdValue(22);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.Cells(0), (Window{"   " + Brace(477) + "       " + Brace(476) + "    ",
+                                  "   " + Brace(371) + " 00100 " + Brace(277) + "Nop ",
+                                  "   " + Brace(371) + " 1234.5" + Brace(277) + "PI01",
+                                  "   " + Brace(472) + " 012.34" + Brace(474) + "   2"}));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 53);
+    f.panel.FormatLcdValue(22);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    EXPECT_EQ(f.Cells(0), first) << "the first part again";
+    // Any other kind does nothing.
+    f.panel.FormatLcdValue(23);
+    EXPECT_EQ(f.Cells(0), first);
+
+    // AR mode 1, second part: bytes 20-22 give -01234 on line 3; nothing else of the line changes.
+    BYTE* a = Entry(f.program.m_tblAR, 30, 1);
+    a[1] = 0x10;
+    Slot(a + 20, 0x10, 0x12, 0x34);
+    f.panel.PaintBlockValuePage('A', 'R', 1);
+    f.panel.FormatLcdValue(24);
+    EXPECT_EQ(f.Cells(0)[3], "   " + Brace(472) + Brace(523) + "01234 " + Brace(474) + "   2");
+
+    // Live: mode 2's time 12.5 on line 3, mode 1's gain 3.75 on line 2.
+    f.Simulate();
+    a[1] = 0x20;
+    f.records->m_simAR[0].nParam[5] = 125;
+    f.panel.PaintBlockValuePage('A', 'R', 1);
+    f.panel.FormatLcdValue(24);
+    EXPECT_EQ(f.Text(53, 6), "0012.5");
+    a[1] = 0x10;
+    f.records->m_simAR[0].nParam[5] = 375;
+    f.panel.PaintBlockValuePage('A', 'R', 1);
+    f.panel.FormatLcdValue(24);
+    EXPECT_EQ(f.Text(37, 5), "03.75");
+    EXPECT_EQ(f.panel.m_lcdCells[2], 296) << "the mode digit";
+
+    // The run screen's repaint keeps the second part on show with fresh values.
+    f.panel.m_nPanelLevel = 2;
+    f.panel.m_nPanelMenu = 2;
+    f.panel.m_nPanelEditMode = 3;
+    f.records->m_simAR[0].nParam[5] = 1234;
+    f.panel.RefreshBlockValuePage();
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.Text(37, 5), "12.34");
+}
+
+TEST(LadArithPages, KeyHoldShowsTheOtherPart) {
+    BlockFixture f;
+    // A PI value page in browse mode: key-hold with Right shows the second part and puts the cursor on the
+    // kind letter; Left shows the first part again.
+    f.panel.m_nPanelLevel = 2;
+    f.panel.m_nPanelMenu = 2;
+    f.panel.m_nPanelEditMode = 3;
+    f.panel.m_bBlockPageAbs = 1;
+    f.panel.PaintBlockValuePage('P', 'I', 1);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 45);
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+
+    // An MX parameter page: key-hold flips its sub-page with either key.
+    f.panel.OnPanelRightButton();
+    f.panel.m_nPanelMenu = 3;
+    f.panel.m_lcdCells[63] = 279;
+    f.panel.PaintBlockPage('M', 'X', 1);
+    f.panel.m_nLcdCursor = 13;
+    f.panel.TakeCursorGlyphForTest();
+    f.panel.OnPanelRightButton();
+    f.Press(kKeyLeft);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 13);
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    // Without key-hold the keys move the cursor and flip nothing.
+    f.panel.OnPanelRightButton();
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The cursor on the parameter pages of the two-letter kinds: Up and Down between the kind letter and the value
+// lines (onto their first digit), Left and Right over the digits and onto a sign cell; the ramp turns to its
+// other sub-page past the ends of a page.
+struct ParamKeys : BlockFixture {
+    void Open(char first, char kind, int n) {
+        panel.m_nPanelLevel = 2;
+        panel.m_nPanelMenu = 3;
+        panel.m_nPanelEditMode = 3;
+        panel.m_lcdCells[63] = 279;
+        panel.PaintBlockPage(first, kind, n);
+        panel.m_nLcdCursor = 13;
+        panel.TakeCursorGlyphForTest();
+    }
+    int Key(int k) {
+        Press(k);
+        return panel.m_nLcdCursor;
+    }
+};
+
+TEST(LadArithPages, CursorMovesOnTheParameterPages) {
+    ParamKeys f;
+    BYTE* e = Entry(f.program.m_tblAS, 20, 1);
+    Slot(e + 1, 0x01, 0x23, 0x45);
+    Slot(e + 4, 0x10, 0x12, 0x34);
+    Slot(e + 7, 0x20, 0x05, 0x00); // V05 from cell 54
+    f.Open('A', 'S', 1);
+    struct Step {
+        int key, cursor;
+    } asKeys[] = {{kKeyDown, 21}, {kKeyDown, 37}, {kKeyDown, 54}, {kKeyDown, 13}, {kKeyUp, 54}, {kKeyUp, 38},
+                  {kKeyUp, 22},   {kKeyUp, 13},   {kKeyDown, 21}, {kKeyLeft, 20}, {kKeyRight, 21},
+                  {kKeyRight, 22}, {kKeyRight, 23}, {kKeyRight, 24}, {kKeyRight, 25}, {kKeyRight, 25}};
+    for (const Step& s : asKeys)
+        EXPECT_EQ(f.Key(s.key), s.cursor) << "AS key " << s.key;
+    EXPECT_EQ(f.panel.m_lcdCells[21], 296) << "the glyph under the cursor is put back";
+
+    // MU: the station, the address's last digits, the register.
+    f.Open('M', 'U', 1);
+    for (const Step& s : {Step{kKeyDown, 21}, Step{kKeyDown, 39}, Step{kKeyDown, 55}, Step{kKeyDown, 13},
+                          Step{kKeyUp, 55}, Step{kKeyUp, 39}, Step{kKeyUp, 21}, Step{kKeyLeft, 20},
+                          Step{kKeyRight, 21}, Step{kKeyUp, 13}})
+        EXPECT_EQ(f.Key(s.key), s.cursor) << "MU key " << s.key;
+
+    // AR in mode 1: down past line 3 shows sub-page 2 with the cursor on the kind letter; there Left reaches
+    // the end of line 0 and Right comes back; up from line 0 shows sub-page 1 again.
+    BYTE* a = Entry(f.program.m_tblAR, 30, 1);
+    a[1] = 0x10;
+    f.Open('A', 'R', 1);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    EXPECT_EQ(f.Key(kKeyDown), 21);
+    EXPECT_EQ(f.Key(kKeyDown), 37);
+    EXPECT_EQ(f.Key(kKeyDown), 53);
+    EXPECT_EQ(f.Key(kKeyDown), 13);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.Key(kKeyLeft), 9);
+    EXPECT_EQ(f.Key(kKeyRight), 13);
+    EXPECT_EQ(f.Key(kKeyUp), 53);
+    EXPECT_EQ(f.panel.m_lcdCells[63], 296);
+    // The block number's two digits.
+    f.panel.m_nLcdCursor = 14;
+    f.panel.TakeCursorGlyphForTest();
+    EXPECT_EQ(f.Key(kKeyRight), 15);
+    EXPECT_EQ(f.Key(kKeyLeft), 13) << "the ramp's left key goes from the low digit to the kind letter";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -96,7 +98,51 @@ TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
             }
             b.panel.PaintBlockValuePage('D', 'R', 1);
             Collect(b.panel.m_lcdCells, 64, glyphs);
+            // The arithmetic, analog and MODBUS blocks: both sub-pages and both parts, negative values and
+            // operand references.
+            for (BYTE* table : {b.program.m_tblAS, b.program.m_tblMD, b.program.m_tblPI, b.program.m_tblMX,
+                                b.program.m_tblAR, b.program.m_tblMU}) {
+                table[2] = static_cast<BYTE>(mode << 4 | 1);
+                for (int k = 3; k < 30; ++k)
+                    table[k] = static_cast<BYTE>(mode % 2 ? 0x12 + k : 0x60 + mode);
+            }
+            records->m_runAS[0].nResult = records->m_simAR[0].nParam[5] = mode % 2 ? -1234 : 1234;
+            for (const char* kind : {"AS", "MD", "PI", "MX", "AR", "MU"}) {
+                for (int sub = 0; sub < 2; ++sub) {
+                    b.panel.PaintBlockPage(kind[0], kind[1], 1);
+                    Collect(b.panel.m_lcdCells, 64, glyphs);
+                }
+                b.panel.PaintBlockValuePage(kind[0], kind[1], 1);
+                Collect(b.panel.m_lcdCells, 64, glyphs);
+                for (int part = 0; part < 2; ++part) {
+                    b.panel.FormatLcdValue(kind[1] == 'I' ? 22 : 24);
+                    Collect(b.panel.m_lcdCells, 64, glyphs);
+                }
+            }
         }
+    }
+    // The HMI pages: whole-line fields of every kind and value, in-row fields, running and not.
+    for (int run = 0; run < 2; ++run) {
+        PanelFixture h;
+        auto records = std::make_unique<CLadRunState>();
+        h.host.run.pRecords = records.get();
+        h.host.run.bSimulation = run;
+        h.panel.m_bPanelRun = run;
+        h.host.run.aqOutputMode[0] = 1;
+        records->m_runDR[0].nValue = -5;
+        for (BYTE* table : {h.program.m_tblT, h.program.m_tblC, h.program.m_tblG, h.program.m_tblR})
+            table[2] = 0x81;
+        h.program.m_tblT[1] = 0x14;
+        for (char kind : {'A', 'T', 'C', 'G', 'R', 'D', 'W', 'O', 'I', 'M', 'N', 'X', 'Z'})
+            for (BYTE marker : {0xF0, 0xF1})
+                for (char s : {'1', '2', '3'}) {
+                    const BYTE line[16] = {marker, (BYTE)kind, '0', '1', ' ', (BYTE)s};
+                    std::memcpy(h.program.m_hmiPages[1], line, 16);
+                    const BYTE inRow[16] = {0xF2, (BYTE)kind, '0', '1', 'A', 'b', 0xF3};
+                    std::memcpy(h.program.m_hmiPages[1] + 48, inRow, 16);
+                    h.panel.BuildHmiPage(1);
+                    Collect(h.panel.m_lcdCells, 64, glyphs);
+                }
     }
     // The program page's contact glyphs in both forms, the coil, the cursors.
     for (int g : {942, 292, 772, 943, 773, 944, 774, 945, 771, 506, 309, 514})

@@ -1,0 +1,199 @@
+// The HMI pages on the display level: which page shows as the HMI blocks come on, the stepping between pages
+// and the display level's other screens, and page records (bytes written by hand) rendered with live values
+// and with placeholders.
+#include "PanelTestHost.h"
+
+#include "lad/sim/LadRunState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+struct HmiFixture : PanelFixture {
+    HmiFixture() { host.run.pRecords = records.get(); }
+    void Line(int page, int r, std::vector<BYTE> bytes) {
+        std::memset(program.m_hmiPages[page] + 16 * r, ' ', 16);
+        std::memcpy(program.m_hmiPages[page] + 16 * r, bytes.data(), bytes.size());
+    }
+    void Run() {
+        host.run.bSimulation = 1;
+        panel.m_bPanelRun = 1;
+    }
+    std::vector<int> Cells(int from, int count) const {
+        return std::vector<int>(panel.m_lcdCells + from, panel.m_lcdCells + from + count);
+    }
+    std::unique_ptr<CLadRunState> records = std::make_unique<CLadRunState>();
+};
+
+constexpr int P = 282, B = 279, PT = 293;
+int D(int d) {
+    return 295 + d;
+}
+
+TEST(LadHmiPages, StepsBetweenThePagesSetUpWhenNoneIsActive) {
+    HmiFixture f;
+    // HMI blocks 3 and 7 set up (mode 1 in byte 1's high nibble).
+    f.program.m_tblH[1 + 10 * 2 + 1] = 0x10;
+    f.program.m_tblH[1 + 10 * 6 + 1] = 0x10;
+    f.Line(7, 0, {'P', 'A', 'G', 'E', '7'});
+    f.panel.m_nCurHmiPage = 5;
+    f.panel.StepHmiPage(5, 1);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 7);
+    EXPECT_EQ(f.panel.WindowText()[0], "PAGE7           ");
+    // From page 8 the search goes down: page 7 is chosen and nothing is rendered.
+    std::fill(f.panel.m_lcdCells, f.panel.m_lcdCells + 64, 300);
+    f.panel.StepHmiPage(8, 1);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 7);
+    EXPECT_EQ(f.panel.m_lcdCells[0], 300);
+}
+
+TEST(LadHmiPages, ActivePagesAndTheScreensPastTheirEnds) {
+    HmiFixture f;
+    f.Run();
+    f.records->m_simH[1] = 1;
+    f.records->m_simH[8] = 1;
+    f.Line(9, 1, {'N', 'I', 'N', 'E'});
+    // The count changes: the last active page is shown.
+    f.panel.UpdateHmiPages();
+    EXPECT_EQ(f.panel.m_nHmiCount, 2);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 9);
+    EXPECT_EQ(f.panel.WindowText()[1], "NINE            ");
+    f.panel.StepHmiPage(10, 1);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 32);
+    EXPECT_EQ(f.panel.m_nMenuItem, 13);
+    f.panel.StepHmiPage(1, 0);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 45);
+    EXPECT_EQ(f.panel.m_nMenuItem, 0);
+    // Between the two pages the keys pass over the inactive ones.
+    f.panel.m_nCurHmiPage = 9;
+    f.Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 2);
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 9);
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 32) << "past the last page: the display level's screens";
+    EXPECT_EQ(f.panel.m_nMenuItem, 13);
+    // A block going off: one page left, shown from the start.
+    f.records->m_simH[8] = 0;
+    f.panel.UpdateHmiPages();
+    EXPECT_EQ(f.panel.m_nHmiCount, 1);
+    EXPECT_EQ(f.panel.m_nCurHmiPage, 2);
+    // None left: the display level's first screen.
+    f.records->m_simH[1] = 0;
+    f.panel.UpdateHmiPages();
+    EXPECT_EQ(f.panel.m_nHmiCount, 0);
+    EXPECT_EQ(f.panel.m_nMenuItem, 0);
+}
+
+TEST(LadHmiPages, TimerLineLiveAndWithPlaceholders) {
+    HmiFixture f;
+    f.program.m_tblT[1 + 1] = 0x11; // T01: mode 1, time base 1
+    f.Line(1, 0, {0xF1, 'T', '0', '1', ' ', '1'});
+    f.Run();
+    f.records->m_runT[0].nCur = 1234;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(1, 4), (std::vector<int>{331, D(0), D(1), 308}));
+    EXPECT_EQ(f.Cells(5, 8), (std::vector<int>{D(1), D(2), PT, D(3), D(4), 330, 348, 346}));
+    // Neither simulating nor monitoring: placeholders around the point.
+    f.host.run.bSimulation = 0;
+    f.panel.m_bPanelRun = 0;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(5, 5), (std::vector<int>{P, P, PT, P, P}));
+    // The set value while running: the preset in effect; base 4 shows minutes.
+    f.Run();
+    f.program.m_tblT[1 + 1] = 0x14;
+    f.records->m_runT[0].nPreset = 75;
+    f.Line(1, 1, {0xF0, 'T', '0', '1', ' ', '1'});
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(16 + 5, 8), (std::vector<int>{D(0), D(0), D(7), D(5), B, 324, 352, 357}));
+}
+
+TEST(LadHmiPages, TextLinesWithInRowFields) {
+    HmiFixture f;
+    f.Run();
+    // The field takes cells 2-7: the line's reading goes on with byte 8.
+    f.Line(1, 0, {'A', 'B', 0xF2, 'D', '0', '5', 'x', 'x', 'Z'});
+    f.records->m_runDR[4].nValue = -42;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(0, 9), (std::vector<int>{f.panel.m_glyphMap['A'], f.panel.m_glyphMap['B'], 292, D(0), D(0),
+                                               D(0), D(4), D(2), f.panel.m_glyphMap['Z']}));
+    // An unknown letter after 0xF2: the bytes are characters; a user glyph pair takes two cells.
+    f.Line(1, 1, {0xF2, 'Q', 'R', 0xFF, 7, 'S'});
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(17, 5), (std::vector<int>{f.panel.m_glyphMap['Q'], f.panel.m_glyphMap['R'], 1216, 7,
+                                                f.panel.m_glyphMap['S']}));
+    // A negative in-row analog value keeps its six cells: the next character follows them.
+    f.Line(1, 2, {0xF2, 'A', '0', '1', 'x', 'x', 'Z'});
+    f.panel.m_analogValues[0] = -1.5f;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(32, 7), (std::vector<int>{292, D(0), D(1), PT, D(5), D(0), f.panel.m_glyphMap['Z']}));
+    // An in-row timer shows only when it is set up (mode in byte 1): else its bytes are characters.
+    f.Line(1, 3, {0xF2, 'T', '0', '2', 'x', 'Q'});
+    f.program.m_tblT[1 + 10 + 1] = 0x00; // T02 not set up
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.panel.m_lcdCells[48], f.panel.m_glyphMap[0xF2]);
+    EXPECT_EQ(f.panel.m_lcdCells[49], f.panel.m_glyphMap['T']);
+    f.program.m_tblT[1 + 10 + 1] = 0x12; // T02: mode 1, time base 2
+    f.records->m_runT[1].nCur = 567;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(48, 6), (std::vector<int>{D(0), D(5), D(6), PT, D(7), f.panel.m_glyphMap['Q']}));
+    // Not running: placeholders around the kind and number.
+    f.host.run.bSimulation = 0;
+    f.panel.m_bPanelRun = 0;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(2, 6), (std::vector<int>{P, 315, 329, D(0), D(5), P}));
+}
+
+TEST(LadHmiPages, BitLinesAndTheirMarks) {
+    HmiFixture f;
+    f.Run();
+    f.host.run.simM[9] = 1;
+    f.Line(1, 2, {0xF1, 'M', '0', 'A'});
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(32 + 1, 7), (std::vector<int>{324, D(0), 312, 308, 326, 325, 279}));
+    EXPECT_EQ(f.panel.m_hmiEditable[32 + 5], 1);
+    f.host.run.simM[9] = 0;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(32 + 5, 3), (std::vector<int>{326, 317, 317}));
+    f.host.run.bSimulation = 0;
+    f.panel.m_bPanelRun = 0;
+    f.panel.BuildHmiPage(1);
+    EXPECT_EQ(f.Cells(32 + 5, 3), (std::vector<int>{P, P, P}));
+    EXPECT_EQ(f.panel.m_hmiEditable[32 + 5], 0);
+}
+
+TEST(LadHmiPages, ValueGlyphsByKind) {
+    HmiFixture f;
+    f.Run();
+    struct Case {
+        int kind, mode;
+        float value;
+        std::vector<int> out;
+    } cases[] = {
+        {7, 1, 1233.95f, {D(1), D(2), D(3), D(4)}},            // timers round up from .9
+        {8, 1, 123456.0f, {D(1), D(2), D(3), D(4), D(5), D(6)}}, // six digits
+        {8, 8, 150.0f, {D(0), D(1), D(5), D(0)}},               // mode 8: four
+        {31, 1, -42.0f, {292, D(0), D(0), D(0), D(4), D(2)}},   // a sign cell
+        {29, 1, 235.0f, {B, D(0), D(0), D(2), D(3), D(5)}},
+        {28, 1, 5.0f, {D(0), D(5), D(0), D(0)}},                // volts in hundredths
+        {27, 1, -150.0f, {D(0), D(0), D(0), D(1), D(5), D(0)}}, // the magnitude
+    };
+    for (const Case& c : cases) {
+        int out[6] = {0, 0, 0, 0, 0, 0};
+        f.panel.FormatHmiValue(c.kind, c.mode, 1, out, c.value);
+        EXPECT_EQ(std::vector<int>(out, out + c.out.size()), c.out) << c.kind;
+    }
+    // The placeholder argument offline.
+    f.host.run.bSimulation = 0;
+    int out[6] = {};
+    f.panel.FormatHmiValue(31, 1, 1, out, 5.0f);
+    EXPECT_EQ(std::vector<int>(out, out + 6), std::vector<int>(6, P));
+}
+
+} // namespace
+} // namespace lad::test
