@@ -198,8 +198,8 @@ void CPasswordDlg::OnOK() {
 // ---------------------------------------------------------------------------------------------------------------
 // The program's password while monitoring
 
-CPasswordEntryDlg::CPasswordEntryDlg(CWnd* pParent)
-    : CDialog(IDD, pParent), CRelayProtocol(RelayProgram::Fbd, nullptr) {}
+CPasswordEntryDlg::CPasswordEntryDlg(CWnd* pParent, EditorBuild build)
+    : CDialog(IDD, pParent), CRelayProtocol(build == EditorBuild::Lad ? RelayProgram::Lad : RelayProgram::Fbd, nullptr) {}
 
 void CPasswordEntryDlg::SetHost(IPasswordHost* pHost) {
     m_pHost = pHost;
@@ -232,19 +232,20 @@ void CPasswordEntryDlg::OnOK() {
     // FFFF is the relay's "no password".
     if (value == 0xFFFF)
         value = 0;
-    if (m_pHost) {
-        m_pHost->SetProgramPassword(value);
-        m_pHost->SetPasswordOk(value);
-    }
     BYTE request[kReplyRoom] = {};
     BYTE reply[kReplyRoom] = {};
     BuildPasswordFrame(request, value);
     const int result = SendCommand(request, 7, reply);
     std::fill(std::begin(request), std::end(request), BYTE(0));
-    if (result == kFailed)
+    // Only a reply read whole answers: a failed exchange, or one the link settled without a reply, keeps the
+    // dialog open and the program's password as it was.
+    if (result != kReplyOk)
         return;
-    if (m_pHost)
+    if (m_pHost) {
+        m_pHost->SetProgramPassword(value);
+        m_pHost->SetPasswordOk(value);
         m_pHost->MarkModified();
+    }
     WipeText(m_strPassword);
     SetDlgItemText(kEdit, "");
     EndDialog(IDOK);

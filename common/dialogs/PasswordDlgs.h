@@ -94,7 +94,7 @@ public:
     enum { IDD = 779 };
     static constexpr int kEdit = 1324;
 
-    explicit CPasswordEntryDlg(CWnd* pParent = nullptr);
+    explicit CPasswordEntryDlg(CWnd* pParent = nullptr, EditorBuild build = EditorBuild::Fbd);
     void SetHost(IPasswordHost* pHost);
 
     CString m_strPassword;

@@ -1,15 +1,12 @@
-// The HMI screen editor's window: controls, painting, the blinking cursor, mouse, keys, OK and the close
+// The HMI screen editor's window: controls, what a click and a key do to the screens, OK and the close
 // question.
 #include "lad/dialogs/HmiScreenDlg.h"
 
 #include "common/controls/GlyphDlg.h"
 #include "common/dialogs/TextEntryDlg.h"
-#include "common/panel/LcdPainter.h"
 
 #include "platform/gdi/Dc.h"
-#include "platform/os/Locale.h"
 #include "platform/os/Resource.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
@@ -17,12 +14,7 @@
 
 namespace lad {
 
-BEGIN_MESSAGE_MAP(CHmiScreenDlg, CDialog)
-ON_WM_PAINT()
-ON_WM_TIMER()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_MOUSEMOVE()
+BEGIN_MESSAGE_MAP(CHmiScreenDlg, CHmiEditorBase)
 ON_WM_CLOSE()
 ON_NOTIFY(TCN_SELCHANGE, CHmiScreenDlg::kTab, OnSelchangeScreenTab)
 ON_BN_CLICKED(CHmiScreenDlg::kScreenFlag, OnScreenFlag)
@@ -49,8 +41,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr COLORREF kLcdGround = RGB(150, 190, 120);
-constexpr COLORREF kInk = RGB(20, 30, 20);
 // The combo of each insert list; the three analog lists share 1305.
 constexpr int kListCombo[kListCount] = {1126, 1127, 1128, 1129, 1130, 1131,
                                         1132, 1133, 1290, 1305, 1305, 1305};
@@ -64,7 +54,12 @@ CString Text(UINT nId) {
 } // namespace
 
 CHmiScreenDlg::CHmiScreenDlg(CLadProgram& program, CWnd* pParent)
-    : CDialog(IDD, pParent), m_program(program) {}
+    : CHmiEditorBase(IDD, pParent,
+                     HmiEditorControls{kTitleEdit, kHiddenButton, kEditUserGlyphs, kRadioUser, kEditCursor}),
+      m_program(program) {
+    m_nUnderlineOn = kUnderlineOn;
+    m_nUnderlineOff = kUnderlineOff;
+}
 
 void CHmiScreenDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -86,19 +81,13 @@ BOOL CHmiScreenDlg::OnInitDialog() {
         GetDlgItem(kRadioBuiltin)->EnableWindow(FALSE);
         GetDlgItem(kRadioUser)->EnableWindow(FALSE);
     }
-    GetDlgItem(kHiddenButton)->ShowWindow(SW_HIDE);
-    GetDlgItem(kEditUserGlyphs)->ShowWindow(SW_HIDE);
-    const LANGID lang = GetSystemDefaultLangID();
-    const int offer = m_nOfferUserGlyphs >= 0 ? m_nOfferUserGlyphs : (lang == 1028 || lang == 2052);
-    if (!offer)
-        GetDlgItem(kRadioUser)->ShowWindow(SW_HIDE);
     m_model.m_nCursor = 0;
     for (int s = 0; s < kHmiScreens; ++s) {
         CString name;
         name.Format("H%.2X", s + 1);
         m_tab.InsertItem(s, name);
     }
-    SetTimer(kBlinkTimer, 400, nullptr);
+    InitEditorControls();
     m_model.Open(m_program, m_settings);
     if (m_presetModeOne)
         for (int s = 0; s < kHmiScreens; ++s)
@@ -179,183 +168,54 @@ CRect CHmiScreenDlg::PaletteArea() const {
     return m_bLargeLayout ? CRect(20, 345, 700, 493) : CRect(10, 305, 475, 425);
 }
 
+int CHmiScreenDlg::PaletteSize() const {
+    return kPaletteItems[std::clamp(m_nPalette, 0, 2)];
+}
+
 // ---------------------------------------------------------------------------------------------------------------
-// Painting: the library's glyph bitmaps, drawn as text where the library lacks one; two-cell glyphs dot by
-// dot.
+// What the common window paints
 
-void CHmiScreenDlg::DrawPattern(CDC& dc, const CRect& rc, const BYTE* pattern) {
-    if (pattern == nullptr)
-        return;
-    const int dot = std::max(1, std::min(rc.Width(), rc.Height()) / 16);
-    const int x0 = rc.left + (rc.Width() - 16 * dot) / 2, y0 = rc.top + (rc.Height() - 16 * dot) / 2;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if (pattern[2 * y + x / 8] & (0x80 >> (x % 8)))
-                dc.FillSolidRect(x0 + x * dot, y0 + y * dot, dot, dot, kInk);
+int CHmiScreenDlg::CellGlyph(int nCell) const {
+    return m_model.m_glyph[m_model.m_nScreen][nCell];
 }
 
-void CHmiScreenDlg::DrawGlyph(CDC& dc, const CRect& rc, int nGlyph, bool bPaletteCut) {
-    // The 8 x 18 character bitmap (the palette shows its upper 16 rows), stretched to the cell.
-    if (panel::StretchResourceBitmap(&dc, (UINT)nGlyph, 8, bPaletteCut ? 16 : 18, rc.left, rc.top, rc.Width(),
-                                     rc.Height()))
-        return;
-    // Without the library's bitmap: the character itself, when the glyph is one.
-    const int code = nGlyph - 247;
-    if (nGlyph == kHmiGlyphBlank || code < 33 || code > 126)
-        return;
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kInk);
-    CString s((char)code);
-    CRect r = rc;
-    dc.DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+int CHmiScreenDlg::PaletteGlyph(int nEntry) const {
+    return m_model.m_palette.glyphs[nEntry];
 }
 
-void CHmiScreenDlg::Paint(CDC& dc) {
-    const CRect lcd = LcdArea(), palette = PaletteArea();
-    dc.FillSolidRect(&lcd, kLcdGround);
-    const int* glyphs = m_model.m_glyph[m_model.m_nScreen];
-    for (int c = 0; c < kHmiCells; ++c) {
-        const int g = glyphs[c];
-        const bool bPair = (g == kHmiGlyphBuiltinPair || g == kHmiGlyphUserPair) && c % kHmiColumns != 15;
-        if (!bPair) {
-            DrawGlyph(dc, LcdCell(c), g, false);
-            continue;
-        }
-        CRect rc = LcdCell(c);
-        rc.right = LcdCell(c + 1).right;
-        const int idx = glyphs[c + 1];
-        const BYTE* pattern = nullptr;
-        if (m_bFontOpen) {
-            if (g == kHmiGlyphBuiltinPair && m_pBuiltinGlyphs != nullptr && idx >= 0 && idx < 96)
-                pattern = m_pBuiltinGlyphs[idx];
-            else if (g == kHmiGlyphUserPair && idx >= 0 && idx < kUserGlyphs)
-                pattern = m_model.m_userGlyphs[idx];
-        }
-        DrawPattern(dc, rc, pattern);
-        ++c;
-    }
-    const CRect cur = LcdCell(m_model.m_nCursor);
-    const CRect line(cur.left, cur.bottom - 2, cur.left + (m_bLargeLayout ? 13 : 8), cur.bottom);
-    if (!panel::DrawResourceBitmap(&dc, m_bBlink ? kUnderlineOn : kUnderlineOff, line.left, line.top) &&
-        m_bBlink)
-        dc.FillSolidRect(&line, kInk);
-    dc.FillSolidRect(&palette, RGB(255, 255, 255));
-    for (int k = 0; k < kPaletteItems[m_nPalette]; ++k) {
-        const CRect rc = PaletteDraw(k);
-        if (m_nPalette == kPaletteChars) {
-            DrawGlyph(dc, rc, m_model.m_palette.glyphs[k], true);
-            continue;
-        }
-        dc.Draw3dRect(&rc, RGB(128, 128, 128), RGB(128, 128, 128));
-        if (!m_bFontOpen)
-            continue;
-        if (m_nPalette == kPaletteBuiltin && m_pBuiltinGlyphs != nullptr)
-            DrawPattern(dc, rc, m_pBuiltinGlyphs[panel::HmiTablePattern(k)]);
-        else if (m_nPalette == kPaletteUser)
-            DrawPattern(dc, rc, m_model.m_userGlyphs[k]);
-    }
+// The two-cell glyphs come from the font file: without it they take their cells and draw nothing.
+const BYTE* CHmiScreenDlg::PairPattern(bool bUser, int nIndex) const {
+    if (!m_bFontOpen)
+        return nullptr;
+    if (bUser)
+        return nIndex >= 0 && nIndex < kUserGlyphs ? m_model.m_userGlyphs[nIndex] : nullptr;
+    return m_pBuiltinGlyphs != nullptr && nIndex >= 0 && nIndex < 96 ? m_pBuiltinGlyphs[nIndex] : nullptr;
 }
 
-void CHmiScreenDlg::OnPaint() {
-    CPaintDC dc(this);
-    Paint(dc);
-}
-
-void CHmiScreenDlg::Repaint() {
-    const CRect lcd = LcdArea(), palette = PaletteArea();
-    InvalidateRect(&lcd, FALSE);
-    InvalidateRect(&palette, FALSE);
-}
-
-void CHmiScreenDlg::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kBlinkTimer)
-        return CDialog::OnTimer(nIDEvent);
-    m_bBlink = !m_bBlink;
-    Repaint();
+int CHmiScreenDlg::CursorCell() const {
+    return m_model.m_nCursor;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Mouse and keys
 
-void CHmiScreenDlg::ClickAt(CPoint pt) {
-    if (pt.y < 200) {
-        for (int c = 0; c < kHmiCells; ++c)
-            if (LcdCell(c).PtInRect(pt)) {
-                m_model.SetCursor(c);
-                m_bBlink = 1;
-                Repaint();
-                return;
-            }
-        return;
+void CHmiScreenDlg::OnCellClicked(int nCell) {
+    m_model.SetCursor(nCell);
+}
+
+void CHmiScreenDlg::OnPaletteClicked(int nEntry) {
+    m_model.ClickPaletteItem(nEntry);
+}
+
+void CHmiScreenDlg::OnCharTyped(int nCode) {
+    if (m_model.TypeChar(nCode)) {
+        m_bBlink = 1;
+        Repaint();
     }
-    for (int k = 0; k < kPaletteItems[m_nPalette]; ++k)
-        if (PaletteHit(k).PtInRect(pt)) {
-            m_model.ClickPaletteItem(k);
-            Repaint();
-            return;
-        }
 }
 
-bool CHmiScreenDlg::OverCellOrItem(CPoint pt) const {
-    for (int c = 0; c < kHmiCells; ++c)
-        if (LcdCell(c).PtInRect(pt))
-            return true;
-    for (int k = 0; k < kPaletteItems[m_nPalette]; ++k)
-        if (PaletteHit(k).PtInRect(pt))
-            return true;
-    return false;
-}
-
-void CHmiScreenDlg::SetMouseCursor(bool bEdit) {
-    HCURSOR h = bEdit ? ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kEditCursor)) : nullptr;
-    if (h == nullptr)
-        h = ::LoadCursor(nullptr, IDC_ARROW);
-    if (h != nullptr)
-        ::SetCursor(h);
-}
-
-void CHmiScreenDlg::OnLButtonDown(UINT nFlags, CPoint point) {
-    ClickAt(point);
-    CDialog::OnLButtonDown(nFlags, point);
-}
-
-void CHmiScreenDlg::OnLButtonUp(UINT nFlags, CPoint point) {
-    SetMouseCursor(OverCellOrItem(point));
-    CDialog::OnLButtonUp(nFlags, point);
-}
-
-void CHmiScreenDlg::OnMouseMove(UINT nFlags, CPoint point) {
-    SetMouseCursor(OverCellOrItem(point));
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-BOOL CHmiScreenDlg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && m_nPalette == kPaletteChars) {
-        const UINT vk = (UINT)pMsg->wParam;
-        const bool bKey = (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
-                          (vk >= 0x60 && vk <= 0x69) || vk == VK_SPACE;
-        CWnd* pFocus = GetFocus();
-        // Keys typed into the text edit stay there.
-        const bool bInText = pFocus != nullptr && pFocus->GetDlgCtrlID() == kTitleEdit;
-        if (bKey && !bInText) {
-            int code = -1;
-            if (vk >= 0x60 && vk <= 0x69) {
-                code = (int)vk - 0x30; // the keypad's digits
-            } else {
-                BYTE state[256] = {};
-                ::GetKeyboardState(state);
-                WORD ch = 0;
-                if (::ToAscii(vk, 0, state, &ch, 0) == 1)
-                    code = ch & 0xFF;
-            }
-            if (m_model.TypeChar(code)) {
-                m_bBlink = 1;
-                Repaint();
-            }
-            return TRUE;
-        }
-    }
-    return CDialog::PreTranslateMessage(pMsg);
+void CHmiScreenDlg::OnPaletteShown(int nPalette) {
+    m_model.SetPalette(nPalette);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -445,12 +305,7 @@ void CHmiScreenDlg::OnAnalogGain() {
 }
 
 void CHmiScreenDlg::OnChangeTitleText() {
-    const CString kept = m_strTitle;
-    UpdateData(TRUE);
-    if (m_strTitle.GetLength() > 11) {
-        m_strTitle = kept;
-        UpdateData(FALSE);
-    }
+    LimitTitleText();
 }
 
 void CHmiScreenDlg::OnTitleRow() {
@@ -471,16 +326,6 @@ void CHmiScreenDlg::OnTitleRow() {
 void CHmiScreenDlg::OnClearScreen() {
     if (AfxMessageBox(Text(61532), MB_YESNO) == IDYES)
         m_model.ClearScreen();
-    Repaint();
-}
-
-void CHmiScreenDlg::SetPalette(int nPalette) {
-    UpdateData(TRUE);
-    m_nPalette = nPalette;
-    m_model.SetPalette(nPalette);
-    GetDlgItem(kHiddenButton)->ShowWindow(SW_HIDE);
-    GetDlgItem(kEditUserGlyphs)->ShowWindow(nPalette == kPaletteUser ? SW_SHOW : SW_HIDE);
-    UpdateData(FALSE);
     Repaint();
 }
 

@@ -1,11 +1,13 @@
-// CHmiScreenDlg, QuarnLAD's HMI screen editor (template 211): the 31 screens H01-H1F (tab 1124) drawn as the
-// relay's 4 x 16 LCD with a blinking underline cursor (timer 1, 400 ms), filled by typing, from three
-// palettes (characters, built-in glyphs, user glyphs) and from the insert lists of the elements the ladder
-// uses. The editing is CHmiScreenModel's; OK writes the screens, the per-screen flags and the user glyphs
+// CHmiScreenDlg, QuarnLAD's HMI screen editor (template 211): the 31 screens H01-H1F (tab 1124) on the common
+// HMI editor window (the LCD, its underline cursor, bitmaps 513/514, the palettes, mouse and keys), filled by
+// typing, from three palettes (characters, built-in glyphs, user glyphs) and from the insert lists of the
+// elements the ladder uses. The editing is CHmiScreenModel's; OK writes the screens, the per-screen flags and the user glyphs
 // into the program, Cancel and the close box ask first when something changed.
 #pragma once
 
 #include "lad/dialogs/HmiScreenModel.h"
+
+#include "common/dialogs/HmiEditorBase.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/TabCtrl.h"
@@ -20,7 +22,7 @@ class CFile;
 
 namespace lad {
 
-class CHmiScreenDlg : public CDialog {
+class CHmiScreenDlg : public CHmiEditorBase {
 public:
     enum { IDD = 211 };
     static constexpr int kTab = 1124;
@@ -40,7 +42,6 @@ public:
     static constexpr int kRegisterItem = 1290;
     static constexpr int kAnalogKind = 1304;
     static constexpr int kAnalogList = 1305;
-    static constexpr UINT kBlinkTimer = 1;
     static constexpr UINT kEditCursor = 163;
     static constexpr UINT kUnderlineOn = 513;
     static constexpr UINT kUnderlineOff = 514;
@@ -52,10 +53,8 @@ public:
     int m_nPresetScreen = 0; // the screen shown first (0-30)
     // The screens shown in display mode 1 instead of the program's own (the block-table page's copy).
     std::optional<std::array<bool, 31>> m_presetModeOne;
-    int m_bLargeLayout = 0;  // the view's large-fonts flag
     bool m_bFontOpen = true; // the font file is open: the glyph palettes and two-cell glyphs
     const BYTE (*m_pBuiltinGlyphs)[32] = nullptr; // the 96 built-in glyphs
-    int m_nOfferUserGlyphs = -1;                  // -1: by the system's language (1028, 2052), else as set
     CFile* m_pFontFile = nullptr;                 // for the user glyph dialog
     CString m_strProgramDir;
     // The analog gain and offset dialog (none: the button does nothing).
@@ -65,19 +64,14 @@ public:
 
     CHmiScreenModel m_model;
     int m_bScreenFlag = 0;
-    int m_nPalette = 0;
-    CString m_strTitle;
-    int m_bBlink = 0;
 
     // Geometry of the layout in use (client coordinates).
-    CRect LcdCell(int nCell) const;
-    CRect PaletteHit(int nItem) const;
-    CRect PaletteDraw(int nItem) const;
-    CRect LcdArea() const;
-    CRect PaletteArea() const;
-    // What a left click at a client point does.
-    void ClickAt(CPoint pt);
-    bool OverCellOrItem(CPoint pt) const;
+    CRect LcdCell(int nCell) const override;
+    CRect PaletteHit(int nItem) const override;
+    CRect PaletteDraw(int nItem) const override;
+    int PaletteSize() const override;
+    CRect LcdArea() const override;
+    CRect PaletteArea() const override;
     // OK's check and write; false when a text-row screen was refused (that screen is shown).
     bool Apply();
     // The tab of a screen, with its flag saved and loaded as a tab change does.
@@ -88,13 +82,15 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+    int CellGlyph(int nCell) const override;
+    int PaletteGlyph(int nEntry) const override;
+    const BYTE* PairPattern(bool bUser, int nIndex) const override;
+    int CursorCell() const override;
+    void OnCellClicked(int nCell) override;
+    void OnPaletteClicked(int nEntry) override;
+    void OnCharTyped(int nCode) override;
+    void OnPaletteShown(int nPalette) override;
 
-    afx_msg void OnPaint();
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnClose();
     afx_msg void OnSelchangeScreenTab(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnScreenFlag();
@@ -122,12 +118,6 @@ protected:
 private:
     void ListPicked(int nCombo, HmiList list);
     void FillCombo(int nCombo, HmiList list);
-    void SetPalette(int nPalette);
-    void Paint(CDC& dc);
-    void DrawGlyph(CDC& dc, const CRect& rc, int nGlyph, bool bPaletteCut);
-    void DrawPattern(CDC& dc, const CRect& rc, const BYTE* pattern);
-    void Repaint();
-    void SetMouseCursor(bool bEdit);
     int AnalogKind() const;
     // Text 61710 naming the refused screen (1-20).
     CString RefusalText(int nScreen) const;

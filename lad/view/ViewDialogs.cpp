@@ -3,9 +3,12 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "lad/dialogs/AnalogGainDlg.h"
 #include "lad/dialogs/AnalogOutputDlg.h"
+#include "lad/dialogs/DataRegisterTableDlg.h"
 #include "lad/dialogs/HmiScreenDlg.h"
 #include "lad/dialogs/LineCommentDlg.h"
+#include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/OperandNoteDlg.h"
 
 #include <cstring>
@@ -41,7 +44,113 @@ INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* p
             pDoc->SetModifiedFlag(TRUE);
         m_editor.TakeUndoSnapshot();
     };
+    dlg.m_editAnalogGain = [this] { RunAnalogGains(); };
     return dlg.DoModal();
+}
+
+// ---- the data register table, analog gains, the relay's password, system settings
+
+void CZephLADDERView::OnEditDataRegisters() {
+    BYTE before[kDrTableBytes];
+    std::memcpy(before, m_program.m_tblDR, sizeof before);
+    if (RunDataRegisterTable(this, m_program) != IDOK)
+        return;
+    if (std::memcmp(before, m_program.m_tblDR, sizeof before) != 0) {
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+        m_editor.TakeUndoSnapshot();
+    }
+}
+
+void CZephLADDERView::OnAnalogGains() {
+    RunAnalogGains();
+}
+
+void CZephLADDERView::RunAnalogGains() {
+    const CLadProgram before = m_program;
+    RunAnalogGainDialog(this, m_program, &m_session, m_session.m_bCommPoll != 0, m_session.m_fFirmwareVersion,
+                        [this, &before] {
+                            if (std::memcmp(before.m_tblA, m_program.m_tblA, sizeof before.m_tblA) == 0)
+                                return;
+                            if (CDocument* pDoc = GetDocument())
+                                pDoc->SetModifiedFlag(TRUE);
+                            m_editor.TakeUndoSnapshot();
+                        });
+}
+
+// The relay's mode decides the window: with a password set the change of it, else the program's password.
+// Each is made anew, modeless, near the view's centre.
+void CZephLADDERView::OnRelayPassword() {
+    CRelayProtocol protocol(RelayProgram::Lad, &m_session);
+    BYTE request[CRelayProtocol::kReplyRoom] = {}, reply[CRelayProtocol::kReplyRoom] = {};
+    protocol.BuildModeReadFrame(request);
+    if (protocol.SendCommand(request, 3, reply) != CRelayProtocol::kReplyOk)
+        return;
+    CRect view(0, 0, 0, 0);
+    if (GetSafeHwnd())
+        GetWindowRect(&view);
+    auto place = [&view](CDialog& dlg) {
+        CRect rc;
+        dlg.GetWindowRect(&rc);
+        dlg.SetWindowPos(nullptr, view.left + view.Width() / 2 - rc.Width() / 2,
+                         view.top + view.Height() / 2 - rc.Height() / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dlg.ShowWindow(SW_SHOW);
+    };
+    if (reply[12] == '1') {
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+        m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
+        m_pwChangeDlg->SetHost(&m_passwordHost);
+        if (m_pwChangeDlg->Create(CPasswordDlg::IDD, nullptr))
+            place(*m_pwChangeDlg);
+        return;
+    }
+    m_pwEntryDlg = std::make_unique<CPasswordEntryDlg>(nullptr, EditorBuild::Lad);
+    m_pwEntryDlg->SetHost(&m_passwordHost);
+    if (m_pwEntryDlg->Create(CPasswordEntryDlg::IDD, nullptr))
+        place(*m_pwEntryDlg);
+}
+
+void CZephLADDERView::OnUpdateRelayPassword(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_session.m_bCommPoll && !m_session.m_bReading && !m_session.m_bWriting);
+}
+
+void CZephLADDERView::OnSystemSettings() {
+    CSystemSetDlg dlg(m_program, RelayDocStationId(), &m_session, this);
+    dlg.m_link.bLinked = m_session.m_bCommPoll != 0;
+    dlg.m_link.fFirmware = m_session.m_fFirmwareVersion;
+    dlg.m_link.strVariant = m_session.m_online.strModuleBrand;
+    dlg.m_link.nAltBrand = m_session.m_online.nSwuSetting;
+    dlg.m_onStored = [this](int nStation) {
+        SetRelayDocStationId(nStation);
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetModifiedFlag(TRUE);
+        if (GetSafeHwnd())
+            Invalidate(FALSE);
+    };
+    if (dlg.DoModal() != IDOK)
+        return;
+    g_nStationId = RelayDocStationId();
+    CString pane;
+    pane.Format("%.2d", RelayDocStationId());
+    SetStatusPane(5, pane);
+}
+
+ILinkOwner* CViewPasswordHost::SettingsLinkOwner() {
+    return &m_view.m_session;
+}
+
+void CViewPasswordHost::SetProgramPassword(int nValue) {
+    m_view.m_program.m_nPassword = nValue;
+}
+
+void CViewPasswordHost::SetPasswordOk(int nValue) {
+    m_view.m_session.m_online.nPasswordCopy = nValue;
+}
+
+void CViewPasswordHost::MarkModified() {
+    if (CDocument* pDoc = m_view.GetDocument())
+        pDoc->SetModifiedFlag(TRUE);
 }
 
 void CZephLADDERView::OnEditAnalogOutputs() {

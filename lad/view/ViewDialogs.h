@@ -8,6 +8,8 @@
 #include "lad/dialogs/OperandChooserDlg.h"
 #include "lad/dialogs/ReplaceDlg.h"
 
+#include "common/dialogs/PasswordDlgs.h"
+
 #include <memory>
 
 namespace lad {
@@ -36,6 +38,20 @@ public:
     bool IsShiftHeld() override;
     CString BrandText() override;
     INT_PTR EditOperandNote(CWnd* pParent, CString& strNote) override;
+
+private:
+    CZephLADDERView& m_view;
+};
+
+// The password dialogs' view: the relay session is the link owner; the program keeps the password, the
+// session's online record the one the relay accepted.
+class CViewPasswordHost : public IPasswordHost {
+public:
+    explicit CViewPasswordHost(CZephLADDERView& view) : m_view(view) {}
+    ILinkOwner* SettingsLinkOwner() override;
+    void SetProgramPassword(int nValue) override;
+    void SetPasswordOk(int nValue) override;
+    void MarkModified() override;
 
 private:
     CZephLADDERView& m_view;

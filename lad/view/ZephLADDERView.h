@@ -280,6 +280,17 @@ public:
     // monitoring.
     afx_msg void OnEditAnalogOutputs();
     afx_msg void OnUpdateEditAnalogOutputs(CCmdUI* pCmdUI);
+    // Analog gains (32815), the relay's password (32816), system settings (32818), the data register table
+    // (32870).
+    afx_msg void OnAnalogGains();
+    afx_msg void OnRelayPassword();
+    afx_msg void OnUpdateRelayPassword(CCmdUI* pCmdUI);
+    afx_msg void OnSystemSettings();
+    void RunAnalogGains();
+    afx_msg void OnEditDataRegisters();
+    CViewPasswordHost m_passwordHost{*this};
+    std::unique_ptr<CPasswordDlg> m_pwChangeDlg;
+    std::unique_ptr<CPasswordEntryDlg> m_pwEntryDlg;
     // Compare's result: the modeless list of the differences, made by the first Compare and refilled by each
     // (its rows move the cursor through m_findHost); File New makes it anew.
     void ShowCompareResult(std::vector<CompareDiff> diffs);

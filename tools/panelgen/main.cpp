@@ -373,6 +373,22 @@ Raster VerticalBar(int h) {
     return r;
 }
 
+// A character of the relay's extended codes (161-216, the HMI texts' second character set) that the panel
+// shows without a drawn letter: a frame with the code's low bits as dots, distinct for every code.
+Raster CodePatternChar(int code) {
+    std::vector<std::string> rows{".....", "#####"};
+    for (int row = 0; row < 5; ++row) {
+        std::string line = "#...#";
+        for (int col = 0; col < 3; ++col)
+            if ((code >> ((row * 3 + col) % 8)) & 1 && (row + col) % 2 == 0)
+                line[static_cast<size_t>(1 + col)] = '#';
+        rows.push_back(line);
+    }
+    rows.push_back("#####");
+    rows.push_back(".....");
+    return DotChar(rows);
+}
+
 struct Picture {
     unsigned id;
     std::string name;
@@ -587,6 +603,14 @@ std::vector<Picture> AllPictures() {
         Text(pressed, 9, 4, marks[c], kWhite);
         add(panel::kAnalogCtlPressed[c], "analog-control-" + std::to_string(c), pressed);
     }
+    // The extended codes 161-216 of the HMI texts, in the older character set (code + 253) and in the newer one
+    // (code + 1252; its second set moves codes 179-216 by another 38), as QuarnLAD's library draws them.
+    for (int code = 161; code <= 216; ++code) {
+        add(static_cast<unsigned>(code + 253), "lcd-" + std::to_string(code + 253), CodePatternChar(code));
+        add(static_cast<unsigned>(code + 1252), "lcd-" + std::to_string(code + 1252), CodePatternChar(code));
+        if (code >= 179)
+            add(static_cast<unsigned>(code + 1290), "lcd-" + std::to_string(code + 1290), CodePatternChar(code + 64));
+    }
     // An LCD character that came out empty (a sign the font lacks) would draw as the blank: only 279 may.
     for (const Picture& p : out) {
         if (p.image.Width() != 8 || p.image.Height() != 18 || p.id == 279)
@@ -602,22 +626,6 @@ std::vector<Picture> AllPictures() {
 }
 
 // ---- QuarnLAD's library ("laddll.dll")
-
-// A character of the relay's extended codes (161-216, the HMI texts' second character set) that the panel
-// shows without a drawn letter: a frame with the code's low bits as dots, distinct for every code.
-Raster CodePatternChar(int code) {
-    std::vector<std::string> rows{".....", "#####"};
-    for (int row = 0; row < 5; ++row) {
-        std::string line = "#...#";
-        for (int col = 0; col < 3; ++col)
-            if ((code >> ((row * 3 + col) % 8)) & 1 && (row + col) % 2 == 0)
-                line[static_cast<size_t>(1 + col)] = '#';
-        rows.push_back(line);
-    }
-    rows.push_back("#####");
-    rows.push_back(".....");
-    return DotChar(rows);
-}
 
 // A connection character of the ladder's program page: the horizontal line across the cell and the vertical
 // link up and/or down; the on form (a contact that conducts) draws the lines two dots thick.

@@ -1,4 +1,4 @@
-// The HMI/Text editor dialog: controls, painting, blink, mouse, keys, OK and the close question.
+// The HMI/Text editor dialog: controls, what a click and a key do to the screen, OK and the close question.
 #include "fbd/view/hmi/HmiEditorDlg.h"
 
 #include "fbd/app/Globals.h"
@@ -9,22 +9,14 @@
 #include "common/dialogs/TextEntryDlg.h"
 
 #include "platform/gdi/Dc.h"
-#include "platform/os/Locale.h"
 #include "platform/os/Resource.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
 
 namespace fbd {
 
-BEGIN_MESSAGE_MAP(CHmiEditorDlg, CDialog)
-ON_WM_PAINT()
-ON_WM_TIMER()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_WM_SETCURSOR()
+BEGIN_MESSAGE_MAP(CHmiEditorDlg, CHmiEditorBase)
 ON_WM_CLOSE()
 ON_CBN_SELCHANGE(CHmiEditorDlg::kScreenCombo, OnScreenSelChange)
 ON_BN_CLICKED(CHmiEditorDlg::kClear, OnClearScreen)
@@ -42,12 +34,11 @@ ON_BN_CLICKED(CHmiEditorDlg::kTextButton, OnSpecialText)
 ON_BN_CLICKED(CHmiEditorDlg::kAnalogButton, OnAnalogSettings)
 END_MESSAGE_MAP()
 
-namespace {
-constexpr COLORREF kLcdGround = RGB(150, 190, 120);
-constexpr COLORREF kInk = RGB(20, 30, 20);
-} // namespace
-
-CHmiEditorDlg::CHmiEditorDlg(const HmiProgramAccess& access, CWnd* pParent) : CDialog(IDD, pParent), m_model(access) {}
+CHmiEditorDlg::CHmiEditorDlg(const HmiProgramAccess& access, CWnd* pParent)
+    : CHmiEditorBase(IDD, pParent, HmiEditorControls{kTextEdit, kClearGlyph, kEditGlyphs, kPaletteUser, kEditCursor}),
+      m_model(access) {
+    m_bBlink = 1;
+}
 
 void CHmiEditorDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -57,18 +48,12 @@ void CHmiEditorDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, kShowOnPanel, m_bShowOnPanel);
     DDX_Check(pDX, kSpecial, m_bSpecialScreen);
     DDX_Radio(pDX, kPaletteChars, m_nPalette);
-    DDX_Text(pDX, kTextEdit, m_strText);
+    DDX_Text(pDX, kTextEdit, m_strTitle);
 }
 
 BOOL CHmiEditorDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const int offer = m_nOfferUserGlyphs >= 0 ? m_nOfferUserGlyphs
-                                              : (GetSystemDefaultLangID() == 1028 || GetSystemDefaultLangID() == 2052);
-    if (!offer)
-        GetDlgItem(kPaletteUser)->ShowWindow(SW_HIDE);
-    GetDlgItem(kClearGlyph)->ShowWindow(SW_HIDE);
-    GetDlgItem(kEditGlyphs)->ShowWindow(SW_HIDE);
-    SetTimer(kBlinkTimer, 400, nullptr);
+    InitEditorControls();
     m_model.Open(BuildCharPalette(m_bNewGlyphs, m_nCharset), m_strBrandWord, m_pUserGlyphs);
     m_images.Create(570, 48, 0, RGB(255, 255, 255));
     m_blockList.SetImageList(&m_images, LVSIL_SMALL);
@@ -108,7 +93,7 @@ int CHmiEditorDlg::PaletteSize() const {
     return m_nPalette == 0 ? kPaletteEntries : m_nPalette == 1 ? kTableEntries : kUserChars;
 }
 
-CRect CHmiEditorDlg::PaletteCell(int k) const {
+CRect CHmiEditorDlg::PaletteDraw(int k) const {
     if (m_nPalette == 0) {
         const int row = k / 36, col = k % 36;
         if (m_bLargeLayout)
@@ -121,198 +106,68 @@ CRect CHmiEditorDlg::PaletteCell(int k) const {
     return CRect(15 + 22 * col, 305 + 22 * row, 15 + 22 * col + 20, 305 + 22 * row + 18);
 }
 
+CRect CHmiEditorDlg::LcdArea() const {
+    return m_bLargeLayout ? CRect(18, 66, 278, 180) : CRect(8, 56, 208, 140);
+}
+
+CRect CHmiEditorDlg::PaletteArea() const {
+    return m_bLargeLayout ? CRect(20, 355, 596, 493) : CRect(10, 305, 475, 425);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
-// Painting: characters in the LCD's ink, double-width characters dot by dot.
+// What the common window paints
 
-void CHmiEditorDlg::DrawPattern(CDC& dc, const CRect& rc, const BYTE* pattern) {
-    if (pattern == nullptr)
-        return;
-    const int dot = std::max(1, std::min(rc.Width(), rc.Height()) / 16);
-    const int x0 = rc.left + (rc.Width() - 16 * dot) / 2, y0 = rc.top + (rc.Height() - 16 * dot) / 2;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if (pattern[2 * y + x / 8] & (0x80 >> (x % 8)))
-                dc.FillSolidRect(x0 + x * dot, y0 + y * dot, dot, dot, kInk);
+int CHmiEditorDlg::CellGlyph(int nCell) const {
+    return m_model.Cur().m_glyphs[nCell];
 }
 
-void CHmiEditorDlg::DrawCell(CDC& dc, const CRect& rc, int nGlyph, int nNext, bool bWide) {
-    if (bWide) {
-        const BYTE* pattern = nullptr;
-        if (nGlyph == kGlyphUserChar && nNext >= 0 && nNext < kUserChars)
-            pattern = m_model.m_userGlyphs + 32 * nNext;
-        else if (nGlyph == kGlyphTableChar && nNext >= 0 && nNext < kBuiltinGlyphs)
-            pattern = g_builtinGlyphs[nNext];
-        DrawPattern(dc, rc, pattern);
-        return;
-    }
-    char c = '?';
-    if (nGlyph >= 279 && nGlyph <= 369)
-        c = (char)(nGlyph - 247);
-    else if (nGlyph == kGlyphSpace)
-        c = ' ';
-    if (c == ' ')
-        return;
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kInk);
-    CString s(c);
-    CRect r = rc;
-    dc.DrawText(s, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+int CHmiEditorDlg::PaletteGlyph(int nEntry) const {
+    return m_model.m_palette.glyphs[nEntry];
 }
 
-void CHmiEditorDlg::Paint(CDC& dc) {
-    const CRect lcd = m_bLargeLayout ? CRect(18, 66, 278, 180) : CRect(8, 56, 208, 140);
-    dc.FillSolidRect(&lcd, kLcdGround);
-    const HmiEditScreen& s = m_model.Cur();
-    for (int c = 0; c < kScreenCells; ++c) {
-        const int g = s.m_glyphs[c];
-        const bool bWide = (g == kGlyphUserChar || g == kGlyphTableChar) && c % kScreenColumns != 15;
-        if (bWide) {
-            CRect rc = LcdCell(c);
-            rc.right = LcdCell(c + 1).right;
-            DrawCell(dc, rc, g, s.m_glyphs[c + 1], true);
-            ++c;
-            continue;
-        }
-        DrawCell(dc, LcdCell(c), g, 0, false);
-    }
-    if (m_bBlinkOn) {
-        const int r = m_model.m_nCursor / kScreenColumns, c = m_model.m_nCursor % kScreenColumns;
-        if (m_bLargeLayout)
-            dc.FillSolidRect(20 + 16 * c, 91 + 27 * r, 13, 2, kInk);
-        else
-            dc.FillSolidRect(12 + 12 * c, 76 + 20 * r, 8, 2, kInk);
-    }
-    const CRect pal = m_bLargeLayout ? CRect(20, 355, 596, 493) : CRect(10, 305, 475, 425);
-    dc.FillSolidRect(&pal, RGB(255, 255, 255));
-    for (int k = 0; k < PaletteSize(); ++k) {
-        const CRect rc = PaletteCell(k);
-        if (m_nPalette == 0) {
-            DrawCell(dc, rc, m_model.m_palette.glyphs[k], 0, false);
-        } else {
-            dc.Draw3dRect(&rc, RGB(128, 128, 128), RGB(128, 128, 128));
-            DrawCell(dc, rc, m_nPalette == 1 ? kGlyphTableChar : kGlyphUserChar,
-                     m_nPalette == 1 ? TablePattern(k) : k, true);
-        }
-    }
+const BYTE* CHmiEditorDlg::PairPattern(bool bUser, int nIndex) const {
+    if (bUser)
+        return nIndex >= 0 && nIndex < kUserChars ? m_model.m_userGlyphs + 32 * nIndex : nullptr;
+    return nIndex >= 0 && nIndex < kBuiltinGlyphs ? g_builtinGlyphs[nIndex] : nullptr;
 }
 
-void CHmiEditorDlg::OnPaint() {
-    CPaintDC dc(this);
-    Paint(dc);
-}
-
-void CHmiEditorDlg::Repaint() {
-    Invalidate(FALSE);
-}
-
-void CHmiEditorDlg::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != kBlinkTimer)
-        return CDialog::OnTimer(nIDEvent);
-    m_bBlinkOn = !m_bBlinkOn;
-    Repaint();
+int CHmiEditorDlg::CursorCell() const {
+    return m_model.m_nCursor;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Mouse and keys
 
-void CHmiEditorDlg::ClickAt(CPoint pt) {
-    if (pt.y < 200) {
-        for (int c = 0; c < kScreenCells; ++c)
-            if (LcdCell(c).PtInRect(pt)) {
-                m_model.m_nCursor = c;
-                m_bBlinkOn = 1;
-                SelectItemAtCursor();
-                Repaint();
-                SetMouseCursor(kEditCursor);
-                return;
-            }
-        SetMouseCursor(0);
+void CHmiEditorDlg::OnCellClicked(int nCell) {
+    m_model.m_nCursor = nCell;
+    SelectItemAtCursor();
+}
+
+void CHmiEditorDlg::OnPaletteClicked(int k) {
+    if (m_model.m_bSpecialScreen && (m_nPalette != 0 || k > 90))
         return;
+    const BYTE first = m_model.Cur().m_codes[(m_model.m_nCursor / kScreenColumns) * kScreenColumns];
+    m_model.m_nPalette = m_nPalette;
+    m_model.WriteEntry(k, true);
+    if (first == kCodeSettingRow || first == kCodeValueRow) {
+        m_fieldList.DeleteAllItems();
+        if (m_nCurBlockItem >= 0)
+            m_blockList.SetItemState(m_nCurBlockItem, 0, LVIS_SELECTED);
     }
-    for (int k = 0; k < PaletteSize(); ++k) {
-        if (!PaletteCell(k).PtInRect(pt))
-            continue;
-        if (m_model.m_bSpecialScreen && (m_nPalette != 0 || k > 90))
-            return;
-        const BYTE first = m_model.Cur().m_codes[(m_model.m_nCursor / kScreenColumns) * kScreenColumns];
-        m_model.m_nPalette = m_nPalette;
-        m_model.WriteEntry(k, true);
-        if (first == kCodeSettingRow || first == kCodeValueRow) {
-            m_fieldList.DeleteAllItems();
-            if (m_nCurBlockItem >= 0)
-                m_blockList.SetItemState(m_nCurBlockItem, 0, LVIS_SELECTED);
-        }
-        SyncScreenControls();
-        Repaint();
-        SetMouseCursor(kEditCursor);
-        return;
-    }
+    SyncScreenControls();
 }
 
-bool CHmiEditorDlg::OverCellOrEntry(CPoint pt) const {
-    for (int c = 0; c < kScreenCells; ++c)
-        if (LcdCell(c).PtInRect(pt))
-            return true;
-    for (int k = 0; k < PaletteSize(); ++k)
-        if (PaletteCell(k).PtInRect(pt))
-            return true;
-    return false;
+// A key of the character palette writes the entry of its character (the palette starts at the blank, 0x20).
+void CHmiEditorDlg::OnCharTyped(int nCode) {
+    m_model.m_nPalette = 0;
+    m_model.WriteEntry(nCode < 0 ? -1 : nCode - 0x20, false);
+    m_bBlink = 1;
+    SyncScreenControls();
+    Repaint();
 }
 
-void CHmiEditorDlg::SetMouseCursor(UINT nCursor) {
-    HCURSOR hCursor = nCursor != 0 ? ::LoadCursor(AfxGetResourceHandle(), nCursor) : ::LoadCursor(nullptr, IDC_ARROW);
-    m_nMouseCursor = nCursor;
-    if (hCursor != nullptr)
-        ::SetCursor(hCursor);
-}
-
-void CHmiEditorDlg::OnLButtonDown(UINT nFlags, CPoint point) {
-    ClickAt(point);
-    CDialog::OnLButtonDown(nFlags, point);
-}
-
-void CHmiEditorDlg::OnLButtonUp(UINT nFlags, CPoint point) {
-    SetMouseCursor(OverCellOrEntry(point) ? kEditCursor : 0);
-    CDialog::OnLButtonUp(nFlags, point);
-}
-
-void CHmiEditorDlg::OnMouseMove(UINT nFlags, CPoint point) {
-    SetMouseCursor(OverCellOrEntry(point) ? kEditCursor : 0);
-    CDialog::OnMouseMove(nFlags, point);
-}
-
-// The mouse handlers choose the cursor; the window's own choice would undo theirs at every move.
-BOOL CHmiEditorDlg::OnSetCursor(CWnd*, UINT, UINT) {
-    return TRUE;
-}
-
-BOOL CHmiEditorDlg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && m_nPalette == 0) {
-        const UINT vk = (UINT)pMsg->wParam;
-        CWnd* pFocus = GetFocus();
-        const bool bInText = pFocus != nullptr && pFocus->GetDlgCtrlID() == kTextEdit;
-        const bool bKey = (vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5A) || (vk >= 0x60 && vk <= 0x69) ||
-                          vk == 0x20;
-        if (bKey && !bInText) {
-            int entry = -1;
-            if (vk >= 0x60 && vk <= 0x69) {
-                entry = (int)vk - 0x50;
-            } else {
-                BYTE state[256] = {};
-                ::GetKeyboardState(state);
-                WORD ch = 0;
-                if (::ToAscii(vk, 0, state, &ch, 0) == 1)
-                    entry = (int)(ch & 0xFF) - 0x20;
-            }
-            m_model.m_nPalette = 0;
-            m_model.WriteEntry(entry, false);
-            m_bBlinkOn = 1;
-            SyncScreenControls();
-            Repaint();
-            return TRUE;
-        }
-    }
-    return CDialog::PreTranslateMessage(pMsg);
+void CHmiEditorDlg::OnPaletteShown(int nPalette) {
+    m_model.m_nPalette = nPalette;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -424,12 +279,7 @@ void CHmiEditorDlg::OnSpecialScreenCheck() {
 }
 
 void CHmiEditorDlg::OnTextChange() {
-    const CString kept = m_strText;
-    UpdateData(TRUE);
-    if (m_strText.GetLength() > 11) {
-        m_strText = kept;
-        UpdateData(FALSE);
-    }
+    LimitTitleText();
 }
 
 void CHmiEditorDlg::OnSpecialText() {
@@ -439,21 +289,12 @@ void CHmiEditorDlg::OnSpecialText() {
     }
     UpdateData(TRUE);
     CShortTextDlg dlg(this);
-    dlg.m_strText = m_strText;
+    dlg.m_strText = m_strTitle;
     if (dlg.DoModal() != IDOK)
         return;
-    m_strText = dlg.m_strText;
+    m_strTitle = dlg.m_strText;
     UpdateData(FALSE);
-    m_model.SetSpecialText(m_strText.Left(CShortTextDlg::kMaxChars));
-    Repaint();
-}
-
-void CHmiEditorDlg::SetPalette(int nPage) {
-    m_nPalette = nPage;
-    m_model.m_nPalette = nPage;
-    GetDlgItem(kClearGlyph)->ShowWindow(SW_HIDE);
-    GetDlgItem(kEditGlyphs)->ShowWindow(nPage == 2 ? SW_SHOW : SW_HIDE);
-    UpdateData(FALSE);
+    m_model.SetSpecialText(m_strTitle.Left(CShortTextDlg::kMaxChars));
     Repaint();
 }
 

@@ -1,11 +1,13 @@
 // CHmiEditorDlg, the HMI/Text editor (template 550): the screens of all HMI blocks of the diagram, one at a
-// time (combo 1000), drawn as the relay's 4 x 16 LCD with a blinking cursor (timer 1 of the dialog, 400 ms),
-// filled by typing, from three palettes (characters, the built-in table, the user-defined characters) and
-// with value fields of the diagram's blocks (block list 1118, field list 1131). The editing itself is
-// CHmiEditModel's; OK writes every screen and the user-defined characters back, Cancel leaves them.
+// time (combo 1000), on the common HMI editor window (the LCD, its cursor, the palettes, mouse and keys), filled
+// by typing, from three palettes (characters, the built-in table, the user-defined characters) and with value
+// fields of the diagram's blocks (block list 1118, field list 1131). The editing itself is CHmiEditModel's;
+// OK writes every screen and the user-defined characters back, Cancel leaves them.
 #pragma once
 
 #include "fbd/view/hmi/HmiEditModel.h"
+
+#include "common/dialogs/HmiEditorBase.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ImageList.h"
@@ -18,7 +20,7 @@ class CDC;
 
 namespace fbd {
 
-class CHmiEditorDlg : public CDialog {
+class CHmiEditorDlg : public CHmiEditorBase {
 public:
     enum { IDD = 550 };
     static constexpr int kScreenCombo = 1000;
@@ -36,7 +38,6 @@ public:
     static constexpr int kTextEdit = 1341;
     static constexpr int kTextButton = 1342;
     static constexpr int kAnalogButton = 1367;
-    static constexpr UINT kBlinkTimer = 1;
     // The mouse cursor over an LCD cell or a palette entry (the pencil); the arrow elsewhere.
     static constexpr UINT kEditCursor = 552;
 
@@ -47,10 +48,6 @@ public:
     CString m_strBrandWord;
     bool m_bNewGlyphs = false;
     int m_nCharset = 0;
-    int m_bLargeLayout = 0;
-    // Whether the user-defined characters' palette is offered: -1 by the system's language (Chinese), else
-    // as set.
-    int m_nOfferUserGlyphs = -1;
     // The user glyph dialog on 1920 bytes; IDOK when they were changed (none: the button does nothing).
     std::function<INT_PTR(BYTE*)> m_editUserGlyphs;
     // The analog settings dialog (IDOK when changed; none: the button does nothing).
@@ -59,23 +56,17 @@ public:
     CHmiEditModel m_model;
     int m_bShowOnPanel = 0;
     int m_bSpecialScreen = 0;
-    int m_nPalette = 0;
-    CString m_strText;
-    int m_bBlinkOn = 1;
     int m_nCurBlockItem = -1;
-    // The mouse cursor the editor set last: kEditCursor, or 0 for the arrow.
-    UINT m_nMouseCursor = 0;
     CListCtrl m_blockList; // 1118
     CListCtrl m_fieldList; // 1131
 
     // Geometry of the layout in use (client coordinates).
-    CRect LcdCell(int nCell) const;
-    CRect PaletteCell(int nEntry) const;
-    int PaletteSize() const;
-    // What a click at a client point does (the LCD part above y 200, the palettes below).
-    void ClickAt(CPoint pt);
-    // Whether a client point lies on an LCD cell or on an entry of the palette shown.
-    bool OverCellOrEntry(CPoint pt) const;
+    CRect LcdCell(int nCell) const override;
+    CRect PaletteDraw(int nEntry) const override;
+    CRect PaletteCell(int nEntry) const { return PaletteDraw(nEntry); }
+    int PaletteSize() const override;
+    CRect LcdArea() const override;
+    CRect PaletteArea() const override;
     // The OK operation; false when a special screen holds a code it may not hold (the dialog stays open).
     bool Apply();
 
@@ -83,14 +74,15 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+    int CellGlyph(int nCell) const override;
+    int PaletteGlyph(int nEntry) const override;
+    const BYTE* PairPattern(bool bUser, int nIndex) const override;
+    int CursorCell() const override;
+    void OnCellClicked(int nCell) override;
+    void OnPaletteClicked(int nEntry) override;
+    void OnCharTyped(int nCode) override;
+    void OnPaletteShown(int nPalette) override;
 
-    afx_msg void OnPaint();
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnClose();
     afx_msg void OnScreenSelChange();
     afx_msg void OnClearScreen();
@@ -113,13 +105,7 @@ private:
     void SelectItemAtCursor();
     // The block list shows its current entry anew: a line down and back up, then the entry redrawn.
     void RefreshBlockList();
-    void SetMouseCursor(UINT nCursor);
     void SyncScreenControls();
-    void SetPalette(int nPage);
-    void DrawCell(CDC& dc, const CRect& rc, int nGlyph, int nNext, bool bWide);
-    void DrawPattern(CDC& dc, const CRect& rc, const BYTE* pattern);
-    void Paint(CDC& dc);
-    void Repaint();
 
     CComboBox m_combo;
     CImageList m_images;

@@ -14,6 +14,7 @@
 #include "fbd/link/image/ProgramImageReader.h"
 #include "fbd/view/hmi/HmiEditorDlg.h"
 #include "fbd/view/hmi/ParamListDlg.h"
+#include "tests/common/dialogs/HmiGlyphCheck.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 
@@ -183,6 +184,38 @@ TEST_F(HmiEditorRun, SpecialScreenAndUserCharactersAreOfferedWhereAllowed) {
         setenv("LC_ALL", kept.c_str(), 1);
     else
         unsetenv("LC_ALL");
+}
+
+// Every character of the palette is drawn from the LCD's picture of its glyph, in the palette (upper 16 rows)
+// and on the LCD once written (all 18 rows), in both layouts: accented letters, arrows, bars, lamps and the
+// extended codes showed as '?' when the cells were drawn as font text.
+TEST_F(HmiEditorRun, PaletteAndLcdCellsShowTheLcdCharacterPictures) {
+    Add<CHMI>(10, "H01");
+    const struct {
+        BYTE code;
+        const char* what;
+    } cases[] = {{'A', "a letter"}, {0x81, "u with diaeresis"}, {0x7B, "an arrow"}, {0xFC, "the lamp"},
+                 {0xE8, "a bar"},   {0xA1, "an extended code"}, {0xF4, "n with tilde"}};
+    for (int large = 0; large <= 1; ++large) {
+        view->m_bLargeFonts = large;
+        env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+            auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+            ASSERT_NE(dlg, nullptr);
+            for (size_t i = 0; i < std::size(cases); ++i) {
+                const int entry = dlg->m_model.m_palette.Find(cases[i].code);
+                ASSERT_GE(entry, 0) << cases[i].what;
+                const int glyph = dlg->m_model.m_palette.glyphs[entry];
+                EXPECT_EQ(hmi_test::GlyphCellMismatches(*dlg, dlg->PaletteCell(entry), glyph, 16), 0)
+                    << cases[i].what << " in the palette, large " << large;
+                Click(d.Window(), dlg->LcdCell((int)i).CenterPoint());
+                Click(d.Window(), dlg->PaletteCell(entry).CenterPoint());
+                EXPECT_EQ(hmi_test::GlyphCellMismatches(*dlg, dlg->LcdCell((int)i), glyph, 18), 0)
+                    << cases[i].what << " on the LCD, large " << large;
+            }
+            d.Cancel();
+        });
+        Command(ID_EDIT_HMI_TEXT);
+    }
 }
 
 // With large fonts the large layout's geometry serves painting and the mouse alike.

@@ -153,11 +153,11 @@ TEST_F(PrintLcdPage, PaperCharactersFollowTheLcdCharacterSet) {
 // preview the picture itself; both at the cell's corner. An id without a picture draws nothing on either.
 TEST_F(PrintLcdPage, PreviewAndPaperPlaceEveryCellAtTheSamePoint) {
     panel::GlyphDots dots;
-    ASSERT_FALSE(panel::LoadGlyphDots(414, dots)) << "414 (a letter left undrawn) has no picture";
+    ASSERT_FALSE(panel::LoadGlyphDots(1600, dots)) << "1600 (an id no character uses) has no picture";
     ASSERT_TRUE(panel::LoadGlyphDots(panel::kGlyphPlaceholder, dots));
     Screens screens;
     screens.Put(1, 0, {panel::GlyphFromChar('P'), panel::kGlyphPlaceholder, 914, panel::kGlyphSetMark,
-                       panel::kGlyphBlank, panel::kGlyphDegree, 414});
+                       panel::kGlyphBlank, panel::kGlyphDegree, 1600});
     RecordingDC paper(2880, 2010), preview(2880, 2010);
     PrintPage(&paper, 0, 1, false, screens, 2.0f);
     PrintPage(&preview, 1, 1, false, screens, 2.0f);
@@ -192,7 +192,7 @@ TEST_F(PrintLcdPage, PreviewAndPaperPlaceEveryCellAtTheSamePoint) {
         EXPECT_LT(r - cellX, 8 * 2 + 1);
         EXPECT_LE(b, 120 + 18 * 2);
     }
-    ASSERT_EQ(figureCorner.size(), 4u); // 282, 914, 482, 3020; glyph 414 has no picture
+    ASSERT_EQ(figureCorner.size(), 4u); // 282, 914, 482, 3020; glyph 1600 has no picture
     // The inverted digit is a dark box: its figure fills the cell's corner.
     EXPECT_EQ(figureCorner[190], std::make_pair(190, 120));
     for (const auto& [x, corner] : figureCorner) {

@@ -114,6 +114,33 @@ TEST_F(PasswordTest, ProgramPasswordOfFourFsSendsZero) {
         }
 }
 
+// The program's password is taken only from a full reply: an exchange that ends without one (no reply, or one
+// the link settles without a reply) keeps the window open and the program's password and modified mark as
+// they were; the next OK with an answering relay takes it.
+TEST_F(PasswordTest, ProgramPasswordWithoutAReplyIsNotTaken) {
+    Mark();
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(EntryWindow(), nullptr);
+    DialogDriver d(EntryWindow()->GetSafeHwnd(), CPasswordEntryDlg::IDD);
+    pDoc->SetModifiedFlag(FALSE);
+    pView->m_program.m_nPassword = 0x1234;
+    const int okBefore = pView->m_session.m_settings.m_bPasswordOk;
+    // The relay swallows "PA"; the probe that follows finds the project's own station, which settles the
+    // exchange without a reply.
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "PA", 0});
+    d.SetText(CPasswordEntryDlg::kEdit, "5a");
+    d.Ok();
+    EXPECT_TRUE(::IsWindowVisible(d.Window()));
+    EXPECT_EQ(pView->m_program.m_nPassword, 0x1234);
+    EXPECT_EQ(pView->m_session.m_settings.m_bPasswordOk, okBefore);
+    EXPECT_FALSE(pDoc->IsModified());
+    relay.ClearFaults();
+    d.Ok();
+    EXPECT_EQ(pView->m_program.m_nPassword, 0x5A);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_FALSE(::IsWindowVisible(d.Window()));
+}
+
 // A relay with a password: the change window. The old password opens the relay, the new one becomes its
 // password and the program's; a G typed after 1 and 2 is refused.
 TEST_F(PasswordTest, ChangeOfTheRelaysPassword) {

@@ -4,6 +4,7 @@
 // a change of the check box alone; OK's refusal of a text-row screen (61710) keeps the editor open there.
 #include "lad/dialogs/HmiScreenDlg.h"
 
+#include "tests/common/dialogs/HmiGlyphCheck.h"
 #include "tests/lad/app/LadShellSession.h"
 
 #include "platform/testing/Snapshot.h"
@@ -94,6 +95,36 @@ TEST_F(HmiOnViewTest, CommandEditsAndOkWritesTheProgram) {
     EXPECT_EQ(p.m_tblH[1 + 1], 0x20);
     EXPECT_TRUE(ActiveDoc()->IsModified());
     EXPECT_GT(view->m_editor.m_nUndoLevels, undoBefore);
+}
+
+// The palette's characters and the LCD's cells are drawn from the LCD character pictures of the library (the
+// palette's upper 16 rows, the LCD's 18), in both layouts.
+TEST_F(HmiOnViewTest, PaletteAndLcdCellsShowTheLcdCharacterPictures) {
+    const struct {
+        BYTE code;
+        const char* what;
+    } cases[] = {{'A', "a letter"}, {0x81, "u with diaeresis"}, {0x7B, "an arrow"}, {0xFC, "the lamp"},
+                 {0xE8, "a bar"},   {0xA1, "an extended code"}, {0xF4, "n with tilde"}};
+    for (int large = 0; large <= 1; ++large) {
+        view->m_bLargeFonts = large;
+        env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+            CHmiScreenDlg& dlg = Dlg(d);
+            for (size_t i = 0; i < std::size(cases); ++i) {
+                const int entry = dlg.m_model.m_palette.Find(cases[i].code);
+                ASSERT_GE(entry, 0) << cases[i].what;
+                const int glyph = dlg.m_model.m_palette.glyphs[entry];
+                EXPECT_EQ(hmi_test::GlyphCellMismatches(dlg, dlg.PaletteDraw(entry), glyph, 16), 0)
+                    << cases[i].what << " in the palette, large " << large;
+                ClickAt(d, dlg.LcdCell((int)i).CenterPoint());
+                ClickAt(d, dlg.PaletteHit(entry).CenterPoint());
+                EXPECT_EQ(hmi_test::GlyphCellMismatches(dlg, dlg.LcdCell((int)i), glyph, 18), 0)
+                    << cases[i].what << " on the LCD, large " << large;
+            }
+            d.Ok();
+        });
+        Command(ID_EDIT_HMI);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
 }
 
 // Only the check box changed: closing asks (61622), and No leaves the program as it was.

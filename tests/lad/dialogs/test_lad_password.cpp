@@ -5,8 +5,7 @@
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/PasswordDlgs.h"
 
-#include "tests/common/controls/UiSupport.h"
-#include "tests/common/link/LinkFixture.h"
+#include "tests/lad/dialogs/LadRelayFixture.h"
 
 #include "platform/testing/Snapshot.h"
 
@@ -31,27 +30,13 @@ public:
     void MarkModified() override { ++modified; }
 };
 
-class LadPasswordTest : public ::testing::Test {
+class LadPasswordTest : public LadRelayDialogTest {
 protected:
-    platform::test::UiEnvironment env;
-    ResourceLibrary lad{"laddll.dll"};
-    relayemu::Relay relay;
-    relayemu::RelayServer server{relay};
-    RecordingOwner owner;
     RecordingPasswordHost host;
     CPasswordDlg dlg{nullptr, EditorBuild::Lad};
 
     void SetUp() override {
-        ASSERT_TRUE(server.ListenTcp(0));
-        ASSERT_TRUE(server.Start());
-        platform::SetSerialTcpDataPort(server.TcpPort());
-        platform::SetSerialTimeoutScale(kTcpTimeoutScale);
-        CRelayProtocol::SetFrameBrand("D");
-        g_nStationId = 1;
-        g_bSearchStationId = 0;
-        g_link.SetProgram(RelayProgram::Lad);
-        relay.SetLadderMode(true);
-        OpenTcpLink();
+        LadRelayDialogTest::SetUp();
         host.owner = &owner;
         // The relay's password rule, each raw frame recorded (the relay's log masks the digits).
         relay.RegisterCommand({"PA", 14, 11, false, false, false,
@@ -81,9 +66,7 @@ protected:
     void TearDown() override {
         if (dlg.GetSafeHwnd())
             dlg.DestroyWindow();
-        g_link.Close();
-        server.Stop();
-        platform::ResetSerialSettings();
+        LadRelayDialogTest::TearDown();
     }
     // The window as the view makes it: modeless, on the relay it talks to at opening.
     DialogDriver Open() {
@@ -92,13 +75,6 @@ protected:
         dlg.ShowWindow(SW_SHOW);
         env.Pump();
         return DialogDriver(dlg.GetSafeHwnd(), CPasswordDlg::IDD);
-    }
-    std::vector<std::string> Requests() {
-        std::vector<std::string> out;
-        for (const std::string& line : relay.Log())
-            if (line.rfind("> ", 0) == 0)
-                out.push_back(line);
-        return out;
     }
     unsigned RelayPassword() {
         return relay.With([](relayemu::RelayState& s) { return s.config.password; });

@@ -1,0 +1,225 @@
+// The analog inputs' gain and offset: the stored bytes and texts by hand from the input table's layout, the
+// typing rules, and the dialog (template 214) against the relay emulator over loopback TCP: the "AW" frames
+// assembled by hand, which inputs are sent by firmware, an input set back to the defaults sent too, a failed
+// exchange stopping the sending, and a gain that is no integer keeping the dialog open with nothing stored.
+#include "lad/dialogs/AnalogGainDlg.h"
+
+#include "tests/lad/dialogs/LadRelayFixture.h"
+
+#include "platform/testing/Snapshot.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+std::vector<int> EntryBytes(const CLadProgram& p, int k) {
+    const BYTE* e = p.m_tblA + 1 + 10 * (k - 1);
+    return {e[1], e[2], e[3], e[4]};
+}
+
+void SetEntry(CLadProgram& p, int k, std::vector<int> bytes) {
+    BYTE* e = p.m_tblA + 1 + 10 * (k - 1);
+    for (int i = 0; i < 4; ++i)
+        e[i + 1] = (BYTE)bytes[(size_t)i];
+}
+
+CLadProgram NewProgram() {
+    CLadProgram p;
+    p.InitBlockTables();
+    return p;
+}
+
+TEST(AnalogGain, OffsetTypingRules) {
+    const struct {
+        const char* text;
+        bool allowed;
+    } cases[] = {
+        {"", true},    {"+", true},    {"-", true},    {"5", true},     {"0", false},   {"x", false},
+        {"+0", true},  {"-9", true},   {"15", true},   {"05", false},   {"+5", true},   {"+05", false},
+        {"-50", true}, {"-51", false}, {"+50", true},  {"+60", false},  {"150", false}, {"015", false},
+        {"+-", false}, {"+5-", false}, {"1234", false}, {"99", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsOffsetText(c.text), c.allowed) << '"' << c.text << '"';
+}
+
+TEST(AnalogGain, GainTexts) {
+    const struct {
+        const char* text;
+        int gain;
+        bool typing;
+    } cases[] = {{"10", 10, true},  {"1", 1, true},     {"999", 999, true}, {"0", -1, false},
+                 {"1000", -1, false}, {"", -1, true},  {"1a", -1, false}, {"-5", -1, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GainOfText(c.text), c.gain) << '"' << c.text << '"';
+        EXPECT_EQ(IsGainTyping(c.text), c.typing) << '"' << c.text << '"';
+    }
+}
+
+// Bytes 1-4 of the entry: gain hundreds, gain tens and ones in BCD, sign 0x10 for negative, offset in BCD.
+TEST(AnalogGain, StoredBytesByHand) {
+    const struct {
+        int gain;
+        const char* offset;
+        std::vector<int> bytes;
+    } cases[] = {
+        {10, "", {0x00, 0x10, 0x00, 0x00}},   {999, "-50", {0x09, 0x99, 0x10, 0x50}},
+        {1, "+5", {0x00, 0x01, 0x00, 0x05}},  {250, "-", {0x02, 0x50, 0x10, 0x00}},
+        {37, "7", {0x00, 0x37, 0x00, 0x07}},  {120, "+23", {0x01, 0x20, 0x00, 0x23}},
+        {5, "15", {0x00, 0x05, 0x00, 0x15}},  {100, "+", {0x01, 0x00, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        CLadProgram p = NewProgram();
+        WriteAnalogGain(p, 3, c.gain, c.offset);
+        EXPECT_EQ(EntryBytes(p, 3), c.bytes) << c.gain << " " << c.offset;
+        EXPECT_EQ(p.m_tblA[1 + 20], 0x83) << "the entry number stays";
+    }
+}
+
+TEST(AnalogGain, OpeningTexts) {
+    const struct {
+        std::vector<int> bytes;
+        int gain;
+        const char* offset;
+    } cases[] = {{{0x00, 0x10, 0x00, 0x00}, 10, "+0"},
+                 {{0x00, 0x10, 0x10, 0x05}, 10, "-5"},
+                 {{0x01, 0x23, 0x00, 0x23}, 123, "+23"},
+                 {{0x09, 0x99, 0x10, 0x50}, 999, "-50"}};
+    for (const auto& c : cases) {
+        CLadProgram p = NewProgram();
+        SetEntry(p, 8, c.bytes);
+        const AnalogGainField f = ReadAnalogGain(p, 8);
+        EXPECT_EQ(f.nGain, c.gain);
+        EXPECT_STREQ(f.strOffset, c.offset);
+    }
+}
+
+// The defaults are sent only when the dialog set an input back to them; firmware 1.6 and below sends inputs
+// 1-4 only.
+TEST(AnalogGain, InputsToSend) {
+    CLadProgram before = NewProgram();
+    SetEntry(before, 3, {0x00, 0x20, 0x00, 0x00});
+    CLadProgram after = before;
+    SetEntry(after, 2, {0x02, 0x50, 0x10, 0x05});
+    SetEntry(after, 3, {0x00, 0x10, 0x00, 0x00}); // set back to the defaults
+    SetEntry(after, 6, {0x00, 0x11, 0x00, 0x00});
+    EXPECT_EQ(AnalogGainInputsToSend(before, after, 3.0f), (std::vector<int>{2, 3, 6}));
+    EXPECT_EQ(AnalogGainInputsToSend(before, after, 1.6f), (std::vector<int>{2, 3}));
+    EXPECT_EQ(AnalogGainInputsToSend(after, after, 3.0f), (std::vector<int>{2, 6}));
+    EXPECT_STREQ(AnalogGainFrameData(after, 2), "2250-05");
+    EXPECT_STREQ(AnalogGainFrameData(after, 3), "3010+00");
+}
+
+class AnalogGainDialogTest : public LadRelayDialogTest {
+protected:
+    CLadProgram program = NewProgram();
+    int stored = 0;
+
+    INT_PTR Run(bool bLinked, float fFirmware, const std::function<void(DialogDriver&, CAnalogGainDlg&)>& script,
+                std::vector<int>* pSent = nullptr) {
+        CAnalogGainDlg dlg(program, &owner);
+        dlg.m_bLinked = bLinked;
+        dlg.m_fFirmware = fFirmware;
+        dlg.m_onStored = [this] { ++stored; };
+        env.Respond().Expect(CAnalogGainDlg::IDD, [&](DialogDriver& d) { script(d, dlg); });
+        const INT_PTR result = dlg.DoModal();
+        if (pSent)
+            *pSent = dlg.m_sent;
+        return result;
+    }
+};
+
+TEST_F(AnalogGainDialogTest, OkStoresAndSendsTheChangedAndNonDefaultInputs) {
+    SetEntry(program, 3, {0x00, 0x20, 0x00, 0x00});
+    SetEntry(program, 6, {0x00, 0x11, 0x00, 0x00});
+    relay.ClearLog();
+    std::vector<int> sent;
+    const INT_PTR result = Run(true, 3.0f, [](DialogDriver& d, CAnalogGainDlg&) {
+        EXPECT_STREQ(d.Text(CAnalogGainDlg::GainEdit(1)), "10");
+        EXPECT_STREQ(d.Text(CAnalogGainDlg::OffsetEdit(1)), "+0");
+        EXPECT_STREQ(d.Text(CAnalogGainDlg::GainEdit(3)), "20");
+        d.SetText(CAnalogGainDlg::GainEdit(2), "250");
+        d.SetText(CAnalogGainDlg::OffsetEdit(2), "-5");
+        d.SetText(CAnalogGainDlg::GainEdit(3), "10");
+        // Refused keys give the text before them back.
+        d.SetText(CAnalogGainDlg::GainEdit(4), "1000");
+        EXPECT_STREQ(d.Text(CAnalogGainDlg::GainEdit(4)), "10");
+        d.SetText(CAnalogGainDlg::OffsetEdit(4), "-51");
+        EXPECT_STREQ(d.Text(CAnalogGainDlg::OffsetEdit(4)), "+0");
+        d.SetText(CAnalogGainDlg::OffsetEdit(5), "0");
+        EXPECT_STREQ(d.Text(CAnalogGainDlg::OffsetEdit(5)), "+0");
+        platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-analog-gain.png");
+        d.Ok();
+    }, &sent);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(EntryBytes(program, 2), (std::vector<int>{0x02, 0x50, 0x10, 0x05}));
+    EXPECT_EQ(EntryBytes(program, 3), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(sent, (std::vector<int>{2, 3, 6}));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{Logged(RawRequest("AW2250-05")), Logged(RawRequest("AW3010+00")),
+                                                    Logged(RawRequest("AW6011+00"))}));
+    EXPECT_EQ(relay.With([](relayemu::RelayState& s) { return s.analog[2]; }), "250-05");
+}
+
+TEST_F(AnalogGainDialogTest, OldFirmwareSendsTheFirstFourInputsOnly) {
+    SetEntry(program, 6, {0x00, 0x11, 0x00, 0x00});
+    SetEntry(program, 1, {0x00, 0x12, 0x00, 0x00});
+    relay.ClearLog();
+    std::vector<int> sent;
+    Run(true, 1.6f, [](DialogDriver& d, CAnalogGainDlg&) { d.Ok(); }, &sent);
+    EXPECT_EQ(sent, (std::vector<int>{1}));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{Logged(RawRequest("AW1012+00"))}));
+}
+
+TEST_F(AnalogGainDialogTest, WithoutALinkNothingIsSent) {
+    relay.ClearLog();
+    Run(false, 3.0f, [](DialogDriver& d, CAnalogGainDlg&) {
+        d.SetText(CAnalogGainDlg::GainEdit(1), "11");
+        d.Ok();
+    });
+    EXPECT_EQ(EntryBytes(program, 1), (std::vector<int>{0x00, 0x11, 0x00, 0x00}));
+    EXPECT_TRUE(Requests().empty());
+}
+
+// A failed exchange ends the sending; the program keeps what OK stored and the dialog closes.
+TEST_F(AnalogGainDialogTest, FailedExchangeStopsTheSending) {
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "AW", 0});
+    std::vector<int> sent;
+    const INT_PTR result = Run(true, 3.0f, [](DialogDriver& d, CAnalogGainDlg&) {
+        d.SetText(CAnalogGainDlg::GainEdit(1), "11");
+        d.SetText(CAnalogGainDlg::GainEdit(2), "12");
+        d.Ok();
+    }, &sent);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(sent, (std::vector<int>{1}));
+    EXPECT_EQ(EntryBytes(program, 2), (std::vector<int>{0x00, 0x12, 0x00, 0x00}));
+}
+
+// OK with a gain that is no integer: every field is checked first, nothing is stored or sent, and the dialog
+// stays open until the field is corrected (the fields read before it were stored and sent).
+TEST_F(AnalogGainDialogTest, GainThatIsNoIntegerStoresNothing) {
+    relay.ClearLog();
+    const CLadProgram before = program;
+    const INT_PTR result = Run(true, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
+        d.SetText(CAnalogGainDlg::GainEdit(1), "55");
+        d.SetText(CAnalogGainDlg::GainEdit(5), "");
+        env.Respond().ExpectMessageBox("integer", IDOK);
+        d.Ok();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_TRUE(::IsWindowVisible(d.Window()));
+        EXPECT_EQ(stored, 0);
+        EXPECT_TRUE(program == before);
+        EXPECT_TRUE(Requests().empty());
+        d.Cancel();
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(program == before);
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,0 +1,118 @@
+// The relay's dialog commands on QuarnLAD's real view, linked to the relay emulator over loopback TCP: the
+// password command (32816) reads the relay's mode and shows the program's password or the change of the
+// relay's password, modeless; system settings (32818) sends its frames and takes the new station number into
+// the document and status pane 5; analog gains (32815), also from the HMI editor's Gain/Offset button, sends
+// the changed inputs and marks the document.
+#include "lad/dialogs/AnalogGainDlg.h"
+#include "lad/dialogs/HmiScreenDlg.h"
+#include "lad/dialogs/SystemSettingsDlg.h"
+
+#include "tests/lad/app/LadShellSession.h"
+#include "tests/lad/dialogs/LadRelayFixture.h"
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+class RelayCommandsOnViewTest : public ::testing::Test, public LadShellSession {
+protected:
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+    CZephLADDERView* view = nullptr;
+
+    void SetUp() override {
+        Begin();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(0), nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        StartLadRelayLink(relay, server);
+        view->m_session.m_bCommPoll = 1;
+        view->m_session.m_fFirmwareVersion = 3.2f;
+        ActiveDoc()->SetModifiedFlag(FALSE);
+    }
+    void TearDown() override {
+        view->m_pwChangeDlg.reset();
+        view->m_pwEntryDlg.reset();
+        StopLadRelayLink(server);
+        End();
+    }
+};
+
+TEST_F(RelayCommandsOnViewTest, PasswordCommandShowsTheWindowTheRelaysModeAsks) {
+    bool bEnabled = false, bHandled = false;
+    ProbeCommand(ID_ONLINE_PASSWORD, bEnabled, bHandled);
+    EXPECT_TRUE(bEnabled && bHandled);
+    // A relay without a password: the program's password, nothing marked.
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwEntryDlg, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(view->m_pwEntryDlg->GetSafeHwnd()));
+    EXPECT_EQ(view->m_pwChangeDlg, nullptr);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    DialogDriver entry(view->m_pwEntryDlg->GetSafeHwnd(), CPasswordEntryDlg::IDD);
+    entry.SetText(CPasswordEntryDlg::kEdit, "12");
+    entry.Ok();
+    EXPECT_EQ(view->m_program.m_nPassword, 0x12);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // A relay with a password: the change window, made anew; the document is marked at once.
+    relay.SetPassword(0x12);
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    Command(ID_ONLINE_PASSWORD);
+    ASSERT_NE(view->m_pwChangeDlg, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(view->m_pwChangeDlg->GetSafeHwnd()));
+    EXPECT_EQ(view->m_pwChangeDlg->m_bHasPassword, 1);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // Greyed without the link and while a Read runs.
+    view->m_session.m_bReading = 1;
+    ProbeCommand(ID_ONLINE_PASSWORD, bEnabled, bHandled);
+    EXPECT_FALSE(bEnabled);
+    view->m_session.m_bReading = 0;
+    view->m_session.m_bCommPoll = 0;
+    ProbeCommand(ID_ONLINE_PASSWORD, bEnabled, bHandled);
+    EXPECT_FALSE(bEnabled);
+}
+
+TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
+    relay.ClearLog();
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) {
+        d.SetText(CSystemSetDlg::kStation, "7");
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    const std::vector<std::string> sent = RelayRequests(relay);
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0], Logged(RawRequest("IW07", 1)));
+    EXPECT_EQ(ActiveDoc()->m_nStationId, 7);
+    EXPECT_EQ(g_nStationId, 7);
+    EXPECT_NE(std::string(Pane(5).GetString()).find("07"), std::string::npos) << Pane(5).GetString();
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+TEST_F(RelayCommandsOnViewTest, AnalogGainsFromTheMenuAndFromTheHmiEditor) {
+    relay.ClearLog();
+    env.Respond().Expect(CAnalogGainDlg::IDD, [](DialogDriver& d) {
+        d.SetText(CAnalogGainDlg::GainEdit(2), "30");
+        d.Ok();
+    });
+    Command(ID_ONLINE_ANALOG_GAINS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(RelayRequests(relay), std::vector<std::string>{Logged(RawRequest("AW2030+00"))});
+    EXPECT_EQ(view->m_program.m_tblA[13], 0x30) << "entry 2, byte 2: tens and ones of the gain";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // The HMI editor's Gain/Offset button opens the same dialog.
+    env.Respond().Expect(CAnalogGainDlg::IDD, [](DialogDriver& d) {
+        EXPECT_STREQ(d.Text(CAnalogGainDlg::GainEdit(2)), "30");
+        d.Cancel();
+    });
+    env.Respond().Expect(CHmiScreenDlg::IDD, [](DialogDriver& d) {
+        d.Click(CHmiScreenDlg::kAnalogGain);
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+} // namespace
+} // namespace lad::test
