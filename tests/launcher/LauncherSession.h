@@ -2,7 +2,7 @@
 // test's own: a copy of the launcher's packs and help page from the program folder, and the stand-in editor
 // (a real program, started as a child process) installed there as QuarnFBD and QuarnLAD. The hand-over file
 // goes to a private folder of the test, where the stand-ins look for it; each stand-in writes what it found
-// to a record (fake/fake_editor.cpp).
+// to a record (fake/fake_editor.cpp). What every program's session shares is tests/support/AppSession.h.
 #pragma once
 
 #include "launcher/app/LauncherIds.h"
@@ -11,11 +11,9 @@
 #include "launcher/app/ZephClientDoc.h"
 #include "launcher/app/ZephClientView.h"
 
-#include "platform/os/Folders.h"
-#include "platform/os/Resource.h"
 #include "platform/testing/Input.h"
-#include "platform/testing/TestApp.h"
-#include "platform/ui/Document.h"
+
+#include "tests/support/AppSession.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +30,9 @@ namespace launcher::test {
 
 namespace fs = std::filesystem;
 
-class LauncherSession {
+class LauncherSession : public quarn::test::AppSession<CZephClientApp, CMainFrame, CZephClientDoc> {
 public:
-    platform::test::UiEnvironment env;
-    std::unique_ptr<CZephClientApp> app;
     std::string m_appDir;   // the launcher's folder
-    std::string m_private;  // the hand-over file's folder
     std::string m_records;  // where the stand-in editors write what they found
     std::string m_projects; // project files of the test
 
@@ -50,12 +45,7 @@ public:
                       m_appDir + "/help/QuarnEdit/index.html");
         for (const char* name : {"QuarnFBD", "QuarnLAD"})
             fs::create_symlink(QUARN_FAKE_EDITOR, m_appDir + "/" + name);
-        platform::SetProgramPathOverride(m_appDir + "/Quarn Edit");
-        platform::SetOwnResourcePackPath(m_appDir + "/Quarn Edit.res");
-        m_private = env.Folder() + "/private";
-        fs::create_directories(m_private);
-        fs::permissions(m_private, fs::perms::owner_all, fs::perm_options::replace);
-        platform::SetPrivateTempFolderOverride(m_private);
+        BeginProgram(m_appDir + "/Quarn Edit");
         m_records = env.Folder() + "/records";
         fs::create_directories(m_records);
         m_projects = env.Folder() + "/My Projects";
@@ -67,37 +57,13 @@ public:
     }
 
     void End() {
-        Stop();
-        platform::SetOwnResourcePackPath("");
-        platform::SetProgramPathOverride("");
+        AppSession::End();
         for (const char* name : {"QUARN_FAKE_EDITOR_DIR", "QUARN_FAKE_HANDOVER_DIR", "QUARN_FAKE_EDITOR_WAIT",
                                  "QUARN_FAKE_EDITOR_EXIT"})
             unsetenv(name);
     }
 
-    // Runs the launcher's start-up with a command line.
-    BOOL Start(const std::vector<CString>& args = {}) {
-        app = std::make_unique<CZephClientApp>();
-        app->SetCommandLineArguments(args);
-        const BOOL ok = app->InitInstance();
-        env.Pump();
-        return ok;
-    }
-
-    void Stop() {
-        if (!app)
-            return;
-        if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
-            app->m_pMainWnd->SendMessage(WM_CLOSE);
-        env.Pump();
-        if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
-            app->m_pMainWnd->DestroyWindow();
-        env.Pump();
-        app->ExitInstance();
-        app.reset();
-    }
-
-    CMainFrame* Frame() const { return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr; }
+    CMainFrame* Frame() const { return MainFrame(); }
     CZephClientView* View() const {
         return Frame() ? dynamic_cast<CZephClientView*>(Frame()->GetActiveView()) : nullptr;
     }
@@ -107,11 +73,6 @@ public:
         return pButton ? pButton->GetSafeHwnd() : nullptr;
     }
 
-    // A command as the menu or a key sends it to the frame.
-    void Command(UINT nID) {
-        Frame()->SendMessage(WM_COMMAND, nID, 0);
-        env.Pump();
-    }
     void ClickButton(UINT nID) {
         platform::test::Click(ButtonWnd(nID), platform::test::Centre(ButtonWnd(nID)));
     }
@@ -138,7 +99,6 @@ public:
         for (const char* name : {"QuarnFBD", "QuarnLAD"})
             fs::remove(m_records + "/" + name + ".record");
     }
-    bool HandOverLeft() const { return fs::exists(fs::symlink_status(m_private + "/curfile.ini")); }
 
     // A project file of the test.
     std::string Project(const std::string& name) const {

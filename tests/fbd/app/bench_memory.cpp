@@ -6,33 +6,17 @@
 #include "ShellSession.h"
 
 #include "tests/fbd/view/editor/BenchSheet.h"
+#include "tests/support/ProcessMemory.h"
 
 #include "platform/gdi/Screen.h"
 #include "platform/gdi/Surface.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <malloc.h>
-
-#include <cstdio>
-
 namespace {
 
-double ResidentMB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// Bytes the C library's allocator has handed out and not yet had back.
-double HeapMB() {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
-}
+using quarn::test::HeapMB;
+using quarn::test::ResidentMB;
 
 double SurfaceMB() {
     return static_cast<double>(platform::LiveSurfaces().pixelBytes) / (1024.0 * 1024.0);
@@ -46,23 +30,15 @@ public:
     // The first model of the list, as a user choosing it in File New's dialog.
     fbd::CLorvoPCDoc* New() { return NewProject(5); }
 
-    void Paint() {
-        if (fbd::CLorvoPCView* v = ActiveView()) {
-            v->Invalidate();
-            v->UpdateWindow();
-        }
-        env.Pump();
-    }
+    void Paint() { ShellSession::Paint(ActiveView()); }
 
     bool SaveAs(const std::string& path) {
-        env.Respond().ExpectFileDialog(CString(path.c_str()));
-        Command(ID_FILE_SAVE_AS);
+        ShellSession::SaveAs(path);
         return std::filesystem::exists(path);
     }
 
     bool Open(const std::string& path) {
-        env.Respond().ExpectFileDialog(CString(path.c_str()));
-        Command(ID_FILE_OPEN);
+        ShellSession::Open(path);
         return Docs().size() == 1;
     }
 

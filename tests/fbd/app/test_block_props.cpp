@@ -99,12 +99,7 @@ protected:
         platform::test::Move(hView, c);
         platform::test::DoubleClick(hView, c);
     }
-    bool IsEnabled(UINT nId) {
-        platform::CmdUIState ui;
-        ui.m_nID = nId;
-        ui.DoUpdate(Frame(), TRUE);
-        return ui.m_bEnabled != 0;
-    }
+    bool IsEnabled(UINT nId) { return Update(nId).m_bEnabled != 0; }
     size_t UndoSteps() const { return pView->m_editor.m_undo.entries.size(); }
 };
 

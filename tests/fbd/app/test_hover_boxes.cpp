@@ -203,12 +203,6 @@ protected:
         pView = ActiveView();
         ASSERT_NE(pView, nullptr);
     }
-    platform::CmdUIState Update(UINT nId) {
-        platform::CmdUIState ui;
-        ui.m_nID = nId;
-        ui.DoUpdate(Frame(), TRUE);
-        return ui;
-    }
     CLorvoPCView* pView = nullptr;
 };
 

@@ -26,13 +26,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    platform::CmdUIState Update(UINT nId) {
-        platform::CmdUIState ui;
-        ui.m_nID = nId;
-        ui.DoUpdate(Frame(), TRUE);
-        return ui;
-    }
-
     CItemBase* AddBlock(BlockType type, const char* symbol) {
         CItemBase* p = pView->m_editor.CreateBlockByType(Code(type));
         p->m_nType = Code(type);

@@ -35,14 +35,6 @@ CRect WindowRect(const CWnd* p) {
 
 class ViewCommandsTest : public ViewTest {
 protected:
-    // What the update handler reached from the main frame says about a command.
-    platform::CmdUIState Update(UINT nId) {
-        platform::CmdUIState ui;
-        ui.m_nID = nId;
-        ui.DoUpdate(Frame(), TRUE);
-        return ui;
-    }
-
     std::vector<std::pair<UINT, UINT>> ViewTimers() const {
         std::vector<std::pair<UINT, UINT>> timers;
         for (const auto& t : platform::GetTimers(pView->GetSafeHwnd()))

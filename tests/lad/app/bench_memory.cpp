@@ -5,49 +5,27 @@
 // settled the allocator.
 #include "LadShellSession.h"
 
+#include "tests/support/ProcessMemory.h"
+
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 namespace {
 
-double ResidentMB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double HeapMB() {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
-}
+using quarn::test::HeapMB;
+using quarn::test::ResidentMB;
 
 class Program : public lad::test::LadShellSession {
 public:
     Program() { Begin(); }
     ~Program() { End(); }
 
-    void Paint() {
-        if (lad::CZephLADDERView* v = ActiveView()) {
-            v->Invalidate();
-            v->UpdateWindow();
-        }
-        env.Pump();
-    }
+    void Paint() { LadShellSession::Paint(ActiveView()); }
     bool SaveAs(const std::string& path) {
-        env.Respond().ExpectFileDialog(CString(path.c_str()));
-        Command(ID_FILE_SAVE_AS);
+        LadShellSession::SaveAs(path);
         return std::filesystem::exists(path);
     }
     bool Open(const std::string& path) {
-        env.Respond().ExpectFileDialog(CString(path.c_str()));
-        Command(ID_FILE_OPEN);
+        LadShellSession::Open(path);
         return Docs().size() == 1 && ActiveDoc() && ActiveDoc()->GetPathName() == CString(path.c_str());
     }
 };
