@@ -21,6 +21,10 @@
 #include <cstdlib>
 #include <strings.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -625,35 +629,56 @@ void PaintNow(HWND hWnd, bool children) {
 
 namespace {
 
-// Puts src over dst with its top-left at (dx, dy), only inside clip: opaque pixels replace, transparent ones
-// leave dst, others mix by their alpha.
+// One pixel over another: opaque replaces, transparent leaves, anything between mixes by its alpha.
+inline std::uint32_t Over(std::uint32_t p, std::uint32_t q) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255)
+        return p;
+    if (a == 0)
+        return q;
+    auto mix = [&](int shift) {
+        std::uint32_t sc = (p >> shift) & 0xFF, dc = (q >> shift) & 0xFF;
+        return ((sc * a + dc * (255 - a)) / 255) << shift;
+    };
+    const std::uint32_t da = q >> 24;
+    const std::uint32_t oa = a + da * (255 - a) / 255;
+    return (oa << 24) | mix(16) | mix(8) | mix(0);
+}
+
+// A run of pixels over another. Window pictures are nearly all opaque or untouched (transparent) pixels, so
+// four at a time that are all one or all the other are copied or skipped whole.
+void OverRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i a = _mm_and_si128(p, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), p);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF)
+            continue;
+        for (int k = x; k < x + 4; ++k)
+            d[k] = Over(s[k], d[k]);
+    }
+#endif
+    for (; x < n; ++x)
+        d[x] = Over(s[x], d[x]);
+}
+
+// Puts src over dst with its top-left at (dx, dy), only inside clip.
 void BlendInto(Surface& dst, const Surface& src, int dx, int dy, const RECT& clip) {
     const int top = std::max({clip.top, dy, 0});
     const int bottom = std::min({clip.bottom, dy + src.Height(), dst.Height()});
     const int left = std::max({clip.left, dx, 0});
     const int right = std::min({clip.right, dx + src.Width(), dst.Width()});
-    for (int ty = top; ty < bottom; ++ty) {
-        const std::uint32_t* s = src.Row(ty - dy) + (left - dx);
-        std::uint32_t* d = dst.Row(ty) + left;
-        for (int x = 0; x < right - left; ++x) {
-            const std::uint32_t p = s[x];
-            const std::uint32_t a = p >> 24;
-            if (a == 255) {
-                d[x] = p;
-                continue;
-            }
-            if (a == 0)
-                continue;
-            const std::uint32_t q = d[x];
-            auto mix = [&](int shift) {
-                std::uint32_t sc = (p >> shift) & 0xFF, dc = (q >> shift) & 0xFF;
-                return ((sc * a + dc * (255 - a)) / 255) << shift;
-            };
-            const std::uint32_t da = q >> 24;
-            const std::uint32_t oa = a + da * (255 - a) / 255;
-            d[x] = (oa << 24) | mix(16) | mix(8) | mix(0);
-        }
-    }
+    if (right <= left)
+        return;
+    for (int ty = top; ty < bottom; ++ty)
+        OverRow(dst.Row(ty) + left, src.Row(ty - dy) + (left - dx), right - left);
 }
 
 // Composes part (w's window coordinates, inside the window) into out, whose (0, 0) is part's top-left. The
