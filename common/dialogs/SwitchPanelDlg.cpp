@@ -6,11 +6,18 @@ CSwitchPanelDlg::CSwitchPanelDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 void CSwitchPanelDlg::UpdateButtons() {
     if (m_pView == nullptr)
         return;
+    // A caption is set only when it changes: setting one repaints the button, and the panel is refreshed after
+    // every scan and every monitor poll.
     const CSwitchStateTable& table = m_pView->LinkBits();
     for (int k = 0; k < kButtons; ++k) {
         m_bState[k] = table.m_bState[k];
-        if (GetSafeHwnd())
-            SetDlgItemText(kFirstButton + k, m_bState[k] ? "1" : "0");
+        if (!GetSafeHwnd())
+            continue;
+        const char* pszShown = m_bState[k] ? "1" : "0";
+        CString strNow;
+        GetDlgItemText(kFirstButton + k, strNow);
+        if (strNow != pszShown)
+            SetDlgItemText(kFirstButton + k, pszShown);
     }
 }
 

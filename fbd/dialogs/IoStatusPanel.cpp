@@ -178,20 +178,29 @@ void CInputStatusDlg::TakePictures() {
     }
 }
 
+// A picture is set only when it changes: setting one repaints the control, and the panel is refreshed after
+// every scan of the simulation and every poll of the monitor, where most elements keep their state.
 void CInputStatusDlg::ShowButton(int nId, int nState) {
     if (!GetSafeHwnd())
         return;
     if (CButton* pButton = static_cast<CButton*>(GetDlgItem(nId))) {
-        pButton->SetBitmap(nState ? m_hButtonOn : m_hButtonOff);
-        pButton->SetCheck(nState ? BST_CHECKED : BST_UNCHECKED);
+        const HBITMAP hPicture = nState ? m_hButtonOn : m_hButtonOff;
+        if (pButton->GetBitmap() != hPicture)
+            pButton->SetBitmap(hPicture);
+        const int nCheck = nState ? BST_CHECKED : BST_UNCHECKED;
+        if (pButton->GetCheck() != nCheck)
+            pButton->SetCheck(nCheck);
     }
 }
 
 void CInputStatusDlg::ShowLed(int nId, int nState) {
     if (!GetSafeHwnd())
         return;
-    if (CStatic* pLed = static_cast<CStatic*>(GetDlgItem(nId)))
-        pLed->SetBitmap(nState ? m_hLedOn : m_hLedOff);
+    if (CStatic* pLed = static_cast<CStatic*>(GetDlgItem(nId))) {
+        const HBITMAP hPicture = nState ? m_hLedOn : m_hLedOff;
+        if (pLed->GetBitmap() != hPicture)
+            pLed->SetBitmap(hPicture);
+    }
 }
 
 int CInputStatusDlg::ShownState(int nId) const {

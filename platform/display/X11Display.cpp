@@ -209,7 +209,11 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
         std::deque<Geometry> pending; // move/resize requests not yet confirmed
         std::string title;
         Surface shown; // what was last put into the X window
-        bool dirty = true;
+        bool dirty = true;            // the whole picture is owed
+        bool presented = false;       // the layer presented a change (TakePresentedPart says where)
+        Surface composed;             // the owed part composed, kept for its storage
+        std::deque<Surface> scratch;  // the children's pictures while composing, kept likewise
+        std::vector<platform::ui::WindowPlace> layout; // where the windows lay when the picture was put
         RECT exposed{0, 0, 0, 0};
     };
 
@@ -1519,47 +1523,63 @@ void X11Display::Impl::RequestFocus(Top& t) {
 
 void X11Display::Impl::PutDirty(bool all) {
     for (auto& [h, t] : tops)
-        if ((t.dirty || all) && t.wantMapped)
+        if ((t.dirty || t.presented || all) && t.wantMapped)
             PutNow(t);
 }
 
+// Composes what was painted since the last picture (the whole window when its size or the place of any of its
+// windows changed) and sends the rectangle of pixels that differ from what the server shows.
 void X11Display::Impl::PutNow(Top& t) {
     // A window the server does not show yet keeps its whole picture owed: it goes out once the window is
     // viewable (MapNotify), not only when an Expose comes round, which may be later than the map.
     if (!t.viewable)
         return;
-    Surface s = platform::ui::ComposeWindow(t.hwnd);
+    auto w = platform::ui::Find(t.hwnd);
+    if (!w)
+        return;
+    const int width = platform::ui::WindowWidth(*w), height = platform::ui::WindowHeight(*w);
+    std::vector<platform::ui::WindowPlace> layout = platform::ui::WindowTreeLayout(t.hwnd);
+    const bool sameSize = t.shown.Width() == width && t.shown.Height() == height;
+    RECT part = platform::ui::TakePresentedPart(t.hwnd);
+    if (t.dirty || !sameSize || layout != t.layout)
+        part = RECT{0, 0, width, height};
     t.dirty = false;
+    t.presented = false;
+    t.layout = std::move(layout);
+    if (width <= 0 || height <= 0)
+        return;
+    platform::ui::ComposeWindowPart(t.hwnd, part, t.composed, t.scratch);
+    const Surface& s = t.composed;
     if (s.IsEmpty())
         return;
-    RECT box{0, 0, s.Width(), s.Height()};
-    if (t.shown.Width() == s.Width() && t.shown.Height() == s.Height()) {
-        // Only the rectangle that changed goes to the server.
-        int top = -1, bottom = -1, left = s.Width(), right = 0;
-        for (int y = 0; y < s.Height(); ++y) {
-            const std::uint32_t* a = s.Row(y);
-            const std::uint32_t* b = t.shown.Row(y);
-            if (std::memcmp(a, b, sizeof(std::uint32_t) * (size_t)s.Width()) == 0)
-                continue;
-            if (top < 0)
-                top = y;
-            bottom = y + 1;
-            int x0 = 0;
-            while (x0 < s.Width() && a[x0] == b[x0])
-                ++x0;
-            int x1 = s.Width();
-            while (x1 > x0 && a[x1 - 1] == b[x1 - 1])
-                --x1;
-            left = std::min(left, x0);
-            right = std::max(right, x1);
-        }
-        if (top < 0) {
-            return;
-        }
-        box = RECT{left, top, right, bottom};
+    if (!sameSize) {
+        t.shown = s; // the whole window (part covers it)
+        PutRect(t, t.shown, RECT{0, 0, width, height});
+        return;
     }
-    PutRect(t, s, box);
-    t.shown = std::move(s);
+    // Only the rectangle that changed goes to the server; the picture kept takes the part's pixels.
+    int top = -1, bottom = -1, left = s.Width(), right = 0;
+    for (int y = 0; y < s.Height(); ++y) {
+        const std::uint32_t* a = s.Row(y);
+        std::uint32_t* b = t.shown.Row(part.top + y) + part.left;
+        if (std::memcmp(a, b, sizeof(std::uint32_t) * (size_t)s.Width()) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y + 1;
+        int x0 = 0;
+        while (x0 < s.Width() && a[x0] == b[x0])
+            ++x0;
+        int x1 = s.Width();
+        while (x1 > x0 && a[x1 - 1] == b[x1 - 1])
+            --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        std::memcpy(b + x0, a + x0, sizeof(std::uint32_t) * (size_t)(x1 - x0));
+    }
+    if (top < 0)
+        return;
+    PutRect(t, t.shown, RECT{part.left + left, part.top + top, part.left + right, part.top + bottom});
 }
 
 void X11Display::Impl::PutRect(Top& t, const Surface& s, RECT box) {
@@ -1840,7 +1860,7 @@ void X11Display::Present(HWND hTopLevel) {
             if (!t)
                 return;
         }
-        t->dirty = true;
+        t->presented = true;
         // The window thread is busy (a long handler painting with UpdateWindow): show the picture now.
         if (m->flushScheduled && !m->processing &&
             SteadyClock::now() - m->flushScheduledAt >= kBusyPresentInterval) {

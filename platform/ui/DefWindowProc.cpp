@@ -661,6 +661,9 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw) {
     if (!w || !lpsi || (nBar != SB_HORZ && nBar != SB_VERT))
         return 0;
     SCROLLINFO& si = w->scroll[nBar].info;
+    const SCROLLINFO before = si;
+    const bool disabledBefore = w->scroll[nBar].disabled;
+    const DWORD styleBefore = w->style;
     if (lpsi->fMask & SIF_RANGE) {
         si.nMin = lpsi->nMin;
         si.nMax = lpsi->nMax;
@@ -680,7 +683,12 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw) {
             SetBarShown(hWnd, nBar, need);
         }
     }
-    if (bRedraw)
+    // A bar that stays as it was is not drawn again: a scroll view sets its sizes at every paint, and the frame
+    // would otherwise be drawn (and presented) with each one.
+    const bool changed = si.nMin != before.nMin || si.nMax != before.nMax || si.nPage != before.nPage ||
+                         si.nPos != before.nPos || w->scroll[nBar].disabled != disabledBefore ||
+                         w->style != styleBefore;
+    if (bRedraw && changed)
         RedrawBars(hWnd);
     return si.nPos;
 }

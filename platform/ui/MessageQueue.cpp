@@ -555,7 +555,7 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
     }
     if (m.message == WM_PAINT) {
         PaintNow(m.hwnd, false);
-        NotifyPainted(m.hwnd);
+        NotifyPainted(m.hwnd, &kNothingChanged); // the paint reported what it changed
         return 0;
     }
     return CallWindow(m.hwnd, m.message, m.wParam, m.lParam);

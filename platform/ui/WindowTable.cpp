@@ -16,9 +16,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -337,6 +342,9 @@ PixelRegion Window::TakeUpdateRegion(bool* erase) {
     RECT c = ClientAreaInWindow(*this);
     PixelRegion client = PixelRegion::FromRect(0, 0, c.right - c.left, c.bottom - c.top);
     PixelRegion area = update.Intersect(client);
+    paintBounds = area.Bounds();
+    OffsetRect(&paintBounds, c.left, c.top);
+    paintOpen = true;
     if (erase)
         *erase = updateErase;
     update = PixelRegion();
@@ -356,16 +364,63 @@ void Window::CheckDrawingThread(const char* call) {
     platform::CheckWindowThread(call);
 }
 
+// A paint's DC could draw only inside the update area it was given; any other DC anywhere in the window. A DC
+// released while a paint is open (one taken inside OnPaint) reports the paint's bounds, and the paint's own
+// DC then the whole window: together they still cover all that changed.
 void Window::OnDrawingDone() {
-    NotifyPainted(hwnd);
+    RECT drawn{0, 0, 0, 0};
+    bool paint = false;
+    {
+        std::lock_guard lock(TableMutex());
+        paint = paintOpen;
+        drawn = paintBounds;
+        paintOpen = false;
+    }
+    NotifyPainted(hwnd, paint ? &drawn : nullptr);
 }
 
-void NotifyPainted(HWND hWnd) {
-    if (IDisplayBackend* d = GetDisplayBackend()) {
-        HWND top = TopLevelOf(hWnd);
-        if (top)
-            d->Present(top);
+void NotifyPainted(HWND hWnd, const RECT* part) {
+    // The changed rectangle in the top-level window's coordinates: through each parent's client area, clipped
+    // by it as the composition clips the child.
+    RECT r{0, 0, 0, 0};
+    HWND top = nullptr;
+    {
+        std::lock_guard lock(TableMutex());
+        auto it = T().windows.find(hWnd);
+        if (it == T().windows.end())
+            return;
+        const Window* w = it->second.get();
+        r = RECT{0, 0, WindowWidth(*w), WindowHeight(*w)};
+        if (part)
+            IntersectRect(&r, &r, part);
+        while (w->parent) {
+            auto p = T().windows.find(w->parent);
+            if (p == T().windows.end())
+                return;
+            const Window* parent = p->second.get();
+            const RECT client = ClientAreaInWindow(*parent);
+            OffsetRect(&r, client.left + w->rect.left, client.top + w->rect.top);
+            IntersectRect(&r, &r, &client);
+            w = parent;
+        }
+        top = w->hwnd;
+        if (!IsRectEmpty(&r)) {
+            auto t = T().windows.find(top);
+            UnionRect(&t->second->presentedPart, &t->second->presentedPart, &r);
+        }
     }
+    if (IDisplayBackend* d = GetDisplayBackend())
+        d->Present(top);
+}
+
+RECT TakePresentedPart(HWND hTopLevel) {
+    std::lock_guard lock(TableMutex());
+    auto it = T().windows.find(hTopLevel);
+    if (it == T().windows.end())
+        return RECT{0, 0, 0, 0};
+    const RECT part = it->second->presentedPart;
+    it->second->presentedPart = RECT{0, 0, 0, 0};
+    return part;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -574,75 +629,163 @@ void PaintNow(HWND hWnd, bool children) {
 
 namespace {
 
-void BlendInto(Surface& dst, const Surface& src, int dx, int dy, const RECT& clip) {
-    for (int y = 0; y < src.Height(); ++y) {
-        int ty = dy + y;
-        if (ty < clip.top || ty >= clip.bottom || ty < 0 || ty >= dst.Height())
-            continue;
-        const std::uint32_t* s = src.Row(y);
-        std::uint32_t* d = dst.Row(ty);
-        for (int x = 0; x < src.Width(); ++x) {
-            int tx = dx + x;
-            if (tx < clip.left || tx >= clip.right || tx < 0 || tx >= dst.Width())
-                continue;
-            std::uint32_t p = s[x];
-            std::uint32_t a = p >> 24;
-            if (a == 0)
-                continue;
-            if (a == 255) {
-                d[tx] = p;
-                continue;
-            }
-            std::uint32_t q = d[tx];
-            auto mix = [&](int shift) {
-                std::uint32_t sc = (p >> shift) & 0xFF, dc = (q >> shift) & 0xFF;
-                return ((sc * a + dc * (255 - a)) / 255) << shift;
-            };
-            std::uint32_t da = q >> 24;
-            std::uint32_t oa = a + da * (255 - a) / 255;
-            d[tx] = (oa << 24) | mix(16) | mix(8) | mix(0);
-        }
-    }
+// One pixel over another: opaque replaces, transparent leaves, anything between mixes by its alpha.
+inline std::uint32_t Over(std::uint32_t p, std::uint32_t q) {
+    const std::uint32_t a = p >> 24;
+    if (a == 255)
+        return p;
+    if (a == 0)
+        return q;
+    auto mix = [&](int shift) {
+        std::uint32_t sc = (p >> shift) & 0xFF, dc = (q >> shift) & 0xFF;
+        return ((sc * a + dc * (255 - a)) / 255) << shift;
+    };
+    const std::uint32_t da = q >> 24;
+    const std::uint32_t oa = a + da * (255 - a) / 255;
+    return (oa << 24) | mix(16) | mix(8) | mix(0);
 }
 
-} // namespace
+// A run of pixels over another. Window pictures are nearly all opaque or untouched (transparent) pixels, so
+// four at a time that are all one or all the other are copied or skipped whole.
+void OverRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i a = _mm_and_si128(p, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), p);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF)
+            continue;
+        for (int k = x; k < x + 4; ++k)
+            d[k] = Over(s[k], d[k]);
+    }
+#endif
+    for (; x < n; ++x)
+        d[x] = Over(s[x], d[x]);
+}
 
-Surface ComposeWindow(HWND hWnd) {
-    auto w = Find(hWnd);
-    if (!w)
-        return Surface();
-    std::shared_ptr<Surface> own = w->GetDrawSurface();
-    Surface out(own->Width(), own->Height(), 0x00000000u);
-    BlendInto(out, *own, 0, 0, RECT{0, 0, out.Width(), out.Height()});
+// Puts src over dst with its top-left at (dx, dy), only inside clip.
+void BlendInto(Surface& dst, const Surface& src, int dx, int dy, const RECT& clip) {
+    const int top = std::max({clip.top, dy, 0});
+    const int bottom = std::min({clip.bottom, dy + src.Height(), dst.Height()});
+    const int left = std::max({clip.left, dx, 0});
+    const int right = std::min({clip.right, dx + src.Width(), dst.Width()});
+    if (right <= left)
+        return;
+    for (int ty = top; ty < bottom; ++ty)
+        OverRow(dst.Row(ty) + left, src.Row(ty - dy) + (left - dx), right - left);
+}
+
+// Composes part (w's window coordinates, inside the window) into out, whose (0, 0) is part's top-left. The
+// children at depth d are composed into scratch[d] first, as each is a picture of its own.
+void ComposePart(Window& w, const RECT& part, Surface& out, std::deque<Surface>& scratch, size_t depth) {
+    const int width = part.right - part.left, height = part.bottom - part.top;
+    out.Reset(width, height, 0x00000000u);
+    std::shared_ptr<Surface> own = w.GetDrawSurface();
+    if (own->IsEmpty())
+        return; // a destroyed window shows nothing, nor do its children
+    BlendInto(out, *own, -part.left, -part.top, RECT{0, 0, width, height});
     std::vector<HWND> kids;
     {
         std::lock_guard lock(TableMutex());
-        kids = w->children;
+        kids = w.children;
     }
-    RECT client = ClientAreaInWindow(*w);
+    const RECT client = ClientAreaInWindow(w);
+    RECT clientPart{0, 0, 0, 0};
+    IntersectRect(&clientPart, &client, &part);
     // Bottom of the z-order first, so the top child ends up over the others.
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto k = Find(*it);
         if (!k || !(k->style & WS_VISIBLE) || k->redrawOff)
             continue;
-        Surface ks = ComposeWindow(*it);
-        BlendInto(out, ks, client.left + k->rect.left, client.top + k->rect.top, client);
+        RECT placed = k->rect; // in w's window coordinates
+        OffsetRect(&placed, client.left, client.top);
+        RECT shown{0, 0, 0, 0};
+        if (!IntersectRect(&shown, &placed, &clientPart))
+            continue;
+        RECT kidPart = shown;
+        OffsetRect(&kidPart, -placed.left, -placed.top);
+        if (scratch.size() <= depth)
+            scratch.resize(depth + 1); // a deque: the outer levels' pictures stay where they are
+        ComposePart(*k, kidPart, scratch[depth], scratch, depth + 1);
+        RECT clip = clientPart;
+        OffsetRect(&clip, -part.left, -part.top);
+        BlendInto(out, scratch[depth], shown.left - part.left, shown.top - part.top, clip);
     }
     // The caret, inverted over what the window shows (black where the window drew nothing).
     if (platform::IsCaretDrawn()) {
         platform::CaretState c = platform::GetCaretState();
-        if (c.owner == hWnd) {
-            int left = std::max<int>(client.left, client.left + c.pos.x);
-            int top = std::max<int>(client.top, client.top + c.pos.y);
-            int right = std::min<int>({client.right, client.left + c.pos.x + c.size.cx, out.Width()});
-            int bottom = std::min<int>({client.bottom, client.top + c.pos.y + c.size.cy, out.Height()});
-            for (int y = top; y < bottom; ++y)
-                for (int x = left; x < right; ++x) {
-                    std::uint32_t p = out.Pixel(x, y);
-                    out.SetPixel(x, y, (p >> 24) == 0 ? 0xFF000000u : ((p ^ 0x00FFFFFFu) | 0xFF000000u));
+        if (c.owner == w.hwnd) {
+            RECT caret{client.left + c.pos.x, client.top + c.pos.y, client.left + c.pos.x + c.size.cx,
+                       client.top + c.pos.y + c.size.cy};
+            RECT inverted{0, 0, 0, 0};
+            if (IntersectRect(&inverted, &caret, &clientPart))
+                for (int y = inverted.top; y < inverted.bottom; ++y) {
+                    std::uint32_t* row = out.Row(y - part.top);
+                    for (int x = inverted.left; x < inverted.right; ++x) {
+                        const std::uint32_t p = row[x - part.left];
+                        row[x - part.left] = (p >> 24) == 0 ? 0xFF000000u : ((p ^ 0x00FFFFFFu) | 0xFF000000u);
+                    }
                 }
         }
     }
+}
+
+void CollectPlaces(const Window& w, POINT origin, std::vector<WindowPlace>& out) {
+    out.push_back(WindowPlace{w.hwnd, RECT{origin.x, origin.y, origin.x + WindowWidth(w),
+                                           origin.y + WindowHeight(w)}});
+    std::vector<HWND> kids;
+    {
+        std::lock_guard lock(TableMutex());
+        kids = w.children;
+    }
+    const RECT client = ClientAreaInWindow(w);
+    for (HWND h : kids) {
+        auto k = Find(h);
+        if (!k || !(k->style & WS_VISIBLE) || k->redrawOff)
+            continue;
+        CollectPlaces(*k, POINT{origin.x + client.left + k->rect.left, origin.y + client.top + k->rect.top}, out);
+    }
+}
+
+} // namespace
+
+void ComposeWindowPart(HWND hWnd, RECT part, Surface& out, std::deque<Surface>& scratch) {
+    auto w = Find(hWnd);
+    if (!w) {
+        out.Reset(0, 0);
+        return;
+    }
+    const RECT whole{0, 0, WindowWidth(*w), WindowHeight(*w)};
+    if (!IntersectRect(&part, &part, &whole)) {
+        out.Reset(0, 0);
+        return;
+    }
+    ComposePart(*w, part, out, scratch, 0);
+}
+
+Surface ComposeWindow(HWND hWnd) {
+    auto w = Find(hWnd);
+    if (!w)
+        return Surface();
+    // The window's own surface decides the picture's size (a destroyed window has an empty one).
+    std::shared_ptr<Surface> own = w->GetDrawSurface();
+    Surface out;
+    std::deque<Surface> scratch;
+    if (own->Width() > 0 && own->Height() > 0)
+        ComposePart(*w, RECT{0, 0, own->Width(), own->Height()}, out, scratch, 0);
+    return out;
+}
+
+std::vector<WindowPlace> WindowTreeLayout(HWND hWnd) {
+    std::vector<WindowPlace> out;
+    if (auto w = Find(hWnd))
+        CollectPlaces(*w, POINT{0, 0}, out);
     return out;
 }
 
@@ -1606,7 +1749,8 @@ BOOL UpdateWindow(HWND hWnd) {
         return FALSE;
     platform::CheckWindowThread("UpdateWindow");
     PaintNow(hWnd, true);
-    NotifyPainted(hWnd);
+    // The paints reported what they changed; the display shows it now.
+    NotifyPainted(hWnd, &kNothingChanged);
     return TRUE;
 }
 

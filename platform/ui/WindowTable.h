@@ -85,6 +85,12 @@ struct Window : public IDrawTarget {
     bool ncDirty = true;
     // (T) the surface the window draws on (its whole window rectangle)
     std::shared_ptr<Surface> surface;
+    // (T) the bounds of the area the last BeginPaint handed out (window coordinates), until the paint's DC is
+    // done: all a paint can change
+    RECT paintBounds{0, 0, 0, 0};
+    bool paintOpen = false;
+    // (T) top-level windows: what changed since the display last composed (window coordinates)
+    RECT presentedPart{0, 0, 0, 0};
 
     // IDrawTarget
     std::shared_ptr<Surface> GetDrawSurface() override;
@@ -171,6 +177,23 @@ void PaintNonClient(HWND hWnd);
 
 // Composition of a window with its visible children (and their children) into one surface.
 Surface ComposeWindow(HWND hWnd);
+// The same composition for one rectangle of the window (window coordinates, clipped to the window): out
+// becomes that rectangle's size and holds exactly the pixels ComposeWindow has there. scratch holds the
+// children's pictures while they are composed; a caller that composes again and again keeps it (and out), so
+// their storage is reused instead of made afresh.
+void ComposeWindowPart(HWND hWnd, RECT part, Surface& out, std::deque<Surface>& scratch);
+
+// Where a window and its visible descendants lie, front to back: a display that composes only what was painted
+// compares it between presents, so a child shown, hidden, moved or restacked without a paint still shows.
+struct WindowPlace {
+    HWND hwnd = nullptr;
+    RECT rect{0, 0, 0, 0};
+    bool operator==(const WindowPlace& o) const {
+        return hwnd == o.hwnd && rect.left == o.rect.left && rect.top == o.rect.top &&
+               rect.right == o.rect.right && rect.bottom == o.rect.bottom;
+    }
+};
+std::vector<WindowPlace> WindowTreeLayout(HWND hWnd);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Queues
@@ -253,8 +276,14 @@ struct CurrentMessageScope {
 };
 const MSG* CurrentMessage();
 
-// The display back end's presentation, called after a top-level window (or a window of it) painted.
-void NotifyPainted(HWND hWnd);
+// The display back end's presentation, called after a top-level window (or a window of it) painted: part is
+// what changed in hWnd's window coordinates (nullptr: anything in it). The change is kept on the top-level
+// window for the display, which takes it with TakePresentedPart when it composes.
+void NotifyPainted(HWND hWnd, const RECT* part = nullptr);
+// For NotifyPainted after a round of painting whose paints reported their own parts: presents, adds nothing.
+inline constexpr RECT kNothingChanged{0, 0, 0, 0};
+// What changed in a top-level window (its window coordinates) since the last call; empty when nothing did.
+RECT TakePresentedPart(HWND hTopLevel);
 
 // The cursor of a window class for DefWindowProc's WM_SETCURSOR.
 HCURSOR ArrowCursor();

@@ -84,6 +84,7 @@ void CSheetEditor::OnSheetMouseMove(UINT nFlags, CPoint point) {
 
 void CSheetEditor::HoverFeedback(CPoint s, CPoint v) {
     ClipCursorToClient(FALSE);
+    const int nWasHovered = m_nHoverItem;
     m_nHoverItem = m_blockList.HitTest(s.x, s.y);
     int offX, offY;
     CenteringOffsets(offX, offY);
@@ -103,7 +104,10 @@ void CSheetEditor::HoverFeedback(CPoint s, CPoint v) {
                     cursor = P[k].x == P[k + 1].x ? kCursorVerticalSegment : kCursorHorizontalSegment;
         }
     }
-    InvalidateSheet(FALSE);
+    // The sheet shows the hovered block's label and nothing else that follows the mouse: it is drawn again
+    // only when the mouse comes to another block or leaves one.
+    if (m_nHoverItem != nWasHovered)
+        InvalidateSheet(FALSE);
     SetSheetCursor(cursor);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace fbd::test {
 
 // Links output 0 of block pszFrom to input pszPin of block pszTo, as the Connect tool leaves pins and links
@@ -67,5 +69,15 @@ protected:
         return p;
     }
 };
+
+// The control ids of a window's children that wait for a paint (an update area left by a change): a refresh
+// that changed nothing leaves none.
+inline std::vector<int> ChildrenAwaitingPaint(HWND hParent) {
+    std::vector<int> ids;
+    for (HWND h = ::GetWindow(hParent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::GetUpdateRect(h, nullptr, FALSE))
+            ids.push_back(::GetDlgCtrlID(h));
+    return ids;
+}
 
 } // namespace fbd::test

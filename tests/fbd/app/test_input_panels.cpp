@@ -13,6 +13,7 @@
 #include "platform/testing/Snapshot.h"
 #include "platform/ui/SliderCtrl.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fbd::test {
@@ -220,6 +221,29 @@ TEST_F(IoStatusPanelTest, APageChangeLeavesThePicturesToTheNextRefresh) {
     pPanel->RefreshButtons();
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstM + 1), 1);
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstM + 2), 0);
+}
+
+// The panel is refreshed after every scan and every monitor poll: only the elements whose state changed are
+// repainted, so an idle simulation does not redraw the whole panel at each tick.
+TEST_F(IoStatusPanelTest, ARefreshRepaintsOnlyTheElementsThatChanged) {
+    Open();
+    pPanel->RefreshButtons();
+    env.Pump();
+    EXPECT_EQ(ChildrenAwaitingPaint(pPanel->m_hWnd), std::vector<int>{});
+    pPanel->RefreshButtons();
+    EXPECT_EQ(ChildrenAwaitingPaint(pPanel->m_hWnd), std::vector<int>{});
+    Io().I[2] = 1;
+    Io().Q[0] = 1;
+    Io().M[4] = 1; // M05, button 5 of page 0
+    pPanel->RefreshButtons();
+    std::vector<int> changed = ChildrenAwaitingPaint(pPanel->m_hWnd);
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<int>{CInputStatusDlg::kFirstI + 2, CInputStatusDlg::kFirstM + 5,
+                                         CInputStatusDlg::kFirstQ}));
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstI + 2), 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 1);
+    EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstM + 5), 1);
+    EXPECT_EQ(pPanel->GetDlgItem(CInputStatusDlg::kFirstI + 2)->SendMessage(BM_GETCHECK), BST_CHECKED);
 }
 
 // An element without a block still switches in the view; a forced block keeps its state.

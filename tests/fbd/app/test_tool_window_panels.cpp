@@ -212,5 +212,22 @@ TEST_F(SliderPanelTest, SwitchPanelBitsFlipOnlyWhileNotMonitoring) {
     EXPECT_TRUE(pSwitch->IsWindowVisible());
 }
 
+// The switch panel follows the link bits after every scan; a refresh repaints only the buttons that changed.
+TEST_F(SliderPanelTest, SwitchPanelRefreshRepaintsOnlyChangedBits) {
+    Command(ID_PANEL_SWITCH);
+    CSwitchPanelDlg* pSwitch = pView->m_pToolWnd569;
+    ASSERT_TRUE(pSwitch->GetSafeHwnd());
+    pSwitch->UpdateButtons();
+    env.Pump();
+    pSwitch->UpdateButtons();
+    EXPECT_EQ(ChildrenAwaitingPaint(pSwitch->m_hWnd), std::vector<int>{});
+    pView->LinkBits().m_bState[3] = 1;
+    pSwitch->UpdateButtons();
+    EXPECT_EQ(ChildrenAwaitingPaint(pSwitch->m_hWnd), std::vector<int>{CSwitchPanelDlg::kFirstButton + 3});
+    CString strText;
+    pSwitch->GetDlgItemText(CSwitchPanelDlg::kFirstButton + 3, strText);
+    EXPECT_EQ(strText, CString("1"));
+}
+
 } // namespace
 } // namespace fbd::test

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -289,4 +291,155 @@ TEST_F(PaintTest, ShowingAHiddenWindowRepaintsItsChildren) {
     EXPECT_GT(child.paints, before);
     const platform::Surface s = platform::test::Snapshot(parent.m_hWnd);
     EXPECT_EQ(s.GetColor(30, 30), RGB(255, 0, 0));
+}
+
+namespace {
+
+// A framed window with children two levels deep (one framed itself, one that paints nothing), a hidden child
+// and a caret in a grandchild: every way a pixel of the composition comes about.
+struct NestedScene {
+    CPainted frame, panel, button, hidden;
+    CWnd empty;
+    bool Make() {
+        frame.colour = RGB(200, 200, 200);
+        panel.colour = RGB(0, 128, 255);
+        button.colour = RGB(255, 255, 0);
+        hidden.colour = RGB(255, 0, 255);
+        return frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 220, 170, nullptr,
+                              nullptr) &&
+               panel.CreateEx(WS_EX_CLIENTEDGE, nullptr, "panel", WS_CHILD | WS_VISIBLE | WS_BORDER,
+                              CRect(20, 15, 150, 110), &frame, 1) &&
+               button.Create(nullptr, "button", WS_CHILD | WS_VISIBLE, CRect(100, 40, 170, 90), &panel, 2) &&
+               empty.Create(nullptr, "empty", WS_CHILD | WS_VISIBLE, CRect(5, 5, 40, 30), &panel, 3) &&
+               hidden.Create(nullptr, "hidden", WS_CHILD, CRect(160, 20, 200, 60), &frame, 4);
+    }
+};
+
+} // namespace
+
+// A display composes only the part of a window that changed: the part's pixels are exactly those of the whole
+// composition, wherever the part lies (across a frame, a child clipped by its parent, a caret, outside).
+TEST_F(PaintTest, APartOfTheCompositionIsExactlyThatPartOfTheWhole) {
+    NestedScene scene;
+    ASSERT_TRUE(scene.Make());
+    env.Pump();
+    ASSERT_TRUE(::CreateCaret(scene.button.m_hWnd, nullptr, 2, 14));
+    ::SetCaretPos(4, 3);
+    ::ShowCaret(scene.button.m_hWnd);
+    const platform::Surface whole = platform::ui::ComposeWindow(scene.frame.m_hWnd);
+    ASSERT_FALSE(whole.IsEmpty());
+    const RECT parts[] = {
+        {0, 0, whole.Width(), whole.Height()}, // all of it
+        {0, 0, 7, 40},                         // the frame's border and caption
+        {30, 40, 160, 100},                    // the panel, its frame and the clipped button
+        {125, 70, 145, 95},                    // inside the button, the caret
+        {150, 60, 400, 300},                   // reaching out of the window: clipped
+        {90, 90, 91, 91},                      // one pixel
+    };
+    std::deque<platform::Surface> scratch;
+    platform::Surface part;
+    for (const RECT& r : parts) {
+        SCOPED_TRACE(testing::Message() << r.left << "," << r.top << " " << r.right << "," << r.bottom);
+        platform::ui::ComposeWindowPart(scene.frame.m_hWnd, r, part, scratch);
+        const int w = std::min<int>(r.right, whole.Width()) - r.left;
+        const int h = std::min<int>(r.bottom, whole.Height()) - r.top;
+        ASSERT_EQ(part.Width(), w);
+        ASSERT_EQ(part.Height(), h);
+        EXPECT_TRUE(part == whole.Crop(r.left, r.top, w, h));
+    }
+    ::DestroyCaret();
+    scene.frame.DestroyWindow();
+}
+
+// What a paint reports to the display: the area its DC could draw on, in the top-level window's coordinates
+// (through the parents' client areas, clipped by them); a client DC drawn outside painting reports its whole
+// window.
+TEST_F(PaintTest, APaintPresentsOnlyTheAreaItCouldChange) {
+    NestedScene scene;
+    ASSERT_TRUE(scene.Make());
+    env.Pump();
+    const HWND top = scene.frame.m_hWnd;
+    platform::ui::TakePresentedPart(top);
+    auto taken = [&] {
+        const RECT r = platform::ui::TakePresentedPart(top);
+        return testing::PrintToString(std::vector<LONG>{r.left, r.top, r.right, r.bottom});
+    };
+    auto text = [](const RECT& r) {
+        return testing::PrintToString(std::vector<LONG>{r.left, r.top, r.right, r.bottom});
+    };
+    auto inTop = [&](CWnd& w, RECT r) {
+        // r in w's client coordinates, to the frame's window coordinates.
+        CPoint p(r.left, r.top);
+        w.ClientToScreen(&p);
+        CRect frame;
+        scene.frame.GetWindowRect(&frame);
+        return CRect(CPoint(p.x - frame.left, p.y - frame.top), CSize(r.right - r.left, r.bottom - r.top));
+    };
+
+    CRect dirty(45, 60, 70, 80); // clear of the children
+    scene.panel.InvalidateRect(&dirty);
+    env.Pump();
+    EXPECT_EQ(taken(), text(inTop(scene.panel, dirty)));
+    const RECT again = platform::ui::TakePresentedPart(top);
+    EXPECT_TRUE(IsRectEmpty(&again)) << "taken once";
+
+    // The button pokes out of the panel's client area: only its visible part is reported.
+    scene.button.Invalidate();
+    env.Pump();
+    CRect panelClient;
+    scene.panel.GetClientRect(&panelClient);
+    CRect shown;
+    shown.IntersectRect(inTop(scene.button, CRect(0, 0, 70, 50)), inTop(scene.panel, panelClient));
+    EXPECT_EQ(taken(), text(shown));
+
+    // Two paints before the display looks: both parts.
+    CRect a(0, 0, 5, 5), b(40, 30, 50, 40);
+    scene.panel.InvalidateRect(&a);
+    scene.panel.UpdateWindow();
+    scene.panel.InvalidateRect(&b);
+    scene.panel.UpdateWindow();
+    CRect both;
+    both.UnionRect(inTop(scene.panel, a), inTop(scene.panel, b));
+    EXPECT_EQ(taken(), text(both));
+
+    // A client DC may draw anywhere in its window: the whole panel (its frame too) is reported.
+    {
+        CClientDC dc(&scene.panel);
+        dc.FillSolidRect(1, 1, 2, 2, RGB(0, 0, 0));
+    }
+    CRect panelWindow;
+    scene.panel.GetWindowRect(&panelWindow);
+    CRect frameWindow;
+    scene.frame.GetWindowRect(&frameWindow);
+    panelWindow.OffsetRect(-frameWindow.left, -frameWindow.top);
+    EXPECT_EQ(taken(), text(panelWindow));
+    scene.frame.DestroyWindow();
+}
+
+// A scroll bar set again to what it shows is not drawn again (a scroll view sets its sizes at every paint);
+// a change of range, page, position or visibility draws it.
+TEST_F(PaintTest, ScrollInfoThatChangesNothingLeavesTheFrameAlone) {
+    CPainted w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_HSCROLL, 0, 0, 200, 150,
+                           nullptr, nullptr));
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 999, 100, 10, 0};
+    ::SetScrollInfo(w.m_hWnd, SB_HORZ, &si, TRUE);
+    env.Pump();
+    auto frameOwed = [&] { return platform::ui::Find(w.m_hWnd)->ncDirty; };
+    ASSERT_FALSE(frameOwed());
+    ::SetScrollInfo(w.m_hWnd, SB_HORZ, &si, TRUE);
+    EXPECT_FALSE(frameOwed()) << "the same values";
+    const struct {
+        UINT mask;
+        int min, max;
+        UINT page;
+        int pos;
+    } changes[] = {{SIF_POS, 0, 0, 0, 11}, {SIF_PAGE, 0, 0, 120, 0}, {SIF_RANGE, 0, 1999, 0, 0}};
+    for (const auto& c : changes) {
+        SCROLLINFO change{sizeof change, c.mask, c.min, c.max, c.page, c.pos, 0};
+        ::SetScrollInfo(w.m_hWnd, SB_HORZ, &change, TRUE);
+        EXPECT_TRUE(frameOwed()) << "mask " << c.mask;
+        env.Pump();
+    }
+    w.DestroyWindow();
 }

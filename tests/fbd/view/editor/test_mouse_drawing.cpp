@@ -344,3 +344,26 @@ TEST(MouseDrawing, AStalePinIdIsNoPin) {
     EXPECT_EQ(e.m_linkTable.Size(), 0) << "and none ends at one";
     EXPECT_EQ(e.m_nWireState[0], 1);
 }
+
+// Moving the mouse over the sheet redraws it only when the hovered block changes (its label comes or goes):
+// a pointer resting on one block or crossing empty paper costs no repaint.
+TEST(MouseDrawing, HoverRedrawsOnlyWhenTheHoveredBlockChanges) {
+    TestEditor e;
+    e.Add(2, "I01", 100, 100);
+    e.Add(5, "Q01", 300, 100);
+    e.Move(600, 500); // empty paper
+    const struct {
+        int x, y;
+        bool redraw;
+        const char* where;
+    } steps[] = {
+        {610, 510, false, "still on empty paper"}, {110, 110, true, "onto I01"},
+        {115, 112, false, "within I01"},           {310, 110, true, "from I01 onto Q01"},
+        {600, 500, true, "off Q01"},               {620, 520, false, "empty paper again"},
+    };
+    for (const auto& s : steps) {
+        const int before = e.m_nInvalidations;
+        e.Move(s.x, s.y);
+        EXPECT_EQ(e.m_nInvalidations > before, s.redraw) << s.where;
+    }
+}

@@ -1,0 +1,297 @@
+// The share of a core QuarnFBD takes while little happens: the built program runs on its own Xvfb with a
+// private home and the relay emulator's sample program, and its process CPU time (every thread, from
+// /proc/<pid>/stat) is read across a stretch of wall time:
+//   - simulating (Ctrl+I: the scan every 400 ms, the I/O status panel and the input panels open),
+//   - a pointer moving over the sheet while simulating (one move every 20 ms),
+//   - the pointer moving over the sheet in edit mode.
+// "cpu_share" is CPU seconds per wall second (1 = a whole core); the goal is at most 0.05. Each stretch lasts
+// QUARN_IDLE_SECONDS (20 by default). It runs on wall time by nature, so it is no test; it skips where Xvfb is
+// missing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+void EndChild(pid_t& pid) {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    const auto deadline = Clock::now() + 5s;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    pid = -1;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = 60s) {
+    const auto deadline = Clock::now() + bound;
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// CPU seconds a process has used so far, all its threads.
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')'); // the command name may hold spaces
+    if (close == std::string::npos)
+        return 0;
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        fields.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    if (fields.size() < 13)
+        return 0;
+    // Fields 14 and 15 of the file (utime, stime) are 11 and 12 after the name.
+    return (std::stod(fields[11]) + std::stod(fields[12])) / (double)sysconf(_SC_CLK_TCK);
+}
+
+class Session {
+public:
+    ~Session() {
+        EndChild(m_program);
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
+        EndChild(m_xvfb);
+        if (!m_home.empty()) {
+            std::error_code ec;
+            fs::remove_all(m_home, ec);
+        }
+    }
+
+    // Xvfb on a display number it picks itself, then the program with the sample project; "" when all is up.
+    std::string Start() {
+        if (!StartXvfb())
+            return "Xvfb did not start (is it installed?)";
+        m_dpy = XOpenDisplay(m_display.c_str());
+        if (!m_dpy)
+            return "no connection to Xvfb";
+        char pattern[] = "/tmp/quarn-idle-cpu-XXXXXX";
+        if (!mkdtemp(pattern))
+            return "no temporary folder";
+        m_home = pattern;
+        fs::create_directories(m_home / "config");
+        fs::create_directories(m_home / "run" / "quarn");
+        chmod((m_home / "run").c_str(), 0700);
+        chmod((m_home / "run" / "quarn").c_str(), 0700);
+        const std::string program = std::string(QUARN_BIN_DIR) + "/QuarnFBD";
+        const std::string project = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
+        std::vector<std::string> env = {"DISPLAY=" + m_display,
+                                        "HOME=" + m_home.string(),
+                                        "XDG_CONFIG_HOME=" + (m_home / "config").string(),
+                                        "XDG_RUNTIME_DIR=" + (m_home / "run").string(),
+                                        "TMPDIR=" + m_home.string(),
+                                        "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        // As the desktop's file association starts it.
+        const char* argv[] = {program.c_str(), "/dde", project.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, QUARN_BIN_DIR);
+        posix_spawn_file_actions_addopen(&actions, 1, (m_home / "program.log").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int rc = posix_spawn(&m_program, program.c_str(), &actions, nullptr, const_cast<char**>(argv),
+                                   envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            m_program = -1;
+            return "QuarnFBD did not start: " + program;
+        }
+        if (!WaitFor([&] { return HasWindow("sample.gfb"); }))
+            return "the program's window with the sample project did not appear";
+        return "";
+    }
+
+    bool Running() {
+        int status = 0;
+        return m_program > 0 && waitpid(m_program, &status, WNOHANG) == 0;
+    }
+
+    // A mapped top-level window whose title holds the text.
+    bool HasWindow(const std::string& part) {
+        ::Window root = 0, parent = 0, *kids = nullptr;
+        unsigned n = 0;
+        XSync(m_dpy, False);
+        if (!XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &root, &parent, &kids, &n))
+            return false;
+        bool found = false;
+        for (unsigned i = 0; i < n && !found; ++i) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(m_dpy, kids[i], &a) || a.map_state != IsViewable)
+                continue;
+            char* name = nullptr;
+            if (XFetchName(m_dpy, kids[i], &name) && name) {
+                found = std::string(name).find(part) != std::string::npos;
+                XFree(name);
+            }
+        }
+        if (kids)
+            XFree(kids);
+        return found;
+    }
+
+    void Chord(KeySym held, KeySym key) {
+        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, held), True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, key), True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, key), False, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, held), False, CurrentTime);
+        XSync(m_dpy, False);
+    }
+
+    void MoveTo(int x, int y) {
+        XTestFakeMotionEvent(m_dpy, -1, x, y, CurrentTime);
+        XSync(m_dpy, False);
+    }
+
+    // The program's CPU share over the stretch, while step runs every 20 ms (nothing when empty).
+    double CpuShare(double seconds, const std::function<void(int)>& step) {
+        const double c0 = ProcessCpuSeconds(m_program);
+        const auto t0 = Clock::now();
+        const auto end = t0 + std::chrono::duration<double>(seconds);
+        for (int k = 0; Clock::now() < end; ++k) {
+            if (step)
+                step(k);
+            std::this_thread::sleep_for(20ms);
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        return (ProcessCpuSeconds(m_program) - c0) / wall;
+    }
+
+private:
+    bool StartXvfb() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                              nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawnp(&m_xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            m_xvfb = -1;
+            close(fds[0]);
+            return false;
+        }
+        std::string number;
+        const auto deadline = Clock::now() + 60s;
+        while (Clock::now() < deadline) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 200) <= 0)
+                continue;
+            char c;
+            if (read(fds[0], &c, 1) <= 0 || c == '\n')
+                break;
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            EndChild(m_xvfb);
+            return false;
+        }
+        m_display = ":" + number;
+        return true;
+    }
+
+    pid_t m_xvfb = -1;
+    pid_t m_program = -1;
+    Display* m_dpy = nullptr;
+    std::string m_display;
+    fs::path m_home;
+};
+
+double StretchSeconds() {
+    const char* text = std::getenv("QUARN_IDLE_SECONDS");
+    const double s = text ? std::atof(text) : 20.0;
+    return s > 0 ? s : 20.0;
+}
+
+// The pointer goes to and fro across the empty lower part of the sheet.
+void Wiggle(Session& s, int k) {
+    const int x = 300 + (k % 50) * 8;
+    s.MoveTo(k / 50 % 2 ? 700 - (x - 300) : x, 700 + (k % 7) * 3);
+}
+
+void BM_IdleCpuShare(benchmark::State& state) {
+    Session s;
+    const std::string why = s.Start();
+    if (!why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const double seconds = StretchSeconds();
+    double simulating = 0, simulatingMoving = 0, editingMoving = 0;
+    for (auto _ : state) {
+        editingMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
+        s.Chord(XK_Control_L, XK_i); // Simulator on
+        if (!WaitFor([&] { return s.HasWindow("I/O Status Panel"); })) {
+            state.SkipWithError("the simulation's panels did not appear");
+            return;
+        }
+        simulating = s.CpuShare(seconds, nullptr);
+        simulatingMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
+        if (!s.Running()) {
+            state.SkipWithError("the program ended");
+            return;
+        }
+    }
+    state.counters["cpu_share_simulating"] = simulating;
+    state.counters["cpu_share_simulating_moving"] = simulatingMoving;
+    state.counters["cpu_share_editing_moving"] = editingMoving;
+    state.counters["stretch_s"] = seconds;
+}
+
+} // namespace
+
+BENCHMARK(BM_IdleCpuShare)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
