@@ -443,6 +443,17 @@ void CZephLADDERView::OnMonitor() {
     MonitorStarted();
 }
 
+// The run screen's main menu from its first line, the cursor blinking again.
+void CZephLADDERView::RestartPanelMenu() {
+    m_panel.BuildLcdMainMenu();
+    m_panel.m_nMenuItem = 0;
+    m_panel.m_nPanelMenu = 0;
+    m_panel.m_nLcdCursor = 0;
+    m_panel.m_nLcdCursorGlyph = kMenuCursorGlyph;
+    KillPanelTimer(kTimerPanelBlink);
+    SetPanelTimer(kTimerPanelBlink, 700);
+}
+
 void CZephLADDERView::MonitorStarted() {
     CLadPanel& panel = m_panel;
     panel.m_bPanelRun = 1;
@@ -465,13 +476,7 @@ void CZephLADDERView::MonitorStarted() {
     if (m_bToolWndShown[2] && !ToolShown(m_analogInDlg))
         OnAnalogInputPanel();
     if (panel.m_bRunScreen) {
-        panel.BuildLcdMainMenu();
-        panel.m_nMenuItem = 0;
-        panel.m_nPanelMenu = 0;
-        panel.m_nLcdCursor = 0;
-        panel.m_nLcdCursorGlyph = kMenuCursorGlyph;
-        KillPanelTimer(kTimerPanelBlink);
-        SetPanelTimer(kTimerPanelBlink, 700);
+        RestartPanelMenu();
     }
     panel.LayoutPanel(1, 0, 0);
     // Timer 15 starts the link poll's monitor ticks and the older relays' readers a second from now.
@@ -507,13 +512,7 @@ void CZephLADDERView::MonitorEnded(bool bEndOnline) {
     if (panel.m_bRunScreen) {
         if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 1)
             panel.UpdateLcdContactGlyphs();
-        panel.BuildLcdMainMenu();
-        panel.m_nMenuItem = 0;
-        panel.m_nPanelMenu = 0;
-        panel.m_nLcdCursor = 0;
-        panel.m_nLcdCursorGlyph = kMenuCursorGlyph;
-        KillPanelTimer(kTimerPanelBlink);
-        SetPanelTimer(kTimerPanelBlink, 700);
+        RestartPanelMenu();
     }
     panel.LayoutPanel(1, 0, 0);
 }

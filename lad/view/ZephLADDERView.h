@@ -476,6 +476,7 @@ public:
     void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override;
     void MonitorStarted();
     void MonitorEnded(bool bEndOnline);
+    void RestartPanelMenu();
     void OnMonitorTimer(UINT nId);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }
     // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101).

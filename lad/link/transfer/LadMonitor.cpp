@@ -229,6 +229,25 @@ int CLadMonitor::ReadTimer(int nNumber, int nCommand, int nValuePos) {
     return v;
 }
 
+int CLadMonitor::ReadTimerPair(int nNumber, bool bOld) {
+    const int nCommand = bOld ? kCmdMonTimerOld : kCmdMonTimer;
+    const int nPos = bOld ? 8 : 11;
+    const int v = ReadTimer(nNumber, nCommand, nPos);
+    // A two-phase timer keeps its second phase in the next timer.
+    if (nNumber >= 1 && nNumber < 31 && (EntryOf(m_program, LadTable::T, 10, nNumber - 1, 31)[1] >> 4) == 7)
+        ReadTimer(nNumber + 1, nCommand, nPos);
+    return v;
+}
+
+int CLadMonitor::AnalogValue(int nKind, int nNumber) {
+    if (nNumber < 1 || nNumber > 8)
+        return 0;
+    if (nKind == kImageAnalog)
+        return int(m_state.m_fAnalogIn[nNumber - 1] * 100.0f + 0.1f);
+    CLadScan scan(m_program, m_state);
+    return scan.ScaledAnalogIn(nNumber);
+}
+
 int CLadMonitor::ReadCounter(int nIndex, bool bOld) {
     if (nIndex < 0 || nIndex >= 31)
         return 0;
@@ -289,13 +308,8 @@ int CLadMonitor::ReadOperandValue(int nKind, int nNumber) {
         return ReadOperandValueOld(nKind, nNumber);
     BYTE r[CRelayProtocol::kReplyRoom];
     switch (nKind) {
-        case kImageTimer: {
-            const int v = ReadTimer(nNumber, kCmdMonTimer, 11);
-            // A two-phase timer keeps its second phase in the next timer.
-            if (nNumber >= 1 && nNumber < 31 && (EntryOf(m_program, LadTable::T, 10, nNumber - 1, 31)[1] >> 4) == 7)
-                ReadTimer(nNumber + 1, kCmdMonTimer, 11);
-            return v;
-        }
+        case kImageTimer:
+            return ReadTimerPair(nNumber, false);
         case kImageCounter:
             return ReadCounter(nNumber - 1, false);
         case kImageAS:
@@ -304,14 +318,9 @@ int CLadMonitor::ReadOperandValue(int nKind, int nNumber) {
         case kImageMX:
         case kImageAR:
             return ReadBlockResult(nKind, nNumber);
-        case kImageAnalogScaled: {
-            if (nNumber < 1 || nNumber > 8)
-                return 0;
-            CLadScan scan(m_program, m_state);
-            return scan.ScaledAnalogIn(nNumber);
-        }
+        case kImageAnalogScaled:
         case kImageAnalog:
-            return nNumber >= 1 && nNumber <= 8 ? int(m_state.m_fAnalogIn[nNumber - 1] * 100.0f + 0.1f) : 0;
+            return AnalogValue(nKind, nNumber);
         case kImageAT: {
             if (nNumber < 1 || nNumber > 4 || Exchange("HRAT0104", kCmdMonTable4, r) != CRelayProtocol::kReplyOk)
                 return 0;
@@ -343,22 +352,13 @@ int CLadMonitor::ReadOperandValue(int nKind, int nNumber) {
 
 int CLadMonitor::ReadOperandValueOld(int nKind, int nNumber) {
     switch (nKind) {
-        case kImageTimer: {
-            const int v = ReadTimer(nNumber, kCmdMonTimerOld, 8);
-            if (nNumber >= 1 && nNumber < 31 && (EntryOf(m_program, LadTable::T, 10, nNumber - 1, 31)[1] >> 4) == 7)
-                ReadTimer(nNumber + 1, kCmdMonTimerOld, 8);
-            return v;
-        }
+        case kImageTimer:
+            return ReadTimerPair(nNumber, true);
         case kImageCounter:
             return ReadCounter(nNumber - 1, true);
-        case kImageAnalogScaled: {
-            if (nNumber < 1 || nNumber > 8)
-                return 0;
-            CLadScan scan(m_program, m_state);
-            return scan.ScaledAnalogIn(nNumber);
-        }
+        case kImageAnalogScaled:
         case kImageAnalog:
-            return nNumber >= 1 && nNumber <= 8 ? int(m_state.m_fAnalogIn[nNumber - 1] * 100.0f + 0.1f) : 0;
+            return AnalogValue(nKind, nNumber);
         default:
             return 0;
     }

@@ -105,6 +105,10 @@ private:
     int Exchange(const std::string& letters, int nCommand, BYTE* pReply);
     bool Older() const { return m_plan.fFirmwareVersion <= 2.5f; }
     int ReadTimer(int nNumber, int nCommand, int nValuePos);
+    // Timer n, and the next timer too for a two-phase timer (mode 7).
+    int ReadTimerPair(int nNumber, bool bOld);
+    // Analog input n as it stands (kind 28) or with its gain and offset (kind 27): no frame.
+    int AnalogValue(int nKind, int nNumber);
     int ReadCounter(int nIndex, bool bOld);
     int ReadBlockResult(int nKind, int nNumber);
     bool ReadLineBlock(int nLine);

@@ -16,6 +16,7 @@
 #include "fbd/link/transfer/ProgramTransfer.h"
 #include "platform/core/Clock.h"
 #include "platform/serial/SerialSettings.h"
+#include "tests/common/link/TransferBench.h"
 #include "tools/relay-emulator/RelayServer.h"
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
 
@@ -58,19 +59,6 @@ void BuildChain(ProgramBuilder& p, int nBlocks) {
     p.In("Q01", "1", prev);
 }
 
-// Bytes of the requests and replies the relay's log holds (a control byte is logged as "<02>").
-long long LoggedBytes(relayemu::Relay& relay) {
-    long long n = 0;
-    for (const std::string& line : relay.Log()) {
-        long long len = (long long)line.size() - 2;
-        for (char c : line)
-            if (c == '<')
-                len -= 3;
-        n += len;
-    }
-    return n;
-}
-
 // The view's side of a Write or a Read: linked, not monitoring, at the bench's firmware.
 class BenchOwner : public CWorkerLinkOwner {
 public:
@@ -99,26 +87,8 @@ struct Bench {
     Bench(Line line, bool bNewer)
         : newer(bNewer), firmware(bNewer ? 3.1f : 2.1f), owner(firmware) {
         relay.SetFirmware(newer ? "3.1" : "2.1");
-        if (!server.ListenTcp(0) || !server.OpenPty() || !server.Start())
+        if (!transferbench::OpenBenchLink(server, line == Line::PacedPty, RelayProgram::Fbd, kBaud))
             return;
-        platform::SetSerialDeviceListing(false);
-        platform::SetSerialPortMapping(3, server.PtyPath());
-        platform::SetSerialTcpDataPort(server.TcpPort());
-        platform::SetSerialTimeoutScale(1.0);
-        platform::SetWindowThread();
-        CRelayProtocol::SetFrameBrand("D");
-        g_nStationId = 1;
-        g_link.Close();
-        g_link.SetProgram(RelayProgram::Fbd);
-        g_link.m_peerAddr = SOCKADDR_IN{};
-        g_link.m_peerAddr.sin_family = AF_INET;
-        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        // What the program does when it links: open, set up, and the exchange's read timer of 130 ms.
-        if (g_link.Open(line == Line::PacedPty ? "COM3" : "TCPIP", kBaud, 2048, 2048) != 0)
-            return;
-        g_link.Setup(kBaud, 8, 0, 0);
-        g_link.SetupHandshaking(2);
-        g_link.SetupReadTimer(kBaud, 130);
         BuildChain(program, newer ? 260 : 99);
         ImageTarget target = TestTarget(firmware);
         target.strFirmwareText = newer ? "3.1" : "2.1";
@@ -134,27 +104,6 @@ struct Bench {
     void Pace(Line line) { server.SetBaudPacing(line == Line::Tcp ? 0 : kBaud); }
 };
 
-// Runs one paced transfer per iteration (its time set by hand, so the set-up stays out) and reports the
-// floor of the last one and the ratio of the time to it.
-template <typename Run>
-void Measure(benchmark::State& state, Bench& b, Run run) {
-    double seconds = 0;
-    for (auto _ : state) {
-        b.relay.ClearLog();
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!run()) {
-            state.SkipWithError("the transfer failed");
-            break;
-        }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(seconds);
-    }
-    const double floor = double(LoggedBytes(b.relay)) * 10.0 / kBaud;
-    state.counters["floor_s"] = floor;
-    state.counters["ratio"] = floor > 0 ? seconds / floor : 0;
-    state.counters["exchanges"] = double(b.relay.Log().size() / 2);
-}
-
 void FullWrite(benchmark::State& state, Line line, bool newer) {
     Bench b(line, newer);
     if (!b.ready) {
@@ -162,7 +111,8 @@ void FullWrite(benchmark::State& state, Line line, bool newer) {
         return;
     }
     b.Pace(line);
-    Measure(state, b, [&] { return transfer::CProgramTransfer(b.protocol).Write(b.frames); });
+    transferbench::Measure(state, b.relay, kBaud,
+                           [&] { return transfer::CProgramTransfer(b.protocol).Write(b.frames); });
 }
 
 void FullRead(benchmark::State& state, Line line, bool newer) {
@@ -173,7 +123,7 @@ void FullRead(benchmark::State& state, Line line, bool newer) {
     }
     b.Pace(line);
     const int blocks = newer ? 260 : 99;
-    Measure(state, b, [&] {
+    transferbench::Measure(state, b.relay, kBaud, [&] {
         CFbdProgramData read;
         COperandPool pool{Counts()};
         transfer::ReadExtras extras;
@@ -207,7 +157,7 @@ void MonitorPoll(benchmark::State& state, Line line) {
     CMonitorPoll poll([](UINT, WPARAM w, LPARAM) { delete reinterpret_cast<CString*>(w); });
     poll.Prepare(plan);
     b.Pace(line);
-    Measure(state, b, [&] {
+    transferbench::Measure(state, b.relay, kBaud, [&] {
         poll.PollModuleStatus();
         return poll.Result().bComplete;
     });

@@ -14,6 +14,7 @@
 #include "common/link/WorkerLinkOwner.h"
 #include "platform/core/Clock.h"
 #include "platform/serial/SerialSettings.h"
+#include "tests/common/link/TransferBench.h"
 #include "tools/relay-emulator/RelayServer.h"
 
 #include <benchmark/benchmark.h>
@@ -67,18 +68,6 @@ CLadProgram FullProgram() {
     return p;
 }
 
-long long LoggedBytes(relayemu::Relay& relay) {
-    long long n = 0;
-    for (const std::string& line : relay.Log()) {
-        long long len = (long long)line.size() - 2;
-        for (char c : line)
-            if (c == '<')
-                len -= 3;
-        n += len;
-    }
-    return n;
-}
-
 // The view's side of the exchanges: linked, at the bench's firmware; a monitor read's failure reported to
 // nobody (the bench scripts the monitor's replies before it measures).
 class BenchOwner : public CWorkerLinkOwner {
@@ -108,25 +97,8 @@ struct Bench {
         relay.SetFirmware("3.1");
         relay.SetLadderMode(true);
         relay.SetModelCode(0x24);
-        if (!server.ListenTcp(0) || !server.OpenPty() || !server.Start())
+        if (!transferbench::OpenBenchLink(server, line == Line::PacedPty, RelayProgram::Lad, kBaud))
             return;
-        platform::SetSerialDeviceListing(false);
-        platform::SetSerialPortMapping(3, server.PtyPath());
-        platform::SetSerialTcpDataPort(server.TcpPort());
-        platform::SetSerialTimeoutScale(1.0);
-        platform::SetWindowThread();
-        CRelayProtocol::SetFrameBrand("D");
-        g_nStationId = 1;
-        g_link.Close();
-        g_link.SetProgram(RelayProgram::Lad);
-        g_link.m_peerAddr = SOCKADDR_IN{};
-        g_link.m_peerAddr.sin_family = AF_INET;
-        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (g_link.Open(line == Line::PacedPty ? "COM3" : "TCPIP", kBaud, 2048, 2048) != 0)
-            return;
-        g_link.Setup(kBaud, 8, 0, 0);
-        g_link.SetupHandshaking(2);
-        g_link.SetupReadTimer(kBaud, 130);
         target.used = image::BlockUsage::All();
         target.nModelCode = 0x24;
         target.strFirmware = "3.1";
@@ -141,25 +113,6 @@ struct Bench {
     bool Write() { return transfer::CLadTransfer(protocol).Write(program, target, 0, 1); }
 };
 
-template <typename Run>
-void Measure(benchmark::State& state, Bench& b, Run run) {
-    double seconds = 0;
-    for (auto _ : state) {
-        b.relay.ClearLog();
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!run()) {
-            state.SkipWithError("the transfer failed");
-            break;
-        }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(seconds);
-    }
-    const double floor = double(LoggedBytes(b.relay)) * 10.0 / kBaud;
-    state.counters["floor_s"] = floor;
-    state.counters["ratio"] = floor > 0 ? seconds / floor : 0;
-    state.counters["exchanges"] = double(b.relay.Log().size() / 2);
-}
-
 void FullWrite(benchmark::State& state, Line line) {
     Bench b(line);
     if (!b.ready) {
@@ -167,7 +120,7 @@ void FullWrite(benchmark::State& state, Line line) {
         return;
     }
     b.Pace(line);
-    Measure(state, b, [&] { return b.Write(); });
+    transferbench::Measure(state, b.relay, kBaud, [&] { return b.Write(); });
 }
 
 void FullRead(benchmark::State& state, Line line) {
@@ -177,7 +130,7 @@ void FullRead(benchmark::State& state, Line line) {
         return;
     }
     b.Pace(line);
-    Measure(state, b, [&] {
+    transferbench::Measure(state, b.relay, kBaud, [&] {
         CLadProgram scratch;
         transfer::ReadExtras extras;
         return transfer::CLadTransfer(b.protocol).Read(scratch, b.target, transfer::UsageOfProgram, extras) &&
@@ -196,7 +149,7 @@ void FullCompare(benchmark::State& state, Line line) {
         return;
     }
     b.Pace(line);
-    Measure(state, b, [&] {
+    transferbench::Measure(state, b.relay, kBaud, [&] {
         CLadProgram copy = image::MakeCompareCopy(b.program);
         std::array<int, 20> regs{};
         return transfer::CLadTransfer(b.protocol).ReadForCompare(copy, b.target, regs);
@@ -268,7 +221,7 @@ void MonitorPoll(benchmark::State& state, Line line) {
             break;
     }
     b.Pace(line);
-    Measure(state, b, poll);
+    transferbench::Measure(state, b.relay, kBaud, poll);
     if (std::getenv("BENCH_TRANSFER_LOG"))
         for (const std::string& entry : b.relay.Log())
             std::fprintf(stderr, "%s\n", entry.c_str());

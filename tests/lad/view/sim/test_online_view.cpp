@@ -12,6 +12,7 @@
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
 #include "platform/testing/Snapshot.h"
+#include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayServer.h"
 
 #include <arpa/inet.h>
@@ -59,12 +60,7 @@ protected:
 
     // The link as the settings dialog leaves it over TCP/IP, with the link test's knowledge of the relay.
     void Linked() {
-        g_link.Close();
-        g_link.m_peerAddr = SOCKADDR_IN{};
-        g_link.m_peerAddr.sin_family = AF_INET;
-        g_link.m_peerAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(g_link.Open("TCPIP", 19200, 2048, 2048), 0);
-        g_link.Setup(19200, 8, 0, 0);
+        OpenTcpLink();
         g_nStationId = relay.Station();
         view->SetRelayDocStationId(relay.Station());
         view->m_session.m_online.strFirmwareVersion = "3.1";
