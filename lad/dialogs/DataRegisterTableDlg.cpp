@@ -51,7 +51,8 @@ BOOL CDataRegisterTableDlg::OnInitDialog() {
     m_list.InsertColumn(1, Text(61721), LVCFMT_LEFT, fifth);
     m_list.InsertColumn(2, Text(61718), LVCFMT_LEFT, fifth);
     m_list.InsertColumn(3, Text(61719), LVCFMT_LEFT, fifth);
-    m_list.InsertColumn(4, Text(61720), LVCFMT_LEFT, client.Width() - 3 * fifth);
+    // The last column takes the rest, less the vertical scroll bar the 240 rows bring.
+    m_list.InsertColumn(4, Text(61720), LVCFMT_LEFT, client.Width() - 3 * fifth - ::GetSystemMetrics(SM_CXVSCROLL));
     for (int n = 1; n <= kDataRegisterRows; ++n) {
         const DrRowTexts t = DataRegisterRow(n, m_list.m_rows[n - 1], m_list.m_bSignedValues);
         m_list.InsertItem(n - 1, "");

@@ -11,10 +11,10 @@ namespace lad {
 BEGIN_MESSAGE_MAP(CSystemSetDlg, CDialog)
 ON_BN_CLICKED(CSystemSetDlg::kOptValueOff, OnOptValueOff)
 ON_BN_CLICKED(CSystemSetDlg::kOptValueOn, OnOptValueOn)
-ON_BN_CLICKED(CSystemSetDlg::kGroupNone, OnGroupNone)
-ON_BN_CLICKED(CSystemSetDlg::kGroupFirst, OnGroupChosen)
-ON_BN_CLICKED(CSystemSetDlg::kGroupSecond, OnGroupChosen)
-ON_CBN_SELCHANGE(CSystemSetDlg::kSetting8Choice, OnChoiceChange)
+ON_BN_CLICKED(CSystemSetDlg::kGroupNone, OnSetting8Change)
+ON_BN_CLICKED(CSystemSetDlg::kGroupFirst, OnSetting8Change)
+ON_BN_CLICKED(CSystemSetDlg::kGroupSecond, OnSetting8Change)
+ON_CBN_SELCHANGE(CSystemSetDlg::kSetting8Choice, OnSetting8Change)
 END_MESSAGE_MAP()
 
 CSystemSetDlg::CSystemSetDlg(CLadProgram& program, int nDocStation, ILinkOwner* pOwner, CWnd* pParent)
@@ -80,19 +80,8 @@ void CSystemSetDlg::OnOptValueOn() {
     GetDlgItem(kOptValue)->EnableWindow(TRUE);
 }
 
-void CSystemSetDlg::OnGroupNone() {
-    if (!UpdateData(TRUE))
-        return;
-    ShowSetting8();
-}
-
-void CSystemSetDlg::OnGroupChosen() {
-    if (!UpdateData(TRUE))
-        return;
-    ShowSetting8();
-}
-
-void CSystemSetDlg::OnChoiceChange() {
+// A group or a choice of setting 8: the fields are read, the combo follows the group, the preview the choice.
+void CSystemSetDlg::OnSetting8Change() {
     if (!UpdateData(TRUE))
         return;
     ShowSetting8();

@@ -55,9 +55,7 @@ protected:
     void OnOK() override;
     afx_msg void OnOptValueOff();
     afx_msg void OnOptValueOn();
-    afx_msg void OnGroupNone();
-    afx_msg void OnGroupChosen();
-    afx_msg void OnChoiceChange();
+    afx_msg void OnSetting8Change();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -668,7 +668,8 @@ std::vector<Picture> LadLcdCharacters() {
     for (unsigned id = 487; id <= 514; ++id) // codes 123-127, 217-228, 232-239, the underline
         if (id <= 511 || id == 514)
             shared(id);
-    for (unsigned id : {470u, 471u, 473u, 475u, 482u, 483u, 800u, 801u, 802u, 803u, 804u})
+    // 413: code 0xA0 as the HMI editor's palette shows it.
+    for (unsigned id : {413u, 470u, 471u, 473u, 475u, 482u, 483u, 800u, 801u, 802u, 803u, 804u})
         shared(id);
     // The block value pages' box frame and the range mark of the data link and shift register pages.
     for (unsigned id : {371u, 372u, 407u, 472u, 474u, 476u, 477u, 480u})

@@ -13,6 +13,15 @@
 
 namespace hmi_test {
 
+// Characters of the palette, one of each kind, for the editors' picture tests.
+struct PictureCase {
+    BYTE code;
+    const char* what;
+};
+inline constexpr PictureCase kPictureCases[] = {
+    {'A', "a letter"}, {0x81, "u with diaeresis"}, {0x7B, "an arrow"},     {0xFC, "the lamp"},
+    {0xE8, "a bar"},   {0xA1, "an extended code"}, {0xF4, "n with tilde"}, {0xA0, "a with acute"}};
+
 // The dots that differ between the picture of nGlyph (its upper nRows rows) and the painted cell rc; -1 when
 // the library has no picture of nGlyph. A dark pixel is ink, a light one ground.
 inline int GlyphCellMismatches(CHmiEditorBase& dlg, const CRect& rc, int nGlyph, int nRows) {

@@ -191,11 +191,7 @@ TEST_F(HmiEditorRun, SpecialScreenAndUserCharactersAreOfferedWhereAllowed) {
 // extended codes showed as '?' when the cells were drawn as font text.
 TEST_F(HmiEditorRun, PaletteAndLcdCellsShowTheLcdCharacterPictures) {
     Add<CHMI>(10, "H01");
-    const struct {
-        BYTE code;
-        const char* what;
-    } cases[] = {{'A', "a letter"}, {0x81, "u with diaeresis"}, {0x7B, "an arrow"}, {0xFC, "the lamp"},
-                 {0xE8, "a bar"},   {0xA1, "an extended code"}, {0xF4, "n with tilde"}};
+    const auto& cases = hmi_test::kPictureCases;
     for (int large = 0; large <= 1; ++large) {
         view->m_bLargeFonts = large;
         env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {

@@ -100,11 +100,7 @@ TEST_F(HmiOnViewTest, CommandEditsAndOkWritesTheProgram) {
 // The palette's characters and the LCD's cells are drawn from the LCD character pictures of the library (the
 // palette's upper 16 rows, the LCD's 18), in both layouts.
 TEST_F(HmiOnViewTest, PaletteAndLcdCellsShowTheLcdCharacterPictures) {
-    const struct {
-        BYTE code;
-        const char* what;
-    } cases[] = {{'A', "a letter"}, {0x81, "u with diaeresis"}, {0x7B, "an arrow"}, {0xFC, "the lamp"},
-                 {0xE8, "a bar"},   {0xA1, "an extended code"}, {0xF4, "n with tilde"}};
+    const auto& cases = hmi_test::kPictureCases;
     for (int large = 0; large <= 1; ++large) {
         view->m_bLargeFonts = large;
         env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
