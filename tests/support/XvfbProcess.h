@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -78,6 +79,34 @@ inline std::string StartXvfb(const std::string& xvfb, const char* screen, pid_t&
         return "";
     }
     return ":" + number;
+}
+
+// Starts a built program on display with a private home (its config and runtime folders below it, which the
+// caller made), from folder, its output to home/program.log; the child's id, or -1.
+inline pid_t StartInPrivateHome(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& display, const std::string& home, const std::string& path,
+                                const char* folder) {
+    std::vector<std::string> env = {"DISPLAY=" + display,          "HOME=" + home,
+                                    "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run",
+                                    "TMPDIR=" + home,                "PATH=" + path};
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string log = home + "/program.log";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
 }
 
 } // namespace testsupport

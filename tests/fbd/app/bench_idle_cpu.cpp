@@ -20,10 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +29,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-extern char** environ;
 
 namespace {
 
@@ -105,31 +100,11 @@ public:
         chmod((m_home / "run" / "quarn").c_str(), 0700);
         const std::string program = std::string(QUARN_BIN_DIR) + "/QuarnFBD";
         const std::string project = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
-        std::vector<std::string> env = {"DISPLAY=" + m_display,
-                                        "HOME=" + m_home.string(),
-                                        "XDG_CONFIG_HOME=" + (m_home / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (m_home / "run").string(),
-                                        "TMPDIR=" + m_home.string(),
-                                        "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
         // As the desktop's file association starts it.
-        const char* argv[] = {program.c_str(), "/dde", project.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, QUARN_BIN_DIR);
-        posix_spawn_file_actions_addopen(&actions, 1, (m_home / "program.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int rc = posix_spawn(&m_program, program.c_str(), &actions, nullptr, const_cast<char**>(argv),
-                                   envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            m_program = -1;
+        m_program = testsupport::StartInPrivateHome(program, {"/dde", project}, m_display, m_home.string(),
+                                                    "/usr/bin:/bin", QUARN_BIN_DIR);
+        if (m_program <= 0)
             return "QuarnFBD did not start: " + program;
-        }
         if (!WaitFor([&] { return HasWindow("sample.gfb"); }))
             return "the program's window with the sample project did not appear";
         return "";

@@ -210,29 +210,8 @@ protected:
     // file.
     void StartProgram() {
         std::ofstream(m_home / "run" / "quarn" / "curfile.ini", std::ios::binary) << "0\r\n";
-        std::vector<std::string> env = {"DISPLAY=" + m_display,
-                                        "HOME=" + m_home.string(),
-                                        "XDG_CONFIG_HOME=" + (m_home / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (m_home / "run").string(),
-                                        "TMPDIR=" + m_home.string(),
-                                        "PATH=" + m_path};
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const char* argv[] = {m_program.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, QUARN_BIN_DIR);
-        posix_spawn_file_actions_addopen(&actions, 1, (m_home / "program.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int rc =
-            posix_spawn(&pid, m_program.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(rc, 0);
-        m_fbd = pid;
+        m_fbd = testsupport::StartInPrivateHome(m_program, {}, m_display, m_home.string(), m_path, QUARN_BIN_DIR);
+        ASSERT_GT(m_fbd, 0);
     }
 
     bool ProgramRunning() {
