@@ -70,12 +70,12 @@ protected:
     }
 };
 
-// The control ids of a window's children that wait for a paint (an update area left by a change): a refresh
-// that changed nothing leaves none.
+// The control ids of a window's visible children that wait for a paint (an update area left by a change): a
+// refresh that changed nothing leaves none. (Hidden ones are never painted: they keep what they were given.)
 inline std::vector<int> ChildrenAwaitingPaint(HWND hParent) {
     std::vector<int> ids;
     for (HWND h = ::GetWindow(hParent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-        if (::GetUpdateRect(h, nullptr, FALSE))
+        if (::IsWindowVisible(h) && ::GetUpdateRect(h, nullptr, FALSE))
             ids.push_back(::GetDlgCtrlID(h));
     return ids;
 }

@@ -7,6 +7,8 @@
 // "cpu_share" is CPU seconds per wall second (1 = a whole core); the goal is at most 0.05. Each stretch lasts
 // QUARN_IDLE_SECONDS (20 by default). It runs on wall time by nature, so it is no test; it skips where Xvfb is
 // missing.
+#include "tests/support/XvfbProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,10 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,30 +30,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-void EndChild(pid_t& pid) {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    const auto deadline = Clock::now() + 5s;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    pid = -1;
-}
+using testsupport::EndChild;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = 60s) {
     const auto deadline = Clock::now() + bound;
@@ -118,31 +100,11 @@ public:
         chmod((m_home / "run" / "quarn").c_str(), 0700);
         const std::string program = std::string(QUARN_BIN_DIR) + "/QuarnFBD";
         const std::string project = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
-        std::vector<std::string> env = {"DISPLAY=" + m_display,
-                                        "HOME=" + m_home.string(),
-                                        "XDG_CONFIG_HOME=" + (m_home / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (m_home / "run").string(),
-                                        "TMPDIR=" + m_home.string(),
-                                        "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
         // As the desktop's file association starts it.
-        const char* argv[] = {program.c_str(), "/dde", project.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, QUARN_BIN_DIR);
-        posix_spawn_file_actions_addopen(&actions, 1, (m_home / "program.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int rc = posix_spawn(&m_program, program.c_str(), &actions, nullptr, const_cast<char**>(argv),
-                                   envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            m_program = -1;
+        m_program = testsupport::StartInPrivateHome(program, {"/dde", project}, m_display, m_home.string(),
+                                                    "/usr/bin:/bin", QUARN_BIN_DIR);
+        if (m_program <= 0)
             return "QuarnFBD did not start: " + program;
-        }
         if (!WaitFor([&] { return HasWindow("sample.gfb"); }))
             return "the program's window with the sample project did not appear";
         return "";
@@ -205,43 +167,8 @@ public:
 
 private:
     bool StartXvfb() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                              nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawnp(&m_xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            m_xvfb = -1;
-            close(fds[0]);
-            return false;
-        }
-        std::string number;
-        const auto deadline = Clock::now() + 60s;
-        while (Clock::now() < deadline) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0)
-                continue;
-            char c;
-            if (read(fds[0], &c, 1) <= 0 || c == '\n')
-                break;
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            EndChild(m_xvfb);
-            return false;
-        }
-        m_display = ":" + number;
-        return true;
+        m_display = testsupport::StartXvfb("Xvfb", "1280x1024x24", m_xvfb);
+        return !m_display.empty();
     }
 
     pid_t m_xvfb = -1;

@@ -5,6 +5,8 @@
 // X tests are turned off.
 #include "ShellTestSupport.h"
 
+#include "tests/support/XvfbProcess.h"
+
 #include "fbd/view/editor/EditorIds.h"
 #include "platform/gdi/Screen.h"
 #include "platform/testing/Snapshot.h"
@@ -47,23 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Ends a child we started: asks it to stop, then forces it after a bounded wait.
-void EndChild(pid_t& pid) {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    pid = -1;
-}
+using testsupport::EndChild;
 
 // The full path of an executable on a search path; empty when there is none.
 std::string FindOnPath(const std::string& path, const char* name) {
@@ -217,72 +203,15 @@ protected:
     }
 
     void StartXvfb() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        std::string fdText = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",        "-displayfd", fdText.c_str(), "-screen", "0",
-                              "1024x768x24", "-nolisten",  "tcp",          nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, m_xvfbPath.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            return;
-        }
-        m_xvfb = pid;
-        // Xvfb writes the display number it took once it accepts connections.
-        std::string number;
-        auto deadline = std::chrono::steady_clock::now() + kDeadline;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0)
-                continue;
-            char c;
-            if (read(fds[0], &c, 1) <= 0 || c == '\n')
-                break;
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (number.empty())
-            EndChild(m_xvfb);
-        else
-            m_display = ":" + number;
+        m_display = testsupport::StartXvfb(m_xvfbPath, "1024x768x24", m_xvfb, kDeadline * kBoundScale);
     }
 
     // Starts the program from its own folder with a private home, handed "new project" by the launcher's
     // file.
     void StartProgram() {
         std::ofstream(m_home / "run" / "quarn" / "curfile.ini", std::ios::binary) << "0\r\n";
-        std::vector<std::string> env = {"DISPLAY=" + m_display,
-                                        "HOME=" + m_home.string(),
-                                        "XDG_CONFIG_HOME=" + (m_home / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (m_home / "run").string(),
-                                        "TMPDIR=" + m_home.string(),
-                                        "PATH=" + m_path};
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const char* argv[] = {m_program.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, QUARN_BIN_DIR);
-        posix_spawn_file_actions_addopen(&actions, 1, (m_home / "program.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int rc =
-            posix_spawn(&pid, m_program.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(rc, 0);
-        m_fbd = pid;
+        m_fbd = testsupport::StartInPrivateHome(m_program, {}, m_display, m_home.string(), m_path, QUARN_BIN_DIR);
+        ASSERT_GT(m_fbd, 0);
     }
 
     bool ProgramRunning() {

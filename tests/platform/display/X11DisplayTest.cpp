@@ -677,6 +677,42 @@ TEST_F(X11DisplayTest, ClipboardTextCrossesToOtherProgramsBothWays) {
     EXPECT_FALSE(after);
 }
 
+// The display composes and sends only what a paint changed, yet the server always shows the whole window as
+// the layer composes it: after a paint of one control, after a client DC drew outside painting, and after a
+// child moved or was hidden without painting anything where it was (the next paint anywhere shows it).
+TEST_F(X11DisplayTest, WhatChangedAloneIsComposedAndTheServerShowsTheWholeWindow) {
+    ASSERT_TRUE(Open());
+    const HWND frame = m_scene.frame;
+    const HWND press = GetDlgItem(frame, kPressId);
+    const HWND ask = GetDlgItem(frame, kAskId);
+    const HWND edit = GetDlgItem(frame, kEditId);
+    auto shows = [&] { return PumpUntil(m_x.get(), [&] { return ShowsComposition(m_x.get(), frame); }); };
+    auto paintAsk = [&] {
+        InvalidateRect(ask, nullptr, TRUE);
+        UpdateWindow(ask);
+    };
+
+    SetWindowText(press, "Pressed");
+    EXPECT_TRUE(shows()) << "a control's paint";
+
+    HDC dc = GetDC(frame);
+    RECT spot{300, 120, 340, 150};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &spot, red);
+    DeleteObject(red);
+    ReleaseDC(frame, dc);
+    EXPECT_TRUE(shows()) << "a client DC's drawing";
+
+    MoveWindow(press, 20, 120, 100, 28, FALSE);
+    paintAsk();
+    EXPECT_TRUE(shows()) << "a child moved without a paint";
+
+    ShowWindow(edit, SW_HIDE);
+    paintAsk();
+    EXPECT_TRUE(shows()) << "a child hidden";
+    ExpectSame(m_x->Capture(frame), platform::ui::ComposeWindow(frame), "partial-presents");
+}
+
 TEST_F(X11DisplayTest, ExposeIsAnsweredFromThePictureWithoutPainting) {
     ASSERT_TRUE(Open());
     HWND frame = m_scene.frame;
