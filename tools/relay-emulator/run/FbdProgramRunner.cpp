@@ -200,15 +200,8 @@ void FbdProgramRunner::Scan() {
 void FbdProgramRunner::Advance(std::chrono::steady_clock::time_point now) {
     if (!m_running)
         return;
-    if (!m_haveLast || now < m_last) {
-        m_last = now;
-        m_haveLast = true;
-        return;
-    }
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_last).count();
-    const long long steps = ms / kScanMs;
-    m_last += std::chrono::milliseconds(steps * kScanMs);
-    for (long long k = 0; k < std::min(steps, kMaxCatchUpScans); ++k) {
+    const long long steps = DueRunSteps(now, m_last, m_haveLast, kScanMs, kMaxCatchUpScans);
+    for (long long k = 0; k < steps; ++k) {
         m_engine->Scan();
         m_engine->TimerTick();
         m_engine->PwmTickA();

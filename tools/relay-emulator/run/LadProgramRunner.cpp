@@ -47,15 +47,8 @@ std::string Digits(long long n, int width) {
     return buf;
 }
 
-// The older relay's tables with their entries (the PWM entry 1, data links 1-8, the others 1-15).
-struct OlderTable {
-    LadTable table;
-    char letter;
-    int count;
-};
-constexpr OlderTable kOlderTables[] = {{LadTable::T, 'T', 15}, {LadTable::C, 'C', 15}, {LadTable::G, 'G', 15},
-                                       {LadTable::R, 'R', 15}, {LadTable::H, 'H', 15}, {LadTable::P, 'P', 1},
-                                       {LadTable::L, 'L', 8}};
+// The older relay's tables by their letters.
+constexpr char kOlderTables[] = "TCGRHPL";
 
 // The older program: lines and every older table entry, a record never written read as the older record of a
 // new program, then converted.
@@ -74,14 +67,16 @@ lad::CLadProgram RebuildOlder(const std::map<std::string, std::string>& image) {
     target.used = lad::image::BlockUsage::All();
     target.nModelCode = 0x24;
     const lad::image::CLadOldImageWriter defaults(fresh, target);
-    for (const OlderTable& t : kOlderTables)
-        for (int n = 1; n <= t.count; ++n) {
+    for (const char* letter = kOlderTables; *letter; ++letter) {
+        const LadTable table = LadTableOfLetters(std::string(1, *letter));
+        for (int n = 1; n <= lad::image::OldTableEntries(table); ++n) {
             char key[8];
-            std::snprintf(key, sizeof key, "FR%c%02X", t.letter, n & 0xFF);
+            std::snprintf(key, sizeof key, "FR%c%02X", *letter, n & 0xFF);
             auto it = image.find(key);
-            const std::string reply = it != image.end() ? AsReply(key, it->second) : defaults.BuildEntry(t.table, n).bytes;
-            lad::image::DecodeOldEntry(reply, t.table, n, p);
+            const std::string reply = it != image.end() ? AsReply(key, it->second) : defaults.BuildEntry(table, n).bytes;
+            lad::image::DecodeOldEntry(reply, table, n, p);
         }
+    }
     lad::image::FinishOlderRead(p, true, true);
     return p;
 }
@@ -177,15 +172,8 @@ void LadProgramRunner::Scan() {
 void LadProgramRunner::Advance(std::chrono::steady_clock::time_point now) {
     if (!m_running)
         return;
-    if (!m_haveLast || now < m_last) {
-        m_last = now;
-        m_haveLast = true;
-        return;
-    }
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_last).count();
-    const long long steps = ms / kScanMs;
-    m_last += std::chrono::milliseconds(steps * kScanMs);
-    for (long long k = 0; k < std::min(steps, kMaxCatchUpScans); ++k) {
+    const long long steps = DueRunSteps(now, m_last, m_haveLast, kScanMs, kMaxCatchUpScans);
+    for (long long k = 0; k < steps; ++k) {
         Scan();
         lad::CLadScan scan(*m_program, *m_state);
         scan.TickTimers();
