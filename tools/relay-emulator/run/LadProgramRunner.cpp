@@ -36,16 +36,6 @@ int Hex2(const std::string& s, size_t pos) {
     return a < 0 || b < 0 ? -1 : a * 16 + b;
 }
 
-// n as exactly `width` decimal digits, held within what the field carries.
-std::string Digits(long long n, int width) {
-    long long top = 1;
-    for (int i = 0; i < width; ++i)
-        top *= 10;
-    n = std::clamp(n, 0LL, top - 1);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", width, n);
-    return buf;
-}
 
 // The older relay's tables by their letters.
 constexpr char kOlderTables[] = "TCGRHPL";
@@ -226,7 +216,7 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
     if (body == "BRG01") {
         std::string d;
         for (float v : s.m_fAnalogIn)
-            d += Digits((long long)(v * 100.0f + 0.5f), 4);
+            d += DecimalDigits((long long)(v * 100.0f + 0.5f), 4);
         return d;
     }
     if (body.size() == 5 && (body.compare(0, 3, "BRT") == 0 || body.compare(0, 3, "BRC") == 0)) {
@@ -235,15 +225,15 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
             return std::nullopt;
         const std::string name = body.substr(2, 3);
         if (body[2] == 'T') {
-            const std::string value = Digits(s.m_runT[n - 1].nCur, 4);
+            const std::string value = DecimalDigits(s.m_runT[n - 1].nCur, 4);
             return m_older ? "T" + value : name + "0" + value;
         }
         const lad::CounterRun& c = s.m_runC[n - 1];
         const bool mode8 = (m_program->m_tblC[1 + 10 * (n - 1) + 1] >> 4) == 8;
         std::string d = m_older ? std::string() : name;
         if (mode8)
-            d += Digits(c.nGateElapsed, 4);
-        return d + Digits(c.nCount, 6);
+            d += DecimalDigits(c.nGateElapsed, 4);
+        return d + DecimalDigits(c.nCount, 6);
     }
     return std::nullopt;
 }
