@@ -181,6 +181,10 @@ struct RelayState {
 // clock; then the answer of the running program to a monitor read, if it is one. A reply the monitor table
 // holds for the request answers first, so scripted monitor replies keep working.
 void SyncProgramRun(RelayState& st);
+// A runner's clock: the steps of periodMs due from `last` up to `now` (at most maxSteps are run, the rest is
+// skipped); `last` moves on by every step passed. The first call, or a clock gone back, only sets `last`.
+long long DueRunSteps(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point& last,
+                      bool& haveLast, int periodMs, long long maxSteps);
 std::optional<std::string> ProgramRunAnswer(RelayState& st, const std::string& body);
 
 using CommandHandler = std::function<Reply(RelayState&, const std::string& request)>;

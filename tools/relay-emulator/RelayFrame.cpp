@@ -1,6 +1,7 @@
 // Frame helpers of the emulated relay.
 #include "tools/relay-emulator/RelayFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace relayemu {
@@ -17,6 +18,17 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+std::string DecimalDigits(long long n, int width) {
+    width = std::clamp(width, 1, 18);
+    long long top = 1;
+    for (int i = 0; i < width; ++i)
+        top *= 10;
+    n = std::clamp(n, 0LL, top - 1);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*lld", width, n);
+    return buf;
 }
 
 std::string Decimal2(int value) {

@@ -20,6 +20,8 @@ char HexDigit(int value);
 int HexValue(char c);
 // Two decimal digits of 0-99.
 std::string Decimal2(int value);
+// n as exactly `width` decimal digits (1-18), held within what the field carries (0 to all nines).
+std::string DecimalDigits(long long n, int width);
 
 // The 8-bit sum of every byte of `bytes`, as two upper-case hex characters.
 std::string ChecksumText(const std::string& bytes);

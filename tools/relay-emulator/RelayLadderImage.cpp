@@ -43,25 +43,9 @@ std::string DefaultRecord(LadTable table, int n, bool older) {
     return frame.size() > 10 ? frame.substr(7, frame.size() - 10) : std::string();
 }
 
-// The entries a table has on the relay: the older relay keeps 1-15 (data links 1-8, the PWM entry 1) of the
-// tables its image has.
+// The entries a table has on the relay of its generation.
 int RelayEntries(LadTable table, bool older) {
-    if (!older)
-        return lad::image::TableEntries(table);
-    switch (table) {
-        case LadTable::T:
-        case LadTable::C:
-        case LadTable::G:
-        case LadTable::R:
-        case LadTable::H:
-            return lad::image::kOldTableEntries;
-        case LadTable::L:
-            return lad::image::TableEntries(table);
-        case LadTable::P:
-            return 1;
-        default:
-            return 0;
-    }
+    return older ? lad::image::OldTableEntries(table) : lad::image::TableEntries(table);
 }
 
 // Blank lines of a line frame: per contact column four blank cells and the link digit 0, then four blank

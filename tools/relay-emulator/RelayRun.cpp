@@ -5,6 +5,7 @@
 #include "tools/relay-emulator/Relay.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace relayemu {
@@ -37,6 +38,19 @@ void SyncProgramRun(RelayState& st) {
         st.runnerStarted = true;
     }
     st.runner->Advance(RunNow(st));
+}
+
+long long DueRunSteps(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point& last,
+                      bool& haveLast, int periodMs, long long maxSteps) {
+    if (!haveLast || now < last) {
+        last = now;
+        haveLast = true;
+        return 0;
+    }
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+    const long long steps = ms / periodMs;
+    last += std::chrono::milliseconds(steps * periodMs);
+    return std::min(steps, maxSteps);
 }
 
 std::optional<std::string> ProgramRunAnswer(RelayState& st, const std::string& body) {

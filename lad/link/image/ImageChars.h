@@ -40,6 +40,41 @@ inline std::string Operand(BYTE l, BYTE b) {
     return std::string(1, char(l)) + HH(b);
 }
 
+// The coil function byte of a line frame's coil as its one-character code ('1' 7, '2' 0xE2, '3' 0xE3, '4' 'P',
+// ' ' ' '), and back; other gives the result for a byte or code outside the table.
+inline char CodeOfCoil(BYTE fn, char other) {
+    switch (fn) {
+        case 7:
+            return '1';
+        case 0xE2:
+            return '2';
+        case 0xE3:
+            return '3';
+        case 'P':
+            return '4';
+        case ' ':
+            return ' ';
+        default:
+            return other;
+    }
+}
+inline char CoilOfCode(char code, char other) {
+    switch (code) {
+        case ' ':
+            return ' ';
+        case '1':
+            return 7;
+        case '2':
+            return char(0xE2);
+        case '3':
+            return char(0xE3);
+        case '4':
+            return 'P';
+        default:
+            return other;
+    }
+}
+
 // Reply characters back: a digit, a digit pair as one packed byte (8-bit arithmetic, whatever the
 // characters), a hex pair.
 inline BYTE Digit(char c) {

@@ -646,6 +646,8 @@ bool HoldsDefaultEntry(LadTable table, const BYTE* e) {
             return AllDefault(e, Defaults({0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0}));
         case LadTable::R:
             return AllDefault(e, Defaults({0x10, 7, 7, 0, 0, 0, 0}));
+        case LadTable::P:
+            return PwmMode1Default(e);
         case LadTable::T:
         case LadTable::G:
         case LadTable::L: {
@@ -818,15 +820,8 @@ std::vector<ImageFrame> CLadImageWriter::BuildLineFrames() const {
         for (int row = 0; row < 4; ++row) {
             const char* cell = plane + row * lineBytes + (cells - 1) * kCellBytes;
             const BYTE fn = BYTE(cell[0]);
-            char code = char(fn);
-            if (fn == 7)
-                code = '1';
-            else if (fn == 0xE2)
-                code = '2';
-            else if (fn == 0xE3)
-                code = '3';
-            else if (fn == 'P')
-                code = cell[1] == 'I' ? 'P' : '4';
+            // A PI block's coil keeps its 'P'.
+            const char code = fn == 'P' && cell[1] == 'I' ? 'P' : CodeOfCoil(fn, char(fn));
             f.Put(coilPos + 4 * row, code);
             f.Put(coilPos + 4 * row + 1, std::string_view(cell + 1, 3));
         }
@@ -1112,23 +1107,7 @@ void DecodeLineFrame(std::string_view reply, int nFrame, int nLineBytes, char* p
     for (int row = 0; row < 4; ++row) {
         char* cell = pCells + base + row * nLineBytes + (cells - 1) * kCellBytes;
         const char* src = reply.data() + coilPos + 4 * row;
-        switch (src[0]) {
-            case '1':
-                cell[0] = 7;
-                break;
-            case '2':
-                cell[0] = char(0xE2);
-                break;
-            case '3':
-                cell[0] = char(0xE3);
-                break;
-            case '4':
-                cell[0] = 'P';
-                break;
-            default:
-                cell[0] = src[0];
-                break;
-        }
+        cell[0] = CoilOfCode(src[0], src[0]);
         std::memcpy(cell + 1, src + 1, 3);
     }
 }

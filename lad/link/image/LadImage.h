@@ -132,7 +132,7 @@ void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* 
 void DecodeLinkDigitOld(char digit, int pos, char* pCells, char* pLinks);
 
 // Whether entry bytes e hold the default entry a Write leaves out (timer, counter, comparator, clock switch,
-// data link); false for other tables.
+// data link, a PWM entry of mode 1); false for other tables.
 bool HoldsDefaultEntry(LadTable table, const BYTE* e);
 
 // The values of a "PRDR" (16) or "PRAQ" (4) reply: 7 characters a value from byte 13, into entry bytes 1-3.

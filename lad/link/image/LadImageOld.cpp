@@ -162,40 +162,11 @@ ImageFrame PwmRecord(const BYTE* e, const ImageTarget& target) {
     return f.Finish(kCmdOldPwm);
 }
 
-bool PwmDefault(const BYTE* e) {
-    if (e[1] != 0x11)
-        return false;
-    for (int g = 0; g < 8; ++g) {
-        const BYTE* c = e + 2 + 6 * g;
-        if (c[0] != 0 || c[1] != 0 || c[2] != 1 || c[3] != 0 || c[4] != 0 || c[5] != 0)
-            return false;
-    }
-    return std::memcmp(e + 50, "LoLoLo", 6) == 0;
-}
-
 ImageFrame LinkRecord(const BYTE* e, const ImageTarget& target, int n) {
     FrameText f = Entry(20, target, 'L', n);
     f.Put(10, std::string{D(e[1]), D(e[1] >> 4), char(e[2]), '0', H(e[3])});
     f.Put(15, DD(e[4]));
     return f.Finish(kCmdOldLink);
-}
-
-// The coil function byte as the older line frame carries it; other bytes leave the position as it is.
-char CoilCode(BYTE fn, char keep) {
-    switch (fn) {
-        case 7:
-            return '1';
-        case 0xE2:
-            return '2';
-        case 0xE3:
-            return '3';
-        case 'P':
-            return '4';
-        case ' ':
-            return ' ';
-        default:
-            return keep;
-    }
 }
 
 // ---- the decoder's fields
@@ -349,6 +320,23 @@ void DecodeLink(std::string_view r, BYTE* e) {
 
 } // namespace
 
+int OldTableEntries(LadTable table) {
+    switch (table) {
+        case LadTable::T:
+        case LadTable::C:
+        case LadTable::G:
+        case LadTable::R:
+        case LadTable::H:
+            return kOldTableEntries;
+        case LadTable::L:
+            return TableEntries(table);
+        case LadTable::P:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 bool TakesOlderImage(const CString& strFirmware) {
     return std::atof(strFirmware.GetString()) <= 2.5 + 1e-4;
 }
@@ -458,7 +446,8 @@ std::vector<ImageFrame> CLadOldImageWriter::BuildLineFrames() const {
         for (int row = 0; row < 4; ++row) {
             const char* cell = plane + row * kNarrowLineBytes + 3 * kCellBytes;
             const int at = 36 + 3 * row;
-            f.Put(at, CoilCode(BYTE(cell[0]), f.At(at)));
+            // A function byte outside the table leaves the position as it is.
+            f.Put(at, CodeOfCoil(BYTE(cell[0]), f.At(at)));
             f.Put(at + 1, std::string{cell[1], cell[3]});
         }
         frames.push_back(f.Finish(kCmdOldLines));
@@ -468,7 +457,7 @@ std::vector<ImageFrame> CLadOldImageWriter::BuildLineFrames() const {
 
 ImageFrame CLadOldImageWriter::BuildEntry(LadTable table, int n) const {
     const BYTE* e = EntryBytes(m_program, table, n);
-    if (e == nullptr || n > kOldTableEntries)
+    if (e == nullptr || (table != LadTable::A && n > OldTableEntries(table)))
         return {};
     switch (table) {
         case LadTable::T:
@@ -482,7 +471,7 @@ ImageFrame CLadOldImageWriter::BuildEntry(LadTable table, int n) const {
         case LadTable::H:
             return HmiRecord(m_program, m_target, n);
         case LadTable::P:
-            return n == 1 ? PwmRecord(e, m_target) : ImageFrame{};
+            return PwmRecord(e, m_target);
         case LadTable::L:
             return LinkRecord(e, m_target, n);
         case LadTable::A:
@@ -496,11 +485,10 @@ std::vector<ImageFrame> CLadOldImageWriter::BuildTable(LadTable table) const {
     if (table == LadTable::A)
         return CLadImageWriter(m_program, m_target).BuildTable(table);
     std::vector<ImageFrame> frames;
-    int count = kOldTableEntries;
-    if (table == LadTable::P)
-        count = m_target.nModelCode & kModelBitPwm ? 1 : 0;
-    else if (table == LadTable::L)
-        count = m_target.nModelCode & kModelBitLink ? TableEntries(table) : 0;
+    int count = OldTableEntries(table);
+    if ((table == LadTable::P && !(m_target.nModelCode & kModelBitPwm)) ||
+        (table == LadTable::L && !(m_target.nModelCode & kModelBitLink)))
+        count = 0;
     for (int n = 1; n <= count; ++n) {
         const BYTE* e = EntryBytes(m_program, table, n);
         bool send = false;
@@ -508,8 +496,6 @@ std::vector<ImageFrame> CLadOldImageWriter::BuildTable(LadTable table) const {
             send = false;
         else if (table == LadTable::H)
             send = HmiPageSent(m_program, n);
-        else if (table == LadTable::P)
-            send = !PwmDefault(e);
         else
             send = !HoldsDefaultEntry(table, e);
         if (send)
@@ -557,25 +543,8 @@ void DecodeOldLineFrame(std::string_view reply, int nFrame, char* pCells, char* 
     for (int row = 0; row < 4; ++row) {
         char* cell = pCells + base + row * kOldLineBytes + 9;
         const char* src = reply.data() + 36 + 3 * row;
-        switch (src[0]) {
-            case ' ':
-                cell[0] = ' ';
-                break;
-            case '1':
-                cell[0] = 7;
-                break;
-            case '2':
-                cell[0] = char(0xE2);
-                break;
-            case '3':
-                cell[0] = char(0xE3);
-                break;
-            case '4':
-                cell[0] = 'P';
-                break;
-            default:
-                break;
-        }
+        // A code outside the table leaves the byte as it is.
+        cell[0] = CoilOfCode(src[0], cell[0]);
         cell[1] = src[1];
         cell[2] = src[2];
     }
@@ -583,7 +552,7 @@ void DecodeOldLineFrame(std::string_view reply, int nFrame, char* pCells, char* 
 
 bool DecodeOldEntry(std::string_view reply, LadTable table, int n, CLadProgram& program) {
     BYTE* e = EntryBytes(program, table, n);
-    if (e == nullptr || n > kOldTableEntries)
+    if (e == nullptr || (table != LadTable::A && n > OldTableEntries(table)))
         return false;
     // The record's last field against the reply's size (the counter of mode 8 reaches byte 33).
     size_t need = 0;
@@ -602,7 +571,7 @@ bool DecodeOldEntry(std::string_view reply, LadTable table, int n, CLadProgram& 
             need = 59;
             break;
         case LadTable::P:
-            need = n == 1 ? 100 : SIZE_MAX;
+            need = 100;
             break;
         case LadTable::L:
             need = 17;

@@ -34,6 +34,10 @@ inline constexpr int kOldLineFrames = 50;
 inline constexpr int kOldTableEntries = 15;
 inline constexpr int kOldGlyphs = 40;
 
+// The entries of a table the older relay keeps: 15 of the timers, counters, comparators, clock switches and
+// HMI pages, 8 data links, the PWM entry 1; 0 for the tables its image has not.
+int OldTableEntries(LadTable table);
+
 // Whether a relay of this firmware text takes the older image (2.5 and lower).
 bool TakesOlderImage(const CString& strFirmware);
 

@@ -445,10 +445,7 @@ bool CLadTransfer::ReadOlderProgram(CLadProgram& program, const image::ImageTarg
     for (const OlderStep& s : kOlderSteps) {
         if (s.nModelBit != 0 && !(target.nModelCode & s.nModelBit))
             continue;
-        const int count = s.table == LadTable::P   ? 1
-                          : s.table == LadTable::L ? image::TableEntries(LadTable::L)
-                                                   : image::kOldTableEntries;
-        if (!ReadOlderEntries(program, s.table, s.letter, count, s.nCommand, s.nCaption,
+        if (!ReadOlderEntries(program, s.table, s.letter, image::OldTableEntries(s.table), s.nCommand, s.nCaption,
                               !(bCompare && s.table == LadTable::H)))
             return false;
         // The Read asks the analog inputs after the HMI pages (they are no part of a compare).

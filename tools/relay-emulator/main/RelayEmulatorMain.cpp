@@ -44,7 +44,8 @@ void Usage() {
         "  --run             start in RUN\n"
         "  --ladder          start in ladder edit mode\n"
         "  --baud RATE       pace replies like a serial line at RATE baud\n"
-        "  --program FILE    start with this program: a QuarnFBD project (.gfb) or a saved program image\n"
+        "  --program FILE    start with this program: a QuarnFBD project (.gfb), a QuarnLAD project (.cli, in\n"
+        "                    ladder edit mode) or a saved program image\n"
         "  --monitor FILE    scripted monitor replies, one a line: the request's letters and data (from\n"
         "                    byte 5, e.g. CRIFF), a blank, the reply's data (from byte 7)\n"
         "  --verbose         print every frame (password digits masked)\n");

@@ -43,22 +43,12 @@ std::string ReplyFrameOf(const std::string& key, const std::string& data) {
     return CloseFrame(f);
 }
 
-// n as exactly `width` decimal digits, held within what the field can carry.
-std::string Digits(long long n, int width) {
-    long long top = 1;
-    for (int i = 0; i < width; ++i)
-        top *= 10;
-    n = std::clamp(n, 0LL, top - 1);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", width, n);
-    return buf;
-}
 
 // A six-character value field: a negative value keeps its sign in front of five digits.
 std::string SignedDigits6(long long n) {
     if (n >= 0)
-        return Digits(n, 6);
-    return "-" + Digits(-n, 5);
+        return DecimalDigits(n, 6);
+    return "-" + DecimalDigits(-n, 5);
 }
 
 std::string Hex2(int n) {
@@ -200,15 +190,8 @@ void FbdProgramRunner::Scan() {
 void FbdProgramRunner::Advance(std::chrono::steady_clock::time_point now) {
     if (!m_running)
         return;
-    if (!m_haveLast || now < m_last) {
-        m_last = now;
-        m_haveLast = true;
-        return;
-    }
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_last).count();
-    const long long steps = ms / kScanMs;
-    m_last += std::chrono::milliseconds(steps * kScanMs);
-    for (long long k = 0; k < std::min(steps, kMaxCatchUpScans); ++k) {
+    const long long steps = DueRunSteps(now, m_last, m_haveLast, kScanMs, kMaxCatchUpScans);
+    for (long long k = 0; k < steps; ++k) {
         m_engine->Scan();
         m_engine->TimerTick();
         m_engine->PwmTickA();
@@ -333,7 +316,7 @@ std::optional<std::string> FbdProgramRunner::BlockValueRead(const std::string& b
     if (body == "BRG01") {
         std::string d;
         for (int n = 1; n <= 8; ++n)
-            d += Digits(m_program ? std::llround(m_program->m_analogValues[n] * 100.0f) : 0, 4);
+            d += DecimalDigits(m_program ? std::llround(m_program->m_analogValues[n] * 100.0f) : 0, 4);
         return d;
     }
     if (body == "BRP01" || body == "BRP02") {
@@ -342,8 +325,8 @@ std::optional<std::string> FbdProgramRunner::BlockValueRead(const std::string& b
         const char stageChar = stage < 0 ? '0' : char('1' + stage);
         if (m_older)
             return std::string(1, stageChar) + std::string(11, '0');
-        return body.substr(2, 3) + stageChar + Digits(pwm ? pwm->m_nLivePeriod : 0, 4) +
-               Digits(pwm ? pwm->m_nLiveWidth : 0, 4);
+        return body.substr(2, 3) + stageChar + DecimalDigits(pwm ? pwm->m_nLivePeriod : 0, 4) +
+               DecimalDigits(pwm ? pwm->m_nLiveWidth : 0, 4);
     }
     if (body.size() != 5 || (body.compare(0, 3, "BRT") != 0 && body.compare(0, 3, "BRC") != 0))
         return std::nullopt;
@@ -364,7 +347,7 @@ std::optional<std::string> FbdProgramRunner::BlockValueRead(const std::string& b
                 break;
             }
         }
-        return m_older ? "0" + Digits(value, 4) : body.substr(3, 2) + "00" + Digits(value, 4);
+        return m_older ? "0" + DecimalDigits(value, 4) : body.substr(3, 2) + "00" + DecimalDigits(value, 4);
     }
     const CCounter* counter = nullptr;
     for (CItemBase* p : Blocks())
@@ -372,10 +355,10 @@ std::optional<std::string> FbdProgramRunner::BlockValueRead(const std::string& b
             counter = c;
             break;
         }
-    const std::string count = Digits(counter ? counter->m_nCurValue : 0, 6);
+    const std::string count = DecimalDigits(counter ? counter->m_nCurValue : 0, 6);
     const bool window = counter && counter->m_nMode == 7;
     const std::string windowDigits =
-        Digits(counter ? std::llround(std::max(0.0f, counter->m_fCurFixedTime) * 100.0f) : 0, 4);
+        DecimalDigits(counter ? std::llround(std::max(0.0f, counter->m_fCurFixedTime) * 100.0f) : 0, 4);
     if (m_older)
         return window ? windowDigits + count : count;
     return body.substr(3, 2) + "0" + (window ? windowDigits : std::string()) + count;

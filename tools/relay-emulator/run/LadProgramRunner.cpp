@@ -36,26 +36,9 @@ int Hex2(const std::string& s, size_t pos) {
     return a < 0 || b < 0 ? -1 : a * 16 + b;
 }
 
-// n as exactly `width` decimal digits, held within what the field carries.
-std::string Digits(long long n, int width) {
-    long long top = 1;
-    for (int i = 0; i < width; ++i)
-        top *= 10;
-    n = std::clamp(n, 0LL, top - 1);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0*lld", width, n);
-    return buf;
-}
 
-// The older relay's tables with their entries (the PWM entry 1, data links 1-8, the others 1-15).
-struct OlderTable {
-    LadTable table;
-    char letter;
-    int count;
-};
-constexpr OlderTable kOlderTables[] = {{LadTable::T, 'T', 15}, {LadTable::C, 'C', 15}, {LadTable::G, 'G', 15},
-                                       {LadTable::R, 'R', 15}, {LadTable::H, 'H', 15}, {LadTable::P, 'P', 1},
-                                       {LadTable::L, 'L', 8}};
+// The older relay's tables by their letters.
+constexpr char kOlderTables[] = "TCGRHPL";
 
 // The older program: lines and every older table entry, a record never written read as the older record of a
 // new program, then converted.
@@ -74,14 +57,16 @@ lad::CLadProgram RebuildOlder(const std::map<std::string, std::string>& image) {
     target.used = lad::image::BlockUsage::All();
     target.nModelCode = 0x24;
     const lad::image::CLadOldImageWriter defaults(fresh, target);
-    for (const OlderTable& t : kOlderTables)
-        for (int n = 1; n <= t.count; ++n) {
+    for (const char* letter = kOlderTables; *letter; ++letter) {
+        const LadTable table = LadTableOfLetters(std::string(1, *letter));
+        for (int n = 1; n <= lad::image::OldTableEntries(table); ++n) {
             char key[8];
-            std::snprintf(key, sizeof key, "FR%c%02X", t.letter, n & 0xFF);
+            std::snprintf(key, sizeof key, "FR%c%02X", *letter, n & 0xFF);
             auto it = image.find(key);
-            const std::string reply = it != image.end() ? AsReply(key, it->second) : defaults.BuildEntry(t.table, n).bytes;
-            lad::image::DecodeOldEntry(reply, t.table, n, p);
+            const std::string reply = it != image.end() ? AsReply(key, it->second) : defaults.BuildEntry(table, n).bytes;
+            lad::image::DecodeOldEntry(reply, table, n, p);
         }
+    }
     lad::image::FinishOlderRead(p, true, true);
     return p;
 }
@@ -177,15 +162,8 @@ void LadProgramRunner::Scan() {
 void LadProgramRunner::Advance(std::chrono::steady_clock::time_point now) {
     if (!m_running)
         return;
-    if (!m_haveLast || now < m_last) {
-        m_last = now;
-        m_haveLast = true;
-        return;
-    }
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_last).count();
-    const long long steps = ms / kScanMs;
-    m_last += std::chrono::milliseconds(steps * kScanMs);
-    for (long long k = 0; k < std::min(steps, kMaxCatchUpScans); ++k) {
+    const long long steps = DueRunSteps(now, m_last, m_haveLast, kScanMs, kMaxCatchUpScans);
+    for (long long k = 0; k < steps; ++k) {
         Scan();
         lad::CLadScan scan(*m_program, *m_state);
         scan.TickTimers();
@@ -238,7 +216,7 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
     if (body == "BRG01") {
         std::string d;
         for (float v : s.m_fAnalogIn)
-            d += Digits((long long)(v * 100.0f + 0.5f), 4);
+            d += DecimalDigits((long long)(v * 100.0f + 0.5f), 4);
         return d;
     }
     if (body.size() == 5 && (body.compare(0, 3, "BRT") == 0 || body.compare(0, 3, "BRC") == 0)) {
@@ -247,15 +225,15 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
             return std::nullopt;
         const std::string name = body.substr(2, 3);
         if (body[2] == 'T') {
-            const std::string value = Digits(s.m_runT[n - 1].nCur, 4);
+            const std::string value = DecimalDigits(s.m_runT[n - 1].nCur, 4);
             return m_older ? "T" + value : name + "0" + value;
         }
         const lad::CounterRun& c = s.m_runC[n - 1];
         const bool mode8 = (m_program->m_tblC[1 + 10 * (n - 1) + 1] >> 4) == 8;
         std::string d = m_older ? std::string() : name;
         if (mode8)
-            d += Digits(c.nGateElapsed, 4);
-        return d + Digits(c.nCount, 6);
+            d += DecimalDigits(c.nGateElapsed, 4);
+        return d + DecimalDigits(c.nCount, 6);
     }
     return std::nullopt;
 }

@@ -1,8 +1,14 @@
 // Frames assembled by hand for the image tests: the parts at their positions over '0', then the checksum and ETX
-// written out here, never by the image library.
+// written out here, never by the image library; and the setters of entries and cells the tests build programs
+// with.
 #pragma once
 
+#include "lad/link/image/LadImage.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +46,19 @@ inline std::string Show(const std::string& s) {
         }
     }
     return out;
+}
+
+// Sets bytes of entry n of a table.
+inline void SetEntry(CLadProgram& p, LadTable t, int n, std::vector<std::pair<int, int>> bytes) {
+    BYTE* e = EntryBytes(p, t, n);
+    ASSERT_NE(e, nullptr);
+    for (auto [k, v] : bytes)
+        e[k] = BYTE(v);
+}
+
+// The four bytes of cell `cell` of a line.
+inline void SetCell(CLadProgram& p, int line, int cell, const char* four) {
+    std::memcpy(p.m_cells + p.CellOffset(line, cell), four, 4);
 }
 
 } // namespace lad::image

@@ -19,16 +19,6 @@
 namespace lad::image {
 namespace {
 
-void SetEntry(CLadProgram& p, LadTable t, int n, std::vector<std::pair<int, int>> bytes) {
-    BYTE* e = EntryBytes(p, t, n);
-    ASSERT_NE(e, nullptr);
-    for (auto [k, v] : bytes)
-        e[k] = BYTE(v);
-}
-
-void SetCell(CLadProgram& p, int line, int cell, const char* four) {
-    std::memcpy(p.m_cells + p.CellOffset(line, cell), four, 4);
-}
 
 struct OldImageTest : ::testing::Test {
     CLadProgram program;

@@ -7,48 +7,41 @@
 #include "lad/link/transfer/LadTransfer.h"
 
 #include "tests/common/link/LinkFixture.h"
+#include "tests/lad/link/image/HandFrames.h"
 
 #include <cstring>
 
 namespace lad::transfer {
 namespace {
 
-void Set(CLadProgram& p, LadTable t, int n, std::vector<std::pair<int, int>> bytes) {
-    BYTE* e = image::EntryBytes(p, t, n);
-    ASSERT_NE(e, nullptr);
-    for (auto [k, v] : bytes)
-        e[k] = BYTE(v);
-}
-
-void Cell(CLadProgram& p, int line, int cell, const char* four) {
-    std::memcpy(p.m_cells + p.CellOffset(line, cell), four, 4);
-}
+using image::SetCell;
+using image::SetEntry;
 
 // Every kind an older relay keeps: links, coils, counters of modes 1 and 8, a clock switch of mode 3, an HMI
 // page, the PWM entry and a data link, a glyph.
 CLadProgram OlderKinds() {
     CLadProgram p;
-    Cell(p, 0, 0, "I01\x03");
-    Cell(p, 1, 0, "I02\x0D");
+    SetCell(p, 0, 0, "I01\x03");
+    SetCell(p, 1, 0, "I02\x0D");
     p.m_links[p.CellOffset(1, 0) + 2] = 3;
-    Cell(p, 0, 1, "T01-");
-    Cell(p, 0, 3, "\x07Q01");
-    Cell(p, 1, 3, "\xE2M0F");
-    Cell(p, 2, 3, "\x07T01");
-    Cell(p, 3, 3, "\x07" "C02");
-    Cell(p, 4, 3, "\x07R03");
-    Cell(p, 199, 3, "\x07" "C01");
-    Set(p, LadTable::T, 1, {{1, 0x23}, {2, 0x12}, {3, 0x34}, {4, 'I'}, {5, 0x05}});
-    Set(p, LadTable::C, 1, {{1, 0x10}, {3, 0x12}, {8, 0x34}, {4, 'I'}, {5, 1}, {6, 'M'}, {7, 0x0F}});
-    Set(p, LadTable::C, 2, {{1, 0x82}, {8, 0x01}, {9, 0x23}, {2, 0x45}, {3, 0x67}, {6, 0x89}, {4, 0x01}, {7, 0x07}});
-    Set(p, LadTable::G, 3, {{1, 0x32}, {2, 0x01}, {3, 0x50}, {6, 0xF4}, {4, 0x0C}});
-    Set(p, LadTable::R, 3, {{1, 0x30}, {2, 0x24}, {3, 0x12}, {4, 0x31}, {5, 0x08}, {6, 0x01}, {7, 0x23}});
-    Set(p, LadTable::R, 4, {{1, 0x20}, {2, 3}, {3, 5}, {4, 0x31}, {5, 0x08}, {7, 0x23}});
-    Set(p, LadTable::H, 2, {{1, 0x10}});
+    SetCell(p, 0, 1, "T01-");
+    SetCell(p, 0, 3, "\x07Q01");
+    SetCell(p, 1, 3, "\xE2M0F");
+    SetCell(p, 2, 3, "\x07T01");
+    SetCell(p, 3, 3, "\x07" "C02");
+    SetCell(p, 4, 3, "\x07R03");
+    SetCell(p, 199, 3, "\x07" "C01");
+    SetEntry(p, LadTable::T, 1, {{1, 0x23}, {2, 0x12}, {3, 0x34}, {4, 'I'}, {5, 0x05}});
+    SetEntry(p, LadTable::C, 1, {{1, 0x10}, {3, 0x12}, {8, 0x34}, {4, 'I'}, {5, 1}, {6, 'M'}, {7, 0x0F}});
+    SetEntry(p, LadTable::C, 2, {{1, 0x82}, {8, 0x01}, {9, 0x23}, {2, 0x45}, {3, 0x67}, {6, 0x89}, {4, 0x01}, {7, 0x07}});
+    SetEntry(p, LadTable::G, 3, {{1, 0x32}, {2, 0x01}, {3, 0x50}, {6, 0xF4}, {4, 0x0C}});
+    SetEntry(p, LadTable::R, 3, {{1, 0x30}, {2, 0x24}, {3, 0x12}, {4, 0x31}, {5, 0x08}, {6, 0x01}, {7, 0x23}});
+    SetEntry(p, LadTable::R, 4, {{1, 0x20}, {2, 3}, {3, 5}, {4, 0x31}, {5, 0x08}, {7, 0x23}});
+    SetEntry(p, LadTable::H, 2, {{1, 0x10}});
     std::memcpy(p.m_hmiPages[2], "HELLO", 5);
-    Set(p, LadTable::A, 2, {{1, 0x01}, {2, 0x23}, {3, 0x10}, {4, 0x45}});
-    Set(p, LadTable::P, 1, {{1, 0x12}, {2, 1}, {3, 0x23}, {50, 'I'}, {51, 3}});
-    Set(p, LadTable::L, 1, {{1, 0x21}, {2, 'Q'}, {3, 0x0A}, {4, 0x10}});
+    SetEntry(p, LadTable::A, 2, {{1, 0x01}, {2, 0x23}, {3, 0x10}, {4, 0x45}});
+    SetEntry(p, LadTable::P, 1, {{1, 0x12}, {2, 1}, {3, 0x23}, {50, 'I'}, {51, 3}});
+    SetEntry(p, LadTable::L, 1, {{1, 0x21}, {2, 'Q'}, {3, 0x0A}, {4, 0x10}});
     p.m_tbl60x32[0][0] = 0x80;
     p.m_tbl60x32[39][31] = 0x01;
     return p;
