@@ -4,7 +4,7 @@
 // view implements it; the panels keep a pointer to it and nothing more.
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/core/String.h"
 

@@ -17,8 +17,8 @@
 #pragma once
 
 #include "fbd/app/DocData.h"
-#include "fbd/app/ProgramData.h"
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/ProgramData.h"
+#include "fbd/program/TextHelpers.h"
 #include "fbd/app/shell/ViewParts.h"
 #include "fbd/dialogs/InputPanelOwner.h"
 #include "fbd/dialogs/PageFormatDlg.h"

@@ -7,7 +7,7 @@
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/HsiDlgs.h"

@@ -1,7 +1,7 @@
 // The HMI/Text editor's model: block list, field choices, editing operations and field row writers.
 #include "fbd/view/hmi/HmiEditModel.h"
 
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 

@@ -8,7 +8,7 @@
 #include "common/panel/LcdModel.h"
 #include "common/panel/PanelLayout.h"
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"

@@ -14,7 +14,7 @@
 // source pin ids follow them, so the sheet links them again when Key Pad mode ends.
 #include "fbd/view/panel/PanelEmulator.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"

@@ -7,7 +7,7 @@
 
 #include "ParamListDriver.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/app/shell/BlockDialogTable.h"
 #include "fbd/app/shell/BlockPoolEdits.h"
 #include "fbd/blocks/AnalogCompare.h"
