@@ -6,9 +6,9 @@
 // when the whole file was read.
 #pragma once
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 
 #include "common/controls/MessageSink.h"
 

@@ -13,6 +13,8 @@
 #include "fbd/blocks/PinTable.h"
 #include "fbd/blocks/BlockView.h"
 
+#include "fbd/program/UserGlyphs.h"
+
 #include "common/controls/BuiltinGlyphs.h"
 
 #include "platform/core/File.h"
@@ -37,9 +39,6 @@ inline constexpr UINT IDS_MODEL_LIST_BASE = 62293; // "LORVO"
 inline constexpr UINT IDS_ULVO_HEADER = 62306;     // "Ulvo Ver:0.1"
 inline constexpr UINT IDS_PROJECT_HEADER = 62323;  // the header every save writes
 inline constexpr UINT IDS_BRAND_TEXT = 62447;      // brand text of the relay frames
-
-inline constexpr int kUserGlyphs = 60;
-inline constexpr int kUserGlyphBytes = kUserGlyphs * kGlyphBytes; // 1920
 
 extern CString g_strResourceDll; // "VEVuvu.dll"
 extern CString g_strBrand;       // string 62447, or the one-letter default

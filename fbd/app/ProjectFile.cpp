@@ -8,7 +8,7 @@
 #include "common/app/Brands.h"
 #include "fbd/app/Globals.h"
 #include "fbd/app/ProjectLimits.h"
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/TextHelpers.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>
@@ -593,6 +593,18 @@ bool SameBlockValue(const CItemBase& a, const CItemBase& b) {
     if (&a == &b)
         return true;
     return typeid(a) == typeid(b) && BlockRecordBytes(a) == BlockRecordBytes(b);
+}
+
+bool ProgramBlockList::operator==(const ProgramBlockList& other) const {
+    if (m_nCount != other.m_nCount || m_blocks.size() != other.m_blocks.size())
+        return false;
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        const CItemBase* a = m_blocks[i];
+        const CItemBase* b = other.m_blocks[i];
+        if (a == nullptr || b == nullptr ? a != b : !SameBlockValue(*a, *b))
+            return false;
+    }
+    return true;
 }
 
 int FirstUnwritableBlock(const CFbdProgramData& view) {

@@ -3,7 +3,7 @@
 // only read: every save writes the current layout.
 #include "fbd/app/DocData.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/app/ProjectLimits.h"
 #include "fbd/blocks/Blocks.h"
 

@@ -1,7 +1,7 @@
 // The ranges a block or comment read from a project file must keep.
 #include "fbd/app/ProjectLimits.h"
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // typed; a linked value stays disabled in every mode.
 #include "fbd/dialogs/AnalogCompareDlg.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
 
 #include <algorithm>

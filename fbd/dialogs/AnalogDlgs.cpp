@@ -2,7 +2,7 @@
 // and result; and their run functions.
 #include "fbd/dialogs/AnalogDlgs.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // The V dialog writes its settings into the program it is given on OK, never into another document's.
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/dialogs/OperandDlgs.h"
 
 namespace fbd {

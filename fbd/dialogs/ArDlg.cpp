@@ -2,7 +2,7 @@
 // mode change puts back, the number field and the OK check.
 #include "fbd/dialogs/ArDlg.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
 
 #include <algorithm>

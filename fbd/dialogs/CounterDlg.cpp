@@ -2,8 +2,8 @@
 // compare values by mode, the number field and the OK check that the number is free.
 #include "fbd/dialogs/CounterDlg.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
 
 #include <cstdio>

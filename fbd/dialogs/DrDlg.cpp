@@ -1,7 +1,7 @@
 // The data register dialog: the value field's keystroke rules, the number field and the OK check.
 #include "fbd/dialogs/DrDlg.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
 
 #include <algorithm>

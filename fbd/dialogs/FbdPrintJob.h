@@ -9,8 +9,8 @@
 // IPrintHost.
 #pragma once
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/ui/Ui.h"
 

@@ -3,8 +3,8 @@
 #include "fbd/dialogs/LinkDlg.h"
 
 #include "common/dialogs/MessageDlg.h"
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Pwm.h"
 #include "fbd/blocks/SimpleBlocks.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/dialogs/TwoKeyEntry.h"
 #include "fbd/app/Globals.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/MxMu.h"
 #include "fbd/dialogs/BlockProps.h"
 

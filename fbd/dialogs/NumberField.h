@@ -3,7 +3,7 @@
 // not exceed the model's count of the kind. A value of 0 passes here; OK turns "0" and "00" into "01".
 #pragma once
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 
 #include "platform/ui/Ui.h"
 

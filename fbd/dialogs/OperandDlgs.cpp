@@ -2,8 +2,8 @@
 #include "fbd/dialogs/OperandDlgs.h"
 
 #include "common/dialogs/MessageDlg.h"
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // counts into the program and marks the project modified.
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/ui/Ui.h"
 

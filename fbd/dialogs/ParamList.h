@@ -8,7 +8,7 @@
 // 22 estimated rows below its header.
 #pragma once
 
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/blocks/ItemBase.h"
 
 #include "platform/core/String.h"

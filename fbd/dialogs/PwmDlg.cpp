@@ -4,8 +4,8 @@
 #include "fbd/dialogs/PwmDlg.h"
 
 #include "common/dialogs/MessageDlg.h"
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Pwm.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/dialogs/RelaySettingsHost.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 namespace fbd {
 

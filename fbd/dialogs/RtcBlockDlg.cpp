@@ -3,8 +3,8 @@
 #include "fbd/dialogs/RtcBlockDlg.h"
 
 #include "common/dialogs/MessageDlg.h"
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // in place and checked against the area and the count.
 #include "fbd/dialogs/ShiftDlg.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Pwm.h"
 #include "fbd/blocks/SimpleBlocks.h"
 

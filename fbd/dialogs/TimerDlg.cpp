@@ -2,8 +2,8 @@
 // number field that only ever holds an acceptable number, and the OK check that the number is free.
 #include "fbd/dialogs/TimerDlg.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
 #include "common/dialogs/ResourceFormat.h"
 

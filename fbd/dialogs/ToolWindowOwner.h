@@ -4,7 +4,7 @@
 // the windows keep a pointer to it and nothing more.
 #pragma once
 
-#include "fbd/app/IoStates.h"
+#include "fbd/program/IoStates.h"
 
 #include "common/dialogs/SimToolOwners.h"
 

@@ -2,7 +2,7 @@
 // functions.
 #include "fbd/dialogs/ValueBlockDlgs.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/BlockProps.h"
 #include "fbd/dialogs/OperandDlgs.h"

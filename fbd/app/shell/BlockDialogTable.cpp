@@ -3,8 +3,8 @@
 // fields. Numbers, names, pins, the pool and the undo history are the dispatcher's (ViewBlockProps.cpp).
 #include "fbd/app/shell/BlockDialogTable.h"
 
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/AnalogCompare.h"
 #include "fbd/blocks/AnalogRamp.h"
 #include "fbd/blocks/Counter.h"

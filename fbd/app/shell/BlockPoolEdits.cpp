@@ -1,6 +1,6 @@
 #include "fbd/app/shell/BlockPoolEdits.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Timer.h"
 
 namespace fbd {

@@ -154,6 +154,7 @@ CLorvoPCView::CLorvoPCView()
     HookRelaySettings();
     CString strBrand = BuildBrandWord();
     m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
+    m_panel.m_bBrandWordMatch = CPanelEmulator::BrandWordMatch(strBrand);
     // The 'U' settings frames (the Write's set-up and the Set ID dialog's) carry the brand setting shifted
     // left by four as their third value.
     m_session.m_nSwuSetting = m_nBrandSetting;

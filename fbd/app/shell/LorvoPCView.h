@@ -17,8 +17,8 @@
 #pragma once
 
 #include "fbd/app/DocData.h"
-#include "fbd/app/ProgramData.h"
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/ProgramData.h"
+#include "fbd/program/TextHelpers.h"
 #include "fbd/app/shell/ViewParts.h"
 #include "fbd/dialogs/InputPanelOwner.h"
 #include "fbd/dialogs/PageFormatDlg.h"
@@ -363,6 +363,7 @@ public:
     int m_bHsInputDlgShown = 1;
     int m_bIoPanelShown = 1;
     int m_bTempPanelShown = 1;
+    int m_bToolWindowsRecorded = 0; // a simulation ended: the flags above are the user's own
     int m_hiddenByFocus[kFocusHiddenWindows] = {};
     int m_bScreenOutput = 1;
     int m_bGridDot = 1;
@@ -449,6 +450,7 @@ public:
     CFbdProgram& PanelProgram() override { return m_program; }
     InputPanelValues& PanelValues() override { return m_inputPanelValues; }
     int PanelModelCode() override { return ModelCodeOfDoc(); }
+    PanelElementCounts PanelElements() override;
     bool PanelMonitoring() override { return m_session.m_bMonitoring != 0; }
     void PanelForceElement(const CString& strName, int bOn) override { ForceElement(strName, bOn); }
     bool PanelDriveSliderChannel(int nChannel, int bOn) override;
@@ -487,6 +489,7 @@ private:
     };
     void ToggleToolWindow(CDialog* pDlg, UINT nTemplate, ToolPlace& place, const std::function<void()>& fill,
                           const std::function<CPoint(CSize own)>& firstPos, bool bHideOnly, bool bShowNew);
+    void FillSliderPanel();
     int ModelCodeOfDoc() const;
     CSize ViewWindowSize() const;
     CRect ViewClientRect() const;

@@ -7,7 +7,7 @@
 // Every kind but the split item, whose row names no dialog, has one.
 #include "fbd/app/shell/LorvoPCView.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/app/shell/BlockDialogTable.h"
 #include "fbd/app/shell/BlockPoolEdits.h"
 #include "fbd/app/shell/LorvoPCDoc.h"

@@ -7,7 +7,7 @@
 #include "fbd/app/shell/LorvoPCDoc.h"
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/GainOffsetDlg.h"
 #include "fbd/dialogs/HsiDlgs.h"
@@ -188,13 +188,39 @@ void CLorvoPCView::OnFbd() {
     }
     const bool edited = m_panel.m_bKeypadEdited != 0;
     m_panel.LeaveKeyPad();
-    if (m_pIoStatusPanel && m_pIoStatusPanel->GetSafeHwnd())
+    // The tool windows the Key Pad hid come back: the slider panel with the inputs' present values while
+    // simulating, the I/O status panel with the present states.
+    if (m_simulator.m_bSimulation && m_pSliderPanel && m_pSliderPanel->GetSafeHwnd()) {
+        m_pSliderPanel->m_pView = this;
+        FillSliderPanel();
+        m_pSliderPanel->ShowWindow(SW_SHOW);
+    }
+    if (m_pIoStatusPanel && m_pIoStatusPanel->GetSafeHwnd()) {
+        m_pIoStatusPanel->ShowWindow(SW_SHOW);
         RefreshIoStatusPanel();
+    }
     if (m_pHsInputDlg && m_pHsInputDlg->GetSafeHwnd()) {
         m_pHsInputDlg->ShowWindow(SW_HIDE);
     }
     if (edited)
         m_editor.PushUndoSnapshot();
+    // The newest step of the history is a diagram at rest: undoing to it later shows no live links.
+    if (!m_editor.m_undo.entries.empty())
+        for (LinkRecord& l : m_editor.m_undo.entries.back().m_linkTable.m_links)
+            l.m_bSimulating = l.m_bMonitoring = 0;
+    // Blocks and links made on the Key Pad join the live look of the running simulation or monitor.
+    if (m_simulator.m_bSimulation || m_session.m_bMonitoring) {
+        const int sim = m_simulator.m_bSimulation ? 1 : 0;
+        for (CItemBase* p : m_program.m_blockList.m_blocks)
+            if (p) {
+                p->m_bSimulating = sim;
+                p->m_bMonitoring = 1 - sim;
+            }
+        for (LinkRecord& l : m_program.m_linkTable.m_links) {
+            l.m_bSimulating = sim;
+            l.m_bMonitoring = 1 - sim;
+        }
+    }
     if (GetSafeHwnd()) {
         const CSize total((int)((float)m_program.m_nPagesAcross * (float)g_nPageWidth * m_editor.m_fZoom),
                           (int)((float)g_nPageHeight * (float)m_program.m_nPagesDown * m_editor.m_fZoom));

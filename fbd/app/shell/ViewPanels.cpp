@@ -118,21 +118,24 @@ void CLorvoPCView::OnAnalogInputPanel2022() {
     const CSize view = ViewWindowSize();
     ToggleToolWindow(
         pDlg, CSimAnalogDlg::IDD, place,
-        [this, pDlg] {
-            // The view's values win: the panel takes them, then shows them.
-            for (int c = 0; c < 4; ++c) {
-                pDlg->m_fValue[c] = m_program.m_analogValues[c + 1];
-                pDlg->m_bOn[c] = m_program.m_ioState.I[8 + c] ? 1 : 0;
-            }
-            for (int c = 0; c < 4; ++c) {
-                pDlg->UpdateDigitalState(c, CSimAnalogDlg::Hundredths(pDlg->m_fValue[c]));
-                pDlg->SetChannelValue(c, pDlg->m_fValue[c]);
-            }
-        },
+        [this] { FillSliderPanel(); },
         [view](CSize own) { return CPoint(view.cx - own.cx, view.cy / 2 - (view.cy - own.cy) / 2); }, true,
         true);
     if (bNew && HasWindow(pDlg))
         ++m_nSliderPanelCreations;
+}
+
+// The view's values win: the slider panel takes the analog inputs' values and states, then shows them.
+void CLorvoPCView::FillSliderPanel() {
+    CSimAnalogDlg* pDlg = m_pSliderPanel;
+    for (int c = 0; c < 4; ++c) {
+        pDlg->m_fValue[c] = m_program.m_analogValues[c + 1];
+        pDlg->m_bOn[c] = m_program.m_ioState.I[8 + c] ? 1 : 0;
+    }
+    for (int c = 0; c < 4; ++c) {
+        pDlg->UpdateDigitalState(c, CSimAnalogDlg::Hundredths(pDlg->m_fValue[c]));
+        pDlg->SetChannelValue(c, pDlg->m_fValue[c]);
+    }
 }
 
 void CLorvoPCView::OnAnalogInputPanel() {

@@ -5,7 +5,7 @@
 // behaviour the shell needs today (switching a running mode off).
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/dialogs/FbdPrintJob.h"
 #include "fbd/view/editor/SheetEditor.h"
 #include "fbd/view/panel/PanelEmulator.h"

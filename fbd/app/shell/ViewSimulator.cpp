@@ -41,6 +41,7 @@ void CLorvoPCView::RecordToolWindows() {
     m_bSliderPanelShown = IsShown(m_pSliderPanel) ? 1 : 0;
     m_bHsInputDlgShown = IsShown(m_pHsInputDlg) ? 1 : 0;
     m_bIoPanelShown = IsShown(m_pIoStatusPanel) ? 1 : 0;
+    m_bToolWindowsRecorded = 1;
 }
 
 // Simulator off: the slider panel and the temperature panel are hidden, the others destroyed; each one's
@@ -59,7 +60,15 @@ void CLorvoPCView::PutAwayToolWindows() {
 // Simulator on: the windows recorded as shown come back. In Key Pad mode the relay picture takes the place of
 // the I/O status panel, and the high-speed input window is toggled; else the slider panel comes back on the
 // models that have analog inputs on it.
+//
+// The first run opens only the windows of elements the model has: the analog input panel of Ai05-Ai08 on a
+// model with more than four analog inputs, the temperature panel on a model with temperature inputs (the
+// menu commands open either). From then on the windows come back as the user left them.
 void CLorvoPCView::BringBackToolWindows() {
+    const CLorvoPCDoc* pDoc = GetDocument();
+    const CModelTypeRec* pModel = pDoc ? pDoc->m_pModel.get() : nullptr;
+    const bool bAnalogIn58 = m_bToolWindowsRecorded || pModel == nullptr || pModel->m_nAnalogInput > 4;
+    const bool bTemperature = m_bToolWindowsRecorded || pModel == nullptr || pModel->m_nAT > 0;
     if (m_bIoPanelShown && !IsShown(m_pIoStatusPanel))
         OnIoStatusPanel();
     if (m_panel.m_bKeyPad) {
@@ -70,10 +79,23 @@ void CLorvoPCView::BringBackToolWindows() {
                !IsShown(m_pSliderPanel)) {
         OnAnalogInputPanel2022();
     }
-    if (m_bAnalogInDlgShown && !IsShown(m_pAnalogInDlg))
+    if (m_bAnalogInDlgShown && bAnalogIn58 && !IsShown(m_pAnalogInDlg))
         OnAnalogInputPanel();
+    if (!bTemperature)
+        m_bTempPanelShown = 0; // the panel's command shows it at the first use
     if (m_bTempPanelShown && HasWindow(m_pWnd34002))
         m_pWnd34002->ShowWindow(SW_SHOW);
+}
+
+PanelElementCounts CLorvoPCView::PanelElements() {
+    PanelElementCounts counts;
+    const CLorvoPCDoc* pDoc = GetDocument();
+    if (const CModelTypeRec* pModel = pDoc ? pDoc->m_pModel.get() : nullptr) {
+        counts.nOutputs = pModel->m_nOutput;
+        counts.nX = pModel->m_nX;
+        counts.nY = pModel->m_nY;
+    }
+    return counts;
 }
 
 void CLorvoPCView::ShowScanPanelScreen() {

@@ -9,7 +9,7 @@
 // before the first record goes out.
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/link/image/ImageRecord.h"
 
 #include "platform/core/String.h"

@@ -639,7 +639,7 @@ bool CProgramImageOld::BuildRecords(std::vector<ImageFrame>& frames, ImageError&
             error.strText = "A block of the program has no name: the program cannot be written.";
             return false;
         }
-        if (b->m_strSymbol[0] != 'B' || (b->m_nType >= 2 && b->m_nType <= 15))
+        if (b->m_strSymbol[0] != 'B' || (b->m_nType >= Code(BlockType::Input) && b->m_nType <= Code(BlockType::Low)))
             continue;
         if (BlockRecordCommandOld(*b) == 0) {
             // Blocks the older relay has no record for (DIF, split points and the operand kinds aside).

@@ -8,8 +8,8 @@
 // operand number the model does not have is refused with "module data error!" and adds nothing.
 #pragma once
 
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"

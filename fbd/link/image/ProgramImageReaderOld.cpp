@@ -1,5 +1,5 @@
 // The read side of the older program image (firmware 2.5 and lower).
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/TextHelpers.h"
 #include "fbd/blocks/Blocks.h"
 #include "common/link/GlyphCodec.h"
 #include "fbd/link/image/ProgramImageOld.h"

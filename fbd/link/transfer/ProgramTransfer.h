@@ -14,8 +14,8 @@
 
 #include "common/link/RelayProtocol.h"
 #include "common/link/TransferProgress.h"
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageReader.h"
 

@@ -4,7 +4,7 @@
 // resource library's texts, formatted with the block), or an empty text when the diagram passes.
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/core/String.h"
 

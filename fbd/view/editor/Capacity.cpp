@@ -2,7 +2,7 @@
 // diagram, and the switch to another model chosen in Select Model.
 #include "fbd/view/editor/SheetEditor.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the diagram runs in simulation or online.
 #include "fbd/view/editor/SheetEditor.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 
 namespace fbd {
 

@@ -2,7 +2,7 @@
 // re-created joins the same two pins as before, found again by their pin ids (a renumbered pin keeps its id).
 #include "fbd/view/editor/ModePins.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/SheetEditor.h"
 

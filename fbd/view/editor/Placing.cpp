@@ -3,7 +3,7 @@
 // when none is attached), given its pins and appended; capacity refusals are silent.
 #include "fbd/view/editor/SheetEditor.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 
 namespace fbd {
 

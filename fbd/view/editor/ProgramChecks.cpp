@@ -3,7 +3,7 @@
 // the names of the operands that feed a block's inputs (for the LCD pages and for the relay's program image).
 #include "fbd/view/editor/SheetEditor.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 
 #include <cstdlib>
 #include <cstring>

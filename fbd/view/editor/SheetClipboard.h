@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fbd/app/Globals.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "fbd/app/DocData.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/hmi/HmiReferences.h"
 #include "fbd/view/editor/EditorIds.h"

@@ -4,7 +4,7 @@
 // times. The operand pool and the usage counts are recounted from the restored blocks.
 #include "fbd/view/editor/SheetEditor.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 
 namespace fbd {
 

@@ -1,7 +1,7 @@
 // The HMI/Text editor's model: block list, field choices, editing operations and field row writers.
 #include "fbd/view/hmi/HmiEditModel.h"
 
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 
@@ -1181,11 +1181,13 @@ bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice) const {
             const int type = b->m_nType;
             // The field entries are those the block's field list offers for the row (its "(unit)" entries).
             if ((letter == 'I' || letter == 'X' || letter == 'M' || letter == 'N' || letter == 'Z') &&
-                (type == 2 || type == 6 || type == 8 || type == 9 || type == 32) && b->m_strSymbol == symbolAt(row + 1)) {
+                IsTypeIn(type,
+                         {BlockType::Input, BlockType::XInput, BlockType::Marker, BlockType::NMarker, BlockType::Z}) &&
+                b->m_strSymbol == symbolAt(row + 1)) {
                 nItem = i, nChoice = 1;
                 return true;
             }
-            if (letter == 'T' && type == 20) {
+            if (letter == 'T' && IsType(type, BlockType::Timer)) {
                 const auto& t = static_cast<const CTimer&>(*b);
                 if (t.m_nTimerNo == n) {
                     nItem = i, nChoice = t.m_nMode == 6 ? (sv ? 4 : 2) : (sv ? 2 : 1);
@@ -1196,17 +1198,19 @@ bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice) const {
                     return true;
                 }
             }
-            if (letter == 'C' && type == 21 && static_cast<const CCounter&>(*b).m_nCounterNo == n) {
+            if (letter == 'C' && IsType(type, BlockType::Counter) &&
+                static_cast<const CCounter&>(*b).m_nCounterNo == n) {
                 const bool bMode8 = static_cast<const CCounter&>(*b).m_nMode == 7;
                 nItem = i;
                 nChoice = !bMode8 ? (sv ? 2 : 1) : sv ? 4 : (p >= 1 && p <= 3 ? p : 3);
                 return true;
             }
-            if (letter == 'R' && type == 22 && static_cast<const CRTC&>(*b).m_nRtcNo == n) {
+            if (letter == 'R' && IsType(type, BlockType::Rtc) && static_cast<const CRTC&>(*b).m_nRtcNo == n) {
                 nItem = i, nChoice = sv;
                 return true;
             }
-            if (letter == 'G' && type == 23 && static_cast<const CAnalogCompare&>(*b).m_nBlockNo == n) {
+            if (letter == 'G' && IsType(type, BlockType::Comparator) &&
+                static_cast<const CAnalogCompare&>(*b).m_nBlockNo == n) {
                 const int m = static_cast<const CAnalogCompare&>(*b).m_nMode + 1;
                 if (m == 6)
                     continue;

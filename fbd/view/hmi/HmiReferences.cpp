@@ -1,7 +1,7 @@
 // The HMI field upkeep.
 #include "fbd/view/hmi/HmiReferences.h"
 
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/TextHelpers.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/hmi/HmiScreen.h"
 

@@ -1,7 +1,7 @@
 // The Parameters List's order, rows and details texts.
 #include "fbd/view/hmi/ParamList.h"
 
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/blocks/BlockText.h"

@@ -407,7 +407,7 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
                 SelectHmiField();
             else if (m_bHmiEditing && !m_bHmiValueEdit && !modes.bMonitoring)
                 OpenHmiValueEdit();
-            else if (m_bHmiValueEdit && !modes.bMonitoring)
+            else if (m_bHmiValueEdit && !modes.bMonitoring && !m_bBrandWordMatch)
                 CycleHmiFieldSource(); // a constant, V01, A01, AT01, AQ01, a function block's output
         } else if (!m_bHmiShown) {
             if (nFlags == MK_LBUTTON) {
@@ -423,7 +423,7 @@ void CPanelEmulator::OnPanelLButtonDown(UINT nFlags, CPoint point) {
             SelectHmiField();
         } else if (!m_bHmiValueEdit) {
             OpenHmiValueEdit();
-        } else {
+        } else if (!m_bBrandWordMatch) {
             CycleHmiFieldSource();
         }
     }
@@ -591,7 +591,7 @@ void CPanelEmulator::OnPanelRButtonDown() {
     if (m_nPanelLevel == 2) {
         const int last = m_lcd.At(63);
         if (m_nPanelMenu == 2 && ((m_nPanelCursor == 0 && !m_bHmiShown && last == kGlyphBlank) ||
-                                  (m_nPanelEditMode == 0 && (last == 296 || last == 297))))
+                                  (m_nPanelEditMode == 0 && (last == kGlyphPageFirst || last == kGlyphPageSecond))))
             allowed = true;
         if (m_nPanelMenu == 4 && m_nPanelEditMode == 0)
             allowed = true;
@@ -1171,9 +1171,11 @@ void CPanelEmulator::OnPanelUpKey() {
             DrListUpDown(1);
             break;
         case 2:
-            if (m_nPanelEditMode == 2)
+            if (m_bKeyHold)
+                KeyHoldStepBlock(1);
+            else if (m_nPanelEditMode == 2)
                 StepParamDigit(1);
-            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(1) && !BrowseClockSwitchFields(1))
+            else if (m_nPanelEditMode == 0 && !Live() && !BrowseCompareFields(1) && !BrowseClockSwitchFields(1))
                 BrowseMoreParamFields(-1);
             break;
         case 3:
@@ -1236,9 +1238,11 @@ void CPanelEmulator::OnPanelDownKey() {
             DrListUpDown(0);
             break;
         case 2:
-            if (m_nPanelEditMode == 2)
+            if (m_bKeyHold)
+                KeyHoldStepBlock(-1);
+            else if (m_nPanelEditMode == 2)
                 StepParamDigit(-1);
-            else if (m_nPanelEditMode == 0 && !Live() && !m_bKeyHold && !BrowseCompareFields(0) && !BrowseClockSwitchFields(0))
+            else if (m_nPanelEditMode == 0 && !Live() && !BrowseCompareFields(0) && !BrowseClockSwitchFields(0))
                 BrowseMoreParamFields(1);
             break;
         case 3:
@@ -1440,7 +1444,66 @@ void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }
 
 void CPanelEmulator::OnPanelRightKey() { LeftRight(1); }
 
+// Key-hold Up (+1) and Down (-1) on the block's name of a parameter page in browsing: the next or previous block
+// of the parameter list (from the last to the first and back); anywhere else, and in a value edit, nothing.
+void CPanelEmulator::KeyHoldStepBlock(int nStep) {
+    if (m_nPanelEditMode != 0 || m_nPanelCursor != 0 || m_pPanelBlock == nullptr)
+        return;
+    StepParameterBlock(nStep);
+}
+
+// Key-hold Left or Right on a two-page parameter screen in browsing: the other page. Going to the second page a
+// PID or multiplexer cursor on the name line goes to the first value; coming back, Left on the name line
+// returns to the name and Right goes to the first value; the cursor then rests on the nearest field.
+bool CPanelEmulator::KeyHoldTurnParamPage(int right) {
+    const int mark = m_lcd.At(63);
+    if (m_nPanelLevel != 2 || m_nPanelMenu != 2 || m_nPanelEditMode != 0 || m_pPanelBlock == nullptr ||
+        (mark != kGlyphPageFirst && mark != kGlyphPageSecond))
+        return false;
+    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    const bool toSecond = mark == kGlyphPageFirst;
+    m_lcd.Put(63, toSecond ? kGlyphPageSecond : kGlyphPageFirst);
+    ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+    const bool nameLine = m_nPanelCursor < 16;
+    if (toSecond) {
+        if (nameLine && IsTypeIn(m_pPanelBlock->m_nType, {BlockType::Pid, BlockType::Mx}))
+            m_nPanelCursor = 21;
+        SnapCursorToField();
+    } else if (nameLine && !right) {
+        m_nPanelCursor = 0;
+    } else {
+        if (nameLine)
+            m_nPanelCursor = 21;
+        SnapCursorToField();
+    }
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    return true;
+}
+
 void CPanelEmulator::LeftRight(int right) {
+    // Status page 7 between volts and milliamperes, page 8 between Celsius and Fahrenheit.
+    auto turnStatusUnit = [this] {
+        if (m_nPanelLevel != 1 || m_bHmiShown)
+            return;
+        if (m_nPanelPage == 7)
+            m_bAnalogShowMa = m_bAnalogShowMa ? 0 : 1;
+        else if (m_nPanelPage == 8)
+            m_bTempShowF = m_bTempShowF ? 0 : 1;
+        else
+            return;
+        ShowStatusScreen();
+    };
+    if (m_bKeyHold) {
+        // Key-hold: the keys' second actions only (the other page of a two-page screen; the units of status
+        // pages 7 and 8 while the arrow keys are inputs).
+        if (KeyHoldTurnParamPage(right)) {
+            m_host.RepaintView();
+            return;
+        }
+        if (m_prog.m_sysSettings[6] == 1)
+            turnStatusUnit();
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 4 && !m_bKeyHold) {
         DrListLeftRight(right);
         return;
@@ -1461,6 +1524,9 @@ void CPanelEmulator::LeftRight(int right) {
         (MoveCompareCursor(right) || MoveClockSwitchCursor(right)))
         return; // along the comparator's value or the clock switch's line under the cursor (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
+        // Right opens the next block on its first page; Left keeps the page the screen showed.
+        if (right)
+            m_lcd.Put(63, kGlyphBlank);
         StepParameterBlock(right ? 1 : -1);
         return;
     }
@@ -1472,16 +1538,10 @@ void CPanelEmulator::LeftRight(int right) {
         MoveHmiFieldCursor(right);
         return;
     }
-    // Status pages 7 and 8: volts or milliamperes, Celsius or Fahrenheit.
-    if (m_nPanelLevel == 1 && !m_bHmiShown) {
-        if (m_nPanelPage == 7)
-            m_bAnalogShowMa = m_bAnalogShowMa ? 0 : 1;
-        else if (m_nPanelPage == 8)
-            m_bTempShowF = m_bTempShowF ? 0 : 1;
-        else
-            return;
-        ShowStatusScreen();
-    }
+    // Status pages 7 and 8: volts or milliamperes, Celsius or Fahrenheit (while the arrow keys are the relay's
+    // inputs only in key-hold mode).
+    if (m_prog.m_sysSettings[6] != 1)
+        turnStatusUnit();
 }
 
 } // namespace fbd

@@ -8,7 +8,7 @@
 #include "common/panel/LcdModel.h"
 #include "common/panel/PanelLayout.h"
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
@@ -116,6 +116,9 @@ inline constexpr UINT kPanelCursorHand = 567;
 inline constexpr UINT kPanelCursorKeyHold = 760;
 
 inline constexpr int kPanelCells = 4000;
+// Cell 63 of a two-page parameter screen (PID, multiplexer, analog ramp): '1' on the first page, '2' on the second.
+inline constexpr int kGlyphPageFirst = 296;
+inline constexpr int kGlyphPageSecond = 297;
 inline constexpr int kDataRegisters = 240;
 
 class CPanelEmulator {
@@ -241,6 +244,9 @@ public:
     // The parameter menu: the blocks by number, the first one's screen; Left/Right step through them.
     void OpenParameterList();
     void StepParameterBlock(int nStep);
+    // Key-hold mode on a parameter page: Up/Down on the name steps the blocks, Left/Right turns a two-page screen.
+    void KeyHoldStepBlock(int nStep);
+    bool KeyHoldTurnParamPage(int right);
     // Key Pad mode: a parameter's digits edited on its screen (Select, Up/Down, Left/Right) and stored by OK.
     bool BeginParamEdit();
     void StepParamDigit(int nStep);
@@ -433,6 +439,12 @@ public:
     int m_bPanelKeyDown = 0;
     int m_bPanelBlink = 0;
     int m_bKeyHold = 0;
+    // 1 when the build's brand word (BrandWordMatch) is "Dravik" or "Pellam": Select in an HMI value edit then
+    // leaves the field's source as it is instead of cycling it. Set by the view as it is made.
+    int m_bBrandWordMatch = 0;
+    static int BrandWordMatch(const CString& strBrandWord) {
+        return strBrandWord == "Dravik" || strBrandWord == "Pellam" ? 1 : 0;
+    }
     int m_bReturnPending = 0;
     int m_nReturnTicks = 0;
     int m_bHmiShown = 0;

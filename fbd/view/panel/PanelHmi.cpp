@@ -136,32 +136,32 @@ void CPanelEmulator::StepHmiScreen(int a, int direction) {
 void CPanelEmulator::FormatBlockValueGlyphs(int type, int mode, int live, int out[6], float x) const {
     int m = 0;
     switch (type) {
-        case 20:
+        case Code(BlockType::Timer):
             m = mode == 0 ? static_cast<int>(x * 100.0f + 0.1f) : mode == 1 ? static_cast<int>(x * 10.0f + 0.1f)
                                                                             : static_cast<int>(x);
             break;
-        case 23:
+        case Code(BlockType::Comparator):
             m = static_cast<int>(x * 100.0f + 0.1f);
             break;
-        case 21:
+        case Code(BlockType::Counter):
             m = mode == 8 && live == 0 ? static_cast<int>(x * 100.0f + 0.1f) : static_cast<int>(x);
             break;
-        case 37:
-        case 38:
+        case Code(BlockType::TempInput):
+        case Code(BlockType::AnalogOutput):
             m = static_cast<int>(x);
             break;
-        case 39:
+        case Code(BlockType::DataRegister):
             m = x >= 0 ? static_cast<int>(x + 0.1f) : static_cast<int>(x - 0.1f);
             break;
         default:
             break;
     }
-    if (type == 21 && mode != 8) {
+    if (IsType(type, BlockType::Counter) && mode != 8) {
         out[0] = kGlyphDigit0 + (m / 100000) % 10;
         int r = m % 100000;
         for (int i = 5; i >= 1; --i, r /= 10)
             out[i] = kGlyphDigit0 + r % 10;
-    } else if (type == 37 || type == 39) {
+    } else if (IsTypeIn(type, {BlockType::TempInput, BlockType::DataRegister})) {
         out[0] = m < 0 ? GlyphFromChar('-') : kGlyphBlank;
         if (m < 0)
             m = -m;

@@ -30,8 +30,8 @@ char HexChar(int value) {
     return "0123456789ABCDEF"[value & 15];
 }
 
-constexpr int kPageFirst = 296;  // cell 63: the first page of a two-page screen
-constexpr int kPageSecond = 297; // the second
+constexpr int kPageFirst = kGlyphPageFirst;
+constexpr int kPageSecond = kGlyphPageSecond;
 constexpr int kGlyphLinkRemote = 509;
 constexpr int kGlyphLinkLocal = 507;
 constexpr int kGlyphRangeTo = 480;

@@ -14,7 +14,7 @@
 // source pin ids follow them, so the sheet links them again when Key Pad mode ends.
 #include "fbd/view/panel/PanelEmulator.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"
@@ -174,8 +174,10 @@ CString CPanelEmulator::NextFreeLabel(const CString& strPrefix) const {
 CItemBase* CPanelEmulator::CreateBlockByType(int nType) {
     // The keypad makes the operand, logic and function kinds; not the split item, the MODBUS and the codes
     // between the analog values and the data register, nor the MU and the truth table.
-    const bool known = (nType >= 2 && nType <= 33) || nType == 37 || nType == 38 || nType == 39 ||
-                       (nType >= 50 && nType <= 54);
+    const bool known =
+        (nType >= Code(BlockType::Input) && nType <= Code(BlockType::AnalogValue)) ||
+        IsTypeIn(nType, {BlockType::TempInput, BlockType::AnalogOutput, BlockType::DataRegister}) ||
+        (nType >= Code(BlockType::AddSub) && nType <= Code(BlockType::Ar));
     if (!known)
         return nullptr;
     CItemBase* p = CreateBlock(nType);

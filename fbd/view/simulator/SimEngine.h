@@ -6,7 +6,7 @@
 // starts and again when the program's tables have changed, so a scan costs the same time for every block.
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/core/String.h"
 

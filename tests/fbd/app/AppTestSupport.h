@@ -5,7 +5,7 @@
 
 #include "fbd/app/DocData.h"
 #include "fbd/app/Globals.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include "platform/core/String.h"
 

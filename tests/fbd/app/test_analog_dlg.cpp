@@ -3,9 +3,9 @@
 // settings, the V offset and gain rules and what OK writes into the edited program.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/AnalogDlgs.h"
 #include "platform/testing/Snapshot.h"

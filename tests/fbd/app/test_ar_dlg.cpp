@@ -3,8 +3,8 @@
 // the OK check.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/ArDlg.h"
 #include "platform/testing/Snapshot.h"
 

@@ -7,7 +7,7 @@
 
 #include "ParamListDriver.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/app/shell/BlockDialogTable.h"
 #include "fbd/app/shell/BlockPoolEdits.h"
 #include "fbd/blocks/AnalogCompare.h"
@@ -576,8 +576,9 @@ TEST_F(BlockDispatchTest, TruthTableIsPlacedEvenOnCancel) {
     EXPECT_EQ(env.Respond().DialogCount(CBooleanDlg::IDD), 1);
 }
 
-// The simulation's tool windows: the first run opens them; what the user closed stays closed on the next run,
-// what stayed open comes back where it was; Simulator off puts them all away.
+// The simulation's tool windows: the first run opens those of the model's elements (the model has no Ai05-Ai08:
+// the user opens their window); what the user closed stays closed on the next run, what stayed open comes back
+// where it was; Simulator off puts them all away.
 TEST_F(BlockDispatchTest, ToolWindowsComeBackAsTheUserLeftThem) {
     ASSERT_TRUE(Open());
     auto shown = [](const CWnd* p) { return p != nullptr && p->GetSafeHwnd() && p->IsWindowVisible(); };
@@ -587,8 +588,10 @@ TEST_F(BlockDispatchTest, ToolWindowsComeBackAsTheUserLeftThem) {
     Command(ID_VIEW_SIMULATOR);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
     EXPECT_TRUE(shown(pView->m_pIoStatusPanel));
-    EXPECT_TRUE(shown(pView->m_pAnalogInDlg));
+    EXPECT_FALSE(shown(pView->m_pAnalogInDlg));
     EXPECT_EQ(shown(pView->m_pSliderPanel), slider);
+    Command(ID_PANEL_ANALOG_INPUT);
+    ASSERT_TRUE(shown(pView->m_pAnalogInDlg));
     // The user closes the I/O status panel and moves the analog-input window.
     pView->OnIoStatusPanel();
     EXPECT_FALSE(exists(pView->m_pIoStatusPanel));

@@ -2,8 +2,8 @@
 // the mode list and the Ay row, linked values, the second capacity file, the number check.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/AnalogCompareDlg.h"
 #include "platform/testing/Snapshot.h"
 

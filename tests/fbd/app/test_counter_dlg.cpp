@@ -2,8 +2,8 @@
 // the fields of each mode, the preset's text, the number check on OK and the read-only form.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/CounterDlg.h"
 #include "platform/testing/Snapshot.h"
 

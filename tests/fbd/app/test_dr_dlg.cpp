@@ -2,8 +2,8 @@
 // keystroke rules, the number field capped at the model's count of registers, the OK check.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/DrDlg.h"
 #include "platform/testing/Snapshot.h"
 

@@ -4,7 +4,7 @@
 // even partly off the screen; Cancel keeps the caller's text.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/CommentTextDlg.h"
 #include "fbd/dialogs/FindDlg.h"

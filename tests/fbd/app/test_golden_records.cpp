@@ -6,7 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "fbd/app/DocData.h"
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/TextHelpers.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <gtest/gtest.h>

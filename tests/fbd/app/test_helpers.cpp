@@ -5,7 +5,7 @@
 #include "fbd/app/AppShell.h"
 #include "fbd/app/DocData.h"
 #include "fbd/app/Globals.h"
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/TextHelpers.h"
 
 #include "platform/core/File.h"
 

@@ -8,7 +8,7 @@
 #include "fbd/blocks/Blocks.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/dialogs/TextEntryDlg.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/HighLowDlg.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageReader.h"

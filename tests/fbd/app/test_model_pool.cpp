@@ -4,8 +4,8 @@
 
 #include "fbd/app/AppShell.h"
 #include "fbd/app/DocData.h"
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 
 #include "tests/support/ChildProcess.h"

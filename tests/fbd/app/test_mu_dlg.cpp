@@ -3,8 +3,8 @@
 // register lists, the number field and its OK check, and what goes back into the block.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/MxMu.h"
 #include "fbd/dialogs/MuDlg.h"
 #include "platform/testing/Snapshot.h"

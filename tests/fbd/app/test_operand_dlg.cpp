@@ -4,9 +4,9 @@
 #include "ShellTestSupport.h"
 
 #include "common/dialogs/MessageDlg.h"
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/OperandDlgs.h"
 #include "platform/testing/Snapshot.h"

@@ -3,7 +3,7 @@
 // sheet.
 #include "SheetScript.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
 

@@ -3,7 +3,7 @@
 // made takes it; a timer stepped out of mode 6 and back keeps its second number.
 #include "SheetScript.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/app/shell/BlockPoolEdits.h"
 #include "fbd/blocks/Blocks.h"
 

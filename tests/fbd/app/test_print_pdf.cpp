@@ -159,6 +159,54 @@ TEST_F(PrintPdfTest, TheSecondSheetPagePrintsItsLinks) {
     doc->PageSurface(1).SavePng(QUARN_ARTEFACT_DIR "/printed-sheet-page2.png");
 }
 
+// A caption that starts just above the boundary of two sheet pages and runs down across it: printed to PDF and
+// rendered back, it stays on its own page; nothing of it reaches the margin above the second page's frame.
+TEST_F(PrintPdfTest, ACaptionAcrossThePageBoundaryStaysOffTheNextPagesMargin) {
+    const std::string pdftoppm = ToolPath("pdftoppm");
+    ASSERT_FALSE(pdftoppm.empty()) << "poppler-utils is one of the project's packages (tools/packages.txt)";
+    CFbdProgram& program = pView->m_program;
+    program.m_nPagesDown = 2;
+    const int H = g_nPageHeight;
+    for (int x : {100, 500}) {
+        CommentRecord caption;
+        caption.m_ptPos = CPoint(x, H - 12);
+        caption.m_strText = "PUMP STATION\nLINE TWO\nLINE THREE";
+        caption.m_nFontSize = 16;
+        program.m_commentTable.Add(caption);
+    }
+    pView->Invalidate();
+    pView->UpdateWindow();
+    env.Pump();
+    const std::string pdf = env.Folder() + "/caption.pdf";
+    env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
+    Command(ID_FILE_PRINT);
+    auto doc = platform::GetLastPrintedDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(doc->pageCount(), 2);
+    const std::string prefix = env.Folder() + "/caption-page";
+    ASSERT_EQ(std::system((pdftoppm + " -r 100 -f 1 -l 2 -png '" + pdf + "' '" + prefix + "'").c_str()), 0);
+    auto pagePng = [&](int n) {
+        for (const char* pad : {"", "0", "00"}) {
+            const std::string png = prefix + "-" + pad + std::to_string(n) + ".png";
+            if (std::filesystem::exists(png))
+                return png;
+        }
+        return std::string();
+    };
+    std::optional<platform::Surface> first = platform::Surface::LoadPng(pagePng(1));
+    std::optional<platform::Surface> second = platform::Surface::LoadPng(pagePng(2));
+    ASSERT_TRUE(first.has_value() && second.has_value());
+    const A4Page g(*second);
+    const float scale = std::min((g.w - 2.0f * g.mX) / (float)g_nPageWidth, (g.h - 2.0f * g.mY) / (float)H);
+    // The caption's first line is on the first page, above its frame's bottom.
+    const int x0 = g.mX + (int)(100 * scale), x1 = g.mX + (int)(200 * scale);
+    const int yCaption = (int)((H - 12) * scale);
+    EXPECT_GT(DarkCount(*first, x0, yCaption - 5, x1, yCaption + (int)(30 * scale)), 20) << "the caption";
+    // Above the second page's frame (its top line at the margin) the paper is white.
+    EXPECT_EQ(DarkCount(*second, 0, 0, g.w, g.mY - 1), 0) << "ink above the second page's frame";
+    second->SavePng(QUARN_ARTEFACT_DIR "/printed-caption-page2.png");
+}
+
 TEST_F(PrintPdfTest, EveryKindPrintsToAPdfWhosePagesHoldTheSheetTitleBlockListAndScreens) {
     const std::string pdfinfo = ToolPath("pdfinfo"), pdftoppm = ToolPath("pdftoppm");
     ASSERT_TRUE(!pdfinfo.empty() && !pdftoppm.empty())

@@ -4,8 +4,8 @@
 #include "ShellTestSupport.h"
 
 #include "common/dialogs/MessageDlg.h"
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Pwm.h"
 #include "fbd/dialogs/PwmDlg.h"
 #include "platform/testing/Snapshot.h"

@@ -3,8 +3,8 @@
 // and what goes back into the block.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/dialogs/ShiftDlg.h"
 #include "platform/testing/Snapshot.h"

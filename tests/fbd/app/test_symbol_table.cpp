@@ -3,7 +3,7 @@
 // into every block of a row's identifier, and the question on closing with changes.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "fbd/dialogs/SymbolTableDlg.h"

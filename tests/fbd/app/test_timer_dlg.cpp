@@ -3,8 +3,8 @@
 // the read-only form while a simulation or monitor runs.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/TimerDlg.h"
 #include "platform/testing/Snapshot.h"
 

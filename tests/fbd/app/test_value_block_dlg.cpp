@@ -3,9 +3,9 @@
 // and its texts, the write-back into the block.
 #include "ShellTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ModelTypeRec.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/ValueBlockDlgs.h"
 #include "platform/testing/Snapshot.h"

@@ -7,7 +7,7 @@
 #include "tests/fbd/link/image/ImageTestSupport.h"
 
 #include "common/link/RelayTables.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageOld.h"
 #include "fbd/link/image/ProgramImageReader.h"

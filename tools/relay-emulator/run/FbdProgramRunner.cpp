@@ -4,8 +4,8 @@
 
 #include "tools/relay-emulator/RelayFrame.h"
 
-#include "fbd/app/OperandPool.h"
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/OperandPool.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/image/ProgramImageReader.h"
 #include "fbd/view/simulator/SimEngine.h"

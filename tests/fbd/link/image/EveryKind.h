@@ -4,7 +4,7 @@
 
 #include "ImageTestSupport.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 // encoder is compared with bytes it did not make itself.
 #pragma once
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/image/ImageRecord.h"
 

@@ -3,7 +3,7 @@
 // program of every kind the older relay keeps coming back from its own records.
 #include "ImageTestSupport.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/link/image/ProgramImageOld.h"
 #include "fbd/link/image/ProgramImageReader.h"
 

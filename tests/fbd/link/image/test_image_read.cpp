@@ -4,7 +4,7 @@
 // with the same blocks, parameters and connections.
 #include "ImageTestSupport.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageReader.h"
 

@@ -5,7 +5,7 @@
 #include "EveryKind.h"
 #include "ImageTestSupport.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageReader.h"
 

@@ -7,7 +7,7 @@
 #include "tests/common/link/LinkFixture.h"
 #include "tests/fbd/link/image/ImageTestSupport.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageOld.h"
 #include "fbd/link/transfer/ProgramTransfer.h"

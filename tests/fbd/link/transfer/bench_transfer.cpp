@@ -8,7 +8,7 @@
 
 #include "common/link/SerialLink.h"
 #include "common/link/WorkerLinkOwner.h"
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/MonitorPoll.h"
 #include "fbd/link/image/ProgramImage.h"

@@ -2,7 +2,7 @@
 // its links end, and that the tables stay consistent.
 #include "EditorTestSupport.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/ModePins.h"

@@ -3,7 +3,7 @@
 // hand from the record's layout.
 #include "HmiTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/view/hmi/HmiEditModel.h"
 #include "fbd/view/hmi/HmiScreen.h"
 

@@ -2,7 +2,7 @@
 // column limits, and a long random edit of a screen after which the screen still parses item by item.
 #include "HmiTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/view/hmi/HmiEditModel.h"
 
 #include <random>

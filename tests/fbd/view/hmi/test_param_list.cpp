@@ -2,7 +2,7 @@
 // item and caption of every kind, and the details texts, compared with texts written out by hand.
 #include "HmiTestSupport.h"
 
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/view/hmi/ParamList.h"
 
 #include <cstdio>

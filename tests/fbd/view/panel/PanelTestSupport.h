@@ -5,7 +5,7 @@
 
 #include "fbd/view/panel/PanelEmulator.h"
 
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 #include "fbd/blocks/BlockFactory.h"
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/Blocks.h"

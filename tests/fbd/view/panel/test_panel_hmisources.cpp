@@ -370,3 +370,25 @@ TEST(PanelHmiSources, ComparatorAndAnalogOutputLines) {
         EXPECT_EQ(f.host.unlinked[0].second, 1);
     }
 }
+
+// The brand word decides whether Select in a value edit cycles the source: the builds whose word is "Dravik" or
+// "Pellam" (as written, case and all) keep the field as it is.
+TEST(PanelHmiSources, BrandWordKeepsTheSourceUnderSelect) {
+    const struct {
+        const char* word;
+        int match;
+    } words[] = {{"Dravik", 1}, {"Pellam", 1}, {"DRAVIK", 0}, {"PELLAM", 0}, {"QZR", 0}, {"", 0}};
+    for (const auto& w : words)
+        EXPECT_EQ(CPanelEmulator::BrandWordMatch(w.word), w.match) << w.word;
+
+    for (int match : {0, 1}) {
+        SourceFixture f;
+        f.panel.m_bBrandWordMatch = match;
+        AddTimer(f.prog, "B001", 1, 0, 5.0f);
+        OpenLine(f, {0xF0, 'T', '0', '1', ' ', '1'});
+        ASSERT_EQ(Cells(f.panel, 0, 5, 9), "05.00");
+        f.Press(panel::kKeySelect);
+        EXPECT_EQ(Cells(f.panel, 0, 5, 9), match ? "05.00" : " V01 ") << "match " << match;
+        EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    }
+}

@@ -809,3 +809,129 @@ TEST_F(PanelKeys, MarkerFieldForcedOnAMonitoredRelay) {
         }
     }
 }
+
+namespace {
+
+// A parameter menu of three blocks by number: a timer, a PID (two pages) and a counter.
+struct ParamList {
+    CItemBase* timer;
+    CItemBase* pid;
+    CItemBase* counter;
+};
+
+ParamList AddParamBlocks(CFbdProgram& prog) {
+    ParamList l{};
+    l.timer = AddBlock(prog, BlockType::Timer, "B001");
+    CPID* d = static_cast<CPID*>(AddBlock(prog, BlockType::Pid, "B002"));
+    d->m_nSV = 100, d->m_nPV = 50, d->m_nTs = 150, d->m_nKp = 250, d->m_nTi = 123, d->m_nTd = 5;
+    l.pid = d;
+    l.counter = AddBlock(prog, BlockType::Counter, "B003");
+    return l;
+}
+
+} // namespace
+
+// Key-hold Up on the block's name takes the next block of the parameter list (after the last the first), Down
+// the previous one (before the first the last); away from the name, and without key-hold, they do not.
+TEST_F(PanelKeys, KeyHoldUpAndDownOnTheNameStepTheBlocks) {
+    const ParamList l = AddParamBlocks(f.prog);
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, l.timer);
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_pPanelBlock, l.counter) << "before the first: the last";
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    ExpectLine(f.panel, 0, "B003         C00");
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_pPanelBlock, l.timer) << "after the last: the first";
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_pPanelBlock, l.pid);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    // Off the name nothing steps.
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    Press(panel::kKeyDown);
+    ASSERT_NE(f.panel.m_nPanelCursor, 0);
+    const int cursor = f.panel.m_nPanelCursor;
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeyUp);
+    EXPECT_EQ(f.panel.m_pPanelBlock, l.pid);
+    EXPECT_EQ(f.panel.m_nPanelCursor, cursor);
+}
+
+// Key-hold Left and Right turn a two-page screen: to the second page the name line's cursor goes to cell 21;
+// back to the first page Left takes it to the name, Right to cell 21; the block stays.
+TEST_F(PanelKeys, KeyHoldLeftAndRightTurnTheTwoPageScreens) {
+    const ParamList l = AddParamBlocks(f.prog);
+    f.panel.OpenParameterList();
+    Press(panel::kKeyRight); // the PID
+    ASSERT_EQ(f.panel.m_pPanelBlock, l.pid);
+    ASSERT_EQ(f.panel.m_lcd[63], kGlyphPageFirst);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 0);
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+
+    const struct {
+        int key;
+        int cursorBefore;
+        int page;   // cell 63 after the key
+        int cursor; // after the key
+    } steps[] = {
+        {panel::kKeyRight, 0, kGlyphPageSecond, 21},
+        {panel::kKeyLeft, 0, kGlyphPageFirst, 0}, // the name line, back to page 1
+        {panel::kKeyLeft, 0, kGlyphPageSecond, 21},
+        {panel::kKeyRight, 0, kGlyphPageFirst, 21},
+        {panel::kKeyRight, 37, kGlyphPageSecond, 37}, // off the name line the cursor stays on its field
+    };
+    for (const auto& s : steps) {
+        f.panel.m_lcd.Put(f.panel.m_nPanelCursor, f.panel.m_nPanelCursorGlyph);
+        f.panel.m_nPanelCursor = s.cursorBefore;
+        f.panel.m_nPanelCursorGlyph = f.panel.m_lcd[s.cursorBefore];
+        Press(s.key);
+        EXPECT_EQ(f.panel.m_pPanelBlock, l.pid);
+        EXPECT_EQ(f.panel.m_lcd[63], s.page) << "key " << s.key << " from " << s.cursorBefore;
+        EXPECT_EQ(f.panel.m_nPanelCursor, s.cursor) << "key " << s.key << " from " << s.cursorBefore;
+        EXPECT_EQ(f.panel.m_nPanelCursorGlyph, f.panel.m_lcd[s.cursor]);
+    }
+    ExpectLine(f.panel, 1, " Kp{308} 00250      ");
+}
+
+// Without key-hold, Left and Right on the name step the blocks: Right opens the next one on its first page,
+// Left keeps the page the screen showed.
+TEST_F(PanelKeys, LeftKeepsThePageRightOpensTheFirst) {
+    CItemBase* first = AddBlock(f.prog, BlockType::Pid, "B001");
+    CItemBase* second = AddBlock(f.prog, BlockType::Pid, "B002");
+    f.panel.OpenParameterList();
+    ASSERT_EQ(f.panel.m_pPanelBlock, first);
+    f.panel.m_lcd.Put(63, kGlyphPageSecond);
+    Press(panel::kKeyLeft); // before the first: the last, on the page shown before
+    EXPECT_EQ(f.panel.m_pPanelBlock, second);
+    EXPECT_EQ(f.panel.m_lcd[63], kGlyphPageSecond);
+    EXPECT_EQ(panel::CharFromGlyph(f.panel.m_lcd[17]), 'K') << "the second page's first line";
+    Press(panel::kKeyRight); // after the last: the first, on its first page
+    EXPECT_EQ(f.panel.m_pPanelBlock, first);
+    EXPECT_EQ(f.panel.m_lcd[63], kGlyphPageFirst);
+    EXPECT_EQ(panel::CharFromGlyph(f.panel.m_lcd[17]), 'S') << "the first page's first line";
+}
+
+// While the arrow keys are the relay's inputs, Left and Right turn the units of status pages 7 and 8 only in
+// key-hold mode.
+TEST_F(PanelKeys, UnitsTurnInKeyHoldWhileTheKeysAreInputs) {
+    f.prog.m_sysSettings[6] = 1;
+    f.panel.m_nPanelPage = 7;
+    Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_bAnalogShowMa, 0);
+    f.panel.OnPanelRButtonDown();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    Press(panel::kKeyLeft);
+    EXPECT_EQ(f.panel.m_bAnalogShowMa, 1);
+    f.panel.m_nPanelPage = 8;
+    Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_bTempShowF, 1);
+    // Key-hold with the keys not as inputs: only the second actions, none on a status page.
+    f.prog.m_sysSettings[6] = 0;
+    Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_bTempShowF, 1);
+}

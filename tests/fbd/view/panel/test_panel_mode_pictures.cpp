@@ -4,7 +4,7 @@
 // main menu's pages, and the timer mode ring with a mode-6 timer's own second number.
 #include "PanelTestSupport.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/hmi/HmiScreen.h"
 

@@ -3,7 +3,7 @@
 // over the fields, coils, actions, modes, functions and operands, and Left and Right walking the diagram.
 #include "PanelTestSupport.h"
 
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Hex texts of block numbers and the character-to-glyph rule of the relay's LCD.
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/TextHelpers.h"
 
 #include <cstdlib>
 

@@ -7,8 +7,8 @@
 // every table, setting and block (by the fields of its kind) is the same.
 #pragma once
 
-#include "fbd/app/Globals.h"
-#include "fbd/app/IoStates.h"
+#include "fbd/program/IoStates.h"
+#include "fbd/program/UserGlyphs.h"
 #include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/CommentTable.h"
 #include "fbd/blocks/ItemBase.h"
@@ -46,7 +46,9 @@ inline constexpr int kSpecialDrFirst = 201;
 inline constexpr int kSpecialDrCount = 40;
 
 // Two blocks hold the same value: the same class and type, and the same fields of the common part and of
-// their kind (the fields a project file carries for the kind, and the third text a clone keeps).
+// their kind (the fields a project file carries for the kind, and the third text a clone keeps). It compares
+// the project file's records of the two, so it and the block list's == live with the record layout
+// (fbd/app/ProjectFile.cpp): a program compares only where the application library is linked.
 bool SameBlockValue(const CItemBase& a, const CItemBase& b);
 
 // The block list of a program: it owns its blocks. A copy clones every block, a move takes them over, and two

@@ -1,6 +1,6 @@
 // The FBD program: start values, the owning block list (deep copy, compare), exchange with a freshly read
 // project, and the block model's view of it.
-#include "fbd/app/ProgramData.h"
+#include "fbd/program/ProgramData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,18 +57,6 @@ ProgramBlockList& ProgramBlockList::operator=(ProgramBlockList&& other) noexcept
     other.m_blocks.clear();
     other.m_nCount = 0;
     return *this;
-}
-
-bool ProgramBlockList::operator==(const ProgramBlockList& other) const {
-    if (m_nCount != other.m_nCount || m_blocks.size() != other.m_blocks.size())
-        return false;
-    for (size_t i = 0; i < m_blocks.size(); ++i) {
-        const CItemBase* a = m_blocks[i];
-        const CItemBase* b = other.m_blocks[i];
-        if (a == nullptr || b == nullptr ? a != b : !SameBlockValue(*a, *b))
-            return false;
-    }
-    return true;
 }
 
 void ProgramBlockList::Clear() {

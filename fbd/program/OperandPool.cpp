@@ -1,7 +1,7 @@
 // Building, naming, marking and rebuilding the operand pool, and the marks a diagram's blocks make in it.
-#include "fbd/app/OperandPool.h"
+#include "fbd/program/OperandPool.h"
 
-#include "fbd/app/TextHelpers.h"
+#include "fbd/program/TextHelpers.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The model record's copy rule.
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 
 namespace fbd {
 

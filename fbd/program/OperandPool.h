@@ -5,7 +5,7 @@
 // never indexes past a group.
 #pragma once
 
-#include "fbd/app/ModelTypeRec.h"
+#include "fbd/program/ModelTypeRec.h"
 #include "fbd/blocks/BlockKinds.h"
 
 #include "platform/core/String.h"

@@ -1,0 +1,176 @@
+// The simulation's tool windows on a running QuarnFBD, headless: what Simulator on opens for the project's model
+// (the I/O status panel shows only the elements the model has; the analog input and temperature panels come
+// only for models with those inputs), and View > FBD after the Key Pad: the windows the Key Pad hid come back
+// with the present values, and blocks made on the Key Pad take the live look of the run.
+#include "ShellTestSupport.h"
+
+#include "fbd/dialogs/ToolWindows.h"
+#include "fbd/view/editor/EditorIds.h"
+
+#include "common/dialogs/QuestionDlg.h"
+
+namespace fbd::test {
+namespace {
+
+bool Shown(const CWnd* p) {
+    return p && p->GetSafeHwnd() && p->IsWindowVisible();
+}
+
+bool ItemShown(const CWnd* pDlg, int nId) {
+    const CWnd* p = pDlg->GetDlgItem(nId);
+    return p && p->IsWindowVisible();
+}
+
+class SimulationWindowsTest : public ShellTest {
+protected:
+    CLorvoPCView* pView = nullptr;
+
+    CLorvoPCDoc* pDoc() const { return pView->GetDocument(); }
+    void Open(int nModel) {
+        ASSERT_TRUE(Start());
+        ASSERT_NE(NewProject(nModel), nullptr);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+    }
+    // The realign question of View > FBD answered No.
+    void BackToTheSheet() {
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+        Command(ID_VIEW_FBD);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+};
+
+// Simulator on opens the I/O status panel with the inputs, outputs and expansion elements of the model (every
+// element's name hidden with it), and the analog input and temperature panels only where the model has them.
+TEST_F(SimulationWindowsTest, SimulatorOnShowsWhatTheModelHas) {
+    struct Case {
+        int nModel;
+        const char* name;
+        const char* inputs; // I01 .. I0C: 1 shown
+        int nOutputs;
+        bool bSlider;
+    };
+    const Case cases[] = {
+        {0, "Zeph-10HR-A", "111111000000", 4, false}, // six inputs, no analog inputs
+        {1, "Zeph-12HR-D", "111111001100", 4, true},  // I09 and I0A double as Ai01 and Ai02
+        {11, "Zeph-20HR-D", "111111111111", 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.nModel);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(pDoc()->m_pModel->m_strName, c.name);
+        Command(ID_VIEW_SIMULATOR);
+        ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+        CInputStatusDlg* pIo = pView->m_pIoStatusPanel;
+        ASSERT_TRUE(Shown(pIo));
+        for (int k = 0; k < 12; ++k) {
+            const bool bShown = c.inputs[k] == '1';
+            EXPECT_EQ(ItemShown(pIo, CInputStatusDlg::kFirstI + k), bShown) << "I" << k + 1;
+            EXPECT_EQ(ItemShown(pIo, CInputStatusDlg::kFirstI + k + CInputStatusDlg::kCaptionOffset), bShown)
+                << "the name of I" << k + 1;
+        }
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(ItemShown(pIo, CInputStatusDlg::kFirstQ + k), k < c.nOutputs) << "Q" << k + 1;
+            EXPECT_EQ(ItemShown(pIo, CInputStatusDlg::kFirstQ + k + CInputStatusDlg::kCaptionOffset),
+                      k < c.nOutputs);
+        }
+        // The expansion units of every model: X01-X0C and Y01-Y0C; the keypad inputs and markers.
+        EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstX + 11));
+        EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstY + 11));
+        EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstZ + 3));
+        EXPECT_TRUE(ItemShown(pIo, CInputStatusDlg::kFirstM + 1));
+        EXPECT_EQ(Shown(pView->m_pSliderPanel), c.bSlider);
+        // No model of the list has Ai05-Ai08; every one has the temperature inputs AT01-AT04.
+        EXPECT_FALSE(Shown(pView->m_pAnalogInDlg));
+        EXPECT_TRUE(Shown(pView->m_pWnd34002));
+        // The menu still opens the analog input panel.
+        Command(ID_PANEL_ANALOG_INPUT);
+        EXPECT_TRUE(Shown(pView->m_pAnalogInDlg));
+        Stop();
+    }
+}
+
+// A model without temperature inputs leaves the temperature panel closed, and its command opens it at the first
+// press.
+TEST_F(SimulationWindowsTest, NoTemperaturePanelWithoutTemperatureInputs) {
+    Open(3);
+    if (HasFatalFailure())
+        return;
+    pDoc()->m_pModel->m_nAT = 0;
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_FALSE(Shown(pView->m_pWnd34002));
+    EXPECT_EQ(Update(34002).m_nCheck, 0);
+    Command(34002);
+    EXPECT_TRUE(Shown(pView->m_pWnd34002));
+}
+
+// View > FBD after the Key Pad while simulating: the I/O status panel and the slider panel come back with the
+// values of now, blocks and links made meanwhile take the simulation's live look, and the newest step of the
+// undo history holds no live links.
+TEST_F(SimulationWindowsTest, FbdAfterKeyPadBringsBackThePanelsAndTheLiveLook) {
+    Open(3);
+    if (HasFatalFailure())
+        return;
+    CFbdProgram& program = pView->m_program;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_TRUE(Shown(pView->m_pIoStatusPanel));
+    ASSERT_TRUE(Shown(pView->m_pSliderPanel));
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    EXPECT_FALSE(Shown(pView->m_pIoStatusPanel));
+    EXPECT_FALSE(Shown(pView->m_pSliderPanel));
+
+    // On the Key Pad: the analog stepper moved Ai02 on, an input was switched, a block and a link were made.
+    program.m_analogValues[2] = 6.25f;
+    program.m_ioState.I[1] = 1;
+    CItemBase* pMade = pView->m_editor.CreateBlockByType(8);
+    ASSERT_NE(pMade, nullptr);
+    pMade->m_nType = 8;
+    pMade->m_strSymbol = "M07";
+    pMade->m_ptPos = CPoint(400, 100);
+    pView->m_editor.AppendBlock(pMade);
+    pView->m_panel.m_bKeypadEdited = 1;
+
+    BackToTheSheet();
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
+    ASSERT_TRUE(Shown(pView->m_pIoStatusPanel));
+    EXPECT_EQ(pView->m_pIoStatusPanel->IsDlgButtonChecked(CInputStatusDlg::kFirstI + 1), (UINT)BST_CHECKED);
+    ASSERT_TRUE(Shown(pView->m_pSliderPanel));
+    EXPECT_FLOAT_EQ(pView->m_pSliderPanel->m_fValue[1], 6.25f);
+    CString strValue;
+    pView->m_pSliderPanel->GetDlgItemText(CSimAnalogDlg::kFirstEdit + 1, strValue);
+    EXPECT_EQ(strValue, "6.25");
+    EXPECT_EQ(pMade->m_bSimulating, 1);
+    EXPECT_EQ(pMade->m_bMonitoring, 0);
+    for (const LinkRecord& l : program.m_linkTable.m_links)
+        EXPECT_EQ(l.m_bSimulating, 1);
+    ASSERT_FALSE(pView->m_editor.m_undo.entries.empty());
+    for (const LinkRecord& l : pView->m_editor.m_undo.entries.back().m_linkTable.m_links)
+        EXPECT_EQ(l.m_bSimulating | l.m_bMonitoring, 0) << l.m_strFrom.GetString() << "-" << l.m_strTo.GetString();
+}
+
+// While monitoring the blocks made on the Key Pad take the monitor's look.
+TEST_F(SimulationWindowsTest, FbdAfterKeyPadGivesTheMonitorLook) {
+    Open(3);
+    if (HasFatalFailure())
+        return;
+    for (int monitoring : {1}) {
+        Command(ID_VIEW_KEYPAD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+        pView->m_session.m_bMonitoring = monitoring;
+        CItemBase* pMade = pView->m_editor.CreateBlockByType(8);
+        pMade->m_nType = 8;
+        pMade->m_strSymbol = monitoring ? "M08" : "M09";
+        pMade->m_ptPos = CPoint(400, monitoring ? 100 : 300);
+        pView->m_editor.AppendBlock(pMade);
+        BackToTheSheet();
+        pView->m_session.m_bMonitoring = 0;
+        EXPECT_EQ(pMade->m_bMonitoring, monitoring);
+        EXPECT_EQ(pMade->m_bSimulating, 0);
+    }
+}
+
+} // namespace
+} // namespace fbd::test
