@@ -34,6 +34,9 @@ TEST_F(RelaySettingsTest, DisplayLanguageWritesTheChoice) {
         {3.1f, {Logged("SR"), Logged("SW" "C" "1" "2705"), Logged("SWU" "0C" "03" "20" "06" "00" "00")}},
         {3.0f, {Logged("SR"), Logged("SW" "0" "1" "2705")}},
     };
+    // Every exchange here is answered: a generous time-out keeps a loaded machine's late reply the reply checked,
+    // not a time-out whose retry repeats the "SR" request.
+    platform::SetSerialTimeoutScale(8.0);
     for (const auto& r : rows) {
         Link(r.firmware);
         relay.With([](relayemu::RelayState& s) { s.systemDigits = "2705"; });
