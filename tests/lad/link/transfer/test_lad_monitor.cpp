@@ -85,10 +85,10 @@ TEST_F(LadMonitorTest, OnePollAsksEachAreaInOrderAndStoresTheStates) {
         // No PWM, no data link: neither P nor L.
         {"3.1", 3.1f, 0x10, {"MR", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF", "CRTFF", "CRCFF", "CRGFF", "CRRFF",
                              "CRSFF", "CRXFF", "CRZFF", "CRYFF"}},
-        // 2.5 is the older generation: no N, no S, the PWM's pattern read after P (sent twice: while
-        // monitoring the exchange takes a block read of the PWM in its long form and sends it again so).
+        // 2.5 is the older generation: no N, no S, the PWM's pattern read after P, once (an older relay's block
+        // read goes by its ETX, never sent again under the newer relay's long form).
         {"2.5", 2.5f, 0x24, {"MR", "CRIFF", "CRQFF", "CRMFF", "CRHFF", "CRTFF", "CRCFF", "CRGFF", "CRRFF", "CRPFF",
-                             "BRP01", "BRP01", "CRXFF", "CRZFF", "CRYFF", "CRLFF"}},
+                             "BRP01", "CRXFF", "CRZFF", "CRYFF", "CRLFF"}},
         // 1.6 has no keypad inputs.
         {"1.6", 1.6f, 0x10, {"MR", "CRIFF", "CRQFF", "CRMFF", "CRHFF", "CRTFF", "CRCFF", "CRGFF", "CRRFF", "CRXFF",
                              "CRYFF"}},
