@@ -318,6 +318,15 @@ void CZephLADDERView::OnReadFromRelay() {
     SetRelayTimer(kTimerRead, 200);
 }
 
+image::ImageTarget CZephLADDERView::RelayImageTarget() const {
+    image::ImageTarget target;
+    char version[16];
+    std::snprintf(version, sizeof version, "%.2f", double(m_session.m_online.fFirmwareVersion));
+    target.strFirmware = version;
+    target.nModelCode = m_session.m_online.nModelCode < 0 ? DocModelCode() : m_session.m_online.nModelCode;
+    return target;
+}
+
 void CZephLADDERView::ReadPass() {
     KillRelayTimer(kTimerRead);
     if (!m_session.m_bReading)
@@ -325,13 +334,7 @@ void CZephLADDERView::ReadPass() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     ViewProgress progress(*this);
     transfer::CLadTransfer pass(relay, &progress);
-    image::ImageTarget target;
-    target.nStation = g_nStationId;
-    target.cBrand = CRelayProtocol::GetBrandLetter();
-    char version[16];
-    std::snprintf(version, sizeof version, "%.2f", double(m_session.m_online.fFirmwareVersion));
-    target.strFirmware = version;
-    target.nModelCode = m_session.m_online.nModelCode < 0 ? DocModelCode() : m_session.m_online.nModelCode;
+    const image::ImageTarget target = RelayImageTarget();
     CLadProgram scratch;
     scratch.m_bBasicModel = m_program.m_bBasicModel;
     transfer::ReadExtras extras;
@@ -372,11 +375,7 @@ void CZephLADDERView::OnCompareWithRelay() {
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     ViewProgress progress(*this);
     transfer::CLadTransfer pass(relay, &progress);
-    image::ImageTarget target;
-    char version[16];
-    std::snprintf(version, sizeof version, "%.2f", double(m_session.m_online.fFirmwareVersion));
-    target.strFirmware = version;
-    target.nModelCode = m_session.m_online.nModelCode < 0 ? DocModelCode() : m_session.m_online.nModelCode;
+    const image::ImageTarget target = RelayImageTarget();
     CLadProgram copy = image::MakeCompareCopy(m_program);
     std::array<int, 20> regs{};
     const bool ok = pass.ReadForCompare(copy, target, regs);
@@ -673,9 +672,8 @@ void CZephLADDERView::WritePass() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     ViewProgress progress(*this);
     transfer::CLadTransfer pass(relay, &progress);
-    image::ImageTarget target;
-    target.strFirmware = m_session.m_online.strFirmwareVersion;
-    target.nModelCode = m_session.m_online.nModelCode < 0 ? DocModelCode() : m_session.m_online.nModelCode;
+    image::ImageTarget target = RelayImageTarget();
+    target.strFirmware = m_session.m_online.strFirmwareVersion; // the Write's frames carry the relay's own text
     target.used = transfer::UsageOfProgram(m_program);
     const int password = m_session.m_online.nPasswordCopy ? m_session.m_online.nPasswordCopy : m_program.m_nPassword;
     const bool ok = pass.Write(m_program, target, password, RelayDocStationId());

@@ -441,6 +441,9 @@ public:
     afx_msg void OnUpdateRelayCompare(CCmdUI* pCmdUI);
     void ReadPass();
     void WritePass();
+    // The image's target as the link found the relay: its firmware (as a number, two decimals) and its model
+    // code, the project's while the relay has not told it.
+    image::ImageTarget RelayImageTarget() const;
     void LinkRetest();
     // The linked relay's firmware, brand and station into the session and the status bar.
     void TakeLinkedRelay();
