@@ -81,33 +81,6 @@ bool CPanelEmulator::IsClockSwitchPage() const {
     return ClockSwitch(m_pPanelBlock) != nullptr;
 }
 
-// Browsing Up and Down by the relay's table, on the page's cells. Modes 0 and 1 (and 2, on its date cells):
-// Down from the name enters line 2, from line 2 goes to the same field of line 3, and from line 3 back to the
-// name; Up walks the other way. Mode 3 has one line: both keys go between the name and its first field. A page
-// opened from program editing leaves the name out of the walk (the first field stands for it).
-bool CPanelEmulator::BrowseClockSwitchFields(int up) {
-    const CRTC* r = ClockSwitch(m_pPanelBlock);
-    if (!r)
-        return false;
-    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    const int c = m_nPanelCursor, line = c / 16;
-    auto S = [&](int x) { return m_bPanelSubPage ? x : 0; };
-    int next = c;
-    if (r->m_nMode == 0 || r->m_nMode == 1 || r->m_nMode == 2) {
-        const int first = FirstFieldCell(r->m_nMode);
-        const int lastLineFirst = first + 16;
-        if (up)
-            next = c == 0 ? lastLineFirst : line == 3 ? c - 16 : line == 2 ? S(lastLineFirst) : c;
-        else
-            next = c == 0 ? first : FieldAt(LineFields(r->m_nMode, 2), c) ? c + 16 : S(first);
-    } else if (r->m_nMode == 3) {
-        next = c == 0 ? 50 : S(50);
-    }
-    m_nPanelCursor = next;
-    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-    return true;
-}
-
 // Select in browsing: the field under the cursor opens; from the name (or a cell that is no field) the page's
 // first field opens. Modes without fields open nothing.
 bool CPanelEmulator::BeginClockSwitchEdit() {

@@ -54,31 +54,6 @@ bool CPanelEmulator::CompareFieldBounds(int cursor, int* pFirst, int* pLast) con
 // Browsing: modes 0-2 walk name, Ax, Ay, reference (Down) and back (Up); the other modes name, Ax, reference.
 // A page opened from program editing leaves the name out of the walk. The cursor keeps its column and is
 // snapped onto the value of the line it reaches.
-bool CPanelEmulator::BrowseCompareFields(int up) {
-    const CAnalogCompare* g = Comparator(m_pPanelBlock);
-    if (!g)
-        return false;
-    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    const int c = m_nPanelCursor, line = c / 16;
-    auto S = [&](int x) { return m_bPanelSubPage ? x : 0; };
-    int next = c;
-    if (g->m_nMode == 5) {
-        next = 0;
-    } else if (g->m_nMode <= 2) {
-        if (up)
-            next = c == 0 ? 52 : line == 1 ? S(52) : line == 2 || line == 3 ? c - 16 : c;
-        else
-            next = c == 0 ? 20 : line == 1 || line == 2 ? c + 16 : line == 3 ? S(20) : c;
-    } else {
-        next = c == 0 ? 20 : line == 1 ? c + 32 : S(20);
-    }
-    m_nPanelCursor = next;
-    if (next != 0)
-        SnapCursorToField();
-    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
-    return true;
-}
-
 // Select in browsing: the field under the cursor opens (from the name, Ax). The cursor goes to the operand's
 // last digit when the field shows an operand, else to a digit of the constant (the first one when the cursor
 // stood off the field or on the point).

@@ -1175,8 +1175,8 @@ void CPanelEmulator::OnPanelUpKey() {
                 KeyHoldStepBlock(1);
             else if (m_nPanelEditMode == 2)
                 StepParamDigit(1);
-            else if (m_nPanelEditMode == 0 && !Live() && !BrowseCompareFields(1) && !BrowseClockSwitchFields(1))
-                BrowseMoreParamFields(-1);
+            else if (m_nPanelEditMode == 0 && !Live())
+                BrowseParamPage(1);
             break;
         case 3:
         case 5:
@@ -1242,8 +1242,8 @@ void CPanelEmulator::OnPanelDownKey() {
                 KeyHoldStepBlock(-1);
             else if (m_nPanelEditMode == 2)
                 StepParamDigit(-1);
-            else if (m_nPanelEditMode == 0 && !Live() && !BrowseCompareFields(0) && !BrowseClockSwitchFields(0))
-                BrowseMoreParamFields(1);
+            else if (m_nPanelEditMode == 0 && !Live())
+                BrowseParamPage(0);
             break;
         case 3:
         case 5:
@@ -1521,7 +1521,7 @@ void CPanelEmulator::LeftRight(int right) {
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() &&
-        (MoveCompareCursor(right) || MoveClockSwitchCursor(right)))
+        (MoveCompareCursor(right) || MoveClockSwitchCursor(right) || BrowseParamLeftRight(right)))
         return; // along the comparator's value or the clock switch's line under the cursor (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
         // Right opens the next block on its first page; Left keeps the page the screen showed.

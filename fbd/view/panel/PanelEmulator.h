@@ -14,6 +14,7 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -297,7 +298,6 @@ public:
     // The pin a line's value feeds: Ax 2, Ay 3; the reference 4 in modes 0-2 and 3 above (the block's pins).
     int ComparePin(int line) const;
     bool CompareFieldBounds(int cursor, int* pFirst, int* pLast) const;
-    bool BrowseCompareFields(int up);
     bool BeginCompareEdit();
     // Opens the field of cells first..last: the cursor on the operand's last digit when it shows one, else on a
     // digit of the constant (from cell when that is one of its digits, else the first one).
@@ -311,7 +311,6 @@ public:
     // Browsing Up/Down move between the lines' fields, Select opens one, Up/Down step it with wrap (the day
     // held to its month and year), Left/Right move along the line, OK stores the line into the block.
     bool IsClockSwitchPage() const;
-    bool BrowseClockSwitchFields(int up);
     bool BeginClockSwitchEdit();
     bool StepClockSwitchField(int nStep);
     bool MoveClockSwitchCursor(int right);
@@ -559,7 +558,14 @@ private:
     // multiplexer and of the HMI, PWM, Shift and data link pages, with their editing.
     void ShowMoreParamScreen(const CItemBase* pBlock, int pageMark, bool live);
     bool HasMoreParamFields() const;
-    bool BrowseMoreParamFields(int nStep);
+    // Browsing Up (1) and Down (0) on a parameter page: the relay's cursor table by block type and mode
+    // (PanelParamKeys.cpp).
+    void BrowseParamPage(int up);
+    bool StepArithOrRegisterField(int nStep);
+    void StepValueCells(const std::array<int, 6>& cells, int cursor, bool up, int lo, int hi);
+    void RampValueRange(int cursor, int* pLo, int* pHi) const;
+    bool BrowseParamLeftRight(int right);
+    int PwmFieldOperand(int first) const;
     bool BeginMoreParamEdit();
     void StepMoreParamValue(int nStep);
     void MoveMoreParamCursor(int right);

@@ -391,6 +391,8 @@ void CPanelEmulator::StepParamDigit(int nStep) {
         return; // the clock switch's weekday, time and date fields (PanelClockSwitch.cpp)
     if (StepParamOperand(nStep > 0 ? 1 : 0))
         return; // the field shows an operand: its number or block name steps
+    if (StepArithOrRegisterField(nStep))
+        return; // add/subtract, multiply/divide and data-register values within their limits (PanelParamKeys.cpp)
     if (HasMoreParamFields()) {
         StepMoreParamValue(nStep);
         return;

@@ -10,6 +10,7 @@
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace fbd {
@@ -415,15 +416,6 @@ int CPanelEmulator::FirstEditCell(const void* pField) const {
     return c;
 }
 
-namespace {
-
-bool TwoPages(const CItemBase* p) {
-    return p && (p->m_nType == static_cast<int>(BlockType::Pid) || p->m_nType == static_cast<int>(BlockType::Mx) ||
-                 p->m_nType == static_cast<int>(BlockType::Ar));
-}
-
-} // namespace
-
 bool CPanelEmulator::SourceFieldAtCursor(int cursor, int* pFirst, int* pWidth, int* pPin) const {
     const std::vector<Field> fields = PageFields(m_pPanelBlock, SecondParamPage());
     const Field* f = FieldAt(fields, cursor);
@@ -439,48 +431,25 @@ bool CPanelEmulator::SourceFieldAtCursor(int cursor, int* pFirst, int* pWidth, i
     return true;
 }
 
-bool CPanelEmulator::HasMoreParamFields() const {
-    return m_pPanelBlock && !PageFields(m_pPanelBlock, false).empty();
+// The operand kind a PWM value's five cells from `first` show ("B005 ", " V01 ", " A01 ", "AT01 ", "AQ01 "), or
+// the constant.
+int CPanelEmulator::PwmFieldOperand(int first) const {
+    const int a = m_lcd.At(first), b = m_lcd.At(first + 1);
+    if (a == GlyphFromChar('B') && IsDigitGlyph(b))
+        return kSourceBlock;
+    if (a == kGlyphBlank && b == GlyphFromChar('V'))
+        return kSourceV;
+    if (a == kGlyphBlank && b == GlyphFromChar('A'))
+        return kSourceA;
+    if (a == GlyphFromChar('A') && b == GlyphFromChar('T'))
+        return kSourceAT;
+    if (a == GlyphFromChar('A') && b == GlyphFromChar('Q'))
+        return kSourceAQ;
+    return kSourceConstant;
 }
 
-// Browsing: Down (+1) takes the next field of the page, Up (-1) the previous one; cell 0 (the block's name)
-// stands before the first field, and a two-page screen turns its page when the walk passes from one page's
-// fields to the other's.
-bool CPanelEmulator::BrowseMoreParamFields(int nStep) {
-    if (!HasMoreParamFields())
-        return false;
-    m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    const bool second = SecondParamPage();
-    struct Stop {
-        bool second;
-        int cell;
-    };
-    std::vector<Stop> stops = {{false, 0}};
-    for (const Field& f : PageFields(m_pPanelBlock, false))
-        stops.push_back({false, f.first});
-    if (TwoPages(m_pPanelBlock))
-        for (const Field& f : PageFields(m_pPanelBlock, true))
-            stops.push_back({true, f.first});
-    int at = 0;
-    const std::vector<Field> shown = PageFields(m_pPanelBlock, second);
-    const Field* here = FieldAt(shown, m_nPanelCursor);
-    for (size_t i = 0; i < stops.size(); ++i)
-        if (here && stops[i].second == (second && TwoPages(m_pPanelBlock)) && stops[i].cell == here->first)
-            at = static_cast<int>(i);
-    const int n = static_cast<int>(stops.size());
-    const Stop next = stops[static_cast<size_t>((at + nStep + n) % n)];
-    if (TwoPages(m_pPanelBlock) && next.second != (second && true)) {
-        m_lcd.Put(63, next.second ? kPageSecond : kPageFirst);
-        RedrawParamPage();
-    }
-    // The cursor rests on the field's first digit (or its letter).
-    int cell = next.cell;
-    const std::vector<Field> nextFields = PageFields(m_pPanelBlock, next.second);
-    if (const Field* f = FieldAt(nextFields, cell))
-        cell = FirstEditCell(f);
-    m_nPanelCursor = cell;
-    m_nPanelCursorGlyph = m_lcd.At(cell);
-    return true;
+bool CPanelEmulator::HasMoreParamFields() const {
+    return m_pPanelBlock && !PageFields(m_pPanelBlock, false).empty();
 }
 
 bool CPanelEmulator::BeginMoreParamEdit() {
@@ -533,7 +502,11 @@ bool CPanelEmulator::BeginMoreParamEdit() {
         int first = 0, width = 0;
         const bool numeric = f->form == Form::Signed5 || f->form == Form::Unsigned5 || f->form == Form::Unsigned6 ||
                              f->form == Form::Fixed;
-        if (numeric && FieldShowsOperand(f->first, f->last)) {
+        const bool pwm = p->m_nType == static_cast<int>(BlockType::Pwm);
+        if (numeric && pwm && PwmFieldOperand(f->first) != kSourceConstant) {
+            // A PWM value showing an operand (it feeds no pin): the cursor on the operand's last digit.
+            m_nPanelCursor = f->first + 3;
+        } else if (numeric && FieldShowsOperand(f->first, f->last)) {
             if (f->pin <= 0 || !SourceFieldAtCursor(f->first, &first, &width, nullptr))
                 return false;
             const int x = OperandKindCell(f->first, f->last);
@@ -588,6 +561,7 @@ void CPanelEmulator::StepMoreParamValue(int nStep) {
                         }
                         case 2:
                             v = ring(v, nStep, 1, 6);
+                            static_cast<CLink*>(p)->m_nParam[2] = 1; // another kind starts from its first operand
                             break;
                         case 3:
                             v = ring(v, nStep, 1, std::max(1, cap - count + 1));
@@ -613,6 +587,32 @@ void CPanelEmulator::StepMoreParamValue(int nStep) {
                 m_lcd.Put(c, g == kGlyphMinus ? kGlyphBlank : kGlyphMinus);
                 break;
             }
+            if (p->m_nType == static_cast<int>(BlockType::Pwm) && PwmFieldOperand(16 * (c / 16) + 5) != kSourceConstant) {
+                // The width shows an operand: it steps the other way round (Up to the previous one).
+                StepCursorOperand(nStep > 0 ? 0 : 1);
+                return;
+            }
+            if (IsTypeIn(p->m_nType, {BlockType::Pid, BlockType::Mx, BlockType::Ar})) {
+                // A value step over the sign (or a blank) and five digits, the point passed over and a shorter
+                // field filled with leading zeros, within the field's range.
+                std::array<int, 6> six = {f->sign >= 0 ? f->sign : -1, -2, -2, -2, -2, -2};
+                std::vector<int> digitCells;
+                for (int k = f->first; k <= f->last; ++k)
+                    if (k != f->sign && m_lcd.At(k) != kGlyphPoint)
+                        digitCells.push_back(k);
+                bool digits = digitCells.size() <= 5;
+                for (size_t k = 0; k < digitCells.size() && digits; ++k) {
+                    digits = IsDigitGlyph(m_lcd.At(digitCells[k]));
+                    six[6 - digitCells.size() + k] = digitCells[k];
+                }
+                if (!digits)
+                    break;
+                int lo = f->form == Form::Signed5 ? -32768 : 0, hi = f->form == Form::Signed5 ? 32767 : 65535;
+                if (p->m_nType == static_cast<int>(BlockType::Ar))
+                    RampValueRange(c, &lo, &hi);
+                StepValueCells(six, c, nStep > 0, lo, hi);
+                break;
+            }
             if (!IsDigitGlyph(g))
                 break;
             const int old = g;
@@ -628,12 +628,19 @@ void CPanelEmulator::StepMoreParamValue(int nStep) {
             break;
         }
         case Form::Hex:
-            m_lcd.Put(c, GlyphFromChar(HexChar(ring(hexAt(c), nStep, 0, 15))));
+            if (p->m_nType == static_cast<int>(BlockType::Mu) && (c == 54 || c == 55)) {
+                StepCursorOperand(nStep > 0 ? 1 : 0); // the second value's register, "DR" and two digits
+                return;
+            }
+            // The MODBUS slave number's first digit is 0-7.
+            m_lcd.Put(c, GlyphFromChar(HexChar(ring(hexAt(c), nStep, 0, p->m_nType == static_cast<int>(BlockType::Mu) && c == 20 ? 7 : 15))));
             break;
         case Form::MuData:
             if (m_lcd.At(36) == GlyphFromChar('D') && m_lcd.At(37) == GlyphFromChar('R')) {
-                if (c >= 38)
-                    m_lcd.Put(c, GlyphFromChar(HexChar(ring(hexAt(c), nStep, 0, 15))));
+                if (c >= 38) {
+                    StepCursorOperand(nStep > 0 ? 1 : 0); // a data register: its number steps as an operand
+                    return;
+                }
             } else {
                 m_lcd.Put(c, GlyphFromChar(HexChar(ring(hexAt(c), nStep, 0, 15))));
             }
@@ -814,8 +821,16 @@ void CPanelEmulator::CommitMoreParamField() {
                 const int s = w->m_nMode == 1 ? w->m_nStage : 0;
                 if (s < 0 || s >= kPwmStages)
                     break;
-                (f->slot == 1 ? w->m_nWidth : w->m_nPeriod)[s] = number;
-                (f->slot == 1 ? w->m_nWidthSource : w->m_nPeriodSource)[s] = kSourceConstant;
+                // A constant, or the operand the cells show: a block's three decimal digits, else two hex digits.
+                const int kind = PwmFieldOperand(f->first);
+                int value = number;
+                if (kind == kSourceBlock)
+                    value = 100 * (m_lcd.At(f->first + 1) - kGlyphDigit0) + 10 * (m_lcd.At(f->first + 2) - kGlyphDigit0) +
+                            (m_lcd.At(f->first + 3) - kGlyphDigit0);
+                else if (kind != kSourceConstant)
+                    value = 16 * hexAt(f->first + 2) + hexAt(f->first + 3);
+                (f->slot == 1 ? w->m_nWidth : w->m_nPeriod)[s] = value;
+                (f->slot == 1 ? w->m_nWidthSource : w->m_nPeriodSource)[s] = kind;
             }
             break;
         }

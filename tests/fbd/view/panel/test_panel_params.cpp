@@ -252,9 +252,9 @@ TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
     ASSERT_EQ(f.panel.m_pPanelBlock, d);
     f.panel.PressKey(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelCursor, 39);
-    f.panel.PressKey(panel::kKeyDown); // 0 -> 9
+    f.panel.PressKey(panel::kKeyDown); // 0 -> 9, 8, 7: above 65535; 6 keeps the unsigned range
     f.panel.PressKey(panel::kKeyOk);
-    EXPECT_EQ(d->m_nPreset, 90120);
+    EXPECT_EQ(d->m_nPreset, 60120);
     f.panel.PressKey(panel::kKeyRight);
     ASSERT_EQ(f.panel.m_pPanelBlock, as);
     f.panel.PressKey(panel::kKeySelect);

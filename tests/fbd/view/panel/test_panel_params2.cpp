@@ -204,8 +204,10 @@ TEST_F(PanelParams2, PidFieldWalkTurnsThePage) {
     EXPECT_EQ(f.panel.m_nPanelCursor, 21); // the set value's first digit
     Press(panel::kKeyDown, 2);
     EXPECT_EQ(f.panel.m_nPanelCursor, 53);
-    Press(panel::kKeyDown);
+    Press(panel::kKeyDown); // line 3 of a page from the list: the other page, on the name
     EXPECT_EQ(f.panel.m_lcd[63], 297);
+    EXPECT_EQ(f.panel.m_nPanelCursor, 0);
+    Press(panel::kKeyDown);
     EXPECT_EQ(f.panel.m_nPanelCursor, 21);
 }
 
@@ -225,8 +227,8 @@ TEST_F(PanelParams2, NumbersEditedAndStored) {
         {"pid set value gets a sign", 1, 1, 1, 2, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nSV; }, -100},
         {"pid process value digit", 2, 0, 3, 3, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nPV; }, -30050},
         {"pid sample time past the point", 3, -3, 2, 4, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTs; }, 170},
-        {"pid kp on the second page", 4, 0, 1, 5, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nKp; }, 10250},
-        {"pid ti tenths", 5, -5, 1, 6, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTi; }, 124},
+        {"pid kp on the second page", 5, 0, 1, 5, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nKp; }, 10250},
+        {"pid ti tenths", 6, -5, 1, 6, [](const CItemBase* p) { return static_cast<const CPID*>(p)->m_nTi; }, 124},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,9 +278,9 @@ TEST_F(PanelParams2, RampAndMultiplexerValuesEditedAndStored) {
     Press(panel::kKeyUp); // the second page's last field
     EXPECT_EQ(f.panel.m_nPanelCursor, 37);
     Press(panel::kKeySelect);
-    Press(panel::kKeyUp); // 32767 -> 42767
+    Press(panel::kKeyUp); // 32767 -> 42767 leaves the signed range: the digit becomes 0
     Press(panel::kKeyOk);
-    EXPECT_EQ(x->m_nPreset[3], 32767);
+    EXPECT_EQ(x->m_nPreset[3], 2767);
     ASSERT_FALSE(f.host.unlinked.empty());
     EXPECT_EQ(f.host.unlinked.back().second, 7);
 }
@@ -290,19 +292,19 @@ TEST_F(PanelParams2, ModbusHexDigitsAndDataForm) {
     u->m_nDataDr = 5;
     f.panel.EnterKeyPad();
     f.panel.OpenParameterList();
-    Press(panel::kKeyDown); // the ID
-    EXPECT_EQ(f.panel.m_nPanelCursor, 20);
+    Press(panel::kKeyDown); // the ID's second digit
+    EXPECT_EQ(f.panel.m_nPanelCursor, 21);
     Press(panel::kKeySelect);
-    Press(panel::kKeyRight);
     Press(panel::kKeyUp); // F -> 0
     Press(panel::kKeyOk);
     EXPECT_EQ(u->m_nSlaveId, 0x10);
-    Press(panel::kKeyDown); // the data field, on its register digits
-    EXPECT_EQ(f.panel.m_nPanelCursor, 38);
+    Press(panel::kKeyDown); // the data field, on its register's last digit
+    EXPECT_EQ(f.panel.m_nPanelCursor, 39);
     Press(panel::kKeySelect);
-    Press(panel::kKeyDown); // 0 -> F
+    Press(panel::kKeyLeft);
+    Press(panel::kKeyDown); // the register steps as an operand: DR05 down on its high digit gives DRF0
     Press(panel::kKeyOk);
-    EXPECT_EQ(u->m_nDataDr, 0xF5);
+    EXPECT_EQ(u->m_nDataDr, 0xF0);
     // Select in the edit turns the register into an address.
     Press(panel::kKeySelect);
     Press(panel::kKeySelect);
@@ -335,14 +337,13 @@ TEST_F(PanelParams2, CoilPagesChooseAndStore) {
     f.panel.OpenBlockParamPage(s);
     EXPECT_EQ(f.panel.m_nPanelCursor, 38);
     Press(panel::kKeyDown); // to the count
-    Press(panel::kKeyDown);
     EXPECT_EQ(f.panel.m_nPanelCursor, 54);
     Press(panel::kKeySelect);
     Press(panel::kKeyUp);
     ExpectLine(f.panel, 2, " Type:Q01{480}Q01   ");
     Press(panel::kKeyOk);
     EXPECT_EQ(s->m_nParam[1], 1);
-    Press(panel::kKeyDown, 2); // past the name, back to the kind
+    Press(panel::kKeyDown); // back to the kind
     EXPECT_EQ(f.panel.m_nPanelCursor, 38);
     Press(panel::kKeySelect);
     Press(panel::kKeyUp);
@@ -371,7 +372,7 @@ TEST_F(PanelParams2, CoilPagesChooseAndStore) {
 
     // Data link: the count rings within the kind's capacity from the start (Q: 8 - 3 + 1 = 6).
     f.panel.OpenBlockParamPage(l);
-    Press(panel::kKeyDown); // mode -> count
+    Press(panel::kKeyRight); // mode -> count
     EXPECT_EQ(f.panel.m_nPanelCursor, 28);
     Press(panel::kKeySelect);
     Press(panel::kKeyUp, 3); // 4 -> 5 -> 6 -> 1
@@ -412,7 +413,8 @@ TEST_F(PanelParams2, TimerTimeBasesAndSecondPreset) {
     t->m_fPreset2 = 5.0f;
     f.panel.EnterKeyPad();
     f.panel.OpenParameterList();
-    Press(panel::kKeyDown, 2);
+    Press(panel::kKeyDown); // the first preset
+    Press(panel::kKeyRight, 4); // 36, 37, past the point to 39, 40, the unit
     EXPECT_EQ(f.panel.m_nPanelCursor, 41);
     Press(panel::kKeySelect);
     Press(panel::kKeyUp);
@@ -420,7 +422,8 @@ TEST_F(PanelParams2, TimerTimeBasesAndSecondPreset) {
     Press(panel::kKeyOk);
     EXPECT_EQ(t->m_nTimeBase1, 1);
     EXPECT_NEAR(t->m_fPreset1, 123.4f, 1e-3);
-    Press(panel::kKeyDown);
+    Press(panel::kKeyLeft); // onto the preset, Up to the name (a page from the list), Up to the second preset
+    Press(panel::kKeyUp, 2);
     EXPECT_EQ(f.panel.m_nPanelCursor, 52);
     Press(panel::kKeySelect);
     Press(panel::kKeyUp);
@@ -428,7 +431,9 @@ TEST_F(PanelParams2, TimerTimeBasesAndSecondPreset) {
     EXPECT_NEAR(t->m_fPreset2, 1005.0f, 1e-3);
     ASSERT_FALSE(f.host.unlinked.empty());
     EXPECT_EQ(f.host.unlinked.back().second, 3);
-    Press(panel::kKeyDown);
+    for (int i = 0; i < 6 && f.panel.m_nPanelCursor != 57; ++i)
+        Press(panel::kKeyRight); // along the second preset to its unit
+    ASSERT_EQ(f.panel.m_nPanelCursor, 57);
     Press(panel::kKeySelect);
     Press(panel::kKeyDown); // seconds -> tenths
     ExpectLine(f.panel, 3, " {268}{266}{308}100.5Sec    ");
