@@ -51,9 +51,6 @@ bool CPanelEmulator::CompareFieldBounds(int cursor, int* pFirst, int* pLast) con
     return true;
 }
 
-// Browsing: modes 0-2 walk name, Ax, Ay, reference (Down) and back (Up); the other modes name, Ax, reference.
-// A page opened from program editing leaves the name out of the walk. The cursor keeps its column and is
-// snapped onto the value of the line it reaches.
 // Select in browsing: the field under the cursor opens (from the name, Ax). The cursor goes to the operand's
 // last digit when the field shows an operand, else to a digit of the constant (the first one when the cursor
 // stood off the field or on the point).

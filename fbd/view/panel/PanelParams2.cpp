@@ -1,7 +1,6 @@
 // The parameter pages of the PID, analog ramp and MODBUS blocks, the pages of the HMI, PWM, shift register and
-// data link blocks, and the editing of their fields (and of the multiplexer's): in browsing Up and Down walk the
-// fields of the page and turn the two-page screens, Select opens the field under the cursor, Up and Down
-// change it, Left and Right move along its digits, OK stores it into the block and Back drops it.
+// data link blocks, and the editing of their fields (and of the multiplexer's): Select opens the field under
+// the cursor (browsing moves by the table of PanelParamKeys.cpp), Up and Down change it, Left and Right move along its digits, OK stores it into the block and Back drops it.
 #include "fbd/view/panel/PanelEmulator.h"
 
 #include "fbd/view/panel/PanelText.h"
@@ -332,7 +331,7 @@ void CPanelEmulator::RedrawParamPage() {
 
 namespace {
 
-// The fields of the page shown, in the order the keys walk them.
+// The fields of the page shown.
 std::vector<Field> PageFields(const CItemBase* p, bool second) {
     if (!p)
         return {};
@@ -667,10 +666,14 @@ void CPanelEmulator::StepMoreParamValue(int nStep) {
             int start = 16 * hexAt(39) + hexAt(40);
             int count = std::max(1, m_lcd.At(54) - kGlyphDigit0);
             if (f->form == Form::ShiftStart) {
-                start = ring(start, nStep, 1, limit);
-                if (start - 1 + count > limit)
+                // The start steps as an operand of its kind (the high digit by sixteen), and goes back to 01
+                // when the range would pass the kind's last operand.
+                StepCursorOperand(nStep > 0 ? 1 : 0);
+                start = 16 * hexAt(39) + hexAt(40);
+                if (start - 1 + count > limit) {
                     start = 1;
-                m_lcd.PutText(39, Format("%.2X", start));
+                    m_lcd.PutText(39, "01");
+                }
             } else {
                 const int top = std::max(1, std::min(8, limit + 1 - start));
                 count = ring(count, nStep, 1, top);

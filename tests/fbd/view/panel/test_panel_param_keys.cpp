@@ -485,6 +485,32 @@ TEST(ShiftKeys, CountAndKind) {
     EXPECT_EQ(pg.Cells(38, 1), "Y");
 }
 
+// The shift register's start steps as an operand of its kind (the high digit by sixteen) and goes back to 01
+// when the range would pass the kind's last operand (Q 8, Y 12, M and N 63); the end follows.
+TEST(ShiftKeys, Start) {
+    struct Case {
+        int kind, start, count, cell, key;
+        const char* shown; // cells 38-44
+    } cases[] = {
+        {3, 1, 8, 39, U, "N11 N18"},  // 01 + 16
+        {3, 1, 8, 40, U, "N02 N09"},
+        {0, 1, 1, 40, U, "Q02 Q02"},
+        {0, 1, 8, 40, U, "Q01 Q08"},  // Q02..Q09 passes Q08: back to 01
+        {1, 5, 8, 40, U, "Y01 Y08"},  // Y06..Y0D passes Y0C
+        {1, 4, 8, 40, D, "Y03 Y0A"},
+        {2, 0x38, 8, 40, U, "M01 M08"}, // M39..M40 passes M3F
+    };
+    for (const Case& c : cases) {
+        Page pg;
+        CShift* s = static_cast<CShift*>(MakeBlock(pg.f.prog, BlockType::Shift, 0, 0));
+        s->m_nParam[0] = c.kind, s->m_nParam[1] = c.count, s->m_nParam[2] = c.start;
+        pg.Open(s, true, 0, 38);
+        EditAt(pg, c.cell);
+        pg.Press(c.key);
+        EXPECT_EQ(pg.Cells(38, 7), c.shown) << c.kind << " " << c.start << " " << c.count << " cell " << c.cell;
+    }
+}
+
 // The PWM step (mode 1): Up from 8 gives 1, Down from 1 gives 8; a width digit that would pass 32767 is refused.
 TEST(PwmKeys, StepAndLimit) {
     Page pg;
