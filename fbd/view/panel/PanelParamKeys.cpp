@@ -45,6 +45,24 @@ void CPanelEmulator::BrowseParamPage(int up) {
         m_lcd.Put(63, SecondParamPage() ? kGlyphPageFirst : kGlyphPageSecond);
         ShowBlockParamScreen(p, -1, -1);
     };
+    // Down on the PID, multiplexer and ramp pages: from the name to line 1, from cell 31 to 37, lines up to
+    // lastLine one line down; below it back to line 1 on a page from program editing (when subStays), else the
+    // other page on its name.
+    auto twoPageDown = [&](int lastLine, bool subStays) {
+        if (c == 0)
+            return 21;
+        if (c == 31)
+            return 37;
+        if (line >= 1 && line <= lastLine)
+            return c + 16;
+        if (line > lastLine && line <= 3) {
+            if (sub && subStays)
+                return 21;
+            turnPage();
+            return 0;
+        }
+        return c;
+    };
     int next = c;
     Snap snap = Snap::None;
     switch (static_cast<BlockType>(p->m_nType)) {
@@ -154,16 +172,7 @@ void CPanelEmulator::BrowseParamPage(int up) {
                 else if (line == 2 || line == 3)
                     next = c - 16;
             } else {
-                if (c == 0)
-                    next = 21;
-                else if (c == 31)
-                    next = 37;
-                else if (line == 1 || line == 2)
-                    next = c + 16;
-                else if (line == 3 && sub)
-                    next = 21;
-                else if (line == 3)
-                    turnPage(), next = 0;
+                next = twoPageDown(2, true);
             }
             break;
         case BlockType::Mx:
@@ -176,16 +185,7 @@ void CPanelEmulator::BrowseParamPage(int up) {
                 else if (line == 2)
                     next = c - 16;
             } else {
-                if (c == 0)
-                    next = 21;
-                else if (c == 31)
-                    next = 37;
-                else if (line == 1)
-                    next = c + 16;
-                else if ((line == 2 || line == 3) && sub)
-                    next = 21;
-                else if (line == 2 || line == 3)
-                    turnPage(), next = 0;
+                next = twoPageDown(1, true);
             }
             break;
         case BlockType::Ar: {
@@ -201,21 +201,10 @@ void CPanelEmulator::BrowseParamPage(int up) {
                 else if (line == 2 || line == 3)
                     next = c - 16;
             } else {
-                if (c == 0)
-                    next = 21;
-                else if (c == 31)
-                    next = 37;
-                else if (line == 1 || line == 2)
-                    next = c + 16;
-                else if (line == 3) {
-                    turnPage(), next = 0;
-                    // Onto the second page's first value when its name cell holds no block name.
-                    if (!second && !nameIsBlock()) {
-                        m_nPanelCursor = 0;
-                        SnapCursorToField();
-                        next = m_nPanelCursor;
-                    }
-                }
+                next = twoPageDown(2, false);
+                // Onto the second page's first value when its name cell holds no block name (the snap below).
+                if (line == 3 && !second && !nameIsBlock())
+                    next = panel::SnapCursorToField(m_lcd.Data(), kPanelCells, 0);
             }
             break;
         }
