@@ -491,6 +491,8 @@ public:
     void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override;
     void MonitorStarted();
     void MonitorEnded(bool bEndOnline);
+    // A link lost while monitoring is told once, when the monitor has ended.
+    void TellLinkLost();
     void RestartPanelMenu();
     void OnMonitorTimer(UINT nId);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }

@@ -18,6 +18,7 @@
 
 #include "common/dialogs/BitMaskDlg.h"
 #include "common/dialogs/LanguageDlg.h"
+#include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/RtcDlg.h"
 
 #include <arpa/inet.h>
@@ -27,6 +28,9 @@
 
 namespace lad::test {
 namespace {
+
+// The program's message dialog (QuarnLAD's template of CMessageDlg).
+constexpr UINT kMessageTemplate = 158;
 
 class LadOnlineViewTest : public LadSimViewTest {
 protected:
@@ -136,6 +140,16 @@ protected:
             if (line == shown)
                 return true;
         return false;
+    }
+
+    // The message dialog tells the lost link (string 61586).
+    void ExpectLinkLostMessage() {
+        CString lost;
+        lost.LoadString(61586);
+        env.Respond().Expect(kMessageTemplate, [lost](platform::test::DialogDriver& d) {
+            EXPECT_EQ(static_cast<CMessageDlg*>(d.Dialog())->m_strText, lost);
+            d.End(IDOK);
+        });
     }
 
     // Answers the next question dialog with Yes or No.
@@ -292,12 +306,56 @@ TEST_F(LadOnlineViewTest, AFailedRunFrameEndsTheMonitorThatReadFirst) {
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     EXPECT_EQ(view->m_bRunPending, 1);
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "RU", 0});
+    // The link is lost: told once at the monitor's end.
+    ExpectLinkLostMessage();
     Advance(200);
     env.Pump();
     Advance(200);
     env.Pump();
     EXPECT_EQ(view->m_session.m_bMonitor, 0) << "no poll could ever start";
     EXPECT_EQ(view->m_bRunPending, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_session.m_bLinkLostMessage, 0);
+}
+
+// A relay that stops answering while monitored: the poll that fails ends the monitor through the main window,
+// which tells the lost link once (string 61586) and sends no stop frame to the silent relay.
+TEST_F(LadOnlineViewTest, ALinkLostWhileMonitoringIsToldOnceAtTheEnd) {
+    Linked();
+    ScriptRunningRelay();
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    ASSERT_TRUE(RunUntilPolled(1));
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "", 0});
+    relay.ClearLog();
+    ExpectLinkLostMessage();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (view->m_session.m_bMonitor && std::chrono::steady_clock::now() < deadline) {
+        Advance(100);
+        env.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(env.Respond().DialogCount(kMessageTemplate), 1);
+    EXPECT_EQ(Count("ST"), 0) << "no stop frame after a lost link";
+    EXPECT_EQ(view->m_session.m_bLinkLostMessage, 0);
+    // Linked again, a later monitor end tells nothing and stops the relay.
+    relay.ClearFaults();
+    relay.SetRunning(true);
+    Linked();
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1) << "linked " << int(view->m_session.m_bCommPoll) << " "
+                                             << ::testing::PrintToString(Requests());
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    relay.ClearLog();
+    Command(ID_ONLINE_MONITOR);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(Count("ST"), 1);
+    EXPECT_EQ(env.Respond().DialogCount(kMessageTemplate), 1);
 }
 
 // The relay settings commands on the view against the emulator, each frame compared with one assembled by hand:
