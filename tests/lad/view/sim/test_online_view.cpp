@@ -243,6 +243,11 @@ TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {
     EXPECT_EQ(S().m_simQ[0], 1);
     EXPECT_EQ(view->m_live.cellState[0][0], 1);
     EXPECT_EQ(view->m_live.cellState[0][3], 1);
+    // The operand rows show the relay's states: '*' under I01 and under Q01.
+    ASSERT_GE(view->m_live.strLive[0].GetLength(), 4);
+    EXPECT_EQ(view->m_live.strLive[0][2], '*');
+    EXPECT_EQ(view->m_live.strLive[0][3], ' ');
+    EXPECT_EQ(view->m_live.strLive[3][2], '*');
     EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 2.5f);
     view->Invalidate(TRUE);
     env.Pump();
