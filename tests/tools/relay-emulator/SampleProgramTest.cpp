@@ -276,6 +276,10 @@ TEST(SampleProgram, TheLadderSampleRunsOnItsOwnLoopbackAddress) {
     EXPECT_EQ(Ask(port, "CWI021", second).substr(1, 1), "#");
     EXPECT_EQ(Ask(port, "CWI031", second).substr(1, 1), "#");
     EXPECT_EQ(Ask(port, "CRQFF", second).substr(7, 3), "111");
+    // The monitor's value reads of the analog outputs and temperature inputs are answered by the running
+    // ladder (a poll that stopped at them ended every monitor of this relay).
+    EXPECT_EQ(Ask(port, "HRAQ0104", second), relayemu::CloseFrame("\x02#01DHRAQ0104+00000+00000+00000+00000"));
+    EXPECT_EQ(Ask(port, "HRAT0104", second), relayemu::CloseFrame("\x02#01DHRAT0104+00000+00000+00000+00000"));
     EXPECT_EQ(Finish(c, true), 0);
 }
 
