@@ -225,9 +225,8 @@ void CZephLADDERView::OnCommSettings() {
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
     if (end == transfer::OnlineEnd::Monitor) {
-        // The relay runs: the monitor starts as Monitor on starts it.
-        m_session.StartMonitor();
-        MonitorStarted();
+        // The relay runs: Monitor on, with its offer to read the relay's program first.
+        OnMonitor();
     }
 }
 
@@ -260,9 +259,8 @@ void CZephLADDERView::LinkRetest() {
         SetStatusPane(4, pDoc->ModelName(pDoc->m_nModelIndexDoc));
     TakeLinkedRelay();
     if (end == transfer::OnlineEnd::Monitor) {
-        // The relay runs: the monitor starts as Monitor on starts it.
-        m_session.StartMonitor();
-        MonitorStarted();
+        // The relay runs: Monitor on, with its offer to read the relay's program first.
+        OnMonitor();
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "lad/view/LadGlobals.h"
 
+#include "common/link/SerialLink.h"
+
 #include "platform/os/Handle.h"
 #include "platform/ui/Ui.h"
 
@@ -11,6 +13,11 @@
 namespace lad {
 
 // ---- relay session
+
+CLadRelaySession::~CLadRelaySession() {
+    m_worker.Stop();
+    g_link.Release(this);
+}
 
 void CLadRelaySession::OnMonitor() {
     if (!m_bMonitor)

@@ -70,7 +70,8 @@ inline constexpr UINT kTimerWrite = 12;
 class CLadRelaySession : public ILinkOwner {
 public:
     explicit CLadRelaySession(ILadRelayHost& host) : m_host(host) {}
-    ~CLadRelaySession() { m_worker.Stop(); }
+    // Joins a running worker and gives the link back: the link object never keeps a gone session.
+    ~CLadRelaySession();
 
     // Command 32775: called while monitoring, it ends the monitor: the running worker is joined and its
     // result dropped.

@@ -323,6 +323,27 @@ TEST_F(LadOnlineViewTest, AFailedRunFrameEndsTheMonitorThatReadFirst) {
     EXPECT_EQ(view->m_session.m_bLinkLostMessage, 0);
 }
 
+// Linking to a relay that runs its program hands over to Monitor on, with its offer to read the program first
+// (declined here): the relay's states are monitored at once.
+TEST_F(LadOnlineViewTest, LinkingToARunningRelayOffersTheReadAndMonitors) {
+    ScriptRunningRelay();
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(linkdlg::kPortCombo, 0);
+        d.Click(IDOK);
+    });
+    env.Respond().ExpectMessageBox("", IDOK);
+    Answer(false);
+    relay.ClearLog();
+    view->SetFocus();
+    platform::test::PressKey('L', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "the question came";
+    ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+    EXPECT_EQ(Count("RU"), 1);
+    ASSERT_TRUE(RunUntilPolled(1));
+    EXPECT_EQ(S().m_simQ[0], 1);
+}
+
 // A relay that stops answering while monitored: the poll that fails ends the monitor through the main window,
 // which tells the lost link once (string 61586) and sends no stop frame to the silent relay.
 TEST_F(LadOnlineViewTest, ALinkLostWhileMonitoringIsToldOnceAtTheEnd) {
