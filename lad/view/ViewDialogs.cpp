@@ -91,8 +91,8 @@ void CZephLADDERView::OnRelayPassword() {
     protocol.BuildModeReadFrame(request);
     if (protocol.SendCommand(request, 3, reply) != CRelayProtocol::kReplyOk)
         return;
-    m_settingsHost.MarkModified();
     if (reply[12] == '1') {
+        m_settingsHost.MarkModified();
         m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
         m_pwChangeDlg->SetHost(&m_settingsHost);
         if (m_pwChangeDlg->Create(CPasswordDlg::IDD, nullptr))
