@@ -21,6 +21,8 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 
+#include <cstdlib>
+
 namespace lad {
 
 BEGIN_MESSAGE_MAP(CZephLADDERApp, CWinApp)
@@ -85,6 +87,11 @@ BOOL CZephLADDERApp::InitInstance() {
         g_strBrand = "D";
     CRelayProtocol::SetFrameBrand(g_strBrand);
     g_link.SetProgram(RelayProgram::Lad);
+    // A ladder relay of its own: QUARN_LAD_LINK_MODULE names the link module QuarnLAD's discovery asks when it
+    // differs from QuarnFBD's (./start.sh starts a relay emulator in ladder edit mode beside the function
+    // block one); read by the link settings when they load.
+    if (const char* module = std::getenv("QUARN_LAD_LINK_MODULE"); module && *module)
+        setenv("QUARN_LINK_MODULE", module, 1);
     SetRegistryKey(strBrandWord);
     LoadStdProfileSettings(8);
 

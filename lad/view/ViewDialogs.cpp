@@ -11,6 +11,11 @@
 #include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/OperandNoteDlg.h"
 
+#include "common/dialogs/BitMaskDlg.h"
+#include "common/dialogs/LanguageDlg.h"
+#include "common/dialogs/MessageDlg.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace lad {
@@ -86,29 +91,18 @@ void CZephLADDERView::OnRelayPassword() {
     protocol.BuildModeReadFrame(request);
     if (protocol.SendCommand(request, 3, reply) != CRelayProtocol::kReplyOk)
         return;
-    CRect view(0, 0, 0, 0);
-    if (GetSafeHwnd())
-        GetWindowRect(&view);
-    auto place = [&view](CDialog& dlg) {
-        CRect rc;
-        dlg.GetWindowRect(&rc);
-        dlg.SetWindowPos(nullptr, view.left + view.Width() / 2 - rc.Width() / 2,
-                         view.top + view.Height() / 2 - rc.Height() / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        dlg.ShowWindow(SW_SHOW);
-    };
     if (reply[12] == '1') {
-        if (CDocument* pDoc = GetDocument())
-            pDoc->SetModifiedFlag(TRUE);
+        m_settingsHost.MarkModified();
         m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
-        m_pwChangeDlg->SetHost(&m_passwordHost);
+        m_pwChangeDlg->SetHost(&m_settingsHost);
         if (m_pwChangeDlg->Create(CPasswordDlg::IDD, nullptr))
-            place(*m_pwChangeDlg);
+            PlaceOnView(*m_pwChangeDlg);
         return;
     }
     m_pwEntryDlg = std::make_unique<CPasswordEntryDlg>(nullptr, EditorBuild::Lad);
-    m_pwEntryDlg->SetHost(&m_passwordHost);
+    m_pwEntryDlg->SetHost(&m_settingsHost);
     if (m_pwEntryDlg->Create(CPasswordEntryDlg::IDD, nullptr))
-        place(*m_pwEntryDlg);
+        PlaceOnView(*m_pwEntryDlg);
 }
 
 void CZephLADDERView::OnUpdateRelayPassword(CCmdUI* pCmdUI) {
@@ -136,21 +130,171 @@ void CZephLADDERView::OnSystemSettings() {
     SetStatusPane(5, pane);
 }
 
-ILinkOwner* CViewPasswordHost::SettingsLinkOwner() {
+// ---- the relay's clock, display language, state query and the panel's option bit mask
+
+namespace {
+// The run state's system register record of the panel's option bit mask (data register 216).
+inline constexpr int kRegOptionMask = 14;
+// The state query's texts: one for each state digit '0'-'9'.
+inline constexpr UINT kStrRelayStateFirst = 61743;
+} // namespace
+
+// A modeless window near the view's centre: half the widths apart, a third of the heights down.
+void CZephLADDERView::PlaceOnView(CWnd& wnd) {
+    CRect view(0, 0, 0, 0), own;
+    if (GetSafeHwnd())
+        GetWindowRect(&view);
+    wnd.GetWindowRect(&own);
+    wnd.SetWindowPos(nullptr, view.left + view.Width() / 2 - own.Width() / 2,
+                     view.top + view.Height() / 2 - own.Height() / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    wnd.ShowWindow(SW_SHOW);
+}
+
+void CZephLADDERView::OnClockDialog() {
+    if (m_simulator.m_bSimulation)
+        m_simulator.OnSimulation();
+    if (m_pRtcDlg && m_pRtcDlg->GetSafeHwnd())
+        m_pRtcDlg->DestroyWindow();
+    m_pRtcDlg = std::make_unique<CRtcDlg>();
+    m_pRtcDlg->SetHost(&m_settingsHost);
+    if (!m_pRtcDlg->Create(CRtcDlg::IDD, nullptr))
+        return;
+    m_pRtcDlg->UpdateData(FALSE);
+    PlaceOnView(*m_pRtcDlg);
+}
+
+void CZephLADDERView::OnLanguage() {
+    CLanguageDlg dlg(&m_settingsHost, this);
+    if (dlg.DoModal() == IDOK)
+        m_settingsHost.MarkModified();
+}
+
+void CZephLADDERView::OnUpdateLanguage(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_session.m_bMonitor && !m_session.m_bReading && !m_session.m_bWriting);
+}
+
+// The relay's state: the text of its state digit. A reply byte that is no digit has no state text of its own
+// and is told as the relay's error text for that code (the communication error's for a code no relay error has).
+void CZephLADDERView::OnRelayQuery() {
+    if (!m_session.m_bCommPoll)
+        return;
+    CRelayProtocol protocol(RelayProgram::Lad, &m_session);
+    BYTE request[CRelayProtocol::kReplyRoom] = {}, reply[CRelayProtocol::kReplyRoom] = {};
+    protocol.BuildErrorReadFrame(request);
+    if (protocol.SendCommand(request, 70, reply) != CRelayProtocol::kReplyOk)
+        return;
+    const char code = (char)reply[7];
+    CString text;
+    if (code >= '0' && code <= '9')
+        text.LoadString(kStrRelayStateFirst + UINT(code - '0'));
+    else
+        text = protocol.ErrorTextForCode(code);
+    if (text.IsEmpty())
+        text = protocol.ErrorTextForCode('9');
+    ShowSystemMessage(text);
+}
+
+void CZephLADDERView::OnUpdateRelayQuery(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_session.m_bCommPoll);
+}
+
+void CZephLADDERView::OnBitMaskDlg() {
+    CBitMaskDlg dlg(this, EditorBuild::Lad);
+    int& word = m_simulator.m_state.m_sysRegs[kRegOptionMask][0];
+    dlg.m_nMask = (unsigned)word;
+    if (dlg.DoModal() == IDOK)
+        word = (int)dlg.m_nMask;
+}
+
+// ---- the settings dialogs' host
+
+ILinkOwner* CViewSettingsHost::SettingsLinkOwner() {
     return &m_view.m_session;
 }
 
-void CViewPasswordHost::SetProgramPassword(int nValue) {
+void CViewSettingsHost::SetProgramPassword(int nValue) {
     m_view.m_program.m_nPassword = nValue;
 }
 
-void CViewPasswordHost::SetPasswordOk(int nValue) {
+void CViewSettingsHost::SetPasswordOk(int nValue) {
     m_view.m_session.m_online.nPasswordCopy = nValue;
 }
 
-void CViewPasswordHost::MarkModified() {
+void CViewSettingsHost::MarkModified() {
     if (CDocument* pDoc = m_view.GetDocument())
         pDoc->SetModifiedFlag(TRUE);
+}
+
+BOOL CViewSettingsHost::IsRelayLinked() {
+    return m_view.m_session.m_bCommPoll != 0;
+}
+
+BOOL CViewSettingsHost::IsRelayMonitoring() {
+    return m_view.m_session.m_bMonitor != 0;
+}
+
+float CViewSettingsHost::RelayFirmware() {
+    return m_view.m_session.m_fFirmwareVersion;
+}
+
+CString CViewSettingsHost::RelayFirmwareText() {
+    return m_view.m_session.m_online.strFirmwareVersion;
+}
+
+CString CViewSettingsHost::RelayBrand() {
+    return m_view.m_session.m_online.strModuleBrand;
+}
+
+int CViewSettingsHost::GetSwuThird() {
+    return m_view.m_session.m_online.nSwuSetting;
+}
+
+DstSettings CViewSettingsHost::GetDst() {
+    const CLadProgram& p = m_view.m_program;
+    DstSettings d;
+    d.nMode = p.m_nDstMode;
+    d.rules[0] = DstRule::FromStored(p.m_dstRule1);
+    d.rules[1] = DstRule::FromStored(p.m_dstRule2);
+    d.rules[2] = DstRule::FromStored(p.m_dstRuleUser);
+    return d;
+}
+
+void CViewSettingsHost::SetDst(const DstSettings& d) {
+    CLadProgram& p = m_view.m_program;
+    p.m_nDstMode = d.nMode;
+    int* stored[3] = {p.m_dstRule1, p.m_dstRule2, p.m_dstRuleUser};
+    for (int r = 0; r < 3; ++r) {
+        const DstRule& x = d.rules[r];
+        const int values[kDstValues] = {x.nStartMonth, x.nStartWeek, x.nThird, x.nEndMonth, x.nEndWeek};
+        std::copy(values, values + kDstValues, stored[r]);
+    }
+}
+
+void CViewSettingsHost::GetPanelLanguage(int& nCode, int& nCharset) {
+    nCode = m_view.m_program.m_nPanelLanguage;
+    nCharset = m_view.m_program.m_nPanelLanguage2;
+}
+
+void CViewSettingsHost::SetPanelLanguage(int nCode, int nCharset) {
+    m_view.m_program.m_nPanelLanguage = nCode;
+    m_view.m_program.m_nPanelLanguage2 = nCharset;
+}
+
+int CViewSettingsHost::SystemSetting9() {
+    return m_view.m_program.m_nSysSetting8;
+}
+
+int CViewSettingsHost::GetDocStation() {
+    return m_view.RelayDocStationId();
+}
+
+void CViewSettingsHost::SetDocStation(int nStation) {
+    m_view.SetRelayDocStationId(nStation);
+}
+
+void CViewSettingsHost::RebuildGlyphMap() {
+    m_view.m_panel.BuildGlyphMap();
+    m_view.RepaintView();
 }
 
 void CZephLADDERView::OnEditAnalogOutputs() {

@@ -8,7 +8,7 @@
 #include "lad/dialogs/OperandChooserDlg.h"
 #include "lad/dialogs/ReplaceDlg.h"
 
-#include "common/dialogs/PasswordDlgs.h"
+#include "common/dialogs/RelaySettingsHost.h"
 
 #include <memory>
 
@@ -43,15 +43,30 @@ private:
     CZephLADDERView& m_view;
 };
 
-// The password dialogs' view: the relay session is the link owner; the program keeps the password, the
-// session's online record the one the relay accepted.
-class CViewPasswordHost : public IPasswordHost {
+// The relay settings dialogs' view (clock, display language, the password dialogs): the relay session is the
+// link owner and knows the relay; the program keeps the project's settings (daylight saving, language, the
+// password), the session's online record the password the relay accepted.
+class CViewSettingsHost : public IRelaySettingsHost {
 public:
-    explicit CViewPasswordHost(CZephLADDERView& view) : m_view(view) {}
+    explicit CViewSettingsHost(CZephLADDERView& view) : m_view(view) {}
     ILinkOwner* SettingsLinkOwner() override;
     void SetProgramPassword(int nValue) override;
     void SetPasswordOk(int nValue) override;
     void MarkModified() override;
+    BOOL IsRelayLinked() override;
+    BOOL IsRelayMonitoring() override;
+    float RelayFirmware() override;
+    CString RelayFirmwareText() override;
+    CString RelayBrand() override;
+    int GetSwuThird() override;
+    DstSettings GetDst() override;
+    void SetDst(const DstSettings& dst) override;
+    void GetPanelLanguage(int& nCode, int& nCharset) override;
+    void SetPanelLanguage(int nCode, int nCharset) override;
+    int SystemSetting9() override;
+    int GetDocStation() override;
+    void SetDocStation(int nStation) override;
+    void RebuildGlyphMap() override;
 
 private:
     CZephLADDERView& m_view;

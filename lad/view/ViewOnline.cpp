@@ -33,6 +33,7 @@ inline constexpr UINT kStrWriteDone = 61708;
 inline constexpr UINT kStrRunAfterWrite = 61707;
 inline constexpr UINT kStrPaneRun = 61617;
 inline constexpr UINT kStrPaneStop = 61618;
+inline constexpr UINT kStrLinkLost = 61586;
 
 CString Loaded(UINT nId) {
     CString s;
@@ -224,9 +225,8 @@ void CZephLADDERView::OnCommSettings() {
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
     if (end == transfer::OnlineEnd::Monitor) {
-        // The relay runs: the monitor starts as Monitor on starts it.
-        m_session.StartMonitor();
-        MonitorStarted();
+        // The relay runs: Monitor on, with its offer to read the relay's program first.
+        OnMonitor();
     }
 }
 
@@ -259,9 +259,8 @@ void CZephLADDERView::LinkRetest() {
         SetStatusPane(4, pDoc->ModelName(pDoc->m_nModelIndexDoc));
     TakeLinkedRelay();
     if (end == transfer::OnlineEnd::Monitor) {
-        // The relay runs: the monitor starts as Monitor on starts it.
-        m_session.StartMonitor();
-        MonitorStarted();
+        // The relay runs: Monitor on, with its offer to read the relay's program first.
+        OnMonitor();
     }
 }
 
@@ -407,12 +406,13 @@ void CZephLADDERView::OnMonitor() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     if (m_session.m_bMonitor) {
-        // Off: the running worker is joined and its result dropped, the run state cleared, then the relay
-        // stops.
+        // Off: the running worker is joined and its result dropped, the run state cleared, a lost link told
+        // once, then the relay stops (unless the link was lost: nothing would answer).
         m_session.OnMonitor();
         m_bRunPending = 0;
         MonitorEnded(false);
-        if (m_session.m_bCommPoll && g_link.IsOpen())
+        TellLinkLost();
+        if (!m_session.m_bLinkLost && m_session.m_bCommPoll && g_link.IsOpen())
             commands.SendStop();
         RepaintView();
         return;
@@ -516,6 +516,13 @@ void CZephLADDERView::MonitorEnded(bool bEndOnline) {
     panel.LayoutPanel(1, 0, 0);
 }
 
+void CZephLADDERView::TellLinkLost() {
+    if (!m_session.m_bLinkLostMessage)
+        return;
+    m_session.m_bLinkLostMessage = 0;
+    ShowMessageId(kStrLinkLost);
+}
+
 void CZephLADDERView::PlanMonitorPoll(transfer::MonitorPollPlan& plan) {
     plan.nModelCode = DocModelCode();
     plan.fFirmwareVersion = m_session.m_fFirmwareVersion;
@@ -570,6 +577,7 @@ void CZephLADDERView::OnMonitorTimer(UINT nId) {
         m_session.OnMonitor();
         m_bRunPending = 0;
         MonitorEnded(false);
+        TellLinkLost();
         RepaintView();
         return;
     }

@@ -3,6 +3,9 @@
 
 #include "lad/view/LadGlobals.h"
 
+#include "common/link/SerialLink.h"
+
+#include "platform/os/Handle.h"
 #include "platform/ui/Ui.h"
 
 #include <cstring>
@@ -11,10 +14,20 @@ namespace lad {
 
 // ---- relay session
 
+CLadRelaySession::~CLadRelaySession() {
+    m_worker.Stop();
+    g_link.Release(this);
+}
+
 void CLadRelaySession::OnMonitor() {
     if (!m_bMonitor)
         return;
-    // Monitor off joins the running worker and drops what it read.
+    // Monitor off joins the running worker and drops what it read; a poll that lost the link says so.
+    if (HANDLE hThread = m_worker.GetThreadHandle())
+        WaitForSingleObject(hThread, INFINITE);
+    MonitorResult last;
+    if (m_worker.TakeFinished(last) && last.bFailed)
+        NoteLinkLost();
     m_worker.Stop();
     m_bMonitor = 0;
     m_bMonitorStarting = 0;
@@ -27,6 +40,7 @@ void CLadRelaySession::StartMonitor() {
         return;
     m_bMonitor = 1;
     m_bMonitorFailed = 0;
+    m_bLinkLost = 0;
     m_bMonitorStarting = 1;
     StartLinkPoll();
     m_host.RepaintView();
@@ -71,14 +85,23 @@ MonitorPlan CLadRelaySession::MakePlan() const {
 void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     m_lastResult = result;
     ++m_nResultsApplied;
-    if (result.bFailed)
+    if (result.bFailed) {
         m_bMonitorFailed = 1;
+        NoteLinkLost();
+    }
     // A poll that went through: the relay's states and values replace the view's (its inputs forced since
     // the poll began stay forced).
     if (result.end == transfer::MonitorPollEnd::Stored && result.pState)
         m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
     m_forcedSincePlan.clear();
     m_host.RepaintView();
+}
+
+void CLadRelaySession::NoteLinkLost() {
+    if (!m_bMonitor)
+        return;
+    m_bLinkLost = 1;
+    m_bLinkLostMessage = 1;
 }
 
 void CLadRelaySession::NoteForced(int nKind, int nIndex, int nState) {

@@ -70,7 +70,8 @@ inline constexpr UINT kTimerWrite = 12;
 class CLadRelaySession : public ILinkOwner {
 public:
     explicit CLadRelaySession(ILadRelayHost& host) : m_host(host) {}
-    ~CLadRelaySession() { m_worker.Stop(); }
+    // Joins a running worker and gives the link back: the link object never keeps a gone session.
+    ~CLadRelaySession();
 
     // Command 32775: called while monitoring, it ends the monitor: the running worker is joined and its
     // result dropped.
@@ -89,6 +90,11 @@ public:
     int m_bReading = 0, m_bWriting = 0;
     int m_bPollEnabled = 1;
     int m_bMonitorFailed = 0; // an exchange failed while monitoring: later workers send nothing
+    // The link was lost while monitoring (a monitor exchange failed): the monitor's end sends no stop frame;
+    // the message mark is shown once, by the monitor's end, and cleared there.
+    int m_bLinkLost = 0;
+    int m_bLinkLostMessage = 0;
+    void NoteLinkLost();
     float m_fFirmwareVersion = 3.0f;
     CString m_strRelayBrand; // kept by File New
     int m_nStationId = 1;
@@ -119,7 +125,10 @@ public:
     void StopDownload() override;
     void KillLinkPoll() override { m_host.KillRelayTimer(kTimerRelayPoll); }
     void StartLinkPoll() override { m_host.SetRelayTimer(kTimerRelayPoll, 400); }
-    void SetLinkFailed() override { m_bMonitorFailed = 1; }
+    void SetLinkFailed() override {
+        m_bMonitorFailed = 1;
+        NoteLinkLost();
+    }
     void HideProgress() override { m_host.HideRelayProgress(); }
     void Repaint() override { m_host.RepaintView(); }
     int GetDocStationId() override { return m_host.RelayDocStationId(); }

@@ -22,6 +22,7 @@
 #include "lad/view/ViewDialogs.h"
 
 #include "common/dialogs/HsiModeDlg.h"
+#include "common/dialogs/RtcDlg.h"
 #include "common/dialogs/SwitchPanelDlg.h"
 
 #include "common/controls/ModelSelectDlg.h"
@@ -288,7 +289,18 @@ public:
     afx_msg void OnSystemSettings();
     void RunAnalogGains();
     afx_msg void OnEditDataRegisters();
-    CViewPasswordHost m_passwordHost{*this};
+    CViewSettingsHost m_settingsHost{*this};
+    // The relay's clock (32814, Ctrl+T; always enabled: the modeless clock window made anew and centred),
+    // display language (32817), state query (32885) and the panel's option bit mask (32884).
+    afx_msg void OnClockDialog();
+    afx_msg void OnLanguage();
+    afx_msg void OnUpdateLanguage(CCmdUI* pCmdUI);
+    afx_msg void OnRelayQuery();
+    afx_msg void OnUpdateRelayQuery(CCmdUI* pCmdUI);
+    afx_msg void OnBitMaskDlg();
+    std::unique_ptr<CRtcDlg> m_pRtcDlg;
+    // Shows a modeless window near the view's centre.
+    void PlaceOnView(CWnd& wnd);
     std::unique_ptr<CPasswordDlg> m_pwChangeDlg;
     std::unique_ptr<CPasswordEntryDlg> m_pwEntryDlg;
     // Compare's result: the modeless list of the differences, made by the first Compare and refilled by each
@@ -479,6 +491,8 @@ public:
     void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override;
     void MonitorStarted();
     void MonitorEnded(bool bEndOnline);
+    // A link lost while monitoring is told once, when the monitor has ended.
+    void TellLinkLost();
     void RestartPanelMenu();
     void OnMonitorTimer(UINT nId);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }

@@ -27,14 +27,14 @@ ModuleResponder::~ModuleResponder() {
             close(fd);
 }
 
-bool ModuleResponder::Listen(int port) {
+bool ModuleResponder::Listen(int port, uint32_t address) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(uint16_t(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_addr.s_addr = htonl((address >> 24) == 127 ? address : INADDR_LOOPBACK);
     if (bind(fd, (sockaddr*)&addr, sizeof addr) != 0) {
         close(fd);
         return false;

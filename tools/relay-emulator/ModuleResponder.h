@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,7 +29,9 @@ public:
     ModuleResponder& operator=(const ModuleResponder&) = delete;
 
     // Binds 127.0.0.1:port (0 takes a free port). False when it cannot.
-    bool Listen(int port = 0);
+    // address: a loopback address in host order (127.x.y.z; the default 127.0.0.1): the module's replies come
+    // from it, so discovery links to the relay listening there.
+    bool Listen(int port = 0, uint32_t address = 0x7F000001u);
     int Port() const { return m_port; }
     bool Start();
     void Stop();

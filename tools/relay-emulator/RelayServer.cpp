@@ -84,7 +84,7 @@ RelayServer::~RelayServer() {
             close(fd);
 }
 
-bool RelayServer::ListenTcp(int port) {
+bool RelayServer::ListenTcp(int port, uint32_t address) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
@@ -93,7 +93,7 @@ bool RelayServer::ListenTcp(int port) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(uint16_t(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_addr.s_addr = htonl((address >> 24) == 127 ? address : INADDR_LOOPBACK);
     if (bind(fd, (sockaddr*)&addr, sizeof addr) != 0 || listen(fd, 4) != 0) {
         close(fd);
         return false;

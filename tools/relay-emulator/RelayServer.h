@@ -6,6 +6,7 @@
 #include "tools/relay-emulator/Relay.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -19,7 +20,8 @@ public:
     RelayServer& operator=(const RelayServer&) = delete;
 
     // Listens on 127.0.0.1 only; port 0 takes a free one. False when the port cannot be had.
-    bool ListenTcp(int port = 0);
+    // address: a loopback address in host order (127.x.y.z; the default 127.0.0.1).
+    bool ListenTcp(int port = 0, uint32_t address = 0x7F000001u);
     int TcpPort() const { return m_tcpPort; }
     // Creates a pseudo-terminal pair; the link opens PtyPath(). False when none can be made.
     bool OpenPty();

@@ -92,12 +92,12 @@ int Finish(Child& c, bool terminate) {
 }
 
 // One request to the emulator at port; the reply (up to its ETX).
-std::string Ask(int port, const std::string& body) {
+std::string Ask(int port, const std::string& body, in_addr_t host = INADDR_LOOPBACK) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(uint16_t(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_addr.s_addr = htonl(host);
     if (connect(fd, (sockaddr*)&addr, sizeof addr) != 0) {
         close(fd);
         return {};
@@ -249,4 +249,47 @@ TEST(SampleProgram, ALadderProjectIsServedAndRun) {
     EXPECT_EQ(Ask(port, "CRQFF").substr(7, 8), "10000000");
     EXPECT_EQ(Finish(c, true), 0);
     std::system(("rm -rf " + std::string(dir)).c_str());
+}
+
+
+// The ladder relay ./start.sh starts for QuarnLAD beside the function block one: on its own loopback address
+// at the same port numbers, in ladder edit mode, running tools/relay-emulator/sample/sample.cli (I01 drives Q01,
+// I02 and Q01 drive Q02, I03 sets M01, which drives Q03).
+TEST(SampleProgram, TheLadderSampleRunsOnItsOwnLoopbackAddress) {
+    const std::string sample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.cli";
+    Child c = Start({"--tcp", "0", "--address", "127.0.0.2", "--ladder", "--run", "--program", sample});
+    ASSERT_GT(c.pid, 0);
+    const std::string line = Output(c.out, true);
+    int port = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "tcp 127.0.0.2:%d", &port), 1) << line;
+    const in_addr_t second = 0x7F000002;
+    EXPECT_EQ(Ask(port, "SR", INADDR_LOOPBACK), "") << "nothing listens on 127.0.0.1 at that port";
+    const std::string sr = Ask(port, "SR", second);
+    ASSERT_EQ(sr.size(), 16u);
+    EXPECT_EQ(sr[8], '0'); // ladder edit mode
+    EXPECT_EQ(Ask(port, "MR", second).substr(7, 1), "1"); // running
+    const std::string lines = Ask(port, "LR01", second);
+    ASSERT_EQ(lines.size(), 67u);
+    EXPECT_EQ(lines.substr(9, 3), "I01");
+    EXPECT_EQ(Ask(port, "CRQFF", second).substr(7, 3), "000");
+    EXPECT_EQ(Ask(port, "CWI011", second).substr(1, 1), "#");
+    EXPECT_EQ(Ask(port, "CWI021", second).substr(1, 1), "#");
+    EXPECT_EQ(Ask(port, "CWI031", second).substr(1, 1), "#");
+    EXPECT_EQ(Ask(port, "CRQFF", second).substr(7, 3), "111");
+    // The monitor's value reads of the analog outputs and temperature inputs are answered by the running
+    // ladder (a poll that stopped at them ended every monitor of this relay).
+    EXPECT_EQ(Ask(port, "HRAQ0104", second), relayemu::CloseFrame("\x02#01DHRAQ0104+00000+00000+00000+00000"));
+    EXPECT_EQ(Ask(port, "HRAT0104", second), relayemu::CloseFrame("\x02#01DHRAT0104+00000+00000+00000+00000"));
+    EXPECT_EQ(Finish(c, true), 0);
+}
+
+// The address must be a loopback one: the emulator is never reachable from elsewhere.
+TEST(SampleProgram, AnAddressOutsideLoopbackIsRefused) {
+    for (const char* address : {"10.0.0.1", "0.0.0.0", "127.0.0", "localhost"}) {
+        Child c = Start({"--tcp", "0", "--address", address});
+        ASSERT_GT(c.pid, 0);
+        const std::string out = Output(c.out, false);
+        EXPECT_NE(out.find("bad option --address"), std::string::npos) << address << ": " << out;
+        EXPECT_EQ(Finish(c, false), 2) << address;
+    }
 }

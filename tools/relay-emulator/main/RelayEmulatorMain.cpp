@@ -8,6 +8,8 @@
 #include "tools/relay-emulator/RelayServer.h"
 #include "tools/relay-emulator/main/ProgramLoader.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -29,13 +31,16 @@ void OnSignal(int) {
 void Usage() {
     std::fprintf(
         stderr,
-        "usage: relay-emulator [--tcp PORT] [--pty] [--module-port PORT] [--station N] [--firmware X.Y]\n"
+        "usage: relay-emulator [--tcp PORT] [--pty] [--module-port PORT] [--address 127.X.Y.Z] [--station N]\n"
+        "                      [--firmware X.Y]\n"
         "                      [--model CODE] [--brand LETTER] [--password HEX] [--run] [--ladder]\n"
         "                      [--mac AA-BB-CC-DD-EE-FF] [--baud RATE] [--program FILE] [--monitor FILE]\n"
         "                      [--verbose]\n"
         "  --tcp PORT        listen on 127.0.0.1:PORT (0: a free port)\n"
         "  --pty             make a pseudo-terminal and print its path\n"
         "  --module-port P   answer link-module discovery on 127.0.0.1:P (UDP)\n"
+        "  --address A       listen on the loopback address A (127.X.Y.Z) instead of 127.0.0.1, for both\n"
+        "                    ports: a second relay beside one on 127.0.0.1, at the same port numbers\n"
         "  --station N       station number 0-99 (default 1)\n"
         "  --firmware X.Y    firmware version, X.Y or X.YZ (default 3.1)\n"
         "  --model CODE      model code byte, decimal or 0x.. (default 0x10)\n"
@@ -88,6 +93,8 @@ std::string ProgramFolder() {
 int main(int argc, char** argv) {
     relayemu::RelayConfig config;
     int tcpPort = -1, modulePort = -1, baud = 0;
+    uint32_t address = INADDR_LOOPBACK;
+    std::string addressText = "127.0.0.1";
     bool pty = false, verbose = false;
     std::string programFile;
     std::string monitorFile;
@@ -105,6 +112,12 @@ int main(int argc, char** argv) {
         bool ok = true;
         if (a == "--tcp") {
             ok = ParseInt(next(), 10, 0, 65535, tcpPort);
+        } else if (a == "--address") {
+            // Loopback only: the emulator is never reachable from another machine.
+            addressText = next();
+            in_addr parsed{};
+            ok = inet_pton(AF_INET, addressText.c_str(), &parsed) == 1 && (ntohl(parsed.s_addr) >> 24) == 127;
+            address = ntohl(parsed.s_addr);
         } else if (a == "--pty") {
             pty = true;
         } else if (a == "--module-port") {
@@ -214,11 +227,11 @@ int main(int argc, char** argv) {
     relayemu::RelayServer server(relay);
     server.SetBaudPacing(baud);
     if (tcpPort >= 0) {
-        if (!server.ListenTcp(tcpPort)) {
-            std::fprintf(stderr, "relay-emulator: cannot listen on 127.0.0.1:%d\n", tcpPort);
+        if (!server.ListenTcp(tcpPort, address)) {
+            std::fprintf(stderr, "relay-emulator: cannot listen on %s:%d\n", addressText.c_str(), tcpPort);
             return 1;
         }
-        std::printf("tcp 127.0.0.1:%d\n", server.TcpPort());
+        std::printf("tcp %s:%d\n", addressText.c_str(), server.TcpPort());
     }
     if (pty) {
         if (!server.OpenPty()) {
@@ -230,11 +243,11 @@ int main(int argc, char** argv) {
     relayemu::ModuleResponder module;
     if (modulePort >= 0) {
         module.SetMac(mac);
-        if (!module.Listen(modulePort)) {
-            std::fprintf(stderr, "relay-emulator: cannot listen on udp 127.0.0.1:%d\n", modulePort);
+        if (!module.Listen(modulePort, address)) {
+            std::fprintf(stderr, "relay-emulator: cannot listen on udp %s:%d\n", addressText.c_str(), modulePort);
             return 1;
         }
-        std::printf("module udp 127.0.0.1:%d mac %s\n", module.Port(), module.MacText().c_str());
+        std::printf("module udp %s:%d mac %s\n", addressText.c_str(), module.Port(), module.MacText().c_str());
         module.Start();
     }
     std::fflush(stdout);

@@ -235,6 +235,17 @@ std::optional<std::string> LadProgramRunner::Answer(const std::string& body) {
             d += DecimalDigits(c.nGateElapsed, 4);
         return d + DecimalDigits(c.nCount, 6);
     }
+    // The newer relay's analog outputs (hundredths of a volt) and temperature inputs (hundredths of a degree):
+    // the request's name, then four values of a sign and five digits.
+    if (!m_older && (body == "HRAQ0104" || body == "HRAT0104")) {
+        std::string d = body.substr(2);
+        for (int k = 0; k < 4; ++k) {
+            const long long v = body[3] == 'Q' ? (long long)(s.m_fAnalogOut[k] * 100.0f + 0.5f)
+                                               : (long long)s.m_analogRecs[k][0];
+            d += (v < 0 ? '-' : '+') + DecimalDigits(v < 0 ? -v : v, 5);
+        }
+        return d;
+    }
     return std::nullopt;
 }
 

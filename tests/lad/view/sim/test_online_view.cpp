@@ -13,7 +13,13 @@
 #include "platform/serial/SerialSettings.h"
 #include "platform/testing/Snapshot.h"
 #include "tests/common/link/LinkFixture.h"
+#include "tools/relay-emulator/RelayFrame.h"
 #include "tools/relay-emulator/RelayServer.h"
+
+#include "common/dialogs/BitMaskDlg.h"
+#include "common/dialogs/LanguageDlg.h"
+#include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/RtcDlg.h"
 
 #include <arpa/inet.h>
 
@@ -22,6 +28,9 @@
 
 namespace lad::test {
 namespace {
+
+// The program's message dialog (QuarnLAD's template of CMessageDlg).
+constexpr UINT kMessageTemplate = 158;
 
 class LadOnlineViewTest : public LadSimViewTest {
 protected:
@@ -124,6 +133,25 @@ protected:
         return view->m_session.m_nResultsApplied >= nApplied;
     }
 
+    // Whether the relay took exactly this request frame (the frame as the relay's log shows it).
+    bool Sent(const std::string& frame) {
+        const std::string shown = "> " + relayemu::FrameForLog(frame);
+        for (const std::string& line : relay.Log())
+            if (line == shown)
+                return true;
+        return false;
+    }
+
+    // The message dialog tells the lost link (string 61586).
+    void ExpectLinkLostMessage() {
+        CString lost;
+        lost.LoadString(61586);
+        env.Respond().Expect(kMessageTemplate, [lost](platform::test::DialogDriver& d) {
+            EXPECT_EQ(static_cast<CMessageDlg*>(d.Dialog())->m_strText, lost);
+            d.End(IDOK);
+        });
+    }
+
     // Answers the next question dialog with Yes or No.
     void Answer(bool bYes) {
         env.Respond().Expect(CQuestionDlg::IDD, [bYes](platform::test::DialogDriver& d) { d.End(bYes ? IDOK : IDCANCEL); });
@@ -215,6 +243,11 @@ TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {
     EXPECT_EQ(S().m_simQ[0], 1);
     EXPECT_EQ(view->m_live.cellState[0][0], 1);
     EXPECT_EQ(view->m_live.cellState[0][3], 1);
+    // The operand rows show the relay's states: '*' under I01 and under Q01.
+    ASSERT_GE(view->m_live.strLive[0].GetLength(), 4);
+    EXPECT_EQ(view->m_live.strLive[0][2], '*');
+    EXPECT_EQ(view->m_live.strLive[0][3], ' ');
+    EXPECT_EQ(view->m_live.strLive[3][2], '*');
     EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 2.5f);
     view->Invalidate(TRUE);
     env.Pump();
@@ -278,12 +311,177 @@ TEST_F(LadOnlineViewTest, AFailedRunFrameEndsTheMonitorThatReadFirst) {
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     EXPECT_EQ(view->m_bRunPending, 1);
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "RU", 0});
+    // The link is lost: told once at the monitor's end.
+    ExpectLinkLostMessage();
     Advance(200);
     env.Pump();
     Advance(200);
     env.Pump();
     EXPECT_EQ(view->m_session.m_bMonitor, 0) << "no poll could ever start";
     EXPECT_EQ(view->m_bRunPending, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_session.m_bLinkLostMessage, 0);
+}
+
+// Linking to a relay that runs its program hands over to Monitor on, with its offer to read the program first
+// (declined here): the relay's states are monitored at once.
+TEST_F(LadOnlineViewTest, LinkingToARunningRelayOffersTheReadAndMonitors) {
+    ScriptRunningRelay();
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(linkdlg::kPortCombo, 0);
+        d.Click(IDOK);
+    });
+    env.Respond().ExpectMessageBox("", IDOK);
+    Answer(false);
+    relay.ClearLog();
+    view->SetFocus();
+    platform::test::PressKey('L', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "the question came";
+    ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+    EXPECT_EQ(Count("RU"), 1);
+    ASSERT_TRUE(RunUntilPolled(1));
+    EXPECT_EQ(S().m_simQ[0], 1);
+}
+
+// A relay that stops answering while monitored: the poll that fails ends the monitor through the main window,
+// which tells the lost link once (string 61586) and sends no stop frame to the silent relay.
+TEST_F(LadOnlineViewTest, ALinkLostWhileMonitoringIsToldOnceAtTheEnd) {
+    Linked();
+    ScriptRunningRelay();
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    ASSERT_TRUE(RunUntilPolled(1));
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "", 0});
+    relay.ClearLog();
+    ExpectLinkLostMessage();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (view->m_session.m_bMonitor && std::chrono::steady_clock::now() < deadline) {
+        Advance(100);
+        env.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(env.Respond().DialogCount(kMessageTemplate), 1);
+    EXPECT_EQ(Count("ST"), 0) << "no stop frame after a lost link";
+    EXPECT_EQ(view->m_session.m_bLinkLostMessage, 0);
+    // Linked again, a later monitor end tells nothing and stops the relay.
+    relay.ClearFaults();
+    relay.SetRunning(true);
+    Linked();
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1) << "linked " << int(view->m_session.m_bCommPoll) << " "
+                                             << ::testing::PrintToString(Requests());
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    relay.ClearLog();
+    Command(ID_ONLINE_MONITOR);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(Count("ST"), 1);
+    EXPECT_EQ(env.Respond().DialogCount(kMessageTemplate), 1);
+}
+
+// The relay settings commands on the view against the emulator, each frame compared with one assembled by hand:
+// the state query (menu; a digit's text, any other byte the relay's communication error text, greyed without
+// the link), the clock (Ctrl+T; the modeless clock window reads the relay's clock and its OK writes it back),
+// the display language (menu; the language into the project, "SW" with the relay's other settings, then the
+// 'U' settings) and the panel's option bit mask (menu; a cleared box sets its bit in data register 216).
+TEST_F(LadOnlineViewTest, ClockLanguageStateAndOptionMaskFromMenuAndKeys) {
+    EXPECT_FALSE(Enabled(ID_ONLINE_STATE)) << "no state query without the link";
+    EXPECT_TRUE(Enabled(ID_ONLINE_SET_RTC)) << "the clock is always there";
+    Linked();
+    ASSERT_TRUE(Enabled(ID_ONLINE_STATE));
+
+    // State query: "ER", reply byte 7 '3' shows the text of state 3.
+    relay.With([](relayemu::RelayState& s) { s.stateDigits = "30"; });
+    relay.ClearLog();
+    env.Respond().ExpectMessageBox("error state 3", IDOK);
+    Command(ID_ONLINE_STATE);
+    env.Pump();
+    EXPECT_TRUE(Sent(std::string("\x02?01DER7D\x03"))) << ::testing::PrintToString(relay.Log());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    relay.With([](relayemu::RelayState& s) { s.stateDigits = "00"; });
+    env.Respond().ExpectMessageBox("no error", IDOK);
+    Command(ID_ONLINE_STATE);
+    env.Pump();
+    // A byte that is no state digit has no state text: the relay's communication error text instead.
+    relay.With([](relayemu::RelayState& s) { s.stateDigits = "Z0"; });
+    CString commError;
+    commError.LoadString(61586);
+    env.Respond().ExpectMessageBox(commError.GetString(), IDOK);
+    Command(ID_ONLINE_STATE);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // Clock (Ctrl+T): the relay's clock read into the window; OK writes the time shown back, with the
+    // weekday digit, hour, minute, second, year, month and day.
+    relayemu::RelayClock c;
+    c.year = 26, c.month = 12, c.day = 14, c.weekday = 1, c.hour = 3, c.minute = 45, c.second = 30;
+    relay.SetClockRuns(false);
+    relay.SetClock(c);
+    relay.ClearLog();
+    view->SetFocus();
+    platform::test::PressKey('T', platform::test::kCtrl);
+    env.Pump();
+    ASSERT_NE(view->m_pRtcDlg, nullptr);
+    ASSERT_TRUE(view->m_pRtcDlg->IsWindowVisible());
+    EXPECT_TRUE(Sent(relayemu::CloseFrame("\x02?01DBRR01"))) << ::testing::PrintToString(relay.Log());
+    {
+        platform::test::DialogDriver d(view->m_pRtcDlg->GetSafeHwnd(), CRtcDlg::IDD);
+        EXPECT_EQ(d.Text(CRtcDlg::kHourEdit), CString("3"));
+        d.Ok();
+    }
+    env.Pump();
+    EXPECT_TRUE(Sent(relayemu::CloseFrame("\x02?01DBWR0101034530261214"))) << ::testing::PrintToString(relay.Log());
+    EXPECT_FALSE(view->m_pRtcDlg->IsWindowVisible());
+    // The command makes the window anew each time.
+    const HWND first = view->m_pRtcDlg->GetSafeHwnd();
+    Command(ID_ONLINE_SET_RTC);
+    env.Pump();
+    EXPECT_TRUE(view->m_pRtcDlg->IsWindowVisible());
+    EXPECT_NE(view->m_pRtcDlg->GetSafeHwnd(), first);
+    view->m_pRtcDlg->DestroyWindow();
+
+    // Display language (menu): the third choice is code 3; "SR", then "SW" with the code's digit, '0' and the
+    // relay's four setting digits as it sent them, then (above 3.099) the 'U' settings frame.
+    const std::string digits = relay.With([](relayemu::RelayState& s) { return s.systemDigits; });
+    ASSERT_EQ(digits.size(), 4u);
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    relay.ClearLog();
+    env.Respond().Expect(CLanguageDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Click(CLanguageDlg::kFirstRadio + 2);
+        d.Ok();
+    });
+    Command(ID_ONLINE_LANGUAGE);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_nPanelLanguage, 3);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    EXPECT_TRUE(Sent(relayemu::CloseFrame("\x02?01DSR"))) << ::testing::PrintToString(relay.Log());
+    EXPECT_TRUE(Sent(relayemu::CloseFrame("\x02?01DSW30" + digits))) << ::testing::PrintToString(relay.Log());
+    EXPECT_TRUE(Sent(relayemu::CloseFrame("\x02?01DSWU030000000000"))) << ::testing::PrintToString(relay.Log());
+
+    // Option bit mask (menu): every box ticked for a clear word; the first box cleared sets bit 1.
+    S().m_sysRegs[14][0] = 0;
+    env.Respond().Expect(280, [](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Checked(CBitMaskDlg::kBoxIds[0]), 1);
+        d.Click(CBitMaskDlg::kBoxIds[0]);
+        d.Ok();
+    });
+    Command(ID_OPTIONS_PANEL_MENU);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(S().m_sysRegs[14][0], 2);
+
+    // While monitoring the language stays away; the clock and the state query do not.
+    view->m_session.m_bMonitor = 1;
+    EXPECT_FALSE(Enabled(ID_ONLINE_LANGUAGE));
+    EXPECT_TRUE(Enabled(ID_ONLINE_SET_RTC));
+    EXPECT_TRUE(Enabled(ID_ONLINE_STATE));
+    view->m_session.m_bMonitor = 0;
 }
 
 } // namespace
