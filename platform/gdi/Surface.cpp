@@ -46,6 +46,11 @@ std::mutex g_spareMutex;
 void* g_spare = nullptr;
 std::size_t g_spareBytes = 0;
 
+// Set when this thread's last pixel allocation took fresh pages from the system, which read as zero: a
+// surface made transparent black over them need not write them (untouched pages cost nothing until drawn on;
+// a window's own picture under its children never is).
+thread_local bool t_freshZeroPages = false;
+
 std::size_t MappedSize(std::size_t bytes) {
     static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     return (bytes + page - 1) / page * page;
@@ -68,6 +73,7 @@ void* AllocatePixelStorage(std::size_t bytes) {
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
+    t_freshZeroPages = true;
     return p;
 }
 
@@ -188,8 +194,11 @@ void Surface::Reset(int width, int height, std::uint32_t fill, bool bottomUp) {
     m_height = std::max(0, height);
     const std::size_t n = static_cast<std::size_t>(m_width) * m_height;
     m_storage.clear();
+    t_freshZeroPages = false;
     m_storage.resize(n); // no value yet (PixelAllocator)
-    FillPixels(m_storage.data(), n, fill);
+    if (fill != 0 || !t_freshZeroPages)
+        FillPixels(m_storage.data(), n, fill);
+    t_freshZeroPages = false;
     m_stride = bottomUp ? -static_cast<std::ptrdiff_t>(m_width) : m_width;
     Rebase();
 }

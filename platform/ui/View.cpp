@@ -399,6 +399,8 @@ const SIZE CScrollView::sizeDefault = {0, 0};
 CScrollView::CScrollView() = default;
 
 void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine) {
+    const int nOldMapMode = m_nMapMode;
+    const SIZE oldTotal = m_totalDev, oldPage = m_pageDev, oldLine = m_lineDev;
     m_nMapMode = nMapMode;
     m_totalLog = sizeTotal;
     m_totalDev = sizeTotal; // MM_TEXT: one logical unit is one pixel
@@ -414,7 +416,12 @@ void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizeP
         m_lineDev.cy = m_pageDev.cy / 10;
     if (m_hWnd) {
         UpdateBars();
-        Invalidate(TRUE);
+        // The same sizes again (a view that sets them from OnDraw at each paint) change nothing to redraw: an
+        // invalidation here would paint the view twice and its frame with it.
+        auto same = [](SIZE a, SIZE b) { return a.cx == b.cx && a.cy == b.cy; };
+        if (nOldMapMode != m_nMapMode || !same(oldTotal, m_totalDev) || !same(oldPage, m_pageDev) ||
+            !same(oldLine, m_lineDev))
+            Invalidate(TRUE);
     }
 }
 

@@ -669,6 +669,32 @@ void OverRow(std::uint32_t* d, const std::uint32_t* s, int n) {
         d[x] = Over(s[x], d[x]);
 }
 
+// A run of pixels over nothing (transparent): what OverRow gives over a cleared row, in one pass that neither
+// clears nor reads the destination.
+void OverNothingRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i a = _mm_and_si128(p, alpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), p);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), zero);
+            continue;
+        }
+        for (int k = x; k < x + 4; ++k)
+            d[k] = Over(s[k], 0);
+    }
+#endif
+    for (; x < n; ++x)
+        d[x] = Over(s[x], 0);
+}
+
 // Puts src over dst with its top-left at (dx, dy), only inside clip.
 void BlendInto(Surface& dst, const Surface& src, int dx, int dy, const RECT& clip) {
     const int top = std::max({clip.top, dy, 0});
@@ -685,11 +711,23 @@ void BlendInto(Surface& dst, const Surface& src, int dx, int dy, const RECT& cli
 // children at depth d are composed into scratch[d] first, as each is a picture of its own.
 void ComposePart(Window& w, const RECT& part, Surface& out, std::deque<Surface>& scratch, size_t depth) {
     const int width = part.right - part.left, height = part.bottom - part.top;
-    out.Reset(width, height, 0x00000000u);
     std::shared_ptr<Surface> own = w.GetDrawSurface();
-    if (own->IsEmpty())
+    if (own->IsEmpty()) {
+        out.Reset(width, height, 0x00000000u);
         return; // a destroyed window shows nothing, nor do its children
-    BlendInto(out, *own, -part.left, -part.top, RECT{0, 0, width, height});
+    }
+    if (part.left >= 0 && part.top >= 0 && part.right <= own->Width() && part.bottom <= own->Height()) {
+        // The window's own picture covers the part: it is put over nothing row by row, every pixel written
+        // once (a display composes at each paint, so clearing a picture to blend over it would cost twice).
+        // A picture of the same size from the last composition is written over as it stands.
+        if (out.Width() != width || out.Height() != height || out.IsBottomUp())
+            out.Reset(width, height, 0x00000000u);
+        for (int y = 0; y < height; ++y)
+            OverNothingRow(out.Row(y), own->Row(part.top + y) + part.left, width);
+    } else {
+        out.Reset(width, height, 0x00000000u);
+        BlendInto(out, *own, -part.left, -part.top, RECT{0, 0, width, height});
+    }
     std::vector<HWND> kids;
     {
         std::lock_guard lock(TableMutex());

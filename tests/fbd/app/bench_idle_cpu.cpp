@@ -3,10 +3,13 @@
 // /proc/<pid>/stat) is read across a stretch of wall time:
 //   - simulating (Ctrl+I: the scan every 400 ms, the I/O status panel and the input panels open),
 //   - a pointer moving over the sheet while simulating (one move every 20 ms),
-//   - the pointer moving over the sheet in edit mode.
+//   - the pointer moving over the sheet in edit mode,
+//   - monitoring the relay emulator running the same sample program (over a pseudo-terminal: Online > Link Com
+//     Port on COM1, which the profile maps to the emulator's terminal; the 400 ms poll, the redraw timers),
+//   - the pointer moving over the sheet while monitoring.
 // "cpu_share" is CPU seconds per wall second (1 = a whole core); the goal is at most 0.05. Each stretch lasts
 // QUARN_IDLE_SECONDS (20 by default). It runs on wall time by nature, so it is no test; it skips where Xvfb is
-// missing.
+// missing. QUARN_IDLE_PROGRAM names another build of the program (a before/after pair on one machine).
 #include "tests/support/XvfbProcess.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +79,7 @@ class Session {
 public:
     ~Session() {
         EndChild(m_program);
+        EndChild(m_emulator);
         if (m_dpy)
             XCloseDisplay(m_dpy);
         EndChild(m_xvfb);
@@ -88,18 +94,28 @@ public:
         if (!StartXvfb())
             return "Xvfb did not start (is it installed?)";
         m_dpy = XOpenDisplay(m_display.c_str());
+        // A dialog may go between listing the windows and asking about one: that error is no fault here.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         if (!m_dpy)
             return "no connection to Xvfb";
         char pattern[] = "/tmp/quarn-idle-cpu-XXXXXX";
         if (!mkdtemp(pattern))
             return "no temporary folder";
         m_home = pattern;
-        fs::create_directories(m_home / "config");
+        fs::create_directories(m_home / "config" / "quarn");
         fs::create_directories(m_home / "run" / "quarn");
         chmod((m_home / "run").c_str(), 0700);
         chmod((m_home / "run" / "quarn").c_str(), 0700);
-        const std::string program = std::string(QUARN_BIN_DIR) + "/QuarnFBD";
+        const char* other = std::getenv("QUARN_IDLE_PROGRAM");
+        const std::string program = other && *other ? other : std::string(QUARN_BIN_DIR) + "/QuarnFBD";
         const std::string project = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
+        // The relay emulator runs the same program on a pseudo-terminal; the program's profile maps COM1 to
+        // it and the link settings file chooses COM1.
+        const std::string pty = StartEmulator(project);
+        if (pty.empty())
+            return "the relay emulator did not start on a pseudo-terminal";
+        std::ofstream(m_home / "config" / "quarn" / "DRAVIK.ini") << "[QuarnFBD\\Serial]\nCOM1=" << pty << "\n";
+        std::ofstream(m_home / "config" / "quarn" / "zephcomfile.ini") << "COM1\n";
         // As the desktop's file association starts it.
         m_program = testsupport::StartInPrivateHome(program, {"/dde", project}, m_display, m_home.string(),
                                                     "/usr/bin:/bin", QUARN_BIN_DIR);
@@ -146,6 +162,33 @@ public:
         XSync(m_dpy, False);
     }
 
+    // Presses a key on its own.
+    void Key(KeySym key) {
+        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, key), True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, XKeysymToKeycode(m_dpy, key), False, CurrentTime);
+        XSync(m_dpy, False);
+    }
+
+    // Online > Link Com Port with the settings file's COM1 (OK), the notice of the link (OK), and since the
+    // relay runs, the monitor's question whether to read the program first (No): "" once each window has
+    // come and gone.
+    std::string StartMonitoring() {
+        const struct {
+            const char* title;
+            std::vector<KeySym> keys;
+        } steps[] = {{"Link Com Port", {XK_Return}}, {"QuarnFBD", {XK_Return}}, {"Question", {XK_Tab, XK_Return}}};
+        Chord(XK_Control_L, XK_l);
+        for (const auto& step : steps) {
+            if (!WaitFor([&] { return HasWindow(step.title); }))
+                return std::string("no window \"") + step.title + "\" while linking";
+            for (KeySym k : step.keys)
+                Key(k);
+            if (!WaitFor([&] { return !HasWindow(step.title); }))
+                return std::string("the window \"") + step.title + "\" stayed";
+        }
+        return "";
+    }
+
     void MoveTo(int x, int y) {
         XTestFakeMotionEvent(m_dpy, -1, x, y, CurrentTime);
         XSync(m_dpy, False);
@@ -166,6 +209,38 @@ public:
     }
 
 private:
+    // The emulator in RUN with the project on a pseudo-terminal; the terminal's path, or "".
+    std::string StartEmulator(const std::string& project) {
+        const std::string emulator = std::string(QUARN_BIN_DIR) + "/relay-emulator";
+        const std::string log = (m_home / "emulator.log").string();
+        std::vector<std::string> args = {emulator, "--pty", "--run", "--program", project};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&m_emulator, emulator.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            m_emulator = -1;
+            return "";
+        }
+        // It prints "pty /dev/pts/N" once the terminal is open.
+        std::string path;
+        WaitFor([&] {
+            std::ifstream in(log);
+            std::string word;
+            while (in >> word)
+                if (word == "pty" && in >> path)
+                    return true;
+            return false;
+        });
+        return path;
+    }
+
     bool StartXvfb() {
         m_display = testsupport::StartXvfb("Xvfb", "1280x1024x24", m_xvfb);
         return !m_display.empty();
@@ -173,6 +248,7 @@ private:
 
     pid_t m_xvfb = -1;
     pid_t m_program = -1;
+    pid_t m_emulator = -1;
     Display* m_dpy = nullptr;
     std::string m_display;
     fs::path m_home;
@@ -198,7 +274,7 @@ void BM_IdleCpuShare(benchmark::State& state) {
         return;
     }
     const double seconds = StretchSeconds();
-    double simulating = 0, simulatingMoving = 0, editingMoving = 0;
+    double simulating = 0, simulatingMoving = 0, editingMoving = 0, monitoring = 0, monitoringMoving = 0;
     for (auto _ : state) {
         editingMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
         s.Chord(XK_Control_L, XK_i); // Simulator on
@@ -208,6 +284,18 @@ void BM_IdleCpuShare(benchmark::State& state) {
         }
         simulating = s.CpuShare(seconds, nullptr);
         simulatingMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
+        s.Chord(XK_Control_L, XK_i); // Simulator off
+        if (!WaitFor([&] { return !s.HasWindow("I/O Status Panel"); })) {
+            state.SkipWithError("the simulation's panels stayed");
+            return;
+        }
+        const std::string linkFault = s.StartMonitoring();
+        if (!linkFault.empty()) {
+            state.SkipWithError(linkFault.c_str());
+            return;
+        }
+        monitoring = s.CpuShare(seconds, nullptr);
+        monitoringMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
         if (!s.Running()) {
             state.SkipWithError("the program ended");
             return;
@@ -216,6 +304,8 @@ void BM_IdleCpuShare(benchmark::State& state) {
     state.counters["cpu_share_simulating"] = simulating;
     state.counters["cpu_share_simulating_moving"] = simulatingMoving;
     state.counters["cpu_share_editing_moving"] = editingMoving;
+    state.counters["cpu_share_monitoring"] = monitoring;
+    state.counters["cpu_share_monitoring_moving"] = monitoringMoving;
     state.counters["stretch_s"] = seconds;
 }
 

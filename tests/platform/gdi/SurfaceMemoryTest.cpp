@@ -67,3 +67,35 @@ TEST(SurfaceMemory, TheLastLargeBufferFreedServesTheNextOfItsSize) {
     platform::FreePixelStorage(c, 2 * big);
     platform::ReleaseSparePixelStorage();
 }
+
+// A transparent black surface over fresh pages is left unwritten (they read as zero); over any storage that
+// held pixels before (the buffer kept from the last one freed, a reset within the old storage, a small buffer
+// from the heap) every pixel is written. Each way must give only zero pixels.
+TEST(SurfaceMemory, ATransparentSurfaceIsTransparentWhereverItsStorageCameFrom) {
+    auto allZero = [](const platform::Surface& s) {
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                if (s.Pixel(x, y) != 0)
+                    return false;
+        return true;
+    };
+    const std::uint32_t colour = 0xFF123456u;
+    {
+        platform::Surface used(640, 480, colour);
+    } // kept as the spare buffer
+    platform::Surface fromSpare(640, 480, 0);
+    EXPECT_TRUE(allZero(fromSpare)) << "the kept buffer, written over";
+    platform::Surface fresh(700, 500, 0);
+    EXPECT_TRUE(allZero(fresh)) << "fresh pages";
+    fresh.Fill(colour);
+    fresh.Reset(600, 400, 0);
+    EXPECT_TRUE(allZero(fresh)) << "a reset within the old storage";
+    fresh.Fill(colour);
+    fresh.Reset(900, 700, 0);
+    EXPECT_TRUE(allZero(fresh)) << "a reset to larger, fresh storage";
+    platform::Surface small(20, 10, colour);
+    small.Reset(16, 8, 0);
+    EXPECT_TRUE(allZero(small)) << "a small buffer from the heap";
+    platform::Surface opaque(800, 600);
+    EXPECT_EQ(opaque.Pixel(799, 599), platform::kOpaque) << "other fills are always written";
+}

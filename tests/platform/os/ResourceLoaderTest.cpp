@@ -3,6 +3,7 @@
 // crash) and lookups from several threads. Packs are built here with the format's own writer.
 
 #include "platform/os/Resource.h"
+#include "platform/os/ResourceFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -458,3 +459,31 @@ TEST_F(ResourceLoaderTest, StringsLoadFromSeveralThreadsAtOnce) {
 }
 
 } // namespace
+
+// The pack checksum: the reflected CRC-32 as every zip tool has it, checked against its standard check value
+// and, for every length up to 70 (whole eight-byte steps and the bytes after them, from any start), against the
+// polynomial worked bit by bit.
+TEST(PackChecksumTest, IsTheStandardCrc32AtEveryLengthAndStart) {
+    const std::string check = "123456789";
+    EXPECT_EQ(platform::Crc32(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(check.data()),
+                                                            check.size())),
+              0xCBF43926u);
+    EXPECT_EQ(platform::Crc32({}), 0u);
+    std::vector<std::uint8_t> bytes(80);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i * 37 + 11 + (i >> 3) * 101);
+    auto bitwise = [](std::span<const std::uint8_t> s) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (std::uint8_t b : s) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    for (size_t start = 0; start < 8; ++start)
+        for (size_t length = 0; length <= 70; ++length) {
+            const auto s = std::span<const std::uint8_t>(bytes).subspan(start, length);
+            EXPECT_EQ(platform::Crc32(s), bitwise(s)) << "start " << start << " length " << length;
+        }
+}

@@ -211,6 +211,33 @@ TEST_F(SdiTest, ScrollBarsAppearOnlyWhenTheDocumentExceedsTheClientAndTheOriginF
     EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
 }
 
+// A view that sets its scroll sizes from OnDraw sets the same sizes at each paint: that must not invalidate it
+// again (it would paint twice, frame and all); new sizes or a new mapping mode repaint it.
+TEST_F(SdiTest, SettingTheSameScrollSizesAgainLeavesTheViewValid) {
+    CScrolled* view = View();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* what;
+        int mapMode;
+        CSize total, page, line;
+        bool repaints;
+    } cases[] = {
+        {"the same sizes", MM_TEXT, CSize(966, 2000), CSize(0, 0), CSize(0, 62), false},
+        {"a taller document", MM_TEXT, CSize(966, 2400), CSize(0, 0), CSize(0, 62), true},
+        {"the same again", MM_TEXT, CSize(966, 2400), CSize(0, 0), CSize(0, 62), false},
+        {"another line step", MM_TEXT, CSize(966, 2400), CSize(0, 0), CSize(0, 40), true},
+        {"another page step", MM_TEXT, CSize(966, 2400), CSize(100, 100), CSize(0, 40), true},
+        {"another mapping mode", MM_LOENGLISH, CSize(966, 2400), CSize(100, 100), CSize(0, 40), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->UpdateWindow();
+        ASSERT_FALSE(view->GetUpdateRect(nullptr));
+        view->SetScrollSizes(c.mapMode, c.total, c.page, c.line);
+        EXPECT_EQ(view->GetUpdateRect(nullptr) != FALSE, c.repaints);
+    }
+}
+
 TEST_F(SdiTest, ThePrintLoopRunsEveryPageOnThePdfPrinter) {
     CScrolled* view = View();
     std::string pdf = env.Folder() + "/out.pdf";
