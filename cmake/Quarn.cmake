@@ -93,6 +93,21 @@ function(quarn_program target output)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS})
 endfunction()
 
+# quarn_test_compile_settings(<target>): how a test program's files compile (also the shared precompiled header's
+# for the tests, which must match it): the warnings, the include root, where the tests find the program folder, the
+# source tree and their artefact folder; with QUARN_CI_BUILD unoptimised.
+function(quarn_test_compile_settings target)
+    target_compile_options(${target} PRIVATE ${QUARN_WARNINGS})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(${target} PRIVATE
+        QUARN_BIN_DIR="${QUARN_BIN_DIR}"
+        QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        QUARN_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+    if(QUARN_CI_BUILD)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 # quarn_test(<target> [DEPS <targets>...] [PCH <headers of the folder>...])
 # One GoogleTest executable from every .cpp of the calling tests folder, run by CTest. PCH names the folder's
 # support headers most of its files include; with QUARN_CI_BUILD they make the program's precompiled header. Tests
@@ -107,21 +122,15 @@ function(quarn_test target)
     endif()
     add_executable(${target} ${sources})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_compile_options(${target} PRIVATE ${QUARN_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_compile_definitions(${target} PRIVATE
-        QUARN_BIN_DIR="${QUARN_BIN_DIR}"
-        QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        QUARN_ARTEFACT_DIR="${CMAKE_BINARY_DIR}/artefacts")
+    quarn_test_compile_settings(${target})
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
     if(QUARN_CI_BUILD)
-        target_compile_options(${target} PRIVATE -O0)
-        # A precompiled header costs 14-17 s of CPU to build; it pays only where many files include heavy
-        # headers (the shell's and the view's), so only the folders that name theirs get one.
+        # A folder's own precompiled header (its support headers) pays where many files include heavy headers
+        # (the shell's and the view's); the other test programs share GoogleTest's (cmake/Precompiled.cmake).
         if(ARG_PCH)
             list(TRANSFORM ARG_PCH PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
-            target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstring>
+            target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <algorithm> <cstring>
                 <filesystem> <functional> <map> <memory> <string> <vector> ${ARG_PCH})
         endif()
     endif()
@@ -150,3 +159,6 @@ endfunction()
 
 # Resource packs: quarn_resource_pack().
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
+
+# The CI build's precompiled header shared by the libraries and programs.
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)

@@ -118,7 +118,7 @@ std::string PointsArg(const POINT* pts, int n) {
     for (int i = 0; i < n; ++i) {
         if (i)
             s += ",";
-        s += FormatArg(pts[i]);
+        s += platform::gdi::FormatArg(pts[i]);
     }
     return s + "]";
 }
