@@ -4,6 +4,8 @@
 // reaches the relay with Write and with the Language dialog, not from here).
 #include "fbd/view/panel/PanelEmulator.h"
 
+#include "common/panel/PanelWords.h"
+
 namespace fbd {
 
 using namespace panel;
