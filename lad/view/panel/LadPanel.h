@@ -248,6 +248,8 @@ public:
     void BuildLcdAnalogPage();
     void BuildLcdClearPage();
     void BuildLcdOptionPage14();
+    // The clear-block question on rows 2-3 of the window.
+    void ShowClearBlockQuestion();
     // After a simulation scan: the HMI pages follow the blocks, the program page's contacts the powers.
     void AfterScan();
     // The set-up page shown again from the settings (the system settings dialog stored new ones).
@@ -490,6 +492,12 @@ private:
     void CommitOption14();
     // Left (-1) or Right (+1) on the set-up, analog or clock page; FALSE on any other page.
     bool MoveOnSettingsPage(int d);
+    // Key-hold Delete on a block page asks to clear the block (edit mode 89, its identity kept in
+    // m_lcdBackup[76-79]); OK resets its entry to the defaults, Back keeps it.
+    void AskClearBlock();
+    BlockId ClearBlockId() const;
+    void ClearShownBlock();
+    void DropClearBlockQuestion();
 
     CLadProgram& m_program;
     ILadPanelHost& m_host;

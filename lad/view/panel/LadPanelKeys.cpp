@@ -295,6 +295,11 @@ void CLadPanel::OnCtrlKey(bool bDown) {
 // ---- keys
 
 void CLadPanel::OnPanelDelKey() {
+    if (m_nPanelLevel == 2 && (m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 3 && m_bKeyHold) {
+        AskClearBlock();
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
         if (Live())
             return;
@@ -464,6 +469,11 @@ void CLadPanel::OnPanelBackKey() {
         return;
     }
     PutCursorGlyphBack();
+    if ((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 89) {
+        DropClearBlockQuestion();
+        m_host.RepaintView();
+        return;
+    }
     switch (m_nPanelMenu) {
         case 0:
             m_nPanelLevel = 1;
@@ -613,6 +623,11 @@ void CLadPanel::OnPanelOkKey() {
             BuildLcdScreen();
             return;
         }
+        m_host.RepaintView();
+        return;
+    }
+    if ((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 89) {
+        ClearShownBlock();
         m_host.RepaintView();
         return;
     }

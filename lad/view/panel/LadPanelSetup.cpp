@@ -21,6 +21,8 @@ using namespace panel;
 
 namespace {
 
+inline constexpr int kGlyphQuestion = 310;
+
 // The labels of the three set-up pages, lines 0-3 from column 0 (line 0 ends before column 13, the others
 // before column 14, where the values stand).
 const char* const kSetupLabels[3][4] = {{"STATION NO", "SETTING 1", "SETTING 2", "SETTING 3"},
@@ -847,6 +849,82 @@ void CLadPanel::CommitClock() {
     m_nLcdCursor = 64;
     TakeCursorGlyph();
     WriteRelayClock();
+}
+
+// ---- the clear-block question
+
+void CLadPanel::ShowClearBlockQuestion() {
+    const int w = WindowBase();
+    std::fill(m_lcdCells + w + 32, m_lcdCells + w + 64, kGlyphBlank);
+    PutText(w + 32, "CLEAR BLOCK");
+    m_lcdCells[w + 44] = kGlyphQuestion;
+    PutText(w + 48, "OK:YES");
+}
+
+void CLadPanel::AskClearBlock() {
+    PutCursorGlyphBack();
+    m_bKeyHold = 0;
+    m_nPanelEditMode = 89;
+    const int w = WindowBase();
+    for (int i = 0; i < 4; ++i)
+        m_lcdBackup[76 + i] = m_lcdCells[w + 44 + i];
+    ShowClearBlockQuestion();
+    TakeCursorGlyph();
+}
+
+CLadPanel::BlockId CLadPanel::ClearBlockId() const {
+    BlockId id;
+    id.first = GlyphToChar(m_lcdBackup[76]);
+    id.kind = GlyphToChar(m_lcdBackup[77]);
+    id.n = 16 * HexCharValue(GlyphToChar(m_lcdBackup[78])) + HexCharValue(GlyphToChar(m_lcdBackup[79]));
+    return id;
+}
+
+void CLadPanel::ClearShownBlock() {
+    const BlockId id = ClearBlockId();
+    const bool bClockSwitch = id.kind == 'R' && id.first != 'A' && id.first != 'D';
+    BYTE* e = nullptr;
+    if (id.kind == 'T' || id.kind == 'C' || id.kind == 'G' || bClockSwitch)
+        e = const_cast<BYTE*>(BlockEntry(' ', id.kind, id.n));
+    if (e) {
+        const bool bSixPlus = IsCodeOfSixPlusModel(m_program.m_modelByte[1]);
+        e[0] = BYTE(id.n | 0x80);
+        BYTE reset[9] = {};
+        switch (id.kind) {
+            case 'T': {
+                const bool bPair = (e[1] >> 4) == 7;
+                const BYTE t[9] = {BYTE(bPair ? 0x71 : 0x11), 0, 0, BYTE(bPair ? e[4] : 'L'), BYTE(bPair ? e[5] : 'o')};
+                std::memcpy(reset, t, sizeof t);
+                break;
+            }
+            case 'C': {
+                const BYTE c[9] = {0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0};
+                std::memcpy(reset, c, sizeof c);
+                break;
+            }
+            case 'G': {
+                const BYTE g[9] = {0x10, 0, 0, BYTE(bSixPlus ? 5 : 1), BYTE(bSixPlus ? 6 : 2), 3, 3, 0, 0};
+                std::memcpy(reset, g, sizeof g);
+                break;
+            }
+            default: {
+                const BYTE r[9] = {0x10, 7, 7, 0, 0, 0, 0, 0, 0};
+                std::memcpy(reset, r, sizeof r);
+                break;
+            }
+        }
+        std::memcpy(e + 1, reset, sizeof reset);
+    }
+    m_nPanelEditMode = 3;
+    PaintBlockValuePage(id.first, id.kind, id.n);
+    TakeCursorGlyph();
+}
+
+void CLadPanel::DropClearBlockQuestion() {
+    const BlockId id = ClearBlockId();
+    m_nPanelEditMode = 3;
+    PaintBlockValuePage(id.first, id.kind, id.n);
+    TakeCursorGlyph();
 }
 
 // ---- the option page of the last entry

@@ -662,3 +662,54 @@ TEST_F(LadPanelRelayTest, ModuleSettingsReadFillsTheSetupPage) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// ---- the clear-block question
+
+TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
+    struct Case {
+        char kind;
+        int n;
+        BYTE mode;       // byte 1 before
+        bool bOk;        // OK (else Back)
+        BYTE want[10];   // the entry after (bytes 0-9)
+    } cases[] = {
+        {'T', 5, 0x35, true, {0x85, 0x11, 0, 0, 'L', 'o', 0, 0, 0, 0}},
+        {'T', 5, 0x72, true, {0x85, 0x71, 0, 0, 'T', 6, 0, 0, 0, 0}}, // a pair stays a pair
+        {'T', 5, 0x35, false, {0x85, 0x35, 9, 9, 'T', 6, 9, 9, 9, 9}},
+        {'C', 2, 0x31, true, {0x82, 0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
+        {'G', 3, 0x14, true, {0x83, 0x10, 0, 0, 1, 2, 3, 3, 0, 0}},
+        {'R', 4, 0x23, true, {0x84, 0x10, 7, 7, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        MenuFixture f;
+        BYTE* table = c.kind == 'T' ? f.program.m_tblT : c.kind == 'C' ? f.program.m_tblC
+                      : c.kind == 'G' ? f.program.m_tblG : f.program.m_tblR;
+        BYTE* e = table + 1 + 10 * (c.n - 1);
+        const BYTE before[10] = {BYTE(0x80 | c.n), c.mode, 9, 9, 'T', 6, 9, 9, 9, 9};
+        std::memcpy(e, before, 10);
+        f.OpenLine(1); // the value pages
+        ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+        f.panel.PaintBlockValuePage(' ', c.kind, c.n);
+        f.panel.m_nPanelEditMode = 3;
+        f.panel.OnPanelRightButton(); // key-hold
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.panel.OnPanelDelKey();
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 89) << c.kind;
+        EXPECT_EQ(f.panel.m_bKeyHold, 0);
+        EXPECT_EQ(f.panel.WindowText()[2].substr(0, 17), "CLEAR BLOCK {310}");
+        if (c.bOk)
+            f.panel.OnPanelOkKey();
+        else
+            f.panel.OnPanelBackKey();
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3) << c.kind;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(e[i], c.want[i]) << c.kind << c.n << " byte " << i;
+        EXPECT_NE(f.panel.WindowText()[2].substr(0, 11), "CLEAR BLOCK") << "the page again";
+    }
+}
+
+} // namespace
+} // namespace lad::test
