@@ -50,16 +50,7 @@ public:
     std::vector<std::string> events;
 };
 
-struct MenuFixture {
-    MenuFixture() {
-        std::memcpy(program.m_header, "QUARNLAD Ver26", 14);
-        panel.LayoutPanel(1, 0, 0);
-    }
-    void Press(int k) {
-        const CPoint pt = panel.KeypadPoint(k);
-        panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
-        panel.OnPanelButtonUp(0, pt.x, pt.y);
-    }
+struct MenuFixture : PanelFixtureOn<MenuHost> {
     // Back to the main menu (from a page or the display level), to its line 0, then OK on line n.
     void OpenLine(int n) {
         for (int i = 0; i < 4 && !(panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 0); ++i)
@@ -80,9 +71,6 @@ struct MenuFixture {
                   : c == 'B' ? kKeyBack
                              : kKeyOk);
     }
-    CLadProgram program;
-    MenuHost host;
-    CLadPanel panel{program, host};
 };
 
 // ---- the clear-program question
