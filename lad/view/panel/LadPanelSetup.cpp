@@ -44,7 +44,9 @@ FieldRange SetupFieldRange(int page, int cell) {
     return {0, -1};
 }
 
-bool IsDigitChar(BYTE c) { return c >= '0' && c <= '9'; }
+bool IsDigitChar(BYTE c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexOf(BYTE c) {
     if (c >= '0' && c <= '9')
@@ -332,7 +334,9 @@ void CLadPanel::StepSetupPage(bool bUp) {
 void CLadPanel::MoveSetupCursor(int d) {
     PutCursorGlyphBack();
     const int c = m_nLcdCursor;
-    auto filled = [&](int cell) { return m_lcdCells[cell] != kGlyphBlank && m_lcdCells[cell] != kGlyphColon; };
+    auto filled = [&](int cell) {
+        return m_lcdCells[cell] != kGlyphBlank && m_lcdCells[cell] != kGlyphColon;
+    };
     if (d < 0) {
         if (c == 14 && filled(13))
             m_nLcdCursor = 13;
@@ -373,8 +377,9 @@ CLadPanel::SettingsRead CLadPanel::ReadRelaySettings() {
     }
     relay.BuildSrmFrame(f);
     std::memset(r, 0, sizeof r);
-    if (PanelExchange(f, relay.SrmCommand(), r) && IsDigitChar(r[8]) && IsDigitChar(r[9]) && IsDigitChar(r[10]) &&
-        IsDigitChar(r[11]) && IsDigitChar(r[12]) && IsDigitChar(r[13]) && IsDigitChar(r[14])) {
+    if (PanelExchange(f, relay.SrmCommand(), r) && IsDigitChar(r[8]) && IsDigitChar(r[9]) &&
+        IsDigitChar(r[10]) && IsDigitChar(r[11]) && IsDigitChar(r[12]) && IsDigitChar(r[13]) &&
+        IsDigitChar(r[14])) {
         s.bSrm = true;
         s.m8 = r[8] - '0', s.m9 = r[9] - '0', s.m10 = r[10] - '0', s.m11 = r[11] - '0';
         s.m12 = 10 * (r[12] - '0') + (r[13] - '0');
@@ -446,7 +451,8 @@ void CLadPanel::CommitSetupPage() {
     auto xw = [&](int a, bool bNeedsRead) {
         if (bNeedsRead && !s.bXr)
             return;
-        m_nXwSetting = FirmwareTextValue() > 1.6f ? p.m_sysSettings[5] + 2 * p.m_sysSettings[0] : p.m_sysSettings[5];
+        m_nXwSetting =
+            FirmwareTextValue() > 1.6f ? p.m_sysSettings[5] + 2 * p.m_sysSettings[0] : p.m_sysSettings[5];
         relay.BuildXwFrame(f, a, m_nXwSetting);
         PanelExchange(f, 69, reply);
     };
@@ -483,7 +489,8 @@ void CLadPanel::CommitSetupPage() {
                 }
             } else if (s.bSrm) {
                 if (c == 13 || c == 14)
-                    relay.BuildSwmFrame(f, p.m_swmSettings[0], p.m_swmSettings[1], s.m10, s.m11, s.m12, s.m14);
+                    relay.BuildSwmFrame(f, p.m_swmSettings[0], p.m_swmSettings[1], s.m10, s.m11, s.m12,
+                                        s.m14);
                 else
                     relay.BuildSwmFrame(f, s.m8, s.m9, s.m10, s.m11, s.m12, p.m_swmSettings[5]);
                 PanelExchange(f, relay.SwmCommand(), reply);
@@ -515,8 +522,8 @@ void CLadPanel::ReadModuleSettings() {
     }
     relay.BuildSrmFrame(f);
     std::memset(r, 0, sizeof r);
-    if (PanelExchange(f, relay.SrmCommand(), r) && IsDigitChar(r[8]) && IsDigitChar(r[9]) && IsDigitChar(r[10]) &&
-        IsDigitChar(r[12]) && IsDigitChar(r[13]) && IsDigitChar(r[14])) {
+    if (PanelExchange(f, relay.SrmCommand(), r) && IsDigitChar(r[8]) && IsDigitChar(r[9]) &&
+        IsDigitChar(r[10]) && IsDigitChar(r[12]) && IsDigitChar(r[13]) && IsDigitChar(r[14])) {
         // The relay's line width is not taken here: the open program keeps its lines.
         p.m_swmSettings[0] = r[8] - '0';
         p.m_swmSettings[1] = r[9] - '0';
@@ -893,7 +900,8 @@ void CLadPanel::ClearShownBlock() {
         switch (id.kind) {
             case 'T': {
                 const bool bPair = (e[1] >> 4) == 7;
-                const BYTE t[9] = {BYTE(bPair ? 0x71 : 0x11), 0, 0, BYTE(bPair ? e[4] : 'L'), BYTE(bPair ? e[5] : 'o')};
+                const BYTE t[9] = {BYTE(bPair ? 0x71 : 0x11), 0, 0, BYTE(bPair ? e[4] : 'L'),
+                                   BYTE(bPair ? e[5] : 'o')};
                 std::memcpy(reset, t, sizeof t);
                 break;
             }

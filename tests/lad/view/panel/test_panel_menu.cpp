@@ -1,7 +1,7 @@
 // The panel's menu entries that change the relay's settings: the clear-program question, the Write and Read
-// entries, the set-up, language, analog, clock and option pages by key scripts (level, menu, edit mode, cursor,
-// cells, tables), the data link blocks' word numbers, and the relay exchanges of the commits against the relay
-// emulator over loopback TCP with the frames assembled by hand.
+// entries, the set-up, language, analog, clock and option pages by key scripts (level, menu, edit mode,
+// cursor, cells, tables), the data link blocks' word numbers, and the relay exchanges of the commits against
+// the relay emulator over loopback TCP with the frames assembled by hand.
 #include "PanelTestHost.h"
 
 #include "tests/lad/dialogs/LadRelayFixture.h"
@@ -148,8 +148,8 @@ TEST(LadPanelMenu, SetupPagesShowTheSettings) {
     struct Cell {
         int page, cell, glyph;
     } cells[] = {{1, 13, 299}, {1, 14, 302}, {1, 30, 324}, {1, 46, 498}, {1, 62, 367},
-                 {2, 14, 298}, {2, 30, 498}, {2, 46, 498}, {2, 62, 367},
-                 {3, 13, 297}, {3, 14, 300}, {3, 30, 330}, {3, 46, 302}};
+                 {2, 14, 298}, {2, 30, 498}, {2, 46, 498}, {2, 62, 367}, {3, 13, 297},
+                 {3, 14, 300}, {3, 30, 330}, {3, 46, 302}};
     for (const Cell& c : cells) {
         f.panel.m_nSetupPage = c.page;
         f.panel.BuildLcdSetupPage();
@@ -162,10 +162,10 @@ TEST(LadPanelMenu, SetupPageKeyScripts) {
         const char* keys; // from set-up page 1, cursor 14
         int page, cursor, editMode;
     } cases[] = {
-        {"", 1, 14, 0},      {"D", 1, 30, 0},   {"DDD", 1, 62, 0},  {"DDDD", 2, 14, 0},
-        {"U", 1, 13, 0},     {"UU", 1, 13, 0},  {"DDDDU", 1, 14, 0}, {"DDDDDDDDDDD", 3, 46, 0},
-        {"L", 1, 13, 0},     {"LR", 1, 14, 0},  {"S", 1, 14, 10},   {"SB", 1, 14, 0},
-        {"B", 0, 128, 0},    {"DDDDL", 2, 14, 0}, {"DDDL", 1, 62, 0},
+        {"", 1, 14, 0},   {"D", 1, 30, 0},     {"DDD", 1, 62, 0},   {"DDDD", 2, 14, 0},
+        {"U", 1, 13, 0},  {"UU", 1, 13, 0},    {"DDDDU", 1, 14, 0}, {"DDDDDDDDDDD", 3, 46, 0},
+        {"L", 1, 13, 0},  {"LR", 1, 14, 0},    {"S", 1, 14, 10},    {"SB", 1, 14, 0},
+        {"B", 0, 128, 0}, {"DDDDL", 2, 14, 0}, {"DDDL", 1, 62, 0},
     };
     for (const Case& c : cases) {
         MenuFixture f;
@@ -270,8 +270,8 @@ TEST(LadPanelMenu, AnalogEditLimitsAndPairs) {
     struct Step {
         int cell, before, neighbour, key, after;
     } steps[] = {
-        {28, 4, 0, kKeyUp, 5}, {28, 5, 0, kKeyUp, 0},   {28, 4, 3, kKeyUp, 0}, {28, 0, 3, kKeyDown, 4},
-        {29, 9, 4, kKeyUp, 0}, {29, 0, 5, kKeyUp, 0},   {27, 1, 0, kKeyUp, 0}, {13, 0, 0, kKeyDown, 9},
+        {28, 4, 0, kKeyUp, 5}, {28, 5, 0, kKeyUp, 0}, {28, 4, 3, kKeyUp, 0}, {28, 0, 3, kKeyDown, 4},
+        {29, 9, 4, kKeyUp, 0}, {29, 0, 5, kKeyUp, 0}, {27, 1, 0, kKeyUp, 0}, {13, 0, 0, kKeyDown, 9},
     };
     for (const Step& s : steps) {
         MenuFixture f;
@@ -292,14 +292,18 @@ TEST(LadPanelMenu, AnalogEditLimitsAndPairs) {
         int inputs;
         const char* keys;
         int pair, cursor;
-    } walks[] = {{8, "DDD", 0, 59},  {8, "DDDD", 2, 11}, {8, "DDDDDDDDDDDD", 6, 11},
-                 {8, "DDDDDDDDDDDDDDDD", 6, 59}, {8, "DDDDU", 0, 11}, {8, "U", 0, 11}, {2, "DDDD", 0, 59}};
+    } walks[] = {
+        {8, "DDD", 0, 59},   {8, "DDDD", 2, 11}, {8, "DDDDDDDDDDDD", 6, 11}, {8, "DDDDDDDDDDDDDDDD", 6, 59},
+        {8, "DDDDU", 0, 11}, {8, "U", 0, 11},    {2, "DDDD", 0, 59}};
     for (const Walk& w : walks) {
         MenuFixture f;
         f.host.analogInputs = w.inputs;
         f.OpenLine(10);
         f.Keys(w.keys);
-        const int pair = f.panel.m_bAnalogPage2 ? 2 : f.panel.m_bAnalogPage3 ? 4 : f.panel.m_bAnalogPage4 ? 6 : 0;
+        const int pair = f.panel.m_bAnalogPage2   ? 2
+                         : f.panel.m_bAnalogPage3 ? 4
+                         : f.panel.m_bAnalogPage4 ? 6
+                                                  : 0;
         EXPECT_EQ(pair, w.pair) << w.keys;
         EXPECT_EQ(f.panel.m_nLcdCursor, w.cursor) << w.keys;
     }
@@ -529,7 +533,6 @@ TEST_F(LadPanelRelayTest, NothingIsWrittenAfterAFailedRead) {
         relay.ClearFaults();
         for (const std::string& r : Requests())
             EXPECT_EQ(r.find(std::string("D") + c.write), std::string::npos) << c.fault << ": " << r;
-
     }
 }
 
@@ -559,8 +562,13 @@ TEST_F(LadPanelRelayTest, ClockAndSummerTimeCommits) {
     f.Keys("O");
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
     // 2027-04-30 is a Friday (5); the seconds keep their value.
-    const std::vector<std::string> want = {Logged(RawRequest("IR")), Logged(RawRequest("BWR010509154227" "0430")),
-                                           Logged(RawRequest("SWN0" "03010001" "03211102" "01101101"))};
+    const std::vector<std::string> want = {Logged(RawRequest("IR")),
+                                           Logged(RawRequest("BWR010509154227"
+                                                             "0430")),
+                                           Logged(RawRequest("SWN0"
+                                                             "03010001"
+                                                             "03211102"
+                                                             "01101101"))};
     EXPECT_EQ(Requests(), want);
     // The summer-time rule 3 from the page's digits.
     f.Keys("D");
@@ -660,9 +668,9 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
     struct Case {
         char kind;
         int n;
-        BYTE mode;       // byte 1 before
-        bool bOk;        // OK (else Back)
-        BYTE want[10];   // the entry after (bytes 0-9)
+        BYTE mode;     // byte 1 before
+        bool bOk;      // OK (else Back)
+        BYTE want[10]; // the entry after (bytes 0-9)
     } cases[] = {
         {'T', 5, 0x35, true, {0x85, 0x11, 0, 0, 'L', 'o', 0, 0, 0, 0}},
         {'T', 5, 0x72, true, {0x85, 0x71, 0, 0, 'T', 6, 0, 0, 0, 0}}, // a pair stays a pair
@@ -673,8 +681,10 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
     };
     for (const Case& c : cases) {
         MenuFixture f;
-        BYTE* table = c.kind == 'T' ? f.program.m_tblT : c.kind == 'C' ? f.program.m_tblC
-                      : c.kind == 'G' ? f.program.m_tblG : f.program.m_tblR;
+        BYTE* table = c.kind == 'T'   ? f.program.m_tblT
+                      : c.kind == 'C' ? f.program.m_tblC
+                      : c.kind == 'G' ? f.program.m_tblG
+                                      : f.program.m_tblR;
         BYTE* e = table + 1 + 10 * (c.n - 1);
         const BYTE before[10] = {BYTE(0x80 | c.n), c.mode, 9, 9, 'T', 6, 9, 9, 9, 9};
         std::memcpy(e, before, 10);

@@ -70,7 +70,8 @@ protected:
     int Count(const std::string& letters) {
         int n = 0;
         for (const std::string& line : relay.Log())
-            if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18 && line.substr(10, line.size() - 16) == letters)
+            if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18 &&
+                line.substr(10, line.size() - 16) == letters)
                 ++n;
         return n;
     }
