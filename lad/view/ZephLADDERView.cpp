@@ -713,6 +713,7 @@ void CZephLADDERView::LinkPollTick() {
     const int nDocIndex = pDoc ? pDoc->m_nModelIndexDoc : 0;
     IdentifyModel(reading.nModelCode, TRUE);
     SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+    RelayStationAdopted();
     if (pDoc && pDoc->m_nModelIndexDoc != nDocIndex) {
         m_panel.LayoutPanel(1, 0, 0);
         RepaintView();
