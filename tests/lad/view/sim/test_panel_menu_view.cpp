@@ -146,6 +146,20 @@ TEST_F(LadPanelMenuViewTest, SetupPageReadsTheRelayAndFollowsTheSettingsDialog) 
     EXPECT_EQ(panel.m_lcdCells[30], 330);
 }
 
+TEST_F(LadPanelMenuViewTest, AnAdoptedStationMovesTheDataLinkWords) {
+    CLadDocModel* pDoc = view->DocModel();
+    pDoc->m_nModelCode |= 0x20;
+    BYTE* e = view->m_program.m_tblL + 1; // data link 1 in mode 1
+    e[1] = 0x41;
+    e[4] = 0x01;
+    view->SetRelayDocStationId(12);
+    view->m_session.SyncLinkBlockStations(); // what an exchange does after adopting the relay's number
+    EXPECT_EQ(e[4], 0x33);
+    view->SetRelayDocStationId(99);
+    view->m_session.SyncLinkBlockStations();
+    EXPECT_EQ(e[4], 0x25);
+}
+
 TEST_F(LadPanelMenuViewTest, ScanUpdatesTheProgramPageContacts) {
     Line(0, {"I01", "-", "-"}, "Q01");
     Command(ID_SIM_SIMULATION);
