@@ -213,6 +213,17 @@ TEST(LadPanelMenu, SetupEditStepsWithinEachFieldAndStores) {
     EXPECT_TRUE(f.host.messages.empty());
 }
 
+TEST(LadPanelMenu, TheDataRegisterListFollowsTheProjectsSignedChoice) {
+    for (int bSigned : {1, 0}) {
+        MenuFixture f;
+        f.panel.m_bSignedDR = !bSigned;
+        f.program.m_swmSettings[5] = bSigned;
+        f.OpenLine(4);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 5);
+        EXPECT_EQ(f.panel.m_bSignedDR, bSigned);
+    }
+}
+
 // ---- language
 
 TEST(LadPanelMenu, LanguageListOpensOnTheChosenLanguageAndCommits) {
