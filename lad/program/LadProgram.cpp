@@ -28,11 +28,11 @@ CString SlotText(const char* slot, int nCapacity) {
     return CString(slot, (int)strnlen(slot, (size_t)nCapacity));
 }
 
+} // namespace
+
 bool IsCodeOfSixPlusModel(int code) {
     return (code >= 8 && code <= 11) || (code >= 24 && code <= 27);
 }
-
-} // namespace
 
 CLadProgram::CLadProgram() {
     std::memcpy(m_header, kLadProgramHeader, kHeaderBytes);

@@ -75,6 +75,9 @@ inline constexpr int kCounterExtraBase = 349;
 // One timed simulation stimulus: the record both editors share (common/app/StimulusRecord.h).
 using ::StimulusRecord;
 
+// The model codes whose comparators default to references 5 and 6 (8-11 and 24-27).
+bool IsCodeOfSixPlusModel(int code);
+
 class CLadProgram {
 public:
     CLadProgram();

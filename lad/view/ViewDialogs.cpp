@@ -117,6 +117,7 @@ void CZephLADDERView::OnSystemSettings() {
     dlg.m_link.nAltBrand = m_session.m_online.nSwuSetting;
     dlg.m_onStored = [this](int nStation) {
         SetRelayDocStationId(nStation);
+        UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
         if (CDocument* pDoc = GetDocument())
             pDoc->SetModifiedFlag(TRUE);
         if (GetSafeHwnd())
@@ -124,6 +125,7 @@ void CZephLADDERView::OnSystemSettings() {
     };
     if (dlg.DoModal() != IDOK)
         return;
+    m_panel.RefreshSetupPage();
     g_nStationId = RelayDocStationId();
     CString pane;
     pane.Format("%.2d", RelayDocStationId());

@@ -122,7 +122,9 @@ TEST_F(LadPanelViewTest, ProgramPageShowsTheLadderLive) {
     ClickKey(panel::kKeyOk);
     ASSERT_EQ(panel.m_nPanelMenu, 1);
     panel.OnTimer(kTimerProgramMessage);
-    view->m_runState.lineStates[0][0] = 1;
+    // The scan's record: the first contact powered and closed.
+    view->m_simulator.m_state.m_cellPower[0][0][0] = 1;
+    view->m_simulator.m_state.m_cellState[0][0] = 1;
     panel.UpdateLcdContactGlyphs();
     EXPECT_EQ(panel.m_lcdCells[3], 292);
     EXPECT_EQ(panel.WindowText()[0], "I01-x02-----{771}Q01");
