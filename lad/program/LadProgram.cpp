@@ -180,4 +180,22 @@ void CLadProgram::InitBlockTables() {
     }
 }
 
+bool UpdateLinkBlockStations(CLadProgram& program, int nModelCode, int nStationId) {
+    if (!(nModelCode & 0x20))
+        return false;
+    // A station number is 0-99; a damaged one still names one of the eight groups.
+    const int nGroup = ((nStationId % 8) + 8) % 8;
+    const int nFirstWord = nGroup * 8 + 1; // 1, 9, ... 57
+    const BYTE bcd = (BYTE)((nFirstWord / 10) << 4 | nFirstWord % 10);
+    bool bChanged = false;
+    for (int n = 0; n < kLinkEntries; ++n) {
+        BYTE* e = program.m_tblL + 1 + kLinkEntryBytes * n;
+        if ((e[1] & 0x0F) != 1 || e[4] == bcd)
+            continue;
+        e[4] = bcd;
+        bChanged = true;
+    }
+    return bChanged;
+}
+
 } // namespace lad

@@ -183,4 +183,12 @@ public:
     int m_drStoredValues[kStoredDrValues] = {};
 };
 
+// The data links that send (entry byte 1's low nibble 1) take the station's own group of eight link words:
+// on a model whose code has bit 0x20, byte 4 of each of the 8 link entries that sends becomes the first word
+// (station mod 8) x 8 + 1 as packed BCD (station 10: W17, 0x17). Other models and other links keep their
+// bytes. True when a byte changed.
+inline constexpr int kLinkEntries = 8;
+inline constexpr int kLinkEntryBytes = 10;
+bool UpdateLinkBlockStations(CLadProgram& program, int nModelCode, int nStationId);
+
 } // namespace lad

@@ -148,6 +148,16 @@ void CZephLADDERView::SetRelayDocStationId(int nStation) {
     m_session.m_nStationId = nStation;
 }
 
+void CZephLADDERView::UpdateLinkBlockStations() {
+    const CLadDocModel* pDoc = DocModel();
+    if (!pDoc || !lad::UpdateLinkBlockStations(m_program, pDoc->m_nModelCode, pDoc->m_nStationId))
+        return;
+    // The project's links changed: saving keeps them.
+    if (CDocument* pDocument = GetDocument())
+        pDocument->SetModifiedFlag(TRUE);
+    RepaintView();
+}
+
 void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {
     if (!GetSafeHwnd())
         return;
@@ -231,6 +241,7 @@ void CZephLADDERView::OnCommSettings() {
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
+    UpdateLinkBlockStations();
     m_session.m_bCommPoll = 1;
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     m_session.m_strRelayBrand = m_session.m_online.strModuleBrand;

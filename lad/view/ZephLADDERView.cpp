@@ -689,6 +689,7 @@ void CZephLADDERView::LinkPollTick() {
     }
     if (ILadFrame* pFrame = GetLadFrame())
         pFrame->RecalcFrameLayout();
+    UpdateLinkBlockStations();
 }
 
 int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {

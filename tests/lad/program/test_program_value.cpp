@@ -204,3 +204,51 @@ TEST(ElementKinds, ReferencePrefixes) {
 }
 
 } // namespace
+
+// The sending data links follow the station's group of link words on a model with code bit 0x20: byte 4 of
+// the entry is the first word (station mod 8) x 8 + 1 in packed BCD, worked by hand per case.
+TEST(LadProgram, SendingDataLinksTakeTheStationsFirstLinkWord) {
+    struct Case {
+        int nModelCode, nStation;
+        BYTE mode, before, after; // entry byte 1 (bits << 4 | direction), byte 4 before and after
+        bool bChanged;
+    } cases[] = {
+        {0x20, 1, 0x11, 0x01, 0x09, true},  // station 1: W09
+        {0x20, 10, 0x81, 0x01, 0x17, true}, // 10 mod 8 = 2: W17
+        {0x2C, 7, 0x41, 0x01, 0x57, true},  // group 7: W57
+        {0x20, 0, 0x11, 0x57, 0x01, true},  // group 0: W01
+        {0x20, 99, 0x11, 0x01, 0x25, true}, // 99 mod 8 = 3: W25
+        {0x20, 16, 0x11, 0x01, 0x01, false}, // already W01
+        {0x20, 10, 0x82, 0x33, 0x33, false}, // a receiving link keeps its chosen words
+        {0x20, 10, 0x10, 0x01, 0x01, false}, // no direction
+        {0x1F, 10, 0x11, 0x01, 0x01, false}, // a model without bit 0x20: nothing
+        {0x20, -3, 0x11, 0x01, 0x41, true},  // a damaged negative station still names a group (5: W41)
+    };
+    for (const Case& c : cases) {
+        CLadProgram p;
+        for (int n = 0; n < kLinkEntries; ++n) {
+            p.m_tblL[1 + 10 * n + 1] = c.mode;
+            p.m_tblL[1 + 10 * n + 4] = c.before;
+        }
+        const CLadProgram before = p;
+        EXPECT_EQ(UpdateLinkBlockStations(p, c.nModelCode, c.nStation), c.bChanged) << "station " << c.nStation;
+        for (int n = 0; n < kLinkEntries; ++n) {
+            EXPECT_EQ(p.m_tblL[1 + 10 * n + 4], c.after) << "station " << c.nStation << " L" << n + 1;
+            p.m_tblL[1 + 10 * n + 4] = c.before;
+        }
+        EXPECT_TRUE(p == before) << "only byte 4 of the links changes; station " << c.nStation;
+    }
+    // Sending and receiving links side by side: only the senders move.
+    CLadProgram p;
+    for (int n = 0; n < kLinkEntries; ++n) {
+        p.m_tblL[1 + 10 * n + 1] = n % 2 ? 0x32 : 0x31;
+        p.m_tblL[1 + 10 * n + 4] = 0x49;
+    }
+    // The table's bytes past the eighth entry are no link, whatever they hold.
+    p.m_tblL[1 + 10 * kLinkEntries + 1] = 0x11;
+    p.m_tblL[1 + 10 * kLinkEntries + 4] = 0x01;
+    EXPECT_TRUE(UpdateLinkBlockStations(p, 0x20, 12));
+    for (int n = 0; n < kLinkEntries; ++n)
+        EXPECT_EQ(p.m_tblL[1 + 10 * n + 4], n % 2 ? 0x49 : 0x33) << "L" << n + 1; // 12 mod 8 = 4: W33
+    EXPECT_EQ(p.m_tblL[1 + 10 * kLinkEntries + 4], 0x01);
+}
