@@ -375,10 +375,17 @@ TEST_F(LadToolWindowTest, FindFromItsButtonAndCtrlFMovesTheLaddersCursor) {
     EXPECT_EQ(view->m_editor.m_cellSel[2][4], 1) << "the second contact of line 5";
     d.Cancel();
     EXPECT_FALSE(Visible(*view->m_pFindDlg));
+    // Moved away and closed, Ctrl+F shows it centred on the main window again.
+    CRect centred;
+    view->m_pFindDlg->GetWindowRect(&centred);
+    view->m_pFindDlg->SetWindowPos(nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     view->SetFocus();
     platform::test::PressKey('F', platform::test::kCtrl);
     env.Pump();
     EXPECT_TRUE(Visible(*view->m_pFindDlg)) << "Ctrl+F";
+    CRect again;
+    view->m_pFindDlg->GetWindowRect(&again);
+    EXPECT_EQ(again, centred);
     d.Cancel();
     Command(ID_SIM_SIMULATION);
     EXPECT_FALSE(Enabled(ID_EDIT_FIND));
