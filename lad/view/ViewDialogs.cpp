@@ -122,10 +122,8 @@ void CZephLADDERView::OnSystemSettings() {
     dlg.m_link.strVariant = m_session.m_online.strModuleBrand;
     dlg.m_link.nAltBrand = m_session.m_online.nSwuSetting;
     dlg.m_onStored = [this](int nStation) {
-        const bool bStationChanged = nStation != RelayDocStationId();
         SetRelayDocStationId(nStation);
-        if (bStationChanged)
-            UpdateLinkBlockStations();
+        UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
         if (CDocument* pDoc = GetDocument())
             pDoc->SetModifiedFlag(TRUE);
         if (GetSafeHwnd())

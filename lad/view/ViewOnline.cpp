@@ -148,7 +148,7 @@ void CZephLADDERView::SetRelayDocStationId(int nStation) {
     m_session.m_nStationId = nStation;
 }
 
-void CZephLADDERView::UpdateLinkBlockStations() {
+void CZephLADDERView::SyncRelayLinkStations() {
     const CLadDocModel* pDoc = DocModel();
     if (!pDoc || !lad::UpdateLinkBlockStations(m_program, pDoc->m_nModelCode, pDoc->m_nStationId))
         return;
@@ -241,7 +241,7 @@ void CZephLADDERView::OnCommSettings() {
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
-    UpdateLinkBlockStations();
+    SyncRelayLinkStations();
     m_session.m_bCommPoll = 1;
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     m_session.m_strRelayBrand = m_session.m_online.strModuleBrand;

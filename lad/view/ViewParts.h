@@ -60,7 +60,7 @@ public:
     virtual void PlanMonitorPoll(transfer::MonitorPollPlan& plan) {}
     virtual void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {}
     // The sending data links take the project's station group (the link set up, a station adopted).
-    virtual void UpdateLinkBlockStations() {}
+    virtual void SyncRelayLinkStations() {}
 };
 
 // The relay session's timers: the link poll, the Read and the Write (one tick each runs the pass).
@@ -126,7 +126,7 @@ public:
     void Repaint() override { m_host.RepaintView(); }
     int GetDocStationId() override { return m_host.RelayDocStationId(); }
     void SetDocStationId(int nStation) override { m_host.SetRelayDocStationId(nStation); }
-    void SyncLinkBlockStations() override { m_host.UpdateLinkBlockStations(); }
+    void SyncLinkBlockStations() override { m_host.SyncRelayLinkStations(); }
     int GetIdSearchFrom() override { return m_nIdSearchFrom; }
     int GetIdSearchTo() override { return m_nIdSearchTo; }
     void ShowMessage(const CString& strText) override { m_host.ShowRelayMessage(strText); }

@@ -689,7 +689,7 @@ void CZephLADDERView::LinkPollTick() {
     }
     if (ILadFrame* pFrame = GetLadFrame())
         pFrame->RecalcFrameLayout();
-    UpdateLinkBlockStations();
+    SyncRelayLinkStations();
 }
 
 int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {

@@ -469,7 +469,7 @@ public:
     void KillRelayTimer(UINT nId) override;
     int RelayDocStationId() override;
     void SetRelayDocStationId(int nStation) override;
-    void UpdateLinkBlockStations() override;
+    void SyncRelayLinkStations() override;
     void HideRelayProgress() override;
     // The monitor's side of the view: the poll's plan and the state it brings back, the panel and the tool
     // windows at its start and end, and the timers it owns (13 the run frame after a Read, 15 its start, 100
