@@ -33,6 +33,13 @@ inline const char* YesWord() { return "YES"; }
 inline const char* NoWord() { return "NO"; }
 inline const char* ClearProgramWord() { return "CLEAR PROG"; }
 
+// The panel languages 1-10 by index 0-9, as their list shows them.
+inline const char* LanguageName(int k) {
+    static const char* const names[10] = {"English", "German",  "French", "Italian", "Spanish",
+                                          "Portuguese", "Chinese", "Dutch",  "Russian", "Swedish"};
+    return k >= 0 && k < 10 ? names[k] : "";
+}
+
 inline const char* AnalogGainWord() { return "GAIN"; }
 inline const char* AnalogOffsetWord() { return "OFFSET"; }
 

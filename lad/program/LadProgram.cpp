@@ -28,11 +28,11 @@ CString SlotText(const char* slot, int nCapacity) {
     return CString(slot, (int)strnlen(slot, (size_t)nCapacity));
 }
 
+} // namespace
+
 bool IsCodeOfSixPlusModel(int code) {
     return (code >= 8 && code <= 11) || (code >= 24 && code <= 27);
 }
-
-} // namespace
 
 CLadProgram::CLadProgram() {
     std::memcpy(m_header, kLadProgramHeader, kHeaderBytes);
@@ -178,24 +178,6 @@ void CLadProgram::InitBlockTables() {
         e[0] = (BYTE)(n | 0x80);
         std::fill(e + 1, e + 10, (BYTE)0);
     }
-}
-
-bool UpdateLinkBlockStations(CLadProgram& program, int nModelCode, int nStationId) {
-    if (!(nModelCode & 0x20))
-        return false;
-    // A station number is 0-99; a damaged one still names one of the eight groups.
-    const int nGroup = ((nStationId % 8) + 8) % 8;
-    const int nFirstWord = nGroup * 8 + 1; // 1, 9, ... 57
-    const BYTE bcd = (BYTE)((nFirstWord / 10) << 4 | nFirstWord % 10);
-    bool bChanged = false;
-    for (int n = 0; n < kLinkEntries; ++n) {
-        BYTE* e = program.m_tblL + 1 + kLinkEntryBytes * n;
-        if ((e[1] & 0x0F) != 1 || e[4] == bcd)
-            continue;
-        e[4] = bcd;
-        bChanged = true;
-    }
-    return bChanged;
 }
 
 } // namespace lad

@@ -75,6 +75,9 @@ inline constexpr int kCounterExtraBase = 349;
 // One timed simulation stimulus: the record both editors share (common/app/StimulusRecord.h).
 using ::StimulusRecord;
 
+// The model codes whose comparators default to references 5 and 6 (8-11 and 24-27).
+bool IsCodeOfSixPlusModel(int code);
+
 class CLadProgram {
 public:
     CLadProgram();
@@ -182,13 +185,5 @@ public:
     // The values of data registers 201-240 a project keeps (the first word of their run-time records).
     int m_drStoredValues[kStoredDrValues] = {};
 };
-
-// The data links that send (entry byte 1's low nibble 1) take the station's own group of eight link words:
-// on a model whose code has bit 0x20, byte 4 of each of the 8 link entries that sends becomes the first word
-// (station mod 8) x 8 + 1 as packed BCD (station 10: W17, 0x17). Other models and other links keep their
-// bytes. True when a byte changed.
-inline constexpr int kLinkEntries = 8;
-inline constexpr int kLinkEntryBytes = 10;
-bool UpdateLinkBlockStations(CLadProgram& program, int nModelCode, int nStationId);
 
 } // namespace lad

@@ -131,6 +131,7 @@ void CZephLADDERView::OnSystemSettings() {
     };
     if (dlg.DoModal() != IDOK)
         return;
+    m_panel.RefreshSetupPage();
     g_nStationId = RelayDocStationId();
     CString pane;
     pane.Format("%.2d", RelayDocStationId());

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace lad {
 
@@ -148,9 +149,11 @@ void CZephLADDERView::SetRelayDocStationId(int nStation) {
     m_session.m_nStationId = nStation;
 }
 
-void CZephLADDERView::SyncRelayLinkStations() {
-    const CLadDocModel* pDoc = DocModel();
-    if (!pDoc || !lad::UpdateLinkBlockStations(m_program, pDoc->m_nModelCode, pDoc->m_nStationId))
+void CZephLADDERView::RelayStationAdopted() {
+    BYTE before[sizeof m_program.m_tblL];
+    std::memcpy(before, m_program.m_tblL, sizeof before);
+    UpdateLinkBlockStations(m_program, PanelModelCode(), RelayDocStationId());
+    if (std::memcmp(before, m_program.m_tblL, sizeof before) == 0)
         return;
     // The project's links changed: saving keeps them.
     if (CDocument* pDocument = GetDocument())
@@ -241,7 +244,7 @@ void CZephLADDERView::OnCommSettings() {
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
-    SyncRelayLinkStations();
+    RelayStationAdopted();
     m_session.m_bCommPoll = 1;
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     m_session.m_strRelayBrand = m_session.m_online.strModuleBrand;

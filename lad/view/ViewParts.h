@@ -59,8 +59,8 @@ public:
     virtual const CLadRunState* MonitorRunState() { return nullptr; }
     virtual void PlanMonitorPoll(transfer::MonitorPollPlan& plan) {}
     virtual void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {}
-    // The sending data links take the project's station group (the link set up, a station adopted).
-    virtual void SyncRelayLinkStations() {}
+    // The project's station number changed with an exchange: the data link blocks' word numbers follow.
+    virtual void RelayStationAdopted() {}
 };
 
 // The relay session's timers: the link poll, the Read and the Write (one tick each runs the pass).
@@ -126,7 +126,7 @@ public:
     void Repaint() override { m_host.RepaintView(); }
     int GetDocStationId() override { return m_host.RelayDocStationId(); }
     void SetDocStationId(int nStation) override { m_host.SetRelayDocStationId(nStation); }
-    void SyncLinkBlockStations() override { m_host.SyncRelayLinkStations(); }
+    void SyncLinkBlockStations() override { m_host.RelayStationAdopted(); }
     int GetIdSearchFrom() override { return m_nIdSearchFrom; }
     int GetIdSearchTo() override { return m_nIdSearchTo; }
     void ShowMessage(const CString& strText) override { m_host.ShowRelayMessage(strText); }

@@ -543,6 +543,9 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         return;
     if (m_simulator.OwnsTimer((UINT)nIDEvent)) {
         m_simulator.OnTimer((UINT)nIDEvent);
+        // The panel's share of a scan.
+        if (nIDEvent == kTimerScan)
+            m_panel.AfterScan();
     } else if (nIDEvent == kTimerLinkPoll) {
         LinkPollTick();
         m_session.MonitorTick();
@@ -636,7 +639,34 @@ LadRunState& CZephLADDERView::RunState() {
     std::copy(std::begin(s.m_simG), std::end(s.m_simG), m_runState.simG);
     std::copy(std::begin(m_runState.simI), std::end(m_runState.simI), m_panelSeenI);
     std::copy(std::begin(m_runState.simX), std::end(m_runState.simX), m_panelSeenX);
+    // A contact passes the power when its cell is powered and closed.
+    for (int r = 0; r < kLadderLines && r < kMaxGridLines; ++r)
+        for (int j = 0; j < 3; ++j)
+            m_runState.lineStates[r][j] = s.m_cellPower[r][j][0] == 1 && s.m_cellState[r][j] == 1 ? 1 : 0;
     return m_runState;
+}
+
+void CZephLADDERView::SetPanelStationId(int nStation) {
+    SetRelayDocStationId(nStation);
+    UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
+}
+
+void CZephLADDERView::PanelProgramCleared() {
+    LadLineClip& clip = m_editor.m_lineClip;
+    std::memset(clip.cells, ' ', sizeof clip.cells);
+    std::memset(clip.links, 0, sizeof clip.links);
+    for (int line = 0; line < kNarrowGridLines; ++line)
+        for (int cell = 0; cell < 3; ++cell)
+            clip.cells[line * kNarrowLineBytes + cell * kCellBytes + 3] = 0;
+    std::memset(m_editor.m_cellSel, 0, sizeof m_editor.m_cellSel);
+    m_editor.m_cellSel[0][0] = 1;
+    m_program.SetGridGeometry();
+}
+
+void CZephLADDERView::ProgramCellsChanged() {
+    m_editor.RefreshUsageStrings();
+    m_editor.UpdateBlockUsage();
+    RepaintView();
 }
 
 void CZephLADDERView::DrawPanelIo(CDC* pBackDC, int x, int y) {
@@ -683,13 +713,13 @@ void CZephLADDERView::LinkPollTick() {
     const int nDocIndex = pDoc ? pDoc->m_nModelIndexDoc : 0;
     IdentifyModel(reading.nModelCode, TRUE);
     SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
+    RelayStationAdopted();
     if (pDoc && pDoc->m_nModelIndexDoc != nDocIndex) {
         m_panel.LayoutPanel(1, 0, 0);
         RepaintView();
     }
     if (ILadFrame* pFrame = GetLadFrame())
         pFrame->RecalcFrameLayout();
-    SyncRelayLinkStations();
 }
 
 int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {

@@ -410,6 +410,17 @@ public:
     CPanelIoPainter m_panelIo;
     // The inputs and expansion inputs as the panel last read them: a terminal it flipped since goes to the scan.
     int m_panelSeenI[12] = {}, m_panelSeenX[12] = {};
+    // The panel's menu: run and stop, its own exchanges, the station number, Write and Read, the cleared
+    // program, the cells it edited.
+    void PanelRun() override { OnRun(); }
+    void PanelStop() override { OnStop(); }
+    ILinkOwner* PanelLinkOwner() override { return &m_session; }
+    void SetPanelStationId(int nStation) override;
+    void PanelWriteToRelay() override { OnWriteToRelay(); }
+    void PanelReadFromRelay() override { OnReadFromRelay(); }
+    void PanelProgramCleared() override;
+    void ProgramCellsChanged() override;
+    void RelayStationAdopted() override;
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
     const int* PrintGlyphMap() const override { return m_panel.m_glyphMap; }
     HmiRunState PrintRunState() const override;
@@ -469,7 +480,6 @@ public:
     void KillRelayTimer(UINT nId) override;
     int RelayDocStationId() override;
     void SetRelayDocStationId(int nStation) override;
-    void SyncRelayLinkStations() override;
     void HideRelayProgress() override;
     // The monitor's side of the view: the poll's plan and the state it brings back, the panel and the tool
     // windows at its start and end, and the timers it owns (13 the run frame after a Read, 15 its start, 100

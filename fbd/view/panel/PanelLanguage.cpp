@@ -4,23 +4,18 @@
 // reaches the relay with Write and with the Language dialog, not from here).
 #include "fbd/view/panel/PanelEmulator.h"
 
+#include "common/panel/PanelWords.h"
+
 namespace fbd {
 
 using namespace panel;
-
-namespace {
-
-const char* const kLanguageNames[10] = {"English", "German",     "French",  "Italian", "Spanish",
-                                        "Portuguese", "Chinese", "Dutch",   "Russian", "Swedish"};
-
-} // namespace
 
 int CPanelEmulator::LanguageMenu() const { return Live() ? 8 : 12; }
 
 void CPanelEmulator::ShowLanguagePage() {
     m_lcd.Clear(160);
     for (int k = 0; k < 10; ++k)
-        m_lcd.PutText(16 * k + 1, kLanguageNames[k]);
+        m_lcd.PutText(16 * k + 1, LanguageName(k));
     const int language = m_prog.m_nPanelLanguage;
     if (language >= 1 && language <= 10)
         m_lcd.Put(16 * (language - 1) + 15, kGlyphSetMark);

@@ -46,6 +46,8 @@ void CLadPanel::Reset(int nScreenWidth, int nScreenHeight) {
     m_bBlockPageAbs = 0;
     m_bPanelRun = 0;
     m_nSetupPage = 1;
+    m_bMenuChoice14 = 1;
+    m_bAnalogPage2 = m_bAnalogPage3 = m_bAnalogPage4 = 0;
     std::fill(std::begin(m_editDigits), std::end(m_editDigits), 0);
     std::fill(std::begin(m_lcdBackup), std::begin(m_lcdBackup) + 64, 0);
     std::fill(std::begin(m_lcdCells), std::end(m_lcdCells), kGlyphBlank);
@@ -116,7 +118,7 @@ int CLadPanel::WindowBase() const {
         case 5:
             return 16 * m_nDrTopRow;
         case 9:
-            return m_host.RunState().bMonitor ? 16 * m_nListTopRow : 0;
+            return m_bPanelRun ? 16 * m_nListTopRow : 0;
         case 13:
             return 16 * m_nListTopRow;
         default:

@@ -28,6 +28,7 @@
 #include "platform/core/WinTypes.h"
 
 class CDC;
+class ILinkOwner;
 
 namespace lad {
 
@@ -77,7 +78,25 @@ public:
         static LadRunState none;
         return none;
     }
+    // ---- the menu's relay entries and set-up pages
+    // The link owner the panel's own exchanges run for (the view's relay session), or null: nothing is sent.
+    virtual ILinkOwner* PanelLinkOwner() { return nullptr; }
+    // The project's station number after a set-up commit or the relay's identity read.
+    virtual void SetPanelStationId(int nStation) {}
+    // The menu's Write and Read entries run the view's commands (the panel pauses the link poll around them).
+    virtual void PanelWriteToRelay() {}
+    virtual void PanelReadFromRelay() {}
+    // The clear-program commit emptied the program: the editor's line clipboard and selection follow.
+    virtual void PanelProgramCleared() {}
+    // The analog inputs of the document's model (2 keeps the analog page on its first pair).
+    virtual int PanelAnalogInputs() { return 8; }
+    // The transfer progress window follows the analog read (input j of the read).
+    virtual void PanelProgress(int j) {}
 };
+
+// A mode-1 data link block's first word number follows the station number: 8 x (station mod 8) + 1 as packed
+// BCD into byte 4 of each mode-1 entry, on models with data links (model code bit 0x20); nothing else changes.
+void UpdateLinkBlockStations(CLadProgram& program, int nModelCode, int nStation);
 
 inline constexpr int kLcdBufferCells = 5000;
 inline constexpr int kLcdBackupCells = 80;
@@ -222,6 +241,20 @@ public:
     }
     void OnTimer(UINT nId);
 
+    // ---- menu and set-up pages (LadPanelSetup.cpp)
+    void BuildLcdSetupPage();
+    void WriteSetupPageLabels();
+    void BuildLcdLanguagePage();
+    void BuildLcdAnalogPage();
+    void BuildLcdClearPage();
+    void BuildLcdOptionPage14();
+    // The clear-block question on rows 2-3 of the window.
+    void ShowClearBlockQuestion();
+    // After a simulation scan: the HMI pages follow the blocks, the program page's contacts the powers.
+    void AfterScan();
+    // The set-up page shown again from the settings (the system settings dialog stored new ones).
+    void RefreshSetupPage();
+
     // ---- state (the names of the panel's description)
     int m_bRunScreen = 0;
     int m_bPanelOpt = 0; // kept by File New
@@ -281,6 +314,9 @@ public:
     int m_analogStepMode[4] = {};
     int m_analogRaw[4] = {};
     int m_nAnalogCtlHit = -1;
+    int m_bMenuChoice14 = 1;                                 // the option page's choice (1 the first)
+    int m_bAnalogPage2 = 0, m_bAnalogPage3 = 0, m_bAnalogPage4 = 0; // the analog page's pair (none: inputs 1-2)
+    int m_nXwSetting = 0, m_nSysSettingSpare = 0;            // the relay's "XR" second digit
 
 private:
     // Key dispatch of a released key (also the keypad's).
@@ -418,6 +454,50 @@ private:
     bool Live() const;
     void PutCursorGlyphBack();
     void TakeCursorGlyph() { m_nLcdCursorGlyph = m_lcdCells[m_nLcdCursor]; }
+    // Menu and set-up pages (LadPanelSetup.cpp).
+    struct SettingsRead {
+        bool bIr = false, bSr = false, bXr = false, bSrm = false, bSrU = false;
+        int a = 0, b = 0, c = 0, d = 0, e = 0, x7 = 0;
+        int m8 = 0, m9 = 0, m10 = 0, m11 = 0, m12 = 0, m14 = 0;
+        int u1 = 0, u2 = 0, u3 = 0;
+    };
+    bool PanelExchange(BYTE* pRequest, int nCommand, BYTE* pReply);
+    float FirmwareTextValue() const;
+    void WriteRelayClock();
+    void CommitClearProgram();
+    void RunWriteEntry();
+    void RunReadEntry();
+    int SetupValue(int cell) const;
+    int StoredSetupValue(int cell) const;
+    void SetupSelect();
+    void StepSetupPage(bool bUp);
+    void MoveSetupCursor(int d);
+    SettingsRead ReadRelaySettings();
+    void CommitSetupPage();
+    void ReadModuleSettings();
+    void CommitLanguage();
+    void StepLanguageList(bool bUp, int nLast);
+    void OpenLanguageList();
+    int AnalogPairEntry() const;
+    void SetAnalogPair(int entry);
+    void AnalogSelect();
+    void StepAnalogPage(bool bUp);
+    void MoveAnalogCursor(int d);
+    void CommitAnalogPage();
+    bool ReadAnalogSettings();
+    void ClockSelect();
+    void StepClockField(bool bUp);
+    void MoveClockCursor(int d);
+    void CommitClock();
+    void CommitOption14();
+    // Left (-1) or Right (+1) on the set-up, analog or clock page; FALSE on any other page.
+    bool MoveOnSettingsPage(int d);
+    // Key-hold Delete on a block page asks to clear the block (edit mode 89, its identity kept in
+    // m_lcdBackup[76-79]); OK resets its entry to the defaults, Back keeps it.
+    void AskClearBlock();
+    BlockId ClearBlockId() const;
+    void ClearShownBlock();
+    void DropClearBlockQuestion();
 
     CLadProgram& m_program;
     ILadPanelHost& m_host;

@@ -78,6 +78,8 @@ void CLadPanel::ShowDrListValues() {
 }
 
 void CLadPanel::OpenDrList() {
+    // The project's choice (the system settings dialog, set-up page 3 or a Read) decides the sign cells.
+    m_bSignedDR = m_program.m_swmSettings[5] ? 1 : 0;
     BuildDrListPage();
     m_nPanelEditMode = 0;
     m_nLcdCursor = 16 * m_nDrTopRow + 3;

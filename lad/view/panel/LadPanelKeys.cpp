@@ -295,6 +295,11 @@ void CLadPanel::OnCtrlKey(bool bDown) {
 // ---- keys
 
 void CLadPanel::OnPanelDelKey() {
+    if (m_nPanelLevel == 2 && (m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 3 && m_bKeyHold) {
+        AskClearBlock();
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
         if (Live())
             return;
@@ -352,6 +357,27 @@ void CLadPanel::OnPanelSelectKey() {
         BlockSelect();
         m_host.RepaintView();
         return;
+    }
+    if (m_nPanelLevel == 2 && !m_bKeyHold && !m_bPanelPasswordPage) {
+        const bool bClockPage = m_lcdCells[0] == kGlyphClockMark &&
+                                (m_nPanelMenu == 10 || (m_nPanelMenu == 7 && m_bPanelRun));
+        if (m_nPanelMenu == 9 && !m_bPanelRun) {
+            SetupSelect();
+            m_host.RepaintView();
+            return;
+        }
+        if (m_nPanelMenu == 11) {
+            AnalogSelect();
+            m_host.RepaintView();
+            return;
+        }
+        if (bClockPage) {
+            // The relay's clock is edited only while it is linked.
+            if (m_host.RunState().bCommPoll)
+                ClockSelect();
+            m_host.RepaintView();
+            return;
+        }
     }
     if (m_bPanelPasswordPage || (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 12) ||
         (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 8 && m_bPanelRun)) {
@@ -443,6 +469,11 @@ void CLadPanel::OnPanelBackKey() {
         return;
     }
     PutCursorGlyphBack();
+    if ((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 89) {
+        DropClearBlockQuestion();
+        m_host.RepaintView();
+        return;
+    }
     switch (m_nPanelMenu) {
         case 0:
             m_nPanelLevel = 1;
@@ -502,6 +533,36 @@ void CLadPanel::OnPanelBackKey() {
                 ReturnToMainMenu(11);
             }
             break;
+        case 9:
+            if (m_nPanelEditMode == 10 && !m_bPanelRun) {
+                m_nPanelEditMode = 0;
+                BuildLcdSetupPage();
+                TakeCursorGlyph();
+            } else {
+                m_nSetupPage = 1;
+                ReturnToMainMenu(8);
+            }
+            break;
+        case 11:
+            if (m_nPanelEditMode == 10) {
+                m_nPanelEditMode = 0;
+                BuildLcdAnalogPage();
+                TakeCursorGlyph();
+            } else {
+                SetAnalogPair(0);
+                ReturnToMainMenu(10);
+            }
+            break;
+        case 7:
+            if (m_nPanelEditMode == 10 && m_bPanelRun) {
+                m_nPanelEditMode = 0;
+                BuildLcdClockPage();
+                m_nLcdCursor = 64;
+                TakeCursorGlyph();
+            } else {
+                ReturnToMainMenu(6);
+            }
+            break;
         case 8:
             if (m_nPanelEditMode == 10 && m_bPanelRun) {
                 m_nPanelEditMode = 0;
@@ -554,6 +615,19 @@ void CLadPanel::OnPanelOkKey() {
         return;
     }
     if (m_bQuickClock) {
+        if (m_host.RunState().bCommPoll && m_nPanelEditMode == 10) {
+            CommitClock();
+            m_bQuickClock = 0;
+            m_nPanelLevel = 1;
+            m_nPanelEditMode = -1;
+            BuildLcdScreen();
+            return;
+        }
+        m_host.RepaintView();
+        return;
+    }
+    if ((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 89) {
+        ClearShownBlock();
         m_host.RepaintView();
         return;
     }
@@ -601,16 +675,45 @@ void CLadPanel::OnPanelOkKey() {
             BuildLcdMainMenu();
             m_nLcdCursorGlyph = kGlyphMenuMark;
             break;
+        case 6:
+            if (!m_bPanelRun)
+                CommitClearProgram();
+            break;
+        case 7:
+            if (m_bPanelRun) {
+                if (m_lcdCells[0] == kGlyphClockMark)
+                    CommitClock();
+                else
+                    CommitSummerTime();
+            }
+            break;
         case 8:
             if (m_bPanelRun)
                 CommitPanelPassword();
             break;
+        case 9:
+            if (m_bPanelRun)
+                CommitLanguage();
+            else
+                CommitSetupPage();
+            break;
         case 10:
             if (m_lcdCells[0] != kGlyphClockMark)
                 CommitSummerTime();
+            else
+                CommitClock();
+            break;
+        case 11:
+            CommitAnalogPage();
             break;
         case 12:
             CommitPanelPassword();
+            break;
+        case 13:
+            CommitLanguage();
+            break;
+        case 14:
+            CommitOption14();
             break;
         default:
             break;
@@ -657,7 +760,7 @@ void CLadPanel::OpenMenuLine() {
                 OpenBlockValuePages();
                 break;
             }
-            m_nPanelMenu = 0; // the page is not shown here yet
+            BuildLcdOptionPage14();
             break;
         case 2:
             OpenBlockParamPages();
@@ -693,9 +796,50 @@ void CLadPanel::OpenMenuLine() {
                 m_nLcdCursorGlyph = m_program.m_nPassword < 1 ? kGlyphDigit0 : kGlyphMasked;
                 break;
             }
-            m_nPanelMenu = 0;
-            if (line == 6 || line == 7)
-                m_host.ShowPanelMessage(61572);
+            if (line == 5) {
+                BuildLcdClearPage();
+                m_nLcdCursor = 48;
+                m_nLcdCursorGlyph = kGlyphMenuMark;
+            } else if (line == 6) {
+                RunWriteEntry();
+            } else {
+                RunReadEntry();
+            }
+            break;
+        case 8:
+            if (m_bPanelRun) {
+                m_nListTopRow = 0;
+                BuildLcdLanguagePage();
+                m_nLcdCursor = 0;
+                m_nLcdCursorGlyph = kGlyphMenuMark;
+                break;
+            }
+            if (m_host.RunState().bCommPoll)
+                ReadModuleSettings();
+            m_nLcdCursor = 14;
+            BuildLcdSetupPage();
+            TakeCursorGlyph();
+            break;
+        case 10:
+            if (m_bPanelRun) {
+                m_nPanelMenu = 0;
+                break;
+            }
+            // A failed read leaves the page closed (its message has been shown): back on the menu's line.
+            if (m_host.RunState().bCommPoll && !ReadAnalogSettings()) {
+                ReturnToMainMenu(10);
+                return;
+            }
+            m_nLcdCursor = 11;
+            BuildLcdAnalogPage();
+            TakeCursorGlyph();
+            break;
+        case 12:
+            if (m_bPanelRun) {
+                m_nPanelMenu = 0;
+                break;
+            }
+            OpenLanguageList();
             break;
         case 9:
             BuildLcdClockPage();
@@ -845,12 +989,39 @@ void CLadPanel::StepKey(int d) {
         case 5:
             StepDrList(bUp);
             break;
+        case 6:
+            if (m_bPanelRun || m_bKeyHold)
+                break;
+            [[fallthrough]];
         case 4:
         case 14:
             m_lcdCells[m_nLcdCursor] = kGlyphBlank;
             m_nLcdCursor = bUp ? 32 : 48;
             m_nLcdCursorGlyph = kGlyphMenuMark;
             break;
+        case 9:
+            if (!m_bPanelRun) {
+                StepSetupPage(bUp);
+                break;
+            }
+            if (m_bKeyHold)
+                return;
+            StepLanguageList(bUp, 9);
+            break;
+        case 13:
+            if (m_bKeyHold)
+                return;
+            StepLanguageList(bUp, 9);
+            break;
+        case 11:
+            if (m_bKeyHold)
+                return;
+            StepAnalogPage(bUp);
+            break;
+        case 7:
+            if (!m_bPanelRun || !Live())
+                break;
+            [[fallthrough]];
         case 10:
             if (m_bKeyHold && !m_bQuickClock)
                 return;
@@ -865,6 +1036,11 @@ void CLadPanel::StepKey(int d) {
                 PutCursorGlyphBack();
                 StepDstField(bUp);
                 BuildLcdDstPage();
+                TakeCursorGlyph();
+            } else {
+                PutCursorGlyphBack();
+                StepClockField(bUp);
+                BuildLcdClockPage();
                 TakeCursorGlyph();
             }
             break;
@@ -985,6 +1161,10 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
+    if (MoveOnSettingsPage(-1)) {
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
         m_bAnalogShowMa = !m_bAnalogShowMa;
     else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
@@ -1029,6 +1209,10 @@ void CLadPanel::OnPanelRightKey() {
         m_host.RepaintView();
         return;
     }
+    if (MoveOnSettingsPage(+1)) {
+        m_host.RepaintView();
+        return;
+    }
     if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
         m_bAnalogShowMa = !m_bAnalogShowMa;
     else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
@@ -1038,6 +1222,22 @@ void CLadPanel::OnPanelRightKey() {
     if (m_nPanelLevel == 1 && !m_bPasswordPrompt)
         BuildLcdScreen();
     m_host.RepaintView();
+}
+
+bool CLadPanel::MoveOnSettingsPage(int d) {
+    if (m_nPanelLevel != 2 || m_bKeyHold)
+        return false;
+    const bool bClockPage = m_lcdCells[0] == kGlyphClockMark && m_nPanelEditMode == 10 &&
+                            (m_nPanelMenu == 10 || (m_nPanelMenu == 7 && m_bPanelRun && Live()));
+    if (m_nPanelMenu == 9 && !m_bPanelRun)
+        MoveSetupCursor(d);
+    else if (m_nPanelMenu == 11)
+        MoveAnalogCursor(d);
+    else if (bClockPage)
+        MoveClockCursor(d);
+    else
+        return false;
+    return true;
 }
 
 void CLadPanel::MoveDstCursor(int d) {

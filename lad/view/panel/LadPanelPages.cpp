@@ -385,6 +385,16 @@ void CLadPanel::OpenMainMenu() {
     BuildLcdMainMenu();
 }
 
+void CLadPanel::AfterScan() {
+    if (!m_bRunScreen)
+        return;
+    // The HMI pages follow the blocks the scan switched; the program page's contacts follow the powers.
+    if (m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage)
+        UpdateHmiPages();
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1)
+        UpdateLcdContactGlyphs();
+}
+
 void CLadPanel::ReturnToMainMenu(int nLine) {
     m_nPanelLevel = 2;
     m_nPanelMenu = 0;
@@ -601,7 +611,7 @@ void CLadPanel::CommitSummerTime() {
                 10 * m_editDigits[kDstPairCells[i]] + m_editDigits[kDstPairCells[i] + 1];
     m_host.SetModifiedFlag();
     if (m_host.RunState().bCommPoll)
-        m_host.WritePanelClock();
+        WriteRelayClock();
     m_nPanelEditMode = 0;
     BuildLcdDstPage();
     m_nLcdCursor = 64;

@@ -40,9 +40,10 @@ public:
     std::vector<UINT> messages;
 };
 
-// A program and a panel on the recording host, laid out offline for model code 8.
-struct PanelFixture {
-    PanelFixture() {
+// A program and a panel on a recording host, laid out offline for model code 8.
+template <class Host = RecordingPanelHost>
+struct PanelFixtureOn {
+    PanelFixtureOn() {
         std::memcpy(program.m_header, "QUARNLAD Ver26", 14);
         panel.LayoutPanel(1, 0, 0);
     }
@@ -53,8 +54,9 @@ struct PanelFixture {
         panel.OnPanelButtonUp(0, pt.x, pt.y);
     }
     CLadProgram program;
-    RecordingPanelHost host;
+    Host host;
     CLadPanel panel{program, host};
 };
+using PanelFixture = PanelFixtureOn<>;
 
 } // namespace lad::test

@@ -1,6 +1,6 @@
 // Every glyph the panel's pages write has its 8 x 18 character in "laddll.dll": the display pages offline and
 // live with every state on and off, the clock and summer-time pages, both forms of the main menu, the run/stop
-// and password pages, the refusal notice, the contact glyphs in both forms and the HMI fields of every kind.
+// and password pages, the set-up, language, analog, clear and option pages, the refusal notice, the contact glyphs in both forms and the HMI fields of every kind.
 #include "PanelTestHost.h"
 
 #include "platform/os/Resource.h"
@@ -70,6 +70,30 @@ TEST(LadPanelSweep, EveryGlyphThePagesWriteHasACharacter) {
                     f.panel.BuildLcdPasswordPage();
                     Collect(f.panel.m_lcdCells, 64, glyphs);
                 }
+                // The menu's set-up, language, analog, clear-program, option and clear-block pages.
+                f.panel.m_nPanelEditMode = 0;
+                for (int v = 1; v <= 3; ++v) {
+                    f.program.m_sysSettings[1] = v;
+                    f.program.m_sysSettings[2] = f.program.m_sysSettings[4] = v & 1;
+                    f.program.m_swmSettings[5] = v & 1;
+                    for (int page = 1; page <= 3; ++page) {
+                        f.panel.m_nSetupPage = page;
+                        f.panel.BuildLcdSetupPage();
+                        Collect(f.panel.m_lcdCells, 64, glyphs);
+                    }
+                }
+                f.panel.BuildLcdLanguagePage();
+                Collect(f.panel.m_lcdCells, 160, glyphs);
+                f.program.m_tblA[4] = on ? 0x10 : 0;
+                f.panel.BuildLcdAnalogPage();
+                Collect(f.panel.m_lcdCells, 64, glyphs);
+                f.panel.BuildLcdClearPage();
+                Collect(f.panel.m_lcdCells, 64, glyphs);
+                f.panel.m_bMenuChoice14 = on;
+                f.panel.BuildLcdOptionPage14();
+                Collect(f.panel.m_lcdCells, 64, glyphs);
+                f.panel.ShowClearBlockQuestion();
+                Collect(f.panel.m_lcdCells, 64, glyphs);
             }
     // The refusal notice.
     PanelFixture f;

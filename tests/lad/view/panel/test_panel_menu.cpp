@@ -1,0 +1,724 @@
+// The panel's menu entries that change the relay's settings: the clear-program question, the Write and Read
+// entries, the set-up, language, analog, clock and option pages by key scripts (level, menu, edit mode,
+// cursor, cells, tables), the data link blocks' word numbers, and the relay exchanges of the commits against
+// the relay emulator over loopback TCP with the frames assembled by hand.
+#include "PanelTestHost.h"
+
+#include "tests/lad/dialogs/LadRelayFixture.h"
+
+#include "common/link/RelayProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+using panel::kKeyBack;
+using panel::kKeyDown;
+using panel::kKeyLeft;
+using panel::kKeyOk;
+using panel::kKeyRight;
+using panel::kKeySelect;
+using panel::kKeyUp;
+
+// The recording host with what the menu asks of the window: the link owner, the station number, Write and
+// Read, the cleared program, and every timer set or killed in order.
+class MenuHost : public RecordingPanelHost {
+public:
+    void SetPanelTimer(UINT nId, UINT nMs) override {
+        RecordingPanelHost::SetPanelTimer(nId, nMs);
+        events.push_back("set " + std::to_string(nId) + " " + std::to_string(nMs));
+    }
+    void KillPanelTimer(UINT nId) override {
+        RecordingPanelHost::KillPanelTimer(nId);
+        events.push_back("kill " + std::to_string(nId));
+    }
+    ILinkOwner* PanelLinkOwner() override { return pOwner; }
+    int PanelStationId() override { return station; }
+    void SetPanelStationId(int n) override { station = n; }
+    void PanelWriteToRelay() override { events.push_back("write"); }
+    void PanelReadFromRelay() override { events.push_back("read"); }
+    void PanelProgramCleared() override { events.push_back("cleared"); }
+    int PanelAnalogInputs() override { return analogInputs; }
+
+    ILinkOwner* pOwner = nullptr;
+    int station = 1;
+    int analogInputs = 8;
+    std::vector<std::string> events;
+};
+
+struct MenuFixture : PanelFixtureOn<MenuHost> {
+    // Back to the main menu (from a page or the display level), to its line 0, then OK on line n.
+    void OpenLine(int n) {
+        for (int i = 0; i < 4 && !(panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 0); ++i)
+            Press(kKeyBack);
+        for (int i = 0; i < 14; ++i)
+            Press(kKeyUp);
+        for (int i = 0; i < n; ++i)
+            Press(kKeyDown);
+        Press(kKeyOk);
+    }
+    void Keys(const std::string& keys) {
+        for (char c : keys)
+            Press(c == 'U'   ? kKeyUp
+                  : c == 'D' ? kKeyDown
+                  : c == 'L' ? kKeyLeft
+                  : c == 'R' ? kKeyRight
+                  : c == 'S' ? kKeySelect
+                  : c == 'B' ? kKeyBack
+                             : kKeyOk);
+    }
+};
+
+// ---- the clear-program question
+
+TEST(LadPanelMenu, ClearProgramOnlyOnYes) {
+    struct Case {
+        const char* keys; // after the page opened (cursor on No)
+        bool cleared;
+    } cases[] = {{"O", false}, {"UO", true}, {"UDO", false}};
+    for (const Case& c : cases) {
+        MenuFixture f;
+        f.program.m_cells[0] = 'I';
+        f.program.m_cells[1] = '0';
+        f.program.m_cells[2] = '1';
+        f.program.m_links[5] = 3;
+        f.program.m_nPassword = 0;
+        f.program.m_tblT[2] = 0x55;
+        f.OpenLine(5);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 6);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 48);
+        EXPECT_EQ(f.panel.WindowText()[0].substr(0, 10), "CLEAR PROG");
+        EXPECT_EQ(f.panel.WindowText()[2], " YES            ");
+        f.Keys(c.keys);
+        EXPECT_EQ(f.panel.m_nPanelMenu, 0) << c.keys;
+        EXPECT_EQ(f.panel.m_nLcdCursor, 80) << "back on line 5";
+        EXPECT_EQ(f.program.m_cells[0] == ' ', c.cleared) << c.keys;
+        EXPECT_EQ(f.program.m_links[5] == 0, c.cleared) << c.keys;
+        EXPECT_EQ(f.program.m_cells[3], c.cleared ? 0 : f.program.m_cells[3]) << "connector bytes 0";
+        EXPECT_EQ(f.host.modified > 0, c.cleared) << c.keys;
+        EXPECT_EQ(!f.host.events.empty() && f.host.events.back() == "cleared", c.cleared) << c.keys;
+    }
+}
+
+// ---- Write and Read
+
+TEST(LadPanelMenu, WriteAndReadPauseTheLinkPollOrRefuseOffline) {
+    for (int line : {6, 7}) {
+        MenuFixture offline;
+        offline.OpenLine(line);
+        EXPECT_EQ(offline.host.messages, std::vector<UINT>{61572u}) << line;
+        EXPECT_EQ(offline.panel.m_nPanelMenu, 0);
+        EXPECT_EQ(offline.panel.m_nLcdCursor, 16 * line);
+
+        MenuFixture linked;
+        linked.host.run.bCommPoll = 1;
+        linked.OpenLine(line);
+        EXPECT_TRUE(linked.host.messages.empty());
+        std::erase_if(linked.host.events, [](const std::string& e) { return e == "kill 7"; });
+        const std::vector<std::string> want = {"kill 6", line == 6 ? "write" : "read", "set 6 400"};
+        EXPECT_EQ(linked.host.events, want) << line;
+        EXPECT_EQ(linked.panel.m_nPanelMenu, 0);
+        EXPECT_EQ(linked.panel.m_nLcdCursor, 16 * line);
+    }
+}
+
+// ---- set-up pages
+
+TEST(LadPanelMenu, SetupPagesShowTheSettings) {
+    MenuFixture f;
+    f.host.station = 47;
+    f.program.m_sysSettings[1] = 2; // cell 30: 'M'
+    f.program.m_sysSettings[2] = 1; // cell 46: 498
+    f.program.m_sysSettings[3] = 1; // cell 62: 367
+    f.program.m_sysSettings[6] = 3;
+    f.program.m_sysSettings[5] = 0;
+    f.program.m_sysSettings[4] = 1;
+    f.program.m_sysSettings[0] = 0;
+    f.program.m_swmSettings[0] = 2;
+    f.program.m_swmSettings[1] = 5;
+    f.program.m_swmSettings[5] = 1;
+    f.program.m_nSysSetting8 = 7;
+    f.OpenLine(8);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 9);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 14);
+    struct Cell {
+        int page, cell, glyph;
+    } cells[] = {{1, 13, 299}, {1, 14, 302}, {1, 30, 324}, {1, 46, 498}, {1, 62, 367},
+                 {2, 14, 298}, {2, 30, 498}, {2, 46, 498}, {2, 62, 367}, {3, 13, 297},
+                 {3, 14, 300}, {3, 30, 330}, {3, 46, 302}};
+    for (const Cell& c : cells) {
+        f.panel.m_nSetupPage = c.page;
+        f.panel.BuildLcdSetupPage();
+        EXPECT_EQ(f.panel.m_lcdCells[c.cell], c.glyph) << c.page << " " << c.cell;
+    }
+}
+
+TEST(LadPanelMenu, SetupPageKeyScripts) {
+    struct Case {
+        const char* keys; // from set-up page 1, cursor 14
+        int page, cursor, editMode;
+    } cases[] = {
+        {"", 1, 14, 0},   {"D", 1, 30, 0},     {"DDD", 1, 62, 0},   {"DDDD", 2, 14, 0},
+        {"U", 1, 13, 0},  {"UU", 1, 13, 0},    {"DDDDU", 1, 14, 0}, {"DDDDDDDDDDD", 3, 46, 0},
+        {"L", 1, 13, 0},  {"LR", 1, 14, 0},    {"S", 1, 14, 10},    {"SB", 1, 14, 0},
+        {"B", 0, 128, 0}, {"DDDDL", 2, 14, 0}, {"DDDL", 1, 62, 0},
+    };
+    for (const Case& c : cases) {
+        MenuFixture f;
+        f.OpenLine(8);
+        f.Keys(c.keys);
+        EXPECT_EQ(f.panel.m_nPanelMenu == 9 ? f.panel.m_nSetupPage : 0, c.page) << c.keys;
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.cursor) << c.keys;
+        EXPECT_EQ(f.panel.m_nPanelEditMode, c.editMode) << c.keys;
+    }
+}
+
+TEST(LadPanelMenu, SetupEditStepsWithinEachFieldAndStores) {
+    MenuFixture f;
+    f.host.station = 9;
+    f.OpenLine(8);
+    f.Keys("S"); // editing station 09, cursor on the units
+    f.Keys("U"); // 9 -> 0 wraps
+    EXPECT_EQ(f.panel.m_editDigits[14], 0);
+    f.Keys("LU"); // tens 0 -> 1
+    f.Keys("O");
+    EXPECT_EQ(f.host.station, 10);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_GT(f.host.modified, 0);
+    // Setting 1 steps 1-3 and wraps; the on/off fields toggle.
+    f.Keys("DS");
+    f.program.m_sysSettings[1] = 3;
+    f.Keys("BSU");
+    EXPECT_EQ(f.panel.m_editDigits[30], 1);
+    f.Keys("D");
+    EXPECT_EQ(f.panel.m_editDigits[30], 3);
+    f.Keys("O");
+    EXPECT_EQ(f.program.m_sysSettings[1], 3);
+    // Page 3: setting 8 steps 0-8; the signed choice goes to the program and the DR list.
+    f.panel.m_nSetupPage = 3;
+    f.panel.m_nLcdCursor = 30;
+    f.Keys("SUO");
+    EXPECT_EQ(f.program.m_swmSettings[5], 1);
+    EXPECT_EQ(f.panel.m_bSignedDR, 1);
+    f.panel.m_nLcdCursor = 46;
+    f.Keys("SD");
+    EXPECT_EQ(f.panel.m_editDigits[46], 8);
+    f.Keys("O");
+    EXPECT_EQ(f.program.m_nSysSetting8, 8);
+    // Offline nothing is sent and nothing is read.
+    EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST(LadPanelMenu, TheDataRegisterListFollowsTheProjectsSignedChoice) {
+    for (int bSigned : {1, 0}) {
+        MenuFixture f;
+        f.panel.m_bSignedDR = !bSigned;
+        f.program.m_swmSettings[5] = bSigned;
+        f.OpenLine(4);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 5);
+        EXPECT_EQ(f.panel.m_bSignedDR, bSigned);
+    }
+}
+
+// ---- language
+
+TEST(LadPanelMenu, LanguageListOpensOnTheChosenLanguageAndCommits) {
+    MenuFixture f;
+    f.program.m_nPanelLanguage = 7;
+    f.program.m_nPanelLanguage2 = 0;
+    f.OpenLine(12);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 13);
+    EXPECT_EQ(f.panel.m_nListTopRow, 3);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 96);
+    EXPECT_EQ(f.panel.WindowBase(), 48);
+    f.Keys("DDDDDD"); // stops on line 9
+    EXPECT_EQ(f.panel.m_nLcdCursor, 144);
+    f.Keys("O");
+    EXPECT_EQ(f.program.m_nPanelLanguage, 10);
+    EXPECT_EQ(f.program.m_nPanelLanguage2, 1);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 13) << "the page stays";
+    f.Keys("UUUUUUU");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32);
+    f.Keys("O");
+    EXPECT_EQ(f.program.m_nPanelLanguage, 3);
+    EXPECT_EQ(f.program.m_nPanelLanguage2, 1) << "kept below language 9";
+    f.Keys("B");
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 192);
+}
+
+// ---- analog page
+
+TEST(LadPanelMenu, AnalogCommitStoresTableBytesByHand) {
+    MenuFixture f;
+    BYTE* a = f.program.m_tblA;
+    a[2 + 2] = 0x07; // the low nibble of the sign byte belongs to other data
+    f.OpenLine(10);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 11);
+    f.Keys("S");
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    // First input: gain 000 (becomes 001), offset -45; second input: gain 000 kept, offset +50.
+    int* d = f.panel.m_editDigits;
+    d[11] = d[12] = d[13] = 0;
+    d[27] = 0, d[28] = 4, d[29] = 5;
+    d[43] = d[44] = d[45] = 0;
+    d[59] = 1, d[60] = 5, d[61] = 0;
+    f.Keys("O");
+    const BYTE first[4] = {0x00, 0x01, 0x17, 0x45};
+    const BYTE second[4] = {0x00, 0x00, 0x00, 0x50};
+    EXPECT_EQ(std::memcmp(a + 2, first, 4), 0);
+    EXPECT_EQ(std::memcmp(a + 12, second, 4), 0);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.panel.WindowText()[1].substr(11, 3), "-45");
+    EXPECT_EQ(f.panel.WindowText()[0].substr(11, 3), "001");
+}
+
+TEST(LadPanelMenu, AnalogEditLimitsAndPairs) {
+    struct Step {
+        int cell, before, neighbour, key, after;
+    } steps[] = {
+        {28, 4, 0, kKeyUp, 5}, {28, 5, 0, kKeyUp, 0}, {28, 4, 3, kKeyUp, 0}, {28, 0, 3, kKeyDown, 4},
+        {29, 9, 4, kKeyUp, 0}, {29, 0, 5, kKeyUp, 0}, {27, 1, 0, kKeyUp, 0}, {13, 0, 0, kKeyDown, 9},
+    };
+    for (const Step& s : steps) {
+        MenuFixture f;
+        f.OpenLine(10);
+        f.Keys("S");
+        f.panel.m_nLcdCursor = s.cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.panel.m_editDigits[s.cell] = s.before;
+        if (s.cell == 28)
+            f.panel.m_editDigits[29] = s.neighbour;
+        if (s.cell == 29)
+            f.panel.m_editDigits[28] = s.neighbour;
+        f.Press(s.key);
+        EXPECT_EQ(f.panel.m_editDigits[s.cell], s.after) << s.cell << " " << s.before;
+    }
+    // Browsing pages through the pairs; two inputs keep the first pair.
+    struct Walk {
+        int inputs;
+        const char* keys;
+        int pair, cursor;
+    } walks[] = {
+        {8, "DDD", 0, 59},   {8, "DDDD", 2, 11}, {8, "DDDDDDDDDDDD", 6, 11}, {8, "DDDDDDDDDDDDDDDD", 6, 59},
+        {8, "DDDDU", 0, 11}, {8, "U", 0, 11},    {2, "DDDD", 0, 59}};
+    for (const Walk& w : walks) {
+        MenuFixture f;
+        f.host.analogInputs = w.inputs;
+        f.OpenLine(10);
+        f.Keys(w.keys);
+        const int pair = f.panel.m_bAnalogPage2   ? 2
+                         : f.panel.m_bAnalogPage3 ? 4
+                         : f.panel.m_bAnalogPage4 ? 6
+                                                  : 0;
+        EXPECT_EQ(pair, w.pair) << w.keys;
+        EXPECT_EQ(f.panel.m_nLcdCursor, w.cursor) << w.keys;
+    }
+}
+
+// ---- clock and option pages
+
+TEST(LadPanelMenu, ClockCommitNeedsTheLink) {
+    MenuFixture f;
+    f.OpenLine(9);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 10);
+    f.Keys("S");
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0) << "offline the relay's clock is not edited";
+    f.panel.m_nPanelEditMode = 10;
+    f.Keys("O");
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10) << "offline the commit does nothing";
+}
+
+TEST(LadPanelMenu, OptionPageKeepsTheChoice) {
+    MenuFixture f;
+    f.OpenLine(13);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 14);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32);
+    EXPECT_EQ(f.panel.m_lcdCells[43], panel::kGlyphSetMark);
+    f.Keys("DO");
+    EXPECT_EQ(f.panel.m_bMenuChoice14, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 208);
+    f.Keys("O");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 48);
+    EXPECT_EQ(f.panel.m_lcdCells[59], panel::kGlyphSetMark);
+    f.Keys("UO");
+    EXPECT_EQ(f.panel.m_bMenuChoice14, 1);
+}
+
+// ---- data link station words
+
+TEST(LadPanelMenu, LinkBlockStationWords) {
+    struct Case {
+        int station;
+        BYTE word;
+    } cases[] = {{0, 0x01}, {9, 0x09}, {12, 0x33}, {99, 0x25}};
+    for (const Case& c : cases) {
+        CLadProgram p;
+        BYTE* e1 = p.m_tblL + 1;      // entry 1, mode 1
+        BYTE* e2 = p.m_tblL + 1 + 10; // entry 2, mode 2
+        e1[1] = 0x41, e1[4] = 0x77;
+        e2[1] = 0x42, e2[4] = 0x77;
+        UpdateLinkBlockStations(p, 0x20, c.station);
+        EXPECT_EQ(e1[4], c.word) << c.station;
+        EXPECT_EQ(e2[4], 0x77) << "a mode-2 entry keeps its word";
+        EXPECT_EQ(e1[1], 0x41);
+        CLadProgram q;
+        q.m_tblL[2] = 0x01, q.m_tblL[5] = 0x77;
+        UpdateLinkBlockStations(q, 0x08, c.station);
+        EXPECT_EQ(q.m_tblL[5], 0x77) << "no data links on this model";
+    }
+}
+
+// ---- against the relay emulator
+
+class LadPanelRelayTest : public ::testing::Test {
+protected:
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+    RecordingOwner owner;
+    MenuFixture f;
+
+    void SetUp() override {
+        StartLadRelayLink(relay, server);
+        f.host.pOwner = &owner;
+        f.host.run.bCommPoll = 1;
+        f.host.run.fFirmwareVersion = 3.8f;
+        f.host.run.strModuleVersion = "3.8";
+        f.host.modelCode = 0x28;
+        ResetRelaySettings();
+    }
+    // The relay's own settings: SR "3" '0' "1234", XR "52", SRM "1234567", 'U' "1A2B3C000000".
+    void ResetRelaySettings() {
+        relay.With([](relayemu::RelayState& st) {
+            st.language = '3';
+            st.systemDigits = "1234";
+            st.expansion = "52";
+            st.swm = "1234567";
+            st.selectorSettings['U'] = "1A2B3C000000";
+            return 0;
+        });
+    }
+    void TearDown() override { StopLadRelayLink(server); }
+    std::vector<std::string> Requests() { return RelayRequests(relay); }
+    // The set-up page p in editing with the cursor on cell c, the requests so far forgotten.
+    void EditSetup(int p, int c) {
+        f.panel.m_nPanelLevel = 2;
+        f.panel.m_nPanelMenu = 9;
+        ResetRelaySettings();
+        f.panel.m_nSetupPage = p;
+        f.panel.m_nLcdCursor = c;
+        f.panel.BuildLcdSetupPage();
+        f.panel.TakeCursorGlyphForTest();
+        f.Keys("S");
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+        relay.ClearLog();
+    }
+    // The five reads of a set-up commit, as the relay receives them (SR 'U' above firmware 3.7).
+    std::vector<std::string> Reads(bool bSrU, int station = 1) {
+        std::vector<std::string> r = {Logged(RawRequest("IR", 1)), Logged(RawRequest("SR", station)),
+                                      Logged(RawRequest("XR", station)), Logged(RawRequest("SRM", station))};
+        if (bSrU)
+            r.push_back(Logged(RawRequest("SRU", station)));
+        return r;
+    }
+};
+
+TEST_F(LadPanelRelayTest, StationCommitSendsIdWriteThenUsesTheNewStation) {
+    f.program.m_tblL[2] = 0x11; // a mode-1 data link
+    EditSetup(1, 13);
+    f.panel.m_editDigits[13] = 1;
+    f.panel.m_editDigits[14] = 2;
+    f.Keys("O");
+    std::vector<std::string> want = Reads(true);
+    want.push_back(Logged(RawRequest("IW12", 1)));
+    EXPECT_EQ(Requests(), want);
+    EXPECT_EQ(g_nStationId.load(), 12);
+    EXPECT_EQ(relay.Station(), 12);
+    EXPECT_EQ(f.host.station, 12);
+    EXPECT_EQ(f.program.m_tblL[5], 0x33) << "the data link's first word follows the station";
+    // The next commit talks to station 12.
+    f.panel.m_nLcdCursor = 30;
+    f.Keys("SO");
+    want = Reads(true, 12);
+    want.push_back(Logged(RawRequest("SW301134", 12)));
+    const std::vector<std::string> got = Requests();
+    ASSERT_GE(got.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(got.end() - (long)want.size(), got.end()), want);
+}
+
+TEST_F(LadPanelRelayTest, SystemWritesReplaceOneDigitOfTheRelays) {
+    struct Case {
+        int page, cell, value;
+        const char* frame;
+    } cases[] = {
+        {1, 30, 3, "SW301334"}, // m_sysSettings[1] in position 10
+        {1, 46, 1, "SW301214"}, // [2] in position 11
+        {1, 62, 0, "SW300234"}, // [3] in position 9
+        {2, 46, 1, "SW301231"}, // [4] in position 12
+    };
+    for (const Case& c : cases) {
+        EditSetup(c.page, c.cell);
+        f.panel.m_editDigits[c.cell] = c.value;
+        f.Keys("O");
+        std::vector<std::string> want = Reads(true);
+        want.push_back(Logged(RawRequest(c.frame)));
+        EXPECT_EQ(Requests(), want) << c.frame;
+    }
+}
+
+TEST_F(LadPanelRelayTest, ExpansionWriteByFirmware) {
+    struct Case {
+        const char* firmware;
+        int cell;
+        const char* frame;
+    } cases[] = {
+        {"1.7", 62, "XW53"}, // the relay's first digit, [5] + 2 x [0]
+        {"1.6", 62, "XW51"}, // [5] alone
+        {"1.7", 30, "XW53"},
+        {"1.7", 14, "XW23"}, // [6] and the recomputed second digit
+    };
+    for (const Case& c : cases) {
+        f.host.run.strModuleVersion = c.firmware;
+        f.host.run.fFirmwareVersion = 1.7f;
+        f.program.m_sysSettings[5] = 1;
+        f.program.m_sysSettings[0] = 1;
+        f.program.m_sysSettings[6] = 2;
+        EditSetup(2, c.cell);
+        f.Keys("O");
+        std::vector<std::string> want = Reads(false);
+        want.push_back(Logged(RawRequest(c.frame)));
+        EXPECT_EQ(Requests(), want) << c.firmware << " " << c.cell;
+    }
+}
+
+TEST_F(LadPanelRelayTest, ModuleSettingsWrites) {
+    // Digits: the two set-up digits with the relay's M10, M11, M12 and M14.
+    EditSetup(3, 13);
+    f.panel.m_editDigits[13] = 2;
+    f.panel.m_editDigits[14] = 5;
+    f.Keys("O");
+    std::vector<std::string> want = Reads(true);
+    want.push_back(Logged(RawRequest("SWM2534567")));
+    EXPECT_EQ(Requests(), want);
+    // The sign: the relay's M8-M12 and the new flag.
+    EditSetup(3, 30);
+    f.panel.m_editDigits[30] = 0;
+    f.Keys("O");
+    want = Reads(true);
+    want.push_back(Logged(RawRequest("SWM1234560")));
+    EXPECT_EQ(Requests(), want);
+    // Setting 8 above firmware 3.7: "SW" 'U' with the relay's U1, U2, U3 x 16.
+    EditSetup(3, 46);
+    f.panel.m_editDigits[46] = 7;
+    f.Keys("O");
+    want = Reads(true);
+    want.push_back(Logged(RawRequest("SWU1A2B30070000")));
+    EXPECT_EQ(Requests(), want);
+    // At 3.7 setting 8 is stored and nothing is written.
+    f.host.run.fFirmwareVersion = 3.7f;
+    EditSetup(3, 46);
+    f.panel.m_editDigits[46] = 6;
+    f.Keys("O");
+    EXPECT_EQ(Requests(), Reads(false));
+    EXPECT_EQ(f.program.m_nSysSetting8, 6);
+}
+
+TEST_F(LadPanelRelayTest, NothingIsWrittenAfterAFailedRead) {
+    struct Case {
+        int page, cell;
+        const char* fault;
+        const char* write;
+    } cases[] = {{1, 30, "SR", "SW"}, {3, 13, "SRM", "SWM"}, {2, 62, "XR", "XW"}, {3, 46, "SRU", "SWU"}};
+    for (const Case& c : cases) {
+        EditSetup(c.page, c.cell);
+        relayemu::Fault fault;
+        fault.kind = relayemu::FaultKind::ErrorCode;
+        fault.match = c.fault; // every try of the read is refused
+        fault.count = -1;
+        relay.InjectFault(fault);
+        f.Keys("O");
+        relay.ClearFaults();
+        for (const std::string& r : Requests())
+            EXPECT_EQ(r.find(std::string("D") + c.write), std::string::npos) << c.fault << ": " << r;
+    }
+}
+
+TEST_F(LadPanelRelayTest, ClearFrameOnlyOnYes) {
+    f.OpenLine(5);
+    EXPECT_TRUE(Requests().empty()) << "opening the page sends nothing";
+    f.Keys("O"); // No
+    EXPECT_TRUE(Requests().empty());
+    f.OpenLine(5);
+    f.Keys("UO"); // Yes
+    EXPECT_EQ(Requests(), std::vector<std::string>{Logged(RawRequest("CL"))});
+}
+
+TEST_F(LadPanelRelayTest, ClockAndSummerTimeCommits) {
+    owner.firmware = 3.2f;
+    g_relayClock = RelayClockRecord{26, 4, 30, 4, 9, 15, 42};
+    f.OpenLine(9);
+    f.Keys("S");
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 21);
+    // Year 26 -> 27 on the units, then the day: 30 -> 31 wraps to 1 in April.
+    f.Keys("U");
+    f.Keys("RRU"); // cursor 24 -> 27, day up
+    EXPECT_EQ(f.panel.m_nEditDay, 1);
+    f.Keys("D"); // back to 30
+    relay.ClearLog();
+    f.Keys("O");
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    // 2027-04-30 is a Friday (5); the seconds keep their value.
+    const std::vector<std::string> want = {Logged(RawRequest("IR")),
+                                           Logged(RawRequest("BWR010509154227"
+                                                             "0430")),
+                                           Logged(RawRequest("SWN0"
+                                                             "03010001"
+                                                             "03211102"
+                                                             "01101101"))};
+    EXPECT_EQ(Requests(), want);
+    // The summer-time rule 3 from the page's digits.
+    f.Keys("D");
+    ASSERT_NE(f.panel.m_lcdCells[0], 329);
+    f.Keys("SSSS"); // rule 0 -> 3
+    ASSERT_EQ(f.panel.m_editDigits[16], 3);
+    relay.ClearLog();
+    f.Keys("O");
+    ASSERT_EQ(f.program.m_nDstMode, 3);
+    const std::vector<std::string> got = Requests();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].substr(0, 14), "> <02>?01DSWN3");
+}
+
+TEST_F(LadPanelRelayTest, AnalogReadBuildsTheRequestByHandAndFillsTheTable) {
+    relay.With([](relayemu::RelayState& st) {
+        for (size_t ch = 1; ch <= 8; ++ch)
+            st.analog[ch] = "100+00";
+        st.analog[1] = "123-45";
+        st.analog[8] = "009+07";
+        return 0;
+    });
+    struct Case {
+        const char* firmware;
+        int requests;
+    } cases[] = {{"1.7", 8}, {"1.6", 4}};
+    for (const Case& c : cases) {
+        f.host.run.strModuleVersion = c.firmware;
+        relay.ClearLog();
+        f.OpenLine(10);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 11);
+        std::vector<std::string> want;
+        for (int j = 1; j <= c.requests; ++j) {
+            // STX '?' "01" 'D' 'A' 'R' j, the sum of those bytes as two hex digits, ETX.
+            std::string raw = "\x02?01DAR";
+            raw += char(j < 10 ? '0' + j : 'A' + j - 10);
+            unsigned sum = 0;
+            for (char ch : raw)
+                sum += (unsigned char)ch;
+            char cs[3];
+            std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
+            want.push_back(Logged(raw + cs + "\x03"));
+        }
+        EXPECT_EQ(Requests(), want) << c.firmware;
+        const BYTE first[4] = {1, 0x23, 0x10, 0x45};
+        EXPECT_EQ(std::memcmp(f.program.m_tblA + 2, first, 4), 0);
+        const BYTE eighth[4] = {0, 0x09, 0x00, 0x07};
+        const BYTE gain10[4] = {0, 0x10, 0x00, 0x00};
+        EXPECT_EQ(std::memcmp(f.program.m_tblA + 72, c.requests == 8 ? eighth : gain10, 4), 0) << c.firmware;
+        f.Keys("B");
+    }
+    // A failed read ends there: back on the menu's line, the later inputs not asked.
+    relayemu::Fault fault;
+    fault.kind = relayemu::FaultKind::ErrorCode;
+    fault.match = "AR3";
+    fault.count = -1;
+    relay.InjectFault(fault);
+    f.host.run.strModuleVersion = "1.7";
+    relay.ClearLog();
+    f.OpenLine(10);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 160);
+    for (const std::string& r : Requests())
+        EXPECT_EQ(r.find("DAR4"), std::string::npos);
+}
+
+TEST_F(LadPanelRelayTest, ModuleSettingsReadFillsTheSetupPage) {
+    relay.SetStation(1);
+    f.program.m_bWideLines = 0;
+    f.OpenLine(8);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 9);
+    EXPECT_EQ(f.host.station, 1);
+    EXPECT_EQ(f.program.m_sysSettings[3], 1);
+    EXPECT_EQ(f.program.m_sysSettings[1], 2);
+    EXPECT_EQ(f.program.m_sysSettings[2], 3);
+    EXPECT_EQ(f.program.m_sysSettings[4], 4);
+    EXPECT_EQ(f.program.m_swmSettings[0], 1);
+    EXPECT_EQ(f.program.m_swmSettings[1], 2);
+    EXPECT_EQ(f.program.m_swmSettings[4], 56);
+    EXPECT_EQ(f.program.m_swmSettings[5], 7);
+    EXPECT_EQ(f.program.m_bWideLines, 0) << "the relay's line width does not resize the open program";
+    EXPECT_EQ(f.program.m_sysSettings[6], 5);
+    EXPECT_EQ(f.program.m_sysSettings[5], 0);
+    EXPECT_EQ(f.program.m_sysSettings[0], 1);
+    EXPECT_EQ(f.program.m_nSysSetting8, 0x3C);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// ---- the clear-block question
+
+TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
+    struct Case {
+        char kind;
+        int n;
+        BYTE mode;     // byte 1 before
+        bool bOk;      // OK (else Back)
+        BYTE want[10]; // the entry after (bytes 0-9)
+    } cases[] = {
+        {'T', 5, 0x35, true, {0x85, 0x11, 0, 0, 'L', 'o', 0, 0, 0, 0}},
+        {'T', 5, 0x72, true, {0x85, 0x71, 0, 0, 'T', 6, 0, 0, 0, 0}}, // a pair stays a pair
+        {'T', 5, 0x35, false, {0x85, 0x35, 9, 9, 'T', 6, 9, 9, 9, 9}},
+        {'C', 2, 0x31, true, {0x82, 0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
+        {'G', 3, 0x14, true, {0x83, 0x10, 0, 0, 1, 2, 3, 3, 0, 0}},
+        {'R', 4, 0x23, true, {0x84, 0x10, 7, 7, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        MenuFixture f;
+        BYTE* table = c.kind == 'T'   ? f.program.m_tblT
+                      : c.kind == 'C' ? f.program.m_tblC
+                      : c.kind == 'G' ? f.program.m_tblG
+                                      : f.program.m_tblR;
+        BYTE* e = table + 1 + 10 * (c.n - 1);
+        const BYTE before[10] = {BYTE(0x80 | c.n), c.mode, 9, 9, 'T', 6, 9, 9, 9, 9};
+        std::memcpy(e, before, 10);
+        f.OpenLine(1); // the value pages
+        ASSERT_EQ(f.panel.m_nPanelMenu, 2);
+        f.panel.PaintBlockValuePage(' ', c.kind, c.n);
+        f.panel.m_nPanelEditMode = 3;
+        f.panel.OnPanelRightButton(); // key-hold
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.panel.OnPanelDelKey();
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 89) << c.kind;
+        EXPECT_EQ(f.panel.m_bKeyHold, 0);
+        EXPECT_EQ(f.panel.WindowText()[2].substr(0, 17), "CLEAR BLOCK {310}");
+        if (c.bOk)
+            f.panel.OnPanelOkKey();
+        else
+            f.panel.OnPanelBackKey();
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3) << c.kind;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(e[i], c.want[i]) << c.kind << c.n << " byte " << i;
+        EXPECT_NE(f.panel.WindowText()[2].substr(0, 11), "CLEAR BLOCK") << "the page again";
+    }
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,0 +1,191 @@
+// The panel's menu on QuarnLAD's real view, headless, under virtual time, against the relay emulator over
+// loopback TCP: the Write and Read entries pause the link poll and start it again around the view's
+// commands, the set-up page reads the relay's settings when it opens and the system settings dialog's OK
+// shows the stored settings on it; the panel's share of a simulation scan (contact glyphs, HMI pages).
+#include "tests/lad/view/sim/SimViewFixture.h"
+
+#include "common/dialogs/QuestionDlg.h"
+#include "common/link/SerialLink.h"
+#include "platform/serial/SerialSettings.h"
+#include "platform/testing/Snapshot.h"
+#include "tests/common/link/LinkFixture.h"
+#include "tools/relay-emulator/RelayServer.h"
+
+namespace lad::test {
+namespace {
+
+class LadPanelMenuViewTest : public LadSimViewTest {
+protected:
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+
+    void SetUp() override {
+        LadSimViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        relay.SetLadderMode(true);
+        relay.SetFirmware("3.1");
+        relay.SetModelCode(view->DocModel()->m_nModelCode & 0xFF);
+        relay.SetStation(1);
+        ASSERT_TRUE(server.ListenTcp(0));
+        ASSERT_TRUE(server.Start());
+        platform::SetSerialTcpDataPort(server.TcpPort());
+        platform::SetSerialTimeoutScale(0.75);
+        Command(ID_VIEW_RUN_SCREEN);
+        ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    }
+    void TearDown() override {
+        g_link.Close();
+        server.Stop();
+        platform::ResetSerialSettings();
+        LadSimViewTest::TearDown();
+    }
+    // The link as the link test leaves it, its poll stopped so that only the panel's exchanges run.
+    void Linked() {
+        OpenTcpLink();
+        g_nStationId = 1;
+        view->SetRelayDocStationId(1);
+        view->m_session.m_online.strFirmwareVersion = "3.1";
+        view->m_session.m_online.fFirmwareVersion = 3.1f;
+        view->m_session.m_online.nModelCode = view->DocModel()->m_nModelCode & 0xFF;
+        view->TakeLinkedRelay();
+        view->KillTimer(kTimerLinkPoll);
+        env.Pump();
+        relay.ClearLog();
+    }
+    void Numpad(int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    }
+    // Back to the main menu, then the keypad's Down to line n and OK.
+    void MenuLine(int n) {
+        Numpad(1);
+        ASSERT_EQ(view->m_panel.m_nPanelLevel, 2);
+        for (int i = 0; i < n; ++i)
+            Numpad(2);
+        Numpad(3);
+    }
+    // TRUE when the view's link poll is armed (it is stopped again by asking).
+    bool PollArmed() { return ::KillTimer(view->GetSafeHwnd(), kTimerLinkPoll) != FALSE; }
+    int Count(const std::string& letters) {
+        int n = 0;
+        for (const std::string& line : relay.Log())
+            if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18 &&
+                line.substr(10, line.size() - 16) == letters)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(LadPanelMenuViewTest, WriteAndReadEntriesPauseAndRestartTheLinkPoll) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Linked();
+    ASSERT_FALSE(PollArmed());
+    // Write: the view's command (its old-data question), the poll armed again, the Write on its timer.
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    MenuLine(6);
+    EXPECT_EQ(view->m_session.m_bWriting, 1);
+    EXPECT_EQ(view->m_panel.m_nPanelMenu, 0);
+    EXPECT_EQ(view->m_panel.m_nLcdCursor, 96);
+    EXPECT_TRUE(PollArmed());
+    env.Respond().ExpectMessageBox("", IDOK);
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bWriting, 0);
+    EXPECT_GE(Count("CL"), 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+
+    // Read: the relay's program comes back; the poll armed again.
+    view->KillTimer(kTimerLinkPoll);
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    Line(0, {"I02", "-", "-"}, "Q02");
+    Numpad(2);
+    Numpad(3);
+    EXPECT_EQ(view->m_session.m_bReading, 1);
+    EXPECT_EQ(view->m_panel.m_nLcdCursor, 112);
+    EXPECT_TRUE(PollArmed());
+    Advance(200);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bReading, 0);
+    const CLadProgram& p = view->m_program;
+    EXPECT_EQ(std::string(p.m_cells + p.CellOffset(0, 0), 3), "I01");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+TEST_F(LadPanelMenuViewTest, WriteAndReadEntriesOfflineShowTheNotice) {
+    for (int line : {6, 7}) {
+        // The program's message dialog (template 158) with the no-link text.
+        env.Respond().Expect(158, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+        MenuLine(line);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << line;
+        EXPECT_EQ(view->m_session.m_bWriting + view->m_session.m_bReading, 0);
+        EXPECT_EQ(view->m_panel.m_nLcdCursor, 16 * line);
+        Numpad(1);
+    }
+}
+
+TEST_F(LadPanelMenuViewTest, SetupPageReadsTheRelayAndFollowsTheSettingsDialog) {
+    relay.With([](relayemu::RelayState& st) {
+        st.systemDigits = "1234";
+        st.expansion = "52";
+        return 0;
+    });
+    Linked();
+    MenuLine(8);
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nPanelMenu, 9);
+    EXPECT_EQ(Count("SR"), 1);
+    EXPECT_EQ(Count("SRM"), 1);
+    EXPECT_EQ(Count("XR"), 1);
+    EXPECT_EQ(view->m_program.m_sysSettings[1], 2);
+    EXPECT_EQ(panel.m_lcdCells[30], 324);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-setup-page.png");
+    // The system settings dialog stores setting 1 as 3: the page shows it at once.
+    view->m_program.m_sysSettings[1] = 3;
+    panel.RefreshSetupPage();
+    EXPECT_EQ(panel.m_lcdCells[30], 330);
+}
+
+TEST_F(LadPanelMenuViewTest, AnAdoptedStationMovesTheDataLinkWords) {
+    CLadDocModel* pDoc = view->DocModel();
+    pDoc->m_nModelCode |= 0x20;
+    BYTE* e = view->m_program.m_tblL + 1; // data link 1 in mode 1
+    e[1] = 0x41;
+    e[4] = 0x01;
+    view->SetRelayDocStationId(12);
+    view->m_session.SyncLinkBlockStations(); // what an exchange does after adopting the relay's number
+    EXPECT_EQ(e[4], 0x33);
+    view->SetRelayDocStationId(99);
+    view->m_session.SyncLinkBlockStations();
+    EXPECT_EQ(e[4], 0x25);
+}
+
+TEST_F(LadPanelMenuViewTest, ScanUpdatesTheProgramPageContacts) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    MenuLine(0);
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nPanelMenu, 1);
+    Advance(1100); // the status line's second
+    env.Pump();
+    auto powered = [&] {
+        int n = 0;
+        for (int c = 0; c < 12; ++c)
+            n += panel.m_lcdCells[c] == panel::kGlyphMinus ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(powered(), 0);
+    S().m_simI[0] = 1;
+    Advance(400);
+    env.Pump();
+    EXPECT_GT(powered(), 0) << "the lines after I01 powered after the scan";
+    S().m_simI[0] = 0;
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(powered(), 0);
+    Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test
