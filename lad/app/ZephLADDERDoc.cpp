@@ -50,6 +50,13 @@ CString LoadText(UINT nId) {
     return s;
 }
 
+// Status pane 5: the station number the project addresses, as the station commands show it.
+void ShowStationPane(int nStationId) {
+    CString strStation;
+    strStation.Format("%.2d", nStationId);
+    ShowStatusPane(5, strStation);
+}
+
 } // namespace
 
 CString LadProjectExtension() {
@@ -139,6 +146,7 @@ BOOL CZephLADDERDoc::OnNewDocument() {
     if (m_pModelRec)
         m_pModelRec->m_nIndex = nIndex;
     ShowStatusPane(4, pApp ? pApp->m_strModelName : CString());
+    ShowStationPane(m_nStationId);
     ShowStatusPane(0, LoadText(IDS_NEW_PROJECT_NAME));
     SetTitle(LoadText(IDS_NEW_PROJECT_NAME));
     if (CZephLADDERView* pView = FirstView()) {
@@ -174,6 +182,7 @@ BOOL CZephLADDERDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     SetModifiedFlag(FALSE);
     m_bUntitled = 0;
     ShowStatusPane(0, platform::PathFileName(lpszPathName));
+    ShowStationPane(m_nStationId);
     if (auto* pApp = dynamic_cast<CZephLADDERApp*>(AfxGetApp()))
         pApp->m_bDocCreated = 1;
     return TRUE;

@@ -413,9 +413,10 @@ void CZephLADDERView::OnEditFind() {
             m_pFindDlg.reset();
             return;
         }
-        if (CWnd* pMain = AfxGetMainWnd())
-            m_pFindDlg->CenterWindow(pMain);
     }
+    // Each command centres the window on the main window again, where the user may have moved it.
+    if (CWnd* pMain = AfxGetMainWnd())
+        m_pFindDlg->CenterWindow(pMain);
     m_pFindDlg->SetOwnerView(&m_findHost);
     m_pFindDlg->ShowWindow(SW_SHOW);
 }
@@ -441,9 +442,10 @@ void CZephLADDERView::OnEditReplace() {
             m_pReplaceDlg.reset();
             return;
         }
-        if (CWnd* pMain = AfxGetMainWnd())
-            m_pReplaceDlg->CenterWindow(pMain);
     }
+    // Each command centres the window on the main window again, where the user may have moved it.
+    if (CWnd* pMain = AfxGetMainWnd())
+        m_pReplaceDlg->CenterWindow(pMain);
     m_pReplaceDlg->SetOwnerView(&m_findHost);
     m_pReplaceDlg->ShowWindow(SW_SHOW);
 }

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace lad {
 
@@ -149,6 +150,18 @@ void CZephLADDERView::SetRelayDocStationId(int nStation) {
     m_session.m_nStationId = nStation;
 }
 
+void CZephLADDERView::RelayStationAdopted() {
+    BYTE before[sizeof m_program.m_tblL];
+    std::memcpy(before, m_program.m_tblL, sizeof before);
+    UpdateLinkBlockStations(m_program, PanelModelCode(), RelayDocStationId());
+    if (std::memcmp(before, m_program.m_tblL, sizeof before) == 0)
+        return;
+    // The project's links changed: saving keeps them.
+    if (CDocument* pDocument = GetDocument())
+        pDocument->SetModifiedFlag(TRUE);
+    RepaintView();
+}
+
 void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, int nRange) {
     if (!GetSafeHwnd())
         return;
@@ -231,6 +244,7 @@ void CZephLADDERView::OnCommSettings() {
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
+    RelayStationAdopted();
     m_session.m_bCommPoll = 1;
     m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
     m_session.m_strRelayBrand = m_session.m_online.strModuleBrand;

@@ -432,7 +432,7 @@ public:
     void PanelReadFromRelay() override { OnReadFromRelay(); }
     void PanelProgramCleared() override;
     void ProgramCellsChanged() override;
-    void RelayStationAdopted() override { UpdateLinkBlockStations(m_program, PanelModelCode(), RelayDocStationId()); }
+    void RelayStationAdopted() override;
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
     const int* PrintGlyphMap() const override { return m_panel.m_glyphMap; }
     HmiRunState PrintRunState() const override;

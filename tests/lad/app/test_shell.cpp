@@ -111,6 +111,7 @@ TEST_F(LadShellTest, FileNewAsksForTheModelAndNamesTheProject) {
     EXPECT_EQ(app->m_bDocCreated, 1);
     EXPECT_EQ(Pane(0), " Noen.cli");
     EXPECT_EQ(Pane(4), " Model:" + pDoc->ModelName(2));
+    EXPECT_EQ(Pane(5), "Station:01") << "the project's station, not the indicator's 00";
     CZephLADDERView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(g_pCurrentView, pView);
@@ -235,7 +236,9 @@ TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
         EXPECT_TRUE(pDoc->IsModified());
     }
 
-    // A name typed with another extension gets the project extension appended.
+    // A name typed with another extension gets the project extension appended (the project addresses
+    // station 12).
+    pDoc->m_nStationId = 12;
     const std::string path = env.Folder() + "/plant.txt";
     env.Respond().ExpectFileDialog(CString(path.c_str()));
     Command(ID_FILE_SAVE_AS);
@@ -267,6 +270,8 @@ TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
     EXPECT_TRUE(ActiveView()->m_program == program);
     EXPECT_EQ(ActiveDoc()->m_bUntitled, 0);
     EXPECT_EQ(Pane(0), " plant.txt.cli");
+    EXPECT_EQ(ActiveDoc()->m_nStationId, 12);
+    EXPECT_EQ(Pane(5), "Station:12");
 }
 
 TEST_F(LadShellTest, OpenRefusesAnotherExtensionAndAcceptsAnyLetterCase) {

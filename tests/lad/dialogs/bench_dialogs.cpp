@@ -1,8 +1,13 @@
 // The dialogs' work that must stay far below a 500 ms tick: Find All over a full 300-line grid (every contact
 // a match, with a comment search over every family), and the HMI editor's opening (31 screens of fields
-// rendered from the tables, the element lists from every coil).
+// rendered from the tables, the element lists from every coil), its model alone and the whole window (template
+// 211 made, its lists, palettes and LCD painted, then closed).
 #include "lad/dialogs/FindOperand.h"
+#include "lad/dialogs/HmiScreenDlg.h"
 #include "lad/dialogs/HmiScreenModel.h"
+
+#include "platform/os/Resource.h"
+#include "platform/testing/TestApp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +58,28 @@ void HmiEditorOpening(benchmark::State& state) {
     }
 }
 BENCHMARK(HmiEditorOpening)->Unit(benchmark::kMillisecond);
+
+void HmiEditorWindowOpening(benchmark::State& state) {
+    platform::test::UiEnvironment env;
+    HINSTANCE library = LoadLibrary(QUARN_BIN_DIR "/laddll.dll");
+    if (library == nullptr) {
+        state.SkipWithError("the LAD resource library is not built");
+        return;
+    }
+    AfxSetResourceHandle(library);
+    CLadProgram p = FullGrid();
+    env.Respond().OnDialog(CHmiScreenDlg::IDD, [](platform::test::DialogDriver& d) {
+        ::UpdateWindow(d.Window());
+        d.Cancel();
+    });
+    for (auto _ : state) {
+        CHmiScreenDlg dlg(p);
+        benchmark::DoNotOptimize(dlg.DoModal());
+    }
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(library);
+}
+BENCHMARK(HmiEditorWindowOpening)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

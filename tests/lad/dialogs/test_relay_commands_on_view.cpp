@@ -74,6 +74,14 @@ TEST_F(RelayCommandsOnViewTest, PasswordCommandShowsTheWindowTheRelaysModeAsks) 
 }
 
 TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
+    // A model with data links (code bit 0x20): L1 sends (entry byte 1 = 0x11), L2 receives words 33-.
+    ActiveDoc()->m_nModelCode = 0x30;
+    BYTE* l1 = view->m_program.m_tblL + 1;
+    BYTE* l2 = view->m_program.m_tblL + 11;
+    l1[1] = 0x11;
+    l1[4] = 0x01;
+    l2[1] = 0x22;
+    l2[4] = 0x33;
     relay.ClearLog();
     env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) {
         d.SetText(CSystemSetDlg::kStation, "7");
@@ -88,6 +96,32 @@ TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
     EXPECT_EQ(g_nStationId, 7);
     EXPECT_NE(std::string(Pane(5).GetString()).find("07"), std::string::npos) << Pane(5).GetString();
     EXPECT_TRUE(ActiveDoc()->IsModified());
+    // Station 7 is group 7: the sending link starts at word 57 (BCD 0x57); the receiving one keeps its words.
+    EXPECT_EQ(l1[4], 0x57);
+    EXPECT_EQ(l2[4], 0x33);
+}
+
+// The link poll takes the relay's model (code 0x30, with data links) and the sending links follow the
+// project's station (1: group 1, word 09).
+TEST_F(RelayCommandsOnViewTest, LinkPollTakesTheRelaysModelAndMovesTheSendingLinks) {
+    relay.SetModelCode(0x30);
+    relay.SetFirmware("3.0");
+    ASSERT_EQ(ActiveDoc()->m_nStationId, 1);
+    BYTE* l1 = view->m_program.m_tblL + 1;
+    l1[1] = 0x41;
+    l1[4] = 0x01;
+    relay.ClearLog();
+    view->SetTimer(kTimerLinkPoll, 400, nullptr);
+    env.Time().Advance(400);
+    env.Pump();
+    view->KillTimer(kTimerLinkPoll);
+    EXPECT_EQ(ActiveDoc()->m_nModelCode, 0x30);
+    EXPECT_EQ(l1[4], 0x09);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // A station the relay's recovery adopts reaches the links through the link owner.
+    ActiveDoc()->m_nStationId = 10;
+    view->m_session.SyncLinkBlockStations();
+    EXPECT_EQ(l1[4], 0x17);
 }
 
 TEST_F(RelayCommandsOnViewTest, AnalogGainsFromTheMenuAndFromTheHmiEditor) {

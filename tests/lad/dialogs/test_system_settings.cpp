@@ -172,6 +172,31 @@ TEST_F(SystemSettingsDialogTest, FirmwareGatesTheFrames) {
     }
 }
 
+// Every one-line label of the dialog holds its text on that line ("Data registers:" was cut to "Data").
+TEST_F(SystemSettingsDialogTest, EveryLabelFitsItsLine) {
+    Run(false, 3.2f, [](DialogDriver& d, CSystemSetDlg&) {
+        int nLabels = 0;
+        for (HWND h = ::GetWindow(d.Window(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            char cls[32] = {};
+            ::GetClassName(h, cls, sizeof cls);
+            CWnd* pWnd = CWnd::FromHandle(h);
+            CRect rc;
+            pWnd->GetClientRect(&rc);
+            CString text;
+            pWnd->GetWindowText(text);
+            if (CString(cls).CompareNoCase("Static") != 0 || text.IsEmpty() || rc.Height() > 16)
+                continue;
+            CClientDC dc(pWnd);
+            CFont* pOld = dc.SelectObject(pWnd->GetFont());
+            EXPECT_LE(dc.GetTextExtent(text).cx, rc.Width()) << text.GetString();
+            dc.SelectObject(pOld);
+            ++nLabels;
+        }
+        EXPECT_GE(nLabels, 10);
+        d.Cancel();
+    });
+}
+
 // Language 8 goes out as 0 below firmware 3.2 on a relay that is not of the "YPT" variant; firmware 1.6 sends
 // setting 5 alone as the XW flags.
 TEST_F(SystemSettingsDialogTest, LanguageAndFlagsOfOlderRelays) {

@@ -4,6 +4,7 @@
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "common/dialogs/StimuliDlg.h"
+#include "lad/dialogs/FindOperandDlg.h"
 
 #include "platform/testing/Snapshot.h"
 
@@ -353,6 +354,43 @@ TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
     EXPECT_FALSE(Visible(list));
     EXPECT_EQ(view->m_editor.m_bShowOperands, 0);
     EXPECT_EQ(view->m_editor.m_bShowNotes, 1);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Find on the real view, from its toolbar button and from Ctrl+F: Find Next moves the ladder's cursor to the
+// contact; greyed while simulating.
+TEST_F(LadToolWindowTest, FindFromItsButtonAndCtrlFMovesTheLaddersCursor) {
+    Line(4, {"-", "I01", "-"}, "Q01");
+    ClickToolbar(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
+    ASSERT_TRUE(Visible(*view->m_pFindDlg));
+    platform::test::DialogDriver d(view->m_pFindDlg->GetSafeHwnd(), CFindOperandDlg::IDD);
+    d.SetText(CFindOperandDlg::kOperandEdit, "I01");
+    d.Click(CFindOperandDlg::kFindNext);
+    EXPECT_EQ(view->m_editor.m_cellSel[2][4], 1) << "the second contact of line 5";
+    d.Cancel();
+    EXPECT_FALSE(Visible(*view->m_pFindDlg));
+    // Moved away and closed, Ctrl+F shows it centred on the main window again.
+    CRect centred;
+    view->m_pFindDlg->GetWindowRect(&centred);
+    view->m_pFindDlg->SetWindowPos(nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    view->SetFocus();
+    platform::test::PressKey('F', platform::test::kCtrl);
+    env.Pump();
+    EXPECT_TRUE(Visible(*view->m_pFindDlg)) << "Ctrl+F";
+    CRect again;
+    view->m_pFindDlg->GetWindowRect(&again);
+    EXPECT_EQ(again, centred);
+    d.Cancel();
+    Command(ID_SIM_SIMULATION);
+    EXPECT_FALSE(Enabled(ID_EDIT_FIND));
+    Command(ID_SIM_STOP);
+    EXPECT_TRUE(Enabled(ID_EDIT_FIND));
 }
 
 } // namespace
