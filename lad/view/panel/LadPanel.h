@@ -77,6 +77,13 @@ public:
         static LadRunState none;
         return none;
     }
+    // Edits of the HMI pages reaching the program run and the linked relay: a bit element's state in the
+    // simulation ('I', 'M', 'X'; index n - 1), a force sent to the relay while monitoring ("CW", name "M0A"),
+    // one request frame sent over the link (the exchange's result; 0 without a link; a failed exchange has
+    // told the user itself).
+    virtual void SetSimElement(char kind, int n, int nState) {}
+    virtual void ForcePanelElement(const CString& strName, int nState) {}
+    virtual int SendPanelCommand(BYTE* pRequest, int nCommand) { return 0; }
 };
 
 inline constexpr int kLcdBufferCells = 5000;
@@ -281,6 +288,10 @@ public:
     int m_analogStepMode[4] = {};
     int m_analogRaw[4] = {};
     int m_nAnalogCtlHit = -1;
+    // The HMI page edits: the on/off state chosen for the bit element under the cursor, the clock switch
+    // values stepped on a page (weekday, hour, minute, month, day of the on and the off time).
+    int m_hmiForceState = 0;
+    int m_hmiClockOn[5] = {}, m_hmiClockOff[5] = {};
 
 private:
     // Key dispatch of a released key (also the keypad's).
@@ -418,6 +429,29 @@ private:
     bool Live() const;
     void PutCursorGlyphBack();
     void TakeCursorGlyph() { m_nLcdCursorGlyph = m_lcdCells[m_nLcdCursor]; }
+
+public:
+    // Operand fields of the block and HMI pages (LadPanelValueEdit.cpp): the letter under the cursor stepped
+    // through the operand letters (its number becomes 01), one hex digit of the operand number under the
+    // cursor stepped within its kind's range (the kind code of the two letters before the number, 0 for a
+    // plain number), an edited field read back as a three-byte parameter code (byte A in bits 16-23).
+    void CycleOperandLetter(bool bUp);
+    void StepOperandDigit(bool bUp);
+    int OperandKindCode(int a) const;
+    int LcdFieldToParam(int c, int width) const;
+
+private:
+    // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
+    // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
+    bool HmiPageKey(int nKey);
+    void MarkHmiEditCells();
+    void ReadHmiMarkerState();
+    void BeginHmiSetValueEdit();
+    void CycleHmiSetValueKind();
+    void MoveHmiCursor(bool bRight);
+    void StepHmiField(bool bUp);
+    void CommitHmiEdit();
+    void SendHmiParamWrite(char kind, int n);
 
     CLadProgram& m_program;
     ILadPanelHost& m_host;

@@ -404,3 +404,226 @@ bool CLadPanel::StoreSignedValue(int field, BYTE* b) {
 }
 
 } // namespace lad
+
+namespace lad {
+
+using namespace panel;
+
+// ---- operand fields
+
+namespace {
+
+// The operand letters in the order Up steps them (Down the reverse); the basic model has no N.
+constexpr char kOperandLetterCycle[] = "IGRCTNMYQZX";
+
+// The glyph of character c in the case of glyph g (lower-case glyphs are the inverted contact forms).
+int SameCaseGlyph(int g, char c) {
+    return GlyphFromChar(g >= kGlyphLetterA + 32 ? (char)(c - 'A' + 'a') : c);
+}
+
+char UpperLetter(int g) {
+    const char c = GlyphToChar(g);
+    return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c;
+}
+
+// The range 1..max of an operand kind's numbers stepped by the low digit alone (the kinds whose numbers fit
+// in one digit); 0 for the kinds of two-digit numbers.
+int SmallKindLimit(int kind) {
+    switch (kind) {
+        case 1:
+        case 2:
+        case 5:
+            return 12;
+        case 3:
+        case 29:
+        case 30:
+            return 4;
+        case 4:
+        case 14:
+        case 27:
+        case 28:
+            return 8;
+        case 13:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+} // namespace
+
+void CLadPanel::CycleOperandLetter(bool bUp) {
+    PutCursorGlyphBack();
+    const int c = m_nLcdCursor;
+    const int g = m_lcdCells[c];
+    const char letter = UpperLetter(g);
+    if (letter != 'L' && c + 2 < kLcdBufferCells) {
+        m_lcdCells[c + 1] = kGlyphDigit0;
+        m_lcdCells[c + 2] = kGlyphDigit0 + 1;
+    }
+    const char* at = std::strchr(kOperandLetterCycle, letter);
+    if (letter != 0 && at) {
+        const int count = (int)std::strlen(kOperandLetterCycle);
+        int i = (int)(at - kOperandLetterCycle);
+        do
+            i = (i + (bUp ? 1 : count - 1)) % count;
+        while (m_program.m_bBasicModel && kOperandLetterCycle[i] == 'N');
+        m_lcdCells[c] = SameCaseGlyph(g, kOperandLetterCycle[i]);
+    }
+    TakeCursorGlyph();
+}
+
+// The operand kind code of the letters in cells a and a + 1 (the letters before a number's high digit).
+int CLadPanel::OperandKindCode(int a) const {
+    const char ca = a >= 0 ? UpperLetter(m_lcdCells[a]) : ' ';
+    const char cb = UpperLetter(m_lcdCells[a + 1]);
+    // A single letter counts where the cell before holds no letter of its own name (a blank, or a cell not
+    // at a line's four-cell contact boundary).
+    const bool s = ca == ' ' || a % 4 != 0;
+    auto two = [&](const char* t) { return ca == t[0] && cb == t[1]; };
+    if (s && cb == 'V')
+        return 27;
+    static const struct {
+        const char* letters;
+        int code;
+    } kTwo[] = {{"MX", 23}, {"AS", 20}, {"MD", 21}, {"PI", 22}, {"AR", 24}};
+    for (const auto& t : kTwo)
+        if (two(t.letters))
+            return t.code;
+    if (s && cb == 'A')
+        return 28;
+    if (s && cb == 'Q')
+        return 4;
+    if (s && cb == 'L' && GlyphToChar(m_lcdCells[a + 2]) != 'o')
+        return 14;
+    if (two("AT"))
+        return 29;
+    if (s && cb == 'T')
+        return 7;
+    if (s && cb == 'C')
+        return 8;
+    if (s && cb == 'G')
+        return 10;
+    if (two("DR"))
+        return 31;
+    if (s && cb == 'R')
+        return 9;
+    if (s && cb == 'M')
+        return 6;
+    if (cb == 'N')
+        return 26;
+    if (cb == 'H')
+        return 12;
+    if (s && cb == 'I')
+        return 1;
+    if (s && cb == 'Y')
+        return 5;
+    if (s && cb == 'X')
+        return 2;
+    if (s && cb == 'Z')
+        return 3;
+    if (two("AQ"))
+        return 30;
+    if (ca == ' ' && cb == 'P')
+        return 13;
+    return 0;
+}
+
+void CLadPanel::StepOperandDigit(bool bUp) {
+    PutCursorGlyphBack();
+    const int c = m_nLcdCursor;
+    // The cursor on the low digit when the cell before is a digit (or a data register's hex letter).
+    const int before = c > 0 ? m_lcdCells[c - 1] : kGlyphBlank;
+    const bool bHexAfterDr = c >= 3 && before >= kGlyphLetterA && before <= kGlyphLetterA + 5 &&
+                             GlyphToChar(m_lcdCells[c - 3]) == 'D' && GlyphToChar(m_lcdCells[c - 2]) == 'R';
+    const bool bLow = IsDigitGlyph(before) || bHexAfterDr;
+    const int hi = bLow ? c - 1 : c, lo = bLow ? c : c + 1;
+    if (hi < 1 || lo >= kLcdBufferCells) {
+        TakeCursorGlyph();
+        return;
+    }
+    const int kind = OperandKindCode(hi - 2);
+    const int h = CellDigit(hi), l = CellDigit(lo);
+    const int v0 = 16 * h + l;
+    int v = v0;
+    const int small = SmallKindLimit(kind);
+    const bool bByGroups = kind == 6 || kind == 26 || kind == 7 || kind == 8 || kind == 9 || kind == 10 ||
+                           kind == 12 || kind == 20 || kind == 21 || kind == 22 || kind == 23 || kind == 24;
+    if (kind == 0) {
+        if (bLow)
+            v = 16 * h + (bUp ? (l >= 9 ? 0 : l + 1) : (l == 0 ? 9 : l - 1));
+        else if (bUp)
+            v = v0 + 16 <= 0x99 ? v0 + 16 : l;
+        else
+            v = v0 - 16 >= 0 ? v0 - 16 : l + 0x90;
+    } else if (small) {
+        if (!bLow)
+            v = l;
+        else if (bUp)
+            v = v0 + 1 <= small ? v0 + 1 : 1;
+        else
+            v = v0 - 1 >= 1 ? v0 - 1 : small;
+    } else if (kind == 31) {
+        // Data registers 1-240 (F0 the last).
+        if (bLow) {
+            if (bUp)
+                v = 16 * h + (l == 15 ? 0 : l + 1);
+            else
+                v = v0 == 0x01 ? 0x0F : 16 * h + (l == 0 ? 15 : l - 1);
+            v = std::min(v, 0xF0);
+        } else if (bUp) {
+            v = v0 + 16 <= 0xF0 ? v0 + 16 : v0 + 16 < 0x100 ? 0xF0 : 1;
+        } else {
+            v = v0 - 16 >= 1 ? v0 - 16 : l == 0 ? 1 : 0xF0;
+        }
+    } else if (bByGroups) {
+        const int top = kind == 6 || kind == 26 ? 0x3F : 0x1F;
+        if (bLow) {
+            if (bUp)
+                v = 16 * h + (l == 15 ? 0 : l + 1);
+            else
+                v = h == 0 && l == 1 ? 0x0F : 16 * h + (l == 0 ? 15 : l - 1);
+        } else if (kind == 22 || kind == 23 || kind == 24) {
+            v = l;
+        } else if (bUp) {
+            v = v0 + 16 <= top ? v0 + 16 : l;
+        } else {
+            v = v0 - 16 >= 1 ? v0 - 16 : l + (top & 0xF0);
+        }
+    }
+    // No operand number 0: 10 after a high digit Up, else 01 (a constant's 00 only by a high digit Up).
+    if (v == 0 && (kind != 0 || (!bLow && bUp)))
+        v = !bLow && bUp ? 0x10 : 1;
+    m_lcdCells[hi] = GlyphFromHexDigit(v >> 4);
+    m_lcdCells[lo] = GlyphFromHexDigit(v & 15);
+    TakeCursorGlyph();
+}
+
+int CLadPanel::LcdFieldToParam(int c, int width) const {
+    auto g = [&](int k) { return m_lcdCells[c + k]; };
+    auto ch = [&](int k) { return UpperLetter(g(k)); };
+    auto hex = [&](int k) { return CellDigit(c + k); };
+    if (IsDigitGlyph(g(0))) {
+        if (width == 4)
+            return (16 * hex(0) + hex(1)) << 16 | (16 * hex(3) + hex(4)) << 8;
+        if (width == 6)
+            return (16 * hex(0) + hex(1)) << 16 | (16 * hex(2) + hex(3)) << 8 | (16 * hex(4) + hex(5));
+        return 0;
+    }
+    if (ch(1) == 'V')
+        return (0xD0 + hex(3)) << 16;
+    if (ch(1) == 'A' && ch(0) == ' ')
+        return (0xA0 + hex(3)) << 16;
+    const int k = 16 * hex(2) + hex(3);
+    if (ch(0) == ' ' && ch(1) == 'T')
+        return (k <= 15 ? 0xB0 + k : 0xE0 + (k & 15)) << 16;
+    if (ch(1) == 'C')
+        return (k <= 15 ? 0xC0 + k : 0xF0 + (k & 15)) << 16;
+    static const char* const kTwo[] = {"AT", "AQ", "DR", "AS", "MD", "PI", "MX", "AR"};
+    for (int i = 0; i < 8; ++i)
+        if (ch(0) == kTwo[i][0] && ch(1) == kTwo[i][1])
+            return 0xA0 << 16 | (i + 1) << 8 | k;
+    return 0;
+}
+
+} // namespace lad
