@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kGlyphOnOff = 326; // the first glyph of the on and off labels
 constexpr int kGlyphOnMark = 325, kGlyphOffMark = 317;
+// The library's text of a failed exchange with the relay.
+constexpr UINT kStrPanelCommunicationError = 61586;
 
 bool IsLetterGlyph(int g) {
     return g >= kGlyphLetterA && g <= kGlyphLetterA + 57;
@@ -65,6 +67,23 @@ bool CLadPanel::HmiPageKey(int nKey) {
             if (!m_bHmiEditing)
                 return false;
             CommitHmiEdit();
+            break;
+        case kKeyBack:
+            // Back leaves the value edit (the line shows the page's values again), then the selection.
+            if (!m_bHmiEditing)
+                return false;
+            PutCursorGlyphBack();
+            if (m_bHmiValueEdit) {
+                m_bHmiValueEdit = 0;
+                const int selected = m_bHmiEditing;
+                m_bHmiEditing = 0;
+                BuildHmiPage(m_nCurHmiPage);
+                m_bHmiEditing = selected;
+                TakeCursorGlyph();
+            } else {
+                m_bHmiEditing = 0;
+                BuildHmiPage(m_nCurHmiPage);
+            }
             break;
         case kKeyUp:
         case kKeyDown:
@@ -621,8 +640,10 @@ void CLadPanel::CommitHmiEdit() {
 void CLadPanel::SendHmiParamWrite(char kind, int n) {
     BYTE frame[CRelayProtocol::kReplyRoom] = {};
     const int command = BuildHmiParamWriteFrame(m_program, kind, n, frame);
-    if (command != 0)
-        m_host.SendPanelCommand(frame, command);
+    // The exchange says nothing when the relay refuses a "PW" (the same letters serve the analog output
+    // record of a Write, whose caller reports): the user learns that the relay kept its old setting.
+    if (command != 0 && m_host.SendPanelCommand(frame, command) == CRelayProtocol::kFailed)
+        m_host.ShowPanelMessage(kStrPanelCommunicationError);
 }
 
 } // namespace lad
