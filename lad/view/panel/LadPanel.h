@@ -441,6 +441,8 @@ public:
     int LcdFieldToParam(int c, int width) const;
 
 private:
+    int EncodeParamRefCells(int a) const;
+    bool IsOperandLetter(int k) const;
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
     // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
     bool HmiPageKey(int nKey);

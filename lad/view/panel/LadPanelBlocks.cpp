@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace lad {
 
@@ -1175,6 +1176,39 @@ void CLadPanel::MoveValueField(bool bUp) {
         case 'H':
             to = c == 42 ? 3 : c == 3 ? 42 : c;
             break;
+        case 'C': {
+            if (id.first != ' ')
+                return;
+            // The mode, the input (the edge count's digit in modes 7 and 8), the gate time (mode 8), the
+            // preset (mode 8: the high limit), the reset input or the low limit; mode 0 only the mode.
+            const int mode = CellDigit(t + 4);
+            std::vector<int> stops = {4};
+            if (mode >= 1) {
+                stops.push_back(mode >= 7 ? 18 : 16);
+                if (mode == 8)
+                    stops.push_back(21);
+                stops.push_back(37);
+                stops.push_back(mode == 8 ? 53 : 48);
+            } else {
+                stops.push_back(45);
+            }
+            // The stop the cursor is on: its own cell, else the first on its line (a gate time and its
+            // line's edge digit share line 1).
+            int i = -1;
+            for (size_t k = 0; k < stops.size() && i < 0; ++k)
+                if (c == stops[k])
+                    i = (int)k;
+            for (size_t k = 0; k < stops.size() && i < 0; ++k)
+                if (c / 16 == stops[k] / 16)
+                    i = (int)k;
+            i = std::max(i, 0);
+            const int n = (int)stops.size();
+            to = stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+            // A field whose first cell is blank (a reference's leading blank): its first character.
+            while (to % 16 < 15 && glyph(to) == kGlyphBlank && to != 45)
+                ++to;
+            break;
+        }
         default:
             return;
     }

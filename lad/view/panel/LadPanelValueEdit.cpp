@@ -7,6 +7,7 @@
 
 #include "lad/program/ImageOperands.h"
 
+#include "common/HexDigits.h"
 #include "common/panel/PanelText.h"
 
 #include <algorithm>
@@ -26,6 +27,15 @@ void ResetBlockModeFields(BYTE* e, char kind, int mode) {
             break;
         case 'G':
             e[2] = e[3] = 0, e[4] = 1, e[5] = 2, e[6] = e[7] = 0xF3;
+            break;
+        case 'C':
+            e[2] = e[3] = e[8] = e[9] = 0;
+            if (mode == 7)
+                e[4] = e[5] = 0x20, e[6] = 'L', e[7] = 'o';
+            else if (mode == 8)
+                e[4] = e[5] = e[6] = e[7] = 0;
+            else
+                e[4] = 'L', e[5] = 'o', e[6] = 'L', e[7] = 'o';
             break;
         case 'R':
             if (mode <= 2) {
@@ -54,12 +64,22 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
         return;
     BYTE saved[10];
     std::memcpy(saved, e, sizeof saved);
-    e[1] = (BYTE)(16 * mode + (kind == 'G' || kind == 'R' ? 0 : (e[1] & 0x0F)));
+    e[1] = (BYTE)(16 * mode + (kind == 'G' || kind == 'R' ? 0 : (kind == 'C' && mode >= 7) ? 1 : (e[1] & 0x0F)));
     ResetBlockModeFields(e, kind, mode);
     const int cursor = m_nLcdCursor;
     PaintBlockValuePage(id.first, id.kind, id.n);
     std::memcpy(e, saved, sizeof saved);
     m_nLcdCursor = cursor;
+}
+
+// An operand's letter: a letter followed by its two hex digits, or the "Low" placeholder.
+bool CLadPanel::IsOperandLetter(int k) const {
+    const char a = GlyphToChar(m_lcdCells[k]);
+    if (!((a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z')))
+        return false;
+    if (GlyphToChar(m_lcdCells[k + 1]) == 'o')
+        return a == 'L';
+    return HexDigitValue(GlyphToChar(m_lcdCells[k + 1])) >= 0 && HexDigitValue(GlyphToChar(m_lcdCells[k + 2])) >= 0;
 }
 
 void CLadPanel::ValueLeftRight(int d) {
@@ -86,7 +106,7 @@ void CLadPanel::ValueLeftRight(int d) {
         const int col = k % 16;
         if (col == 3 || col == 12)
             break; // the box
-        if (IsDigitGlyph(m_lcdCells[t + k]))
+        if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
             return done(k);
     }
     // Right from the last field of line 2 to the identity (browsing only).
@@ -133,6 +153,39 @@ void CLadPanel::StepValueField(bool bUp) {
                     StepRefNumber(t + c, bUp);
             }
             break;
+        case 'C': {
+            if (id.first != ' ')
+                break;
+            const int mode = CellDigit(t + 4);
+            const int row = c / 16, col = c % 16;
+            if (c == 4) {
+                const int m = stepDigit(4, 0, 8);
+                m_nEditField = 1;
+                ApplyBlockMode('C', m);
+            } else if (c == 18 && mode >= 7) {
+                cell(18) = cell(18) == kGlyphDigit0 + 1 ? kGlyphDigit0 + 2 : kGlyphDigit0 + 1;
+            } else if ((row == 1 && mode < 7) || (row == 3 && mode != 8 && col <= 2)) {
+                // An input operand: its letter, or its number (not behind the "Low" placeholder).
+                const bool bLow = GlyphToChar(cell(16 * row)) == 'L';
+                TakeCursorGlyph();
+                if (col == 0)
+                    CycleOperandLetter(bUp);
+                else if ((col == 1 || col == 2) && !bLow)
+                    StepOperandDigit(bUp);
+                return;
+            } else if (col >= 5 && col <= 10) {
+                // A value: its digits, or the number of the reference it names.
+                if (IsDigitGlyph(cell(16 * row + 5))) {
+                    if (IsDigitGlyph(cell(c)))
+                        stepDigit(c, 0, 9);
+                } else if (col == 7 || col == 8) {
+                    TakeCursorGlyph();
+                    StepOperandDigit(bUp);
+                    return;
+                }
+            }
+            break;
+        }
         case 'H':
             if (c == 4) {
                 cell(4) = cell(4) == kGlyphDigit0 + 1 ? kGlyphDigit0 + 2 : kGlyphDigit0 + 1;
@@ -325,6 +378,40 @@ void CLadPanel::CommitValueField() {
                 }
                 break;
             }
+            case 'C': {
+                if (id.first != ' ')
+                    break;
+                const int mode = glyph(4) - kGlyphDigit0;
+                auto counterValue = [&](int start, int width, BYTE& b0, BYTE& b1, BYTE& b2) {
+                    if (!IsDigitGlyph(glyph(start)) && EncodeParamRefCells(t + start) < 0)
+                        return; // a text that names nothing stores nothing
+                    const int x = ReadLcdValueCode(t + start, width);
+                    b0 = (BYTE)(x >> 16), b1 = (BYTE)((x >> 8) & 0xFF), b2 = (BYTE)(x & 0xFF);
+                    bStored = true;
+                };
+                if (c == 4 && m_nEditField) {
+                    e[1] = (BYTE)(16 * mode + (mode >= 7 ? 1 : (e[1] & 0x0F)));
+                    ResetBlockModeFields(e, 'C', mode);
+                    m_nEditField = 0;
+                    bStored = true;
+                } else if (c >= 16 && c <= 18) {
+                    if (mode >= 7) {
+                        e[1] = (BYTE)((e[1] & 0xF0) + (glyph(18) == kGlyphDigit0 + 1 ? 1 : 2));
+                        bStored = true;
+                    } else {
+                        operand(16, e[4], e[5]);
+                    }
+                } else if (c >= 21 && c <= 25 && mode == 8) {
+                    counterValue(21, 4, e[8], e[9], m_program.m_tblC[kCounterExtraBase + id.n]);
+                } else if (c >= 37 && c <= 42) {
+                    counterValue(37, 6, e[2], e[3], mode == 8 ? e[6] : e[8]);
+                } else if (c >= 53 && c <= 58 && mode == 8) {
+                    counterValue(53, 6, e[4], e[5], e[7]);
+                } else if (c >= 48 && c <= 50 && mode != 8) {
+                    operand(48, e[6], e[7]);
+                }
+                break;
+            }
             case 'H':
                 if (c == 4) {
                     e[1] = glyph(4) == kGlyphDigit0 + 1 ? 0x10 : 0x20;
@@ -382,6 +469,14 @@ void CLadPanel::CommitValueField() {
     PaintBlockValuePage(id.first, id.kind, id.n);
     m_nLcdCursor = cursor;
     TakeCursorGlyph();
+}
+
+// The parameter reference the four cells from a name (-1: none).
+int CLadPanel::EncodeParamRefCells(int a) const {
+    char text[5] = {};
+    for (int i = 0; i < 4; ++i)
+        text[i] = GlyphToChar(m_lcdCells[a + i]);
+    return EncodeParamRef(text);
 }
 
 // A sign cell and five digits into three bytes: a number (kind 1 when negative) or, when the last digit cell
@@ -462,7 +557,12 @@ void CLadPanel::CycleOperandLetter(bool bUp) {
         m_lcdCells[c + 2] = kGlyphDigit0 + 1;
     }
     const char* at = std::strchr(kOperandLetterCycle, letter);
-    if (letter != 0 && at) {
+    if (letter == 'L' && c + 2 < kLcdBufferCells && GlyphToChar(m_lcdCells[c + 1]) == 'o') {
+        // The "Low" placeholder of an unused input: the first operand of the cycle takes its place.
+        m_lcdCells[c] = GlyphFromChar(bUp ? 'I' : 'X');
+        m_lcdCells[c + 1] = kGlyphDigit0;
+        m_lcdCells[c + 2] = kGlyphDigit0 + 1;
+    } else if (letter != 0 && at) {
         const int count = (int)std::strlen(kOperandLetterCycle);
         int i = (int)(at - kOperandLetterCycle);
         do

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -1232,6 +1233,95 @@ TEST(LadArithPages, CursorMovesOnTheParameterPages) {
     f.panel.TakeCursorGlyphForTest();
     EXPECT_EQ(f.Key(kKeyRight), 15);
     EXPECT_EQ(f.Key(kKeyLeft), 13) << "the ramp's left key goes from the low digit to the kind letter";
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A counter edited on its value page: the preset's digits, the input operand's letter and number, the "Low"
+// placeholder taking an operand, the mode with its reset bytes, the gate time of mode 8.
+TEST(LadValueEdit, CounterPresetInputsAndModeOnTheValuePage) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblC, 10, 1);
+    e[1] = 0x10, e[2] = 0x00, e[3] = 0x01, e[8] = 0x00, e[4] = 'I', e[5] = 0x01, e[6] = 'L', e[7] = 'o';
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'C', 1);
+    f.panel.TakeCursorGlyphForTest();
+    ASSERT_EQ(f.Text(37, 6), "000100");
+    ASSERT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp); // 001100
+    f.Press(kKeyRight);
+    f.Press(kKeyUp); // 001200
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 0x00);
+    EXPECT_EQ(e[3], 0x12);
+    EXPECT_EQ(e[8], 0x00);
+
+    // The input: Up from the preset to its letter; the letter steps (the number becomes 01), then the number.
+    f.Press(kKeyUp);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 16);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(16, 3), "G01");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 'G');
+    EXPECT_EQ(e[5], 0x01);
+    f.Press(kKeyRight);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 17);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(16, 3), "G11");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(16, 3), "G01") << "comparators end at 1F";
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[5], 0x11);
+
+    // The reset input: the placeholder takes the cycle's first operand.
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 48);
+    EXPECT_EQ(f.Text(48, 3), "Low");
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[6], 'I');
+    EXPECT_EQ(e[7], 0x01);
+
+    // The mode: 1 -> 2 resets the preset and the inputs; 8 clears them and shows the gate time.
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 4);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    const BYTE mode2[10] = {0, 0x20, 0, 0, 'L', 'o', 'L', 'o', 0, 0};
+    EXPECT_EQ(std::vector<BYTE>(e + 1, e + 10), std::vector<BYTE>(mode2 + 1, mode2 + 10));
+    f.Press(kKeySelect);
+    for (int i = 0; i < 6; ++i)
+        f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    const BYTE mode8[10] = {0, 0x81, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<BYTE>(e + 1, e + 10), std::vector<BYTE>(mode8 + 1, mode8 + 10));
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 18) << "the edge count's digit";
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x82);
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 21);
+    EXPECT_EQ(f.Text(21, 5), "00.00");
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[8], 0x10) << "10.00 s";
+    EXPECT_EQ(e[9], 0x00);
+    EXPECT_EQ(f.program.m_tblC[kCounterExtraBase + 1], 0x00);
+    EXPECT_GE(f.host.modified, 6);
 }
 
 } // namespace
