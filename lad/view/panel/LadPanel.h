@@ -443,6 +443,7 @@ public:
 private:
     int EncodeParamRefCells(int a) const;
     bool IsOperandLetter(int k) const;
+    void StepDigitWithin(int field, int pos, int nMax, bool bUp);
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
     // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
     bool HmiPageKey(int nKey);

@@ -1209,6 +1209,28 @@ void CLadPanel::MoveValueField(bool bUp) {
                 ++to;
             break;
         }
+        case 'S':
+        case 'D':
+        case 'U': {
+            // AS and MD: the three values and the output; MU: the mode, the station, the address and the
+            // register.
+            const bool bMu = id.first == 'M' && id.kind == 'U';
+            if (!bMu && !(id.first == 'A' && id.kind == 'S') && !(id.first == 'M' && id.kind == 'D'))
+                return;
+            const std::vector<int> stops = bMu ? std::vector<int>{4, 23, 37, 55} : std::vector<int>{20, 28, 36, 52};
+            int i = -1;
+            for (size_t k = 0; k < stops.size() && i < 0; ++k)
+                if (c >= stops[k] && c <= (k + 1 < stops.size() && stops[k + 1] / 16 == stops[k] / 16
+                                               ? stops[k + 1] - 1
+                                               : 16 * (stops[k] / 16) + 15))
+                    i = (int)k;
+            const int n = (int)stops.size();
+            to = i < 0 ? stops[bUp ? (size_t)n - 1 : 0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+            // A value's first cell: its sign when it is negative, else its first character.
+            while (!bMu && to % 16 < 10 && glyph(to) == kGlyphBlank && to / 16 >= 1)
+                ++to;
+            break;
+        }
         default:
             return;
     }

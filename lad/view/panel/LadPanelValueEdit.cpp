@@ -92,6 +92,8 @@ void CLadPanel::ValueLeftRight(int d) {
     };
     if (m_nPanelEditMode == 5)
         return done(c); // the block choice moves in BlockLeftRight
+    const BlockId id = ValuePageBlock();
+    const bool bTwoLetter = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
     // From the identity back to the last stop of line 2.
     if (c == 45) {
         if (d > 0 || m_nPanelEditMode == 4)
@@ -107,6 +109,9 @@ void CLadPanel::ValueLeftRight(int d) {
         if (col == 3 || col == 12)
             break; // the box
         if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
+            return done(k);
+        // The sign cell before a two-letter block's five digits.
+        if (col == 4 && row >= 1 && bTwoLetter && IsDigitGlyph(m_lcdCells[t + k + 1]))
             return done(k);
     }
     // Right from the last field of line 2 to the identity (browsing only).
@@ -179,6 +184,38 @@ void CLadPanel::StepValueField(bool bUp) {
                     if (IsDigitGlyph(cell(c)))
                         stepDigit(c, 0, 9);
                 } else if (col == 7 || col == 8) {
+                    TakeCursorGlyph();
+                    StepOperandDigit(bUp);
+                    return;
+                }
+            }
+            break;
+        }
+        case 'S':
+        case 'D':
+        case 'U': {
+            const int row = c / 16, col = c % 16;
+            if ((id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D')) {
+                if (row >= 1 && col == 4) {
+                    cell(c) = cell(c) == kGlyphBlank ? 523 : kGlyphBlank;
+                } else if (row >= 1 && col >= 5 && col <= 9 && IsDigitGlyph(cell(16 * row + 9))) {
+                    StepDigitWithin(t + 16 * row + 5, col - 5, 32767, bUp);
+                } else if ((row >= 1 && (col == 7 || col == 8)) || c == 29 || c == 30) {
+                    TakeCursorGlyph();
+                    StepOperandDigit(bUp);
+                    return;
+                }
+            } else if (id.first == 'M' && id.kind == 'U') {
+                if (c == 4) {
+                    stepDigit(4, 1, 5);
+                    m_nEditField = 1;
+                } else if (c == 23) {
+                    stepDigit(23, 0, 7);
+                    m_nEditField = 1;
+                } else if (c == 24 || (c >= 37 && c <= 40 && GlyphToChar(cell(37)) != 'D')) {
+                    const int v = CellDigit(t + c);
+                    cell(c) = GlyphFromHexDigit(bUp ? (v + 1) % 16 : (v + 15) % 16);
+                } else if (c == 39 || c == 40 || c == 55 || c == 56) {
                     TakeCursorGlyph();
                     StepOperandDigit(bUp);
                     return;
@@ -269,6 +306,26 @@ void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
     m_lcdCells[field + pos] = kGlyphDigit0 + d;
 }
 
+// Digit pos of the five digits from field stepped so that their number stays at most nMax: Up past the
+// largest digit that keeps it gives 0, Down below 0 that largest digit.
+void CLadPanel::StepDigitWithin(int field, int pos, int nMax, bool bUp) {
+    int digits[5];
+    for (int i = 0; i < 5; ++i)
+        digits[i] = CellDigit(field + i);
+    auto value = [&](int d) {
+        int v = 0;
+        for (int i = 0; i < 5; ++i)
+            v = 10 * v + (i == pos ? d : digits[i]);
+        return v;
+    };
+    int top = 9;
+    while (top > 0 && value(top) > nMax)
+        --top;
+    int& d = digits[pos];
+    d = bUp ? (d + 1 > top ? 0 : d + 1) : (d - 1 < 0 ? top : d - 1);
+    m_lcdCells[field + pos] = kGlyphDigit0 + d;
+}
+
 // Select in a value page's field edit: the next source of the field (a constant comes back as zeros in the
 // field's form).
 void CLadPanel::CycleValueField() {
@@ -308,6 +365,8 @@ void CLadPanel::CommitValueField() {
     BYTE* e = nullptr;
     if (id.first == 'D' && id.kind == 'R' && id.n >= 1 && id.n <= 240)
         e = m_program.m_tblDR + 1 + 10 * (id.n - 1);
+    else if (IsTwoLetterKind(id.first, id.kind))
+        e = const_cast<BYTE*>(TwoLetterEntry(id.first, id.kind, id.n));
     else
         e = const_cast<BYTE*>(BlockEntry(id.first, id.kind, id.n));
     auto packed = [&](int a, int b) { return (BYTE)PackedCells(t + a, t + b); };
@@ -409,6 +468,50 @@ void CLadPanel::CommitValueField() {
                     counterValue(53, 6, e[4], e[5], e[7]);
                 } else if (c >= 48 && c <= 50 && mode != 8) {
                     operand(48, e[6], e[7]);
+                }
+                break;
+            }
+            case 'S':
+            case 'D':
+            case 'U': {
+                const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
+                if (bAsMd) {
+                    // Three values (sign in column 4, five digits or a reference) and the output choice.
+                    const int row = c / 16, col = c % 16;
+                    if (row >= 1 && col >= 4 && col <= 9) {
+                        bStored = StoreSignedValue(t + 16 * row + 4, e + 1 + 3 * (row - 1));
+                    } else if (c >= 28 && c <= 30) {
+                        if (GlyphToChar(glyph(29)) == 'o') {
+                            e[10] = e[11] = 0;
+                        } else {
+                            e[10] = GlyphToChar(glyph(28)) == 'M' ? 1 : 2;
+                            e[11] = packed(29, 30);
+                        }
+                        bStored = true;
+                    }
+                } else if (id.first == 'M' && id.kind == 'U') {
+                    if (c == 4) {
+                        e[1] = (BYTE)(16 * (glyph(4) - kGlyphDigit0));
+                        bStored = true;
+                    } else if (c == 23 || c == 24) {
+                        const int v = packed(23, 24);
+                        e[8] = (BYTE)(v / 100);
+                        e[9] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+                        bStored = true;
+                    } else if (c >= 37 && c <= 40) {
+                        if (GlyphToChar(glyph(37)) == 'D') {
+                            e[2] = 0x80, e[3] = packed(39, 40), e[4] = 0;
+                        } else {
+                            const int v = (packed(37, 38) << 8) | packed(39, 40);
+                            e[2] = (BYTE)(v / 10000);
+                            e[3] = (BYTE)(16 * ((v % 10000) / 1000) + (v % 1000) / 100);
+                            e[4] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+                        }
+                        bStored = true;
+                    } else if (c >= 53 && c <= 56) {
+                        e[5] = 0x80, e[6] = packed(55, 56);
+                        bStored = true;
+                    }
                 }
                 break;
             }

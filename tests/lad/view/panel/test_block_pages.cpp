@@ -1326,3 +1326,112 @@ TEST(LadValueEdit, CounterPresetInputsAndModeOnTheValuePage) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// AS and MD on their value pages: the five digits stay within 32767, the sign toggles, the output and a value
+// stored in the tables' forms.
+TEST(LadValueEdit, AddSubtractValuesSignAndOutput) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblAS, 20, 1);
+    e[1] = 0x03, e[2] = 0x27, e[3] = 0x67; // 32767
+    e[4] = 0x00, e[5] = 0x27, e[6] = 0x67; // 02767
+    e[7] = 0x02, e[8] = 0x80, e[9] = 0x00; // 28000
+    e[10] = 1, e[11] = 0x05;               // output M05
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('A', 'S', 1);
+    f.panel.TakeCursorGlyphForTest();
+    ASSERT_EQ(f.Text(21, 5), "32767");
+    ASSERT_EQ(f.Text(28, 3), "M05");
+    struct Case {
+        int cell, keys; // the cell stepped, +n Up / -n Down
+        const char* after; // the row's five digits
+    } cases[] = {{25, +1, "32760"}, {37, -1, "32767"}, {53, +1, "08000"}, {54, +5, "23000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        f.panel.PaintBlockValuePage('A', 'S', 1);
+        f.panel.m_nLcdCursor = c.cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+        for (int k = 0; k < (c.keys < 0 ? -c.keys : c.keys); ++k)
+            f.Press(c.keys < 0 ? kKeyDown : kKeyUp);
+        EXPECT_EQ(f.Text(16 * (c.cell / 16) + 5, 5), c.after);
+        f.Press(kKeyBack);
+    }
+    // Row 2: 02767 -> 32767 with the sign set, stored as 0x13 0x27 0x67.
+    f.panel.PaintBlockValuePage('A', 'S', 1);
+    f.panel.m_nLcdCursor = 37;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyDown);
+    f.Press(kKeyLeft);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 36) << "the sign cell";
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 0x13);
+    EXPECT_EQ(e[5], 0x27);
+    EXPECT_EQ(e[6], 0x67);
+    // The output: Down from line 1 reaches it; its number steps within the markers' range.
+    f.panel.PaintBlockValuePage('A', 'S', 1);
+    f.panel.m_nLcdCursor = 21;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 28);
+    f.Press(kKeyRight);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp); // M15
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[10], 1);
+    EXPECT_EQ(e[11], 0x15);
+}
+
+TEST(LadValueEdit, ModbusAddressStationAndRegister) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblMU, 10, 1);
+    e[1] = 0x10, e[2] = 0x00, e[3] = 0x00, e[4] = 0x00, e[5] = 0x80, e[6] = 0x05, e[8] = 0x00, e[9] = 0x01;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('M', 'U', 1);
+    f.panel.TakeCursorGlyphForTest();
+    ASSERT_EQ(f.Text(37, 4), "0000");
+    // The address 1234 (hex): stored as the decimal digits of 4660.
+    const char* digits = "1234";
+    for (int i = 0; i < 4; ++i) {
+        f.panel.m_nLcdCursor = 37 + i;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+        for (int k = 0; k < digits[i] - '0'; ++k)
+            f.Press(kKeyUp);
+        f.Press(kKeyOk);
+    }
+    EXPECT_EQ(f.Text(37, 4), "1234");
+    EXPECT_EQ(e[2], 0x00);
+    EXPECT_EQ(e[3], 0x46);
+    EXPECT_EQ(e[4], 0x60);
+    // A hex digit: 9 Up gives A, 0 Down gives F.
+    f.panel.m_nLcdCursor = 40;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    for (int k = 0; k < 6; ++k)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(40, 1), "A");
+    f.Press(kKeyBack);
+    f.panel.m_nLcdCursor = 37;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(37, 1), "F");
+    f.Press(kKeyBack);
+    // The register DR05 -> DR06.
+    f.panel.m_nLcdCursor = 56;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[5], 0x80);
+    EXPECT_EQ(e[6], 0x06);
+}
+
+} // namespace
+} // namespace lad::test
