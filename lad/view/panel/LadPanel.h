@@ -444,6 +444,8 @@ private:
     int EncodeParamRefCells(int a) const;
     bool IsOperandLetter(int k) const;
     void StepDigitWithin(int field, int pos, int nMax, bool bUp);
+    void StepLinkField(int t, int c, bool bUp);
+    void StepShiftField(int t, int c, bool bUp);
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
     // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
     bool HmiPageKey(int nKey);

@@ -1209,9 +1209,20 @@ void CLadPanel::MoveValueField(bool bUp) {
                 ++to;
             break;
         }
+        case 'L':
         case 'S':
         case 'D':
         case 'U': {
+            if (id.first == ' ' && (id.kind == 'L' || id.kind == 'S')) {
+                // The data link: mode, word count, registers, remote start; the shift register: bit count,
+                // input, register letter.
+                const std::vector<int> stops = id.kind == 'L' ? std::vector<int>{4, 18, 20, 54} : std::vector<int>{18, 32, 36};
+                const auto at = std::find(stops.begin(), stops.end(), c);
+                const int i = at == stops.end() ? -1 : (int)(at - stops.begin());
+                const int n = (int)stops.size();
+                to = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+                break;
+            }
             // AS and MD: the three values and the output; MU: the mode, the station, the address and the
             // register.
             const bool bMu = id.first == 'M' && id.kind == 'U';

@@ -37,6 +37,9 @@ void ResetBlockModeFields(BYTE* e, char kind, int mode) {
             else
                 e[4] = 'L', e[5] = 'o', e[6] = 'L', e[7] = 'o';
             break;
+        case 'L':
+            e[1] = (BYTE)((e[1] & 0xF0) | (mode & 0x0F));
+            break;
         case 'R':
             if (mode <= 2) {
                 e[2] = e[3] = 7;
@@ -64,7 +67,10 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
         return;
     BYTE saved[10];
     std::memcpy(saved, e, sizeof saved);
-    e[1] = (BYTE)(16 * mode + (kind == 'G' || kind == 'R' ? 0 : (kind == 'C' && mode >= 7) ? 1 : (e[1] & 0x0F)));
+    if (kind == 'L')
+        e[1] = (BYTE)((e[1] & 0xF0) | mode); // the link's mode is its low nibble
+    else
+        e[1] = (BYTE)(16 * mode + (kind == 'G' || kind == 'R' ? 0 : (kind == 'C' && mode >= 7) ? 1 : (e[1] & 0x0F)));
     ResetBlockModeFields(e, kind, mode);
     const int cursor = m_nLcdCursor;
     PaintBlockValuePage(id.first, id.kind, id.n);
@@ -191,10 +197,18 @@ void CLadPanel::StepValueField(bool bUp) {
             }
             break;
         }
+        case 'L':
+            if (id.first == ' ')
+                StepLinkField(t, c, bUp);
+            break;
         case 'S':
         case 'D':
         case 'U': {
             const int row = c / 16, col = c % 16;
+            if (id.first == ' ' && id.kind == 'S') {
+                StepShiftField(t, c, bUp);
+                return;
+            }
             if ((id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D')) {
                 if (row >= 1 && col == 4) {
                     cell(c) = cell(c) == kGlyphBlank ? 523 : kGlyphBlank;
@@ -304,6 +318,157 @@ void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
             --d;
     }
     m_lcdCells[field + pos] = kGlyphDigit0 + d;
+}
+
+namespace {
+
+// The registers a data link or the shift register may name, by letter (the link's counts as its own table
+// gives them).
+int LinkRegisterCount(char letter, bool bBasic) {
+    switch (letter) {
+        case 'I':
+        case 'X':
+        case 'Y':
+            return 13;
+        case 'M':
+        case 'N':
+            return bBasic ? 16 : 64;
+        case 'Q':
+            return 9;
+        default:
+            return 0;
+    }
+}
+
+} // namespace
+
+// A data link's value page: the mode (1.0 4), the word count (1.2), the register letter (1.4), the start
+// (1.5-1.6; the end 1.8-1.9 follows), the remote start (3.5-3.6; the remote end 3.8-3.9 follows).
+void CLadPanel::StepLinkField(int t, int c, bool bUp) {
+    auto cell = [&](int k) -> int& { return m_lcdCells[t + k]; };
+    const bool bBasic = m_program.m_bBasicModel != 0;
+    const char letter = GlyphToChar(cell(20));
+    const int regs = LinkRegisterCount(letter, bBasic);
+    int count = CellDigit(t + 18);
+    int start = 16 * CellDigit(t + 21) + CellDigit(t + 22);
+    int remote = 10 * CellDigit(t + 53) + CellDigit(t + 54);
+    auto putHex = [&](int k, int v) {
+        cell(k) = GlyphFromHexDigit((v >> 4) & 15);
+        cell(k + 1) = GlyphFromHexDigit(v & 15);
+    };
+    auto putDec = [&](int k, int v) {
+        cell(k) = kGlyphDigit0 + (v / 10) % 10;
+        cell(k + 1) = kGlyphDigit0 + v % 10;
+    };
+    auto ends = [&] {
+        putHex(21, start);
+        putHex(24, start + count - 1);
+        putDec(56, remote + count - 1);
+    };
+    if (c == 4) {
+        const int m = StepCellDigit(t + 4, 1, 2, bUp);
+        m_nEditField = 1;
+        ApplyBlockMode('L', m);
+        return;
+    }
+    if (c == 20) {
+        const char* cycle = bBasic ? "IMYQX" : "INMYQX";
+        const int len = (int)std::strlen(cycle);
+        const char* at = std::strchr(cycle, letter);
+        const int i = at ? (int)(at - cycle) : 0;
+        const char next = cycle[(i + (bUp ? 1 : len - 1)) % len];
+        cell(20) = GlyphFromChar(next);
+        cell(22) = kGlyphDigit0 + 1;
+        cell(25) = cell(18);
+        return;
+    }
+    if (regs == 0)
+        return;
+    if (c == 18) {
+        const int top = std::max(1, std::min(8, regs - (start & 15)));
+        count = bUp ? (count + 1 > top ? 1 : count + 1) : (count - 1 < 1 ? top : count - 1);
+        cell(18) = kGlyphDigit0 + count;
+        ends();
+        return;
+    }
+    const int lim = std::max(1, regs - count);
+    const bool bGroups = letter == 'M' || letter == 'N';
+    if (c == 21 && bGroups) {
+        if (bUp)
+            start = start + 16 > lim ? 1 : start + 16;
+        else if (start - 16 >= 1)
+            start -= 16;
+        else
+            start = bBasic ? start : std::min((start & 15) + 48, lim);
+    } else if (c == 22) {
+        if (bGroups) {
+            const int h = start & 0xF0, l = start & 15;
+            int nl = bUp ? (l == 15 ? 0 : l + 1) : (l == 0 ? 15 : l - 1);
+            if (h == 0 && nl == 0)
+                nl = bUp ? 1 : 15;
+            start = std::min(h + nl, lim);
+        } else {
+            start = bUp ? (start + 1 > lim ? 1 : start + 1) : (start - 1 < 1 ? lim : start - 1);
+        }
+    } else if (c == 53 || c == 54) {
+        remote = bUp ? (remote + 8 > 57 ? 1 : remote + 8) : (remote - 8 < 0 ? 57 : remote - 8);
+        putDec(53, remote);
+    } else {
+        return;
+    }
+    ends();
+}
+
+// The shift register's value page: the bit count (1.2), the input operand (2.0-2.2), the register letter
+// (2.4) and its start (2.5-2.6); the end (2.8-2.10) follows.
+void CLadPanel::StepShiftField(int t, int c, bool bUp) {
+    auto cell = [&](int k) -> int& { return m_lcdCells[t + k]; };
+    static constexpr int kLetters[4] = {328, 325, 324, 336}; // Q N M Y
+    const int letter = cell(36);
+    const int top = letter == kLetters[0] ? 9 : letter == kLetters[3] ? 13 : 64;
+    const int last = letter == kLetters[0] ? 8 : letter == kLetters[3] ? 12 : 63;
+    int count = CellDigit(t + 18);
+    int start = 16 * CellDigit(t + 37) + CellDigit(t + 38);
+    auto end = [&] {
+        cell(41) = GlyphFromHexDigit(((start + count - 1) >> 4) & 15);
+        cell(42) = GlyphFromHexDigit((start + count - 1) & 15);
+    };
+    if (c == 36) {
+        const int* at = std::find(kLetters, kLetters + 4, letter);
+        const int i = at == kLetters + 4 ? 0 : (int)(at - kLetters);
+        const int next = kLetters[(i + (bUp ? 1 : 3)) % 4];
+        cell(36) = cell(40) = next;
+        cell(37) = kGlyphDigit0, cell(38) = kGlyphDigit0 + 1;
+        cell(41) = kGlyphDigit0, cell(42) = cell(18);
+        TakeCursorGlyph();
+        return;
+    }
+    if (c == 18) {
+        const int nMax = std::max(1, std::min(8, top - start));
+        count = bUp ? (count + 1 > nMax ? 1 : count + 1) : (count - 1 < 1 ? nMax : count - 1);
+        cell(18) = kGlyphDigit0 + count;
+        end();
+        TakeCursorGlyph();
+        return;
+    }
+    if (c == 37 || c == 38) {
+        TakeCursorGlyph();
+        StepOperandDigit(bUp);
+        PutCursorGlyphBack();
+        start = 16 * CellDigit(t + 37) + CellDigit(t + 38);
+        if (start + count - 1 > last) {
+            start = 1;
+            cell(37) = kGlyphDigit0, cell(38) = kGlyphDigit0 + 1;
+        }
+        end();
+        TakeCursorGlyph();
+        return;
+    }
+    TakeCursorGlyph();
+    if (c == 32)
+        CycleOperandLetter(bUp);
+    else if ((c == 33 || c == 34) && cell(34) != 366 && GlyphToChar(cell(32)) != 'L')
+        StepOperandDigit(bUp);
 }
 
 // Digit pos of the five digits from field stepped so that their number stays at most nMax: Up past the
@@ -471,9 +636,46 @@ void CLadPanel::CommitValueField() {
                 }
                 break;
             }
+            case 'L':
+                if (id.first != ' ')
+                    break;
+                if (c == 4 && m_nEditField) {
+                    ResetBlockModeFields(e, 'L', CellDigit(t + 4));
+                    m_nEditField = 0;
+                    bStored = true;
+                } else if (c == 18) {
+                    e[1] = (BYTE)(16 * CellDigit(t + 18) + (e[1] & 0x0F));
+                    bStored = true;
+                } else if (c >= 20 && c <= 22) {
+                    e[2] = (BYTE)GlyphToChar(glyph(20));
+                    e[3] = packed(21, 22);
+                    bStored = true;
+                } else if (c == 53 || c == 54) {
+                    e[4] = packed(53, 54);
+                    bStored = true;
+                }
+                break;
             case 'S':
             case 'D':
             case 'U': {
+                if (id.first == ' ' && id.kind == 'S') {
+                    if (c == 18) {
+                        e[1] = (BYTE)CellDigit(t + 18);
+                        bStored = true;
+                    } else if (c >= 32 && c <= 34) {
+                        if (GlyphToChar(glyph(32)) == 'L') {
+                            e[4] = 'L', e[5] = 'o';
+                            bStored = true;
+                        } else {
+                            operand(32, e[4], e[5]);
+                        }
+                    } else if (c >= 36 && c <= 38) {
+                        e[2] = (BYTE)GlyphToChar(glyph(36));
+                        e[3] = packed(37, 38);
+                        bStored = true;
+                    }
+                    break;
+                }
                 const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
                 if (bAsMd) {
                     // Three values (sign in column 4, five digits or a reference) and the output choice.

@@ -1435,3 +1435,94 @@ TEST(LadValueEdit, ModbusAddressStationAndRegister) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadValueEdit, DataLinkRegistersCountAndRemoteStart) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblL, 10, 1);
+    e[1] = 0x32, e[2] = 'M', e[3] = 0x01, e[4] = 0x57; // mode 2, 3 words from M01, remote start 57
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'L', 1);
+    ASSERT_EQ(f.Text(20, 3), "M01");
+    auto step = [&](int cell, bool bUp) {
+        f.panel.m_nLcdCursor = cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+        f.Press(bUp ? kKeyUp : kKeyDown);
+    };
+    step(21, true); // the start's high digit: M11 to M13
+    EXPECT_EQ(f.Text(20, 3), "M11");
+    EXPECT_EQ(f.Text(24, 2), "13");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 'M');
+    EXPECT_EQ(e[3], 0x11);
+    step(54, true); // remote start 57 -> 1
+    EXPECT_EQ(f.Text(53, 2), "01");
+    EXPECT_EQ(f.Text(56, 2), "03");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 0x01);
+    step(54, false); // 1 -> 57
+    EXPECT_EQ(f.Text(53, 2), "57");
+    f.Press(kKeyBack);
+    // The word count 3 -> 4 (the ends follow); the register letter M -> Y (start 1).
+    step(18, true);
+    EXPECT_EQ(f.Text(24, 2), "14");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x42);
+    step(20, true);
+    EXPECT_EQ(f.Text(20, 1), "Y");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 'Y');
+    // The mode 2 -> 1: the remote numbers follow the station (station 1: words 9 to 12).
+    step(4, false);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1] & 0x0F, 1);
+    EXPECT_EQ(e[1] >> 4, 4) << "the word count is kept";
+}
+
+TEST(LadValueEdit, ShiftRegisterLetterCountAndStart) {
+    BlockFixture f;
+    BYTE* e = f.program.m_tblShift + 1;
+    e[1] = 4, e[2] = 'M', e[3] = 0x01, e[4] = 'I', e[5] = 0x02;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'S', 1);
+    ASSERT_EQ(f.Text(36, 7), "M01 M04") << "cell 39 the range mark";
+    auto step = [&](int cell, bool bUp) {
+        f.panel.m_nLcdCursor = cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+        f.Press(bUp ? kKeyUp : kKeyDown);
+    };
+    step(36, true); // M -> Y, from 01
+    EXPECT_EQ(f.Text(36, 7), "Y01 Y04");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 'Y');
+    EXPECT_EQ(e[3], 0x01);
+    // Y has twelve outputs: a start of 0A with four bits would end past them, so the start returns to 01.
+    f.panel.PaintBlockValuePage(' ', 'S', 1);
+    step(38, true);
+    EXPECT_EQ(f.Text(36, 7), "Y02 Y05");
+    for (int i = 0; i < 7; ++i)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 7), "Y09 Y0C");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 7), "Y01 Y04");
+    f.Press(kKeyBack);
+    // The count: at most 8.
+    step(18, true);
+    for (int i = 0; i < 4; ++i)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(18, 1), "1");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 1);
+    // The input I02 -> its letter steps.
+    step(32, true);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 'G');
+    EXPECT_EQ(e[5], 0x01);
+}
+
+} // namespace
+} // namespace lad::test
