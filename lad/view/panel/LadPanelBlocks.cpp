@@ -1210,9 +1210,31 @@ void CLadPanel::MoveValueField(bool bUp) {
             break;
         }
         case 'L':
+        case 'P':
         case 'S':
         case 'D':
         case 'U': {
+            if (id.first == ' ' && id.kind == 'P') {
+                // The mode, the step shown, the inputs (with steps), the output, the two values.
+                const bool bSteps = CellDigit(t + 4) == 1;
+                std::vector<int> stops = {4};
+                if (bSteps)
+                    stops.insert(stops.end(), {11, 16, 31, 32, 48});
+                else
+                    stops.push_back(31);
+                stops.insert(stops.end(), {37, 53});
+                std::sort(stops.begin(), stops.end());
+                const auto at = std::find(stops.begin(), stops.end(), c);
+                int i = at == stops.end() ? -1 : (int)(at - stops.begin());
+                for (size_t k = 0; k < stops.size() && i < 0; ++k)
+                    if (c / 16 == stops[k] / 16)
+                        i = (int)k;
+                const int n = (int)stops.size();
+                to = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+                while ((to == 37 || to == 53) && glyph(to) == kGlyphBlank && to % 16 < 9)
+                    ++to;
+                break;
+            }
             if (id.first == ' ' && (id.kind == 'L' || id.kind == 'S')) {
                 // The data link: mode, word count, registers, remote start; the shift register: bit count,
                 // input, register letter.

@@ -40,6 +40,16 @@ void ResetBlockModeFields(BYTE* e, char kind, int mode) {
         case 'L':
             e[1] = (BYTE)((e[1] & 0xF0) | (mode & 0x0F));
             break;
+        case 'P':
+            // The eight steps back to their defaults, the output Q01.
+            e[1] = mode == 1 ? 0x11 : 0x20;
+            for (int g = 0; g < 8; ++g) {
+                BYTE* step = e + 2 + 6 * g;
+                std::fill(step, step + 6, BYTE{0});
+                step[2] = 1;
+            }
+            e[56] = 1;
+            break;
         case 'R':
             if (mode <= 2) {
                 e[2] = e[3] = 7;
@@ -65,8 +75,10 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
     BYTE* e = const_cast<BYTE*>(BlockEntry(id.first, id.kind, id.n));
     if (!e)
         return;
-    BYTE saved[10];
-    std::memcpy(saved, e, sizeof saved);
+    // A PWM block's entry is 100 bytes, the others' 10.
+    BYTE saved[100];
+    const size_t size = kind == 'P' ? 100 : 10;
+    std::memcpy(saved, e, size);
     if (kind == 'L')
         e[1] = (BYTE)((e[1] & 0xF0) | mode); // the link's mode is its low nibble
     else
@@ -74,7 +86,7 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
     ResetBlockModeFields(e, kind, mode);
     const int cursor = m_nLcdCursor;
     PaintBlockValuePage(id.first, id.kind, id.n);
-    std::memcpy(e, saved, sizeof saved);
+    std::memcpy(e, saved, size);
     m_nLcdCursor = cursor;
 }
 
@@ -201,6 +213,50 @@ void CLadPanel::StepValueField(bool bUp) {
             if (id.first == ' ')
                 StepLinkField(t, c, bUp);
             break;
+        case 'P': {
+            if (id.first != ' ')
+                break;
+            const int row = c / 16, col = c % 16;
+            const bool bSteps = CellDigit(t + 4) == 1;
+            if (c == 4 && !m_program.m_bBasicModel) {
+                const int m = stepDigit(4, 1, 2);
+                m_nEditField = 1;
+                ApplyBlockMode('P', m);
+            } else if (c == 31) {
+                cell(31) = cell(31) == kGlyphDigit0 + 1 ? kGlyphDigit0 + 2 : kGlyphDigit0 + 1;
+            } else if (c == 11 && bSteps) {
+                // The step shown: its two values from the table.
+                const int k = stepDigit(11, 1, 8);
+                BYTE* e = const_cast<BYTE*>(BlockEntry(' ', 'P', id.n));
+                if (e) {
+                    const BYTE saved = e[1];
+                    e[1] = (BYTE)((e[1] & 0xF0) | k);
+                    const int cursor = m_nLcdCursor;
+                    PaintBlockValuePage(' ', 'P', id.n);
+                    e[1] = saved;
+                    m_nLcdCursor = cursor;
+                }
+            } else if (row >= 1 && col <= 2 && bSteps) {
+                const bool bLow = GlyphToChar(cell(16 * row)) == 'L';
+                TakeCursorGlyph();
+                if (col == 0 && (bUp || !bLow))
+                    CycleOperandLetter(bUp);
+                else if (col >= 1 && !bLow)
+                    StepOperandDigit(bUp);
+                return;
+            } else if ((row == 2 || row == 3) && col >= 5 && col <= 9) {
+                if (cell(16 * row + 9) == kGlyphBlank) {
+                    if (col == 7 || col == 8) {
+                        TakeCursorGlyph();
+                        StepOperandDigit(bUp);
+                        return;
+                    }
+                } else {
+                    StepDigitWithin(t + 16 * row + 5, col - 5, 32767, bUp);
+                }
+            }
+            break;
+        }
         case 'S':
         case 'D':
         case 'U': {
@@ -633,6 +689,43 @@ void CLadPanel::CommitValueField() {
                     counterValue(53, 6, e[4], e[5], e[7]);
                 } else if (c >= 48 && c <= 50 && mode != 8) {
                     operand(48, e[6], e[7]);
+                }
+                break;
+            }
+            case 'P': {
+                if (id.first != ' ')
+                    break;
+                const int row = c / 16, col = c % 16;
+                const bool bSteps = (e[1] >> 4) == 1;
+                if (c == 4 && m_nEditField) {
+                    ResetBlockModeFields(e, 'P', CellDigit(t + 4));
+                    m_nEditField = 0;
+                    bStored = true;
+                } else if (c == 11 && bSteps) {
+                    e[1] = (BYTE)(0x10 + CellDigit(t + 11));
+                    bStored = true;
+                } else if (c == 31) {
+                    e[56] = glyph(31) == kGlyphDigit0 + 1 ? 1 : 2;
+                    bStored = true;
+                } else if (row >= 1 && col <= 2 && bSteps) {
+                    operand(16 * row, e[50 + 2 * (row - 1)], e[51 + 2 * (row - 1)]);
+                } else if ((row == 2 || row == 3) && col >= 5 && col <= 9) {
+                    // The shown step's two values (a block without steps: its one pair, as the page shows it).
+                    const int s = bSteps ? std::clamp(CellDigit(t + 11), 1, 8) : 0;
+                    BYTE* b = bSteps ? e + (row == 2 ? 6 * s - 1 : 6 * s - 4) : e + (row == 2 ? 2 : 5);
+                    const int f = t + 16 * row + 5;
+                    if (m_lcdCells[f + 4] == kGlyphBlank) {
+                        if (EncodeParamRefCells(f) >= 0) {
+                            const int x = ReadLcdValueCode(f, 5);
+                            b[0] = (BYTE)(x >> 16), b[1] = (BYTE)((x >> 8) & 0xFF), b[2] = (BYTE)(x & 0xFF);
+                            bStored = true;
+                        }
+                    } else {
+                        b[0] = (BYTE)CellDigit(f);
+                        b[1] = (BYTE)PackedCells(f + 1, f + 2);
+                        b[2] = (BYTE)PackedCells(f + 3, f + 4);
+                        bStored = true;
+                    }
                 }
                 break;
             }

@@ -1526,3 +1526,72 @@ TEST(LadValueEdit, ShiftRegisterLetterCountAndStart) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadValueEdit, PwmStepValuesInputsAndOutput) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblP, 100, 2);
+    e[1] = 0x12; // mode 1, step 2 shown
+    for (int g = 0; g < 8; ++g)
+        e[2 + 6 * g + 2] = 1;
+    e[11] = 0x00, e[12] = 0x10, e[13] = 0x00; // step 2's first value (row 2): 01000
+    e[8] = 0x00, e[9] = 0x00, e[10] = 0x50;   // step 2's second value (row 3): 00050
+    e[50] = 'I', e[51] = 0x01, e[52] = 'L', e[53] = 'o', e[54] = 'L', e[55] = 'o', e[56] = 1;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'P', 2);
+    ASSERT_EQ(f.Text(37, 5), "01000");
+    ASSERT_EQ(f.Text(53, 5), "00050");
+    auto at = [&](int cell) {
+        f.panel.m_nLcdCursor = cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+    };
+    // Row 2's value: 01000 -> 31000, stored into step 2's bytes 11-13.
+    at(37);
+    for (int i = 0; i < 3; ++i)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(37, 5), "31000");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(37, 5), "01000") << "past 32767 the digit returns to 0";
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[11], 0x03);
+    EXPECT_EQ(e[12], 0x10);
+    EXPECT_EQ(e[13], 0x00);
+    // Row 3's value into bytes 8-10.
+    at(57);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[10], 0x51);
+    // The second input on row 2: the placeholder takes an operand, stored into bytes 52 and 53.
+    at(32);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[52], 'I');
+    EXPECT_EQ(e[53], 0x01);
+    // The step shown: 2 -> 3 loads its values; OK keeps the step number.
+    at(11);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(37, 5), "00000");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x13);
+    // The output Q01 -> Q02.
+    at(31);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[56], 2);
+    // The mode 1 -> 2 resets the steps and the output.
+    at(4);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x20);
+    const BYTE group[6] = {0, 0, 1, 0, 0, 0};
+    for (int g = 0; g < 8; ++g)
+        EXPECT_EQ(std::vector<BYTE>(e + 2 + 6 * g, e + 8 + 6 * g), std::vector<BYTE>(group, group + 6)) << g;
+    EXPECT_EQ(e[56], 1);
+}
+
+} // namespace
+} // namespace lad::test
