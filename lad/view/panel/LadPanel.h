@@ -446,6 +446,10 @@ private:
     void StepDigitWithin(int field, int pos, int nMax, bool bUp);
     void StepLinkField(int t, int c, bool bUp);
     void StepShiftField(int t, int c, bool bUp);
+    void StepSixCells(const int cells[6], int pos, bool bUp, bool bSigned);
+    bool StoreSixCells(const int cells[6], BYTE* b);
+    // The six cells of a PI or MX value line r (a point left out), FALSE where the line has no value.
+    bool TwoLetterValueCells(int t, char kind, int r, int cells[6]) const;
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
     // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
     bool HmiPageKey(int nKey);

@@ -1213,7 +1213,9 @@ void CLadPanel::MoveValueField(bool bUp) {
         case 'P':
         case 'S':
         case 'D':
-        case 'U': {
+        case 'U':
+        case 'X':
+        case 'I': {
             if (id.first == ' ' && id.kind == 'P') {
                 // The mode, the step shown, the inputs (with steps), the output, the two values.
                 const bool bSteps = CellDigit(t + 4) == 1;
@@ -1246,8 +1248,21 @@ void CLadPanel::MoveValueField(bool bUp) {
                 break;
             }
             // AS and MD: the three values and the output; MU: the mode, the station, the address and the
-            // register.
+            // register; MX: its four values and two inputs; PI: its three values and the output.
             const bool bMu = id.first == 'M' && id.kind == 'U';
+            if ((id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I')) {
+                const std::vector<int> stops = id.kind == 'X' ? std::vector<int>{4, 16, 20, 32, 36, 52}
+                                                              : std::vector<int>{20, 28, 36, 52};
+                int i = -1;
+                for (size_t k = 0; k < stops.size(); ++k)
+                    if (c >= stops[k])
+                        i = (int)k;
+                const int n = (int)stops.size();
+                to = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+                while (to % 16 >= 4 && to % 16 < 10 && glyph(to) == kGlyphBlank)
+                    ++to;
+                break;
+            }
             if (!bMu && !(id.first == 'A' && id.kind == 'S') && !(id.first == 'M' && id.kind == 'D'))
                 return;
             const std::vector<int> stops = bMu ? std::vector<int>{4, 23, 37, 55} : std::vector<int>{20, 28, 36, 52};

@@ -111,7 +111,8 @@ void CLadPanel::ValueLeftRight(int d) {
     if (m_nPanelEditMode == 5)
         return done(c); // the block choice moves in BlockLeftRight
     const BlockId id = ValuePageBlock();
-    const bool bTwoLetter = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
+    const bool bTwoLetter = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D') ||
+                            (id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I');
     // From the identity back to the last stop of line 2.
     if (c == 45) {
         if (d > 0 || m_nPanelEditMode == 4)
@@ -129,7 +130,7 @@ void CLadPanel::ValueLeftRight(int d) {
         if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
             return done(k);
         // The sign cell before a two-letter block's five digits.
-        if (col == 4 && row >= 1 && bTwoLetter && IsDigitGlyph(m_lcdCells[t + k + 1]))
+        if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && IsDigitGlyph(m_lcdCells[t + k + 1]))
             return done(k);
     }
     // Right from the last field of line 2 to the identity (browsing only).
@@ -293,6 +294,42 @@ void CLadPanel::StepValueField(bool bUp) {
             }
             break;
         }
+        case 'X':
+        case 'I': {
+            if (!((id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I')))
+                break;
+            const int row = c / 16, col = c % 16;
+            int cells[6];
+            if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
+                // An input operand: its letter, or its number.
+                TakeCursorGlyph();
+                if (col == 0)
+                    CycleOperandLetter(bUp);
+                else if (cell(16 * row + 2) != 366)
+                    StepOperandDigit(bUp);
+                return;
+            }
+            if (id.kind == 'I' && (c == 29 || c == 30)) {
+                TakeCursorGlyph();
+                StepOperandDigit(bUp);
+                return;
+            }
+            if (TwoLetterValueCells(t, id.kind, row, cells)) {
+                if (m_lcdCells[cells[5]] == kGlyphBlank) {
+                    if (col == 7 || col == 8) {
+                        TakeCursorGlyph();
+                        StepOperandDigit(bUp);
+                        return;
+                    }
+                } else {
+                    const int* at = std::find(cells, cells + 6, t + c);
+                    const bool bSigned = id.kind == 'X' || (m_lcdCells[t + 63] != kGlyphDigit0 + 2 && row <= 2);
+                    if (at != cells + 6)
+                        StepSixCells(cells, (int)(at - cells), bUp, bSigned);
+                }
+            }
+            break;
+        }
         case 'H':
             if (c == 4) {
                 cell(4) = cell(4) == kGlyphDigit0 + 1 ? kGlyphDigit0 + 2 : kGlyphDigit0 + 1;
@@ -346,16 +383,23 @@ void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
             StepRefNumber(field + pos, bUp);
         return;
     }
-    const bool bSigned = m_bSignedDR != 0;
+    const int cells[6] = {field, field + 1, field + 2, field + 3, field + 4, field + 5};
+    StepSixCells(cells, pos, bUp, m_bSignedDR != 0);
+}
+
+// The six cells of a value (a sign and five digits, a point between them left out of the list): the sign
+// toggles when the range has negative values, a digit steps within the range (signed -32768 to 32767, else 0
+// to 65535); Up past the range gives 0, Down below 0 the largest digit that keeps the value in range.
+void CLadPanel::StepSixCells(const int cells[6], int pos, bool bUp, bool bSigned) {
     if (pos == 0) {
         if (bSigned)
-            m_lcdCells[field] = m_lcdCells[field] == kGlyphBlank ? 523 : kGlyphBlank;
+            m_lcdCells[cells[0]] = m_lcdCells[cells[0]] == kGlyphBlank ? 523 : kGlyphBlank;
         return;
     }
-    const bool bNeg = m_lcdCells[field] != kGlyphBlank;
+    const bool bNeg = m_lcdCells[cells[0]] == 523 || m_lcdCells[cells[0]] == kGlyphMinus;
     int digits[5];
     for (int i = 0; i < 5; ++i)
-        digits[i] = CellDigit(field + 1 + i);
+        digits[i] = CellDigit(cells[1 + i]);
     const int lo = bSigned ? -32768 : 0, hi = bSigned ? 32767 : 65535;
     auto value = [&] {
         int v = 0;
@@ -373,7 +417,7 @@ void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
         while (d > 0 && (value() < lo || value() > hi))
             --d;
     }
-    m_lcdCells[field + pos] = kGlyphDigit0 + d;
+    m_lcdCells[cells[pos]] = kGlyphDigit0 + d;
 }
 
 namespace {
@@ -525,6 +569,30 @@ void CLadPanel::StepShiftField(int t, int c, bool bUp) {
         CycleOperandLetter(bUp);
     else if ((c == 33 || c == 34) && cell(34) != 366 && GlyphToChar(cell(32)) != 'L')
         StepOperandDigit(bUp);
+}
+
+bool CLadPanel::TwoLetterValueCells(int t, char kind, int r, int cells[6]) const {
+    const int b = t + 16 * r;
+    int cols[6] = {4, 5, 6, 7, 8, 9};
+    if (kind == 'X') {
+        if (r < 0 || r > 3)
+            return false;
+    } else if (kind == 'I') {
+        if (r < 1 || r > 3)
+            return false;
+        // The lines with a point: the second part's line 2 (four digits, the point, one), line 3 (three, the
+        // point, two); a reference on them shows its four characters without one.
+        const bool bSecond = m_lcdCells[t + 63] == kGlyphDigit0 + 2;
+        if (r == 2 && bSecond && m_lcdCells[b + 9] == kGlyphPoint)
+            cols[5] = 10;
+        else if (r == 3 && m_lcdCells[b + 8] == kGlyphPoint)
+            cols[4] = 9, cols[5] = 10;
+    } else {
+        return false;
+    }
+    for (int i = 0; i < 6; ++i)
+        cells[i] = b + cols[i];
+    return true;
 }
 
 // Digit pos of the five digits from field stepped so that their number stays at most nMax: Up past the
@@ -810,6 +878,29 @@ void CLadPanel::CommitValueField() {
                 }
                 break;
             }
+            case 'X':
+            case 'I': {
+                if (!((id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I')))
+                    break;
+                const int row = c / 16, col = c % 16;
+                const bool bSecond = m_lcdCells[t + 63] == kGlyphDigit0 + 2;
+                int cells[6];
+                if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
+                    operand(16 * row, e[14 + 2 * (row - 1)], e[15 + 2 * (row - 1)]);
+                } else if (id.kind == 'I' && c >= 28 && c <= 30) {
+                    if (GlyphToChar(glyph(29)) == 'o') {
+                        e[20] = e[21] = 0;
+                    } else {
+                        e[20] = GlyphToChar(glyph(28)) == 'M' ? 1 : 2;
+                        e[21] = packed(29, 30);
+                    }
+                    bStored = true;
+                } else if (col >= 4 && col <= 10 && TwoLetterValueCells(t, id.kind, row, cells)) {
+                    const int at = id.kind == 'X' ? 2 + 3 * row : (bSecond ? 11 : 2) + 3 * (row - 1);
+                    bStored = StoreSixCells(cells, e + at);
+                }
+                break;
+            }
             case 'H':
                 if (c == 4) {
                     e[1] = glyph(4) == kGlyphDigit0 + 1 ? 0x10 : 0x20;
@@ -864,7 +955,12 @@ void CLadPanel::CommitValueField() {
         m_host.SetModifiedFlag();
     m_nPanelEditMode = 3;
     const int cursor = m_nLcdCursor;
+    // A PI or AR page keeps the part it showed.
+    const bool bSecondPart = IsTwoLetterKind(id.first, id.kind) && (id.kind == 'I' || id.kind == 'R') &&
+                             m_lcdCells[t + 63] == kGlyphDigit0 + 2;
     PaintBlockValuePage(id.first, id.kind, id.n);
+    if (bSecondPart)
+        FormatLcdValue(id.kind == 'I' ? 22 : 24);
     m_nLcdCursor = cursor;
     TakeCursorGlyph();
 }
@@ -880,19 +976,28 @@ int CLadPanel::EncodeParamRefCells(int a) const {
 // A sign cell and five digits into three bytes: a number (kind 1 when negative) or, when the last digit cell
 // is blank, the reference its four characters name.
 bool CLadPanel::StoreSignedValue(int field, BYTE* b) {
-    if (m_lcdCells[field + 5] == kGlyphBlank) {
+    const int cells[6] = {field, field + 1, field + 2, field + 3, field + 4, field + 5};
+    return StoreSixCells(cells, b);
+}
+
+// The six cells of a value (a point between them left out of the list) into three bytes: the number (16 added
+// to the first byte when negative) or, when the last cell is blank, the reference the four cells after the
+// sign name.
+bool CLadPanel::StoreSixCells(const int cells[6], BYTE* b) {
+    if (m_lcdCells[cells[5]] == kGlyphBlank) {
         char text[5] = {};
         for (int i = 0; i < 4; ++i)
-            text[i] = GlyphToChar(m_lcdCells[field + 1 + i]);
+            text[i] = GlyphToChar(m_lcdCells[cells[1 + i]]);
         const int x = EncodeOperandCodeHigh(text);
         if (x < 0)
             return false;
         b[0] = (BYTE)(x / 256), b[1] = (BYTE)(x % 256), b[2] = 0;
         return true;
     }
-    b[0] = (BYTE)(CellDigit(field + 1) + (m_lcdCells[field] == 523 ? 16 : 0));
-    b[1] = (BYTE)PackedCells(field + 2, field + 3);
-    b[2] = (BYTE)PackedCells(field + 4, field + 5);
+    const bool bNeg = m_lcdCells[cells[0]] == 523 || m_lcdCells[cells[0]] == kGlyphMinus;
+    b[0] = (BYTE)(CellDigit(cells[1]) + (bNeg ? 16 : 0));
+    b[1] = (BYTE)PackedCells(cells[2], cells[3]);
+    b[2] = (BYTE)PackedCells(cells[4], cells[5]);
     return true;
 }
 

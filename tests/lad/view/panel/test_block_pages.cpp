@@ -1595,3 +1595,70 @@ TEST(LadValueEdit, PwmStepValuesInputsAndOutput) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadValueEdit, MultiplexerValuesSignAndInputs) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblMX, 20, 1);
+    e[1] = 0x10;
+    e[2] = 0x00, e[3] = 0x01, e[4] = 0x00;  // 00100
+    e[5] = 0x11, e[6] = 0x23, e[7] = 0x45;  // -12345
+    e[14] = 'I', e[15] = 0x01, e[16] = 'M', e[17] = 0x05;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('M', 'X', 1);
+    ASSERT_EQ(f.Text(5, 5), "00100");
+    ASSERT_EQ(f.Text(21, 5), "12345");
+    auto at = [&](int cell) {
+        f.panel.m_nLcdCursor = cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+    };
+    at(9);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0x00, 0x01, 0x01}));
+    at(20); // the sign: negative -> positive
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 5, e + 8), (std::vector<BYTE>{0x01, 0x23, 0x45}));
+    at(32); // the second input's letter: M -> Y, number 01
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[16], 'Y');
+    EXPECT_EQ(e[17], 0x01);
+}
+
+TEST(LadValueEdit, PidSecondPartPointValues) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblPI, 30, 1);
+    e[1] = 0x10;
+    e[14] = 0x01, e[15] = 0x23, e[16] = 0x45; // 1234.5
+    e[17] = 0x01, e[18] = 0x23, e[19] = 0x45; // 123.45 (hundredths)
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('P', 'I', 1);
+    f.panel.FormatLcdValue(22); // the second part
+    ASSERT_EQ(f.panel.m_lcdCells[63], 297);
+    ASSERT_EQ(f.Text(37, 6), "1234.5");
+    ASSERT_EQ(f.Text(53, 6), "123.45");
+    auto at = [&](int cell) {
+        f.panel.m_nLcdCursor = cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+    };
+    at(42);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(37, 6), "1234.6");
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 14, e + 17), (std::vector<BYTE>{0x01, 0x23, 0x46}));
+    ASSERT_EQ(f.panel.m_lcdCells[63], 297) << "the page keeps the part it showed";
+    at(58);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(53, 6), "123.46");
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 17, e + 20), (std::vector<BYTE>{0x01, 0x23, 0x46}));
+}
+
+} // namespace
+} // namespace lad::test
