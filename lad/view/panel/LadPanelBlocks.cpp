@@ -1155,7 +1155,20 @@ void CLadPanel::MoveValueField(bool bUp) {
             break;
         }
         case 'R': {
-            if (id.first == 'D' || id.first == 'A')
+            if (id.first == 'A') {
+                // The ramp: its mode, the inputs, the values and the output.
+                const std::vector<int> stops = {2, 16, 20, 28, 32, 36, 52};
+                int i = -1;
+                for (size_t k = 0; k < stops.size(); ++k)
+                    if (c >= stops[k])
+                        i = (int)k;
+                const int n = (int)stops.size();
+                to = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+                while (to % 16 >= 4 && to % 16 < 10 && glyph(to) == kGlyphBlank)
+                    ++to;
+                break;
+            }
+            if (id.first == 'D')
                 return;
             const char m = GlyphToChar(glyph(18));
             if (m >= '1' && m <= '3') {

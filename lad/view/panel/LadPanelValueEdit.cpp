@@ -40,6 +40,14 @@ void ResetBlockModeFields(BYTE* e, char kind, int mode) {
         case 'L':
             e[1] = (BYTE)((e[1] & 0xF0) | (mode & 0x0F));
             break;
+        case 'A':
+            // The analog ramp: its values cleared, its inputs back to the constant low.
+            e[1] = (BYTE)(16 * mode);
+            std::fill(e + 2, e + 20, BYTE{0});
+            if (mode == 1)
+                std::fill(e + 20, e + 23, BYTE{0});
+            e[23] = 'L', e[24] = 'o', e[25] = 'L', e[26] = 'o';
+            break;
         case 'P':
             // The eight steps back to their defaults, the output Q01.
             e[1] = mode == 1 ? 0x11 : 0x20;
@@ -77,10 +85,12 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
         return;
     // A PWM block's entry is 100 bytes, the others' 10.
     BYTE saved[100];
-    const size_t size = kind == 'P' ? 100 : 10;
+    const size_t size = kind == 'P' ? 100 : kind == 'A' ? 30 : 10;
     std::memcpy(saved, e, size);
     if (kind == 'L')
         e[1] = (BYTE)((e[1] & 0xF0) | mode); // the link's mode is its low nibble
+    else if (kind == 'A')
+        e[1] = (BYTE)(16 * mode);
     else
         e[1] = (BYTE)(16 * mode + (kind == 'G' || kind == 'R' ? 0 : (kind == 'C' && mode >= 7) ? 1 : (e[1] & 0x0F)));
     ResetBlockModeFields(e, kind, mode);
@@ -112,7 +122,8 @@ void CLadPanel::ValueLeftRight(int d) {
         return done(c); // the block choice moves in BlockLeftRight
     const BlockId id = ValuePageBlock();
     const bool bTwoLetter = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D') ||
-                            (id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I');
+                            (id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I') ||
+                            (id.first == 'A' && id.kind == 'R');
     // From the identity back to the last stop of line 2.
     if (c == 45) {
         if (d > 0 || m_nPanelEditMode == 4)
@@ -338,6 +349,43 @@ void CLadPanel::StepValueField(bool bUp) {
             }
             break;
         case 'R': {
+            if (id.first == 'A') {
+                // The analog ramp's first part: its mode (1 or 2, either key switching it), three signed values,
+                // two inputs and the output; the second part is read only here.
+                const int row = c / 16, col = c % 16;
+                if (m_lcdCells[t + 63] == kGlyphDigit0 + 2)
+                    break;
+                if (c == 2) {
+                    const int m = CellDigit(t + 2) == 1 ? 2 : 1;
+                    cell(2) = kGlyphDigit0 + m;
+                    m_nEditField = 1;
+                    ApplyBlockMode('A', m);
+                } else if ((row == 1 || row == 2) && col <= 2) {
+                    TakeCursorGlyph();
+                    if (col == 0)
+                        CycleOperandLetter(bUp);
+                    else if (cell(16 * row + 2) != 366 && GlyphToChar(cell(16 * row)) != 'L')
+                        StepOperandDigit(bUp);
+                    return;
+                } else if (c == 29 || c == 30) {
+                    TakeCursorGlyph();
+                    StepOperandDigit(bUp);
+                    return;
+                } else if (row >= 1 && col >= 4 && col <= 9) {
+                    if (cell(16 * row + 9) == kGlyphBlank) {
+                        if (col == 7 || col == 8) {
+                            TakeCursorGlyph();
+                            StepOperandDigit(bUp);
+                            return;
+                        }
+                    } else {
+                        const int b = t + 16 * row + 4;
+                        const int cells[6] = {b, b + 1, b + 2, b + 3, b + 4, b + 5};
+                        StepSixCells(cells, col - 4, bUp, true);
+                    }
+                }
+                break;
+            }
             if (id.first == 'D') {
                 // The register's value: a sign cell and five digits (or an operand reference).
                 if (c >= 37 && c <= 42)
@@ -908,6 +956,29 @@ void CLadPanel::CommitValueField() {
                 }
                 break;
             case 'R': {
+                if (id.first == 'A') {
+                    const int row = c / 16, col = c % 16;
+                    if (m_lcdCells[t + 63] == kGlyphDigit0 + 2)
+                        break;
+                    if (c == 2 && m_nEditField) {
+                        ResetBlockModeFields(e, 'A', CellDigit(t + 2));
+                        m_nEditField = 0;
+                        bStored = true;
+                    } else if ((row == 1 || row == 2) && col <= 2) {
+                        operand(16 * row, e[23 + 2 * (row - 1)], e[24 + 2 * (row - 1)]);
+                    } else if (c >= 28 && c <= 30) {
+                        if (GlyphToChar(glyph(29)) == 'o') {
+                            e[27] = e[28] = 0;
+                        } else {
+                            e[27] = GlyphToChar(glyph(28)) == 'M' ? 1 : 2;
+                            e[28] = packed(29, 30);
+                        }
+                        bStored = true;
+                    } else if (row >= 1 && col >= 4 && col <= 9) {
+                        bStored = StoreSignedValue(t + 16 * row + 4, e + 2 + 3 * (row - 1));
+                    }
+                    break;
+                }
                 if (id.first == 'D') {
                     if (c >= 37 && c <= 42)
                         bStored = StoreSignedValue(t + 37, e + 1);

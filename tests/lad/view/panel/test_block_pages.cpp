@@ -1662,3 +1662,46 @@ TEST(LadValueEdit, PidSecondPartPointValues) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadValueEdit, RampModeValuesInputsAndOutput) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x10;
+    e[2] = 0x00, e[3] = 0x01, e[4] = 0x00; // 00100
+    e[23] = 'I', e[24] = 0x01, e[25] = 'L', e[26] = 'o', e[27] = 0, e[28] = 0;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('A', 'R', 1);
+    ASSERT_EQ(f.Text(21, 5), "00100");
+    auto at = [&](int cell) {
+        f.panel.m_nLcdCursor = cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+    };
+    at(20); // the sign: -00100
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0x10, 0x01, 0x00}));
+    at(32); // the second input: Low -> I01
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[25], 'I');
+    EXPECT_EQ(e[26], 0x01);
+    at(29); // the output: "Nop" -> N10
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[27], 2);
+    EXPECT_EQ(e[28], 0x10);
+    // The mode 1 -> 2: the values cleared, the inputs back to Low.
+    at(2);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x20);
+    EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(e + 23, e + 27), (std::vector<BYTE>{'L', 'o', 'L', 'o'}));
+}
+
+} // namespace
+} // namespace lad::test
