@@ -1122,6 +1122,19 @@ void CLadPanel::MoveValueField(bool bUp) {
     auto at = [&](int r, int col) { return 16 * r + col; };
     auto glyph = [&](int k) { return m_lcdCells[t + k]; };
     int to = c;
+    // The next field of a page whose fields start at the stops (in cell order): from the last stop at or
+    // before the cursor, then past the blanks before a value's first character.
+    auto nextStop = [&](const std::vector<int>& stops) {
+        int i = -1;
+        for (size_t k = 0; k < stops.size(); ++k)
+            if (c >= stops[k])
+                i = (int)k;
+        const int n = (int)stops.size();
+        int next = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+        while (next % 16 >= 4 && next % 16 < 10 && glyph(next) == kGlyphBlank)
+            ++next;
+        return next;
+    };
     switch (id.kind) {
         case 'T': {
             if (id.first != ' ')
@@ -1157,15 +1170,7 @@ void CLadPanel::MoveValueField(bool bUp) {
         case 'R': {
             if (id.first == 'A') {
                 // The ramp: its mode, the inputs, the values and the output.
-                const std::vector<int> stops = {2, 16, 20, 28, 32, 36, 52};
-                int i = -1;
-                for (size_t k = 0; k < stops.size(); ++k)
-                    if (c >= stops[k])
-                        i = (int)k;
-                const int n = (int)stops.size();
-                to = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
-                while (to % 16 >= 4 && to % 16 < 10 && glyph(to) == kGlyphBlank)
-                    ++to;
+                to = nextStop({2, 16, 20, 28, 32, 36, 52});
                 break;
             }
             if (id.first == 'D')
@@ -1205,21 +1210,7 @@ void CLadPanel::MoveValueField(bool bUp) {
             } else {
                 stops.push_back(45);
             }
-            // The stop the cursor is on: its own cell, else the first on its line (a gate time and its
-            // line's edge digit share line 1).
-            int i = -1;
-            for (size_t k = 0; k < stops.size() && i < 0; ++k)
-                if (c == stops[k])
-                    i = (int)k;
-            for (size_t k = 0; k < stops.size() && i < 0; ++k)
-                if (c / 16 == stops[k] / 16)
-                    i = (int)k;
-            i = std::max(i, 0);
-            const int n = (int)stops.size();
-            to = stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
-            // A field whose first cell is blank (a reference's leading blank): its first character.
-            while (to % 16 < 15 && glyph(to) == kGlyphBlank && to != 45)
-                ++to;
+            to = nextStop(stops);
             break;
         }
         case 'L':
@@ -1239,57 +1230,25 @@ void CLadPanel::MoveValueField(bool bUp) {
                     stops.push_back(31);
                 stops.insert(stops.end(), {37, 53});
                 std::sort(stops.begin(), stops.end());
-                const auto at = std::find(stops.begin(), stops.end(), c);
-                int i = at == stops.end() ? -1 : (int)(at - stops.begin());
-                for (size_t k = 0; k < stops.size() && i < 0; ++k)
-                    if (c / 16 == stops[k] / 16)
-                        i = (int)k;
-                const int n = (int)stops.size();
-                to = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
-                while ((to == 37 || to == 53) && glyph(to) == kGlyphBlank && to % 16 < 9)
-                    ++to;
+                to = nextStop(stops);
                 break;
             }
             if (id.first == ' ' && (id.kind == 'L' || id.kind == 'S')) {
                 // The data link: mode, word count, registers, remote start; the shift register: bit count,
                 // input, register letter.
-                const std::vector<int> stops = id.kind == 'L' ? std::vector<int>{4, 18, 20, 54} : std::vector<int>{18, 32, 36};
-                const auto at = std::find(stops.begin(), stops.end(), c);
-                const int i = at == stops.end() ? -1 : (int)(at - stops.begin());
-                const int n = (int)stops.size();
-                to = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+                to = nextStop(id.kind == 'L' ? std::vector<int>{4, 18, 20, 53} : std::vector<int>{18, 32, 36});
                 break;
             }
             // AS and MD: the three values and the output; MU: the mode, the station, the address and the
             // register; MX: its four values and two inputs; PI: its three values and the output.
             const bool bMu = id.first == 'M' && id.kind == 'U';
             if ((id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I')) {
-                const std::vector<int> stops = id.kind == 'X' ? std::vector<int>{4, 16, 20, 32, 36, 52}
-                                                              : std::vector<int>{20, 28, 36, 52};
-                int i = -1;
-                for (size_t k = 0; k < stops.size(); ++k)
-                    if (c >= stops[k])
-                        i = (int)k;
-                const int n = (int)stops.size();
-                to = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
-                while (to % 16 >= 4 && to % 16 < 10 && glyph(to) == kGlyphBlank)
-                    ++to;
+                to = nextStop(id.kind == 'X' ? std::vector<int>{4, 16, 20, 32, 36, 52} : std::vector<int>{20, 28, 36, 52});
                 break;
             }
             if (!bMu && !(id.first == 'A' && id.kind == 'S') && !(id.first == 'M' && id.kind == 'D'))
                 return;
-            const std::vector<int> stops = bMu ? std::vector<int>{4, 23, 37, 55} : std::vector<int>{20, 28, 36, 52};
-            int i = -1;
-            for (size_t k = 0; k < stops.size() && i < 0; ++k)
-                if (c >= stops[k] && c <= (k + 1 < stops.size() && stops[k + 1] / 16 == stops[k] / 16
-                                               ? stops[k + 1] - 1
-                                               : 16 * (stops[k] / 16) + 15))
-                    i = (int)k;
-            const int n = (int)stops.size();
-            to = i < 0 ? stops[bUp ? (size_t)n - 1 : 0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
-            // A value's first cell: its sign when it is negative, else its first character.
-            while (!bMu && to % 16 < 10 && glyph(to) == kGlyphBlank && to / 16 >= 1)
-                ++to;
+            to = nextStop(bMu ? std::vector<int>{4, 23, 37, 55} : std::vector<int>{20, 28, 36, 52});
             break;
         }
         default:

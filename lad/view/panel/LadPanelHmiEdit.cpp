@@ -429,6 +429,8 @@ void CLadPanel::CommitHmiEdit() {
     auto pair = [&](int a, int b) { return (BYTE)PackedCells(c + a, c + b); };
     auto isLetter = [&](int k) { return IsLetterGlyph(cells[k]); };
     bool bStored = false;
+    // A reference text that names nothing: nothing is stored and the edit stays open.
+    bool bRefused = false;
     // A bit element: the on/off state chosen into the simulation, forced on the relay while monitoring.
     char bitKind = 0;
     int n = 0;
@@ -476,6 +478,8 @@ void CLadPanel::CommitHmiEdit() {
                     if (x >= 0) {
                         e[2] = (BYTE)(x >> 16), e[3] = (BYTE)((x >> 8) & 255), e[6] = (BYTE)(x & 255);
                         bStored = true;
+                    } else {
+                        bRefused = true;
                     }
                 } else if (IsDigitGlyph(cells[5])) {
                     e[2] = pair(5, 6);
@@ -492,8 +496,10 @@ void CLadPanel::CommitHmiEdit() {
                 const bool bGate = (e[1] >> 4) == 8;
                 auto store = [&](int width, BYTE& a, BYTE& b, BYTE& x) {
                     const int code = LcdFieldToParam(c + 5, width);
-                    if (code == 0 && !IsDigitGlyph(cells[5]))
-                        return; // a text that names no reference stores nothing
+                    if (code == 0 && !IsDigitGlyph(cells[5])) {
+                        bRefused = true; // a text that names no reference stores nothing
+                        return;
+                    }
                     a = (BYTE)(code >> 16), b = (BYTE)((code >> 8) & 255), x = (BYTE)(code & 255);
                     bStored = true;
                 };
@@ -573,6 +579,8 @@ void CLadPanel::CommitHmiEdit() {
                         if (x >= 0) {
                             first = (BYTE)((x + 0xF000) >> 8), second = (BYTE)(x & 255);
                             bStored = true;
+                        } else {
+                            bRefused = true;
                         }
                     }
                 }
@@ -611,6 +619,8 @@ void CLadPanel::CommitHmiEdit() {
                     if (x >= 0) {
                         slot[0] = (BYTE)(x >> 8), slot[1] = (BYTE)(x & 255), slot[2] = 0;
                         bStored = true;
+                    } else {
+                        bRefused = true;
                     }
                 }
                 break;
@@ -618,6 +628,11 @@ void CLadPanel::CommitHmiEdit() {
             default:
                 break;
         }
+    }
+    if (bRefused && m_bHmiValueEdit) {
+        TakeCursorGlyph();
+        m_host.RepaintView();
+        return;
     }
     if (bStored) {
         m_host.SetModifiedFlag();

@@ -1152,54 +1152,24 @@ int CLadPanel::OperandKindCode(int a) const {
     const char ca = a >= 0 ? UpperLetter(m_lcdCells[a]) : ' ';
     const char cb = UpperLetter(m_lcdCells[a + 1]);
     // A single letter counts where the cell before holds no letter of its own name (a blank, or a cell not
-    // at a line's four-cell contact boundary).
+    // at a line's four-cell contact boundary). The rules are tried in this order.
     const bool s = ca == ' ' || a % 4 != 0;
-    auto two = [&](const char* t) { return ca == t[0] && cb == t[1]; };
-    if (s && cb == 'V')
-        return 27;
     static const struct {
-        const char* letters;
+        const char* letters; // one letter: the letter before the number; two: both
+        bool bOwnCell;       // a single letter that counts only where s holds
         int code;
-    } kTwo[] = {{"MX", 23}, {"AS", 20}, {"MD", 21}, {"PI", 22}, {"AR", 24}};
-    for (const auto& t : kTwo)
-        if (two(t.letters))
-            return t.code;
-    if (s && cb == 'A')
-        return 28;
-    if (s && cb == 'Q')
-        return 4;
-    if (s && cb == 'L' && GlyphToChar(m_lcdCells[a + 2]) != 'o')
-        return 14;
-    if (two("AT"))
-        return 29;
-    if (s && cb == 'T')
-        return 7;
-    if (s && cb == 'C')
-        return 8;
-    if (s && cb == 'G')
-        return 10;
-    if (two("DR"))
-        return 31;
-    if (s && cb == 'R')
-        return 9;
-    if (s && cb == 'M')
-        return 6;
-    if (cb == 'N')
-        return 26;
-    if (cb == 'H')
-        return 12;
-    if (s && cb == 'I')
-        return 1;
-    if (s && cb == 'Y')
-        return 5;
-    if (s && cb == 'X')
-        return 2;
-    if (s && cb == 'Z')
-        return 3;
-    if (two("AQ"))
-        return 30;
-    if (ca == ' ' && cb == 'P')
-        return 13;
+    } kRules[] = {{"V", true, 27},  {"MX", false, 23}, {"AS", false, 20}, {"MD", false, 21}, {"PI", false, 22},
+                  {"AR", false, 24}, {"A", true, 28},   {"Q", true, 4},    {"L", true, 14},   {"AT", false, 29},
+                  {"T", true, 7},    {"C", true, 8},    {"G", true, 10},   {"DR", false, 31}, {"R", true, 9},
+                  {"M", true, 6},    {"N", false, 26},  {"H", false, 12},  {"I", true, 1},    {"Y", true, 5},
+                  {"X", true, 2},    {"Z", true, 3},    {"AQ", false, 30}, {" P", false, 13}};
+    for (const auto& r : kRules) {
+        const bool bMatch = r.letters[1] ? ca == r.letters[0] && cb == r.letters[1]
+                                         : cb == r.letters[0] && (!r.bOwnCell || s);
+        // L followed by 'o' is the "Low" placeholder, no link register.
+        if (bMatch && !(r.code == 14 && GlyphToChar(m_lcdCells[a + 2]) == 'o'))
+            return r.code;
+    }
     return 0;
 }
 

@@ -1241,6 +1241,13 @@ TEST(LadArithPages, CursorMovesOnTheParameterPages) {
 namespace lad::test {
 namespace {
 
+// Puts the cursor on a value page's cell and starts the edit of its field (Select).
+void EditAt(BlockFixture& f, int cell) {
+    f.panel.m_nLcdCursor = cell;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+}
+
 // A counter edited on its value page: the preset's digits, the input operand's letter and number, the "Low"
 // placeholder taking an operand, the mode with its reset bytes, the gate time of mode 8.
 TEST(LadValueEdit, CounterPresetInputsAndModeOnTheValuePage) {
@@ -1397,9 +1404,7 @@ TEST(LadValueEdit, ModbusAddressStationAndRegister) {
     // The address 1234 (hex): stored as the decimal digits of 4660.
     const char* digits = "1234";
     for (int i = 0; i < 4; ++i) {
-        f.panel.m_nLcdCursor = 37 + i;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(kKeySelect);
+        EditAt(f, 37 + i);
         for (int k = 0; k < digits[i] - '0'; ++k)
             f.Press(kKeyUp);
         f.Press(kKeyOk);
@@ -1447,9 +1452,7 @@ TEST(LadValueEdit, DataLinkRegistersCountAndRemoteStart) {
     f.panel.PaintBlockValuePage(' ', 'L', 1);
     ASSERT_EQ(f.Text(20, 3), "M01");
     auto step = [&](int cell, bool bUp) {
-        f.panel.m_nLcdCursor = cell;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(kKeySelect);
+        EditAt(f, cell);
         f.Press(bUp ? kKeyUp : kKeyDown);
     };
     step(21, true); // the start's high digit: M11 to M13
@@ -1490,9 +1493,7 @@ TEST(LadValueEdit, ShiftRegisterLetterCountAndStart) {
     f.panel.PaintBlockValuePage(' ', 'S', 1);
     ASSERT_EQ(f.Text(36, 7), "M01 M04") << "cell 39 the range mark";
     auto step = [&](int cell, bool bUp) {
-        f.panel.m_nLcdCursor = cell;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(kKeySelect);
+        EditAt(f, cell);
         f.Press(bUp ? kKeyUp : kKeyDown);
     };
     step(36, true); // M -> Y, from 01
@@ -1543,11 +1544,7 @@ TEST(LadValueEdit, PwmStepValuesInputsAndOutput) {
     f.panel.PaintBlockValuePage(' ', 'P', 2);
     ASSERT_EQ(f.Text(37, 5), "01000");
     ASSERT_EQ(f.Text(53, 5), "00050");
-    auto at = [&](int cell) {
-        f.panel.m_nLcdCursor = cell;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(kKeySelect);
-    };
+    auto at = [&](int cell) { EditAt(f, cell); };
     // Row 2's value: 01000 -> 31000, stored into step 2's bytes 11-13.
     at(37);
     for (int i = 0; i < 3; ++i)
@@ -1610,11 +1607,7 @@ TEST(LadValueEdit, MultiplexerValuesSignAndInputs) {
     f.panel.PaintBlockValuePage('M', 'X', 1);
     ASSERT_EQ(f.Text(5, 5), "00100");
     ASSERT_EQ(f.Text(21, 5), "12345");
-    auto at = [&](int cell) {
-        f.panel.m_nLcdCursor = cell;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(kKeySelect);
-    };
+    auto at = [&](int cell) { EditAt(f, cell); };
     at(9);
     f.Press(kKeyUp);
     f.Press(kKeyOk);
@@ -1642,11 +1635,7 @@ TEST(LadValueEdit, PidSecondPartPointValues) {
     ASSERT_EQ(f.panel.m_lcdCells[63], 297);
     ASSERT_EQ(f.Text(37, 6), "1234.5");
     ASSERT_EQ(f.Text(53, 6), "123.45");
-    auto at = [&](int cell) {
-        f.panel.m_nLcdCursor = cell;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(kKeySelect);
-    };
+    auto at = [&](int cell) { EditAt(f, cell); };
     at(42);
     f.Press(kKeyUp);
     EXPECT_EQ(f.Text(37, 6), "1234.6");
@@ -1675,11 +1664,7 @@ TEST(LadValueEdit, RampModeValuesInputsAndOutput) {
     OpenValuePages(f);
     f.panel.PaintBlockValuePage('A', 'R', 1);
     ASSERT_EQ(f.Text(21, 5), "00100");
-    auto at = [&](int cell) {
-        f.panel.m_nLcdCursor = cell;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(kKeySelect);
-    };
+    auto at = [&](int cell) { EditAt(f, cell); };
     at(20); // the sign: -00100
     f.Press(kKeyUp);
     f.Press(kKeyOk);

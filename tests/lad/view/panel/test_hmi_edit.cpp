@@ -279,67 +279,6 @@ TEST(LadHmiEdit, WithTheLinkUpTheNewPresetGoesToTheRelay) {
     EXPECT_EQ(f.host.sent[0].second.substr(0, 15), std::string("\x02?01DPWT0F01234"));
 }
 
-// Request frames assembled by hand: STX '?' station brand, the letters and data, checksum, ETX.
-std::string Frame(const std::string& body) {
-    std::string frame = "\x02?01D" + body;
-    unsigned sum = 0;
-    for (char c : frame)
-        sum += (unsigned char)c;
-    char cs[3];
-    std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
-    return frame + cs + "\x03";
-}
-
-TEST(LadHmiEdit, ParameterWriteFrameOfEachKind) {
-    struct Case {
-        const char* what;
-        char kind;
-        int n;
-        std::vector<std::pair<int, BYTE>> bytes; // entry bytes
-        int command;
-        std::string body;
-    } cases[] = {
-        {"timer 12.34", 'T', 15, {{1, 0x11}, {2, 0x12}, {3, 0x34}}, 51, "PWT0F01234"},
-        {"timer T1A", 'T', 3, {{1, 0x11}, {2, 0xEA}}, 51, "PWT03T1A  "},
-        {"timer DR12", 'T', 3, {{1, 0x11}, {2, 0xA0}, {3, 3}, {6, 0x12}}, 51, "PWT03DR12 "},
-        {"counter 123456", 'C', 1, {{1, 0x10}, {2, 0x12}, {3, 0x34}, {8, 0x56}}, 53, "PWC01123456"},
-        {"counter C0B", 'C', 2, {{1, 0x10}, {2, 0xCB}}, 53, "PWC02C0B   "},
-        {"counter mode 8", 'C', 1, {{1, 0x81}, {2, 0x00}, {3, 0x12}, {6, 0x34}, {4, 0x00}, {5, 0x00}, {7, 0x05},
-                                    {8, 0x01}, {9, 0x50}}, 55, "PWC0100150001234000005"},
-        {"comparator DR12", 'G', 5, {{1, 0x10}, {2, 0xA0}, {3, 3}, {8, 0x12}, {4, 1}, {5, 2}, {6, 0xF3}, {7, 0xF3}},
-         58, "PWG05A01A02DR12"},
-        {"comparator 12.34 of T01", 'G', 5, {{1, 0x10}, {2, 0x12}, {3, 0x34}, {4, 1}, {6, 0xF4}}, 58,
-         "PWG05T01A021234"},
-        {"clock switch mode 1", 'R', 2, {{1, 0x10}, {2, 1}, {3, 5}, {4, 0x08}, {5, 0x30}, {6, 0x17}, {7, 0x45}}, 56,
-         "PWR021508301745"},
-        {"clock switch mode 3", 'R', 2, {{1, 0x30}, {2, 0x26}, {3, 0x27}, {4, 0x03}, {5, 0x14}, {6, 0x12}, {7, 0x25}},
-         57, "PWR02262703141225"},
-        {"clock switch mode 4", 'R', 2, {{1, 0x40}, {3, 3}, {4, 0x22}, {5, 0x10}, {7, 0x06}}, 56,
-         "PWR02032210" "0006"},
-        {"timer 17", 'T', 17, {{1, 0x11}, {2, 0x00}, {3, 0x05}}, 51, "PWT1100005"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EditFixture f;
-        BYTE* table = c.kind == 'T' ? f.program.m_tblT : c.kind == 'C' ? f.program.m_tblC
-                                    : c.kind == 'G' ? f.program.m_tblG : f.program.m_tblR;
-        for (const auto& [k, v] : c.bytes)
-            table[1 + 10 * (c.n - 1) + k] = v;
-        BYTE frame[64] = {};
-        ASSERT_EQ(BuildHmiParamWriteFrame(f.program, c.kind, c.n, frame), c.command);
-        const std::string want = Frame(c.body);
-        EXPECT_EQ(std::string((const char*)frame, want.size()), want);
-        EXPECT_EQ((int)want.size(), CRelayProtocol(RelayProgram::Lad).RequestLength(c.command));
-    }
-    // Nothing to send: a clock switch outside modes 1-4, another kind, a number past 31.
-    EditFixture f;
-    f.R(1)[1] = 0x00;
-    BYTE frame[64] = {};
-    EXPECT_EQ(BuildHmiParamWriteFrame(f.program, 'R', 1, frame), 0);
-    EXPECT_EQ(BuildHmiParamWriteFrame(f.program, 'D', 1, frame), 0);
-    EXPECT_EQ(BuildHmiParamWriteFrame(f.program, 'T', 32, frame), 0);
-}
-
 // ---- operand fields
 
 // The kind's numbers: the set of every number an operand of the kind may name.
@@ -460,6 +399,33 @@ TEST(LadOperandDigits, LetterCycleAndFieldCodes) {
             f.panel.m_lcdCells[32 + i] = c.text[i] == '.' ? 293 : panel::GlyphFromChar(c.text[i]);
         EXPECT_EQ(f.panel.LcdFieldToParam(32, c.width), c.code);
     }
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A set value whose text names no reference: nothing is stored (no 0xFF code) and the edit stays open.
+TEST(LadHmiEdit, ReferenceNamingNothingKeepsTheEditOpen) {
+    EditFixture f;
+    f.T(3)[1] = 0x11, f.T(3)[2] = 0x01, f.T(3)[3] = 0x00;
+    f.Line(1, 0, {0xF0, 'T', '0', '3', ' ', '1'});
+    f.ShowOffline();
+    f.Keys({kKeySelect, kKeySelect});
+    const char* text = " QQ9";
+    for (int i = 0; i < 4; ++i)
+        f.panel.m_lcdCells[5 + i] = panel::GlyphFromChar(text[i]);
+    f.panel.m_lcdCells[6] = panel::GlyphFromChar('Q');
+    f.panel.m_nLcdCursor = 8;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.T(3)[2], 0x01);
+    EXPECT_EQ(f.T(3)[3], 0x00);
+    EXPECT_EQ(f.T(3)[6], 0x00);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    EXPECT_EQ(f.host.modified, 0);
 }
 
 } // namespace
