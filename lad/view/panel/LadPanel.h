@@ -292,6 +292,7 @@ public:
     // values stepped on a page (weekday, hour, minute, month, day of the on and the off time).
     int m_hmiForceState = 0;
     int m_hmiClockOn[5] = {}, m_hmiClockOff[5] = {};
+    int m_bHmiShownByHold = 0; // the pages came up under a held Select: its release selects nothing
 
 private:
     // Key dispatch of a released key (also the keypad's).

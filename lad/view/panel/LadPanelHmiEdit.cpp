@@ -39,7 +39,10 @@ bool IsLetterGlyph(int g) {
 bool CLadPanel::HmiPageKey(int nKey) {
     const bool bPage = m_nPanelLevel == 1 && !m_bPasswordPrompt && !m_bPanelPasswordPage && !m_bKeyHold &&
                        (m_nHmiCount > 0 || m_bHmiShown) && m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31;
-    if (!bPage)
+    // The release of the Select that showed the pages (held) is no Select on a page.
+    const bool bHoldRelease = m_bHmiShownByHold && nKey == kKeySelect;
+    m_bHmiShownByHold = 0;
+    if (!bPage || bHoldRelease)
         return false;
     const bool bMonitor = m_host.RunState().bMonitor != 0;
     switch (nKey) {

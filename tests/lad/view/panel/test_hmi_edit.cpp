@@ -430,3 +430,27 @@ TEST(LadHmiEdit, ReferenceNamingNothingKeepsTheEditOpen) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Select held shows the pages set up; its release selects no field, the next Select does.
+TEST(LadHmiEdit, ReleaseOfTheHeldSelectSelectsNothing) {
+    EditFixture f;
+    f.program.m_tblH[1 + 1] = 0x10;
+    f.T(1)[1] = 0x11;
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    const CPoint pt = f.panel.KeypadPoint(kKeySelect);
+    f.panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+    ASSERT_TRUE(f.host.timers.count(kTimerSelectHold));
+    f.panel.OnTimer(kTimerSelectHold);
+    ASSERT_EQ(f.panel.m_bHmiShown, 1);
+    f.panel.OnPanelButtonUp(0, pt.x, pt.y);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 0);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+}
+
+} // namespace
+} // namespace lad::test
