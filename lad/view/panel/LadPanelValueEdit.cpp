@@ -719,6 +719,16 @@ void CLadPanel::CommitValueField() {
         }
         bStored = true;
     };
+    // The output choice in cells 28-30: "Nop" (0, 0), or a marker M (1) or N (2) and its number.
+    auto outputChoice = [&](BYTE& kindByte, BYTE& numberByte) {
+        if (GlyphToChar(glyph(29)) == 'o') {
+            kindByte = numberByte = 0;
+        } else {
+            kindByte = GlyphToChar(glyph(28)) == 'M' ? 1 : 2;
+            numberByte = packed(29, 30);
+        }
+        bStored = true;
+    };
     if (e) {
         switch (id.kind) {
             case 'T': {
@@ -892,13 +902,7 @@ void CLadPanel::CommitValueField() {
                     if (row >= 1 && col >= 4 && col <= 9) {
                         bStored = StoreSignedValue(t + 16 * row + 4, e + 1 + 3 * (row - 1));
                     } else if (c >= 28 && c <= 30) {
-                        if (GlyphToChar(glyph(29)) == 'o') {
-                            e[10] = e[11] = 0;
-                        } else {
-                            e[10] = GlyphToChar(glyph(28)) == 'M' ? 1 : 2;
-                            e[11] = packed(29, 30);
-                        }
-                        bStored = true;
+                        outputChoice(e[10], e[11]);
                     }
                 } else if (id.first == 'M' && id.kind == 'U') {
                     if (c == 4) {
@@ -936,13 +940,7 @@ void CLadPanel::CommitValueField() {
                 if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
                     operand(16 * row, e[14 + 2 * (row - 1)], e[15 + 2 * (row - 1)]);
                 } else if (id.kind == 'I' && c >= 28 && c <= 30) {
-                    if (GlyphToChar(glyph(29)) == 'o') {
-                        e[20] = e[21] = 0;
-                    } else {
-                        e[20] = GlyphToChar(glyph(28)) == 'M' ? 1 : 2;
-                        e[21] = packed(29, 30);
-                    }
-                    bStored = true;
+                    outputChoice(e[20], e[21]);
                 } else if (col >= 4 && col <= 10 && TwoLetterValueCells(t, id.kind, row, cells)) {
                     const int at = id.kind == 'X' ? 2 + 3 * row : (bSecond ? 11 : 2) + 3 * (row - 1);
                     bStored = StoreSixCells(cells, e + at);
@@ -967,13 +965,7 @@ void CLadPanel::CommitValueField() {
                     } else if ((row == 1 || row == 2) && col <= 2) {
                         operand(16 * row, e[23 + 2 * (row - 1)], e[24 + 2 * (row - 1)]);
                     } else if (c >= 28 && c <= 30) {
-                        if (GlyphToChar(glyph(29)) == 'o') {
-                            e[27] = e[28] = 0;
-                        } else {
-                            e[27] = GlyphToChar(glyph(28)) == 'M' ? 1 : 2;
-                            e[28] = packed(29, 30);
-                        }
-                        bStored = true;
+                        outputChoice(e[27], e[28]);
                     } else if (row >= 1 && col >= 4 && col <= 9) {
                         bStored = StoreSignedValue(t + 16 * row + 4, e + 2 + 3 * (row - 1));
                     }
