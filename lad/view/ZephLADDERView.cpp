@@ -675,6 +675,17 @@ void CZephLADDERView::ProgramCellsChanged() {
     RepaintView();
 }
 
+void CZephLADDERView::SetSimElement(char kind, int n, int nState) {
+    CLadRunState& s = m_simulator.m_state;
+    const int v = nState ? 1 : 0;
+    if (kind == 'M' && n >= 1 && n <= 63)
+        s.m_simM[n - 1] = v;
+    else if (kind == 'I' && n >= 1 && n <= 12)
+        s.m_simI[n - 1] = m_runState.simI[n - 1] = m_panelSeenI[n - 1] = v;
+    else if (kind == 'X' && n >= 1 && n <= 12)
+        s.m_simX[n - 1] = m_runState.simX[n - 1] = m_panelSeenX[n - 1] = v;
+}
+
 void CZephLADDERView::DrawPanelIo(CDC* pBackDC, int x, int y) {
     const panel::CPanelLayout& layout = m_panel.m_layout;
     auto corners = [](const std::vector<RECT>& rects) {

@@ -414,6 +414,9 @@ public:
     BOOL FontFileOpen() override;
     LadRunState& RunState() override;
     void TakeUndoSnapshot() override { m_editor.TakeUndoSnapshot(); }
+    // The HMI pages' forcing and parameter writes: the scan's element states, the relay's "CW" and "PW".
+    void SetSimElement(char kind, int n, int nState) override;
+    void ForcePanelElement(const CString& strName, int nState) override { ForceInput(strName, nState); }
     // The run state the panel shows: the simulation and the monitor fill it.
     LadRunState m_runState;
     // The run screen's settings strip: the expansion modules of the system settings and the lamps of the

@@ -346,6 +346,7 @@ void CLadPanel::OnTimer(UINT nId) {
             // Select held at the display level: the HMI pages are shown by hand.
             m_host.KillPanelTimer(kTimerSelectHold);
             m_bHmiShown = 1;
+            m_bHmiShownByHold = 1;
             m_nCurHmiPage = 1;
             m_host.SetPanelTimer(kTimerPanelLinkPoll, 400);
             m_nPanelEditMode = 0;

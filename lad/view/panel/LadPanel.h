@@ -92,6 +92,14 @@ public:
     virtual int PanelAnalogInputs() { return 8; }
     // The transfer progress window follows the analog read (input j of the read).
     virtual void PanelProgress(int j) {}
+    // Edits of the HMI pages reaching the program run and the linked relay: a bit element's state in the
+    // simulation ('I', 'M', 'X'; index n - 1), a force sent to the relay while monitoring ("CW", name "M0A").
+    virtual void SetSimElement(char kind, int n, int nState) {}
+    virtual void ForcePanelElement(const CString& strName, int nState) {}
+    // Every request frame the panel sends goes here: over the link of `PanelLinkOwner`, the reply into
+    // pReply (kReplyRoom bytes); the exchange's result, 0 without a link (a failed exchange has told the user
+    // itself).
+    virtual int SendPanelCommand(BYTE* pRequest, int nCommand, BYTE* pReply);
 };
 
 // A mode-1 data link block's first word number follows the station number: 8 x (station mod 8) + 1 as packed
@@ -317,6 +325,11 @@ public:
     int m_bMenuChoice14 = 1;                                 // the option page's choice (1 the first)
     int m_bAnalogPage2 = 0, m_bAnalogPage3 = 0, m_bAnalogPage4 = 0; // the analog page's pair (none: inputs 1-2)
     int m_nXwSetting = 0, m_nSysSettingSpare = 0;            // the relay's "XR" second digit
+    // The HMI page edits: the on/off state chosen for the bit element under the cursor, the clock switch
+    // values stepped on a page (weekday, hour, minute, month, day of the on and the off time).
+    int m_hmiForceState = 0;
+    int m_hmiClockOn[5] = {}, m_hmiClockOff[5] = {};
+    int m_bHmiShownByHold = 0; // the pages came up under a held Select: its release selects nothing
 
 private:
     // Key dispatch of a released key (also the keypad's).
@@ -498,6 +511,38 @@ private:
     BlockId ClearBlockId() const;
     void ClearShownBlock();
     void DropClearBlockQuestion();
+
+public:
+    // Operand fields of the block and HMI pages (LadPanelValueEdit.cpp): the letter under the cursor stepped
+    // through the operand letters (its number becomes 01), one hex digit of the operand number under the
+    // cursor stepped within its kind's range (the kind code of the two letters before the number, 0 for a
+    // plain number), an edited field read back as a three-byte parameter code (byte A in bits 16-23).
+    void CycleOperandLetter(bool bUp);
+    void StepOperandDigit(bool bUp);
+    int OperandKindCode(int a) const;
+    int LcdFieldToParam(int c, int width) const;
+
+private:
+    int EncodeParamRefCells(int a) const;
+    bool IsOperandLetter(int k) const;
+    void StepDigitWithin(int field, int pos, int nMax, bool bUp);
+    void StepLinkField(int t, int c, bool bUp);
+    void StepShiftField(int t, int c, bool bUp);
+    void StepSixCells(const int cells[6], int pos, bool bUp, bool bSigned);
+    bool StoreSixCells(const int cells[6], BYTE* b);
+    // The six cells of a PI or MX value line r (a point left out), FALSE where the line has no value.
+    bool TwoLetterValueCells(int t, char kind, int r, int cells[6]) const;
+    // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
+    // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
+    bool HmiPageKey(int nKey);
+    void MarkHmiEditCells();
+    void ReadHmiMarkerState();
+    void BeginHmiSetValueEdit();
+    void CycleHmiSetValueKind();
+    void MoveHmiCursor(bool bRight);
+    void StepHmiField(bool bUp);
+    void CommitHmiEdit();
+    void SendHmiParamWrite(char kind, int n);
 
     CLadProgram& m_program;
     ILadPanelHost& m_host;

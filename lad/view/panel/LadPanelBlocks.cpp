@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace lad {
 
@@ -1121,6 +1122,19 @@ void CLadPanel::MoveValueField(bool bUp) {
     auto at = [&](int r, int col) { return 16 * r + col; };
     auto glyph = [&](int k) { return m_lcdCells[t + k]; };
     int to = c;
+    // The next field of a page whose fields start at the stops (in cell order): from the last stop at or
+    // before the cursor, then past the blanks before a value's first character.
+    auto nextStop = [&](const std::vector<int>& stops) {
+        int i = -1;
+        for (size_t k = 0; k < stops.size(); ++k)
+            if (c >= stops[k])
+                i = (int)k;
+        const int n = (int)stops.size();
+        int next = i < 0 ? stops[0] : stops[(size_t)((i + (bUp ? n - 1 : 1)) % n)];
+        while (next % 16 >= 4 && next % 16 < 10 && glyph(next) == kGlyphBlank)
+            ++next;
+        return next;
+    };
     switch (id.kind) {
         case 'T': {
             if (id.first != ' ')
@@ -1154,7 +1168,12 @@ void CLadPanel::MoveValueField(bool bUp) {
             break;
         }
         case 'R': {
-            if (id.first == 'D' || id.first == 'A')
+            if (id.first == 'A') {
+                // The ramp: its mode, the inputs, the values and the output.
+                to = nextStop({2, 16, 20, 28, 32, 36, 52});
+                break;
+            }
+            if (id.first == 'D')
                 return;
             const char m = GlyphToChar(glyph(18));
             if (m >= '1' && m <= '3') {
@@ -1175,6 +1194,63 @@ void CLadPanel::MoveValueField(bool bUp) {
         case 'H':
             to = c == 42 ? 3 : c == 3 ? 42 : c;
             break;
+        case 'C': {
+            if (id.first != ' ')
+                return;
+            // The mode, the input (the edge count's digit in modes 7 and 8), the gate time (mode 8), the
+            // preset (mode 8: the high limit), the reset input or the low limit; mode 0 only the mode.
+            const int mode = CellDigit(t + 4);
+            std::vector<int> stops = {4};
+            if (mode >= 1) {
+                stops.push_back(mode >= 7 ? 18 : 16);
+                if (mode == 8)
+                    stops.push_back(21);
+                stops.push_back(37);
+                stops.push_back(mode == 8 ? 53 : 48);
+            } else {
+                stops.push_back(45);
+            }
+            to = nextStop(stops);
+            break;
+        }
+        case 'L':
+        case 'P':
+        case 'S':
+        case 'D':
+        case 'U':
+        case 'X':
+        case 'I': {
+            if (id.first == ' ' && id.kind == 'P') {
+                // The mode, the step shown, the inputs (with steps), the output, the two values.
+                const bool bSteps = CellDigit(t + 4) == 1;
+                std::vector<int> stops = {4};
+                if (bSteps)
+                    stops.insert(stops.end(), {11, 16, 31, 32, 48});
+                else
+                    stops.push_back(31);
+                stops.insert(stops.end(), {37, 53});
+                std::sort(stops.begin(), stops.end());
+                to = nextStop(stops);
+                break;
+            }
+            if (id.first == ' ' && (id.kind == 'L' || id.kind == 'S')) {
+                // The data link: mode, word count, registers, remote start; the shift register: bit count,
+                // input, register letter.
+                to = nextStop(id.kind == 'L' ? std::vector<int>{4, 18, 20, 53} : std::vector<int>{18, 32, 36});
+                break;
+            }
+            // AS and MD: the three values and the output; MU: the mode, the station, the address and the
+            // register; MX: its four values and two inputs; PI: its three values and the output.
+            const bool bMu = id.first == 'M' && id.kind == 'U';
+            if ((id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I')) {
+                to = nextStop(id.kind == 'X' ? std::vector<int>{4, 16, 20, 32, 36, 52} : std::vector<int>{20, 28, 36, 52});
+                break;
+            }
+            if (!bMu && !(id.first == 'A' && id.kind == 'S') && !(id.first == 'M' && id.kind == 'D'))
+                return;
+            to = nextStop(bMu ? std::vector<int>{4, 23, 37, 55} : std::vector<int>{20, 28, 36, 52});
+            break;
+        }
         default:
             return;
     }

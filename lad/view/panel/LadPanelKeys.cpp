@@ -199,6 +199,8 @@ void CLadPanel::OnPanelButtonUp(UINT nFlags, int x, int y) {
 }
 
 void CLadPanel::RunKey(int nKey) {
+    if (HmiPageKey(nKey))
+        return;
     switch (nKey) {
         case kKeyDel:
             OnPanelDelKey();

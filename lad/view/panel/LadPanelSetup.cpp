@@ -72,12 +72,16 @@ void UpdateLinkBlockStations(CLadProgram& program, int nModelCode, int nStation)
 
 // ---- relay exchanges
 
-bool CLadPanel::PanelExchange(BYTE* pRequest, int nCommand, BYTE* pReply) {
-    ILinkOwner* pOwner = m_host.PanelLinkOwner();
+int ILadPanelHost::SendPanelCommand(BYTE* pRequest, int nCommand, BYTE* pReply) {
+    ILinkOwner* pOwner = PanelLinkOwner();
     if (!pOwner)
-        return false;
+        return 0;
     CRelayProtocol relay(RelayProgram::Lad, pOwner);
-    return relay.SendCommand(pRequest, nCommand, pReply) == CRelayProtocol::kReplyOk;
+    return relay.SendCommand(pRequest, nCommand, pReply);
+}
+
+bool CLadPanel::PanelExchange(BYTE* pRequest, int nCommand, BYTE* pReply) {
+    return m_host.SendPanelCommand(pRequest, nCommand, pReply) == CRelayProtocol::kReplyOk;
 }
 
 float CLadPanel::FirmwareTextValue() const {

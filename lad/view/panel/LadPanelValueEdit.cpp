@@ -7,6 +7,7 @@
 
 #include "lad/program/ImageOperands.h"
 
+#include "common/HexDigits.h"
 #include "common/panel/PanelText.h"
 
 #include <algorithm>
@@ -26,6 +27,36 @@ void ResetBlockModeFields(BYTE* e, char kind, int mode) {
             break;
         case 'G':
             e[2] = e[3] = 0, e[4] = 1, e[5] = 2, e[6] = e[7] = 0xF3;
+            break;
+        case 'C':
+            e[2] = e[3] = e[8] = e[9] = 0;
+            if (mode == 7)
+                e[4] = e[5] = 0x20, e[6] = 'L', e[7] = 'o';
+            else if (mode == 8)
+                e[4] = e[5] = e[6] = e[7] = 0;
+            else
+                e[4] = 'L', e[5] = 'o', e[6] = 'L', e[7] = 'o';
+            break;
+        case 'L':
+            e[1] = (BYTE)((e[1] & 0xF0) | (mode & 0x0F));
+            break;
+        case 'A':
+            // The analog ramp: its values cleared, its inputs back to the constant low.
+            e[1] = (BYTE)(16 * mode);
+            std::fill(e + 2, e + 20, BYTE{0});
+            if (mode == 1)
+                std::fill(e + 20, e + 23, BYTE{0});
+            e[23] = 'L', e[24] = 'o', e[25] = 'L', e[26] = 'o';
+            break;
+        case 'P':
+            // The eight steps back to their defaults, the output Q01.
+            e[1] = mode == 1 ? 0x11 : 0x20;
+            for (int g = 0; g < 8; ++g) {
+                BYTE* step = e + 2 + 6 * g;
+                std::fill(step, step + 6, BYTE{0});
+                step[2] = 1;
+            }
+            e[56] = 1;
             break;
         case 'R':
             if (mode <= 2) {
@@ -52,14 +83,31 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
     BYTE* e = const_cast<BYTE*>(BlockEntry(id.first, id.kind, id.n));
     if (!e)
         return;
-    BYTE saved[10];
-    std::memcpy(saved, e, sizeof saved);
-    e[1] = (BYTE)(16 * mode + (kind == 'G' || kind == 'R' ? 0 : (e[1] & 0x0F)));
+    // A PWM block's entry is 100 bytes, the others' 10.
+    BYTE saved[100];
+    const size_t size = kind == 'P' ? 100 : kind == 'A' ? 30 : 10;
+    std::memcpy(saved, e, size);
+    if (kind == 'L')
+        e[1] = (BYTE)((e[1] & 0xF0) | mode); // the link's mode is its low nibble
+    else if (kind == 'A')
+        e[1] = (BYTE)(16 * mode);
+    else
+        e[1] = (BYTE)(16 * mode + (kind == 'G' || kind == 'R' ? 0 : (kind == 'C' && mode >= 7) ? 1 : (e[1] & 0x0F)));
     ResetBlockModeFields(e, kind, mode);
     const int cursor = m_nLcdCursor;
     PaintBlockValuePage(id.first, id.kind, id.n);
-    std::memcpy(e, saved, sizeof saved);
+    std::memcpy(e, saved, size);
     m_nLcdCursor = cursor;
+}
+
+// An operand's letter: a letter followed by its two hex digits, or the "Low" placeholder.
+bool CLadPanel::IsOperandLetter(int k) const {
+    const char a = GlyphToChar(m_lcdCells[k]);
+    if (!((a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z')))
+        return false;
+    if (GlyphToChar(m_lcdCells[k + 1]) == 'o')
+        return a == 'L';
+    return HexDigitValue(GlyphToChar(m_lcdCells[k + 1])) >= 0 && HexDigitValue(GlyphToChar(m_lcdCells[k + 2])) >= 0;
 }
 
 void CLadPanel::ValueLeftRight(int d) {
@@ -72,6 +120,10 @@ void CLadPanel::ValueLeftRight(int d) {
     };
     if (m_nPanelEditMode == 5)
         return done(c); // the block choice moves in BlockLeftRight
+    const BlockId id = ValuePageBlock();
+    const bool bTwoLetter = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D') ||
+                            (id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I') ||
+                            (id.first == 'A' && id.kind == 'R');
     // From the identity back to the last stop of line 2.
     if (c == 45) {
         if (d > 0 || m_nPanelEditMode == 4)
@@ -86,7 +138,10 @@ void CLadPanel::ValueLeftRight(int d) {
         const int col = k % 16;
         if (col == 3 || col == 12)
             break; // the box
-        if (IsDigitGlyph(m_lcdCells[t + k]))
+        if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
+            return done(k);
+        // The sign cell before a two-letter block's five digits.
+        if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && IsDigitGlyph(m_lcdCells[t + k + 1]))
             return done(k);
     }
     // Right from the last field of line 2 to the identity (browsing only).
@@ -133,6 +188,159 @@ void CLadPanel::StepValueField(bool bUp) {
                     StepRefNumber(t + c, bUp);
             }
             break;
+        case 'C': {
+            if (id.first != ' ')
+                break;
+            const int mode = CellDigit(t + 4);
+            const int row = c / 16, col = c % 16;
+            if (c == 4) {
+                const int m = stepDigit(4, 0, 8);
+                m_nEditField = 1;
+                ApplyBlockMode('C', m);
+            } else if (c == 18 && mode >= 7) {
+                cell(18) = cell(18) == kGlyphDigit0 + 1 ? kGlyphDigit0 + 2 : kGlyphDigit0 + 1;
+            } else if ((row == 1 && mode < 7) || (row == 3 && mode != 8 && col <= 2)) {
+                // An input operand: its letter, or its number (not behind the "Low" placeholder).
+                const bool bLow = GlyphToChar(cell(16 * row)) == 'L';
+                TakeCursorGlyph();
+                if (col == 0)
+                    CycleOperandLetter(bUp);
+                else if ((col == 1 || col == 2) && !bLow)
+                    StepOperandDigit(bUp);
+                return;
+            } else if (col >= 5 && col <= 10) {
+                // A value: its digits, or the number of the reference it names.
+                if (IsDigitGlyph(cell(16 * row + 5))) {
+                    if (IsDigitGlyph(cell(c)))
+                        stepDigit(c, 0, 9);
+                } else if (col == 7 || col == 8) {
+                    TakeCursorGlyph();
+                    StepOperandDigit(bUp);
+                    return;
+                }
+            }
+            break;
+        }
+        case 'L':
+            if (id.first == ' ')
+                StepLinkField(t, c, bUp);
+            break;
+        case 'P': {
+            if (id.first != ' ')
+                break;
+            const int row = c / 16, col = c % 16;
+            const bool bSteps = CellDigit(t + 4) == 1;
+            if (c == 4 && !m_program.m_bBasicModel) {
+                const int m = stepDigit(4, 1, 2);
+                m_nEditField = 1;
+                ApplyBlockMode('P', m);
+            } else if (c == 31) {
+                cell(31) = cell(31) == kGlyphDigit0 + 1 ? kGlyphDigit0 + 2 : kGlyphDigit0 + 1;
+            } else if (c == 11 && bSteps) {
+                // The step shown: its two values from the table.
+                const int k = stepDigit(11, 1, 8);
+                BYTE* e = const_cast<BYTE*>(BlockEntry(' ', 'P', id.n));
+                if (e) {
+                    const BYTE saved = e[1];
+                    e[1] = (BYTE)((e[1] & 0xF0) | k);
+                    const int cursor = m_nLcdCursor;
+                    PaintBlockValuePage(' ', 'P', id.n);
+                    e[1] = saved;
+                    m_nLcdCursor = cursor;
+                }
+            } else if (row >= 1 && col <= 2 && bSteps) {
+                const bool bLow = GlyphToChar(cell(16 * row)) == 'L';
+                TakeCursorGlyph();
+                if (col == 0 && (bUp || !bLow))
+                    CycleOperandLetter(bUp);
+                else if (col >= 1 && !bLow)
+                    StepOperandDigit(bUp);
+                return;
+            } else if ((row == 2 || row == 3) && col >= 5 && col <= 9) {
+                if (cell(16 * row + 9) == kGlyphBlank) {
+                    if (col == 7 || col == 8) {
+                        TakeCursorGlyph();
+                        StepOperandDigit(bUp);
+                        return;
+                    }
+                } else {
+                    StepDigitWithin(t + 16 * row + 5, col - 5, 32767, bUp);
+                }
+            }
+            break;
+        }
+        case 'S':
+        case 'D':
+        case 'U': {
+            const int row = c / 16, col = c % 16;
+            if (id.first == ' ' && id.kind == 'S') {
+                StepShiftField(t, c, bUp);
+                return;
+            }
+            if ((id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D')) {
+                if (row >= 1 && col == 4) {
+                    cell(c) = cell(c) == kGlyphBlank ? 523 : kGlyphBlank;
+                } else if (row >= 1 && col >= 5 && col <= 9 && IsDigitGlyph(cell(16 * row + 9))) {
+                    StepDigitWithin(t + 16 * row + 5, col - 5, 32767, bUp);
+                } else if ((row >= 1 && (col == 7 || col == 8)) || c == 29 || c == 30) {
+                    TakeCursorGlyph();
+                    StepOperandDigit(bUp);
+                    return;
+                }
+            } else if (id.first == 'M' && id.kind == 'U') {
+                if (c == 4) {
+                    stepDigit(4, 1, 5);
+                    m_nEditField = 1;
+                } else if (c == 23) {
+                    stepDigit(23, 0, 7);
+                    m_nEditField = 1;
+                } else if (c == 24 || (c >= 37 && c <= 40 && GlyphToChar(cell(37)) != 'D')) {
+                    const int v = CellDigit(t + c);
+                    cell(c) = GlyphFromHexDigit(bUp ? (v + 1) % 16 : (v + 15) % 16);
+                } else if (c == 39 || c == 40 || c == 55 || c == 56) {
+                    TakeCursorGlyph();
+                    StepOperandDigit(bUp);
+                    return;
+                }
+            }
+            break;
+        }
+        case 'X':
+        case 'I': {
+            if (!((id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I')))
+                break;
+            const int row = c / 16, col = c % 16;
+            int cells[6];
+            if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
+                // An input operand: its letter, or its number.
+                TakeCursorGlyph();
+                if (col == 0)
+                    CycleOperandLetter(bUp);
+                else if (cell(16 * row + 2) != 366)
+                    StepOperandDigit(bUp);
+                return;
+            }
+            if (id.kind == 'I' && (c == 29 || c == 30)) {
+                TakeCursorGlyph();
+                StepOperandDigit(bUp);
+                return;
+            }
+            if (TwoLetterValueCells(t, id.kind, row, cells)) {
+                if (m_lcdCells[cells[5]] == kGlyphBlank) {
+                    if (col == 7 || col == 8) {
+                        TakeCursorGlyph();
+                        StepOperandDigit(bUp);
+                        return;
+                    }
+                } else {
+                    const int* at = std::find(cells, cells + 6, t + c);
+                    const bool bSigned = id.kind == 'X' || (m_lcdCells[t + 63] != kGlyphDigit0 + 2 && row <= 2);
+                    if (at != cells + 6)
+                        StepSixCells(cells, (int)(at - cells), bUp, bSigned);
+                }
+            }
+            break;
+        }
         case 'H':
             if (c == 4) {
                 cell(4) = cell(4) == kGlyphDigit0 + 1 ? kGlyphDigit0 + 2 : kGlyphDigit0 + 1;
@@ -141,6 +349,43 @@ void CLadPanel::StepValueField(bool bUp) {
             }
             break;
         case 'R': {
+            if (id.first == 'A') {
+                // The analog ramp's first part: its mode (1 or 2, either key switching it), three signed values,
+                // two inputs and the output; the second part is read only here.
+                const int row = c / 16, col = c % 16;
+                if (m_lcdCells[t + 63] == kGlyphDigit0 + 2)
+                    break;
+                if (c == 2) {
+                    const int m = CellDigit(t + 2) == 1 ? 2 : 1;
+                    cell(2) = kGlyphDigit0 + m;
+                    m_nEditField = 1;
+                    ApplyBlockMode('A', m);
+                } else if ((row == 1 || row == 2) && col <= 2) {
+                    TakeCursorGlyph();
+                    if (col == 0)
+                        CycleOperandLetter(bUp);
+                    else if (cell(16 * row + 2) != 366 && GlyphToChar(cell(16 * row)) != 'L')
+                        StepOperandDigit(bUp);
+                    return;
+                } else if (c == 29 || c == 30) {
+                    TakeCursorGlyph();
+                    StepOperandDigit(bUp);
+                    return;
+                } else if (row >= 1 && col >= 4 && col <= 9) {
+                    if (cell(16 * row + 9) == kGlyphBlank) {
+                        if (col == 7 || col == 8) {
+                            TakeCursorGlyph();
+                            StepOperandDigit(bUp);
+                            return;
+                        }
+                    } else {
+                        const int b = t + 16 * row + 4;
+                        const int cells[6] = {b, b + 1, b + 2, b + 3, b + 4, b + 5};
+                        StepSixCells(cells, col - 4, bUp, true);
+                    }
+                }
+                break;
+            }
             if (id.first == 'D') {
                 // The register's value: a sign cell and five digits (or an operand reference).
                 if (c >= 37 && c <= 42)
@@ -186,16 +431,23 @@ void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
             StepRefNumber(field + pos, bUp);
         return;
     }
-    const bool bSigned = m_bSignedDR != 0;
+    const int cells[6] = {field, field + 1, field + 2, field + 3, field + 4, field + 5};
+    StepSixCells(cells, pos, bUp, m_bSignedDR != 0);
+}
+
+// The six cells of a value (a sign and five digits, a point between them left out of the list): the sign
+// toggles when the range has negative values, a digit steps within the range (signed -32768 to 32767, else 0
+// to 65535); Up past the range gives 0, Down below 0 the largest digit that keeps the value in range.
+void CLadPanel::StepSixCells(const int cells[6], int pos, bool bUp, bool bSigned) {
     if (pos == 0) {
         if (bSigned)
-            m_lcdCells[field] = m_lcdCells[field] == kGlyphBlank ? 523 : kGlyphBlank;
+            m_lcdCells[cells[0]] = m_lcdCells[cells[0]] == kGlyphBlank ? 523 : kGlyphBlank;
         return;
     }
-    const bool bNeg = m_lcdCells[field] != kGlyphBlank;
+    const bool bNeg = m_lcdCells[cells[0]] == 523 || m_lcdCells[cells[0]] == kGlyphMinus;
     int digits[5];
     for (int i = 0; i < 5; ++i)
-        digits[i] = CellDigit(field + 1 + i);
+        digits[i] = CellDigit(cells[1 + i]);
     const int lo = bSigned ? -32768 : 0, hi = bSigned ? 32767 : 65535;
     auto value = [&] {
         int v = 0;
@@ -213,6 +465,201 @@ void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
         while (d > 0 && (value() < lo || value() > hi))
             --d;
     }
+    m_lcdCells[cells[pos]] = kGlyphDigit0 + d;
+}
+
+namespace {
+
+// The registers a data link or the shift register may name, by letter (the link's counts as its own table
+// gives them).
+int LinkRegisterCount(char letter, bool bBasic) {
+    switch (letter) {
+        case 'I':
+        case 'X':
+        case 'Y':
+            return 13;
+        case 'M':
+        case 'N':
+            return bBasic ? 16 : 64;
+        case 'Q':
+            return 9;
+        default:
+            return 0;
+    }
+}
+
+} // namespace
+
+// A data link's value page: the mode (1.0 4), the word count (1.2), the register letter (1.4), the start
+// (1.5-1.6; the end 1.8-1.9 follows), the remote start (3.5-3.6; the remote end 3.8-3.9 follows).
+void CLadPanel::StepLinkField(int t, int c, bool bUp) {
+    auto cell = [&](int k) -> int& { return m_lcdCells[t + k]; };
+    const bool bBasic = m_program.m_bBasicModel != 0;
+    const char letter = GlyphToChar(cell(20));
+    const int regs = LinkRegisterCount(letter, bBasic);
+    int count = CellDigit(t + 18);
+    int start = 16 * CellDigit(t + 21) + CellDigit(t + 22);
+    int remote = 10 * CellDigit(t + 53) + CellDigit(t + 54);
+    auto putHex = [&](int k, int v) {
+        cell(k) = GlyphFromHexDigit((v >> 4) & 15);
+        cell(k + 1) = GlyphFromHexDigit(v & 15);
+    };
+    auto putDec = [&](int k, int v) {
+        cell(k) = kGlyphDigit0 + (v / 10) % 10;
+        cell(k + 1) = kGlyphDigit0 + v % 10;
+    };
+    auto ends = [&] {
+        putHex(21, start);
+        putHex(24, start + count - 1);
+        putDec(56, remote + count - 1);
+    };
+    if (c == 4) {
+        const int m = StepCellDigit(t + 4, 1, 2, bUp);
+        m_nEditField = 1;
+        ApplyBlockMode('L', m);
+        return;
+    }
+    if (c == 20) {
+        const char* cycle = bBasic ? "IMYQX" : "INMYQX";
+        const int len = (int)std::strlen(cycle);
+        const char* at = std::strchr(cycle, letter);
+        const int i = at ? (int)(at - cycle) : 0;
+        const char next = cycle[(i + (bUp ? 1 : len - 1)) % len];
+        cell(20) = GlyphFromChar(next);
+        cell(22) = kGlyphDigit0 + 1;
+        cell(25) = cell(18);
+        return;
+    }
+    if (regs == 0)
+        return;
+    if (c == 18) {
+        const int top = std::max(1, std::min(8, regs - (start & 15)));
+        count = bUp ? (count + 1 > top ? 1 : count + 1) : (count - 1 < 1 ? top : count - 1);
+        cell(18) = kGlyphDigit0 + count;
+        ends();
+        return;
+    }
+    const int lim = std::max(1, regs - count);
+    const bool bGroups = letter == 'M' || letter == 'N';
+    if (c == 21 && bGroups) {
+        if (bUp)
+            start = start + 16 > lim ? 1 : start + 16;
+        else if (start - 16 >= 1)
+            start -= 16;
+        else
+            start = bBasic ? start : std::min((start & 15) + 48, lim);
+    } else if (c == 22) {
+        if (bGroups) {
+            const int h = start & 0xF0, l = start & 15;
+            int nl = bUp ? (l == 15 ? 0 : l + 1) : (l == 0 ? 15 : l - 1);
+            if (h == 0 && nl == 0)
+                nl = bUp ? 1 : 15;
+            start = std::min(h + nl, lim);
+        } else {
+            start = bUp ? (start + 1 > lim ? 1 : start + 1) : (start - 1 < 1 ? lim : start - 1);
+        }
+    } else if (c == 53 || c == 54) {
+        remote = bUp ? (remote + 8 > 57 ? 1 : remote + 8) : (remote - 8 < 0 ? 57 : remote - 8);
+        putDec(53, remote);
+    } else {
+        return;
+    }
+    ends();
+}
+
+// The shift register's value page: the bit count (1.2), the input operand (2.0-2.2), the register letter
+// (2.4) and its start (2.5-2.6); the end (2.8-2.10) follows.
+void CLadPanel::StepShiftField(int t, int c, bool bUp) {
+    auto cell = [&](int k) -> int& { return m_lcdCells[t + k]; };
+    static constexpr int kLetters[4] = {328, 325, 324, 336}; // Q N M Y
+    const int letter = cell(36);
+    const int top = letter == kLetters[0] ? 9 : letter == kLetters[3] ? 13 : 64;
+    const int last = letter == kLetters[0] ? 8 : letter == kLetters[3] ? 12 : 63;
+    int count = CellDigit(t + 18);
+    int start = 16 * CellDigit(t + 37) + CellDigit(t + 38);
+    auto end = [&] {
+        cell(41) = GlyphFromHexDigit(((start + count - 1) >> 4) & 15);
+        cell(42) = GlyphFromHexDigit((start + count - 1) & 15);
+    };
+    if (c == 36) {
+        const int* at = std::find(kLetters, kLetters + 4, letter);
+        const int i = at == kLetters + 4 ? 0 : (int)(at - kLetters);
+        const int next = kLetters[(i + (bUp ? 1 : 3)) % 4];
+        cell(36) = cell(40) = next;
+        cell(37) = kGlyphDigit0, cell(38) = kGlyphDigit0 + 1;
+        cell(41) = kGlyphDigit0, cell(42) = cell(18);
+        TakeCursorGlyph();
+        return;
+    }
+    if (c == 18) {
+        const int nMax = std::max(1, std::min(8, top - start));
+        count = bUp ? (count + 1 > nMax ? 1 : count + 1) : (count - 1 < 1 ? nMax : count - 1);
+        cell(18) = kGlyphDigit0 + count;
+        end();
+        TakeCursorGlyph();
+        return;
+    }
+    if (c == 37 || c == 38) {
+        TakeCursorGlyph();
+        StepOperandDigit(bUp);
+        PutCursorGlyphBack();
+        start = 16 * CellDigit(t + 37) + CellDigit(t + 38);
+        if (start + count - 1 > last) {
+            start = 1;
+            cell(37) = kGlyphDigit0, cell(38) = kGlyphDigit0 + 1;
+        }
+        end();
+        TakeCursorGlyph();
+        return;
+    }
+    TakeCursorGlyph();
+    if (c == 32)
+        CycleOperandLetter(bUp);
+    else if ((c == 33 || c == 34) && cell(34) != 366 && GlyphToChar(cell(32)) != 'L')
+        StepOperandDigit(bUp);
+}
+
+bool CLadPanel::TwoLetterValueCells(int t, char kind, int r, int cells[6]) const {
+    const int b = t + 16 * r;
+    int cols[6] = {4, 5, 6, 7, 8, 9};
+    if (kind == 'X') {
+        if (r < 0 || r > 3)
+            return false;
+    } else if (kind == 'I') {
+        if (r < 1 || r > 3)
+            return false;
+        // The lines with a point: the second part's line 2 (four digits, the point, one), line 3 (three, the
+        // point, two); a reference on them shows its four characters without one.
+        const bool bSecond = m_lcdCells[t + 63] == kGlyphDigit0 + 2;
+        if (r == 2 && bSecond && m_lcdCells[b + 9] == kGlyphPoint)
+            cols[5] = 10;
+        else if (r == 3 && m_lcdCells[b + 8] == kGlyphPoint)
+            cols[4] = 9, cols[5] = 10;
+    } else {
+        return false;
+    }
+    for (int i = 0; i < 6; ++i)
+        cells[i] = b + cols[i];
+    return true;
+}
+
+// Digit pos of the five digits from field stepped so that their number stays at most nMax: Up past the
+// largest digit that keeps it gives 0, Down below 0 that largest digit.
+void CLadPanel::StepDigitWithin(int field, int pos, int nMax, bool bUp) {
+    int digits[5];
+    for (int i = 0; i < 5; ++i)
+        digits[i] = CellDigit(field + i);
+    auto value = [&](int d) {
+        int v = 0;
+        for (int i = 0; i < 5; ++i)
+            v = 10 * v + (i == pos ? d : digits[i]);
+        return v;
+    };
+    int top = 9;
+    while (top > 0 && value(top) > nMax)
+        --top;
+    int& d = digits[pos];
+    d = bUp ? (d + 1 > top ? 0 : d + 1) : (d - 1 < 0 ? top : d - 1);
     m_lcdCells[field + pos] = kGlyphDigit0 + d;
 }
 
@@ -255,6 +702,8 @@ void CLadPanel::CommitValueField() {
     BYTE* e = nullptr;
     if (id.first == 'D' && id.kind == 'R' && id.n >= 1 && id.n <= 240)
         e = m_program.m_tblDR + 1 + 10 * (id.n - 1);
+    else if (IsTwoLetterKind(id.first, id.kind))
+        e = const_cast<BYTE*>(TwoLetterEntry(id.first, id.kind, id.n));
     else
         e = const_cast<BYTE*>(BlockEntry(id.first, id.kind, id.n));
     auto packed = [&](int a, int b) { return (BYTE)PackedCells(t + a, t + b); };
@@ -267,6 +716,16 @@ void CLadPanel::CommitValueField() {
         } else {
             letter = (BYTE)GlyphToChar(glyph(a));
             number = packed(a + 1, a + 2);
+        }
+        bStored = true;
+    };
+    // The output choice in cells 28-30: "Nop" (0, 0), or a marker M (1) or N (2) and its number.
+    auto outputChoice = [&](BYTE& kindByte, BYTE& numberByte) {
+        if (GlyphToChar(glyph(29)) == 'o') {
+            kindByte = numberByte = 0;
+        } else {
+            kindByte = GlyphToChar(glyph(28)) == 'M' ? 1 : 2;
+            numberByte = packed(29, 30);
         }
         bStored = true;
     };
@@ -325,6 +784,169 @@ void CLadPanel::CommitValueField() {
                 }
                 break;
             }
+            case 'C': {
+                if (id.first != ' ')
+                    break;
+                const int mode = glyph(4) - kGlyphDigit0;
+                auto counterValue = [&](int start, int width, BYTE& b0, BYTE& b1, BYTE& b2) {
+                    if (!IsDigitGlyph(glyph(start)) && EncodeParamRefCells(t + start) < 0)
+                        return; // a text that names nothing stores nothing
+                    const int x = ReadLcdValueCode(t + start, width);
+                    b0 = (BYTE)(x >> 16), b1 = (BYTE)((x >> 8) & 0xFF), b2 = (BYTE)(x & 0xFF);
+                    bStored = true;
+                };
+                if (c == 4 && m_nEditField) {
+                    e[1] = (BYTE)(16 * mode + (mode >= 7 ? 1 : (e[1] & 0x0F)));
+                    ResetBlockModeFields(e, 'C', mode);
+                    m_nEditField = 0;
+                    bStored = true;
+                } else if (c >= 16 && c <= 18) {
+                    if (mode >= 7) {
+                        e[1] = (BYTE)((e[1] & 0xF0) + (glyph(18) == kGlyphDigit0 + 1 ? 1 : 2));
+                        bStored = true;
+                    } else {
+                        operand(16, e[4], e[5]);
+                    }
+                } else if (c >= 21 && c <= 25 && mode == 8) {
+                    counterValue(21, 4, e[8], e[9], m_program.m_tblC[kCounterExtraBase + id.n]);
+                } else if (c >= 37 && c <= 42) {
+                    counterValue(37, 6, e[2], e[3], mode == 8 ? e[6] : e[8]);
+                } else if (c >= 53 && c <= 58 && mode == 8) {
+                    counterValue(53, 6, e[4], e[5], e[7]);
+                } else if (c >= 48 && c <= 50 && mode != 8) {
+                    operand(48, e[6], e[7]);
+                }
+                break;
+            }
+            case 'P': {
+                if (id.first != ' ')
+                    break;
+                const int row = c / 16, col = c % 16;
+                const bool bSteps = (e[1] >> 4) == 1;
+                if (c == 4 && m_nEditField) {
+                    ResetBlockModeFields(e, 'P', CellDigit(t + 4));
+                    m_nEditField = 0;
+                    bStored = true;
+                } else if (c == 11 && bSteps) {
+                    e[1] = (BYTE)(0x10 + CellDigit(t + 11));
+                    bStored = true;
+                } else if (c == 31) {
+                    e[56] = glyph(31) == kGlyphDigit0 + 1 ? 1 : 2;
+                    bStored = true;
+                } else if (row >= 1 && col <= 2 && bSteps) {
+                    operand(16 * row, e[50 + 2 * (row - 1)], e[51 + 2 * (row - 1)]);
+                } else if ((row == 2 || row == 3) && col >= 5 && col <= 9) {
+                    // The shown step's two values (a block without steps: its one pair, as the page shows it).
+                    const int s = bSteps ? std::clamp(CellDigit(t + 11), 1, 8) : 0;
+                    BYTE* b = bSteps ? e + (row == 2 ? 6 * s - 1 : 6 * s - 4) : e + (row == 2 ? 2 : 5);
+                    const int f = t + 16 * row + 5;
+                    if (m_lcdCells[f + 4] == kGlyphBlank) {
+                        if (EncodeParamRefCells(f) >= 0) {
+                            const int x = ReadLcdValueCode(f, 5);
+                            b[0] = (BYTE)(x >> 16), b[1] = (BYTE)((x >> 8) & 0xFF), b[2] = (BYTE)(x & 0xFF);
+                            bStored = true;
+                        }
+                    } else {
+                        b[0] = (BYTE)CellDigit(f);
+                        b[1] = (BYTE)PackedCells(f + 1, f + 2);
+                        b[2] = (BYTE)PackedCells(f + 3, f + 4);
+                        bStored = true;
+                    }
+                }
+                break;
+            }
+            case 'L':
+                if (id.first != ' ')
+                    break;
+                if (c == 4 && m_nEditField) {
+                    ResetBlockModeFields(e, 'L', CellDigit(t + 4));
+                    m_nEditField = 0;
+                    bStored = true;
+                } else if (c == 18) {
+                    e[1] = (BYTE)(16 * CellDigit(t + 18) + (e[1] & 0x0F));
+                    bStored = true;
+                } else if (c >= 20 && c <= 22) {
+                    e[2] = (BYTE)GlyphToChar(glyph(20));
+                    e[3] = packed(21, 22);
+                    bStored = true;
+                } else if (c == 53 || c == 54) {
+                    e[4] = packed(53, 54);
+                    bStored = true;
+                }
+                break;
+            case 'S':
+            case 'D':
+            case 'U': {
+                if (id.first == ' ' && id.kind == 'S') {
+                    if (c == 18) {
+                        e[1] = (BYTE)CellDigit(t + 18);
+                        bStored = true;
+                    } else if (c >= 32 && c <= 34) {
+                        if (GlyphToChar(glyph(32)) == 'L') {
+                            e[4] = 'L', e[5] = 'o';
+                            bStored = true;
+                        } else {
+                            operand(32, e[4], e[5]);
+                        }
+                    } else if (c >= 36 && c <= 38) {
+                        e[2] = (BYTE)GlyphToChar(glyph(36));
+                        e[3] = packed(37, 38);
+                        bStored = true;
+                    }
+                    break;
+                }
+                const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
+                if (bAsMd) {
+                    // Three values (sign in column 4, five digits or a reference) and the output choice.
+                    const int row = c / 16, col = c % 16;
+                    if (row >= 1 && col >= 4 && col <= 9) {
+                        bStored = StoreSignedValue(t + 16 * row + 4, e + 1 + 3 * (row - 1));
+                    } else if (c >= 28 && c <= 30) {
+                        outputChoice(e[10], e[11]);
+                    }
+                } else if (id.first == 'M' && id.kind == 'U') {
+                    if (c == 4) {
+                        e[1] = (BYTE)(16 * (glyph(4) - kGlyphDigit0));
+                        bStored = true;
+                    } else if (c == 23 || c == 24) {
+                        const int v = packed(23, 24);
+                        e[8] = (BYTE)(v / 100);
+                        e[9] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+                        bStored = true;
+                    } else if (c >= 37 && c <= 40) {
+                        if (GlyphToChar(glyph(37)) == 'D') {
+                            e[2] = 0x80, e[3] = packed(39, 40), e[4] = 0;
+                        } else {
+                            const int v = (packed(37, 38) << 8) | packed(39, 40);
+                            e[2] = (BYTE)(v / 10000);
+                            e[3] = (BYTE)(16 * ((v % 10000) / 1000) + (v % 1000) / 100);
+                            e[4] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+                        }
+                        bStored = true;
+                    } else if (c >= 53 && c <= 56) {
+                        e[5] = 0x80, e[6] = packed(55, 56);
+                        bStored = true;
+                    }
+                }
+                break;
+            }
+            case 'X':
+            case 'I': {
+                if (!((id.first == 'M' && id.kind == 'X') || (id.first == 'P' && id.kind == 'I')))
+                    break;
+                const int row = c / 16, col = c % 16;
+                const bool bSecond = m_lcdCells[t + 63] == kGlyphDigit0 + 2;
+                int cells[6];
+                if (id.kind == 'X' && (row == 1 || row == 2) && col <= 2) {
+                    operand(16 * row, e[14 + 2 * (row - 1)], e[15 + 2 * (row - 1)]);
+                } else if (id.kind == 'I' && c >= 28 && c <= 30) {
+                    outputChoice(e[20], e[21]);
+                } else if (col >= 4 && col <= 10 && TwoLetterValueCells(t, id.kind, row, cells)) {
+                    const int at = id.kind == 'X' ? 2 + 3 * row : (bSecond ? 11 : 2) + 3 * (row - 1);
+                    bStored = StoreSixCells(cells, e + at);
+                }
+                break;
+            }
             case 'H':
                 if (c == 4) {
                     e[1] = glyph(4) == kGlyphDigit0 + 1 ? 0x10 : 0x20;
@@ -332,6 +954,23 @@ void CLadPanel::CommitValueField() {
                 }
                 break;
             case 'R': {
+                if (id.first == 'A') {
+                    const int row = c / 16, col = c % 16;
+                    if (m_lcdCells[t + 63] == kGlyphDigit0 + 2)
+                        break;
+                    if (c == 2 && m_nEditField) {
+                        ResetBlockModeFields(e, 'A', CellDigit(t + 2));
+                        m_nEditField = 0;
+                        bStored = true;
+                    } else if ((row == 1 || row == 2) && col <= 2) {
+                        operand(16 * row, e[23 + 2 * (row - 1)], e[24 + 2 * (row - 1)]);
+                    } else if (c >= 28 && c <= 30) {
+                        outputChoice(e[27], e[28]);
+                    } else if (row >= 1 && col >= 4 && col <= 9) {
+                        bStored = StoreSignedValue(t + 16 * row + 4, e + 2 + 3 * (row - 1));
+                    }
+                    break;
+                }
                 if (id.first == 'D') {
                     if (c >= 37 && c <= 42)
                         bStored = StoreSignedValue(t + 37, e + 1);
@@ -379,28 +1018,248 @@ void CLadPanel::CommitValueField() {
         m_host.SetModifiedFlag();
     m_nPanelEditMode = 3;
     const int cursor = m_nLcdCursor;
+    // A PI or AR page keeps the part it showed.
+    const bool bSecondPart = IsTwoLetterKind(id.first, id.kind) && (id.kind == 'I' || id.kind == 'R') &&
+                             m_lcdCells[t + 63] == kGlyphDigit0 + 2;
     PaintBlockValuePage(id.first, id.kind, id.n);
+    if (bSecondPart)
+        FormatLcdValue(id.kind == 'I' ? 22 : 24);
     m_nLcdCursor = cursor;
     TakeCursorGlyph();
+}
+
+// The parameter reference the four cells from a name (-1: none).
+int CLadPanel::EncodeParamRefCells(int a) const {
+    char text[5] = {};
+    for (int i = 0; i < 4; ++i)
+        text[i] = GlyphToChar(m_lcdCells[a + i]);
+    return EncodeParamRef(text);
 }
 
 // A sign cell and five digits into three bytes: a number (kind 1 when negative) or, when the last digit cell
 // is blank, the reference its four characters name.
 bool CLadPanel::StoreSignedValue(int field, BYTE* b) {
-    if (m_lcdCells[field + 5] == kGlyphBlank) {
+    const int cells[6] = {field, field + 1, field + 2, field + 3, field + 4, field + 5};
+    return StoreSixCells(cells, b);
+}
+
+// The six cells of a value (a point between them left out of the list) into three bytes: the number (16 added
+// to the first byte when negative) or, when the last cell is blank, the reference the four cells after the
+// sign name.
+bool CLadPanel::StoreSixCells(const int cells[6], BYTE* b) {
+    if (m_lcdCells[cells[5]] == kGlyphBlank) {
         char text[5] = {};
         for (int i = 0; i < 4; ++i)
-            text[i] = GlyphToChar(m_lcdCells[field + 1 + i]);
+            text[i] = GlyphToChar(m_lcdCells[cells[1 + i]]);
         const int x = EncodeOperandCodeHigh(text);
         if (x < 0)
             return false;
         b[0] = (BYTE)(x / 256), b[1] = (BYTE)(x % 256), b[2] = 0;
         return true;
     }
-    b[0] = (BYTE)(CellDigit(field + 1) + (m_lcdCells[field] == 523 ? 16 : 0));
-    b[1] = (BYTE)PackedCells(field + 2, field + 3);
-    b[2] = (BYTE)PackedCells(field + 4, field + 5);
+    const bool bNeg = m_lcdCells[cells[0]] == 523 || m_lcdCells[cells[0]] == kGlyphMinus;
+    b[0] = (BYTE)(CellDigit(cells[1]) + (bNeg ? 16 : 0));
+    b[1] = (BYTE)PackedCells(cells[2], cells[3]);
+    b[2] = (BYTE)PackedCells(cells[4], cells[5]);
     return true;
+}
+
+} // namespace lad
+
+namespace lad {
+
+using namespace panel;
+
+// ---- operand fields
+
+namespace {
+
+// The operand letters in the order Up steps them (Down the reverse); the basic model has no N.
+constexpr char kOperandLetterCycle[] = "IGRCTNMYQZX";
+
+// The glyph of character c in the case of glyph g (lower-case glyphs are the inverted contact forms).
+int SameCaseGlyph(int g, char c) {
+    return GlyphFromChar(g >= kGlyphLetterA + 32 ? (char)(c - 'A' + 'a') : c);
+}
+
+char UpperLetter(int g) {
+    const char c = GlyphToChar(g);
+    return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c;
+}
+
+// The range 1..max of an operand kind's numbers stepped by the low digit alone (the kinds whose numbers fit
+// in one digit); 0 for the kinds of two-digit numbers.
+int SmallKindLimit(int kind) {
+    switch (kind) {
+        case 1:
+        case 2:
+        case 5:
+            return 12;
+        case 3:
+        case 29:
+        case 30:
+            return 4;
+        case 4:
+        case 14:
+        case 27:
+        case 28:
+            return 8;
+        case 13:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+} // namespace
+
+void CLadPanel::CycleOperandLetter(bool bUp) {
+    PutCursorGlyphBack();
+    const int c = m_nLcdCursor;
+    const int g = m_lcdCells[c];
+    const char letter = UpperLetter(g);
+    if (letter != 'L' && c + 2 < kLcdBufferCells) {
+        m_lcdCells[c + 1] = kGlyphDigit0;
+        m_lcdCells[c + 2] = kGlyphDigit0 + 1;
+    }
+    const char* at = std::strchr(kOperandLetterCycle, letter);
+    if (letter == 'L' && c + 2 < kLcdBufferCells && GlyphToChar(m_lcdCells[c + 1]) == 'o') {
+        // The "Low" placeholder of an unused input: the first operand of the cycle takes its place.
+        m_lcdCells[c] = GlyphFromChar(bUp ? 'I' : 'X');
+        m_lcdCells[c + 1] = kGlyphDigit0;
+        m_lcdCells[c + 2] = kGlyphDigit0 + 1;
+    } else if (letter != 0 && at) {
+        const int count = (int)std::strlen(kOperandLetterCycle);
+        int i = (int)(at - kOperandLetterCycle);
+        do
+            i = (i + (bUp ? 1 : count - 1)) % count;
+        while (m_program.m_bBasicModel && kOperandLetterCycle[i] == 'N');
+        m_lcdCells[c] = SameCaseGlyph(g, kOperandLetterCycle[i]);
+    }
+    TakeCursorGlyph();
+}
+
+// The operand kind code of the letters in cells a and a + 1 (the letters before a number's high digit).
+int CLadPanel::OperandKindCode(int a) const {
+    const char ca = a >= 0 ? UpperLetter(m_lcdCells[a]) : ' ';
+    const char cb = UpperLetter(m_lcdCells[a + 1]);
+    // A single letter counts where the cell before holds no letter of its own name (a blank, or a cell not
+    // at a line's four-cell contact boundary). The rules are tried in this order.
+    const bool s = ca == ' ' || a % 4 != 0;
+    static const struct {
+        const char* letters; // one letter: the letter before the number; two: both
+        bool bOwnCell;       // a single letter that counts only where s holds
+        int code;
+    } kRules[] = {{"V", true, 27},  {"MX", false, 23}, {"AS", false, 20}, {"MD", false, 21}, {"PI", false, 22},
+                  {"AR", false, 24}, {"A", true, 28},   {"Q", true, 4},    {"L", true, 14},   {"AT", false, 29},
+                  {"T", true, 7},    {"C", true, 8},    {"G", true, 10},   {"DR", false, 31}, {"R", true, 9},
+                  {"M", true, 6},    {"N", false, 26},  {"H", false, 12},  {"I", true, 1},    {"Y", true, 5},
+                  {"X", true, 2},    {"Z", true, 3},    {"AQ", false, 30}, {" P", false, 13}};
+    for (const auto& r : kRules) {
+        const bool bMatch = r.letters[1] ? ca == r.letters[0] && cb == r.letters[1]
+                                         : cb == r.letters[0] && (!r.bOwnCell || s);
+        // L followed by 'o' is the "Low" placeholder, no link register.
+        if (bMatch && !(r.code == 14 && GlyphToChar(m_lcdCells[a + 2]) == 'o'))
+            return r.code;
+    }
+    return 0;
+}
+
+void CLadPanel::StepOperandDigit(bool bUp) {
+    PutCursorGlyphBack();
+    const int c = m_nLcdCursor;
+    // The cursor on the low digit when the cell before is a digit (or a data register's hex letter).
+    const int before = c > 0 ? m_lcdCells[c - 1] : kGlyphBlank;
+    const bool bHexAfterDr = c >= 3 && before >= kGlyphLetterA && before <= kGlyphLetterA + 5 &&
+                             GlyphToChar(m_lcdCells[c - 3]) == 'D' && GlyphToChar(m_lcdCells[c - 2]) == 'R';
+    const bool bLow = IsDigitGlyph(before) || bHexAfterDr;
+    const int hi = bLow ? c - 1 : c, lo = bLow ? c : c + 1;
+    if (hi < 1 || lo >= kLcdBufferCells) {
+        TakeCursorGlyph();
+        return;
+    }
+    const int kind = OperandKindCode(hi - 2);
+    const int h = CellDigit(hi), l = CellDigit(lo);
+    const int v0 = 16 * h + l;
+    int v = v0;
+    const int small = SmallKindLimit(kind);
+    const bool bByGroups = kind == 6 || kind == 26 || kind == 7 || kind == 8 || kind == 9 || kind == 10 ||
+                           kind == 12 || kind == 20 || kind == 21 || kind == 22 || kind == 23 || kind == 24;
+    if (kind == 0) {
+        if (bLow)
+            v = 16 * h + (bUp ? (l >= 9 ? 0 : l + 1) : (l == 0 ? 9 : l - 1));
+        else if (bUp)
+            v = v0 + 16 <= 0x99 ? v0 + 16 : l;
+        else
+            v = v0 - 16 >= 0 ? v0 - 16 : l + 0x90;
+    } else if (small) {
+        if (!bLow)
+            v = l;
+        else if (bUp)
+            v = v0 + 1 <= small ? v0 + 1 : 1;
+        else
+            v = v0 - 1 >= 1 ? v0 - 1 : small;
+    } else if (kind == 31) {
+        // Data registers 1-240 (F0 the last).
+        if (bLow) {
+            if (bUp)
+                v = 16 * h + (l == 15 ? 0 : l + 1);
+            else
+                v = v0 == 0x01 ? 0x0F : 16 * h + (l == 0 ? 15 : l - 1);
+            v = std::min(v, 0xF0);
+        } else if (bUp) {
+            v = v0 + 16 <= 0xF0 ? v0 + 16 : v0 + 16 < 0x100 ? 0xF0 : 1;
+        } else {
+            v = v0 - 16 >= 1 ? v0 - 16 : l == 0 ? 1 : 0xF0;
+        }
+    } else if (bByGroups) {
+        const int top = kind == 6 || kind == 26 ? 0x3F : 0x1F;
+        if (bLow) {
+            if (bUp)
+                v = 16 * h + (l == 15 ? 0 : l + 1);
+            else
+                v = h == 0 && l == 1 ? 0x0F : 16 * h + (l == 0 ? 15 : l - 1);
+        } else if (kind == 22 || kind == 23 || kind == 24) {
+            v = l;
+        } else if (bUp) {
+            v = v0 + 16 <= top ? v0 + 16 : l;
+        } else {
+            v = v0 - 16 >= 1 ? v0 - 16 : l + (top & 0xF0);
+        }
+    }
+    // No operand number 0: 10 after a high digit Up, else 01 (a constant's 00 only by a high digit Up).
+    if (v == 0 && (kind != 0 || (!bLow && bUp)))
+        v = !bLow && bUp ? 0x10 : 1;
+    m_lcdCells[hi] = GlyphFromHexDigit(v >> 4);
+    m_lcdCells[lo] = GlyphFromHexDigit(v & 15);
+    TakeCursorGlyph();
+}
+
+int CLadPanel::LcdFieldToParam(int c, int width) const {
+    auto g = [&](int k) { return m_lcdCells[c + k]; };
+    auto ch = [&](int k) { return UpperLetter(g(k)); };
+    auto hex = [&](int k) { return CellDigit(c + k); };
+    if (IsDigitGlyph(g(0))) {
+        if (width == 4)
+            return (16 * hex(0) + hex(1)) << 16 | (16 * hex(3) + hex(4)) << 8;
+        if (width == 6)
+            return (16 * hex(0) + hex(1)) << 16 | (16 * hex(2) + hex(3)) << 8 | (16 * hex(4) + hex(5));
+        return 0;
+    }
+    if (ch(1) == 'V')
+        return (0xD0 + hex(3)) << 16;
+    if (ch(1) == 'A' && ch(0) == ' ')
+        return (0xA0 + hex(3)) << 16;
+    const int k = 16 * hex(2) + hex(3);
+    if (ch(0) == ' ' && ch(1) == 'T')
+        return (k <= 15 ? 0xB0 + k : 0xE0 + (k & 15)) << 16;
+    if (ch(1) == 'C')
+        return (k <= 15 ? 0xC0 + k : 0xF0 + (k & 15)) << 16;
+    static const char* const kTwo[] = {"AT", "AQ", "DR", "AS", "MD", "PI", "MX", "AR"};
+    for (int i = 0; i < 8; ++i)
+        if (ch(0) == kTwo[i][0] && ch(1) == kTwo[i][1])
+            return 0xA0 << 16 | (i + 1) << 8 | k;
+    return 0;
 }
 
 } // namespace lad

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -1232,6 +1233,459 @@ TEST(LadArithPages, CursorMovesOnTheParameterPages) {
     f.panel.TakeCursorGlyphForTest();
     EXPECT_EQ(f.Key(kKeyRight), 15);
     EXPECT_EQ(f.Key(kKeyLeft), 13) << "the ramp's left key goes from the low digit to the kind letter";
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Puts the cursor on a value page's cell and starts the edit of its field (Select).
+void EditAt(BlockFixture& f, int cell) {
+    f.panel.m_nLcdCursor = cell;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+}
+
+// A counter edited on its value page: the preset's digits, the input operand's letter and number, the "Low"
+// placeholder taking an operand, the mode with its reset bytes, the gate time of mode 8.
+TEST(LadValueEdit, CounterPresetInputsAndModeOnTheValuePage) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblC, 10, 1);
+    e[1] = 0x10, e[2] = 0x00, e[3] = 0x01, e[8] = 0x00, e[4] = 'I', e[5] = 0x01, e[6] = 'L', e[7] = 'o';
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'C', 1);
+    f.panel.TakeCursorGlyphForTest();
+    ASSERT_EQ(f.Text(37, 6), "000100");
+    ASSERT_EQ(f.panel.m_nLcdCursor, 39);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp); // 001100
+    f.Press(kKeyRight);
+    f.Press(kKeyUp); // 001200
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 0x00);
+    EXPECT_EQ(e[3], 0x12);
+    EXPECT_EQ(e[8], 0x00);
+
+    // The input: Up from the preset to its letter; the letter steps (the number becomes 01), then the number.
+    f.Press(kKeyUp);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 16);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(16, 3), "G01");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 'G');
+    EXPECT_EQ(e[5], 0x01);
+    f.Press(kKeyRight);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 17);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(16, 3), "G11");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(16, 3), "G01") << "comparators end at 1F";
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[5], 0x11);
+
+    // The reset input: the placeholder takes the cycle's first operand.
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 48);
+    EXPECT_EQ(f.Text(48, 3), "Low");
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[6], 'I');
+    EXPECT_EQ(e[7], 0x01);
+
+    // The mode: 1 -> 2 resets the preset and the inputs; 8 clears them and shows the gate time.
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 4);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    const BYTE mode2[10] = {0, 0x20, 0, 0, 'L', 'o', 'L', 'o', 0, 0};
+    EXPECT_EQ(std::vector<BYTE>(e + 1, e + 10), std::vector<BYTE>(mode2 + 1, mode2 + 10));
+    f.Press(kKeySelect);
+    for (int i = 0; i < 6; ++i)
+        f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    const BYTE mode8[10] = {0, 0x81, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<BYTE>(e + 1, e + 10), std::vector<BYTE>(mode8 + 1, mode8 + 10));
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 18) << "the edge count's digit";
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x82);
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 21);
+    EXPECT_EQ(f.Text(21, 5), "00.00");
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[8], 0x10) << "10.00 s";
+    EXPECT_EQ(e[9], 0x00);
+    EXPECT_EQ(f.program.m_tblC[kCounterExtraBase + 1], 0x00);
+    EXPECT_GE(f.host.modified, 6);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// AS and MD on their value pages: the five digits stay within 32767, the sign toggles, the output and a value
+// stored in the tables' forms.
+TEST(LadValueEdit, AddSubtractValuesSignAndOutput) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblAS, 20, 1);
+    e[1] = 0x03, e[2] = 0x27, e[3] = 0x67; // 32767
+    e[4] = 0x00, e[5] = 0x27, e[6] = 0x67; // 02767
+    e[7] = 0x02, e[8] = 0x80, e[9] = 0x00; // 28000
+    e[10] = 1, e[11] = 0x05;               // output M05
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('A', 'S', 1);
+    f.panel.TakeCursorGlyphForTest();
+    ASSERT_EQ(f.Text(21, 5), "32767");
+    ASSERT_EQ(f.Text(28, 3), "M05");
+    struct Case {
+        int cell, keys; // the cell stepped, +n Up / -n Down
+        const char* after; // the row's five digits
+    } cases[] = {{25, +1, "32760"}, {37, -1, "32767"}, {53, +1, "08000"}, {54, +5, "23000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        f.panel.PaintBlockValuePage('A', 'S', 1);
+        f.panel.m_nLcdCursor = c.cell;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+        for (int k = 0; k < (c.keys < 0 ? -c.keys : c.keys); ++k)
+            f.Press(c.keys < 0 ? kKeyDown : kKeyUp);
+        EXPECT_EQ(f.Text(16 * (c.cell / 16) + 5, 5), c.after);
+        f.Press(kKeyBack);
+    }
+    // Row 2: 02767 -> 32767 with the sign set, stored as 0x13 0x27 0x67.
+    f.panel.PaintBlockValuePage('A', 'S', 1);
+    f.panel.m_nLcdCursor = 37;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyDown);
+    f.Press(kKeyLeft);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 36) << "the sign cell";
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 0x13);
+    EXPECT_EQ(e[5], 0x27);
+    EXPECT_EQ(e[6], 0x67);
+    // The output: Down from line 1 reaches it; its number steps within the markers' range.
+    f.panel.PaintBlockValuePage('A', 'S', 1);
+    f.panel.m_nLcdCursor = 21;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 28);
+    f.Press(kKeyRight);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp); // M15
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[10], 1);
+    EXPECT_EQ(e[11], 0x15);
+}
+
+TEST(LadValueEdit, ModbusAddressStationAndRegister) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblMU, 10, 1);
+    e[1] = 0x10, e[2] = 0x00, e[3] = 0x00, e[4] = 0x00, e[5] = 0x80, e[6] = 0x05, e[8] = 0x00, e[9] = 0x01;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('M', 'U', 1);
+    f.panel.TakeCursorGlyphForTest();
+    ASSERT_EQ(f.Text(37, 4), "0000");
+    // The address 1234 (hex): stored as the decimal digits of 4660.
+    const char* digits = "1234";
+    for (int i = 0; i < 4; ++i) {
+        EditAt(f, 37 + i);
+        for (int k = 0; k < digits[i] - '0'; ++k)
+            f.Press(kKeyUp);
+        f.Press(kKeyOk);
+    }
+    EXPECT_EQ(f.Text(37, 4), "1234");
+    EXPECT_EQ(e[2], 0x00);
+    EXPECT_EQ(e[3], 0x46);
+    EXPECT_EQ(e[4], 0x60);
+    // A hex digit: 9 Up gives A, 0 Down gives F.
+    f.panel.m_nLcdCursor = 40;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    for (int k = 0; k < 6; ++k)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(40, 1), "A");
+    f.Press(kKeyBack);
+    f.panel.m_nLcdCursor = 37;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(37, 1), "F");
+    f.Press(kKeyBack);
+    // The register DR05 -> DR06.
+    f.panel.m_nLcdCursor = 56;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[5], 0x80);
+    EXPECT_EQ(e[6], 0x06);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadValueEdit, DataLinkRegistersCountAndRemoteStart) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblL, 10, 1);
+    e[1] = 0x32, e[2] = 'M', e[3] = 0x01, e[4] = 0x57; // mode 2, 3 words from M01, remote start 57
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'L', 1);
+    ASSERT_EQ(f.Text(20, 3), "M01");
+    auto step = [&](int cell, bool bUp) {
+        EditAt(f, cell);
+        f.Press(bUp ? kKeyUp : kKeyDown);
+    };
+    step(21, true); // the start's high digit: M11 to M13
+    EXPECT_EQ(f.Text(20, 3), "M11");
+    EXPECT_EQ(f.Text(24, 2), "13");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 'M');
+    EXPECT_EQ(e[3], 0x11);
+    step(54, true); // remote start 57 -> 1
+    EXPECT_EQ(f.Text(53, 2), "01");
+    EXPECT_EQ(f.Text(56, 2), "03");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 0x01);
+    step(54, false); // 1 -> 57
+    EXPECT_EQ(f.Text(53, 2), "57");
+    f.Press(kKeyBack);
+    // The word count 3 -> 4 (the ends follow); the register letter M -> Y (start 1).
+    step(18, true);
+    EXPECT_EQ(f.Text(24, 2), "14");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x42);
+    step(20, true);
+    EXPECT_EQ(f.Text(20, 1), "Y");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 'Y');
+    // The mode 2 -> 1: the remote numbers follow the station (station 1: words 9 to 12).
+    step(4, false);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1] & 0x0F, 1);
+    EXPECT_EQ(e[1] >> 4, 4) << "the word count is kept";
+}
+
+TEST(LadValueEdit, ShiftRegisterLetterCountAndStart) {
+    BlockFixture f;
+    BYTE* e = f.program.m_tblShift + 1;
+    e[1] = 4, e[2] = 'M', e[3] = 0x01, e[4] = 'I', e[5] = 0x02;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'S', 1);
+    ASSERT_EQ(f.Text(36, 7), "M01 M04") << "cell 39 the range mark";
+    auto step = [&](int cell, bool bUp) {
+        EditAt(f, cell);
+        f.Press(bUp ? kKeyUp : kKeyDown);
+    };
+    step(36, true); // M -> Y, from 01
+    EXPECT_EQ(f.Text(36, 7), "Y01 Y04");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[2], 'Y');
+    EXPECT_EQ(e[3], 0x01);
+    // Y has twelve outputs: a start of 0A with four bits would end past them, so the start returns to 01.
+    f.panel.PaintBlockValuePage(' ', 'S', 1);
+    step(38, true);
+    EXPECT_EQ(f.Text(36, 7), "Y02 Y05");
+    for (int i = 0; i < 7; ++i)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 7), "Y09 Y0C");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(36, 7), "Y01 Y04");
+    f.Press(kKeyBack);
+    // The count: at most 8.
+    step(18, true);
+    for (int i = 0; i < 4; ++i)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(18, 1), "1");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 1);
+    // The input I02 -> its letter steps.
+    step(32, true);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[4], 'G');
+    EXPECT_EQ(e[5], 0x01);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadValueEdit, PwmStepValuesInputsAndOutput) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblP, 100, 2);
+    e[1] = 0x12; // mode 1, step 2 shown
+    for (int g = 0; g < 8; ++g)
+        e[2 + 6 * g + 2] = 1;
+    e[11] = 0x00, e[12] = 0x10, e[13] = 0x00; // step 2's first value (row 2): 01000
+    e[8] = 0x00, e[9] = 0x00, e[10] = 0x50;   // step 2's second value (row 3): 00050
+    e[50] = 'I', e[51] = 0x01, e[52] = 'L', e[53] = 'o', e[54] = 'L', e[55] = 'o', e[56] = 1;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage(' ', 'P', 2);
+    ASSERT_EQ(f.Text(37, 5), "01000");
+    ASSERT_EQ(f.Text(53, 5), "00050");
+    auto at = [&](int cell) { EditAt(f, cell); };
+    // Row 2's value: 01000 -> 31000, stored into step 2's bytes 11-13.
+    at(37);
+    for (int i = 0; i < 3; ++i)
+        f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(37, 5), "31000");
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(37, 5), "01000") << "past 32767 the digit returns to 0";
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[11], 0x03);
+    EXPECT_EQ(e[12], 0x10);
+    EXPECT_EQ(e[13], 0x00);
+    // Row 3's value into bytes 8-10.
+    at(57);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[10], 0x51);
+    // The second input on row 2: the placeholder takes an operand, stored into bytes 52 and 53.
+    at(32);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[52], 'I');
+    EXPECT_EQ(e[53], 0x01);
+    // The step shown: 2 -> 3 loads its values; OK keeps the step number.
+    at(11);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(37, 5), "00000");
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x13);
+    // The output Q01 -> Q02.
+    at(31);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[56], 2);
+    // The mode 1 -> 2 resets the steps and the output.
+    at(4);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x20);
+    const BYTE group[6] = {0, 0, 1, 0, 0, 0};
+    for (int g = 0; g < 8; ++g)
+        EXPECT_EQ(std::vector<BYTE>(e + 2 + 6 * g, e + 8 + 6 * g), std::vector<BYTE>(group, group + 6)) << g;
+    EXPECT_EQ(e[56], 1);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadValueEdit, MultiplexerValuesSignAndInputs) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblMX, 20, 1);
+    e[1] = 0x10;
+    e[2] = 0x00, e[3] = 0x01, e[4] = 0x00;  // 00100
+    e[5] = 0x11, e[6] = 0x23, e[7] = 0x45;  // -12345
+    e[14] = 'I', e[15] = 0x01, e[16] = 'M', e[17] = 0x05;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('M', 'X', 1);
+    ASSERT_EQ(f.Text(5, 5), "00100");
+    ASSERT_EQ(f.Text(21, 5), "12345");
+    auto at = [&](int cell) { EditAt(f, cell); };
+    at(9);
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0x00, 0x01, 0x01}));
+    at(20); // the sign: negative -> positive
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 5, e + 8), (std::vector<BYTE>{0x01, 0x23, 0x45}));
+    at(32); // the second input's letter: M -> Y, number 01
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[16], 'Y');
+    EXPECT_EQ(e[17], 0x01);
+}
+
+TEST(LadValueEdit, PidSecondPartPointValues) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblPI, 30, 1);
+    e[1] = 0x10;
+    e[14] = 0x01, e[15] = 0x23, e[16] = 0x45; // 1234.5
+    e[17] = 0x01, e[18] = 0x23, e[19] = 0x45; // 123.45 (hundredths)
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('P', 'I', 1);
+    f.panel.FormatLcdValue(22); // the second part
+    ASSERT_EQ(f.panel.m_lcdCells[63], 297);
+    ASSERT_EQ(f.Text(37, 6), "1234.5");
+    ASSERT_EQ(f.Text(53, 6), "123.45");
+    auto at = [&](int cell) { EditAt(f, cell); };
+    at(42);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(37, 6), "1234.6");
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 14, e + 17), (std::vector<BYTE>{0x01, 0x23, 0x46}));
+    ASSERT_EQ(f.panel.m_lcdCells[63], 297) << "the page keeps the part it showed";
+    at(58);
+    f.Press(kKeyUp);
+    EXPECT_EQ(f.Text(53, 6), "123.46");
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 17, e + 20), (std::vector<BYTE>{0x01, 0x23, 0x46}));
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+TEST(LadValueEdit, RampModeValuesInputsAndOutput) {
+    BlockFixture f;
+    BYTE* e = Entry(f.program.m_tblAR, 30, 1);
+    e[1] = 0x10;
+    e[2] = 0x00, e[3] = 0x01, e[4] = 0x00; // 00100
+    e[23] = 'I', e[24] = 0x01, e[25] = 'L', e[26] = 'o', e[27] = 0, e[28] = 0;
+    OpenValuePages(f);
+    f.panel.PaintBlockValuePage('A', 'R', 1);
+    ASSERT_EQ(f.Text(21, 5), "00100");
+    auto at = [&](int cell) { EditAt(f, cell); };
+    at(20); // the sign: -00100
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0x10, 0x01, 0x00}));
+    at(32); // the second input: Low -> I01
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[25], 'I');
+    EXPECT_EQ(e[26], 0x01);
+    at(29); // the output: "Nop" -> N10
+    f.Press(kKeyUp);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[27], 2);
+    EXPECT_EQ(e[28], 0x10);
+    // The mode 1 -> 2: the values cleared, the inputs back to Low.
+    at(2);
+    f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    EXPECT_EQ(e[1], 0x20);
+    EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(e + 23, e + 27), (std::vector<BYTE>{'L', 'o', 'L', 'o'}));
 }
 
 } // namespace

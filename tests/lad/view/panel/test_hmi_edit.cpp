@@ -1,0 +1,456 @@
+// Editing and forcing on the HMI pages, window-free: key scripts over page records written by hand (Select
+// marks and starts the edit, Left/Right/Up/Down change the line, OK stores it) checked against table bytes
+// assembled by hand; the operand number steps against the ranges of their kinds (a brute-force oracle); the
+// "PW" request of each kind against frames assembled by hand.
+#include "PanelTestHost.h"
+
+#include "lad/view/panel/HmiParamFrame.h"
+
+#include "lad/sim/LadRunState.h"
+
+#include "common/link/RelayProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+using panel::kKeyBack;
+using panel::kKeyDown;
+using panel::kKeyLeft;
+using panel::kKeyOk;
+using panel::kKeyRight;
+using panel::kKeySelect;
+using panel::kKeyUp;
+
+class EditHost : public RecordingPanelHost {
+public:
+    void SetSimElement(char kind, int n, int nState) override { simSets.push_back({kind, n, nState}); }
+    void ForcePanelElement(const CString& strName, int nState) override {
+        forces.push_back({std::string((const char*)strName), nState});
+    }
+    int SendPanelCommand(BYTE* pRequest, int nCommand, BYTE* pReply) override {
+        sent.push_back({nCommand, std::string((const char*)pRequest, (size_t)CRelayProtocol(RelayProgram::Lad)
+                                                                           .RequestLength(nCommand))});
+        return CRelayProtocol::kReplyOk;
+    }
+    struct SimSet {
+        char kind;
+        int n, state;
+    };
+    std::vector<SimSet> simSets;
+    std::vector<std::pair<std::string, int>> forces;
+    std::vector<std::pair<int, std::string>> sent;
+};
+
+struct EditFixture {
+    EditFixture() {
+        std::memcpy(program.m_header, "QUARNLAD Ver26", 14);
+        panel.LayoutPanel(1, 0, 0);
+        host.run.pRecords = records.get();
+        g_nStationId = 1;
+        CRelayProtocol::SetFrameBrand("D");
+    }
+    void Line(int page, int r, std::vector<BYTE> bytes) {
+        std::memset(program.m_hmiPages[page] + 16 * r, ' ', 16);
+        std::memcpy(program.m_hmiPages[page] + 16 * r, bytes.data(), bytes.size());
+    }
+    // Page 1 shown offline (as Select held shows a page set up).
+    void ShowOffline() {
+        program.m_tblH[1 + 1] = 0x10;
+        panel.m_bHmiShown = 1;
+        panel.m_nCurHmiPage = 1;
+        panel.StepHmiPage(1, 1);
+        panel.TakeCursorGlyphForTest();
+    }
+    void Press(int k) {
+        const CPoint pt = panel.KeypadPoint(k);
+        panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+        panel.OnPanelButtonUp(0, pt.x, pt.y);
+    }
+    void Keys(const std::vector<int>& keys) {
+        for (int k : keys)
+            Press(k);
+    }
+    // Line r as text, one character a cell ('?' for a glyph that is no character), the cursor cell showing
+    // its own glyph.
+    std::string Text(int r) {
+        std::string t;
+        for (int k = 16 * r; k < 16 * r + 16; ++k) {
+            const int g = k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k];
+            const char c = g == 293 ? '.' : panel::GlyphToChar(g);
+            t += c ? c : '?';
+        }
+        return t;
+    }
+    BYTE* T(int n) { return program.m_tblT + 1 + 10 * (n - 1); }
+    BYTE* C(int n) { return program.m_tblC + 1 + 10 * (n - 1); }
+    BYTE* G(int n) { return program.m_tblG + 1 + 10 * (n - 1); }
+    BYTE* R(int n) { return program.m_tblR + 1 + 10 * (n - 1); }
+
+    CLadProgram program;
+    EditHost host;
+    CLadPanel panel{program, host};
+    std::unique_ptr<CLadRunState> records = std::make_unique<CLadRunState>();
+};
+
+// ---- set values offline
+
+TEST(LadHmiEdit, TimerPresetKeyedOfflineIsStoredAsPackedDigits) {
+    EditFixture f;
+    // Timer 15, mode 1, base 1 (0.01 s), preset 00.50.
+    f.T(15)[1] = 0x11, f.T(15)[2] = 0x00, f.T(15)[3] = 0x50;
+    f.Line(1, 1, {0xF0, 'T', '0', 'F', ' ', '1'});
+    f.ShowOffline();
+    EXPECT_EQ(f.Text(1).substr(1, 9), "T0F 00.50");
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 + 5) << "the first editable cell: the preset's first digit";
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    // 00.50 -> 12.34: the high digit steps the pair by tens, the point is passed over.
+    f.Keys({kKeyUp, kKeyRight, kKeyUp, kKeyUp, kKeyRight});
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 + 8);
+    f.Keys({kKeyDown, kKeyDown, kKeyRight, kKeyUp, kKeyUp, kKeyUp, kKeyUp});
+    EXPECT_EQ(f.Text(1).substr(5, 5), "12.34");
+    EXPECT_EQ(f.T(15)[2], 0x00) << "nothing stored before OK";
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.T(15)[2], 0x12);
+    EXPECT_EQ(f.T(15)[3], 0x34);
+    EXPECT_EQ(f.T(15)[6], 0x00);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+    EXPECT_GE(f.host.modified, 1);
+    EXPECT_TRUE(f.host.sent.empty()) << "no link: nothing goes to a relay";
+    EXPECT_EQ(f.Text(1).substr(5, 5), "12.34") << "the page shows the stored preset";
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 0);
+}
+
+TEST(LadHmiEdit, SelectCyclesThePresetToAReferenceAndOkStoresItsCode) {
+    EditFixture f;
+    f.T(2)[1] = 0x11, f.T(2)[2] = 0x01, f.T(2)[3] = 0x00;
+    f.Line(1, 0, {0xF0, 'T', '0', '2', ' ', '1'});
+    f.ShowOffline();
+    f.Keys({kKeySelect, kKeySelect});
+    // The number's next kind in the reference cycle, then its number stepped down from 01: T1F wraps back.
+    f.Press(kKeySelect);
+    const std::string t = f.Text(0).substr(5, 4);
+    ASSERT_NE(t[1], '0') << t;
+    f.panel.m_lcdCells[5] = 279, f.panel.m_lcdCells[6] = panel::GlyphFromChar('T');
+    f.panel.m_lcdCells[7] = 295 + 1, f.panel.m_lcdCells[8] = panel::GlyphFromChar('A');
+    f.panel.m_nLcdCursor = 8;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.T(2)[2], 0xEA) << "T1A";
+    EXPECT_EQ(f.T(2)[3], 0x00);
+}
+
+TEST(LadHmiEdit, CounterPresetKeepsItsSixDigits) {
+    EditFixture f;
+    f.C(1)[1] = 0x10, f.C(1)[2] = 0x12, f.C(1)[3] = 0x34, f.C(1)[8] = 0x56;
+    f.Line(1, 2, {0xF0, 'C', '0', '1', ' ', '1'});
+    f.ShowOffline();
+    EXPECT_EQ(f.Text(2).substr(5, 6), "123456");
+    f.Keys({kKeySelect, kKeySelect});
+    EXPECT_EQ(f.Text(2).substr(5, 6), "123456") << "the edit starts from the table's six digits";
+    f.Keys({kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight});
+    EXPECT_EQ(f.panel.m_nLcdCursor, 32 + 10);
+    f.Keys({kKeyUp, kKeyOk});
+    EXPECT_EQ(f.C(1)[2], 0x12);
+    EXPECT_EQ(f.C(1)[3], 0x34);
+    EXPECT_EQ(f.C(1)[8], 0x57);
+}
+
+TEST(LadHmiEdit, ComparatorReferenceValueTakesEachReferenceForm) {
+    struct Case {
+        const char* text; // cells 5-9 of the line
+        BYTE b2, b3, b8;
+    } cases[] = {
+        {"12.34", 0x12, 0x34, 0x00}, {" T05 ", 0xB5, 0x00, 0x00}, {" T1A ", 0xEA, 0x00, 0x00},
+        {" C0B ", 0xCB, 0x00, 0x00}, {" V03 ", 0xD3, 0x00, 0x00}, {"DR12 ", 0xA0, 0x03, 0x12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EditFixture f;
+        f.G(4)[1] = 0x40;
+        f.Line(1, 3, {0xF0, 'G', '0', '4', ' ', '3'});
+        f.ShowOffline();
+        f.Keys({kKeySelect, kKeySelect});
+        for (int i = 0; i < 5; ++i)
+            f.panel.m_lcdCells[48 + 5 + i] = c.text[i] == '.' ? 293 : panel::GlyphFromChar(c.text[i]);
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.G(4)[2], c.b2);
+        EXPECT_EQ(f.G(4)[3], c.b3);
+        EXPECT_EQ(f.G(4)[8], c.b8);
+    }
+}
+
+TEST(LadHmiEdit, AnalogOutputValueAndItsWord) {
+    struct Case {
+        int mode;
+        BYTE b1, b2;
+        int word;
+    } cases[] = {{0, 0x10, 0x00, 4095}, {2, 0x10, 0x00, 4095}, {1, 0x02, 0x50, 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EditFixture f;
+        f.host.run.aqOutputMode[0] = c.mode;
+        f.Line(1, 0, {0xF0, 'O', '0', '1', ' ', '1'});
+        f.ShowOffline();
+        EXPECT_EQ(f.Text(0).substr(6, 5), "00.00");
+        f.Keys({kKeySelect, kKeySelect});
+        EXPECT_EQ(f.panel.m_nLcdCursor, 6);
+        // 10.00 (for a current output the line is read as 4 x the stored value).
+        f.Keys({kKeyUp, kKeyOk});
+        const BYTE* slot = f.program.m_tblAQ + 1;
+        EXPECT_EQ(slot[0], 0x00);
+        EXPECT_EQ(slot[1], c.b1);
+        EXPECT_EQ(slot[2], c.b2);
+        EXPECT_EQ(f.host.run.aqWords[0], c.word);
+    }
+}
+
+// ---- forcing
+
+TEST(LadHmiEdit, MarkerForcedOffWhileSimulatingAndOnTheRelayWhileMonitoring) {
+    for (bool monitor : {false, true}) {
+        SCOPED_TRACE(monitor ? "monitoring" : "simulating");
+        EditFixture f;
+        (monitor ? f.host.run.bMonitor : f.host.run.bSimulation) = 1;
+        f.panel.m_bPanelRun = 1;
+        f.host.run.simM[9] = 1;
+        f.records->m_simH[0] = 1;
+        f.Line(1, 1, {0xF1, 'M', '0', 'A', ' ', '1'});
+        f.panel.UpdateHmiPages();
+        ASSERT_EQ(f.panel.m_nCurHmiPage, 1);
+        f.panel.TakeCursorGlyphForTest();
+        EXPECT_EQ(f.Text(1).substr(5, 3), "ON ");
+        f.Press(kKeySelect);
+        EXPECT_EQ(f.panel.m_nLcdCursor, 21);
+        EXPECT_EQ(f.panel.m_hmiForceState, 1);
+        f.Press(kKeyUp);
+        EXPECT_EQ(f.Text(1).substr(5, 3), "OFF");
+        EXPECT_EQ(f.panel.m_hmiForceState, 0);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.host.simSets.size(), 1u);
+        EXPECT_EQ(f.host.simSets[0].kind, 'M');
+        EXPECT_EQ(f.host.simSets[0].n, 10);
+        EXPECT_EQ(f.host.simSets[0].state, 0);
+        if (monitor)
+            EXPECT_EQ(f.host.forces, (std::vector<std::pair<std::string, int>>{{"M0A", 0}}));
+        else
+            EXPECT_TRUE(f.host.forces.empty());
+    }
+}
+
+TEST(LadHmiEdit, WhileMonitoringSelectDoesNotStartAValueEdit) {
+    EditFixture f;
+    f.host.run.bMonitor = 1;
+    f.panel.m_bPanelRun = 1;
+    f.records->m_simH[0] = 1;
+    f.T(1)[1] = 0x11;
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    f.panel.UpdateHmiPages();
+    f.panel.TakeCursorGlyphForTest();
+    f.Keys({kKeySelect, kKeySelect, kKeySelect});
+    EXPECT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
+}
+
+// ---- the link
+
+TEST(LadHmiEdit, WithTheLinkUpTheNewPresetGoesToTheRelay) {
+    EditFixture f;
+    f.host.run.bCommPoll = 1;
+    f.T(15)[1] = 0x11;
+    f.Line(1, 1, {0xF0, 'T', '0', 'F', ' ', '1'});
+    f.ShowOffline();
+    f.Keys({kKeySelect, kKeySelect, kKeyUp, kKeyRight, kKeyUp, kKeyUp, kKeyRight, kKeyUp, kKeyUp, kKeyUp,
+            kKeyRight, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyOk});
+    ASSERT_EQ(f.host.sent.size(), 1u);
+    EXPECT_EQ(f.host.sent[0].first, 51);
+    EXPECT_EQ(f.host.sent[0].second.substr(0, 15), std::string("\x02?01DPWT0F01234"));
+}
+
+// ---- operand fields
+
+// The kind's numbers: the set of every number an operand of the kind may name.
+std::set<int> KindNumbers(const std::string& letters) {
+    std::set<int> s;
+    auto range = [&](int lo, int hi) {
+        for (int v = lo; v <= hi; ++v)
+            s.insert(v);
+    };
+    if (letters == " I" || letters == " X" || letters == " Y")
+        range(1, 12);
+    else if (letters == " Z" || letters == "AT" || letters == "AQ")
+        range(1, 4);
+    else if (letters == " Q" || letters == " V" || letters == " A" || letters == " L")
+        range(1, 8);
+    else if (letters == " M" || letters == " N")
+        range(1, 0x3F);
+    else if (letters == " T" || letters == " C" || letters == " G" || letters == " R" || letters == " H" ||
+             letters == "AS" || letters == "MD")
+        range(1, 0x1F);
+    else if (letters == "PI" || letters == "MX" || letters == "AR")
+        range(1, 0x0F);
+    else if (letters == "DR")
+        range(1, 0xF0);
+    return s;
+}
+
+TEST(LadOperandDigits, EveryStepStaysWithinTheKindsNumbers) {
+    for (const char* letters : {" I", " X", " Y", " Z", "AT", "AQ", " Q", " V", " A", " L", " M", " N", " T", " C",
+                                " G", " R", " H", "AS", "MD", "PI", "MX", "AR", "DR"}) {
+        SCOPED_TRACE(letters);
+        const std::set<int> legal = KindNumbers(letters);
+        ASSERT_FALSE(legal.empty());
+        std::set<int> reached;
+        for (int v : legal)
+            for (bool bLow : {true, false})
+                for (bool bUp : {true, false}) {
+                    EditFixture f;
+                    f.panel.m_lcdCells[16 + 4] = panel::GlyphFromChar(letters[0]);
+                    f.panel.m_lcdCells[16 + 5] = panel::GlyphFromChar(letters[1]);
+                    f.panel.m_lcdCells[16 + 6] = panel::GlyphFromHexDigit(v >> 4);
+                    f.panel.m_lcdCells[16 + 7] = panel::GlyphFromHexDigit(v & 15);
+                    f.panel.m_nLcdCursor = bLow ? 16 + 7 : 16 + 6;
+                    f.panel.TakeCursorGlyphForTest();
+                    f.panel.StepOperandDigit(bUp);
+                    const int got = 16 * panel::GlyphToChar(f.panel.m_lcdCells[16 + 6]) % 16;
+                    const char hi = panel::GlyphToChar(f.panel.m_lcdCells[16 + 6]);
+                    const char lo = panel::GlyphToChar(f.panel.m_lcdCells[16 + 7]);
+                    const int r = 16 * (hi <= '9' ? hi - '0' : hi - 'A' + 10) + (lo <= '9' ? lo - '0' : lo - 'A' + 10);
+                    (void)got;
+                    EXPECT_TRUE(legal.count(r)) << std::hex << v << (bLow ? " low " : " high ")
+                                                << (bUp ? "up -> " : "down -> ") << r;
+                    reached.insert(r);
+                }
+        EXPECT_EQ(reached, legal) << "the steps reach every number of the kind";
+    }
+}
+
+TEST(LadOperandDigits, StepsOfTheEdgeCases) {
+    struct Case {
+        const char* before; // four cells: two letters, two digits
+        bool bLow, bUp;
+        const char* after;
+    } cases[] = {
+        {" I0C", true, true, " I01"},   {" M2A", false, true, " M3A"},  {" M3A", false, true, " M0A"},
+        {" M30", false, true, " M10"},  {" T05", false, false, " T15"}, {"DRFF", true, true, "DRF0"},
+        {"DRE5", false, true, "DRF0"},  {"DRF0", true, false, "DRF0"},  {"DRF0", true, true, "DRF0"},
+        {"DR01", false, false, "DRF0"}, {"DR10", false, false, "DR01"}, {"DR01", true, false, "DR0F"},
+        {" Q08", true, true, " Q01"},   {" Z01", true, false, " Z04"},  {"PI05", false, true, "PI05"},
+        {"  09", true, true, "  00"},   {"  95", false, true, "  05"},  {"  05", false, false, "  95"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + (c.bLow ? " low " : " high ") + (c.bUp ? "up" : "down"));
+        EditFixture f;
+        for (int i = 0; i < 4; ++i)
+            f.panel.m_lcdCells[17 + i] = panel::GlyphFromChar(c.before[i]);
+        f.panel.m_nLcdCursor = c.bLow ? 20 : 19;
+        f.panel.TakeCursorGlyphForTest();
+        f.panel.StepOperandDigit(c.bUp);
+        std::string got;
+        for (int i = 0; i < 4; ++i)
+            got += panel::GlyphToChar(f.panel.m_lcdCells[17 + i]);
+        EXPECT_EQ(got, c.after);
+    }
+}
+
+TEST(LadOperandDigits, LetterCycleAndFieldCodes) {
+    struct LetterCase {
+        char letter;
+        bool bUp, bBasic;
+        char after;
+    } letters[] = {{'T', true, false, 'N'}, {'T', true, true, 'M'}, {'X', true, false, 'I'},
+                   {'I', false, false, 'X'}, {'M', false, true, 'T'}, {'G', false, false, 'I'}};
+    for (const LetterCase& c : letters) {
+        SCOPED_TRACE(std::string(1, c.letter) + (c.bUp ? " up" : " down") + (c.bBasic ? " basic" : ""));
+        EditFixture f;
+        f.program.m_bBasicModel = c.bBasic;
+        f.panel.m_lcdCells[16] = panel::GlyphFromChar(c.letter);
+        f.panel.m_lcdCells[17] = 295 + 0x0;
+        f.panel.m_lcdCells[18] = 295 + 7;
+        f.panel.m_nLcdCursor = 16;
+        f.panel.TakeCursorGlyphForTest();
+        f.panel.CycleOperandLetter(c.bUp);
+        EXPECT_EQ(panel::GlyphToChar(f.panel.m_lcdCells[16]), c.after);
+        EXPECT_EQ(f.panel.m_lcdCells[17], 295);
+        EXPECT_EQ(f.panel.m_lcdCells[18], 296) << "the number becomes 01";
+    }
+    struct FieldCase {
+        const char* text;
+        int width, code;
+    } fields[] = {{"12.34", 4, 0x123400}, {"123456", 6, 0x123456}, {" T15", 4, 0xE50000}, {" T0A", 4, 0xBA0000},
+                  {" C0B", 4, 0xCB0000}, {" C11", 4, 0xF10000},      {" V03", 4, 0xD30000}, {" A05", 4, 0xA50000},
+                  {"DR12", 4, 0xA00312}, {"AR0F", 4, 0xA0080F},    {"XY01", 4, 0}};
+    for (const FieldCase& c : fields) {
+        SCOPED_TRACE(c.text);
+        EditFixture f;
+        for (int i = 0; c.text[i]; ++i)
+            f.panel.m_lcdCells[32 + i] = c.text[i] == '.' ? 293 : panel::GlyphFromChar(c.text[i]);
+        EXPECT_EQ(f.panel.LcdFieldToParam(32, c.width), c.code);
+    }
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A set value whose text names no reference: nothing is stored (no 0xFF code) and the edit stays open.
+TEST(LadHmiEdit, ReferenceNamingNothingKeepsTheEditOpen) {
+    EditFixture f;
+    f.T(3)[1] = 0x11, f.T(3)[2] = 0x01, f.T(3)[3] = 0x00;
+    f.Line(1, 0, {0xF0, 'T', '0', '3', ' ', '1'});
+    f.ShowOffline();
+    f.Keys({kKeySelect, kKeySelect});
+    const char* text = " QQ9";
+    for (int i = 0; i < 4; ++i)
+        f.panel.m_lcdCells[5 + i] = panel::GlyphFromChar(text[i]);
+    f.panel.m_lcdCells[6] = panel::GlyphFromChar('Q');
+    f.panel.m_nLcdCursor = 8;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.T(3)[2], 0x01);
+    EXPECT_EQ(f.T(3)[3], 0x00);
+    EXPECT_EQ(f.T(3)[6], 0x00);
+    EXPECT_EQ(f.panel.m_bHmiValueEdit, 1);
+    EXPECT_EQ(f.host.modified, 0);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Select held shows the pages set up; its release selects no field, the next Select does.
+TEST(LadHmiEdit, ReleaseOfTheHeldSelectSelectsNothing) {
+    EditFixture f;
+    f.program.m_tblH[1 + 1] = 0x10;
+    f.T(1)[1] = 0x11;
+    f.Line(1, 0, {0xF0, 'T', '0', '1', ' ', '1'});
+    const CPoint pt = f.panel.KeypadPoint(kKeySelect);
+    f.panel.PanelButtonDown(MK_LBUTTON, pt.x, pt.y);
+    ASSERT_TRUE(f.host.timers.count(kTimerSelectHold));
+    f.panel.OnTimer(kTimerSelectHold);
+    ASSERT_EQ(f.panel.m_bHmiShown, 1);
+    f.panel.OnPanelButtonUp(0, pt.x, pt.y);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 0);
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_bHmiEditing, 1);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 5);
+}
+
+} // namespace
+} // namespace lad::test

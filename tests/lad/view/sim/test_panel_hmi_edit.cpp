@@ -1,0 +1,70 @@
+// An HMI page's set value edited from the panel's keypad on QuarnLAD's real view while the simulation runs:
+// the timer's new preset is stored in its table and the running program takes it on its next scan.
+#include "tests/lad/view/sim/SimViewFixture.h"
+
+#include "lad/LadCommandIds.h"
+
+#include "platform/testing/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace lad::test {
+namespace {
+
+TEST_F(LadSimViewTest, HmiPresetEditedWhileSimulatingHoldsInTableAndRun) {
+    // I01 runs timer 1 (mode 1, 0.01 s, preset 00.50); I02 shows HMI page 1 with the timer's preset.
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"I02", "-", "-"}, "H01");
+    CLadProgram& p = view->m_program;
+    p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x00, p.m_tblT[1 + 3] = 0x50;
+    p.m_tblH[1 + 1] = 0x10;
+    const BYTE line[16] = {0xF0, 'T', '0', '1', ' ', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    std::memcpy(p.m_hmiPages[1] + 16, line, sizeof line);
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    S().m_simI[1] = 1;
+    Advance(400);
+    env.Pump();
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nHmiCount, 1);
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    EXPECT_EQ(S().m_runT[0].nPreset, 50);
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    };
+    numpad(9); // Select: the preset's first digit
+    EXPECT_EQ(panel.m_bHmiEditing, 1);
+    EXPECT_EQ(panel.m_nLcdCursor, 16 + 5);
+    numpad(9); // Select: the edit from the table's preset
+    EXPECT_EQ(panel.m_bHmiValueEdit, 1);
+    numpad(8); // Up: 10.50
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-hmi-edit.png");
+    numpad(3); // OK
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x10);
+    EXPECT_EQ(p.m_tblT[1 + 3], 0x50);
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    // The next scans run with the new preset; with the selection ended the page shows it from the run.
+    Advance(400);
+    env.Pump();
+    EXPECT_EQ(S().m_runT[0].nPreset, 1050);
+    numpad(1); // Back: the selection ends
+    EXPECT_EQ(panel.m_bHmiEditing, 0);
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    EXPECT_EQ(panel.WindowText()[1].substr(0, 14), " T01{308}10.50");
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x10) << "the table keeps the edit while the program runs";
+    Command(ID_SIM_SIMULATION);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x10) << "and after the simulation stopped";
+}
+
+} // namespace
+} // namespace lad::test
