@@ -455,7 +455,7 @@ void CLadPanel::CommitHmiEdit() {
             else
                 m_host.SetSimElement(bitKind, n, m_hmiForceState);
             if (run.bMonitor) {
-                char name[8];
+                char name[16];
                 std::snprintf(name, sizeof name, "%c%.2X", bitKind, n);
                 m_host.ForcePanelElement(CString(name), m_hmiForceState);
             }
