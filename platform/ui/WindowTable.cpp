@@ -645,33 +645,12 @@ inline std::uint32_t Over(std::uint32_t p, std::uint32_t q) {
     return (oa << 24) | mix(16) | mix(8) | mix(0);
 }
 
-// A run of pixels over another. Window pictures are nearly all opaque or untouched (transparent) pixels, so
-// four at a time that are all one or all the other are copied or skipped whole.
-void OverRow(std::uint32_t* d, const std::uint32_t* s, int n) {
-    int x = 0;
-#if defined(__SSE2__)
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= n; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-        const __m128i a = _mm_and_si128(p, alpha);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), p);
-            continue;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF)
-            continue;
-        for (int k = x; k < x + 4; ++k)
-            d[k] = Over(s[k], d[k]);
-    }
-#endif
-    for (; x < n; ++x)
-        d[x] = Over(s[x], d[x]);
-}
-
-// A run of pixels over nothing (transparent): what OverRow gives over a cleared row, in one pass that neither
-// clears nor reads the destination.
-void OverNothingRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+// A run of pixels over another (kOverNothing: over transparent pixels, which the destination need not hold: it
+// is neither cleared first nor read). Window pictures are nearly all opaque or untouched (transparent) pixels,
+// so four at a time that are all one or all the other are copied or skipped whole.
+template <bool kOverNothing>
+void ComposeRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    auto under = [d](int k) { return kOverNothing ? 0u : d[k]; };
     int x = 0;
 #if defined(__SSE2__)
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -684,15 +663,24 @@ void OverNothingRow(std::uint32_t* d, const std::uint32_t* s, int n) {
             continue;
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), zero);
+            if constexpr (kOverNothing)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), zero);
             continue;
         }
         for (int k = x; k < x + 4; ++k)
-            d[k] = Over(s[k], 0);
+            d[k] = Over(s[k], under(k));
     }
 #endif
     for (; x < n; ++x)
-        d[x] = Over(s[x], 0);
+        d[x] = Over(s[x], under(x));
+}
+
+void OverRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    ComposeRow<false>(d, s, n);
+}
+
+void OverNothingRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    ComposeRow<true>(d, s, n);
 }
 
 // Puts src over dst with its top-left at (dx, dy), only inside clip.
