@@ -3,7 +3,7 @@
 // with its progress window, Read and Compare from the menu, Monitor from the toolbar with the relay's states on
 // the ladder and a click in the input status tool forcing the relay's input, Stop (the stop frame twice), Run
 // from Ctrl+R and End online from Ctrl+Q (nothing sent).
-#include "tests/lad/view/sim/SimViewFixture.h"
+#include "tests/lad/view/sim/RelayViewFixture.h"
 
 #include "lad/view/sim/SimTools.h"
 
@@ -32,26 +32,15 @@ namespace {
 // The program's message dialog (QuarnLAD's template of CMessageDlg).
 constexpr UINT kMessageTemplate = 158;
 
-class LadOnlineViewTest : public LadSimViewTest {
+class LadOnlineViewTest : public LadRelayViewTest {
 protected:
-    relayemu::Relay relay;
-    relayemu::RelayServer server{relay};
-
     void SetUp() override {
-        LadSimViewTest::SetUp();
+        LadRelayViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        relay.SetLadderMode(true);
-        relay.SetFirmware("3.1");
-        relay.SetModelCode(DocModel()->m_nModelCode & 0xFF);
-        relay.SetStation(DocModel()->m_nStationId == 0 ? 1 : DocModel()->m_nStationId);
-        ASSERT_TRUE(server.ListenTcp(0));
-        ASSERT_TRUE(server.OpenPty());
-        ASSERT_TRUE(server.Start());
-        platform::SetSerialTcpDataPort(server.TcpPort());
-        platform::SetSerialDeviceListing(false);
-        platform::SetSerialPortMapping(3, server.PtyPath());
-        platform::SetSerialTimeoutScale(0.75);
+        StartRelay(DocModel()->m_nStationId == 0 ? 1 : DocModel()->m_nStationId, true);
+        if (HasFatalFailure())
+            return;
         // I01 drives Q01.
         Line(0, {"I01", "-", "-"}, "Q01");
         view->m_editor.RefreshUsageStrings();
@@ -59,26 +48,13 @@ protected:
     void TearDown() override {
         if (view)
             view->m_session.OnMonitor();
-        g_link.Close();
-        server.Stop();
-        platform::ResetSerialSettings();
-        LadSimViewTest::TearDown();
+        LadRelayViewTest::TearDown();
     }
 
     CLadDocModel* DocModel() { return view->DocModel(); }
 
     // The link as the settings dialog leaves it over TCP/IP, with the link test's knowledge of the relay.
-    void Linked() {
-        OpenTcpLink();
-        g_nStationId = relay.Station();
-        view->SetRelayDocStationId(relay.Station());
-        view->m_session.m_online.strFirmwareVersion = "3.1";
-        view->m_session.m_online.fFirmwareVersion = 3.1f;
-        view->m_session.m_online.nModelCode = DocModel()->m_nModelCode & 0xFF;
-        view->TakeLinkedRelay();
-        view->KillTimer(kTimerLinkPoll);
-        env.Pump();
-    }
+    void Linked() { LadRelayViewTest::Linked(relay.Station()); }
 
     // The letters of the requests the relay took since the log was cleared.
     std::vector<std::string> Requests() {

@@ -2,7 +2,7 @@
 // loopback TCP: the Write and Read entries pause the link poll and start it again around the view's
 // commands, the set-up page reads the relay's settings when it opens and the system settings dialog's OK
 // shows the stored settings on it; the panel's share of a simulation scan (contact glyphs, HMI pages).
-#include "tests/lad/view/sim/SimViewFixture.h"
+#include "tests/lad/view/sim/RelayViewFixture.h"
 
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
@@ -14,43 +14,21 @@
 namespace lad::test {
 namespace {
 
-class LadPanelMenuViewTest : public LadSimViewTest {
+class LadPanelMenuViewTest : public LadRelayViewTest {
 protected:
-    relayemu::Relay relay;
-    relayemu::RelayServer server{relay};
-
     void SetUp() override {
-        LadSimViewTest::SetUp();
+        LadRelayViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        relay.SetLadderMode(true);
-        relay.SetFirmware("3.1");
-        relay.SetModelCode(view->DocModel()->m_nModelCode & 0xFF);
-        relay.SetStation(1);
-        ASSERT_TRUE(server.ListenTcp(0));
-        ASSERT_TRUE(server.Start());
-        platform::SetSerialTcpDataPort(server.TcpPort());
-        platform::SetSerialTimeoutScale(0.75);
+        StartRelay(1, false);
+        if (HasFatalFailure())
+            return;
         Command(ID_VIEW_RUN_SCREEN);
         ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
     }
-    void TearDown() override {
-        g_link.Close();
-        server.Stop();
-        platform::ResetSerialSettings();
-        LadSimViewTest::TearDown();
-    }
-    // The link as the link test leaves it, its poll stopped so that only the panel's exchanges run.
+    // The link as the link test leaves it; only the panel's exchanges run.
     void Linked() {
-        OpenTcpLink();
-        g_nStationId = 1;
-        view->SetRelayDocStationId(1);
-        view->m_session.m_online.strFirmwareVersion = "3.1";
-        view->m_session.m_online.fFirmwareVersion = 3.1f;
-        view->m_session.m_online.nModelCode = view->DocModel()->m_nModelCode & 0xFF;
-        view->TakeLinkedRelay();
-        view->KillTimer(kTimerLinkPoll);
-        env.Pump();
+        LadRelayViewTest::Linked(1);
         relay.ClearLog();
     }
     void Numpad(int digit) {

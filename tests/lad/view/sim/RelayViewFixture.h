@@ -1,0 +1,58 @@
+// QuarnLAD's real view against the relay emulator over loopback: a ladder relay at firmware 3.1 with the
+// project's model, listening on TCP (and a pseudo-terminal where a test opens the link through the settings
+// dialog), and the link as the link test leaves it.
+#pragma once
+
+#include "tests/lad/view/sim/SimViewFixture.h"
+
+#include "common/link/SerialLink.h"
+#include "platform/serial/SerialSettings.h"
+#include "tests/common/link/LinkFixture.h"
+#include "tools/relay-emulator/RelayServer.h"
+
+namespace lad::test {
+
+class LadRelayViewTest : public LadSimViewTest {
+protected:
+    relayemu::Relay relay;
+    relayemu::RelayServer server{relay};
+
+    // Starts the emulator for the new project; a pseudo-terminal is mapped as the fourth serial port (COM3).
+    void StartRelay(int nStation, bool bPty) {
+        relay.SetLadderMode(true);
+        relay.SetFirmware("3.1");
+        relay.SetModelCode(view->DocModel()->m_nModelCode & 0xFF);
+        relay.SetStation(nStation);
+        ASSERT_TRUE(server.ListenTcp(0));
+        if (bPty) {
+            ASSERT_TRUE(server.OpenPty());
+        }
+        ASSERT_TRUE(server.Start());
+        platform::SetSerialTcpDataPort(server.TcpPort());
+        if (bPty) {
+            platform::SetSerialDeviceListing(false);
+            platform::SetSerialPortMapping(3, server.PtyPath());
+        }
+        platform::SetSerialTimeoutScale(0.75);
+    }
+    void TearDown() override {
+        g_link.Close();
+        server.Stop();
+        platform::ResetSerialSettings();
+        LadSimViewTest::TearDown();
+    }
+    // The link as the link test leaves it over TCP/IP, its poll stopped so that only the test's exchanges run.
+    void Linked(int nStation) {
+        OpenTcpLink();
+        g_nStationId = nStation;
+        view->SetRelayDocStationId(nStation);
+        view->m_session.m_online.strFirmwareVersion = "3.1";
+        view->m_session.m_online.fFirmwareVersion = 3.1f;
+        view->m_session.m_online.nModelCode = view->DocModel()->m_nModelCode & 0xFF;
+        view->TakeLinkedRelay();
+        view->KillTimer(kTimerLinkPoll);
+        env.Pump();
+    }
+};
+
+} // namespace lad::test
