@@ -408,8 +408,13 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
+    // A frame hands the focus on to its active view; an MDI frame to its active child frame, which hands it to
+    // that frame's view (what the system's frame procedure does through the MDI client).
+    auto* pMdi = dynamic_cast<CMDIFrameWnd*>(this);
     if (CView* pView = GetActiveView())
         pView->SetFocus();
+    else if (CMDIChildWnd* pChild = pMdi ? pMdi->MDIGetActive() : nullptr)
+        pChild->SetFocus();
     else
         CWnd::OnSetFocus(pOldWnd);
 }

@@ -293,6 +293,23 @@ TEST_F(LadPanelViewTest, TheKeypadWorksRightAfterTheRunScreenCommand) {
     EXPECT_EQ(view->m_panel.m_nPanelLevel, 2);
 }
 
+// Simulation on (Ctrl+I) gives the main frame the focus, which hands it on to the active view: the keypad drives
+// the run screen at once.
+TEST_F(LadPanelViewTest, TheKeypadWorksRightAfterSimulationStarts) {
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    Frame()->SetFocus();
+    env.Pump();
+    platform::test::PressKey('I', platform::test::kCtrl);
+    env.Pump();
+    ASSERT_TRUE(view->m_simulator.m_bSimulation);
+    EXPECT_EQ(::GetFocus(), view->GetSafeHwnd());
+    platform::test::PressKey(VK_NUMPAD1); // Back: the main menu
+    env.Pump();
+    EXPECT_EQ(view->m_panel.m_nPanelLevel, 2);
+    Command(ID_SIM_STOP);
+}
+
 } // namespace
 } // namespace lad::test
 
