@@ -47,8 +47,8 @@ endif()
 # unoptimised (-O0: what they test, the libraries, stays -O2), with a precompiled header (GoogleTest, the standard
 # headers and the folder's support headers) where a test folder names its heavy support headers; lld where it is
 # installed. Developer trees keep full debug information and no precompiled headers (so ccache needs no extra
-# settings there); both build the same sources with the same warnings. Unity batches were tried and left out:
-# files of one folder share helper names in their anonymous namespaces. docs/build-times.md has the figures.
+# settings there); both build the same sources with the same warnings. Targets that opt in (quarn_unity(),
+# cmake/Unity.cmake) compile in unity batches. docs/build-times.md has the figures.
 option(QUARN_CI_BUILD "Build as CI does: no debug information, test files -O0 with precompiled headers, lld" OFF)
 if(QUARN_CI_BUILD)
     foreach(lang C CXX)
@@ -162,3 +162,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 
 # The CI build's precompiled header shared by the libraries and programs.
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
+# The CI build's unity batches: quarn_unity().
+include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
