@@ -16,7 +16,7 @@ std::chrono::steady_clock::time_point RunNow(const RelayState& st) {
     return st.runClock ? st.runClock() : std::chrono::steady_clock::now();
 }
 
-bool OlderImage(const RelayState& st) {
+bool RunOlderImage(const RelayState& st) {
     return std::atof(st.config.firmware.c_str()) <= 2.5;
 }
 
@@ -34,7 +34,7 @@ void SyncProgramRun(RelayState& st) {
     }
     if (!st.runnerStarted || st.runnerImage != st.image) {
         st.runnerImage = st.image;
-        st.runner->Start(st.runnerImage, OlderImage(st));
+        st.runner->Start(st.runnerImage, RunOlderImage(st));
         st.runnerStarted = true;
     }
     st.runner->Advance(RunNow(st));

@@ -19,10 +19,10 @@ using lad::LadTable;
 
 namespace {
 
-constexpr int kScanMs = 400;
+constexpr int kLadScanMs = 400;
 constexpr int kGateMs = 500;
 // After a long pause the program catches up at most this many scans (ten minutes); the rest is skipped.
-constexpr long long kMaxCatchUpScans = 1500;
+constexpr long long kLadMaxCatchUpScans = 1500;
 
 // A kept record as the reply its read gets: the reply's first seven bytes, then the record's data from byte 7.
 std::string AsReply(const std::string& key, const std::string& data) {
@@ -162,12 +162,12 @@ void LadProgramRunner::Scan() {
 void LadProgramRunner::Advance(std::chrono::steady_clock::time_point now) {
     if (!m_running)
         return;
-    const long long steps = DueRunSteps(now, m_last, m_haveLast, kScanMs, kMaxCatchUpScans);
+    const long long steps = DueRunSteps(now, m_last, m_haveLast, kLadScanMs, kLadMaxCatchUpScans);
     for (long long k = 0; k < steps; ++k) {
         Scan();
         lad::CLadScan scan(*m_program, *m_state);
         scan.TickTimers();
-        m_gateMs += kScanMs;
+        m_gateMs += kLadScanMs;
         while (m_gateMs >= kGateMs) {
             if (m_state->m_bGateTimerOn)
                 scan.TickGate();
