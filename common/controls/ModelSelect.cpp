@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr ModelSelectIds kLadIds = {132, 1001, 1003, 1310, 1209, 1303, 61502, 1269, 1292, 1293};
-constexpr ModelSelectIds kFbdIds = {153, 1000, 1001, 1415, 0, 0, 62104, 1269, 1292, 1293};
+constexpr ModelSelectIds kLadModelSelectIds = {132, 1001, 1003, 1310, 1209, 1303, 61502, 1269, 1292, 1293};
+constexpr ModelSelectIds kFbdModelSelectIds = {153, 1000, 1001, 1415, 0, 0, 62104, 1269, 1292, 1293};
 
 // View timers that the FBD dialog's Cancel starts again.
 constexpr UINT kTimerSimulation = 1;
@@ -17,7 +17,7 @@ constexpr UINT kTimerPeriod = 400;
 } // namespace
 
 const ModelSelectIds& ModelSelectIdsFor(EditorBuild build) {
-    return build == EditorBuild::Fbd ? kFbdIds : kLadIds;
+    return build == EditorBuild::Fbd ? kFbdModelSelectIds : kLadModelSelectIds;
 }
 
 CModelSelectCore::CModelSelectCore(EditorBuild build, CModelFiles files)

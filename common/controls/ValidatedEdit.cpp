@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr UINT kCtrlV = 0x16;
-constexpr UINT kCtrlX = 0x18;
+constexpr UINT kValidatedCtrlV = 0x16;
+constexpr UINT kValidatedCtrlX = 0x18;
 
 } // namespace
 
@@ -60,11 +60,11 @@ BOOL CValidatedEdit::HasEditWindow() const {
 void CValidatedEdit::DefaultChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (!GetSafeHwnd())
         return;
-    if (nChar == kCtrlV) {
+    if (nChar == kValidatedCtrlV) {
         SendMessage(WM_PASTE);
         return;
     }
-    if (nChar == kCtrlX) {
+    if (nChar == kValidatedCtrlX) {
         SendMessage(WM_CUT);
         return;
     }

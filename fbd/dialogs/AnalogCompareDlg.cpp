@@ -2,6 +2,8 @@
 // typed; a linked value stays disabled in every mode.
 #include "fbd/dialogs/AnalogCompareDlg.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
@@ -16,12 +18,6 @@ namespace {
 
 // Captions of the modes 0 to 7.
 constexpr UINT kModeCaptions[8] = {61459, 61460, 61461, 61462, 61463, 61464, 61465, 62358};
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
 
 CString EditText(CWnd& w) {
     CString s;
@@ -133,7 +129,7 @@ void CAnalogCompareDlg::OnSelChangeMode() {
     if (!UpdateData(TRUE))
         return;
     m_nMode = ModeOfEntry(m_comboMode.GetCurSel());
-    m_strModeText = LoadText(kModeCaptions[m_nMode]);
+    m_strModeText = ResourceText(kModeCaptions[m_nMode]);
     LayOutMode();
     UpdateData(FALSE);
 }

@@ -2,6 +2,8 @@
 // and result; and their run functions.
 #include "fbd/dialogs/AnalogDlgs.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "fbd/program/OperandPool.h"
 #include "fbd/blocks/Blocks.h"
 
@@ -20,12 +22,6 @@ int LastTwoDigits(const CString& strName) {
     if (tail[0] < '0' || tail[0] > '9' || tail[1] < '0' || tail[1] > '9')
         return 0;
     return std::atoi(tail);
-}
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
 }
 
 } // namespace
@@ -88,10 +84,10 @@ CString CAQDlg::ScaledText(int nRaw) {
 }
 
 CString CAQDlg::InfoText(int nMode, int n, int nRaw) {
-    CString s = nMode >= 0 && nMode <= 3 ? LoadText(kStrModeFirst + (UINT)nMode) : CString();
+    CString s = nMode >= 0 && nMode <= 3 ? ResourceText(kStrModeFirst + (UINT)nMode) : CString();
     CString reg;
     reg.Format("   DR%.2X", 0xD3 + n);
-    return s + reg + LoadText(kStrValueSep) + ScaledText(nRaw);
+    return s + reg + ResourceText(kStrValueSep) + ScaledText(nRaw);
 }
 
 bool CAQDlg::ValueAcceptable(const CString& strText, int nMode) {

@@ -2,6 +2,8 @@
 // mode change puts back, the number field and the OK check.
 #include "fbd/dialogs/ArDlg.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
 
@@ -11,12 +13,6 @@
 namespace fbd {
 
 namespace {
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -141,16 +137,16 @@ int CARDlg::Capacity() const {
 }
 
 void CARDlg::LayOutMode() {
-    const CString level = LoadText(62436);
+    const CString level = ResourceText(62436);
     const bool two = m_nMode == 0;
     const CString texts[7] = {
         two ? level + "1:" : level + "0:",
         two ? level + "2:" : level + "1:",
-        two ? LoadText(62437) + ":" : level + "2:",
-        two ? LoadText(62438) + ":" : level + "3:",
-        two ? LoadText(62439) + ":" : LoadText(62437) + ":",
-        two ? LoadText(62440) + ":" : LoadText(62442) + ":",
-        LoadText(62441) + ":",
+        two ? ResourceText(62437) + ":" : level + "2:",
+        two ? ResourceText(62438) + ":" : level + "3:",
+        two ? ResourceText(62439) + ":" : ResourceText(62437) + ":",
+        two ? ResourceText(62440) + ":" : ResourceText(62442) + ":",
+        ResourceText(62441) + ":",
     };
     for (int i = 0; i < 7; ++i)
         SetDlgItemText(kLabels[i], texts[i]);

@@ -1,6 +1,8 @@
 // Tables of the block property frame and the plain dialog's information line.
 #include "fbd/dialogs/BlockProps.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "fbd/blocks/ItemBase.h"
 
 namespace fbd {
@@ -32,12 +34,6 @@ int ParseBlockNumber(const CString& strNumber) {
 }
 
 namespace {
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
 
 UINT KindWordId(int nType) {
     switch (nType) {
@@ -74,11 +70,11 @@ CString BlockInfoText(const CItemBase& block) {
         const int n = sym.GetLength();
         const CString tail = n > 3 ? sym.Right(3) : sym;
         // The state the constant gives: 1 for High, 0 for Low.
-        return LoadText(block.m_nType == Code(BlockType::High) ? kStrHigh : kStrLow) + tail + " " +
-               (block.m_nType == Code(BlockType::High) ? "1" : "0") + " " + LoadText(kStrStatus);
+        return ResourceText(block.m_nType == Code(BlockType::High) ? kStrHigh : kStrLow) + tail + " " +
+               (block.m_nType == Code(BlockType::High) ? "1" : "0") + " " + ResourceText(kStrStatus);
     }
     if (const UINT nWord = KindWordId(block.m_nType))
-        return sym + " " + LoadText(nWord);
+        return sym + " " + ResourceText(nWord);
     return sym + " ";
 }
 

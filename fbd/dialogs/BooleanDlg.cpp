@@ -2,6 +2,8 @@
 // back from the cells.
 #include "fbd/dialogs/BooleanDlg.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include <cstdlib>
 
 namespace fbd {
@@ -10,12 +12,6 @@ namespace {
 
 constexpr UINT kStrInput = 61561;
 constexpr UINT kStrOutput = 61563;
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
 
 } // namespace
 
@@ -46,14 +42,14 @@ BOOL CBooleanDlg::OnInitDialog() {
     CRect rc;
     m_list.GetClientRect(&rc);
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES);
-    const CString input = LoadText(kStrInput);
+    const CString input = ResourceText(kStrInput);
     m_list.InsertColumn(0, "", LVCFMT_CENTER, 0);
     for (int c = 1; c <= 4; ++c) {
         CString head;
         head.Format("%d", c);
         m_list.InsertColumn(c, input + head, LVCFMT_LEFT, rc.Width() / 5);
     }
-    m_list.InsertColumn(kOutputColumn, LoadText(kStrOutput), LVCFMT_LEFT, rc.Width() / 5);
+    m_list.InsertColumn(kOutputColumn, ResourceText(kStrOutput), LVCFMT_LEFT, rc.Width() / 5);
     m_list.SetColumnWidth(0, 0);
     m_list.SetColumnWidth(kOutputColumn, LVSCW_AUTOSIZE_USEHEADER);
     for (int i = 0; i < 16; ++i) {

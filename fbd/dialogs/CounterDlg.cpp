@@ -2,6 +2,8 @@
 // compare values by mode, the number field and the OK check that the number is free.
 #include "fbd/dialogs/CounterDlg.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
@@ -15,15 +17,9 @@ namespace {
 
 constexpr UINT kStrSpecialMode = 62324;
 // Captions of the modes 0 to 7.
-constexpr UINT kModeCaptions[8] = {61453, 61454, 61455, 61456, 62100, 62101, 61553, 61552};
+constexpr UINT kCounterModeCaptions[8] = {61453, 61454, 61455, 61456, 62100, 62101, 61553, 61552};
 
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
-
-CString EditText(CWnd& w) {
+CString CounterEditText(CWnd& w) {
     CString s;
     w.GetWindowText(s);
     return s;
@@ -105,7 +101,7 @@ void CCounterDlg::OnSelChangeMode() {
         return;
     const int sel = m_comboMode.GetCurSel();
     m_nMode = sel <= 0 ? 8 : sel - 1;
-    m_strModeText = m_nMode == 8 ? LoadText(kStrSpecialMode) : LoadText(kModeCaptions[m_nMode]);
+    m_strModeText = m_nMode == 8 ? ResourceText(kStrSpecialMode) : ResourceText(kCounterModeCaptions[m_nMode]);
     if (m_nMode == 7) {
         const struct {
             CWnd* p;
@@ -146,10 +142,10 @@ void CCounterDlg::OnChangeNumber() {
 }
 
 void CCounterDlg::OnOK() {
-    m_nPreset = std::atoi(EditText(m_editPreset));
-    m_fCmpTime = (float)std::atof(EditText(m_editCmpTime));
-    m_nCmpValue1 = std::atoi(EditText(m_editCmpValue1));
-    m_nCmpValue2 = std::atoi(EditText(m_editCmpValue2));
+    m_nPreset = std::atoi(CounterEditText(m_editPreset));
+    m_fCmpTime = (float)std::atof(CounterEditText(m_editCmpTime));
+    m_nCmpValue1 = std::atoi(CounterEditText(m_editCmpValue1));
+    m_nCmpValue2 = std::atoi(CounterEditText(m_editCmpValue2));
     if (!UpdateData(TRUE))
         return;
     m_number.OnOk(m_editNumber, m_strNumber);

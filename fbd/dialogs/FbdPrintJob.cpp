@@ -1,6 +1,8 @@
 // The print job: preparation, page routing, the title block and the end of a job.
 #include "fbd/dialogs/FbdPrintJob.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "fbd/blocks/BlockView.h"
 #include "fbd/dialogs/ParamList.h"
 
@@ -18,12 +20,6 @@ constexpr UINT IDS_REMARK = 62201;     // "Remark:"
 constexpr UINT IDS_VERSION = 62202;    // "Version:"
 constexpr UINT IDS_DATE = 62203;       // "Date:"
 constexpr UINT IDS_PAGE = 62204;       // " Page:"
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
 
 short PaperCode(int nPaperSize) {
     switch (nPaperSize) {
@@ -147,7 +143,7 @@ BOOL CFbdPrintJob::PreparePrinting(CPrintInfo* pInfo) {
         ::DeleteDC(hTest);
         bResult = m_host.StandardPreparePrinting(pInfo);
     } else {
-        m_host.ShowPrintMessage(LoadText(IDS_NO_PRINTER_DEVICE));
+        m_host.ShowPrintMessage(ResourceText(IDS_NO_PRINTER_DEVICE));
         bResult = FALSE;
     }
     // The links are routed again from the pins as they are now, on the printed program's pages.
@@ -306,19 +302,19 @@ void CFbdPrintJob::PrintTitleBlock(CDC* pDC, int mR, int mL, int mT, int mB, REC
         const CString* t = m_prog.m_strTitleBlock;
         CString page;
         page.Format("%d", nPage);
-        text(0, 28, LoadText(IDS_TITLE));
+        text(0, 28, ResourceText(IDS_TITLE));
         text(c0, 28, t[0]);
-        text(c1, 28, LoadText(IDS_VERSION));
+        text(c1, 28, ResourceText(IDS_VERSION));
         text(c2, 28, t[4]);
-        text(0, 21, LoadText(IDS_COMPANY));
+        text(0, 21, ResourceText(IDS_COMPANY));
         text(c0, 21, t[1]);
-        text(c1, 21, LoadText(IDS_DATE));
+        text(c1, 21, ResourceText(IDS_DATE));
         text(c2, 21, t[5]);
-        text(0, 14, LoadText(IDS_PROGRAMMER));
+        text(0, 14, ResourceText(IDS_PROGRAMMER));
         text(c0, 14, t[2]);
-        text(c1, 14, LoadText(IDS_PAGE));
+        text(c1, 14, ResourceText(IDS_PAGE));
         text(c2, 14, page);
-        text(0, 7, LoadText(IDS_REMARK));
+        text(0, 7, ResourceText(IDS_REMARK));
         text(c0, 7, t[3]);
     }
     pDC->SelectStockObject(NULL_BRUSH);

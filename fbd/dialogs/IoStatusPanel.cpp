@@ -31,7 +31,7 @@ int Toggled(int nState) {
 }
 
 // One picture drawn in memory: a button face (raised grey, or pressed green) or a lamp (dark or lit red).
-HBITMAP DrawPicture(bool bLamp, bool bOn) {
+HBITMAP DrawIoPicture(bool bLamp, bool bOn) {
     const int w = bLamp ? 16 : 24;
     const int h = bLamp ? 16 : 14;
     HDC hScreen = ::GetDC(nullptr);
@@ -202,7 +202,7 @@ void CInputStatusDlg::TakePictures() {
             if (m_ownPictures.size() < 4)
                 m_ownPictures.resize(4, nullptr);
             if (m_ownPictures[slot] == nullptr)
-                m_ownPictures[slot] = DrawPicture(pic.bLamp, pic.bOn);
+                m_ownPictures[slot] = DrawIoPicture(pic.bLamp, pic.bOn);
             h = m_ownPictures[slot];
             if (pStatic)
                 pStatic->SetBitmap(h);

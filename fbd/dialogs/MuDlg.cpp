@@ -2,6 +2,8 @@
 // the chosen combination, the type-ahead of the register lists and the number check of OK.
 #include "fbd/dialogs/MuDlg.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "common/dialogs/TwoKeyEntry.h"
 #include "fbd/app/Globals.h"
 #include "fbd/program/OperandPool.h"
@@ -17,16 +19,10 @@ namespace {
 constexpr UINT kStrDoubleUsed = 62380; // "%.2X double used!"
 constexpr UINT kFunctionCaptions[6] = {62416, 62417, 62418, 62419, 62420, 62450};
 
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
-
 // A hint text of the resource library formatted with one register number.
 CString Hint(UINT nId, int nRegister) {
     CString s;
-    s.Format(LoadText(nId), nRegister);
+    s.Format(ResourceText(nId), nRegister);
     return s;
 }
 
@@ -71,13 +67,13 @@ std::pair<CString, CString> CMUDlg::HintTexts(int nAddrMode, int nFunction, int 
         switch (nFunction) {
             case 1:
             case 6:
-                address = LoadText(61756);
+                address = ResourceText(61756);
                 break;
             case 3:
-                address = LoadText(62417);
+                address = ResourceText(62417);
                 break;
             case 4:
-                address = LoadText(61763);
+                address = ResourceText(61763);
                 break;
             default:
                 break;
@@ -91,7 +87,7 @@ std::pair<CString, CString> CMUDlg::HintTexts(int nAddrMode, int nFunction, int 
 CString CMUDlg::FunctionText(int nFunction) {
     if (nFunction < 1 || nFunction > 6)
         return CString();
-    return LoadText(kFunctionCaptions[nFunction - 1]);
+    return ResourceText(kFunctionCaptions[nFunction - 1]);
 }
 
 void CMUDlg::DoDataExchange(CDataExchange* pDX) {
@@ -169,7 +165,7 @@ void CMUDlg::UpdateTexts() {
         for (int id : {kFunctionCombo, kNumberEdit, kIdEdit, kAddressEdit, kAddrRegCombo, kAddrConstRadio,
                        kAddrRegRadio, kDataRegCombo})
             GetDlgItem(id)->EnableWindow(FALSE);
-    const auto [address, data] = HintTexts(m_nAddrMode, m_nFunction, m_nAddrReg, m_nDataReg, LoadText(IDS_BRAND_WORD));
+    const auto [address, data] = HintTexts(m_nAddrMode, m_nFunction, m_nAddrReg, m_nDataReg, ResourceText(IDS_BRAND_WORD));
     SetDlgItemText(kHintAddress, address);
     SetDlgItemText(kHintData, data);
 }
@@ -287,7 +283,7 @@ void CMUDlg::OnOK() {
         const bool used = n < 1 || n > (int)g.m_used.size() || g.m_used[(size_t)n - 1] != 0;
         if (used) {
             CString msg;
-            msg.Format(LoadText(kStrDoubleUsed), n);
+            msg.Format(ResourceText(kStrDoubleUsed), n);
             AfxMessageBox("MU " + msg, MB_OK);
             m_editNumber.SetFocus();
             m_editNumber.SetSel(0, -1);

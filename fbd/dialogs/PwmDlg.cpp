@@ -3,6 +3,8 @@
 // checks of OK.
 #include "fbd/dialogs/PwmDlg.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "common/dialogs/MessageDlg.h"
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/program/OperandPool.h"
@@ -22,12 +24,6 @@ constexpr int kStageControls[] = {1395, 1396, 1022, 1019, 1035, 1027, 1040, 1023
 constexpr int kStageOnlyControls[] = {1395, 1396, 1022, 1019, 1035, 1027, 1040,
                                       1023, 1020, 1036, 1028, 1041, 1412, 1021};
 constexpr int kSingleControls[] = {1410, 1411, 1401, 1004};
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
@@ -485,7 +481,7 @@ void CPWMDlg::OnPaint() {
 
 void CPWMDlg::ShowMessage(UINT nText) {
     CMessageDlg dlg;
-    dlg.m_strText = LoadText(nText);
+    dlg.m_strText = ResourceText(nText);
     dlg.DoModal();
 }
 

@@ -2,6 +2,8 @@
 // reference time or date, the range checks and the number check on OK.
 #include "fbd/dialogs/RtcBlockDlg.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "common/dialogs/MessageDlg.h"
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/program/OperandPool.h"
@@ -19,13 +21,7 @@ constexpr UINT kStrDateRange = 62131;
 constexpr UINT kStrTimeRange = 62132;
 constexpr UINT kStrBrandWord = 62283;
 // Captions of the modes 0 to 4.
-constexpr UINT kModeCaptions[5] = {61999, 61458, 62001, 62317, 62325};
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
+constexpr UINT kRtcModeCaptions[5] = {61999, 61458, 62001, 62317, 62325};
 
 int EditNumber(CWnd& w) {
     CString s;
@@ -110,7 +106,7 @@ void CRTCBlockDlg::OnSelChangeMode() {
         return;
     const int sel = m_comboMode.GetCurSel();
     m_nMode = sel <= 0 ? 4 : sel - 1;
-    m_strModeText = LoadText(kModeCaptions[m_nMode]);
+    m_strModeText = ResourceText(kRtcModeCaptions[m_nMode]);
 
     const int weekTimes[] = {kWeekOnCombo, kWeekOffCombo, kHourOn, kMinuteOn, kHourOff, kMinuteOff};
     const int dates[] = {kYearOff, kYearOn, kMonthOn, kDayOn, kMonthOff, kDayOff};
@@ -133,15 +129,15 @@ void CRTCBlockDlg::OnSelChangeMode() {
     };
     const bool group2 = m_nMode == 2;
     const bool pulseGroup = m_nMode == 3 || m_nMode == 4;
-    SetDlgItemText(kCaption1, LoadText(m_nMode <= 1 ? 61570 : group2 ? 62205 : 62318));
-    SetDlgItemText(kCaption2, LoadText(m_nMode <= 1 ? 62208 : group2 ? 62236 : 62319));
+    SetDlgItemText(kCaption1, ResourceText(m_nMode <= 1 ? 61570 : group2 ? 62205 : 62318));
+    SetDlgItemText(kCaption2, ResourceText(m_nMode <= 1 ? 62208 : group2 ? 62236 : 62319));
     SetDlgItemText(kSep1, group2 ? "." : ":");
     SetDlgItemText(kSep2, group2 ? "." : ":");
     SetDlgItemText(kArrow, pulseGroup ? "" : "-->");
     show(kArrowA, !pulseGroup);
     show(kArrowB, !pulseGroup);
     if (group2) {
-        const bool dayFirst = LoadText(kStrBrandWord) == "QZR";
+        const bool dayFirst = ResourceText(kStrBrandWord) == "QZR";
         m_strNow = Now(dayFirst ? "%d.%m.%y" : "%y.%m.%d");
         for (int id : dates)
             show(id, true);
@@ -181,7 +177,7 @@ void CRTCBlockDlg::OnChangeNumber() {
 
 void CRTCBlockDlg::ShowRangeMessage(UINT nText) {
     CMessageDlg dlg;
-    dlg.m_strText = LoadText(nText);
+    dlg.m_strText = ResourceText(nText);
     dlg.DoModal();
 }
 

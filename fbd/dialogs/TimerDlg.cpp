@@ -2,6 +2,8 @@
 // number field that only ever holds an acceptable number, and the OK check that the number is free.
 #include "fbd/dialogs/TimerDlg.h"
 
+#include "fbd/blocks/BlockText.h"
+
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/BlockProps.h"
@@ -16,17 +18,11 @@ namespace fbd {
 
 namespace {
 
-constexpr UINT kStrSpecialMode = 62324;
-constexpr UINT kStrDoubleUsed = 62380; // "%.2X double used!"
+constexpr UINT kTimerStrSpecialMode = 62324;
+constexpr UINT kTimerStrDoubleUsed = 62380; // "%.2X double used!"
 constexpr UINT kStrTimerOverRange = 62158;
 // Captions of the modes 0 to 6.
-constexpr UINT kModeCaptions[7] = {61566, 61447, 61448, 61449, 61450, 61451, 61452};
-
-CString LoadText(UINT nId) {
-    CString s;
-    s.LoadString(nId);
-    return s;
-}
+constexpr UINT kTimerModeCaptions[7] = {61566, 61447, 61448, 61449, 61450, 61451, 61452};
 
 } // namespace
 
@@ -146,7 +142,7 @@ void CTimerDlg::OnSelChangeMode() {
     m_comboBase1.EnableWindow(TRUE);
     m_editValue1.EnableWindow(!m_bValue1Linked);
     if (m_nMode == 7) {
-        m_strModeText = LoadText(kStrSpecialMode);
+        m_strModeText = ResourceText(kTimerStrSpecialMode);
         const int nBase = std::max(0, m_comboBase1.GetCurSel());
         const CString text = ConvertTimeValue(m_fEditValue1, m_nEditBase1, nBase);
         m_nEditBase1 = nBase;
@@ -155,7 +151,7 @@ void CTimerDlg::OnSelChangeMode() {
         m_comboBase1.EnableWindow(FALSE);
         m_editValue1.EnableWindow(FALSE);
     } else {
-        m_strModeText = LoadText(kModeCaptions[m_nMode]);
+        m_strModeText = ResourceText(kTimerModeCaptions[m_nMode]);
     }
     UpdateData(FALSE);
 }
@@ -235,14 +231,14 @@ void CTimerDlg::OnOK() {
         m_editNumber.SetSel(0, -1);
     };
     if (NumberUsed(n)) {
-        refuse("T " + FormatResourceInts(kStrDoubleUsed, "%.2X double used!", 1, n));
+        refuse("T " + FormatResourceInts(kTimerStrDoubleUsed, "%.2X double used!", 1, n));
         return;
     }
     if (m_nMode == 6) {
         const int need = m_nOldMode < 0 ? 2 : 1;
         const int nFree = m_pPool != nullptr ? m_pPool->FreeCount(OperandKind::Timer) : need;
         if (nFree < need) {
-            refuse(LoadText(kStrTimerOverRange));
+            refuse(ResourceText(kStrTimerOverRange));
             return;
         }
     }

@@ -44,7 +44,7 @@ void ShowStatusPane(int nPane, const CString& strValue) {
         pFrame->SetStatusPane(nPane, strValue);
 }
 
-CString LoadText(UINT nId) {
+CString DocLoadText(UINT nId) {
     CString s;
     s.LoadString(nId);
     return s;
@@ -60,7 +60,7 @@ void ShowStationPane(int nStationId) {
 } // namespace
 
 CString LadProjectExtension() {
-    const CString strFilter = LoadText(IDS_FILE_FILTER);
+    const CString strFilter = DocLoadText(IDS_FILE_FILTER);
     return strFilter.GetLength() >= 4 ? "." + strFilter.Right(4).Left(3) : CString(".cli");
 }
 
@@ -79,7 +79,7 @@ CZephLADDERDoc::CZephLADDERDoc() {
     if (list.status == ModelFileStatus::Ok)
         caps = ReadCapacityFile(CapacityFilePath(files.strFolder, files.strTypBase, 0), list.nModels, MuRule::None);
     if (list.status != ModelFileStatus::Ok || caps.status != ModelFileStatus::Ok) {
-        m_msgDlg.m_strText = LoadText(IDS_MISSING_FILES);
+        m_msgDlg.m_strText = DocLoadText(IDS_MISSING_FILES);
         m_msgDlg.DoModal();
     } else {
         m_bModelFiles = true;
@@ -147,8 +147,8 @@ BOOL CZephLADDERDoc::OnNewDocument() {
         m_pModelRec->m_nIndex = nIndex;
     ShowStatusPane(4, pApp ? pApp->m_strModelName : CString());
     ShowStationPane(m_nStationId);
-    ShowStatusPane(0, LoadText(IDS_NEW_PROJECT_NAME));
-    SetTitle(LoadText(IDS_NEW_PROJECT_NAME));
+    ShowStatusPane(0, DocLoadText(IDS_NEW_PROJECT_NAME));
+    SetTitle(DocLoadText(IDS_NEW_PROJECT_NAME));
     if (CZephLADDERView* pView = FirstView()) {
         pView->m_editor.TakeUndoSnapshot();
         pView->LayoutPanel(1, 0, 0);
@@ -210,7 +210,7 @@ BOOL CZephLADDERDoc::CheckAndSave(LPCTSTR lpszPath, BOOL) {
 }
 
 BOOL CZephLADDERDoc::AskSavePath(CString& strPath) {
-    const CString strFilter = LoadText(IDS_FILE_FILTER);
+    const CString strFilter = DocLoadText(IDS_FILE_FILTER);
     const CString strExt = LadProjectExtension();
     CFileDialog dlg(FALSE, strExt.Mid(1), GetTitle(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
     if (dlg.DoModal() != IDOK)
@@ -256,8 +256,8 @@ BOOL CZephLADDERDoc::SaveModified() {
     if (strName.IsEmpty())
         strName = GetTitle();
     if (strName.IsEmpty())
-        strName = LoadText(IDS_UNTITLED);
-    CString strPrompt = LoadText(IDS_SAVE_PROMPT);
+        strName = DocLoadText(IDS_UNTITLED);
+    CString strPrompt = DocLoadText(IDS_SAVE_PROMPT);
     strPrompt.Replace("%1", strName);
     const int nAnswer = AfxMessageBox(strPrompt, MB_YESNOCANCEL);
     if (nAnswer == IDCANCEL)

@@ -16,7 +16,7 @@ namespace {
 const char* const kSourceEntries[] = {"N", "V", "A", "T", "C", "AT", "AQ", "DR", "AS", "MD", "PI", "MX", "AR"};
 static_assert(kDrTableBytes <= kEditListRows * kEditListRecordBytes);
 
-CString Text(UINT nId) {
+CString DrTableText(UINT nId) {
     CString s;
     s.LoadString(nId);
     return s;
@@ -48,11 +48,11 @@ BOOL CDataRegisterTableDlg::OnInitDialog() {
     m_list.GetClientRect(&client);
     const int fifth = client.Width() / 5;
     m_list.InsertColumn(0, "", LVCFMT_CENTER, 0);
-    m_list.InsertColumn(1, Text(61721), LVCFMT_LEFT, fifth);
-    m_list.InsertColumn(2, Text(61718), LVCFMT_LEFT, fifth);
-    m_list.InsertColumn(3, Text(61719), LVCFMT_LEFT, fifth);
+    m_list.InsertColumn(1, DrTableText(61721), LVCFMT_LEFT, fifth);
+    m_list.InsertColumn(2, DrTableText(61718), LVCFMT_LEFT, fifth);
+    m_list.InsertColumn(3, DrTableText(61719), LVCFMT_LEFT, fifth);
     // The last column takes the rest, less the vertical scroll bar the 240 rows bring.
-    m_list.InsertColumn(4, Text(61720), LVCFMT_LEFT, client.Width() - 3 * fifth - ::GetSystemMetrics(SM_CXVSCROLL));
+    m_list.InsertColumn(4, DrTableText(61720), LVCFMT_LEFT, client.Width() - 3 * fifth - ::GetSystemMetrics(SM_CXVSCROLL));
     for (int n = 1; n <= kDataRegisterRows; ++n) {
         const DrRowTexts t = DataRegisterRow(n, m_list.m_rows[n - 1], m_list.m_bSignedValues);
         m_list.InsertItem(n - 1, "");

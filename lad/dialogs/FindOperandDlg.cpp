@@ -18,7 +18,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CString Text(UINT nId) {
+CString FindDlgText(UINT nId) {
     CString s;
     s.LoadString(nId);
     return s;
@@ -34,15 +34,15 @@ void ShowLadMessage(CWnd* pParent, const CString& strText, const CString& strCap
 } // namespace
 
 void ShowInvalidOperand(CWnd* pParent, const CString& strTyped, int nResult) {
-    CString text = Text(61537) + strTyped + Text(61538);
+    CString text = FindDlgText(61537) + strTyped + FindDlgText(61538);
     if (nResult == kOperandUnavailable)
         text += "\r\n" + FormatResourceChecked(61541, "The element kind %c is not available on this model.",
                                                {strTyped.IsEmpty() ? ' ' : strTyped[0]});
-    ShowLadMessage(pParent, text, Text(61537) + Text(61540) + Text(61538));
+    ShowLadMessage(pParent, text, FindDlgText(61537) + FindDlgText(61540) + FindDlgText(61538));
 }
 
 void ShowOperandNotFound(CWnd* pParent, const CString& strOperand) {
-    ShowLadMessage(pParent, Text(61533) + strOperand + Text(61534), Text(61535));
+    ShowLadMessage(pParent, FindDlgText(61533) + strOperand + FindDlgText(61534), FindDlgText(61535));
 }
 
 CFindOperandDlg::CFindOperandDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
@@ -66,8 +66,8 @@ BOOL CFindOperandDlg::OnInitDialog() {
     CRect rc;
     m_list.GetClientRect(&rc);
     m_list.InsertColumn(0, "", LVCFMT_LEFT, 0);
-    m_list.InsertColumn(1, Text(61655), LVCFMT_LEFT, rc.Width() * 2 / 3);
-    m_list.InsertColumn(2, Text(61656), LVCFMT_LEFT, rc.Width() / 3);
+    m_list.InsertColumn(1, FindDlgText(61655), LVCFMT_LEFT, rc.Width() * 2 / 3);
+    m_list.InsertColumn(2, FindDlgText(61656), LVCFMT_LEFT, rc.Width() / 3);
     if (CEdit* p = static_cast<CEdit*>(GetDlgItem(kOperandEdit)))
         p->LimitText(4);
     if (CEdit* p = static_cast<CEdit*>(GetDlgItem(kCommentEdit)))
@@ -120,7 +120,7 @@ void CFindOperandDlg::ShowNotFound() {
     if (m_nSearchMode == 0)
         ShowOperandNotFound(this, m_strOperand);
     else
-        ShowLadMessage(this, Text(61536) + m_strComment + Text(61534), Text(61535));
+        ShowLadMessage(this, FindDlgText(61536) + m_strComment + FindDlgText(61534), FindDlgText(61535));
 }
 
 void CFindOperandDlg::OnFindNext() {

@@ -45,7 +45,7 @@ namespace {
 constexpr int kListCombo[kListCount] = {1126, 1127, 1128, 1129, 1130, 1131,
                                         1132, 1133, 1290, 1305, 1305, 1305};
 
-CString Text(UINT nId) {
+CString HmiDlgText(UINT nId) {
     CString s;
     s.LoadString(nId);
     return s;
@@ -94,7 +94,7 @@ BOOL CHmiScreenDlg::OnInitDialog() {
             m_model.m_screenFlag[s] = (*m_presetModeOne)[(size_t)s] ? 1 : 0;
     m_model.SelectScreen(std::clamp(m_nPresetScreen, 0, kHmiScreens - 1));
     m_bScreenFlag = m_model.m_screenFlag[m_model.m_nScreen];
-    HmiListTexts texts{Text(61526), Text(61527), Text(61528), Text(61529), Text(61530), Text(61531)};
+    HmiListTexts texts{HmiDlgText(61526), HmiDlgText(61527), HmiDlgText(61528), HmiDlgText(61529), HmiDlgText(61530), HmiDlgText(61531)};
     m_model.BuildLists(texts);
     for (int l = kListTimer; l <= kListKey; ++l)
         FillCombo(kListCombo[l], (HmiList)l);
@@ -310,7 +310,7 @@ void CHmiScreenDlg::OnChangeTitleText() {
 
 void CHmiScreenDlg::OnTitleRow() {
     if (m_model.m_nScreen >= 20) {
-        AfxMessageBox(Text(61709), MB_OK);
+        AfxMessageBox(HmiDlgText(61709), MB_OK);
         return;
     }
     UpdateData(TRUE);
@@ -324,7 +324,7 @@ void CHmiScreenDlg::OnTitleRow() {
 }
 
 void CHmiScreenDlg::OnClearScreen() {
-    if (AfxMessageBox(Text(61532), MB_YESNO) == IDYES)
+    if (AfxMessageBox(HmiDlgText(61532), MB_YESNO) == IDYES)
         m_model.ClearScreen();
     Repaint();
 }
@@ -355,7 +355,7 @@ CString CHmiScreenDlg::RefusalText(int nScreen) const {
     // The number takes the place of the text's "%d"; nothing else of the text is read as a format.
     CString number;
     number.Format("%d", nScreen);
-    CString text = Text(61710);
+    CString text = HmiDlgText(61710);
     text.Replace("%d", number);
     return text;
 }
@@ -384,7 +384,7 @@ void CHmiScreenDlg::OnCancel() {
     UpdateData(TRUE);
     m_model.SetScreenFlag(m_bScreenFlag);
     if (m_model.m_bModified) {
-        const int answer = MessageBox(Text(61622), Text(61456), MB_YESNOCANCEL | MB_ICONINFORMATION);
+        const int answer = MessageBox(HmiDlgText(61622), HmiDlgText(61456), MB_YESNOCANCEL | MB_ICONINFORMATION);
         if (answer == IDCANCEL)
             return;
         if (answer == IDYES) {

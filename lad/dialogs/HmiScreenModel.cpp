@@ -24,7 +24,7 @@ const char* const kKindByteFormats[9] = {"",       "AT%.2X", "AQ%.2X", "DR%.2X",
 // Two-glyph day names by the day byte modulo 7.
 const char* const kDayNames[7] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
-int Bcd(int b) {
+int HmiBcd(int b) {
     return ((b >> 4) & 15) * 10 + (b & 15);
 }
 
@@ -787,7 +787,7 @@ int CHmiScreenModel::FormatSetValueGlyphs(char letter, int n, int nSelector, int
             if ((b1 & 15) == 0 && b1 >= 0x20 && b1 <= 0xD0) {
                 operand((b1 >> 4) - 2, e(2));
             } else {
-                const int v = (b1 & 15) * 10000 + Bcd(e(2)) * 100 + Bcd(e(3));
+                const int v = (b1 & 15) * 10000 + HmiBcd(e(2)) * 100 + HmiBcd(e(3));
                 std::snprintf(text, sizeof text, (b1 >> 4) == 1 ? "%.5d" : " %.5d", (b1 >> 4) == 1 ? -v : v);
             }
             break;
@@ -803,7 +803,7 @@ int CHmiScreenModel::FormatSetValueGlyphs(char letter, int n, int nSelector, int
             if ((b0 & 15) == 0 && b0 >= 0x20 && b0 <= 0xD0) {
                 operand((b0 >> 4) - 2, rec[1]);
             } else {
-                int v = (b0 & 15) * 10000 + Bcd(rec[1]) * 100 + Bcd(rec[2]);
+                int v = (b0 & 15) * 10000 + HmiBcd(rec[1]) * 100 + HmiBcd(rec[2]);
                 if (mode == 1 || mode == 3)
                     v *= 4;
                 std::snprintf(text, sizeof text, "%.4d", v % 10000);
@@ -834,19 +834,19 @@ int CHmiScreenModel::FormatSetValueGlyphs(char letter, int n, int nSelector, int
                 day(0, e(2));
                 day(2, e(3));
                 for (int k = 0; k < 4; ++k)
-                    two(4 + 2 * k, Bcd(e(4 + k)));
+                    two(4 + 2 * k, HmiBcd(e(4 + k)));
                 return 12;
             }
             if (mode == 3) {
                 for (int k = 0; k < 6; ++k)
-                    two(2 * k, Bcd(e(2 + k)));
+                    two(2 * k, HmiBcd(e(2 + k)));
                 return 12;
             }
             if (mode == 4) {
                 day(0, e(3));
-                two(2, Bcd(e(4)));
-                two(4, Bcd(e(5)));
-                two(6, Bcd(e(7)));
+                two(2, HmiBcd(e(4)));
+                two(4, HmiBcd(e(5)));
+                two(6, HmiBcd(e(7)));
                 return 8;
             }
             return 0;

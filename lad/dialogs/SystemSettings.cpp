@@ -9,7 +9,7 @@ namespace lad {
 
 namespace {
 
-int Bcd(BYTE b) {
+int SettingsBcd(BYTE b) {
     return (b >> 4) * 10 + (b & 0x0F);
 }
 
@@ -70,7 +70,7 @@ void ConvertDrConstants(CLadProgram& program, bool bToSigned) {
         if (!bToSigned && kind == 1) {
             e[1] = e[2] = e[3] = 0;
         } else if (bToSigned && kind == 0) {
-            const int value = (e[1] & 0x0F) * 10000 + Bcd(e[2]) * 100 + Bcd(e[3]);
+            const int value = (e[1] & 0x0F) * 10000 + SettingsBcd(e[2]) * 100 + SettingsBcd(e[3]);
             if (value > 32767) {
                 e[1] = 0x03;
                 e[2] = 0x27;

@@ -12,7 +12,7 @@ namespace lad {
 namespace {
 
 constexpr int kRowBytes = 16;
-constexpr int kOldLines = 200;
+constexpr int kOldImageLines = 200;
 constexpr int kOldEntries = 15;
 constexpr int kOldHmiPages = 15;
 
@@ -204,7 +204,7 @@ OldImageLimits CheckOldImageLimits(const CLadProgram& program, const BlockUsedFn
     for (int row = 0; row < kNarrowGridLines; ++row) {
         if (check.RowTests(row))
             return check.result;
-        if (row >= kOldLines && !check.RowEmpty(row))
+        if (row >= kOldImageLines && !check.RowEmpty(row))
             lateLines = true;
     }
     if (check.TableTests())

@@ -8,7 +8,7 @@ namespace lad {
 namespace {
 
 // One packed-BCD byte: (b >> 4) x 10 + (b & 0x0F).
-int Bcd(BYTE b) {
+int OperandBcd(BYTE b) {
     return (b >> 4) * 10 + (b & 0x0F);
 }
 
@@ -28,7 +28,7 @@ CString RefForm(const BYTE* c, int nDigits) {
     static const char* const kRefNames[] = {"AT", "AQ", "DR", "AS", "MD", "PI", "MX", "AR"};
     CString s;
     if (c[0] < 0xA0) {
-        s = Number(nDigits, 100 * Bcd(c[0]) + Bcd(c[1]), 10000 * Bcd(c[0]) + 100 * Bcd(c[1]) + Bcd(c[2]));
+        s = Number(nDigits, 100 * OperandBcd(c[0]) + OperandBcd(c[1]), 10000 * OperandBcd(c[0]) + 100 * OperandBcd(c[1]) + OperandBcd(c[2]));
     } else if (c[0] == 0xA0) {
         if (c[1] >= 1 && c[1] <= 8)
             s.Format("%s%.2X", kRefNames[c[1] - 1], (int)c[2]);
@@ -73,8 +73,8 @@ CString SlotForm(const BYTE* c, int nDigits) {
     if (kind == 0 || kind == 1) {
         const int sign = kind == 1 ? -1 : 1;
         const int top = c[0] & 0x0F;
-        s = Number(nDigits, sign * (100 * top + Bcd(c[1])),
-                   sign * (10000 * top + 100 * Bcd(c[1]) + Bcd(c[2])));
+        s = Number(nDigits, sign * (100 * top + OperandBcd(c[1])),
+                   sign * (10000 * top + 100 * OperandBcd(c[1]) + OperandBcd(c[2])));
     } else if (kind <= 13) {
         s.Format("%s%.2X", kSlotNames[kind - 2], (int)c[1]);
     }

@@ -12,7 +12,7 @@ namespace lad {
 
 namespace {
 
-int Bcd(BYTE b) {
+int ListingBcd(BYTE b) {
     return (b >> 4) * 10 + (b & 0x0F);
 }
 
@@ -158,14 +158,14 @@ CString Lister::Clock(const BYTE* s, int n) const {
             return line + " ;";
         case 1:
         case 2:
-            t.Format(" %.2d:%.2d %.2d:%.2d", Bcd(s[5]), Bcd(s[6]), Bcd(s[7]), Bcd(s[8]));
+            t.Format(" %.2d:%.2d %.2d:%.2d", ListingBcd(s[5]), ListingBcd(s[6]), ListingBcd(s[7]), ListingBcd(s[8]));
             return line + T(kDayNames + s[3] % 7) + "-" + T(kDayNames + s[4] % 7) + t;
         case 3:
-            t.Format("%.2d-%.2d %.2d.%.2d %.2d.%.2d", Bcd(s[3]), Bcd(s[4]), Bcd(s[5]), Bcd(s[6]), Bcd(s[7]),
-                     Bcd(s[8]));
+            t.Format("%.2d-%.2d %.2d.%.2d %.2d.%.2d", ListingBcd(s[3]), ListingBcd(s[4]), ListingBcd(s[5]), ListingBcd(s[6]), ListingBcd(s[7]),
+                     ListingBcd(s[8]));
             return line + t;
         case 4:
-            t.Format(" %.2d:%.2d:%.2d", Bcd(s[5]), Bcd(s[6]), Bcd(s[8]));
+            t.Format(" %.2d:%.2d:%.2d", ListingBcd(s[5]), ListingBcd(s[6]), ListingBcd(s[8]));
             return line + T(kDayNames + s[4] % 7) + t;
         default:
             return line;
@@ -316,11 +316,11 @@ std::vector<std::pair<int, CString>> Lister::LinesOf(const char* coil, int& nLis
         const int mode = s[2] >> 4;
         nList = kPrintMU;
         CString id, addr, data;
-        id.Format("ID:%.2X,", Bcd(s[10]) + 100 * s[9]);
+        id.Format("ID:%.2X,", ListingBcd(s[10]) + 100 * s[9]);
         if (s[3] == 0x80)
             addr = Value(s, 3);
         else
-            addr.Format("%.4X", Bcd(s[5]) + 100 * Bcd(s[4]) + 10000 * s[3]);
+            addr.Format("%.4X", ListingBcd(s[5]) + 100 * ListingBcd(s[4]) + 10000 * s[3]);
         data.Format("DR%.2X", (int)s[7]);
         out.push_back({n, Head("MU", n, mode, ModeName(kMuModes, mode)) + id + "Add.:" + addr + "," + "Data:" + data});
     }

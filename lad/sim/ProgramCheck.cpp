@@ -15,7 +15,7 @@ struct Grid {
     int nLines, nCells;
 };
 
-Grid GridOf(const CLadProgram& p) {
+Grid CheckGridOf(const CLadProgram& p) {
     const int nLineBytes = std::clamp(p.m_nLineBytes, kCellBytes * 2, kWideLineBytes);
     return {std::clamp(p.m_nGridLines, 0, std::min(kMaxGridLines, kCellPlaneBytes / nLineBytes)),
             nLineBytes / kCellBytes};
@@ -44,7 +44,7 @@ ProgramProblem CheckProgramValue(const CLadProgram& program, const LadUsage& usa
         problem.cLetter = 'P';
         return problem;
     }
-    const Grid g = GridOf(program);
+    const Grid g = CheckGridOf(program);
     if (!(nModelCode & kModelBitLink)) {
         if (usage.rows[kUsedL].Find('*') >= 0) {
             problem.nStringId = kIdsModelLacksBlocks;
@@ -96,7 +96,7 @@ CString ProblemText(const ProgramProblem& problem, const CString& strFormat) {
 
 void MarkUsedBlocks(const CLadProgram& program, LadBlockUsed& used) {
     used = LadBlockUsed();
-    const Grid g = GridOf(program);
+    const Grid g = CheckGridOf(program);
     for (int r = 0; r < g.nLines; ++r) {
         const char* c = CoilCell(program, g, r);
         if (c[1] == ' ')

@@ -11,7 +11,7 @@
 
 namespace {
 
-locale_t CLocale() {
+locale_t TimeCLocale() {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
     return loc;
 }
@@ -44,7 +44,7 @@ CString StrFTime(const char* format, const struct tm& t) {
         return CString();
     for (size_t size = 256; size <= 65536; size *= 4) {
         std::string buf(size, '\0');
-        size_t n = strftime_l(buf.data(), size, format, &t, CLocale());
+        size_t n = strftime_l(buf.data(), size, format, &t, TimeCLocale());
         if (n > 0) {
             buf.resize(n);
             return CString(std::move(buf));

@@ -18,13 +18,13 @@ struct Tables {
     uintptr_t next = 0xACC0;
 };
 
-Tables& T() {
+Tables& AccelTables() {
     static Tables* t = new Tables;
     return *t;
 }
 
 HACCEL Store(std::vector<ACCEL> entries) {
-    auto& t = T();
+    auto& t = AccelTables();
     std::lock_guard lock(t.mutex);
     t.next += 4;
     auto h = (HACCEL)t.next;
@@ -33,7 +33,7 @@ HACCEL Store(std::vector<ACCEL> entries) {
 }
 
 bool Find(HACCEL h, std::vector<ACCEL>& out) {
-    auto& t = T();
+    auto& t = AccelTables();
     std::lock_guard lock(t.mutex);
     auto it = t.tables.find(h);
     if (it == t.tables.end())
@@ -67,7 +67,7 @@ HACCEL CreateAcceleratorTable(LPACCEL paccel, int cAccel) {
 }
 
 BOOL DestroyAcceleratorTable(HACCEL hAccel) {
-    auto& t = T();
+    auto& t = AccelTables();
     std::lock_guard lock(t.mutex);
     return t.tables.erase(hAccel) ? TRUE : FALSE;
 }
@@ -116,7 +116,7 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
 
 namespace platform {
 size_t LiveAcceleratorTableCount() {
-    auto& t = T();
+    auto& t = AccelTables();
     std::lock_guard lock(t.mutex);
     return t.tables.size();
 }

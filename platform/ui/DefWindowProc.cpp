@@ -91,7 +91,7 @@ void RaisedBox(HDC hdc, RECT r) {
     Edge3d(hdc, r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
 }
 
-void Arrow(HDC hdc, RECT r, int dir, bool enabled) {
+void DrawScrollArrow(HDC hdc, RECT r, int dir, bool enabled) {
     // dir: 0 up, 1 down, 2 left, 3 right; a small filled triangle in the middle.
     HBRUSH b = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
@@ -129,8 +129,8 @@ void DrawScrollBar(HDC hdc, RECT bar, const ScrollBarState& sb, bool vertical) {
     }
     RaisedBox(hdc, a1);
     RaisedBox(hdc, a2);
-    Arrow(hdc, a1, vertical ? 0 : 2, enabled);
-    Arrow(hdc, a2, vertical ? 1 : 3, enabled);
+    DrawScrollArrow(hdc, a1, vertical ? 0 : 2, enabled);
+    DrawScrollArrow(hdc, a2, vertical ? 1 : 3, enabled);
     auto [t0, t1] = Thumb(sb, length);
     if (t1 > t0) {
         RECT th = vertical ? RECT{bar.left, bar.top + t0, bar.right, bar.top + t1}

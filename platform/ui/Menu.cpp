@@ -44,7 +44,7 @@ struct MenuRec {
     std::vector<MenuItemRec> items;
 };
 
-struct Registry {
+struct MenuRegistry {
     std::recursive_mutex mutex;
     std::map<HMENU, MenuRec> menus;
     std::map<HMENU, std::unique_ptr<CMenu>> wrappers;
@@ -53,19 +53,19 @@ struct Registry {
     platform::PopupMenuHook hook;
 };
 
-Registry& R() {
-    static Registry* r = new Registry;
+MenuRegistry& MenuR() {
+    static MenuRegistry* r = new MenuRegistry;
     return *r;
 }
 
-MenuRec* Get(HMENU h) {
-    auto& r = R();
+MenuRec* GetMenuRec(HMENU h) {
+    auto& r = MenuR();
     auto it = r.menus.find(h);
     return it == r.menus.end() ? nullptr : &it->second;
 }
 
 HMENU NewMenu(bool popup) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     r.next += 4;
     auto h = (HMENU)r.next;
@@ -75,7 +75,7 @@ HMENU NewMenu(bool popup) {
 
 // The menu holding an item and its index: by position, or by command anywhere in the menu tree.
 bool Locate(HMENU h, UINT pos, UINT flags, HMENU* owner, int* index) {
-    MenuRec* m = Get(h);
+    MenuRec* m = GetMenuRec(h);
     if (!m)
         return false;
     if (flags & MF_BYPOSITION) {
@@ -116,8 +116,8 @@ MenuItemRec MakeItem(UINT flags, UINT_PTR idOrSub, LPCTSTR text) {
 }
 
 void DestroyTree(HMENU h) {
-    auto& r = R();
-    MenuRec* m = Get(h);
+    auto& r = MenuR();
+    MenuRec* m = GetMenuRec(h);
     if (!m)
         return;
     std::vector<HMENU> subs;
@@ -216,7 +216,7 @@ struct PopupLayout {
 
 PopupLayout LayoutPopup(HMENU h) {
     PopupLayout out;
-    MenuRec* m = Get(h);
+    MenuRec* m = GetMenuRec(h);
     int lh = MenuLineHeight() + 6;
     int labelW = 40, accelW = 0;
     if (m) {
@@ -249,7 +249,7 @@ constexpr int kBarItemPad = 7;
 // Items of a menu bar in bar coordinates (0, 0 at the bar's top-left), wrapping into rows.
 std::vector<RECT> LayoutBar(HMENU h, int width, int* rows) {
     std::vector<RECT> out;
-    MenuRec* m = Get(h);
+    MenuRec* m = GetMenuRec(h);
     int x = 0, y = 0, row = 1;
     if (m) {
         for (auto& it : m->items) {
@@ -392,7 +392,7 @@ public:
     const MenuItemRec* ItemOf(int level, int index) {
         if (level < 0 || level >= (int)levels.size())
             return nullptr;
-        MenuRec* m = Get(levels[(size_t)level].menu);
+        MenuRec* m = GetMenuRec(levels[(size_t)level].menu);
         if (!m || index < 0 || index >= (int)m->items.size())
             return nullptr;
         return &m->items[(size_t)index];
@@ -440,7 +440,7 @@ public:
     }
 
     void MoveHot(int level, int dir, bool fromStart) {
-        MenuRec* m = Get(levels[(size_t)level].menu);
+        MenuRec* m = GetMenuRec(levels[(size_t)level].menu);
         if (!m || m->items.empty())
             return;
         int n = (int)m->items.size();
@@ -456,7 +456,7 @@ public:
 
     // Opens the pop-up of menu bar item i.
     void OpenBarItem(int i) {
-        MenuRec* m = Get(barMenu);
+        MenuRec* m = GetMenuRec(barMenu);
         if (!m || i < 0 || i >= (int)m->items.size())
             return;
         CloseFrom(0);
@@ -544,7 +544,7 @@ public:
                     if ((int)levels.size() > li + 1)
                         MoveHot(li + 1, +1, true);
                 } else if (bar) {
-                    MenuRec* m = Get(barMenu);
+                    MenuRec* m = GetMenuRec(barMenu);
                     if (m && !m->items.empty())
                         OpenBarItem((barIndex + 1) % (int)m->items.size());
                 }
@@ -554,7 +554,7 @@ public:
                 if (levels.size() > 1) {
                     CloseFrom(levels.size() - 1);
                 } else if (bar) {
-                    MenuRec* m = Get(barMenu);
+                    MenuRec* m = GetMenuRec(barMenu);
                     if (m && !m->items.empty())
                         OpenBarItem((barIndex - 1 + (int)m->items.size()) % (int)m->items.size());
                 }
@@ -575,7 +575,7 @@ public:
         if (levels.empty() || ch < 32)
             return;
         int li = (int)levels.size() - 1;
-        MenuRec* m = Get(levels[(size_t)li].menu);
+        MenuRec* m = GetMenuRec(levels[(size_t)li].menu);
         if (!m)
             return;
         char want = (char)std::tolower(ch);
@@ -659,7 +659,7 @@ protected:
         const Level* l = MyLevel();
         if (!l)
             return;
-        MenuRec* m = Get(l->menu);
+        MenuRec* m = GetMenuRec(l->menu);
         if (!m)
             return;
         SelectObject(hdc, MenuFont());
@@ -729,7 +729,7 @@ UINT RunLoop(MenuLoop& loop, const platform::PopupMenuRequest& request, POINT at
              bool consultHook) {
     platform::PopupMenuHook hook;
     if (consultHook) {
-        auto& r = R();
+        auto& r = MenuR();
         std::lock_guard lock(r.mutex);
         hook = r.hook;
     }
@@ -770,7 +770,7 @@ int BarHeight(HMENU hMenu, int width) {
 
 void DrawBar(HDC hdc, const RECT& bar, HMENU hMenu, HWND hWnd) {
     using namespace platform::ui;
-    MenuRec* m = Get(hMenu);
+    MenuRec* m = GetMenuRec(hMenu);
     if (!m)
         return;
     HGDIOBJ old = SelectObject(hdc, MenuFont());
@@ -800,7 +800,7 @@ void DrawBar(HDC hdc, const RECT& bar, HMENU hMenu, HWND hWnd) {
 
 void TrackBar(HWND hWnd, POINT screen, int index, bool keyboard) {
     HMENU bar = ::GetMenu(hWnd);
-    MenuRec* m = Get(bar);
+    MenuRec* m = GetMenuRec(bar);
     if (!m || index < 0 || index >= (int)m->items.size())
         return;
     HWND self = hWnd;
@@ -833,7 +833,7 @@ void TrackBar(HWND hWnd, POINT screen, int index, bool keyboard) {
             return;
         platform::PopupMenuHook hook;
         {
-            auto& r = R();
+            auto& r = MenuR();
             std::lock_guard lock(r.mutex);
             hook = r.hook;
         }
@@ -867,7 +867,7 @@ void TrackBarClick(HWND hWnd, POINT screen) {
 }
 
 void BarKey(HWND hWnd, UINT ch) {
-    MenuRec* m = Get(::GetMenu(hWnd));
+    MenuRec* m = GetMenuRec(::GetMenu(hWnd));
     if (!m)
         return;
     char want = (char)std::tolower((int)(ch & 0xFF));
@@ -888,7 +888,7 @@ void CmdUIEnable(CCmdUI& ui, BOOL bOn) {
 void CmdUICheck(CCmdUI& ui, int nCheck) {
     if (!ui.m_pMenu)
         return;
-    MenuRec* m = Get(ui.m_pMenu->m_hMenu);
+    MenuRec* m = GetMenuRec(ui.m_pMenu->m_hMenu);
     if (!m || ui.m_nIndex >= m->items.size())
         return;
     UINT& f = m->items[ui.m_nIndex].flags;
@@ -900,7 +900,7 @@ void CmdUICheck(CCmdUI& ui, int nCheck) {
 void CmdUIRadio(CCmdUI& ui, BOOL bOn) {
     if (!ui.m_pMenu)
         return;
-    MenuRec* m = Get(ui.m_pMenu->m_hMenu);
+    MenuRec* m = GetMenuRec(ui.m_pMenu->m_hMenu);
     if (!m || ui.m_nIndex >= m->items.size())
         return;
     UINT& f = m->items[ui.m_nIndex].flags;
@@ -912,7 +912,7 @@ void CmdUIRadio(CCmdUI& ui, BOOL bOn) {
 void CmdUIText(CCmdUI& ui, LPCTSTR text) {
     if (!ui.m_pMenu)
         return;
-    MenuRec* m = Get(ui.m_pMenu->m_hMenu);
+    MenuRec* m = GetMenuRec(ui.m_pMenu->m_hMenu);
     if (!m || ui.m_nIndex >= m->items.size())
         return;
     m->items[ui.m_nIndex].text = text ? text : "";
@@ -985,18 +985,18 @@ HMENU CreatePopupMenu() {
 }
 
 BOOL DestroyMenu(HMENU hMenu) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    if (!Get(hMenu))
+    if (!GetMenuRec(hMenu))
         return FALSE;
     DestroyTree(hMenu);
     return TRUE;
 }
 
 BOOL IsMenu(HMENU hMenu) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    return Get(hMenu) != nullptr;
+    return GetMenuRec(hMenu) != nullptr;
 }
 
 HMENU LoadMenu(HINSTANCE hInstance, LPCTSTR lpMenuName) {
@@ -1012,9 +1012,9 @@ HMENU LoadMenu(HINSTANCE hInstance, LPCTSTR lpMenuName) {
 }
 
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCTSTR lpNewItem) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    MenuRec* m = Get(hMenu);
+    MenuRec* m = GetMenuRec(hMenu);
     if (!m)
         return FALSE;
     m->items.push_back(MakeItem(uFlags, uIDNewItem, lpNewItem));
@@ -1022,9 +1022,9 @@ BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCTSTR lpNewItem
 }
 
 BOOL InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCTSTR lpNewItem) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    MenuRec* m = Get(hMenu);
+    MenuRec* m = GetMenuRec(hMenu);
     if (!m)
         return FALSE;
     HMENU owner = hMenu;
@@ -1036,19 +1036,19 @@ BOOL InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, L
         owner = hMenu;
         index = (int)m->items.size();
     }
-    MenuRec* target = Get(owner);
+    MenuRec* target = GetMenuRec(owner);
     target->items.insert(target->items.begin() + index, MakeItem(uFlags, uIDNewItem, lpNewItem));
     return TRUE;
 }
 
 BOOL ModifyMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCTSTR lpNewItem) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     HMENU owner;
     int index;
     if (!Locate(hMenu, uPosition, uFlags, &owner, &index))
         return FALSE;
-    MenuItemRec& it = Get(owner)->items[(size_t)index];
+    MenuItemRec& it = GetMenuRec(owner)->items[(size_t)index];
     HMENU oldSub = (it.flags & MF_POPUP) ? it.sub : nullptr;
     it = MakeItem(uFlags, uIDNewItem, lpNewItem);
     if (oldSub && oldSub != it.sub)
@@ -1057,25 +1057,25 @@ BOOL ModifyMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, L
 }
 
 BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     HMENU owner;
     int index;
     if (!Locate(hMenu, uPosition, uFlags, &owner, &index))
         return FALSE;
-    auto& items = Get(owner)->items;
+    auto& items = GetMenuRec(owner)->items;
     items.erase(items.begin() + index);
     return TRUE;
 }
 
 BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     HMENU owner;
     int index;
     if (!Locate(hMenu, uPosition, uFlags, &owner, &index))
         return FALSE;
-    auto& items = Get(owner)->items;
+    auto& items = GetMenuRec(owner)->items;
     HMENU sub = (items[(size_t)index].flags & MF_POPUP) ? items[(size_t)index].sub : nullptr;
     items.erase(items.begin() + index);
     if (sub)
@@ -1084,35 +1084,35 @@ BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
 }
 
 UINT EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     HMENU owner;
     int index;
     if (!Locate(hMenu, uIDEnableItem, uEnable, &owner, &index))
         return (UINT)-1;
-    UINT& f = Get(owner)->items[(size_t)index].flags;
+    UINT& f = GetMenuRec(owner)->items[(size_t)index].flags;
     UINT old = f & (MF_GRAYED | MF_DISABLED);
     f = (f & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
     return old;
 }
 
 DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     HMENU owner;
     int index;
     if (!Locate(hMenu, uIDCheckItem, uCheck, &owner, &index))
         return (DWORD)-1;
-    UINT& f = Get(owner)->items[(size_t)index].flags;
+    UINT& f = GetMenuRec(owner)->items[(size_t)index].flags;
     DWORD old = f & MF_CHECKED;
     f = (f & ~MF_CHECKED) | (uCheck & MF_CHECKED);
     return old;
 }
 
 BOOL CheckMenuRadioItem(HMENU hMenu, UINT first, UINT last, UINT check, UINT flags) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    MenuRec* m = Get(hMenu);
+    MenuRec* m = GetMenuRec(hMenu);
     if (!m)
         return FALSE;
     bool found = false;
@@ -1131,16 +1131,16 @@ BOOL CheckMenuRadioItem(HMENU hMenu, UINT first, UINT last, UINT check, UINT fla
 }
 
 int GetMenuItemCount(HMENU hMenu) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    MenuRec* m = Get(hMenu);
+    MenuRec* m = GetMenuRec(hMenu);
     return m ? (int)m->items.size() : -1;
 }
 
 UINT GetMenuItemID(HMENU hMenu, int nPos) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    MenuRec* m = Get(hMenu);
+    MenuRec* m = GetMenuRec(hMenu);
     if (!m || nPos < 0 || nPos >= (int)m->items.size())
         return (UINT)-1;
     const MenuItemRec& it = m->items[(size_t)nPos];
@@ -1150,9 +1150,9 @@ UINT GetMenuItemID(HMENU hMenu, int nPos) {
 }
 
 HMENU GetSubMenu(HMENU hMenu, int nPos) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    MenuRec* m = Get(hMenu);
+    MenuRec* m = GetMenuRec(hMenu);
     if (!m || nPos < 0 || nPos >= (int)m->items.size())
         return nullptr;
     const MenuItemRec& it = m->items[(size_t)nPos];
@@ -1160,30 +1160,30 @@ HMENU GetSubMenu(HMENU hMenu, int nPos) {
 }
 
 UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     HMENU owner;
     int index;
     if (!Locate(hMenu, uId, uFlags, &owner, &index))
         return (UINT)-1;
-    const MenuItemRec& it = Get(owner)->items[(size_t)index];
+    const MenuItemRec& it = GetMenuRec(owner)->items[(size_t)index];
     UINT state = it.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_BITMAP |
                              MF_MENUBREAK | MF_MENUBARBREAK | MF_DEFAULT | MF_OWNERDRAW | MF_HELP);
     if ((it.flags & MF_POPUP) && it.sub) {
-        MenuRec* sub = Get(it.sub);
+        MenuRec* sub = GetMenuRec(it.sub);
         state = (state & 0xFF) | ((UINT)(sub ? sub->items.size() : 0) << 8);
     }
     return state;
 }
 
 int GetMenuString(HMENU hMenu, UINT uIDItem, LPTSTR lpString, int cchMax, UINT flags) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     HMENU owner;
     int index;
     if (!Locate(hMenu, uIDItem, flags, &owner, &index))
         return 0;
-    const std::string& s = Get(owner)->items[(size_t)index].text;
+    const std::string& s = GetMenuRec(owner)->items[(size_t)index].text;
     if (!lpString || cchMax <= 0)
         return (int)s.size();
     int n = std::min((int)s.size(), cchMax - 1);
@@ -1193,9 +1193,9 @@ int GetMenuString(HMENU hMenu, UINT uIDItem, LPTSTR lpString, int cchMax, UINT f
 }
 
 BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    MenuRec* m = Get(hMenu);
+    MenuRec* m = GetMenuRec(hMenu);
     if (!m)
         return FALSE;
     for (auto& it : m->items)
@@ -1206,12 +1206,12 @@ BOOL SetMenuDefaultItem(HMENU hMenu, UINT uItem, UINT fByPos) {
     int index;
     if (!Locate(hMenu, uItem, fByPos ? MF_BYPOSITION : MF_BYCOMMAND, &owner, &index))
         return FALSE;
-    Get(owner)->items[(size_t)index].flags |= MF_DEFAULT;
+    GetMenuRec(owner)->items[(size_t)index].flags |= MF_DEFAULT;
     return TRUE;
 }
 
 BOOL SetMenuItemBitmaps(HMENU hMenu, UINT uPosition, UINT uFlags, HBITMAP, HBITMAP) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     HMENU owner;
     int index;
@@ -1245,7 +1245,7 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND 
 namespace platform {
 
 void SetPopupMenuHook(PopupMenuHook hook) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     r.hook = std::move(hook);
 }
@@ -1297,7 +1297,7 @@ int OpenMenuCount() {
 }
 
 size_t LiveMenuCount() {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     return r.menus.size();
 }
@@ -1361,9 +1361,9 @@ HMENU CMenu::GetSafeHmenu() const {
 }
 
 CMenu* CMenu::FromHandle(HMENU hMenu) {
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
-    if (!hMenu || !Get(hMenu))
+    if (!hMenu || !GetMenuRec(hMenu))
         return nullptr;
     auto a = r.attached.find(hMenu);
     if (a != r.attached.end())
@@ -1379,7 +1379,7 @@ CMenu* CMenu::FromHandle(HMENU hMenu) {
 BOOL CMenu::Attach(HMENU hMenu) {
     if (!hMenu || !IsMenu(hMenu))
         return FALSE;
-    auto& r = R();
+    auto& r = MenuR();
     std::lock_guard lock(r.mutex);
     m_hMenu = hMenu;
     r.attached[hMenu] = this;
@@ -1390,7 +1390,7 @@ HMENU CMenu::Detach() {
     HMENU h = m_hMenu;
     m_hMenu = nullptr;
     if (h) {
-        auto& r = R();
+        auto& r = MenuR();
         std::lock_guard lock(r.mutex);
         auto a = r.attached.find(h);
         if (a != r.attached.end() && a->second == this)
@@ -1417,7 +1417,7 @@ BOOL CMenu::DestroyMenu() {
         return FALSE;
     {
         // A wrapper handed out by FromHandle never destroys the menu.
-        auto& r = R();
+        auto& r = MenuR();
         std::lock_guard lock(r.mutex);
         auto w = r.wrappers.find(m_hMenu);
         if (w != r.wrappers.end() && w->second.get() == this)

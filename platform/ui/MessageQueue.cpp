@@ -22,13 +22,13 @@ namespace {
 
 constexpr UINT kMinimumTimerPeriod = 10;
 
-struct Registry {
+struct QueueRegistry {
     std::map<DWORD, std::weak_ptr<ThreadQueue>> queues;
     std::weak_ptr<ThreadQueue> windowQueue;
 };
 
-Registry& R() {
-    static Registry* r = new Registry;
+QueueRegistry& QueueR() {
+    static QueueRegistry* r = new QueueRegistry;
     return *r;
 }
 
@@ -61,7 +61,7 @@ struct QueueHolder {
         std::deque<MSG> left;
         {
             std::lock_guard lock(QueueMutex());
-            R().queues.erase(queue->threadId);
+            QueueR().queues.erase(queue->threadId);
             left.swap(queue->posted);
             queue->closures.clear();
         }
@@ -260,27 +260,27 @@ std::shared_ptr<ThreadQueue> CurrentQueue() {
         auto q = std::make_shared<ThreadQueue>();
         q->threadId = GetCurrentThreadId();
         std::lock_guard lock(QueueMutex());
-        R().queues[q->threadId] = q;
+        QueueR().queues[q->threadId] = q;
         t_queue.queue = q;
     }
     if (IsWindowThread()) {
         std::lock_guard lock(QueueMutex());
-        R().windowQueue = t_queue.queue;
+        QueueR().windowQueue = t_queue.queue;
     }
     return t_queue.queue;
 }
 
 std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId) {
     std::lock_guard lock(QueueMutex());
-    auto it = R().queues.find(threadId);
-    return it == R().queues.end() ? nullptr : it->second.lock();
+    auto it = QueueR().queues.find(threadId);
+    return it == QueueR().queues.end() ? nullptr : it->second.lock();
 }
 
 std::shared_ptr<ThreadQueue> WindowThreadQueue() {
     if (IsWindowThread())
         return CurrentQueue();
     std::lock_guard lock(QueueMutex());
-    return R().windowQueue.lock();
+    return QueueR().windowQueue.lock();
 }
 
 void WakeQueue(ThreadQueue& q) {

@@ -13,8 +13,8 @@ namespace platform::ui {
 namespace {
 
 constexpr UINT_PTR kPageTimer = 0x544b;
-constexpr UINT kFirstDelayMs = 350;
-constexpr UINT kRepeatMs = 100;
+constexpr UINT kSliderFirstDelayMs = 350;
+constexpr UINT kSliderRepeatMs = 100;
 
 constexpr int kThumbAlong = 11; // thumb width along the channel
 constexpr int kEnd = 5;         // from the control's edge to the thumb at either end
@@ -338,7 +338,7 @@ protected:
                 m_along = along;
                 m_press = along < t ? Press::PageUp : Press::PageDown;
                 PageTowardsPointer();
-                ::SetTimer(m_hwnd, kPageTimer, kFirstDelayMs, nullptr);
+                ::SetTimer(m_hwnd, kPageTimer, kSliderFirstDelayMs, nullptr);
                 return 0;
             }
             case WM_MOUSEMOVE:
@@ -376,7 +376,7 @@ protected:
                 if (wParam != kPageTimer)
                     return Default(message, wParam, lParam);
                 if (m_press == Press::PageUp || m_press == Press::PageDown) {
-                    ::SetTimer(m_hwnd, kPageTimer, kRepeatMs, nullptr);
+                    ::SetTimer(m_hwnd, kPageTimer, kSliderRepeatMs, nullptr);
                     PageTowardsPointer();
                 } else {
                     ::KillTimer(m_hwnd, kPageTimer);

@@ -11,9 +11,9 @@
 namespace platform::ui {
 namespace {
 
-constexpr UINT_PTR kRepeatTimer = 0x5550;
-constexpr UINT kFirstDelayMs = 400;
-constexpr UINT kRepeatMs = 100;
+constexpr UINT_PTR kSpinRepeatTimer = 0x5550;
+constexpr UINT kSpinFirstDelayMs = 400;
+constexpr UINT kSpinRepeatMs = 100;
 
 enum class Arrow { None, Up, Down };
 
@@ -101,7 +101,7 @@ protected:
     }
 
     void EndPress() {
-        ::KillTimer(m_hwnd, kRepeatTimer);
+        ::KillTimer(m_hwnd, kSpinRepeatTimer);
         m_pressed = Arrow::None;
         if (::GetCapture() == m_hwnd)
             ::ReleaseCapture();
@@ -153,7 +153,7 @@ protected:
                 ::SetCapture(m_hwnd);
                 Redraw();
                 Step(a, 1);
-                ::SetTimer(m_hwnd, kRepeatTimer, kFirstDelayMs, nullptr);
+                ::SetTimer(m_hwnd, kSpinRepeatTimer, kSpinFirstDelayMs, nullptr);
                 return 0;
             }
             case WM_MOUSEMOVE: {
@@ -174,21 +174,21 @@ protected:
                 return 0;
             case WM_CAPTURECHANGED:
                 if (m_pressed != Arrow::None && (HWND)lParam != m_hwnd) {
-                    ::KillTimer(m_hwnd, kRepeatTimer);
+                    ::KillTimer(m_hwnd, kSpinRepeatTimer);
                     m_pressed = Arrow::None;
                     Redraw();
                     SendScroll(SB_ENDSCROLL);
                 }
                 return 0;
             case WM_TIMER:
-                if (wParam != kRepeatTimer)
+                if (wParam != kSpinRepeatTimer)
                     return Default(message, wParam, lParam);
                 if (m_pressed == Arrow::None) {
-                    ::KillTimer(m_hwnd, kRepeatTimer);
+                    ::KillTimer(m_hwnd, kSpinRepeatTimer);
                     return 0;
                 }
-                m_heldMs += m_heldMs == 0 ? (int)kFirstDelayMs : (int)kRepeatMs;
-                ::SetTimer(m_hwnd, kRepeatTimer, kRepeatMs, nullptr);
+                m_heldMs += m_heldMs == 0 ? (int)kSpinFirstDelayMs : (int)kSpinRepeatMs;
+                ::SetTimer(m_hwnd, kSpinRepeatTimer, kSpinRepeatMs, nullptr);
                 if (m_over)
                     Step(m_pressed, RepeatAmount());
                 return 0;

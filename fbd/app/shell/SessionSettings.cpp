@@ -12,7 +12,7 @@
 namespace fbd {
 
 namespace {
-const char* const kCommunicationError = "Communication Error!!!";
+const char* const kSettingsCommunicationError = "Communication Error!!!";
 } // namespace
 
 CSessionSettings::~CSessionSettings() {
@@ -78,7 +78,7 @@ void CLorvoPCView::OnPassword() {
     CSessionSettings& s = m_session.m_settings;
     if (!m_session.m_bLinked) {
         // Nothing can reach the relay: say so as a failed exchange would, without sending.
-        ShowMessageDialog(kCommunicationError);
+        ShowMessageDialog(kSettingsCommunicationError);
         return;
     }
     BYTE request[CRelayProtocol::kReplyRoom] = {};

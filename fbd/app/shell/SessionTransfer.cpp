@@ -26,7 +26,7 @@ constexpr const char* kNotIntegrate =
 constexpr const char* kModelMismatch = "Error!\nModule type do not match!!!";
 constexpr const char* kLadderQuestion = "Ladder !!\nDo you want to change  the module edit for FBD?";
 constexpr const char* kOldDataQuestion = "The old data in Module will be lost.\ncontinue?";
-constexpr const char* kPasswordError = "Password error!!!";
+constexpr const char* kTransferPasswordError = "Password error!!!";
 constexpr const char* kLadderNoRead = "Ladder mode !!!\nCan not read program from module.";
 constexpr const char* kFileModified = "The file Modified!\nDo you want to save it?";
 constexpr const char* kUnavailable = "Some element is unavailabe to this module!";
@@ -143,7 +143,7 @@ bool CRelaySession::SendPassword(bool bCancelEnds) {
     // The prompt closed without a password the relay accepted; after the ladder question's set-up (exchange
     // A) whatever closed it, else Cancel ends the Write without a word.
     if (!(bCancelEnds && bCancelled))
-        ShowMessage(kPasswordError);
+        ShowMessage(kTransferPasswordError);
     return false;
 }
 
@@ -325,7 +325,7 @@ void CRelaySession::OnRead() {
         if (r[7] == '1') {
             int typed = 0;
             if (!m_host.PromptRelayPassword(typed)) {
-                ShowMessage(kPasswordError);
+                ShowMessage(kTransferPasswordError);
                 return;
             }
             m_prog.m_nPassword = typed;

@@ -11,19 +11,19 @@ namespace fbd {
 
 namespace {
 
-constexpr int kModelNoHighSpeed = 0x08; // models without the high-speed input: no slider panel
+constexpr int kSimModelNoHighSpeed = 0x08; // models without the high-speed input: no slider panel
 
-bool HasWindow(const CWnd* p) {
+bool SimHasWindow(const CWnd* p) {
     return p != nullptr && p->GetSafeHwnd() != nullptr;
 }
 
-bool IsShown(const CWnd* p) {
-    return HasWindow(p) && p->IsWindowVisible();
+bool SimIsShown(const CWnd* p) {
+    return SimHasWindow(p) && p->IsWindowVisible();
 }
 
 // Keeps a window's screen rectangle, then hides or destroys it (the object stays).
 void PutAway(CWnd* p, CRect* pPlace, bool bHideOnly) {
-    if (!HasWindow(p))
+    if (!SimHasWindow(p))
         return;
     if (pPlace != nullptr)
         p->GetWindowRect(pPlace);
@@ -36,11 +36,11 @@ void PutAway(CWnd* p, CRect* pPlace, bool bHideOnly) {
 } // namespace
 
 void CLorvoPCView::RecordToolWindows() {
-    m_bTempPanelShown = IsShown(m_pWnd34002) ? 1 : 0;
-    m_bAnalogInDlgShown = IsShown(m_pAnalogInDlg) ? 1 : 0;
-    m_bSliderPanelShown = IsShown(m_pSliderPanel) ? 1 : 0;
-    m_bHsInputDlgShown = IsShown(m_pHsInputDlg) ? 1 : 0;
-    m_bIoPanelShown = IsShown(m_pIoStatusPanel) ? 1 : 0;
+    m_bTempPanelShown = SimIsShown(m_pWnd34002) ? 1 : 0;
+    m_bAnalogInDlgShown = SimIsShown(m_pAnalogInDlg) ? 1 : 0;
+    m_bSliderPanelShown = SimIsShown(m_pSliderPanel) ? 1 : 0;
+    m_bHsInputDlgShown = SimIsShown(m_pHsInputDlg) ? 1 : 0;
+    m_bIoPanelShown = SimIsShown(m_pIoStatusPanel) ? 1 : 0;
     m_bToolWindowsRecorded = 1;
 }
 
@@ -69,21 +69,21 @@ void CLorvoPCView::BringBackToolWindows() {
     const CModelTypeRec* pModel = pDoc ? pDoc->m_pModel.get() : nullptr;
     const bool bAnalogIn58 = m_bToolWindowsRecorded || pModel == nullptr || pModel->m_nAnalogInput > 4;
     const bool bTemperature = m_bToolWindowsRecorded || pModel == nullptr || pModel->m_nAT > 0;
-    if (m_bIoPanelShown && !IsShown(m_pIoStatusPanel))
+    if (m_bIoPanelShown && !SimIsShown(m_pIoStatusPanel))
         OnIoStatusPanel();
     if (m_panel.m_bKeyPad) {
-        if (HasWindow(m_pIoStatusPanel))
+        if (SimHasWindow(m_pIoStatusPanel))
             m_pIoStatusPanel->ShowWindow(SW_HIDE);
         OnHsInputPanel();
-    } else if ((ModelCodeOfDoc() & kModelNoHighSpeed) == 0 && m_bSliderPanelShown &&
-               !IsShown(m_pSliderPanel)) {
+    } else if ((ModelCodeOfDoc() & kSimModelNoHighSpeed) == 0 && m_bSliderPanelShown &&
+               !SimIsShown(m_pSliderPanel)) {
         OnAnalogInputPanel2022();
     }
-    if (m_bAnalogInDlgShown && bAnalogIn58 && !IsShown(m_pAnalogInDlg))
+    if (m_bAnalogInDlgShown && bAnalogIn58 && !SimIsShown(m_pAnalogInDlg))
         OnAnalogInputPanel();
     if (!bTemperature)
         m_bTempPanelShown = 0; // the panel's command shows it at the first use
-    if (m_bTempPanelShown && HasWindow(m_pWnd34002))
+    if (m_bTempPanelShown && SimHasWindow(m_pWnd34002))
         m_pWnd34002->ShowWindow(SW_SHOW);
 }
 
@@ -118,9 +118,9 @@ void CLorvoPCView::UpdateMonitorLinkBlocks() {
 
 // After each scan the switch panel and the I/O status panel show the new states.
 void CLorvoPCView::RefreshScanToolWindows() {
-    if (HasWindow(m_pToolWnd569))
+    if (SimHasWindow(m_pToolWnd569))
         m_pToolWnd569->UpdateButtons();
-    if (HasWindow(m_pIoStatusPanel))
+    if (SimHasWindow(m_pIoStatusPanel))
         m_pIoStatusPanel->RefreshButtons();
 }
 

@@ -13,11 +13,11 @@ namespace fbd::image {
 
 namespace {
 
-int Len(int nCommand) {
+int OldLen(int nCommand) {
     return relaytables::RequestLength(RelayProgram::Fbd, nCommand);
 }
 
-std::string Str(const CString& s) {
+std::string OldStr(const CString& s) {
     return std::string(static_cast<const char*>(s), (size_t)s.GetLength());
 }
 
@@ -48,7 +48,7 @@ char LogicLetter(int nType) {
     }
 }
 
-int TimeScale(int nTimeBase) {
+int OldTimeScale(int nTimeBase) {
     return nTimeBase == 0 ? 100 : nTimeBase == 1 ? 10 : 1;
 }
 
@@ -302,7 +302,7 @@ void CProgramImageOld::EncodeInputSourcesOld(const CItemBase& block, const CStri
         if (spacesTo >= spacesFrom && spacesFrom > 0)
             record.Fill(spacesFrom, spacesTo, ' ');
         if (nCommand == 26 && source.Left(2) == "HS" && source.GetLength() >= 2) {
-            record.PutText(slot + 1, Str(source.Right(2)), 2);
+            record.PutText(slot + 1, OldStr(source.Right(2)), 2);
             continue;
         }
         if (!noConstants && source.Left(4) == "High") {
@@ -313,7 +313,7 @@ void CProgramImageOld::EncodeInputSourcesOld(const CItemBase& block, const CStri
             CProgramImage::PutConstantCode(record, "Low", slot);
             continue;
         }
-        record.PutText(slot, Str(source), 3);
+        record.PutText(slot, OldStr(source), 3);
     }
 }
 
@@ -329,9 +329,9 @@ bool CProgramImageOld::BuildBlockRecord(const CItemBase& block, ImageFrame& fram
     const CString name = NarrowBlockName(block.m_strSymbol);
     if (name.GetLength() != 3)
         return Refuse(error, block);
-    RecordBuffer r(Len(cmd), m_target, "DW");
+    RecordBuffer r(OldLen(cmd), m_target, "DW");
     OldFields f{r};
-    r.PutText(7, Str(name), 3);
+    r.PutText(7, OldStr(name), 3);
     const int t = block.m_nType;
     if (const char letter = LogicLetter(t)) {
         r.Put(10, '0');
@@ -349,13 +349,13 @@ bool CProgramImageOld::BuildBlockRecord(const CItemBase& block, ImageFrame& fram
             r.Fill(17, 19, ' ');
             f.Digit(20, b.m_nTimeBase1 + 1);
             // The relay hands a preset back in four digits: larger ones would not come back.
-            f.Value(21, 25, ScaleReal(b.m_fPreset1, TimeScale(b.m_nTimeBase1)), 9999);
+            f.Value(21, 25, ScaleReal(b.m_fPreset1, OldTimeScale(b.m_nTimeBase1)), 9999);
             f.Digit(26, b.m_nTimeBase2 + 1);
-            f.Value(27, 31, ScaleReal(b.m_fPreset2, TimeScale(b.m_nTimeBase2)), 9999);
+            f.Value(27, 31, ScaleReal(b.m_fPreset2, OldTimeScale(b.m_nTimeBase2)), 9999);
         } else {
             r.Fill(15, 20, ' ');
             f.Digit(21, b.m_nTimeBase1 + 1);
-            f.Value(22, 26, ScaleReal(b.m_fPreset1, TimeScale(b.m_nTimeBase1)), 9999);
+            f.Value(22, 26, ScaleReal(b.m_fPreset1, OldTimeScale(b.m_nTimeBase1)), 9999);
         }
     } else if (t == 21) {
         const CCounter& b = static_cast<const CCounter&>(block);
@@ -545,11 +545,11 @@ bool CProgramImageOld::BuildCoilRecord(const CItemBase& block, ImageFrame& frame
         default:
             return false;
     }
-    RecordBuffer r(Len(cmd), m_target, "OW");
+    RecordBuffer r(OldLen(cmd), m_target, "OW");
     OldFields f{r};
     if (block.m_strSymbol.GetLength() != 3)
         f.ok = false;
-    r.PutText(7, Str(block.m_strSymbol), 3);
+    r.PutText(7, OldStr(block.m_strSymbol), 3);
     r.Fill(10, 12, ' ');
     switch (block.m_nType) {
         case 10: {
@@ -615,7 +615,7 @@ bool CProgramImageOld::BuildCoilRecord(const CItemBase& block, ImageFrame& frame
 }
 
 ImageFrame CProgramImageOld::BuildGlyphRecord(int nIndex) const {
-    RecordBuffer r(Len(65), m_target, "UW");
+    RecordBuffer r(OldLen(65), m_target, "UW");
     r.PutText(7, Hex((unsigned)(nIndex + 5) & 0xFF, 2), 2);
     char hex[relayglyph::kGlyphHexChars];
     BYTE glyph[relayglyph::kGlyphBytes] = {};

@@ -13,7 +13,7 @@ bool InRect(CPoint v, double l, double t, double r, double b) {
     return v.x >= l && v.y >= t && v.x < r && v.y < b;
 }
 
-bool IsBlockTool(int t) {
+bool IsDragBlockTool(int t) {
     // The block tools are numbered by the type code of their kind; the split item has no tool (its code is
     // the Cuter's).
     return FindBlockKind(t) != nullptr && !IsType(t, BlockType::Split);
@@ -136,7 +136,7 @@ void CSheetEditor::PlacingFeedback(CPoint s, CPoint v) {
         else if (InRect(v, offX, offY, re - 15, be - 10))
             cursor = kCursorConnect;
         m_ptWireEnd = v;
-    } else if (IsBlockTool(m_nCurTool)) {
+    } else if (IsDragBlockTool(m_nCurTool)) {
         m_bBlockToolOnSheet = InRect(v, offX, offY, re - 25, be - 30) ? 1 : 0;
         if (m_bBlockToolOnSheet)
             cursor = kCursorBlockTool;

@@ -27,14 +27,14 @@ constexpr UINT IDS_PIN_LEVEL_PARAM = 62392;
 constexpr UINT IDS_PIN_DIRECTION = 62393;
 constexpr UINT IDS_PIN_TRIGGER = 62394;
 constexpr UINT IDS_PID_FIRST = 62395; // SV, PV, Ts, Kp, Ti, Td
-constexpr UINT IDS_AR_SELECT = 62401;
-constexpr UINT IDS_AR_LEVEL = 62402;
-constexpr UINT IDS_AR_MAX = 62403;
-constexpr UINT IDS_AR_START_STOP = 62404;
-constexpr UINT IDS_AR_RATE = 62405;
-constexpr UINT IDS_AR_GAIN = 62406;
-constexpr UINT IDS_AR_OFFSET = 62407;
-constexpr UINT IDS_AR_STOP = 62408;
+constexpr UINT IDS_HOVER_AR_SELECT = 62401;
+constexpr UINT IDS_HOVER_AR_LEVEL = 62402;
+constexpr UINT IDS_HOVER_AR_MAX = 62403;
+constexpr UINT IDS_HOVER_AR_START_STOP = 62404;
+constexpr UINT IDS_HOVER_AR_RATE = 62405;
+constexpr UINT IDS_HOVER_AR_GAIN = 62406;
+constexpr UINT IDS_HOVER_AR_OFFSET = 62407;
+constexpr UINT IDS_HOVER_AR_STOP = 62408;
 
 CString Str(UINT nId, const char* pszSuffix = "") {
     CString s;
@@ -145,27 +145,27 @@ CString PinHoverCaption(int t, int m, const CString& strPinNo) {
             if (m == 1) {
                 switch (n) {
                     case 1: return Str(IDS_PIN_ENABLE);
-                    case 2: return Str(IDS_AR_SELECT);
-                    case 3: return Str(IDS_AR_STOP);
-                    case 4: return Str(IDS_AR_LEVEL, "1");
-                    case 5: return Str(IDS_AR_LEVEL, "2");
-                    case 6: return Str(IDS_AR_MAX);
-                    case 7: return Str(IDS_AR_START_STOP);
-                    case 8: return Str(IDS_AR_RATE);
-                    case 9: return Str(IDS_AR_GAIN);
-                    case 10: return Str(IDS_AR_OFFSET);
+                    case 2: return Str(IDS_HOVER_AR_SELECT);
+                    case 3: return Str(IDS_HOVER_AR_STOP);
+                    case 4: return Str(IDS_HOVER_AR_LEVEL, "1");
+                    case 5: return Str(IDS_HOVER_AR_LEVEL, "2");
+                    case 6: return Str(IDS_HOVER_AR_MAX);
+                    case 7: return Str(IDS_HOVER_AR_START_STOP);
+                    case 8: return Str(IDS_HOVER_AR_RATE);
+                    case 9: return Str(IDS_HOVER_AR_GAIN);
+                    case 10: return Str(IDS_HOVER_AR_OFFSET);
                     default: return CString();
                 }
             }
             switch (n) {
                 case 1: return Str(IDS_PIN_ENABLE);
-                case 2: return Str(IDS_AR_SELECT, "1");
-                case 3: return Str(IDS_AR_SELECT, "2");
-                case 4: return Str(IDS_AR_LEVEL, "0");
-                case 5: return Str(IDS_AR_LEVEL, "1");
-                case 6: return Str(IDS_AR_LEVEL, "2");
-                case 7: return Str(IDS_AR_LEVEL, "3");
-                case 8: return Str(IDS_AR_MAX);
+                case 2: return Str(IDS_HOVER_AR_SELECT, "1");
+                case 3: return Str(IDS_HOVER_AR_SELECT, "2");
+                case 4: return Str(IDS_HOVER_AR_LEVEL, "0");
+                case 5: return Str(IDS_HOVER_AR_LEVEL, "1");
+                case 6: return Str(IDS_HOVER_AR_LEVEL, "2");
+                case 7: return Str(IDS_HOVER_AR_LEVEL, "3");
+                case 8: return Str(IDS_HOVER_AR_MAX);
                 case 9: return "Ta";
                 default: return CString();
             }

@@ -10,7 +10,7 @@ namespace fbd {
 
 namespace {
 
-CString Num(int n) {
+CString ModeNum(int n) {
     CString s;
     s.Format("%d", n);
     return s;
@@ -23,7 +23,7 @@ public:
 
     void Unlink(int p, int k) { m_e.UnlinkPin(m_b, p, k); }
     void UnlinkAll(int p) {
-        const int i = m_e.FindPinIndex(m_b->m_strSymbol, Num(p), 1);
+        const int i = m_e.FindPinIndex(m_b->m_strSymbol, ModeNum(p), 1);
         const int n = i >= 0 ? m_e.PinAt(i).m_nLinkCount : 0;
         for (int j = 0; j < n; ++j)
             Unlink(p, 1);
@@ -40,7 +40,7 @@ public:
     };
     Found Find(int p) const {
         Found f;
-        const int d = m_e.FindPinIndex(m_b->m_strSymbol, Num(p), 0);
+        const int d = m_e.FindPinIndex(m_b->m_strSymbol, ModeNum(p), 0);
         if (d < 0)
             return f;
         const int dId = m_e.PinAt(d).m_nPinId;
@@ -70,7 +70,7 @@ public:
     void Move(int a, int b) {
         const Found f = Find(a);
         Unlink(a, 0);
-        const int d = m_e.FindPinIndex(m_b->m_strSymbol, Num(b), 0);
+        const int d = m_e.FindPinIndex(m_b->m_strSymbol, ModeNum(b), 0);
         Recreate(f, d >= 0 ? m_e.PinAt(d).m_nPinId : -1);
     }
 

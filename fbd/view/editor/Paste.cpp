@@ -15,7 +15,7 @@ namespace fbd {
 
 namespace {
 
-CString LabelSymbol(const CString& label) {
+CString PasteLabelSymbol(const CString& label) {
     return label.Left(label.Left(1) == "B" ? 4 : 3);
 }
 
@@ -208,7 +208,7 @@ void CSheetEditor::PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewri
         if (idx < 0 || idx >= (int)m_pasteBlocks.size())
             continue;
         CItemBase* p = m_pasteBlocks[(size_t)idx].get();
-        const CString x = LabelSymbol(p->m_strLabel);
+        const CString x = PasteLabelSymbol(p->m_strLabel);
         if (x == o) {
             p->m_strLabel = n + p->m_strLabel.Mid(x.GetLength());
             rewritten[k] = 1;

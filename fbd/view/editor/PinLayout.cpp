@@ -9,7 +9,7 @@ namespace fbd {
 
 namespace {
 
-CString Num(int n) {
+CString LayoutNum(int n) {
     CString s;
     s.Format("%d", n);
     return s;
@@ -39,7 +39,7 @@ std::vector<PinRecord> CSheetEditor::PlacedPins(const CItemBase* b) const {
     auto add = [&](int kind, int number, int px, int py) {
         PinRecord p;
         p.m_nPinKind = kind;
-        p.m_strPinNo = Num(number);
+        p.m_strPinNo = LayoutNum(number);
         p.m_strBlockSymbol = b->m_strSymbol;
         p.m_ptPin = CPoint(px, py);
         pins.push_back(p);

@@ -58,7 +58,7 @@ std::vector<RtcCell> LineFields(int mode, int line) {
     return {};
 }
 
-const RtcCell* FieldAt(const std::vector<RtcCell>& fields, int cell) {
+const RtcCell* ClockFieldAt(const std::vector<RtcCell>& fields, int cell) {
     for (const RtcCell& f : fields)
         if (f.cell == cell)
             return &f;
@@ -88,7 +88,7 @@ bool CPanelEmulator::BeginClockSwitchEdit() {
     if (!r || r->m_nMode < 0 || r->m_nMode > 3)
         return false;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    if (!FieldAt(LineFields(r->m_nMode, m_nPanelCursor / 16), m_nPanelCursor))
+    if (!ClockFieldAt(LineFields(r->m_nMode, m_nPanelCursor / 16), m_nPanelCursor))
         m_nPanelCursor = FirstFieldCell(r->m_nMode);
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     m_nPanelEditMode = 2;
@@ -105,7 +105,7 @@ bool CPanelEmulator::StepClockSwitchField(int nStep) {
     const int c = m_nPanelCursor, line = c / 16;
     const RtcCell* f = nullptr;
     const std::vector<RtcCell> fields = LineFields(r->m_nMode, line);
-    f = FieldAt(fields, c);
+    f = ClockFieldAt(fields, c);
     if (!f)
         return true; // the page's other cells do not step
     m_lcd.Put(c, m_nPanelCursorGlyph);

@@ -20,13 +20,13 @@ namespace {
 
 using paneltext::HexCharValue;
 
-int G(char c) { return GlyphFromChar(c); }
+int HmiGlyph(char c) { return GlyphFromChar(c); }
 
 const unsigned char* ScreenRecord(const CItemBase* pHmi) {
     return reinterpret_cast<const unsigned char*>(static_cast<const CHMI*>(pHmi)->m_screen);
 }
 
-bool IsType(const CItemBase* p, BlockType t) { return p && p->m_nType == static_cast<int>(t); }
+bool IsHmiSourceType(const CItemBase* p, BlockType t) { return p && p->m_nType == static_cast<int>(t); }
 
 int TimerPresetPin(const CTimer* t) { return (t->m_nMode == 0 || t->m_nMode == 4 || t->m_nMode >= 6) ? 2 : 3; }
 
@@ -68,7 +68,7 @@ CItemBase* CPanelEmulator::HmiLineBlock(const unsigned char* r, int* pPin) const
         int pin = 0;
         switch (r[1]) {
             case 'T':
-                if (!IsType(p, BlockType::Timer))
+                if (!IsHmiSourceType(p, BlockType::Timer))
                     continue;
                 if (static_cast<CTimer*>(p)->m_nTimerNo == W)
                     pin = TimerPresetPin(static_cast<CTimer*>(p));
@@ -78,24 +78,24 @@ CItemBase* CPanelEmulator::HmiLineBlock(const unsigned char* r, int* pPin) const
                     continue;
                 break;
             case 'C':
-                if (!IsType(p, BlockType::Counter) || static_cast<CCounter*>(p)->m_nCounterNo != W)
+                if (!IsHmiSourceType(p, BlockType::Counter) || static_cast<CCounter*>(p)->m_nCounterNo != W)
                     continue;
                 pin = static_cast<CCounter*>(p)->m_nMode == 7 ? s + 2 : 4;
                 break;
             case 'G': {
-                if (!IsType(p, BlockType::Comparator) || static_cast<CAnalogCompare*>(p)->m_nBlockNo != W)
+                if (!IsHmiSourceType(p, BlockType::Comparator) || static_cast<CAnalogCompare*>(p)->m_nBlockNo != W)
                     continue;
                 const int mode = static_cast<CAnalogCompare*>(p)->m_nMode;
                 pin = mode <= 2 ? s + 1 : (s == 1 ? 2 : 3);
                 break;
             }
             case 'D':
-                if (!IsType(p, BlockType::DataRegister) || static_cast<CDR*>(p)->m_nDrNo != W)
+                if (!IsHmiSourceType(p, BlockType::DataRegister) || static_cast<CDR*>(p)->m_nDrNo != W)
                     continue;
                 pin = 2;
                 break;
             case 'O':
-                if (!IsType(p, BlockType::AnalogOutput) || p->m_strSymbol.IsEmpty() ||
+                if (!IsHmiSourceType(p, BlockType::AnalogOutput) || p->m_strSymbol.IsEmpty() ||
                     p->m_strSymbol[p->m_strSymbol.GetLength() - 1] - '0' != W)
                     continue;
                 pin = 1;
@@ -153,7 +153,7 @@ void CPanelEmulator::ShowHmiFieldSource() {
     const int L = (m_nPanelCursor / 16) * 16;
     auto put = [&](int col, const std::string& text) {
         for (size_t i = 0; i < text.size(); ++i)
-            m_lcd.Put(L + col + static_cast<int>(i), G(text[i]));
+            m_lcd.Put(L + col + static_cast<int>(i), HmiGlyph(text[i]));
     };
     // The value cells from column 6 to last blanked, the name written from col.
     auto putBlanked = [&](int last, int col) {
@@ -168,7 +168,7 @@ void CPanelEmulator::ShowHmiFieldSource() {
             m_lcd.Put(L + 5, kGlyphBlank);
             put(name.size() == 3 ? 6 : 5, name);
             m_lcd.Put(L + 9, kGlyphBlank);
-            if (m_lcd.At(L + 10) != G('V') && m_lcd.At(L + 10) != G('S'))
+            if (m_lcd.At(L + 10) != HmiGlyph('V') && m_lcd.At(L + 10) != HmiGlyph('S'))
                 m_lcd.Put(L + 10, kGlyphBlank);
             m_nPanelCursor = L + 8;
             break;
@@ -193,7 +193,7 @@ void CPanelEmulator::CycleHmiFieldSource() {
         return;
     const int L = (m_nPanelCursor / 16) * 16;
     const int kind = m_lcd.At(L + 1);
-    if (kind == G('R'))
+    if (kind == HmiGlyph('R'))
         return;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     // The block of the line gives the constant its form; the lists hold the outputs it may take.
@@ -211,8 +211,8 @@ void CPanelEmulator::CycleHmiFieldSource() {
         BuildBlockNameLists();
     }
     int cursor = m_nPanelCursor;
-    if (kind == G('C')) {
-        if (m_lcd.At(L + 10) == G('S')) {
+    if (kind == HmiGlyph('C')) {
+        if (m_lcd.At(L + 10) == HmiGlyph('S')) {
             cursor = CycleFieldSource(L + 5, 5); // the time: dd.dd
             if (m_lcd.At(L + 5) == kGlyphDigit0)
                 m_lcd.Put(L + 7, kGlyphPoint);
@@ -221,9 +221,9 @@ void CPanelEmulator::CycleHmiFieldSource() {
             if (m_lcd.At(L + 5) == kGlyphDigit0)
                 m_lcd.Put(L + 7, kGlyphDigit0);
         }
-    } else if (kind == G('T')) {
+    } else if (kind == HmiGlyph('T')) {
         cursor = CycleFieldSource(L + 5, 5);
-        if (IsDigitGlyph(m_lcd.At(L + 5)) && m_pPanelBlock && IsType(m_pPanelBlock, BlockType::Timer)) {
+        if (IsDigitGlyph(m_lcd.At(L + 5)) && m_pPanelBlock && IsHmiSourceType(m_pPanelBlock, BlockType::Timer)) {
             // The constant in the form of this line's time base (the first or the second number's).
             const CTimer* t = static_cast<const CTimer*>(m_pPanelBlock);
             const int W = HexCharValue(r[2]) * 16 + HexCharValue(r[3]);
@@ -237,11 +237,11 @@ void CPanelEmulator::CycleHmiFieldSource() {
             else
                 m_lcd.Put(L + 9, kGlyphBlank);
         }
-    } else if (kind == G('D')) {
+    } else if (kind == HmiGlyph('D')) {
         cursor = CycleFieldSource(L + 7, 5);
         if (!IsDigitGlyph(m_lcd.At(L + 7)))
             m_lcd.Put(L + 6, kGlyphBlank); // an operand has no sign
-    } else if (kind == G('A') && m_lcd.At(L + 2) == G('Q')) {
+    } else if (kind == HmiGlyph('A') && m_lcd.At(L + 2) == HmiGlyph('Q')) {
         cursor = CycleFieldSource(L + 6, 5);
     } else if (kind == kGlyphBlank) {
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
@@ -295,7 +295,7 @@ bool CPanelEmulator::MoveHmiSourceCursor(int right) {
         const int x = OperandKindCell(L + first, L + last);
         if (x < 0)
             return false;
-        const bool name = m_lcd.At(x - 1) == G('B') || m_lcd.At(x - 1) == G('b');
+        const bool name = m_lcd.At(x - 1) == HmiGlyph('B') || m_lcd.At(x - 1) == HmiGlyph('b');
         lo = name ? x : x + 1, hi = x + 2;
     } else if (r[1] == 'G') {
         lo = L + 5, hi = L + (m_lcd.At(L + 6) == kGlyphPoint || m_lcd.At(L + 7) == kGlyphPoint ? 9 : 8);
@@ -426,7 +426,7 @@ int CPanelEmulator::CommitHmiFieldSource() {
             markCol = letterAtS || !read ? 7 : 11;
         else if (r[1] == 'O')
             markCol = letterAtS || !read ? 6 : 10;
-        m_lcd.Put(L + markCol, G('x'));
+        m_lcd.Put(L + markCol, HmiGlyph('x'));
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return -1;
     }
@@ -454,7 +454,7 @@ void CPanelEmulator::ApplySourcedParameters() {
         auto scaled = [](int value, int base) {
             return base == 0 ? value * 0.01f : base == 1 ? value * 0.1f : static_cast<float>(value);
         };
-        if (IsType(p, BlockType::Timer)) {
+        if (IsHmiSourceType(p, BlockType::Timer)) {
             CTimer* t = static_cast<CTimer*>(p);
             if (source(TimerPresetPin(t), 4))
                 t->m_fPreset1 = scaled(v, t->m_nTimeBase1);
@@ -464,7 +464,7 @@ void CPanelEmulator::ApplySourcedParameters() {
                     t->m_fPreset2 = scaled(v, t->m_nTimeBase2);
                 t->m_fRunPreset2 = t->m_fPreset2;
             }
-        } else if (IsType(p, BlockType::Counter)) {
+        } else if (IsHmiSourceType(p, BlockType::Counter)) {
             CCounter* k = static_cast<CCounter*>(p);
             if (k->m_nMode == 7) {
                 if (source(3, 4))
@@ -481,7 +481,7 @@ void CPanelEmulator::ApplySourcedParameters() {
                     k->m_nPreset = v;
                 k->m_nRunPreset = k->m_nPreset;
             }
-        } else if (IsType(p, BlockType::Rtc)) {
+        } else if (IsHmiSourceType(p, BlockType::Rtc)) {
             // The clock switch's running copies take its settings (the date ones in mode 2).
             CRTC* r = static_cast<CRTC*>(p);
             RtcRunValues& w = r->m_run;
@@ -494,7 +494,7 @@ void CPanelEmulator::ApplySourcedParameters() {
                 w.m_nOnHour = r->m_nOnHour, w.m_nOnMinute = r->m_nOnMinute;
                 w.m_nOffHour = r->m_nOffHour, w.m_nOffMinute = r->m_nOffMinute;
             }
-        } else if (IsType(p, BlockType::Comparator)) {
+        } else if (IsHmiSourceType(p, BlockType::Comparator)) {
             CAnalogCompare* g = static_cast<CAnalogCompare*>(p);
             if (source(g->m_nMode <= 2 ? 4 : 3, 4)) {
                 g->m_fRefValue = v * 0.01f;

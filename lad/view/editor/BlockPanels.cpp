@@ -27,8 +27,8 @@ namespace lad {
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kPanelBlack = RGB(0, 0, 0);
+constexpr COLORREF kPanelMagenta = RGB(255, 0, 255);
 constexpr UINT kIdsDayFirst = 61486; // the seven day names, Sunday first
 
 // A copy of entry n (1-based) of a table: byte k is bk, byte 0 the entry number. Bytes beyond the table read
@@ -147,10 +147,10 @@ struct PanelDraw {
 
     void Text(int dx, int dy, const CString& s, bool bMagenta = false) const {
         if (bMagenta)
-            pDC->SetTextColor(kMagenta);
+            pDC->SetTextColor(kPanelMagenta);
         pDC->TextOut(X + dx, Y + dy, s);
         if (bMagenta)
-            pDC->SetTextColor(kBlack);
+            pDC->SetTextColor(kPanelBlack);
     }
     void Line(int x1, int y1, int x2, int y2) const {
         pDC->MoveTo(X + x1, Y + y1);
@@ -235,7 +235,7 @@ CString SlotOrRun(const Entry& e, int first, bool bRunning, int value) {
 } // namespace
 
 void CLadderEditor::PaintBlockPanels(CDC* pDC, int nFirstRow, int nLastRow) {
-    CPen thin(PS_SOLID, 1, kBlack), thick(PS_SOLID, 2, kBlack);
+    CPen thin(PS_SOLID, 1, kPanelBlack), thick(PS_SOLID, 2, kPanelBlack);
     CFont font;
     font.CreateFont(14, 7, 0, 0, 100, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     DEFAULT_QUALITY, (BYTE)(FIXED_PITCH | FF_SWISS), "System");
@@ -243,7 +243,7 @@ void CLadderEditor::PaintBlockPanels(CDC* pDC, int nFirstRow, int nLastRow) {
     CPen* pOldPen = pDC->SelectObject(&thin);
     CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = pDC->SetTextColor(kBlack);
+    const COLORREF oldColour = pDC->SetTextColor(kPanelBlack);
     const int s = LineBytes();
     const int X = RightRail() - 414;
     const int N = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
