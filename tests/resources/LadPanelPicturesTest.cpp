@@ -12,14 +12,14 @@
 
 namespace {
 
-const std::string kLibrary = std::string(QUARN_BIN_DIR) + "/laddll.dll";
+const std::string kLadLibrary = std::string(QUARN_BIN_DIR) + "/laddll.dll";
 
 class LadPanelPictures : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ResetResourceModules();
         platform::SetOwnResourcePackPath(std::string(QUARN_BIN_DIR) + "/none.res");
-        lib = LoadLibrary(kLibrary.c_str());
+        lib = LoadLibrary(kLadLibrary.c_str());
         ASSERT_NE(lib, nullptr);
     }
     void TearDown() override { platform::ResetResourceModules(); }

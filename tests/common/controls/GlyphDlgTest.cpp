@@ -15,7 +15,7 @@ namespace {
 
 using namespace platform::test;
 
-const CString kBin = QUARN_BIN_DIR;
+const CString kGlyphBin = QUARN_BIN_DIR;
 
 std::vector<BYTE> FileBytes(const std::string& path, long offset, size_t count) {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +45,7 @@ COLORREF ClientPixel(HWND hWnd, int x, int y) {
 
 class GlyphDlgTest : public ::testing::Test {
 protected:
-    GlyphDlgTest() { EXPECT_TRUE(m_font.Open(kBin + "\\CHS16.FON", CFile::modeRead | CFile::shareDenyNone)); }
+    GlyphDlgTest() { EXPECT_TRUE(m_font.Open(kGlyphBin + "\\CHS16.FON", CFile::modeRead | CFile::shareDenyNone)); }
     UiEnvironment env;
     CFile m_font;
 };
@@ -53,7 +53,7 @@ protected:
 TEST_F(GlyphDlgTest, TakePaintsTheFontPatternsAndClearEmptiesACell) {
     ResourceLibrary lad("laddll.dll");
     ASSERT_TRUE(lad.Loaded());
-    CGlyphDlg dlg(nullptr, EditorBuild::Lad, &m_font, kBin);
+    CGlyphDlg dlg(nullptr, EditorBuild::Lad, &m_font, kGlyphBin);
     dlg.m_nViewLargeFonts = 0;
     std::memset(dlg.m_glyphs[59], 0xFF, kGlyphBytes); // the caller's glyph of the last cell
     const std::vector<BYTE> glyphA = FontGlyph((0xB0 - 0xA1) * 94 * kGlyphBytes);
@@ -117,7 +117,7 @@ TEST_F(GlyphDlgTest, FbdTakesBig5TextThroughTheTable) {
     long nOffset = CGlyphCore::FontOffset(entry[0], entry[1]);
     ASSERT_GE(nOffset, 0);
     int nOwnerModified = 0;
-    CGlyphDlg dlg(nullptr, EditorBuild::Fbd, &m_font, kBin);
+    CGlyphDlg dlg(nullptr, EditorBuild::Fbd, &m_font, kGlyphBin);
     dlg.m_bBig5Text = TRUE;
     dlg.m_pOwnerModified = &nOwnerModified;
     env.Respond().Expect(777, [&](DialogDriver& d) {

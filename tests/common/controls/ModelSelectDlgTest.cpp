@@ -13,7 +13,7 @@ namespace {
 
 using namespace platform::test;
 
-std::string Record(const std::string& name, int nInput, int nL, int nTimer) {
+std::string DlgModelRecord(const std::string& name, int nInput, int nL, int nTimer) {
     return "Mode=" + name + "\nInput=" + std::to_string(nInput) +
            "\nAnalog input=0\nOutput=4\nMarker=15\nN Marker=0\nX=0\nY=0\nL=" + std::to_string(nL) +
            "\nH=0\nPWM=0\nShift=0\nRTC=1\nTimer=" + std::to_string(nTimer) +
@@ -35,8 +35,8 @@ struct Models {
         std::string list = "Total=5\n", plain, second;
         for (int i = 0; i < 5; i++) {
             list += Description(i);
-            plain += Record("M" + std::to_string(i), 6 + i, i % 2, 31);
-            second += Record("S" + std::to_string(i), 6 + i, i % 2, 15);
+            plain += DlgModelRecord("M" + std::to_string(i), 6 + i, i % 2, 31);
+            second += DlgModelRecord("S" + std::to_string(i), 6 + i, i % 2, 15);
         }
         folder.Write("LORVO.spe", list);
         folder.Write("LORVO.typ", plain);

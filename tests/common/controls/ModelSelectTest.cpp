@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Record(const std::string& name, int nInput, int nL, int nTimer) {
+std::string ModelRecord(const std::string& name, int nInput, int nL, int nTimer) {
     return "Mode=" + name + "\nInput=" + std::to_string(nInput) +
            "\nAnalog input=0\nOutput=4\nMarker=15\nN Marker=0\nX=0\nY=0\nL=" + std::to_string(nL) +
            "\nH=0\nPWM=0\nShift=0\nRTC=1\nTimer=" + std::to_string(nTimer) +
@@ -15,7 +15,7 @@ std::string Record(const std::string& name, int nInput, int nL, int nTimer) {
            "Input=0\nAS=0\nMD=0\nPID=0\nMX=0\nAR=0\nZ=4\nAT=0\nAQ=0\nDR=0\n";
 }
 
-std::string Description(int n) {
+std::string ModelDescription(int n) {
     std::string text;
     for (int i = 0; i < 11; i++)
         text += "model " + std::to_string(n) + " line " + std::to_string(i) + "\n";
@@ -28,9 +28,9 @@ struct ModelFolder {
     ModelFolder() {
         std::string list = "Total=5\n", plain, second;
         for (int i = 0; i < 5; i++) {
-            list += Description(i);
-            plain += Record("M" + std::to_string(i), 6 + i, i % 2, 31);
-            second += Record("S" + std::to_string(i), 6 + i, 0, 15);
+            list += ModelDescription(i);
+            plain += ModelRecord("M" + std::to_string(i), 6 + i, i % 2, 31);
+            second += ModelRecord("S" + std::to_string(i), 6 + i, 0, 15);
         }
         folder.Write("LORVO.spe", list);
         folder.Write("LORVO.typ", plain);
@@ -81,7 +81,7 @@ TEST(ModelSelect, OpensWithEveryModelAndTheInitialSelectionOfEachBuild) {
         EXPECT_STREQ(dlg.m_entries[4], "M4");
         EXPECT_EQ(dlg.m_nSelEntry, c.nSelected);
         if (c.nSelected >= 0) {
-            EXPECT_EQ(dlg.m_strDescription, CString(Description(c.nSelected).c_str()));
+            EXPECT_EQ(dlg.m_strDescription, CString(ModelDescription(c.nSelected).c_str()));
             EXPECT_EQ(dlg.m_strModelName, CString(("M" + std::to_string(c.nSelected)).c_str()));
         } else {
             // A current model outside the list: no selection and no description, and OK hands back nothing.
@@ -139,7 +139,7 @@ TEST(ModelSelect, FilterOffersTheFittingModelsInQueueOrder) {
         EXPECT_STREQ(dlg.m_entries[0], "R4");
         EXPECT_STREQ(dlg.m_entries[1], "R2");
         EXPECT_EQ(dlg.m_nSelEntry, c.nSelected);
-        EXPECT_EQ(dlg.m_strDescription, CString(Description(c.nChosen).c_str()));
+        EXPECT_EQ(dlg.m_strDescription, CString(ModelDescription(c.nChosen).c_str()));
         ASSERT_TRUE(dlg.Ok(dlg.m_nSelEntry, 0));
         EXPECT_EQ(dlg.m_nModel, c.nChosen);
         EXPECT_STREQ(dlg.m_pSelModel->m_strName, ("R" + std::to_string(c.nChosen)).c_str());

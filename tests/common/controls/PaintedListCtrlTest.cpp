@@ -11,9 +11,9 @@ namespace {
 
 using namespace platform::test;
 
-constexpr int kListId = 1131;
+constexpr int kPaintedListId = 1131;
 
-COLORREF ClientPixel(HWND hWnd, int x, int y) {
+COLORREF ListClientPixel(HWND hWnd, int x, int y) {
     RECT rcWindow;
     ::GetWindowRect(hWnd, &rcWindow);
     POINT origin{0, 0};
@@ -25,14 +25,14 @@ COLORREF ClientPixel(HWND hWnd, int x, int y) {
 class PaintedListWindow : public ::testing::Test {
 protected:
     PaintedListWindow()
-        : host({Control("SysListView32", kListId, 10, 10, 300, 200,
+        : host({Control("SysListView32", kPaintedListId, 10, 10, 300, 200,
                         LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP),
                 Control("Button", IDOK, 10, 250, 80, 24, WS_TABSTOP)},
                400, 300) {}
 
     void Open(int nRows) {
         ASSERT_TRUE(host.Open());
-        ASSERT_TRUE(list.SubclassDlgItem(kListId, &host));
+        ASSERT_TRUE(list.SubclassDlgItem(kPaintedListId, &host));
         list.InsertColumn(0, "Operand", LVCFMT_LEFT, 90);
         list.InsertColumn(1, "Where", LVCFMT_LEFT, 150);
         for (int i = 0; i < nRows; i++) {
@@ -75,8 +75,8 @@ TEST_F(PaintedListWindow, TheSelectedRowIsFramedInBlue) {
     CRect rcRow;
     list.GetItemRect(1, &rcRow, LVIR_BOUNDS);
     list.Invalidate();
-    EXPECT_EQ(ClientPixel(list.m_hWnd, rcRow.left + 50, rcRow.top), CPaintedListCtrl::kFrameColor);
-    EXPECT_EQ(ClientPixel(list.m_hWnd, rcRow.left + 1, rcRow.CenterPoint().y - 5), RGB(255, 255, 255))
+    EXPECT_EQ(ListClientPixel(list.m_hWnd, rcRow.left + 50, rcRow.top), CPaintedListCtrl::kFrameColor);
+    EXPECT_EQ(ListClientPixel(list.m_hWnd, rcRow.left + 1, rcRow.CenterPoint().y - 5), RGB(255, 255, 255))
         << "white, not the selection colour";
     SaveSnapshot(host.m_hWnd, std::string(QUARN_ARTEFACT_DIR) + "/painted-list.png");
     host.DestroyWindow();

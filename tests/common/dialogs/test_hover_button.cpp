@@ -11,12 +11,12 @@ using platform::test::MakeControl;
 
 namespace {
 
-constexpr UINT kHostDlg = 9100;
+constexpr UINT kHoverHostDlg = 9100;
 constexpr int kPush = 1001, kCheck = 1002;
 
 class CHoverHost : public CDialog {
 public:
-    CHoverHost() : CDialog(kHostDlg) {}
+    CHoverHost() : CDialog(kHoverHostDlg) {}
     CHoverButton m_ok, m_push, m_check;
 
 protected:
@@ -45,10 +45,10 @@ protected:
                         BS_PUSHBUTTON | WS_TABSTOP),
             MakeControl("Button", kCheck, "Check", 200, 80, 75, 23, BS_AUTOCHECKBOX | WS_TABSTOP),
         };
-        res.Dialog(kHostDlg, t);
+        res.Dialog(kHoverHostDlg, t);
         ASSERT_TRUE(res.Install());
         AfxSetResourceHandle(m_hLibrary);
-        ASSERT_TRUE(host.Create(kHostDlg));
+        ASSERT_TRUE(host.Create(kHoverHostDlg));
         host.ShowWindow(SW_SHOW);
         env.Pump();
     }

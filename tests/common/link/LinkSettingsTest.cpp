@@ -18,7 +18,7 @@ std::vector<std::string> Names(const PortList& list) {
     return out;
 }
 
-std::string ReadFile(const std::string& path) {
+std::string SettingsReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -143,7 +143,7 @@ protected:
 TEST_F(LinkSettingsModelTest, FileLivesInTheConfigFolderAndIsPrivate) {
     EXPECT_EQ(FilePath(), m_dir + "/config/zephcomfile.ini");
     ASSERT_TRUE(WriteLinkSettingsFile("COM3", "", {}));
-    EXPECT_EQ(ReadFile(FilePath()), "COM3\n");
+    EXPECT_EQ(SettingsReadFile(FilePath()), "COM3\n");
     struct stat st {};
     ASSERT_EQ(stat(FilePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -153,7 +153,7 @@ TEST_F(LinkSettingsModelTest, FileLivesInTheConfigFolderAndIsPrivate) {
     platform::SetAtomicWriteHook([](const std::string&) { return false; });
     EXPECT_FALSE(WriteLinkSettingsFile("COM4", "", {}));
     platform::SetAtomicWriteHook(nullptr);
-    EXPECT_EQ(ReadFile(FilePath()), "COM3\n");
+    EXPECT_EQ(SettingsReadFile(FilePath()), "COM3\n");
 }
 
 TEST_F(LinkSettingsModelTest, PortListFromTheSystemAndTheFile) {
@@ -177,7 +177,7 @@ TEST_F(LinkSettingsModelTest, OpenOverASerialPortWritesTheFile) {
     EXPECT_EQ(model.OpenLink(TRUE), CLinkSettingsModel::OpenResult::Opened);
     EXPECT_TRUE(model.m_bPortOpened);
     EXPECT_TRUE(g_link.IsOpen());
-    EXPECT_EQ(ReadFile(FilePath()), "COM3\n");
+    EXPECT_EQ(SettingsReadFile(FilePath()), "COM3\n");
     // The link works.
     CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     BYTE f[16], reply[128];
@@ -229,7 +229,7 @@ TEST_F(LinkSettingsModelTest, ScanNameOpenOverTcpIp) {
     // The module's address is the one the relay emulator's TCP port listens on.
     model.m_nLinkType = 1;
     EXPECT_EQ(model.OpenLink(TRUE), CLinkSettingsModel::OpenResult::Opened);
-    EXPECT_EQ(ReadFile(FilePath()), "TCPIP\n00-20-4a-00-00-07\n1\n00-20-4a-00-00-07\nPump room\n");
+    EXPECT_EQ(SettingsReadFile(FilePath()), "TCPIP\n00-20-4a-00-00-07\n1\n00-20-4a-00-00-07\nPump room\n");
     CRelayProtocol p(RelayProgram::Fbd, &m_owner);
     BYTE f[16], reply[128];
     p.BuildModeReadFrame(f);

@@ -25,7 +25,7 @@ using coretest::RunInChild;
 using coretest::ScratchDir;
 using coretest::WriteAll;
 
-std::string S(const CString& s) {
+std::string SafeS(const CString& s) {
     return std::string(s.View());
 }
 
@@ -201,7 +201,7 @@ TEST(CMirrorFileSafety, NoTemporaryMeansNoSaveAndTheOldFileStaysWhole) {
         EXPECT_FALSE(f.IsOpen());
         EXPECT_EQ(error.m_cause, c.cause) << c.err;
         EXPECT_EQ(error.m_lOsError, c.err);
-        EXPECT_EQ(S(error.m_strFileName), dir / "projects"); // the folder that refused the temporary
+        EXPECT_EQ(SafeS(error.m_strFileName), dir / "projects"); // the folder that refused the temporary
         EXPECT_EQ(ReadAll(target), old) << "the project was touched";
         EXPECT_EQ(Leftovers(dir, "projects", "plant.gfb"), 0);
     }

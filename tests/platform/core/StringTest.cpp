@@ -11,12 +11,12 @@
 
 namespace {
 
-std::string S(const CString& s) {
+std::string StrS(const CString& s) {
     return std::string(s.View());
 }
 
 template <class... A> std::string F(const char* fmt, const A&... args) {
-    return S(platform::FormatString(fmt, args...));
+    return StrS(platform::FormatString(fmt, args...));
 }
 
 TEST(StringFormat, MatchesPrintf) {
@@ -164,7 +164,7 @@ TEST(String, LeftMidRightClamp) {
         {s.Mid(1, 0x7FFFFFFF), "bcdef"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(S(c.actual), c.expected);
+        EXPECT_EQ(StrS(c.actual), c.expected);
 }
 
 TEST(String, FindAndReverseFind) {
@@ -188,18 +188,18 @@ TEST(String, FindAndReverseFind) {
 TEST(String, ReplaceRemoveInsertDeleteCounts) {
     CString s("one two two three");
     EXPECT_EQ(s.Replace("two", "2"), 2);
-    EXPECT_EQ(S(s), "one 2 2 three");
+    EXPECT_EQ(StrS(s), "one 2 2 three");
     EXPECT_EQ(s.Replace("", "x"), 0);
     EXPECT_EQ(s.Replace("zz", "x"), 0);
     EXPECT_EQ(s.Replace(' ', '_'), 3);
-    EXPECT_EQ(S(s), "one_2_2_three");
+    EXPECT_EQ(StrS(s), "one_2_2_three");
     EXPECT_EQ(s.Remove('_'), 3);
-    EXPECT_EQ(S(s), "one22three");
+    EXPECT_EQ(StrS(s), "one22three");
     EXPECT_EQ(s.Remove('q'), 0);
 
     CString r("aaa");
     EXPECT_EQ(r.Replace("a", "aa"), 3);
-    EXPECT_EQ(S(r), "aaaaaa");
+    EXPECT_EQ(StrS(r), "aaaaaa");
     EXPECT_EQ(r.Replace("aa", ""), 3);
     EXPECT_TRUE(r.IsEmpty());
 
@@ -207,13 +207,13 @@ TEST(String, ReplaceRemoveInsertDeleteCounts) {
     EXPECT_EQ(t.Insert(1, 'X'), 4);
     EXPECT_EQ(t.Insert(100, "END"), 7);
     EXPECT_EQ(t.Insert(-3, "<"), 8);
-    EXPECT_EQ(S(t), "<aXbcEND");
+    EXPECT_EQ(StrS(t), "<aXbcEND");
     EXPECT_EQ(t.Delete(1, 2), 6);
-    EXPECT_EQ(S(t), "<bcEND");
+    EXPECT_EQ(StrS(t), "<bcEND");
     EXPECT_EQ(t.Delete(4, 100), 4);
     EXPECT_EQ(t.Delete(10, 1), 4);
     EXPECT_EQ(t.Delete(-1, 1), 3);
-    EXPECT_EQ(S(t), "bcE");
+    EXPECT_EQ(StrS(t), "bcE");
 }
 
 TEST(String, DoubleByteCharactersStayWhole) {
@@ -222,14 +222,14 @@ TEST(String, DoubleByteCharactersStayWhole) {
     EXPECT_EQ(path.Find('\\'), 5);
     EXPECT_EQ(path.ReverseFind('\\'), 5);
     EXPECT_EQ(path.Replace('\\', '/'), 1);
-    EXPECT_EQ(S(path), "dir\xB1\x5C/file");
+    EXPECT_EQ(StrS(path), "dir\xB1\x5C/file");
 
     // A trail byte in the letter range is not a letter.
     CString mixed("a\x81\x61z");
     mixed.MakeUpper();
-    EXPECT_EQ(S(mixed), "A\x81\x61Z");
+    EXPECT_EQ(StrS(mixed), "A\x81\x61Z");
     mixed.MakeReverse();
-    EXPECT_EQ(S(mixed), "Z\x81\x61"
+    EXPECT_EQ(StrS(mixed), "Z\x81\x61"
                         "A");
 
     CString arrows("\xA1\xFC x \xA1\xFD");
@@ -240,15 +240,15 @@ TEST(String, DoubleByteCharactersStayWhole) {
 TEST(String, TrimCaseCompare) {
     CString s("  \t hello \r\n");
     s.TrimLeft();
-    EXPECT_EQ(S(s), "hello \r\n");
+    EXPECT_EQ(StrS(s), "hello \r\n");
     s.TrimRight();
-    EXPECT_EQ(S(s), "hello");
+    EXPECT_EQ(StrS(s), "hello");
     CString x("xxhixx");
     x.Trim('x');
-    EXPECT_EQ(S(x), "hi");
+    EXPECT_EQ(StrS(x), "hi");
     CString y("-+-abc+-");
     y.TrimLeft("+-");
-    EXPECT_EQ(S(y), "abc+-");
+    EXPECT_EQ(StrS(y), "abc+-");
     CString blank("   ");
     blank.Trim();
     EXPECT_TRUE(blank.IsEmpty());
@@ -259,22 +259,22 @@ TEST(String, TrimCaseCompare) {
     EXPECT_TRUE(CString("a") < CString("b"));
     EXPECT_TRUE("abc" == CString("abc"));
     EXPECT_TRUE(CString("abc") != "abd");
-    EXPECT_EQ(S(CString("MiXeD").MakeLower()), "mixed");
+    EXPECT_EQ(StrS(CString("MiXeD").MakeLower()), "mixed");
 }
 
 TEST(String, SpanTokenizeAndBuffer) {
     CString s("123abc");
-    EXPECT_EQ(S(s.SpanIncluding("0123456789")), "123");
-    EXPECT_EQ(S(s.SpanExcluding("cba")), "123");
+    EXPECT_EQ(StrS(s.SpanIncluding("0123456789")), "123");
+    EXPECT_EQ(StrS(s.SpanExcluding("cba")), "123");
 
     CString list("a, b,,c");
     std::vector<std::string> tokens;
     int pos = 0;
     for (CString t = list.Tokenize(", ", pos); pos != -1; t = list.Tokenize(", ", pos))
-        tokens.push_back(S(t));
+        tokens.push_back(StrS(t));
     EXPECT_EQ(tokens, (std::vector<std::string>{"a", "b", "c"}));
     pos = 0;
-    EXPECT_EQ(S(list.Tokenize("", pos)), "a, b,,c");
+    EXPECT_EQ(StrS(list.Tokenize("", pos)), "a, b,,c");
     list.Tokenize("", pos);
     EXPECT_EQ(pos, -1);
 
@@ -283,15 +283,15 @@ TEST(String, SpanTokenizeAndBuffer) {
     EXPECT_EQ(p[0], 'a');
     std::strcpy(p, "hello");
     b.ReleaseBuffer();
-    EXPECT_EQ(S(b), "hello");
+    EXPECT_EQ(StrS(b), "hello");
     p = b.GetBufferSetLength(3);
     p[2] = 'L';
     b.ReleaseBuffer(3);
-    EXPECT_EQ(S(b), "heL");
+    EXPECT_EQ(StrS(b), "heL");
 
     CString c = CString("x") + 'y' + "z" + CString("w");
-    EXPECT_EQ(S(c), "xyzw");
-    EXPECT_EQ(S('a' + CString("b")), "ab");
+    EXPECT_EQ(StrS(c), "xyzw");
+    EXPECT_EQ(StrS('a' + CString("b")), "ab");
     EXPECT_EQ(c[1], 'y');
     EXPECT_EQ(c[(size_t)2], 'z');
 #ifdef NDEBUG
@@ -305,18 +305,18 @@ TEST(String, Utf8EdgeConversion) {
     // U+4E2D U+6587 (GB2312 D6D0 CEC4), U+00E4 (a GB18030 four-byte character), an emoji.
     std::string utf8 = "x\xE4\xB8\xAD\xE6\x96\x87-\xC3\xA4-\xF0\x9F\x98\x80";
     CString gb = platform::FromUtf8(utf8);
-    EXPECT_EQ(S(gb).substr(0, 5), "x\xD6\xD0\xCE\xC4");
+    EXPECT_EQ(StrS(gb).substr(0, 5), "x\xD6\xD0\xCE\xC4");
     EXPECT_EQ(platform::ToUtf8(gb), utf8);
     EXPECT_EQ(platform::ToUtf8(CString("plain")), "plain");
     // Bytes that do not decode become '?', and the rest survives.
     EXPECT_EQ(platform::ToUtf8(CString("a\xFF"
                                        "b")),
               "a?b");
-    EXPECT_EQ(S(platform::FromUtf8("a\xC3"
+    EXPECT_EQ(StrS(platform::FromUtf8("a\xC3"
                                    "b")),
               "a?b");
     const char16_t wide[] = {u'O', u'K', 0x4E2D};
-    EXPECT_EQ(S(platform::FromUtf16(wide, 3)), "OK\xD6\xD0");
+    EXPECT_EQ(StrS(platform::FromUtf16(wide, 3)), "OK\xD6\xD0");
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kDcWhite = RGB(255, 255, 255);
+const COLORREF kDcRed = RGB(255, 0, 0);
 
 // A target that also notes the thread checks the DCs ask for.
 class NotingTarget : public platform::SurfaceDrawTarget {
@@ -40,7 +40,7 @@ TEST(WindowDC, PaintDcIsClippedToTheUpdateAreaAndErasesFirst) {
         CPaintDC dc(target);
         EXPECT_TRUE(gditest::SameRect(dc.m_ps.rcPaint, RECT{0, 0, 60, 40}));
         EXPECT_FALSE(dc.m_ps.fErase) << "the target erased";
-        EXPECT_EQ(surface->GetColor(30, 20), kWhite);
+        EXPECT_EQ(surface->GetColor(30, 20), kDcWhite);
     }
     EXPECT_EQ(target.checks, "BeginPaint;");
     EXPECT_EQ(target.DrawingDoneCount(), 1);
@@ -49,12 +49,12 @@ TEST(WindowDC, PaintDcIsClippedToTheUpdateAreaAndErasesFirst) {
     {
         CPaintDC dc(target);
         EXPECT_TRUE(gditest::SameRect(dc.m_ps.rcPaint, part));
-        FillAll(dc, kRed);
+        FillAll(dc, kDcRed);
         RECT box;
         dc.GetClipBox(&box);
         EXPECT_TRUE(gditest::SameRect(box, part));
     }
-    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(*surface, kWhite), part));
+    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(*surface, kDcWhite), part));
     // Nothing invalid: the next paint draws nothing.
     {
         CPaintDC dc(target);
@@ -70,27 +70,27 @@ TEST(WindowDC, PaintDcIsClippedToTheUpdateAreaAndErasesFirst) {
 
 TEST(WindowDC, ClientAndWindowDcOrigins) {
     // A window of 100x80 whose client area starts at (5, 20) and ends at (95, 75).
-    auto surface = std::make_shared<platform::Surface>(100, 80, platform::PixelFromColor(kWhite));
+    auto surface = std::make_shared<platform::Surface>(100, 80, platform::PixelFromColor(kDcWhite));
     platform::SurfaceDrawTarget target(surface, RECT{5, 20, 95, 75});
     {
         CClientDC dc(target);
-        dc.SetPixel(0, 0, kRed);
-        EXPECT_EQ(dc.GetPixel(0, 0), kRed);
+        dc.SetPixel(0, 0, kDcRed);
+        EXPECT_EQ(dc.GetPixel(0, 0), kDcRed);
         FillAll(dc, RGB(0, 255, 0));
     }
-    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(*surface, kWhite), RECT{5, 20, 95, 75}));
+    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(*surface, kDcWhite), RECT{5, 20, 95, 75}));
     {
         CWindowDC dc(target);
-        dc.SetPixel(0, 0, kRed);
+        dc.SetPixel(0, 0, kDcRed);
     }
-    EXPECT_EQ(surface->GetColor(0, 0), kRed);
+    EXPECT_EQ(surface->GetColor(0, 0), kDcRed);
     EXPECT_EQ(target.DrawingDoneCount(), 2);
     // What a client DC draws stays until something paints over it.
     EXPECT_EQ(surface->GetColor(50, 50), RGB(0, 255, 0));
 }
 
 TEST(WindowDC, CWndDcsGoThroughTheResolver) {
-    auto surface = std::make_shared<platform::Surface>(20, 20, platform::PixelFromColor(kWhite));
+    auto surface = std::make_shared<platform::Surface>(20, 20, platform::PixelFromColor(kDcWhite));
     NotingTarget target(surface);
     CWnd* const window = reinterpret_cast<CWnd*>(0x1000); // never dereferenced: the resolver only compares it
     platform::SetDrawTargetResolver(
@@ -98,9 +98,9 @@ TEST(WindowDC, CWndDcsGoThroughTheResolver) {
     {
         CClientDC dc(window);
         ASSERT_NE(dc.GetSafeHdc(), nullptr);
-        dc.SetPixel(3, 3, kRed);
+        dc.SetPixel(3, 3, kDcRed);
     }
-    EXPECT_EQ(surface->GetColor(3, 3), kRed);
+    EXPECT_EQ(surface->GetColor(3, 3), kDcRed);
     EXPECT_EQ(target.checks, "GetDC;");
     // No window known: a DC that draws nothing rather than a crash.
     CClientDC none(reinterpret_cast<CWnd*>(0x2000));
@@ -123,7 +123,7 @@ TEST(Handles, FromHandleFindsTheOwnerOrAWrapper) {
     EXPECT_NE(::GetObjectType(raw), 0u) << "dropping a wrapper leaves the DC alive";
     ::DeleteDC(raw);
     EXPECT_EQ(CDC::FromHandle(raw), nullptr) << "a deleted handle has no wrapper";
-    CPen pen(PS_SOLID, 1, kRed);
+    CPen pen(PS_SOLID, 1, kDcRed);
     EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(pen.m_hObject)), &pen);
     HGDIOBJ taken = pen.Detach();
     EXPECT_NE(CGdiObject::FromHandle(taken), &pen);
@@ -159,13 +159,13 @@ TEST(Resources, BitmapsComeFromTheResourcePack) {
     bmp.GetBitmap(&bm);
     EXPECT_EQ(bm.bmWidth, 2);
     auto surface = platform::GetBitmapSurface(static_cast<HBITMAP>(bmp.m_hObject));
-    EXPECT_EQ(surface->GetColor(0, 1), kRed);
+    EXPECT_EQ(surface->GetColor(0, 1), kDcRed);
     EXPECT_EQ(surface->GetColor(1, 0), RGB(0, 0, 255));
     CBitmap missing;
     EXPECT_FALSE(missing.LoadBitmap(206));
     HANDLE image = ::LoadImage(module, MAKEINTRESOURCE(205), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(platform::GetBitmapSurface(static_cast<HBITMAP>(image))->GetColor(0, 1), kRed);
+    EXPECT_EQ(platform::GetBitmapSurface(static_cast<HBITMAP>(image))->GetColor(0, 1), kDcRed);
     HANDLE stretched = ::LoadImage(module, MAKEINTRESOURCE(205), IMAGE_BITMAP, 4, 4, 0);
     EXPECT_EQ(platform::GetBitmapSurface(static_cast<HBITMAP>(stretched))->Width(), 4);
     ::DeleteObject(image);
@@ -176,7 +176,7 @@ TEST(Resources, BitmapsComeFromTheResourcePack) {
 
 TEST(Recording, KeepsEveryCallWithItsAttributesAndDraws) {
     platform::RecordingDC dc(120, 60);
-    CPen pen(PS_SOLID, 2, kRed);
+    CPen pen(PS_SOLID, 2, kDcRed);
     CPen* old = dc.SelectObject(&pen);
     dc.MoveTo(5, 5);
     dc.LineTo(100, 5);
@@ -198,7 +198,7 @@ TEST(Recording, KeepsEveryCallWithItsAttributesAndDraws) {
     ASSERT_EQ(dc.Calls("LineTo").size(), 1u);
     EXPECT_EQ(dc.Calls("LineTo")[0].attributes.penWidth, 2);
     // The same run drew the picture.
-    EXPECT_EQ(dc.GetSurface().GetColor(50, 5), kRed);
+    EXPECT_EQ(dc.GetSurface().GetColor(50, 5), kDcRed);
     EXPECT_EQ(dc.GetSurface().GetColor(20, 20), RGB(0, 0, 255));
     dc.SavePng(gditest::ArtefactDir() + "/recording.png");
 }
@@ -207,8 +207,8 @@ TEST(Recording, ListensOnAnExistingDcAndActsAsAPrinter) {
     gditest::MemoryDC mem(10, 10);
     {
         platform::RecordingDC rec(mem.hdc);
-        CDC::FromHandle(mem)->FillSolidRect(1, 1, 3, 3, kRed);
-        CDC::FromHandle(mem)->Draw3dRect(0, 0, 10, 10, kWhite, RGB(0, 0, 0));
+        CDC::FromHandle(mem)->FillSolidRect(1, 1, 3, 3, kDcRed);
+        CDC::FromHandle(mem)->Draw3dRect(0, 0, 10, 10, kDcWhite, RGB(0, 0, 0));
         EXPECT_EQ(rec.Dump(),
                   "FillSolidRect((1,1,4,4), #ff0000)\nDraw3dRect(0, 0, 10, 10, #ffffff, #000000)\n");
     }
@@ -235,7 +235,7 @@ TEST(Recording, ListensOnAnExistingDcAndActsAsAPrinter) {
 TEST(WindowDC, BackBufferOfTheClipBoxLandsInPlace) {
     // A scrolled view paints through a memory DC covering just its clip box, whose window origin is the box's
     // top-left corner, and copies it back at the same logical place.
-    auto surface = std::make_shared<platform::Surface>(200, 100, platform::PixelFromColor(kWhite));
+    auto surface = std::make_shared<platform::Surface>(200, 100, platform::PixelFromColor(kDcWhite));
     platform::SurfaceDrawTarget target(surface);
     RECT part{40, 30, 120, 70};
     {
@@ -253,13 +253,13 @@ TEST(WindowDC, BackBufferOfTheClipBoxLandsInPlace) {
     bmp.CreateCompatibleBitmap(&dc, box.Width(), box.Height());
     CBitmap* old = mem.SelectObject(&bmp);
     mem.SetWindowOrg(box.left, box.top);
-    CBrush white(kWhite);
+    CBrush white(kDcWhite);
     mem.FillRect(&box, &white);
-    mem.SetPixel(50, 540, kRed); // logical point of the sheet
+    mem.SetPixel(50, 540, kDcRed); // logical point of the sheet
     dc.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
     mem.SelectObject(old);
-    EXPECT_EQ(surface->GetColor(50, 40), kRed);
-    EXPECT_EQ(platform::CountColor(*surface, kRed), 1);
+    EXPECT_EQ(surface->GetColor(50, 40), kDcRed);
+    EXPECT_EQ(platform::CountColor(*surface, kDcRed), 1);
 }
 
 TEST(WindowDC, OutputAndAttributeDcsPlayTheirParts) {
@@ -270,11 +270,11 @@ TEST(WindowDC, OutputAndAttributeDcsPlayTheirParts) {
     dc.SetOutputDC(screen.hdc);
     dc.SetAttribDC(printer);
     EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 300);
-    dc.SetTextColor(kRed);
-    EXPECT_EQ(::GetTextColor(screen.hdc), kRed) << "setters reach both";
-    EXPECT_EQ(::GetTextColor(printer), kRed);
-    dc.SetPixel(5, 5, kRed);
-    EXPECT_EQ(screen.At(5, 5), kRed);
+    dc.SetTextColor(kDcRed);
+    EXPECT_EQ(::GetTextColor(screen.hdc), kDcRed) << "setters reach both";
+    EXPECT_EQ(::GetTextColor(printer), kDcRed);
+    dc.SetPixel(5, 5, kDcRed);
+    EXPECT_EQ(screen.At(5, 5), kDcRed);
     dc.ReleaseOutputDC();
     dc.ReleaseAttribDC();
     ::DeleteDC(printer);

@@ -18,7 +18,7 @@ using gditest::MemoryDC;
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kFarWhite = RGB(255, 255, 255);
 
 std::string GoldenDir() {
     return std::string(QUARN_SOURCE_DIR) + "/tests/platform/gdi/golden";
@@ -346,7 +346,7 @@ TEST(FarCoordinates, LinesWithFarEndsDrawOnlyTheirVisiblePart) {
         for (int y0 : far)
             for (int x1 : {INT_MIN, -1000000000, 50, 1000000000, INT_MAX})
                 for (int y1 : {INT_MIN, 40, 2000000000, INT_MAX}) {
-                    dc.Fill(kWhite);
+                    dc.Fill(kFarWhite);
                     ::MoveToEx(dc, x0, y0, nullptr);
                     ::LineTo(dc, x1, y1);
                     ++drawn;
@@ -376,7 +376,7 @@ TEST(FarCoordinates, LinesWithFarEndsDrawOnlyTheirVisiblePart) {
     EXPECT_EQ(drawn, 13 * 13 * 5 * 4);
     EXPECT_GT(crossing, 100);
     // A whole row or column of the target, from one end of the int range to the other.
-    dc.Fill(kWhite);
+    dc.Fill(kFarWhite);
     ::MoveToEx(dc, INT_MIN, 10, nullptr);
     ::LineTo(dc, INT_MAX, 10);
     ::MoveToEx(dc, 30, INT_MAX, nullptr);
@@ -385,7 +385,7 @@ TEST(FarCoordinates, LinesWithFarEndsDrawOnlyTheirVisiblePart) {
     // The far link of the hostile project: a bend point at x = 1,000,000,000 and 2,000,000,000 (the last
     // segment leaves out its end point).
     for (int bend : {1000000000, 2000000000}) {
-        dc.Fill(kWhite);
+        dc.Fill(kFarWhite);
         const POINT link[] = {{10, 20}, {bend, 20}, {bend, 60}, {10, 60}};
         ::Polyline(dc, link, 4);
         EXPECT_EQ(platform::CountColor(dc.Surface(), kInk), 90 + 89) << bend;
@@ -612,7 +612,7 @@ TEST(FarCoordinates, WidePensPolygonsAndShapesAcrossTheTarget) {
         MemoryDC far(100, 80), near(100, 80);
         c.draw(far, INT_MAX);
         c.draw(near, 3000);
-        const RECT ink = platform::InkBounds(far.Surface(), kWhite);
+        const RECT ink = platform::InkBounds(far.Surface(), kFarWhite);
         EXPECT_TRUE(gditest::SameRect(ink, c.ink)) << c.what << ": " << gditest::RectText(ink);
         const platform::SurfaceDifference diff = platform::CompareSurfaces(far.Surface(), near.Surface());
         EXPECT_TRUE(diff.Matches()) << c.what << ": " << diff.Describe();
@@ -622,7 +622,7 @@ TEST(FarCoordinates, WidePensPolygonsAndShapesAcrossTheTarget) {
     ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
     ::SelectObject(dc, ::GetStockObject(NULL_PEN));
     ::Ellipse(dc, -2000000000, 40, 2000000000, 2000000040);
-    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(dc.Surface(), kWhite), RECT{0, 40, 100, 80}));
+    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(dc.Surface(), kFarWhite), RECT{0, 40, 100, 80}));
     EXPECT_EQ(platform::CountColor(dc.Surface(), kInk), 100 * 40);
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
+std::string SpoolerReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
@@ -226,7 +226,7 @@ public:
             int status = 0;
             if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_pid = -1;
-                why = "cupsd ended at start: " + ReadFile(m_dir + "/error_log");
+                why = "cupsd ended at start: " + SpoolerReadFile(m_dir + "/error_log");
                 return false;
             }
             if (!spooler->Destinations().empty())
@@ -276,16 +276,16 @@ TEST(CupsSpooler, AJobReachesARealCupsdQueueAsThePdf) {
     while (std::chrono::steady_clock::now() < deadline &&
            !(std::filesystem::exists(out) && std::filesystem::file_size(out) == size))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(std::filesystem::exists(out)) << ReadFile(cupsd.Dir() + "/error_log");
+    ASSERT_TRUE(std::filesystem::exists(out)) << SpoolerReadFile(cupsd.Dir() + "/error_log");
     EXPECT_EQ(std::filesystem::file_size(out), size);
     if (!platform::PopplerTool("pdftotext").empty()) {
         EXPECT_NE(platform::PdfPageText(out, 1).find("Operand M07"), std::string::npos);
     }
     // The job went by the document's name.
     while (std::chrono::steady_clock::now() < deadline &&
-           ReadFile(cupsd.Dir() + "/page_log").find("Cabinet plan") == std::string::npos)
+           SpoolerReadFile(cupsd.Dir() + "/page_log").find("Cabinet plan") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_NE(ReadFile(cupsd.Dir() + "/page_log").find("Cabinet plan"), std::string::npos);
+    EXPECT_NE(SpoolerReadFile(cupsd.Dir() + "/page_log").find("Cabinet plan"), std::string::npos);
     platform::SetPrintSpooler(nullptr);
 }
 

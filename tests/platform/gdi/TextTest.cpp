@@ -15,7 +15,7 @@
 using gditest::MemoryDC;
 
 namespace {
-const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kTextWhite = RGB(255, 255, 255);
 const COLORREF kYellow = RGB(255, 255, 0);
 
 HFONT MakeFont(int height, int width, int weight, const char* face) {
@@ -161,12 +161,12 @@ void CheckCalcRect(const char* text, UINT format, RECT start, const char* label)
     EXPECT_EQ(h, calc.Height()) << label;
     EXPECT_EQ(calc.left, start.left) << label;
     EXPECT_EQ(calc.top, start.top) << label;
-    EXPECT_EQ(platform::CountColor(dc.Surface(), kWhite), 400 * 200) << "measuring draws nothing: " << label;
+    EXPECT_EQ(platform::CountColor(dc.Surface(), kTextWhite), 400 * 200) << "measuring draws nothing: " << label;
     pDC->SetBkMode(OPAQUE);
     pDC->SetBkColor(kYellow);
     CRect draw = calc;
     pDC->DrawText(text, -1, &draw, format);
-    RECT ink = platform::InkBounds(dc.Surface(), kWhite);
+    RECT ink = platform::InkBounds(dc.Surface(), kTextWhite);
     EXPECT_TRUE(gditest::SameRect(ink, calc))
         << label << ": drawn " << gditest::RectText(ink) << " measured " << gditest::RectText(calc);
     platform::SaveArtefact(dc.Surface(), gditest::ArtefactDir(), std::string("drawtext-") + label);
@@ -206,7 +206,7 @@ TEST(DrawText, PrefixesAndUnderline) {
     int under = 0, elsewhere = 0;
     for (int y = tm.tmAscent + 1; y < tm.tmHeight; ++y)
         for (int x = 0; x < 100; ++x)
-            if (dc.At(x, y) != kWhite)
+            if (dc.At(x, y) != kTextWhite)
                 (x < sWidth ? under : elsewhere)++;
     EXPECT_GT(under, 3);
     EXPECT_EQ(elsewhere, 0);
@@ -221,7 +221,7 @@ TEST(DrawText, EllipsisVerticalCentreAndRight) {
     pDC->SetBkMode(OPAQUE);
     pDC->SetBkColor(kYellow);
     pDC->DrawText(longText, -1, &r, fmt);
-    RECT ink = platform::InkBounds(dc.Surface(), kWhite);
+    RECT ink = platform::InkBounds(dc.Surface(), kTextWhite);
     EXPECT_GE(ink.left, 10);
     EXPECT_LE(ink.right, 90) << "shortened to fit, dots included";
     CRect calc = r;
@@ -232,15 +232,15 @@ TEST(DrawText, EllipsisVerticalCentreAndRight) {
     pDC->GetTextMetrics(&tm);
     EXPECT_EQ(ink.top, 10 + (30 - tm.tmHeight) / 2);
     // Right alignment: the opaque box ends at the right edge.
-    dc.Fill(kWhite);
+    dc.Fill(kTextWhite);
     CRect right(10, 10, 290, 40);
     pDC->DrawText("Run", -1, &right, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-    EXPECT_EQ(platform::InkBounds(dc.Surface(), kWhite).right, 290);
+    EXPECT_EQ(platform::InkBounds(dc.Surface(), kTextWhite).right, 290);
     // Without DT_NOCLIP the text stays in its rectangle.
-    dc.Fill(kWhite);
+    dc.Fill(kTextWhite);
     CRect small(10, 10, 30, 20);
     pDC->DrawText("clipped text", -1, &small, 0);
-    RECT clipped = platform::InkBounds(dc.Surface(), kWhite);
+    RECT clipped = platform::InkBounds(dc.Surface(), kTextWhite);
     EXPECT_LE(clipped.right, 30);
     EXPECT_LE(clipped.bottom, 20);
 }
@@ -253,12 +253,12 @@ TEST(TextOut, AlignmentCurrentPositionAndSpacing) {
     pDC->GetTextMetrics(&tm);
     const CSize ext = pDC->GetTextExtent("Q01");
     pDC->TextOut(10, 5, "Q01");
-    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(dc.Surface(), kWhite),
+    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(dc.Surface(), kTextWhite),
                                   RECT{10, 5, 10 + ext.cx, 5 + tm.tmHeight}));
-    dc.Fill(kWhite);
+    dc.Fill(kTextWhite);
     pDC->SetTextAlign(TA_RIGHT | TA_BASELINE);
     pDC->TextOut(200, 40, "Q01");
-    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(dc.Surface(), kWhite),
+    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(dc.Surface(), kTextWhite),
                                   RECT{200 - ext.cx, 40 - tm.tmAscent, 200, 40 - tm.tmAscent + tm.tmHeight}));
     pDC->SetTextAlign(TA_LEFT | TA_TOP | TA_UPDATECP);
     pDC->MoveTo(5, 5);
@@ -270,7 +270,7 @@ TEST(TextOut, AlignmentCurrentPositionAndSpacing) {
     EXPECT_EQ(pDC->GetTextExtent("Q01").cx, ext.cx + 3);
     pDC->SetTextCharacterExtra(0);
     // Transparent mode leaves the background.
-    dc.Fill(kWhite);
+    dc.Fill(kTextWhite);
     pDC->SetBkMode(TRANSPARENT);
     pDC->TextOut(10, 5, "Q01");
     EXPECT_EQ(platform::CountColor(dc.Surface(), kYellow), 0);
@@ -284,10 +284,10 @@ TEST(TextOut, ExtTextOutAdvancesAndClips) {
     std::vector<int> dx(14, 9);
     CRect clip(5, 0, 60, 40);
     pDC->ExtTextOut(5, 5, ETO_CLIPPED, &clip, row, 14, dx.data());
-    RECT ink = platform::InkBounds(dc.Surface(), kWhite);
+    RECT ink = platform::InkBounds(dc.Surface(), kTextWhite);
     EXPECT_EQ(ink.left, 5);
     EXPECT_EQ(ink.right, 60) << "cut at the clip rectangle";
-    dc.Fill(kWhite);
+    dc.Fill(kTextWhite);
     CRect wide(0, 0, 300, 40);
     pDC->ExtTextOut(5, 5, ETO_CLIPPED, &wide, row, 14, dx.data());
     // Each character advances 9 pixels: the opaque cells end there (a glyph may overhang its cell).
@@ -297,10 +297,10 @@ TEST(TextOut, ExtTextOutAdvancesAndClips) {
             lastYellow = x;
     EXPECT_EQ(lastYellow + 1, 5 + 9 * 14);
     // ETO_OPAQUE fills the rectangle with the background colour first.
-    dc.Fill(kWhite);
+    dc.Fill(kTextWhite);
     CRect box(100, 2, 150, 30);
     pDC->ExtTextOut(0, 0, ETO_OPAQUE, &box, "", 0, nullptr);
-    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(dc.Surface(), kWhite), box));
+    EXPECT_TRUE(gditest::SameRect(platform::InkBounds(dc.Surface(), kTextWhite), box));
 }
 
 TEST(Gb18030, DecodingKeepsEveryCharacter) {
@@ -359,7 +359,7 @@ TEST(Gb18030, CharactersTheFacesLackComeFromTheGlyphFile) {
         EXPECT_EQ(dc.At(10, 5 + i), RGB(0, 0, 0)) << i;
         EXPECT_EQ(dc.At(25, 5 + i), RGB(0, 0, 0)) << i;
     }
-    EXPECT_EQ(dc.At(17, 12), kWhite);
+    EXPECT_EQ(dc.At(17, 12), kTextWhite);
     SIZE s{};
     ::GetTextExtentPoint32(dc,
                            "\xD6\xD0"
@@ -369,7 +369,7 @@ TEST(Gb18030, CharactersTheFacesLackComeFromTheGlyphFile) {
     ::GetTextExtentPoint32(dc, "A", 1, &a);
     EXPECT_EQ(s.cx, 16 + a.cx);
     // A character the face has is drawn from the face, not from the file.
-    dc.Fill(kWhite);
+    dc.Fill(kTextWhite);
     ::TextOut(dc, 10, 5, "\xA1\xFC", 2);
     EXPECT_NE(dc.At(10, 5), RGB(0, 0, 0));
     EXPECT_GT(platform::CountColor(dc.Surface(), RGB(0, 0, 0)), 5);
@@ -395,7 +395,7 @@ TEST(Fonts, MissingFilesFallBackAndNeverFail) {
     // No font files at all: nothing is drawn, the metrics stay sensible, nothing fails.
     platform::SetFontFolder(folder + "/none");
     platform::ResetFontCache();
-    dc.Fill(kWhite);
+    dc.Fill(kTextWhite);
     EXPECT_TRUE(::TextOut(dc, 2, 2, "Mono", 4));
     TEXTMETRIC tm{};
     EXPECT_TRUE(::GetTextMetrics(dc, &tm));

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
+std::string VectorReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
@@ -234,7 +234,7 @@ TEST_P(VectorPrintTest, PdfPageMatchesTheRasterPageAndHoldsVectors) {
     }
     EXPECT_TRUE(d.Matches(allowed)) << d.Describe();
 
-    const platform::PdfContentCounts content = platform::CountPdfContent(ReadFile(pdf));
+    const platform::PdfContentCounts content = platform::CountPdfContent(VectorReadFile(pdf));
     if (drawing.vectorOnly) {
         EXPECT_EQ(content.images, 0);
         EXPECT_GT(content.paths + content.textShows, 0);

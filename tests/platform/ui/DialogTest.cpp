@@ -16,7 +16,7 @@ using platform::test::DialogDriver;
 using platform::test::MakeControl;
 
 constexpr UINT kSettingsDlg = 200;
-constexpr int kName = 1001, kCount = 1002, kCheck = 1003, kRadio1 = 1004, kRadio2 = 1005, kRadio3 = 1006,
+constexpr int kName = 1001, kCount = 1002, kDlgCheck = 1003, kRadio1 = 1004, kRadio2 = 1005, kRadio3 = 1006,
               kColour = 1007, kRatio = 1008;
 
 platform::DialogTemplate SettingsTemplate() {
@@ -29,7 +29,7 @@ platform::DialogTemplate SettingsTemplate() {
         MakeControl("Edit", kName, "", 10, 10, 140, 20, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP),
         MakeControl("Edit", kCount, "", 10, 40, 60, 20, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
         MakeControl("Edit", kRatio, "", 80, 40, 60, 20, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
-        MakeControl("Button", kCheck, "Enabled", 10, 70, 100, 18, BS_AUTOCHECKBOX | WS_TABSTOP),
+        MakeControl("Button", kDlgCheck, "Enabled", 10, 70, 100, 18, BS_AUTOCHECKBOX | WS_TABSTOP),
         // The radio group is counted in template order from the WS_GROUP button.
         MakeControl("Button", kRadio1, "One", 10, 95, 60, 18, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
         MakeControl("Button", kRadio3, "Three", 130, 95, 60, 18, BS_AUTORADIOBUTTON),
@@ -60,7 +60,7 @@ protected:
         DDX_Text(pDX, kCount, m_count);
         DDV_MinMaxInt(pDX, m_count, 1, 100);
         DDX_Text(pDX, kRatio, m_ratio);
-        DDX_Check(pDX, kCheck, m_check);
+        DDX_Check(pDX, kDlgCheck, m_check);
         DDX_Radio(pDX, kRadio1, m_radio);
         DDX_CBIndex(pDX, kColour, m_colour);
     }
@@ -98,7 +98,7 @@ TEST_F(DialogTest, ModalDialogLoadsAndReturnsItsDataExchangeValues) {
         d.Type(kName, "Quarn");
         d.Type(kCount, "42");
         d.Type(kRatio, "2.25");
-        d.Click(kCheck);
+        d.Click(kDlgCheck);
         d.Click(kRadio2); // second in the template after One is Three; Two is the third
         d.SelectComboIndex(kColour, 2);
         d.Ok();
@@ -202,7 +202,7 @@ TEST_F(DialogTest, TabWalksTheTabStopsInTemplateOrder) {
     });
     dlg.DoModal();
     // The radio group has one tab stop; the walk wraps around.
-    EXPECT_EQ(order, (std::vector<int>{kName, kCount, kRatio, kCheck, kRadio1, kColour, IDOK, IDCANCEL, kName,
+    EXPECT_EQ(order, (std::vector<int>{kName, kCount, kRatio, kDlgCheck, kRadio1, kColour, IDOK, IDCANCEL, kName,
                                        IDCANCEL}));
 }
 
@@ -326,9 +326,9 @@ ON_EN_KILLFOCUS(kPageEdit, OnKillFocusEdit)
 ON_BN_CLICKED(kPageButton, OnDo)
 END_MESSAGE_MAP()
 
-class CHost : public CDialog {
+class CDlgHost : public CDialog {
 public:
-    CHost() : CDialog(kHostDlg) {}
+    CDlgHost() : CDialog(kHostDlg) {}
     CPage page;
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -350,7 +350,7 @@ protected:
 };
 
 TEST_F(PageTest, EnterAndEscapeGoToTheInnermostDialogHoldingTheFocus) {
-    CHost host;
+    CDlgHost host;
     env.Respond().Expect(kHostDlg, [&](DialogDriver& d) {
         // Tab walks through the host's controls and on into the page's (the page is a control parent), and
         // from the page back into the host.
@@ -389,7 +389,7 @@ TEST_F(PageTest, AModelessDialogIsOwnedByTheMainWindowAndRunsThroughThePump) {
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
                                nullptr));
-    CHost tool;
+    CDlgHost tool;
     ASSERT_TRUE(tool.Create(kHostDlg, &owner));
     EXPECT_TRUE(::IsWindow(tool.GetSafeHwnd()));
     EXPECT_EQ(::GetWindow(tool.m_hWnd, GW_OWNER), owner.m_hWnd);

@@ -12,7 +12,7 @@ namespace {
 using namespace controls_test;
 using namespace platform::test;
 
-constexpr UINT kOpen = 100, kSave = 101, kUnhandled = 102, kCheck = 103, kSub = 104, kExit = 105;
+constexpr UINT kMenuOpen = 100, kMenuSave = 101, kUnhandled = 102, kMenuCheck = 103, kSub = 104, kExit = 105;
 
 platform::MenuItem Item(const char* text, UINT id, bool grayed = false, bool checked = false) {
     platform::MenuItem i;
@@ -39,8 +39,8 @@ platform::MenuItem Popup(const char* text, std::vector<platform::MenuItem> child
 
 platform::MenuTemplate FrameMenu() {
     platform::MenuTemplate t;
-    t.items = {Popup("&File", {Item("&Open\tCtrl+O", kOpen), Item("&Save", kSave), Separator(),
-                               Item("&Unhandled", kUnhandled), Item("&Check", kCheck),
+    t.items = {Popup("&File", {Item("&Open\tCtrl+O", kMenuOpen), Item("&Save", kMenuSave), Separator(),
+                               Item("&Unhandled", kUnhandled), Item("&Check", kMenuCheck),
                                Popup("More", {Item("Deep", kSub)}), Item("E&xit", kExit, true)}),
                Popup("&Help", {Item("About", 57664)})};
     return t;
@@ -58,26 +58,26 @@ TEST_F(MenuTest, ItemsAreFoundByCommandAnywhereAndByPosition) {
     ASSERT_TRUE(bar.CreateMenu());
     CMenu file;
     ASSERT_TRUE(file.CreatePopupMenu());
-    file.AppendMenu(MF_STRING, kOpen, "&Open");
+    file.AppendMenu(MF_STRING, kMenuOpen, "&Open");
     file.AppendMenu(MF_SEPARATOR);
-    file.AppendMenu(MF_STRING | MF_GRAYED, kSave, "&Save");
+    file.AppendMenu(MF_STRING | MF_GRAYED, kMenuSave, "&Save");
     bar.AppendMenu(MF_POPUP, (UINT_PTR)file.Detach(), "&File");
     EXPECT_EQ(bar.GetMenuItemCount(), 1u);
     CMenu* sub = bar.GetSubMenu(0);
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->GetMenuItemCount(), 3u);
-    EXPECT_EQ(sub->GetMenuItemID(0), kOpen);
+    EXPECT_EQ(sub->GetMenuItemID(0), kMenuOpen);
     EXPECT_EQ(sub->GetMenuItemID(1), 0u);                   // a separator
     EXPECT_EQ(bar.GetMenuItemID(0), (UINT)-1);              // a sub-menu
     EXPECT_EQ(bar.GetMenuState(0, MF_BYPOSITION) >> 8, 3u); // a sub-menu's state holds its item count
     // By command the search goes into sub-menus; the previous state comes back.
-    EXPECT_EQ(bar.EnableMenuItem(kSave, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
-    EXPECT_EQ(bar.EnableMenuItem(kSave, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
+    EXPECT_EQ(bar.EnableMenuItem(kMenuSave, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+    EXPECT_EQ(bar.EnableMenuItem(kMenuSave, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
     EXPECT_EQ(bar.EnableMenuItem(999, MF_BYCOMMAND | MF_GRAYED), (UINT)-1);
     EXPECT_EQ(sub->CheckMenuItem(0, MF_BYPOSITION | MF_CHECKED), MF_UNCHECKED);
-    EXPECT_TRUE(bar.GetMenuState(kOpen, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(bar.GetMenuState(kMenuOpen, MF_BYCOMMAND) & MF_CHECKED);
     CString text;
-    bar.GetMenuString(kOpen, text, MF_BYCOMMAND);
+    bar.GetMenuString(kMenuOpen, text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "&Open");
     // Removing a sub-menu keeps it; deleting one destroys it with its items.
     size_t live = platform::LiveMenuCount();
@@ -116,26 +116,26 @@ TEST_F(MenuTest, APopupMenuAnsweredByTheHookPostsTheCommandToItsOwner) {
     MakeHost(host);
     CMenu popup;
     popup.CreatePopupMenu();
-    popup.AppendMenu(MF_STRING, kOpen, "Open");
-    popup.AppendMenu(MF_STRING, kSave, "Save");
+    popup.AppendMenu(MF_STRING, kMenuOpen, "Open");
+    popup.AppendMenu(MF_STRING, kMenuSave, "Save");
     HMENU asked = nullptr;
     platform::SetPopupMenuHook([&](const platform::PopupMenuRequest& r) -> std::optional<UINT> {
         asked = r.hMenu;
         EXPECT_EQ(r.owner, host.m_hWnd);
         EXPECT_FALSE(r.fromMenuBar);
-        return kSave;
+        return kMenuSave;
     });
     EXPECT_TRUE(popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 200, 150, &host));
     EXPECT_EQ(asked, popup.m_hMenu);
-    EXPECT_EQ(host.Count(kSave, 0), 0); // posted: it arrives after TrackPopupMenu returned
+    EXPECT_EQ(host.Count(kMenuSave, 0), 0); // posted: it arrives after TrackPopupMenu returned
     Pump();
-    EXPECT_EQ(host.Count(kSave, 0), 1);
+    EXPECT_EQ(host.Count(kMenuSave, 0), 1);
     // TPM_RETURNCMD hands the command back instead; 0 is a dismissed menu.
-    EXPECT_EQ(::TrackPopupMenu(popup, TPM_RETURNCMD, 200, 150, 0, host.m_hWnd, nullptr), (BOOL)kSave);
+    EXPECT_EQ(::TrackPopupMenu(popup, TPM_RETURNCMD, 200, 150, 0, host.m_hWnd, nullptr), (BOOL)kMenuSave);
     platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> { return 0u; });
     EXPECT_FALSE(popup.TrackPopupMenu(0, 200, 150, &host));
     Pump();
-    EXPECT_EQ(host.Count(kSave, 0), 1);
+    EXPECT_EQ(host.Count(kMenuSave, 0), 1);
     host.DestroyWindow();
 }
 
@@ -145,21 +145,21 @@ TEST_F(MenuTest, TheMenuLoopTakesKeysAndClicks) {
     host.SetFocus();
     CMenu popup;
     popup.CreatePopupMenu();
-    popup.AppendMenu(MF_STRING, kOpen, "&Open");
+    popup.AppendMenu(MF_STRING, kMenuOpen, "&Open");
     popup.AppendMenu(MF_SEPARATOR);
     popup.AppendMenu(MF_STRING | MF_GRAYED, kUnhandled, "&Grey");
-    popup.AppendMenu(MF_STRING, kSave, "&Save");
+    popup.AppendMenu(MF_STRING, kMenuSave, "&Save");
     // Keys waiting in the queue: Down skips the separator and stops on the greyed item, Enter there does
     // nothing, Down again and Enter choose Save.
     for (UINT vk : {VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN, VK_RETURN}) {
         platform::InjectKey(vk, true);
         platform::InjectKey(vk, false);
     }
-    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kSave);
+    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kMenuSave);
     EXPECT_EQ(platform::OpenMenuCount(), 0);
     // A mnemonic chooses at once.
     platform::InjectChar('o');
-    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kOpen);
+    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kMenuOpen);
     // A click outside the menu dismisses it.
     platform::InjectButton(0, true, POINT{5, 5});
     platform::InjectButton(0, false, POINT{5, 5});
@@ -168,7 +168,7 @@ TEST_F(MenuTest, TheMenuLoopTakesKeysAndClicks) {
     platform::InjectMouseMove(POINT{130, 110});
     platform::InjectButton(0, true, POINT{130, 110});
     platform::InjectButton(0, false, POINT{130, 110});
-    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kOpen);
+    EXPECT_EQ((UINT)::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, host.m_hWnd, nullptr), kMenuOpen);
     Pump();
     host.DestroyWindow();
 }
@@ -190,11 +190,11 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CMenuFrame, CFrameWnd)
-ON_COMMAND(kOpen, OnOpen)
-ON_COMMAND(kSave, OnSave)
-ON_UPDATE_COMMAND_UI(kSave, OnUpdateSave)
-ON_COMMAND(kCheck, OnCheck)
-ON_UPDATE_COMMAND_UI(kCheck, OnUpdateCheck)
+ON_COMMAND(kMenuOpen, OnOpen)
+ON_COMMAND(kMenuSave, OnSave)
+ON_UPDATE_COMMAND_UI(kMenuSave, OnUpdateSave)
+ON_COMMAND(kMenuCheck, OnCheck)
+ON_UPDATE_COMMAND_UI(kMenuCheck, OnUpdateCheck)
 END_MESSAGE_MAP()
 
 class MenuBarTest : public MenuTest {
@@ -203,9 +203,9 @@ protected:
     void SetUp() override {
         res.Menu(128, FrameMenu());
         platform::AcceleratorTable accel;
-        accel.entries = {{(std::uint8_t)(FVIRTKEY | FCONTROL), 'O', (std::uint16_t)kOpen},
-                         {(std::uint8_t)(FVIRTKEY | FCONTROL | FSHIFT), 'S', (std::uint16_t)kSave},
-                         {0, 'k', (std::uint16_t)kCheck}};
+        accel.entries = {{(std::uint8_t)(FVIRTKEY | FCONTROL), 'O', (std::uint16_t)kMenuOpen},
+                         {(std::uint8_t)(FVIRTKEY | FCONTROL | FSHIFT), 'S', (std::uint16_t)kMenuSave},
+                         {0, 'k', (std::uint16_t)kMenuCheck}};
         res.Accelerators(128, accel);
         ASSERT_TRUE(res.Install());
         frame = new CMenuFrame;
@@ -235,11 +235,11 @@ TEST_F(MenuBarTest, OpeningAMenuRunsTheCommandUIOfItsItems) {
     UINT open = 0, save = 0, unhandled = 0, check = 0;
     platform::SetPopupMenuHook([&](const platform::PopupMenuRequest& r) -> std::optional<UINT> {
         EXPECT_TRUE(r.fromMenuBar);
-        open = ::GetMenuState(r.hMenu, kOpen, MF_BYCOMMAND);
-        save = ::GetMenuState(r.hMenu, kSave, MF_BYCOMMAND);
+        open = ::GetMenuState(r.hMenu, kMenuOpen, MF_BYCOMMAND);
+        save = ::GetMenuState(r.hMenu, kMenuSave, MF_BYCOMMAND);
         unhandled = ::GetMenuState(r.hMenu, kUnhandled, MF_BYCOMMAND);
-        check = ::GetMenuState(r.hMenu, kCheck, MF_BYCOMMAND);
-        return kOpen;
+        check = ::GetMenuState(r.hMenu, kMenuCheck, MF_BYCOMMAND);
+        return kMenuOpen;
     });
     POINT p = BarItem(0);
     platform::InjectButton(0, true, p);
@@ -263,7 +263,7 @@ TEST_F(MenuBarTest, OpeningAMenuRunsTheCommandUIOfItsItems) {
 
 TEST_F(MenuBarTest, ADisabledCommandChosenAnywayIsDropped) {
     platform::SetPopupMenuHook(
-        [&](const platform::PopupMenuRequest&) -> std::optional<UINT> { return kSave; });
+        [&](const platform::PopupMenuRequest&) -> std::optional<UINT> { return kMenuSave; });
     POINT p = BarItem(0);
     platform::InjectButton(0, true, p);
     platform::InjectButton(0, false, p);
@@ -317,11 +317,11 @@ TEST_F(MenuBarTest, AcceleratorsTranslateKeysIntoCommandsWithTheirExactModifiers
     MakeHost(host);
     MSG m{host.m_hWnd, WM_CHAR, 'k', 0, 0, {0, 0}};
     EXPECT_EQ(TranslateAccelerator(host.m_hWnd, frame->m_hAccelTable, &m), 1);
-    EXPECT_EQ(host.Count(kCheck, 1), 1);
+    EXPECT_EQ(host.Count(kMenuCheck, 1), 1);
     ACCEL copy[8];
     EXPECT_EQ(CopyAcceleratorTable(frame->m_hAccelTable, nullptr, 0), 3);
     EXPECT_EQ(CopyAcceleratorTable(frame->m_hAccelTable, copy, 8), 3);
-    EXPECT_EQ(copy[0].cmd, kOpen);
+    EXPECT_EQ(copy[0].cmd, kMenuOpen);
     host.DestroyWindow();
 }
 
@@ -345,7 +345,7 @@ CString MenuText(HMENU menu, int pos) {
 TEST_F(MenuTest, TheRecentFileEntriesReplaceTheirPlaceholderAndGiveItBack) {
     CRecentTarget target;
     HMENU menu = CreatePopupMenu();
-    AppendMenu(menu, MF_STRING, kOpen, "&Open");
+    AppendMenu(menu, MF_STRING, kMenuOpen, "&Open");
     AppendMenu(menu, MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenu(menu, MF_STRING, kExit, "E&xit");

@@ -199,33 +199,33 @@ TEST_F(TabTest, ARowTooLongScrollsWithItsArrowsAndFollowsTheSelection) {
 
 // ------------------------------------------------------------------------------------------- in a dialog
 
-constexpr int kTab = 1198, kOuterEdit = 1001, kPageEdit = 2001, kPageButton = 2002;
+constexpr int kTab = 1198, kOuterEdit = 1001, kTabPageEdit = 2001, kTabPageButton = 2002;
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_tabLog;
 
 class CTestPage : public CDialog {
 public:
-    afx_msg void OnDo() { g_log.push_back("page heard button"); }
-    void OnOK() override { g_log.push_back("page OK"); }
-    void OnCancel() override { g_log.push_back("page Cancel"); }
+    afx_msg void OnDo() { g_tabLog.push_back("page heard button"); }
+    void OnOK() override { g_tabLog.push_back("page OK"); }
+    void OnCancel() override { g_tabLog.push_back("page Cancel"); }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTestPage, CDialog)
-ON_BN_CLICKED(kPageButton, OnDo)
+ON_BN_CLICKED(kTabPageButton, OnDo)
 END_MESSAGE_MAP()
 
 class COuterDlg : public CDialog {
 public:
     CTestPage page;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        if (LOWORD(wParam) == kPageButton)
-            g_log.push_back("outer heard page button");
+        if (LOWORD(wParam) == kTabPageButton)
+            g_tabLog.push_back("outer heard page button");
         return CDialog::OnCommand(wParam, lParam);
     }
-    void OnOK() override { g_log.push_back("outer OK"); }
-    void OnCancel() override { g_log.push_back("outer Cancel"); }
+    void OnOK() override { g_tabLog.push_back("outer OK"); }
+    void OnCancel() override { g_tabLog.push_back("outer Cancel"); }
     afx_msg void OnSelChange(NMHDR* hdr, LRESULT* result) {
-        g_log.push_back("outer heard selchange " +
+        g_tabLog.push_back("outer heard selchange " +
                         std::to_string(((CTabCtrl*)GetDlgItem(kTab))->GetCurSel()));
         *result = 0;
     }
@@ -250,15 +250,15 @@ platform::DialogTemplate OuterTemplate() {
     return t;
 }
 
-platform::DialogTemplate PageTemplate() {
+platform::DialogTemplate TabPageTemplate() {
     platform::DialogTemplate t;
     t.style = WS_CHILD | DS_CONTROL | WS_VISIBLE;
     t.cx = 300;
     t.cy = 100;
     t.controls = {
         MakeControl("Static", -1, "Delay:", 10, 14, 50, 16, SS_LEFT),
-        MakeControl("Edit", kPageEdit, "1", 70, 10, 100, 22, WS_BORDER | WS_TABSTOP),
-        MakeControl("Button", kPageButton, "&Check", 180, 10, 80, 24, BS_PUSHBUTTON | WS_TABSTOP),
+        MakeControl("Edit", kTabPageEdit, "1", 70, 10, 100, 22, WS_BORDER | WS_TABSTOP),
+        MakeControl("Button", kTabPageButton, "&Check", 180, 10, 80, 24, BS_PUSHBUTTON | WS_TABSTOP),
     };
     return t;
 }
@@ -270,7 +270,7 @@ protected:
     COuterDlg dlg;
     CTabCtrl* tab = nullptr;
     void SetUp() override {
-        g_log.clear();
+        g_tabLog.clear();
         ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
                                    nullptr, nullptr));
         ASSERT_TRUE(dlg.CreateIndirect(OuterTemplate(), &owner));
@@ -281,7 +281,7 @@ protected:
         tab->InsertItem(0, "Rule");
         tab->InsertItem(1, "Timing");
         // The page is a child of the tab control, placed in its display area.
-        ASSERT_TRUE(dlg.page.CreateIndirect(PageTemplate(), tab));
+        ASSERT_TRUE(dlg.page.CreateIndirect(TabPageTemplate(), tab));
         CRect r;
         tab->GetClientRect(&r);
         tab->AdjustRect(FALSE, &r);
@@ -300,7 +300,7 @@ protected:
 
 TEST_F(TabDialogTest, TabWalksFromTheTabRowIntoThePageAndOnToTheButtons) {
     EXPECT_EQ(::GetParent(dlg.page.m_hWnd), tab->m_hWnd);
-    std::vector<HWND> order{tab->m_hWnd, PageItem(kPageEdit), PageItem(kPageButton),
+    std::vector<HWND> order{tab->m_hWnd, PageItem(kTabPageEdit), PageItem(kTabPageButton),
                             Item(IDOK),  Item(IDCANCEL),      Item(kOuterEdit)};
     for (HWND want : order) {
         PressKey(VK_TAB);
@@ -311,26 +311,26 @@ TEST_F(TabDialogTest, TabWalksFromTheTabRowIntoThePageAndOnToTheButtons) {
         EXPECT_EQ(::GetFocus(), *it);
     }
     // With the focus on the page's push button it is the default; elsewhere OK is again.
-    ::SetFocus(PageItem(kPageButton));
+    ::SetFocus(PageItem(kTabPageButton));
     PressKey(VK_TAB);
     EXPECT_EQ(::GetFocus(), Item(IDOK));
     EXPECT_TRUE(::SendMessage(Item(IDOK), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
     PressKey(VK_TAB, kShift);
-    EXPECT_EQ(::GetFocus(), PageItem(kPageButton));
-    EXPECT_TRUE(::SendMessage(PageItem(kPageButton), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    EXPECT_EQ(::GetFocus(), PageItem(kTabPageButton));
+    EXPECT_TRUE(::SendMessage(PageItem(kTabPageButton), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
     EXPECT_FALSE(::SendMessage(Item(IDOK), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
 }
 
 TEST_F(TabDialogTest, ThePageHearsItsControlsAndTheDialogHearsTheTabs) {
-    Click(PageItem(kPageButton), Centre(PageItem(kPageButton)));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"page heard button"})) << "the dialog does not hear the page";
+    Click(PageItem(kTabPageButton), Centre(PageItem(kTabPageButton)));
+    EXPECT_EQ(g_tabLog, (std::vector<std::string>{"page heard button"})) << "the dialog does not hear the page";
     // The tab row's own keys reach the tab control, and its notification the dialog, the selection made by
     // then.
-    g_log.clear();
+    g_tabLog.clear();
     tab->SetFocus();
     PressKey(VK_RIGHT);
     EXPECT_EQ(tab->GetCurSel(), 1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"outer heard selchange 1"}));
+    EXPECT_EQ(g_tabLog, (std::vector<std::string>{"outer heard selchange 1"}));
     EXPECT_EQ(::GetFocus(), tab->m_hWnd) << "arrows on the tab row are the tab's, not the dialog's";
 }
 
@@ -338,13 +338,13 @@ TEST_F(TabDialogTest, EnterOnTheTabRowPressesTheDialogsDefaultButtonAndEscapeCan
     tab->SetFocus();
     PressKey(VK_RETURN);
     PressKey(VK_ESCAPE);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"outer OK", "outer Cancel"}));
+    EXPECT_EQ(g_tabLog, (std::vector<std::string>{"outer OK", "outer Cancel"}));
     // Inside the page, Enter and Escape are the page's (the innermost dialog holding the focus).
-    g_log.clear();
-    ::SetFocus(PageItem(kPageEdit));
+    g_tabLog.clear();
+    ::SetFocus(PageItem(kTabPageEdit));
     PressKey(VK_RETURN);
     PressKey(VK_ESCAPE);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"page OK", "page Cancel"}));
+    EXPECT_EQ(g_tabLog, (std::vector<std::string>{"page OK", "page Cancel"}));
 }
 
 TEST_F(TabDialogTest, LooksClassic) {

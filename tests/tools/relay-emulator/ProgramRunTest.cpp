@@ -49,16 +49,16 @@ void BuildRunProgram(ProgramBuilder& p) {
 }
 
 // The reply's data: bytes 7 up to the checksum.
-std::string DataOf(const BYTE* reply, int length) {
+std::string RunDataOf(const BYTE* reply, int length) {
     return length > 10 ? std::string(reinterpret_cast<const char*>(reply) + 7, size_t(length - 10)) : "";
 }
 
-struct RunCase {
+struct FbdRunCase {
     bool tcp;
     bool older;
 };
 
-class ProgramRunTest : public LinkFixture, public ::testing::WithParamInterface<RunCase> {
+class ProgramRunTest : public LinkFixture, public ::testing::WithParamInterface<FbdRunCase> {
 protected:
     void SetUp() override {
         LinkFixture::SetUp();
@@ -83,7 +83,7 @@ protected:
         int length = 0;
         while (length < CRelayProtocol::kReplyRoom && reply[length] != 0x03)
             ++length;
-        return DataOf(reply, length + 1);
+        return RunDataOf(reply, length + 1);
     }
 
     void WriteProgram() {
@@ -186,8 +186,8 @@ TEST_P(ProgramRunTest, ForcingRefusesWhatNoRelayForces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ProgramRunTest,
-                         ::testing::Values(RunCase{true, false}, RunCase{false, false}, RunCase{true, true}),
-                         [](const ::testing::TestParamInfo<RunCase>& info) {
+                         ::testing::Values(FbdRunCase{true, false}, FbdRunCase{false, false}, FbdRunCase{true, true}),
+                         [](const ::testing::TestParamInfo<FbdRunCase>& info) {
                              return std::string(info.param.tcp ? "Tcp" : "Pty") + (info.param.older ? "Older" : "Newer");
                          });
 

@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Transports, ProgramStoreTest, ::testing::Values(false, 
 
 namespace {
 
-std::string Request(const std::string& body) {
+std::string StoreRequest(const std::string& body) {
     return relayemu::CloseFrame("\x02?01D" + body);
 }
 
@@ -370,26 +370,26 @@ TEST(ProgramStore, AnswersAssembledByHand) {
     for (const Case& c : cases) {
         relayemu::Relay relay;
         relay.SetFirmware(c.firmware);
-        const relayemu::Outgoing out = relay.HandleFrame(Request(c.request));
+        const relayemu::Outgoing out = relay.HandleFrame(StoreRequest(c.request));
         EXPECT_EQ(out.bytes, c.reply) << c.firmware << " " << c.request;
     }
 
     // A data-register record: D0 = 12, D1 = -345, D2 = 0, D3 = 99999; read back as written.
     relayemu::Relay relay;
     const std::string values = "000012-00345000000099999";
-    const relayemu::Outgoing w = relay.HandleFrame(Request("HWDRD004" + values));
+    const relayemu::Outgoing w = relay.HandleFrame(StoreRequest("HWDRD004" + values));
     EXPECT_EQ(w.bytes, Answer("HW", "DRD004"));
-    EXPECT_EQ(relay.HandleFrame(Request("HRDRD004")).bytes, Answer("HR", "DRD004" + values));
+    EXPECT_EQ(relay.HandleFrame(StoreRequest("HRDRD004")).bytes, Answer("HR", "DRD004" + values));
     // Block 5 written, then the map: digit 1, bit 0.
     // Logic record: slots 1 and 2 at 13-20, slot 3 unlinked (a space, then its three '0').
-    const std::string logic = Request("DWB00501I01 I02  000");
+    const std::string logic = StoreRequest("DWB00501I01 I02  000");
     ASSERT_EQ(logic.size(), 28u);
     EXPECT_EQ(relay.HandleFrame(logic).bytes, Answer("DW", "B005"));
-    EXPECT_EQ(relay.HandleFrame(Request("DRB999")).bytes, Answer("DR", "01" + std::string(63, '0')));
-    EXPECT_EQ(relay.HandleFrame(Request("DRB005")).bytes, Answer("DR", "B00501I01 I02  000"));
+    EXPECT_EQ(relay.HandleFrame(StoreRequest("DRB999")).bytes, Answer("DR", "01" + std::string(63, '0')));
+    EXPECT_EQ(relay.HandleFrame(StoreRequest("DRB005")).bytes, Answer("DR", "B00501I01 I02  000"));
     // "CL" empties the program.
-    EXPECT_EQ(relay.HandleFrame(Request("CL")).bytes, Answer("CL", ""));
-    EXPECT_EQ(relay.HandleFrame(Request("DRB999")).bytes, Answer("DR", std::string(65, '0')));
+    EXPECT_EQ(relay.HandleFrame(StoreRequest("CL")).bytes, Answer("CL", ""));
+    EXPECT_EQ(relay.HandleFrame(StoreRequest("DRB999")).bytes, Answer("DR", std::string(65, '0')));
 }
 
 } // namespace

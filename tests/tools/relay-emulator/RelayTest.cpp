@@ -11,7 +11,7 @@ namespace {
 
 std::string Request(int station, const std::string& body, char brand = 'D') {
     std::string f;
-    f += kStx;
+    f += relayemu::kStx;
     f += '?';
     f += Decimal2(station);
     f += brand;

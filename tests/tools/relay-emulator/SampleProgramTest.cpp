@@ -27,7 +27,7 @@ extern char** environ;
 
 namespace {
 
-const std::string kProgram = std::string(QUARN_BIN_DIR) + "/relay-emulator";
+const std::string kSampleProgram = std::string(QUARN_BIN_DIR) + "/relay-emulator";
 const std::string kSample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
 
 std::string ReadFile(const std::string& path) {
@@ -40,13 +40,13 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-struct Child {
+struct SampleChild {
     pid_t pid = -1;
     int out = -1;
 };
 
-Child Start(const std::vector<std::string>& args) {
-    Child c;
+SampleChild StartSample(const std::vector<std::string>& args) {
+    SampleChild c;
     int fds[2];
     if (pipe(fds) != 0)
         return c;
@@ -55,11 +55,11 @@ Child Start(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+    std::vector<char*> argv{const_cast<char*>(kSampleProgram.c_str())};
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (posix_spawn(&c.pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&c.pid, kSampleProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         c.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -82,7 +82,7 @@ std::string Output(int fd, bool firstLine) {
     return text;
 }
 
-int Finish(Child& c, bool terminate) {
+int FinishSample(SampleChild& c, bool terminate) {
     if (terminate)
         kill(c.pid, SIGTERM);
     int status = 0;
@@ -123,7 +123,7 @@ std::string Ask(int port, const std::string& body, in_addr_t host = INADDR_LOOPB
 } // namespace
 
 TEST(SampleProgram, TheEmulatorServesTheProgramItStartsWith) {
-    Child c = Start({"--tcp", "0", "--program", kSample});
+    SampleChild c = StartSample({"--tcp", "0", "--program", kSample});
     ASSERT_GT(c.pid, 0);
     const std::string line = Output(c.out, true);
     int port = 0;
@@ -138,7 +138,7 @@ TEST(SampleProgram, TheEmulatorServesTheProgramItStartsWith) {
     const std::string coil = Ask(port, "ORQ01");
     ASSERT_EQ(coil.size(), 17u);
     EXPECT_EQ(coil.substr(7, 7), "Q01B002");
-    EXPECT_EQ(Finish(c, true), 0);
+    EXPECT_EQ(FinishSample(c, true), 0);
 }
 
 TEST(SampleProgram, ADamagedProgramFileIsRefusedBeforeAnythingIsServed) {
@@ -163,16 +163,16 @@ TEST(SampleProgram, ADamagedProgramFileIsRefusedBeforeAnythingIsServed) {
     for (const Case& k : cases) {
         const std::string path = std::string(dir) + "/" + k.name;
         WriteFile(path, k.bytes);
-        Child c = Start({"--tcp", "0", "--program", path});
+        SampleChild c = StartSample({"--tcp", "0", "--program", path});
         ASSERT_GT(c.pid, 0);
         const std::string text = Output(c.out, false);
-        EXPECT_EQ(Finish(c, false), 3) << k.name;
+        EXPECT_EQ(FinishSample(c, false), 3) << k.name;
         EXPECT_EQ(text.find("tcp 127.0.0.1"), std::string::npos) << k.name << ": " << text;
         EXPECT_NE(text.find("cannot load the program"), std::string::npos) << k.name << ": " << text;
         EXPECT_NE(text.find(k.says), std::string::npos) << k.name << ": " << text;
     }
-    Child missing = Start({"--tcp", "0", "--program", std::string(dir) + "/none.gfb"});
-    EXPECT_EQ(Finish(missing, false), 3);
+    SampleChild missing = StartSample({"--tcp", "0", "--program", std::string(dir) + "/none.gfb"});
+    EXPECT_EQ(FinishSample(missing, false), 3);
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
@@ -184,7 +184,7 @@ TEST(SampleProgram, ASavedImageKeepsItsPassword) {
     const std::string path = std::string(dir) + "/program.img";
     WriteFile(path, relayemu::CloseFrame("\x02?01DDWB00501I01 I02  000") +
                         relayemu::CloseFrame("\x02?01DEW") + relayemu::CloseFrame("\x02?01DPA1234"));
-    Child c = Start({"--tcp", "0", "--program", path});
+    SampleChild c = StartSample({"--tcp", "0", "--program", path});
     ASSERT_GT(c.pid, 0);
     const std::string line = Output(c.out, true);
     int port = 0;
@@ -195,14 +195,14 @@ TEST(SampleProgram, ASavedImageKeepsItsPassword) {
     EXPECT_EQ(Ask(port, "DRB005").substr(0, 6), relayemu::CloseFrame("\x02%01D3").substr(0, 6)); // locked
     EXPECT_EQ(Ask(port, "PA1234").substr(7, 1), "0");
     EXPECT_EQ(Ask(port, "DRB005"), relayemu::CloseFrame("\x02#01DDRB00501I01 I02  000"));
-    EXPECT_EQ(Finish(c, true), 0);
+    EXPECT_EQ(FinishSample(c, true), 0);
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
 // As ./start.sh starts it (--run): the relay runs the sample. I01 and I02 forced on switch the AND (block 1);
 // five pulses on I03 bring the counter to its preset and switch Q02.
 TEST(SampleProgram, TheEmulatorInRunRunsTheSample) {
-    Child c = Start({"--tcp", "0", "--run", "--program", kSample});
+    SampleChild c = StartSample({"--tcp", "0", "--run", "--program", kSample});
     ASSERT_GT(c.pid, 0);
     const std::string line = Output(c.out, true);
     int port = 0;
@@ -218,7 +218,7 @@ TEST(SampleProgram, TheEmulatorInRunRunsTheSample) {
         Ask(port, "CWI030");
     }
     EXPECT_EQ(Ask(port, "CRQFF").substr(8, 1), "1");
-    EXPECT_EQ(Finish(c, true), 0);
+    EXPECT_EQ(FinishSample(c, true), 0);
 }
 
 // A QuarnLAD project (.cli): the relay keeps its ladder records in ladder edit mode and, started with --run,
@@ -233,7 +233,7 @@ TEST(SampleProgram, ALadderProjectIsServedAndRun) {
     std::memcpy(program.m_cells + program.CellOffset(0, 2), "----", 4);
     std::memcpy(program.m_cells + program.CellOffset(0, 3), "\x07Q01", 4);
     ASSERT_TRUE(lad::SaveCliFile(path.c_str(), program, lad::CliDocFields{}));
-    Child c = Start({"--tcp", "0", "--run", "--program", path});
+    SampleChild c = StartSample({"--tcp", "0", "--run", "--program", path});
     ASSERT_GT(c.pid, 0);
     const std::string line = Output(c.out, true);
     int port = 0;
@@ -247,7 +247,7 @@ TEST(SampleProgram, ALadderProjectIsServedAndRun) {
     EXPECT_EQ(Ask(port, "CRQFF").substr(7, 8), "00000000");
     EXPECT_EQ(Ask(port, "CWI011").substr(1, 1), "#");
     EXPECT_EQ(Ask(port, "CRQFF").substr(7, 8), "10000000");
-    EXPECT_EQ(Finish(c, true), 0);
+    EXPECT_EQ(FinishSample(c, true), 0);
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
@@ -257,7 +257,7 @@ TEST(SampleProgram, ALadderProjectIsServedAndRun) {
 // I02 and Q01 drive Q02, I03 sets M01, which drives Q03).
 TEST(SampleProgram, TheLadderSampleRunsOnItsOwnLoopbackAddress) {
     const std::string sample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.cli";
-    Child c = Start({"--tcp", "0", "--address", "127.0.0.2", "--ladder", "--run", "--program", sample});
+    SampleChild c = StartSample({"--tcp", "0", "--address", "127.0.0.2", "--ladder", "--run", "--program", sample});
     ASSERT_GT(c.pid, 0);
     const std::string line = Output(c.out, true);
     int port = 0;
@@ -280,16 +280,16 @@ TEST(SampleProgram, TheLadderSampleRunsOnItsOwnLoopbackAddress) {
     // ladder (a poll that stopped at them ended every monitor of this relay).
     EXPECT_EQ(Ask(port, "HRAQ0104", second), relayemu::CloseFrame("\x02#01DHRAQ0104+00000+00000+00000+00000"));
     EXPECT_EQ(Ask(port, "HRAT0104", second), relayemu::CloseFrame("\x02#01DHRAT0104+00000+00000+00000+00000"));
-    EXPECT_EQ(Finish(c, true), 0);
+    EXPECT_EQ(FinishSample(c, true), 0);
 }
 
 // The address must be a loopback one: the emulator is never reachable from elsewhere.
 TEST(SampleProgram, AnAddressOutsideLoopbackIsRefused) {
     for (const char* address : {"10.0.0.1", "0.0.0.0", "127.0.0", "localhost"}) {
-        Child c = Start({"--tcp", "0", "--address", address});
+        SampleChild c = StartSample({"--tcp", "0", "--address", address});
         ASSERT_GT(c.pid, 0);
         const std::string out = Output(c.out, false);
         EXPECT_NE(out.find("bad option --address"), std::string::npos) << address << ": " << out;
-        EXPECT_EQ(Finish(c, false), 2) << address;
+        EXPECT_EQ(FinishSample(c, false), 2) << address;
     }
 }

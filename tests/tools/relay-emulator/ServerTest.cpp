@@ -22,9 +22,9 @@ using namespace relayemu;
 
 namespace {
 
-std::string Request(int station, const std::string& body) {
+std::string ServerRequest(int station, const std::string& body) {
     std::string f;
-    f += kStx;
+    f += relayemu::kStx;
     f += '?';
     f += Decimal2(station);
     f += 'D';
@@ -62,7 +62,7 @@ TEST(RelayServer, AnswersOverLoopbackTcp) {
     addr.sin_port = htons(uint16_t(server.TcpPort()));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(connect(fd, (sockaddr*)&addr, sizeof addr), 0);
-    const std::string mr = Request(1, "MR");
+    const std::string mr = ServerRequest(1, "MR");
     ASSERT_EQ(write(fd, mr.data(), mr.size()), ssize_t(mr.size()));
     const std::string reply = ReadBytes(fd, 16);
     EXPECT_EQ(reply.size(), 16u);
@@ -90,7 +90,7 @@ TEST(RelayServer, AnswersOverAPseudoTerminal) {
     cfmakeraw(&t);
     tcsetattr(fd, TCSANOW, &t);
     for (const char* body : {"MR", "SR", "IR"}) {
-        const std::string f = Request(1, body);
+        const std::string f = ServerRequest(1, body);
         ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
         const std::string reply = ReadBytes(fd, body[0] == 'I' ? 14 : 16);
         EXPECT_TRUE(FrameChecksumOk(reply)) << FrameForLog(reply);
@@ -110,7 +110,7 @@ TEST(RelayServer, PacesRepliesLikeTheWire) {
     tcgetattr(fd, &t);
     cfmakeraw(&t);
     tcsetattr(fd, TCSANOW, &t);
-    const std::string f = Request(1, "MR");
+    const std::string f = ServerRequest(1, "MR");
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(write(fd, f.data(), f.size()), ssize_t(f.size()));
     EXPECT_EQ(ReadBytes(fd, 16).size(), 16u);
@@ -137,7 +137,7 @@ TEST(RelayServer, APcThatClosesDuringAPacedReplyEndsOnlyThatExchange) {
         addr.sin_family = AF_INET;
         addr.sin_port = htons(uint16_t(server.TcpPort()));
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const std::string mr = Request(1, "MR");
+        const std::string mr = ServerRequest(1, "MR");
         relay.InjectFault({FaultKind::Delay, 1, "", 200});
         const int first = socket(AF_INET, SOCK_STREAM, 0);
         if (connect(first, (sockaddr*)&addr, sizeof addr) != 0)
