@@ -1,7 +1,8 @@
 # Unity batches (QUARN_CI_BUILD only; docs/build-times.md has the figures). In the CI build most of a file's
 # compile time is parsing the headers it includes, the same headers in every file of a folder: a unity batch
-# compiles several files of one target as one translation unit, so the headers are parsed once a batch. A batch
-# of 8 test files costs about a quarter of the 8 files compiled apart.
+# compiles several files of one target as one translation unit, so the headers are parsed once a batch. Measured
+# on the same files (platform/ui, fbd/dialogs and three test folders): batches of 8 cost 38 % of the files compiled
+# apart, batches of 16 27 %; on two cores a target of 16 files or more still yields a step for each core.
 #
 # A target opts in with quarn_unity() in its folder's CMakeLists.txt, once its files compile together: files of
 # one batch share one translation unit, so helpers in anonymous namespaces or with internal linkage need names of
@@ -13,7 +14,7 @@
 # The batches work with the precompiled headers (cmake/Precompiled.cmake): CMake includes a target's own or reused
 # header at the top of each batch as it does for a single file.
 
-set(QUARN_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch in the CI build (QUARN_CI_BUILD); 0 builds every file apart")
+set(QUARN_UNITY_BATCH_SIZE 16 CACHE STRING "Files per unity batch in the CI build (QUARN_CI_BUILD); 0 builds every file apart")
 
 # quarn_unity_enabled(<out var>): whether this tree builds unity batches.
 function(quarn_unity_enabled out)

@@ -32,7 +32,7 @@ HACCEL Store(std::vector<ACCEL> entries) {
     return h;
 }
 
-bool Find(HACCEL h, std::vector<ACCEL>& out) {
+bool FindAccelTable(HACCEL h, std::vector<ACCEL>& out) {
     auto& t = AccelTables();
     std::lock_guard lock(t.mutex);
     auto it = t.tables.find(h);
@@ -74,7 +74,7 @@ BOOL DestroyAcceleratorTable(HACCEL hAccel) {
 
 int CopyAcceleratorTable(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries) {
     std::vector<ACCEL> entries;
-    if (!Find(hAccelSrc, entries))
+    if (!FindAccelTable(hAccelSrc, entries))
         return 0;
     if (!lpAccelDst)
         return (int)entries.size();
@@ -93,7 +93,7 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
     if (!keyDown && !character)
         return 0;
     std::vector<ACCEL> entries;
-    if (!Find(hAccTable, entries))
+    if (!FindAccelTable(hAccTable, entries))
         return 0;
     const bool shift = ::GetKeyState(VK_SHIFT) < 0;
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
