@@ -6,8 +6,8 @@
 # that tree by hand:
 #   TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp second_deadlock_stack=1" build-tsan/tests/test_platform_ui
 # A build tree test.sh configures for the first time (a clean clone, as CI has it) is the lean CI build
-# (QUARN_CI_BUILD in cmake/Quarn.cmake: no debug information, precompiled test headers); a tree configured before
-# keeps its choice. QUARN_CI_BUILD=0 or 1 decides it either way.
+# (QUARN_CI_BUILD in cmake/Quarn.cmake: no debug information, precompiled headers, unity batches); a tree
+# configured before keeps its choice. QUARN_CI_BUILD=0 or 1 decides it either way.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh

@@ -49,7 +49,7 @@ endif()
 # installed. Developer trees keep full debug information and no precompiled headers (so ccache needs no extra
 # settings there); both build the same sources with the same warnings. Targets that opt in (quarn_unity(),
 # cmake/Unity.cmake) compile in unity batches. docs/build-times.md has the figures.
-option(QUARN_CI_BUILD "Build as CI does: no debug information, test files -O0 with precompiled headers, lld" OFF)
+option(QUARN_CI_BUILD "Build as CI does: no debug information, test files -O0 with precompiled headers, unity batches, lld" OFF)
 if(QUARN_CI_BUILD)
     foreach(lang C CXX)
         set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
