@@ -24,6 +24,15 @@ function(quarn_unity_enabled out)
     endif()
 endfunction()
 
+# GCC warns of a class whose field has a type from an anonymous namespace when the class is defined outside the
+# main file, meaning in a header that other files may include twice. In a batch every file is "outside the main
+# file", so a class of a .cpp file with such a field (an Impl of its own) is reported falsely; developer trees
+# keep the warning for the headers.
+quarn_unity_enabled(QUARN_UNITY_ENABLED)
+if(QUARN_UNITY_ENABLED)
+    list(APPEND QUARN_WARNINGS -Wno-subobject-linkage)
+endif()
+
 # quarn_unity(<target>... [SKIP <files>...])
 # Builds the targets' files in unity batches in the CI build. SKIP names files (relative to the calling folder, or
 # absolute) that keep compiling apart: files whose helpers still collide with a neighbour's, or files another
