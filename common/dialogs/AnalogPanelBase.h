@@ -75,6 +75,6 @@ private:
     static int ChannelOf(const int (&ids)[kChannels], int nId);
 
     // Volts edits of channels 3, 2, 1, 0, then scaled edits 0-3.
-    std::unique_ptr<CMaskedEdit> m_edit[2 * kChannels];
+    std::unique_ptr<::CMaskedEdit> m_edit[2 * kChannels];
     bool m_bReady = false;
 };

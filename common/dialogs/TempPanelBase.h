@@ -56,5 +56,5 @@ private:
     void SetPositions(int nChannel, int nPosition);
     static int ChannelOf(const int (&ids)[kChannels], int nId);
 
-    std::unique_ptr<CMultiMaskEdit> m_edit[kChannels]; // channels 3, 2, 1, 0
+    std::unique_ptr<::CMultiMaskEdit> m_edit[kChannels]; // channels 3, 2, 1, 0
 };

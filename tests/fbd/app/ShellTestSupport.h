@@ -80,4 +80,13 @@ inline std::vector<int> ChildrenAwaitingPaint(HWND hParent) {
     return ids;
 }
 
+// Whether a window exists and is visible; whether a control bar is created and shown.
+inline bool Shown(const CWnd* p) {
+    return p && p->GetSafeHwnd() && p->IsWindowVisible();
+}
+
+inline bool BarVisible(const CControlBar& bar) {
+    return bar.GetSafeHwnd() && (bar.GetStyle() & WS_VISIBLE);
+}
+
 } // namespace fbd::test

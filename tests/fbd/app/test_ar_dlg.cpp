@@ -14,7 +14,7 @@
 namespace fbd::test {
 namespace {
 
-using Dlg = CARDlg;
+using ArDlg = CARDlg;
 
 TEST(ArDlgValues, ParameterTextsByMode) {
     const struct {
@@ -23,21 +23,21 @@ TEST(ArDlgValues, ParameterTextsByMode) {
         int mode;
         bool ok;
     } rows[] = {
-        {Dlg::kLevel1, "20000", 0, true},     {Dlg::kLevel1, "20001", 0, false},
-        {Dlg::kLevel1, "-10000", 0, true},    {Dlg::kLevel1, "-10001", 0, false},
-        {Dlg::kLevel1, "-1", 1, false},       {Dlg::kLevel1, "-", 1, true},
-        {Dlg::kMaxLevel, "32767", 1, true},   {Dlg::kRate, "0", 0, false},
-        {Dlg::kRate, "10000", 0, true},       {Dlg::kRate, "10001", 0, false},
-        {Dlg::kRate, "32767", 1, true},       {Dlg::kStartStop, "-1", 0, false},
-        {Dlg::kOffset, "-10000", 0, true},    {Dlg::kOffset, "10001", 0, false},
-        {Dlg::kGain, "9.99", 0, true},        {Dlg::kGain, "10.5", 0, false},
-        {Dlg::kGain, "0.00", 0, true},        {Dlg::kRampTime, "3276.7", 1, true},
-        {Dlg::kRampTime, "3276.8", 1, false}, {Dlg::kRampTime, "0000.0", 1, false},
-        {Dlg::kRampTime, "0000.1", 1, true},  {Dlg::kRampTime, "0", 1, true},
-        {Dlg::kLevel2, "1a", 0, false},       {Dlg::kLevel2, "1234567", 1, false},
+        {ArDlg::kLevel1, "20000", 0, true},     {ArDlg::kLevel1, "20001", 0, false},
+        {ArDlg::kLevel1, "-10000", 0, true},    {ArDlg::kLevel1, "-10001", 0, false},
+        {ArDlg::kLevel1, "-1", 1, false},       {ArDlg::kLevel1, "-", 1, true},
+        {ArDlg::kMaxLevel, "32767", 1, true},   {ArDlg::kRate, "0", 0, false},
+        {ArDlg::kRate, "10000", 0, true},       {ArDlg::kRate, "10001", 0, false},
+        {ArDlg::kRate, "32767", 1, true},       {ArDlg::kStartStop, "-1", 0, false},
+        {ArDlg::kOffset, "-10000", 0, true},    {ArDlg::kOffset, "10001", 0, false},
+        {ArDlg::kGain, "9.99", 0, true},        {ArDlg::kGain, "10.5", 0, false},
+        {ArDlg::kGain, "0.00", 0, true},        {ArDlg::kRampTime, "3276.7", 1, true},
+        {ArDlg::kRampTime, "3276.8", 1, false}, {ArDlg::kRampTime, "0000.0", 1, false},
+        {ArDlg::kRampTime, "0000.1", 1, true},  {ArDlg::kRampTime, "0", 1, true},
+        {ArDlg::kLevel2, "1a", 0, false},       {ArDlg::kLevel2, "1234567", 1, false},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(Dlg::ParamTextAcceptable(r.control, r.text, r.mode), r.ok)
+        EXPECT_EQ(ArDlg::ParamTextAcceptable(r.control, r.text, r.mode), r.ok)
             << r.control << " \"" << r.text << "\" mode " << r.mode;
 }
 
@@ -52,7 +52,7 @@ protected:
         model.m_nAR = 30;
         pool = std::make_unique<COperandPool>(model);
     }
-    void Preset(Dlg& dlg) {
+    void Preset(ArDlg& dlg) {
         dlg.m_pPool = pool.get();
         dlg.m_strNumber = "01";
         dlg.m_nMode = 0;
@@ -65,35 +65,35 @@ protected:
         dlg.m_strOffset = "0";
         dlg.m_strRampTime = "0000.1";
     }
-    INT_PTR Run(Dlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
-        env.Respond().Expect(Dlg::IDD, std::move(f));
+    INT_PTR Run(ArDlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
+        env.Respond().Expect(ArDlg::IDD, std::move(f));
         return dlg.DoModal();
     }
 };
 
 TEST_F(ArDlgTest, ModesSetLabelsRowsAndDefaults) {
-    Dlg dlg;
+    ArDlg dlg;
     Preset(dlg);
     const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
-        EXPECT_STREQ(d.Text(Dlg::kLabels[0]), "Level1:");
-        EXPECT_STREQ(d.Text(Dlg::kLabels[5]), "Gain:");
-        EXPECT_TRUE(d.IsVisible(Dlg::kOffset));
-        EXPECT_FALSE(d.IsVisible(Dlg::kRampTime));
-        d.SetText(Dlg::kLevel1, "20001");
-        EXPECT_STREQ(d.Text(Dlg::kLevel1), "100") << "a refused text gives the last one back";
-        d.SetText(Dlg::kLevel1, "20000");
-        d.SelectComboIndex(Dlg::kModeCombo, 1);
-        EXPECT_STREQ(d.Text(Dlg::kLabels[0]), "Level0:");
-        EXPECT_STREQ(d.Text(Dlg::kLabels[4]), "Max:");
-        EXPECT_STREQ(d.Text(Dlg::kLabels[5]), "Ramp time:");
-        EXPECT_FALSE(d.IsVisible(Dlg::kOffset));
-        EXPECT_TRUE(d.IsVisible(Dlg::kRampTime));
-        EXPECT_STREQ(d.Text(Dlg::kLevel1), "0") << "a mode change puts the defaults back";
-        EXPECT_STREQ(d.Text(Dlg::kRate), "1000");
-        EXPECT_STREQ(d.Text(Dlg::kRampTime), "0010.0");
+        EXPECT_STREQ(d.Text(ArDlg::kLabels[0]), "Level1:");
+        EXPECT_STREQ(d.Text(ArDlg::kLabels[5]), "Gain:");
+        EXPECT_TRUE(d.IsVisible(ArDlg::kOffset));
+        EXPECT_FALSE(d.IsVisible(ArDlg::kRampTime));
+        d.SetText(ArDlg::kLevel1, "20001");
+        EXPECT_STREQ(d.Text(ArDlg::kLevel1), "100") << "a refused text gives the last one back";
+        d.SetText(ArDlg::kLevel1, "20000");
+        d.SelectComboIndex(ArDlg::kModeCombo, 1);
+        EXPECT_STREQ(d.Text(ArDlg::kLabels[0]), "Level0:");
+        EXPECT_STREQ(d.Text(ArDlg::kLabels[4]), "Max:");
+        EXPECT_STREQ(d.Text(ArDlg::kLabels[5]), "Ramp time:");
+        EXPECT_FALSE(d.IsVisible(ArDlg::kOffset));
+        EXPECT_TRUE(d.IsVisible(ArDlg::kRampTime));
+        EXPECT_STREQ(d.Text(ArDlg::kLevel1), "0") << "a mode change puts the defaults back";
+        EXPECT_STREQ(d.Text(ArDlg::kRate), "1000");
+        EXPECT_STREQ(d.Text(ArDlg::kRampTime), "0010.0");
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-ramp.png");
-        d.SetText(Dlg::kMaxLevel, "32767");
+        d.SetText(ArDlg::kMaxLevel, "32767");
         d.Ok();
     });
     EXPECT_EQ(r, IDOK);
@@ -104,17 +104,17 @@ TEST_F(ArDlgTest, ModesSetLabelsRowsAndDefaults) {
 
 TEST_F(ArDlgTest, NumberFieldAndOkCheck) {
     pool->MarkNumber(OperandKind::Ar, 2);
-    Dlg dlg;
+    ArDlg dlg;
     Preset(dlg);
     const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
-        d.SetText(Dlg::kNumberEdit, "1F");
-        EXPECT_STREQ(d.Text(Dlg::kNumberEdit), "01");
-        d.SetText(Dlg::kNumberEdit, "1e");
-        EXPECT_STREQ(d.Text(Dlg::kNumberEdit), "1E");
-        d.SetText(Dlg::kNumberEdit, "02");
+        d.SetText(ArDlg::kNumberEdit, "1F");
+        EXPECT_STREQ(d.Text(ArDlg::kNumberEdit), "01");
+        d.SetText(ArDlg::kNumberEdit, "1e");
+        EXPECT_STREQ(d.Text(ArDlg::kNumberEdit), "1E");
+        d.SetText(ArDlg::kNumberEdit, "02");
         env.Respond().ExpectMessageBox("Timer 02 double used!", IDOK);
         d.Ok();
-        d.SetText(Dlg::kNumberEdit, "1E");
+        d.SetText(ArDlg::kNumberEdit, "1E");
         d.Ok();
     });
     EXPECT_EQ(r, IDOK);
@@ -123,23 +123,23 @@ TEST_F(ArDlgTest, NumberFieldAndOkCheck) {
 }
 
 TEST_F(ArDlgTest, LockedAndReadOnlyRows) {
-    Dlg dlg;
+    ArDlg dlg;
     Preset(dlg);
     dlg.m_bLock[0] = TRUE;
     dlg.m_bLock[5] = TRUE;
     Run(dlg, [&](platform::test::DialogDriver& d) {
-        EXPECT_FALSE(d.IsEnabled(Dlg::kLevel1));
-        EXPECT_FALSE(d.IsEnabled(Dlg::kGain));
-        EXPECT_FALSE(d.IsEnabled(Dlg::kRampTime));
-        EXPECT_TRUE(d.IsEnabled(Dlg::kLevel2));
+        EXPECT_FALSE(d.IsEnabled(ArDlg::kLevel1));
+        EXPECT_FALSE(d.IsEnabled(ArDlg::kGain));
+        EXPECT_FALSE(d.IsEnabled(ArDlg::kRampTime));
+        EXPECT_TRUE(d.IsEnabled(ArDlg::kLevel2));
         d.Cancel();
     });
-    Dlg ro;
+    ArDlg ro;
     Preset(ro);
     ro.m_bEditable = FALSE;
     Run(ro, [&](platform::test::DialogDriver& d) {
-        for (int id : {Dlg::kLevel1, Dlg::kLevel2, Dlg::kMaxLevel, Dlg::kStartStop, Dlg::kRate, Dlg::kGain,
-                       Dlg::kOffset, Dlg::kRampTime, Dlg::kNumberEdit, Dlg::kOptionCombo})
+        for (int id : {ArDlg::kLevel1, ArDlg::kLevel2, ArDlg::kMaxLevel, ArDlg::kStartStop, ArDlg::kRate, ArDlg::kGain,
+                       ArDlg::kOffset, ArDlg::kRampTime, ArDlg::kNumberEdit, ArDlg::kOptionCombo})
             EXPECT_FALSE(d.IsEnabled(id)) << id;
         d.Ok();
     });

@@ -13,17 +13,17 @@
 namespace fbd::test {
 namespace {
 
-using Dlg = CAnalogCompareDlg;
+using CmpDlg = CAnalogCompareDlg;
 
 TEST(AnalogCompareDlgValues, ValueTextsAndEntries) {
-    EXPECT_STREQ(Dlg::ValueText(7.5f), "07.50");
-    EXPECT_STREQ(Dlg::ValueText(2.999999f), "03.00");
-    EXPECT_STREQ(Dlg::ValueText(0.f), "00.00");
-    EXPECT_STREQ(Dlg::ValueText(12.34f), "12.34");
+    EXPECT_STREQ(CmpDlg::ValueText(7.5f), "07.50");
+    EXPECT_STREQ(CmpDlg::ValueText(2.999999f), "03.00");
+    EXPECT_STREQ(CmpDlg::ValueText(0.f), "00.00");
+    EXPECT_STREQ(CmpDlg::ValueText(12.34f), "12.34");
     const int modes[8] = {5, 0, 1, 2, 3, 4, 6, 7};
     for (int e = 0; e < 8; ++e) {
-        EXPECT_EQ(Dlg::ModeOfEntry(e), modes[e]) << e;
-        EXPECT_EQ(Dlg::EntryOfMode(modes[e]), e) << e;
+        EXPECT_EQ(CmpDlg::ModeOfEntry(e), modes[e]) << e;
+        EXPECT_EQ(CmpDlg::EntryOfMode(modes[e]), e) << e;
     }
 }
 
@@ -38,7 +38,7 @@ protected:
         model.m_nComparator = 16;
         pool = std::make_unique<COperandPool>(model);
     }
-    void Preset(Dlg& dlg) {
+    void Preset(CmpDlg& dlg) {
         dlg.m_pModel = &model;
         dlg.m_pPool = pool.get();
         dlg.m_strNumber = "01";
@@ -48,8 +48,8 @@ protected:
         dlg.m_fRef = 1.25f;
         dlg.m_nParam = 12;
     }
-    INT_PTR Run(Dlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
-        env.Respond().Expect(Dlg::IDD, std::move(f));
+    INT_PTR Run(CmpDlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
+        env.Respond().Expect(CmpDlg::IDD, std::move(f));
         return dlg.DoModal();
     }
 };
@@ -70,28 +70,28 @@ TEST_F(AnalogCompareDlgTest, EachModeLaysOutItsValues) {
         {6, "Ax=Reference value", false, true, false, true},
         {7, "Ax<>Reference value", false, true, false, true},
     };
-    Dlg dlg;
+    CmpDlg dlg;
     Preset(dlg);
     Run(dlg, [&](platform::test::DialogDriver& d) {
-        EXPECT_STREQ(d.Text(Dlg::kAxEdit), "07.50");
-        EXPECT_STREQ(d.Text(Dlg::kParamEdit), "12");
-        EXPECT_EQ(::SendMessage(d.Control(Dlg::kModeCombo), CB_GETCOUNT, 0, 0), 8);
+        EXPECT_STREQ(d.Text(CmpDlg::kAxEdit), "07.50");
+        EXPECT_STREQ(d.Text(CmpDlg::kParamEdit), "12");
+        EXPECT_EQ(::SendMessage(d.Control(CmpDlg::kModeCombo), CB_GETCOUNT, 0, 0), 8);
         for (const auto& r : rows) {
-            d.SelectComboIndex(Dlg::kModeCombo, r.entry);
-            EXPECT_STREQ(d.Text(Dlg::kModeText), r.caption) << r.entry;
-            EXPECT_EQ(d.IsVisible(Dlg::kAyEdit) != FALSE, r.ay) << r.entry;
-            EXPECT_EQ(d.IsEnabled(Dlg::kAxEdit) != FALSE, r.axOn) << r.entry;
+            d.SelectComboIndex(CmpDlg::kModeCombo, r.entry);
+            EXPECT_STREQ(d.Text(CmpDlg::kModeText), r.caption) << r.entry;
+            EXPECT_EQ(d.IsVisible(CmpDlg::kAyEdit) != FALSE, r.ay) << r.entry;
+            EXPECT_EQ(d.IsEnabled(CmpDlg::kAxEdit) != FALSE, r.axOn) << r.entry;
             if (r.ay) {
-                EXPECT_EQ(d.IsEnabled(Dlg::kAyEdit) != FALSE, r.ayOn) << r.entry;
+                EXPECT_EQ(d.IsEnabled(CmpDlg::kAyEdit) != FALSE, r.ayOn) << r.entry;
             }
-            EXPECT_EQ(d.IsEnabled(Dlg::kRefEdit) != FALSE, r.refOn) << r.entry;
+            EXPECT_EQ(d.IsEnabled(CmpDlg::kRefEdit) != FALSE, r.refOn) << r.entry;
         }
-        d.SelectComboIndex(Dlg::kModeCombo, 2);
+        d.SelectComboIndex(CmpDlg::kModeCombo, 2);
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(),
                                      std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-compare.png");
-        d.SetText(Dlg::kRefEdit, "03.50");
-        d.SetText(Dlg::kParamEdit, "250");
+        d.SetText(CmpDlg::kRefEdit, "03.50");
+        d.SetText(CmpDlg::kParamEdit, "250");
         d.Ok();
     });
     EXPECT_EQ(dlg.m_nMode, 1);
@@ -104,42 +104,42 @@ TEST_F(AnalogCompareDlgTest, EachModeLaysOutItsValues) {
 // with Ax and Ay disabled.
 TEST_F(AnalogCompareDlgTest, LinkedValuesAndTheSecondCapacityFile) {
     {
-        Dlg dlg;
+        CmpDlg dlg;
         Preset(dlg);
         dlg.m_bAxLinked = TRUE;
         Run(dlg, [&](platform::test::DialogDriver& d) {
             for (int e : {1, 4, 6, 2}) {
-                d.SelectComboIndex(Dlg::kModeCombo, e);
-                EXPECT_FALSE(d.IsEnabled(Dlg::kAxEdit)) << e;
+                d.SelectComboIndex(CmpDlg::kModeCombo, e);
+                EXPECT_FALSE(d.IsEnabled(CmpDlg::kAxEdit)) << e;
             }
             d.Cancel();
         });
     }
-    Dlg dlg;
+    CmpDlg dlg;
     Preset(dlg);
     dlg.m_bUseTyp2 = TRUE;
     Run(dlg, [&](platform::test::DialogDriver& d) {
-        EXPECT_EQ(::SendMessage(d.Control(Dlg::kModeCombo), CB_GETCOUNT, 0, 0), 6);
-        EXPECT_FALSE(d.IsEnabled(Dlg::kAxEdit));
-        EXPECT_FALSE(d.IsEnabled(Dlg::kAyEdit));
-        d.SelectComboIndex(Dlg::kModeCombo, 2);
-        EXPECT_TRUE(d.IsEnabled(Dlg::kAxEdit)) << "a mode change enables them by the mode";
+        EXPECT_EQ(::SendMessage(d.Control(CmpDlg::kModeCombo), CB_GETCOUNT, 0, 0), 6);
+        EXPECT_FALSE(d.IsEnabled(CmpDlg::kAxEdit));
+        EXPECT_FALSE(d.IsEnabled(CmpDlg::kAyEdit));
+        d.SelectComboIndex(CmpDlg::kModeCombo, 2);
+        EXPECT_TRUE(d.IsEnabled(CmpDlg::kAxEdit)) << "a mode change enables them by the mode";
         d.Cancel();
     });
 }
 
 TEST_F(AnalogCompareDlgTest, OkRefusesANumberInUse) {
     pool->MarkNumber(OperandKind::Comparator, 3);
-    Dlg dlg;
+    CmpDlg dlg;
     Preset(dlg);
     const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
-        d.SetText(Dlg::kNumberEdit, "03");
+        d.SetText(CmpDlg::kNumberEdit, "03");
         env.Respond().ExpectMessageBox("Timer 03 double used!", IDOK);
         d.Ok();
         EXPECT_TRUE(::IsWindowVisible(d.Window()));
-        d.SetText(Dlg::kNumberEdit, "11");
-        EXPECT_STREQ(d.Text(Dlg::kNumberEdit), "03") << "17 is above the model's 16 comparators";
-        d.SetText(Dlg::kNumberEdit, "04");
+        d.SetText(CmpDlg::kNumberEdit, "11");
+        EXPECT_STREQ(d.Text(CmpDlg::kNumberEdit), "03") << "17 is above the model's 16 comparators";
+        d.SetText(CmpDlg::kNumberEdit, "04");
         d.Ok();
     });
     EXPECT_EQ(r, IDOK);
@@ -148,12 +148,12 @@ TEST_F(AnalogCompareDlgTest, OkRefusesANumberInUse) {
 }
 
 TEST_F(AnalogCompareDlgTest, ReadOnlyWhileRunning) {
-    Dlg dlg;
+    CmpDlg dlg;
     Preset(dlg);
     dlg.m_bEditable = FALSE;
     Run(dlg, [&](platform::test::DialogDriver& d) {
         for (int id :
-             {Dlg::kNumberEdit, Dlg::kAxEdit, Dlg::kAyEdit, Dlg::kRefEdit, Dlg::kParamEdit, Dlg::kModeCombo})
+             {CmpDlg::kNumberEdit, CmpDlg::kAxEdit, CmpDlg::kAyEdit, CmpDlg::kRefEdit, CmpDlg::kParamEdit, CmpDlg::kModeCombo})
             EXPECT_FALSE(d.IsEnabled(id)) << id;
         d.Ok();
     });

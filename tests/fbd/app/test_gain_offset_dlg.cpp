@@ -12,14 +12,14 @@ namespace fbd::test {
 namespace {
 
 using platform::test::DialogDriver;
-using Dlg = CSetAnalogDlg;
+using GainDlg = CSetAnalogDlg;
 
 class GainOffsetTest : public RelaySettingsTest {
 protected:
     // Runs the dialog through its command; the handler types and ends it.
     void Run(const std::function<void(DialogDriver&)>& handler) {
         bool bRan = false;
-        env.Respond().Expect(Dlg::IDD, [&](DialogDriver& d) {
+        env.Respond().Expect(GainDlg::IDD, [&](DialogDriver& d) {
             bRan = true;
             handler(d);
         });
@@ -44,7 +44,7 @@ TEST(GainOffsetShape, TextsByLength) {
         {"-500", false}, {"1234", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Dlg::OffsetShapeAllowed(c.text), c.allowed) << '"' << c.text << '"';
+        EXPECT_EQ(GainDlg::OffsetShapeAllowed(c.text), c.allowed) << '"' << c.text << '"';
 }
 
 // Keys typed into the fields of input 1 and what the field shows after them.
@@ -56,23 +56,23 @@ TEST_F(GainOffsetTest, KeystrokesThatBreakAFieldsRuleAreUndone) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {Dlg::kGainEdits[0], "999", "999"},  {Dlg::kGainEdits[0], "1000", "100"},
-        {Dlg::kOffsetEdits[0], "-5", "-5"},  {Dlg::kOffsetEdits[0], "5", "5"},
-        {Dlg::kOffsetEdits[0], "+55", "+5"}, {Dlg::kOffsetEdits[0], "-60", "-6"},
-        {Dlg::kOffsetEdits[0], "+50", "+50"}, {Dlg::kOffsetEdits[0], "-50", "-50"},
-        {Dlg::kOffsetEdits[0], "51", "5"},   {Dlg::kOffsetEdits[0], "-", "-"},
-        {Dlg::kOffsetEdits[0], "+5-", "+5"},
+        {GainDlg::kGainEdits[0], "999", "999"},  {GainDlg::kGainEdits[0], "1000", "100"},
+        {GainDlg::kOffsetEdits[0], "-5", "-5"},  {GainDlg::kOffsetEdits[0], "5", "5"},
+        {GainDlg::kOffsetEdits[0], "+55", "+5"}, {GainDlg::kOffsetEdits[0], "-60", "-6"},
+        {GainDlg::kOffsetEdits[0], "+50", "+50"}, {GainDlg::kOffsetEdits[0], "-50", "-50"},
+        {GainDlg::kOffsetEdits[0], "51", "5"},   {GainDlg::kOffsetEdits[0], "-", "-"},
+        {GainDlg::kOffsetEdits[0], "+5-", "+5"},
     };
     Run([&](DialogDriver& d) {
-        EXPECT_EQ(d.Text(Dlg::kGainEdits[0]), CString("10"));
-        EXPECT_EQ(d.Text(Dlg::kOffsetEdits[0]), CString("+0")); // a positive 0
+        EXPECT_EQ(d.Text(GainDlg::kGainEdits[0]), CString("10"));
+        EXPECT_EQ(d.Text(GainDlg::kOffsetEdits[0]), CString("+0")); // a positive 0
         for (const auto& c : cases) {
             d.Type(c.id, c.typed);
             EXPECT_EQ(d.Text(c.id), CString(c.shown)) << c.typed;
         }
         // A lone "0" is refused: the last text stays.
-        d.Type(Dlg::kOffsetEdits[1], "0");
-        EXPECT_EQ(d.Text(Dlg::kOffsetEdits[1]), CString("+0"));
+        d.Type(GainDlg::kOffsetEdits[1], "0");
+        EXPECT_EQ(d.Text(GainDlg::kOffsetEdits[1]), CString("+0"));
         SaveArtefact(d.Window(), "gain-offset-dialog.png");
         d.Cancel();
     });
@@ -92,8 +92,8 @@ TEST_F(GainOffsetTest, OkWritesTheValuesAndSignsIntoTheProjectOnly) {
     Mark();
     Run([&](DialogDriver& d) {
         for (int c = 0; c < 8; ++c) {
-            d.Type(Dlg::kGainEdits[c], c == 7 ? "0" : "123");
-            d.SetText(Dlg::kOffsetEdits[c], cases[c].text);
+            d.Type(GainDlg::kGainEdits[c], c == 7 ? "0" : "123");
+            d.SetText(GainDlg::kOffsetEdits[c], cases[c].text);
         }
         d.Ok();
     });
@@ -106,9 +106,9 @@ TEST_F(GainOffsetTest, OkWritesTheValuesAndSignsIntoTheProjectOnly) {
     EXPECT_TRUE(Requests(0).empty());
     // The dialog opens on the project's values.
     Run([&](DialogDriver& d) {
-        EXPECT_EQ(d.Text(Dlg::kOffsetEdits[0]), CString("-5"));
-        EXPECT_EQ(d.Text(Dlg::kOffsetEdits[3]), CString("-0"));
-        EXPECT_EQ(d.Text(Dlg::kOffsetEdits[4]), CString("+0"));
+        EXPECT_EQ(d.Text(GainDlg::kOffsetEdits[0]), CString("-5"));
+        EXPECT_EQ(d.Text(GainDlg::kOffsetEdits[3]), CString("-0"));
+        EXPECT_EQ(d.Text(GainDlg::kOffsetEdits[4]), CString("+0"));
         d.Cancel();
     });
 }
@@ -125,8 +125,8 @@ TEST_F(GainOffsetTest, ThePanelsAnalogPageShowsTheNewValues) {
     const int nCursorGlyph = panel::kGlyphDigit0 + 9;
     panel.m_lcd.Put(11, nCursorGlyph);
     Run([&](DialogDriver& d) {
-        d.Type(Dlg::kGainEdits[0], "123");
-        d.Type(Dlg::kOffsetEdits[0], "-45");
+        d.Type(GainDlg::kGainEdits[0], "123");
+        d.Type(GainDlg::kOffsetEdits[0], "-45");
         d.Ok();
     });
     EXPECT_EQ(panel.m_lcd.At(11), nCursorGlyph);
@@ -154,8 +154,8 @@ TEST_F(GainOffsetTest, ALinkedRelayGetsOneFramePerInputByItsFirmware) {
         Link(c.firmware);
         Mark();
         Run([&](DialogDriver& d) {
-            d.Type(Dlg::kGainEdits[1], "7");
-            d.Type(Dlg::kOffsetEdits[1], "-3");
+            d.Type(GainDlg::kGainEdits[1], "7");
+            d.Type(GainDlg::kOffsetEdits[1], "-3");
             d.Ok();
         });
         const std::vector<std::string> requests = Requests((int)c.frames);
@@ -176,11 +176,11 @@ TEST_F(GainOffsetTest, ALinkedRelayGetsOneFramePerInputByItsFirmware) {
         sum += (unsigned char)ch;
     char cs[3];
     std::snprintf(cs, sizeof cs, "%02X", sum & 0xFF);
-    Dlg dlg(&pView->m_session.m_settings);
-    BYTE built[Dlg::kFrameLength + 1] = {};
+    GainDlg dlg(&pView->m_session.m_settings);
+    BYTE built[GainDlg::kFrameLength + 1] = {};
     g_nStationId = 1;
     dlg.BuildFrame(built, 2, 7, 0, -3);
-    EXPECT_EQ(std::string((const char*)built, Dlg::kFrameLength), frame + cs + "\x03");
+    EXPECT_EQ(std::string((const char*)built, GainDlg::kFrameLength), frame + cs + "\x03");
 }
 
 // A refused exchange ends the writing: the inputs after it are not sent, the project keeps the new values and
@@ -191,7 +191,7 @@ TEST_F(GainOffsetTest, AFailedExchangeStopsTheWriting) {
     Mark();
     Run([&](DialogDriver& d) {
         ExpectMessage(texts);
-        d.Type(Dlg::kGainEdits[4], "55");
+        d.Type(GainDlg::kGainEdits[4], "55");
         d.Ok();
     });
     relay.ClearFaults();

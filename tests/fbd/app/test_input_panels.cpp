@@ -19,7 +19,7 @@
 namespace fbd::test {
 namespace {
 
-void SaveArtefact(HWND hWnd, const char* name) {
+void SavePanelSnapshot(HWND hWnd, const char* name) {
     std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
     EXPECT_TRUE(platform::test::SaveSnapshot(hWnd, std::string(QUARN_ARTEFACT_DIR) + "/" + name));
 }
@@ -369,7 +369,7 @@ TEST_F(IoStatusPanelTest, TheSimulationLightsTheOutputsOfASwitchedInput) {
     EXPECT_EQ(Io().Q[0], 1);
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 1);
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ + 1), 0);
-    SaveArtefact(pPanel->m_hWnd, "io-status-panel.png");
+    SavePanelSnapshot(pPanel->m_hWnd, "io-status-panel.png");
     Click(CInputStatusDlg::kFirstI);
     env.Time().Advance(400);
     env.Pump();
@@ -465,7 +465,7 @@ TEST_F(AnalogInputPanelTest, SlidersAndSpinsStepTheVolts) {
 TEST_F(AnalogInputPanelTest, ScaledModeTakesFourTimesTheVolts) {
     Open();
     const int narrow = Width();
-    SaveArtefact(pPanel->m_hWnd, "analog-input-panel-volts.png");
+    SavePanelSnapshot(pPanel->m_hWnd, "analog-input-panel-volts.png");
     pPanel->SendMessage(WM_COMMAND, MAKEWPARAM(CAnalogInputPanelDlg::kModeButton, BN_CLICKED), 0);
     EXPECT_EQ(pView->m_inputPanelValues.m_bAnalogInScaled, 1);
     EXPECT_EQ(pPanel->m_bScaledMode, 1);
@@ -484,7 +484,7 @@ TEST_F(AnalogInputPanelTest, ScaledModeTakesFourTimesTheVolts) {
     Type(CAnalogInputPanelDlg::kScaledEdit[2], "10.00");
     EXPECT_EQ(Text(CAnalogInputPanelDlg::kVoltsEdit[2]), CString("2.50"));
     EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[7], 2.5f);
-    SaveArtefact(pPanel->m_hWnd, "analog-input-panel-scaled.png");
+    SavePanelSnapshot(pPanel->m_hWnd, "analog-input-panel-scaled.png");
 
     // Closed and opened again in scaled mode, the panel shows the view's values and loses none.
     Command(ID_PANEL_ANALOG_INPUT);
@@ -655,7 +655,7 @@ TEST_F(TempPanelTest, SlidersStepADegreeWithinTheRangeAndStoppingResetsEverythin
     pPanel->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1500), (LPARAM)hSpin);
     EXPECT_EQ(Text(3), CString("50.0"));
     EXPECT_EQ(pView->m_program.m_nTempValues[4], 500);
-    SaveArtefact(pPanel->m_hWnd, "temperature-input-panel.png");
+    SavePanelSnapshot(pPanel->m_hWnd, "temperature-input-panel.png");
 
     // Stopping the simulation hides the panel and brings all four channels back to 0.0.
     Command(ID_VIEW_SIMULATOR);

@@ -17,7 +17,7 @@
 namespace fbd::test {
 namespace {
 
-using Dlg = CLinkDlg;
+using LinkDlg = CLinkDlg;
 using Driver = platform::test::DialogDriver;
 
 // The dispatcher takes the run function as a row of its table.
@@ -31,19 +31,19 @@ TEST(LinkDlgValues, StartTextAndRanges) {
     } rows[] = {{"1", 8, 1}, {"C", 12, 12}, {"FF", 12, 12}, {"G", 12, -1}, {"", 8, 0}, {"1x", 8, -1},
                 {"FFFFFFFFFFFF", 12, 12}, {"a", 16, 10}};
     for (const auto& r : rows) {
-        const auto got = Dlg::ReadStartText(r.text, r.capacity);
+        const auto got = LinkDlg::ReadStartText(r.text, r.capacity);
         if (r.value < 0)
             EXPECT_FALSE(got.has_value()) << r.text;
         else
             EXPECT_EQ(got.value_or(-1), r.value) << r.text;
     }
     // Q with 8 outputs: 1 + 8 bits fit, 2 + 8 do not; station 7 (link bits 57-64) takes 8 bits.
-    EXPECT_TRUE(Dlg::RangeFits(1, 8, 8, 1));
-    EXPECT_FALSE(Dlg::RangeFits(2, 8, 8, 1));
-    EXPECT_TRUE(Dlg::RangeFits(1, 8, 8, 57));
-    EXPECT_FALSE(Dlg::RangeFits(1, 8, 8, 58));
-    EXPECT_FALSE(Dlg::RangeFits(1, 0, 8, 1)) << "no bits";
-    EXPECT_FALSE(Dlg::RangeFits(1, -3, 8, 1));
+    EXPECT_TRUE(LinkDlg::RangeFits(1, 8, 8, 1));
+    EXPECT_FALSE(LinkDlg::RangeFits(2, 8, 8, 1));
+    EXPECT_TRUE(LinkDlg::RangeFits(1, 8, 8, 57));
+    EXPECT_FALSE(LinkDlg::RangeFits(1, 8, 8, 58));
+    EXPECT_FALSE(LinkDlg::RangeFits(1, 0, 8, 1)) << "no bits";
+    EXPECT_FALSE(LinkDlg::RangeFits(1, -3, 8, 1));
 }
 
 class LinkDlgTest : public ShellTest {
@@ -75,7 +75,7 @@ protected:
         ctx.nStationId = 13;
     }
     INT_PTR Run(std::function<void(Driver&)> f) {
-        env.Respond().Expect(Dlg::IDD, std::move(f));
+        env.Respond().Expect(LinkDlg::IDD, std::move(f));
         return RunLinkDialog(block, ctx, result);
     }
     void ExpectMessage(CString& text) {
@@ -93,28 +93,28 @@ TEST_F(LinkDlgTest, FieldsAndStationGoBackIntoTheBlock) {
     block.m_nParam[4] = 8;
     const INT_PTR r = Run([&](Driver& d) {
         // L01 (its own) and the free L02 and L04.
-        EXPECT_EQ(SendMessage(d.Control(Dlg::kNumberCombo), CB_GETCOUNT, 0, 0), 3);
-        EXPECT_STREQ(d.Text(Dlg::kNumberCombo), "L01");
-        EXPECT_STREQ(d.Text(Dlg::kKindCombo), "Q");
-        EXPECT_EQ(d.Checked(Dlg::kStationAuto), BST_CHECKED);
-        EXPECT_FALSE(d.IsEnabled(Dlg::kStationCombo));
-        EXPECT_STREQ(d.Text(Dlg::kStationCombo), "5 (link bits 41-48)") << "station 13 is group 5";
-        d.SetText(Dlg::kStartEdit, "G");
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "1") << "no hexadecimal digit";
-        d.SetText(Dlg::kStartEdit, "FF");
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "8") << "cut to the 8 outputs";
-        d.SetText(Dlg::kCountEdit, "12");
-        EXPECT_STREQ(d.Text(Dlg::kCountEdit), "8");
+        EXPECT_EQ(SendMessage(d.Control(LinkDlg::kNumberCombo), CB_GETCOUNT, 0, 0), 3);
+        EXPECT_STREQ(d.Text(LinkDlg::kNumberCombo), "L01");
+        EXPECT_STREQ(d.Text(LinkDlg::kKindCombo), "Q");
+        EXPECT_EQ(d.Checked(LinkDlg::kStationAuto), BST_CHECKED);
+        EXPECT_FALSE(d.IsEnabled(LinkDlg::kStationCombo));
+        EXPECT_STREQ(d.Text(LinkDlg::kStationCombo), "5 (link bits 41-48)") << "station 13 is group 5";
+        d.SetText(LinkDlg::kStartEdit, "G");
+        EXPECT_STREQ(d.Text(LinkDlg::kStartEdit), "1") << "no hexadecimal digit";
+        d.SetText(LinkDlg::kStartEdit, "FF");
+        EXPECT_STREQ(d.Text(LinkDlg::kStartEdit), "8") << "cut to the 8 outputs";
+        d.SetText(LinkDlg::kCountEdit, "12");
+        EXPECT_STREQ(d.Text(LinkDlg::kCountEdit), "8");
         // Another kind: the first bit goes back to 1.
-        d.SelectComboIndex(Dlg::kKindCombo, 4);
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "1");
-        d.SetText(Dlg::kStartEdit, "3A");
-        d.SetText(Dlg::kCountEdit, "6");
-        d.Click(Dlg::kStationManual);
-        EXPECT_TRUE(d.IsEnabled(Dlg::kStationCombo));
-        d.SelectComboIndex(Dlg::kStationCombo, 7);
-        d.SelectComboIndex(Dlg::kNumberCombo, 2);
-        d.SetText(Dlg::kLabelEdit, "To the pump");
+        d.SelectComboIndex(LinkDlg::kKindCombo, 4);
+        EXPECT_STREQ(d.Text(LinkDlg::kStartEdit), "1");
+        d.SetText(LinkDlg::kStartEdit, "3A");
+        d.SetText(LinkDlg::kCountEdit, "6");
+        d.Click(LinkDlg::kStationManual);
+        EXPECT_TRUE(d.IsEnabled(LinkDlg::kStationCombo));
+        d.SelectComboIndex(LinkDlg::kStationCombo, 7);
+        d.SelectComboIndex(LinkDlg::kNumberCombo, 2);
+        d.SetText(LinkDlg::kLabelEdit, "To the pump");
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-link.png");
         d.Ok();
@@ -149,12 +149,12 @@ TEST_F(LinkDlgTest, OkChecksTheBitRanges) {
         block.m_nParam[0] = 0, block.m_nParam[1] = 0, block.m_nParam[2] = 1, block.m_nParam[4] = 8;
         CString shown;
         const INT_PTR r = Run([&](Driver& d) {
-            d.SelectComboIndex(Dlg::kKindCombo, row.kind);
-            d.SetText(Dlg::kStartEdit, row.start);
-            d.SetText(Dlg::kCountEdit, row.count);
+            d.SelectComboIndex(LinkDlg::kKindCombo, row.kind);
+            d.SetText(LinkDlg::kStartEdit, row.start);
+            d.SetText(LinkDlg::kCountEdit, row.count);
             if (row.station >= 0) {
-                d.Click(Dlg::kStationManual);
-                d.SelectComboIndex(Dlg::kStationCombo, row.station);
+                d.Click(LinkDlg::kStationManual);
+                d.SelectComboIndex(LinkDlg::kStationCombo, row.station);
             }
             if (!row.ok) {
                 ExpectMessage(shown);
@@ -175,11 +175,11 @@ TEST_F(LinkDlgTest, OkChecksTheBitRanges) {
 TEST_F(LinkDlgTest, StationModeZeroFollowsTheProject) {
     block.m_nParam[0] = 1, block.m_nParam[3] = 17, block.m_nParam[4] = 4, block.m_nParam[1] = 4;
     const INT_PTR r = Run([&](Driver& d) {
-        EXPECT_EQ(d.Checked(Dlg::kStationManual), BST_CHECKED);
-        EXPECT_STREQ(d.Text(Dlg::kStationCombo), "2 (link bits 17-24)");
-        d.Click(Dlg::kStationAuto);
-        EXPECT_STREQ(d.Text(Dlg::kStationCombo), "5 (link bits 41-48)");
-        EXPECT_FALSE(d.IsEnabled(Dlg::kStationCombo));
+        EXPECT_EQ(d.Checked(LinkDlg::kStationManual), BST_CHECKED);
+        EXPECT_STREQ(d.Text(LinkDlg::kStationCombo), "2 (link bits 17-24)");
+        d.Click(LinkDlg::kStationAuto);
+        EXPECT_STREQ(d.Text(LinkDlg::kStationCombo), "5 (link bits 41-48)");
+        EXPECT_FALSE(d.IsEnabled(LinkDlg::kStationCombo));
         d.Ok();
     });
     ASSERT_EQ(r, IDOK);
@@ -194,7 +194,7 @@ TEST_F(LinkDlgTest, AnOperandTheListDoesNotHoldIsKept) {
     pool->MarkNumber(OperandKind::DataLink, 4);
     block.m_strSymbol = "L09";
     const INT_PTR r = Run([&](Driver& d) {
-        EXPECT_EQ(SendMessage(d.Control(Dlg::kNumberCombo), CB_GETCOUNT, 0, 0), 0);
+        EXPECT_EQ(SendMessage(d.Control(LinkDlg::kNumberCombo), CB_GETCOUNT, 0, 0), 0);
         d.Ok();
     });
     ASSERT_EQ(r, IDOK);
@@ -204,8 +204,8 @@ TEST_F(LinkDlgTest, AnOperandTheListDoesNotHoldIsKept) {
 TEST_F(LinkDlgTest, NumberListDisabledWhileSimulating) {
     ctx.bEditable = FALSE;
     Run([&](Driver& d) {
-        EXPECT_FALSE(d.IsEnabled(Dlg::kNumberCombo));
-        d.SetText(Dlg::kLabelEdit, "x");
+        EXPECT_FALSE(d.IsEnabled(LinkDlg::kNumberCombo));
+        d.SetText(LinkDlg::kLabelEdit, "x");
         d.Cancel();
     });
     EXPECT_TRUE(block.m_strLabel.IsEmpty()) << "Cancel changes nothing";

@@ -16,7 +16,7 @@
 namespace fbd::test {
 namespace {
 
-using Dlg = CMUDlg;
+using MuDlg = CMUDlg;
 using Driver = platform::test::DialogDriver;
 
 // The dispatcher takes the run function as a row of its table.
@@ -51,16 +51,16 @@ TEST_F(MuDlgTexts, HintLines) {
         {0, 6, "Address: the constant above", "Data register: DR09"},
     };
     for (const auto& r : rows) {
-        const auto [address, data] = Dlg::HintTexts(r.mode, r.function, 5, 9, "DRAVIK");
+        const auto [address, data] = MuDlg::HintTexts(r.mode, r.function, 5, 9, "DRAVIK");
         EXPECT_STREQ(address, r.address) << r.mode << " " << r.function;
         EXPECT_STREQ(data, r.data) << r.mode << " " << r.function;
     }
     for (const char* brand : {"VXL", "MIRREN"}) {
-        const auto [address, data] = Dlg::HintTexts(1, 3, 5, 9, brand);
+        const auto [address, data] = MuDlg::HintTexts(1, 3, 5, 9, brand);
         EXPECT_STREQ(address, " ");
         EXPECT_STREQ(data, " ");
     }
-    EXPECT_STREQ(Dlg::FunctionText(6), "Write one register");
+    EXPECT_STREQ(MuDlg::FunctionText(6), "Write one register");
 }
 
 class MuDlgTest : public ShellTest {
@@ -89,38 +89,38 @@ protected:
         ctx.strNumber = "01";
     }
     INT_PTR Run(std::function<void(Driver&)> f) {
-        env.Respond().Expect(Dlg::IDD, std::move(f));
+        env.Respond().Expect(MuDlg::IDD, std::move(f));
         return RunMuDialog(block, ctx, result);
     }
 };
 
 TEST_F(MuDlgTest, FieldsGoBackIntoTheBlock) {
     const INT_PTR r = Run([&](Driver& d) {
-        EXPECT_STREQ(d.Text(Dlg::kIdEdit), "11");
-        EXPECT_STREQ(d.Text(Dlg::kAddressEdit), "04D2");
-        EXPECT_EQ(d.Checked(Dlg::kAddrConstRadio), BST_CHECKED);
-        EXPECT_FALSE(d.IsEnabled(Dlg::kAddrRegCombo));
-        EXPECT_STREQ(d.Text(Dlg::kFunctionText), "Read holding registers");
-        EXPECT_STREQ(d.Text(Dlg::kHintAddress), "Read from the address shown");
-        EXPECT_STREQ(d.Text(Dlg::kHintData), "Values stored from DR08 on");
+        EXPECT_STREQ(d.Text(MuDlg::kIdEdit), "11");
+        EXPECT_STREQ(d.Text(MuDlg::kAddressEdit), "04D2");
+        EXPECT_EQ(d.Checked(MuDlg::kAddrConstRadio), BST_CHECKED);
+        EXPECT_FALSE(d.IsEnabled(MuDlg::kAddrRegCombo));
+        EXPECT_STREQ(d.Text(MuDlg::kFunctionText), "Read holding registers");
+        EXPECT_STREQ(d.Text(MuDlg::kHintAddress), "Read from the address shown");
+        EXPECT_STREQ(d.Text(MuDlg::kHintData), "Values stored from DR08 on");
         // The station ID: 80 is beyond 7F, the previous ID comes back.
-        d.SetText(Dlg::kIdEdit, "80");
-        EXPECT_STREQ(d.Text(Dlg::kIdEdit), "11");
-        d.SetText(Dlg::kIdEdit, "7F");
-        d.SetText(Dlg::kAddressEdit, "FFFF");
+        d.SetText(MuDlg::kIdEdit, "80");
+        EXPECT_STREQ(d.Text(MuDlg::kIdEdit), "11");
+        d.SetText(MuDlg::kIdEdit, "7F");
+        d.SetText(MuDlg::kAddressEdit, "FFFF");
         // The register address: "0001" in the disabled field, the constant kept.
-        d.Click(Dlg::kAddrRegRadio);
-        EXPECT_STREQ(d.Text(Dlg::kAddressEdit), "0001");
-        EXPECT_FALSE(d.IsEnabled(Dlg::kAddressEdit));
-        EXPECT_TRUE(d.IsEnabled(Dlg::kAddrRegCombo));
-        d.SelectComboIndex(Dlg::kAddrRegCombo, 0x20 - 1);
-        EXPECT_STREQ(d.Text(Dlg::kHintAddress), "Address taken from DR20");
-        d.SelectComboIndex(Dlg::kFunctionCombo, 4);
-        EXPECT_STREQ(d.Text(Dlg::kFunctionText), "Write one coil bit");
-        EXPECT_STREQ(d.Text(Dlg::kHintAddress), "Coil address taken from DR20");
-        d.SelectComboIndex(Dlg::kDataRegCombo, 0xF0 - 1);
-        EXPECT_STREQ(d.Text(Dlg::kHintData), "Coil state taken from DRF0");
-        d.SetText(Dlg::kLabelEdit, "Meter");
+        d.Click(MuDlg::kAddrRegRadio);
+        EXPECT_STREQ(d.Text(MuDlg::kAddressEdit), "0001");
+        EXPECT_FALSE(d.IsEnabled(MuDlg::kAddressEdit));
+        EXPECT_TRUE(d.IsEnabled(MuDlg::kAddrRegCombo));
+        d.SelectComboIndex(MuDlg::kAddrRegCombo, 0x20 - 1);
+        EXPECT_STREQ(d.Text(MuDlg::kHintAddress), "Address taken from DR20");
+        d.SelectComboIndex(MuDlg::kFunctionCombo, 4);
+        EXPECT_STREQ(d.Text(MuDlg::kFunctionText), "Write one coil bit");
+        EXPECT_STREQ(d.Text(MuDlg::kHintAddress), "Coil address taken from DR20");
+        d.SelectComboIndex(MuDlg::kDataRegCombo, 0xF0 - 1);
+        EXPECT_STREQ(d.Text(MuDlg::kHintData), "Coil state taken from DRF0");
+        d.SetText(MuDlg::kLabelEdit, "Meter");
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-mu.png");
         d.Ok();
@@ -149,12 +149,12 @@ TEST_F(MuDlgTest, NumberFieldAndOkCheck) {
     for (const auto& row : rows) {
         CString afterOk;
         const INT_PTR r = Run([&](Driver& d) {
-            d.SetText(Dlg::kNumberEdit, row.typed);
-            EXPECT_STREQ(d.Text(Dlg::kNumberEdit), row.shown) << row.typed;
+            d.SetText(MuDlg::kNumberEdit, row.typed);
+            EXPECT_STREQ(d.Text(MuDlg::kNumberEdit), row.shown) << row.typed;
             if (row.refusal) {
                 env.Respond().ExpectMessageBox(row.refusal, IDOK);
                 d.Ok();
-                EXPECT_TRUE(d.HasFocus(Dlg::kNumberEdit));
+                EXPECT_TRUE(d.HasFocus(MuDlg::kNumberEdit));
                 d.Cancel();
             } else {
                 d.Ok();
@@ -173,22 +173,22 @@ TEST_F(MuDlgTest, NumberFieldAndOkCheck) {
     pool = std::make_unique<COperandPool>(small);
     ctx.pPool = pool.get();
     Run([&](Driver& d) {
-        d.SetText(Dlg::kNumberEdit, "09");
-        EXPECT_STREQ(d.Text(Dlg::kNumberEdit), "01");
+        d.SetText(MuDlg::kNumberEdit, "09");
+        EXPECT_STREQ(d.Text(MuDlg::kNumberEdit), "01");
         d.Cancel();
     });
 }
 
 TEST_F(MuDlgTest, TypeAheadIntoTheRegisterList) {
     Run([&](Driver& d) {
-        d.Focus(Dlg::kDataRegCombo);
+        d.Focus(MuDlg::kDataRegCombo);
         d.Press('8');
         d.Press('0');
-        EXPECT_STREQ(d.Text(Dlg::kDataRegCombo), "80");
-        EXPECT_STREQ(d.Text(Dlg::kHintData), "Values stored from DR80 on");
+        EXPECT_STREQ(d.Text(MuDlg::kDataRegCombo), "80");
+        EXPECT_STREQ(d.Text(MuDlg::kHintData), "Values stored from DR80 on");
         d.Press('F');
         d.Press('1');
-        EXPECT_STREQ(d.Text(Dlg::kDataRegCombo), "01");
+        EXPECT_STREQ(d.Text(MuDlg::kDataRegCombo), "01");
         d.Ok();
     });
     EXPECT_EQ(block.m_nDr2, 1);
@@ -197,10 +197,10 @@ TEST_F(MuDlgTest, TypeAheadIntoTheRegisterList) {
 TEST_F(MuDlgTest, ReadOnlyWhileRunning) {
     ctx.bEditable = FALSE;
     const INT_PTR r = Run([&](Driver& d) {
-        for (int id : {Dlg::kFunctionCombo, Dlg::kNumberEdit, Dlg::kIdEdit, Dlg::kAddressEdit, Dlg::kAddrRegCombo,
-                       Dlg::kAddrConstRadio, Dlg::kAddrRegRadio, Dlg::kDataRegCombo})
+        for (int id : {MuDlg::kFunctionCombo, MuDlg::kNumberEdit, MuDlg::kIdEdit, MuDlg::kAddressEdit, MuDlg::kAddrRegCombo,
+                       MuDlg::kAddrConstRadio, MuDlg::kAddrRegRadio, MuDlg::kDataRegCombo})
             EXPECT_FALSE(d.IsEnabled(id)) << id;
-        EXPECT_TRUE(d.IsEnabled(Dlg::kLabelEdit));
+        EXPECT_TRUE(d.IsEnabled(MuDlg::kLabelEdit));
         d.Ok();
     });
     EXPECT_EQ(r, IDOK);

@@ -9,10 +9,6 @@
 namespace fbd::test {
 namespace {
 
-bool Shown(const CWnd* p) {
-    return p != nullptr && p->GetSafeHwnd() && p->IsWindowVisible();
-}
-
 class PanelHsInputTest : public ViewTest {};
 
 TEST_F(PanelHsInputTest, KeyPadDuringSimulationShowsTheHighSpeedWindow) {

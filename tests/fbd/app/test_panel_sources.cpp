@@ -22,7 +22,7 @@ struct Shape {
     bool operator==(const Shape&) const = default;
 };
 
-Shape ShapeOf(const CFbdProgram& prog) {
+Shape SourcesShapeOf(const CFbdProgram& prog) {
     Shape s;
     for (const CItemBase* b : prog.m_blockList.m_blocks)
         s.blocks.emplace((const char*)b->m_strSymbol, b->m_nType);
@@ -31,7 +31,7 @@ Shape ShapeOf(const CFbdProgram& prog) {
     return s;
 }
 
-std::string Describe(const Shape& s) {
+std::string DescribeSources(const Shape& s) {
     std::string out;
     for (const auto& [sym, type] : s.blocks)
         out += "block " + sym + " type " + std::to_string(type) + "\n";
@@ -69,7 +69,7 @@ TEST_F(PanelSourcesViewTest, OperandChosenOnTheKeysIsTheLinkDrawnOnTheSheet) {
     PlaceBase();
     Place(33, "V01", CPoint(40, 120));
     Link("V01", "B001", "2");
-    const Shape drawn = ShapeOf(pView->m_program);
+    const Shape drawn = SourcesShapeOf(pView->m_program);
 
     pView->m_editor.OnEditSelectAll();
     pView->m_editor.OnEditDelete();
@@ -89,8 +89,8 @@ TEST_F(PanelSourcesViewTest, OperandChosenOnTheKeysIsTheLinkDrawnOnTheSheet) {
     EXPECT_EQ(pool->Name(OperandKind::AnalogValue, 0), "V01");
     BackToSheet();
 
-    const Shape keyed = ShapeOf(pView->m_program);
-    EXPECT_EQ(keyed, drawn) << "keys:\n" << Describe(keyed) << "sheet:\n" << Describe(drawn);
+    const Shape keyed = SourcesShapeOf(pView->m_program);
+    EXPECT_EQ(keyed, drawn) << "keys:\n" << DescribeSources(keyed) << "sheet:\n" << DescribeSources(drawn);
 }
 
 } // namespace fbd::test

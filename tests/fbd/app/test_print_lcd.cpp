@@ -52,15 +52,15 @@ struct Screens {
 
 // An A4 page of 2880 x 2010 device units: ux = uy = 10; margins 50 across, 20 down; slot width
 // (2880 - 100) / 4 = 695.
-const CRect kPage(0, 0, 2880, 2010);
+const CRect kPageRect(0, 0, 2880, 2010);
 
 void PrintPage(CDC* pDC, int bNotPrinting, int nLcdPage, bool bTyp2, Screens& screens, float scale = 1.0f,
                const panel::LcdWordTables& words = {}) {
     CLcdPagePrinter printer(pDC, bNotPrinting, words);
-    printer.PrintLcdScreens(nLcdPage, 50, 50, 20, 20, kPage, scale, 0, bTyp2, screens.Source());
+    printer.PrintLcdScreens(nLcdPage, 50, 50, 20, 20, kPageRect, scale, 0, bTyp2, screens.Source());
 }
 
-std::vector<std::string> Texts(const RecordingDC& dc) {
+std::vector<std::string> LabelTexts(const RecordingDC& dc) {
     std::vector<std::string> out;
     for (const DcCall& c : dc.Calls("TextOut"))
         out.push_back(c.args[2]);
@@ -89,7 +89,7 @@ TEST_F(PrintLcdPage, SlotsLabelsAndBlocksByPageAndCapacityFile) {
         Screens screens;
         RecordingDC dc(2880, 2010);
         PrintPage(&dc, 0, r.page, r.typ2, screens);
-        const std::vector<std::string> labels = Texts(dc); // all screens blank: labels only
+        const std::vector<std::string> labels = LabelTexts(dc); // all screens blank: labels only
         ASSERT_EQ((int)labels.size(), r.count) << r.page << r.typ2;
         EXPECT_EQ(labels.front(), r.first);
         EXPECT_EQ(labels.back(), r.last);
@@ -224,7 +224,7 @@ TEST_F(PrintLcdPage, AUserCharacterTakesTwoCellsAndIsDrawnOnce) {
         // The index cell is not drawn as a glyph of its own; the next cell is.
         if (bNotPrinting == 0) {
             EXPECT_EQ(dc.Count("FillRect"), 0);
-            EXPECT_EQ(Texts(dc).size(), 17u); // 16 labels and the X
+            EXPECT_EQ(LabelTexts(dc).size(), 17u); // 16 labels and the X
         }
     }
 }
@@ -277,14 +277,14 @@ TEST_F(PrintLcdView, ThePrintedPagesHoldTheScreensTextsAndThePanelKeepsItsOwn) {
     pView->m_printJob.m_bNotPrinting = 0; // for paper
 
     RecordingDC page1(2880, 2010);
-    pView->PrintLcdScreens(&page1, 1, 50, 50, 20, 20, kPage, 1.0f);
+    pView->PrintLcdScreens(&page1, 1, 50, 50, 20, 20, kPageRect, 1.0f);
     const std::vector<std::string> h01 = SlotLines(page1, 50, 120);
     EXPECT_EQ(h01[0], "PUMP 1          ");
     EXPECT_EQ(h01[1], std::string(16, ' '));
     EXPECT_EQ(h01[2], "LEVEL OK        ");
 
     RecordingDC page2(2880, 2010);
-    pView->PrintLcdScreens(&page2, 2, 50, 50, 20, 20, kPage, 1.0f);
+    pView->PrintLcdScreens(&page2, 2, 50, 50, 20, 20, kPageRect, 1.0f);
     // H12 is block 18: the second slot of page 2's first row.
     EXPECT_EQ(SlotLines(page2, 745, 120)[1], "ALARM  2        ");
     EXPECT_NE(page2.Dump().find("TextOut(805, 50, \"H12\")"), std::string::npos);

@@ -22,7 +22,7 @@
 namespace fbd::test {
 namespace {
 
-const std::string kSample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
+const std::string kPrintSample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
 
 // A text without its white space: pdftotext puts spaces between characters the program places one by one
 // (the LCD's cells) and pads the layout's columns.
@@ -52,7 +52,7 @@ protected:
     }
 
     bool OpenSample() {
-        env.Respond().ExpectFileDialog(CString(kSample.c_str()));
+        env.Respond().ExpectFileDialog(CString(kPrintSample.c_str()));
         Command(ID_FILE_OPEN);
         return ActiveView() != nullptr;
     }

@@ -18,7 +18,7 @@
 namespace fbd::test {
 namespace {
 
-using Dlg = CPWMDlg;
+using PwmDlg = CPWMDlg;
 using Driver = platform::test::DialogDriver;
 
 // The dispatcher takes the run function as a row of its table.
@@ -37,15 +37,15 @@ TEST(PwmDlgValues, SourceTextsByKind) {
         {"99999999999999", 5, nullptr},
     };
     for (const auto& r : rows) {
-        const auto got = Dlg::ValidateSourceText(r.text, r.index, 260);
+        const auto got = PwmDlg::ValidateSourceText(r.text, r.index, 260);
         if (r.result == nullptr)
             EXPECT_FALSE(got.has_value()) << r.text << " " << r.index;
         else
             EXPECT_STREQ(got.value_or("(refused)"), r.result) << r.text << " " << r.index;
     }
     // The block number limit of the newer project files.
-    EXPECT_FALSE(Dlg::ValidateSourceText("99", 5, 99).has_value());
-    EXPECT_STREQ(*Dlg::ValidateSourceText("98", 5, 99), "098");
+    EXPECT_FALSE(PwmDlg::ValidateSourceText("99", 5, 99).has_value());
+    EXPECT_STREQ(*PwmDlg::ValidateSourceText("98", 5, 99), "098");
 }
 
 // The three checks over the eight stages: the last failing check (in the order T range, t range, T below t)
@@ -59,11 +59,11 @@ TEST(PwmDlgValues, StageChecksReportTheLastFailure) {
     };
     const Row rows[] = {
         {"all 1/0", [](int*, int*, int*, int*) {}, -1, 0},
-        {"T below t on stage 3", [](int* T, int* t, int*, int*) { T[3] = 100, t[3] = 150; }, 3, Dlg::kTEdit},
+        {"T below t on stage 3", [](int* T, int* t, int*, int*) { T[3] = 100, t[3] = 150; }, 3, PwmDlg::kTEdit},
         {"T 0 on 5, t 40000 on 2",
-         [](int* T, int* t, int*, int*) { T[5] = 0, t[2] = 40000; }, 2, Dlg::ktEdit},
+         [](int* T, int* t, int*, int*) { T[5] = 0, t[2] = 40000; }, 2, PwmDlg::ktEdit},
         {"T equal to t", [](int* T, int* t, int*, int*) { T[1] = 50, t[1] = 50; }, -1, 0},
-        {"T 32768", [](int* T, int*, int*, int*) { T[7] = 32768; }, 7, Dlg::kTEdit},
+        {"T 32768", [](int* T, int*, int*, int*) { T[7] = 32768; }, 7, PwmDlg::kTEdit},
         {"a source is not checked",
          [](int* T, int* t, int* TKind, int*) { T[4] = 0, t[4] = 9, TKind[4] = kSourceV; }, -1, 0},
         {"t from a block output above T",
@@ -72,7 +72,7 @@ TEST(PwmDlgValues, StageChecksReportTheLastFailure) {
     for (const Row& r : rows) {
         int T[8] = {1, 1, 1, 1, 1, 1, 1, 1}, t[8] = {}, TKind[8] = {}, tKind[8] = {};
         r.set(T, t, TKind, tKind);
-        const auto fault = Dlg::CheckStages(T, t, TKind, tKind);
+        const auto fault = PwmDlg::CheckStages(T, t, TKind, tKind);
         if (r.channel < 0) {
             EXPECT_FALSE(fault.has_value()) << r.what;
         } else {
@@ -106,7 +106,7 @@ protected:
         ctx.pPool = pool.get();
     }
     INT_PTR Run(std::function<void(Driver&)> f) {
-        env.Respond().Expect(Dlg::IDD, std::move(f));
+        env.Respond().Expect(PwmDlg::IDD, std::move(f));
         return RunPwmDialog(block, ctx, result);
     }
     // The next message dialog: its text is recorded, then it is closed.
@@ -123,36 +123,36 @@ TEST_F(PwmDlgTest, StagesAreEditedOneAtATimeAndWrittenBack) {
     block.m_nPeriod[5] = 900;
     block.m_nWidth[5] = 300;
     const INT_PTR r = Run([&](Driver& d) {
-        EXPECT_STREQ(d.Text(Dlg::kNumberCombo), "01");
-        EXPECT_TRUE(d.IsEnabled(Dlg::kTypeCombo)) << "P01 may change its type";
-        EXPECT_FALSE(d.IsEnabled(Dlg::kOutputCombo));
-        EXPECT_TRUE(d.IsVisible(Dlg::kTEdit));
-        EXPECT_FALSE(d.IsVisible(Dlg::kSingleFirstEdit));
-        EXPECT_STREQ(d.Text(Dlg::kTEdit), "1");
-        EXPECT_STREQ(d.Text(Dlg::ktEdit), "0");
-        EXPECT_FALSE(d.IsEnabled(Dlg::kTSourceEdit));
-        d.SetText(Dlg::kTEdit, "500");
-        d.SetText(Dlg::ktEdit, "200");
-        d.SelectComboIndex(Dlg::kChannelCombo, 5);
-        EXPECT_STREQ(d.Text(Dlg::kTEdit), "900");
-        EXPECT_STREQ(d.Text(Dlg::ktEdit), "300");
-        d.SelectComboIndex(Dlg::kChannelCombo, 3);
+        EXPECT_STREQ(d.Text(PwmDlg::kNumberCombo), "01");
+        EXPECT_TRUE(d.IsEnabled(PwmDlg::kTypeCombo)) << "P01 may change its type";
+        EXPECT_FALSE(d.IsEnabled(PwmDlg::kOutputCombo));
+        EXPECT_TRUE(d.IsVisible(PwmDlg::kTEdit));
+        EXPECT_FALSE(d.IsVisible(PwmDlg::kSingleFirstEdit));
+        EXPECT_STREQ(d.Text(PwmDlg::kTEdit), "1");
+        EXPECT_STREQ(d.Text(PwmDlg::ktEdit), "0");
+        EXPECT_FALSE(d.IsEnabled(PwmDlg::kTSourceEdit));
+        d.SetText(PwmDlg::kTEdit, "500");
+        d.SetText(PwmDlg::ktEdit, "200");
+        d.SelectComboIndex(PwmDlg::kChannelCombo, 5);
+        EXPECT_STREQ(d.Text(PwmDlg::kTEdit), "900");
+        EXPECT_STREQ(d.Text(PwmDlg::ktEdit), "300");
+        d.SelectComboIndex(PwmDlg::kChannelCombo, 3);
         // Stage 4 (index 3): T from V03, t from the output of block 7.
-        d.SelectComboIndex(Dlg::kTKindCombo, 1);
-        EXPECT_EQ(d.Text(Dlg::kChannelCombo), CString("4")) << "the stage stays on display";
-        EXPECT_TRUE(d.IsEnabled(Dlg::kTSourceEdit));
-        EXPECT_FALSE(d.IsEnabled(Dlg::kTEdit));
-        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "01");
-        d.Type(Dlg::kTSourceEdit, "3");
-        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "03");
-        d.Type(Dlg::kTSourceEdit, "9");
-        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "03") << "V09 does not exist";
-        d.SelectComboIndex(Dlg::ktKindCombo, 5);
-        d.Type(Dlg::ktSourceEdit, "7");
-        EXPECT_STREQ(d.Text(Dlg::ktSourceEdit), "007");
-        d.Type(Dlg::ktSourceEdit, "A");
-        EXPECT_STREQ(d.Text(Dlg::ktSourceEdit), "007") << "block numbers are decimal";
-        d.SetText(Dlg::kLabelEdit, "Heater");
+        d.SelectComboIndex(PwmDlg::kTKindCombo, 1);
+        EXPECT_EQ(d.Text(PwmDlg::kChannelCombo), CString("4")) << "the stage stays on display";
+        EXPECT_TRUE(d.IsEnabled(PwmDlg::kTSourceEdit));
+        EXPECT_FALSE(d.IsEnabled(PwmDlg::kTEdit));
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "01");
+        d.Type(PwmDlg::kTSourceEdit, "3");
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "03");
+        d.Type(PwmDlg::kTSourceEdit, "9");
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "03") << "V09 does not exist";
+        d.SelectComboIndex(PwmDlg::ktKindCombo, 5);
+        d.Type(PwmDlg::ktSourceEdit, "7");
+        EXPECT_STREQ(d.Text(PwmDlg::ktSourceEdit), "007");
+        d.Type(PwmDlg::ktSourceEdit, "A");
+        EXPECT_STREQ(d.Text(PwmDlg::ktSourceEdit), "007") << "block numbers are decimal";
+        d.SetText(PwmDlg::kLabelEdit, "Heater");
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-pwm.png");
         d.Ok();
@@ -187,8 +187,8 @@ TEST_F(PwmDlgTest, OkRefusesStageValuesWithTheirText) {
         int shownStage;                                                // -1: accepted
         int focused;
     } rows[] = {
-        {"T 100 t 150 on stage 4", {{3, "100", "150"}}, 3, Dlg::kTEdit},
-        {"T 0 on 6, t 40000 on 3", {{5, "0", "0"}, {2, "1", "40000"}}, 2, Dlg::ktEdit},
+        {"T 100 t 150 on stage 4", {{3, "100", "150"}}, 3, PwmDlg::kTEdit},
+        {"T 0 on 6, t 40000 on 3", {{5, "0", "0"}, {2, "1", "40000"}}, 2, PwmDlg::ktEdit},
         {"T equal to t", {{1, "250", "250"}}, -1, 0},
         {"T 32767 t 0", {{7, "32767", "0"}}, -1, 0},
     };
@@ -200,15 +200,15 @@ TEST_F(PwmDlgTest, OkRefusesStageValuesWithTheirText) {
         bool focused = false;
         const INT_PTR r = Run([&](Driver& d) {
             for (const auto& [k, T, t] : row.stages) {
-                d.SelectComboIndex(Dlg::kChannelCombo, k);
-                d.SetText(Dlg::kTEdit, T);
-                d.SetText(Dlg::ktEdit, t);
+                d.SelectComboIndex(PwmDlg::kChannelCombo, k);
+                d.SetText(PwmDlg::kTEdit, T);
+                d.SetText(PwmDlg::ktEdit, t);
             }
-            d.SelectComboIndex(Dlg::kChannelCombo, 0);
+            d.SelectComboIndex(PwmDlg::kChannelCombo, 0);
             if (row.shownStage >= 0) {
                 ExpectMessage(shown);
                 d.Ok();
-                stageShown = std::atoi(d.Text(Dlg::kChannelCombo)) - 1;
+                stageShown = std::atoi(d.Text(PwmDlg::kChannelCombo)) - 1;
                 focused = d.HasFocus(row.focused);
                 d.Cancel();
             } else {
@@ -229,26 +229,26 @@ TEST_F(PwmDlgTest, OkRefusesStageValuesWithTheirText) {
 TEST_F(PwmDlgTest, PulseTrainTypeOfP01) {
     CString shown;
     const INT_PTR r = Run([&](Driver& d) {
-        d.SelectComboIndex(Dlg::kTypeCombo, 1);
-        EXPECT_TRUE(d.IsVisible(Dlg::kSingleFirstEdit));
-        EXPECT_TRUE(d.IsVisible(Dlg::kSingleSecondEdit));
-        EXPECT_FALSE(d.IsVisible(Dlg::kChannelCombo));
-        EXPECT_FALSE(d.IsVisible(Dlg::kTEdit));
-        EXPECT_STREQ(d.Text(Dlg::kSingleFirstEdit), "0");
-        EXPECT_STREQ(d.Text(Dlg::kSingleSecondEdit), "100");
+        d.SelectComboIndex(PwmDlg::kTypeCombo, 1);
+        EXPECT_TRUE(d.IsVisible(PwmDlg::kSingleFirstEdit));
+        EXPECT_TRUE(d.IsVisible(PwmDlg::kSingleSecondEdit));
+        EXPECT_FALSE(d.IsVisible(PwmDlg::kChannelCombo));
+        EXPECT_FALSE(d.IsVisible(PwmDlg::kTEdit));
+        EXPECT_STREQ(d.Text(PwmDlg::kSingleFirstEdit), "0");
+        EXPECT_STREQ(d.Text(PwmDlg::kSingleSecondEdit), "100");
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(),
                                      std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-pwm-pulses.png");
-        d.SetText(Dlg::kSingleSecondEdit, "0");
+        d.SetText(PwmDlg::kSingleSecondEdit, "0");
         ExpectMessage(shown);
         d.Ok();
-        EXPECT_TRUE(d.HasFocus(Dlg::kSingleSecondEdit));
-        d.SetText(Dlg::kSingleSecondEdit, "1000");
-        d.SetText(Dlg::kSingleFirstEdit, "40000");
+        EXPECT_TRUE(d.HasFocus(PwmDlg::kSingleSecondEdit));
+        d.SetText(PwmDlg::kSingleSecondEdit, "1000");
+        d.SetText(PwmDlg::kSingleFirstEdit, "40000");
         ExpectMessage(shown);
         d.Ok();
-        EXPECT_TRUE(d.HasFocus(Dlg::kSingleFirstEdit));
-        d.SetText(Dlg::kSingleFirstEdit, "32767");
+        EXPECT_TRUE(d.HasFocus(PwmDlg::kSingleFirstEdit));
+        d.SetText(PwmDlg::kSingleFirstEdit, "32767");
         d.Ok();
     });
     ASSERT_EQ(r, IDOK);
@@ -268,14 +268,14 @@ TEST_F(PwmDlgTest, NumbersAndTheTypeList) {
     block.m_nPeriod[0] = 50;
     block.m_nWidth[0] = 10;
     const INT_PTR r = Run([&](Driver& d) {
-        EXPECT_TRUE(d.IsVisible(Dlg::kSingleFirstEdit));
-        EXPECT_EQ(SendMessage(d.Control(Dlg::kNumberCombo), CB_GETCOUNT, 0, 0), 2);
-        d.SelectComboIndex(Dlg::kNumberCombo, 1);
-        EXPECT_STREQ(d.Text(Dlg::kNumberCombo), "02");
-        EXPECT_FALSE(d.IsEnabled(Dlg::kTypeCombo));
-        EXPECT_TRUE(d.IsVisible(Dlg::kTEdit)) << "back to the eight stages";
-        EXPECT_STREQ(d.Text(Dlg::kTEdit), "1");
-        EXPECT_STREQ(d.Text(Dlg::ktEdit), "0");
+        EXPECT_TRUE(d.IsVisible(PwmDlg::kSingleFirstEdit));
+        EXPECT_EQ(SendMessage(d.Control(PwmDlg::kNumberCombo), CB_GETCOUNT, 0, 0), 2);
+        d.SelectComboIndex(PwmDlg::kNumberCombo, 1);
+        EXPECT_STREQ(d.Text(PwmDlg::kNumberCombo), "02");
+        EXPECT_FALSE(d.IsEnabled(PwmDlg::kTypeCombo));
+        EXPECT_TRUE(d.IsVisible(PwmDlg::kTEdit)) << "back to the eight stages";
+        EXPECT_STREQ(d.Text(PwmDlg::kTEdit), "1");
+        EXPECT_STREQ(d.Text(PwmDlg::ktEdit), "0");
         d.Ok();
     });
     ASSERT_EQ(r, IDOK);
@@ -287,7 +287,7 @@ TEST_F(PwmDlgTest, NumbersAndTheTypeList) {
     pool->MarkNumber(OperandKind::Pwm, 2);
     block.m_strSymbol = "P01";
     Run([&](Driver& d) {
-        EXPECT_EQ(SendMessage(d.Control(Dlg::kNumberCombo), CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(SendMessage(d.Control(PwmDlg::kNumberCombo), CB_GETCOUNT, 0, 0), 1);
         d.Cancel();
     });
 }
@@ -297,16 +297,16 @@ TEST_F(PwmDlgTest, SourceFieldsAreTypedOver) {
     block.m_nPeriodSource[0] = kSourceA;
     block.m_nPeriod[0] = 3;
     const INT_PTR r = Run([&](Driver& d) {
-        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "03");
-        d.Focus(Dlg::kTSourceEdit);
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "03");
+        d.Focus(PwmDlg::kTSourceEdit);
         d.Press(VK_HOME);
         d.Press(VK_RIGHT);
         d.Press('6');
-        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "06");
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "06");
         d.Press(VK_HOME);
         d.Press(VK_RIGHT);
         d.Press('9');
-        EXPECT_STREQ(d.Text(Dlg::kTSourceEdit), "06") << "A09 does not exist";
+        EXPECT_STREQ(d.Text(PwmDlg::kTSourceEdit), "06") << "A09 does not exist";
         d.Ok();
     });
     ASSERT_EQ(r, IDOK);
@@ -321,10 +321,10 @@ TEST_F(PwmDlgTest, SecondCapacityFile) {
     dlg.m_strNumber = dlg.m_strName = "P01";
     dlg.m_pPool = pool.get();
     std::fill(std::begin(dlg.m_nT), std::end(dlg.m_nT), 1);
-    env.Respond().Expect(Dlg::IDD, [&](Driver& d) {
-        for (int id : {Dlg::kTypeCombo, Dlg::kNumberCombo, Dlg::kTKindCombo, Dlg::ktKindCombo})
+    env.Respond().Expect(PwmDlg::IDD, [&](Driver& d) {
+        for (int id : {PwmDlg::kTypeCombo, PwmDlg::kNumberCombo, PwmDlg::kTKindCombo, PwmDlg::ktKindCombo})
             EXPECT_FALSE(d.IsEnabled(id)) << id;
-        EXPECT_TRUE(d.IsEnabled(Dlg::kTEdit));
+        EXPECT_TRUE(d.IsEnabled(PwmDlg::kTEdit));
         d.Ok();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -335,8 +335,8 @@ TEST_F(PwmDlgTest, ReadOnlyAndCancel) {
     ctx.bEditable = FALSE;
     block.m_nPeriod[0] = 70;
     const INT_PTR r = Run([&](Driver& d) {
-        EXPECT_FALSE(d.IsEnabled(Dlg::kNumberCombo));
-        d.SetText(Dlg::kTEdit, "80");
+        EXPECT_FALSE(d.IsEnabled(PwmDlg::kNumberCombo));
+        d.SetText(PwmDlg::kTEdit, "80");
         d.Cancel();
     });
     EXPECT_EQ(r, IDCANCEL);

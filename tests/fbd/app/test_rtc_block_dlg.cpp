@@ -14,7 +14,7 @@
 namespace fbd::test {
 namespace {
 
-using Dlg = CRTCBlockDlg;
+using RtcBlkDlg = CRTCBlockDlg;
 
 TEST(RtcBlockDlgValues, DatesCheckUpperBoundsOnly) {
     const struct {
@@ -23,7 +23,7 @@ TEST(RtcBlockDlgValues, DatesCheckUpperBoundsOnly) {
     } rows[] = {{8, 2, 29, true},  {9, 2, 29, false}, {9, 2, 28, true},  {9, 4, 31, false}, {9, 4, 30, true},
                 {9, 13, 1, false}, {9, 0, 0, true},   {9, 12, 31, true}, {0, 2, 29, true}};
     for (const auto& r : rows)
-        EXPECT_EQ(Dlg::DateInRange(r.y, r.m, r.d), r.ok) << r.y << "." << r.m << "." << r.d;
+        EXPECT_EQ(RtcBlkDlg::DateInRange(r.y, r.m, r.d), r.ok) << r.y << "." << r.m << "." << r.d;
 }
 
 class RtcBlockDlgTest : public ShellTest {
@@ -37,7 +37,7 @@ protected:
         model.m_nRTC = 16;
         pool = std::make_unique<COperandPool>(model);
     }
-    void Preset(Dlg& dlg) {
+    void Preset(RtcBlkDlg& dlg) {
         dlg.m_pModel = &model;
         dlg.m_pPool = pool.get();
         dlg.m_strNumber = "01";
@@ -47,8 +47,8 @@ protected:
         dlg.m_nHourOff = 18;
         dlg.m_nMinuteOff = 0;
     }
-    INT_PTR Run(Dlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
-        env.Respond().Expect(Dlg::IDD, std::move(f));
+    INT_PTR Run(RtcBlkDlg& dlg, std::function<void(platform::test::DialogDriver&)> f) {
+        env.Respond().Expect(RtcBlkDlg::IDD, std::move(f));
         return dlg.DoModal();
     }
     // The next range message: its text is recorded, then it is closed.
@@ -62,33 +62,33 @@ protected:
 };
 
 TEST_F(RtcBlockDlgTest, ModesShowTheirFieldGroups) {
-    Dlg dlg;
+    RtcBlkDlg dlg;
     Preset(dlg);
     Run(dlg, [&](platform::test::DialogDriver& d) {
-        EXPECT_STREQ(d.Text(Dlg::kModeText), "Every day action mode");
-        EXPECT_STREQ(d.Text(Dlg::kHourOn), "7");
-        EXPECT_STREQ(d.Text(Dlg::kCaption1), "Week(On-Off):");
-        EXPECT_TRUE(d.IsVisible(Dlg::kHourOff));
-        EXPECT_FALSE(d.IsVisible(Dlg::kMonthOn));
-        d.SelectComboIndex(Dlg::kModeCombo, 3); // mode 2: dates
-        EXPECT_STREQ(d.Text(Dlg::kModeText), "interval month action mode");
-        EXPECT_STREQ(d.Text(Dlg::kSep1), ".");
-        EXPECT_TRUE(d.IsVisible(Dlg::kMonthOn));
-        EXPECT_FALSE(d.IsVisible(Dlg::kHourOn));
-        EXPECT_STREQ(d.Text(Dlg::kYearOn), "09");
-        EXPECT_EQ(d.Text(Dlg::kNow).GetLength(), 8) << "yy.mm.dd";
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kModeText), "Every day action mode");
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kHourOn), "7");
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kCaption1), "Week(On-Off):");
+        EXPECT_TRUE(d.IsVisible(RtcBlkDlg::kHourOff));
+        EXPECT_FALSE(d.IsVisible(RtcBlkDlg::kMonthOn));
+        d.SelectComboIndex(RtcBlkDlg::kModeCombo, 3); // mode 2: dates
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kModeText), "interval month action mode");
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kSep1), ".");
+        EXPECT_TRUE(d.IsVisible(RtcBlkDlg::kMonthOn));
+        EXPECT_FALSE(d.IsVisible(RtcBlkDlg::kHourOn));
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kYearOn), "09");
+        EXPECT_EQ(d.Text(RtcBlkDlg::kNow).GetLength(), 8) << "yy.mm.dd";
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-clock.png");
-        d.SelectComboIndex(Dlg::kModeCombo, 4); // mode 3: weekly pulse
-        EXPECT_STREQ(d.Text(Dlg::kModeText), "weekly pulse action mode");
-        EXPECT_FALSE(d.IsVisible(Dlg::kHourOff));
-        EXPECT_FALSE(d.IsVisible(Dlg::kWeekOffCombo));
-        EXPECT_TRUE(d.IsVisible(Dlg::kMinuteOff));
-        EXPECT_STREQ(d.Text(Dlg::kArrow), "");
-        d.SelectComboIndex(Dlg::kModeCombo, 0); // mode 4: always on
-        EXPECT_STREQ(d.Text(Dlg::kModeText), "always on action mode");
-        for (int id : {Dlg::kWeekOnCombo, Dlg::kWeekOffCombo, Dlg::kHourOn, Dlg::kMinuteOn, Dlg::kHourOff,
-                       Dlg::kMinuteOff})
+        d.SelectComboIndex(RtcBlkDlg::kModeCombo, 4); // mode 3: weekly pulse
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kModeText), "weekly pulse action mode");
+        EXPECT_FALSE(d.IsVisible(RtcBlkDlg::kHourOff));
+        EXPECT_FALSE(d.IsVisible(RtcBlkDlg::kWeekOffCombo));
+        EXPECT_TRUE(d.IsVisible(RtcBlkDlg::kMinuteOff));
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kArrow), "");
+        d.SelectComboIndex(RtcBlkDlg::kModeCombo, 0); // mode 4: always on
+        EXPECT_STREQ(d.Text(RtcBlkDlg::kModeText), "always on action mode");
+        for (int id : {RtcBlkDlg::kWeekOnCombo, RtcBlkDlg::kWeekOffCombo, RtcBlkDlg::kHourOn, RtcBlkDlg::kMinuteOn, RtcBlkDlg::kHourOff,
+                       RtcBlkDlg::kMinuteOff})
             EXPECT_FALSE(d.IsEnabled(id)) << id;
         d.Ok();
     });
@@ -105,20 +105,20 @@ TEST_F(RtcBlockDlgTest, OkChecksTimesAndDates) {
         const char* typed;
         const char* refusal; // nullptr: accepted
     } rows[] = {
-        {1, Dlg::kHourOn, "23", nullptr},   {1, Dlg::kHourOn, "24", "time"},
-        {1, Dlg::kMinuteOff, "60", "time"}, {4, Dlg::kHourOff, "24", "time"}, // hidden field still checked
-        {3, Dlg::kDayOn, "29", nullptr},    {3, Dlg::kMonthOn, "13", "date"},
-        {3, Dlg::kDayOff, "00", nullptr},
+        {1, RtcBlkDlg::kHourOn, "23", nullptr},   {1, RtcBlkDlg::kHourOn, "24", "time"},
+        {1, RtcBlkDlg::kMinuteOff, "60", "time"}, {4, RtcBlkDlg::kHourOff, "24", "time"}, // hidden field still checked
+        {3, RtcBlkDlg::kDayOn, "29", nullptr},    {3, RtcBlkDlg::kMonthOn, "13", "date"},
+        {3, RtcBlkDlg::kDayOff, "00", nullptr},
     };
     for (const auto& r : rows) {
-        Dlg dlg;
+        RtcBlkDlg dlg;
         Preset(dlg);
         dlg.m_strYearOn = "08";
         dlg.m_nMonthOn = 2;
         CString shown;
         int messages = 0;
         const INT_PTR res = Run(dlg, [&](platform::test::DialogDriver& d) {
-            d.SelectComboIndex(Dlg::kModeCombo, r.entry);
+            d.SelectComboIndex(RtcBlkDlg::kModeCombo, r.entry);
             d.SetText(r.field, r.typed);
             if (r.refusal) {
                 ExpectRangeMessage(shown);
@@ -138,7 +138,7 @@ TEST_F(RtcBlockDlgTest, OkChecksTimesAndDates) {
         }
     }
     // Year 09 has no February 29.
-    Dlg dlg;
+    RtcBlkDlg dlg;
     Preset(dlg);
     dlg.m_nMode = 2;
     dlg.m_nMonthOff = 2;
@@ -147,7 +147,7 @@ TEST_F(RtcBlockDlgTest, OkChecksTimesAndDates) {
     Run(dlg, [&](platform::test::DialogDriver& d) {
         ExpectRangeMessage(shown);
         d.Ok();
-        d.SetText(Dlg::kYearOff, "12");
+        d.SetText(RtcBlkDlg::kYearOff, "12");
         d.Ok();
     });
     EXPECT_STREQ(shown, dateText);
@@ -157,13 +157,13 @@ TEST_F(RtcBlockDlgTest, OkChecksTimesAndDates) {
 
 TEST_F(RtcBlockDlgTest, OkRefusesANumberInUse) {
     pool->MarkNumber(OperandKind::Rtc, 2);
-    Dlg dlg;
+    RtcBlkDlg dlg;
     Preset(dlg);
     const INT_PTR r = Run(dlg, [&](platform::test::DialogDriver& d) {
-        d.SetText(Dlg::kNumberEdit, "02");
+        d.SetText(RtcBlkDlg::kNumberEdit, "02");
         env.Respond().ExpectMessageBox("Timer 02 double used!", IDOK);
         d.Ok();
-        d.SetText(Dlg::kNumberEdit, "03");
+        d.SetText(RtcBlkDlg::kNumberEdit, "03");
         d.Ok();
     });
     EXPECT_EQ(r, IDOK);

@@ -16,7 +16,7 @@
 namespace fbd::test {
 namespace {
 
-const std::string kSample = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
+const std::string kSampleProgram = std::string(QUARN_SOURCE_DIR) + "/tools/relay-emulator/sample/sample.gfb";
 
 class SampleProgramTest : public ShellTest {
 protected:
@@ -95,10 +95,10 @@ TEST_F(SampleProgramTest, TheShippedSampleIsTheDrawnProgramAsTheProjectWriterSav
     const std::string saved = SaveSample();
     ASSERT_FALSE(saved.empty());
     if (std::getenv("QUARN_UPDATE_SAMPLE")) {
-        std::ofstream out(kSample, std::ios::binary);
+        std::ofstream out(kSampleProgram, std::ios::binary);
         out << saved;
     }
-    std::ifstream in(kSample, std::ios::binary);
+    std::ifstream in(kSampleProgram, std::ios::binary);
     const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(shipped == saved) << "rebuild it with QUARN_UPDATE_SAMPLE=1";
 }

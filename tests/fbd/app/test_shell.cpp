@@ -33,10 +33,6 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool BarVisible(const CControlBar& bar) {
-    return bar.GetSafeHwnd() && (bar.GetStyle() & WS_VISIBLE);
-}
-
 TEST_F(ShellTest, StartsWithItsSevenToolbarsAndSevenPanes) {
     ASSERT_TRUE(Start());
     CMainFrame* pFrame = Frame();

@@ -16,7 +16,7 @@
 namespace fbd::test {
 namespace {
 
-using Dlg = CShiftDlg;
+using ShiftDlg = CShiftDlg;
 using Driver = platform::test::DialogDriver;
 
 // The dispatcher takes the run function as a row of its table.
@@ -37,17 +37,17 @@ TEST(ShiftDlgValues, StartTextsByArea) {
         {"075", 0, 2, "07"}, {"105", 2, 1, "15"},
     };
     for (const auto& r : rows) {
-        const auto got = Dlg::ValidateStartText(r.text, r.area, r.caret);
+        const auto got = ShiftDlg::ValidateStartText(r.text, r.area, r.caret);
         if (r.result == nullptr)
             EXPECT_FALSE(got.has_value()) << r.text << " area " << r.area;
         else
             EXPECT_STREQ(got.value_or("(refused)"), r.result) << r.text << " area " << r.area;
     }
-    EXPECT_EQ(Dlg::CountLimit(0, 5), 4);
-    EXPECT_EQ(Dlg::CountLimit(2, 0x3C), 4);
-    EXPECT_EQ(Dlg::CountLimit(1, 1), 8);
-    EXPECT_EQ(Dlg::CountLimit(1, 9), 4);
-    EXPECT_EQ(Dlg::CountLimit(0, 9), 1) << "never an empty list";
+    EXPECT_EQ(ShiftDlg::CountLimit(0, 5), 4);
+    EXPECT_EQ(ShiftDlg::CountLimit(2, 0x3C), 4);
+    EXPECT_EQ(ShiftDlg::CountLimit(1, 1), 8);
+    EXPECT_EQ(ShiftDlg::CountLimit(1, 9), 4);
+    EXPECT_EQ(ShiftDlg::CountLimit(0, 9), 1) << "never an empty list";
 }
 
 class ShiftDlgTest : public ShellTest {
@@ -69,39 +69,39 @@ protected:
         ctx.pPool = pool.get();
     }
     INT_PTR Run(std::function<void(Driver&)> f) {
-        env.Respond().Expect(Dlg::IDD, std::move(f));
+        env.Respond().Expect(ShiftDlg::IDD, std::move(f));
         return RunShiftDialog(block, ctx, result);
     }
-    static int Count(Driver& d) { return (int)SendMessage(d.Control(Dlg::kCountCombo), CB_GETCOUNT, 0, 0); }
+    static int Count(Driver& d) { return (int)SendMessage(d.Control(ShiftDlg::kCountCombo), CB_GETCOUNT, 0, 0); }
 };
 
 TEST_F(ShiftDlgTest, RangeWithinTheArea) {
     // Area 0 (Q), first bit 5, four bits.
     block.m_nParam[0] = 0, block.m_nParam[1] = 4, block.m_nParam[2] = 5;
     const INT_PTR r = Run([&](Driver& d) {
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "05");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "05");
         EXPECT_EQ(Count(d), 4);
-        EXPECT_STREQ(d.Text(Dlg::kCountCombo), "4");
-        d.Type(Dlg::kStartEdit, "6");
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "05") << "6 + 4 bits pass Q08";
-        d.Type(Dlg::kStartEdit, "3");
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "03");
+        EXPECT_STREQ(d.Text(ShiftDlg::kCountCombo), "4");
+        d.Type(ShiftDlg::kStartEdit, "6");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "05") << "6 + 4 bits pass Q08";
+        d.Type(ShiftDlg::kStartEdit, "3");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "03");
         EXPECT_EQ(Count(d), 6) << "the list follows the first bit";
-        d.SelectComboIndex(Dlg::kCountCombo, 5);
+        d.SelectComboIndex(ShiftDlg::kCountCombo, 5);
         // Area 2 (M): the first bit goes back to 01, the count stays.
-        d.SelectComboIndex(Dlg::kAreaCombo, 2);
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "01");
-        EXPECT_STREQ(d.Text(Dlg::kCountCombo), "6");
-        d.SetText(Dlg::kStartEdit, "3C");
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "01") << "3C + 6 bits pass M3F";
-        d.SelectComboIndex(Dlg::kCountCombo, 3);
-        d.SetText(Dlg::kStartEdit, "3C");
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "3C");
+        d.SelectComboIndex(ShiftDlg::kAreaCombo, 2);
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "01");
+        EXPECT_STREQ(d.Text(ShiftDlg::kCountCombo), "6");
+        d.SetText(ShiftDlg::kStartEdit, "3C");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "01") << "3C + 6 bits pass M3F";
+        d.SelectComboIndex(ShiftDlg::kCountCombo, 3);
+        d.SetText(ShiftDlg::kStartEdit, "3C");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "3C");
         EXPECT_EQ(Count(d), 4);
-        d.Type(Dlg::kStartEdit, "0");
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "01") << "0 stands for 01";
-        d.SetText(Dlg::kStartEdit, "2A");
-        d.SetText(Dlg::kLabelEdit, "Belt");
+        d.Type(ShiftDlg::kStartEdit, "0");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "01") << "0 stands for 01";
+        d.SetText(ShiftDlg::kStartEdit, "2A");
+        d.SetText(ShiftDlg::kLabelEdit, "Belt");
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/block-dialog-shift.png");
         d.Ok();
@@ -118,12 +118,12 @@ TEST_F(ShiftDlgTest, RangeWithinTheArea) {
 TEST_F(ShiftDlgTest, FirstBitIsTypedOver) {
     block.m_nParam[0] = 2, block.m_nParam[1] = 2, block.m_nParam[2] = 0x10;
     Run([&](Driver& d) {
-        d.Focus(Dlg::kStartEdit);
+        d.Focus(ShiftDlg::kStartEdit);
         d.Press(VK_HOME);
         d.Press('2');
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "20");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "20");
         d.Press('5');
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "25");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "25");
         d.Ok();
     });
     EXPECT_EQ(block.m_nParam[2], 0x25);
@@ -133,8 +133,8 @@ TEST_F(ShiftDlgTest, StartCodeInAndOut) {
     // Area 2, first bit 5: start code 517 in the dialog, written back as area 2, first bit 5.
     block.m_nParam[0] = 2, block.m_nParam[1] = 3, block.m_nParam[2] = 5;
     Run([&](Driver& d) {
-        EXPECT_STREQ(d.Text(Dlg::kAreaCombo), "M (markers)");
-        EXPECT_STREQ(d.Text(Dlg::kStartEdit), "05");
+        EXPECT_STREQ(d.Text(ShiftDlg::kAreaCombo), "M (markers)");
+        EXPECT_STREQ(d.Text(ShiftDlg::kStartEdit), "05");
         d.Ok();
     });
     EXPECT_EQ(block.m_nParam[0], 2);
@@ -146,7 +146,7 @@ TEST_F(ShiftDlgTest, ReadOnlyWhileRunning) {
     ctx.bEditable = FALSE;
     block.m_nParam[0] = 1, block.m_nParam[1] = 2, block.m_nParam[2] = 9;
     const INT_PTR r = Run([&](Driver& d) {
-        for (int id : {Dlg::kAreaCombo, Dlg::kCountCombo, Dlg::kStartEdit})
+        for (int id : {ShiftDlg::kAreaCombo, ShiftDlg::kCountCombo, ShiftDlg::kStartEdit})
             EXPECT_FALSE(d.IsEnabled(id)) << id;
         d.Ok();
     });
@@ -162,9 +162,9 @@ TEST_F(ShiftDlgTest, SecondCapacityFile) {
     dlg.m_bUseTyp2 = TRUE;
     dlg.m_nStartCode = 256 + 2;
     dlg.m_nCount = 2;
-    env.Respond().Expect(Dlg::IDD, [&](Driver& d) {
-        EXPECT_EQ(SendMessage(d.Control(Dlg::kAreaCombo), CB_GETCOUNT, 0, 0), 2);
-        EXPECT_FALSE(d.IsEnabled(Dlg::kStartEdit));
+    env.Respond().Expect(ShiftDlg::IDD, [&](Driver& d) {
+        EXPECT_EQ(SendMessage(d.Control(ShiftDlg::kAreaCombo), CB_GETCOUNT, 0, 0), 2);
+        EXPECT_FALSE(d.IsEnabled(ShiftDlg::kStartEdit));
         d.Cancel();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

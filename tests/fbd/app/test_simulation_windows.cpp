@@ -12,10 +12,6 @@
 namespace fbd::test {
 namespace {
 
-bool Shown(const CWnd* p) {
-    return p && p->GetSafeHwnd() && p->IsWindowVisible();
-}
-
 bool ItemShown(const CWnd* pDlg, int nId) {
     const CWnd* p = pDlg->GetDlgItem(nId);
     return p && p->IsWindowVisible();

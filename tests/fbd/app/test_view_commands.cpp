@@ -19,14 +19,6 @@
 namespace fbd::test {
 namespace {
 
-bool BarVisible(const CControlBar& bar) {
-    return bar.GetSafeHwnd() && (bar.GetStyle() & WS_VISIBLE);
-}
-
-bool Shown(const CWnd* p) {
-    return p && p->GetSafeHwnd() && p->IsWindowVisible();
-}
-
 CRect WindowRect(const CWnd* p) {
     CRect rc;
     p->GetWindowRect(&rc);

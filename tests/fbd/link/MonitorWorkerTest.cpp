@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr UINT kMsgPollDone = 0x0400 + 12;
+constexpr UINT kMsgWorkerPollDone = 0x0400 + 12;
 
 // A view whose polls read the relay's mode and post the run state to the main window.
 class PollingView : public fbd::IMonitorView {
@@ -34,7 +34,7 @@ private:
         BYTE f[16], reply[128];
         p.BuildModeReadFrame(f);
         if (p.SendCommand(f, 3, reply) == CRelayProtocol::kReplyOk)
-            m_owner.PostToMainWindow(kMsgPollDone, reply[7] == '1' ? 1 : 0, 0);
+            m_owner.PostToMainWindow(kMsgWorkerPollDone, reply[7] == '1' ? 1 : 0, 0);
     }
     RecordingOwner& m_owner;
 };
@@ -75,7 +75,7 @@ TEST_F(MonitorWorkerTest, TheThreadObjectPollsOnceAndEnds) {
     EXPECT_EQ(code, 0u); // Run returned 0 at once
     EXPECT_EQ(view.newPolls, 1);
     EXPECT_TRUE(view.onWorker);
-    EXPECT_EQ(m_owner.PostedMessages(), std::vector<UINT>{kMsgPollDone});
+    EXPECT_EQ(m_owner.PostedMessages(), std::vector<UINT>{kMsgWorkerPollDone});
     delete thread;
     fbd::CMyThread::SetMonitoredView(nullptr);
 }

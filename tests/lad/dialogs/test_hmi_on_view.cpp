@@ -19,7 +19,7 @@ namespace {
 
 using platform::test::DialogDriver;
 
-std::string Row(const CLadProgram& p, int nScreen, int nRow) {
+std::string ScreenRow(const CLadProgram& p, int nScreen, int nRow) {
     return std::string(reinterpret_cast<const char*>(p.m_hmiPages[nScreen] + nRow * 16), 16);
 }
 
@@ -88,9 +88,9 @@ TEST_F(HmiOnViewTest, CommandEditsAndOkWritesTheProgram) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     const CLadProgram& p = view->m_program;
     const std::string row0 = std::string("\xF0T01 1") + std::string(10, ' ');
-    EXPECT_EQ(Row(p, 1, 0), row0);
-    EXPECT_EQ(Row(p, 1, 2), std::string("   K7   \xFF\x05") + std::string(6, ' '));
-    EXPECT_EQ(Row(p, 1, 3), std::string(12, ' ') + "\xF2M01");
+    EXPECT_EQ(ScreenRow(p, 1, 0), row0);
+    EXPECT_EQ(ScreenRow(p, 1, 2), std::string("   K7   \xFF\x05") + std::string(6, ' '));
+    EXPECT_EQ(ScreenRow(p, 1, 3), std::string(12, ' ') + "\xF2M01");
     EXPECT_EQ(p.m_tblH[1 + 10 * 4 + 1], 0x10);
     EXPECT_EQ(p.m_tblH[1 + 1], 0x20);
     EXPECT_TRUE(ActiveDoc()->IsModified());

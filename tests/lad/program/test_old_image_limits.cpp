@@ -12,11 +12,11 @@
 namespace lad {
 namespace {
 
-void Cell(CLadProgram& p, int line, int cell, const char* four) {
+void PutNarrowCell(CLadProgram& p, int line, int cell, const char* four) {
     std::memcpy(p.m_cells + line * kNarrowLineBytes + cell * kCellBytes, four, 4);
 }
 
-BYTE* Entry(CLadProgram& p, LadTable t, int n, int stride) {
+BYTE* TableEntry(CLadProgram& p, LadTable t, int n, int stride) {
     return p.TableBytes(t).data() + 1 + stride * (n - 1);
 }
 
@@ -66,7 +66,7 @@ TEST(OldImageLimits, GridTests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLadProgram p;
-        Cell(p, c.line, c.cell, c.four);
+        PutNarrowCell(p, c.line, c.cell, c.four);
         const OldImageLimits r = CheckOldImageLimits(p, kAllUsed);
         EXPECT_EQ(r.bFits, c.fits);
         EXPECT_EQ(r.nFormat, c.fits ? 0u : kStrOldGridLimit);
@@ -100,10 +100,10 @@ TEST(OldImageLimits, HmiFieldsAreTestedAfterTheFirstLine) {
     // A problem of the first line comes before the pages, one of a later line after them.
     CLadProgram p;
     std::memcpy(p.m_hmiPages[1], "\xF2M10", 4);
-    Cell(p, 0, 0, "M10 ");
+    PutNarrowCell(p, 0, 0, "M10 ");
     EXPECT_EQ(CheckOldImageLimits(p, kAllUsed).strWhat, "M > 0F");
-    Cell(p, 0, 0, "    ");
-    Cell(p, 1, 0, "M10 ");
+    PutNarrowCell(p, 0, 0, "    ");
+    PutNarrowCell(p, 1, 0, "M10 ");
     EXPECT_EQ(CheckOldImageLimits(p, kAllUsed).strWhat, "M10(H1)");
 }
 
@@ -142,7 +142,7 @@ TEST(OldImageLimits, TableTests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLadProgram p;
-        BYTE* e = Entry(p, c.table, c.n, c.stride);
+        BYTE* e = TableEntry(p, c.table, c.n, c.stride);
         for (auto [k, v] : c.bytes)
             e[k] = BYTE(v);
         const OldImageLimits r = CheckOldImageLimits(p, kAllUsed);
@@ -156,8 +156,8 @@ TEST(OldImageLimits, TableTests) {
     }
     // Timers are tested before counters, whatever their numbers.
     CLadProgram p;
-    Entry(p, LadTable::C, 1, 10)[1] = 0;
-    Entry(p, LadTable::T, 15, 10)[1] = 0x81;
+    TableEntry(p, LadTable::C, 1, 10)[1] = 0;
+    TableEntry(p, LadTable::T, 15, 10)[1] = 0x81;
     EXPECT_EQ(CheckOldImageLimits(p, kAllUsed).strWhat, "TIMER");
 }
 
@@ -168,15 +168,15 @@ TEST(OldImageLimits, LinesTwoHundredToTwoNinetyNine) {
     OldImageLimits r = CheckOldImageLimits(p, kAllUsed);
     EXPECT_FALSE(r.bFits);
     EXPECT_EQ(r.nFormat, 0u);
-    Cell(p, 260, 3, "\x07Q01");
-    Entry(p, LadTable::G, 1, 10)[1] = 0x72;
+    PutNarrowCell(p, 260, 3, "\x07Q01");
+    TableEntry(p, LadTable::G, 1, 10)[1] = 0x72;
     r = CheckOldImageLimits(p, kAllUsed);
     EXPECT_FALSE(r.bFits);
     EXPECT_EQ(r.strWhat, "G");
     // A link byte of 1 is no content; line 199 is the older relay's last.
     CLadProgram q;
     q.m_links[250 * kNarrowLineBytes + 2] = 1;
-    Cell(q, 199, 3, "\x07Q01");
+    PutNarrowCell(q, 199, 3, "\x07Q01");
     EXPECT_TRUE(CheckOldImageLimits(q, kAllUsed).bFits);
 }
 

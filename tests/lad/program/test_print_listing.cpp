@@ -19,19 +19,19 @@ CString IdText(UINT id) {
     return s;
 }
 
-void Put(CLadProgram& p, int line, int cell, const char* four) {
+void PutCell(CLadProgram& p, int line, int cell, const char* four) {
     std::memcpy(p.m_cells + p.CellOffset(line, cell), four, 4);
 }
 
 // Entry n of a table (its byte k is table byte 1 + size (n - 1) + k).
-BYTE* Entry(CLadProgram& p, LadTable t, int size, int n) {
+BYTE* ListingEntry(CLadProgram& p, LadTable t, int size, int n) {
     return p.TableBytes(t).data() + 1 + size * (n - 1);
 }
 
 TEST(PrintRange, LastLineWithAndWithoutCommentRows) {
     CLadProgram p;
     EXPECT_EQ(PrintRangeLast(p, false), 0);
-    Put(p, 9, 0, "I01-");
+    PutCell(p, 9, 0, "I01-");
     EXPECT_EQ(PrintRangeLast(p, false), 10);
     const CString texts[4] = {"after", "", "", ""};
     InsertCommentRow(p, 20, texts, nullptr);
@@ -69,8 +69,8 @@ TEST(PrintPages, Counts) {
 
 TEST(PrintMarks, LinksAcrossCommentRows) {
     CLadProgram p;
-    Put(p, 0, 1, "I01\3");
-    Put(p, 1, 1, "I02\r");
+    PutCell(p, 0, 1, "I01\3");
+    PutCell(p, 1, 1, "I02\r");
     p.m_links[p.CellOffset(1, 1) + 2] = kLinkUp;
     const CString texts[4] = {"c", "", "", ""};
     InsertCommentRow(p, 1, texts, nullptr);
@@ -92,39 +92,39 @@ TEST(PrintListing, LinesByKind) {
     CLadProgram p;
     p.InitBlockTables();
     // AS 3: output M05, three constant values.
-    BYTE* as = Entry(p, LadTable::AS, 20, 3);
+    BYTE* as = ListingEntry(p, LadTable::AS, 20, 3);
     as[10] = 1;
     as[11] = 5;
     const BYTE v1[3] = {0x01, 0x23, 0x45}, v2[3] = {0x92, 0x05, 0x00}, v3[3] = {0x20, 0x03, 0x00};
     std::memcpy(as + 1, v1, 3);
     std::memcpy(as + 4, v2, 3);
     std::memcpy(as + 7, v3, 3);
-    Put(p, 0, 3, "AS03");
+    PutCell(p, 0, 3, "AS03");
     // Timer 4 in mode 7 (a pair with timer 5), time base 1, preset 12.34, reset contact I02.
-    BYTE* t4 = Entry(p, LadTable::T, 10, 4);
+    BYTE* t4 = ListingEntry(p, LadTable::T, 10, 4);
     t4[1] = 0x71;
     t4[2] = 0x12;
     t4[3] = 0x34;
     t4[4] = 'I';
     t4[5] = 0x02;
-    Put(p, 1, 3, "\7T04");
+    PutCell(p, 1, 3, "\7T04");
     // The same counter twice (default mode 1).
-    Put(p, 2, 3, "\7C02");
-    Put(p, 3, 3, "\7C02");
+    PutCell(p, 2, 3, "\7C02");
+    PutCell(p, 3, 3, "\7C02");
     // A clock switch in mode 0.
-    Entry(p, LadTable::R, 10, 6)[1] = 0x00;
-    Put(p, 4, 3, "\7R06");
+    ListingEntry(p, LadTable::R, 10, 6)[1] = 0x00;
+    PutCell(p, 4, 3, "\7R06");
     // DR 1F with the value 12345.
-    BYTE* dr = Entry(p, LadTable::DR, 10, 0x1F);
+    BYTE* dr = ListingEntry(p, LadTable::DR, 10, 0x1F);
     std::memcpy(dr + 1, v1, 3);
-    Put(p, 5, 3, "DR1F");
+    PutCell(p, 5, 3, "DR1F");
     // An H block, an AR block (three lines), a coil with a bad number and plain coils list nothing more.
-    Put(p, 6, 3, "\7H01");
-    Put(p, 7, 3, "AR01");
-    Put(p, 8, 3, "\7Tzz");
-    Put(p, 9, 3, "\7T20");
-    Put(p, 10, 3, "\7Q01");
-    Put(p, 11, 3, "\7L01");
+    PutCell(p, 6, 3, "\7H01");
+    PutCell(p, 7, 3, "AR01");
+    PutCell(p, 8, 3, "\7Tzz");
+    PutCell(p, 9, 3, "\7T20");
+    PutCell(p, 10, 3, "\7Q01");
+    PutCell(p, 11, 3, "\7L01");
     LadPrintLists lists;
     BuildPrintListing(p, IdText, lists);
     ASSERT_EQ(lists.lists[kPrintAS].size(), 1u);
@@ -156,9 +156,9 @@ TEST(PrintListing, SlotsKeepNumbersAscending) {
     EXPECT_EQ(FindPrintListSlot(list, 1, 0x1F), 3);
     CLadProgram p;
     p.InitBlockTables();
-    Put(p, 0, 3, "\7T0A");
-    Put(p, 1, 3, "\7T02");
-    Put(p, 2, 3, "\7T05");
+    PutCell(p, 0, 3, "\7T0A");
+    PutCell(p, 1, 3, "\7T02");
+    PutCell(p, 2, 3, "\7T05");
     LadPrintLists lists;
     BuildPrintListing(p, IdText, lists);
     ASSERT_EQ(lists.lists[kPrintT].size(), 3u);

@@ -309,13 +309,13 @@ TEST(OldWrite, Refusals) {
     }
 }
 
-OperandCounts Counts() {
+OperandCounts OldCounts() {
     return {12, 8, 4, 4, 240, 8, 12, 12, 15, 2, 8, 15, 15, 1, 1, 15, 15, 15, 15, 4, 0, 0, 0, 0, 0, 0};
 }
 
 struct OldReadFixture : ::testing::Test {
     CFbdProgramData program;
-    COperandPool pool{Counts()};
+    COperandPool pool{OldCounts()};
     CProgramImageReader reader{program, pool, CPoint(10, 20)};
 
     ReadResult Block(const std::string& r) {
@@ -492,7 +492,7 @@ TEST(OldRoundTrip, EveryOlderKindComesBack) {
     ImageError e;
     ASSERT_TRUE(image.BuildRecords(frames, e)) << e.strText.GetString() << e.strBlock.GetString();
     CFbdProgramData read;
-    COperandPool pool{Counts()};
+    COperandPool pool{OldCounts()};
     CProgramImageReader reader(read, pool);
     reader.Begin();
     for (const ImageFrame& f : frames) {
@@ -587,7 +587,7 @@ namespace {
 
 TEST(OldSettingsReplies, GlyphAnalogAndSettings) {
     CFbdProgramData program;
-    COperandPool pool{Counts()};
+    COperandPool pool{OldCounts()};
     CProgramImageReader reader(program, pool);
     const std::string glyph = Hand(76, "UR", {{7, "05"}, {9, std::string(62, '0') + "80"}});
     ASSERT_TRUE(reader.DecodeGlyphReply((const BYTE*)glyph.data(), (int)glyph.size(), 0));
@@ -648,8 +648,8 @@ TEST(OldHostile, MutatedRepliesAreTakenWholeOrRefused) {
         {'O', Hand(106, "OR", {{7, "P01I01      M023"}, {23, std::string(80, '1')}})},
     };
     CFbdProgramData read;
-    COperandPool pool{Counts()};
-    const COperandPool fresh{Counts()};
+    COperandPool pool{OldCounts()};
+    const COperandPool fresh{OldCounts()};
     unsigned seed = 777;
     auto next = [&seed]() {
         seed = seed * 1103515245u + 12345u;
@@ -701,7 +701,7 @@ namespace {
 // its A name, a name no block answers leaves the pin unconnected instead of linking it to another block.
 TEST(ReadSources, ResolvedToOutputPins) {
     CFbdProgramData program;
-    COperandPool pool{Counts()};
+    COperandPool pool{OldCounts()};
     CProgramImageReader reader(program, pool);
     reader.Begin();
     auto block = [&](const std::string& r) {

@@ -21,13 +21,13 @@ using namespace fbd::image::test;
 namespace {
 
 // inputs, analog inputs, AT, AQ, DR, Q, X, Y, H, HS, L, M, N, P, S, T, C, R, G, Z, AS, MD, PID, MX, AR, MU
-OperandCounts Counts(int hs = 2) {
+OperandCounts ReadCounts(int hs = 2) {
     return {12, 8, 4, 4, 240, 8, 12, 12, 31, hs, 8, 63, 63, 2, 1, 31, 31, 31, 31, 4, 31, 31, 15, 15, 15, 15};
 }
 
 struct ReadFixture : ::testing::Test {
     CFbdProgramData program;
-    COperandPool pool{Counts()};
+    COperandPool pool{ReadCounts()};
     CProgramImageReader reader{program, pool, CPoint(10, 20)};
 
     ReadResult Block(const std::string& reply) {
@@ -313,7 +313,7 @@ TEST_F(ReadFixture, RebuildPlacesInputsAndConstants) {
 
 TEST(ReadRebuild, HighSpeedInputsTheModelLacks) {
     CFbdProgramData program;
-    COperandPool pool{Counts(0)};
+    COperandPool pool{ReadCounts(0)};
     CProgramImageReader reader(program, pool);
     reader.Begin();
     const std::string counter =
@@ -329,7 +329,7 @@ TEST(ReadRebuild, HighSpeedInputsTheModelLacks) {
 
 TEST(ReadRebuild, ExhaustedKindPlacesNothing) {
     // A model with one input: the second input name gets no block and the pool stays within its count.
-    OperandCounts counts = Counts();
+    OperandCounts counts = ReadCounts();
     counts[0] = 1;
     CFbdProgramData program;
     COperandPool pool{counts};

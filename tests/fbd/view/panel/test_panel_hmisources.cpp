@@ -69,7 +69,7 @@ CTimer* AddTimer(CFbdProgram& prog, const char* symbol, int number, int base, fl
     return t;
 }
 
-CHMI* AddScreen(CFbdProgram& prog, std::initializer_list<std::vector<unsigned char>> rows) {
+CHMI* AddEnabledScreen(CFbdProgram& prog, std::initializer_list<std::vector<unsigned char>> rows) {
     CHMI* pHmi = AddHmi(prog, "H01", rows);
     pHmi->m_nValue = 1; // enabled
     return pHmi;
@@ -77,13 +77,13 @@ CHMI* AddScreen(CFbdProgram& prog, std::initializer_list<std::vector<unsigned ch
 
 // The screen of one line shown with the simulation running, its first field's value edit open.
 void OpenLine(SourceFixture& f, std::vector<unsigned char> row) {
-    AddScreen(f.prog, {std::move(row)});
+    AddEnabledScreen(f.prog, {std::move(row)});
     f.StartSimulation();
     f.OpenFirstField();
 }
 
 // A data register with its input pin 2 (its value's pin), unlinked.
-CDR* AddRegister(CFbdProgram& prog, const char* symbol, int number, int preset) {
+CDR* AddRegisterWithPin(CFbdProgram& prog, const char* symbol, int number, int preset) {
     CDR* dr = static_cast<CDR*>(AddBlock(prog, BlockType::DataRegister, symbol));
     dr->m_nDrNo = number;
     dr->m_nPreset = preset;
@@ -118,7 +118,7 @@ bool HasBlock(const CFbdProgram& prog, const char* symbol) {
 TEST(PanelHmiSources, TimerPresetLinkedToV01ThenAq01) {
     SourceFixture f;
     CTimer* t = AddTimer(f.prog, "B001", 1, 0, 5.0f);
-    AddScreen(f.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
+    AddEnabledScreen(f.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
     f.host.values[{"B001", 2}] = 250; // what V01 (then AQ01) gives the preset pin in this simulation
     f.StartSimulation();
     f.OpenFirstField();
@@ -199,7 +199,7 @@ TEST(PanelHmiSources, CycleBackToTheConstantForm) {
     for (int base = 0; base <= 2; ++base) {
         SourceFixture g;
         AddTimer(g.prog, "B001", 1, base, 5.0f);
-        AddScreen(g.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
+        AddEnabledScreen(g.prog, {{0xF0, 'T', '0', '1', ' ', '1'}});
         g.StartSimulation();
         g.OpenFirstField();
         g.Press(panel::kKeySelect, 5);
@@ -233,7 +233,7 @@ TEST(PanelHmiSources, MissingSourceRefused) {
         // A data register's line: the block name stands from column 7, the mark after it.
         SourceFixture f;
         CTimer* other = AddTimer(f.prog, "B002", 2, 0, 1.0f);
-        AddRegister(f.prog, "B003", 1, 7);
+        AddRegisterWithPin(f.prog, "B003", 1, 7);
         OpenLine(f, {0xF0, 'D', '0', '1', ' ', '1'});
         f.Press(panel::kKeySelect);
         EXPECT_EQ(Cells(f.panel, 0, 6, 11), "  V01 ");
@@ -296,7 +296,7 @@ TEST(PanelHmiSources, RegisterValueStaysInRange) {
     for (int bSigned = 0; bSigned <= 1; ++bSigned) {
         SourceFixture f;
         f.prog.m_bSignedValues = bSigned;
-        CDR* dr = AddRegister(f.prog, "B001", 1, bSigned ? 12 : 65535);
+        CDR* dr = AddRegisterWithPin(f.prog, "B001", 1, bSigned ? 12 : 65535);
         OpenLine(f, {0xF0, 'D', '0', '1', ' ', '1'});
         if (bSigned) {
             ASSERT_EQ(f.panel.m_nPanelCursor, 6); // the sign cell

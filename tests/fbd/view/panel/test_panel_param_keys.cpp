@@ -16,7 +16,6 @@
 using namespace fbd;
 using namespace fbd::paneltest;
 using panel::kGlyphBlank;
-using panel::kGlyphDigit0;
 
 namespace {
 
@@ -47,7 +46,7 @@ struct Page {
 
 // One block of each kind the table names, with values that put digits, points and blanks where the rows test
 // them.
-CItemBase* MakeBlock(CFbdProgram& prog, BlockType type, int mode, int variant) {
+CItemBase* MakeParamBlock(CFbdProgram& prog, BlockType type, int mode, int variant) {
     CItemBase* p = AddBlock(prog, type, "B005");
     switch (type) {
         case BlockType::Timer: {
@@ -251,7 +250,7 @@ class ParamBrowse : public ::testing::TestWithParam<BrowseCase> {};
 TEST_P(ParamBrowse, CursorFollowsTheTable) {
     const BrowseCase& k = GetParam();
     Page pg;
-    CItemBase* p = MakeBlock(pg.f.prog, k.type, k.mode, k.variant);
+    CItemBase* p = MakeParamBlock(pg.f.prog, k.type, k.mode, k.variant);
     pg.Open(p, k.sub, k.page, k.start);
     pg.Press(k.key);
     EXPECT_EQ(pg.Cursor(), k.cell) << k.what;
@@ -267,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParamBrowse, ::testing::ValuesIn(kBrowse));
 // Browsing keys do nothing while the program runs (without key hold).
 TEST(ParamBrowseLive, NoMoveWhileSimulating) {
     Page pg;
-    CItemBase* p = MakeBlock(pg.f.prog, BlockType::AddSub, 0, 0);
+    CItemBase* p = MakeParamBlock(pg.f.prog, BlockType::AddSub, 0, 0);
     pg.Open(p, false, 0, 0);
     pg.f.panel.m_bPanelLive = 1;
     pg.Press(U);
@@ -312,7 +311,7 @@ TEST(ArithDigits, KeysOnTheValues) {
     };
     for (const Case& c : cases) {
         Page pg;
-        CArithBlock* a = static_cast<CArithBlock*>(MakeBlock(pg.f.prog, BlockType::AddSub, 0, 0));
+        CArithBlock* a = static_cast<CArithBlock*>(MakeParamBlock(pg.f.prog, BlockType::AddSub, 0, 0));
         a->m_nPreValue1 = c.value;
         pg.Open(a, false, 0, 0);
         pg.Press(D); // onto V1
@@ -333,7 +332,7 @@ TEST(ArithDigits, KeysOnTheValues) {
 std::vector<int> Six(const char* text) {
     std::vector<int> g;
     for (int k = 0; k < 6; ++k)
-        g.push_back(text[k] == ' ' ? kGlyphBlank : text[k] == '-' ? panel::kGlyphMinus : kGlyphDigit0 + (text[k] - '0'));
+        g.push_back(text[k] == ' ' ? kGlyphBlank : text[k] == '-' ? panel::kGlyphMinus : panel::kGlyphDigit0 + (text[k] - '0'));
     return g;
 }
 
@@ -381,13 +380,13 @@ TEST(ValueDigit, StaysInRange) {
                     paneldigits::StepValueDigit(g.data(), i, up, r.lo, r.hi, panel::kGlyphMinus);
                     int m = 0;
                     for (int k = 1; k <= 5; ++k)
-                        m = m * 10 + (g[k] - kGlyphDigit0);
+                        m = m * 10 + (g[k] - panel::kGlyphDigit0);
                     const int nv = v < 0 ? -m : m;
                     ASSERT_TRUE(nv >= r.lo && nv <= r.hi) << text << " index " << i << " -> " << nv;
                     int p = 1;
                     for (int k = i; k < 5; ++k)
                         p *= 10;
-                    const int d = text[i] - '0', nd = g[i] - kGlyphDigit0;
+                    const int d = text[i] - '0', nd = g[i] - panel::kGlyphDigit0;
                     const int sign = v < 0 ? -1 : 1, rest = mag - d * p;
                     auto ok = [&](int c) { return sign * (rest + c * p) >= r.lo && sign * (rest + c * p) <= r.hi; };
                     if (up && d < 9 && ok(d + 1)) {
@@ -430,7 +429,7 @@ TEST(ClockSwitchDate, MonthEndsAndLeapYears) {
     for (const Case& c : cases)
         for (int line : {2, 3}) {
             Page pg;
-            CRTC* r = static_cast<CRTC*>(MakeBlock(pg.f.prog, BlockType::Rtc, 2, 0));
+            CRTC* r = static_cast<CRTC*>(MakeParamBlock(pg.f.prog, BlockType::Rtc, 2, 0));
             (line == 2 ? r->m_strOnYear : r->m_strOffYear) = c.year;
             (line == 2 ? r->m_nOnMonth : r->m_nOffMonth) = c.month;
             (line == 2 ? r->m_nOnDay : r->m_nOffDay) = c.day;
@@ -447,7 +446,7 @@ TEST(ClockSwitchDate, MonthEndsAndLeapYears) {
 // Modes 0 and 1: the hour 00 Down gives 23, the weekday SA Up gives SU, the minute 59 Up gives 00.
 TEST(ClockSwitchWeek, Wraps) {
     Page pg;
-    CRTC* r = static_cast<CRTC*>(MakeBlock(pg.f.prog, BlockType::Rtc, 0, 0));
+    CRTC* r = static_cast<CRTC*>(MakeParamBlock(pg.f.prog, BlockType::Rtc, 0, 0));
     r->m_nOnWeekday = 6;
     r->m_nOnHour = 0;
     r->m_nOnMinute = 59;
@@ -467,7 +466,7 @@ TEST(ClockSwitchWeek, Wraps) {
 // it to N with the start 01 and the end N0 and the count digit.
 TEST(ShiftKeys, CountAndKind) {
     Page pg;
-    CShift* s = static_cast<CShift*>(MakeBlock(pg.f.prog, BlockType::Shift, 0, 0));
+    CShift* s = static_cast<CShift*>(MakeParamBlock(pg.f.prog, BlockType::Shift, 0, 0));
     s->m_nParam[0] = 0, s->m_nParam[1] = 8, s->m_nParam[2] = 1;
     pg.Open(s, true, 0, 38);
     EditAt(pg, 54);
@@ -502,7 +501,7 @@ TEST(ShiftKeys, Start) {
     };
     for (const Case& c : cases) {
         Page pg;
-        CShift* s = static_cast<CShift*>(MakeBlock(pg.f.prog, BlockType::Shift, 0, 0));
+        CShift* s = static_cast<CShift*>(MakeParamBlock(pg.f.prog, BlockType::Shift, 0, 0));
         s->m_nParam[0] = c.kind, s->m_nParam[1] = c.count, s->m_nParam[2] = c.start;
         pg.Open(s, true, 0, 38);
         EditAt(pg, c.cell);
@@ -514,7 +513,7 @@ TEST(ShiftKeys, Start) {
 // The PWM step (mode 1): Up from 8 gives 1, Down from 1 gives 8; a width digit that would pass 32767 is refused.
 TEST(PwmKeys, StepAndLimit) {
     Page pg;
-    CPWM* w = static_cast<CPWM*>(MakeBlock(pg.f.prog, BlockType::Pwm, 1, 0));
+    CPWM* w = static_cast<CPWM*>(MakeParamBlock(pg.f.prog, BlockType::Pwm, 1, 0));
     w->m_nStage = 7;
     w->m_nWidth[7] = 32767;
     pg.Open(w, true, 0, 21);
@@ -538,7 +537,7 @@ TEST(PwmKeys, StepAndLimit) {
 // A PWM width showing an operand steps it the other way round: Up to the previous number.
 TEST(PwmKeys, OperandOnLineTwoStepsReversed) {
     Page pg;
-    CPWM* w = static_cast<CPWM*>(MakeBlock(pg.f.prog, BlockType::Pwm, 1, 1));
+    CPWM* w = static_cast<CPWM*>(MakeParamBlock(pg.f.prog, BlockType::Pwm, 1, 1));
     w->m_nWidth[0] = 3; // " V03 "
     pg.Open(w, true, 0, 40);
     EXPECT_EQ(pg.Cells(37, 5), " V03 ");
@@ -554,7 +553,7 @@ TEST(PwmKeys, OperandOnLineTwoStepsReversed) {
 // tenths and the page shows 123.4.
 TEST(TimerKeys, DigitPointAndTimeBase) {
     Page pg;
-    CTimer* t = static_cast<CTimer*>(MakeBlock(pg.f.prog, BlockType::Timer, 0, 0));
+    CTimer* t = static_cast<CTimer*>(MakeParamBlock(pg.f.prog, BlockType::Timer, 0, 0));
     pg.Open(t, true, 0, 36);
     EditAt(pg, 40);
     pg.Press(U);
@@ -577,7 +576,7 @@ TEST(RegisterKeys, ValueStepWithinTheRange) {
     for (bool bSigned : {true, false}) {
         Page pg;
         pg.f.prog.m_bSignedValues = bSigned ? 1 : 0;
-        CDR* d = static_cast<CDR*>(MakeBlock(pg.f.prog, BlockType::DataRegister, 0, 0));
+        CDR* d = static_cast<CDR*>(MakeParamBlock(pg.f.prog, BlockType::DataRegister, 0, 0));
         d->m_nPreset = bSigned ? 32767 : 65535;
         pg.Open(d, false, 0, 0);
         pg.Press(U); // onto 42
@@ -596,7 +595,7 @@ TEST(RegisterKeys, ValueStepWithinTheRange) {
 // The MODBUS slave number's first digit is 0-7; its second and the address digits are hexadecimal.
 TEST(MuKeys, SlaveDigits) {
     Page pg;
-    CMU* u = static_cast<CMU*>(MakeBlock(pg.f.prog, BlockType::Mu, 0, 0));
+    CMU* u = static_cast<CMU*>(MakeParamBlock(pg.f.prog, BlockType::Mu, 0, 0));
     u->m_nSlaveId = 0x7F;
     pg.Open(u, false, 0, 0);
     EditAt(pg, 20);
@@ -612,7 +611,7 @@ TEST(MuKeys, SlaveDigits) {
 // Stepping the data link's kind sets the block's first operand to 1.
 TEST(LinkKeys, KindStepResetsTheStart) {
     Page pg;
-    CLink* l = static_cast<CLink*>(MakeBlock(pg.f.prog, BlockType::DataLink, 0, 0));
+    CLink* l = static_cast<CLink*>(MakeParamBlock(pg.f.prog, BlockType::DataLink, 0, 0));
     l->m_nParam[0] = 1, l->m_nParam[1] = 4, l->m_nParam[2] = 5, l->m_nParam[4] = 2;
     pg.Open(l, true, 0, 35);
     EditAt(pg, 35);
@@ -663,7 +662,7 @@ class ParamSide : public ::testing::TestWithParam<SideCase> {};
 TEST_P(ParamSide, CursorMovesAlongTheFields) {
     const SideCase& k = GetParam();
     Page pg;
-    CItemBase* p = MakeBlock(pg.f.prog, k.type, k.mode, 0);
+    CItemBase* p = MakeParamBlock(pg.f.prog, k.type, k.mode, 0);
     pg.Open(p, true, 0, k.start);
     pg.Press(k.key);
     EXPECT_EQ(pg.Cursor(), k.cell) << k.what;

@@ -15,7 +15,7 @@ using namespace fbd::paneltest;
 
 namespace {
 
-std::string Cells(const CPanelEmulator& panel, int cell, int width) {
+std::string ClockCells(const CPanelEmulator& panel, int cell, int width) {
     std::string s;
     for (int i = 0; i < width; ++i) {
         const int g = panel.m_lcd.At(cell + i);
@@ -152,10 +152,10 @@ TEST(PanelRtc, UpAndDownSteps) {
         RtcFixture t(k.mode);
         const std::string what = "mode " + std::to_string(k.mode) + " cell " + std::to_string(k.cell) + " key " +
                                  std::to_string(k.key) + " x" + std::to_string(k.times);
-        ASSERT_EQ(Cells(t.f.panel, k.first, static_cast<int>(std::string(k.before).size())), k.before) << what;
+        ASSERT_EQ(ClockCells(t.f.panel, k.first, static_cast<int>(std::string(k.before).size())), k.before) << what;
         t.OpenAt(k.cell);
         t.Press(k.key, k.times);
-        EXPECT_EQ(Cells(t.f.panel, k.first, static_cast<int>(std::string(k.after).size())), k.after) << what;
+        EXPECT_EQ(ClockCells(t.f.panel, k.first, static_cast<int>(std::string(k.after).size())), k.after) << what;
         EXPECT_EQ(t.f.panel.m_nPanelCursor, k.cell) << what;
         EXPECT_EQ(t.f.panel.m_nPanelCursorGlyph, t.f.panel.m_lcd.At(k.cell)) << what;
     }
@@ -169,14 +169,14 @@ TEST(PanelRtc, FebruaryFollowsTheYearOfItsLine) {
     t.f.panel.OpenParameterList();
     t.OpenAt(43);
     t.Press(panel::kKeyUp);
-    EXPECT_EQ(Cells(t.f.panel, 36, 8), "23.02.01");
+    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "23.02.01");
 
     RtcFixture u(2);
     u.r->m_nOnDay = 29;
     u.f.panel.OpenParameterList();
     u.OpenAt(37);
     u.Press(panel::kKeyUp); // 24 -> 25
-    EXPECT_EQ(Cells(u.f.panel, 36, 8), "25.02.28");
+    EXPECT_EQ(ClockCells(u.f.panel, 36, 8), "25.02.28");
 }
 
 // Browsing Up and Down by the page's fields: the name, line 2 and line 3 (modes 0-2; the same field of the
@@ -263,7 +263,7 @@ TEST(PanelRtc, CommitsIntoTheBlock) {
         t.Press(panel::kKeyUp); // 24
         t.Press(panel::kKeyRight);
         t.Press(panel::kKeyUp); // February: day 31 held to 29
-        EXPECT_EQ(Cells(t.f.panel, 36, 8), "24.02.29");
+        EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.02.29");
         const int modified = t.f.host.modified;
         t.Press(panel::kKeyOk);
         EXPECT_EQ(t.f.panel.m_nPanelEditMode, 0);
@@ -341,14 +341,14 @@ TEST(PanelRtc, BackDropsTheEdit) {
     RtcFixture t(1);
     t.OpenAt(40);
     t.Press(panel::kKeyUp, 3);
-    EXPECT_EQ(Cells(t.f.panel, 36, 8), "MO 11:30");
+    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "MO 11:30");
     t.Press(panel::kKeySelect); // a clock switch's field has no source to cycle: nothing changes
-    EXPECT_EQ(Cells(t.f.panel, 36, 8), "MO 11:30");
+    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "MO 11:30");
     EXPECT_EQ(t.f.panel.m_nPanelCursor, 40);
     EXPECT_EQ(t.f.panel.m_nPanelEditMode, 2);
     t.Press(panel::kKeyBack);
     EXPECT_EQ(t.f.panel.m_nPanelEditMode, 0);
-    EXPECT_EQ(Cells(t.f.panel, 36, 8), "MO 08:30");
+    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "MO 08:30");
     EXPECT_EQ(t.r->m_nOnHour, 8);
     EXPECT_EQ(t.f.panel.m_nPanelCursorGlyph, t.f.panel.m_lcd.At(t.f.panel.m_nPanelCursor));
 }
@@ -358,10 +358,10 @@ TEST(PanelRtc, OutOfRangeValuesStepAndStoreInRange) {
     RtcFixture t(2);
     t.r->m_nOnMonth = 0, t.r->m_nOnDay = 45;
     t.f.panel.OpenParameterList();
-    EXPECT_EQ(Cells(t.f.panel, 36, 8), "24.00.45");
+    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.00.45");
     t.OpenAt(40);
     t.Press(panel::kKeyUp); // month 0 is taken as 1 and steps to 2; the day is held to February of 24
-    EXPECT_EQ(Cells(t.f.panel, 36, 8), "24.02.29");
+    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.02.29");
     t.Press(panel::kKeyOk);
     EXPECT_EQ(t.r->m_nOnMonth, 2);
     EXPECT_EQ(t.r->m_nOnDay, 29);

@@ -12,7 +12,7 @@ using namespace fbd::paneltest;
 
 namespace {
 
-struct PoolHost : RecordingPanelHost {
+struct TimerPoolHost : RecordingPanelHost {
     std::vector<std::pair<CString, int>> freed;
     std::vector<CString> numbered;
     void FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) override {
@@ -23,7 +23,7 @@ struct PoolHost : RecordingPanelHost {
 
 struct TimerFixture {
     CFbdProgram prog;
-    PoolHost host;
+    TimerPoolHost host;
     CPanelEmulator panel{prog, host};
     CTimer* t = nullptr;
 

@@ -15,7 +15,7 @@ namespace lad::test {
 namespace {
 
 using platform::test::DialogDriver;
-using Bytes = std::array<BYTE, 9>; // entry bytes 1-9
+using CounterBytes = std::array<BYTE, 9>; // entry bytes 1-9
 
 class CounterHost : public IBlockTableHost {
 public:
@@ -44,8 +44,8 @@ protected:
     CounterHost host;
 
     BYTE* Entry(int number) { return program.m_tblC + 10 * (number - 1) + 1; }
-    Bytes Got(int number) {
-        Bytes b;
+    CounterBytes Got(int number) {
+        CounterBytes b;
         std::memcpy(b.data(), Entry(number) + 1, 9);
         return b;
     }
@@ -74,19 +74,19 @@ TEST_F(CounterPageTest, ModeEightMovesThePresetAndBack) {
         SaveArtefact(d.Window(), "blocktable-page-c-mode8.png");
         d.Ok();
     });
-    EXPECT_EQ(Got(3), (Bytes{0x81, 0x00, 0x12, 0, 0, 0x34, 0, 0, 0}));
+    EXPECT_EQ(Got(3), (CounterBytes{0x81, 0x00, 0x12, 0, 0, 0x34, 0, 0, 0}));
     OpenCounter(3, [&](DialogDriver& d) {
         d.SelectComboIndex(1019, 1);
         d.Ok();
     });
-    EXPECT_EQ(Got(3), (Bytes{0x11, 0x00, 0x12, 'L', 'o', 'L', 'o', 0x34, 0}));
+    EXPECT_EQ(Got(3), (CounterBytes{0x11, 0x00, 0x12, 'L', 'o', 'L', 'o', 0x34, 0}));
 }
 
 TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
     struct Row {
         const char* what;
         std::function<void(DialogDriver&)> act;
-        Bytes bytes;
+        CounterBytes bytes;
     };
     const Row rows[] = {
         {"mode 1, preset 123456", [](DialogDriver& d) {
