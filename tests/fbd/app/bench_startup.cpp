@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -130,7 +131,9 @@ std::optional<std::pair<double, double>> LaunchOnce(const std::filesystem::path&
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = QUARN_BIN_DIR "/QuarnFBD";
+    // QUARN_STARTUP_PROGRAM names another build's QuarnFBD, to compare two builds in one run.
+    const char* other = std::getenv("QUARN_STARTUP_PROGRAM");
+    std::string program = other && *other ? other : QUARN_BIN_DIR "/QuarnFBD";
     char* argv[] = {program.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
