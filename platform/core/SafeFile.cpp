@@ -38,13 +38,13 @@ bool ReadWhole(const std::string& nativePath, std::uint64_t nMaxBytes, Bytes& by
     size_t done = 0;
     for (;;) {
         // One byte more than allowed tells a file that grew while it was read.
-        if (done == bytes.size()) {
-            if (done > nMaxBytes)
-                break;
-            std::uint64_t room = nMaxBytes - done;
-            bytes.resize(done + (room >= 65536 ? 65536 : (size_t)room + 1));
-        }
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        const bool full = done == bytes.size();
+        if (full && done > nMaxBytes)
+            break;
+        // At the end of the buffer a one-byte read first: a file that has the size its status gave (nearly
+        // every one) ends here, without its whole buffer grown, copied and cleared once more.
+        char probe = 0;
+        ssize_t n = full ? ::read(fd, &probe, 1) : ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -55,6 +55,11 @@ bool ReadWhole(const std::string& nativePath, std::uint64_t nMaxBytes, Bytes& by
         }
         if (n == 0)
             break;
+        if (full) {
+            std::uint64_t room = nMaxBytes - done;
+            bytes.resize(done + (room >= 65536 ? 65536 : (size_t)room + 1));
+            bytes[done] = static_cast<typename Bytes::value_type>(probe);
+        }
         done += (size_t)n;
     }
     ::close(fd);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -51,9 +52,35 @@ std::size_t g_spareBytes = 0;
 // a window's own picture under its children never is).
 thread_local bool t_freshZeroPages = false;
 
+// Pictures of this size and more (a main window's) are mapped in whole huge pages, on a boundary of their
+// size, and offered to the system as transparent huge pages: their first touch (a window's first paint,
+// whose frame edges reach every row) then costs a fault per 2 MiB instead of one per 4 KiB page, which on a
+// virtual machine was the larger part of a program's start. Where the system gives none, nothing changes.
+constexpr std::size_t kHugePage = 2u * 1024 * 1024;
+
 std::size_t MappedSize(std::size_t bytes) {
     static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    if (bytes >= kHugePage)
+        return (bytes + kHugePage - 1) / kHugePage * kHugePage;
     return (bytes + page - 1) / page * page;
+}
+
+void* MapPixels(std::size_t size) {
+    if (size >= kHugePage) {
+        void* raw = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            return raw;
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kHugePage - 1) & ~static_cast<std::uintptr_t>(kHugePage - 1);
+        const std::size_t head = aligned - start;
+        if (head)
+            ::munmap(raw, head);
+        if (kHugePage - head)
+            ::munmap(reinterpret_cast<void*>(aligned + size), kHugePage - head);
+        ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
+    }
+    return ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 }
 } // namespace
 
@@ -70,7 +97,7 @@ void* AllocatePixelStorage(std::size_t bytes) {
             return p;
         }
     }
-    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = MapPixels(size);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     t_freshZeroPages = true;

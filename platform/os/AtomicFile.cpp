@@ -44,7 +44,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode) {
+bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode, bool durable) {
     if (!path || !*path) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -93,7 +93,7 @@ bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode
 
     if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
         (void)::fchown(fd, st.st_uid, st.st_gid); // where allowed; before fchmod, which it could undo
-    if (!WriteAll(fd, bytes) || ::fchmod(fd, fileMode) != 0 || ::fsync(fd) != 0)
+    if (!WriteAll(fd, bytes) || ::fchmod(fd, fileMode) != 0 || (durable && ::fsync(fd) != 0))
         return fail(errno);
     if (::close(fd) != 0) {
         fd = -1;
@@ -111,6 +111,8 @@ bool WriteFileAtomically(const char* path, std::string_view bytes, unsigned mode
 
     if (::rename(tempPath.c_str(), target.c_str()) != 0)
         return fail(errno);
+    if (!durable)
+        return true;
     // The rename itself reaches the disk with the folder.
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -1,7 +1,11 @@
-// The resource loader: one registry of open packs keyed by file identity, behind a mutex. A pack is read
-// whole into memory and checked by PackView::Parse before it gets a handle, so nothing read from it later can
-// point outside it. Lookups copy a shared pointer to the pack under the lock and read without it: pack
-// contents never change, and a pack freed meanwhile stays alive until the reader is done.
+// The resource loader: one registry of open packs keyed by file identity, behind a mutex. A pack's header,
+// directory and check table are read and checked (PackView::ParseDirectory) before it gets a handle, so no
+// entry points outside it; each resource is read and checked (its checksum, its decoding) the first time it
+// is looked up, and a damaged one is reported and never handed out while the others stay usable. Start-up
+// thus reads the few resources it shows instead of megabytes of pictures. A pack without a check table is
+// read and checked whole at its opening. Lookups copy a shared pointer to the pack under the registry's lock
+// and read without it: bytes once checked never change, and a pack freed meanwhile stays alive until the
+// reader is done.
 
 #include "platform/os/Resource.h"
 
@@ -34,13 +38,68 @@ const uintptr_t kSerialHandle = 0x1000;
 const uintptr_t kEmptyInstanceHandle = 0x2000;
 const uintptr_t kFirstPackHandle = 0x10000;
 
+// Bytes are read in chunks of this size, each once: an entry's bytes never change once read, even when a
+// neighbour that shares its chunk is read later.
+constexpr std::size_t kPackChunk = 16 * 1024;
+
+enum class EntryState : std::uint8_t { Unchecked, Sound, Damaged };
+
 struct Pack {
-    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<std::uint8_t[]> bytes; // the file's size; only what was read is filled in
+    std::size_t size = 0;
     std::optional<platform::PackView> view;
+    std::string path;
     dev_t device = 0;
     ino_t inode = 0;
     int references = 0;
     uintptr_t handle = 0;
+
+    std::mutex mutex;                // guards what follows and the reads into bytes
+    int fd = -1;                     // open while entries are left to read
+    std::vector<bool> chunkRead;     // per kPackChunk of the file
+    std::vector<EntryState> entries; // per directory entry, when they are checked on use
+
+    Pack() = default;
+    Pack(const Pack&) = delete;
+    Pack& operator=(const Pack&) = delete;
+    ~Pack() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    std::span<const std::uint8_t> Bytes() const { return {bytes.get(), size}; }
+
+    // Reads every chunk of [offset, offset + length) not read yet; false on a read error or a short file.
+    // Called with the mutex held, or before the pack is shared.
+    bool Read(std::size_t offset, std::size_t length) {
+        if (length == 0)
+            return true;
+        std::size_t chunk = offset / kPackChunk;
+        const std::size_t last = (offset + length - 1) / kPackChunk;
+        while (chunk <= last) {
+            if (chunkRead[chunk]) {
+                ++chunk;
+                continue;
+            }
+            std::size_t end = chunk;
+            while (end + 1 <= last && !chunkRead[end + 1])
+                ++end;
+            const std::size_t from = chunk * kPackChunk;
+            const std::size_t to = std::min(size, (end + 1) * kPackChunk);
+            for (std::size_t done = from; done < to;) {
+                const ssize_t n = ::pread(fd, bytes.get() + done, to - done, static_cast<off_t>(done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                done += static_cast<std::size_t>(n);
+            }
+            for (std::size_t c = chunk; c <= end; ++c)
+                chunkRead[c] = true;
+            chunk = end + 1;
+        }
+        return true;
+    }
 };
 
 struct Registry {
@@ -77,12 +136,14 @@ std::string FileNameOf(const std::string& nativePath) {
     return slash == std::string::npos ? nativePath : nativePath.substr(slash + 1);
 }
 
-// Reads and checks a pack file; nothing (and why) when it is not a sound pack. Only a regular file of at most
-// kMaxPackSize is read: a FIFO or a device under the pack's name fails like a missing pack.
+// Opens a pack file and reads and checks what its opening needs (header, directory, check table; the whole
+// file for a pack without a check table); nothing (and why) when it is not a sound pack. Only a regular file
+// of at most kMaxPackSize is opened: a FIFO or a device under the pack's name fails like a missing pack.
 std::shared_ptr<Pack> ReadPack(const std::string& nativePath, std::string& why, DWORD& error) {
     auto pack = std::make_shared<Pack>();
     struct stat st {};
-    if (!platform::ReadRegularFile(nativePath, platform::kMaxPackSize, pack->bytes, 0, &st)) {
+    pack->fd = platform::OpenRegularFile(nativePath, platform::kMaxPackSize, 0, &st);
+    if (pack->fd < 0) {
         int err = errno;
         if (err == EINVAL || err == EISDIR) {
             why = "not a regular file";
@@ -90,23 +151,66 @@ std::shared_ptr<Pack> ReadPack(const std::string& nativePath, std::string& why, 
         } else if (err == EFBIG) {
             why = "larger than any pack";
             error = kErrorBadModuleFormat;
-        } else if (err == EIO) {
-            why = "read error";
-            error = kErrorBadModuleFormat;
         } else {
             why = "cannot open";
             error = platform::ErrorFromErrno(err);
         }
         return nullptr;
     }
+    pack->path = nativePath;
     pack->device = st.st_dev;
     pack->inode = st.st_ino;
-    pack->view = platform::PackView::Parse(pack->bytes, &why);
+    pack->size = static_cast<std::size_t>(st.st_size);
+    // Uninitialised on purpose: the pages of what is never read are never touched.
+    pack->bytes.reset(new std::uint8_t[std::max<std::size_t>(pack->size, 1)]);
+    pack->chunkRead.assign((pack->size + kPackChunk - 1) / kPackChunk, false);
+    const std::size_t header = std::min(pack->size, platform::kPackHeaderSize);
+    if (!pack->Read(0, header) ||
+        !pack->Read(0, platform::PackView::OpeningSize(pack->Bytes().first(header), pack->size))) {
+        why = "read error";
+        error = kErrorBadModuleFormat;
+        return nullptr;
+    }
+    pack->view = platform::PackView::ParseDirectory(pack->Bytes(), &why);
     if (!pack->view) {
         error = kErrorBadModuleFormat;
         return nullptr;
     }
+    if (pack->view->ChecksEntriesOnUse()) {
+        pack->entries.assign(pack->view->Entries().size(), EntryState::Unchecked);
+    } else {
+        ::close(pack->fd); // read whole
+        pack->fd = -1;
+    }
     return pack;
+}
+
+// The entry e of the pack when it is sound. The first lookup of an entry checked on use reads its bytes and
+// checks them; a damaged entry is reported on stderr, once, and never handed out.
+const platform::PackEntry* Sound(Pack& pack, const platform::PackEntry* e) {
+    if (!e || !pack.view->ChecksEntriesOnUse())
+        return e;
+    const std::size_t index = static_cast<std::size_t>(e - pack.view->Entries().data());
+    std::lock_guard<std::mutex> lock(pack.mutex);
+    EntryState& state = pack.entries[index];
+    if (state == EntryState::Unchecked) {
+        std::string why;
+        bool sound = pack.Read(e->offset, e->size);
+        if (!sound)
+            why = "read error in resource: type " + std::to_string(static_cast<int>(e->type)) + " id " +
+                  std::to_string(e->id);
+        else
+            sound = pack.view->CheckEntry(*e, &why);
+        state = sound ? EntryState::Sound : EntryState::Damaged;
+        if (!sound)
+            std::fprintf(stderr, "resource pack %s: %s, not used\n", pack.path.c_str(), why.c_str());
+    }
+    return state == EntryState::Sound ? e : nullptr;
+}
+
+// The sound entry of (type, id) in the pack, or nullptr.
+const platform::PackEntry* FindIn(Pack& pack, platform::ResourceType type, UINT id) {
+    return Sound(pack, pack.view->Find(type, id));
 }
 
 // Opens (or counts one more reference to) a pack; returns its handle key, 0 on failure. A damaged pack is
@@ -197,7 +301,7 @@ std::shared_ptr<Pack> PackOf(HINSTANCE h) {
 std::optional<std::vector<std::uint8_t>> FindData(const std::vector<std::shared_ptr<Pack>>& packs,
                                                   platform::ResourceType type, UINT id) {
     for (const auto& pack : packs)
-        if (const platform::PackEntry* e = pack->view->Find(type, id)) {
+        if (const platform::PackEntry* e = FindIn(*pack, type, id)) {
             auto data = pack->view->Data(*e);
             return std::vector<std::uint8_t>(data.begin(), data.end());
         }
@@ -208,7 +312,7 @@ template <class T, class Decode>
 std::optional<T> FindTyped(const std::vector<std::shared_ptr<Pack>>& packs, platform::ResourceType type,
                            UINT id, Decode decode) {
     for (const auto& pack : packs)
-        if (const platform::PackEntry* e = pack->view->Find(type, id))
+        if (const platform::PackEntry* e = FindIn(*pack, type, id))
             return decode(pack->view->Data(*e));
     return std::nullopt;
 }
@@ -336,7 +440,7 @@ HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
     auto type = TypeOf(lpszType);
     if (id && type)
         for (const auto& pack : SearchOrder())
-            if (pack->view->Find(*type, *id))
+            if (FindIn(*pack, *type, *id))
                 return Handle(pack->handle);
     return AfxGetResourceHandle();
 }
@@ -353,9 +457,10 @@ HRSRC FindResource(HMODULE hModule, LPCTSTR lpName, LPCTSTR lpType) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return NULL;
     }
-    const platform::PackEntry* e = pack->view->Find(*type, *id);
+    const platform::PackEntry* found = pack->view->Find(*type, *id);
+    const platform::PackEntry* e = Sound(*pack, found);
     if (!e) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+        SetLastError(found ? kErrorBadModuleFormat : ERROR_FILE_NOT_FOUND);
         return NULL;
     }
     return reinterpret_cast<HRSRC>(const_cast<platform::PackEntry*>(e));
@@ -363,7 +468,7 @@ HRSRC FindResource(HMODULE hModule, LPCTSTR lpName, LPCTSTR lpType) {
 
 namespace {
 
-// The entry behind a resource handle, when it belongs to the module's pack.
+// The entry behind a resource handle, when it belongs to the module's pack and is sound.
 const platform::PackEntry* EntryOf(const std::shared_ptr<Pack>& pack, HRSRC hResInfo) {
     if (!pack || !hResInfo)
         return nullptr;
@@ -372,7 +477,7 @@ const platform::PackEntry* EntryOf(const std::shared_ptr<Pack>& pack, HRSRC hRes
     std::less<const platform::PackEntry*> before;
     if (entries.empty() || before(e, entries.data()) || !before(e, entries.data() + entries.size()))
         return nullptr;
-    return e;
+    return Sound(*pack, e);
 }
 
 } // namespace
@@ -384,7 +489,7 @@ HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
         SetLastError(ERROR_INVALID_HANDLE);
         return NULL;
     }
-    return const_cast<std::uint8_t*>(pack->bytes.data() + e->offset);
+    return pack->bytes.get() + e->offset;
 }
 
 LPVOID LockResource(HGLOBAL hResData) {

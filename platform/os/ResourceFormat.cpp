@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <tuple>
 
@@ -535,7 +536,7 @@ std::vector<std::uint8_t> MakeMaskDib(std::int32_t width, std::int32_t height,
 // ---------------------------------------------------------------------------------------------------------
 
 // The reflected CRC-32 (polynomial 0xEDB88320), eight bytes a step through eight tables ("slicing by eight"):
-// every pack is checked whole when it opens, so this runs over megabytes at each start.
+// the packer and the tools check whole packs of megabytes with it.
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
     using Tables = std::array<std::array<std::uint32_t, 256>, 8>;
     static const Tables tables = [] {
@@ -603,8 +604,9 @@ std::vector<std::uint8_t> PackWriter::Build() const {
         return std::make_tuple(static_cast<std::uint16_t>(a->type), a->id) <
                std::make_tuple(static_cast<std::uint16_t>(b->type), b->id);
     });
-    std::size_t dirEnd = kPackHeaderSize + order.size() * kPackEntrySize;
-    std::vector<std::uint8_t> out(dirEnd, 0);
+    const std::size_t dirEnd = kPackHeaderSize + order.size() * kPackEntrySize;
+    // The check table right after the directory; SealPack fills it in.
+    std::vector<std::uint8_t> out(dirEnd + order.size() * 4 + 4, 0);
     std::size_t index = 0;
     for (const Item* item : order) {
         while (out.size() % 4)
@@ -623,11 +625,93 @@ std::vector<std::uint8_t> PackWriter::Build() const {
     WriteLE32(out.data() + 12, static_cast<std::uint32_t>(order.size()));
     WriteLE32(out.data() + 16, static_cast<std::uint32_t>(kPackHeaderSize));
     WriteLE32(out.data() + 20, static_cast<std::uint32_t>(out.size()));
-    WriteLE32(out.data() + 24, Crc32(std::span<const std::uint8_t>(out).subspan(kPackHeaderSize)));
+    WriteLE32(out.data() + 28, static_cast<std::uint32_t>(dirEnd));
+    SealPack(out);
     return out;
 }
 
+namespace {
+
+// Where a header puts the directory and the check table; nothing when the header is not a 1.x pack's.
+struct PackLayout {
+    std::uint32_t count = 0;
+    std::uint64_t dirOffset = 0, dirEnd = 0;
+    std::uint64_t table = 0, tableEnd = 0; // 0, 0: no check table
+};
+
+std::optional<PackLayout> LayoutOf(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kPackHeaderSize || std::memcmp(bytes.data(), kPackMagic, sizeof kPackMagic) != 0 ||
+        ReadLE16(bytes.data() + 8) != kPackMajorVersion)
+        return std::nullopt;
+    PackLayout l;
+    l.count = ReadLE32(bytes.data() + 12);
+    l.dirOffset = ReadLE32(bytes.data() + 16);
+    l.dirEnd = l.dirOffset + std::uint64_t(l.count) * kPackEntrySize;
+    l.table = ReadLE32(bytes.data() + 28);
+    if (l.table != 0)
+        l.tableEnd = l.table + std::uint64_t(l.count) * 4 + 4;
+    return l;
+}
+
+// The decoding checks of one typed entry; strings and group types are plain bytes.
+bool DecodesSoundly(ResourceType type, std::span<const std::uint8_t> data) {
+    switch (type) {
+        case ResourceType::Bitmap:
+            return ParsePackedDib(data).has_value();
+        case ResourceType::Dialog:
+            return DecodeDialog(data).has_value();
+        case ResourceType::Menu:
+            return DecodeMenu(data).has_value();
+        case ResourceType::Accelerator:
+            return DecodeAccelerators(data).has_value();
+        case ResourceType::Toolbar:
+            return DecodeToolbar(data).has_value();
+        case ResourceType::Cursor:
+            return DecodeCursor(data).has_value();
+        case ResourceType::Icon:
+            return DecodeIcon(data).has_value();
+        default:
+            return true;
+    }
+}
+
+} // namespace
+
+void SealPack(std::vector<std::uint8_t>& pack) {
+    const auto layout = LayoutOf(pack);
+    if (pack.size() < kPackHeaderSize)
+        return;
+    if (layout && layout->table != 0 && layout->table == layout->dirEnd && layout->tableEnd <= pack.size()) {
+        const std::span<const std::uint8_t> bytes(pack);
+        for (std::uint32_t i = 0; i < layout->count; ++i) {
+            const std::uint8_t* e = pack.data() + layout->dirOffset + std::size_t(i) * kPackEntrySize;
+            const std::uint64_t offset = ReadLE32(e + 8), size = ReadLE32(e + 12);
+            if (offset + size <= pack.size())
+                WriteLE32(pack.data() + layout->table + std::size_t(i) * 4, Crc32(bytes.subspan(offset, size)));
+        }
+        const std::size_t checked = std::size_t(layout->tableEnd - 4 - layout->dirOffset);
+        WriteLE32(pack.data() + layout->tableEnd - 4, Crc32(bytes.subspan(layout->dirOffset, checked)));
+    }
+    WriteLE32(pack.data() + 24, Crc32(std::span<const std::uint8_t>(pack).subspan(kPackHeaderSize)));
+}
+
+std::size_t PackView::OpeningSize(std::span<const std::uint8_t> header, std::size_t fileSize) {
+    const auto layout = LayoutOf(header);
+    if (!layout || layout->table == 0)
+        return fileSize;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(layout->tableEnd, fileSize));
+}
+
 std::optional<PackView> PackView::Parse(std::span<const std::uint8_t> bytes, std::string* why) {
+    return ParseChecked(bytes, why, true);
+}
+
+std::optional<PackView> PackView::ParseDirectory(std::span<const std::uint8_t> bytes, std::string* why) {
+    return ParseChecked(bytes, why, false);
+}
+
+std::optional<PackView> PackView::ParseChecked(std::span<const std::uint8_t> bytes, std::string* why,
+                                               bool whole) {
     auto refuse = [&](std::string reason) -> std::optional<PackView> {
         if (why)
             *why = std::move(reason);
@@ -640,31 +724,43 @@ std::optional<PackView> PackView::Parse(std::span<const std::uint8_t> bytes, std
     const std::uint8_t* p = bytes.data();
     if (std::memcmp(p, kPackMagic, sizeof kPackMagic) != 0)
         return refuse("not a resource pack (magic)");
-    if (ReadLE16(p + 8) != kPackMajorVersion)
+    const auto layout = LayoutOf(bytes);
+    if (!layout)
         return refuse("unsupported pack version");
-    std::uint32_t count = ReadLE32(p + 12);
-    std::uint32_t dirOffset = ReadLE32(p + 16);
+    std::uint32_t count = layout->count;
     std::uint32_t fileSize = ReadLE32(p + 20);
     std::uint32_t crc = ReadLE32(p + 24);
     if (fileSize != bytes.size())
         return refuse("file size does not match the header (truncated?)");
-    if (Crc32(bytes.subspan(kPackHeaderSize)) != crc)
+    // Without a check table only the whole file's checksum tells a damaged resource.
+    if ((whole || layout->table == 0) && Crc32(bytes.subspan(kPackHeaderSize)) != crc)
         return refuse("checksum mismatch (damaged)");
-    std::uint64_t dirEnd =
-        static_cast<std::uint64_t>(dirOffset) + static_cast<std::uint64_t>(count) * kPackEntrySize;
-    if (dirOffset < kPackHeaderSize || dirEnd > bytes.size())
+    std::uint64_t dirEnd = layout->dirEnd;
+    if (layout->dirOffset < kPackHeaderSize || dirEnd > bytes.size())
         return refuse("directory outside the file");
 
     PackView view;
     view.m_bytes = bytes;
+    std::uint64_t dataStart = dirEnd;
+    if (layout->table != 0) {
+        if (layout->table != dirEnd)
+            return refuse("check table not right after the directory");
+        if (layout->tableEnd > bytes.size())
+            return refuse("check table outside the file");
+        const std::size_t checked = std::size_t(layout->tableEnd - 4 - layout->dirOffset);
+        if (Crc32(bytes.subspan(layout->dirOffset, checked)) != ReadLE32(p + layout->tableEnd - 4))
+            return refuse("directory checksum mismatch (damaged)");
+        view.m_checksums = bytes.subspan(dirEnd, std::size_t(count) * 4);
+        dataStart = layout->tableEnd;
+    }
     view.m_entries.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t* e = p + dirOffset + static_cast<std::size_t>(i) * kPackEntrySize;
+        const std::uint8_t* e = p + layout->dirOffset + static_cast<std::size_t>(i) * kPackEntrySize;
         std::uint16_t type = ReadLE16(e);
         PackEntry entry{static_cast<ResourceType>(type), ReadLE32(e + 4), ReadLE32(e + 8), ReadLE32(e + 12)};
         if (!IsKnownResourceType(type))
             return refuse("unknown resource type " + std::to_string(type));
-        if (entry.offset < dirEnd || static_cast<std::uint64_t>(entry.offset) + entry.size > bytes.size())
+        if (entry.offset < dataStart || static_cast<std::uint64_t>(entry.offset) + entry.size > bytes.size())
             return refuse("entry data outside the file");
         if (!view.m_entries.empty()) {
             const PackEntry& prev = view.m_entries.back();
@@ -675,39 +771,36 @@ std::optional<PackView> PackView::Parse(std::span<const std::uint8_t> bytes, std
         view.m_entries.push_back(entry);
     }
 
-    for (const PackEntry& entry : view.m_entries) {
-        std::span<const std::uint8_t> data = view.Data(entry);
-        bool ok = true;
-        switch (entry.type) {
-            case ResourceType::Bitmap:
-                ok = ParsePackedDib(data).has_value();
-                break;
-            case ResourceType::Dialog:
-                ok = DecodeDialog(data).has_value();
-                break;
-            case ResourceType::Menu:
-                ok = DecodeMenu(data).has_value();
-                break;
-            case ResourceType::Accelerator:
-                ok = DecodeAccelerators(data).has_value();
-                break;
-            case ResourceType::Toolbar:
-                ok = DecodeToolbar(data).has_value();
-                break;
-            case ResourceType::Cursor:
-                ok = DecodeCursor(data).has_value();
-                break;
-            case ResourceType::Icon:
-                ok = DecodeIcon(data).has_value();
-                break;
-            default:
-                break;
-        }
-        if (!ok)
-            return refuse("malformed resource: type " + std::to_string(static_cast<int>(entry.type)) +
-                          " id " + std::to_string(entry.id));
+    view.m_checkOnUse = true;
+    if (whole || layout->table == 0) {
+        for (const PackEntry& entry : view.m_entries)
+            if (std::string reason; !view.CheckEntry(entry, &reason))
+                return refuse(reason);
+        view.m_checkOnUse = false;
     }
     return view;
+}
+
+bool PackView::CheckEntry(const PackEntry& entry, std::string* why) const {
+    if (!m_checkOnUse)
+        return true;
+    auto refuse = [&](const char* what) {
+        if (why)
+            *why = std::string(what) + " resource: type " + std::to_string(static_cast<int>(entry.type)) +
+                   " id " + std::to_string(entry.id);
+        return false;
+    };
+    std::less<const PackEntry*> before;
+    if (m_entries.empty() || before(&entry, m_entries.data()) ||
+        !before(&entry, m_entries.data() + m_entries.size()))
+        return refuse("unknown");
+    const std::size_t index = static_cast<std::size_t>(&entry - m_entries.data());
+    const std::span<const std::uint8_t> data = Data(entry);
+    if (!m_checksums.empty() && Crc32(data) != ReadLE32(m_checksums.data() + index * 4))
+        return refuse("damaged (checksum mismatch)");
+    if (!DecodesSoundly(entry.type, data))
+        return refuse("malformed");
+    return true;
 }
 
 const PackEntry* PackView::Find(ResourceType type, std::uint32_t id) const {

@@ -28,10 +28,13 @@ enum class ResourceType : std::uint16_t {
 };
 
 // Pack header: "QUARNRES", major and minor version, entry count, directory offset, file size, CRC-32 of every
-// byte after the header, a reserved word. All little-endian.
+// byte after the header, and (since 1.1; 0 before) the offset of the check table. All little-endian. The check
+// table follows the directory: the CRC-32 of each entry's data in directory order, then the CRC-32 of the
+// directory and those checksums together, so a reader can check the directory when it opens the pack and each
+// resource when it is first used, without reading the rest.
 inline constexpr char kPackMagic[8] = {'Q', 'U', 'A', 'R', 'N', 'R', 'E', 'S'};
 inline constexpr std::uint16_t kPackMajorVersion = 1;
-inline constexpr std::uint16_t kPackMinorVersion = 0;
+inline constexpr std::uint16_t kPackMinorVersion = 1;
 inline constexpr std::size_t kPackHeaderSize = 32;
 inline constexpr std::size_t kPackEntrySize = 16;
 // Sanity limits that keep a damaged pack from asking for absurd work.
@@ -180,6 +183,12 @@ struct PackEntry {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 
+// Writes the checksums of a pack for its bytes as they stand: each entry's and the directory's in the check
+// table (when the header names one that follows the directory), then the header's CRC-32 of everything after
+// the header. The pack writer ends with it; tests that change a pack by hand use it to reach the checks behind
+// the checksums.
+void SealPack(std::vector<std::uint8_t>& pack);
+
 // Collects resources and lays them out as a pack. Adding a (type, id) twice is refused.
 class PackWriter {
 public:
@@ -197,20 +206,41 @@ private:
     std::vector<Item> m_items;
 };
 
-// A parsed pack over bytes that the caller keeps alive. Parse checks the header, the CRC, every directory
-// entry (type known, sorted and unique, data inside the file) and decodes every typed entry once, so that a
-// pack accepted here hands out nothing malformed later.
+// A parsed pack over bytes that the caller keeps alive.
+//
+// Parse checks the whole pack: header, checksums, every directory entry (type known, sorted and unique, data
+// inside the file) and every typed entry decoded once, so that a pack accepted there hands out nothing
+// malformed later. The packer and the tools use it.
+//
+// ParseDirectory is the loader's opening: for a pack with a check table it reads only the first
+// OpeningSize() bytes (header, directory, check table) and checks those; each entry is then checked by
+// CheckEntry (its checksum and its decoding) before its first use, so a damaged resource is refused on its
+// own and the rest of the pack stays usable. A pack without a check table (1.0) is checked whole, as Parse.
 class PackView {
 public:
     static std::optional<PackView> Parse(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
+    static std::optional<PackView> ParseDirectory(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
+    // How many leading bytes of a file of fileSize bytes ParseDirectory reads, from its first kPackHeaderSize
+    // bytes (fewer: fileSize): the header, directory and check table, or the whole file.
+    static std::size_t OpeningSize(std::span<const std::uint8_t> header, std::size_t fileSize);
+
+    // False when the entries were checked at the opening (CheckEntry has nothing left to do).
+    bool ChecksEntriesOnUse() const { return m_checkOnUse; }
+    // The checks of one entry of this view (its checksum, then its decoding when typed); why says what failed.
+    bool CheckEntry(const PackEntry& entry, std::string* why = nullptr) const;
 
     const PackEntry* Find(ResourceType type, std::uint32_t id) const;
     std::span<const std::uint8_t> Data(const PackEntry& entry) const;
     const std::vector<PackEntry>& Entries() const { return m_entries; }
 
 private:
+    static std::optional<PackView> ParseChecked(std::span<const std::uint8_t> bytes, std::string* why,
+                                                bool whole);
+
     std::span<const std::uint8_t> m_bytes;
     std::vector<PackEntry> m_entries;
+    std::span<const std::uint8_t> m_checksums; // the check table's entry checksums; empty without one
+    bool m_checkOnUse = false;
 };
 
 bool IsKnownResourceType(std::uint16_t type);

@@ -120,7 +120,9 @@ std::optional<std::string> ReadText(const std::string& path) {
     return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
 }
 
-// Writes the file unless it holds the text already; `changed` tells whether it was written.
+// Writes the file unless it holds the text already; `changed` tells whether it was written. Atomically (no
+// reader sees half an entry) but without waiting for the disk: the program's start writes the entry again
+// whenever it is missing or differs, so a power cut loses nothing, and a first start does not wait on fsync.
 bool WriteIfDifferent(const std::string& path, const std::string& text, bool& changed) {
     changed = false;
     if (auto old = ReadText(path); old && *old == text)
@@ -128,7 +130,7 @@ bool WriteIfDifferent(const std::string& path, const std::string& text, bool& ch
     size_t slash = path.rfind('/');
     if (!CreateFolderTree(path.substr(0, slash).c_str(), 0755))
         return false;
-    if (!WriteFileAtomically(path.c_str(), text, 0644))
+    if (!WriteFileAtomically(path.c_str(), text, 0644, false))
         return false;
     changed = true;
     return true;

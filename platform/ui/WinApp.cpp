@@ -21,7 +21,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -576,6 +578,30 @@ BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubStrin
     return TRUE;
 }
 
+namespace {
+
+// The start-up benchmark's hook: with QUARN_START_REPORT naming a file, a program whose start-up succeeded
+// handles every message the start left (the main window's and its children's paints), writes the monotonic
+// clock and its main thread's CPU time at that moment to the file ("<seconds> <seconds>\n") and ends instead
+// of waiting for the user. False, doing nothing, without the variable.
+bool ReportStartAndEnd() {
+    const char* path = std::getenv("QUARN_START_REPORT");
+    if (!path || !*path)
+        return false;
+    platform::PumpUntilIdle();
+    timespec now{}, cpu{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    if (FILE* f = std::fopen(path, "w")) {
+        std::fprintf(f, "%.6f %.6f\n", (double)now.tv_sec + (double)now.tv_nsec * 1e-9,
+                     (double)cpu.tv_sec + (double)cpu.tv_nsec * 1e-9);
+        std::fclose(f);
+    }
+    return true;
+}
+
+} // namespace
+
 int platform::RunApplication(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) {
@@ -587,7 +613,7 @@ int platform::RunApplication(int argc, char** argv) {
         args.push_back(argv[i]);
     app->SetCommandLineArguments(args);
     int code;
-    if (!app->InitApplication() || !app->InitInstance()) {
+    if (!app->InitApplication() || !app->InitInstance() || ReportStartAndEnd()) {
         if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
             app->m_pMainWnd->DestroyWindow();
         code = app->ExitInstance();

@@ -1,15 +1,17 @@
-// The resource pack loader: an input is a pack file. Its checks (PackView::Parse) run on the bytes as they
-// are and on a copy whose size and checksum fields are made right, so that changed bytes reach the directory
-// and the typed decoders; every typed decoder also runs on the whole input. A pack the checks accept is
-// opened from a file through LoadLibrary and every resource in it is loaded through the calls the ui and gdi
-// modules use. Checked: what a decoder accepts encodes and decodes to the same thing; every entry of an
-// accepted pack is found and lies inside it; the loader's typed calls find every entry. Seeds: small packs of
-// every resource type made by the pack writer.
+// The resource pack loader: an input is a pack file. Its checks (PackView::Parse, and the loader's opening
+// with each entry's own check, which must accept what Parse accepts) run on the bytes as they are and on a
+// copy whose size and checksum fields are made right, so that changed bytes reach the directory and the typed
+// decoders; every typed decoder also runs on the whole input. A pack the checks accept is opened from a file
+// through LoadLibrary and every resource in it is loaded through the calls the ui and gdi modules use.
+// Checked: what a decoder accepts encodes and decodes to the same thing; every entry of an accepted pack is
+// found and lies inside it; the loader's typed calls find every entry. Seeds: small packs of every resource
+// type made by the pack writer.
 #include "FuzzSupport.h"
 
 #include "platform/os/Resource.h"
 #include "platform/os/ResourceFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -130,17 +132,14 @@ void DecodeAll(Span bytes) {
     CheckDib(bytes);
 }
 
-// The whole input with the file size and checksum of the header made right.
+// The whole input with the file size and the checksums (header, check table) made right.
 std::vector<std::uint8_t> Repaired(Span bytes) {
     std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
     if (out.size() < kPackHeaderSize)
         return out;
-    auto put = [&](size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out[at + size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    put(20, std::uint32_t(out.size()));
-    put(24, Crc32(Span(out).subspan(kPackHeaderSize)));
+    for (int i = 0; i < 4; ++i)
+        out[20 + size_t(i)] = std::uint8_t(out.size() >> (8 * i));
+    SealPack(out);
     return out;
 }
 
@@ -209,8 +208,25 @@ void LoadThroughLoader(Span bytes, const PackView& view) {
     ::FreeLibrary(h);
 }
 
+// The loader's opening (directory first, each entry on use) accepts exactly what the whole check accepts.
+void CheckOpeningAgrees(Span bytes, bool acceptedWhole) {
+    const std::size_t opening = PackView::OpeningSize(bytes.first(std::min(bytes.size(), kPackHeaderSize)),
+                                                      bytes.size());
+    if (opening > bytes.size())
+        quarnfuzz::Fail("the opening reads beyond the file");
+    std::optional<PackView> view = PackView::ParseDirectory(bytes);
+    bool sound = view.has_value();
+    if (view)
+        for (const PackEntry& e : view->Entries())
+            sound = view->CheckEntry(e) && sound;
+    // The whole check also wants the header's checksum of a pack with a check table.
+    if (acceptedWhole && !sound)
+        quarnfuzz::Fail("a pack the whole check accepts is refused by the opening or an entry's check");
+}
+
 void CheckPack(Span bytes, bool load) {
     std::optional<PackView> view = PackView::Parse(bytes);
+    CheckOpeningAgrees(bytes, view.has_value());
     if (!view)
         return;
     for (const PackEntry& e : view->Entries()) {

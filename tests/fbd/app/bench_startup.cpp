@@ -1,9 +1,22 @@
-// Start-up of QuarnFBD run headless in this process: from the application's start to its main window shown and
-// painted, and from a start with a project on the command line (the 260-block sheet) to that project's first
-// paint. Reported as wall seconds ("start_s", and "first_s" for the process's first start, before any cache is
-// warm) and as the main thread's CPU time in full-HD fills of the drawing layer measured in the same run
-// ("fills"), which hardly depends on the machine's speed or load. The goal: at most 0.1 s from start to the
-// painted main window on an idle machine.
+// Start-up of QuarnFBD headless, two ways.
+//
+// BM_LaunchToPaintedWindow starts the built program as its own process (QUARN_DISPLAY=headless, a private
+// home) and takes the time from just before the process is made to the moment the program reports its main
+// window shown and painted (QUARN_START_REPORT): what a user waits for, dynamic linking, the program's
+// static objects, fonts and resource packs included. "launch_s" is that wall time for a start in a home used
+// before (the usual start; median of the iterations), "first_launch_s" the first start in a new home (which
+// writes the desktop entries of the document types); "launch_cpu_ms" is the CPU time of the program's main
+// thread to that moment and "launch_fills" the same in full-HD fills of the drawing layer measured in this
+// run, a count that hardly depends on the machine's speed or load. "launch_wall_fills" is the wall time in
+// those fills.
+//
+// BM_StartToPaintedWindow and BM_StartWithProject260ToFirstPaint run the application object in this process:
+// from the application's start to its main window shown and painted, and from a start with a project on the
+// command line (the 260-block sheet) to that project's first paint. Reported as wall seconds ("start_s", and
+// "first_s" for the process's first start, before any cache is warm) and as the main thread's CPU time in
+// full-HD fills ("fills").
+//
+// The goal: at most 0.1 s from launch to the painted main window on an idle machine.
 #include "ShellSession.h"
 
 #include "tests/fbd/view/editor/BenchSheet.h"
@@ -11,10 +24,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +105,96 @@ void Start(benchmark::State& state, bool withProject) {
         std::filesystem::remove(project);
 }
 
+double MonotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+// Runs the built QuarnFBD headless in `home` until it reports its painted main window; the wall seconds from
+// before the process was made to that report and the main thread's CPU seconds, or nothing.
+std::optional<std::pair<double, double>> LaunchOnce(const std::filesystem::path& home) {
+    const std::filesystem::path report = home / "started.txt";
+    std::filesystem::remove(report);
+    std::vector<std::string> env = {
+        "HOME=" + home.string(),
+        "XDG_CONFIG_HOME=" + (home / "config").string(),
+        "XDG_DATA_HOME=" + (home / "data").string(),
+        "XDG_CACHE_HOME=" + (home / "cache").string(),
+        "XDG_RUNTIME_DIR=" + (home / "run").string(),
+        "TMPDIR=" + (home / "tmp").string(),
+        "PATH=/nonexistent", // no desktop database tools: they would outlive the home
+        "QUARN_DISPLAY=headless",
+        "QUARN_START_REPORT=" + report.string(),
+    };
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // QUARN_STARTUP_PROGRAM names another build's QuarnFBD, to compare two builds in one run.
+    const char* other = std::getenv("QUARN_STARTUP_PROGRAM");
+    std::string program = other && *other ? other : QUARN_BIN_DIR "/QuarnFBD";
+    char* argv[] = {program.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const double t0 = MonotonicSeconds();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return std::nullopt;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    double painted = 0, cpu = 0;
+    std::ifstream in(report);
+    if (!(in >> painted >> cpu))
+        return std::nullopt;
+    return std::make_pair(painted - t0, cpu);
+}
+
+void BM_LaunchToPaintedWindow(benchmark::State& state) {
+    const double fill = quarn::bench::FullHdFillSeconds();
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("quarn-bench-launch-" + std::to_string(getpid()));
+    std::filesystem::remove_all(home);
+    for (const char* sub : {"config", "data", "cache", "run", "tmp"})
+        std::filesystem::create_directories(home / sub);
+    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    const auto first = LaunchOnce(home);
+    if (!first) {
+        state.SkipWithError("the program did not start and report");
+        std::filesystem::remove_all(home);
+        return;
+    }
+    std::vector<double> walls, cpus;
+    for (auto _ : state) {
+        const auto launch = LaunchOnce(home);
+        if (!launch) {
+            state.SkipWithError("the program did not start and report");
+            break;
+        }
+        walls.push_back(launch->first);
+        cpus.push_back(launch->second);
+    }
+    std::filesystem::remove_all(home);
+    if (walls.empty())
+        return;
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + (std::ptrdiff_t)(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double wall = median(walls), cpu = median(cpus);
+    state.counters["first_launch_s"] = first->first;
+    state.counters["launch_s"] = wall;
+    state.counters["launch_cpu_ms"] = cpu * 1e3;
+    state.counters["launch_fills"] = fill > 0 ? cpu / fill : 0;
+    state.counters["launch_wall_fills"] = fill > 0 ? wall / fill : 0;
+    state.counters["fill_us"] = fill * 1e6;
+}
+
 void BM_StartToPaintedWindow(benchmark::State& state) {
     Start(state, false);
 }
@@ -90,5 +204,6 @@ void BM_StartWithProject260ToFirstPaint(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_LaunchToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_StartToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartWithProject260ToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -118,6 +118,16 @@ TEST(RegularFile, ReadWholeAndAsATextStream) {
     EXPECT_TRUE(bytes.empty());
     ASSERT_TRUE(platform::ReadRegularFile(dir / "data", UINT64_MAX, bytes));
     EXPECT_EQ(bytes.size(), 15u);
+    // A file whose status gives size 0 though it holds text (as /proc's do) is read past that size, to its
+    // end, and still within the bound.
+    std::string status;
+    ASSERT_TRUE(platform::ReadRegularFile("/proc/self/status", 1024 * 1024, status, 0, &st));
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_TRUE(status.starts_with("Name:")) << status;
+    EXPECT_NE(status.find("\nPid:"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
+    EXPECT_FALSE(platform::ReadRegularFile("/proc/self/status", 10, status));
+    EXPECT_EQ(errno, EFBIG);
 
     FILE* f = platform::OpenRegularFileStream(dir / "data", 100);
     ASSERT_NE(f, nullptr);

@@ -66,6 +66,19 @@ TEST(SurfaceMemory, TheLastLargeBufferFreedServesTheNextOfItsSize) {
     platform::FreePixelStorage(d, 64);
     platform::FreePixelStorage(c, 2 * big);
     platform::ReleaseSparePixelStorage();
+    // From 2 MiB on, a buffer starts on a 2 MiB boundary and takes whole 2 MiB pages (the huge pages the
+    // system may give): every byte up to the rounded size is its own, and a buffer of another size that rounds
+    // the same reuses it.
+    const std::size_t window = 1032u * 776u * 4u; // a main window's picture: 3.05 MiB
+    auto* e = static_cast<std::uint8_t*>(platform::AllocatePixelStorage(window));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(e) % (2 * big), 0u);
+    e[0] = 1;
+    e[4 * big - 1] = 2;
+    platform::FreePixelStorage(e, window);
+    void* f = platform::AllocatePixelStorage(window + 300000);
+    EXPECT_EQ(f, e);
+    platform::FreePixelStorage(f, window + 300000);
+    platform::ReleaseSparePixelStorage();
 }
 
 // A transparent black surface over fresh pages is left unwritten (they read as zero); over any storage that

@@ -15,34 +15,42 @@ namespace fs = std::filesystem;
 // ------------------------------------------------------------------------------------------------------------------
 // Atomic write
 
+// Both ways: waiting for the disk (the default) and not (files the program writes again when they differ).
 TEST_F(OsTest, AtomicWriteReplacesTheFileAndKeepsItsMode) {
     fs::path file = root / "settings.ini";
-    WriteFile(file, "old");
-    ::chmod(file.c_str(), 0640);
-    EXPECT_TRUE(platform::WriteFileAtomically(file.c_str(), "new content"));
-    EXPECT_EQ(ReadFile(file), "new content");
-    struct stat st {};
-    ::stat(file.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    // Nothing else is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()),
-              4); // config, data, tmp, file
+    for (bool durable : {true, false}) {
+        SCOPED_TRACE(durable ? "durable" : "not waiting for the disk");
+        WriteFile(file, "old");
+        ::chmod(file.c_str(), 0640);
+        EXPECT_TRUE(platform::WriteFileAtomically(file.c_str(), "new content", 0666, durable));
+        EXPECT_EQ(ReadFile(file), "new content");
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        // Nothing else is left in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()),
+                  4); // config, data, tmp, file
+    }
 }
 
 TEST_F(OsTest, AtomicWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
     fs::path file = root / "settings.ini";
-    WriteFile(file, "old and whole");
-    std::string seenTemp;
-    platform::SetAtomicWriteHook([&](const std::string& temp) {
-        seenTemp = temp;
-        EXPECT_EQ(ReadFile(temp), std::string(100000, 'n')); // the new bytes were complete before the rename
-        return false;                                        // interrupted here
-    });
-    EXPECT_FALSE(platform::WriteFileAtomically(file.c_str(), std::string(100000, 'n')));
-    EXPECT_EQ(ReadFile(file), "old and whole");
-    EXPECT_FALSE(seenTemp.empty());
-    EXPECT_FALSE(fs::exists(seenTemp));
-    EXPECT_EQ(fs::path(seenTemp).parent_path(), root); // the temporary lives beside the target
+    for (bool durable : {true, false}) {
+        SCOPED_TRACE(durable ? "durable" : "not waiting for the disk");
+        WriteFile(file, "old and whole");
+        std::string seenTemp;
+        platform::SetAtomicWriteHook([&](const std::string& temp) {
+            seenTemp = temp;
+            EXPECT_EQ(ReadFile(temp), std::string(100000, 'n')); // the new bytes were complete before the rename
+            return false;                                        // interrupted here
+        });
+        EXPECT_FALSE(platform::WriteFileAtomically(file.c_str(), std::string(100000, 'n'), 0666, durable));
+        platform::SetAtomicWriteHook({});
+        EXPECT_EQ(ReadFile(file), "old and whole");
+        EXPECT_FALSE(seenTemp.empty());
+        EXPECT_FALSE(fs::exists(seenTemp));
+        EXPECT_EQ(fs::path(seenTemp).parent_path(), root); // the temporary lives beside the target
+    }
 }
 
 TEST_F(OsTest, AtomicWriteFailsCleanlyWhereItCannotWrite) {

@@ -1,7 +1,10 @@
 // Tests of the resource loader: handles and their counts, the lookup order (current resource handle, then the
 // program's own pack), the Win32 resource calls, strings and their formats, damaged packs (refused, never a
-// crash) and lookups from several threads. Packs are built here with the format's own writer.
+// crash), a damaged resource (refused on its first use, the rest of its pack usable), the pack layout against
+// bytes written out by hand, and lookups from several threads. Packs are built here with the format's own
+// writer.
 
+#include "platform/os/Errors.h"
 #include "platform/os/Resource.h"
 #include "platform/os/ResourceFormat.h"
 
@@ -40,11 +43,13 @@ void PutLE32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
         b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// Recomputes the checksum after a test has changed bytes, so the damage reaches the structural checks.
+// Recomputes the checksums after a test has changed bytes, so the damage reaches the structural checks.
 void FixCrc(std::vector<std::uint8_t>& pack) {
-    if (pack.size() >= platform::kPackHeaderSize)
-        PutLE32(pack, 24,
-                platform::Crc32(std::span<const std::uint8_t>(pack).subspan(platform::kPackHeaderSize)));
+    platform::SealPack(pack);
+}
+
+std::uint32_t Crc(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t length) {
+    return platform::Crc32(std::span<const std::uint8_t>(bytes).subspan(from, length));
 }
 
 class ResourceLoaderTest : public ::testing::Test {
@@ -317,7 +322,8 @@ TEST_F(ResourceLoaderTest, DamagedPacksAreRefused) {
         {"header only half", [](auto& b) { b.resize(20); }},
         {"truncated", [](auto& b) { b.pop_back(); }},
         {"one byte longer", [](auto& b) { b.push_back(0); }},
-        {"flipped data byte", [](auto& b) { b[b.size() - 5] ^= 0x40; }},
+        {"flipped directory byte", [&](auto& b) { b[dir + 5] ^= 0x40; }},
+        {"flipped check table byte", [&](auto& b) { b[dir + 3 * entry + 1] ^= 0x40; }},
         {"bad magic",
          [](auto& b) {
              b[0] = 'X';
@@ -359,16 +365,17 @@ TEST_F(ResourceLoaderTest, DamagedPacksAreRefused) {
              PutLE32(b, dir + entry + 4, 1);
              FixCrc(b);
          }},
-        {"damaged bitmap",
+        {"check table elsewhere",
          [&](auto& b) {
-             std::uint32_t off = b[dir + 8] | (b[dir + 9] << 8);
-             b[off] = 12; // header size
+             PutLE32(b, 28, 4);
              FixCrc(b);
          }},
-        {"damaged dialog",
+        {"check table beyond the file",
          [&](auto& b) {
-             std::uint32_t off = b[dir + entry + 8] | (b[dir + entry + 9] << 8);
-             b[off] = 0xFF; // caption length far beyond the entry
+             // As many entries as the file holds directory room for: their table cannot fit after them.
+             const auto count = static_cast<std::uint32_t>((b.size() - dir) / entry);
+             PutLE32(b, 12, count);
+             PutLE32(b, 28, static_cast<std::uint32_t>(dir + count * entry));
              FixCrc(b);
          }},
     };
@@ -379,6 +386,123 @@ TEST_F(ResourceLoaderTest, DamagedPacksAreRefused) {
                   nullptr)
             << c.name;
     }
+}
+
+// One resource damaged by hand in a pack: the pack opens, that resource is refused when it is first asked for
+// (with a message that names the pack and the resource, once) and is never handed out, and every other resource
+// of the pack loads.
+TEST_F(ResourceLoaderTest, ADamagedResourceIsRefusedOnItsFirstUseAndTheRestStaysUsable) {
+    platform::PackWriter w;
+    w.Add(ResourceType::String, 1, Bytes("one"));
+    w.Add(ResourceType::Bitmap, 2, SmallDib());
+    platform::DialogTemplate dialog;
+    dialog.caption = "Timer";
+    w.Add(ResourceType::Dialog, 3, platform::EncodeDialog(dialog));
+    const std::vector<std::uint8_t> good = w.Build();
+    // The directory is sorted by type: bitmap 2, dialog 3, string 1.
+    auto offsetOf = [&](const std::vector<std::uint8_t>& b, int index) {
+        const std::size_t at = platform::kPackHeaderSize + std::size_t(index) * platform::kPackEntrySize + 8;
+        return std::size_t(b[at] | (b[at + 1] << 8));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a flipped byte in the bitmap's pixels",
+         [&](auto& b) { b[offsetOf(b, 0) + 40 + 8] ^= 0x10; }, "damaged (checksum mismatch) resource: type 2 id 2"},
+        {"a bitmap header that does not decode, checksums made to match",
+         [&](auto& b) {
+             b[offsetOf(b, 0)] = 12; // header size
+             FixCrc(b);
+         },
+         "malformed resource: type 2 id 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bad = good;
+        c.damage(bad);
+        const std::string path = Write(std::string("one-bad-") + std::to_string(&c - cases) + ".dll", bad);
+        HINSTANCE h = LoadLibrary(path.c_str());
+        ASSERT_NE(h, nullptr);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(platform::LoadBitmapBits(h, 2).has_value());
+        SetLastError(0);
+        EXPECT_EQ(FindResource(h, MAKEINTRESOURCE(2), RT_BITMAP), nullptr);
+        EXPECT_NE(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND)); // there, but refused
+        EXPECT_EQ(AfxFindResourceHandle(2, RT_BITMAP), AfxGetResourceHandle());
+        AfxSetResourceHandle(h);
+        EXPECT_FALSE(platform::LoadBitmapBits(2).has_value());
+        // The other resources of the same pack.
+        EXPECT_EQ(Load(1), "one");
+        char buffer[8];
+        EXPECT_EQ(::LoadString(h, 1, buffer, sizeof buffer), 3);
+        const auto loaded = platform::LoadDialogTemplate(h, 3);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(loaded->caption, "Timer");
+        HRSRC r = FindResource(h, MAKEINTRESOURCE(3), RT_DIALOG);
+        ASSERT_NE(r, nullptr);
+        EXPECT_NE(LockResource(LoadResource(h, r)), nullptr);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "resource pack " + path + ": " + c.message + ", not used\n");
+        AfxSetResourceHandle(nullptr);
+        FreeLibrary(h);
+    }
+}
+
+// A pack of format 1.0 (no check table) still opens, and is checked whole when it opens: a damaged resource
+// there refuses the pack, as it always did.
+TEST_F(ResourceLoaderTest, PacksWithoutACheckTableAreCheckedWholeWhenTheyOpen) {
+    std::vector<std::uint8_t> pack = StringPack({{7, "ab"}, {9, "xyz"}});
+    pack[10] = 0; // minor version 0
+    PutLE32(pack, 28, 0);
+    FixCrc(pack);
+    HINSTANCE h = LoadLibrary(Write("old.dll", pack).c_str());
+    ASSERT_NE(h, nullptr);
+    char buffer[8];
+    EXPECT_EQ(::LoadString(h, 9, buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "xyz");
+    pack[pack.size() - 1] ^= 0x01;
+    EXPECT_EQ(LoadLibrary(Write("old-bad.dll", pack).c_str()), nullptr);
+}
+
+// The writer's layout against a pack of two strings written out byte by byte: header (version 1.1, the check
+// table's offset in the last word), directory, check table (each entry's CRC-32, then the CRC-32 of directory
+// and entry checksums), data at multiples of four.
+TEST(PackLayoutTest, TwoStringsAsTheFormatLaysThemOut) {
+    platform::PackWriter w;
+    w.Add(ResourceType::String, 9, Bytes("xyz"));
+    w.Add(ResourceType::String, 7, Bytes("ab"));
+    const std::vector<std::uint8_t> built = w.Build();
+
+    std::vector<std::uint8_t> hand = {'Q', 'U', 'A', 'R', 'N', 'R', 'E', 'S', 1, 0, 1, 0, 2, 0, 0, 0, 32, 0, 0, 0,
+                                      83, 0, 0, 0, 0, 0, 0, 0, 64, 0, 0, 0};
+    const std::vector<std::uint8_t> directory = {6, 0, 0, 0, 7, 0, 0, 0, 76, 0, 0, 0, 2, 0, 0, 0, //
+                                                 6, 0, 0, 0, 9, 0, 0, 0, 80, 0, 0, 0, 3, 0, 0, 0};
+    hand.insert(hand.end(), directory.begin(), directory.end());
+    hand.resize(76, 0);                              // the check table, filled in below
+    hand.insert(hand.end(), {'a', 'b', 0, 0, 'x', 'y', 'z'});
+    ASSERT_EQ(hand.size(), 83u);
+    PutLE32(hand, 64, platform::Crc32(Bytes("ab")));
+    PutLE32(hand, 68, platform::Crc32(Bytes("xyz")));
+    PutLE32(hand, 72, Crc(hand, 32, 40));
+    PutLE32(hand, 24, Crc(hand, 32, 83 - 32));
+    EXPECT_EQ(built, hand);
+    EXPECT_EQ(platform::PackView::OpeningSize(std::span<const std::uint8_t>(hand).first(32), hand.size()), 76u);
+    const auto view = platform::PackView::ParseDirectory(hand);
+    ASSERT_TRUE(view.has_value());
+    EXPECT_TRUE(view->ChecksEntriesOnUse());
+    // Only the opening's bytes are read: the data may be anything until an entry is checked.
+    std::vector<std::uint8_t> unread = hand;
+    unread[77] ^= 0xFF;
+    const auto lazy = platform::PackView::ParseDirectory(unread);
+    ASSERT_TRUE(lazy.has_value());
+    std::string why;
+    EXPECT_FALSE(lazy->CheckEntry(*lazy->Find(ResourceType::String, 7), &why));
+    EXPECT_EQ(why, "damaged (checksum mismatch) resource: type 6 id 7");
+    EXPECT_TRUE(lazy->CheckEntry(*lazy->Find(ResourceType::String, 9)));
+    EXPECT_FALSE(platform::PackView::Parse(unread, &why).has_value());
 }
 
 // Every truncation and every single-byte change (with the checksum made to match, so it reaches the

@@ -574,7 +574,8 @@ TEST_F(PackerTest, EmptyFolderGivesAnEmptyValidPack) {
     ASSERT_TRUE(r.ok) << Errors(r);
     ASSERT_TRUE(m_view.has_value());
     EXPECT_TRUE(m_view->Entries().empty());
-    EXPECT_EQ(r.pack.size(), platform::kPackHeaderSize);
+    // The header and the check table's one word: the checksum of an empty directory.
+    EXPECT_EQ(r.pack.size(), platform::kPackHeaderSize + 4);
 }
 
 TEST(ResourceStyles, NamesResolveToTheirWin32Values) {
