@@ -1,5 +1,6 @@
 // The base block: defaults, hit boxes, page bookkeeping and the one drawing routine that every kind uses.
-// Drawing creates and deletes its font, brush, bitmap and memory DC within each call and caches nothing.
+// A block drawn on its own creates and deletes its font and memory DC within the call; a walk over the list
+// (BlockPaintKit) makes them once for all its blocks.
 #include "fbd/blocks/ItemBase.h"
 
 #include "fbd/blocks/BlockView.h"
@@ -192,9 +193,16 @@ void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool b
     // would not fit an int.
     if (!IsSheetPoint(m_ptPos))
         return;
+    const int pointSize = static_cast<int>(xf.zoom * 100.0f);
+    BlockPaintKit* kit = BlockPaintKit::For(pDC);
     CFont font;
-    font.CreatePointFont(static_cast<int>(xf.zoom * 100.0f), look.face);
-    CFont* pOldFont = pDC->SelectObject(&font);
+    CFont* pOldFont = nullptr;
+    if (kit != nullptr) {
+        kit->SelectPointFont(pointSize, look.face);
+    } else {
+        font.CreatePointFont(pointSize, look.face);
+        pOldFont = pDC->SelectObject(&font);
+    }
 
     UpdateScreenAndPages(xf);
     pDC->SetBkMode(TRANSPARENT);
@@ -234,7 +242,8 @@ void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool b
         pDC->SelectObject(pOldBrush);
     }
 
-    pDC->SelectObject(pOldFont);
+    if (kit == nullptr)
+        pDC->SelectObject(pOldFont);
 }
 
 void CItemBase::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) {
@@ -260,6 +269,16 @@ void BlitResourceBitmap(CDC* pDC, UINT nId, int x, int y, int cx, int cy, int sr
     HBITMAP bitmap = platform::SharedResourceBitmap(module, nId);
     if (bitmap == nullptr)
         return;
+    if (BlockPaintKit* kit = BlockPaintKit::For(pDC)) {
+        HDC source = kit->SourceDC();
+        if (source == nullptr)
+            return;
+        // Selected for this blit only: a bitmap is selected into one memory DC at a time.
+        HGDIOBJ old = ::SelectObject(source, bitmap);
+        ::StretchBlt(pDC->GetSafeHdc(), x, y, cx, cy, source, 0, 0, srcW, srcH, SRCAND);
+        ::SelectObject(source, old);
+        return;
+    }
     // Compatible with the target itself: every surface here has the same format, so no view is needed.
     CDC memDC;
     if (!memDC.CreateCompatibleDC(pDC))
@@ -289,6 +308,66 @@ void PrintLibraryBitmap(CDib& dib, CDC* pDC, UINT nId, int x, int y, int cx, int
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// BlockPaintKit
+
+namespace {
+thread_local BlockPaintKit* t_paintKit = nullptr;
+} // namespace
+
+BlockPaintKit::BlockPaintKit(CDC* pDC)
+    : m_hDC(pDC != nullptr ? pDC->GetSafeHdc() : nullptr), m_pOuter(t_paintKit) {
+    t_paintKit = this;
+}
+
+BlockPaintKit::~BlockPaintKit() {
+    t_paintKit = m_pOuter;
+    if (m_bFontSelected)
+        ::SelectObject(m_hDC, m_oldFont);
+    for (const Font& f : m_fonts)
+        ::DeleteObject(f.font);
+    if (m_source != nullptr)
+        ::DeleteDC(m_source);
+}
+
+BlockPaintKit* BlockPaintKit::For(const CDC* pDC) {
+    BlockPaintKit* kit = t_paintKit;
+    return kit != nullptr && pDC != nullptr && kit->m_hDC != nullptr && kit->m_hDC == pDC->GetSafeHdc()
+               ? kit
+               : nullptr;
+}
+
+void BlockPaintKit::SelectPointFont(int nPointSize, const char* face) {
+    HFONT font = nullptr;
+    for (const Font& f : m_fonts)
+        if (f.pointSize == nPointSize && f.face == face)
+            font = f.font;
+    if (font == nullptr) {
+        CFont made;
+        made.CreatePointFont(nPointSize, face);
+        font = static_cast<HFONT>(made.Detach());
+        if (font == nullptr)
+            return; // as a font that cannot be made: the DC keeps the one it has
+        m_fonts.push_back(Font{nPointSize, face, font});
+    }
+    if (font == m_selected)
+        return;
+    HGDIOBJ old = ::SelectObject(m_hDC, font);
+    if (!m_bFontSelected) {
+        m_oldFont = old;
+        m_bFontSelected = true;
+    }
+    m_selected = font;
+}
+
+HDC BlockPaintKit::SourceDC() {
+    if (m_source == nullptr && !m_bSourceFailed) {
+        m_source = ::CreateCompatibleDC(m_hDC);
+        m_bSourceFailed = m_source == nullptr;
+    }
+    return m_source;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // BlockList
 
 BlockList::~BlockList() {
@@ -305,6 +384,7 @@ void BlockList::Add(CItemBase* pBlock) {
 }
 
 void BlockList::DrawAll(CDC* pDC, int page, int offX, int offY, int scrollX, int scrollY, float zoom) {
+    const BlockPaintKit kit(pDC);
     for (int i = 0; i < Size(); ++i) {
         CItemBase* p = m_blocks[static_cast<std::size_t>(i)];
         if (p == nullptr)
@@ -319,6 +399,7 @@ void BlockList::DrawAll(CDC* pDC, int page, int offX, int offY, int scrollX, int
 }
 
 void BlockList::PrintAll(CDC* pDC, int page, int offX, int offY, int scrollX, int scrollY, float zoom) {
+    const BlockPaintKit kit(pDC);
     for (int i = 0; i < Size(); ++i) {
         CItemBase* p = m_blocks[static_cast<std::size_t>(i)];
         if (p == nullptr)

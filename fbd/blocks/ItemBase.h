@@ -12,6 +12,7 @@
 #include "platform/core/String.h"
 
 #include <deque>
+#include <vector>
 
 class CDC;
 
@@ -159,6 +160,41 @@ private:
 
 // Draws a bitmap of the program's resources stretched onto dc with SRCAND; nothing when the id is missing.
 void BlitResourceBitmap(CDC* pDC, UINT nId, int x, int y, int cx, int cy, int srcW, int srcH);
+
+// The drawing objects one walk over the blocks shares: while it lives, the blocks drawn on its DC (on this
+// thread) take their point fonts and the memory DC their pictures are blitted from here, made once for the
+// walk instead of once per block. A font stays selected from one block to the next (a block with another
+// face selects its own); at the end the DC gets back the font it had and everything made is deleted. Drawing
+// on any other DC, or with no walk open, makes and deletes its objects per block as before.
+class BlockPaintKit {
+public:
+    explicit BlockPaintKit(CDC* pDC);
+    ~BlockPaintKit();
+    BlockPaintKit(const BlockPaintKit&) = delete;
+    BlockPaintKit& operator=(const BlockPaintKit&) = delete;
+
+    // The kit open on this thread for pDC, or null.
+    static BlockPaintKit* For(const CDC* pDC);
+    // Selects the point font of the given size (tenths of a point) and face into the kit's DC.
+    void SelectPointFont(int nPointSize, const char* face);
+    // The memory DC bitmaps are blitted from, compatible with the kit's DC; null when it cannot be made.
+    HDC SourceDC();
+
+private:
+    struct Font {
+        int pointSize;
+        CString face;
+        HFONT font;
+    };
+    HDC m_hDC;
+    BlockPaintKit* m_pOuter;
+    std::vector<Font> m_fonts;
+    HGDIOBJ m_oldFont = nullptr; // the DC's font before the first selection
+    bool m_bFontSelected = false;
+    HFONT m_selected = nullptr;
+    HDC m_source = nullptr;
+    bool m_bSourceFailed = false;
+};
 // Draws a bitmap of the default resource library file (g_strAppDir + "\VEVuvu.dll") through dib, as printing
 // does; nothing when the file or the bitmap is missing.
 void PrintLibraryBitmap(CDib& dib, CDC* pDC, UINT nId, int x, int y, int cx, int cy, int srcW, int srcH);

@@ -238,4 +238,7 @@ std::shared_ptr<Surface> GetBitmapSurface(HBITMAP hBitmap);
 // and keeps what lands on the bitmap, so a back buffer for part of a window gets exactly the pixels of that
 // part of a whole one. FALSE for a DC that is no memory DC.
 BOOL SetMemoryDcDeviceOrigin(HDC hdc, int x, int y);
+// How many handles of the drawing layer are alive (objects, DCs and icons; stock objects once made): a test
+// compares it before and after some drawing to find handles made and never deleted.
+std::size_t LiveGdiObjects();
 } // namespace platform

@@ -3,6 +3,7 @@
 // the call fail with NULL, as in Win32.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Screen.h"
 
 #include <algorithm>
@@ -60,6 +61,15 @@ void RemoveObject(const void* handle) {
         Table().erase(it);
     }
 }
+
+} // namespace platform::gdi
+
+std::size_t platform::LiveGdiObjects() {
+    std::lock_guard<std::mutex> lock(gdi::TableMutex());
+    return gdi::Table().size();
+}
+
+namespace platform::gdi {
 
 std::shared_ptr<BitmapObj> NewBitmap(int width, int height, bool mono) {
     auto b = std::make_shared<BitmapObj>();

@@ -683,3 +683,53 @@ TEST_F(BlockDrawing, SheetWithEveryKindIsKeptAsAPicture) {
         EXPECT_EQ(canvas.Calls("StretchBlt").size(), list.m_blocks.size());
     }
 }
+
+// A walk over the list shares one font per face and one memory DC among its blocks: every kind (both point
+// faces, every picture size) comes out pixel for pixel as when each block is drawn on its own, at several
+// zooms on one DC; afterwards the DC has its own font back and no handle made for the walk is left.
+TEST_F(BlockDrawing, ListWalkDrawsAsBlocksDrawnOneByOne) {
+    BlockList& list = scope.view.m_blockList;
+    int n = 0;
+    for (const BlockKind& kind : BlockKinds()) {
+        CItemBase* block = CreateBlock(Code(kind.type));
+        block->m_ptPos = CPoint(40 + (n % 8) * 130, 60 + (n / 8) * 200);
+        CString symbol;
+        symbol.Format("B%03d", ++n);
+        if (block->m_nType != kTypeSplit)
+            block->SetSymbol(symbol);
+        block->SetLabel(n % 3 == 0 ? "label" : "");
+        block->m_bSelected = n % 5 == 0;
+        list.Add(block);
+    }
+    ASSERT_GT(list.Size(), 30);
+
+    Canvas walked(1400, 1900), single(1400, 1900);
+    CFont own;
+    own.CreatePointFont(120, "Times New Roman");
+    CFont* ownBefore = walked.DC()->SelectObject(&own);
+    single.DC()->SelectObject(&own);
+    // Stock objects and the shared pictures made by a first walk are kept; what each walk makes must go.
+    list.DrawAll(walked.DC(), -1, 0, 0, 0, 0, 1.0f);
+    const std::size_t handles = platform::LiveGdiObjects();
+    for (float zoom : {0.64f, 1.0f, 1.5f}) {
+        walked.Surface().Fill(0xFFFFFFFFu);
+        single.Surface().Fill(0xFFFFFFFFu);
+        list.DrawAll(walked.DC(), -1, 5, 7, 0, 0, zoom);
+        for (int i = 0; i < list.Size(); ++i)
+            list.m_blocks[static_cast<std::size_t>(i)]->Draw(single.DC(), 5, 7, 0, 0, zoom);
+        EXPECT_TRUE(walked.Surface() == single.Surface()) << "zoom " << zoom;
+        EXPECT_EQ(::GetCurrentObject(walked.DC()->GetSafeHdc(), OBJ_FONT), own.GetSafeHandle())
+            << "zoom " << zoom;
+        EXPECT_EQ(platform::LiveGdiObjects(), handles) << "zoom " << zoom;
+    }
+    // The walk drew its texts in the blocks' fonts, not in the DC's own.
+    bool courier = false, system = false;
+    for (const platform::DcCall& call : walked.Calls("TextOut")) {
+        courier = courier || call.attributes.fontFace == "Courier New";
+        system = system || call.attributes.fontFace == "Syetem";
+        EXPECT_NE(call.attributes.fontFace, "Times New Roman");
+    }
+    EXPECT_TRUE(courier && system);
+    walked.DC()->SelectObject(ownBefore);
+    single.DC()->SelectObject(ownBefore);
+}
