@@ -12,6 +12,7 @@
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Surface.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,10 +41,21 @@ enum class Kind { Pen, Brush, Font, Bitmap, Region, Palette, DC, Icon };
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
+    // A copy is a new object: not in the table yet, so not removed either.
+    Object(const Object& o) : kind(o.kind), stock(o.stock), handle(o.handle) {}
+    Object& operator=(const Object& o) {
+        kind = o.kind;
+        stock = o.stock;
+        handle = o.handle;
+        return *this;
+    }
     virtual ~Object() = default;
     Kind kind;
     bool stock = false;
     void* handle = nullptr;
+    // Set when the handle leaves the table: a thread's lookup cache that still holds the object then finds
+    // nothing for the handle (section "Handle table" in GdiObjects.cpp).
+    std::atomic<bool> removed{false};
 };
 
 struct PenObj : Object {
@@ -222,7 +234,7 @@ template <class T> std::shared_ptr<T> Find(const void* h, Kind k) {
     std::shared_ptr<Object> o = FindObject(h);
     if (!o || o->kind != k)
         return nullptr;
-    return std::static_pointer_cast<T>(o);
+    return std::static_pointer_cast<T>(std::move(o));
 }
 inline std::shared_ptr<DcObj> FindDC(HDC h) {
     return Find<DcObj>(h, Kind::DC);
