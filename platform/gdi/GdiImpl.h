@@ -41,7 +41,7 @@ enum class Kind { Pen, Brush, Font, Bitmap, Region, Palette, DC, Icon };
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
-    // A copy is a new object: not in the table yet, so not removed either.
+    // A copy is a new object, in no table yet.
     Object(const Object& o) : kind(o.kind), stock(o.stock), handle(o.handle) {}
     Object& operator=(const Object& o) {
         kind = o.kind;
@@ -53,9 +53,11 @@ struct Object {
     Kind kind;
     bool stock = false;
     void* handle = nullptr;
-    // Set when the handle leaves the table: a thread's lookup cache that still holds the object then finds
-    // nothing for the handle (section "Handle table" in GdiObjects.cpp).
-    std::atomic<bool> removed{false};
+    // The handle the object is in the table under, 0 while it is in none (written under the table's lock). A
+    // thread's lookup cache serves a handle only while its object still answers to it, so a deleted handle
+    // finds nothing, even when its object was added again under a new one (section "Handle table" in
+    // GdiObjects.cpp).
+    std::atomic<std::uintptr_t> tableHandle{0};
 };
 
 struct PenObj : Object {

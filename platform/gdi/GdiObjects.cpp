@@ -40,10 +40,11 @@ std::vector<std::shared_ptr<BitmapObj>>& PendingBitmaps() {
 // The table (handle -> object, under its mutex) is the truth. In front of it each thread keeps a small cache
 // of the objects it looked up or made last, holding a reference to each: a drawing call on a DC and the pens,
 // brushes and fonts selected into it then finds them without the lock. An entry serves only while its object
-// is in the table: removing a handle marks its object removed (under the table's lock), so a cached handle of
-// a deleted object finds nothing, as a stale handle must. The removing thread drops its own entry at once;
-// the others drop theirs at their next lookup (the count of removals tells them to look), so an object
-// deleted elsewhere is not kept alive past that.
+// is in the table under that very handle (`tableHandle`, set and cleared under the table's lock), so a cached
+// handle of a deleted object finds nothing, as a stale handle must, even when the object was added again
+// under a new handle (LoadImage does so). The removing thread drops its own entry at once; the others drop
+// theirs at their next lookup (the count of removals tells them to look), so an object deleted elsewhere is
+// not kept alive past that.
 namespace {
 
 constexpr std::size_t kCacheSize = 32; // a power of two; handles step by 4, so neighbours take other entries
@@ -80,7 +81,7 @@ void SweepRemoved(HandleCache& cache) {
         return;
     cache.removalsSeen = removals;
     for (HandleCache::Entry& e : cache.entries)
-        if (e.object && e.object->removed.load(std::memory_order_acquire)) {
+        if (e.object && e.object->tableHandle.load(std::memory_order_acquire) != e.handle) {
             e.handle = 0;
             e.object.reset();
         }
@@ -95,6 +96,7 @@ void* AddObject(std::shared_ptr<Object> obj) {
         h = g_nextHandle;
         g_nextHandle += 4;
         obj->handle = reinterpret_cast<void*>(h);
+        obj->tableHandle.store(h, std::memory_order_release);
         Table()[h] = obj;
     }
     // A handle is mostly used by the thread that made it, right away (a pen made and selected).
@@ -118,7 +120,7 @@ std::shared_ptr<Object> FindObject(const void* handle) {
         SweepRemoved(*cache);
         HandleCache::Entry& e = EntryFor(*cache, h);
         if (e.handle == h) {
-            if (!e.object->removed.load(std::memory_order_acquire))
+            if (e.object->tableHandle.load(std::memory_order_acquire) == h)
                 return e.object;
             e.handle = 0;
             std::shared_ptr<Object> doomed = std::move(e.object);
@@ -145,7 +147,7 @@ std::shared_ptr<Object> FindObject(const void* handle) {
 namespace {
 // Marks an object leaving the table (under the table's lock) and tells the threads' caches.
 void MarkRemoved(Object& o) {
-    o.removed.store(true, std::memory_order_release);
+    o.tableHandle.store(0, std::memory_order_release);
     g_removals.fetch_add(1, std::memory_order_acq_rel);
 }
 
