@@ -11,6 +11,7 @@
 #include "platform/os/Resource.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace fbd {
 
@@ -197,8 +198,9 @@ void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool b
     BlockPaintKit* kit = BlockPaintKit::For(pDC);
     CFont font;
     CFont* pOldFont = nullptr;
+    bool kitFont = false;
     if (kit != nullptr) {
-        kit->SelectPointFont(pointSize, look.face);
+        kitFont = kit->SelectPointFont(pointSize, look.face);
     } else {
         font.CreatePointFont(pointSize, look.face);
         pOldFont = pDC->SelectObject(&font);
@@ -206,6 +208,12 @@ void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool b
 
     UpdateScreenAndPages(xf);
     pDC->SetBkMode(TRANSPARENT);
+    if (kitFont && !bPrint && kit->Outside(Reach(xf, look, kit->CharReach()))) {
+        // Wholly outside the clip: nothing to draw, only the text colour the lines would leave behind.
+        if (look.text != nullptr && look.blueText)
+            pDC->SetTextColor(RGB(0, 0, 0));
+        return;
+    }
 
     const int x = m_ptPos.x, y = m_ptPos.y;
     if (!m_strLabel.IsEmpty()) {
@@ -244,6 +252,38 @@ void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool b
 
     if (kit == nullptr)
         pDC->SelectObject(pOldFont);
+}
+
+RECT CItemBase::Reach(const SheetXform& xf, const BlockLook& look, int nChar) const {
+    // Device pixels, each text taken at nChar pixels a byte with a margin of nChar all round it (overhangs,
+    // glyphs above their cell), every mark and the picture whole.
+    const int x = m_ptPos.x, y = m_ptPos.y;
+    long long l = xf.X(x - 4), t = xf.Y(y - 4);
+    long long r = xf.X(x + std::max(look.imageW, look.markW) + 4) + 1;
+    long long b = xf.Y(y + std::max(look.imageH, look.markH) + 4) + 1;
+    r = std::max<long long>(r,
+                            xf.X(x) + static_cast<long long>(xf.zoom * static_cast<float>(look.imageW)) + 1);
+    b = std::max<long long>(b,
+                            xf.Y(y) + static_cast<long long>(xf.zoom * static_cast<float>(look.imageH)) + 1);
+    auto text = [&](long long left, long long top, const CString& s, long long lines) {
+        l = std::min(l, left - nChar);
+        t = std::min(t, top - nChar);
+        r = std::max(r, left + static_cast<long long>(s.GetLength() + 1) * nChar);
+        b = std::max(b, top + (lines + 1) * nChar);
+    };
+    if (!m_strLabel.IsEmpty())
+        text(xf.X(x + (look.labelWidth - 8 * m_strLabel.GetLength()) / 2),
+             xf.Y(y - (look.drawSymbol ? 32 : 16)), m_strLabel, 1);
+    if (look.drawSymbol)
+        text(xf.X(x + (look.labelWidth - 8 * m_strSymbol.GetLength()) / 2), xf.Y(y - 16), m_strSymbol, 1);
+    if (look.text != nullptr) {
+        long long lines = 1;
+        for (int i = 0; i < look.text->GetLength(); ++i)
+            lines += (*look.text)[i] == '\n' || (*look.text)[i] == '\r';
+        text(xf.X(x), xf.Y(y + look.textTop), *look.text, lines);
+    }
+    auto clamp = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return RECT{clamp(l), clamp(t), clamp(r), clamp(b)};
 }
 
 void CItemBase::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) {
@@ -317,14 +357,24 @@ thread_local BlockPaintKit* t_paintKit = nullptr;
 BlockPaintKit::BlockPaintKit(CDC* pDC)
     : m_hDC(pDC != nullptr ? pDC->GetSafeHdc() : nullptr), m_pOuter(t_paintKit) {
     t_paintKit = this;
+    if (m_hDC != nullptr && ::GetMapMode(m_hDC) == MM_TEXT) {
+        RECT box{};
+        const int kind = ::GetClipBox(m_hDC, &box);
+        m_bClip = kind != ERROR && kind != 0;
+        m_clip = box;
+    }
 }
 
 BlockPaintKit::~BlockPaintKit() {
     t_paintKit = m_pOuter;
     if (m_bFontSelected)
         ::SelectObject(m_hDC, m_oldFont);
+    if (m_bPenSelected)
+        ::SelectObject(m_hDC, m_oldPen);
     for (const Font& f : m_fonts)
         ::DeleteObject(f.font);
+    for (const Pen& p : m_pens)
+        ::DeleteObject(p.pen);
     if (m_source != nullptr)
         ::DeleteDC(m_source);
 }
@@ -336,27 +386,61 @@ BlockPaintKit* BlockPaintKit::For(const CDC* pDC) {
                : nullptr;
 }
 
-void BlockPaintKit::SelectPointFont(int nPointSize, const char* face) {
-    HFONT font = nullptr;
+bool BlockPaintKit::SelectPointFont(int nPointSize, const char* face) {
+    const Font* found = nullptr;
     for (const Font& f : m_fonts)
         if (f.pointSize == nPointSize && f.face == face)
-            font = f.font;
-    if (font == nullptr) {
+            found = &f;
+    if (found == nullptr) {
         CFont made;
         made.CreatePointFont(nPointSize, face);
-        font = static_cast<HFONT>(made.Detach());
+        HFONT font = static_cast<HFONT>(made.Detach());
         if (font == nullptr)
-            return; // as a font that cannot be made: the DC keeps the one it has
-        m_fonts.push_back(Font{nPointSize, face, font});
+            return false; // as a font that cannot be made: the DC keeps the one it has
+        m_fonts.push_back(Font{nPointSize, face, font, 0});
+        found = &m_fonts.back();
     }
-    if (font == m_selected)
+    if (found->font != m_selected) {
+        HGDIOBJ old = ::SelectObject(m_hDC, found->font);
+        if (!m_bFontSelected) {
+            m_oldFont = old;
+            m_bFontSelected = true;
+        }
+        m_selected = found->font;
+        if (found->reach == 0) {
+            TEXTMETRIC tm{};
+            ::GetTextMetrics(m_hDC, &tm);
+            const_cast<Font*>(found)->reach = std::max<int>({1, tm.tmMaxCharWidth, tm.tmHeight});
+        }
+        m_nCharReach = found->reach;
+    }
+    return true;
+}
+
+void BlockPaintKit::SelectSolidPen(COLORREF colour) {
+    HPEN pen = nullptr;
+    for (const Pen& p : m_pens)
+        if (p.colour == colour)
+            pen = p.pen;
+    if (pen == nullptr) {
+        pen = ::CreatePen(PS_SOLID, 1, colour);
+        if (pen == nullptr)
+            return;
+        m_pens.push_back(Pen{colour, pen});
+    }
+    if (pen == m_selectedPen)
         return;
-    HGDIOBJ old = ::SelectObject(m_hDC, font);
-    if (!m_bFontSelected) {
-        m_oldFont = old;
-        m_bFontSelected = true;
+    HGDIOBJ old = ::SelectObject(m_hDC, pen);
+    if (!m_bPenSelected) {
+        m_oldPen = old;
+        m_bPenSelected = true;
     }
-    m_selected = font;
+    m_selectedPen = pen;
+}
+
+bool BlockPaintKit::Outside(const RECT& r) const {
+    return m_bClip && (r.right <= m_clip.left || r.left >= m_clip.right || r.bottom <= m_clip.top ||
+                       r.top >= m_clip.bottom);
 }
 
 HDC BlockPaintKit::SourceDC() {

@@ -733,3 +733,89 @@ TEST_F(BlockDrawing, ListWalkDrawsAsBlocksDrawnOneByOne) {
     walked.DC()->SelectObject(ownBefore);
     single.DC()->SelectObject(ownBefore);
 }
+
+// A walk leaves out the blocks and links wholly outside the DC's clip box; what it does draw comes out as
+// when every item is drawn on its own, for clip boxes cutting through blocks, long labels, parameter lines
+// and wires at several zooms and scroll positions.
+TEST_F(BlockDrawing, ListWalkLeavesOutOnlyWhatLiesOutsideTheClip) {
+    BlockList& list = scope.view.m_blockList;
+    PinTable pins;
+    LinkTable links;
+    int n = 0, pinId = 1;
+    const CItemBase* previous = nullptr;
+    for (const BlockKind& kind : BlockKinds()) {
+        CItemBase* block = CreateBlock(Code(kind.type));
+        block->m_ptPos = CPoint(40 + (n % 6) * 150, 60 + (n / 6) * 210);
+        CString symbol;
+        symbol.Format("B%03d", ++n);
+        if (block->m_nType != kTypeSplit)
+            block->SetSymbol(symbol);
+        // Labels far wider than a block, reaching into the next column.
+        block->SetLabel(n % 4 == 0 ? "a label wider than two blocks side by side" : (n % 4 == 1 ? "L" : ""));
+        block->SetText3("first line\nsecond, longer parameter line\r\nthird");
+        block->m_bSelected = n % 7 == 0;
+        list.Add(block);
+        if (previous != nullptr) {
+            PinRecord out, in;
+            out.m_nPinId = pinId++;
+            out.m_ptPin = CPoint(previous->m_ptPos.x + 60, previous->m_ptPos.y + 30);
+            out.m_nPinKind = 1;
+            in.m_nPinId = pinId++;
+            in.m_ptPin = CPoint(block->m_ptPos.x, block->m_ptPos.y + 15);
+            pins.Add(out);
+            pins.Add(in);
+            LinkRecord link;
+            link.m_nFromId = out.m_nPinId;
+            link.m_nToId = in.m_nPinId;
+            link.m_nValue = n % 3 == 0;
+            link.m_bSelected = n % 11 == 0;
+            const int midX = (out.m_ptPin.x + in.m_ptPin.x) / 2;
+            link.m_points = {CPoint(midX, out.m_ptPin.y), CPoint(midX, out.m_ptPin.y),
+                             CPoint(midX, in.m_ptPin.y), CPoint(midX, in.m_ptPin.y)};
+            links.Add(link);
+        }
+        previous = block;
+    }
+
+    struct Case {
+        float zoom;
+        int scrollX, scrollY;
+        RECT clip;
+    };
+    const Case cases[] = {
+        {1.0f, 0, 0, {0, 0, 900, 1400}},
+        {1.0f, 0, 0, {130, 200, 410, 520}},
+        {0.8f, 37, 90, {0, 0, 333, 277}},
+        {1.5f, 300, 640, {21, 13, 640, 480}},
+        {1.5f, 0, 0, {190, 95, 191, 96}},
+        {2.0f, 500, 1100, {250, 0, 700, 700}},
+        {0.64f, -40, -30, {5, 300, 600, 301}},
+        // Only label tails between two columns, only parameter lines between two rows.
+        {1.0f, 0, 0, {120, 0, 140, 700}},
+        {1.0f, 0, 0, {0, 140, 700, 160}},
+        {1.0f, 0, 210, {0, 140, 700, 160}},
+        {1.0f, 0, 420, {0, 140, 700, 160}},
+        {1.0f, 0, 630, {0, 140, 700, 160}},
+        {1.0f, 0, 840, {0, 140, 700, 160}},
+    };
+    int leftOut = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " scroll " << c.scrollX << "," << c.scrollY);
+        Canvas walked(700, 700), single(700, 700);
+        for (Canvas* canvas : {&walked, &single}) {
+            CRgn clip;
+            clip.CreateRectRgnIndirect(&c.clip);
+            canvas->DC()->SelectClipRgn(&clip);
+        }
+        list.DrawAll(walked.DC(), -1, 3, 4, c.scrollX, c.scrollY, c.zoom);
+        links.DrawAll(walked.DC(), -1, 3, 4, pins, c.scrollX, c.scrollY, c.zoom);
+        for (int i = 0; i < list.Size(); ++i)
+            list.m_blocks[static_cast<std::size_t>(i)]->Draw(single.DC(), 3, 4, c.scrollX, c.scrollY, c.zoom);
+        for (LinkRecord& link : links.m_links)
+            link.DrawLink(single.DC(), 3, 4, pins, c.scrollX, c.scrollY, c.zoom);
+        EXPECT_TRUE(walked.Surface() == single.Surface());
+        leftOut += static_cast<int>(single.Calls("TextOut").size() - walked.Calls("TextOut").size());
+        leftOut += static_cast<int>(single.Calls("LineTo").size() - walked.Calls("LineTo").size());
+    }
+    EXPECT_GT(leftOut, 0) << "the walks left nothing out";
+}
