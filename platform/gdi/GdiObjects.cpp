@@ -569,6 +569,14 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
     return static_cast<HBITMAP>(AddObject(NewBitmap(nWidth, nHeight)));
 }
 
+HBITMAP platform::CreateBackBufferBitmap(HDC hdc, int width, int height) {
+    if (!FindDC(hdc) || !SaneSize(width, height))
+        return nullptr;
+    auto b = std::make_shared<BitmapObj>();
+    b->surface = std::make_shared<Surface>(width, height, 0u);
+    return static_cast<HBITMAP>(AddObject(b));
+}
+
 HBITMAP CreateDiscardableBitmap(HDC hdc, int nWidth, int nHeight) {
     return CreateCompatibleBitmap(hdc, nWidth, nHeight);
 }
