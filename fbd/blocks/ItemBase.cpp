@@ -4,6 +4,7 @@
 #include "fbd/blocks/ItemBase.h"
 
 #include "fbd/blocks/BlockView.h"
+#include "fbd/blocks/PaintKit.h"
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
@@ -189,6 +190,44 @@ void CItemBase::DrawPicture(CDC* pDC, const SheetXform& xf, const BlockLook& loo
         BlitResourceBitmap(pDC, look.bitmapId, x, y, cx, cy, look.srcW, look.srcH);
 }
 
+namespace {
+
+// Device pixels a block's drawing (DrawBlock) can reach at most, nChar the reach of one character.
+RECT BlockReach(const CItemBase& block, const SheetXform& xf, const BlockLook& look, int nChar) {
+    // Device pixels, each text taken at nChar pixels a byte with a margin of nChar all round it (overhangs,
+    // glyphs above their cell), every mark and the picture whole.
+    const int x = block.m_ptPos.x, y = block.m_ptPos.y;
+    long long l = xf.X(x - 4), t = xf.Y(y - 4);
+    long long r = xf.X(x + std::max(look.imageW, look.markW) + 4) + 1;
+    long long b = xf.Y(y + std::max(look.imageH, look.markH) + 4) + 1;
+    r = std::max<long long>(r,
+                            xf.X(x) + static_cast<long long>(xf.zoom * static_cast<float>(look.imageW)) + 1);
+    b = std::max<long long>(b,
+                            xf.Y(y) + static_cast<long long>(xf.zoom * static_cast<float>(look.imageH)) + 1);
+    auto text = [&](long long left, long long top, const CString& s, long long lines) {
+        l = std::min(l, left - nChar);
+        t = std::min(t, top - nChar);
+        r = std::max(r, left + static_cast<long long>(s.GetLength() + 1) * nChar);
+        b = std::max(b, top + (lines + 1) * nChar);
+    };
+    if (!block.m_strLabel.IsEmpty())
+        text(xf.X(x + (look.labelWidth - 8 * block.m_strLabel.GetLength()) / 2),
+             xf.Y(y - (look.drawSymbol ? 32 : 16)), block.m_strLabel, 1);
+    if (look.drawSymbol)
+        text(xf.X(x + (look.labelWidth - 8 * block.m_strSymbol.GetLength()) / 2), xf.Y(y - 16),
+             block.m_strSymbol, 1);
+    if (look.text != nullptr) {
+        long long lines = 1;
+        for (int i = 0; i < look.text->GetLength(); ++i)
+            lines += (*look.text)[i] == '\n' || (*look.text)[i] == '\r';
+        text(xf.X(x), xf.Y(y + look.textTop), *look.text, lines);
+    }
+    auto clamp = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return RECT{clamp(l), clamp(t), clamp(r), clamp(b)};
+}
+
+} // namespace
+
 void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool bPrint) {
     // A block off every sheet (only a damaged diagram has one) is not drawn: its text and marker positions
     // would not fit an int.
@@ -208,7 +247,7 @@ void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool b
 
     UpdateScreenAndPages(xf);
     pDC->SetBkMode(TRANSPARENT);
-    if (kitFont && !bPrint && kit->Outside(Reach(xf, look, kit->CharReach()))) {
+    if (kitFont && !bPrint && kit->Outside(BlockReach(*this, xf, look, kit->CharReach()))) {
         // Wholly outside the clip: nothing to draw, only the text colour the lines would leave behind.
         if (look.text != nullptr && look.blueText)
             pDC->SetTextColor(RGB(0, 0, 0));
@@ -252,38 +291,6 @@ void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool b
 
     if (kit == nullptr)
         pDC->SelectObject(pOldFont);
-}
-
-RECT CItemBase::Reach(const SheetXform& xf, const BlockLook& look, int nChar) const {
-    // Device pixels, each text taken at nChar pixels a byte with a margin of nChar all round it (overhangs,
-    // glyphs above their cell), every mark and the picture whole.
-    const int x = m_ptPos.x, y = m_ptPos.y;
-    long long l = xf.X(x - 4), t = xf.Y(y - 4);
-    long long r = xf.X(x + std::max(look.imageW, look.markW) + 4) + 1;
-    long long b = xf.Y(y + std::max(look.imageH, look.markH) + 4) + 1;
-    r = std::max<long long>(r,
-                            xf.X(x) + static_cast<long long>(xf.zoom * static_cast<float>(look.imageW)) + 1);
-    b = std::max<long long>(b,
-                            xf.Y(y) + static_cast<long long>(xf.zoom * static_cast<float>(look.imageH)) + 1);
-    auto text = [&](long long left, long long top, const CString& s, long long lines) {
-        l = std::min(l, left - nChar);
-        t = std::min(t, top - nChar);
-        r = std::max(r, left + static_cast<long long>(s.GetLength() + 1) * nChar);
-        b = std::max(b, top + (lines + 1) * nChar);
-    };
-    if (!m_strLabel.IsEmpty())
-        text(xf.X(x + (look.labelWidth - 8 * m_strLabel.GetLength()) / 2),
-             xf.Y(y - (look.drawSymbol ? 32 : 16)), m_strLabel, 1);
-    if (look.drawSymbol)
-        text(xf.X(x + (look.labelWidth - 8 * m_strSymbol.GetLength()) / 2), xf.Y(y - 16), m_strSymbol, 1);
-    if (look.text != nullptr) {
-        long long lines = 1;
-        for (int i = 0; i < look.text->GetLength(); ++i)
-            lines += (*look.text)[i] == '\n' || (*look.text)[i] == '\r';
-        text(xf.X(x), xf.Y(y + look.textTop), *look.text, lines);
-    }
-    auto clamp = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-    return RECT{clamp(l), clamp(t), clamp(r), clamp(b)};
 }
 
 void CItemBase::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) {

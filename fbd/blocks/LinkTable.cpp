@@ -6,6 +6,7 @@
 #include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/ItemBase.h"
+#include "fbd/blocks/PaintKit.h"
 #include "fbd/blocks/Timer.h"
 
 #include "platform/gdi/Dc.h"

@@ -238,11 +238,4 @@ std::shared_ptr<Surface> GetBitmapSurface(HBITMAP hBitmap);
 // and keeps what lands on the bitmap, so a back buffer for part of a window gets exactly the pixels of that
 // part of a whole one. FALSE for a DC that is no memory DC.
 BOOL SetMemoryDcDeviceOrigin(HDC hdc, int x, int y);
-// A colour bitmap for a back buffer whose painter covers every pixel before anything reads it: its pixels
-// are given no colour first (new memory from the system reads as transparent black and is not written), which
-// saves a pass over a buffer that is about to be painted whole. NULL where CreateCompatibleBitmap fails.
-HBITMAP CreateBackBufferBitmap(HDC hdc, int width, int height);
-// How many handles of the drawing layer are alive (objects, DCs and icons; stock objects once made): a test
-// compares it before and after some drawing to find handles made and never deleted.
-std::size_t LiveGdiObjects();
 } // namespace platform

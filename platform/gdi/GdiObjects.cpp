@@ -3,7 +3,7 @@
 // the call fail with NULL, as in Win32.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/RepaintSupport.h"
 #include "platform/gdi/Screen.h"
 
 #include <algorithm>

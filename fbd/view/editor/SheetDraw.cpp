@@ -4,6 +4,7 @@
 #include "fbd/view/editor/SheetEditor.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/RepaintSupport.h"
 
 #include <algorithm>
 #include <cmath>

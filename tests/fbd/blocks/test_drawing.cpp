@@ -2,6 +2,8 @@
 // comments; and the picture of a sheet with one block of every kind, kept as a test artefact.
 #include "BlockTestSupport.h"
 
+#include "platform/gdi/RepaintSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>

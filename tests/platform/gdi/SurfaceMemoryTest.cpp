@@ -2,6 +2,8 @@
 // pixel storage that maps large buffers and keeps the last one freed for the next repaint.
 #include "GdiTestSupport.h"
 
+#include "platform/gdi/RepaintSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
