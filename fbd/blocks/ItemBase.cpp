@@ -1,8 +1,10 @@
 // The base block: defaults, hit boxes, page bookkeeping and the one drawing routine that every kind uses.
-// Drawing creates and deletes its font, brush, bitmap and memory DC within each call and caches nothing.
+// A block drawn on its own creates and deletes its font and memory DC within the call; a walk over the list
+// (BlockPaintKit) makes them once for all its blocks.
 #include "fbd/blocks/ItemBase.h"
 
 #include "fbd/blocks/BlockView.h"
+#include "fbd/blocks/PaintKit.h"
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
@@ -10,6 +12,7 @@
 #include "platform/os/Resource.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace fbd {
 
@@ -187,17 +190,69 @@ void CItemBase::DrawPicture(CDC* pDC, const SheetXform& xf, const BlockLook& loo
         BlitResourceBitmap(pDC, look.bitmapId, x, y, cx, cy, look.srcW, look.srcH);
 }
 
+namespace {
+
+// Device pixels a block's drawing (DrawBlock) can reach at most, nChar the reach of one character.
+RECT BlockReach(const CItemBase& block, const SheetXform& xf, const BlockLook& look, int nChar) {
+    // Device pixels, each text taken at nChar pixels a byte with a margin of nChar all round it (overhangs,
+    // glyphs above their cell), every mark and the picture whole.
+    const int x = block.m_ptPos.x, y = block.m_ptPos.y;
+    long long l = xf.X(x - 4), t = xf.Y(y - 4);
+    long long r = xf.X(x + std::max(look.imageW, look.markW) + 4) + 1;
+    long long b = xf.Y(y + std::max(look.imageH, look.markH) + 4) + 1;
+    r = std::max<long long>(r,
+                            xf.X(x) + static_cast<long long>(xf.zoom * static_cast<float>(look.imageW)) + 1);
+    b = std::max<long long>(b,
+                            xf.Y(y) + static_cast<long long>(xf.zoom * static_cast<float>(look.imageH)) + 1);
+    auto text = [&](long long left, long long top, const CString& s, long long lines) {
+        l = std::min(l, left - nChar);
+        t = std::min(t, top - nChar);
+        r = std::max(r, left + static_cast<long long>(s.GetLength() + 1) * nChar);
+        b = std::max(b, top + (lines + 1) * nChar);
+    };
+    if (!block.m_strLabel.IsEmpty())
+        text(xf.X(x + (look.labelWidth - 8 * block.m_strLabel.GetLength()) / 2),
+             xf.Y(y - (look.drawSymbol ? 32 : 16)), block.m_strLabel, 1);
+    if (look.drawSymbol)
+        text(xf.X(x + (look.labelWidth - 8 * block.m_strSymbol.GetLength()) / 2), xf.Y(y - 16),
+             block.m_strSymbol, 1);
+    if (look.text != nullptr) {
+        long long lines = 1;
+        for (int i = 0; i < look.text->GetLength(); ++i)
+            lines += (*look.text)[i] == '\n' || (*look.text)[i] == '\r';
+        text(xf.X(x), xf.Y(y + look.textTop), *look.text, lines);
+    }
+    auto clamp = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    return RECT{clamp(l), clamp(t), clamp(r), clamp(b)};
+}
+
+} // namespace
+
 void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool bPrint) {
     // A block off every sheet (only a damaged diagram has one) is not drawn: its text and marker positions
     // would not fit an int.
     if (!IsSheetPoint(m_ptPos))
         return;
+    const int pointSize = static_cast<int>(xf.zoom * 100.0f);
+    BlockPaintKit* kit = BlockPaintKit::For(pDC);
     CFont font;
-    font.CreatePointFont(static_cast<int>(xf.zoom * 100.0f), look.face);
-    CFont* pOldFont = pDC->SelectObject(&font);
+    CFont* pOldFont = nullptr;
+    bool kitFont = false;
+    if (kit != nullptr) {
+        kitFont = kit->SelectPointFont(pointSize, look.face);
+    } else {
+        font.CreatePointFont(pointSize, look.face);
+        pOldFont = pDC->SelectObject(&font);
+    }
 
     UpdateScreenAndPages(xf);
     pDC->SetBkMode(TRANSPARENT);
+    if (kitFont && !bPrint && kit->Outside(BlockReach(*this, xf, look, kit->CharReach()))) {
+        // Wholly outside the clip: nothing to draw, only the text colour the lines would leave behind.
+        if (look.text != nullptr && look.blueText)
+            pDC->SetTextColor(RGB(0, 0, 0));
+        return;
+    }
 
     const int x = m_ptPos.x, y = m_ptPos.y;
     if (!m_strLabel.IsEmpty()) {
@@ -234,7 +289,8 @@ void CItemBase::DrawBlock(CDC* pDC, SheetXform xf, const BlockLook& look, bool b
         pDC->SelectObject(pOldBrush);
     }
 
-    pDC->SelectObject(pOldFont);
+    if (kit == nullptr)
+        pDC->SelectObject(pOldFont);
 }
 
 void CItemBase::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) {
@@ -260,6 +316,16 @@ void BlitResourceBitmap(CDC* pDC, UINT nId, int x, int y, int cx, int cy, int sr
     HBITMAP bitmap = platform::SharedResourceBitmap(module, nId);
     if (bitmap == nullptr)
         return;
+    if (BlockPaintKit* kit = BlockPaintKit::For(pDC)) {
+        HDC source = kit->SourceDC();
+        if (source == nullptr)
+            return;
+        // Selected for this blit only: a bitmap is selected into one memory DC at a time.
+        HGDIOBJ old = ::SelectObject(source, bitmap);
+        ::StretchBlt(pDC->GetSafeHdc(), x, y, cx, cy, source, 0, 0, srcW, srcH, SRCAND);
+        ::SelectObject(source, old);
+        return;
+    }
     // Compatible with the target itself: every surface here has the same format, so no view is needed.
     CDC memDC;
     if (!memDC.CreateCompatibleDC(pDC))
@@ -289,6 +355,110 @@ void PrintLibraryBitmap(CDib& dib, CDC* pDC, UINT nId, int x, int y, int cx, int
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// BlockPaintKit
+
+namespace {
+thread_local BlockPaintKit* t_paintKit = nullptr;
+} // namespace
+
+BlockPaintKit::BlockPaintKit(CDC* pDC)
+    : m_hDC(pDC != nullptr ? pDC->GetSafeHdc() : nullptr), m_pOuter(t_paintKit) {
+    t_paintKit = this;
+    if (m_hDC != nullptr && ::GetMapMode(m_hDC) == MM_TEXT) {
+        RECT box{};
+        const int kind = ::GetClipBox(m_hDC, &box);
+        m_bClip = kind != ERROR && kind != 0;
+        m_clip = box;
+    }
+}
+
+BlockPaintKit::~BlockPaintKit() {
+    t_paintKit = m_pOuter;
+    if (m_bFontSelected)
+        ::SelectObject(m_hDC, m_oldFont);
+    if (m_bPenSelected)
+        ::SelectObject(m_hDC, m_oldPen);
+    for (const Font& f : m_fonts)
+        ::DeleteObject(f.font);
+    for (const Pen& p : m_pens)
+        ::DeleteObject(p.pen);
+    if (m_source != nullptr)
+        ::DeleteDC(m_source);
+}
+
+BlockPaintKit* BlockPaintKit::For(const CDC* pDC) {
+    BlockPaintKit* kit = t_paintKit;
+    return kit != nullptr && pDC != nullptr && kit->m_hDC != nullptr && kit->m_hDC == pDC->GetSafeHdc()
+               ? kit
+               : nullptr;
+}
+
+bool BlockPaintKit::SelectPointFont(int nPointSize, const char* face) {
+    const Font* found = nullptr;
+    for (const Font& f : m_fonts)
+        if (f.pointSize == nPointSize && f.face == face)
+            found = &f;
+    if (found == nullptr) {
+        CFont made;
+        made.CreatePointFont(nPointSize, face);
+        HFONT font = static_cast<HFONT>(made.Detach());
+        if (font == nullptr)
+            return false; // as a font that cannot be made: the DC keeps the one it has
+        m_fonts.push_back(Font{nPointSize, face, font, 0});
+        found = &m_fonts.back();
+    }
+    if (found->font != m_selected) {
+        HGDIOBJ old = ::SelectObject(m_hDC, found->font);
+        if (!m_bFontSelected) {
+            m_oldFont = old;
+            m_bFontSelected = true;
+        }
+        m_selected = found->font;
+        if (found->reach == 0) {
+            TEXTMETRIC tm{};
+            ::GetTextMetrics(m_hDC, &tm);
+            const_cast<Font*>(found)->reach = std::max<int>({1, tm.tmMaxCharWidth, tm.tmHeight});
+        }
+        m_nCharReach = found->reach;
+    }
+    return true;
+}
+
+void BlockPaintKit::SelectSolidPen(COLORREF colour) {
+    HPEN pen = nullptr;
+    for (const Pen& p : m_pens)
+        if (p.colour == colour)
+            pen = p.pen;
+    if (pen == nullptr) {
+        pen = ::CreatePen(PS_SOLID, 1, colour);
+        if (pen == nullptr)
+            return;
+        m_pens.push_back(Pen{colour, pen});
+    }
+    if (pen == m_selectedPen)
+        return;
+    HGDIOBJ old = ::SelectObject(m_hDC, pen);
+    if (!m_bPenSelected) {
+        m_oldPen = old;
+        m_bPenSelected = true;
+    }
+    m_selectedPen = pen;
+}
+
+bool BlockPaintKit::Outside(const RECT& r) const {
+    return m_bClip && (r.right <= m_clip.left || r.left >= m_clip.right || r.bottom <= m_clip.top ||
+                       r.top >= m_clip.bottom);
+}
+
+HDC BlockPaintKit::SourceDC() {
+    if (m_source == nullptr && !m_bSourceFailed) {
+        m_source = ::CreateCompatibleDC(m_hDC);
+        m_bSourceFailed = m_source == nullptr;
+    }
+    return m_source;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // BlockList
 
 BlockList::~BlockList() {
@@ -305,6 +475,7 @@ void BlockList::Add(CItemBase* pBlock) {
 }
 
 void BlockList::DrawAll(CDC* pDC, int page, int offX, int offY, int scrollX, int scrollY, float zoom) {
+    const BlockPaintKit kit(pDC);
     for (int i = 0; i < Size(); ++i) {
         CItemBase* p = m_blocks[static_cast<std::size_t>(i)];
         if (p == nullptr)
@@ -319,6 +490,7 @@ void BlockList::DrawAll(CDC* pDC, int page, int offX, int offY, int scrollX, int
 }
 
 void BlockList::PrintAll(CDC* pDC, int page, int offX, int offY, int scrollX, int scrollY, float zoom) {
+    const BlockPaintKit kit(pDC);
     for (int i = 0; i < Size(); ++i) {
         CItemBase* p = m_blocks[static_cast<std::size_t>(i)];
         if (p == nullptr)

@@ -6,12 +6,14 @@
 #include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/ItemBase.h"
+#include "fbd/blocks/PaintKit.h"
 #include "fbd/blocks/Timer.h"
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -122,7 +124,8 @@ void LinkRecord::AddFirstRoute(const PinRecord& from, const PinRecord& to) {
 
 bool LinkRecord::ShowsNoValue(const PinTable& pins) const {
     const PinRecord* from = pins.FindById(m_nFromId);
-    return std::strstr(m_strFrom, "Ai") || std::strstr(m_strFrom, "HS-I") || (from && from->m_strPinNo != "0");
+    return std::strstr(m_strFrom, "Ai") || std::strstr(m_strFrom, "HS-I") ||
+           (from && from->m_strPinNo != "0");
 }
 
 void LinkRecord::Route(const PinTable& pins) {
@@ -151,15 +154,40 @@ void LinkRecord::DrawPolyline(CDC* pDC, const PinRecord& from, const PinRecord& 
     COLORREF colour = RGB(0, 0, 0);
     if (m_nValue != 0)
         colour = m_bSimulating ? RGB(0, 250, 0) : RGB(255, 0, 0);
-    CPen pen(PS_SOLID, 1, colour);
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    if (!m_points.empty()) {
-        pDC->MoveTo(xf.X(from.m_ptPin.x), xf.Y(from.m_ptPin.y));
-        for (const CPoint& point : m_points)
-            pDC->LineTo(xf.X(point.x), xf.Y(point.y));
-        pDC->LineTo(xf.X(to.m_ptPin.x), xf.Y(to.m_ptPin.y));
+    BlockPaintKit* kit = BlockPaintKit::For(pDC);
+    CPen pen;
+    CPen* pOldPen = nullptr;
+    if (kit != nullptr) {
+        kit->SelectSolidPen(colour);
+    } else {
+        pen.CreatePen(PS_SOLID, 1, colour);
+        pOldPen = pDC->SelectObject(&pen);
     }
-    pDC->SelectObject(pOldPen);
+    if (!m_points.empty()) {
+        const CPoint start(xf.X(from.m_ptPin.x), xf.Y(from.m_ptPin.y)),
+            end(xf.X(to.m_ptPin.x), xf.Y(to.m_ptPin.y));
+        // A one-pixel line keeps to the box of its ends: a polyline whose box misses the clip draws nothing.
+        RECT box{std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x),
+                 std::max(start.y, end.y)};
+        if (kit != nullptr)
+            for (const CPoint& point : m_points) {
+                box.left = std::min<LONG>(box.left, xf.X(point.x));
+                box.top = std::min<LONG>(box.top, xf.Y(point.y));
+                box.right = std::max<LONG>(box.right, xf.X(point.x));
+                box.bottom = std::max<LONG>(box.bottom, xf.Y(point.y));
+            }
+        if (kit != nullptr && box.right < INT_MAX && box.bottom < INT_MAX &&
+            kit->Outside(RECT{box.left, box.top, box.right + 1, box.bottom + 1})) {
+            pDC->MoveTo(end); // where the drawn polyline would leave the current position
+        } else {
+            pDC->MoveTo(start);
+            for (const CPoint& point : m_points)
+                pDC->LineTo(xf.X(point.x), xf.Y(point.y));
+            pDC->LineTo(end);
+        }
+    }
+    if (kit == nullptr)
+        pDC->SelectObject(pOldPen);
 
     if (m_bSelected) {
         auto square = [&](const CPoint& p) {
@@ -269,6 +297,7 @@ void LinkTable::Add(const LinkRecord& link) {
 
 void LinkTable::DrawAll(CDC* pDC, int page, int offX, int offY, const PinTable& pins, int scrollX,
                         int scrollY, float zoom) {
+    const BlockPaintKit kit(pDC);
     for (int i = 0; i < Size(); ++i) {
         LinkRecord& link = m_links[static_cast<std::size_t>(i)];
         if (page == -1) {

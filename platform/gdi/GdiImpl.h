@@ -12,6 +12,7 @@
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Surface.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,10 +41,23 @@ enum class Kind { Pen, Brush, Font, Bitmap, Region, Palette, DC, Icon };
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
+    // A copy is a new object, in no table yet.
+    Object(const Object& o) : kind(o.kind), stock(o.stock), handle(o.handle) {}
+    Object& operator=(const Object& o) {
+        kind = o.kind;
+        stock = o.stock;
+        handle = o.handle;
+        return *this;
+    }
     virtual ~Object() = default;
     Kind kind;
     bool stock = false;
     void* handle = nullptr;
+    // The handle the object is in the table under, 0 while it is in none (written under the table's lock). A
+    // thread's lookup cache serves a handle only while its object still answers to it, so a deleted handle
+    // finds nothing, even when its object was added again under a new one (section "Handle table" in
+    // GdiObjects.cpp).
+    std::atomic<std::uintptr_t> tableHandle{0};
 };
 
 struct PenObj : Object {
@@ -222,7 +236,7 @@ template <class T> std::shared_ptr<T> Find(const void* h, Kind k) {
     std::shared_ptr<Object> o = FindObject(h);
     if (!o || o->kind != k)
         return nullptr;
-    return std::static_pointer_cast<T>(o);
+    return std::static_pointer_cast<T>(std::move(o));
 }
 inline std::shared_ptr<DcObj> FindDC(HDC h) {
     return Find<DcObj>(h, Kind::DC);

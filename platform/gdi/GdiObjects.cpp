@@ -3,6 +3,7 @@
 // the call fail with NULL, as in Win32.
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/RepaintSupport.h"
 #include "platform/gdi/Screen.h"
 
 #include <algorithm>
@@ -34,32 +35,157 @@ std::vector<std::shared_ptr<BitmapObj>>& PendingBitmaps() {
 }
 } // namespace
 
+// Handle table
+//
+// The table (handle -> object, under its mutex) is the truth. In front of it each thread keeps a small cache
+// of the objects it looked up or made last, holding a reference to each: a drawing call on a DC and the pens,
+// brushes and fonts selected into it then finds them without the lock. An entry serves only while its object
+// is in the table under that very handle (`tableHandle`, set and cleared under the table's lock), so a cached
+// handle of a deleted object finds nothing, as a stale handle must, even when the object was added again
+// under a new handle (LoadImage does so). The removing thread drops its own entry at once; the others drop
+// theirs at their next lookup (the count of removals tells them to look), so an object deleted elsewhere is
+// not kept alive past that.
+namespace {
+
+constexpr std::size_t kCacheSize = 32; // a power of two; handles step by 4, so neighbours take other entries
+
+struct HandleCache {
+    struct Entry {
+        std::uintptr_t handle = 0;
+        std::shared_ptr<Object> object;
+    };
+    Entry entries[kCacheSize];
+    std::uint64_t removalsSeen = 0;
+    ~HandleCache();
+};
+
+std::atomic<std::uint64_t> g_removals{0};
+// Set on a thread whose cache is gone (its thread-local objects are destroyed as it ends): drawing calls made
+// after that, by destructors at exit, go to the table alone.
+thread_local bool t_cacheGone = false;
+thread_local HandleCache t_cache;
+
+HandleCache::~HandleCache() {
+    t_cacheGone = true;
+}
+
+HandleCache::Entry& EntryFor(HandleCache& cache, std::uintptr_t h) {
+    return cache.entries[(h >> 2) & (kCacheSize - 1)];
+}
+
+// Drops the entries of removed objects when some handle was removed since the thread last looked. The
+// references are dropped outside the table's lock (a destructor may draw or delete).
+void SweepRemoved(HandleCache& cache) {
+    const std::uint64_t removals = g_removals.load(std::memory_order_acquire);
+    if (removals == cache.removalsSeen)
+        return;
+    cache.removalsSeen = removals;
+    for (HandleCache::Entry& e : cache.entries)
+        if (e.object && e.object->tableHandle.load(std::memory_order_acquire) != e.handle) {
+            e.handle = 0;
+            e.object.reset();
+        }
+}
+
+} // namespace
+
 void* AddObject(std::shared_ptr<Object> obj) {
-    std::lock_guard<std::mutex> lock(TableMutex());
-    std::uintptr_t h = g_nextHandle;
-    g_nextHandle += 4;
-    obj->handle = reinterpret_cast<void*>(h);
-    Table()[h] = std::move(obj);
+    std::uintptr_t h = 0;
+    {
+        std::lock_guard<std::mutex> lock(TableMutex());
+        h = g_nextHandle;
+        g_nextHandle += 4;
+        obj->handle = reinterpret_cast<void*>(h);
+        obj->tableHandle.store(h, std::memory_order_release);
+        Table()[h] = obj;
+    }
+    // A handle is mostly used by the thread that made it, right away (a pen made and selected).
+    if (!t_cacheGone) {
+        HandleCache& cache = t_cache;
+        SweepRemoved(cache);
+        HandleCache::Entry& e = EntryFor(cache, h);
+        std::shared_ptr<Object> evicted = std::move(e.object);
+        e.handle = h;
+        e.object = std::move(obj);
+    }
     return reinterpret_cast<void*>(h);
 }
 
 std::shared_ptr<Object> FindObject(const void* handle) {
     if (!handle)
         return nullptr;
-    std::lock_guard<std::mutex> lock(TableMutex());
-    auto it = Table().find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == Table().end() ? nullptr : it->second;
+    const auto h = reinterpret_cast<std::uintptr_t>(handle);
+    HandleCache* cache = t_cacheGone ? nullptr : &t_cache;
+    if (cache) {
+        SweepRemoved(*cache);
+        HandleCache::Entry& e = EntryFor(*cache, h);
+        if (e.handle == h) {
+            if (e.object->tableHandle.load(std::memory_order_acquire) == h)
+                return e.object;
+            e.handle = 0;
+            std::shared_ptr<Object> doomed = std::move(e.object);
+            return nullptr;
+        }
+    }
+    std::shared_ptr<Object> found;
+    {
+        std::lock_guard<std::mutex> lock(TableMutex());
+        auto it = Table().find(h);
+        if (it == Table().end())
+            return nullptr;
+        found = it->second;
+    }
+    if (cache) {
+        HandleCache::Entry& e = EntryFor(*cache, h);
+        std::shared_ptr<Object> evicted = std::move(e.object);
+        e.handle = h;
+        e.object = found;
+    }
+    return found;
 }
+
+namespace {
+// Marks an object leaving the table (under the table's lock) and tells the threads' caches.
+void MarkRemoved(Object& o) {
+    o.tableHandle.store(0, std::memory_order_release);
+    g_removals.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// Drops the calling thread's own cache entry of a removed handle at once.
+void ForgetCached(std::uintptr_t h) {
+    if (t_cacheGone)
+        return;
+    HandleCache::Entry& e = EntryFor(t_cache, h);
+    if (e.handle == h) {
+        e.handle = 0;
+        std::shared_ptr<Object> doomed = std::move(e.object);
+    }
+}
+} // namespace
 
 void RemoveObject(const void* handle) {
     std::shared_ptr<Object> doomed; // destroyed outside the lock
-    std::lock_guard<std::mutex> lock(TableMutex());
-    auto it = Table().find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it != Table().end()) {
-        doomed = std::move(it->second);
-        Table().erase(it);
+    const auto h = reinterpret_cast<std::uintptr_t>(handle);
+    {
+        std::lock_guard<std::mutex> lock(TableMutex());
+        auto it = Table().find(h);
+        if (it != Table().end()) {
+            doomed = std::move(it->second);
+            Table().erase(it);
+            MarkRemoved(*doomed);
+        }
     }
+    ForgetCached(h);
 }
+
+} // namespace platform::gdi
+
+std::size_t platform::LiveGdiObjects() {
+    std::lock_guard<std::mutex> lock(gdi::TableMutex());
+    return gdi::Table().size();
+}
+
+namespace platform::gdi {
 
 std::shared_ptr<BitmapObj> NewBitmap(int width, int height, bool mono) {
     auto b = std::make_shared<BitmapObj>();
@@ -77,13 +203,20 @@ void ReleaseSelectedBitmap(const std::shared_ptr<BitmapObj>& bmp) {
     if (bmp->selectedIn > 0)
         --bmp->selectedIn;
     if (bmp->selectedIn == 0) {
-        std::lock_guard<std::mutex> lock(TableMutex());
-        auto& pending = PendingBitmaps();
-        auto it = std::find(pending.begin(), pending.end(), bmp);
-        if (it != pending.end()) {
-            pending.erase(it);
-            Table().erase(reinterpret_cast<std::uintptr_t>(bmp->handle));
+        bool removed = false;
+        {
+            std::lock_guard<std::mutex> lock(TableMutex());
+            auto& pending = PendingBitmaps();
+            auto it = std::find(pending.begin(), pending.end(), bmp);
+            if (it != pending.end()) {
+                pending.erase(it);
+                Table().erase(reinterpret_cast<std::uintptr_t>(bmp->handle));
+                MarkRemoved(*bmp);
+                removed = true;
+            }
         }
+        if (removed)
+            ForgetCached(reinterpret_cast<std::uintptr_t>(bmp->handle));
     }
 }
 
@@ -434,6 +567,14 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
     if (!FindDC(hdc) || !SaneSize(nWidth, nHeight))
         return nullptr;
     return static_cast<HBITMAP>(AddObject(NewBitmap(nWidth, nHeight)));
+}
+
+HBITMAP platform::CreateBackBufferBitmap(HDC hdc, int width, int height) {
+    if (!FindDC(hdc) || !SaneSize(width, height))
+        return nullptr;
+    auto b = std::make_shared<BitmapObj>();
+    b->surface = std::make_shared<Surface>(width, height, 0u);
+    return static_cast<HBITMAP>(AddObject(b));
 }
 
 HBITMAP CreateDiscardableBitmap(HDC hdc, int nWidth, int nHeight) {

@@ -4,6 +4,7 @@
 #include "fbd/view/editor/SheetEditor.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/RepaintSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,15 +53,19 @@ void CSheetEditor::DrawSheet(CDC* pDC) {
         if (visible.IntersectRect(&box, &part))
             part = visible;
     }
-    // PaintSheet covers every pixel from (-1, -1) to (client + 2) before it draws on them, so a part inside that
-    // area comes out the same whatever the buffer held: the kept buffer serves it. Any other part (a target
-    // without a clip box, larger than the window) gets a new, cleared buffer as before.
+    // PaintSheet covers every pixel from (-1, -1) to (client + 2) before it draws on them, so a part inside
+    // that area comes out the same whatever the buffer held: the kept buffer serves it. Any other part (a
+    // target without a clip box, larger than the window) gets a new, cleared buffer as before.
     HBITMAP target = nullptr;
-    if (part.left >= 0 && part.top >= 0 && part.right <= vp.client.cx + 2 && part.bottom <= vp.client.cy + 2) {
-        if (!m_backBuffer.bitmap || m_backBuffer.width != part.Width() || m_backBuffer.height != part.Height()) {
+    if (part.left >= 0 && part.top >= 0 && part.right <= vp.client.cx + 2 &&
+        part.bottom <= vp.client.cy + 2) {
+        if (!m_backBuffer.bitmap || m_backBuffer.width != part.Width() ||
+            m_backBuffer.height != part.Height()) {
             if (m_backBuffer.bitmap)
                 ::DeleteObject(m_backBuffer.bitmap);
-            m_backBuffer.bitmap = ::CreateCompatibleBitmap(pDC->GetSafeHdc(), part.Width(), part.Height());
+            // PaintSheet covers it whole, so its pixels need no colour before.
+            m_backBuffer.bitmap =
+                platform::CreateBackBufferBitmap(pDC->GetSafeHdc(), part.Width(), part.Height());
             m_backBuffer.width = m_backBuffer.bitmap ? part.Width() : 0;
             m_backBuffer.height = m_backBuffer.bitmap ? part.Height() : 0;
         }

@@ -2,6 +2,8 @@
 // comments; and the picture of a sheet with one block of every kind, kept as a test artefact.
 #include "BlockTestSupport.h"
 
+#include "platform/gdi/RepaintSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -682,4 +684,140 @@ TEST_F(BlockDrawing, SheetWithEveryKindIsKeptAsAPicture) {
         // Every block drew its picture.
         EXPECT_EQ(canvas.Calls("StretchBlt").size(), list.m_blocks.size());
     }
+}
+
+// A walk over the list shares one font per face and one memory DC among its blocks: every kind (both point
+// faces, every picture size) comes out pixel for pixel as when each block is drawn on its own, at several
+// zooms on one DC; afterwards the DC has its own font back and no handle made for the walk is left.
+TEST_F(BlockDrawing, ListWalkDrawsAsBlocksDrawnOneByOne) {
+    BlockList& list = scope.view.m_blockList;
+    int n = 0;
+    for (const BlockKind& kind : BlockKinds()) {
+        CItemBase* block = CreateBlock(Code(kind.type));
+        block->m_ptPos = CPoint(40 + (n % 8) * 130, 60 + (n / 8) * 200);
+        CString symbol;
+        symbol.Format("B%03d", ++n);
+        if (block->m_nType != kTypeSplit)
+            block->SetSymbol(symbol);
+        block->SetLabel(n % 3 == 0 ? "label" : "");
+        block->m_bSelected = n % 5 == 0;
+        list.Add(block);
+    }
+    ASSERT_GT(list.Size(), 30);
+
+    Canvas walked(1400, 1900), single(1400, 1900);
+    CFont own;
+    own.CreatePointFont(120, "Times New Roman");
+    CFont* ownBefore = walked.DC()->SelectObject(&own);
+    single.DC()->SelectObject(&own);
+    // Stock objects and the shared pictures made by a first walk are kept; what each walk makes must go.
+    list.DrawAll(walked.DC(), -1, 0, 0, 0, 0, 1.0f);
+    const std::size_t handles = platform::LiveGdiObjects();
+    for (float zoom : {0.64f, 1.0f, 1.5f}) {
+        walked.Surface().Fill(0xFFFFFFFFu);
+        single.Surface().Fill(0xFFFFFFFFu);
+        list.DrawAll(walked.DC(), -1, 5, 7, 0, 0, zoom);
+        for (int i = 0; i < list.Size(); ++i)
+            list.m_blocks[static_cast<std::size_t>(i)]->Draw(single.DC(), 5, 7, 0, 0, zoom);
+        EXPECT_TRUE(walked.Surface() == single.Surface()) << "zoom " << zoom;
+        EXPECT_EQ(::GetCurrentObject(walked.DC()->GetSafeHdc(), OBJ_FONT), own.GetSafeHandle())
+            << "zoom " << zoom;
+        EXPECT_EQ(platform::LiveGdiObjects(), handles) << "zoom " << zoom;
+    }
+    // The walk drew its texts in the blocks' fonts, not in the DC's own.
+    bool courier = false, system = false;
+    for (const platform::DcCall& call : walked.Calls("TextOut")) {
+        courier = courier || call.attributes.fontFace == "Courier New";
+        system = system || call.attributes.fontFace == "Syetem";
+        EXPECT_NE(call.attributes.fontFace, "Times New Roman");
+    }
+    EXPECT_TRUE(courier && system);
+    walked.DC()->SelectObject(ownBefore);
+    single.DC()->SelectObject(ownBefore);
+}
+
+// A walk leaves out the blocks and links wholly outside the DC's clip box; what it does draw comes out as
+// when every item is drawn on its own, for clip boxes cutting through blocks, long labels, parameter lines
+// and wires at several zooms and scroll positions.
+TEST_F(BlockDrawing, ListWalkLeavesOutOnlyWhatLiesOutsideTheClip) {
+    BlockList& list = scope.view.m_blockList;
+    PinTable pins;
+    LinkTable links;
+    int n = 0, pinId = 1;
+    const CItemBase* previous = nullptr;
+    for (const BlockKind& kind : BlockKinds()) {
+        CItemBase* block = CreateBlock(Code(kind.type));
+        block->m_ptPos = CPoint(40 + (n % 6) * 150, 60 + (n / 6) * 210);
+        CString symbol;
+        symbol.Format("B%03d", ++n);
+        if (block->m_nType != kTypeSplit)
+            block->SetSymbol(symbol);
+        // Labels far wider than a block, reaching into the next column.
+        block->SetLabel(n % 4 == 0 ? "a label wider than two blocks side by side" : (n % 4 == 1 ? "L" : ""));
+        block->SetText3("first line\nsecond, longer parameter line\r\nthird");
+        block->m_bSelected = n % 7 == 0;
+        list.Add(block);
+        if (previous != nullptr) {
+            PinRecord out, in;
+            out.m_nPinId = pinId++;
+            out.m_ptPin = CPoint(previous->m_ptPos.x + 60, previous->m_ptPos.y + 30);
+            out.m_nPinKind = 1;
+            in.m_nPinId = pinId++;
+            in.m_ptPin = CPoint(block->m_ptPos.x, block->m_ptPos.y + 15);
+            pins.Add(out);
+            pins.Add(in);
+            LinkRecord link;
+            link.m_nFromId = out.m_nPinId;
+            link.m_nToId = in.m_nPinId;
+            link.m_nValue = n % 3 == 0;
+            link.m_bSelected = n % 11 == 0;
+            const int midX = (out.m_ptPin.x + in.m_ptPin.x) / 2;
+            link.m_points = {CPoint(midX, out.m_ptPin.y), CPoint(midX, out.m_ptPin.y),
+                             CPoint(midX, in.m_ptPin.y), CPoint(midX, in.m_ptPin.y)};
+            links.Add(link);
+        }
+        previous = block;
+    }
+
+    struct Case {
+        float zoom;
+        int scrollX, scrollY;
+        RECT clip;
+    };
+    const Case cases[] = {
+        {1.0f, 0, 0, {0, 0, 900, 1400}},
+        {1.0f, 0, 0, {130, 200, 410, 520}},
+        {0.8f, 37, 90, {0, 0, 333, 277}},
+        {1.5f, 300, 640, {21, 13, 640, 480}},
+        {1.5f, 0, 0, {190, 95, 191, 96}},
+        {2.0f, 500, 1100, {250, 0, 700, 700}},
+        {0.64f, -40, -30, {5, 300, 600, 301}},
+        // Only label tails between two columns, only parameter lines between two rows.
+        {1.0f, 0, 0, {120, 0, 140, 700}},
+        {1.0f, 0, 0, {0, 140, 700, 160}},
+        {1.0f, 0, 210, {0, 140, 700, 160}},
+        {1.0f, 0, 420, {0, 140, 700, 160}},
+        {1.0f, 0, 630, {0, 140, 700, 160}},
+        {1.0f, 0, 840, {0, 140, 700, 160}},
+    };
+    int leftOut = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " scroll " << c.scrollX << "," << c.scrollY);
+        Canvas walked(700, 700), single(700, 700);
+        for (Canvas* canvas : {&walked, &single}) {
+            CRgn clip;
+            clip.CreateRectRgnIndirect(&c.clip);
+            canvas->DC()->SelectClipRgn(&clip);
+        }
+        list.DrawAll(walked.DC(), -1, 3, 4, c.scrollX, c.scrollY, c.zoom);
+        links.DrawAll(walked.DC(), -1, 3, 4, pins, c.scrollX, c.scrollY, c.zoom);
+        for (int i = 0; i < list.Size(); ++i)
+            list.m_blocks[static_cast<std::size_t>(i)]->Draw(single.DC(), 3, 4, c.scrollX, c.scrollY, c.zoom);
+        for (LinkRecord& link : links.m_links)
+            link.DrawLink(single.DC(), 3, 4, pins, c.scrollX, c.scrollY, c.zoom);
+        EXPECT_TRUE(walked.Surface() == single.Surface());
+        leftOut += static_cast<int>(single.Calls("TextOut").size() - walked.Calls("TextOut").size());
+        leftOut += static_cast<int>(single.Calls("LineTo").size() - walked.Calls("LineTo").size());
+    }
+    EXPECT_GT(leftOut, 0) << "the walks left nothing out";
 }

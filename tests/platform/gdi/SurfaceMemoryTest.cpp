@@ -2,6 +2,8 @@
 // pixel storage that maps large buffers and keeps the last one freed for the next repaint.
 #include "GdiTestSupport.h"
 
+#include "platform/gdi/RepaintSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -93,9 +95,7 @@ TEST(SurfaceMemory, ATransparentSurfaceIsTransparentWhereverItsStorageCameFrom) 
         return true;
     };
     const std::uint32_t colour = 0xFF123456u;
-    {
-        platform::Surface used(640, 480, colour);
-    } // kept as the spare buffer
+    { platform::Surface used(640, 480, colour); } // kept as the spare buffer
     platform::Surface fromSpare(640, 480, 0);
     EXPECT_TRUE(allZero(fromSpare)) << "the kept buffer, written over";
     platform::Surface fresh(700, 500, 0);
@@ -111,4 +111,28 @@ TEST(SurfaceMemory, ATransparentSurfaceIsTransparentWhereverItsStorageCameFrom) 
     EXPECT_TRUE(allZero(small)) << "a small buffer from the heap";
     platform::Surface opaque(800, 600);
     EXPECT_EQ(opaque.Pixel(799, 599), platform::kOpaque) << "other fills are always written";
+}
+
+// A back buffer's bitmap is a colour bitmap of its size like a compatible one, drawn on the same way; only
+// its first pixels are not set (transparent black here); the calls that refuse a compatible bitmap refuse it.
+TEST(SurfaceMemory, ABackBufferBitmapIsACompatibleBitmapLeftUncoloured) {
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = platform::CreateBackBufferBitmap(dc, 300, 200);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP bm{};
+    ASSERT_GT(::GetObject(bitmap, sizeof bm, &bm), 0);
+    EXPECT_EQ(bm.bmWidth, 300);
+    EXPECT_EQ(bm.bmHeight, 200);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ASSERT_NE(old, nullptr);
+    RECT all{0, 0, 300, 200};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+    EXPECT_EQ(::GetPixel(dc, 299, 199), RGB(128, 128, 128));
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    EXPECT_EQ(platform::CreateBackBufferBitmap(nullptr, 10, 10), nullptr);
+    EXPECT_EQ(platform::CreateBackBufferBitmap(dc, -1, 10), nullptr);
+    EXPECT_EQ(platform::CreateBackBufferBitmap(dc, 1 << 20, 1 << 20), nullptr);
+    ::DeleteDC(dc);
 }
