@@ -5,8 +5,10 @@
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "common/panel/PanelTables.h"
+#include "platform/testing/Snapshot.h"
 
 #include <functional>
+#include <string>
 
 namespace lad::test {
 namespace {
@@ -173,6 +175,44 @@ TEST_F(LadPanelInputsViewTest, ANoticeEndsWithoutTheKey) {
         ASSERT_GE(line0.size(), 15u);
         EXPECT_EQ(line0.substr(line0.size() - 15), "LADDER         ") << "the menu again (cell 0 holds the cursor)";
     }
+}
+
+// A block value page while simulating: the keypad opens T01's page, whose current value follows the running
+// timer on every paint; the picture is kept as an artefact.
+TEST_F(LadPanelInputsViewTest, ValuePageFollowsTheRunningTimer) {
+    CLadPanel& panel = view->m_panel;
+    BYTE* t = view->m_program.m_tblT + 1; // T01: mode 1, time base 1, preset 10.00 s
+    t[1] = 0x11, t[2] = 0x10, t[3] = 0x00;
+    Line(0, {"I01", "-", "-"}, "T01");
+    Simulate();
+    platform::test::Click(view->GetSafeHwnd(), Centre(panel.m_layout.m_inputTermRects[0]));
+    env.Pump();
+    view->SetFocus();
+    for (int digit : {1, 2, 3}) { // Back, Down, OK: the value pages
+        platform::test::PressKey(VK_NUMPAD0 + digit);
+        env.Pump();
+    }
+    ASSERT_EQ(panel.m_nPanelMenu, 2);
+    Advance(1200);
+    view->UpdateWindow();
+    env.Pump();
+    const int top = panel.ValuePageTop();
+    auto cells = [&](int from, int count) {
+        std::string text;
+        for (int k = top + from; k < top + from + count; ++k) // the blinking cursor's cell as it stands
+            text += panel::CharFromGlyph(k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k]);
+        return text;
+    };
+    EXPECT_EQ(cells(45, 3), "T01");
+    ASSERT_GT(S().m_runT[0].nCur, 0) << "the timer runs";
+    const std::string first = cells(16, 16);
+    Advance(1200);
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    env.Pump();
+    EXPECT_NE(cells(16, 16), first) << "the current value follows the scan";
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(),
+                                 QUARN_ARTEFACT_DIR "/lad-run-screen-simulating-value-page.png");
 }
 
 } // namespace
