@@ -469,7 +469,7 @@ void CZephLADDERView::RestartPanelMenu() {
 
 void CZephLADDERView::MonitorStarted() {
     CLadPanel& panel = m_panel;
-    panel.m_bPanelRun = 1;
+    panel.ProgramRunSwitched(true);
     if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 0) {
         panel.BuildLcdMainMenu();
         panel.m_nMenuItem = 0;
@@ -504,7 +504,7 @@ void CZephLADDERView::MonitorStarted() {
 void CZephLADDERView::MonitorEnded(bool bEndOnline) {
     CLadPanel& panel = m_panel;
     panel.m_nPanelEditMode = 0;
-    panel.m_bPanelRun = 0;
+    panel.ProgramRunSwitched(false);
     KillRelayTimer(kTimerOlderValues);
     KillRelayTimer(kTimerOlderParams);
     KillRelayTimer(kTimerMonitorStart);

@@ -1252,7 +1252,7 @@ int CZephLADDERView::SimStationId() {
 
 void CZephLADDERView::SimulationSwitched(bool bOn) {
     m_panel.LayoutPanel(1, 0, 0);
-    m_panel.m_bPanelRun = bOn ? 1 : 0;
+    m_panel.ProgramRunSwitched(bOn);
     // Switched off, the ladder shows no live states.
     if (!bOn)
         m_live = LadLiveState();

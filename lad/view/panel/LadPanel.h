@@ -262,6 +262,9 @@ public:
     void AfterScan();
     // The set-up page shown again from the settings (the system settings dialog stored new ones).
     void RefreshSetupPage();
+    // The simulation or the monitor started (bRun) or stopped: the relay's RUN flag follows, and a selected HMI
+    // field with its value edit ends (the typed digits dropped, the page drawn again from the tables).
+    void ProgramRunSwitched(bool bRun);
 
     // ---- state (the names of the panel's description)
     int m_bRunScreen = 0;
