@@ -90,8 +90,9 @@ public:
     virtual void PanelProgramCleared() {}
     // The analog inputs of the document's model (2 keeps the analog page on its first pair).
     virtual int PanelAnalogInputs() { return 8; }
-    // The transfer progress window follows the analog read (input j of the read).
-    virtual void PanelProgress(int j) {}
+    // The transfer progress window follows the analog read: input j of nCount (the view takes the window away
+    // on its next paint).
+    virtual void PanelProgress(int j, int nCount) {}
     // Edits of the HMI pages reaching the program run and the linked relay: a bit element's state in the
     // simulation ('I', 'M', 'X'; index n - 1), a force sent to the relay while monitoring ("CW", name "M0A").
     virtual void SetSimElement(char kind, int n, int nState) {}
