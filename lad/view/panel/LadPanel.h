@@ -536,6 +536,19 @@ private:
     bool StoreSixCells(const int cells[6], BYTE* b);
     // The six cells of a PI or MX value line r (a point left out), FALSE where the line has no value.
     bool TwoLetterValueCells(int t, char kind, int r, int cells[6]) const;
+    // A value field of the ramp's (AR) value page as the part on show paints it (first or second part, by the
+    // mode digit in cell 2): its sign cell, its digit cells (a point between them left out), the entry's first
+    // byte of the three it stores into and the range its number steps in. FALSE where line r shows no value.
+    struct RampField {
+        int sign = 0;
+        int digits[5] = {};
+        int nDigits = 5;
+        int byte = 0;
+        int lo = 0, hi = 0;
+    };
+    bool RampValueField(int t, int r, RampField& f) const;
+    void StepRampField(const RampField& f, int pos, bool bUp);
+    bool StoreRampField(const RampField& f, BYTE* b);
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
     // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
     bool HmiPageKey(int nKey);
