@@ -13,16 +13,22 @@
 namespace lad::test {
 namespace {
 
-TEST_F(LadSimViewTest, HmiPresetEditedWhileSimulatingHoldsInTableAndRun) {
-    // I01 runs timer 1 (mode 1, 0.01 s, preset 00.50); I02 shows HMI page 1 with the timer's preset.
-    Line(0, {"I01", "-", "-"}, "T01");
-    Line(1, {"I02", "-", "-"}, "H01");
-    CLadProgram& p = view->m_program;
+// Timer 1 in mode 1 (0.01 s, preset 00.50) and HMI page 1 showing its preset on line 1 (the ladder's I01 runs
+// the timer, I02 turns the page's block on).
+void TimerAndHmiPage(CLadProgram& p) {
     p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x00, p.m_tblT[1 + 3] = 0x50;
     p.m_tblH[1 + 1] = 0x10;
     const BYTE line[16] = {0xF0, 'T', '0', '1', ' ', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     std::memset(p.m_hmiPages[1], ' ', 64);
     std::memcpy(p.m_hmiPages[1] + 16, line, sizeof line);
+}
+
+TEST_F(LadSimViewTest, HmiPresetEditedWhileSimulatingHoldsInTableAndRun) {
+    // I01 runs timer 1 (mode 1, 0.01 s, preset 00.50); I02 shows HMI page 1 with the timer's preset.
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"I02", "-", "-"}, "H01");
+    CLadProgram& p = view->m_program;
+    TimerAndHmiPage(p);
     Command(ID_VIEW_RUN_SCREEN);
     ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
     Command(ID_SIM_SIMULATION);
@@ -72,11 +78,7 @@ TEST_F(LadSimViewTest, HmiSelectionEndsWhenTheRunStartsOrStops) {
     Line(0, {"I01", "-", "-"}, "T01");
     Line(1, {"I02", "-", "-"}, "H01");
     CLadProgram& p = view->m_program;
-    p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x00, p.m_tblT[1 + 3] = 0x50;
-    p.m_tblH[1 + 1] = 0x10;
-    const BYTE line[16] = {0xF0, 'T', '0', '1', ' ', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    std::memset(p.m_hmiPages[1], ' ', 64);
-    std::memcpy(p.m_hmiPages[1] + 16, line, sizeof line);
+    TimerAndHmiPage(p);
     Command(ID_VIEW_RUN_SCREEN);
     CLadPanel& panel = view->m_panel;
     auto numpad = [&](int digit) {

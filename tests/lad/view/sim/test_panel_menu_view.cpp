@@ -172,24 +172,16 @@ TEST_F(LadPanelMenuViewTest, ScanUpdatesTheProgramPageContacts) {
 namespace lad::test {
 namespace {
 
-class LadPanelProgressViewTest : public LadRelayViewTest {
+class LadPanelProgressViewTest : public LadPanelMenuViewTest {
 protected:
     void SetUp() override {
-        LadRelayViewTest::SetUp();
+        LadPanelMenuViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        StartRelay(1, false);
-        if (HasFatalFailure())
-            return;
-        Command(ID_VIEW_RUN_SCREEN);
-        ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
-        Linked(1);
+        Linked();
     }
-    void Numpad(int digit, bool bPump = true) {
-        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
-        if (bPump)
-            env.Pump();
-    }
+    // A keypad key whose handler has run, nothing painted since.
+    void NumpadUnpainted(int digit) { view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0); }
     int Bar(UINT nMessage) {
         return (int)view->m_pProgressDlg->SendDlgItemMessage(CTransferProgressDlg::kBar, nMessage, 0, 0);
     }
@@ -211,7 +203,7 @@ TEST_F(LadPanelProgressViewTest, AnalogReadShowsItsProgressUntilTheNextPaint) {
     for (int i = 0; i < 10; ++i)
         Numpad(2);
     relay.ClearLog();
-    Numpad(3, false); // OK on the analog line: the read runs before the key returns
+    NumpadUnpainted(3); // OK on the analog line: the read runs before the key returns
     ASSERT_EQ(panel.m_nPanelMenu, 11);
     const int nInputs = 8; // the relay's firmware 3.1 has eight
     EXPECT_EQ(AnalogReads(), nInputs);
@@ -243,7 +235,7 @@ TEST_F(LadPanelProgressViewTest, AnalogReadShowsItsProgressUntilTheNextPaint) {
         d.End(IDOK);
     });
     relay.ClearLog();
-    Numpad(3, false);
+    NumpadUnpainted(3);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(nAtError, 3);
     for (const std::string& line : relay.Log())
