@@ -36,6 +36,9 @@ inline constexpr UINT kStrPaneRun = 61617;
 inline constexpr UINT kStrPaneStop = 61618;
 inline constexpr UINT kStrLinkLost = 61586;
 
+// The progress caption of the analog inputs' read.
+constexpr UINT kStrReadAnalogInputs = 61612;
+
 CString Loaded(UINT nId) {
     CString s;
     s.LoadString(nId);
@@ -187,6 +190,11 @@ void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, 
 void CZephLADDERView::HideRelayProgress() {
     if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd())
         m_pProgressDlg->ShowWindow(SW_HIDE);
+}
+
+// The panel's analog read: the bar at input j of nCount under the caption the Read gives the same inputs.
+void CZephLADDERView::PanelProgress(int j, int nCount) {
+    ShowTransferProgress(Loaded(kStrReadAnalogInputs), j, nCount);
 }
 
 // ---- Link
@@ -469,7 +477,7 @@ void CZephLADDERView::RestartPanelMenu() {
 
 void CZephLADDERView::MonitorStarted() {
     CLadPanel& panel = m_panel;
-    panel.m_bPanelRun = 1;
+    panel.ProgramRunSwitched(true);
     if (panel.m_nPanelLevel == 2 && panel.m_nPanelMenu == 0) {
         panel.BuildLcdMainMenu();
         panel.m_nMenuItem = 0;
@@ -504,7 +512,7 @@ void CZephLADDERView::MonitorStarted() {
 void CZephLADDERView::MonitorEnded(bool bEndOnline) {
     CLadPanel& panel = m_panel;
     panel.m_nPanelEditMode = 0;
-    panel.m_bPanelRun = 0;
+    panel.ProgramRunSwitched(false);
     KillRelayTimer(kTimerOlderValues);
     KillRelayTimer(kTimerOlderParams);
     KillRelayTimer(kTimerMonitorStart);

@@ -424,6 +424,11 @@ void CZephLADDERView::StripsToInvalidate(CRect strips[3]) const {
 }
 
 void CZephLADDERView::OnDraw(CDC* pDC) {
+    // The progress window the panel's own reads leave up goes with the next paint (a Read or a Write takes
+    // its own away).
+    if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd() && m_pProgressDlg->IsWindowVisible() &&
+        !m_session.m_bReading && !m_session.m_bWriting)
+        m_pProgressDlg->ShowWindow(SW_HIDE);
     if (CLadDocModel* pDoc = DocModel(); pDoc && pDoc->m_bRtcCheckPending) {
         // The relay clock dialog is the online part's; the pending check is cleared here.
         pDoc->m_bRtcCheckPending = 0;
@@ -1257,7 +1262,7 @@ int CZephLADDERView::SimStationId() {
 
 void CZephLADDERView::SimulationSwitched(bool bOn) {
     m_panel.LayoutPanel(1, 0, 0);
-    m_panel.m_bPanelRun = bOn ? 1 : 0;
+    m_panel.ProgramRunSwitched(bOn);
     // Switched off, the ladder shows no live states.
     if (!bOn)
         m_live = LadLiveState();

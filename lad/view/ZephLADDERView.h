@@ -435,6 +435,7 @@ public:
     void PanelWriteToRelay() override { OnWriteToRelay(); }
     void PanelReadFromRelay() override { OnReadFromRelay(); }
     void PanelProgramCleared() override;
+    void PanelProgress(int j, int nCount) override;
     void ProgramCellsChanged() override;
     void RelayStationAdopted() override;
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }

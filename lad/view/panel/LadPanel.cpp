@@ -246,7 +246,8 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
         const bool bClockPage = m_nPanelMenu == 10 || (m_nPanelMenu == 7 && m_bPanelRun);
         if (bClockPage) {
             if (m_nPanelEditMode == 10) {
-                if (m_nPanelMenu != 10 || m_lcdCells[0] == kGlyphClockMark)
+                // The clock page's colon; the summer-time page keeps a digit in cell 41.
+                if (m_lcdCells[0] == kGlyphClockMark)
                     m_lcdCells[41] = kGlyphColon;
             } else if (m_lcdCells[0] == kGlyphClockMark) {
                 BuildLcdClockPage();

@@ -90,8 +90,9 @@ public:
     virtual void PanelProgramCleared() {}
     // The analog inputs of the document's model (2 keeps the analog page on its first pair).
     virtual int PanelAnalogInputs() { return 8; }
-    // The transfer progress window follows the analog read (input j of the read).
-    virtual void PanelProgress(int j) {}
+    // The transfer progress window follows the analog read: input j of nCount (the view takes the window away
+    // on its next paint).
+    virtual void PanelProgress(int j, int nCount) {}
     // Edits of the HMI pages reaching the program run and the linked relay: a bit element's state in the
     // simulation ('I', 'M', 'X'; index n - 1), a force sent to the relay while monitoring ("CW", name "M0A").
     virtual void SetSimElement(char kind, int n, int nState) {}
@@ -262,6 +263,9 @@ public:
     void AfterScan();
     // The set-up page shown again from the settings (the system settings dialog stored new ones).
     void RefreshSetupPage();
+    // The simulation or the monitor started (bRun) or stopped: the relay's RUN flag follows, and a selected HMI
+    // field with its value edit ends (the typed digits dropped, the page drawn again from the tables).
+    void ProgramRunSwitched(bool bRun);
 
     // ---- state (the names of the panel's description)
     int m_bRunScreen = 0;
@@ -532,6 +536,19 @@ private:
     bool StoreSixCells(const int cells[6], BYTE* b);
     // The six cells of a PI or MX value line r (a point left out), FALSE where the line has no value.
     bool TwoLetterValueCells(int t, char kind, int r, int cells[6]) const;
+    // A value field of the ramp's (AR) value page as the part on show paints it (first or second part, by the
+    // mode digit in cell 2): its sign cell, its digit cells (a point between them left out), the entry's first
+    // byte of the three it stores into and the range its number steps in. FALSE where line r shows no value.
+    struct RampField {
+        int sign = 0;
+        int digits[5] = {};
+        int nDigits = 5;
+        int byte = 0;
+        int lo = 0, hi = 0;
+    };
+    bool RampValueField(int t, int r, RampField& f) const;
+    void StepRampField(const RampField& f, int pos, bool bUp);
+    bool StoreRampField(const RampField& f, BYTE* b);
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page
     // while a field is selected or Select starts a selection; FALSE leaves the key to the other pages.
     bool HmiPageKey(int nKey);

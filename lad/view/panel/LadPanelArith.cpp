@@ -304,9 +304,14 @@ void CLadPanel::PutParamForm(int c, int form, const BYTE* code) {
         case Form::Rate2:
             PutPointed(c, OperandName(code, 5, kOperandSlot), 4, 5);
             break;
-        case Form::Rate1:
-            PutPointed(c, OperandName(code, 4, kOperandSlot), 2, 4);
+        case Form::Rate1: {
+            // The ramp's gain is the number the run reads from the three bytes (hundredths, at most 10.00): the
+            // last four of its five digits, two before the point (the first four would show 3.75 as 00.03).
+            const CString text = OperandName(code, 5, kOperandSlot);
+            const bool bNumber = text.GetLength() == 5 && IsDigitChar(text[0]);
+            PutPointed(c, bNumber ? text.GetString() + 1 : text.GetString(), 2, 4);
             break;
+        }
         case Form::None:
             break;
     }
@@ -762,6 +767,63 @@ void CLadPanel::MoveTwoLetterParamCursor(int d) {
     m_nLcdCursor = std::clamp(to, 0, kLcdWindowCells - 1);
     if (bSkip && m_nLcdCursor != 13)
         SkipCursorToDigit();
+}
+
+} // namespace lad
+
+namespace lad {
+
+using namespace panel;
+
+// ---- the ramp's value fields
+
+// The field of line r on the ramp's value page, from the same rows its painter reads: the first part's lines
+// 1-3 (bytes 2-10), or the second part's by the mode digit in cell 2 (mode 2: lines 1-3, bytes 11-19, the
+// last with its point before the fifth digit; other modes: lines 0-3, bytes 11-22, line 2 the gain with two
+// digits, the point and two). The ranges: mode 1's first part -10000 to 20000; its second part 0-20000,
+// 1-10000, 0-1000 (the gain in hundredths) and -10000 to 10000; every other mode 0-32767.
+bool CLadPanel::RampValueField(int t, int r, RampField& f) const {
+    const BlockId id = ValuePageBlock();
+    if (!(id.first == 'A' && id.kind == 'R') || !TwoLetterEntry('A', 'R', id.n) || r < 0 || r > 3)
+        return false;
+    const bool bSecond = m_lcdCells[t + 63] == kMarkSecond;
+    const int mode = m_lcdCells[t + 2] - kGlyphDigit0;
+    const Page page = bSecond ? ParamPageOf('A', 'R', 2, mode) : MakePage(kRowsAr1);
+    const Row* row = nullptr;
+    for (int i = 0; i < page.nRows; ++i)
+        if (page.rows[i].line == r && page.rows[i].paramByte >= 0)
+            row = &page.rows[i];
+    if (!row)
+        return false;
+    const int c = t + 16 * r + 4;
+    f.sign = c;
+    f.byte = row->paramByte;
+    switch (row->param) {
+        case Form::Rate1: {
+            const int cells[4] = {c + 1, c + 2, c + 4, c + 5};
+            std::copy(cells, cells + 4, f.digits);
+            f.nDigits = 4;
+            break;
+        }
+        case Form::Rate2:
+        case Form::Point4: {
+            const int cells[5] = {c + 1, c + 2, c + 3, c + 4, c + 6};
+            std::copy(cells, cells + 5, f.digits);
+            break;
+        }
+        default:
+            for (int i = 0; i < 5; ++i)
+                f.digits[i] = c + 1 + i;
+            break;
+    }
+    f.lo = 0, f.hi = 32767;
+    if (mode == 1 && !bSecond) {
+        f.lo = -10000, f.hi = 20000;
+    } else if (mode == 1) {
+        static const int kLo[4] = {0, 1, 0, -10000}, kHi[4] = {20000, 10000, 1000, 10000};
+        f.lo = kLo[r], f.hi = kHi[r];
+    }
+    return true;
 }
 
 } // namespace lad

@@ -1147,8 +1147,11 @@ void CLadPanel::MoveValueField(bool bUp) {
         }
         case 'R': {
             if (id.first == 'A') {
-                // The ramp: its mode, the inputs, the values and the output.
-                to = nextStop({2, 16, 20, 28, 32, 36, 52});
+                // The ramp: its mode, the inputs, the values and the output; the second part of mode 1 (and of
+                // the modes shown as mode 1) has a value on line 0 as well.
+                const bool bLine0 = glyph(63) == kGlyphDigit0 + 2 && glyph(2) != kGlyphDigit0 + 2;
+                to = nextStop(bLine0 ? std::vector<int>{2, 4, 16, 20, 28, 32, 36, 52}
+                                     : std::vector<int>{2, 16, 20, 28, 32, 36, 52});
                 break;
             }
             if (id.first == 'D')
@@ -1292,7 +1295,12 @@ bool CLadPanel::BlockBack() {
     m_nEditField = 0;
     if (bValue) {
         const BlockId id = ValuePageBlock();
+        // A PI or AR value page keeps the part it showed.
+        const bool bSecondPart = (id.kind == 'I' || id.kind == 'R') && IsTwoLetterKind(id.first, id.kind) &&
+                                 m_lcdCells[base + 63] == kGlyphDigit0 + 2;
         PaintBlockValuePage(id.first, id.kind, id.n);
+        if (bSecondPart)
+            FormatLcdValue(id.kind == 'I' ? 22 : 24);
         if (m_nSavedCursor) {
             m_nLcdCursor = m_nSavedCursor;
             m_nSavedCursor = 0;

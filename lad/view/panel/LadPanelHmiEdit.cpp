@@ -665,4 +665,21 @@ void CLadPanel::SendHmiParamWrite(char kind, int n) {
         m_host.ShowPanelMessage(kStrPanelCommunicationError);
 }
 
+// The program run starts or stops under a selected HMI field: the selection and its value edit end there, not
+// only when the count of active pages changes, so no edit begun on one run's page is committed into the next.
+void CLadPanel::ProgramRunSwitched(bool bRun) {
+    const bool bWasEditing = m_bHmiEditing || m_bHmiValueEdit;
+    if (bWasEditing && m_nPanelLevel == 1)
+        PutCursorGlyphBack();
+    m_bHmiEditing = m_bHmiValueEdit = 0;
+    m_bHmiShownByHold = 0;
+    std::fill(std::begin(m_hmiEditable), std::end(m_hmiEditable), 0);
+    m_bPanelRun = bRun ? 1 : 0;
+    // A page shown by hand is drawn again from the tables (the typed digits dropped).
+    if (bWasEditing && m_nPanelLevel == 1 && m_bHmiShown && m_nCurHmiPage >= 1 && m_nCurHmiPage <= 31) {
+        BuildHmiPage(m_nCurHmiPage);
+        TakeCursorGlyph();
+    }
+}
+
 } // namespace lad

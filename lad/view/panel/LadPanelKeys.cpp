@@ -33,6 +33,13 @@ bool InRect(const RECT& rc, POINT pt) {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
 
+// The summer-time page on show at the menu level: the clock page's (menu page 10) or, while the relay runs, the
+// clock entry's of the RUN menu (page 7, the quick clock path), whose keys work as the clock page's.
+bool OnDstPage(const CLadPanel& p) {
+    return p.m_nPanelLevel == 2 && (p.m_nPanelMenu == 10 || (p.m_nPanelMenu == 7 && p.m_bPanelRun)) &&
+           p.m_lcdCells[0] != kGlyphClockMark;
+}
+
 } // namespace
 
 // ---- mouse
@@ -312,7 +319,7 @@ void CLadPanel::OnPanelDelKey() {
 }
 
 void CLadPanel::OnPanelSelectKey() {
-    const bool bDstPage = m_nPanelLevel == 2 && m_nPanelMenu == 10 && m_lcdCells[0] != kGlyphClockMark;
+    const bool bDstPage = OnDstPage(*this);
     if (m_nPanelEditMode == 10) {
         if (bDstPage && m_nLcdCursor == 16) {
             LoadDstDigits((m_editDigits[16] + 1) % 4);
@@ -557,8 +564,12 @@ void CLadPanel::OnPanelBackKey() {
             break;
         case 7:
             if (m_nPanelEditMode == 10 && m_bPanelRun) {
+                // The edit dropped on the page it was made on (the clock page or its summer-time page).
                 m_nPanelEditMode = 0;
-                BuildLcdClockPage();
+                if (m_lcdCells[0] == kGlyphClockMark)
+                    BuildLcdClockPage();
+                else
+                    BuildLcdDstPage();
                 m_nLcdCursor = 64;
                 TakeCursorGlyph();
             } else {
@@ -1244,8 +1255,7 @@ bool CLadPanel::MoveOnSettingsPage(int d) {
 
 void CLadPanel::MoveDstCursor(int d) {
     static const int kCycle[6] = {16, 31, 42, 47, 58, 63};
-    if (m_nPanelLevel != 2 || m_nPanelMenu != 10 || m_nPanelEditMode != 10 || m_lcdCells[0] == kGlyphClockMark ||
-        m_editDigits[16] != 3)
+    if (!OnDstPage(*this) || m_nPanelEditMode != 10 || m_editDigits[16] != 3)
         return;
     const int* at = std::find(kCycle, kCycle + 6, m_nLcdCursor);
     const int i = at == kCycle + 6 ? 0 : static_cast<int>(at - kCycle);

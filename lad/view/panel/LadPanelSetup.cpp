@@ -759,7 +759,7 @@ bool CLadPanel::ReadAnalogSettings() {
     CRelayProtocol relay(RelayProgram::Lad, pOwner);
     const int nInputs = FirmwareTextValue() > 1.6f ? 8 : 4;
     for (int j = 1; j <= nInputs; ++j) {
-        m_host.PanelProgress(j);
+        m_host.PanelProgress(j, nInputs);
         BYTE f[CRelayProtocol::kReplyRoom] = {};
         BYTE r[CRelayProtocol::kReplyRoom] = {};
         relay.BuildAnalogReadFrame(f, j);

@@ -95,7 +95,11 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
         e[1] = (BYTE)(16 * mode + (kind == 'G' || kind == 'R' ? 0 : (kind == 'C' && mode >= 7) ? 1 : (e[1] & 0x0F)));
     ResetBlockModeFields(e, kind, mode);
     const int cursor = m_nLcdCursor;
+    const bool bSecondPart = kind == 'A' && m_lcdCells[ValuePageTop() + 63] == kGlyphDigit0 + 2;
     PaintBlockValuePage(id.first, id.kind, id.n);
+    // The ramp's second part stays on show, laid out for the new mode.
+    if (bSecondPart)
+        FormatLcdValue(24);
     std::memcpy(e, saved, size);
     m_nLcdCursor = cursor;
 }
@@ -140,8 +144,11 @@ void CLadPanel::ValueLeftRight(int d) {
             break; // the box
         if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
             return done(k);
-        // The sign cell before a two-letter block's five digits.
-        if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && IsDigitGlyph(m_lcdCells[t + k + 1]))
+        // The sign cell before a two-letter block's five digits (the ramp's: where its value may be negative).
+        RampField f;
+        const bool bRampSign = id.kind != 'R' || (RampValueField(t, row, f) && f.lo < 0);
+        if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && bRampSign &&
+            IsDigitGlyph(m_lcdCells[t + k + 1]))
             return done(k);
     }
     // Right from the last field of line 2 to the identity (browsing only).
@@ -350,11 +357,10 @@ void CLadPanel::StepValueField(bool bUp) {
             break;
         case 'R': {
             if (id.first == 'A') {
-                // The analog ramp's first part: its mode (1 or 2, either key switching it), three signed values,
-                // two inputs and the output; the second part is read only here.
+                // The analog ramp: its mode (1 or 2, either key switching it), two inputs, the output and the
+                // values of the part on show, each where and as its painter draws it.
                 const int row = c / 16, col = c % 16;
-                if (m_lcdCells[t + 63] == kGlyphDigit0 + 2)
-                    break;
+                RampField f;
                 if (c == 2) {
                     const int m = CellDigit(t + 2) == 1 ? 2 : 1;
                     cell(2) = kGlyphDigit0 + m;
@@ -371,17 +377,20 @@ void CLadPanel::StepValueField(bool bUp) {
                     TakeCursorGlyph();
                     StepOperandDigit(bUp);
                     return;
-                } else if (row >= 1 && col >= 4 && col <= 9) {
-                    if (cell(16 * row + 9) == kGlyphBlank) {
+                } else if (col >= 4 && col <= 10 && RampValueField(t, row, f)) {
+                    if (m_lcdCells[f.digits[f.nDigits - 1]] == kGlyphBlank) {
+                        // A reference: its number's digits.
                         if (col == 7 || col == 8) {
                             TakeCursorGlyph();
                             StepOperandDigit(bUp);
                             return;
                         }
+                    } else if (t + c == f.sign) {
+                        StepRampField(f, 0, bUp);
                     } else {
-                        const int b = t + 16 * row + 4;
-                        const int cells[6] = {b, b + 1, b + 2, b + 3, b + 4, b + 5};
-                        StepSixCells(cells, col - 4, bUp, true);
+                        const int* at = std::find(f.digits, f.digits + f.nDigits, t + c);
+                        if (at != f.digits + f.nDigits)
+                            StepRampField(f, (int)(at - f.digits) + 1, bUp);
                     }
                 }
                 break;
@@ -439,33 +448,70 @@ void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
 // toggles when the range has negative values, a digit steps within the range (signed -32768 to 32767, else 0
 // to 65535); Up past the range gives 0, Down below 0 the largest digit that keeps the value in range.
 void CLadPanel::StepSixCells(const int cells[6], int pos, bool bUp, bool bSigned) {
+    RampField f;
+    f.sign = cells[0];
+    std::copy(cells + 1, cells + 6, f.digits);
+    f.lo = bSigned ? -32768 : 0;
+    f.hi = bSigned ? 32767 : 65535;
+    StepRampField(f, pos, bUp);
+}
+
+// A sign cell and its digits (four or five) stepped within [lo, hi]: the sign toggles where the range has
+// negative values; a digit Up past the range gives 0, Down below 0 the largest digit that keeps the value in
+// range (never below 0: a range that starts above 0 takes 0 when no digit fits).
+void CLadPanel::StepRampField(const RampField& f, int pos, bool bUp) {
     if (pos == 0) {
-        if (bSigned)
-            m_lcdCells[cells[0]] = m_lcdCells[cells[0]] == kGlyphBlank ? 523 : kGlyphBlank;
+        if (f.lo < 0)
+            m_lcdCells[f.sign] = m_lcdCells[f.sign] == kGlyphBlank ? 523 : kGlyphBlank;
         return;
     }
-    const bool bNeg = m_lcdCells[cells[0]] == 523 || m_lcdCells[cells[0]] == kGlyphMinus;
-    int digits[5];
-    for (int i = 0; i < 5; ++i)
-        digits[i] = CellDigit(cells[1 + i]);
-    const int lo = bSigned ? -32768 : 0, hi = bSigned ? 32767 : 65535;
+    if (pos > f.nDigits)
+        return;
+    const bool bNeg = m_lcdCells[f.sign] == 523 || m_lcdCells[f.sign] == kGlyphMinus;
+    int digits[5] = {};
+    for (int i = 0; i < f.nDigits; ++i)
+        digits[i] = CellDigit(f.digits[i]);
     auto value = [&] {
         int v = 0;
-        for (int dd : digits)
-            v = 10 * v + dd;
+        for (int i = 0; i < f.nDigits; ++i)
+            v = 10 * v + digits[i];
         return bNeg ? -v : v;
     };
     int& d = digits[pos - 1];
     if (bUp) {
         d = d == 9 ? 0 : d + 1;
-        if (value() < lo || value() > hi)
+        if (value() < f.lo || value() > f.hi)
             d = 0;
     } else {
         d = d == 0 ? 9 : d - 1;
-        while (d > 0 && (value() < lo || value() > hi))
+        while (d > 0 && (value() < f.lo || value() > f.hi))
             --d;
     }
-    m_lcdCells[cells[pos]] = kGlyphDigit0 + d;
+    m_lcdCells[f.digits[pos - 1]] = kGlyphDigit0 + d;
+}
+
+// A ramp value field into its three bytes: five digits as a value field (16 added to the first byte when
+// negative); four digits (the gain, the point after two) as 0 and two packed pairs; a field whose last digit
+// cell is blank as the reference its four characters after the sign cell name (nothing when they name none).
+bool CLadPanel::StoreRampField(const RampField& f, BYTE* b) {
+    if (f.nDigits == 5) {
+        const int cells[6] = {f.sign, f.digits[0], f.digits[1], f.digits[2], f.digits[3], f.digits[4]};
+        return StoreSixCells(cells, b);
+    }
+    if (m_lcdCells[f.digits[f.nDigits - 1]] == kGlyphBlank) {
+        char text[5] = {};
+        for (int i = 0; i < 4; ++i)
+            text[i] = GlyphToChar(m_lcdCells[f.sign + 1 + i]);
+        const int x = EncodeOperandCodeHigh(text);
+        if (x < 0)
+            return false;
+        b[0] = (BYTE)(x / 256), b[1] = (BYTE)(x % 256), b[2] = 0;
+        return true;
+    }
+    b[0] = 0;
+    b[1] = (BYTE)PackedCells(f.digits[0], f.digits[1]);
+    b[2] = (BYTE)PackedCells(f.digits[2], f.digits[3]);
+    return true;
 }
 
 namespace {
@@ -956,8 +1002,7 @@ void CLadPanel::CommitValueField() {
             case 'R': {
                 if (id.first == 'A') {
                     const int row = c / 16, col = c % 16;
-                    if (m_lcdCells[t + 63] == kGlyphDigit0 + 2)
-                        break;
+                    RampField f;
                     if (c == 2 && m_nEditField) {
                         ResetBlockModeFields(e, 'A', CellDigit(t + 2));
                         m_nEditField = 0;
@@ -966,8 +1011,8 @@ void CLadPanel::CommitValueField() {
                         operand(16 * row, e[23 + 2 * (row - 1)], e[24 + 2 * (row - 1)]);
                     } else if (c >= 28 && c <= 30) {
                         outputChoice(e[27], e[28]);
-                    } else if (row >= 1 && col >= 4 && col <= 9) {
-                        bStored = StoreSignedValue(t + 16 * row + 4, e + 2 + 3 * (row - 1));
+                    } else if (col >= 4 && col <= 10 && RampValueField(t, row, f)) {
+                        bStored = StoreRampField(f, e + f.byte);
                     }
                     break;
                 }

@@ -953,7 +953,7 @@ TEST(LadArithPages, RampParameterPages) {
     // Mode 1: sub-page 1's labels, sub-page 2's four values from line 0 with the gain as 03.75.
     f.host.run.bSimulation = 0;
     e[1] = 0x10;
-    Slot(e + 17, 0x03, 0x75, 0x00); // width 4: 0375
+    Slot(e + 17, 0x00, 0x03, 0x75); // the gain in hundredths as the run reads it: 375
     Slot(e + 8, 0x00, 0x02, 0x50);
     f.panel.m_lcdCells[63] = 279;
     f.panel.PaintBlockPage('A', 'R', 2);
@@ -1686,6 +1686,165 @@ TEST(LadValueEdit, RampModeValuesInputsAndOutput) {
     EXPECT_EQ(e[1], 0x20);
     EXPECT_EQ(std::vector<BYTE>(e + 2, e + 5), (std::vector<BYTE>{0, 0, 0}));
     EXPECT_EQ(std::vector<BYTE>(e + 23, e + 27), (std::vector<BYTE>{'L', 'o', 'L', 'o'}));
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The ramp's second part on its value page is edited where and as its painter draws it: mode 1 (lines 0-3:
+// bytes 11-13 and 14-16 as five digits, the gain of bytes 17-19 as two digits, the point and two, bytes 20-22
+// with a sign), mode 2 (lines 1-3: bytes 11-13 and 14-16 as five digits, bytes 17-19 as four digits, the point
+// and one). The stored bytes are assembled by hand; the digits step within the ramp's ranges.
+struct RampSecondPart : BlockFixture {
+    BYTE* e = Entry(program.m_tblAR, 30, 2);
+    void Fill(BYTE mode) {
+        std::fill(e + 1, e + 30, BYTE{0});
+        e[1] = mode;
+        if (mode == 0x10) {
+            Slot(e + 11, 0x00, 0x12, 0x34); // 01234
+            Slot(e + 14, 0x00, 0x05, 0x00); // 00500
+            Slot(e + 17, 0x00, 0x03, 0x75); // 03.75
+            Slot(e + 20, 0x10, 0x01, 0x00); // -00100
+        } else {
+            Slot(e + 11, 0x00, 0x10, 0x00); // 01000
+            Slot(e + 14, 0x00, 0x20, 0x00); // 02000
+            Slot(e + 17, 0x01, 0x23, 0x45); // 1234.5
+        }
+        e[23] = 'L', e[24] = 'o', e[25] = 'L', e[26] = 'o';
+    }
+    void Show() {
+        panel.PaintBlockValuePage('A', 'R', 2);
+        panel.FormatLcdValue(24);
+        panel.TakeCursorGlyphForTest();
+    }
+    std::vector<BYTE> Bytes() const { return std::vector<BYTE>(e + 1, e + 30); }
+};
+
+TEST(LadValueEdit, RampSecondPartIsEditedAsPainted) {
+    RampSecondPart f;
+    OpenValuePages(f);
+    f.Fill(0x10);
+    f.Show();
+    ASSERT_EQ(f.panel.m_lcdCells[63], 297);
+    ASSERT_EQ(f.Text(5, 5), "01234");
+    ASSERT_EQ(f.Text(21, 5), "00500");
+    ASSERT_EQ(f.Text(37, 5), "03.75");
+    ASSERT_EQ(f.panel.m_lcdCells[52], 523);
+    ASSERT_EQ(f.Text(53, 5), "00100");
+
+    struct Case {
+        BYTE mode;
+        int cell;
+        const char* keys; // after Select; O stores, B drops
+        int byte;         // the entry's first byte of the three
+        BYTE b0, b1, b2;
+    } cases[] = {
+        // Mode 1, line 0 (0-20000): 01234 -> 11234; a second Up would pass 20000 and gives 0.
+        {0x10, 5, "UO", 11, 0x01, 0x12, 0x34},
+        {0x10, 5, "UUO", 11, 0x00, 0x12, 0x34},
+        {0x10, 9, "DO", 11, 0x00, 0x12, 0x33},
+        // Line 1 (1-10000): 00500 -> 00400; its first digit cannot reach 1 (10500).
+        {0x10, 23, "DO", 14, 0x00, 0x04, 0x00},
+        {0x10, 21, "UO", 14, 0x00, 0x05, 0x00},
+        // Line 2, the gain in hundredths (0-10.00): 03.75 -> 04.75, 03.76; 13.75 is past the range.
+        {0x10, 38, "UO", 17, 0x00, 0x04, 0x75},
+        {0x10, 41, "UO", 17, 0x00, 0x03, 0x76},
+        {0x10, 37, "UO", 17, 0x00, 0x03, 0x75},
+        // Line 3 (-10000 to 10000): the sign off gives 00100; -10100 is past the range.
+        {0x10, 52, "UO", 20, 0x00, 0x01, 0x00},
+        {0x10, 53, "UO", 20, 0x10, 0x01, 0x00},
+        {0x10, 55, "DO", 20, 0x10, 0x00, 0x00},
+        // Back drops the steps.
+        {0x10, 41, "UB", 17, 0x00, 0x03, 0x75},
+        // Mode 2 (0-32767): line 1 bytes 11-13, line 2 five digits into 14-16, line 3 four digits, the point
+        // and one into 17-19.
+        {0x20, 21, "UO", 11, 0x01, 0x10, 0x00},
+        {0x20, 37, "UO", 14, 0x01, 0x20, 0x00},
+        {0x20, 41, "UO", 14, 0x00, 0x20, 0x01},
+        {0x20, 53, "UO", 17, 0x02, 0x23, 0x45},
+        {0x20, 58, "UO", 17, 0x01, 0x23, 0x46},
+        {0x20, 53, "UUUO", 17, 0x00, 0x23, 0x45}, // 42345 is past 32767
+    };
+    for (const Case& c : cases) {
+        f.Fill(c.mode);
+        f.Show();
+        const std::vector<BYTE> before = f.Bytes();
+        EditAt(f, c.cell);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 4) << c.cell;
+        for (const char* k = c.keys; *k; ++k)
+            f.Press(*k == 'U' ? kKeyUp : *k == 'D' ? kKeyDown : *k == 'B' ? kKeyBack : kKeyOk);
+        std::vector<BYTE> want = before;
+        want[c.byte - 1] = c.b0, want[c.byte] = c.b1, want[c.byte + 1] = c.b2;
+        EXPECT_EQ(f.Bytes(), want) << int(c.mode) << " cell " << c.cell << " " << c.keys;
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+        EXPECT_EQ(f.panel.m_lcdCells[63], 297) << "the second part stays on show";
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.cell);
+    }
+    EXPECT_GT(f.host.modified, 0);
+}
+
+TEST(LadValueEdit, RampSecondPartCursorStopsFollowThePainter) {
+    RampSecondPart f;
+    OpenValuePages(f);
+    auto key = [&](int k) {
+        f.Press(k);
+        return f.panel.m_nLcdCursor;
+    };
+    auto at = [&](int cell) {
+        f.panel.m_nLcdCursor = cell;
+        f.panel.TakeCursorGlyphForTest();
+    };
+    // Mode 1: Down through the mode, line 0, the inputs, the values and the output; the sign of line 3 shows.
+    f.Fill(0x10);
+    f.Show();
+    at(2);
+    for (int want : {5, 16, 21, 28, 32, 37, 52, 2})
+        EXPECT_EQ(key(kKeyDown), want);
+    for (int want : {52, 37, 32})
+        EXPECT_EQ(key(kKeyUp), want);
+    // Along the gain: the point is passed over, the sign cell of an unsigned value is no stop.
+    at(41);
+    for (int want : {40, 38, 37, 37})
+        EXPECT_EQ(key(kKeyLeft), want);
+    for (int want : {38, 40, 41})
+        EXPECT_EQ(key(kKeyRight), want);
+    at(53);
+    EXPECT_EQ(key(kKeyLeft), 52) << "line 3 may be negative: its sign is a stop";
+    at(21);
+    EXPECT_EQ(key(kKeyLeft), 21);
+    // Mode 2: no value on line 0; line 3's digit after the point.
+    f.Fill(0x20);
+    f.Show();
+    at(2);
+    for (int want : {16, 21, 28, 32, 37, 53, 2})
+        EXPECT_EQ(key(kKeyDown), want);
+    at(56);
+    EXPECT_EQ(key(kKeyRight), 58);
+    EXPECT_EQ(key(kKeyLeft), 56);
+    at(53);
+    EXPECT_EQ(key(kKeyLeft), 53) << "no sign cell where the range has no negatives";
+}
+
+TEST(LadValueEdit, RampModeSwitchedOnTheSecondPart) {
+    RampSecondPart f;
+    OpenValuePages(f);
+    f.Fill(0x10);
+    f.Show();
+    EditAt(f, 2);
+    f.Press(kKeyUp); // mode 2: the second part laid out for it at once
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.panel.m_lcdCells[2], 297);
+    EXPECT_EQ(f.Text(5, 5), "     ") << "mode 2 shows no value on line 0";
+    EXPECT_EQ(f.e[1], 0x10) << "nothing stored before OK";
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.e[1], 0x20);
+    // The mode's reset: values 0, the inputs back to Low.
+    EXPECT_EQ(std::vector<BYTE>(f.e + 11, f.e + 20), std::vector<BYTE>(9, 0));
+    EXPECT_EQ(f.panel.m_lcdCells[63], 297);
+    EXPECT_EQ(f.Text(53, 6), "0000.0");
 }
 
 } // namespace

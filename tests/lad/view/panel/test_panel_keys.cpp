@@ -2,8 +2,11 @@
 // mouse over keys, terminals and analog controls; the keypad inputs Z01-Z04; the timers the keys arm.
 #include "PanelTestHost.h"
 
+#include "platform/gdi/Gdi.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -408,6 +411,73 @@ TEST(LadPanelKeys, SummerTimeRuleIsEditedAndStored) {
     f.Press(panel::kKeySelect); // OTHER -> NO
     f.Press(panel::kKeyBack);
     EXPECT_EQ(f.program.m_nDstMode, 3);
+}
+
+TEST(LadPanelKeys, SummerTimePageOfTheRunMenuIsEdited) {
+    // The RUN menu's clock entry (page 7) while simulating: its summer-time page takes Select, the arrows,
+    // Back and OK as the clock page's does.
+    PanelFixture f;
+    f.host.run.bSimulation = 1;
+    f.panel.m_bPanelRun = 1;
+    f.program.m_nDstMode = 1;
+    const int user[5] = {3, 5, 2, 10, 5}; // begin month, begin week, hour, end month, end week
+    std::copy(user, user + 5, f.program.m_dstRuleUser);
+    f.Press(kKeyBack);
+    ASSERT_EQ(f.panel.m_nPanelLevel, 2);
+    for (int i = 0; i < 6; ++i)
+        f.Press(kKeyDown);
+    f.Press(kKeyOk);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 7);
+    ASSERT_EQ(f.panel.m_lcdCells[0], 329) << "the clock page";
+    f.Press(kKeyDown);
+    ASSERT_NE(f.panel.m_lcdCells[0], 329) << "its summer-time page";
+    f.Press(kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16);
+    EXPECT_EQ(f.panel.m_editDigits[16], 1) << "the rule in use";
+    f.Press(kKeySelect);
+    f.Press(kKeySelect); // EUROPE -> USA -> OTHER: the user rule's digits
+    EXPECT_EQ(f.panel.WindowText()[1].substr(0, 5), "OTHER");
+    // Hour 02 in cells 30-31, begin month 03 in 41-42, begin week 05 in 46-47, end 10 and 05.
+    const int cells[10] = {30, 31, 41, 42, 46, 47, 57, 58, 62, 63};
+    const int digits[10] = {0, 2, 0, 3, 0, 5, 1, 0, 0, 5};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(f.panel.m_lcdCells[cells[i]], 295 + digits[i]) << cells[i];
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 31);
+    f.Press(kKeyUp); // hour 03
+    f.Press(kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 42);
+    f.Press(kKeyUp); // begin month 04
+    // The live paint keeps the begin month's tens digit (the clock page puts its colon in cell 41).
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    f.panel.DrawPanelLcd(CDC::FromHandle(hdc));
+    ::DeleteDC(hdc);
+    EXPECT_EQ(f.panel.m_lcdCells[41], 295);
+    EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 299) << "04 under the cursor";
+    // Back drops the edit on the summer-time page; the rule stays.
+    f.Press(kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_NE(f.panel.m_lcdCells[0], 329);
+    EXPECT_EQ(f.panel.WindowText()[1].substr(0, 6), "EUROPE");
+    EXPECT_EQ(f.program.m_nDstMode, 1);
+    EXPECT_EQ(f.host.modified, 0);
+    // Edited again and stored by OK.
+    f.Press(kKeySelect);
+    f.Press(kKeySelect);
+    f.Press(kKeySelect);
+    f.Press(kKeyRight);
+    f.Press(kKeyUp);
+    f.Press(kKeyRight);
+    f.Press(kKeyDown); // begin month 02
+    f.Press(kKeyOk);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.program.m_nDstMode, 3);
+    const int want[5] = {2, 5, 3, 10, 5};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.program.m_dstRuleUser[i], want[i]) << i;
+    EXPECT_GT(f.host.modified, 0);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 7);
 }
 
 } // namespace

@@ -13,16 +13,22 @@
 namespace lad::test {
 namespace {
 
-TEST_F(LadSimViewTest, HmiPresetEditedWhileSimulatingHoldsInTableAndRun) {
-    // I01 runs timer 1 (mode 1, 0.01 s, preset 00.50); I02 shows HMI page 1 with the timer's preset.
-    Line(0, {"I01", "-", "-"}, "T01");
-    Line(1, {"I02", "-", "-"}, "H01");
-    CLadProgram& p = view->m_program;
+// Timer 1 in mode 1 (0.01 s, preset 00.50) and HMI page 1 showing its preset on line 1 (the ladder's I01 runs
+// the timer, I02 turns the page's block on).
+void TimerAndHmiPage(CLadProgram& p) {
     p.m_tblT[1 + 1] = 0x11, p.m_tblT[1 + 2] = 0x00, p.m_tblT[1 + 3] = 0x50;
     p.m_tblH[1 + 1] = 0x10;
     const BYTE line[16] = {0xF0, 'T', '0', '1', ' ', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     std::memset(p.m_hmiPages[1], ' ', 64);
     std::memcpy(p.m_hmiPages[1] + 16, line, sizeof line);
+}
+
+TEST_F(LadSimViewTest, HmiPresetEditedWhileSimulatingHoldsInTableAndRun) {
+    // I01 runs timer 1 (mode 1, 0.01 s, preset 00.50); I02 shows HMI page 1 with the timer's preset.
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"I02", "-", "-"}, "H01");
+    CLadProgram& p = view->m_program;
+    TimerAndHmiPage(p);
     Command(ID_VIEW_RUN_SCREEN);
     ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
     Command(ID_SIM_SIMULATION);
@@ -64,6 +70,91 @@ TEST_F(LadSimViewTest, HmiPresetEditedWhileSimulatingHoldsInTableAndRun) {
     Command(ID_SIM_SIMULATION);
     EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
     EXPECT_EQ(p.m_tblT[1 + 2], 0x10) << "and after the simulation stopped";
+}
+
+// The run starting or stopping under a selected HMI field ends the selection and its value edit at once, also
+// where the count of active pages does not change: no edit begun on one run's page is committed into the next.
+TEST_F(LadSimViewTest, HmiSelectionEndsWhenTheRunStartsOrStops) {
+    Line(0, {"I01", "-", "-"}, "T01");
+    Line(1, {"I02", "-", "-"}, "H01");
+    CLadProgram& p = view->m_program;
+    TimerAndHmiPage(p);
+    Command(ID_VIEW_RUN_SCREEN);
+    CLadPanel& panel = view->m_panel;
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    };
+    auto paint = [&] {
+        view->Invalidate(TRUE);
+        view->UpdateWindow();
+        env.Pump();
+    };
+    auto noBlockCursor = [&] {
+        for (int c = 0; c < 64; ++c)
+            if (panel.m_lcdCells[c] == 506)
+                return false;
+        return true;
+    };
+
+    // Simulating with the page on: a value edit of the preset under way (its first digit stepped up).
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    S().m_simI[1] = 1;
+    Advance(400);
+    env.Pump();
+    paint();
+    ASSERT_EQ(panel.m_nHmiCount, 1);
+    numpad(9);
+    numpad(9);
+    numpad(8);
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    paint();
+    // Stopping ends both at once, before any paint; OK afterwards stores nothing.
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(panel.m_bHmiEditing, 0);
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(panel.m_bPanelRun, 0);
+    EXPECT_TRUE(noBlockCursor());
+    numpad(3);
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x00);
+    EXPECT_EQ(p.m_tblT[1 + 3], 0x50);
+
+    // Offline, the pages shown by hand (Select held) and the preset's field selected; the simulation starts
+    // with the HMI block off, so the count of active pages stays 0: the selection ends all the same.
+    paint();
+    numpad(1); // the main menu
+    numpad(1); // back to the display level
+    ASSERT_EQ(panel.m_nPanelLevel, 1);
+    const CPoint at = panel.KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    Advance(50);
+    env.Pump();
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    env.Pump();
+    ASSERT_EQ(panel.m_bHmiShown, 1);
+    ASSERT_EQ(panel.m_nCurHmiPage, 1);
+    numpad(9);
+    ASSERT_EQ(panel.m_bHmiEditing, 1);
+    ASSERT_EQ(panel.m_nLcdCursor, 16 + 5);
+    numpad(9);
+    numpad(8); // the preset's first digit typed up, not stored
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    S().m_simI[1] = 0;
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(panel.m_bHmiEditing, 0);
+    EXPECT_EQ(panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(panel.m_bPanelRun, 1);
+    Advance(400);
+    env.Pump();
+    paint();
+    EXPECT_EQ(panel.m_nHmiCount, 0);
+    EXPECT_TRUE(noBlockCursor());
+    numpad(3);
+    EXPECT_EQ(p.m_tblT[1 + 2], 0x00) << "OK after the start stores nothing";
+    Command(ID_SIM_SIMULATION);
 }
 
 } // namespace

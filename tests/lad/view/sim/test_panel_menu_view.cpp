@@ -8,6 +8,7 @@
 #include "common/link/SerialLink.h"
 #include "platform/serial/SerialSettings.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/ProgressCtrl.h"
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayServer.h"
 
@@ -163,6 +164,87 @@ TEST_F(LadPanelMenuViewTest, ScanUpdatesTheProgramPageContacts) {
     env.Pump();
     EXPECT_EQ(powered(), 0);
     Command(ID_SIM_SIMULATION);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+class LadPanelProgressViewTest : public LadPanelMenuViewTest {
+protected:
+    void SetUp() override {
+        LadPanelMenuViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Linked();
+    }
+    // A keypad key whose handler has run, nothing painted since.
+    void NumpadUnpainted(int digit) { view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0); }
+    int Bar(UINT nMessage) {
+        return (int)view->m_pProgressDlg->SendDlgItemMessage(CTransferProgressDlg::kBar, nMessage, 0, 0);
+    }
+    int AnalogReads() {
+        int n = 0;
+        for (const std::string& line : relay.Log())
+            if (line.rfind("> <02>?01", 0) == 0 && line.find("AR") != std::string::npos)
+                ++n;
+        return n;
+    }
+};
+
+// The menu's analog line reads the relay's analog settings with the progress window's bar following the
+// inputs read (its range the count of inputs); the window stays up until the view paints again.
+TEST_F(LadPanelProgressViewTest, AnalogReadShowsItsProgressUntilTheNextPaint) {
+    CLadPanel& panel = view->m_panel;
+    Numpad(1);
+    ASSERT_EQ(panel.m_nPanelLevel, 2);
+    for (int i = 0; i < 10; ++i)
+        Numpad(2);
+    relay.ClearLog();
+    NumpadUnpainted(3); // OK on the analog line: the read runs before the key returns
+    ASSERT_EQ(panel.m_nPanelMenu, 11);
+    const int nInputs = 8; // the relay's firmware 3.1 has eight
+    EXPECT_EQ(AnalogReads(), nInputs);
+    ASSERT_NE(view->m_pProgressDlg, nullptr);
+    ASSERT_TRUE(view->m_pProgressDlg->IsWindowVisible());
+    CString caption;
+    view->m_pProgressDlg->GetDlgItemText(CTransferProgressDlg::kCaption, caption);
+    EXPECT_EQ(std::string(caption.GetString()), "Read Analog Inputs");
+    EXPECT_EQ(Bar(PBM_GETPOS), nInputs);
+    EXPECT_EQ(Bar(PBM_GETRANGE), nInputs);
+    platform::test::SaveSnapshot(view->m_pProgressDlg->GetSafeHwnd(),
+                                 QUARN_ARTEFACT_DIR "/lad-panel-analog-progress.png");
+    env.Pump();
+    view->UpdateWindow();
+    EXPECT_FALSE(view->m_pProgressDlg->IsWindowVisible()) << "the paint takes the window away";
+
+    // A read failing at the third input ends there with the communication error: the bar stopped at 3, the
+    // window gone with the paint.
+    relayemu::Fault fault;
+    fault.kind = relayemu::FaultKind::ErrorCode;
+    fault.match = "AR3";
+    fault.count = -1;
+    relay.InjectFault(fault);
+    Numpad(1);
+    ASSERT_EQ(panel.m_nPanelMenu, 0);
+    int nAtError = -1;
+    env.Respond().Expect(158, [&](platform::test::DialogDriver& d) {
+        nAtError = Bar(PBM_GETPOS);
+        d.End(IDOK);
+    });
+    relay.ClearLog();
+    NumpadUnpainted(3);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(nAtError, 3);
+    for (const std::string& line : relay.Log())
+        EXPECT_EQ(line.find("DAR4"), std::string::npos) << "the later inputs not asked";
+    EXPECT_EQ(panel.m_nPanelMenu, 0) << "back on the main menu";
+    env.Pump();
+    view->UpdateWindow();
+    EXPECT_FALSE(view->m_pProgressDlg->IsWindowVisible());
+    relay.ClearFaults();
 }
 
 } // namespace
