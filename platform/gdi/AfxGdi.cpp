@@ -698,9 +698,9 @@ BOOL CDC::LineTo(int x, int y) {
 BOOL CDC::ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     BOOL ok = ::ArcTo(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
     if (m_hAttribDC && m_hDC != m_hAttribDC) {
-        POINT p;
-        ::GetCurrentPositionEx(m_hDC, &p);
-        ::MoveToEx(m_hAttribDC, p.x, p.y, nullptr);
+        POINT p{0, 0};
+        if (::GetCurrentPositionEx(m_hDC, &p))
+            ::MoveToEx(m_hAttribDC, p.x, p.y, nullptr);
     }
     return ok;
 }
@@ -708,9 +708,9 @@ BOOL CDC::ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) 
 BOOL CDC::AngleArc(int x, int y, int nRadius, float fStartAngle, float fSweepAngle) {
     BOOL ok = ::AngleArc(m_hDC, x, y, static_cast<DWORD>(nRadius), fStartAngle, fSweepAngle);
     if (m_hAttribDC && m_hDC != m_hAttribDC) {
-        POINT p;
-        ::GetCurrentPositionEx(m_hDC, &p);
-        ::MoveToEx(m_hAttribDC, p.x, p.y, nullptr);
+        POINT p{0, 0};
+        if (::GetCurrentPositionEx(m_hDC, &p))
+            ::MoveToEx(m_hAttribDC, p.x, p.y, nullptr);
     }
     return ok;
 }
@@ -763,9 +763,9 @@ BOOL CDC::FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight) {
 BOOL CDC::TextOut(int x, int y, LPCTSTR s, int n) {
     BOOL ok = ::TextOut(m_hDC, x, y, s, n);
     if (m_hAttribDC && m_hDC != m_hAttribDC && (::GetTextAlign(m_hDC) & TA_UPDATECP)) {
-        POINT p;
-        ::GetCurrentPositionEx(m_hDC, &p);
-        ::MoveToEx(m_hAttribDC, p.x, p.y, nullptr);
+        POINT p{0, 0};
+        if (::GetCurrentPositionEx(m_hDC, &p))
+            ::MoveToEx(m_hAttribDC, p.x, p.y, nullptr);
     }
     return ok;
 }
