@@ -16,6 +16,7 @@
 #include "fbd/blocks/SplitBlock.h"
 #include "fbd/blocks/Timer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,8 +92,8 @@ void CSimEngine::EnsureIndex() const {
     const PinQueue& pins = m_prog.m_pinTable.m_pins;
     bool current = x.valid && x.pinChanges == pins.Changes() && x.pinCount == pins.size() &&
                    x.linkCount == m_prog.m_linkTable.m_links.size() && x.blocks.size() == blocks.size();
-    for (size_t i = 0; current && i < blocks.size(); ++i)
-        current = x.blocks[i] == blocks[i];
+    if (current)
+        current = std::equal(blocks.cbegin(), blocks.cend(), x.blocks.cbegin());
     if (!current)
         BuildIndex();
 }
@@ -114,6 +115,7 @@ void CSimEngine::BuildIndex() const {
     };
     x.blocks.assign(blocks.begin(), blocks.end());
     x.blockSymbol.assign(blocks.size(), -1);
+    x.blockType.assign(blocks.size(), 0);
     x.nextSameSymbol.assign(blocks.size(), -1);
     x.splitPartner.assign(blocks.size(), -1);
     std::vector<int> lastBlock;
@@ -122,6 +124,7 @@ void CSimEngine::BuildIndex() const {
             continue;
         const int id = idOf(blocks[i]->m_strSymbol);
         x.blockSymbol[i] = id;
+        x.blockType[i] = blocks[i]->m_nType;
         lastBlock.resize(x.firstBlock.size(), -1);
         if (x.firstBlock[(size_t)id] < 0)
             x.firstBlock[(size_t)id] = (int)i;
@@ -337,7 +340,8 @@ float CSimEngine::ValueAt(int nBlock) {
     CItemBase* p = BlockAt(nBlock);
     if (p == nullptr)
         return 0.0f; // a link to a block that is gone carries nothing
-    if (IsTypeIn(p->m_nType, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
+    if (IsTypeIn(m_index.blockType[(size_t)nBlock],
+                 {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
         return (float)p->m_nValue;
     return EvalAt(nBlock);
 }
@@ -362,9 +366,10 @@ float CSimEngine::EvalAt(int nBlock) {
     // than any program file holds answers the same way where it passes the limit, so the stack suffices.
     if (p->m_bEvaluating || m_nDepth >= kMaxEvalDepth)
         return (float)p->m_nValue;
-    if (IsType(p->m_nType, BlockType::AnalogInput))
+    const int type = m_index.blockType[(size_t)nBlock];
+    if (IsType(type, BlockType::AnalogInput))
         return static_cast<CAinput*>(p)->m_fValue;
-    if (IsType(p->m_nType, BlockType::HsInput))
+    if (IsType(type, BlockType::HsInput))
         return (float)static_cast<CHSInput*>(p)->m_nInputValue;
     p->m_bEvaluating = 1;
     ++m_nDepth;
@@ -381,7 +386,8 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
     CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)nIndex];
     const CString& sym = p->m_strSymbol;
     const int id = m_index.blockSymbol[(size_t)nIndex];
-    CSwitchedElement* marks = IsTypeIn(p->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Z})
+    const int type = m_index.blockType[(size_t)nIndex];
+    CSwitchedElement* marks = IsTypeIn(type, {BlockType::Input, BlockType::XInput, BlockType::Z})
                                   ? SwitchMarksOf(p)
                                   : nullptr;
     if (marks && marks->m_bJustSet)
@@ -404,7 +410,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         if (src(nPin, nWidth, lo, hi, v))
             field = (float)v * scale;
     };
-    switch (static_cast<BlockType>(p->m_nType)) {
+    switch (static_cast<BlockType>(type)) {
         case BlockType::AnalogInput: {
             const int n = LastDigit(sym);
             if (n >= 0)
@@ -555,7 +561,8 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
 int CSimEngine::Compute(int nBlock) {
     CItemBase* p = m_index.blocks[(size_t)nBlock];
     const int id = m_index.blockSymbol[(size_t)nBlock];
-    switch (static_cast<BlockType>(p->m_nType)) {
+    const int type = m_index.blockType[(size_t)nBlock];
+    switch (static_cast<BlockType>(type)) {
         case BlockType::Input:
         case BlockType::XInput:
         case BlockType::Z:
@@ -599,18 +606,17 @@ int CSimEngine::Compute(int nBlock) {
         case BlockType::Ar:
         case BlockType::Mu:
         case BlockType::Shift:
-            return EvalNumeric(p, id);
+            return EvalNumeric(p, type, id);
         case BlockType::Pwm:
             return EvalPwm(p, id);
         case BlockType::Rtc:
             return EvalRtc(p, id);
         default:
-            return EvalLogic(p, id);
+            return EvalLogic(p, type, id);
     }
 }
 
-int CSimEngine::EvalLogic(CItemBase* p, int nSymbol) {
-    const int type = p->m_nType;
+int CSimEngine::EvalLogic(CItemBase* p, int type, int nSymbol) {
     auto three = [&](int nDefault, bool bWrite, PinVal out[3]) {
         static const int kNo[3] = {1, 2, 3};
         for (int k = 0; k < 3; ++k) {
@@ -979,9 +985,9 @@ void CSimEngine::CounterTick() {
 // ---------------------------------------------------------------------------------------------------------------
 // Analog, arithmetic, pulse and shift blocks
 
-int CSimEngine::EvalNumeric(CItemBase* p, int nSymbol) {
+int CSimEngine::EvalNumeric(CItemBase* p, int nType, int nSymbol) {
     const PinVal en = ReadPinNo(nSymbol, 1, 0, 0, true);
-    switch (static_cast<BlockType>(p->m_nType)) {
+    switch (static_cast<BlockType>(nType)) {
         case BlockType::Comparator: {
             auto* c = static_cast<CAnalogCompare*>(p);
             // The constants as set (and saved) are m_fPreValue1/2; the working operands m_fCurValue1/2 take
@@ -1041,7 +1047,7 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nSymbol) {
             if (en.value == 0)
                 return 0;
             long long v;
-            if (IsType(p->m_nType, BlockType::AddSub)) {
+            if (IsType(nType, BlockType::AddSub)) {
                 v = (long long)a->m_nPreValue1 + a->m_nPreValue2 - a->m_nPreValue3;
             } else {
                 if (a->m_nPreValue3 == 0)
@@ -1564,6 +1570,10 @@ int* CSimEngine::AreaEntry(int nKind, int n) {
 
 void CSimEngine::UpdateLinkBlocks() {
     EnsureIndex();
+    UpdateLinkBlocksIndexed();
+}
+
+void CSimEngine::UpdateLinkBlocksIndexed() {
     // By position: applying a range re-checks the index, which stays as it is (the tables do not change).
     for (size_t k = 0; k < m_index.dataLinks.size(); ++k) {
         const CItemBase* p = m_index.blocks[(size_t)m_index.dataLinks[k]];
@@ -1610,6 +1620,10 @@ void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
 
 void CSimEngine::ShiftStep() {
     EnsureIndex();
+    ShiftStepIndexed();
+}
+
+void CSimEngine::ShiftStepIndexed() {
     auto* s = static_cast<CShift*>(BlockAt(m_index.firstShift));
     if (s == nullptr || s->m_nValue == 0)
         return;
@@ -1847,7 +1861,7 @@ void CSimEngine::Scan() {
         p->m_bEvaluated = 0;
         p->m_bEvaluating = 0;
         UpdateBlockValue((int)i);
-        if (IsType(p->m_nType, BlockType::Marker)) {
+        if (IsType(m_index.blockType[i], BlockType::Marker)) {
             // M31 is on in the first scan only; M32 turns every scan.
             const char* s = p->m_strSymbol;
             const size_t len = std::strlen(s);
@@ -1859,9 +1873,9 @@ void CSimEngine::Scan() {
     }
     TakePinValues();
     if (!m_scanList.empty()) {
-        ShiftStep();
-        UpdateLinkBlocks();
-        ShiftStep();
+        ShiftStepIndexed();
+        UpdateLinkBlocksIndexed();
+        ShiftStepIndexed();
         for (int index : m_scanList)
             if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
                 blocks[(size_t)index]->m_nValue = TruncToInt(

@@ -173,6 +173,7 @@ private:
         std::vector<char> pinNamesSource; // by pin: its connection text is not empty
         std::vector<int> pinSourceOutput; // by pin: the number of the source output its id names, 0
         std::vector<int> blockSymbol;    // by block: its symbol's id
+        std::vector<int> blockType;      // by block: its kind (a block keeps its kind), 0 for an empty entry
         std::vector<int> nextSameSymbol; // by block: the next block with the same symbol, -1
         std::vector<int> splitPartner;   // by block: a split item's other half (symbol number - 1), -1
         std::vector<PinRecord*> pins;    // pin table order
@@ -204,6 +205,9 @@ private:
     void TakePinValues();
     // The blocks' state the views read follows each scan: outputs and markers into the I/O state tables.
     void StoreStates();
+    // The shift step and the data links of a scan, on the current index.
+    void ShiftStepIndexed();
+    void UpdateLinkBlocksIndexed();
     // Makes the index when there is none or the program's tables changed since it was made.
     void EnsureIndex() const;
     void BuildIndex() const;
@@ -225,10 +229,10 @@ private:
     int SourceAt(int nSymbol, int nPin, int nWidth);
     void UpdateBlockValue(int nIndex);
     int Compute(int nBlock);
-    int EvalLogic(CItemBase* p, int nSymbol);
+    int EvalLogic(CItemBase* p, int nType, int nSymbol);
     int EvalTimer(CItemBase* p, int nSymbol);
     int EvalCounter(CItemBase* p, int nSymbol);
-    int EvalNumeric(CItemBase* p, int nSymbol);
+    int EvalNumeric(CItemBase* p, int nType, int nSymbol);
     int EvalRtc(CItemBase* p, int nSymbol);
     int EvalPwm(CItemBase* p, int nSymbol);
     void SetOutputQ(int n, int nValue);
