@@ -16,6 +16,7 @@
 #include "fbd/blocks/SplitBlock.h"
 #include "fbd/blocks/Timer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,8 +92,8 @@ void CSimEngine::EnsureIndex() const {
     const PinQueue& pins = m_prog.m_pinTable.m_pins;
     bool current = x.valid && x.pinChanges == pins.Changes() && x.pinCount == pins.size() &&
                    x.linkCount == m_prog.m_linkTable.m_links.size() && x.blocks.size() == blocks.size();
-    for (size_t i = 0; current && i < blocks.size(); ++i)
-        current = x.blocks[i] == blocks[i];
+    if (current)
+        current = std::equal(blocks.cbegin(), blocks.cend(), x.blocks.cbegin());
     if (!current)
         BuildIndex();
 }
@@ -114,6 +115,7 @@ void CSimEngine::BuildIndex() const {
     };
     x.blocks.assign(blocks.begin(), blocks.end());
     x.blockSymbol.assign(blocks.size(), -1);
+    x.blockType.assign(blocks.size(), 0);
     x.nextSameSymbol.assign(blocks.size(), -1);
     x.splitPartner.assign(blocks.size(), -1);
     std::vector<int> lastBlock;
@@ -122,6 +124,7 @@ void CSimEngine::BuildIndex() const {
             continue;
         const int id = idOf(blocks[i]->m_strSymbol);
         x.blockSymbol[i] = id;
+        x.blockType[i] = blocks[i]->m_nType;
         lastBlock.resize(x.firstBlock.size(), -1);
         if (x.firstBlock[(size_t)id] < 0)
             x.firstBlock[(size_t)id] = (int)i;
@@ -152,9 +155,33 @@ void CSimEngine::BuildIndex() const {
     std::vector<int> fill(x.symbolPinStart.begin(), x.symbolPinStart.end() - 1);
     for (size_t k = 0; k < pins.size(); ++k)
         x.symbolPins[(size_t)fill[(size_t)pinSymbol[k]]++] = (int)k;
+    x.groupPins.resize(pins.size());
+    for (size_t k = 0; k < pins.size(); ++k) {
+        const int at = x.symbolPins[k];
+        x.groupPins[k] = {at, x.pinNumber[(size_t)at], pins[(size_t)at].m_nPinKind == 0 ? 1 : 0};
+    }
     x.pinSource.resize(pins.size());
-    for (size_t k = 0; k < pins.size(); ++k)
-        x.pinSource[k] = BlockNamed(pins[k].m_strConnection);
+    x.pinConnected.resize(pins.size());
+    x.pinNamesSource.resize(pins.size());
+    x.pinSourceOutput.assign(pins.size(), 0);
+    for (size_t k = 0; k < pins.size(); ++k) {
+        const PinRecord& pin = pins[k];
+        x.pinSource[k] = BlockNamed(pin.m_strConnection);
+        x.pinConnected[k] = pin.m_bConnected != 0;
+        x.pinNamesSource[k] = pin.m_strConnection.GetLength() > 0;
+        // The source output's number: "0" is a block's bit output, "1" and "2" a timer's time values; the
+        // first output pin of the source's symbol with the id the pin names.
+        if (x.pinSource[k] < 0)
+            continue;
+        const int group = x.blockSymbol[(size_t)x.pinSource[k]];
+        for (int g = x.symbolPinStart[(size_t)group]; g < x.symbolPinStart[(size_t)group + 1]; ++g) {
+            const PinRecord& o = pins[(size_t)x.symbolPins[(size_t)g]];
+            if (o.m_nPinId == pin.m_nSourceId && o.m_nPinKind == 1) {
+                x.pinSourceOutput[k] = std::atoi(o.m_strPinNo);
+                break;
+            }
+        }
+    }
     for (size_t i = 0; i < blocks.size(); ++i)
         if (blocks[i] && IsType(blocks[i]->m_nType, BlockType::Split)) {
             char buf[16];
@@ -167,6 +194,48 @@ void CSimEngine::BuildIndex() const {
     for (const LinkRecord& l : links) {
         x.linkShowsNone.push_back(l.ShowsNoValue(table));
         x.linkSource.push_back(BlockNamed(l.m_strFrom));
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const CItemBase* p = blocks[i];
+        if (!p)
+            continue;
+        int kind = -1;
+        switch (static_cast<BlockType>(p->m_nType)) {
+            case BlockType::Shift:
+                if (x.firstShift < 0)
+                    x.firstShift = (int)i;
+                break;
+            case BlockType::Timer:
+                x.timers.push_back((int)i);
+                break;
+            case BlockType::Counter:
+                x.counters.push_back((int)i);
+                break;
+            case BlockType::DataLink:
+                x.dataLinks.push_back((int)i);
+                break;
+            case BlockType::Output:
+                kind = 2;
+                break;
+            case BlockType::YOutput:
+                kind = 3;
+                break;
+            case BlockType::Marker:
+                kind = 4;
+                break;
+            case BlockType::NMarker:
+                kind = 5;
+                break;
+            default:
+                break;
+        }
+        if (kind < 0)
+            continue;
+        NameIndex::StateBlock st;
+        st.block = (int)i;
+        st.kind = kind;
+        st.number = HexTail(p->m_strSymbol);
+        x.states.push_back(st);
     }
     x.pinChanges = pins.Changes();
     x.pinCount = pins.size();
@@ -198,11 +267,10 @@ int CSimEngine::PinOf(int nSymbol, int nPinNo, bool bInputOnly) const {
     if (nSymbol < 0 || nPinNo < 0)
         return -1;
     const NameIndex& x = m_index;
-    for (int k = x.symbolPinStart[(size_t)nSymbol]; k < x.symbolPinStart[(size_t)nSymbol + 1]; ++k) {
-        const int at = x.symbolPins[(size_t)k];
-        if (x.pinNumber[(size_t)at] == nPinNo && (!bInputOnly || x.pins[(size_t)at]->m_nPinKind == 0))
-            return at;
-    }
+    const NameIndex::GroupPin* g = x.groupPins.data();
+    for (int k = x.symbolPinStart[(size_t)nSymbol]; k < x.symbolPinStart[(size_t)nSymbol + 1]; ++k)
+        if (g[k].number == nPinNo && (!bInputOnly || g[k].input))
+            return g[k].at;
     return -1;
 }
 
@@ -211,22 +279,48 @@ int CSimEngine::FirstInputPinOf(int nSymbol) const {
         return -1;
     const NameIndex& x = m_index;
     for (int k = x.symbolPinStart[(size_t)nSymbol]; k < x.symbolPinStart[(size_t)nSymbol + 1]; ++k)
-        if (x.pins[(size_t)x.symbolPins[(size_t)k]]->m_nPinKind == 0)
-            return x.symbolPins[(size_t)k];
+        if (x.groupPins[(size_t)k].input)
+            return x.groupPins[(size_t)k].at;
     return -1;
 }
 
 CSimEngine::PinVal CSimEngine::ReadPin(int nPin, int nDefault, int nPrevDefault) {
     PinVal v;
     v.pin = nPin < 0 ? nullptr : m_index.pins[(size_t)nPin];
-    if (v.pin && v.pin->m_bConnected) {
-        v.value = TruncToInt(ValueAt(m_index.pinSource[(size_t)nPin]));
-        v.prev = v.pin->m_nPrevValue;
-    } else {
-        v.value = nDefault;
-        v.prev = nPrevDefault;
-    }
+    v.at = nPin;
+    v.prevDefault = nPrevDefault;
+    v.linked = v.pin && m_index.pinConnected[(size_t)nPin];
+    v.value = v.linked ? TruncToInt(ValueAt(m_index.pinSource[(size_t)nPin])) : nDefault;
     return v;
+}
+
+void CSimEngine::WritePin(const PinVal& v) {
+    if (!v.pin)
+        return;
+    v.pin->m_nValue = v.value;
+    NameIndex& x = m_index;
+    if (x.takeAllPins)
+        return;
+    // More writes than pins (evaluations without scans between): the next scan takes every pin.
+    if (x.writtenPins.size() >= x.pins.size()) {
+        x.takeAllPins = true;
+        x.writtenPins.clear();
+        return;
+    }
+    x.writtenPins.push_back(v.at);
+}
+
+void CSimEngine::TakePinValues() {
+    NameIndex& x = m_index;
+    if (x.takeAllPins) {
+        for (PinRecord* pin : x.pins)
+            pin->m_nPrevValue = pin->m_nValue;
+    } else {
+        for (int at : x.writtenPins)
+            x.pins[(size_t)at]->m_nPrevValue = x.pins[(size_t)at]->m_nValue;
+    }
+    x.writtenPins.clear();
+    x.takeAllPins = false;
 }
 
 CSimEngine::PinVal CSimEngine::ReadPinNo(int nSymbol, int nPinNo, int nDefault, int nPrevDefault,
@@ -246,7 +340,8 @@ float CSimEngine::ValueAt(int nBlock) {
     CItemBase* p = BlockAt(nBlock);
     if (p == nullptr)
         return 0.0f; // a link to a block that is gone carries nothing
-    if (IsTypeIn(p->m_nType, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
+    if (IsTypeIn(m_index.blockType[(size_t)nBlock],
+                 {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
         return (float)p->m_nValue;
     return EvalAt(nBlock);
 }
@@ -271,9 +366,10 @@ float CSimEngine::EvalAt(int nBlock) {
     // than any program file holds answers the same way where it passes the limit, so the stack suffices.
     if (p->m_bEvaluating || m_nDepth >= kMaxEvalDepth)
         return (float)p->m_nValue;
-    if (IsType(p->m_nType, BlockType::AnalogInput))
+    const int type = m_index.blockType[(size_t)nBlock];
+    if (IsType(type, BlockType::AnalogInput))
         return static_cast<CAinput*>(p)->m_fValue;
-    if (IsType(p->m_nType, BlockType::HsInput))
+    if (IsType(type, BlockType::HsInput))
         return (float)static_cast<CHSInput*>(p)->m_nInputValue;
     p->m_bEvaluating = 1;
     ++m_nDepth;
@@ -290,7 +386,8 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
     CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)nIndex];
     const CString& sym = p->m_strSymbol;
     const int id = m_index.blockSymbol[(size_t)nIndex];
-    CSwitchedElement* marks = IsTypeIn(p->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Z})
+    const int type = m_index.blockType[(size_t)nIndex];
+    CSwitchedElement* marks = IsTypeIn(type, {BlockType::Input, BlockType::XInput, BlockType::Z})
                                   ? SwitchMarksOf(p)
                                   : nullptr;
     if (marks && marks->m_bJustSet)
@@ -313,7 +410,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         if (src(nPin, nWidth, lo, hi, v))
             field = (float)v * scale;
     };
-    switch (static_cast<BlockType>(p->m_nType)) {
+    switch (static_cast<BlockType>(type)) {
         case BlockType::AnalogInput: {
             const int n = LastDigit(sym);
             if (n >= 0)
@@ -464,7 +561,8 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
 int CSimEngine::Compute(int nBlock) {
     CItemBase* p = m_index.blocks[(size_t)nBlock];
     const int id = m_index.blockSymbol[(size_t)nBlock];
-    switch (static_cast<BlockType>(p->m_nType)) {
+    const int type = m_index.blockType[(size_t)nBlock];
+    switch (static_cast<BlockType>(type)) {
         case BlockType::Input:
         case BlockType::XInput:
         case BlockType::Z:
@@ -476,7 +574,7 @@ int CSimEngine::Compute(int nBlock) {
         case BlockType::Hmi:
         case BlockType::DataLink: {
             const int pin = FirstInputPinOf(id);
-            if (pin >= 0 && m_index.pins[(size_t)pin]->m_bConnected)
+            if (pin >= 0 && m_index.pinConnected[(size_t)pin])
                 return TruncToInt(ValueAt(m_index.pinSource[(size_t)pin]));
             return p->m_nValue;
         }
@@ -508,24 +606,23 @@ int CSimEngine::Compute(int nBlock) {
         case BlockType::Ar:
         case BlockType::Mu:
         case BlockType::Shift:
-            return EvalNumeric(p, id);
+            return EvalNumeric(p, type, id);
         case BlockType::Pwm:
             return EvalPwm(p, id);
         case BlockType::Rtc:
             return EvalRtc(p, id);
         default:
-            return EvalLogic(p, id);
+            return EvalLogic(p, type, id);
     }
 }
 
-int CSimEngine::EvalLogic(CItemBase* p, int nSymbol) {
-    const int type = p->m_nType;
+int CSimEngine::EvalLogic(CItemBase* p, int type, int nSymbol) {
     auto three = [&](int nDefault, bool bWrite, PinVal out[3]) {
         static const int kNo[3] = {1, 2, 3};
         for (int k = 0; k < 3; ++k) {
             out[k] = ReadPinNo(nSymbol, kNo[k], nDefault, nDefault, false);
             if (bWrite && out[k].pin)
-                out[k].pin->m_nValue = out[k].value;
+                WritePin(out[k]);
         }
     };
     PinVal v[3];
@@ -535,7 +632,7 @@ int CSimEngine::EvalLogic(CItemBase* p, int nSymbol) {
             return v[0].value && v[1].value && v[2].value ? 1 : 0;
         case BlockType::AndEdge:
             three(1, true, v);
-            if (v[0].prev && v[1].prev && v[2].prev)
+            if (v[0].Prev() && v[1].Prev() && v[2].Prev())
                 return 0;
             return v[0].value && v[1].value && v[2].value ? 1 : 0;
         case BlockType::Nand:
@@ -543,7 +640,7 @@ int CSimEngine::EvalLogic(CItemBase* p, int nSymbol) {
             return v[0].value && v[1].value && v[2].value ? 0 : 1;
         case BlockType::NandEdge:
             three(1, true, v);
-            if (!(v[0].prev && v[1].prev && v[2].prev))
+            if (!(v[0].Prev() && v[1].Prev() && v[2].Prev()))
                 return 0;
             return v[0].value && v[1].value && v[2].value ? 0 : 1;
         case BlockType::Or:
@@ -574,12 +671,12 @@ int CSimEngine::EvalLogic(CItemBase* p, int nSymbol) {
         case BlockType::Ddif: {
             const PinVal a = ReadPin(FirstInputPinOf(nSymbol), 0, 0);
             if (a.pin)
-                a.pin->m_nValue = a.value;
+                WritePin(a);
             if (IsType(type, BlockType::Dif))
-                return a.prev == 0 && a.value != 0 ? 1 : 0;
+                return a.Prev() == 0 && a.value != 0 ? 1 : 0;
             if (IsType(type, BlockType::Ddif))
-                return a.prev != 0 && a.value == 0 ? 1 : 0;
-            if (a.prev == 0 && a.value != 0)
+                return a.Prev() != 0 && a.value == 0 ? 1 : 0;
+            if (a.Prev() == 0 && a.value != 0)
                 return p->m_nPrevValue == 0 ? 1 : 0;
             return p->m_nPrevValue;
         }
@@ -590,7 +687,7 @@ int CSimEngine::EvalLogic(CItemBase* p, int nSymbol) {
             for (int k = 0; k < 4; ++k) {
                 PinVal x = ReadPinNo(nSymbol, kNo[k], 0, 0, false);
                 if (x.pin)
-                    x.pin->m_nValue = x.value;
+                    WritePin(x);
                 index += weight[k] * x.value;
             }
             // Values other than 0 and 1 give an index outside the mask: no bit, output 0.
@@ -618,14 +715,14 @@ int CSimEngine::EvalTimer(CItemBase* p, int nSymbol) {
     const bool bReset = mode == 1 || mode == 2 || mode == 3 || mode == 5;
     PinVal e = ReadPinNo(nSymbol, 1, 0, 0, true);
     if (e.pin)
-        e.pin->m_nValue = e.value;
+        WritePin(e);
     PinVal r;
     if (bReset) {
         r = ReadPinNo(nSymbol, 2, 0, 0, true);
         if (r.pin)
-            r.pin->m_nValue = r.value;
+            WritePin(r);
     }
-    const bool E = e.value != 0, Ep = e.prev != 0, R = r.value != 0, Rp = r.prev != 0;
+    const bool E = e.value != 0, Ep = e.Prev() != 0, R = r.value != 0, Rp = r.Prev() != 0;
     const float T = TimeBaseValue(t->m_nTicks1, t->m_nTimeBase1);
     const float P = t->m_fRunPreset1;
     t->m_fCurValue1 = T > P ? P : T;
@@ -770,10 +867,10 @@ int CSimEngine::EvalCounter(CItemBase* p, int nSymbol) {
     PinVal a = ReadPinNo(nSymbol, 1, 0, 0, true);
     PinVal cv = ReadPinNo(nSymbol, 2, 0, 0, true);
     if (a.pin)
-        a.pin->m_nValue = a.value;
+        WritePin(a);
     if (cv.pin)
-        cv.pin->m_nValue = cv.value;
-    const bool C = cv.value != 0, Cp = cv.prev != 0;
+        WritePin(cv);
+    const bool C = cv.value != 0, Cp = cv.Prev() != 0;
     const int preset = c->m_nRunPreset;
     int old = c->m_nCurValue;
     const bool bRetained = m_bRetentiveCounters && (mode == 2 || mode == 3 || mode == 5);
@@ -794,7 +891,7 @@ int CSimEngine::EvalCounter(CItemBase* p, int nSymbol) {
             return 0;
         }
         const int upper = (mode == 0 || mode == 2) ? preset : 9999;
-        if (a.prev == 0 && a.value != 0) {
+        if (a.Prev() == 0 && a.value != 0) {
             if (C) {
                 if (old > 0)
                     c->m_nCurValue = c->m_nCurValue - 1;
@@ -865,10 +962,9 @@ int CSimEngine::EvalCounter(CItemBase* p, int nSymbol) {
 }
 
 void CSimEngine::TimerTick() {
-    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
-        if (!p || !IsType(p->m_nType, BlockType::Timer))
-            continue;
-        auto* t = static_cast<CTimer*>(p);
+    EnsureIndex();
+    for (int i : m_index.timers) {
+        auto* t = static_cast<CTimer*>(m_index.blocks[(size_t)i]);
         // The counts stop short of overflowing: a timer left running for years stays at its last count.
         if (t->m_bRunning1 && t->m_nTicks1 < 2000000000)
             t->m_nTicks1 += 4;
@@ -878,31 +974,32 @@ void CSimEngine::TimerTick() {
 }
 
 void CSimEngine::CounterTick() {
-    for (CItemBase* p : m_prog.m_blockList.m_blocks)
-        if (p && IsType(p->m_nType, BlockType::Counter) && static_cast<CCounter*>(p)->m_nMode == 7)
-            static_cast<CCounter*>(p)->m_fCurFixedTime += 0.5f;
+    EnsureIndex();
+    for (int i : m_index.counters) {
+        auto* c = static_cast<CCounter*>(m_index.blocks[(size_t)i]);
+        if (c->m_nMode == 7)
+            c->m_fCurFixedTime += 0.5f;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Analog, arithmetic, pulse and shift blocks
 
-int CSimEngine::EvalNumeric(CItemBase* p, int nSymbol) {
+int CSimEngine::EvalNumeric(CItemBase* p, int nType, int nSymbol) {
     const PinVal en = ReadPinNo(nSymbol, 1, 0, 0, true);
-    switch (static_cast<BlockType>(p->m_nType)) {
+    switch (static_cast<BlockType>(nType)) {
         case BlockType::Comparator: {
             auto* c = static_cast<CAnalogCompare*>(p);
             // The constants as set (and saved) are m_fPreValue1/2; the working operands m_fCurValue1/2 take
             // the linked source's value or, for an unlinked pin, the constant; the reference in use is
             // m_fCurRef.
             const int n2 = PinOf(nSymbol, 2, true), n3 = PinOf(nSymbol, 3, true);
-            const PinRecord* p2 = n2 < 0 ? nullptr : m_index.pins[(size_t)n2];
-            const PinRecord* p3 = n3 < 0 ? nullptr : m_index.pins[(size_t)n3];
-            if (!(p2 && p2->m_bConnected))
+            if (!(n2 >= 0 && m_index.pinConnected[(size_t)n2]))
                 c->m_fCurValue1 = c->m_fPreValue1;
             const float X = c->m_fCurValue1;
             float Y = 0;
             if (c->m_nMode >= 0 && c->m_nMode <= 2) {
-                if (!(p3 && p3->m_bConnected))
+                if (!(n3 >= 0 && m_index.pinConnected[(size_t)n3]))
                     c->m_fCurValue2 = c->m_fPreValue2;
                 Y = c->m_fCurValue2;
             }
@@ -950,7 +1047,7 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nSymbol) {
             if (en.value == 0)
                 return 0;
             long long v;
-            if (IsType(p->m_nType, BlockType::AddSub)) {
+            if (IsType(nType, BlockType::AddSub)) {
                 v = (long long)a->m_nPreValue1 + a->m_nPreValue2 - a->m_nPreValue3;
             } else {
                 if (a->m_nPreValue3 == 0)
@@ -964,9 +1061,9 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nSymbol) {
         case BlockType::Pid: {
             auto* pid = static_cast<CPID*>(p);
             if (en.pin)
-                en.pin->m_nValue = en.value;
+                WritePin(en);
             int result = 0;
-            pid->SimulateStep(en.value, en.prev, &result);
+            pid->SimulateStep(en.value, en.Prev(), &result);
             return result;
         }
         case BlockType::Mx: {
@@ -985,8 +1082,8 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nSymbol) {
             PinVal c = ReadPinNo(nSymbol, 3, 0, 0, true);
             for (PinVal* v : {const_cast<PinVal*>(&en), &b, &c})
                 if (v->pin)
-                    v->pin->m_nValue = v->value;
-            ar->SimulateStep(en.value, b.value, c.value, en.prev, c.prev);
+                    WritePin(*v);
+            ar->SimulateStep(en.value, b.value, c.value, en.Prev(), c.Prev());
             return ar->m_nValue;
         }
         case BlockType::Mu:
@@ -995,12 +1092,12 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nSymbol) {
             auto* sh = static_cast<CShift*>(p);
             const PinVal clk = ReadPinNo(nSymbol, 2, 0, 1, true);
             if (clk.pin)
-                clk.pin->m_nValue = clk.value;
+                WritePin(clk);
             if (en.value == 0) {
                 m_nShiftPos = 1;
                 return 0;
             }
-            if (clk.prev == 0 && clk.value != 0)
+            if (clk.Prev() == 0 && clk.value != 0)
                 m_nShiftPos = m_nShiftPos >= sh->m_nParam[1] ? 1 : m_nShiftPos + 1;
             return 1;
         }
@@ -1141,8 +1238,8 @@ int CSimEngine::EvalPwm(CItemBase* p, int nSymbol) {
     const int n = len ? std::atoi(s + len - 1) : 0;
     PinVal a = ReadPinNo(nSymbol, 1, 0, 0, true);
     if (a.pin)
-        a.pin->m_nValue = a.value;
-    const bool rising = a.prev == 0 && a.value != 0, falling = a.prev != 0 && a.value == 0;
+        WritePin(a);
+    const bool rising = a.Prev() == 0 && a.value != 0, falling = a.Prev() != 0 && a.value == 0;
     if (w->m_nMode == 1) {
         const int b = ReadPinNo(nSymbol, 2, 0, 0, true).value;
         const int c = ReadPinNo(nSymbol, 3, 0, 0, true).value;
@@ -1339,7 +1436,7 @@ BOOL CSimEngine::IsPinLinkedAt(int nSymbol, int nPin) const {
     const int pin = PinOf(nSymbol, nPin, true);
     if (pin < 0)
         return FALSE;
-    if (m_index.pins[(size_t)pin]->m_strConnection.GetLength() > 0)
+    if (m_index.pinNamesSource[(size_t)pin])
         return TRUE;
     return m_index.pwmSymbol[(size_t)nSymbol];
 }
@@ -1388,23 +1485,12 @@ bool CSimEngine::InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue) {
     const int at = PinOf(nSymbol, nPin, true);
     if (at < 0)
         return true;
-    const PinRecord* pin = m_index.pins[(size_t)at];
-    if (pin->m_strConnection.GetLength() == 0)
+    if (!m_index.pinNamesSource[(size_t)at])
         return bPwm;
     const int source = m_index.pinSource[(size_t)at];
     if (source < 0)
         return true;
-    // The source output's number: "0" is a block's bit output, "1" and "2" a timer's time values.
-    int output = 0;
-    const int group = m_index.blockSymbol[(size_t)source];
-    for (int k = m_index.symbolPinStart[(size_t)group]; k < m_index.symbolPinStart[(size_t)group + 1]; ++k) {
-        const PinRecord& o = *m_index.pins[(size_t)m_index.symbolPins[(size_t)k]];
-        if (o.m_nPinId == pin->m_nSourceId && o.m_nPinKind == 1) {
-            output = std::atoi(o.m_strPinNo);
-            break;
-        }
-    }
-    BlockSourceValue(m_index.blocks[(size_t)source], output, nWidth, pValue, false);
+    BlockSourceValue(m_index.blocks[(size_t)source], m_index.pinSourceOutput[(size_t)at], nWidth, pValue, false);
     return true;
 }
 
@@ -1483,10 +1569,17 @@ int* CSimEngine::AreaEntry(int nKind, int n) {
 }
 
 void CSimEngine::UpdateLinkBlocks() {
-    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
-        if (!p || !IsType(p->m_nType, BlockType::DataLink) || p->m_nValue == 0)
+    EnsureIndex();
+    UpdateLinkBlocksIndexed();
+}
+
+void CSimEngine::UpdateLinkBlocksIndexed() {
+    // By position: applying a range re-checks the index, which stays as it is (the tables do not change).
+    for (size_t k = 0; k < m_index.dataLinks.size(); ++k) {
+        const CItemBase* p = m_index.blocks[(size_t)m_index.dataLinks[k]];
+        if (p->m_nValue == 0)
             continue;
-        const int* prm = static_cast<CLink*>(p)->m_nParam; // mode, area, first, slot, count
+        const int* prm = static_cast<const CLink*>(p)->m_nParam; // mode, area, first, slot, count
         if (prm[0] == 0)
             CopyLinkRangeOut(prm[3], prm[1], prm[2], prm[4]);
         else if (!m_bMonitoring)
@@ -1527,12 +1620,11 @@ void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
 
 void CSimEngine::ShiftStep() {
     EnsureIndex();
-    CShift* s = nullptr;
-    for (CItemBase* p : m_prog.m_blockList.m_blocks)
-        if (p && IsType(p->m_nType, BlockType::Shift)) {
-            s = static_cast<CShift*>(p);
-            break;
-        }
+    ShiftStepIndexed();
+}
+
+void CSimEngine::ShiftStepIndexed() {
+    auto* s = static_cast<CShift*>(BlockAt(m_index.firstShift));
     if (s == nullptr || s->m_nValue == 0)
         return;
     const int area = s->m_nParam[0], outputs = s->m_nParam[1], first = s->m_nParam[2];
@@ -1730,6 +1822,7 @@ void CSimEngine::Stop() {
         pin.m_nValue = 0;
         pin.m_nPrevValue = 0;
     }
+    m_index.takeAllPins = true;
     m_prog.m_ioState = IoStateTables{};
     // The simulated analog inputs, temperature inputs and the analog outputs of modes 0 and 1 start from 0.
     for (int n = 0; n <= kAnalogChannels; ++n)
@@ -1768,7 +1861,7 @@ void CSimEngine::Scan() {
         p->m_bEvaluated = 0;
         p->m_bEvaluating = 0;
         UpdateBlockValue((int)i);
-        if (IsType(p->m_nType, BlockType::Marker)) {
+        if (IsType(m_index.blockType[i], BlockType::Marker)) {
             // M31 is on in the first scan only; M32 turns every scan.
             const char* s = p->m_strSymbol;
             const size_t len = std::strlen(s);
@@ -1778,12 +1871,11 @@ void CSimEngine::Scan() {
                 p->m_nValue = p->m_nValue ? 0 : 1;
         }
     }
-    for (PinRecord* pin : m_index.pins)
-        pin->m_nPrevValue = pin->m_nValue;
+    TakePinValues();
     if (!m_scanList.empty()) {
-        ShiftStep();
-        UpdateLinkBlocks();
-        ShiftStep();
+        ShiftStepIndexed();
+        UpdateLinkBlocksIndexed();
+        ShiftStepIndexed();
         for (int index : m_scanList)
             if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
                 blocks[(size_t)index]->m_nValue = TruncToInt(
@@ -1795,34 +1887,7 @@ void CSimEngine::Scan() {
             ++k;
         }
     }
-    // The states of the outputs and markers follow their blocks; the markers start the run at 0.
-    for (CItemBase* p : blocks) {
-        if (!p)
-            continue;
-        int kind = -1;
-        switch (static_cast<BlockType>(p->m_nType)) {
-            case BlockType::Output:
-                kind = 2;
-                break;
-            case BlockType::YOutput:
-                kind = 3;
-                break;
-            case BlockType::Marker:
-                kind = 4;
-                break;
-            case BlockType::NMarker:
-                kind = 5;
-                break;
-            default:
-                break;
-        }
-        if (kind < 0)
-            continue;
-        if (kind >= 4 && m_bFirstScan)
-            p->m_nValue = 0;
-        if (int* e = AreaEntry(kind, HexTail(p->m_strSymbol)))
-            *e = p->m_nValue;
-    }
+    StoreStates();
     // Stimulus triggers.
     m_firedStimuli.clear();
     for (size_t k = 0; k < m_prog.m_stimuli.size(); ++k) {
@@ -1851,6 +1916,17 @@ void CSimEngine::Scan() {
             m_firedStimuli.push_back((int)k);
     }
     m_bFirstScan = 0;
+}
+
+void CSimEngine::StoreStates() {
+    // The states of the outputs and markers follow their blocks; the markers start the run at 0.
+    for (const NameIndex::StateBlock& st : m_index.states) {
+        CItemBase* p = m_index.blocks[(size_t)st.block];
+        if (st.kind >= 4 && m_bFirstScan)
+            p->m_nValue = 0;
+        if (int* e = AreaEntry(st.kind, st.number))
+            *e = p->m_nValue;
+    }
 }
 
 void CSimEngine::SwitchInput(const char* prefix, int nIndex, int nLevel) {

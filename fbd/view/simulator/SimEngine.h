@@ -134,10 +134,15 @@ public:
     int m_bRetentiveCounters = 0;
 
 private:
+    // An input pin's value as read, its record and position (null, -1 for no pin). The value of the last
+    // scan is read from the record only when asked for: most blocks need none.
     struct PinVal {
         PinRecord* pin = nullptr;
+        int at = -1;
         int value = 0;
-        int prev = 0;
+        int prevDefault = 0;
+        bool linked = false;
+        int Prev() const { return linked ? pin->m_nPrevValue : prevDefault; }
     };
     // The program's names resolved to positions. Symbols get ids: every distinct symbol of the blocks and
     // the pins. Pins are listed by symbol in table order, so the first pin found for a symbol and number is
@@ -156,7 +161,19 @@ private:
         std::vector<char> pwmSymbol;     // by symbol: "P01" or "P02"
         std::vector<int> symbolPinStart; // by symbol: its pins are symbolPins[start[s] .. start[s + 1])
         std::vector<int> symbolPins;     // pin positions grouped by symbol, in table order
+        // The same groups with what a search by number reads, side by side, so finding a block's pin reads
+        // one short run of memory instead of the pin records.
+        struct GroupPin {
+            int at = 0;     // the pin's position
+            int number = 0; // pinNumber[at]
+            int input = 0;  // nonzero for an input pin
+        };
+        std::vector<GroupPin> groupPins;
+        std::vector<char> pinConnected;  // by pin: m_bConnected nonzero
+        std::vector<char> pinNamesSource; // by pin: its connection text is not empty
+        std::vector<int> pinSourceOutput; // by pin: the number of the source output its id names, 0
         std::vector<int> blockSymbol;    // by block: its symbol's id
+        std::vector<int> blockType;      // by block: its kind (a block keeps its kind), 0 for an empty entry
         std::vector<int> nextSameSymbol; // by block: the next block with the same symbol, -1
         std::vector<int> splitPartner;   // by block: a split item's other half (symbol number - 1), -1
         std::vector<PinRecord*> pins;    // pin table order
@@ -164,7 +181,33 @@ private:
         std::vector<int> pinSource;      // by pin: the first block its connection names, -1
         std::vector<int> linkSource;     // by link: the first block its source names, -1
         std::vector<char> linkShowsNone; // by link: analog, high-speed and second-output sources show no value
+        // The blocks the passes of a scan other than the evaluation visit, by kind in table order, so those
+        // passes read short tables instead of every block of the program.
+        int firstShift = -1;           // the first shift block, -1
+        std::vector<int> timers;       // timer blocks
+        std::vector<int> counters;     // counter blocks
+        std::vector<int> dataLinks;    // data link blocks
+        struct StateBlock {
+            int block = 0;
+            int kind = 0; // 2 Q, 3 Y, 4 M, 5 N (the area kinds of the I/O state tables)
+            int number = 0; // the symbol's hex tail
+        };
+        std::vector<StateBlock> states; // outputs and markers
+        // The pins whose value the evaluation wrote since the scan last took the values as the previous
+        // ones: only they can differ from their previous value. All pins are taken after the index is made
+        // (and after Start and Stop, which write every pin).
+        std::vector<int> writtenPins;
+        bool takeAllPins = true;
     };
+    // Writes the value read into the pin's record (when there is a pin) and notes the pin as written.
+    void WritePin(const PinVal& v);
+    // The pins' values become their previous values.
+    void TakePinValues();
+    // The blocks' state the views read follows each scan: outputs and markers into the I/O state tables.
+    void StoreStates();
+    // The shift step and the data links of a scan, on the current index.
+    void ShiftStepIndexed();
+    void UpdateLinkBlocksIndexed();
     // Makes the index when there is none or the program's tables changed since it was made.
     void EnsureIndex() const;
     void BuildIndex() const;
@@ -186,10 +229,10 @@ private:
     int SourceAt(int nSymbol, int nPin, int nWidth);
     void UpdateBlockValue(int nIndex);
     int Compute(int nBlock);
-    int EvalLogic(CItemBase* p, int nSymbol);
+    int EvalLogic(CItemBase* p, int nType, int nSymbol);
     int EvalTimer(CItemBase* p, int nSymbol);
     int EvalCounter(CItemBase* p, int nSymbol);
-    int EvalNumeric(CItemBase* p, int nSymbol);
+    int EvalNumeric(CItemBase* p, int nType, int nSymbol);
     int EvalRtc(CItemBase* p, int nSymbol);
     int EvalPwm(CItemBase* p, int nSymbol);
     void SetOutputQ(int n, int nValue);

@@ -77,7 +77,7 @@ void BuildChainOf260Blocks(SimProgram& s) {
     BuildChainOfBlocks(s, 260);
 }
 
-void BuildChainOfBlocks(SimProgram& s, int nBlocks) {
+void BuildChainOfBlocks(SimProgram& s, int nBlocks, int nRun) {
     for (int k = 1; k <= 12; ++k) {
         CString name;
         name.Format("I%.2X", k);
@@ -97,6 +97,8 @@ void BuildChainOfBlocks(SimProgram& s, int nBlocks) {
             static_cast<CTimer*>(b)->m_fPreset1 = 0.8f;
         if (kind == BlockType::Counter)
             static_cast<CCounter*>(b)->m_nPreset = 5;
+        if (nRun > 0 && n % nRun == 0)
+            prev = "I02";
         s.Link(prev, name, 1);
         CString in;
         in.Format("I%.2X", 1 + n % 12);

@@ -44,7 +44,8 @@ private:
 // A program of 260 blocks: twelve inputs, a chain of gates, timers, counters and comparators, each also fed by
 // an input, ending in four outputs and four markers (the size of the largest program a relay holds).
 void BuildChainOf260Blocks(SimProgram& s);
-// The same shape with nBlocks blocks (at least 20): the chain grows, the inputs, outputs and markers stay.
-void BuildChainOfBlocks(SimProgram& s, int nBlocks);
+// The same shape with nBlocks blocks (at least 20): the chain grows, the inputs, outputs and markers stay. With
+// nRun, a new chain starts (from I02) every nRun blocks: the same kinds and links, a shallower evaluation.
+void BuildChainOfBlocks(SimProgram& s, int nBlocks, int nRun = 0);
 
 } // namespace fbd::test

@@ -1,8 +1,10 @@
 // The time of one scan (and timer tick) of a chain program of 260 blocks (the largest a relay holds), 1,000 and
-// 4,000 blocks (near the largest a project file may hold): us_per_block must stay flat as the program grows,
-// and "fills" gives the scan in full-HD fills of the drawing layer measured in the same run (the goal for 260
-// blocks: at most a quarter of a fill). Both are CPU times of the benchmark's thread, so a busy machine changes
-// them little.
+// 4,000 blocks (near the largest a project file may hold): us_per_block must stay flat as the program grows
+// (vs_260: the ratio to the 260-block program's us_per_block of the same run), and "fills" gives the scan in
+// full-HD fills of the drawing layer measured in the same run (the goal for 260 blocks: at most a quarter of a
+// fill). Both are CPU times of the benchmark's thread, so a busy machine changes them little. The second
+// argument starts a new chain every so many blocks: the same program but for the depth of the evaluation, which
+// shows whether the depth or the amount of data decides the time per block.
 #include "SimTestSupport.h"
 
 #include "tests/support/FullHdFill.h"
@@ -11,9 +13,11 @@
 
 namespace {
 
+double g_perBlock260 = 0;
+
 void ScanOfBlocks(benchmark::State& state) {
     fbd::test::SimProgram s;
-    fbd::test::BuildChainOfBlocks(s, (int)state.range(0));
+    fbd::test::BuildChainOfBlocks(s, (int)state.range(0), (int)state.range(1));
     s.Start();
     const double fill = quarn::bench::FullHdFillSeconds();
     int k = 0;
@@ -25,10 +29,20 @@ void ScanOfBlocks(benchmark::State& state) {
     const double seconds = quarn::bench::ThreadCpuSeconds() - t0;
     const double blocks = (double)s.program.m_blockList.Size();
     state.counters["blocks"] = blocks;
-    state.counters["us_per_block"] = state.iterations() ? seconds / (double)state.iterations() / blocks * 1e6 : 0;
+    const double perBlock = state.iterations() ? seconds / (double)state.iterations() / blocks * 1e6 : 0;
+    state.counters["us_per_block"] = perBlock;
+    if (state.range(0) == 260 && state.range(1) == 0)
+        g_perBlock260 = perBlock;
+    else if (g_perBlock260 > 0)
+        state.counters["vs_260"] = perBlock / g_perBlock260;
     quarn::bench::ReportFills(state, seconds, fill);
 }
 
 } // namespace
 
-BENCHMARK(ScanOfBlocks)->Arg(260)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScanOfBlocks)
+    ->Args({260, 0})
+    ->Args({1000, 0})
+    ->Args({4000, 0})
+    ->Args({4000, 240})
+    ->Unit(benchmark::kMicrosecond);
