@@ -955,18 +955,13 @@ void CLadPanel::CommitValueField() {
                         e[1] = (BYTE)(16 * (glyph(4) - kGlyphDigit0));
                         bStored = true;
                     } else if (c == 23 || c == 24) {
-                        const int v = packed(23, 24);
-                        e[8] = (BYTE)(v / 100);
-                        e[9] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+                        StoreMuStation(packed(23, 24), e);
                         bStored = true;
                     } else if (c >= 37 && c <= 40) {
                         if (GlyphToChar(glyph(37)) == 'D') {
                             e[2] = 0x80, e[3] = packed(39, 40), e[4] = 0;
                         } else {
-                            const int v = (packed(37, 38) << 8) | packed(39, 40);
-                            e[2] = (BYTE)(v / 10000);
-                            e[3] = (BYTE)(16 * ((v % 10000) / 1000) + (v % 1000) / 100);
-                            e[4] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+                            StoreMuAddress((packed(37, 38) << 8) | packed(39, 40), e);
                         }
                         bStored = true;
                     } else if (c >= 53 && c <= 56) {
