@@ -40,6 +40,7 @@ constexpr std::array<ElementKind, kMaxKindCode + 1> MakeKinds() {
     k[12] = {kKindH, "H", kNoteH, T::H, 10, 31, 0, false, 'H'};
     k[13] = {kKindP, "P", kNoteP, T::P, 100, 2, kModelBitPwm, false, 'P'};
     k[14] = {kKindL, "L", kNoteL, T::L, 10, 31, kModelBitLink, false, 'L'};
+    k[14].nElementCount = 8;
     for (int code : {kToolLine, kToolVLink, kToolDelete, kToolInsertLine, kToolInsertComment, kToolInsertBelow})
         k[(size_t)code] = Tool(code);
     k[20] = {kKindAS, "AS", kNoteAS, T::AS, 20, 31, 0, true, 'S', 'A'};

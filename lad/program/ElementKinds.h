@@ -78,7 +78,7 @@ struct ElementKind {
     int nNoteKey = 0;                 // comment family (NoteKey), 0 none
     LadTable table = LadTable::None;
     int nEntryBytes = 0;  // bytes of one table entry
-    int nEntryCount = 0;  // entries of the table (elements of the kind)
+    int nEntryCount = 0;  // entries of the table
     int nModelBit = 0;    // model code bit the kind needs, 0 none
     bool bNotBasic = false; // a basic model has no element of this kind
     // The coil cell: byte 1 is cCoilKey; when cCoilLead is nonzero byte 0 must be it too (two-letter kinds
@@ -86,6 +86,12 @@ struct ElementKind {
     char cCoilKey = 0;
     char cCoilLead = 0;
     bool bLineTool = false; // 15-19 and 33: an editing tool that places no element
+    // Elements a program names when fewer than the table's entries (the data link: L1-L8 in a table of 31
+    // entries); 0: one per entry.
+    int nElementCount = 0;
+
+    // The elements of the kind: 1 to Elements().
+    int Elements() const { return nElementCount != 0 ? nElementCount : nEntryCount; }
 };
 
 // The whole table, one row per code 0-34 (rows without an element or tool have only their code).

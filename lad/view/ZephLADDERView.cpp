@@ -638,6 +638,11 @@ LadRunState& CZephLADDERView::RunState() {
         if (m_runState.simX[k] != m_panelSeenX[k])
             s.m_simX[k] = m_runState.simX[k] ? 1 : 0;
     }
+    // The panel's keypad inputs (arrow keys held or latched by Ctrl, forced on an HMI page) go into the scan's
+    // Z01-Z04 when they change; the input status tool's flips stand until then.
+    for (int k = 0; k < 4; ++k)
+        if (m_panel.m_simZ[k] != m_panelSeenZ[k])
+            s.m_simZ[k] = m_panelSeenZ[k] = m_panel.m_simZ[k] ? 1 : 0;
     std::copy(std::begin(s.m_simI), std::end(s.m_simI), m_runState.simI);
     std::copy(std::begin(s.m_simX), std::end(s.m_simX), m_runState.simX);
     std::copy(std::begin(s.m_simQ), std::end(s.m_simQ), m_runState.simQ);

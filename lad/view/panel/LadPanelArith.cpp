@@ -4,6 +4,7 @@
 // paint the parameter page, the value page and the second part; the keys read the shown block back from its
 // identity cells and the sub-page from cell 63.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/program/OperandText.h"
 #include "lad/view/LadGlobals.h"
@@ -152,28 +153,7 @@ bool CLadPanel::IsTwoLetterKind(char first, char kind) {
 }
 
 const BYTE* CLadPanel::TwoLetterEntry(char first, char kind, int n) const {
-    const CLadProgram& p = m_program;
-    auto entry = [n](const BYTE* table, int stride, int nMax) -> const BYTE* {
-        return n >= 1 && n <= nMax ? table + 1 + stride * (n - 1) : nullptr;
-    };
-    if (!IsTwoLetterKind(first, kind))
-        return nullptr;
-    switch (kind) {
-        case 'S':
-            return entry(p.m_tblAS, 20, 31);
-        case 'D':
-            return entry(p.m_tblMD, 20, 31);
-        case 'I':
-            return entry(p.m_tblPI, 30, 15);
-        case 'X':
-            return entry(p.m_tblMX, 20, 15);
-        case 'R':
-            return entry(p.m_tblAR, 30, 15);
-        case 'U':
-            return entry(p.m_tblMU, 10, 15);
-        default:
-            return nullptr;
-    }
+    return PanelTwoLetterEntry(m_program, first, kind, n).data();
 }
 
 // Field k of block n's run record, as the record lays its values out (AS, MD: result and the three operands;

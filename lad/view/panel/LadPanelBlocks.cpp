@@ -4,6 +4,7 @@
 // runs and the run records while the program is simulated or monitored; they keep no state but the LCD cells:
 // the keys read the shown block back from its identity cells.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/program/ElementKinds.h"
 #include "lad/program/OperandText.h"
@@ -90,30 +91,7 @@ char TwoLetterFirst(char kind, char first) {
 // ---- helpers
 
 const BYTE* CLadPanel::BlockEntry(char first, char kind, int n) const {
-    const CLadProgram& p = m_program;
-    auto entry = [n](const BYTE* table, int stride, int nMax) -> const BYTE* {
-        return n >= 1 && n <= nMax ? table + 1 + stride * (n - 1) : nullptr;
-    };
-    switch (kind) {
-        case 'T':
-            return entry(p.m_tblT, 10, 31);
-        case 'C':
-            return entry(p.m_tblC, 10, 31);
-        case 'G':
-            return entry(p.m_tblG, 10, 31);
-        case 'H':
-            return entry(p.m_tblH, 10, 31);
-        case 'L':
-            return entry(p.m_tblL, 10, 8);
-        case 'P':
-            return entry(p.m_tblP, 100, 2);
-        case 'R':
-            return first == 'A' ? entry(p.m_tblAR, 30, 15) : first == 'D' ? nullptr : entry(p.m_tblR, 10, 31);
-        case 'S':
-            return first == 'A' ? entry(p.m_tblAS, 20, 31) : entry(p.m_tblShift, 10, 1);
-        default:
-            return nullptr;
-    }
+    return PanelBlockEntry(m_program, first, kind, n).data();
 }
 
 // Timer form of a four-character text in five cells: base 1 t0 t1 '.' t2 t3; base 2 t0 t1 t2 '.' t3; other

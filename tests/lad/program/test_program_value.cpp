@@ -170,6 +170,10 @@ TEST(ElementKinds, OneRowPerCode) {
     }
     for (int code : {15, 16, 17, 18, 19, 33})
         EXPECT_TRUE(FindElementKind(code)->bLineTool);
+    // The data link names L1-L8 in a table of 31 entries; every other kind one element per entry.
+    EXPECT_EQ(FindElementKind(kKindL)->Elements(), 8);
+    EXPECT_EQ(FindElementKind(kKindMU)->Elements(), 15);
+    EXPECT_EQ(FindElementKind(kKindDR)->Elements(), 240);
     for (int code : {0, 27, 28, 29, 30, 35, -1})
         EXPECT_EQ(FindElementKind(code), nullptr) << code;
     // Every table a kind names holds its entries.

@@ -462,3 +462,32 @@ TEST_F(LadOnlineViewTest, ClockLanguageStateAndOptionMaskFromMenuAndKeys) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The run screen while monitoring the relay emulator's ladder relay: the front panel's status page shows the
+// relay's polled states (I01 and Q01 on, highlighted) and RUN; the picture is kept as an artefact.
+TEST_F(LadOnlineViewTest, RunScreenShowsTheMonitoredRelay) {
+    Linked();
+    ScriptRunningRelay();
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    Answer(false);
+    ClickToolbar(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+    ASSERT_TRUE(RunUntilPolled(1));
+    view->m_panel.BuildLcdScreen();
+    view->Invalidate(TRUE);
+    env.Pump();
+    // Highlighted hex labels are the label's glyph - 55.
+    auto on = [](char c) { return "{" + std::to_string(panel::GlyphFromChar(c) - 55) + "}"; };
+    const auto text = view->m_panel.WindowText();
+    EXPECT_EQ(text[0].substr(0, 2 + on('1').size()), "I." + on('1'));
+    EXPECT_EQ(text[2].substr(0, 2 + on('1').size()), "Q." + on('1'));
+    EXPECT_EQ(text[3].substr(0, 4), "RUN ");
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-monitoring.png");
+}
+
+} // namespace
+} // namespace lad::test

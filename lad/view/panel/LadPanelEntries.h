@@ -1,0 +1,22 @@
+// The parameter-table entry a block page of the panel shows, found from the two identity letters the page
+// writes (the coil cell's first two bytes: ' ' and the letter of a one-letter kind, both letters of a
+// two-letter kind) through the program's element kinds table: the table, its entry size and the kind's
+// element count all come from the kind's row.
+#pragma once
+
+#include "lad/program/LadProgram.h"
+
+#include <span>
+
+namespace lad {
+
+// The entry of block n (1-based) of the block pages' one-letter kinds T, C, G, H, L, P, R (clock switch) and S
+// (shift register), and of AS and AR, which share the letters S and R with a leading 'A'. Empty for any other
+// letters, for a data register (its pages read the registers by number) and for n outside 1 to the kind's
+// element count.
+std::span<const BYTE> PanelBlockEntry(const CLadProgram& program, char first, char kind, int n);
+// The entry of block n of a two-letter kind AS, MD, PI, MX, AR or MU named by both letters; empty for any other
+// letters (a data register included) and for n outside 1 to the kind's element count.
+std::span<const BYTE> PanelTwoLetterEntry(const CLadProgram& program, char first, char kind, int n);
+
+} // namespace lad

@@ -1,0 +1,237 @@
+// The cursor moves of the block value pages against stops derived from the painted page. A stop is a cell
+// whose field Select opens for edit and that holds a digit or whose glyph Up or Down changes there (the digits
+// of values, a reference's number, a sign, a mode digit, an operand letter): found here for every cell of each
+// page by trying Select, Up and Down on a freshly painted page. Left and Right while browsing must land on stops
+// only (never on a point, a reference's letters, a plain blank or the box), and Right from the last stop of
+// line 2 reaches the identity, from which Left returns to line 2. A few rows of the moves' table are checked as
+// written, on pages whose fields sit where the table has them.
+#include "PanelTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lad::test {
+namespace {
+
+using panel::kKeyLeft;
+using panel::kKeyRight;
+using panel::kKeySelect;
+using panel::kKeyUp;
+
+constexpr int kIdentity = 45;
+
+BYTE* Entry(BYTE* table, int stride, int n) {
+    return table + 1 + stride * (n - 1);
+}
+
+struct PageCase {
+    const char* name;
+    char first, kind;
+    std::function<void(CLadProgram&)> fill; // block 1's entry bytes, by hand
+};
+
+bool IsBoxGlyph(int g) {
+    for (int b : {371, 372, 407, 472, 474, 476, 477, 277})
+        if (g == b)
+            return true;
+    return false;
+}
+
+struct MovesFixture : PanelFixture {
+    const PageCase* page = nullptr;
+    void Paint() {
+        panel.m_bBlockPageAbs = 1;
+        panel.m_nPanelLevel = 2;
+        panel.m_nPanelMenu = 2;
+        panel.m_nPanelEditMode = 3;
+        panel.PaintBlockValuePage(page->first, page->kind, 1);
+    }
+    void At(int cell) {
+        panel.m_nLcdCursor = cell;
+        panel.TakeCursorGlyphForTest();
+    }
+    // The page's glyphs with the one under the cursor put back.
+    std::vector<int> Glyphs() const {
+        std::vector<int> g(panel.m_lcdCells, panel.m_lcdCells + 64);
+        if (panel.m_nLcdCursor >= 0 && panel.m_nLcdCursor < 64)
+            g[(size_t)panel.m_nLcdCursor] = panel.m_nLcdCursorGlyph;
+        return g;
+    }
+    // The field edit at cell k opened by Select on a fresh page, then the key: whether glyph k changed.
+    bool Steps(int k, int key) {
+        Paint();
+        At(k);
+        const std::vector<int> before = Glyphs();
+        Press(kKeySelect);
+        if (panel.m_nPanelEditMode != 4)
+            return false;
+        if (key < 0)
+            return true;
+        Press(key);
+        return Glyphs()[(size_t)k] != before[(size_t)k];
+    }
+    // The stops: cells whose field Select opens for edit and that hold a digit (a digit at its limit may
+    // not step just now) or whose glyph Up or Down changes (a sign, a mode digit, an operand letter).
+    std::set<int> Stops() {
+        std::set<int> stops;
+        for (int k = 0; k < 64; ++k) {
+            if (k >= 44 && k <= 47)
+                continue; // the identity steps the block, not a field
+            Paint();
+            const int g = panel.m_lcdCells[k];
+            if (g == 293 || IsBoxGlyph(g))
+                continue; // the point and the box are never stops
+            if (!Steps(k, -1))
+                continue;
+            if ((g >= 295 && g <= 304) || Steps(k, kKeyUp) || Steps(k, panel::kKeyDown))
+                stops.insert(k);
+        }
+        Paint();
+        return stops;
+    }
+    int Move(int from, int key) {
+        Paint();
+        At(from);
+        Press(key);
+        return panel.m_nLcdCursor;
+    }
+};
+
+const PageCase kPages[] = {
+    {"timer, number, time base 1", ' ', 'T',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblT, 10, 1);
+         e[1] = 0x11, e[2] = 0x01, e[3] = 0x50;
+     }},
+    {"timer, number, time base 3", ' ', 'T',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblT, 10, 1);
+         e[1] = 0x13, e[2] = 0x01, e[3] = 0x00;
+     }},
+    {"timer, reference T05", ' ', 'T', [](CLadProgram& p) { Entry(p.m_tblT, 10, 1)[1] = 0x11, Entry(p.m_tblT, 10, 1)[2] = 0xB5; }},
+    {"counter, mode 1, number", ' ', 'C',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblC, 10, 1);
+         e[1] = 0x10, e[2] = 0x00, e[3] = 0x01, e[8] = 0x00, e[4] = 'I', e[5] = 0x01, e[6] = 'L', e[7] = 'o';
+     }},
+    {"comparator, mode 1, numbers", ' ', 'G',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblG, 10, 1);
+         e[1] = 0x10, e[2] = 0x01, e[3] = 0x23, e[8] = 0x00, e[4] = 0x01, e[5] = 0x02, e[6] = 'A', e[7] = 'A';
+     }},
+    {"data link, mode 2", ' ', 'L',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblL, 10, 1);
+         e[1] = 0x82, e[2] = 'M', e[3] = 0x10, e[4] = 0x05;
+     }},
+    {"shift register", ' ', 'S',
+     [](CLadProgram& p) {
+         BYTE* e = p.m_tblShift + 1;
+         e[1] = 4, e[2] = 'M', e[3] = 0x01, e[4] = 'I', e[5] = 0x02;
+     }},
+    {"add/subtract, numbers and a negative", 'A', 'S',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblAS, 20, 1);
+         e[1] = 0x03, e[2] = 0x27, e[3] = 0x67;
+         e[4] = 0x10, e[5] = 0x00, e[6] = 0x05;
+         e[7] = 0x02, e[8] = 0x80, e[9] = 0x00;
+         e[10] = 1, e[11] = 0x05;
+     }},
+    {"multiply/divide, a reference V05", 'M', 'D',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblMD, 20, 1);
+         e[1] = 0x00, e[2] = 0x01, e[3] = 0x00;
+         e[4] = 0x20, e[5] = 0x05, e[6] = 0x00;
+         e[7] = 0x00, e[8] = 0x00, e[9] = 0x02;
+         e[10] = 1, e[11] = 0x01;
+     }},
+    {"data register", 'D', 'R',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblDR, 10, 1);
+         e[1] = 0x00, e[2] = 0x12, e[3] = 0x34;
+     }},
+    {"PWM, mode 1", ' ', 'P',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblP, 100, 1);
+         e[1] = 0x13, e[56] = 2;
+         e[17] = 0x01, e[18] = 0x23, e[19] = 0x45;
+         e[14] = 0xB2, e[15] = 0, e[16] = 0;
+         e[50] = 'M', e[51] = 1, e[52] = 'M', e[53] = 2, e[54] = 'M', e[55] = 3;
+     }},
+    {"modbus", 'M', 'U',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblMU, 10, 1);
+         e[1] = 0x10, e[2] = 0x00, e[3] = 0x46, e[4] = 0x60, e[6] = 0x05, e[8] = 0x01, e[9] = 0x02;
+     }},
+};
+
+TEST(LadValuePageMoves, LeftAndRightLandOnTheStopsOfThePaintedPage) {
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.name);
+        MovesFixture f;
+        c.fill(f.program);
+        f.page = &c;
+        const std::set<int> stops = f.Stops();
+        ASSERT_FALSE(stops.empty());
+        std::string shown;
+        for (int s : stops)
+            shown += std::to_string(s) + " ";
+        SCOPED_TRACE("stops " + shown);
+        for (int s : stops) {
+            for (int key : {kKeyLeft, kKeyRight}) {
+                const int to = f.Move(s, key);
+                EXPECT_TRUE(to == s || to == kIdentity || stops.count(to))
+                    << (key == kKeyLeft ? "Left" : "Right") << " from " << s << " lands on " << to << " glyph "
+                    << f.panel.m_lcdCells[to];
+            }
+        }
+        // Right from the last stop of line 2 reaches the identity; Left from it lands on a stop of line 2.
+        int last = -1;
+        for (int s : stops)
+            if (s >= 32 && s < 44)
+                last = s;
+        if (last >= 0) {
+            EXPECT_EQ(f.Move(last, kKeyRight), kIdentity) << "from " << last;
+            const int back = f.Move(kIdentity, kKeyLeft);
+            EXPECT_TRUE(stops.count(back) && back >= 32 && back < 48) << "Left from the identity to " << back;
+        }
+    }
+}
+
+// The moves the block value pages' table gives for the page opened from the main menu while browsing, from
+// cells where the cursor can stand, on pages whose fields sit where the table has them.
+TEST(LadValuePageMoves, MovesOfTheTable) {
+    struct Case {
+        const PageCase* page;
+        std::vector<std::array<int, 2>> left, right;
+    } cases[] = {
+        // Timer, time base 1: the preset t0 t1 . t2 t3 in cells 36-40.
+        {&kPages[0], {{37, 36}, {39, 37}, {40, 39}, {45, 40}}, {{36, 37}, {37, 39}, {39, 40}, {40, 45}}},
+        // Timer with the reference T05 in cells 37-39: its number's digits, then the identity.
+        {&kPages[2], {{39, 38}, {45, 39}}, {{38, 39}, {39, 45}}},
+        // Counter, mode 1: the input I01 in 16-18, the preset's six digits in 37-42, the input Low in 48-50.
+        {&kPages[3], {{17, 16}, {18, 17}, {38, 37}, {39, 38}, {40, 39}, {41, 40}, {42, 41}, {45, 42}},
+         {{16, 17}, {17, 18}, {37, 38}, {38, 39}, {39, 40}, {40, 41}, {41, 42}, {42, 45}}},
+        // Add/subtract: sign cells 20, 36, 52 before the five digits; line 2 ends at the identity.
+        {&kPages[7], {{21, 20}, {25, 24}, {37, 36}, {41, 40}, {45, 41}, {53, 52}, {57, 56}},
+         {{20, 21}, {24, 25}, {36, 37}, {40, 41}, {41, 45}, {52, 53}, {56, 57}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page->name);
+        MovesFixture f;
+        c.page->fill(f.program);
+        f.page = c.page;
+        for (const auto& m : c.left)
+            EXPECT_EQ(f.Move(m[0], kKeyLeft), m[1]) << "Left from " << m[0];
+        for (const auto& m : c.right)
+            EXPECT_EQ(f.Move(m[0], kKeyRight), m[1]) << "Right from " << m[0];
+    }
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,0 +1,179 @@
+// The run screen's inputs on QuarnLAD's real view, headless, under virtual time, while the program is simulated:
+// the arrow keys as Z01-Z04 (on while the mouse holds the key, kept by the Ctrl latch until Ctrl goes up), the
+// input and expansion-input terminals and the analog controls by click; each reaches the scan, which drives the
+// coils of a ladder written by hand.
+#include "tests/lad/view/sim/SimViewFixture.h"
+
+#include "common/panel/PanelTables.h"
+
+#include <functional>
+
+namespace lad::test {
+namespace {
+
+class LadPanelInputsViewTest : public LadSimViewTest {
+protected:
+    void SetUp() override {
+        LadSimViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Command(ID_VIEW_RUN_SCREEN);
+        ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    }
+    void TearDown() override {
+        if (view && view->m_simulator.m_bSimulation)
+            Command(ID_SIM_STOP);
+        LadSimViewTest::TearDown();
+    }
+    // Simulation on from the menu command, on the run screen's status page.
+    void Simulate() {
+        Command(ID_SIM_SIMULATION);
+        ASSERT_TRUE(view->m_simulator.m_bSimulation);
+        view->m_panel.LayoutPanel(1, 0, 0);
+        env.Pump();
+    }
+    POINT ClientPoint(CPoint pt) const {
+        const CPoint scroll = view->GetScrollPosition();
+        return POINT{pt.x - scroll.x, pt.y - scroll.y};
+    }
+    POINT Centre(const RECT& r) const { return ClientPoint(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)); }
+    // A few scans on the virtual clock.
+    void Scan() {
+        Advance(400);
+        env.Pump();
+    }
+};
+
+TEST_F(LadPanelInputsViewTest, ArrowKeysAreZInputsWhileHeldAndLatchedByCtrl) {
+    view->m_program.m_sysSettings[0] = 1; // the keys are inputs
+    Line(0, {"Z01", "-", "-"}, "Q01");
+    Line(1, {"Z02", "-", "-"}, "Q02");
+    Line(2, {"Z03", "-", "-"}, "Q03");
+    Line(3, {"Z04", "-", "-"}, "Q04");
+    Simulate();
+    struct Case {
+        int key, z;
+    } cases[] = {{panel::kKeyUp, 0}, {panel::kKeyLeft, 1}, {panel::kKeyDown, 2}, {panel::kKeyRight, 3}};
+    const HWND hWnd = view->GetSafeHwnd();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z + 1);
+        const POINT pt = ClientPoint(view->m_panel.KeypadPoint(c.key));
+        platform::test::Press(hWnd, pt);
+        env.Pump();
+        EXPECT_EQ(view->m_panel.m_simZ[c.z], 1);
+        Scan();
+        EXPECT_EQ(S().m_simZ[c.z], 1) << "the scan reads the held key";
+        EXPECT_EQ(S().m_simQ[c.z], 1);
+        platform::test::Release(hWnd, pt);
+        env.Pump();
+        EXPECT_EQ(view->m_panel.m_simZ[c.z], 0);
+        Scan();
+        EXPECT_EQ(S().m_simZ[c.z], 0);
+        EXPECT_EQ(S().m_simQ[c.z], 0);
+    }
+    // Ctrl down latches: Z03 stays on after its key is released, until Ctrl goes up.
+    view->SetFocus();
+    platform::test::KeyDown(VK_CONTROL);
+    env.Pump();
+    EXPECT_EQ(view->m_panel.m_bZLatch, 1);
+    platform::test::Click(hWnd, ClientPoint(view->m_panel.KeypadPoint(panel::kKeyDown)));
+    env.Pump();
+    Scan();
+    EXPECT_EQ(S().m_simQ[2], 1) << "latched";
+    platform::test::KeyUp(VK_CONTROL);
+    env.Pump();
+    EXPECT_EQ(view->m_panel.m_bZLatch, 0);
+    Scan();
+    EXPECT_EQ(S().m_simQ[2], 0);
+}
+
+TEST_F(LadPanelInputsViewTest, TerminalsAndAnalogControlsByClick) {
+    view->m_program.m_sysSettings[6] = 1; // one expansion group: X01-X04
+    ActiveDoc()->m_nModelCode = 0x00;     // the picture with the analog controls of I09 and I0A
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Line(1, {"X02", "-", "-"}, "Q02");
+    Line(2, {"I09", "-", "-"}, "Q03");
+    Simulate();
+    const panel::CPanelLayout& L = view->m_panel.m_layout;
+    ASSERT_FALSE(L.m_inputTermRects.empty());
+    ASSERT_GE(L.m_xInputTermRects.size(), 2u);
+    ASSERT_GT(L.m_nAnalogInputs, 0) << "a model with analog controls";
+    const HWND hWnd = view->GetSafeHwnd();
+
+    platform::test::Click(hWnd, Centre(L.m_inputTermRects[0]));
+    platform::test::Click(hWnd, Centre(L.m_xInputTermRects[1]));
+    env.Pump();
+    Scan();
+    EXPECT_EQ(S().m_simI[0], 1);
+    EXPECT_EQ(S().m_simX[1], 1);
+    EXPECT_EQ(S().m_simQ[0], 1);
+    EXPECT_EQ(S().m_simQ[1], 1);
+    platform::test::Click(hWnd, Centre(L.m_inputTermRects[0]));
+    env.Pump();
+    Scan();
+    EXPECT_EQ(S().m_simQ[0], 0) << "a second click switches the input off";
+
+    // I09's controls (step, minus, plus): nine volts in steps of 1 V, then 0.1 V steps to 9.9 V, past 9.8 V: on.
+    const RECT* ctl = L.m_analogCtlRects[0];
+    auto click = [&](int control, int times) {
+        for (int i = 0; i < times; ++i)
+            platform::test::Click(hWnd, Centre(ctl[control]));
+        env.Pump();
+    };
+    click(2, 12);
+    EXPECT_NEAR(view->m_panel.m_analogValues[0], 9.0f, 1e-4) << "1 V steps end at 9 V";
+    Scan();
+    EXPECT_EQ(S().m_simQ[2], 0) << "9 V is below the switching point";
+    click(0, 1);
+    click(2, 12);
+    EXPECT_NEAR(view->m_panel.m_analogValues[0], 9.9f, 1e-4);
+    Scan();
+    EXPECT_EQ(S().m_simI[8], 1);
+    EXPECT_EQ(S().m_simQ[2], 1);
+    // Back to 1 V steps (0.1 -> 0.01 -> 1) and down five times, 4.9 V: off.
+    click(0, 2);
+    click(1, 5);
+    EXPECT_NEAR(view->m_panel.m_analogValues[0], 4.9f, 1e-4);
+    Scan();
+    EXPECT_EQ(S().m_simI[8], 0);
+    EXPECT_EQ(S().m_simQ[2], 0);
+}
+
+// A locked menu line shows its notice; the next key, by click or by the numeric keypad, only ends it, and
+// without a key the view's timer ends it on the virtual clock.
+TEST_F(LadPanelInputsViewTest, ANoticeEndsWithoutTheKey) {
+    CLadPanel& panel = view->m_panel;
+    view->m_program.m_nPassword = 0x1234;
+    view->SetFocus();
+    auto numpad = [&](int digit) {
+        platform::test::PressKey(VK_NUMPAD0 + digit);
+        env.Pump();
+    };
+    auto click = [&](int key) {
+        platform::test::Click(view->GetSafeHwnd(), ClientPoint(panel.KeypadPoint(key)));
+        env.Pump();
+    };
+    numpad(1); // Back: the main menu
+    ASSERT_EQ(panel.m_nPanelLevel, 2);
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    } cases[] = {{"click", [&] { click(panel::kKeyDown); }},
+                 {"keypad", [&] { numpad(2); }},
+                 {"timer", [&] { Advance(3000), env.Pump(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        numpad(3); // OK on line 0, locked by the password
+        ASSERT_EQ(panel.m_bReturnPending, 1);
+        EXPECT_EQ(panel.m_nPanelMenu, 0);
+        c.end();
+        EXPECT_EQ(panel.m_bReturnPending, 0);
+        EXPECT_EQ(panel.m_nLcdCursor, 0) << "the key did not act";
+        const std::string line0 = panel.WindowText()[0];
+        ASSERT_GE(line0.size(), 15u);
+        EXPECT_EQ(line0.substr(line0.size() - 15), "LADDER         ") << "the menu again (cell 0 holds the cursor)";
+    }
+}
+
+} // namespace
+} // namespace lad::test
