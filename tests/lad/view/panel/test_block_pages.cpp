@@ -1911,28 +1911,23 @@ TEST(LadArithParamEdit, FieldsStoredFromTheParameterPages) {
         const int mark = f.panel.m_lcdCells[63];
         f.panel.m_nLcdCursor = c.cell;
         f.panel.TakeCursorGlyphForTest();
-        f.Press(kKeySelect);
-        ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
-        for (int k = 0; k < (c.keys < 0 ? -c.keys : c.keys); ++k)
-            f.Press(c.keys < 0 ? kKeyDown : kKeyUp);
-        // Back drops the steps and keeps the sub-page; the same steps again and OK store them.
-        f.Press(kKeyBack);
-        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
-        EXPECT_EQ(e[c.byte], c.before[0]);
-        EXPECT_EQ(e[c.byte + 1], c.before[1]);
-        EXPECT_EQ(e[c.byte + 2], c.before[2]);
-        EXPECT_EQ(f.panel.m_lcdCells[63], mark);
-        EXPECT_EQ(f.panel.m_nLcdCursor, c.cell);
-        f.Press(kKeySelect);
-        for (int k = 0; k < (c.keys < 0 ? -c.keys : c.keys); ++k)
-            f.Press(c.keys < 0 ? kKeyDown : kKeyUp);
-        f.Press(kKeyOk);
-        EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
-        EXPECT_EQ(e[c.byte], c.after[0]);
-        EXPECT_EQ(e[c.byte + 1], c.after[1]);
-        EXPECT_EQ(e[c.byte + 2], c.after[2]);
-        EXPECT_EQ(f.panel.m_lcdCells[63], mark) << "the page shows the same sub-page after OK";
-        EXPECT_EQ(f.panel.m_nLcdCursor, c.cell);
+        // Select, the steps, then the key that ends the edit: the table bytes, the sub-page and the cursor.
+        auto keyed = [&](int endKey, const BYTE (&want)[3], const char* how) {
+            SCOPED_TRACE(how);
+            f.Press(kKeySelect);
+            ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+            for (int k = 0; k < (c.keys < 0 ? -c.keys : c.keys); ++k)
+                f.Press(c.keys < 0 ? kKeyDown : kKeyUp);
+            f.Press(endKey);
+            EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+            EXPECT_EQ(e[c.byte], want[0]);
+            EXPECT_EQ(e[c.byte + 1], want[1]);
+            EXPECT_EQ(e[c.byte + 2], want[2]);
+            EXPECT_EQ(f.panel.m_lcdCells[63], mark) << "the page shows the same sub-page";
+            EXPECT_EQ(f.panel.m_nLcdCursor, c.cell);
+        };
+        keyed(kKeyBack, c.before, "Back drops the steps");
+        keyed(kKeyOk, c.after, "OK stores them");
     }
 }
 
