@@ -547,6 +547,13 @@ private:
         int lo = 0, hi = 0;
     };
     bool RampValueField(int t, int r, RampField& f) const;
+    bool TwoLetterRowField(int t, char first, char kind, int sub, int mode, int r, RampField& f) const;
+    // Editing the parameter pages of the two-letter kinds (LadPanelBlockEdit.cpp).
+    void StepTwoLetterParamField(bool bUp);
+    bool CommitTwoLetterParamField(int c);
+    void RepaintParamPage();
+    static void StoreMuStation(int v, BYTE* e);
+    static void StoreMuAddress(int v, BYTE* e);
     void StepRampField(const RampField& f, int pos, bool bUp);
     bool StoreRampField(const RampField& f, BYTE* b);
     // Editing and forcing on the HMI pages (LadPanelHmiEdit.cpp). HmiPageKey takes a key on a shown page

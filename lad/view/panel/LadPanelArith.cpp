@@ -777,18 +777,17 @@ using namespace panel;
 
 // ---- the ramp's value fields
 
-// The field of line r on the ramp's value page, from the same rows its painter reads: the first part's lines
-// 1-3 (bytes 2-10), or the second part's by the mode digit in cell 2 (mode 2: lines 1-3, bytes 11-19, the
-// last with its point before the fifth digit; other modes: lines 0-3, bytes 11-22, line 2 the gain with two
-// digits, the point and two). The ranges: mode 1's first part -10000 to 20000; its second part 0-20000,
-// 1-10000, 0-1000 (the gain in hundredths) and -10000 to 10000; every other mode 0-32767.
-bool CLadPanel::RampValueField(int t, int r, RampField& f) const {
-    const BlockId id = ValuePageBlock();
-    if (!(id.first == 'A' && id.kind == 'R') || !TwoLetterEntry('A', 'R', id.n) || r < 0 || r > 3)
+// The field of line r of a two-letter page whose lines begin at cell t, from the rows its painter reads (the
+// page of the kind's sub-page or part 1 or 2, the ramp's by its mode): its sign cell (column 4), its digit
+// cells (a point the line shows left out; a line showing a reference keeps its four characters in a row), the
+// entry's first byte of the three it stores into and the range its number steps in. The ranges: AS and MD
+// -32767 to 32767; MX and the signed lines of PI -32768 to 32767, PI's other lines 0-65535; the ramp's mode 1
+// first part -10000 to 20000, its second part 0-20000, 1-10000, 0-1000 (the gain in hundredths) and -10000 to
+// 10000, every other ramp line 0-32767. FALSE where line r has no value.
+bool CLadPanel::TwoLetterRowField(int t, char first, char kind, int sub, int mode, int r, RampField& f) const {
+    if (!IsTwoLetterKind(first, kind) || kind == 'U' || r < 0 || r > 3)
         return false;
-    const bool bSecond = m_lcdCells[t + 63] == kMarkSecond;
-    const int mode = m_lcdCells[t + 2] - kGlyphDigit0;
-    const Page page = bSecond ? ParamPageOf('A', 'R', 2, mode) : MakePage(kRowsAr1);
+    const Page page = ParamPageOf(first, kind, sub, mode);
     const Row* row = nullptr;
     for (int i = 0; i < page.nRows; ++i)
         if (page.rows[i].line == r && page.rows[i].paramByte >= 0)
@@ -796,8 +795,11 @@ bool CLadPanel::RampValueField(int t, int r, RampField& f) const {
     if (!row)
         return false;
     const int c = t + 16 * r + 4;
+    f = RampField();
     f.sign = c;
     f.byte = row->paramByte;
+    for (int i = 0; i < 5; ++i)
+        f.digits[i] = c + 1 + i;
     switch (row->param) {
         case Form::Rate1: {
             const int cells[4] = {c + 1, c + 2, c + 4, c + 5};
@@ -805,25 +807,43 @@ bool CLadPanel::RampValueField(int t, int r, RampField& f) const {
             f.nDigits = 4;
             break;
         }
-        case Form::Rate2:
-        case Form::Point4: {
-            const int cells[5] = {c + 1, c + 2, c + 3, c + 4, c + 6};
-            std::copy(cells, cells + 5, f.digits);
+        case Form::Point3:
+            if (m_lcdCells[c + 4] == kGlyphPoint)
+                f.digits[3] = c + 5, f.digits[4] = c + 6;
             break;
-        }
+        case Form::Rate2:
+        case Form::Point4:
+            if (m_lcdCells[c + 5] == kGlyphPoint)
+                f.digits[4] = c + 6;
+            break;
         default:
-            for (int i = 0; i < 5; ++i)
-                f.digits[i] = c + 1 + i;
             break;
     }
-    f.lo = 0, f.hi = 32767;
-    if (mode == 1 && !bSecond) {
+    if (kind == 'S' || kind == 'D') {
+        f.lo = -32767, f.hi = 32767;
+    } else if (kind == 'X' || (kind == 'I' && row->param == Form::Signed)) {
+        f.lo = -32768, f.hi = 32767;
+    } else if (kind == 'I') {
+        f.lo = 0, f.hi = 65535;
+    } else if (mode == 1 && sub != 2) {
         f.lo = -10000, f.hi = 20000;
     } else if (mode == 1) {
         static const int kLo[4] = {0, 1, 0, -10000}, kHi[4] = {20000, 10000, 1000, 10000};
         f.lo = kLo[r], f.hi = kHi[r];
+    } else {
+        f.lo = 0, f.hi = 32767;
     }
     return true;
+}
+
+// The field of line r on the ramp's value page: the part on show (cell 63) laid out for the mode digit in
+// cell 2.
+bool CLadPanel::RampValueField(int t, int r, RampField& f) const {
+    const BlockId id = ValuePageBlock();
+    if (!(id.first == 'A' && id.kind == 'R') || !TwoLetterEntry('A', 'R', id.n))
+        return false;
+    const bool bSecond = m_lcdCells[t + 63] == kMarkSecond;
+    return TwoLetterRowField(t, 'A', 'R', bSecond ? 2 : 1, m_lcdCells[t + 2] - kGlyphDigit0, r, f);
 }
 
 } // namespace lad

@@ -212,6 +212,8 @@ void CLadPanel::StepParamField(bool bUp) {
     PutCursorGlyphBack();
     const int c = m_nLcdCursor;
     const BlockId id = ParamPageBlock();
+    if (IsTwoLetterKind(id.first, id.kind))
+        return StepTwoLetterParamField(bUp);
     const BYTE* e = BlockEntry(id.first, id.kind, id.n);
     if (!e) {
         TakeCursorGlyph();
@@ -407,9 +409,10 @@ int CLadPanel::ReadLcdValueCode(int start, int width) const {
 void CLadPanel::CommitParamField() {
     PutCursorGlyphBack();
     const BlockId id = ParamPageBlock();
-    BYTE* e = const_cast<BYTE*>(BlockEntry(id.first, id.kind, id.n));
+    const bool bTwoLetter = IsTwoLetterKind(id.first, id.kind);
+    BYTE* e = bTwoLetter ? nullptr : const_cast<BYTE*>(BlockEntry(id.first, id.kind, id.n));
     const int c = m_nLcdCursor;
-    bool bStored = false;
+    bool bStored = bTwoLetter && CommitTwoLetterParamField(c);
     if (e) {
         const int mode = e[1] >> 4;
         auto counterValue = [&](int start, int width, BYTE& b0, BYTE& b1, BYTE& b2) {
@@ -495,12 +498,13 @@ void CLadPanel::CommitParamField() {
     }
     if (bStored) {
         m_host.SetModifiedFlag();
-        PaintBlockPage(id.first, id.kind, id.n);
+        RepaintParamPage();
         m_nLcdCursor = c;
     }
     m_nPanelEditMode = 3;
-    // Off a blank or a label onto the nearest field cell (never from the kind letter).
-    if (m_nLcdCursor % 16 != 13) {
+    // Off a blank or a label onto the nearest field cell (never from the kind letter; a two-letter kind's
+    // cursor stays where it was, on a sign cell too).
+    if (m_nLcdCursor % 16 != 13 && !bTwoLetter) {
         for (int guard = 0; guard < 16; ++guard) {
             const int g = m_lcdCells[m_nLcdCursor];
             if (g != kGlyphBlank && g < kGlyphColon && g != kGlyphPoint)
@@ -512,6 +516,109 @@ void CLadPanel::CommitParamField() {
         }
     }
     TakeCursorGlyph();
+}
+
+// ---- the parameter pages of the two-letter kinds
+
+// The parameter page painted again from the table with the same sub-page on show: the painter flips the
+// sub-page from the mark it finds in cell 63, so the mark is turned first.
+void CLadPanel::RepaintParamPage() {
+    const BlockId id = ParamPageBlock();
+    m_lcdCells[63] = m_lcdCells[63] == kGlyphDigit0 + 1 ? kGlyphDigit0 + 2 : kGlyphDigit0 + 1;
+    PaintBlockPage(id.first, id.kind, id.n);
+}
+
+// Up and Down in edit mode 4 on an AS, MD, PI, MX, AR or MU parameter page. A value line (found from the rows
+// the painter reads): its sign cell toggles where the range has negative values, a digit steps within the
+// line's range, a reference's number (columns 7 and 8 when the last digit cell is blank) steps as an operand.
+// MU: the station's high digit 0-7 and low hex digit, the address's four hex digits, the numbers of the data
+// registers.
+void CLadPanel::StepTwoLetterParamField(bool bUp) {
+    const BlockId id = ParamPageBlock();
+    const BYTE* e = TwoLetterEntry(id.first, id.kind, id.n);
+    const int c = m_nLcdCursor;
+    auto stepHex = [&](int k) {
+        if (HexDigitValue(GlyphToChar(m_lcdCells[k])) < 0)
+            return;
+        const int v = CellDigit(k);
+        m_lcdCells[k] = GlyphFromHexDigit(bUp ? (v + 1) % 16 : (v + 15) % 16);
+    };
+    auto stepOperand = [&] {
+        TakeCursorGlyph();
+        StepOperandDigit(bUp);
+    };
+    if (!e) {
+        TakeCursorGlyph();
+        return;
+    }
+    if (id.kind == 'U') {
+        const bool bRegister = GlyphToChar(m_lcdCells[37]) == 'R';
+        if (c == 20)
+            StepCellDigit(20, 0, 7, bUp);
+        else if (c == 21)
+            stepHex(21);
+        else if (((c == 38 || c == 39) && bRegister) || c == 54 || c == 55)
+            return stepOperand();
+        else if (c >= 36 && c <= 39 && !bRegister)
+            stepHex(c);
+        TakeCursorGlyph();
+        return;
+    }
+    RampField f;
+    const int sub = m_lcdCells[63] == kGlyphDigit0 + 2 ? 2 : 1;
+    if (TwoLetterRowField(0, id.first, id.kind, sub, e[1] >> 4, c / 16, f)) {
+        if (m_lcdCells[f.digits[f.nDigits - 1]] == kGlyphBlank) {
+            if (c == f.sign + 3 || c == f.sign + 4)
+                return stepOperand();
+        } else if (c == f.sign) {
+            StepRampField(f, 0, bUp);
+        } else if (const int* at = std::find(f.digits, f.digits + f.nDigits, c); at != f.digits + f.nDigits) {
+            StepRampField(f, (int)(at - f.digits) + 1, bUp);
+        }
+    }
+    TakeCursorGlyph();
+}
+
+// The MODBUS block's station number v (0-127) as its two bytes: hundreds, then tens and units packed.
+void CLadPanel::StoreMuStation(int v, BYTE* e) {
+    e[8] = (BYTE)(v / 100);
+    e[9] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+}
+
+// The MODBUS block's slave address v (0-65535) as five decimal digits in bytes 2-4.
+void CLadPanel::StoreMuAddress(int v, BYTE* e) {
+    e[2] = (BYTE)(v / 10000);
+    e[3] = (BYTE)(16 * ((v % 10000) / 1000) + (v % 1000) / 100);
+    e[4] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+}
+
+// OK in edit mode 4 on an AS, MD, PI, MX, AR or MU parameter page: the field under cursor cell c into the
+// block's entry (the value lines by the painter's rows; MU by its fields). FALSE when nothing was stored.
+bool CLadPanel::CommitTwoLetterParamField(int c) {
+    const BlockId id = ParamPageBlock();
+    BYTE* e = const_cast<BYTE*>(TwoLetterEntry(id.first, id.kind, id.n));
+    if (!e)
+        return false;
+    if (id.kind == 'U') {
+        if (c == 20 || c == 21) {
+            StoreMuStation(PackedCells(20, 21), e);
+        } else if (c >= 36 && c <= 39) {
+            if (GlyphToChar(m_lcdCells[37]) == 'R')
+                e[2] = 0x80, e[3] = (BYTE)PackedCells(38, 39);
+            else
+                StoreMuAddress((PackedCells(36, 37) << 8) | PackedCells(38, 39), e);
+        } else if (c >= 52 && c <= 55) {
+            e[5] = 0x80, e[6] = (BYTE)PackedCells(54, 55);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    RampField f;
+    const int sub = m_lcdCells[63] == kGlyphDigit0 + 2 ? 2 : 1;
+    if (!TwoLetterRowField(0, id.first, id.kind, sub, e[1] >> 4, c / 16, f) || c < f.sign || c > f.sign + 6)
+        return false;
+    return StoreRampField(f, e + f.byte);
 }
 
 } // namespace lad

@@ -1306,10 +1306,11 @@ bool CLadPanel::BlockBack() {
             m_nSavedCursor = 0;
         }
     } else {
+        // A two-letter kind's cursor stops only on its fields' cells (a sign cell too): it stays.
         const BlockId id = ParamPageBlock();
-        PaintBlockPage(id.first, id.kind, id.n);
+        RepaintParamPage();
         m_nLcdCursor = cursor;
-        if (cursor % 16 != 13)
+        if (cursor % 16 != 13 && !IsTwoLetterKind(id.first, id.kind))
             m_nLcdCursor = SnapToField(m_lcdCells, cursor, kGlyphColon);
     }
     TakeCursorGlyph();

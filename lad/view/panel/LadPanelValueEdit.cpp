@@ -137,23 +137,53 @@ void CLadPanel::ValueLeftRight(int d) {
                 return done(k);
         return done(c);
     }
+    const bool bBrowse = m_nPanelEditMode == 3;
+    // While a field is edited the cursor stays inside it: a move to a neighbouring cell, or over a point,
+    // only (a move across a gap would leave the edit open on another field, whose cells OK would read).
+    auto within = [&](int k) {
+        const int span = k > c ? k - c : c - k;
+        if (bBrowse || span == 1 || (span == 2 && m_lcdCells[t + (c + k) / 2] == kGlyphPoint))
+            return done(k);
+        return done(c);
+    };
+    const bool bOutputField = (id.first == 'A' && (id.kind == 'S' || id.kind == 'R')) ||
+                              (id.first == 'M' && id.kind == 'D') || (id.first == 'P' && id.kind == 'I');
+    const bool bAsMd = (id.first == 'A' && id.kind == 'S') || (id.first == 'M' && id.kind == 'D');
+    // PWM with steps: its output's digit (cell 31) sits beside the first input and the step's first value.
+    const bool bPwmSteps = id.first == ' ' && id.kind == 'P' && m_lcdCells[t + 4] == kGlyphDigit0 + 1;
+    if (bPwmSteps && c == 31 && d < 0)
+        return within(18);
+    if (bOutputField && c == 29 && d < 0)
+        return within(28); // onto the output's letter
     const int row = c / 16;
+    // The moves across column 3: PWM with steps between its inputs and the values, a mode 8 counter between
+    // its edge digit and its gate time.
+    const bool bCounter8 = id.first == ' ' && id.kind == 'C' && m_lcdCells[t + 4] == kGlyphDigit0 + 8;
+    const bool bCrossColumn3 = bPwmSteps || (bCounter8 && row == 1);
     for (int k = c + d; k / 16 == row && k >= 16 * row && k < 16 * row + 16; k += d) {
         const int col = k % 16;
-        if (col == 3 || col == 12)
+        if ((col == 3 && !bCrossColumn3) || col == 12)
             break; // the box
         if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
-            return done(k);
+            return within(k);
         // The sign cell before a two-letter block's five digits (the ramp's: where its value may be negative).
         RampField f;
         const bool bRampSign = id.kind != 'R' || (RampValueField(t, row, f) && f.lo < 0);
         if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && bRampSign &&
             IsDigitGlyph(m_lcdCells[t + k + 1]))
-            return done(k);
+            return within(k);
     }
-    // Right from the last field of line 2 to the identity (browsing only).
-    if (d > 0 && row == 2 && m_nPanelEditMode == 3)
-        return done(45);
+    if (d > 0 && bBrowse) {
+        // Right from the last stop of line 1 to the output field (AS, MD, PI, AR) or the PWM output's digit
+        // (from line 2 too, on the first menu: the second goes to the identity).
+        if (row == 1 && c < 28 && bOutputField)
+            return done(28);
+        if (bPwmSteps && (row == 1 || (row == 2 && m_nPanelMenu != 2)))
+            return done(31);
+        // Right from the last field of line 2, and of line 3 on AS and MD's value pages, to the identity.
+        if (row == 2 || (row == 3 && bAsMd && m_nPanelMenu == 2))
+            return done(45);
+    }
     done(c);
 }
 
@@ -180,6 +210,15 @@ void CLadPanel::StepValueField(bool bUp) {
                     stepDigit(c, 0, 9);
                 else if (c == 38 || c == 39)
                     StepRefNumber(t + c, bUp);
+            } else if (c == 48 && IsOperandLetter(t + 48)) {
+                // The second input of line 3: its letter, or its number (not the "Low" placeholder's).
+                TakeCursorGlyph();
+                CycleOperandLetter(bUp);
+                return;
+            } else if ((c == 49 || c == 50) && cell(50) != 366 && GlyphToChar(cell(48)) != 'L') {
+                TakeCursorGlyph();
+                StepOperandDigit(bUp);
+                return;
             }
             break;
         case 'G':
@@ -955,18 +994,13 @@ void CLadPanel::CommitValueField() {
                         e[1] = (BYTE)(16 * (glyph(4) - kGlyphDigit0));
                         bStored = true;
                     } else if (c == 23 || c == 24) {
-                        const int v = packed(23, 24);
-                        e[8] = (BYTE)(v / 100);
-                        e[9] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+                        StoreMuStation(packed(23, 24), e);
                         bStored = true;
                     } else if (c >= 37 && c <= 40) {
                         if (GlyphToChar(glyph(37)) == 'D') {
                             e[2] = 0x80, e[3] = packed(39, 40), e[4] = 0;
                         } else {
-                            const int v = (packed(37, 38) << 8) | packed(39, 40);
-                            e[2] = (BYTE)(v / 10000);
-                            e[3] = (BYTE)(16 * ((v % 10000) / 1000) + (v % 1000) / 100);
-                            e[4] = (BYTE)(16 * ((v % 100) / 10) + v % 10);
+                            StoreMuAddress((packed(37, 38) << 8) | packed(39, 40), e);
                         }
                         bStored = true;
                     } else if (c >= 53 && c <= 56) {

@@ -385,3 +385,46 @@ TEST_F(LadPanelViewTest, KeypadShowsTheArithmeticBlocksValuePages) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The keypad walks into AS01's parameter page and keys its first value: Select, Up on the first digit, OK
+// stores 11234 as 0x01 0x12 0x34; Back from a second edit drops it.
+TEST_F(LadPanelViewTest, KeypadEditsAnArithmeticBlocksParameterPage) {
+    CLadPanel& panel = view->m_panel;
+    if (view->m_program.m_bBasicModel)
+        GTEST_SKIP() << "the project's model has no arithmetic blocks";
+    BYTE* as = view->m_program.m_tblAS + 1;
+    as[1] = 0x00, as[2] = 0x12, as[3] = 0x34; // 01234
+    Numpad(1); // Back: the main menu
+    Numpad(2);
+    Numpad(2); // line 2, the parameter pages
+    Numpad(3); // OK: T01
+    ASSERT_EQ(panel.m_nPanelMenu, 3);
+    Numpad(9); // Select: the block choice
+    for (int i = 0; i < 6; ++i)
+        Numpad(2); // T -> MU -> AR -> MX -> PI -> MD -> AS
+    Numpad(3);
+    ASSERT_EQ(panel.WindowText()[0].substr(12), "AS01");
+    Numpad(2); // Down onto line 1's first digit
+    ASSERT_EQ(panel.m_nLcdCursor, 21);
+    Numpad(9); // Select: the field's edit
+    Numpad(8); // Up: 11234
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-as-parameter-edit.png");
+    Numpad(3); // OK
+    EXPECT_EQ(as[1], 0x01);
+    EXPECT_EQ(as[2], 0x12);
+    EXPECT_EQ(as[3], 0x34);
+    EXPECT_EQ(panel.m_nPanelEditMode, 3);
+    Numpad(9);
+    Numpad(8);
+    Numpad(1); // Back: the step dropped
+    EXPECT_EQ(as[1], 0x01);
+    EXPECT_EQ(panel.m_nPanelEditMode, 3);
+}
+
+} // namespace
+} // namespace lad::test

@@ -1849,3 +1849,87 @@ TEST(LadValueEdit, RampModeSwitchedOnTheSecondPart) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The parameter pages of AS, MD, PI, MX, AR and MU edited with Select, Up/Down and OK: one table of key
+// scripts, each from the page (sub-page 1 or 2) as the painter shows it, with the three table bytes expected
+// after OK written by hand: a value is its first digit (16 added when negative) and two packed pairs, the
+// ramp's gain 0 and two packed pairs, a reference its kind, number and 0.
+TEST(LadArithParamEdit, FieldsStoredFromTheParameterPages) {
+    struct Case {
+        const char* what;
+        char first, kind;
+        int stride, sub, mode;
+        int byte;         // the entry's first byte of the field
+        BYTE before[3];   // the field's bytes before
+        int cell, keys;   // the cell stepped, +n Up / -n Down
+        BYTE after[3];    // the bytes OK stores
+    } cases[] = {
+        {"AS last digit Up past 32767 gives 0", 'A', 'S', 20, 1, 0, 1, {0x03, 0x27, 0x67}, 25, +1, {0x03, 0x27, 0x60}},
+        {"AS sign set", 'A', 'S', 20, 1, 0, 4, {0x01, 0x23, 0x45}, 36, +1, {0x11, 0x23, 0x45}},
+        {"AS reference number", 'A', 'S', 20, 1, 0, 7, {0x20, 0x05, 0x00}, 56, +1, {0x20, 0x06, 0x00}},
+        {"MD first digit Down takes the largest that fits", 'M', 'D', 20, 1, 0, 1, {0x00, 0x27, 0x67}, 21, -1,
+         {0x03, 0x27, 0x67}},
+        {"MD first digit Up past the range gives 0", 'M', 'D', 20, 1, 0, 7, {0x02, 0x80, 0x00}, 53, +1,
+         {0x00, 0x80, 0x00}},
+        {"PI line 3 around its point", 'P', 'I', 30, 1, 0, 8, {0x01, 0x23, 0x45}, 58, +1, {0x01, 0x23, 0x46}},
+        {"PI line 3 stays within 65535", 'P', 'I', 30, 1, 0, 8, {0x06, 0x55, 0x35}, 58, +1, {0x06, 0x55, 0x30}},
+        {"PI sub-page 2 line 2 after its point", 'P', 'I', 30, 2, 0, 14, {0x01, 0x23, 0x45}, 42, -1,
+         {0x01, 0x23, 0x44}},
+        {"PI sub-page 2 line 1", 'P', 'I', 30, 2, 0, 11, {0x00, 0x01, 0x00}, 23, +2, {0x00, 0x03, 0x00}},
+        {"MX sub-page 2 negative down to -32768's range", 'M', 'X', 20, 2, 0, 8, {0x10, 0x00, 0x05}, 21, -1,
+         {0x13, 0x00, 0x05}},
+        {"MX sub-page 1 line 2", 'M', 'X', 20, 1, 0, 5, {0x00, 0x00, 0x09}, 41, +1, {0x00, 0x00, 0x00}},
+        {"AR mode 1 line 1 within 20000", 'A', 'R', 30, 1, 1, 2, {0x02, 0x00, 0x00}, 21, +1, {0x00, 0x00, 0x00}},
+        {"AR mode 1 gain", 'A', 'R', 30, 2, 1, 17, {0x00, 0x03, 0x75}, 38, +1, {0x00, 0x04, 0x75}},
+        {"AR mode 1 gain at most 10.00", 'A', 'R', 30, 2, 1, 17, {0x00, 0x03, 0x75}, 37, +1, {0x00, 0x03, 0x75}},
+        {"AR mode 1 line 0 of sub-page 2", 'A', 'R', 30, 2, 1, 11, {0x00, 0x10, 0x00}, 6, -1, {0x00, 0x00, 0x00}},
+        {"AR mode 2 time after its point", 'A', 'R', 30, 2, 2, 17, {0x01, 0x23, 0x45}, 58, +1, {0x01, 0x23, 0x46}},
+        {"MU register number", 'M', 'U', 10, 1, 0, 5, {0x80, 0x05, 0x00}, 55, +1, {0x80, 0x06, 0x00}},
+        {"MU station", 'M', 'U', 10, 1, 0, 7, {0x00, 0x00, 0x01}, 20, +1, {0x00, 0x00, 0x17}},
+        {"MU address hex digit", 'M', 'U', 10, 1, 0, 2, {0x00, 0x00, 0x00}, 39, +10, {0x00, 0x00, 0x10}},
+        {"MU address as a register", 'M', 'U', 10, 1, 0, 2, {0x80, 0x12, 0x00}, 39, -1, {0x80, 0x11, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParamKeys f;
+        BYTE* table = c.kind == 'S' ? f.program.m_tblAS : c.kind == 'D' ? f.program.m_tblMD
+                      : c.kind == 'I' ? f.program.m_tblPI : c.kind == 'X' ? f.program.m_tblMX
+                      : c.kind == 'R' ? f.program.m_tblAR : f.program.m_tblMU;
+        BYTE* e = Entry(table, c.stride, 2);
+        e[0] = 0x82;
+        if (c.kind == 'R')
+            e[1] = (BYTE)(16 * c.mode);
+        if (c.kind == 'U')
+            e[5] = 0x80, e[6] = 0x05; // the values' register
+        Slot(e + c.byte, c.before[0], c.before[1], c.before[2]);
+        f.Open(c.first, c.kind, 2);
+        if (c.sub == 2)
+            f.panel.PaintBlockPage(c.first, c.kind, 2);
+        const int mark = f.panel.m_lcdCells[63];
+        f.panel.m_nLcdCursor = c.cell;
+        f.panel.TakeCursorGlyphForTest();
+        // Select, the steps, then the key that ends the edit: the table bytes, the sub-page and the cursor.
+        auto keyed = [&](int endKey, const BYTE (&want)[3], const char* how) {
+            SCOPED_TRACE(how);
+            f.Press(kKeySelect);
+            ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+            for (int k = 0; k < (c.keys < 0 ? -c.keys : c.keys); ++k)
+                f.Press(c.keys < 0 ? kKeyDown : kKeyUp);
+            f.Press(endKey);
+            EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
+            EXPECT_EQ(e[c.byte], want[0]);
+            EXPECT_EQ(e[c.byte + 1], want[1]);
+            EXPECT_EQ(e[c.byte + 2], want[2]);
+            EXPECT_EQ(f.panel.m_lcdCells[63], mark) << "the page shows the same sub-page";
+            EXPECT_EQ(f.panel.m_nLcdCursor, c.cell);
+        };
+        keyed(kKeyBack, c.before, "Back drops the steps");
+        keyed(kKeyOk, c.after, "OK stores them");
+    }
+}
+
+} // namespace
+} // namespace lad::test

@@ -100,6 +100,15 @@ struct MovesFixture : PanelFixture {
         Press(key);
         return panel.m_nLcdCursor;
     }
+    // The same with the field at from opened for edit (Select) first.
+    int MoveInEdit(int from, int key) {
+        Paint();
+        At(from);
+        Press(kKeySelect);
+        EXPECT_EQ(panel.m_nPanelEditMode, 4) << "Select at " << from;
+        Press(key);
+        return panel.m_nLcdCursor;
+    }
 };
 
 const PageCase kPages[] = {
@@ -170,6 +179,30 @@ const PageCase kPages[] = {
      }},
 };
 
+// Pages whose moves the table gives though some of its stops are cells Up and Down do not step (the counter's
+// mode 8 input label, PI's unsigned sign cell): checked by the table's rows only.
+const PageCase kTablePages[] = {
+    {"counter, mode 8, numbers", ' ', 'C',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblC, 10, 1);
+         e[1] = 0x81, e[2] = 0x00, e[3] = 0x01, e[6] = 0x00, e[4] = 0x00, e[5] = 0x02, e[7] = 0x00;
+         e[8] = 0x01, e[9] = 0x50; // gate time 01.50
+     }},
+    {"timer, mode 2, second input I03", ' ', 'T',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblT, 10, 1);
+         e[1] = 0x21, e[2] = 0x01, e[3] = 0x50, e[4] = 'I', e[5] = 0x03;
+     }},
+    {"PID, numbers", 'P', 'I',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblPI, 30, 1);
+         e[2] = 0x01, e[3] = 0x00, e[4] = 0x00;  // 10000
+         e[5] = 0x02, e[6] = 0x00, e[7] = 0x00;  // 20000
+         e[8] = 0x01, e[9] = 0x23, e[10] = 0x45; // 123.45
+         e[20] = 1, e[21] = 0x05;                // output M05
+     }},
+};
+
 TEST(LadValuePageMoves, LeftAndRightLandOnTheStopsOfThePaintedPage) {
     for (const PageCase& c : kPages) {
         SCOPED_TRACE(c.name);
@@ -185,7 +218,10 @@ TEST(LadValuePageMoves, LeftAndRightLandOnTheStopsOfThePaintedPage) {
         for (int s : stops) {
             for (int key : {kKeyLeft, kKeyRight}) {
                 const int to = f.Move(s, key);
-                EXPECT_TRUE(to == s || to == kIdentity || stops.count(to))
+                // The output field's letter (cell 28 of AS, MD, PI, AR) is a stop of the moves' table though
+                // Up and Down step only its number.
+                const bool bOutputLetter = to == 28 && c.first != ' ' && c.first != 'D' && c.kind != 'U' && c.kind != 'X';
+                EXPECT_TRUE(to == s || to == kIdentity || stops.count(to) || bOutputLetter)
                     << (key == kKeyLeft ? "Left" : "Right") << " from " << s << " lands on " << to << " glyph "
                     << f.panel.m_lcdCells[to];
             }
@@ -209,6 +245,8 @@ TEST(LadValuePageMoves, MovesOfTheTable) {
     struct Case {
         const PageCase* page;
         std::vector<std::array<int, 2>> left, right;
+        // In a field's edit (edit mode 4): moves across a gap into another field are not made.
+        std::vector<std::array<int, 2>> left4 = {}, right4 = {};
     } cases[] = {
         // Timer, time base 1: the preset t0 t1 . t2 t3 in cells 36-40.
         {&kPages[0], {{37, 36}, {39, 37}, {40, 39}, {45, 40}}, {{36, 37}, {37, 39}, {39, 40}, {40, 45}}},
@@ -220,6 +258,24 @@ TEST(LadValuePageMoves, MovesOfTheTable) {
         // Add/subtract: sign cells 20, 36, 52 before the five digits; line 2 ends at the identity.
         {&kPages[7], {{21, 20}, {25, 24}, {37, 36}, {41, 40}, {45, 41}, {53, 52}, {57, 56}},
          {{20, 21}, {24, 25}, {36, 37}, {40, 41}, {41, 45}, {52, 53}, {56, 57}}},
+        // Add/subtract: line 1's last digit and the output field M05 in 28-30; line 3's last digit to the
+        // identity on the value pages' menu. Editing, the cursor stays in its field.
+        {&kPages[7], {{28, 25}, {29, 28}, {30, 29}}, {{25, 28}, {28, 29}, {29, 30}, {57, 45}}, {{29, 28}},
+         {{25, 25}, {57, 57}}},
+        // PID: the same output moves; line 3 (123.45 in 53-55, 57, 58) steps over its point and ends there.
+        {&kTablePages[2], {{28, 25}, {29, 28}, {45, 41}, {57, 55}, {58, 57}},
+         {{25, 28}, {28, 29}, {41, 45}, {55, 57}, {58, 58}}, {{29, 28}}, {{25, 25}}},
+        // Counter, mode 8: the edge digit in 18, the gate time 01.50 in 21-25 (point in 23), the two limits'
+        // six digits in 37-42 and 53-58.
+        {&kTablePages[0], {{17, 16}, {18, 17}, {21, 18}, {22, 21}, {24, 22}, {25, 24}, {38, 37}, {45, 42}, {54, 53}},
+         {{16, 17}, {17, 18}, {18, 21}, {21, 22}, {22, 24}, {24, 25}, {37, 38}, {41, 42}, {42, 45}, {53, 54}},
+         {{21, 21}, {24, 22}}, {{18, 18}, {22, 24}}},
+        // PWM with steps: the mode digit 4 and the step 11; the output's digit 31 beside the first input (16-18)
+        // and after line 2's value (37-41), which on the value pages' menu goes to the identity instead.
+        {&kPages[10], {{11, 4}, {31, 18}, {37, 34}, {45, 41}}, {{4, 11}, {18, 31}, {34, 37}, {41, 45}},
+         {{31, 31}, {37, 37}}, {{18, 18}, {34, 34}}},
+        // Timer, mode 2: the second input I03 in 48-50 after the preset.
+        {&kTablePages[1], {{50, 49}, {49, 48}, {45, 40}}, {{48, 49}, {49, 50}, {40, 45}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page->name);
@@ -230,7 +286,39 @@ TEST(LadValuePageMoves, MovesOfTheTable) {
             EXPECT_EQ(f.Move(m[0], kKeyLeft), m[1]) << "Left from " << m[0];
         for (const auto& m : c.right)
             EXPECT_EQ(f.Move(m[0], kKeyRight), m[1]) << "Right from " << m[0];
+        for (const auto& m : c.left4)
+            EXPECT_EQ(f.MoveInEdit(m[0], kKeyLeft), m[1]) << "Left in the edit from " << m[0];
+        for (const auto& m : c.right4)
+            EXPECT_EQ(f.MoveInEdit(m[0], kKeyRight), m[1]) << "Right in the edit from " << m[0];
     }
+}
+
+// A timer's second input on its value page: Up steps its letter through the operand cycle, its number as an
+// operand's; OK stores the letter's character and the packed number into bytes 4 and 5, Back drops the steps.
+TEST(LadValuePageMoves, TimerSecondInputEditedOnItsValuePage) {
+    MovesFixture f;
+    f.page = &kTablePages[1];
+    f.page->fill(f.program);
+    BYTE* e = Entry(f.program.m_tblT, 10, 1);
+    f.Paint();
+    f.At(50);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp);
+    f.Press(panel::kKeyOk);
+    EXPECT_EQ(e[4], 'I');
+    EXPECT_EQ(e[5], 0x04);
+    f.Paint();
+    f.At(48);
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(e[4], 'I') << "Back keeps the table";
+    f.Press(kKeySelect);
+    f.Press(kKeyUp);
+    f.Press(panel::kKeyOk);
+    EXPECT_NE(e[4], 'I') << "the next letter of the operand cycle";
+    EXPECT_EQ(e[5], 0x01) << "a new letter starts at number 01";
 }
 
 } // namespace
