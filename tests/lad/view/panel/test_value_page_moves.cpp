@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -179,8 +180,9 @@ const PageCase kPages[] = {
      }},
 };
 
-// Pages whose moves the table gives though some of its stops are cells Up and Down do not step (the counter's
-// mode 8 input label, PI's unsigned sign cell): checked by the table's rows only.
+// Pages checked by the table's rows: the first three (and the mode 8 counter with references) have stops of the
+// table that are cells Up and Down do not step (the counter's mode 8 input label, PI's unsigned sign cell); the
+// multiplexer, ramp and counter preset pages with references are checked against the painted stops too.
 const PageCase kTablePages[] = {
     {"counter, mode 8, numbers", ' ', 'C',
      [](CLadProgram& p) {
@@ -246,7 +248,10 @@ const PageCase kTablePages[] = {
 };
 
 TEST(LadValuePageMoves, LeftAndRightLandOnTheStopsOfThePaintedPage) {
-    for (const PageCase& c : kPages) {
+    std::vector<PageCase> pages(std::begin(kPages), std::end(kPages));
+    for (int i : {3, 4, 5, 7})
+        pages.push_back(kTablePages[i]);
+    for (const PageCase& c : pages) {
         SCOPED_TRACE(c.name);
         MovesFixture f;
         c.fill(f.program);
