@@ -157,19 +157,28 @@ void CLadPanel::ValueLeftRight(int d) {
         return within(28); // onto the output's letter
     const int row = c / 16;
     // The moves across column 3: PWM with steps between its inputs and the values, a mode 8 counter between
-    // its edge digit and its gate time.
+    // its edge digit and its gate time, the multiplexer and the ramp between the input of lines 1 and 2 and
+    // the value beside it (over the letters of a reference there; the ramp's second part has its labels there).
     const bool bCounter8 = id.first == ' ' && id.kind == 'C' && m_lcdCells[t + 4] == kGlyphDigit0 + 8;
-    const bool bCrossColumn3 = bPwmSteps || (bCounter8 && row == 1);
+    const bool bMux = id.first == 'M' && id.kind == 'X';
+    const bool bRampFirst = id.first == 'A' && id.kind == 'R' && m_lcdCells[t + 63] != kGlyphDigit0 + 2;
+    const bool bInputBeside = (bMux || bRampFirst) && (row == 1 || row == 2);
+    const bool bCrossColumn3 = bPwmSteps || (bCounter8 && row == 1) || bInputBeside;
+    bool bCrossed = false;
     for (int k = c + d; k / 16 == row && k >= 16 * row && k < 16 * row + 16; k += d) {
         const int col = k % 16;
         if ((col == 3 && !bCrossColumn3) || col == 12)
             break; // the box
+        bCrossed = bCrossed || col == 3;
         if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
             return within(k);
         // The sign cell before a two-letter block's five digits (the ramp's: where its value may be negative).
+        // Right from the input beside it goes on to the value's first digit; the multiplexer's sign is
+        // reached only from inside its field's edit (browsing, Left passes over it as Right does).
         RampField f;
         const bool bRampSign = id.kind != 'R' || (RampValueField(t, row, f) && f.lo < 0);
-        if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && bRampSign &&
+        const bool bSignStop = !(bCrossed && d > 0) && !(bMux && bBrowse && d < 0);
+        if (col == 4 && (row >= 1 || id.kind == 'X') && bTwoLetter && bRampSign && bSignStop &&
             IsDigitGlyph(m_lcdCells[t + k + 1]))
             return within(k);
     }

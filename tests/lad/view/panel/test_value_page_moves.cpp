@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -179,8 +180,9 @@ const PageCase kPages[] = {
      }},
 };
 
-// Pages whose moves the table gives though some of its stops are cells Up and Down do not step (the counter's
-// mode 8 input label, PI's unsigned sign cell): checked by the table's rows only.
+// Pages checked by the table's rows: the first three (and the mode 8 counter with references) have stops of the
+// table that are cells Up and Down do not step (the counter's mode 8 input label, PI's unsigned sign cell); the
+// multiplexer, ramp and counter preset pages with references are checked against the painted stops too.
 const PageCase kTablePages[] = {
     {"counter, mode 8, numbers", ' ', 'C',
      [](CLadProgram& p) {
@@ -201,10 +203,55 @@ const PageCase kTablePages[] = {
          e[8] = 0x01, e[9] = 0x23, e[10] = 0x45; // 123.45
          e[20] = 1, e[21] = 0x05;                // output M05
      }},
+    {"multiplexer, numbers, inputs M01 and I02", 'M', 'X',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblMX, 20, 1);
+         e[2] = 0x01, e[3] = 0x23, e[4] = 0x45;  // 12345
+         e[5] = 0x02, e[6] = 0x00, e[7] = 0x01;  // 20001
+         e[8] = 0x13, e[9] = 0x00, e[10] = 0x02; // -30002
+         e[11] = 0x04, e[12] = 0x00, e[13] = 0x03;
+         e[14] = 'M', e[15] = 0x01, e[16] = 'I', e[17] = 0x02;
+     }},
+    {"multiplexer, references V01 V05 AT01 V07", 'M', 'X',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblMX, 20, 1);
+         e[2] = 0x20, e[3] = 0x01;  // V01
+         e[5] = 0x20, e[6] = 0x05;  // V05
+         e[8] = 0x60, e[9] = 0x01;  // AT01
+         e[11] = 0x20, e[12] = 0x07; // V07
+         e[14] = 'M', e[15] = 0x01, e[16] = 'I', e[17] = 0x02;
+     }},
+    {"ramp, mode 1, references V05 AT01 V07, output M03", 'A', 'R',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblAR, 30, 1);
+         e[1] = 0x10;
+         e[2] = 0x20, e[3] = 0x05; // V05
+         e[5] = 0x60, e[6] = 0x01; // AT01
+         e[8] = 0x20, e[9] = 0x07; // V07
+         e[23] = 'M', e[24] = 0x01, e[25] = 'I', e[26] = 0x02;
+         e[27] = 1, e[28] = 0x03;
+     }},
+    {"counter, mode 8, references V05 V06 V07", ' ', 'C',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblC, 10, 1);
+         e[1] = 0x81;
+         e[2] = 0xD5, e[3] = 0x05, e[6] = 0x00; // high limit V05
+         e[4] = 0xD6, e[5] = 0x06, e[7] = 0x00; // low limit V06
+         e[8] = 0xD7, e[9] = 0x07;             // gate time V07
+     }},
+    {"counter, mode 1, preset AT01", ' ', 'C',
+     [](CLadProgram& p) {
+         BYTE* e = Entry(p.m_tblC, 10, 1);
+         e[1] = 0x10, e[2] = 0xA0, e[3] = 0x01, e[8] = 0x01;
+         e[4] = 'I', e[5] = 0x01, e[6] = 'L', e[7] = 'o';
+     }},
 };
 
 TEST(LadValuePageMoves, LeftAndRightLandOnTheStopsOfThePaintedPage) {
-    for (const PageCase& c : kPages) {
+    std::vector<PageCase> pages(std::begin(kPages), std::end(kPages));
+    for (int i : {3, 4, 5, 7})
+        pages.push_back(kTablePages[i]);
+    for (const PageCase& c : pages) {
         SCOPED_TRACE(c.name);
         MovesFixture f;
         c.fill(f.program);
@@ -276,6 +323,26 @@ TEST(LadValuePageMoves, MovesOfTheTable) {
          {{31, 31}, {37, 37}}, {{18, 18}, {34, 34}}},
         // Timer, mode 2: the second input I03 in 48-50 after the preset.
         {&kTablePages[1], {{50, 49}, {49, 48}, {45, 40}}, {{48, 49}, {49, 50}, {40, 45}}},
+        // Multiplexer, numbers: inputs M01 (16-18) and I02 (32-34) beside the values of lines 1 and 2 (sign
+        // cells 20 and 36). Browsing, both keys cross the box between an input's number and the value's first
+        // digit; in the value's edit Left reaches its sign and no further.
+        {&kTablePages[3], {{21, 18}, {37, 34}, {6, 5}, {45, 41}}, {{18, 21}, {20, 21}, {34, 37}, {36, 37}},
+         {{21, 20}, {37, 36}, {5, 4}, {20, 20}}, {{18, 18}, {34, 34}}},
+        // Multiplexer, references: " V05" in 21-24 (number 23, 24), "AT01" in 37-40 (number 39, 40); the
+        // letters and the blank sign cell are passed over.
+        {&kTablePages[4], {{23, 18}, {24, 23}, {39, 34}, {40, 39}, {45, 40}, {8, 7}},
+         {{18, 23}, {23, 24}, {34, 39}, {39, 40}, {40, 45}}, {{23, 23}, {39, 39}}, {{18, 18}, {34, 34}}},
+        // Ramp, references: the same jumps over the letters to the inputs, and line 1's reference to the output
+        // field M03 (28-30) and back.
+        {&kTablePages[5], {{23, 18}, {39, 34}, {40, 39}, {28, 24}, {45, 40}},
+         {{18, 23}, {34, 39}, {24, 28}, {40, 45}}, {{23, 23}, {39, 39}}, {{18, 18}, {34, 34}}},
+        // Counter, mode 8, references: the edge digit 18 and the gate time V07 (number in 23, 24) across
+        // column 3; the limits V05 and V06 (numbers 39, 40 and 55, 56).
+        {&kTablePages[6], {{23, 18}, {24, 23}, {40, 39}, {45, 40}, {56, 55}},
+         {{18, 23}, {23, 24}, {39, 40}, {40, 45}, {55, 56}}, {{23, 23}}, {{18, 18}}},
+        // Counter, mode 1, preset "AT01" from cell 37 (its number in 39, 40): Left from the identity lands
+        // on the number's last digit, not on a letter.
+        {&kTablePages[7], {{45, 40}, {40, 39}, {39, 39}}, {{39, 40}, {40, 45}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page->name);
