@@ -13,8 +13,8 @@ using gditest::MemoryDC;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kTableRed = RGB(255, 0, 0);
+constexpr COLORREF kTableBlue = RGB(0, 0, 255);
 
 // Every call this test makes on a deleted DC or pen, with what it must answer.
 void ExpectGone(HDC dc, HPEN pen, HDC other) {
@@ -23,7 +23,7 @@ void ExpectGone(HDC dc, HPEN pen, HDC other) {
     EXPECT_FALSE(::DeleteObject(pen));
     EXPECT_EQ(::GetObjectType(dc), 0u);
     EXPECT_FALSE(::LineTo(dc, 3, 0));
-    EXPECT_EQ(::SetTextColor(dc, kRed), CLR_INVALID);
+    EXPECT_EQ(::SetTextColor(dc, kTableRed), CLR_INVALID);
     EXPECT_EQ(::SelectObject(dc, ::GetStockObject(BLACK_PEN)), nullptr);
     EXPECT_FALSE(::DeleteDC(dc));
 }
@@ -35,7 +35,7 @@ TEST(HandleTable, HandlesDeletedByThisOrAnotherThreadFailWhileCached) {
     for (bool elsewhere : {false, true}) {
         SCOPED_TRACE(elsewhere ? "deleted by another thread" : "deleted by this thread");
         HDC dc = ::CreateCompatibleDC(nullptr);
-        HPEN pen = ::CreatePen(PS_SOLID, 1, kRed);
+        HPEN pen = ::CreatePen(PS_SOLID, 1, kTableRed);
         // Used right before: both are in this thread's cache.
         ASSERT_NE(::SelectObject(dc, pen), nullptr);
         ASSERT_EQ(::GetObjectType(pen), static_cast<DWORD>(OBJ_PEN));
@@ -55,13 +55,13 @@ TEST(HandleTable, HandlesDeletedByThisOrAnotherThreadFailWhileCached) {
 
 TEST(HandleTable, AHandleOfTheWrongKindIsRefused) {
     MemoryDC dc(4, 1);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, kRed);
-    HBRUSH brush = ::CreateSolidBrush(kBlue);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, kTableRed);
+    HBRUSH brush = ::CreateSolidBrush(kTableBlue);
     // Looked up as what they are first, so the cache holds them.
     ASSERT_NE(::SelectObject(dc, pen), nullptr);
     ASSERT_NE(::SelectObject(dc, brush), nullptr);
     EXPECT_FALSE(::LineTo(reinterpret_cast<HDC>(pen), 2, 0));
-    EXPECT_EQ(::SetBkColor(reinterpret_cast<HDC>(brush), kRed), CLR_INVALID);
+    EXPECT_EQ(::SetBkColor(reinterpret_cast<HDC>(brush), kTableRed), CLR_INVALID);
     EXPECT_EQ(::SelectObject(dc, reinterpret_cast<HGDIOBJ>(static_cast<HDC>(dc))), nullptr);
     EXPECT_FALSE(::DeleteObject(reinterpret_cast<HGDIOBJ>(static_cast<HDC>(dc))));
     // A number no handle ever had, next to live ones.
