@@ -167,6 +167,7 @@ public:
     void BuildLcdScreen();
     void BuildLcdClockPage();
     void BuildLcdDstPage();
+    void DropClockEdit();
     void BuildLcdMainMenu();
     void BuildLcdPasswordPage();
     void BuildLcdRunStopPage();

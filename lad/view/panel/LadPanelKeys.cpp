@@ -400,6 +400,17 @@ void CLadPanel::OnPanelSelectKey() {
     m_host.RepaintView();
 }
 
+// Back during a clock or summer-time edit: the digits typed are dropped and the page it was made on shows again.
+void CLadPanel::DropClockEdit() {
+    m_nPanelEditMode = 0;
+    if (m_lcdCells[0] == kGlyphClockMark)
+        BuildLcdClockPage();
+    else
+        BuildLcdDstPage();
+    m_nLcdCursor = 64;
+    TakeCursorGlyph();
+}
+
 void CLadPanel::OnPanelBackKey() {
     const LadRunState& run = m_host.RunState();
     if (m_bKeyHold && m_nPanelLevel == 1)
@@ -511,17 +522,10 @@ void CLadPanel::OnPanelBackKey() {
             DrListBack();
             break;
         case 10:
-            if (m_nPanelEditMode == 10) {
-                m_nPanelEditMode = 0;
-                if (m_lcdCells[0] == kGlyphClockMark)
-                    BuildLcdClockPage();
-                else
-                    BuildLcdDstPage();
-                m_nLcdCursor = 64;
-                TakeCursorGlyph();
-            } else {
+            if (m_nPanelEditMode == 10)
+                DropClockEdit();
+            else
                 ReturnToMainMenu(9);
-            }
             break;
         case 12:
             if (m_nPanelEditMode == 10) {
@@ -563,18 +567,10 @@ void CLadPanel::OnPanelBackKey() {
             }
             break;
         case 7:
-            if (m_nPanelEditMode == 10 && m_bPanelRun) {
-                // The edit dropped on the page it was made on (the clock page or its summer-time page).
-                m_nPanelEditMode = 0;
-                if (m_lcdCells[0] == kGlyphClockMark)
-                    BuildLcdClockPage();
-                else
-                    BuildLcdDstPage();
-                m_nLcdCursor = 64;
-                TakeCursorGlyph();
-            } else {
+            if (m_nPanelEditMode == 10 && m_bPanelRun)
+                DropClockEdit();
+            else
                 ReturnToMainMenu(6);
-            }
             break;
         case 8:
             if (m_nPanelEditMode == 10 && m_bPanelRun) {
