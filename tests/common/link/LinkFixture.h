@@ -162,9 +162,11 @@ inline bool LinkMutexFree() {
 // ends as soon as its reply is in, so only the failure paths (a reply that never comes, a short or an error
 // reply) wait out their time-outs, and those are what the scales shorten. A reply the test needs must still
 // arrive within the scaled wait, and on a loaded machine the emulator's thread can be held back: over
-// loopback TCP by up to some tens of milliseconds, while a pseudo-terminal adds two hand-overs through the
-// kernel's terminal buffer work, which such a machine holds back too (delays of 70 ms were seen). So a mode
-// read waits about 35 ms over TCP and about 105 ms over the pseudo-terminal. The station probe polls 200
+// loopback TCP by some tens of milliseconds (a wait of 35 ms was seen to expire before the emulator had read
+// the request while a full test run and a build shared the machine), while a pseudo-terminal adds two
+// hand-overs through the kernel's terminal buffer work, which such a machine holds back too (delays of 70 ms
+// were seen). So a mode read waits about 105 ms over either transport; the failure paths this lengthens add
+// about a quarter to the link test programs' time. The station probe polls 200
 // times whatever the scale, so its window stays at 200 ms or more.
 // In a sanitizer build the exchange and the emulator's thread run several times slower, and such a run was
 // seen to miss a reply at these scales while a build loaded the machine: the waits are doubled there.
@@ -174,7 +176,7 @@ inline constexpr double kSanitizerSlowdown = 2.0;
 inline constexpr double kSanitizerSlowdown = 1.0;
 #endif
 inline constexpr double kPtyTimeoutScale = 0.75 * kSanitizerSlowdown;
-inline constexpr double kTcpTimeoutScale = 0.25 * kSanitizerSlowdown;
+inline constexpr double kTcpTimeoutScale = 0.75 * kSanitizerSlowdown;
 // How long discovery waits for the next module's answer (not scaled). The emulated module answers over
 // loopback UDP, which like loopback TCP takes a few milliseconds at worst; every scan waits this long once
 // after the last answer.
