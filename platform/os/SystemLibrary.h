@@ -1,8 +1,7 @@
 // System shared libraries that only some features need (printing's cairo and CUPS), opened with dlopen at
 // their first use rather than linked: a launch then maps neither them nor the dozens of libraries they pull
-// in (docs/platform-files.md, "Libraries opened on first use"). A user derives a table of the functions it
-// calls, looks them up in FindFunctions, and calls Open before each use; the library stays open for the
-// process's life.
+// in (docs/platform-gdi.md, "Printing's libraries"). A user derives a table of the functions it calls, looks
+// them up in FindFunctions, and calls Open before each use; the library stays open for the process's life.
 #pragma once
 
 #include <mutex>
