@@ -45,14 +45,7 @@ struct PrintLibrariesFixture : ::testing::Test {
         HDC dc = ::CreateDC(platform::kPdfPrinterDriver, platform::kPdfPrinterDevice, nullptr, nullptr);
         if (!dc)
             return -100;
-        DOCINFO di{};
-        di.cbSize = sizeof di;
-        di.lpszDocName = "Cabinet plan";
-        ::StartDoc(dc, &di);
-        ::StartPage(dc);
-        ::Rectangle(dc, 10, 10, 300, 200);
-        ::TextOut(dc, 20, 20, "Cabinet X1", 10);
-        const int result = ::EndDoc(dc);
+        const int result = gditest::PrintFramedPage(dc, "Cabinet plan");
         error = platform::GetPrintError(dc);
         ::DeleteDC(dc);
         return result;
