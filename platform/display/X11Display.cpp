@@ -208,11 +208,11 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
         Geometry geometry;         // on the root window, as asked or as the server reported
         std::deque<Geometry> pending; // move/resize requests not yet confirmed
         std::string title;
-        Surface shown; // what was last put into the X window
-        bool dirty = true;            // the whole picture is owed
-        bool presented = false;       // the layer presented a change (TakePresentedPart says where)
-        Surface composed;             // the owed part composed, kept for its storage
-        std::deque<Surface> scratch;  // the children's pictures while composing, kept likewise
+        Surface shown;               // what was last put into the X window
+        bool dirty = true;           // the whole picture is owed
+        bool presented = false;      // the layer presented a change (TakePresentedPart says where)
+        Surface composed;            // the owed part composed, kept for its storage
+        std::deque<Surface> scratch; // the children's pictures while composing, kept likewise
         std::vector<platform::ui::WindowPlace> layout; // where the windows lay when the picture was put
         RECT exposed{0, 0, 0, 0};
     };
@@ -1553,7 +1553,9 @@ void X11Display::Impl::PutNow(Top& t) {
     if (s.IsEmpty())
         return;
     if (!sameSize) {
-        t.shown = s; // the whole window (part covers it)
+        // The whole window (part covers it): the new picture becomes the one kept, without a copy; the next
+        // composition writes over the old one's buffer.
+        std::swap(t.shown, t.composed);
         PutRect(t, t.shown, RECT{0, 0, width, height});
         return;
     }
@@ -1587,6 +1589,27 @@ void X11Display::Impl::PutRect(Top& t, const Surface& s, RECT box) {
     if (!IntersectRect(&box, &box, &all))
         return;
     int w = box.right - box.left, h = box.bottom - box.top;
+    const bool direct = depth == 24 && red.mask == 0xFF0000 && green.mask == 0xFF00 && blue.mask == 0xFF;
+    if (direct && s.Stride() > 0) {
+        // The server's own pixel layout: the rectangle goes out straight from the picture's rows, with no
+        // copy (a first picture of a large window would otherwise fault in as many fresh pages again). A
+        // 24-bit window takes only the low 24 bits of each 32-bit pixel, so the alpha byte is never shown.
+        XImage* img = XCreateImage(dpy, visual, (unsigned)depth, ZPixmap, 0,
+                                   reinterpret_cast<char*>(const_cast<std::uint32_t*>(s.Row(0))),
+                                   (unsigned)s.Width(), (unsigned)box.bottom, 32,
+                                   static_cast<int>(s.Stride() * (std::ptrdiff_t)sizeof(std::uint32_t)));
+        if (img && img->bits_per_pixel == 32) {
+            img->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+            XPutImage(dpy, t.win, gc, img, box.left, box.top, box.left, box.top, (unsigned)w, (unsigned)h);
+        }
+        if (img) {
+            const bool sent = img->bits_per_pixel == 32;
+            img->data = nullptr; // the picture's memory, not Xlib's to free
+            XDestroyImage(img);
+            if (sent)
+                return;
+        }
+    }
     XImage* img =
         XCreateImage(dpy, visual, (unsigned)depth, ZPixmap, 0, nullptr, (unsigned)w, (unsigned)h, 32, 0);
     if (!img)
@@ -1596,9 +1619,7 @@ void X11Display::Impl::PutRect(Top& t, const Surface& s, RECT box) {
         XDestroyImage(img);
         return;
     }
-    bool direct =
-        img->bits_per_pixel == 32 && red.mask == 0xFF0000 && green.mask == 0xFF00 && blue.mask == 0xFF;
-    if (direct) {
+    if (img->bits_per_pixel == 32 && red.mask == 0xFF0000 && green.mask == 0xFF00 && blue.mask == 0xFF) {
         // The server takes care of byte order; the image is written in the host's.
         img->byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
         for (int y = 0; y < h; ++y) {

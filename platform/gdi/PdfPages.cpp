@@ -6,6 +6,7 @@
 #include "platform/gdi/PdfPages.h"
 
 #include "platform/gdi/Gb18030.h"
+#include "platform/os/SystemLibrary.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
@@ -24,6 +25,43 @@
 namespace platform::gdi {
 
 namespace {
+
+// The cairo functions the PDF pages call, looked up when the first document is made: libcairo and the
+// libraries it brings (pixman, fontconfig, the X rendering extension) are not loaded at start.
+// clang-format off
+#define QUARN_CAIRO_CALLS(X)                                                                             \
+    X(arc) X(arc_negative) X(clip) X(close_path) X(create) X(destroy) X(fill) X(font_face_destroy)       \
+    X(font_face_set_user_data) X(font_options_create) X(font_options_destroy)                            \
+    X(font_options_set_hint_metrics) X(font_options_set_hint_style) X(ft_font_face_create_for_ft_face)   \
+    X(get_source) X(image_surface_create) X(image_surface_get_data) X(image_surface_get_stride)          \
+    X(line_to) X(matrix_init_scale) X(move_to) X(new_path) X(new_sub_path) X(paint)                      \
+    X(pattern_set_filter) X(pdf_surface_create_for_stream) X(pdf_surface_restrict_to_version)            \
+    X(pdf_surface_set_metadata) X(rectangle) X(reset_clip) X(restore) X(save) X(scale) X(set_antialias)  \
+    X(set_dash) X(set_fill_rule) X(set_font_face) X(set_font_matrix) X(set_font_options) X(set_line_cap) \
+    X(set_line_join) X(set_line_width) X(set_source_rgb) X(set_source_surface) X(show_page)              \
+    X(show_text_glyphs) X(status_to_string) X(stroke) X(surface_destroy) X(surface_finish)               \
+    X(surface_flush) X(surface_mark_dirty) X(surface_set_fallback_resolution) X(surface_status)          \
+    X(translate)
+// clang-format on
+
+class CairoLibrary : public SystemLibrary {
+public:
+    CairoLibrary() : SystemLibrary("libcairo.so.2", "printing") {}
+#define QUARN_CAIRO_POINTER(name) decltype(&::cairo_##name) name = nullptr;
+    QUARN_CAIRO_CALLS(QUARN_CAIRO_POINTER)
+#undef QUARN_CAIRO_POINTER
+
+private:
+    void FindFunctions() override {
+#define QUARN_CAIRO_FIND(name) Find(name, "cairo_" #name);
+        QUARN_CAIRO_CALLS(QUARN_CAIRO_FIND)
+#undef QUARN_CAIRO_FIND
+    }
+};
+#undef QUARN_CAIRO_CALLS
+
+// Never destroyed: cairo's font faces outlive every document.
+CairoLibrary& cairo = *new CairoLibrary;
 
 // One FreeType library for the outline faces cairo draws from; never destroyed, since cairo keeps font
 // faces in its own cache beyond any document.
@@ -46,9 +84,9 @@ cairo_font_face_t* FaceFor(const std::string& file) {
     if (g_ftLibrary || FT_Init_FreeType(&g_ftLibrary) == 0) {
         FT_Face face = nullptr;
         if (FT_New_Face(g_ftLibrary, file.c_str(), 0, &face) == 0) {
-            cf = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
-            if (cairo_font_face_set_user_data(cf, &kFaceKey, face, DoneFace) != CAIRO_STATUS_SUCCESS) {
-                cairo_font_face_destroy(cf);
+            cf = cairo.ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
+            if (cairo.font_face_set_user_data(cf, &kFaceKey, face, DoneFace) != CAIRO_STATUS_SUCCESS) {
+                cairo.font_face_destroy(cf);
                 FT_Done_Face(face);
                 cf = nullptr;
             }
@@ -59,7 +97,7 @@ cairo_font_face_t* FaceFor(const std::string& file) {
 }
 
 void SetColor(cairo_t* cr, std::uint32_t px) {
-    cairo_set_source_rgb(cr, ((px >> 16) & 0xFF) / 255.0, ((px >> 8) & 0xFF) / 255.0, (px & 0xFF) / 255.0);
+    cairo.set_source_rgb(cr, ((px >> 16) & 0xFF) / 255.0, ((px >> 8) & 0xFF) / 255.0, (px & 0xFF) / 255.0);
 }
 
 // The colour a solid ink paints on paper; false when the ink has no vector form (a hatch, a pattern, an
@@ -97,38 +135,38 @@ void ShapePath(cairo_t* cr, const raster::ConvexShape& s, double inset) {
         return;
     switch (s.kind) {
         case raster::ConvexShape::Kind::Rect:
-            cairo_rectangle(cr, l, t, r - l, b - t);
+            cairo.rectangle(cr, l, t, r - l, b - t);
             break;
         case raster::ConvexShape::Kind::Ellipse:
-            cairo_save(cr);
-            cairo_translate(cr, (l + r) / 2, (t + b) / 2);
-            cairo_scale(cr, (r - l) / 2, (b - t) / 2);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-            cairo_close_path(cr);
-            cairo_restore(cr);
+            cairo.save(cr);
+            cairo.translate(cr, (l + r) / 2, (t + b) / 2);
+            cairo.scale(cr, (r - l) / 2, (b - t) / 2);
+            cairo.new_sub_path(cr);
+            cairo.arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+            cairo.close_path(cr);
+            cairo.restore(cr);
             break;
         case raster::ConvexShape::Kind::RoundRect: {
             const double rx = std::min(std::max(0.0, s.rx - inset), (r - l) / 2);
             const double ry = std::min(std::max(0.0, s.ry - inset), (b - t) / 2);
             if (rx <= 0 || ry <= 0) {
-                cairo_rectangle(cr, l, t, r - l, b - t);
+                cairo.rectangle(cr, l, t, r - l, b - t);
                 break;
             }
             const double pi = std::numbers::pi;
             auto corner = [&](double cx, double cy, double from, double to) {
-                cairo_save(cr);
-                cairo_translate(cr, cx, cy);
-                cairo_scale(cr, rx, ry);
-                cairo_arc(cr, 0, 0, 1, from, to);
-                cairo_restore(cr);
+                cairo.save(cr);
+                cairo.translate(cr, cx, cy);
+                cairo.scale(cr, rx, ry);
+                cairo.arc(cr, 0, 0, 1, from, to);
+                cairo.restore(cr);
             };
-            cairo_new_sub_path(cr);
+            cairo.new_sub_path(cr);
             corner(r - rx, t + ry, -pi / 2, 0);
             corner(r - rx, b - ry, 0, pi / 2);
             corner(l + rx, b - ry, pi / 2, pi);
             corner(l + rx, t + ry, pi, 3 * pi / 2);
-            cairo_close_path(cr);
+            cairo.close_path(cr);
             break;
         }
     }
@@ -159,6 +197,7 @@ struct PdfPages::Impl {
     cairo_t* cr = nullptr;
     bool inPage = false;
     bool finished = false;
+    std::string loadError; // why cairo could not be loaded
     // The clip in force on the cairo context (surface pixels), so consecutive calls through one clip set it
     // once.
     bool clipSet = false;
@@ -192,24 +231,24 @@ struct PdfPages::Impl {
         const PixelRegion& want = c.Clip();
         if (clipSet && want == clip)
             return true;
-        cairo_reset_clip(cr);
+        cairo.reset_clip(cr);
         const RECT whole{c.ox, c.oy, c.ox + caps.horzRes, c.oy + caps.vertRes};
         const RECT box = want.Bounds();
         const bool full = want.IsRect() && box.left <= whole.left && box.top <= whole.top &&
                           box.right >= whole.right && box.bottom >= whole.bottom;
         if (!full) {
-            cairo_new_path(cr);
+            cairo.new_path(cr);
             for (const PixelRegion::Band& band : want.Bands())
                 for (const PixelRegion::Span& s : band.spans)
-                    cairo_rectangle(cr, s.x0 - c.ox, band.top - c.oy, s.x1 - s.x0, band.bottom - band.top);
-            cairo_clip(cr);
+                    cairo.rectangle(cr, s.x0 - c.ox, band.top - c.oy, s.x1 - s.x0, band.bottom - band.top);
+            cairo.clip(cr);
         }
         clip = want;
         clipSet = true;
         return true;
     }
     void DropClip() {
-        cairo_reset_clip(cr);
+        cairo.reset_clip(cr);
         clipSet = false;
     }
 };
@@ -217,24 +256,27 @@ struct PdfPages::Impl {
 PdfPages::PdfPages(const DeviceCaps& caps, const std::string& title) : m_impl(std::make_unique<Impl>()) {
     Impl& d = *m_impl;
     d.caps = caps;
+    // Without cairo there is no surface: nothing is drawn and Finish answers the reason.
+    if (!cairo.Open(&d.loadError))
+        return;
     const double pt = d.Scale();
-    d.surface = cairo_pdf_surface_create_for_stream(AppendBytes, &d.bytes, caps.physWidth * pt,
-                                                    caps.physHeight * pt);
-    cairo_pdf_surface_restrict_to_version(d.surface, CAIRO_PDF_VERSION_1_4);
-    cairo_surface_set_fallback_resolution(d.surface, caps.dpiX, caps.dpiY);
+    d.surface =
+        cairo.pdf_surface_create_for_stream(AppendBytes, &d.bytes, caps.physWidth * pt, caps.physHeight * pt);
+    cairo.pdf_surface_restrict_to_version(d.surface, CAIRO_PDF_VERSION_1_4);
+    cairo.surface_set_fallback_resolution(d.surface, caps.dpiX, caps.dpiY);
     const std::string utf8 = text::ToUtf8(title.data(), title.size());
-    cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE, utf8.c_str());
-    cairo_pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATOR, "Quarn");
+    cairo.pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_TITLE, utf8.c_str());
+    cairo.pdf_surface_set_metadata(d.surface, CAIRO_PDF_METADATA_CREATOR, "Quarn");
 }
 
 PdfPages::~PdfPages() {
     Impl& d = *m_impl;
     if (d.cr)
-        cairo_destroy(d.cr);
+        cairo.destroy(d.cr);
     if (d.surface) {
         if (!d.finished)
-            cairo_surface_finish(d.surface);
-        cairo_surface_destroy(d.surface);
+            cairo.surface_finish(d.surface);
+        cairo.surface_destroy(d.surface);
     }
 }
 
@@ -242,16 +284,16 @@ void PdfPages::BeginPage() {
     Impl& d = *m_impl;
     if (d.inPage || !d.surface)
         return;
-    d.cr = cairo_create(d.surface);
+    d.cr = cairo.create(d.surface);
     // User space is the printable area in device pixels.
-    cairo_scale(d.cr, d.Scale(), d.Scale());
-    cairo_translate(d.cr, d.caps.offsetX, d.caps.offsetY);
-    cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(d.cr, fo);
-    cairo_font_options_destroy(fo);
+    cairo.scale(d.cr, d.Scale(), d.Scale());
+    cairo.translate(d.cr, d.caps.offsetX, d.caps.offsetY);
+    cairo.set_antialias(d.cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_font_options_t* fo = cairo.font_options_create();
+    cairo.font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo.font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo.set_font_options(d.cr, fo);
+    cairo.font_options_destroy(fo);
     d.clipSet = false;
     d.inPage = true;
 }
@@ -261,8 +303,8 @@ void PdfPages::EndPage() {
     if (!d.inPage)
         return;
     FlushText();
-    cairo_show_page(d.cr);
-    cairo_destroy(d.cr);
+    cairo.show_page(d.cr);
+    cairo.destroy(d.cr);
     d.cr = nullptr;
     d.inPage = false;
 }
@@ -270,14 +312,17 @@ void PdfPages::EndPage() {
 bool PdfPages::Finish(std::string& bytes, std::string* why) {
     Impl& d = *m_impl;
     EndPage();
-    if (!d.surface)
+    if (!d.surface) {
+        if (why)
+            *why = d.loadError;
         return false;
-    cairo_surface_finish(d.surface);
+    }
+    cairo.surface_finish(d.surface);
     d.finished = true;
-    const cairo_status_t st = cairo_surface_status(d.surface);
+    const cairo_status_t st = cairo.surface_status(d.surface);
     if (st != CAIRO_STATUS_SUCCESS) {
         if (why)
-            *why = std::string("the PDF could not be made: ") + cairo_status_to_string(st);
+            *why = std::string("the PDF could not be made: ") + cairo.status_to_string(st);
         return false;
     }
     bytes = std::move(d.bytes);
@@ -327,28 +372,28 @@ void PdfPages::Stroke(DcObj& dc, const raster::Canvas& c, const std::vector<POIN
     if (!d.UseClip(c))
         return;
     cairo_t* cr = d.cr;
-    cairo_new_path(cr);
-    cairo_set_line_width(cr, w);
+    cairo.new_path(cr);
+    cairo.set_line_width(cr, w);
     if (!cosmetic) {
         // Centred on the pixel centres, round ends: each segment is the rasteriser's capsule.
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+        cairo.set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo.set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo.move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
         if (n == 1)
-            cairo_line_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+            cairo.line_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
         for (std::size_t i = 1; i < n; ++i)
-            cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+            cairo.line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
         if (closed)
-            cairo_close_path(cr);
+            cairo.close_path(cr);
         SetColor(cr, color);
-        cairo_stroke(cr);
+        cairo.stroke(cr);
         ++m_counts.paths;
         return;
     }
     // A one-pixel line steps along its major axis from its first pixel to the one before its end: the path
     // runs through the pixel centres, moved back half a step so that it covers exactly those pixels.
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo.set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo.set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     double position = 0; // the dash position along the pixels walked so far
     auto segment = [&](const POINT& a, const POINT& b, double& sx, double& sy, double& ex, double& ey) {
         const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
@@ -368,11 +413,11 @@ void PdfPages::Stroke(DcObj& dc, const raster::Canvas& c, const std::vector<POIN
                 continue;
             double sx, sy, ex, ey;
             segment(a, b, sx, sy, ex, ey);
-            cairo_move_to(cr, sx, sy);
-            cairo_line_to(cr, ex, ey);
+            cairo.move_to(cr, sx, sy);
+            cairo.line_to(cr, ex, ey);
         }
         SetColor(cr, color);
-        cairo_stroke(cr);
+        cairo.stroke(cr);
         ++m_counts.paths;
         return;
     }
@@ -387,26 +432,26 @@ void PdfPages::Stroke(DcObj& dc, const raster::Canvas& c, const std::vector<POIN
         const double steps = segment(a, b, sx, sy, ex, ey);
         const double perStep = std::hypot(ex - sx, ey - sy) / steps;
         if (!gapNone) {
-            cairo_set_dash(cr, nullptr, 0, 0);
-            cairo_move_to(cr, sx, sy);
-            cairo_line_to(cr, ex, ey);
+            cairo.set_dash(cr, nullptr, 0, 0);
+            cairo.move_to(cr, sx, sy);
+            cairo.line_to(cr, ex, ey);
             SetColor(cr, gapColor);
-            cairo_stroke(cr);
+            cairo.stroke(cr);
         }
         if (!none) {
             std::vector<double> runs = dashes;
             for (double& r : runs)
                 r *= perStep;
-            cairo_set_dash(cr, runs.data(), static_cast<int>(runs.size()),
+            cairo.set_dash(cr, runs.data(), static_cast<int>(runs.size()),
                            std::fmod(position, double(raster::kDashCycle)) * perStep);
-            cairo_move_to(cr, sx, sy);
-            cairo_line_to(cr, ex, ey);
+            cairo.move_to(cr, sx, sy);
+            cairo.line_to(cr, ex, ey);
             SetColor(cr, color);
-            cairo_stroke(cr);
+            cairo.stroke(cr);
         }
         position += steps;
     }
-    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo.set_dash(cr, nullptr, 0, 0);
     ++m_counts.paths;
 }
 
@@ -437,21 +482,21 @@ void PdfPages::Shape(const raster::Canvas& c, const raster::ConvexShape& s, cons
         return;
     cairo_t* cr = d.cr;
     if (!fillNone) {
-        cairo_new_path(cr);
+        cairo.new_path(cr);
         ShapePath(cr, s, 0);
         SetColor(cr, fillColor);
-        cairo_fill(cr);
+        cairo.fill(cr);
         ++m_counts.paths;
     }
     if (!penNone) {
         // A one-pixel outline is the shape's border pixels: the ring half a pixel inside its box. A wide pen
         // is the ring between the shape grown and shrunk by half its width.
-        cairo_new_path(cr);
+        cairo.new_path(cr);
         ShapePath(cr, s, penWidth == 1 ? 0.5 : 0);
-        cairo_set_line_width(cr, penWidth);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo.set_line_width(cr, penWidth);
+        cairo.set_line_join(cr, CAIRO_LINE_JOIN_MITER);
         SetColor(cr, penColor);
-        cairo_stroke(cr);
+        cairo.stroke(cr);
         ++m_counts.paths;
     }
 }
@@ -478,40 +523,40 @@ void PdfPages::ArcShape(const raster::Canvas& c, const raster::ConvexShape& s, d
         const double rx = (s.r - s.l) / 2 - inset, ry = (s.b - s.t) / 2 - inset;
         if (rx <= 0 || ry <= 0)
             return;
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, rx, ry);
+        cairo.save(cr);
+        cairo.translate(cr, cx, cy);
+        cairo.scale(cr, rx, ry);
         if (startNew)
-            cairo_new_sub_path(cr);
+            cairo.new_sub_path(cr);
         if (full)
-            cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+            cairo.arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
         else
-            cairo_arc_negative(cr, 0, 0, 1, param(a0, inset), param(a1, inset));
-        cairo_restore(cr);
+            cairo.arc_negative(cr, 0, 0, 1, param(a0, inset), param(a1, inset));
+        cairo.restore(cr);
     };
     if (!fillNone) {
-        cairo_new_path(cr);
+        cairo.new_path(cr);
         if (kind == 1 && !full)
-            cairo_move_to(cr, (s.l + s.r) / 2, (s.t + s.b) / 2);
+            cairo.move_to(cr, (s.l + s.r) / 2, (s.t + s.b) / 2);
         arcPath(0, kind != 1 || full);
-        cairo_close_path(cr);
+        cairo.close_path(cr);
         SetColor(cr, fillColor);
-        cairo_fill(cr);
+        cairo.fill(cr);
         ++m_counts.paths;
     }
     if (!penNone) {
-        cairo_new_path(cr);
+        cairo.new_path(cr);
         arcPath(penWidth == 1 ? 0.5 : 0, true);
-        cairo_set_line_width(cr, penWidth);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo.set_line_width(cr, penWidth);
+        cairo.set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         SetColor(cr, penColor);
-        cairo_stroke(cr);
+        cairo.stroke(cr);
         ++m_counts.paths;
     }
 }
 
-void PdfPages::Polygon(const raster::Canvas& c, const POINT* pts, const int* counts, int polygons, bool winding,
-                       const raster::Ink& ink) {
+void PdfPages::Polygon(const raster::Canvas& c, const POINT* pts, const int* counts, int polygons,
+                       bool winding, const raster::Ink& ink) {
     Impl& d = *m_impl;
     if (!d.inPage || !c.IsUsable())
         return;
@@ -535,26 +580,26 @@ void PdfPages::Polygon(const raster::Canvas& c, const POINT* pts, const int* cou
     if (none || !d.UseClip(c))
         return;
     cairo_t* cr = d.cr;
-    cairo_new_path(cr);
+    cairo.new_path(cr);
     std::size_t at = 0;
     for (int i = 0; i < polygons; ++i) {
         for (int k = 0; k < counts[i]; ++k, ++at) {
             if (k == 0)
-                cairo_move_to(cr, pts[at].x, pts[at].y);
+                cairo.move_to(cr, pts[at].x, pts[at].y);
             else
-                cairo_line_to(cr, pts[at].x, pts[at].y);
+                cairo.line_to(cr, pts[at].x, pts[at].y);
         }
-        cairo_close_path(cr);
+        cairo.close_path(cr);
     }
-    cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo.set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     SetColor(cr, color);
-    cairo_fill(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo.fill(cr);
+    cairo.set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     ++m_counts.paths;
 }
 
-void PdfPages::FillRect(const raster::Canvas& c, const raster::Ink& ink, long long l, long long t, long long r,
-                        long long b) {
+void PdfPages::FillRect(const raster::Canvas& c, const raster::Ink& ink, long long l, long long t,
+                        long long r, long long b) {
     Impl& d = *m_impl;
     if (!d.inPage || r <= l || b <= t || !c.IsUsable())
         return;
@@ -575,10 +620,10 @@ void PdfPages::FillRect(const raster::Canvas& c, const raster::Ink& ink, long lo
     b = std::min<long long>(b, box.bottom + 1);
     if (r <= l || b <= t)
         return;
-    cairo_new_path(d.cr);
-    cairo_rectangle(d.cr, double(l), double(t), double(r - l), double(b - t));
+    cairo.new_path(d.cr);
+    cairo.rectangle(d.cr, double(l), double(t), double(r - l), double(b - t));
     SetColor(d.cr, color);
-    cairo_fill(d.cr);
+    cairo.fill(d.cr);
     ++m_counts.paths;
 }
 
@@ -600,12 +645,12 @@ void PdfPages::FillRegion(const raster::Canvas& c, const raster::Ink& ink, const
     const PixelRegion visible = region.Intersect(PixelRegion::FromRect(box));
     if (visible.IsEmpty())
         return;
-    cairo_new_path(d.cr);
+    cairo.new_path(d.cr);
     for (const PixelRegion::Band& band : visible.Bands())
         for (const PixelRegion::Span& s : band.spans)
-            cairo_rectangle(d.cr, s.x0, band.top, s.x1 - s.x0, band.bottom - band.top);
+            cairo.rectangle(d.cr, s.x0, band.top, s.x1 - s.x0, band.bottom - band.top);
     SetColor(d.cr, color);
-    cairo_fill(d.cr);
+    cairo.fill(d.cr);
     ++m_counts.paths;
 }
 
@@ -624,7 +669,7 @@ void PdfPages::Glyph(const raster::Canvas& c, text::RealizedFont& font, const te
         if (g.bits.empty() || !d.UseClip(c))
             return;
         cairo_t* cr = d.cr;
-        cairo_new_path(cr);
+        cairo.new_path(cr);
         for (int yy = 0; yy < g.height; ++yy) {
             int run = -1;
             for (int xx = 0; xx <= g.width; ++xx) {
@@ -633,13 +678,13 @@ void PdfPages::Glyph(const raster::Canvas& c, text::RealizedFont& font, const te
                 if (on && run < 0)
                     run = xx;
                 if (!on && run >= 0) {
-                    cairo_rectangle(cr, double(x + g.left + run), double(baseline - g.top + yy), xx - run, 1);
+                    cairo.rectangle(cr, double(x + g.left + run), double(baseline - g.top + yy), xx - run, 1);
                     run = -1;
                 }
             }
         }
         SetColor(cr, color);
-        cairo_fill(cr);
+        cairo.fill(cr);
         ++m_counts.paths;
         return;
     }
@@ -681,12 +726,12 @@ void PdfPages::FlushText() {
             c.SetClip(t.clip);
             if (d.UseClip(c)) {
                 cairo_t* cr = d.cr;
-                cairo_set_font_face(cr, face);
+                cairo.set_font_face(cr, face);
                 cairo_matrix_t m;
-                cairo_matrix_init_scale(&m, t.ppemX, t.ppemY);
-                cairo_set_font_matrix(cr, &m);
+                cairo.matrix_init_scale(&m, t.ppemX, t.ppemY);
+                cairo.set_font_matrix(cr, &m);
                 SetColor(cr, t.color);
-                cairo_show_text_glyphs(cr, t.utf8.data(), static_cast<int>(t.utf8.size()), t.glyphs.data(),
+                cairo.show_text_glyphs(cr, t.utf8.data(), static_cast<int>(t.utf8.size()), t.glyphs.data(),
                                        static_cast<int>(t.glyphs.size()), t.clusters.data(),
                                        static_cast<int>(t.clusters.size()), cairo_text_cluster_flags_t(0));
                 m_counts.glyphs += static_cast<int>(t.glyphs.size());
@@ -752,15 +797,16 @@ void PdfPages::Blit(const raster::Canvas& c, long long x, long long y, long long
         return;
     const double kx = double(w) / double(src->w), ky = double(h) / double(src->h);
     const int iw = static_cast<int>(sx1 - sx0), ih = static_cast<int>(sy1 - sy0);
-    cairo_surface_t* img = cairo_image_surface_create(mask ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, iw, ih);
-    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(img);
+    cairo_surface_t* img =
+        cairo.image_surface_create(mask ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, iw, ih);
+    if (cairo.surface_status(img) != CAIRO_STATUS_SUCCESS) {
+        cairo.surface_destroy(img);
         Fallback(c, l, t, r, b);
         return;
     }
-    cairo_surface_flush(img);
-    unsigned char* data = cairo_image_surface_get_data(img);
-    const int stride = cairo_image_surface_get_stride(img);
+    cairo.surface_flush(img);
+    unsigned char* data = cairo.image_surface_get_data(img);
+    const int stride = cairo.image_surface_get_stride(img);
     const bool mono = src->mono || s.IsMonochrome();
     for (int row = 0; row < ih; ++row) {
         const std::uint32_t* in = s.Row(static_cast<int>(sy0) + row) + sx0;
@@ -773,24 +819,24 @@ void PdfPages::Blit(const raster::Canvas& c, long long x, long long y, long long
             out[col] = mask && px == 0xFFFFFF ? 0u : (0xFF000000u | px);
         }
     }
-    cairo_surface_mark_dirty(img);
+    cairo.surface_mark_dirty(img);
     if (d.UseClip(c)) {
         cairo_t* cr = d.cr;
-        cairo_save(cr);
-        cairo_new_path(cr);
+        cairo.save(cr);
+        cairo.new_path(cr);
         const double dx = x + (sx0 - src->x) * kx, dy = y + (sy0 - src->y) * ky;
-        cairo_rectangle(cr, dx, dy, iw * kx, ih * ky);
-        cairo_clip(cr);
-        cairo_translate(cr, dx, dy);
-        cairo_scale(cr, kx, ky);
-        cairo_set_source_surface(cr, img, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr),
+        cairo.rectangle(cr, dx, dy, iw * kx, ih * ky);
+        cairo.clip(cr);
+        cairo.translate(cr, dx, dy);
+        cairo.scale(cr, kx, ky);
+        cairo.set_source_surface(cr, img, 0, 0);
+        cairo.pattern_set_filter(cairo.get_source(cr),
                                  stretchMode == HALFTONE ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        cairo.paint(cr);
+        cairo.restore(cr);
         ++m_counts.images;
     }
-    cairo_surface_destroy(img);
+    cairo.surface_destroy(img);
 }
 
 void PdfPages::Fallback(const raster::Canvas& c, long long l, long long t, long long r, long long b) {
@@ -807,8 +853,9 @@ void PdfPages::Fallback(const raster::Canvas& c, long long l, long long t, long 
         return;
     // Taken at the next call or the end of the page, when the rasteriser has finished this call whatever
     // order its parts come in (a shape's frame after its hatched inside).
-    d.pending = {c.surface, c.ox, c.oy, RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r),
-                                             static_cast<LONG>(b)}};
+    d.pending = {
+        c.surface, c.ox, c.oy,
+        RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)}};
 }
 
 void PdfPages::TakeFallback() {
@@ -823,30 +870,30 @@ void PdfPages::TakeFallback() {
     c.ox = p.ox;
     c.oy = p.oy;
     const int iw = static_cast<int>(r - l), ih = static_cast<int>(b - t);
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, iw, ih);
-    if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_flush(img);
-        unsigned char* data = cairo_image_surface_get_data(img);
-        const int stride = cairo_image_surface_get_stride(img);
+    cairo_surface_t* img = cairo.image_surface_create(CAIRO_FORMAT_RGB24, iw, ih);
+    if (cairo.surface_status(img) == CAIRO_STATUS_SUCCESS) {
+        cairo.surface_flush(img);
+        unsigned char* data = cairo.image_surface_get_data(img);
+        const int stride = cairo.image_surface_get_stride(img);
         for (int row = 0; row < ih; ++row) {
             const std::uint32_t* in = c.surface->Row(static_cast<int>(t + c.oy) + row) + (l + c.ox);
             auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
             for (int col = 0; col < iw; ++col)
                 out[col] = 0xFF000000u | (in[col] & 0xFFFFFF);
         }
-        cairo_surface_mark_dirty(img);
+        cairo.surface_mark_dirty(img);
         // The pixels are final, clip included: painted whole, without a clip.
         d.DropClip();
         cairo_t* cr = d.cr;
-        cairo_save(cr);
-        cairo_set_source_surface(cr, img, double(l), double(t));
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, double(l), double(t), iw, ih);
-        cairo_fill(cr);
-        cairo_restore(cr);
+        cairo.save(cr);
+        cairo.set_source_surface(cr, img, double(l), double(t));
+        cairo.pattern_set_filter(cairo.get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo.rectangle(cr, double(l), double(t), iw, ih);
+        cairo.fill(cr);
+        cairo.restore(cr);
         ++m_counts.fallbacks;
     }
-    cairo_surface_destroy(img);
+    cairo.surface_destroy(img);
 }
 
 } // namespace platform::gdi

@@ -36,6 +36,18 @@ public:
     HGDIOBJ old = nullptr;
 };
 
+// One page with a frame and a line of text on a printer DC, from StartDoc to EndDoc; EndDoc's result.
+inline int PrintFramedPage(HDC dc, const char* title) {
+    DOCINFO di{};
+    di.cbSize = sizeof di;
+    di.lpszDocName = title;
+    ::StartDoc(dc, &di);
+    ::StartPage(dc);
+    ::Rectangle(dc, 10, 10, 300, 200);
+    ::TextOut(dc, 20, 20, "Cabinet X1", 10);
+    return ::EndDoc(dc);
+}
+
 inline std::string ArtefactDir() {
     return std::string(QUARN_ARTEFACT_DIR) + "/platform-gdi";
 }

@@ -66,14 +66,7 @@ struct SpoolerFixture : ::testing::Test {
         HDC dc = ::CreateDC(platform::kSpoolerPrinterDriver, device, nullptr, &dm);
         if (!dc)
             return -100;
-        DOCINFO di{};
-        di.cbSize = sizeof di;
-        di.lpszDocName = title;
-        ::StartDoc(dc, &di);
-        ::StartPage(dc);
-        ::Rectangle(dc, 10, 10, 300, 200);
-        ::TextOut(dc, 20, 20, "Cabinet X1", 10);
-        const int result = ::EndDoc(dc);
+        const int result = gditest::PrintFramedPage(dc, title);
         error = platform::GetPrintError(dc);
         doc = platform::GetPrintedDocument(dc);
         ::DeleteDC(dc);
