@@ -515,7 +515,7 @@ void CLadPanel::StepRampField(const RampField& f, int pos, bool bUp) {
     }
     if (pos > f.nDigits)
         return;
-    const bool bNeg = m_lcdCells[f.sign] == 523 || m_lcdCells[f.sign] == kGlyphMinus;
+    const bool bNeg = m_lcdCells[f.sign] == kGlyphSignMinus || m_lcdCells[f.sign] == kGlyphMinus;
     int digits[5] = {};
     for (int i = 0; i < f.nDigits; ++i)
         digits[i] = CellDigit(f.digits[i]);
@@ -1145,7 +1145,7 @@ bool CLadPanel::StoreSixCells(const int cells[6], BYTE* b) {
         b[0] = (BYTE)(x / 256), b[1] = (BYTE)(x % 256), b[2] = 0;
         return true;
     }
-    const bool bNeg = m_lcdCells[cells[0]] == 523 || m_lcdCells[cells[0]] == kGlyphMinus;
+    const bool bNeg = m_lcdCells[cells[0]] == kGlyphSignMinus || m_lcdCells[cells[0]] == kGlyphMinus;
     b[0] = (BYTE)(CellDigit(cells[1]) + (bNeg ? 16 : 0));
     b[1] = (BYTE)PackedCells(cells[2], cells[3]);
     b[2] = (BYTE)PackedCells(cells[4], cells[5]);
