@@ -1,5 +1,6 @@
 // The glyphs of an HMI page's element fields from the program's tables.
 #include "lad/view/panel/HmiFieldGlyphs.h"
+#include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/sim/LadScan.h"
 
@@ -139,7 +140,10 @@ void GetHmiValueGlyphs(const CLadProgram& program, const int* aqOutputMode, char
             break;
         }
         case 'D': {
-            const BYTE* e = program.m_tblDR + 1 + 10 * (n - 1) + 1;
+            const std::span<const BYTE> entry = PanelKindEntry(program, kKindDR, n);
+            if (entry.empty())
+                return;
+            const BYTE* e = entry.data() + 1;
             const BYTE e0 = e[0];
             if ((e0 & 0x0F) == 0 && e0 >= 0x20 && e0 <= 0xD0) {
                 text = ReferenceTextB(e, 6);

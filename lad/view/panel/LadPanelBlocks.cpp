@@ -499,7 +499,7 @@ void CLadPanel::PaintBlockValuePage(char first, char kind, int n) {
     const char firstOfKind = TwoLetterFirst(kind, first);
     if (!bOneLetter && !bDr && IsTwoLetterKind(firstOfKind, kind)) {
         PaintTwoLetterValue(t, firstOfKind, kind, n);
-    } else if (bDr && n >= 1 && n <= 240) {
+    } else if (bDr && !PanelKindEntry(m_program, kKindDR, n).empty()) {
         PaintDataRegisterValue(t, n);
     } else if (e && bOneLetter) {
         m_lcdCells[t + 45] = GlyphFromChar(kind);
@@ -734,7 +734,8 @@ void CLadPanel::PaintDataRegisterValue(int t, int n) {
         else
             std::fill(m_lcdCells + t + 23, m_lcdCells + t + 28, kGlyphDigit0);
     } else {
-        PutSignedParam(t + 37, m_program.m_tblDR + 1 + 10 * (n - 1) + 1);
+        if (const std::span<const BYTE> e = PanelKindEntry(m_program, kKindDR, n); !e.empty())
+            PutSignedParam(t + 37, e.data() + 1);
     }
     int c = t + 38;
     while (c < t + 63 && (m_lcdCells[c] == kGlyphBlank || m_lcdCells[c] >= kGlyphColon))

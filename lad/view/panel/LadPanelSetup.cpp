@@ -3,6 +3,7 @@
 // frames, the language list, the analog gain and offset page with its "AR" read, the clock commit, the option
 // page of the last entry, and the data link blocks' first word numbers that follow the station number.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
 #include "lad/view/panel/LadPanelWords.h"
 
 #include "lad/sim/LadScan.h"
@@ -59,12 +60,12 @@ int HexOf(BYTE c) {
 } // namespace
 
 void UpdateLinkBlockStations(CLadProgram& program, int nModelCode, int nStation) {
-    if (!(nModelCode & 0x20))
+    if (!(nModelCode & kModelBitLink))
         return;
     const int w = 8 * (((nStation % 8) + 8) % 8) + 1;
     const BYTE bcd = BYTE((w / 10) << 4 | (w % 10));
-    for (int n = 1; n <= 8; ++n) {
-        BYTE* e = program.m_tblL + 1 + 10 * (n - 1);
+    for (int n = 1; n <= FindElementKind(kKindL)->Elements(); ++n) {
+        const std::span<BYTE> e = PanelKindEntry(program, kKindL, n);
         if ((e[1] & 0x0F) == 1)
             e[4] = bcd;
     }

@@ -4,6 +4,7 @@
 // Timers, comparators, HMI blocks, clock switches and data registers; the other kinds' fields are stepped and
 // stored by their own pages later.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/program/ImageOperands.h"
 
@@ -794,8 +795,8 @@ void CLadPanel::CommitValueField() {
     const int c = m_nLcdCursor - t;
     const BlockId id = ValuePageBlock();
     BYTE* e = nullptr;
-    if (id.first == 'D' && id.kind == 'R' && id.n >= 1 && id.n <= 240)
-        e = m_program.m_tblDR + 1 + 10 * (id.n - 1);
+    if (id.first == 'D' && id.kind == 'R')
+        e = PanelKindEntry(m_program, kKindDR, id.n).data();
     else if (IsTwoLetterKind(id.first, id.kind))
         e = const_cast<BYTE*>(TwoLetterEntry(id.first, id.kind, id.n));
     else
