@@ -28,6 +28,7 @@ inline constexpr int kGlyphMenuMark = 309;
 inline constexpr int kGlyphLetterA = 312; // 'A'-'Z' 312-337, 'a'-'z' 344-369
 inline constexpr int kGlyphNoMark = 367;
 inline constexpr int kGlyphSetMark = 482;
+inline constexpr int kGlyphArrowUp = 496, kGlyphArrowDown = 497;
 inline constexpr int kGlyphRefusal = 498;
 inline constexpr int kGlyphBlockCursor = 506;
 inline constexpr int kGlyphUnderline = 514; // 8 x 2, drawn 10 x 2 under the edited digit

@@ -14,6 +14,13 @@ inline std::string Format(const char* format, int value) {
     return buf;
 }
 
+// Two or three ints through one printf format ("%.2X%.2X", "%.2d.%.2d", a date of three fields).
+inline std::string Format(const char* format, int a, int b, int c = 0) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, format, a, b, c);
+    return buf;
+}
+
 // A two-digit field: "%d" with a leading 0 for one digit.
 inline std::string TwoDigits(int value) {
     std::string text = Format("%d", value);

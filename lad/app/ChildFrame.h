@@ -11,6 +11,8 @@ class CChildFrame : public CMDIChildWnd {
 public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void ActivateFrame(int nCmdShow = -1) override;
+    // The project's name as the window's caption, which the main frame shows as "Zeph LAD - [name]".
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 };
 
 } // namespace lad

@@ -40,7 +40,7 @@ BlockTablePreset PresetBlockTable(const CLadProgram& program, int nPos, int nToo
         const bool basicShort =
             program.m_bBasicModel != 0 && (p.nKind == kKindM || p.nKind == kKindT || p.nKind == kKindC ||
                                            p.nKind == kKindR || p.nKind == kKindG || p.nKind == kKindH);
-        const int count = basicShort ? 15 : k->nEntryCount;
+        const int count = basicShort ? 15 : k->Elements();
         if (p.nNumber < 1 || p.nNumber > count)
             p.nNumber = 1;
     }

@@ -328,7 +328,7 @@ bool WriteCoil(CLadProgram& p, int pos, int nKind, int nNumber, char mode) {
         return false;
     if (nKind == kKindShift)
         nNumber = 1;
-    if (nNumber < 1 || nNumber > std::min(k->nEntryCount, 255))
+    if (nNumber < 1 || nNumber > std::min(k->Elements(), 255))
         return false;
     char* c = p.m_cells + pos;
     const bool bTwoLetters = k->pszLetters[1] != 0 && nKind != kKindShift;

@@ -79,7 +79,7 @@ bool ClearCell(CLadProgram& program, int pos);
 // link up was removed.
 bool RemoveVerticalLink(CLadProgram& program, int gap);
 // Writes a coil cell for a kind (4-14, 20-24, 26, 31, 32, 34), number and coil function byte; FALSE (cell
-// unchanged) for any other kind or a number outside the kind's entries.
+// unchanged) for any other kind or a number outside the kind's elements (the data link: L1-L8 only).
 bool WriteCoil(CLadProgram& program, int pos, int nKind, int nNumber, char mode);
 // The kind of a coil cell (25 for an empty one, 0 none) and its number (-1 when a digit is no hex digit).
 int CoilKind(const char* cell);

@@ -107,7 +107,7 @@ void MarkUsedBlocks(const CLadProgram& program, LadBlockUsed& used) {
         if (!k || k->table == LadTable::None || n < 1)
             continue;
         auto mark = [&](int number) {
-            if (number >= 1 && number <= k->nEntryCount)
+            if (number >= 1 && number <= k->Elements())
                 used.flags[(size_t)nKind][(size_t)number - 1] = 1;
         };
         mark(n);

@@ -40,7 +40,7 @@ image::BlockUsage UsageOfProgram(const CLadProgram& program) {
     for (const ElementKind& kind : ElementKinds()) {
         if (kind.table == LadTable::None)
             continue;
-        for (int n = 1; n <= std::min(kind.nEntryCount, 240); ++n)
+        for (int n = 1; n <= std::min(kind.Elements(), 240); ++n)
             if (marks.Used(kind.nCode, n))
                 usage.Set(kind.table, n);
     }

@@ -299,7 +299,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
     }
     // A number outside the kind's entries (a damaged file) reads no table and no record: the frame only.
     const ElementKind* k = FindElementKind(kind);
-    if (k == nullptr || n < 1 || n > k->nEntryCount)
+    if (k == nullptr || n < 1 || n > k->Elements())
         return;
     static const CLadRunState kStopped;
     const CLadRunState& run = m_pRunState ? *m_pRunState : kStopped;

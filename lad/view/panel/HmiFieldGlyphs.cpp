@@ -1,5 +1,8 @@
 // The glyphs of an HMI page's element fields from the program's tables.
 #include "lad/view/panel/HmiFieldGlyphs.h"
+#include "lad/view/panel/LadPanelEntries.h"
+
+#include "lad/sim/LadScan.h"
 
 #include "common/panel/LcdModel.h"
 #include "common/panel/PanelText.h"
@@ -14,10 +17,6 @@ using panel::Format;
 using panel::GlyphFromChar;
 
 namespace {
-
-int Bcd(BYTE b) {
-    return (b >> 4) * 10 + (b & 0x0F);
-}
 
 std::string Hex2(const char* prefix, int n) {
     char buf[16];
@@ -70,7 +69,7 @@ std::string EncodingC(BYTE e, BYTE second, std::initializer_list<BYTE> digits) {
     return std::string();
 }
 
-bool IsDigitGlyph(int g) {
+bool IsNumeralCellGlyph(int g) {
     return g < 312 && g != panel::kGlyphBlank;
 }
 
@@ -141,7 +140,10 @@ void GetHmiValueGlyphs(const CLadProgram& program, const int* aqOutputMode, char
             break;
         }
         case 'D': {
-            const BYTE* e = program.m_tblDR + 1 + 10 * (n - 1) + 1;
+            const std::span<const BYTE> entry = PanelKindEntry(program, kKindDR, n);
+            if (entry.empty())
+                return;
+            const BYTE* e = entry.data() + 1;
             const BYTE e0 = e[0];
             if ((e0 & 0x0F) == 0 && e0 >= 0x20 && e0 <= 0xD0) {
                 text = ReferenceTextB(e, 6);
@@ -319,7 +321,7 @@ void BuildHmiFieldGlyphs(const CLadProgram& program, const int* aqOutputMode, ch
                 putRun(5, {v[0], v[1], v[2], v[3], v[4], v[5]});
             } else if ((mode >> 4) == 8) {
                 if (type == 1) {
-                    putRun(5, {v[0], v[1], IsDigitGlyph(v[0]) ? PT : B, v[2], v[3]});
+                    putRun(5, {v[0], v[1], IsNumeralCellGlyph(v[0]) ? PT : B, v[2], v[3]});
                     unitWord(1);
                 } else if (type == 2 || type == 3) {
                     putRun(5, {v[0], v[1], v[2], v[3], v[4], v[5], type == 2 ? 496 : 497});
@@ -327,7 +329,7 @@ void BuildHmiFieldGlyphs(const CLadProgram& program, const int* aqOutputMode, ch
             }
             break;
         case 'G':
-            if (IsDigitGlyph(v[0]))
+            if (IsNumeralCellGlyph(v[0]))
                 putRun(5, {v[0], v[1], PT, v[2], v[3]});
             else
                 putRun(5, {v[0], v[1], v[2], v[3]}); // a reference shows its four characters
@@ -335,12 +337,12 @@ void BuildHmiFieldGlyphs(const CLadProgram& program, const int* aqOutputMode, ch
             break;
         case 'T':
             if (timeBase == 1) {
-                if (IsDigitGlyph(v[0]))
+                if (IsNumeralCellGlyph(v[0]))
                     putRun(5, {v[0], v[1], PT, v[2], v[3]});
                 else
                     putRun(5, {v[0], v[1], v[2], v[3]});
             } else if (timeBase == 2) {
-                if (IsDigitGlyph(v[0]))
+                if (IsNumeralCellGlyph(v[0]))
                     putRun(5, {v[0], v[1], v[2], PT, v[3]});
                 else
                     putRun(5, {v[0], v[1], v[2], v[3]});

@@ -120,6 +120,7 @@ inline constexpr int kGlyphClockMark = 329;  // cell 0 of the clock page
 inline constexpr int kGlyphKeysAsInputs = 482, kGlyphKeysNotInputs = 937;
 inline constexpr int kGlyphExpReported = 968, kGlyphExpConfigured = 969;
 inline constexpr int kGlyphDegreeMark = 970;
+inline constexpr int kGlyphSignMinus = 523; // the sign cell of a signed value
 inline constexpr int kHighlightOffset = 55; // a character glyph's highlighted form is the glyph - 55
 inline constexpr int kCursorKey = 221, kCursorKeyHold = 222;
 

@@ -9,6 +9,8 @@
 #include "lad/program/OperandText.h"
 #include "lad/view/LadGlobals.h"
 
+#include "common/panel/PanelText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,6 @@ using namespace panel;
 
 namespace {
 
-constexpr int kGlyphSignMinus = 523;
 constexpr int kMarkFirst = kGlyphDigit0 + 1, kMarkSecond = kGlyphDigit0 + 2; // cell 63: '1' and '2'
 constexpr int kGlyphKeyLetters = 366; // glyphs from here up are passed over by the cursor
 constexpr int kGlyphBoxEdgeCell = 277;
@@ -59,29 +60,33 @@ struct Page {
     int nLabels;
 };
 
-constexpr int S = kGlyphLabelSep;
-constexpr Label kLabelsAsMd[] = {{17, 333, 296, S}, {33, 333, 297, S}, {49, 333, 298, S}};
+constexpr int kSep = kGlyphLabelSep;
+constexpr Label kLabelsAsMd[] = {{17, 333, 296, kSep}, {33, 333, 297, kSep}, {49, 333, 298, kSep}};
 constexpr Row kRowsAsMd[] = {{0, 0, Form::Signed, Form::Signed, -1, Form::None},
                              {1, 1, Form::Signed, Form::Signed, 1, Form::Signed},
                              {2, 2, Form::Signed, Form::Signed, 4, Form::Signed},
                              {3, 3, Form::Signed, Form::Signed, 7, Form::Signed}};
 
-constexpr Label kLabelsPi1[] = {{17, 322, 359, S}, {33, 331, 352, S}, {49, 331, 347, S}, {59, 330, 348, 346}};
+constexpr Label kLabelsPi1[] = {
+    {17, 322, 359, kSep}, {33, 331, 352, kSep}, {49, 331, 347, kSep}, {59, 330, 348, 346}};
 constexpr Row kRowsPi1[] = {{0, 0, Form::Signed, Form::Signed, -1, Form::None},
                             {1, 3, Form::Signed, Form::Signed, 2, Form::Signed},
                             {2, 4, Form::Signed, Form::Signed, 5, Form::Signed},
                             {3, 5, Form::Signed, Form::Point3, 8, Form::Point3}};
-constexpr Label kLabelsPi2[] = {{17, 330, 333, S}, {33, 327, 333, S}, {43, 330, 348, 346},
-                                {49, 331, 362, S}, {59, 330, 348, 346}};
+constexpr Label kLabelsPi2[] = {{17, 330, 333, kSep},
+                                {33, 327, 333, kSep},
+                                {43, 330, 348, 346},
+                                {49, 331, 362, kSep},
+                                {59, 330, 348, 346}};
 constexpr Row kRowsPi2[] = {{1, 6, Form::Signed, Form::Signed, 11, Form::Unsigned},
                             {2, 7, Form::Point4, Form::Point4, 14, Form::Point4},
                             {3, 8, Form::Point3, Form::Point3, 17, Form::Point3}};
 
-constexpr Label kLabelsMx1[] = {{17, 333, 295, S}, {33, 333, 296, S}};
+constexpr Label kLabelsMx1[] = {{17, 333, 295, kSep}, {33, 333, 296, kSep}};
 constexpr Row kRowsMx1[] = {{0, 0, Form::Signed, Form::Signed, -1, Form::None},
                             {1, 4, Form::Signed, Form::Signed, 2, Form::Signed},
                             {2, 5, Form::Signed, Form::Signed, 5, Form::Signed}};
-constexpr Label kLabelsMx2[] = {{17, 333, 297, S}, {33, 333, 298, S}};
+constexpr Label kLabelsMx2[] = {{17, 333, 297, kSep}, {33, 333, 298, kSep}};
 constexpr Row kRowsMx2[] = {{1, 6, Form::Signed, Form::Signed, 8, Form::Signed},
                             {2, 7, Form::Signed, Form::Signed, 11, Form::Signed}};
 // The multiplexer's value page shows its four values on the four lines.
@@ -90,18 +95,19 @@ constexpr Row kRowsMxValue[] = {{0, 4, Form::Signed, Form::Signed, 2, Form::Sign
                                 {2, 6, Form::Signed, Form::Signed, 8, Form::Signed},
                                 {3, 7, Form::Signed, Form::Signed, 11, Form::Signed}};
 
-constexpr Label kLabelsAr1Mode1[] = {{17, 323, 296, S}, {33, 323, 297, S}, {49, 324, 323, S}};
-constexpr Label kLabelsAr1[] = {{17, 323, 295, S}, {33, 323, 296, S}, {49, 323, 297, S}};
+constexpr Label kLabelsAr1Mode1[] = {{17, 323, 296, kSep}, {33, 323, 297, kSep}, {49, 324, 323, kSep}};
+constexpr Label kLabelsAr1[] = {{17, 323, 295, kSep}, {33, 323, 296, kSep}, {49, 323, 297, kSep}};
 constexpr Row kRowsAr1[] = {{0, 0, Form::Signed, Form::Signed, -1, Form::None},
                             {1, 1, Form::Signed, Form::Signed, 2, Form::Signed},
                             {2, 2, Form::Signed, Form::Signed, 5, Form::Signed},
                             {3, 3, Form::Signed, Form::Signed, 8, Form::Signed}};
-constexpr Label kLabelsAr2Mode1[] = {{1, 330, 0, S}, {17, 329, 0, S}, {33, 312, 0, S}, {49, 313, 0, S}};
+constexpr Label kLabelsAr2Mode1[] = {
+    {1, 330, 0, kSep}, {17, 329, 0, kSep}, {33, 312, 0, kSep}, {49, 313, 0, kSep}};
 constexpr Row kRowsAr2Mode1[] = {{0, 4, Form::Unsigned, Form::Unsigned, 11, Form::Unsigned},
                                  {1, 5, Form::Unsigned, Form::Unsigned, 14, Form::Unsigned},
                                  {2, 6, Form::Rate1, Form::Rate1, 17, Form::Rate1},
                                  {3, 7, Form::Signed, Form::Signed, 20, Form::Signed}};
-constexpr Label kLabelsAr2Mode2[] = {{17, 323, 298, S}, {33, 324, 323, S}, {49, 331, 344, S}};
+constexpr Label kLabelsAr2Mode2[] = {{17, 323, 298, kSep}, {33, 324, 323, kSep}, {49, 331, 344, kSep}};
 constexpr Row kRowsAr2Mode2[] = {{1, 4, Form::Unsigned, Form::Unsigned, 11, Form::Unsigned},
                                  {2, 5, Form::Unsigned, Form::Unsigned, 14, Form::Unsigned},
                                  {3, 6, Form::Rate2, Form::Rate2, 17, Form::Rate2}};
@@ -115,13 +121,7 @@ constexpr Page MakePage(const Row (&rows)[R]) {
     return {rows, (int)R, nullptr, 0};
 }
 
-std::string Fmt(const char* format, int a, int b = 0) {
-    char text[40];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
-bool IsDigitChar(char c) {
+bool IsDecimalChar(char c) {
     return c >= '0' && c <= '9';
 }
 
@@ -233,7 +233,7 @@ bool CLadPanel::LiveBlockField(char kind, int n, int k, int& value) const {
 void CLadPanel::PutPointed(int c, const char* text, int nInt, int nDigits) {
     const bool bNeg = text[0] == '-';
     const char* body = bNeg ? text + 1 : text;
-    if (IsDigitChar(body[0]) && (int)std::strlen(body) >= nDigits) {
+    if (IsDecimalChar(body[0]) && (int)std::strlen(body) >= nDigits) {
         m_lcdCells[c] = bNeg ? kGlyphSignMinus : kGlyphBlank;
         int k = c + 1;
         for (int i = 0; i < nDigits; ++i) {
@@ -253,17 +253,17 @@ void CLadPanel::PutLiveForm(int c, int form, int value) {
             PutSignedLive(c, value);
             break;
         case Form::Unsigned: {
-            const std::string t = Fmt("%.5d", value);
+            const std::string t = Format("%.5d", value);
             m_lcdCells[c] = kGlyphBlank;
             for (int i = 0; i < 5; ++i)
                 m_lcdCells[c + 1 + i] = GlyphFromChar(t[i]);
             break;
         }
         case Form::Point3:
-            PutPointed(c, Fmt("%.5d", value).c_str(), 3, 5);
+            PutPointed(c, Format("%.5d", value).c_str(), 3, 5);
             break;
         case Form::Point4:
-            PutPointed(c, Fmt("%.5d", value).c_str(), 4, 5);
+            PutPointed(c, Format("%.5d", value).c_str(), 4, 5);
             break;
         case Form::Rate1:
         case Form::Rate2: {
@@ -273,7 +273,8 @@ void CLadPanel::PutLiveForm(int c, int form, int value) {
             const bool bGain = (Form)form == Form::Rate1;
             const int scale = bGain ? 100 : 10;
             const int a = std::abs(value);
-            const std::string t = bGain ? Fmt("%.2d.%.2d", a / scale, a % scale) : Fmt("%.4d.%d", a / scale, a % scale);
+            const std::string t =
+                bGain ? Format("%.2d.%.2d", a / scale, a % scale) : Format("%.4d.%d", a / scale, a % scale);
             m_lcdCells[c] = value < 0 ? kGlyphSignMinus : kGlyphBlank;
             const int nCells = bGain ? 5 : 6;
             for (int i = 0; i < nCells && i < (int)t.size(); ++i)
@@ -308,7 +309,7 @@ void CLadPanel::PutParamForm(int c, int form, const BYTE* code) {
             // The ramp's gain is the number the run reads from the three bytes (hundredths, at most 10.00): the
             // last four of its five digits, two before the point (the first four would show 3.75 as 00.03).
             const CString text = OperandName(code, 5, kOperandSlot);
-            const bool bNumber = text.GetLength() == 5 && IsDigitChar(text[0]);
+            const bool bNumber = text.GetLength() == 5 && IsDecimalChar(text[0]);
             PutPointed(c, bNumber ? text.GetString() + 1 : text.GetString(), 2, 4);
             break;
         }
@@ -343,7 +344,7 @@ void CLadPanel::PaintTwoLetterPage(char first, char kind, int n, int keep63) {
         return;
     m_lcdCells[12] = GlyphFromChar(first);
     m_lcdCells[13] = GlyphFromChar(kind);
-    PutText(14, Fmt("%.2X", n).c_str());
+    PutText(14, Format("%.2X", n).c_str());
     if (kind == 'U') {
         PaintMuPage(e);
         return;
@@ -412,7 +413,7 @@ void CLadPanel::PaintTwoLetterValue(int t, char first, char kind, int n) {
         m_lcdCells[t + 19] = 407;
     m_lcdCells[t + 44] = GlyphFromChar(first);
     m_lcdCells[t + 45] = GlyphFromChar(kind);
-    PutText(t + 46, Fmt("%.2X", n).c_str());
+    PutText(t + 46, Format("%.2X", n).c_str());
     if (kind == 'U') {
         PaintMuValue(t, e, n);
         m_nLcdCursor = t + 56;
@@ -426,7 +427,7 @@ void CLadPanel::PaintTwoLetterValue(int t, char first, char kind, int n) {
             PutText(t + 28, "Nop");
         } else {
             m_lcdCells[t + 28] = GlyphFromChar(outKind == 1 ? 'M' : 'N');
-            PutText(t + 29, Fmt("%.2X", outNumber).c_str());
+            PutText(t + 29, Format("%.2X", outNumber).c_str());
         }
     }
     Page page{};
@@ -482,18 +483,18 @@ void CLadPanel::PaintMuValue(int t, const BYTE* e, int n) {
         LiveBlockField('U', n, 0, code);
         LiveBlockField('U', n, 1, v1);
         LiveBlockField('U', n, 2, v2);
-        four(t + 23, Fmt("%.2X", code & 0xFF));
-        four(t + 37, Fmt("%.4X", v1 & 0xFFFF));
-        four(t + 53, Fmt("%.4X", v2 & 0xFFFF));
+        four(t + 23, Format("%.2X", code & 0xFF));
+        four(t + 37, Format("%.4X", v1 & 0xFFFF));
+        four(t + 53, Format("%.4X", v2 & 0xFFFF));
         return;
     }
     m_lcdCells[t + 4] = kGlyphDigit0 + std::min(e[1] >> 4, 9);
-    four(t + 23, Fmt("%.2X", (BcdToInt(e[9]) + 100 * e[8]) & 0xFF));
+    four(t + 23, Format("%.2X", (BcdToInt(e[9]) + 100 * e[8]) & 0xFF));
     if (e[2] == 0x80)
-        four(t + 37, Fmt("DR%.2X", e[3]));
+        four(t + 37, Format("DR%.2X", e[3]));
     else
-        four(t + 37, Fmt("%.4X", BcdToInt(e[4]) + 100 * BcdToInt(e[3]) + 10000 * e[2]));
-    four(t + 53, Fmt("DR%.2X", e[6]));
+        four(t + 37, Format("%.4X", BcdToInt(e[4]) + 100 * BcdToInt(e[3]) + 10000 * e[2]));
+    four(t + 53, Format("DR%.2X", e[6]));
 }
 
 void CLadPanel::FormatLcdValue(int kind) {

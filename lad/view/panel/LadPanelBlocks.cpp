@@ -11,6 +11,7 @@
 #include "lad/view/LadGlobals.h"
 
 #include "common/link/RelayProtocol.h"
+#include "common/panel/PanelText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,19 +29,11 @@ namespace {
 constexpr int kBoxLeft[4] = {477, 371, 407, 472};
 constexpr int kBoxRight[4] = {476, 371, 277, 474};
 constexpr int kEdgeInput = 407, kEdgePlain = 371, kEdgeLastInput = 372, kEdgeLastPlain = 472;
-constexpr int kGlyphSignMinus = 523;
-constexpr int kGlyphArrowUp = 496, kGlyphArrowDown = 497;
 constexpr int kGlyphRangeMark = 480;
 constexpr int kGlyphBoxEdge = 277;
 constexpr int kNoticeGlyphs[12] = {325, 358, 279, 327, 344, 361, 344, 356, 348, 363, 348, 361};
 
-std::string Fmt(const char* format, int a, int b = 0, int c = 0) {
-    char text[40];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
-}
-
-bool IsLetterGlyph(int g) {
+bool IsCapitalGlyph(int g) {
     return g >= kGlyphLetterA && g < kGlyphLetterA + 26;
 }
 
@@ -124,11 +117,11 @@ void CLadPanel::PutInputField(int cell, BYTE letter, BYTE number) {
         return;
     }
     m_lcdCells[cell] = GlyphFromChar((char)letter);
-    PutText(cell + 1, Fmt("%.2X", number).c_str());
+    PutText(cell + 1, Format("%.2X", number).c_str());
 }
 
 void CLadPanel::PutSignedLive(int cell, int value) {
-    const std::string t = Fmt("%.5d", value);
+    const std::string t = Format("%.5d", value);
     const bool bNeg = t[0] == '-';
     m_lcdCells[cell] = bNeg ? kGlyphSignMinus : kGlyphBlank;
     for (int i = 0; i < 5 && i + (bNeg ? 1 : 0) < (int)t.size(); ++i)
@@ -156,9 +149,9 @@ void CLadPanel::PutSignedParam(int cell, const BYTE* code) {
 void CLadPanel::PutComparatorInput(int cell, BYTE kindByte, BYTE numberByte) {
     if (kindByte >= 0xA0) {
         PutText(cell, RefKindPrefix(kindByte & 15));
-        PutText(cell + 2, Fmt("%.2X", numberByte).c_str());
+        PutText(cell + 2, Format("%.2X", numberByte).c_str());
     } else {
-        PutDotted(cell, Fmt("%.2X%.2X", kindByte, numberByte).c_str());
+        PutDotted(cell, Format("%.2X%.2X", kindByte, numberByte).c_str());
     }
 }
 
@@ -211,7 +204,7 @@ void CLadPanel::PaintBlockPage(char first, char kind, int n) {
     if (!e)
         return; // any other kind leaves the page blank
     m_lcdCells[13] = GlyphFromChar(kind);
-    PutText(14, Fmt("%.2X", n).c_str());
+    PutText(14, Format("%.2X", n).c_str());
     if ((e[1] >> 4) == 0) {
         PaintBlockNotice(33);
         m_nLcdCursor = 13;
@@ -241,7 +234,7 @@ void CLadPanel::PaintTimerPage(const BYTE* e, int n) {
     if (Live()) {
         if (rec) {
             const TimerRun& r = rec->m_runT[n - 1];
-            const std::string cur = Fmt("%.4d", r.nCur), preset = Fmt("%.4d", r.nPreset);
+            const std::string cur = Format("%.4d", r.nCur), preset = Format("%.4d", r.nPreset);
             if (preset.size() == 4) {
                 PutTimerForm(20, cur.c_str(), base);
                 PutTimerForm(36, preset.c_str(), base);
@@ -275,9 +268,9 @@ void CLadPanel::PaintCounterPage(const BYTE* e, int n) {
         m_lcdCells[51] = kGlyphLabelSep;
         if (bLive) {
             if (r) {
-                PutDotted(20, Fmt("%.4d", r->nGateCopy).c_str());
-                PutText(36, Fmt("%.6d", r->nHigh).c_str());
-                PutText(52, Fmt("%.6d", r->nLow).c_str());
+                PutDotted(20, Format("%.4d", r->nGateCopy).c_str());
+                PutText(36, Format("%.6d", r->nHigh).c_str());
+                PutText(52, Format("%.6d", r->nLow).c_str());
             }
         } else {
             const BYTE gate[3] = {e[8], e[9], m_program.m_tblC[kCounterExtraBase + n]};
@@ -297,8 +290,8 @@ void CLadPanel::PaintCounterPage(const BYTE* e, int n) {
     }
     if (bLive) {
         if (r) {
-            PutText(20, Fmt("%.6d", r->nCount).c_str());
-            PutText(36, Fmt("%.6d", r->nPreset).c_str());
+            PutText(20, Format("%.6d", r->nCount).c_str());
+            PutText(36, Format("%.6d", r->nPreset).c_str());
         }
     } else {
         const BYTE preset[3] = {e[2], e[3], e[8]};
@@ -309,7 +302,7 @@ void CLadPanel::PaintCounterPage(const BYTE* e, int n) {
 void CLadPanel::PaintClockSwitchPage(const BYTE* e, int n) {
     (void)n;
     const int mode = e[1] >> 4;
-    auto two = [&](int cell, BYTE b) { PutText(cell, Fmt("%.2d", BcdToInt(b)).c_str()); };
+    auto two = [&](int cell, BYTE b) { PutText(cell, Format("%.2d", BcdToInt(b)).c_str()); };
     auto hhmm = [&](int cell, BYTE h, BYTE m) {
         two(cell, h);
         m_lcdCells[cell + 2] = kGlyphColon;
@@ -359,7 +352,7 @@ void CLadPanel::PaintClockSwitchPage(const BYTE* e, int n) {
         }
         // The weekday is always the relay clock's.
         const int wd = g_relayClock.nWeekday;
-        auto put2 = [&](int cell, int v) { PutText(cell, Fmt("%.2d", v).c_str()); };
+        auto put2 = [&](int cell, int v) { PutText(cell, Format("%.2d", v).c_str()); };
         if (mode == 1 || mode == 2) {
             WriteWeekdayPair(wd, 20, 21);
             put2(23, hh);
@@ -393,7 +386,7 @@ void CLadPanel::PaintComparatorPage(const BYTE* e, int n) {
     m_lcdCells[25] = GlyphFromChar('V');
     if (bLive) {
         if (r)
-            PutDotted(20, Fmt("%.4d", r->nAx).c_str());
+            PutDotted(20, Format("%.4d", r->nAx).c_str());
     } else {
         PutComparatorInput(20, e[6], e[4]);
     }
@@ -403,7 +396,7 @@ void CLadPanel::PaintComparatorPage(const BYTE* e, int n) {
         m_lcdCells[41] = GlyphFromChar('V');
         if (bLive) {
             if (r)
-                PutDotted(36, Fmt("%.4d", r->nAy).c_str());
+                PutDotted(36, Format("%.4d", r->nAy).c_str());
         } else {
             PutComparatorInput(36, e[7], e[5]);
         }
@@ -413,7 +406,7 @@ void CLadPanel::PaintComparatorPage(const BYTE* e, int n) {
     m_lcdCells[57] = GlyphFromChar('V');
     if (bLive) {
         if (r) {
-            const std::string t = Fmt("%.4d", r->nR);
+            const std::string t = Format("%.4d", r->nR);
             m_lcdCells[53] = GlyphFromChar(t[0]);
             m_lcdCells[54] = GlyphFromChar(t[1]);
             m_lcdCells[55] = kGlyphPoint;
@@ -506,11 +499,11 @@ void CLadPanel::PaintBlockValuePage(char first, char kind, int n) {
     const char firstOfKind = TwoLetterFirst(kind, first);
     if (!bOneLetter && !bDr && IsTwoLetterKind(firstOfKind, kind)) {
         PaintTwoLetterValue(t, firstOfKind, kind, n);
-    } else if (bDr && n >= 1 && n <= 240) {
+    } else if (bDr && !PanelKindEntry(m_program, kKindDR, n).empty()) {
         PaintDataRegisterValue(t, n);
     } else if (e && bOneLetter) {
         m_lcdCells[t + 45] = GlyphFromChar(kind);
-        PutText(t + 46, Fmt("%.2X", n).c_str());
+        PutText(t + 46, Format("%.2X", n).c_str());
         switch (kind) {
             case 'T':
                 PaintTimerValue(t, e, n);
@@ -557,7 +550,7 @@ void CLadPanel::PaintTimerValue(int t, const BYTE* e, int n) {
     if (bLive) {
         if (const CLadRunState* rec = m_host.RunState().pRecords) {
             const TimerRun& r = rec->m_runT[n - 1];
-            const std::string cur = Fmt("%.4d", r.nCur), preset = Fmt("%.4d", r.nPreset);
+            const std::string cur = Format("%.4d", r.nCur), preset = Format("%.4d", r.nPreset);
             if (preset.size() == 4) {
                 PutTimerForm(t + 20, cur.c_str(), base);
                 PutText(t + 25, TimeUnit(base));
@@ -604,8 +597,8 @@ void CLadPanel::PaintCounterValue(int t, const BYTE* e, int n) {
     if (mode >= 1 && mode <= 7) {
         if (bLive) {
             if (r) {
-                PutText(t + 20, Fmt("%.6d", r->nCount).c_str());
-                PutText(t + 36, Fmt("%.6d", r->nPreset).c_str());
+                PutText(t + 20, Format("%.6d", r->nCount).c_str());
+                PutText(t + 36, Format("%.6d", r->nPreset).c_str());
             }
         } else {
             const BYTE preset[3] = {e[2], e[3], e[8]};
@@ -616,9 +609,9 @@ void CLadPanel::PaintCounterValue(int t, const BYTE* e, int n) {
     } else if (mode == 8) {
         if (bLive) {
             if (r) {
-                PutDotted(t + 19, Fmt("%.4d", r->nGateCopy).c_str());
-                PutText(t + 35, Fmt("%.6d", r->nHigh).c_str());
-                PutText(t + 51, Fmt("%.6d", r->nLow).c_str());
+                PutDotted(t + 19, Format("%.4d", r->nGateCopy).c_str());
+                PutText(t + 35, Format("%.6d", r->nHigh).c_str());
+                PutText(t + 51, Format("%.6d", r->nLow).c_str());
             }
         } else {
             const BYTE gate[3] = {e[8], e[9], m_program.m_tblC[kCounterExtraBase + n]};
@@ -639,7 +632,7 @@ void CLadPanel::PaintCounterValue(int t, const BYTE* e, int n) {
 
 void CLadPanel::PaintClockSwitchValue(int t, const BYTE* e) {
     const int mode = e[1] >> 4;
-    auto two = [&](int cell, BYTE b) { PutText(cell, Fmt("%.2d", BcdToInt(b)).c_str()); };
+    auto two = [&](int cell, BYTE b) { PutText(cell, Format("%.2d", BcdToInt(b)).c_str()); };
     auto pair = [&](int cell, BYTE a, BYTE b, int sep) {
         two(cell, a);
         m_lcdCells[cell + 2] = sep;
@@ -670,11 +663,11 @@ void CLadPanel::PaintClockSwitchValue(int t, const BYTE* e) {
             hh = now.tm_hour, mi = now.tm_min, yy = now.tm_year % 100, mo = now.tm_mon + 1, dd = now.tm_mday;
         }
         if (mode == 3) {
-            PutText(t + 21, Fmt("%.2d%.2d%.2d", yy, mo, dd).c_str());
+            PutText(t + 21, Format("%.2d%.2d%.2d", yy, mo, dd).c_str());
         } else {
-            PutText(t + 21, Fmt("%.2d", hh).c_str());
+            PutText(t + 21, Format("%.2d", hh).c_str());
             m_lcdCells[t + 23] = kGlyphColon;
-            PutText(t + 24, Fmt("%.2d", mi).c_str());
+            PutText(t + 24, Format("%.2d", mi).c_str());
         }
     }
     if (mode >= 1 && mode <= 4) {
@@ -700,9 +693,9 @@ void CLadPanel::PaintComparatorValue(int t, const BYTE* e, int n) {
         const int v = GlyphFromChar('V');
         if (bLive) {
             if (r) {
-                PutDotted(t + 21, Fmt("%.4d", r->nAx).c_str());
-                PutDotted(t + 37, Fmt("%.4d", r->nAy).c_str());
-                PutDotted(t + 53, Fmt("%.4d", r->nR).c_str());
+                PutDotted(t + 21, Format("%.4d", r->nAx).c_str());
+                PutDotted(t + 37, Format("%.4d", r->nAy).c_str());
+                PutDotted(t + 53, Format("%.4d", r->nR).c_str());
             }
             m_lcdCells[t + 42] = v;
         } else {
@@ -730,7 +723,7 @@ void CLadPanel::PaintDataRegisterValue(int t, int n) {
     // The data register page has no box.
     std::fill(m_lcdCells + t, m_lcdCells + t + kLcdWindowCells, kGlyphBlank);
     PutText(t + 32, "DR");
-    PutText(t + 34, Fmt("%.2X", n).c_str());
+    PutText(t + 34, Format("%.2X", n).c_str());
     m_lcdCells[t + 36] = kGlyphLabelSep;
     const CLadRunState* rec = m_host.RunState().pRecords;
     if (Live()) {
@@ -741,7 +734,8 @@ void CLadPanel::PaintDataRegisterValue(int t, int n) {
         else
             std::fill(m_lcdCells + t + 23, m_lcdCells + t + 28, kGlyphDigit0);
     } else {
-        PutSignedParam(t + 37, m_program.m_tblDR + 1 + 10 * (n - 1) + 1);
+        if (const std::span<const BYTE> e = PanelKindEntry(m_program, kKindDR, n); !e.empty())
+            PutSignedParam(t + 37, e.data() + 1);
     }
     int c = t + 38;
     while (c < t + 63 && (m_lcdCells[c] == kGlyphBlank || m_lcdCells[c] >= kGlyphColon))
@@ -788,7 +782,7 @@ void CLadPanel::PaintPwmValue(int t, const BYTE* e, int n) {
             // The running step (the pattern of the three inputs, 1-8); 0 while the block is off.
             const int step = rec->m_runP[n - 1].nLastCode;
             if (step > 0)
-                m_lcdCells[t + 21] = GlyphFromChar(Fmt("%.1d", step)[0]);
+                m_lcdCells[t + 21] = GlyphFromChar(Format("%.1d", step)[0]);
         }
     }
     m_lcdCells[t + 28] = kGlyphBoxEdge;
@@ -834,17 +828,17 @@ void CLadPanel::PaintShiftValue(int t) {
             const ShiftRun& r = rec->m_runShift;
             if (r.nPower) {
                 m_lcdCells[t + 20] = GlyphFromChar((char)e[2]);
-                PutText(t + 21, Fmt("%.2X", (e[3] + r.nPosition - 1) & 0xFF).c_str());
+                PutText(t + 21, Format("%.2X", (e[3] + r.nPosition - 1) & 0xFF).c_str());
             }
         }
     }
     PutInputField(t + 32, e[4], e[5]);
     m_lcdCells[t + 35] = kEdgeInput;
     m_lcdCells[t + 36] = GlyphFromChar((char)e[2]);
-    PutText(t + 37, Fmt("%.2X", e[3]).c_str());
+    PutText(t + 37, Format("%.2X", e[3]).c_str());
     m_lcdCells[t + 39] = kGlyphSignMinus;
     m_lcdCells[t + 40] = GlyphFromChar((char)e[2]);
-    PutText(t + 41, Fmt("%.2X", (e[3] + c - 1) & 0xFF).c_str());
+    PutText(t + 41, Format("%.2X", (e[3] + c - 1) & 0xFF).c_str());
     m_nLcdCursor = t + 18;
 }
 
@@ -875,7 +869,7 @@ CLadPanel::BlockId CLadPanel::ValuePageBlock() const {
         id.n = 16 * HexCharValue(GlyphToChar(m_lcdCells[t + 34])) + HexCharValue(GlyphToChar(m_lcdCells[t + 35]));
         return id;
     }
-    if (IsLetterGlyph(m_lcdCells[t + 44]))
+    if (IsCapitalGlyph(m_lcdCells[t + 44]))
         id.first = GlyphToChar(m_lcdCells[t + 44]);
     id.kind = GlyphToChar(m_lcdCells[t + 45]);
     id.n = 16 * HexCharValue(GlyphToChar(m_lcdCells[t + 46])) + HexCharValue(GlyphToChar(m_lcdCells[t + 47]));
@@ -884,7 +878,7 @@ CLadPanel::BlockId CLadPanel::ValuePageBlock() const {
 
 CLadPanel::BlockId CLadPanel::ParamPageBlock() const {
     BlockId id;
-    if (IsLetterGlyph(m_lcdCells[12]))
+    if (IsCapitalGlyph(m_lcdCells[12]))
         id.first = GlyphToChar(m_lcdCells[12]);
     id.kind = GlyphToChar(m_lcdCells[13]);
     id.n = 16 * HexCharValue(GlyphToChar(m_lcdCells[14])) + HexCharValue(GlyphToChar(m_lcdCells[15]));

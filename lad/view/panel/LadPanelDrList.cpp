@@ -2,6 +2,7 @@
 // hex, '=', the value or the operand it takes), their live values while the program runs, browsing, editing a
 // line's value or operand on the LCD and OK storing it into the register's table entry.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/program/OperandText.h"
 
@@ -31,7 +32,9 @@ void CLadPanel::WriteDrListLine(int n) {
     m_lcdCells[base + 2] = GlyphFromHexDigit(n >> 4);
     m_lcdCells[base + 3] = GlyphFromHexDigit(n & 15);
     m_lcdCells[base + 4] = kGlyphLabelSep;
-    const BYTE* e = m_program.m_tblDR + 1 + 10 * (n - 1);
+    const BYTE* e = PanelKindEntry(m_program, kKindDR, n).data();
+    if (e == nullptr)
+        return;
     CString text = OperandName(e + 1, 6, kOperandSlot);
     if (text.IsEmpty())
         return;
@@ -191,9 +194,9 @@ bool CLadPanel::CommitDrLine(int c) {
     const int n = 16 * HexCharValue(GlyphToChar(m_lcdCells[base + c])) +
                   HexCharValue(GlyphToChar(m_lcdCells[base + c + 1]));
     // Only registers 1-240 have an entry: any other number stores nothing.
-    if (n < 1 || n > kDrRegisters)
+    BYTE* e = PanelKindEntry(m_program, kKindDR, n).data();
+    if (e == nullptr)
         return false;
-    BYTE* e = m_program.m_tblDR + 1 + 10 * (n - 1);
     const int s = base + c + 3, v = base + c + 4;
     if (IsDigitGlyph(m_lcdCells[v])) {
         const bool bNeg = m_bSignedDR && m_lcdCells[s] != kGlyphBlank;

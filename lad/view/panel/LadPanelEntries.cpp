@@ -7,11 +7,12 @@ namespace lad {
 
 namespace {
 
-// Entry n of the table of kind row k, or empty outside 1 to the kind's elements.
-std::span<const BYTE> EntryOfKind(const CLadProgram& program, const ElementKind& k, int n) {
+// Entry n of the table of kind row k, or empty outside 1 to the kind's elements (a program, const or not).
+template <class Program>
+auto EntryOfKind(Program& program, const ElementKind& k, int n) -> decltype(program.TableBytes(k.table)) {
     if (k.table == LadTable::None || n < 1 || n > k.Elements())
         return {};
-    const std::span<const BYTE> table = program.TableBytes(k.table);
+    const auto table = program.TableBytes(k.table);
     const size_t offset = 1 + size_t(k.nEntryBytes) * size_t(n - 1);
     if (offset + size_t(k.nEntryBytes) > table.size())
         return {};
@@ -29,6 +30,16 @@ int KindOfLetters(char first, char kind) {
 }
 
 } // namespace
+
+std::span<const BYTE> PanelKindEntry(const CLadProgram& program, int nKind, int n) {
+    const ElementKind* k = FindElementKind(nKind);
+    return k ? EntryOfKind(program, *k, n) : std::span<const BYTE>();
+}
+
+std::span<BYTE> PanelKindEntry(CLadProgram& program, int nKind, int n) {
+    const ElementKind* k = FindElementKind(nKind);
+    return k ? EntryOfKind(program, *k, n) : std::span<BYTE>();
+}
 
 std::span<const BYTE> PanelBlockEntry(const CLadProgram& program, char first, char kind, int n) {
     // The block pages name a block by a one-letter block kind's letter; AS and AR share S and R and are told

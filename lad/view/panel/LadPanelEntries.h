@@ -10,6 +10,12 @@
 
 namespace lad {
 
+// The entry of element n (1-based) of kind code nKind (kKindDR, kKindL ...): the table, the entry size and
+// the element count come from the kind's row of the element kinds table. Empty for a kind without a table and
+// for n outside 1 to the kind's element count.
+std::span<const BYTE> PanelKindEntry(const CLadProgram& program, int nKind, int n);
+std::span<BYTE> PanelKindEntry(CLadProgram& program, int nKind, int n);
+
 // The entry of block n (1-based) of the block pages' one-letter kinds T, C, G, H, L, P, R (clock switch) and S
 // (shift register), and of AS and AR, which share the letters S and R with a leading 'A'. Empty for any other
 // letters, for a data register (its pages read the registers by number) and for n outside 1 to the kind's

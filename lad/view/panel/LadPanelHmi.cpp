@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kOnLabel[3] = {326, 325, kGlyphBlank};
 constexpr int kOffLabel[3] = {326, 317, 317};
-constexpr int kGlyphArrowUp = 496, kGlyphArrowDown = 497;
 constexpr int kUserGlyphFirst = kGlyphWord16, kUserGlyphSecond = kGlyphUser16;
 
 bool IsBitKind(char k) {

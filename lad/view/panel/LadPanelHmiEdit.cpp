@@ -30,7 +30,7 @@ constexpr int kGlyphOnMark = 325, kGlyphOffMark = 317;
 // The library's text of a failed exchange with the relay.
 constexpr UINT kStrPanelCommunicationError = 61586;
 
-bool IsLetterGlyph(int g) {
+bool IsEitherCaseLetterGlyph(int g) {
     return g >= kGlyphLetterA && g <= kGlyphLetterA + 57;
 }
 
@@ -286,7 +286,7 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
     int col = m_nLcdCursor % 16;
     const int d = bRight ? 1 : -1;
     if (kind == 'R') {
-        if (!IsLetterGlyph(cells[5]) && cells[7] == kGlyphMinus) {
+        if (!IsEitherCaseLetterGlyph(cells[5]) && cells[7] == kGlyphMinus) {
             col = std::clamp(col + d, 5, 9);
             if (col == 7)
                 col += d;
@@ -308,13 +308,13 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
                 if (cells[7] == kGlyphPoint)
                     lo = 5, hi = 9;
                 else
-                    lo = IsLetterGlyph(cells[6]) ? 7 : 5, hi = 10;
+                    lo = IsEitherCaseLetterGlyph(cells[6]) ? 7 : 5, hi = 10;
                 break;
             case 'T':
                 if (cells[6] == kGlyphPoint || cells[7] == kGlyphPoint)
                     lo = 5, hi = 9;
                 else
-                    lo = IsLetterGlyph(cells[6]) ? 7 : 5, hi = 8;
+                    lo = IsEitherCaseLetterGlyph(cells[6]) ? 7 : 5, hi = 8;
                 break;
             case 'G':
                 if (cells[6] == kGlyphPoint || cells[7] == kGlyphPoint)
@@ -326,10 +326,10 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
                 if (cells[8] == kGlyphPoint)
                     lo = 5, hi = 10;
                 else
-                    lo = IsLetterGlyph(cells[7]) ? 8 : 5, hi = 9;
+                    lo = IsEitherCaseLetterGlyph(cells[7]) ? 8 : 5, hi = 9;
                 break;
             case 'D':
-                if (IsLetterGlyph(cells[8]))
+                if (IsEitherCaseLetterGlyph(cells[8]))
                     lo = 9, hi = 10;
                 else
                     lo = m_bSignedDR ? 5 : 7, hi = 12;
@@ -430,7 +430,7 @@ void CLadPanel::CommitHmiEdit() {
     const int* cells = m_lcdCells + c;
     auto digit = [&](int k) { return CellDigit(c + k); };
     auto pair = [&](int a, int b) { return (BYTE)PackedCells(c + a, c + b); };
-    auto isLetter = [&](int k) { return IsLetterGlyph(cells[k]); };
+    auto isLetter = [&](int k) { return IsEitherCaseLetterGlyph(cells[k]); };
     bool bStored = false;
     // A reference text that names nothing: nothing is stored and the edit stays open.
     bool bRefused = false;

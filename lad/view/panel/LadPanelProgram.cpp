@@ -16,7 +16,7 @@ using namespace panel;
 
 namespace {
 
-int G(char c) {
+int ProgramGlyph(char c) {
     return GlyphFromChar(c);
 }
 
@@ -56,9 +56,9 @@ bool CLadPanel::OnProgramPageCell() const {
 
 void CLadPanel::SetContactGlyphs(int b, char letter, int n) {
     static const char kHex[] = "0123456789ABCDEF";
-    m_lcdCells[b] = G(letter);
-    m_lcdCells[b + 1] = G(kHex[(n / 16) & 15]);
-    m_lcdCells[b + 2] = G(kHex[n % 16]);
+    m_lcdCells[b] = ProgramGlyph(letter);
+    m_lcdCells[b + 1] = ProgramGlyph(kHex[(n / 16) & 15]);
+    m_lcdCells[b + 2] = ProgramGlyph(kHex[n % 16]);
 }
 
 void CLadPanel::ProgramSelect() {
@@ -82,7 +82,8 @@ void CLadPanel::ProgramSelect() {
                 m_lcdCells[b] = kGlyphCoil;
                 SetContactGlyphs(b + 1, 'Q', 1);
                 m_nPanelEditMode = 1;
-            } else if (c > 12 || letter == G('Q') || letter == G('T') || letter == G('Z') || letter == G('M')) {
+            } else if (c > 12 || letter == ProgramGlyph('Q') || letter == ProgramGlyph('T') ||
+                       letter == ProgramGlyph('Z') || letter == ProgramGlyph('M')) {
                 m_nPanelEditMode = 1;
             }
         }
@@ -94,9 +95,9 @@ void CLadPanel::ProgramSelect() {
     if (c < 12 && c % 4 != 3) {
         const int b = k - c % 4;
         const int g = m_lcdCells[b];
-        if (g >= G('A') && g <= G('Z')) {
+        if (g >= ProgramGlyph('A') && g <= ProgramGlyph('Z')) {
             m_lcdCells[b] = g + 32; // the contact's other form
-        } else if (g >= G('a') && g <= G('z')) {
+        } else if (g >= ProgramGlyph('a') && g <= ProgramGlyph('z')) {
             m_lcdCells[b] = m_lcdCells[b + 1] = m_lcdCells[b + 2] = kGlyphLine;
         } else if (g == kGlyphLine) {
             m_lcdCells[b] = m_lcdCells[b + 1] = m_lcdCells[b + 2] = kGlyphBlank;
@@ -177,7 +178,7 @@ void CLadPanel::ProgramStep(bool bUp) {
                 next = 'D';
             if (bBasic && !bUp && upper == 'D')
                 next = 'M';
-            m_lcdCells[b] = G(bLower ? static_cast<char>(next + 32) : next);
+            m_lcdCells[b] = ProgramGlyph(bLower ? static_cast<char>(next + 32) : next);
             if (next == 'D') {
                 m_lcdCells[b + 1] = m_lcdCells[b + 2] = kGlyphMinus;
             } else {
@@ -223,9 +224,9 @@ void CLadPanel::ProgramStep(bool bUp) {
     const int letter = m_lcdCells[b + 1];
     if (c == 12) {
         int& fn = m_lcdCells[b];
-        if (letter == G('T'))
-            fn = fn == kGlyphCoil ? G('P') : kGlyphCoil;
-        else if (letter == G('Q') || letter == G('Z') || letter == G('M')) {
+        if (letter == ProgramGlyph('T'))
+            fn = fn == kGlyphCoil ? ProgramGlyph('P') : kGlyphCoil;
+        else if (letter == ProgramGlyph('Q') || letter == ProgramGlyph('Z') || letter == ProgramGlyph('M')) {
             static const int kUp[4] = {327, 497, 496, 771};
             const int* at = std::find(kUp, kUp + 4, fn);
             if (at != kUp + 4) {
@@ -304,7 +305,7 @@ void CLadPanel::StepCoilKind(int b, bool bUp) {
         m_lcdCells[b] = kGlyphCoil;
         SetContactGlyphs(b + 1, next[0], 1);
     } else {
-        m_lcdCells[b] = G(next[0]);
+        m_lcdCells[b] = ProgramGlyph(next[0]);
         SetContactGlyphs(b + 1, next[1], 1);
     }
 }
@@ -418,7 +419,7 @@ bool CLadPanel::CommitCoil() {
     const int hi = HexDigitValue(GlyphToChar(m_lcdCells[b + 2])), lo = HexDigitValue(GlyphToChar(m_lcdCells[b + 3]));
     const int n = hi >= 0 && lo >= 0 ? 16 * hi + lo : 0;
     const char* cells = m_program.m_cells;
-    const bool bPair = m_lcdCells[b] == G('P');
+    const bool bPair = m_lcdCells[b] == ProgramGlyph('P');
     bool bConflict = false;
     for (int j = 0; j < kLadderLines && !bConflict; ++j) {
         const int row = 16 * j;
@@ -448,7 +449,7 @@ bool CLadPanel::CommitCoil() {
             PutText(w, "DOUBLE USED");
             m_lcdCells[w + 11] = 280;
         } else {
-            m_savedCellGlyphs[0] = G('P');
+            m_savedCellGlyphs[0] = ProgramGlyph('P');
             const int notice[7] = {325, 326, 279, 327, 331, 317, 280};
             std::copy(notice, notice + 7, m_lcdCells + w);
         }
@@ -479,7 +480,7 @@ bool CLadPanel::CommitCoil() {
     }
     char* out = m_program.m_cells;
     const int fg = m_lcdCells[b];
-    if (fg == G('P'))
+    if (fg == ProgramGlyph('P'))
         out[b] = 'P';
     else if (fg == 496)
         out[b] = static_cast<char>(226);

@@ -3,6 +3,7 @@
 // frames, the language list, the analog gain and offset page with its "AR" read, the clock commit, the option
 // page of the last entry, and the data link blocks' first word numbers that follow the station number.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
 #include "lad/view/panel/LadPanelWords.h"
 
 #include "lad/sim/LadScan.h"
@@ -44,7 +45,7 @@ FieldRange SetupFieldRange(int page, int cell) {
     return {0, -1};
 }
 
-bool IsDigitChar(BYTE c) {
+bool IsDigitByte(BYTE c) {
     return c >= '0' && c <= '9';
 }
 
@@ -59,12 +60,12 @@ int HexOf(BYTE c) {
 } // namespace
 
 void UpdateLinkBlockStations(CLadProgram& program, int nModelCode, int nStation) {
-    if (!(nModelCode & 0x20))
+    if (!(nModelCode & kModelBitLink))
         return;
     const int w = 8 * (((nStation % 8) + 8) % 8) + 1;
     const BYTE bcd = BYTE((w / 10) << 4 | (w % 10));
-    for (int n = 1; n <= 8; ++n) {
-        BYTE* e = program.m_tblL + 1 + 10 * (n - 1);
+    for (int n = 1; n <= FindElementKind(kKindL)->Elements(); ++n) {
+        const std::span<BYTE> e = PanelKindEntry(program, kKindL, n);
         if ((e[1] & 0x0F) == 1)
             e[4] = bcd;
     }
@@ -367,23 +368,23 @@ CLadPanel::SettingsRead CLadPanel::ReadRelaySettings() {
     // Each read counts only with digits where the frame carries digits: anything else keeps it unread.
     relay.BuildSrFrame(f);
     std::memset(r, 0, sizeof r);
-    if (PanelExchange(f, 59, r) && IsDigitChar(r[7]) && IsDigitChar(r[9]) && IsDigitChar(r[10]) &&
-        IsDigitChar(r[11]) && IsDigitChar(r[12])) {
+    if (PanelExchange(f, 59, r) && IsDigitByte(r[7]) && IsDigitByte(r[9]) && IsDigitByte(r[10]) &&
+        IsDigitByte(r[11]) && IsDigitByte(r[12])) {
         s.bSr = true;
         s.a = r[7] - '0', s.b = r[9] - '0', s.c = r[10] - '0', s.d = r[11] - '0', s.e = r[12] - '0';
     }
     relay.BuildXrFrame(f);
     std::memset(r, 0, sizeof r);
-    if (PanelExchange(f, 68, r) && IsDigitChar(r[7]) && IsDigitChar(r[8])) {
+    if (PanelExchange(f, 68, r) && IsDigitByte(r[7]) && IsDigitByte(r[8])) {
         s.bXr = true;
         s.x7 = r[7] - '0';
         m_nXwSetting = r[8] - '0';
     }
     relay.BuildSrmFrame(f);
     std::memset(r, 0, sizeof r);
-    if (PanelExchange(f, relay.SrmCommand(), r) && IsDigitChar(r[8]) && IsDigitChar(r[9]) &&
-        IsDigitChar(r[10]) && IsDigitChar(r[11]) && IsDigitChar(r[12]) && IsDigitChar(r[13]) &&
-        IsDigitChar(r[14])) {
+    if (PanelExchange(f, relay.SrmCommand(), r) && IsDigitByte(r[8]) && IsDigitByte(r[9]) &&
+        IsDigitByte(r[10]) && IsDigitByte(r[11]) && IsDigitByte(r[12]) && IsDigitByte(r[13]) &&
+        IsDigitByte(r[14])) {
         s.bSrm = true;
         s.m8 = r[8] - '0', s.m9 = r[9] - '0', s.m10 = r[10] - '0', s.m11 = r[11] - '0';
         s.m12 = 10 * (r[12] - '0') + (r[13] - '0');
@@ -513,12 +514,12 @@ void CLadPanel::ReadModuleSettings() {
     CLadProgram& p = m_program;
     // A reply character that is not a digit keeps the fields of its exchange.
     relay.BuildIdReadFrame(f);
-    if (PanelExchange(f, 0, r) && IsDigitChar(r[7]) && IsDigitChar(r[8]))
+    if (PanelExchange(f, 0, r) && IsDigitByte(r[7]) && IsDigitByte(r[8]))
         m_host.SetPanelStationId(10 * (r[7] - '0') + (r[8] - '0'));
     relay.BuildSrFrame(f);
     std::memset(r, 0, sizeof r);
-    if (PanelExchange(f, 59, r) && IsDigitChar(r[9]) && IsDigitChar(r[10]) && IsDigitChar(r[11]) &&
-        IsDigitChar(r[12])) {
+    if (PanelExchange(f, 59, r) && IsDigitByte(r[9]) && IsDigitByte(r[10]) && IsDigitByte(r[11]) &&
+        IsDigitByte(r[12])) {
         p.m_sysSettings[3] = r[9] - '0';
         p.m_sysSettings[1] = r[10] - '0';
         p.m_sysSettings[2] = r[11] - '0';
@@ -526,8 +527,8 @@ void CLadPanel::ReadModuleSettings() {
     }
     relay.BuildSrmFrame(f);
     std::memset(r, 0, sizeof r);
-    if (PanelExchange(f, relay.SrmCommand(), r) && IsDigitChar(r[8]) && IsDigitChar(r[9]) &&
-        IsDigitChar(r[10]) && IsDigitChar(r[12]) && IsDigitChar(r[13]) && IsDigitChar(r[14])) {
+    if (PanelExchange(f, relay.SrmCommand(), r) && IsDigitByte(r[8]) && IsDigitByte(r[9]) &&
+        IsDigitByte(r[10]) && IsDigitByte(r[12]) && IsDigitByte(r[13]) && IsDigitByte(r[14])) {
         // The relay's line width is not taken here: the open program keeps its lines.
         p.m_swmSettings[0] = r[8] - '0';
         p.m_swmSettings[1] = r[9] - '0';
@@ -538,7 +539,7 @@ void CLadPanel::ReadModuleSettings() {
     }
     relay.BuildXrFrame(f);
     std::memset(r, 0, sizeof r);
-    if (PanelExchange(f, 68, r) && IsDigitChar(r[7]) && IsDigitChar(r[8])) {
+    if (PanelExchange(f, 68, r) && IsDigitByte(r[7]) && IsDigitByte(r[8])) {
         p.m_sysSettings[6] = r[7] - '0';
         m_nSysSettingSpare = r[8] - '0';
         m_nXwSetting = m_nSysSettingSpare;
@@ -766,8 +767,8 @@ bool CLadPanel::ReadAnalogSettings() {
         if (!PanelExchange(f, 61, r))
             return false;
         // A reply that is not digits where the settings stand keeps the input as the project has it.
-        if (!IsDigitChar(r[7]) || !IsDigitChar(r[8]) || !IsDigitChar(r[9]) || !IsDigitChar(r[11]) ||
-            !IsDigitChar(r[12]))
+        if (!IsDigitByte(r[7]) || !IsDigitByte(r[8]) || !IsDigitByte(r[9]) || !IsDigitByte(r[11]) ||
+            !IsDigitByte(r[12]))
             continue;
         BYTE* e = m_program.m_tblA + 10 * (j - 1) + 2;
         e[0] = BYTE(r[7] - '0');

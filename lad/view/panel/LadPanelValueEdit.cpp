@@ -4,6 +4,7 @@
 // Timers, comparators, HMI blocks, clock switches and data registers; the other kinds' fields are stepped and
 // stored by their own pages later.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/program/ImageOperands.h"
 
@@ -515,7 +516,7 @@ void CLadPanel::StepRampField(const RampField& f, int pos, bool bUp) {
     }
     if (pos > f.nDigits)
         return;
-    const bool bNeg = m_lcdCells[f.sign] == 523 || m_lcdCells[f.sign] == kGlyphMinus;
+    const bool bNeg = m_lcdCells[f.sign] == kGlyphSignMinus || m_lcdCells[f.sign] == kGlyphMinus;
     int digits[5] = {};
     for (int i = 0; i < f.nDigits; ++i)
         digits[i] = CellDigit(f.digits[i]);
@@ -794,8 +795,8 @@ void CLadPanel::CommitValueField() {
     const int c = m_nLcdCursor - t;
     const BlockId id = ValuePageBlock();
     BYTE* e = nullptr;
-    if (id.first == 'D' && id.kind == 'R' && id.n >= 1 && id.n <= 240)
-        e = m_program.m_tblDR + 1 + 10 * (id.n - 1);
+    if (id.first == 'D' && id.kind == 'R')
+        e = PanelKindEntry(m_program, kKindDR, id.n).data();
     else if (IsTwoLetterKind(id.first, id.kind))
         e = const_cast<BYTE*>(TwoLetterEntry(id.first, id.kind, id.n));
     else
@@ -1145,7 +1146,7 @@ bool CLadPanel::StoreSixCells(const int cells[6], BYTE* b) {
         b[0] = (BYTE)(x / 256), b[1] = (BYTE)(x % 256), b[2] = 0;
         return true;
     }
-    const bool bNeg = m_lcdCells[cells[0]] == 523 || m_lcdCells[cells[0]] == kGlyphMinus;
+    const bool bNeg = m_lcdCells[cells[0]] == kGlyphSignMinus || m_lcdCells[cells[0]] == kGlyphMinus;
     b[0] = (BYTE)(CellDigit(cells[1]) + (bNeg ? 16 : 0));
     b[1] = (BYTE)PackedCells(cells[2], cells[3]);
     b[2] = (BYTE)PackedCells(cells[4], cells[5]);

@@ -122,6 +122,23 @@ TEST_F(LadShellTest, FileNewAsksForTheModelAndNamesTheProject) {
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-new-project.png");
 }
 
+// The main frame adds the project's name to its title: none before the first project, the new project's name,
+// then the name of the file it was saved as.
+TEST_F(LadShellTest, TheTitleNamesTheProject) {
+    ASSERT_TRUE(Start());
+    CString title;
+    Frame()->GetWindowText(title);
+    EXPECT_EQ(title, "Zeph LAD");
+    ASSERT_NE(NewProject(0), nullptr);
+    Frame()->GetWindowText(title);
+    EXPECT_EQ(title, "Zeph LAD - [Noen.cli]");
+    const std::string path = env.Folder() + "/plant.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    Frame()->GetWindowText(title);
+    EXPECT_EQ(title, "Zeph LAD - [plant.cli]");
+}
+
 // The relay's model identified and installed: the document takes the index, the code and a copy of the
 // model table's record (the copy's own rule: Z 4, the second analog count from the first); a check only, or a
 // code the brand lacks, installs nothing.

@@ -39,6 +39,12 @@ TEST(PresetBlockTable, Cases) {
         {"basic within 15", "\x07T0F", 0, 0xFF, true, true, kKindT, 0x0F, kKindT, 7, 0x0F},
         {"not hex", "\x07TZ1", 0, 0xFF, false, true, kKindT, -1, kKindT, 7, 1},
         {"zero", "\x07M00", 0, 0xFF, false, true, kKindM, 0, kKindM, 7, 1},
+        // The data link has L1-L8 of its 31 table entries: L09 and L1F open on L01 like any damaged number.
+        {"L00", "\x07L00", 0, 0x20, false, true, kKindL, 0, kKindL, 7, 1},
+        {"L01", "\x07L01", 0, 0x20, false, true, kKindL, 1, kKindL, 7, 1},
+        {"L08", "\x07L08", 0, 0x20, false, true, kKindL, 8, kKindL, 7, 8},
+        {"L09", "\x07L09", 0, 0x20, false, true, kKindL, 9, kKindL, 7, 1},
+        {"L1F", "\x07L1F", 0, 0x20, false, true, kKindL, 0x1F, kKindL, 7, 1},
         // A placing tool opens its own page on element 01 with the plain coil byte, whatever the cell holds.
         {"counter tool", "\x07T05", kKindC, 0xFF, false, true, kKindT, 5, kKindC, 7, 1},
         {"MU tool, link model", "    ", kKindMU, 0x20, false, true, kKindBlankCoil, -1, kKindMU, 7, 1},
@@ -47,8 +53,14 @@ TEST(PresetBlockTable, Cases) {
         {"L tool, no link", "    ", kKindL, 0x04, false, false, kKindBlankCoil, -1, 0, 0, 0},
         {"MU tool, no link", "    ", kKindMU, 0x04, false, false, kKindBlankCoil, -1, 0, 0, 0},
         // A tool without a coil (a contact, the line tool) counts as none: the cell's element.
-        {"contact tool", "\x07" "C02", kKindI, 0xFF, false, true, kKindC, 2, kKindC, 7, 2},
-        {"line tool", "\x07" "C02", kToolLine, 0xFF, false, true, kKindC, 2, kKindC, 7, 2},
+        {"contact tool",
+         "\x07"
+         "C02",
+         kKindI, 0xFF, false, true, kKindC, 2, kKindC, 7, 2},
+        {"line tool",
+         "\x07"
+         "C02",
+         kToolLine, 0xFF, false, true, kKindC, 2, kKindC, 7, 2},
     };
     for (const PresetCase& c : cases) {
         SCOPED_TRACE(c.name);

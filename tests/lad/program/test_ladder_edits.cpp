@@ -247,6 +247,22 @@ TEST(Cells, CoilWriting) {
     EXPECT_EQ(Cell(p, 0, 3), "    ");
 }
 
+// The data link has the elements L1-L8, although its table has room for 31 entries: a number beyond 8 is
+// refused like T32 and leaves the cell as it was.
+TEST(Cells, DataLinkCoilNumbers) {
+    const struct {
+        int number;
+        const char* cell; // null: refused
+    } cases[] = {{0, nullptr}, {1, "\7L01"}, {8, "\7L08"}, {9, nullptr}, {31, nullptr}};
+    for (const auto& c : cases) {
+        CLadProgram p;
+        const int pos = p.CellOffset(0, 3);
+        std::memcpy(p.m_cells + pos, "\7Q02", 4);
+        EXPECT_EQ(WriteCoil(p, pos, kKindL, c.number, kCoilPlain), c.cell != nullptr) << c.number;
+        EXPECT_EQ(Cell(p, 0, 3), c.cell ? std::string(c.cell, 4) : std::string("\7Q02", 4)) << c.number;
+    }
+}
+
 TEST(GridSwitch, NarrowToWideAndBack) {
     CLadProgram p;
     Put(p, 0, 0, "I01-");

@@ -89,6 +89,27 @@ TEST_F(ProgramCheckTest, UsedFlags) {
     EXPECT_FALSE(used.Used(kKindT, 6));
 }
 
+// The data link's used flags cover L1-L8 only: an L09 or L1F coil of a damaged file marks nothing, passes the
+// check on a model with data links and leaves the program as it was read.
+TEST_F(ProgramCheckTest, DataLinkNumbers) {
+    const struct {
+        const char* coil;
+        int used; // the L number marked, 0 none
+    } cases[] = {{"L00", 0}, {"L01", 1}, {"L08", 8}, {"L09", 0}, {"L1F", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coil);
+        p = CLadProgram();
+        Line(2, {"I01", "-", "-"}, c.coil);
+        const CLadProgram read = p;
+        LadBlockUsed used;
+        MarkUsedBlocks(p, used);
+        for (int n = 1; n <= 240; ++n)
+            EXPECT_EQ(used.Used(kKindL, n), n == c.used) << n;
+        EXPECT_FALSE(Check(0x3F));
+        EXPECT_TRUE(p == read);
+    }
+}
+
 TEST_F(ProgramCheckTest, ReferenceChains) {
     // Registers n = 1..8 take their source from register n + 1; register 9 holds a constant.
     for (int n = 1; n <= 8; ++n)

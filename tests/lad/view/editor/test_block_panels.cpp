@@ -261,6 +261,23 @@ TEST_F(BlockPanels, DataLinkWordsFromTheStation) {
     ExpectTexts(*dc2, {{456, 63, "W12-W15"}});
 }
 
+// L1-L8 are the data link's elements: entries 8 and 9 set alike, L08 shows its entry and L09 (a damaged
+// file) the frame only, with no text from the table.
+TEST_F(BlockPanels, DataLinkBeyondL8ShowsNoEntry) {
+    for (int n : {8, 9}) {
+        Set(program.m_tblL, 10, n, 1, 0x41);
+        Set(program.m_tblL, 10, n, 2, 'M');
+        Set(program.m_tblL, 10, n, 3, 0x01);
+    }
+    Coil(0, "\x07L08");
+    auto l8 = PaintLine0();
+    ExpectTexts(*l8, {{430, 37, "4"}, {456, 35, "M01-M04"}});
+    Coil(0, "\x07L09");
+    auto l9 = PaintLine0();
+    EXPECT_EQ(TextAt(*l9, 430, 37), nullptr);
+    EXPECT_EQ(TextAt(*l9, 456, 35), nullptr);
+}
+
 TEST_F(BlockPanels, DataRegisterDecimalAndHex) {
     Coil(0, "DR01");
     Set(program.m_tblDR, 10, 1, 1, 0x00);

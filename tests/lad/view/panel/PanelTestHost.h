@@ -40,6 +40,11 @@ public:
     std::vector<UINT> messages;
 };
 
+// Entry n (from 1) of a block table whose entries of `stride` bytes follow its count byte.
+inline BYTE* Entry(BYTE* table, int stride, int n) {
+    return table + 1 + stride * (n - 1);
+}
+
 // A program and a panel on a recording host, laid out offline for model code 8.
 template <class Host = RecordingPanelHost>
 struct PanelFixtureOn {

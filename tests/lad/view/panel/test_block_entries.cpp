@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace lad {
 namespace {
 
@@ -92,6 +94,37 @@ TEST(PanelBlockEntries, TwoLetterPages) {
         {'M', 'R', 1, nullptr, 0, 0},           {'P', 'X', 1, nullptr, 0, 0},
     };
     CheckCases("two-letter", cases, std::size(cases), PanelTwoLetterEntry);
+}
+
+// Entries by kind code: the data register's 240 entries of 10 bytes and the data link's L1-L8, the same
+// address through a program that may be changed, nothing for a kind without a table.
+TEST(PanelBlockEntries, EntriesByKindCode) {
+    struct KindCase {
+        int nKind, n;
+        const BYTE* (*table)(const CLadProgram&); // null: no entry
+        int offset;
+    };
+    const KindCase cases[] = {
+        {kKindDR, 1, TABLE(m_tblDR), 1}, {kKindDR, 240, TABLE(m_tblDR), 2391},
+        {kKindDR, 241, nullptr, 0},      {kKindDR, 0, nullptr, 0},
+        {kKindL, 1, TABLE(m_tblL), 1},   {kKindL, 8, TABLE(m_tblL), 71},
+        {kKindL, 9, nullptr, 0},         {kKindT, 31, TABLE(m_tblT), 301},
+        {kKindI, 1, nullptr, 0},         {kMaxKindCode + 1, 1, nullptr, 0},
+    };
+    CLadProgram program;
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.nKind << " n " << c.n);
+        const std::span<const BYTE> e = PanelKindEntry(std::as_const(program), c.nKind, c.n);
+        const std::span<BYTE> w = PanelKindEntry(program, c.nKind, c.n);
+        EXPECT_EQ(w.data(), e.data());
+        EXPECT_EQ(w.size(), e.size());
+        if (c.table == nullptr) {
+            EXPECT_EQ(e.data(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(e.size(), 10u);
+        EXPECT_EQ(e.data() - c.table(program), c.offset);
+    }
 }
 
 } // namespace

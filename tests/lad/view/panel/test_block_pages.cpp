@@ -26,11 +26,6 @@ using panel::kKeyUp;
 using panel::kKeyLeft;
 using panel::kKeyRight;
 
-
-BYTE* Entry(BYTE* table, int stride, int n) {
-    return table + 1 + stride * (n - 1);
-}
-
 // A fixture whose run state carries block run records.
 struct BlockFixture : PanelFixture {
     BlockFixture() { host.run.pRecords = records.get(); }

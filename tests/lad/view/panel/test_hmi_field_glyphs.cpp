@@ -19,8 +19,8 @@ int G(char c) {
     return c + 247;
 }
 
-struct HmiFixture {
-    HmiFixture() { std::fill(std::begin(glyphs), std::end(glyphs), B); }
+struct FieldGlyphsFixture {
+    FieldGlyphsFixture() { std::fill(std::begin(glyphs), std::end(glyphs), B); }
     // Entry n's byte k of a 10-byte table.
     static BYTE& Entry(BYTE* table, int n, int k) { return table[1 + 10 * (n - 1) + k]; }
     // The glyphs of cells c .. c + count - 1.
@@ -45,10 +45,10 @@ TEST(HmiFieldGlyphs, TimerValueByTimeBase) {
         {4, {G('1'), G('2'), G('3'), G('4'), B, 324, 352, 357}},
     };
     for (const Case& c : cases) {
-        HmiFixture f;
-        HmiFixture::Entry(f.program.m_tblT, 5, 1) = static_cast<BYTE>(c.base);
-        HmiFixture::Entry(f.program.m_tblT, 5, 2) = 0x12;
-        HmiFixture::Entry(f.program.m_tblT, 5, 3) = 0x34;
+        FieldGlyphsFixture f;
+        FieldGlyphsFixture::Entry(f.program.m_tblT, 5, 1) = static_cast<BYTE>(c.base);
+        FieldGlyphsFixture::Entry(f.program.m_tblT, 5, 2) = 0x12;
+        FieldGlyphsFixture::Entry(f.program.m_tblT, 5, 3) = 0x34;
         f.Build(0xF0, 'T', 5, 0, 16);
         EXPECT_EQ(f.Cells(17, 4), (std::vector<int>{G('T'), G('0'), G('5'), 308})) << c.base;
         EXPECT_EQ(f.Cells(21, 8), c.cells) << c.base;
@@ -67,10 +67,10 @@ TEST(HmiFieldGlyphs, DataRegisterSignAndReference) {
         {0x20, 0x07, 0x00, " V07  "},
     };
     for (const Case& c : cases) {
-        HmiFixture f;
-        HmiFixture::Entry(f.program.m_tblDR, 12, 1) = c.b1;
-        HmiFixture::Entry(f.program.m_tblDR, 12, 2) = c.b2;
-        HmiFixture::Entry(f.program.m_tblDR, 12, 3) = c.b3;
+        FieldGlyphsFixture f;
+        FieldGlyphsFixture::Entry(f.program.m_tblDR, 12, 1) = c.b1;
+        FieldGlyphsFixture::Entry(f.program.m_tblDR, 12, 2) = c.b2;
+        FieldGlyphsFixture::Entry(f.program.m_tblDR, 12, 3) = c.b3;
         f.Build(0xF0, 'D', 12, 0, 0);
         std::vector<int> want;
         for (char ch : c.text)
@@ -80,16 +80,16 @@ TEST(HmiFieldGlyphs, DataRegisterSignAndReference) {
 }
 
 TEST(HmiFieldGlyphs, CounterAnalogOutputAndComparator) {
-    HmiFixture f;
-    HmiFixture::Entry(f.program.m_tblC, 3, 1) = 0x01;
-    HmiFixture::Entry(f.program.m_tblC, 3, 2) = 0x00;
-    HmiFixture::Entry(f.program.m_tblC, 3, 3) = 0x12;
-    HmiFixture::Entry(f.program.m_tblC, 3, 8) = 0x34;
+    FieldGlyphsFixture f;
+    FieldGlyphsFixture::Entry(f.program.m_tblC, 3, 1) = 0x01;
+    FieldGlyphsFixture::Entry(f.program.m_tblC, 3, 2) = 0x00;
+    FieldGlyphsFixture::Entry(f.program.m_tblC, 3, 3) = 0x12;
+    FieldGlyphsFixture::Entry(f.program.m_tblC, 3, 8) = 0x34;
     f.Build(0xF0, 'C', 3, 0, 0);
     EXPECT_EQ(f.Cells(5, 6), (std::vector<int>{G('0'), G('0'), G('1'), G('2'), G('3'), G('4')}));
 
     // Analog output 2, a constant of 500 in a voltage output and its unit; 4 x as a current output.
-    HmiFixture o;
+    FieldGlyphsFixture o;
     o.program.m_tblAQ[11] = 0x00, o.program.m_tblAQ[12] = 0x05, o.program.m_tblAQ[13] = 0x00;
     int v[16];
     GetHmiValueGlyphs(o.program, o.aqModes, 'O', 2, 0, v);
@@ -99,27 +99,28 @@ TEST(HmiFieldGlyphs, CounterAnalogOutputAndComparator) {
     EXPECT_EQ(std::vector<int>(v, v + 6), (std::vector<int>{G('2'), G('0'), G('0'), G('0'), 356, 312}));
 
     // Comparator type 1: bytes 6 and 4 as digits, the point after two, the unit.
-    HmiFixture g;
-    HmiFixture::Entry(g.program.m_tblG, 1, 6) = 0x05, HmiFixture::Entry(g.program.m_tblG, 1, 4) = 0x25;
+    FieldGlyphsFixture g;
+    FieldGlyphsFixture::Entry(g.program.m_tblG, 1, 6) = 0x05,
+                                                   FieldGlyphsFixture::Entry(g.program.m_tblG, 1, 4) = 0x25;
     g.Build(0xF0, 'G', 1, 1, 0);
     EXPECT_EQ(g.Cells(5, 6), (std::vector<int>{G('0'), G('5'), 293, G('2'), G('5'), 333}));
 }
 
 TEST(HmiFieldGlyphs, ClockSwitchTakesThreeRowsOnTheFirstTwoLinesOnly) {
-    HmiFixture f;
-    HmiFixture::Entry(f.program.m_tblR, 2, 1) = 0x10; // weekly
-    HmiFixture::Entry(f.program.m_tblR, 2, 2) = 1;    // MO
-    HmiFixture::Entry(f.program.m_tblR, 2, 3) = 5;    // FR
-    HmiFixture::Entry(f.program.m_tblR, 2, 4) = 0x08;
-    HmiFixture::Entry(f.program.m_tblR, 2, 5) = 0x30;
-    HmiFixture::Entry(f.program.m_tblR, 2, 6) = 0x17;
-    HmiFixture::Entry(f.program.m_tblR, 2, 7) = 0x45;
+    FieldGlyphsFixture f;
+    FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 1) = 0x10; // weekly
+    FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 2) = 1;    // MO
+    FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 3) = 5;    // FR
+    FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 4) = 0x08;
+    FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 5) = 0x30;
+    FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 6) = 0x17;
+    FieldGlyphsFixture::Entry(f.program.m_tblR, 2, 7) = 0x45;
     f.Build(0xF0, 'R', 2, 1, 0);
     EXPECT_EQ(f.Cells(5, 5), (std::vector<int>{G('M'), G('O'), 292, G('F'), G('R')}));
     EXPECT_EQ(f.Cells(21, 7), (std::vector<int>{G('0'), G('8'), 305, G('3'), G('0'), 326, 325}));
     EXPECT_EQ(f.Cells(37, 8), (std::vector<int>{G('1'), G('7'), 305, G('4'), G('5'), 326, 317, 317}));
 
-    HmiFixture low;
+    FieldGlyphsFixture low;
     low.program.m_tblR[1 + 10 + 1] = 0x10;
     low.Build(0xF0, 'R', 2, 1, 40);
     EXPECT_EQ(low.glyphs[41], G('R'));
@@ -128,24 +129,24 @@ TEST(HmiFieldGlyphs, ClockSwitchTakesThreeRowsOnTheFirstTwoLinesOnly) {
 }
 
 TEST(HmiFieldGlyphs, PlaceholdersAndBounds) {
-    HmiFixture f;
+    FieldGlyphsFixture f;
     f.Build(0xF2, 'C', 1, 0, 0);
     EXPECT_EQ(f.Cells(0, 7), (std::vector<int>{P, G('C'), G('0'), G('1'), P, P, P}));
-    HmiFixture a;
+    FieldGlyphsFixture a;
     a.Build(0xF1, 'A', 1, 0, 16);
     EXPECT_EQ(a.Cells(20, 6), (std::vector<int>{308, P, 293, P, P, 333}));
 
     // A field near the page's end is cut at cell 63; a number outside its kind writes nothing.
-    HmiFixture end;
+    FieldGlyphsFixture end;
     end.Build(0xF0, 'D', 1, 0, 60);
     EXPECT_EQ(end.Cells(60, 4), (std::vector<int>{B, G('D'), G('0'), G('1')}));
     for (auto [kind, n] : {std::pair{'T', 0}, std::pair{'T', 32}, std::pair{'D', 241}, std::pair{'O', 5},
                            std::pair{'Q', 1}}) {
-        HmiFixture out;
+        FieldGlyphsFixture out;
         out.Build(0xF0, kind, n, 0, 0);
         EXPECT_EQ(out.Cells(0, 16), std::vector<int>(16, B)) << kind << n;
     }
-    HmiFixture page;
+    FieldGlyphsFixture page;
     page.program.m_hmiPages[31][0] = 0xF0;
     BuildHmiFieldGlyphs(page.program, nullptr, 'T', 1, 0, 0, 31, page.glyphs);
     EXPECT_EQ(page.Cells(0, 4), std::vector<int>(4, B)) << "page index 31 is past the pages";

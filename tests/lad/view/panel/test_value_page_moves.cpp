@@ -26,10 +26,6 @@ using panel::kKeyUp;
 
 constexpr int kIdentity = 45;
 
-BYTE* Entry(BYTE* table, int stride, int n) {
-    return table + 1 + stride * (n - 1);
-}
-
 struct PageCase {
     const char* name;
     char first, kind;
