@@ -11,6 +11,7 @@
 # QUARN_BENCH_TIMEOUT (seconds a benchmark program may take, 300), QUARN_BENCH_KEEP=<dir> (keeps each program's
 # JSON and console output there).
 set -uo pipefail
+export LC_ALL=C # numbers with a decimal point, as the benchmarks write them
 
 if [[ $# -ne 1 || $1 == -h || $1 == --help ]]; then
     echo "usage: $0 <build dir>" >&2
@@ -33,7 +34,7 @@ limit=${QUARN_BENCH_TIMEOUT:-300}
 faults=()
 rows=()
 started=$SECONDS
-load=$(cut -d" " -f1 /proc/loadavg 2>/dev/null || echo "?")
+load_avg=$(cut -d" " -f1 /proc/loadavg 2>/dev/null || echo "?")
 
 # run <tag> <program> [arguments...]: runs one benchmark program with its figures written as JSON to
 # $out/<tag>.json and its console output to $out/<tag>.log; false (and a fault noted) when it did not end well.
@@ -49,6 +50,7 @@ run() {
         --benchmark_out="$out/$tag.json" --benchmark_out_format=json >"$out/$tag.log" 2>&1 || rc=$?
     echo "bench-report: $program $* ($((SECONDS - t0)) s)"
     if ((rc == 0)); then
+        read_figures "$tag"
         return 0
     fi
     local why="ended with status $rc"
@@ -63,74 +65,92 @@ run() {
     return 1
 }
 
-# field <tag> <benchmark> <field>: the field of the benchmark's run in $out/<tag>.json (a counter, cpu_time,
-# error_message ...), or nothing. <benchmark> is the name up to its first "/" options ("FullRepaint/1280/800"
-# matches "FullRepaint/1280/800" and "FullRepaint/1280/800/min_time:0.100"); the median of repetitions wins
-# over a single run where there are both. Google Benchmark writes one field a line.
-field() {
+# read_figures <tag>: reads $out/<tag>.json into figures["<tag>|<benchmark>|<field>"] (counters, cpu_time,
+# error_message ...), in one pass: Google Benchmark writes one field a line, each run's fields indented by six.
+# <benchmark> is the run's name ("run_name", which an aggregate of repetitions shares with its runs) without the
+# options Google Benchmark appends ("iterations:10", "min_time:2.000", "real_time", "manual_time"), so
+# "BM_LaunchToPaintedWindow/iterations:10/real_time" is "BM_LaunchToPaintedWindow"; where repetitions give a
+# median, the median stands for the run.
+declare -A figures
+read_figures() {
     [[ -f $out/$1.json ]] || return 0
-    awk -v want="$2" -v key="$3" '
+    local name key value
+    while IFS=$'\t' read -r name key value; do
+        figures["$1|$name|$key"]=$value
+    done < <(awk '
         function unquote(s) { sub(/^[^:]*: */, "", s); sub(/,$/, "", s); gsub(/^"|"$/, "", s); return s }
-        /^    {/ { name = ""; agg = ""; value = ""; have = 0 }
-        /^      "name": / { name = unquote($0) }
+        function base(s,   parts, n, i, out) {
+            n = split(s, parts, "/")
+            out = parts[1]
+            for (i = 2; i <= n; ++i)
+                if (parts[i] !~ /:/ && parts[i] !~ /^(real_time|manual_time|process_time)$/)
+                    out = out "/" parts[i]
+            return out
+        }
+        /^    \{/ { name = ""; agg = ""; n = 0 }
+        /^      "(run_)?name": / { name = base(unquote($0)) }
         /^      "aggregate_name": / { agg = unquote($0) }
-        $0 ~ "^      \"" key "\": " { value = unquote($0); have = 1 }
-        /^    }/ {
-            if (have && (name == want || index(name, want "/") == 1)) {
-                if (agg == "median") median = value
-                else if (agg == "") single = value
+        /^      "[a-zA-Z0-9_ ]+": / { k = $0; sub(/^ *"/, "", k); sub(/".*/, "", k); keys[++n] = k; vals[n] = unquote($0) }
+        /^    \}/ {
+            if (agg != "" && agg != "median")
+                next
+            for (i = 1; i <= n; ++i) {
+                line = name "\t" keys[i] "\t" vals[i]
+                if (agg == "median") medians = medians line "\n"
+                else print line
             }
         }
-        END { if (median != "") print median; else if (single != "") print single }
-    ' "$out/$1.json"
+        END { printf "%s", medians }
+    ' "$out/$1.json")
 }
 
-# figure <variable> <tag> <benchmark> <counter>: sets the variable to the field as field gives it; a missing
-# figure is a fault (with the benchmark's own error message where it gave one) and false.
+# figure <variable> <tag> <benchmark> <field>: sets the variable to the field; a missing figure is a fault (with
+# the benchmark's own error message where it gave one) and false.
 figure() {
-    local v
-    v=$(field "$2" "$3" "$4")
+    local v=${figures["$2|$3|$4"]:-}
     printf -v "$1" '%s' "$v"
     if [[ -z $v ]]; then
-        local error
-        error=$(field "$2" "$3" error_message)
+        local error=${figures["$2|$3|error_message"]:-}
         faults+=("$3: no \"$4\"${error:+ ($error)}")
         return 1
     fi
 }
 
-# row <what> <figure text> <value> <op> <goal> [<goal text>]: a row of the table; the last column says whether
-# the value meets the goal ("<=" or ">="), "-" where there is no value.
+# row <what> <figure text> <value> <op> <goal> [<goal text>]: a row of the table, judged at the end against its
+# goal ("<=" or ">="): "met" or "over".
 row() {
-    local what=$1 shown=$2 value=$3 op=$4 goal=$5 goal_text=${6:-"$4 $5"} met="-"
-    if [[ -n $value ]]; then
-        met=$(awk -v v="$value" -v g="$goal" -v op="$op" \
-            'BEGIN { ok = (op == "<=") ? (v + 0 <= g + 0) : (v + 0 >= g + 0); print ok ? "met" : "over" }')
-    fi
-    rows+=("$(printf '%-40s %-48s %-16s %s' "$what" "$shown" "(goal $goal_text)" "$met")")
+    rows+=("$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"$'\t'"$5"$'\t'"${6:-"$4 $5"}")
 }
 
-# skipped <what> <why>: a row for a figure not measured on this machine, and why.
-skipped() {
-    rows+=("$(printf '%-40s %s' "$1" "skipped: $2")")
+# note <what> <text>: a row without a goal (a skipped figure and why, a yardstick).
+note() {
+    rows+=("$1"$'\t'"$2")
 }
 
-fmt() { awk -v v="$1" -v f="$2" 'BEGIN { printf f, v }'; }
+# num <variable> <format> <value>: the value (as Google Benchmark writes it, "1.0871e+00") in printf's format.
+num() {
+    printf -v "$1" "$2" "${3:-0}"
+}
 
 # The simulation scan: 260, 1,000 and 4,000 blocks in one process (vs_260 is the ratio to the 260-block run's
 # time per block in that process; "fills" its CPU time in full-HD fills of the same process).
-if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' --benchmark_min_time=0.05; then
+# The median of three short runs each: one run of a few milliseconds is at the mercy of the machine's other work.
+if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' --benchmark_min_time=0.05 \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true; then
     for n in 260 1000 4000; do
-        figure upb sim "ScanOfBlocks/$n/0" us_per_block || continue
-        figure fills sim "ScanOfBlocks/$n/0" fills || continue
-        scan_us=$(awk -v u="$upb" -v n="$n" 'BEGIN { printf "%.1f", u * n }')
+        b="ScanOfBlocks/$n/0"
+        figure upb sim "$b" us_per_block && figure fills sim "$b" fills && figure scan sim "$b" cpu_time || continue
+        num upb_t %.3f "$upb"
+        num scan_t %.1f "$scan"
         if [[ $n == 260 ]]; then
-            row "scan 260 blocks, fills" "$(fmt "$fills" %.3f) fills ($scan_us us, $(fmt "$upb" %.3f) us/block)" \
-                "$fills" "<=" 0.25
+            num fills_t %.3f "$fills"
+            row "scan 260 blocks" "$fills_t fills ($scan_t us a scan, $upb_t us/block)" "$fills" "<=" 0.25 \
+                "<= 0.25 fills"
         else
-            figure vs sim "ScanOfBlocks/$n/0" vs_260 || continue
-            row "scan $n/260 per block" "$(fmt "$vs" %.2f) ($(fmt "$upb" %.3f) us/block, $(fmt "$fills" %.2f) fills)" \
-                "$vs" "<=" 1.2
+            figure vs sim "$b" vs_260 || continue
+            num vs_t %.2f "$vs"
+            num fills_t %.2f "$fills"
+            row "scan $n/260 per block" "$vs_t ($upb_t us/block, $scan_t us, $fills_t fills)" "$vs" "<=" 1.2
         fi
     done
 fi
@@ -142,46 +162,50 @@ if run transfer bench_fbd_transfer '--benchmark_filter=PacedPty'; then
         Write99_Older:"Write, 99 blocks, older" Read99_Older:"Read, 99 blocks, older" \
         MonitorPoll260:"monitor poll, 260 blocks"; do
         name="BM_${b%%:*}_PacedPty"
-        figure ratio transfer "$name" ratio || continue
-        figure floor transfer "$name" floor_s || continue
-        row "${b#*:}, pty" "$(fmt "$ratio" %.3f) x line time (19200 baud: $(fmt "$floor" %.2f) s)" \
-            "$ratio" "<=" 1.15
+        figure ratio transfer "$name" ratio && figure floor transfer "$name" floor_s || continue
+        num ratio_t %.3f "$ratio"
+        num floor_t %.2f "$floor"
+        row "${b#*:}, pty" "$ratio_t x line time (19200 baud: $floor_t s)" "$ratio" "<=" 1.15
     done
 fi
 
 # One exchange (the mode read) over the paced pseudo-terminal: its rate against the line's.
 if run exchange bench_link_exchange '--benchmark_filter=PacedPty19200'; then
-    if figure to_floor exchange BM_ModeRead_PacedPty19200 ratio_to_floor; then
-        failures=$(field exchange BM_ModeRead_PacedPty19200 failures)
+    b=BM_ModeRead_PacedPty19200
+    if figure to_floor exchange "$b" ratio_to_floor; then
+        num failures_t %.0f "${figures["exchange|$b|failures"]:-}"
         time_ratio=$(awk -v r="$to_floor" 'BEGIN { if (r > 0) print 1 / r }')
-        row "one exchange (mode read), pty" \
-            "$(fmt "$time_ratio" %.3f) x line time ($(fmt "${failures:-0}" %.0f) failed)" "$time_ratio" "<=" 1.15
+        num time_ratio_t %.3f "$time_ratio"
+        row "one exchange (mode read), pty" "$time_ratio_t x line time ($failures_t failed)" "$time_ratio" "<=" 1.15
     fi
 fi
 
 # The repaint of the 260-block sheet at 1280 x 800 in full-HD fills of its own process, and bench_gdi's fill
 # beside it.
 if run editor bench_fbd_editor '--benchmark_filter=^FullRepaint/1280/800$' --benchmark_min_time=0.2; then
-    if figure fills editor FullRepaint/1280/800 fills; then
-        fill_us=$(field editor FullRepaint/1280/800 fill_us)
-        repaint_ms=$(field editor FullRepaint/1280/800 cpu_time)
-        row "repaint 260 blocks at 1280x800" \
-            "$(fmt "$fills" %.2f) fills ($(fmt "$repaint_ms" %.3f) ms, fill $(fmt "$fill_us" %.0f) us)" "$fills" "<=" 3
+    b=FullRepaint/1280/800
+    if figure fills editor "$b" fills; then
+        num fills_t %.2f "$fills"
+        num repaint_t %.3f "${figures["editor|$b|cpu_time"]:-}"
+        num fill_t %.0f "${figures["editor|$b|fill_us"]:-}"
+        row "repaint 260 blocks at 1280x800" "$fills_t fills ($repaint_t ms, fill $fill_t us)" "$fills" "<=" 3
     fi
 fi
 if run gdi bench_gdi '--benchmark_filter=^BM_FillRect1080p$' --benchmark_min_time=0.2; then
     if figure gdi_ms gdi BM_FillRect1080p cpu_time; then
-        rows+=("$(printf '%-40s %s' "full-HD fill (bench_gdi)" "$(fmt "$gdi_ms" %.3f) ms (the yardstick of the fills)")")
+        num gdi_t %.3f "$gdi_ms"
+        note "full-HD fill (bench_gdi)" "$gdi_t ms (the yardstick of the fills)"
     fi
 fi
 
 # The start: the built program launched headless to its painted main window (median of ten launches).
 if run startup bench_fbd_startup '--benchmark_filter=^BM_LaunchToPaintedWindow'; then
-    if figure launch startup BM_LaunchToPaintedWindow launch_s; then
-        cpu_ms=$(field startup BM_LaunchToPaintedWindow launch_cpu_ms)
-        first=$(field startup BM_LaunchToPaintedWindow first_launch_s)
-        row "start-up, launch to painted window" \
-            "$(fmt "$launch" %.3f) s (main thread $(fmt "$cpu_ms" %.0f) ms CPU; first $(fmt "$first" %.2f) s)" \
+    b=BM_LaunchToPaintedWindow
+    if figure launch startup "$b" launch_s; then
+        num launch_t %.3f "$launch"
+        num cpu_t %.0f "${figures["startup|$b|launch_cpu_ms"]:-}"
+        num first_t %.3f "${figures["startup|$b|first_launch_s"]:-}"
+        row "start-up, launch to painted window" "$launch_t s (main thread $cpu_t ms CPU; first $first_t s)" \
             "$launch" "<=" 0.1 "<= 0.1 s"
     fi
 fi
@@ -199,29 +223,34 @@ fi
 if [[ -z $idle_skip ]]; then
     export QUARN_IDLE_SECONDS=${QUARN_IDLE_SECONDS:-4}
     if run idle bench_fbd_idle_cpu; then
-        error=$(field idle BM_IdleCpuShare error_message)
+        b=BM_IdleCpuShare
+        error=${figures["idle|$b|error_message"]:-}
         if [[ $error == Xvfb* ]]; then
             idle_skip=$error
         else
             for r in "${idle_rows[@]}"; do
-                figure share idle BM_IdleCpuShare "cpu_share_${r%%:*}" || break
-                row "${r#*:}" "$(fmt "$share" %.3f) of a core (${QUARN_IDLE_SECONDS} s)" "$share" "<=" 0.05
+                figure share idle "$b" "cpu_share_${r%%:*}" || break
+                num share_t %.3f "$share"
+                row "${r#*:}" "$share_t of a core (${QUARN_IDLE_SECONDS} s)" "$share" "<=" 0.05
             done
         fi
     fi
 fi
 if [[ -n $idle_skip ]]; then
     for r in "${idle_rows[@]}"; do
-        skipped "${r#*:}" "$idle_skip"
+        note "${r#*:}" "skipped: $idle_skip"
     done
 fi
 
 echo
-echo "Benchmark figures: short runs, $((SECONDS - started)) s, load $load on $(nproc) cores at the start (the machine decides"
-echo "the figures: one over its goal is shown, not failed)"
-for r in "${rows[@]}"; do
-    echo "  $r"
-done
+echo "Benchmark figures: short runs, $((SECONDS - started)) s, load $load_avg on $(nproc) cores at the start (the machine"
+echo "decides the figures: one over its goal is shown, not failed)"
+printf '%s\n' "${rows[@]}" | awk -F '\t' '
+    NF < 3 { printf "  %-40s %s\n", $1, $2; next }
+    {
+        ok = ($4 == "<=") ? ($3 + 0 <= $5 + 0) : ($3 + 0 >= $5 + 0)
+        printf "  %-40s %-52s %-18s %s\n", $1, $2, "(goal " $6 ")", ok ? "met" : "over"
+    }'
 if ((${#faults[@]})); then
     echo
     echo "bench-report: FAILED"
