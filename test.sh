@@ -8,6 +8,9 @@
 # A build tree test.sh configures for the first time (a clean clone, as CI has it) is the lean CI build
 # (QUARN_CI_BUILD in cmake/Quarn.cmake: no debug information, precompiled headers, unity batches); a tree
 # configured before keeps its choice. QUARN_CI_BUILD=0 or 1 decides it either way.
+# After the tests, the normal build runs the speed benchmarks in a short mode and prints their figures beside
+# their goals (tools/bench-report.sh, docs/benchmarks.md; about a minute): a figure over its goal fails nothing, a
+# benchmark that crashes or reports no figure fails the run. QUARN_BENCH=0 leaves them out.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -36,3 +39,6 @@ fi
 cmake -S . -B "$build" -G Ninja "${opts[@]}"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+if [[ $build == build && ${QUARN_BENCH:-1} != 0 ]]; then
+    tools/bench-report.sh "$build"
+fi

@@ -148,7 +148,8 @@ function(quarn_test target)
 endfunction()
 
 # quarn_benchmark(<target> <source> [DEPS <targets>...])
-# A Google Benchmark program; built with the project, run by hand (tools/run-benchmarks.sh).
+# A Google Benchmark program, built into <build>/benchmarks with the project; tools/bench-report.sh runs those
+# with speed goals after the tests (docs/benchmarks.md), the rest run by hand.
 function(quarn_benchmark target source)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     if(NOT QUARN_BENCHMARKS)

@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# tools/bench-report.sh <build dir>: runs the speed benchmarks of QuarnFBD in a short mode and prints one table
+# of their figures beside their goals (docs/benchmarks.md).
+#
+# The figures are the machine's to decide: a figure over its goal is shown ("over"), never a failure. The script
+# fails (exit 1) when a benchmark program is missing, crashes, ends with an error, hangs past its time limit, or
+# reports no figure it should. The idle-CPU benchmark needs Xvfb (it starts its own server; no DISPLAY needed):
+# without Xvfb, or with QUARN_SKIP_X11_TESTS=1, its lines say "skipped" and the rest runs.
+#
+# Environment: QUARN_IDLE_SECONDS (the idle benchmark's stretches, 4 s here against 20 s by hand),
+# QUARN_BENCH_TIMEOUT (seconds a benchmark program may take, 300), QUARN_BENCH_KEEP=<dir> (keeps each program's
+# JSON and console output there).
+set -uo pipefail
+export LC_ALL=C # numbers with a decimal point, as the benchmarks write them
+
+if [[ $# -ne 1 || $1 == -h || $1 == --help ]]; then
+    echo "usage: $0 <build dir>" >&2
+    exit 2
+fi
+bench_dir=$1/benchmarks
+if [[ ! -d $bench_dir ]]; then
+    echo "bench-report: no $bench_dir (a tree configured with QUARN_BENCHMARKS=OFF builds none): skipped"
+    exit 0
+fi
+
+if [[ -n ${QUARN_BENCH_KEEP:-} ]]; then
+    out=$QUARN_BENCH_KEEP
+    mkdir -p "$out"
+else
+    out=$(mktemp -d "${TMPDIR:-/tmp}/quarn-bench-report.XXXXXX")
+    trap 'rm -rf "$out"' EXIT
+fi
+limit=${QUARN_BENCH_TIMEOUT:-300}
+faults=()
+rows=()
+started=$SECONDS
+load_avg=$(cut -d" " -f1 /proc/loadavg 2>/dev/null || echo "?")
+
+# run <tag> <program> [arguments...]: runs one benchmark program with its figures written as JSON to
+# $out/<tag>.json and its console output to $out/<tag>.log; false (and a fault noted) when it did not end well.
+run() {
+    local tag=$1 program=$2
+    shift 2
+    if [[ ! -x $bench_dir/$program ]]; then
+        faults+=("$program: not built in $bench_dir")
+        return 1
+    fi
+    local t0=$SECONDS rc=0
+    timeout --kill-after=10 "$limit" "$bench_dir/$program" "$@" \
+        --benchmark_out="$out/$tag.json" --benchmark_out_format=json >"$out/$tag.log" 2>&1 || rc=$?
+    echo "bench-report: $program $* ($((SECONDS - t0)) s)"
+    if ((rc == 0)); then
+        read_figures "$tag"
+        return 0
+    fi
+    local why="ended with status $rc"
+    if ((rc == 124 || rc == 137)); then
+        why="did not end within ${limit} s"
+    elif ((rc > 128)); then
+        why="killed by signal $((rc - 128)) ($(kill -l $((rc - 128)) 2>/dev/null || echo '?'))"
+    fi
+    faults+=("$program $*: $why")
+    echo "---- last lines of its output:" >&2
+    tail -n 30 "$out/$tag.log" >&2
+    return 1
+}
+
+# read_figures <tag>: reads $out/<tag>.json into figures["<tag>|<benchmark>|<field>"] (counters, cpu_time,
+# error_message ...), in one pass: Google Benchmark writes one field a line, each run's fields indented by six.
+# <benchmark> is the run's name ("run_name", which an aggregate of repetitions shares with its runs) without the
+# options Google Benchmark appends ("iterations:10", "min_time:2.000", "real_time", "manual_time"), so
+# "BM_LaunchToPaintedWindow/iterations:10/real_time" is "BM_LaunchToPaintedWindow"; where repetitions give a
+# median, the median stands for the run.
+declare -A figures
+read_figures() {
+    [[ -f $out/$1.json ]] || return 0
+    local name key value
+    while IFS=$'\t' read -r name key value; do
+        figures["$1|$name|$key"]=$value
+    done < <(awk '
+        function unquote(s) { sub(/^[^:]*: */, "", s); sub(/,$/, "", s); gsub(/^"|"$/, "", s); return s }
+        function base(s,   parts, n, i, out) {
+            n = split(s, parts, "/")
+            out = parts[1]
+            for (i = 2; i <= n; ++i)
+                if (parts[i] !~ /:/ && parts[i] !~ /^(real_time|manual_time|process_time)$/)
+                    out = out "/" parts[i]
+            return out
+        }
+        /^    \{/ { name = ""; agg = ""; n = 0 }
+        /^      "(run_)?name": / { name = base(unquote($0)) }
+        /^      "aggregate_name": / { agg = unquote($0) }
+        /^      "[a-zA-Z0-9_ ]+": / { k = $0; sub(/^ *"/, "", k); sub(/".*/, "", k); keys[++n] = k; vals[n] = unquote($0) }
+        /^    \}/ {
+            if (agg != "" && agg != "median")
+                next
+            for (i = 1; i <= n; ++i) {
+                line = name "\t" keys[i] "\t" vals[i]
+                if (agg == "median") medians = medians line "\n"
+                else print line
+            }
+        }
+        END { printf "%s", medians }
+    ' "$out/$1.json")
+}
+
+# figure <variable> <tag> <benchmark> <field>: sets the variable to the field; a missing figure is a fault (with
+# the benchmark's own error message where it gave one) and false.
+figure() {
+    local v=${figures["$2|$3|$4"]:-}
+    printf -v "$1" '%s' "$v"
+    if [[ -z $v ]]; then
+        local error=${figures["$2|$3|error_message"]:-}
+        faults+=("$3: no \"$4\"${error:+ ($error)}")
+        return 1
+    fi
+}
+
+# row <what> <figure text> <value> <op> <goal> [<goal text>]: a row of the table, judged at the end against its
+# goal ("<=" or ">="): "met" or "over".
+row() {
+    rows+=("$1"$'\t'"$2"$'\t'"$3"$'\t'"$4"$'\t'"$5"$'\t'"${6:-"$4 $5"}")
+}
+
+# note <what> <text>: a row without a goal (a skipped figure and why, a yardstick).
+note() {
+    rows+=("$1"$'\t'"$2")
+}
+
+# num <variable> <format> <value>: the value (as Google Benchmark writes it, "1.0871e+00") in printf's format.
+num() {
+    printf -v "$1" "$2" "${3:-0}"
+}
+
+# The simulation scan: 260, 1,000 and 4,000 blocks in one process (vs_260 is the ratio to the 260-block run's
+# time per block in that process; "fills" its CPU time in full-HD fills of the same process).
+# The median of three short runs each: one run of a few milliseconds is at the mercy of the machine's other work.
+if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' --benchmark_min_time=0.05 \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true; then
+    for n in 260 1000 4000; do
+        b="ScanOfBlocks/$n/0"
+        figure upb sim "$b" us_per_block && figure fills sim "$b" fills && figure scan sim "$b" cpu_time || continue
+        num upb_t %.3f "$upb"
+        num scan_t %.1f "$scan"
+        if [[ $n == 260 ]]; then
+            num fills_t %.3f "$fills"
+            row "scan 260 blocks" "$fills_t fills ($scan_t us a scan, $upb_t us/block)" "$fills" "<=" 0.25 \
+                "<= 0.25 fills"
+        else
+            figure vs sim "$b" vs_260 || continue
+            num vs_t %.2f "$vs"
+            num fills_t %.2f "$fills"
+            row "scan $n/260 per block" "$vs_t ($upb_t us/block, $scan_t us, $fills_t fills)" "$vs" "<=" 1.2
+        fi
+    done
+fi
+
+# The paced transfers: the emulator sends each reply byte at 19200 baud over a pseudo-terminal; "ratio" is the
+# measured time over the line time of every request and reply byte.
+if run transfer bench_fbd_transfer '--benchmark_filter=PacedPty'; then
+    for b in Write260_Newer:"Write, 260 blocks, newer" Read260_Newer:"Read, 260 blocks, newer" \
+        Write99_Older:"Write, 99 blocks, older" Read99_Older:"Read, 99 blocks, older" \
+        MonitorPoll260:"monitor poll, 260 blocks"; do
+        name="BM_${b%%:*}_PacedPty"
+        figure ratio transfer "$name" ratio && figure floor transfer "$name" floor_s || continue
+        num ratio_t %.3f "$ratio"
+        num floor_t %.2f "$floor"
+        row "${b#*:}, pty" "$ratio_t x line time (19200 baud: $floor_t s)" "$ratio" "<=" 1.15
+    done
+fi
+
+# One exchange (the mode read) over the paced pseudo-terminal: its rate against the line's.
+if run exchange bench_link_exchange '--benchmark_filter=PacedPty19200'; then
+    b=BM_ModeRead_PacedPty19200
+    if figure to_floor exchange "$b" ratio_to_floor; then
+        num failures_t %.0f "${figures["exchange|$b|failures"]:-}"
+        time_ratio=$(awk -v r="$to_floor" 'BEGIN { if (r > 0) print 1 / r }')
+        num time_ratio_t %.3f "$time_ratio"
+        row "one exchange (mode read), pty" "$time_ratio_t x line time ($failures_t failed)" "$time_ratio" "<=" 1.15
+    fi
+fi
+
+# The repaint of the 260-block sheet at 1280 x 800 in full-HD fills of its own process, and bench_gdi's fill
+# beside it.
+if run editor bench_fbd_editor '--benchmark_filter=^FullRepaint/1280/800$' --benchmark_min_time=0.2; then
+    b=FullRepaint/1280/800
+    if figure fills editor "$b" fills; then
+        num fills_t %.2f "$fills"
+        num repaint_t %.3f "${figures["editor|$b|cpu_time"]:-}"
+        num fill_t %.0f "${figures["editor|$b|fill_us"]:-}"
+        row "repaint 260 blocks at 1280x800" "$fills_t fills ($repaint_t ms, fill $fill_t us)" "$fills" "<=" 3
+    fi
+fi
+if run gdi bench_gdi '--benchmark_filter=^BM_FillRect1080p$' --benchmark_min_time=0.2; then
+    if figure gdi_ms gdi BM_FillRect1080p cpu_time; then
+        num gdi_t %.3f "$gdi_ms"
+        note "full-HD fill (bench_gdi)" "$gdi_t ms (the yardstick of the fills)"
+    fi
+fi
+
+# The start: the built program launched headless to its painted main window (median of ten launches).
+if run startup bench_fbd_startup '--benchmark_filter=^BM_LaunchToPaintedWindow'; then
+    b=BM_LaunchToPaintedWindow
+    if figure launch startup "$b" launch_s; then
+        num launch_t %.3f "$launch"
+        num cpu_t %.0f "${figures["startup|$b|launch_cpu_ms"]:-}"
+        num first_t %.3f "${figures["startup|$b|first_launch_s"]:-}"
+        row "start-up, launch to painted window" "$launch_t s (main thread $cpu_t ms CPU; first $first_t s)" \
+            "$launch" "<=" 0.1 "<= 0.1 s"
+    fi
+fi
+
+# The share of a core while simulating, monitoring and moving the pointer: QuarnFBD on an Xvfb of its own.
+idle_rows=(simulating:"CPU share, simulating" simulating_moving:"CPU share, simulating, pointer moving"
+    monitoring:"CPU share, monitoring" monitoring_moving:"CPU share, monitoring, pointer moving"
+    editing_moving:"CPU share, editing, pointer moving")
+idle_skip=""
+if [[ ${QUARN_SKIP_X11_TESTS:-0} == 1 ]]; then
+    idle_skip="QUARN_SKIP_X11_TESTS=1"
+elif ! command -v Xvfb >/dev/null 2>&1; then
+    idle_skip="no Xvfb on PATH (tools/install-deps.sh installs it)"
+fi
+if [[ -z $idle_skip ]]; then
+    export QUARN_IDLE_SECONDS=${QUARN_IDLE_SECONDS:-4}
+    if run idle bench_fbd_idle_cpu; then
+        b=BM_IdleCpuShare
+        error=${figures["idle|$b|error_message"]:-}
+        if [[ $error == Xvfb* ]]; then
+            idle_skip=$error
+        else
+            for r in "${idle_rows[@]}"; do
+                figure share idle "$b" "cpu_share_${r%%:*}" || break
+                num share_t %.3f "$share"
+                row "${r#*:}" "$share_t of a core (${QUARN_IDLE_SECONDS} s)" "$share" "<=" 0.05
+            done
+        fi
+    fi
+fi
+if [[ -n $idle_skip ]]; then
+    for r in "${idle_rows[@]}"; do
+        note "${r#*:}" "skipped: $idle_skip"
+    done
+fi
+
+echo
+echo "Benchmark figures: short runs, $((SECONDS - started)) s, load $load_avg on $(nproc) cores at the start (the machine"
+echo "decides the figures: one over its goal is shown, not failed)"
+printf '%s\n' "${rows[@]}" | awk -F '\t' '
+    NF < 3 { printf "  %-40s %s\n", $1, $2; next }
+    {
+        ok = ($4 == "<=") ? ($3 + 0 <= $5 + 0) : ($3 + 0 >= $5 + 0)
+        printf "  %-40s %-52s %-18s %s\n", $1, $2, "(goal " $6 ")", ok ? "met" : "over"
+    }'
+if ((${#faults[@]})); then
+    echo
+    echo "bench-report: FAILED"
+    for f in "${faults[@]}"; do
+        echo "  $f"
+    done
+    exit 1
+fi
