@@ -71,6 +71,22 @@ int LastDigit(const CString& symbol) {
     return n && s[n - 1] >= '0' && s[n - 1] <= '9' ? s[n - 1] - '0' : -1;
 }
 
+// The pass over every block's record at the start of a scan asks for the record this many places ahead, so its
+// memory is on its way while the record before it is worked on: the records lie apart on the heap, where the
+// processor's own prefetching does not find them.
+constexpr size_t kPrefetchAhead = 8;
+
+// Asks for the lines of a block's record from its run-time values up to nEnd bytes (the fields of the larger
+// kinds the scan reads).
+void PrefetchRecord(const CItemBase* p, size_t nEnd) {
+    if (p == nullptr)
+        return;
+    const char* base = reinterpret_cast<const char*>(p);
+    for (const char* at = reinterpret_cast<const char*>(&p->m_nPrevValue); at < base + nEnd; at += 64)
+        __builtin_prefetch(at, 1);
+    __builtin_prefetch(base + nEnd - 1, 1);
+}
+
 int TruncToInt(float f) {
     if (!(f == f))
         return 0;
@@ -191,9 +207,11 @@ void CSimEngine::BuildIndex() const {
     const auto& links = m_prog.m_linkTable.m_links;
     x.linkSource.reserve(links.size());
     x.linkShowsNone.reserve(links.size());
+    x.linkValue.reserve(links.size());
     for (const LinkRecord& l : links) {
         x.linkShowsNone.push_back(l.ShowsNoValue(table));
         x.linkSource.push_back(BlockNamed(l.m_strFrom));
+        x.linkValue.push_back(l.m_nValue);
     }
     for (size_t i = 0; i < blocks.size(); ++i) {
         const CItemBase* p = blocks[i];
@@ -237,6 +255,10 @@ void CSimEngine::BuildIndex() const {
         st.number = HexTail(p->m_strSymbol);
         x.states.push_back(st);
     }
+    x.run.assign(blocks.size(), NameIndex::BlockRun{});
+    x.pinRun.resize(pins.size());
+    for (size_t k = 0; k < pins.size(); ++k)
+        x.pinRun[k] = {pins[k].m_nValue, pins[k].m_nPrevValue, pins[k].m_nValue, pins[k].m_nPrevValue};
     x.pinChanges = pins.Changes();
     x.pinCount = pins.size();
     x.linkCount = links.size();
@@ -286,19 +308,21 @@ int CSimEngine::FirstInputPinOf(int nSymbol) const {
 
 CSimEngine::PinVal CSimEngine::ReadPin(int nPin, int nDefault, int nPrevDefault) {
     PinVal v;
-    v.pin = nPin < 0 ? nullptr : m_index.pins[(size_t)nPin];
     v.at = nPin;
-    v.prevDefault = nPrevDefault;
-    v.linked = v.pin && m_index.pinConnected[(size_t)nPin];
+    v.linked = nPin >= 0 && m_index.pinConnected[(size_t)nPin];
+    v.prev = v.linked ? m_index.pinRun[(size_t)nPin].prev : nPrevDefault;
     v.value = v.linked ? TruncToInt(ValueAt(m_index.pinSource[(size_t)nPin])) : nDefault;
     return v;
 }
 
 void CSimEngine::WritePin(const PinVal& v) {
-    if (!v.pin)
+    if (v.at < 0)
         return;
-    v.pin->m_nValue = v.value;
     NameIndex& x = m_index;
+    NameIndex::PinRun& r = x.pinRun[(size_t)v.at];
+    r.value = v.value;
+    if (r.recValue != v.value)
+        x.pins[(size_t)v.at]->m_nValue = r.recValue = v.value;
     if (x.takeAllPins)
         return;
     // More writes than pins (evaluations without scans between): the next scan takes every pin.
@@ -313,14 +337,71 @@ void CSimEngine::WritePin(const PinVal& v) {
 void CSimEngine::TakePinValues() {
     NameIndex& x = m_index;
     if (x.takeAllPins) {
-        for (PinRecord* pin : x.pins)
-            pin->m_nPrevValue = pin->m_nValue;
+        // The records are read in again (they agree with the engine's copies unless a pin was written from
+        // outside), then every pin takes its value.
+        for (size_t k = 0; k < x.pins.size(); ++k) {
+            const PinRecord& pin = *x.pins[k];
+            x.pinRun[k] = {pin.m_nValue, pin.m_nValue, pin.m_nValue, pin.m_nPrevValue};
+            StorePin(k);
+        }
     } else {
-        for (int at : x.writtenPins)
-            x.pins[(size_t)at]->m_nPrevValue = x.pins[(size_t)at]->m_nValue;
+        for (int at : x.writtenPins) {
+            NameIndex::PinRun& r = x.pinRun[(size_t)at];
+            r.prev = r.value;
+            StorePin((size_t)at);
+        }
     }
     x.writtenPins.clear();
     x.takeAllPins = false;
+}
+
+void CSimEngine::SetPinValue(int nPin, int nValue) {
+    NameIndex& x = m_index;
+    x.pins[(size_t)nPin]->m_nValue = nValue;
+    x.pinRun[(size_t)nPin].value = nValue;
+    x.pinRun[(size_t)nPin].recValue = nValue;
+}
+
+void CSimEngine::StorePin(size_t nPin) {
+    NameIndex::PinRun& r = m_index.pinRun[nPin];
+    if (r.value != r.recValue)
+        m_index.pins[nPin]->m_nValue = r.recValue = r.value;
+    if (r.prev != r.recPrev)
+        m_index.pins[nPin]->m_nPrevValue = r.recPrev = r.prev;
+}
+
+void CSimEngine::LoadBlock(size_t nBlock) const {
+    const CItemBase* p = m_index.blocks[nBlock];
+    if (p == nullptr)
+        return;
+    NameIndex::BlockRun& r = m_index.run[nBlock];
+    r.value = r.recValue = p->m_nValue;
+    r.prev = r.recPrev = p->m_nPrevValue;
+    r.evaluated = r.recEvaluated = p->m_bEvaluated ? 1 : 0;
+    r.evaluating = r.recEvaluating = p->m_bEvaluating ? 1 : 0;
+}
+
+void CSimEngine::LoadRun() const {
+    for (size_t i = 0; i < m_index.blocks.size(); ++i)
+        LoadBlock(i);
+}
+
+void CSimEngine::StoreRun() {
+    NameIndex& x = m_index;
+    for (size_t i = 0; i < x.blocks.size(); ++i) {
+        NameIndex::BlockRun& r = x.run[i];
+        CItemBase* p = x.blocks[i];
+        if (p == nullptr)
+            continue;
+        if (r.value != r.recValue)
+            p->m_nValue = r.recValue = r.value;
+        if (r.prev != r.recPrev)
+            p->m_nPrevValue = r.recPrev = r.prev;
+        if (r.evaluated != r.recEvaluated)
+            p->m_bEvaluated = r.recEvaluated = r.evaluated;
+        if (r.evaluating != r.recEvaluating)
+            p->m_bEvaluating = r.recEvaluating = r.evaluating;
+    }
 }
 
 CSimEngine::PinVal CSimEngine::ReadPinNo(int nSymbol, int nPinNo, int nDefault, int nPrevDefault,
@@ -333,52 +414,58 @@ CSimEngine::PinVal CSimEngine::ReadPinNo(int nSymbol, int nPinNo, int nDefault, 
 
 float CSimEngine::GetBlockValueByName(const CString& symbol) {
     EnsureIndex();
-    return ValueAt(BlockNamed(symbol));
+    LoadRun();
+    const float v = ValueAt(BlockNamed(symbol));
+    StoreRun();
+    return v;
 }
 
 float CSimEngine::ValueAt(int nBlock) {
-    CItemBase* p = BlockAt(nBlock);
-    if (p == nullptr)
+    if (nBlock < 0 || m_index.blocks[(size_t)nBlock] == nullptr)
         return 0.0f; // a link to a block that is gone carries nothing
     if (IsTypeIn(m_index.blockType[(size_t)nBlock],
                  {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
-        return (float)p->m_nValue;
+        return (float)Run(nBlock).value;
     return EvalAt(nBlock);
 }
 
 float CSimEngine::EvalBlockValue(const CString& symbol) {
     EnsureIndex();
-    return EvalAt(BlockNamed(symbol));
+    LoadRun();
+    const float v = EvalAt(BlockNamed(symbol));
+    StoreRun();
+    return v;
 }
 
 float CSimEngine::EvalAt(int nBlock) {
     CItemBase* p = BlockAt(nBlock);
     if (p == nullptr)
         return 0.0f;
-    if (p->m_bEvaluated)
-        return (float)p->m_nValue;
-    if (IsHeld(p)) {
-        p->m_bEvaluated = 1;
-        return (float)p->m_nValue;
+    NameIndex::BlockRun& r = Run(nBlock);
+    if (r.evaluated)
+        return (float)r.value;
+    if (!m_held.empty() && IsHeld(p)) {
+        r.evaluated = 1;
+        return (float)r.value;
     }
     // A closed path of blocks without a marker or output: the block asked for again while it is being
     // computed answers with its value of the previous scan, so the evaluation always ends. A chain deeper
     // than any program file holds answers the same way where it passes the limit, so the stack suffices.
-    if (p->m_bEvaluating || m_nDepth >= kMaxEvalDepth)
-        return (float)p->m_nValue;
+    if (r.evaluating || m_nDepth >= kMaxEvalDepth)
+        return (float)r.value;
     const int type = m_index.blockType[(size_t)nBlock];
     if (IsType(type, BlockType::AnalogInput))
         return static_cast<CAinput*>(p)->m_fValue;
     if (IsType(type, BlockType::HsInput))
         return (float)static_cast<CHSInput*>(p)->m_nInputValue;
-    p->m_bEvaluating = 1;
+    r.evaluating = 1;
     ++m_nDepth;
     UpdateBlockValue(nBlock);
     const int result = Compute(nBlock);
     --m_nDepth;
-    p->m_bEvaluating = 0;
-    p->m_nValue = result;
-    p->m_bEvaluated = 1;
+    r.evaluating = 0;
+    r.value = result;
+    r.evaluated = 1;
     return (float)result;
 }
 
@@ -390,10 +477,12 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
     CSwitchedElement* marks = IsTypeIn(type, {BlockType::Input, BlockType::XInput, BlockType::Z})
                                   ? SwitchMarksOf(p)
                                   : nullptr;
-    if (marks && marks->m_bJustSet)
+    if (marks && marks->m_bJustSet) {
         marks->m_bJustSet = 0;
-    else
-        p->m_nPrevValue = p->m_nValue;
+    } else {
+        NameIndex::BlockRun& r = Run(nIndex);
+        r.prev = r.value;
+    }
     // src: the value of the parameter pin's source, limited to lo..hi, when the pin has one.
     auto src = [&](int nPin, int nWidth, int lo, int hi, int& field) {
         int v = 0;
@@ -566,7 +655,7 @@ int CSimEngine::Compute(int nBlock) {
         case BlockType::Input:
         case BlockType::XInput:
         case BlockType::Z:
-            return p->m_nValue;
+            return Run(nBlock).value;
         case BlockType::Output:
         case BlockType::YOutput:
         case BlockType::Marker:
@@ -576,7 +665,7 @@ int CSimEngine::Compute(int nBlock) {
             const int pin = FirstInputPinOf(id);
             if (pin >= 0 && m_index.pinConnected[(size_t)pin])
                 return TruncToInt(ValueAt(m_index.pinSource[(size_t)pin]));
-            return p->m_nValue;
+            return Run(nBlock).value;
         }
         case BlockType::High:
             return 1;
@@ -594,9 +683,9 @@ int CSimEngine::Compute(int nBlock) {
             return TruncToInt(EvalAt(m_index.splitPartner[(size_t)nBlock]));
         }
         case BlockType::Timer:
-            return EvalTimer(p, id);
+            return EvalTimer(p, nBlock, id);
         case BlockType::Counter:
-            return EvalCounter(p, id);
+            return EvalCounter(p, nBlock, id);
         case BlockType::Comparator:
         case BlockType::DataRegister:
         case BlockType::AddSub:
@@ -606,22 +695,23 @@ int CSimEngine::Compute(int nBlock) {
         case BlockType::Ar:
         case BlockType::Mu:
         case BlockType::Shift:
-            return EvalNumeric(p, type, id);
+            return EvalNumeric(p, nBlock, type, id);
         case BlockType::Pwm:
             return EvalPwm(p, id);
         case BlockType::Rtc:
             return EvalRtc(p, id);
         default:
-            return EvalLogic(p, type, id);
+            return EvalLogic(p, nBlock, type, id);
     }
 }
 
-int CSimEngine::EvalLogic(CItemBase* p, int type, int nSymbol) {
+int CSimEngine::EvalLogic(CItemBase* p, int nBlock, int type, int nSymbol) {
+    const int prevValue = Run(nBlock).prev;
     auto three = [&](int nDefault, bool bWrite, PinVal out[3]) {
         static const int kNo[3] = {1, 2, 3};
         for (int k = 0; k < 3; ++k) {
             out[k] = ReadPinNo(nSymbol, kNo[k], nDefault, nDefault, false);
-            if (bWrite && out[k].pin)
+            if (bWrite && out[k].Exists())
                 WritePin(out[k]);
         }
     };
@@ -664,21 +754,21 @@ int CSimEngine::EvalLogic(CItemBase* p, int type, int nSymbol) {
             const PinVal b = ReadPinNo(nSymbol, 2, 0, 0, true);
             if (b.value)
                 return 0;
-            return a.value ? 1 : p->m_nPrevValue;
+            return a.value ? 1 : prevValue;
         }
         case BlockType::Pulse:
         case BlockType::Dif:
         case BlockType::Ddif: {
             const PinVal a = ReadPin(FirstInputPinOf(nSymbol), 0, 0);
-            if (a.pin)
+            if (a.Exists())
                 WritePin(a);
             if (IsType(type, BlockType::Dif))
                 return a.Prev() == 0 && a.value != 0 ? 1 : 0;
             if (IsType(type, BlockType::Ddif))
                 return a.Prev() != 0 && a.value == 0 ? 1 : 0;
             if (a.Prev() == 0 && a.value != 0)
-                return p->m_nPrevValue == 0 ? 1 : 0;
-            return p->m_nPrevValue;
+                return prevValue == 0 ? 1 : 0;
+            return prevValue;
         }
         case BlockType::Boolean: {
             static const int kNo[4] = {1, 2, 3, 4};
@@ -686,7 +776,7 @@ int CSimEngine::EvalLogic(CItemBase* p, int type, int nSymbol) {
             const long long weight[4] = {1, 2, 4, 8};
             for (int k = 0; k < 4; ++k) {
                 PinVal x = ReadPinNo(nSymbol, kNo[k], 0, 0, false);
-                if (x.pin)
+                if (x.Exists())
                     WritePin(x);
                 index += weight[k] * x.value;
             }
@@ -709,24 +799,24 @@ float CSimEngine::TimeBaseValue(int nCount, int nTimeBase) {
     return (float)nCount * 0.1f;
 }
 
-int CSimEngine::EvalTimer(CItemBase* p, int nSymbol) {
+int CSimEngine::EvalTimer(CItemBase* p, int nBlock, int nSymbol) {
     auto* t = static_cast<CTimer*>(p);
     const int mode = t->m_nMode;
     const bool bReset = mode == 1 || mode == 2 || mode == 3 || mode == 5;
     PinVal e = ReadPinNo(nSymbol, 1, 0, 0, true);
-    if (e.pin)
+    if (e.Exists())
         WritePin(e);
     PinVal r;
     if (bReset) {
         r = ReadPinNo(nSymbol, 2, 0, 0, true);
-        if (r.pin)
+        if (r.Exists())
             WritePin(r);
     }
     const bool E = e.value != 0, Ep = e.Prev() != 0, R = r.value != 0, Rp = r.Prev() != 0;
     const float T = TimeBaseValue(t->m_nTicks1, t->m_nTimeBase1);
     const float P = t->m_fRunPreset1;
     t->m_fCurValue1 = T > P ? P : T;
-    int prev = p->m_nPrevValue;
+    int prev = Run(nBlock).prev;
     int result = 0;
     switch (mode) {
         case 0:
@@ -861,14 +951,14 @@ int CSimEngine::EvalTimer(CItemBase* p, int nSymbol) {
     return result;
 }
 
-int CSimEngine::EvalCounter(CItemBase* p, int nSymbol) {
+int CSimEngine::EvalCounter(CItemBase* p, int nBlock, int nSymbol) {
     auto* c = static_cast<CCounter*>(p);
     const int mode = c->m_nMode;
     PinVal a = ReadPinNo(nSymbol, 1, 0, 0, true);
     PinVal cv = ReadPinNo(nSymbol, 2, 0, 0, true);
-    if (a.pin)
+    if (a.Exists())
         WritePin(a);
-    if (cv.pin)
+    if (cv.Exists())
         WritePin(cv);
     const bool C = cv.value != 0, Cp = cv.Prev() != 0;
     const int preset = c->m_nRunPreset;
@@ -941,14 +1031,15 @@ int CSimEngine::EvalCounter(CItemBase* p, int nSymbol) {
             return 0;
         }
         c->m_nCurValue = TruncToInt((float)a.value * c->m_fCurFixedTime);
-        int result = p->m_nPrevValue;
+        const int prevValue = Run(nBlock).prev;
+        int result = prevValue;
         if (c->m_fCurFixedTime < c->m_fRunFixedTime)
             return result;
         const float f = (float)a.value * c->m_fRunFixedTime;
         const int on = c->m_nRunUpper, off = c->m_nRunLower;
         if (on <= off && (float)off >= f)
             result = 0;
-        else if (p->m_nPrevValue == 0)
+        else if (prevValue == 0)
             result = (float)on <= f ? 1 : 0;
         else
             result = (float)off > f ? 0 : 1;
@@ -985,7 +1076,7 @@ void CSimEngine::CounterTick() {
 // ---------------------------------------------------------------------------------------------------------------
 // Analog, arithmetic, pulse and shift blocks
 
-int CSimEngine::EvalNumeric(CItemBase* p, int nType, int nSymbol) {
+int CSimEngine::EvalNumeric(CItemBase* p, int nBlock, int nType, int nSymbol) {
     const PinVal en = ReadPinNo(nSymbol, 1, 0, 0, true);
     switch (static_cast<BlockType>(nType)) {
         case BlockType::Comparator: {
@@ -1060,7 +1151,7 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nType, int nSymbol) {
         }
         case BlockType::Pid: {
             auto* pid = static_cast<CPID*>(p);
-            if (en.pin)
+            if (en.Exists())
                 WritePin(en);
             int result = 0;
             pid->SimulateStep(en.value, en.Prev(), &result);
@@ -1081,9 +1172,14 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nType, int nSymbol) {
             PinVal b = ReadPinNo(nSymbol, 2, 0, 0, true);
             PinVal c = ReadPinNo(nSymbol, 3, 0, 0, true);
             for (PinVal* v : {const_cast<PinVal*>(&en), &b, &c})
-                if (v->pin)
+                if (v->Exists())
                     WritePin(*v);
+            // The ramp's step reads and writes its value in the record: the record holds the engine's value
+            // before the step, and what the step leaves is what the record holds after it.
+            NameIndex::BlockRun& run = Run(nBlock);
+            ar->m_nValue = run.recValue = run.value;
             ar->SimulateStep(en.value, b.value, c.value, en.Prev(), c.Prev());
+            run.recValue = ar->m_nValue;
             return ar->m_nValue;
         }
         case BlockType::Mu:
@@ -1091,7 +1187,7 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nType, int nSymbol) {
         case BlockType::Shift: {
             auto* sh = static_cast<CShift*>(p);
             const PinVal clk = ReadPinNo(nSymbol, 2, 0, 1, true);
-            if (clk.pin)
+            if (clk.Exists())
                 WritePin(clk);
             if (en.value == 0) {
                 m_nShiftPos = 1;
@@ -1142,7 +1238,7 @@ CSimEngine::ClockReading CSimEngine::RtcClock(int nMode) const {
 int CSimEngine::EvalRtc(CItemBase* p, int nSymbol) {
     auto* r = static_cast<CRTC*>(p);
     const PinVal en = ReadPinNo(nSymbol, 1, 0, 0, true);
-    if (!(en.pin && en.pin->m_bConnected) || en.value == 0)
+    if (!en.linked || en.value == 0)
         return 0;
     const int mode = r->m_nMode;
     if (mode == 4)
@@ -1222,9 +1318,11 @@ int CSimEngine::EvalRtc(CItemBase* p, int nSymbol) {
 }
 
 void CSimEngine::SetOutputQ(int n, int nValue) {
-    if (CItemBase* q = BlockAt(BlockNamed(ElementName("Q", n)))) {
-        q->m_nPrevValue = q->m_nValue;
-        q->m_nValue = nValue;
+    const int q = BlockNamed(ElementName("Q", n));
+    if (BlockAt(q) != nullptr) {
+        NameIndex::BlockRun& r = Run(q);
+        r.prev = r.value;
+        r.value = nValue;
     }
     if (n >= 1 && n <= 8)
         m_prog.m_ioState.Q[n - 1] = nValue;
@@ -1237,7 +1335,7 @@ int CSimEngine::EvalPwm(CItemBase* p, int nSymbol) {
     const size_t len = std::strlen(s);
     const int n = len ? std::atoi(s + len - 1) : 0;
     PinVal a = ReadPinNo(nSymbol, 1, 0, 0, true);
-    if (a.pin)
+    if (a.Exists())
         WritePin(a);
     const bool rising = a.Prev() == 0 && a.value != 0, falling = a.Prev() != 0 && a.value == 0;
     if (w->m_nMode == 1) {
@@ -1570,20 +1668,21 @@ int* CSimEngine::AreaEntry(int nKind, int n) {
 
 void CSimEngine::UpdateLinkBlocks() {
     EnsureIndex();
+    LoadRun();
     UpdateLinkBlocksIndexed();
+    StoreRun();
 }
 
 void CSimEngine::UpdateLinkBlocksIndexed() {
-    // By position: applying a range re-checks the index, which stays as it is (the tables do not change).
     for (size_t k = 0; k < m_index.dataLinks.size(); ++k) {
-        const CItemBase* p = m_index.blocks[(size_t)m_index.dataLinks[k]];
-        if (p->m_nValue == 0)
+        const int block = m_index.dataLinks[k];
+        if (Run(block).value == 0)
             continue;
-        const int* prm = static_cast<const CLink*>(p)->m_nParam; // mode, area, first, slot, count
+        const int* prm = static_cast<const CLink*>(m_index.blocks[(size_t)block])->m_nParam; // mode, area, first, slot, count
         if (prm[0] == 0)
             CopyLinkRangeOut(prm[3], prm[1], prm[2], prm[4]);
         else if (!m_bMonitoring)
-            ApplyLinkRange(prm[3], prm[1], prm[2], prm[4]);
+            ApplyLinkRangeIndexed(prm[3], prm[1], prm[2], prm[4]);
     }
 }
 
@@ -1600,6 +1699,12 @@ void CSimEngine::CopyLinkRangeOut(int nSlot, int nKind, int nFirst, int nCount) 
 
 void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
     EnsureIndex();
+    LoadRun();
+    ApplyLinkRangeIndexed(nSlot, nKind, nFirst, nCount);
+    StoreRun();
+}
+
+void CSimEngine::ApplyLinkRangeIndexed(int nSlot, int nKind, int nFirst, int nCount) {
     const char* prefix = AreaPrefix(nKind);
     if (*prefix == '\0')
         return;
@@ -1608,10 +1713,12 @@ void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
         if (slot < 1 || slot > kSwitchSlots)
             continue;
         const int value = SwitchStates()[slot - 1];
-        if (CItemBase* p = BlockAt(BlockNamed(ElementName(prefix, nFirst + k)))) {
+        const int block = BlockNamed(ElementName(prefix, nFirst + k));
+        if (CItemBase* p = BlockAt(block)) {
             m_held.insert(p);
-            p->m_nPrevValue = p->m_nValue;
-            p->m_nValue = value;
+            NameIndex::BlockRun& r = Run(block);
+            r.prev = r.value;
+            r.value = value;
         }
         if (int* e = AreaEntry(nKind, nFirst + k))
             *e = value;
@@ -1620,12 +1727,14 @@ void CSimEngine::ApplyLinkRange(int nSlot, int nKind, int nFirst, int nCount) {
 
 void CSimEngine::ShiftStep() {
     EnsureIndex();
+    LoadRun();
     ShiftStepIndexed();
+    StoreRun();
 }
 
 void CSimEngine::ShiftStepIndexed() {
     auto* s = static_cast<CShift*>(BlockAt(m_index.firstShift));
-    if (s == nullptr || s->m_nValue == 0)
+    if (s == nullptr || Run(m_index.firstShift).value == 0)
         return;
     const int area = s->m_nParam[0], outputs = s->m_nParam[1], first = s->m_nParam[2];
     static const char* const kLetter[4] = {"Q", "Y", "M", "N"};
@@ -1639,10 +1748,12 @@ void CSimEngine::ShiftStepIndexed() {
             *e = on;
         if (n < 0 || n > 0xFF)
             continue;
-        if (CItemBase* p = BlockAt(BlockNamed(ElementName(kLetter[a], n)))) {
-            p->m_nPrevValue = p->m_nValue;
+        const int block = BlockNamed(ElementName(kLetter[a], n));
+        if (CItemBase* p = BlockAt(block)) {
+            NameIndex::BlockRun& r = Run(block);
+            r.prev = r.value;
             m_held.insert(p);
-            p->m_nValue = on;
+            r.value = on;
         }
     }
 }
@@ -1739,14 +1850,14 @@ void CSimEngine::Start() {
             for (int k = m_index.symbolPinStart[(size_t)id]; k < m_index.symbolPinStart[(size_t)id + 1]; ++k) {
                 PinRecord& pin = *m_index.pins[(size_t)m_index.symbolPins[(size_t)k]];
                 if (pin.m_nPinKind == 0 && n < 3) {
-                    pin.m_nValue = 1;
+                    SetPinValue(m_index.symbolPins[(size_t)k], 1);
                     ++n;
                 }
             }
         } else if (IsType(p->m_nType, BlockType::Counter)) {
             const int pin = PinOf(id, 1, true);
             if (pin >= 0)
-                m_index.pins[(size_t)pin]->m_nValue = 1;
+                SetPinValue(pin, 1);
         }
     }
     m_bFirstScan = 1;
@@ -1823,6 +1934,8 @@ void CSimEngine::Stop() {
         pin.m_nPrevValue = 0;
     }
     m_index.takeAllPins = true;
+    // The records were cleared from here: read in again at the next use.
+    InvalidateIndex();
     m_prog.m_ioState = IoStateTables{};
     // The simulated analog inputs, temperature inputs and the analog outputs of modes 0 and 1 start from 0.
     for (int n = 0; n <= kAnalogChannels; ++n)
@@ -1844,7 +1957,7 @@ void CSimEngine::Stop() {
 
 void CSimEngine::Scan() {
     EnsureIndex();
-    auto& blocks = m_prog.m_blockList.m_blocks;
+    const auto& blocks = m_index.blocks;
     IoStateTables& io = m_prog.m_ioState;
     // The output states before the scan, for the stimulus triggers: Q01-Q08 then Y01-Y0C.
     int before[20];
@@ -1852,23 +1965,28 @@ void CSimEngine::Scan() {
         before[k] = io.Q[k];
     for (int k = 0; k < 12; ++k)
         before[8 + k] = io.Y[k];
-    // The holds of the last scan end; every block takes its previous value and its refreshed parameters.
+    // The holds of the last scan end; every block is read in from its record (what was switched from outside
+    // since the last scan included), takes its previous value and its refreshed parameters.
     m_held.clear();
     for (size_t i = 0; i < blocks.size(); ++i) {
         CItemBase* p = blocks[i];
+        if (i + kPrefetchAhead < blocks.size())
+            PrefetchRecord(blocks[i + kPrefetchAhead], sizeof(CItemBase) + 64);
         if (!p)
             continue;
-        p->m_bEvaluated = 0;
-        p->m_bEvaluating = 0;
+        LoadBlock(i);
+        NameIndex::BlockRun& r = Run((int)i);
+        r.evaluated = 0;
+        r.evaluating = 0;
         UpdateBlockValue((int)i);
         if (IsType(m_index.blockType[i], BlockType::Marker)) {
             // M31 is on in the first scan only; M32 turns every scan.
             const char* s = p->m_strSymbol;
             const size_t len = std::strlen(s);
             if (len >= 2 && std::strcmp(s + len - 2, "31") == 0 && m_bFirstScan)
-                p->m_nValue = 1;
+                r.value = 1;
             else if (len >= 2 && std::strcmp(s + len - 2, "32") == 0)
-                p->m_nValue = p->m_nValue ? 0 : 1;
+                r.value = r.value ? 0 : 1;
         }
     }
     TakePinValues();
@@ -1878,16 +1996,18 @@ void CSimEngine::Scan() {
         ShiftStepIndexed();
         for (int index : m_scanList)
             if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
-                blocks[(size_t)index]->m_nValue = TruncToInt(
-                    EvalAt(m_index.firstBlock[(size_t)m_index.blockSymbol[(size_t)index]]));
+                Run(index).value = TruncToInt(EvalAt(m_index.firstBlock[(size_t)m_index.blockSymbol[(size_t)index]]));
         // The links show their sources' values; analog and high-speed sources and second outputs show none.
-        size_t k = 0;
-        for (LinkRecord& l : m_prog.m_linkTable.m_links) {
-            l.m_nValue = m_index.linkShowsNone[k] ? 0 : TruncToInt(EvalAt(m_index.linkSource[k]));
-            ++k;
+        // A link's record is written only when its value changed.
+        auto& links = m_prog.m_linkTable.m_links;
+        for (size_t k = 0; k < m_index.linkValue.size(); ++k) {
+            const int v = m_index.linkShowsNone[k] ? 0 : TruncToInt(EvalAt(m_index.linkSource[k]));
+            if (v != m_index.linkValue[k])
+                links[k].m_nValue = m_index.linkValue[k] = v;
         }
     }
     StoreStates();
+    StoreRun();
     // Stimulus triggers.
     m_firedStimuli.clear();
     for (size_t k = 0; k < m_prog.m_stimuli.size(); ++k) {
@@ -1921,11 +2041,11 @@ void CSimEngine::Scan() {
 void CSimEngine::StoreStates() {
     // The states of the outputs and markers follow their blocks; the markers start the run at 0.
     for (const NameIndex::StateBlock& st : m_index.states) {
-        CItemBase* p = m_index.blocks[(size_t)st.block];
+        NameIndex::BlockRun& r = Run(st.block);
         if (st.kind >= 4 && m_bFirstScan)
-            p->m_nValue = 0;
+            r.value = 0;
         if (int* e = AreaEntry(st.kind, st.number))
-            *e = p->m_nValue;
+            *e = r.value;
     }
 }
 

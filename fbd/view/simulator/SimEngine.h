@@ -3,7 +3,9 @@
 // works on the program it is given and keeps only the run-time tables a program does not carry (the 64 switch
 // states of the data links, the blocks held for one scan, the shift position) and the names of the program
 // resolved to positions (blocks by symbol, pins by block, each link's and pin's source block), made when a run
-// starts and again when the program's tables have changed, so a scan costs the same time for every block.
+// starts and again when the program's tables have changed, so a scan costs the same time for every block. The
+// run-time values a scan works on (values, previous values, evaluation marks, pin values) are copied into short
+// arrays of its own and written back to the blocks', pins' and links' records where they changed.
 #pragma once
 
 #include "fbd/program/ProgramData.h"
@@ -59,7 +61,7 @@ public:
     }
 
     // The names resolved once more at the next use (the owner changed the program in a way the tables'
-    // change counts do not show, such as a block's symbol alone).
+    // change counts do not show, such as a block's symbol alone, or wrote a link's value while a run is on).
     void InvalidateIndex() { m_index.valid = false; }
 
     // Block evaluation.
@@ -134,15 +136,14 @@ public:
     int m_bRetentiveCounters = 0;
 
 private:
-    // An input pin's value as read, its record and position (null, -1 for no pin). The value of the last
-    // scan is read from the record only when asked for: most blocks need none.
+    // An input pin's value as read, its value of the last scan and its position (-1 for no pin).
     struct PinVal {
-        PinRecord* pin = nullptr;
         int at = -1;
         int value = 0;
-        int prevDefault = 0;
+        int prev = 0; // the value of the last scan (prevDefault when not linked)
         bool linked = false;
-        int Prev() const { return linked ? pin->m_nPrevValue : prevDefault; }
+        bool Exists() const { return at >= 0; }
+        int Prev() const { return prev; }
     };
     // The program's names resolved to positions. Symbols get ids: every distinct symbol of the blocks and
     // the pins. Pins are listed by symbol in table order, so the first pin found for a symbol and number is
@@ -181,6 +182,10 @@ private:
         std::vector<int> pinSource;      // by pin: the first block its connection names, -1
         std::vector<int> linkSource;     // by link: the first block its source names, -1
         std::vector<char> linkShowsNone; // by link: analog, high-speed and second-output sources show no value
+        // By link: the value its record holds, read when the index is made. While a run is on only the engine
+        // writes the links' values, so a scan writes a link's record only where its value changed; a writer
+        // from outside calls InvalidateIndex (undo, which replaces the tables, makes the index again anyway).
+        std::vector<int> linkValue;
         // The blocks the passes of a scan other than the evaluation visit, by kind in table order, so those
         // passes read short tables instead of every block of the program.
         int firstShift = -1;           // the first shift block, -1
@@ -198,9 +203,38 @@ private:
         // (and after Start and Stop, which write every pin).
         std::vector<int> writtenPins;
         bool takeAllPins = true;
+        // The run-time values a scan reads and writes most, kept side by side so a scan of a large program
+        // stays in the cache: by block its value, previous value and evaluation marks, and what its record
+        // held when they were read in (the records are written back only where a value changed). A scan reads
+        // every block's record in at its start (so a value switched from outside is never missed) and writes
+        // back at its end; the entry points outside a scan that touch values do the same around their work.
+        struct BlockRun {
+            int value = 0, prev = 0;
+            int recValue = 0, recPrev = 0;
+            unsigned char evaluated = 0, evaluating = 0, recEvaluated = 0, recEvaluating = 0;
+        };
+        std::vector<BlockRun> run;
+        // By pin: its value and previous value as the engine keeps them and as its record holds them. Only
+        // the engine writes pin values (a change of the pin table makes the index again), so a pin's record
+        // is written when, and only when, one of its values changes.
+        struct PinRun {
+            int value = 0, prev = 0;
+            int recValue = 0, recPrev = 0;
+        };
+        std::vector<PinRun> pinRun;
     };
-    // Writes the value read into the pin's record (when there is a pin) and notes the pin as written.
+    // Writes the value read as the pin's value (when there is a pin) and notes the pin as written.
     void WritePin(const PinVal& v);
+    // The block's run-time values read in from its record (a null block: nothing).
+    void LoadBlock(size_t nBlock) const;
+    // Every block read in; the changed values of the blocks written back to their records.
+    void LoadRun() const;
+    void StoreRun();
+    // The pin's values as the engine keeps them written to its record where they differ.
+    void StorePin(size_t nPin);
+    // A pin's value set in its record and in the engine's copies alike.
+    void SetPinValue(int nPin, int nValue);
+    NameIndex::BlockRun& Run(int nBlock) const { return m_index.run[(size_t)nBlock]; }
     // The pins' values become their previous values.
     void TakePinValues();
     // The blocks' state the views read follows each scan: outputs and markers into the I/O state tables.
@@ -208,6 +242,7 @@ private:
     // The shift step and the data links of a scan, on the current index.
     void ShiftStepIndexed();
     void UpdateLinkBlocksIndexed();
+    void ApplyLinkRangeIndexed(int nSlot, int nKind, int nFirst, int nCount);
     // Makes the index when there is none or the program's tables changed since it was made.
     void EnsureIndex() const;
     void BuildIndex() const;
@@ -229,10 +264,10 @@ private:
     int SourceAt(int nSymbol, int nPin, int nWidth);
     void UpdateBlockValue(int nIndex);
     int Compute(int nBlock);
-    int EvalLogic(CItemBase* p, int nType, int nSymbol);
-    int EvalTimer(CItemBase* p, int nSymbol);
-    int EvalCounter(CItemBase* p, int nSymbol);
-    int EvalNumeric(CItemBase* p, int nType, int nSymbol);
+    int EvalLogic(CItemBase* p, int nBlock, int nType, int nSymbol);
+    int EvalTimer(CItemBase* p, int nBlock, int nSymbol);
+    int EvalCounter(CItemBase* p, int nBlock, int nSymbol);
+    int EvalNumeric(CItemBase* p, int nBlock, int nType, int nSymbol);
     int EvalRtc(CItemBase* p, int nSymbol);
     int EvalPwm(CItemBase* p, int nSymbol);
     void SetOutputQ(int n, int nValue);

@@ -1,6 +1,9 @@
 // The scan's own steps: the first-scan markers, the link values and the timed stimuli.
 #include "SimTestSupport.h"
 
+#include <functional>
+#include <utility>
+
 using namespace fbd;
 using fbd::test::SimProgram;
 
@@ -35,6 +38,69 @@ TEST(SimScan, LinksCarryTheirSourcesValues) {
     s.Set("I01", 1);
     s.Step();
     EXPECT_EQ(s.program.m_linkTable.m_links[0].m_nValue, 1);
+}
+
+// The scan works on copies of the run-time values and writes the records back where a value changed: the
+// records always end a scan as the engine left them, and what was written into them from outside between scans
+// (a block's value switched, a link's value with the index invalidated, a stop and start) is read in.
+TEST(SimScan, RecordsFollowTheScanAndWritesFromOutsideAreReadIn) {
+    SimProgram s;
+    s.Add(BlockType::Input, "I01");
+    s.Add(BlockType::Input, "I02");
+    s.Add(BlockType::And, "B001", 3);
+    s.Add(BlockType::Output, "Q01", 1);
+    s.Link("I01", "B001", 1);
+    s.Link("I02", "B001", 2);
+    s.Link("B001", "Q01", 1);
+    auto& links = s.program.m_linkTable.m_links;
+    struct Case {
+        const char* what;
+        std::function<void()> between; // acts on the records between two scans
+        int i02, b001, q01;            // values after the next scan
+        int b001Prev;                  // the gate's previous value after it
+    };
+    const Case cases[] = {
+        {"I02 switched by writing its record", [&] { s.Block("I02")->m_nValue = 1; }, 1, 1, 1, 0},
+        {"the gate's value overwritten: computed again", [&] { s.Block("B001")->m_nValue = 5; }, 1, 1, 1, 5},
+        {"a link's value written, the index invalidated",
+         [&] {
+             links[2].m_nValue = 7;
+             s.engine.InvalidateIndex();
+         },
+         1, 1, 1, 1},
+        {"I02 switched off as a click does", [&] { s.Set("I02", 0); }, 0, 0, 0, 1},
+        {"stopped (records cleared) and started again",
+         [&] {
+             s.engine.Stop();
+             s.Start();
+             s.Set("I01", 1);
+             s.Set("I02", 1);
+         },
+         1, 1, 1, 0},
+    };
+    s.Start();
+    s.Set("I01", 1);
+    s.Step();
+    for (const Case& c : cases) {
+        c.between();
+        s.Step();
+        EXPECT_EQ(s.Value("I02"), c.i02) << c.what;
+        EXPECT_EQ(s.Value("B001"), c.b001) << c.what;
+        EXPECT_EQ(s.Value("Q01"), c.q01) << c.what;
+        EXPECT_EQ(s.Block("B001")->m_nPrevValue, c.b001Prev) << c.what;
+        EXPECT_EQ(s.Block("B001")->m_bEvaluated, 1) << c.what;
+        EXPECT_EQ(s.Block("B001")->m_bEvaluating, 0) << c.what;
+        EXPECT_EQ(links[0].m_nValue, 1) << c.what;
+        EXPECT_EQ(links[1].m_nValue, c.i02) << c.what;
+        EXPECT_EQ(links[2].m_nValue, c.b001) << c.what;
+        // The gate's input pins hold the values it read and, as previous values, those of the scan before.
+        const auto& pins = std::as_const(s.program.m_pinTable.m_pins);
+        EXPECT_EQ(pins[3].m_nValue, 1) << c.what;     // B001 input 1 (I01)
+        EXPECT_EQ(pins[4].m_nValue, c.i02) << c.what; // B001 input 2 (I02)
+        // Outside a scan a value already evaluated is answered from the scan (and nothing is written).
+        EXPECT_EQ(s.engine.EvalBlockValue("B001"), (float)c.b001) << c.what;
+        EXPECT_EQ(s.Value("B001"), c.b001) << c.what;
+    }
 }
 
 TEST(SimScan, StimulusFiresOnItsOutputsChangeAndSwitchesItsInput) {
