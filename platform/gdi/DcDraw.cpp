@@ -88,6 +88,13 @@ void StrokeRaster(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
     }
     const double w = dc.DeviceWidth(dc.st.pen->width);
     const RECT limit = c.DeviceBounds();
+    if (segments <= 1) {
+        // One segment (or a dot) has one run a row, so no pixel is met twice: no region to merge them.
+        const POINT& p = pts[0];
+        const POINT& q = pts[segments == 1 ? 1 % n : 0];
+        raster::FillWideSegment(c, ink, p.x, p.y, q.x, q.y, w, limit);
+        return;
+    }
     PixelRegion::Builder b;
     if (n == 1)
         raster::AddWideSegment(b, pts[0].x, pts[0].y, pts[0].x, pts[0].y, w, limit);

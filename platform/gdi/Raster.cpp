@@ -385,8 +385,12 @@ void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState&
     advance(last - kTo);
 }
 
-void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width,
-                    const RECT& limit) {
+namespace {
+// The pixel runs of a wide segment, row by row: row(y, x0, x1) once for each row that has one, top to bottom.
+// With sideRuns, the rows a vertical segment's round ends do not reach take the run of its two sides worked
+// out once (the same numbers, so the same run; the region path works every row out, which the tests compare).
+template <bool sideRuns, class Row>
+void WideSegmentRows(double x0, double y0, double x1, double y1, double width, const RECT& limit, Row&& row) {
     const double r = width / 2.0;
     // Pixels are sampled a hair below and right of their lattice point, so even widths split one way.
     constexpr double kBias = 0.01;
@@ -400,8 +404,19 @@ void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, do
         {x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
     const int top = ClampToInt(std::floor(std::min(y0, y1) - r) - 1, limit.top, limit.bottom);
     const int bottom = ClampToInt(std::ceil(std::max(y0, y1) + r) + 1, limit.top - 1, limit.bottom - 1);
+    // A row of a vertical segment that no end's disc reaches and that lies between the ends meets only the two
+    // vertical sides, whose x does not depend on the row: every such row has the same run.
+    const bool vertical = sideRuns && len > 0 && x0 == x1;
+    bool sideRun = false;
+    int sideA = 0, sideE = 0;
     for (int y = top; y <= bottom; ++y) {
         const double py = y + kBias;
+        const bool side = vertical && !(std::abs(py - y0) < r) && !(std::abs(py - y1) < r) &&
+                          py >= std::min(y0, y1) && py <= std::max(y0, y1);
+        if (side && sideRun) {
+            row(y, sideA, sideE);
+            continue;
+        }
         double lo = INFINITY, hi = -INFINITY;
         auto disc = [&](double cx, double cy) {
             double d = py - cy;
@@ -437,9 +452,26 @@ void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, do
             xb -= 1;
         const int a = ClampToInt(xa, limit.left, limit.right),
                   e = ClampToInt(xb + 1, limit.left, limit.right);
+        if (side) {
+            sideRun = true;
+            sideA = a;
+            sideE = e;
+        }
         if (e > a)
-            b.Add(y, a, e);
+            row(y, a, e);
     }
+}
+} // namespace
+
+void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width,
+                    const RECT& limit) {
+    WideSegmentRows<false>(x0, y0, x1, y1, width, limit, [&b](int y, int a, int e) { b.Add(y, a, e); });
+}
+
+void FillWideSegment(const Canvas& c, const Ink& ink, double x0, double y0, double x1, double y1, double width,
+                     const RECT& limit) {
+    WideSegmentRows<true>(x0, y0, x1, y1, width, limit,
+                          [&](int y, int a, int e) { FillSpan(c, ink, y, a, e); });
 }
 
 void AddPolyPolygon(PixelRegion::Builder& b, const POINT* pts, const int* counts, int polygons, bool winding,

@@ -1,7 +1,7 @@
 // The rasteriser's straight paths give the pixels of the general ones: a rectangle filled or framed without a
 // region against the region of its pixels (fractional, empty, thin and far boxes, a clip of several pieces,
-// an operation that reads the destination), and a same-size blit with an operation against the operation done
-// pixel by pixel.
+// an operation that reads the destination), a same-size blit with an operation against the operation done
+// pixel by pixel, and a wide pen's single segment filled straight away against the region of its pixels.
 #include "GdiTestSupport.h"
 
 #include "platform/gdi/Raster.h"
@@ -116,5 +116,42 @@ TEST(RectFastPath, SameSizeBlitGivesTheStretchPathsPixels) {
                         general.SetPixel(gx, gy, (v & 0xFFFFFFu) | 0xFF000000u);
                     }
                 ASSERT_TRUE(fast == general) << "rop " << int(code) << " at " << at.x << "," << at.y;
+            }
+}
+
+TEST(RectFastPath, WideSegmentGivesTheRegionsPixels) {
+    struct Segment {
+        double x0, y0, x1, y1, width;
+    };
+    const double far = 1.5e9;
+    std::vector<Segment> segments = {
+        {20, -5, 20, 60, 2},   {20, 10, 20, 40, 2},   {21, 40, 21, 10, 3},   {7, 3, 7, 3, 5},
+        {5, 20, 60, 20, 2},    {60, 21, 5, 21, 4},    {30, -far, 30, far, 2}, {-far, 25, far, 25, 6},
+        {10, 10, 50, 40, 2},   {33, 8, 33, 45, 9},    {33.5, 8, 33.5, 45, 2}, {12, 30.5, 12, 31.5, 7},
+    };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coord(-10, 75), width(2, 9);
+    for (int i = 0; i < 150; ++i) {
+        const double x0 = coord(random), y0 = coord(random);
+        const double x1 = i % 3 != 2 ? x0 : coord(random); // most of them vertical
+        const double y1 = coord(random);
+        segments.push_back({x0, y0, x1, y1, (double)width(random)});
+    }
+    for (bool pieces : {false, true})
+        for (int rop2 : {R2_COPYPEN, R2_XORPEN})
+            for (const Segment& g : segments) {
+                Ink ink;
+                ink.color = 0xFF3388CCu;
+                ink.rop2 = rop2;
+                Surface fast = Busy(64, 50), general = Busy(64, 50);
+                const Canvas cf = CanvasOn(fast, pieces), cg = CanvasOn(general, pieces);
+                const RECT limit = cf.DeviceBounds();
+                FillWideSegment(cf, ink, g.x0, g.y0, g.x1, g.y1, g.width, limit);
+                platform::PixelRegion::Builder b;
+                AddWideSegment(b, g.x0, g.y0, g.x1, g.y1, g.width, limit);
+                FillRegion(cg, ink, b.Build());
+                ASSERT_TRUE(fast == general) << "segment (" << g.x0 << "," << g.y0 << ")-(" << g.x1 << ","
+                                             << g.y1 << ") width " << g.width << " rop2 " << rop2
+                                             << (pieces ? " clipped" : "");
             }
 }
