@@ -177,6 +177,7 @@ TEST(DirectPaintDC, LeavesThePixelsOfABackBufferCopiedOver) {
         ::DeleteDC(dc);
         const platform::SurfaceDifference d = platform::CompareSurfaces(direct.Pixels(), copied.Pixels(), 0);
         EXPECT_EQ(d.differingPixels, 0) << d.Describe();
+        EXPECT_TRUE(direct.Pixels() == copied.Pixels()) << "alpha differs";
         // The target keeps its own attributes.
         EXPECT_EQ(::GetROP2(direct.hdc), R2_XORPEN);
         EXPECT_EQ(::GetBkMode(direct.hdc), TRANSPARENT);
