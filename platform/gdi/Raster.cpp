@@ -316,6 +316,22 @@ void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState&
         FillSpan(c, ink, y0, a, b + 1);
         return;
     }
+    // A vertical one: its pixel in each row the canvas holds.
+    if (!styled && x0 == x1) {
+        long long a = std::min(y0, y1), b = std::max(y0, y1);
+        if (!includeLast) {
+            if (y1 >= y0)
+                --b;
+            else
+                ++a;
+        }
+        const RECT box = c.DeviceBounds();
+        a = std::max<long long>(a, box.top);
+        b = std::min<long long>(b, static_cast<long long>(box.bottom) - 1);
+        for (long long y = a; y <= b; ++y)
+            FillSpan(c, ink, y, x0, x0 + 1);
+        return;
+    }
     auto plot = [&](long long x, long long y) {
         if (!styled || DashOn(dash.style, dash.position))
             PlotPixel(c, ink, x, y);

@@ -1,13 +1,15 @@
 // The rasteriser's straight paths give the pixels of the general ones: a rectangle filled or framed without a
 // region against the region of its pixels (fractional, empty, thin and far boxes, a clip of several pieces,
 // an operation that reads the destination), a same-size blit with an operation against the operation done
-// pixel by pixel, and a wide pen's single segment filled straight away against the region of its pixels.
+// pixel by pixel, a wide pen's single segment filled straight away against the region of its pixels, and a
+// vertical one-pixel line against the pixels of its walk.
 #include "GdiTestSupport.h"
 
 #include "platform/gdi/Raster.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -154,4 +156,37 @@ TEST(RectFastPath, WideSegmentGivesTheRegionsPixels) {
                                              << g.y1 << ") width " << g.width << " rop2 " << rop2
                                              << (pieces ? " clipped" : "");
             }
+}
+
+TEST(RectFastPath, VerticalLineGivesThePixelsOfItsWalk) {
+    // The walk of a vertical line: x0 in every row from y0 towards y1, the end pixel only when asked for.
+    struct Line {
+        long long x, y0, y1;
+    };
+    const long long far = 3000000000LL;
+    const Line lines[] = {{10, 5, 30}, {10, 30, 5}, {0, -20, 70}, {63, 70, -20}, {20, 7, 7},
+                          {20, 7, 8},  {20, 8, 7},  {-1, 0, 40}, {35, -far, far}, {36, far, -far}};
+    for (bool pieces : {false, true})
+        for (int rop2 : {R2_COPYPEN, R2_XORPEN})
+            for (bool includeLast : {false, true})
+                for (const Line& l : lines) {
+                    Ink ink;
+                    ink.color = 0xFF3388CCu;
+                    ink.rop2 = rop2;
+                    Surface fast = Busy(64, 50), walk = Busy(64, 50);
+                    const Canvas cf = CanvasOn(fast, pieces), cw = CanvasOn(walk, pieces);
+                    DashState dash;
+                    CosmeticLine(cf, ink, nullptr, dash, l.x, l.y0, l.x, l.y1, includeLast);
+                    const long long step = l.y1 >= l.y0 ? 1 : -1;
+                    const long long last = includeLast ? l.y1 : l.y1 - step;
+                    for (long long y = std::clamp<long long>(l.y0, -100, 100);; y += step) {
+                        if ((step > 0 && y > std::min<long long>(last, 100)) ||
+                            (step < 0 && y < std::max<long long>(last, -100)))
+                            break;
+                        PlotPixel(cw, ink, l.x, y);
+                    }
+                    ASSERT_TRUE(fast == walk) << "line x " << l.x << " from " << l.y0 << " to " << l.y1
+                                              << (includeLast ? " with its end" : "") << " rop2 " << rop2
+                                              << (pieces ? " clipped" : "");
+                }
 }
