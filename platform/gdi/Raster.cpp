@@ -764,13 +764,22 @@ void DrawMask(const Canvas& c, long long x, long long y, const std::uint8_t* bit
     for (long long j = j0; j < j1; ++j) {
         const std::uint8_t* src = bits + static_cast<std::ptrdiff_t>(j) * pitch;
         c.ForSpan(y + j, x, x + width, [&](std::uint32_t* row, int a, int b, int) {
+            if (oneBit) {
+                // Mask bits [i, end) land on row[a...]; a byte without ink is passed over whole.
+                const long long first = a - c.ox - x, end = first + (b - a);
+                for (long long i = first; i < end;) {
+                    const unsigned byte = src[i >> 3];
+                    const long long next = std::min(end, (i | 7) + 1);
+                    if (byte != 0)
+                        for (long long k = i; k < next; ++k)
+                            if (byte & (0x80u >> (k & 7)))
+                                row[a + (k - first)] = solid;
+                    i = next;
+                }
+                return;
+            }
             for (int sx = a; sx < b; ++sx) {
                 const long long i = sx - c.ox - x;
-                if (oneBit) {
-                    if (src[i >> 3] & (0x80 >> (i & 7)))
-                        row[sx] = solid;
-                    continue;
-                }
                 unsigned cov = src[i];
                 if (cov == 0)
                     continue;

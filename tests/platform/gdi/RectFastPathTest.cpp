@@ -2,7 +2,8 @@
 // region against the region of its pixels (fractional, empty, thin and far boxes, a clip of several pieces,
 // an operation that reads the destination), a same-size blit with an operation against the operation done
 // pixel by pixel, a wide pen's single segment filled straight away against the region of its pixels, and a
-// vertical one-pixel line against the pixels of its walk.
+// vertical one-pixel line against the pixels of its walk, and a one-bit glyph mask, drawn a byte at a time,
+// against its bits one by one.
 #include "GdiTestSupport.h"
 
 #include "platform/gdi/Raster.h"
@@ -189,4 +190,28 @@ TEST(RectFastPath, VerticalLineGivesThePixelsOfItsWalk) {
                                               << (includeLast ? " with its end" : "") << " rop2 " << rop2
                                               << (pieces ? " clipped" : "");
                 }
+}
+
+TEST(RectFastPath, OneBitMaskGivesThePixelsOfItsBits) {
+    // 21 x 9 bits in rows of 4 bytes: empty bytes, full ones, single bits at both ends of a byte.
+    const int width = 21, height = 9, pitch = 4;
+    std::vector<std::uint8_t> bits(pitch * height);
+    for (int j = 0; j < height; ++j)
+        for (int k = 0; k < pitch; ++k)
+            bits[j * pitch + k] = static_cast<std::uint8_t>(j % 3 == 0 ? 0 : (0x81 * (k + 1) ^ (j * 0x29)) & 0xFF);
+    bits[4 * pitch + 1] = 0xFF;
+    bits[5 * pitch + 2] = 0x80;
+    bits[6 * pitch + 2] = 0x04; // the last bit of the row's 21
+    const std::uint32_t color = 0xFF2040E0u;
+    for (bool pieces : {false, true})
+        for (const POINT at : {POINT{0, 0}, POINT{3, 4}, POINT{-5, -3}, POINT{50, 45}, POINT{27, 28}}) {
+            Surface fast = Busy(64, 50), each = Busy(64, 50);
+            const Canvas cf = CanvasOn(fast, pieces), ce = CanvasOn(each, pieces);
+            DrawMask(cf, at.x, at.y, bits.data(), width, height, pitch, true, color);
+            for (int j = 0; j < height; ++j)
+                for (int i = 0; i < width; ++i)
+                    if (bits[j * pitch + i / 8] & (0x80 >> (i % 8)) && ce.Visible(at.x + i, at.y + j))
+                        each.SetPixel(at.x + i + ce.ox, at.y + j + ce.oy, color);
+            ASSERT_TRUE(fast == each) << "mask at " << at.x << "," << at.y << (pieces ? " clipped" : "");
+        }
 }
