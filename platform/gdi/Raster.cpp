@@ -304,27 +304,28 @@ bool DashOn(int style, int position) {
 void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState& dash, long long x0,
                   long long y0, long long x1, long long y1, bool includeLast) {
     const bool styled = dash.style != PS_SOLID && dash.style != PS_INSIDEFRAME;
-    // Runs of a horizontal solid line go out as one span.
-    if (!styled && y0 == y1) {
-        long long a = std::min(x0, x1), b = std::max(x0, x1);
+    // A horizontal or vertical solid line: the pixels [a, b] along it, its end left out unless asked for.
+    auto along = [includeLast](long long from, long long to, long long& a, long long& b) {
+        a = std::min(from, to);
+        b = std::max(from, to);
         if (!includeLast) {
-            if (x1 >= x0)
+            if (to >= from)
                 --b;
             else
                 ++a;
         }
+    };
+    // Runs of a horizontal one go out as one span.
+    if (!styled && y0 == y1) {
+        long long a, b;
+        along(x0, x1, a, b);
         FillSpan(c, ink, y0, a, b + 1);
         return;
     }
     // A vertical one: its pixel in each row the canvas holds.
     if (!styled && x0 == x1) {
-        long long a = std::min(y0, y1), b = std::max(y0, y1);
-        if (!includeLast) {
-            if (y1 >= y0)
-                --b;
-            else
-                ++a;
-        }
+        long long a, b;
+        along(y0, y1, a, b);
         const RECT box = c.DeviceBounds();
         a = std::max<long long>(a, box.top);
         b = std::min<long long>(b, static_cast<long long>(box.bottom) - 1);
