@@ -66,14 +66,13 @@ bool IsCosmetic(DcObj& dc) {
 }
 
 // Strokes a device-space path with the selected pen; a closed path returns to its first point.
-void StrokeRaster(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
-    if (!dc.PenVisible() || pts.empty())
+void StrokeRaster(DcObj& dc, const POINT* pts, std::size_t n, bool closed) {
+    if (!dc.PenVisible() || n == 0)
         return;
     const raster::Ink ink = dc.PenInk();
     const raster::Canvas& c = dc.Canvas();
     if (!c.IsUsable())
         return;
-    const std::size_t n = pts.size();
     const std::size_t segments = closed ? n : n - 1;
     if (IsCosmetic(dc)) {
         raster::DashState dash{dc.st.pen->style, 0};
@@ -88,6 +87,13 @@ void StrokeRaster(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
     }
     const double w = dc.DeviceWidth(dc.st.pen->width);
     const RECT limit = c.DeviceBounds();
+    if (segments <= 1) {
+        // One segment (or a dot) has one run a row, so no pixel is met twice: no region to merge them.
+        const POINT& p = pts[0];
+        const POINT& q = pts[segments == 1 ? 1 % n : 0];
+        raster::FillWideSegment(c, ink, p.x, p.y, q.x, q.y, w, limit);
+        return;
+    }
     PixelRegion::Builder b;
     if (n == 1)
         raster::AddWideSegment(b, pts[0].x, pts[0].y, pts[0].x, pts[0].y, w, limit);
@@ -101,9 +107,17 @@ void StrokeRaster(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
 
 // The stroke on the page surface, and on a printer's page its vector form.
 void Stroke(DcObj& dc, const std::vector<POINT>& pts, bool closed) {
-    StrokeRaster(dc, pts, closed);
+    StrokeRaster(dc, pts.data(), pts.size(), closed);
     if (PdfPages* v = PageVectors(dc))
         v->Stroke(dc, dc.Canvas(), pts, closed);
+}
+
+// One segment, as LineTo draws it: no list of points is made unless a printer's page wants its vector form.
+void StrokeSegment(DcObj& dc, POINT a, POINT b) {
+    const POINT pts[2] = {a, b};
+    StrokeRaster(dc, pts, 2, false);
+    if (PdfPages* v = PageVectors(dc))
+        v->Stroke(dc, dc.Canvas(), {a, b}, false);
 }
 
 std::vector<POINT> ToDevice(DcObj& dc, const POINT* pts, int n) {
@@ -346,7 +360,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!dc)
         return FALSE;
     QUARN_RECORD(*dc, "LineTo", x, y);
-    Stroke(*dc, {dc->ToDevice(dc->st.current.x, dc->st.current.y), dc->ToDevice(x, y)}, false);
+    StrokeSegment(*dc, dc->ToDevice(dc->st.current.x, dc->st.current.y), dc->ToDevice(x, y));
     dc->st.current = {x, y};
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiImpl.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Printer.h"
+#include "platform/gdi/RepaintSupport.h"
 #include "platform/gdi/Screen.h"
 
 #include <algorithm>
@@ -1090,6 +1091,39 @@ BOOL RectVisible(HDC hdc, const RECT* rc) {
 
 BOOL GdiFlush() {
     return TRUE;
+}
+
+HDC platform::CreateDirectPaintDC(HDC hdc, POINT origin, const RECT& area) {
+    auto model = FindDC(hdc);
+    if (!model || model->observer || model->preview || model->st.mapMode != MM_TEXT)
+        return nullptr;
+    std::shared_ptr<Surface> surface;
+    if (model->type == DcType::Window) {
+        surface = model->surface;
+    } else if (model->type == DcType::Memory) {
+        const std::shared_ptr<BitmapObj>& b = model->st.bitmap;
+        if (!b || b->stock || b->shared || b->mono)
+            return nullptr;
+        surface = b->surface;
+    }
+    if (!surface || surface->IsEmpty() || surface->IsMonochrome())
+        return nullptr;
+    const raster::Canvas& c = model->Canvas();
+    if (c.surface != surface.get())
+        return nullptr;
+    // hdc's device pixels lie at its origin on the surface; the new DC's at the device point of `origin`.
+    auto onSurface = [](long long device, long long at) { return raster::SaturateInt(device + at); };
+    const DcObj::Point64 o = model->ToDevice64(origin.x, origin.y);
+    const RECT d = model->ToDeviceRect(area.left, area.top, area.right, area.bottom);
+    const PixelRegion part = PixelRegion::FromRect(
+        onSurface(d.left, model->origin.x), onSurface(d.top, model->origin.y), onSurface(d.right, model->origin.x),
+        onSurface(d.bottom, model->origin.y));
+    auto dc = NewDC(DcType::Window);
+    dc->surface = std::move(surface);
+    dc->origin = POINT{onSurface(o.x, model->origin.x), onSurface(o.y, model->origin.y)};
+    dc->baseClip = c.Clip().Intersect(part);
+    dc->modelCaps = model->modelCaps;
+    return static_cast<HDC>(AddObject(dc));
 }
 
 BOOL platform::SetMemoryDcDeviceOrigin(HDC hdc, int x, int y) {

@@ -12,6 +12,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +153,9 @@ struct RealizedFont::Impl {
     std::shared_ptr<FaceFile> file;
     FT_Face face = nullptr;
     std::unordered_map<std::uint32_t, Glyph> glyphs; // by code point, or 0x80000000 | GB2312 code
+    // The glyphs of single-byte characters once looked up (elements of `glyphs`, which never move): the texts
+    // of a sheet are mostly such, and each would otherwise go through the face's character map and the hash.
+    std::array<const Glyph*, 128> singleByte{};
 };
 
 RealizedFont::RealizedFont() : m_impl(std::make_unique<Impl>()) {}
@@ -164,6 +168,16 @@ RealizedFont::~RealizedFont() {
 
 const Glyph& RealizedFont::GlyphFor(const Char& c) {
     std::lock_guard<std::recursive_mutex> lock(g_fontMutex);
+    const bool single = c.length == 1 && c.code < m_impl->singleByte.size();
+    if (single && m_impl->singleByte[c.code])
+        return *m_impl->singleByte[c.code];
+    const Glyph& g = FindGlyph(c);
+    if (single)
+        m_impl->singleByte[c.code] = &g;
+    return g;
+}
+
+const Glyph& RealizedFont::FindGlyph(const Char& c) {
     FT_Face face = m_impl->face;
     FT_UInt index = face ? FT_Get_Char_Index(face, c.code) : 0;
     const bool fromFile = index == 0 && c.IsGb2312();

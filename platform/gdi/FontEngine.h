@@ -61,6 +61,7 @@ public:
     double PpemY() const { return m_ppemY; }
 
 private:
+    const Glyph& FindGlyph(const Char& c); // GlyphFor without the single-byte table, under the font lock
     friend std::shared_ptr<RealizedFont> Realize(const LOGFONT& lf, double scaleY, double scaleX);
     struct Impl;
     std::unique_ptr<Impl> m_impl;

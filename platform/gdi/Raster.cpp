@@ -304,16 +304,33 @@ bool DashOn(int style, int position) {
 void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState& dash, long long x0,
                   long long y0, long long x1, long long y1, bool includeLast) {
     const bool styled = dash.style != PS_SOLID && dash.style != PS_INSIDEFRAME;
-    // Runs of a horizontal solid line go out as one span.
-    if (!styled && y0 == y1) {
-        long long a = std::min(x0, x1), b = std::max(x0, x1);
+    // A horizontal or vertical solid line: the pixels [a, b] along it, its end left out unless asked for.
+    auto along = [includeLast](long long from, long long to, long long& a, long long& b) {
+        a = std::min(from, to);
+        b = std::max(from, to);
         if (!includeLast) {
-            if (x1 >= x0)
+            if (to >= from)
                 --b;
             else
                 ++a;
         }
+    };
+    // Runs of a horizontal one go out as one span.
+    if (!styled && y0 == y1) {
+        long long a, b;
+        along(x0, x1, a, b);
         FillSpan(c, ink, y0, a, b + 1);
+        return;
+    }
+    // A vertical one: its pixel in each row the canvas holds.
+    if (!styled && x0 == x1) {
+        long long a, b;
+        along(y0, y1, a, b);
+        const RECT box = c.DeviceBounds();
+        a = std::max<long long>(a, box.top);
+        b = std::min<long long>(b, static_cast<long long>(box.bottom) - 1);
+        for (long long y = a; y <= b; ++y)
+            FillSpan(c, ink, y, x0, x0 + 1);
         return;
     }
     auto plot = [&](long long x, long long y) {
@@ -385,8 +402,12 @@ void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState&
     advance(last - kTo);
 }
 
-void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width,
-                    const RECT& limit) {
+namespace {
+// The pixel runs of a wide segment, row by row: row(y, x0, x1) once for each row that has one, top to bottom.
+// With sideRuns, the rows a vertical segment's round ends do not reach take the run of its two sides worked
+// out once (the same numbers, so the same run; the region path works every row out, which the tests compare).
+template <bool sideRuns, class Row>
+void WideSegmentRows(double x0, double y0, double x1, double y1, double width, const RECT& limit, Row&& row) {
     const double r = width / 2.0;
     // Pixels are sampled a hair below and right of their lattice point, so even widths split one way.
     constexpr double kBias = 0.01;
@@ -400,8 +421,19 @@ void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, do
         {x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
     const int top = ClampToInt(std::floor(std::min(y0, y1) - r) - 1, limit.top, limit.bottom);
     const int bottom = ClampToInt(std::ceil(std::max(y0, y1) + r) + 1, limit.top - 1, limit.bottom - 1);
+    // A row of a vertical segment that no end's disc reaches and that lies between the ends meets only the two
+    // vertical sides, whose x does not depend on the row: every such row has the same run.
+    const bool vertical = sideRuns && len > 0 && x0 == x1;
+    bool sideRun = false;
+    int sideA = 0, sideE = 0;
     for (int y = top; y <= bottom; ++y) {
         const double py = y + kBias;
+        const bool side = vertical && !(std::abs(py - y0) < r) && !(std::abs(py - y1) < r) &&
+                          py >= std::min(y0, y1) && py <= std::max(y0, y1);
+        if (side && sideRun) {
+            row(y, sideA, sideE);
+            continue;
+        }
         double lo = INFINITY, hi = -INFINITY;
         auto disc = [&](double cx, double cy) {
             double d = py - cy;
@@ -437,9 +469,26 @@ void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, do
             xb -= 1;
         const int a = ClampToInt(xa, limit.left, limit.right),
                   e = ClampToInt(xb + 1, limit.left, limit.right);
+        if (side) {
+            sideRun = true;
+            sideA = a;
+            sideE = e;
+        }
         if (e > a)
-            b.Add(y, a, e);
+            row(y, a, e);
     }
+}
+} // namespace
+
+void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width,
+                    const RECT& limit) {
+    WideSegmentRows<false>(x0, y0, x1, y1, width, limit, [&b](int y, int a, int e) { b.Add(y, a, e); });
+}
+
+void FillWideSegment(const Canvas& c, const Ink& ink, double x0, double y0, double x1, double y1, double width,
+                     const RECT& limit) {
+    WideSegmentRows<true>(x0, y0, x1, y1, width, limit,
+                          [&](int y, int a, int e) { FillSpan(c, ink, y, a, e); });
 }
 
 void AddPolyPolygon(PixelRegion::Builder& b, const POINT* pts, const int* counts, int polygons, bool winding,
@@ -716,13 +765,22 @@ void DrawMask(const Canvas& c, long long x, long long y, const std::uint8_t* bit
     for (long long j = j0; j < j1; ++j) {
         const std::uint8_t* src = bits + static_cast<std::ptrdiff_t>(j) * pitch;
         c.ForSpan(y + j, x, x + width, [&](std::uint32_t* row, int a, int b, int) {
+            if (oneBit) {
+                // Mask bits [i, end) land on row[a...]; a byte without ink is passed over whole.
+                const long long first = a - c.ox - x, end = first + (b - a);
+                for (long long i = first; i < end;) {
+                    const unsigned byte = src[i >> 3];
+                    const long long next = std::min(end, (i | 7) + 1);
+                    if (byte != 0)
+                        for (long long k = i; k < next; ++k)
+                            if (byte & (0x80u >> (k & 7)))
+                                row[a + (k - first)] = solid;
+                    i = next;
+                }
+                return;
+            }
             for (int sx = a; sx < b; ++sx) {
                 const long long i = sx - c.ox - x;
-                if (oneBit) {
-                    if (src[i >> 3] & (0x80 >> (i & 7)))
-                        row[sx] = solid;
-                    continue;
-                }
                 unsigned cov = src[i];
                 if (cov == 0)
                     continue;

@@ -142,6 +142,9 @@ void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState&
 // The pixels of a pen of width w centred on the segment, with round ends; only rows and runs inside limit.
 void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width,
                     const RECT& limit);
+// The same pixels filled straight away: each once, as the region would fill them (one run a row).
+void FillWideSegment(const Canvas& c, const Ink& ink, double x0, double y0, double x1, double y1, double width,
+                     const RECT& limit);
 // Polygon interior: pixel centres inside by the even-odd (ALTERNATE) or non-zero (WINDING) rule; only rows
 // and runs inside limit.
 void AddPolygon(PixelRegion::Builder& b, const POINT* pts, int count, bool winding, const RECT& limit);

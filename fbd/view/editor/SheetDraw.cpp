@@ -1,5 +1,6 @@
 // Painting the sheet: pages, comments, blocks, links, junction dots and the feedback of the editing tools,
-// all drawn into a memory bitmap that is copied to the window in one step, so nothing flickers. A sheet point
+// drawn straight on the target's pixels where they reach the screen only when the paint ends, else into a
+// memory bitmap that is copied to the target in one step, so nothing flickers. A sheet point
 // (px, py) lands at (px x zoom - scroll + offset), truncated. Also the three zoom commands.
 #include "fbd/view/editor/SheetEditor.h"
 
@@ -34,9 +35,6 @@ void CSheetEditor::DrawSheet(CDC* pDC) {
     SetScrollSizes(ScrollSize());
     const bool fitting =
         vp.client.cx >= (int)(g_nPageWidth * m_fZoom) || vp.client.cy >= (int)(g_nPageHeight * m_fZoom);
-    CDC mem;
-    mem.CreateCompatibleDC(pDC);
-    CBitmap bitmap;
     int w = vp.client.cx + 1, h = vp.client.cy + 1;
     if (fitting) {
         w = std::max(vp.client.cx, (int)(g_nPageWidth * m_fZoom));
@@ -56,13 +54,26 @@ void CSheetEditor::DrawSheet(CDC* pDC) {
     // PaintSheet covers every pixel from (-1, -1) to (client + 2) before it draws on them, so a part inside
     // that area comes out the same whatever the buffer held: the kept buffer serves it. Any other part (a
     // target without a clip box, larger than the window) gets a new, cleared buffer as before.
+    CBitmap bitmap;
     HBITMAP target = nullptr;
     if (part.left >= 0 && part.top >= 0 && part.right <= vp.client.cx + 2 &&
         part.bottom <= vp.client.cy + 2) {
+        // Where the target's pixels take the drawing as they are (a window, whose pixels reach the screen
+        // when its paint ends, or a memory bitmap), the sheet is painted on them straight away: the same
+        // pixels without a back buffer and its copy.
+        CRect area = part;
+        area.OffsetRect(vp.scroll.x, vp.scroll.y);
+        if (HDC direct = platform::CreateDirectPaintDC(pDC->GetSafeHdc(), vp.scroll, area)) {
+            CDC on;
+            on.Attach(direct);
+            PaintSheet(&on, fitting);
+            on.DeleteDC();
+            m_backBuffer.Release();
+            return;
+        }
         if (!m_backBuffer.bitmap || m_backBuffer.width != part.Width() ||
             m_backBuffer.height != part.Height()) {
-            if (m_backBuffer.bitmap)
-                ::DeleteObject(m_backBuffer.bitmap);
+            m_backBuffer.Release();
             // PaintSheet covers it whole, so its pixels need no colour before.
             m_backBuffer.bitmap =
                 platform::CreateBackBufferBitmap(pDC->GetSafeHdc(), part.Width(), part.Height());
@@ -74,6 +85,8 @@ void CSheetEditor::DrawSheet(CDC* pDC) {
         bitmap.CreateCompatibleBitmap(pDC, part.Width(), part.Height());
         target = static_cast<HBITMAP>(bitmap.GetSafeHandle());
     }
+    CDC mem;
+    mem.CreateCompatibleDC(pDC);
     HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), target);
     platform::SetMemoryDcDeviceOrigin(mem.GetSafeHdc(), part.left, part.top);
     PaintSheet(&mem, fitting);
@@ -85,8 +98,14 @@ void CSheetEditor::DrawSheet(CDC* pDC) {
 }
 
 CSheetEditor::BackBuffer::~BackBuffer() {
+    Release();
+}
+
+void CSheetEditor::BackBuffer::Release() {
     if (bitmap)
         ::DeleteObject(bitmap);
+    bitmap = nullptr;
+    width = height = 0;
 }
 
 void CSheetEditor::PaintSheet(CDC* pDC, bool bFitting) {

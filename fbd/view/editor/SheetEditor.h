@@ -501,6 +501,7 @@ private:
         BackBuffer(const BackBuffer&) = delete;
         BackBuffer& operator=(const BackBuffer&) = delete;
         ~BackBuffer();
+        void Release(); // deletes the bitmap (a paint that needs none gives its memory back)
     };
     BackBuffer m_backBuffer;
 

@@ -1,7 +1,8 @@
 // Shared resource bitmaps: StretchBlt from one (through its kept scaled pictures) gives exactly the pixels of
 // StretchBlt from the same resource loaded with LoadBitmap, for every size, source rectangle, stretch mode,
-// raster operation, clip and destination kind; the bitmap is decoded once, is never changed by drawing,
-// SetDIBits, SetBitmapBits or DeleteObject, and LoadBitmap still hands out a bitmap of the caller's own.
+// raster operation, clip and destination kind, alpha included (a mostly white symbol onto pixels not yet
+// opaque, which every blit makes opaque); the bitmap is decoded once, is never changed by drawing, SetDIBits,
+// SetBitmapBits or DeleteObject, and LoadBitmap still hands out a bitmap of the caller's own.
 #include "GdiTestSupport.h"
 
 #include "platform/os/Resource.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr UINT kColourId = 301; // 8-bit, 48 x 40, a pattern of many colours
 constexpr UINT kMonoId = 302;   // 1-bit black and white, 16 x 16
+constexpr UINT kSymbolId = 303; // 8-bit, 40 x 30, mostly white: a frame, a few coloured and near-white pixels
 
 std::vector<std::uint8_t> ColourDib() {
     const int w = 48, h = 40, stride = 48;
@@ -35,6 +37,34 @@ std::vector<std::uint8_t> ColourDib() {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             dib[40 + 1024 + y * stride + x] = static_cast<std::uint8_t>((x * 7 + y * 13 + x * y) % 256);
+    return dib;
+}
+
+std::vector<std::uint8_t> SymbolDib() {
+    const int w = 40, h = 30, stride = 40;
+    std::vector<std::uint8_t> dib(40 + 256 * 4 + stride * h, 0);
+    BITMAPINFOHEADER hd{};
+    hd.biSize = 40;
+    hd.biWidth = w;
+    hd.biHeight = h;
+    hd.biPlanes = 1;
+    hd.biBitCount = 8;
+    std::memcpy(dib.data(), &hd, 40);
+    const std::uint8_t palette[4][3] = {{255, 255, 255}, {0, 0, 0}, {200, 40, 90}, {255, 254, 255}};
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(&dib[40 + 4 * i], palette[i], 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t& p = dib[40 + 1024 + y * stride + x];
+            if ((y == 3 || y == 26) && x >= 4 && x < 36)
+                p = 1;
+            if ((x == 4 || x == 35) && y >= 3 && y <= 26)
+                p = 1;
+            if (y == 14 && x >= 30)
+                p = 2; // to the right edge
+            if (y == 9 && x % 6 == 0)
+                p = 3;
+        }
     return dib;
 }
 
@@ -61,6 +91,7 @@ protected:
         platform::PackWriter writer;
         ASSERT_TRUE(writer.Add(platform::ResourceType::Bitmap, kColourId, ColourDib()));
         ASSERT_TRUE(writer.Add(platform::ResourceType::Bitmap, kMonoId, MonoDib()));
+        ASSERT_TRUE(writer.Add(platform::ResourceType::Bitmap, kSymbolId, SymbolDib()));
         const std::string path = gditest::ArtefactDir() + "/shared-bitmaps.dll";
         std::filesystem::create_directories(gditest::ArtefactDir());
         std::vector<std::uint8_t> pack = writer.Build();
@@ -76,13 +107,15 @@ protected:
     HINSTANCE module = nullptr;
 };
 
-// A destination with a busy background, so that every raster operation shows.
-void Background(gditest::MemoryDC& dc) {
+// A destination with a busy background, so that every raster operation shows; seeThrough leaves some pixels
+// not yet opaque (alpha 0 and 0x7F), which every drawing call makes opaque.
+void Background(gditest::MemoryDC& dc, bool seeThrough) {
     platform::Surface& s = dc.Surface();
     for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x)
-            s.SetPixel(x, y,
-                       0xFF000000u | static_cast<std::uint32_t>((x * 0x010203 + y * 0x030107) & 0xFFFFFF));
+        for (int x = 0; x < s.Width(); ++x) {
+            const std::uint32_t alpha = !seeThrough || (x + 2 * y) % 3 ? 0xFF000000u : y % 2 ? 0u : 0x7F000000u;
+            s.SetPixel(x, y, alpha | static_cast<std::uint32_t>((x * 0x010203 + y * 0x030107) & 0xFFFFFF));
+        }
 }
 
 struct Case {
@@ -94,6 +127,7 @@ struct Case {
     DWORD rop;
     bool clip;
     bool monoDest;
+    bool seeThrough = false;
 };
 
 // Draws the case from `bitmap` onto a fresh destination and gives its pixels.
@@ -107,7 +141,7 @@ platform::Surface Draw(const Case& c, HBITMAP bitmap) {
         ::PatBlt(dst, 0, 0, 120, 100, WHITENESS);
         ::PatBlt(dst, 10, 10, 50, 50, BLACKNESS);
     } else {
-        Background(dst);
+        Background(dst, c.seeThrough);
     }
     if (c.clip) {
         HRGN rgn = ::CreateRectRgn(13, 7, 61, 52);
@@ -155,6 +189,16 @@ TEST_F(SharedBitmaps, StretchingGivesThePixelsOfALoadedBitmap) {
         {"clipped", kColourId, 2, 3, 100, 90, 0, 0, 48, 40, BLACKONWHITE, SRCAND, true, false},
         {"monochrome destination", kColourId, 5, 6, 38, 32, 0, 0, 48, 40, BLACKONWHITE, SRCCOPY, false, true},
         {"monochrome source", kMonoId, 5, 6, 13, 13, 0, 0, 16, 16, BLACKONWHITE, SRCAND, false, false},
+        {"symbol, same size", kSymbolId, 5, 6, 40, 30, 0, 0, 40, 30, BLACKONWHITE, SRCAND, false, false, true},
+        {"symbol, shrunk to 0.8", kSymbolId, 5, 6, 32, 24, 0, 0, 40, 30, BLACKONWHITE, SRCAND, false, false,
+         true},
+        {"symbol, grown to 1.5, clipped", kSymbolId, 3, 1, 60, 45, 0, 0, 40, 30, BLACKONWHITE, SRCAND, true,
+         false, true},
+        {"symbol, part, half off", kSymbolId, -9, 80, 30, 25, 6, 2, 30, 25, BLACKONWHITE, SRCAND, false, false,
+         true},
+        {"symbol, same size, clipped", kSymbolId, 30, 40, 40, 30, 0, 0, 40, 30, BLACKONWHITE, SRCAND, true,
+         false, true},
+        {"symbol, copied", kSymbolId, 5, 6, 32, 24, 0, 0, 40, 30, BLACKONWHITE, SRCCOPY, false, false, true},
     };
     for (const Case& c : cases) {
         CBitmap own;
@@ -164,8 +208,10 @@ TEST_F(SharedBitmaps, StretchingGivesThePixelsOfALoadedBitmap) {
         ASSERT_NE(shared, nullptr);
         // The first draw makes the scaled picture, the second takes it.
         for (int round = 0; round < 2; ++round) {
-            const platform::SurfaceDifference d = platform::CompareSurfaces(Draw(c, shared), expected, 0);
+            const platform::Surface drawn = Draw(c, shared);
+            const platform::SurfaceDifference d = platform::CompareSurfaces(drawn, expected, 0);
             EXPECT_EQ(d.differingPixels, 0) << c.what << ", round " << round << ": " << d.Describe();
+            EXPECT_TRUE(drawn == expected) << c.what << ", round " << round << ": alpha differs";
         }
     }
 }

@@ -6,10 +6,13 @@
 #include "BenchSheet.h"
 #include "EditorTestSupport.h"
 
+#include "platform/gdi/DcObserver.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/testing/SurfaceCompare.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace fbd;
 using fbd::test::TestEditor;
@@ -57,8 +60,10 @@ struct View {
     int scrollX, scrollY;
 };
 
-// Paints view v with editor e (which may have painted before).
-platform::Surface DrawWith(TestEditor& e, const View& v, const RECT* clip = nullptr) {
+// Paints view v with editor e (which may have painted before). With `observed`, the window's DC has an
+// observer, which keeps the paint on its back buffer and the copy.
+platform::Surface DrawWith(TestEditor& e, const View& v, const RECT* clip = nullptr, const HRGN region = nullptr,
+                           bool observed = false) {
     e.m_fZoom = v.zoom;
     const int w = v.width > 0 ? v.width : (int)(3 * kDefaultPageWidth * v.zoom);
     const int h = v.height > 0 ? v.height : (int)(3 * kDefaultPageHeight * v.zoom);
@@ -73,7 +78,15 @@ platform::Surface DrawWith(TestEditor& e, const View& v, const RECT* clip = null
         rgn.CreateRectRgnIndirect(clip);
         dc->SelectClipRgn(&rgn);
     }
+    if (region != nullptr)
+        ::SelectClipRgn(dc->GetSafeHdc(), region);
+    struct Quiet : platform::IDcObserver {
+        void OnDcCall(const platform::DcCall&) override {}
+    } observer;
+    if (observed)
+        platform::SetDcObserver(dc->GetSafeHdc(), &observer);
     e.DrawSheet(dc);
+    platform::SetDcObserver(dc->GetSafeHdc(), nullptr);
     return window.Surface();
 }
 
@@ -147,5 +160,53 @@ TEST_F(SheetPixels, RepaintsOfOneEditorEqualTheReferencePictures) {
                                             std::string(QUARN_ARTEFACT_DIR) + "/sheet-pixels",
                                             std::string("again-") + v.name, 0, 0, &message))
             << message;
+    }
+}
+
+// The sheet painted straight on the window's pixels equals the sheet painted on a back buffer and copied, pixel
+// for pixel, whatever the window's clip (a paint's update area: rectangles, a union of two, one with a hole,
+// one reaching past the window), scroll position and zoom.
+TEST_F(SheetPixels, PaintOnTheWindowEqualsTheCopiedBackBuffer) {
+    struct Case {
+        const char* name;
+        View view;
+        std::vector<RECT> rects; // the clip: the union of these minus a hole, or none
+        RECT hole;
+    };
+    const Case cases[] = {
+        {"whole window", {"", 0.8f, 1280, 800, 0, 0}, {}, {}},
+        {"scrolled, one rectangle", {"", 1.5f, 1000, 600, 1500, 900}, {{113, 47, 690, 401}}, {}},
+        {"two rectangles", {"", 1.0f, 900, 700, 200, 100}, {{0, 0, 300, 200}, {250, 150, 899, 699}}, {}},
+        {"a hole", {"", 1.2f, 900, 700, 40, 30}, {{10, 10, 890, 690}}, {300, 200, 611, 433}},
+        {"past the window", {"", 0.8f, 640, 480, 0, 0}, {{-50, -20, 900, 700}}, {}},
+        {"one pixel", {"", 1.0f, 640, 480, 100, 0}, {{321, 207, 322, 208}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRgn region;
+        if (!c.rects.empty()) {
+            region.CreateRectRgnIndirect(&c.rects[0]);
+            for (std::size_t i = 1; i < c.rects.size(); ++i) {
+                CRgn more;
+                more.CreateRectRgnIndirect(&c.rects[i]);
+                region.CombineRgn(&region, &more, RGN_OR);
+            }
+            if (c.hole.right > c.hole.left) {
+                CRgn hole;
+                hole.CreateRectRgnIndirect(&c.hole);
+                region.CombineRgn(&region, &hole, RGN_DIFF);
+            }
+        }
+        const HRGN clip = c.rects.empty() ? nullptr : static_cast<HRGN>(region.GetSafeHandle());
+        TestEditor e;
+        BuildReferenceSheet(e);
+        const platform::Surface copied = DrawWith(e, c.view, nullptr, clip, true);
+        const platform::Surface direct = DrawWith(e, c.view, nullptr, clip, false);
+        const platform::SurfaceDifference d = platform::CompareSurfaces(direct, copied, 0);
+        EXPECT_EQ(d.differingPixels, 0) << d.Describe();
+        // Each paint changed something (the clip is inside the window).
+        EXPECT_NE(direct.Pixel(c.rects.empty() ? 0 : std::max<int>(0, c.rects[0].left),
+                               c.rects.empty() ? 0 : std::max<int>(0, c.rects[0].top)),
+                  0xFF123456u);
     }
 }
