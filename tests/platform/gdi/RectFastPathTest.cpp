@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -38,6 +40,22 @@ Canvas CanvasOn(Surface& s, bool pieces) {
     else
         c.SetClip(platform::PixelRegion::FromRect(0, 0, s.Width(), s.Height()));
     return c;
+}
+
+// Runs draw(fast, general, ink, limit) for every clip (whole, two pieces) and operation (copy, XOR) on two
+// equal busy surfaces and expects them equal afterwards; what names the case follows a failure.
+template <class Draw>
+void ExpectSameOnEveryClipAndOperation(const Draw& draw, const std::string& what) {
+    for (bool pieces : {false, true})
+        for (int rop2 : {R2_COPYPEN, R2_XORPEN}) {
+            Ink ink;
+            ink.color = 0xFF3388CCu;
+            ink.rop2 = rop2;
+            Surface fast = Busy(64, 50), general = Busy(64, 50);
+            const Canvas cf = CanvasOn(fast, pieces), cg = CanvasOn(general, pieces);
+            draw(cf, cg, ink, cf.DeviceBounds());
+            ASSERT_TRUE(fast == general) << what << " rop2 " << rop2 << (pieces ? " clipped" : "");
+        }
 }
 
 } // namespace
@@ -67,15 +85,11 @@ TEST(RectFastPath, FillAndFrameGiveTheRegionsPixels) {
         }
         shapes.push_back(s);
     }
-    for (bool pieces : {false, true})
-        for (int rop2 : {R2_COPYPEN, R2_XORPEN})
-            for (const ConvexShape& s : shapes) {
-                Ink ink;
-                ink.color = 0xFF3388CCu;
-                ink.rop2 = rop2;
-                Surface fast = Busy(64, 50), general = Busy(64, 50);
-                const Canvas cf = CanvasOn(fast, pieces), cg = CanvasOn(general, pieces);
-                const RECT limit = cf.DeviceBounds();
+    for (const ConvexShape& s : shapes) {
+        std::ostringstream what;
+        what << "box (" << s.l << "," << s.t << ")-(" << s.r << "," << s.b << ")";
+        ExpectSameOnEveryClipAndOperation(
+            [&](const Canvas& cf, const Canvas& cg, Ink ink, const RECT& limit) {
                 FillShape(cf, ink, s, limit);
                 platform::PixelRegion::Builder fill;
                 AddShape(fill, s, limit);
@@ -85,9 +99,9 @@ TEST(RectFastPath, FillAndFrameGiveTheRegionsPixels) {
                 platform::PixelRegion::Builder frame;
                 AddShapeBorder(frame, s, limit);
                 FillRegion(cg, ink, frame.Build());
-                ASSERT_TRUE(fast == general) << "box (" << s.l << "," << s.t << ")-(" << s.r << "," << s.b
-                                             << ") rop2 " << rop2 << (pieces ? " clipped" : "");
-            }
+            },
+            what.str());
+    }
 }
 
 TEST(RectFastPath, SameSizeBlitGivesTheStretchPathsPixels) {
@@ -140,23 +154,18 @@ TEST(RectFastPath, WideSegmentGivesTheRegionsPixels) {
         const double y1 = coord(random);
         segments.push_back({x0, y0, x1, y1, (double)width(random)});
     }
-    for (bool pieces : {false, true})
-        for (int rop2 : {R2_COPYPEN, R2_XORPEN})
-            for (const Segment& g : segments) {
-                Ink ink;
-                ink.color = 0xFF3388CCu;
-                ink.rop2 = rop2;
-                Surface fast = Busy(64, 50), general = Busy(64, 50);
-                const Canvas cf = CanvasOn(fast, pieces), cg = CanvasOn(general, pieces);
-                const RECT limit = cf.DeviceBounds();
+    for (const Segment& g : segments) {
+        std::ostringstream what;
+        what << "segment (" << g.x0 << "," << g.y0 << ")-(" << g.x1 << "," << g.y1 << ") width " << g.width;
+        ExpectSameOnEveryClipAndOperation(
+            [&](const Canvas& cf, const Canvas& cg, const Ink& ink, const RECT& limit) {
                 FillWideSegment(cf, ink, g.x0, g.y0, g.x1, g.y1, g.width, limit);
                 platform::PixelRegion::Builder b;
                 AddWideSegment(b, g.x0, g.y0, g.x1, g.y1, g.width, limit);
                 FillRegion(cg, ink, b.Build());
-                ASSERT_TRUE(fast == general) << "segment (" << g.x0 << "," << g.y0 << ")-(" << g.x1 << ","
-                                             << g.y1 << ") width " << g.width << " rop2 " << rop2
-                                             << (pieces ? " clipped" : "");
-            }
+            },
+            what.str());
+    }
 }
 
 TEST(RectFastPath, VerticalLineGivesThePixelsOfItsWalk) {

@@ -19,16 +19,23 @@ constexpr UINT kColourId = 301; // 8-bit, 48 x 40, a pattern of many colours
 constexpr UINT kMonoId = 302;   // 1-bit black and white, 16 x 16
 constexpr UINT kSymbolId = 303; // 8-bit, 40 x 30, mostly white: a frame, a few coloured and near-white pixels
 
-std::vector<std::uint8_t> ColourDib() {
-    const int w = 48, h = 40, stride = 48;
-    std::vector<std::uint8_t> dib(40 + 256 * 4 + stride * h, 0);
+// A bottom-up DIB of w x h at nBits a pixel: its header, a colour table of 2^nBits entries and rows of nStride
+// bytes, all zero but the header.
+std::vector<std::uint8_t> BlankDib(int w, int h, int nBits, int nStride) {
+    std::vector<std::uint8_t> dib(40 + (4 << nBits) + nStride * h, 0);
     BITMAPINFOHEADER hd{};
     hd.biSize = 40;
     hd.biWidth = w;
     hd.biHeight = h;
     hd.biPlanes = 1;
-    hd.biBitCount = 8;
+    hd.biBitCount = static_cast<WORD>(nBits);
     std::memcpy(dib.data(), &hd, 40);
+    return dib;
+}
+
+std::vector<std::uint8_t> ColourDib() {
+    const int w = 48, h = 40, stride = 48;
+    std::vector<std::uint8_t> dib = BlankDib(w, h, 8, stride);
     for (int i = 0; i < 256; ++i) {
         dib[40 + 4 * i] = static_cast<std::uint8_t>(i * 37);
         dib[40 + 4 * i + 1] = static_cast<std::uint8_t>(255 - i);
@@ -42,14 +49,7 @@ std::vector<std::uint8_t> ColourDib() {
 
 std::vector<std::uint8_t> SymbolDib() {
     const int w = 40, h = 30, stride = 40;
-    std::vector<std::uint8_t> dib(40 + 256 * 4 + stride * h, 0);
-    BITMAPINFOHEADER hd{};
-    hd.biSize = 40;
-    hd.biWidth = w;
-    hd.biHeight = h;
-    hd.biPlanes = 1;
-    hd.biBitCount = 8;
-    std::memcpy(dib.data(), &hd, 40);
+    std::vector<std::uint8_t> dib = BlankDib(w, h, 8, stride);
     const std::uint8_t palette[4][3] = {{255, 255, 255}, {0, 0, 0}, {200, 40, 90}, {255, 254, 255}};
     for (int i = 0; i < 4; ++i)
         std::memcpy(&dib[40 + 4 * i], palette[i], 3);
@@ -69,14 +69,7 @@ std::vector<std::uint8_t> SymbolDib() {
 }
 
 std::vector<std::uint8_t> MonoDib() {
-    std::vector<std::uint8_t> dib(40 + 8 + 4 * 16, 0);
-    BITMAPINFOHEADER hd{};
-    hd.biSize = 40;
-    hd.biWidth = 16;
-    hd.biHeight = 16;
-    hd.biPlanes = 1;
-    hd.biBitCount = 1;
-    std::memcpy(dib.data(), &hd, 40);
+    std::vector<std::uint8_t> dib = BlankDib(16, 16, 1, 4);
     dib[44] = dib[45] = dib[46] = 0xFF; // entry 1 white
     for (int y = 0; y < 16; ++y) {
         dib[48 + 4 * y] = static_cast<std::uint8_t>(0xA5 ^ y);
