@@ -122,7 +122,8 @@ function(quarn_test target)
     endif()
     add_executable(${target} ${sources})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads
+        quarn_test_watchdog)
     quarn_test_compile_settings(${target})
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/artefacts)
     if(QUARN_CI_BUILD)
@@ -136,15 +137,19 @@ function(quarn_test target)
     endif()
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
     # A sanitizer build runs the same tests several times slower (test_fbd_app about 340-510 s under
-    # AddressSanitizer on a loaded machine): its programs get three times the time.
+    # AddressSanitizer on a loaded machine): its programs get three times the time. One test that runs past half
+    # of it is reported by its program's watchdog (tests/support/TestWatchdog.cpp) before CTest kills it.
     if(QUARN_SANITIZER)
         set_tests_properties(${target} PROPERTIES TIMEOUT 1800)
+        set(environment QUARN_TEST_WATCHDOG_SECONDS=900)
     else()
         set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+        set(environment QUARN_TEST_WATCHDOG_SECONDS=300)
     endif()
     if(QUARN_TEST_ENVIRONMENT)
-        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${QUARN_TEST_ENVIRONMENT}")
+        list(APPEND environment "${QUARN_TEST_ENVIRONMENT}")
     endif()
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # quarn_benchmark(<target> <source> [DEPS <targets>...])

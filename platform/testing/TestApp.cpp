@@ -2,6 +2,7 @@
 #include "platform/testing/TestApp.h"
 
 #include "platform/core/Clock.h"
+#include "platform/gdi/Spooler.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
@@ -16,7 +17,24 @@
 
 namespace platform::test {
 
+namespace {
+
+// The machine's print server stays out of the tests: asking a real one can wait on the network (or on a
+// scheduler that is starting) for as long as it likes. A test that needs printers sets a spooler of its own.
+class NoPrintServer : public platform::IPrintSpooler {
+public:
+    std::vector<platform::PrinterDestination> Destinations() override { return {}; }
+    bool Submit(const platform::SpoolJob&, const std::string&, std::string* why) override {
+        if (why)
+            *why = "there is no print server in the test environment";
+        return false;
+    }
+};
+
+} // namespace
+
 UiEnvironment::UiEnvironment() {
+    platform::SetPrintSpooler(std::make_shared<NoPrintServer>());
     platform::SetWindowThread();
     platform::SetThreadChecks(true);
     platform::ResetInputState();
@@ -55,6 +73,7 @@ UiEnvironment::~UiEnvironment() {
     }
     platform::ResetInputState();
     platform::ResetFolderOverrides();
+    platform::SetPrintSpooler(nullptr);
     if (!m_previousFolder.empty()) {
         std::error_code ec;
         std::filesystem::current_path(m_previousFolder, ec);
