@@ -48,11 +48,7 @@ int LadGlyphFromChar(char c) {
 }
 
 int LadHexCharValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'Z')
-        return c - 55;
-    return 0;
+    return HmiHexValue((BYTE)c);
 }
 
 bool HmiUsesNewGlyphs(bool bLinked, float fFirmware, const char header[kHeaderBytes]) {

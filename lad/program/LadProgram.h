@@ -51,6 +51,15 @@ inline constexpr int kHmiPages = 32; // screens 1-31; 0 is not used
 inline constexpr int kHmiPageBytes = 70;
 inline constexpr int kHmiRows = 4;
 inline constexpr int kHmiRowBytes = 16;
+// The number a screen record's hex character stands for (a field's block number, its format): '0'-'9' give
+// 0-9, 'A'-'Z' their code less 55, anything else 0.
+constexpr int HmiHexValue(BYTE c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'Z')
+        return c - 55;
+    return 0;
+}
 inline constexpr int kUserGlyphs = 60;
 inline constexpr int kGlyphBytes = 32;
 inline constexpr int kSysSettings = 7;

@@ -15,11 +15,7 @@ namespace lad {
 using namespace panel;
 
 int HexCharValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'Z')
-        return c - 55;
-    return 0;
+    return HmiHexValue((BYTE)c);
 }
 
 void CLadPanel::Reset(int nScreenWidth, int nScreenHeight) {

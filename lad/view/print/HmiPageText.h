@@ -31,16 +31,6 @@ struct HmiRunState {
 using HmiFieldGlyphBuilder = std::function<void(int nLetter, int nNumber, int nFormat, int nCell, int nScreen,
                                                 HmiGlyphBuffer& glyphs)>;
 
-// The number a record's hex character stands for: '0'-'9' give 0-9, 'A'-'Z' their code less 55, anything
-// else 0.
-constexpr int HmiHexValue(BYTE c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'Z')
-        return c - 55;
-    return 0;
-}
-
 // Fills the buffer from the program's screen records. Not running: every screen; running: only the screen
 // the panel shows (nothing when that is not one of 1-31). A cell no rule writes keeps its value, so callers
 // that print fill the buffer with the blank first.
