@@ -2,6 +2,7 @@
 #include "lad/view/editor/LadderEditor.h"
 
 #include "lad/program/OperandText.h"
+#include "lad/sim/ScreenUpkeep.h"
 
 #include "common/HexDigits.h"
 
@@ -1021,6 +1022,11 @@ void CLadderEditor::RefreshUsageStrings() {
     lad::RefreshUsageStrings(m_program, m_usage);
     m_nFreeCells = m_usage.nFreeCells;
     m_nDCount = m_usage.nDCount;
+}
+
+void CLadderEditor::UpdateBlockUsage() {
+    LadBlockUsed used;
+    UpkeepDisplayScreens(m_program, used);
 }
 
 } // namespace lad

@@ -199,8 +199,8 @@ public:
 
     // ---- derived state
     void RefreshUsageStrings();
-    // The H blocks the cells name (the simulation part adds the used blocks and the screens' upkeep).
-    void UpdateBlockUsage() {}
+    // The used blocks marked again and the display screens' fields of blocks no longer used cleared.
+    void UpdateBlockUsage();
 
     // ---- painters
     // The edit screen over the visible logical rectangle (its top is the scroll position).

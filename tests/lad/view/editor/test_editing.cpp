@@ -384,6 +384,29 @@ TEST_F(Editing, LinesCopyCutPasteThroughTheEditor) {
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
+TEST_F(Editing, RemovingACoilClearsItsScreenFieldsAndUndoBringsThemBack) {
+    // A timer set up (mode 1) whose coil is on line 0, shown by a row field of screen 1 and an embedded field
+    // of screen 2.
+    std::memcpy(program.m_cells + program.CellOffset(0, program.CellsPerLine() - 1), "\7T01", 4);
+    program.m_tblT[2] = 0x10;
+    const std::string row = "\xF0T01x1Timer     ", embedded = "On \xF2T01x  s     ";
+    ASSERT_EQ(row.size(), 16u);
+    ASSERT_EQ(embedded.size(), 16u);
+    std::memcpy(program.m_hmiPages[1], row.data(), 16);
+    std::memcpy(program.m_hmiPages[2], embedded.data(), 16);
+    editor.TakeUndoSnapshot();
+    auto screen = [&](int s) { return std::string((const char*)program.m_hmiPages[s], 16); };
+
+    editor.m_nCurLine = 0;
+    editor.OnMarkSelStart();
+    editor.OnCutLines();
+    EXPECT_EQ(screen(1), std::string(16, ' '));
+    EXPECT_EQ(screen(2), "On" + std::string(8, ' ') + "s     ");
+    editor.OnEditUndo();
+    EXPECT_EQ(screen(1), row);
+    EXPECT_EQ(screen(2), embedded);
+}
+
 TEST_F(Editing, RangeDragAndPanelPin) {
     const int x0 = editor.GridLeft();
     // Down on line 3, straight down to 4 and on to 6: the range 4-6.
