@@ -99,17 +99,31 @@ struct FaceFile {
 std::map<std::string, std::shared_ptr<FaceFile>>& g_files =
     *new std::map<std::string, std::shared_ptr<FaceFile>>;
 
+// The address sanitizer build reads every face file into the heap, where it checks each of FreeType's reads; a
+// read past the end of a mapping goes unseen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapFaceFiles = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMapFaceFiles = false;
+#else
+constexpr bool kMapFaceFiles = true;
+#endif
+#else
+constexpr bool kMapFaceFiles = true;
+#endif
+
 std::shared_ptr<FaceFile> LoadFile(const std::string& path) {
     auto it = g_files.find(path);
     if (it != g_files.end())
         return it->second;
     auto f = std::make_shared<FaceFile>();
-    if (!platform::MapRegularFile(path, kMaxFaceFileBytes, f->mapped)) {
+    if (!kMapFaceFiles || !platform::MapRegularFile(path, kMaxFaceFileBytes, f->mapped)) {
         // A file others than root may change is read: it may be rewritten in place while a mapping is in use.
         // A missing or refused file (not regular, too large) reads as missing below too, and says nothing, as
         // before; a mapping the system refuses (no room for it, a file system that cannot map) is said once.
         const int err = errno;
-        if (err != EPERM && err != ENODATA && err != ENOENT && err != ENOTDIR && err != EISDIR && err != EINVAL &&
+        if (kMapFaceFiles && err != EPERM && err != ENODATA && err != ENOENT && err != ENOTDIR && err != EISDIR && err != EINVAL &&
             err != EFBIG && err != EACCES)
             std::fprintf(stderr, "font file %s cannot be mapped (%s); it is read instead\n", path.c_str(),
                          std::strerror(err));
