@@ -192,9 +192,12 @@ if run editor bench_fbd_editor '--benchmark_filter=^FullRepaint/1280/800$' --ben
     fi
 fi
 if run gdi bench_gdi '--benchmark_filter=^BM_FillRect1080p$' --benchmark_min_time=0.2; then
-    if figure gdi_ms gdi BM_FillRect1080p cpu_time; then
-        num gdi_t %.3f "$gdi_ms"
-        note "full-HD fill (bench_gdi)" "$gdi_t ms (the yardstick of the fills)"
+    # The yardstick as every "fills" divides by it (the fastest of 25 batches of 4 fills), and beside it the
+    # loop's mean, which follows the machine's load.
+    if figure fill_us gdi BM_FillRect1080p fill_us; then
+        num fill_t %.0f "$fill_us"
+        num gdi_t %.0f "$(awk -v ms="${figures["gdi|BM_FillRect1080p|cpu_time"]:-0}" 'BEGIN { print ms * 1000 }')"
+        note "full-HD fill (bench_gdi)" "$fill_t us (the yardstick of the fills; loop mean $gdi_t us)"
     fi
 fi
 

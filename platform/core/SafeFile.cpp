@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform {
@@ -130,6 +131,62 @@ bool ReadRegularFile(const std::string& nativePath, std::uint64_t nMaxBytes, std
 bool ReadRegularFile(const std::string& nativePath, std::uint64_t nMaxBytes, std::vector<std::uint8_t>& bytes,
                      unsigned flags, struct stat* pStat) {
     return ReadWhole(nativePath, nMaxBytes, bytes, flags, pStat);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : m_data(other.m_data), m_size(other.m_size) {
+    other.m_data = nullptr;
+    other.m_size = 0;
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_data = other.m_data;
+        m_size = other.m_size;
+        other.m_data = nullptr;
+        other.m_size = 0;
+    }
+    return *this;
+}
+
+MappedFile::~MappedFile() {
+    Release();
+}
+
+void MappedFile::Release() noexcept {
+    if (m_data)
+        ::munmap(const_cast<std::uint8_t*>(m_data), m_size);
+    m_data = nullptr;
+    m_size = 0;
+}
+
+bool MapRegularFile(const std::string& nativePath, std::uint64_t nMaxBytes, MappedFile& mapping) {
+    mapping.Release();
+    struct stat st {};
+    int fd = OpenRegularFile(nativePath, nMaxBytes, 0, &st);
+    if (fd < 0)
+        return false;
+    // The status of the opened file decides, so a name changed between the checks and the open changes nothing.
+    if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        CloseKeepingErrno(fd);
+        errno = EPERM;
+        return false;
+    }
+    // A status of 0 bytes is an empty file or one whose size only a read finds (as /proc's): nothing to map.
+    if (st.st_size == 0) {
+        ::close(fd);
+        errno = ENODATA;
+        return false;
+    }
+    void* p = ::mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED) {
+        CloseKeepingErrno(fd);
+        return false;
+    }
+    ::close(fd); // the mapping keeps the file
+    mapping.m_data = static_cast<const std::uint8_t*>(p);
+    mapping.m_size = (size_t)st.st_size;
+    return true;
 }
 
 FILE* OpenRegularFileStream(const std::string& nativePath, std::uint64_t nMaxBytes, bool textMode) {

@@ -40,6 +40,39 @@ bool ReadRegularFile(const std::string& nativePath, std::uint64_t nMaxBytes, std
 bool ReadRegularFile(const std::string& nativePath, std::uint64_t nMaxBytes, std::vector<std::uint8_t>& bytes,
                      unsigned flags = 0, struct stat* pStat = nullptr);
 
+// Such a file mapped read only (MAP_PRIVATE), for large data read in pieces (font faces). A mapping shows what
+// the file holds when a page is first read, not a copy taken at the open: a file shortened while mapped makes a
+// later read of the lost pages fault (SIGBUS), and one rewritten in place changes under the reader. So only a
+// file that the package manager alone changes is mapped: owned by root and writable by nobody else (mode
+// without group or other write). Package managers replace such a file by a rename, which leaves a mapped copy
+// as it was. Any other file, e.g. one in a user's own folder that a copy may overwrite in place, is refused with
+// EPERM, and the caller reads it with ReadRegularFile instead.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    ~MappedFile();
+
+    const std::uint8_t* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+private:
+    friend bool MapRegularFile(const std::string&, std::uint64_t, MappedFile&);
+    void Release() noexcept;
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
+// Maps the file at nativePath when it is a regular file of at most nMaxBytes (OpenRegularFile's checks) that
+// only root can change (see MappedFile). False with errno as OpenRegularFile, EPERM for a file others than root
+// could change, ENODATA for a file whose status gives 0 bytes (empty, or sized only by reading it, as /proc's),
+// or what mmap(2) says (e.g. ENODEV on a file system that cannot map); the mapping is then empty.
+bool MapRegularFile(const std::string& nativePath, std::uint64_t nMaxBytes, MappedFile& mapping);
+
 // Such a file as a read-only stdio stream; in text mode a CR before LF is dropped, as platform::fopen does.
 // NULL with errno as OpenRegularFile.
 FILE* OpenRegularFileStream(const std::string& nativePath, std::uint64_t nMaxBytes, bool textMode = true);

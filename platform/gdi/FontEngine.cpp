@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -79,7 +81,13 @@ bool FaceIs(const char* face, const char* name) {
 
 // The font files, loaded once each and shared by every size.
 struct FaceFile {
-    std::vector<std::uint8_t> bytes;
+    // The file's bytes: mapped where it is a system file (MapRegularFile), read into `read` otherwise. A face
+    // reads only the tables and glyphs it uses, so a mapping brings in a few pages where a read copies all.
+    MappedFile mapped;
+    std::vector<std::uint8_t> read;
+    const std::uint8_t* Data() const { return mapped.empty() ? read.data() : mapped.data(); }
+    std::size_t Size() const { return mapped.empty() ? read.size() : mapped.size(); }
+    bool Empty() const { return Size() == 0; }
     // The face's sizes in font units, read once: realising a font already kept then needs no face.
     struct Metrics {
         bool read = false;
@@ -91,13 +99,37 @@ struct FaceFile {
 std::map<std::string, std::shared_ptr<FaceFile>>& g_files =
     *new std::map<std::string, std::shared_ptr<FaceFile>>;
 
+// The address sanitizer build reads every face file into the heap, where it checks each of FreeType's reads; a
+// read past the end of a mapping goes unseen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapFaceFiles = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMapFaceFiles = false;
+#else
+constexpr bool kMapFaceFiles = true;
+#endif
+#else
+constexpr bool kMapFaceFiles = true;
+#endif
+
 std::shared_ptr<FaceFile> LoadFile(const std::string& path) {
     auto it = g_files.find(path);
     if (it != g_files.end())
         return it->second;
     auto f = std::make_shared<FaceFile>();
-    if (!platform::ReadRegularFile(path, kMaxFaceFileBytes, f->bytes))
-        f->bytes.clear();
+    if (!kMapFaceFiles || !platform::MapRegularFile(path, kMaxFaceFileBytes, f->mapped)) {
+        // A file others than root may change is read: it may be rewritten in place while a mapping is in use.
+        // A missing or refused file (not regular, too large) reads as missing below too, and says nothing, as
+        // before; a mapping the system refuses (no room for it, a file system that cannot map) is said once.
+        const int err = errno;
+        if (kMapFaceFiles && err != EPERM && err != ENODATA && err != ENOENT && err != ENOTDIR && err != EISDIR && err != EINVAL &&
+            err != EFBIG && err != EACCES)
+            std::fprintf(stderr, "font file %s cannot be mapped (%s); it is read instead\n", path.c_str(),
+                         std::strerror(err));
+        if (!platform::ReadRegularFile(path, kMaxFaceFileBytes, f->read))
+            f->read.clear();
+    }
     g_files[path] = f;
     return f;
 }
@@ -295,19 +327,19 @@ std::shared_ptr<RealizedFont> Realize(const LOGFONT& lfIn, double scaleY, double
                                      {choice.family, false, false, {}},
                                      {Family::Sans, false, false, {}}};
     for (const FaceChoice& f : fallbacks) {
-        if (!file->bytes.empty())
+        if (!file->Empty())
             break;
         FaceChoice c = f;
         c.file = FaceFilePath(c.family, c.bold, c.italic);
         file = LoadFile(c.file);
-        if (!file->bytes.empty())
+        if (!file->Empty())
             choice = c;
     }
     // Opens the file as a FreeType face; null when it is missing or FreeType refuses it.
     auto openFace = [&file]() -> FT_Face {
         FT_Face f = nullptr;
-        if (!file->bytes.empty() && Library())
-            if (FT_New_Memory_Face(Library(), file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0,
+        if (!file->Empty() && Library())
+            if (FT_New_Memory_Face(Library(), file->Data(), static_cast<FT_Long>(file->Size()), 0,
                                    &f) != 0)
                 f = nullptr;
         return f;

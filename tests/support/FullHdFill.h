@@ -5,9 +5,6 @@
 
 #include "platform/gdi/Gdi.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <time.h>
 
 namespace quarn::bench {
@@ -20,28 +17,39 @@ inline double ThreadCpuSeconds() {
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-// CPU seconds of one full-HD fill: the median of 15 batches of 4 fills, after one to warm the surface up.
+// CPU seconds of one full-HD fill: the fastest of 250 batches of 4 fills (about 0.2 s of fills), on a surface
+// filled once before.
+//
+// The fill writes 8 MB, more than a core's caches hold, so its speed is the share of the shared cache and of
+// the memory bandwidth that the machine's other work leaves it, and on a loaded machine that share changes
+// from one moment to the next. A batch is slowed by that traffic, an interrupt or a move to another core,
+// never sped up, so the fastest batch over a window long enough to meet a quiet moment is the fill of this
+// machine itself: on the shared build machine at load 17 the median of 15 batches moved 206-341 us between
+// runs, the fastest of 25 batches 178-293 us, the fastest of 250 batches 175-212 us (docs/benchmarks.md).
+// The first fill of a fresh buffer, which takes its page faults, is left out. Every figure in fills divides
+// by this one definition, and bench_gdi's yardstick row shows it (`fill_us`).
 inline double FullHdFillSeconds() {
-    constexpr int kWidth = 1920, kHeight = 1080;
+    constexpr int kWidth = 1920, kHeight = 1080, kBatches = 250, kFillsPerBatch = 4;
     HDC dc = ::CreateCompatibleDC(nullptr);
     HBITMAP bitmap = ::CreateCompatibleBitmap(dc, kWidth, kHeight);
     HGDIOBJ old = ::SelectObject(dc, bitmap);
     HBRUSH brush = ::CreateSolidBrush(RGB(10, 200, 30));
     RECT r{0, 0, kWidth, kHeight};
     ::FillRect(dc, &r, brush);
-    std::vector<double> batches;
-    for (int b = 0; b < 15; ++b) {
+    double fastest = 0;
+    for (int b = 0; b < kBatches; ++b) {
         const double t0 = ThreadCpuSeconds();
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < kFillsPerBatch; ++k)
             ::FillRect(dc, &r, brush);
-        batches.push_back((ThreadCpuSeconds() - t0) / 4);
+        const double each = (ThreadCpuSeconds() - t0) / kFillsPerBatch;
+        if (b == 0 || each < fastest)
+            fastest = each;
     }
     ::DeleteObject(brush);
     ::SelectObject(dc, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
-    std::nth_element(batches.begin(), batches.begin() + 7, batches.end());
-    return batches[7];
+    return fastest;
 }
 
 // Adds the counters "fills" (CPU time per iteration in full-HD fills) and "fill_us" (the fill itself) to a

@@ -8,7 +8,8 @@
 // writes the desktop entries of the document types); "launch_cpu_ms" is the CPU time of the program's main
 // thread to that moment and "launch_fills" the same in full-HD fills of the drawing layer measured in this
 // run, a count that hardly depends on the machine's speed or load. "launch_wall_fills" is the wall time in
-// those fills.
+// those fills. QUARN_STARTUP_DISPLAY=<X display> launches on that X server instead (DISPLAY, no
+// QUARN_DISPLAY), for the start-up on X.
 //
 // BM_StartToPaintedWindow and BM_StartWithProject260ToFirstPaint run the application object in this process:
 // from the application's start to its main window shown and painted, and from a start with a project on the
@@ -124,9 +125,11 @@ std::optional<std::pair<double, double>> LaunchOnce(const std::filesystem::path&
         "XDG_RUNTIME_DIR=" + (home / "run").string(),
         "TMPDIR=" + (home / "tmp").string(),
         "PATH=/nonexistent", // no desktop database tools: they would outlive the home
-        "QUARN_DISPLAY=headless",
         "QUARN_START_REPORT=" + report.string(),
     };
+    // QUARN_STARTUP_DISPLAY=<X display> launches on that X server instead of headless.
+    const char* x = std::getenv("QUARN_STARTUP_DISPLAY");
+    env.push_back(x && *x ? "DISPLAY=" + std::string(x) : "QUARN_DISPLAY=headless");
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());

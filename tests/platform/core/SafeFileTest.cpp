@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -145,6 +146,82 @@ TEST(RegularFile, ReadWholeAndAsATextStream) {
         },
         20);
     EXPECT_EQ(rc, 0) << "-14: it hung";
+}
+
+// A mapping is made only of a file that root alone can change, with every check of a read; anything else is
+// left to ReadRegularFile.
+TEST(RegularFile, MappedOnlyWhenOnlyRootCanChangeIt) {
+    ScratchDir dir;
+    const bool root = ::geteuid() == 0;
+    // Bytes a truncation or an off-by-one would lose: a zero byte inside, no newline at the end.
+    const std::string content("QF\0\x01mapped-face", 15);
+    struct Case {
+        const char* name;
+        uid_t owner; // 0: root; only root can hand a file to root or to another user
+        mode_t mode;
+        int expected; // errno, 0 for a mapping
+    };
+    const Case cases[] = {
+        {"system", 0, 0644, 0},
+        {"read-only", 0, 0444, 0},
+        {"group-writable", 0, 0664, EPERM},
+        {"world-writable", 0, 0646, EPERM},
+        {"user-owned", 65534, 0644, EPERM},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / c.name;
+        WriteAll(path, content);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        int expected = c.expected;
+        if (root)
+            ASSERT_EQ(::chown(path.c_str(), c.owner, 0), 0);
+        else
+            expected = EPERM; // the file is this user's own
+        platform::MappedFile m;
+        errno = 0;
+        const bool ok = platform::MapRegularFile(path, 15, m);
+        EXPECT_EQ(ok ? 0 : errno, expected) << c.name;
+        if (expected == 0) {
+            ASSERT_EQ(m.size(), 15u) << c.name;
+            EXPECT_EQ(std::string((const char*)m.data(), m.size()), content) << c.name;
+        } else {
+            EXPECT_TRUE(m.empty()) << c.name;
+        }
+    }
+
+    // Everything a read refuses is refused alike, and a mapping already held is let go.
+    WriteAll(dir / "empty", "");
+    WriteAll(dir / "sixteen", content + "!");
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    const std::pair<std::string, int> refused[] = {
+        {dir / "missing", ENOENT},   {dir / "folder", EISDIR}, {dir / "fifo", EINVAL},
+        {"/dev/zero", EINVAL},       {"", ENOENT},
+        {dir / "sixteen", EFBIG},    // one byte over the bound
+        {dir / "empty", root ? ENODATA : EPERM},
+        {"/proc/self/status", root ? ENODATA : EPERM}, // sized only by a read: nothing to map
+    };
+    for (const auto& [path, err] : refused) {
+        platform::MappedFile m;
+        if (root) {
+            ASSERT_TRUE(platform::MapRegularFile(dir / "system", 15, m));
+        }
+        int rc = RunInChild([&] { return platform::MapRegularFile(path, 15, m) ? 0 : errno; }, 20);
+        EXPECT_EQ(rc, err) << path << " (-14: it hung)";
+        EXPECT_FALSE(platform::MapRegularFile(path, 15, m)) << path;
+        EXPECT_TRUE(m.empty()) << path;
+    }
+
+    // A mapping moves with its owner and outlives the file's name.
+    if (root) {
+        platform::MappedFile a;
+        ASSERT_TRUE(platform::MapRegularFile(dir / "system", 15, a));
+        std::filesystem::remove(dir / "system");
+        platform::MappedFile b = std::move(a);
+        EXPECT_TRUE(a.empty());
+        ASSERT_EQ(b.size(), 15u);
+        EXPECT_EQ(std::memcmp(b.data(), content.data(), 15), 0);
+    }
 }
 
 TEST(RegularFile, CFileOpenDataFileRefusesWithACause) {

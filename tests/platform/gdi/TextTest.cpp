@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using gditest::MemoryDC;
@@ -376,6 +379,60 @@ TEST(Gb18030, CharactersTheFacesLackComeFromTheGlyphFile) {
     ::SelectObject(dc, old);
     ::DeleteObject(f);
     platform::SetChs16Path("");
+}
+
+// A damaged face file, mapped or read, is refused by FreeType or draws what it can: never a read past its end
+// (the address sanitizer build watches), never a failed call, and the metrics stay sensible.
+TEST(Fonts, DamagedFaceFilesAreRefusedCleanly) {
+    const std::string original = platform::GetFontFolder();
+    std::string good;
+    {
+        std::ifstream in(original + "/DejaVuSans.ttf", std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(good.size(), 100000u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool drawsNothing; // refused whole: no glyph comes out of it
+    };
+    std::string tablesGone = good;
+    std::fill(tablesGone.begin() + 12, tablesGone.begin() + 400, '\xff'); // the table directory overwritten
+    const Case cases[] = {
+        {"header-only", good.substr(0, 12), true},
+        {"garbage", std::string(4096, '\x5a'), true},
+        {"table-directory-overwritten", tablesGone, true},
+        {"half", good.substr(0, good.size() / 2), false},
+        {"all-but-one-byte", good.substr(0, good.size() - 1), false},
+    };
+    for (const Case& c : cases) {
+        // A folder of its own: a face file kept mapped is never rewritten in place.
+        const std::string folder = gditest::ArtefactDir() + "/fonts-damaged/" + c.name;
+        std::filesystem::create_directories(folder);
+        platform::SetFontFolder(folder);
+        {
+            std::ofstream out(folder + "/DejaVuSans.ttf", std::ios::binary | std::ios::trunc);
+            out.write(c.bytes.data(), (std::streamsize)c.bytes.size());
+        }
+        platform::ResetFontCache();
+        MemoryDC dc(200, 30);
+        HFONT f = ::CreateFont(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = ::SelectObject(dc, f);
+        EXPECT_TRUE(::TextOut(dc, 2, 2, "Damaged face \xe9\xfc", 15)) << c.name;
+        if (c.drawsNothing) {
+            EXPECT_EQ(platform::CountColor(dc.Surface(), RGB(0, 0, 0)), 0) << c.name;
+        }
+        TEXTMETRIC tm{};
+        EXPECT_TRUE(::GetTextMetrics(dc, &tm)) << c.name;
+        EXPECT_EQ(tm.tmHeight, 16) << c.name;
+        EXPECT_GT(tm.tmAveCharWidth, 0) << c.name;
+        SIZE s{};
+        EXPECT_TRUE(::GetTextExtentPoint32(dc, "Damaged", 7, &s)) << c.name;
+        ::SelectObject(dc, old);
+        ::DeleteObject(f);
+    }
+    platform::SetFontFolder(original);
+    platform::ResetFontCache();
 }
 
 TEST(Fonts, MissingFilesFallBackAndNeverFail) {

@@ -1,6 +1,7 @@
 // Speed of the drawing layer on a full-HD surface: fills, blits (plain, SRCAND, stretched), 1,000 short texts
 // (TextOut and DrawText), PNG output and one printed A4 page at 300 dpi.
 #include "platform/gdi/Gdi.h"
+#include "tests/support/FullHdFill.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,8 @@ struct Memory {
     HGDIOBJ old;
 };
 
+// The loop's mean follows the machine's load; `fill_us` is the yardstick the other benchmarks divide by
+// (tests/support/FullHdFill.h), measured right after it.
 void BM_FillRect1080p(benchmark::State& state) {
     Memory m(kWidth, kHeight);
     HBRUSH brush = ::CreateSolidBrush(RGB(10, 200, 30));
@@ -38,6 +41,7 @@ void BM_FillRect1080p(benchmark::State& state) {
         ::FillRect(m.dc, &r, brush);
     ::DeleteObject(brush);
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    state.counters["fill_us"] = quarn::bench::FullHdFillSeconds() * 1e6;
 }
 BENCHMARK(BM_FillRect1080p)->Unit(benchmark::kMillisecond);
 

@@ -57,7 +57,7 @@ StandIns EveryFigure() {
     p["bench_link_exchange"].runs = {
         {"BM_ModeRead_PacedPty19200/min_time:2.000/real_time", {{"ratio_to_floor", 0.96}, {"failures", 0}}, ""}};
     p["bench_fbd_editor"].runs = {{"FullRepaint/1280/800", {{"cpu_time", 0.6}, {"fills", 2.7}, {"fill_us", 210}}, ""}};
-    p["bench_gdi"].runs = {{"BM_FillRect1080p", {{"cpu_time", 0.2}}, ""}};
+    p["bench_gdi"].runs = {{"BM_FillRect1080p", {{"cpu_time", 0.31}, {"fill_us", 204}}, ""}};
     p["bench_fbd_startup"].runs = {{"BM_LaunchToPaintedWindow/iterations:10/real_time",
                                     {{"launch_s", 0.12}, {"launch_cpu_ms", 90}, {"first_launch_s", 0.2}},
                                     ""}};
@@ -206,7 +206,7 @@ TEST_F(BenchReport, EveryFigureShownBesideItsGoalAndNoneFails) {
         // The exchange reports its rate against the line's: shown as time against line time like the others.
         {"one exchange (mode read), pty", {"1.042 x line time", "0 failed", "met"}},
         {"repaint 260 blocks at 1280x800", {"2.70 fills", "fill 210 us", "(goal <= 3)", "met"}},
-        {"full-HD fill (bench_gdi)", {"0.200 ms"}},
+        {"full-HD fill (bench_gdi)", {"204 us (the yardstick", "loop mean 310 us"}},
         {"start-up, launch to painted window", {"0.120 s", "90 ms", "(goal <= 0.1 s)", "over"}},
         {"CPU share, simulating ", {"0.030 of a core", "(goal <= 0.05)", "met"}},
         {"CPU share, simulating, pointer moving", {"0.040", "met"}},

@@ -5,6 +5,7 @@
 #include "lad/view/editor/LadderEditor.h"
 
 #include "platform/gdi/Gdi.h"
+#include "tests/support/FullHdFill.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,7 @@ void BM_FillRect1080pSameRun(benchmark::State& state) {
     CRect r(0, 0, 1920, 1080);
     for (auto _ : state)
         m.dc.FillRect(&r, &brush);
+    state.counters["fill_us"] = quarn::bench::FullHdFillSeconds() * 1e6; // the yardstick's own definition
 }
 BENCHMARK(BM_FillRect1080pSameRun)->Unit(benchmark::kMillisecond);
 
