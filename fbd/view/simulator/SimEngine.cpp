@@ -451,12 +451,85 @@ float CSimEngine::EvalAt(int nBlock) {
     r.evaluating = 1;
     ++m_nDepth;
     UpdateBlockValue(nBlock);
+    EvaluateSourcesFirst(nBlock);
     const int result = Compute(nBlock);
     --m_nDepth;
     r.evaluating = 0;
     r.value = result;
     r.evaluated = 1;
     return (float)result;
+}
+
+// A chain of links is evaluated by recursion: a block asks for its sources' values, each source evaluates
+// its own sources first. The kinds' evaluations keep large frames (their pins' values and run-time fields), so a
+// chain of thousands of blocks would sweep a stack of several hundred bytes a block through the cache twice a
+// scan. Here the sources the evaluation reads first are evaluated in a small frame, in the order the evaluation
+// reads them and before it has changed anything: the same blocks are evaluated in the same order, and the
+// evaluation finds them done. A pin read only later (after the block changed a value) is left to the
+// evaluation itself.
+__attribute__((noinline)) void CSimEngine::EvaluateSourcesFirst(int nBlock) {
+    const NameIndex::BlockRun& run = Run(nBlock);
+    const int id = run.symbol;
+    auto source = [this](int nSlot) {
+        if (nSlot >= 0 && m_index.slots[(size_t)nSlot].Is(NameIndex::PinSlot::kConnected))
+            ValueAt(m_index.slots[(size_t)nSlot].source);
+    };
+    switch (static_cast<BlockType>(run.type)) {
+        case BlockType::Output:
+        case BlockType::YOutput:
+        case BlockType::Marker:
+        case BlockType::NMarker:
+        case BlockType::Hmi:
+        case BlockType::DataLink:
+        case BlockType::Not:
+        case BlockType::Pulse:
+        case BlockType::Dif:
+        case BlockType::Ddif:
+            source(FirstInputPinOf(id));
+            break;
+        case BlockType::And:
+        case BlockType::AndEdge:
+        case BlockType::Nand:
+        case BlockType::NandEdge:
+        case BlockType::Or:
+        case BlockType::Nor:
+            for (int n = 1; n <= 3; ++n)
+                source(PinOf(id, n, false));
+            break;
+        case BlockType::Boolean:
+            for (int n = 1; n <= 4; ++n)
+                source(PinOf(id, n, false));
+            break;
+        case BlockType::Xor:
+        case BlockType::RsTrigger:
+        case BlockType::Counter:
+            source(PinOf(id, 1, true));
+            source(PinOf(id, 2, true));
+            break;
+        case BlockType::Timer: {
+            const int mode = static_cast<const CTimer*>(run.p)->m_nMode;
+            source(PinOf(id, 1, true));
+            if (mode == 1 || mode == 2 || mode == 3 || mode == 5)
+                source(PinOf(id, 2, true));
+            break;
+        }
+        case BlockType::Mx:
+        case BlockType::Ar:
+            for (int n = 1; n <= 3; ++n)
+                source(PinOf(id, n, true));
+            break;
+        case BlockType::Comparator:
+        case BlockType::DataRegister:
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
+        case BlockType::Pid:
+        case BlockType::Mu:
+        case BlockType::Shift:
+            source(PinOf(id, 1, true));
+            break;
+        default:
+            break;
+    }
 }
 
 void CSimEngine::UpdateBlockValue(int nIndex) {

@@ -264,6 +264,8 @@ private:
     bool InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue);
     int SourceAt(int nSymbol, int nPin, int nWidth);
     void UpdateBlockValue(int nIndex);
+    // The sources a block's evaluation reads first, evaluated before it (see the definition).
+    void EvaluateSourcesFirst(int nBlock);
     int Compute(int nBlock);
     int EvalLogic(CItemBase* p, int nBlock, int nType, int nSymbol);
     int EvalTimer(CItemBase* p, int nBlock, int nSymbol);
