@@ -153,7 +153,7 @@ if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' -
                 "<= 0.25 fills"
         else
             [[ -n $upb260_min ]] && figure upb_min sim "$b" us_per_block_min || continue
-            vs=$(awk -v a="$upb_min" -v b="$upb260_min" 'BEGIN { printf "%.6f", b > 0 ? a / b : 0 }')
+            vs=$(awk -v a="$upb_min" -v b="$upb260_min" 'BEGIN { printf "%.6f", (b > 0 ? a / b : 0) }')
             num vs_t %.2f "$vs"
             num fills_t %.2f "$fills"
             num upbm_t %.3f "$upb_min"
