@@ -175,9 +175,10 @@ void CSimEngine::BuildIndex() const {
         char text[16];
         std::snprintf(text, sizeof text, "%d", n);
         slot.number = (std::int16_t)(n >= 0 && n <= 32767 && pin.m_strPinNo == text ? n : -1);
-        slot.flags = (unsigned char)((pin.m_nPinKind == 0 ? NameIndex::PinSlot::kInput : 0) |
-                                     (pin.m_bConnected != 0 ? NameIndex::PinSlot::kConnected : 0) |
-                                     (pin.m_strConnection.GetLength() > 0 ? NameIndex::PinSlot::kNamesSource : 0));
+        slot.flags =
+            (unsigned char)((pin.m_nPinKind == 0 ? NameIndex::PinSlot::kInput : 0) |
+                            (pin.m_bConnected != 0 ? NameIndex::PinSlot::kConnected : 0) |
+                            (pin.m_strConnection.GetLength() > 0 ? NameIndex::PinSlot::kNamesSource : 0));
         slot.value = pin.m_nValue;
         slot.prev = pin.m_nPrevValue;
         slot.source = BlockNamed(pin.m_strConnection);
