@@ -92,11 +92,12 @@ read_figures() {
         /^      "aggregate_name": / { agg = unquote($0) }
         /^      "[a-zA-Z0-9_ ]+": / { k = $0; sub(/^ *"/, "", k); sub(/".*/, "", k); keys[++n] = k; vals[n] = unquote($0) }
         /^    \}/ {
-            if (agg != "" && agg != "median")
+            if (agg != "" && agg != "median" && agg != "min")
                 next
             for (i = 1; i <= n; ++i) {
                 line = name "\t" keys[i] "\t" vals[i]
                 if (agg == "median") medians = medians line "\n"
+                else if (agg == "min") print name "\t" keys[i] "_min\t" vals[i]
                 else print line
             }
         }
@@ -132,11 +133,15 @@ num() {
     printf -v "$1" "$2" "${3:-0}"
 }
 
-# The simulation scan: 260, 1,000 and 4,000 blocks in one process (vs_260 is the ratio to the 260-block run's
-# time per block in that process; "fills" its CPU time in full-HD fills of the same process).
-# The median of three short runs each: one run of a few milliseconds is at the mercy of the machine's other work.
-if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' --benchmark_min_time=0.05 \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true; then
+# The simulation scan: 260, 1,000 and 4,000 blocks in one process, nine short repetitions of each with the sizes
+# taking turns in a random order. "fills" (the scan's CPU time in full-HD fills of the same process) and the
+# times are medians; the growth per block is the ratio of the sizes' fastest repetitions (us_per_block_min): the
+# scan is bound by the memory it touches, and the machine's other work only adds time to a repetition, so the
+# minimum is the figure nearest the scan's own, and taking turns spreads a busy stretch over all sizes
+# (docs/benchmarks.md has the measurement behind this choice).
+if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' --benchmark_min_time=0.02 \
+    --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true; then
+    figure upb260_min sim ScanOfBlocks/260/0 us_per_block_min || upb260_min=
     for n in 260 1000 4000; do
         b="ScanOfBlocks/$n/0"
         figure upb sim "$b" us_per_block && figure fills sim "$b" fills && figure scan sim "$b" cpu_time || continue
@@ -147,10 +152,13 @@ if run sim bench_fbd_sim '--benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$' -
             row "scan 260 blocks" "$fills_t fills ($scan_t us a scan, $upb_t us/block)" "$fills" "<=" 0.25 \
                 "<= 0.25 fills"
         else
-            figure vs sim "$b" vs_260 || continue
+            [[ -n $upb260_min ]] && figure upb_min sim "$b" us_per_block_min || continue
+            vs=$(awk -v a="$upb_min" -v b="$upb260_min" 'BEGIN { printf "%.6f", (b > 0 ? a / b : 0) }')
             num vs_t %.2f "$vs"
             num fills_t %.2f "$fills"
-            row "scan $n/260 per block" "$vs_t ($upb_t us/block, $scan_t us, $fills_t fills)" "$vs" "<=" 1.2
+            num upbm_t %.3f "$upb_min"
+            row "scan $n/260 per block" "$vs_t (fastest $upbm_t us/block; median $upb_t, $scan_t us, $fills_t fills)" \
+                "$vs" "<=" 1.2
         fi
     done
 fi

@@ -130,8 +130,7 @@ void CSimEngine::BuildIndex() const {
         return it->second;
     };
     x.blocks.assign(blocks.begin(), blocks.end());
-    x.blockSymbol.assign(blocks.size(), -1);
-    x.blockType.assign(blocks.size(), 0);
+    x.run.assign(blocks.size(), NameIndex::BlockRun{});
     x.nextSameSymbol.assign(blocks.size(), -1);
     x.splitPartner.assign(blocks.size(), -1);
     std::vector<int> lastBlock;
@@ -139,8 +138,10 @@ void CSimEngine::BuildIndex() const {
         if (!blocks[i])
             continue;
         const int id = idOf(blocks[i]->m_strSymbol);
-        x.blockSymbol[i] = id;
-        x.blockType[i] = blocks[i]->m_nType;
+        NameIndex::BlockRun& r = x.run[i];
+        r.p = blocks[i];
+        r.symbol = id;
+        r.type = blocks[i]->m_nType;
         lastBlock.resize(x.firstBlock.size(), -1);
         if (x.firstBlock[(size_t)id] < 0)
             x.firstBlock[(size_t)id] = (int)i;
@@ -149,51 +150,51 @@ void CSimEngine::BuildIndex() const {
         lastBlock[(size_t)id] = (int)i;
     }
     std::vector<int> pinSymbol(pins.size());
-    x.pins.reserve(pins.size());
-    x.pinNumber.reserve(pins.size());
-    for (size_t k = 0; k < pins.size(); ++k) {
-        x.pins.push_back(const_cast<PinRecord*>(&pins[k]));
+    for (size_t k = 0; k < pins.size(); ++k)
         pinSymbol[k] = idOf(pins[k].m_strBlockSymbol);
-        // The number only where the text is the number as written ("1", not "01"): the pins asked for by
-        // number are found exactly where their text matches.
-        const int n = std::atoi(pins[k].m_strPinNo);
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", n);
-        x.pinNumber.push_back(n >= 0 && pins[k].m_strPinNo == text ? n : -1);
-    }
     // The pins grouped by symbol, each group in table order (a counting sort).
     x.symbolPinStart.assign(x.firstBlock.size() + 1, 0);
     for (int id : pinSymbol)
         ++x.symbolPinStart[(size_t)id + 1];
     for (size_t s = 1; s < x.symbolPinStart.size(); ++s)
         x.symbolPinStart[s] += x.symbolPinStart[s - 1];
-    x.symbolPins.resize(pins.size());
+    std::vector<int> slotOf(pins.size());
     std::vector<int> fill(x.symbolPinStart.begin(), x.symbolPinStart.end() - 1);
     for (size_t k = 0; k < pins.size(); ++k)
-        x.symbolPins[(size_t)fill[(size_t)pinSymbol[k]]++] = (int)k;
-    x.groupPins.resize(pins.size());
-    for (size_t k = 0; k < pins.size(); ++k) {
-        const int at = x.symbolPins[k];
-        x.groupPins[k] = {at, x.pinNumber[(size_t)at], pins[(size_t)at].m_nPinKind == 0 ? 1 : 0};
-    }
-    x.pinSource.resize(pins.size());
-    x.pinConnected.resize(pins.size());
-    x.pinNamesSource.resize(pins.size());
-    x.pinSourceOutput.assign(pins.size(), 0);
+        slotOf[k] = fill[(size_t)pinSymbol[k]]++;
+    x.slots.resize(pins.size());
+    x.pins.resize(pins.size());
     for (size_t k = 0; k < pins.size(); ++k) {
         const PinRecord& pin = pins[k];
-        x.pinSource[k] = BlockNamed(pin.m_strConnection);
-        x.pinConnected[k] = pin.m_bConnected != 0;
-        x.pinNamesSource[k] = pin.m_strConnection.GetLength() > 0;
-        // The source output's number: "0" is a block's bit output, "1" and "2" a timer's time values; the
-        // first output pin of the source's symbol with the id the pin names.
-        if (x.pinSource[k] < 0)
+        NameIndex::PinSlot& slot = x.slots[(size_t)slotOf[k]];
+        x.pins[(size_t)slotOf[k]] = const_cast<PinRecord*>(&pin);
+        // The number only where the text is the number as written ("1", not "01"): the pins asked for by
+        // number are found exactly where their text matches. The numbers asked for are small; a larger one
+        // is never asked for.
+        const int n = std::atoi(pin.m_strPinNo);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", n);
+        slot.number = (std::int16_t)(n >= 0 && n <= 32767 && pin.m_strPinNo == text ? n : -1);
+        slot.flags =
+            (unsigned char)((pin.m_nPinKind == 0 ? NameIndex::PinSlot::kInput : 0) |
+                            (pin.m_bConnected != 0 ? NameIndex::PinSlot::kConnected : 0) |
+                            (pin.m_strConnection.GetLength() > 0 ? NameIndex::PinSlot::kNamesSource : 0));
+        slot.value = pin.m_nValue;
+        slot.prev = pin.m_nPrevValue;
+        slot.source = BlockNamed(pin.m_strConnection);
+    }
+    // The source output's number: "0" is a block's bit output, "1" and "2" a timer's time values; the first
+    // output pin of the source's symbol with the id the pin names. What is read of it tells 1 and 2 from the
+    // rest (below 1: none, above 2: another), so it is kept as 0 .. 3.
+    for (size_t k = 0; k < x.slots.size(); ++k) {
+        NameIndex::PinSlot& slot = x.slots[k];
+        if (slot.source < 0)
             continue;
-        const int group = x.blockSymbol[(size_t)x.pinSource[k]];
+        const int group = x.run[(size_t)slot.source].symbol;
         for (int g = x.symbolPinStart[(size_t)group]; g < x.symbolPinStart[(size_t)group + 1]; ++g) {
-            const PinRecord& o = pins[(size_t)x.symbolPins[(size_t)g]];
-            if (o.m_nPinId == pin.m_nSourceId && o.m_nPinKind == 1) {
-                x.pinSourceOutput[k] = std::atoi(o.m_strPinNo);
+            const PinRecord& o = *x.pins[(size_t)g];
+            if (o.m_nPinId == x.pins[k]->m_nSourceId && o.m_nPinKind == 1) {
+                slot.sourceOutput = (signed char)std::clamp(std::atoi(o.m_strPinNo), 0, 3);
                 break;
             }
         }
@@ -205,14 +206,9 @@ void CSimEngine::BuildIndex() const {
             x.splitPartner[i] = BlockNamed(CString(buf));
         }
     const auto& links = m_prog.m_linkTable.m_links;
-    x.linkSource.reserve(links.size());
-    x.linkShowsNone.reserve(links.size());
-    x.linkValue.reserve(links.size());
-    for (const LinkRecord& l : links) {
-        x.linkShowsNone.push_back(l.ShowsNoValue(table));
-        x.linkSource.push_back(BlockNamed(l.m_strFrom));
-        x.linkValue.push_back(l.m_nValue);
-    }
+    x.links.reserve(links.size());
+    for (const LinkRecord& l : links)
+        x.links.push_back({BlockNamed(l.m_strFrom), l.m_nValue, l.ShowsNoValue(table)});
     for (size_t i = 0; i < blocks.size(); ++i) {
         const CItemBase* p = blocks[i];
         if (!p)
@@ -255,10 +251,6 @@ void CSimEngine::BuildIndex() const {
         st.number = HexTail(p->m_strSymbol);
         x.states.push_back(st);
     }
-    x.run.assign(blocks.size(), NameIndex::BlockRun{});
-    x.pinRun.resize(pins.size());
-    for (size_t k = 0; k < pins.size(); ++k)
-        x.pinRun[k] = {pins[k].m_nValue, pins[k].m_nPrevValue, pins[k].m_nValue, pins[k].m_nPrevValue};
     x.pinChanges = pins.Changes();
     x.pinCount = pins.size();
     x.linkCount = links.size();
@@ -289,10 +281,10 @@ int CSimEngine::PinOf(int nSymbol, int nPinNo, bool bInputOnly) const {
     if (nSymbol < 0 || nPinNo < 0)
         return -1;
     const NameIndex& x = m_index;
-    const NameIndex::GroupPin* g = x.groupPins.data();
+    const NameIndex::PinSlot* g = x.slots.data();
     for (int k = x.symbolPinStart[(size_t)nSymbol]; k < x.symbolPinStart[(size_t)nSymbol + 1]; ++k)
-        if (g[k].number == nPinNo && (!bInputOnly || g[k].input))
-            return g[k].at;
+        if (g[k].number == nPinNo && (!bInputOnly || g[k].Is(NameIndex::PinSlot::kInput)))
+            return k;
     return -1;
 }
 
@@ -301,17 +293,23 @@ int CSimEngine::FirstInputPinOf(int nSymbol) const {
         return -1;
     const NameIndex& x = m_index;
     for (int k = x.symbolPinStart[(size_t)nSymbol]; k < x.symbolPinStart[(size_t)nSymbol + 1]; ++k)
-        if (x.groupPins[(size_t)k].input)
-            return x.groupPins[(size_t)k].at;
+        if (x.slots[(size_t)k].Is(NameIndex::PinSlot::kInput))
+            return k;
     return -1;
 }
 
 CSimEngine::PinVal CSimEngine::ReadPin(int nPin, int nDefault, int nPrevDefault) {
     PinVal v;
     v.at = nPin;
-    v.linked = nPin >= 0 && m_index.pinConnected[(size_t)nPin];
-    v.prev = v.linked ? m_index.pinRun[(size_t)nPin].prev : nPrevDefault;
-    v.value = v.linked ? TruncToInt(ValueAt(m_index.pinSource[(size_t)nPin])) : nDefault;
+    if (nPin < 0) {
+        v.value = nDefault;
+        v.prev = nPrevDefault;
+        return v;
+    }
+    const NameIndex::PinSlot& slot = m_index.slots[(size_t)nPin];
+    v.linked = slot.Is(NameIndex::PinSlot::kConnected);
+    v.prev = v.linked ? slot.prev : nPrevDefault;
+    v.value = v.linked ? TruncToInt(ValueAt(slot.source)) : nDefault;
     return v;
 }
 
@@ -319,14 +317,13 @@ void CSimEngine::WritePin(const PinVal& v) {
     if (v.at < 0)
         return;
     NameIndex& x = m_index;
-    NameIndex::PinRun& r = x.pinRun[(size_t)v.at];
-    r.value = v.value;
-    if (r.recValue != v.value)
-        x.pins[(size_t)v.at]->m_nValue = r.recValue = v.value;
+    NameIndex::PinSlot& slot = x.slots[(size_t)v.at];
+    if (slot.value != v.value)
+        x.pins[(size_t)v.at]->m_nValue = slot.value = v.value;
     if (x.takeAllPins)
         return;
     // More writes than pins (evaluations without scans between): the next scan takes every pin.
-    if (x.writtenPins.size() >= x.pins.size()) {
+    if (x.writtenPins.size() >= x.slots.size()) {
         x.takeAllPins = true;
         x.writtenPins.clear();
         return;
@@ -339,16 +336,18 @@ void CSimEngine::TakePinValues() {
     if (x.takeAllPins) {
         // The records are read in again (they agree with the engine's copies unless a pin was written from
         // outside), then every pin takes its value.
-        for (size_t k = 0; k < x.pins.size(); ++k) {
-            const PinRecord& pin = *x.pins[k];
-            x.pinRun[k] = {pin.m_nValue, pin.m_nValue, pin.m_nValue, pin.m_nPrevValue};
-            StorePin(k);
+        for (size_t k = 0; k < x.slots.size(); ++k) {
+            PinRecord& pin = *x.pins[k];
+            NameIndex::PinSlot& slot = x.slots[k];
+            slot.value = slot.prev = pin.m_nValue;
+            if (pin.m_nPrevValue != pin.m_nValue)
+                pin.m_nPrevValue = pin.m_nValue;
         }
     } else {
         for (int at : x.writtenPins) {
-            NameIndex::PinRun& r = x.pinRun[(size_t)at];
-            r.prev = r.value;
-            StorePin((size_t)at);
+            NameIndex::PinSlot& slot = x.slots[(size_t)at];
+            if (slot.prev != slot.value)
+                x.pins[(size_t)at]->m_nPrevValue = slot.prev = slot.value;
         }
     }
     x.writtenPins.clear();
@@ -358,23 +357,14 @@ void CSimEngine::TakePinValues() {
 void CSimEngine::SetPinValue(int nPin, int nValue) {
     NameIndex& x = m_index;
     x.pins[(size_t)nPin]->m_nValue = nValue;
-    x.pinRun[(size_t)nPin].value = nValue;
-    x.pinRun[(size_t)nPin].recValue = nValue;
-}
-
-void CSimEngine::StorePin(size_t nPin) {
-    NameIndex::PinRun& r = m_index.pinRun[nPin];
-    if (r.value != r.recValue)
-        m_index.pins[nPin]->m_nValue = r.recValue = r.value;
-    if (r.prev != r.recPrev)
-        m_index.pins[nPin]->m_nPrevValue = r.recPrev = r.prev;
+    x.slots[(size_t)nPin].value = nValue;
 }
 
 void CSimEngine::LoadBlock(size_t nBlock) const {
-    const CItemBase* p = m_index.blocks[nBlock];
+    NameIndex::BlockRun& r = m_index.run[nBlock];
+    const CItemBase* p = r.p;
     if (p == nullptr)
         return;
-    NameIndex::BlockRun& r = m_index.run[nBlock];
     r.value = r.recValue = p->m_nValue;
     r.prev = r.recPrev = p->m_nPrevValue;
     r.evaluated = r.recEvaluated = p->m_bEvaluated ? 1 : 0;
@@ -382,15 +372,14 @@ void CSimEngine::LoadBlock(size_t nBlock) const {
 }
 
 void CSimEngine::LoadRun() const {
-    for (size_t i = 0; i < m_index.blocks.size(); ++i)
+    for (size_t i = 0; i < m_index.run.size(); ++i)
         LoadBlock(i);
 }
 
 void CSimEngine::StoreRun() {
     NameIndex& x = m_index;
-    for (size_t i = 0; i < x.blocks.size(); ++i) {
-        NameIndex::BlockRun& r = x.run[i];
-        CItemBase* p = x.blocks[i];
+    for (NameIndex::BlockRun& r : x.run) {
+        CItemBase* p = r.p;
         if (p == nullptr)
             continue;
         if (r.value != r.recValue)
@@ -421,11 +410,13 @@ float CSimEngine::GetBlockValueByName(const CString& symbol) {
 }
 
 float CSimEngine::ValueAt(int nBlock) {
-    if (nBlock < 0 || m_index.blocks[(size_t)nBlock] == nullptr)
+    if (nBlock < 0)
+        return 0.0f;
+    const NameIndex::BlockRun& r = Run(nBlock);
+    if (r.p == nullptr)
         return 0.0f; // a link to a block that is gone carries nothing
-    if (IsTypeIn(m_index.blockType[(size_t)nBlock],
-                 {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
-        return (float)Run(nBlock).value;
+    if (IsTypeIn(r.type, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
+        return (float)r.value;
     return EvalAt(nBlock);
 }
 
@@ -453,7 +444,7 @@ float CSimEngine::EvalAt(int nBlock) {
     // than any program file holds answers the same way where it passes the limit, so the stack suffices.
     if (r.evaluating || m_nDepth >= kMaxEvalDepth)
         return (float)r.value;
-    const int type = m_index.blockType[(size_t)nBlock];
+    const int type = r.type;
     if (IsType(type, BlockType::AnalogInput))
         return static_cast<CAinput*>(p)->m_fValue;
     if (IsType(type, BlockType::HsInput))
@@ -461,6 +452,7 @@ float CSimEngine::EvalAt(int nBlock) {
     r.evaluating = 1;
     ++m_nDepth;
     UpdateBlockValue(nBlock);
+    EvaluateSourcesFirst(nBlock);
     const int result = Compute(nBlock);
     --m_nDepth;
     r.evaluating = 0;
@@ -469,19 +461,91 @@ float CSimEngine::EvalAt(int nBlock) {
     return (float)result;
 }
 
+// A chain of links is evaluated by recursion: a block asks for its sources' values, each source evaluates
+// its own sources first. The kinds' evaluations keep large frames (their pins' values and run-time fields), so a
+// chain of thousands of blocks would sweep a stack of several hundred bytes a block through the cache twice a
+// scan. Here the sources the evaluation reads first are evaluated in a small frame, in the order the evaluation
+// reads them and before it has changed anything: the same blocks are evaluated in the same order, and the
+// evaluation finds them done. A pin read only later (after the block changed a value) is left to the
+// evaluation itself.
+__attribute__((noinline)) void CSimEngine::EvaluateSourcesFirst(int nBlock) {
+    const NameIndex::BlockRun& run = Run(nBlock);
+    const int id = run.symbol;
+    auto source = [this](int nSlot) {
+        if (nSlot >= 0 && m_index.slots[(size_t)nSlot].Is(NameIndex::PinSlot::kConnected))
+            ValueAt(m_index.slots[(size_t)nSlot].source);
+    };
+    switch (static_cast<BlockType>(run.type)) {
+        case BlockType::Output:
+        case BlockType::YOutput:
+        case BlockType::Marker:
+        case BlockType::NMarker:
+        case BlockType::Hmi:
+        case BlockType::DataLink:
+        case BlockType::Not:
+        case BlockType::Pulse:
+        case BlockType::Dif:
+        case BlockType::Ddif:
+            source(FirstInputPinOf(id));
+            break;
+        case BlockType::And:
+        case BlockType::AndEdge:
+        case BlockType::Nand:
+        case BlockType::NandEdge:
+        case BlockType::Or:
+        case BlockType::Nor:
+            for (int n = 1; n <= 3; ++n)
+                source(PinOf(id, n, false));
+            break;
+        case BlockType::Boolean:
+            for (int n = 1; n <= 4; ++n)
+                source(PinOf(id, n, false));
+            break;
+        case BlockType::Xor:
+        case BlockType::RsTrigger:
+        case BlockType::Counter:
+            source(PinOf(id, 1, true));
+            source(PinOf(id, 2, true));
+            break;
+        case BlockType::Timer: {
+            const int mode = static_cast<const CTimer*>(run.p)->m_nMode;
+            source(PinOf(id, 1, true));
+            if (mode == 1 || mode == 2 || mode == 3 || mode == 5)
+                source(PinOf(id, 2, true));
+            break;
+        }
+        case BlockType::Mx:
+        case BlockType::Ar:
+            for (int n = 1; n <= 3; ++n)
+                source(PinOf(id, n, true));
+            break;
+        case BlockType::Comparator:
+        case BlockType::DataRegister:
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
+        case BlockType::Pid:
+        case BlockType::Mu:
+        case BlockType::Shift:
+            source(PinOf(id, 1, true));
+            break;
+        default:
+            break;
+    }
+}
+
 void CSimEngine::UpdateBlockValue(int nIndex) {
-    CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)nIndex];
+    NameIndex::BlockRun& run = Run(nIndex);
+    CItemBase* p = run.p;
     const CString& sym = p->m_strSymbol;
-    const int id = m_index.blockSymbol[(size_t)nIndex];
-    const int type = m_index.blockType[(size_t)nIndex];
+    const int id = run.symbol;
+    const int type = run.type;
     CSwitchedElement* marks = IsTypeIn(type, {BlockType::Input, BlockType::XInput, BlockType::Z})
                                   ? SwitchMarksOf(p)
                                   : nullptr;
     if (marks && marks->m_bJustSet) {
         marks->m_bJustSet = 0;
     } else {
-        NameIndex::BlockRun& r = Run(nIndex);
-        r.prev = r.value;
+        run.prev = run.value;
     }
     // src: the value of the parameter pin's source, limited to lo..hi, when the pin has one.
     auto src = [&](int nPin, int nWidth, int lo, int hi, int& field) {
@@ -648,14 +712,15 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
 }
 
 int CSimEngine::Compute(int nBlock) {
-    CItemBase* p = m_index.blocks[(size_t)nBlock];
-    const int id = m_index.blockSymbol[(size_t)nBlock];
-    const int type = m_index.blockType[(size_t)nBlock];
+    const NameIndex::BlockRun& run = Run(nBlock);
+    CItemBase* p = run.p;
+    const int id = run.symbol;
+    const int type = run.type;
     switch (static_cast<BlockType>(type)) {
         case BlockType::Input:
         case BlockType::XInput:
         case BlockType::Z:
-            return Run(nBlock).value;
+            return run.value;
         case BlockType::Output:
         case BlockType::YOutput:
         case BlockType::Marker:
@@ -663,9 +728,9 @@ int CSimEngine::Compute(int nBlock) {
         case BlockType::Hmi:
         case BlockType::DataLink: {
             const int pin = FirstInputPinOf(id);
-            if (pin >= 0 && m_index.pinConnected[(size_t)pin])
-                return TruncToInt(ValueAt(m_index.pinSource[(size_t)pin]));
-            return Run(nBlock).value;
+            if (pin >= 0 && m_index.slots[(size_t)pin].Is(NameIndex::PinSlot::kConnected))
+                return TruncToInt(ValueAt(m_index.slots[(size_t)pin].source));
+            return run.value;
         }
         case BlockType::High:
             return 1;
@@ -677,7 +742,7 @@ int CSimEngine::Compute(int nBlock) {
             auto* s = static_cast<CSplitBlock*>(p);
             if (s->m_nMode == 0) {
                 const int pin = FirstInputPinOf(id);
-                return pin >= 0 ? TruncToInt(ValueAt(m_index.pinSource[(size_t)pin])) : 0;
+                return pin >= 0 ? TruncToInt(ValueAt(m_index.slots[(size_t)pin].source)) : 0;
             }
             // The other half of a cut link: the split item numbered one below.
             return TruncToInt(EvalAt(m_index.splitPartner[(size_t)nBlock]));
@@ -1055,7 +1120,7 @@ int CSimEngine::EvalCounter(CItemBase* p, int nBlock, int nSymbol) {
 void CSimEngine::TimerTick() {
     EnsureIndex();
     for (int i : m_index.timers) {
-        auto* t = static_cast<CTimer*>(m_index.blocks[(size_t)i]);
+        auto* t = static_cast<CTimer*>(Run(i).p);
         // The counts stop short of overflowing: a timer left running for years stays at its last count.
         if (t->m_bRunning1 && t->m_nTicks1 < 2000000000)
             t->m_nTicks1 += 4;
@@ -1067,7 +1132,7 @@ void CSimEngine::TimerTick() {
 void CSimEngine::CounterTick() {
     EnsureIndex();
     for (int i : m_index.counters) {
-        auto* c = static_cast<CCounter*>(m_index.blocks[(size_t)i]);
+        auto* c = static_cast<CCounter*>(Run(i).p);
         if (c->m_nMode == 7)
             c->m_fCurFixedTime += 0.5f;
     }
@@ -1085,12 +1150,12 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nBlock, int nType, int nSymbol) {
             // the linked source's value or, for an unlinked pin, the constant; the reference in use is
             // m_fCurRef.
             const int n2 = PinOf(nSymbol, 2, true), n3 = PinOf(nSymbol, 3, true);
-            if (!(n2 >= 0 && m_index.pinConnected[(size_t)n2]))
+            if (!(n2 >= 0 && m_index.slots[(size_t)n2].Is(NameIndex::PinSlot::kConnected)))
                 c->m_fCurValue1 = c->m_fPreValue1;
             const float X = c->m_fCurValue1;
             float Y = 0;
             if (c->m_nMode >= 0 && c->m_nMode <= 2) {
-                if (!(n3 >= 0 && m_index.pinConnected[(size_t)n3]))
+                if (!(n3 >= 0 && m_index.slots[(size_t)n3].Is(NameIndex::PinSlot::kConnected)))
                     c->m_fCurValue2 = c->m_fPreValue2;
                 Y = c->m_fCurValue2;
             }
@@ -1534,7 +1599,7 @@ BOOL CSimEngine::IsPinLinkedAt(int nSymbol, int nPin) const {
     const int pin = PinOf(nSymbol, nPin, true);
     if (pin < 0)
         return FALSE;
-    if (m_index.pinNamesSource[(size_t)pin])
+    if (m_index.slots[(size_t)pin].Is(NameIndex::PinSlot::kNamesSource))
         return TRUE;
     return m_index.pwmSymbol[(size_t)nSymbol];
 }
@@ -1551,7 +1616,7 @@ bool CSimEngine::InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue) {
     const bool bPwm = m_index.pwmSymbol[(size_t)nSymbol];
     if (bPwm) {
         for (int b = m_index.firstBlock[(size_t)nSymbol]; b >= 0; b = m_index.nextSameSymbol[(size_t)b]) {
-            const CItemBase* p = m_index.blocks[(size_t)b];
+            const CItemBase* p = Run(b).p;
             if (!IsType(p->m_nType, BlockType::Pwm))
                 continue;
             const auto* w = static_cast<const CPWM*>(p);
@@ -1583,12 +1648,12 @@ bool CSimEngine::InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue) {
     const int at = PinOf(nSymbol, nPin, true);
     if (at < 0)
         return true;
-    if (!m_index.pinNamesSource[(size_t)at])
+    const NameIndex::PinSlot& slot = m_index.slots[(size_t)at];
+    if (!slot.Is(NameIndex::PinSlot::kNamesSource))
         return bPwm;
-    const int source = m_index.pinSource[(size_t)at];
-    if (source < 0)
+    if (slot.source < 0)
         return true;
-    BlockSourceValue(m_index.blocks[(size_t)source], m_index.pinSourceOutput[(size_t)at], nWidth, pValue, false);
+    BlockSourceValue(Run(slot.source).p, slot.sourceOutput, nWidth, pValue, false);
     return true;
 }
 
@@ -1618,8 +1683,8 @@ int CSimEngine::FindDrValue(int nNumber) const {
 
 void CSimEngine::UpdateSplitBlockPairs() {
     EnsureIndex();
-    for (size_t i = 0; i < m_index.blocks.size(); ++i) {
-        CItemBase* p = m_index.blocks[i];
+    for (size_t i = 0; i < m_index.run.size(); ++i) {
+        CItemBase* p = m_index.run[i].p;
         if (!p || !IsType(p->m_nType, BlockType::Split))
             continue;
         const int v = std::atoi(p->m_strSymbol);
@@ -1628,9 +1693,9 @@ void CSimEngine::UpdateSplitBlockPairs() {
             src = m_index.splitPartner[i];
         } else {
             // The source of the item's first pin.
-            const int id = m_index.blockSymbol[i];
+            const int id = m_index.run[i].symbol;
             if (m_index.symbolPinStart[(size_t)id] < m_index.symbolPinStart[(size_t)id + 1])
-                src = m_index.pinSource[(size_t)m_index.symbolPins[(size_t)m_index.symbolPinStart[(size_t)id]]];
+                src = m_index.slots[(size_t)m_index.symbolPinStart[(size_t)id]].source;
         }
         if (const CItemBase* from = BlockAt(src))
             p->m_nValue = from->m_nValue;
@@ -1678,7 +1743,7 @@ void CSimEngine::UpdateLinkBlocksIndexed() {
         const int block = m_index.dataLinks[k];
         if (Run(block).value == 0)
             continue;
-        const int* prm = static_cast<const CLink*>(m_index.blocks[(size_t)block])->m_nParam; // mode, area, first, slot, count
+        const int* prm = static_cast<const CLink*>(Run(block).p)->m_nParam; // mode, area, first, slot, count
         if (prm[0] == 0)
             CopyLinkRangeOut(prm[3], prm[1], prm[2], prm[4]);
         else if (!m_bMonitoring)
@@ -1802,9 +1867,9 @@ void CSimEngine::BuildScanList() {
             default:
                 // Once for every output pin no link leaves: blocks whose outputs all feed others are
                 // evaluated when a consumer asks for them.
-                for (int k = m_index.symbolPinStart[(size_t)m_index.blockSymbol[i]];
-                     k < m_index.symbolPinStart[(size_t)m_index.blockSymbol[i] + 1]; ++k) {
-                    const PinRecord& pin = *m_index.pins[(size_t)m_index.symbolPins[(size_t)k]];
+                for (int k = m_index.symbolPinStart[(size_t)m_index.run[i].symbol];
+                     k < m_index.symbolPinStart[(size_t)m_index.run[i].symbol + 1]; ++k) {
+                    const PinRecord& pin = *m_index.pins[(size_t)k];
                     if (pin.m_nPinKind == 1 && pin.m_nLinkCount == 0)
                         lists[4].push_back((int)i);
                 }
@@ -1840,17 +1905,17 @@ void CSimEngine::Start() {
     InvalidateIndex();
     EnsureIndex();
     BuildScanList();
-    for (size_t i = 0; i < m_index.blocks.size(); ++i) {
-        const CItemBase* p = m_index.blocks[i];
+    for (size_t i = 0; i < m_index.run.size(); ++i) {
+        const CItemBase* p = m_index.run[i].p;
         if (!p)
             continue;
-        const int id = m_index.blockSymbol[i];
+        const int id = m_index.run[i].symbol;
         if (IsType(p->m_nType, BlockType::AndEdge)) {
             int n = 0;
             for (int k = m_index.symbolPinStart[(size_t)id]; k < m_index.symbolPinStart[(size_t)id + 1]; ++k) {
-                PinRecord& pin = *m_index.pins[(size_t)m_index.symbolPins[(size_t)k]];
+                PinRecord& pin = *m_index.pins[(size_t)k];
                 if (pin.m_nPinKind == 0 && n < 3) {
-                    SetPinValue(m_index.symbolPins[(size_t)k], 1);
+                    SetPinValue(k, 1);
                     ++n;
                 }
             }
@@ -1957,7 +2022,7 @@ void CSimEngine::Stop() {
 
 void CSimEngine::Scan() {
     EnsureIndex();
-    const auto& blocks = m_index.blocks;
+    auto& run = m_index.run;
     IoStateTables& io = m_prog.m_ioState;
     // The output states before the scan, for the stimulus triggers: Q01-Q08 then Y01-Y0C.
     int before[20];
@@ -1968,18 +2033,18 @@ void CSimEngine::Scan() {
     // The holds of the last scan end; every block is read in from its record (what was switched from outside
     // since the last scan included), takes its previous value and its refreshed parameters.
     m_held.clear();
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        CItemBase* p = blocks[i];
-        if (i + kPrefetchAhead < blocks.size())
-            PrefetchRecord(blocks[i + kPrefetchAhead], sizeof(CItemBase) + 64);
+    for (size_t i = 0; i < run.size(); ++i) {
+        CItemBase* p = run[i].p;
+        if (i + kPrefetchAhead < run.size())
+            PrefetchRecord(run[i + kPrefetchAhead].p, sizeof(CItemBase) + 64);
         if (!p)
             continue;
         LoadBlock(i);
-        NameIndex::BlockRun& r = Run((int)i);
+        NameIndex::BlockRun& r = run[i];
         r.evaluated = 0;
         r.evaluating = 0;
         UpdateBlockValue((int)i);
-        if (IsType(m_index.blockType[i], BlockType::Marker)) {
+        if (IsType(r.type, BlockType::Marker)) {
             // M31 is on in the first scan only; M32 turns every scan.
             const char* s = p->m_strSymbol;
             const size_t len = std::strlen(s);
@@ -1995,15 +2060,17 @@ void CSimEngine::Scan() {
         UpdateLinkBlocksIndexed();
         ShiftStepIndexed();
         for (int index : m_scanList)
-            if (index >= 0 && (size_t)index < blocks.size() && blocks[(size_t)index])
-                Run(index).value = TruncToInt(EvalAt(m_index.firstBlock[(size_t)m_index.blockSymbol[(size_t)index]]));
+            if (index >= 0 && (size_t)index < run.size() && run[(size_t)index].p)
+                run[(size_t)index].value =
+                    TruncToInt(EvalAt(m_index.firstBlock[(size_t)run[(size_t)index].symbol]));
         // The links show their sources' values; analog and high-speed sources and second outputs show none.
         // A link's record is written only when its value changed.
         auto& links = m_prog.m_linkTable.m_links;
-        for (size_t k = 0; k < m_index.linkValue.size(); ++k) {
-            const int v = m_index.linkShowsNone[k] ? 0 : TruncToInt(EvalAt(m_index.linkSource[k]));
-            if (v != m_index.linkValue[k])
-                links[k].m_nValue = m_index.linkValue[k] = v;
+        for (size_t k = 0; k < m_index.links.size(); ++k) {
+            NameIndex::LinkRun& l = m_index.links[k];
+            const int v = l.showsNone ? 0 : TruncToInt(EvalAt(l.source));
+            if (v != l.value)
+                links[k].m_nValue = l.value = v;
         }
     }
     StoreStates();

@@ -136,7 +136,8 @@ public:
     int m_bRetentiveCounters = 0;
 
 private:
-    // An input pin's value as read, its value of the last scan and its position (-1 for no pin).
+    // An input pin's value as read, its value of the last scan and its place among the index's pins (-1 for
+    // no pin).
     struct PinVal {
         int at = -1;
         int value = 0;
@@ -149,6 +150,11 @@ private:
     // the pins. Pins are listed by symbol in table order, so the first pin found for a symbol and number is
     // the first the table holds, as a search by name finds it; a symbol held by two blocks (a damaged file)
     // names the first of them, as a search by name does.
+    //
+    // What a scan reads and writes for every block is kept in two short arrays, so a scan of a large program
+    // touches little memory: one entry a block (`run`) and one entry a pin (`slots`), the pins of a symbol side
+    // by side in the order its search finds them, each with its source block and its values. Both arrays
+    // stay in step with the records: the engine writes a record where, and only where, its value changes.
     struct NameIndex {
         bool valid = false;
         // What the index was made from: the block pointers in order, the pin table's change count and size,
@@ -160,32 +166,48 @@ private:
         std::unordered_map<std::string, int> symbolIds;
         std::vector<int> firstBlock;     // by symbol: the first block holding it, -1 for a pin's symbol only
         std::vector<char> pwmSymbol;     // by symbol: "P01" or "P02"
-        std::vector<int> symbolPinStart; // by symbol: its pins are symbolPins[start[s] .. start[s + 1])
-        std::vector<int> symbolPins;     // pin positions grouped by symbol, in table order
-        // The same groups with what a search by number reads, side by side, so finding a block's pin reads
-        // one short run of memory instead of the pin records.
-        struct GroupPin {
-            int at = 0;     // the pin's position
-            int number = 0; // pinNumber[at]
-            int input = 0;  // nonzero for an input pin
+        std::vector<int> symbolPinStart; // by symbol: its pins are slots[start[s] .. start[s + 1])
+        // A pin as the scan uses it, 16 bytes. Only the engine writes pin values while the index is current
+        // (any other access to the pin table moves its change count and the index is made again), so the
+        // values here always equal the record's: a record is written exactly when its value changes.
+        struct PinSlot {
+            enum : unsigned char { kInput = 1, kConnected = 2, kNamesSource = 4 };
+            int source = -1;           // the first block its connection names, -1
+            int value = 0, prev = 0;   // the record's m_nValue and m_nPrevValue
+            std::int16_t number = -1;  // its number, -1 when its text is not a small number as written
+            unsigned char flags = 0;   // input pin, m_bConnected nonzero, a connection text
+            signed char sourceOutput = 0; // the number of the source output its id names, 0 .. 3 (3: above 2)
+            bool Is(unsigned char f) const { return (flags & f) != 0; }
         };
-        std::vector<GroupPin> groupPins;
-        std::vector<char> pinConnected;  // by pin: m_bConnected nonzero
-        std::vector<char> pinNamesSource; // by pin: its connection text is not empty
-        std::vector<int> pinSourceOutput; // by pin: the number of the source output its id names, 0
-        std::vector<int> blockSymbol;    // by block: its symbol's id
-        std::vector<int> blockType;      // by block: its kind (a block keeps its kind), 0 for an empty entry
+        std::vector<PinSlot> slots;   // pins grouped by symbol, each group in table order
+        std::vector<PinRecord*> pins; // by slot: the pin's record
+        // By block: its record and kind, its symbol's id (-1 for an empty entry), the run-time values a scan
+        // works on (value, previous value, evaluation marks) and what its record held when they were read in
+        // (the records are written back only where a value changed). A scan reads every block's record in at
+        // its start (so a value switched from outside is never missed) and writes back at its end; the entry
+        // points outside a scan that touch values do the same around their work.
+        struct BlockRun {
+            CItemBase* p = nullptr;
+            int symbol = -1;
+            int type = 0; // a block keeps its kind
+            int value = 0, prev = 0;
+            int recValue = 0, recPrev = 0;
+            unsigned char evaluated = 0, evaluating = 0, recEvaluated = 0, recEvaluating = 0;
+        };
+        std::vector<BlockRun> run;
         std::vector<int> nextSameSymbol; // by block: the next block with the same symbol, -1
         std::vector<int> splitPartner;   // by block: a split item's other half (symbol number - 1), -1
-        std::vector<PinRecord*> pins;    // pin table order
-        std::vector<int> pinNumber;      // by pin: its number, -1 when its text is not a number as written
-        std::vector<int> pinSource;      // by pin: the first block its connection names, -1
-        std::vector<int> linkSource;     // by link: the first block its source names, -1
-        std::vector<char> linkShowsNone; // by link: analog, high-speed and second-output sources show no value
-        // By link: the value its record holds, read when the index is made. While a run is on only the engine
-        // writes the links' values, so a scan writes a link's record only where its value changed; a writer
-        // from outside calls InvalidateIndex (undo, which replaces the tables, makes the index again anyway).
-        std::vector<int> linkValue;
+        // By link: the first block its source names (-1), whether it shows no value (analog, high-speed and
+        // second-output sources) and the value its record holds, read when the index is made. While a run is
+        // on only the engine writes the links' values, so a scan writes a link's record only where its value
+        // changed; a writer from outside calls InvalidateIndex (undo, which replaces the tables, makes the
+        // index again anyway).
+        struct LinkRun {
+            int source = -1;
+            int value = 0;
+            bool showsNone = false;
+        };
+        std::vector<LinkRun> links;
         // The blocks the passes of a scan other than the evaluation visit, by kind in table order, so those
         // passes read short tables instead of every block of the program.
         int firstShift = -1;           // the first shift block, -1
@@ -198,30 +220,11 @@ private:
             int number = 0; // the symbol's hex tail
         };
         std::vector<StateBlock> states; // outputs and markers
-        // The pins whose value the evaluation wrote since the scan last took the values as the previous
-        // ones: only they can differ from their previous value. All pins are taken after the index is made
-        // (and after Start and Stop, which write every pin).
+        // The pins (slots) whose value the evaluation wrote since the scan last took the values as the
+        // previous ones: only they can differ from their previous value. All pins are taken after the index
+        // is made (and after Start and Stop, which write every pin).
         std::vector<int> writtenPins;
         bool takeAllPins = true;
-        // The run-time values a scan reads and writes most, kept side by side so a scan of a large program
-        // stays in the cache: by block its value, previous value and evaluation marks, and what its record
-        // held when they were read in (the records are written back only where a value changed). A scan reads
-        // every block's record in at its start (so a value switched from outside is never missed) and writes
-        // back at its end; the entry points outside a scan that touch values do the same around their work.
-        struct BlockRun {
-            int value = 0, prev = 0;
-            int recValue = 0, recPrev = 0;
-            unsigned char evaluated = 0, evaluating = 0, recEvaluated = 0, recEvaluating = 0;
-        };
-        std::vector<BlockRun> run;
-        // By pin: its value and previous value as the engine keeps them and as its record holds them. Only
-        // the engine writes pin values (a change of the pin table makes the index again), so a pin's record
-        // is written when, and only when, one of its values changes.
-        struct PinRun {
-            int value = 0, prev = 0;
-            int recValue = 0, recPrev = 0;
-        };
-        std::vector<PinRun> pinRun;
     };
     // Writes the value read as the pin's value (when there is a pin) and notes the pin as written.
     void WritePin(const PinVal& v);
@@ -230,8 +233,6 @@ private:
     // Every block read in; the changed values of the blocks written back to their records.
     void LoadRun() const;
     void StoreRun();
-    // The pin's values as the engine keeps them written to its record where they differ.
-    void StorePin(size_t nPin);
     // A pin's value set in its record and in the engine's copies alike.
     void SetPinValue(int nPin, int nValue);
     NameIndex::BlockRun& Run(int nBlock) const { return m_index.run[(size_t)nBlock]; }
@@ -249,8 +250,8 @@ private:
     int SymbolId(const CString& symbol) const;
     // The first block with the symbol (-1); the index must be current.
     int BlockNamed(const CString& symbol) const;
-    CItemBase* BlockAt(int nBlock) const { return nBlock < 0 ? nullptr : m_index.blocks[(size_t)nBlock]; }
-    // The position of the symbol's first pin with the number (an input pin when bInputOnly), or -1.
+    CItemBase* BlockAt(int nBlock) const { return nBlock < 0 ? nullptr : m_index.run[(size_t)nBlock].p; }
+    // The slot of the symbol's first pin with the number (an input pin when bInputOnly), or -1.
     int PinOf(int nSymbol, int nPinNo, bool bInputOnly) const;
     int FirstInputPinOf(int nSymbol) const;
     // The value at an input pin: the source's value when linked, else nDefault (prev nPrevDefault).
@@ -263,6 +264,8 @@ private:
     bool InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue);
     int SourceAt(int nSymbol, int nPin, int nWidth);
     void UpdateBlockValue(int nIndex);
+    // The sources a block's evaluation reads first, evaluated before it (see the definition).
+    void EvaluateSourcesFirst(int nBlock);
     int Compute(int nBlock);
     int EvalLogic(CItemBase* p, int nBlock, int nType, int nSymbol);
     int EvalTimer(CItemBase* p, int nBlock, int nSymbol);

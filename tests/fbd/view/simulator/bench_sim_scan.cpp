@@ -5,20 +5,43 @@
 // fill). Both are CPU times of the benchmark's thread, so a busy machine changes them little. The second
 // argument starts a new chain every so many blocks: the same program but for the depth of the evaluation, which
 // shows whether the depth or the amount of data decides the time per block.
+//
+// With repetitions, each size also reports the minimum over them ("_min"): the scan is bound by the memory it
+// touches, and another program's work on the machine only adds time to it (its cache lines evicted, the thread
+// moved), so the fastest repetition is the one nearest the scan's own cost. Run with
+// --benchmark_enable_random_interleaving=true, the sizes take turns, so a busy stretch of the machine falls on
+// all of them alike (tools/bench-report.sh takes the ratio of the minima).
 #include "SimTestSupport.h"
 
 #include "tests/support/FullHdFill.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 double g_perBlock260 = 0;
 
+// The programs, built once a process: a repetition goes on scanning the program the last one left (building the
+// 4,000-block program takes seconds, the scans milliseconds).
+fbd::test::SimProgram& ProgramOf(int nBlocks, int nRun) {
+    static std::map<std::pair<int, int>, std::unique_ptr<fbd::test::SimProgram>> programs;
+    auto& p = programs[{nBlocks, nRun}];
+    if (!p) {
+        p = std::make_unique<fbd::test::SimProgram>();
+        fbd::test::BuildChainOfBlocks(*p, nBlocks, nRun);
+        p->Start();
+    }
+    return *p;
+}
+
 void ScanOfBlocks(benchmark::State& state) {
-    fbd::test::SimProgram s;
-    fbd::test::BuildChainOfBlocks(s, (int)state.range(0), (int)state.range(1));
-    s.Start();
+    fbd::test::SimProgram& s = ProgramOf((int)state.range(0), (int)state.range(1));
     const double fill = quarn::bench::FullHdFillSeconds();
     int k = 0;
     const double t0 = quarn::bench::ThreadCpuSeconds();
@@ -45,4 +68,5 @@ BENCHMARK(ScanOfBlocks)
     ->Args({1000, 0})
     ->Args({4000, 0})
     ->Args({4000, 240})
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,9 @@
 // The scan's own steps: the first-scan markers, the link values and the timed stimuli.
 #include "SimTestSupport.h"
 
+#include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/Counter.h"
+
 #include <functional>
 #include <utility>
 
@@ -38,6 +41,32 @@ TEST(SimScan, LinksCarryTheirSourcesValues) {
     s.Set("I01", 1);
     s.Step();
     EXPECT_EQ(s.program.m_linkTable.m_links[0].m_nValue, 1);
+}
+
+// A block's evaluation reads its sources in an order, and a source read after the block changed a value sees
+// that value. The counter loads its preset in the first scan (direction input on) before it reads its reset
+// input, whose source, a comparator, takes the counter's count as its operand: evaluated only then, it sees the
+// count of 5 (0.05 > 0.01: off, no reset). Evaluated before the load it would see 0 and be on.
+TEST(SimScan, ASourceReadAfterTheBlocksOwnChangeSeesIt) {
+    SimProgram s;
+    s.Add(BlockType::High, "B001");
+    auto* c = s.Add<CCounter>(BlockType::Counter, "B002", 3);
+    c->m_nMode = 0;
+    c->m_nPreset = 5;
+    auto* cmp = s.Add<CAnalogCompare>(BlockType::Comparator, "B003", 3);
+    cmp->m_nMode = 3; // on while the operand is at most the reference
+    cmp->m_fRefValue = 0.01f;
+    s.Add(BlockType::Output, "Q01", 1);
+    s.Link("B001", "B002", 2);
+    s.Link("B001", "B003", 1);
+    s.Link("B002", "B003", 2);
+    s.Link("B003", "B002", 3);
+    s.Link("B002", "Q01", 1);
+    s.Start();
+    s.Step();
+    EXPECT_EQ(c->m_nCurValue, 5);
+    EXPECT_FLOAT_EQ(cmp->m_fCurValue1, 0.05f);
+    EXPECT_EQ(s.Value("B003"), 0);
 }
 
 // The scan works on copies of the run-time values and writes the records back where a value changed: the
