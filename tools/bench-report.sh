@@ -200,7 +200,7 @@ if run editor bench_fbd_editor '--benchmark_filter=^FullRepaint/1280/800$' --ben
     fi
 fi
 if run gdi bench_gdi '--benchmark_filter=^BM_FillRect1080p$' --benchmark_min_time=0.2; then
-    # The yardstick as every "fills" divides by it (the fastest of 25 batches of 4 fills), and beside it the
+    # The yardstick as every "fills" divides by it (the fastest of 250 batches of 4 fills), and beside it the
     # loop's mean, which follows the machine's load.
     if figure fill_us gdi BM_FillRect1080p fill_us; then
         num fill_t %.0f "$fill_us"
