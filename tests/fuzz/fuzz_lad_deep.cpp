@@ -6,7 +6,7 @@
 // older image's limits. The reader takes table bytes and cells as they are; these steps compute with them, so
 // every step's output is bounded here and any index outside its array is a sanitizer report. Seeds: a program
 // with a coil of every block kind and a contact of every letter, in narrow and wide lines, and the same with
-// operands past their kind's range (refused by the reader now).
+// one coil past its kind's elements (the reader takes them; the check names them).
 #include "FuzzSupport.h"
 
 #include "CliTestSupport.h"
