@@ -6,7 +6,8 @@
 // older image's limits. The reader takes table bytes and cells as they are; these steps compute with them, so
 // every step's output is bounded here and any index outside its array is a sanitizer report. Seeds: a program
 // with a coil of every block kind and a contact of every letter, in narrow and wide lines, and the same with
-// one coil past its kind's elements (the reader takes them; the check names them).
+// one coil past its kind's elements (the reader takes them; the check names them); a program the older
+// relays' image takes.
 #include "FuzzSupport.h"
 
 #include "CliTestSupport.h"
@@ -77,6 +78,18 @@ quarnfuzz::Seeds MakeSeeds() {
                                ladtest::WriteToBytes(q, doc));
         }
     }
+    // A program within the older relays' image (one-digit numbers, no N, no blocks they lack), so that the
+    // older Write image is built from the start.
+    CLadProgram older;
+    static const char* const kOlderLines[][2] = {{"I01X02i03", "7Q01"}, {"T01C02r03", "7T01"}, {"M0Fg01Z01", "7C01"},
+                                                 {"R01H02P01", "7R01"}, {"I04---D--", "7G01"}, {"d--Q02y03", "7H01"},
+                                                 {"I05I06I07", "7P01"}, {"X05x06I08", "7L01"}};
+    for (int line = 0; line < (int)std::size(kOlderLines); ++line) {
+        for (int c = 0; c < 3; ++c)
+            std::memcpy(older.m_cells + older.CellOffset(line, c), kOlderLines[line][0] + 3 * c, 3);
+        std::memcpy(older.m_cells + older.CellOffset(line, 3), kOlderLines[line][1], 4);
+    }
+    seeds.emplace_back("narrow-older-relay.cli", ladtest::WriteToBytes(older, doc));
     return seeds;
 }
 
