@@ -27,7 +27,7 @@ extra=("$@")
 
 build=${QUARN_FUZZ_BUILD:-build-fuzz}
 all_targets=(fuzz_gfb_reader fuzz_cli_reader fuzz_model_files fuzz_profile_store fuzz_link_settings fuzz_relay_reply
-    fuzz_handover fuzz_resource_pack)
+    fuzz_handover fuzz_resource_pack fuzz_lad_deep)
 
 if [[ "$target" == list ]]; then
     printf '%s\n' "${all_targets[@]}"
@@ -58,7 +58,7 @@ cmake --build "$build" --target "${targets[@]}" -j "${QUARN_FUZZ_BUILD_JOBS:-4}"
 target_options() {
     case "$1" in
         fuzz_gfb_reader) echo "-max_len=65536" ;;
-        fuzz_cli_reader) echo "-max_len=131072" ;;
+        fuzz_cli_reader | fuzz_lad_deep) echo "-max_len=131072" ;;
         fuzz_resource_pack) echo "-max_len=16384" ;;
         *) echo "" ;;
     esac

@@ -34,6 +34,41 @@ const BYTE* EntryOf(const CLadProgram& p, LadTable t, int nEntryBytes, int n, in
     return bytes.data() + off;
 }
 
+// The text of an operand in a message: its bytes as they stand, a byte outside printable ASCII as '?'.
+CString OperandBytesText(const char* bytes, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += bytes[i] >= 0x20 && bytes[i] < 0x7F ? bytes[i] : '?';
+    return CString(text.c_str());
+}
+
+// Whether an element number of a kind (-1: no pair of hex digits) is one of the kind's elements.
+bool InKindRange(int nKind, int n) {
+    const ElementKind* k = FindElementKind(nKind);
+    return k == nullptr || (n >= 1 && n <= k->Elements());
+}
+
+// The first operand of the grid outside its kind's elements, or an empty text. Contacts go by their letter
+// (upper or lower case) as the scan reads them; the coil by its bytes 0-1, as the scan and the used flags
+// read it. A contact is named by its three bytes, a coil by its kind's letters and its two digits.
+CString FirstOperandOutOfRange(const CLadProgram& p, const Grid& g) {
+    const int nLineBytes = std::clamp(p.m_nLineBytes, kCellBytes * 2, kWideLineBytes);
+    for (int r = 0; r < g.nLines; ++r) {
+        for (int c = 0; c + 1 < g.nCells; ++c) {
+            const char* cell = p.m_cells + r * nLineBytes + c * kCellBytes;
+            if (!InKindRange(CLadScan::ContactKind(cell[0]), CellNumber(cell[1], cell[2])))
+                return OperandBytesText(cell, 3);
+        }
+        const char* coil = CoilCell(p, g, r);
+        if (coil[1] == ' ')
+            continue;
+        const int nKind = CLadScan::CoilKind((BYTE)coil[0], coil[1]);
+        if (!InKindRange(nKind, CellNumber(coil[2], coil[3])))
+            return CString(FindElementKind(nKind)->pszLetters) + OperandBytesText(coil + 2, 2);
+    }
+    return CString();
+}
+
 } // namespace
 
 ProgramProblem CheckProgramValue(const CLadProgram& program, const LadUsage& usage, int nModelCode) {
@@ -76,6 +111,9 @@ ProgramProblem CheckProgramValue(const CLadProgram& program, const LadUsage& usa
         }
         seen.push_back(text);
     }
+    problem.strOperand = FirstOperandOutOfRange(program, g);
+    if (!problem.strOperand.IsEmpty())
+        problem.nStringId = kIdsOperandInvalid;
     return problem;
 }
 
@@ -92,6 +130,12 @@ CString ProblemText(const ProgramProblem& problem, const CString& strFormat) {
         text.Format(strFormat, problem.strCoil.GetString());
     }
     return text;
+}
+
+CString ProblemText(const ProgramProblem& problem, const std::function<CString(UINT)>& text) {
+    if (problem.nStringId == kIdsOperandInvalid)
+        return text(kIdsOperandInvalid) + problem.strOperand + text(kIdsOperandInvalidEnd);
+    return ProblemText(problem, text(problem.nStringId));
 }
 
 void MarkUsedBlocks(const CLadProgram& program, LadBlockUsed& used) {

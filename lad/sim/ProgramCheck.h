@@ -10,6 +10,7 @@
 #include "platform/core/String.h"
 
 #include <array>
+#include <functional>
 
 namespace lad {
 
@@ -17,19 +18,30 @@ namespace lad {
 inline constexpr UINT kIdsModelLacksBlocks = 61626; // "%c": 'P', 'L' or 'M' (MU: a 'U' follows the 'M')
 inline constexpr UINT kIdsDoubleCoil = 61518;       // "%s": the coil text
 inline constexpr UINT kIdsRefChainTooDeep = 61684;  // "%s%.2d"-like: the block's name and number
+// An operand outside its kind's elements: "The operand " (61537), the operand's text, " is invalid" (61538), as
+// the Find window says of a typed operand outside the ranges.
+inline constexpr UINT kIdsOperandInvalid = 61537;
+inline constexpr UINT kIdsOperandInvalidEnd = 61538;
 
 struct ProgramProblem {
     UINT nStringId = 0; // 0: the program passes
     char cLetter = 0;   // 61626: the letter of the missing kind
     bool bMu = false;   // 61626 for MU: the 'U' goes after the first 'M' of the text
     CString strCoil;    // 61518: the coil's text (" T01", "AS03")
+    CString strOperand; // 61537: the operand's text ("L09", "i0D", "AS20"; a byte outside ASCII shows as '?')
     explicit operator bool() const { return nStringId != 0; }
 };
 
-// The first problem of the program on a model of the code, or none.
+// The first problem of the program on a model of the code, or none. In this order: blocks the model lacks
+// (61626), blocks driven by two coils (61518), then an operand of a grid line outside its kind's elements
+// (61537): a contact letter or coil that names an element kind with a number that is no pair of hex digits or
+// lies outside 1 to the kind's element count (ElementKinds), which only a damaged file holds. The program is not
+// changed.
 ProgramProblem CheckProgramValue(const CLadProgram& program, const LadUsage& usage, int nModelCode);
-// The message of a problem from the format of its string.
+// The message of a problem from the format of its string (61626, 61518).
 CString ProblemText(const ProgramProblem& problem, const CString& strFormat);
+// The message of any problem from the resource library's texts by id.
+CString ProblemText(const ProgramProblem& problem, const std::function<CString(UINT)>& text);
 
 // The used flags of every block by element kind code and number (index = number - 1), and the SHIFT block's.
 struct LadBlockUsed {

@@ -22,7 +22,7 @@ BOOL CLadSimulator::CheckProgram() {
     const ProgramProblem problem = CheckProgramValue(m_program, m_usage, m_host.SimModelCode());
     if (!problem)
         return TRUE;
-    m_host.ShowSimMessage(ProblemText(problem, Text(problem.nStringId)));
+    m_host.ShowSimMessage(ProblemText(problem, [this](UINT nId) { return Text(nId); }));
     return FALSE;
 }
 

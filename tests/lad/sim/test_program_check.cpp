@@ -89,8 +89,9 @@ TEST_F(ProgramCheckTest, UsedFlags) {
     EXPECT_FALSE(used.Used(kKindT, 6));
 }
 
-// The data link's used flags cover L1-L8 only: an L09 or L1F coil of a damaged file marks nothing, passes the
-// check on a model with data links and leaves the program as it was read.
+// The data link's used flags cover L1-L8 only: an L00, L09 or L1F coil of a damaged file marks nothing, fails the
+// check on a model with data links (the operand is outside the kind's elements) and leaves the program as it
+// was read.
 TEST_F(ProgramCheckTest, DataLinkNumbers) {
     const struct {
         const char* coil;
@@ -105,7 +106,9 @@ TEST_F(ProgramCheckTest, DataLinkNumbers) {
         MarkUsedBlocks(p, used);
         for (int n = 1; n <= 240; ++n)
             EXPECT_EQ(used.Used(kKindL, n), n == c.used) << n;
-        EXPECT_FALSE(Check(0x3F));
+        const ProgramProblem problem = Check(0x3F);
+        EXPECT_EQ(problem.nStringId, c.used != 0 ? 0u : kIdsOperandInvalid);
+        EXPECT_STREQ(problem.strOperand.GetString(), c.used != 0 ? "" : c.coil);
         EXPECT_TRUE(p == read);
     }
 }

@@ -144,6 +144,13 @@ TEST_F(LadSimViewTest, AProgramThatFailsItsCheckDoesNotStart) {
     env.Respond().ExpectMessageBox(" T01 double used", IDOK);
     Command(ID_SIM_SIMULATION);
     EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
+
+    // A data link past L8, as only a damaged file holds it, on a model with data links.
+    view->DocModel()->m_nModelCode = 0x2C;
+    Line(1, {"I02", "-", "-"}, "L09");
+    env.Respond().ExpectMessageBox("The operand L09 is invalid", IDOK);
+    Command(ID_SIM_SIMULATION);
+    EXPECT_EQ(view->m_simulator.m_bSimulation, 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
