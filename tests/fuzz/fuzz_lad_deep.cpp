@@ -21,6 +21,7 @@
 #include "lad/program/Usage.h"
 #include "lad/sim/LadScan.h"
 #include "lad/sim/ProgramCheck.h"
+#include "lad/sim/ScreenUpkeep.h"
 
 #include "platform/core/Clock.h"
 
@@ -238,5 +239,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Simulate(p, 0x24 | (doc.nModelCode & 0x5B));
     Print(p);
+    // The upkeep an edit ends with, on the file's screens as they came: it writes only blanks and '#' into
+    // the screens and leaves everything else as it was.
+    CLadProgram kept = program;
+    LadBlockUsed keptUsed;
+    UpkeepDisplayScreens(kept, keptUsed);
+    Check(keptUsed == used, "the upkeep marked other blocks");
+    for (int s = 0; s < kHmiPages; ++s)
+        for (int i = 0; i < kHmiPageBytes; ++i) {
+            const BYTE b = kept.m_hmiPages[s][i];
+            Check(b == p.m_hmiPages[s][i] || (s > 0 && (b == ' ' || b == '#')), "the upkeep wrote more than blanks");
+        }
+    std::memcpy(kept.m_hmiPages, p.m_hmiPages, sizeof kept.m_hmiPages);
+    Check(kept == p, "the upkeep changed more than the screens");
     return 0;
 }
