@@ -44,14 +44,22 @@ std::string PacedTransfer(const char* what) {
     return std::string("BM_") + what + "_PacedPty/iterations:1/manual_time";
 }
 
+// The scan benchmark's aggregates of one size, as its repetitions report them: the fastest repetition, then the
+// median.
+void ScanSize(StandIn& sim, int blocks, double cpu, double perBlock, double fills, double fastestPerBlock) {
+    const std::string name = "ScanOfBlocks/" + std::to_string(blocks) + "/0";
+    sim.runs.push_back({name, {{"cpu_time", cpu}, {"us_per_block", fastestPerBlock}, {"fills", fills}}, "", "min"});
+    sim.runs.push_back({name, {{"cpu_time", cpu}, {"us_per_block", perBlock}, {"fills", fills}}, "", "median"});
+}
+
 // Every program the report runs, each reporting every figure the report shows; the 4,000-block scan and the
-// start-up over their goals.
+// start-up over their goals. The scan's growth is the ratio of the fastest repetitions (1.10 and 1.60; the
+// medians' would be 1.20 and 1.50).
 StandIns EveryFigure() {
     StandIns p;
-    p["bench_fbd_sim"].runs = {
-        {"ScanOfBlocks/260/0", {{"cpu_time", 26.0}, {"us_per_block", 0.1}, {"fills", 0.11}}, ""},
-        {"ScanOfBlocks/1000/0", {{"cpu_time", 110}, {"us_per_block", 0.11}, {"fills", 0.5}, {"vs_260", 1.1}}, ""},
-        {"ScanOfBlocks/4000/0", {{"cpu_time", 640}, {"us_per_block", 0.16}, {"fills", 2.9}, {"vs_260", 1.6}}, ""}};
+    ScanSize(p["bench_fbd_sim"], 260, 26.0, 0.1, 0.11, 0.09);
+    ScanSize(p["bench_fbd_sim"], 1000, 110, 0.12, 0.5, 0.099);
+    ScanSize(p["bench_fbd_sim"], 4000, 640, 0.15, 2.9, 0.144);
     for (const char* t : {"Write260_Newer", "Read260_Newer", "Write99_Older", "Read99_Older", "MonitorPoll260"})
         p["bench_fbd_transfer"].runs.push_back({PacedTransfer(t), {{"ratio", 1.09}, {"floor_s", 8.25}}, ""});
     p["bench_link_exchange"].runs = {
@@ -197,7 +205,7 @@ TEST_F(BenchReport, EveryFigureShownBesideItsGoalAndNoneFails) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
         {"scan 260 blocks", {"0.110 fills", "26.0 us a scan", "0.100 us/block", "(goal <= 0.25 fills)", "met"}},
         {"scan 1000/260 per block", {"1.10", "(goal <= 1.2)", "met"}},
-        {"scan 4000/260 per block", {"1.60", "0.160 us/block", "(goal <= 1.2)", "over"}},
+        {"scan 4000/260 per block", {"1.60", "fastest 0.144 us/block", "median 0.150", "(goal <= 1.2)", "over"}},
         {"Write, 260 blocks, newer, pty", {"1.090 x line time", "8.25 s", "(goal <= 1.15)", "met"}},
         {"Read, 260 blocks, newer, pty", {"1.090", "met"}},
         {"Write, 99 blocks, older, pty", {"1.090", "met"}},
