@@ -251,6 +251,9 @@ void CSimEngine::BuildIndex() const {
         st.number = HexTail(p->m_strSymbol);
         x.states.push_back(st);
     }
+    x.firstSources.reserve(x.run.size() * 3 + 1);
+    for (size_t i = 0; i < x.run.size(); ++i)
+        ListFirstSources(i);
     x.pinChanges = pins.Changes();
     x.pinCount = pins.size();
     x.linkCount = links.size();
@@ -320,7 +323,9 @@ void CSimEngine::WritePin(const PinVal& v) {
     NameIndex::PinSlot& slot = x.slots[(size_t)v.at];
     if (slot.value != v.value)
         x.pins[(size_t)v.at]->m_nValue = slot.value = v.value;
-    if (x.takeAllPins)
+    // Only a pin now unlike its previous value has anything for the next scan to take: a pin written again
+    // after it was listed stays listed, and one written back to its previous value is taken as it is.
+    if (x.takeAllPins || slot.value == slot.prev)
         return;
     // More writes than pins (evaluations without scans between): the next scan takes every pin.
     if (x.writtenPins.size() >= x.slots.size()) {
@@ -452,28 +457,90 @@ float CSimEngine::EvalAt(int nBlock) {
     r.evaluating = 1;
     ++m_nDepth;
     UpdateBlockValue(nBlock);
-    EvaluateSourcesFirst(nBlock);
-    const int result = Compute(nBlock);
-    --m_nDepth;
-    r.evaluating = 0;
-    r.value = result;
-    r.evaluated = 1;
-    return (float)result;
+    // The chain below the block, on the evaluation stack: a block's first sources are begun one after the
+    // other, each going down its own sources before the next; a block whose sources are all done is computed
+    // and leaves the stack. The blocks are evaluated in the order a recursion through the evaluations would
+    // take, but a chain of thousands of blocks keeps eight bytes a level here instead of the kinds'
+    // evaluation frames (several hundred bytes a level, swept through the cache twice a scan). An evaluation
+    // that reads another source later (or a parameter's source) evaluates it itself, with a stack of its own
+    // above this one.
+    const size_t base = m_evalStack.size();
+    m_evalStack.push_back({nBlock, Run(nBlock).firstSources});
+    while (m_evalStack.size() > base) {
+        EvalFrame& frame = m_evalStack.back();
+        const int source = NextFirstSource(frame);
+        if (source != NameIndex::kListEnd) {
+            BeginSource(source);
+            continue;
+        }
+        const int done = frame.block;
+        m_evalStack.pop_back();
+        const int result = Compute(done);
+        --m_nDepth;
+        NameIndex::BlockRun& d = Run(done);
+        d.evaluating = 0;
+        d.value = result;
+        d.evaluated = 1;
+    }
+    return (float)Run(nBlock).value;
 }
 
-// A chain of links is evaluated by recursion: a block asks for its sources' values, each source evaluates
-// its own sources first. The kinds' evaluations keep large frames (their pins' values and run-time fields), so a
-// chain of thousands of blocks would sweep a stack of several hundred bytes a block through the cache twice a
-// scan. Here the sources the evaluation reads first are evaluated in a small frame, in the order the evaluation
-// reads them and before it has changed anything: the same blocks are evaluated in the same order, and the
-// evaluation finds them done. A pin read only later (after the block changed a value) is left to the
-// evaluation itself.
-__attribute__((noinline)) void CSimEngine::EvaluateSourcesFirst(int nBlock) {
-    const NameIndex::BlockRun& run = Run(nBlock);
+void CSimEngine::BeginSource(int nBlock) {
+    if (nBlock < 0)
+        return;
+    NameIndex::BlockRun& r = Run(nBlock);
+    CItemBase* p = r.p;
+    // What ValueAt and EvalAt answer without an evaluation: nothing there, an output or marker (its value
+    // stands), a block done in this scan, held, being evaluated (a closed path) or past the depth limit, an
+    // analog or high-speed input (read when asked).
+    if (p == nullptr || r.evaluated)
+        return;
+    if (IsTypeIn(r.type, {BlockType::Output, BlockType::YOutput, BlockType::Marker, BlockType::NMarker}))
+        return;
+    if (!m_held.empty() && IsHeld(p)) {
+        r.evaluated = 1;
+        return;
+    }
+    if (r.evaluating || m_nDepth >= kMaxEvalDepth)
+        return;
+    if (IsType(r.type, BlockType::AnalogInput) || IsType(r.type, BlockType::HsInput))
+        return;
+    r.evaluating = 1;
+    ++m_nDepth;
+    UpdateBlockValue(nBlock);
+    m_evalStack.push_back({nBlock, Run(nBlock).firstSources});
+}
+
+int CSimEngine::NextFirstSource(EvalFrame& frame) const {
+    const int* list = m_index.firstSources.data();
+    for (;;) {
+        const int at = list[(size_t)frame.next];
+        if (at == NameIndex::kListEnd)
+            return at;
+        ++frame.next;
+        if (at != NameIndex::kTimerModeGate)
+            return at;
+        // A timer reads its second input only in modes 1, 2, 3 and 5.
+        const int mode = static_cast<const CTimer*>(Run(frame.block).p)->m_nMode;
+        if (!(mode == 1 || mode == 2 || mode == 3 || mode == 5)) {
+            --frame.next;
+            return NameIndex::kListEnd;
+        }
+    }
+}
+
+// The sources a block's evaluation reads first, before it has changed anything, in the order it reads them:
+// evaluated just before it, they are the same blocks in the same order, and the evaluation finds them done.
+// A pin read only later (after the block changed a value) is left to the evaluation itself. Only connected
+// pins are listed: an open pin reads no block.
+void CSimEngine::ListFirstSources(size_t nBlock) const {
+    NameIndex& x = m_index;
+    const NameIndex::BlockRun& run = x.run[nBlock];
+    x.run[nBlock].firstSources = (int)x.firstSources.size();
     const int id = run.symbol;
-    auto source = [this](int nSlot) {
-        if (nSlot >= 0 && m_index.slots[(size_t)nSlot].Is(NameIndex::PinSlot::kConnected))
-            ValueAt(m_index.slots[(size_t)nSlot].source);
+    auto source = [&x](int nSlot) {
+        if (nSlot >= 0 && x.slots[(size_t)nSlot].Is(NameIndex::PinSlot::kConnected))
+            x.firstSources.push_back(x.slots[(size_t)nSlot].source);
     };
     switch (static_cast<BlockType>(run.type)) {
         case BlockType::Output:
@@ -507,13 +574,11 @@ __attribute__((noinline)) void CSimEngine::EvaluateSourcesFirst(int nBlock) {
             source(PinOf(id, 1, true));
             source(PinOf(id, 2, true));
             break;
-        case BlockType::Timer: {
-            const int mode = static_cast<const CTimer*>(run.p)->m_nMode;
+        case BlockType::Timer:
             source(PinOf(id, 1, true));
-            if (mode == 1 || mode == 2 || mode == 3 || mode == 5)
-                source(PinOf(id, 2, true));
+            x.firstSources.push_back(NameIndex::kTimerModeGate);
+            source(PinOf(id, 2, true));
             break;
-        }
         case BlockType::Mx:
         case BlockType::Ar:
             for (int n = 1; n <= 3; ++n)
@@ -531,6 +596,7 @@ __attribute__((noinline)) void CSimEngine::EvaluateSourcesFirst(int nBlock) {
         default:
             break;
     }
+    x.firstSources.push_back(NameIndex::kListEnd);
 }
 
 void CSimEngine::UpdateBlockValue(int nIndex) {
@@ -2022,6 +2088,8 @@ void CSimEngine::Stop() {
 
 void CSimEngine::Scan() {
     EnsureIndex();
+    // No evaluation is under way between scans (a stack left by an exception is dropped).
+    m_evalStack.clear();
     auto& run = m_index.run;
     IoStateTables& io = m_prog.m_ioState;
     // The output states before the scan, for the stimulus triggers: Q01-Q08 then Y01-Y0C.

@@ -193,8 +193,17 @@ private:
             int value = 0, prev = 0;
             int recValue = 0, recPrev = 0;
             unsigned char evaluated = 0, evaluating = 0, recEvaluated = 0, recEvaluating = 0;
+            int firstSources = 0; // where its list in `firstSources` starts
         };
         std::vector<BlockRun> run;
+        // By block, one list after the other: the blocks its evaluation reads first, before it changes anything
+        // (a connected input's source, -1 for a connection naming no block), in the order the evaluation reads
+        // them, each list ended by kListEnd. A timer's second input is read only in some of its modes: it
+        // follows kTimerModeGate. Pins the evaluation reads only later (a counter's reset after the count
+        // changed) are not listed: the evaluation itself evaluates their sources then.
+        static constexpr int kListEnd = -2;
+        static constexpr int kTimerModeGate = -3;
+        std::vector<int> firstSources;
         std::vector<int> nextSameSymbol; // by block: the next block with the same symbol, -1
         std::vector<int> splitPartner;   // by block: a split item's other half (symbol number - 1), -1
         // By link: the first block its source names (-1), whether it shows no value (analog, high-speed and
@@ -264,8 +273,21 @@ private:
     bool InputSourceAt(int nSymbol, int nPin, int nWidth, int* pValue);
     int SourceAt(int nSymbol, int nPin, int nWidth);
     void UpdateBlockValue(int nIndex);
-    // The sources a block's evaluation reads first, evaluated before it (see the definition).
-    void EvaluateSourcesFirst(int nBlock);
+    // The blocks of the chain the evaluation is in, deepest last: each block and the place in its list of
+    // first sources it has reached. The evaluation follows a chain of links on this stack instead of by
+    // recursion (see EvalAt).
+    struct EvalFrame {
+        int block = 0;
+        int next = 0;
+    };
+    std::vector<EvalFrame> m_evalStack;
+    // The block's list of first sources appended to the index (see NameIndex::firstSources).
+    void ListFirstSources(size_t nBlock) const;
+    // A source read first, as ValueAt finds it: when it needs its evaluation now, it is begun (marked, its
+    // parameters refreshed) and put on the evaluation stack.
+    void BeginSource(int nBlock);
+    // The next first source of the frame's block, or kListEnd when its sources are all done.
+    int NextFirstSource(EvalFrame& frame) const;
     int Compute(int nBlock);
     int EvalLogic(CItemBase* p, int nBlock, int nType, int nSymbol);
     int EvalTimer(CItemBase* p, int nBlock, int nSymbol);
