@@ -5,6 +5,7 @@
 
 #include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/PaintKit.h"
+#include "fbd/blocks/RecordArena.h"
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObject.h"
@@ -54,6 +55,14 @@ void UpdatePageFields(const CPoint& pos, const CPoint& screen, int& nPage, int& 
 CItemBase::CItemBase() = default;
 
 CItemBase::~CItemBase() = default;
+
+void* CItemBase::operator new(std::size_t n) {
+    return arena::Allocate(n);
+}
+
+void CItemBase::operator delete(void* p, std::size_t n) noexcept {
+    arena::Free(p, n);
+}
 
 void CItemBase::Serialize(CArchive&) {}
 

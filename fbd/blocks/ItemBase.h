@@ -11,6 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 
+#include <cstddef>
 #include <deque>
 
 class CDC;
@@ -97,6 +98,10 @@ public:
     ~CItemBase() override;
     CItemBase(const CItemBase&) = delete;
     CItemBase& operator=(const CItemBase&) = delete;
+
+    // Every block's record lies in the records' own memory (fbd/blocks/RecordArena.h): a scan reads each one.
+    static void* operator new(std::size_t n);
+    static void operator delete(void* p, std::size_t n) noexcept;
 
     // Blocks are written field by field by the document, never by themselves.
     void Serialize(CArchive& ar) override;
