@@ -186,6 +186,22 @@ struct BlockPropsFrame {
     bool cancelCloses = true; // Cancel still records an undo step, redraws and marks the document modified
 };
 
+// The input pins a kind's evaluation reads before it changes anything. The simulator evaluates their sources
+// first, in this order, so a chain of links is followed without the kinds' evaluations nested in each other. A
+// pin read only after the block changed a value (a counter's reset) is not among them.
+struct FirstReads {
+    enum class Pins : unsigned char {
+        None,
+        FirstInput, // the block's first input pin, whatever its number
+        Numbered,   // pins 1 .. count by number: the first pin with the number, input or output
+        Inputs,     // input pins 1 .. count by number
+    };
+    Pins pins = Pins::None;
+    unsigned char count = 0;
+    // The modes in which the last of them is read (bit m: mode m); 0: every mode.
+    unsigned lastInModes = 0;
+};
+
 struct BlockKind {
     BlockType type;
     const char* name;       // the kind's name as the sheet's hover text shows it; empty for the split item
@@ -202,6 +218,7 @@ struct BlockKind {
     UINT dialogId;                      // template of its property dialog
     unsigned flags;
     BlockPropsFrame props = {};         // how its property dialog closes
+    FirstReads firstReads = {};         // the inputs its evaluation reads first
 
     bool Is(KindFlag f) const { return (flags & f) != 0; }
     // The pin layout of a mode; modes outside the table take the table's last row.

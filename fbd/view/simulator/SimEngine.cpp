@@ -518,21 +518,22 @@ int CSimEngine::NextFirstSource(EvalFrame& frame) const {
         if (at == NameIndex::kListEnd)
             return at;
         ++frame.next;
-        if (at != NameIndex::kTimerModeGate)
+        if (at != NameIndex::kModeGate)
             return at;
-        // A timer reads its second input only in modes 1, 2, 3 and 5.
-        const int mode = static_cast<const CTimer*>(Run(frame.block).p)->m_nMode;
-        if (!(mode == 1 || mode == 2 || mode == 3 || mode == 5)) {
+        // The last pin is read only in the modes its kind's row names (a timer's second input).
+        const NameIndex::BlockRun& run = Run(frame.block);
+        const BlockKind* kind = FindBlockKind(run.type);
+        const int mode = kind->ModeOf(*run.p);
+        if (!(mode >= 0 && mode < 32 && ((kind->firstReads.lastInModes >> mode) & 1u) != 0)) {
             --frame.next;
             return NameIndex::kListEnd;
         }
     }
 }
 
-// The sources a block's evaluation reads first, before it has changed anything, in the order it reads them:
-// evaluated just before it, they are the same blocks in the same order, and the evaluation finds them done.
-// A pin read only later (after the block changed a value) is left to the evaluation itself. Only connected
-// pins are listed: an open pin reads no block.
+// The sources a block's evaluation reads first, before it has changed anything, in the order it reads them (its
+// kind's row says which pins): evaluated just before it, they are the same blocks in the same order, and the
+// evaluation finds them done. Only connected pins are listed: an open pin reads no block.
 void CSimEngine::ListFirstSources(size_t nBlock) const {
     NameIndex& x = m_index;
     const NameIndex::BlockRun& run = x.run[nBlock];
@@ -542,59 +543,16 @@ void CSimEngine::ListFirstSources(size_t nBlock) const {
         if (nSlot >= 0 && x.slots[(size_t)nSlot].Is(NameIndex::PinSlot::kConnected))
             x.firstSources.push_back(x.slots[(size_t)nSlot].source);
     };
-    switch (static_cast<BlockType>(run.type)) {
-        case BlockType::Output:
-        case BlockType::YOutput:
-        case BlockType::Marker:
-        case BlockType::NMarker:
-        case BlockType::Hmi:
-        case BlockType::DataLink:
-        case BlockType::Not:
-        case BlockType::Pulse:
-        case BlockType::Dif:
-        case BlockType::Ddif:
-            source(FirstInputPinOf(id));
-            break;
-        case BlockType::And:
-        case BlockType::AndEdge:
-        case BlockType::Nand:
-        case BlockType::NandEdge:
-        case BlockType::Or:
-        case BlockType::Nor:
-            for (int n = 1; n <= 3; ++n)
-                source(PinOf(id, n, false));
-            break;
-        case BlockType::Boolean:
-            for (int n = 1; n <= 4; ++n)
-                source(PinOf(id, n, false));
-            break;
-        case BlockType::Xor:
-        case BlockType::RsTrigger:
-        case BlockType::Counter:
-            source(PinOf(id, 1, true));
-            source(PinOf(id, 2, true));
-            break;
-        case BlockType::Timer:
-            source(PinOf(id, 1, true));
-            x.firstSources.push_back(NameIndex::kTimerModeGate);
-            source(PinOf(id, 2, true));
-            break;
-        case BlockType::Mx:
-        case BlockType::Ar:
-            for (int n = 1; n <= 3; ++n)
-                source(PinOf(id, n, true));
-            break;
-        case BlockType::Comparator:
-        case BlockType::DataRegister:
-        case BlockType::AddSub:
-        case BlockType::MulDiv:
-        case BlockType::Pid:
-        case BlockType::Mu:
-        case BlockType::Shift:
-            source(PinOf(id, 1, true));
-            break;
-        default:
-            break;
+    const BlockKind* kind = run.p ? FindBlockKind(run.type) : nullptr;
+    const FirstReads reads = kind ? kind->firstReads : FirstReads{};
+    if (reads.pins == FirstReads::Pins::FirstInput) {
+        source(FirstInputPinOf(id));
+    } else if (reads.pins != FirstReads::Pins::None) {
+        for (int n = 1; n <= reads.count; ++n) {
+            if (n == reads.count && reads.lastInModes != 0)
+                x.firstSources.push_back(NameIndex::kModeGate);
+            source(PinOf(id, n, reads.pins == FirstReads::Pins::Inputs));
+        }
     }
     x.firstSources.push_back(NameIndex::kListEnd);
 }

@@ -197,12 +197,12 @@ private:
         };
         std::vector<BlockRun> run;
         // By block, one list after the other: the blocks its evaluation reads first, before it changes anything
-        // (a connected input's source, -1 for a connection naming no block), in the order the evaluation reads
-        // them, each list ended by kListEnd. A timer's second input is read only in some of its modes: it
-        // follows kTimerModeGate. Pins the evaluation reads only later (a counter's reset after the count
-        // changed) are not listed: the evaluation itself evaluates their sources then.
+        // (its kind's `FirstReads`: a connected input's source, -1 for a connection naming no block), in the
+        // order the evaluation reads them, each list ended by kListEnd. A last pin read only in some modes (a
+        // timer's second input) follows kModeGate. Pins the evaluation reads only later (a counter's reset
+        // after the count changed) are not listed: the evaluation itself evaluates their sources then.
         static constexpr int kListEnd = -2;
-        static constexpr int kTimerModeGate = -3;
+        static constexpr int kModeGate = -3;
         std::vector<int> firstSources;
         std::vector<int> nextSameSymbol; // by block: the next block with the same symbol, -1
         std::vector<int> splitPartner;   // by block: a split item's other half (symbol number - 1), -1
