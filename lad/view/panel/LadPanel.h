@@ -213,6 +213,11 @@ public:
     // The second part of a PI (kind 22) or AR (24) value page: every call flips the part cell 63 marks (296 the
     // first, 297 the second) and paints its values; the cursor on the first field cell from 52.
     void FormatLcdValue(int kind);
+    // The parameter page painted again while it is browsed and the program runs (its live values follow).
+    void RefreshBlockParamPage();
+    // A block's boxed value page is shown: menu page 2, or the program page with the block opened from a coil
+    // in place of the ladder (edit modes 3, 4, 5 and the clear-block question 89).
+    bool OnValuePage() const;
     // The cursor off a blank, the point or a letter (right in columns 0-7, left in 8-15); not from cell 13.
     void SkipCursorToDigit();
     // The data register list: all 240 lines from the table; the live values of the four lines shown.
@@ -353,6 +358,13 @@ private:
     void MoveProgramCursor(int d);
     // Cell editing on the program page (edit mode 1).
     bool OnProgramPageCell() const;
+    // OK on the program page in browse mode: the block of the coil under the cursor opens on its value page.
+    // FALSE when the cursor cell is blank (nothing happens, nothing is repainted).
+    bool OpenProgramBlock();
+    // The value page of the coil in the four cells from b (function, kind letter, two hex digits) opens in
+    // place of the ladder, the cursor remembered for Back; nothing for the bit coils (Q, Y, M, N) and a
+    // blank.
+    bool OpenCoilBlock(int b);
     void SetContactGlyphs(int b, char letter, int n);
     void ProgramSelect();
     void ProgramStep(bool bUp);
@@ -382,6 +394,14 @@ private:
     BlockId ValuePageBlock() const;
     BlockId ParamPageBlock() const;
     void StepBlockChoice(bool bUp);
+    // Up and Down on a block page (menu pages 1-3) in edit modes 3, 4 and 5: the field moves, the value
+    // steps, the block choice.
+    void StepOnBlockPage(bool bUp);
+    // Key-hold Up and Down on a block page: the number of the block shown steps by one within its kind's
+    // range and the page shows that block, the cursor on the kind letter.
+    void StepBlockNumber(bool bUp);
+    // The highest block number of a kind (the block choice and key-hold steps wrap at it).
+    int BlockNumberMax(const BlockId& id) const;
     void MoveParamField(bool bUp);
     void MoveValueField(bool bUp);
     void BlockSelect();

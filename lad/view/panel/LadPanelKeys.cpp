@@ -304,17 +304,16 @@ void CLadPanel::OnCtrlKey(bool bDown) {
 // ---- keys
 
 void CLadPanel::OnPanelDelKey() {
+    // The program page takes no Delete while the program runs (a block opened on it neither).
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && Live())
+        return;
     if (m_nPanelLevel == 2 && (m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 3 && m_bKeyHold) {
         AskClearBlock();
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
-        if (Live())
-            return;
-        if (m_nPanelEditMode == 0 && !m_program.m_bWideLines)
-            ProgramDelete();
-    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 0 && !m_program.m_bWideLines)
+        ProgramDelete();
     m_host.RepaintView();
 }
 
@@ -351,9 +350,13 @@ void CLadPanel::OnPanelSelectKey() {
         return;
     }
     if (OnProgramPageCell() && !m_bKeyHold) {
-        // Not while the program runs.
-        if (!Live() && (m_nPanelEditMode == 0 || m_nPanelEditMode == 1))
+        // Not while the program runs: neither the ladder's cells nor a block opened on the page.
+        if (Live())
+            return;
+        if (m_nPanelEditMode == 0 || m_nPanelEditMode == 1)
             ProgramSelect();
+        else if (OnValuePage())
+            BlockSelect();
         m_host.RepaintView();
         return;
     }
@@ -506,6 +509,8 @@ void CLadPanel::OnPanelBackKey() {
                 m_nPanelEditMode = 0;
                 m_bLinkToggled = 0;
                 TakeCursorGlyph();
+            } else if (OnValuePage()) {
+                BlockBack();
             } else {
                 m_host.KillPanelTimer(kTimerProgramMessage);
                 m_nProgTopLine = 0;
@@ -645,16 +650,26 @@ void CLadPanel::OnPanelOkKey() {
             OpenMenuLine();
             break;
         case 1:
-            if (m_nPanelEditMode == 1)
+            if (m_nPanelEditMode == 1) {
                 CommitProgramCell();
-            else if (m_nPanelEditMode == 88)
+                break;
+            }
+            if (m_nPanelEditMode == 88) {
                 DeleteProgramLine();
-            else if (m_nPanelEditMode == 0 && m_bKeyHold && !Live())
-                InsertProgramLine();
-            break;
-        case 5:
-            DrListOk();
-            break;
+                break;
+            }
+            if (m_nPanelEditMode == 0 && m_bKeyHold) {
+                if (!Live())
+                    InsertProgramLine();
+                break;
+            }
+            if (m_nPanelEditMode == 0) {
+                // The block of the coil under the cursor; a blank cell: nothing, not even a repaint.
+                if (!OpenProgramBlock())
+                    return;
+                break;
+            }
+            [[fallthrough]];
         case 2:
         case 3:
             if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
@@ -664,10 +679,13 @@ void CLadPanel::OnPanelOkKey() {
             } else if (m_nPanelEditMode == 5) {
                 PutCursorGlyphBack();
                 m_nPanelEditMode = 3;
-                if (m_nPanelMenu == 2)
+                if (m_nPanelMenu != 3)
                     m_nLcdCursor = ValuePageTop() + 45;
                 TakeCursorGlyph();
             }
+            break;
+        case 5:
+            DrListOk();
             break;
         case 4:
             // Run/stop: Yes on line 2 starts or stops; back to the menu on line 2.
@@ -968,9 +986,12 @@ void CLadPanel::StepKey(int d) {
             break;
         }
         case 1:
-            if (m_program.m_bWideLines)
+            // A block opened on the program page: its fields (key-hold makes no difference there).
+            if (OnValuePage())
+                StepOnBlockPage(bUp);
+            else if (m_program.m_bWideLines)
                 break;
-            if (m_nPanelEditMode == 1)
+            else if (m_nPanelEditMode == 1)
                 ProgramStep(bUp);
             else if (m_nPanelEditMode == 0)
                 StepProgramLine(bUp);
@@ -979,21 +1000,7 @@ void CLadPanel::StepKey(int d) {
         case 3:
             if (m_bKeyHold)
                 break;
-            if (m_nPanelEditMode == 5) {
-                PutCursorGlyphBack();
-                StepBlockChoice(bUp);
-            } else if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
-                StepParamField(bUp);
-            } else if (m_nPanelEditMode == 4) {
-                StepValueField(bUp);
-            } else if (m_nPanelEditMode == 3) {
-                PutCursorGlyphBack();
-                if (m_nPanelMenu == 3)
-                    MoveParamField(bUp);
-                else
-                    MoveValueField(bUp);
-                TakeCursorGlyph();
-            }
+            StepOnBlockPage(bUp);
             break;
         case 5:
             StepDrList(bUp);
@@ -1065,6 +1072,24 @@ void CLadPanel::StepKey(int d) {
             break;
     }
     m_host.RepaintView();
+}
+
+void CLadPanel::StepOnBlockPage(bool bUp) {
+    if (m_nPanelEditMode == 5) {
+        PutCursorGlyphBack();
+        StepBlockChoice(bUp);
+    } else if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
+        StepParamField(bUp);
+    } else if (m_nPanelEditMode == 4) {
+        StepValueField(bUp);
+    } else if (m_nPanelEditMode == 3) {
+        PutCursorGlyphBack();
+        if (m_nPanelMenu == 3)
+            MoveParamField(bUp);
+        else
+            MoveValueField(bUp);
+        TakeCursorGlyph();
+    }
 }
 
 void CLadPanel::StepProgramLine(bool bUp) {
@@ -1149,13 +1174,13 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+    if (!m_bKeyHold && OnValuePage() && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
         ValueLeftRight(-1);
         m_host.RepaintView();
         return;
     }
     if (m_nPanelLevel == 2 && !m_bKeyHold &&
-        (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
+        (m_nPanelMenu == 3 || (OnValuePage() && m_nPanelEditMode == 5))) {
         BlockLeftRight(-1);
         m_host.RepaintView();
         return;
@@ -1195,13 +1220,13 @@ void CLadPanel::OnPanelRightKey() {
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+    if (!m_bKeyHold && OnValuePage() && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
         ValueLeftRight(+1);
         m_host.RepaintView();
         return;
     }
     if (m_nPanelLevel == 2 && !m_bKeyHold &&
-        (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
+        (m_nPanelMenu == 3 || (OnValuePage() && m_nPanelEditMode == 5))) {
         BlockLeftRight(+1);
         m_host.RepaintView();
         return;

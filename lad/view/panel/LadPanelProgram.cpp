@@ -54,6 +54,36 @@ bool CLadPanel::OnProgramPageCell() const {
     return m_nPanelLevel == 2 && m_nPanelMenu == 1 && !m_program.m_bWideLines;
 }
 
+bool CLadPanel::OpenCoilBlock(int b) {
+    const char f = GlyphToChar(m_lcdCells[b]), L = GlyphToChar(m_lcdCells[b + 1]);
+    const int hi = HexDigitValue(GlyphToChar(m_lcdCells[b + 2])),
+              lo = HexDigitValue(GlyphToChar(m_lcdCells[b + 3]));
+    // The bit coils have no block; a cell that names no block number opens nothing either.
+    if (L == ' ' || L == 'Y' || L == 'M' || L == 'Q' || L == 'N' || hi < 0 || lo < 0 || 16 * hi + lo < 1)
+        return false;
+    // The status line of the page's opening has no place over the block.
+    m_host.KillPanelTimer(kTimerProgramMessage);
+    m_nProgCursor = m_nLcdCursor;
+    m_nPanelEditMode = 3;
+    PaintBlockValuePage(f, L, 16 * hi + lo);
+    return true;
+}
+
+bool CLadPanel::OpenProgramBlock() {
+    PutCursorGlyphBack();
+    const int k = m_nLcdCursor, c = k % 16;
+    if (m_lcdCells[k] == kGlyphBlank)
+        return false;
+    // The coil cell only (its function column when it is not a plain coil's).
+    if (m_program.m_bWideLines || c < 12 || (c == 12 && m_lcdCells[k + 1] == kGlyphCoil))
+        return true;
+    const int row = k - c;
+    m_bBlockValueBack =
+        m_lcdCells[row + 12] == ProgramGlyph('P') && m_lcdCells[row + 13] == ProgramGlyph('T');
+    OpenCoilBlock(4 * (k / 4));
+    return true;
+}
+
 void CLadPanel::SetContactGlyphs(int b, char letter, int n) {
     static const char kHex[] = "0123456789ABCDEF";
     m_lcdCells[b] = ProgramGlyph(letter);
@@ -410,6 +440,9 @@ void CLadPanel::CommitProgramCell() {
     TakeCursorGlyph();
     m_host.SetModifiedFlag();
     m_host.ProgramCellsChanged();
+    // A new block coil: its value page opens at once.
+    if (c >= 12)
+        OpenCoilBlock(4 * (k / 4));
 }
 
 bool CLadPanel::CommitCoil() {
@@ -459,10 +492,12 @@ bool CLadPanel::CommitCoil() {
         return false;
     }
     (void)line;
+    m_bBlockValueBack = 0;
     if (L == 'T' && n >= 1 && n + 1 <= 31) {
         BYTE* t = m_program.m_tblT;
         auto entry = [&](int num) { return t + 1 + 10 * (num - 1); };
         if (bPair) {
+            m_bBlockValueBack = 1;
             if (entry(n)[1] < 'p')
                 for (int num : {n, n + 1}) {
                     BYTE* e = entry(num);
