@@ -998,8 +998,15 @@ void CLadPanel::StepKey(int d) {
             break;
         case 2:
         case 3:
-            if (m_bKeyHold)
+            if (m_bKeyHold) {
+                // Key-hold: the next or the previous block of the kind shown (not over the clear-block
+                // question).
+                if (m_nPanelEditMode == 3 || m_nPanelEditMode == 4 || m_nPanelEditMode == 5) {
+                    PutCursorGlyphBack();
+                    StepBlockNumber(bUp);
+                }
                 break;
+            }
             StepOnBlockPage(bUp);
             break;
         case 5:

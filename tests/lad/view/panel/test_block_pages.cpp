@@ -483,6 +483,62 @@ TEST(LadBlockPages, BlockChoiceNumbersAndModelCycles) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 47);
 }
 
+// Key-hold Up and Down on a block page: the number of the block shown steps within its kind's range (up past
+// the top to 1, down from 1 to the top) and the page shows that block with the cursor on its kind letter,
+// from any field; a field's edit ends with it (the page is the next block's, from its table).
+TEST(LadBlockPages, KeyHoldUpAndDownStepTheBlockNumber) {
+    struct Case {
+        int menu; // 2 the value pages, 3 the parameter pages
+        char first, kind;
+        int n, basic, key;
+        int from, editMode; // the cursor's cell and the edit mode before the key
+        const char* shown;  // the identity after it: cells 44-47, 32-35 for a data register, 12-15 on menu 3
+    } cases[] = {
+        {2, ' ', 'T', 1, 0, kKeyUp, 36, 3, " T02"},   {2, ' ', 'T', 1, 0, kKeyDown, 45, 3, " T1F"},
+        {2, ' ', 'T', 15, 1, kKeyUp, 45, 3, " T01"},  {2, ' ', 'T', 1, 1, kKeyDown, 36, 3, " T0F"},
+        {2, ' ', 'C', 31, 0, kKeyUp, 45, 3, " C01"},  {2, ' ', 'L', 8, 0, kKeyUp, 45, 3, " L01"},
+        {2, ' ', 'P', 2, 0, kKeyUp, 45, 3, " P01"},   {2, ' ', 'P', 1, 1, kKeyDown, 45, 3, " P01"},
+        {2, ' ', 'S', 1, 0, kKeyUp, 45, 3, " S01"},   {2, 'P', 'I', 1, 0, kKeyDown, 45, 3, "PI0F"},
+        {2, 'M', 'U', 15, 0, kKeyUp, 45, 3, "MU01"},  {2, 'A', 'S', 31, 0, kKeyUp, 45, 3, "AS01"},
+        {2, 'D', 'R', 1, 0, kKeyDown, 45, 3, "DRF0"}, {2, 'D', 'R', 240, 0, kKeyUp, 45, 3, "DR01"},
+        {2, ' ', 'T', 4, 0, kKeyUp, 36, 4, " T05"},   {2, ' ', 'G', 3, 0, kKeyDown, 45, 5, " G02"},
+        {3, ' ', 'T', 1, 0, kKeyUp, 36, 3, " T02"},   {3, ' ', 'R', 1, 0, kKeyDown, 13, 3, " R1F"},
+        {3, 'A', 'R', 15, 0, kKeyUp, 13, 3, "AR01"},  {3, 'M', 'X', 2, 0, kKeyDown, 13, 3, "MX01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.menu) + " " + c.first + c.kind + std::to_string(c.n) +
+                     (c.key == kKeyUp ? " Up" : " Down") + " basic " + std::to_string(c.basic));
+        BlockFixture f;
+        f.program.m_bBasicModel = c.basic;
+        f.Press(kKeyBack);
+        for (int i = 1; i < c.menu; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, c.menu);
+        if (c.menu == 2)
+            f.panel.PaintBlockValuePage(c.first, c.kind, c.n);
+        else
+            f.panel.PaintBlockPage(c.first, c.kind, c.n);
+        f.panel.m_nLcdCursor = c.from;
+        f.panel.TakeCursorGlyphForTest();
+        f.panel.m_nPanelEditMode = c.editMode;
+        f.panel.OnPanelRightButton(); // key-hold
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.Press(c.key);
+        const int at = c.menu == 3 ? 12 : (c.first == 'D' ? 32 : 44);
+        std::string shown; // the box's edge in cell 44 of a one-letter value page reads as a blank
+        for (int k = at; k < at + 4; ++k)
+            shown += panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph
+                                                                  : f.panel.m_lcdCells[k]);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.menu == 3 ? 13 : 45) << "the cursor on the kind letter";
+        EXPECT_EQ(f.panel.m_nPanelEditMode, c.editMode == 4 ? 3 : c.editMode);
+        if (c.menu == 3 && c.first != ' ') {
+            EXPECT_EQ(f.panel.m_lcdCells[63], 296) << "a two-part page starts on its first part";
+        }
+    }
+}
+
 TEST(LadBlockPages, LiveValuePageFollowsThePaint) {
     BlockFixture f;
     BYTE* t = Entry(f.program.m_tblT, 10, 1);
