@@ -3,11 +3,14 @@
 // program's cell planes (with the double-use check of coils).
 #include "lad/view/panel/LadPanel.h"
 
+#include "lad/program/ElementKinds.h"
+
 #include "common/HexDigits.h"
 #include "common/panel/PanelText.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace lad {
@@ -299,44 +302,35 @@ void CLadPanel::ProgramStep(bool bUp) {
 }
 
 void CLadPanel::StepCoilKind(int b, bool bUp) {
+    // The kinds a coil steps through, in the order of Up; which of them the model has comes from their rows
+    // of the element kinds table (the model code bit a kind needs, the kinds a basic model lacks).
+    static const int kCycle[] = {kKindQ,  kKindY,  kKindM,  kKindN,  kKindT,  kKindC,
+                                 kKindR,  kKindG,  kKindH,  kKindL,  kKindP,  kKindAS,
+                                 kKindMD, kKindPI, kKindMX, kKindAR, kKindDR, kKindShift};
+    constexpr int nKinds = (int)std::size(kCycle);
     const int code = m_host.PanelModelCode();
-    const bool bL = (code & 0x20) != 0, bP = (code & 0x04) != 0, bBasic = m_program.m_bBasicModel != 0;
-    // The kinds in the Up order; the two-letter kinds by their first letter and the letter the coil shows.
-    static const char* const kKinds[] = {"Q", "Y", "M", "N", "T", "C", "R", "G", "H", "L", "P",
-                                         "AS", "MD", "PI", "MX", "AR", "DR", "S"};
-    constexpr int nKinds = 18;
-    std::string cur;
-    const char f = GlyphToChar(m_lcdCells[b]), l = GlyphToChar(m_lcdCells[b + 1]);
-    if (f >= 'A' && f <= 'Z' && f != 'P' && m_lcdCells[b] != kGlyphCoil)
-        cur = std::string(1, f) + l;
-    else if (f == 'P' && l == 'I')
-        cur = "PI";
-    else
-        cur = std::string(1, l);
+    const bool bBasic = m_program.m_bBasicModel != 0;
+    const char cell[2] = {GlyphToChar(m_lcdCells[b]), GlyphToChar(m_lcdCells[b + 1])};
+    const int kind = ElementKindFromCell(cell);
     int i = 0;
-    while (i < nKinds && cur != kKinds[i])
+    while (i < nKinds && kCycle[i] != kind)
         ++i;
     if (i == nKinds)
         return;
-    auto allowed = [&](const std::string& kind) {
-        if (kind == "L")
-            return bL && !bBasic;
-        if (kind == "P")
-            return bP;
-        if (bBasic && (kind == "N" || kind.size() == 2 || kind == "S" || kind == "H"))
-            return false;
-        return true;
+    auto allowed = [&](int k) {
+        const ElementKind* row = FindElementKind(k);
+        return row && (row->nModelBit == 0 || (code & row->nModelBit) != 0) && !(bBasic && row->bNotBasic);
     };
     do
         i = (i + (bUp ? 1 : nKinds - 1)) % nKinds;
-    while (!allowed(kKinds[i]));
-    const std::string next = kKinds[i];
-    if (next.size() == 1) {
+    while (!allowed(kCycle[i]));
+    const char* letters = FindElementKind(kCycle[i])->pszLetters;
+    if (letters[1] == 0) {
         m_lcdCells[b] = kGlyphCoil;
-        SetContactGlyphs(b + 1, next[0], 1);
+        SetContactGlyphs(b + 1, letters[0], 1);
     } else {
-        m_lcdCells[b] = ProgramGlyph(next[0]);
-        SetContactGlyphs(b + 1, next[1], 1);
+        m_lcdCells[b] = ProgramGlyph(letters[0]);
+        SetContactGlyphs(b + 1, letters[1], 1);
     }
 }
 

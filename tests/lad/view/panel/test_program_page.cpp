@@ -99,6 +99,54 @@ TEST(LadProgramPage, BrowsingMovesTheCursorAndTheWindow) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 0);
 }
 
+// The coil kind steps through the kinds the model has: the data link L with model bit 0x20, PWM P with 0x04,
+// and on a basic model no N, no two-letter kind and no shift register (H and L stay).
+TEST(LadProgramPage, CoilKindCycleFollowsTheModel) {
+    struct Case {
+        int modelCode, basic;
+        const char* from; // the coil cell's four bytes ('\7' the plain function)
+        int key;
+        const char* to; // cells 12-15 after the key (the plain function reads as a blank)
+    } cases[] = {
+        {8, 0, "\7Q01", panel::kKeyUp, " Y01"},          {8, 0, "\7Q01", panel::kKeyDown, " S01"},
+        {8, 0, "\7N05", panel::kKeyUp, " T01"},          {8, 0, "\7H01", panel::kKeyUp, "AS01"},
+        {8, 0, "AS01", panel::kKeyDown, " H01"},         {8, 0, "AR03", panel::kKeyUp, "DR01"},
+        {8, 0, "DR12", panel::kKeyDown, "AR01"},         {8, 0, "\7S01", panel::kKeyUp, " Q01"},
+        {8 | 0x24, 0, "\7H01", panel::kKeyUp, " L01"},   {8 | 0x24, 0, "\7L01", panel::kKeyUp, " P01"},
+        {8 | 0x24, 0, "\7P01", panel::kKeyUp, "AS01"},   {8 | 0x24, 0, "AS01", panel::kKeyDown, " P01"},
+        {8 | 0x24, 0, "\7P01", panel::kKeyDown, " L01"}, {8 | 0x24, 0, "\7L01", panel::kKeyDown, " H01"},
+        {8, 1, "\7H01", panel::kKeyUp, " Q01"},          {8, 1, "\7Q01", panel::kKeyDown, " H01"},
+        {8, 1, "\7M01", panel::kKeyUp, " T01"},          {8, 1, "\7T01", panel::kKeyDown, " M01"},
+        {8 | 0x20, 1, "\7H01", panel::kKeyUp, " L01"},   {8 | 0x20, 1, "\7L01", panel::kKeyUp, " Q01"},
+        {8 | 0x20, 1, "\7Q01", panel::kKeyDown, " L01"}, {8 | 0x04, 1, "\7H01", panel::kKeyUp, " P01"},
+        {8 | 0x04, 1, "\7P01", panel::kKeyUp, " Q01"},   {8 | 0x24, 1, "\7Q01", panel::kKeyDown, " P01"},
+        {8 | 0x24, 1, "\7P01", panel::kKeyDown, " L01"}, {8 | 0x24, 1, "\7L01", panel::kKeyDown, " H01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from + (c.from[0] == 7 ? 1 : 0)) +
+                     (c.key == panel::kKeyUp ? " Up" : " Down") + " model " + std::to_string(c.modelCode) +
+                     " basic " + std::to_string(c.basic));
+        PanelFixture f;
+        f.host.modelCode = c.modelCode;
+        f.program.m_bBasicModel = c.basic;
+        std::memcpy(f.program.m_cells + 12, c.from, 4);
+        f.Press(panel::kKeyBack);
+        f.Press(panel::kKeyOk);
+        f.panel.OnTimer(kTimerProgramMessage);
+        f.panel.m_nLcdCursor = 13;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+        f.Press(c.key);
+        std::string to;
+        for (int k = 12; k < 16; ++k)
+            to += panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph
+                                                               : f.panel.m_lcdCells[k]);
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(f.panel.m_lcdCells[12] == 771, c.to[0] == ' ') << "a one-letter kind's plain function";
+    }
+}
+
 TEST(LadProgramPage, LinkGlyphToggleCycles) {
     PanelFixture f;
     Line(f.program, 0, "I01-I02-    \7Q01");
