@@ -355,6 +355,9 @@ private:
     // The program page in browse mode: a line up or down (four with key-hold, with the line notice), a cell
     // left or right.
     void StepProgramLine(bool bUp);
+    // Key-hold Back on the program page: the page four lines up as key-hold Up shows it (the line notice for
+    // a second), key-hold off.
+    void ProgramPageUp();
     void MoveProgramCursor(int d);
     // Cell editing on the program page (edit mode 1).
     bool OnProgramPageCell() const;

@@ -416,7 +416,10 @@ void CLadPanel::DropClockEdit() {
 
 void CLadPanel::OnPanelBackKey() {
     const LadRunState& run = m_host.RunState();
-    if (m_bKeyHold && m_nPanelLevel == 1)
+    // Key-hold: nothing at the display level (unless the menu page left was the program page) and nothing on
+    // the data register list.
+    if (m_bKeyHold &&
+        ((m_nPanelLevel == 1 && m_nPanelMenu != 1) || (m_nPanelLevel == 2 && m_nPanelMenu == 5)))
         return;
     if (m_bQuickClock && m_nPanelEditMode != 10) {
         m_bQuickClock = 0;
@@ -504,7 +507,9 @@ void CLadPanel::OnPanelBackKey() {
             BuildLcdScreen();
             break;
         case 1:
-            if (m_nPanelEditMode == 1 || m_nPanelEditMode == 88) {
+            if (m_nPanelEditMode == 0 && m_bKeyHold && !m_program.m_bWideLines) {
+                ProgramPageUp();
+            } else if (m_nPanelEditMode == 1 || m_nPanelEditMode == 88) {
                 BuildLcdProgramLines();
                 m_nPanelEditMode = 0;
                 m_bLinkToggled = 0;
@@ -1139,6 +1144,12 @@ void CLadPanel::StepProgramLine(bool bUp) {
     m_host.SetPanelTimer(kTimerSavedScreen, 1000);
     m_bLcdSavedByTimer = 1;
     WriteProgramStatusLine();
+}
+
+void CLadPanel::ProgramPageUp() {
+    StepProgramLine(true);
+    m_bKeyHold = 0;
+    m_host.SetPanelCursor(kCursorKey);
 }
 
 void CLadPanel::StepPasswordDigit(int d) {

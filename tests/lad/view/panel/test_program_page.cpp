@@ -147,6 +147,65 @@ TEST(LadProgramPage, CoilKindCycleFollowsTheModel) {
     }
 }
 
+// Key-hold Back on the program page pages up: the cursor and the window four lines up (not past line 0), the
+// line notice on the window's bottom row for a second (timer 18, the blink stopped), key-hold off. Elsewhere
+// key-hold Back does nothing at the display level unless the menu page left was the program page, and nothing
+// on the data register list.
+TEST(LadProgramPage, KeyHoldBackPagesUpWithTheLineNotice) {
+    PanelFixture f;
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerProgramMessage);
+    f.host.timers[kTimerBlink] = 400;
+    for (int i = 0; i < 4; ++i)
+        f.Press(panel::kKeyRight);
+    for (int i = 0; i < 10; ++i)
+        f.Press(panel::kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 10 * 16 + 4);
+    ASSERT_EQ(f.panel.m_nLcdTopRow, 7);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 1) << "the program page stays";
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 6 * 16 + 4);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 6);
+    EXPECT_EQ(f.panel.WindowText()[3], "STOP LINE007    ");
+    EXPECT_EQ(f.host.timers[kTimerSavedScreen], 1000u);
+    EXPECT_EQ(f.host.timers.count(kTimerBlink), 0u);
+    EXPECT_EQ(f.panel.m_bPanelBlink, 0);
+    EXPECT_EQ(f.panel.m_bKeyHold, 0);
+    f.panel.OnTimer(kTimerSavedScreen);
+    EXPECT_EQ(f.panel.WindowText()[3], std::string(16, ' '));
+    EXPECT_EQ(f.host.timers[kTimerBlink], 400u);
+    // From line 2: line 0 (the cursor on cell 0, as key-hold Up leaves it).
+    for (int i = 0; i < 4; ++i)
+        f.Press(panel::kKeyUp);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 2 * 16 + 4);
+    f.panel.OnPanelRightButton();
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 0);
+    EXPECT_EQ(f.panel.WindowText()[3], "STOP LINE001    ");
+
+    struct Case {
+        int level, menu, editMode;
+        int wantLevel, wantMenu;
+    } cases[] = {
+        {1, 0, -1, 1, 0}, // the display level: nothing
+        {1, 1, -1, 2, 0}, // the display level after the program page: the main menu
+        {2, 5, 0, 2, 5},  // the data register list: nothing
+    };
+    for (const Case& c : cases) {
+        PanelFixture g;
+        g.panel.m_nPanelLevel = c.level, g.panel.m_nPanelMenu = c.menu, g.panel.m_nPanelEditMode = c.editMode;
+        g.panel.m_bKeyHold = 1;
+        g.Press(panel::kKeyBack);
+        EXPECT_EQ(g.panel.m_nPanelLevel, c.wantLevel) << c.level << " " << c.menu;
+        EXPECT_EQ(g.panel.m_nPanelMenu, c.wantMenu) << c.level << " " << c.menu;
+    }
+}
+
 TEST(LadProgramPage, LinkGlyphToggleCycles) {
     PanelFixture f;
     Line(f.program, 0, "I01-I02-    \7Q01");
