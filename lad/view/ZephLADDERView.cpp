@@ -591,6 +591,14 @@ void CZephLADDERView::SetPanelCursor(UINT nCursorId) {
         ::SetCursor(hCursor);
 }
 
+void CZephLADDERView::MovePanelPointer(CPoint ptView) {
+    if (!GetSafeHwnd())
+        return;
+    CPoint pt = ptView - GetScrollPosition();
+    ClientToScreen(&pt);
+    ::SetCursorPos(pt.x, pt.y);
+}
+
 int CZephLADDERView::PanelModelCode() {
     const CLadDocModel* pDoc = DocModel();
     return pDoc ? pDoc->m_nModelCode : 8;
@@ -932,7 +940,20 @@ void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {
     pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
 }
 
+namespace {
+
+// The numeric keypad keys that press the panel's keys on the run screen (keypad 0 and 5 press none).
+bool IsPanelKeypadKey(UINT nChar) {
+    return nChar >= VK_NUMPAD1 && nChar <= VK_NUMPAD9 && nChar != VK_NUMPAD5;
+}
+
+} // namespace
+
 void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (m_panel.m_bRunScreen && IsPanelKeypadKey(nChar)) {
+        m_panel.MoveCursorToPanelKey(static_cast<int>(nChar - VK_NUMPAD0));
+        return;
+    }
     if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
         m_panel.OnCtrlKey(true);
     const LadKey key{nChar, (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0};
@@ -941,13 +962,13 @@ void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CZephLADDERView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    m_editor.m_bShiftDown = 0;
-    if (m_panel.m_bRunScreen) {
-        if (nChar == VK_CONTROL)
-            m_panel.OnCtrlKey(false);
-        else if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD0 + 9)
-            m_panel.OnNumpadKeyUp(static_cast<int>(nChar - VK_NUMPAD0));
+    if (m_panel.m_bRunScreen && IsPanelKeypadKey(nChar)) {
+        m_panel.OnNumpadKeyUp(static_cast<int>(nChar - VK_NUMPAD0));
+        return;
     }
+    m_editor.m_bShiftDown = 0;
+    if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
+        m_panel.OnCtrlKey(false);
     CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
 }
 

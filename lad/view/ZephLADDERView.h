@@ -404,6 +404,7 @@ public:
     void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
     void KillPanelTimer(UINT nId) override;
     void SetPanelCursor(UINT nCursorId) override;
+    void MovePanelPointer(CPoint ptView) override;
     CPoint PanelScrollPosition() override { return GetScrollPosition(); }
     BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
     int PanelModelCode() override;

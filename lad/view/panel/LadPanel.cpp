@@ -32,6 +32,7 @@ void CLadPanel::Reset(int nScreenWidth, int nScreenHeight) {
     m_bPanelBlink = 0;
     m_bKeyHold = 0;
     m_nPanelMarkKey = -1;
+    m_nKeypadKey = -1;
     m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = 0;
     m_nHmiCount = 0;
     m_nCurHmiPage = 1;

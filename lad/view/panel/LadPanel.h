@@ -65,6 +65,8 @@ public:
     virtual void TakeUndoSnapshot() {}
     // The program's cells were edited from the panel: the used-element marks and block usage follow.
     virtual void ProgramCellsChanged() {}
+    // The mouse pointer onto a point of the panel (view coordinates): the numeric keypad presses a key there.
+    virtual void MovePanelPointer(CPoint ptView) {}
     // The PC's local time, shown without a link.
     virtual void PanelLocalTime(std::tm& out) {
         const std::time_t now = std::time(nullptr);
@@ -231,8 +233,10 @@ public:
     void PanelMouseMove(UINT nFlags, int x, int y);
     void PanelButtonDown(UINT nFlags, int x, int y);
     void OnPanelButtonUp(UINT nFlags, int x, int y);
-    // The numeric keypad: 7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right (the digit); FALSE for
-    // any other key. The key is pressed as a click at its point.
+    // The numeric keypad: 7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right (the digit); FALSE
+    // for any other key. Down: the pointer goes to the key, which shows pressed while the keypad key is held;
+    // up: the pointer to the key again and the key acts (a notice on show only ends).
+    BOOL MoveCursorToPanelKey(int nDigit);
     BOOL OnNumpadKeyUp(int nDigit);
     // The right button: key-hold on and off where the panel allows it.
     void OnPanelRightButton();
@@ -327,6 +331,7 @@ public:
     int m_bPanelKeyDown = 0;
     int m_bKeyHold = 0;
     int m_nPanelMarkKey = -1;
+    int m_nKeypadKey = -1; // the panel key a numeric keypad key holds down, -1 none
     int m_simZ[4] = {};
     BYTE m_bZLatch = 0;
     float m_analogValues[8] = {};

@@ -45,8 +45,10 @@ bool OnDstPage(const CLadPanel& p) {
 // ---- mouse
 
 void CLadPanel::PanelMouseMove(UINT nFlags, int x, int y) {
+    // A key the numeric keypad holds down stays pressed under the pointer it put there.
     m_bPanelKeyDown = 0;
     if (m_bKeyHold) {
+        m_bPanelKeyDown = m_nKeypadKey >= 0 && m_nPanelHotKey == m_nKeypadKey;
         m_host.SetPanelCursor(kCursorKeyHold);
         return;
     }
@@ -56,7 +58,7 @@ void CLadPanel::PanelMouseMove(UINT nFlags, int x, int y) {
     UINT cursor = 0;
     if (m_nPanelHotKey >= 0) {
         cursor = kCursorKey;
-        if (nFlags == MK_LBUTTON)
+        if (nFlags == MK_LBUTTON || m_nPanelHotKey == m_nKeypadKey)
             m_bPanelKeyDown = 1;
     }
     if (m_host.RunState().bSimulation) {
@@ -238,41 +240,75 @@ void CLadPanel::RunKey(int nKey) {
     }
 }
 
-BOOL CLadPanel::OnNumpadKeyUp(int nDigit) {
-    int nKey = -1;
+namespace {
+
+// The panel key of a numeric keypad digit (7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right),
+// -1 for the others.
+int PanelKeyOfDigit(int nDigit) {
     switch (nDigit) {
         case 7:
-            nKey = kKeyDel;
-            break;
+            return kKeyDel;
         case 9:
-            nKey = kKeySelect;
-            break;
+            return kKeySelect;
         case 1:
-            nKey = kKeyBack;
-            break;
+            return kKeyBack;
         case 3:
-            nKey = kKeyOk;
-            break;
+            return kKeyOk;
         case 8:
-            nKey = kKeyUp;
-            break;
+            return kKeyUp;
         case 2:
-            nKey = kKeyDown;
-            break;
+            return kKeyDown;
         case 4:
-            nKey = kKeyLeft;
-            break;
+            return kKeyLeft;
         case 6:
-            nKey = kKeyRight;
-            break;
+            return kKeyRight;
         default:
-            return FALSE;
+            return -1;
     }
-    // The key is pressed as a click at its point (client coordinates: the scroll position taken off).
-    const CPoint scroll = m_host.PanelScrollPosition();
+}
+
+} // namespace
+
+BOOL CLadPanel::MoveCursorToPanelKey(int nDigit) {
+    const int nKey = PanelKeyOfDigit(nDigit);
+    if (nKey < 0)
+        return FALSE;
     const CPoint pt = KeypadPoint(nKey);
-    PanelButtonDown(MK_LBUTTON, pt.x - scroll.x, pt.y - scroll.y);
-    OnPanelButtonUp(0, pt.x - scroll.x, pt.y - scroll.y);
+    m_nKeypadKey = nKey;
+    m_host.MovePanelPointer(pt);
+    m_nPanelHotKey = PanelKeyHitTest(pt.x, pt.y);
+    if (m_nPanelHotKey >= 0) {
+        m_host.SetPanelCursor(kCursorKey);
+        m_bPanelKeyDown = 1;
+    }
+    m_host.RepaintView();
+    return TRUE;
+}
+
+BOOL CLadPanel::OnNumpadKeyUp(int nDigit) {
+    const int nKey = PanelKeyOfDigit(nDigit);
+    m_nKeypadKey = -1;
+    if (nKey < 0)
+        return FALSE;
+    const CPoint pt = KeypadPoint(nKey);
+    m_host.MovePanelPointer(pt);
+    const int k = PanelKeyHitTest(pt.x, pt.y);
+    if (k < 0) {
+        m_host.RepaintView();
+        return TRUE;
+    }
+    m_host.SetPanelCursor(kCursorKey);
+    if (m_bReturnPending) {
+        // A key only ends the notice.
+        m_host.KillPanelTimer(kTimerReturn);
+        m_nReturnTicks = 0;
+        m_bReturnPending = 0;
+        m_nPanelEditMode = 0;
+        BuildLcdMainMenu();
+    } else {
+        RunKey(k);
+    }
+    m_host.RepaintView();
     return TRUE;
 }
 
@@ -296,7 +332,12 @@ void CLadPanel::OnCtrlKey(bool bDown) {
             m_bZLatch = 1;
         return;
     }
-    std::fill(std::begin(m_simZ), std::end(m_simZ), 0);
+    // Ctrl up releases the inputs it latched, on the status screen with the arrow keys as inputs and no
+    // monitor; an input a mouse button holds is not latched and stays.
+    if (m_nPanelLevel != 1 || m_nMenuItem != 0 || m_program.m_sysSettings[0] != 1 || run.bMonitor)
+        return;
+    if (m_bZLatch)
+        std::fill(std::begin(m_simZ), std::end(m_simZ), 0);
     m_bZLatch = 0;
     m_host.RepaintView();
 }

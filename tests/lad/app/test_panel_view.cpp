@@ -73,6 +73,28 @@ TEST_F(LadPanelViewTest, KeysWorkByClickAndByKeypad) {
     EXPECT_EQ(panel.m_lcdCells[0], 329);
 }
 
+// The numeric keypad on the real view: a key going down puts the pointer on the panel key and shows it
+// pressed while held (the pointer's move does not lift it), nothing acting yet; going up, the key acts.
+TEST_F(LadPanelViewTest, KeypadKeyShowsPressedWhileHeldAndActsOnRelease) {
+    CLadPanel& panel = view->m_panel;
+    view->SetFocus();
+    platform::test::KeyDown(VK_NUMPAD1);
+    env.Pump();
+    CPoint want = panel.KeypadPoint(panel::kKeyBack) - view->GetScrollPosition();
+    view->ClientToScreen(&want);
+    POINT at{};
+    ::GetCursorPos(&at);
+    EXPECT_EQ(at.x, want.x);
+    EXPECT_EQ(at.y, want.y);
+    EXPECT_EQ(panel.m_nPanelHotKey, panel::kKeyBack);
+    EXPECT_EQ(panel.m_bPanelKeyDown, 1);
+    EXPECT_EQ(panel.m_nPanelLevel, 1) << "the key acts on release";
+    platform::test::KeyUp(VK_NUMPAD1);
+    env.Pump();
+    EXPECT_EQ(panel.m_nPanelLevel, 2);
+    EXPECT_EQ(panel.m_bPanelKeyDown, 0);
+}
+
 TEST_F(LadPanelViewTest, KeypadInputsAndTerminalsWhileSimulating) {
     CLadPanel& panel = view->m_panel;
     view->m_program.m_sysSettings[0] = 1;

@@ -350,6 +350,81 @@ TEST(LadPanelMouse, NumpadDigitsPressTheirKeys) {
     EXPECT_EQ(f.panel.m_nPanelLevel, 1);
 }
 
+// The numeric keypad's two halves: a key going down puts the pointer on the panel key's point and shows that
+// key pressed (the pointer's own move does not lift it), and nothing acts yet; going up it acts, as a click
+// would.
+TEST(LadPanelMouse, NumpadKeyDownShowsTheKeyPressedAndUpRunsIt) {
+    PanelFixture f;
+    const CPoint up = f.panel.KeypadPoint(kKeyUp);
+    EXPECT_TRUE(f.panel.MoveCursorToPanelKey(8));
+    EXPECT_EQ(f.host.pointer, up);
+    EXPECT_EQ(f.panel.m_nPanelHotKey, kKeyUp);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 1);
+    EXPECT_EQ(f.host.cursor, 221u);
+    EXPECT_EQ(f.panel.m_nMenuItem, 0) << "the key acts when it goes up";
+    f.panel.PanelMouseMove(0, up.x, up.y); // the move of the pointer put there
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 1) << "pressed while held";
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(8));
+    EXPECT_EQ(f.panel.m_nMenuItem, 1);
+    f.panel.PanelMouseMove(0, up.x, up.y);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 0) << "released";
+    // With key-hold the same (the pointer shows the key-hold hand).
+    f.panel.m_bKeyHold = 1;
+    f.panel.MoveCursorToPanelKey(2);
+    f.panel.PanelMouseMove(0, up.x, up.y);
+    EXPECT_EQ(f.panel.m_nPanelHotKey, kKeyDown);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 1);
+    f.panel.OnNumpadKeyUp(2);
+    EXPECT_EQ(f.panel.m_nMenuItem, 0);
+    // Keypad 5 and 0 press nothing.
+    const int moves = f.host.pointerMoves;
+    EXPECT_FALSE(f.panel.MoveCursorToPanelKey(5));
+    EXPECT_FALSE(f.panel.MoveCursorToPanelKey(0));
+    EXPECT_FALSE(f.panel.OnNumpadKeyUp(5));
+    EXPECT_EQ(f.host.pointerMoves, moves);
+}
+
+// Ctrl going up releases the keypad inputs only where it latched them: on the status screen with the arrow
+// keys as inputs and no monitor, when the latch is set. An input a mouse button holds stays on.
+TEST(LadPanelKeys, CtrlUpReleasesOnlyTheLatchedInputsOnTheStatusScreen) {
+    {
+        PanelFixture f;
+        f.program.m_sysSettings[0] = 1;
+        const CPoint up = f.panel.KeypadPoint(kKeyUp);
+        f.panel.PanelButtonDown(MK_LBUTTON, up.x, up.y);
+        ASSERT_EQ(f.panel.m_simZ[0], 1);
+        f.panel.OnCtrlKey(true);
+        EXPECT_EQ(f.panel.m_bZLatch, 0) << "an input is on: no latch";
+        f.panel.OnCtrlKey(false);
+        EXPECT_EQ(f.panel.m_simZ[0], 1) << "held by the mouse";
+        f.panel.OnPanelButtonUp(0, up.x, up.y);
+        EXPECT_EQ(f.panel.m_simZ[0], 0);
+    }
+    struct Case {
+        const char* name;
+        int menuItem, level, monitor;
+        int z, latch; // Z03 and the latch after Ctrl up
+    } cases[] = {
+        {"the status screen", 0, 1, 0, 0, 0},
+        {"display page 2", 2, 1, 0, 1, 1},
+        {"the main menu", 0, 2, 0, 1, 1},
+        {"monitoring", 0, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        f.program.m_sysSettings[0] = 1;
+        f.panel.OnCtrlKey(true);
+        ASSERT_EQ(f.panel.m_bZLatch, 1);
+        f.Press(kKeyDown);
+        ASSERT_EQ(f.panel.m_simZ[2], 1) << "latched";
+        f.panel.m_nMenuItem = c.menuItem, f.panel.m_nPanelLevel = c.level, f.host.run.bMonitor = c.monitor;
+        f.panel.OnCtrlKey(false);
+        EXPECT_EQ(f.panel.m_simZ[2], c.z);
+        EXPECT_EQ(f.panel.m_bZLatch, c.latch);
+    }
+}
+
 TEST(LadPanelTimers, BlinkTogglesAndRepaints) {
     PanelFixture f;
     const int repaints = f.host.repaints;

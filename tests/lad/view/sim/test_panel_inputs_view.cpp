@@ -89,6 +89,31 @@ TEST_F(LadPanelInputsViewTest, ArrowKeysAreZInputsWhileHeldAndLatchedByCtrl) {
     EXPECT_EQ(S().m_simQ[2], 0);
 }
 
+// Ctrl pressed and released while the mouse holds the Up key: Z01 stays on (nothing was latched) until the
+// button goes up.
+TEST_F(LadPanelInputsViewTest, CtrlLeavesAnInputTheMouseHolds) {
+    view->m_program.m_sysSettings[0] = 1;
+    Line(0, {"Z01", "-", "-"}, "Q01");
+    Simulate();
+    const HWND hWnd = view->GetSafeHwnd();
+    const POINT pt = ClientPoint(view->m_panel.KeypadPoint(panel::kKeyUp));
+    platform::test::Press(hWnd, pt);
+    env.Pump();
+    ASSERT_EQ(view->m_panel.m_simZ[0], 1);
+    view->SetFocus();
+    platform::test::KeyDown(VK_CONTROL);
+    env.Pump();
+    platform::test::KeyUp(VK_CONTROL);
+    env.Pump();
+    EXPECT_EQ(view->m_panel.m_simZ[0], 1) << "still held";
+    Scan();
+    EXPECT_EQ(S().m_simQ[0], 1);
+    platform::test::Release(hWnd, pt);
+    env.Pump();
+    Scan();
+    EXPECT_EQ(S().m_simQ[0], 0);
+}
+
 TEST_F(LadPanelInputsViewTest, TerminalsAndAnalogControlsByClick) {
     view->m_program.m_sysSettings[6] = 1; // one expansion group: X01-X04
     ActiveDoc()->m_nModelCode = 0x00;     // the picture with the analog controls of I09 and I0A
