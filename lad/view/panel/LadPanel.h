@@ -537,6 +537,10 @@ private:
     void MoveClockCursor(int d);
     void CommitClock();
     void CommitOption14();
+    // Left and Right first: the value forms of display pages 11 (mA) and 12 (degrees F) switch, with key-hold
+    // off while the arrow keys are no inputs, with key-hold on while they are; FALSE where key-hold leaves
+    // the key nothing to do (it acts only on display pages 11-13 and a two-part block's value page).
+    bool DisplayFormKey();
     // Left (-1) or Right (+1) on the set-up, analog or clock page; FALSE on any other page.
     bool MoveOnSettingsPage(int d);
     // Key-hold Delete on a block page asks to clear the block (edit mode 89, its identity kept in

@@ -1228,6 +1228,8 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
+    if (!DisplayFormKey())
+        return;
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(-1);
         m_host.RepaintView();
@@ -1258,12 +1260,7 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
-        m_bAnalogShowMa = !m_bAnalogShowMa;
-    else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
-        m_bTempShowF = !m_bTempShowF;
-    else
-        MovePasswordCursor(-1);
+    MovePasswordCursor(-1);
     if (m_nPanelLevel == 1 && !m_bPasswordPrompt)
         BuildLcdScreen();
     m_host.RepaintView();
@@ -1274,6 +1271,8 @@ void CLadPanel::OnPanelRightKey() {
         m_host.RepaintView();
         return;
     }
+    if (!DisplayFormKey())
+        return;
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(+1);
         m_host.RepaintView();
@@ -1306,15 +1305,36 @@ void CLadPanel::OnPanelRightKey() {
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
-        m_bAnalogShowMa = !m_bAnalogShowMa;
-    else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
-        m_bTempShowF = !m_bTempShowF;
-    else
-        MovePasswordCursor(+1);
+    MovePasswordCursor(+1);
     if (m_nPanelLevel == 1 && !m_bPasswordPrompt)
         BuildLcdScreen();
     m_host.RepaintView();
+}
+
+bool CLadPanel::DisplayFormKey() {
+    const bool bDisplayPage = m_nPanelLevel == 1 && !m_bHmiShown && m_nHmiCount == 0;
+    const bool bKeysAsInputs = m_program.m_sysSettings[0] != 0;
+    auto toggle = [&] {
+        if (!bDisplayPage)
+            return;
+        if (m_nMenuItem == 11)
+            m_bAnalogShowMa = !m_bAnalogShowMa;
+        else if (m_nMenuItem == 12)
+            m_bTempShowF = !m_bTempShowF;
+    };
+    if (!m_bKeyHold) {
+        // The arrow keys as inputs leave the forms alone.
+        if (!bKeysAsInputs)
+            toggle();
+        return true;
+    }
+    if (m_nPanelLevel == 1 && (m_nMenuItem == 11 || m_nMenuItem == 12) && bKeysAsInputs) {
+        toggle();
+        return true;
+    }
+    if (m_nPanelLevel == 1 && m_nMenuItem == 13)
+        return true;
+    return m_bTwoPageBlock != 0;
 }
 
 bool CLadPanel::MoveOnSettingsPage(int d) {

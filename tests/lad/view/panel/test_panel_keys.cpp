@@ -425,6 +425,38 @@ TEST(LadPanelKeys, CtrlUpReleasesOnlyTheLatchedInputsOnTheStatusScreen) {
     }
 }
 
+// Left and Right switch display page 11 to milliamperes and page 12 to degrees Fahrenheit: with key-hold off
+// only while the arrow keys are no inputs, with key-hold on only while they are; other pages keep the forms.
+TEST(LadPanelKeys, LeftAndRightSwitchTheValueFormsOfPages11And12) {
+    struct Case {
+        int keysAsInputs, keyHold, page, key;
+        int ma, f; // the forms after the key
+    } cases[] = {
+        {0, 0, 11, kKeyLeft, 1, 0},  {0, 0, 11, kKeyRight, 1, 0}, {0, 0, 12, kKeyRight, 0, 1},
+        {1, 0, 11, kKeyLeft, 0, 0},  {1, 0, 12, kKeyRight, 0, 0}, {0, 1, 11, kKeyLeft, 0, 0},
+        {0, 1, 12, kKeyRight, 0, 0}, {1, 1, 11, kKeyRight, 1, 0}, {1, 1, 12, kKeyLeft, 0, 1},
+        {0, 0, 10, kKeyLeft, 0, 0},  {1, 1, 13, kKeyLeft, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.keysAsInputs) + std::to_string(c.keyHold) + " page " +
+                     std::to_string(c.page));
+        PanelFixture f;
+        f.program.m_sysSettings[0] = c.keysAsInputs;
+        f.panel.m_nMenuItem = c.page;
+        f.panel.m_bKeyHold = c.keyHold;
+        f.panel.BuildLcdScreen();
+        f.Press(c.key);
+        EXPECT_EQ(f.panel.m_bAnalogShowMa, c.ma);
+        EXPECT_EQ(f.panel.m_bTempShowF, c.f);
+        EXPECT_EQ(f.panel.m_nMenuItem, c.page);
+        if (c.page == 11) {
+            const std::string unit{panel::GlyphToChar(f.panel.m_lcdCells[10]),
+                                   panel::GlyphToChar(f.panel.m_lcdCells[11])};
+            EXPECT_EQ(unit, c.ma ? "mA" : "V ");
+        }
+    }
+}
+
 TEST(LadPanelTimers, BlinkTogglesAndRepaints) {
     PanelFixture f;
     const int repaints = f.host.repaints;
