@@ -663,6 +663,29 @@ LadRunState& CZephLADDERView::RunState() {
     std::copy(std::begin(s.m_simG), std::end(s.m_simG), m_runState.simG);
     std::copy(std::begin(m_runState.simI), std::end(m_runState.simI), m_panelSeenI);
     std::copy(std::begin(m_runState.simX), std::end(m_runState.simX), m_panelSeenX);
+    // The simulated analog inputs A01-A04 (I09-I0C) are the scan's: a value the panel's steppers set since
+    // the last reading goes in with its converter count (and into the analog tool, when it is open); then the
+    // panel shows the scan's, whoever set them (the analog tool, the input status tool).
+    if (m_simulator.m_bSimulation) {
+        for (int g = 0; g < 4; ++g) {
+            if (m_panel.m_analogValues[g] != m_panelSeenAnalog[g]) {
+                if (m_simAnalogDlg.GetSafeHwnd()) {
+                    m_simAnalogDlg.m_channels.state[g] = s.m_simI[8 + g];
+                    m_simAnalogDlg.SetChannelValue(g, m_panel.m_analogValues[g]);
+                }
+                s.m_fAnalogIn[g] = m_panel.m_analogValues[g];
+                s.m_sysRegs[30 + g][0] = m_panel.m_analogRaw[g];
+            }
+            m_panel.m_analogValues[g] = m_panelSeenAnalog[g] = s.m_fAnalogIn[g];
+        }
+    }
+    // The live values of the display pages: the analog and temperature inputs, the analog outputs and their
+    // modes, as the scan or the monitor keeps them.
+    std::copy(std::begin(s.m_fAnalogIn), std::end(s.m_fAnalogIn), m_runState.analogValues);
+    std::copy(std::begin(s.m_tempInValues), std::end(s.m_tempInValues), m_runState.tempValues);
+    std::copy(std::begin(s.m_fAnalogOut), std::end(s.m_fAnalogOut), m_runState.aqValues);
+    for (int k = 0; k < 4; ++k)
+        m_runState.aqOutputMode[k] = s.m_sysRegs[kRegAnalogOutMode + k + 1][0];
     // A contact passes the power when its cell is powered and closed.
     for (int r = 0; r < kLadderLines && r < kMaxGridLines; ++r)
         for (int j = 0; j < 3; ++j)

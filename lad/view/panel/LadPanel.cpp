@@ -206,8 +206,10 @@ void CLadPanel::PaintRunScreen(CDC* pDC, const CRect& rc) {
         BuildLcdScreen();
     if (m_bPanelKeyDown)
         DrawPanelIndicators(pDC);
-    // The live values of a block value page follow the program on every paint.
+    // The live values of a block value page, and of a parameter page browsed, follow the program on every
+    // paint.
     RefreshBlockValuePage();
+    RefreshBlockParamPage();
     DrawPanelLcd(pDC);
 }
 

@@ -539,6 +539,38 @@ TEST(LadBlockPages, KeyHoldUpAndDownStepTheBlockNumber) {
     }
 }
 
+// A parameter page browsed while the program runs shows the live record on every paint (a timer's current
+// value and the preset in effect), the cursor where the user put it; a field being edited keeps its typed
+// digits.
+TEST(LadBlockPages, LiveParameterPageFollowsThePaint) {
+    BlockFixture f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11, t[2] = 0x10, t[3] = 0x00; // mode 1, time base 1, 10.00
+    for (int key : {kKeyBack, kKeyDown, kKeyDown, kKeyOk})
+        f.Press(key);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 3);
+    f.Simulate();
+    f.records->m_runT[0].nCur = 7, f.records->m_runT[0].nPreset = 1000;
+    f.panel.RefreshBlockParamPage();
+    EXPECT_EQ(f.Text(20, 5), "00.07");
+    EXPECT_EQ(f.Text(36, 5), "10.00");
+    f.panel.m_nLcdCursor = 37;
+    f.panel.TakeCursorGlyphForTest();
+    f.panel.m_lcdCells[37] = 506; // the blinking cursor, as the painter leaves it
+    f.records->m_runT[0].nCur = 250;
+    f.panel.RefreshBlockParamPage();
+    EXPECT_EQ(f.Text(20, 5), "02.50");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 37) << "the cursor stays where the user put it";
+    EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 295);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp); // 11.00 typed
+    f.records->m_runT[0].nCur = 300;
+    f.panel.RefreshBlockParamPage();
+    EXPECT_EQ(f.Text(36, 2), "11") << "the edit keeps its digits";
+    EXPECT_EQ(f.Text(20, 5), "02.50");
+}
+
 TEST(LadBlockPages, LiveValuePageFollowsThePaint) {
     BlockFixture f;
     BYTE* t = Entry(f.program.m_tblT, 10, 1);
