@@ -273,10 +273,12 @@ TEST(LadProgramBlocks, AnOpenedBlockKeepsItsIdentityAndClearsOnTheQuestion) {
     EXPECT_EQ(c2[1], 0x30);
     f.panel.m_bKeyHold = 1;
     f.Press(kKeyDel);
+    const int modified = f.host.modified;
     f.Press(kKeyOk);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 3);
     const BYTE cleared[10] = {0x82, 0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0};
     EXPECT_EQ(0, std::memcmp(c2, cleared, 10));
+    EXPECT_GT(f.host.modified, modified) << "the cleared block is a change of the project";
     f.Press(kKeyBack);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
     EXPECT_EQ(f.panel.m_nLcdCursor, 13);
