@@ -593,17 +593,19 @@ void CLadPanel::ProgramDelete() {
         } else if (x == 5) {
             x = 3;
         }
-        // A connector's neighbour on the left: none in column 3.
-        auto settle = [&](int at) {
+        // A link mark settles to a line when the cell it is read against holds something: for the connector
+        // itself the one to its left (none in column 3), for the connector one line up that connector's own
+        // contact.
+        auto settle = [&](int at, int neighbour) {
             if (cells[at] == 3)
-                cells[at] = col > 3 && !blankOrZero(cells[at - 4]) ? '-' : 0;
+                cells[at] = neighbour >= 0 && !blankOrZero(cells[neighbour]) ? '-' : 0;
             else if (cells[at] == 5)
                 cells[at] = 13;
         };
-        settle(k);
+        settle(k, col > 3 ? k - 4 : -1);
         // The same column one line up, never before the planes (line 0 has none).
         if (k >= 16)
-            settle(k - 16);
+            settle(k - 16, k - 19);
     } else if (k > 15 && col < 12 && k % 4 == 2) {
         return;
     } else {

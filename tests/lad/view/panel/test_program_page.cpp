@@ -206,6 +206,35 @@ TEST(LadProgramPage, KeyHoldBackPagesUpWithTheLineNotice) {
     }
 }
 
+// Delete on a connector of line 1 settles the connector one line up when it holds the link mark 3: it becomes
+// a line when the contact of its own cell (three bytes before it) holds something, else no connector.
+TEST(LadProgramPage, DeleteOnAConnectorSettlesTheOneAbove) {
+    struct Case {
+        int column;             // the connector's column (3, 7, 11)
+        char contact, leftConn; // line 0: the connector's own contact letter and the connector left of it
+        char want;              // line 0's connector after Delete on line 1's
+    } cases[] = {
+        {3, 'I', 0, '-'}, {3, ' ', 0, 0},    {7, 'I', 0, '-'},
+        {7, ' ', '-', 0}, {11, 'M', 0, '-'}, {11, ' ', '-', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        PanelFixture f;
+        f.program.m_cells[c.column - 3] = c.contact;
+        if (c.column > 3)
+            f.program.m_cells[c.column - 4] = c.leftConn;
+        f.program.m_cells[c.column] = 3;
+        f.program.m_cells[16 + c.column] = '-';
+        f.Press(panel::kKeyBack);
+        f.Press(panel::kKeyOk);
+        f.panel.OnTimer(kTimerProgramMessage);
+        f.panel.m_nLcdCursor = 16 + c.column;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(panel::kKeyDel);
+        EXPECT_EQ(f.program.m_cells[c.column], c.want);
+    }
+}
+
 TEST(LadProgramPage, LinkGlyphToggleCycles) {
     PanelFixture f;
     Line(f.program, 0, "I01-I02-    \7Q01");
