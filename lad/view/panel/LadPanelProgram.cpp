@@ -285,15 +285,28 @@ void CLadPanel::ProgramStep(bool bUp) {
             TakeCursorGlyph();
             return;
         }
-        const int max = ContactMax(kind, bBasic) ? ContactMax(kind, bBasic) : 31;
+        // The coil's number stays within its kind's elements (the kinds table; a basic model has 15 at most
+        // of each, one PWM block). The high digit wraps to the low digit alone above the top and to the
+        // highest number with that low digit below 1 (a data register to 240); the low digit wraps within its
+        // high digit.
+        const char coil[2] = {GlyphToChar(m_lcdCells[b]), kind};
+        const int nKind = ElementKindFromCell(coil);
+        const ElementKind* row = FindElementKind(nKind);
+        int max = row && row->Elements() > 0 ? row->Elements() : 31;
+        if (bBasic)
+            max = std::min(max, kind == 'P' ? 1 : 15);
         const int v = 16 * hi + lo;
         int n = v;
         if (c == 14) {
+            int top = lo;
+            while (top + 16 <= max)
+                top += 16;
             if (!bBasic)
-                n = bUp ? (v + 16 > max ? (lo ? lo : 1) : v + 16) : (v - 16 < 1 ? (lo ? lo : 1) + (max > 15 ? 16 : 0) : v - 16);
+                n = bUp ? (v + 16 > max ? (lo ? lo : 1) : v + 16)
+                        : (v - 16 < 1 ? (nKind == kKindDR ? max : top) : v - 16);
         } else {
             n = bUp ? ((v & 15) + 1 > std::min(15, max) ? ((v & 0xF0) ? (v & 0xF0) : 1) : v + 1)
-                    : ((v & 15) <= 1 ? (v & 0xF0) + std::min(15, max) : v - 1);
+                    : ((v & 15) == 0 || v - 1 < 1 ? (v & 0xF0) + std::min(15, max) : v - 1);
         }
         n = std::clamp(n, 1, std::max(1, max));
         SetContactGlyphs(b + 1, kind, n);

@@ -235,6 +235,50 @@ TEST(LadProgramPage, DeleteOnAConnectorSettlesTheOneAbove) {
     }
 }
 
+// A coil's number steps within its kind's elements: the high digit (column 14) and the low digit (column 15)
+// by Up and Down, with the wraps worked by hand from each kind's count (PI, MX, AR 15; DR 240; M 63; T 31; Q
+// 8).
+TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
+    struct Case {
+        const char* from; // the coil cell's four bytes ('\7' the plain function)
+        int column, key, basic;
+        const char* to; // the number after the key
+    } cases[] = {
+        {"\7T1A", 15, panel::kKeyUp, 0, "1B"},   {"\7T1F", 15, panel::kKeyUp, 0, "10"},
+        {"\7T11", 15, panel::kKeyDown, 0, "10"}, {"\7T10", 15, panel::kKeyDown, 0, "1F"},
+        {"\7T01", 15, panel::kKeyDown, 0, "0F"}, {"\7T0F", 15, panel::kKeyUp, 0, "01"},
+        {"\7T05", 14, panel::kKeyUp, 0, "15"},   {"\7T15", 14, panel::kKeyUp, 0, "05"},
+        {"\7T05", 14, panel::kKeyDown, 0, "15"}, {"\7M0F", 14, panel::kKeyDown, 0, "3F"},
+        {"\7M3F", 14, panel::kKeyUp, 0, "0F"},   {"PI0C", 15, panel::kKeyUp, 0, "0D"},
+        {"PI0F", 15, panel::kKeyUp, 0, "01"},    {"MX0F", 14, panel::kKeyUp, 0, "0F"},
+        {"AR0F", 14, panel::kKeyUp, 0, "0F"},    {"AR03", 14, panel::kKeyDown, 0, "03"},
+        {"DR12", 14, panel::kKeyUp, 0, "22"},    {"DR01", 14, panel::kKeyDown, 0, "F0"},
+        {"DRF0", 15, panel::kKeyUp, 0, "F0"},    {"\7Q08", 15, panel::kKeyUp, 0, "01"},
+        {"\7Q01", 15, panel::kKeyDown, 0, "08"}, {"\7T0F", 15, panel::kKeyUp, 1, "01"},
+        {"\7T05", 14, panel::kKeyUp, 1, "05"},   {"\7T01", 15, panel::kKeyDown, 1, "0F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from + (c.from[0] == 7 ? 1 : 0)) + " column " + std::to_string(c.column) +
+                     (c.key == panel::kKeyUp ? " Up" : " Down") + (c.basic ? " basic" : ""));
+        PanelFixture f;
+        f.program.m_bBasicModel = c.basic;
+        std::memcpy(f.program.m_cells + 12, c.from, 4);
+        f.Press(panel::kKeyBack);
+        f.Press(panel::kKeyOk);
+        f.panel.OnTimer(kTimerProgramMessage);
+        f.panel.m_nLcdCursor = c.column;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+        f.Press(c.key);
+        std::string to;
+        for (int k = 14; k < 16; ++k)
+            to += panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph
+                                                               : f.panel.m_lcdCells[k]);
+        EXPECT_EQ(to, c.to);
+    }
+}
+
 TEST(LadProgramPage, LinkGlyphToggleCycles) {
     PanelFixture f;
     Line(f.program, 0, "I01-I02-    \7Q01");
