@@ -179,6 +179,45 @@ TEST(LadPanelKeys, PasswordPageTakesHexDigitsAndBackKeepsThePassword) {
     EXPECT_EQ(f.program.m_nPassword, 0);
 }
 
+// OK on the password page with four hex digits typed by the keys: no password yet, the digits become it (FFFF
+// counts as none); with one, the same digits remove it and others keep it (the masked glyph under the
+// cursor).
+TEST(LadPanelKeys, PasswordCommitTable) {
+    struct Case {
+        int stored;
+        const char* typed;
+        int want, glyph; // the password after OK and the glyph under the cursor (289 set, 295 none)
+    } cases[] = {
+        {0, "0000", 0, 295},      {0, "FFFF", 0, 295},           {0, "FFFE", 0xFFFE, 289},
+        {0, "E100", 0xE100, 289}, {0x5A1C, "1234", 0x5A1C, 289}, {0x5A1C, "FFFF", 0x5A1C, 289},
+        {0x5A1C, "5A1C", 0, 295}, // below A000: no menu lock on the way to the page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PanelFixture f;
+        f.program.m_nPassword = c.stored;
+        f.Press(kKeyBack);
+        for (int i = 0; i < 11; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 12);
+        f.Press(kKeySelect);
+        for (int i = 0; i < 3; ++i)
+            f.Press(kKeyLeft);
+        for (int i = 0; i < 4; ++i) {
+            const int d = c.typed[i] <= '9' ? c.typed[i] - '0' : c.typed[i] - 'A' + 10;
+            for (int k = 0; k < (d <= 8 ? d : 16 - d); ++k)
+                f.Press(d <= 8 ? kKeyUp : kKeyDown);
+            if (i < 3)
+                f.Press(kKeyRight);
+        }
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.program.m_nPassword, c.want);
+        EXPECT_EQ(f.panel.m_nLcdCursorGlyph, c.glyph);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    }
+}
+
 TEST(LadPanelKeys, LockedEntriesShowTheNoticeThatAKeyEnds) {
     PanelFixture f;
     f.program.m_nPassword = 0x1234;
@@ -288,6 +327,42 @@ TEST(LadPanelMouse, TerminalsAndAnalogControlsWhileSimulating) {
     click(f.panel.m_layout.m_inputTermRects[6]);
     EXPECT_EQ(f.host.run.simI[8], 1);
     EXPECT_EQ(f.host.run.simI[6], 0);
+}
+
+// The analog steppers of I09 worked by hand: the step (1, 0.1, 0.01), the limits (nothing below the step at
+// the bottom, nothing past 9, 9.9 or 9.99 at the top), the raw count n x 4096 / 1000 of n hundredths, and the
+// digital input switching on at 9.80 V and above, off at 4.99 V and below, unchanged in between.
+TEST(LadPanelMouse, AnalogSteppersAndTheSwitchingPoints) {
+    struct Case {
+        float from;
+        int stepMode, control,
+            stateBefore; // step mode 0 (1 V), 2 (0.1 V), 3 (0.01 V); control 1 minus, 2 plus
+        float want;
+        int raw, state;
+    } cases[] = {
+        {9.79f, 3, 2, 0, 9.80f, 4014, 1}, {9.78f, 3, 2, 0, 9.79f, 4009, 0}, {9.70f, 2, 2, 0, 9.80f, 4014, 1},
+        {9.95f, 3, 2, 0, 9.96f, 4079, 1}, {9.99f, 3, 2, 1, 9.99f, 4091, 1}, {8.50f, 0, 2, 0, 9.50f, 3891, 0},
+        {9.50f, 0, 2, 0, 9.50f, 3891, 0}, {5.00f, 3, 1, 1, 4.99f, 2043, 0}, {5.01f, 3, 1, 1, 5.00f, 2048, 1},
+        {5.00f, 0, 1, 1, 4.00f, 1638, 0}, {0.05f, 2, 1, 0, 0.05f, 20, 0},   {0.00f, 3, 1, 0, 0.00f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " step " + std::to_string(c.stepMode) + " control " +
+                     std::to_string(c.control));
+        PanelFixture f;
+        f.host.run.bSimulation = 1;
+        f.host.modelCode = 0; // the picture with the analog controls of I09 and I0A
+        f.panel.LayoutPanel(1, 0, 0);
+        f.panel.m_analogValues[0] = c.from;
+        f.panel.m_analogStepMode[0] = c.stepMode;
+        f.host.run.simI[8] = c.stateBefore;
+        const RECT& r = f.panel.m_layout.m_analogCtlRects[0][c.control];
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        f.panel.PanelButtonDown(MK_LBUTTON, x, y);
+        f.panel.OnPanelButtonUp(0, x, y);
+        EXPECT_NEAR(f.panel.m_analogValues[0], c.want, 1e-4);
+        EXPECT_EQ(f.panel.m_analogRaw[0], c.raw);
+        EXPECT_EQ(f.host.run.simI[8], c.state);
+    }
 }
 
 TEST(LadPanelMouse, ExpansionInputsCountByTheConfiguredGroups) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -31,6 +32,12 @@ TEST(LadProgramPage, LinesContactsLinksAndCoils) {
     EXPECT_EQ(w[2], "            DR12");
     EXPECT_EQ(w[3], "            AS01");
     EXPECT_EQ(f.panel.m_lcdCells[3], 773) << "line 0 shows the link down to line 1";
+    // Line 0's own link byte changes nothing: it has no line above, so the glyph stays the link down.
+    f.program.m_links[2] = 3;
+    f.panel.BuildLcdProgramLines();
+    EXPECT_EQ(f.panel.m_lcdCells[3], 773) << "line 0 with its own link byte";
+    f.program.m_links[2] = 0;
+    f.panel.BuildLcdProgramLines();
     EXPECT_EQ(f.panel.m_lcdCells[4 * 16 + 12], 279);
     EXPECT_EQ(f.panel.m_lcdCells[4 * 16 + 13], 279);
     // A branch through line 1: linked to both neighbours.
@@ -276,6 +283,52 @@ TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
             to += panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph
                                                                : f.panel.m_lcdCells[k]);
         EXPECT_EQ(to, c.to);
+    }
+}
+
+// OK on a coil keyed on line 1 while line 5 holds another: the double-use check of each kind, worked from the
+// rules by hand (a timer also conflicts with the pair that uses its number, or whose second timer it is; M,
+// N, Q, Y never; a clock switch R against an AR of the same number, not the other way). A refused coil shows
+// the notice, keeps edit mode 1 and leaves the program; PT1F has a notice of its own.
+TEST(LadProgramPage, DoubleUseRefusesTheCoil) {
+    struct Case {
+        const char* other; // line 5's coil cell
+        const char* keyed; // line 1's coil cell, confirmed by OK
+        int refused;       // 0 taken, 1 "DOUBLE USED", 2 the pair timer notice
+    } cases[] = {
+        {"\7T05", "\7T05", 1}, {"\7T06", "PT05", 1}, {"PT04", "\7T05", 1},  {"\7T06", "\7T05", 0},
+        {"\7T04", "PT05", 0},  {"PT05", "\7T04", 0}, {"\7C03", "\7C03", 1}, {"\7M05", "\7M05", 0},
+        {"\7Q01", "\7Q01", 0}, {"AR05", "\7R05", 1}, {"\7R05", "AR05", 0},  {"\7T01", "PT1F", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.other + (c.other[0] == 7 ? 1 : 0)) + " and " +
+                     (c.keyed + (c.keyed[0] == 7 ? 1 : 0)));
+        PanelFixture f;
+        std::memcpy(f.program.m_cells + 16 * 5 + 12, c.other, 4);
+        std::memcpy(f.program.m_cells + 16 + 12, c.keyed, 4);
+        const std::string before(f.program.m_cells, 16 * 6);
+        f.Press(panel::kKeyBack);
+        f.Press(panel::kKeyOk);
+        f.panel.OnTimer(kTimerProgramMessage);
+        f.panel.m_nLcdCursor = 16 + 14;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+        f.host.timers.clear();
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.host.timers.count(kTimerProgramRestore), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+            EXPECT_EQ(std::string(f.program.m_cells, 16 * 6), before) << "nothing committed";
+            if (c.refused == 1) {
+                EXPECT_EQ(f.panel.WindowText()[0].substr(0, 16), "DOUBLE USED{280}");
+            } else {
+                const std::vector<int> notice{325, 326, 279, 327, 331, 317, 280};
+                EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells, f.panel.m_lcdCells + 7), notice);
+            }
+        } else {
+            EXPECT_NE(f.panel.m_nPanelEditMode, 1);
+        }
     }
 }
 
