@@ -2,6 +2,7 @@
 // step its letter, digits, function and kind on the LCD, Left and Right move within it, OK writes it into the
 // program's cell planes (with the double-use check of coils).
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/program/ElementKinds.h"
 
@@ -501,8 +502,7 @@ bool CLadPanel::CommitCoil() {
     (void)line;
     m_bBlockValueBack = 0;
     if (L == 'T' && n >= 1 && n + 1 <= 31) {
-        BYTE* t = m_program.m_tblT;
-        auto entry = [&](int num) { return t + 1 + 10 * (num - 1); };
+        auto entry = [&](int num) { return PanelKindEntry(m_program, kKindT, num).data(); };
         if (bPair) {
             m_bBlockValueBack = 1;
             if (entry(n)[1] < 'p')
