@@ -348,7 +348,8 @@ public:
     int m_bHmiShownByHold = 0; // the pages came up under a held Select: its release selects nothing
 
 private:
-    // Key dispatch of a released key (also the keypad's).
+    // Key dispatch of a released key (also the keypad's); ReleaseKey first ends a notice on show instead.
+    void ReleaseKey(int nKey);
     void RunKey(int nKey);
     void OpenMainMenu();
     // OK on the main menu: the page of the cursor's line (or the refusal notice while a password is set).

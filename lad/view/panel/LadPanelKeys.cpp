@@ -130,16 +130,7 @@ void CLadPanel::OnPanelButtonUp(UINT nFlags, int x, int y) {
     const int nKey = PanelKeyHitTest(pt.x, pt.y);
     if (nKey >= 0) {
         m_host.SetPanelCursor(kCursorKey);
-        if (m_bReturnPending) {
-            // A key only ends the notice.
-            m_host.KillPanelTimer(kTimerReturn);
-            m_nReturnTicks = 0;
-            m_bReturnPending = 0;
-            m_nPanelEditMode = 0;
-            BuildLcdMainMenu();
-        } else {
-            RunKey(nKey);
-        }
+        ReleaseKey(nKey);
     }
     if (m_nPanelLevel == 1 && m_program.m_sysSettings[0] == 1 && !run.bMonitor) {
         if (m_bZLatch)
@@ -205,6 +196,19 @@ void CLadPanel::OnPanelButtonUp(UINT nFlags, int x, int y) {
     if (m_bKeyHold)
         m_host.SetPanelCursor(kCursorKeyHold);
     m_host.RepaintView();
+}
+
+void CLadPanel::ReleaseKey(int nKey) {
+    if (m_bReturnPending) {
+        // A key only ends the notice.
+        m_host.KillPanelTimer(kTimerReturn);
+        m_nReturnTicks = 0;
+        m_bReturnPending = 0;
+        m_nPanelEditMode = 0;
+        BuildLcdMainMenu();
+    } else {
+        RunKey(nKey);
+    }
 }
 
 void CLadPanel::RunKey(int nKey) {
@@ -298,16 +302,7 @@ BOOL CLadPanel::OnNumpadKeyUp(int nDigit) {
         return TRUE;
     }
     m_host.SetPanelCursor(kCursorKey);
-    if (m_bReturnPending) {
-        // A key only ends the notice.
-        m_host.KillPanelTimer(kTimerReturn);
-        m_nReturnTicks = 0;
-        m_bReturnPending = 0;
-        m_nPanelEditMode = 0;
-        BuildLcdMainMenu();
-    } else {
-        RunKey(k);
-    }
+    ReleaseKey(k);
     m_host.RepaintView();
     return TRUE;
 }

@@ -284,6 +284,12 @@ TEST(LadProgramBlocks, AnOpenedBlockKeepsItsIdentityAndClearsOnTheQuestion) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 13);
 }
 
+// AS01 with 12, 34 and 56 on its three lines.
+void FillAddSubtract(CLadProgram& p) {
+    BYTE* e = Entry(p.m_tblAS, 20, 1);
+    e[2] = 0x12, e[5] = 0x34, e[8] = 0x56;
+}
+
 // The moves of a value page that differ between the block opened from the program page and the value pages'
 // own menu: the identity is reached from line 2 only by a timer's and a PID's fields there, a comparator in a
 // mode above 3 goes from its reference value to its first input, a clock switch in mode 0 stays on its mode,
@@ -307,18 +313,8 @@ TEST(LadProgramBlocks, MovesThatDifferOnTheProgramPage) {
              e[1] = 0x30, e[3] = 0x01, e[4] = 'I', e[5] = 0x01, e[6] = 'L', e[7] = 'o';
          },
          kKeyRight, 42, 42, 45},
-        {"add/subtract, Right from line 2's last digit", "AS01",
-         [](CLadProgram& p) {
-             BYTE* e = Entry(p.m_tblAS, 20, 1);
-             e[2] = 0x12, e[5] = 0x34, e[8] = 0x56;
-         },
-         kKeyRight, 41, 41, 45},
-        {"add/subtract, Right from line 3's last digit", "AS01",
-         [](CLadProgram& p) {
-             BYTE* e = Entry(p.m_tblAS, 20, 1);
-             e[2] = 0x12, e[5] = 0x34, e[8] = 0x56;
-         },
-         kKeyRight, 57, 57, 45},
+        {"add/subtract, Right from line 2's last digit", "AS01", FillAddSubtract, kKeyRight, 41, 41, 45},
+        {"add/subtract, Right from line 3's last digit", "AS01", FillAddSubtract, kKeyRight, 57, 57, 45},
         {"PID, Right from line 2's last digit", "PI01",
          [](CLadProgram& p) {
              BYTE* e = Entry(p.m_tblPI, 30, 1);

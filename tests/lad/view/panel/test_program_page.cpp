@@ -106,6 +106,25 @@ TEST(LadProgramPage, BrowsingMovesTheCursorAndTheWindow) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 0);
 }
 
+// The program page opened on the coil cell of line 0 written by hand, the cell edit started at column c by
+// Select, then the key: cells from..from+count-1 as characters (the cursor's as the glyph it keeps).
+std::string CoilAfterKey(PanelFixture& f, const char* coil, int column, int key, int from, int count) {
+    std::memcpy(f.program.m_cells + 12, coil, 4);
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerProgramMessage);
+    f.panel.m_nLcdCursor = column;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+    f.Press(key);
+    std::string text;
+    for (int k = from; k < from + count; ++k)
+        text +=
+            panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph : f.panel.m_lcdCells[k]);
+    return text;
+}
+
 // The coil kind steps through the kinds the model has: the data link L with model bit 0x20, PWM P with 0x04,
 // and on a basic model no N, no two-letter kind and no shift register (H and L stay).
 TEST(LadProgramPage, CoilKindCycleFollowsTheModel) {
@@ -136,20 +155,7 @@ TEST(LadProgramPage, CoilKindCycleFollowsTheModel) {
         PanelFixture f;
         f.host.modelCode = c.modelCode;
         f.program.m_bBasicModel = c.basic;
-        std::memcpy(f.program.m_cells + 12, c.from, 4);
-        f.Press(panel::kKeyBack);
-        f.Press(panel::kKeyOk);
-        f.panel.OnTimer(kTimerProgramMessage);
-        f.panel.m_nLcdCursor = 13;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(panel::kKeySelect);
-        ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
-        f.Press(c.key);
-        std::string to;
-        for (int k = 12; k < 16; ++k)
-            to += panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph
-                                                               : f.panel.m_lcdCells[k]);
-        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(CoilAfterKey(f, c.from, 13, c.key, 12, 4), c.to);
         EXPECT_EQ(f.panel.m_lcdCells[12] == 771, c.to[0] == ' ') << "a one-letter kind's plain function";
     }
 }
@@ -269,20 +275,7 @@ TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
                      (c.key == panel::kKeyUp ? " Up" : " Down") + (c.basic ? " basic" : ""));
         PanelFixture f;
         f.program.m_bBasicModel = c.basic;
-        std::memcpy(f.program.m_cells + 12, c.from, 4);
-        f.Press(panel::kKeyBack);
-        f.Press(panel::kKeyOk);
-        f.panel.OnTimer(kTimerProgramMessage);
-        f.panel.m_nLcdCursor = c.column;
-        f.panel.TakeCursorGlyphForTest();
-        f.Press(panel::kKeySelect);
-        ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
-        f.Press(c.key);
-        std::string to;
-        for (int k = 14; k < 16; ++k)
-            to += panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph
-                                                               : f.panel.m_lcdCells[k]);
-        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(CoilAfterKey(f, c.from, c.column, c.key, 14, 2), c.to);
     }
 }
 
