@@ -307,6 +307,12 @@ TEST(LadProgramBlocks, MovesThatDifferOnTheProgramPage) {
              e[1] = 0x11, e[2] = 0x01, e[3] = 0x50;
          },
          kKeyRight, 40, 45, 45},
+        {"timer with the reference T05, Right from its number", "\7T01",
+         [](CLadProgram& p) {
+             BYTE* e = Entry(p.m_tblT, 10, 1);
+             e[1] = 0x11, e[2] = 0xB5, e[3] = 0x00;
+         },
+         kKeyRight, 39, 39, 45},
         {"counter mode 3, Right from the preset's last digit", "\7C01",
          [](CLadProgram& p) {
              BYTE* e = Entry(p.m_tblC, 10, 1);
