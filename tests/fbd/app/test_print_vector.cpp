@@ -48,6 +48,7 @@ protected:
         ASSERT_TRUE(Start());
         platform::PrinterSettings settings = platform::GetPrinterSettings();
         settings.dpi = 100;
+        settings.keepPagePictures = true; // the pages the printer drew, to compare the paper with
         platform::SetPrinterSettings(settings);
     }
 
