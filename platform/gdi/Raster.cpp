@@ -975,7 +975,8 @@ void KeepBlit(const Canvas& c, long long x, long long y, long long w, long long 
         source->y = src->y - y0;
     }
     const std::optional<Ink> pattern = brush ? std::optional<Ink>(*brush) : std::nullopt;
-    c.deferred->Keep(c, [=](const Canvas& d) {
+    // The copy goes with the call (source points into it).
+    c.deferred->Keep(c, [x, y, w, h, source, copy, pattern, rop, stretchMode](const Canvas& d) {
         Blit(d, x, y, w, h, source ? &*source : nullptr, pattern ? &*pattern : nullptr, rop, stretchMode);
     });
 }
