@@ -258,26 +258,26 @@ fi
 # beside the goal and in full-HD fills of the same process. QuarnFBD's pages by File > Print of one part of the
 # 260-block program at a time (the time of the whole print over its pages); QuarnLAD's pages of a full program
 # one after another in one job. And the peak memory of a 100-page job over a 1-page job's.
-if run fbd_print bench_fbd_print '--benchmark_filter=^Print260Part/' --benchmark_min_time=0.2; then
-    for p in 1:"sheet page" 2:"parameter-list page" 3:"LCD page"; do
-        b="Print260Part/${p%%:*}"
-        figure ms fbd_print "$b" ms_per_page && figure fills fbd_print "$b" fills || continue
+# page_rows <tag> <editor> <benchmark>:<kind of page>...: a row for each kind, its milliseconds beside the goal.
+page_rows() {
+    local tag=$1 editor=$2 p b ms fills ms_t fills_t fill_t
+    shift 2
+    for p in "$@"; do
+        b=${p%%:*}
+        figure ms "$tag" "$b" ms_per_page && figure fills "$tag" "$b" fills || continue
         num ms_t %.2f "$ms"
         num fills_t %.1f "$fills"
-        num fill_t %.0f "${figures["fbd_print|$b|fill_us"]:-}"
-        row "print, FBD ${p#*:}" "$ms_t ms a page ($fills_t fills, fill $fill_t us)" "$ms" "<=" 10 "<= 10 ms"
+        num fill_t %.0f "${figures["$tag|$b|fill_us"]:-}"
+        row "print, $editor ${p#*:}" "$ms_t ms a page ($fills_t fills, fill $fill_t us)" "$ms" "<=" 10 "<= 10 ms"
     done
+}
+if run fbd_print bench_fbd_print '--benchmark_filter=^Print260Part/' --benchmark_min_time=0.2; then
+    page_rows fbd_print FBD Print260Part/1:"sheet page" Print260Part/2:"parameter-list page" \
+        Print260Part/3:"LCD page"
 fi
 if run lad_print bench_lad_print '--benchmark_filter=^BM_(LadderPage|ParameterPage|HmiPage|PeakMemory100Pages)' \
     --benchmark_min_time=0.2; then
-    for p in LadderPage:"ladder page" ParameterPage:"parameter page" HmiPage:"HMI page"; do
-        b="BM_${p%%:*}"
-        figure ms lad_print "$b" ms_per_page && figure fills lad_print "$b" fills || continue
-        num ms_t %.2f "$ms"
-        num fills_t %.1f "$fills"
-        num fill_t %.0f "${figures["lad_print|$b|fill_us"]:-}"
-        row "print, LAD ${p#*:}" "$ms_t ms a page ($fills_t fills, fill $fill_t us)" "$ms" "<=" 10 "<= 10 ms"
-    done
+    page_rows lad_print LAD BM_LadderPage:"ladder page" BM_ParameterPage:"parameter page" BM_HmiPage:"HMI page"
     b=BM_PeakMemory100Pages
     if figure over lad_print "$b" mb_100_over_1; then
         num over_t %.1f "$over"
