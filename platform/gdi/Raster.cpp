@@ -162,6 +162,15 @@ RECT Canvas::DeviceBounds() const {
 // ---------------------------------------------------------------------------------------------------------------
 // Deferred surfaces
 
+namespace {
+std::size_t RegionBytes(const PixelRegion& r) {
+    std::size_t bytes = r.Bands().size() * sizeof(PixelRegion::Band);
+    for (const PixelRegion::Band& b : r.Bands())
+        bytes += b.spans.size() * sizeof(PixelRegion::Span);
+    return bytes;
+}
+} // namespace
+
 DeferredSurface::DeferredSurface(int width, int height, std::uint32_t fill)
     : m_width(std::max(0, width)), m_height(std::max(0, height)), m_fill(fill) {}
 
@@ -172,6 +181,7 @@ const std::shared_ptr<Surface>& DeferredSurface::Pixels() {
     // The kept calls in their order, each through its own clip; the memory they hold goes with them.
     std::vector<Kept> kept;
     kept.swap(m_kept);
+    m_keptBytes = 0;
     const Canvas* from = nullptr;
     Canvas live;
     for (const Kept& k : kept) {
@@ -185,7 +195,10 @@ const std::shared_ptr<Surface>& DeferredSurface::Pixels() {
     return m_surface;
 }
 
-void DeferredSurface::Keep(const Canvas& c, std::function<void(const Canvas&)> draw) {
+void DeferredSurface::Keep(const Canvas& c, std::function<void(const Canvas&)> draw, std::size_t extraBytes) {
+    if (!m_surface &&
+        m_keptBytes > static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4)
+        Pixels(); // a page of more calls than its pixels: drawn from here on
     if (m_surface) {
         // Made while the caller held its canvas: drawn straight away on the surface.
         Canvas live = c;
@@ -204,8 +217,11 @@ void DeferredSurface::Keep(const Canvas& c, std::function<void(const Canvas&)> d
         auto copy = std::make_shared<Canvas>(c);
         copy->deferred = nullptr;
         canvas = std::move(copy);
+        extraBytes += sizeof(Canvas) + RegionBytes(c.Clip());
     }
     m_kept.push_back(Kept{std::move(canvas), std::move(draw)});
+    // The call's closure (an ink, its arguments) and its place in the list.
+    m_keptBytes += sizeof(Kept) + 128 + extraBytes;
 }
 
 namespace {
@@ -324,8 +340,11 @@ void FillRect(const Canvas& c, const Ink& ink, long long left, long long top, lo
 void FillRegion(const Canvas& c, const Ink& ink, const PixelRegion& region) {
     if (!ink.IsVisible() || region.IsEmpty())
         return;
-    if (Deferred(c, [ink, region](const Canvas& d) { FillRegion(d, ink, region); }))
+    if (!c.surface && c.deferred) {
+        c.deferred->Keep(
+            c, [ink, region](const Canvas& d) { FillRegion(d, ink, region); }, RegionBytes(region));
         return;
+    }
     const RECT box = c.DeviceBounds();
     for (const PixelRegion::Band& band : region.Bands()) {
         const int top = std::max<int>(band.top, box.top), bottom = std::min<int>(band.bottom, box.bottom);
@@ -859,9 +878,13 @@ void DrawMask(const Canvas& c, long long x, long long y, const std::uint8_t* bit
     if (!c.surface && c.deferred) {
         // The mask as it is now: a glyph cache may drop it before the surface is made.
         std::vector<std::uint8_t> mask(bits, bits + static_cast<std::size_t>(pitch) * height);
-        c.deferred->Keep(c, [=, mask = std::move(mask)](const Canvas& d) {
-            DrawMask(d, x, y, mask.data(), width, height, pitch, oneBit, color);
-        });
+        const std::size_t bytes = mask.size();
+        c.deferred->Keep(
+            c,
+            [=, mask = std::move(mask)](const Canvas& d) {
+                DrawMask(d, x, y, mask.data(), width, height, pitch, oneBit, color);
+            },
+            bytes);
         return;
     }
     if (!c.surface)
@@ -976,9 +999,13 @@ void KeepBlit(const Canvas& c, long long x, long long y, long long w, long long 
     }
     const std::optional<Ink> pattern = brush ? std::optional<Ink>(*brush) : std::nullopt;
     // The copy goes with the call (source points into it).
-    c.deferred->Keep(c, [x, y, w, h, source, copy, pattern, rop, stretchMode](const Canvas& d) {
-        Blit(d, x, y, w, h, source ? &*source : nullptr, pattern ? &*pattern : nullptr, rop, stretchMode);
-    });
+    const std::size_t bytes = copy ? static_cast<std::size_t>(copy->Width()) * copy->Height() * 4 : 0;
+    c.deferred->Keep(
+        c,
+        [x, y, w, h, source, copy, pattern, rop, stretchMode](const Canvas& d) {
+            Blit(d, x, y, w, h, source ? &*source : nullptr, pattern ? &*pattern : nullptr, rop, stretchMode);
+        },
+        bytes);
 }
 } // namespace
 

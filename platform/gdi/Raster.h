@@ -126,8 +126,11 @@ public:
     // Calls kept, not drawn yet.
     std::size_t KeptCalls() const { return m_kept.size(); }
     // A primitive on canvas c (a canvas over this surface): draw(canvas) now on the surface when it is made,
-    // else later.
-    void Keep(const Canvas& c, std::function<void(const Canvas&)> draw);
+    // else later. extraBytes: what the call holds besides itself (a mask, a source's copy, a region). Kept
+    // calls never hold more memory than the surface would: past that the surface is made and they are drawn.
+    void Keep(const Canvas& c, std::function<void(const Canvas&)> draw, std::size_t extraBytes = 0);
+    // The memory the kept calls hold, about.
+    std::size_t KeptBytes() const { return m_keptBytes; }
 
 private:
     struct Kept {
@@ -139,6 +142,7 @@ private:
     std::uint32_t m_fill;
     std::shared_ptr<Surface> m_surface;
     std::vector<Kept> m_kept;
+    std::size_t m_keptBytes = 0;
 };
 
 // What a fill or a line paints with: a solid colour, an 8x8 hatch or a pattern tile, combined with the

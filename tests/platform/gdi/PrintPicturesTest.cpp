@@ -307,4 +307,43 @@ TEST_F(PrintPictures, APictureAskedForLateHasThePixelsOfOneDrawnFromTheStart) {
     }
 }
 
+// The calls a page keeps never hold more memory than its picture would: a page of more calls than that draws
+// its picture and goes on drawing on it, with the pixels of a picture drawn from the start.
+TEST_F(PrintPictures, APageOfMoreCallsThanPixelsHoldsNoMoreThanItsPicture) {
+    platform::PrinterSettings s;
+    s.paperSize = DMPAPER_A5;
+    s.dpi = 72; // a picture of 420 x 595 pixels, about 1 MB
+    s.outputPath = gditest::ArtefactDir() + "/many-calls.pdf";
+    HDC preview = platform::CreatePrinterDC(s, true), paper = platform::CreatePrinterDC(s);
+    const long long picture = PictureBytes(paper);
+    DOCINFO di{};
+    di.cbSize = sizeof di;
+    for (HDC dc : {preview, paper}) {
+        ASSERT_GT(::StartDoc(dc, &di), 0);
+        ASSERT_GT(::StartPage(dc), 0);
+    }
+    const long long before = PixelBytesNow();
+    bool drawn = false;
+    int calls = 0;
+    for (; calls < 40000 && !drawn; ++calls) {
+        // Small squares in changing colours, each over the last ones.
+        const RECT r{calls % 400, (calls / 400) % 580, calls % 400 + 7, (calls / 400) % 580 + 7};
+        HBRUSH brush = ::CreateSolidBrush(RGB(calls % 256, (calls * 7) % 256, (calls * 13) % 256));
+        for (HDC dc : {preview, paper})
+            ::FillRect(dc, &r, brush);
+        ::DeleteObject(brush);
+        drawn = PixelBytesNow() - before >= picture;
+    }
+    EXPECT_TRUE(drawn) << "the picture is drawn once the calls would hold more than it";
+    EXPECT_GT(calls, 1000) << "after many calls, not at once";
+    const std::shared_ptr<platform::Surface> a = platform::GetDcSurface(preview),
+                                             b = platform::GetDcSurface(paper);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(*a == *b);
+    for (HDC dc : {preview, paper}) {
+        ::AbortDoc(dc);
+        ::DeleteDC(dc);
+    }
+}
+
 } // namespace
