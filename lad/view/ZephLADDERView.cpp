@@ -241,6 +241,7 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
 ON_COMMAND(ID_EDIT_PROJECT_INFO, OnProjectInfo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PROJECT_INFO, OnUpdateProjectInfo)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -429,9 +430,10 @@ void CZephLADDERView::OnDraw(CDC* pDC) {
     if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd() && m_pProgressDlg->IsWindowVisible() &&
         !m_session.m_bReading && !m_session.m_bWriting)
         m_pProgressDlg->ShowWindow(SW_HIDE);
-    if (CLadDocModel* pDoc = DocModel(); pDoc && pDoc->m_bRtcCheckPending) {
-        // The relay clock dialog is the online part's; the pending check is cleared here.
+    // A project whose daylight-saving rule was repaired when it was read: the relay clock dialog, once.
+    if (CLadDocModel* pDoc = DocModel(); pDoc && pDoc->m_bRtcCheckPending && GetSafeHwnd()) {
         pDoc->m_bRtcCheckPending = 0;
+        OnClockDialog();
     }
     if (m_panel.m_bRunScreen) {
         HideRowButtons();

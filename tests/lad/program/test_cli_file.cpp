@@ -543,4 +543,43 @@ TEST(CliFile, RandomBytesOfEverySizeAreRefused) {
     EXPECT_GT(nTried, 300);
 }
 
+// The reader's repair of comparators 16-31 written by older writers: an input byte 0xFF whose source byte
+// says 0xA3 becomes the default input, 5 and 6 on the six-input model codes (8-11 and 24-27), 1 and 2 on the
+// others. Comparators 1-15 and every other pattern are read as they are.
+TEST(CliFile, ComparatorRepairCoversEntries16To31) {
+    struct Case {
+        int n;       // comparator entry
+        int code;    // the file's model code
+        BYTE in[4];  // bytes 5, 6, 7 and 8 of the entry as written
+        BYTE out[2]; // bytes 5 and 6 as read
+    };
+    const Case cases[] = {
+        {15, 0x24, {0xFF, 0xFF, 0xA3, 0xA3}, {0xFF, 0xFF}}, {16, 0x24, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},
+        {31, 0x24, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},       {1, 8, {0xFF, 0xFF, 0xA3, 0xA3}, {0xFF, 0xFF}},
+        {16, 8, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},          {20, 9, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},
+        {16, 10, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},         {31, 11, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},
+        {16, 24, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},         {17, 25, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},
+        {16, 26, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},         {16, 27, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},
+        {16, 7, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},          {16, 12, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},
+        {16, 23, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},         {16, 28, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},
+        {16, 0x70, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},       {16, 8, {0xFF, 0xFF, 0xA3, 0xA2}, {5, 0xFF}},
+        {16, 8, {0xFF, 0xFF, 0xA2, 0xA3}, {0xFF, 6}},       {16, 8, {0x03, 0xFF, 0xA3, 0xA3}, {0x03, 6}},
+        {16, 0x24, {0xFF, 0x04, 0xA3, 0xA3}, {1, 0x04}},
+    };
+    for (const Case& c : cases) {
+        CLadProgram p;
+        BYTE* e = p.m_tblG + 10 * (c.n - 1);
+        e[5] = c.in[0], e[6] = c.in[1], e[7] = c.in[2], e[8] = c.in[3];
+        const AssembledFile f = AssembleCurrent(p, CliDocFields{1, c.code});
+        CLadProgram back;
+        CliDocFields doc;
+        ASSERT_TRUE(ReadFromBytes(f.bytes, back, doc).Ok());
+        const BYTE* r = back.m_tblG + 10 * (c.n - 1);
+        EXPECT_EQ(r[5], c.out[0]) << "G" << c.n << " of model code " << c.code;
+        EXPECT_EQ(r[6], c.out[1]) << "G" << c.n << " of model code " << c.code;
+        EXPECT_EQ(r[7], c.in[2]);
+        EXPECT_EQ(r[8], c.in[3]);
+    }
+}
+
 } // namespace
