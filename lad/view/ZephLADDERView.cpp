@@ -7,6 +7,7 @@
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/LiveValues.h"
 #include "lad/link/transfer/OnlineCommands.h"
+#include "lad/program/LadBrand.h"
 #include "lad/program/OldImageLimits.h"
 
 #include "common/dialogs/MessageDlg.h"
@@ -266,12 +267,6 @@ CSize ScreenSize() {
     return CSize(screen.GetDeviceCaps(HORZRES), screen.GetDeviceCaps(VERTRES));
 }
 
-bool BrandIs(const char* pszWord) {
-    CString strBrand;
-    strBrand.LoadString(IDS_LAD_BRAND_WORD);
-    return strBrand == pszWord;
-}
-
 } // namespace
 
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
@@ -282,7 +277,7 @@ CZephLADDERView::CZephLADDERView()
         {&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen, &m_panel.m_bPanelOpt});
     m_editor.SetLiveState(&m_live);
     m_editor.SetRunState(&m_simulator.m_state);
-    m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
+    m_bBrandVariant = (LadBrandIs("DRAVIK") || LadBrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
     m_program.m_nLineCount = m_program.m_nGridLines;
