@@ -8,7 +8,9 @@
 #include "lad/view/ZephLADDERView.h"
 
 #include "lad/link/image/LadCompare.h"
+#include "lad/link/image/LadImageOld.h"
 #include "lad/link/transfer/LadTransfer.h"
+#include "lad/link/transfer/ReadResult.h"
 #include "lad/sim/LadScan.h"
 #include "lad/sim/ProgramCheck.h"
 
@@ -364,19 +366,25 @@ void CZephLADDERView::ReadPass() {
     m_session.m_bReading = 0;
     if (!ok)
         return;
-    // The whole program came in: the project takes it (the comments belong to the old program, the timed
-    // stimuli and the panel settings to the project).
-    scratch.m_timedStimuli = m_program.m_timedStimuli;
-    scratch.m_nPanelLanguage = m_program.m_nPanelLanguage;
-    scratch.m_nPanelLanguage2 = m_program.m_nPanelLanguage2;
-    scratch.m_nSysSetting8 = m_program.m_nSysSetting8;
-    scratch.m_nPassword = m_program.m_nPassword;
-    for (int k = 0; k < 6; ++k)
-        if (k != 3)
-            scratch.m_swmSettings[k] = extras.extSettings[(size_t)k];
-    scratch.m_nLineCount = scratch.m_nGridLines;
-    m_program = scratch;
+    transfer::ReadCoverage coverage;
+    coverage.entries = pass.EntriesRead();
+    coverage.nGlyphs = pass.GlyphsRead();
+    coverage.bNewerImage = !image::TakesOlderImage(target.strFirmware);
+    TakeRelayProgram(scratch, coverage, extras);
+}
+
+void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::ReadCoverage& coverage,
+                                       const transfer::ReadExtras& extras) {
+    // The whole program came in: the project takes what the relay sent and keeps the rest (its comment rows,
+    // operand comments, title block, stimuli and settings of its own).
+    transfer::TakeReadProgram(m_program, read, coverage, extras);
     m_editor.Reset();
+    if (m_session.m_bNotesStale) {
+        // The comments may belong to another program than the relay's: the operand comments go, and the
+        // comment rows with them.
+        m_program.m_notes.RemoveAll();
+        m_editor.OnTrimLines();
+    }
     m_editor.RefreshUsageStrings();
     if (CDocument* pDoc = GetDocument())
         pDoc->SetModifiedFlag(TRUE);
@@ -706,11 +714,16 @@ void CZephLADDERView::WritePass() {
     target.strFirmware = m_session.m_online.strFirmwareVersion; // the Write's frames carry the relay's own text
     target.used = transfer::UsageOfProgram(m_program);
     const int password = m_session.m_online.nPasswordCopy ? m_session.m_online.nPasswordCopy : m_program.m_nPassword;
+    const bool older = image::TakesOlderImage(target.strFirmware);
     const bool ok = pass.Write(m_program, target, password, RelayDocStationId());
     HideRelayProgress();
     m_session.m_bWriting = 0;
     if (!ok)
         return;
+    // The relay holds the project's program: its comments belong to it again (the older image leaves the
+    // mark).
+    if (!older)
+        m_session.m_bNotesStale = 0;
     ShowSystemMessage(Loaded(kStrWriteDone));
     if (m_session.m_online.bRestartAfterWrite) {
         if (AskQuestion(kStrRunAfterWrite))

@@ -724,7 +724,7 @@ void CZephLADDERView::LinkPollTick() {
     CString strText;
     if (outcome == LinkPollOutcome::ModeReadFailed) {
         // The link is closed: no poll and no transfer may believe it is still there.
-        m_session.m_bCommPoll = 0;
+        m_session.SetLinked(FALSE);
         KillTimer(kTimerLinkPoll);
         strText.LoadString(m_session.LinkStateText());
         SetStatusPane(3, strText);

@@ -16,6 +16,7 @@
 
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/ViewParts.h"
+#include "lad/link/transfer/ReadResult.h"
 #include "lad/view/editor/PanelIo.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 
@@ -468,6 +469,9 @@ public:
     int m_bRunPending = 0;
     afx_msg void OnUpdateRelayCompare(CCmdUI* pCmdUI);
     void ReadPass();
+    // A Read that went through: the project takes the relay's program (the comments stay unless stale).
+    void TakeRelayProgram(const CLadProgram& read, const transfer::ReadCoverage& coverage,
+                          const transfer::ReadExtras& extras);
     void WritePass();
     // The image's target as the link found the relay: its firmware (as a number, two decimals) and its model
     // code, the project's while the relay has not told it.
