@@ -116,6 +116,10 @@ bool CZephLADDERView::CheckProgramForWrite() {
     return m_simulator.CheckProgram() != FALSE;
 }
 
+bool CZephLADDERView::LinkUp() {
+    return m_session.m_bCommPoll != 0;
+}
+
 int CZephLADDERView::IdentifyRelayModel(int nModelCode, BOOL bInstall) {
     return IdentifyModel(nModelCode, bInstall ? FALSE : TRUE);
 }

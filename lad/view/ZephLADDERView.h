@@ -490,6 +490,7 @@ public:
     BOOL AskQuestion(UINT nStringId) override;
     BOOL PromptPassword(BOOL& bAccepted, int& nTyped) override;
     bool CheckProgramForWrite() override;
+    bool LinkUp() override;
     int IdentifyRelayModel(int nModelCode, BOOL bInstall) override;
     void StopRelay() override;
     void SetLinkPoll(BOOL bOn) override;
