@@ -1,0 +1,152 @@
+// Rules of the simulation on QuarnLAD's real view: every block evaluation resolves the block's parameters
+// first, so the values of an add/subtract, multiply/divide or ramp block whose coil is off show from the
+// first scan on; and Resume after Pause starts the timers' time base again with the scan.
+#include "tests/lad/view/sim/SimViewFixture.h"
+
+#include "lad/link/image/LadImage.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace lad::test {
+namespace {
+
+// A value slot holding a constant: a digit (+0x10 when negative) and two packed decimal pairs.
+std::array<BYTE, 3> Constant(int v) {
+    const int a = v < 0 ? -v : v;
+    auto bcd = [](int two) { return BYTE((two / 10) * 16 + two % 10); };
+    return {BYTE(a / 10000 + (v < 0 ? 0x10 : 0)), bcd(a / 100 % 100), bcd(a % 100)};
+}
+
+class LadSimBlockValuesTest : public LadSimViewTest {
+protected:
+    void Slot(LadTable table, int n, int b, int v) {
+        BYTE* e = image::EntryBytes(view->m_program, table, n);
+        ASSERT_NE(e, nullptr);
+        const auto bytes = Constant(v);
+        std::copy(bytes.begin(), bytes.end(), e + b);
+    }
+    void Mode(LadTable table, int n, int mode) {
+        BYTE* e = image::EntryBytes(view->m_program, table, n);
+        ASSERT_NE(e, nullptr);
+        e[1] = BYTE(mode << 4);
+    }
+};
+
+TEST_F(LadSimBlockValuesTest, ParametersOfABlockWhoseCoilIsOffShowFromTheFirstScan) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp; // the coil on line 0 behind I01, which stays off
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"AS01: V1 30000, V2 5000, V3 0",
+         [this] {
+             Line(0, {"I01"}, "AS01");
+             Slot(LadTable::AS, 1, 1, 30000);
+             Slot(LadTable::AS, 1, 4, 5000);
+             Slot(LadTable::AS, 1, 7, 0);
+         },
+         [this] {
+             const ArithRun& r = S().m_runAS[0];
+             EXPECT_EQ(r.nV1, 30000);
+             EXPECT_EQ(r.nV2, 5000);
+             EXPECT_EQ(r.nV3, 0);
+             EXPECT_EQ(r.nResult, 0) << "no result while off";
+         }},
+        {"MD02: V1 120, V2 -45, V3 7",
+         [this] {
+             Line(0, {"I01"}, "MD02");
+             Slot(LadTable::MD, 2, 1, 120);
+             Slot(LadTable::MD, 2, 4, -45);
+             Slot(LadTable::MD, 2, 7, 7);
+         },
+         [this] {
+             const ArithRun& r = S().m_runMD[1];
+             EXPECT_EQ(r.nV1, 120);
+             EXPECT_EQ(r.nV2, -45);
+             EXPECT_EQ(r.nV3, 7);
+             EXPECT_EQ(r.nResult, 0);
+         }},
+        {"AR01 mode 1: L1 25000 (limited to 20000), L2 1500, maximum 18000, start 300, rate 0 (at least 1), "
+         "gain 150, offset -200",
+         [this] {
+             Line(0, {"I01"}, "AR01");
+             Mode(LadTable::AR, 1, 1);
+             Slot(LadTable::AR, 1, 2, 25000);
+             Slot(LadTable::AR, 1, 5, 1500);
+             Slot(LadTable::AR, 1, 8, 18000);
+             Slot(LadTable::AR, 1, 11, 300);
+             Slot(LadTable::AR, 1, 14, 0);
+             Slot(LadTable::AR, 1, 17, 150);
+             Slot(LadTable::AR, 1, 20, -200);
+         },
+         [this] {
+             const int expected[7] = {20000, 1500, 18000, 300, 1, 150, -200};
+             for (int k = 0; k < 7; ++k)
+                 EXPECT_EQ(S().m_simAR[0].nParam[k], expected[k]) << "parameter " << k;
+             EXPECT_EQ(S().m_simAR[0].nOut, 0);
+         }},
+        {"AR02 mode 2: values 100-500, time 50",
+         [this] {
+             Line(0, {"I01"}, "AR02");
+             Mode(LadTable::AR, 2, 2);
+             for (int k = 0; k < 5; ++k)
+                 Slot(LadTable::AR, 2, 2 + 3 * k, 100 * (k + 1));
+             Slot(LadTable::AR, 2, 17, 50);
+         },
+         [this] {
+             const int expected[6] = {100, 200, 300, 400, 500, 50};
+             for (int k = 0; k < 6; ++k)
+                 EXPECT_EQ(S().m_simAR[1].nParam[k], expected[k]) << "parameter " << k;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->m_program.BlankGrid();
+        view->m_program.InitBlockTables();
+        c.setUp();
+        view->m_editor.RefreshUsageStrings();
+        Command(ID_SIM_SIMULATION);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+        Advance(400);
+        EXPECT_EQ(S().m_simI[0], 0);
+        c.check();
+        Command(ID_SIM_STOP);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    }
+}
+
+// An on-delay timer of 3.0 s: the time base gives it 4 tenths with each 400 ms tick, and the scan of the
+// ninth tick finds it at 3.2 s and switches it on. Paused after four ticks (1.6 s) it stands still; resumed,
+// the time base runs again with the scan and the timer is on at the ninth tick of running time, as without
+// the pause.
+TEST_F(LadSimViewTest, ResumeAfterPauseStartsTheTimeBaseAgain) {
+    BYTE* t = view->m_program.m_tblT + 1;
+    t[1] = 0x12; // on-delay, 0.1 s
+    t[2] = 0x00;
+    t[3] = 0x30; // 3.0 s
+    Line(0, {"I01", "-", "-"}, "T01");
+    Command(ID_SIM_SIMULATION);
+    S().m_simI[0] = 1;
+    Advance(4 * 400);
+    const float elapsed = S().m_runT[0].fElapsed;
+    EXPECT_FLOAT_EQ(elapsed, 16.0f);
+    ClickToolbar(ID_SIM_PAUSE);
+    ASSERT_EQ(view->m_simulator.m_bSimPaused, 1);
+    Advance(5 * 400);
+    EXPECT_FLOAT_EQ(S().m_runT[0].fElapsed, elapsed) << "paused: the time base stands";
+    ClickToolbar(ID_SIM_PAUSE);
+    ASSERT_EQ(view->m_simulator.m_bSimPaused, 0);
+    Advance(4 * 400);
+    EXPECT_EQ(S().m_simT[0], 0);
+    EXPECT_FLOAT_EQ(S().m_runT[0].fElapsed, 32.0f);
+    Advance(400);
+    EXPECT_EQ(S().m_simT[0], 1);
+    EXPECT_EQ(S().m_runT[0].nCur, 30);
+}
+
+} // namespace
+} // namespace lad::test
