@@ -246,15 +246,23 @@ void CZephLADDERView::OnCommSettings() {
         OnCommSettings();
         return;
     }
-    if (end == transfer::OnlineEnd::Ended && !g_link.IsOpen())
+    if (!g_link.IsOpen())
         return;
     SetRelayDocStationId(station);
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
+    EndLinkTest(end);
+}
+
+void CZephLADDERView::EndLinkTest(transfer::OnlineEnd end) {
     if (end == transfer::OnlineEnd::Monitor) {
         // The relay runs: Monitor on, with its offer to read the relay's program first.
         OnMonitor();
+        return;
     }
+    // Linked, also when an exchange after the link was made failed (the firmware's third digit, the re-test's
+    // settings read) and left the link open: the status poll runs.
+    m_session.StartLinkPoll();
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
@@ -281,15 +289,12 @@ void CZephLADDERView::LinkRetest() {
     const transfer::OnlineEnd end = commands.Retest(RelayDocStationId());
     // A failed re-test drops the mark too: the next Link opens the dialog again.
     g_bLinkRetestPending = 0;
-    if (end == transfer::OnlineEnd::Ended && !g_link.IsOpen())
+    if (!g_link.IsOpen())
         return;
     if (const CLadDocModel* pDoc = DocModel())
         SetStatusPane(4, pDoc->ModelName(pDoc->m_nModelIndexDoc));
     TakeLinkedRelay();
-    if (end == transfer::OnlineEnd::Monitor) {
-        // The relay runs: Monitor on, with its offer to read the relay's program first.
-        OnMonitor();
-    }
+    EndLinkTest(end);
 }
 
 void CZephLADDERView::OnUpdateCommSettings(CCmdUI* pCmdUI) {
@@ -316,8 +321,8 @@ void CZephLADDERView::OnReadFromRelay() {
     BYTE sr[CRelayProtocol::kReplyRoom] = {};
     const transfer::OnlineEnd end = commands.PrepareRead(m_program, RelayDocStationId(), sr);
     if (end == transfer::OnlineEnd::Monitor) {
-        m_session.StartMonitor();
-        MonitorStarted();
+        // The relay runs its program: Monitor, which checks the program and offers to read the relay's first.
+        OnMonitor();
         return;
     }
     if (end != transfer::OnlineEnd::Armed) {

@@ -323,8 +323,9 @@ public:
     // brand: nothing changes then), kModelUnknownCode. Unless bCheckOnly the document takes the model.
     int IdentifyModel(int nRelayCode, BOOL bCheckOnly);
     // The link timer's status poll while linked and not transferring: the clock, the mode (firmware, model),
-    // the version above 3.0; a failed mode read closes the link and ends the poll.
-    void LinkPollTick();
+    // the version above 3.0; a failed mode read closes the link and ends the poll. False when the mode or the
+    // version read failed: the tick ends there.
+    bool LinkPollTick();
 
     // The grid's left edge in client coordinates before the horizontal scroll.
     int GridLeft() const;
@@ -479,6 +480,9 @@ public:
     void LinkRetest();
     // The linked relay's firmware, brand and station into the session and the status bar.
     void TakeLinkedRelay();
+    // The link test's (and the re-test's) end on a linked relay: Monitor when the relay runs, else the status
+    // poll.
+    void EndLinkTest(transfer::OnlineEnd end);
     // The link poll runs again and the writing flag is clear (every end of a Read or a Write that did not arm
     // its pass), while the link is open.
     void RestoreLinkPoll();

@@ -330,7 +330,8 @@ OnlineEnd COnlineCommands::Retest(int nStation) {
             return OnlineEnd::Ended;
         m_host.SetLinkPoll(TRUE);
     }
-    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+    // A running relay is monitored even when its firmware's third digit does not come.
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion() && end != OnlineEnd::Monitor)
         return OnlineEnd::Ended;
     return end;
 }
