@@ -1416,10 +1416,10 @@ void CZephLADDERView::RefreshScanToolWindows(bool) {
 void CZephLADDERView::ForceInput(const CString& strName, int nValue) {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     ForceElement(relay, strName, nValue);
-    // A poll already under way brings back the input as it was: the view keeps it as forced.
+    // A poll already under way brings back the element as it was: the view keeps it as forced.
     const char* name = strName.GetString();
-    const int nKind = name[0] == 'I' ? kKindI : name[0] == 'X' ? kKindX : 0;
-    if (nKind && strName.GetLength() >= 3)
+    const int nKind = strName.GetLength() >= 3 ? CLadScan::ContactKind(name[0]) : 0;
+    if (nKind == kKindI || nKind == kKindX || nKind == kKindZ || nKind == kKindM || nKind == kKindN)
         m_session.NoteForced(nKind, CellNumber(name[1], name[2]) - 1, nValue ? 1 : 0);
 }
 
