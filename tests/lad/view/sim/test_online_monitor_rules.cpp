@@ -5,6 +5,11 @@
 
 #include "lad/view/sim/SimTools.h"
 
+#include "platform/serial/SerialSettings.h"
+
+#include <chrono>
+#include <thread>
+
 namespace lad::test {
 namespace {
 
@@ -51,6 +56,65 @@ TEST_F(LadOnlineViewTest, EveryElementForcedFromTheInputStatusToolStaysOverThePo
     EXPECT_EQ(S().m_simN[9], 1) << "End online keeps N0A";
     EXPECT_EQ(S().m_simM[4], 0);
     EXPECT_EQ(S().m_simI[2], 0);
+}
+
+// The relay stops answering one element read of the worker's poll; the link itself stays open and the status
+// poll goes on. The monitor ends through the main window, tells the lost link once and stops nothing.
+TEST_F(LadOnlineViewTest, AMonitorEndedByALostLinkSendsNoStopFrame) {
+    Linked();
+    ScriptRunningRelay();
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    ASSERT_TRUE(RunUntilPolled(1));
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "CRQFF", 0});
+    relay.ClearLog();
+    ExpectLinkLostMessage();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (view->m_session.m_bMonitor && std::chrono::steady_clock::now() < deadline) {
+        Advance(100);
+        env.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(g_link.IsOpen()) << "the link itself stays";
+    EXPECT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(Count("ST"), 0) << "no stop frame after the link was lost";
+}
+
+// A relay of firmware 2.5 (its element replies carry 15 states where the newer carry 31 or 63). While the
+// worker's element read waits for a late reply, ticks of timers 100 and 101 send nothing.
+TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
+    relay.SetFirmware("2.5");
+    // The worker's input read will be answered 1.5 s late: the exchanges wait 25 times their time (130 ms).
+    platform::SetSerialTimeoutScale(25.0);
+    Linked(relay.Station(), "2.5");
+    ScriptRunningRelay();
+    for (const char* letters : {"CRMFF", "CRHFF", "CRTFF", "CRCFF", "CRGFF", "CRRFF"})
+        relay.SetMonitorReply(letters, std::string(15, '0'));
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    ASSERT_TRUE(RunUntilPolled(1));
+    relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 1500});
+    relay.ClearLog();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Count("CRIFF") == 0 && std::chrono::steady_clock::now() < deadline) {
+        Advance(100);
+        env.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(Count("CRIFF"), 1);
+    relay.ClearLog();
+    view->SendMessage(WM_TIMER, 100, 0);
+    view->SendMessage(WM_TIMER, 101, 0);
+    const std::vector<std::string> sent = Requests();
+    ASSERT_TRUE(view->m_session.m_worker.IsRunning()) << "the worker still waits for its reply";
+    EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace lad::test {
@@ -174,6 +176,62 @@ TEST_F(LadReadNotesTest, StaleCommentsAreDroppedAndTheCommentRowsTrimmed) {
         EXPECT_EQ(p.m_nLineCount, p.m_nGridLines) << "the comment rows are trimmed away";
         EXPECT_EQ(p.CommentRowCount(), 0);
         EXPECT_EQ(p.Comment(1, 0), CString());
+    }
+}
+
+TEST_F(LadReadNotesTest, AReadBrokenMidwayLeavesTheProjectAsItWas) {
+    struct Case {
+        const char* name;
+        relayemu::Fault fault;
+    };
+    const Case cases[] = {
+        {"no reply to line frame 10 (the station probe answers)",
+         {relayemu::FaultKind::NoReply, -1, "LR10", 0}},
+        {"an error reply to the timer entry", {relayemu::FaultKind::ErrorCode, -1, "FRT01", 0}},
+        {"an error reply to a user glyph", {relayemu::FaultKind::ErrorCode, -1, "UR20", 0}},
+    };
+    // Whatever the broken Read tells the user is answered.
+    env.Respond().OnDialog(kMessageTemplate, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    AddComments();
+    Linked();
+    relay.SetRunning(false);
+    Line(1, {"I02", "-", "-"}, "T01");
+    image::EntryBytes(view->m_program, LadTable::T, 1)[1] = 0x12;
+    Write();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The project differs from the relay's program after the Write.
+        Line(0, {"I03", "-", "-"}, "Q03");
+        image::EntryBytes(view->m_program, LadTable::T, 1)[3] = 0x45;
+        view->m_program.m_tbl60x32[27][5] = 0x5A;
+        const CLadProgram before = view->m_program;
+        relay.ClearFaults();
+        relay.InjectFault(c.fault);
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        Command(ID_ONLINE_READ);
+        ASSERT_EQ(view->m_session.m_bReading, 1);
+        Advance(200);
+        env.Pump();
+        EXPECT_EQ(view->m_session.m_bReading, 0);
+        const CLadProgram& p = view->m_program;
+        EXPECT_EQ(std::memcmp(p.m_cells, before.m_cells, sizeof p.m_cells), 0) << "the lines";
+        EXPECT_EQ(std::memcmp(p.m_links, before.m_links, sizeof p.m_links), 0);
+        for (int t = (int)LadTable::T; t <= (int)LadTable::MU; ++t) {
+            const auto now = p.TableBytes((LadTable)t), was = before.TableBytes((LadTable)t);
+            EXPECT_TRUE(std::equal(now.begin(), now.end(), was.begin(), was.end())) << "table " << t;
+        }
+        EXPECT_EQ(std::memcmp(p.m_hmiPages, before.m_hmiPages, sizeof p.m_hmiPages), 0);
+        EXPECT_EQ(std::memcmp(p.m_tbl60x32, before.m_tbl60x32, sizeof p.m_tbl60x32), 0);
+        EXPECT_EQ(p.m_nLineCount, before.m_nLineCount);
+        EXPECT_EQ(std::memcmp(p.m_lineFlags, before.m_lineFlags, sizeof p.m_lineFlags), 0);
+        EXPECT_EQ(std::memcmp(p.m_comments, before.m_comments, sizeof p.m_comments), 0);
+        EXPECT_TRUE(p.m_notes == before.m_notes);
+        EXPECT_EQ(std::memcmp(p.m_projInfo, before.m_projInfo, sizeof p.m_projInfo), 0);
+        EXPECT_FALSE(view->GetDocument()->IsModified());
+        relay.ClearFaults();
+        if (!g_link.IsOpen() || !view->m_session.m_bCommPoll)
+            Linked();
     }
 }
 
