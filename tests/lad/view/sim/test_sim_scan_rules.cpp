@@ -4,6 +4,9 @@
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "lad/link/image/LadImage.h"
+#include "lad/view/sim/SimAnalogDlg.h"
+
+#include "platform/testing/Responder.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,42 @@ TEST_F(LadSimViewTest, ResumeAfterPauseStartsTheTimeBaseAgain) {
     Advance(400);
     EXPECT_EQ(S().m_simT[0], 1);
     EXPECT_EQ(S().m_runT[0].nCur, 30);
+}
+
+// Keys typed into A1's field, one case after the other (the field's text selected, then each key): the field
+// shows the text the mask keeps, and A1 takes its volts, hundredths on the slider, the converter count (volts
+// x 409.6 + 0.5, truncated) and I09 by the hysteresis (on from 9.80 V, off below 5.00 V; the emptied field on
+// the way reads 0 V). A key the mask refuses changes nothing.
+TEST_F(LadSimViewTest, TheAnalogToolTakesVoltsInItsMaskOnly) {
+    view->DocModel()->m_nModelCode = 0x10; // four analog inputs
+    Command(ID_SIM_SIMULATION);
+    Command(ID_VIEW_ANALOG_TOOL);
+    CSimAnalogDlg& tool = view->m_simAnalogDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    struct Case {
+        const char* typed;
+        const char* shown;
+        float volts;
+        int position, count, input;
+    };
+    const Case cases[] = {
+        {"5.5", "5.5", 5.50f, 550, 2253, 0},   {"500", "5.00", 5.00f, 500, 2048, 0},
+        {"98", "9.8", 9.80f, 980, 4014, 1},    {"9999", "9.99", 9.99f, 999, 4092, 1},
+        {"-5", "5.", 5.00f, 500, 2048, 0},     {"abc", "5.", 5.00f, 500, 2048, 0},
+        {"4.99", "4.99", 4.99f, 499, 2044, 0},
+    };
+    platform::test::DialogDriver d(tool.GetSafeHwnd(), kSimAnalogTemplate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        d.Type(kAnalogEditFirst, c.typed);
+        env.Pump();
+        EXPECT_EQ(d.Text(kAnalogEditFirst), CString(c.shown));
+        EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], c.volts);
+        EXPECT_EQ(((CSliderCtrl*)tool.GetDlgItem(kAnalogSliderFirst))->GetPos(), c.position);
+        EXPECT_EQ(S().m_sysRegs[30][0], c.count);
+        EXPECT_EQ(S().m_simI[8], c.input);
+    }
+    Command(ID_SIM_STOP);
 }
 
 } // namespace
