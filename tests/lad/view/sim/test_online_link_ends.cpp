@@ -8,6 +8,8 @@
 
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
+#include "platform/serial/SerialSettings.h"
+#include "tools/relay-emulator/ModuleResponder.h"
 
 #include <chrono>
 #include <thread>
@@ -161,6 +163,50 @@ TEST_F(LadOnlineViewTest, AFailedStatusPollEndsItsTickAndTheMonitor) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(env.Respond().DialogCount(kMessageTemplate), 1);
     EXPECT_EQ(Count("ST"), 0);
+}
+
+// Ctrl+L before any link: the first port listed (the pseudo-terminal's COM3) with the serial layout; TCP/IP
+// chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
+// Ctrl+L opens on TCP/IP with its module part, the kind last used.
+TEST_F(LadOnlineViewTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
+    relayemu::ModuleResponder module;
+    ASSERT_TRUE(module.Listen(0));
+    ASSERT_TRUE(module.Start());
+    platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
+        EXPECT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
+        EXPECT_FALSE(d.IsVisible(linkdlg::kModuleCombo));
+        d.Click(linkdlg::kLinkTcpIp);
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
+        EXPECT_TRUE(d.IsVisible(linkdlg::kModuleCombo));
+        EXPECT_EQ(d.Text(linkdlg::kModuleCombo), CString(module.MacText().c_str()));
+        d.Ok();
+    });
+    env.Respond().ExpectMessageBox("", IDOK); // linked
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(view->m_session.m_bNetLink, 1);
+
+    env.Respond().Expect(kLinkComPortTemplate,
+                         [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
+        EXPECT_EQ(d.Checked(linkdlg::kLinkTcpIp), BST_CHECKED);
+        EXPECT_TRUE(d.IsVisible(linkdlg::kTcpGroup));
+        EXPECT_TRUE(d.IsEnabled(linkdlg::kModuleCombo));
+        d.Cancel();
+    });
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    module.Stop();
 }
 
 } // namespace
