@@ -11,6 +11,8 @@
 
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
+#include "common/dialogs/BitMaskDlg.h"
+#include "tools/relay-emulator/RelayFrame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -233,6 +235,32 @@ TEST_F(LadReadNotesTest, AReadBrokenMidwayLeavesTheProjectAsItWas) {
         if (!g_link.IsOpen() || !view->m_session.m_bCommPoll)
             Linked();
     }
+}
+
+TEST_F(LadReadNotesTest, ThePanelsOptionMaskGoesToTheRelayAndComesBack) {
+    Linked();
+    relay.SetRunning(false);
+    // Panel Menu Entries: every box ticked for a clear word, the first box cleared sets bit 1.
+    S().m_sysRegs[14][0] = 0;
+    env.Respond().Expect(280, [](platform::test::DialogDriver& d) {
+        d.Click(CBitMaskDlg::kBoxIds[0]);
+        d.Ok();
+    });
+    Command(ID_OPTIONS_PANEL_MENU);
+    env.Pump();
+    ASSERT_EQ(S().m_sysRegs[14][0], 2);
+    relay.ClearLog();
+    Write();
+    // Registers 216-219: "HWDR", 216 as D8, four values, a sign place and five digits each.
+    const std::string frame = relayemu::CloseFrame("\x02?01DHWDRD804000002000000000000000000");
+    bool sent = false;
+    for (const std::string& line : relay.Log())
+        sent = sent || line == "> " + relayemu::FrameForLog(frame);
+    EXPECT_TRUE(sent) << ::testing::PrintToString(relay.Log());
+    // The Read brings the relay's registers 208-227 back.
+    S().m_sysRegs[14][0] = 0;
+    Read();
+    EXPECT_EQ(S().m_sysRegs[14][0], 2);
 }
 
 } // namespace
