@@ -97,8 +97,14 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     Command(ID_ONLINE_MONITOR);
     ASSERT_EQ(view->m_session.m_bMonitor, 1);
     ASSERT_TRUE(RunUntilPolled(1));
-    relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 1500});
+    // No worker under way: the next one the link poll starts is the first to send its input read after the
+    // fault is set.
+    const auto idle = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < idle)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(view->m_session.m_worker.IsRunning());
     relay.ClearLog();
+    relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 1500});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (Count("CRIFF") == 0 && std::chrono::steady_clock::now() < deadline) {
         Advance(100);
