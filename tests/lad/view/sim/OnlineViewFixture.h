@@ -99,6 +99,30 @@ protected:
         return view->m_session.m_nResultsApplied >= nApplied;
     }
 
+    // Monitor from the menu on the running relay (not reading first) until its first poll was applied.
+    void MonitorTheRunningRelay() {
+        Answer(false);
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1);
+        ASSERT_TRUE(RunUntilPolled(1));
+    }
+    // The link poll's ticks until the monitor has ended (through the main window), within a minute.
+    void RunUntilTheMonitorEnds() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (view->m_session.m_bMonitor && std::chrono::steady_clock::now() < deadline) {
+            Advance(100);
+            env.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // No monitor worker under way (the last one's poll done), within half a minute.
+    bool WorkerIdle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return !view->m_session.m_worker.IsRunning();
+    }
+
     // Whether the relay took exactly this request frame (the frame as the relay's log shows it).
     bool Sent(const std::string& frame) {
         const std::string shown = "> " + relayemu::FrameForLog(frame);

@@ -11,9 +11,6 @@
 #include "platform/serial/SerialSettings.h"
 #include "tools/relay-emulator/ModuleResponder.h"
 
-#include <chrono>
-#include <thread>
-
 namespace lad::test {
 namespace {
 
@@ -138,15 +135,10 @@ TEST_F(LadOnlineViewTest, AFailedFirmwareReadAfterTheLinkLeavesTheStatusPollRunn
 TEST_F(LadOnlineViewTest, AFailedStatusPollEndsItsTickAndTheMonitor) {
     Linked();
     ScriptRunningRelay();
-    Answer(false);
-    Command(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    MonitorTheRunningRelay();
     ASSERT_TRUE(RunUntilPolled(2));
     // The worker the last tick started has polled; its state waits for the next tick.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_FALSE(view->m_session.m_worker.IsRunning());
+    ASSERT_TRUE(WorkerIdle());
     const int applied = view->m_session.m_nResultsApplied;
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "MR", 0});
     relay.ClearLog();

@@ -16,10 +16,7 @@ namespace {
 TEST_F(LadOnlineViewTest, EveryElementForcedFromTheInputStatusToolStaysOverThePollUnderWay) {
     Linked();
     ScriptRunningRelay();
-    Answer(false);
-    Command(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
-    ASSERT_TRUE(RunUntilPolled(1));
+    MonitorTheRunningRelay();
     if (!view->m_inputStatusDlg.GetSafeHwnd())
         view->OnInputStatusTool();
     ASSERT_NE(view->m_inputStatusDlg.GetSafeHwnd(), nullptr);
@@ -63,19 +60,11 @@ TEST_F(LadOnlineViewTest, EveryElementForcedFromTheInputStatusToolStaysOverThePo
 TEST_F(LadOnlineViewTest, AMonitorEndedByALostLinkSendsNoStopFrame) {
     Linked();
     ScriptRunningRelay();
-    Answer(false);
-    Command(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
-    ASSERT_TRUE(RunUntilPolled(1));
+    MonitorTheRunningRelay();
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "CRQFF", 0});
     relay.ClearLog();
     ExpectLinkLostMessage();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (view->m_session.m_bMonitor && std::chrono::steady_clock::now() < deadline) {
-        Advance(100);
-        env.Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    RunUntilTheMonitorEnds();
     EXPECT_EQ(view->m_session.m_bMonitor, 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(g_link.IsOpen()) << "the link itself stays";
@@ -93,16 +82,10 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     ScriptRunningRelay();
     for (const char* letters : {"CRMFF", "CRHFF", "CRTFF", "CRCFF", "CRGFF", "CRRFF"})
         relay.SetMonitorReply(letters, std::string(15, '0'));
-    Answer(false);
-    Command(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
-    ASSERT_TRUE(RunUntilPolled(1));
+    MonitorTheRunningRelay();
     // No worker under way: the next one the link poll starts is the first to send its input read after the
     // fault is set.
-    const auto idle = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < idle)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_FALSE(view->m_session.m_worker.IsRunning());
+    ASSERT_TRUE(WorkerIdle());
     relay.ClearLog();
     relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 1500});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

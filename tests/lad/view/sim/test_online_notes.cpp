@@ -210,12 +210,7 @@ TEST_F(LadReadNotesTest, AReadBrokenMidwayLeavesTheProjectAsItWas) {
         const CLadProgram before = view->m_program;
         relay.ClearFaults();
         relay.InjectFault(c.fault);
-        view->GetDocument()->SetModifiedFlag(FALSE);
-        Command(ID_ONLINE_READ);
-        ASSERT_EQ(view->m_session.m_bReading, 1);
-        Advance(200);
-        env.Pump();
-        EXPECT_EQ(view->m_session.m_bReading, 0);
+        Read();
         const CLadProgram& p = view->m_program;
         EXPECT_EQ(std::memcmp(p.m_cells, before.m_cells, sizeof p.m_cells), 0) << "the lines";
         EXPECT_EQ(std::memcmp(p.m_links, before.m_links, sizeof p.m_links), 0);

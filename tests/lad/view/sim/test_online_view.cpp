@@ -220,19 +220,11 @@ TEST_F(LadOnlineViewTest, LinkingToARunningRelayOffersTheReadAndMonitors) {
 TEST_F(LadOnlineViewTest, ALinkLostWhileMonitoringIsToldOnceAtTheEnd) {
     Linked();
     ScriptRunningRelay();
-    Answer(false);
-    Command(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
-    ASSERT_TRUE(RunUntilPolled(1));
+    MonitorTheRunningRelay();
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "", 0});
     relay.ClearLog();
     ExpectLinkLostMessage();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (view->m_session.m_bMonitor && std::chrono::steady_clock::now() < deadline) {
-        Advance(100);
-        env.Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    RunUntilTheMonitorEnds();
     EXPECT_EQ(view->m_session.m_bMonitor, 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(env.Respond().DialogCount(kMessageTemplate), 1);

@@ -127,13 +127,7 @@ TEST_F(LadSimBlockValuesTest, ParametersOfABlockWhoseCoilIsOffShowFromTheFirstSc
 // the time base runs again with the scan and the timer is on at the ninth tick of running time, as without
 // the pause.
 TEST_F(LadSimViewTest, ResumeAfterPauseStartsTheTimeBaseAgain) {
-    BYTE* t = view->m_program.m_tblT + 1;
-    t[1] = 0x12; // on-delay, 0.1 s
-    t[2] = 0x00;
-    t[3] = 0x30; // 3.0 s
-    Line(0, {"I01", "-", "-"}, "T01");
-    Command(ID_SIM_SIMULATION);
-    S().m_simI[0] = 1;
+    SimulateOnDelayTimerOfThreeSeconds();
     Advance(4 * 400);
     const float elapsed = S().m_runT[0].fElapsed;
     EXPECT_FLOAT_EQ(elapsed, 16.0f);
