@@ -555,9 +555,11 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         if (nIDEvent == kTimerScan)
             m_panel.AfterScan();
     } else if (nIDEvent == kTimerLinkPoll) {
-        LinkPollTick();
-        m_session.MonitorTick();
-        ShowPolledPanelValues();
+        // A status poll that lost the relay ends the tick: no monitor poll starts on it.
+        if (LinkPollTick()) {
+            m_session.MonitorTick();
+            ShowPolledPanelValues();
+        }
     } else if (nIDEvent == kTimerRead) {
         ReadPass();
     } else if (nIDEvent == kTimerWrite) {
@@ -743,27 +745,29 @@ void CZephLADDERView::DrawPanelIo(CDC* pBackDC, int x, int y) {
     m_panelIo.DrawPanelIo(pBackDC, x, y, lamps, states, PanelModelCode(), m_program.m_sysSettings[6]);
 }
 
-void CZephLADDERView::LinkPollTick() {
+bool CZephLADDERView::LinkPollTick() {
     if (!m_session.m_bCommPoll || m_session.m_bReading || m_session.m_bWriting)
-        return;
-    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+        return true;
+    // While monitoring, a failed exchange is the monitor's: the session notes the lost link and the main
+    // window ends the monitor. Otherwise the poll reports to nobody: it closes the link itself.
+    CRelayProtocol relay(RelayProgram::Lad, m_session.m_bMonitor ? &m_session : nullptr);
     LinkPollReading reading;
     const LinkPollOutcome outcome = PollLinkStatus(relay, reading);
     CString strText;
     if (outcome == LinkPollOutcome::ModeReadFailed) {
         // The link is closed: no poll and no transfer may believe it is still there.
-        m_session.m_bCommPoll = 0;
+        m_session.SetLinked(FALSE);
         KillTimer(kTimerLinkPoll);
         strText.LoadString(m_session.LinkStateText());
         SetStatusPane(3, strText);
-        return;
+        return false;
     }
     m_session.m_fFirmwareVersion = reading.fFirmwareVersion;
     SetStatusPane(1, reading.strFirmwareVersion);
     strText.LoadString(m_session.LinkStateText());
     SetStatusPane(3, strText);
     if (outcome == LinkPollOutcome::VersionReadFailed)
-        return;
+        return false;
     const CLadDocModel* pDoc = DocModel();
     const int nDocIndex = pDoc ? pDoc->m_nModelIndexDoc : 0;
     IdentifyModel(reading.nModelCode, TRUE);
@@ -775,6 +779,7 @@ void CZephLADDERView::LinkPollTick() {
     }
     if (ILadFrame* pFrame = GetLadFrame())
         pFrame->RecalcFrameLayout();
+    return true;
 }
 
 int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {
@@ -1452,10 +1457,10 @@ void CZephLADDERView::RefreshScanToolWindows(bool) {
 void CZephLADDERView::ForceInput(const CString& strName, int nValue) {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     ForceElement(relay, strName, nValue);
-    // A poll already under way brings back the input as it was: the view keeps it as forced.
+    // A poll already under way brings back the element as it was: the view keeps it as forced.
     const char* name = strName.GetString();
-    const int nKind = name[0] == 'I' ? kKindI : name[0] == 'X' ? kKindX : 0;
-    if (nKind && strName.GetLength() >= 3)
+    const int nKind = strName.GetLength() >= 3 ? CLadScan::ContactKind(name[0]) : 0;
+    if (nKind == kKindI || nKind == kKindX || nKind == kKindZ || nKind == kKindM || nKind == kKindN)
         m_session.NoteForced(nKind, CellNumber(name[1], name[2]) - 1, nValue ? 1 : 0);
 }
 
