@@ -595,14 +595,14 @@ void CLorvoPCView::GetHsiModes(int& nMode1, int& nMode2) {
 }
 
 // The input window's two values go to the view and to every high-speed input block: HS-I01 takes the
-// first, any other the second.
+// first, any other the second. The window serves the simulation only, whose stop puts the blocks' stored
+// values back: no edit of the project.
 void CLorvoPCView::SetHsiModes(int nMode1, int nMode2) {
     m_program.m_nHsiModes[0] = nMode1;
     m_program.m_nHsiModes[1] = nMode2;
     for (CItemBase* p : m_program.m_blockList.m_blocks)
         if (CHSInput* pHs = p && IsType(p->m_nType, BlockType::HsInput) ? dynamic_cast<CHSInput*>(p) : nullptr)
             pHs->m_nInputValue = std::atoi(pHs->m_strSymbol.Right(1)) == 1 ? nMode1 : nMode2;
-    SetDocModified();
     InvalidateSheet(TRUE);
 }
 
