@@ -335,6 +335,8 @@ public:
         m_bSliderPanelPlaced = m_bAnalogInDlgPlaced = m_bIoStatusPanelPlaced = 0;
         m_bHsInputDlgPlaced = m_bToolWndPlaced = 0;
     }
+    // The frame's bars take the commands' states again (as the idle time after an input gives them).
+    void UndoHistoryReset() override;
     // The value window of a high-speed input block clicked in simulation (ViewPanels.cpp).
     void OpenValueSlider(int nBlock, CPoint ptView) override;
     void DestroyValueSlider() override;

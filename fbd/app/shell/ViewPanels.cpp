@@ -544,6 +544,15 @@ void CLorvoPCView::UpdateFrameForActiveView(CView* pActivateView) {
     pFrame->RecalcLayout();
 }
 
+// The undo history started afresh: the bars show Undo and Redo as they are now, not at the last idle time.
+void CLorvoPCView::UndoHistoryReset() {
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return;
+    pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The editor's hooks of simulation and monitoring, and what the tool windows ask of the view
 
