@@ -404,6 +404,7 @@ public:
     void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
     void KillPanelTimer(UINT nId) override;
     void SetPanelCursor(UINT nCursorId) override;
+    void MovePanelPointer(CPoint ptView) override;
     CPoint PanelScrollPosition() override { return GetScrollPosition(); }
     BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
     int PanelModelCode() override;
@@ -426,6 +427,7 @@ public:
     // The inputs and expansion inputs as the panel last read them: a terminal it flipped since goes to the scan.
     int m_panelSeenI[12] = {}, m_panelSeenX[12] = {};
     int m_panelSeenZ[4] = {}; // the panel's keypad inputs Z01-Z04 as last put into the scan
+    float m_panelSeenAnalog[4] = {}; // the panel's analog inputs A01-A04 as last exchanged with the scan
     // The panel's menu: run and stop, its own exchanges, the station number, Write and Read, the cleared
     // program, the cells it edited.
     void PanelRun() override { OnRun(); }
