@@ -22,6 +22,12 @@ std::optional<Surface> RenderPdfPage(const std::string& pdf, int page, int dpi, 
 
 // The streams of a PDF's bytes, inflated where they are Flate-compressed (left as they are otherwise).
 std::vector<std::string> PdfStreams(const std::string& bytes);
+// The content stream of each page of a PDF's bytes, in the order of its page tree, inflated: the drawing
+// operators of that page. Empty when the page tree cannot be followed.
+std::vector<std::string> PdfPageContents(const std::string& bytes);
+// The bytes with the dates a PDF writer stamps (/CreationDate, /ModDate) blanked, the length kept, so two
+// files made of the same pages at different times compare equal.
+std::string PdfWithoutDates(const std::string& bytes);
 struct PdfContentCounts {
     int paths = 0;      // path painting operators (f, f*, S, B, ...)
     int textShows = 0;  // Tj and TJ
