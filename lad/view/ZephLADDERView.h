@@ -11,7 +11,8 @@
 //
 // The view keeps the window's own entries: drawing dispatch, scrolling by ladder rows, the wheel, the key
 // filter (Ctrl+F4 does nothing), the switch to the run screen and the printing flag of the main frame. A
-// command whose part is not built has no handler here, so the frame greys it.
+// command of the menu or the toolbars reaches the part that owns its work through one line of the message
+// map; the frame greys a command without a handler.
 #pragma once
 
 #include "lad/view/ProgramSeat.h"
