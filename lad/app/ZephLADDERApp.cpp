@@ -9,6 +9,7 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "common/app/PostedText.h"
 #include "common/controls/ModelSelectDlg.h"
 #include "common/link/RelayProtocol.h"
 #include "common/link/SerialLink.h"
@@ -72,6 +73,8 @@ void CZephLADDERApp::ShowMessage(UINT nText, UINT nCaption) {
 BOOL CZephLADDERApp::InitInstance() {
     AfxEnableControlContainer();
     Enable3dControls();
+    // A text the link posts to a main window that went before its turn came is freed all the same.
+    posted::InstallDropHook();
 
     CString strHelpPath = m_pszHelpFilePath ? m_pszHelpFilePath : "";
     const int nCut = std::max(strHelpPath.ReverseFind('/'), strHelpPath.ReverseFind('\\'));
@@ -175,6 +178,7 @@ int CZephLADDERApp::ExitInstance() {
     m_pDocTemplate = nullptr;
     m_pCurDoc = nullptr;
     m_bDocCreated = 0;
+    posted::RemoveDropHook();
     return CWinApp::ExitInstance();
 }
 

@@ -3,6 +3,7 @@
 
 #include "lad/view/LadGlobals.h"
 
+#include "common/app/PostedText.h"
 #include "common/link/SerialLink.h"
 
 #include "platform/os/Handle.h"
@@ -57,13 +58,7 @@ void CLadRelaySession::StopDownload() {
 }
 
 void CLadRelaySession::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
-    CWnd* pMain = AfxGetMainWnd();
-    if (pMain && pMain->GetSafeHwnd()) {
-        pMain->PostMessage(message, wParam, lParam);
-    } else if (message == CRelayProtocol::kMsgShowText) {
-        // Nobody takes the text: it is freed here.
-        delete reinterpret_cast<CString*>(wParam);
-    }
+    posted::PostToMainWindow(message, wParam, lParam);
 }
 
 MonitorPlan CLadRelaySession::MakePlan() const {

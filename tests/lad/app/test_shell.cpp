@@ -572,6 +572,25 @@ TEST_F(LadShellTest, UserMessageOneEndsTheMonitorOfTheActiveView) {
     EXPECT_EQ(Pane(3), " OFFLINE");
 }
 
+// The relay link posts its "Communication Error!!!" to the main frame (WM_USER+11, a heap string in wParam):
+// the frame shows it in the program's message dialog, a second one while the first is on screen is dropped,
+// and the frame frees both (a leak the address sanitizer's run reports otherwise).
+TEST_F(LadShellTest, PostedTextsAreShownOnceAtATimeAndFreed) {
+    ASSERT_TRUE(Start());
+    HWND hFrame = Frame()->GetSafeHwnd();
+    ::PostMessage(hFrame, WM_USER_SHOW_MESSAGE, (WPARAM) new CString("Communication Error!!!"), 0);
+    ::PostMessage(hFrame, WM_USER_SHOW_MESSAGE, (WPARAM) new CString("Brand ID error"), 0);
+    std::vector<CString> shown;
+    env.Respond().OnDialog(kMessageDialog, [&](DialogDriver& d) {
+        shown.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
+        env.Pump(); // the second text arrives while the first is on screen
+        d.End(IDOK);
+    });
+    env.Pump();
+    EXPECT_EQ(shown, (std::vector<CString>{"Communication Error!!!"}));
+    EXPECT_EQ(Frame()->m_bShowingMessage, 0);
+}
+
 TEST_F(LadShellTest, CtrlF4DoesNothingAndTheWheelScrollsByRows) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
