@@ -695,6 +695,12 @@ void CZephLADDERView::OnWriteToRelay() {
     m_session.StartLinkPoll();
 }
 
+// The pass runs on a relay whose program the Write cleared: after the exchange's own message the user hears
+// that the relay now holds part of the program. Nothing starts it.
+void CZephLADDERView::WriteBrokeOff() {
+    ShowSystemMessage(kIncompleteWriteNotice);
+}
+
 void CZephLADDERView::WritePass() {
     KillRelayTimer(kTimerWrite);
     if (!m_session.m_bWriting)
@@ -709,8 +715,10 @@ void CZephLADDERView::WritePass() {
     const bool ok = pass.Write(m_program, target, password, RelayDocStationId());
     HideRelayProgress();
     m_session.m_bWriting = 0;
-    if (!ok)
+    if (!ok) {
+        WriteBrokeOff();
         return;
+    }
     ShowSystemMessage(Loaded(kStrWriteDone));
     if (m_session.m_online.bRestartAfterWrite) {
         if (AskQuestion(kStrRunAfterWrite))

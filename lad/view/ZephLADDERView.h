@@ -469,6 +469,8 @@ public:
     afx_msg void OnUpdateRelayCompare(CCmdUI* pCmdUI);
     void ReadPass();
     void WritePass();
+    // A Write pass that broke off: the notice that the relay holds an incomplete program.
+    void WriteBrokeOff();
     // The image's target as the link found the relay: its firmware (as a number, two decimals) and its model
     // code, the project's while the relay has not told it.
     image::ImageTarget RelayImageTarget() const;

@@ -123,8 +123,14 @@ bool COnlineCommands::Exchange(BYTE* pRequest, int nCommand, BYTE* pReply, bool 
     const int result = m_protocol.SendCommand(pRequest, nCommand, pReply);
     if (result == CRelayProtocol::kFailed)
         return false;
-    // Result 1 holds no reply: a command that reads the reply has none to read.
-    return !bNeedReply || result != CRelayProtocol::kEmptyOrSettled;
+    if (!bNeedReply || result != CRelayProtocol::kEmptyOrSettled)
+        return true;
+    // Result 1 holds no reply: a command that reads the reply has none to read, and a frame that must reach
+    // the relay may not have. The command ends as at a failed exchange, and says so (the link test says it
+    // itself).
+    if (!m_bLinkTest)
+        m_protocol.ReportNoReply();
+    return false;
 }
 
 bool COnlineCommands::ReadMode(BYTE* pReply) {
@@ -207,6 +213,12 @@ bool COnlineCommands::Unlock(CLadProgram& program) {
 // ---- link test
 
 OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
+    // Every failure of the test shows 61586 itself.
+    m_bLinkTest = true;
+    struct TestEnds {
+        bool& b;
+        ~TestEnds() { b = false; }
+    } testEnds{m_bLinkTest};
     g_bSearchStationId = choice.bSearchStation ? 1 : 0;
     g_nStationId = nStation;
     auto fail = [&] {
@@ -379,25 +391,25 @@ bool COnlineCommands::SendSettings(const CLadProgram& p, bool bFirstUntested) {
     const float v = m_state.fFirmwareVersion;
     m_protocol.BuildSystemWriteFrame(f, SettingsLanguage(p.m_nPanelLanguage, v, m_state.strModuleBrand),
                                      p.m_sysSettings[3], p.m_sysSettings[1], p.m_sysSettings[2], p.m_sysSettings[4]);
-    if (!Exchange(f, 60, r, false) && !bFirstUntested)
+    if (!Exchange(f, 60, r, !bFirstUntested) && !bFirstUntested)
         return false;
     if (Above(v, 2.5f)) {
         m_protocol.BuildSwmFrame(f, p.m_swmSettings[0], p.m_swmSettings[1], p.m_swmSettings[2], p.m_bWideLines,
                                  p.m_swmSettings[4], p.m_swmSettings[5]);
-        if (!Exchange(f, m_protocol.SwmCommand(), r, false))
+        if (!Exchange(f, m_protocol.SwmCommand(), r))
             return false;
         const int rules[3][5] = {{p.m_dstRule1[0], p.m_dstRule1[1], p.m_dstRule1[2], p.m_dstRule1[3], p.m_dstRule1[4]},
                                  {p.m_dstRule2[0], p.m_dstRule2[1], p.m_dstRule2[2], p.m_dstRule2[3], p.m_dstRule2[4]},
                                  {p.m_dstRuleUser[0], p.m_dstRuleUser[1], p.m_dstRuleUser[2], p.m_dstRuleUser[3],
                                   p.m_dstRuleUser[4]}};
         m_protocol.BuildSwnFrame(f, p.m_nDstMode, rules);
-        if (!Exchange(f, 94, r, false))
+        if (!Exchange(f, 94, r))
             return false;
     }
     if (Above(v, 3.099f)) {
         m_protocol.BuildSettingsWriteFrame(f, 'U', SettingsLanguage2(p.m_nPanelLanguage, v, m_state.strModuleBrand),
                                            p.m_nPanelLanguage2, m_state.nSwuSetting * 16, p.m_nSysSetting8, 0, 0);
-        if (!Exchange(f, m_protocol.SettingsWriteCommand(), r, false))
+        if (!Exchange(f, m_protocol.SettingsWriteCommand(), r))
             return false;
     }
     return true;
@@ -497,8 +509,9 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
         return OnlineEnd::Ended;
     const double text = std::atof(m_state.strFirmwareVersion.GetString());
     m_state.nXrSetting = program.m_sysSettings[5] + (text > 1.6 ? 2 * program.m_sysSettings[0] : 0);
+    // The relay's program is cleared only when the clear's own reply came.
     m_protocol.BuildClearFrame(f);
-    if (!Exchange(f, 4, r, false))
+    if (!Exchange(f, 4, r))
         return OnlineEnd::Ended;
     m_protocol.BuildXwFrame(f, program.m_sysSettings[6], m_state.nXrSetting);
     Exchange(f, 69, r, false);

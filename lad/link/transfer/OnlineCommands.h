@@ -150,7 +150,8 @@ public:
     bool SendSettings(const CLadProgram& program, bool bFirstUntested);
 
 private:
-    // One exchange; a result holding no reply (1) counts as none.
+    // One exchange. bNeedReply: a result holding no reply (1) counts as none, and the command ends with the
+    // exchange's "Communication Error!!!" (but in the link test, which tells its own failure).
     bool Exchange(BYTE* pRequest, int nCommand, BYTE* pReply, bool bNeedReply = true);
     bool ReadMode(BYTE* pReply);
     void TakeModeReply(const BYTE* pReply);
@@ -164,6 +165,7 @@ private:
     CRelayProtocol& m_protocol;
     IOnlineHost& m_host;
     OnlineState& m_state;
+    bool m_bLinkTest = false; // LinkTest runs
 };
 
 } // namespace lad::transfer
