@@ -114,6 +114,11 @@ bool CZephLADDERView::CheckProgramForWrite() {
     return m_simulator.CheckProgram() != FALSE;
 }
 
+void CZephLADDERView::ProjectChanged() {
+    if (CDocument* pDocument = GetDocument())
+        pDocument->SetModifiedFlag(TRUE);
+}
+
 int CZephLADDERView::IdentifyRelayModel(int nModelCode, BOOL bInstall) {
     return IdentifyModel(nModelCode, bInstall ? FALSE : TRUE);
 }
@@ -325,18 +330,30 @@ void CZephLADDERView::OnReadFromRelay() {
         if (CLadDocModel* pModel = DocModel())
             pModel->SaveAs();
     }
-    IdentifyModel(m_session.m_online.nModelCode, TRUE);
-    SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
-    RepaintView();
-    if (!commands.ReadLanguageSettings(m_program, sr)) {
+    // The relay's model, its display settings and the file name the next save asks for wait for the whole
+    // program (TakeReadRelay): a Read that breaks off leaves the project as it was.
+    if (!commands.ReadPanelSettings(m_session.m_online.read.panel, sr)) {
         RestoreLinkPoll();
         return;
     }
+    m_session.m_online.read.bPending = true;
     m_session.StartLinkPoll();
-    if (CLadDocModel* pModel = DocModel())
-        pModel->m_bNeedsFileName = 1;
     m_session.m_bReading = 1;
     SetRelayTimer(kTimerRead, 200);
+}
+
+void CZephLADDERView::TakeReadRelay() {
+    transfer::PendingRead& read = m_session.m_online.read;
+    read.panel.ApplyTo(m_program);
+    if (read.nPassword >= 0)
+        m_program.m_nPassword = read.nPassword;
+    IdentifyModel(m_session.m_online.nModelCode, TRUE);
+    SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
+    // A program read from the relay is saved under a name the user gives.
+    if (read.bPending)
+        if (CLadDocModel* pModel = DocModel())
+            pModel->m_bNeedsFileName = 1;
+    read = transfer::PendingRead{};
 }
 
 image::ImageTarget CZephLADDERView::RelayImageTarget() const {
@@ -362,8 +379,11 @@ void CZephLADDERView::ReadPass() {
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
     HideRelayProgress();
     m_session.m_bReading = 0;
-    if (!ok)
+    if (!ok) {
+        // The project stays as it was; the exchange has said why.
+        m_session.m_online.read = transfer::PendingRead{};
         return;
+    }
     // The whole program came in: the project takes it (the comments belong to the old program, the timed
     // stimuli and the panel settings to the project).
     scratch.m_timedStimuli = m_program.m_timedStimuli;
@@ -376,6 +396,7 @@ void CZephLADDERView::ReadPass() {
             scratch.m_swmSettings[k] = extras.extSettings[(size_t)k];
     scratch.m_nLineCount = scratch.m_nGridLines;
     m_program = scratch;
+    TakeReadRelay();
     m_editor.Reset();
     m_editor.RefreshUsageStrings();
     if (CDocument* pDoc = GetDocument())
@@ -442,16 +463,18 @@ void CZephLADDERView::OnMonitor() {
     if (!m_session.m_bCommPoll || !m_simulator.CheckProgram())
         return;
     bool readFirst = false;
+    // The save question before the Read is about the user's own changes, not the relay's settings the
+    // preparation takes into the project (which mark it modified).
+    CDocument* pDoc = GetDocument();
+    const bool modifiedBefore = pDoc && pDoc->IsModified();
     if (commands.PrepareMonitor(m_program, RelayDocStationId(), readFirst) != transfer::OnlineEnd::Armed)
         return;
     if (readFirst) {
-        CDocument* pDoc = GetDocument();
-        if (pDoc && pDoc->IsModified() && AskQuestion(transfer::kStrSaveFirst)) {
+        if (modifiedBefore && AskQuestion(transfer::kStrSaveFirst)) {
             if (CLadDocModel* pModel = DocModel())
                 pModel->SaveAs();
         }
-        IdentifyModel(m_session.m_online.nModelCode, TRUE);
-        SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
+        // The relay's model comes with its whole program (TakeReadRelay).
         m_session.m_bReading = 1;
         SetRelayTimer(kTimerRead, 200);
         // The run frame follows the Read.

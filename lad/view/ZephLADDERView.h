@@ -471,6 +471,9 @@ public:
     void WritePass();
     // A Write pass that broke off: the notice that the relay holds an incomplete program.
     void WriteBrokeOff();
+    // The Read went through: the project takes what the Read command learnt of the relay (its model, its
+    // display settings, a password typed at its prompt) and the next save asks for a file name.
+    void TakeReadRelay();
     // The image's target as the link found the relay: its firmware (as a number, two decimals) and its model
     // code, the project's while the relay has not told it.
     image::ImageTarget RelayImageTarget() const;
@@ -489,6 +492,7 @@ public:
     BOOL PromptPassword(BOOL& bAccepted, int& nTyped) override;
     bool CheckProgramForWrite() override;
     int IdentifyRelayModel(int nModelCode, BOOL bInstall) override;
+    void ProjectChanged() override;
     void StopRelay() override;
     void SetLinkPoll(BOOL bOn) override;
     // ILadRelayHost (the online commands' part)

@@ -165,6 +165,7 @@ bool COnlineCommands::ReadThreeDigitVersion() {
 }
 
 bool COnlineCommands::PasswordStep(int nPassword) {
+    m_nTyped = -1;
     BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
     m_protocol.BuildPasswordFrame(f, nPassword);
     const bool sent = Exchange(f, 7, r);
@@ -183,6 +184,7 @@ bool COnlineCommands::PasswordStep(int nPassword) {
         return false;
     }
     m_state.nPasswordCopy = typed;
+    m_nTyped = typed;
     return true;
 }
 
@@ -205,9 +207,27 @@ bool COnlineCommands::OpenLadderRelay(int nStation, BYTE* pSr, BYTE* pMr) {
 bool COnlineCommands::Unlock(CLadProgram& program) {
     if (!PasswordStep(program.m_nPassword))
         return false;
-    if (m_state.nPasswordCopy)
-        program.m_nPassword = m_state.nPasswordCopy;
+    // Only a password typed now: one typed at an earlier command is no news for the project.
+    if (m_nTyped >= 0 && program.m_nPassword != m_nTyped) {
+        program.m_nPassword = m_nTyped;
+        m_host.ProjectChanged();
+    }
     return true;
+}
+
+bool PanelSettings::ApplyTo(CLadProgram& program) const {
+    bool changed = false;
+    auto take = [&changed](int value, auto& into) {
+        if (value < 0 || into == value)
+            return;
+        into = value;
+        changed = true;
+    };
+    take(nLanguage, program.m_nPanelLanguage);
+    take(nLanguage2, program.m_nPanelLanguage2);
+    take(nSysSetting3, program.m_sysSettings[3]);
+    take(nSysSetting8, program.m_nSysSetting8);
+    return changed;
 }
 
 // ---- link test
@@ -296,10 +316,12 @@ OnlineEnd COnlineCommands::Retest(int nStation) {
 
 // ---- Read
 
-OnlineEnd COnlineCommands::PrepareRead(CLadProgram& program, int nStation, BYTE* pSr) {
+OnlineEnd COnlineCommands::PrepareRead(const CLadProgram& program, int nStation, BYTE* pSr) {
     BYTE mr[CRelayProtocol::kReplyRoom];
-    if (!OpenLadderRelay(nStation, pSr, mr) || (mr[12] == '1' && !Unlock(program)))
+    m_state.read = PendingRead{};
+    if (!OpenLadderRelay(nStation, pSr, mr) || (mr[12] == '1' && !PasswordStep(program.m_nPassword)))
         return OnlineEnd::Ended;
+    m_state.read.nPassword = m_nTyped;
     if (mr[7] == '1')
         return OnlineEnd::Monitor;
     if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
@@ -307,29 +329,37 @@ OnlineEnd COnlineCommands::PrepareRead(CLadProgram& program, int nStation, BYTE*
     return OnlineEnd::Armed;
 }
 
-bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr) {
+bool COnlineCommands::ReadPanelSettings(PanelSettings& settings, const BYTE* pSr) {
+    PanelSettings s;
     // The "SR" reply: the panel's language (byte 7, hex) and system setting 3 (byte 9, a digit).
-    const int lang = HexDigitValue(char(pSr[7]));
-    if (lang >= 0)
-        program.m_nPanelLanguage = lang;
+    s.nLanguage = HexDigitValue(char(pSr[7]));
     if (pSr[9] >= '0' && pSr[9] <= '9')
-        program.m_sysSettings[3] = pSr[9] - '0';
-    if (!Above(m_state.fFirmwareVersion, 3.099f))
-        return true;
-    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
-    m_protocol.BuildSrSelectFrame(f, 'U');
-    if (!Exchange(f, m_protocol.SrUCommand(), r))
+        s.nSysSetting3 = pSr[9] - '0';
+    if (Above(m_state.fFirmwareVersion, 3.099f)) {
+        BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+        m_protocol.BuildSrSelectFrame(f, 'U');
+        if (!Exchange(f, m_protocol.SrUCommand(), r))
+            return false;
+        auto pair = [&](int at) {
+            const int hi = HexDigitValue(char(r[at])), lo = HexDigitValue(char(r[at + 1]));
+            return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+        };
+        if (const int l1 = pair(8); l1 >= 0)
+            s.nLanguage = l1;
+        s.nLanguage2 = pair(10);
+        s.nSysSetting8 = pair(14);
+    }
+    settings = s;
+    return true;
+}
+
+bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr) {
+    PanelSettings settings;
+    if (!ReadPanelSettings(settings, pSr))
         return false;
-    auto pair = [&](int at) {
-        const int hi = HexDigitValue(char(r[at])), lo = HexDigitValue(char(r[at + 1]));
-        return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
-    };
-    if (const int l1 = pair(8); l1 >= 0)
-        program.m_nPanelLanguage = l1;
-    if (const int l2 = pair(10); l2 >= 0)
-        program.m_nPanelLanguage2 = l2;
-    if (const int s8 = pair(14); s8 >= 0)
-        program.m_nSysSetting8 = s8;
+    // They are the project's settings too: a relay whose settings differ changes the project.
+    if (settings.ApplyTo(program))
+        m_host.ProjectChanged();
     return true;
 }
 
@@ -337,6 +367,7 @@ bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr
 
 OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bool& bReadFirst) {
     bReadFirst = false;
+    m_state.read = PendingRead{};
     BYTE sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom];
     if (!OpenLadderRelay(nStation, sr, mr))
         return OnlineEnd::Ended;

@@ -7,12 +7,14 @@
 #include "tests/lad/view/sim/RelayViewFixture.h"
 
 #include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/PasswordDlgs.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/SerialLink.h"
 #include "common/link/TransferProgress.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace lad::test {
@@ -178,6 +180,154 @@ TEST_F(LadOnlineFaultTest, ASetUpFrameWithoutItsOwnReplyEndsTheWriteBeforeAnyRec
             EXPECT_EQ(line.find("DLW"), std::string::npos) << line;
         relay.ClearFaults();
     }
+}
+
+// A Read whose pass breaks off, at records of both generations (a block read without its reply while the
+// station probe still finds the relay, an error reply, a relay reset, a reply three seconds late): the open
+// project is exactly as it was (its program, model, display settings and password, the file name it saves
+// under, its modified mark) and the user hears why. The relay differs from the project in all of these, so
+// a Read that went through (the last case) changes each.
+TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) {
+    using relayemu::FaultKind;
+    CLadDocModel* pDoc = view->DocModel();
+    const int otherCode = (pDoc->m_nModelCode & 0xFF) == 0x30 ? 0x24 : 0x30;
+    struct Case {
+        const char* firmware;
+        const char* request; // empty: no fault
+        FaultKind kind;
+        int param;
+        UINT nCause;
+    };
+    const Case cases[] = {
+        {"3.12", "LR02", FaultKind::NoReply, 0, 61586},
+        {"3.12", "FRT01", FaultKind::NoReply, 0, 61586},
+        {"3.12", "UR05", FaultKind::ErrorCode, '1', 61575},
+        {"3.12", "PRDR", FaultKind::Reset, 0, 61586},
+        {"3.12", "ER", FaultKind::NoReply, 0, 61586},
+        {"3.12", "FRT01", FaultKind::Delay, 3000, 61586},
+        {"2.5", "LR02", FaultKind::NoReply, 0, 61586},
+        {"2.5", "FRT01", FaultKind::ErrorCode, '1', 61575},
+        {"2.5", "XR", FaultKind::NoReply, 0, 61586},
+        {"3.12", "", FaultKind::NoReply, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind)));
+        ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
+        // The relay holds another program (the project's, written, then the project's first line changed) of
+        // another model, with display settings and a password of its own.
+        relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+        WriteFromTheToolbar();
+        ASSERT_TRUE(relay.Record("FRT01").has_value());
+        Line(0, {"I02", "-", "-"}, "T01");
+        messages.clear();
+        relay.SetModelCode(otherCode);
+        relay.SetPassword(0x4321);
+        relay.With([](relayemu::RelayState& st) {
+            st.language = '3';
+            st.systemDigits = "5000";
+            st.selectorSettings['U'] = "040200070000";
+        });
+        view->m_session.m_online.nModelCode = otherCode;
+        view->m_program.m_nPassword = 0x1234;
+        pDoc->m_bNeedsFileName = 0;
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        const CLadProgram before = view->m_program;
+        const int modelBefore = pDoc->m_nModelIndexDoc, codeBefore = pDoc->m_nModelCode;
+        if (*c.request)
+            Inject(c.request, c.kind, c.kind == FaultKind::NoReply || c.kind == FaultKind::ErrorCode ? -1 : 1,
+                   c.param);
+        // The relay refuses the project's password: the prompt takes the relay's.
+        env.Respond().Expect(CPasswordPromptDlg::IDD, [](platform::test::DialogDriver& d) {
+            d.SetText(CPasswordPromptDlg::kEdit, "4321");
+            d.Ok();
+        });
+        Command(ID_ONLINE_READ);
+        ASSERT_EQ(view->m_session.m_bReading, 1);
+        Advance(200);
+        env.Pump();
+        env.Pump();
+        EXPECT_EQ(view->m_session.m_bReading, 0);
+        if (!*c.request) {
+            // The whole program came in: the project takes the relay's and is marked.
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(pDoc->m_nModelCode & 0xFF, otherCode);
+            EXPECT_EQ(view->m_program.m_nPanelLanguage, 4);
+            EXPECT_EQ(view->m_program.m_nPanelLanguage2, 2);
+            EXPECT_EQ(view->m_program.m_nSysSetting8, 7);
+            EXPECT_EQ(view->m_program.m_nPassword, 0x4321);
+            EXPECT_EQ(pDoc->m_bNeedsFileName, 1);
+            EXPECT_TRUE(view->GetDocument()->IsModified());
+            continue;
+        }
+        EXPECT_EQ(messages, (std::vector<CString>{Text(c.nCause)}));
+        EXPECT_TRUE(view->m_program == before) << "the program, its settings and its password stay";
+        EXPECT_EQ(pDoc->m_nModelIndexDoc, modelBefore);
+        EXPECT_EQ(pDoc->m_nModelCode, codeBefore);
+        EXPECT_EQ(pDoc->m_bNeedsFileName, 0) << "the next save keeps the project's file";
+        EXPECT_FALSE(view->GetDocument()->IsModified());
+        relay.ClearFaults();
+        relay.SetPassword(0);
+    }
+}
+
+// Monitor takes the relay's display settings (its language and second language, system settings 3 and 8) and
+// a password typed at the relay's prompt into the project: where they differ, the project is marked modified;
+// where they are the project's already, it is not.
+TEST_F(LadOnlineFaultTest, MonitorMarksTheProjectModifiedWhenItTakesTheRelaysSettings) {
+    ASSERT_NO_FATAL_FAILURE(Generation("3.12"));
+    relay.With([](relayemu::RelayState& st) {
+        st.language = '3';
+        st.systemDigits = "5000";
+        st.selectorSettings['U'] = "040200070000";
+    });
+    struct Case {
+        const char* name;
+        std::function<void(CLadProgram&)> setUp;
+        bool bMarked;
+    };
+    auto relays = [](CLadProgram& p) {
+        p.m_nPanelLanguage = 4;
+        p.m_nPanelLanguage2 = 2;
+        p.m_sysSettings[3] = 5;
+        p.m_nSysSetting8 = 7;
+    };
+    const Case cases[] = {
+        {"the relay's settings", relays, false},
+        {"another language", [&](CLadProgram& p) { relays(p), p.m_nPanelLanguage = 1; }, true},
+        {"another second language", [&](CLadProgram& p) { relays(p), p.m_nPanelLanguage2 = 0; }, true},
+        {"another setting 3", [&](CLadProgram& p) { relays(p), p.m_sysSettings[3] = 0; }, true},
+        {"another setting 8", [&](CLadProgram& p) { relays(p), p.m_nSysSetting8 = 0; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp(view->m_program);
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDCANCEL); });
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1);
+        EXPECT_EQ(view->m_program.m_nPanelLanguage, 4);
+        EXPECT_EQ(view->m_program.m_nPanelLanguage2, 2);
+        EXPECT_EQ(view->m_program.m_sysSettings[3], 5);
+        EXPECT_EQ(view->m_program.m_nSysSetting8, 7);
+        EXPECT_EQ(view->GetDocument()->IsModified() != FALSE, c.bMarked);
+        view->m_session.OnMonitor();
+        view->MonitorEnded(false);
+        relay.SetRunning(false);
+    }
+    // A password typed at the relay's prompt (Read first: Yes) becomes the project's, and marks it.
+    relays(view->m_program);
+    view->m_program.m_nPassword = 0x1234;
+    relay.SetPassword(0x4321);
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    env.Respond().Expect(CPasswordPromptDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SetText(CPasswordPromptDlg::kEdit, "4321");
+        d.Ok();
+    });
+    Command(ID_ONLINE_MONITOR);
+    EXPECT_EQ(view->m_program.m_nPassword, 0x4321);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace
