@@ -405,8 +405,10 @@ OnlineEnd COnlineCommands::PrepareCompare(CLadProgram& program, int nStation) {
     if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
         return OnlineEnd::Ended;
     m_protocol.BuildSrmFrame(f);
-    // A failed width read skips the check.
-    if (Exchange(f, m_protocol.SrmCommand(), r) && r[11] != BYTE('0' + (program.m_bWideLines ? 1 : 0))) {
+    // A failed width read, or one that brought no reply of its own, skips the check: the compare goes on.
+    std::memset(r, 0, sizeof r);
+    if (m_protocol.SendCommand(f, m_protocol.SrmCommand(), r) == CRelayProtocol::kReplyOk &&
+        r[11] != BYTE('0' + (program.m_bWideLines ? 1 : 0))) {
         CString text;
         text.LoadString(kStrEditModeMismatch);
         m_host.ShowSystemMessage(text);

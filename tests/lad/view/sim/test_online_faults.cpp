@@ -41,8 +41,8 @@ protected:
         if (HasFatalFailure())
             return;
         // Lines in the first two line frames, a timer, a data register and a user glyph.
-        Line(0, {"I01", "-", "-"}, "T01");
-        Line(5, {"T01", "-", "-"}, "Q02");
+        Line(0, {"I01-", "----", "----"}, "T01");
+        Line(5, {"T01-", "----", "----"}, "Q02");
         BYTE* t1 = view->m_program.m_tblT + 1;
         t1[1] = 0x23, t1[2] = 0x12, t1[3] = 0x34;
         BYTE* dr3 = view->m_program.m_tblDR + 1 + 10 * 2;
@@ -218,7 +218,7 @@ TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) 
         relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
         WriteFromTheToolbar();
         ASSERT_TRUE(relay.Record("FRT01").has_value());
-        Line(0, {"I02", "-", "-"}, "T01");
+        Line(0, {"I02-", "----", "----"}, "T01");
         messages.clear();
         relay.SetModelCode(otherCode);
         relay.SetPassword(0x4321);
@@ -267,6 +267,99 @@ TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) 
         EXPECT_FALSE(view->GetDocument()->IsModified());
         relay.ClearFaults();
         relay.SetPassword(0);
+    }
+}
+
+// A Compare whose read breaks off, at records of both generations: the user hears why, no result window
+// shows, and the project is not touched. After the relay was written whole, a Compare lists nothing.
+TEST_F(LadOnlineFaultTest, ACompareThatBreaksOffSaysWhyAndShowsNoResult) {
+    using relayemu::FaultKind;
+    struct Case {
+        const char* firmware;
+        const char* request;
+        FaultKind kind;
+        int param;
+        UINT nCause;
+    };
+    const Case cases[] = {
+        {"3.1", "LR02", FaultKind::NoReply, 0, 61586}, {"3.1", "GRMD05", FaultKind::ErrorCode, '1', 61575},
+        {"3.1", "PRAQ", FaultKind::Reset, 0, 61586},   {"3.1", "FRT03", FaultKind::Delay, 3000, 61586},
+        {"2.5", "LR02", FaultKind::NoReply, 0, 61586}, {"2.5", "FRH03", FaultKind::ErrorCode, '1', 61575},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind)));
+        ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
+        WriteFromTheToolbar();
+        ASSERT_TRUE(BoxShown(Text(kStrWriteFinished)));
+        messages.clear();
+        // The relay written whole: nothing to list.
+        Command(ID_ONLINE_COMPARE);
+        env.Pump();
+        ASSERT_NE(view->m_pCompareDlg, nullptr);
+        EXPECT_TRUE(view->m_pCompareDlg->IsWindowVisible());
+        EXPECT_TRUE(view->m_pCompareDlg->m_diffs.empty())
+            << ::testing::PrintToString(view->m_pCompareDlg->m_diffs);
+        view->m_pCompareDlg->ShowWindow(SW_HIDE);
+
+        const CLadProgram before = view->m_program;
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        Inject(c.request, c.kind, c.kind == FaultKind::NoReply || c.kind == FaultKind::ErrorCode ? -1 : 1,
+               c.param);
+        Command(ID_ONLINE_COMPARE);
+        env.Pump();
+        EXPECT_EQ(messages, (std::vector<CString>{Text(c.nCause)}));
+        EXPECT_FALSE(view->m_pCompareDlg->IsWindowVisible()) << "no result of a read that broke off";
+        EXPECT_TRUE(view->m_program == before);
+        EXPECT_FALSE(view->GetDocument()->IsModified());
+        relay.ClearFaults();
+    }
+    // The line width read is the one exchange a Compare goes on without: no reply of its own skips the check.
+    messages.clear();
+    Inject("SRM", FaultKind::NoReply);
+    Command(ID_ONLINE_COMPARE);
+    env.Pump();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(view->m_pCompareDlg->IsWindowVisible());
+}
+
+// Monitor's opening exchanges failing (the relay reset, an error reply, a reply that never comes while the
+// station probe finds the relay): the monitor does not start, the user hears why, and the project keeps its
+// settings and stays unmarked.
+TEST_F(LadOnlineFaultTest, AMonitorWhoseStartFailsSaysWhyAndLeavesTheProject) {
+    using relayemu::FaultKind;
+    struct Case {
+        const char* request;
+        FaultKind kind;
+        int param;
+        UINT nCause;
+    };
+    const Case cases[] = {
+        {"SR", FaultKind::Reset, 0, 61586},
+        {"MR", FaultKind::ErrorCode, '1', 61575},
+        {"SRU", FaultKind::NoReply, 0, 61586},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        ASSERT_NO_FATAL_FAILURE(Generation("3.12"));
+        relay.With([](relayemu::RelayState& st) {
+            st.language = '3';
+            st.selectorSettings['U'] = "040200070000";
+        });
+        const CLadProgram before = view->m_program;
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        Inject(c.request, c.kind, c.kind == FaultKind::Reset ? 1 : -1, c.param);
+        // The question whether to read first comes after "SR" and "MR" (No).
+        if (std::string(c.request) == "SRU")
+            env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDCANCEL); });
+        Command(ID_ONLINE_MONITOR);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(view->m_session.m_bMonitor, 0);
+        EXPECT_EQ(messages, (std::vector<CString>{Text(c.nCause)}));
+        EXPECT_TRUE(view->m_program == before);
+        EXPECT_FALSE(view->GetDocument()->IsModified());
+        EXPECT_FALSE(relay.Running());
+        relay.ClearFaults();
     }
 }
 
