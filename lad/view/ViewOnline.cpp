@@ -376,12 +376,14 @@ void CZephLADDERView::ReadPass() {
     CLadProgram scratch;
     scratch.m_bBasicModel = m_program.m_bBasicModel;
     transfer::ReadExtras extras;
+    const int told = m_session.m_nFailuresTold;
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
     HideRelayProgress();
     m_session.m_bReading = 0;
     if (!ok) {
         // The project stays as it was; the exchange has said why.
         m_session.m_online.read = transfer::PendingRead{};
+        TellSilentFailure(told);
         return;
     }
     // The whole program came in: the project takes it (the comments belong to the old program, the timed
@@ -420,11 +422,22 @@ void CZephLADDERView::OnCompareWithRelay() {
     const image::ImageTarget target = RelayImageTarget();
     CLadProgram copy = image::MakeCompareCopy(m_program);
     std::array<int, 20> regs{};
+    const int told = m_session.m_nFailuresTold;
     const bool ok = pass.ReadForCompare(copy, target, regs);
     HideRelayProgress();
-    if (!ok)
+    if (!ok) {
+        TellSilentFailure(told);
         return;
+    }
     ShowCompareResult(image::CompareWithRelay(m_program, copy));
+}
+
+// A pass that broke off where its exchange told nothing (it found the relay again by a station search, took
+// another number for the project, or the user declined the relay's number): the user still hears that it
+// failed.
+void CZephLADDERView::TellSilentFailure(int nToldBefore) {
+    if (m_session.m_nFailuresTold == nToldBefore)
+        ShowRelayMessage(CRelayProtocol(RelayProgram::Lad).CommunicationErrorText());
 }
 
 void CZephLADDERView::OnUpdateRelayCompare(CCmdUI* pCmdUI) {

@@ -58,6 +58,8 @@ void CLadRelaySession::StopDownload() {
 }
 
 void CLadRelaySession::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == CRelayProtocol::kMsgShowText)
+        ++m_nFailuresTold;
     posted::PostToMainWindow(message, wParam, lParam);
 }
 

@@ -96,6 +96,8 @@ public:
     // the message mark is shown once, by the monitor's end, and cleared there.
     int m_bLinkLost = 0;
     int m_bLinkLostMessage = 0;
+    // The failures the exchanges told (shown, or posted to the main window) since the session began.
+    int m_nFailuresTold = 0;
     void NoteLinkLost();
     float m_fFirmwareVersion = 3.0f;
     CString m_strRelayBrand; // kept by File New
@@ -138,7 +140,10 @@ public:
     void SyncLinkBlockStations() override { m_host.RelayStationAdopted(); }
     int GetIdSearchFrom() override { return m_nIdSearchFrom; }
     int GetIdSearchTo() override { return m_nIdSearchTo; }
-    void ShowMessage(const CString& strText) override { m_host.ShowRelayMessage(strText); }
+    void ShowMessage(const CString& strText) override {
+        ++m_nFailuresTold;
+        m_host.ShowRelayMessage(strText);
+    }
     BOOL AskYesNo(const CString& strText) override { return m_host.AskRelayQuestion(strText); }
     BOOL SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override {
         return m_host.SearchRelayStation(nFrom, nTo, bQuiet, nFound);

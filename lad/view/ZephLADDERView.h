@@ -471,6 +471,9 @@ public:
     void WritePass();
     // A Write pass that broke off: the notice that the relay holds an incomplete program.
     void WriteBrokeOff();
+    // "Communication Error!!!" after a pass that broke off when its exchange told no failure since
+    // nToldBefore.
+    void TellSilentFailure(int nToldBefore);
     // The Read went through: the project takes what the Read command learnt of the relay (its model, its
     // display settings, a password typed at its prompt) and the next save asks for a file name.
     void TakeReadRelay();

@@ -9,6 +9,7 @@
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/PasswordDlgs.h"
 #include "common/dialogs/QuestionDlg.h"
+#include "common/dialogs/StationScanDlg.h"
 #include "common/link/SerialLink.h"
 #include "common/link/TransferProgress.h"
 #include "tools/relay-emulator/RelayFrame.h"
@@ -267,6 +268,42 @@ TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) 
         EXPECT_FALSE(view->GetDocument()->IsModified());
         relay.ClearFaults();
         relay.SetPassword(0);
+    }
+}
+
+// An exchange of the Read or the Compare that fails without telling anything itself: with the link settings
+// station search on, a line frame goes unanswered and the search finds the relay again (at its own number).
+// The pass still says that it failed, and the project stays as it was.
+TEST_F(LadOnlineFaultTest, APassWhoseExchangeFailsWithoutAWordIsStillTold) {
+    for (UINT command : {UINT(ID_ONLINE_READ), UINT(ID_ONLINE_COMPARE)}) {
+        SCOPED_TRACE(command == ID_ONLINE_READ ? "Read" : "Compare");
+        ASSERT_NO_FATAL_FAILURE(Generation("3.1"));
+        WriteFromTheToolbar();
+        messages.clear();
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        const CLadProgram before = view->m_program;
+        g_bSearchStationId = 1;
+        Inject("LR02", relayemu::FaultKind::NoReply);
+        const int station = relay.Station();
+        env.Respond().Expect(CStationScanDlg::IDD, [station](platform::test::DialogDriver& d) {
+            auto* pScan = static_cast<CStationScanDlg*>(d.Dialog());
+            EXPECT_EQ(pScan->m_bQuiet, 1);
+            pScan->m_bFound = 1;
+            pScan->m_nFoundId = station;
+            d.End(IDOK);
+        });
+        Command(command);
+        Advance(200);
+        env.Pump();
+        env.Pump();
+        g_bSearchStationId = 0;
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(view->m_session.m_bReading, 0);
+        EXPECT_EQ(messages, (std::vector<CString>{Text(61586)}));
+        EXPECT_TRUE(view->m_program == before);
+        EXPECT_FALSE(view->GetDocument()->IsModified());
+        EXPECT_EQ(view->m_session.m_bCommPoll, 1) << "the search linked the relay again";
+        relay.ClearFaults();
     }
 }
 
