@@ -44,6 +44,16 @@ void RemoveDropHook() {
     platform::SetDroppedMessageHook(nullptr);
 }
 
+void ShowPendingTexts() {
+    CWnd* pMain = AfxGetMainWnd();
+    const HWND hMain = pMain ? pMain->GetSafeHwnd() : nullptr;
+    if (hMain == nullptr)
+        return;
+    MSG msg;
+    while (::PeekMessage(&msg, hMain, kMsgShowText, kMsgShowText, PM_REMOVE))
+        ::DispatchMessage(&msg);
+}
+
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* pMain = AfxGetMainWnd();
     const HWND hMain = pMain ? pMain->GetSafeHwnd() : nullptr;

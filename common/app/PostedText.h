@@ -24,6 +24,10 @@ void ShowPostedText(WPARAM wParam, int& bShowing, const std::function<void(const
 void InstallDropHook();
 void RemoveDropHook();
 
+// Shows the texts already posted to the main window and not yet taken: a caller that tells a failure of its
+// own (a Write that broke off) after the exchange's message lets that message come first.
+void ShowPendingTexts();
+
 // Posts the message to the application's main window. A text that reaches no window is freed here (or by the
 // drop hook when the post itself was refused).
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);

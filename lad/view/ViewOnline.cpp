@@ -12,6 +12,7 @@
 #include "lad/sim/LadScan.h"
 #include "lad/sim/ProgramCheck.h"
 
+#include "common/app/PostedText.h"
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/PasswordDlgs.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -734,6 +735,7 @@ void CZephLADDERView::OnWriteToRelay() {
 // The pass runs on a relay whose program the Write cleared: after the exchange's own message the user hears
 // that the relay now holds part of the program. Nothing starts it.
 void CZephLADDERView::WriteBrokeOff() {
+    posted::ShowPendingTexts();
     ShowSystemMessage(kIncompleteWriteNotice);
 }
 

@@ -11,6 +11,7 @@
 #include "fbd/link/transfer/SwnSettings.h"
 #include "fbd/link/transfer/WriteChecks.h"
 
+#include "common/app/PostedText.h"
 #include "common/link/TransferProgress.h"
 
 #include <cstdlib>
@@ -284,8 +285,10 @@ void CRelaySession::DownloadStep() {
     const bool whole = transfer.Write(m_pendingRecords);
     m_pendingRecords.clear();
     if (!whole) {
-        // The exchange reported the failure; the relay was cleared and is left stopped.
+        // The exchange reported the failure (a text it posted comes first); the relay was cleared and is left
+        // stopped.
         HideProgress();
+        posted::ShowPendingTexts();
         m_host.ShowNotice(kIncompleteWriteNotice);
         return;
     }

@@ -54,6 +54,7 @@ protected:
         env.Respond().SetDefaultMessageBoxAnswer(IDOK);
         env.Respond().OnDialog(kMessageDlgTemplate, [this](platform::test::DialogDriver& d) {
             messages.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
+            boxesBeforeMessage.push_back(env.Respond().Boxes().size());
             d.End(IDOK);
         });
     }
@@ -124,6 +125,8 @@ protected:
     }
 
     std::vector<CString> messages;
+    // For each message dialog: how many message boxes had been shown before it.
+    std::vector<size_t> boxesBeforeMessage;
     size_t boxesBefore = 0;
 };
 
@@ -159,6 +162,9 @@ TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompletePr
         EXPECT_TRUE(BoxShown(kIncompleteWriteNotice))
             << ::testing::PrintToString(Boxes()) << ::testing::PrintToString(relay.Log());
         EXPECT_EQ(messages, (std::vector<CString>{Text(c.nCause ? c.nCause : 61586)}));
+        // The cause first, then the notice.
+        ASSERT_FALSE(boxesBeforeMessage.empty());
+        EXPECT_EQ(boxesBeforeMessage.back(), boxesBefore);
         EXPECT_FALSE(relay.Running());
         relay.ClearFaults();
     }
