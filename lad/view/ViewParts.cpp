@@ -47,6 +47,17 @@ void CLadRelaySession::StartMonitor() {
     m_host.RepaintView();
 }
 
+void CLadRelaySession::SetLinked(BOOL bLinked) {
+    const BYTE before = m_bCommPoll;
+    m_bCommPoll = bLinked ? 1 : 0;
+    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it.
+    if (m_bCommPoll != before) {
+        CString text;
+        text.LoadString(LinkStateText());
+        m_host.SetStatusPane(3, text);
+    }
+}
+
 void CLadRelaySession::StopUpload() {
     m_bReading = 0;
     m_host.KillRelayTimer(kTimerRead);

@@ -124,7 +124,7 @@ public:
     BOOL IsUploading() override { return m_bReading; }
     BOOL IsDownloading() override { return m_bWriting; }
     BOOL IsLinked() override { return m_bCommPoll; }
-    void SetLinked(BOOL bLinked) override { m_bCommPoll = bLinked ? 1 : 0; }
+    void SetLinked(BOOL bLinked) override;
     void StopUpload() override;
     void StopDownload() override;
     void KillLinkPoll() override { m_host.KillRelayTimer(kTimerRelayPoll); }

@@ -165,6 +165,12 @@ TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompletePr
         // The cause first, then the notice.
         ASSERT_FALSE(boxesBeforeMessage.empty());
         EXPECT_EQ(boxesBeforeMessage.back(), boxesBefore);
+        // A reset drops the module's connection (and a relay three seconds late misses the station probe):
+        // the link is given up, and the status bar says so.
+        if (c.kind == FaultKind::Reset) {
+            EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+        }
+        EXPECT_EQ(Pane(3), " " + Text(view->m_session.m_bCommPoll ? 61587 : 61525));
         EXPECT_FALSE(relay.Running());
         relay.ClearFaults();
     }
