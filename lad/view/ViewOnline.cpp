@@ -749,8 +749,7 @@ void CZephLADDERView::WritePass() {
     image::ImageTarget target = RelayImageTarget();
     target.strFirmware = m_session.m_online.strFirmwareVersion; // the Write's frames carry the relay's own text
     target.used = transfer::UsageOfProgram(m_program);
-    const int password =
-        m_session.m_online.nPasswordCopy ? m_session.m_online.nPasswordCopy : m_program.m_nPassword;
+    const int password = m_session.m_online.nPasswordCopy ? m_session.m_online.nPasswordCopy : m_program.m_nPassword;
     const bool ok = pass.Write(m_program, target, password, RelayDocStationId());
     HideRelayProgress();
     m_session.m_bWriting = 0;

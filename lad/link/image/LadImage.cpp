@@ -1037,8 +1037,8 @@ bool DecodeEntry(std::string_view reply, LadTable table, int n, CLadProgram& pro
 namespace {
 
 // One link digit: the link byte of each of the four lines at pos + k * line length, the connector bytes at
-// pos + connector + k * line length (the newer cell keeps its connector after the link byte, the older cell
-// in the link byte's own place).
+// pos + connector + k * line length (the newer cell keeps its connector after the link byte, the older cell in
+// the link byte's own place).
 void DecodeLinkDigitAt(char digit, int pos, int nLineBytes, int nConnector, char* pCells, char* pLinks) {
     int bits = -1;
     if (digit >= '0' && digit <= '9')

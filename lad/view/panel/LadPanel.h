@@ -226,8 +226,8 @@ public:
     void PanelMouseMove(UINT nFlags, int x, int y);
     void PanelButtonDown(UINT nFlags, int x, int y);
     void OnPanelButtonUp(UINT nFlags, int x, int y);
-    // The numeric keypad: 7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right (the digit); FALSE
-    // for any other key. The key is pressed as a click at its point.
+    // The numeric keypad: 7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right (the digit); FALSE for
+    // any other key. The key is pressed as a click at its point.
     BOOL OnNumpadKeyUp(int nDigit);
     // The right button: key-hold on and off where the panel allows it.
     void OnPanelRightButton();

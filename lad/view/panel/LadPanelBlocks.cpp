@@ -1133,11 +1133,7 @@ void CLadPanel::MoveValueField(bool bUp) {
                     to = c == 4 ? 24 : (c >= 21 && c <= 25) ? 40 : (c >= 37 && c <= 41) ? 56 : (c >= 53 && c <= 57) ? 4 : c;
             } else if (mg >= kGlyphDigit0 + 4 && mg <= kGlyphDigit0 + 7) {
                 if (bUp)
-                    to = c == 4                 ? 56
-                         : (c >= 21 && c <= 25) ? 4
-                         : c == 45              ? 24
-                         : (c >= 53 && c <= 57) ? 45
-                                                : c;
+                    to = c == 4 ? 56 : (c >= 21 && c <= 25) ? 4 : c == 45 ? 24 : (c >= 53 && c <= 57) ? 45 : c;
                 else
                     to = c == 4 ? 24 : (c >= 21 && c <= 25) ? 45 : c == 45 ? 56 : (c >= 53 && c <= 57) ? 4 : c;
             }

@@ -1149,8 +1149,7 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 &&
-        (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
         ValueLeftRight(-1);
         m_host.RepaintView();
         return;
@@ -1196,8 +1195,7 @@ void CLadPanel::OnPanelRightKey() {
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 &&
-        (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
         ValueLeftRight(+1);
         m_host.RepaintView();
         return;

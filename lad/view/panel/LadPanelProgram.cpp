@@ -257,8 +257,7 @@ void CLadPanel::ProgramStep(bool bUp) {
         int n = v;
         if (c == 14) {
             if (!bBasic)
-                n = bUp ? (v + 16 > max ? (lo ? lo : 1) : v + 16)
-                        : (v - 16 < 1 ? (lo ? lo : 1) + (max > 15 ? 16 : 0) : v - 16);
+                n = bUp ? (v + 16 > max ? (lo ? lo : 1) : v + 16) : (v - 16 < 1 ? (lo ? lo : 1) + (max > 15 ? 16 : 0) : v - 16);
         } else {
             n = bUp ? ((v & 15) + 1 > std::min(15, max) ? ((v & 0xF0) ? (v & 0xF0) : 1) : v + 1)
                     : ((v & 15) <= 1 ? (v & 0xF0) + std::min(15, max) : v - 1);
@@ -273,8 +272,8 @@ void CLadPanel::StepCoilKind(int b, bool bUp) {
     const int code = m_host.PanelModelCode();
     const bool bL = (code & 0x20) != 0, bP = (code & 0x04) != 0, bBasic = m_program.m_bBasicModel != 0;
     // The kinds in the Up order; the two-letter kinds by their first letter and the letter the coil shows.
-    static const char* const kKinds[] = {"Q", "Y", "M",  "N",  "T",  "C",  "R",  "G",  "H",
-                                         "L", "P", "AS", "MD", "PI", "MX", "AR", "DR", "S"};
+    static const char* const kKinds[] = {"Q", "Y", "M", "N", "T", "C", "R", "G", "H", "L", "P",
+                                         "AS", "MD", "PI", "MX", "AR", "DR", "S"};
     constexpr int nKinds = 18;
     std::string cur;
     const char f = GlyphToChar(m_lcdCells[b]), l = GlyphToChar(m_lcdCells[b + 1]);

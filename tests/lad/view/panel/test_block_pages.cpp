@@ -587,8 +587,11 @@ TEST(LadBlockEdit, ComparatorReferenceCodes) {
         BYTE b2, b3, b8;
     } cases[] = {
         {" T05", 0xB5, 0x77, 0x00}, // byte 3 is left on the comparator's pages
-        {" T1A", 0xEA, 0x77, 0x00}, {" C0B", 0xCB, 0x77, 0x00}, {" V03", 0xD3, 0x00, 0x00},
-        {"DR12", 0xA0, 0x03, 0x12}, {" T00", 0xB0, 0x77, 0x00}, // 0 counts as a low number here
+        {" T1A", 0xEA, 0x77, 0x00},
+        {" C0B", 0xCB, 0x77, 0x00},
+        {" V03", 0xD3, 0x00, 0x00},
+        {"DR12", 0xA0, 0x03, 0x12},
+        {" T00", 0xB0, 0x77, 0x00}, // 0 counts as a low number here
     };
     for (const Case& c : cases) {
         BlockFixture f;

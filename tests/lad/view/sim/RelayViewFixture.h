@@ -41,8 +41,7 @@ protected:
         platform::ResetSerialSettings();
         LadSimViewTest::TearDown();
     }
-    // The link as the link test leaves it over TCP/IP, its poll stopped so that only the test's exchanges
-    // run.
+    // The link as the link test leaves it over TCP/IP, its poll stopped so that only the test's exchanges run.
     void Linked(int nStation) {
         OpenTcpLink();
         g_nStationId = nStation;

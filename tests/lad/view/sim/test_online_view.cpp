@@ -130,8 +130,7 @@ protected:
 
     // Answers the next question dialog with Yes or No.
     void Answer(bool bYes) {
-        env.Respond().Expect(CQuestionDlg::IDD,
-                             [bYes](platform::test::DialogDriver& d) { d.End(bYes ? IDOK : IDCANCEL); });
+        env.Respond().Expect(CQuestionDlg::IDD, [bYes](platform::test::DialogDriver& d) { d.End(bYes ? IDOK : IDCANCEL); });
     }
 };
 
