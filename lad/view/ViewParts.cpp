@@ -47,17 +47,6 @@ void CLadRelaySession::StartMonitor() {
     m_host.RepaintView();
 }
 
-void CLadRelaySession::SetLinked(BOOL bLinked) {
-    const BYTE before = m_bCommPoll;
-    m_bCommPoll = bLinked ? 1 : 0;
-    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it.
-    if (m_bCommPoll != before) {
-        CString text;
-        text.LoadString(LinkStateText());
-        m_host.SetStatusPane(3, text);
-    }
-}
-
 void CLadRelaySession::StopUpload() {
     m_bReading = 0;
     m_host.KillRelayTimer(kTimerRead);
@@ -103,6 +92,25 @@ void CLadRelaySession::ApplyResult(const MonitorResult& result) {
         m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
     m_forcedSincePlan.clear();
     m_host.RepaintView();
+}
+
+void CLadRelaySession::SetLinked(BOOL bLinked) {
+    if (!bLinked && m_bCommPoll) {
+        m_bStaleBeforeUnlink = m_bNotesStale;
+        m_bNotesStale = 1;
+    } else if (bLinked && !m_bCommPoll && m_bStaleBeforeUnlink >= 0) {
+        m_bNotesStale = m_bStaleBeforeUnlink;
+    }
+    if (bLinked)
+        m_bStaleBeforeUnlink = -1;
+    const BYTE before = m_bCommPoll;
+    m_bCommPoll = bLinked ? 1 : 0;
+    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it.
+    if (m_bCommPoll != before) {
+        CString text;
+        text.LoadString(LinkStateText());
+        m_host.SetStatusPane(3, text);
+    }
 }
 
 void CLadRelaySession::NoteLinkLost() {
