@@ -26,7 +26,7 @@ constexpr UINT kMessageDlgTemplate = 158;
 // "Write finished!" and the relay's error text of code '4'.
 constexpr UINT kStrWriteFinished = 61708;
 
-CString Text(UINT nId) {
+CString ResourceText(UINT nId) {
     CString s;
     s.LoadString(nId);
     return s;
@@ -158,10 +158,10 @@ TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompletePr
                c.param);
         WriteFromTheToolbar();
         EXPECT_EQ(view->m_session.m_bWriting, 0);
-        EXPECT_FALSE(BoxShown(Text(kStrWriteFinished))) << "never a Write reported as finished";
+        EXPECT_FALSE(BoxShown(ResourceText(kStrWriteFinished))) << "never a Write reported as finished";
         EXPECT_TRUE(BoxShown(kIncompleteWriteNotice))
             << ::testing::PrintToString(Boxes()) << ::testing::PrintToString(relay.Log());
-        EXPECT_EQ(messages, (std::vector<CString>{Text(c.nCause ? c.nCause : 61586)}));
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.nCause ? c.nCause : 61586)}));
         // The cause first, then the notice.
         ASSERT_FALSE(boxesBeforeMessage.empty());
         EXPECT_EQ(boxesBeforeMessage.back(), boxesBefore);
@@ -170,7 +170,7 @@ TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompletePr
         if (c.kind == FaultKind::Reset) {
             EXPECT_EQ(view->m_session.m_bCommPoll, 0);
         }
-        EXPECT_EQ(Pane(3), " " + Text(view->m_session.m_bCommPoll ? 61587 : 61525));
+        EXPECT_EQ(Pane(3), " " + ResourceText(view->m_session.m_bCommPoll ? 61587 : 61525));
         EXPECT_FALSE(relay.Running());
         relay.ClearFaults();
     }
@@ -186,8 +186,8 @@ TEST_F(LadOnlineFaultTest, ASetUpFrameWithoutItsOwnReplyEndsTheWriteBeforeAnyRec
         Inject(frame, relayemu::FaultKind::NoReply);
         WriteFromTheToolbar();
         EXPECT_EQ(view->m_session.m_bWriting, 0);
-        EXPECT_EQ(messages, (std::vector<CString>{Text(61586)}));
-        EXPECT_FALSE(BoxShown(Text(kStrWriteFinished)));
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(61586)}));
+        EXPECT_FALSE(BoxShown(ResourceText(kStrWriteFinished)));
         EXPECT_FALSE(relay.Record("LR01").has_value()) << "no record reached the relay";
         for (const std::string& line : relay.Log())
             EXPECT_EQ(line.find("DLW"), std::string::npos) << line;
@@ -272,7 +272,7 @@ TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) 
             EXPECT_TRUE(view->GetDocument()->IsModified());
             continue;
         }
-        EXPECT_EQ(messages, (std::vector<CString>{Text(c.nCause)}));
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.nCause)}));
         EXPECT_TRUE(view->m_program == before) << "the program, its settings and its password stay";
         EXPECT_EQ(pDoc->m_nModelIndexDoc, modelBefore);
         EXPECT_EQ(pDoc->m_nModelCode, codeBefore);
@@ -311,7 +311,7 @@ TEST_F(LadOnlineFaultTest, APassWhoseExchangeFailsWithoutAWordIsStillTold) {
         g_bSearchStationId = 0;
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         EXPECT_EQ(view->m_session.m_bReading, 0);
-        EXPECT_EQ(messages, (std::vector<CString>{Text(61586)}));
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(61586)}));
         EXPECT_TRUE(view->m_program == before);
         EXPECT_FALSE(view->GetDocument()->IsModified());
         EXPECT_EQ(view->m_session.m_bCommPoll, 1) << "the search linked the relay again";
@@ -339,7 +339,7 @@ TEST_F(LadOnlineFaultTest, ACompareThatBreaksOffSaysWhyAndShowsNoResult) {
         SCOPED_TRACE(std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind)));
         ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
         WriteFromTheToolbar();
-        ASSERT_TRUE(BoxShown(Text(kStrWriteFinished)));
+        ASSERT_TRUE(BoxShown(ResourceText(kStrWriteFinished)));
         messages.clear();
         // The relay written whole: nothing to list.
         Command(ID_ONLINE_COMPARE);
@@ -356,7 +356,7 @@ TEST_F(LadOnlineFaultTest, ACompareThatBreaksOffSaysWhyAndShowsNoResult) {
                c.param);
         Command(ID_ONLINE_COMPARE);
         env.Pump();
-        EXPECT_EQ(messages, (std::vector<CString>{Text(c.nCause)}));
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.nCause)}));
         EXPECT_FALSE(view->m_pCompareDlg->IsWindowVisible()) << "no result of a read that broke off";
         EXPECT_TRUE(view->m_program == before);
         EXPECT_FALSE(view->GetDocument()->IsModified());
@@ -404,7 +404,7 @@ TEST_F(LadOnlineFaultTest, AMonitorWhoseStartFailsSaysWhyAndLeavesTheProject) {
         env.Pump();
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         EXPECT_EQ(view->m_session.m_bMonitor, 0);
-        EXPECT_EQ(messages, (std::vector<CString>{Text(c.nCause)}));
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.nCause)}));
         EXPECT_TRUE(view->m_program == before);
         EXPECT_FALSE(view->GetDocument()->IsModified());
         EXPECT_FALSE(relay.Running());
