@@ -4,7 +4,7 @@
 // holds an incomplete program, and never reports "Write finished"; a Write that reports it leaves the relay
 // holding the project (a Compare then lists nothing). A failed Read leaves the open project as it was and
 // says why; Monitor marks the project modified when it takes the relay's display settings into it.
-#include "tests/lad/view/sim/RelayViewFixture.h"
+#include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/PasswordDlgs.h"
@@ -32,13 +32,10 @@ CString ResourceText(UINT nId) {
     return s;
 }
 
-class LadOnlineFaultTest : public LadRelayViewTest {
+class LadOnlineFaultTest : public LadOnlineViewTest {
 protected:
     void SetUp() override {
-        LadRelayViewTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartRelay(view->DocModel()->m_nStationId == 0 ? 1 : view->DocModel()->m_nStationId, false);
+        LadOnlineViewTest::SetUp();
         if (HasFatalFailure())
             return;
         // Lines in the first two line frames, a timer, a data register and a user glyph.
@@ -58,12 +55,6 @@ protected:
             d.End(IDOK);
         });
     }
-    void TearDown() override {
-        if (view)
-            view->m_session.OnMonitor();
-        LadRelayViewTest::TearDown();
-    }
-
     // The relay of one firmware generation, linked, its program and faults cleared.
     void Generation(const char* firmware) {
         relay.ClearFaults();
@@ -408,6 +399,49 @@ TEST_F(LadOnlineFaultTest, AMonitorWhoseStartFailsSaysWhyAndLeavesTheProject) {
         EXPECT_TRUE(view->m_program == before);
         EXPECT_FALSE(view->GetDocument()->IsModified());
         EXPECT_FALSE(relay.Running());
+        relay.ClearFaults();
+    }
+}
+
+// A monitored relay that stops answering its polls (no reply, a reset) at either generation: the monitor ends
+// through the main window, the user hears of the lost link once, and the project is not touched.
+TEST_F(LadOnlineFaultTest, AMonitorWhosePollsFailEndsAndTellsItOnce) {
+    using relayemu::FaultKind;
+    struct Case {
+        const char* firmware;
+        FaultKind kind;
+    };
+    const Case cases[] = {
+        {"3.1", FaultKind::NoReply}, {"3.1", FaultKind::Reset}, {"2.5", FaultKind::NoReply}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firmware) + " fault " + std::to_string(int(c.kind)));
+        ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
+        ScriptRunningRelay();
+        if (c.firmware[0] == '2') {
+            // The older relay keeps 15 markers, screens, timers, counters, comparators and clock switches,
+            // one PWM output with its pattern read, and no N and S.
+            for (char area : std::string("MHTCGR"))
+                relay.SetMonitorReply(std::string("CR") + area + "FF", std::string(15, '0'));
+            relay.SetMonitorReply("CRPFF", "0");
+            relay.SetMonitorReply("BRP01", std::string(14, '0'));
+        }
+        Answer(false);
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1);
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1))
+            << ::testing::PrintToString(Requests());
+        // What the monitor's start took into the project is its business (its own test): from here on the
+        // polls change nothing of the project.
+        const CLadProgram before = view->m_program;
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        messages.clear();
+        Inject("CR", c.kind, c.kind == FaultKind::Reset ? 1 : -1);
+        RunUntilTheMonitorEnds();
+        EXPECT_EQ(view->m_session.m_bMonitor, 0);
+        env.Pump();
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(61586)}));
+        EXPECT_FALSE(view->GetDocument()->IsModified());
+        EXPECT_TRUE(view->m_program == before);
         relay.ClearFaults();
     }
 }
