@@ -89,45 +89,63 @@ TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
         CounterBytes bytes;
     };
     const Row rows[] = {
-        {"mode 1, preset 123456", [](DialogDriver& d) {
+        {"mode 1, preset 123456",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 1);
              d.Type(1009, "123456");
-         }, {0x10, 0x12, 0x34, 'L', 'o', 'L', 'o', 0x56, 0}},
-        {"mode 1, contact 1 X03", [](DialogDriver& d) {
+         },
+         {0x10, 0x12, 0x34, 'L', 'o', 'L', 'o', 0x56, 0}},
+        {"mode 1, contact 1 X03",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 1);
              d.SelectComboIndex(1029, 2);
              d.Type(1030, "03");
-         }, {0x10, 0, 0, 'X', 3, 'L', 'o', 0, 0}},
-        {"mode 1, reset i0C", [](DialogDriver& d) {
+         },
+         {0x10, 0, 0, 'X', 3, 'L', 'o', 0, 0}},
+        {"mode 1, reset i0C",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 1);
              d.SelectComboIndex(1031, 12);
              d.Type(1032, "0C");
-         }, {0x10, 0, 0, 'L', 'o', 'i', 0x0C, 0, 0}},
-        {"mode 7, input 02", [](DialogDriver& d) {
+         },
+         {0x10, 0, 0, 'L', 'o', 'i', 0x0C, 0, 0}},
+        {"mode 7, input 02",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 7);
              d.Type(1030, "02");
-         }, {0x72, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
-        {"mode 7, input 03 refused", [](DialogDriver& d) {
+         },
+         {0x72, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
+        {"mode 7, input 03 refused",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 7);
              d.Type(1030, "03");
-         }, {0x71, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
-        {"mode 8, gate 1.5", [](DialogDriver& d) {
+         },
+         {0x71, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
+        {"mode 8, gate 1.5",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 8);
              d.Type(1045, "1.5");
-         }, {0x81, 0, 0, 0, 0, 0, 0, 0x01, 0x50}},
-        {"mode 8, gate 12", [](DialogDriver& d) {
+         },
+         {0x81, 0, 0, 0, 0, 0, 0, 0x01, 0x50}},
+        {"mode 8, gate 12",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 8);
              d.Type(1045, "12");
-         }, {0x81, 0, 0, 0, 0, 0, 0, 0x12, 0x00}},
-        {"mode 8, value B 000300", [](DialogDriver& d) {
+         },
+         {0x81, 0, 0, 0, 0, 0, 0, 0x12, 0x00}},
+        {"mode 8, value B 000300",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 8);
              d.Type(1036, "300");
-         }, {0x81, 0, 0, 0x00, 0x03, 0, 0x00, 0, 0}},
-        {"mode 1, preset from DR E9", [](DialogDriver& d) {
+         },
+         {0x81, 0, 0, 0x00, 0x03, 0, 0x00, 0, 0}},
+        {"mode 1, preset from DR E9",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 1);
              d.SelectComboIndex(1026, 7);
              d.Type(1003, "E9");
-         }, {0x10, 0xA0, 3, 'L', 'o', 'L', 'o', 0xE9, 0}},
+         },
+         {0x10, 0xA0, 3, 'L', 'o', 'L', 'o', 0xE9, 0}},
     };
     for (const auto& r : rows) {
         CLadProgram fresh;
@@ -140,29 +158,66 @@ TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
     }
 }
 
-// Two counters on the same high-speed input are refused by OK with 61690; a cell numbered past the table
-// (a damaged file) is no counter and reads nothing.
-TEST_F(CounterPageTest, HighSpeedInputUsedTwiceIsRefused) {
-    Entry(5)[1] = 0x71; // counter 5 counts on I01
+// A counter in mode 7 or 8 counts on a high-speed input: OK refuses it (61690) while another counter of the
+// program in mode 7 or 8 counts on the same input, and (61717) when its own reset contact is that input. A
+// counter on the input in another mode, and a cell numbered past the table (a damaged file), take nothing.
+TEST_F(CounterPageTest, HighSpeedInputChecksOnOk) {
+    const char* const kUsed = "High-speed input I01 is used by another counter!";
+    const char* const kOwn = "A counter cannot use its own high-speed input here!";
+    const struct {
+        const char* what;
+        BYTE otherByte1; // byte 1 of counter 5's entry; counter 5 stands on line 6
+        int mode;        // chosen for counter 2
+        int reset;       // its reset contact: I and this number (0: left "Low")
+        const char* refusal;
+    } rows[] = {
+        {"another counter in mode 7 on I01", 0x71, 7, 0, kUsed},
+        {"another counter in mode 8 on I01", 0x81, 7, 0, kUsed},
+        {"mode 8 beside a mode-7 counter on I01", 0x71, 8, 0, kUsed},
+        {"another counter in mode 1 is on no input", 0x11, 7, 0, nullptr},
+        {"another counter on I02", 0x72, 7, 0, nullptr},
+        {"its own input as the reset contact", 0x11, 7, 1, kOwn},
+        {"another input as the reset contact", 0x11, 7, 2, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        CLadProgram fresh;
+        program = fresh;
+        Entry(5)[1] = r.otherByte1;
+        char other[5];
+        std::snprintf(other, sizeof other, "%cC05", 7);
+        std::memcpy(program.m_cells + CoilPos(6), other, 4);
+        std::snprintf(other, sizeof other, "%cC40", 7);
+        std::memcpy(program.m_cells + CoilPos(7), other, 4);
+        if (r.refusal != nullptr)
+            env.Respond().ExpectMessageBox(r.refusal, IDOK);
+        const INT_PTR result = OpenCounter(2, [&](DialogDriver& d) {
+            d.SelectComboIndex(1019, r.mode);
+            if (r.reset != 0) {
+                d.SelectComboIndex(1031, 1); // I
+                d.Type(1032, r.reset == 1 ? "01" : "02");
+            }
+            d.Ok();
+            if (r.refusal != nullptr)
+                d.Cancel();
+        });
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(result, r.refusal != nullptr ? IDCANCEL : IDOK);
+        EXPECT_EQ(Entry(2)[1], r.refusal != nullptr ? 0x10 : (BYTE)(r.mode << 4 | 1));
+    }
+    // Input 2 is free beside a counter on input 1.
+    CLadProgram fresh;
+    program = fresh;
+    Entry(5)[1] = 0x71;
     char other[5];
     std::snprintf(other, sizeof other, "%cC05", 7);
     std::memcpy(program.m_cells + CoilPos(6), other, 4);
-    std::snprintf(other, sizeof other, "%cC40", 7);
-    std::memcpy(program.m_cells + CoilPos(7), other, 4);
-    env.Respond().ExpectMessageBox("High-speed input I01 is used by another counter!", IDOK);
-    const INT_PTR result = OpenCounter(2, [&](DialogDriver& d) {
-        d.SelectComboIndex(1019, 7);
-        d.Ok(); // refused
-        d.Cancel();
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(Entry(2)[1], 0x10);
-    // Input 2 is free.
-    EXPECT_EQ(OpenCounter(2, [&](DialogDriver& d) {
-                  d.SelectComboIndex(1019, 7);
-                  d.Type(1030, "02");
-                  d.Ok();
-              }),
+    EXPECT_EQ(OpenCounter(2,
+                          [&](DialogDriver& d) {
+                              d.SelectComboIndex(1019, 7);
+                              d.Type(1030, "02");
+                              d.Ok();
+                          }),
               IDOK);
     EXPECT_EQ(Entry(2)[1], 0x72);
 }
