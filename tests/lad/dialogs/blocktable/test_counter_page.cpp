@@ -158,6 +158,66 @@ TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
     }
 }
 
+// The contact numbers hold two characters whatever the user types into them: a key typed into a full field
+// overwrites the character at the caret, and what the field shows is what OK stores. "07" with Home and
+// then 05 reads 05 (it read 0507 while OK kept 07); select-all and a number replace it; a key at the end of
+// a full field shifts in behind the last character when the number stays in range.
+TEST_F(CounterPageTest, ContactNumbersHoldTheirTwoCharacters) {
+    const struct {
+        const char* what;
+        int mode;
+        int edit;         // 1030 (the up/down contact, or the high-speed input), 1032 (the reset contact)
+        BYTE letter;      // the contact's letter byte ('I' or 'M'); the number byte 07 (0x12 for M)
+        const char* keys; // {HOME} {END} {ALL} or characters
+        const char* shown;
+        int stored; // the number byte, or in modes 7 and 8 the high-speed input of byte 1's low nibble
+    } rows[] = {
+        {"reset I07, Home, 05", 1, 1032, 'I', "{HOME}05", "05", 0x05},
+        {"reset I07, all selected, 05", 1, 1032, 'I', "{ALL}05", "05", 0x05},
+        {"reset I07, all selected, 5", 1, 1032, 'I', "{ALL}5", "5", 0x05},
+        {"reset I07, End, 3: I73 is no input", 1, 1032, 'I', "{END}3", "07", 0x07},
+        {"reset M12, End, 3 shifts in", 1, 1032, 'M', "{END}3", "23", 0x23},
+        {"up/down I07, Home, 0B", 2, 1030, 'I', "{HOME}0B", "0B", 0x0B},
+        {"up/down M12, End, 2 shifts in", 2, 1030, 'M', "{END}2", "22", 0x22},
+        {"high-speed input 01, Home, 02", 7, 1030, 'I', "{HOME}02", "02", 0x02},
+        {"high-speed input 01, Home, 03 refused", 7, 1030, 'I', "{HOME}03", "01", 0x01},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        CLadProgram fresh;
+        program = fresh;
+        BYTE* e = Entry(4);
+        const BYTE number = r.letter == 'M' ? 0x12 : 0x07;
+        e[1] = (BYTE)(r.mode << 4 | (r.mode >= 7 ? 1 : 0));
+        e[4] = r.letter, e[5] = number; // contact 1
+        e[6] = r.letter, e[7] = number; // contact 2
+        OpenCounter(4, [&](DialogDriver& d) {
+            d.Focus(r.edit);
+            for (const char* k = r.keys; *k; ++k) {
+                if (*k == '{') {
+                    const std::string key(k + 1, std::strchr(k, '}'));
+                    k = std::strchr(k, '}');
+                    if (key == "HOME")
+                        platform::test::PressKey(VK_HOME);
+                    else if (key == "END")
+                        platform::test::PressKey(VK_END);
+                    else
+                        ::SendMessage(d.Control(r.edit), EM_SETSEL, 0, -1);
+                    continue;
+                }
+                const char typed[2] = {*k, 0};
+                platform::test::Type(typed);
+            }
+            EXPECT_EQ(d.Text(r.edit), r.shown);
+            d.Ok();
+        });
+        if (r.mode >= 7)
+            EXPECT_EQ(Entry(4)[1] & 0x0F, r.stored);
+        else
+            EXPECT_EQ(Entry(4)[r.edit == 1032 ? 7 : 5], r.stored);
+    }
+}
+
 // A counter in mode 7 or 8 counts on a high-speed input: OK refuses it (61690) while another counter of the
 // program in mode 7 or 8 counts on the same input, and (61717) when its own reset contact is that input. A
 // counter on the input in another mode, and a cell numbered past the table (a damaged file), take nothing.
