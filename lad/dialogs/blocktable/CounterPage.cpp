@@ -365,8 +365,9 @@ void CBlockPageC::OnChangeContactNo1() {
     const int mode = ComboSelection(kMode);
     const bool highSpeed = mode == 7 || mode == 8;
     int value = 0;
-    if (!AcceptContactText(*this, kContactNo1, m_strContactNo1, FullContactIndex(ComboSelection(kContact1), IsBasic()),
-                           IsBasic(), m_bShowing, value, highSpeed ? 2 : 0))
+    if (!AcceptContactText(*this, kContactNo1, m_strContactNo1,
+                           FullContactIndex(ComboSelection(kContact1), IsBasic()), IsBasic(), m_bShowing,
+                           value, highSpeed ? 2 : 0))
         return;
     EntryBytes e = Entry(m_nIndex);
     if (highSpeed)
@@ -379,8 +380,9 @@ void CBlockPageC::OnChangeContactNo2() {
     if (m_bShowing)
         return;
     int value = 0;
-    if (!AcceptContactText(*this, kContactNo2, m_strContactNo2, FullContactIndex(ComboSelection(kContact2), IsBasic()),
-                           IsBasic(), m_bShowing, value))
+    if (!AcceptContactText(*this, kContactNo2, m_strContactNo2,
+                           FullContactIndex(ComboSelection(kContact2), IsBasic()), IsBasic(), m_bShowing,
+                           value))
         return;
     EntryBytes e = Entry(m_nIndex);
     if (e.Get(6) != 'L')

@@ -309,8 +309,9 @@ void CBlockPageP::InputNumberTyped(int i) {
     if (m_bShowing)
         return;
     int value = 0;
-    if (!AcceptContactText(*this, kInputNo[i], m_strInputNo[i], FullContactIndex(ComboSelection(kInputCombo[i]), IsBasic()),
-                           IsBasic(), m_bShowing, value))
+    if (!AcceptContactText(*this, kInputNo[i], m_strInputNo[i],
+                           FullContactIndex(ComboSelection(kInputCombo[i]), IsBasic()), IsBasic(), m_bShowing,
+                           value))
         return;
     EntryBytes e = Entry();
     if (e.Get(kInputByte[i]) != 'L')
