@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         LadViewTest::SetUp();
         platform::PrinterSettings settings = platform::GetPrinterSettings();
-        settings.dpi = 100;
+        settings.dpi = 300; // a printer's resolution
         platform::SetPrinterSettings(settings);
     }
 
