@@ -5,6 +5,7 @@
 // Information (menu and command 32824) edits the eight texts cut to their fields, its ninth edit opens as
 // "  /", OK marks the document and the printout's title block shows the new text.
 #include "lad/dialogs/PrintOptionsDlgs.h"
+#include "lad/program/PrintListing.h"
 
 #include "tests/lad/dialogs/LadViewTest.h"
 
