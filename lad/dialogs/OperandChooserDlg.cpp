@@ -142,9 +142,11 @@ BOOL COperandChooserDlg::PreTranslateMessage(MSG* pMsg) {
                 entry = listed >= 0 ? std::optional<int>(listed) : std::nullopt;
             }
             if (!bOpen) {
+                // The key is the first of two; '0' opens no list (the list's own keys take it), but a list the
+                // user then opens takes the second key after it: 0 then C is 0C.
+                m_nFirstKey = (int)key;
                 if (key == '0')
                     return CDialog::PreTranslateMessage(pMsg);
-                m_nFirstKey = (int)key;
                 m_number.SetCurSel(entry ? *entry : -1);
                 m_number.ShowDropDown(TRUE);
             } else {

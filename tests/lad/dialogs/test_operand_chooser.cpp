@@ -222,6 +222,27 @@ TEST_F(ChooserDlgTest, InputTabOffersTheModelsInputs) {
     }
 }
 
+// A '0' typed with the list closed opens no list but is the first of two keys: the user who then opens the
+// list and types 2 gets 02, not a number made with a key typed before the 0.
+TEST_F(ChooserDlgTest, ZeroIsTheFirstKeyOfTwo) {
+    char cell[4] = {'M', '0', '5', '-'};
+    int z = 0;
+    CString note;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        d.Focus(COperandChooserDlg::kNumber);
+        d.Press('1');
+        d.Press('5');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "15");
+        d.Press('0');
+        ::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_SHOWDROPDOWN, TRUE, 0);
+        d.Press('2');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "02");
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    EXPECT_EQ(Cell(cell), "M02-");
+}
+
 TEST_F(ChooserDlgTest, BasicModelShiftAndEmptyCell) {
     host.basic = true;
     host.shift = true;
