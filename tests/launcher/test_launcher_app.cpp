@@ -168,6 +168,37 @@ TEST_F(LauncherTest, ProjectsTheEditorSavedJoinTheRecentFiles) {
     EXPECT_EQ(list[0], CString(lad.c_str()));
 }
 
+// A menu opened and closed again with Esc (from the mouse or from Alt+F) leaves the launcher as it was: the
+// very next click on a picture button starts its editor.
+TEST_F(LauncherTest, TheFirstClickAfterEscClosedTheMenuStartsTheEditor) {
+    ASSERT_TRUE(Start());
+    HWND hFrame = Frame()->GetSafeHwnd();
+    for (const char* how : {"mouse", "Alt+F"}) {
+        SCOPED_TRACE(how);
+        ClearRecords();
+        if (std::string(how) == "mouse") {
+            RECT r{};
+            ASSERT_TRUE(platform::GetMenuBarItemRect(hFrame, 0, &r));
+            const POINT file{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            platform::InjectButton(0, true, file);
+            platform::InjectButton(0, false, file);
+        } else {
+            Frame()->SetFocus();
+            platform::InjectKey(VK_MENU, true);
+            platform::InjectKey('F', true);
+            platform::InjectKey('F', false);
+            platform::InjectKey(VK_MENU, false);
+        }
+        platform::InjectKey(VK_ESCAPE, true);
+        platform::InjectKey(VK_ESCAPE, false);
+        env.Pump();
+        EXPECT_EQ(platform::OpenMenuCount(), 0);
+        ClickButton(140); // New LAD
+        env.Pump();
+        EXPECT_EQ(Record("QuarnLAD"), kNewRecord);
+    }
+}
+
 TEST_F(LauncherTest, CtrlNMakesAnEmptyDocumentAndStartsNothing) {
     ASSERT_TRUE(Start());
     const std::string fbd = Project("pump.gfb");
