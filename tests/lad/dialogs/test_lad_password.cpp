@@ -79,6 +79,22 @@ protected:
     unsigned RelayPassword() {
         return relay.With([](relayemu::RelayState& s) { return s.config.password; });
     }
+    // OK on the texts typed, refused with 61592 ("Password error!!!"): the dialog closes and neither the
+    // project nor the relay changes.
+    void OkRefused(DialogDriver& d, const char* pszOld, const char* pszNew, unsigned nRelayPassword) {
+        d.SetText(CPasswordDlg::kLadOldEdit, pszOld);
+        d.SetText(CPasswordDlg::kLadNewEdit, pszNew);
+        env.Respond().Expect(158, [](DialogDriver& m) {
+            EXPECT_STREQ(static_cast<CMessageDlg*>(m.Dialog())->m_strText, "Password error!!!");
+            m.Cancel();
+        });
+        d.Ok();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_FALSE(dlg.IsWindowVisible());
+        EXPECT_EQ(host.programPassword, -1);
+        EXPECT_EQ(host.passwordOk, -1);
+        EXPECT_EQ(RelayPassword(), nRelayPassword);
+    }
 };
 
 TEST_F(LadPasswordTest, RelayWithoutPasswordTakesTheNewOneThenTheProject) {
@@ -141,17 +157,7 @@ TEST_F(LadPasswordTest, RelayWithPasswordChecksTheOldOne) {
     EXPECT_EQ(dlg.m_bHasPassword, 1);
     EXPECT_TRUE(d.IsEnabled(CPasswordDlg::kLadOldEdit));
     // A wrong old password: 61592, closed, nothing changes.
-    d.SetText(CPasswordDlg::kLadOldEdit, "1111");
-    d.SetText(CPasswordDlg::kLadNewEdit, "2222");
-    env.Respond().Expect(158, [](DialogDriver& m) {
-        EXPECT_STREQ(static_cast<CMessageDlg*>(m.Dialog())->m_strText, "Password error!!!");
-        m.Cancel();
-    });
-    d.Ok();
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_FALSE(dlg.IsWindowVisible());
-    EXPECT_EQ(host.programPassword, -1);
-    EXPECT_EQ(RelayPassword(), 0x12ABu);
+    OkRefused(d, "1111", "2222", 0x12AB);
     dlg.DestroyWindow();
     // The right one: the relay takes the new password, then the project.
     d = Open();
@@ -182,18 +188,7 @@ TEST_F(LadPasswordTest, NewPasswordTheRelayRefusesIsNotStored) {
              }});
         host.programPassword = host.passwordOk = -1;
         DialogDriver d = Open();
-        d.SetText(CPasswordDlg::kLadOldEdit, "12ab");
-        d.SetText(CPasswordDlg::kLadNewEdit, "5A");
-        env.Respond().Expect(158, [](DialogDriver& m) {
-            EXPECT_STREQ(static_cast<CMessageDlg*>(m.Dialog())->m_strText, "Password error!!!");
-            m.Cancel();
-        });
-        d.Ok();
-        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-        EXPECT_FALSE(dlg.IsWindowVisible());
-        EXPECT_EQ(host.programPassword, -1);
-        EXPECT_EQ(host.passwordOk, -1);
-        EXPECT_EQ(RelayPassword(), relayPassword);
+        OkRefused(d, "12ab", "5A", relayPassword);
         dlg.DestroyWindow();
     }
 }
