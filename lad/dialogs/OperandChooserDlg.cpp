@@ -1,6 +1,7 @@
 // The operand chooser's window: tabs, the number list and its two-key entry, the forms, the comment.
 #include "lad/dialogs/OperandChooserDlg.h"
 
+#include "lad/program/LadBrand.h"
 #include "lad/program/OperandText.h"
 
 #include "common/dialogs/TwoKeyEntry.h"
@@ -34,7 +35,7 @@ int COperandChooserDlg::CurrentTab() const {
 
 void COperandChooserDlg::SetHint(const ChooserTab& tab) {
     // Under the Dravik brand the hint keeps the template's text.
-    if (m_host.BrandText() == "Dravik")
+    if (IsBrandWord(m_host.BrandText(), "Dravik"))
         return;
     CString hint;
     hint.LoadString(tab.nHint);

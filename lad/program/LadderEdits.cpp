@@ -182,9 +182,10 @@ void DeleteRow(CLadProgram& p, int row, LadRowState* rows) {
     if (row < 0 || row >= kDisplayRows)
         return;
     if (p.m_lineFlags[row] == 1) {
+        // The program number is the project's own (kept in the file as three digits): a comment row has
+        // nothing to do with it.
         CloseRows(p, rows, row, 1);
         --p.m_nLineCount;
-        --p.m_nProgramNo;
         return;
     }
     const int nLine = p.LineOfRow(row);

@@ -10,6 +10,7 @@
 #include "lad/dialogs/LineCommentDlg.h"
 #include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/OperandNoteDlg.h"
+#include "lad/program/LadBrand.h"
 
 #include "common/dialogs/BitMaskDlg.h"
 #include "common/dialogs/LanguageDlg.h"
@@ -359,9 +360,7 @@ bool CViewChooserHost::IsShiftHeld() {
 }
 
 CString CViewChooserHost::BrandText() {
-    CString brand;
-    brand.LoadString(61504);
-    return brand;
+    return LadBrandText();
 }
 
 INT_PTR CViewChooserHost::EditOperandNote(CWnd* pParent, CString& strNote) {

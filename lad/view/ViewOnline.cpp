@@ -8,7 +8,9 @@
 #include "lad/view/ZephLADDERView.h"
 
 #include "lad/link/image/LadCompare.h"
+#include "lad/link/image/LadImageOld.h"
 #include "lad/link/transfer/LadTransfer.h"
+#include "lad/link/transfer/ReadResult.h"
 #include "lad/sim/LadScan.h"
 #include "lad/sim/ProgramCheck.h"
 
@@ -38,6 +40,8 @@ inline constexpr UINT kStrLinkLost = 61586;
 
 // The progress caption of the analog inputs' read.
 constexpr UINT kStrReadAnalogInputs = 61612;
+// The record of the first data register a Read brings (208: the first int of record k is register 202 + k).
+constexpr size_t kReadSysRegFirst = 6;
 
 CString Loaded(UINT nId) {
     CString s;
@@ -112,6 +116,10 @@ BOOL CZephLADDERView::SearchRelayStation(int nFrom, int nTo, BOOL bQuiet, int& n
 
 bool CZephLADDERView::CheckProgramForWrite() {
     return m_simulator.CheckProgram() != FALSE;
+}
+
+bool CZephLADDERView::LinkUp() {
+    return m_session.m_bCommPoll != 0;
 }
 
 int CZephLADDERView::IdentifyRelayModel(int nModelCode, BOOL bInstall) {
@@ -240,15 +248,23 @@ void CZephLADDERView::OnCommSettings() {
         OnCommSettings();
         return;
     }
-    if (end == transfer::OnlineEnd::Ended && !g_link.IsOpen())
+    if (!g_link.IsOpen())
         return;
     SetRelayDocStationId(station);
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
+    EndLinkTest(end);
+}
+
+void CZephLADDERView::EndLinkTest(transfer::OnlineEnd end) {
     if (end == transfer::OnlineEnd::Monitor) {
         // The relay runs: Monitor on, with its offer to read the relay's program first.
         OnMonitor();
+        return;
     }
+    // Linked, also when an exchange after the link was made failed (the firmware's third digit, the re-test's
+    // settings read) and left the link open: the status poll runs.
+    m_session.StartLinkPoll();
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
@@ -275,15 +291,12 @@ void CZephLADDERView::LinkRetest() {
     const transfer::OnlineEnd end = commands.Retest(RelayDocStationId());
     // A failed re-test drops the mark too: the next Link opens the dialog again.
     g_bLinkRetestPending = 0;
-    if (end == transfer::OnlineEnd::Ended && !g_link.IsOpen())
+    if (!g_link.IsOpen())
         return;
     if (const CLadDocModel* pDoc = DocModel())
         SetStatusPane(4, pDoc->ModelName(pDoc->m_nModelIndexDoc));
     TakeLinkedRelay();
-    if (end == transfer::OnlineEnd::Monitor) {
-        // The relay runs: Monitor on, with its offer to read the relay's program first.
-        OnMonitor();
-    }
+    EndLinkTest(end);
 }
 
 void CZephLADDERView::OnUpdateCommSettings(CCmdUI* pCmdUI) {
@@ -310,8 +323,8 @@ void CZephLADDERView::OnReadFromRelay() {
     BYTE sr[CRelayProtocol::kReplyRoom] = {};
     const transfer::OnlineEnd end = commands.PrepareRead(m_program, RelayDocStationId(), sr);
     if (end == transfer::OnlineEnd::Monitor) {
-        m_session.StartMonitor();
-        MonitorStarted();
+        // The relay runs its program: Monitor, which checks the program and offers to read the relay's first.
+        OnMonitor();
         return;
     }
     if (end != transfer::OnlineEnd::Armed) {
@@ -364,19 +377,30 @@ void CZephLADDERView::ReadPass() {
     m_session.m_bReading = 0;
     if (!ok)
         return;
-    // The whole program came in: the project takes it (the comments belong to the old program, the timed
-    // stimuli and the panel settings to the project).
-    scratch.m_timedStimuli = m_program.m_timedStimuli;
-    scratch.m_nPanelLanguage = m_program.m_nPanelLanguage;
-    scratch.m_nPanelLanguage2 = m_program.m_nPanelLanguage2;
-    scratch.m_nSysSetting8 = m_program.m_nSysSetting8;
-    scratch.m_nPassword = m_program.m_nPassword;
-    for (int k = 0; k < 6; ++k)
-        if (k != 3)
-            scratch.m_swmSettings[k] = extras.extSettings[(size_t)k];
-    scratch.m_nLineCount = scratch.m_nGridLines;
-    m_program = scratch;
+    transfer::ReadCoverage coverage;
+    coverage.entries = pass.EntriesRead();
+    coverage.nGlyphs = pass.GlyphsRead();
+    coverage.bNewerImage = !image::TakesOlderImage(target.strFirmware);
+    TakeRelayProgram(scratch, coverage, extras);
+}
+
+void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::ReadCoverage& coverage,
+                                       const transfer::ReadExtras& extras) {
+    // The whole program came in: the project takes what the relay sent and keeps the rest (its comment rows,
+    // operand comments, title block, stimuli and settings of its own).
+    transfer::TakeReadProgram(m_program, read, coverage, extras);
+    // The newer relay sends its data registers 208-227 too (the analog output modes, the panel's option
+    // mask).
+    if (coverage.bNewerImage)
+        for (size_t k = 0; k < extras.sysRegs.size(); ++k)
+            m_simulator.m_state.m_sysRegs[kReadSysRegFirst + k][0] = extras.sysRegs[k];
     m_editor.Reset();
+    if (m_session.m_bNotesStale) {
+        // The comments may belong to another program than the relay's: the operand comments go, and the
+        // comment rows with them.
+        m_program.m_notes.RemoveAll();
+        m_editor.OnTrimLines();
+    }
     m_editor.RefreshUsageStrings();
     if (CDocument* pDoc = GetDocument())
         pDoc->SetModifiedFlag(TRUE);
@@ -705,12 +729,20 @@ void CZephLADDERView::WritePass() {
     image::ImageTarget target = RelayImageTarget();
     target.strFirmware = m_session.m_online.strFirmwareVersion; // the Write's frames carry the relay's own text
     target.used = transfer::UsageOfProgram(m_program);
+    // The system data registers 202-241 go out as the view holds them (the panel's option mask among them).
+    for (size_t k = 0; k < target.sysRegs.size(); ++k)
+        target.sysRegs[k] = m_simulator.m_state.m_sysRegs[k][0];
     const int password = m_session.m_online.nPasswordCopy ? m_session.m_online.nPasswordCopy : m_program.m_nPassword;
+    const bool older = image::TakesOlderImage(target.strFirmware);
     const bool ok = pass.Write(m_program, target, password, RelayDocStationId());
     HideRelayProgress();
     m_session.m_bWriting = 0;
     if (!ok)
         return;
+    // The relay holds the project's program: its comments belong to it again (the older image leaves the
+    // mark).
+    if (!older)
+        m_session.m_bNotesStale = 0;
     ShowSystemMessage(Loaded(kStrWriteDone));
     if (m_session.m_online.bRestartAfterWrite) {
         if (AskQuestion(kStrRunAfterWrite))

@@ -97,6 +97,18 @@ void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     m_host.RepaintView();
 }
 
+void CLadRelaySession::SetLinked(BOOL bLinked) {
+    if (!bLinked && m_bCommPoll) {
+        m_bStaleBeforeUnlink = m_bNotesStale;
+        m_bNotesStale = 1;
+    } else if (bLinked && !m_bCommPoll && m_bStaleBeforeUnlink >= 0) {
+        m_bNotesStale = m_bStaleBeforeUnlink;
+    }
+    if (bLinked)
+        m_bStaleBeforeUnlink = -1;
+    m_bCommPoll = bLinked ? 1 : 0;
+}
+
 void CLadRelaySession::NoteLinkLost() {
     if (!m_bMonitor)
         return;

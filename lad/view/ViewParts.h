@@ -97,6 +97,10 @@ public:
     int m_bLinkLost = 0;
     int m_bLinkLostMessage = 0;
     void NoteLinkLost();
+    // The operand comments and comment rows may belong to another program than the relay's: set from the
+    // start and whenever the link is given up, cleared by a Write of the newer image that went through. A
+    // Read then drops the operand comments and the comment rows.
+    int m_bNotesStale = 1;
     float m_fFirmwareVersion = 3.0f;
     CString m_strRelayBrand; // kept by File New
     int m_nStationId = 1;
@@ -122,7 +126,9 @@ public:
     BOOL IsUploading() override { return m_bReading; }
     BOOL IsDownloading() override { return m_bWriting; }
     BOOL IsLinked() override { return m_bCommPoll; }
-    void SetLinked(BOOL bLinked) override { m_bCommPoll = bLinked ? 1 : 0; }
+    // Giving the link up marks the operand comments stale; the station search's own unlink, which links the
+    // station it found again, leaves the mark as it was.
+    void SetLinked(BOOL bLinked) override;
     void StopUpload() override;
     void StopDownload() override;
     void KillLinkPoll() override { m_host.KillRelayTimer(kTimerRelayPoll); }
@@ -154,6 +160,7 @@ public:
 private:
     void ApplyResult(const MonitorResult& result);
     ILadRelayHost& m_host;
+    int m_bStaleBeforeUnlink = -1; // the mark before the last unlink; -1 once linked again
 };
 
 // ---- the relay panel: CLadPanel and ILadPanelHost (lad/view/panel/LadPanel.h)

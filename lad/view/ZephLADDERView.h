@@ -16,6 +16,7 @@
 
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/ViewParts.h"
+#include "lad/link/transfer/ReadResult.h"
 #include "lad/view/editor/PanelIo.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 
@@ -135,6 +136,8 @@ public:
     afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
     // Project Information (32824): the eight project texts; a change marks the document.
     afx_msg void OnProjectInfo();
+    // Greyed while simulating or monitoring, as printing is.
+    afx_msg void OnUpdateProjectInfo(CCmdUI* pCmdUI) { OnUpdatePrint(pCmdUI); }
 
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -239,6 +242,7 @@ public:
     void ShowElemList(int nKind);
     const CLadProgram& ElemProgram() override { return m_program; }
     CElemNote& ElemNotes() override { return m_program.m_notes; }
+    void ElemNotesChanged() override { SetModified(); }
     const CLadRunState& ElemRunState() override { return m_simulator.m_state; }
     int ElemModelCode() override { return SimModelCode(); }
     bool ElemRunning() override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
@@ -322,8 +326,9 @@ public:
     // brand: nothing changes then), kModelUnknownCode. Unless bCheckOnly the document takes the model.
     int IdentifyModel(int nRelayCode, BOOL bCheckOnly);
     // The link timer's status poll while linked and not transferring: the clock, the mode (firmware, model),
-    // the version above 3.0; a failed mode read closes the link and ends the poll.
-    void LinkPollTick();
+    // the version above 3.0; a failed mode read closes the link and ends the poll. False when the mode or the
+    // version read failed: the tick ends there.
+    bool LinkPollTick();
 
     // The grid's left edge in client coordinates before the horizontal scroll.
     int GridLeft() const;
@@ -405,6 +410,7 @@ public:
     void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
     void KillPanelTimer(UINT nId) override;
     void SetPanelCursor(UINT nCursorId) override;
+    void MovePanelPointer(CPoint ptView) override;
     CPoint PanelScrollPosition() override { return GetScrollPosition(); }
     BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
     int PanelModelCode() override;
@@ -427,6 +433,7 @@ public:
     // The inputs and expansion inputs as the panel last read them: a terminal it flipped since goes to the scan.
     int m_panelSeenI[12] = {}, m_panelSeenX[12] = {};
     int m_panelSeenZ[4] = {}; // the panel's keypad inputs Z01-Z04 as last put into the scan
+    float m_panelSeenAnalog[4] = {}; // the panel's analog inputs A01-A04 as last exchanged with the scan
     // The panel's menu: run and stop, its own exchanges, the station number, Write and Read, the cleared
     // program, the cells it edited.
     void PanelRun() override { OnRun(); }
@@ -469,6 +476,9 @@ public:
     int m_bRunPending = 0;
     afx_msg void OnUpdateRelayCompare(CCmdUI* pCmdUI);
     void ReadPass();
+    // A Read that went through: the project takes the relay's program (the comments stay unless stale).
+    void TakeRelayProgram(const CLadProgram& read, const transfer::ReadCoverage& coverage,
+                          const transfer::ReadExtras& extras);
     void WritePass();
     // The image's target as the link found the relay: its firmware (as a number, two decimals) and its model
     // code, the project's while the relay has not told it.
@@ -476,6 +486,9 @@ public:
     void LinkRetest();
     // The linked relay's firmware, brand and station into the session and the status bar.
     void TakeLinkedRelay();
+    // The link test's (and the re-test's) end on a linked relay: Monitor when the relay runs, else the status
+    // poll.
+    void EndLinkTest(transfer::OnlineEnd end);
     // The link poll runs again and the writing flag is clear (every end of a Read or a Write that did not arm
     // its pass), while the link is open.
     void RestoreLinkPoll();
@@ -487,6 +500,7 @@ public:
     BOOL AskQuestion(UINT nStringId) override;
     BOOL PromptPassword(BOOL& bAccepted, int& nTyped) override;
     bool CheckProgramForWrite() override;
+    bool LinkUp() override;
     int IdentifyRelayModel(int nModelCode, BOOL bInstall) override;
     void StopRelay() override;
     void SetLinkPoll(BOOL bOn) override;

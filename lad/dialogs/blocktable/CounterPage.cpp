@@ -3,6 +3,7 @@
 
 #include "lad/dialogs/blocktable/OperandIndex.h"
 #include "lad/dialogs/blocktable/PageOperands.h"
+#include "lad/program/LadBrand.h"
 
 #include "common/dialogs/OperandEdit.h"
 
@@ -18,7 +19,7 @@ constexpr int kSourceEdit[3] = {1003, 1007, 1230};
 constexpr int kConstEdit[3] = {1009, 1036, 1045};
 constexpr int kModeEightOnly[] = {1021, 1230, 1046, 1045, 1035, 1036, 1037, 1007, 1047, 1041};
 constexpr UINT kStrModeZero = 61459, kStrModeBase = 61467, kStrHighSpeed = 61627, kStrContacts = 61628,
-               kStrHint = 61640, kStrBrand = 61504;
+               kStrHint = 61640;
 
 std::string DigitsOf(const CString& strText) {
     std::string digits;
@@ -235,7 +236,7 @@ void CBlockPageC::ShowEntry(int nIndex) {
             SendDlgItemMessage(kContact2, CB_SETCURSEL, (WPARAM)-1);
         }
     }
-    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+    if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     m_strValue.Empty(), m_strValue2.Empty();
     if (IsReadOnly()) {

@@ -223,6 +223,7 @@ bool CLadTransfer::ReadEntries(CLadProgram& program, LadTable table, const char*
         if (!Request(request, (int)std::strlen(request) + 8, nCommand))
             return false;
         image::DecodeEntry(reply, table, n, program);
+        m_entriesRead.Set(table, n);
     }
     return true;
 }
@@ -241,6 +242,8 @@ bool CLadTransfer::ReadDataRegisters(CLadProgram& program) {
             slots[k] = e ? e + 1 : nullptr;
         }
         image::DecodeValueSlots(reply, 16, slots);
+        for (int k = 0; k < 16; ++k)
+            m_entriesRead.Set(LadTable::DR, first + k);
     }
     return true;
 }
@@ -254,6 +257,8 @@ bool CLadTransfer::ReadAnalogOutputs(CLadProgram& program) {
     for (int c = 0; c < 4; ++c)
         aq[c] = image::EntryBytes(program, LadTable::AQ, c + 1) + 1;
     image::DecodeValueSlots(reply, 4, aq);
+    for (int c = 1; c <= 4; ++c)
+        m_entriesRead.Set(LadTable::AQ, c);
     return true;
 }
 
@@ -274,6 +279,8 @@ bool CLadTransfer::ReadSystemRegisters(std::array<int, 20>& sysRegs) {
 
 bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& target, std::array<int, 20>& sysRegs) {
     m_nExchanges = 0;
+    m_entriesRead = image::BlockUsage();
+    m_nGlyphsRead = 0;
     if (image::TakesOlderImage(target.strFirmware)) {
         // The older relay keeps no registers: they stay as the copy has them.
         if (!ReadOlderProgram(copy, target, true))
@@ -323,6 +330,8 @@ bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& t
 bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
                         const std::function<image::BlockUsage(const CLadProgram&)>& usage, ReadExtras& extras) {
     m_nExchanges = 0;
+    m_entriesRead = image::BlockUsage();
+    m_nGlyphsRead = 0;
     BYTE request[CRelayProtocol::kReplyRoom] = {};
     if (image::TakesOlderImage(target.strFirmware)) {
         // Four-cell lines only; no settings read before the lines.
@@ -423,6 +432,7 @@ bool CLadTransfer::ReadOlderEntries(CLadProgram& program, LadTable table, char c
             image::DecodeOldEntry(reply, table, n, program);
             std::memcpy(program.m_hmiPages[n], page, sizeof page);
         }
+        m_entriesRead.Set(table, n);
     }
     return true;
 }
@@ -470,6 +480,8 @@ bool CLadTransfer::ReadAnalogInputs(CLadProgram& program, const image::ImageTarg
         BYTE* e = image::EntryBytes(program, LadTable::A, n);
         e[1] = 0, e[2] = 0x10, e[3] = 0, e[4] = 0;
     }
+    for (int n = 1; n <= 8; ++n)
+        m_entriesRead.Set(LadTable::A, n);
     return true;
 }
 
@@ -483,6 +495,7 @@ bool CLadTransfer::ReadGlyphs(CLadProgram& program, int nCount) {
         if (!Request(letters, 12, 64))
             return false;
         image::DecodeGlyphReply(reply, program.m_tbl60x32[g]);
+        m_nGlyphsRead = g + 1;
     }
     return true;
 }

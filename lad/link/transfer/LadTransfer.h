@@ -52,6 +52,9 @@ public:
 
     // Exchanges run by the last pass.
     int Exchanges() const { return m_nExchanges; }
+    // The table entries and user glyphs the last pass filled from the relay's replies.
+    const image::BlockUsage& EntriesRead() const { return m_entriesRead; }
+    int GlyphsRead() const { return m_nGlyphsRead; }
 
 private:
     // The older relay's program in the older layout: its line frames, entries 1-15 of the timers, counters,
@@ -81,6 +84,8 @@ private:
     ITransferProgress* m_pProgress;
     BYTE m_reply[CRelayProtocol::kReplyRoom] = {};
     int m_nExchanges = 0;
+    image::BlockUsage m_entriesRead;
+    int m_nGlyphsRead = 0;
 };
 
 } // namespace lad::transfer

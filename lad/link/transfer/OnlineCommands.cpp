@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace lad::transfer {
 
@@ -102,6 +103,58 @@ bool FitsIn200Lines(const CLadProgram& p) {
             return false;
     }
     return true;
+}
+
+namespace {
+
+// The mode of a block's entry: the high nibble of its byte 1.
+int EntryMode(const CLadProgram& p, LadTable table, int n) {
+    const BYTE* e = image::EntryBytes(p, table, n);
+    return e ? e[1] >> 4 : -1;
+}
+
+CString LoadedFormat(UINT nId, const char* pszFallback) {
+    CString format;
+    if (!format.LoadString(nId))
+        format = pszFallback;
+    return format;
+}
+
+} // namespace
+
+CString CheckBlockModes(const CLadProgram& p, const image::BlockUsage& used, bool bLinked, float fFirmware,
+                        double fText) {
+    CString text;
+    if (bLinked) {
+        struct Rule {
+            LadTable table;
+            const char* name;
+            int nMode;
+            float fFrom; // the first firmware that runs the mode
+        };
+        static constexpr Rule kRules[] = {{LadTable::AR, "AR", 2, 3.22f}, {LadTable::MU, "MU", 6, 3.809f}};
+        for (const Rule& r : kRules) {
+            if (!Below(fFirmware, r.fFrom))
+                continue;
+            for (int n = 1; n <= image::TableEntries(r.table); ++n)
+                if (used.Used(r.table, n) && EntryMode(p, r.table, n) == r.nMode) {
+                    text.Format(LoadedFormat(kStrModeUnsupported, "%s %d: mode %d").GetString(), r.name, n,
+                                r.nMode);
+                    return text;
+                }
+        }
+    }
+    if (fText > 2.0 + 1e-6)
+        return text;
+    static constexpr std::pair<LadTable, char> kModeless[] = {
+        {LadTable::T, 'T'}, {LadTable::G, 'G'}, {LadTable::R, 'R'}};
+    for (int n = 1; n <= 31; ++n)
+        for (const auto& [table, letter] : kModeless)
+            if (used.Used(table, n) && EntryMode(p, table, n) == 0) {
+                text.Format(LoadedFormat(kStrModeMissing, "%c %d: no mode").GetString(), letter, n);
+                return text;
+            }
+    return text;
 }
 
 int SettingsLanguage(int nLanguage, float fFirmware, const CString& strBrand) {
@@ -277,7 +330,8 @@ OnlineEnd COnlineCommands::Retest(int nStation) {
             return OnlineEnd::Ended;
         m_host.SetLinkPoll(TRUE);
     }
-    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+    // A running relay is monitored even when its firmware's third digit does not come.
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion() && end != OnlineEnd::Monitor)
         return OnlineEnd::Ended;
     return end;
 }
@@ -424,6 +478,13 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
     }
     if (!m_host.CheckProgramForWrite())
         return OnlineEnd::Ended;
+    const CString modes =
+        CheckBlockModes(program, UsageOfProgram(program), m_host.LinkUp(), m_state.fFirmwareVersion,
+                        std::atof(m_state.strFirmwareVersion.GetString()));
+    if (!modes.IsEmpty()) {
+        m_host.ShowSystemMessage(modes);
+        return OnlineEnd::Ended;
+    }
     // Relays of firmware 2.5 and below take the older image: its limits are tested at 2.5 too (the relay is
     // written with it), and a program that fails only on lines 200-299 gets the 200-line message.
     if (!Above(m_state.fFirmwareVersion, 2.5f)) {

@@ -34,6 +34,8 @@ inline constexpr UINT kStrCommError = 61586;
 inline constexpr UINT kStrLinked = 61705;
 inline constexpr UINT kStrOnline = 61587;
 inline constexpr UINT kStrReadFirst = 61616;
+inline constexpr UINT kStrModeUnsupported = 61736;
+inline constexpr UINT kStrModeMissing = 61629;
 
 // The firmware feature bits of CheckFirmwareFeatures.
 inline constexpr int kFeatureWeeklyPulse = 4;
@@ -53,8 +55,10 @@ public:
     // The relay's password prompt in its check mode (its OK sends "PA" with the typed password): FALSE on
     // Cancel; otherwise bAccepted tells whether the relay took nTyped.
     virtual BOOL PromptPassword(BOOL& bAccepted, int& nTyped) { return FALSE; }
-    // The used marks, the program check and the block modes before a Write: false after its message.
+    // The used marks and the program check before a Write: false after its message.
     virtual bool CheckProgramForWrite() { return true; }
+    // The link poll is on (the link test went through and the link stays).
+    virtual bool LinkUp() { return true; }
     // The model of a relay code: -1 when the project's model takes it (bInstall: also the document's model).
     virtual int IdentifyRelayModel(int nModelCode, BOOL bInstall) { return -1; }
     // The Stop command (the relay stops running).
@@ -102,6 +106,13 @@ CString OldImageLimitsMessage(const OldImageLimits& limits);
 int CheckFirmwareFeatures(const CLadProgram& program, double v);
 // Every line from 200 to the last is empty.
 bool FitsIn200Lines(const CLadProgram& program);
+// Block modes the relay's firmware cannot run (fFirmware: the version the link knows, three digits above 3.0;
+// fText: the mode read's "x.y"): with the link up, a used analog ramp in mode 2 below 3.22 or a used MU in
+// mode 6 below 3.809 (string 61736); at a text version of 2.0 and below, a used timer, comparator or clock
+// switch without a mode, by number and then in that order (string 61629). The message of the first; empty
+// when none.
+CString CheckBlockModes(const CLadProgram& program, const image::BlockUsage& used, bool bLinked,
+                        float fFirmware, double fText);
 // The language values of the settings frames: L ("SW") and L2 ("SW" 'U').
 int SettingsLanguage(int nLanguage, float fFirmware, const CString& strBrand);
 int SettingsLanguage2(int nLanguage, float fFirmware, const CString& strBrand);

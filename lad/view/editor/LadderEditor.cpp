@@ -109,6 +109,12 @@ void CLadderEditor::TakeUndoSnapshot() {
     step.cellSel.assign(&m_cellSel[0][0], &m_cellSel[0][0] + kSelColumns * kDisplayRows);
 }
 
+void CLadderEditor::RestartUndoRing() {
+    m_nUndoLevels = -1;
+    m_nRedoLevels = 0;
+    TakeUndoSnapshot();
+}
+
 BOOL CLadderEditor::CanUndo() const {
     return m_nUndoLevels >= 1 && m_nUndoLevels <= 3 && m_nUndoSlot >= 0 && !RunScreen() && !Running();
 }
@@ -1011,12 +1017,10 @@ void CLadderEditor::OnGridVariant(bool bWide) {
         }
     }
     m_rows = LadRowState();
-    m_nRedoLevels = 0;
-    m_nUndoLevels = -1;
     m_host.SetModified();
     RefreshUsageStrings();
     m_host.RelayoutKeepScroll();
-    TakeUndoSnapshot();
+    RestartUndoRing();
     m_host.InvalidateLadderArea();
 }
 

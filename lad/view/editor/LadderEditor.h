@@ -132,6 +132,9 @@ public:
 
     // ---- undo ring: a step is the whole program (its project texts, password and relay settings aside)
     void TakeUndoSnapshot();
+    // The ring starts again at the program as it is (a new or opened project): Undo is off until the next
+    // edit, which it then takes back.
+    void RestartUndoRing();
     BOOL CanUndo() const;
     BOOL CanRedo() const;
     void OnEditUndo();

@@ -1,6 +1,8 @@
 // The print job's options, commands, page counts and routing, and the framework's print protocol.
 #include "lad/view/print/LadPrintJob.h"
 
+#include "lad/program/LadBrand.h"
+
 #include "platform/core/Clock.h"
 #include "platform/os/MemoryMap.h"
 
@@ -16,9 +18,7 @@ std::time_t ILadPrintHost::PrintTime() const {
 }
 
 CString ILadPrintHost::PrintBrandWord() const {
-    CString s;
-    s.LoadString(IDS_PRINT_BRAND);
-    return s;
+    return LadBrandText();
 }
 
 int PaperIndexOfCode(int nPaperCode) {

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace lad::test {
 namespace {
@@ -326,6 +327,96 @@ TEST_F(LadderViewTest, ToolOptionRowAndGridCommands) {
     EXPECT_EQ(pView->m_program.m_bWideLines, 0);
     EXPECT_EQ(Cell(pView, 0, 0), "I01-");
     EXPECT_FALSE(pView->m_editor.CanUndo());
+}
+
+// The undo ring starts at the program a user gets from File New (the first project and a New on the open one)
+// and from File Open: Undo is off there; after one edit it takes the program back to exactly that state, then
+// is off again, and Redo brings the edit back.
+TEST_F(LadderViewTest, UndoStartsAtTheNewOrOpenedProject) {
+    ASSERT_TRUE(Start());
+    auto editAndUndo = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled);
+        EXPECT_FALSE(Update(ID_EDIT_REDO).m_bEnabled);
+        const CLadProgram start = pView->m_program;
+        Command(ID_TOOL_X);
+        input::Click(pView->GetSafeHwnd(), CellClient(pView, 2, 3));
+        input::PressKey(VK_ESCAPE);
+        ASSERT_EQ(Cell(pView, 3, 1), "X01-");
+        const CLadProgram edited = pView->m_program;
+        ASSERT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled);
+        Command(ID_EDIT_UNDO);
+        EXPECT_TRUE(pView->m_program == start);
+        EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled);
+        ASSERT_TRUE(Update(ID_EDIT_REDO).m_bEnabled);
+        Command(ID_EDIT_REDO);
+        EXPECT_TRUE(pView->m_program == edited);
+    };
+    ASSERT_NE(NewProject(3), nullptr);
+    editAndUndo("the first project");
+    const std::string path = env.Folder() + "/undo.cli";
+    SaveAs(path);
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    ASSERT_NE(NewProject(5), nullptr);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    editAndUndo("File New on the open project");
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    Open(path);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    editAndUndo("File Open");
+}
+
+// Deleting a comment row leaves the project's program number alone: it is written as "000" still, never as a
+// negative number.
+TEST_F(LadderViewTest, DeletingACommentRowKeepsTheProgramNumber) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    for (int i = 0; i < 2; ++i) {
+        input::Click(hView, CellClient(pView, 0, 0));
+        input::PressKey('W');
+        ASSERT_EQ(pView->m_program.m_lineFlags[0], 1);
+        input::Click(hView, CellClient(pView, 0, 0));
+        env.Respond().ExpectMessageBox("1", IDYES);
+        input::PressKey(VK_DELETE);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(pView->m_program.m_lineFlags[0], 0);
+        EXPECT_EQ(pView->m_program.m_nLineCount, 300);
+    }
+    EXPECT_EQ(pView->m_program.m_nProgramNo, 0);
+    const std::string path = env.Folder() + "/number.cli";
+    SaveAs(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(21, 3), "000") << "the program number's three digits";
+}
+
+// Project Information is offered while the program is edited and greyed while it is simulated or monitored,
+// as printing is.
+TEST_F(LadderViewTest, ProjectInformationIsGreyedWhileRunning) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    auto offered = [&] {
+        bool bEnabled = true, bHandled = false;
+        ProbeCommand(ID_EDIT_PROJECT_INFO, bEnabled, bHandled);
+        return bEnabled && bHandled;
+    };
+    EXPECT_TRUE(offered());
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_FALSE(offered()) << "simulating";
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(offered());
+    pView->m_session.m_bMonitor = 1;
+    EXPECT_FALSE(offered()) << "monitoring";
+    pView->m_session.m_bMonitor = 0;
+    EXPECT_TRUE(offered());
 }
 
 TEST_F(LadderViewTest, PinnedBlockPanel) {

@@ -6,6 +6,7 @@
 
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "lad/program/LadBrand.h"
 #include "platform/ui/TabCtrl.h"
 
 #include <array>
@@ -137,6 +138,37 @@ TEST_F(BlockTableTest, RealTabsFollowTheModel) {
         });
         EXPECT_EQ(count, r.count) << r.basic << " " << r.modelCode;
         EXPECT_EQ(last, "' '");
+    }
+}
+
+// The pages' hint texts (static 1211) show under every brand text but exactly "Dravik": this build's brand
+// text is "DRAVIK", so each page of T, C, R, G, H, L and P shows its hint string. The brand test is one exact
+// comparison (case included), the same the printout's and the clock page's date make with "QZR".
+TEST_F(BlockTableTest, HintTextsShowUnderTheBuildsBrand) {
+    ASSERT_EQ(LadBrandText(), "DRAVIK");
+    EXPECT_FALSE(LadBrandIs("Dravik"));
+    EXPECT_TRUE(LadBrandIs("DRAVIK"));
+    EXPECT_FALSE(IsBrandWord("qzr", "QZR"));
+    EXPECT_TRUE(IsBrandWord("QZR", "QZR"));
+    const struct {
+        Cell coil;
+        UINT hint;
+    } rows[] = {
+        {C4(7, 'T', '0', '1'), 61639}, {C4(7, 'C', '0', '1'), 61640}, {C4(7, 'R', '0', '1'), 61641},
+        {C4(7, 'G', '0', '1'), 61642}, {C4(7, 'H', '0', '1'), 61647}, {C4(7, 'L', '0', '1'), 61648},
+        {C4(7, 'P', '0', '1'), 61649},
+    };
+    for (const auto& r : rows) {
+        SetCoil(0, r.coil);
+        CString shown;
+        Open(0, 0, [&](DialogDriver& d) {
+            shown = PageText(d, 1211);
+            d.Cancel();
+        });
+        CString expected;
+        expected.LoadString(r.hint);
+        ASSERT_FALSE(expected.IsEmpty()) << r.hint;
+        EXPECT_EQ(shown, expected.Left(63)) << r.coil[1];
     }
 }
 
