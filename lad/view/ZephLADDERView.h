@@ -405,6 +405,7 @@ public:
     // The ladder editor's contact dialog (the operand chooser) and comment row dialog.
     BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) override;
     BOOL EditCommentRow(CString texts[kCommentsPerRow]) override;
+    BOOL EditCommentLine(CLadProgram& program, int nRow, bool& bChanged) override;
     // The panel's host.
     void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
     void KillPanelTimer(UINT nId) override;
