@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/bench-report.sh <build dir>: runs the speed benchmarks of QuarnFBD in a short mode and prints one table
-# of their figures beside their goals (docs/benchmarks.md).
+# tools/bench-report.sh <build dir>: runs the speed benchmarks of QuarnFBD and the print benchmarks of both
+# editors in a short mode and prints one table of their figures beside their goals (docs/benchmarks.md).
 #
 # The figures are the machine's to decide: a figure over its goal is shown ("over"), never a failure. The script
 # fails (exit 1) when a benchmark program is missing, crashes, ends with an error, hangs past its time limit, or
@@ -251,6 +251,41 @@ if [[ -n $idle_skip ]]; then
     for r in "${idle_rows[@]}"; do
         note "${r#*:}" "skipped: $idle_skip"
     done
+fi
+
+# ---- Printing (QuarnFBD and QuarnLAD) ----
+# A page of each kind at 300 dpi: the CPU time of laying it out and drawing its vector page, in milliseconds
+# beside the goal and in full-HD fills of the same process. QuarnFBD's pages by File > Print of one part of the
+# 260-block program at a time (the time of the whole print over its pages); QuarnLAD's pages of a full program
+# one after another in one job. And the peak memory of a 100-page job over a 1-page job's.
+# page_rows <tag> <editor> <benchmark>:<kind of page>...: a row for each kind, its milliseconds beside the goal.
+page_rows() {
+    local tag=$1 editor=$2 p b ms fills ms_t fills_t fill_t
+    shift 2
+    for p in "$@"; do
+        b=${p%%:*}
+        figure ms "$tag" "$b" ms_per_page && figure fills "$tag" "$b" fills || continue
+        num ms_t %.2f "$ms"
+        num fills_t %.1f "$fills"
+        num fill_t %.0f "${figures["$tag|$b|fill_us"]:-}"
+        row "print, $editor ${p#*:}" "$ms_t ms a page ($fills_t fills, fill $fill_t us)" "$ms" "<=" 10 "<= 10 ms"
+    done
+}
+if run fbd_print bench_fbd_print '--benchmark_filter=^Print260Part/' --benchmark_min_time=0.2; then
+    page_rows fbd_print FBD Print260Part/1:"sheet page" Print260Part/2:"parameter-list page" \
+        Print260Part/3:"LCD page"
+fi
+if run lad_print bench_lad_print '--benchmark_filter=^BM_(LadderPage|ParameterPage|HmiPage|PeakMemory100Pages)' \
+    --benchmark_min_time=0.2; then
+    page_rows lad_print LAD BM_LadderPage:"ladder page" BM_ParameterPage:"parameter page" BM_HmiPage:"HMI page"
+    b=BM_PeakMemory100Pages
+    if figure over lad_print "$b" mb_100_over_1; then
+        num over_t %.1f "$over"
+        num one_t %.1f "${figures["lad_print|$b|peak_1_page_mb"]:-}"
+        num hundred_t %.1f "${figures["lad_print|$b|peak_100_pages_mb"]:-}"
+        row "print, LAD 100-page job's peak memory" "$over_t MB over a 1-page job's (peaks $hundred_t, $one_t MB)" \
+            "$over" "<=" 20 "<= 20 MB"
+    fi
 fi
 
 echo

@@ -176,10 +176,22 @@ BOOL CZephLADDERDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     }
     m_nStationId = fields.nStationId;
     m_nModelCode = fields.nModelCode;
-    m_bRtcCheckPending = result.bDstRepaired ? 1 : 0;
     pView->m_session.m_nStationId = m_nStationId;
+    // The project's model: the view's model index from the file's model code (the current record stays),
+    // then the document takes index, code and station and pane 4 names the model; the usage rows, and the
+    // program as read is the bottom of the undo ring.
     pView->m_editor.Reset();
-    pView->m_editor.TakeUndoSnapshot();
+    pView->IdentifyModel(m_nModelCode, TRUE);
+    pView->SetDocModel(pView->m_editor.m_nModelIndex, m_nStationId);
+    pView->m_editor.RefreshUsageStrings();
+    pView->m_editor.RestartUndoRing();
+    if (pView->GetSafeHwnd())
+        pView->Invalidate(TRUE);
+    // A daylight-saving block that could not be right became the user rule: the user is told, and the relay
+    // clock dialog opens at the next paint so that the rule can be checked.
+    m_bRtcCheckPending = result.bDstRepaired ? 1 : 0;
+    if (result.bDstRepaired)
+        AfxMessageBox(kDstDataErrorText, MB_OK);
     SetModifiedFlag(FALSE);
     m_bUntitled = 0;
     ShowStatusPane(0, platform::PathFileName(lpszPathName));

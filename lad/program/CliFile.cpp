@@ -562,6 +562,10 @@ void CountRows(CliContext& c) {
 void LoadWhole(CArchive& ar, CliContext& c) {
     CliIo io{ar, false};
     XferBlock(io, CliBlock::Header, c);
+    // Random bytes, a text or another program's file named .cli would read as a project of garbage, which
+    // the user could then save over the file: only a project header of a known version is read on.
+    if (!IsLadProjectHeader(c.prog.m_header))
+        Refuse(c.refusal, CliReadStatus::Damaged);
     c.nVersion = CliVersion(c.prog.m_header);
     c.result.nVersion = c.nVersion;
     if (c.nVersion > 22) {
@@ -734,6 +738,17 @@ std::span<const CliLayoutRow> OldCliLayout() {
 
 int CliVersion(const char* header) {
     return 10 * (header[12] - '0') + (header[13] - '0');
+}
+
+bool IsLadProjectHeader(const char* header) {
+    const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    if (!digit(header[12]) || !digit(header[13]) || CliVersion(header) > kNewestCliVersion)
+        return false;
+    if (!std::all_of(header, header + 12, [](char ch) { return ch >= 0x20 && ch <= 0x7E; }))
+        return false;
+    // "Ver" or "Ver:" right before the digits, a blank before it and a brand word before the blank.
+    const int nVer = header[11] == ':' ? 8 : 9;
+    return std::memcmp(header + nVer, "Ver", 3) == 0 && header[nVer - 1] == ' ' && header[0] != ' ';
 }
 
 CString CliReadMessage(CliReadStatus status) {

@@ -7,6 +7,7 @@
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/LiveValues.h"
 #include "lad/link/transfer/OnlineCommands.h"
+#include "lad/program/LadBrand.h"
 #include "lad/program/OldImageLimits.h"
 
 #include "common/dialogs/MessageDlg.h"
@@ -241,6 +242,7 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
 ON_COMMAND(ID_EDIT_PROJECT_INFO, OnProjectInfo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PROJECT_INFO, OnUpdateProjectInfo)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -265,12 +267,6 @@ CSize ScreenSize() {
     return CSize(screen.GetDeviceCaps(HORZRES), screen.GetDeviceCaps(VERTRES));
 }
 
-bool BrandIs(const char* pszWord) {
-    CString strBrand;
-    strBrand.LoadString(IDS_LAD_BRAND_WORD);
-    return strBrand == pszWord;
-}
-
 } // namespace
 
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
@@ -281,7 +277,7 @@ CZephLADDERView::CZephLADDERView()
         {&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen, &m_panel.m_bPanelOpt});
     m_editor.SetLiveState(&m_live);
     m_editor.SetRunState(&m_simulator.m_state);
-    m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
+    m_bBrandVariant = (LadBrandIs("DRAVIK") || LadBrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
     m_program.m_nLineCount = m_program.m_nGridLines;
@@ -429,9 +425,10 @@ void CZephLADDERView::OnDraw(CDC* pDC) {
     if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd() && m_pProgressDlg->IsWindowVisible() &&
         !m_session.m_bReading && !m_session.m_bWriting)
         m_pProgressDlg->ShowWindow(SW_HIDE);
-    if (CLadDocModel* pDoc = DocModel(); pDoc && pDoc->m_bRtcCheckPending) {
-        // The relay clock dialog is the online part's; the pending check is cleared here.
+    // A project whose daylight-saving rule was repaired when it was read: the relay clock dialog, once.
+    if (CLadDocModel* pDoc = DocModel(); pDoc && pDoc->m_bRtcCheckPending && GetSafeHwnd()) {
         pDoc->m_bRtcCheckPending = 0;
+        OnClockDialog();
     }
     if (m_panel.m_bRunScreen) {
         HideRowButtons();

@@ -136,6 +136,8 @@ public:
     afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
     // Project Information (32824): the eight project texts; a change marks the document.
     afx_msg void OnProjectInfo();
+    // Greyed while simulating or monitoring, as printing is.
+    afx_msg void OnUpdateProjectInfo(CCmdUI* pCmdUI) { OnUpdatePrint(pCmdUI); }
 
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -240,6 +242,7 @@ public:
     void ShowElemList(int nKind);
     const CLadProgram& ElemProgram() override { return m_program; }
     CElemNote& ElemNotes() override { return m_program.m_notes; }
+    void ElemNotesChanged() override { SetModified(); }
     const CLadRunState& ElemRunState() override { return m_simulator.m_state; }
     int ElemModelCode() override { return SimModelCode(); }
     bool ElemRunning() override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
@@ -402,6 +405,7 @@ public:
     // The ladder editor's contact dialog (the operand chooser) and comment row dialog.
     BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) override;
     BOOL EditCommentRow(CString texts[kCommentsPerRow]) override;
+    BOOL EditCommentLine(CLadProgram& program, int nRow, bool& bChanged) override;
     // The panel's host.
     void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
     void KillPanelTimer(UINT nId) override;

@@ -7,6 +7,7 @@
 #include "lad/view/LadGlobals.h"
 
 #include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/RtcDlg.h"
 
 #include "platform/os/Help.h"
 #include "platform/testing/Input.h"
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sys/resource.h>
 
 namespace lad::test {
@@ -453,6 +455,161 @@ TEST_F(LadShellTest, ADamagedProjectIsRefusedAndTheOpenProjectStays) {
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString(good.c_str()));
 }
 
+// An opened project names its model everywhere: for every model of the model files, a project saved on it and
+// opened after a project of another model gives the document that model's index and code, pane 4 its name,
+// the run screen its code and name, and Options > Change Model opens preset on it. Right after the open Undo
+// is off and the project is not modified.
+TEST_F(LadShellTest, OpenedProjectsNameTheirModelEverywhere) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    const int nModels = (int)ActiveDoc()->m_modelTable.size();
+    ASSERT_EQ(nModels, ActiveDoc()->m_nModelCount);
+    ASSERT_GE(nModels, 31);
+    std::vector<std::string> paths;
+    for (int i = 0; i < nModels; ++i) {
+        ASSERT_NE(NewProject(i), nullptr);
+        paths.push_back(env.Folder() + "/model" + std::to_string(i) + ".cli");
+        SaveAs(paths.back());
+        ASSERT_TRUE(std::filesystem::exists(paths.back()));
+    }
+    // Each project is opened while the one before it (another model; the last made first) is open.
+    for (int i = 0; i < nModels; ++i) {
+        SCOPED_TRACE(paths[(size_t)i]);
+        Open(paths[(size_t)i]);
+        CZephLADDERDoc* pDoc = ActiveDoc();
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_NE(pDoc, nullptr);
+        ASSERT_EQ(pDoc->GetPathName(), CString(paths[(size_t)i].c_str()));
+        const int nCode = LadModelCode(i) & 0xFF;
+        EXPECT_EQ(pDoc->m_nModelIndexDoc, i);
+        EXPECT_EQ(pDoc->m_nModelCode, nCode);
+        EXPECT_EQ(pView->m_editor.m_nModelIndex, i);
+        EXPECT_EQ(Pane(4), " Model:" + pDoc->ModelName(i));
+        EXPECT_EQ(pView->PanelModelCode(), nCode) << "the run screen's housing";
+        EXPECT_EQ(pView->PanelModelName(), pDoc->ModelName(i)) << "the run screen's model name";
+        EXPECT_EQ(Pane(5), "Station:01");
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled) << "the opened program is the bottom of the undo ring";
+        int nPreset = -1;
+        env.Respond().Expect(kModelDialog, [&](DialogDriver& d) {
+            nPreset = static_cast<CModelSelectDlg*>(d.Dialog())->m_nModel;
+            d.Cancel();
+        });
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_EQ(nPreset, i) << "Change Model preset";
+        EXPECT_EQ(pDoc->m_nModelIndexDoc, i);
+        EXPECT_FALSE(pDoc->IsModified());
+    }
+}
+
+// A file of random bytes named .cli is no project: File Open shows the damaged-file message and the open
+// project stays as it was, under its own name.
+TEST_F(LadShellTest, ARandomFileNamedCliIsRefused) {
+    ASSERT_TRUE(Start());
+    const std::string good = env.Folder() + "/good.cli";
+    SaveNewProjectTo(good);
+    CZephLADDERView* pView = ActiveView();
+    const CLadProgram before = pView->m_program;
+    std::mt19937 random(7104);
+    for (size_t size : {14u, 100u, 7454u, 8000u, 19618u, 40000u, 150000u}) {
+        SCOPED_TRACE(size);
+        const std::string path = env.Folder() + "/random" + std::to_string(size) + ".cli";
+        {
+            std::string bytes(size, '\0');
+            for (char& b : bytes)
+                b = (char)(random() & 0xFF);
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+        CString strText;
+        env.Respond().Expect(kMessageDialog, [&](DialogDriver& d) {
+            strText = static_cast<CMessageDlg*>(d.Dialog())->m_strText;
+            d.Cancel();
+        });
+        Open(path);
+        EXPECT_NE(strText.Find("damaged"), -1) << strText.GetString();
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(ActiveView(), pView);
+        EXPECT_TRUE(pView->m_program == before);
+        EXPECT_EQ(ActiveDoc()->GetPathName(), CString(good.c_str()));
+        EXPECT_EQ(Pane(0), " good.cli");
+    }
+}
+
+// A project whose daylight-saving block could not be right (mode 4 with a rule) opens with the block's
+// message, the rule as the user rule, and the relay clock dialog at the first paint, once.
+TEST_F(LadShellTest, ARepairedDaylightSavingRuleIsToldAndTheClockDialogOpens) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    const std::string path = env.Folder() + "/dst.cli";
+    {
+        CLadProgram p;
+        p.m_nDstMode = 4;
+        const int rule[5] = {3, 1, 2, 10, 4};
+        std::copy(rule, rule + 5, p.m_dstRuleUser);
+        ASSERT_TRUE(SaveCliFile(path.c_str(), p, CliDocFields{}));
+    }
+    env.Respond().ExpectMessageBox("RTC daylight saving data error !! Check !!", IDOK);
+    Open(path);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    EXPECT_EQ(pView->m_program.m_nDstMode, 3);
+    EXPECT_EQ(pView->m_program.m_dstRuleUser[3], 10);
+    Paint(pView);
+    ASSERT_NE(pView->m_pRtcDlg, nullptr) << "the relay clock dialog";
+    EXPECT_TRUE(pView->m_pRtcDlg->GetSafeHwnd() && pView->m_pRtcDlg->IsWindowVisible());
+    EXPECT_EQ(ActiveDoc()->m_bRtcCheckPending, 0);
+    // Once: the next paint opens no second dialog.
+    CRtcDlg* pFirst = pView->m_pRtcDlg.get();
+    Paint(pView);
+    EXPECT_EQ(pView->m_pRtcDlg.get(), pFirst);
+    pView->m_pRtcDlg->DestroyWindow();
+    // A sound block opens without a word.
+    const std::string sound = env.Folder() + "/sound.cli";
+    SaveAs(sound);
+    Open(sound);
+    EXPECT_EQ(ActiveDoc()->m_bRtcCheckPending, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Yes to the save question of File New, File Open or a recent file, then Cancel in the save dialog: the
+// command ends there and the unsaved project stays open, unchanged and still modified.
+TEST_F(LadShellTest, CancelInTheSaveOfNewOpenOrARecentFileKeepsTheProject) {
+    ASSERT_TRUE(Start());
+    const std::string other = env.Folder() + "/other.cli";
+    SaveNewProjectTo(other);
+    ASSERT_EQ((*app->m_pLadRecentList)[0], CString(other.c_str()));
+    struct Case {
+        const char* name;
+        UINT command;
+    };
+    const Case cases[] = {
+        {"File New", ID_FILE_NEW}, {"File Open", ID_FILE_OPEN}, {"recent file", ID_FILE_MRU_FILE1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(NewProject(1), nullptr);
+        CZephLADDERView* pView = ActiveView();
+        CZephLADDERDoc* pDoc = ActiveDoc();
+        std::memcpy(pView->m_program.m_cells, "I05-", 4);
+        pDoc->SetModifiedFlag(TRUE);
+        const CLadProgram before = pView->m_program;
+        const int nModelDialogs = env.Respond().DialogCount(kModelDialog);
+        env.Respond().ExpectMessageBox("Modified", IDYES);
+        env.Respond().ExpectFileDialog(std::nullopt); // the save dialog of the untitled project
+        Command(c.command);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(env.Respond().DialogCount(kModelDialog), nModelDialogs) << "no model dialog";
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(ActiveDoc(), pDoc);
+        EXPECT_EQ(ActiveView(), pView);
+        EXPECT_TRUE(pView->m_program == before);
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(pDoc->m_bUntitled, 1);
+        pDoc->SetModifiedFlag(FALSE);
+    }
+}
+
 TEST_F(LadShellTest, RecentFilesOpenAndAnEntryThatCannotOpenIsRemoved) {
     ASSERT_TRUE(Start());
     const std::string a = env.Folder() + "/a.cli", b = env.Folder() + "/b.cli";
@@ -461,6 +618,8 @@ TEST_F(LadShellTest, RecentFilesOpenAndAnEntryThatCannotOpenIsRemoved) {
     Command(ID_FILE_SAVE_AS);
     EXPECT_EQ((*app->m_pLadRecentList)[0], CString(b.c_str()));
     EXPECT_EQ((*app->m_pLadRecentList)[1], CString(a.c_str()));
+    // The launcher's recent files take them too, the last saved last (common/handover's notes).
+    EXPECT_EQ(handover::TakeRecentProjects(), (std::vector<CString>{a.c_str(), b.c_str()}));
 
     Command(ID_FILE_MRU_FILE1 + 1);
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString(a.c_str()));
@@ -874,7 +1033,8 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
         {"bLinesCopied", pView->m_editor.m_bLinesCopied, 0},
         {"cellSel[0][0]", pView->m_editor.m_cellSel[0][0], 1},
         {"cellSel[3][9]", pView->m_editor.m_cellSel[3][9], 0},
-        {"nUndoLevels (one snapshot)", pView->m_editor.m_nUndoLevels, -1},
+        {"nUndoLevels (the new program is the ring's one snapshot)", pView->m_editor.m_nUndoLevels, 0},
+        {"nRedoLevels", pView->m_editor.m_nRedoLevels, 0},
         {"bViewOpt2", pView->m_editor.m_bViewOpt2, 1},
         {"nFreeCells", pView->m_editor.m_nFreeCells, 4 * 300},
         {"firmware x10", (long long)(pView->m_session.m_fFirmwareVersion * 10), 30},
@@ -885,7 +1045,8 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
         {"bPanelOpt (kept)", pView->m_panel.m_bPanelOpt, 1},
         {"bCounterClock (kept)", pView->m_simulator.m_bCounterClock, 1},
         {"nPaperSize (kept)", pView->m_printJob.m_nPaperSize, 9},
-        {"printRange[1] (the grid's lines)", pView->m_printJob.m_printRange[1], pView->m_program.m_nGridLines},
+        {"printRange[1] (the grid's lines)", pView->m_printJob.m_printRange[1],
+         pView->m_program.m_nGridLines},
         {"bPrintOptsSet", pView->m_printJob.m_bPrintOptsSet, 0},
         {"strRelayBrand (kept)", pView->m_session.m_strRelayBrand == "YPT", 1},
         {"bMonitorStarting (kept)", pView->m_session.m_bMonitorStarting, 1},

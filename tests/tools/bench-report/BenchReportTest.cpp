@@ -77,6 +77,21 @@ StandIns EveryFigure() {
                                       {"cpu_share_editing_moving", 0.045},
                                       {"stretch_s", 4}},
                                      ""}};
+    // The print benchmarks: a page of each kind (the LAD HMI page over its goal), and a 100-page job's
+    // memory.
+    const std::pair<int, double> fbdPages[] = {{1, 1.29}, {2, 1.46}, {3, 1.58}};
+    for (const auto& [part, ms] : fbdPages)
+        p["bench_fbd_print"].runs.push_back(
+            {"Print260Part/" + std::to_string(part) + "/min_time:0.200/real_time",
+             {{"ms_per_page", ms}, {"fills", ms / 0.161}, {"fill_us", 161}},
+             ""});
+    p["bench_lad_print"].runs = {
+        {"BM_LadderPage/min_time:0.200", {{"ms_per_page", 4.52}, {"fills", 17.6}, {"fill_us", 257}}, ""},
+        {"BM_ParameterPage/min_time:0.200", {{"ms_per_page", 2.71}, {"fills", 10.6}, {"fill_us", 257}}, ""},
+        {"BM_HmiPage/min_time:0.200", {{"ms_per_page", 12.5}, {"fills", 48.6}, {"fill_us", 257}}, ""},
+        {"BM_PeakMemory100Pages/iterations:1",
+         {{"mb_100_over_1", 0.25}, {"peak_1_page_mb", 0.0625}, {"peak_100_pages_mb", 0.3125}},
+         ""}};
     return p;
 }
 
@@ -203,9 +218,11 @@ TEST_F(BenchReport, EveryFigureShownBesideItsGoalAndNoneFails) {
     EXPECT_EQ(o.output.find("FAILED"), std::string::npos) << o.output;
     // Each figure beside its goal, and whether it meets it: over its goal is shown, not failed.
     const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
-        {"scan 260 blocks", {"0.110 fills", "26.0 us a scan", "0.100 us/block", "(goal <= 0.25 fills)", "met"}},
+        {"scan 260 blocks",
+         {"0.110 fills", "26.0 us a scan", "0.100 us/block", "(goal <= 0.25 fills)", "met"}},
         {"scan 1000/260 per block", {"1.10", "(goal <= 1.2)", "met"}},
-        {"scan 4000/260 per block", {"1.60", "fastest 0.144 us/block", "median 0.150", "(goal <= 1.2)", "over"}},
+        {"scan 4000/260 per block",
+         {"1.60", "fastest 0.144 us/block", "median 0.150", "(goal <= 1.2)", "over"}},
         {"Write, 260 blocks, newer, pty", {"1.090 x line time", "8.25 s", "(goal <= 1.15)", "met"}},
         {"Read, 260 blocks, newer, pty", {"1.090", "met"}},
         {"Write, 99 blocks, older, pty", {"1.090", "met"}},
@@ -221,6 +238,14 @@ TEST_F(BenchReport, EveryFigureShownBesideItsGoalAndNoneFails) {
         {"CPU share, monitoring ", {"0.020", "met"}},
         {"CPU share, monitoring, pointer moving", {"0.040", "met"}},
         {"CPU share, editing, pointer moving", {"0.045", "met"}},
+        {"print, FBD sheet page", {"1.29 ms a page", "8.0 fills", "fill 161 us", "(goal <= 10 ms)", "met"}},
+        {"print, FBD parameter-list page", {"1.46 ms a page", "met"}},
+        {"print, FBD LCD page", {"1.58 ms a page", "met"}},
+        {"print, LAD ladder page", {"4.52 ms a page", "17.6 fills", "fill 257 us", "(goal <= 10 ms)", "met"}},
+        {"print, LAD parameter page", {"2.71 ms a page", "met"}},
+        {"print, LAD HMI page", {"12.50 ms a page", "(goal <= 10 ms)", "over"}},
+        {"print, LAD 100-page job's peak memory",
+         {"0.2 MB over a 1-page job's", "peaks 0.3, 0.1 MB", "(goal <= 20 MB)", "met"}},
     };
     for (const auto& [label, parts] : rows) {
         const std::string row = Row(o.output, label);
@@ -231,6 +256,7 @@ TEST_F(BenchReport, EveryFigureShownBesideItsGoalAndNoneFails) {
     // The short mode asks each program only for the figures of the table, briefly.
     EXPECT_NE(o.output.find("bench_fbd_sim --benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$"), std::string::npos);
     EXPECT_NE(o.output.find("--benchmark_filter=PacedPty"), std::string::npos);
+    EXPECT_NE(o.output.find("bench_fbd_print --benchmark_filter=^Print260Part/"), std::string::npos);
 }
 
 // Each way a benchmark can go wrong fails the report, names the benchmark and why, and leaves the other
@@ -245,12 +271,16 @@ TEST_F(BenchReport, CrashesMissingProgramsAndMissingFiguresFailTheReport) {
     };
     const std::vector<Case> cases = {
         {"a crash", [](StandIns& p) { p["bench_fbd_sim"].ending = "kill -SEGV $$"; },
-         "bench_fbd_sim --benchmark_filter=", "repaint 260 blocks at 1280x800", ": killed by signal 11 (SEGV)"},
+         "bench_fbd_sim --benchmark_filter=", "repaint 260 blocks at 1280x800",
+         ": killed by signal 11 (SEGV)"},
         {"an exit status", [](StandIns& p) { p["bench_fbd_editor"].ending = "exit 3"; },
          "bench_fbd_editor --benchmark_filter=", "scan 260 blocks", ": ended with status 3"},
-        {"a program not built", [](StandIns& p) { p.erase("bench_gdi"); },
-         "bench_gdi: not built in ", "start-up, launch to painted window"},
-        {"a figure missing", [](StandIns& p) { p["bench_fbd_transfer"].runs[1].fields = {{"floor_s", 11.2}}; },
+        {"a program not built", [](StandIns& p) { p.erase("bench_gdi"); }, "bench_gdi: not built in ",
+         "start-up, launch to painted window"},
+        {"a figure missing",
+         [](StandIns& p) {
+             p["bench_fbd_transfer"].runs[1].fields = {{"floor_s", 11.2}};
+         },
          "BM_Read260_Newer_PacedPty: no \"ratio\"", "Write, 260 blocks, newer, pty"},
         {"a run missing", [](StandIns& p) { p["bench_fbd_sim"].runs.pop_back(); },
          "ScanOfBlocks/4000/0: no \"us_per_block\"", "scan 1000/260 per block"},
@@ -261,6 +291,14 @@ TEST_F(BenchReport, CrashesMissingProgramsAndMissingFiguresFailTheReport) {
          },
          "BM_LaunchToPaintedWindow: no \"launch_s\" (the program did not start and report)",
          "CPU share, simulating"},
+        {"a print benchmark's own error",
+         [](StandIns& p) {
+             p["bench_lad_print"].runs[0].fields.clear();
+             p["bench_lad_print"].runs[0].error = "the LAD resource library is not built";
+         },
+         "BM_LadderPage: no \"ms_per_page\" (the LAD resource library is not built)", "print, LAD HMI page"},
+        {"a print benchmark not built", [](StandIns& p) { p.erase("bench_fbd_print"); },
+         "bench_fbd_print: not built in ", "print, LAD ladder page"},
         {"an idle run that failed on X (not a missing Xvfb)",
          [](StandIns& p) {
              p["bench_fbd_idle_cpu"].runs[0].fields.clear();
