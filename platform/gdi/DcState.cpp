@@ -194,7 +194,7 @@ std::shared_ptr<text::RealizedFont> DcObj::Font() {
     // The realised font is kept while the same font object stays selected at the same scale.
     const double scale = ScaleY() * 1000 + ScaleX();
     if (!m_font || m_fontPin != st.font || m_fontScale != scale) {
-        m_font = text::Realize(st.font->lf, ScaleY(), ScaleX());
+        m_font = text::Realize(st.font->lf, ScaleY(), ScaleX(), Caps().dpiY);
         m_fontPin = st.font;
         m_fontScale = scale;
     }

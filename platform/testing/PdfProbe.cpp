@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +77,51 @@ std::string PdfPageText(const std::string& pdf, int page) {
         return {};
     const std::string n = std::to_string(page);
     return Capture(tool + " -layout -f " + n + " -l " + n + " " + Quoted(pdf) + " - 2>/dev/null");
+}
+
+std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page) {
+    std::vector<PdfWord> words;
+    const std::string tool = PopplerTool("pdftotext");
+    if (tool.empty())
+        return words;
+    const std::string n = std::to_string(page);
+    const std::string html =
+        Capture(tool + " -bbox -f " + n + " -l " + n + " " + Quoted(pdf) + " - 2>/dev/null");
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>, the text with &amp; &lt; &gt; &quot;.
+    auto number = [&html](std::size_t from, std::size_t to, const char* name) {
+        const std::size_t at = html.find(std::string(name) + "=\"", from);
+        return at < to ? std::atof(html.c_str() + at + std::strlen(name) + 2) : 0.0;
+    };
+    for (std::size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        const std::size_t open = html.find('>', at), close = html.find("</word>", at);
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            break;
+        PdfWord w;
+        w.xMin = number(at, open, "xMin");
+        w.yMin = number(at, open, "yMin");
+        w.xMax = number(at, open, "xMax");
+        w.yMax = number(at, open, "yMax");
+        const std::string raw = html.substr(open + 1, close - open - 1);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '&') {
+                const std::size_t semi = raw.find(';', i);
+                const std::string entity = semi == std::string::npos ? "" : raw.substr(i, semi - i + 1);
+                const char c = entity == "&amp;"    ? '&'
+                               : entity == "&lt;"   ? '<'
+                               : entity == "&gt;"   ? '>'
+                               : entity == "&quot;" ? '"'
+                                                    : 0;
+                if (c != 0) {
+                    w.text += c;
+                    i = semi;
+                    continue;
+                }
+            }
+            w.text += raw[i];
+        }
+        words.push_back(std::move(w));
+    }
+    return words;
 }
 
 std::optional<Surface> RenderPdfPage(const std::string& pdf, int page, int dpi, bool antialias,

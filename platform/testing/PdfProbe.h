@@ -15,6 +15,14 @@ namespace platform {
 std::string PopplerTool(const char* name);
 // The text pdftotext extracts from one page (1-based), in its layout mode; empty when it fails.
 std::string PdfPageText(const std::string& pdf, int page);
+// A word as pdftotext -bbox finds it on a page: its text and its box in points from the page's top left.
+struct PdfWord {
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    double Height() const { return yMax - yMin; }
+};
+// The words of one page (1-based); empty when pdftotext is missing or fails.
+std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page);
 // Page (1-based) rendered by pdftoppm at dpi into a surface, with or without anti-aliasing; the PNG is left as
 // <pngPrefix>-<page>.png.
 std::optional<Surface> RenderPdfPage(const std::string& pdf, int page, int dpi, bool antialias,

@@ -309,16 +309,11 @@ void CBlockPageP::InputChosen(int i) {
 void CBlockPageP::InputNumberTyped(int i) {
     if (m_bShowing)
         return;
-    CString text;
-    GetDlgItemText(kInputNo[i], text);
     int value = 0;
-    if (!ContactNumberAccepted(text, FullContactIndex(ComboSelection(kInputCombo[i]), IsBasic()), IsBasic(), value)) {
-        m_bShowing = true;
-        SetDlgItemText(kInputNo[i], m_strInputNo[i]);
-        m_bShowing = false;
+    if (!AcceptContactText(*this, kInputNo[i], m_strInputNo[i],
+                           FullContactIndex(ComboSelection(kInputCombo[i]), IsBasic()), IsBasic(), m_bShowing,
+                           value))
         return;
-    }
-    m_strInputNo[i] = text;
     EntryBytes e = Entry();
     if (e.Get(kInputByte[i]) != 'L')
         e.Set(kInputByte[i] + 1, (BYTE)value);

@@ -418,19 +418,13 @@ void CBlockPageT::OnChangeSourceNumber2() {
 void CBlockPageT::OnChangeOperandNumber() {
     if (m_bShowing)
         return;
-    CString text;
-    GetDlgItemText(kOperandNo, text);
     const int kind = FullContactIndex(ComboSelection(kOperandKind), IsBasic());
     int value = 0;
-    if (!ContactNumberAccepted(text, kind, IsBasic(), value)) {
-        m_bShowing = true;
-        SetDlgItemText(kOperandNo, m_strOperandNo);
-        m_bShowing = false;
+    if (!AcceptContactText(*this, kOperandNo, m_strOperandNo, kind, IsBasic(), m_bShowing, value))
         return;
-    }
     m_strOperandNo.Format("%.2X", value);
     EntryBytes e = Entry(m_nIndex);
-    if (text.GetLength() == 2 && e.Get(4) != 'L')
+    if (e.Get(4) != 'L')
         e.Set(5, (BYTE)value);
 }
 

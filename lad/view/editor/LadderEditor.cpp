@@ -1,6 +1,7 @@
 // The ladder editor: cursor, tools, keys, mouse, rows, line range clipboard, undo ring and grid switch.
 #include "lad/view/editor/LadderEditor.h"
 
+#include "lad/program/LadderEdits.h"
 #include "lad/program/OperandText.h"
 #include "lad/sim/ScreenUpkeep.h"
 
@@ -12,6 +13,17 @@
 #include <cstring>
 
 namespace lad {
+
+BOOL ILadderHost::EditCommentLine(CLadProgram& program, int nRow, bool& bChanged) {
+    bChanged = false;
+    CString texts[kCommentsPerRow];
+    for (int k = 0; k < kCommentsPerRow; ++k)
+        texts[k] = program.Comment(nRow, k);
+    if (!EditCommentRow(texts))
+        return FALSE;
+    bChanged = SetCommentRowTexts(program, nRow, texts);
+    return TRUE;
+}
 
 namespace {
 
@@ -466,19 +478,11 @@ void CLadderEditor::OnDoubleClick(CPoint pt) {
     if (row < 0 || row >= m_program.m_nLineCount || row >= kDisplayRows)
         return;
     if (m_program.m_lineFlags[row] == 1) {
-        CString texts[kCommentsPerRow], before[kCommentsPerRow];
-        for (int k = 0; k < kCommentsPerRow; ++k)
-            texts[k] = before[k] = m_program.Comment(row, k);
-        if (m_host.EditCommentRow(texts)) {
-            std::memset(m_program.m_comments[row], 0, sizeof m_program.m_comments[row]);
-            for (int k = 0; k < kCommentsPerRow; ++k)
-                m_program.SetComment(row, k, texts[k]);
+        bool bChanged = false;
+        if (m_host.EditCommentLine(m_program, row, bChanged)) {
             MoveCursorDown();
             m_host.RelayoutKeepScroll();
         }
-        bool bChanged = false;
-        for (int k = 0; k < kCommentsPerRow; ++k)
-            bChanged = bChanged || m_program.Comment(row, k) != before[k];
         if (bChanged) {
             m_host.SetModified();
             TakeUndoSnapshot();

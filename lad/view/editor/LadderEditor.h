@@ -66,8 +66,12 @@ public:
     // The block-table dialog opened on a preset; it edits the program's tables itself and answers in the
     // preset (kind, number, coil function byte). FALSE on Cancel.
     virtual BOOL EditBlockTable(BlockTablePreset& preset) { return TRUE; }
-    // The comment row dialog on four texts. FALSE on Cancel.
+    // The comment row dialog on four texts (a row about to be inserted). FALSE on Cancel.
     virtual BOOL EditCommentRow(CString texts[kCommentsPerRow]) { return TRUE; }
+    // The comment row dialog on comment row nRow of the program, which it stores on OK; bChanged tells whether
+    // a text changed. FALSE on Cancel. Without a dialog of its own a host edits the texts through
+    // EditCommentRow.
+    virtual BOOL EditCommentLine(CLadProgram& program, int nRow, bool& bChanged);
     // "Delete line %d?" (1-based row): TRUE for Yes.
     virtual BOOL AskDeleteRow(int nRow) { return TRUE; }
     // A message of the editor (string id; 61545 with every "300" made "200" for 6-cell lines).

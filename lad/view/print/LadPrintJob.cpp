@@ -53,11 +53,8 @@ void CLadPrintJob::Reset(int nGridLines) {
 
 int CLadPrintJob::OnFilePrint(const std::function<void()>& runFramePrint) {
     int range[2] = {m_printRange[0], m_printRange[1]};
-    if (!m_bPrintOptsSet) {
-        const int nUsed = UsedRowCount();
-        range[0] = nUsed > 0 ? 1 : 0;
-        range[1] = nUsed;
-    }
+    if (!m_bPrintOptsSet)
+        DefaultPrintRange(UsedRowCount(), range[0], range[1]);
     int nPaperIndex = PaperIndexOfCode(m_nPaperSize);
     const int nResult = m_host.RunPrintOptionsDialog(*this, range, nPaperIndex);
     if (nResult != kPrintDlgOk && nResult != kPrintDlgPreview)

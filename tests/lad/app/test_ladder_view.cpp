@@ -73,6 +73,56 @@ TEST_F(LadderViewTest, CoilToolAndDoubleClickOpenTheBlockTable) {
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
 }
 
+// A double click on a comment row opens the line comment dialog on the row's four texts (each kept at 51
+// characters); OK stores them in the row's slots, cleared first, moves the cursor down, marks the project and
+// is one undo step; OK without a change is none, Cancel changes nothing.
+TEST_F(LadderViewTest, DoubleClickOnACommentRowEditsItsTexts) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    CLadProgram& p = pView->m_program;
+    const CString texts[kCommentsPerRow] = {"Clock switch for the pump", "", "third", ""};
+    ASSERT_TRUE(InsertCommentRow(p, 2, texts, nullptr));
+    pView->m_editor.TakeUndoSnapshot();
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    const int undo = pView->m_editor.m_nUndoLevels;
+    const std::string s60(60, 'x');
+    env.Respond().Expect(169, [&](platform::test::DialogDriver& d) {
+        EXPECT_STREQ(d.Text(1042), "Clock switch for the pump");
+        EXPECT_STREQ(d.Text(1010), "third");
+        d.SetText(1044, s60.c_str()); // beyond 51 characters: refused whole
+        EXPECT_STREQ(d.Text(1044), "");
+        d.SetText(1042, "Pump");
+        d.SetText(1011, "fourth");
+        d.Ok();
+    });
+    input::DoubleClick(hView, CellClient(pView, 2, 2));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_STREQ(p.Comment(2, 0), "Pump");
+    EXPECT_STREQ(p.Comment(2, 2), "third");
+    EXPECT_STREQ(p.Comment(2, 3), "fourth");
+    for (int i = 4; i < kCommentSlotBytes; ++i)
+        EXPECT_EQ(p.m_comments[2][0][i], 0) << "the old text's rest is cleared";
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // OK without a change: no undo step; Cancel: nothing changes.
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    env.Respond().Expect(169, [](platform::test::DialogDriver& d) { d.Ok(); });
+    input::DoubleClick(hView, CellClient(pView, 2, 2));
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    env.Respond().Expect(169, [](platform::test::DialogDriver& d) {
+        d.SetText(1042, "other");
+        d.Cancel();
+    });
+    input::DoubleClick(hView, CellClient(pView, 2, 2));
+    EXPECT_STREQ(p.Comment(2, 0), "Pump");
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
