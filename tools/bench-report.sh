@@ -172,6 +172,26 @@ note() {
     rows+=("$1"$'\t'"$2")
 }
 
+# share_rows <tag> <benchmark> <why skipped> <key:label>...: the CPU shares ("cpu_share_<key>") an idle benchmark
+# reported under the tag, each beside its goal; every row "skipped" and why instead when the benchmark was not run
+# (the reason given) or reported that Xvfb did not start.
+share_rows() {
+    local tag=$1 b=$2 skip=$3 r share share_t
+    shift 3
+    if [[ -z $skip && ${figures["$tag|$b|error_message"]:-} == Xvfb* ]]; then
+        skip=${figures["$tag|$b|error_message"]}
+    fi
+    for r in "$@"; do
+        if [[ -n $skip ]]; then
+            note "${r#*:}" "skipped: $skip"
+            continue
+        fi
+        figure share "$tag" "$b" "cpu_share_${r%%:*}" || break
+        num share_t %.3f "$share"
+        row "${r#*:}" "$share_t of a core (${QUARN_IDLE_SECONDS} s)" "$share" "<=" 0.05
+    done
+}
+
 # num <variable> <format> <value>: the value (as Google Benchmark writes it, "1.0871e+00") in printf's format.
 num() {
     printf -v "$1" "$2" "${3:-0}"
@@ -294,24 +314,9 @@ fi
 if [[ -z $idle_skip ]]; then
     export QUARN_IDLE_SECONDS=${QUARN_IDLE_SECONDS:-4}
     lad_start_idle
-    if run idle bench_fbd_idle_cpu; then
-        b=BM_IdleCpuShare
-        error=${figures["idle|$b|error_message"]:-}
-        if [[ $error == Xvfb* ]]; then
-            idle_skip=$error
-        else
-            for r in "${idle_rows[@]}"; do
-                figure share idle "$b" "cpu_share_${r%%:*}" || break
-                num share_t %.3f "$share"
-                row "${r#*:}" "$share_t of a core (${QUARN_IDLE_SECONDS} s)" "$share" "<=" 0.05
-            done
-        fi
-    fi
-fi
-if [[ -n $idle_skip ]]; then
-    for r in "${idle_rows[@]}"; do
-        note "${r#*:}" "skipped: $idle_skip"
-    done
+    run idle bench_fbd_idle_cpu && share_rows idle BM_IdleCpuShare "" "${idle_rows[@]}"
+else
+    share_rows idle BM_IdleCpuShare "$idle_skip" "${idle_rows[@]}"
 fi
 
 # ---- Printing (QuarnFBD and QuarnLAD) ----
@@ -384,27 +389,10 @@ if finish lad_transfer; then
 fi
 lad_idle_rows=(simulating:"LAD CPU share, simulating" simulating_moving:"LAD CPU share, simulating, pointer moving"
     monitoring:"LAD CPU share, monitoring" monitoring_moving:"LAD CPU share, monitoring, pointer moving")
-lad_idle_skip=$idle_skip
 if [[ -n ${bg_program[lad_idle]:-} ]]; then
-    lad_idle_skip=""
-    if finish lad_idle; then
-        b=BM_LadIdleCpuShare
-        error=${figures["lad_idle|$b|error_message"]:-}
-        if [[ $error == Xvfb* ]]; then
-            lad_idle_skip=$error
-        else
-            for r in "${lad_idle_rows[@]}"; do
-                figure share lad_idle "$b" "cpu_share_${r%%:*}" || break
-                num share_t %.3f "$share"
-                row "${r#*:}" "$share_t of a core (${QUARN_IDLE_SECONDS} s)" "$share" "<=" 0.05
-            done
-        fi
-    fi
-fi
-if [[ -n $lad_idle_skip ]]; then
-    for r in "${lad_idle_rows[@]}"; do
-        note "${r#*:}" "skipped: $lad_idle_skip"
-    done
+    finish lad_idle && share_rows lad_idle BM_LadIdleCpuShare "" "${lad_idle_rows[@]}"
+else
+    share_rows lad_idle BM_LadIdleCpuShare "$idle_skip" "${lad_idle_rows[@]}"
 fi
 
 echo

@@ -257,6 +257,31 @@ public:
         return (ProcessCpuSeconds(m_program) - c0) / wall;
     }
 
+    // The shares of the four stretches both editors measure: simulating (Ctrl+I, until the window titled
+    // simTool is up) still and with the pointer moving, then, the simulation off (Ctrl+I, the window gone)
+    // and monitoring started by startMonitoring ("" when it did), still and moving; step moves the pointer.
+    // "" when every stretch ran, else what went wrong.
+    struct Shares {
+        double simulating = 0, simulatingMoving = 0, monitoring = 0, monitoringMoving = 0;
+    };
+    std::string MeasureSimulationAndMonitor(double seconds, const std::string& simTool,
+                                            const std::function<std::string()>& startMonitoring,
+                                            const std::function<void(int)>& step, Shares& out) {
+        Chord(XK_Control_L, XK_i); // the simulation on
+        if (!WaitFor([&] { return HasWindow(simTool); }))
+            return "the simulation's window \"" + simTool + "\" did not appear";
+        out.simulating = CpuShare(seconds, nullptr);
+        out.simulatingMoving = CpuShare(seconds, step);
+        Chord(XK_Control_L, XK_i); // and off
+        if (!WaitFor([&] { return !HasWindow(simTool); }))
+            return "the simulation's window \"" + simTool + "\" stayed";
+        if (std::string why = startMonitoring(); !why.empty())
+            return why;
+        out.monitoring = CpuShare(seconds, nullptr);
+        out.monitoringMoving = CpuShare(seconds, step);
+        return Running() ? "" : "the program ended";
+    }
+
 private:
     std::string EmulatorLog() const { return (m_home / "emulator.log").string(); }
 

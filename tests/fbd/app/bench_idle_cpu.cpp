@@ -69,38 +69,23 @@ void BM_IdleCpuShare(benchmark::State& state) {
         return;
     }
     const double seconds = testsupport::IdleStretchSeconds();
-    double simulating = 0, simulatingMoving = 0, editingMoving = 0, monitoring = 0, monitoringMoving = 0;
+    double editingMoving = 0;
+    IdleCpuSession::Shares shares;
     for (auto _ : state) {
         editingMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
-        s.Chord(XK_Control_L, XK_i); // Simulator on
-        if (!WaitFor([&] { return s.HasWindow("I/O Status Panel"); })) {
-            state.SkipWithError("the simulation's panels did not appear");
-            return;
-        }
-        simulating = s.CpuShare(seconds, nullptr);
-        simulatingMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
-        s.Chord(XK_Control_L, XK_i); // Simulator off
-        if (!WaitFor([&] { return !s.HasWindow("I/O Status Panel"); })) {
-            state.SkipWithError("the simulation's panels stayed");
-            return;
-        }
-        const std::string linkFault = StartMonitoring(s);
-        if (!linkFault.empty()) {
-            state.SkipWithError(linkFault.c_str());
-            return;
-        }
-        monitoring = s.CpuShare(seconds, nullptr);
-        monitoringMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
-        if (!s.Running()) {
-            state.SkipWithError("the program ended");
+        const std::string fault = s.MeasureSimulationAndMonitor(
+            seconds, "I/O Status Panel", [&] { return StartMonitoring(s); }, [&](int k) { Wiggle(s, k); },
+            shares);
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
             return;
         }
     }
-    state.counters["cpu_share_simulating"] = simulating;
-    state.counters["cpu_share_simulating_moving"] = simulatingMoving;
+    state.counters["cpu_share_simulating"] = shares.simulating;
+    state.counters["cpu_share_simulating_moving"] = shares.simulatingMoving;
     state.counters["cpu_share_editing_moving"] = editingMoving;
-    state.counters["cpu_share_monitoring"] = monitoring;
-    state.counters["cpu_share_monitoring_moving"] = monitoringMoving;
+    state.counters["cpu_share_monitoring"] = shares.monitoring;
+    state.counters["cpu_share_monitoring_moving"] = shares.monitoringMoving;
     state.counters["stretch_s"] = seconds;
 }
 

@@ -91,36 +91,20 @@ void BM_LadIdleCpuShare(benchmark::State& state) {
         return;
     }
     const double seconds = testsupport::IdleStretchSeconds();
-    double simulating = 0, simulatingMoving = 0, monitoring = 0, monitoringMoving = 0;
+    IdleCpuSession::Shares shares;
     for (auto _ : state) {
-        s.Chord(XK_Control_L, XK_i); // Simulation on
-        if (!WaitFor([&] { return s.HasWindow("Input Status"); })) {
-            state.SkipWithError("the simulation's input status tool did not appear");
-            return;
-        }
-        simulating = s.CpuShare(seconds, nullptr);
-        simulatingMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
-        s.Chord(XK_Control_L, XK_i); // Simulation off
-        if (!WaitFor([&] { return !s.HasWindow("Input Status"); })) {
-            state.SkipWithError("the simulation's input status tool stayed");
-            return;
-        }
-        const std::string linkFault = StartMonitoring(s);
-        if (!linkFault.empty()) {
-            state.SkipWithError(linkFault.c_str());
-            return;
-        }
-        monitoring = s.CpuShare(seconds, nullptr);
-        monitoringMoving = s.CpuShare(seconds, [&](int k) { Wiggle(s, k); });
-        if (!s.Running()) {
-            state.SkipWithError("the program ended");
+        const std::string fault = s.MeasureSimulationAndMonitor(
+            seconds, "Input Status", [&] { return StartMonitoring(s); }, [&](int k) { Wiggle(s, k); },
+            shares);
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
             return;
         }
     }
-    state.counters["cpu_share_simulating"] = simulating;
-    state.counters["cpu_share_simulating_moving"] = simulatingMoving;
-    state.counters["cpu_share_monitoring"] = monitoring;
-    state.counters["cpu_share_monitoring_moving"] = monitoringMoving;
+    state.counters["cpu_share_simulating"] = shares.simulating;
+    state.counters["cpu_share_simulating_moving"] = shares.simulatingMoving;
+    state.counters["cpu_share_monitoring"] = shares.monitoring;
+    state.counters["cpu_share_monitoring_moving"] = shares.monitoringMoving;
     state.counters["stretch_s"] = seconds;
 }
 
