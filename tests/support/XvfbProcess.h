@@ -82,13 +82,15 @@ inline std::string StartXvfb(const std::string& xvfb, const char* screen, pid_t&
 }
 
 // Starts a built program on display with a private home (its config and runtime folders below it, which the
-// caller made), from folder, its output to home/program.log; the child's id, or -1.
+// caller made), from folder, its output to home/program.log, with moreEnv added to its environment; the
+// child's id, or -1.
 inline pid_t StartInPrivateHome(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& display, const std::string& home, const std::string& path,
-                                const char* folder) {
+                                const char* folder, const std::vector<std::string>& moreEnv = {}) {
     std::vector<std::string> env = {"DISPLAY=" + display,          "HOME=" + home,
                                     "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run",
                                     "TMPDIR=" + home,                "PATH=" + path};
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
