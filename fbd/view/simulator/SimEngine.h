@@ -45,6 +45,13 @@ public:
     // the next, as Stop keeps it, though their blocks' stored values are put back: the next run starts there.
     void KeepStoredValues();
     void PutBackStoredValues();
+    // For the time of a save while the run is on: the fields hold the project's values, then the run's again.
+    void StoredValuesInPlace(bool bInPlace) {
+        if (bInPlace)
+            m_keeper.StoredInPlace(m_prog.m_blockList);
+        else
+            m_keeper.RunValuesBack();
+    }
     // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
     // evaluated and the links take their sources' values.
     void Scan();

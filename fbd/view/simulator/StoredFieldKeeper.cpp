@@ -130,6 +130,7 @@ void Write(const Field& f, const CString& text, std::uint32_t bits) {
 void CStoredFieldKeeper::Begin() {
     m_kept.clear();
     m_at.clear();
+    m_swapped.clear();
     m_bWatching = true;
 }
 
@@ -177,25 +178,56 @@ void CStoredFieldKeeper::NoteAfter(CItemBase* p) {
         Read(fields.f[i], k->last[i].text, k->last[i].bits);
 }
 
+std::vector<std::pair<size_t, int>>
+CStoredFieldKeeper::FieldsHoldingRunValues(const BlockList& blocks) const {
+    std::vector<std::pair<size_t, int>> out;
+    if (m_kept.empty())
+        return out;
+    // Only blocks still in the program: a block deleted while the run was on is gone.
+    std::unordered_set<const CItemBase*> present;
+    for (const CItemBase* p : blocks.m_blocks)
+        if (p != nullptr)
+            present.insert(p);
+    for (size_t n = 0; n < m_kept.size(); ++n) {
+        const Kept& k = m_kept[n];
+        if (present.count(k.block) == 0 || k.block->m_nType != k.type)
+            continue;
+        const FieldList fields = RunFieldsOf(*k.block);
+        // A field edited after the run's last write of it holds its stored value already.
+        for (int i = 0; i < k.count; ++i)
+            if (fields.f[i].bRunOnly || Holds(fields.f[i], k.last[i].text, k.last[i].bits))
+                out.emplace_back(n, i);
+    }
+    return out;
+}
+
 void CStoredFieldKeeper::PutBack(const BlockList& blocks) {
-    if (!m_kept.empty()) {
-        // Only blocks still in the program are written: a block deleted while the run was on is gone.
-        std::unordered_set<const CItemBase*> present;
-        for (const CItemBase* p : blocks.m_blocks)
-            if (p != nullptr)
-                present.insert(p);
-        for (Kept& k : m_kept) {
-            if (present.count(k.block) == 0 || k.block->m_nType != k.type)
-                continue;
-            const FieldList fields = RunFieldsOf(*k.block);
-            for (int i = 0; i < k.count; ++i)
-                if (fields.f[i].bRunOnly || Holds(fields.f[i], k.last[i].text, k.last[i].bits))
-                    Write(fields.f[i], k.stored[i].text, k.stored[i].bits);
-        }
+    RunValuesBack();
+    for (const auto& [n, i] : FieldsHoldingRunValues(blocks)) {
+        const Kept& k = m_kept[n];
+        Write(RunFieldsOf(*k.block).f[i], k.stored[i].text, k.stored[i].bits);
     }
     m_kept.clear();
     m_at.clear();
     m_bWatching = false;
+}
+
+void CStoredFieldKeeper::StoredInPlace(const BlockList& blocks) {
+    RunValuesBack();
+    for (const auto& [n, i] : FieldsHoldingRunValues(blocks)) {
+        const Kept& k = m_kept[n];
+        const Field f = RunFieldsOf(*k.block).f[i];
+        Swapped s{n, i, {}};
+        Read(f, s.run.text, s.run.bits);
+        m_swapped.push_back(s);
+        Write(f, k.stored[i].text, k.stored[i].bits);
+    }
+}
+
+void CStoredFieldKeeper::RunValuesBack() {
+    for (const Swapped& s : m_swapped)
+        Write(RunFieldsOf(*m_kept[s.kept].block).f[s.field], s.run.text, s.run.bits);
+    m_swapped.clear();
 }
 
 } // namespace fbd

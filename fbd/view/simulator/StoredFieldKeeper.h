@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace fbd {
@@ -42,6 +43,10 @@ public:
     // The run is over: every kept field of a block still in the list takes its stored value back, unless the
     // user edited it after the run's last write of it. Then nothing is kept or watched.
     void PutBack(const BlockList& blocks);
+    // For the time of a save while the run is on: the kept fields hold their stored values, then the run's
+    // again (RunValuesBack), so the file gets the project's values.
+    void StoredInPlace(const BlockList& blocks);
+    void RunValuesBack();
 
     bool IsWatching() const { return m_bWatching; }
 
@@ -63,12 +68,21 @@ private:
         Value last[kMaxFields]; // what the run left in each field
     };
     Kept* Find(const CItemBase* p);
+    // The kept fields (entry, field) of blocks still in the list that hold what the run last left in them.
+    std::vector<std::pair<size_t, int>> FieldsHoldingRunValues(const BlockList& blocks) const;
     void NoteBefore(CItemBase* p);
     void NoteAfter(CItemBase* p);
 
     bool m_bWatching = false;
     std::vector<Kept> m_kept;
     std::unordered_map<const CItemBase*, size_t> m_at;
+    // The run's values of the fields StoredInPlace set, by entry and field.
+    struct Swapped {
+        size_t kept = 0;
+        int field = 0;
+        Value run;
+    };
+    std::vector<Swapped> m_swapped;
 };
 
 } // namespace fbd

@@ -13,6 +13,9 @@
 
 #include "common/dialogs/SwitchPanelDlg.h"
 
+#include "common/dialogs/QuestionDlg.h"
+#include "common/panel/LcdModel.h"
+
 #include "platform/testing/Input.h"
 #include "platform/ui/SliderCtrl.h"
 
@@ -20,6 +23,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 namespace fbd::test {
 namespace {
@@ -345,6 +349,77 @@ TEST_F(SavesTest, LinkedParametersAndCurrentValuesLeaveTheSavedBytes) {
     const std::string after = SaveAs("linked-after.gfb");
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == before) << "bytes that differ: " << Differences(before, after);
+}
+
+// Close while the simulation runs asks to save first (then whether to stop the simulation): the file gets the
+// project's values and what the user edited meanwhile, not what the run wrote. A register's value edited on
+// the Key Pad's data-register list (DR01 to 79) is saved; the arithmetic block's V1 (fed by Ai01 at 0 V, so
+// 0 while the run is on) and its result (11, the block not enabled) are saved as the project holds them.
+TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
+    Open(1);
+    if (HasFatalFailure())
+        return;
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 200));
+    auto* dr = static_cast<CDR*>(PlaceOnSheet(pView, 39, "B001", CPoint(300, 40)));
+    dr->m_nDrNo = 1;
+    dr->m_nPreset = 40;
+    dr->m_nCurValue = 77;
+    auto* as = static_cast<CArithBlock*>(PlaceOnSheet(pView, 50, "B002", CPoint(300, 240)));
+    as->m_nBlockNo = 1;
+    as->m_nPreValue1 = 5;
+    as->m_nCurValue = 11;
+    PlaceOnSheet(pView, 5, "Q01", CPoint(600, 40));
+    PlaceOnSheet(pView, 5, "Q02", CPoint(600, 240));
+    for (const auto& [from, to, pin] :
+         {std::tuple{"I01", "B001", "1"}, std::tuple{"I01", "B002", "1"}, std::tuple{"Ai01", "B002", "2"},
+          std::tuple{"B001", "Q01", "1"}, std::tuple{"B002", "Q02", "1"}})
+        LinkOnSheet(pView, from, to, pin);
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return as->m_nPreValue1 == 0; }, 5000, 10));
+    // Main menu, line 3: the data-register list, which shows the live values from the next tick on; DR01's
+    // value opened, its units up twice (77 to 79), OK.
+    PressPanelKeys(pView, "BDDDO");
+    env.Time().Advance(800);
+    env.Pump();
+    PressPanelKeys(pView, "RS");
+    std::string shown; // the cells under the value, the one under the cursor as it stands behind it
+    for (int c = 6; c < 11; ++c)
+        shown += panel::CharFromGlyph(c == pView->m_panel.m_nPanelCursor ? pView->m_panel.m_nPanelCursorGlyph
+                                                                         : pView->m_panel.m_lcd.At(c));
+    ASSERT_EQ(shown, "00077");
+    PressPanelKeys(pView, "RRRRUUO");
+    ASSERT_EQ(dr->m_nPreset, 79);
+    ASSERT_TRUE(pDoc->IsModified());
+
+    const std::string path = env.Folder() + "/closed-while-simulating.gfb";
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // save: Yes
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop: Yes
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_TRUE(Docs().empty());
+
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    CLorvoPCView* pOpened = Docs()[0]->FirstView();
+    auto block = [&](const char* symbol) -> CItemBase* {
+        for (CItemBase* p : pOpened->m_program.m_blockList.m_blocks)
+            if (p != nullptr && p->m_strSymbol == symbol)
+                return p;
+        return nullptr;
+    };
+    auto* drBack = static_cast<CDR*>(block("B001"));
+    auto* asBack = static_cast<CArithBlock*>(block("B002"));
+    ASSERT_TRUE(drBack != nullptr && asBack != nullptr);
+    EXPECT_EQ(drBack->m_nPreset, 79);
+    EXPECT_EQ(drBack->m_nCurValue, 77);
+    EXPECT_EQ(asBack->m_nPreValue1, 5);
+    EXPECT_EQ(asBack->m_nCurValue, 11);
 }
 
 // Monitoring the emulated relay shows its values in the same fields: the relay's counter (counting I01's
