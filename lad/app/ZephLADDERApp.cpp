@@ -9,6 +9,7 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "common/app/PostedText.h"
 #include "common/controls/ModelSelectDlg.h"
 #include "common/link/RelayProtocol.h"
 #include "common/link/SerialLink.h"
@@ -72,6 +73,11 @@ void CZephLADDERApp::ShowMessage(UINT nText, UINT nCaption) {
 BOOL CZephLADDERApp::InitInstance() {
     AfxEnableControlContainer();
     Enable3dControls();
+    // A text the link posts to a main window that went before its turn came is freed all the same.
+    posted::InstallDropHook();
+    // The resource library's strings 61696-61951 are QuarnLAD's own ("Voltage 2-10V" where the framework
+    // keeps "Invalid filename."): the framework's messages keep their own texts.
+    platform::SetBuiltInFrameworkStrings(true);
 
     CString strHelpPath = m_pszHelpFilePath ? m_pszHelpFilePath : "";
     const int nCut = std::max(strHelpPath.ReverseFind('/'), strHelpPath.ReverseFind('\\'));
@@ -175,6 +181,8 @@ int CZephLADDERApp::ExitInstance() {
     m_pDocTemplate = nullptr;
     m_pCurDoc = nullptr;
     m_bDocCreated = 0;
+    posted::RemoveDropHook();
+    platform::SetBuiltInFrameworkStrings(false);
     return CWinApp::ExitInstance();
 }
 

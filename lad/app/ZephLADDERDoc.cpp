@@ -212,14 +212,21 @@ BOOL CZephLADDERDoc::CheckAndSave(LPCTSTR lpszPath, BOOL) {
         return FALSE;
     CFileException error;
     if (!SaveCliFile(lpszPath, pView->m_program, CliDocFields{m_nStationId, m_nModelCode}, &error)) {
-        CString strText;
-        strText.Format("The project could not be written to %s.", lpszPath);
-        m_msgDlg.m_strText = strText;
-        m_msgDlg.DoModal();
+        ReportSaveFailure(lpszPath, error);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CZephLADDERDoc::ReportSaveFailure(LPCTSTR lpszPath, CFileException& error) {
+    // As the framework reports any document's failed save: a path that leads nowhere is an invalid file
+    // name, anything else a failed save with its cause (a full disk, a file-size limit, access denied to the
+    // folder or the file, a folder where the file would be) on a second line.
+    const bool badName =
+        error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath;
+    ReportSaveLoadException(lpszPath, &error, TRUE,
+                            badName ? AFX_IDP_INVALID_FILENAME : AFX_IDP_FAILED_TO_SAVE_DOC);
 }
 
 BOOL CZephLADDERDoc::AskSavePath(CString& strPath) {

@@ -814,9 +814,18 @@ BOOL SaveCliFile(LPCTSTR lpszPath, CLadProgram& program, const CliDocFields& doc
         file.Close();
     } catch (CException* e) {
         file.Abort();
-        if (pError != nullptr)
-            if (auto* fe = dynamic_cast<CFileException*>(e))
+        // The cause as the write gave it, with its system error (a full disk and a file-size limit share a
+        // cause but not their text) and the file's name.
+        if (pError != nullptr) {
+            if (auto* fe = dynamic_cast<CFileException*>(e)) {
                 pError->m_cause = fe->m_cause;
+                pError->m_lOsError = fe->m_lOsError;
+                pError->m_strFileName = fe->m_strFileName;
+            } else {
+                pError->m_cause = CFileException::genericException;
+                pError->m_strFileName = lpszPath;
+            }
+        }
         e->Delete();
         return FALSE;
     }

@@ -14,6 +14,7 @@
 #include "lad/sim/LadScan.h"
 #include "lad/sim/ProgramCheck.h"
 
+#include "common/app/PostedText.h"
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/PasswordDlgs.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -116,6 +117,11 @@ BOOL CZephLADDERView::SearchRelayStation(int nFrom, int nTo, BOOL bQuiet, int& n
 
 bool CZephLADDERView::CheckProgramForWrite() {
     return m_simulator.CheckProgram() != FALSE;
+}
+
+void CZephLADDERView::ProjectChanged() {
+    if (CDocument* pDocument = GetDocument())
+        pDocument->SetModifiedFlag(TRUE);
 }
 
 bool CZephLADDERView::LinkUp() {
@@ -338,18 +344,30 @@ void CZephLADDERView::OnReadFromRelay() {
         if (CLadDocModel* pModel = DocModel())
             pModel->SaveAs();
     }
-    IdentifyModel(m_session.m_online.nModelCode, TRUE);
-    SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
-    RepaintView();
-    if (!commands.ReadLanguageSettings(m_program, sr)) {
+    // The relay's model, its display settings and the file name the next save asks for wait for the whole
+    // program (TakeReadRelay): a Read that breaks off leaves the project as it was.
+    if (!commands.ReadPanelSettings(m_session.m_online.read.panel, sr)) {
         RestoreLinkPoll();
         return;
     }
+    m_session.m_online.read.bPending = true;
     m_session.StartLinkPoll();
-    if (CLadDocModel* pModel = DocModel())
-        pModel->m_bNeedsFileName = 1;
     m_session.m_bReading = 1;
     SetRelayTimer(kTimerRead, 200);
+}
+
+void CZephLADDERView::TakeReadRelay() {
+    transfer::PendingRead& read = m_session.m_online.read;
+    read.panel.ApplyTo(m_program);
+    if (read.nPassword >= 0)
+        m_program.m_nPassword = read.nPassword;
+    IdentifyModel(m_session.m_online.nModelCode, TRUE);
+    SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
+    // A program read from the relay is saved under a name the user gives.
+    if (read.bPending)
+        if (CLadDocModel* pModel = DocModel())
+            pModel->m_bNeedsFileName = 1;
+    read = transfer::PendingRead{};
 }
 
 image::ImageTarget CZephLADDERView::RelayImageTarget() const {
@@ -372,11 +390,16 @@ void CZephLADDERView::ReadPass() {
     CLadProgram scratch;
     scratch.m_bBasicModel = m_program.m_bBasicModel;
     transfer::ReadExtras extras;
+    const int told = m_session.m_nFailuresTold;
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
     HideRelayProgress();
     m_session.m_bReading = 0;
-    if (!ok)
+    if (!ok) {
+        // The project stays as it was; the exchange has said why.
+        m_session.m_online.read = transfer::PendingRead{};
+        TellSilentFailure(told);
         return;
+    }
     transfer::ReadCoverage coverage;
     coverage.entries = pass.EntriesRead();
     coverage.nGlyphs = pass.GlyphsRead();
@@ -394,6 +417,7 @@ void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::
     if (coverage.bNewerImage)
         for (size_t k = 0; k < extras.sysRegs.size(); ++k)
             m_simulator.m_state.m_sysRegs[kReadSysRegFirst + k][0] = extras.sysRegs[k];
+    TakeReadRelay();
     m_editor.Reset();
     if (m_session.m_bNotesStale) {
         // The comments may belong to another program than the relay's: the operand comments go, and the
@@ -423,11 +447,22 @@ void CZephLADDERView::OnCompareWithRelay() {
     const image::ImageTarget target = RelayImageTarget();
     CLadProgram copy = image::MakeCompareCopy(m_program);
     std::array<int, 20> regs{};
+    const int told = m_session.m_nFailuresTold;
     const bool ok = pass.ReadForCompare(copy, target, regs);
     HideRelayProgress();
-    if (!ok)
+    if (!ok) {
+        TellSilentFailure(told);
         return;
+    }
     ShowCompareResult(image::CompareWithRelay(m_program, copy));
+}
+
+// A pass that broke off where its exchange told nothing (it found the relay again by a station search, took
+// another number for the project, or the user declined the relay's number): the user still hears that it
+// failed.
+void CZephLADDERView::TellSilentFailure(int nToldBefore) {
+    if (m_session.m_nFailuresTold == nToldBefore)
+        ShowRelayMessage(CRelayProtocol(RelayProgram::Lad).CommunicationErrorText());
 }
 
 void CZephLADDERView::OnUpdateRelayCompare(CCmdUI* pCmdUI) {
@@ -466,16 +501,18 @@ void CZephLADDERView::OnMonitor() {
     if (!m_session.m_bCommPoll || !m_simulator.CheckProgram())
         return;
     bool readFirst = false;
+    // The save question before the Read is about the user's own changes, not the relay's settings the
+    // preparation takes into the project (which mark it modified).
+    CDocument* pDoc = GetDocument();
+    const bool modifiedBefore = pDoc && pDoc->IsModified();
     if (commands.PrepareMonitor(m_program, RelayDocStationId(), readFirst) != transfer::OnlineEnd::Armed)
         return;
     if (readFirst) {
-        CDocument* pDoc = GetDocument();
-        if (pDoc && pDoc->IsModified() && AskQuestion(transfer::kStrSaveFirst)) {
+        if (modifiedBefore && AskQuestion(transfer::kStrSaveFirst)) {
             if (CLadDocModel* pModel = DocModel())
                 pModel->SaveAs();
         }
-        IdentifyModel(m_session.m_online.nModelCode, TRUE);
-        SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
+        // The relay's model comes with its whole program (TakeReadRelay).
         m_session.m_bReading = 1;
         SetRelayTimer(kTimerRead, 200);
         // The run frame follows the Read.
@@ -719,6 +756,13 @@ void CZephLADDERView::OnWriteToRelay() {
     m_session.StartLinkPoll();
 }
 
+// The pass runs on a relay whose program the Write cleared: after the exchange's own message the user hears
+// that the relay now holds part of the program. Nothing starts it.
+void CZephLADDERView::WriteBrokeOff() {
+    posted::ShowPendingTexts();
+    ShowSystemMessage(kIncompleteWriteNotice);
+}
+
 void CZephLADDERView::WritePass() {
     KillRelayTimer(kTimerWrite);
     if (!m_session.m_bWriting)
@@ -737,8 +781,10 @@ void CZephLADDERView::WritePass() {
     const bool ok = pass.Write(m_program, target, password, RelayDocStationId());
     HideRelayProgress();
     m_session.m_bWriting = 0;
-    if (!ok)
+    if (!ok) {
+        WriteBrokeOff();
         return;
+    }
     // The relay holds the project's program: its comments belong to it again (the older image leaves the
     // mark).
     if (!older)

@@ -3,6 +3,7 @@
 
 #include "lad/view/LadGlobals.h"
 
+#include "common/app/PostedText.h"
 #include "common/link/SerialLink.h"
 
 #include "platform/os/Handle.h"
@@ -57,13 +58,9 @@ void CLadRelaySession::StopDownload() {
 }
 
 void CLadRelaySession::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
-    CWnd* pMain = AfxGetMainWnd();
-    if (pMain && pMain->GetSafeHwnd()) {
-        pMain->PostMessage(message, wParam, lParam);
-    } else if (message == CRelayProtocol::kMsgShowText) {
-        // Nobody takes the text: it is freed here.
-        delete reinterpret_cast<CString*>(wParam);
-    }
+    if (message == CRelayProtocol::kMsgShowText)
+        ++m_nFailuresTold;
+    posted::PostToMainWindow(message, wParam, lParam);
 }
 
 MonitorPlan CLadRelaySession::MakePlan() const {
@@ -106,7 +103,14 @@ void CLadRelaySession::SetLinked(BOOL bLinked) {
     }
     if (bLinked)
         m_bStaleBeforeUnlink = -1;
+    const BYTE before = m_bCommPoll;
     m_bCommPoll = bLinked ? 1 : 0;
+    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it.
+    if (m_bCommPoll != before) {
+        CString text;
+        text.LoadString(LinkStateText());
+        m_host.SetStatusPane(3, text);
+    }
 }
 
 void CLadRelaySession::NoteLinkLost() {

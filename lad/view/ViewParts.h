@@ -96,6 +96,8 @@ public:
     // the message mark is shown once, by the monitor's end, and cleared there.
     int m_bLinkLost = 0;
     int m_bLinkLostMessage = 0;
+    // The failures the exchanges told (shown, or posted to the main window) since the session began.
+    int m_nFailuresTold = 0;
     void NoteLinkLost();
     // The operand comments and comment rows may belong to another program than the relay's: set from the
     // start and whenever the link is given up, cleared by a Write of the newer image that went through. A
@@ -126,8 +128,8 @@ public:
     BOOL IsUploading() override { return m_bReading; }
     BOOL IsDownloading() override { return m_bWriting; }
     BOOL IsLinked() override { return m_bCommPoll; }
-    // Giving the link up marks the operand comments stale; the station search's own unlink, which links the
-    // station it found again, leaves the mark as it was.
+    // Giving the link up marks the operand comments stale (the station search's own unlink, which links the
+    // station it found again, leaves the mark as it was), and the link state pane follows.
     void SetLinked(BOOL bLinked) override;
     void StopUpload() override;
     void StopDownload() override;
@@ -144,7 +146,10 @@ public:
     void SyncLinkBlockStations() override { m_host.RelayStationAdopted(); }
     int GetIdSearchFrom() override { return m_nIdSearchFrom; }
     int GetIdSearchTo() override { return m_nIdSearchTo; }
-    void ShowMessage(const CString& strText) override { m_host.ShowRelayMessage(strText); }
+    void ShowMessage(const CString& strText) override {
+        ++m_nFailuresTold;
+        m_host.ShowRelayMessage(strText);
+    }
     BOOL AskYesNo(const CString& strText) override { return m_host.AskRelayQuestion(strText); }
     BOOL SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override {
         return m_host.SearchRelayStation(nFrom, nTo, bQuiet, nFound);

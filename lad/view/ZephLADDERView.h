@@ -480,6 +480,14 @@ public:
     void TakeRelayProgram(const CLadProgram& read, const transfer::ReadCoverage& coverage,
                           const transfer::ReadExtras& extras);
     void WritePass();
+    // A Write pass that broke off: the notice that the relay holds an incomplete program.
+    void WriteBrokeOff();
+    // "Communication Error!!!" after a pass that broke off when its exchange told no failure since
+    // nToldBefore.
+    void TellSilentFailure(int nToldBefore);
+    // The Read went through: the project takes what the Read command learnt of the relay (its model, its
+    // display settings, a password typed at its prompt) and the next save asks for a file name.
+    void TakeReadRelay();
     // The image's target as the link found the relay: its firmware (as a number, two decimals) and its model
     // code, the project's while the relay has not told it.
     image::ImageTarget RelayImageTarget() const;
@@ -502,6 +510,7 @@ public:
     bool CheckProgramForWrite() override;
     bool LinkUp() override;
     int IdentifyRelayModel(int nModelCode, BOOL bInstall) override;
+    void ProjectChanged() override;
     void StopRelay() override;
     void SetLinkPoll(BOOL bOn) override;
     // ILadRelayHost (the online commands' part)

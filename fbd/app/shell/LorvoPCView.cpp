@@ -9,6 +9,7 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 
+#include "common/app/PostedText.h"
 #include "common/link/SerialLink.h"
 #include "fbd/dialogs/HsiDlgs.h"
 #include "common/dialogs/RtcDlg.h"
@@ -630,13 +631,7 @@ BOOL CLorvoPCView::RunStationSearch(int nFrom, int nTo, BOOL bQuiet, int& nFound
 }
 
 void CLorvoPCView::PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
-    CWnd* pMain = AfxGetMainWnd();
-    HWND hMain = pMain ? pMain->GetSafeHwnd() : nullptr;
-    if (hMain && ::PostMessage(hMain, message, wParam, lParam))
-        return;
-    // Nobody will receive the text: it is freed here.
-    if (message == CRelayProtocol::kMsgShowText)
-        delete reinterpret_cast<CString*>(wParam);
+    posted::PostToMainWindow(message, wParam, lParam);
 }
 
 void CLorvoPCView::SetFrameStatusPane(int nPane, const CString& strText) {

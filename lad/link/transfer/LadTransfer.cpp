@@ -120,20 +120,24 @@ void CLadTransfer::Progress(UINT nCaption, int nPos, int nRange) {
     m_pProgress->ShowProgress(caption, nPos, nRange);
 }
 
-bool CLadTransfer::Exchange(BYTE* pRequest, int nCommand, bool bNeedReply) {
+bool CLadTransfer::Exchange(BYTE* pRequest, int nCommand) {
     std::memset(m_reply, 0, sizeof m_reply);
     ++m_nExchanges;
     const int result = m_protocol.SendCommand(pRequest, nCommand, m_reply, CRelayProtocol::kReplyRoom);
     if (result == CRelayProtocol::kFailed)
         return false;
-    // The settled result carries no reply: a step that reads one has none to read.
-    return result == CRelayProtocol::kReplyOk || !bNeedReply;
+    if (result == CRelayProtocol::kReplyOk)
+        return true;
+    // Settled: the station probe found the relay again, but this frame's reply never came. A record may not
+    // have reached the relay and a read has nothing to decode: the pass ends as at any failed exchange.
+    m_protocol.ReportNoReply();
+    return false;
 }
 
 bool CLadTransfer::Send(const ImageFrame& frame) {
     BYTE request[256] = {};
     std::memcpy(request, frame.bytes.data(), std::min(frame.bytes.size(), sizeof request));
-    return Exchange(request, frame.nCommand, false);
+    return Exchange(request, frame.nCommand);
 }
 
 bool CLadTransfer::Request(const std::string& letters, int nLength, int nCommand) {
@@ -182,12 +186,12 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
             return false;
     }
     m_protocol.BuildPasswordFrame(request, nPassword);
-    const bool passwordSent = Exchange(request, 7, false);
+    const bool passwordSent = Exchange(request, 7);
     std::memset(request, 0, sizeof request);
     if (!passwordSent)
         return false;
     m_protocol.BuildIdWriteFrame(request, 0, nStation);
-    return Exchange(request, 1, false);
+    return Exchange(request, 1);
 }
 
 bool CLadTransfer::ReadLines(CLadProgram& program, UINT nCaption) {
@@ -397,9 +401,10 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
     DstSettings dst;
     dst.nMode = scratch.m_nDstMode;
     dst.rules[2] = DstRule::FromStored(scratch.m_dstRuleUser);
-    ++m_nExchanges;
-    if (!m_protocol.ReadSrnSettings(dst))
+    m_protocol.BuildSrnFrame(request);
+    if (!Exchange(request, 95))
         return false;
+    CRelayProtocol::DecodeSrnReply(m_reply, dst);
     scratch.m_nDstMode = dst.nMode;
     const DstRule& user = dst.rules[2];
     const int stored[kDstValues] = {user.nStartMonth, user.nStartWeek, user.nThird, user.nEndMonth, user.nEndWeek};

@@ -73,9 +73,9 @@ private:
     bool ReadAnalogOutputs(CLadProgram& program);
     bool ReadEntries(CLadProgram& program, LadTable table, const char* letters, int nCommand, UINT nCaption,
                      const image::BlockUsage* pUsed);
-    // One exchange; the reply (when one came) in m_reply. False on failure; a result without a reply
-    // counts as none.
-    bool Exchange(BYTE* pRequest, int nCommand, bool bNeedReply = true);
+    // One exchange; its reply in m_reply. False on failure: a frame counts only when its own reply came (a
+    // settled result ends the pass with the exchange's "Communication Error!!!").
+    bool Exchange(BYTE* pRequest, int nCommand);
     bool Send(const image::ImageFrame& frame);
     bool Request(const std::string& letters, int nLength, int nCommand);
     void Progress(UINT nCaption, int nPos, int nRange);

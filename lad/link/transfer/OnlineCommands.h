@@ -65,6 +65,28 @@ public:
     virtual void StopRelay() {}
     // The link poll (timer 6): armed at 400 ms, or killed.
     virtual void SetLinkPoll(BOOL bOn) {}
+    // A command took a setting of the relay (a display setting, a password typed at its prompt) into the
+    // project where it differed: the project is marked modified.
+    virtual void ProjectChanged() {}
+};
+
+// The relay's display settings as "SR" and, above firmware 3.099, "SR" 'U' give them: its language (and
+// second language) and system settings 3 and 8; -1 where the relay sent no digits.
+struct PanelSettings {
+    int nLanguage = -1;
+    int nLanguage2 = -1;
+    int nSysSetting3 = -1;
+    int nSysSetting8 = -1;
+    // Into the program; true when a value changed.
+    bool ApplyTo(CLadProgram& program) const;
+};
+
+// What the Read command learnt from the relay for the project, kept aside until the whole program came in:
+// a Read that breaks off leaves the project as it was.
+struct PendingRead {
+    bool bPending = false; // a Read command armed the pass
+    PanelSettings panel;   // the relay's display settings
+    int nPassword = -1;    // typed at the relay's prompt (-1: none)
 };
 
 // What the commands learn about the relay and keep for the view.
@@ -79,6 +101,7 @@ struct OnlineState {
     int nXrSetting = 0;
     int nSwuSetting = 0;
     int bBasicModel = 0;             // the link test's: firmware 3.0 or below
+    PendingRead read;                // the Read command's, for the project once its pass went through
 };
 
 // How a command ended.
@@ -131,11 +154,15 @@ public:
     // "SR" 'V' above 3.0: the three-digit version. False when the exchange failed.
     bool ReadThreeDigitVersion();
 
-    // The Read's preparation. Armed: the caller saves when asked, installs the model, arms the read.
-    // pSr (kReplyRoom bytes) receives the "SR" reply, whose language settings ReadLanguageSettings takes.
-    OnlineEnd PrepareRead(CLadProgram& program, int nStation, BYTE* pSr);
-    // The second half of the Read's preparation, after the save question: "SR" 'U' above 3.099 and the
-    // language settings into the program. False when that exchange failed.
+    // The Read's preparation. Armed: the caller saves when asked and arms the read. pSr (kReplyRoom bytes)
+    // receives the "SR" reply, whose language settings ReadPanelSettings takes. The project is not changed: a
+    // password typed at the relay's prompt waits in the state's PendingRead.
+    OnlineEnd PrepareRead(const CLadProgram& program, int nStation, BYTE* pSr);
+    // The relay's display settings: from the "SR" reply, and "SR" 'U' above 3.099. False when that exchange
+    // failed (nothing is taken then).
+    bool ReadPanelSettings(PanelSettings& settings, const BYTE* pSr);
+    // The same into the program (the project marked modified when they differ). False when the exchange
+    // failed; the program is not changed then.
     bool ReadLanguageSettings(CLadProgram& program, const BYTE* pSr);
 
     // The Write's preparation up to a cleared relay: the checks, the relay's identity, the stop of a running
@@ -161,20 +188,25 @@ public:
     bool SendSettings(const CLadProgram& program, bool bFirstUntested);
 
 private:
-    // One exchange; a result holding no reply (1) counts as none.
+    // One exchange. bNeedReply: a result holding no reply (1) counts as none, and the command ends with the
+    // exchange's "Communication Error!!!" (but in the link test, which tells its own failure).
     bool Exchange(BYTE* pRequest, int nCommand, BYTE* pReply, bool bNeedReply = true);
     bool ReadMode(BYTE* pReply);
     void TakeModeReply(const BYTE* pReply);
+    // "PA"; a refused password prompts (m_nTyped: the password typed at this step, -1 when none was).
     bool PasswordStep(int nPassword);
     // "SR" (a relay not in ladder mode gets 61603) and "MR" taken into the state: false when either ended the
     // command. pSr and pMr hold kReplyRoom bytes.
     bool OpenLadderRelay(int nStation, BYTE* pSr, BYTE* pMr);
-    // The password step for a relay that holds a password; the typed password becomes the program's.
+    // The password step for a relay that holds a password; the password typed at its prompt becomes the
+    // program's (the project marked modified when it differs).
     bool Unlock(CLadProgram& program);
 
     CRelayProtocol& m_protocol;
     IOnlineHost& m_host;
     OnlineState& m_state;
+    bool m_bLinkTest = false; // LinkTest runs
+    int m_nTyped = -1;
 };
 
 } // namespace lad::transfer

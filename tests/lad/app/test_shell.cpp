@@ -12,12 +12,14 @@
 #include "platform/os/Help.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <sys/resource.h>
 
 namespace lad::test {
 namespace {
@@ -248,7 +250,7 @@ TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
     std::filesystem::permissions(closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(closed.c_str(), W_OK) != 0) {
         env.Respond().ExpectFileDialog(CString((closed + "/p").c_str()));
-        env.Respond().Expect(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+        env.Respond().ExpectMessageBox("Failed to save document.\nAccess was denied: " + closed, IDOK);
         Command(ID_FILE_SAVE_AS);
         EXPECT_EQ(pDoc->m_bUntitled, 1);
         EXPECT_TRUE((*app->m_pLadRecentList)[0].IsEmpty());
@@ -291,6 +293,123 @@ TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
     EXPECT_EQ(Pane(0), " plant.txt.cli");
     EXPECT_EQ(ActiveDoc()->m_nStationId, 12);
     EXPECT_EQ(Pane(5), "Station:12");
+}
+
+// A save that fails says why, as any document of the framework does: "Failed to save document." and the cause
+// on a second line (a folder where the file would be, a full disk, access denied, a file-size limit), or
+// "Invalid filename." for a path that leads nowhere. The file on disk keeps its bytes, the project its path,
+// and it stays modified.
+TEST_F(LadShellTest, AFailedSaveTellsItsCauseAndKeepsTheOldFile) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERDoc* pDoc = ActiveDoc();
+    const std::string path = env.Folder() + "/plant.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::memcpy(ActiveView()->m_program.m_cells, "I01-", 4);
+    pDoc->SetModifiedFlag(TRUE);
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+
+    // Saved where a folder stands, and under a path whose folder is a file.
+    const std::string folder = env.Folder() + "/folder.cli";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string target;
+        std::string text;
+    };
+    const Case onDisk[] = {
+        {folder, "Failed to save document.\nAccess was denied: " + folder + "."},
+        {path + "/inner.cli", "Invalid filename.\nThe path is not valid: " + path + "/inner.cli."},
+    };
+    for (const Case& c : onDisk) {
+        SCOPED_TRACE(c.target);
+        const size_t boxes = env.Respond().Boxes().size();
+        env.Respond().ExpectFileDialog(CString(c.target.c_str()));
+        const bool exists = std::filesystem::exists(c.target);
+        if (exists) // the dialog's question whether to replace it: Yes
+            env.Respond().ExpectMessageBox("already exists", IDYES);
+        Command(ID_FILE_SAVE_AS);
+        ASSERT_EQ(env.Respond().Boxes().size(), boxes + (exists ? 2 : 1));
+        EXPECT_EQ(std::string(env.Respond().Boxes().back().text.GetString()), c.text);
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_EQ(pDoc->GetPathName(), CString(path.c_str()));
+        EXPECT_TRUE(pDoc->IsModified());
+    }
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), old);
+
+    // The causes as the write or the temporary file reports them.
+    const Case causes[] = {
+        {"ENOSPC", "Failed to save document.\nThe disk is full: " + path + "."},
+        {"EFBIG",
+         "Failed to save document.\nThe file would be larger than this system lets the program write: " +
+             path + "."},
+        {"EACCES", "Failed to save document.\nAccess was denied: " + path + "."},
+    };
+    const std::pair<int, int> errors[] = {{CFileException::diskFull, ENOSPC},
+                                          {CFileException::diskFull, EFBIG},
+                                          {CFileException::accessDenied, EACCES}};
+    for (size_t i = 0; i < std::size(causes); ++i) {
+        SCOPED_TRACE(causes[i].target);
+        CFileException error(errors[i].first, errors[i].second, path.c_str());
+        pDoc->ReportSaveFailure(path.c_str(), error);
+        EXPECT_EQ(std::string(env.Respond().Boxes().back().text.GetString()), causes[i].text);
+    }
+}
+
+// Save under a file-size limit smaller than the project (a quota set for the process, as a shell's ulimit
+// does): the program lives on and says why the save failed, and the file on disk keeps its old bytes. The
+// program runs in a child process, which the limit's signal would end.
+TEST(LadShellFileLimit, SaveBeyondTheFileSizeLimitFailsWithItsCauseAndKeepsTheFile) {
+    const int rc = testsupport::RunInChild(
+        []() -> int {
+            LadShellSession s;
+            s.Begin();
+            if (!s.Start())
+                return 10;
+            CZephLADDERDoc* pDoc = s.NewProject(0);
+            if (!pDoc)
+                return 11;
+            s.env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+            const std::string path = s.env.Folder() + "/plant.cli";
+            s.env.Respond().ExpectFileDialog(CString(path.c_str()));
+            s.Command(ID_FILE_SAVE_AS);
+            std::ifstream in(path, std::ios::binary);
+            const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (old.size() < 4096)
+                return 12;
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = old.size() / 2;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 13;
+            std::memcpy(s.ActiveView()->m_program.m_cells, "I01-", 4);
+            pDoc->SetModifiedFlag(TRUE);
+            const size_t boxes = s.env.Respond().Boxes().size();
+            s.Command(ID_FILE_SAVE);
+            if (s.env.Respond().Boxes().size() != boxes + 1)
+                return 14;
+            const CString told = s.env.Respond().Boxes().back().text;
+            if (told !=
+                CString(("Failed to save document.\nThe file would be larger than this system lets the "
+                         "program write: " +
+                         path + ".")
+                            .c_str()))
+                return 15;
+            std::ifstream again(path, std::ios::binary);
+            if (std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()) != old)
+                return 16;
+            if (!pDoc->IsModified())
+                return 17;
+            pDoc->SetModifiedFlag(FALSE);
+            s.End();
+            return 0;
+        },
+        240);
+    EXPECT_EQ(rc, 0) << "a negative code is the signal that ended the program";
 }
 
 TEST_F(LadShellTest, OpenRefusesAnotherExtensionAndAcceptsAnyLetterCase) {
@@ -729,6 +848,25 @@ TEST_F(LadShellTest, UserMessageOneEndsTheMonitorOfTheActiveView) {
     pView->m_session.m_bCommPoll = 0;
     Frame()->SendMessage(WM_USER_LINK_STATE, 0, 0);
     EXPECT_EQ(Pane(3), " OFFLINE");
+}
+
+// The relay link posts its "Communication Error!!!" to the main frame (WM_USER+11, a heap string in wParam):
+// the frame shows it in the program's message dialog, a second one while the first is on screen is dropped,
+// and the frame frees both (a leak the address sanitizer's run reports otherwise).
+TEST_F(LadShellTest, PostedTextsAreShownOnceAtATimeAndFreed) {
+    ASSERT_TRUE(Start());
+    HWND hFrame = Frame()->GetSafeHwnd();
+    ::PostMessage(hFrame, WM_USER_SHOW_MESSAGE, (WPARAM) new CString("Communication Error!!!"), 0);
+    ::PostMessage(hFrame, WM_USER_SHOW_MESSAGE, (WPARAM) new CString("Brand ID error"), 0);
+    std::vector<CString> shown;
+    env.Respond().OnDialog(kMessageDialog, [&](DialogDriver& d) {
+        shown.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
+        env.Pump(); // the second text arrives while the first is on screen
+        d.End(IDOK);
+    });
+    env.Pump();
+    EXPECT_EQ(shown, (std::vector<CString>{"Communication Error!!!"}));
+    EXPECT_EQ(Frame()->m_bShowingMessage, 0);
 }
 
 TEST_F(LadShellTest, CtrlF4DoesNothingAndTheWheelScrollsByRows) {
