@@ -8,6 +8,7 @@
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
+#include "tests/fbd/view/simulator/StoredValuesSupport.h"
 
 #include "common/panel/LcdModel.h"
 #include "common/panel/PanelTables.h"
@@ -132,17 +133,15 @@ TEST_F(PanelKeysViewTest, ArithmeticPageLeftRightMoveAlongTheValues) {
 // A register's value edited on the data-register list while the simulation runs is an edit of the project:
 // the list shows DR01's live value (77, the register not enabled), the edit to 79 becomes its input value and
 // stays after Simulator off, and the project is marked modified; what the run wrote goes: the arithmetic
-// block's V1, fed by Ai01 (0 V, so 0 while the run is on), and the register's value, which Simulator off
+// block's V1 (1, fed by Ai01 at 0 V, so 0 while the run is on) and the register's value, which Simulator off
 // clears, are back as stored.
 TEST_F(PanelKeysViewTest, ARegisterEditedWhileSimulatingStaysAndTheRunsValuesGo) {
     auto* dr = static_cast<CDR*>(PlaceOnSheet(pView, 39, "B001", CPoint(200, 100)));
+    GiveStoredValues(*dr); // value 77, input value 40
     dr->m_nDrNo = 1;
-    dr->m_nPreset = 40;
-    dr->m_nCurValue = 77;
     auto* as = static_cast<CArithBlock*>(PlaceOnSheet(pView, 50, "B002", CPoint(200, 300)));
+    GiveStoredValues(*as); // V1 1, result 11
     as->m_nBlockNo = 1;
-    as->m_nPreValue1 = 5;
-    as->m_nCurValue = 11;
     Wire({"B001", "B002"});
     PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 400));
     LinkOnSheet(pView, "Ai01", "B002", "2");
@@ -172,7 +171,7 @@ TEST_F(PanelKeysViewTest, ARegisterEditedWhileSimulatingStaysAndTheRunsValuesGo)
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
     EXPECT_EQ(dr->m_nPreset, 79);
     EXPECT_EQ(dr->m_nCurValue, 77);
-    EXPECT_EQ(as->m_nPreValue1, 5);
+    EXPECT_EQ(as->m_nPreValue1, 1);
     EXPECT_EQ(as->m_nCurValue, 11);
     EXPECT_TRUE(pDoc->IsModified());
 }

@@ -6,6 +6,8 @@
 #include "RelayProgramFixture.h"
 #include "SheetScript.h"
 
+#include "tests/fbd/view/simulator/StoredValuesSupport.h"
+
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/AnalogInputPanel.h"
 #include "fbd/dialogs/HsiDlgs.h"
@@ -202,22 +204,26 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     EXPECT_TRUE(after == before) << "bytes that differ: " << Differences(before, after);
 }
 
-// A block placed in a mode other than its kind's first: set up, then given the pins of its mode.
-template <class T>
-T* PlaceInMode(CLorvoPCView* pView, BlockType type, const char* pszSymbol, CPoint pt,
-               const std::function<void(T&)>& setUp) {
+// The program of StoredValuesSupport.h drawn on the sheet: each block set up (its mode, number and stored
+// values) before it gets the pins of its mode, placed in columns, then linked with the sheet's rules.
+void DrawLinkedProgram(CLorvoPCView* pView) {
     CSheetEditor& ed = pView->m_editor;
-    auto* p = static_cast<T*>(ed.CreateBlockByType(Code(type)));
-    EXPECT_NE(p, nullptr);
-    setUp(*p);
-    const BlockKind& kind = KindOf(type);
-    p->m_nPinCount = kind.Layout(kind.ModeOf(*p)).pins;
-    p->m_strSymbol = pszSymbol;
-    p->m_ptPos = pt;
-    ed.AppendBlock(p);
-    ed.CreateBlockPins(p);
-    ed.AlignPinsOfBlock(p);
-    return p;
+    int n = 0;
+    for (const auto& b : kLinkedProgramBlocks) {
+        CItemBase* p = ed.CreateBlockByType(Code(b.type));
+        ASSERT_NE(p, nullptr);
+        p->m_strSymbol = b.symbol;
+        SetUpLinkedProgramBlock(*p);
+        const BlockKind& kind = KindOf(b.type);
+        p->m_nPinCount = kind.Layout(kind.ModeOf(*p)).pins;
+        p->m_ptPos = CPoint(40 + 300 * (n / 5), 40 + 180 * (n % 5));
+        ++n;
+        ed.AppendBlock(p);
+        ed.CreateBlockPins(p);
+        ed.AlignPinsOfBlock(p);
+    }
+    for (const auto& l : kLinkedProgramLinks)
+        LinkOnSheet(pView, l.from, l.to, std::to_string(l.pin).c_str());
 }
 
 // Every parameter pin a link may feed is fed by the analog inputs, whose values the slider panel changes
@@ -228,76 +234,29 @@ TEST_F(SavesTest, LinkedParametersAndCurrentValuesLeaveTheSavedBytes) {
     Open(1); // Zeph-12HR-D: Ai01 and Ai02 on the slider panel
     if (HasFatalFailure())
         return;
-    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
-    PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 200));
-    PlaceOnSheet(pView, 3, "Ai02", CPoint(40, 400));
-    auto* t1 = static_cast<CTimer*>(PlaceOnSheet(pView, 20, "B001", CPoint(300, 40)));
-    t1->m_fPreset1 = 1.5f;
-    auto* t2 = PlaceInMode<CTimer>(pView, BlockType::Timer, "B002", CPoint(300, 200), [](CTimer& t) {
-        t.m_nMode = 6;
-        t.m_nTimeBase2 = 1;
-        t.m_fPreset1 = 2.0f;
-        t.m_fPreset2 = 4.0f;
-    });
-    auto* c1 = static_cast<CCounter*>(PlaceOnSheet(pView, 21, "B003", CPoint(300, 360)));
-    c1->m_nPreset = 10;
-    auto* c2 = PlaceInMode<CCounter>(pView, BlockType::Counter, "B004", CPoint(300, 520), [](CCounter& c) {
-        c.m_nMode = 7;
-        c.m_fFixedTime = 1.0f;
-        c.m_nUpper = 100;
-        c.m_nLower = 50;
-    });
-    auto* cmp = static_cast<CAnalogCompare*>(PlaceOnSheet(pView, 23, "B005", CPoint(300, 680)));
-    cmp->m_fRefValue = 0.3f;
-    auto* aq = static_cast<CAQ*>(PlaceOnSheet(pView, 38, "AQ01", CPoint(300, 840)));
-    aq->m_nParam = 123;
-    auto* dr = static_cast<CDR*>(PlaceOnSheet(pView, 39, "B006", CPoint(600, 40)));
-    dr->m_nDrNo = 12;
-    dr->m_nPreset = 40;
-    dr->m_nCurValue = 77;
-    dr->m_nValue = 1;
-    auto* as = static_cast<CArithBlock*>(PlaceOnSheet(pView, 50, "B007", CPoint(600, 200)));
-    as->m_nPreValue1 = 1;
-    as->m_nPreValue2 = 2;
-    as->m_nPreValue3 = 3;
-    as->m_nCurValue = 11;
-    auto* md = static_cast<CArithBlock*>(PlaceOnSheet(pView, 51, "B008", CPoint(600, 360)));
-    md->m_nPreValue1 = 4;
-    md->m_nPreValue2 = 5;
-    md->m_nPreValue3 = 6;
-    md->m_nCurValue = 12;
-    auto* pid = static_cast<CPID*>(PlaceOnSheet(pView, 52, "B009", CPoint(600, 520)));
-    pid->m_nSV = 100;
-    pid->m_nPV = 200;
-    pid->m_nCurValue = 22;
-    auto* mx = static_cast<CMX*>(PlaceOnSheet(pView, 53, "B010", CPoint(900, 40)));
-    for (int k = 0; k < 4; ++k)
-        mx->m_nPreset[k] = k + 1;
-    mx->m_nCurValue = 33;
-    auto* ar = static_cast<CAR*>(PlaceOnSheet(pView, 54, "B011", CPoint(900, 360)));
-    for (int k = 0; k < 4; ++k)
-        ar->m_nLevel[k] = 10 * (k + 1);
-    ar->m_nRate = 7;
-    ar->m_fRatio = 0.5f;
-    ar->m_nOffset = 8;
-    ar->m_nCurValue = 44;
-    const struct {
-        const char *from, *to, *pin;
-    } links[] = {
-        {"Ai01", "B001", "2"}, {"Ai01", "B002", "2"}, {"Ai02", "B002", "3"},  {"Ai01", "B003", "4"},
-        {"Ai01", "B004", "3"}, {"Ai02", "B004", "4"}, {"Ai01", "B004", "5"},  {"Ai02", "B005", "4"},
-        {"Ai01", "AQ01", "1"}, {"I01", "B006", "1"},  {"Ai01", "B006", "2"},  {"I01", "B007", "1"},
-        {"Ai01", "B007", "2"}, {"Ai02", "B007", "3"}, {"I01", "B008", "1"},   {"Ai02", "B008", "2"},
-        {"Ai01", "B008", "4"}, {"Ai01", "B009", "2"}, {"Ai02", "B009", "3"},  {"Ai02", "B009", "4"},
-        {"Ai02", "B009", "5"}, {"Ai02", "B009", "6"}, {"Ai02", "B009", "7"},  {"I01", "B010", "1"},
-        {"Ai01", "B010", "4"}, {"Ai02", "B010", "5"}, {"Ai01", "B010", "6"},  {"Ai02", "B010", "7"},
-        {"Ai01", "B011", "4"}, {"Ai02", "B011", "5"}, {"Ai01", "B011", "6"},  {"Ai02", "B011", "7"},
-        {"Ai01", "B011", "8"}, {"Ai02", "B011", "9"}, {"Ai01", "B011", "10"},
-    };
-    for (const auto& l : links)
-        LinkOnSheet(pView, l.from, l.to, l.pin);
+    DrawLinkedProgram(pView);
     if (HasFatalFailure())
         return;
+    auto block = [&](const char* symbol) {
+        CItemBase* found = nullptr;
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            if (p != nullptr && p->m_strSymbol == symbol)
+                found = p;
+        EXPECT_NE(found, nullptr) << symbol;
+        return found;
+    };
+    auto* t1 = static_cast<CTimer*>(block("B001"));
+    auto* t2 = static_cast<CTimer*>(block("B002"));
+    auto* c1 = static_cast<CCounter*>(block("B003"));
+    auto* c2 = static_cast<CCounter*>(block("B004"));
+    auto* cmp = static_cast<CAnalogCompare*>(block("B005"));
+    auto* aq = static_cast<CAQ*>(block("AQ01"));
+    auto* dr = static_cast<CDR*>(block("B006"));
+    auto* as = static_cast<CArithBlock*>(block("B007"));
+    auto* md = static_cast<CArithBlock*>(block("B008"));
+    auto* pid = static_cast<CPID*>(block("B009"));
+    auto* mx = static_cast<CMX*>(block("B010"));
+    auto* ar = static_cast<CAR*>(block("B011"));
     pView->Invalidate();
     pView->UpdateWindow();
     const std::string before = SaveAs("linked-before.gfb");
@@ -353,8 +312,8 @@ TEST_F(SavesTest, LinkedParametersAndCurrentValuesLeaveTheSavedBytes) {
 
 // Close while the simulation runs asks to save first (then whether to stop the simulation): the file gets the
 // project's values and what the user edited meanwhile, not what the run wrote. A register's value edited on
-// the Key Pad's data-register list (DR01 to 79) is saved; the arithmetic block's V1 (fed by Ai01 at 0 V, so
-// 0 while the run is on) and its result (11, the block not enabled) are saved as the project holds them.
+// the Key Pad's data-register list (DR01 to 79) is saved; the arithmetic block's V1 (1, fed by Ai01 at 0 V,
+// so 0 while the run is on) and its result (11, the block not enabled) are saved as the project holds them.
 TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
     Open(1);
     if (HasFatalFailure())
@@ -362,13 +321,11 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
     PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
     PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 200));
     auto* dr = static_cast<CDR*>(PlaceOnSheet(pView, 39, "B001", CPoint(300, 40)));
+    GiveStoredValues(*dr); // value 77, input value 40
     dr->m_nDrNo = 1;
-    dr->m_nPreset = 40;
-    dr->m_nCurValue = 77;
     auto* as = static_cast<CArithBlock*>(PlaceOnSheet(pView, 50, "B002", CPoint(300, 240)));
+    GiveStoredValues(*as); // V1 1, result 11
     as->m_nBlockNo = 1;
-    as->m_nPreValue1 = 5;
-    as->m_nCurValue = 11;
     PlaceOnSheet(pView, 5, "Q01", CPoint(600, 40));
     PlaceOnSheet(pView, 5, "Q02", CPoint(600, 240));
     for (const auto& [from, to, pin] :
@@ -418,7 +375,7 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
     ASSERT_TRUE(drBack != nullptr && asBack != nullptr);
     EXPECT_EQ(drBack->m_nPreset, 79);
     EXPECT_EQ(drBack->m_nCurValue, 77);
-    EXPECT_EQ(asBack->m_nPreValue1, 5);
+    EXPECT_EQ(asBack->m_nPreValue1, 1);
     EXPECT_EQ(asBack->m_nCurValue, 11);
 }
 

@@ -3,6 +3,7 @@
 // and take their stored values back after Stop; what was edited while the run was on stays; registers 201-240
 // start the next run from the value the last one left them.
 #include "SimTestSupport.h"
+#include "StoredValuesSupport.h"
 
 #include "fbd/blocks/Blocks.h"
 
@@ -29,91 +30,13 @@ template <class T> T& BlockAs(SimProgram& s, const char* symbol) {
     return *static_cast<T*>(s.Block(symbol));
 }
 
-// Every kind with a parameter pin a link feeds, fed by the analog inputs Ai01 and Ai02, and the kinds with a
-// current value the project stores, each holding stored values unlike anything the run gives them. I01
-// enables the data register, the arithmetic blocks and the multiplexer.
+// The program of StoredValuesSupport.h: every kind of parameter pin fed by Ai01 and Ai02, every kind with a
+// current value the project stores, each holding stored values unlike anything the run gives them.
 void BuildLinkedProgram(SimProgram& s) {
-    s.Add(BlockType::Input, "I01");
-    s.Add(BlockType::AnalogInput, "Ai01");
-    s.Add(BlockType::AnalogInput, "Ai02");
-    auto* t1 = s.Add<CTimer>(BlockType::Timer, "B001", 2);
-    t1->m_fPreset1 = 1.5f;
-    auto* t2 = s.Add<CTimer>(BlockType::Timer, "B002", 3);
-    t2->m_nMode = 6;
-    t2->m_nTimeBase2 = 1; // tenths: a source value of 250 is 25.0 s
-    t2->m_fPreset1 = 2.0f;
-    t2->m_fPreset2 = 4.0f;
-    auto* c1 = s.Add<CCounter>(BlockType::Counter, "B003", 4);
-    c1->m_nPreset = 10;
-    auto* c2 = s.Add<CCounter>(BlockType::Counter, "B004", 5);
-    c2->m_nMode = 7;
-    c2->m_fFixedTime = 1.0f;
-    c2->m_nUpper = 100;
-    c2->m_nLower = 50;
-    auto* cmp = s.Add<CAnalogCompare>(BlockType::Comparator, "B005", 4);
-    cmp->m_fRefValue = 0.3f;
-    s.Add<CAQ>(BlockType::AnalogOutput, "AQ01", 1)->m_nParam = 123;
-    auto* dr = s.Add<CDR>(BlockType::DataRegister, "B006", 2);
-    dr->m_nDrNo = 12;
-    dr->m_nPreset = 40;
-    dr->m_nCurValue = 77;
-    dr->m_nValue = 1;
-    auto* as = s.Add<CArithBlock>(BlockType::AddSub, "B007", 4);
-    as->m_nPreValue1 = 1;
-    as->m_nPreValue2 = 2;
-    as->m_nPreValue3 = 3;
-    as->m_nCurValue = 11;
-    auto* md = s.Add<CArithBlock>(BlockType::MulDiv, "B008", 4);
-    md->m_nPreValue1 = 4;
-    md->m_nPreValue2 = 5;
-    md->m_nPreValue3 = 6;
-    md->m_nCurValue = 12;
-    auto* pid = s.Add<CPID>(BlockType::Pid, "B009", 7);
-    pid->m_nSV = 100;
-    pid->m_nPV = 200;
-    pid->m_nTs = 10;
-    pid->m_nKp = 100;
-    pid->m_nTi = 5;
-    pid->m_nTd = 6;
-    pid->m_nCurValue = 22;
-    auto* mx = s.Add<CMX>(BlockType::Mx, "B010", 7);
-    for (int k = 0; k < 4; ++k)
-        mx->m_nPreset[k] = k + 1;
-    mx->m_nCurValue = 33;
-    auto* ar = s.Add<CAR>(BlockType::Ar, "B011", 10);
-    for (int k = 0; k < 4; ++k)
-        ar->m_nLevel[k] = 10 * (k + 1);
-    ar->m_nRate = 7;
-    ar->m_fRatio = 0.5f;
-    ar->m_nOffset = 8;
-    ar->m_nCurValue = 44;
-
-    s.Link("Ai01", "B001", 2);
-    s.Link("Ai01", "B002", 2);
-    s.Link("Ai02", "B002", 3);
-    s.Link("Ai01", "B003", 4);
-    s.Link("Ai01", "B004", 3);
-    s.Link("Ai02", "B004", 4);
-    s.Link("Ai01", "B004", 5);
-    s.Link("Ai02", "B005", 4);
-    s.Link("Ai01", "AQ01", 1);
-    s.Link("I01", "B006", 1);
-    s.Link("Ai01", "B006", 2);
-    s.Link("I01", "B007", 1);
-    s.Link("Ai01", "B007", 2);
-    s.Link("Ai02", "B007", 3);
-    s.Link("Ai02", "B007", 4);
-    s.Link("I01", "B008", 1);
-    s.Link("Ai02", "B008", 2);
-    s.Link("Ai02", "B008", 3);
-    s.Link("Ai01", "B008", 4);
-    for (int pin = 2; pin <= 7; ++pin)
-        s.Link(pin == 2 ? "Ai01" : "Ai02", "B009", pin);
-    s.Link("I01", "B010", 1);
-    for (int pin = 4; pin <= 7; ++pin)
-        s.Link(pin % 2 == 0 ? "Ai01" : "Ai02", "B010", pin);
-    for (int pin = 4; pin <= 10; ++pin)
-        s.Link(pin == 5 || pin == 7 || pin == 9 ? "Ai02" : "Ai01", "B011", pin);
+    for (const auto& b : fbd::test::kLinkedProgramBlocks)
+        fbd::test::SetUpLinkedProgramBlock(*s.Add(b.type, b.symbol, b.nInputs));
+    for (const auto& l : fbd::test::kLinkedProgramLinks)
+        s.Link(l.from, l.to, l.pin);
 }
 
 // A field the run writes: its stored value, and what it shows after a scan with Ai01 at 6.75 V and Ai02 at
@@ -130,7 +53,7 @@ constexpr double kAny = __builtin_nan("");
 const FieldCase kFields[] = {
     {"timer preset (base 0.01 s)", [](SimProgram& s) { return BlockAs<CTimer>(s, "B001").m_fPreset1; }, 1.5,
      6.75, 3.2},
-    {"mode 6 timer, first preset", [](SimProgram& s) { return BlockAs<CTimer>(s, "B002").m_fPreset1; }, 2.0,
+    {"mode 6 timer, first preset", [](SimProgram& s) { return BlockAs<CTimer>(s, "B002").m_fPreset1; }, 1.5,
      6.75, 3.2},
     {"mode 6 timer, second preset (base 0.1 s)",
      [](SimProgram& s) { return BlockAs<CTimer>(s, "B002").m_fPreset2; }, 4.0, 25.0, 25.0},
@@ -149,18 +72,18 @@ const FieldCase kFields[] = {
     {"data register output", [](SimProgram& s) { return BlockAs<CDR>(s, "B006").m_nValue; }, 1, 1, 1},
     {"add/subtract V1", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B007").m_nPreValue1; }, 1, 675,
      320},
-    {"add/subtract V2", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B007").m_nPreValue2; }, 2, 250,
+    {"add/subtract V2", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B007").m_nPreValue2; }, 5, 250,
      250},
-    {"add/subtract V3", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B007").m_nPreValue3; }, 3, 250,
-     250},
-    // 675 + 250 - 250; 320 + 250 - 250
+    {"add/subtract V3, no link", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B007").m_nPreValue3; },
+     3, 3, 3},
+    // 675 + 250 - 3; 320 + 250 - 3
     {"add/subtract result", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B007").m_nCurValue; }, 11,
-     675, 320},
-    {"multiply/divide V3", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B008").m_nPreValue3; }, 6, 675,
+     922, 567},
+    {"multiply/divide V3", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B008").m_nPreValue3; }, 3, 675,
      320},
-    // 250 x 250 / 675 = 92.6; 250 x 250 / 320 = 195.3
-    {"multiply/divide result", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B008").m_nCurValue; }, 12,
-     92, 195},
+    // 250 x 5 / 675 = 1.9; 250 x 5 / 320 = 3.9
+    {"multiply/divide result", [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B008").m_nCurValue; }, 11,
+     1, 3},
     {"PID set value", [](SimProgram& s) { return BlockAs<CPID>(s, "B009").m_nSV; }, 100, 675, 320},
     {"PID process value", [](SimProgram& s) { return BlockAs<CPID>(s, "B009").m_nPV; }, 200, 250, 250},
     {"PID sampling time", [](SimProgram& s) { return BlockAs<CPID>(s, "B009").m_nTs; }, 10, 250, 250},
@@ -182,6 +105,15 @@ const FieldCase kFields[] = {
     {"ramp output", [](SimProgram& s) { return BlockAs<CAR>(s, "B011").m_nCurValue; }, 44, kAny, kAny},
 };
 
+// A run started on the linked program, Ai01 at 6.75 V, Ai02 at 2.50 V, I01 on, and one scan.
+void StartAndScan(SimProgram& s) {
+    StartRun(s);
+    s.program.m_analogValues[1] = 6.75f;
+    s.program.m_analogValues[2] = 2.5f;
+    s.Set("I01", 1);
+    s.Step();
+}
+
 void ExpectFields(SimProgram& s, double FieldCase::*column, const char* when) {
     for (const FieldCase& c : kFields) {
         const double want = c.*column;
@@ -194,11 +126,7 @@ void ExpectFields(SimProgram& s, double FieldCase::*column, const char* when) {
 TEST(SimStoredValues, TheRunShowsLinkedAndCurrentValuesAndStopPutsTheStoredOnesBack) {
     SimProgram s;
     BuildLinkedProgram(s);
-    StartRun(s);
-    s.program.m_analogValues[1] = 6.75f;
-    s.program.m_analogValues[2] = 2.5f;
-    s.Set("I01", 1);
-    s.Step();
+    StartAndScan(s);
     ExpectFields(s, &FieldCase::first, "while the run is on");
     s.program.m_analogValues[1] = 3.2f;
     s.Step();
@@ -236,27 +164,23 @@ TEST(SimStoredValues, EditsWhileTheRunIsOnStay) {
          [](SimProgram& s) { return BlockAs<CTimer>(s, "B001").m_fPreset1; }, 9.0},
         {"data register value, latched over", [](SimProgram& s) { BlockAs<CDR>(s, "B006").m_nCurValue = 55; },
          true, [](SimProgram& s) { return BlockAs<CDR>(s, "B006").m_nCurValue; }, 55},
-        {"unlinked multiply/divide V1",
-         [](SimProgram& s) { BlockAs<CArithBlock>(s, "B008").m_nPreValue1 = -9; }, true,
-         [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B008").m_nPreValue1; }, -9},
+        {"multiply/divide V2, no link",
+         [](SimProgram& s) { BlockAs<CArithBlock>(s, "B008").m_nPreValue2 = -9; }, true,
+         [](SimProgram& s) { return BlockAs<CArithBlock>(s, "B008").m_nPreValue2; }, -9},
         {"PID output while disabled", [](SimProgram& s) { BlockAs<CPID>(s, "B009").m_nCurValue = 500; }, true,
          [](SimProgram& s) { return BlockAs<CPID>(s, "B009").m_nCurValue; }, 500},
     };
     for (const Edit& e : edits) {
         SimProgram s;
         BuildLinkedProgram(s);
-        StartRun(s);
-        s.program.m_analogValues[1] = 6.75f;
-        s.program.m_analogValues[2] = 2.5f;
-        s.Set("I01", 1);
-        s.Step();
+        StartAndScan(s);
         e.edit(s);
         if (e.bScanAfter)
             s.Step();
         StopRun(s);
         EXPECT_NEAR(e.field(s), e.after, 1e-4) << e.name;
         // The fields nobody edited are back as stored.
-        EXPECT_FLOAT_EQ(BlockAs<CTimer>(s, "B002").m_fPreset1, 2.0f) << e.name;
+        EXPECT_FLOAT_EQ(BlockAs<CTimer>(s, "B002").m_fPreset1, 1.5f) << e.name;
         EXPECT_EQ(BlockAs<CArithBlock>(s, "B007").m_nCurValue, 11) << e.name;
     }
 }
