@@ -617,7 +617,9 @@ void CZephLADDERView::PlanMonitorPoll(transfer::MonitorPollPlan& plan) {
     transfer::VisibleMonitorLines(m_program, GetScrollPosition().y, client.Height(), plan);
 }
 
-void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {
+bool CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled,
+                                      const std::vector<transfer::ForcedInput>& forced) {
+    const ShownState before = TakeShownState();
     transfer::TakePolledState(m_simulator.m_state, polled, forced);
     // The data links of the powered lines exchange their states with the link table.
     CLadScan scan(m_program, m_simulator.m_state);
@@ -630,6 +632,7 @@ void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vec
         m_inputStatusDlg.RefreshButtons();
     if (m_panel.m_bRunScreen && m_panel.m_nPanelLevel == 2 && m_panel.m_nPanelMenu == 1)
         m_panel.UpdateLcdContactGlyphs();
+    return ShownStateChanged(before);
 }
 
 void CZephLADDERView::OnMonitorTimer(UINT nId) {
@@ -669,16 +672,17 @@ void CZephLADDERView::OnMonitorTimer(UINT nId) {
         KillRelayTimer(nId);
         return;
     }
-    if (m_session.m_fFirmwareVersion <= 2.5f)
-        ReadOlderBlockValues(nId == kTimerOlderParams);
-    RepaintView();
+    // Above 2.5 these timers read nothing: a repaint would show the same pixels again.
+    if (m_session.m_fFirmwareVersion <= 2.5f && ReadOlderBlockValues(nId == kTimerOlderParams))
+        RepaintView();
 }
 
-void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
+bool CZephLADDERView::ReadOlderBlockValues(bool bParams) {
     // Never while a worker polls: the worker's state would overwrite what this reads, and the two would
     // interleave their exchanges for nothing.
     if (m_session.m_worker.IsRunning() || m_session.m_bReading || m_bRunPending)
-        return;
+        return false;
+    const ShownState before = TakeShownState();
     transfer::MonitorPollPlan plan;
     PlanMonitorPoll(plan);
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
@@ -687,6 +691,7 @@ void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
         monitor.RefreshMonitorParams();
     else
         monitor.ReadMonitorBlockValuesOld();
+    return ShownStateChanged(before);
 }
 
 void CZephLADDERView::OnUpdateMonitor(CCmdUI* pCmdUI) {

@@ -88,10 +88,14 @@ void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     }
     // A poll that went through: the relay's states and values replace the view's (its inputs forced since
     // the poll began stay forced).
+    bool bShownChanged = false;
     if (result.end == transfer::MonitorPollEnd::Stored && result.pState)
-        m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
+        bShownChanged = m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
     m_forcedSincePlan.clear();
-    m_host.RepaintView();
+    // Only a poll that changed what the view shows repaints it: a running relay whose states stay as they
+    // were would otherwise have the whole window composed again for the same pixels at every 100 ms tick.
+    if (bShownChanged || result.bFailed)
+        m_host.RepaintView();
 }
 
 void CLadRelaySession::SetLinked(BOOL bLinked) {

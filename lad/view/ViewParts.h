@@ -58,7 +58,11 @@ public:
     virtual const CLadProgram* MonitorProgram() { return nullptr; }
     virtual const CLadRunState* MonitorRunState() { return nullptr; }
     virtual void PlanMonitorPoll(transfer::MonitorPollPlan& plan) {}
-    virtual void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {}
+    // True when the poll changed what the view shows (a repaint is due).
+    virtual bool TakeMonitorPoll(const CLadRunState& polled,
+                                 const std::vector<transfer::ForcedInput>& forced) {
+        return false;
+    }
     // The project's station number changed with an exchange: the data link blocks' word numbers follow.
     virtual void RelayStationAdopted() {}
 };

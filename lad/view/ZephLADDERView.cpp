@@ -1314,6 +1314,20 @@ void CZephLADDERView::SimulationSwitched(bool bOn) {
         m_live = LadLiveState();
 }
 
+CZephLADDERView::ShownState CZephLADDERView::TakeShownState() const {
+    return ShownState{std::make_unique<CLadRunState>(m_simulator.m_state), m_live};
+}
+
+bool CZephLADDERView::ShownStateChanged(const ShownState& before) const {
+    if (!(m_live == before.live))
+        return true;
+    // The run screen shows the states of every element on its pages and terminals; the edit screen shows
+    // the live cells and operand rows (compared above) and the block panels beside the rail.
+    if (m_panel.m_bRunScreen)
+        return !(m_simulator.m_state == *before.pState);
+    return !m_editor.PanelsShowSame(m_simulator.m_state, *before.pState);
+}
+
 void CZephLADDERView::TakeScanStates() {
     // The editor paints the states of the last scan: each cell's, and a block coil's in its block slot.
     const int nCells = std::min(m_program.CellsPerLine(), 6);

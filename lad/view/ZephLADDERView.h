@@ -11,7 +11,8 @@
 //
 // The view keeps the window's own entries: drawing dispatch, scrolling by ladder rows, the wheel, the key
 // filter (Ctrl+F4 does nothing), the switch to the run screen and the printing flag of the main frame. A
-// command whose part is not built has no handler here, so the frame greys it.
+// command of the menu or the toolbars reaches the part that owns its work through one line of the message
+// map; the frame greys a command without a handler.
 #pragma once
 
 #include "lad/view/ProgramSeat.h"
@@ -372,6 +373,14 @@ public:
     void RefreshScanToolWindows(bool bLink) override;
     // Copies the last scan's cell states into the live state the editor paints.
     void TakeScanStates();
+    // What the view shows of a running program: the run state the painters and the panel read and the live
+    // state copied from it. A monitor read that leaves both as they were has nothing to repaint.
+    struct ShownState {
+        std::unique_ptr<CLadRunState> pState;
+        LadLiveState live;
+    };
+    ShownState TakeShownState() const;
+    bool ShownStateChanged(const ShownState& before) const;
     CLadRunState& InputRunState() override { return m_simulator.m_state; }
     int InputModelCode() override { return SimModelCode(); }
     bool InputSimulating() override { return m_simulator.m_bSimulation != 0; }
@@ -528,7 +537,8 @@ public:
     const CLadProgram* MonitorProgram() override { return &m_program; }
     const CLadRunState* MonitorRunState() override { return &m_simulator.m_state; }
     void PlanMonitorPoll(transfer::MonitorPollPlan& plan) override;
-    void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override;
+    bool TakeMonitorPoll(const CLadRunState& polled,
+                         const std::vector<transfer::ForcedInput>& forced) override;
     void MonitorStarted();
     void MonitorEnded(bool bEndOnline);
     // A link lost while monitoring is told once, when the monitor has ended.
@@ -536,8 +546,9 @@ public:
     void RestartPanelMenu();
     void OnMonitorTimer(UINT nId);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }
-    // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101).
-    void ReadOlderBlockValues(bool bParams);
+    // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101); true when it
+    // changed what the view shows.
+    bool ReadOlderBlockValues(bool bParams);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -102,6 +102,7 @@ struct LadLiveState {
     int blockState[kDisplayRows][12] = {};
     CString strLive[kUsageRows];
     LadLiveState();
+    bool operator==(const LadLiveState&) const = default;
 };
 
 inline constexpr int kSelColumns = 11;
@@ -224,6 +225,9 @@ public:
     // option 2 is on); a flag on a comment row ends the pass. Only the panels of rows [nFirstRow, nLastRow)
     // are drawn (the rows a paint reaches).
     void PaintBlockPanels(CDC* pDC, int nFirstRow = 0, int nLastRow = kDisplayRows);
+    // Whether the block panels shown now (the rows hovered or pinned) read the same run records in both
+    // states: a monitor poll that changes none of them leaves the panels as they are.
+    bool PanelsShowSame(const CLadRunState& a, const CLadRunState& b) const;
     // The ramp's rate as the panels show it, from its run record (the scan keeps the slot's value).
     static float RampRateOfRecord(const RampRun& run, int nMode);
 

@@ -12,6 +12,7 @@
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/testing/SurfaceCompare.h"
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayFrame.h"
 #include "tools/relay-emulator/RelayServer.h"
@@ -24,7 +25,9 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -374,6 +377,108 @@ TEST_F(LadOnlineViewTest, RunScreenShowsTheMonitoredRelay) {
     EXPECT_EQ(text[2].substr(0, 2 + on('1').size()), "Q." + on('1'));
     EXPECT_EQ(text[3].substr(0, 4), "RUN ");
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-monitoring.png");
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// What a monitor poll repaints: the view is invalidated only when the poll changed what it shows. A running
+// relay whose states stay as they were, or whose changes the screen does not show (the relay's blink marker
+// M32, which no cell of this ladder reads), leaves the window as it is; a pixel-for-pixel repaint then equals
+// what is on the screen. A changed state the ladder shows (I01 off: its contact and Q01's coil) repaints.
+class LadMonitorRepaintTest : public LadOnlineViewTest {
+protected:
+    void SetUp() override {
+        LadOnlineViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Linked();
+        ScriptRunningRelay();
+        Answer(false);
+        ClickToolbar(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+        ASSERT_TRUE(RunUntilPolled(2));
+    }
+
+    // One tick of the link poll once the worker started by the last one has ended: its poll is applied, and
+    // nothing is painted yet. False when no poll was applied.
+    bool ApplyNextPoll() {
+        WaitForTheWorker();
+        const int applied = view->m_session.m_nResultsApplied;
+        view->SendMessage(WM_TIMER, kTimerLinkPoll, 0);
+        return view->m_session.m_nResultsApplied == applied + 1;
+    }
+    void WaitForTheWorker() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    bool Invalidated() {
+        CRect rc;
+        return view->GetUpdateRect(&rc, FALSE) != 0;
+    }
+    platform::Surface Screen() { return platform::test::Snapshot(view->GetSafeHwnd()); }
+};
+
+TEST_F(LadMonitorRepaintTest, OnlyAPollThatChangesWhatTheViewShowsRepaintsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(relayemu::Relay&)> change; // the relay's states from the next poll on
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"the same states", [](relayemu::Relay&) {}, false},
+        {"the blink marker M32 on, no cell reads it",
+         [](relayemu::Relay& r) {
+             std::string m(63, '0');
+             m[0x31] = '1';
+             r.SetMonitorReply("CRMFF", m);
+         },
+         false},
+        {"I01 off", [](relayemu::Relay& r) { r.SetMonitorReply("CRIFF", std::string(12, '0')); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The relay as scripted (I01 and Q01 on) on the screen, nothing pending.
+        ScriptRunningRelay();
+        ASSERT_TRUE(ApplyNextPoll());
+        ASSERT_TRUE(ApplyNextPoll());
+        env.Pump();
+        ASSERT_FALSE(Invalidated());
+        const platform::Surface before = Screen();
+        // The change, and two polls: the first may have begun before it.
+        c.change(relay);
+        ASSERT_TRUE(ApplyNextPoll());
+        ASSERT_TRUE(ApplyNextPoll());
+        EXPECT_EQ(Invalidated(), c.shown);
+        if (c.shown) {
+            env.Pump();
+            EXPECT_EQ(view->m_live.cellState[0][0], 0);
+            EXPECT_FALSE(platform::CompareSurfaces(Screen(), before).Matches())
+                << "the repaint shows the change";
+        } else {
+            // Nothing shown changed: a full repaint now gives the same pixels as the window kept.
+            view->Invalidate(FALSE);
+            const platform::SurfaceDifference d = platform::CompareSurfaces(Screen(), before);
+            EXPECT_TRUE(d.Matches()) << d.Describe();
+        }
+    }
+}
+
+// The older relays' reader timers (100 and 101) read nothing above firmware 2.5: they repaint nothing either.
+TEST_F(LadMonitorRepaintTest, TheOlderReadersTimersRepaintNothingAboveFirmware25) {
+    env.Pump();
+    ASSERT_FALSE(Invalidated());
+    WaitForTheWorker();
+    relay.ClearLog();
+    for (UINT id : {100u, 101u}) {
+        view->SendMessage(WM_TIMER, id, 0);
+        EXPECT_FALSE(Invalidated()) << "timer " << id;
+    }
+    EXPECT_TRUE(Requests().empty()) << ::testing::PrintToString(Requests());
 }
 
 } // namespace
