@@ -325,12 +325,7 @@ public:
     // and the new one's are kept from the monitor's first write of them.
     void ProgramReplaced();
     // For the time of a save while monitoring: the fields hold the project's values, then the relay's again.
-    void StoredValuesInPlace(bool bInPlace) {
-        if (bInPlace)
-            m_kept.StoredInPlace(m_prog.m_blockList);
-        else
-            m_kept.RunValuesBack();
-    }
+    void StoredValuesInPlace(bool bInPlace) { m_kept.StoredInPlace(bInPlace, m_prog.m_blockList); }
 
     int m_nLinkedModelCode = -1; // the model code of the last mode read
     // The poll before its worker: the worker is joined (destroyed) first, while the poll it runs still exists.

@@ -46,12 +46,7 @@ public:
     void KeepStoredValues();
     void PutBackStoredValues();
     // For the time of a save while the run is on: the fields hold the project's values, then the run's again.
-    void StoredValuesInPlace(bool bInPlace) {
-        if (bInPlace)
-            m_keeper.StoredInPlace(m_prog.m_blockList);
-        else
-            m_keeper.RunValuesBack();
-    }
+    void StoredValuesInPlace(bool bInPlace) { m_keeper.StoredInPlace(bInPlace, m_prog.m_blockList); }
     // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
     // evaluated and the links take their sources' values.
     void Scan();

@@ -212,8 +212,10 @@ void CStoredFieldKeeper::PutBack(const BlockList& blocks) {
     m_bWatching = false;
 }
 
-void CStoredFieldKeeper::StoredInPlace(const BlockList& blocks) {
+void CStoredFieldKeeper::StoredInPlace(bool bInPlace, const BlockList& blocks) {
     RunValuesBack();
+    if (!bInPlace)
+        return;
     for (const auto& [n, i] : FieldsHoldingRunValues(blocks)) {
         const Kept& k = m_kept[n];
         const Field f = RunFieldsOf(*k.block).f[i];

@@ -43,10 +43,9 @@ public:
     // The run is over: every kept field of a block still in the list takes its stored value back, unless the
     // user edited it after the run's last write of it. Then nothing is kept or watched.
     void PutBack(const BlockList& blocks);
-    // For the time of a save while the run is on: the kept fields hold their stored values, then the run's
-    // again (RunValuesBack), so the file gets the project's values.
-    void StoredInPlace(const BlockList& blocks);
-    void RunValuesBack();
+    // For the time of a save while the run is on (bInPlace, then not): the kept fields of the blocks in the
+    // list hold their stored values, then the run's again, so the file gets the project's values.
+    void StoredInPlace(bool bInPlace, const BlockList& blocks);
 
     bool IsWatching() const { return m_bWatching; }
 
@@ -72,6 +71,7 @@ private:
     std::vector<std::pair<size_t, int>> FieldsHoldingRunValues(const BlockList& blocks) const;
     void NoteBefore(CItemBase* p);
     void NoteAfter(CItemBase* p);
+    void RunValuesBack();
 
     bool m_bWatching = false;
     std::vector<Kept> m_kept;
