@@ -49,22 +49,6 @@ bool WaitFor(const std::function<bool()>& done) {
     return true;
 }
 
-std::string FindOnPath(const char* name) {
-    const char* path = std::getenv("PATH");
-    const std::string all = path ? path : "";
-    size_t start = 0;
-    while (start <= all.size()) {
-        const size_t end = all.find(':', start);
-        const std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return dir + "/" + name;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return {};
-}
-
 // The arguments of a desktop entry's Exec value for one file, as the Desktop Entry Specification has a file
 // manager build them: the string value's escapes first, then the words with their double-quoted parts (where
 // '\' escapes '"', '`', '$' and '\'), then the field codes: %f, %F, %u and %U the file (a local one), %% a
@@ -148,7 +132,8 @@ protected:
         const char* skip = std::getenv("QUARN_SKIP_X11_TESTS");
         if (skip && std::string(skip) == "1")
             return;
-        const std::string xvfb = FindOnPath("Xvfb");
+        const char* path = std::getenv("PATH");
+        const std::string xvfb = testsupport::FindOnPath(path ? path : "", "Xvfb");
         if (!xvfb.empty())
             s_display = testsupport::StartXvfb(xvfb, "1280x1024x24", s_xvfb, kDeadline);
     }
