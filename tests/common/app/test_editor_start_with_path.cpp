@@ -202,6 +202,7 @@ protected:
             return false;
         if (waitpid(m_program, &status, WNOHANG) == 0)
             return true;
+        m_status = status;
         m_program = -1;
         return false;
     }
@@ -220,6 +221,9 @@ protected:
             testsupport::EndChild(m_program);
             return "(a message: " + Log() + ")";
         }
+        // It ends as a program ends: no crash, no sanitizer's report (whose exit code is not 0).
+        EXPECT_TRUE(WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0) << "the program's end: " << m_status << "\n"
+                                                                        << Log();
         std::ifstream in(Report());
         std::string times, title;
         if (!std::getline(in, times) || !std::getline(in, title))
@@ -308,6 +312,7 @@ protected:
     static std::string s_display;
     Display* m_dpy = nullptr;
     pid_t m_program = -1;
+    int m_status = 0; // the wait status of the program that ended last
     fs::path m_home, m_projects;
 };
 
