@@ -79,15 +79,6 @@ LadPathCheck CheckLadProjectPath(const CString& strPath) {
     return handover::CheckProjectFile(strPath, {"CLI"});
 }
 
-platform::DocumentTypeRegistration LadDocumentRegistration(const CString& strProgramPath) {
-    platform::DocumentTypeRegistration r;
-    r.extension = ".cli";
-    r.mimeType = "application/x-quarn-lad";
-    r.description = "LAD Document";
-    r.programPath = platform::NativePath(strProgramPath);
-    return r;
-}
-
 bool LadModelFilesPresent(const CString& strProgramDir) {
     CString strBase;
     strBase.LoadString(61503);

@@ -1,15 +1,15 @@
-// Window-free rules of QuarnLAD's shell: the status pane texts, the element help topic of a selected cell, the
-// project path checks of Open and of the launcher's hand-over, the desktop registration of ".cli", and the
-// close question's outcome. The window classes call these and stay thin.
+// Window-free rules of QuarnLAD's shell: the status pane texts, the element help topic of a selected cell,
+// the project path checks of Open and of the launcher's hand-over, the desktop registration of ".cli", and
+// the close question's outcome. The window classes call these and stay thin.
 #pragma once
 
 #include "lad/view/ProgramSeat.h"
 
+#include "common/app/DesktopRegistration.h"
 #include "common/controls/ModelFiles.h"
 #include "common/handover/HandOver.h"
 
 #include "platform/core/String.h"
-#include "platform/os/ShellRegistration.h"
 
 namespace lad {
 
@@ -29,9 +29,8 @@ const char* ElementHelpTopic(const CString& strKey);
 using LadPathCheck = handover::ProjectPathCheck;
 LadPathCheck CheckLadProjectPath(const CString& strPath);
 
-// The desktop registration of ".cli" for the program at strProgramPath: one entry whose Exec line quotes the
-// program and passes the file as one argument.
-platform::DocumentTypeRegistration LadDocumentRegistration(const CString& strProgramPath);
+// QuarnLAD's project type for the desktop registration both editors share (common/app/DesktopRegistration.h).
+inline constexpr EditorDocumentType kLadDocumentType = {".cli", "application/x-quarn-lad", "LAD Document"};
 
 // Both model files (the program folder + 61503 + ".spe" and ".typ") can be read.
 bool LadModelFilesPresent(const CString& strProgramDir);

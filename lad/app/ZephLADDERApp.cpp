@@ -124,7 +124,7 @@ BOOL CZephLADDERApp::InitInstance() {
     EnableShellOpen();
     // One desktop registration of ".cli", rewritten at every start: its Exec line quotes the program and
     // passes the file as one argument. A failure is not reported.
-    platform::RegisterDocumentType(LadDocumentRegistration(platform::GetProgramPath()));
+    RegisterEditorDocumentType(kLadDocumentType);
 
     // A project named on the command line (the desktop's open, or a user's "QuarnLAD <path>") is taken here
     // and opened once the font file is open: the view reads the relay's built-in characters from it when it

@@ -7,6 +7,7 @@
 #include "launcher/app/ZephClientDoc.h"
 #include "launcher/app/ZephClientView.h"
 
+#include "common/app/EditorCommandLine.h"
 #include "common/handover/HandOver.h"
 
 #include "platform/core/File.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/MsgWait.h"
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace launcher {
@@ -42,17 +42,6 @@ constexpr const char kInstalledPathKey[] =
 constexpr const char kBothFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|QUARN LAD files (*.cli)|*.cli|";
 constexpr const char kFbdFilter[] = "QUARN FBD Files (*.gfb)|*.gfb|";
 constexpr const char kLadFilter[] = "QUARN LAD files (*.cli)|*.cli|";
-
-// A path relative to the current folder made absolute against it.
-CString AbsolutePath(const CString& strPath) {
-    if (strPath.IsEmpty() || strPath[0] == '/' || strPath[0] == '\\')
-        return strPath;
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::current_path(ec);
-    if (ec)
-        return strPath;
-    return CString(cwd.string().c_str()) + "/" + strPath;
-}
 
 // A file search finds a file (not a folder) at the path.
 bool FileExists(const CString& strPath) {
@@ -77,7 +66,7 @@ BOOL CZephClientApp::InitInstance() {
     // installed path below changes the current folder.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    cmdInfo.m_strFileName = AbsolutePath(cmdInfo.m_strFileName);
+    cmdInfo.m_strFileName = FullPathFromCurrentFolder(cmdInfo.m_strFileName);
 
     AfxEnableControlContainer();
     Enable3dControls();
@@ -273,8 +262,8 @@ CDocument* CZephClientApp::OpenDocumentFile(LPCTSTR lpszFileName) {
         StartEditor(EditorProgram(m_strAppDir, editor));
     }
     if (!FileExists(strPath)) {
-        // Through the template, so the framework's failure message comes and a recent-file entry that led here
-        // is dropped, also when the missing file is the current document (which the framework would only
+        // Through the template, so the framework's failure message comes and a recent-file entry that led
+        // here is dropped, also when the missing file is the current document (which the framework would only
         // activate).
         POSITION pos = GetFirstDocTemplatePosition();
         CDocTemplate* pTemplate = pos ? GetNextDocTemplate(pos) : nullptr;

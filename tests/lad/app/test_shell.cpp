@@ -1233,7 +1233,7 @@ TEST(LadProjectPaths, TheExtensionIsCompletedAndCheckedInAnyCase) {
 }
 
 TEST(LadDesktop, TheRegistrationNamesTheProgramAndTheCliType) {
-    const platform::DocumentTypeRegistration r = LadDocumentRegistration("/opt/quarn dir/QuarnLAD");
+    const platform::DocumentTypeRegistration r = EditorDocumentRegistration(kLadDocumentType, "/opt/quarn dir/QuarnLAD");
     EXPECT_EQ(r.extension, ".cli");
     EXPECT_EQ(r.programPath, "/opt/quarn dir/QuarnLAD");
     EXPECT_FALSE(r.mimeType.empty());
