@@ -661,11 +661,17 @@ void ConvertOldTables(CLadProgram& p) {
         p.m_tblP[k + 1] = p.m_tblP[k] != 'L' ? HexOrFF(p.m_tblP[k + 1]) : (BYTE)'o';
 }
 
-// Moves bytes from..11 of a row one place right and puts '0' at from.
+// Moves bytes from..11 of a row one place right and puts '0' at from. A field marker that an earlier widening
+// moved to byte 11 widens at byte 13 or 12: its range is empty and nothing moves (the '0' still lands inside
+// the 16-byte row).
 void WidenRowAt(BYTE* row, int from) {
-    std::memmove(row + from + 1, row + from, (size_t)(kOldHmiRowBytes - from));
+    if (from < kOldHmiRowBytes)
+        std::memmove(row + from + 1, row + from, (size_t)(kOldHmiRowBytes - from));
     row[from] = '0';
 }
+
+// A field at byte 11 writes up to byte 15 ('#' of an analog field): the row holds it.
+static_assert(kOldHmiRowBytes + 4 <= kHmiRowBytes);
 
 void ConvertOldHmi(CLadProgram& p) {
     for (int s = 1; s <= kOldHmiScreens; ++s)
