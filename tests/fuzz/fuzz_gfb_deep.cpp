@@ -2,8 +2,9 @@
 // virtual time) opens each input with File Open; an opened project is painted, simulated for a few scans with
 // the Key Pad shown, printed to a PDF and turned into the Write image, then closed. The reader alone lets
 // values through that only the painters, the simulator, the printer and the image builder compute with; this
-// target reaches them. Seeds: a project of every block kind, and the same with each value that once overflowed
-// further on (the reader refuses them now).
+// target reaches them. For speed the window is small, the printer draws at 50 dpi and one page is printed
+// (docs/fuzzing.md has the rate). Seeds: a project of every block kind, the same with each value that once
+// overflowed further on (the reader refuses them now), and the hostile files of tests/fbd/app/fixtures.
 #include "FuzzSupport.h"
 
 #include "AppTestSupport.h"
@@ -11,6 +12,8 @@
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/image/ProgramImage.h"
+
+#include "platform/gdi/Printer.h"
 
 #include <climits>
 #include <cstdint>
@@ -45,6 +48,8 @@ quarnfuzz::Seeds MakeSeeds() {
     save("analog-output-intmax.gfb", [&](CFbdProgramData& v) { aq(v)->m_nParam = INT_MAX; });
     save("expansion-modules-intmax.gfb", [](CFbdProgramData& v) { v.m_sysSettings[5] = INT_MAX; });
     save("analog-offset-intmin.gfb", [](CFbdProgramData& v) { v.m_analogOffset[0] = INT_MIN; });
+    const quarnfuzz::Seeds kept = quarnfuzz::SourceFiles("tests/fbd/app/fixtures", ".gfb", "hostile-");
+    seeds.insert(seeds.end(), kept.begin(), kept.end());
     return seeds;
 }
 
@@ -58,7 +63,9 @@ void ExerciseOpenProject(CLorvoPCView& view) {
     g_program->env.Time().Advance(1000);
     g_program->Command(ID_VIEW_FBD);
     g_program->Command(ID_SIM_STOP);
-    g_program->env.Respond().ExpectPrintDialog(true, CString((quarnfuzz::ScratchFolder() / "p.pdf").c_str()));
+    // One page: the first sheet page, with the title block.
+    g_program->env.Respond().ExpectPrintDialog(true, CString((quarnfuzz::ScratchFolder() / "p.pdf").c_str()),
+                                               1, 1);
     g_program->Command(ID_FILE_PRINT);
     image::ImageTarget target;
     image::CProgramImage img(view.m_program, target);
@@ -83,8 +90,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     g_program->env.Respond().OnDialog(778, [](platform::test::DialogDriver& d) { d.Click(1323); });
     g_program->env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.End(IDOK); });
     g_program->env.AllowLeftoverWindows(true);
+    // The printer draws at 50 dpi: the page's calls are the same, its pixels a fraction.
+    platform::PrinterSettings printer = platform::GetPrinterSettings();
+    printer.dpi = 50;
+    platform::SetPrinterSettings(printer);
     if (!g_program->Start())
         quarnfuzz::Fail("QuarnFBD does not start");
+    // A small window: the sheet painted is a part of the first page, as a user's first look at a project is.
+    if (CWnd* pMain = g_program->app->m_pMainWnd) {
+        pMain->ShowWindow(SW_RESTORE);
+        pMain->MoveWindow(0, 0, 800, 600);
+    }
+    g_program->env.Pump();
     // The program stays open until the process ends. Closing it from an exit handler would run after the
     // main thread's own objects (the window layer's message stack among them) are gone; the session stays
     // reachable through g_program, so the leak check has nothing to report.
