@@ -75,6 +75,18 @@ bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     return bool(out.flush());
 }
 
+void Check(bool bHolds, const char* what) {
+    if (!bHolds)
+        Fail(what);
+}
+
+std::filesystem::path WriteInputFile(const uint8_t* data, size_t size, const char* name) {
+    std::filesystem::path path = ScratchFolder() / name;
+    if (!WriteFileBytes(path, std::string_view(reinterpret_cast<const char*>(data), size)))
+        Fail("the scratch folder cannot be written");
+    return path;
+}
+
 void Fail(const char* what) {
     std::fprintf(stderr, "fuzz target property failed: %s\n", what);
     std::fflush(stderr);

@@ -41,6 +41,12 @@ bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 // Stops the run with a message when a property of the target does not hold: libFuzzer (and the replay
 // runner) report the abort with the input that caused it.
 [[noreturn]] void Fail(const char* what);
+// Fail(what) when the property does not hold.
+void Check(bool bHolds, const char* what);
+
+// Writes the input into the scratch folder as a file of that name (a target that opens files through the
+// program's own File Open); the file's path.
+std::filesystem::path WriteInputFile(const uint8_t* data, size_t size, const char* name);
 
 // Takes the fuzzer's bytes from the front: fixed fields first, then the rest.
 class ByteReader {

@@ -127,9 +127,4 @@ void BuildBothWriteImages(const CLadProgram& p, int nModelCode) {
                     "an older Write image frame is out of bounds");
 }
 
-void Check(bool bHolds, const char* what) {
-    if (!bHolds)
-        Fail(what);
-}
-
 } // namespace quarnfuzz

@@ -31,7 +31,4 @@ Seeds HostileCliFixtures();
 // with every frame's size bounded; a frame out of bounds fails the run.
 void BuildBothWriteImages(const lad::CLadProgram& program, int nModelCode);
 
-// Fails the run with the text when the property does not hold.
-void Check(bool bHolds, const char* what);
-
 } // namespace quarnfuzz

@@ -10,6 +10,7 @@
 // Speed: the window is small (a sheet of a few dozen rows), the printer draws at 50 dpi and prints one page
 // (chosen from the input, so the corpus reaches ladder, parameter and HMI pages), and nothing is written that
 // a later step does not read. docs/fuzzing.md has the rate.
+#include "AppFuzzSupport.h"
 #include "FuzzSupport.h"
 #include "LadFuzzSupport.h"
 
@@ -17,8 +18,6 @@
 
 #include "lad/program/PrintListing.h"
 #include "lad/view/sim/LadSimulator.h"
-
-#include "platform/gdi/Printer.h"
 
 #include <cstdint>
 #include <string>
@@ -103,32 +102,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     quarnfuzz::SeedEmptyCorpusFolders(*argc, *argv, MakeSeeds);
     g_program = new test::LadShellSession;
     g_program->Begin();
-    platform::PrinterSettings printer = platform::GetPrinterSettings();
-    printer.dpi = 50;
-    platform::SetPrinterSettings(printer);
-    // Refusals and the program's other messages are answered; a dialog nobody expected is no finding.
-    g_program->env.Respond().SetDefaultMessageBoxAnswer(IDOK);
-    g_program->env.Respond().SetFailureReporter([](const std::string&) {});
     g_program->env.Respond().OnDialog(test::kMessageDialog,
                                       [](platform::test::DialogDriver& d) { d.Cancel(); });
-    g_program->env.AllowLeftoverWindows(true);
-    if (!g_program->Start())
-        quarnfuzz::Fail("QuarnLAD does not start");
-    // A small window: the sheet painted is a few dozen rows, as a user's first look at a project is.
-    if (CWnd* pMain = g_program->app->m_pMainWnd) {
-        pMain->ShowWindow(SW_RESTORE);
-        pMain->MoveWindow(0, 0, 800, 600);
-    }
-    g_program->env.Pump();
-    // The program stays open until the process ends (see fuzz_gfb_deep.cpp for why it is not closed from an
-    // exit handler); the session stays reachable through g_program.
+    quarnfuzz::StartSmallSession(*g_program, "QuarnLAD");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto path = quarnfuzz::ScratchFolder() / "input.cli";
-    if (!quarnfuzz::WriteFileBytes(path, std::string_view(reinterpret_cast<const char*>(data), size)))
-        quarnfuzz::Fail("the scratch folder cannot be written");
+    const auto path = quarnfuzz::WriteInputFile(data, size, "input.cli");
     test::LadShellSession& s = *g_program;
     const CZephLADDERDoc* pBefore = s.ActiveDoc();
     s.Open(path.string());

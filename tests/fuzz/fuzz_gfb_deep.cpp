@@ -5,6 +5,7 @@
 // target reaches them. For speed the window is small, the printer draws at 50 dpi and one page is printed
 // (docs/fuzzing.md has the rate). Seeds: a project of every block kind, the same with each value that once
 // overflowed further on (the reader refuses them now), and the hostile files of tests/fbd/app/fixtures.
+#include "AppFuzzSupport.h"
 #include "FuzzSupport.h"
 
 #include "AppTestSupport.h"
@@ -12,8 +13,6 @@
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/image/ProgramImage.h"
-
-#include "platform/gdi/Printer.h"
 
 #include <climits>
 #include <cstdint>
@@ -82,36 +81,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     quarnfuzz::SeedEmptyCorpusFolders(*argc, *argv, MakeSeeds);
     g_program = new test::ShellSession;
     g_program->Begin();
-    // Refusals and the program's other messages are answered with OK; a dialog nobody expected is no finding.
-    g_program->env.Respond().SetDefaultMessageBoxAnswer(IDOK);
-    g_program->env.Respond().SetFailureReporter([](const std::string&) {});
     // The program's own questions: stop a simulation (Yes), save a project (No), a message (OK).
     g_program->env.Respond().OnDialog(775, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
     g_program->env.Respond().OnDialog(778, [](platform::test::DialogDriver& d) { d.Click(1323); });
     g_program->env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.End(IDOK); });
-    g_program->env.AllowLeftoverWindows(true);
-    // The printer draws at 50 dpi: the page's calls are the same, its pixels a fraction.
-    platform::PrinterSettings printer = platform::GetPrinterSettings();
-    printer.dpi = 50;
-    platform::SetPrinterSettings(printer);
-    if (!g_program->Start())
-        quarnfuzz::Fail("QuarnFBD does not start");
-    // A small window: the sheet painted is a part of the first page, as a user's first look at a project is.
-    if (CWnd* pMain = g_program->app->m_pMainWnd) {
-        pMain->ShowWindow(SW_RESTORE);
-        pMain->MoveWindow(0, 0, 800, 600);
-    }
-    g_program->env.Pump();
-    // The program stays open until the process ends. Closing it from an exit handler would run after the
-    // main thread's own objects (the window layer's message stack among them) are gone; the session stays
-    // reachable through g_program, so the leak check has nothing to report.
+    quarnfuzz::StartSmallSession(*g_program, "QuarnFBD");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto path = quarnfuzz::ScratchFolder() / "input.gfb";
-    if (!quarnfuzz::WriteFileBytes(path, std::string_view(reinterpret_cast<const char*>(data), size)))
-        quarnfuzz::Fail("the scratch folder cannot be written");
+    const auto path = quarnfuzz::WriteInputFile(data, size, "input.gfb");
     g_program->env.Respond().ExpectFileDialog(CString(path.c_str()));
     g_program->Command(ID_FILE_OPEN);
     for (CLorvoPCDoc* pDoc : g_program->Docs()) {

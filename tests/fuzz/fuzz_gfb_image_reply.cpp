@@ -11,6 +11,8 @@
 // the reply's length, then the reply.
 #include "FuzzSupport.h"
 
+#include "ImageTestSupport.h"
+
 #include "fbd/blocks/Blocks.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageReader.h"
@@ -23,6 +25,7 @@
 
 using namespace fbd;
 using namespace fbd::image;
+using quarnfuzz::Check;
 
 namespace {
 
@@ -30,24 +33,6 @@ namespace {
 // the largest model's counts.
 const OperandCounts kCounts = {12, 8, 4,  4,  240, 8,  12, 12, 31, 2,  8,  63, 63,
                                2,  1, 31, 31, 31,  31, 4,  31, 31, 15, 15, 15, 15};
-
-// A reply frame of len bytes: STX '?' station "01", brand 'D', the letters at 5, fields at their positions,
-// '0' elsewhere, checksum and ETX.
-std::string Reply(size_t len, const char* letters, std::vector<std::pair<size_t, std::string>> fields) {
-    std::string b(len, '0');
-    b[0] = 0x02, b[1] = '?', b[2] = '0', b[3] = '1', b[4] = 'D';
-    b.replace(5, 2, letters);
-    for (const auto& [at, text] : fields)
-        b.replace(at, text.size(), text);
-    unsigned sum = 0;
-    for (size_t i = 0; i + 3 < len; ++i)
-        sum += (unsigned char)b[i];
-    static const char kHex[] = "0123456789ABCDEF";
-    b[len - 3] = kHex[(sum >> 4) & 0xF];
-    b[len - 2] = kHex[sum & 0xF];
-    b[len - 1] = 0x03;
-    return b;
-}
 
 std::string Record(int nKind, int nIndex, const std::string& reply) {
     std::string r;
@@ -58,47 +43,42 @@ std::string Record(int nKind, int nIndex, const std::string& reply) {
 }
 
 quarnfuzz::Seeds MakeSeeds() {
-    // Replies of the forms the reader takes: the records a Write of the every-kind blocks sends, answered
-    // back, would need the whole image; these few hand-made replies give the fuzzer each decoder's shape.
+    // A few replies of the forms the reader takes, made as the image tests make them (ImageTestSupport.h:
+    // fields at their byte positions, checksum, ETX), give the fuzzer each decoder's shape.
     quarnfuzz::Seeds seeds;
-    seeds.emplace_back("coils.bin", Record(2, 0, Reply(17, "OR", {{7, "Q01B012"}})) +
-                                        Record(2, 0, Reply(17, "OR", {{7, "M0AHHH0"}})) +
-                                        Record(2, 0, Reply(25, "OR", {{7, "S01   XI03 8Q01"}})));
-    const std::string timers = Reply(38, "DR",
-                                     {{7, "B002"},
-                                      {11, "1T"},
-                                      {13, "03"},
-                                      {15, "I01 "},
-                                      {19, "072"},
-                                      {22, "00015"},
-                                      {27, "04"},
-                                      {29, "3"},
-                                      {30, "1AT01"}});
-    const std::string counter = Reply(47, "DR",
-                                      {{7, "B003"},
-                                       {11, "1C"},
-                                       {13, "05"},
-                                       {19, "08"},
-                                       {21, "I01 "},
-                                       {25, "00150"},
-                                       {30, "0000300"},
-                                       {37, "00-0020"}});
+    seeds.emplace_back("coils.bin", Record(2, 0, test::Hand(17, "OR", {{7, "Q01B012"}})) +
+                                        Record(2, 0, test::Hand(17, "OR", {{7, "M0AHHH0"}})) +
+                                        Record(2, 0, test::Hand(25, "OR", {{7, "S01   XI03 8Q01"}})));
+    const std::string timers = test::Hand(38, "DR",
+                                          {{7, "B002"},
+                                           {11, "1T"},
+                                           {13, "03"},
+                                           {15, "I01 "},
+                                           {19, "072"},
+                                           {22, "00015"},
+                                           {27, "04"},
+                                           {29, "3"},
+                                           {30, "1AT01"}});
+    const std::string counter = test::Hand(47, "DR",
+                                           {{7, "B003"},
+                                            {11, "1C"},
+                                            {13, "05"},
+                                            {19, "08"},
+                                            {21, "I01 "},
+                                            {25, "00150"},
+                                            {30, "0000300"},
+                                            {37, "00-0020"}});
     seeds.emplace_back("blocks.bin", Record(0, 0, timers) + Record(0, 0, counter) +
-                                         Record(2, 0, Reply(17, "OR", {{7, "Q01B002"}})) +
-                                         Record(2, 0, Reply(17, "OR", {{7, "Q02B003"}})));
-    seeds.emplace_back("older.bin", Record(3, 0, Reply(30, "DR", {{7, "B05T"}, {12, "I01"}})) +
-                                        Record(4, 0, Reply(17, "OR", {{7, "Q01B05"}})));
-    seeds.emplace_back("settings.bin", Record(5, 3, Reply(76, "UR", {{9, std::string(64, 'F')}})) +
-                                           Record(6, 2, Reply(16, "AR", {{7, "123+45"}})) +
-                                           Record(7, 0, Reply(16, "SR", {{9, "1234"}})) +
-                                           Record(8, 0, Reply(12, "XR", {{7, "13"}})) +
-                                           Record(1, 1, Reply(20, "PR", {{7, "AQ02"}, {11, "0500"}})));
+                                         Record(2, 0, test::Hand(17, "OR", {{7, "Q01B002"}})) +
+                                         Record(2, 0, test::Hand(17, "OR", {{7, "Q02B003"}})));
+    seeds.emplace_back("older.bin", Record(3, 0, test::Hand(30, "DR", {{7, "B05T"}, {12, "I01"}})) +
+                                        Record(4, 0, test::Hand(17, "OR", {{7, "Q01B05"}})));
+    seeds.emplace_back("settings.bin", Record(5, 3, test::Hand(76, "UR", {{9, std::string(64, 'F')}})) +
+                                           Record(6, 2, test::Hand(16, "AR", {{7, "123+45"}})) +
+                                           Record(7, 0, test::Hand(16, "SR", {{9, "1234"}})) +
+                                           Record(8, 0, test::Hand(12, "XR", {{7, "13"}})) +
+                                           Record(1, 1, test::Hand(20, "PR", {{7, "AQ02"}, {11, "0500"}})));
     return seeds;
-}
-
-void Check(bool bHolds, const char* what) {
-    if (!bHolds)
-        quarnfuzz::Fail(what);
 }
 
 } // namespace
