@@ -67,7 +67,12 @@ void ExerciseOpenProject(CZephLADDERView& view, int nModelCode, const uint8_t* d
     s.Paint(&view);
     s.Command(ID_VIEW_RUN_SCREEN);
     s.Command(ID_SIM_SIMULATION);
-    s.env.Time().Advance(kScans * kScanPeriodMs);
+    // The scans as the simulation's timers run them (time base, then scan), without the paint each tick asks
+    // for in between: the run screen is painted once, after the 20th. A paint costs more than 20 scans.
+    for (int k = 0; k < kScans && view.m_simulator.m_bSimulation; ++k) {
+        view.SendMessage(WM_TIMER, kTimerTimeBase, 0);
+        view.SendMessage(WM_TIMER, kTimerScan, 0);
+    }
     s.Paint(&view);
     s.Command(ID_SIM_STOP);
     s.Command(ID_VIEW_LADDER);
