@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# tools/bench-report.sh <build dir>: runs the speed benchmarks of QuarnFBD in a short mode and prints one table
-# of their figures beside their goals (docs/benchmarks.md).
+# tools/bench-report.sh <build dir>: runs the speed benchmarks of QuarnFBD and QuarnLAD and the print benchmarks
+# of both editors in a short mode and prints one table of their figures beside their goals (docs/benchmarks.md).
 #
 # The figures are the machine's to decide: a figure over its goal is shown ("over"), never a failure. The script
 # fails (exit 1) when a benchmark program is missing, crashes, ends with an error, hangs past its time limit, or
-# reports no figure it should. The idle-CPU benchmark needs Xvfb (it starts its own server; no DISPLAY needed):
-# without Xvfb, or with QUARN_SKIP_X11_TESTS=1, its lines say "skipped" and the rest runs.
+# reports no figure it should. The idle-CPU benchmarks need Xvfb (they start their own servers; no DISPLAY
+# needed): without Xvfb, or with QUARN_SKIP_X11_TESTS=1, their lines say "skipped" and the rest runs.
 #
-# Environment: QUARN_IDLE_SECONDS (the idle benchmark's stretches, 4 s here against 20 s by hand),
+# The benchmarks that wait on wall time (the paced transfers, the idle CPU) take most of the report's time and
+# little CPU: QuarnLAD's run in the background beside QuarnFBD's of the same kind, so the report keeps its minute.
+#
+# Environment: QUARN_IDLE_SECONDS (the idle benchmarks' stretches, 4 s here against 20 s by hand),
 # QUARN_BENCH_TIMEOUT (seconds a benchmark program may take, 300), QUARN_BENCH_KEEP=<dir> (keeps each program's
 # JSON and console output there).
 set -uo pipefail
@@ -28,27 +31,62 @@ if [[ -n ${QUARN_BENCH_KEEP:-} ]]; then
     mkdir -p "$out"
 else
     out=$(mktemp -d "${TMPDIR:-/tmp}/quarn-bench-report.XXXXXX")
-    trap 'rm -rf "$out"' EXIT
 fi
+# Programs still running in the background when the report ends (an interrupted run) end with it.
+declare -A bg_pid bg_program bg_args
+end_background() {
+    local tag
+    for tag in "${!bg_pid[@]}"; do
+        [[ ${bg_pid[$tag]} == missing ]] || kill "${bg_pid[$tag]}" 2>/dev/null
+    done
+    [[ -n ${QUARN_BENCH_KEEP:-} ]] || rm -rf "$out"
+}
+trap end_background EXIT
 limit=${QUARN_BENCH_TIMEOUT:-300}
 faults=()
 rows=()
 started=$SECONDS
 load_avg=$(cut -d" " -f1 /proc/loadavg 2>/dev/null || echo "?")
 
-# run <tag> <program> [arguments...]: runs one benchmark program with its figures written as JSON to
-# $out/<tag>.json and its console output to $out/<tag>.log; false (and a fault noted) when it did not end well.
-run() {
+# start <tag> <program> [arguments...]: starts one benchmark program in the background with its figures written
+# as JSON to $out/<tag>.json and its console output to $out/<tag>.log.
+start() {
     local tag=$1 program=$2
     shift 2
+    bg_program[$tag]=$program
+    bg_args[$tag]="$*"
     if [[ ! -x $bench_dir/$program ]]; then
+        bg_pid[$tag]=missing
+        return
+    fi
+    # The job notes how long the program took ($out/<tag>.seconds), which finish shows; ended, it ends the
+    # program.
+    (
+        t0=$SECONDS
+        timeout --kill-after=10 "$limit" "$bench_dir/$program" "$@" \
+            --benchmark_out="$out/$tag.json" --benchmark_out_format=json >"$out/$tag.log" 2>&1 &
+        child=$!
+        trap 'kill $child 2>/dev/null; exit 143' TERM
+        rc=0
+        wait $child || rc=$?
+        echo $((SECONDS - t0)) >"$out/$tag.seconds"
+        exit $rc
+    ) &
+    bg_pid[$tag]=$!
+}
+
+# finish <tag>: waits for the program started under the tag and reads its figures; false (and a fault noted)
+# when it did not end well.
+finish() {
+    local tag=$1 rc=0
+    local program=${bg_program[$tag]} args=${bg_args[$tag]} pid=${bg_pid[$tag]}
+    unset "bg_pid[$tag]"
+    if [[ $pid == missing ]]; then
         faults+=("$program: not built in $bench_dir")
         return 1
     fi
-    local t0=$SECONDS rc=0
-    timeout --kill-after=10 "$limit" "$bench_dir/$program" "$@" \
-        --benchmark_out="$out/$tag.json" --benchmark_out_format=json >"$out/$tag.log" 2>&1 || rc=$?
-    echo "bench-report: $program $* ($((SECONDS - t0)) s)"
+    wait "$pid" || rc=$?
+    echo "bench-report: $program $args ($(cat "$out/$tag.seconds" 2>/dev/null || echo '?') s)"
     if ((rc == 0)); then
         read_figures "$tag"
         return 0
@@ -59,10 +97,16 @@ run() {
     elif ((rc > 128)); then
         why="killed by signal $((rc - 128)) ($(kill -l $((rc - 128)) 2>/dev/null || echo '?'))"
     fi
-    faults+=("$program $*: $why")
+    faults+=("$program $args: $why")
     echo "---- last lines of its output:" >&2
     tail -n 30 "$out/$tag.log" >&2
     return 1
+}
+
+# run <tag> <program> [arguments...]: one benchmark program from start to end (start, then finish).
+run() {
+    start "$@"
+    finish "$1"
 }
 
 # read_figures <tag>: reads $out/<tag>.json into figures["<tag>|<benchmark>|<field>"] (counters, cpu_time,
@@ -128,9 +172,44 @@ note() {
     rows+=("$1"$'\t'"$2")
 }
 
+# share_rows <tag> <benchmark> <why skipped> <key:label>...: the CPU shares ("cpu_share_<key>") an idle benchmark
+# reported under the tag, each beside its goal; every row "skipped" and why instead when the benchmark was not run
+# (the reason given) or reported that Xvfb did not start.
+share_rows() {
+    local tag=$1 b=$2 skip=$3 r share share_t
+    shift 3
+    if [[ -z $skip && ${figures["$tag|$b|error_message"]:-} == Xvfb* ]]; then
+        skip=${figures["$tag|$b|error_message"]}
+    fi
+    for r in "$@"; do
+        if [[ -n $skip ]]; then
+            note "${r#*:}" "skipped: $skip"
+            continue
+        fi
+        figure share "$tag" "$b" "cpu_share_${r%%:*}" || break
+        num share_t %.3f "$share"
+        row "${r#*:}" "$share_t of a core (${QUARN_IDLE_SECONDS} s)" "$share" "<=" 0.05
+    done
+}
+
 # num <variable> <format> <value>: the value (as Google Benchmark writes it, "1.0871e+00") in printf's format.
 num() {
     printf -v "$1" "$2" "${3:-0}"
+}
+
+# ---- QuarnLAD: its wall-time benchmarks in the background ----
+# Started beside QuarnFBD's of the same kind (below) and read in QuarnLAD's section at the end. The paced
+# transfers in their short form: Write, Read and Compare of the first 60 lines of the full 300-line program with
+# the entries of the blocks those lines use (a Read still reads every line frame of the relay's program plane),
+# and one monitor poll of the lines on a screen; the full 300-line transfers take about 45 s more
+# (bench_lad_transfer's "300" runs by hand).
+lad_start_transfers() {
+    start lad_transfer bench_lad_transfer '--benchmark_filter=^BM_(Write60|Read60|Compare60|MonitorPoll)_PacedPty'
+}
+# QuarnLAD's share of a core on an Xvfb of its own: simulating and monitoring the relay emulator's ladder, each
+# also with the pointer moving over the ladder.
+lad_start_idle() {
+    start lad_idle bench_lad_idle_cpu
 }
 
 # The simulation scan: 260, 1,000 and 4,000 blocks in one process, nine short repetitions of each with the sizes
@@ -165,6 +244,7 @@ fi
 
 # The paced transfers: the emulator sends each reply byte at 19200 baud over a pseudo-terminal; "ratio" is the
 # measured time over the line time of every request and reply byte.
+lad_start_transfers
 if run transfer bench_fbd_transfer '--benchmark_filter=PacedPty'; then
     for b in Write260_Newer:"Write, 260 blocks, newer" Read260_Newer:"Read, 260 blocks, newer" \
         Write99_Older:"Write, 99 blocks, older" Read99_Older:"Read, 99 blocks, older" \
@@ -233,34 +313,96 @@ elif ! command -v Xvfb >/dev/null 2>&1; then
 fi
 if [[ -z $idle_skip ]]; then
     export QUARN_IDLE_SECONDS=${QUARN_IDLE_SECONDS:-4}
-    if run idle bench_fbd_idle_cpu; then
-        b=BM_IdleCpuShare
-        error=${figures["idle|$b|error_message"]:-}
-        if [[ $error == Xvfb* ]]; then
-            idle_skip=$error
-        else
-            for r in "${idle_rows[@]}"; do
-                figure share idle "$b" "cpu_share_${r%%:*}" || break
-                num share_t %.3f "$share"
-                row "${r#*:}" "$share_t of a core (${QUARN_IDLE_SECONDS} s)" "$share" "<=" 0.05
-            done
-        fi
+    lad_start_idle
+    run idle bench_fbd_idle_cpu && share_rows idle BM_IdleCpuShare "" "${idle_rows[@]}"
+else
+    share_rows idle BM_IdleCpuShare "$idle_skip" "${idle_rows[@]}"
+fi
+
+# ---- Printing (QuarnFBD and QuarnLAD) ----
+# A page of each kind at 300 dpi: the CPU time of laying it out and drawing its vector page, in milliseconds
+# beside the goal and in full-HD fills of the same process. QuarnFBD's pages by File > Print of one part of the
+# 260-block program at a time (the time of the whole print over its pages); QuarnLAD's pages of a full program
+# one after another in one job. And the peak memory of a 100-page job over a 1-page job's.
+# page_rows <tag> <editor> <benchmark>:<kind of page>...: a row for each kind, its milliseconds beside the goal.
+page_rows() {
+    local tag=$1 editor=$2 p b ms fills ms_t fills_t fill_t
+    shift 2
+    for p in "$@"; do
+        b=${p%%:*}
+        figure ms "$tag" "$b" ms_per_page && figure fills "$tag" "$b" fills || continue
+        num ms_t %.2f "$ms"
+        num fills_t %.1f "$fills"
+        num fill_t %.0f "${figures["$tag|$b|fill_us"]:-}"
+        row "print, $editor ${p#*:}" "$ms_t ms a page ($fills_t fills, fill $fill_t us)" "$ms" "<=" 10 "<= 10 ms"
+    done
+}
+if run fbd_print bench_fbd_print '--benchmark_filter=^Print260Part/' --benchmark_min_time=0.2; then
+    page_rows fbd_print FBD Print260Part/1:"sheet page" Print260Part/2:"parameter-list page" \
+        Print260Part/3:"LCD page"
+fi
+if run lad_print bench_lad_print '--benchmark_filter=^BM_(LadderPage|ParameterPage|HmiPage|PeakMemory100Pages)' \
+    --benchmark_min_time=0.2; then
+    page_rows lad_print LAD BM_LadderPage:"ladder page" BM_ParameterPage:"parameter page" BM_HmiPage:"HMI page"
+    b=BM_PeakMemory100Pages
+    if figure over lad_print "$b" mb_100_over_1; then
+        num over_t %.1f "$over"
+        num one_t %.1f "${figures["lad_print|$b|peak_1_page_mb"]:-}"
+        num hundred_t %.1f "${figures["lad_print|$b|peak_100_pages_mb"]:-}"
+        row "print, LAD 100-page job's peak memory" "$over_t MB over a 1-page job's (peaks $hundred_t, $one_t MB)" \
+            "$over" "<=" 20 "<= 20 MB"
     fi
 fi
-if [[ -n $idle_skip ]]; then
-    for r in "${idle_rows[@]}"; do
-        note "${r#*:}" "skipped: $idle_skip"
+
+# ---- QuarnLAD ----
+# One scan of a full 300-line ladder (every kind of coil and block, vertical links) in microseconds beside its
+# goal and in full-HD fills of the same process, the median of three runs; the repaint of a full program's edit
+# screen at 1280 x 1024 (panels on every line) in fills; then the background runs started above.
+if run lad_sim bench_lad_sim '--benchmark_filter=^BM_Scan300Lines$' --benchmark_min_time=0.05 \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true; then
+    b=BM_Scan300Lines
+    if figure us lad_sim "$b" us_per_scan && figure fills lad_sim "$b" fills; then
+        num us_t %.1f "$us"
+        num fills_t %.3f "$fills"
+        num fill_t %.0f "${figures["lad_sim|$b|fill_us"]:-}"
+        row "LAD scan of 300 lines" "$us_t us ($fills_t fills, fill $fill_t us)" "$us" "<=" 100 "<= 100 us"
+    fi
+fi
+if run lad_editor bench_lad_editor '--benchmark_filter=^BM_LadderRepaint1280x1024$' --benchmark_min_time=0.2; then
+    b=BM_LadderRepaint1280x1024
+    if figure fills lad_editor "$b" fills; then
+        num fills_t %.2f "$fills"
+        num repaint_t %.3f "${figures["lad_editor|$b|cpu_time"]:-}"
+        num fill_t %.0f "${figures["lad_editor|$b|fill_us"]:-}"
+        row "LAD repaint 300 lines at 1280x1024" "$fills_t fills ($repaint_t ms, fill $fill_t us)" "$fills" "<=" 3
+    fi
+fi
+if finish lad_transfer; then
+    for b in Write60:"LAD Write, 60 lines (short form)" Read60:"LAD Read, 60 lines (short form)" \
+        Compare60:"LAD Compare, 60 lines (short form)" MonitorPoll:"LAD monitor poll"; do
+        name="BM_${b%%:*}_PacedPty"
+        figure ratio lad_transfer "$name" ratio && figure floor lad_transfer "$name" floor_s || continue
+        num ratio_t %.3f "$ratio"
+        num floor_t %.2f "$floor"
+        row "${b#*:}, pty" "$ratio_t x line time (19200 baud: $floor_t s)" "$ratio" "<=" 1.15
     done
+fi
+lad_idle_rows=(simulating:"LAD CPU share, simulating" simulating_moving:"LAD CPU share, simulating, pointer moving"
+    monitoring:"LAD CPU share, monitoring" monitoring_moving:"LAD CPU share, monitoring, pointer moving")
+if [[ -n ${bg_program[lad_idle]:-} ]]; then
+    finish lad_idle && share_rows lad_idle BM_LadIdleCpuShare "" "${lad_idle_rows[@]}"
+else
+    share_rows lad_idle BM_LadIdleCpuShare "$idle_skip" "${lad_idle_rows[@]}"
 fi
 
 echo
 echo "Benchmark figures: short runs, $((SECONDS - started)) s, load $load_avg on $(nproc) cores at the start (the machine"
 echo "decides the figures: one over its goal is shown, not failed)"
 printf '%s\n' "${rows[@]}" | awk -F '\t' '
-    NF < 3 { printf "  %-40s %s\n", $1, $2; next }
+    NF < 3 { printf "  %-42s %s\n", $1, $2; next }
     {
         ok = ($4 == "<=") ? ($3 + 0 <= $5 + 0) : ($3 + 0 >= $5 + 0)
-        printf "  %-40s %-52s %-18s %s\n", $1, $2, "(goal " $6 ")", ok ? "met" : "over"
+        printf "  %-42s %-52s %-18s %s\n", $1, $2, "(goal " $6 ")", ok ? "met" : "over"
     }'
 if ((${#faults[@]})); then
     echo

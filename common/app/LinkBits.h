@@ -13,4 +13,5 @@ public:
     }
     int m_bState[64];
     int m_nAux[64];
+    bool operator==(const CSwitchStateTable&) const = default;
 };

@@ -159,8 +159,12 @@ void CMaskedBehavior::Refuse() {
 }
 
 void CMaskedBehavior::AfterPlacing(bool bSendPoint) {
-    if (bSendPoint)
-        m_pEdit->SendChar('.'); // fills a '.' literal that follows; ignored anywhere else
+    // The '.' fills a '.' literal that follows and is ignored anywhere else; behind the mask's end it is not
+    // sent at all, where a key of the user's own would be refused aloud.
+    int nStart, nEnd;
+    m_pEdit->GetEditSel(nStart, nEnd);
+    if (bSendPoint && nStart < m_strMask.GetLength())
+        m_pEdit->SendChar('.');
 }
 
 void CMaskedBehavior::JumpToDigit(int nStart, UINT nChar) {
@@ -298,8 +302,12 @@ void CMaskedBehavior::OnCharMasked(UINT nChar, UINT nRepCnt, UINT nFlags, bool b
     int nStart, nEnd;
     m_pEdit->GetEditSel(nStart, nEnd);
     int nMask = m_strMask.GetLength();
-    if (nStart >= nMask && nChar != VK_BACK)
+    if (nStart >= nMask && nChar != VK_BACK) {
+        // The text fills the mask: a character typed behind it has no place, and the user hears so.
+        if (IsPrintableChar(nChar))
+            Refuse();
         return;
+    }
     int nText = m_pEdit->GetEditText().GetLength();
     const bool bSendPoint = !bDecimal;
 
@@ -357,8 +365,12 @@ void CMaskedBehavior::OnCharHex(UINT nChar, UINT nRepCnt, UINT nFlags) {
     int nStart, nEnd;
     m_pEdit->GetEditSel(nStart, nEnd);
     int nMask = m_strMask.GetLength();
-    if (nStart >= nMask && nChar != VK_BACK)
+    if (nStart >= nMask && nChar != VK_BACK) {
+        // The text fills the mask: a character typed behind it has no place, and the user hears so.
+        if (IsPrintableChar(nChar))
+            Refuse();
         return;
+    }
     int nText = m_pEdit->GetEditText().GetLength();
 
     if (!IsPrintableChar(nChar)) {

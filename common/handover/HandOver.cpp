@@ -157,4 +157,79 @@ bool RemoveHandOverFile() {
     return ::unlink(platform::NativePath(strPath).c_str()) == 0 || errno == ENOENT;
 }
 
+namespace {
+
+constexpr int kMaxRecentProjectsBytes = kMaxRecentProjects * 4200;
+
+// The noted paths of a recent-projects text, each once (the later note wins), the oldest first.
+std::vector<CString> NotedPaths(const CString& strText) {
+    std::vector<CString> paths;
+    int pos = 0;
+    CString line;
+    while (NextLine(strText, pos, line)) {
+        if (line.IsEmpty() || (line[0] != '/' && line[0] != '\\'))
+            continue;
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (paths[i] == line) {
+                paths.erase(paths.begin() + (std::ptrdiff_t)i);
+                break;
+            }
+        paths.push_back(line);
+    }
+    if ((int)paths.size() > kMaxRecentProjects)
+        paths.erase(paths.begin(), paths.end() - kMaxRecentProjects);
+    return paths;
+}
+
+CString ReadRecentText(const std::string& path) {
+    std::string text;
+    if (!platform::ReadRegularFile(path, kMaxRecentProjectsBytes, text,
+                                   platform::kRegularFileNoFollow | platform::kRegularFileOwnOnly))
+        return CString();
+    return CString(std::string_view(text));
+}
+
+} // namespace
+
+bool NoteRecentProject(const CString& strPath) {
+    CString strFolder = platform::GetPrivateTempFolder();
+    return !strFolder.IsEmpty() && NoteRecentProjectIn(strFolder, strPath);
+}
+
+bool NoteRecentProjectIn(const CString& strFolder, const CString& strGiven) {
+    const CString strPath = strGiven.IsEmpty() ? strGiven : platform::NormalizePath(strGiven);
+    if (strPath.IsEmpty() || (strPath[0] != '/' && strPath[0] != '\\') || strPath.Find('\r') >= 0 ||
+        strPath.Find('\n') >= 0)
+        return false;
+    const std::string path = platform::NativePath(strFolder + kRecentProjectsFileName);
+    std::vector<CString> paths = NotedPaths(ReadRecentText(path) + strPath + "\r\n");
+    std::string text;
+    for (const CString& p : paths)
+        text += std::string((const char*)p) + "\r\n";
+    // Written whole under a name of its own, then renamed over the old file: a reader never sees half of it.
+    const std::string temp = path + ".new";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool bWritten = WriteAll(fd, text);
+    if (::close(fd) != 0 || !bWritten || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<CString> TakeRecentProjects() {
+    CString strFolder = platform::GetPrivateTempFolder();
+    return strFolder.IsEmpty() ? std::vector<CString>() : TakeRecentProjectsIn(strFolder);
+}
+
+std::vector<CString> TakeRecentProjectsIn(const CString& strFolder) {
+    const std::string path = platform::NativePath(strFolder + kRecentProjectsFileName);
+    const CString text = ReadRecentText(path);
+    ::unlink(path.c_str());
+    return NotedPaths(text);
+}
+
 } // namespace handover

@@ -182,9 +182,23 @@ CString CRelayProtocol::ErrorTextForCode(char chCode) const {
     if (chCode >= '1' && chCode <= '8')
         return g_relayErrors[chCode - '1'];
     if (chCode == '9')
-        return m_program == RelayProgram::Fbd ? CString(kCommunicationError)
-                                              : LadText(kLadCommunicationText, kCommunicationError);
+        return CommunicationErrorText();
     return CString();
+}
+
+CString CRelayProtocol::CommunicationErrorText() const {
+    return m_program == RelayProgram::Fbd ? CString(kCommunicationError)
+                                          : LadText(kLadCommunicationText, kCommunicationError);
+}
+
+void CRelayProtocol::ReportNoReply() {
+    ILinkOwner* owner = m_pOwner;
+    if (owner == nullptr)
+        return;
+    owner->StopUpload();
+    owner->StopDownload();
+    owner->HideProgress();
+    owner->ShowMessage(CommunicationErrorText());
 }
 
 void CRelayProtocol::ReloadErrorTexts() const {
@@ -688,9 +702,7 @@ int CRelayProtocol::HandleFailure(BYTE* pReply, ILinkOwner* owner, bool bMonitor
         return kFailed;
     }
 
-    const CString commError = m_program == RelayProgram::Fbd
-                                  ? CString(kCommunicationError)
-                                  : LadText(kLadCommunicationText, kCommunicationError);
+    const CString commError = CommunicationErrorText();
 
     // The relay answered with an error: stop what runs and show its text. A code no relay error has is
     // still a failed exchange, told as one (saying nothing would leave the user thinking it worked).

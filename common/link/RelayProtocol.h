@@ -162,6 +162,14 @@ public:
     // the relay's station digits), else 0. pBuffer holds at least 200 bytes.
     int ProbeStationId(BYTE* pBuffer);
 
+    // "Communication Error!!!" as this editor shows it (QuarnLAD: its resource library's text).
+    CString CommunicationErrorText() const;
+    // A transfer counts a frame only when its own reply came. After a reply it could not take, the exchange
+    // answers kEmptyOrSettled when the station probe still finds the relay: no reply for such a caller. This
+    // ends what runs as a failed exchange does (the Read or Write flag cleared, the progress window hidden)
+    // and shows the exchange's "Communication Error!!!" (window thread only).
+    void ReportNoReply();
+
     // Whether the exchange treats the view's firmware as the newer generation.
     bool IsNewGeneration(float fVersion) const;
     // The exchange's error text of a relay error code ('1'-'9'); empty for other codes.

@@ -176,14 +176,13 @@ enum class HmiRenewal {
     Never,
     OkNameChanged, // after OK, when the operand name changed
     Ok,            // after OK
-    OkAndCancel,   // after OK and after Cancel
 };
 
-// How a kind's property dialog closes (the dialog dispatcher reads it).
+// How a kind's property dialog is run (the dialog dispatcher reads it). Cancel, Esc and the close box end
+// every kind's dialog without a change: no HMI upkeep, no undo step, the modified mark as it was.
 struct BlockPropsFrame {
     EditingFlag editing = EditingFlag::None;
     HmiRenewal hmi = HmiRenewal::Never;
-    bool cancelCloses = true; // Cancel still records an undo step, redraws and marks the document modified
 };
 
 // The input pins a kind's evaluation reads before it changes anything. The simulator evaluates their sources

@@ -1,6 +1,6 @@
 // What every block property dialog shares, apart from the dialog itself: how a dialog's number text reads,
-// the information line of the plain dialog, and per kind the editing flag the dialog gets, when the HMI
-// screens' block references are renewed and whether Cancel still records an undo step (the closing steps).
+// the information line of the plain dialog, and per kind the editing flag the dialog gets and when the HMI
+// screens' block references are renewed.
 #pragma once
 
 #include "fbd/blocks/BlockKinds.h"

@@ -16,6 +16,9 @@ struct InputPanelValues {
     int m_analogCounts[kAnalogChannels] = {};
     // The analog input panel takes scaled values (four times the volts) instead of volts.
     int m_bAnalogInScaled = 0;
+    // The temperature panel's AT01-AT04 in tenths of a degree Fahrenheit (a simulated value: the project's
+    // stored table of temperature words is not the panel's).
+    int m_tempF10[4] = {};
 };
 
 // The elements of the document's model beyond its inputs (which follow the model code): the outputs Q, the

@@ -13,7 +13,7 @@ void CTempInputPanelDlg::ApplyChannel(int nChannel, float fValue) {
     const int n = nChannel + 1;
     const int nTenths = CelsiusTenths(fValue);
     program.m_nTempValues[n] = nTenths;
-    program.m_atSimValues[n] = FahrenheitTenths(fValue, program.m_bSignedValues != 0);
+    m_pView->PanelValues().m_tempF10[nChannel] = FahrenheitTenths(fValue, program.m_bSignedValues != 0);
     CString strName;
     strName.Format("AT%02X", n);
     if (CItemBase* p = FindPanelBlock(program, strName))

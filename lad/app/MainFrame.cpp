@@ -7,6 +7,7 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "common/app/PostedText.h"
 #include "common/dialogs/MessageDlg.h"
 #include "common/link/SerialLink.h"
 
@@ -52,6 +53,7 @@ ON_COMMAND(ID_ELEMENT_HELP, OnElementHelp)
 ON_UPDATE_COMMAND_UI(ID_ELEMENT_HELP, OnUpdateElementHelp)
 ON_MESSAGE(WM_USER_STOP_MONITOR, OnUserStopMonitor)
 ON_MESSAGE(WM_USER_LINK_STATE, OnUserLinkState)
+ON_MESSAGE(WM_USER_SHOW_MESSAGE, OnUserShowMessage)
 END_MESSAGE_MAP()
 
 CMainFrame* GetMainFrame() {
@@ -242,6 +244,17 @@ LRESULT CMainFrame::OnUserLinkState(WPARAM, LPARAM) {
         return 0;
     ShowLinkState();
     RecalcLayout(TRUE);
+    return 0;
+}
+
+// The poster hands the text over with the message: it is freed here on every path. The program's message
+// dialog may be on screen already (the text can come while it is up), so the text gets one of its own.
+LRESULT CMainFrame::OnUserShowMessage(WPARAM wParam, LPARAM) {
+    posted::ShowPostedText(wParam, m_bShowingMessage, [](const CString& strText) {
+        CMessageDlg dlg(IDD_LAD_MESSAGE, "System");
+        dlg.m_strText = strText;
+        dlg.DoModal();
+    });
     return 0;
 }
 

@@ -1,7 +1,8 @@
-// CMainFrame, QuarnLAD's MDI main window: toolbar 128 at the top (dockable at any side), toolbars 130, 154 and
-// 156 side by side at the bottom, and six status panes; the element help (command 32811 and F1), the close
-// question, and the two messages the link code posts (WM_USER+1 ends the monitor of the active view, WM_USER+2
-// shows the link state). CToolBarEx is a toolbar whose floating window has no close box.
+// CMainFrame, QuarnLAD's MDI main window: toolbar 128 at the top (dockable at any side), toolbars 130, 154
+// and 156 side by side at the bottom, and six status panes; the element help (command 32811 and F1), the
+// close question, and the messages the link code posts (WM_USER+1 ends the monitor of the active view,
+// WM_USER+2 shows the link state, WM_USER+11 shows a text whose heap string the frame always frees).
+// CToolBarEx is a toolbar whose floating window has no close box.
 #pragma once
 
 #include "lad/view/FrameHost.h"
@@ -38,6 +39,7 @@ public:
     CToolBarEx m_wndToolBar156; // function block tools, bottom
     int m_bPrinting = 0;
     int m_bBottomBarsShown = 1;
+    int m_bShowingMessage = 0; // a WM_USER+11 text is on screen
 
     // ILadFrame
     void SetStatusPane(int nPane, const CString& strValue) override;
@@ -64,6 +66,7 @@ public:
     afx_msg void OnClose();
     afx_msg LRESULT OnUserStopMonitor(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnUserLinkState(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnUserShowMessage(WPARAM wParam, LPARAM lParam);
 
 protected:
     DECLARE_MESSAGE_MAP()

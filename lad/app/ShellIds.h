@@ -23,6 +23,8 @@ inline constexpr UINT kStatusIndicators[6] = {61524, 61520, 61521, 61525, 61522,
 // Messages posted to the main frame: end the monitor of the active view; show the link state.
 inline constexpr UINT WM_USER_STOP_MONITOR = 0x0400 + 1;
 inline constexpr UINT WM_USER_LINK_STATE = 0x0400 + 2;
+// A text the relay link posts (a CString made with new in wParam; the main frame shows and frees it).
+inline constexpr UINT WM_USER_SHOW_MESSAGE = 0x0400 + 11;
 
 // Strings of the library.
 inline constexpr UINT IDS_UNTITLED = 61443;

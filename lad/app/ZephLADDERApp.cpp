@@ -9,6 +9,7 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "common/app/PostedText.h"
 #include "common/controls/ModelSelectDlg.h"
 #include "common/link/RelayProtocol.h"
 #include "common/link/SerialLink.h"
@@ -72,6 +73,11 @@ void CZephLADDERApp::ShowMessage(UINT nText, UINT nCaption) {
 BOOL CZephLADDERApp::InitInstance() {
     AfxEnableControlContainer();
     Enable3dControls();
+    // A text the link posts to a main window that went before its turn came is freed all the same.
+    posted::InstallDropHook();
+    // The resource library's strings 61696-61951 are QuarnLAD's own ("Voltage 2-10V" where the framework
+    // keeps "Invalid filename."): the framework's messages keep their own texts.
+    platform::SetBuiltInFrameworkStrings(true);
 
     CString strHelpPath = m_pszHelpFilePath ? m_pszHelpFilePath : "";
     const int nCut = std::max(strHelpPath.ReverseFind('/'), strHelpPath.ReverseFind('\\'));
@@ -175,6 +181,8 @@ int CZephLADDERApp::ExitInstance() {
     m_pDocTemplate = nullptr;
     m_pCurDoc = nullptr;
     m_bDocCreated = 0;
+    posted::RemoveDropHook();
+    platform::SetBuiltInFrameworkStrings(false);
     return CWinApp::ExitInstance();
 }
 
@@ -184,6 +192,9 @@ void CZephLADDERApp::AddToRecentFileList(LPCTSTR lpszPathName) {
     if (m_pLadRecentList)
         m_pLadRecentList->Add(lpszPathName);
     CWinApp::AddToRecentFileList(lpszPathName);
+    // The launcher's recent files take it too, once this editor has ended.
+    if (lpszPathName)
+        handover::NoteRecentProject(lpszPathName);
 }
 
 CDocument* CZephLADDERApp::OpenDocumentFile(LPCTSTR lpszFileName) {
@@ -217,8 +228,10 @@ BOOL CZephLADDERApp::AskSaveModified(CZephLADDERView* pView) {
                                                     MB_YESNOCANCEL | MB_ICONINFORMATION);
     if (nAnswer == IDCANCEL)
         return FALSE;
+    // Yes goes on only once the project is written: a cancelled save dialog, a failed program check or a
+    // failed write keeps the project open as it is.
     if (nAnswer == IDYES)
-        pDoc->FileSave();
+        return pDoc->FileSave();
     return TRUE;
 }
 
@@ -299,6 +312,8 @@ void CZephLADDERApp::OnFileNew() {
         pDoc->m_bUntitled = 1;
         pView->LayoutPanel(1, 0, 0);
         pView->Invalidate(TRUE);
+        // The new program, on the new model's grid, is the bottom of the undo ring.
+        pView->m_editor.RestartUndoRing();
         return;
     }
     // The first project, or a project whose window is not active: a new document with its window. The old
@@ -316,8 +331,10 @@ void CZephLADDERApp::OnFileNew() {
     if (CZephLADDERView* pNew = GetActiveLadView()) {
         g_pCurrentView = pNew;
         pNew->m_program.m_sysSettings[6] = m_nModelOption;
-        // A basic model's grid has 200 lines, a full one 300.
+        // A basic model's grid has 200 lines, a full one 300; the program on that grid is the bottom of the
+        // undo ring.
         pNew->SetBasicModel(LadModelIsBasic(g_strExeDir, m_nModelIndex) ? 1 : 0);
+        pNew->m_editor.RestartUndoRing();
         pNew->Invalidate(TRUE);
     }
     DestroyOldWindow(pOld);

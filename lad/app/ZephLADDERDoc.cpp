@@ -11,6 +11,7 @@
 
 #include "platform/os/Folders.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
 
 namespace lad {
 
@@ -175,10 +176,22 @@ BOOL CZephLADDERDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     }
     m_nStationId = fields.nStationId;
     m_nModelCode = fields.nModelCode;
-    m_bRtcCheckPending = result.bDstRepaired ? 1 : 0;
     pView->m_session.m_nStationId = m_nStationId;
+    // The project's model: the view's model index from the file's model code (the current record stays),
+    // then the document takes index, code and station and pane 4 names the model; the usage rows, and the
+    // program as read is the bottom of the undo ring.
     pView->m_editor.Reset();
-    pView->m_editor.TakeUndoSnapshot();
+    pView->IdentifyModel(m_nModelCode, TRUE);
+    pView->SetDocModel(pView->m_editor.m_nModelIndex, m_nStationId);
+    pView->m_editor.RefreshUsageStrings();
+    pView->m_editor.RestartUndoRing();
+    if (pView->GetSafeHwnd())
+        pView->Invalidate(TRUE);
+    // A daylight-saving block that could not be right became the user rule: the user is told, and the relay
+    // clock dialog opens at the next paint so that the rule can be checked.
+    m_bRtcCheckPending = result.bDstRepaired ? 1 : 0;
+    if (result.bDstRepaired)
+        AfxMessageBox(kDstDataErrorText, MB_OK);
     SetModifiedFlag(FALSE);
     m_bUntitled = 0;
     ShowStatusPane(0, platform::PathFileName(lpszPathName));
@@ -199,14 +212,21 @@ BOOL CZephLADDERDoc::CheckAndSave(LPCTSTR lpszPath, BOOL) {
         return FALSE;
     CFileException error;
     if (!SaveCliFile(lpszPath, pView->m_program, CliDocFields{m_nStationId, m_nModelCode}, &error)) {
-        CString strText;
-        strText.Format("The project could not be written to %s.", lpszPath);
-        m_msgDlg.m_strText = strText;
-        m_msgDlg.DoModal();
+        ReportSaveFailure(lpszPath, error);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CZephLADDERDoc::ReportSaveFailure(LPCTSTR lpszPath, CFileException& error) {
+    // As the framework reports any document's failed save: a path that leads nowhere is an invalid file
+    // name, anything else a failed save with its cause (a full disk, a file-size limit, access denied to the
+    // folder or the file, a folder where the file would be) on a second line.
+    const bool badName =
+        error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath;
+    ReportSaveLoadException(lpszPath, &error, TRUE,
+                            badName ? AFX_IDP_INVALID_FILENAME : AFX_IDP_FAILED_TO_SAVE_DOC);
 }
 
 BOOL CZephLADDERDoc::AskSavePath(CString& strPath) {

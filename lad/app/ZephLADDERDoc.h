@@ -56,6 +56,8 @@ public:
 
     // Runs the program check and writes the project to the path; TRUE when the file was written.
     virtual BOOL CheckAndSave(LPCTSTR lpszPath, BOOL bUnused = FALSE);
+    // A save that failed, told with its cause as the framework tells it.
+    void ReportSaveFailure(LPCTSTR lpszPath, CFileException& error);
     // Save As: the program check, the save dialog, the write; the path, the untitled flag, the recent files
     // and pane 0 change only when the file was written. TRUE when written.
     virtual BOOL FileSaveAs();

@@ -69,7 +69,8 @@ void CAnalogGainDlg::OnOK() {
     for (int k = 1; k <= kAnalogGainInputs; ++k) {
         gains[k - 1] = GainOfText(Text(GainEdit(k)));
         if (gains[k - 1] < 0) {
-            AfxMessageBox("Please enter an integer between 1 and 999.", MB_OK | MB_ICONEXCLAMATION);
+            // The framework's own range message, as its data exchange shows it for an integer field.
+            AfxMessageBox(platform::FrameworkString(AFX_IDP_PARSE_INT_RANGE, "1", "999"), MB_ICONEXCLAMATION);
             if (CWnd* p = GetDlgItem(GainEdit(k)))
                 p->SetFocus();
             return;

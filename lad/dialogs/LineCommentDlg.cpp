@@ -1,6 +1,8 @@
 // The line comment dialog and its opener.
 #include "lad/dialogs/LineCommentDlg.h"
 
+#include "lad/program/LadderEdits.h"
+
 #include <cstring>
 
 namespace lad {
@@ -46,22 +48,27 @@ void CLineCommentDlg::OnChangeText4() {
     OnChangeText(3);
 }
 
+INT_PTR RunLineCommentTexts(CWnd* pParent, CString texts[kCommentsPerRow]) {
+    CLineCommentDlg dlg(pParent);
+    for (int i = 0; i < kCommentsPerRow; ++i)
+        dlg.m_strText[i] = dlg.m_strPrevious[i] = texts[i];
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDOK)
+        for (int i = 0; i < kCommentsPerRow; ++i)
+            texts[i] = dlg.m_strText[i];
+    return result;
+}
+
 INT_PTR RunLineCommentDialog(CWnd* pParent, CLadProgram& program, int nLine, bool& bChanged) {
     bChanged = false;
     if (nLine < 0 || nLine >= kDisplayRows)
         return IDCANCEL;
-    CLineCommentDlg dlg(pParent);
+    CString texts[kCommentsPerRow];
     for (int i = 0; i < kCommentsPerRow; ++i)
-        dlg.m_strText[i] = program.Comment(nLine, i);
-    const INT_PTR result = dlg.DoModal();
-    if (result != IDOK)
-        return result;
-    for (int i = 0; i < kCommentsPerRow; ++i) {
-        const CString before = program.Comment(nLine, i);
-        std::memset(program.m_comments[nLine][i], 0, kCommentSlotBytes);
-        program.SetComment(nLine, i, dlg.m_strText[i].Left(kLineCommentChars));
-        bChanged = bChanged || program.Comment(nLine, i) != before;
-    }
+        texts[i] = program.Comment(nLine, i);
+    const INT_PTR result = RunLineCommentTexts(pParent, texts);
+    if (result == IDOK)
+        bChanged = SetCommentRowTexts(program, nLine, texts);
     return result;
 }
 

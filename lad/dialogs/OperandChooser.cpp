@@ -2,6 +2,7 @@
 #include "lad/dialogs/OperandChooser.h"
 
 #include "common/HexDigits.h"
+#include "lad/program/ElementKinds.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,7 +10,7 @@
 
 namespace lad {
 
-std::vector<ChooserTab> ChooserTabs(bool bBasicModel) {
+std::vector<ChooserTab> ChooserTabs(bool bBasicModel, int nModelCode) {
     const int small = bBasicModel ? 0x0F : 0x1F;
     const char* smallRange = bBasicModel ? "01~0F" : "01~1F";
     std::vector<ChooserTab> tabs = {
@@ -29,7 +30,18 @@ std::vector<ChooserTab> ChooserTabs(bool bBasicModel) {
     tabs.push_back({'D', "D", 0, 0, " ", 61643});
     tabs.push_back({'-', "'-'", 0, 0, " ", 61645});
     tabs.push_back({' ', "' '", 0, 0, " ", 61646});
+    for (ChooserTab& tab : tabs)
+        for (int n = 1; n <= tab.nLastNumber; ++n)
+            if (tab.letter != 'I' || ModelHasInput(nModelCode, n - 1))
+                tab.numbers.push_back(n);
     return tabs;
+}
+
+int ChooserEntryOfNumber(const ChooserTab& tab, int nNumber) {
+    for (size_t i = 0; i < tab.numbers.size(); ++i)
+        if (tab.numbers[i] == nNumber)
+            return (int)i;
+    return -1;
 }
 
 int ChooserTabOfCell(char cFirst, bool bBasicModel) {
@@ -57,10 +69,11 @@ void ComposeChooserCell(const ChooserTab& tab, int nEntry, bool bNormallyOpen, c
         std::memcpy(cell + 1, "---", 3);
         return;
     }
-    if (nEntry < 0 || nEntry >= tab.nLastNumber)
-        nEntry = 0; // no entry chosen: number 01
+    if (nEntry < 0 || nEntry >= (int)tab.numbers.size())
+        nEntry = 0; // no entry chosen: the list's first number
+    const int number = tab.numbers.empty() ? 1 : tab.numbers[(size_t)nEntry];
     char digits[3];
-    std::snprintf(digits, sizeof digits, "%.2X", (nEntry + 1) & 0xFF);
+    std::snprintf(digits, sizeof digits, "%.2X", number & 0xFF);
     cell[0] = letter;
     cell[1] = digits[0];
     cell[2] = digits[1];
@@ -89,8 +102,7 @@ int ChooserPresetEntry(const char cell[4], const ChooserTab& tab) {
     const int hi = HexDigitValue(cell[1]), lo = HexDigitValue(cell[2]);
     if (hi < 0 || lo < 0)
         return -1;
-    const int entry = hi * 16 + lo - 1;
-    return entry >= 0 && entry < tab.nLastNumber ? entry : -1;
+    return ChooserEntryOfNumber(tab, hi * 16 + lo);
 }
 
 } // namespace lad

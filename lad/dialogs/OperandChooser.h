@@ -17,21 +17,25 @@ struct ChooserTab {
     int nLastNumber = 0; // the list's last number (0: no list)
     CString range;       // text of control 1007
     UINT nHint = 0;      // hint string
+    std::vector<int> numbers; // the list's numbers, entry by entry (empty: no list)
 };
 
-// The tabs of the model, in order (13 on a basic model, 14 otherwise).
-std::vector<ChooserTab> ChooserTabs(bool bBasicModel);
+// The tabs of the model, in order (13 on a basic model, 14 otherwise). The I tab lists the inputs the model
+// code has (ModelHasInput; a code below 0 lists I01-I0C), the other lists run from 01 to their last number.
+std::vector<ChooserTab> ChooserTabs(bool bBasicModel, int nModelCode = -1);
+// The list entry of a number on a tab; -1 when the list does not offer it.
+int ChooserEntryOfNumber(const ChooserTab& tab, int nNumber);
 // The tab that a cell's first byte opens (upper or lower case alike): its kind's tab, '-' the line, D the D
 // tab, anything else (blank, 0, H, P, L) the empty cell.
 int ChooserTabOfCell(char cFirst, bool bBasicModel);
-// The cell a choice writes: the letter (upper case for the normally open form) and the number (entry + 1) as
-// two hex digits and '-'; D with "--"; the line four '-'; the empty cell three blanks and a 0 byte.
+// The cell a choice writes: the letter (upper case for the normally open form) and the number of the entry (the
+// list's first number when none is chosen) as two hex digits and '-'; D with "--"; the line four '-'; the empty cell three blanks and a 0 byte.
 void ComposeChooserCell(const ChooserTab& tab, int nEntry, bool bNormallyOpen, char cell[4]);
 // The preset of the chooser: the cell's bytes in select/move mode, else the tool's letter and "01-" (tools
 // 1-10 I X Z Q Y M T C R G, 11 D, 12 H, 13 P, 14 L, 26 N); any other tool gives four zero bytes.
 void PresetChooserCell(bool bMoveMode, const char* cellBytes, int nTool, char cell[4]);
-// The entry a preset cell selects: HexDigitValue(byte 1) x 16 + HexDigitValue(byte 2) - 1, or -1 when that
-// names no entry of the list.
+// The entry a preset cell selects: that of the number HexDigitValue(byte 1) x 16 + HexDigitValue(byte 2), or
+// -1 when the list does not offer it.
 int ChooserPresetEntry(const char cell[4], const ChooserTab& tab);
 
 } // namespace lad

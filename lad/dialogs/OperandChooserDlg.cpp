@@ -1,6 +1,7 @@
 // The operand chooser's window: tabs, the number list and its two-key entry, the forms, the comment.
 #include "lad/dialogs/OperandChooserDlg.h"
 
+#include "lad/program/LadBrand.h"
 #include "lad/program/OperandText.h"
 
 #include "common/dialogs/TwoKeyEntry.h"
@@ -34,7 +35,7 @@ int COperandChooserDlg::CurrentTab() const {
 
 void COperandChooserDlg::SetHint(const ChooserTab& tab) {
     // Under the Dravik brand the hint keeps the template's text.
-    if (m_host.BrandText() == "Dravik")
+    if (IsBrandWord(m_host.BrandText(), "Dravik"))
         return;
     CString hint;
     hint.LoadString(tab.nHint);
@@ -46,7 +47,7 @@ void COperandChooserDlg::ShowTab(int nTab, int nEntry) {
     const bool bList = tab.nLastNumber > 0;
     const bool bZ = tab.letter == 'Z';
     m_number.ResetContent();
-    for (int n = 1; n <= tab.nLastNumber; ++n) {
+    for (int n : tab.numbers) {
         CString s;
         s.Format("%.2X", n);
         m_number.AddString(s);
@@ -66,7 +67,7 @@ void COperandChooserDlg::ShowTab(int nTab, int nEntry) {
 BOOL COperandChooserDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     const bool bBasic = m_host.IsBasicModel();
-    m_tabs = ChooserTabs(bBasic);
+    m_tabs = ChooserTabs(bBasic, m_host.ModelCode());
     for (size_t i = 0; i < m_tabs.size(); ++i)
         m_tabKinds.InsertItem((int)i, m_tabs[i].label);
     const int tab = ChooserTabOfCell(m_szCell[0], bBasic);
@@ -110,7 +111,9 @@ void COperandChooserDlg::NoteOfSelection() {
         m_strNote.Empty();
         return;
     }
-    m_strNote = GetOperandNote(m_host.ChooserProgram(), tab.nKindCode, sel);
+    m_strNote = sel < (int)tab.numbers.size()
+                    ? GetOperandNote(m_host.ChooserProgram(), tab.nKindCode, tab.numbers[(size_t)sel] - 1)
+                    : CString();
 }
 
 void COperandChooserDlg::OnSelchangeNumber() {
@@ -132,12 +135,19 @@ BOOL COperandChooserDlg::PreTranslateMessage(MSG* pMsg) {
         const UINT key = (UINT)pMsg->wParam;
         if (tab.nLastNumber > 0 && HexKeyValue(key) >= 0) {
             const bool bOpen = m_number.GetDroppedState() != FALSE;
-            const std::optional<int> entry = TypeAheadIndex(
-                tab.nLastNumber, bOpen, (UINT)(m_nFirstKey & 0xFF), key, TypeAheadBeyond::Ignore);
+            // The keys name a number (its index in 01..last); the list may not offer every number.
+            std::optional<int> entry = TypeAheadIndex(tab.nLastNumber, bOpen, (UINT)(m_nFirstKey & 0xFF), key,
+                                                      TypeAheadBeyond::Ignore);
+            if (entry) {
+                const int listed = ChooserEntryOfNumber(tab, *entry + 1);
+                entry = listed >= 0 ? std::optional<int>(listed) : std::nullopt;
+            }
             if (!bOpen) {
+                // The key is the first of two; '0' opens no list (the list's own keys take it), but a list the
+                // user then opens takes the second key after it: 0 then C is 0C.
+                m_nFirstKey = (int)key;
                 if (key == '0')
                     return CDialog::PreTranslateMessage(pMsg);
-                m_nFirstKey = (int)key;
                 m_number.SetCurSel(entry ? *entry : -1);
                 m_number.ShowDropDown(TRUE);
             } else {

@@ -20,6 +20,8 @@ class IOperandChooserHost {
 public:
     virtual const CLadProgram& ChooserProgram() = 0;
     virtual bool IsBasicModel() = 0;
+    // The document's model code (the inputs the I tab offers); below 0 when not known: every input.
+    virtual int ModelCode() { return -1; }
     // The shift key was held when the cell was chosen: the normally closed form is preset.
     virtual bool IsShiftHeld() { return false; }
     // The brand text (string 61504).

@@ -72,11 +72,6 @@ void CPrintRangeDlg::OnCancel() {
     CDialog::OnCancel();
 }
 
-void DefaultPrintRange(int nLastUsed, int& nFirst, int& nLast) {
-    nLast = nLastUsed > 0 ? nLastUsed : 0;
-    nFirst = nLast > 0 ? 1 : 0;
-}
-
 CProjectInfoDlg::CProjectInfoDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 void CProjectInfoDlg::DoDataExchange(CDataExchange* pDX) {

@@ -60,9 +60,6 @@ private:
     BOOL ReadFields();
 };
 
-// The range a print offers when none was confirmed: 1 to the last line in use, or 0 to 0 without one.
-void DefaultPrintRange(int nLastUsed, int& nFirst, int& nLast);
-
 class CProjectInfoDlg : public CDialog {
 public:
     enum { IDD = 219 };

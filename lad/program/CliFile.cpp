@@ -584,6 +584,10 @@ void CountRows(CliContext& c) {
 void LoadWhole(CArchive& ar, CliContext& c) {
     CliIo io{ar, false};
     XferBlock(io, CliBlock::Header, c);
+    // Random bytes, a text or another program's file named .cli would read as a project of garbage, which
+    // the user could then save over the file: only a project header of a known version is read on.
+    if (!IsLadProjectHeader(c.prog.m_header))
+        Refuse(c.refusal, CliReadStatus::Damaged);
     c.nVersion = CliVersion(c.prog.m_header);
     c.result.nVersion = c.nVersion;
     if (c.nVersion > 22) {
@@ -764,6 +768,17 @@ int CliVersion(const char* header) {
     return 10 * (header[12] - '0') + (header[13] - '0');
 }
 
+bool IsLadProjectHeader(const char* header) {
+    const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    if (!digit(header[12]) || !digit(header[13]) || CliVersion(header) > kNewestCliVersion)
+        return false;
+    if (!std::all_of(header, header + 12, [](char ch) { return ch >= 0x20 && ch <= 0x7E; }))
+        return false;
+    // "Ver" or "Ver:" right before the digits, a blank before it and a brand word before the blank.
+    const int nVer = header[11] == ':' ? 8 : 9;
+    return std::memcmp(header + nVer, "Ver", 3) == 0 && header[nVer - 1] == ' ' && header[0] != ' ';
+}
+
 CString CliReadMessage(CliReadStatus status) {
     switch (status) {
         case CliReadStatus::Ok:
@@ -830,9 +845,18 @@ BOOL SaveCliFile(LPCTSTR lpszPath, CLadProgram& program, const CliDocFields& doc
         file.Close();
     } catch (CException* e) {
         file.Abort();
-        if (pError != nullptr)
-            if (auto* fe = dynamic_cast<CFileException*>(e))
+        // The cause as the write gave it, with its system error (a full disk and a file-size limit share a
+        // cause but not their text) and the file's name.
+        if (pError != nullptr) {
+            if (auto* fe = dynamic_cast<CFileException*>(e)) {
                 pError->m_cause = fe->m_cause;
+                pError->m_lOsError = fe->m_lOsError;
+                pError->m_strFileName = fe->m_strFileName;
+            } else {
+                pError->m_cause = CFileException::genericException;
+                pError->m_strFileName = lpszPath;
+            }
+        }
         e->Delete();
         return FALSE;
     }

@@ -49,6 +49,14 @@ inline constexpr char kDstDataErrorText[] = "RTC daylight saving data error !! C
 // The version of a header: 10 × (byte 12 − '0') + (byte 13 − '0'), on the raw bytes.
 int CliVersion(const char* header);
 
+// The newest format version this reader knows. Versions 27 and 28 keep the layout of 26: what later writers
+// added is the optional tail, which every version above 22 reads when it is there.
+inline constexpr int kNewestCliVersion = 28;
+// Whether 14 header bytes are a project header of a version this reader knows: a brand word, a blank, "Ver"
+// (or "Ver:") and the version's two decimal digits, 00 to kNewestCliVersion, all printable characters
+// ("QUARNLAD Ver26", "ZephLAD Ver:28"). The reader refuses a file that does not begin so as not a project.
+bool IsLadProjectHeader(const char* header);
+
 // The blocks of both layouts, in file order.
 enum class CliBlock {
     Header,

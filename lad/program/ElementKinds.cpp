@@ -113,4 +113,14 @@ const char* RefKindPrefix(int nCode) {
     return nCode >= 2 && nCode <= kValueSourceCount ? kRefPrefixes.text[nCode] : "  ";
 }
 
+bool ModelHasInput(int nModelCode, int k) {
+    if (k < 0 || k > 11)
+        return false;
+    if (nModelCode < 0 || (nModelCode & 0x10))
+        return true;
+    if ((nModelCode & 0x08) && !(nModelCode & 0x40))
+        return k < 6;
+    return !(k == 6 || k == 7 || k == 10 || k == 11);
+}
+
 } // namespace lad

@@ -112,4 +112,9 @@ inline constexpr int kValueSourceCount = (int)std::size(kValueSourcePrefixes);
 // " V", "AT" ...); two blanks for any other code.
 const char* RefKindPrefix(int nCode);
 
+// Whether a relay of the model code has input I k+1 (k 0-11): every input with bit 0x10; I01-I06 on the
+// six-input models (bit 0x08 without bit 0x40); the others lack I07, I08, I0B and I0C. A model code below 0
+// (not known) has every input.
+bool ModelHasInput(int nModelCode, int k);
+
 } // namespace lad

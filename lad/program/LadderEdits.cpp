@@ -165,13 +165,27 @@ bool InsertCommentRow(CLadProgram& p, int row, const CString texts[kCommentsPerR
     return true;
 }
 
+bool SetCommentRowTexts(CLadProgram& p, int row, const CString texts[kCommentsPerRow]) {
+    if (row < 0 || row >= kDisplayRows)
+        return false;
+    bool bChanged = false;
+    for (int k = 0; k < kCommentsPerRow; ++k) {
+        const CString before = p.Comment(row, k);
+        std::memset(p.m_comments[row][k], 0, kCommentSlotBytes);
+        p.SetComment(row, k, texts[k]);
+        bChanged = bChanged || p.Comment(row, k) != before;
+    }
+    return bChanged;
+}
+
 void DeleteRow(CLadProgram& p, int row, LadRowState* rows) {
     if (row < 0 || row >= kDisplayRows)
         return;
     if (p.m_lineFlags[row] == 1) {
+        // The program number is the project's own (kept in the file as three digits): a comment row has
+        // nothing to do with it.
         CloseRows(p, rows, row, 1);
         --p.m_nLineCount;
-        --p.m_nProgramNo;
         return;
     }
     const int nLine = p.LineOfRow(row);

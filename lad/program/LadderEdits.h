@@ -54,6 +54,9 @@ bool InsertBlankLine(CLadProgram& program, int row, bool below, LadRowState* row
 // Inserts a comment row with the texts at row; FALSE (nothing changed) when the rows or the comment rows are
 // full (800 display rows, 500 comment rows).
 bool InsertCommentRow(CLadProgram& program, int row, const CString texts[kCommentsPerRow], LadRowState* rows);
+// Replaces the four texts of comment row `row`: each slot is cleared, then takes its text (cut to the slot's 51
+// characters). True when a text now differs from what the row held.
+bool SetCommentRowTexts(CLadProgram& program, int row, const CString texts[kCommentsPerRow]);
 // Deletes one row: a program row's line moves the lines below up (a blank line at the end), a comment row
 // goes with its texts (the row count and the program number drop by one).
 void DeleteRow(CLadProgram& program, int row, LadRowState* rows);

@@ -345,6 +345,11 @@ int LadPrintLists::LineCount() const {
     return n;
 }
 
+void DefaultPrintRange(int nLastUsed, int& nFirst, int& nLast) {
+    nLast = nLastUsed > 0 ? nLastUsed : 0;
+    nFirst = nLast > 0 ? 1 : 0;
+}
+
 int PrintRangeLast(const CLadProgram& p, bool bCommentRows) {
     int c = 0, last = 0;
     for (int row = std::min(p.m_nLineCount, kDisplayRows) - 1; row >= 0; --row) {

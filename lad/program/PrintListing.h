@@ -55,6 +55,9 @@ struct LadPrintLists {
 // The last display row of the default range (1-based, 0 when nothing is used): the last program line that is
 // not empty, or with comment rows the last comment row when it lies below it.
 int PrintRangeLast(const CLadProgram& program, bool bCommentRows);
+// The range a print offers when none was confirmed (File Print's options dialog): 1 to the last row in use
+// (PrintRangeLast), or 0 to 0 without one.
+void DefaultPrintRange(int nLastUsed, int& nFirst, int& nLast);
 
 // Where a line of block number goes in a list: the index of the last line whose number is not above it, or -1
 // (the line goes first). nLetters: the kind's letters before the two hex digits.

@@ -548,14 +548,15 @@ int CLadScan::SimArith(int i, int nIn, bool bMulDiv) {
     ArithRun& r = bMulDiv ? m_state.m_runMD[i] : m_state.m_runAS[i];
     const BYTE* e = Entry(bMulDiv ? LadTable::MD : LadTable::AS, 20, i, 31);
     r.nPower = nIn;
+    // The values first, powered or not: they show from the first scan on.
+    r.nV1 = ResolveValueRef(e[1], e[2], e[3]);
+    r.nV2 = ResolveValueRef(e[4], e[5], e[6]);
+    r.nV3 = ResolveValueRef(e[7], e[8], e[9]);
     if (!nIn) {
         SetMarker(e[10], e[11], 0);
         return 0;
     }
     r.nResultPrev = r.nResult;
-    r.nV1 = ResolveValueRef(e[1], e[2], e[3]);
-    r.nV2 = ResolveValueRef(e[4], e[5], e[6]);
-    r.nV3 = ResolveValueRef(e[7], e[8], e[9]);
     long long v;
     if (bMulDiv) {
         if (r.nV3 == 0) {
@@ -650,6 +651,22 @@ int CLadScan::SimRamp(int i, int nIn, int nWas) {
     int& bStarted = r.nSpare;
     auto slot = [&](int b) { return ResolveValueRef(e[b], e[b + 1], e[b + 2]); };
     const int nMode = e[1] >> 4;
+    // The parameters of the mode first, powered or not: they show from the first scan on. Mode 2: five values
+    // and the time; mode 1: L1, L2, the maximum, the start/stop level, the rate, the gain A and the offset B.
+    int v[5] = {}, nTime = 0;
+    if (nMode == 2) {
+        for (int k = 0; k < 5; ++k)
+            v[k] = slot(2 + 3 * k);
+        nTime = slot(17);
+        std::copy(v, v + 5, r.nParam);
+        r.nParam[5] = nTime;
+    } else {
+        const int params[7] = {std::clamp(slot(2), -10000, 20000), std::clamp(slot(5), -10000, 20000),
+                               std::clamp(slot(8), -10000, 20000), std::clamp(slot(11), 0, 20000),
+                               std::clamp(slot(14), 1, 10000),     std::clamp(slot(17), 0, 1000),
+                               std::clamp(slot(20), -10000, 10000)};
+        std::copy(params, params + 7, r.nParam);
+    }
     if (!nIn) {
         r.nOut = 0;
         r.fLevel = 0;
@@ -659,12 +676,6 @@ int CLadScan::SimRamp(int i, int nIn, int nWas) {
     }
     const int64_t now = LadPerfMillis();
     if (nMode == 2) {
-        int v[5];
-        for (int k = 0; k < 5; ++k)
-            v[k] = slot(2 + 3 * k);
-        const int nTime = slot(17);
-        std::copy(v, v + 5, r.nParam);
-        r.nParam[5] = nTime;
         if (nTime <= 0) {
             r.nOut = 0;
             r.bError = 1;
@@ -688,14 +699,8 @@ int CLadScan::SimRamp(int i, int nIn, int nWas) {
         return 0;
     }
     // Mode 1: level = output x A + B.
-    const int l1 = std::clamp(slot(2), -10000, 20000), l2 = std::clamp(slot(5), -10000, 20000);
-    const int nMax = std::clamp(slot(8), -10000, 20000);
-    const int nStartStop = std::clamp(slot(11), 0, 20000);
-    const int nRate = std::clamp(slot(14), 1, 10000);
-    const int nGain = std::clamp(slot(17), 0, 1000);
-    const int nOffset = std::clamp(slot(20), -10000, 10000);
-    const int params[7] = {l1, l2, nMax, nStartStop, nRate, nGain, nOffset};
-    std::copy(params, params + 7, r.nParam);
+    const int l1 = r.nParam[0], l2 = r.nParam[1], nMax = r.nParam[2], nStartStop = r.nParam[3];
+    const int nRate = r.nParam[4], nGain = r.nParam[5], nOffset = r.nParam[6];
     if (nGain == 0) {
         r.bError = 1;
         SetMarker(e[27], e[28], 1);

@@ -32,28 +32,34 @@ struct TimerRun {
     int nCur = 0, nPreset = 0, bRunning = 0, nSpare = 0, nPower = 0, nPowerPrev = 0;
     float fElapsed = 0, fPreset = 0;
     int nSpare2 = 0;
+    bool operator==(const TimerRun&) const = default;
 };
 // Counter: count, preset (mode 8: gate time), gate copy, gate elapsed x 100, high and low limit, power now and
 // before (mode 7: the input's state before), the input's state before (mode 8).
 struct CounterRun {
     int nCount = 0, nPreset = 0, nGateCopy = 0, nGateElapsed = 0, nHigh = 0, nLow = 0, nSpare = 0;
     int nPower = 0, nPowerPrev = 0, nInputPrev = 0;
+    bool operator==(const CounterRun&) const = default;
 };
 struct CompareRun {
     int nPower = 0, nAx = 0, nAy = 0, nR = 0;
+    bool operator==(const CompareRun&) const = default;
 };
 // PWM: power, power before, period (or rate), on time (or maximum pulses), the last pattern code, the pulses
 // due before and the pulses given, and whether its phase clock (timer 14 or 19) runs.
 struct PwmRun {
     int nPower = 0, nPowerPrev = 0, nPeriod = 0, nOnTime = 0, nLastCode = 0, nPulsesPrev = 0, nPulses = 0;
     int bTimerOn = 0;
+    bool operator==(const PwmRun&) const = default;
 };
 struct LinkRun {
     int nPower = 0;
+    bool operator==(const LinkRun&) const = default;
 };
 // Add/subtract and multiply/divide.
 struct ArithRun {
     int nResult = 0, nV1 = 0, nV2 = 0, nV3 = 0, nResultPrev = 0, nPower = 0, nPowerPrev = 0;
+    bool operator==(const ArithRun&) const = default;
 };
 struct PidRun {
     int nMV = 0, nPower = 0, nPowerPrev = 0, nSV = 0, nPV = 0, nTs = 0, nKp = 0, nTi = 0, nTd = 0;
@@ -62,10 +68,12 @@ struct PidRun {
     int64_t nStamp = 0;
     float fMV = 0;
     int bError = 0;
+    bool operator==(const PidRun&) const = default;
 };
 struct MuxRun {
     int nOut = 0, nPower = 0, nPowerPrev = 0, nSpare = 0;
     int nV[4] = {};
+    bool operator==(const MuxRun&) const = default;
 };
 // Analog ramp: output, the seven parameters of its mode, the select and stop contacts with their states
 // before, power, hold flag, stamp of the performance counter, stopping flag, level.
@@ -78,15 +86,19 @@ struct RampRun {
     int bStopping = 0;
     float fLevel = 0;
     int bError = 0;
+    bool operator==(const RampRun&) const = default;
 };
 struct RegisterRun {
     int nValue = 0, nSource = 0, nPower = 0, nPowerPrev = 0;
+    bool operator==(const RegisterRun&) const = default;
 };
 struct MuRun {
     int nPower = 0, nPowerPrev = 0, nCode = 0, nV1 = 0, nV2 = 0;
+    bool operator==(const MuRun&) const = default;
 };
 struct ShiftRun {
     int nPower = 0, nPowerPrev = 0, nContact = 0, nContactPrev = 0, nPosition = 1;
+    bool operator==(const ShiftRun&) const = default;
 };
 
 struct CLadRunState {
@@ -152,6 +164,10 @@ struct CLadRunState {
     int m_bFirstScan = 0;
     // Run screen state rows: one character an element from position 2, '*' on, ' ' off.
     char m_strStateRows[kStateRows][kStateRowChars + 1] = {};
+
+    // Two states are equal when every state, record and value is: what the painters and the panel read of
+    // one is what they read of the other.
+    bool operator==(const CLadRunState&) const = default;
 };
 
 } // namespace lad

@@ -10,6 +10,7 @@
 #include "lad/dialogs/LineCommentDlg.h"
 #include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/OperandNoteDlg.h"
+#include "lad/program/LadBrand.h"
 
 #include "common/dialogs/BitMaskDlg.h"
 #include "common/dialogs/LanguageDlg.h"
@@ -326,17 +327,17 @@ BOOL CZephLADDERView::ChooseOperand(char cell[4], CString& strNote, int& nZOptio
 }
 
 BOOL CZephLADDERView::EditCommentRow(CString texts[kCommentsPerRow]) {
-    CLineCommentDlg dlg(this);
-    for (int i = 0; i < kCommentsPerRow; ++i)
-        dlg.m_strText[i] = dlg.m_strPrevious[i] = texts[i];
-    const INT_PTR result = dlg.DoModal();
+    const INT_PTR result = RunLineCommentTexts(this, texts);
     if (GetSafeHwnd())
         SetFocus();
-    if (result != IDOK)
-        return FALSE;
-    for (int i = 0; i < kCommentsPerRow; ++i)
-        texts[i] = dlg.m_strText[i];
-    return TRUE;
+    return result == IDOK;
+}
+
+BOOL CZephLADDERView::EditCommentLine(CLadProgram& program, int nRow, bool& bChanged) {
+    const INT_PTR result = RunLineCommentDialog(this, program, nRow, bChanged);
+    if (GetSafeHwnd())
+        SetFocus();
+    return result == IDOK;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -350,14 +351,16 @@ bool CViewChooserHost::IsBasicModel() {
     return m_view.m_program.m_bBasicModel != 0;
 }
 
+int CViewChooserHost::ModelCode() {
+    return m_view.SimModelCode() & 0xFF;
+}
+
 bool CViewChooserHost::IsShiftHeld() {
     return m_view.m_editor.m_bShiftDown != 0;
 }
 
 CString CViewChooserHost::BrandText() {
-    CString brand;
-    brand.LoadString(61504);
-    return brand;
+    return LadBrandText();
 }
 
 INT_PTR CViewChooserHost::EditOperandNote(CWnd* pParent, CString& strNote) {

@@ -8,10 +8,13 @@
 #include "lad/view/ZephLADDERView.h"
 
 #include "lad/link/image/LadCompare.h"
+#include "lad/link/image/LadImageOld.h"
 #include "lad/link/transfer/LadTransfer.h"
+#include "lad/link/transfer/ReadResult.h"
 #include "lad/sim/LadScan.h"
 #include "lad/sim/ProgramCheck.h"
 
+#include "common/app/PostedText.h"
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/PasswordDlgs.h"
 #include "common/dialogs/QuestionDlg.h"
@@ -38,6 +41,8 @@ inline constexpr UINT kStrLinkLost = 61586;
 
 // The progress caption of the analog inputs' read.
 constexpr UINT kStrReadAnalogInputs = 61612;
+// The record of the first data register a Read brings (208: the first int of record k is register 202 + k).
+constexpr size_t kReadSysRegFirst = 6;
 
 CString Loaded(UINT nId) {
     CString s;
@@ -112,6 +117,15 @@ BOOL CZephLADDERView::SearchRelayStation(int nFrom, int nTo, BOOL bQuiet, int& n
 
 bool CZephLADDERView::CheckProgramForWrite() {
     return m_simulator.CheckProgram() != FALSE;
+}
+
+void CZephLADDERView::ProjectChanged() {
+    if (CDocument* pDocument = GetDocument())
+        pDocument->SetModifiedFlag(TRUE);
+}
+
+bool CZephLADDERView::LinkUp() {
+    return m_session.m_bCommPoll != 0;
 }
 
 int CZephLADDERView::IdentifyRelayModel(int nModelCode, BOOL bInstall) {
@@ -240,15 +254,23 @@ void CZephLADDERView::OnCommSettings() {
         OnCommSettings();
         return;
     }
-    if (end == transfer::OnlineEnd::Ended && !g_link.IsOpen())
+    if (!g_link.IsOpen())
         return;
     SetRelayDocStationId(station);
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
+    EndLinkTest(end);
+}
+
+void CZephLADDERView::EndLinkTest(transfer::OnlineEnd end) {
     if (end == transfer::OnlineEnd::Monitor) {
         // The relay runs: Monitor on, with its offer to read the relay's program first.
         OnMonitor();
+        return;
     }
+    // Linked, also when an exchange after the link was made failed (the firmware's third digit, the re-test's
+    // settings read) and left the link open: the status poll runs.
+    m_session.StartLinkPoll();
 }
 
 void CZephLADDERView::TakeLinkedRelay() {
@@ -275,15 +297,12 @@ void CZephLADDERView::LinkRetest() {
     const transfer::OnlineEnd end = commands.Retest(RelayDocStationId());
     // A failed re-test drops the mark too: the next Link opens the dialog again.
     g_bLinkRetestPending = 0;
-    if (end == transfer::OnlineEnd::Ended && !g_link.IsOpen())
+    if (!g_link.IsOpen())
         return;
     if (const CLadDocModel* pDoc = DocModel())
         SetStatusPane(4, pDoc->ModelName(pDoc->m_nModelIndexDoc));
     TakeLinkedRelay();
-    if (end == transfer::OnlineEnd::Monitor) {
-        // The relay runs: Monitor on, with its offer to read the relay's program first.
-        OnMonitor();
-    }
+    EndLinkTest(end);
 }
 
 void CZephLADDERView::OnUpdateCommSettings(CCmdUI* pCmdUI) {
@@ -310,8 +329,8 @@ void CZephLADDERView::OnReadFromRelay() {
     BYTE sr[CRelayProtocol::kReplyRoom] = {};
     const transfer::OnlineEnd end = commands.PrepareRead(m_program, RelayDocStationId(), sr);
     if (end == transfer::OnlineEnd::Monitor) {
-        m_session.StartMonitor();
-        MonitorStarted();
+        // The relay runs its program: Monitor, which checks the program and offers to read the relay's first.
+        OnMonitor();
         return;
     }
     if (end != transfer::OnlineEnd::Armed) {
@@ -325,18 +344,30 @@ void CZephLADDERView::OnReadFromRelay() {
         if (CLadDocModel* pModel = DocModel())
             pModel->SaveAs();
     }
-    IdentifyModel(m_session.m_online.nModelCode, TRUE);
-    SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
-    RepaintView();
-    if (!commands.ReadLanguageSettings(m_program, sr)) {
+    // The relay's model, its display settings and the file name the next save asks for wait for the whole
+    // program (TakeReadRelay): a Read that breaks off leaves the project as it was.
+    if (!commands.ReadPanelSettings(m_session.m_online.read.panel, sr)) {
         RestoreLinkPoll();
         return;
     }
+    m_session.m_online.read.bPending = true;
     m_session.StartLinkPoll();
-    if (CLadDocModel* pModel = DocModel())
-        pModel->m_bNeedsFileName = 1;
     m_session.m_bReading = 1;
     SetRelayTimer(kTimerRead, 200);
+}
+
+void CZephLADDERView::TakeReadRelay() {
+    transfer::PendingRead& read = m_session.m_online.read;
+    read.panel.ApplyTo(m_program);
+    if (read.nPassword >= 0)
+        m_program.m_nPassword = read.nPassword;
+    IdentifyModel(m_session.m_online.nModelCode, TRUE);
+    SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
+    // A program read from the relay is saved under a name the user gives.
+    if (read.bPending)
+        if (CLadDocModel* pModel = DocModel())
+            pModel->m_bNeedsFileName = 1;
+    read = transfer::PendingRead{};
 }
 
 image::ImageTarget CZephLADDERView::RelayImageTarget() const {
@@ -359,24 +390,41 @@ void CZephLADDERView::ReadPass() {
     CLadProgram scratch;
     scratch.m_bBasicModel = m_program.m_bBasicModel;
     transfer::ReadExtras extras;
+    const int told = m_session.m_nFailuresTold;
     const bool ok = pass.Read(scratch, target, transfer::UsageOfProgram, extras);
     HideRelayProgress();
     m_session.m_bReading = 0;
-    if (!ok)
+    if (!ok) {
+        // The project stays as it was; the exchange has said why.
+        m_session.m_online.read = transfer::PendingRead{};
+        TellSilentFailure(told);
         return;
-    // The whole program came in: the project takes it (the comments belong to the old program, the timed
-    // stimuli and the panel settings to the project).
-    scratch.m_timedStimuli = m_program.m_timedStimuli;
-    scratch.m_nPanelLanguage = m_program.m_nPanelLanguage;
-    scratch.m_nPanelLanguage2 = m_program.m_nPanelLanguage2;
-    scratch.m_nSysSetting8 = m_program.m_nSysSetting8;
-    scratch.m_nPassword = m_program.m_nPassword;
-    for (int k = 0; k < 6; ++k)
-        if (k != 3)
-            scratch.m_swmSettings[k] = extras.extSettings[(size_t)k];
-    scratch.m_nLineCount = scratch.m_nGridLines;
-    m_program = scratch;
+    }
+    transfer::ReadCoverage coverage;
+    coverage.entries = pass.EntriesRead();
+    coverage.nGlyphs = pass.GlyphsRead();
+    coverage.bNewerImage = !image::TakesOlderImage(target.strFirmware);
+    TakeRelayProgram(scratch, coverage, extras);
+}
+
+void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::ReadCoverage& coverage,
+                                       const transfer::ReadExtras& extras) {
+    // The whole program came in: the project takes what the relay sent and keeps the rest (its comment rows,
+    // operand comments, title block, stimuli and settings of its own).
+    transfer::TakeReadProgram(m_program, read, coverage, extras);
+    // The newer relay sends its data registers 208-227 too (the analog output modes, the panel's option
+    // mask).
+    if (coverage.bNewerImage)
+        for (size_t k = 0; k < extras.sysRegs.size(); ++k)
+            m_simulator.m_state.m_sysRegs[kReadSysRegFirst + k][0] = extras.sysRegs[k];
+    TakeReadRelay();
     m_editor.Reset();
+    if (m_session.m_bNotesStale) {
+        // The comments may belong to another program than the relay's: the operand comments go, and the
+        // comment rows with them.
+        m_program.m_notes.RemoveAll();
+        m_editor.OnTrimLines();
+    }
     m_editor.RefreshUsageStrings();
     if (CDocument* pDoc = GetDocument())
         pDoc->SetModifiedFlag(TRUE);
@@ -399,11 +447,22 @@ void CZephLADDERView::OnCompareWithRelay() {
     const image::ImageTarget target = RelayImageTarget();
     CLadProgram copy = image::MakeCompareCopy(m_program);
     std::array<int, 20> regs{};
+    const int told = m_session.m_nFailuresTold;
     const bool ok = pass.ReadForCompare(copy, target, regs);
     HideRelayProgress();
-    if (!ok)
+    if (!ok) {
+        TellSilentFailure(told);
         return;
+    }
     ShowCompareResult(image::CompareWithRelay(m_program, copy));
+}
+
+// A pass that broke off where its exchange told nothing (it found the relay again by a station search, took
+// another number for the project, or the user declined the relay's number): the user still hears that it
+// failed.
+void CZephLADDERView::TellSilentFailure(int nToldBefore) {
+    if (m_session.m_nFailuresTold == nToldBefore)
+        ShowRelayMessage(CRelayProtocol(RelayProgram::Lad).CommunicationErrorText());
 }
 
 void CZephLADDERView::OnUpdateRelayCompare(CCmdUI* pCmdUI) {
@@ -442,16 +501,18 @@ void CZephLADDERView::OnMonitor() {
     if (!m_session.m_bCommPoll || !m_simulator.CheckProgram())
         return;
     bool readFirst = false;
+    // The save question before the Read is about the user's own changes, not the relay's settings the
+    // preparation takes into the project (which mark it modified).
+    CDocument* pDoc = GetDocument();
+    const bool modifiedBefore = pDoc && pDoc->IsModified();
     if (commands.PrepareMonitor(m_program, RelayDocStationId(), readFirst) != transfer::OnlineEnd::Armed)
         return;
     if (readFirst) {
-        CDocument* pDoc = GetDocument();
-        if (pDoc && pDoc->IsModified() && AskQuestion(transfer::kStrSaveFirst)) {
+        if (modifiedBefore && AskQuestion(transfer::kStrSaveFirst)) {
             if (CLadDocModel* pModel = DocModel())
                 pModel->SaveAs();
         }
-        IdentifyModel(m_session.m_online.nModelCode, TRUE);
-        SetDocModel(m_editor.m_nModelIndex, RelayDocStationId());
+        // The relay's model comes with its whole program (TakeReadRelay).
         m_session.m_bReading = 1;
         SetRelayTimer(kTimerRead, 200);
         // The run frame follows the Read.
@@ -556,7 +617,9 @@ void CZephLADDERView::PlanMonitorPoll(transfer::MonitorPollPlan& plan) {
     transfer::VisibleMonitorLines(m_program, GetScrollPosition().y, client.Height(), plan);
 }
 
-void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {
+bool CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled,
+                                      const std::vector<transfer::ForcedInput>& forced) {
+    const ShownState before = TakeShownState();
     transfer::TakePolledState(m_simulator.m_state, polled, forced);
     // The data links of the powered lines exchange their states with the link table.
     CLadScan scan(m_program, m_simulator.m_state);
@@ -569,6 +632,7 @@ void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vec
         m_inputStatusDlg.RefreshButtons();
     if (m_panel.m_bRunScreen && m_panel.m_nPanelLevel == 2 && m_panel.m_nPanelMenu == 1)
         m_panel.UpdateLcdContactGlyphs();
+    return ShownStateChanged(before);
 }
 
 void CZephLADDERView::OnMonitorTimer(UINT nId) {
@@ -608,16 +672,17 @@ void CZephLADDERView::OnMonitorTimer(UINT nId) {
         KillRelayTimer(nId);
         return;
     }
-    if (m_session.m_fFirmwareVersion <= 2.5f)
-        ReadOlderBlockValues(nId == kTimerOlderParams);
-    RepaintView();
+    // Above 2.5 these timers read nothing: a repaint would show the same pixels again.
+    if (m_session.m_fFirmwareVersion <= 2.5f && ReadOlderBlockValues(nId == kTimerOlderParams))
+        RepaintView();
 }
 
-void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
+bool CZephLADDERView::ReadOlderBlockValues(bool bParams) {
     // Never while a worker polls: the worker's state would overwrite what this reads, and the two would
     // interleave their exchanges for nothing.
     if (m_session.m_worker.IsRunning() || m_session.m_bReading || m_bRunPending)
-        return;
+        return false;
+    const ShownState before = TakeShownState();
     transfer::MonitorPollPlan plan;
     PlanMonitorPoll(plan);
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
@@ -626,6 +691,7 @@ void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
         monitor.RefreshMonitorParams();
     else
         monitor.ReadMonitorBlockValuesOld();
+    return ShownStateChanged(before);
 }
 
 void CZephLADDERView::OnUpdateMonitor(CCmdUI* pCmdUI) {
@@ -695,6 +761,13 @@ void CZephLADDERView::OnWriteToRelay() {
     m_session.StartLinkPoll();
 }
 
+// The pass runs on a relay whose program the Write cleared: after the exchange's own message the user hears
+// that the relay now holds part of the program. Nothing starts it.
+void CZephLADDERView::WriteBrokeOff() {
+    posted::ShowPendingTexts();
+    ShowSystemMessage(kIncompleteWriteNotice);
+}
+
 void CZephLADDERView::WritePass() {
     KillRelayTimer(kTimerWrite);
     if (!m_session.m_bWriting)
@@ -705,12 +778,22 @@ void CZephLADDERView::WritePass() {
     image::ImageTarget target = RelayImageTarget();
     target.strFirmware = m_session.m_online.strFirmwareVersion; // the Write's frames carry the relay's own text
     target.used = transfer::UsageOfProgram(m_program);
+    // The system data registers 202-241 go out as the view holds them (the panel's option mask among them).
+    for (size_t k = 0; k < target.sysRegs.size(); ++k)
+        target.sysRegs[k] = m_simulator.m_state.m_sysRegs[k][0];
     const int password = m_session.m_online.nPasswordCopy ? m_session.m_online.nPasswordCopy : m_program.m_nPassword;
+    const bool older = image::TakesOlderImage(target.strFirmware);
     const bool ok = pass.Write(m_program, target, password, RelayDocStationId());
     HideRelayProgress();
     m_session.m_bWriting = 0;
-    if (!ok)
+    if (!ok) {
+        WriteBrokeOff();
         return;
+    }
+    // The relay holds the project's program: its comments belong to it again (the older image leaves the
+    // mark).
+    if (!older)
+        m_session.m_bNotesStale = 0;
     ShowSystemMessage(Loaded(kStrWriteDone));
     if (m_session.m_online.bRestartAfterWrite) {
         if (AskQuestion(kStrRunAfterWrite))

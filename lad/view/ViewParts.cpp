@@ -3,6 +3,7 @@
 
 #include "lad/view/LadGlobals.h"
 
+#include "common/app/PostedText.h"
 #include "common/link/SerialLink.h"
 
 #include "platform/os/Handle.h"
@@ -57,13 +58,9 @@ void CLadRelaySession::StopDownload() {
 }
 
 void CLadRelaySession::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
-    CWnd* pMain = AfxGetMainWnd();
-    if (pMain && pMain->GetSafeHwnd()) {
-        pMain->PostMessage(message, wParam, lParam);
-    } else if (message == CRelayProtocol::kMsgShowText) {
-        // Nobody takes the text: it is freed here.
-        delete reinterpret_cast<CString*>(wParam);
-    }
+    if (message == CRelayProtocol::kMsgShowText)
+        ++m_nFailuresTold;
+    posted::PostToMainWindow(message, wParam, lParam);
 }
 
 MonitorPlan CLadRelaySession::MakePlan() const {
@@ -91,10 +88,33 @@ void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     }
     // A poll that went through: the relay's states and values replace the view's (its inputs forced since
     // the poll began stay forced).
+    bool bShownChanged = false;
     if (result.end == transfer::MonitorPollEnd::Stored && result.pState)
-        m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
+        bShownChanged = m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
     m_forcedSincePlan.clear();
-    m_host.RepaintView();
+    // Only a poll that changed what the view shows repaints it: a running relay whose states stay as they
+    // were would otherwise have the whole window composed again for the same pixels at every 100 ms tick.
+    if (bShownChanged || result.bFailed)
+        m_host.RepaintView();
+}
+
+void CLadRelaySession::SetLinked(BOOL bLinked) {
+    if (!bLinked && m_bCommPoll) {
+        m_bStaleBeforeUnlink = m_bNotesStale;
+        m_bNotesStale = 1;
+    } else if (bLinked && !m_bCommPoll && m_bStaleBeforeUnlink >= 0) {
+        m_bNotesStale = m_bStaleBeforeUnlink;
+    }
+    if (bLinked)
+        m_bStaleBeforeUnlink = -1;
+    const BYTE before = m_bCommPoll;
+    m_bCommPoll = bLinked ? 1 : 0;
+    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it.
+    if (m_bCommPoll != before) {
+        CString text;
+        text.LoadString(LinkStateText());
+        m_host.SetStatusPane(3, text);
+    }
 }
 
 void CLadRelaySession::NoteLinkLost() {

@@ -58,7 +58,11 @@ public:
     virtual const CLadProgram* MonitorProgram() { return nullptr; }
     virtual const CLadRunState* MonitorRunState() { return nullptr; }
     virtual void PlanMonitorPoll(transfer::MonitorPollPlan& plan) {}
-    virtual void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) {}
+    // True when the poll changed what the view shows (a repaint is due).
+    virtual bool TakeMonitorPoll(const CLadRunState& polled,
+                                 const std::vector<transfer::ForcedInput>& forced) {
+        return false;
+    }
     // The project's station number changed with an exchange: the data link blocks' word numbers follow.
     virtual void RelayStationAdopted() {}
 };
@@ -96,7 +100,13 @@ public:
     // the message mark is shown once, by the monitor's end, and cleared there.
     int m_bLinkLost = 0;
     int m_bLinkLostMessage = 0;
+    // The failures the exchanges told (shown, or posted to the main window) since the session began.
+    int m_nFailuresTold = 0;
     void NoteLinkLost();
+    // The operand comments and comment rows may belong to another program than the relay's: set from the
+    // start and whenever the link is given up, cleared by a Write of the newer image that went through. A
+    // Read then drops the operand comments and the comment rows.
+    int m_bNotesStale = 1;
     float m_fFirmwareVersion = 3.0f;
     CString m_strRelayBrand; // kept by File New
     int m_nStationId = 1;
@@ -122,7 +132,9 @@ public:
     BOOL IsUploading() override { return m_bReading; }
     BOOL IsDownloading() override { return m_bWriting; }
     BOOL IsLinked() override { return m_bCommPoll; }
-    void SetLinked(BOOL bLinked) override { m_bCommPoll = bLinked ? 1 : 0; }
+    // Giving the link up marks the operand comments stale (the station search's own unlink, which links the
+    // station it found again, leaves the mark as it was), and the link state pane follows.
+    void SetLinked(BOOL bLinked) override;
     void StopUpload() override;
     void StopDownload() override;
     void KillLinkPoll() override { m_host.KillRelayTimer(kTimerRelayPoll); }
@@ -138,7 +150,10 @@ public:
     void SyncLinkBlockStations() override { m_host.RelayStationAdopted(); }
     int GetIdSearchFrom() override { return m_nIdSearchFrom; }
     int GetIdSearchTo() override { return m_nIdSearchTo; }
-    void ShowMessage(const CString& strText) override { m_host.ShowRelayMessage(strText); }
+    void ShowMessage(const CString& strText) override {
+        ++m_nFailuresTold;
+        m_host.ShowRelayMessage(strText);
+    }
     BOOL AskYesNo(const CString& strText) override { return m_host.AskRelayQuestion(strText); }
     BOOL SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override {
         return m_host.SearchRelayStation(nFrom, nTo, bQuiet, nFound);
@@ -154,6 +169,7 @@ public:
 private:
     void ApplyResult(const MonitorResult& result);
     ILadRelayHost& m_host;
+    int m_bStaleBeforeUnlink = -1; // the mark before the last unlink; -1 once linked again
 };
 
 // ---- the relay panel: CLadPanel and ILadPanelHost (lad/view/panel/LadPanel.h)

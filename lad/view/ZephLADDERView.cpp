@@ -7,6 +7,7 @@
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
 #include "lad/dialogs/blocktable/LiveValues.h"
 #include "lad/link/transfer/OnlineCommands.h"
+#include "lad/program/LadBrand.h"
 #include "lad/program/OldImageLimits.h"
 
 #include "common/dialogs/MessageDlg.h"
@@ -241,6 +242,7 @@ ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
 ON_COMMAND(ID_EDIT_PROJECT_INFO, OnProjectInfo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PROJECT_INFO, OnUpdateProjectInfo)
 END_MESSAGE_MAP()
 
 CZephLADDERView* GetActiveLadView() {
@@ -265,12 +267,6 @@ CSize ScreenSize() {
     return CSize(screen.GetDeviceCaps(HORZRES), screen.GetDeviceCaps(VERTRES));
 }
 
-bool BrandIs(const char* pszWord) {
-    CString strBrand;
-    strBrand.LoadString(IDS_LAD_BRAND_WORD);
-    return strBrand == pszWord;
-}
-
 } // namespace
 
 // Construction, in the order a new project's view is set up: brand variant, scalar defaults and the current
@@ -281,7 +277,7 @@ CZephLADDERView::CZephLADDERView()
         {&m_simulator.m_bSimulation, &m_session.m_bMonitor, &m_panel.m_bRunScreen, &m_panel.m_bPanelOpt});
     m_editor.SetLiveState(&m_live);
     m_editor.SetRunState(&m_simulator.m_state);
-    m_bBrandVariant = (BrandIs("DRAVIK") || BrandIs("PELLAM")) ? 1 : 0;
+    m_bBrandVariant = (LadBrandIs("DRAVIK") || LadBrandIs("PELLAM")) ? 1 : 0;
     g_pCurrentView = this;
     m_program.SetGridGeometry();
     m_program.m_nLineCount = m_program.m_nGridLines;
@@ -429,9 +425,10 @@ void CZephLADDERView::OnDraw(CDC* pDC) {
     if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd() && m_pProgressDlg->IsWindowVisible() &&
         !m_session.m_bReading && !m_session.m_bWriting)
         m_pProgressDlg->ShowWindow(SW_HIDE);
-    if (CLadDocModel* pDoc = DocModel(); pDoc && pDoc->m_bRtcCheckPending) {
-        // The relay clock dialog is the online part's; the pending check is cleared here.
+    // A project whose daylight-saving rule was repaired when it was read: the relay clock dialog, once.
+    if (CLadDocModel* pDoc = DocModel(); pDoc && pDoc->m_bRtcCheckPending && GetSafeHwnd()) {
         pDoc->m_bRtcCheckPending = 0;
+        OnClockDialog();
     }
     if (m_panel.m_bRunScreen) {
         HideRowButtons();
@@ -558,9 +555,11 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
         if (nIDEvent == kTimerScan)
             m_panel.AfterScan();
     } else if (nIDEvent == kTimerLinkPoll) {
-        LinkPollTick();
-        m_session.MonitorTick();
-        ShowPolledPanelValues();
+        // A status poll that lost the relay ends the tick: no monitor poll starts on it.
+        if (LinkPollTick()) {
+            m_session.MonitorTick();
+            ShowPolledPanelValues();
+        }
     } else if (nIDEvent == kTimerRead) {
         ReadPass();
     } else if (nIDEvent == kTimerWrite) {
@@ -589,6 +588,14 @@ void CZephLADDERView::SetPanelCursor(UINT nCursorId) {
                                      : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nCursorId));
     if (hCursor)
         ::SetCursor(hCursor);
+}
+
+void CZephLADDERView::MovePanelPointer(CPoint ptView) {
+    if (!GetSafeHwnd())
+        return;
+    CPoint pt = ptView - GetScrollPosition();
+    ClientToScreen(&pt);
+    ::SetCursorPos(pt.x, pt.y);
 }
 
 int CZephLADDERView::PanelModelCode() {
@@ -655,6 +662,29 @@ LadRunState& CZephLADDERView::RunState() {
     std::copy(std::begin(s.m_simG), std::end(s.m_simG), m_runState.simG);
     std::copy(std::begin(m_runState.simI), std::end(m_runState.simI), m_panelSeenI);
     std::copy(std::begin(m_runState.simX), std::end(m_runState.simX), m_panelSeenX);
+    // The simulated analog inputs A01-A04 (I09-I0C) are the scan's: a value the panel's steppers set since
+    // the last reading goes in with its converter count (and into the analog tool, when it is open); then the
+    // panel shows the scan's, whoever set them (the analog tool, the input status tool).
+    if (m_simulator.m_bSimulation) {
+        for (int g = 0; g < 4; ++g) {
+            if (m_panel.m_analogValues[g] != m_panelSeenAnalog[g]) {
+                if (m_simAnalogDlg.GetSafeHwnd()) {
+                    m_simAnalogDlg.m_channels.state[g] = s.m_simI[8 + g];
+                    m_simAnalogDlg.SetChannelValue(g, m_panel.m_analogValues[g]);
+                }
+                s.m_fAnalogIn[g] = m_panel.m_analogValues[g];
+                s.m_sysRegs[30 + g][0] = m_panel.m_analogRaw[g];
+            }
+            m_panel.m_analogValues[g] = m_panelSeenAnalog[g] = s.m_fAnalogIn[g];
+        }
+    }
+    // The live values of the display pages: the analog and temperature inputs, the analog outputs and their
+    // modes, as the scan or the monitor keeps them.
+    std::copy(std::begin(s.m_fAnalogIn), std::end(s.m_fAnalogIn), m_runState.analogValues);
+    std::copy(std::begin(s.m_tempInValues), std::end(s.m_tempInValues), m_runState.tempValues);
+    std::copy(std::begin(s.m_fAnalogOut), std::end(s.m_fAnalogOut), m_runState.aqValues);
+    for (int k = 0; k < 4; ++k)
+        m_runState.aqOutputMode[k] = s.m_sysRegs[kRegAnalogOutMode + k + 1][0];
     // A contact passes the power when its cell is powered and closed.
     for (int r = 0; r < kLadderLines && r < kMaxGridLines; ++r)
         for (int j = 0; j < 3; ++j)
@@ -715,27 +745,29 @@ void CZephLADDERView::DrawPanelIo(CDC* pBackDC, int x, int y) {
     m_panelIo.DrawPanelIo(pBackDC, x, y, lamps, states, PanelModelCode(), m_program.m_sysSettings[6]);
 }
 
-void CZephLADDERView::LinkPollTick() {
+bool CZephLADDERView::LinkPollTick() {
     if (!m_session.m_bCommPoll || m_session.m_bReading || m_session.m_bWriting)
-        return;
-    CRelayProtocol relay(RelayProgram::Lad, nullptr);
+        return true;
+    // While monitoring, a failed exchange is the monitor's: the session notes the lost link and the main
+    // window ends the monitor. Otherwise the poll reports to nobody: it closes the link itself.
+    CRelayProtocol relay(RelayProgram::Lad, m_session.m_bMonitor ? &m_session : nullptr);
     LinkPollReading reading;
     const LinkPollOutcome outcome = PollLinkStatus(relay, reading);
     CString strText;
     if (outcome == LinkPollOutcome::ModeReadFailed) {
         // The link is closed: no poll and no transfer may believe it is still there.
-        m_session.m_bCommPoll = 0;
+        m_session.SetLinked(FALSE);
         KillTimer(kTimerLinkPoll);
         strText.LoadString(m_session.LinkStateText());
         SetStatusPane(3, strText);
-        return;
+        return false;
     }
     m_session.m_fFirmwareVersion = reading.fFirmwareVersion;
     SetStatusPane(1, reading.strFirmwareVersion);
     strText.LoadString(m_session.LinkStateText());
     SetStatusPane(3, strText);
     if (outcome == LinkPollOutcome::VersionReadFailed)
-        return;
+        return false;
     const CLadDocModel* pDoc = DocModel();
     const int nDocIndex = pDoc ? pDoc->m_nModelIndexDoc : 0;
     IdentifyModel(reading.nModelCode, TRUE);
@@ -747,6 +779,7 @@ void CZephLADDERView::LinkPollTick() {
     }
     if (ILadFrame* pFrame = GetLadFrame())
         pFrame->RecalcFrameLayout();
+    return true;
 }
 
 int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {
@@ -932,7 +965,20 @@ void CZephLADDERView::ShowLineMenu(CPoint ptScreen) {
     pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, this);
 }
 
+namespace {
+
+// The numeric keypad keys that press the panel's keys on the run screen (keypad 0 and 5 press none).
+bool IsPanelKeypadKey(UINT nChar) {
+    return nChar >= VK_NUMPAD1 && nChar <= VK_NUMPAD9 && nChar != VK_NUMPAD5;
+}
+
+} // namespace
+
 void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (m_panel.m_bRunScreen && IsPanelKeypadKey(nChar)) {
+        m_panel.MoveCursorToPanelKey(static_cast<int>(nChar - VK_NUMPAD0));
+        return;
+    }
     if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
         m_panel.OnCtrlKey(true);
     const LadKey key{nChar, (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0};
@@ -941,13 +987,13 @@ void CZephLADDERView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CZephLADDERView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    m_editor.m_bShiftDown = 0;
-    if (m_panel.m_bRunScreen) {
-        if (nChar == VK_CONTROL)
-            m_panel.OnCtrlKey(false);
-        else if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD0 + 9)
-            m_panel.OnNumpadKeyUp(static_cast<int>(nChar - VK_NUMPAD0));
+    if (m_panel.m_bRunScreen && IsPanelKeypadKey(nChar)) {
+        m_panel.OnNumpadKeyUp(static_cast<int>(nChar - VK_NUMPAD0));
+        return;
     }
+    m_editor.m_bShiftDown = 0;
+    if (m_panel.m_bRunScreen && nChar == VK_CONTROL)
+        m_panel.OnCtrlKey(false);
     CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
 }
 
@@ -1268,6 +1314,20 @@ void CZephLADDERView::SimulationSwitched(bool bOn) {
         m_live = LadLiveState();
 }
 
+CZephLADDERView::ShownState CZephLADDERView::TakeShownState() const {
+    return ShownState{std::make_unique<CLadRunState>(m_simulator.m_state), m_live};
+}
+
+bool CZephLADDERView::ShownStateChanged(const ShownState& before) const {
+    if (!(m_live == before.live))
+        return true;
+    // The run screen shows the states of every element on its pages and terminals; the edit screen shows
+    // the live cells and operand rows (compared above) and the block panels beside the rail.
+    if (m_panel.m_bRunScreen)
+        return !(m_simulator.m_state == *before.pState);
+    return !m_editor.PanelsShowSame(m_simulator.m_state, *before.pState);
+}
+
 void CZephLADDERView::TakeScanStates() {
     // The editor paints the states of the last scan: each cell's, and a block coil's in its block slot.
     const int nCells = std::min(m_program.CellsPerLine(), 6);
@@ -1411,10 +1471,10 @@ void CZephLADDERView::RefreshScanToolWindows(bool) {
 void CZephLADDERView::ForceInput(const CString& strName, int nValue) {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     ForceElement(relay, strName, nValue);
-    // A poll already under way brings back the input as it was: the view keeps it as forced.
+    // A poll already under way brings back the element as it was: the view keeps it as forced.
     const char* name = strName.GetString();
-    const int nKind = name[0] == 'I' ? kKindI : name[0] == 'X' ? kKindX : 0;
-    if (nKind && strName.GetLength() >= 3)
+    const int nKind = strName.GetLength() >= 3 ? CLadScan::ContactKind(name[0]) : 0;
+    if (nKind == kKindI || nKind == kKindX || nKind == kKindZ || nKind == kKindM || nKind == kKindN)
         m_session.NoteForced(nKind, CellNumber(name[1], name[2]) - 1, nValue ? 1 : 0);
 }
 

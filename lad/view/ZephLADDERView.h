@@ -11,11 +11,13 @@
 //
 // The view keeps the window's own entries: drawing dispatch, scrolling by ladder rows, the wheel, the key
 // filter (Ctrl+F4 does nothing), the switch to the run screen and the printing flag of the main frame. A
-// command whose part is not built has no handler here, so the frame greys it.
+// command of the menu or the toolbars reaches the part that owns its work through one line of the message
+// map; the frame greys a command without a handler.
 #pragma once
 
 #include "lad/view/ProgramSeat.h"
 #include "lad/view/ViewParts.h"
+#include "lad/link/transfer/ReadResult.h"
 #include "lad/view/editor/PanelIo.h"
 #include "lad/dialogs/blocktable/BlockTableHost.h"
 
@@ -135,6 +137,8 @@ public:
     afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
     // Project Information (32824): the eight project texts; a change marks the document.
     afx_msg void OnProjectInfo();
+    // Greyed while simulating or monitoring, as printing is.
+    afx_msg void OnUpdateProjectInfo(CCmdUI* pCmdUI) { OnUpdatePrint(pCmdUI); }
 
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -239,6 +243,7 @@ public:
     void ShowElemList(int nKind);
     const CLadProgram& ElemProgram() override { return m_program; }
     CElemNote& ElemNotes() override { return m_program.m_notes; }
+    void ElemNotesChanged() override { SetModified(); }
     const CLadRunState& ElemRunState() override { return m_simulator.m_state; }
     int ElemModelCode() override { return SimModelCode(); }
     bool ElemRunning() override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
@@ -322,8 +327,9 @@ public:
     // brand: nothing changes then), kModelUnknownCode. Unless bCheckOnly the document takes the model.
     int IdentifyModel(int nRelayCode, BOOL bCheckOnly);
     // The link timer's status poll while linked and not transferring: the clock, the mode (firmware, model),
-    // the version above 3.0; a failed mode read closes the link and ends the poll.
-    void LinkPollTick();
+    // the version above 3.0; a failed mode read closes the link and ends the poll. False when the mode or the
+    // version read failed: the tick ends there.
+    bool LinkPollTick();
 
     // The grid's left edge in client coordinates before the horizontal scroll.
     int GridLeft() const;
@@ -367,6 +373,14 @@ public:
     void RefreshScanToolWindows(bool bLink) override;
     // Copies the last scan's cell states into the live state the editor paints.
     void TakeScanStates();
+    // What the view shows of a running program: the run state the painters and the panel read and the live
+    // state copied from it. A monitor read that leaves both as they were has nothing to repaint.
+    struct ShownState {
+        std::unique_ptr<CLadRunState> pState;
+        LadLiveState live;
+    };
+    ShownState TakeShownState() const;
+    bool ShownStateChanged(const ShownState& before) const;
     CLadRunState& InputRunState() override { return m_simulator.m_state; }
     int InputModelCode() override { return SimModelCode(); }
     bool InputSimulating() override { return m_simulator.m_bSimulation != 0; }
@@ -400,10 +414,12 @@ public:
     // The ladder editor's contact dialog (the operand chooser) and comment row dialog.
     BOOL ChooseOperand(char cell[4], CString& strNote, int& nZOption) override;
     BOOL EditCommentRow(CString texts[kCommentsPerRow]) override;
+    BOOL EditCommentLine(CLadProgram& program, int nRow, bool& bChanged) override;
     // The panel's host.
     void SetPanelTimer(UINT nId, UINT nMilliseconds) override;
     void KillPanelTimer(UINT nId) override;
     void SetPanelCursor(UINT nCursorId) override;
+    void MovePanelPointer(CPoint ptView) override;
     CPoint PanelScrollPosition() override { return GetScrollPosition(); }
     BOOL IsNarrowScreen() override { return m_panel.m_sizePanel == CSize(795, 445); }
     int PanelModelCode() override;
@@ -426,6 +442,7 @@ public:
     // The inputs and expansion inputs as the panel last read them: a terminal it flipped since goes to the scan.
     int m_panelSeenI[12] = {}, m_panelSeenX[12] = {};
     int m_panelSeenZ[4] = {}; // the panel's keypad inputs Z01-Z04 as last put into the scan
+    float m_panelSeenAnalog[4] = {}; // the panel's analog inputs A01-A04 as last exchanged with the scan
     // The panel's menu: run and stop, its own exchanges, the station number, Write and Read, the cleared
     // program, the cells it edited.
     void PanelRun() override { OnRun(); }
@@ -468,13 +485,27 @@ public:
     int m_bRunPending = 0;
     afx_msg void OnUpdateRelayCompare(CCmdUI* pCmdUI);
     void ReadPass();
+    // A Read that went through: the project takes the relay's program (the comments stay unless stale).
+    void TakeRelayProgram(const CLadProgram& read, const transfer::ReadCoverage& coverage,
+                          const transfer::ReadExtras& extras);
     void WritePass();
+    // A Write pass that broke off: the notice that the relay holds an incomplete program.
+    void WriteBrokeOff();
+    // "Communication Error!!!" after a pass that broke off when its exchange told no failure since
+    // nToldBefore.
+    void TellSilentFailure(int nToldBefore);
+    // The Read went through: the project takes what the Read command learnt of the relay (its model, its
+    // display settings, a password typed at its prompt) and the next save asks for a file name.
+    void TakeReadRelay();
     // The image's target as the link found the relay: its firmware (as a number, two decimals) and its model
     // code, the project's while the relay has not told it.
     image::ImageTarget RelayImageTarget() const;
     void LinkRetest();
     // The linked relay's firmware, brand and station into the session and the status bar.
     void TakeLinkedRelay();
+    // The link test's (and the re-test's) end on a linked relay: Monitor when the relay runs, else the status
+    // poll.
+    void EndLinkTest(transfer::OnlineEnd end);
     // The link poll runs again and the writing flag is clear (every end of a Read or a Write that did not arm
     // its pass), while the link is open.
     void RestoreLinkPoll();
@@ -486,7 +517,9 @@ public:
     BOOL AskQuestion(UINT nStringId) override;
     BOOL PromptPassword(BOOL& bAccepted, int& nTyped) override;
     bool CheckProgramForWrite() override;
+    bool LinkUp() override;
     int IdentifyRelayModel(int nModelCode, BOOL bInstall) override;
+    void ProjectChanged() override;
     void StopRelay() override;
     void SetLinkPoll(BOOL bOn) override;
     // ILadRelayHost (the online commands' part)
@@ -504,7 +537,8 @@ public:
     const CLadProgram* MonitorProgram() override { return &m_program; }
     const CLadRunState* MonitorRunState() override { return &m_simulator.m_state; }
     void PlanMonitorPoll(transfer::MonitorPollPlan& plan) override;
-    void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override;
+    bool TakeMonitorPoll(const CLadRunState& polled,
+                         const std::vector<transfer::ForcedInput>& forced) override;
     void MonitorStarted();
     void MonitorEnded(bool bEndOnline);
     // A link lost while monitoring is told once, when the monitor has ended.
@@ -512,8 +546,9 @@ public:
     void RestartPanelMenu();
     void OnMonitorTimer(UINT nId);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }
-    // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101).
-    void ReadOlderBlockValues(bool bParams);
+    // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101); true when it
+    // changed what the view shows.
+    bool ReadOlderBlockValues(bool bParams);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -206,11 +206,19 @@ BOOL CZephClientApp::StartEditor(const CString& strProgram) {
     WaitForEditor(pi.hProcess);
     // An editor that ended before it took its request (its start-up failed) leaves it for nobody else.
     handover::RemoveHandOverFile();
+    // The projects the editor opened or saved head the recent files, the last one first.
+    TakeEditorsRecentProjects();
     if (pMainWnd && m_pMainWnd == pMainWnd && pMainWnd->GetSafeHwnd())
         pMainWnd->ShowWindow(SW_SHOWNORMAL);
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     return TRUE;
+}
+
+void CZephClientApp::TakeEditorsRecentProjects() {
+    for (const CString& strPath : handover::TakeRecentProjects())
+        if (m_pRecentFileList && EditorForPath(strPath) != Editor::None && FileExists(strPath))
+            m_pRecentFileList->Add(strPath);
 }
 
 void CZephClientApp::WaitForEditor(HANDLE hProcess) {

@@ -351,7 +351,7 @@ namespace {
 
 // The source of a blit from a DC: its surface and the device-to-surface offset.
 bool SourceFrom(DcObj& src, DcObj& dst, raster::BlitSource& out) {
-    Surface* s = src.Target();
+    Surface* s = src.Pixels();
     if (!s)
         return false;
     out.surface = s;
@@ -363,7 +363,7 @@ bool SourceFrom(DcObj& src, DcObj& dst, raster::BlitSource& out) {
 }
 
 std::string SourceArg(DcObj& src) {
-    Surface* s = src.Target();
+    Surface* s = src.Pixels();
     if (!s)
         return "dc(none)";
     return "dc(" + std::to_string(s->Width()) + "x" + std::to_string(s->Height()) + ")";

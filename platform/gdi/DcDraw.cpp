@@ -727,7 +727,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     raster::PlotPixel(c, ink, p.x, p.y);
     if (PdfPages* v = PageVectors(*dc))
         v->FillRect(c, ink, p.x, p.y, p.x + 1LL, p.y + 1LL);
-    return ColorFromPixel(c.surface->Pixel(p.x + c.ox, p.y + c.oy));
+    // A printed page not drawn yet (a colour surface) gets the colour itself.
+    return c.surface ? ColorFromPixel(c.surface->Pixel(p.x + c.ox, p.y + c.oy)) : ColorFromPixel(ink.color);
 }
 
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
@@ -739,8 +740,9 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     if (!dc)
         return CLR_INVALID;
     POINT p = dc->ToDevice(x, y);
+    dc->Pixels(); // a printed page not drawn yet is drawn now
     const raster::Canvas& c = dc->Canvas();
-    if (!c.Visible(p.x, p.y))
+    if (!c.Visible(p.x, p.y) || !c.surface)
         return CLR_INVALID;
     return ColorFromPixel(c.surface->Pixel(p.x + c.ox, p.y + c.oy));
 }

@@ -31,6 +31,12 @@ Surface* DcObj::Target() const {
     return nullptr;
 }
 
+Surface* DcObj::Pixels() {
+    if (type == DcType::Printer && job)
+        return PrintJobPageShared(*job).get();
+    return Target();
+}
+
 DeviceCaps DcObj::Caps() const {
     if (type == DcType::Printer && job)
         return PrintJobCaps(*job);
@@ -46,14 +52,21 @@ DeviceCaps DcObj::Caps() const {
 }
 
 const raster::Canvas& DcObj::Canvas() {
+    // A printed page drawn since the canvas was made (its pixels were read): drawn on directly from now on.
+    if (m_canvasValid && m_canvas.deferred && m_canvas.deferred->Made())
+        m_canvasValid = false;
     if (!m_canvasValid) {
         // A shared resource bitmap is only ever a source: drawing into it does nothing.
         Surface* s = type == DcType::Memory && st.bitmap && st.bitmap->shared ? nullptr : Target();
+        raster::DeferredSurface* deferred =
+            !s && type == DcType::Printer && job ? PrintJobDeferredPage(*job) : nullptr;
         m_canvas.surface = s;
+        m_canvas.deferred = deferred;
         m_canvas.ox = origin.x;
         m_canvas.oy = origin.y;
-        PixelRegion clip =
-            baseClip ? *baseClip : PixelRegion::FromRect(0, 0, s ? s->Width() : 0, s ? s->Height() : 0);
+        const int w = s ? s->Width() : deferred ? deferred->Width() : 0;
+        const int h = s ? s->Height() : deferred ? deferred->Height() : 0;
+        PixelRegion clip = baseClip ? *baseClip : PixelRegion::FromRect(0, 0, w, h);
         if (st.clip) {
             PixelRegion c = *st.clip;
             c.Offset(origin.x, origin.y);
@@ -181,7 +194,7 @@ std::shared_ptr<text::RealizedFont> DcObj::Font() {
     // The realised font is kept while the same font object stays selected at the same scale.
     const double scale = ScaleY() * 1000 + ScaleX();
     if (!m_font || m_fontPin != st.font || m_fontScale != scale) {
-        m_font = text::Realize(st.font->lf, ScaleY(), ScaleX());
+        m_font = text::Realize(st.font->lf, ScaleY(), ScaleX(), Caps().dpiY);
         m_fontPin = st.font;
         m_fontScale = scale;
     }

@@ -1,6 +1,7 @@
 // Font realisation with FreeType. Sizes follow GDI: a positive height is the cell height (ascent plus
-// descent from the OS/2 Windows metrics), a negative one the em height, zero a 16-pixel cell; a width scales
-// the face so its average character width is that width. One lock guards FreeType and every cache.
+// descent from the OS/2 Windows metrics), a negative one the em height, zero the device's default cell (12
+// points at its resolution: 16 pixels on a 96-dpi screen, 50 on a 300-dpi printer); a width scales the face
+// so its average character width is that width. One lock guards FreeType and every cache.
 #include "platform/gdi/FontEngine.h"
 
 #include "platform/core/SafeFile.h"
@@ -309,7 +310,11 @@ constexpr std::size_t kCacheLimit = 96;
 
 } // namespace
 
-std::shared_ptr<RealizedFont> Realize(const LOGFONT& lfIn, double scaleY, double scaleX) {
+int DefaultCellHeight(int dpiY) {
+    return dpiY > 0 ? std::max(1, (16 * dpiY + 48) / 96) : 16;
+}
+
+std::shared_ptr<RealizedFont> Realize(const LOGFONT& lfIn, double scaleY, double scaleX, int dpiY) {
     std::lock_guard<std::recursive_mutex> lock(g_fontMutex);
     FaceChoice choice = ChooseFace(lfIn);
     // Device sizes.
@@ -318,7 +323,7 @@ std::shared_ptr<RealizedFont> Realize(const LOGFONT& lfIn, double scaleY, double
     if (height == 0 && lfIn.lfHeight != 0)
         height = lfIn.lfHeight < 0 ? -1 : 1;
     if (height == 0)
-        height = 16;
+        height = DefaultCellHeight(dpiY);
 
     std::shared_ptr<FaceFile> file = LoadFile(choice.file);
     // A missing file (the oblique faces come in a separate package) falls back: upright, then regular weight,

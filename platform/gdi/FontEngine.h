@@ -62,7 +62,7 @@ public:
 
 private:
     const Glyph& FindGlyph(const Char& c); // GlyphFor without the single-byte table, under the font lock
-    friend std::shared_ptr<RealizedFont> Realize(const LOGFONT& lf, double scaleY, double scaleX);
+    friend std::shared_ptr<RealizedFont> Realize(const LOGFONT& lf, double scaleY, double scaleX, int dpiY);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     TEXTMETRIC m_tm{};
@@ -79,8 +79,14 @@ private:
 };
 
 // The font for a LOGFONT whose sizes are given in logical units; scaleY and scaleX turn them into device
-// pixels (1 in MM_TEXT). Realised fonts are cached, so creating the same font on every paint costs little.
-std::shared_ptr<RealizedFont> Realize(const LOGFONT& lf, double scaleY = 1.0, double scaleX = 1.0);
+// pixels (1 in MM_TEXT). A height of 0 asks for the device's default cell: 12 points at the device's vertical
+// resolution dpiY (16 pixels on a 96-dpi screen, 50 on a 300-dpi printer). Realised fonts are cached, so
+// creating the same font on every paint costs little.
+std::shared_ptr<RealizedFont> Realize(const LOGFONT& lf, double scaleY = 1.0, double scaleX = 1.0,
+                                      int dpiY = 96);
+
+// The cell height in device pixels that a font of height 0 takes on a device of vertical resolution dpiY.
+int DefaultCellHeight(int dpiY);
 
 } // namespace platform::text
 

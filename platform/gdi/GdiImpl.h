@@ -27,8 +27,11 @@ namespace platform::gdi {
 struct DeviceCaps;
 }
 namespace platform {
-// The page being drawn of a print job (none between pages), and the job's device capabilities.
+// The page being drawn of a print job (none between pages), and the job's device capabilities. A page whose
+// picture no one has asked for is not drawn: PrintJobPage answers null and PrintJobDeferredPage the page that
+// keeps the drawing calls; PrintJobPageShared draws it then (what reads the pixels calls it).
 Surface* PrintJobPage(PrintJob& job);
+raster::DeferredSurface* PrintJobDeferredPage(PrintJob& job);
 std::shared_ptr<Surface> PrintJobPageShared(PrintJob& job);
 gdi::DeviceCaps PrintJobCaps(const PrintJob& job);
 // Ends a job whose DC is deleted before EndDoc: nothing is written.
@@ -183,8 +186,11 @@ struct DcObj : Object {
     std::optional<DeviceCaps> modelCaps; // a memory DC made compatible with a printer answers for the printer
     IDcObserver* observer = nullptr;
 
-    // Current drawing surface: the selected bitmap's for a memory DC.
+    // Current drawing surface: the selected bitmap's for a memory DC; null for a printed page not drawn yet.
     Surface* Target() const;
+    // The surface for reading its pixels (a blit's source, GetPixel): a printed page not drawn yet is drawn
+    // now.
+    Surface* Pixels();
     DeviceCaps Caps() const;
 
     // The canvas with origin and the effective clip, rebuilt when the clip or surface changed.

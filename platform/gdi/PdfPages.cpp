@@ -202,9 +202,11 @@ struct PdfPages::Impl {
     // once.
     bool clipSet = false;
     PixelRegion clip;
-    // A fallback picture to take once the rasteriser has drawn its call.
+    // A fallback picture to take once the rasteriser has drawn its call, from the raster page (drawn then
+    // when it was deferred).
     struct Pending {
         Surface* surface;
+        raster::DeferredSurface* deferred;
         int ox, oy;
         RECT area;
     };
@@ -218,6 +220,8 @@ struct PdfPages::Impl {
         std::vector<cairo_text_cluster_t> clusters;
         std::string utf8;
         const raster::Canvas* canvas = nullptr;
+        Surface* surface = nullptr;
+        raster::DeferredSurface* deferred = nullptr;
         PixelRegion clip;
         int ox = 0, oy = 0;
     } text;
@@ -699,6 +703,8 @@ void PdfPages::Glyph(const raster::Canvas& c, text::RealizedFont& font, const te
         t.ppemY = font.PpemY();
         t.color = color;
         t.canvas = &c;
+        t.surface = c.surface;
+        t.deferred = c.deferred;
         t.clip = c.Clip();
         t.ox = c.ox;
         t.oy = c.oy;
@@ -719,10 +725,11 @@ void PdfPages::FlushText() {
     if (face && d.inPage) {
         // The canvas may be gone (a clipped ExtTextOut's own); its clip was kept with the run.
         raster::Canvas c;
-        c.surface = t.canvas ? t.canvas->surface : nullptr;
+        c.surface = t.surface;
+        c.deferred = t.deferred;
         c.ox = t.ox;
         c.oy = t.oy;
-        if (c.surface) {
+        if (c.surface || c.deferred) {
             c.SetClip(t.clip);
             if (d.UseClip(c)) {
                 cairo_t* cr = d.cr;
@@ -742,6 +749,8 @@ void PdfPages::FlushText() {
     t.clusters.clear();
     t.utf8.clear();
     t.canvas = nullptr;
+    t.surface = nullptr;
+    t.deferred = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -841,7 +850,7 @@ void PdfPages::Blit(const raster::Canvas& c, long long x, long long y, long long
 
 void PdfPages::Fallback(const raster::Canvas& c, long long l, long long t, long long r, long long b) {
     Impl& d = *m_impl;
-    if (!d.inPage || !c.surface)
+    if (!d.inPage || (!c.surface && !c.deferred))
         return;
     FlushText();
     const RECT box = c.DeviceBounds();
@@ -854,7 +863,7 @@ void PdfPages::Fallback(const raster::Canvas& c, long long l, long long t, long 
     // Taken at the next call or the end of the page, when the rasteriser has finished this call whatever
     // order its parts come in (a shape's frame after its hatched inside).
     d.pending = {
-        c.surface, c.ox, c.oy,
+        c.surface, c.surface ? nullptr : c.deferred, c.ox, c.oy,
         RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)}};
 }
 
@@ -866,9 +875,11 @@ void PdfPages::TakeFallback() {
     d.pending.reset();
     const long long l = p.area.left, t = p.area.top, r = p.area.right, b = p.area.bottom;
     raster::Canvas c;
-    c.surface = p.surface;
+    c.surface = p.surface ? p.surface : p.deferred ? p.deferred->Pixels().get() : nullptr;
     c.ox = p.ox;
     c.oy = p.oy;
+    if (!c.surface)
+        return;
     const int iw = static_cast<int>(r - l), ih = static_cast<int>(b - t);
     cairo_surface_t* img = cairo.image_surface_create(CAIRO_FORMAT_RGB24, iw, ih);
     if (cairo.surface_status(img) == CAIRO_STATUS_SUCCESS) {

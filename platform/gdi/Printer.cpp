@@ -31,7 +31,9 @@ struct PrintJob {
     enum class State { Idle, InDoc, InPage } state = State::Idle;
     std::shared_ptr<PrintedDocument> doc;      // the job being printed
     std::shared_ptr<PrintedDocument> finished; // the last job this DC ended
-    std::shared_ptr<Surface> page;
+    // The page being drawn: its picture is drawn only when the job keeps pictures or something reads its
+    // pixels (raster::DeferredSurface).
+    std::shared_ptr<raster::DeferredSurface> page;
     std::unique_ptr<gdi::PdfPages> pdf; // the vector pages of a job that goes to paper
     std::string output;
     std::string error; // why the last job failed
@@ -165,11 +167,22 @@ std::string DefaultPrintOutputPath() {
     return std::string(static_cast<LPCTSTR>(temp)) + "quarn-print.pdf";
 }
 
+namespace {
+// Whether the job's pages are pictures someone wants: the preview's, the pages of the raster-pages setting,
+// and those kept for comparisons. A vector job draws none unless a call reads the page's pixels.
+bool KeepsPictures(const PrintJob& job) {
+    return job.preview || job.settings.rasterPages || job.settings.keepPagePictures;
+}
+} // namespace
+
 Surface* PrintJobPage(PrintJob& job) {
-    return job.page.get();
+    return job.page ? job.page->Made() : nullptr;
+}
+raster::DeferredSurface* PrintJobDeferredPage(PrintJob& job) {
+    return job.page && !job.page->Made() ? job.page.get() : nullptr;
 }
 std::shared_ptr<Surface> PrintJobPageShared(PrintJob& job) {
-    return job.page;
+    return job.page ? job.page->Pixels() : nullptr;
 }
 gdi::DeviceCaps PrintJobCaps(const PrintJob& job) {
     return job.caps;
@@ -280,6 +293,16 @@ HDC CreatePrinterDC(const PrinterSettings& settings, bool preview) {
     return static_cast<HDC>(gdi::AddObject(dc));
 }
 
+bool MakePreviewDC(HDC hdc) {
+    auto dc = PrinterDC(hdc);
+    if (!dc || dc->job->state != PrintJob::State::Idle)
+        return false;
+    dc->job->preview = true;
+    dc->preview = true;
+    dc->Invalidate();
+    return true;
+}
+
 std::shared_ptr<const PrintedDocument> GetPrintedDocument(HDC hdc) {
     auto dc = PrinterDC(hdc);
     if (!dc)
@@ -308,6 +331,8 @@ Surface PrintedDocument::PageSurface(int index) const {
     if (index < 0 || index >= pageCount() || width <= 0 || height <= 0)
         return Surface();
     const std::vector<std::uint8_t>& in = pages[static_cast<std::size_t>(index)].deflated;
+    if (in.empty())
+        return Surface();
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     uLongf size = static_cast<uLongf>(rgb.size());
     if (uncompress(rgb.data(), &size, in.data(), static_cast<uLong>(in.size())) != Z_OK || size != rgb.size())
@@ -447,7 +472,9 @@ int StartPage(HDC hdc) {
         return SP_ERROR;
     QUARN_RECORD(*dc, "StartPage");
     PrintJob& job = *dc->job;
-    job.page = std::make_shared<Surface>(job.caps.horzRes, job.caps.vertRes, 0xFFFFFFFFu);
+    job.page = std::make_shared<raster::DeferredSurface>(job.caps.horzRes, job.caps.vertRes, 0xFFFFFFFFu);
+    if (KeepsPictures(job))
+        job.page->Pixels();
     job.state = PrintJob::State::InPage;
     if (job.pdf)
         job.pdf->BeginPage();
@@ -461,11 +488,13 @@ int EndPage(HDC hdc) {
         return SP_ERROR;
     QUARN_RECORD(*dc, "EndPage");
     PrintJob& job = *dc->job;
-    PrintedDocument::Page page;
-    page.deflated = DeflatePage(*job.page);
-    job.doc->pages.push_back(std::move(page));
+    // The vector page first: a picture of a call without a vector form still to be taken may draw the page.
     if (job.pdf)
         job.pdf->EndPage();
+    PrintedDocument::Page page;
+    if (KeepsPictures(job))
+        page.deflated = DeflatePage(*job.page->Pixels());
+    job.doc->pages.push_back(std::move(page));
     job.page.reset();
     job.state = PrintJob::State::InDoc;
     dc->Invalidate();

@@ -1,7 +1,9 @@
-// The printer DC. Every page (StartPage to EndPage) is drawn twice from the same calls: into a white surface
-// at the printer's resolution, compressed at EndPage (what print preview and GetPrintedDocument show), and as
-// vector paths, text and images into a PDF page (PdfPages.h). EndDoc writes the PDF through an atomic replace
-// ("Quarn PDF Printer") or hands it to a print server's destination (Spooler.h).
+// The printer DC. A page (StartPage to EndPage) of a print job is drawn as vector paths, text and images into
+// a PDF page (PdfPages.h); a page's picture (a white surface at the printer's resolution, drawn from the same
+// calls) is drawn only where a picture is wanted: print preview, the raster-pages setting, keepPagePictures,
+// and the calls without a vector form, which read it. Kept pictures are compressed at EndPage (what print
+// preview and GetPrintedDocument show). EndDoc writes the PDF through an atomic replace ("Quarn PDF Printer")
+// or hands it to a print server's destination (Spooler.h).
 #pragma once
 
 #include "platform/core/WinTypes.h"
@@ -27,6 +29,9 @@ struct PrinterSettings {
     std::string printer;          // a print server's destination; empty: the PDF printer (a file)
     int copies = 1;               // copies a destination prints (the PDF file holds one)
     bool rasterPages = false;     // pages as one picture each, as the printer made them before its vector pages
+    // Vector pages keep their pictures too (GetPrintedDocument), drawn from the same calls as a preview draws
+    // them: for comparing the paper with the pictures. Without it a vector job draws no picture.
+    bool keepPagePictures = false;
 };
 
 // Where the PDF printer writes when no output file is given: "quarn-print.pdf" in the temporary folder.
@@ -50,6 +55,11 @@ void FillDevMode(const PrinterSettings& settings, DEVMODE* devMode);
 // way but its EndDoc writes no file.
 HDC CreatePrinterDC(const PrinterSettings& settings, bool preview = false);
 
+// Makes a printer DC between jobs a preview DC, as CreatePrinterDC(settings, true) makes one: its pages are
+// pictures and its EndDoc writes nothing. Print preview does this to the DC the print set-up made for it.
+// False for anything else (a DC that is no printer's, a job running).
+bool MakePreviewDC(HDC hdc);
+
 struct PrintedDocument {
     std::string name;       // DOCINFO document name (GB18030)
     std::string outputPath; // where EndDoc wrote the PDF; empty for a preview or an aborted job
@@ -58,10 +68,11 @@ struct PrintedDocument {
     std::string printer;    // the destination the job went to; empty for the PDF printer
     std::size_t pdfBytes = 0; // the size of the PDF made
     int pageCount() const { return static_cast<int>(pages.size()); }
-    // The pixels of page i (0-based), decompressed from the stored page.
+    // The pixels of page i (0-based), decompressed from the stored page; empty for a page without a picture
+    // (a vector job's, unless it kept them: PrinterSettings::keepPagePictures).
     Surface PageSurface(int index) const;
     struct Page {
-        std::vector<std::uint8_t> deflated; // RGB rows, zlib stream
+        std::vector<std::uint8_t> deflated; // RGB rows, zlib stream; empty without a picture
     };
     std::vector<Page> pages;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace platform::raster {
 
@@ -124,18 +125,24 @@ std::uint32_t ToMono(std::uint32_t pixel) {
 // ---------------------------------------------------------------------------------------------------------------
 // Canvas
 
+bool Canvas::HasArea() const {
+    return surface ? !surface->IsEmpty() : deferred != nullptr;
+}
+
 void Canvas::SetClip(const PixelRegion& surfaceClip) {
-    if (!surface) {
-        m_clip = PixelRegion();
-    } else {
+    if (surface) {
         m_clip = surfaceClip.Intersect(PixelRegion::FromRect(0, 0, surface->Width(), surface->Height()));
+    } else if (deferred) {
+        m_clip = surfaceClip.Intersect(PixelRegion::FromRect(0, 0, deferred->Width(), deferred->Height()));
+    } else {
+        m_clip = PixelRegion();
     }
     m_box = m_clip.Bounds();
     m_clipIsRect = m_clip.IsRect();
 }
 
 bool Canvas::Visible(long long x, long long y) const {
-    if (!surface)
+    if (!HasArea())
         return false;
     const long long sx = x + ox, sy = y + oy;
     if (sx < m_box.left || sx >= m_box.right || sy < m_box.top || sy >= m_box.bottom)
@@ -144,13 +151,89 @@ bool Canvas::Visible(long long x, long long y) const {
 }
 
 RECT Canvas::DeviceBounds() const {
-    if (!surface || m_clip.IsEmpty())
+    if (!HasArea() || m_clip.IsEmpty())
         return RECT{0, 0, 0, 0};
     auto clamp = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, -kFar, kFar)); };
     return RECT{clamp(static_cast<long long>(m_box.left) - ox), clamp(static_cast<long long>(m_box.top) - oy),
                 clamp(static_cast<long long>(m_box.right) - ox),
                 clamp(static_cast<long long>(m_box.bottom) - oy)};
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Deferred surfaces
+
+namespace {
+std::size_t RegionBytes(const PixelRegion& r) {
+    std::size_t bytes = r.Bands().size() * sizeof(PixelRegion::Band);
+    for (const PixelRegion::Band& b : r.Bands())
+        bytes += b.spans.size() * sizeof(PixelRegion::Span);
+    return bytes;
+}
+} // namespace
+
+DeferredSurface::DeferredSurface(int width, int height, std::uint32_t fill)
+    : m_width(std::max(0, width)), m_height(std::max(0, height)), m_fill(fill) {}
+
+const std::shared_ptr<Surface>& DeferredSurface::Pixels() {
+    if (m_surface)
+        return m_surface;
+    m_surface = std::make_shared<Surface>(m_width, m_height, m_fill);
+    // The kept calls in their order, each through its own clip; the memory they hold goes with them.
+    std::vector<Kept> kept;
+    kept.swap(m_kept);
+    m_keptBytes = 0;
+    const Canvas* from = nullptr;
+    Canvas live;
+    for (const Kept& k : kept) {
+        if (k.canvas.get() != from) {
+            from = k.canvas.get();
+            live = *from;
+            live.surface = m_surface.get();
+        }
+        k.draw(live);
+    }
+    return m_surface;
+}
+
+void DeferredSurface::Keep(const Canvas& c, std::function<void(const Canvas&)> draw, std::size_t extraBytes) {
+    if (!m_surface &&
+        m_keptBytes > static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4)
+        Pixels(); // a page of more calls than its pixels: drawn from here on
+    if (m_surface) {
+        // Made while the caller held its canvas: drawn straight away on the surface.
+        Canvas live = c;
+        live.deferred = nullptr;
+        live.surface = m_surface.get();
+        draw(live);
+        return;
+    }
+    std::shared_ptr<const Canvas> canvas;
+    if (!m_kept.empty()) {
+        const Canvas& last = *m_kept.back().canvas;
+        if (last.ox == c.ox && last.oy == c.oy && last.Clip() == c.Clip())
+            canvas = m_kept.back().canvas;
+    }
+    if (!canvas) {
+        auto copy = std::make_shared<Canvas>(c);
+        copy->deferred = nullptr;
+        canvas = std::move(copy);
+        extraBytes += sizeof(Canvas) + RegionBytes(c.Clip());
+    }
+    m_kept.push_back(Kept{std::move(canvas), std::move(draw)});
+    // The call's closure (an ink, its arguments) and its place in the list.
+    m_keptBytes += sizeof(Kept) + 128 + extraBytes;
+}
+
+namespace {
+// On a canvas over a surface not made yet: the call is handed to it (kept, or drawn on the surface made
+// since) and the caller has nothing more to do.
+template <class F> bool Deferred(const Canvas& c, F&& draw) {
+    if (c.surface || !c.deferred)
+        return false;
+    c.deferred->Keep(c, std::forward<F>(draw));
+    return true;
+}
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // Inks and fills
@@ -212,7 +295,11 @@ bool Ink::ColorAt(int x, int y, std::uint32_t& out) const {
 }
 
 void FillSpan(const Canvas& c, const Ink& ink, long long y, long long x0, long long x1) {
-    if (!ink.IsVisible() || !c.surface)
+    if (!ink.IsVisible() || x1 <= x0)
+        return;
+    if (Deferred(c, [ink, y, x0, x1](const Canvas& d) { FillSpan(d, ink, y, x0, x1); }))
+        return;
+    if (!c.surface)
         return;
     const bool mono = c.surface->IsMonochrome();
     if (ink.kind == Ink::Kind::Solid && ink.rop2 == R2_COPYPEN) {
@@ -237,6 +324,12 @@ void FillSpan(const Canvas& c, const Ink& ink, long long y, long long x0, long l
 
 void FillRect(const Canvas& c, const Ink& ink, long long left, long long top, long long right,
               long long bottom) {
+    if (!ink.IsVisible() || right <= left || bottom <= top)
+        return;
+    if (Deferred(c, [ink, left, top, right, bottom](const Canvas& d) {
+            FillRect(d, ink, left, top, right, bottom);
+        }))
+        return;
     const RECT box = c.DeviceBounds();
     top = std::max<long long>(top, box.top);
     bottom = std::min<long long>(bottom, box.bottom);
@@ -245,6 +338,13 @@ void FillRect(const Canvas& c, const Ink& ink, long long left, long long top, lo
 }
 
 void FillRegion(const Canvas& c, const Ink& ink, const PixelRegion& region) {
+    if (!ink.IsVisible() || region.IsEmpty())
+        return;
+    if (!c.surface && c.deferred) {
+        c.deferred->Keep(
+            c, [ink, region](const Canvas& d) { FillRegion(d, ink, region); }, RegionBytes(region));
+        return;
+    }
     const RECT box = c.DeviceBounds();
     for (const PixelRegion::Band& band : region.Bands()) {
         const int top = std::max<int>(band.top, box.top), bottom = std::min<int>(band.bottom, box.bottom);
@@ -303,6 +403,18 @@ bool DashOn(int style, int position) {
 
 void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState& dash, long long x0,
                   long long y0, long long x1, long long y1, bool includeLast) {
+    if (!c.surface && c.deferred) {
+        const std::optional<Ink> gap = gapInk ? std::optional<Ink>(*gapInk) : std::nullopt;
+        const DashState from = dash;
+        c.deferred->Keep(c, [=](const Canvas& d) {
+            DashState walk = from;
+            CosmeticLine(d, ink, gap ? &*gap : nullptr, walk, x0, y0, x1, y1, includeLast);
+        });
+        // The dash position moves on as the whole walk moves it, whatever is visible: a walk over a canvas
+        // without pixels.
+        CosmeticLine(Canvas{}, ink, nullptr, dash, x0, y0, x1, y1, includeLast);
+        return;
+    }
     const bool styled = dash.style != PS_SOLID && dash.style != PS_INSIDEFRAME;
     // A horizontal or vertical solid line: the pixels [a, b] along it, its end left out unless asked for.
     auto along = [includeLast](long long from, long long to, long long& a, long long& b) {
@@ -487,6 +599,8 @@ void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, do
 
 void FillWideSegment(const Canvas& c, const Ink& ink, double x0, double y0, double x1, double y1, double width,
                      const RECT& limit) {
+    if (Deferred(c, [=](const Canvas& d) { FillWideSegment(d, ink, x0, y0, x1, y1, width, limit); }))
+        return;
     WideSegmentRows<true>(x0, y0, x1, y1, width, limit,
                           [&](int y, int a, int e) { FillSpan(c, ink, y, a, e); });
 }
@@ -629,6 +743,8 @@ bool RectShapeBox(const ConvexShape& s, long long& x0, long long& y0, long long&
 }
 
 void FillShape(const Canvas& c, const Ink& ink, const ConvexShape& s, const RECT& limit) {
+    if (Deferred(c, [=](const Canvas& d) { FillShape(d, ink, s, limit); }))
+        return;
     long long x0, y0, x1, y1;
     if (RectShapeBox(s, x0, y0, x1, y1)) {
         if (x1 > x0)
@@ -641,6 +757,8 @@ void FillShape(const Canvas& c, const Ink& ink, const ConvexShape& s, const RECT
 }
 
 void FrameShape(const Canvas& c, const Ink& ink, const ConvexShape& s, const RECT& limit) {
+    if (Deferred(c, [=](const Canvas& d) { FrameShape(d, ink, s, limit); }))
+        return;
     long long x0, y0, x1, y1;
     if (RectShapeBox(s, x0, y0, x1, y1)) {
         if (x1 <= x0 || y1 <= y0)
@@ -755,7 +873,21 @@ void EllipsePoint(const ConvexShape& s, double a, double& x, double& y) {
 
 void DrawMask(const Canvas& c, long long x, long long y, const std::uint8_t* bits, int width, int height,
               int pitch, bool oneBit, std::uint32_t color) {
-    if (!c.surface || width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0)
+        return;
+    if (!c.surface && c.deferred) {
+        // The mask as it is now: a glyph cache may drop it before the surface is made.
+        std::vector<std::uint8_t> mask(bits, bits + static_cast<std::size_t>(pitch) * height);
+        const std::size_t bytes = mask.size();
+        c.deferred->Keep(
+            c,
+            [=, mask = std::move(mask)](const Canvas& d) {
+                DrawMask(d, x, y, mask.data(), width, height, pitch, oneBit, color);
+            },
+            bytes);
+        return;
+    }
+    if (!c.surface)
         return;
     const bool mono = c.surface->IsMonochrome();
     const std::uint32_t solid = Finish(color, mono);
@@ -836,15 +968,60 @@ AxisMap MapAxis(long long dstLen, long long srcLen, bool mirror, bool ranges, lo
     }
     return m;
 }
+// A blit on a surface not made yet, kept with a copy of the part of its source rectangle that lies in the
+// source surface: the source may change or go before the blit is drawn. The copy keeps the rectangle's place
+// relative to the surface's edges, so every destination pixel finds the same source pixel, or none.
+void KeepBlit(const Canvas& c, long long x, long long y, long long w, long long h, const BlitSource* src,
+              const Ink* brush, DWORD rop, int stretchMode) {
+    std::optional<BlitSource> source;
+    std::shared_ptr<const Surface> copy;
+    if (src) {
+        const Surface& s = *src->surface;
+        auto span = [](long long at, long long size, int limit, long long& from, long long& to) {
+            if (size < 0) { // a negative size runs towards smaller coordinates, its origin included
+                at += size + 1;
+                size = -size;
+            }
+            from = std::max<long long>(at, 0);
+            to = std::min<long long>(at + size, limit);
+        };
+        long long x0, x1, y0, y1;
+        span(src->x, src->w, s.Width(), x0, x1);
+        span(src->y, src->h, s.Height(), y0, y1);
+        if (x1 <= x0 || y1 <= y0)
+            return; // no source pixel: nothing is drawn
+        copy = std::make_shared<Surface>(s.Crop(static_cast<int>(x0), static_cast<int>(y0),
+                                                static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)));
+        source = *src;
+        source->surface = copy.get();
+        source->x = src->x - x0;
+        source->y = src->y - y0;
+    }
+    const std::optional<Ink> pattern = brush ? std::optional<Ink>(*brush) : std::nullopt;
+    // The copy goes with the call (source points into it).
+    const std::size_t bytes = copy ? static_cast<std::size_t>(copy->Width()) * copy->Height() * 4 : 0;
+    c.deferred->Keep(
+        c,
+        [x, y, w, h, source, copy, pattern, rop, stretchMode](const Canvas& d) {
+            Blit(d, x, y, w, h, source ? &*source : nullptr, pattern ? &*pattern : nullptr, rop, stretchMode);
+        },
+        bytes);
+}
 } // namespace
 
 void Blit(const Canvas& c, long long x, long long y, long long w, long long h, const BlitSource* src,
           const Ink* brush, DWORD rop, int stretchMode) {
-    if (!c.surface || w == 0 || h == 0)
+    if (w == 0 || h == 0)
         return;
     const std::uint8_t code = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
     const bool useSrc = RopUsesSource(code), usePat = RopUsesPattern(code);
     if (useSrc && (!src || !src->surface || src->w == 0 || src->h == 0))
+        return;
+    if (!c.surface && c.deferred) {
+        KeepBlit(c, x, y, w, h, useSrc ? src : nullptr, brush, rop, stretchMode);
+        return;
+    }
+    if (!c.surface)
         return;
     // A negative size runs from the origin pixel towards smaller coordinates, origin included.
     bool mirrorX = w < 0, mirrorY = h < 0;

@@ -13,6 +13,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,14 +50,19 @@ constexpr bool RopUsesDest(std::uint8_t code) {
 // The nearest of black and white, as a monochrome surface keeps a colour.
 std::uint32_t ToMono(std::uint32_t pixel);
 
+class DeferredSurface;
+
 struct Canvas {
     Surface* surface = nullptr;
+    // Without a surface: a surface not made yet (DeferredSurface), on which the primitives keep their calls
+    // instead of drawing.
+    DeferredSurface* deferred = nullptr;
     int ox = 0; // device (0, 0) lies at surface pixel (ox, oy)
     int oy = 0;
     // The clip in surface pixels, always inside the surface.
     void SetClip(const PixelRegion& surfaceClip);
     const PixelRegion& Clip() const { return m_clip; }
-    bool IsUsable() const { return surface && !surface->IsEmpty() && !m_clip.IsEmpty(); }
+    bool IsUsable() const { return HasArea() && !m_clip.IsEmpty(); }
     bool Visible(long long x, long long y) const; // device coordinates
     // The clip's bounding box in device coordinates (within +-kFar): no pixel outside it can change, so the
     // primitives step only over it.
@@ -94,9 +100,49 @@ struct Canvas {
     }
 
 private:
+    bool HasArea() const;
     PixelRegion m_clip;
     RECT m_box{0, 0, 0, 0};
     bool m_clipIsRect = true;
+};
+
+// A surface made only when its pixels are wanted (a printed page whose picture nothing may ever ask for).
+// Until then the primitives drawn on a canvas over it keep their calls, with copies of what they read (a
+// glyph mask, a blit's source rectangle, a region), and draw nothing. Pixels() makes the surface, draws the
+// kept calls on it in their order and from then on the primitives draw straight onto it; so the pixels are
+// the ones drawing at once would have given, and a surface nobody asks for costs neither its memory nor its
+// drawing.
+class DeferredSurface {
+public:
+    DeferredSurface(int width, int height, std::uint32_t fill);
+    DeferredSurface(const DeferredSurface&) = delete;
+    DeferredSurface& operator=(const DeferredSurface&) = delete;
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // The surface with everything drawn on it so far; made now when it was not.
+    const std::shared_ptr<Surface>& Pixels();
+    // The surface when it has been made, else null.
+    Surface* Made() const { return m_surface.get(); }
+    // Calls kept, not drawn yet.
+    std::size_t KeptCalls() const { return m_kept.size(); }
+    // A primitive on canvas c (a canvas over this surface): draw(canvas) now on the surface when it is made,
+    // else later. extraBytes: what the call holds besides itself (a mask, a source's copy, a region). Kept
+    // calls never hold more memory than the surface would: past that the surface is made and they are drawn.
+    void Keep(const Canvas& c, std::function<void(const Canvas&)> draw, std::size_t extraBytes = 0);
+    // The memory the kept calls hold, about.
+    std::size_t KeptBytes() const { return m_keptBytes; }
+
+private:
+    struct Kept {
+        std::shared_ptr<const Canvas> canvas; // shared by consecutive calls through the same clip
+        std::function<void(const Canvas&)> draw;
+    };
+    int m_width;
+    int m_height;
+    std::uint32_t m_fill;
+    std::shared_ptr<Surface> m_surface;
+    std::vector<Kept> m_kept;
+    std::size_t m_keptBytes = 0;
 };
 
 // What a fill or a line paints with: a solid colour, an 8x8 hatch or a pattern tile, combined with the

@@ -190,9 +190,17 @@ CString platform::DefaultMessageBoxCaption() {
     return B().caption;
 }
 
+namespace {
+std::atomic<bool> g_bBuiltInFrameworkStrings{false};
+} // namespace
+
+void platform::SetBuiltInFrameworkStrings(bool bOn) {
+    g_bBuiltInFrameworkStrings = bOn;
+}
+
 CString platform::FrameworkString(UINT nID, LPCTSTR lpsz1, LPCTSTR lpsz2) {
     CString s;
-    if (!s.LoadString(nID) || s.IsEmpty()) {
+    if (g_bBuiltInFrameworkStrings || !s.LoadString(nID) || s.IsEmpty()) {
         for (const DefaultText& d : kDefaults)
             if (d.id == nID)
                 s = d.text;

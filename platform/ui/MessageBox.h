@@ -69,6 +69,9 @@ int ShowMessageBox(HWND hOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nTyp
 
 // A framework text: the program's string, else the English default; "%1" and "%2" replaced when given.
 CString FrameworkString(UINT nID, LPCTSTR lpsz1 = nullptr, LPCTSTR lpsz2 = nullptr);
+// Ours: for a program whose string table uses the framework's ids for texts of its own, FrameworkString gives
+// the English defaults only (on: for the life of the program, off again at its end).
+void SetBuiltInFrameworkStrings(bool bOn);
 
 // The caption of boxes without one: the application's title (set by the application).
 void SetDefaultMessageBoxCaption(const CString& caption);

@@ -62,14 +62,14 @@ platform::DialogTemplate MakeTemplate(bool setup) {
         AddControl(t, "Button", platform::kPrintRangeAll, "&All", 25, 88, 100, 16,
                    BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP);
         AddControl(t, "Button", platform::kPrintRangePages, "Pa&ges", 25, 110, 60, 16, BS_AUTORADIOBUTTON);
-        AddControl(t, "Static", -1, "&from:", 90, 112, 30, 14, SS_LEFT);
-        AddControl(t, "Edit", platform::kPrintFromPage, "", 122, 108, 50, 20,
+        AddControl(t, "Static", -1, "&from:", 90, 112, 36, 14, SS_LEFT);
+        AddControl(t, "Edit", platform::kPrintFromPage, "", 128, 108, 45, 20,
                    WS_BORDER | WS_TABSTOP | ES_NUMBER | WS_GROUP);
-        AddControl(t, "Static", -1, "&to:", 182, 112, 20, 14, SS_LEFT);
-        AddControl(t, "Edit", platform::kPrintToPage, "", 205, 108, 50, 20,
+        AddControl(t, "Static", -1, "&to:", 180, 112, 20, 14, SS_LEFT);
+        AddControl(t, "Edit", platform::kPrintToPage, "", 203, 108, 45, 20,
                    WS_BORDER | WS_TABSTOP | ES_NUMBER);
-        AddControl(t, "Static", -1, "&Copies:", 270, 112, 35, 14, SS_LEFT);
-        AddControl(t, "Edit", platform::kPrintCopies, "", 305, 108, 40, 20,
+        AddControl(t, "Static", -1, "&Copies:", 256, 112, 50, 14, SS_LEFT);
+        AddControl(t, "Edit", platform::kPrintCopies, "", 308, 108, 37, 20,
                    WS_BORDER | WS_TABSTOP | ES_NUMBER | WS_GROUP);
     }
     int by = t.cy - 40;

@@ -1,6 +1,6 @@
-// Print preview. The view's print loop runs on a printer DC whose job is never finished: each page is drawn
-// once, in order, when it is first shown, and read back from the printer's page surfaces; closing the preview
-// aborts the job, so nothing is written.
+// Print preview. The view's print loop runs on a printer DC made a preview DC, whose job is never finished:
+// each page is drawn once, in order, as a picture when it is first shown (no vector page), and read back from
+// the printer's page surfaces; closing the preview aborts the job, so nothing is written.
 #include "platform/ui/PrintPreview.h"
 
 #include "platform/gdi/GdiApi.h"
@@ -94,6 +94,8 @@ bool PrintPreviewWnd::Start() {
     HDC hdc = m_info.m_pPD->m_pd.hDC;
     if (!hdc)
         return false;
+    // The pages shown are pictures; nothing goes to paper.
+    MakePreviewDC(hdc);
     m_dc.Attach(hdc);
     m_dc.m_bPrinting = TRUE;
     m_pView->OnBeginPrinting(&m_dc, &m_info);

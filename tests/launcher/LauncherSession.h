@@ -54,12 +54,13 @@ public:
         setenv("QUARN_FAKE_HANDOVER_DIR", m_private.c_str(), 1);
         unsetenv("QUARN_FAKE_EDITOR_WAIT");
         unsetenv("QUARN_FAKE_EDITOR_EXIT");
+        unsetenv("QUARN_FAKE_EDITOR_SAVED");
     }
 
     void End() {
         AppSession::End();
         for (const char* name : {"QUARN_FAKE_EDITOR_DIR", "QUARN_FAKE_HANDOVER_DIR", "QUARN_FAKE_EDITOR_WAIT",
-                                 "QUARN_FAKE_EDITOR_EXIT"})
+                                 "QUARN_FAKE_EDITOR_EXIT", "QUARN_FAKE_EDITOR_SAVED"})
             unsetenv(name);
     }
 

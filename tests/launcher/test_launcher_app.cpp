@@ -139,6 +139,66 @@ TEST_F(LauncherTest, EveryWayToStartAnEditorHandsOverTheRightRequest) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The projects an editor opened or saved while it ran head the launcher's recent files once it has ended, the
+// last one first: a new ladder saved as fan.cli, then a diagram; a noted path that is no project or no longer
+// there is left out, and the notes are taken once.
+TEST_F(LauncherTest, ProjectsTheEditorSavedJoinTheRecentFiles) {
+    ASSERT_TRUE(Start());
+    const std::string lad = Project("fan.cli");
+    const std::string fbd = Project("pump.gfb");
+    const std::string other = Project("notes.txt");
+    const std::string gone = env.Folder() + "/My Projects/gone.cli";
+    setenv("QUARN_FAKE_EDITOR_SAVED", (gone + ";" + other + ";" + fbd + ";" + lad).c_str(), 1);
+    ClickButton(140); // New LAD
+    env.Pump();
+    unsetenv("QUARN_FAKE_EDITOR_SAVED");
+    ASSERT_TRUE(Record("QuarnLAD"));
+    CRecentFileList& list = *app->m_pRecentFileList;
+    EXPECT_EQ(list[0], CString(lad.c_str()));
+    EXPECT_EQ(list[1], CString(fbd.c_str()));
+    for (int i = 0; i < list.GetSize(); ++i) {
+        EXPECT_NE(list[i], CString(other.c_str()));
+        EXPECT_NE(list[i], CString(gone.c_str()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_private + "/recent.ini"));
+    // The next editor notes nothing: the list stays.
+    ClearRecords();
+    ClickButton(141); // New FBD
+    env.Pump();
+    EXPECT_EQ(list[0], CString(lad.c_str()));
+}
+
+// A menu opened and closed again with Esc (from the mouse or from Alt+F) leaves the launcher as it was: the
+// very next click on a picture button starts its editor.
+TEST_F(LauncherTest, TheFirstClickAfterEscClosedTheMenuStartsTheEditor) {
+    ASSERT_TRUE(Start());
+    HWND hFrame = Frame()->GetSafeHwnd();
+    for (const char* how : {"mouse", "Alt+F"}) {
+        SCOPED_TRACE(how);
+        ClearRecords();
+        if (std::string(how) == "mouse") {
+            RECT r{};
+            ASSERT_TRUE(platform::GetMenuBarItemRect(hFrame, 0, &r));
+            const POINT file{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            platform::InjectButton(0, true, file);
+            platform::InjectButton(0, false, file);
+        } else {
+            Frame()->SetFocus();
+            platform::InjectKey(VK_MENU, true);
+            platform::InjectKey('F', true);
+            platform::InjectKey('F', false);
+            platform::InjectKey(VK_MENU, false);
+        }
+        platform::InjectKey(VK_ESCAPE, true);
+        platform::InjectKey(VK_ESCAPE, false);
+        env.Pump();
+        EXPECT_EQ(platform::OpenMenuCount(), 0);
+        ClickButton(140); // New LAD
+        env.Pump();
+        EXPECT_EQ(Record("QuarnLAD"), kNewRecord);
+    }
+}
+
 TEST_F(LauncherTest, CtrlNMakesAnEmptyDocumentAndStartsNothing) {
     ASSERT_TRUE(Start());
     const std::string fbd = Project("pump.gfb");

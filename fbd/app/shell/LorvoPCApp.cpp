@@ -10,6 +10,7 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 
+#include "common/app/PostedText.h"
 #include "common/controls/BuiltinGlyphs.h"
 #include "common/controls/GlyphCore.h"
 #include "common/controls/ProgramMessage.h"
@@ -77,16 +78,13 @@ CLorvoPCApp::~CLorvoPCApp() = default;
 void CLorvoPCApp::InstallProgramSeams() {
     SetDefaultMessageSink(&g_messageDialogSink);
     // A text posted to a main window that went before its turn came is freed all the same.
-    platform::SetDroppedMessageHook([](const MSG& msg) {
-        if (msg.message == WM_USER_SHOW_MESSAGE)
-            delete reinterpret_cast<CString*>(msg.wParam);
-    });
+    posted::InstallDropHook();
 }
 
 void CLorvoPCApp::RemoveProgramSeams() {
     if (DefaultMessageSink() == &g_messageDialogSink)
         SetDefaultMessageSink(nullptr);
-    platform::SetDroppedMessageHook(nullptr);
+    posted::RemoveDropHook();
     if (ILinkOwner* pHolder = g_link.GetHolder(); pHolder && dynamic_cast<CRelaySession*>(pHolder))
         g_link.Release(pHolder);
 }
@@ -162,6 +160,12 @@ BOOL CLorvoPCApp::InitInstance() {
 
     TakeHandOver();
     return TRUE;
+}
+
+void CLorvoPCApp::AddToRecentFileList(LPCTSTR lpszPathName) {
+    CWinApp::AddToRecentFileList(lpszPathName);
+    if (lpszPathName)
+        handover::NoteRecentProject(lpszPathName);
 }
 
 void CLorvoPCApp::TakeHandOver() {

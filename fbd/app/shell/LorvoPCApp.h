@@ -41,6 +41,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // The framework's recent files, and the launcher's once this editor has ended.
+    void AddToRecentFileList(LPCTSTR lpszPathName) override;
 
     afx_msg void OnAppAbout();
     afx_msg void OnNewFbd();

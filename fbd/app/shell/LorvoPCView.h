@@ -147,12 +147,26 @@ public:
     void RecordToolWindows();
     void PutAwayToolWindows();
     void BringBackToolWindows();
-    // The analog input values the project stores (each Ai block's value and the view's analog table) are
-    // kept when the simulation starts and put back when it stops: simulated values are not the project's.
-    void KeepStoredAnalogValues();
-    void RestoreStoredAnalogValues();
-    std::vector<std::pair<CString, float>> m_keptAiValues;
+    // The input values the project stores and the simulation's tool windows set (each Ai block's value with
+    // the view's analog table, each AT block's temperature, each HS-I block's value with the view's two
+    // high-speed values) are kept when the simulation starts and put back when it stops, after the tool
+    // windows were put away: simulated values are not the project's.
+    struct KeptInputBlock {
+        CString strSymbol;
+        int nType = 0;
+        float fValue = 0;
+        int nValue = 0;
+    };
+    void KeepStoredInputValues();
+    void RestoreStoredInputValues();
+    // The kept values and the blocks' exchanged (twice: as they were).
+    void SwapKeptInputValues();
+    // For the time of a save while the simulation or the monitor runs (Close asks to save before it ends
+    // them): the block fields they wrote hold the project's values, then the run's again.
+    void StoredValuesInPlace(bool bInPlace);
+    std::vector<KeptInputBlock> m_keptInputBlocks;
     std::vector<float> m_keptAnalogTable;
+    int m_keptHsiModes[2] = {1, 1};
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
     void RebuildPanelGlyphs() override { m_panel.BuildGlyphMap(); }
 
@@ -326,6 +340,8 @@ public:
         m_bSliderPanelPlaced = m_bAnalogInDlgPlaced = m_bIoStatusPanelPlaced = 0;
         m_bHsInputDlgPlaced = m_bToolWndPlaced = 0;
     }
+    // The frame's bars take the commands' states again (as the idle time after an input gives them).
+    void UndoHistoryReset() override;
     // The value window of a high-speed input block clicked in simulation (ViewPanels.cpp).
     void OpenValueSlider(int nBlock, CPoint ptView) override;
     void DestroyValueSlider() override;

@@ -9,6 +9,7 @@
 #include "fbd/app/shell/LorvoPCView.h"
 #include "fbd/app/shell/ShellIds.h"
 
+#include "common/app/PostedText.h"
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
 
@@ -305,14 +306,11 @@ LRESULT CMainFrame::OnUserStopMonitor(WPARAM wParam, LPARAM lParam) {
 
 // The poster hands the text over with the message: it is freed here on every path.
 LRESULT CMainFrame::OnUserShowMessage(WPARAM wParam, LPARAM lParam) {
-    std::unique_ptr<CString> pText(reinterpret_cast<CString*>(wParam));
-    if (m_bShowingMessage || !pText)
-        return 0;
-    m_bShowingMessage = 1;
-    CMessageDlg dlg;
-    dlg.m_strText = *pText;
-    dlg.DoModal();
-    m_bShowingMessage = 0;
+    posted::ShowPostedText(wParam, m_bShowingMessage, [](const CString& strText) {
+        CMessageDlg dlg;
+        dlg.m_strText = strText;
+        dlg.DoModal();
+    });
     return 0;
 }
 

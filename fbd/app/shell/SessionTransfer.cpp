@@ -11,6 +11,9 @@
 #include "fbd/link/transfer/SwnSettings.h"
 #include "fbd/link/transfer/WriteChecks.h"
 
+#include "common/app/PostedText.h"
+#include "common/link/TransferProgress.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -30,11 +33,6 @@ constexpr const char* kTransferPasswordError = "Password error!!!";
 constexpr const char* kLadderNoRead = "Ladder mode !!!\nCan not read program from module.";
 constexpr const char* kFileModified = "The file Modified!\nDo you want to save it?";
 constexpr const char* kUnavailable = "Some element is unavailabe to this module!";
-// After the relay's program was cleared for a Write that then broke off: the relay holds part of the program
-// (perhaps with its end record and without its glyphs) and must not be run as if it were whole.
-constexpr const char* kIncompleteWrite =
-    "The Write did not finish: the relay now holds an incomplete program.\nThe relay stays stopped; write the "
-    "program again before running it.";
 constexpr UINT IDS_WRITE_FINISHED = 62462;
 constexpr UINT IDS_RUN_AGAIN = 62463;
 constexpr UINT IDS_STOP_TO_WRITE = 62465;
@@ -269,7 +267,7 @@ void CRelaySession::OnWrite() {
     if (!SetupSequence(false)) {
         m_bDownloading = 0;
         m_host.SetPanelBlink(400);
-        m_host.ShowNotice(kIncompleteWrite);
+        m_host.ShowNotice(kIncompleteWriteNotice);
         return;
     }
     int* sys = m_prog.m_sysSettings;
@@ -287,9 +285,11 @@ void CRelaySession::DownloadStep() {
     const bool whole = transfer.Write(m_pendingRecords);
     m_pendingRecords.clear();
     if (!whole) {
-        // The exchange reported the failure; the relay was cleared and is left stopped.
+        // The exchange reported the failure (a text it posted comes first); the relay was cleared and is left
+        // stopped.
         HideProgress();
-        m_host.ShowNotice(kIncompleteWrite);
+        posted::ShowPendingTexts();
+        m_host.ShowNotice(kIncompleteWriteNotice);
         return;
     }
     HideProgress();

@@ -3,7 +3,7 @@
 // of this view. After OK the dispatcher brings what depends on the block up to date: the operand name and its
 // connections, the used flags of the pool, the pins and links of a mode change, the document's fast
 // counters, the HMI references. Then the edit is recorded as one undo step, the sheet is redrawn and the
-// document marked modified; for some kinds a Cancel does this as well (the kinds' frames, BlockProps.h).
+// document marked modified. Cancel changes nothing: no undo step, no redraw, the modified mark as it was.
 // Every kind but the split item, whose row names no dialog, has one.
 #include "fbd/app/shell/LorvoPCView.h"
 
@@ -108,18 +108,16 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         ShowMessageDialog(strText);
         return;
     }
-    const bool bOk = nResult == IDOK;
-    if (bOk) {
-        if (pKind->Is(kKindNamedOperand))
-            ApplyOperandName(pBlock, strSymbol, result.strName, nOldMode);
-        else
-            ApplyNumberedBlock(pBlock, oldNumber.value_or(0), result.strNumber, nOldMode, nOldSecond);
-    }
-    if ((bOk && (frame.hmi == HmiRenewal::Ok || frame.hmi == HmiRenewal::OkAndCancel)) ||
-        (!bOk && frame.hmi == HmiRenewal::OkAndCancel))
-        RenewHmiReferences();
-    if (!bOk && !frame.cancelCloses)
+    // Cancel, Esc and the close box: the dialog wrote nothing back, so there is nothing to bring up to date,
+    // no undo step to record and no change to mark.
+    if (nResult != IDOK)
         return;
+    if (pKind->Is(kKindNamedOperand))
+        ApplyOperandName(pBlock, strSymbol, result.strName, nOldMode);
+    else
+        ApplyNumberedBlock(pBlock, oldNumber.value_or(0), result.strNumber, nOldMode, nOldSecond);
+    if (frame.hmi == HmiRenewal::Ok)
+        RenewHmiReferences();
     // The closing steps: the undo step holds no live values of the links, then the redraw.
     m_editor.PushUndoSnapshot();
     if (!m_editor.m_undo.entries.empty())

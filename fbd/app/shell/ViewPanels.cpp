@@ -544,6 +544,15 @@ void CLorvoPCView::UpdateFrameForActiveView(CView* pActivateView) {
     pFrame->RecalcLayout();
 }
 
+// The undo history started afresh: the bars show Undo and Redo as they are now, not at the last idle time.
+void CLorvoPCView::UndoHistoryReset() {
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr)
+        return;
+    pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The editor's hooks of simulation and monitoring, and what the tool windows ask of the view
 
@@ -595,14 +604,14 @@ void CLorvoPCView::GetHsiModes(int& nMode1, int& nMode2) {
 }
 
 // The input window's two values go to the view and to every high-speed input block: HS-I01 takes the
-// first, any other the second.
+// first, any other the second. The window serves the simulation only, whose stop puts the blocks' stored
+// values back: no edit of the project.
 void CLorvoPCView::SetHsiModes(int nMode1, int nMode2) {
     m_program.m_nHsiModes[0] = nMode1;
     m_program.m_nHsiModes[1] = nMode2;
     for (CItemBase* p : m_program.m_blockList.m_blocks)
         if (CHSInput* pHs = p && IsType(p->m_nType, BlockType::HsInput) ? dynamic_cast<CHSInput*>(p) : nullptr)
             pHs->m_nInputValue = std::atoi(pHs->m_strSymbol.Right(1)) == 1 ? nMode1 : nMode2;
-    SetDocModified();
     InvalidateSheet(TRUE);
 }
 

@@ -14,8 +14,6 @@ using image::ReadResult;
 
 namespace {
 
-constexpr const char* kCommunicationError = "Communication Error!!!";
-
 int HexValue(BYTE c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -83,12 +81,7 @@ int CProgramTransfer::Exchange(BYTE* pRequest, int nCommand) {
     // (cut off, garbled, missing): only a whole reply with a right checksum goes on. Anything else ends the
     // transfer with the exchange's message, as any failed exchange does.
     if (result != CRelayProtocol::kReplyOk && !ReplyIntact(length)) {
-        if (ILinkOwner* owner = m_protocol.GetLinkOwner()) {
-            owner->StopUpload();
-            owner->StopDownload();
-            owner->HideProgress();
-            owner->ShowMessage(kCommunicationError);
-        }
+        m_protocol.ReportNoReply();
         return 0;
     }
     return length;

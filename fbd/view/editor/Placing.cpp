@@ -71,7 +71,7 @@ void CSheetEditor::OnSheetLButtonDown(UINT nFlags, CPoint point) {
         if (KindHas(t, kKindSimulationSwitch)) {
             SetSheetCursor(kCursorToggle);
         } else if (IsType(t, BlockType::HsInput)) {
-            SetDocModified();
+            // The value window sets a simulated value, which the simulation's stop puts back: no edit.
             SetSheetCursor(kCursorHsInput);
             DestroyValueSlider();
             OpenValueSlider(hit, p);

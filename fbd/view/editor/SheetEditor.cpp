@@ -14,7 +14,7 @@ CSheetEditor::CSheetEditor(CFbdProgram& program, ISheetHost& host, CSheetClipboa
     : m_prog(program), m_host(host), m_clip(clip), m_bSimulation(modes.simulation),
       m_bMonitoring(modes.monitoring), m_bKeyPad(modes.keyPad), m_bUploading(modes.uploading),
       m_bDownloading(modes.downloading), m_bLinked(modes.linked) {
-    ResetUndoHistory();
+    StartUndoHistory(); // the host is still being made: it hears of no reset
 }
 
 CSheetEditor::~CSheetEditor() = default;

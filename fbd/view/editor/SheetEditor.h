@@ -225,6 +225,7 @@ public:
     void OnEditRedo();
     BOOL CanUndo() const;
     BOOL CanRedo() const;
+    // The history holds the program as it is and nothing else; the host hears of it (UndoHistoryReset).
     void ResetUndoHistory();
     void RecountOperands();
     // Steps every history back one entry, keeping the entries as the redo part (automatic alignment).
@@ -529,6 +530,8 @@ private:
     void FitSheetToItems();
     void PasteOneBlock(const CItemBase* pClip, std::vector<int>& rewritten);
     int TakeNumber(OperandKind kind);
+    // The history's one entry, the program as it is (ResetUndoHistory without telling the host).
+    void StartUndoHistory();
 };
 
 // The editor's command table (Commands.cpp): each editing and tool command with its handler and its enabled

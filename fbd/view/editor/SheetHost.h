@@ -62,6 +62,9 @@ public:
     virtual void LayoutPanel(int nLevel, int nPage, int nCursor) {}
     // The tool windows of simulation are placed afresh next time (after a model change).
     virtual void ForgetToolWindowPlaces() {}
+    // The undo history starts afresh: the frame's buttons show the commands' states now, as a reset that no
+    // input caused (a Read ending in a timer tick) is followed by no idle time that would show them.
+    virtual void UndoHistoryReset() {}
 
     // Simulation and monitoring. StopSimulation switches the simulation off and answers FALSE when the host
     // has none to stop (the editor then only drops its own flag).

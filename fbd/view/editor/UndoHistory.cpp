@@ -22,10 +22,15 @@ void CSheetEditor::PushUndoSnapshot() {
     SetStatusPane(6, s);
 }
 
-void CSheetEditor::ResetUndoHistory() {
+void CSheetEditor::StartUndoHistory() {
     m_undo.entries.clear();
     m_undo.n = m_undo.i = 0;
     m_undo.entries.push_back(m_prog);
+}
+
+void CSheetEditor::ResetUndoHistory() {
+    StartUndoHistory();
+    m_host.UndoHistoryReset();
 }
 
 void CSheetEditor::StepUndoIndexBack() {

@@ -96,8 +96,9 @@ bool CPanelEmulator::BeginClockSwitchEdit() {
 }
 
 // Up (+1) and Down (-1) on the open field: the weekday SU-SA around, the hour 0-23, the minute 0-59, a year
-// digit 0-9, the month 1-12 and the day 1 to the month's last day, each wrapping at its ends. A change of the
-// year or the month holds the line's day to the month's length.
+// digit 0-9, the month 1-12, each wrapping at its ends; the day Up past the month's last day to 1, Down from
+// 1 to the last day. A change of the year or the month leaves the day as it is: OK stores it held to the
+// month.
 bool CPanelEmulator::StepClockSwitchField(int nStep) {
     const CRTC* r = ClockSwitch(m_pPanelBlock);
     if (!r)
@@ -133,15 +134,11 @@ bool CPanelEmulator::StepClockSwitchField(int nStep) {
             PutTwoDigits(c - 1, Wrap(std::clamp(two(c), 1, 12), nStep, 1, 12));
             break;
         case RtcField::Day: {
-            const int last = paneltext::MonthLength(two(b + 5), two(b + 8));
-            PutTwoDigits(c - 1, Wrap(std::clamp(two(c), 1, last), nStep, 1, last));
+            const int last = paneltext::MonthLength(two(b + 5), std::clamp(two(b + 8), 1, 12));
+            const int day = two(c);
+            PutTwoDigits(c - 1, nStep > 0 ? (day >= last ? 1 : day + 1) : (day <= 1 ? last : day - 1));
             break;
         }
-    }
-    if (f->kind == RtcField::YearDigit || f->kind == RtcField::Month) {
-        const int last = paneltext::MonthLength(two(b + 5), std::clamp(two(b + 8), 1, 12));
-        if (two(b + 11) > last)
-            PutTwoDigits(b + 10, last);
     }
     m_nPanelCursorGlyph = m_lcd.At(c);
     return true;

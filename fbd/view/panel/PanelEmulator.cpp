@@ -1090,6 +1090,7 @@ void CPanelEmulator::StepStatusPage(int nStep) {
 }
 
 void CPanelEmulator::DisplayLevelStep(int nStep) {
+    const bool up = nStep > 0;
     const bool keysAreInputs = m_prog.m_sysSettings[6] == 1 && !m_bKeyHold;
     // While the arrow keys are the relay's inputs only status page 0 takes them.
     if (keysAreInputs && m_nPanelPage != 0)
@@ -1098,6 +1099,15 @@ void CPanelEmulator::DisplayLevelStep(int nStep) {
         if (!m_bKeyHold)
             StepPasswordDigit(nStep);
         return;
+    }
+    // The status pages, while no HMI block is active: Up also in key-hold mode over a shown HMI screen (the
+    // page under it steps), Down only while no HMI screen is shown and the keys are no inputs. With the keys
+    // as inputs Up shows page 0 again.
+    if (m_nHmiCount == 0 && (up ? m_bKeyHold || !m_bHmiShown : !keysAreInputs && !m_bHmiShown)) {
+        if (keysAreInputs)
+            ShowStatusScreen();
+        else
+            StepStatusPage(nStep);
     }
     if (m_bHmiValueEdit) {
         StepHmiDigit(nStep);
@@ -1120,20 +1130,16 @@ void CPanelEmulator::DisplayLevelStep(int nStep) {
         m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
         return;
     }
-    if (m_nHmiCount == 0 && !m_bHmiShown) {
-        // The keys as inputs step no page: Up shows page 0 again, Down nothing.
-        if (!keysAreInputs)
-            StepStatusPage(nStep);
-        else if (nStep > 0)
-            ShowStatusScreen();
+    // The HMI screens: outside a run Up always and Down while the keys are no inputs; while the program runs
+    // both keys only while the keys are no inputs.
+    if (m_nHmiCount == 0 && !m_bHmiShown)
         return;
-    }
-    if (nStep < 0 && keysAreInputs)
+    if ((!up || Live()) && keysAreInputs)
         return;
     if (m_nHmiCount > 0) {
-        if (nStep > 0 && m_nHmiCount > 1)
+        if (up && m_nHmiCount > 1)
             m_bHmiManual = 1;
-        if (nStep < 0)
+        if (!up)
             m_bHmiManual = 1;
         m_nCurHmi -= nStep;
         if (m_nCurHmi < 1)
@@ -1144,7 +1150,7 @@ void CPanelEmulator::DisplayLevelStep(int nStep) {
         m_nCurHmi -= nStep;
         m_nCurHmi = m_nCurHmi < 1 ? 1 : m_nCurHmi > 31 ? 31 : m_nCurHmi;
     }
-    StepHmiScreen(m_nCurHmi, nStep > 0 ? 0 : 1);
+    StepHmiScreen(m_nCurHmi, up ? 0 : 1);
 }
 
 void CPanelEmulator::OnPanelUpKey() {
@@ -1521,8 +1527,8 @@ void CPanelEmulator::LeftRight(int right) {
         return;
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !Live() &&
-        (MoveCompareCursor(right) || MoveClockSwitchCursor(right) || BrowseParamLeftRight(right)))
-        return; // along the comparator's value or the clock switch's line under the cursor (the name steps the blocks)
+        (MoveCompareCursor(right) || MoveClockSwitchCursor(right) || ParamPageLeftRight(right)))
+        return; // along the fields of the page by its rows (the name steps the blocks)
     if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_nPanelEditMode == 0 && !m_bPanelSubPage) {
         // Right opens the next block on its first page; Left keeps the page the screen showed.
         if (right)

@@ -564,7 +564,7 @@ private:
     bool StepArithOrRegisterField(int nStep);
     void StepValueCells(const std::array<int, 6>& cells, int cursor, bool up, int lo, int hi);
     void RampValueRange(int cursor, int* pLo, int* pHi) const;
-    bool BrowseParamLeftRight(int right);
+    bool ParamPageLeftRight(int right);
     int PwmFieldOperand(int first) const;
     bool BeginMoreParamEdit();
     void StepMoreParamValue(int nStep);

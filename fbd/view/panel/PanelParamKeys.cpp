@@ -261,27 +261,31 @@ void CPanelEmulator::BrowseParamPage(int up) {
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
 
-// Left and Right while browsing the PWM, Shift, data link and timer pages off the name (or on a page opened
-// from program editing): along the page's fields, as Up and Down reach only some of them. Other pages keep
-// their own keys (false).
-bool CPanelEmulator::BrowseParamLeftRight(int right) {
+// Left and Right on a parameter page off the name (or anywhere on a page opened from program editing): the
+// relay's rows by block type, along the page's fields. A type without rows keeps the cursor where it is; only
+// the name of a page opened from the parameter list steps the blocks (false). In a value edit the
+// add/subtract, multiply/divide and data link rows apply as well (the other pages walk their open field).
+bool CPanelEmulator::ParamPageLeftRight(int right) {
     CItemBase* p = m_pPanelBlock;
-    if (!p || (m_nPanelCursor == 0 && !m_bPanelSubPage) ||
-        !IsTypeIn(p->m_nType, {BlockType::Pwm, BlockType::Shift, BlockType::DataLink, BlockType::Timer}))
+    if (!p || (m_nPanelCursor == 0 && !m_bPanelSubPage))
         return false;
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    const int c = m_nPanelCursor;
-    auto digitOrPoint = [&](int cell) { return IsDigitGlyph(m_lcd.At(cell)) || m_lcd.At(cell) == kGlyphPoint; };
+    const int c = m_nPanelCursor, dir = right ? 1 : -1;
+    const bool firstPage = m_lcd.At(63) == kGlyphPageFirst, secondPage = SecondParamPage();
+    auto at = [&](int cell) { return cell >= 0 && cell < kPanelCells ? m_lcd.At(cell) : -1; };
+    auto digitOrPoint = [&](int cell) { return IsDigitGlyph(at(cell)) || at(cell) == kGlyphPoint; };
+    // One cell on when the cell there holds a digit or the point.
+    auto alongValue = [&](int from) { return digitOrPoint(from + dir) ? from + dir : from; };
+    // A cursor that lands on the point goes one cell further the same way.
+    auto pointSkip = [&](int cell) { return at(cell) == kGlyphPoint ? cell + dir : cell; };
+    auto snap = [&](int cell) { return panel::SnapCursorToField(m_lcd.Data(), kPanelCells, cell); };
     int next = c;
     switch (static_cast<BlockType>(p->m_nType)) {
         case BlockType::Pwm:
             if (!right && (In(c, 38, 41) || In(c, 54, 57))) {
                 next = c - 1;
-                if (m_lcd.At(next) == kGlyphBlank || m_lcd.At(next) >= kGlyphFirstLetter) {
-                    m_nPanelCursor = next;
-                    SnapCursorToField();
-                    next = m_nPanelCursor;
-                }
+                if (m_lcd.At(next) == kGlyphBlank || m_lcd.At(next) >= kGlyphFirstLetter)
+                    next = snap(next);
             } else if (right && (In(c, 36, 40) || In(c, 52, 56))) {
                 next = c + 1;
                 if (m_lcd.At(next) == kGlyphBlank)
@@ -296,21 +300,37 @@ bool CPanelEmulator::BrowseParamLeftRight(int right) {
             break;
         case BlockType::DataLink: {
             // The page's cells: mode 22, count 28, kind 35, first operand 37, register 40 (a field in mode 2).
-            const bool registerField = static_cast<const CLink*>(p)->m_nParam[0] != 0;
+            CLink* l = static_cast<CLink*>(p);
+            if (m_nPanelEditMode == 2) {
+                // In a value edit only between the kind and the first operand; the kind chosen goes into the
+                // block on the way, so that the first operand's range is the new kind's.
+                if (!right && c == 37) {
+                    next = 35;
+                    m_nPanelFieldKind = l->m_nParam[1] + 1;
+                } else if (right && c == 35) {
+                    if (l->m_nParam[1] != m_nPanelFieldKind - 1) {
+                        l->m_nParam[1] = m_nPanelFieldKind - 1;
+                        m_host.SetPanelDocModified();
+                    }
+                    ShowBlockParamScreen(p, -1, -1);
+                    next = 37;
+                    m_nPanelFieldKind = l->m_nParam[2];
+                }
+                break;
+            }
+            const bool registerField = l->m_nParam[0] != 0;
             if (!right)
                 next = c == 28 ? 22 : c == 37 ? 35 : c == 40 ? 37 : c;
             else
                 next = c == 22 ? 28 : c == 35 ? 37 : c == 37 && registerField ? 40 : c;
             break;
         }
-        case BlockType::Timer: {
+        case BlockType::Timer:
             if (!right) {
                 if ((In(c, 37, 40) || In(c, 52, 56)) && digitOrPoint(c - 1))
                     next = c - 1;
                 else if (c == 41 || c == 57)
                     next = m_lcd.At(c - 1) == kGlyphBlank ? c - 2 : c - 1;
-                if (next != c && m_lcd.At(next) == kGlyphPoint)
-                    next = next - 1;
             } else {
                 if ((In(c, 36, 39) || In(c, 52, 55)) && digitOrPoint(c + 1))
                     next = c + 1;
@@ -318,13 +338,79 @@ bool CPanelEmulator::BrowseParamLeftRight(int right) {
                     next = c + 2;
                 else if (c == 40 || c == 56)
                     next = c + 1;
-                if (next != c && m_lcd.At(next) == kGlyphPoint)
-                    next = next + 1;
+            }
+            if (next != c)
+                next = pointSkip(next);
+            break;
+        case BlockType::Counter:
+            if (right && c == 0)
+                break;
+            next = pointSkip(alongValue(c));
+            break;
+        case BlockType::AddSub:
+        case BlockType::MulDiv:
+            // From the first digit Left goes onto the sign cell.
+            if (c == 0)
+                break;
+            next = !right && (c == 21 || c == 37 || c == 53) ? c - 1 : alongValue(c);
+            break;
+        case BlockType::Pid:
+            if (c == 0 || (right && c == 31))
+                break;
+            if (right)
+                next = alongValue(c);
+            else if (firstPage && (c == 21 || c == 37))
+                next = c - 1;
+            else
+                next = digitOrPoint(c - 1) ? c - 1 : c == 31 && firstPage ? 25 : c;
+            next = pointSkip(next);
+            if (!right)
+                next = snap(next);
+            break;
+        case BlockType::Mx:
+            if (c == 0 || (right && c == 31))
+                break;
+            if (right)
+                next = alongValue(c);
+            else
+                next = digitOrPoint(c - 1)    ? c - 1
+                       : c == 31 && firstPage ? 25
+                       : c == 21 || c == 37   ? c - 1
+                                              : c;
+            next = pointSkip(next);
+            break;
+        case BlockType::Ar:
+            if (right) {
+                if (c == 0 || c == 31)
+                    break;
+                const bool blankNext = at(c + 1) == kGlyphBlank;
+                next = digitOrPoint(c + 1)                              ? c + 1
+                       : firstPage && (c == 24 || c == 25) && blankNext ? 31
+                       : secondPage && (c == 8 || c == 9) && blankNext  ? 13
+                                                                        : c;
+                next = pointSkip(next);
+            } else {
+                next = firstPage && (c == 21 || c == 37 || c == 53) ? c - 1
+                       : secondPage && c == 13                      ? 9
+                       : secondPage && c == 53                      ? 52
+                       : digitOrPoint(c - 1)                        ? c - 1
+                       : c == 31                                    ? 25
+                                                                    : c;
+                next = pointSkip(next);
+                if (next != 13 && next != 0)
+                    next = snap(next);
             }
             break;
-        }
-        default:
+        case BlockType::Mu:
+            if (!right)
+                next = c == 21 || c == 37 || c == 39 || c == 55        ? c - 1
+                       : c == 38 && m_lcd.At(36) == GlyphFromChar('D') ? 37
+                                                                       : c;
+            else if (c == 20 || c == 36 || c == 37 || c == 38 || c == 54)
+                next = c + 1;
             break;
+        default:
+            break; // no rows: the cursor stays
     }
     m_nPanelCursor = next;
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);

@@ -379,10 +379,21 @@ bool CPanelEmulator::BeginParamEdit() {
         return BeginCompareEdit();
     const bool arithmetic = m_pPanelBlock->m_nType == static_cast<int>(BlockType::AddSub) ||
                             m_pPanelBlock->m_nType == static_cast<int>(BlockType::MulDiv);
+    // An arithmetic value opens on the line under the cursor, at the cursor (its sign cell included); from
+    // the name, the first value.
+    const int line = m_nPanelCursor / 16;
+    const bool onValue = arithmetic && line >= 1 && line <= 3 && m_nPanelCursor % 16 >= 4;
     int first = 0, last = 0;
-    if (!ParamFieldBounds(arithmetic ? 16 + 5 : 36, &first, &last))
+    if (!ParamFieldBounds(arithmetic ? (onValue ? m_nPanelCursor : 16 + 5) : 36, &first, &last))
         return false;
-    OpenFieldEdit(first, last, first);
+    const int cursor = m_nPanelCursor;
+    OpenFieldEdit(first, last, onValue ? cursor : first);
+    if (onValue && cursor == first - 1 && !FieldShowsOperand(first, last)) {
+        // The sign cell stays under the cursor: Up and Down turn the minus.
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+        m_nPanelCursor = cursor;
+        m_nPanelCursorGlyph = m_lcd.At(cursor);
+    }
     return true;
 }
 
@@ -408,6 +419,12 @@ void CPanelEmulator::MoveParamCursor(int right) {
     if (MoveClockSwitchCursor(right))
         return;
     if (MoveParamOperandCursor(right))
+        return;
+    // The arithmetic values (their sign cell included) and the data link's kind and first operand follow the
+    // page's rows in a value edit too.
+    if (m_pPanelBlock &&
+        IsTypeIn(m_pPanelBlock->m_nType, {BlockType::AddSub, BlockType::MulDiv, BlockType::DataLink}) &&
+        ParamPageLeftRight(right))
         return;
     if (HasMoreParamFields()) {
         MoveMoreParamCursor(right);

@@ -1,6 +1,8 @@
 // The clock switch page.
 #include "lad/dialogs/blocktable/ClockPage.h"
 
+#include "lad/program/LadBrand.h"
+
 #include "common/HexDigits.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@ constexpr int kOnHour = 1048, kOnMinute = 1049, kOffHour = 1050, kOffMinute = 10
 constexpr int kSep1 = 1053, kSep2 = 1054, kLabelOn = 1028, kLabelOff = 1041, kLabelDays = 1046, kLabelTime = 1055;
 constexpr int kNow = 1008, kHint = 1211, kLetter = 1012, kPicture = 1218;
 constexpr UINT kStrWeekRow = 61478, kStrModeFirst = 61479, kStrWeekDay = 61484, kStrYearRow = 61485;
-constexpr UINT kStrDateRange = 61514, kStrTimeRange = 61515, kStrHint = 61641, kStrBrand = 61504;
+constexpr UINT kStrDateRange = 61514, kStrTimeRange = 61515, kStrHint = 61641;
 constexpr UINT kStrHourMinute = 61688, kStrMonthDay = 61689;
 constexpr UINT kFirstPicture = 962;
 
@@ -121,7 +123,7 @@ CString CBlockPageR::NowText(int nMode) const {
             s.Format("%.2d.%.2d.%.2d", relay.nYear, relay.nMonth, relay.nDay);
             return s;
         }
-        std::strftime(pc, sizeof pc, LoadText(kStrBrand) == "QZR" ? "%d.%m.%y" : "%y.%m.%d", &local);
+        std::strftime(pc, sizeof pc, LadBrandIs("QZR") ? "%d.%m.%y" : "%y.%m.%d", &local);
         return pc;
     }
     if (nMode == 4) {
@@ -212,7 +214,7 @@ void CBlockPageR::ShowEntry(int nIndex) {
                 EnableControl(id, false);
     }
     m_strNow = NowText(m_nClockMode);
-    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+    if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     if (IsReadOnly())
         EnableEditing(false);

@@ -2,6 +2,7 @@
 #include "lad/dialogs/blocktable/ComparatorPage.h"
 
 #include "lad/dialogs/blocktable/PageOperands.h"
+#include "lad/program/LadBrand.h"
 
 #include <algorithm>
 #include <string>
@@ -17,7 +18,7 @@ constexpr int kRefSource = 1026, kRefConst = 1009, kRefNo = 1004;
 constexpr int kLiveAx = 1008, kLiveAy = 1035, kTitle = 1028, kHint = 1211, kShown1 = 1024, kShown2 = 1040;
 constexpr int kPicture = 1218;
 constexpr UINT kStrModes[8] = {61493, 61494, 61495, 61496, 61497, 61498, 61685, 61686};
-constexpr UINT kStrTitle = 61650, kStrHint = 61642, kStrBrand = 61504;
+constexpr UINT kStrTitle = 61650, kStrHint = 61642;
 constexpr UINT kPictureBitmap = 967;
 
 // Where Ax (0) and Ay (1) keep their kind and number bytes, and the controls of each operand.
@@ -173,7 +174,7 @@ void CBlockPageG::ShowEntry(int nIndex) {
     }
     ShowKindOperand(0);
     ShowKindOperand(1);
-    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+    if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     UpdateData(FALSE);
     if (m_nMode >= 4 && m_nMode <= 7)

@@ -3,6 +3,7 @@
 
 #include "lad/dialogs/blocktable/OperandIndex.h"
 #include "lad/dialogs/blocktable/PageOperands.h"
+#include "lad/program/LadBrand.h"
 
 #include "common/dialogs/OperandEdit.h"
 
@@ -18,7 +19,7 @@ constexpr int kSourceEdit[3] = {1003, 1007, 1230};
 constexpr int kConstEdit[3] = {1009, 1036, 1045};
 constexpr int kModeEightOnly[] = {1021, 1230, 1046, 1045, 1035, 1036, 1037, 1007, 1047, 1041};
 constexpr UINT kStrModeZero = 61459, kStrModeBase = 61467, kStrHighSpeed = 61627, kStrContacts = 61628,
-               kStrHint = 61640, kStrBrand = 61504;
+               kStrHint = 61640;
 
 std::string DigitsOf(const CString& strText) {
     std::string digits;
@@ -235,7 +236,7 @@ void CBlockPageC::ShowEntry(int nIndex) {
             SendDlgItemMessage(kContact2, CB_SETCURSEL, (WPARAM)-1);
         }
     }
-    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+    if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     m_strValue.Empty(), m_strValue2.Empty();
     if (IsReadOnly()) {
@@ -361,21 +362,13 @@ void CBlockPageC::ContactChosen(int nCombo, int nByte) {
 void CBlockPageC::OnChangeContactNo1() {
     if (m_bShowing)
         return;
-    CString text;
-    GetDlgItemText(kContactNo1, text);
+    // In modes 7 and 8 the field holds the high-speed input: 01 or 02.
     const int mode = ComboSelection(kMode);
-    int value = 0;
     const bool highSpeed = mode == 7 || mode == 8;
-    const bool ok = ContactNumberAccepted(text, FullContactIndex(ComboSelection(kContact1), IsBasic()), IsBasic(), value) &&
-                    (!highSpeed || text.GetLength() < 2 || text == "01" || text == "02");
-    if (!ok) {
-        m_bShowing = true;
-        SetDlgItemText(kContactNo1, m_strContactNo1);
-        m_bShowing = false;
-        return;
-    }
-    m_strContactNo1 = text;
-    if (text.GetLength() != 2)
+    int value = 0;
+    if (!AcceptContactText(*this, kContactNo1, m_strContactNo1,
+                           FullContactIndex(ComboSelection(kContact1), IsBasic()), IsBasic(), m_bShowing,
+                           value, highSpeed ? 2 : 0))
         return;
     EntryBytes e = Entry(m_nIndex);
     if (highSpeed)
@@ -387,18 +380,13 @@ void CBlockPageC::OnChangeContactNo1() {
 void CBlockPageC::OnChangeContactNo2() {
     if (m_bShowing)
         return;
-    CString text;
-    GetDlgItemText(kContactNo2, text);
     int value = 0;
-    if (!ContactNumberAccepted(text, FullContactIndex(ComboSelection(kContact2), IsBasic()), IsBasic(), value)) {
-        m_bShowing = true;
-        SetDlgItemText(kContactNo2, m_strContactNo2);
-        m_bShowing = false;
+    if (!AcceptContactText(*this, kContactNo2, m_strContactNo2,
+                           FullContactIndex(ComboSelection(kContact2), IsBasic()), IsBasic(), m_bShowing,
+                           value))
         return;
-    }
-    m_strContactNo2 = text;
     EntryBytes e = Entry(m_nIndex);
-    if (text.GetLength() == 2 && e.Get(6) != 'L')
+    if (e.Get(6) != 'L')
         e.Set(7, (BYTE)value);
 }
 

@@ -1,12 +1,14 @@
 // The HMI display page.
 #include "lad/dialogs/blocktable/HmiPage.h"
 
+#include "lad/program/LadBrand.h"
+
 #include <algorithm>
 
 namespace lad {
 
 namespace {
-constexpr UINT kStrDisplay = 61499, kStrNoDisplay = 61500, kStrBrand = 61504, kStrHint = 61647;
+constexpr UINT kStrDisplay = 61499, kStrNoDisplay = 61500, kStrHint = 61647;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CBlockPageH, CBlockPage)
@@ -30,7 +32,7 @@ void CBlockPageH::ShowEntry(int nIndex) {
     SendDlgItemMessage(kNumberCombo, CB_SETCURSEL, (WPARAM)nIndex);
     SetDlgItemText(1043, "(1~2)");
     SetDlgItemText(kModeText, m_nDispMode == 1 ? LoadText(kStrDisplay) : m_nDispMode == 2 ? LoadText(kStrNoDisplay) : CString());
-    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+    if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     EnableEditing(!IsReadOnly());
     m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindH, nIndex + 1)) : CString();

@@ -1,6 +1,8 @@
 // The data link page.
 #include "lad/dialogs/blocktable/LinkPage.h"
 
+#include "lad/program/LadBrand.h"
+
 #include <algorithm>
 
 namespace lad {
@@ -9,7 +11,7 @@ namespace {
 
 constexpr int kMode = 1019, kTitle = 1028, kModeText = 1020, kHint = 1211, kSide1 = 1069, kSide2 = 1070,
               kBits = 1071, kFirst = 1025;
-constexpr UINT kStrTitle = 61508, kStrSend = 61509, kStrReceive = 61510, kStrHint = 61648, kStrBrand = 61504;
+constexpr UINT kStrTitle = 61508, kStrSend = 61509, kStrReceive = 61510, kStrHint = 61648;
 constexpr char kLetters[6] = {'I', 'X', 'Q', 'Y', 'M', 'N'};
 
 int FromBcdOr(BYTE b, int nFallback) {
@@ -105,7 +107,7 @@ void CBlockPageL::ShowEntry(int nIndex) {
         SendDlgItemMessage(kSide1, CB_SETCURSEL, (WPARAM)(w >= 1 && w <= 64 ? (w - 1) / 8 : -1));
         EnableControl(kSide2, true);
     }
-    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+    if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     EnableEditing(!IsReadOnly());
     if (m_nLinkMode == 1)

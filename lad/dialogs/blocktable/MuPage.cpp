@@ -1,6 +1,8 @@
 // The MU page.
 #include "lad/dialogs/blocktable/MuPage.h"
 
+#include "lad/program/LadBrand.h"
+
 #include "common/dialogs/ResourceFormat.h"
 
 #include <algorithm>
@@ -9,7 +11,6 @@ namespace lad {
 
 namespace {
 
-constexpr UINT kStrBrand = 61504;
 // The function captions 1-6. The library's 61699 is the save prompt: function 2 has its own text.
 constexpr UINT kStrFunction[6] = {61698, 61780, 61700, 61701, 61702, 61779};
 
@@ -123,7 +124,7 @@ void CBlockPageMU::ShowEntry(int nIndex) {
         break;
     default: hint2 = " "; break;
     }
-    if (LoadText(kStrBrand) == "Mirren")
+    if (LadBrandIs("Mirren"))
         hint1 = hint2 = " ";
     SetDlgItemText(kHint1, hint1);
     SetDlgItemText(kHint2, hint2);

@@ -93,6 +93,11 @@ bool AcceptTwoDigitText(CWnd& page, int nEdit, CString& strText, bool& bGuard, i
         bGuard = false;
         return false;
     }
+    // A caret after the second character goes to the start, so the next digit overwrites the first; after a
+    // single character it goes to the end, where the next digit completes the number.
+    if (text.GetLength() == 1)
+        start = 3;
+    nValue = TwoDigitValue(text);
     strText = text;
     CString shown;
     page.GetDlgItemText(nEdit, shown);
@@ -101,14 +106,10 @@ bool AcceptTwoDigitText(CWnd& page, int nEdit, CString& strText, bool& bGuard, i
         page.SetDlgItemText(nEdit, text);
         bGuard = false;
     }
-    // A caret after the second character goes to the start, so the next digit overwrites the first.
-    if (text.GetLength() == 1)
-        start = 3;
     if (start == 2)
         page.SendDlgItemMessage(nEdit, EM_SETSEL, 0, 0);
     else
         page.SendDlgItemMessage(nEdit, EM_SETSEL, (WPARAM)start, (LPARAM)start);
-    nValue = TwoDigitValue(text);
     return nValue >= 0;
 }
 
@@ -143,6 +144,19 @@ bool AcceptRangedText(CWnd& page, int nEdit, CString& strText, int nMax, bool& b
             return true;
         const int v = TwoDigitValue(text);
         return v >= 1 && v <= nMax;
+    });
+}
+
+bool AcceptContactText(CWnd& page, int nEdit, CString& strText, int nKind, bool bBasicModel, bool& bGuard,
+                       int& nValue, int nOnly) {
+    return AcceptTwoDigitText(page, nEdit, strText, bGuard, nValue, [&](CString& text, int caret) {
+        // The reference rule with no range (a third character overtypes), then the contact's range.
+        if (!ValidateOperandText(text, kSrcConst, caret, false))
+            return false;
+        int value = 0;
+        if (!ContactNumberAccepted(text, nKind, bBasicModel, value))
+            return false;
+        return nOnly == 0 || value <= nOnly;
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "lad/dialogs/blocktable/OperandIndex.h"
 #include "lad/dialogs/blocktable/PageOperands.h"
+#include "lad/program/LadBrand.h"
 
 #include "common/HexDigits.h"
 #include "common/dialogs/OperandEdit.h"
@@ -21,7 +22,7 @@ constexpr int kSource[2] = {1026, 1037}, kConst[2] = {1009, 1036}, kNumber[2] = 
 constexpr int kInputCombo[3] = {1067, 1065, 1063}, kInputNo[3] = {1068, 1066, 1064}, kInputByte[3] = {50, 52, 54};
 constexpr int kInputLabels[2] = {1062, 1215};
 constexpr int kElapsed = 1008, kLive = 1035, kLiveStep = 1045, kHint = 1211;
-constexpr UINT kStrMode1 = 61657, kStrMode2 = 61658, kStrHint = 61649, kStrBrand = 61504;
+constexpr UINT kStrMode1 = 61657, kStrMode2 = 61658, kStrHint = 61649;
 
 void WriteConstant(EntryBytes& e, int nAt, int nValue) {
     e.Set(nAt, (BYTE)(nValue / 10000 % 10));
@@ -155,7 +156,7 @@ void CBlockPageP::ShowEntry(int nIndex) {
         else
             m_strInputNo[i].Empty();
     }
-    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+    if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     if (IsReadOnly()) {
         EnableEditing(false);
@@ -308,16 +309,11 @@ void CBlockPageP::InputChosen(int i) {
 void CBlockPageP::InputNumberTyped(int i) {
     if (m_bShowing)
         return;
-    CString text;
-    GetDlgItemText(kInputNo[i], text);
     int value = 0;
-    if (!ContactNumberAccepted(text, FullContactIndex(ComboSelection(kInputCombo[i]), IsBasic()), IsBasic(), value)) {
-        m_bShowing = true;
-        SetDlgItemText(kInputNo[i], m_strInputNo[i]);
-        m_bShowing = false;
+    if (!AcceptContactText(*this, kInputNo[i], m_strInputNo[i],
+                           FullContactIndex(ComboSelection(kInputCombo[i]), IsBasic()), IsBasic(), m_bShowing,
+                           value))
         return;
-    }
-    m_strInputNo[i] = text;
     EntryBytes e = Entry();
     if (e.Get(kInputByte[i]) != 'L')
         e.Set(kInputByte[i] + 1, (BYTE)value);

@@ -3,6 +3,7 @@
 
 #include "lad/dialogs/blocktable/OperandIndex.h"
 #include "lad/dialogs/blocktable/PageOperands.h"
+#include "lad/program/LadBrand.h"
 
 #include "common/dialogs/OperandEdit.h"
 
@@ -20,7 +21,6 @@ constexpr int kPairFirst = 1038, kPairSecond = 1039, kUnit1 = 1027, kUnit2 = 102
               kUnit2b = 1041, kHidden = 1047, kHint = 1211, kPicture = 1218;
 constexpr UINT kStrModeFirst = 61459;
 constexpr UINT kStrHint = 61639;
-constexpr UINT kStrBrand = 61504;
 
 } // namespace
 
@@ -232,7 +232,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
     SetDlgItemText(kUnit1, UnitText(text, item));
     SetDlgItemText(kUnit2, UnitText(text, item));
     ShowControl(kHidden, false);
-    if (LoadText(kStrBrand).CompareNoCase("Dravik") != 0)
+    if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     UpdateData(FALSE);
     UpdateData(TRUE);
@@ -418,19 +418,13 @@ void CBlockPageT::OnChangeSourceNumber2() {
 void CBlockPageT::OnChangeOperandNumber() {
     if (m_bShowing)
         return;
-    CString text;
-    GetDlgItemText(kOperandNo, text);
     const int kind = FullContactIndex(ComboSelection(kOperandKind), IsBasic());
     int value = 0;
-    if (!ContactNumberAccepted(text, kind, IsBasic(), value)) {
-        m_bShowing = true;
-        SetDlgItemText(kOperandNo, m_strOperandNo);
-        m_bShowing = false;
+    if (!AcceptContactText(*this, kOperandNo, m_strOperandNo, kind, IsBasic(), m_bShowing, value))
         return;
-    }
     m_strOperandNo.Format("%.2X", value);
     EntryBytes e = Entry(m_nIndex);
-    if (text.GetLength() == 2 && e.Get(4) != 'L')
+    if (e.Get(4) != 'L')
         e.Set(5, (BYTE)value);
 }
 

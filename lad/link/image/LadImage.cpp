@@ -1,6 +1,7 @@
 #include "lad/link/image/LadImage.h"
 
 #include "lad/link/image/ImageChars.h"
+#include "lad/link/image/LineFrames.h"
 #include "lad/program/ImageOperands.h"
 
 #include "common/HexDigits.h"
@@ -724,6 +725,18 @@ ImageFrame FrameText::Finish(int nCommand) {
 
 // ---- tables
 
+bool ModelKeepsTable(LadTable table, int nModelCode) {
+    switch (table) {
+        case LadTable::P:
+            return (nModelCode & kModelBitPwm) != 0;
+        case LadTable::L:
+        case LadTable::MU:
+            return (nModelCode & kModelBitLink) != 0;
+        default:
+            return true;
+    }
+}
+
 int TableEntries(LadTable table) {
     switch (table) {
         case LadTable::T:
@@ -791,43 +804,30 @@ const BYTE* EntryBytes(const CLadProgram& program, LadTable table, int n) {
 
 // ---- the writer
 
+namespace {
+
+// A PI block's coil keeps its 'P'; any other function byte outside the table goes out as it is.
+char NewerCoilCode(const char* cell, char) {
+    const BYTE fn = BYTE(cell[0]);
+    return fn == 'P' && cell[1] == 'I' ? 'P' : CodeOfCoil(fn, char(fn));
+}
+
+constexpr int kNewerContactBytes[] = {0, 1, 2};
+constexpr int kNewerCoilBytes[] = {1, 2, 3};
+
+LineFrameShape NewerShape(int nLineBytes) {
+    return {nLineBytes / kCellBytes - 1, 3, 4800 / (4 * nLineBytes)};
+}
+
+} // namespace
+
 std::vector<ImageFrame> CLadImageWriter::BuildLineFrames() const {
-    std::vector<ImageFrame> frames;
     const bool bWide = m_program.m_nLineBytes == kWideLineBytes;
     const int lineBytes = bWide ? kWideLineBytes : kNarrowLineBytes;
-    const int cells = lineBytes / kCellBytes;
-    const int frameBytes = 4 * lineBytes;
-    const int frameCount = 4800 / frameBytes;
-    const int coilPos = bWide ? 74 : 48;
-    for (int k = 1; k <= frameCount; ++k) {
-        const char* plane = m_program.m_cells + frameBytes * (k - 1);
-        if (std::all_of(plane, plane + frameBytes, [](char c) { return c == ' ' || c == 0; }))
-            continue;
-        FrameText f(bWide ? 93 : 67, m_target, bWide ? "lW" : "LW");
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", k);
-        f.Put(7, number);
-        for (int c = 0; c < cells - 1; ++c) {
-            int link = 0;
-            for (int row = 0; row < 4; ++row) {
-                const char* cell = plane + row * lineBytes + c * kCellBytes;
-                f.Put(9 + 13 * c + 3 * row, std::string_view(cell, 3));
-                if (cell[3] == 13 || cell[3] == 5)
-                    link |= 8 >> row;
-            }
-            f.Put(9 + 13 * c + 12, H(link));
-        }
-        for (int row = 0; row < 4; ++row) {
-            const char* cell = plane + row * lineBytes + (cells - 1) * kCellBytes;
-            const BYTE fn = BYTE(cell[0]);
-            // A PI block's coil keeps its 'P'.
-            const char code = fn == 'P' && cell[1] == 'I' ? 'P' : CodeOfCoil(fn, char(fn));
-            f.Put(coilPos + 4 * row, code);
-            f.Put(coilPos + 4 * row + 1, std::string_view(cell + 1, 3));
-        }
-        frames.push_back(f.Finish(bWide ? kCmdLines6 : kCmdLines4));
-    }
-    return frames;
+    const LineFrameWriting writing{
+        NewerShape(lineBytes),           lineBytes,          bWide ? 93 : 67, bWide ? "lW" : "LW",
+        bWide ? kCmdLines6 : kCmdLines4, kNewerContactBytes, kNewerCoilBytes, NewerCoilCode};
+    return WriteLineFrames(m_program, m_target, writing);
 }
 
 ImageFrame CLadImageWriter::BuildEntry(LadTable table, int n) const {
@@ -862,9 +862,7 @@ ImageFrame CLadImageWriter::BuildEntry(LadTable table, int n) const {
 std::vector<ImageFrame> CLadImageWriter::BuildTable(LadTable table) const {
     std::vector<ImageFrame> frames;
     const int count = table == LadTable::A ? AnalogChannels(m_target) : TableEntries(table);
-    if (table == LadTable::P && !(m_target.nModelCode & 0x04))
-        return frames;
-    if ((table == LadTable::L || table == LadTable::MU) && !(m_target.nModelCode & 0x20))
+    if (!ModelKeepsTable(table, m_target.nModelCode))
         return frames;
     for (int n = 1; n <= count; ++n) {
         const BYTE* e = EntryBytes(m_program, table, n);
@@ -1034,49 +1032,6 @@ bool DecodeEntry(std::string_view reply, LadTable table, int n, CLadProgram& pro
     return true;
 }
 
-namespace {
-
-// One link digit: the link byte of each of the four lines at pos + k * line length, the connector bytes at
-// pos + connector + k * line length (the newer cell keeps its connector after the link byte, the older cell in
-// the link byte's own place).
-void DecodeLinkDigitAt(char digit, int pos, int nLineBytes, int nConnector, char* pCells, char* pLinks) {
-    int bits = -1;
-    if (digit >= '0' && digit <= '9')
-        bits = digit - '0';
-    else if (digit >= 'A' && digit <= 'F')
-        bits = digit - 'A' + 10;
-    if (bits < 0)
-        return;
-    const int L = nLineBytes;
-    const int at = pos + nConnector;
-    auto set = [&](int line) { return (bits & (8 >> line)) != 0; };
-    for (int k = 0; k < 4; ++k)
-        pLinks[pos + k * L] = set(k) ? 3 : 0;
-    for (int k = 0; k < 4;) {
-        if (!set(k)) {
-            ++k;
-            continue;
-        }
-        int last = k;
-        while (last + 1 < 4 && set(last + 1))
-            ++last;
-        if (k == 0) {
-            if (pos >= L) {
-                char& above = pCells[at - L];
-                above = above == 0x0D ? 5 : 3;
-            }
-        } else {
-            pCells[at + (k - 1) * L] = 3;
-        }
-        for (int i = k; i < last; ++i)
-            pCells[at + i * L] = 5;
-        pCells[at + last * L] = 0x0D;
-        k = last + 1;
-    }
-}
-
-} // namespace
-
 void DecodeLinkDigitTo(char digit, int pos, int nLineBytes, char* pCells, char* pLinks) {
     DecodeLinkDigitAt(digit, pos, nLineBytes, 1, pCells, pLinks);
 }
@@ -1086,30 +1041,9 @@ void DecodeLinkDigitOld(char digit, int pos, char* pCells, char* pLinks) {
 }
 
 void DecodeLineFrame(std::string_view reply, int nFrame, int nLineBytes, char* pCells, char* pLinks) {
-    const bool bWide = nLineBytes == kWideLineBytes;
-    const int cells = nLineBytes / kCellBytes;
-    const int coilPos = bWide ? 74 : 48;
-    if ((int)reply.size() < coilPos + 16 || nFrame < 1 || 4 * nFrame * nLineBytes > 4800)
+    if (nLineBytes != kNarrowLineBytes && nLineBytes != kWideLineBytes)
         return;
-    const int base = 4 * nLineBytes * (nFrame - 1);
-    auto nonBlank = [](char c) { return c != ' ' && c != 0; };
-    for (int c = 0; c < cells - 1; ++c) {
-        const int col = 9 + 13 * c;
-        for (int row = 0; row < 4; ++row) {
-            char* cell = pCells + base + row * nLineBytes + c * kCellBytes;
-            const char* src = reply.data() + col + 3 * row;
-            std::memcpy(cell, src, 3);
-            if (nonBlank(src[0]) && nonBlank(src[1]) && nonBlank(src[2]))
-                cell[3] = '-';
-        }
-        DecodeLinkDigitTo(reply[(size_t)col + 12], base + c * kCellBytes + 2, nLineBytes, pCells, pLinks);
-    }
-    for (int row = 0; row < 4; ++row) {
-        char* cell = pCells + base + row * nLineBytes + (cells - 1) * kCellBytes;
-        const char* src = reply.data() + coilPos + 4 * row;
-        cell[0] = CoilOfCode(src[0], src[0]);
-        std::memcpy(cell + 1, src + 1, 3);
-    }
+    ReadLineFrame(reply, nFrame, NewerShape(nLineBytes), false, pCells, pLinks);
 }
 
 void DecodeValueSlots(std::string_view reply, int nValues, BYTE* const* ppSlots) {

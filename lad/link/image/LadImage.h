@@ -112,6 +112,10 @@ private:
 
 // ---- the decoder (Read and Compare)
 
+// Whether a relay of the model code keeps the table: the PWM table needs bit 0x04, the data link and MU
+// tables bit 0x20; every other table is kept.
+bool ModelKeepsTable(LadTable table, int nModelCode);
+
 // Table entries a table has and its entry size.
 int TableEntries(LadTable table);
 int TableStride(LadTable table);

@@ -1,6 +1,7 @@
 #include "lad/link/image/LadImageOld.h"
 
 #include "lad/link/image/ImageChars.h"
+#include "lad/link/image/LineFrames.h"
 #include "lad/program/CliFile.h"
 
 #include "common/HexDigits.h"
@@ -173,9 +174,6 @@ ImageFrame LinkRecord(const BYTE* e, const ImageTarget& target, int n) {
 
 bool IsDecimal(char c) {
     return c >= '0' && c <= '9';
-}
-bool NonBlank(char c) {
-    return c != ' ' && c != 0;
 }
 
 // An older reference: the kind letter's code in the high nibble ('A' 0xA, 'C' 0xC, 'V' 0xD, others 0xB) and
@@ -424,35 +422,24 @@ std::string OldHmiRow(const BYTE* pRow) {
 
 // ---- the writer
 
+namespace {
+
+// The older frame's cells: a contact's letter and its number's low digit, a coil's letter and low digit after
+// the function code (a function byte outside the table leaves the frame's character as it is).
+constexpr int kOlderContactBytes[] = {0, 2};
+constexpr int kOlderCoilBytes[] = {1, 3};
+constexpr LineFrameShape kOlderShape{3, 2, kOldLineFrames};
+
+char OlderCoilCode(const char* cell, char current) {
+    return CodeOfCoil(BYTE(cell[0]), current);
+}
+
+} // namespace
+
 std::vector<ImageFrame> CLadOldImageWriter::BuildLineFrames() const {
-    std::vector<ImageFrame> frames;
-    constexpr int kFrameBytes = 4 * kNarrowLineBytes;
-    for (int k = 1; k <= kOldLineFrames; ++k) {
-        const char* plane = m_program.m_cells + kFrameBytes * (k - 1);
-        if (std::all_of(plane, plane + kFrameBytes, [](char c) { return c == ' ' || c == 0; }))
-            continue;
-        FrameText f(51, m_target, "LW");
-        f.Put(7, std::string{char('0' + k / 10), char('0' + k % 10)});
-        for (int c = 0; c < 3; ++c) {
-            int link = 0;
-            for (int row = 0; row < 4; ++row) {
-                const char* cell = plane + row * kNarrowLineBytes + c * kCellBytes;
-                f.Put(9 + 9 * c + 2 * row, std::string{cell[0], cell[2]});
-                if (cell[3] == 13 || cell[3] == 5)
-                    link |= 8 >> row;
-            }
-            f.Put(9 + 9 * c + 8, H(link));
-        }
-        for (int row = 0; row < 4; ++row) {
-            const char* cell = plane + row * kNarrowLineBytes + 3 * kCellBytes;
-            const int at = 36 + 3 * row;
-            // A function byte outside the table leaves the position as it is.
-            f.Put(at, CodeOfCoil(BYTE(cell[0]), f.At(at)));
-            f.Put(at + 1, std::string{cell[1], cell[3]});
-        }
-        frames.push_back(f.Finish(kCmdOldLines));
-    }
-    return frames;
+    const LineFrameWriting writing{kOlderShape,        kNarrowLineBytes, 51,           "LW", kCmdOldLines,
+                                   kOlderContactBytes, kOlderCoilBytes,  OlderCoilCode};
+    return WriteLineFrames(m_program, m_target, writing);
 }
 
 ImageFrame CLadOldImageWriter::BuildEntry(LadTable table, int n) const {
@@ -485,10 +472,7 @@ std::vector<ImageFrame> CLadOldImageWriter::BuildTable(LadTable table) const {
     if (table == LadTable::A)
         return CLadImageWriter(m_program, m_target).BuildTable(table);
     std::vector<ImageFrame> frames;
-    int count = OldTableEntries(table);
-    if ((table == LadTable::P && !(m_target.nModelCode & kModelBitPwm)) ||
-        (table == LadTable::L && !(m_target.nModelCode & kModelBitLink)))
-        count = 0;
+    const int count = ModelKeepsTable(table, m_target.nModelCode) ? OldTableEntries(table) : 0;
     for (int n = 1; n <= count; ++n) {
         const BYTE* e = EntryBytes(m_program, table, n);
         bool send = false;
@@ -525,29 +509,7 @@ std::vector<ImageFrame> CLadOldImageWriter::BuildAll() const {
 // ---- the decoder
 
 void DecodeOldLineFrame(std::string_view reply, int nFrame, char* pCells, char* pLinks) {
-    if (reply.size() < 48 || nFrame < 1 || nFrame > kOldLineFrames)
-        return;
-    const int base = 4 * kOldLineBytes * (nFrame - 1);
-    for (int c = 0; c < 3; ++c) {
-        const size_t col = 9 + 9 * (size_t)c;
-        for (int row = 0; row < 4; ++row) {
-            char* cell = pCells + base + row * kOldLineBytes + 3 * c;
-            const char a = reply[col + 2 * (size_t)row], b = reply[col + 2 * (size_t)row + 1];
-            cell[0] = a;
-            cell[1] = b;
-            if (NonBlank(a) && NonBlank(b))
-                cell[2] = '-';
-        }
-        DecodeLinkDigitOld(reply[col + 8], base + 3 * c + 2, pCells, pLinks);
-    }
-    for (int row = 0; row < 4; ++row) {
-        char* cell = pCells + base + row * kOldLineBytes + 9;
-        const char* src = reply.data() + 36 + 3 * row;
-        // A code outside the table leaves the byte as it is.
-        cell[0] = CoilOfCode(src[0], cell[0]);
-        cell[1] = src[1];
-        cell[2] = src[2];
-    }
+    ReadLineFrame(reply, nFrame, kOlderShape, true, pCells, pLinks);
 }
 
 bool DecodeOldEntry(std::string_view reply, LadTable table, int n, CLadProgram& program) {

@@ -127,7 +127,7 @@ private:
 // what only the window thread sets (the link table of the switch panel, the counting steps of the high-speed
 // inputs) and the inputs forced since the copy was made, which stay as forced.
 struct ForcedInput {
-    int nKind = 0;   // element kind code (I or X)
+    int nKind = 0;   // element kind code: I, X, Z, M or N (the elements the input status tool forces)
     int nIndex = 0;  // number - 1
     int nState = 0;
 };

@@ -120,20 +120,24 @@ void CLadTransfer::Progress(UINT nCaption, int nPos, int nRange) {
     m_pProgress->ShowProgress(caption, nPos, nRange);
 }
 
-bool CLadTransfer::Exchange(BYTE* pRequest, int nCommand, bool bNeedReply) {
+bool CLadTransfer::Exchange(BYTE* pRequest, int nCommand) {
     std::memset(m_reply, 0, sizeof m_reply);
     ++m_nExchanges;
     const int result = m_protocol.SendCommand(pRequest, nCommand, m_reply, CRelayProtocol::kReplyRoom);
     if (result == CRelayProtocol::kFailed)
         return false;
-    // The settled result carries no reply: a step that reads one has none to read.
-    return result == CRelayProtocol::kReplyOk || !bNeedReply;
+    if (result == CRelayProtocol::kReplyOk)
+        return true;
+    // Settled: the station probe found the relay again, but this frame's reply never came. A record may not
+    // have reached the relay and a read has nothing to decode: the pass ends as at any failed exchange.
+    m_protocol.ReportNoReply();
+    return false;
 }
 
 bool CLadTransfer::Send(const ImageFrame& frame) {
     BYTE request[256] = {};
     std::memcpy(request, frame.bytes.data(), std::min(frame.bytes.size(), sizeof request));
-    return Exchange(request, frame.nCommand, false);
+    return Exchange(request, frame.nCommand);
 }
 
 bool CLadTransfer::Request(const std::string& letters, int nLength, int nCommand) {
@@ -182,12 +186,12 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
             return false;
     }
     m_protocol.BuildPasswordFrame(request, nPassword);
-    const bool passwordSent = Exchange(request, 7, false);
+    const bool passwordSent = Exchange(request, 7);
     std::memset(request, 0, sizeof request);
     if (!passwordSent)
         return false;
     m_protocol.BuildIdWriteFrame(request, 0, nStation);
-    return Exchange(request, 1, false);
+    return Exchange(request, 1);
 }
 
 bool CLadTransfer::ReadLines(CLadProgram& program, UINT nCaption) {
@@ -223,6 +227,7 @@ bool CLadTransfer::ReadEntries(CLadProgram& program, LadTable table, const char*
         if (!Request(request, (int)std::strlen(request) + 8, nCommand))
             return false;
         image::DecodeEntry(reply, table, n, program);
+        m_entriesRead.Set(table, n);
     }
     return true;
 }
@@ -241,6 +246,8 @@ bool CLadTransfer::ReadDataRegisters(CLadProgram& program) {
             slots[k] = e ? e + 1 : nullptr;
         }
         image::DecodeValueSlots(reply, 16, slots);
+        for (int k = 0; k < 16; ++k)
+            m_entriesRead.Set(LadTable::DR, first + k);
     }
     return true;
 }
@@ -254,6 +261,8 @@ bool CLadTransfer::ReadAnalogOutputs(CLadProgram& program) {
     for (int c = 0; c < 4; ++c)
         aq[c] = image::EntryBytes(program, LadTable::AQ, c + 1) + 1;
     image::DecodeValueSlots(reply, 4, aq);
+    for (int c = 1; c <= 4; ++c)
+        m_entriesRead.Set(LadTable::AQ, c);
     return true;
 }
 
@@ -274,6 +283,8 @@ bool CLadTransfer::ReadSystemRegisters(std::array<int, 20>& sysRegs) {
 
 bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& target, std::array<int, 20>& sysRegs) {
     m_nExchanges = 0;
+    m_entriesRead = image::BlockUsage();
+    m_nGlyphsRead = 0;
     if (image::TakesOlderImage(target.strFirmware)) {
         // The older relay keeps no registers: they stay as the copy has them.
         if (!ReadOlderProgram(copy, target, true))
@@ -323,6 +334,8 @@ bool CLadTransfer::ReadForCompare(CLadProgram& copy, const image::ImageTarget& t
 bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
                         const std::function<image::BlockUsage(const CLadProgram&)>& usage, ReadExtras& extras) {
     m_nExchanges = 0;
+    m_entriesRead = image::BlockUsage();
+    m_nGlyphsRead = 0;
     BYTE request[CRelayProtocol::kReplyRoom] = {};
     if (image::TakesOlderImage(target.strFirmware)) {
         // Four-cell lines only; no settings read before the lines.
@@ -388,9 +401,10 @@ bool CLadTransfer::Read(CLadProgram& scratch, const image::ImageTarget& target,
     DstSettings dst;
     dst.nMode = scratch.m_nDstMode;
     dst.rules[2] = DstRule::FromStored(scratch.m_dstRuleUser);
-    ++m_nExchanges;
-    if (!m_protocol.ReadSrnSettings(dst))
+    m_protocol.BuildSrnFrame(request);
+    if (!Exchange(request, 95))
         return false;
+    CRelayProtocol::DecodeSrnReply(m_reply, dst);
     scratch.m_nDstMode = dst.nMode;
     const DstRule& user = dst.rules[2];
     const int stored[kDstValues] = {user.nStartMonth, user.nStartWeek, user.nThird, user.nEndMonth, user.nEndWeek};
@@ -423,6 +437,7 @@ bool CLadTransfer::ReadOlderEntries(CLadProgram& program, LadTable table, char c
             image::DecodeOldEntry(reply, table, n, program);
             std::memcpy(program.m_hmiPages[n], page, sizeof page);
         }
+        m_entriesRead.Set(table, n);
     }
     return true;
 }
@@ -470,6 +485,8 @@ bool CLadTransfer::ReadAnalogInputs(CLadProgram& program, const image::ImageTarg
         BYTE* e = image::EntryBytes(program, LadTable::A, n);
         e[1] = 0, e[2] = 0x10, e[3] = 0, e[4] = 0;
     }
+    for (int n = 1; n <= 8; ++n)
+        m_entriesRead.Set(LadTable::A, n);
     return true;
 }
 
@@ -483,6 +500,7 @@ bool CLadTransfer::ReadGlyphs(CLadProgram& program, int nCount) {
         if (!Request(letters, 12, 64))
             return false;
         image::DecodeGlyphReply(reply, program.m_tbl60x32[g]);
+        m_nGlyphsRead = g + 1;
     }
     return true;
 }

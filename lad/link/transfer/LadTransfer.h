@@ -52,6 +52,9 @@ public:
 
     // Exchanges run by the last pass.
     int Exchanges() const { return m_nExchanges; }
+    // The table entries and user glyphs the last pass filled from the relay's replies.
+    const image::BlockUsage& EntriesRead() const { return m_entriesRead; }
+    int GlyphsRead() const { return m_nGlyphsRead; }
 
 private:
     // The older relay's program in the older layout: its line frames, entries 1-15 of the timers, counters,
@@ -70,9 +73,9 @@ private:
     bool ReadAnalogOutputs(CLadProgram& program);
     bool ReadEntries(CLadProgram& program, LadTable table, const char* letters, int nCommand, UINT nCaption,
                      const image::BlockUsage* pUsed);
-    // One exchange; the reply (when one came) in m_reply. False on failure; a result without a reply
-    // counts as none.
-    bool Exchange(BYTE* pRequest, int nCommand, bool bNeedReply = true);
+    // One exchange; its reply in m_reply. False on failure: a frame counts only when its own reply came (a
+    // settled result ends the pass with the exchange's "Communication Error!!!").
+    bool Exchange(BYTE* pRequest, int nCommand);
     bool Send(const image::ImageFrame& frame);
     bool Request(const std::string& letters, int nLength, int nCommand);
     void Progress(UINT nCaption, int nPos, int nRange);
@@ -81,6 +84,8 @@ private:
     ITransferProgress* m_pProgress;
     BYTE m_reply[CRelayProtocol::kReplyRoom] = {};
     int m_nExchanges = 0;
+    image::BlockUsage m_entriesRead;
+    int m_nGlyphsRead = 0;
 };
 
 } // namespace lad::transfer

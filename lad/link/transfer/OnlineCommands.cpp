@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace lad::transfer {
 
@@ -104,6 +105,58 @@ bool FitsIn200Lines(const CLadProgram& p) {
     return true;
 }
 
+namespace {
+
+// The mode of a block's entry: the high nibble of its byte 1.
+int EntryMode(const CLadProgram& p, LadTable table, int n) {
+    const BYTE* e = image::EntryBytes(p, table, n);
+    return e ? e[1] >> 4 : -1;
+}
+
+CString LoadedFormat(UINT nId, const char* pszFallback) {
+    CString format;
+    if (!format.LoadString(nId))
+        format = pszFallback;
+    return format;
+}
+
+} // namespace
+
+CString CheckBlockModes(const CLadProgram& p, const image::BlockUsage& used, bool bLinked, float fFirmware,
+                        double fText) {
+    CString text;
+    if (bLinked) {
+        struct Rule {
+            LadTable table;
+            const char* name;
+            int nMode;
+            float fFrom; // the first firmware that runs the mode
+        };
+        static constexpr Rule kRules[] = {{LadTable::AR, "AR", 2, 3.22f}, {LadTable::MU, "MU", 6, 3.809f}};
+        for (const Rule& r : kRules) {
+            if (!Below(fFirmware, r.fFrom))
+                continue;
+            for (int n = 1; n <= image::TableEntries(r.table); ++n)
+                if (used.Used(r.table, n) && EntryMode(p, r.table, n) == r.nMode) {
+                    text.Format(LoadedFormat(kStrModeUnsupported, "%s %d: mode %d").GetString(), r.name, n,
+                                r.nMode);
+                    return text;
+                }
+        }
+    }
+    if (fText > 2.0 + 1e-6)
+        return text;
+    static constexpr std::pair<LadTable, char> kModeless[] = {
+        {LadTable::T, 'T'}, {LadTable::G, 'G'}, {LadTable::R, 'R'}};
+    for (int n = 1; n <= 31; ++n)
+        for (const auto& [table, letter] : kModeless)
+            if (used.Used(table, n) && EntryMode(p, table, n) == 0) {
+                text.Format(LoadedFormat(kStrModeMissing, "%c %d: no mode").GetString(), letter, n);
+                return text;
+            }
+    return text;
+}
+
 int SettingsLanguage(int nLanguage, float fFirmware, const CString& strBrand) {
     if (Below(fFirmware, 3.2f) && strBrand != "YPT" && nLanguage == 8)
         return 0;
@@ -123,8 +176,14 @@ bool COnlineCommands::Exchange(BYTE* pRequest, int nCommand, BYTE* pReply, bool 
     const int result = m_protocol.SendCommand(pRequest, nCommand, pReply);
     if (result == CRelayProtocol::kFailed)
         return false;
-    // Result 1 holds no reply: a command that reads the reply has none to read.
-    return !bNeedReply || result != CRelayProtocol::kEmptyOrSettled;
+    if (!bNeedReply || result != CRelayProtocol::kEmptyOrSettled)
+        return true;
+    // Result 1 holds no reply: a command that reads the reply has none to read, and a frame that must reach
+    // the relay may not have. The command ends as at a failed exchange, and says so (the link test says it
+    // itself).
+    if (!m_bLinkTest)
+        m_protocol.ReportNoReply();
+    return false;
 }
 
 bool COnlineCommands::ReadMode(BYTE* pReply) {
@@ -159,6 +218,7 @@ bool COnlineCommands::ReadThreeDigitVersion() {
 }
 
 bool COnlineCommands::PasswordStep(int nPassword) {
+    m_nTyped = -1;
     BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
     m_protocol.BuildPasswordFrame(f, nPassword);
     const bool sent = Exchange(f, 7, r);
@@ -177,6 +237,7 @@ bool COnlineCommands::PasswordStep(int nPassword) {
         return false;
     }
     m_state.nPasswordCopy = typed;
+    m_nTyped = typed;
     return true;
 }
 
@@ -199,14 +260,38 @@ bool COnlineCommands::OpenLadderRelay(int nStation, BYTE* pSr, BYTE* pMr) {
 bool COnlineCommands::Unlock(CLadProgram& program) {
     if (!PasswordStep(program.m_nPassword))
         return false;
-    if (m_state.nPasswordCopy)
-        program.m_nPassword = m_state.nPasswordCopy;
+    // Only a password typed now: one typed at an earlier command is no news for the project.
+    if (m_nTyped >= 0 && program.m_nPassword != m_nTyped) {
+        program.m_nPassword = m_nTyped;
+        m_host.ProjectChanged();
+    }
     return true;
+}
+
+bool PanelSettings::ApplyTo(CLadProgram& program) const {
+    bool changed = false;
+    auto take = [&changed](int value, auto& into) {
+        if (value < 0 || into == value)
+            return;
+        into = value;
+        changed = true;
+    };
+    take(nLanguage, program.m_nPanelLanguage);
+    take(nLanguage2, program.m_nPanelLanguage2);
+    take(nSysSetting3, program.m_sysSettings[3]);
+    take(nSysSetting8, program.m_nSysSetting8);
+    return changed;
 }
 
 // ---- link test
 
 OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
+    // Every failure of the test shows 61586 itself.
+    m_bLinkTest = true;
+    struct TestEnds {
+        bool& b;
+        ~TestEnds() { b = false; }
+    } testEnds{m_bLinkTest};
     g_bSearchStationId = choice.bSearchStation ? 1 : 0;
     g_nStationId = nStation;
     auto fail = [&] {
@@ -277,17 +362,20 @@ OnlineEnd COnlineCommands::Retest(int nStation) {
             return OnlineEnd::Ended;
         m_host.SetLinkPoll(TRUE);
     }
-    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
+    // A running relay is monitored even when its firmware's third digit does not come.
+    if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion() && end != OnlineEnd::Monitor)
         return OnlineEnd::Ended;
     return end;
 }
 
 // ---- Read
 
-OnlineEnd COnlineCommands::PrepareRead(CLadProgram& program, int nStation, BYTE* pSr) {
+OnlineEnd COnlineCommands::PrepareRead(const CLadProgram& program, int nStation, BYTE* pSr) {
     BYTE mr[CRelayProtocol::kReplyRoom];
-    if (!OpenLadderRelay(nStation, pSr, mr) || (mr[12] == '1' && !Unlock(program)))
+    m_state.read = PendingRead{};
+    if (!OpenLadderRelay(nStation, pSr, mr) || (mr[12] == '1' && !PasswordStep(program.m_nPassword)))
         return OnlineEnd::Ended;
+    m_state.read.nPassword = m_nTyped;
     if (mr[7] == '1')
         return OnlineEnd::Monitor;
     if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
@@ -295,29 +383,37 @@ OnlineEnd COnlineCommands::PrepareRead(CLadProgram& program, int nStation, BYTE*
     return OnlineEnd::Armed;
 }
 
-bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr) {
+bool COnlineCommands::ReadPanelSettings(PanelSettings& settings, const BYTE* pSr) {
+    PanelSettings s;
     // The "SR" reply: the panel's language (byte 7, hex) and system setting 3 (byte 9, a digit).
-    const int lang = HexDigitValue(char(pSr[7]));
-    if (lang >= 0)
-        program.m_nPanelLanguage = lang;
+    s.nLanguage = HexDigitValue(char(pSr[7]));
     if (pSr[9] >= '0' && pSr[9] <= '9')
-        program.m_sysSettings[3] = pSr[9] - '0';
-    if (!Above(m_state.fFirmwareVersion, 3.099f))
-        return true;
-    BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
-    m_protocol.BuildSrSelectFrame(f, 'U');
-    if (!Exchange(f, m_protocol.SrUCommand(), r))
+        s.nSysSetting3 = pSr[9] - '0';
+    if (Above(m_state.fFirmwareVersion, 3.099f)) {
+        BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
+        m_protocol.BuildSrSelectFrame(f, 'U');
+        if (!Exchange(f, m_protocol.SrUCommand(), r))
+            return false;
+        auto pair = [&](int at) {
+            const int hi = HexDigitValue(char(r[at])), lo = HexDigitValue(char(r[at + 1]));
+            return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+        };
+        if (const int l1 = pair(8); l1 >= 0)
+            s.nLanguage = l1;
+        s.nLanguage2 = pair(10);
+        s.nSysSetting8 = pair(14);
+    }
+    settings = s;
+    return true;
+}
+
+bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr) {
+    PanelSettings settings;
+    if (!ReadPanelSettings(settings, pSr))
         return false;
-    auto pair = [&](int at) {
-        const int hi = HexDigitValue(char(r[at])), lo = HexDigitValue(char(r[at + 1]));
-        return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
-    };
-    if (const int l1 = pair(8); l1 >= 0)
-        program.m_nPanelLanguage = l1;
-    if (const int l2 = pair(10); l2 >= 0)
-        program.m_nPanelLanguage2 = l2;
-    if (const int s8 = pair(14); s8 >= 0)
-        program.m_nSysSetting8 = s8;
+    // They are the project's settings too: a relay whose settings differ changes the project.
+    if (settings.ApplyTo(program))
+        m_host.ProjectChanged();
     return true;
 }
 
@@ -325,6 +421,7 @@ bool COnlineCommands::ReadLanguageSettings(CLadProgram& program, const BYTE* pSr
 
 OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bool& bReadFirst) {
     bReadFirst = false;
+    m_state.read = PendingRead{};
     BYTE sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom];
     if (!OpenLadderRelay(nStation, sr, mr))
         return OnlineEnd::Ended;
@@ -362,8 +459,10 @@ OnlineEnd COnlineCommands::PrepareCompare(CLadProgram& program, int nStation) {
     if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
         return OnlineEnd::Ended;
     m_protocol.BuildSrmFrame(f);
-    // A failed width read skips the check.
-    if (Exchange(f, m_protocol.SrmCommand(), r) && r[11] != BYTE('0' + (program.m_bWideLines ? 1 : 0))) {
+    // A failed width read, or one that brought no reply of its own, skips the check: the compare goes on.
+    std::memset(r, 0, sizeof r);
+    if (m_protocol.SendCommand(f, m_protocol.SrmCommand(), r) == CRelayProtocol::kReplyOk &&
+        r[11] != BYTE('0' + (program.m_bWideLines ? 1 : 0))) {
         CString text;
         text.LoadString(kStrEditModeMismatch);
         m_host.ShowSystemMessage(text);
@@ -379,25 +478,25 @@ bool COnlineCommands::SendSettings(const CLadProgram& p, bool bFirstUntested) {
     const float v = m_state.fFirmwareVersion;
     m_protocol.BuildSystemWriteFrame(f, SettingsLanguage(p.m_nPanelLanguage, v, m_state.strModuleBrand),
                                      p.m_sysSettings[3], p.m_sysSettings[1], p.m_sysSettings[2], p.m_sysSettings[4]);
-    if (!Exchange(f, 60, r, false) && !bFirstUntested)
+    if (!Exchange(f, 60, r, !bFirstUntested) && !bFirstUntested)
         return false;
     if (Above(v, 2.5f)) {
         m_protocol.BuildSwmFrame(f, p.m_swmSettings[0], p.m_swmSettings[1], p.m_swmSettings[2], p.m_bWideLines,
                                  p.m_swmSettings[4], p.m_swmSettings[5]);
-        if (!Exchange(f, m_protocol.SwmCommand(), r, false))
+        if (!Exchange(f, m_protocol.SwmCommand(), r))
             return false;
         const int rules[3][5] = {{p.m_dstRule1[0], p.m_dstRule1[1], p.m_dstRule1[2], p.m_dstRule1[3], p.m_dstRule1[4]},
                                  {p.m_dstRule2[0], p.m_dstRule2[1], p.m_dstRule2[2], p.m_dstRule2[3], p.m_dstRule2[4]},
                                  {p.m_dstRuleUser[0], p.m_dstRuleUser[1], p.m_dstRuleUser[2], p.m_dstRuleUser[3],
                                   p.m_dstRuleUser[4]}};
         m_protocol.BuildSwnFrame(f, p.m_nDstMode, rules);
-        if (!Exchange(f, 94, r, false))
+        if (!Exchange(f, 94, r))
             return false;
     }
     if (Above(v, 3.099f)) {
         m_protocol.BuildSettingsWriteFrame(f, 'U', SettingsLanguage2(p.m_nPanelLanguage, v, m_state.strModuleBrand),
                                            p.m_nPanelLanguage2, m_state.nSwuSetting * 16, p.m_nSysSetting8, 0, 0);
-        if (!Exchange(f, m_protocol.SettingsWriteCommand(), r, false))
+        if (!Exchange(f, m_protocol.SettingsWriteCommand(), r))
             return false;
     }
     return true;
@@ -424,6 +523,13 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
     }
     if (!m_host.CheckProgramForWrite())
         return OnlineEnd::Ended;
+    const CString modes =
+        CheckBlockModes(program, UsageOfProgram(program), m_host.LinkUp(), m_state.fFirmwareVersion,
+                        std::atof(m_state.strFirmwareVersion.GetString()));
+    if (!modes.IsEmpty()) {
+        m_host.ShowSystemMessage(modes);
+        return OnlineEnd::Ended;
+    }
     // Relays of firmware 2.5 and below take the older image: its limits are tested at 2.5 too (the relay is
     // written with it), and a program that fails only on lines 200-299 gets the 200-line message.
     if (!Above(m_state.fFirmwareVersion, 2.5f)) {
@@ -497,8 +603,9 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
         return OnlineEnd::Ended;
     const double text = std::atof(m_state.strFirmwareVersion.GetString());
     m_state.nXrSetting = program.m_sysSettings[5] + (text > 1.6 ? 2 * program.m_sysSettings[0] : 0);
+    // The relay's program is cleared only when the clear's own reply came.
     m_protocol.BuildClearFrame(f);
-    if (!Exchange(f, 4, r, false))
+    if (!Exchange(f, 4, r))
         return OnlineEnd::Ended;
     m_protocol.BuildXwFrame(f, program.m_sysSettings[6], m_state.nXrSetting);
     Exchange(f, 69, r, false);

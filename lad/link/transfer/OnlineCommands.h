@@ -34,6 +34,8 @@ inline constexpr UINT kStrCommError = 61586;
 inline constexpr UINT kStrLinked = 61705;
 inline constexpr UINT kStrOnline = 61587;
 inline constexpr UINT kStrReadFirst = 61616;
+inline constexpr UINT kStrModeUnsupported = 61736;
+inline constexpr UINT kStrModeMissing = 61629;
 
 // The firmware feature bits of CheckFirmwareFeatures.
 inline constexpr int kFeatureWeeklyPulse = 4;
@@ -53,14 +55,38 @@ public:
     // The relay's password prompt in its check mode (its OK sends "PA" with the typed password): FALSE on
     // Cancel; otherwise bAccepted tells whether the relay took nTyped.
     virtual BOOL PromptPassword(BOOL& bAccepted, int& nTyped) { return FALSE; }
-    // The used marks, the program check and the block modes before a Write: false after its message.
+    // The used marks and the program check before a Write: false after its message.
     virtual bool CheckProgramForWrite() { return true; }
+    // The link poll is on (the link test went through and the link stays).
+    virtual bool LinkUp() { return true; }
     // The model of a relay code: -1 when the project's model takes it (bInstall: also the document's model).
     virtual int IdentifyRelayModel(int nModelCode, BOOL bInstall) { return -1; }
     // The Stop command (the relay stops running).
     virtual void StopRelay() {}
     // The link poll (timer 6): armed at 400 ms, or killed.
     virtual void SetLinkPoll(BOOL bOn) {}
+    // A command took a setting of the relay (a display setting, a password typed at its prompt) into the
+    // project where it differed: the project is marked modified.
+    virtual void ProjectChanged() {}
+};
+
+// The relay's display settings as "SR" and, above firmware 3.099, "SR" 'U' give them: its language (and
+// second language) and system settings 3 and 8; -1 where the relay sent no digits.
+struct PanelSettings {
+    int nLanguage = -1;
+    int nLanguage2 = -1;
+    int nSysSetting3 = -1;
+    int nSysSetting8 = -1;
+    // Into the program; true when a value changed.
+    bool ApplyTo(CLadProgram& program) const;
+};
+
+// What the Read command learnt from the relay for the project, kept aside until the whole program came in:
+// a Read that breaks off leaves the project as it was.
+struct PendingRead {
+    bool bPending = false; // a Read command armed the pass
+    PanelSettings panel;   // the relay's display settings
+    int nPassword = -1;    // typed at the relay's prompt (-1: none)
 };
 
 // What the commands learn about the relay and keep for the view.
@@ -75,6 +101,7 @@ struct OnlineState {
     int nXrSetting = 0;
     int nSwuSetting = 0;
     int bBasicModel = 0;             // the link test's: firmware 3.0 or below
+    PendingRead read;                // the Read command's, for the project once its pass went through
 };
 
 // How a command ended.
@@ -102,6 +129,13 @@ CString OldImageLimitsMessage(const OldImageLimits& limits);
 int CheckFirmwareFeatures(const CLadProgram& program, double v);
 // Every line from 200 to the last is empty.
 bool FitsIn200Lines(const CLadProgram& program);
+// Block modes the relay's firmware cannot run (fFirmware: the version the link knows, three digits above 3.0;
+// fText: the mode read's "x.y"): with the link up, a used analog ramp in mode 2 below 3.22 or a used MU in
+// mode 6 below 3.809 (string 61736); at a text version of 2.0 and below, a used timer, comparator or clock
+// switch without a mode, by number and then in that order (string 61629). The message of the first; empty
+// when none.
+CString CheckBlockModes(const CLadProgram& program, const image::BlockUsage& used, bool bLinked,
+                        float fFirmware, double fText);
 // The language values of the settings frames: L ("SW") and L2 ("SW" 'U').
 int SettingsLanguage(int nLanguage, float fFirmware, const CString& strBrand);
 int SettingsLanguage2(int nLanguage, float fFirmware, const CString& strBrand);
@@ -120,11 +154,15 @@ public:
     // "SR" 'V' above 3.0: the three-digit version. False when the exchange failed.
     bool ReadThreeDigitVersion();
 
-    // The Read's preparation. Armed: the caller saves when asked, installs the model, arms the read.
-    // pSr (kReplyRoom bytes) receives the "SR" reply, whose language settings ReadLanguageSettings takes.
-    OnlineEnd PrepareRead(CLadProgram& program, int nStation, BYTE* pSr);
-    // The second half of the Read's preparation, after the save question: "SR" 'U' above 3.099 and the
-    // language settings into the program. False when that exchange failed.
+    // The Read's preparation. Armed: the caller saves when asked and arms the read. pSr (kReplyRoom bytes)
+    // receives the "SR" reply, whose language settings ReadPanelSettings takes. The project is not changed: a
+    // password typed at the relay's prompt waits in the state's PendingRead.
+    OnlineEnd PrepareRead(const CLadProgram& program, int nStation, BYTE* pSr);
+    // The relay's display settings: from the "SR" reply, and "SR" 'U' above 3.099. False when that exchange
+    // failed (nothing is taken then).
+    bool ReadPanelSettings(PanelSettings& settings, const BYTE* pSr);
+    // The same into the program (the project marked modified when they differ). False when the exchange
+    // failed; the program is not changed then.
     bool ReadLanguageSettings(CLadProgram& program, const BYTE* pSr);
 
     // The Write's preparation up to a cleared relay: the checks, the relay's identity, the stop of a running
@@ -150,20 +188,25 @@ public:
     bool SendSettings(const CLadProgram& program, bool bFirstUntested);
 
 private:
-    // One exchange; a result holding no reply (1) counts as none.
+    // One exchange. bNeedReply: a result holding no reply (1) counts as none, and the command ends with the
+    // exchange's "Communication Error!!!" (but in the link test, which tells its own failure).
     bool Exchange(BYTE* pRequest, int nCommand, BYTE* pReply, bool bNeedReply = true);
     bool ReadMode(BYTE* pReply);
     void TakeModeReply(const BYTE* pReply);
+    // "PA"; a refused password prompts (m_nTyped: the password typed at this step, -1 when none was).
     bool PasswordStep(int nPassword);
     // "SR" (a relay not in ladder mode gets 61603) and "MR" taken into the state: false when either ended the
     // command. pSr and pMr hold kReplyRoom bytes.
     bool OpenLadderRelay(int nStation, BYTE* pSr, BYTE* pMr);
-    // The password step for a relay that holds a password; the typed password becomes the program's.
+    // The password step for a relay that holds a password; the password typed at its prompt becomes the
+    // program's (the project marked modified when it differs).
     bool Unlock(CLadProgram& program);
 
     CRelayProtocol& m_protocol;
     IOnlineHost& m_host;
     OnlineState& m_state;
+    bool m_bLinkTest = false; // LinkTest runs
+    int m_nTyped = -1;
 };
 
 } // namespace lad::transfer

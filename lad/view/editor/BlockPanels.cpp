@@ -270,6 +270,70 @@ void CLadderEditor::PaintBlockPanels(CDC* pDC, int nFirstRow, int nLastRow) {
     pDC->SelectObject(pOldFont);
 }
 
+namespace {
+
+// Whether block n of the kind reads the same run records in both states: the records PaintBlockPanel reads
+// for the kind, so a change here goes with a change there. The kinds whose panel shows only the program's
+// table (R, H, L, SHIFT) read none.
+bool SameRunRecords(const CLadProgram& p, int kind, int n, const CLadRunState& a, const CLadRunState& b) {
+    auto same = [n](const auto& x, const auto& y) { return RunRecord(x, n) == RunRecord(y, n); };
+    switch (kind) {
+        case kKindT: // a mode-7 timer shows the next timer's record too
+            return same(a.m_runT, b.m_runT) && ((TableEntry(p.m_tblT, 10, n)[1] >> 4) != 7 ||
+                                                RunRecord(a.m_runT, n + 1) == RunRecord(b.m_runT, n + 1));
+        case kKindC:
+            return same(a.m_runC, b.m_runC) && same(a.m_simC, b.m_simC);
+        case kKindG:
+            return same(a.m_runG, b.m_runG);
+        case kKindP:
+            return same(a.m_runP, b.m_runP);
+        case kKindAS:
+            return same(a.m_runAS, b.m_runAS);
+        case kKindMD:
+            return same(a.m_runMD, b.m_runMD);
+        case kKindPI:
+            return same(a.m_simPI, b.m_simPI);
+        case kKindMX:
+            return same(a.m_runMX, b.m_runMX);
+        case kKindAR:
+            return same(a.m_simAR, b.m_simAR);
+        case kKindDR:
+            return same(a.m_runDR, b.m_runDR);
+        case kKindMU:
+            return same(a.m_runMU, b.m_runMU);
+        default:
+            return true;
+    }
+}
+
+} // namespace
+
+bool CLadderEditor::PanelsShowSame(const CLadRunState& a, const CLadRunState& b) const {
+    if (!m_bViewOpt2)
+        return true;
+    // The rows PaintBlockPanels gives a panel.
+    const int s = LineBytes();
+    const int N = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
+    int line = 0;
+    for (int i = 0; i < N; ++i) {
+        const bool bComment = m_program.m_lineFlags[i] == 1;
+        if (m_rows.hover[(size_t)i] == 1 || m_rows.pinned[(size_t)i] == 1) {
+            if (bComment)
+                break;
+            if (line < m_program.m_nGridLines && (line + 1) * s <= kCellPlaneBytes) {
+                const char* coil = m_program.m_cells + line * s + s - kCellBytes;
+                const int hi = HexDigitValue(coil[2]), lo = HexDigitValue(coil[3]);
+                if (!IsPlainCoilLetter(coil[1]) && hi >= 0 && lo >= 0 &&
+                    !SameRunRecords(m_program, ElementKindFromCell(coil), 16 * hi + lo, a, b))
+                    return false;
+            }
+        }
+        if (!bComment)
+            ++line;
+    }
+    return true;
+}
+
 void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const char* row) const {
     const PanelDraw d{pDC, place.x, place.y, place.pThin, place.pThick};
     const char* coil = row + LineBytes() - kCellBytes;

@@ -1,6 +1,7 @@
 // The ladder editor: cursor, tools, keys, mouse, rows, line range clipboard, undo ring and grid switch.
 #include "lad/view/editor/LadderEditor.h"
 
+#include "lad/program/LadderEdits.h"
 #include "lad/program/OperandText.h"
 #include "lad/sim/ScreenUpkeep.h"
 
@@ -12,6 +13,17 @@
 #include <cstring>
 
 namespace lad {
+
+BOOL ILadderHost::EditCommentLine(CLadProgram& program, int nRow, bool& bChanged) {
+    bChanged = false;
+    CString texts[kCommentsPerRow];
+    for (int k = 0; k < kCommentsPerRow; ++k)
+        texts[k] = program.Comment(nRow, k);
+    if (!EditCommentRow(texts))
+        return FALSE;
+    bChanged = SetCommentRowTexts(program, nRow, texts);
+    return TRUE;
+}
 
 namespace {
 
@@ -95,6 +107,12 @@ void CLadderEditor::TakeUndoSnapshot() {
     UndoStep& step = m_undo[(size_t)m_nUndoSlot];
     step.program = m_program;
     step.cellSel.assign(&m_cellSel[0][0], &m_cellSel[0][0] + kSelColumns * kDisplayRows);
+}
+
+void CLadderEditor::RestartUndoRing() {
+    m_nUndoLevels = -1;
+    m_nRedoLevels = 0;
+    TakeUndoSnapshot();
 }
 
 BOOL CLadderEditor::CanUndo() const {
@@ -460,19 +478,11 @@ void CLadderEditor::OnDoubleClick(CPoint pt) {
     if (row < 0 || row >= m_program.m_nLineCount || row >= kDisplayRows)
         return;
     if (m_program.m_lineFlags[row] == 1) {
-        CString texts[kCommentsPerRow], before[kCommentsPerRow];
-        for (int k = 0; k < kCommentsPerRow; ++k)
-            texts[k] = before[k] = m_program.Comment(row, k);
-        if (m_host.EditCommentRow(texts)) {
-            std::memset(m_program.m_comments[row], 0, sizeof m_program.m_comments[row]);
-            for (int k = 0; k < kCommentsPerRow; ++k)
-                m_program.SetComment(row, k, texts[k]);
+        bool bChanged = false;
+        if (m_host.EditCommentLine(m_program, row, bChanged)) {
             MoveCursorDown();
             m_host.RelayoutKeepScroll();
         }
-        bool bChanged = false;
-        for (int k = 0; k < kCommentsPerRow; ++k)
-            bChanged = bChanged || m_program.Comment(row, k) != before[k];
         if (bChanged) {
             m_host.SetModified();
             TakeUndoSnapshot();
@@ -1007,12 +1017,10 @@ void CLadderEditor::OnGridVariant(bool bWide) {
         }
     }
     m_rows = LadRowState();
-    m_nRedoLevels = 0;
-    m_nUndoLevels = -1;
     m_host.SetModified();
     RefreshUsageStrings();
     m_host.RelayoutKeepScroll();
-    TakeUndoSnapshot();
+    RestartUndoRing();
     m_host.InvalidateLadderArea();
 }
 

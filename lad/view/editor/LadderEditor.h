@@ -66,8 +66,12 @@ public:
     // The block-table dialog opened on a preset; it edits the program's tables itself and answers in the
     // preset (kind, number, coil function byte). FALSE on Cancel.
     virtual BOOL EditBlockTable(BlockTablePreset& preset) { return TRUE; }
-    // The comment row dialog on four texts. FALSE on Cancel.
+    // The comment row dialog on four texts (a row about to be inserted). FALSE on Cancel.
     virtual BOOL EditCommentRow(CString texts[kCommentsPerRow]) { return TRUE; }
+    // The comment row dialog on comment row nRow of the program, which it stores on OK; bChanged tells whether
+    // a text changed. FALSE on Cancel. Without a dialog of its own a host edits the texts through
+    // EditCommentRow.
+    virtual BOOL EditCommentLine(CLadProgram& program, int nRow, bool& bChanged);
     // "Delete line %d?" (1-based row): TRUE for Yes.
     virtual BOOL AskDeleteRow(int nRow) { return TRUE; }
     // A message of the editor (string id; 61545 with every "300" made "200" for 6-cell lines).
@@ -98,6 +102,7 @@ struct LadLiveState {
     int blockState[kDisplayRows][12] = {};
     CString strLive[kUsageRows];
     LadLiveState();
+    bool operator==(const LadLiveState&) const = default;
 };
 
 inline constexpr int kSelColumns = 11;
@@ -128,6 +133,9 @@ public:
 
     // ---- undo ring: a step is the whole program (its project texts, password and relay settings aside)
     void TakeUndoSnapshot();
+    // The ring starts again at the program as it is (a new or opened project): Undo is off until the next
+    // edit, which it then takes back.
+    void RestartUndoRing();
     BOOL CanUndo() const;
     BOOL CanRedo() const;
     void OnEditUndo();
@@ -217,6 +225,9 @@ public:
     // option 2 is on); a flag on a comment row ends the pass. Only the panels of rows [nFirstRow, nLastRow)
     // are drawn (the rows a paint reaches).
     void PaintBlockPanels(CDC* pDC, int nFirstRow = 0, int nLastRow = kDisplayRows);
+    // Whether the block panels shown now (the rows hovered or pinned) read the same run records in both
+    // states: a monitor poll that changes none of them leaves the panels as they are.
+    bool PanelsShowSame(const CLadRunState& a, const CLadRunState& b) const;
     // The ramp's rate as the panels show it, from its run record (the scan keeps the slot's value).
     static float RampRateOfRecord(const RampRun& run, int nMode);
 

@@ -117,7 +117,9 @@ void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc) {
         const int nLine = m_program.LineOfRow(row);
         if (nLine != kNoLine && (col % 2 == 0 || col == CoilColumn())) {
             const int pos = nLine * LineBytes() + (col == CoilColumn() ? LineBytes() - 3 : (col / 2) * 4);
-            pDC->TextOut(L + 60, S + 18, GetCellNote(m_program, pos));
+            // The comment stands at its column, or right of its label where the label reaches further.
+            const int x = std::max(L + 60, L + 5 + pDC->GetTextExtent(Text(kIdsComment)).cx + 6);
+            pDC->TextOut(x, S + 18, GetCellNote(m_program, pos));
         }
     }
     pDC->SetTextColor(kBlack);

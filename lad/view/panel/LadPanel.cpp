@@ -32,6 +32,7 @@ void CLadPanel::Reset(int nScreenWidth, int nScreenHeight) {
     m_bPanelBlink = 0;
     m_bKeyHold = 0;
     m_nPanelMarkKey = -1;
+    m_nKeypadKey = -1;
     m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = 0;
     m_nHmiCount = 0;
     m_nCurHmiPage = 1;
@@ -40,6 +41,8 @@ void CLadPanel::Reset(int nScreenWidth, int nScreenHeight) {
     m_bLcdSavedByTimer = 0;
     m_nSavedCursor = 0;
     m_bBlockPageAbs = 0;
+    m_nProgCursor = 0;
+    m_bBlockValueBack = 0;
     m_bPanelRun = 0;
     m_nSetupPage = 1;
     m_bMenuChoice14 = 1;
@@ -203,8 +206,10 @@ void CLadPanel::PaintRunScreen(CDC* pDC, const CRect& rc) {
         BuildLcdScreen();
     if (m_bPanelKeyDown)
         DrawPanelIndicators(pDC);
-    // The live values of a block value page follow the program on every paint.
+    // The live values of a block value page, and of a parameter page browsed, follow the program on every
+    // paint.
     RefreshBlockValuePage();
+    RefreshBlockParamPage();
     DrawPanelLcd(pDC);
 }
 
@@ -315,6 +320,9 @@ void CLadPanel::DrawPanelLcd(CDC* pDC) {
 void CLadPanel::UpdateLcdContactGlyphs() {
     static const int kOff[4] = {kGlyphLine, kGlyphLinkBoth, kGlyphLinkDown, kGlyphLinkUp};
     static const int kOn[4] = {kGlyphMinus, 943, 944, 945};
+    // A block opened on the program page covers the ladder's cells: its minus signs are no contacts.
+    if (m_nPanelMenu == 1 && OnValuePage())
+        return;
     const LadRunState& run = m_host.RunState();
     const bool bLive = run.bSimulation || run.bMonitor;
     for (int line = 0; line < kLadderLines; ++line)

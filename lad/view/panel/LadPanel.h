@@ -65,6 +65,8 @@ public:
     virtual void TakeUndoSnapshot() {}
     // The program's cells were edited from the panel: the used-element marks and block usage follow.
     virtual void ProgramCellsChanged() {}
+    // The mouse pointer onto a point of the panel (view coordinates): the numeric keypad presses a key there.
+    virtual void MovePanelPointer(CPoint ptView) {}
     // The PC's local time, shown without a link.
     virtual void PanelLocalTime(std::tm& out) {
         const std::time_t now = std::time(nullptr);
@@ -213,6 +215,11 @@ public:
     // The second part of a PI (kind 22) or AR (24) value page: every call flips the part cell 63 marks (296 the
     // first, 297 the second) and paints its values; the cursor on the first field cell from 52.
     void FormatLcdValue(int kind);
+    // The parameter page painted again while it is browsed and the program runs (its live values follow).
+    void RefreshBlockParamPage();
+    // A block's boxed value page is shown: menu page 2, or the program page with the block opened from a coil
+    // in place of the ladder (edit modes 3, 4, 5 and the clear-block question 89).
+    bool OnValuePage() const;
     // The cursor off a blank, the point or a letter (right in columns 0-7, left in 8-15); not from cell 13.
     void SkipCursorToDigit();
     // The data register list: all 240 lines from the table; the live values of the four lines shown.
@@ -226,8 +233,10 @@ public:
     void PanelMouseMove(UINT nFlags, int x, int y);
     void PanelButtonDown(UINT nFlags, int x, int y);
     void OnPanelButtonUp(UINT nFlags, int x, int y);
-    // The numeric keypad: 7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right (the digit); FALSE for
-    // any other key. The key is pressed as a click at its point.
+    // The numeric keypad: 7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right (the digit); FALSE
+    // for any other key. Down: the pointer goes to the key, which shows pressed while the keypad key is held;
+    // up: the pointer to the key again and the key acts (a notice on show only ends).
+    BOOL MoveCursorToPanelKey(int nDigit);
     BOOL OnNumpadKeyUp(int nDigit);
     // The right button: key-hold on and off where the panel allows it.
     void OnPanelRightButton();
@@ -322,6 +331,7 @@ public:
     int m_bPanelKeyDown = 0;
     int m_bKeyHold = 0;
     int m_nPanelMarkKey = -1;
+    int m_nKeypadKey = -1; // the panel key a numeric keypad key holds down, -1 none
     int m_simZ[4] = {};
     BYTE m_bZLatch = 0;
     float m_analogValues[8] = {};
@@ -338,7 +348,8 @@ public:
     int m_bHmiShownByHold = 0; // the pages came up under a held Select: its release selects nothing
 
 private:
-    // Key dispatch of a released key (also the keypad's).
+    // Key dispatch of a released key (also the keypad's); ReleaseKey first ends a notice on show instead.
+    void ReleaseKey(int nKey);
     void RunKey(int nKey);
     void OpenMainMenu();
     // OK on the main menu: the page of the cursor's line (or the refusal notice while a password is set).
@@ -350,9 +361,19 @@ private:
     // The program page in browse mode: a line up or down (four with key-hold, with the line notice), a cell
     // left or right.
     void StepProgramLine(bool bUp);
+    // Key-hold Back on the program page: the page four lines up as key-hold Up shows it (the line notice for
+    // a second), key-hold off.
+    void ProgramPageUp();
     void MoveProgramCursor(int d);
     // Cell editing on the program page (edit mode 1).
     bool OnProgramPageCell() const;
+    // OK on the program page in browse mode: the block of the coil under the cursor opens on its value page.
+    // FALSE when the cursor cell is blank (nothing happens, nothing is repainted).
+    bool OpenProgramBlock();
+    // The value page of the coil in the four cells from b (function, kind letter, two hex digits) opens in
+    // place of the ladder, the cursor remembered for Back; nothing for the bit coils (Q, Y, M, N) and a
+    // blank.
+    bool OpenCoilBlock(int b);
     void SetContactGlyphs(int b, char letter, int n);
     void ProgramSelect();
     void ProgramStep(bool bUp);
@@ -382,6 +403,14 @@ private:
     BlockId ValuePageBlock() const;
     BlockId ParamPageBlock() const;
     void StepBlockChoice(bool bUp);
+    // Up and Down on a block page (menu pages 1-3) in edit modes 3, 4 and 5: the field moves, the value
+    // steps, the block choice.
+    void StepOnBlockPage(bool bUp);
+    // Key-hold Up and Down on a block page: the number of the block shown steps by one within its kind's
+    // range and the page shows that block, the cursor on the kind letter.
+    void StepBlockNumber(bool bUp);
+    // The highest block number of a kind (the block choice and key-hold steps wrap at it).
+    int BlockNumberMax(const BlockId& id) const;
     void MoveParamField(bool bUp);
     void MoveValueField(bool bUp);
     void BlockSelect();
@@ -509,6 +538,10 @@ private:
     void MoveClockCursor(int d);
     void CommitClock();
     void CommitOption14();
+    // Left and Right first: the value forms of display pages 11 (mA) and 12 (degrees F) switch, with key-hold
+    // off while the arrow keys are no inputs, with key-hold on while they are; FALSE where key-hold leaves
+    // the key nothing to do (it acts only on display pages 11-13 and a two-part block's value page).
+    bool DisplayFormKey();
     // Left (-1) or Right (+1) on the set-up, analog or clock page; FALSE on any other page.
     bool MoveOnSettingsPage(int d);
     // Key-hold Delete on a block page asks to clear the block (edit mode 89, its identity kept in

@@ -551,7 +551,7 @@ bool CLadPanel::ShowOtherBlockPart(int d) {
         TakeCursorGlyph();
         return true;
     }
-    if (m_nPanelMenu == 2 && m_bTwoPageBlock) {
+    if (OnValuePage() && m_bTwoPageBlock) {
         const BlockId id = ValuePageBlock();
         const int kind = id.first == 'P' && id.kind == 'I' ? 22 : id.first == 'A' && id.kind == 'R' ? 24 : 0;
         if (!kind)

@@ -37,7 +37,7 @@ int CLadPanel::PackedCells(int a, int b) const {
 
 void CLadPanel::BlockLeftRight(int d) {
     PutCursorGlyphBack();
-    const bool bValue = m_nPanelMenu == 2;
+    const bool bValue = OnValuePage();
     const int c = m_nLcdCursor;
     auto done = [&](int to) {
         m_nLcdCursor = std::clamp(to, 0, kLcdBufferCells - 1);

@@ -885,8 +885,17 @@ CLadPanel::BlockId CLadPanel::ParamPageBlock() const {
     return id;
 }
 
+bool CLadPanel::OnValuePage() const {
+    if (m_nPanelLevel != 2)
+        return false;
+    if (m_nPanelMenu == 2)
+        return true;
+    return m_nPanelMenu == 1 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4 || m_nPanelEditMode == 5 ||
+                                 m_nPanelEditMode == 89);
+}
+
 void CLadPanel::RefreshBlockValuePage() {
-    if (m_nPanelLevel != 2 || m_nPanelMenu != 2 || !Live() || m_nPanelEditMode == 5)
+    if (!OnValuePage() || !Live() || m_nPanelEditMode == 5 || m_nPanelEditMode == 89)
         return;
     // The painter leaves the blinking cursor in its cell: the page's own glyph goes back before the identity
     // is read.
@@ -906,6 +915,64 @@ void CLadPanel::RefreshBlockValuePage() {
     TakeCursorGlyph();
 }
 
+void CLadPanel::RefreshBlockParamPage() {
+    if (m_nPanelLevel != 2 || m_nPanelMenu != 3 || m_nPanelEditMode != 3 || !Live())
+        return;
+    // The cursor's own glyph goes back before the identity is read; the page keeps the sub-page on show and
+    // the cursor where the user put it.
+    PutCursorGlyphBack();
+    const BlockId id = ParamPageBlock();
+    if (id.n < 1)
+        return;
+    const int cursor = m_nLcdCursor;
+    RepaintParamPage();
+    m_nLcdCursor = cursor;
+    TakeCursorGlyph();
+}
+
+int CLadPanel::BlockNumberMax(const BlockId& id) const {
+    const bool bBasic = m_program.m_bBasicModel != 0;
+    if (id.kind == 'L')
+        return 8;
+    if (id.kind == 'P' && id.first == ' ')
+        return bBasic ? 1 : 2;
+    if ((id.first == 'P' && id.kind == 'I') || (id.first == 'M' && id.kind == 'X') ||
+        (id.first == 'A' && id.kind == 'R') || (id.first == 'M' && id.kind == 'U'))
+        return 15;
+    if (id.kind == 'S' && id.first != 'A')
+        return 1;
+    if (id.first == 'D' && id.kind == 'R')
+        return 240;
+    return bBasic ? 15 : 31;
+}
+
+void CLadPanel::StepBlockNumber(bool bUp) {
+    const bool bValue = m_nPanelMenu != 3;
+    const int kindCell = bValue ? ValuePageTop() + 45 : 13;
+    const BlockId id = bValue ? ValuePageBlock() : ParamPageBlock();
+    if (id.n < 1)
+        return;
+    const int nMax = BlockNumberMax(id);
+    int n = id.n + (bUp ? 1 : -1);
+    if (n > nMax)
+        n = 1;
+    if (n < 1)
+        n = nMax;
+    // A field's edit ends: the page shows the next block from its table.
+    if (m_nPanelEditMode == 4) {
+        m_nPanelEditMode = 3;
+        m_nEditField = 0;
+    }
+    if (bValue) {
+        PaintBlockValuePage(id.first, id.kind, n);
+    } else {
+        m_lcdCells[63] = kGlyphBlank;
+        PaintBlockPage(id.first, id.kind, n);
+    }
+    m_nLcdCursor = kindCell;
+    TakeCursorGlyph();
+}
+
 void CLadPanel::StepBlockChoice(bool bUp) {
     const bool bValue = m_nPanelMenu != 3;
     const int base = bValue ? ValuePageTop() : 0;
@@ -921,18 +988,7 @@ void CLadPanel::StepBlockChoice(bool bUp) {
         }
     };
     if (m_nLcdCursor == numberCell) {
-        int nMax = bBasic ? 15 : 31;
-        if (id.kind == 'L')
-            nMax = 8;
-        else if (id.kind == 'P')
-            nMax = bBasic ? 1 : 2;
-        else if (!bBasic && ((id.first == 'P' && id.kind == 'I') || (id.first == 'M' && id.kind == 'X') ||
-                             (id.first == 'A' && id.kind == 'R') || (id.first == 'M' && id.kind == 'U')))
-            nMax = 15;
-        else if (id.kind == 'S' && id.first != 'A')
-            nMax = 1;
-        else if (id.first == 'D' && id.kind == 'R')
-            nMax = 240;
+        const int nMax = BlockNumberMax(id);
         int n = id.n + (bUp ? 1 : -1);
         if (n > nMax)
             n = 1;
@@ -1132,8 +1188,15 @@ void CLadPanel::MoveValueField(bool bUp) {
                 else
                     to = c == 4 ? 24 : (c >= 21 && c <= 25) ? 40 : (c >= 37 && c <= 41) ? 56 : (c >= 53 && c <= 57) ? 4 : c;
             } else if (mg >= kGlyphDigit0 + 4 && mg <= kGlyphDigit0 + 7) {
+                // From the reference value up to the identity on the value pages' menu; on the program page
+                // to the first input.
+                const int fromLine3 = m_nPanelMenu == 2 ? 45 : 24;
                 if (bUp)
-                    to = c == 4 ? 56 : (c >= 21 && c <= 25) ? 4 : c == 45 ? 24 : (c >= 53 && c <= 57) ? 45 : c;
+                    to = c == 4                 ? 56
+                         : (c >= 21 && c <= 25) ? 4
+                         : c == 45              ? 24
+                         : (c >= 53 && c <= 57) ? fromLine3
+                                                : c;
                 else
                     to = c == 4 ? 24 : (c >= 21 && c <= 25) ? 45 : c == 45 ? 56 : (c >= 53 && c <= 57) ? 4 : c;
             }
@@ -1162,7 +1225,8 @@ void CLadPanel::MoveValueField(bool bUp) {
                 else
                     to = c == 9 ? 18 : c == 18 ? 38 : (c == 38 || c == 41) ? 57 : c == 57 ? 9 : c;
             } else if (m == '0') {
-                to = c == 18 ? 45 : 18;
+                // The mode, and on the value pages' menu the identity beside it.
+                to = c == 18 && m_nPanelMenu == 2 ? 45 : 18;
             }
             break;
         }
@@ -1232,15 +1296,18 @@ void CLadPanel::MoveValueField(bool bUp) {
     m_nLcdCursor = t + std::clamp(to, 0, kLcdWindowCells - 1);
 }
 
-// Select on the block pages (menu pages 2 and 3, key-hold off).
+// Select on the block pages (menu pages 1-3, key-hold off). A block opened from the program page keeps its
+// identity: its kind letter opens no block choice.
 void CLadPanel::BlockSelect() {
     PutCursorGlyphBack();
-    const bool bValue = m_nPanelMenu == 2;
+    const bool bValue = OnValuePage();
     const int base = bValue ? ValuePageTop() : 0;
     const int kindCell = base + (bValue ? 45 : 13);
     if (m_nPanelEditMode == 3 && m_nLcdCursor == kindCell) {
-        std::copy(m_lcdCells + base, m_lcdCells + base + kLcdWindowCells, m_lcdBackup);
-        m_nPanelEditMode = 5;
+        if (m_nPanelMenu != 1) {
+            std::copy(m_lcdCells + base, m_lcdCells + base + kLcdWindowCells, m_lcdBackup);
+            m_nPanelEditMode = 5;
+        }
     } else if (m_nPanelEditMode == 5 && m_nLcdCursor == kindCell) {
         StepBlockChoice(true);
         return;
@@ -1263,11 +1330,31 @@ void CLadPanel::BlockSelect() {
     TakeCursorGlyph();
 }
 
-// Back on the block pages: FALSE when the pages are left for the main menu.
+// Back on the block pages: FALSE when the pages are left for the main menu or, for a block opened from the
+// program page, for the ladder.
 bool CLadPanel::BlockBack() {
     PutCursorGlyphBack();
-    const bool bValue = m_nPanelMenu == 2;
+    const bool bValue = OnValuePage();
+    const bool bFromProgram = m_nPanelMenu == 1;
     const int base = bValue ? ValuePageTop() : 0;
+    if (bFromProgram && m_nPanelEditMode == 3) {
+        if (m_bBlockValueBack) {
+            // A pair timer's page: its timer's page once more before the ladder.
+            m_bBlockValueBack = 0;
+            const int n = 16 * HexCharValue(GlyphToChar(m_lcdCells[base + 46])) +
+                          HexCharValue(GlyphToChar(m_lcdCells[base + 47]));
+            PaintBlockValuePage(' ', 'T', n);
+            m_nLcdCursor = base + 36;
+            TakeCursorGlyph();
+            return true;
+        }
+        BuildLcdProgramLines();
+        m_nLcdCursor = m_nProgCursor;
+        m_bValueFieldAlt = 0;
+        m_nPanelEditMode = 0;
+        TakeCursorGlyph();
+        return false;
+    }
     if (m_nPanelEditMode == 5) {
         std::copy(m_lcdBackup, m_lcdBackup + kLcdWindowCells, m_lcdCells + base);
         m_nLcdCursor = base + (bValue ? 45 : 13);
@@ -1295,7 +1382,12 @@ bool CLadPanel::BlockBack() {
         PaintBlockValuePage(id.first, id.kind, id.n);
         if (bSecondPart)
             FormatLcdValue(id.kind == 'I' ? 22 : 24);
-        if (m_nSavedCursor) {
+        if (bFromProgram) {
+            // On the program page the cursor stays, off a blank or a point.
+            m_nLcdCursor = cursor;
+            if (m_lcdCells[cursor] == kGlyphBlank || m_lcdCells[cursor] == kGlyphPoint)
+                ++m_nLcdCursor;
+        } else if (m_nSavedCursor) {
             m_nLcdCursor = m_nSavedCursor;
             m_nSavedCursor = 0;
         }

@@ -45,8 +45,10 @@ bool OnDstPage(const CLadPanel& p) {
 // ---- mouse
 
 void CLadPanel::PanelMouseMove(UINT nFlags, int x, int y) {
+    // A key the numeric keypad holds down stays pressed under the pointer it put there.
     m_bPanelKeyDown = 0;
     if (m_bKeyHold) {
+        m_bPanelKeyDown = m_nKeypadKey >= 0 && m_nPanelHotKey == m_nKeypadKey;
         m_host.SetPanelCursor(kCursorKeyHold);
         return;
     }
@@ -56,7 +58,7 @@ void CLadPanel::PanelMouseMove(UINT nFlags, int x, int y) {
     UINT cursor = 0;
     if (m_nPanelHotKey >= 0) {
         cursor = kCursorKey;
-        if (nFlags == MK_LBUTTON)
+        if (nFlags == MK_LBUTTON || m_nPanelHotKey == m_nKeypadKey)
             m_bPanelKeyDown = 1;
     }
     if (m_host.RunState().bSimulation) {
@@ -128,16 +130,7 @@ void CLadPanel::OnPanelButtonUp(UINT nFlags, int x, int y) {
     const int nKey = PanelKeyHitTest(pt.x, pt.y);
     if (nKey >= 0) {
         m_host.SetPanelCursor(kCursorKey);
-        if (m_bReturnPending) {
-            // A key only ends the notice.
-            m_host.KillPanelTimer(kTimerReturn);
-            m_nReturnTicks = 0;
-            m_bReturnPending = 0;
-            m_nPanelEditMode = 0;
-            BuildLcdMainMenu();
-        } else {
-            RunKey(nKey);
-        }
+        ReleaseKey(nKey);
     }
     if (m_nPanelLevel == 1 && m_program.m_sysSettings[0] == 1 && !run.bMonitor) {
         if (m_bZLatch)
@@ -205,6 +198,19 @@ void CLadPanel::OnPanelButtonUp(UINT nFlags, int x, int y) {
     m_host.RepaintView();
 }
 
+void CLadPanel::ReleaseKey(int nKey) {
+    if (m_bReturnPending) {
+        // A key only ends the notice.
+        m_host.KillPanelTimer(kTimerReturn);
+        m_nReturnTicks = 0;
+        m_bReturnPending = 0;
+        m_nPanelEditMode = 0;
+        BuildLcdMainMenu();
+    } else {
+        RunKey(nKey);
+    }
+}
+
 void CLadPanel::RunKey(int nKey) {
     if (HmiPageKey(nKey))
         return;
@@ -238,41 +244,66 @@ void CLadPanel::RunKey(int nKey) {
     }
 }
 
-BOOL CLadPanel::OnNumpadKeyUp(int nDigit) {
-    int nKey = -1;
+namespace {
+
+// The panel key of a numeric keypad digit (7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down, 4 Left, 6 Right),
+// -1 for the others.
+int PanelKeyOfDigit(int nDigit) {
     switch (nDigit) {
         case 7:
-            nKey = kKeyDel;
-            break;
+            return kKeyDel;
         case 9:
-            nKey = kKeySelect;
-            break;
+            return kKeySelect;
         case 1:
-            nKey = kKeyBack;
-            break;
+            return kKeyBack;
         case 3:
-            nKey = kKeyOk;
-            break;
+            return kKeyOk;
         case 8:
-            nKey = kKeyUp;
-            break;
+            return kKeyUp;
         case 2:
-            nKey = kKeyDown;
-            break;
+            return kKeyDown;
         case 4:
-            nKey = kKeyLeft;
-            break;
+            return kKeyLeft;
         case 6:
-            nKey = kKeyRight;
-            break;
+            return kKeyRight;
         default:
-            return FALSE;
+            return -1;
     }
-    // The key is pressed as a click at its point (client coordinates: the scroll position taken off).
-    const CPoint scroll = m_host.PanelScrollPosition();
+}
+
+} // namespace
+
+BOOL CLadPanel::MoveCursorToPanelKey(int nDigit) {
+    const int nKey = PanelKeyOfDigit(nDigit);
+    if (nKey < 0)
+        return FALSE;
     const CPoint pt = KeypadPoint(nKey);
-    PanelButtonDown(MK_LBUTTON, pt.x - scroll.x, pt.y - scroll.y);
-    OnPanelButtonUp(0, pt.x - scroll.x, pt.y - scroll.y);
+    m_nKeypadKey = nKey;
+    m_host.MovePanelPointer(pt);
+    m_nPanelHotKey = PanelKeyHitTest(pt.x, pt.y);
+    if (m_nPanelHotKey >= 0) {
+        m_host.SetPanelCursor(kCursorKey);
+        m_bPanelKeyDown = 1;
+    }
+    m_host.RepaintView();
+    return TRUE;
+}
+
+BOOL CLadPanel::OnNumpadKeyUp(int nDigit) {
+    const int nKey = PanelKeyOfDigit(nDigit);
+    m_nKeypadKey = -1;
+    if (nKey < 0)
+        return FALSE;
+    const CPoint pt = KeypadPoint(nKey);
+    m_host.MovePanelPointer(pt);
+    const int k = PanelKeyHitTest(pt.x, pt.y);
+    if (k < 0) {
+        m_host.RepaintView();
+        return TRUE;
+    }
+    m_host.SetPanelCursor(kCursorKey);
+    ReleaseKey(k);
+    m_host.RepaintView();
     return TRUE;
 }
 
@@ -296,7 +327,12 @@ void CLadPanel::OnCtrlKey(bool bDown) {
             m_bZLatch = 1;
         return;
     }
-    std::fill(std::begin(m_simZ), std::end(m_simZ), 0);
+    // Ctrl up releases the inputs it latched, on the status screen with the arrow keys as inputs and no
+    // monitor; an input a mouse button holds is not latched and stays.
+    if (m_nPanelLevel != 1 || m_nMenuItem != 0 || m_program.m_sysSettings[0] != 1 || run.bMonitor)
+        return;
+    if (m_bZLatch)
+        std::fill(std::begin(m_simZ), std::end(m_simZ), 0);
     m_bZLatch = 0;
     m_host.RepaintView();
 }
@@ -304,17 +340,16 @@ void CLadPanel::OnCtrlKey(bool bDown) {
 // ---- keys
 
 void CLadPanel::OnPanelDelKey() {
+    // The program page takes no Delete while the program runs (a block opened on it neither).
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && Live())
+        return;
     if (m_nPanelLevel == 2 && (m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode == 3 && m_bKeyHold) {
         AskClearBlock();
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
-        if (Live())
-            return;
-        if (m_nPanelEditMode == 0 && !m_program.m_bWideLines)
-            ProgramDelete();
-    }
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && m_nPanelEditMode == 0 && !m_program.m_bWideLines)
+        ProgramDelete();
     m_host.RepaintView();
 }
 
@@ -351,9 +386,13 @@ void CLadPanel::OnPanelSelectKey() {
         return;
     }
     if (OnProgramPageCell() && !m_bKeyHold) {
-        // Not while the program runs.
-        if (!Live() && (m_nPanelEditMode == 0 || m_nPanelEditMode == 1))
+        // Not while the program runs: neither the ladder's cells nor a block opened on the page.
+        if (Live())
+            return;
+        if (m_nPanelEditMode == 0 || m_nPanelEditMode == 1)
             ProgramSelect();
+        else if (OnValuePage())
+            BlockSelect();
         m_host.RepaintView();
         return;
     }
@@ -413,7 +452,10 @@ void CLadPanel::DropClockEdit() {
 
 void CLadPanel::OnPanelBackKey() {
     const LadRunState& run = m_host.RunState();
-    if (m_bKeyHold && m_nPanelLevel == 1)
+    // Key-hold: nothing at the display level (unless the menu page left was the program page) and nothing on
+    // the data register list.
+    if (m_bKeyHold &&
+        ((m_nPanelLevel == 1 && m_nPanelMenu != 1) || (m_nPanelLevel == 2 && m_nPanelMenu == 5)))
         return;
     if (m_bQuickClock && m_nPanelEditMode != 10) {
         m_bQuickClock = 0;
@@ -501,11 +543,15 @@ void CLadPanel::OnPanelBackKey() {
             BuildLcdScreen();
             break;
         case 1:
-            if (m_nPanelEditMode == 1 || m_nPanelEditMode == 88) {
+            if (m_nPanelEditMode == 0 && m_bKeyHold && !m_program.m_bWideLines) {
+                ProgramPageUp();
+            } else if (m_nPanelEditMode == 1 || m_nPanelEditMode == 88) {
                 BuildLcdProgramLines();
                 m_nPanelEditMode = 0;
                 m_bLinkToggled = 0;
                 TakeCursorGlyph();
+            } else if (OnValuePage()) {
+                BlockBack();
             } else {
                 m_host.KillPanelTimer(kTimerProgramMessage);
                 m_nProgTopLine = 0;
@@ -645,16 +691,26 @@ void CLadPanel::OnPanelOkKey() {
             OpenMenuLine();
             break;
         case 1:
-            if (m_nPanelEditMode == 1)
+            if (m_nPanelEditMode == 1) {
                 CommitProgramCell();
-            else if (m_nPanelEditMode == 88)
+                break;
+            }
+            if (m_nPanelEditMode == 88) {
                 DeleteProgramLine();
-            else if (m_nPanelEditMode == 0 && m_bKeyHold && !Live())
-                InsertProgramLine();
-            break;
-        case 5:
-            DrListOk();
-            break;
+                break;
+            }
+            if (m_nPanelEditMode == 0 && m_bKeyHold) {
+                if (!Live())
+                    InsertProgramLine();
+                break;
+            }
+            if (m_nPanelEditMode == 0) {
+                // The block of the coil under the cursor; a blank cell: nothing, not even a repaint.
+                if (!OpenProgramBlock())
+                    return;
+                break;
+            }
+            [[fallthrough]];
         case 2:
         case 3:
             if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
@@ -664,10 +720,13 @@ void CLadPanel::OnPanelOkKey() {
             } else if (m_nPanelEditMode == 5) {
                 PutCursorGlyphBack();
                 m_nPanelEditMode = 3;
-                if (m_nPanelMenu == 2)
+                if (m_nPanelMenu != 3)
                     m_nLcdCursor = ValuePageTop() + 45;
                 TakeCursorGlyph();
             }
+            break;
+        case 5:
+            DrListOk();
             break;
         case 4:
             // Run/stop: Yes on line 2 starts or stops; back to the menu on line 2.
@@ -968,32 +1027,28 @@ void CLadPanel::StepKey(int d) {
             break;
         }
         case 1:
-            if (m_program.m_bWideLines)
+            // A block opened on the program page: its fields (key-hold makes no difference there).
+            if (OnValuePage())
+                StepOnBlockPage(bUp);
+            else if (m_program.m_bWideLines)
                 break;
-            if (m_nPanelEditMode == 1)
+            else if (m_nPanelEditMode == 1)
                 ProgramStep(bUp);
             else if (m_nPanelEditMode == 0)
                 StepProgramLine(bUp);
             break;
         case 2:
         case 3:
-            if (m_bKeyHold)
+            if (m_bKeyHold) {
+                // Key-hold: the next or the previous block of the kind shown (not over the clear-block
+                // question).
+                if (m_nPanelEditMode == 3 || m_nPanelEditMode == 4 || m_nPanelEditMode == 5) {
+                    PutCursorGlyphBack();
+                    StepBlockNumber(bUp);
+                }
                 break;
-            if (m_nPanelEditMode == 5) {
-                PutCursorGlyphBack();
-                StepBlockChoice(bUp);
-            } else if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
-                StepParamField(bUp);
-            } else if (m_nPanelEditMode == 4) {
-                StepValueField(bUp);
-            } else if (m_nPanelEditMode == 3) {
-                PutCursorGlyphBack();
-                if (m_nPanelMenu == 3)
-                    MoveParamField(bUp);
-                else
-                    MoveValueField(bUp);
-                TakeCursorGlyph();
             }
+            StepOnBlockPage(bUp);
             break;
         case 5:
             StepDrList(bUp);
@@ -1067,6 +1122,24 @@ void CLadPanel::StepKey(int d) {
     m_host.RepaintView();
 }
 
+void CLadPanel::StepOnBlockPage(bool bUp) {
+    if (m_nPanelEditMode == 5) {
+        PutCursorGlyphBack();
+        StepBlockChoice(bUp);
+    } else if (m_nPanelEditMode == 4 && m_nPanelMenu == 3) {
+        StepParamField(bUp);
+    } else if (m_nPanelEditMode == 4) {
+        StepValueField(bUp);
+    } else if (m_nPanelEditMode == 3) {
+        PutCursorGlyphBack();
+        if (m_nPanelMenu == 3)
+            MoveParamField(bUp);
+        else
+            MoveValueField(bUp);
+        TakeCursorGlyph();
+    }
+}
+
 void CLadPanel::StepProgramLine(bool bUp) {
     if (m_bLcdSavedByTimer) {
         // A line notice still shows: the program comes back first.
@@ -1109,6 +1182,12 @@ void CLadPanel::StepProgramLine(bool bUp) {
     WriteProgramStatusLine();
 }
 
+void CLadPanel::ProgramPageUp() {
+    StepProgramLine(true);
+    m_bKeyHold = 0;
+    m_host.SetPanelCursor(kCursorKey);
+}
+
 void CLadPanel::StepPasswordDigit(int d) {
     if (m_nPanelEditMode != 10 || m_nLcdCursor < 36 || m_nLcdCursor > 39)
         return;
@@ -1144,18 +1223,20 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
+    if (!DisplayFormKey())
+        return;
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(-1);
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+    if (!m_bKeyHold && OnValuePage() && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
         ValueLeftRight(-1);
         m_host.RepaintView();
         return;
     }
     if (m_nPanelLevel == 2 && !m_bKeyHold &&
-        (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
+        (m_nPanelMenu == 3 || (OnValuePage() && m_nPanelEditMode == 5))) {
         BlockLeftRight(-1);
         m_host.RepaintView();
         return;
@@ -1174,12 +1255,7 @@ void CLadPanel::OnPanelLeftKey() {
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
-        m_bAnalogShowMa = !m_bAnalogShowMa;
-    else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
-        m_bTempShowF = !m_bTempShowF;
-    else
-        MovePasswordCursor(-1);
+    MovePasswordCursor(-1);
     if (m_nPanelLevel == 1 && !m_bPasswordPrompt)
         BuildLcdScreen();
     m_host.RepaintView();
@@ -1190,18 +1266,20 @@ void CLadPanel::OnPanelRightKey() {
         m_host.RepaintView();
         return;
     }
+    if (!DisplayFormKey())
+        return;
     if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 5) {
         DrListLeftRight(+1);
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 2 && !m_bKeyHold && m_nPanelMenu == 2 && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
+    if (!m_bKeyHold && OnValuePage() && (m_nPanelEditMode == 3 || m_nPanelEditMode == 4)) {
         ValueLeftRight(+1);
         m_host.RepaintView();
         return;
     }
     if (m_nPanelLevel == 2 && !m_bKeyHold &&
-        (m_nPanelMenu == 3 || (m_nPanelMenu == 2 && m_nPanelEditMode == 5))) {
+        (m_nPanelMenu == 3 || (OnValuePage() && m_nPanelEditMode == 5))) {
         BlockLeftRight(+1);
         m_host.RepaintView();
         return;
@@ -1222,15 +1300,36 @@ void CLadPanel::OnPanelRightKey() {
         m_host.RepaintView();
         return;
     }
-    if (m_nPanelLevel == 1 && m_nMenuItem == 11 && !m_bHmiShown && m_nHmiCount == 0)
-        m_bAnalogShowMa = !m_bAnalogShowMa;
-    else if (m_nPanelLevel == 1 && m_nMenuItem == 12 && !m_bHmiShown && m_nHmiCount == 0)
-        m_bTempShowF = !m_bTempShowF;
-    else
-        MovePasswordCursor(+1);
+    MovePasswordCursor(+1);
     if (m_nPanelLevel == 1 && !m_bPasswordPrompt)
         BuildLcdScreen();
     m_host.RepaintView();
+}
+
+bool CLadPanel::DisplayFormKey() {
+    const bool bDisplayPage = m_nPanelLevel == 1 && !m_bHmiShown && m_nHmiCount == 0;
+    const bool bKeysAsInputs = m_program.m_sysSettings[0] != 0;
+    auto toggle = [&] {
+        if (!bDisplayPage)
+            return;
+        if (m_nMenuItem == 11)
+            m_bAnalogShowMa = !m_bAnalogShowMa;
+        else if (m_nMenuItem == 12)
+            m_bTempShowF = !m_bTempShowF;
+    };
+    if (!m_bKeyHold) {
+        // The arrow keys as inputs leave the forms alone.
+        if (!bKeysAsInputs)
+            toggle();
+        return true;
+    }
+    if (m_nPanelLevel == 1 && (m_nMenuItem == 11 || m_nMenuItem == 12) && bKeysAsInputs) {
+        toggle();
+        return true;
+    }
+    if (m_nPanelLevel == 1 && m_nMenuItem == 13)
+        return true;
+    return m_bTwoPageBlock != 0;
 }
 
 bool CLadPanel::MoveOnSettingsPage(int d) {

@@ -2,12 +2,16 @@
 // step its letter, digits, function and kind on the LCD, Left and Right move within it, OK writes it into the
 // program's cell planes (with the double-use check of coils).
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelEntries.h"
+
+#include "lad/program/ElementKinds.h"
 
 #include "common/HexDigits.h"
 #include "common/panel/PanelText.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace lad {
@@ -52,6 +56,36 @@ int ContactMax(char letter, bool bBasic) {
 
 bool CLadPanel::OnProgramPageCell() const {
     return m_nPanelLevel == 2 && m_nPanelMenu == 1 && !m_program.m_bWideLines;
+}
+
+bool CLadPanel::OpenCoilBlock(int b) {
+    const char f = GlyphToChar(m_lcdCells[b]), L = GlyphToChar(m_lcdCells[b + 1]);
+    const int hi = HexDigitValue(GlyphToChar(m_lcdCells[b + 2])),
+              lo = HexDigitValue(GlyphToChar(m_lcdCells[b + 3]));
+    // The bit coils have no block; a cell that names no block number opens nothing either.
+    if (L == ' ' || L == 'Y' || L == 'M' || L == 'Q' || L == 'N' || hi < 0 || lo < 0 || 16 * hi + lo < 1)
+        return false;
+    // The status line of the page's opening has no place over the block.
+    m_host.KillPanelTimer(kTimerProgramMessage);
+    m_nProgCursor = m_nLcdCursor;
+    m_nPanelEditMode = 3;
+    PaintBlockValuePage(f, L, 16 * hi + lo);
+    return true;
+}
+
+bool CLadPanel::OpenProgramBlock() {
+    PutCursorGlyphBack();
+    const int k = m_nLcdCursor, c = k % 16;
+    if (m_lcdCells[k] == kGlyphBlank)
+        return false;
+    // The coil cell only (its function column when it is not a plain coil's).
+    if (m_program.m_bWideLines || c < 12 || (c == 12 && m_lcdCells[k + 1] == kGlyphCoil))
+        return true;
+    const int row = k - c;
+    m_bBlockValueBack =
+        m_lcdCells[row + 12] == ProgramGlyph('P') && m_lcdCells[row + 13] == ProgramGlyph('T');
+    OpenCoilBlock(4 * (k / 4));
+    return true;
 }
 
 void CLadPanel::SetContactGlyphs(int b, char letter, int n) {
@@ -252,15 +286,28 @@ void CLadPanel::ProgramStep(bool bUp) {
             TakeCursorGlyph();
             return;
         }
-        const int max = ContactMax(kind, bBasic) ? ContactMax(kind, bBasic) : 31;
+        // The coil's number stays within its kind's elements (the kinds table; a basic model has 15 at most
+        // of each, one PWM block). The high digit wraps to the low digit alone above the top and to the
+        // highest number with that low digit below 1 (a data register to 240); the low digit wraps within its
+        // high digit.
+        const char coil[2] = {GlyphToChar(m_lcdCells[b]), kind};
+        const int nKind = ElementKindFromCell(coil);
+        const ElementKind* row = FindElementKind(nKind);
+        int max = row && row->Elements() > 0 ? row->Elements() : 31;
+        if (bBasic)
+            max = std::min(max, kind == 'P' ? 1 : 15);
         const int v = 16 * hi + lo;
         int n = v;
         if (c == 14) {
+            int top = lo;
+            while (top + 16 <= max)
+                top += 16;
             if (!bBasic)
-                n = bUp ? (v + 16 > max ? (lo ? lo : 1) : v + 16) : (v - 16 < 1 ? (lo ? lo : 1) + (max > 15 ? 16 : 0) : v - 16);
+                n = bUp ? (v + 16 > max ? (lo ? lo : 1) : v + 16)
+                        : (v - 16 < 1 ? (nKind == kKindDR ? max : top) : v - 16);
         } else {
             n = bUp ? ((v & 15) + 1 > std::min(15, max) ? ((v & 0xF0) ? (v & 0xF0) : 1) : v + 1)
-                    : ((v & 15) <= 1 ? (v & 0xF0) + std::min(15, max) : v - 1);
+                    : ((v & 15) == 0 || v - 1 < 1 ? (v & 0xF0) + std::min(15, max) : v - 1);
         }
         n = std::clamp(n, 1, std::max(1, max));
         SetContactGlyphs(b + 1, kind, n);
@@ -269,44 +316,35 @@ void CLadPanel::ProgramStep(bool bUp) {
 }
 
 void CLadPanel::StepCoilKind(int b, bool bUp) {
+    // The kinds a coil steps through, in the order of Up; which of them the model has comes from their rows
+    // of the element kinds table (the model code bit a kind needs, the kinds a basic model lacks).
+    static const int kCycle[] = {kKindQ,  kKindY,  kKindM,  kKindN,  kKindT,  kKindC,
+                                 kKindR,  kKindG,  kKindH,  kKindL,  kKindP,  kKindAS,
+                                 kKindMD, kKindPI, kKindMX, kKindAR, kKindDR, kKindShift};
+    constexpr int nKinds = (int)std::size(kCycle);
     const int code = m_host.PanelModelCode();
-    const bool bL = (code & 0x20) != 0, bP = (code & 0x04) != 0, bBasic = m_program.m_bBasicModel != 0;
-    // The kinds in the Up order; the two-letter kinds by their first letter and the letter the coil shows.
-    static const char* const kKinds[] = {"Q", "Y", "M", "N", "T", "C", "R", "G", "H", "L", "P",
-                                         "AS", "MD", "PI", "MX", "AR", "DR", "S"};
-    constexpr int nKinds = 18;
-    std::string cur;
-    const char f = GlyphToChar(m_lcdCells[b]), l = GlyphToChar(m_lcdCells[b + 1]);
-    if (f >= 'A' && f <= 'Z' && f != 'P' && m_lcdCells[b] != kGlyphCoil)
-        cur = std::string(1, f) + l;
-    else if (f == 'P' && l == 'I')
-        cur = "PI";
-    else
-        cur = std::string(1, l);
+    const bool bBasic = m_program.m_bBasicModel != 0;
+    const char cell[2] = {GlyphToChar(m_lcdCells[b]), GlyphToChar(m_lcdCells[b + 1])};
+    const int kind = ElementKindFromCell(cell);
     int i = 0;
-    while (i < nKinds && cur != kKinds[i])
+    while (i < nKinds && kCycle[i] != kind)
         ++i;
     if (i == nKinds)
         return;
-    auto allowed = [&](const std::string& kind) {
-        if (kind == "L")
-            return bL && !bBasic;
-        if (kind == "P")
-            return bP;
-        if (bBasic && (kind == "N" || kind.size() == 2 || kind == "S" || kind == "H"))
-            return false;
-        return true;
+    auto allowed = [&](int k) {
+        const ElementKind* row = FindElementKind(k);
+        return row && (row->nModelBit == 0 || (code & row->nModelBit) != 0) && !(bBasic && row->bNotBasic);
     };
     do
         i = (i + (bUp ? 1 : nKinds - 1)) % nKinds;
-    while (!allowed(kKinds[i]));
-    const std::string next = kKinds[i];
-    if (next.size() == 1) {
+    while (!allowed(kCycle[i]));
+    const char* letters = FindElementKind(kCycle[i])->pszLetters;
+    if (letters[1] == 0) {
         m_lcdCells[b] = kGlyphCoil;
-        SetContactGlyphs(b + 1, next[0], 1);
+        SetContactGlyphs(b + 1, letters[0], 1);
     } else {
-        m_lcdCells[b] = ProgramGlyph(next[0]);
-        SetContactGlyphs(b + 1, next[1], 1);
+        m_lcdCells[b] = ProgramGlyph(letters[0]);
+        SetContactGlyphs(b + 1, letters[1], 1);
     }
 }
 
@@ -410,6 +448,9 @@ void CLadPanel::CommitProgramCell() {
     TakeCursorGlyph();
     m_host.SetModifiedFlag();
     m_host.ProgramCellsChanged();
+    // A new block coil: its value page opens at once.
+    if (c >= 12)
+        OpenCoilBlock(4 * (k / 4));
 }
 
 bool CLadPanel::CommitCoil() {
@@ -459,10 +500,11 @@ bool CLadPanel::CommitCoil() {
         return false;
     }
     (void)line;
+    m_bBlockValueBack = 0;
     if (L == 'T' && n >= 1 && n + 1 <= 31) {
-        BYTE* t = m_program.m_tblT;
-        auto entry = [&](int num) { return t + 1 + 10 * (num - 1); };
+        auto entry = [&](int num) { return PanelKindEntry(m_program, kKindT, num).data(); };
         if (bPair) {
+            m_bBlockValueBack = 1;
             if (entry(n)[1] < 'p')
                 for (int num : {n, n + 1}) {
                     BYTE* e = entry(num);
@@ -564,17 +606,19 @@ void CLadPanel::ProgramDelete() {
         } else if (x == 5) {
             x = 3;
         }
-        // A connector's neighbour on the left: none in column 3.
-        auto settle = [&](int at) {
+        // A link mark settles to a line when the cell it is read against holds something: for the connector
+        // itself the one to its left (none in column 3), for the connector one line up that connector's own
+        // contact.
+        auto settle = [&](int at, int neighbour) {
             if (cells[at] == 3)
-                cells[at] = col > 3 && !blankOrZero(cells[at - 4]) ? '-' : 0;
+                cells[at] = neighbour >= 0 && !blankOrZero(cells[neighbour]) ? '-' : 0;
             else if (cells[at] == 5)
                 cells[at] = 13;
         };
-        settle(k);
+        settle(k, col > 3 ? k - 4 : -1);
         // The same column one line up, never before the planes (line 0 has none).
         if (k >= 16)
-            settle(k - 16);
+            settle(k - 16, k - 19);
     } else if (k > 15 && col < 12 && k % 4 == 2) {
         return;
     } else {

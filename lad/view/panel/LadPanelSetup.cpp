@@ -927,6 +927,8 @@ void CLadPanel::ClearShownBlock() {
             }
         }
         std::memcpy(e + 1, reset, sizeof reset);
+        // A block back to its defaults is a change of the project, saved like every other panel commit.
+        m_host.SetModifiedFlag();
     }
     m_nPanelEditMode = 3;
     PaintBlockValuePage(id.first, id.kind, id.n);
@@ -935,8 +937,15 @@ void CLadPanel::ClearShownBlock() {
 
 void CLadPanel::DropClearBlockQuestion() {
     const BlockId id = ClearBlockId();
+    const int cursor = m_nLcdCursor;
     m_nPanelEditMode = 3;
     PaintBlockValuePage(id.first, id.kind, id.n);
+    if (m_nPanelMenu == 1) {
+        // On the program page the cursor stays, off a blank or a point.
+        m_nLcdCursor = cursor;
+        if (m_lcdCells[cursor] == kGlyphBlank || m_lcdCells[cursor] == kGlyphPoint)
+            ++m_nLcdCursor;
+    }
     TakeCursorGlyph();
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace lad {
 
@@ -81,13 +82,11 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
     // The page of the new mode as the table will hold it after OK: painted from a copy of the entry with the
     // mode and its reset fields, then the entry is put back.
     const BlockId id = ValuePageBlock();
-    BYTE* e = const_cast<BYTE*>(BlockEntry(id.first, id.kind, id.n));
-    if (!e)
+    const std::span<const BYTE> entry = PanelBlockEntry(m_program, id.first, id.kind, id.n);
+    if (entry.empty())
         return;
-    // A PWM block's entry is 100 bytes, the others' 10.
-    BYTE saved[100];
-    const size_t size = kind == 'P' ? 100 : kind == 'A' ? 30 : 10;
-    std::memcpy(saved, e, size);
+    BYTE* e = const_cast<BYTE*>(entry.data());
+    const std::vector<BYTE> saved(entry.begin(), entry.end());
     if (kind == 'L')
         e[1] = (BYTE)((e[1] & 0xF0) | mode); // the link's mode is its low nibble
     else if (kind == 'A')
@@ -101,7 +100,7 @@ void CLadPanel::ApplyBlockMode(char kind, int mode) {
     // The ramp's second part stays on show, laid out for the new mode.
     if (bSecondPart)
         FormatLcdValue(24);
-    std::memcpy(e, saved, size);
+    std::copy(saved.begin(), saved.end(), e);
     m_nLcdCursor = cursor;
 }
 
@@ -190,8 +189,12 @@ void CLadPanel::ValueLeftRight(int d) {
             return done(28);
         if (bPwmSteps && (row == 1 || (row == 2 && m_nPanelMenu != 2)))
             return done(31);
-        // Right from the last field of line 2, and of line 3 on AS and MD's value pages, to the identity.
-        if (row == 2 || (row == 3 && bAsMd && m_nPanelMenu == 2))
+        // Right from the last field of line 2, and of line 3 on AS and MD's value pages, to the identity. On
+        // the program page only a timer's preset in digits (from its last cell) and a PID go on to it (the
+        // block there is the coil's, not chosen).
+        const bool bToIdentity = m_nPanelMenu == 2 || (id.first == ' ' && id.kind == 'T' && c == 40) ||
+                                 (id.first == 'P' && id.kind == 'I');
+        if ((row == 2 && bToIdentity) || (row == 3 && bAsMd && m_nPanelMenu == 2))
             return done(45);
     }
     done(c);

@@ -1,6 +1,8 @@
 // The print job's options, commands, page counts and routing, and the framework's print protocol.
 #include "lad/view/print/LadPrintJob.h"
 
+#include "lad/program/LadBrand.h"
+
 #include "platform/core/Clock.h"
 #include "platform/os/MemoryMap.h"
 
@@ -16,9 +18,7 @@ std::time_t ILadPrintHost::PrintTime() const {
 }
 
 CString ILadPrintHost::PrintBrandWord() const {
-    CString s;
-    s.LoadString(IDS_PRINT_BRAND);
-    return s;
+    return LadBrandText();
 }
 
 int PaperIndexOfCode(int nPaperCode) {
@@ -53,11 +53,8 @@ void CLadPrintJob::Reset(int nGridLines) {
 
 int CLadPrintJob::OnFilePrint(const std::function<void()>& runFramePrint) {
     int range[2] = {m_printRange[0], m_printRange[1]};
-    if (!m_bPrintOptsSet) {
-        const int nUsed = UsedRowCount();
-        range[0] = nUsed > 0 ? 1 : 0;
-        range[1] = nUsed;
-    }
+    if (!m_bPrintOptsSet)
+        DefaultPrintRange(UsedRowCount(), range[0], range[1]);
     int nPaperIndex = PaperIndexOfCode(m_nPaperSize);
     const int nResult = m_host.RunPrintOptionsDialog(*this, range, nPaperIndex);
     if (nResult != kPrintDlgOk && nResult != kPrintDlgPreview)

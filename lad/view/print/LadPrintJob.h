@@ -50,7 +50,6 @@ enum PrintDialogResult { kPrintDlgOk = 1, kPrintDlgCancel = 2, kPrintDlgPreview 
 
 // The text strings of the printout.
 inline constexpr UINT IDS_PRINT_DAY0 = 61486;      // day names 61486-61492, 0 Sunday
-inline constexpr UINT IDS_PRINT_BRAND = 61504;     // "QZR" writes dates day first
 inline constexpr UINT IDS_PRINT_PROJECT = 61546;   // title block labels 61546-61552
 inline constexpr UINT IDS_PRINT_COMPANY = 61547;
 inline constexpr UINT IDS_PRINT_DESIGNER = 61548;

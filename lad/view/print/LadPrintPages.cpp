@@ -2,6 +2,7 @@
 // pages and the HMI pages. Every length is given in millimetres and placed through the page's geometry.
 #include "lad/view/print/LadPrintJob.h"
 
+#include "lad/program/LadBrand.h"
 #include "lad/program/OperandText.h"
 
 #include "common/controls/BuiltinGlyphs.h"
@@ -358,7 +359,8 @@ void CLadPrintJob::PrintParamPage(CDC* pDC, const LadPageGeometry& g0, int nPara
         gmtime_r(&now, &tmNow);
         char szTime[16], szDate[16];
         std::strftime(szTime, sizeof szTime, "%H:%M", &tmNow);
-        std::strftime(szDate, sizeof szDate, m_host.PrintBrandWord() == "QZR" ? "%d.%m.%y" : "%y.%m.%d", &tmNow);
+        std::strftime(szDate, sizeof szDate,
+                      IsBrandWord(m_host.PrintBrandWord(), "QZR") ? "%d.%m.%y" : "%y.%m.%d", &tmNow);
         Text(pDC, text, g.Body(17, 27), LoadText(IDS_PRINT_DATE_TIME));
         Text(pDC, text, g.Body(120, 27), LoadText(IDS_PRINT_DAY0 + (UINT)tmNow.tm_wday));
         Text(pDC, text, g.Body(130, 27), szTime);

@@ -224,6 +224,7 @@ void CElemListDlg::StoreComments() {
         pGroup = notes.AddGroup(m_nKind);
     if (pGroup == nullptr)
         return;
+    const std::vector<NoteEntry> before = pGroup->m_entries;
     for (int r = 0; r < m_list.GetItemCount(); ++r) {
         CString strNote = m_list.GetItemText(r, 2);
         strNote.Trim();
@@ -239,6 +240,8 @@ void CElemListDlg::StoreComments() {
         else
             pGroup->SetNote(nIndex, strNote);
     }
+    if (pGroup->m_entries != before)
+        m_host.ElemNotesChanged();
 }
 
 void CElemListDlg::OnSelchangeKind() {

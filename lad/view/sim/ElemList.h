@@ -47,6 +47,8 @@ public:
     virtual ~IElemListHost() = default;
     virtual const CLadProgram& ElemProgram() = 0;
     virtual CElemNote& ElemNotes() = 0;
+    // Comments typed into the list changed the project's operand comments: the project is modified.
+    virtual void ElemNotesChanged() = 0;
     virtual const CLadRunState& ElemRunState() = 0;
     virtual int ElemModelCode() = 0;
     // Simulating or monitoring.
@@ -73,7 +75,8 @@ public:
     void Refill();
     // The rows of m_nKind: names, comments and used marks.
     void FillKind();
-    // The comments typed into the list go into the kind's note group (an empty one removes its entry).
+    // The comments typed into the list go into the kind's note group (an empty one removes its entry); the
+    // host hears of it when a comment changed.
     void StoreComments();
     // One refresh: states while running, else the used marks again.
     void RefreshStates();

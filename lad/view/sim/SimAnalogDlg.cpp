@@ -1,6 +1,8 @@
 // The simulation analog tool's window.
 #include "lad/view/sim/SimAnalogDlg.h"
 
+#include "platform/ui/DataExchange.h"
+
 #include <cstdio>
 
 namespace lad {
@@ -9,6 +11,12 @@ BEGIN_MESSAGE_MAP(CSimAnalogDlg, CDialog)
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 END_MESSAGE_MAP()
+
+void CSimAnalogDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    for (int c = 0; c < 4; ++c)
+        DDX_Control(pDX, (int)kAnalogEditFirst + c, m_edits[c]);
+}
 
 BOOL CSimAnalogDlg::OnInitDialog() {
     CDialog::OnInitDialog();

@@ -5,6 +5,8 @@
 
 #include "lad/view/sim/SimTools.h"
 
+#include "common/controls/ValidatedEdit.h"
+
 #include "platform/ui/Ui.h"
 
 namespace lad {
@@ -27,6 +29,7 @@ public:
     explicit CSimAnalogDlg(ISimAnalogHost& host) : m_host(host) {}
 
     BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -47,6 +50,9 @@ private:
     void ShowPositionAndLamps(int c, int h);
     ISimAnalogHost& m_host;
     bool m_bShowing = false;
+    // The channels' edit fields take volts from 0.00 to 9.99 only.
+    CMaskedEdit m_edits[4] = {CMaskedEdit("#.##"), CMaskedEdit("#.##"), CMaskedEdit("#.##"),
+                              CMaskedEdit("#.##")};
 };
 
 } // namespace lad

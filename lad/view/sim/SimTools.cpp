@@ -2,6 +2,7 @@
 #include "lad/view/sim/SimTools.h"
 
 #include "common/link/SerialLink.h"
+#include "lad/program/ElementKinds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,13 +75,7 @@ int InputStatusModel::PlainInputs(int c) {
 }
 
 bool InputStatusModel::InputEnabled(int c, int k) {
-    if (k < 0 || k > 11)
-        return false;
-    if (c & 0x10)
-        return true;
-    if ((c & 0x08) && !(c & 0x40))
-        return k < 6;
-    return !(k == 6 || k == 7 || k == 10 || k == 11);
+    return ModelHasInput(c & 0xFF, k);
 }
 
 int InputStatusModel::MarkerOfButton(UINT nId) const {

@@ -131,6 +131,29 @@ TEST_F(ValidatedEditWindow, KeystrokeScriptsThroughTheEditWindow) {
          "{SEL 0 10}{CTRLV 13/45/2000}", "01/01/2000", -1, 1, -1},
         {"multi numeric: nine whole digits", Multi("#########.####"), "", "12345678901", "123456789", 9, -1,
          -1},
+        // A typed key either changes the text or is heard: select-all and a number replace the text; from Home
+        // the digits overwrite; a key behind a text that fills its mask has no place and beeps.
+        {"masked: all selected, a digit replaces the text", Make<lad::CMaskedEdit>("######"), "001234",
+         "{SEL 0 6}5", "5", 1, 0, -1},
+        {"masked: all selected, two digits", Make<lad::CMaskedEdit>("######"), "001234", "{SEL 0 6}56", "56", 2,
+         0, -1},
+        {"masked: Home, two digits overwrite", Make<lad::CMaskedEdit>("######"), "001234", "{HOME}56",
+         "561234", 2, 0, -1},
+        {"masked: a digit behind a full text beeps", Make<lad::CMaskedEdit>("######"), "001234", "{END}5",
+         "001234", 6, 1, 0},
+        {"LAD decimal masked: all selected, a digit", Make<lad::CDecimalMaskedEdit>("##.##"), "12.34",
+         "{SEL 0 5}5", "5", 1, 0, -1},
+        {"LAD decimal masked: a digit behind a full text beeps", Make<lad::CDecimalMaskedEdit>("##.##"),
+         "12.34", "{END}5", "12.34", 5, 1, 0},
+        {"FBD masked: all selected, a digit", Make<fbd::CMaskedEdit>("###.#"), "123.4", "{SEL 0 5}5", "5", 1,
+         0, -1},
+        {"FBD masked: a digit behind a full text beeps", Make<fbd::CMaskedEdit>("###.#"), "123.4", "{END}5",
+         "123.4", 5, 1, 0},
+        {"hex: a digit behind a full text beeps", Make<lad::CHexMaskedEdit>("####"), "0a1F", "{END}5", "0a1F", 4,
+         1, 0},
+        {"FBD hex: a digit behind a full text beeps", Make<fbd::CHexMaskedEdit>("####"), "0a1F", "{END}5",
+         "0a1F", 4, 1, 0},
+
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.name);

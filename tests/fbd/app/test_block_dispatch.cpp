@@ -1,6 +1,6 @@
 // The block property dispatcher with the real dialogs on the real view: a timer placed through its dialog,
 // drawn, saved and reopened; double click and Properties open the dialog preset from the block; Cancel keeps
-// the block, its pins and the pool and runs the closing steps its kind's frame gives; mode changes take and
+// the block, its pins and the pool and records nothing; mode changes take and
 // give back timer numbers and edit the pins; a timer set through its dialog simulates at its time. Also the
 // pool edits of the number and renaming procedures on their own.
 #include "ShellTestSupport.h"
@@ -307,8 +307,8 @@ TEST_F(BlockDispatchTest, DoubleClickAndPropertiesOpenTheTimerDialog) {
 }
 
 // Cancel on a timer whose dialog was changed everywhere: the block, its pins, the links and the pool are as
-// before; the HMI references are still renewed, one undo step is recorded and the document is modified.
-TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRunsTheCancelSteps) {
+// before; no HMI upkeep, no undo step, the document not marked.
+TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRecordsNothing) {
     ASSERT_TRUE(Open());
     CTimer* t = PlaceTimer({620, 120});
     ASSERT_NE(t, nullptr);
@@ -344,13 +344,12 @@ TEST_F(BlockDispatchTest, CancelOnATimerKeepsItAndRunsTheCancelSteps) {
         EXPECT_EQ(Pool().Group((OperandKind)k).m_used, pool.Group((OperandKind)k).m_used) << k;
         EXPECT_EQ(Pool().FreeCount((OperandKind)k), pool.FreeCount((OperandKind)k)) << k;
     }
-    EXPECT_EQ(pView->m_nHmiRenewals, renewals + 1);
-    EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_TRUE(pView->GetDocument()->IsModified());
+    EXPECT_EQ(pView->m_nHmiRenewals, renewals);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
 }
 
-// What Cancel does by kind: the counter records an undo step without HMI upkeep, the data register records
-// nothing at all.
+// Cancel records nothing for a counter or a data register (every kind: test_block_props.cpp); OK does.
 TEST_F(BlockDispatchTest, CancelStepsByKind) {
     ASSERT_TRUE(Open());
     env.Respond().Expect(CCounterDlg::IDD, [](DialogDriver& d) { d.Ok(); });
@@ -364,7 +363,7 @@ TEST_F(BlockDispatchTest, CancelStepsByKind) {
         UINT dialog;
         size_t steps;
         bool modified;
-    } rows[] = {{c, CCounterDlg::IDD, 1, true}, {r, CDRDlg::IDD, 0, false}};
+    } rows[] = {{c, CCounterDlg::IDD, 0, false}, {r, CDRDlg::IDD, 0, false}};
     for (const auto& row : rows) {
         const size_t steps = UndoSteps();
         const int renewals = pView->m_nHmiRenewals;

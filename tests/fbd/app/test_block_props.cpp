@@ -1,7 +1,9 @@
 // The block property dispatcher on the real view: a double click on a block and Properties open the dialog
 // of its kind through the test driver's responder; the edit lands in the view's program with one undo step;
-// Cancel runs the closing steps only for the kinds whose frame says so; a split item opens nothing. Also the
-// frame's tables (prefix, number text, information line).
+// Cancel, Esc and the close box change nothing in any kind's dialog (the saved bytes, the undo history and
+// the modified mark as they were); a split item opens nothing. Also the frame's tables (prefix, number text,
+// information line).
+#include "AppTestSupport.h"
 #include "ShellTestSupport.h"
 
 #include "ParamListDriver.h"
@@ -45,29 +47,27 @@ TEST(BlockPropsFrame, NumberTextsReadAsHexadecimal) {
         EXPECT_EQ(ParseBlockNumber(r.text), r.value) << r.text;
 }
 
-TEST(BlockPropsFrame, CancelAndEditingRulesByKind) {
+TEST(BlockPropsFrame, EditingAndHmiRulesByKind) {
     const struct {
         int nType;
         EditingFlag editing;
         HmiRenewal hmi;
-        bool cancelCloses;
     } rows[] = {
-        {2, EditingFlag::NoSimulation, HmiRenewal::OkNameChanged, true},
-        {5, EditingFlag::NoSimulation, HmiRenewal::Never, true},
-        {20, EditingFlag::NoSimulationMonitor, HmiRenewal::OkAndCancel, true},
-        {23, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok, true},
-        {39, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok, false},
-        {50, EditingFlag::NoSimulationMonitor, HmiRenewal::Never, false},
-        {54, EditingFlag::NoSimulationMonitor, HmiRenewal::Never, false},
-        {58, EditingFlag::NoSimulationMonitor, HmiRenewal::Never, true},
-        {24, EditingFlag::None, HmiRenewal::Never, true},
-        {14, EditingFlag::None, HmiRenewal::Never, true},
+        {2, EditingFlag::NoSimulation, HmiRenewal::OkNameChanged},
+        {5, EditingFlag::NoSimulation, HmiRenewal::Never},
+        {20, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok},
+        {23, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok},
+        {39, EditingFlag::NoSimulationMonitor, HmiRenewal::Ok},
+        {50, EditingFlag::NoSimulationMonitor, HmiRenewal::Never},
+        {54, EditingFlag::NoSimulationMonitor, HmiRenewal::Never},
+        {58, EditingFlag::NoSimulationMonitor, HmiRenewal::Never},
+        {24, EditingFlag::None, HmiRenewal::Never},
+        {14, EditingFlag::None, HmiRenewal::Never},
     };
     for (const auto& r : rows) {
         const BlockPropsFrame f = BlockPropsFrameOf(r.nType);
         EXPECT_EQ(f.editing, r.editing) << r.nType;
         EXPECT_EQ(f.hmi, r.hmi) << r.nType;
-        EXPECT_EQ(f.cancelCloses, r.cancelCloses) << r.nType;
     }
 }
 
@@ -104,7 +104,7 @@ protected:
 };
 
 // A logic gate: the dialog shows the symbol and the kind word; OK stores the label with one undo step whose
-// links carry no live value; Cancel keeps the label yet still records a step and marks the document.
+// links carry no live value; Cancel keeps the label, records no step and leaves the document unmarked.
 TEST_F(BlockPropsTest, PlainDialogEditsTheLabelOfAGate) {
     ASSERT_TRUE(Open());
     const int b = Place(ID_TOOL_AND, {370, 120});
@@ -143,8 +143,128 @@ TEST_F(BlockPropsTest, PlainDialogEditsTheLabelOfAGate) {
     pView->GetDocument()->SetModifiedFlag(FALSE);
     DoubleClickBlock(b);
     EXPECT_STREQ(pGate->m_strLabel, "Both doors");
-    EXPECT_EQ(UndoSteps(), steps + 2) << "Cancel of the plain dialog still records an undo step";
-    EXPECT_TRUE(pView->GetDocument()->IsModified());
+    EXPECT_EQ(UndoSteps(), steps + 1) << "Cancel records no undo step";
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Every kind's dialog, its fields typed over, closed with Cancel, with Esc and with the close box: the
+// project saves to the same bytes, the undo history has no new step and the modified mark is as it was, clear
+// or set. The project is a 20HT-DL's, whose model has every kind (PWM, data link, HMI, high-speed inputs).
+TEST_F(BlockPropsTest, CancelEscAndTheCloseBoxChangeNothingInAnyKind) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(21), nullptr);
+    pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    hView = pView->GetSafeHwnd();
+    ASSERT_STREQ(pView->GetDocument()->m_pModel->m_strName, "Zeph-20HT-DL");
+    const struct {
+        UINT tool;
+        int type;
+    } tools[] = {
+        {ID_TOOL_INPUT, 2},
+        {ID_TOOL_ANALOG_INPUT, 3},
+        {ID_TOOL_1KHZ_INPUT, 4},
+        {ID_TOOL_OUTPUT, 5},
+        {ID_TOOL_X_INPUT, 6},
+        {ID_TOOL_Y_OUTPUT, 7},
+        {ID_TOOL_MARKER, 8},
+        {ID_TOOL_N_MARKER, 9},
+        {ID_TOOL_HMI, 10},
+        {ID_TOOL_PWM, 11},
+        {ID_TOOL_SHIFT, 12},
+        {ID_TOOL_DATALINK, 13},
+        {ID_TOOL_HIGH, 14},
+        {ID_TOOL_LOW, 15},
+        {ID_TOOL_PULSE_RELAY, 16},
+        {ID_TOOL_RS, 17},
+        {ID_TOOL_RISING_EDGE, 18},
+        {ID_TOOL_FALLING_EDGE, 19},
+        {ID_TOOL_TIMER, 20},
+        {ID_TOOL_COUNTER, 21},
+        {ID_TOOL_RTC, 22},
+        {ID_TOOL_ANALOG_COMPARE, 23},
+        {ID_TOOL_AND, 24},
+        {ID_TOOL_AND_EDGE, 25},
+        {ID_TOOL_NAND, 26},
+        {ID_TOOL_NAND_EDGE, 27},
+        {ID_TOOL_OR, 28},
+        {ID_TOOL_NOR, 29},
+        {ID_TOOL_XOR, 30},
+        {ID_TOOL_NOT, 31},
+        {ID_TOOL_Z_INPUT, 32},
+        {ID_TOOL_V_INPUT, 33},
+        {ID_TOOL_TEMP_INPUT, 37},
+        {ID_TOOL_ANALOG_OUTPUT, 38},
+        {ID_TOOL_DATA_REGISTER, 39},
+        {ID_TOOL_ADD_SUB, 50},
+        {ID_TOOL_MUL_DIV, 51},
+        {ID_TOOL_PID, 52},
+        {ID_TOOL_MX, 53},
+        {ID_TOOL_AR, 54},
+        {ID_TOOL_MU, 57},
+        {ID_TOOL_TRUTH_TABLE, 58},
+    };
+    // Placing: the dialogs that open for a new block take their defaults.
+    for (const auto& t : tools)
+        env.Respond().OnDialog(KindOf(static_cast<BlockType>(t.type)).dialogId,
+                               [](platform::test::DialogDriver& d) { d.Ok(); });
+    struct Placed {
+        int index;
+        int type;
+        UINT dialog;
+    };
+    std::vector<Placed> placed;
+    int k = 0;
+    for (const auto& t : tools) {
+        const int before = pView->m_program.m_blockList.Size();
+        const int b = Place(t.tool, CPoint(40 + 115 * (k % 9), 40 + 130 * (k / 9))); // one page, 1090 x 680
+        ++k;
+        ASSERT_EQ(pView->m_program.m_blockList.Size(), before + 1) << "tool " << t.tool;
+        ASSERT_EQ(pView->m_editor.BlockAt(b)->m_nType, t.type);
+        placed.push_back({b, t.type, KindOf(static_cast<BlockType>(t.type)).dialogId});
+    }
+    CLorvoPCDoc* pDoc = pView->GetDocument();
+
+    enum class Way { CancelButton, Escape, CloseBox };
+    for (const Placed& p : placed) {
+        for (Way way : {Way::CancelButton, Way::Escape, Way::CloseBox}) {
+            for (BOOL bModified : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << "type " << p.type << ", way " << static_cast<int>(way)
+                                                << ", modified " << bModified);
+                pDoc->SetModifiedFlag(bModified);
+                const std::string bytes = SaveToBytes(*pDoc, pView->m_program);
+                const size_t steps = UndoSteps();
+                const int opened = env.Respond().DialogCount(p.dialog);
+                env.Respond().Expect(p.dialog, [way](platform::test::DialogDriver& d) {
+                    // Every enabled edit of the dialog typed over.
+                    for (HWND h = ::GetWindow(d.Window(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                        char cls[32] = {};
+                        ::GetClassName(h, cls, sizeof cls);
+                        if (std::string(cls) == "Edit" && ::IsWindowEnabled(h) && ::IsWindowVisible(h) &&
+                            !(::GetWindowLong(h, GWL_STYLE) & ES_READONLY))
+                            d.Type(::GetDlgCtrlID(h), "7");
+                    }
+                    switch (way) {
+                        case Way::CancelButton:
+                            d.Cancel();
+                            break;
+                        case Way::Escape:
+                            d.Press(VK_ESCAPE);
+                            break;
+                        case Way::CloseBox:
+                            ::SendMessage(d.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                            break;
+                    }
+                });
+                DoubleClickBlock(p.index);
+                ASSERT_EQ(env.Respond().DialogCount(p.dialog), opened + 1) << "the dialog opened";
+                EXPECT_TRUE(SaveToBytes(*pDoc, pView->m_program) == bytes);
+                EXPECT_EQ(UndoSteps(), steps);
+                EXPECT_EQ(pDoc->IsModified(), bModified);
+            }
+        }
+    }
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

@@ -621,14 +621,17 @@ TEST_F(TempPanelTest, ValuesGoToTheViewInTwoUnitsAndToTheBlock) {
         Type(0, s.typed);
         EXPECT_EQ(Text(0), CString(s.shown));
         EXPECT_EQ(pView->m_program.m_nTempValues[1], s.tenths);
-        EXPECT_EQ(pView->m_program.m_atSimValues[1], s.fahrenheit10);
+        EXPECT_EQ(pView->PanelValues().m_tempF10[0], s.fahrenheit10);
         EXPECT_EQ(static_cast<CAT*>(pAt)->m_nParam, s.tenths);
         EXPECT_EQ(SliderPos(0), s.slider);
     }
     // Another channel (AT03) without a block.
     Type(2, "36.6");
     EXPECT_EQ(pView->m_program.m_nTempValues[3], 366);
-    EXPECT_EQ(pView->m_program.m_atSimValues[3], 979);
+    EXPECT_EQ(pView->PanelValues().m_tempF10[2], 979);
+    // The project's stored table of temperature words is not the panel's.
+    for (int v : pView->m_program.m_atSimValues)
+        EXPECT_EQ(v, 0);
 }
 
 TEST_F(TempPanelTest, SlidersStepADegreeWithinTheRangeAndStoppingResetsEverything) {
@@ -664,7 +667,8 @@ TEST_F(TempPanelTest, SlidersStepADegreeWithinTheRangeAndStoppingResetsEverythin
         EXPECT_EQ(Text(c), CString("0.0")) << c;
         EXPECT_FLOAT_EQ(pPanel->m_fValue[c], 0.0f);
         EXPECT_EQ(pView->m_program.m_nTempValues[c + 1], 0);
-        EXPECT_EQ(pView->m_program.m_atSimValues[c + 1], 320);
+        EXPECT_EQ(pView->PanelValues().m_tempF10[c], 320);
+        EXPECT_EQ(pView->m_program.m_atSimValues[c + 1], 0);
     }
     EXPECT_EQ(static_cast<CAT*>(pAt)->m_nParam, 0);
     // The next start shows it again.

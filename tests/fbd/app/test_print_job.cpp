@@ -522,6 +522,7 @@ TEST_F(PrintViewTest, FilePrintWritesTheSheetTheListAndTheTitleBlock) {
     const std::string pdf = env.Folder() + "/job.pdf";
     platform::PrinterSettings settings = platform::GetPrinterSettings();
     settings.dpi = 100;
+    settings.keepPagePictures = true; // the printed pages' pictures are looked at below
     platform::SetPrinterSettings(settings);
     env.Respond().ExpectPrintDialog(true, CString(pdf.c_str()));
     Command(ID_FILE_PRINT);

@@ -80,6 +80,7 @@ protected:
         ASSERT_NE(pView, nullptr);
         platform::PrinterSettings settings = platform::GetPrinterSettings();
         settings.dpi = 100;
+        settings.keepPagePictures = true; // the printed pages' pictures are looked at
         platform::SetPrinterSettings(settings);
     }
 

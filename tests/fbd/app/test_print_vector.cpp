@@ -48,6 +48,7 @@ protected:
         ASSERT_TRUE(Start());
         platform::PrinterSettings settings = platform::GetPrinterSettings();
         settings.dpi = 100;
+        settings.keepPagePictures = true; // the pages the printer drew, to compare the paper with
         platform::SetPrinterSettings(settings);
     }
 
@@ -175,6 +176,41 @@ TEST_F(PrintVectorTest, TheBenchmarkSheetOf260BlocksPrintsAsSearchableVectorPage
     }
     ExpectPagesMatch(pdf, *doc, {1, 2, list, doc->pageCount()}, "sheet260");
     ExpectVectorContent(pdf, doc->pageCount());
+}
+
+// At a printer's 300 dpi the file is the same, page by page and byte for byte, whether or not the job also
+// draws its pages' pictures: File > Print draws vectors only and loses nothing on paper by it.
+TEST_F(PrintVectorTest, TheBenchmarkSheetPrintsTheSamePdfWhetherOrNotItsPicturesAreDrawn) {
+    ASSERT_NE(NewProject(5), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    fbd::bench::BuildSheet(pView->m_editor);
+    SetTitleBlock(pView);
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    settings.dpi = 300;
+    settings.keepPagePictures = false;
+    platform::SetPrinterSettings(settings);
+    const std::string paper = env.Folder() + "/sheet260-paper.pdf";
+    auto vectorDoc = Print(paper);
+    settings.keepPagePictures = true;
+    platform::SetPrinterSettings(settings);
+    const std::string pictures = env.Folder() + "/sheet260-pictures.pdf";
+    auto pictureDoc = Print(pictures);
+    ASSERT_TRUE(vectorDoc && pictureDoc);
+    ASSERT_EQ(vectorDoc->pageCount(), 23) << "9 sheet pages, 12 list pages, 2 LCD pages";
+    EXPECT_TRUE(vectorDoc->PageSurface(0).IsEmpty()) << "no picture drawn for paper";
+    EXPECT_FALSE(pictureDoc->PageSurface(0).IsEmpty());
+
+    const std::string a = ReadBytes(paper), b = ReadBytes(pictures);
+    const std::vector<std::string> pagesA = platform::PdfPageContents(a),
+                                   pagesB = platform::PdfPageContents(b);
+    ASSERT_EQ(pagesA.size(), 23u);
+    ASSERT_EQ(pagesB.size(), 23u);
+    for (std::size_t p = 0; p < pagesA.size(); ++p) {
+        EXPECT_GT(pagesA[p].size(), 500u) << "page " << p + 1 << " holds its drawing";
+        EXPECT_TRUE(pagesA[p] == pagesB[p]) << "page " << p + 1;
+    }
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_TRUE(platform::PdfWithoutDates(a) == platform::PdfWithoutDates(b)) << "fonts, images, structure";
 }
 
 } // namespace

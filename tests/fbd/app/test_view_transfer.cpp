@@ -110,6 +110,28 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_EQ(pView->m_editor.m_undo.entries.size(), 1u);
 }
 
+// The toolbar's Undo is greyed as soon as a Read has reset the history. The Read ends in a timer tick, and no
+// idle time follows a tick to refresh the buttons: the tick is delivered here as the program's loop delivers
+// it, with no idle processing after it.
+TEST_F(ViewTransferTest, ReadGreysTheToolbarUndoAtOnce) {
+    AddBlock(2, "I05", CPoint(100, 100));
+    pView->m_editor.PushUndoSnapshot(); // an edit: Undo has a step to go back to
+    env.Pump();
+    auto undoShown = [&] {
+        platform::ToolBarButtonState state;
+        EXPECT_TRUE(platform::GetToolBarButtonState(&Frame()->m_wndToolBar634, ID_EDIT_UNDO, &state));
+        return state.enabled;
+    };
+    ASSERT_TRUE(undoShown()) << "the edit enables the toolbar's Undo";
+    pView->OnOnlineRead();
+    ASSERT_EQ(pView->m_session.m_bUploading, 1);
+    pView->SendMessage(WM_TIMER, kTimerUpload, 0);
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    ASSERT_NE(Find("B001"), nullptr);
+    EXPECT_FALSE(pView->m_editor.CanUndo());
+    EXPECT_FALSE(undoShown()) << "the toolbar shows the Undo of the history as read";
+}
+
 // The program read from the relay written back into the emptied relay through the view: the old-data
 // question, timer 12, the progress window with its caption, the notice, and the relay keeps the records.
 TEST_F(ViewTransferTest, WriteSendsTheProgramWithProgress) {

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace lad::test {
 namespace {
@@ -70,6 +71,56 @@ TEST_F(LadderViewTest, CoilToolAndDoubleClickOpenTheBlockTable) {
     EXPECT_EQ(shownNumber, 0) << "the page of C01";
     EXPECT_EQ(Cell(pView, 2, 3), "\7C05");
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+}
+
+// A double click on a comment row opens the line comment dialog on the row's four texts (each kept at 51
+// characters); OK stores them in the row's slots, cleared first, moves the cursor down, marks the project and
+// is one undo step; OK without a change is none, Cancel changes nothing.
+TEST_F(LadderViewTest, DoubleClickOnACommentRowEditsItsTexts) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    CLadProgram& p = pView->m_program;
+    const CString texts[kCommentsPerRow] = {"Clock switch for the pump", "", "third", ""};
+    ASSERT_TRUE(InsertCommentRow(p, 2, texts, nullptr));
+    pView->m_editor.TakeUndoSnapshot();
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    const int undo = pView->m_editor.m_nUndoLevels;
+    const std::string s60(60, 'x');
+    env.Respond().Expect(169, [&](platform::test::DialogDriver& d) {
+        EXPECT_STREQ(d.Text(1042), "Clock switch for the pump");
+        EXPECT_STREQ(d.Text(1010), "third");
+        d.SetText(1044, s60.c_str()); // beyond 51 characters: refused whole
+        EXPECT_STREQ(d.Text(1044), "");
+        d.SetText(1042, "Pump");
+        d.SetText(1011, "fourth");
+        d.Ok();
+    });
+    input::DoubleClick(hView, CellClient(pView, 2, 2));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_STREQ(p.Comment(2, 0), "Pump");
+    EXPECT_STREQ(p.Comment(2, 2), "third");
+    EXPECT_STREQ(p.Comment(2, 3), "fourth");
+    for (int i = 4; i < kCommentSlotBytes; ++i)
+        EXPECT_EQ(p.m_comments[2][0][i], 0) << "the old text's rest is cleared";
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // OK without a change: no undo step; Cancel: nothing changes.
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    env.Respond().Expect(169, [](platform::test::DialogDriver& d) { d.Ok(); });
+    input::DoubleClick(hView, CellClient(pView, 2, 2));
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    env.Respond().Expect(169, [](platform::test::DialogDriver& d) {
+        d.SetText(1042, "other");
+        d.Cancel();
+    });
+    input::DoubleClick(hView, CellClient(pView, 2, 2));
+    EXPECT_STREQ(p.Comment(2, 0), "Pump");
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
@@ -276,6 +327,96 @@ TEST_F(LadderViewTest, ToolOptionRowAndGridCommands) {
     EXPECT_EQ(pView->m_program.m_bWideLines, 0);
     EXPECT_EQ(Cell(pView, 0, 0), "I01-");
     EXPECT_FALSE(pView->m_editor.CanUndo());
+}
+
+// The undo ring starts at the program a user gets from File New (the first project and a New on the open one)
+// and from File Open: Undo is off there; after one edit it takes the program back to exactly that state, then
+// is off again, and Redo brings the edit back.
+TEST_F(LadderViewTest, UndoStartsAtTheNewOrOpenedProject) {
+    ASSERT_TRUE(Start());
+    auto editAndUndo = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled);
+        EXPECT_FALSE(Update(ID_EDIT_REDO).m_bEnabled);
+        const CLadProgram start = pView->m_program;
+        Command(ID_TOOL_X);
+        input::Click(pView->GetSafeHwnd(), CellClient(pView, 2, 3));
+        input::PressKey(VK_ESCAPE);
+        ASSERT_EQ(Cell(pView, 3, 1), "X01-");
+        const CLadProgram edited = pView->m_program;
+        ASSERT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled);
+        Command(ID_EDIT_UNDO);
+        EXPECT_TRUE(pView->m_program == start);
+        EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled);
+        ASSERT_TRUE(Update(ID_EDIT_REDO).m_bEnabled);
+        Command(ID_EDIT_REDO);
+        EXPECT_TRUE(pView->m_program == edited);
+    };
+    ASSERT_NE(NewProject(3), nullptr);
+    editAndUndo("the first project");
+    const std::string path = env.Folder() + "/undo.cli";
+    SaveAs(path);
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    ASSERT_NE(NewProject(5), nullptr);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    editAndUndo("File New on the open project");
+    ActiveDoc()->SetModifiedFlag(FALSE);
+    Open(path);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    editAndUndo("File Open");
+}
+
+// Deleting a comment row leaves the project's program number alone: it is written as "000" still, never as a
+// negative number.
+TEST_F(LadderViewTest, DeletingACommentRowKeepsTheProgramNumber) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    for (int i = 0; i < 2; ++i) {
+        input::Click(hView, CellClient(pView, 0, 0));
+        input::PressKey('W');
+        ASSERT_EQ(pView->m_program.m_lineFlags[0], 1);
+        input::Click(hView, CellClient(pView, 0, 0));
+        env.Respond().ExpectMessageBox("1", IDYES);
+        input::PressKey(VK_DELETE);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(pView->m_program.m_lineFlags[0], 0);
+        EXPECT_EQ(pView->m_program.m_nLineCount, 300);
+    }
+    EXPECT_EQ(pView->m_program.m_nProgramNo, 0);
+    const std::string path = env.Folder() + "/number.cli";
+    SaveAs(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(21, 3), "000") << "the program number's three digits";
+}
+
+// Project Information is offered while the program is edited and greyed while it is simulated or monitored,
+// as printing is.
+TEST_F(LadderViewTest, ProjectInformationIsGreyedWhileRunning) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    auto offered = [&] {
+        bool bEnabled = true, bHandled = false;
+        ProbeCommand(ID_EDIT_PROJECT_INFO, bEnabled, bHandled);
+        return bEnabled && bHandled;
+    };
+    EXPECT_TRUE(offered());
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_FALSE(offered()) << "simulating";
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(offered());
+    pView->m_session.m_bMonitor = 1;
+    EXPECT_FALSE(offered()) << "monitoring";
+    pView->m_session.m_bMonitor = 0;
+    EXPECT_TRUE(offered());
 }
 
 TEST_F(LadderViewTest, PinnedBlockPanel) {

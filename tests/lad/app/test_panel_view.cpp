@@ -73,6 +73,28 @@ TEST_F(LadPanelViewTest, KeysWorkByClickAndByKeypad) {
     EXPECT_EQ(panel.m_lcdCells[0], 329);
 }
 
+// The numeric keypad on the real view: a key going down puts the pointer on the panel key and shows it
+// pressed while held (the pointer's move does not lift it), nothing acting yet; going up, the key acts.
+TEST_F(LadPanelViewTest, KeypadKeyShowsPressedWhileHeldAndActsOnRelease) {
+    CLadPanel& panel = view->m_panel;
+    view->SetFocus();
+    platform::test::KeyDown(VK_NUMPAD1);
+    env.Pump();
+    CPoint want = panel.KeypadPoint(panel::kKeyBack) - view->GetScrollPosition();
+    view->ClientToScreen(&want);
+    POINT at{};
+    ::GetCursorPos(&at);
+    EXPECT_EQ(at.x, want.x);
+    EXPECT_EQ(at.y, want.y);
+    EXPECT_EQ(panel.m_nPanelHotKey, panel::kKeyBack);
+    EXPECT_EQ(panel.m_bPanelKeyDown, 1);
+    EXPECT_EQ(panel.m_nPanelLevel, 1) << "the key acts on release";
+    platform::test::KeyUp(VK_NUMPAD1);
+    env.Pump();
+    EXPECT_EQ(panel.m_nPanelLevel, 2);
+    EXPECT_EQ(panel.m_bPanelKeyDown, 0);
+}
+
 TEST_F(LadPanelViewTest, KeypadInputsAndTerminalsWhileSimulating) {
     CLadPanel& panel = view->m_panel;
     view->m_program.m_sysSettings[0] = 1;
@@ -424,6 +446,110 @@ TEST_F(LadPanelViewTest, KeypadEditsAnArithmeticBlocksParameterPage) {
     Numpad(1); // Back: the step dropped
     EXPECT_EQ(as[1], 0x01);
     EXPECT_EQ(panel.m_nPanelEditMode, 3);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// By the numeric keypad on the real view: the program page, a timer coil keyed on line 0 and confirmed with
+// OK opens the timer's value page at once; its preset edited and stored there; Back returns to the coil.
+TEST_F(LadPanelViewTest, TimerKeyedOnTheProgramPageOpensItsValuePage) {
+    CLadPanel& panel = view->m_panel;
+    BYTE* t = view->m_program.m_tblT + 1; // T01: mode 1, time base 1, preset 01.50
+    t[1] = 0x11, t[2] = 0x01, t[3] = 0x50;
+    auto text = [&](int from, int count) {
+        std::string s;
+        for (int k = from; k < from + count; ++k)
+            s += panel::GlyphToChar(k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k]);
+        return s;
+    };
+    Numpad(1); // Back: the main menu
+    Numpad(3); // OK on line 0: the program page
+    ASSERT_EQ(panel.m_nPanelMenu, 1);
+    env.Time().Advance(1100); // the opening's status line goes
+    env.Pump();
+    for (int i = 0; i < 12; ++i)
+        Numpad(6); // Right to the coil's kind letter
+    ASSERT_EQ(panel.m_nLcdCursor, 13);
+    Numpad(9); // Select: a new coil Q01
+    for (int i = 0; i < 4; ++i)
+        Numpad(8); // Up: Y, M, N, T
+    EXPECT_EQ(text(13, 3), "T01");
+    Numpad(3); // OK
+    const char coil[4] = {7, 'T', '0', '1'};
+    EXPECT_EQ(0, std::memcmp(view->m_program.m_cells + 12, coil, 4));
+    ASSERT_EQ(panel.m_nPanelEditMode, 3) << "the timer's value page at once";
+    EXPECT_EQ(panel.m_nPanelMenu, 1);
+    EXPECT_EQ(text(45, 3), "T01");
+    EXPECT_EQ(text(36, 8), "01.50Sec");
+    view->Invalidate(TRUE);
+    platform::test::SaveSnapshot(Frame()->GetSafeHwnd(),
+                                 QUARN_ARTEFACT_DIR "/lad-run-screen-program-timer-page.png");
+    Numpad(9); // Select the preset's first digit
+    Numpad(8); // Up: 11.50
+    Numpad(3); // OK stores it
+    EXPECT_EQ(t[2], 0x11);
+    EXPECT_EQ(t[3], 0x50);
+    EXPECT_EQ(panel.m_nPanelEditMode, 3);
+    Numpad(1); // Back: the ladder, the cursor on the coil
+    EXPECT_EQ(panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(panel.m_nLcdCursor, 13);
+    EXPECT_EQ(panel.WindowText()[0], "            {771}T01");
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+// Key-hold by the right button on the real view: Up and Down on a value page step the block shown; Back on
+// the program page pages it up under the line notice.
+TEST_F(LadPanelViewTest, KeyHoldStepsTheBlockAndPagesTheProgramUp) {
+    CLadPanel& panel = view->m_panel;
+    auto keyHold = [&] {
+        platform::test::RightClick(view->GetSafeHwnd(), KeyPoint(panel::kKeyOk));
+        env.Pump();
+    };
+    ClickKey(panel::kKeyBack);
+    ClickKey(panel::kKeyDown);
+    ClickKey(panel::kKeyOk); // the value pages on T01
+    ASSERT_EQ(panel.m_nPanelMenu, 2);
+    keyHold();
+    ASSERT_EQ(panel.m_bKeyHold, 1);
+    ClickKey(panel::kKeyUp);
+    const int top = panel.ValuePageTop();
+    auto id = [&] {
+        std::string s;
+        for (int k = top + 45; k < top + 48; ++k)
+            s += panel::GlyphToChar(k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k]);
+        return s;
+    };
+    EXPECT_EQ(id(), "T02");
+    ClickKey(panel::kKeyDown);
+    ClickKey(panel::kKeyDown);
+    EXPECT_EQ(id(), "T1F");
+    EXPECT_EQ(panel.m_nLcdCursor, top + 45);
+    keyHold();
+    ASSERT_EQ(panel.m_bKeyHold, 0);
+
+    ClickKey(panel::kKeyBack); // the main menu on line 1
+    ClickKey(panel::kKeyUp);
+    ClickKey(panel::kKeyOk); // the program page
+    ASSERT_EQ(panel.m_nPanelMenu, 1);
+    env.Time().Advance(1100);
+    env.Pump();
+    for (int i = 0; i < 9; ++i)
+        ClickKey(panel::kKeyDown);
+    ASSERT_EQ(panel.m_nLcdCursor, 9 * 16);
+    keyHold();
+    ClickKey(panel::kKeyBack);
+    EXPECT_EQ(panel.m_nPanelMenu, 1) << "the program page stays";
+    EXPECT_EQ(panel.m_nLcdCursor, 5 * 16);
+    EXPECT_EQ(panel.WindowText()[3], "STOP LINE006    ");
+    EXPECT_EQ(panel.m_bKeyHold, 0);
+    env.Time().Advance(1100); // timer 18: the page again
+    env.Pump();
+    EXPECT_EQ(panel.m_bLcdSavedByTimer, 0);
+    EXPECT_EQ(panel.WindowText()[3], std::string(16, ' '));
 }
 
 } // namespace

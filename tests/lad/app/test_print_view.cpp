@@ -29,7 +29,8 @@ protected:
         pView = ActiveView();
         ASSERT_NE(pView, nullptr);
         platform::PrinterSettings settings = platform::GetPrinterSettings();
-        settings.dpi = 100;
+        settings.dpi = 300;
+        settings.keepPagePictures = true; // the printed pages' pictures are looked at
         platform::SetPrinterSettings(settings);
     }
     void TearDown() override { End(); }
@@ -118,7 +119,8 @@ TEST_F(LadPrintViewTest, FilePrintWritesLadderParameterAndHmiPagesToPdf) {
     };
     check(first, "raster page");
     if (!platform::PopplerTool("pdftoppm").empty()) {
-        auto rendered = platform::RenderPdfPage(pdf, 1, 100, false, QUARN_ARTEFACT_DIR "/lad-printed-rendered");
+        auto rendered =
+            platform::RenderPdfPage(pdf, 1, 300, false, QUARN_ARTEFACT_DIR "/lad-printed-rendered");
         ASSERT_TRUE(rendered.has_value());
         check(*rendered, "PDF rendered back");
         const std::string text = platform::PdfPageText(pdf, 1);
@@ -134,6 +136,70 @@ TEST_F(LadPrintViewTest, FilePrintWritesLadderParameterAndHmiPagesToPdf) {
     doc->PageSurface(2).SavePng(QUARN_ARTEFACT_DIR "/lad-printed-parameter-page.png");
     doc->PageSurface(3).SavePng(QUARN_ARTEFACT_DIR "/lad-printed-hmi-page.png");
 }
+
+// At a printer's resolution (300 and 600 dpi) the labels, operand comments, comment-row texts and
+// headings, made with height 0 (the printer's own default cell: 12 points, 4.23 mm), stand as tall as a
+// reader needs beside the 3.5 mm title block and row numbers; every text reads as its words (a comment row is
+// a phrase one can search for, not letters apart), and a counter's mode reads whole in the listing.
+class LadPrintResolutionTest : public LadPrintViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LadPrintResolutionTest, PrintedTextSizesAndWords) {
+    if (platform::PopplerTool("pdftotext").empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    FillProgram(false);
+    CLadProgram& p = pView->m_program;
+    // Row 4 a comment row: the ladder lines move down one.
+    std::memmove(p.m_cells + 4 * 16, p.m_cells + 3 * 16, 16);
+    std::memset(p.m_cells + 3 * 16, 0, 16);
+    p.m_lineFlags[3] = 1;
+    p.SetComment(3, 0, "Clock switch for the pump");
+    std::memcpy(p.m_cells + 32, "X03\0   \0   \0 C01", 16); // counter 1 in mode 1 (the high nibble)
+    p.m_tblC[2] = 0x10;
+    CString mode;
+    ASSERT_TRUE(mode.LoadString(61468));
+    const int dpi = GetParam();
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    settings.dpi = dpi;
+    platform::SetPrinterSettings(settings);
+    const std::string pdf = env.Folder() + "/sizes-" + std::to_string(dpi) + ".pdf";
+    ASSERT_NE(Print(pdf), nullptr);
+    const std::vector<platform::PdfWord> words = platform::PdfPageWords(pdf, 1);
+    ASSERT_FALSE(words.empty());
+    auto heightMm = [&](const std::string& text) {
+        for (const platform::PdfWord& w : words)
+            if (w.text == text)
+                return w.Height() * 25.4 / 72;
+        ADD_FAILURE() << text << " not on the page as a word";
+        return 0.0;
+    };
+    // The default cell: 12 points; the text font: 3.5 mm.
+    // pdftotext's box spans the face's ascent and descent, the cell of the font as drawn.
+    const double kHeading = 25.4 * 12 / 72, kText = 3.5;
+    struct Case {
+        const char* text;
+        double mm;
+    } cases[] = {
+        {"Ladder", kHeading}, // the page heading
+        {"X01", kHeading},    // a contact's label
+        {"Q01", kHeading},    // a coil's label
+        {"Start", kHeading},  // an operand comment
+        {"Clock", kHeading},  // a comment row's text
+        {"Project:", kText},  // the title block
+        {"001", kText},       // a row number
+    };
+    const std::string text = platform::PdfPageText(pdf, 1);
+    for (const Case& c : cases) {
+        EXPECT_NEAR(heightMm(c.text), c.mm, 0.35) << c.text;
+        EXPECT_NE(text.find(c.text), std::string::npos) << c.text;
+    }
+    EXPECT_NE(text.find("Clock switch for the pump"), std::string::npos);
+    // The listing's mode column (its field cut at 30 characters) shows the counter's whole mode name.
+    EXPECT_NE(platform::PdfPageText(pdf, 3).find(std::string("1:") + static_cast<const char*>(mode)),
+              std::string::npos)
+        << static_cast<const char*>(mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, LadPrintResolutionTest, ::testing::Values(300, 600));
 
 TEST_F(LadPrintViewTest, SixCellProgramPrintsItsOwnRows) {
     FillProgram(true);

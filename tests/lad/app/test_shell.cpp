@@ -7,15 +7,19 @@
 #include "lad/view/LadGlobals.h"
 
 #include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/RtcDlg.h"
 
 #include "platform/os/Help.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <sys/resource.h>
 
 namespace lad::test {
 namespace {
@@ -246,7 +250,7 @@ TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
     std::filesystem::permissions(closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(closed.c_str(), W_OK) != 0) {
         env.Respond().ExpectFileDialog(CString((closed + "/p").c_str()));
-        env.Respond().Expect(kMessageDialog, [](DialogDriver& d) { d.Cancel(); });
+        env.Respond().ExpectMessageBox("Failed to save document.\nAccess was denied: " + closed, IDOK);
         Command(ID_FILE_SAVE_AS);
         EXPECT_EQ(pDoc->m_bUntitled, 1);
         EXPECT_TRUE((*app->m_pLadRecentList)[0].IsEmpty());
@@ -289,6 +293,123 @@ TEST_F(LadShellTest, SaveAsWritesBeforeItRenamesAndOpenReadsItBack) {
     EXPECT_EQ(Pane(0), " plant.txt.cli");
     EXPECT_EQ(ActiveDoc()->m_nStationId, 12);
     EXPECT_EQ(Pane(5), "Station:12");
+}
+
+// A save that fails says why, as any document of the framework does: "Failed to save document." and the cause
+// on a second line (a folder where the file would be, a full disk, access denied, a file-size limit), or
+// "Invalid filename." for a path that leads nowhere. The file on disk keeps its bytes, the project its path,
+// and it stays modified.
+TEST_F(LadShellTest, AFailedSaveTellsItsCauseAndKeepsTheOldFile) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERDoc* pDoc = ActiveDoc();
+    const std::string path = env.Folder() + "/plant.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::memcpy(ActiveView()->m_program.m_cells, "I01-", 4);
+    pDoc->SetModifiedFlag(TRUE);
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+
+    // Saved where a folder stands, and under a path whose folder is a file.
+    const std::string folder = env.Folder() + "/folder.cli";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string target;
+        std::string text;
+    };
+    const Case onDisk[] = {
+        {folder, "Failed to save document.\nAccess was denied: " + folder + "."},
+        {path + "/inner.cli", "Invalid filename.\nThe path is not valid: " + path + "/inner.cli."},
+    };
+    for (const Case& c : onDisk) {
+        SCOPED_TRACE(c.target);
+        const size_t boxes = env.Respond().Boxes().size();
+        env.Respond().ExpectFileDialog(CString(c.target.c_str()));
+        const bool exists = std::filesystem::exists(c.target);
+        if (exists) // the dialog's question whether to replace it: Yes
+            env.Respond().ExpectMessageBox("already exists", IDYES);
+        Command(ID_FILE_SAVE_AS);
+        ASSERT_EQ(env.Respond().Boxes().size(), boxes + (exists ? 2 : 1));
+        EXPECT_EQ(std::string(env.Respond().Boxes().back().text.GetString()), c.text);
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_EQ(pDoc->GetPathName(), CString(path.c_str()));
+        EXPECT_TRUE(pDoc->IsModified());
+    }
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), old);
+
+    // The causes as the write or the temporary file reports them.
+    const Case causes[] = {
+        {"ENOSPC", "Failed to save document.\nThe disk is full: " + path + "."},
+        {"EFBIG",
+         "Failed to save document.\nThe file would be larger than this system lets the program write: " +
+             path + "."},
+        {"EACCES", "Failed to save document.\nAccess was denied: " + path + "."},
+    };
+    const std::pair<int, int> errors[] = {{CFileException::diskFull, ENOSPC},
+                                          {CFileException::diskFull, EFBIG},
+                                          {CFileException::accessDenied, EACCES}};
+    for (size_t i = 0; i < std::size(causes); ++i) {
+        SCOPED_TRACE(causes[i].target);
+        CFileException error(errors[i].first, errors[i].second, path.c_str());
+        pDoc->ReportSaveFailure(path.c_str(), error);
+        EXPECT_EQ(std::string(env.Respond().Boxes().back().text.GetString()), causes[i].text);
+    }
+}
+
+// Save under a file-size limit smaller than the project (a quota set for the process, as a shell's ulimit
+// does): the program lives on and says why the save failed, and the file on disk keeps its old bytes. The
+// program runs in a child process, which the limit's signal would end.
+TEST(LadShellFileLimit, SaveBeyondTheFileSizeLimitFailsWithItsCauseAndKeepsTheFile) {
+    const int rc = testsupport::RunInChild(
+        []() -> int {
+            LadShellSession s;
+            s.Begin();
+            if (!s.Start())
+                return 10;
+            CZephLADDERDoc* pDoc = s.NewProject(0);
+            if (!pDoc)
+                return 11;
+            s.env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+            const std::string path = s.env.Folder() + "/plant.cli";
+            s.env.Respond().ExpectFileDialog(CString(path.c_str()));
+            s.Command(ID_FILE_SAVE_AS);
+            std::ifstream in(path, std::ios::binary);
+            const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (old.size() < 4096)
+                return 12;
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = old.size() / 2;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 13;
+            std::memcpy(s.ActiveView()->m_program.m_cells, "I01-", 4);
+            pDoc->SetModifiedFlag(TRUE);
+            const size_t boxes = s.env.Respond().Boxes().size();
+            s.Command(ID_FILE_SAVE);
+            if (s.env.Respond().Boxes().size() != boxes + 1)
+                return 14;
+            const CString told = s.env.Respond().Boxes().back().text;
+            if (told !=
+                CString(("Failed to save document.\nThe file would be larger than this system lets the "
+                         "program write: " +
+                         path + ".")
+                            .c_str()))
+                return 15;
+            std::ifstream again(path, std::ios::binary);
+            if (std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()) != old)
+                return 16;
+            if (!pDoc->IsModified())
+                return 17;
+            pDoc->SetModifiedFlag(FALSE);
+            s.End();
+            return 0;
+        },
+        240);
+    EXPECT_EQ(rc, 0) << "a negative code is the signal that ended the program";
 }
 
 TEST_F(LadShellTest, OpenRefusesAnotherExtensionAndAcceptsAnyLetterCase) {
@@ -334,6 +455,161 @@ TEST_F(LadShellTest, ADamagedProjectIsRefusedAndTheOpenProjectStays) {
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString(good.c_str()));
 }
 
+// An opened project names its model everywhere: for every model of the model files, a project saved on it and
+// opened after a project of another model gives the document that model's index and code, pane 4 its name,
+// the run screen its code and name, and Options > Change Model opens preset on it. Right after the open Undo
+// is off and the project is not modified.
+TEST_F(LadShellTest, OpenedProjectsNameTheirModelEverywhere) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    const int nModels = (int)ActiveDoc()->m_modelTable.size();
+    ASSERT_EQ(nModels, ActiveDoc()->m_nModelCount);
+    ASSERT_GE(nModels, 31);
+    std::vector<std::string> paths;
+    for (int i = 0; i < nModels; ++i) {
+        ASSERT_NE(NewProject(i), nullptr);
+        paths.push_back(env.Folder() + "/model" + std::to_string(i) + ".cli");
+        SaveAs(paths.back());
+        ASSERT_TRUE(std::filesystem::exists(paths.back()));
+    }
+    // Each project is opened while the one before it (another model; the last made first) is open.
+    for (int i = 0; i < nModels; ++i) {
+        SCOPED_TRACE(paths[(size_t)i]);
+        Open(paths[(size_t)i]);
+        CZephLADDERDoc* pDoc = ActiveDoc();
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_NE(pDoc, nullptr);
+        ASSERT_EQ(pDoc->GetPathName(), CString(paths[(size_t)i].c_str()));
+        const int nCode = LadModelCode(i) & 0xFF;
+        EXPECT_EQ(pDoc->m_nModelIndexDoc, i);
+        EXPECT_EQ(pDoc->m_nModelCode, nCode);
+        EXPECT_EQ(pView->m_editor.m_nModelIndex, i);
+        EXPECT_EQ(Pane(4), " Model:" + pDoc->ModelName(i));
+        EXPECT_EQ(pView->PanelModelCode(), nCode) << "the run screen's housing";
+        EXPECT_EQ(pView->PanelModelName(), pDoc->ModelName(i)) << "the run screen's model name";
+        EXPECT_EQ(Pane(5), "Station:01");
+        EXPECT_FALSE(pDoc->IsModified());
+        EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled) << "the opened program is the bottom of the undo ring";
+        int nPreset = -1;
+        env.Respond().Expect(kModelDialog, [&](DialogDriver& d) {
+            nPreset = static_cast<CModelSelectDlg*>(d.Dialog())->m_nModel;
+            d.Cancel();
+        });
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_EQ(nPreset, i) << "Change Model preset";
+        EXPECT_EQ(pDoc->m_nModelIndexDoc, i);
+        EXPECT_FALSE(pDoc->IsModified());
+    }
+}
+
+// A file of random bytes named .cli is no project: File Open shows the damaged-file message and the open
+// project stays as it was, under its own name.
+TEST_F(LadShellTest, ARandomFileNamedCliIsRefused) {
+    ASSERT_TRUE(Start());
+    const std::string good = env.Folder() + "/good.cli";
+    SaveNewProjectTo(good);
+    CZephLADDERView* pView = ActiveView();
+    const CLadProgram before = pView->m_program;
+    std::mt19937 random(7104);
+    for (size_t size : {14u, 100u, 7454u, 8000u, 19618u, 40000u, 150000u}) {
+        SCOPED_TRACE(size);
+        const std::string path = env.Folder() + "/random" + std::to_string(size) + ".cli";
+        {
+            std::string bytes(size, '\0');
+            for (char& b : bytes)
+                b = (char)(random() & 0xFF);
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+        CString strText;
+        env.Respond().Expect(kMessageDialog, [&](DialogDriver& d) {
+            strText = static_cast<CMessageDlg*>(d.Dialog())->m_strText;
+            d.Cancel();
+        });
+        Open(path);
+        EXPECT_NE(strText.Find("damaged"), -1) << strText.GetString();
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(ActiveView(), pView);
+        EXPECT_TRUE(pView->m_program == before);
+        EXPECT_EQ(ActiveDoc()->GetPathName(), CString(good.c_str()));
+        EXPECT_EQ(Pane(0), " good.cli");
+    }
+}
+
+// A project whose daylight-saving block could not be right (mode 4 with a rule) opens with the block's
+// message, the rule as the user rule, and the relay clock dialog at the first paint, once.
+TEST_F(LadShellTest, ARepairedDaylightSavingRuleIsToldAndTheClockDialogOpens) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    const std::string path = env.Folder() + "/dst.cli";
+    {
+        CLadProgram p;
+        p.m_nDstMode = 4;
+        const int rule[5] = {3, 1, 2, 10, 4};
+        std::copy(rule, rule + 5, p.m_dstRuleUser);
+        ASSERT_TRUE(SaveCliFile(path.c_str(), p, CliDocFields{}));
+    }
+    env.Respond().ExpectMessageBox("RTC daylight saving data error !! Check !!", IDOK);
+    Open(path);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    EXPECT_EQ(pView->m_program.m_nDstMode, 3);
+    EXPECT_EQ(pView->m_program.m_dstRuleUser[3], 10);
+    Paint(pView);
+    ASSERT_NE(pView->m_pRtcDlg, nullptr) << "the relay clock dialog";
+    EXPECT_TRUE(pView->m_pRtcDlg->GetSafeHwnd() && pView->m_pRtcDlg->IsWindowVisible());
+    EXPECT_EQ(ActiveDoc()->m_bRtcCheckPending, 0);
+    // Once: the next paint opens no second dialog.
+    CRtcDlg* pFirst = pView->m_pRtcDlg.get();
+    Paint(pView);
+    EXPECT_EQ(pView->m_pRtcDlg.get(), pFirst);
+    pView->m_pRtcDlg->DestroyWindow();
+    // A sound block opens without a word.
+    const std::string sound = env.Folder() + "/sound.cli";
+    SaveAs(sound);
+    Open(sound);
+    EXPECT_EQ(ActiveDoc()->m_bRtcCheckPending, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Yes to the save question of File New, File Open or a recent file, then Cancel in the save dialog: the
+// command ends there and the unsaved project stays open, unchanged and still modified.
+TEST_F(LadShellTest, CancelInTheSaveOfNewOpenOrARecentFileKeepsTheProject) {
+    ASSERT_TRUE(Start());
+    const std::string other = env.Folder() + "/other.cli";
+    SaveNewProjectTo(other);
+    ASSERT_EQ((*app->m_pLadRecentList)[0], CString(other.c_str()));
+    struct Case {
+        const char* name;
+        UINT command;
+    };
+    const Case cases[] = {
+        {"File New", ID_FILE_NEW}, {"File Open", ID_FILE_OPEN}, {"recent file", ID_FILE_MRU_FILE1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(NewProject(1), nullptr);
+        CZephLADDERView* pView = ActiveView();
+        CZephLADDERDoc* pDoc = ActiveDoc();
+        std::memcpy(pView->m_program.m_cells, "I05-", 4);
+        pDoc->SetModifiedFlag(TRUE);
+        const CLadProgram before = pView->m_program;
+        const int nModelDialogs = env.Respond().DialogCount(kModelDialog);
+        env.Respond().ExpectMessageBox("Modified", IDYES);
+        env.Respond().ExpectFileDialog(std::nullopt); // the save dialog of the untitled project
+        Command(c.command);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(env.Respond().DialogCount(kModelDialog), nModelDialogs) << "no model dialog";
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(ActiveDoc(), pDoc);
+        EXPECT_EQ(ActiveView(), pView);
+        EXPECT_TRUE(pView->m_program == before);
+        EXPECT_TRUE(pDoc->IsModified());
+        EXPECT_EQ(pDoc->m_bUntitled, 1);
+        pDoc->SetModifiedFlag(FALSE);
+    }
+}
+
 TEST_F(LadShellTest, RecentFilesOpenAndAnEntryThatCannotOpenIsRemoved) {
     ASSERT_TRUE(Start());
     const std::string a = env.Folder() + "/a.cli", b = env.Folder() + "/b.cli";
@@ -342,6 +618,8 @@ TEST_F(LadShellTest, RecentFilesOpenAndAnEntryThatCannotOpenIsRemoved) {
     Command(ID_FILE_SAVE_AS);
     EXPECT_EQ((*app->m_pLadRecentList)[0], CString(b.c_str()));
     EXPECT_EQ((*app->m_pLadRecentList)[1], CString(a.c_str()));
+    // The launcher's recent files take them too, the last saved last (common/handover's notes).
+    EXPECT_EQ(handover::TakeRecentProjects(), (std::vector<CString>{a.c_str(), b.c_str()}));
 
     Command(ID_FILE_MRU_FILE1 + 1);
     EXPECT_EQ(ActiveDoc()->GetPathName(), CString(a.c_str()));
@@ -572,6 +850,25 @@ TEST_F(LadShellTest, UserMessageOneEndsTheMonitorOfTheActiveView) {
     EXPECT_EQ(Pane(3), " OFFLINE");
 }
 
+// The relay link posts its "Communication Error!!!" to the main frame (WM_USER+11, a heap string in wParam):
+// the frame shows it in the program's message dialog, a second one while the first is on screen is dropped,
+// and the frame frees both (a leak the address sanitizer's run reports otherwise).
+TEST_F(LadShellTest, PostedTextsAreShownOnceAtATimeAndFreed) {
+    ASSERT_TRUE(Start());
+    HWND hFrame = Frame()->GetSafeHwnd();
+    ::PostMessage(hFrame, WM_USER_SHOW_MESSAGE, (WPARAM) new CString("Communication Error!!!"), 0);
+    ::PostMessage(hFrame, WM_USER_SHOW_MESSAGE, (WPARAM) new CString("Brand ID error"), 0);
+    std::vector<CString> shown;
+    env.Respond().OnDialog(kMessageDialog, [&](DialogDriver& d) {
+        shown.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
+        env.Pump(); // the second text arrives while the first is on screen
+        d.End(IDOK);
+    });
+    env.Pump();
+    EXPECT_EQ(shown, (std::vector<CString>{"Communication Error!!!"}));
+    EXPECT_EQ(Frame()->m_bShowingMessage, 0);
+}
+
 TEST_F(LadShellTest, CtrlF4DoesNothingAndTheWheelScrollsByRows) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -736,7 +1033,8 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
         {"bLinesCopied", pView->m_editor.m_bLinesCopied, 0},
         {"cellSel[0][0]", pView->m_editor.m_cellSel[0][0], 1},
         {"cellSel[3][9]", pView->m_editor.m_cellSel[3][9], 0},
-        {"nUndoLevels (one snapshot)", pView->m_editor.m_nUndoLevels, -1},
+        {"nUndoLevels (the new program is the ring's one snapshot)", pView->m_editor.m_nUndoLevels, 0},
+        {"nRedoLevels", pView->m_editor.m_nRedoLevels, 0},
         {"bViewOpt2", pView->m_editor.m_bViewOpt2, 1},
         {"nFreeCells", pView->m_editor.m_nFreeCells, 4 * 300},
         {"firmware x10", (long long)(pView->m_session.m_fFirmwareVersion * 10), 30},
@@ -747,7 +1045,8 @@ TEST_F(LadShellTest, FileNewResetsTheProjectAndKeepsWhatAProjectKeeps) {
         {"bPanelOpt (kept)", pView->m_panel.m_bPanelOpt, 1},
         {"bCounterClock (kept)", pView->m_simulator.m_bCounterClock, 1},
         {"nPaperSize (kept)", pView->m_printJob.m_nPaperSize, 9},
-        {"printRange[1] (the grid's lines)", pView->m_printJob.m_printRange[1], pView->m_program.m_nGridLines},
+        {"printRange[1] (the grid's lines)", pView->m_printJob.m_printRange[1],
+         pView->m_program.m_nGridLines},
         {"bPrintOptsSet", pView->m_printJob.m_bPrintOptsSet, 0},
         {"strRelayBrand (kept)", pView->m_session.m_strRelayBrand == "YPT", 1},
         {"bMonitorStarting (kept)", pView->m_session.m_bMonitorStarting, 1},

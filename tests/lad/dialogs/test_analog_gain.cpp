@@ -208,7 +208,9 @@ TEST_F(AnalogGainDialogTest, GainThatIsNoIntegerStoresNothing) {
     const INT_PTR result = Run(true, 3.0f, [&](DialogDriver& d, CAnalogGainDlg&) {
         d.SetText(CAnalogGainDlg::GainEdit(1), "55");
         d.SetText(CAnalogGainDlg::GainEdit(5), "");
-        env.Respond().ExpectMessageBox("integer", IDOK);
+        // The framework's range message of an integer field.
+        env.Respond().ExpectMessageBox((const char*)platform::FrameworkString(AFX_IDP_PARSE_INT_RANGE, "1", "999"),
+                                       IDOK);
         d.Ok();
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         EXPECT_TRUE(::IsWindowVisible(d.Window()));

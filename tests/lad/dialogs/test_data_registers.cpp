@@ -16,8 +16,8 @@ namespace {
 
 using platform::test::DialogDriver;
 
-// Record bytes 2-4: the source byte (high nibble the kind, low nibble a constant's ten-thousands) and two bytes
-// of BCD digits or the reference's number.
+// Record bytes 2-4: the source byte (high nibble the kind, low nibble a constant's ten-thousands) and two
+// bytes of BCD digits or the reference's number.
 TEST(DataRegisterRows, TextsByHand) {
     const struct {
         BYTE b2, b3, b4;
@@ -127,6 +127,42 @@ TEST_F(DataRegisterOnViewTest, MenuCommandEditsACopyAndOkWritesItBack) {
         EXPECT_FALSE(bEnabled) << id;
     }
     view->m_session.m_bMonitor = 0;
+}
+
+// A value cell opens its editor with the value selected, as a field a user means to type over: keys replace
+// it at once (they were refused until the text was deleted), a value out of range is still refused aloud, and
+// Enter stores the typed value.
+TEST_F(DataRegisterOnViewTest, TypingOverTheSelectedValueReplacesIt) {
+    CLadProgram& p = view->m_program;
+    p.m_tblDR[2] = 0x00, p.m_tblDR[3] = 0x12, p.m_tblDR[4] = 0x34; // DR01 = 01234
+    env.Respond().Expect(CDataRegisterTableDlg::IDD, [](DialogDriver& d) {
+        auto& dlg = *static_cast<CDataRegisterTableDlg*>(d.Dialog());
+        CRect rc;
+        dlg.m_list.GetSubItemRect(0, CDataRegisterTableDlg::kValueColumn, LVIR_BOUNDS, rc);
+        platform::test::Click(dlg.m_list.m_hWnd, rc.CenterPoint()); // the user's click on the value
+        ASSERT_NE(dlg.m_list.m_pEdit, nullptr);
+        CString text;
+        dlg.m_list.m_pEdit->GetWindowText(text);
+        EXPECT_EQ(text, "01234");
+        platform::ResetBeepCount();
+        platform::test::Type("567");
+        dlg.m_list.m_pEdit->GetWindowText(text);
+        EXPECT_EQ(text, "567");
+        EXPECT_EQ(platform::BeepCount(), 0);
+        for (int i = 0; i < 3; ++i)
+            platform::test::PressKey(VK_BACK);
+        platform::test::Type("65536"); // beyond 65535: the last key is refused
+        dlg.m_list.m_pEdit->GetWindowText(text);
+        EXPECT_EQ(text, "6553");
+        EXPECT_EQ(platform::BeepCount(), 1);
+        platform::test::PressKey(VK_RETURN);
+        d.Ok();
+    });
+    Command(ID_EDIT_DATA_REGISTERS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(p.m_tblDR[2], 0x00);
+    EXPECT_EQ(p.m_tblDR[3], 0x65);
+    EXPECT_EQ(p.m_tblDR[4], 0x53);
 }
 
 } // namespace

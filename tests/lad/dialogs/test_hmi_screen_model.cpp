@@ -287,6 +287,26 @@ TEST_F(HmiModelTest, TextRowScreensTakeNoGlyphsAndOkRefusesOne) {
     EXPECT_EQ(m.RefusedScreen(), -1);
 }
 
+// OK's test of a text-row screen among screens 1-20: rows 1-3 may hold the plain characters 0x20-0x7A and the
+// field codes 0xF0, 0xF1, 0xF2; any other byte refuses the screen, wherever in rows 1-3 it stands.
+TEST_F(HmiModelTest, TextRowScreensRefuseEveryOtherByte) {
+    const struct {
+        BYTE b;
+        bool refused;
+    } bytes[] = {{0x20, false}, {'A', false}, {0x7A, false}, {0x7B, true},  {0x7F, true},
+                 {0x1F, true},  {0x00, true}, {0xF0, false}, {0xF1, false}, {0xF2, false},
+                 {0xF3, true},  {0xFE, true}, {0xFF, true},  {0x80, true}};
+    for (const auto& t : bytes)
+        for (int cell : {16, 40, 63}) {
+            CHmiScreenModel fresh;
+            fresh.SelectScreen(6);
+            ASSERT_TRUE(fresh.WriteTextRow("TITLE"));
+            fresh.m_char[6][cell] = t.b;
+            EXPECT_EQ(fresh.RefusedScreen(), t.refused ? 6 : -1)
+                << std::hex << (int)t.b << " at " << std::dec << cell;
+        }
+}
+
 TEST_F(HmiModelTest, WriteBackScreensFlagsAndGlyphs) {
     m.SelectScreen(4);
     m.SetScreenFlag(1);

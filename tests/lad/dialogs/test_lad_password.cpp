@@ -1,7 +1,7 @@
-// QuarnLAD's change of the relay's password (template 751, edits 1170 and 1171) against the relay emulator over
-// loopback TCP: the station read and the mode read at opening, the old password offered only when the relay
-// has one, the "PA" frames assembled by hand, a wrong old password (61592), and the new password taken into
-// the project only once the relay took it (a failed or refused exchange leaves the project as it was).
+// QuarnLAD's change of the relay's password (template 751, edits 1170 and 1171) against the relay emulator
+// over loopback TCP: the station read and the mode read at opening, the old password offered only when the
+// relay has one, the "PA" frames assembled by hand, a wrong old password (61592), and the new password taken
+// into the project only once the relay took it (a failed or refused exchange leaves the project as it was).
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/PasswordDlgs.h"
 
@@ -39,23 +39,23 @@ protected:
         LadRelayDialogTest::SetUp();
         host.owner = &owner;
         // The relay's password rule, each raw frame recorded (the relay's log masks the digits).
-        relay.RegisterCommand({"PA", 14, 11, false, false, false,
-                               [this](relayemu::RelayState& st, const std::string& f) {
-                                   {
-                                       std::lock_guard<std::mutex> lock(m_mutex);
-                                       m_frames.push_back(f);
-                                   }
-                                   const unsigned v = (unsigned)std::stoul(f.substr(7, 4), nullptr, 16);
-                                   if (st.config.password != 0 && !st.unlocked) {
-                                       if (v != st.config.password)
-                                           return relayemu::Reply::Data("1");
-                                       st.unlocked = true;
-                                       return relayemu::Reply::Data("0");
-                                   }
-                                   st.config.password = v;
-                                   st.unlocked = true;
-                                   return relayemu::Reply::Data("0");
-                               }});
+        relay.RegisterCommand(
+            {"PA", 14, 11, false, false, false, [this](relayemu::RelayState& st, const std::string& f) {
+                 {
+                     std::lock_guard<std::mutex> lock(m_mutex);
+                     m_frames.push_back(f);
+                 }
+                 const unsigned v = (unsigned)std::stoul(f.substr(7, 4), nullptr, 16);
+                 if (st.config.password != 0 && !st.unlocked) {
+                     if (v != st.config.password)
+                         return relayemu::Reply::Data("1");
+                     st.unlocked = true;
+                     return relayemu::Reply::Data("0");
+                 }
+                 st.config.password = v;
+                 st.unlocked = true;
+                 return relayemu::Reply::Data("0");
+             }});
     }
     std::vector<std::string> Frames() {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -78,6 +78,22 @@ protected:
     }
     unsigned RelayPassword() {
         return relay.With([](relayemu::RelayState& s) { return s.config.password; });
+    }
+    // OK on the texts typed, refused with 61592 ("Password error!!!"): the dialog closes and neither the
+    // project nor the relay changes.
+    void OkRefused(DialogDriver& d, const char* pszOld, const char* pszNew, unsigned nRelayPassword) {
+        d.SetText(CPasswordDlg::kLadOldEdit, pszOld);
+        d.SetText(CPasswordDlg::kLadNewEdit, pszNew);
+        env.Respond().Expect(158, [](DialogDriver& m) {
+            EXPECT_STREQ(static_cast<CMessageDlg*>(m.Dialog())->m_strText, "Password error!!!");
+            m.Cancel();
+        });
+        d.Ok();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_FALSE(dlg.IsWindowVisible());
+        EXPECT_EQ(host.programPassword, -1);
+        EXPECT_EQ(host.passwordOk, -1);
+        EXPECT_EQ(RelayPassword(), nRelayPassword);
     }
 };
 
@@ -141,26 +157,40 @@ TEST_F(LadPasswordTest, RelayWithPasswordChecksTheOldOne) {
     EXPECT_EQ(dlg.m_bHasPassword, 1);
     EXPECT_TRUE(d.IsEnabled(CPasswordDlg::kLadOldEdit));
     // A wrong old password: 61592, closed, nothing changes.
-    d.SetText(CPasswordDlg::kLadOldEdit, "1111");
-    d.SetText(CPasswordDlg::kLadNewEdit, "2222");
-    env.Respond().Expect(158, [](DialogDriver& m) {
-        EXPECT_STREQ(static_cast<CMessageDlg*>(m.Dialog())->m_strText, "Password error!!!");
-        m.Cancel();
-    });
-    d.Ok();
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_FALSE(dlg.IsWindowVisible());
-    EXPECT_EQ(host.programPassword, -1);
-    EXPECT_EQ(RelayPassword(), 0x12ABu);
+    OkRefused(d, "1111", "2222", 0x12AB);
     dlg.DestroyWindow();
     // The right one: the relay takes the new password, then the project.
     d = Open();
     d.SetText(CPasswordDlg::kLadOldEdit, "12ab");
     d.SetText(CPasswordDlg::kLadNewEdit, "5A");
     d.Ok();
-    EXPECT_EQ(Frames(), (std::vector<std::string>{RawRequest("PA1111"), RawRequest("PA12AB"), RawRequest("PA005A")}));
+    EXPECT_EQ(Frames(),
+              (std::vector<std::string>{RawRequest("PA1111"), RawRequest("PA12AB"), RawRequest("PA005A")}));
     EXPECT_EQ(RelayPassword(), 0x5Au);
     EXPECT_EQ(host.programPassword, 0x5A);
+}
+
+// A new password the relay refuses (its reply byte 7 '1') is not the project's: 61592 says so, the dialog
+// closes, the project and the relay keep theirs, whether the relay had a password (the old one right) or not.
+TEST_F(LadPasswordTest, NewPasswordTheRelayRefusesIsNotStored) {
+    for (unsigned relayPassword : {0u, 0x12ABu}) {
+        SCOPED_TRACE(relayPassword);
+        relay.SetPassword(relayPassword);
+        // This relay takes its own password back (unlocking) but refuses any new one.
+        relay.RegisterCommand(
+            {"PA", 14, 11, false, false, false, [](relayemu::RelayState& st, const std::string& f) {
+                 const unsigned v = (unsigned)std::stoul(f.substr(7, 4), nullptr, 16);
+                 if (st.config.password != 0 && !st.unlocked && v == st.config.password) {
+                     st.unlocked = true;
+                     return relayemu::Reply::Data("0");
+                 }
+                 return relayemu::Reply::Data("1");
+             }});
+        host.programPassword = host.passwordOk = -1;
+        DialogDriver d = Open();
+        OkRefused(d, "12ab", "5A", relayPassword);
+        dlg.DestroyWindow();
+    }
 }
 
 } // namespace

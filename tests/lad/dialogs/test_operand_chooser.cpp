@@ -93,7 +93,9 @@ public:
     CLadProgram program;
     bool basic = false, shift = false;
     const CLadProgram& ChooserProgram() override { return program; }
+    int modelCode = -1;
     bool IsBasicModel() override { return basic; }
+    int ModelCode() override { return modelCode; }
     bool IsShiftHeld() override { return shift; }
     CString BrandText() override { return "DRAVIK"; }
 };
@@ -172,6 +174,73 @@ TEST_F(ChooserDlgTest, KeysBeyondTheListAndTheLineTab) {
     ASSERT_EQ(RunOperandChooser(host, nullptr, zc, z, note), IDOK);
     EXPECT_EQ(z, 1);
     EXPECT_EQ(Cell(zc), "Z02-");
+}
+
+// The I tab offers the inputs the project's model has, as the input status tool does: all twelve with code
+// bit 0x10, I01-I06 on the six-input codes (0x08 without 0x40), the rest without I07, I08, I0B and I0C. A
+// cell naming an input the model lacks opens with no number chosen, the keys of a missing input choose none,
+// and OK then writes the list's first input.
+TEST_F(ChooserDlgTest, InputTabOffersTheModelsInputs) {
+    const struct {
+        int code;
+        std::vector<const char*> inputs;
+    } models[] = {
+        {0x10, {"01", "02", "03", "04", "05", "06", "07", "08", "09", "0A", "0B", "0C"}},
+        {0x08, {"01", "02", "03", "04", "05", "06"}},
+        {0x48, {"01", "02", "03", "04", "05", "06", "09", "0A"}},
+        {0x00, {"01", "02", "03", "04", "05", "06", "09", "0A"}},
+        {0x24, {"01", "02", "03", "04", "05", "06", "09", "0A"}},
+    };
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.code);
+        host.modelCode = m.code;
+        const bool has07 = m.inputs.size() == 12;
+        char cell[4] = {'I', '0', '7', '-'};
+        int z = 0;
+        CString note;
+        env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+            HWND list = d.Control(COperandChooserDlg::kNumber);
+            std::vector<std::string> shown;
+            for (int i = 0; i < (int)::SendMessage(list, CB_GETCOUNT, 0, 0); ++i) {
+                char text[8] = {};
+                ::SendMessage(list, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+                shown.push_back(text);
+            }
+            EXPECT_EQ(shown, std::vector<std::string>(m.inputs.begin(), m.inputs.end()));
+            EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), has07 ? "07" : "");
+            d.Focus(COperandChooserDlg::kNumber);
+            d.Press(VK_NUMPAD0); // the pad's 0 opens the list, A then names 0A
+            d.Press('A');
+            EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), m.inputs.size() > 6 ? "0A" : "");
+            d.Press(VK_NUMPAD0);
+            d.Press('8');
+            EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), has07 ? "08" : "");
+            d.Ok();
+        });
+        ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+        EXPECT_EQ(Cell(cell), has07 ? "I08-" : "I01-");
+    }
+}
+
+// A '0' typed with the list closed opens no list but is the first of two keys: the user who then opens the
+// list and types 2 gets 02, not a number made with a key typed before the 0.
+TEST_F(ChooserDlgTest, ZeroIsTheFirstKeyOfTwo) {
+    char cell[4] = {'M', '0', '5', '-'};
+    int z = 0;
+    CString note;
+    env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+        d.Focus(COperandChooserDlg::kNumber);
+        d.Press('1');
+        d.Press('5');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "15");
+        d.Press('0');
+        ::SendMessage(d.Control(COperandChooserDlg::kNumber), CB_SHOWDROPDOWN, TRUE, 0);
+        d.Press('2');
+        EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "02");
+        d.Ok();
+    });
+    ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+    EXPECT_EQ(Cell(cell), "M02-");
 }
 
 TEST_F(ChooserDlgTest, BasicModelShiftAndEmptyCell) {

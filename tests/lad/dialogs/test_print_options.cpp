@@ -5,6 +5,7 @@
 // Information (menu and command 32824) edits the eight texts cut to their fields, its ninth edit opens as
 // "  /", OK marks the document and the printout's title block shows the new text.
 #include "lad/dialogs/PrintOptionsDlgs.h"
+#include "lad/program/PrintListing.h"
 
 #include "tests/lad/dialogs/LadViewTest.h"
 
@@ -29,7 +30,8 @@ protected:
     void SetUp() override {
         LadViewTest::SetUp();
         platform::PrinterSettings settings = platform::GetPrinterSettings();
-        settings.dpi = 100;
+        settings.dpi = 300; // a printer's resolution
+        settings.keepPagePictures = true; // the printed pages' pictures are looked at
         platform::SetPrinterSettings(settings);
     }
 

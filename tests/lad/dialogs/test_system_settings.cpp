@@ -197,6 +197,38 @@ TEST_F(SystemSettingsDialogTest, EveryLabelFitsItsLine) {
     });
 }
 
+// The settings whose meaning the program knows are named by it: setting 0 the arrow keys as inputs, setting
+// 3 (shown inverted) whether the markers keep their values when a run starts, setting 6 the expansion groups,
+// setting 8 which markers (M or N, up to M10, M20, M30 or M3F) give their highest one on to DRE0.
+TEST_F(SystemSettingsDialogTest, SettingsAreNamedByWhatTheyDo) {
+    Run(false, 3.2f, [](DialogDriver& d, CSystemSetDlg&) {
+        EXPECT_STREQ(d.Text(1206), "Arrow keys act as inputs");
+        EXPECT_STREQ(d.Text(1203), "Markers keep their values at start");
+        EXPECT_STREQ(d.Text(1109), "Markers M");
+        EXPECT_STREQ(d.Text(1299), "Markers N");
+        HWND list = d.Control(1327);
+        std::vector<std::string> items;
+        for (int i = 0; i < (int)::SendMessage(list, CB_GETCOUNT, 0, 0); ++i) {
+            char text[16] = {};
+            ::SendMessage(list, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
+            items.push_back(text);
+        }
+        EXPECT_EQ(items, (std::vector<std::string>{"01-10", "01-20", "01-30", "01-3F"}));
+        std::vector<std::string> captions;
+        for (HWND h = ::GetWindow(d.Window(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            char text[64] = {};
+            ::GetWindowText(h, text, sizeof text);
+            captions.push_back(text);
+        }
+        for (const char* named : {"Expansion groups:", "Highest marker on, into DRE0"})
+            EXPECT_NE(std::find(captions.begin(), captions.end(), named), captions.end()) << named;
+        for (const std::string& c : captions)
+            for (const char* numbered : {"Setting 3", "Setting 6", "Setting 8", "Group 1", "Group 2"})
+                EXPECT_EQ(c.find(numbered), std::string::npos) << c;
+        d.Cancel();
+    });
+}
+
 // Language 8 goes out as 0 below firmware 3.2 on a relay that is not of the "YPT" variant; firmware 1.6 sends
 // setting 5 alone as the XW flags.
 TEST_F(SystemSettingsDialogTest, LanguageAndFlagsOfOlderRelays) {

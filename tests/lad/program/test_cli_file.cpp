@@ -2,12 +2,14 @@
 // read back, the version-gated blocks of versions 23 to 26, the optional tail cut at each group, the edge
 // cases of the format as table rows, and the refusals, which leave the caller's program as it was.
 #include "CliTestSupport.h"
+#include "LargestProject.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <unistd.h>
 
 using namespace lad;
@@ -450,6 +452,130 @@ TEST(CliFile, SaveAndOpenOnDisk) {
     EXPECT_EQ(OpenCliFile((folder / "missing.cli").string().c_str(), back, doc).status, CliReadStatus::CannotOpen);
     EXPECT_FALSE(SaveCliFile((folder / "no-folder" / "x.cli").string().c_str(), p, kDoc));
     std::filesystem::remove_all(folder);
+}
+
+// Only a project header of a version the reader knows is read on: a brand word, a blank, "Ver" or "Ver:" and
+// two decimal digits up to 28, printable throughout. What a writer of this program or of the resource
+// library's header text wrote (versions up to 28, the old layout's 22 and below) is a project.
+TEST(CliFile, OnlyAProjectHeaderOfAKnownVersionIsRead) {
+    struct Case {
+        const char* header; // 14 bytes
+        bool bProject;
+    };
+    const Case cases[] = {
+        {"QUARNLAD Ver26", true},   {"QUARNLAD Ver22", true},      {"QUARNLAD Ver00", true},
+        {"ZephLAD Ver:28", true},   {"ZephLAD Ver:27", true},      {"QUARNLAD Ver23", true},
+        {"QUARNLAD Ver29", false},                                 // newer than any writer this reader knows
+        {"ZephLAD Ver:99", false},  {"QUARNLAD VerX6", false},     // a version that is no number
+        {"QUARNLAD Ver2 ", false},  {"Hello world 12", false},     // a text renamed
+        {"QUARNLAD ver26", false},  {"QUARNLADVer:26", false},     // no blank before "Ver"
+        {"         Ver26", false},                                 // no brand word
+        {"QUARN\tAD Ver26", false}, {"\016DRAVIK Ver:3.6", false}, // a function block project (its header is
+                                                                   // an archive string)
+        {"QUARNLAD\0Ver26", false}, {"QUARNL\301D Ver26", false},
+    };
+    CLadProgram p = ladtest::EveryTableProgram();
+    const std::string good = WriteToBytes(p, kDoc);
+    CLadProgram read26;
+    CliDocFields doc26;
+    ASSERT_TRUE(ReadFromBytes(good, read26, doc26).Ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_EQ(IsLadProjectHeader(c.header), c.bProject);
+        // The same file under that header: a project of 26 and above reads as version 26 does (the older
+        // versions' layouts are the loaders' own tests); any other is refused and changes nothing.
+        if (c.bProject && CliVersion(c.header) < 26)
+            continue;
+        std::string bytes = good;
+        bytes.replace(0, 14, std::string(c.header, 14));
+        CLadProgram kept = ladtest::EveryTableProgram();
+        CliDocFields doc{3, 4};
+        const CliReadResult r = ReadFromBytes(bytes, kept, doc);
+        if (c.bProject) {
+            ASSERT_TRUE(r.Ok());
+            EXPECT_EQ(r.nVersion, CliVersion(c.header));
+            EXPECT_TRUE(kept == read26);
+            EXPECT_EQ(doc, doc26);
+        } else {
+            EXPECT_EQ(r.status, CliReadStatus::Damaged);
+            EXPECT_TRUE(kept == ladtest::EveryTableProgram());
+            EXPECT_EQ(doc, (CliDocFields{3, 4}));
+        }
+    }
+}
+
+// A file of random bytes is no project, whatever its size up to the largest project's: the reader refuses it
+// and the caller's program stays as it was.
+TEST(CliFile, RandomBytesOfEverySizeAreRefused) {
+    CLadProgram largest = ladtest::LargestProgram();
+    const size_t nLargest = WriteToBytes(largest, kDoc).size();
+    ASSERT_GT(nLargest, 100000u);
+    std::vector<size_t> sizes;
+    for (size_t n = 0; n <= 64; ++n)
+        sizes.push_back(n);
+    // The layouts' block boundaries (the old layout's fixed part ends at 7,454 bytes, the current one's at
+    // 19,618) and a walk up to the largest project and beyond it.
+    for (size_t n : {7453u, 7454u, 7455u, 19617u, 19618u, 19619u, 21000u, 24000u})
+        sizes.push_back(n);
+    for (size_t n = 97; n < nLargest + 4096; n = n * 5 / 4 + 13)
+        sizes.push_back(n);
+    sizes.push_back(nLargest);
+    std::mt19937 random(52);
+    const CLadProgram before = ladtest::EveryTableProgram();
+    int nTried = 0;
+    for (size_t n : sizes)
+        for (int k = 0; k < 4; ++k) {
+            std::string bytes(n, '\0');
+            for (char& b : bytes)
+                b = (char)(random() & 0xFF);
+            CLadProgram kept = before;
+            CliDocFields doc{3, 4};
+            const CliReadResult r = ReadFromBytes(bytes, kept, doc);
+            ASSERT_FALSE(r.Ok()) << n << " random bytes (try " << k << ") read as a project";
+            EXPECT_TRUE(kept == before) << n;
+            EXPECT_EQ(doc, (CliDocFields{3, 4})) << n;
+            ++nTried;
+        }
+    EXPECT_GT(nTried, 300);
+}
+
+// The reader's repair of comparators 16-31 written by older writers: an input byte 0xFF whose source byte
+// says 0xA3 becomes the default input, 5 and 6 on the six-input model codes (8-11 and 24-27), 1 and 2 on the
+// others. Comparators 1-15 and every other pattern are read as they are.
+TEST(CliFile, ComparatorRepairCoversEntries16To31) {
+    struct Case {
+        int n;       // comparator entry
+        int code;    // the file's model code
+        BYTE in[4];  // bytes 5, 6, 7 and 8 of the entry as written
+        BYTE out[2]; // bytes 5 and 6 as read
+    };
+    const Case cases[] = {
+        {15, 0x24, {0xFF, 0xFF, 0xA3, 0xA3}, {0xFF, 0xFF}}, {16, 0x24, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},
+        {31, 0x24, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},       {1, 8, {0xFF, 0xFF, 0xA3, 0xA3}, {0xFF, 0xFF}},
+        {16, 8, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},          {20, 9, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},
+        {16, 10, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},         {31, 11, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},
+        {16, 24, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},         {17, 25, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},
+        {16, 26, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},         {16, 27, {0xFF, 0xFF, 0xA3, 0xA3}, {5, 6}},
+        {16, 7, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},          {16, 12, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},
+        {16, 23, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},         {16, 28, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},
+        {16, 0x70, {0xFF, 0xFF, 0xA3, 0xA3}, {1, 2}},       {16, 8, {0xFF, 0xFF, 0xA3, 0xA2}, {5, 0xFF}},
+        {16, 8, {0xFF, 0xFF, 0xA2, 0xA3}, {0xFF, 6}},       {16, 8, {0x03, 0xFF, 0xA3, 0xA3}, {0x03, 6}},
+        {16, 0x24, {0xFF, 0x04, 0xA3, 0xA3}, {1, 0x04}},
+    };
+    for (const Case& c : cases) {
+        CLadProgram p;
+        BYTE* e = p.m_tblG + 10 * (c.n - 1);
+        e[5] = c.in[0], e[6] = c.in[1], e[7] = c.in[2], e[8] = c.in[3];
+        const AssembledFile f = AssembleCurrent(p, CliDocFields{1, c.code});
+        CLadProgram back;
+        CliDocFields doc;
+        ASSERT_TRUE(ReadFromBytes(f.bytes, back, doc).Ok());
+        const BYTE* r = back.m_tblG + 10 * (c.n - 1);
+        EXPECT_EQ(r[5], c.out[0]) << "G" << c.n << " of model code " << c.code;
+        EXPECT_EQ(r[6], c.out[1]) << "G" << c.n << " of model code " << c.code;
+        EXPECT_EQ(r[7], c.in[2]);
+        EXPECT_EQ(r[8], c.in[3]);
+    }
 }
 
 } // namespace

@@ -113,7 +113,7 @@ TEST(Rows, CommentRowsInsertDeleteTrim) {
     EXPECT_EQ(p.m_nLineCount, 300);
     EXPECT_EQ(p.m_lineFlags[2], 0);
     EXPECT_EQ(rows.pinned[2], 1);
-    EXPECT_EQ(p.m_nProgramNo, -1); // as the format keeps it
+    EXPECT_EQ(p.m_nProgramNo, 0) << "a comment row is no program number";
     // Full: 500 comment rows, or 800 rows.
     CLadProgram full;
     for (int i = 0; i < 500; ++i)
@@ -341,6 +341,35 @@ TEST(LineClip, CopyCutPaste) {
     // A clipboard of another line width is refused.
     CLadProgram wide = WideProgram();
     EXPECT_FALSE(PasteLines(wide, 0, clip, nullptr));
+}
+
+// Paste always leaves every link byte of the first program line 0: lines pasted at row 0 lose the links of
+// their first line there, lines pasted lower leave line 0 without links and keep their own.
+TEST(LineClip, PasteClearsTheFirstLinesLinks) {
+    struct Case {
+        int row;        // where the lines are pasted
+        int pastedLine; // the program line the clipboard's first line lands on
+    } cases[] = {{0, 0}, {2, 2}, {5, 5}};
+    for (const Case& c : cases) {
+        CLadProgram source;
+        Put(source, 0, 0, "I01\3");
+        Put(source, 1, 0, "I02\3");
+        std::memset(source.m_links, 3, 32); // lines 0 and 1 linked through
+        LadLineClip clip;
+        CopyLines(source, 0, 1, clip);
+        CLadProgram p;
+        Put(p, 0, 0, "M01\3");
+        std::memset(p.m_links, 1, 16);
+        ASSERT_TRUE(PasteLines(p, c.row, clip, nullptr)) << c.row;
+        EXPECT_EQ(std::count(p.m_links, p.m_links + 16, 0), 16) << "line 0 after a paste at row " << c.row;
+        const char* second = p.m_links + (c.pastedLine + 1) * 16;
+        EXPECT_EQ(std::count(second, second + 16, 3), 16) << "the second pasted line keeps its links";
+        if (c.pastedLine > 0) {
+            const char* first = p.m_links + c.pastedLine * 16;
+            EXPECT_EQ(std::count(first, first + 16, 3), 16)
+                << "a first pasted line below line 0 keeps its links";
+        }
+    }
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 // element and block kind (outputs, markers, timers in every mode, counters, comparators, clock switches, HMI,
 // PWM, data link, AS, MD, PID, MX, ramps, registers, MU and SHIFT) with parameters from constants and live
 // references, and vertical links between the lines. A scan is expected far below 100 us (a four-thousandth of
-// the 400 ms tick).
+// the 400 ms tick). Each reports "fills": a scan's thread CPU time in full-HD fills of the drawing layer
+// measured in the same process (tests/support/FullHdFill.h), so the figure says as much on a loaded machine
+// as on an idle one; "us_per_scan" is the same CPU time in microseconds.
 #include "lad/sim/LadScan.h"
+
+#include "tests/support/FullHdFill.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +18,9 @@ using namespace lad;
 
 namespace {
 
-const char* const kCoils[] = {" Q%02X", "PM%02X", " N%02X", " Y%02X", " T%02X", " C%02X", " G%02X", " R%02X",
-                              " H%02X", " P%02X", " L%02X", "AS%02X", "MD%02X", "PI%02X", "MX%02X", "AR%02X",
-                              "DR%02X", "MU%02X", " S01"};
+const char* const kCoils[] = {" Q%02X", "PM%02X", " N%02X", " Y%02X", " T%02X", " C%02X", " G%02X",
+                              " R%02X", " H%02X", " P%02X", " L%02X", "AS%02X", "MD%02X", "PI%02X",
+                              "MX%02X", "AR%02X", "DR%02X", "MU%02X", " S01"};
 const int kCounts[] = {8, 63, 63, 12, 31, 31, 31, 31, 31, 2, 8, 31, 31, 15, 15, 15, 240, 15, 1};
 
 void FillTables(CLadProgram& p) {
@@ -102,7 +106,9 @@ void ScanBench(benchmark::State& state, bool bWide) {
     CLadScan scan(p, s);
     s.Reset(p);
     scan.Start();
+    const double fill = quarn::bench::FullHdFillSeconds();
     int n = 0;
+    const double t0 = quarn::bench::ThreadCpuSeconds();
     for (auto _ : state) {
         s.m_simI[n % 12] ^= 1;
         ++n;
@@ -110,7 +116,10 @@ void ScanBench(benchmark::State& state, bool bWide) {
         scan.TickTimers();
         benchmark::DoNotOptimize(s.m_cellState);
     }
+    const double seconds = quarn::bench::ThreadCpuSeconds() - t0;
     state.counters["lines"] = p.m_nGridLines;
+    state.counters["us_per_scan"] = state.iterations() ? seconds / (double)state.iterations() * 1e6 : 0;
+    quarn::bench::ReportFills(state, seconds, fill);
 }
 
 void BM_Scan300Lines(benchmark::State& state) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Spooler.h"
 #include "platform/testing/SurfaceCompare.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gditest {
 
@@ -47,6 +50,22 @@ inline int PrintFramedPage(HDC dc, const char* title) {
     ::TextOut(dc, 20, 20, "Cabinet X1", 10);
     return ::EndDoc(dc);
 }
+
+// A print server that keeps the jobs it is given.
+struct FakeSpooler : platform::IPrintSpooler {
+    std::vector<platform::PrinterDestination> destinations;
+    std::vector<std::pair<platform::SpoolJob, std::string>> jobs;
+    std::string refusal; // non-empty: every job is refused with this reason
+    std::vector<platform::PrinterDestination> Destinations() override { return destinations; }
+    bool Submit(const platform::SpoolJob& job, const std::string& pdf, std::string* why) override {
+        if (!refusal.empty()) {
+            *why = refusal;
+            return false;
+        }
+        jobs.emplace_back(job, pdf);
+        return true;
+    }
+};
 
 inline std::string ArtefactDir() {
     return std::string(QUARN_ARTEFACT_DIR) + "/platform-gdi";

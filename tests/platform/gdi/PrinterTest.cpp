@@ -140,6 +140,7 @@ TEST_F(PrinterFixture, TwoPagePdfOpensAndPageOneMatchesItsSurface) {
     platform::PrinterSettings s;
     s.dpi = 100;
     s.outputPath = pdf;
+    s.keepPagePictures = true; // page 1's picture, to compare the paper with
     platform::SetPrinterSettings(s);
     CDC dc;
     ASSERT_TRUE(dc.CreateDC(platform::kPdfPrinterDriver, platform::kPdfPrinterDevice, nullptr, nullptr));

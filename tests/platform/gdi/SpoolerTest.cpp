@@ -28,27 +28,11 @@ std::string SpoolerReadFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-// A spooler that keeps what it is given.
-struct FakeSpooler : platform::IPrintSpooler {
-    std::vector<platform::PrinterDestination> destinations;
-    std::vector<std::pair<platform::SpoolJob, std::string>> jobs;
-    std::string refusal; // non-empty: every job is refused with this reason
-    std::vector<platform::PrinterDestination> Destinations() override { return destinations; }
-    bool Submit(const platform::SpoolJob& job, const std::string& pdf, std::string* why) override {
-        if (!refusal.empty()) {
-            *why = refusal;
-            return false;
-        }
-        jobs.emplace_back(job, pdf);
-        return true;
-    }
-};
-
 struct SpoolerFixture : ::testing::Test {
     void SetUp() override {
         saved = platform::GetPrinterSettings();
         std::filesystem::create_directories(gditest::ArtefactDir());
-        fake = std::make_shared<FakeSpooler>();
+        fake = std::make_shared<gditest::FakeSpooler>();
         fake->destinations = {{"Office", "Laser on the first floor", true}, {"Cabinet/duplex", "", false}};
         platform::SetPrintSpooler(fake);
     }
@@ -73,7 +57,7 @@ struct SpoolerFixture : ::testing::Test {
         return result;
     }
     platform::PrinterSettings saved;
-    std::shared_ptr<FakeSpooler> fake;
+    std::shared_ptr<gditest::FakeSpooler> fake;
     std::string error;
     std::shared_ptr<const platform::PrintedDocument> doc;
 };

@@ -1,7 +1,9 @@
-// The printer's vector pages: for a table of drawings (lines, pens, shapes, arcs, polygons, text in each face,
-// mapping modes with a clip, bitmaps, and the calls without a vector form) the PDF page rendered back by
-// poppler at the printer's resolution matches the raster page drawn from the same calls up to edges a pixel
-// aside, and the PDF holds paths and text where a vector form exists and a picture of just the area where not.
+// The printer's vector pages: for a table of drawings (lines, pens, shapes, arcs, polygons, text in each
+// face, mapping modes with a clip, bitmaps, and the calls without a vector form) the PDF page rendered back
+// by poppler at the printer's resolution matches the raster page drawn from the same calls up to edges a
+// pixel aside, and the PDF holds paths and text where a vector form exists and a picture of just the area
+// where not. The PDF of a job that draws no picture is the one of a job that keeps its pictures, byte for
+// byte.
 #include "GdiTestSupport.h"
 
 #include "platform/testing/PdfProbe.h"
@@ -199,27 +201,44 @@ protected:
     platform::PrinterSettings saved;
 };
 
-TEST_P(VectorPrintTest, PdfPageMatchesTheRasterPageAndHoldsVectors) {
-    const Drawing& drawing = GetParam();
-    const std::string dir = gditest::ArtefactDir() + "/vector";
-    std::filesystem::create_directories(dir);
-    const std::string pdf = dir + "/" + drawing.name + ".pdf";
+// The drawing printed on one page into the file; the page's picture when the job keeps pictures.
+platform::Surface PrintDrawing(const Drawing& drawing, const std::string& pdf, bool keepPictures) {
     platform::PrinterSettings s;
     s.paperSize = DMPAPER_A5;
     s.dpi = 100;
     s.outputPath = pdf;
+    s.keepPagePictures = keepPictures;
     CDC dc;
-    ASSERT_TRUE(dc.Attach(platform::CreatePrinterDC(s)));
+    EXPECT_TRUE(dc.Attach(platform::CreatePrinterDC(s)));
     DOCINFO di{};
     di.cbSize = sizeof di;
     di.lpszDocName = drawing.name;
-    ASSERT_GT(dc.StartDoc(&di), 0);
-    ASSERT_GT(dc.StartPage(), 0);
+    EXPECT_GT(dc.StartDoc(&di), 0);
+    EXPECT_GT(dc.StartPage(), 0);
     drawing.draw(dc);
-    ASSERT_GT(dc.EndPage(), 0);
-    ASSERT_GT(dc.EndDoc(), 0) << platform::GetPrintError(dc.GetSafeHdc());
-    const platform::Surface raster = platform::GetPrintedDocument(dc.GetSafeHdc())->PageSurface(0);
+    EXPECT_GT(dc.EndPage(), 0);
+    EXPECT_GT(dc.EndDoc(), 0) << platform::GetPrintError(dc.GetSafeHdc());
+    const platform::Surface picture = platform::GetPrintedDocument(dc.GetSafeHdc())->PageSurface(0);
     ::DeleteDC(dc.Detach());
+    return picture;
+}
+
+TEST_P(VectorPrintTest, PdfPageMatchesTheRasterPageAndHoldsVectors) {
+    const Drawing& drawing = GetParam();
+    const std::string dir = gditest::ArtefactDir() + "/vector";
+    std::filesystem::create_directories(dir);
+    const std::string pdf = dir + "/" + drawing.name + ".pdf", kept = dir + "/" + drawing.name + "-kept.pdf";
+    // The job as it goes to paper draws no picture; the same calls in a job that keeps its pictures give the
+    // page to compare with, and the same PDF: the pictures change nothing on paper (the calls without a
+    // vector form put down the pixels the picture has).
+    EXPECT_TRUE(PrintDrawing(drawing, pdf, false).IsEmpty()) << "no picture kept";
+    const platform::Surface raster = PrintDrawing(drawing, kept, true);
+    ASSERT_FALSE(raster.IsEmpty());
+    const std::string bytes = VectorReadFile(pdf), keptBytes = VectorReadFile(kept);
+    EXPECT_EQ(platform::PdfPageContents(bytes), platform::PdfPageContents(keptBytes));
+    EXPECT_EQ(platform::PdfPageContents(bytes).size(), 1u);
+    EXPECT_TRUE(platform::PdfWithoutDates(bytes) == platform::PdfWithoutDates(keptBytes))
+        << "the files differ beyond their dates";
 
     std::optional<platform::Surface> rendered = platform::RenderPdfPage(pdf, 1, 100, false, dir + "/" + drawing.name);
     ASSERT_TRUE(rendered.has_value());

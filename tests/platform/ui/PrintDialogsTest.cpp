@@ -1,6 +1,6 @@
 // The layer's print set-up and print dialogs: the set-up's paper, orientation and PDF file become the printer
-// settings (and the printer DC's size), the print dialog gives the page range and checks it, and both list the
-// printers (the PDF printer first, then the print server's destinations); the print dialog's printer and
+// settings (and the printer DC's size), the print dialog gives the page range and checks it, and both list
+// the printers (the PDF printer first, then the print server's destinations); the print dialog's printer and
 // copies reach the job.
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Printer.h"
@@ -9,6 +9,8 @@
 #include "platform/ui/Ui.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -96,8 +98,8 @@ TEST_F(PrintDialogsTest, ThePageRangeIsCheckedAndReturned) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
-// The PDF printer's file is always in sight: the box shows where the PDF goes when nobody chose a file, and an
-// emptied box is refused with a word (it printed into the temporary folder without saying so).
+// The PDF printer's file is always in sight: the box shows where the PDF goes when nobody chose a file, and
+// an emptied box is refused with a word (it printed into the temporary folder without saying so).
 TEST_F(PrintDialogsTest, ThePdfPrintersFileIsShownAndAnEmptyOneIsRefused) {
     CPrintDialog pd(FALSE);
     const std::string chosen = env.Folder() + "/chosen.pdf";
@@ -170,6 +172,63 @@ TEST_F(PrintDialogsTest, ThePrintDialogListsThePrintersAndItsChoiceAndCopiesReac
     EXPECT_EQ(server->jobs[0].title, "Plan");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     platform::SetPrintSpooler(nullptr);
+}
+
+// Every label of the print and print set-up dialogs reads whole: its text, in the dialog's font, fits the
+// label, and the label overlaps no other control ("Copies:" ran into its field).
+void ExpectLabelsClear(HWND dialog) {
+    std::vector<HWND> children;
+    for (HWND h = ::GetWindow(dialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        children.push_back(h);
+    for (HWND label : children) {
+        char cls[32] = {};
+        ::GetClassName(label, cls, sizeof cls);
+        if (CString(cls).CompareNoCase("Static") != 0)
+            continue;
+        char text[64] = {};
+        ::GetWindowText(label, text, sizeof text);
+        CString shown;
+        for (const char* p = text; *p; ++p)
+            if (*p != '&')
+                shown += *p;
+        HDC dc = ::GetDC(label);
+        const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(label, WM_GETFONT, 0, 0));
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, shown, shown.GetLength(), &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(label, dc);
+        RECT rc{};
+        ::GetWindowRect(label, &rc);
+        EXPECT_LE(extent.cx, rc.right - rc.left) << text;
+        for (HWND other : children) {
+            if (other == label)
+                continue;
+            ::GetClassName(other, cls, sizeof cls);
+            if (CString(cls).CompareNoCase("Button") == 0 &&
+                (::GetWindowLong(other, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX)
+                continue;
+            RECT ro{}, overlap{};
+            ::GetWindowRect(other, &ro);
+            EXPECT_FALSE(::IntersectRect(&overlap, &rc, &ro))
+                << text << " overlaps control " << ::GetDlgCtrlID(other);
+        }
+    }
+}
+
+TEST_F(PrintDialogsTest, LabelsReadWholeBesideTheirFields) {
+    CPrintDialog pd(FALSE);
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [](platform::test::DialogDriver& d) {
+        ExpectLabelsClear(d.Window());
+        d.Cancel();
+    });
+    EXPECT_EQ(app.DoPrintDialog(&pd), IDCANCEL);
+    CPrintDialog setup(TRUE);
+    env.Respond().Expect(platform::kPrintSetupDialogTemplateId, [](platform::test::DialogDriver& d) {
+        ExpectLabelsClear(d.Window());
+        d.Cancel();
+    });
+    EXPECT_EQ(app.DoPrintDialog(&setup), IDCANCEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // tools/bench-report.sh against a build folder of stand-in benchmark programs: small shell scripts that write
 // their figures as Google Benchmark writes them (--benchmark_out, JSON, one field a line) and then end as the
-// case asks (a crash, an exit status). What is checked is the report's verdict: figures over their goals never
-// fail it; a crash, a missing program, a missing figure or a benchmark's own error do, and say which; the idle
-// benchmark is skipped, not failed, where Xvfb is missing.
+// case asks (a crash, an exit status). What is checked is the report's verdict: figures over their goals
+// never fail it; a crash, a missing program, a missing figure or a benchmark's own error do, and say which;
+// the idle benchmarks are skipped, not failed, where Xvfb is missing; QuarnLAD's wall-time benchmarks run
+// beside QuarnFBD's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -75,6 +76,42 @@ StandIns EveryFigure() {
                                       {"cpu_share_monitoring", 0.02},
                                       {"cpu_share_monitoring_moving", 0.04},
                                       {"cpu_share_editing_moving", 0.045},
+                                      {"stretch_s", 4}},
+                                     ""}};
+    // The print benchmarks: a page of each kind (the LAD HMI page over its goal), and a 100-page job's
+    // memory.
+    const std::pair<int, double> fbdPages[] = {{1, 1.29}, {2, 1.46}, {3, 1.58}};
+    for (const auto& [part, ms] : fbdPages)
+        p["bench_fbd_print"].runs.push_back(
+            {"Print260Part/" + std::to_string(part) + "/min_time:0.200/real_time",
+             {{"ms_per_page", ms}, {"fills", ms / 0.161}, {"fill_us", 161}},
+             ""});
+    p["bench_lad_print"].runs = {
+        {"BM_LadderPage/min_time:0.200", {{"ms_per_page", 4.52}, {"fills", 17.6}, {"fill_us", 257}}, ""},
+        {"BM_ParameterPage/min_time:0.200", {{"ms_per_page", 2.71}, {"fills", 10.6}, {"fill_us", 257}}, ""},
+        {"BM_HmiPage/min_time:0.200", {{"ms_per_page", 12.5}, {"fills", 48.6}, {"fill_us", 257}}, ""},
+        {"BM_PeakMemory100Pages/iterations:1",
+         {{"mb_100_over_1", 0.25}, {"peak_1_page_mb", 0.0625}, {"peak_100_pages_mb", 0.3125}},
+         ""}};
+    // QuarnLAD: the scan's median of three, the repaint, the short paced transfers (the Compare over its
+    // goal) and the share of a core (simulating with the pointer moving over its goal).
+    p["bench_lad_sim"].runs = {
+        {"BM_Scan300Lines",
+         {{"cpu_time", 0.041}, {"us_per_scan", 41.5}, {"fills", 0.21}, {"fill_us", 198}},
+         "",
+         "median"}};
+    p["bench_lad_editor"].runs = {{"BM_LadderRepaint1280x1024/min_time:0.200",
+                                   {{"cpu_time", 0.31}, {"fills", 1.06}, {"fill_us", 291}},
+                                   ""}};
+    const std::pair<const char*, double> ladTransfers[] = {
+        {"Write60", 1.05}, {"Read60", 1.047}, {"Compare60", 1.2}, {"MonitorPoll", 1.081}};
+    for (const auto& [t, ratio] : ladTransfers)
+        p["bench_lad_transfer"].runs.push_back({PacedTransfer(t), {{"ratio", ratio}, {"floor_s", 6.01}}, ""});
+    p["bench_lad_idle_cpu"].runs = {{"BM_LadIdleCpuShare/iterations:1/real_time",
+                                     {{"cpu_share_simulating", 0.022},
+                                      {"cpu_share_simulating_moving", 0.055},
+                                      {"cpu_share_monitoring", 0.017},
+                                      {"cpu_share_monitoring_moving", 0.047},
                                       {"stretch_s", 4}},
                                      ""}};
     return p;
@@ -171,8 +208,8 @@ protected:
     std::string PathWithoutXvfb() {
         const fs::path bin = m_root / "bin";
         fs::create_directories(bin);
-        for (const char* tool : {"bash", "sh", "env", "awk", "timeout", "cut", "nproc", "mktemp", "rm", "tail",
-                                 "mkdir", "cp", "cat"}) {
+        for (const char* tool : {"bash", "sh", "env", "awk", "timeout", "cut", "nproc", "mktemp", "rm",
+                                 "tail", "mkdir", "cp", "cat", "sleep"}) {
             for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
                 const fs::path found = fs::path(dir) / tool;
                 if (fs::exists(found)) {
@@ -203,9 +240,11 @@ TEST_F(BenchReport, EveryFigureShownBesideItsGoalAndNoneFails) {
     EXPECT_EQ(o.output.find("FAILED"), std::string::npos) << o.output;
     // Each figure beside its goal, and whether it meets it: over its goal is shown, not failed.
     const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
-        {"scan 260 blocks", {"0.110 fills", "26.0 us a scan", "0.100 us/block", "(goal <= 0.25 fills)", "met"}},
+        {"scan 260 blocks",
+         {"0.110 fills", "26.0 us a scan", "0.100 us/block", "(goal <= 0.25 fills)", "met"}},
         {"scan 1000/260 per block", {"1.10", "(goal <= 1.2)", "met"}},
-        {"scan 4000/260 per block", {"1.60", "fastest 0.144 us/block", "median 0.150", "(goal <= 1.2)", "over"}},
+        {"scan 4000/260 per block",
+         {"1.60", "fastest 0.144 us/block", "median 0.150", "(goal <= 1.2)", "over"}},
         {"Write, 260 blocks, newer, pty", {"1.090 x line time", "8.25 s", "(goal <= 1.15)", "met"}},
         {"Read, 260 blocks, newer, pty", {"1.090", "met"}},
         {"Write, 99 blocks, older, pty", {"1.090", "met"}},
@@ -221,6 +260,25 @@ TEST_F(BenchReport, EveryFigureShownBesideItsGoalAndNoneFails) {
         {"CPU share, monitoring ", {"0.020", "met"}},
         {"CPU share, monitoring, pointer moving", {"0.040", "met"}},
         {"CPU share, editing, pointer moving", {"0.045", "met"}},
+        {"print, FBD sheet page", {"1.29 ms a page", "8.0 fills", "fill 161 us", "(goal <= 10 ms)", "met"}},
+        {"print, FBD parameter-list page", {"1.46 ms a page", "met"}},
+        {"print, FBD LCD page", {"1.58 ms a page", "met"}},
+        {"print, LAD ladder page", {"4.52 ms a page", "17.6 fills", "fill 257 us", "(goal <= 10 ms)", "met"}},
+        {"print, LAD parameter page", {"2.71 ms a page", "met"}},
+        {"print, LAD HMI page", {"12.50 ms a page", "(goal <= 10 ms)", "over"}},
+        {"print, LAD 100-page job's peak memory",
+         {"0.2 MB over a 1-page job's", "peaks 0.3, 0.1 MB", "(goal <= 20 MB)", "met"}},
+        {"LAD scan of 300 lines", {"41.5 us", "0.210 fills", "fill 198 us", "(goal <= 100 us)", "met"}},
+        {"LAD repaint 300 lines at 1280x1024",
+         {"1.06 fills", "0.310 ms", "fill 291 us", "(goal <= 3)", "met"}},
+        {"LAD Write, 60 lines (short form), pty", {"1.050 x line time", "6.01 s", "(goal <= 1.15)", "met"}},
+        {"LAD Read, 60 lines (short form), pty", {"1.047", "met"}},
+        {"LAD Compare, 60 lines (short form), pty", {"1.200", "(goal <= 1.15)", "over"}},
+        {"LAD monitor poll, pty", {"1.081", "met"}},
+        {"LAD CPU share, simulating ", {"0.022 of a core", "(goal <= 0.05)", "met"}},
+        {"LAD CPU share, simulating, pointer moving", {"0.055", "over"}},
+        {"LAD CPU share, monitoring ", {"0.017", "met"}},
+        {"LAD CPU share, monitoring, pointer moving", {"0.047", "met"}},
     };
     for (const auto& [label, parts] : rows) {
         const std::string row = Row(o.output, label);
@@ -231,6 +289,37 @@ TEST_F(BenchReport, EveryFigureShownBesideItsGoalAndNoneFails) {
     // The short mode asks each program only for the figures of the table, briefly.
     EXPECT_NE(o.output.find("bench_fbd_sim --benchmark_filter=^ScanOfBlocks/(260|1000|4000)/0$"), std::string::npos);
     EXPECT_NE(o.output.find("--benchmark_filter=PacedPty"), std::string::npos);
+    EXPECT_NE(o.output.find("bench_fbd_print --benchmark_filter=^Print260Part/"), std::string::npos);
+    EXPECT_NE(
+        o.output.find(
+            "bench_lad_transfer --benchmark_filter=^BM_(Write60|Read60|Compare60|MonitorPoll)_PacedPty"),
+        std::string::npos);
+}
+
+// QuarnLAD's wall-time benchmarks run beside QuarnFBD's of the same kind: each stand-in of such a pair leaves
+// a file when it begins and ends well only once the other's is there too, which a report running the two one
+// after the other (in either order) never sees.
+TEST_F(BenchReport, QuarnLadsWallTimeBenchmarksRunBesideQuarnFbds) {
+    StandIns programs = EveryFigure();
+    const std::string marks = m_root.string();
+    const std::pair<const char*, const char*> pairs[] = {{"bench_fbd_transfer", "bench_lad_transfer"},
+                                                         {"bench_fbd_idle_cpu", "bench_lad_idle_cpu"}};
+    auto mark = [&](const char* program) { return "'" + marks + "/" + program + ".began'"; };
+    for (const auto& [fbd, lad] : pairs) {
+        for (const auto& [self, other] : {std::pair(fbd, lad), std::pair(lad, fbd)}) {
+            // Up to 30 s for the other to begin (a loaded machine), then a status the report fails on.
+            programs[self].ending = ": > " + mark(self) + "; i=0; while [ ! -f " + mark(other) +
+                                    " ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; [ -f " +
+                                    mark(other) + " ] || exit 7";
+        }
+    }
+    Install(programs);
+    const Outcome o = Report();
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(o.output.find("FAILED"), std::string::npos) << o.output;
+    EXPECT_NE(Row(o.output, "LAD Write, 60 lines (short form), pty").find("met"), std::string::npos)
+        << o.output;
+    EXPECT_NE(Row(o.output, "LAD CPU share, monitoring ").find("met"), std::string::npos) << o.output;
 }
 
 // Each way a benchmark can go wrong fails the report, names the benchmark and why, and leaves the other
@@ -245,12 +334,16 @@ TEST_F(BenchReport, CrashesMissingProgramsAndMissingFiguresFailTheReport) {
     };
     const std::vector<Case> cases = {
         {"a crash", [](StandIns& p) { p["bench_fbd_sim"].ending = "kill -SEGV $$"; },
-         "bench_fbd_sim --benchmark_filter=", "repaint 260 blocks at 1280x800", ": killed by signal 11 (SEGV)"},
+         "bench_fbd_sim --benchmark_filter=", "repaint 260 blocks at 1280x800",
+         ": killed by signal 11 (SEGV)"},
         {"an exit status", [](StandIns& p) { p["bench_fbd_editor"].ending = "exit 3"; },
          "bench_fbd_editor --benchmark_filter=", "scan 260 blocks", ": ended with status 3"},
-        {"a program not built", [](StandIns& p) { p.erase("bench_gdi"); },
-         "bench_gdi: not built in ", "start-up, launch to painted window"},
-        {"a figure missing", [](StandIns& p) { p["bench_fbd_transfer"].runs[1].fields = {{"floor_s", 11.2}}; },
+        {"a program not built", [](StandIns& p) { p.erase("bench_gdi"); }, "bench_gdi: not built in ",
+         "start-up, launch to painted window"},
+        {"a figure missing",
+         [](StandIns& p) {
+             p["bench_fbd_transfer"].runs[1].fields = {{"floor_s", 11.2}};
+         },
          "BM_Read260_Newer_PacedPty: no \"ratio\"", "Write, 260 blocks, newer, pty"},
         {"a run missing", [](StandIns& p) { p["bench_fbd_sim"].runs.pop_back(); },
          "ScanOfBlocks/4000/0: no \"us_per_block\"", "scan 1000/260 per block"},
@@ -261,6 +354,30 @@ TEST_F(BenchReport, CrashesMissingProgramsAndMissingFiguresFailTheReport) {
          },
          "BM_LaunchToPaintedWindow: no \"launch_s\" (the program did not start and report)",
          "CPU share, simulating"},
+        {"a print benchmark's own error",
+         [](StandIns& p) {
+             p["bench_lad_print"].runs[0].fields.clear();
+             p["bench_lad_print"].runs[0].error = "the LAD resource library is not built";
+         },
+         "BM_LadderPage: no \"ms_per_page\" (the LAD resource library is not built)", "print, LAD HMI page"},
+        {"a print benchmark not built", [](StandIns& p) { p.erase("bench_fbd_print"); },
+         "bench_fbd_print: not built in ", "print, LAD ladder page"},
+        {"a background run's crash", [](StandIns& p) { p["bench_lad_transfer"].ending = "kill -SEGV $$"; },
+         "bench_lad_transfer --benchmark_filter=", "LAD scan of 300 lines", ": killed by signal 11 (SEGV)"},
+        {"a background program not built", [](StandIns& p) { p.erase("bench_lad_idle_cpu"); },
+         "bench_lad_idle_cpu: not built in ", "LAD monitor poll, pty"},
+        {"a LAD figure missing",
+         [](StandIns& p) {
+             p["bench_lad_sim"].runs[0].fields = {{"fills", 0.2}};
+         },
+         "BM_Scan300Lines: no \"us_per_scan\"", "LAD repaint 300 lines at 1280x1024"},
+        {"QuarnLAD's idle run failed on X (not a missing Xvfb)",
+         [](StandIns& p) {
+             p["bench_lad_idle_cpu"].runs[0].fields.clear();
+             p["bench_lad_idle_cpu"].runs[0].error = "no monitor poll reached the relay";
+         },
+         "BM_LadIdleCpuShare: no \"cpu_share_simulating\" (no monitor poll reached the relay)",
+         "CPU share, monitoring "},
         {"an idle run that failed on X (not a missing Xvfb)",
          [](StandIns& p) {
              p["bench_fbd_idle_cpu"].runs[0].fields.clear();
@@ -305,19 +422,24 @@ TEST_F(BenchReport, IdleBenchmarkSkippedWithoutXvfb) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StandIns programs = EveryFigure();
-        StandInRun& idle = programs["bench_fbd_idle_cpu"].runs[0];
-        idle.fields.clear();
-        idle.error = "Xvfb did not start (is it installed?)";
-        if (!c.idleRuns) // where the report is to leave it out, running it is a fault
-            programs["bench_fbd_idle_cpu"].ending = "kill -SEGV $$";
+        for (const char* program : {"bench_fbd_idle_cpu", "bench_lad_idle_cpu"}) {
+            StandInRun& idle = programs[program].runs[0];
+            idle.fields.clear();
+            idle.error = "Xvfb did not start (is it installed?)";
+            if (!c.idleRuns) // where the report is to leave it out, running it is a fault
+                programs[program].ending = "kill -SEGV $$";
+        }
         Install(programs);
         const Outcome o = Report(c.env, c.noXvfbOnPath ? PathWithoutXvfb() : "");
         EXPECT_EQ(o.status, 0) << o.output;
         for (const char* label : {"CPU share, simulating ", "CPU share, monitoring, pointer moving",
-                                  "CPU share, editing, pointer moving"})
+                                  "CPU share, editing, pointer moving", "LAD CPU share, simulating ",
+                                  "LAD CPU share, monitoring, pointer moving"})
             EXPECT_NE(Row(o.output, label).find(c.why), std::string::npos) << label << "\n" << o.output;
         EXPECT_FALSE(Row(o.output, "start-up, launch to painted window").empty()) << o.output;
+        EXPECT_FALSE(Row(o.output, "LAD monitor poll, pty").empty()) << o.output;
         EXPECT_EQ(o.output.find("bench_fbd_idle_cpu") != std::string::npos, c.idleRuns) << o.output;
+        EXPECT_EQ(o.output.find("bench_lad_idle_cpu") != std::string::npos, c.idleRuns) << o.output;
     }
 }
 

@@ -158,6 +158,59 @@ TEST_F(PanelKeys, StatusPagesStepAndSkipHiddenPages) {
     EXPECT_EQ(f.panel.m_bAnalogShowMa, 1);
 }
 
+// Up and Down at the display level with an HMI screen (H02) displayed: which of the status page and the HMI
+// screen number step, by the keys' role as inputs, key-hold, whether the screen is shown, and a run with
+// active HMI blocks (the count of active blocks, here 0 or 2). Up in key-hold mode over a shown screen steps
+// the status page under it and then the screens as without key-hold.
+TEST(PanelDisplayKeys, UpAndDownByTheirConditions) {
+    const struct {
+        const char* what;
+        int keyInputs, keyHold, hmiShown, hmiCount, live, key;
+        int page, curHmi; // after the key, from page 0 and screen 2
+    } cases[] = {
+        {"up, nothing shown", 0, 0, 0, 0, 0, panel::kKeyUp, 1, 2},
+        {"down, nothing shown", 0, 0, 0, 0, 0, panel::kKeyDown, 9, 2},
+        {"up over a screen", 0, 0, 1, 0, 0, panel::kKeyUp, 0, 1},
+        {"down over a screen", 0, 0, 1, 0, 0, panel::kKeyDown, 0, 3},
+        {"key-hold up over a screen", 0, 1, 1, 0, 0, panel::kKeyUp, 1, 1},
+        {"key-hold down over a screen", 0, 1, 1, 0, 0, panel::kKeyDown, 0, 3},
+        {"keys as inputs, up, nothing shown", 1, 0, 0, 0, 0, panel::kKeyUp, 0, 2},
+        {"keys as inputs, down, nothing shown", 1, 0, 0, 0, 0, panel::kKeyDown, 0, 2},
+        {"keys as inputs, up over a screen", 1, 0, 1, 0, 0, panel::kKeyUp, 0, 1},
+        {"keys as inputs, down over a screen", 1, 0, 1, 0, 0, panel::kKeyDown, 0, 2},
+        {"keys as inputs, key-hold up over a screen", 1, 1, 1, 0, 0, panel::kKeyUp, 1, 1},
+        {"run, keys as inputs, up over a screen", 1, 0, 1, 0, 1, panel::kKeyUp, 0, 2},
+        {"run, key-hold up over a screen", 0, 1, 1, 0, 1, panel::kKeyUp, 1, 1},
+        {"run, active blocks, up", 0, 0, 1, 2, 1, panel::kKeyUp, 0, 1},
+        {"run, active blocks, keys as inputs, up", 1, 0, 1, 2, 1, panel::kKeyUp, 0, 2},
+        {"run, active blocks, key-hold up", 1, 1, 1, 2, 1, panel::kKeyUp, 0, 1},
+    };
+    for (const auto& c : cases) {
+        PanelFixture g;
+        AddHmi(g.prog, "H01", {Bytes("first")});
+        AddHmi(g.prog, "H02", {Bytes("second")});
+        AddHmi(g.prog, "H03", {Bytes("third")});
+        g.panel.EnterKeyPad();
+        g.prog.m_sysSettings[6] = c.keyInputs;
+        g.modes.bSimulation = c.live != 0;
+        g.panel.m_bPanelLive = c.live;
+        g.panel.m_nPanelPage = 0;
+        g.panel.m_nCurHmi = 2;
+        g.panel.m_bHmiShown = c.hmiShown;
+        g.panel.m_nHmiCount = c.hmiCount;
+        g.panel.m_bKeyHold = c.keyHold;
+        if (c.keyInputs && !c.keyHold) {
+            // The keys are inputs: the handler runs on the release (the input itself is the press's).
+            g.panel.OnPanelLButtonDown(MK_LBUTTON, g.panel.KeyCentre(c.key));
+            g.panel.OnPanelLButtonUp(0, g.panel.KeyCentre(c.key));
+        } else {
+            g.panel.PressKey(c.key);
+        }
+        EXPECT_EQ(g.panel.m_nPanelPage, c.page) << c.what;
+        EXPECT_EQ(g.panel.m_nCurHmi, c.curHmi) << c.what;
+    }
+}
+
 TEST_F(PanelKeys, KeypadInputsFollowTheArrowKeys) {
     f.prog.m_sysSettings[6] = 1;
     CItemBase* z3 = AddBlock(f.prog, BlockType::Z, "Z03");

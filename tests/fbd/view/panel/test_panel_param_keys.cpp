@@ -672,3 +672,161 @@ TEST_P(ParamSide, CursorMovesAlongTheFields) {
 INSTANTIATE_TEST_SUITE_P(Table, ParamSide, ::testing::ValuesIn(kSide));
 
 } // namespace
+
+namespace {
+
+// Left and Right off the name of the pages the relay's rows name, on a page opened from the parameter list (a
+// second block in the list, which a key that stepped the blocks would show) or from program editing. The
+// cells are the pages' own: values of five digits from column 5 with the sign cell in column 4, the PID's
+// sample time 000.01 (point 56), Ti 0000.1 in 37-42 (point 41) on its second page, the ramp's A 00.00 (point
+// 39) and its second page's first value in 5-9 with "AR" in 12-13, the MODBUS ID in 20-21 and its values in
+// 36-39 and 52-55, the counter's preset in 36-41 and in mode 7 its time 00.00 in 20-24.
+struct RowCase {
+    const char* what;
+    BlockType type;
+    int mode;
+    int variant;
+    bool listed; // opened from the parameter list (else from program editing)
+    int page;    // 0 a one-page screen, 1 or 2 the page shown
+    int start, key, cell;
+};
+
+const RowCase kRows[] = {
+    // Add/subtract and multiply/divide: along the digits, from the first digit onto the sign cell.
+    {"as right along", BlockType::AddSub, 0, 0, true, 0, 22, R, 23},
+    {"as left along", BlockType::AddSub, 0, 0, true, 0, 22, L, 21},
+    {"as left onto the sign", BlockType::AddSub, 0, 0, true, 0, 21, L, 20},
+    {"as left from the sign stays", BlockType::AddSub, 0, 0, true, 0, 20, L, 20},
+    {"as right from the sign", BlockType::AddSub, 0, 0, true, 0, 20, R, 21},
+    {"as right at the end stays", BlockType::AddSub, 0, 0, true, 0, 25, R, 25},
+    {"md left onto the third sign", BlockType::MulDiv, 0, 0, false, 0, 53, L, 52},
+    // PID: Left snaps back onto the value; the point is passed over both ways.
+    {"pid left from the first digit snaps back", BlockType::Pid, 0, 0, true, 1, 21, L, 21},
+    {"pid left past the point", BlockType::Pid, 0, 0, true, 1, 57, L, 55},
+    {"pid right past the point", BlockType::Pid, 0, 0, true, 1, 55, R, 57},
+    {"pid right at the end stays", BlockType::Pid, 0, 0, true, 1, 25, R, 25},
+    {"pid left from 31 to 25", BlockType::Pid, 0, 0, false, 1, 31, L, 25},
+    {"pid right on 31 stays", BlockType::Pid, 0, 0, false, 1, 31, R, 31},
+    {"pid page 2 left past the point", BlockType::Pid, 0, 0, true, 2, 42, L, 40},
+    {"pid page 2 left along", BlockType::Pid, 0, 0, true, 2, 38, L, 37},
+    {"pid page 2 left at the start stays", BlockType::Pid, 0, 0, true, 2, 37, L, 37},
+    // Multiplexer: Left from the first digit onto the sign cell, no snap.
+    {"mx left onto the sign", BlockType::Mx, 0, 0, true, 1, 21, L, 20},
+    {"mx right along", BlockType::Mx, 0, 0, true, 1, 22, R, 23},
+    {"mx page 2 left onto the sign", BlockType::Mx, 0, 0, true, 2, 37, L, 36},
+    // Analog ramp, mode 1.
+    {"ar left from the first digit snaps back", BlockType::Ar, 1, 0, true, 1, 21, L, 21},
+    {"ar right off the end to 31", BlockType::Ar, 1, 0, true, 1, 25, R, 31},
+    {"ar left from 31 to 25", BlockType::Ar, 1, 0, true, 1, 31, L, 25},
+    {"ar right on 31 stays", BlockType::Ar, 1, 0, true, 1, 31, R, 31},
+    {"ar page 2 right off the first value to 13", BlockType::Ar, 1, 0, true, 2, 9, R, 13},
+    {"ar page 2 left from 13 to 9", BlockType::Ar, 1, 0, true, 2, 13, L, 9},
+    {"ar page 2 left past the point", BlockType::Ar, 1, 0, true, 2, 40, L, 38},
+    {"ar page 2 right past the point", BlockType::Ar, 1, 0, true, 2, 38, R, 40},
+    {"ar page 2 left from 53 snaps back", BlockType::Ar, 1, 0, true, 2, 53, L, 53},
+    // MODBUS: the ID's two digits, the four cells of each value.
+    {"mu left on the id", BlockType::Mu, 0, 0, true, 0, 21, L, 20},
+    {"mu right on the id", BlockType::Mu, 0, 0, true, 0, 20, R, 21},
+    {"mu right at the id's end stays", BlockType::Mu, 0, 0, true, 0, 21, R, 21},
+    {"mu left along the address", BlockType::Mu, 0, 0, true, 0, 39, L, 38},
+    {"mu left from 38 without D stays", BlockType::Mu, 0, 0, true, 0, 38, L, 38},
+    {"mu left from 38 of DR05", BlockType::Mu, 0, 5, true, 0, 38, L, 37},
+    {"mu right along the address", BlockType::Mu, 0, 0, true, 0, 36, R, 37},
+    {"mu right at the address's end stays", BlockType::Mu, 0, 0, true, 0, 39, R, 39},
+    {"mu left on the register", BlockType::Mu, 0, 0, true, 0, 55, L, 54},
+    {"mu right on the register", BlockType::Mu, 0, 0, false, 0, 54, R, 55},
+    // Counter: along the preset, past the time's point in mode 7.
+    {"counter left along", BlockType::Counter, 0, 0, true, 0, 38, L, 37},
+    {"counter right along", BlockType::Counter, 0, 0, true, 0, 38, R, 39},
+    {"counter left at the start stays", BlockType::Counter, 0, 0, true, 0, 36, L, 36},
+    {"counter right at the end stays", BlockType::Counter, 0, 0, true, 0, 41, R, 41},
+    {"counter 7 left past the point", BlockType::Counter, 7, 0, true, 0, 23, L, 21},
+    {"counter 7 right past the point", BlockType::Counter, 7, 0, false, 0, 21, R, 23},
+    // A page without rows: the cursor stays, and no block is stepped.
+    {"data register left stays", BlockType::DataRegister, 0, 0, true, 0, 42, L, 42},
+    {"data register right stays", BlockType::DataRegister, 0, 0, true, 0, 42, R, 42},
+};
+
+class ParamRows : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(ParamRows, CursorFollowsTheRowsAndNoBlockIsStepped) {
+    const RowCase& k = GetParam();
+    Page pg;
+    CItemBase* p = MakeParamBlock(pg.f.prog, k.type, k.mode, k.variant);
+    if (k.type == BlockType::Mu && k.variant != 0)
+        static_cast<CMU*>(p)->m_nDataDr = 5; // "DR05" in 36-39
+    CTimer* other = static_cast<CTimer*>(AddBlock(pg.f.prog, BlockType::Timer, "B009"));
+    other->m_nTimerNo = 9;
+    if (k.listed) {
+        pg.f.panel.EnterKeyPad();
+        pg.f.panel.OpenParameterList();
+        ASSERT_EQ(pg.f.panel.m_paramBlocks.size(), 2u);
+        if (pg.f.panel.m_pPanelBlock != p)
+            pg.Press(R); // on the name: the next block of the list
+        ASSERT_EQ(pg.f.panel.m_pPanelBlock, p);
+        pg.f.panel.m_lcd.Put(63, k.page == 2 ? kSecond : k.page == 1 ? kFirst : kGlyphBlank);
+        pg.f.panel.ShowBlockParamScreen(p, -1, -1);
+        pg.f.panel.m_nPanelCursor = k.start;
+        pg.f.panel.m_nPanelCursorGlyph = pg.f.panel.m_lcd.At(k.start);
+    } else {
+        pg.Open(p, true, k.page, k.start);
+    }
+    ASSERT_EQ(pg.f.panel.m_nPanelEditMode, 0);
+    pg.Press(k.key);
+    EXPECT_EQ(pg.Cursor(), k.cell) << k.what;
+    EXPECT_EQ(pg.f.panel.m_pPanelBlock, p) << k.what;
+    EXPECT_EQ(pg.f.panel.m_nPanelMenu, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParamRows, ::testing::ValuesIn(kRows));
+
+// Select on an arithmetic value opens the value of the cursor's line where the cursor is, and Left reaches
+// its sign cell: V2 = 123 becomes -123 on the keys.
+TEST(ArithmeticEdit, SelectOpensTheLineUnderTheCursorAndLeftReachesTheSign) {
+    Page pg;
+    CArithBlock* as = static_cast<CArithBlock*>(AddBlock(pg.f.prog, BlockType::AddSub, "B005"));
+    as->m_nBlockNo = 5;
+    as->m_nPreValue1 = 7;
+    as->m_nPreValue2 = 123;
+    pg.f.panel.EnterKeyPad();
+    pg.f.panel.OpenParameterList();
+    ASSERT_EQ(pg.f.panel.m_pPanelBlock, as);
+    pg.Press(D); // name -> V1
+    pg.Press(D); // V1 -> V2
+    ASSERT_EQ(pg.Cursor(), 37);
+    pg.Press(panel::kKeySelect);
+    EXPECT_EQ(pg.f.panel.m_nPanelEditMode, 2);
+    EXPECT_EQ(pg.Cursor(), 37) << "the value under the cursor opens";
+    pg.Press(L);
+    EXPECT_EQ(pg.Cursor(), 36) << "the sign cell";
+    pg.Press(U);
+    pg.Press(panel::kKeyOk);
+    EXPECT_EQ(as->m_nPreValue2, -123);
+    EXPECT_EQ(as->m_nPreValue1, 7);
+    EXPECT_EQ(pg.f.panel.m_pPanelBlock, as);
+}
+
+// The data link in a value edit: Right from the kind takes the kind chosen into the block (marking the
+// project) and opens the first operand; Left goes back to the kind.
+TEST(LinkKeys, ValueEditRightTakesTheKindLeftGoesBack) {
+    Page pg;
+    CLink* l = static_cast<CLink*>(MakeParamBlock(pg.f.prog, BlockType::DataLink, 0, 0));
+    l->m_nParam[0] = 1, l->m_nParam[1] = 4, l->m_nParam[2] = 3, l->m_nParam[4] = 2;
+    pg.Open(l, true, 0, 35);
+    pg.Press(panel::kKeySelect);
+    ASSERT_EQ(pg.f.panel.m_nPanelEditMode, 2);
+    ASSERT_EQ(pg.f.panel.m_nPanelFieldKind, 5); // kind 4 (M) shown as 5
+    pg.Press(U);                                // M -> N
+    const int modified = pg.f.host.modified;
+    pg.Press(R);
+    EXPECT_EQ(pg.Cursor(), 37);
+    EXPECT_EQ(l->m_nParam[1], 5) << "the kind chosen is the block's";
+    EXPECT_EQ(pg.f.panel.m_nPanelFieldKind, l->m_nParam[2]) << "the first operand is the field now";
+    EXPECT_GT(pg.f.host.modified, modified);
+    pg.Press(L);
+    EXPECT_EQ(pg.Cursor(), 35);
+    EXPECT_EQ(pg.f.panel.m_nPanelFieldKind, 6);
+    EXPECT_EQ(pg.f.panel.m_nPanelEditMode, 2);
+}
+
+} // namespace

@@ -256,6 +256,10 @@ TEST_F(PanelParams, DataRegisterAndArithmeticValuesEditedOnTheirScreens) {
     f.panel.PressKey(panel::kKeyOk);
     EXPECT_EQ(d->m_nPreset, 60120);
     f.panel.PressKey(panel::kKeyRight);
+    ASSERT_EQ(f.panel.m_pPanelBlock, d) << "off the name Right steps no block";
+    f.panel.PressKey(panel::kKeyUp); // back to the name
+    ASSERT_EQ(f.panel.m_nPanelCursor, 0);
+    f.panel.PressKey(panel::kKeyRight);
     ASSERT_EQ(f.panel.m_pPanelBlock, as);
     f.panel.PressKey(panel::kKeySelect);
     EXPECT_EQ(f.panel.m_nPanelCursor, 21);

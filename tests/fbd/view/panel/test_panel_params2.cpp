@@ -272,7 +272,11 @@ TEST_F(PanelParams2, RampAndMultiplexerValuesEditedAndStored) {
     Press(panel::kKeyOk);
     EXPECT_FLOAT_EQ(r->m_fRatio, 2.25f);
     ExpectLine(f.panel, 2, " A {308} 02.25      ");
-    // The multiplexer's V3 (second page): a value above 32767 is held at the limit.
+    // The multiplexer's V3 (second page): a value above 32767 is held at the limit. Down twice leads back to
+    // the first page's name, where Right steps to the next block.
+    Press(panel::kKeyDown, 2);
+    ASSERT_EQ(f.panel.m_nPanelCursor, 0);
+    ASSERT_EQ(f.panel.m_pPanelBlock, r);
     Press(panel::kKeyRight);
     ASSERT_EQ(f.panel.m_pPanelBlock, x);
     Press(panel::kKeyUp); // the second page's last field

@@ -1,7 +1,8 @@
 // The clock switch's parameter page in Key Pad mode: the page's cells are the fields the keys edit and OK
 // stores (weekday, hour, minute in modes 0 and 1; year digits, month, day in mode 2; weekday, hour and two
-// minutes in mode 3), browsing Up/Down, Select, Up/Down steps with their wraps and the day held to its
-// month and year, Left/Right along a line, OK into the block and Back dropping the edit.
+// minutes in mode 3), browsing Up/Down, Select, Up/Down steps with their wraps (a month or year step leaves
+// the day; OK holds it to its month and year), Left/Right along a line, OK into the block and Back dropping
+// the edit.
 #include "PanelTestSupport.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -133,15 +134,15 @@ TEST(PanelRtc, UpAndDownSteps) {
         {1, 53, 52, "FR 17:05", panel::kKeyUp, 2, "SU 17:05"},
         // Mode 2: year digits 0-9, month 1-12, day 1 to the month's last day.
         {2, 36, 36, "24.02.28", panel::kKeyUp, 1, "34.02.28"},
-        {2, 37, 36, "24.02.28", panel::kKeyDown, 5, "29.02.28"}, // 4 -> 0 -> 9
-        {2, 43, 36, "24.02.28", panel::kKeyUp, 1, "24.02.29"},   // leap year: 29
-        {2, 43, 36, "24.02.28", panel::kKeyUp, 2, "24.02.01"},   // then 01
+        {2, 37, 36, "24.02.28", panel::kKeyDown, 5, "29.02.28"},  // 4 -> 0 -> 9
+        {2, 43, 36, "24.02.28", panel::kKeyUp, 1, "24.02.29"},    // leap year: 29
+        {2, 43, 36, "24.02.28", panel::kKeyUp, 2, "24.02.01"},    // then 01
         {2, 43, 36, "24.02.28", panel::kKeyDown, 28, "24.02.29"}, // 01 -> the last day
-        {2, 40, 36, "24.02.28", panel::kKeyDown, 2, "24.12.28"}, // 01 -> 12
-        {2, 40, 36, "24.02.28", panel::kKeyUp, 11, "24.01.28"},  // 12 -> 01
+        {2, 40, 36, "24.02.28", panel::kKeyDown, 2, "24.12.28"},  // 01 -> 12
+        {2, 40, 36, "24.02.28", panel::kKeyUp, 11, "24.01.28"},   // 12 -> 01
         {2, 59, 52, "25.12.31", panel::kKeyUp, 1, "25.12.01"},
-        {2, 56, 52, "25.12.31", panel::kKeyDown, 1, "25.11.30"}, // the day held to November
-        {2, 56, 52, "25.12.31", panel::kKeyUp, 2, "25.02.28"},   // and to February of 25
+        {2, 56, 52, "25.12.31", panel::kKeyDown, 1, "25.11.31"}, // a month step leaves the day (OK holds it)
+        {2, 56, 52, "25.12.31", panel::kKeyUp, 2, "25.02.31"},
         // Mode 3: weekday, hour, ON minute, OFF minute on line 3.
         {3, 50, 49, "MO 08:30:05", panel::kKeyDown, 2, "SA 08:30:05"},
         {3, 53, 49, "MO 08:30:05", panel::kKeyUp, 16, "MO 00:30:05"},
@@ -162,7 +163,7 @@ TEST(PanelRtc, UpAndDownSteps) {
 }
 
 // Year 23 has a February of 28 days: Up on day 28 gives 01; a year changed to one that is not a leap year
-// holds a day 29 to 28.
+// leaves a day 29 on the page, and OK stores it held to 28 (and shows 28).
 TEST(PanelRtc, FebruaryFollowsTheYearOfItsLine) {
     RtcFixture t(2);
     t.r->m_strOnYear = "23";
@@ -176,7 +177,38 @@ TEST(PanelRtc, FebruaryFollowsTheYearOfItsLine) {
     u.f.panel.OpenParameterList();
     u.OpenAt(37);
     u.Press(panel::kKeyUp); // 24 -> 25
+    EXPECT_EQ(ClockCells(u.f.panel, 36, 8), "25.02.29");
+    u.Press(panel::kKeyOk);
+    EXPECT_EQ(u.r->m_strOnYear, "25");
+    EXPECT_EQ(u.r->m_nOnDay, 28);
     EXPECT_EQ(ClockCells(u.f.panel, 36, 8), "25.02.28");
+}
+
+// A month step leaves the day as the page shows it; the day then steps by the month shown: Down one at a time
+// (31 gives 30 in February, as the relay steps it), Up past the last day to 01, Down from 01 to the last day.
+// OK stores the day held to its month.
+TEST(PanelRtc, TheDayStepsByTheMonthShownAndOkHoldsIt) {
+    RtcFixture t(2);
+    t.r->m_nOnMonth = 1, t.r->m_nOnDay = 31;
+    t.f.panel.OpenParameterList();
+    ASSERT_EQ(ClockCells(t.f.panel, 36, 8), "24.01.31");
+    t.OpenAt(40);
+    const struct {
+        int key;
+        const char* shown;
+    } steps[] = {
+        {panel::kKeyUp, "24.02.31"},   {panel::kKeyRight, "24.02.31"}, {panel::kKeyDown, "24.02.30"},
+        {panel::kKeyUp, "24.02.01"},   {panel::kKeyDown, "24.02.29"},  {panel::kKeyUp, "24.02.01"},
+        {panel::kKeyLeft, "24.02.01"}, {panel::kKeyDown, "24.01.01"},  {panel::kKeyRight, "24.01.01"},
+        {panel::kKeyDown, "24.01.31"}, {panel::kKeyLeft, "24.01.31"},  {panel::kKeyUp, "24.02.31"}};
+    for (const auto& st : steps) {
+        t.Press(st.key);
+        EXPECT_EQ(ClockCells(t.f.panel, 36, 8), st.shown) << "key " << st.key;
+    }
+    t.Press(panel::kKeyOk);
+    EXPECT_EQ(t.r->m_nOnMonth, 2);
+    EXPECT_EQ(t.r->m_nOnDay, 29);
+    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.02.29");
 }
 
 // Browsing Up and Down by the page's fields: the name, line 2 and line 3 (modes 0-2; the same field of the
@@ -262,14 +294,15 @@ TEST(PanelRtc, CommitsIntoTheBlock) {
         t.OpenAt(37);
         t.Press(panel::kKeyUp); // 24
         t.Press(panel::kKeyRight);
-        t.Press(panel::kKeyUp); // February: day 31 held to 29
-        EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.02.29");
+        t.Press(panel::kKeyUp); // February: the page still shows day 31
+        EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.02.31");
         const int modified = t.f.host.modified;
         t.Press(panel::kKeyOk);
         EXPECT_EQ(t.f.panel.m_nPanelEditMode, 0);
         EXPECT_EQ(t.r->m_strOnYear, "24");
         EXPECT_EQ(t.r->m_nOnMonth, 2);
-        EXPECT_EQ(t.r->m_nOnDay, 29);
+        EXPECT_EQ(t.r->m_nOnDay, 29) << "OK holds the day to February of 24";
+        EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.02.29");
         EXPECT_EQ(t.r->m_strOffYear, "25");
         EXPECT_EQ(t.r->m_nOffMonth, 12);
         EXPECT_EQ(t.r->m_nOffDay, 31);
@@ -284,7 +317,7 @@ TEST(PanelRtc, CommitsIntoTheBlock) {
         t.Press(panel::kKeyRight);
         t.Press(panel::kKeyUp, 10); // 5 -> 5 around once
         t.Press(panel::kKeyRight);
-        t.Press(panel::kKeyDown, 6); // June: 31 held to 30
+        t.Press(panel::kKeyDown, 6); // June: OK holds day 31 to 30
         t.Press(panel::kKeyOk);
         EXPECT_EQ(t.r->m_strOffYear, "05");
         EXPECT_EQ(t.r->m_nOffMonth, 6);
@@ -360,8 +393,8 @@ TEST(PanelRtc, OutOfRangeValuesStepAndStoreInRange) {
     t.f.panel.OpenParameterList();
     EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.00.45");
     t.OpenAt(40);
-    t.Press(panel::kKeyUp); // month 0 is taken as 1 and steps to 2; the day is held to February of 24
-    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.02.29");
+    t.Press(panel::kKeyUp); // month 0 is taken as 1 and steps to 2; the day stays until OK holds it
+    EXPECT_EQ(ClockCells(t.f.panel, 36, 8), "24.02.45");
     t.Press(panel::kKeyOk);
     EXPECT_EQ(t.r->m_nOnMonth, 2);
     EXPECT_EQ(t.r->m_nOnDay, 29);

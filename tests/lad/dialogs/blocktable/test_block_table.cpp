@@ -6,6 +6,7 @@
 
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/dialogs/blocktable/BlockTableOpener.h"
+#include "lad/program/LadBrand.h"
 #include "platform/ui/TabCtrl.h"
 
 #include <array>
@@ -87,7 +88,9 @@ protected:
     }
 };
 
-Cell C4(char a, char b, char c, char d) { return Cell{a, b, c, d}; }
+Cell C4(char a, char b, char c, char d) {
+    return Cell{a, b, c, d};
+}
 
 TEST(BlockTableTabs, TabSetsByModel) {
     const struct {
@@ -109,8 +112,9 @@ TEST(BlockTableTabs, TabSetsByModel) {
         for (int kind : kinds) {
             if (!text.IsEmpty())
                 text += " ";
-            text += kind == kKindBlankCoil ? CString("' '") : kind == kKindShift ? CString("SHIFT")
-                                                                                  : CString(FindElementKind(kind)->pszLetters);
+            text += kind == kKindBlankCoil ? CString("' '")
+                    : kind == kKindShift   ? CString("SHIFT")
+                                           : CString(FindElementKind(kind)->pszLetters);
         }
         EXPECT_EQ(text, r.tabs) << r.basic << " " << r.modelCode;
     }
@@ -119,7 +123,8 @@ TEST(BlockTableTabs, TabSetsByModel) {
 TEST_F(BlockTableTest, RealTabsFollowTheModel) {
     const struct {
         int basic, modelCode, count;
-    } rows[] = {{1, 0x00, 9}, {1, 0x04, 10}, {1, 0x24, 11}, {0, 0x00, 17}, {0, 0x04, 18}, {0, 0x20, 19}, {0, 0x24, 20}};
+    } rows[] = {{1, 0x00, 9},  {1, 0x04, 10}, {1, 0x24, 11}, {0, 0x00, 17},
+                {0, 0x04, 18}, {0, 0x20, 19}, {0, 0x24, 20}};
     for (const auto& r : rows) {
         program.m_bBasicModel = r.basic;
         program.SetGridGeometry();
@@ -136,6 +141,37 @@ TEST_F(BlockTableTest, RealTabsFollowTheModel) {
     }
 }
 
+// The pages' hint texts (static 1211) show under every brand text but exactly "Dravik": this build's brand
+// text is "DRAVIK", so each page of T, C, R, G, H, L and P shows its hint string. The brand test is one exact
+// comparison (case included), the same the printout's and the clock page's date make with "QZR".
+TEST_F(BlockTableTest, HintTextsShowUnderTheBuildsBrand) {
+    ASSERT_EQ(LadBrandText(), "DRAVIK");
+    EXPECT_FALSE(LadBrandIs("Dravik"));
+    EXPECT_TRUE(LadBrandIs("DRAVIK"));
+    EXPECT_FALSE(IsBrandWord("qzr", "QZR"));
+    EXPECT_TRUE(IsBrandWord("QZR", "QZR"));
+    const struct {
+        Cell coil;
+        UINT hint;
+    } rows[] = {
+        {C4(7, 'T', '0', '1'), 61639}, {C4(7, 'C', '0', '1'), 61640}, {C4(7, 'R', '0', '1'), 61641},
+        {C4(7, 'G', '0', '1'), 61642}, {C4(7, 'H', '0', '1'), 61647}, {C4(7, 'L', '0', '1'), 61648},
+        {C4(7, 'P', '0', '1'), 61649},
+    };
+    for (const auto& r : rows) {
+        SetCoil(0, r.coil);
+        CString shown;
+        Open(0, 0, [&](DialogDriver& d) {
+            shown = PageText(d, 1211);
+            d.Cancel();
+        });
+        CString expected;
+        expected.LoadString(r.hint);
+        ASSERT_FALSE(expected.IsEmpty()) << r.hint;
+        EXPECT_EQ(shown, expected.Left(63)) << r.coil[1];
+    }
+}
+
 // Coil cells written per kind and coil mode, bytes laid out by hand.
 TEST_F(BlockTableTest, CoilCellBytesByKindAndMode) {
     const struct {
@@ -149,14 +185,14 @@ TEST_F(BlockTableTest, CoilCellBytesByKindAndMode) {
         {C4(7, 'Y', '0', 'C'), 0, 1017, C4((char)226, 'Y', '0', 'C')},
         {C4(7, 'M', '3', 'F'), 0, 1016, C4((char)227, 'M', '3', 'F')},
         {C4(80, 'N', '1', '0'), 0, 1015, C4(7, 'N', '1', '0')},
-        {C4(' ', ' ', ' ', ' '), kKindM, 0, C4(7, 'M', '0', '1')},          // a tool places its element 01
+        {C4(' ', ' ', ' ', ' '), kKindM, 0, C4(7, 'M', '0', '1')}, // a tool places its element 01
         {C4(' ', ' ', ' ', ' '), kKindAS, 0, C4('A', 'S', '0', '1')},
         {C4(' ', ' ', ' ', ' '), kKindShift, 0, C4(7, 'S', '0', '1')},
         {C4(' ', ' ', ' ', ' '), kKindDR, 0, C4('D', 'R', '0', '1')},
         {C4(' ', ' ', ' ', ' '), kKindT, 0, C4(7, 'T', '0', '1')},
         {C4('A', 'S', '0', 'A'), 0, 0, C4('A', 'S', '0', 'A')},
-        {C4(80, 'T', '0', '5'), 0, 0, C4(7, 'T', '0', '5')}, // the coil follows the entry: T05 is no pair
-        {C4(' ', ' ', ' ', ' '), 0, 0, C4(' ', ' ', ' ', ' ')},             // the blank tab writes nothing
+        {C4(80, 'T', '0', '5'), 0, 0, C4(7, 'T', '0', '5')},    // the coil follows the entry: T05 is no pair
+        {C4(' ', ' ', ' ', ' '), 0, 0, C4(' ', ' ', ' ', ' ')}, // the blank tab writes nothing
     };
     for (const auto& r : rows) {
         SetCoil(3, r.before);
@@ -182,24 +218,58 @@ TEST_F(BlockTableTest, OpensWithTheCellsModeChecked) {
     });
 }
 
+// The coil modes of outputs and markers read as what the ladder draws and the program does with them: the
+// up arrow sets the element, the down arrow resets it, the "P" toggles it; none is an edge or a pulse.
+TEST_F(BlockTableTest, CoilModesAreCaptionedByWhatTheyDo) {
+    for (char letter : {'Q', 'Y', 'M', 'N'}) {
+        SetCoil(0, C4(7, letter, '0', '1'));
+        Open(0, 0, [&](DialogDriver& d) {
+            const struct {
+                int radio;
+                const char* word;
+            } modes[] = {{1015, "Coil"}, {1017, "Set coil"}, {1016, "Reset coil"}, {1018, "Toggle coil"}};
+            for (const auto& m : modes) {
+                const std::string caption = (const char*)d.Text(m.radio);
+                EXPECT_EQ(caption.rfind(m.word, 0), 0u) << letter << ": " << caption;
+                for (const char* wrong : {"edge", "Pulse", "Rising", "Falling"})
+                    EXPECT_EQ(caption.find(wrong), std::string::npos) << letter << ": " << caption;
+            }
+            EXPECT_NE(std::string((const char*)d.Text(1017)).find("up"), std::string::npos);
+            EXPECT_NE(std::string((const char*)d.Text(1016)).find("down"), std::string::npos);
+            EXPECT_NE(std::string((const char*)d.Text(1018)).find("(P)"), std::string::npos);
+            d.Cancel();
+        });
+    }
+}
+
 TEST_F(BlockTableTest, DoubleUseAndTimerRefusals) {
     const struct {
-        Cell other; // on line 5
+        Cell other; // on line otherLine
         Cell cell;  // on line 2
         int tool;
         const char* text;
+        int otherLine = 5; // -1: the grid's last line
+        int pairTimer = 0; // a timer whose entry is a timer pair (mode 7)
     } rows[] = {
         {C4('A', 'S', '0', '1'), C4(' ', ' ', ' ', ' '), kKindAS, "AS01 double used!"},
         {C4(7, 'T', '0', '1'), C4(' ', ' ', ' ', ' '), kKindT, "T01 double used!"},
         {C4(7, 'C', '0', '1'), C4(' ', ' ', ' ', ' '), kKindC, "C01 double used!"},
         {C4('D', 'R', '0', '1'), C4(' ', ' ', ' ', ' '), kKindDR, "DR01 double used!"},
         {C4(7, 'T', '0', '5'), C4(7, 'T', '0', '5'), 0, "T05 double used!"}, // unchanged: the timer check
+        // The scan reaches the grid's last line.
+        {C4(7, 'C', '0', '1'), C4(' ', ' ', ' ', ' '), kKindC, "C01 double used!", -1},
+        {C4('M', 'U', '0', '1'), C4(' ', ' ', ' ', ' '), kKindMU, "MU01 double used!", -1},
+        // A timer pair T0A holds T0A and T0B: kept unchanged, it is refused while another line holds T0B.
+        {C4(7, 'T', '0', 'B'), C4(80, 'T', '0', 'A'), 0, "T0B double used!", 5, 0x0A},
+        {C4(7, 'T', '0', 'B'), C4(80, 'T', '0', 'A'), 0, "T0B double used!", -1, 0x0A},
     };
     for (const auto& r : rows) {
         CLadProgram fresh;
         program = fresh;
-        SetCoil(5, r.other);
+        SetCoil(r.otherLine < 0 ? program.m_nGridLines - 1 : r.otherLine, r.other);
         SetCoil(2, r.cell);
+        if (r.pairTimer != 0)
+            program.m_tblT[10 * (r.pairTimer - 1) + 2] = 0x71;
         env.Respond().ExpectMessageBox(r.text, IDOK);
         const CLadProgram before = program;
         const INT_PTR result = Open(2, r.tool, [&](DialogDriver& d) {
@@ -208,6 +278,7 @@ TEST_F(BlockTableTest, DoubleUseAndTimerRefusals) {
         });
         EXPECT_EQ(result, IDCANCEL) << r.text;
         EXPECT_TRUE(program == before) << r.text;
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << r.text;
     }
     // The same timer on its own line is no conflict; another timer's pair (T05 with byte 80) holds T06.
     CLadProgram fresh;
@@ -215,10 +286,11 @@ TEST_F(BlockTableTest, DoubleUseAndTimerRefusals) {
     SetCoil(5, C4(80, 'T', '0', '5'));
     SetCoil(2, C4(7, 'T', '0', '6'));
     env.Respond().ExpectMessageBox("T06 double used!", IDOK);
-    EXPECT_EQ(Open(2, 0, [&](DialogDriver& d) {
-                  d.Ok();
-                  d.Cancel();
-              }),
+    EXPECT_EQ(Open(2, 0,
+                   [&](DialogDriver& d) {
+                       d.Ok();
+                       d.Cancel();
+                   }),
               IDCANCEL);
 }
 
@@ -295,11 +367,11 @@ TEST_F(BlockTableTest, TwoKeyEntryOnThePages) {
         const char* number;
     } rows[] = {
         {C4(7, 'M', '0', '1'), {'1', 'F'}, "1F"},
-        {C4(7, 'M', '0', '1'), {'4', '0'}, "01"},                      // 40 beyond 63, zero key: 01
+        {C4(7, 'M', '0', '1'), {'4', '0'}, "01"}, // 40 beyond 63, zero key: 01
         {C4(7, 'M', '0', '1'), {VK_NUMPAD0 + 3, VK_NUMPAD0 + 9}, "39"},
-        {C4(7, 'Q', '0', '2'), {'9'}, "02"},                            // a first key past the list: ignored
+        {C4(7, 'Q', '0', '2'), {'9'}, "02"}, // a first key past the list: ignored
         {C4(7, 'Q', '0', '2'), {'0', '8'}, "08"},
-        {C4(7, 'Y', '0', '1'), {'1', '5'}, "05"},                      // 15 beyond 12: number 05
+        {C4(7, 'Y', '0', '1'), {'1', '5'}, "05"}, // 15 beyond 12: number 05
         {C4(7, 'Y', '0', '1'), {'0', 'C'}, "0C"},
     };
     for (const auto& r : rows) {
@@ -347,7 +419,7 @@ TEST_F(BlockTableTest, DamagedCellsOpenSafely) {
         {0, C4(7, 'M', 'x', 'y'), "01", C4(7, 'M', '0', '1')},
         {1, C4(7, 'M', '3', 'F'), "01", C4(7, 'M', '0', '1')}, // 3F is beyond a basic model's 0F
         {0, C4(7, 'W', '0', '1'), "", C4(7, 'W', '0', '1')},
-        {1, C4(7, 'N', '0', '1'), "", C4(7, 'N', '0', '1')},   // no N tab on a basic model
+        {1, C4(7, 'N', '0', '1'), "", C4(7, 'N', '0', '1')}, // no N tab on a basic model
     };
     for (const auto& r : rows) {
         CLadProgram fresh;

@@ -63,6 +63,34 @@ protected:
     }
 };
 
+// The page's title ("Analog comparator", string 61650) reads whole beside the number combo: its text, in the
+// page's font, ends before the combo begins, and the range and mode controls follow in order.
+TEST_F(ComparatorPageTest, TitleStandsClearOfTheNumberCombo) {
+    OpenComparator(1, [&](DialogDriver& d) {
+        const HWND title = d.Control(1028);
+        ASSERT_NE(title, nullptr);
+        char text[64] = {};
+        ::GetWindowText(title, text, sizeof text);
+        EXPECT_STREQ(text, "Analog comparator");
+        HDC dc = ::GetDC(title);
+        const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(title, WM_GETFONT, 0, 0));
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, text, (int)std::strlen(text), &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(title, dc);
+        RECT rcTitle{}, rcCombo{}, rcRange{}, rcMode{};
+        ::GetWindowRect(title, &rcTitle);
+        ::GetWindowRect(d.Control(1013), &rcCombo);
+        ::GetWindowRect(d.Control(1014), &rcRange);
+        ::GetWindowRect(d.Control(1019), &rcMode);
+        EXPECT_LE(rcTitle.left + extent.cx, rcCombo.left);
+        EXPECT_LE(rcTitle.right, rcCombo.left);
+        EXPECT_LE(rcCombo.right, rcRange.left);
+        EXPECT_LE(rcRange.right, rcMode.left);
+        d.Cancel();
+    });
+}
+
 TEST_F(ComparatorPageTest, ShowsConstantsAndSources) {
     const struct {
         const char* name;

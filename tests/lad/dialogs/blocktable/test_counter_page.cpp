@@ -89,45 +89,63 @@ TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
         CounterBytes bytes;
     };
     const Row rows[] = {
-        {"mode 1, preset 123456", [](DialogDriver& d) {
+        {"mode 1, preset 123456",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 1);
              d.Type(1009, "123456");
-         }, {0x10, 0x12, 0x34, 'L', 'o', 'L', 'o', 0x56, 0}},
-        {"mode 1, contact 1 X03", [](DialogDriver& d) {
+         },
+         {0x10, 0x12, 0x34, 'L', 'o', 'L', 'o', 0x56, 0}},
+        {"mode 1, contact 1 X03",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 1);
              d.SelectComboIndex(1029, 2);
              d.Type(1030, "03");
-         }, {0x10, 0, 0, 'X', 3, 'L', 'o', 0, 0}},
-        {"mode 1, reset i0C", [](DialogDriver& d) {
+         },
+         {0x10, 0, 0, 'X', 3, 'L', 'o', 0, 0}},
+        {"mode 1, reset i0C",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 1);
              d.SelectComboIndex(1031, 12);
              d.Type(1032, "0C");
-         }, {0x10, 0, 0, 'L', 'o', 'i', 0x0C, 0, 0}},
-        {"mode 7, input 02", [](DialogDriver& d) {
+         },
+         {0x10, 0, 0, 'L', 'o', 'i', 0x0C, 0, 0}},
+        {"mode 7, input 02",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 7);
              d.Type(1030, "02");
-         }, {0x72, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
-        {"mode 7, input 03 refused", [](DialogDriver& d) {
+         },
+         {0x72, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
+        {"mode 7, input 03 refused",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 7);
              d.Type(1030, "03");
-         }, {0x71, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
-        {"mode 8, gate 1.5", [](DialogDriver& d) {
+         },
+         {0x71, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
+        {"mode 8, gate 1.5",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 8);
              d.Type(1045, "1.5");
-         }, {0x81, 0, 0, 0, 0, 0, 0, 0x01, 0x50}},
-        {"mode 8, gate 12", [](DialogDriver& d) {
+         },
+         {0x81, 0, 0, 0, 0, 0, 0, 0x01, 0x50}},
+        {"mode 8, gate 12",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 8);
              d.Type(1045, "12");
-         }, {0x81, 0, 0, 0, 0, 0, 0, 0x12, 0x00}},
-        {"mode 8, value B 000300", [](DialogDriver& d) {
+         },
+         {0x81, 0, 0, 0, 0, 0, 0, 0x12, 0x00}},
+        {"mode 8, value B 000300",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 8);
              d.Type(1036, "300");
-         }, {0x81, 0, 0, 0x00, 0x03, 0, 0x00, 0, 0}},
-        {"mode 1, preset from DR E9", [](DialogDriver& d) {
+         },
+         {0x81, 0, 0, 0x00, 0x03, 0, 0x00, 0, 0}},
+        {"mode 1, preset from DR E9",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 1);
              d.SelectComboIndex(1026, 7);
              d.Type(1003, "E9");
-         }, {0x10, 0xA0, 3, 'L', 'o', 'L', 'o', 0xE9, 0}},
+         },
+         {0x10, 0xA0, 3, 'L', 'o', 'L', 'o', 0xE9, 0}},
     };
     for (const auto& r : rows) {
         CLadProgram fresh;
@@ -140,29 +158,126 @@ TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
     }
 }
 
-// Two counters on the same high-speed input are refused by OK with 61690; a cell numbered past the table
-// (a damaged file) is no counter and reads nothing.
-TEST_F(CounterPageTest, HighSpeedInputUsedTwiceIsRefused) {
-    Entry(5)[1] = 0x71; // counter 5 counts on I01
+// The contact numbers hold two characters whatever the user types into them: a key typed into a full field
+// overwrites the character at the caret, and what the field shows is what OK stores. "07" with Home and
+// then 05 reads 05 (it read 0507 while OK kept 07); select-all and a number replace it; a key at the end of
+// a full field shifts in behind the last character when the number stays in range.
+TEST_F(CounterPageTest, ContactNumbersHoldTheirTwoCharacters) {
+    const struct {
+        const char* what;
+        int mode;
+        int edit;         // 1030 (the up/down contact, or the high-speed input), 1032 (the reset contact)
+        BYTE letter;      // the contact's letter byte ('I' or 'M'); the number byte 07 (0x12 for M)
+        const char* keys; // {HOME} {END} {ALL} or characters
+        const char* shown;
+        int stored; // the number byte, or in modes 7 and 8 the high-speed input of byte 1's low nibble
+    } rows[] = {
+        {"reset I07, Home, 05", 1, 1032, 'I', "{HOME}05", "05", 0x05},
+        {"reset I07, all selected, 05", 1, 1032, 'I', "{ALL}05", "05", 0x05},
+        {"reset I07, all selected, 5", 1, 1032, 'I', "{ALL}5", "5", 0x05},
+        {"reset I07, End, 3: I73 is no input", 1, 1032, 'I', "{END}3", "07", 0x07},
+        {"reset M12, End, 3 shifts in", 1, 1032, 'M', "{END}3", "23", 0x23},
+        {"up/down I07, Home, 0B", 2, 1030, 'I', "{HOME}0B", "0B", 0x0B},
+        {"up/down M12, End, 2 shifts in", 2, 1030, 'M', "{END}2", "22", 0x22},
+        {"high-speed input 01, Home, 02", 7, 1030, 'I', "{HOME}02", "02", 0x02},
+        {"high-speed input 01, Home, 03 refused", 7, 1030, 'I', "{HOME}03", "01", 0x01},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        CLadProgram fresh;
+        program = fresh;
+        BYTE* e = Entry(4);
+        const BYTE number = r.letter == 'M' ? 0x12 : 0x07;
+        e[1] = (BYTE)(r.mode << 4 | (r.mode >= 7 ? 1 : 0));
+        e[4] = r.letter, e[5] = number; // contact 1
+        e[6] = r.letter, e[7] = number; // contact 2
+        OpenCounter(4, [&](DialogDriver& d) {
+            d.Focus(r.edit);
+            for (const char* k = r.keys; *k; ++k) {
+                if (*k == '{') {
+                    const std::string key(k + 1, std::strchr(k, '}'));
+                    k = std::strchr(k, '}');
+                    if (key == "HOME")
+                        platform::test::PressKey(VK_HOME);
+                    else if (key == "END")
+                        platform::test::PressKey(VK_END);
+                    else
+                        ::SendMessage(d.Control(r.edit), EM_SETSEL, 0, -1);
+                    continue;
+                }
+                const char typed[2] = {*k, 0};
+                platform::test::Type(typed);
+            }
+            EXPECT_EQ(d.Text(r.edit), r.shown);
+            d.Ok();
+        });
+        if (r.mode >= 7)
+            EXPECT_EQ(Entry(4)[1] & 0x0F, r.stored);
+        else
+            EXPECT_EQ(Entry(4)[r.edit == 1032 ? 7 : 5], r.stored);
+    }
+}
+
+// A counter in mode 7 or 8 counts on a high-speed input: OK refuses it (61690) while another counter of the
+// program in mode 7 or 8 counts on the same input, and (61717) when its own reset contact is that input. A
+// counter on the input in another mode, and a cell numbered past the table (a damaged file), take nothing.
+TEST_F(CounterPageTest, HighSpeedInputChecksOnOk) {
+    const char* const kUsed = "High-speed input I01 is used by another counter!";
+    const char* const kOwn = "A counter cannot use its own high-speed input here!";
+    const struct {
+        const char* what;
+        BYTE otherByte1; // byte 1 of counter 5's entry; counter 5 stands on line 6
+        int mode;        // chosen for counter 2
+        int reset;       // its reset contact: I and this number (0: left "Low")
+        const char* refusal;
+    } rows[] = {
+        {"another counter in mode 7 on I01", 0x71, 7, 0, kUsed},
+        {"another counter in mode 8 on I01", 0x81, 7, 0, kUsed},
+        {"mode 8 beside a mode-7 counter on I01", 0x71, 8, 0, kUsed},
+        {"another counter in mode 1 is on no input", 0x11, 7, 0, nullptr},
+        {"another counter on I02", 0x72, 7, 0, nullptr},
+        {"its own input as the reset contact", 0x11, 7, 1, kOwn},
+        {"another input as the reset contact", 0x11, 7, 2, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        CLadProgram fresh;
+        program = fresh;
+        Entry(5)[1] = r.otherByte1;
+        char other[5];
+        std::snprintf(other, sizeof other, "%cC05", 7);
+        std::memcpy(program.m_cells + CoilPos(6), other, 4);
+        std::snprintf(other, sizeof other, "%cC40", 7);
+        std::memcpy(program.m_cells + CoilPos(7), other, 4);
+        if (r.refusal != nullptr)
+            env.Respond().ExpectMessageBox(r.refusal, IDOK);
+        const INT_PTR result = OpenCounter(2, [&](DialogDriver& d) {
+            d.SelectComboIndex(1019, r.mode);
+            if (r.reset != 0) {
+                d.SelectComboIndex(1031, 1); // I
+                d.Type(1032, r.reset == 1 ? "01" : "02");
+            }
+            d.Ok();
+            if (r.refusal != nullptr)
+                d.Cancel();
+        });
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(result, r.refusal != nullptr ? IDCANCEL : IDOK);
+        EXPECT_EQ(Entry(2)[1], r.refusal != nullptr ? 0x10 : (BYTE)(r.mode << 4 | 1));
+    }
+    // Input 2 is free beside a counter on input 1.
+    CLadProgram fresh;
+    program = fresh;
+    Entry(5)[1] = 0x71;
     char other[5];
     std::snprintf(other, sizeof other, "%cC05", 7);
     std::memcpy(program.m_cells + CoilPos(6), other, 4);
-    std::snprintf(other, sizeof other, "%cC40", 7);
-    std::memcpy(program.m_cells + CoilPos(7), other, 4);
-    env.Respond().ExpectMessageBox("High-speed input I01 is used by another counter!", IDOK);
-    const INT_PTR result = OpenCounter(2, [&](DialogDriver& d) {
-        d.SelectComboIndex(1019, 7);
-        d.Ok(); // refused
-        d.Cancel();
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(Entry(2)[1], 0x10);
-    // Input 2 is free.
-    EXPECT_EQ(OpenCounter(2, [&](DialogDriver& d) {
-                  d.SelectComboIndex(1019, 7);
-                  d.Type(1030, "02");
-                  d.Ok();
-              }),
+    EXPECT_EQ(OpenCounter(2,
+                          [&](DialogDriver& d) {
+                              d.SelectComboIndex(1019, 7);
+                              d.Type(1030, "02");
+                              d.Ok();
+                          }),
               IDOK);
     EXPECT_EQ(Entry(2)[1], 0x72);
 }

@@ -32,9 +32,8 @@ TEST(TimerPageRules, PresetDigitsUnderTheMasks) {
         int decimals;
         int digits;
     } rows[] = {
-        {"12.34", 2, 1234}, {"12.3", 2, 1230}, {"12.", 2, 1200}, {"12", 2, 1200},
-        {"123.4", 1, 1234}, {"12.5", 1, 125},  {"0150", 0, 150}, {"99999", 0, 9999},
-        {"", 2, 0},
+        {"12.34", 2, 1234}, {"12.3", 2, 1230}, {"12.", 2, 1200},   {"12", 2, 1200}, {"123.4", 1, 1234},
+        {"12.5", 1, 125},   {"0150", 0, 150},  {"99999", 0, 9999}, {"", 2, 0},
     };
     for (const auto& r : rows)
         EXPECT_EQ(CBlockPageT::PresetDigits(r.text, r.decimals), r.digits) << r.text;
@@ -95,11 +94,8 @@ TEST_F(TimerPageTest, SourcesShownFromTheirCodes) {
         const char* kind;
         const char* text;
     } rows[] = {
-        {0xE3, 0, 0, "T", "13"},
-        {0xF0, 0, 0, "C", "10"},
-        {0xA0, 3, 0xE8, "DR", "E8"},
-        {0xD2, 0, 0, "V", "02"},
-        {0xA0, 1, 0x04, "AT", "04"},
+        {0xE3, 0, 0, "T", "13"}, {0xF0, 0, 0, "C", "10"},     {0xA0, 3, 0xE8, "DR", "E8"},
+        {0xD2, 0, 0, "V", "02"}, {0xA0, 1, 0x04, "AT", "04"},
     };
     for (const auto& r : rows) {
         BYTE* e = Entry(2);
@@ -123,33 +119,47 @@ TEST_F(TimerPageTest, ActionsGiveTheEntryBytes) {
     const Row rows[] = {
         {"12.3 under ##.##", [](DialogDriver& d) { d.Type(1009, "12.3"); }, {0x11, 0x12, 0x30, 'L', 'o', 0}},
         {"mode 2", [](DialogDriver& d) { d.SelectComboIndex(1019, 2); }, {0x21, 0, 0, 'L', 'o', 0}},
-        {"mode 2, reset M", [](DialogDriver& d) {
+        {"mode 2, reset M",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 2);
              d.SelectComboIndex(1031, 6);
-         }, {0x21, 0, 0, 'M', 1, 0}},
-        {"mode 2, reset M3F", [](DialogDriver& d) {
+         },
+         {0x21, 0, 0, 'M', 1, 0}},
+        {"mode 2, reset M3F",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 2);
              d.SelectComboIndex(1031, 6);
              d.Type(1032, "3F");
-         }, {0x21, 0, 0, 'M', 0x3F, 0}},
-        {"reset M40 refused", [](DialogDriver& d) {
+         },
+         {0x21, 0, 0, 'M', 0x3F, 0}},
+        {"reset M40 refused",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1019, 2);
              d.SelectComboIndex(1031, 6);
              d.Type(1032, "40");
-         }, {0x21, 0, 0, 'M', 1, 0}}, // one digit stores nothing, "40" is refused
+             EXPECT_EQ(d.Text(1032), "04");
+         },
+         {0x21, 0, 0, 'M', 4, 0}}, // "40" is refused: the field shows the 4 typed before it, as two digits,
+                                   // and OK stores what it shows
         {"source DR", [](DialogDriver& d) { d.SelectComboIndex(1026, 7); }, {0x11, 0xA0, 3, 'L', 'o', 1}},
-        {"DR F5 becomes F0", [](DialogDriver& d) {
+        {"DR F5 becomes F0",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1026, 7);
              d.Type(1003, "F5");
-         }, {0x11, 0xA0, 3, 'L', 'o', 0xF0}},
-        {"T 13", [](DialogDriver& d) {
+         },
+         {0x11, 0xA0, 3, 'L', 'o', 0xF0}},
+        {"T 13",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1026, 3);
              d.Type(1003, "13");
-         }, {0x11, 0xE3, 0, 'L', 'o', 0}},
-        {"V 09 refused", [](DialogDriver& d) {
+         },
+         {0x11, 0xE3, 0, 'L', 'o', 0}},
+        {"V 09 refused",
+         [](DialogDriver& d) {
              d.SelectComboIndex(1026, 1);
              d.Type(1003, "09");
-         }, {0x11, 0xD1, 0, 'L', 'o', 0}},
+         },
+         {0x11, 0xD1, 0, 'L', 'o', 0}},
         {"time base 4", [](DialogDriver& d) { d.SelectComboIndex(1025, 3); }, {0x14, 0, 0, 'L', 'o', 0}},
     };
     for (const auto& r : rows) {

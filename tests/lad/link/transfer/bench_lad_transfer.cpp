@@ -1,9 +1,14 @@
 // A full Write, Read and Compare of a 300-line ladder program with every kind of coil and a changed entry in
-// every table, and one monitor poll of it (element states, the parameters and values of the blocks on a screen),
-// through the emulated relay at 19200 baud over a pseudo-terminal and over loopback TCP, the emulator sending
-// every reply byte at the line's rate. The floor is the time the same bytes (requests and replies, ten bits a
-// byte) take on that line; the counter "ratio" is the measured time over it, so it does not depend on the
-// machine's speed. The unpaced TCP runs show the code's own overhead.
+// every table, and one monitor poll of it (element states, the parameters and values of the blocks on a
+// screen), through the emulated relay at 19200 baud over a pseudo-terminal and over loopback TCP, the
+// emulator sending every reply byte at the line's rate. The floor is the time the same bytes (requests and
+// replies, ten bits a byte) take on that line; the counter "ratio" is the measured time over it, so it does
+// not depend on the machine's speed. The unpaced TCP runs show the code's own overhead.
+//
+// The short form (the "60" runs, which tools/bench-report.sh takes to keep its minute) transfers the first 60
+// lines of the same program with the entries of the blocks those lines use, as the view's Write sends them
+// (`UsageOfProgram`): fewer line frames and entries, the same exchanges and the same pacing, in about a third
+// of the time. A Read still reads every line frame of the relay's program plane.
 #include "lad/link/image/LadCompare.h"
 #include "lad/link/image/LadImage.h"
 #include "lad/link/transfer/LadMonitor.h"
@@ -21,6 +26,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,16 +41,33 @@ constexpr int kBaud = 19200;
 enum class Line { PacedPty, PacedTcp, Tcp };
 
 // Coils of every kind, cycled over the lines (byte 0 the function, then the letter and the number).
-const char* const kCoils[] = {"\x07Q%02X", "PM%02X", "\x07N%02X", "\x07Y%02X", "\x07T%02X", "\x07" "C%02X",
-                              "\x07G%02X", "\x07R%02X", "\x07H%02X", "\x07P%02X", "\x07L%02X", "AS%02X",
-                              "MD%02X", "PI%02X", "MX%02X", "AR%02X", "DR%02X", "MU%02X"};
+const char* const kCoils[] = {"\x07Q%02X",
+                              "PM%02X",
+                              "\x07N%02X",
+                              "\x07Y%02X",
+                              "\x07T%02X",
+                              "\x07"
+                              "C%02X",
+                              "\x07G%02X",
+                              "\x07R%02X",
+                              "\x07H%02X",
+                              "\x07P%02X",
+                              "\x07L%02X",
+                              "AS%02X",
+                              "MD%02X",
+                              "PI%02X",
+                              "MX%02X",
+                              "AR%02X",
+                              "DR%02X",
+                              "MU%02X"};
 const int kCounts[] = {8, 63, 63, 12, 31, 31, 31, 31, 31, 2, 8, 31, 31, 15, 15, 15, 240, 15};
 
-CLadProgram FullProgram() {
+// The program of the benchmark: its first nLines lines filled (all 300 for the full form).
+CLadProgram FullProgram(int nLines) {
     CLadProgram p;
     p.BlankGrid();
-    p.m_nLineCount = p.m_nGridLines;
-    for (int r = 0; r < p.m_nGridLines; ++r) {
+    p.m_nLineCount = std::min(nLines, p.m_nGridLines);
+    for (int r = 0; r < p.m_nLineCount; ++r) {
         for (int c = 0; c < 3; ++c) {
             char text[8];
             static const char kLetters[] = "IXQMTCGiym";
@@ -59,9 +82,9 @@ CLadProgram FullProgram() {
         std::memcpy(p.m_cells + p.CellOffset(r, 3), coil, 4);
     }
     // Every entry of every table differs from a new program's, so each goes out and comes back.
-    for (LadTable t : {LadTable::T, LadTable::C, LadTable::G, LadTable::R, LadTable::H, LadTable::L, LadTable::A,
-                       LadTable::P, LadTable::AS, LadTable::MD, LadTable::MX, LadTable::AR, LadTable::PI,
-                       LadTable::Shift, LadTable::DR, LadTable::AQ, LadTable::MU})
+    for (LadTable t : {LadTable::T, LadTable::C, LadTable::G, LadTable::R, LadTable::H, LadTable::L,
+                       LadTable::A, LadTable::P, LadTable::AS, LadTable::MD, LadTable::MX, LadTable::AR,
+                       LadTable::PI, LadTable::Shift, LadTable::DR, LadTable::AQ, LadTable::MU})
         for (int n = 1; n <= image::TableEntries(t); ++n)
             if (BYTE* e = image::EntryBytes(p, t, n))
                 e[1] = BYTE(0x11 + (n % 3));
@@ -84,22 +107,26 @@ private:
     bool m_bMonitoring;
 };
 
+constexpr int kFullLines = 300;
+constexpr int kShortLines = 60;
+
 struct Bench {
     relayemu::Relay relay;
     relayemu::RelayServer server{relay};
-    CLadProgram program = FullProgram();
+    CLadProgram program;
     image::ImageTarget target;
     BenchOwner owner{false};
     CRelayProtocol protocol{RelayProgram::Lad, &owner};
     bool ready = false;
 
-    explicit Bench(Line line) {
+    explicit Bench(Line line, int nLines = kFullLines) : program(FullProgram(nLines)) {
         relay.SetFirmware("3.1");
         relay.SetLadderMode(true);
         relay.SetModelCode(0x24);
         if (!transferbench::OpenBenchLink(server, line == Line::PacedPty, RelayProgram::Lad, kBaud))
             return;
-        target.used = image::BlockUsage::All();
+        // The full form sends every table's entries; the short form those of its lines' blocks.
+        target.used = nLines >= kFullLines ? image::BlockUsage::All() : transfer::UsageOfProgram(program);
         target.nModelCode = 0x24;
         target.strFirmware = "3.1";
         ready = true;
@@ -113,8 +140,8 @@ struct Bench {
     bool Write() { return transfer::CLadTransfer(protocol).Write(program, target, 0, 1); }
 };
 
-void FullWrite(benchmark::State& state, Line line) {
-    Bench b(line);
+void FullWrite(benchmark::State& state, Line line, int nLines = kFullLines) {
+    Bench b(line, nLines);
     if (!b.ready) {
         state.SkipWithError("no emulator");
         return;
@@ -123,8 +150,8 @@ void FullWrite(benchmark::State& state, Line line) {
     transferbench::Measure(state, b.relay, kBaud, [&] { return b.Write(); });
 }
 
-void FullRead(benchmark::State& state, Line line) {
-    Bench b(line);
+void FullRead(benchmark::State& state, Line line, int nLines = kFullLines) {
+    Bench b(line, nLines);
     if (!b.ready || !b.Write()) {
         state.SkipWithError("no emulator or the program was not written");
         return;
@@ -142,8 +169,8 @@ void FullRead(benchmark::State& state, Line line) {
             std::fprintf(stderr, "%s\n", entry.c_str());
 }
 
-void FullCompare(benchmark::State& state, Line line) {
-    Bench b(line);
+void FullCompare(benchmark::State& state, Line line, int nLines = kFullLines) {
+    Bench b(line, nLines);
     if (!b.ready || !b.Write()) {
         state.SkipWithError("no emulator or the program was not written");
         return;
@@ -160,13 +187,24 @@ void FullCompare(benchmark::State& state, Line line) {
 std::string MonitorReplyData(const std::string& body) {
     if (body.rfind("CR", 0) == 0 && body.size() >= 3) {
         switch (body[2]) {
-            case 'I': case 'X': case 'Y': return std::string(12, '1');
-            case 'Q': case 'L': return std::string(8, '1');
-            case 'M': case 'N': return std::string(63, '0');
-            case 'S': return "0";
-            case 'P': return "00";
-            case 'Z': return "0000";
-            default: return std::string(31, '0');
+            case 'I':
+            case 'X':
+            case 'Y':
+                return std::string(12, '1');
+            case 'Q':
+            case 'L':
+                return std::string(8, '1');
+            case 'M':
+            case 'N':
+                return std::string(63, '0');
+            case 'S':
+                return "0";
+            case 'P':
+                return "00";
+            case 'Z':
+                return "0000";
+            default:
+                return std::string(31, '0');
         }
     }
     if (body.rfind("BRG", 0) == 0)
@@ -212,7 +250,8 @@ void MonitorPoll(benchmark::State& state, Line line) {
         const std::vector<std::string> log = b.relay.Log();
         bool learnt = false;
         for (size_t k = 0; k + 1 < log.size(); ++k)
-            if (log[k].rfind("> <02>?", 0) == 0 && log[k].size() >= 18 && log[k + 1].rfind("< <02>%", 0) == 0) {
+            if (log[k].rfind("> <02>?", 0) == 0 && log[k].size() >= 18 &&
+                log[k + 1].rfind("< <02>%", 0) == 0) {
                 const std::string body = log[k].substr(10, log[k].size() - 16);
                 b.relay.SetMonitorReply(body, MonitorReplyData(body));
                 learnt = true;
@@ -227,16 +266,45 @@ void MonitorPoll(benchmark::State& state, Line line) {
             std::fprintf(stderr, "%s\n", entry.c_str());
 }
 
-void BM_Write300_PacedPty(benchmark::State& s) { FullWrite(s, Line::PacedPty); }
-void BM_Write300_PacedTcp(benchmark::State& s) { FullWrite(s, Line::PacedTcp); }
-void BM_Write300_Tcp(benchmark::State& s) { FullWrite(s, Line::Tcp); }
-void BM_Read300_PacedPty(benchmark::State& s) { FullRead(s, Line::PacedPty); }
-void BM_Read300_PacedTcp(benchmark::State& s) { FullRead(s, Line::PacedTcp); }
-void BM_Read300_Tcp(benchmark::State& s) { FullRead(s, Line::Tcp); }
-void BM_Compare300_PacedPty(benchmark::State& s) { FullCompare(s, Line::PacedPty); }
-void BM_Compare300_PacedTcp(benchmark::State& s) { FullCompare(s, Line::PacedTcp); }
-void BM_MonitorPoll_PacedPty(benchmark::State& s) { MonitorPoll(s, Line::PacedPty); }
-void BM_MonitorPoll_PacedTcp(benchmark::State& s) { MonitorPoll(s, Line::PacedTcp); }
+void BM_Write300_PacedPty(benchmark::State& s) {
+    FullWrite(s, Line::PacedPty);
+}
+void BM_Write300_PacedTcp(benchmark::State& s) {
+    FullWrite(s, Line::PacedTcp);
+}
+void BM_Write300_Tcp(benchmark::State& s) {
+    FullWrite(s, Line::Tcp);
+}
+void BM_Read300_PacedPty(benchmark::State& s) {
+    FullRead(s, Line::PacedPty);
+}
+void BM_Read300_PacedTcp(benchmark::State& s) {
+    FullRead(s, Line::PacedTcp);
+}
+void BM_Read300_Tcp(benchmark::State& s) {
+    FullRead(s, Line::Tcp);
+}
+void BM_Compare300_PacedPty(benchmark::State& s) {
+    FullCompare(s, Line::PacedPty);
+}
+void BM_Compare300_PacedTcp(benchmark::State& s) {
+    FullCompare(s, Line::PacedTcp);
+}
+void BM_MonitorPoll_PacedPty(benchmark::State& s) {
+    MonitorPoll(s, Line::PacedPty);
+}
+void BM_MonitorPoll_PacedTcp(benchmark::State& s) {
+    MonitorPoll(s, Line::PacedTcp);
+}
+void BM_Write60_PacedPty(benchmark::State& s) {
+    FullWrite(s, Line::PacedPty, kShortLines);
+}
+void BM_Read60_PacedPty(benchmark::State& s) {
+    FullRead(s, Line::PacedPty, kShortLines);
+}
+void BM_Compare60_PacedPty(benchmark::State& s) {
+    FullCompare(s, Line::PacedPty, kShortLines);
+}
 
 } // namespace
 
@@ -251,3 +319,6 @@ BENCHMARK(BM_Compare300_PacedPty)->Unit(benchmark::kMillisecond)->UseManualTime(
 BENCHMARK(BM_Compare300_PacedTcp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_MonitorPoll_PacedPty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_MonitorPoll_PacedTcp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Write60_PacedPty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Read60_PacedPty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Compare60_PacedPty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -31,8 +31,8 @@ struct Memory {
 void FullProgram(CLadProgram& p) {
     for (int line = 0; line < kNarrowGridLines; ++line) {
         char text[20];
-        std::snprintf(text, sizeof text, "I%02X-x%02X-M%02X-%cT%02X", line % 12 + 1, line % 12 + 1, line % 15 + 1,
-                      (char)7, line % 31 + 1);
+        std::snprintf(text, sizeof text, "I%02X-x%02X-M%02X-%cT%02X", line % 12 + 1, line % 12 + 1,
+                      line % 15 + 1, (char)7, line % 31 + 1);
         std::memcpy(p.m_cells + line * kNarrowLineBytes, text, kNarrowLineBytes);
         if (line > 0)
             p.m_links[line * kNarrowLineBytes + 2] = kLinkUp;
@@ -64,11 +64,15 @@ struct Bench {
     CLadderEditor editor;
 };
 
+// The repaint's thread CPU time is also reported in full-HD fills measured in the same process ("fills").
 void BM_LadderRepaint1280x1024(benchmark::State& state) {
     Bench b;
     Memory m(1280, 1024);
+    const double fill = quarn::bench::FullHdFillSeconds();
+    const double t0 = quarn::bench::ThreadCpuSeconds();
     for (auto _ : state)
         b.editor.PaintLadder(&m.dc, CRect(0, 62 * 100, 1280, 62 * 100 + 1024));
+    quarn::bench::ReportFills(state, quarn::bench::ThreadCpuSeconds() - t0, fill);
 }
 BENCHMARK(BM_LadderRepaint1280x1024)->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace lad;
 using ladtest::EditorFixture;
@@ -503,6 +506,78 @@ TEST_F(BlockPanels, PictureOfPinnedPanels) {
         EXPECT_TRUE(dc.SavePng(std::string(QUARN_ARTEFACT_DIR) +
                                (wide ? "/lad_panels_6cell.png" : "/lad_panels_4cell.png")));
     }
+}
+
+// What a monitor poll asks of the panels: whether the panels shown read the same run records in two states.
+// For each kind with a live record the panel of line 0 is painted with the record as it was and as the poll
+// changed it: where the paint differs, the states must not count as the same; a change to another block's
+// record, a panel not shown and the panels switched off (View > Block Details) leave them the same.
+TEST_F(BlockPanels, APollChangesThePanelsOnlyThroughTheRecordsTheyShow) {
+    struct Case {
+        const char* coil;
+        BYTE* table;
+        int stride;
+        BYTE mode; // the entry's mode and base byte: one in which the panel shows the record
+        std::function<void(CLadRunState&, int)> change; // record n (1-based) of the kind changed
+    };
+    const Case cases[] = {
+        {"\x07T01", program.m_tblT, 10, 0x11, [](CLadRunState& r, int n) { r.m_runT[n - 1].nCur += 7; }},
+        {"\007C01", program.m_tblC, 10, 0x11, [](CLadRunState& r, int n) { r.m_runC[n - 1].nCount += 7; }},
+        {"\007C01", program.m_tblC, 10, 0x81, [](CLadRunState& r, int n) { r.m_simC[n - 1] ^= 1; }},
+        {"\x07G01", program.m_tblG, 10, 0x11, [](CLadRunState& r, int n) { r.m_runG[n - 1].nAx += 7; }},
+        {"\x07P01", program.m_tblP, 10, 0x11, [](CLadRunState& r, int n) { r.m_runP[n - 1].nPeriod += 7; }},
+        {"AS01", program.m_tblAS, 20, 0x11, [](CLadRunState& r, int n) { r.m_runAS[n - 1].nResult += 7; }},
+        {"MD01", program.m_tblMD, 20, 0x11, [](CLadRunState& r, int n) { r.m_runMD[n - 1].nResult += 7; }},
+        {"PI01", program.m_tblPI, 30, 0x11, [](CLadRunState& r, int n) { r.m_simPI[n - 1].nMV += 7; }},
+        {"MX01", program.m_tblMX, 20, 0x11, [](CLadRunState& r, int n) { r.m_runMX[n - 1].nV[0] += 7; }},
+        {"AR01", program.m_tblAR, 30, 0x11, [](CLadRunState& r, int n) { r.m_simAR[n - 1].nOut += 7; }},
+        {"DR01", program.m_tblDR, 10, 0x11, [](CLadRunState& r, int n) { r.m_runDR[n - 1].nValue += 7; }},
+        {"MU01", program.m_tblMU, 10, 0x11, [](CLadRunState& r, int n) { r.m_runMU[n - 1].nV1 += 7; }},
+    };
+    monitor = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coil);
+        Coil(0, c.coil);
+        c.table[1 + 1] = c.mode;
+        editor.m_rows.hover.fill(0);
+        const CLadRunState before = *run;
+        auto painted = [&] {
+            std::vector<std::string> texts;
+            auto dc = PaintLine0();
+            for (const DcCall& call : dc->Calls("TextOut"))
+                texts.push_back(call.args[2]);
+            return texts;
+        };
+        const std::vector<std::string> was = painted();
+        c.change(*run, 1);
+        EXPECT_NE(painted(), was) << "the panel shows the record";
+        EXPECT_FALSE(editor.PanelsShowSame(*run, before));
+        // Hover off and nothing pinned: no panel shown, nothing to repaint.
+        editor.m_rows.hover.fill(0);
+        EXPECT_TRUE(editor.PanelsShowSame(*run, before));
+        editor.m_rows.pinned[0] = 1;
+        EXPECT_FALSE(editor.PanelsShowSame(*run, before)) << "a pinned panel shows it too";
+        editor.m_bViewOpt2 = 0;
+        EXPECT_TRUE(editor.PanelsShowSame(*run, before)) << "the panels switched off";
+        editor.m_bViewOpt2 = 1;
+        editor.m_rows.pinned[0] = 0;
+        // Another block's record of the same kind.
+        *run = before;
+        c.change(*run, 2);
+        editor.m_rows.hover[0] = 1;
+        EXPECT_TRUE(editor.PanelsShowSame(*run, before));
+        *run = before;
+        std::memset(c.table, 0, (size_t)c.stride + 1);
+    }
+    // A mode-7 timer's panel shows the next timer's record as its second box.
+    Coil(0, "\x07T01");
+    Set(program.m_tblT, 10, 1, 1, 0x71);
+    editor.m_rows.hover[0] = 1;
+    const CLadRunState before = *run;
+    run->m_runT[1].nCur += 7;
+    EXPECT_FALSE(editor.PanelsShowSame(*run, before));
+    Set(program.m_tblT, 10, 1, 1, 0x11);
+    EXPECT_TRUE(editor.PanelsShowSame(*run, before)) << "mode 1 shows T01 alone";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // origin for both line widths; and the pictures as PNG artefacts.
 #include "EditorFixture.h"
 
+#include "tests/common/controls/UiSupport.h"
+
 #include "platform/testing/RecordingDC.h"
 #include "platform/testing/TestApp.h"
 #include "platform/testing/TestResources.h"
@@ -92,6 +94,9 @@ TEST_F(Painters, CellTextsByKind) {
 }
 
 TEST_F(Painters, HeaderSelectedElementAndCutComments) {
+    platform::test::UiEnvironment env;
+    ResourceLibrary lad{"laddll.dll"}; // the header's labels as the program shows them
+    ASSERT_TRUE(lad.Loaded());
     Put(0, 3, "PI03");
     program.m_notes.SetNote("PI03", "a long comment text");
     editor.SetCursor(6, 0);
@@ -99,7 +104,20 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     Paint(dc);
     const auto texts = Texts(dc);
     EXPECT_TRUE(Has(texts, At(120, 1, "PI03")));
-    EXPECT_TRUE(Has(texts, At(60, 18, "a long comment text")));
+    // The comment stands on the label's line, right of the label (60 where the label ends before it).
+    const auto labels = dc.CallsWhere([](const DcCall& c) { return c.name == "TextOut" && c.args[1] == "18"; });
+    ASSERT_EQ(labels.size(), 2u);
+    const std::string label = labels[0].args[2].substr(1, labels[0].args[2].size() - 2);
+    EXPECT_EQ(label, "Comment");
+    EXPECT_EQ(labels[0].args[0], "5");
+    EXPECT_EQ(labels[1].args[2], "\"a long comment text\"");
+    CFont small;
+    small.CreateFont(14, 7, 0, 0, 100, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, FIXED_PITCH | FF_SWISS, "System");
+    CFont* pOld = dc.SelectObject(&small);
+    const int labelEnd = 5 + dc.GetTextExtent(label.c_str()).cx;
+    dc.SelectObject(pOld);
+    EXPECT_GE(std::stoi(labels[1].args[0]), std::max(60, labelEnd + 1)) << label;
     EXPECT_TRUE(Has(texts, At(editor.GridLeft() - 15 + 124 * 3, 65, "a long c")));
     // A junction column shows nothing; a comment row neither.
     editor.SetCursor(1, 0);

@@ -19,6 +19,7 @@ public:
     void SetPanelTimer(UINT nId, UINT nMs) override { timers[nId] = nMs; }
     void KillPanelTimer(UINT nId) override { timers.erase(nId); }
     void SetPanelCursor(UINT nId) override { cursor = nId; }
+    void MovePanelPointer(CPoint pt) override { pointer = pt, ++pointerMoves; }
     int PanelModelCode() override { return modelCode; }
     void SetModifiedFlag() override { ++modified; }
     void ShowPanelMessage(UINT nId) override { messages.push_back(nId); }
@@ -36,6 +37,8 @@ public:
     int modelCode = 8;
     int repaints = 0, modified = 0, runs = 0, stops = 0;
     UINT cursor = 0;
+    CPoint pointer{-1, -1};
+    int pointerMoves = 0;
     std::map<UINT, UINT> timers;
     std::vector<UINT> messages;
 };

@@ -483,6 +483,94 @@ TEST(LadBlockPages, BlockChoiceNumbersAndModelCycles) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 47);
 }
 
+// Key-hold Up and Down on a block page: the number of the block shown steps within its kind's range (up past
+// the top to 1, down from 1 to the top) and the page shows that block with the cursor on its kind letter,
+// from any field; a field's edit ends with it (the page is the next block's, from its table).
+TEST(LadBlockPages, KeyHoldUpAndDownStepTheBlockNumber) {
+    struct Case {
+        int menu; // 2 the value pages, 3 the parameter pages
+        char first, kind;
+        int n, basic, key;
+        int from, editMode; // the cursor's cell and the edit mode before the key
+        const char* shown;  // the identity after it: cells 44-47, 32-35 for a data register, 12-15 on menu 3
+    } cases[] = {
+        {2, ' ', 'T', 1, 0, kKeyUp, 36, 3, " T02"},   {2, ' ', 'T', 1, 0, kKeyDown, 45, 3, " T1F"},
+        {2, ' ', 'T', 15, 1, kKeyUp, 45, 3, " T01"},  {2, ' ', 'T', 1, 1, kKeyDown, 36, 3, " T0F"},
+        {2, ' ', 'C', 31, 0, kKeyUp, 45, 3, " C01"},  {2, ' ', 'L', 8, 0, kKeyUp, 45, 3, " L01"},
+        {2, ' ', 'P', 2, 0, kKeyUp, 45, 3, " P01"},   {2, ' ', 'P', 1, 1, kKeyDown, 45, 3, " P01"},
+        {2, ' ', 'S', 1, 0, kKeyUp, 45, 3, " S01"},   {2, 'P', 'I', 1, 0, kKeyDown, 45, 3, "PI0F"},
+        {2, 'M', 'U', 15, 0, kKeyUp, 45, 3, "MU01"},  {2, 'A', 'S', 31, 0, kKeyUp, 45, 3, "AS01"},
+        {2, 'D', 'R', 1, 0, kKeyDown, 45, 3, "DRF0"}, {2, 'D', 'R', 240, 0, kKeyUp, 45, 3, "DR01"},
+        {2, ' ', 'T', 4, 0, kKeyUp, 36, 4, " T05"},   {2, ' ', 'G', 3, 0, kKeyDown, 45, 5, " G02"},
+        {3, ' ', 'T', 1, 0, kKeyUp, 36, 3, " T02"},   {3, ' ', 'R', 1, 0, kKeyDown, 13, 3, " R1F"},
+        {3, 'A', 'R', 15, 0, kKeyUp, 13, 3, "AR01"},  {3, 'M', 'X', 2, 0, kKeyDown, 13, 3, "MX01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.menu) + " " + c.first + c.kind + std::to_string(c.n) +
+                     (c.key == kKeyUp ? " Up" : " Down") + " basic " + std::to_string(c.basic));
+        BlockFixture f;
+        f.program.m_bBasicModel = c.basic;
+        f.Press(kKeyBack);
+        for (int i = 1; i < c.menu; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, c.menu);
+        if (c.menu == 2)
+            f.panel.PaintBlockValuePage(c.first, c.kind, c.n);
+        else
+            f.panel.PaintBlockPage(c.first, c.kind, c.n);
+        f.panel.m_nLcdCursor = c.from;
+        f.panel.TakeCursorGlyphForTest();
+        f.panel.m_nPanelEditMode = c.editMode;
+        f.panel.OnPanelRightButton(); // key-hold
+        ASSERT_EQ(f.panel.m_bKeyHold, 1);
+        f.Press(c.key);
+        const int at = c.menu == 3 ? 12 : (c.first == 'D' ? 32 : 44);
+        std::string shown; // the box's edge in cell 44 of a one-letter value page reads as a blank
+        for (int k = at; k < at + 4; ++k)
+            shown += panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph
+                                                                  : f.panel.m_lcdCells[k]);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.menu == 3 ? 13 : 45) << "the cursor on the kind letter";
+        EXPECT_EQ(f.panel.m_nPanelEditMode, c.editMode == 4 ? 3 : c.editMode);
+        if (c.menu == 3 && c.first != ' ') {
+            EXPECT_EQ(f.panel.m_lcdCells[63], 296) << "a two-part page starts on its first part";
+        }
+    }
+}
+
+// A parameter page browsed while the program runs shows the live record on every paint (a timer's current
+// value and the preset in effect), the cursor where the user put it; a field being edited keeps its typed
+// digits.
+TEST(LadBlockPages, LiveParameterPageFollowsThePaint) {
+    BlockFixture f;
+    BYTE* t = Entry(f.program.m_tblT, 10, 1);
+    t[1] = 0x11, t[2] = 0x10, t[3] = 0x00; // mode 1, time base 1, 10.00
+    for (int key : {kKeyBack, kKeyDown, kKeyDown, kKeyOk})
+        f.Press(key);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 3);
+    f.Simulate();
+    f.records->m_runT[0].nCur = 7, f.records->m_runT[0].nPreset = 1000;
+    f.panel.RefreshBlockParamPage();
+    EXPECT_EQ(f.Text(20, 5), "00.07");
+    EXPECT_EQ(f.Text(36, 5), "10.00");
+    f.panel.m_nLcdCursor = 37;
+    f.panel.TakeCursorGlyphForTest();
+    f.panel.m_lcdCells[37] = 506; // the blinking cursor, as the painter leaves it
+    f.records->m_runT[0].nCur = 250;
+    f.panel.RefreshBlockParamPage();
+    EXPECT_EQ(f.Text(20, 5), "02.50");
+    EXPECT_EQ(f.panel.m_nLcdCursor, 37) << "the cursor stays where the user put it";
+    EXPECT_EQ(f.panel.m_nLcdCursorGlyph, 295);
+    f.Press(kKeySelect);
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 4);
+    f.Press(kKeyUp); // 11.00 typed
+    f.records->m_runT[0].nCur = 300;
+    f.panel.RefreshBlockParamPage();
+    EXPECT_EQ(f.Text(36, 2), "11") << "the edit keeps its digits";
+    EXPECT_EQ(f.Text(20, 5), "02.50");
+}
+
 TEST(LadBlockPages, LiveValuePageFollowsThePaint) {
     BlockFixture f;
     BYTE* t = Entry(f.program.m_tblT, 10, 1);
@@ -587,11 +675,11 @@ TEST(LadBlockEdit, ComparatorReferenceCodes) {
         BYTE b2, b3, b8;
     } cases[] = {
         {" T05", 0xB5, 0x77, 0x00}, // byte 3 is left on the comparator's pages
-        {" T1A", 0xEA, 0x77, 0x00},
-        {" C0B", 0xCB, 0x77, 0x00},
-        {" V03", 0xD3, 0x00, 0x00},
-        {"DR12", 0xA0, 0x03, 0x12},
-        {" T00", 0xB0, 0x77, 0x00}, // 0 counts as a low number here
+        {" T1A", 0xEA, 0x77, 0x00}, {" C0B", 0xCB, 0x77, 0x00}, {" V03", 0xD3, 0x00, 0x00},
+        {"DR12", 0xA0, 0x03, 0x12}, {" T00", 0xB0, 0x77, 0x00}, // 0 counts as a low number here
+        {" T0F", 0xBF, 0x77, 0x00},                             // the last low number
+        {" T10", 0xE0, 0x77, 0x00},                             // the first of the 0xE0 + (v AND 15) form
+        {" C0F", 0xCF, 0x77, 0x00}, {" C1F", 0xFF, 0x77, 0x00},
     };
     for (const Case& c : cases) {
         BlockFixture f;

@@ -141,6 +141,38 @@ TEST(LadDrList, ValueKeyedAndStored) {
     EXPECT_EQ(Dr(f.program, 1)[3], 0x00);
 }
 
+// A digit of a register's value stepped on its line, worked by hand from the range (0-65535; signed -32768 to
+// 32767): Up past the range gives the digit 0, Down below 0 the largest digit that keeps the value in range;
+// the sign cell of a signed register turns a value to minus zero and back.
+TEST(LadDrList, DigitStepsStayWithinTheRange) {
+    struct Case {
+        int signedValues;
+        const char* line; // the sign cell and the five digits (columns 5-10)
+        int column, key;
+        const char* want;
+    } cases[] = {
+        {0, " 65535", 10, kKeyUp, " 65530"},   {0, " 65535", 6, kKeyUp, " 05535"},
+        {0, " 65529", 9, kKeyDown, " 65519"},  {0, " 65505", 9, kKeyDown, " 65535"},
+        {0, " 02767", 6, kKeyDown, " 62767"},  {0, " 09999", 6, kKeyDown, " 59999"},
+        {1, " 32767", 10, kKeyUp, " 32760"},   {1, " 02767", 6, kKeyDown, " 32767"},
+        {1, "-32768", 10, kKeyDown, "-32767"}, {1, " 01234", 5, kKeyUp, "-00000"},
+        {1, "-01234", 5, kKeyDown, " 01234"},  {1, "-02768", 6, kKeyDown, "-32768"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " column " + std::to_string(c.column));
+        DrFixture f;
+        f.program.m_swmSettings[5] = c.signedValues;
+        f.Open();
+        f.PutText(5, c.line);
+        f.panel.m_nLcdCursor = c.column;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+        f.Press(c.key);
+        EXPECT_EQ(f.Line(0).substr(9, 6), c.want);
+    }
+}
+
 TEST(LadDrList, CommitDrLineForms) {
     // A line's cells as the keys leave them (number in columns 2-3, sign 5, value from 6) and what it stores.
     struct Case {

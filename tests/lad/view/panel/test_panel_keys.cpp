@@ -179,6 +179,45 @@ TEST(LadPanelKeys, PasswordPageTakesHexDigitsAndBackKeepsThePassword) {
     EXPECT_EQ(f.program.m_nPassword, 0);
 }
 
+// OK on the password page with four hex digits typed by the keys: no password yet, the digits become it (FFFF
+// counts as none); with one, the same digits remove it and others keep it (the masked glyph under the
+// cursor).
+TEST(LadPanelKeys, PasswordCommitTable) {
+    struct Case {
+        int stored;
+        const char* typed;
+        int want, glyph; // the password after OK and the glyph under the cursor (289 set, 295 none)
+    } cases[] = {
+        {0, "0000", 0, 295},      {0, "FFFF", 0, 295},           {0, "FFFE", 0xFFFE, 289},
+        {0, "E100", 0xE100, 289}, {0x5A1C, "1234", 0x5A1C, 289}, {0x5A1C, "FFFF", 0x5A1C, 289},
+        {0x5A1C, "5A1C", 0, 295}, // below A000: no menu lock on the way to the page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PanelFixture f;
+        f.program.m_nPassword = c.stored;
+        f.Press(kKeyBack);
+        for (int i = 0; i < 11; ++i)
+            f.Press(kKeyDown);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelMenu, 12);
+        f.Press(kKeySelect);
+        for (int i = 0; i < 3; ++i)
+            f.Press(kKeyLeft);
+        for (int i = 0; i < 4; ++i) {
+            const int d = c.typed[i] <= '9' ? c.typed[i] - '0' : c.typed[i] - 'A' + 10;
+            for (int k = 0; k < (d <= 8 ? d : 16 - d); ++k)
+                f.Press(d <= 8 ? kKeyUp : kKeyDown);
+            if (i < 3)
+                f.Press(kKeyRight);
+        }
+        f.Press(kKeyOk);
+        EXPECT_EQ(f.program.m_nPassword, c.want);
+        EXPECT_EQ(f.panel.m_nLcdCursorGlyph, c.glyph);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    }
+}
+
 TEST(LadPanelKeys, LockedEntriesShowTheNoticeThatAKeyEnds) {
     PanelFixture f;
     f.program.m_nPassword = 0x1234;
@@ -290,6 +329,42 @@ TEST(LadPanelMouse, TerminalsAndAnalogControlsWhileSimulating) {
     EXPECT_EQ(f.host.run.simI[6], 0);
 }
 
+// The analog steppers of I09 worked by hand: the step (1, 0.1, 0.01), the limits (nothing below the step at
+// the bottom, nothing past 9, 9.9 or 9.99 at the top), the raw count n x 4096 / 1000 of n hundredths, and the
+// digital input switching on at 9.80 V and above, off at 4.99 V and below, unchanged in between.
+TEST(LadPanelMouse, AnalogSteppersAndTheSwitchingPoints) {
+    struct Case {
+        float from;
+        int stepMode, control,
+            stateBefore; // step mode 0 (1 V), 2 (0.1 V), 3 (0.01 V); control 1 minus, 2 plus
+        float want;
+        int raw, state;
+    } cases[] = {
+        {9.79f, 3, 2, 0, 9.80f, 4014, 1}, {9.78f, 3, 2, 0, 9.79f, 4009, 0}, {9.70f, 2, 2, 0, 9.80f, 4014, 1},
+        {9.95f, 3, 2, 0, 9.96f, 4079, 1}, {9.99f, 3, 2, 1, 9.99f, 4091, 1}, {8.50f, 0, 2, 0, 9.50f, 3891, 0},
+        {9.50f, 0, 2, 0, 9.50f, 3891, 0}, {5.00f, 3, 1, 1, 4.99f, 2043, 0}, {5.01f, 3, 1, 1, 5.00f, 2048, 1},
+        {5.00f, 0, 1, 1, 4.00f, 1638, 0}, {0.05f, 2, 1, 0, 0.05f, 20, 0},   {0.00f, 3, 1, 0, 0.00f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " step " + std::to_string(c.stepMode) + " control " +
+                     std::to_string(c.control));
+        PanelFixture f;
+        f.host.run.bSimulation = 1;
+        f.host.modelCode = 0; // the picture with the analog controls of I09 and I0A
+        f.panel.LayoutPanel(1, 0, 0);
+        f.panel.m_analogValues[0] = c.from;
+        f.panel.m_analogStepMode[0] = c.stepMode;
+        f.host.run.simI[8] = c.stateBefore;
+        const RECT& r = f.panel.m_layout.m_analogCtlRects[0][c.control];
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        f.panel.PanelButtonDown(MK_LBUTTON, x, y);
+        f.panel.OnPanelButtonUp(0, x, y);
+        EXPECT_NEAR(f.panel.m_analogValues[0], c.want, 1e-4);
+        EXPECT_EQ(f.panel.m_analogRaw[0], c.raw);
+        EXPECT_EQ(f.host.run.simI[8], c.state);
+    }
+}
+
 TEST(LadPanelMouse, ExpansionInputsCountByTheConfiguredGroups) {
     PanelFixture f;
     f.host.run.bSimulation = 1;
@@ -348,6 +423,113 @@ TEST(LadPanelMouse, NumpadDigitsPressTheirKeys) {
     EXPECT_FALSE(f.panel.OnNumpadKeyUp(0));
     EXPECT_TRUE(f.panel.OnNumpadKeyUp(1)); // Back to the display level
     EXPECT_EQ(f.panel.m_nPanelLevel, 1);
+}
+
+// The numeric keypad's two halves: a key going down puts the pointer on the panel key's point and shows that
+// key pressed (the pointer's own move does not lift it), and nothing acts yet; going up it acts, as a click
+// would.
+TEST(LadPanelMouse, NumpadKeyDownShowsTheKeyPressedAndUpRunsIt) {
+    PanelFixture f;
+    const CPoint up = f.panel.KeypadPoint(kKeyUp);
+    EXPECT_TRUE(f.panel.MoveCursorToPanelKey(8));
+    EXPECT_EQ(f.host.pointer, up);
+    EXPECT_EQ(f.panel.m_nPanelHotKey, kKeyUp);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 1);
+    EXPECT_EQ(f.host.cursor, 221u);
+    EXPECT_EQ(f.panel.m_nMenuItem, 0) << "the key acts when it goes up";
+    f.panel.PanelMouseMove(0, up.x, up.y); // the move of the pointer put there
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 1) << "pressed while held";
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(8));
+    EXPECT_EQ(f.panel.m_nMenuItem, 1);
+    f.panel.PanelMouseMove(0, up.x, up.y);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 0) << "released";
+    // With key-hold the same (the pointer shows the key-hold hand).
+    f.panel.m_bKeyHold = 1;
+    f.panel.MoveCursorToPanelKey(2);
+    f.panel.PanelMouseMove(0, up.x, up.y);
+    EXPECT_EQ(f.panel.m_nPanelHotKey, kKeyDown);
+    EXPECT_EQ(f.panel.m_bPanelKeyDown, 1);
+    f.panel.OnNumpadKeyUp(2);
+    EXPECT_EQ(f.panel.m_nMenuItem, 0);
+    // Keypad 5 and 0 press nothing.
+    const int moves = f.host.pointerMoves;
+    EXPECT_FALSE(f.panel.MoveCursorToPanelKey(5));
+    EXPECT_FALSE(f.panel.MoveCursorToPanelKey(0));
+    EXPECT_FALSE(f.panel.OnNumpadKeyUp(5));
+    EXPECT_EQ(f.host.pointerMoves, moves);
+}
+
+// Ctrl going up releases the keypad inputs only where it latched them: on the status screen with the arrow
+// keys as inputs and no monitor, when the latch is set. An input a mouse button holds stays on.
+TEST(LadPanelKeys, CtrlUpReleasesOnlyTheLatchedInputsOnTheStatusScreen) {
+    {
+        PanelFixture f;
+        f.program.m_sysSettings[0] = 1;
+        const CPoint up = f.panel.KeypadPoint(kKeyUp);
+        f.panel.PanelButtonDown(MK_LBUTTON, up.x, up.y);
+        ASSERT_EQ(f.panel.m_simZ[0], 1);
+        f.panel.OnCtrlKey(true);
+        EXPECT_EQ(f.panel.m_bZLatch, 0) << "an input is on: no latch";
+        f.panel.OnCtrlKey(false);
+        EXPECT_EQ(f.panel.m_simZ[0], 1) << "held by the mouse";
+        f.panel.OnPanelButtonUp(0, up.x, up.y);
+        EXPECT_EQ(f.panel.m_simZ[0], 0);
+    }
+    struct Case {
+        const char* name;
+        int menuItem, level, monitor;
+        int z, latch; // Z03 and the latch after Ctrl up
+    } cases[] = {
+        {"the status screen", 0, 1, 0, 0, 0},
+        {"display page 2", 2, 1, 0, 1, 1},
+        {"the main menu", 0, 2, 0, 1, 1},
+        {"monitoring", 0, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        f.program.m_sysSettings[0] = 1;
+        f.panel.OnCtrlKey(true);
+        ASSERT_EQ(f.panel.m_bZLatch, 1);
+        f.Press(kKeyDown);
+        ASSERT_EQ(f.panel.m_simZ[2], 1) << "latched";
+        f.panel.m_nMenuItem = c.menuItem, f.panel.m_nPanelLevel = c.level, f.host.run.bMonitor = c.monitor;
+        f.panel.OnCtrlKey(false);
+        EXPECT_EQ(f.panel.m_simZ[2], c.z);
+        EXPECT_EQ(f.panel.m_bZLatch, c.latch);
+    }
+}
+
+// Left and Right switch display page 11 to milliamperes and page 12 to degrees Fahrenheit: with key-hold off
+// only while the arrow keys are no inputs, with key-hold on only while they are; other pages keep the forms.
+TEST(LadPanelKeys, LeftAndRightSwitchTheValueFormsOfPages11And12) {
+    struct Case {
+        int keysAsInputs, keyHold, page, key;
+        int ma, f; // the forms after the key
+    } cases[] = {
+        {0, 0, 11, kKeyLeft, 1, 0},  {0, 0, 11, kKeyRight, 1, 0}, {0, 0, 12, kKeyRight, 0, 1},
+        {1, 0, 11, kKeyLeft, 0, 0},  {1, 0, 12, kKeyRight, 0, 0}, {0, 1, 11, kKeyLeft, 0, 0},
+        {0, 1, 12, kKeyRight, 0, 0}, {1, 1, 11, kKeyRight, 1, 0}, {1, 1, 12, kKeyLeft, 0, 1},
+        {0, 0, 10, kKeyLeft, 0, 0},  {1, 1, 13, kKeyLeft, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.keysAsInputs) + std::to_string(c.keyHold) + " page " +
+                     std::to_string(c.page));
+        PanelFixture f;
+        f.program.m_sysSettings[0] = c.keysAsInputs;
+        f.panel.m_nMenuItem = c.page;
+        f.panel.m_bKeyHold = c.keyHold;
+        f.panel.BuildLcdScreen();
+        f.Press(c.key);
+        EXPECT_EQ(f.panel.m_bAnalogShowMa, c.ma);
+        EXPECT_EQ(f.panel.m_bTempShowF, c.f);
+        EXPECT_EQ(f.panel.m_nMenuItem, c.page);
+        if (c.page == 11) {
+            const std::string unit{panel::GlyphToChar(f.panel.m_lcdCells[10]),
+                                   panel::GlyphToChar(f.panel.m_lcdCells[11])};
+            EXPECT_EQ(unit, c.ma ? "mA" : "V ");
+        }
+    }
 }
 
 TEST(LadPanelTimers, BlinkTogglesAndRepaints) {

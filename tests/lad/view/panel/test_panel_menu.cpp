@@ -682,13 +682,14 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         BYTE mode;     // byte 1 before
         bool bOk;      // OK (else Back)
         BYTE want[10]; // the entry after (bytes 0-9)
+        int modified;  // the project marked modified (a reset entry is a change to save)
     } cases[] = {
-        {'T', 5, 0x35, true, {0x85, 0x11, 0, 0, 'L', 'o', 0, 0, 0, 0}},
-        {'T', 5, 0x72, true, {0x85, 0x71, 0, 0, 'T', 6, 0, 0, 0, 0}}, // a pair stays a pair
-        {'T', 5, 0x35, false, {0x85, 0x35, 9, 9, 'T', 6, 9, 9, 9, 9}},
-        {'C', 2, 0x31, true, {0x82, 0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0}},
-        {'G', 3, 0x14, true, {0x83, 0x10, 0, 0, 1, 2, 3, 3, 0, 0}},
-        {'R', 4, 0x23, true, {0x84, 0x10, 7, 7, 0, 0, 0, 0, 0, 0}},
+        {'T', 5, 0x35, true, {0x85, 0x11, 0, 0, 'L', 'o', 0, 0, 0, 0}, 1},
+        {'T', 5, 0x72, true, {0x85, 0x71, 0, 0, 'T', 6, 0, 0, 0, 0}, 1}, // a pair stays a pair
+        {'T', 5, 0x35, false, {0x85, 0x35, 9, 9, 'T', 6, 9, 9, 9, 9}, 0},
+        {'C', 2, 0x31, true, {0x82, 0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0}, 1},
+        {'G', 3, 0x14, true, {0x83, 0x10, 0, 0, 1, 2, 3, 3, 0, 0}, 1},
+        {'R', 4, 0x23, true, {0x84, 0x10, 7, 7, 0, 0, 0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {
         MenuFixture f;
@@ -709,6 +710,7 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         ASSERT_EQ(f.panel.m_nPanelEditMode, 89) << c.kind;
         EXPECT_EQ(f.panel.m_bKeyHold, 0);
         EXPECT_EQ(f.panel.WindowText()[2].substr(0, 17), "CLEAR BLOCK {310}");
+        const int modified = f.host.modified;
         if (c.bOk)
             f.panel.OnPanelOkKey();
         else
@@ -716,8 +718,22 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         EXPECT_EQ(f.panel.m_nPanelEditMode, 3) << c.kind;
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(e[i], c.want[i]) << c.kind << c.n << " byte " << i;
+        EXPECT_EQ(f.host.modified - modified, c.modified) << c.kind << c.n;
         EXPECT_NE(f.panel.WindowText()[2].substr(0, 11), "CLEAR BLOCK") << "the page again";
     }
+    // A ramp's page keeps its entry (and the clock switches' table): nothing to mark.
+    MenuFixture f;
+    const std::vector<BYTE> clockTable(f.program.m_tblR, f.program.m_tblR + 1 + 10 * 31);
+    f.OpenLine(1);
+    f.panel.PaintBlockValuePage('A', 'R', 1);
+    f.panel.m_nPanelEditMode = 3;
+    f.panel.OnPanelRightButton();
+    f.panel.OnPanelDelKey();
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 89);
+    const int modified = f.host.modified;
+    f.panel.OnPanelOkKey();
+    EXPECT_EQ(std::vector<BYTE>(f.program.m_tblR, f.program.m_tblR + 1 + 10 * 31), clockTable);
+    EXPECT_EQ(f.host.modified, modified);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -31,6 +32,12 @@ TEST(LadProgramPage, LinesContactsLinksAndCoils) {
     EXPECT_EQ(w[2], "            DR12");
     EXPECT_EQ(w[3], "            AS01");
     EXPECT_EQ(f.panel.m_lcdCells[3], 773) << "line 0 shows the link down to line 1";
+    // Line 0's own link byte changes nothing: it has no line above, so the glyph stays the link down.
+    f.program.m_links[2] = 3;
+    f.panel.BuildLcdProgramLines();
+    EXPECT_EQ(f.panel.m_lcdCells[3], 773) << "line 0 with its own link byte";
+    f.program.m_links[2] = 0;
+    f.panel.BuildLcdProgramLines();
     EXPECT_EQ(f.panel.m_lcdCells[4 * 16 + 12], 279);
     EXPECT_EQ(f.panel.m_lcdCells[4 * 16 + 13], 279);
     // A branch through line 1: linked to both neighbours.
@@ -97,6 +104,225 @@ TEST(LadProgramPage, BrowsingMovesTheCursorAndTheWindow) {
     f.Press(panel::kKeyBack);
     EXPECT_EQ(f.panel.m_nPanelMenu, 0);
     EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+}
+
+// The program page opened on the coil cell of line 0 written by hand, the cell edit started at column c by
+// Select, then the key: cells from..from+count-1 as characters (the cursor's as the glyph it keeps).
+std::string CoilAfterKey(PanelFixture& f, const char* coil, int column, int key, int from, int count) {
+    std::memcpy(f.program.m_cells + 12, coil, 4);
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerProgramMessage);
+    f.panel.m_nLcdCursor = column;
+    f.panel.TakeCursorGlyphForTest();
+    f.Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+    f.Press(key);
+    std::string text;
+    for (int k = from; k < from + count; ++k)
+        text +=
+            panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph : f.panel.m_lcdCells[k]);
+    return text;
+}
+
+// The coil kind steps through the kinds the model has: the data link L with model bit 0x20, PWM P with 0x04,
+// and on a basic model no N, no two-letter kind and no shift register (H and L stay).
+TEST(LadProgramPage, CoilKindCycleFollowsTheModel) {
+    struct Case {
+        int modelCode, basic;
+        const char* from; // the coil cell's four bytes ('\7' the plain function)
+        int key;
+        const char* to; // cells 12-15 after the key (the plain function reads as a blank)
+    } cases[] = {
+        {8, 0, "\7Q01", panel::kKeyUp, " Y01"},          {8, 0, "\7Q01", panel::kKeyDown, " S01"},
+        {8, 0, "\7N05", panel::kKeyUp, " T01"},          {8, 0, "\7H01", panel::kKeyUp, "AS01"},
+        {8, 0, "AS01", panel::kKeyDown, " H01"},         {8, 0, "AR03", panel::kKeyUp, "DR01"},
+        {8, 0, "DR12", panel::kKeyDown, "AR01"},         {8, 0, "\7S01", panel::kKeyUp, " Q01"},
+        {8 | 0x24, 0, "\7H01", panel::kKeyUp, " L01"},   {8 | 0x24, 0, "\7L01", panel::kKeyUp, " P01"},
+        {8 | 0x24, 0, "\7P01", panel::kKeyUp, "AS01"},   {8 | 0x24, 0, "AS01", panel::kKeyDown, " P01"},
+        {8 | 0x24, 0, "\7P01", panel::kKeyDown, " L01"}, {8 | 0x24, 0, "\7L01", panel::kKeyDown, " H01"},
+        {8, 1, "\7H01", panel::kKeyUp, " Q01"},          {8, 1, "\7Q01", panel::kKeyDown, " H01"},
+        {8, 1, "\7M01", panel::kKeyUp, " T01"},          {8, 1, "\7T01", panel::kKeyDown, " M01"},
+        {8 | 0x20, 1, "\7H01", panel::kKeyUp, " L01"},   {8 | 0x20, 1, "\7L01", panel::kKeyUp, " Q01"},
+        {8 | 0x20, 1, "\7Q01", panel::kKeyDown, " L01"}, {8 | 0x04, 1, "\7H01", panel::kKeyUp, " P01"},
+        {8 | 0x04, 1, "\7P01", panel::kKeyUp, " Q01"},   {8 | 0x24, 1, "\7Q01", panel::kKeyDown, " P01"},
+        {8 | 0x24, 1, "\7P01", panel::kKeyDown, " L01"}, {8 | 0x24, 1, "\7L01", panel::kKeyDown, " H01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from + (c.from[0] == 7 ? 1 : 0)) +
+                     (c.key == panel::kKeyUp ? " Up" : " Down") + " model " + std::to_string(c.modelCode) +
+                     " basic " + std::to_string(c.basic));
+        PanelFixture f;
+        f.host.modelCode = c.modelCode;
+        f.program.m_bBasicModel = c.basic;
+        EXPECT_EQ(CoilAfterKey(f, c.from, 13, c.key, 12, 4), c.to);
+        EXPECT_EQ(f.panel.m_lcdCells[12] == 771, c.to[0] == ' ') << "a one-letter kind's plain function";
+    }
+}
+
+// Key-hold Back on the program page pages up: the cursor and the window four lines up (not past line 0), the
+// line notice on the window's bottom row for a second (timer 18, the blink stopped), key-hold off. Elsewhere
+// key-hold Back does nothing at the display level unless the menu page left was the program page, and nothing
+// on the data register list.
+TEST(LadProgramPage, KeyHoldBackPagesUpWithTheLineNotice) {
+    PanelFixture f;
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerProgramMessage);
+    f.host.timers[kTimerBlink] = 400;
+    for (int i = 0; i < 4; ++i)
+        f.Press(panel::kKeyRight);
+    for (int i = 0; i < 10; ++i)
+        f.Press(panel::kKeyDown);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 10 * 16 + 4);
+    ASSERT_EQ(f.panel.m_nLcdTopRow, 7);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nPanelMenu, 1) << "the program page stays";
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 6 * 16 + 4);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 6);
+    EXPECT_EQ(f.panel.WindowText()[3], "STOP LINE007    ");
+    EXPECT_EQ(f.host.timers[kTimerSavedScreen], 1000u);
+    EXPECT_EQ(f.host.timers.count(kTimerBlink), 0u);
+    EXPECT_EQ(f.panel.m_bPanelBlink, 0);
+    EXPECT_EQ(f.panel.m_bKeyHold, 0);
+    f.panel.OnTimer(kTimerSavedScreen);
+    EXPECT_EQ(f.panel.WindowText()[3], std::string(16, ' '));
+    EXPECT_EQ(f.host.timers[kTimerBlink], 400u);
+    // From line 2: line 0 (the cursor on cell 0, as key-hold Up leaves it).
+    for (int i = 0; i < 4; ++i)
+        f.Press(panel::kKeyUp);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 2 * 16 + 4);
+    f.panel.OnPanelRightButton();
+    f.Press(panel::kKeyBack);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 0);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 0);
+    EXPECT_EQ(f.panel.WindowText()[3], "STOP LINE001    ");
+
+    struct Case {
+        int level, menu, editMode;
+        int wantLevel, wantMenu;
+    } cases[] = {
+        {1, 0, -1, 1, 0}, // the display level: nothing
+        {1, 1, -1, 2, 0}, // the display level after the program page: the main menu
+        {2, 5, 0, 2, 5},  // the data register list: nothing
+    };
+    for (const Case& c : cases) {
+        PanelFixture g;
+        g.panel.m_nPanelLevel = c.level, g.panel.m_nPanelMenu = c.menu, g.panel.m_nPanelEditMode = c.editMode;
+        g.panel.m_bKeyHold = 1;
+        g.Press(panel::kKeyBack);
+        EXPECT_EQ(g.panel.m_nPanelLevel, c.wantLevel) << c.level << " " << c.menu;
+        EXPECT_EQ(g.panel.m_nPanelMenu, c.wantMenu) << c.level << " " << c.menu;
+    }
+}
+
+// Delete on a connector of line 1 settles the connector one line up when it holds the link mark 3: it becomes
+// a line when the contact of its own cell (three bytes before it) holds something, else no connector.
+TEST(LadProgramPage, DeleteOnAConnectorSettlesTheOneAbove) {
+    struct Case {
+        int column;             // the connector's column (3, 7, 11)
+        char contact, leftConn; // line 0: the connector's own contact letter and the connector left of it
+        char want;              // line 0's connector after Delete on line 1's
+    } cases[] = {
+        {3, 'I', 0, '-'}, {3, ' ', 0, 0},    {7, 'I', 0, '-'},
+        {7, ' ', '-', 0}, {11, 'M', 0, '-'}, {11, ' ', '-', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        PanelFixture f;
+        f.program.m_cells[c.column - 3] = c.contact;
+        if (c.column > 3)
+            f.program.m_cells[c.column - 4] = c.leftConn;
+        f.program.m_cells[c.column] = 3;
+        f.program.m_cells[16 + c.column] = '-';
+        f.Press(panel::kKeyBack);
+        f.Press(panel::kKeyOk);
+        f.panel.OnTimer(kTimerProgramMessage);
+        f.panel.m_nLcdCursor = 16 + c.column;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(panel::kKeyDel);
+        EXPECT_EQ(f.program.m_cells[c.column], c.want);
+    }
+}
+
+// A coil's number steps within its kind's elements: the high digit (column 14) and the low digit (column 15)
+// by Up and Down, with the wraps worked by hand from each kind's count (PI, MX, AR 15; DR 240; M 63; T 31; Q
+// 8).
+TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
+    struct Case {
+        const char* from; // the coil cell's four bytes ('\7' the plain function)
+        int column, key, basic;
+        const char* to; // the number after the key
+    } cases[] = {
+        {"\7T1A", 15, panel::kKeyUp, 0, "1B"},   {"\7T1F", 15, panel::kKeyUp, 0, "10"},
+        {"\7T11", 15, panel::kKeyDown, 0, "10"}, {"\7T10", 15, panel::kKeyDown, 0, "1F"},
+        {"\7T01", 15, panel::kKeyDown, 0, "0F"}, {"\7T0F", 15, panel::kKeyUp, 0, "01"},
+        {"\7T05", 14, panel::kKeyUp, 0, "15"},   {"\7T15", 14, panel::kKeyUp, 0, "05"},
+        {"\7T05", 14, panel::kKeyDown, 0, "15"}, {"\7M0F", 14, panel::kKeyDown, 0, "3F"},
+        {"\7M3F", 14, panel::kKeyUp, 0, "0F"},   {"PI0C", 15, panel::kKeyUp, 0, "0D"},
+        {"PI0F", 15, panel::kKeyUp, 0, "01"},    {"MX0F", 14, panel::kKeyUp, 0, "0F"},
+        {"AR0F", 14, panel::kKeyUp, 0, "0F"},    {"AR03", 14, panel::kKeyDown, 0, "03"},
+        {"DR12", 14, panel::kKeyUp, 0, "22"},    {"DR01", 14, panel::kKeyDown, 0, "F0"},
+        {"DRF0", 15, panel::kKeyUp, 0, "F0"},    {"\7Q08", 15, panel::kKeyUp, 0, "01"},
+        {"\7Q01", 15, panel::kKeyDown, 0, "08"}, {"\7T0F", 15, panel::kKeyUp, 1, "01"},
+        {"\7T05", 14, panel::kKeyUp, 1, "05"},   {"\7T01", 15, panel::kKeyDown, 1, "0F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from + (c.from[0] == 7 ? 1 : 0)) + " column " + std::to_string(c.column) +
+                     (c.key == panel::kKeyUp ? " Up" : " Down") + (c.basic ? " basic" : ""));
+        PanelFixture f;
+        f.program.m_bBasicModel = c.basic;
+        EXPECT_EQ(CoilAfterKey(f, c.from, c.column, c.key, 14, 2), c.to);
+    }
+}
+
+// OK on a coil keyed on line 1 while line 5 holds another: the double-use check of each kind, worked from the
+// rules by hand (a timer also conflicts with the pair that uses its number, or whose second timer it is; M,
+// N, Q, Y never; a clock switch R against an AR of the same number, not the other way). A refused coil shows
+// the notice, keeps edit mode 1 and leaves the program; PT1F has a notice of its own.
+TEST(LadProgramPage, DoubleUseRefusesTheCoil) {
+    struct Case {
+        const char* other; // line 5's coil cell
+        const char* keyed; // line 1's coil cell, confirmed by OK
+        int refused;       // 0 taken, 1 "DOUBLE USED", 2 the pair timer notice
+    } cases[] = {
+        {"\7T05", "\7T05", 1}, {"\7T06", "PT05", 1}, {"PT04", "\7T05", 1},  {"\7T06", "\7T05", 0},
+        {"\7T04", "PT05", 0},  {"PT05", "\7T04", 0}, {"\7C03", "\7C03", 1}, {"\7M05", "\7M05", 0},
+        {"\7Q01", "\7Q01", 0}, {"AR05", "\7R05", 1}, {"\7R05", "AR05", 0},  {"\7T01", "PT1F", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.other + (c.other[0] == 7 ? 1 : 0)) + " and " +
+                     (c.keyed + (c.keyed[0] == 7 ? 1 : 0)));
+        PanelFixture f;
+        std::memcpy(f.program.m_cells + 16 * 5 + 12, c.other, 4);
+        std::memcpy(f.program.m_cells + 16 + 12, c.keyed, 4);
+        const std::string before(f.program.m_cells, 16 * 6);
+        f.Press(panel::kKeyBack);
+        f.Press(panel::kKeyOk);
+        f.panel.OnTimer(kTimerProgramMessage);
+        f.panel.m_nLcdCursor = 16 + 14;
+        f.panel.TakeCursorGlyphForTest();
+        f.Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+        f.host.timers.clear();
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.host.timers.count(kTimerProgramRestore), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+            EXPECT_EQ(std::string(f.program.m_cells, 16 * 6), before) << "nothing committed";
+            if (c.refused == 1) {
+                EXPECT_EQ(f.panel.WindowText()[0].substr(0, 16), "DOUBLE USED{280}");
+            } else {
+                const std::vector<int> notice{325, 326, 279, 327, 331, 317, 280};
+                EXPECT_EQ(std::vector<int>(f.panel.m_lcdCells, f.panel.m_lcdCells + 7), notice);
+            }
+        } else {
+            EXPECT_NE(f.panel.m_nPanelEditMode, 1);
+        }
+    }
 }
 
 TEST(LadProgramPage, LinkGlyphToggleCycles) {

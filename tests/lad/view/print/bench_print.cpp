@@ -1,20 +1,22 @@
-// Printing a full ladder program to PDF through the platform's printer: 300 program lines with 30 comment rows
-// (300 rows printed, 25 ladder pages with the title block), a listing of blocks of every family, 4 HMI pages.
-// Time per page of each kind (laying out, drawing raster and vector, compressing) at 300 dpi on A4 portrait,
-// to set beside QuarnFBD's pages (docs/fbd-print.md), and one preview page against a tenth of a second.
-#include "lad/view/print/LadPrintJob.h"
+// Printing a full ladder program to PDF through the platform's printer (FullLadder.h: 25 ladder pages with
+// the title block, 8 parameter pages, 4 HMI pages) at 300 dpi on A4 portrait. For each kind of page, the time
+// of a page (laying it out and drawing its vector page) beside the goal of 10 ms a page, in milliseconds of
+// CPU and in full-HD fills measured in the same process (tests/support/FullHdFill.h); one page drawn on a
+// preview DC (its picture, no file); and the peak memory of a 100-page job against a 1-page job's (goal:
+// within 20 MB).
+#include "FullLadder.h"
 
-#include "platform/gdi/Printer.h"
 #include "platform/os/Resource.h"
 #include "platform/ui/Ui.h"
+#include "tests/support/FullHdFill.h"
+#include "tests/support/ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 using namespace lad;
+using namespace lad::test;
 
 namespace {
 
@@ -25,89 +27,68 @@ bool UseLadResources() {
     return pack != nullptr;
 }
 
-struct FullProgram {
-    CLadProgram program;
-    ILadPrintHost host;
-    CLadPrintJob job{program, host};
-    FullProgram() {
-        program.InitBlockTables();
-        static const char* kCoils[] = {" T", " C", " R", " G", " H", "AS", "MD", " S", "PI", "MX", "AR", "DR", "MU"};
-        for (int line = 0; line < kNarrowGridLines; ++line) {
-            char cells[kNarrowLineBytes + 1];
-            std::snprintf(cells, sizeof cells, "X%02X x%02X -   %s%02X", line % 12 + 1, line % 12 + 2,
-                          kCoils[line % 13], line / 13 % 15 + 1);
-            cells[3] = cells[7] = cells[11] = 0;
-            std::memcpy(program.m_cells + line * kNarrowLineBytes, cells, kNarrowLineBytes);
-            if (line % 3 == 0)
-                program.m_links[line * kNarrowLineBytes + 2] = 3;
-        }
-        // 30 comment rows among the 330 display rows.
-        for (int row = 10; row < 330; row += 11)
-            program.m_lineFlags[row] = 1;
-        program.m_nLineCount = 330;
-        for (int row = 0; row < 330; ++row)
-            if (program.m_lineFlags[row])
-                for (int k = 0; k < kCommentsPerRow; ++k)
-                    program.SetComment(row, k, "A comment row of the ladder program");
-        program.m_notes.SetNote("X01", "Start button");
-        for (int s = 1; s < kHmiPages; ++s) {
-            std::memset(program.m_hmiPages[s], ' ', kHmiRows * kHmiRowBytes);
-            std::memcpy(program.m_hmiPages[s], "PUMP \xFF\x03 LEVEL", 12);
-        }
-        program.SetProjInfo(0, "Benchmark");
-        job.m_bPrintOptsSet = 1;
-        job.m_printRange[0] = 1;
-        job.m_printRange[1] = 300;
-        BuildPrintListing(program, [](UINT id) {
-            CString s;
-            s.LoadString(id);
-            return s;
-        }, job.m_paramList);
-        BuildLinkMarks(program, true, job.m_printVLinks);
-    }
-};
+platform::PrinterSettings PaperAt300() {
+    platform::PrinterSettings settings;
+    settings.paperSize = DMPAPER_A4;
+    settings.orientation = DMORIENT_PORTRAIT;
+    settings.dpi = 300;
+    settings.outputPath = (std::filesystem::temp_directory_path() / "bench-lad-print.pdf").string();
+    return settings;
+}
 
-// Pages of one kind printed into a PDF file, one page an iteration.
+// The yardstick, measured once a process.
+double FillSeconds() {
+    static const double s = quarn::bench::FullHdFillSeconds();
+    return s;
+}
+
+// Pages of one kind printed into a PDF file, one page an iteration, in one job; the first page of the job
+// (which loads the PDF library and the font faces) is drawn before the timing.
 void PrintPages(benchmark::State& state, LadPrintPart part) {
     if (!UseLadResources()) {
         state.SkipWithError("the LAD resource library is not built");
         return;
     }
-    FullProgram full;
-    const int nMax = full.job.PageCount();
-    int first = 1, count = 0;
-    for (int p = 1; p <= nMax; ++p)
-        if (full.job.RoutePage(p, nMax).part == part) {
-            if (count++ == 0)
-                first = p;
-        }
+    FullLadder full;
+    int count = 0;
+    const int first = full.FirstPageOf(part, count);
     if (count == 0) {
         state.SkipWithError("no page of the kind");
         return;
     }
-    platform::PrinterSettings settings;
-    settings.paperSize = DMPAPER_A4;
-    settings.orientation = DMORIENT_PORTRAIT;
-    settings.outputPath = (std::filesystem::temp_directory_path() / "bench-lad-print.pdf").string();
+    const double fill = FillSeconds();
+    const platform::PrinterSettings settings = PaperAt300();
     CDC dc;
     dc.Attach(platform::CreatePrinterDC(settings));
     DOCINFO info{};
     info.cbSize = sizeof info;
     info.lpszDocName = "bench";
     dc.StartDoc(&info);
-    const int bottom = dc.GetDeviceCaps(VERTRES);
+    dc.StartPage();
+    full.DrawPage(dc, first);
+    dc.EndPage();
     int k = 0;
+    const double cpu0 = quarn::bench::ThreadCpuSeconds();
     for (auto _ : state) {
         dc.StartPage();
-        full.job.DrawPage(&dc, first + k % count, nMax, nMax, bottom, FourCellRowGeometry());
+        full.DrawPage(dc, first + k % count);
         dc.EndPage();
         ++k;
     }
-    dc.EndDoc();
+    const double perPage = (quarn::bench::ThreadCpuSeconds() - cpu0) / k;
+    const bool written = dc.EndDoc() > 0;
     ::DeleteDC(dc.Detach());
-    state.counters["pages of the kind"] = count;
-    state.counters["pages"] = nMax;
     std::filesystem::remove(settings.outputPath);
+    if (!written) {
+        state.SkipWithError("the job wrote no file");
+        return;
+    }
+    state.counters["ms_per_page"] = perPage * 1e3;
+    state.counters["goal_ms"] = 10;
+    state.counters["fills"] = perPage / fill;
+    state.counters["fill_us"] = fill * 1e6;
+    state.counters["pages of the kind"] = count;
+    state.counters["pages"] = full.PageCount();
 }
 
 void BM_LadderPage(benchmark::State& state) {
@@ -120,13 +101,13 @@ void BM_HmiPage(benchmark::State& state) {
     PrintPages(state, LadPrintPart::Hmi);
 }
 
-// One ladder page drawn on a preview DC (raster only, no file), against a tenth of a second.
+// One ladder page drawn on a preview DC (its picture, no file), against a tenth of a second.
 void BM_PreviewLadderPage(benchmark::State& state) {
     if (!UseLadResources()) {
         state.SkipWithError("the LAD resource library is not built");
         return;
     }
-    FullProgram full;
+    FullLadder full;
     platform::PrinterSettings settings;
     settings.paperSize = DMPAPER_A4;
     CDC dc;
@@ -134,19 +115,55 @@ void BM_PreviewLadderPage(benchmark::State& state) {
     DOCINFO info{};
     info.cbSize = sizeof info;
     dc.StartDoc(&info);
-    const int bottom = dc.GetDeviceCaps(VERTRES), nMax = full.job.PageCount();
     for (auto _ : state) {
         dc.StartPage();
-        full.job.DrawPage(&dc, 1, nMax, nMax, bottom, FourCellRowGeometry());
+        full.DrawPage(dc, 1);
         dc.EndPage();
     }
     dc.AbortDoc();
     ::DeleteDC(dc.Detach());
 }
 
+// The peak resident set of a job over the resident set at its start, for a job of 1 page and one of 100 pages
+// (all kinds of page in turn), once the libraries and fonts a print loads are loaded.
+void BM_PeakMemory100Pages(benchmark::State& state) {
+    if (!UseLadResources()) {
+        state.SkipWithError("the LAD resource library is not built");
+        return;
+    }
+    if (!quarn::test::ResetPeakResident()) {
+        state.SkipWithError("this kernel does not let a process reset its peak resident set");
+        return;
+    }
+    FullLadder full;
+    const platform::PrinterSettings settings = PaperAt300();
+    full.Print(settings, full.PageCount());
+    auto peakGrowth = [&](int pages) {
+        platform::ReleaseSparePixelStorage();
+        const double start = quarn::test::ResidentMB();
+        quarn::test::ResetPeakResident();
+        const bool printed = full.Print(settings, pages) != nullptr;
+        return printed ? quarn::test::PeakResidentMB() - start : -1.0;
+    };
+    double one = 0, hundred = 0;
+    for (auto _ : state) {
+        one = peakGrowth(1);
+        hundred = peakGrowth(100);
+    }
+    std::filesystem::remove(settings.outputPath);
+    if (one < 0 || hundred < 0) {
+        state.SkipWithError("a job failed");
+        return;
+    }
+    state.counters["peak_1_page_mb"] = one;
+    state.counters["peak_100_pages_mb"] = hundred;
+    state.counters["mb_100_over_1"] = hundred - one;
+}
+
 BENCHMARK(BM_LadderPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParameterPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HmiPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewLadderPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory100Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -317,6 +317,18 @@ TEST_F(PrintPages, VerticalConnectionCarriedAcrossThePageBreak) {
     const MmGrid b = GridOf(*page3, false);
     const auto s3 = Segments(*page3);
     EXPECT_TRUE(HasSeg(s3, {b.X(124), b.Y(24 + 16 * 15 + 3), b.X(124), b.Y(24 + 16 * 15 + 11), 5}));
+    // A short last page (rows 013-015 of a range ending at 15, 12 a page) ends with its range: no stub under
+    // its last row towards row 016, though row 016 joins it; no line leaves the frame.
+    job.m_bPrintHeader = 1;
+    job.m_printRange[1] = 15;
+    job.m_printVLinks[15][1] = 1;
+    auto page4 = DrawOne(job, 2, 2, 2);
+    const auto s4 = Segments(*page4);
+    const float t = 24 + 16 * 2; // row 015, the page's third row
+    EXPECT_FALSE(HasSeg(s4, {m.X(92), m.Y(t + 3), m.X(92), m.Y(t + 11), 5}));
+    const int frameBottom = (int)((float)(m.S + 6) + (20.0f + 16.0f * 3) * m.V);
+    for (const Seg& g : s4)
+        EXPECT_LE(std::max(g.y1, g.y2), frameBottom) << g.x1 << "," << g.y1 << " " << g.x2 << "," << g.y2;
 }
 
 TEST_F(PrintPages, SixCellLadderPageUsesItsRowGeometry) {

@@ -10,6 +10,8 @@
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayServer.h"
 
+#include <cstdlib>
+
 namespace lad::test {
 
 class LadRelayViewTest : public LadSimViewTest {
@@ -41,13 +43,14 @@ protected:
         platform::ResetSerialSettings();
         LadSimViewTest::TearDown();
     }
-    // The link as the link test leaves it over TCP/IP, its poll stopped so that only the test's exchanges run.
-    void Linked(int nStation) {
+    // The link as the link test leaves it over TCP/IP, its poll stopped so that only the test's exchanges run
+    // (the relay's firmware as the emulator was given it, "x.y").
+    void Linked(int nStation, const char* pszFirmware = "3.1") {
         OpenTcpLink();
         g_nStationId = nStation;
         view->SetRelayDocStationId(nStation);
-        view->m_session.m_online.strFirmwareVersion = "3.1";
-        view->m_session.m_online.fFirmwareVersion = 3.1f;
+        view->m_session.m_online.strFirmwareVersion = pszFirmware;
+        view->m_session.m_online.fFirmwareVersion = (float)std::atof(pszFirmware);
         view->m_session.m_online.nModelCode = view->DocModel()->m_nModelCode & 0xFF;
         view->TakeLinkedRelay();
         view->KillTimer(kTimerLinkPoll);

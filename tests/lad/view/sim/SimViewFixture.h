@@ -41,6 +41,16 @@ protected:
         }
     }
     CLadRunState& S() { return view->m_simulator.m_state; }
+    // T01 on line 0 behind I01, an on-delay timer of 3.0 s in tenths; the simulation started with I01 on.
+    void SimulateOnDelayTimerOfThreeSeconds() {
+        BYTE* t = view->m_program.m_tblT + 1;
+        t[1] = 0x12; // on-delay, 0.1 s
+        t[2] = 0x00;
+        t[3] = 0x30; // 3.0 s
+        Line(0, {"I01", "-", "-"}, "T01");
+        Command(ID_SIM_SIMULATION);
+        S().m_simI[0] = 1;
+    }
     void Advance(int ms) { env.Time().Advance(ms); }
     // Clicks the main toolbar's button of the command.
     void ClickToolbar(UINT nId) {

@@ -29,6 +29,7 @@ public:
     }
     const lad::CLadProgram& ElemProgram() override { return m_program; }
     lad::CElemNote& ElemNotes() override { return m_program.m_notes; }
+    void ElemNotesChanged() override {}
     const lad::CLadRunState& ElemRunState() override { return m_state; }
     int ElemModelCode() override { return 0x30; }
     bool ElemRunning() override { return false; }

@@ -3,7 +3,7 @@
 // with its progress window, Read and Compare from the menu, Monitor from the toolbar with the relay's states on
 // the ladder and a click in the input status tool forcing the relay's input, Stop (the stop frame twice), Run
 // from Ctrl+R and End online from Ctrl+Q (nothing sent).
-#include "tests/lad/view/sim/RelayViewFixture.h"
+#include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "lad/view/sim/SimTools.h"
 
@@ -12,6 +12,7 @@
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/testing/SurfaceCompare.h"
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayFrame.h"
 #include "tools/relay-emulator/RelayServer.h"
@@ -24,115 +25,12 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace lad::test {
 namespace {
-
-// The program's message dialog (QuarnLAD's template of CMessageDlg).
-constexpr UINT kMessageTemplate = 158;
-
-class LadOnlineViewTest : public LadRelayViewTest {
-protected:
-    void SetUp() override {
-        LadRelayViewTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        StartRelay(DocModel()->m_nStationId == 0 ? 1 : DocModel()->m_nStationId, true);
-        if (HasFatalFailure())
-            return;
-        // I01 drives Q01.
-        Line(0, {"I01", "-", "-"}, "Q01");
-        view->m_editor.RefreshUsageStrings();
-    }
-    void TearDown() override {
-        if (view)
-            view->m_session.OnMonitor();
-        LadRelayViewTest::TearDown();
-    }
-
-    CLadDocModel* DocModel() { return view->DocModel(); }
-
-    // The link as the settings dialog leaves it over TCP/IP, with the link test's knowledge of the relay.
-    void Linked() { LadRelayViewTest::Linked(relay.Station()); }
-
-    // The letters of the requests the relay took since the log was cleared.
-    std::vector<std::string> Requests() {
-        std::vector<std::string> out;
-        for (const std::string& line : relay.Log())
-            if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18)
-                out.push_back(line.substr(10, line.size() - 16));
-        return out;
-    }
-    int Count(const std::string& letters) {
-        int n = 0;
-        for (const std::string& r : Requests())
-            n += r == letters ? 1 : 0;
-        return n;
-    }
-
-    // Scripted element replies of a running relay: I01 and Q01 on, everything else off.
-    void ScriptRunningRelay() {
-        relay.SetRunning(true);
-        relay.SetMonitorReply("CRIFF", "100000000000");
-        relay.SetMonitorReply("CRXFF", std::string(12, '0'));
-        relay.SetMonitorReply("CRYFF", std::string(12, '0'));
-        relay.SetMonitorReply("CRQFF", "10000000");
-        relay.SetMonitorReply("CRLFF", std::string(8, '0'));
-        relay.SetMonitorReply("CRMFF", std::string(63, '0'));
-        relay.SetMonitorReply("CRNFF", std::string(63, '0'));
-        for (char c : std::string("HTCGR"))
-            relay.SetMonitorReply(std::string("CR") + c + "FF", std::string(31, '0'));
-        relay.SetMonitorReply("CRSFF", "0");
-        relay.SetMonitorReply("CRPFF", "00");
-        relay.SetMonitorReply("CRZFF", "0000");
-        relay.SetMonitorReply("BRG01", "0250" + std::string(28, '0'));
-        relay.SetMonitorReply("HRAQ0104", std::string(30, '0'));
-        relay.SetMonitorReply("HRAT0104", std::string(30, '0'));
-        for (int m = 208; m <= 236; m += 4) {
-            char key[16];
-            std::snprintf(key, sizeof key, "HRDR%02X04", m);
-            relay.SetMonitorReply(key, std::string(30, '0'));
-        }
-    }
-
-    // The monitor's timers on the virtual clock until a poll has been applied: timer 15, then ticks of the
-    // link poll, each joining the worker the one before started (the worker runs on a thread of its own).
-    bool RunUntilPolled(int nApplied) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (view->m_session.m_nResultsApplied < nApplied && std::chrono::steady_clock::now() < deadline) {
-            Advance(100);
-            env.Pump();
-            if (view->m_session.m_worker.IsRunning())
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return view->m_session.m_nResultsApplied >= nApplied;
-    }
-
-    // Whether the relay took exactly this request frame (the frame as the relay's log shows it).
-    bool Sent(const std::string& frame) {
-        const std::string shown = "> " + relayemu::FrameForLog(frame);
-        for (const std::string& line : relay.Log())
-            if (line == shown)
-                return true;
-        return false;
-    }
-
-    // The message dialog tells the lost link (string 61586).
-    void ExpectLinkLostMessage() {
-        CString lost;
-        lost.LoadString(61586);
-        env.Respond().Expect(kMessageTemplate, [lost](platform::test::DialogDriver& d) {
-            EXPECT_EQ(static_cast<CMessageDlg*>(d.Dialog())->m_strText, lost);
-            d.End(IDOK);
-        });
-    }
-
-    // Answers the next question dialog with Yes or No.
-    void Answer(bool bYes) {
-        env.Respond().Expect(CQuestionDlg::IDD, [bYes](platform::test::DialogDriver& d) { d.End(bYes ? IDOK : IDCANCEL); });
-    }
-};
 
 TEST_F(LadOnlineViewTest, LinkWriteReadAndCompareFromKeysToolbarAndMenu) {
     // Ctrl+L: the link settings dialog on the pseudo-terminal (COM3), then the link test and its notice.
@@ -325,19 +223,11 @@ TEST_F(LadOnlineViewTest, LinkingToARunningRelayOffersTheReadAndMonitors) {
 TEST_F(LadOnlineViewTest, ALinkLostWhileMonitoringIsToldOnceAtTheEnd) {
     Linked();
     ScriptRunningRelay();
-    Answer(false);
-    Command(ID_ONLINE_MONITOR);
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
-    ASSERT_TRUE(RunUntilPolled(1));
+    MonitorTheRunningRelay();
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "", 0});
     relay.ClearLog();
     ExpectLinkLostMessage();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (view->m_session.m_bMonitor && std::chrono::steady_clock::now() < deadline) {
-        Advance(100);
-        env.Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    RunUntilTheMonitorEnds();
     EXPECT_EQ(view->m_session.m_bMonitor, 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(env.Respond().DialogCount(kMessageTemplate), 1);
@@ -487,6 +377,108 @@ TEST_F(LadOnlineViewTest, RunScreenShowsTheMonitoredRelay) {
     EXPECT_EQ(text[2].substr(0, 2 + on('1').size()), "Q." + on('1'));
     EXPECT_EQ(text[3].substr(0, 4), "RUN ");
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-run-screen-monitoring.png");
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// What a monitor poll repaints: the view is invalidated only when the poll changed what it shows. A running
+// relay whose states stay as they were, or whose changes the screen does not show (the relay's blink marker
+// M32, which no cell of this ladder reads), leaves the window as it is; a pixel-for-pixel repaint then equals
+// what is on the screen. A changed state the ladder shows (I01 off: its contact and Q01's coil) repaints.
+class LadMonitorRepaintTest : public LadOnlineViewTest {
+protected:
+    void SetUp() override {
+        LadOnlineViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Linked();
+        ScriptRunningRelay();
+        Answer(false);
+        ClickToolbar(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+        ASSERT_TRUE(RunUntilPolled(2));
+    }
+
+    // One tick of the link poll once the worker started by the last one has ended: its poll is applied, and
+    // nothing is painted yet. False when no poll was applied.
+    bool ApplyNextPoll() {
+        WaitForTheWorker();
+        const int applied = view->m_session.m_nResultsApplied;
+        view->SendMessage(WM_TIMER, kTimerLinkPoll, 0);
+        return view->m_session.m_nResultsApplied == applied + 1;
+    }
+    void WaitForTheWorker() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    bool Invalidated() {
+        CRect rc;
+        return view->GetUpdateRect(&rc, FALSE) != 0;
+    }
+    platform::Surface Screen() { return platform::test::Snapshot(view->GetSafeHwnd()); }
+};
+
+TEST_F(LadMonitorRepaintTest, OnlyAPollThatChangesWhatTheViewShowsRepaintsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(relayemu::Relay&)> change; // the relay's states from the next poll on
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"the same states", [](relayemu::Relay&) {}, false},
+        {"the blink marker M32 on, no cell reads it",
+         [](relayemu::Relay& r) {
+             std::string m(63, '0');
+             m[0x31] = '1';
+             r.SetMonitorReply("CRMFF", m);
+         },
+         false},
+        {"I01 off", [](relayemu::Relay& r) { r.SetMonitorReply("CRIFF", std::string(12, '0')); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The relay as scripted (I01 and Q01 on) on the screen, nothing pending.
+        ScriptRunningRelay();
+        ASSERT_TRUE(ApplyNextPoll());
+        ASSERT_TRUE(ApplyNextPoll());
+        env.Pump();
+        ASSERT_FALSE(Invalidated());
+        const platform::Surface before = Screen();
+        // The change, and two polls: the first may have begun before it.
+        c.change(relay);
+        ASSERT_TRUE(ApplyNextPoll());
+        ASSERT_TRUE(ApplyNextPoll());
+        EXPECT_EQ(Invalidated(), c.shown);
+        if (c.shown) {
+            env.Pump();
+            EXPECT_EQ(view->m_live.cellState[0][0], 0);
+            EXPECT_FALSE(platform::CompareSurfaces(Screen(), before).Matches())
+                << "the repaint shows the change";
+        } else {
+            // Nothing shown changed: a full repaint now gives the same pixels as the window kept.
+            view->Invalidate(FALSE);
+            const platform::SurfaceDifference d = platform::CompareSurfaces(Screen(), before);
+            EXPECT_TRUE(d.Matches()) << d.Describe();
+        }
+    }
+}
+
+// The older relays' reader timers (100 and 101) read nothing above firmware 2.5: they repaint nothing either.
+TEST_F(LadMonitorRepaintTest, TheOlderReadersTimersRepaintNothingAboveFirmware25) {
+    env.Pump();
+    ASSERT_FALSE(Invalidated());
+    WaitForTheWorker();
+    relay.ClearLog();
+    for (UINT id : {100u, 101u}) {
+        view->SendMessage(WM_TIMER, id, 0);
+        EXPECT_FALSE(Invalidated()) << "timer " << id;
+    }
+    EXPECT_TRUE(Requests().empty()) << ::testing::PrintToString(Requests());
 }
 
 } // namespace

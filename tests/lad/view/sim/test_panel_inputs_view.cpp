@@ -5,6 +5,7 @@
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "common/panel/PanelTables.h"
+#include "lad/view/sim/SimTools.h"
 #include "platform/testing/Snapshot.h"
 
 #include <functional>
@@ -87,6 +88,31 @@ TEST_F(LadPanelInputsViewTest, ArrowKeysAreZInputsWhileHeldAndLatchedByCtrl) {
     EXPECT_EQ(view->m_panel.m_bZLatch, 0);
     Scan();
     EXPECT_EQ(S().m_simQ[2], 0);
+}
+
+// Ctrl pressed and released while the mouse holds the Up key: Z01 stays on (nothing was latched) until the
+// button goes up.
+TEST_F(LadPanelInputsViewTest, CtrlLeavesAnInputTheMouseHolds) {
+    view->m_program.m_sysSettings[0] = 1;
+    Line(0, {"Z01", "-", "-"}, "Q01");
+    Simulate();
+    const HWND hWnd = view->GetSafeHwnd();
+    const POINT pt = ClientPoint(view->m_panel.KeypadPoint(panel::kKeyUp));
+    platform::test::Press(hWnd, pt);
+    env.Pump();
+    ASSERT_EQ(view->m_panel.m_simZ[0], 1);
+    view->SetFocus();
+    platform::test::KeyDown(VK_CONTROL);
+    env.Pump();
+    platform::test::KeyUp(VK_CONTROL);
+    env.Pump();
+    EXPECT_EQ(view->m_panel.m_simZ[0], 1) << "still held";
+    Scan();
+    EXPECT_EQ(S().m_simQ[0], 1);
+    platform::test::Release(hWnd, pt);
+    env.Pump();
+    Scan();
+    EXPECT_EQ(S().m_simQ[0], 0);
 }
 
 TEST_F(LadPanelInputsViewTest, TerminalsAndAnalogControlsByClick) {
@@ -175,6 +201,69 @@ TEST_F(LadPanelInputsViewTest, ANoticeEndsWithoutTheKey) {
         ASSERT_GE(line0.size(), 15u);
         EXPECT_EQ(line0.substr(line0.size() - 15), "LADDER         ") << "the menu again (cell 0 holds the cursor)";
     }
+}
+
+// While simulating, display page 10 shows the analog inputs the simulation holds: A01 as the analog tool set
+// it; the panel's own stepper then moves the same input, which the scan and the tool follow. A timer's
+// parameter page follows the running timer as its value page does.
+TEST_F(LadPanelInputsViewTest, RunScreenShowsTheSimulatedAnalogInputsAndTheRunningTimer) {
+    CLadPanel& panel = view->m_panel;
+    ActiveDoc()->m_nModelCode = 0x00;     // the picture with the analog controls of I09 and I0A
+    BYTE* t = view->m_program.m_tblT + 1; // T01: mode 1, time base 1, preset 10.00 s
+    t[1] = 0x11, t[2] = 0x10, t[3] = 0x00;
+    Line(0, {"I01", "-", "-"}, "T01");
+    Simulate();
+    Command(ID_VIEW_ANALOG_TOOL);
+    CSimAnalogDlg& tool = view->m_simAnalogDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    tool.SetDlgItemText(kAnalogEditFirst, "5.00");
+    tool.SendMessage(WM_COMMAND, MAKEWPARAM(kAnalogEditFirst, EN_CHANGE), 0);
+    env.Pump();
+    ASSERT_FLOAT_EQ(S().m_fAnalogIn[0], 5.0f);
+    const HWND hWnd = view->GetSafeHwnd();
+    for (int i = 0; i < 10; ++i)
+        platform::test::Click(hWnd, ClientPoint(panel.KeypadPoint(panel::kKeyUp)));
+    env.Pump();
+    ASSERT_EQ(panel.m_nMenuItem, 10);
+    auto paint = [&] {
+        view->Invalidate(TRUE);
+        view->UpdateWindow();
+        env.Pump();
+    };
+    auto text = [&](int from, int count) {
+        std::string s;
+        for (int k = from; k < from + count; ++k)
+            s += panel::GlyphToChar(panel.m_lcdCells[k]);
+        return s;
+    };
+    paint();
+    EXPECT_EQ(text(1, 3), "A01");
+    EXPECT_EQ(text(5, 6), "05.00V") << "the analog tool's A1";
+    // The panel's plus control of I09 in steps of 1 V: 6.00 V in the scan, the tool and the page.
+    const RECT* ctl = panel.m_layout.m_analogCtlRects[0];
+    platform::test::Click(hWnd, Centre(ctl[2]));
+    env.Pump();
+    paint();
+    EXPECT_EQ(text(5, 6), "06.00V");
+    EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 6.0f);
+    EXPECT_FLOAT_EQ(tool.m_channels.value[0], 6.0f) << "the tool follows";
+    EXPECT_EQ(S().m_sysRegs[30][0], 600 * 4096 / 1000) << "the converter count of 6.00 V";
+
+    // The timer's parameter page: Back, Down, Down, OK by click; its current value runs with the scan.
+    platform::test::Click(hWnd, Centre(panel.m_layout.m_inputTermRects[0]));
+    for (int key : {panel::kKeyBack, panel::kKeyDown, panel::kKeyDown, panel::kKeyOk})
+        platform::test::Click(hWnd, ClientPoint(panel.KeypadPoint(key)));
+    env.Pump();
+    ASSERT_EQ(panel.m_nPanelMenu, 3);
+    Advance(1200);
+    paint();
+    ASSERT_GT(S().m_runT[0].nCur, 0) << "the timer runs";
+    const std::string first = text(20, 5);
+    EXPECT_NE(first, "00.00");
+    Advance(1200);
+    paint();
+    EXPECT_NE(text(20, 5), first) << "the current value follows the scan";
+    EXPECT_EQ(text(36, 5), "10.00");
 }
 
 // A block value page while simulating: the keypad opens T01's page, whose current value follows the running

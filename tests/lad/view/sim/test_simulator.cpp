@@ -73,13 +73,7 @@ TEST_F(LadSimViewTest, TicksAreDroppedWhileAnElementDialogIsOpen) {
 }
 
 TEST_F(LadSimViewTest, TimerAndItsTimeBaseTickInTheirOrder) {
-    BYTE* t = view->m_program.m_tblT + 1;
-    t[1] = 0x12; // on-delay, 0.1 s
-    t[2] = 0x00;
-    t[3] = 0x30; // 3.0 s
-    Line(0, {"I01", "-", "-"}, "T01");
-    Command(ID_SIM_SIMULATION);
-    S().m_simI[0] = 1;
+    SimulateOnDelayTimerOfThreeSeconds();
     Advance(8 * 400);
     EXPECT_EQ(S().m_simT[0], 0);
     Advance(400);

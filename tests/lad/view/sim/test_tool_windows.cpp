@@ -311,6 +311,58 @@ TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+// A comment typed into the element list and stored is a change of the project: the project is modified, so
+// File New asks before it drops it. Storing what did not change modifies nothing.
+TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
+    CDocument* pDoc = view->GetDocument();
+    pDoc->SetModifiedFlag(FALSE);
+    Command(ID_VIEW_ELEMENT_LIST);
+    CElemListDlg& list = view->m_elemListDlg;
+    ASSERT_TRUE(Visible(list));
+    // Nothing typed: a kind change and the store-and-close button store nothing new.
+    list.m_cbKind.SetCurSel(1);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
+                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
+    EXPECT_FALSE(pDoc->IsModified()) << "nothing changed";
+    // The comment of X03 typed into its cell, Enter, then the store-and-close button.
+    Command(ID_VIEW_ELEMENT_LIST);
+    ASSERT_TRUE(Visible(list));
+    list.m_cbKind.SetCurSel(1);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
+                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ASSERT_EQ(list.m_nKind, 2);
+    CRect rc;
+    ASSERT_TRUE(list.m_list.GetSubItemRect(2, 2, LVIR_BOUNDS, rc));
+    platform::test::Click(list.m_list.GetSafeHwnd(), rc.CenterPoint());
+    env.Pump();
+    platform::test::Type("pump");
+    platform::test::PressKey(VK_RETURN);
+    EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "pump");
+    EXPECT_FALSE(pDoc->IsModified()) << "typed, not yet stored";
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
+    ASSERT_NE(view->m_program.m_notes.FindGroup(2), nullptr);
+    EXPECT_STREQ(view->m_program.m_notes.FindGroup(2)->GetNote(2).GetString(), "pump");
+    EXPECT_TRUE(pDoc->IsModified());
+    // File New asks; Cancel keeps the comment.
+    env.Respond().ExpectMessageBox("Modified", IDCANCEL);
+    Command(ID_FILE_NEW);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_STREQ(view->m_program.m_notes.FindGroup(2)->GetNote(2).GetString(), "pump");
+    // A comment cleared and stored on a kind change is a change too.
+    pDoc->SetModifiedFlag(FALSE);
+    Command(ID_VIEW_ELEMENT_LIST);
+    list.m_cbKind.SetCurSel(1);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
+                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    list.m_list.SetItemText(2, 2, "");
+    list.m_cbKind.SetCurSel(0);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
+                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    EXPECT_TRUE(view->m_program.m_notes.FindGroup(2)->GetNote(2).IsEmpty());
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
 TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
     Line(0, {"I03", "-", "-"}, "Q02");
     Command(ID_VIEW_ELEMENT_LIST);

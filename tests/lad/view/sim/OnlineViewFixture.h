@@ -1,0 +1,152 @@
+// The online commands' fixture on QuarnLAD's real view: the relay emulator's ladder relay over loopback (TCP,
+// and the pseudo-terminal for the link settings dialog), a project whose line 0 is I01 driving Q01, the
+// requests the relay took, a running relay's scripted element replies, the monitor's timers until a poll was
+// applied, and the answers to the question and message dialogs.
+#pragma once
+
+#include "tests/lad/view/sim/RelayViewFixture.h"
+
+#include "common/dialogs/MessageDlg.h"
+#include "common/dialogs/QuestionDlg.h"
+#include "tools/relay-emulator/RelayFrame.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lad::test {
+
+// The program's message dialog (QuarnLAD's template of CMessageDlg).
+inline constexpr UINT kMessageTemplate = 158;
+
+class LadOnlineViewTest : public LadRelayViewTest {
+protected:
+    void SetUp() override {
+        LadRelayViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        StartRelay(DocModel()->m_nStationId == 0 ? 1 : DocModel()->m_nStationId, true);
+        if (HasFatalFailure())
+            return;
+        // I01 drives Q01.
+        Line(0, {"I01", "-", "-"}, "Q01");
+        view->m_editor.RefreshUsageStrings();
+    }
+    void TearDown() override {
+        if (view)
+            view->m_session.OnMonitor();
+        LadRelayViewTest::TearDown();
+    }
+
+    CLadDocModel* DocModel() { return view->DocModel(); }
+
+    // The link as the settings dialog leaves it over TCP/IP, with the link test's knowledge of the relay.
+    void Linked() { LadRelayViewTest::Linked(relay.Station()); }
+    using LadRelayViewTest::Linked;
+
+    // The letters of the requests the relay took since the log was cleared.
+    std::vector<std::string> Requests() {
+        std::vector<std::string> out;
+        for (const std::string& line : relay.Log())
+            if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18)
+                out.push_back(line.substr(10, line.size() - 16));
+        return out;
+    }
+    int Count(const std::string& letters) {
+        int n = 0;
+        for (const std::string& r : Requests())
+            n += r == letters ? 1 : 0;
+        return n;
+    }
+
+    // Scripted element replies of a running relay: I01 and Q01 on, everything else off.
+    void ScriptRunningRelay() {
+        relay.SetRunning(true);
+        relay.SetMonitorReply("CRIFF", "100000000000");
+        relay.SetMonitorReply("CRXFF", std::string(12, '0'));
+        relay.SetMonitorReply("CRYFF", std::string(12, '0'));
+        relay.SetMonitorReply("CRQFF", "10000000");
+        relay.SetMonitorReply("CRLFF", std::string(8, '0'));
+        relay.SetMonitorReply("CRMFF", std::string(63, '0'));
+        relay.SetMonitorReply("CRNFF", std::string(63, '0'));
+        for (char c : std::string("HTCGR"))
+            relay.SetMonitorReply(std::string("CR") + c + "FF", std::string(31, '0'));
+        relay.SetMonitorReply("CRSFF", "0");
+        relay.SetMonitorReply("CRPFF", "00");
+        relay.SetMonitorReply("CRZFF", "0000");
+        relay.SetMonitorReply("BRG01", "0250" + std::string(28, '0'));
+        relay.SetMonitorReply("HRAQ0104", std::string(30, '0'));
+        relay.SetMonitorReply("HRAT0104", std::string(30, '0'));
+        for (int m = 208; m <= 236; m += 4) {
+            char key[16];
+            std::snprintf(key, sizeof key, "HRDR%02X04", m);
+            relay.SetMonitorReply(key, std::string(30, '0'));
+        }
+    }
+
+    // The monitor's timers on the virtual clock until a poll has been applied: timer 15, then ticks of the
+    // link poll, each joining the worker the one before started (the worker runs on a thread of its own).
+    bool RunUntilPolled(int nApplied) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (view->m_session.m_nResultsApplied < nApplied && std::chrono::steady_clock::now() < deadline) {
+            Advance(100);
+            env.Pump();
+            if (view->m_session.m_worker.IsRunning())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return view->m_session.m_nResultsApplied >= nApplied;
+    }
+
+    // Monitor from the menu on the running relay (not reading first) until its first poll was applied.
+    void MonitorTheRunningRelay() {
+        Answer(false);
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1);
+        ASSERT_TRUE(RunUntilPolled(1));
+    }
+    // The link poll's ticks until the monitor has ended (through the main window), within a minute.
+    void RunUntilTheMonitorEnds() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (view->m_session.m_bMonitor && std::chrono::steady_clock::now() < deadline) {
+            Advance(100);
+            env.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // No monitor worker under way (the last one's poll done), within half a minute.
+    bool WorkerIdle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (view->m_session.m_worker.IsRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return !view->m_session.m_worker.IsRunning();
+    }
+
+    // Whether the relay took exactly this request frame (the frame as the relay's log shows it).
+    bool Sent(const std::string& frame) {
+        const std::string shown = "> " + relayemu::FrameForLog(frame);
+        for (const std::string& line : relay.Log())
+            if (line == shown)
+                return true;
+        return false;
+    }
+
+    // The message dialog tells the lost link (string 61586).
+    void ExpectLinkLostMessage() {
+        CString lost;
+        lost.LoadString(61586);
+        env.Respond().Expect(kMessageTemplate, [lost](platform::test::DialogDriver& d) {
+            EXPECT_EQ(static_cast<CMessageDlg*>(d.Dialog())->m_strText, lost);
+            d.End(IDOK);
+        });
+    }
+
+    // Answers the next question dialog with Yes or No.
+    void Answer(bool bYes) {
+        env.Respond().Expect(CQuestionDlg::IDD,
+                             [bYes](platform::test::DialogDriver& d) { d.End(bYes ? IDOK : IDCANCEL); });
+    }
+};
+
+} // namespace lad::test

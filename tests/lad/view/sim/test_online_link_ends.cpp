@@ -1,0 +1,205 @@
+// How the online commands end on QuarnLAD's real view against the relay emulator over loopback: Read on a
+// relay that runs its program hands over to Monitor (the program check, the offer to read the relay's program
+// first); a link test whose firmware version read fails after the link was made leaves the link with its
+// status poll running; a status poll whose mode read fails while monitoring ends its tick there (no monitor
+// poll is taken over or started on it) and the monitor ends through the main window with the lost link told
+// once.
+#include "tests/lad/view/sim/OnlineViewFixture.h"
+
+#include "common/link/SerialLink.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
+#include "platform/serial/SerialSettings.h"
+#include "tools/relay-emulator/ModuleResponder.h"
+
+namespace lad::test {
+namespace {
+
+CString Text(UINT nId) {
+    CString s;
+    s.LoadString(nId);
+    return s;
+}
+
+TEST_F(LadOnlineViewTest, ReadOnARunningRelayIsMonitorWithItsOfferToReadFirst) {
+    struct Case {
+        bool bReadFirst;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.bReadFirst ? "read first: Yes" : "read first: No");
+        Linked();
+        ScriptRunningRelay();
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        relay.ClearLog();
+        env.Respond().Expect(CQuestionDlg::IDD, [&](platform::test::DialogDriver& d) {
+            EXPECT_EQ(static_cast<CQuestionDlg*>(d.Dialog())->m_strText, Text(61616));
+            d.End(c.bReadFirst ? IDOK : IDCANCEL);
+        });
+        Command(ID_ONLINE_READ);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "the offer to read the program first";
+        ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+        if (c.bReadFirst) {
+            // The Read on timer 11, then the run frame on timer 13.
+            EXPECT_EQ(view->m_session.m_bReading, 1);
+            Advance(200);
+            env.Pump();
+            EXPECT_EQ(view->m_session.m_bReading, 0);
+            EXPECT_EQ(Count("LR01"), 1) << "the relay's program was read";
+            Advance(200);
+            env.Pump();
+        } else {
+            EXPECT_EQ(Count("LR01"), 0);
+        }
+        EXPECT_EQ(Count("RU"), 1);
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+        EXPECT_EQ(S().m_simQ[0], 1) << "the relay's states on the ladder";
+        Command(ID_ONLINE_QUIT);
+        env.Pump();
+        EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    }
+}
+
+TEST_F(LadOnlineViewTest, ReadOnARunningRelayChecksTheProgramFirst) {
+    Linked();
+    ScriptRunningRelay();
+    // T01 twice: the program check refuses the monitor with its message, and nothing is read.
+    Line(1, {"I02"}, "T01");
+    Line(2, {"I03"}, "T01");
+    relay.ClearLog();
+    int boxes = 0;
+    env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+    env.Respond().OnDialog(kMessageTemplate, [&](platform::test::DialogDriver& d) {
+        ++boxes;
+        d.End(IDOK);
+    });
+    const size_t before = env.Respond().Boxes().size();
+    Command(ID_ONLINE_READ);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(view->m_session.m_bReading, 0);
+    EXPECT_EQ(boxes + int(env.Respond().Boxes().size() - before), 1) << "the program check's message";
+    EXPECT_EQ(Count("RU"), 0);
+    EXPECT_EQ(Count("LR01"), 0);
+}
+
+// The link test over the pseudo-terminal; the relay's "SR" 'V' fails after "MR", "SR", "MR" linked it.
+TEST_F(LadOnlineViewTest, AFailedFirmwareReadAfterTheLinkLeavesTheStatusPollRunning) {
+    struct Case {
+        const char* name;
+        relayemu::Fault fault;
+        bool bMessage; // the relay's error text is shown
+    };
+    const Case cases[] = {
+        {"error replies to every attempt", {relayemu::FaultKind::ErrorCode, 3, "SRV", 0}, true},
+        {"no reply to any attempt, the station probe answers",
+         {relayemu::FaultKind::NoReply, 3, "SRV", 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_link.Close();
+        view->m_session.SetLinked(FALSE);
+        view->KillTimer(kTimerLinkPoll);
+        relay.ClearFaults();
+        relay.InjectFault(c.fault);
+        env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(linkdlg::kPortCombo, 0);
+            d.Click(IDOK);
+        });
+        env.Respond().ExpectMessageBox("", IDOK); // linked
+        if (c.bMessage) {
+            env.Respond().Expect(kMessageTemplate, [](platform::test::DialogDriver& d) {
+                EXPECT_EQ(static_cast<CMessageDlg*>(d.Dialog())->m_strText, Text(61581));
+                d.End(IDOK);
+            });
+        }
+        relay.ClearLog();
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_TRUE(g_link.IsOpen());
+        EXPECT_EQ(view->m_session.m_bCommPoll, 1);
+        EXPECT_GE(Pane(3).Find(Text(61587)), 0);
+        EXPECT_TRUE(Enabled(ID_ONLINE_READ));
+        // The status poll runs: a mode read within two seconds.
+        relay.ClearLog();
+        for (int ms = 0; ms < 2000 && Count("MR") == 0; ms += 100) {
+            Advance(100);
+            env.Pump();
+        }
+        EXPECT_GE(Count("MR"), 1) << "the status poll";
+        EXPECT_EQ(view->m_session.m_bMonitor, 0) << "the link test ended before its monitor step";
+    }
+}
+
+TEST_F(LadOnlineViewTest, AFailedStatusPollEndsItsTickAndTheMonitor) {
+    Linked();
+    ScriptRunningRelay();
+    MonitorTheRunningRelay();
+    ASSERT_TRUE(RunUntilPolled(2));
+    // The worker the last tick started has polled; its state waits for the next tick.
+    ASSERT_TRUE(WorkerIdle());
+    const int applied = view->m_session.m_nResultsApplied;
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "MR", 0});
+    relay.ClearLog();
+    ExpectLinkLostMessage();
+    // One tick of the link poll: its mode read fails, the link closes and the tick ends there.
+    view->SendMessage(WM_TIMER, kTimerLinkPoll, 0);
+    EXPECT_EQ(view->m_session.m_nResultsApplied, applied)
+        << "no monitor poll taken over after the failed read";
+    EXPECT_FALSE(view->m_session.m_worker.IsRunning()) << "and none started";
+    EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    // The main window ends the monitor: the lost link told once, no stop frame.
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(env.Respond().DialogCount(kMessageTemplate), 1);
+    EXPECT_EQ(Count("ST"), 0);
+}
+
+// Ctrl+L before any link: the first port listed (the pseudo-terminal's COM3) with the serial layout; TCP/IP
+// chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
+// Ctrl+L opens on TCP/IP with its module part, the kind last used.
+TEST_F(LadOnlineViewTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
+    relayemu::ModuleResponder module;
+    ASSERT_TRUE(module.Listen(0));
+    ASSERT_TRUE(module.Start());
+    platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
+        EXPECT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
+        EXPECT_FALSE(d.IsVisible(linkdlg::kModuleCombo));
+        d.Click(linkdlg::kLinkTcpIp);
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
+        EXPECT_TRUE(d.IsVisible(linkdlg::kModuleCombo));
+        EXPECT_EQ(d.Text(linkdlg::kModuleCombo), CString(module.MacText().c_str()));
+        d.Ok();
+    });
+    env.Respond().ExpectMessageBox("", IDOK); // linked
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(view->m_session.m_bNetLink, 1);
+
+    env.Respond().Expect(kLinkComPortTemplate,
+                         [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
+        EXPECT_EQ(d.Checked(linkdlg::kLinkTcpIp), BST_CHECKED);
+        EXPECT_TRUE(d.IsVisible(linkdlg::kTcpGroup));
+        EXPECT_TRUE(d.IsEnabled(linkdlg::kModuleCombo));
+        d.Cancel();
+    });
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    module.Stop();
+}
+
+} // namespace
+} // namespace lad::test

@@ -1,0 +1,110 @@
+// Rules of the monitor on QuarnLAD's real view against the relay emulator over loopback: every element the
+// input status tool forces (I, X, Z, M, N) stays forced over the poll under way; End online keeps the N
+// states.
+#include "tests/lad/view/sim/OnlineViewFixture.h"
+
+#include "lad/view/sim/SimTools.h"
+
+#include "platform/serial/SerialSettings.h"
+
+#include <chrono>
+#include <thread>
+
+namespace lad::test {
+namespace {
+
+TEST_F(LadOnlineViewTest, EveryElementForcedFromTheInputStatusToolStaysOverThePollUnderWay) {
+    Linked();
+    ScriptRunningRelay();
+    MonitorTheRunningRelay();
+    if (!view->m_inputStatusDlg.GetSafeHwnd())
+        view->OnInputStatusTool();
+    ASSERT_NE(view->m_inputStatusDlg.GetSafeHwnd(), nullptr);
+    struct Case {
+        UINT nButton;
+        const char* frame; // the force frame's letters
+        int* states;
+        int nIndex;
+    };
+    const Case cases[] = {
+        {kStatusIFirst + 2, "CWI031", S().m_simI, 2},
+        {kStatusXFirst + 4, "CWX051", S().m_simX, 4},
+        {kStatusZFirst + 2, "CWZ031", S().m_simZ, 2},
+        {kStatusMFirst + 5, "CWM051", S().m_simM, 4}, // page 0: button j is M0j
+        {kStatusNFirst + 10, "CWN0A1", S().m_simN, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        // The relay answers every element off; the last tick started the poll that will bring that back.
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+        ASSERT_EQ(c.states[c.nIndex], 0);
+        relay.ClearLog();
+        view->m_inputStatusDlg.SendMessage(WM_COMMAND, MAKEWPARAM(c.nButton, BN_CLICKED), 0);
+        env.Pump();
+        EXPECT_EQ(Count(c.frame), 1) << "the force frame";
+        EXPECT_EQ(c.states[c.nIndex], 1);
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+        EXPECT_EQ(c.states[c.nIndex], 1) << "forced after the poll began";
+    }
+    // End online keeps the N states (the monitor's run-time reset clears them).
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(S().m_simN[9], 1) << "End online keeps N0A";
+    EXPECT_EQ(S().m_simM[4], 0);
+    EXPECT_EQ(S().m_simI[2], 0);
+}
+
+// The relay stops answering one element read of the worker's poll; the link itself stays open and the status
+// poll goes on. The monitor ends through the main window, tells the lost link once and stops nothing.
+TEST_F(LadOnlineViewTest, AMonitorEndedByALostLinkSendsNoStopFrame) {
+    Linked();
+    ScriptRunningRelay();
+    MonitorTheRunningRelay();
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "CRQFF", 0});
+    relay.ClearLog();
+    ExpectLinkLostMessage();
+    RunUntilTheMonitorEnds();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(g_link.IsOpen()) << "the link itself stays";
+    EXPECT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(Count("ST"), 0) << "no stop frame after the link was lost";
+}
+
+// A relay of firmware 2.5 (its element replies carry 15 states where the newer carry 31 or 63). While the
+// worker's element read waits for a late reply, ticks of timers 100 and 101 send nothing.
+TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
+    relay.SetFirmware("2.5");
+    // The worker's input read will be answered 1.5 s late: the exchanges wait 25 times their time (130 ms).
+    platform::SetSerialTimeoutScale(25.0);
+    Linked(relay.Station(), "2.5");
+    ScriptRunningRelay();
+    for (const char* letters : {"CRMFF", "CRHFF", "CRTFF", "CRCFF", "CRGFF", "CRRFF"})
+        relay.SetMonitorReply(letters, std::string(15, '0'));
+    MonitorTheRunningRelay();
+    // No worker under way: the next one the link poll starts is the first to send its input read after the
+    // fault is set.
+    ASSERT_TRUE(WorkerIdle());
+    relay.ClearLog();
+    relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 1500});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Count("CRIFF") == 0 && std::chrono::steady_clock::now() < deadline) {
+        Advance(100);
+        env.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(Count("CRIFF"), 1);
+    relay.ClearLog();
+    view->SendMessage(WM_TIMER, 100, 0);
+    view->SendMessage(WM_TIMER, 101, 0);
+    const std::vector<std::string> sent = Requests();
+    ASSERT_TRUE(view->m_session.m_worker.IsRunning()) << "the worker still waits for its reply";
+    EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+}
+
+} // namespace
+} // namespace lad::test

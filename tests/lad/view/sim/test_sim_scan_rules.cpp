@@ -1,0 +1,185 @@
+// Rules of the simulation on QuarnLAD's real view: every block evaluation resolves the block's parameters
+// first, so the values of an add/subtract, multiply/divide or ramp block whose coil is off show from the
+// first scan on; and Resume after Pause starts the timers' time base again with the scan.
+#include "tests/lad/view/sim/SimViewFixture.h"
+
+#include "lad/link/image/LadImage.h"
+#include "lad/view/sim/SimAnalogDlg.h"
+
+#include "platform/testing/Responder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace lad::test {
+namespace {
+
+// A value slot holding a constant: a digit (+0x10 when negative) and two packed decimal pairs.
+std::array<BYTE, 3> Constant(int v) {
+    const int a = v < 0 ? -v : v;
+    auto bcd = [](int two) { return BYTE((two / 10) * 16 + two % 10); };
+    return {BYTE(a / 10000 + (v < 0 ? 0x10 : 0)), bcd(a / 100 % 100), bcd(a % 100)};
+}
+
+class LadSimBlockValuesTest : public LadSimViewTest {
+protected:
+    void Slot(LadTable table, int n, int b, int v) {
+        BYTE* e = image::EntryBytes(view->m_program, table, n);
+        ASSERT_NE(e, nullptr);
+        const auto bytes = Constant(v);
+        std::copy(bytes.begin(), bytes.end(), e + b);
+    }
+    void Mode(LadTable table, int n, int mode) {
+        BYTE* e = image::EntryBytes(view->m_program, table, n);
+        ASSERT_NE(e, nullptr);
+        e[1] = BYTE(mode << 4);
+    }
+};
+
+TEST_F(LadSimBlockValuesTest, ParametersOfABlockWhoseCoilIsOffShowFromTheFirstScan) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp; // the coil on line 0 behind I01, which stays off
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"AS01: V1 30000, V2 5000, V3 0",
+         [this] {
+             Line(0, {"I01"}, "AS01");
+             Slot(LadTable::AS, 1, 1, 30000);
+             Slot(LadTable::AS, 1, 4, 5000);
+             Slot(LadTable::AS, 1, 7, 0);
+         },
+         [this] {
+             const ArithRun& r = S().m_runAS[0];
+             EXPECT_EQ(r.nV1, 30000);
+             EXPECT_EQ(r.nV2, 5000);
+             EXPECT_EQ(r.nV3, 0);
+             EXPECT_EQ(r.nResult, 0) << "no result while off";
+         }},
+        {"MD02: V1 120, V2 -45, V3 7",
+         [this] {
+             Line(0, {"I01"}, "MD02");
+             Slot(LadTable::MD, 2, 1, 120);
+             Slot(LadTable::MD, 2, 4, -45);
+             Slot(LadTable::MD, 2, 7, 7);
+         },
+         [this] {
+             const ArithRun& r = S().m_runMD[1];
+             EXPECT_EQ(r.nV1, 120);
+             EXPECT_EQ(r.nV2, -45);
+             EXPECT_EQ(r.nV3, 7);
+             EXPECT_EQ(r.nResult, 0);
+         }},
+        {"AR01 mode 1: L1 25000 (limited to 20000), L2 1500, maximum 18000, start 300, rate 0 (at least 1), "
+         "gain 150, offset -200",
+         [this] {
+             Line(0, {"I01"}, "AR01");
+             Mode(LadTable::AR, 1, 1);
+             Slot(LadTable::AR, 1, 2, 25000);
+             Slot(LadTable::AR, 1, 5, 1500);
+             Slot(LadTable::AR, 1, 8, 18000);
+             Slot(LadTable::AR, 1, 11, 300);
+             Slot(LadTable::AR, 1, 14, 0);
+             Slot(LadTable::AR, 1, 17, 150);
+             Slot(LadTable::AR, 1, 20, -200);
+         },
+         [this] {
+             const int expected[7] = {20000, 1500, 18000, 300, 1, 150, -200};
+             for (int k = 0; k < 7; ++k)
+                 EXPECT_EQ(S().m_simAR[0].nParam[k], expected[k]) << "parameter " << k;
+             EXPECT_EQ(S().m_simAR[0].nOut, 0);
+         }},
+        {"AR02 mode 2: values 100-500, time 50",
+         [this] {
+             Line(0, {"I01"}, "AR02");
+             Mode(LadTable::AR, 2, 2);
+             for (int k = 0; k < 5; ++k)
+                 Slot(LadTable::AR, 2, 2 + 3 * k, 100 * (k + 1));
+             Slot(LadTable::AR, 2, 17, 50);
+         },
+         [this] {
+             const int expected[6] = {100, 200, 300, 400, 500, 50};
+             for (int k = 0; k < 6; ++k)
+                 EXPECT_EQ(S().m_simAR[1].nParam[k], expected[k]) << "parameter " << k;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->m_program.BlankGrid();
+        view->m_program.InitBlockTables();
+        c.setUp();
+        view->m_editor.RefreshUsageStrings();
+        Command(ID_SIM_SIMULATION);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+        Advance(400);
+        EXPECT_EQ(S().m_simI[0], 0);
+        c.check();
+        Command(ID_SIM_STOP);
+        ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    }
+}
+
+// An on-delay timer of 3.0 s: the time base gives it 4 tenths with each 400 ms tick, and the scan of the
+// ninth tick finds it at 3.2 s and switches it on. Paused after four ticks (1.6 s) it stands still; resumed,
+// the time base runs again with the scan and the timer is on at the ninth tick of running time, as without
+// the pause.
+TEST_F(LadSimViewTest, ResumeAfterPauseStartsTheTimeBaseAgain) {
+    SimulateOnDelayTimerOfThreeSeconds();
+    Advance(4 * 400);
+    const float elapsed = S().m_runT[0].fElapsed;
+    EXPECT_FLOAT_EQ(elapsed, 16.0f);
+    ClickToolbar(ID_SIM_PAUSE);
+    ASSERT_EQ(view->m_simulator.m_bSimPaused, 1);
+    Advance(5 * 400);
+    EXPECT_FLOAT_EQ(S().m_runT[0].fElapsed, elapsed) << "paused: the time base stands";
+    ClickToolbar(ID_SIM_PAUSE);
+    ASSERT_EQ(view->m_simulator.m_bSimPaused, 0);
+    Advance(4 * 400);
+    EXPECT_EQ(S().m_simT[0], 0);
+    EXPECT_FLOAT_EQ(S().m_runT[0].fElapsed, 32.0f);
+    Advance(400);
+    EXPECT_EQ(S().m_simT[0], 1);
+    EXPECT_EQ(S().m_runT[0].nCur, 30);
+}
+
+// Keys typed into A1's field, one case after the other (the field's text selected, then each key): the field
+// shows the text the mask keeps, and A1 takes its volts, hundredths on the slider, the converter count (volts
+// x 409.6 + 0.5, truncated) and I09 by the hysteresis (on from 9.80 V, off below 5.00 V; the emptied field on
+// the way reads 0 V). A key the mask refuses changes nothing.
+TEST_F(LadSimViewTest, TheAnalogToolTakesVoltsInItsMaskOnly) {
+    view->DocModel()->m_nModelCode = 0x10; // four analog inputs
+    Command(ID_SIM_SIMULATION);
+    Command(ID_VIEW_ANALOG_TOOL);
+    CSimAnalogDlg& tool = view->m_simAnalogDlg;
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    struct Case {
+        const char* typed;
+        const char* shown;
+        float volts;
+        int position, count, input;
+    };
+    const Case cases[] = {
+        {"5.5", "5.5", 5.50f, 550, 2253, 0},   {"500", "5.00", 5.00f, 500, 2048, 0},
+        {"98", "9.8", 9.80f, 980, 4014, 1},    {"9999", "9.99", 9.99f, 999, 4092, 1},
+        {"-5", "5.", 5.00f, 500, 2048, 0},     {"abc", "5.", 5.00f, 500, 2048, 0},
+        {"4.99", "4.99", 4.99f, 499, 2044, 0},
+    };
+    platform::test::DialogDriver d(tool.GetSafeHwnd(), kSimAnalogTemplate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        d.Type(kAnalogEditFirst, c.typed);
+        env.Pump();
+        EXPECT_EQ(d.Text(kAnalogEditFirst), CString(c.shown));
+        EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], c.volts);
+        EXPECT_EQ(((CSliderCtrl*)tool.GetDlgItem(kAnalogSliderFirst))->GetPos(), c.position);
+        EXPECT_EQ(S().m_sysRegs[30][0], c.count);
+        EXPECT_EQ(S().m_simI[8], c.input);
+    }
+    Command(ID_SIM_STOP);
+}
+
+} // namespace
+} // namespace lad::test
