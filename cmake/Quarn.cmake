@@ -26,6 +26,12 @@ else()
     set(QUARN_SANITIZER "")
 endif()
 
+# clang before 19 leaves sized deallocation off unless asked: the block records' class-sized operator delete
+# (fbd/blocks) needs it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fsized-deallocation>)
+endif()
+
 if(QUARN_FUZZ)
     # Every library and program is built with the fuzzer's coverage hooks and both sanitizers, so a fault in a
     # library a fuzz target calls is seen and guides the fuzzer; undefined behaviour aborts like a crash. Only

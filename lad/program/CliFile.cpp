@@ -127,6 +127,24 @@ struct CliRefusal {
     AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Limits of the words of the file's tail (docs/lad-program.md, "Limits of a project file")
+
+// Every frame to the relay carries the station as two decimal digits, and the program never keeps another
+// number: a station outside 0-99 is damage, and such a file is refused.
+constexpr int kMaxStationId = 99;
+
+bool StationInRange(int nStation) {
+    return nStation >= 0 && nStation <= kMaxStationId;
+}
+
+// The wide-lines word is a flag: the grid geometry reads any nonzero word as six-cell lines. The program
+// keeps it as 0 or 1, so the painters, the panel and the relay frames that compute with it see a flag,
+// whatever word the file held.
+int WideLinesFlag(int nWord) {
+    return nWord != 0 ? 1 : 0;
+}
+
 // The byte a converted operand character becomes: its hex value, 0xFF for any other character.
 BYTE HexOrFF(BYTE c) {
     const int v = HexDigitValue((char)c);
@@ -493,6 +511,8 @@ void XferBlock(CliIo& io, CliBlock block, CliContext& c) {
             break;
         case CliBlock::StationSwm:
             io.Dword(c.doc.nStationId);
+            if (!io.store && !StationInRange(c.doc.nStationId))
+                Refuse(c.refusal, CliReadStatus::BadStation);
             io.Dword(p.m_swmSettings[5]);
             io.Dword(p.m_swmSettings[0]);
             io.Dword(p.m_swmSettings[1]);
@@ -502,6 +522,8 @@ void XferBlock(CliIo& io, CliBlock block, CliContext& c) {
             break;
         case CliBlock::Wide:
             io.Dword(p.m_bWideLines);
+            if (!io.store)
+                p.m_bWideLines = WideLinesFlag(p.m_bWideLines);
             break;
         case CliBlock::Dst:
             XferDst(io, c);
@@ -665,11 +687,17 @@ void ConvertOldTables(CLadProgram& p) {
         p.m_tblP[k + 1] = p.m_tblP[k] != 'L' ? HexOrFF(p.m_tblP[k + 1]) : (BYTE)'o';
 }
 
-// Moves bytes from..11 of a row one place right and puts '0' at from.
+// Moves bytes from..11 of a row one place right and puts '0' at from. A field marker that an earlier widening
+// moved to byte 11 widens at byte 13 or 12: its range is empty and nothing moves (the '0' still lands inside
+// the 16-byte row).
 void WidenRowAt(BYTE* row, int from) {
-    std::memmove(row + from + 1, row + from, (size_t)(kOldHmiRowBytes - from));
+    if (from < kOldHmiRowBytes)
+        std::memmove(row + from + 1, row + from, (size_t)(kOldHmiRowBytes - from));
     row[from] = '0';
 }
+
+// A field at byte 11 writes up to byte 15 ('#' of an analog field): the row holds it.
+static_assert(kOldHmiRowBytes + 4 <= kHmiRowBytes);
 
 void ConvertOldHmi(CLadProgram& p) {
     for (int s = 1; s <= kOldHmiScreens; ++s)
@@ -762,6 +790,9 @@ CString CliReadMessage(CliReadStatus status) {
         case CliReadStatus::TooManyRows:
             return "This project file holds more than 800 ladder and comment lines: it is damaged.\nIt was not "
                    "opened.";
+        case CliReadStatus::BadStation:
+            return "The station number kept in this project file is not 0-99: the file is damaged.\n"
+                   "It was not opened.";
         case CliReadStatus::BadPassword:
             return "The password kept in this project file is not four hexadecimal digits: the file is "
                    "damaged.\nIt was not opened.";

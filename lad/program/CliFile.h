@@ -29,6 +29,7 @@ enum class CliReadStatus {
     Damaged,     // it ends inside a block, or a count or length in it cannot be right
     TooManyRows, // grid lines plus comment rows exceed the 800 display rows
     BadPassword, // the password flag is set but the password is not four hex digits
+    BadStation,  // the station number is not 0-99
 };
 
 struct CliReadResult {

@@ -1,8 +1,10 @@
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <unistd.h>
 
@@ -25,6 +27,25 @@ void SeedEmptyCorpusFolders(int argc, char** argv, const std::function<Seeds()>&
         for (const auto& [name, bytes] : seeds)
             if (!WriteFileBytes(folder / name, bytes))
                 std::fprintf(stderr, "cannot write seed %s\n", (folder / name).c_str());
+}
+
+Seeds SourceFiles(const char* folder, const char* extension, const char* prefix) {
+    Seeds seeds;
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(QUARN_SOURCE_DIR) / folder, ec)) {
+        if (!e.is_regular_file() || e.path().extension() != extension)
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        seeds.emplace_back(prefix + e.path().filename().string(),
+                           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    if (seeds.empty()) {
+        std::fprintf(stderr, "no %s files in %s\n", extension, folder);
+        Fail("a folder of kept inputs is missing");
+    }
+    std::sort(seeds.begin(), seeds.end());
+    return seeds;
 }
 
 const std::filesystem::path& ScratchFolder() {
@@ -52,6 +73,18 @@ bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out.flush());
+}
+
+void Check(bool bHolds, const char* what) {
+    if (!bHolds)
+        Fail(what);
+}
+
+std::filesystem::path WriteInputFile(const uint8_t* data, size_t size, const char* name) {
+    std::filesystem::path path = ScratchFolder() / name;
+    if (!WriteFileBytes(path, std::string_view(reinterpret_cast<const char*>(data), size)))
+        Fail("the scratch folder cannot be written");
+    return path;
 }
 
 void Fail(const char* what) {

@@ -25,6 +25,12 @@ using Seeds = std::vector<std::pair<std::string, std::string>>;
 // run). Seeds are made only when such a folder is there.
 void SeedEmptyCorpusFolders(int argc, char** argv, const std::function<Seeds()>& makeSeeds);
 
+// The files of a folder of the source tree (e.g. "tests/lad/program/fixtures") whose names end in extension,
+// as seeds named prefix + file name, in name order. The hostile project files kept as test data seed the
+// targets of their readers this way, so that every replay runner feeds them in every build. A folder without
+// such files stops the run: the seeds would silently lose them.
+Seeds SourceFiles(const char* folder, const char* extension, const char* prefix);
+
 // A private folder under the temporary folder, made on first use and removed (with all it holds) at exit.
 // Targets that must go through files write their inputs there.
 const std::filesystem::path& ScratchFolder();
@@ -35,6 +41,12 @@ bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 // Stops the run with a message when a property of the target does not hold: libFuzzer (and the replay
 // runner) report the abort with the input that caused it.
 [[noreturn]] void Fail(const char* what);
+// Fail(what) when the property does not hold.
+void Check(bool bHolds, const char* what);
+
+// Writes the input into the scratch folder as a file of that name (a target that opens files through the
+// program's own File Open); the file's path.
+std::filesystem::path WriteInputFile(const uint8_t* data, size_t size, const char* name);
 
 // Takes the fuzzer's bytes from the front: fixed fields first, then the rest.
 class ByteReader {

@@ -1,8 +1,10 @@
 // The ladder project file reader: every input is read as a .cli file into a fresh program. A refused input
 // must leave the caller's program and document fields as they were; an accepted one is saved and must read
 // back to the same program, and saving that again must give the same bytes. Seeds: a program using every
-// table in the current layout, the same under a version-23 header, and a blank file of the old layout.
+// table in the current layout, the same under a version-23 header, files of the old layout whose HMI screens
+// hold value fields at every place of a row, and the hostile files of tests/lad/program/fixtures.
 #include "FuzzSupport.h"
+#include "LadFuzzSupport.h"
 
 #include "CliTestSupport.h"
 
@@ -12,23 +14,6 @@
 using namespace lad;
 
 namespace {
-
-std::string OldLayoutSeed() {
-    ladtest::ByteWriter w;
-    w.Raw("QUARNLAD Ver22", 14);
-    w.U8(0x88);
-    w.U8(0);
-    w.Raw("\xB0\xB0\xB0\xB0", 4);
-    w.U8(0);
-    w.Raw("001", 3);
-    w.U8(0), w.U8(0);
-    for (int i = 0; i < 2401; ++i)
-        w.U8(i % 12 == 0 ? 'I' : ' '), w.U8(0);
-    w.s.append(800 + 1050 + 56, '\0');
-    w.s.append(720, ' ');
-    w.s.append(143 + 3200 + 8, '\0');
-    return w.s;
-}
 
 quarnfuzz::Seeds MakeSeeds() {
     quarnfuzz::Seeds seeds;
@@ -41,7 +26,8 @@ quarnfuzz::Seeds MakeSeeds() {
     current[12] = '2';
     current[13] = '3';
     seeds.emplace_back("version-23.cli", current);
-    seeds.emplace_back("old-layout.cli", OldLayoutSeed());
+    for (const quarnfuzz::Seeds& more : {quarnfuzz::OldLayoutHmiSeeds(), quarnfuzz::HostileCliFixtures()})
+        seeds.insert(seeds.end(), more.begin(), more.end());
     return seeds;
 }
 

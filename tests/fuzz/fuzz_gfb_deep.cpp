@@ -2,8 +2,10 @@
 // virtual time) opens each input with File Open; an opened project is painted, simulated for a few scans with
 // the Key Pad shown, printed to a PDF and turned into the Write image, then closed. The reader alone lets
 // values through that only the painters, the simulator, the printer and the image builder compute with; this
-// target reaches them. Seeds: a project of every block kind, and the same with each value that once overflowed
-// further on (the reader refuses them now).
+// target reaches them. For speed the window is small, the printer draws at 50 dpi and one page is printed
+// (docs/fuzzing.md has the rate). Seeds: a project of every block kind, the same with each value that once
+// overflowed further on (the reader refuses them now), and the hostile files of tests/fbd/app/fixtures.
+#include "AppFuzzSupport.h"
 #include "FuzzSupport.h"
 
 #include "AppTestSupport.h"
@@ -45,6 +47,8 @@ quarnfuzz::Seeds MakeSeeds() {
     save("analog-output-intmax.gfb", [&](CFbdProgramData& v) { aq(v)->m_nParam = INT_MAX; });
     save("expansion-modules-intmax.gfb", [](CFbdProgramData& v) { v.m_sysSettings[5] = INT_MAX; });
     save("analog-offset-intmin.gfb", [](CFbdProgramData& v) { v.m_analogOffset[0] = INT_MIN; });
+    const quarnfuzz::Seeds kept = quarnfuzz::SourceFiles("tests/fbd/app/fixtures", ".gfb", "hostile-");
+    seeds.insert(seeds.end(), kept.begin(), kept.end());
     return seeds;
 }
 
@@ -58,7 +62,9 @@ void ExerciseOpenProject(CLorvoPCView& view) {
     g_program->env.Time().Advance(1000);
     g_program->Command(ID_VIEW_FBD);
     g_program->Command(ID_SIM_STOP);
-    g_program->env.Respond().ExpectPrintDialog(true, CString((quarnfuzz::ScratchFolder() / "p.pdf").c_str()));
+    // One page: the first sheet page, with the title block.
+    g_program->env.Respond().ExpectPrintDialog(true, CString((quarnfuzz::ScratchFolder() / "p.pdf").c_str()),
+                                               1, 1);
     g_program->Command(ID_FILE_PRINT);
     image::ImageTarget target;
     image::CProgramImage img(view.m_program, target);
@@ -75,26 +81,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     quarnfuzz::SeedEmptyCorpusFolders(*argc, *argv, MakeSeeds);
     g_program = new test::ShellSession;
     g_program->Begin();
-    // Refusals and the program's other messages are answered with OK; a dialog nobody expected is no finding.
-    g_program->env.Respond().SetDefaultMessageBoxAnswer(IDOK);
-    g_program->env.Respond().SetFailureReporter([](const std::string&) {});
     // The program's own questions: stop a simulation (Yes), save a project (No), a message (OK).
     g_program->env.Respond().OnDialog(775, [](platform::test::DialogDriver& d) { d.Click(IDOK); });
     g_program->env.Respond().OnDialog(778, [](platform::test::DialogDriver& d) { d.Click(1323); });
     g_program->env.Respond().OnDialog(776, [](platform::test::DialogDriver& d) { d.End(IDOK); });
-    g_program->env.AllowLeftoverWindows(true);
-    if (!g_program->Start())
-        quarnfuzz::Fail("QuarnFBD does not start");
-    // The program stays open until the process ends. Closing it from an exit handler would run after the
-    // main thread's own objects (the window layer's message stack among them) are gone; the session stays
-    // reachable through g_program, so the leak check has nothing to report.
+    quarnfuzz::StartSmallSession(*g_program, "QuarnFBD");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto path = quarnfuzz::ScratchFolder() / "input.gfb";
-    if (!quarnfuzz::WriteFileBytes(path, std::string_view(reinterpret_cast<const char*>(data), size)))
-        quarnfuzz::Fail("the scratch folder cannot be written");
+    const auto path = quarnfuzz::WriteInputFile(data, size, "input.gfb");
     g_program->env.Respond().ExpectFileDialog(CString(path.c_str()));
     g_program->Command(ID_FILE_OPEN);
     for (CLorvoPCDoc* pDoc : g_program->Docs()) {

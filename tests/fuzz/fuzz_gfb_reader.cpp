@@ -1,7 +1,7 @@
 // The project file reader: every input is read as a .gfb file into fresh objects; an accepted one is saved
 // and must read back, and saving what was read back must give the same bytes again. Seeds: a project with
-// every block kind in the current layout, the same with an old header (read by the old layout's reader), and
-// the same with values the reader refuses.
+// every block kind in the current layout, the same with an old header (read by the old layout's reader), the
+// same with values the reader refuses, and the hostile files of tests/fbd/app/fixtures.
 #include "FuzzSupport.h"
 
 #include "AppTestSupport.h"
@@ -57,6 +57,8 @@ quarnfuzz::Seeds MakeSeeds() {
     });
     hostile("expansion-modules-intmax.gfb", [](CFbdProgramData& v) { v.m_sysSettings[5] = INT_MAX; });
     hostile("analog-offset-intmin.gfb", [](CFbdProgramData& v) { v.m_analogOffset[0] = INT_MIN; });
+    const quarnfuzz::Seeds kept = quarnfuzz::SourceFiles("tests/fbd/app/fixtures", ".gfb", "hostile-");
+    seeds.insert(seeds.end(), kept.begin(), kept.end());
     return seeds;
 }
 

@@ -1,21 +1,20 @@
 // The ladder project file on the whole path a program takes after the reader: every input is read as a .cli
-// file, and an accepted program goes through the program check on two models (the simulation's start, with the
-// reference chain check of every coil), a few scans with the inputs switched between them and the timers and
-// timed stimuli run, the usage rows and the operand comments of every cell and element, the print preparation
-// (range, link marks, parameter listing, page counts) and the Write image of both relay generations with the
-// older image's limits. The reader takes table bytes and cells as they are; these steps compute with them, so
-// every step's output is bounded here and any index outside its array is a sanitizer report. Seeds: a program
-// with a coil of every block kind and a contact of every letter, in narrow and wide lines, and the same with
-// one coil past its kind's elements (the reader takes them; the check names them); a program the older
-// relays' image takes.
+// file, and an accepted program goes through the program check on two models (the simulation's start, with
+// the reference chain check of every coil), a few scans with the inputs switched between them and the timers
+// and timed stimuli run, the usage rows and the operand comments of every cell and element, the print
+// preparation (range, link marks, parameter listing, page counts) and the Write image of both relay
+// generations with the older image's limits. The reader takes table bytes and cells as they are; these steps
+// compute with them, so every step's output is bounded here and any index outside its array is a sanitizer
+// report. Seeds: a program with a coil of every block kind and a contact of every letter, in narrow and wide
+// lines, and the same with one coil past its kind's elements (the reader takes them; the check names them); a
+// program the older relays' image takes; old-layout files with value fields at every place of their HMI rows;
+// the hostile files of tests/lad/program/fixtures. The same file through the real application (paint, run
+// screen, print) is fuzz_cli_deep's.
 #include "FuzzSupport.h"
+#include "LadFuzzSupport.h"
 
 #include "CliTestSupport.h"
 
-#include "lad/link/image/LadImage.h"
-#include "lad/link/image/LadImageOld.h"
-#include "lad/link/transfer/OnlineCommands.h"
-#include "lad/program/OldImageLimits.h"
 #include "lad/program/OperandText.h"
 #include "lad/program/PrintListing.h"
 #include "lad/program/Usage.h"
@@ -30,45 +29,15 @@
 #include <string>
 
 using namespace lad;
+using quarnfuzz::Check;
 
 namespace {
-
-// A ladder with a coil of every block kind and a contact of every letter; lines of four cells.
-CLadProgram EveryKindProgram(bool bWide) {
-    CLadProgram p;
-    p.m_bWideLines = bWide ? 1 : 0;
-    p.SetGridGeometry();
-    p.BlankGrid();
-    static const char* const kCoils[] = {"7Q01", "7Y02", "7M03", "7N04", "7T01", "PT03", "7C01", "7R01",
-                                         "7G01", "7H01", "7P01", "7L01", "AS01", "MD01", "PI01", "MX01",
-                                         "AR01", "DR01", "7S01", "MU01", "7T1F", "DRF0", "7L08", "7P02"};
-    static const char* const kContacts[] = {"I01", "X02", "Z03", "Q04", "Y05", "M06", "T07", "C08", "R09", "G0A",
-                                            "i0C", "x0C", "z04", "q08", "y0C", "m3F", "t1F", "c1F", "r1F", "g1F",
-                                            "D", "-"};
-    const int nCells = p.CellsPerLine();
-    int k = 0;
-    for (int line = 0; line < (int)std::size(kCoils); ++line) {
-        for (int c = 0; c + 1 < nCells; ++c, ++k) {
-            const char* t = kContacts[(size_t)k % std::size(kContacts)];
-            char* cell = p.m_cells + p.CellOffset(line, c);
-            const size_t n = std::strlen(t);
-            for (size_t i = 0; i < 3; ++i)
-                cell[i] = i < n ? t[i] : (i == 0 ? ' ' : '0');
-        }
-        std::memcpy(p.m_cells + p.CellOffset(line, nCells - 1), kCoils[line], 4);
-        if (line > 0)
-            p.m_links[p.CellOffset(line, 0) + 2] = 3;
-    }
-    p.m_notes.SetNote("L08", "last data link");
-    p.m_notes.SetNote("T1F", "last timer");
-    return p;
-}
 
 quarnfuzz::Seeds MakeSeeds() {
     quarnfuzz::Seeds seeds;
     const CliDocFields doc{1, 0x24};
     for (bool bWide : {false, true}) {
-        CLadProgram p = EveryKindProgram(bWide);
+        CLadProgram p = quarnfuzz::EveryKindProgram(bWide);
         const std::string prefix = bWide ? "wide-" : "narrow-";
         seeds.emplace_back(prefix + "every-kind.cli", ladtest::WriteToBytes(p, doc));
         // Each coil past its kind's elements, on line 0 in turn.
@@ -91,6 +60,8 @@ quarnfuzz::Seeds MakeSeeds() {
         std::memcpy(older.m_cells + older.CellOffset(line, 3), kOlderLines[line][1], 4);
     }
     seeds.emplace_back("narrow-older-relay.cli", ladtest::WriteToBytes(older, doc));
+    for (const quarnfuzz::Seeds& more : {quarnfuzz::OldLayoutHmiSeeds(), quarnfuzz::HostileCliFixtures()})
+        seeds.insert(seeds.end(), more.begin(), more.end());
     return seeds;
 }
 
@@ -98,11 +69,6 @@ CString ListingText(UINT nId) {
     CString s;
     s.Format("<%u>", nId);
     return s;
-}
-
-void Check(bool bHolds, const char* what) {
-    if (!bHolds)
-        quarnfuzz::Fail(what);
 }
 
 // The program check as the simulation's start runs it; true when the simulation would start.
@@ -189,28 +155,6 @@ void Print(const CLadProgram& p) {
     }
 }
 
-void CheckFrames(const std::vector<image::ImageFrame>& frames, const char* what) {
-    // Line frames (75 at most), one record a table entry (fewer than 600), registers, outputs, glyphs.
-    Check(frames.size() <= 1000, what);
-    for (const image::ImageFrame& f : frames)
-        Check(f.bytes.size() >= 4 && f.bytes.size() <= 512, what);
-}
-
-void Image(const CLadProgram& p, int nModelCode) {
-    image::ImageTarget target;
-    target.nModelCode = nModelCode;
-    target.used = transfer::UsageOfProgram(p);
-    for (const char* firmware : {"3.1", "3.51"}) {
-        target.strFirmware = firmware;
-        CheckFrames(image::CLadImageWriter(p, target).BuildAll(), "a Write image frame is out of bounds");
-    }
-    target.strFirmware = "2.5";
-    const OldImageLimits limits =
-        CheckOldImageLimits(p, [&target](LadTable t, int n) { return target.used.Used(t, n); });
-    if (limits.bFits)
-        CheckFrames(image::CLadOldImageWriter(p, target).BuildAll(), "an older Write image frame is out of bounds");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -235,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // passes; both run on every program here, so that no step relies on the check for its own bounds.
     for (int nModelCode : {doc.nModelCode & 0x7F, 0x24 | (doc.nModelCode & 0x5B)}) {
         CheckForStart(p, usage, nModelCode);
-        Image(p, nModelCode);
+        quarnfuzz::BuildBothWriteImages(p, nModelCode);
     }
     Simulate(p, 0x24 | (doc.nModelCode & 0x5B));
     Print(p);

@@ -47,6 +47,12 @@ struct ByteWriter {
     size_t Size() const { return s.size(); }
 };
 
+// Writes a little-endian DWORD over bytes offset..offset+3 of s.
+inline void PutDw(std::string& s, size_t offset, int v) {
+    for (int i = 0; i < 4; ++i)
+        s[offset + (size_t)i] = (char)(((unsigned)v >> (8 * i)) & 0xFF);
+}
+
 // The current layout of a program, assembled by hand. Versions 23-25 leave out the blocks they did not have.
 // offsets holds where each group begins (keys: "model byte", "grid", "notes", "MU table", ...).
 struct AssembledFile {

@@ -16,6 +16,7 @@ using namespace lad;
 using ladtest::AssembleCurrent;
 using ladtest::AssembledFile;
 using ladtest::ByteWriter;
+using ladtest::PutDw;
 using ladtest::ReadFromBytes;
 using ladtest::WriteToBytes;
 
@@ -25,11 +26,6 @@ const CliDocFields kDoc{42, 0x24};
 
 std::string At(const std::string& s, size_t offset, size_t n) {
     return s.substr(offset, n);
-}
-
-void PutDw(std::string& s, size_t offset, int v) {
-    for (int i = 0; i < 4; ++i)
-        s[offset + (size_t)i] = (char)(((unsigned)v >> (8 * i)) & 0xFF);
 }
 
 // The program a save of p leaves (model bytes and password flag as the file holds them).

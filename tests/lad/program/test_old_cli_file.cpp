@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using namespace lad;
 using ladtest::AssembleCurrent;
@@ -220,6 +222,60 @@ TEST(OldCliFile, OptionalBlocksOnlyWhenPresent) {
         EXPECT_EQ(ReadFromBytes(f.bytes.substr(0, cut), kept, doc).status, CliReadStatus::Damaged) << cut;
         EXPECT_TRUE(kept == before);
     }
+}
+
+// Value fields near the end of an old HMI row. The row is widened in place, so a field that an earlier
+// widening pushed to byte 11 is met again with its letter at byte 12: its range "bytes c+2 to 11" is empty
+// and nothing moves, while the '0' (and an analog field's '#') still land inside the 16-byte row. Each case's
+// result is worked by hand from the conversion's rules; the bytes after 11 start as the blanks of a new
+// program. In the texts below '@' stands for a value field's marker 0xF2 and '!' for a set-value row's 0xF1.
+struct OldHmiRowCase {
+    const char* what;
+    std::string old;      // the 12 bytes of the file
+    std::string expected; // the 16 bytes of the converted row
+};
+
+const OldHmiRowCase kOldHmiRowCases[] = {
+    {"a field, then a field marker moved to byte 11 (value of M)", "@Ixxxxxxxx@M", "@I0xxxxxxxx@M0  "},
+    {"the same with an analog field last", "@Ixxxxxxxx@A", "@I0xxxxxxxx@A0 #"},
+    {"the same with a timer field last", "@Ixxxxxxxx@T", "@I0xxxxxxxx@T0  "},
+    {"the same with a Z field last", "@Zxxxxxxxx@Z", "@Z0xxxxxxxx@Z0  "},
+    {"an input field at byte 10: its range is empty from the start", "abcdefghij@I", "abcdefghij@I0   "},
+    {"an analog field at byte 9: one byte moves", "abcdefghi@A7", "abcdefghi@A07#  "},
+    {"two fields one after the other", "@X1@Z2      ", "@X01@Z02        "},
+    {"a set-value row widens from byte 2 to byte 12", "!M123456789z", "!M0123456789z   "},
+};
+
+std::string Markers(std::string row) {
+    std::replace(row.begin(), row.end(), '@', '\xF2');
+    std::replace(row.begin(), row.end(), '!', '\xF1');
+    return row;
+}
+
+TEST(OldCliFile, HmiFieldsAtTheRowEnd) {
+    OldFile f = AssembleOld();
+    const size_t hmiAt = 6734;
+    for (size_t k = 0; k < std::size(kOldHmiRowCases); ++k) {
+        ASSERT_EQ(kOldHmiRowCases[k].old.size(), 12u) << kOldHmiRowCases[k].what;
+        f.bytes.replace(hmiAt + 48 + 12 * k, 12,
+                        Markers(kOldHmiRowCases[k].old)); // screens 2 and on, row after row
+    }
+    CLadProgram back;
+    CliDocFields doc;
+    ASSERT_TRUE(ReadFromBytes(f.bytes, back, doc).Ok());
+    for (size_t k = 0; k < std::size(kOldHmiRowCases); ++k) {
+        const OldHmiRowCase& c = kOldHmiRowCases[k];
+        ASSERT_EQ(c.expected.size(), 16u) << c.what;
+        const BYTE* row = back.m_hmiPages[2 + k / 4] + 16 * (k % 4);
+        EXPECT_EQ(std::string((const char*)row, 16), Markers(c.expected)) << c.what;
+    }
+    // The converted program saves, and the saved file reads back as the same program.
+    const std::string saved = WriteToBytes(back, doc);
+    CLadProgram again;
+    CliDocFields doc2;
+    ASSERT_TRUE(ReadFromBytes(saved, again, doc2).Ok());
+    EXPECT_TRUE(again == back);
+    EXPECT_EQ(WriteToBytes(again, doc2), saved);
 }
 
 TEST(OldCliFile, ConvertOldProgramOnAProgram) {

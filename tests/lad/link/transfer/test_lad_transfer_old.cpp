@@ -9,7 +9,10 @@
 #include "tests/common/link/LinkFixture.h"
 #include "tests/lad/link/image/HandFrames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace lad::transfer {
 namespace {
@@ -215,6 +218,39 @@ TEST_F(OlderTransferTest, ReadCutOffMidwayFailsAndKeepsNothing) {
     // Nothing after the comparators was asked.
     for (const std::string& line : m_relay.Log())
         EXPECT_EQ(line.find("FRR"), std::string::npos) << line;
+}
+
+// An older relay's HMI page whose rows hold value fields near the row end: the Read converts them as an old
+// project file's are (the same rows, the same results, worked by hand): a field marker that the widening of
+// the field before it moved to byte 11 has an empty range, and nothing moves. '@' stands for the marker 0xF2.
+std::string Markers(std::string row) {
+    std::replace(row.begin(), row.end(), '@', '\xF2');
+    return row;
+}
+
+TEST_F(OlderTransferTest, ReadConvertsHmiFieldsAtTheRowEnd) {
+    OpenLink(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol);
+    ASSERT_TRUE(transfer.Write(OlderKinds(), target, 0, 1));
+    // The kept record: "H02", the entry's digit, then four rows of 12 bytes.
+    std::optional<std::string> record = m_relay.Record("FRH02");
+    ASSERT_TRUE(record.has_value());
+    ASSERT_EQ(record->size(), 4u + 48u);
+    const std::string rows[4] = {"@Ixxxxxxxx@M", "@Ixxxxxxxx@A", "abcdefghi@A7", "abcdefghij@I"};
+    for (int r = 0; r < 4; ++r)
+        record->replace(4 + 12 * (size_t)r, 12, Markers(rows[r]));
+    m_relay.SetRecord("FRH02", *record);
+
+    CLadProgram scratch;
+    ReadExtras extras;
+    ASSERT_TRUE(transfer.Read(scratch, target, nullptr, extras));
+    const std::string expected[4] = {"@I0xxxxxxxx@M0  ", "@I0xxxxxxxx@A0 #", "abcdefghi@A07#  ",
+                                     "abcdefghij@I0   "};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(scratch.m_hmiPages[2]) + 16 * r, 16),
+                  Markers(expected[r]))
+            << "row " << r;
 }
 
 TEST_F(OlderTransferTest, TheNewerRelayRefusesTheOlderLines) {

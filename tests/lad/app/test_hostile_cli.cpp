@@ -1,0 +1,136 @@
+// The hostile project files kept in tests/lad/program/fixtures (README there) through QuarnLAD's real File
+// Open: a station number outside 0-99 is refused with its message and the open project stays; a wide-lines
+// word of INT_MIN opens as six-cell lines, paints, shows the run screen and saves the word as 1; an old
+// project whose HMI rows hold a field marker right after a field opens, paints and saves as what it opened
+// as. Run under the sanitizers by QUARN_SANITIZE=1 ./test.sh, where a negative copy or an overflow while
+// painting is a report.
+#include "LadShellSession.h"
+
+#include "lad/program/CliFile.h"
+
+#include "common/dialogs/MessageDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+using platform::test::DialogDriver;
+
+std::string FixturePath(const char* name) {
+    return std::string(QUARN_SOURCE_DIR "/tests/lad/program/fixtures/") + name;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class HostileCliTest : public ::testing::Test, public LadShellSession {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+
+    // A copy of a fixture in the session's folder (File Open gets a writable project, as a user's would be).
+    std::string Copy(const char* name) {
+        const std::string path = env.Folder() + "/" + name;
+        std::filesystem::copy_file(FixturePath(name), path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
+        return path;
+    }
+
+    void Paint() {
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        pView->Invalidate();
+        pView->UpdateWindow();
+        env.Pump();
+    }
+};
+
+TEST_F(HostileCliTest, AStationOutsideZeroToNinetyNineIsRefusedWithItsMessage) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const CLadProgram before = pView->m_program;
+    for (const char* name : {"30-station-intmax.cli", "30-station-swm-extremes.cli"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Copy(name);
+        CString shown;
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        env.Respond().Expect(kMessageDialog, [&shown](DialogDriver& d) {
+            if (auto* pDlg = dynamic_cast<CMessageDlg*>(d.Dialog()))
+                shown = pDlg->m_strText;
+            d.Cancel();
+        });
+        Command(ID_FILE_OPEN);
+        EXPECT_EQ(shown, CliReadMessage(CliReadStatus::BadStation));
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(ActiveView(), pView);
+        EXPECT_TRUE(pView->m_program == before);
+        EXPECT_EQ(FileBytes(path), FileBytes(FixturePath(name))) << "the refused file is left as it was";
+    }
+}
+
+TEST_F(HostileCliTest, AWideLinesWordOfIntMinOpensAsSixCellLinesAndSavesAsOne) {
+    ASSERT_TRUE(Start());
+    const std::string path = Copy("30-wide-intmin.cli");
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    EXPECT_EQ(pView->m_program.m_bWideLines, 1);
+    EXPECT_EQ(pView->m_program.m_nGridLines, 200);
+    Paint();
+    Command(ID_VIEW_RUN_SCREEN);
+    Paint();
+    Command(ID_VIEW_LADDER);
+    Paint();
+
+    // The file holds the word 32 bytes before its end (wide-lines word, daylight-saving block, eighth
+    // setting).
+    const std::string original = FileBytes(path);
+    ASSERT_EQ(original.substr(original.size() - 32, 4), std::string("\0\0\0\x80", 4));
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    Command(ID_FILE_SAVE);
+    const std::string saved = FileBytes(path);
+    ASSERT_EQ(saved.size(), original.size());
+    EXPECT_EQ(saved.substr(saved.size() - 32, 4), std::string("\1\0\0\0", 4));
+}
+
+TEST_F(HostileCliTest, AnOldProjectWithAFieldAtTheRowEndOpensAndSavesAsItOpened) {
+    ASSERT_TRUE(Start());
+    const std::string path = Copy("51-old-hmi-field-at-row-end.cli");
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+    const std::string row = "\xF2I0xxxxxxxx\xF2M0  ";
+    EXPECT_EQ(std::string((const char*)pView->m_program.m_hmiPages[15] + 48, 16), row);
+    Paint();
+    Command(ID_VIEW_RUN_SCREEN);
+    Paint();
+    Command(ID_VIEW_LADDER);
+    const CLadProgram opened = pView->m_program;
+
+    const std::string saved = env.Folder() + "/saved.cli";
+    env.Respond().ExpectFileDialog(CString(saved.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    CLadProgram back;
+    CliDocFields doc;
+    ASSERT_TRUE(OpenCliFile(saved.c_str(), back, doc).Ok());
+    // The header is the program's own after any read; the rest is the program as it was opened.
+    EXPECT_TRUE(back == opened);
+}
+
+} // namespace
+} // namespace lad::test
