@@ -155,6 +155,31 @@ TEST_F(LadSimRepaintTest, AScanThatChangesAShownStateRepaintsWhereItShows) {
     }
 }
 
+// The ladder scrolled two rows down with a comment row above the changed line: the change is drawn on the row
+// the line shows on, the operand rows at the top of the window whatever the scroll.
+TEST_F(LadSimRepaintTest, AScrolledLadderWithACommentRowDrawsTheChangeWhereItShows) {
+    CLadProgram& p = view->m_program;
+    p.m_lineFlags[1] = 1; // lines 1-11 show on rows 2-12
+    p.SetComment(1, 0, "Pump");
+    for (int i = 0; i < 2; ++i)
+        view->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    ASSERT_EQ(view->GetScrollPosition().y, 2 * kRowPixels);
+    Advance(800);
+    Settle();
+    const platform::Surface before = Screen();
+    // I03 on: line 2 (row 3, the window's second row), Q02's status and I03's.
+    S().m_simI[2] = 1;
+    Tick(kTimerScan);
+    ASSERT_TRUE(Invalidated());
+    const CRect update = UpdateRect();
+    CRect common;
+    EXPECT_TRUE(common.IntersectRect(&update, Row(1))) << "row 3 shows in the window's second row";
+    EXPECT_LE(update.bottom, Row(5).top) << "nothing below the Q row's status";
+    const platform::Surface kept = Screen();
+    EXPECT_FALSE(platform::CompareSurfaces(kept, before).Matches()) << "the change is shown";
+    ExpectWholeRepaintShowsTheSame(kept);
+}
+
 TEST_F(LadSimRepaintTest, APanelUnderThePointerRepaintsOnlyItsRow) {
     view->m_editor.m_rows.pinned[0] = 0;
     view->Invalidate(FALSE);
