@@ -336,15 +336,6 @@ bool CLadderEditor::PanelShowsSame(int nLine, const CLadRunState& a, const CLadR
            SameRunRecords(m_program, ElementKindFromCell(coil), 16 * hi + lo, a, b);
 }
 
-bool CLadderEditor::PanelsShowSame(const CLadRunState& a, const CLadRunState& b) const {
-    if (!m_bViewOpt2)
-        return true;
-    for (const PanelRow& r : PanelRows())
-        if (!PanelShowsSame(r.nLine, a, b))
-            return false;
-    return true;
-}
-
 std::vector<int> CLadderEditor::ClockPanelRows() const {
     std::vector<int> rows;
     if (!m_bViewOpt2)

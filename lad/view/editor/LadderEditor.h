@@ -227,9 +227,6 @@ public:
     // option 2 is on); a flag on a comment row ends the pass. Only the panels of rows [nFirstRow, nLastRow)
     // are drawn (the rows a paint reaches).
     void PaintBlockPanels(CDC* pDC, int nFirstRow = 0, int nLastRow = kDisplayRows);
-    // Whether the block panels shown now (the rows hovered or pinned) read the same run records in both
-    // states: a monitor poll that changes none of them leaves the panels as they are.
-    bool PanelsShowSame(const CLadRunState& a, const CLadRunState& b) const;
     // The display rows whose block panel a paint draws now (option 2 on, the row hovered or pinned, its coil
     // a block), in order.
     std::vector<int> DrawnPanelRows() const;
