@@ -185,6 +185,19 @@ BOOL CLorvoPCDoc::OnNewDocument() {
 
 BOOL CLorvoPCDoc::SaveToPath(LPCTSTR lpszPathName, BOOL bUnused) {
     AfxGetApp()->AddToRecentFileList(lpszPathName);
+    // Close asks to save before it ends a simulation or monitoring: the file gets the project's values, not
+    // the run's.
+    struct StoredInPlace {
+        CLorvoPCView* pView;
+        explicit StoredInPlace(CLorvoPCView* p) : pView(p) {
+            if (pView)
+                pView->StoredValuesInPlace(true);
+        }
+        ~StoredInPlace() {
+            if (pView)
+                pView->StoredValuesInPlace(false);
+        }
+    } inPlace(FirstView());
     return OnSaveDocument(lpszPathName);
 }
 

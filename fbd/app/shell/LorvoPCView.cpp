@@ -519,6 +519,12 @@ void CLorvoPCView::RestoreStoredInputValues() {
     if (m_keptAnalogTable.size() == std::size(m_program.m_analogValues))
         std::copy(m_keptAnalogTable.begin(), m_keptAnalogTable.end(), m_program.m_analogValues);
     std::copy(std::begin(m_keptHsiModes), std::end(m_keptHsiModes), m_program.m_nHsiModes);
+    SwapKeptInputValues();
+    m_keptInputBlocks.clear();
+    m_keptAnalogTable.clear();
+}
+
+void CLorvoPCView::SwapKeptInputValues() {
     for (CItemBase* p : m_program.m_blockList.m_blocks) {
         if (p == nullptr)
             continue;
@@ -530,20 +536,26 @@ void CLorvoPCView::RestoreStoredInputValues() {
             continue;
         switch (static_cast<BlockType>(p->m_nType)) {
             case BlockType::AnalogInput:
-                static_cast<CAinput*>(p)->m_fValue = kept->fValue;
+                std::swap(static_cast<CAinput*>(p)->m_fValue, kept->fValue);
                 break;
             case BlockType::TempInput:
-                static_cast<CAT*>(p)->m_nParam = kept->nValue;
+                std::swap(static_cast<CAT*>(p)->m_nParam, kept->nValue);
                 break;
             case BlockType::HsInput:
-                static_cast<CHSInput*>(p)->m_nInputValue = kept->nValue;
+                std::swap(static_cast<CHSInput*>(p)->m_nInputValue, kept->nValue);
                 break;
             default:
                 break;
         }
     }
-    m_keptInputBlocks.clear();
-    m_keptAnalogTable.clear();
+}
+
+void CLorvoPCView::StoredValuesInPlace(bool bInPlace) {
+    if (m_simulator.m_bSimulation) {
+        SwapKeptInputValues();
+        m_simulator.m_engine.StoredValuesInPlace(bInPlace);
+    }
+    m_session.StoredValuesInPlace(bInPlace);
 }
 
 CWnd* CLorvoPCView::GetToolWindow(ToolWindow kind) const {

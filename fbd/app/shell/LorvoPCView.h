@@ -159,6 +159,11 @@ public:
     };
     void KeepStoredInputValues();
     void RestoreStoredInputValues();
+    // The kept values and the blocks' exchanged (twice: as they were).
+    void SwapKeptInputValues();
+    // For the time of a save while the simulation or the monitor runs (Close asks to save before it ends
+    // them): the block fields they wrote hold the project's values, then the run's again.
+    void StoredValuesInPlace(bool bInPlace);
     std::vector<KeptInputBlock> m_keptInputBlocks;
     std::vector<float> m_keptAnalogTable;
     int m_keptHsiModes[2] = {1, 1};

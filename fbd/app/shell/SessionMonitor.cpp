@@ -177,6 +177,8 @@ void CRelaySession::StartMonitoring() {
     }
     m_prog.m_bPanelLive = 1;
     m_bMonitoring = 1;
+    // What the monitor writes into fields the project stores is put back when it ends.
+    m_kept.Begin();
     for (CItemBase* p : m_prog.m_blockList.m_blocks)
         if (p)
             p->m_bMonitoring = 1;
@@ -259,6 +261,7 @@ void CRelaySession::ClearLiveValues(bool bQuit) {
     for (CItemBase* p : m_prog.m_blockList.m_blocks) {
         if (!p)
             continue;
+        m_kept.BeforeRunWrites(p);
         p->m_nValue = 0;
         p->m_nPrevValue = 0;
         p->m_bMonitoring = 0;
@@ -283,11 +286,20 @@ void CRelaySession::ClearLiveValues(bool bQuit) {
             else if (auto* dr = dynamic_cast<CDR*>(p))
                 dr->m_nCurValue = 0;
         }
+        m_kept.AfterRunWrites(p);
     }
     for (LinkRecord& l : m_prog.m_linkTable.m_links) {
         l.m_nValue = 0;
         l.m_bMonitoring = 0;
     }
+    // The fields the project stores take back their values (Quit too: the relay's last values were shown,
+    // not set).
+    m_kept.PutBack(m_prog.m_blockList);
+}
+
+void CRelaySession::ProgramReplaced() {
+    if (m_kept.IsWatching())
+        m_kept.Begin();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -516,6 +528,7 @@ void CRelaySession::ApplyMonitorResult(const MonitorResult& r) {
         if (it == r.blocks.end())
             continue;
         const MonitorBlockLive& live = it->second;
+        m_kept.BeforeRunWrites(p);
         p->m_bMonitoring = 1;
         if (live.bHasValue) {
             p->m_nPrevValue = p->m_nValue;
@@ -543,6 +556,7 @@ void CRelaySession::ApplyMonitorResult(const MonitorResult& r) {
             else if (auto* mx = dynamic_cast<CMX*>(p))
                 mx->m_nCurValue = live.nCurValue;
         }
+        m_kept.AfterRunWrites(p);
     }
     ApplyMonitorParameters(r);
 }
@@ -596,6 +610,7 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
         auto it = r.blocks.find(sym.GetString());
         const MonitorBlockLive* live = it != r.blocks.end() ? &it->second : nullptr;
         long long v = 0;
+        m_kept.BeforeRunWrites(p);
         switch (static_cast<BlockType>(p->m_nType)) {
             case BlockType::Timer: {
                 auto* t = static_cast<CTimer*>(p);
@@ -724,6 +739,7 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
             default:
                 break;
         }
+        m_kept.AfterRunWrites(p);
     }
 }
 

@@ -164,6 +164,7 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
         pDoc->m_bReadFromModule = 1;
     }
     m_program.SwapProjectData(read);
+    m_session.ProgramReplaced();
     // The first alignment links the read pins by their connections (the reader names a source by its block);
     // the second lays the blocks out along those links.
     if (m_editor.AutoAlign())

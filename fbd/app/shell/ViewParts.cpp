@@ -34,6 +34,8 @@ void CFbdSimulator::Start() {
     m_bRefresh = 0;
     TakeProgramSettings();
     m_engine.m_pRelayClock = m_host.LinkedRelayClock();
+    // What the run writes into fields the project stores is put back when it ends.
+    m_engine.KeepStoredValues();
     m_engine.Start();
     m_host.SetPartTimer(kTimerSimScan, kSimTick);
     m_host.SetPartTimer(kTimerSimTimers, kSimTick);
@@ -76,6 +78,7 @@ void CFbdSimulator::Stop(bool bRestartLinkPoll) {
     m_bRefresh = 0;
     TakeProgramSettings();
     m_engine.Stop();
+    m_engine.PutBackStoredValues();
     if (bRestartLinkPoll)
         m_host.SetPartTimer(kTimerLinkPoll, 400);
     m_host.RepaintView();
@@ -144,9 +147,12 @@ void CRelaySession::StopMonitor() {
     m_bMonitoring = 0;
     for (int i = 0; i < m_prog.m_blockList.Size(); ++i)
         if (CItemBase* p = m_prog.m_blockList.m_blocks[(size_t)i]) {
+            m_kept.BeforeRunWrites(p);
             p->m_bMonitoring = 0;
             p->m_nValue = 0;
+            m_kept.AfterRunWrites(p);
         }
+    m_kept.PutBack(m_prog.m_blockList);
     CString strStop;
     strStop.LoadString(IDS_STOP);
     SetStatusPane(2, strStop);

@@ -60,7 +60,8 @@ public:
 
     // The simulation starts: live marks, the scan list, the scan and timer clocks (400 ms each).
     void Start();
-    // The simulation ends: its timers stop, the blocks lose their values, the link poll runs again when
+    // The simulation ends: its timers stop, the blocks lose their run-time values and take back the stored
+    // values the run wrote over (what the user edited meanwhile stays), the link poll runs again when
     // bRestartLinkPoll (the relay is linked).
     void Stop(bool bRestartLinkPoll);
     // Pause (33056) while simulating: the scan and timer timers stop; again, they run on.
@@ -320,6 +321,11 @@ public:
     // older relay the parameters without a source take what the relay's "DRB" reply gave.
     void ApplyMonitorParameters(const MonitorResult& result);
     MonitorPlan BuildMonitorPlan() const;
+    // The program was replaced while monitoring (a Read): what was kept of the old one's fields is dropped,
+    // and the new one's are kept from the monitor's first write of them.
+    void ProgramReplaced();
+    // For the time of a save while monitoring: the fields hold the project's values, then the relay's again.
+    void StoredValuesInPlace(bool bInPlace) { m_kept.StoredInPlace(bInPlace, m_prog.m_blockList); }
 
     int m_nLinkedModelCode = -1; // the model code of the last mode read
     // The poll before its worker: the worker is joined (destroyed) first, while the poll it runs still exists.
@@ -342,6 +348,10 @@ private:
     // The monitor's reader of source values (the engine's source lookup over the monitored block values);
     // it runs nothing.
     mutable CSimEngine m_sourceValues{m_prog};
+    // The stored values of the fields the monitor writes (the relay's current values, linked parameters, an
+    // older relay's parameters), put back when monitoring ends (ClearLiveValues), so monitoring changes
+    // nothing a save writes.
+    CStoredFieldKeeper m_kept;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

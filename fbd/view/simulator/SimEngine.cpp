@@ -571,6 +571,15 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
     } else {
         run.prev = run.value;
     }
+    // A linked parameter's value is written into the block's field, which the project stores: the keeper
+    // keeps the stored value (from the first write) for the end of the run.
+    bool bWrites = false;
+    auto writing = [&] {
+        if (!bWrites) {
+            m_keeper.BeforeRunWrites(p);
+            bWrites = true;
+        }
+    };
     // src: the value of the parameter pin's source, limited to lo..hi, when the pin has one.
     auto src = [&](int nPin, int nWidth, int lo, int hi, int& field) {
         int v = 0;
@@ -579,6 +588,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         InputSourceAt(id, nPin, nWidth, &v);
         if (v == marker)
             return false;
+        writing();
         field = Limit(v, lo, hi);
         return true;
     };
@@ -685,6 +695,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         }
         case BlockType::DataRegister:
             if (IsPinLinkedAt(id, 2)) {
+                writing();
                 const int v = SourceAt(id, 2, 6);
                 static_cast<CDR*>(p)->m_nPreset = v;
                 m_prog.m_specialDr[224 - kSpecialDrFirst] = v;
@@ -733,6 +744,8 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
         default:
             break;
     }
+    if (bWrites)
+        m_keeper.AfterRunWrites(p);
 }
 
 int CSimEngine::Compute(int nBlock) {
@@ -775,13 +788,19 @@ int CSimEngine::Compute(int nBlock) {
             return EvalTimer(p, nBlock, id);
         case BlockType::Counter:
             return EvalCounter(p, nBlock, id);
-        case BlockType::Comparator:
         case BlockType::DataRegister:
         case BlockType::AddSub:
         case BlockType::MulDiv:
         case BlockType::Pid:
         case BlockType::Mx:
-        case BlockType::Ar:
+        case BlockType::Ar: {
+            // Their current values (and the PID's limits) are written into fields the project stores.
+            m_keeper.BeforeRunWrites(p);
+            const int result = EvalNumeric(p, nBlock, type, id);
+            m_keeper.AfterRunWrites(p);
+            return result;
+        }
+        case BlockType::Comparator:
         case BlockType::Mu:
         case BlockType::Shift:
             return EvalNumeric(p, nBlock, type, id);
@@ -1958,6 +1977,9 @@ void CSimEngine::Stop() {
     for (CItemBase* p : m_prog.m_blockList.m_blocks) {
         if (!p)
             continue;
+        // The values cleared here include stored ones (a data register's value and output, the current
+        // values of the arithmetic, PID, multiplexer and ramp blocks).
+        m_keeper.BeforeRunWrites(p);
         p->m_bSimulating = 0;
         p->m_bMonitoring = 0;
         p->m_nValue = 0;
@@ -2012,6 +2034,7 @@ void CSimEngine::Stop() {
             default:
                 break;
         }
+        m_keeper.AfterRunWrites(p);
     }
     for (LinkRecord& l : m_prog.m_linkTable.m_links) {
         l.m_bSimulating = 0;
@@ -2042,6 +2065,52 @@ void CSimEngine::Stop() {
     m_held.clear();
     m_prog.m_bPanelLive = 0;
     m_nShiftPos = 0;
+}
+
+namespace {
+
+// The data register block's number when it is one of registers 201-240, as an index from 0; else -1.
+int CarriedRegisterIndex(const CItemBase* p) {
+    if (p == nullptr || !IsType(p->m_nType, BlockType::DataRegister))
+        return -1;
+    const int n = static_cast<const CDR*>(p)->m_nDrNo;
+    return n >= kSpecialDrFirst && n < kSpecialDrFirst + kSpecialDrCount ? n - kSpecialDrFirst : -1;
+}
+
+} // namespace
+
+void CSimEngine::KeepStoredValues() {
+    m_keeper.Begin();
+    // A register 201-240 starts from the value the last run left it, unless its value was edited since.
+    for (CItemBase* p : m_prog.m_blockList.m_blocks) {
+        const int k = CarriedRegisterIndex(p);
+        if (k < 0 || !m_carriedDr[k].bHeld)
+            continue;
+        auto* d = static_cast<CDR*>(p);
+        if (d->m_nCurValue != m_carriedDr[k].nStored)
+            continue;
+        m_keeper.BeforeRunWrites(p);
+        d->m_nCurValue = m_carriedDr[k].nValue;
+        m_keeper.AfterRunWrites(p);
+    }
+}
+
+void CSimEngine::PutBackStoredValues() {
+    // The first block of a register number holds its value, as FindDrValue reads it.
+    bool seen[kSpecialDrCount] = {};
+    for (const CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (const int k = CarriedRegisterIndex(p); k >= 0 && !seen[k]) {
+            seen[k] = true;
+            m_carriedDr[k].nValue = static_cast<const CDR*>(p)->m_nCurValue;
+        }
+    m_keeper.PutBack(m_prog.m_blockList);
+    for (int k = 0; k < kSpecialDrCount; ++k)
+        m_carriedDr[k].bHeld = false;
+    for (const CItemBase* p : m_prog.m_blockList.m_blocks)
+        if (const int k = CarriedRegisterIndex(p); k >= 0 && !m_carriedDr[k].bHeld) {
+            m_carriedDr[k].bHeld = true;
+            m_carriedDr[k].nStored = static_cast<const CDR*>(p)->m_nCurValue;
+        }
 }
 
 void CSimEngine::Scan() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "fbd/program/ProgramData.h"
+#include "fbd/view/simulator/StoredFieldKeeper.h"
 
 #include "platform/core/String.h"
 
@@ -37,6 +38,15 @@ public:
     // Ends a run: live marks off and every run-time value cleared, except retained counter counts and the
     // data registers 201-240.
     void Stop();
+    // A run on the view (the simulator's seat calls these around Start and Stop): the fields of the blocks
+    // that the project file stores and the run writes (linked parameters, current values) are kept from the
+    // run's first write of them, and put back after Stop, so a simulation changes nothing a save writes; what
+    // the user edits meanwhile stays (CStoredFieldKeeper). Registers 201-240 keep their value from one run to
+    // the next, as Stop keeps it, though their blocks' stored values are put back: the next run starts there.
+    void KeepStoredValues();
+    void PutBackStoredValues();
+    // For the time of a save while the run is on: the fields hold the project's values, then the run's again.
+    void StoredValuesInPlace(bool bInPlace) { m_keeper.StoredInPlace(bInPlace, m_prog.m_blockList); }
     // One scan: pin values become the previous ones, the shift steps and data links act, the scan list is
     // evaluated and the links take their sources' values.
     void Scan();
@@ -303,6 +313,15 @@ private:
     int* AreaEntry(int nKind, int n);
 
     CFbdProgram& m_prog;
+    CStoredFieldKeeper m_keeper;
+    // The value a register 201-240 had when the last run ended (its block's value at Stop), and the stored
+    // value then put back: the next run starts from the former while the block still holds the latter.
+    struct CarriedRegister {
+        bool bHeld = false;
+        int nValue = 0;
+        int nStored = 0;
+    };
+    CarriedRegister m_carriedDr[kSpecialDrCount];
     std::unordered_set<const CItemBase*> m_held;
     mutable NameIndex m_index;
     // How deep the evaluation is in a chain of links now.

@@ -2,11 +2,13 @@
 // key-hold mode): Left and Right along an arithmetic page's values (no block stepped off the name) and a
 // value made negative on its sign cell; key-hold Up over a shown HMI screen stepping the status page under
 // it; key-hold Up and Down stepping the parameter list and the PID, multiplexer and ramp pages turning; a
-// clock switch's day left as shown by a month step and held to the month by OK.
+// clock switch's day left as shown by a month step and held to the month by OK; a register's value edited on
+// the data-register list while the simulation runs stays after it.
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/view/editor/EditorIds.h"
+#include "tests/fbd/view/simulator/StoredValuesSupport.h"
 
 #include "common/panel/LcdModel.h"
 #include "common/panel/PanelTables.h"
@@ -126,6 +128,52 @@ TEST_F(PanelKeysViewTest, ArithmeticPageLeftRightMoveAlongTheValues) {
     ASSERT_EQ(Panel().m_nPanelCursor, 0);
     Key(panel::kKeyRight);
     EXPECT_EQ(Panel().m_pPanelBlock, t);
+}
+
+// A register's value edited on the data-register list while the simulation runs is an edit of the project:
+// the list shows DR01's live value (77, the register not enabled), the edit to 79 becomes its input value and
+// stays after Simulator off, and the project is marked modified; what the run wrote goes: the arithmetic
+// block's V1 (1, fed by Ai01 at 0 V, so 0 while the run is on) and the register's value, which Simulator off
+// clears, are back as stored.
+TEST_F(PanelKeysViewTest, ARegisterEditedWhileSimulatingStaysAndTheRunsValuesGo) {
+    auto* dr = static_cast<CDR*>(PlaceOnSheet(pView, 39, "B001", CPoint(200, 100)));
+    GiveStoredValues(*dr); // value 77, input value 40
+    dr->m_nDrNo = 1;
+    auto* as = static_cast<CArithBlock*>(PlaceOnSheet(pView, 50, "B002", CPoint(200, 300)));
+    GiveStoredValues(*as); // V1 1, result 11
+    as->m_nBlockNo = 1;
+    Wire({"B001", "B002"});
+    PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 400));
+    LinkOnSheet(pView, "Ai01", "B002", "2");
+    KeyPad();
+    pDoc->SetModifiedFlag(FALSE);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return as->m_nPreValue1 == 0; }, 5000, 10));
+    // Main menu, line 3: the data-register list on DR01's name; onto its value, open, the units digit up
+    // twice, OK.
+    Keys({panel::kKeyBack, panel::kKeyDown, panel::kKeyDown, panel::kKeyDown, panel::kKeyOk});
+    ASSERT_EQ(Panel().m_nPanelMenu, 4);
+    ASSERT_EQ(Panel().m_nPanelCursor, 3);
+    Keys({panel::kKeyRight, panel::kKeySelect});
+    ASSERT_EQ(Panel().m_nPanelEditMode, 1);
+    ASSERT_EQ(Cells(6, 5), "00077");
+    EXPECT_FALSE(pDoc->IsModified());
+    Keys({panel::kKeyRight, panel::kKeyRight, panel::kKeyRight, panel::kKeyRight, panel::kKeyUp,
+          panel::kKeyUp, panel::kKeyOk});
+    EXPECT_EQ(Panel().m_nPanelEditMode, 0);
+    EXPECT_EQ(dr->m_nPreset, 79);
+    EXPECT_TRUE(pDoc->IsModified());
+    // Scans go on after the edit.
+    env.Time().Advance(1200);
+    env.Pump();
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(dr->m_nPreset, 79);
+    EXPECT_EQ(dr->m_nCurValue, 77);
+    EXPECT_EQ(as->m_nPreValue1, 1);
+    EXPECT_EQ(as->m_nCurValue, 11);
+    EXPECT_TRUE(pDoc->IsModified());
 }
 
 // Key-hold mode on the status screen, Select shows the HMI screen: Up then steps the status page under the

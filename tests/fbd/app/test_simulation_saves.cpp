@@ -1,8 +1,12 @@
 // Simulating changes nothing the project stores, on a running QuarnFBD: a 12HR-D project saved, simulated
 // with every tool window of the simulation used (the I/O status, slider, analog input and temperature panels,
 // the high-speed input window and a block's value window, the switch panel, a timed stimulus firing), and
-// saved again gives the same bytes, and the project is not marked modified.
+// saved again gives the same bytes, and the project is not marked modified. The same holds for what the run
+// itself writes: parameters fed by links and the current values the file keeps.
+#include "RelayProgramFixture.h"
 #include "SheetScript.h"
+
+#include "tests/fbd/view/simulator/StoredValuesSupport.h"
 
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/AnalogInputPanel.h"
@@ -11,12 +15,17 @@
 
 #include "common/dialogs/SwitchPanelDlg.h"
 
+#include "common/dialogs/QuestionDlg.h"
+#include "common/panel/LcdModel.h"
+
 #include "platform/testing/Input.h"
 #include "platform/ui/SliderCtrl.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 namespace fbd::test {
 namespace {
@@ -45,7 +54,31 @@ struct SimulatedModel {
     bool bSwitchPanel;
 };
 
-class SimulationSavesTest : public ShellTest, public ::testing::WithParamInterface<SimulatedModel> {
+// A save under a name, read back; the tool windows' controls used as the user uses them.
+template <class Base> class Saving : public Base {
+protected:
+    std::string SaveAs(const std::string& name) {
+        const std::string path = this->env.Folder() + "/" + name;
+        this->env.Respond().ExpectFileDialog(CString(path.c_str()));
+        this->Command(ID_FILE_SAVE_AS);
+        EXPECT_TRUE(this->env.Respond().VerifyAllAnswered());
+        return FileBytes(path);
+    }
+    void ClickButton(CWnd* pWnd, int nId) {
+        pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(pWnd->m_hWnd, nId));
+        this->env.Pump();
+    }
+    void TypeInto(CWnd* pWnd, int nId, const char* text) {
+        pWnd->SetDlgItemText(nId, text);
+        this->env.Pump();
+    }
+    void Scroll(CWnd* pWnd, UINT msg, int nId, UINT code, int pos) {
+        pWnd->SendMessage(msg, MAKEWPARAM(code, pos), (LPARAM)::GetDlgItem(pWnd->m_hWnd, nId));
+        this->env.Pump();
+    }
+};
+
+class SavesTest : public Saving<ShellTest> {
 protected:
     CLorvoPCView* pView = nullptr;
     CLorvoPCDoc* pDoc = nullptr;
@@ -57,26 +90,9 @@ protected:
         pView = ActiveView();
         ASSERT_NE(pView, nullptr);
     }
-    std::string SaveAs(const std::string& name) {
-        const std::string path = env.Folder() + "/" + name;
-        env.Respond().ExpectFileDialog(CString(path.c_str()));
-        Command(ID_FILE_SAVE_AS);
-        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-        return FileBytes(path);
-    }
-    void ClickButton(CWnd* pWnd, int nId) {
-        pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(pWnd->m_hWnd, nId));
-        env.Pump();
-    }
-    void TypeInto(CWnd* pWnd, int nId, const char* text) {
-        pWnd->SetDlgItemText(nId, text);
-        env.Pump();
-    }
-    void Scroll(CWnd* pWnd, UINT msg, int nId, UINT code, int pos) {
-        pWnd->SendMessage(msg, MAKEWPARAM(code, pos), (LPARAM)::GetDlgItem(pWnd->m_hWnd, nId));
-        env.Pump();
-    }
 };
+
+class SimulationSavesTest : public SavesTest, public ::testing::WithParamInterface<SimulatedModel> {};
 
 TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     Open(GetParam().nModel);
@@ -187,6 +203,291 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == before) << "bytes that differ: " << Differences(before, after);
 }
+
+// The program of StoredValuesSupport.h drawn on the sheet: each block set up (its mode, number and stored
+// values) before it gets the pins of its mode, placed in columns, then linked with the sheet's rules.
+void DrawLinkedProgram(CLorvoPCView* pView) {
+    CSheetEditor& ed = pView->m_editor;
+    int n = 0;
+    for (const auto& b : kLinkedProgramBlocks) {
+        CItemBase* p = ed.CreateBlockByType(Code(b.type));
+        ASSERT_NE(p, nullptr);
+        p->m_strSymbol = b.symbol;
+        SetUpLinkedProgramBlock(*p);
+        const BlockKind& kind = KindOf(b.type);
+        p->m_nPinCount = kind.Layout(kind.ModeOf(*p)).pins;
+        p->m_ptPos = CPoint(40 + 300 * (n / 5), 40 + 180 * (n % 5));
+        ++n;
+        ed.AppendBlock(p);
+        ed.CreateBlockPins(p);
+        ed.AlignPinsOfBlock(p);
+    }
+    for (const auto& l : kLinkedProgramLinks)
+        LinkOnSheet(pView, l.from, l.to, std::to_string(l.pin).c_str());
+}
+
+// Every parameter pin a link may feed is fed by the analog inputs, whose values the slider panel changes
+// while the simulation runs, and the blocks whose current values the project file keeps hold values of their
+// own: the sheet shows the sources' values and the run's results while it runs, and after Simulator off the
+// project saves the bytes it saved before, unmodified.
+TEST_F(SavesTest, LinkedParametersAndCurrentValuesLeaveTheSavedBytes) {
+    Open(1); // Zeph-12HR-D: Ai01 and Ai02 on the slider panel
+    if (HasFatalFailure())
+        return;
+    DrawLinkedProgram(pView);
+    if (HasFatalFailure())
+        return;
+    auto block = [&](const char* symbol) {
+        CItemBase* found = nullptr;
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            if (p != nullptr && p->m_strSymbol == symbol)
+                found = p;
+        EXPECT_NE(found, nullptr) << symbol;
+        return found;
+    };
+    auto* t1 = static_cast<CTimer*>(block("B001"));
+    auto* t2 = static_cast<CTimer*>(block("B002"));
+    auto* c1 = static_cast<CCounter*>(block("B003"));
+    auto* c2 = static_cast<CCounter*>(block("B004"));
+    auto* cmp = static_cast<CAnalogCompare*>(block("B005"));
+    auto* aq = static_cast<CAQ*>(block("AQ01"));
+    auto* dr = static_cast<CDR*>(block("B006"));
+    auto* as = static_cast<CArithBlock*>(block("B007"));
+    auto* md = static_cast<CArithBlock*>(block("B008"));
+    auto* pid = static_cast<CPID*>(block("B009"));
+    auto* mx = static_cast<CMX*>(block("B010"));
+    auto* ar = static_cast<CAR*>(block("B011"));
+    pView->Invalidate();
+    pView->UpdateWindow();
+    const std::string before = SaveAs("linked-before.gfb");
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(pDoc->IsModified());
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(Shown(pSlider));
+    // I01 on: the registers, the arithmetic blocks and the multiplexer run.
+    ClickButton(pView->m_pIoStatusPanel, CInputStatusDlg::kFirstI);
+    // Ai01 6.75 V and Ai02 2.50 V: source values 675 and 250.
+    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
+    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit + 1, "2.50");
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return as->m_nCurValue == 922; }, 5000, 10)) << as->m_nCurValue;
+    // What the sheet shows while the run is on: the sources' values (times in the timer's base, 0.01 s for
+    // the first presets, 0.1 s for the mode 6 timer's second), the results 675 + 250 - 3 and 250 x 5 / 675.
+    EXPECT_FLOAT_EQ(t1->m_fPreset1, 6.75f);
+    EXPECT_FLOAT_EQ(t2->m_fPreset1, 6.75f);
+    EXPECT_FLOAT_EQ(t2->m_fPreset2, 25.0f);
+    EXPECT_EQ(c1->m_nPreset, 675);
+    EXPECT_FLOAT_EQ(c2->m_fFixedTime, 6.75f);
+    EXPECT_EQ(c2->m_nUpper, 250);
+    EXPECT_EQ(c2->m_nLower, 675);
+    EXPECT_FLOAT_EQ(cmp->m_fRefValue, 2.5f);
+    EXPECT_EQ(aq->m_nParam, 675);
+    EXPECT_EQ(dr->m_nPreset, 675);
+    EXPECT_EQ(dr->m_nCurValue, 675);
+    EXPECT_EQ(md->m_nCurValue, 1);
+    EXPECT_EQ(pid->m_nSV, 675);
+    EXPECT_EQ(pid->m_nTd, 250);
+    EXPECT_EQ(mx->m_nCurValue, 675);
+    EXPECT_EQ(ar->m_nLevel[3], 250);
+    EXPECT_FLOAT_EQ(ar->m_fRatio, 2.5f);
+    // Ai01 to 3.20 V: the linked values follow.
+    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "3.20");
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return c1->m_nPreset == 320; }, 5000, 10)) << c1->m_nPreset;
+    EXPECT_EQ(as->m_nCurValue, 567);
+    EXPECT_FALSE(pDoc->IsModified());
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_FLOAT_EQ(t1->m_fPreset1, 1.5f);
+    EXPECT_EQ(dr->m_nCurValue, 77);
+    EXPECT_EQ(as->m_nPreValue1, 1);
+    EXPECT_EQ(ar->m_nCurValue, 44);
+
+    EXPECT_FALSE(pDoc->IsModified());
+    const std::string after = SaveAs("linked-after.gfb");
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before) << "bytes that differ: " << Differences(before, after);
+}
+
+// Close while the simulation runs asks to save first (then whether to stop the simulation): the file gets the
+// project's values and what the user edited meanwhile, not what the run wrote. A register's value edited on
+// the Key Pad's data-register list (DR01 to 79) is saved; the arithmetic block's V1 (1, fed by Ai01 at 0 V,
+// so 0 while the run is on) and its result (11, the block not enabled) are saved as the project holds them.
+TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
+    Open(1);
+    if (HasFatalFailure())
+        return;
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 200));
+    auto* dr = static_cast<CDR*>(PlaceOnSheet(pView, 39, "B001", CPoint(300, 40)));
+    GiveStoredValues(*dr); // value 77, input value 40
+    dr->m_nDrNo = 1;
+    auto* as = static_cast<CArithBlock*>(PlaceOnSheet(pView, 50, "B002", CPoint(300, 240)));
+    GiveStoredValues(*as); // V1 1, result 11
+    as->m_nBlockNo = 1;
+    PlaceOnSheet(pView, 5, "Q01", CPoint(600, 40));
+    PlaceOnSheet(pView, 5, "Q02", CPoint(600, 240));
+    for (const auto& [from, to, pin] :
+         {std::tuple{"I01", "B001", "1"}, std::tuple{"I01", "B002", "1"}, std::tuple{"Ai01", "B002", "2"},
+          std::tuple{"B001", "Q01", "1"}, std::tuple{"B002", "Q02", "1"}})
+        LinkOnSheet(pView, from, to, pin);
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return as->m_nPreValue1 == 0; }, 5000, 10));
+    // Main menu, line 3: the data-register list, which shows the live values from the next tick on; DR01's
+    // value opened, its units up twice (77 to 79), OK.
+    PressPanelKeys(pView, "BDDDO");
+    env.Time().Advance(800);
+    env.Pump();
+    PressPanelKeys(pView, "RS");
+    std::string shown; // the cells under the value, the one under the cursor as it stands behind it
+    for (int c = 6; c < 11; ++c)
+        shown += panel::CharFromGlyph(c == pView->m_panel.m_nPanelCursor ? pView->m_panel.m_nPanelCursorGlyph
+                                                                         : pView->m_panel.m_lcd.At(c));
+    ASSERT_EQ(shown, "00077");
+    PressPanelKeys(pView, "RRRRUUO");
+    ASSERT_EQ(dr->m_nPreset, 79);
+    ASSERT_TRUE(pDoc->IsModified());
+
+    const std::string path = env.Folder() + "/closed-while-simulating.gfb";
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // save: Yes
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop: Yes
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_TRUE(Docs().empty());
+
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_OPEN);
+    ASSERT_EQ(Docs().size(), 1u);
+    CLorvoPCView* pOpened = Docs()[0]->FirstView();
+    auto block = [&](const char* symbol) -> CItemBase* {
+        for (CItemBase* p : pOpened->m_program.m_blockList.m_blocks)
+            if (p != nullptr && p->m_strSymbol == symbol)
+                return p;
+        return nullptr;
+    };
+    auto* drBack = static_cast<CDR*>(block("B001"));
+    auto* asBack = static_cast<CArithBlock*>(block("B002"));
+    ASSERT_TRUE(drBack != nullptr && asBack != nullptr);
+    EXPECT_EQ(drBack->m_nPreset, 79);
+    EXPECT_EQ(drBack->m_nCurValue, 77);
+    EXPECT_EQ(asBack->m_nPreValue1, 1);
+    EXPECT_EQ(asBack->m_nCurValue, 11);
+}
+
+// Monitoring the emulated relay shows its values in the same fields: the relay's counter (counting I01's
+// rising edges) feeds a timer's preset, an add/subtract block's V1 and a data register's input; the relay's
+// arithmetic result and register value are shown. Monitor off and Quit leave the project saving the bytes it
+// saved before, unmodified.
+class MonitorSavesTest : public Saving<RelayProgramTest>, public ::testing::WithParamInterface<UINT> {
+protected:
+    void SetUp() override {
+        Saving<RelayProgramTest>::SetUp();
+        if (HasFatalFailure())
+            return;
+        CCounter& c = m_builder.Add<CCounter>(21, "B003");
+        c.m_nCounterNo = 1, c.m_nPreset = 100, c.m_nPinCount = 5;
+        m_builder.In("B003", "1", "I01");
+        for (const char* pin : {"2", "3", "4"})
+            m_builder.Free("B003", pin);
+        m_builder.Out("B003");
+        CTimer& t = m_builder.Add<CTimer>(20, "B004");
+        t.m_nTimerNo = 1, t.m_fPreset1 = 2.0f, t.m_nPinCount = 3;
+        m_builder.In("B004", "1", "I02");
+        m_builder.In("B004", "2", "B003");
+        m_builder.Out("B004");
+        CAS& as = m_builder.Add<CAS>(50, "B005");
+        as.m_nBlockNo = 1, as.m_nPreValue2 = 7, as.m_nPinCount = 5;
+        m_builder.In("B005", "1", "I01");
+        m_builder.In("B005", "2", "B003");
+        m_builder.Free("B005", "3");
+        m_builder.Free("B005", "4");
+        m_builder.Out("B005");
+        CDR& dr = m_builder.Add<CDR>(39, "B006");
+        dr.m_nDrNo = 1, dr.m_nPinCount = 3;
+        m_builder.In("B006", "1", "I01");
+        m_builder.In("B006", "2", "B003");
+        m_builder.Out("B006");
+        KeepOnRelay(3.1f);
+        pView->m_program.RestoreDiagramFrom(m_builder.program);
+    }
+    CItemBase* Block(const char* symbol) {
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            if (p->m_strSymbol == symbol)
+                return p;
+        return nullptr;
+    }
+    // Monitor cycles under virtual time until the condition holds (a generous deadline for the poll).
+    bool PollUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            while (pView->m_session.m_monitorWorker.IsRunning() &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            env.Time().Advance(400);
+            env.Pump();
+        }
+        return done();
+    }
+};
+
+TEST_P(MonitorSavesTest, MonitoredValuesLeaveTheSavedBytes) {
+    auto* t = static_cast<CTimer*>(Block("B004"));
+    auto* as = static_cast<CArithBlock*>(Block("B005"));
+    auto* dr = static_cast<CDR*>(Block("B006"));
+    // The project's values, unlike the relay's.
+    as->m_nPreValue1 = 5;
+    as->m_nCurValue = 11;
+    dr->m_nPreset = 40;
+    dr->m_nCurValue = 77;
+    dr->m_nValue = 1;
+    // The relay's display language is the project's too: the first monitoring takes it (and marks the
+    // project modified when it differs), so the project is saved after one.
+    auto monitor = [&] {
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // no Read
+        Command(ID_VIEW_MONITOR);
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    };
+    monitor();
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    pView->Invalidate();
+    pView->UpdateWindow();
+    const std::string before = SaveAs("monitor-before.gfb");
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(pDoc->IsModified());
+
+    monitor();
+    Command(ID_PANEL_IO_STATUS);
+    CInputStatusDlg* pIo = pView->m_pIoStatusPanel;
+    ASSERT_TRUE(Shown(pIo));
+    ClickButton(pIo, CInputStatusDlg::kFirstI); // I01 forced on: the relay's counter counts 1
+    // The relay's values: the result 1 + 7, the register's 1; the timer's preset from the count, 0.01 s.
+    ASSERT_TRUE(PollUntil([&] { return as->m_nCurValue == 8; })) << as->m_nCurValue;
+    ASSERT_TRUE(PollUntil([&] { return dr->m_nCurValue == 1 && as->m_nPreValue1 == 1; }));
+    EXPECT_FLOAT_EQ(t->m_fPreset1, 0.01f);
+    EXPECT_EQ(dr->m_nPreset, 1);
+
+    Command(GetParam()); // Monitor off, or Quit
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_FLOAT_EQ(t->m_fPreset1, 2.0f);
+    EXPECT_EQ(as->m_nPreValue1, 5);
+    EXPECT_EQ(as->m_nCurValue, 11);
+    EXPECT_EQ(dr->m_nCurValue, 77);
+    EXPECT_FALSE(pDoc->IsModified());
+    const std::string after = SaveAs("monitor-after.gfb");
+    EXPECT_TRUE(after == before) << "bytes that differ: " << Differences(before, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MonitorSavesTest,
+                         ::testing::Values(UINT(ID_VIEW_MONITOR), UINT(ID_ONLINE_QUIT)),
+                         [](const ::testing::TestParamInfo<UINT>& info) {
+                             return info.param == ID_VIEW_MONITOR ? "MonitorOff" : "Quit";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Models, SimulationSavesTest,
                          ::testing::Values(SimulatedModel{1, "Zeph-12HR-D", false},

@@ -35,6 +35,8 @@ fbd::test::SimProgram& ProgramOf(int nBlocks, int nRun) {
     if (!p) {
         p = std::make_unique<fbd::test::SimProgram>();
         fbd::test::BuildChainOfBlocks(*p, nBlocks, nRun);
+        // As the view's simulator runs it: the stored values the run writes over are kept.
+        p->engine.KeepStoredValues();
         p->Start();
     }
     return *p;
