@@ -475,12 +475,7 @@ TEST_F(LadMonitorRepaintTest, OnlyAPollThatChangesWhatTheViewShowsRepaintsIt) {
 // A clock switch's panel shows the relay's clock while the link polls it: a poll in a later minute draws the
 // panel's row again, though no state of the program changed.
 TEST_F(LadMonitorRepaintTest, TheClockPanelFollowsTheRelaysMinute) {
-    BYTE* r = view->m_program.m_tblR + 1;
-    r[1] = 0x10; // daily window, every day 09:00-10:00
-    r[4] = 0x09;
-    r[6] = 0x10;
-    Line(1, {"-", "-", "-"}, "R01");
-    view->m_editor.m_rows.pinned[1] = 1;
+    PinnedClockSwitch(1);
     relay.SetClockRuns(false);
     relay.SetClock(relayemu::RelayClock{26, 1, 5, 1, 20, 0, 10});
     ASSERT_TRUE(ApplyNextPoll());

@@ -28,11 +28,7 @@ protected:
         LadSimViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        BYTE* t = view->m_program.m_tblT + 1;
-        t[1] = 0x12; // on-delay, 0.1 s
-        t[2] = 0x00;
-        t[3] = 0x30; // 3.0 s
-        Line(0, {"I01", "-", "-"}, "T01");
+        OnDelayTimerOfThreeSeconds();
         Line(1, {"T01", "-", "-"}, "Q01");
         Line(2, {"I03", "-", "-"}, "Q02");
         for (int n = 3; n < 12; ++n)
@@ -211,12 +207,7 @@ TEST_F(LadSimRepaintTest, APanelUnderThePointerRepaintsOnlyItsRow) {
 // A clock switch's panel shows the clock's minute: a scan in a later minute draws its row again, with no
 // state of the program changed; scans within the minute draw nothing.
 TEST_F(LadSimRepaintTest, TheClockPanelFollowsTheMinute) {
-    BYTE* r = view->m_program.m_tblR + 1;
-    r[1] = 0x10; // daily window, every day 09:00-10:00
-    r[4] = 0x09;
-    r[6] = 0x10;
-    Line(6, {"-", "-", "-"}, "R01");
-    view->m_editor.m_rows.pinned[6] = 1;
+    PinnedClockSwitch(6);
     env.Time().SetNow(2026, 1, 5, 20, 0, 10);
     Tick(kTimerScan);
     view->Invalidate(FALSE);
