@@ -1172,8 +1172,14 @@ void CZephLADDERView::OnUpdateChangeModel(CCmdUI* pCmdUI) {
 // ---- hosts
 
 void CZephLADDERView::InvalidateEditArea() {
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    // Only the panel column right of the rail: a panel shown, hidden or pinned leaves the ladder as it is.
+    if (!GetSafeHwnd())
+        return;
+    const int x0 = GridLeft() - GetScrollPosition().x;
+    const CRect column = m_program.m_bWideLines
+                             ? CRect(x0 + 664, kGridTop, x0 + 973, m_editor.m_rcLadder.bottom)
+                             : CRect(x0 + 416, kGridTop, x0 + 725, m_editor.m_rcLadder.bottom);
+    InvalidateRect(&column, FALSE);
 }
 
 void CZephLADDERView::RelayoutKeepScroll() {

@@ -204,6 +204,31 @@ TEST_F(LadSimRepaintTest, APanelUnderThePointerRepaintsOnlyItsRow) {
     EXPECT_FALSE(Invalidated()) << "the pinned panel shows already";
 }
 
+// A click on a pinned panel's coil unpins it; the pointer then moving on that coil shows no panel until it
+// comes back: what that move redraws is the panel column right of the rail, not the ladder.
+TEST_F(LadSimRepaintTest, APanelUnpinnedRedrawsThePanelColumnOnly) {
+    platform::test::Click(view->GetSafeHwnd(), CoilPoint(0));
+    ASSERT_EQ(view->m_editor.m_rows.pinned[0], 0);
+    ASSERT_EQ(view->m_editor.m_rows.skip[0], 1);
+    Settle();
+    const platform::Surface unpinned = Screen();
+    const CPoint at = CoilPoint(0) + CPoint(5, 0);
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(view->m_editor.m_rows.skip[0], 0);
+    EXPECT_EQ(view->m_editor.m_rows.hover[0], 0) << "no panel on this move";
+    ASSERT_TRUE(Invalidated());
+    const int x0 = view->GridLeft();
+    CRect client;
+    view->GetClientRect(&client);
+    // The column from 416 to 725 right of the grid's left edge, below the header strip, inside the window.
+    CRect column(x0 + 416, kGridTop, x0 + 725, client.bottom);
+    column.IntersectRect(&column, &client);
+    EXPECT_EQ(UpdateRect(), column);
+    const platform::Surface kept = Screen();
+    EXPECT_TRUE(platform::CompareSurfaces(kept, unpinned).Matches()) << "nothing shown changed";
+    ExpectWholeRepaintShowsTheSame(kept);
+}
+
 // A clock switch's panel shows the clock's minute: a scan in a later minute draws its row again, with no
 // state of the program changed; scans within the minute draw nothing.
 TEST_F(LadSimRepaintTest, TheClockPanelFollowsTheMinute) {
