@@ -9,6 +9,7 @@
 #include "lad/view/LadGlobals.h"
 #include "lad/view/ZephLADDERView.h"
 
+#include "common/app/EditorCommandLine.h"
 #include "common/app/PostedText.h"
 #include "common/controls/ModelSelectDlg.h"
 #include "common/link/RelayProtocol.h"
@@ -65,7 +66,11 @@ CZephLADDERApp::CZephLADDERApp() = default;
 CZephLADDERApp::~CZephLADDERApp() = default;
 
 void CZephLADDERApp::ShowMessage(UINT nText, UINT nCaption) {
-    m_msgDlg.m_strText = LoadText(nText);
+    ShowMessageText(LoadText(nText), nCaption);
+}
+
+void CZephLADDERApp::ShowMessageText(const CString& strText, UINT nCaption) {
+    m_msgDlg.m_strText = strText;
     m_msgDlg.m_strCaption = nCaption ? LoadText(nCaption) : CString();
     m_msgDlg.DoModal();
 }
@@ -121,13 +126,11 @@ BOOL CZephLADDERApp::InitInstance() {
     // passes the file as one argument. A failure is not reported.
     platform::RegisterDocumentType(LadDocumentRegistration(platform::GetProgramPath()));
 
+    // A project named on the command line (the desktop's open, or a user's "QuarnLAD <path>") is taken here
+    // and opened once the font file is open: the view reads the relay's built-in characters from it when it
+    // is made.
     CCommandLineInfo cmdInfo;
-    cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
-    ParseCommandLine(cmdInfo);
-    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE && !cmdInfo.m_strFileName.IsEmpty())
-        cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
-    if (!ProcessShellCommand(cmdInfo))
-        return FALSE;
+    ParseEditorCommandLine(*this, cmdInfo);
 
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
@@ -138,8 +141,28 @@ BOOL CZephLADDERApp::InitInstance() {
         return FALSE;
     }
     // The keyboard layout switch of Chinese systems is not built: the layer has no layouts to switch.
+    OpenCommandLineProject(cmdInfo);
     TakeHandOver();
     return TRUE;
+}
+
+void CZephLADDERApp::OpenCommandLineProject(CCommandLineInfo& cmdInfo) {
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
+        return;
+    // Checked as File Open checks a chosen file, so that a folder or a device is never opened; a project
+    // that cannot be opened is reported and the program stays up without one.
+    const CString& strPath = cmdInfo.m_strFileName;
+    switch (CheckLadProjectPath(strPath)) {
+        case LadPathCheck::Ok:
+            ProcessShellCommand(cmdInfo);
+            break;
+        case LadPathCheck::BadExtension:
+            ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION);
+            break;
+        default:
+            ShowMessageText(ProjectNotFoundText(strPath), IDS_MESSAGE_CAPTION);
+            break;
+    }
 }
 
 void CZephLADDERApp::TakeHandOver() {

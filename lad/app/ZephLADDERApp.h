@@ -71,6 +71,9 @@ private:
     // Restores the run screen on the new active view after an open.
     void RestoreRunScreen(int bRunScreen);
     void ShowMessage(UINT nText, UINT nCaption = 0);
+    void ShowMessageText(const CString& strText, UINT nCaption = 0);
+    // Opens the project the command line named (ParseEditorCommandLine), or reports why it cannot.
+    void OpenCommandLineProject(CCommandLineInfo& cmdInfo);
     void TakeHandOver();
     // The old project window after a new one opened: destroyed (which closes its document).
     void DestroyOldWindow(CFrameWnd* pOld);

@@ -4,6 +4,7 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/File.h"
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/Surface.h"
 #include "platform/os/Folders.h"
@@ -580,11 +581,13 @@ BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubStrin
 
 namespace {
 
-// The start-up benchmark's hook: with QUARN_START_REPORT naming a file, a program whose start-up succeeded
-// handles every message the start left (the main window's and its children's paints), writes the monotonic
-// clock and its main thread's CPU time at that moment to the file ("<seconds> <seconds>\n") and ends instead
-// of waiting for the user. False, doing nothing, without the variable.
-bool ReportStartAndEnd() {
+// The start-up report: with QUARN_START_REPORT naming a file, a program whose start-up succeeded handles
+// every message the start left (the main window's and its children's paints), writes the monotonic clock and
+// its main thread's CPU time at that moment and, on a second line, the main window's title as the user sees
+// it (UTF-8) to the file ("<seconds> <seconds>\n<title>\n"), and ends instead of waiting for the user. The
+// start-up benchmark times starts by it; the tests of a start with a project path read what it opened. False,
+// doing nothing, without the variable.
+bool ReportStartAndEnd(CWinApp& app) {
     const char* path = std::getenv("QUARN_START_REPORT");
     if (!path || !*path)
         return false;
@@ -592,9 +595,12 @@ bool ReportStartAndEnd() {
     timespec now{}, cpu{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    CString title;
+    if (app.m_pMainWnd && app.m_pMainWnd->GetSafeHwnd())
+        app.m_pMainWnd->GetWindowText(title);
     if (FILE* f = std::fopen(path, "w")) {
-        std::fprintf(f, "%.6f %.6f\n", (double)now.tv_sec + (double)now.tv_nsec * 1e-9,
-                     (double)cpu.tv_sec + (double)cpu.tv_nsec * 1e-9);
+        std::fprintf(f, "%.6f %.6f\n%s\n", (double)now.tv_sec + (double)now.tv_nsec * 1e-9,
+                     (double)cpu.tv_sec + (double)cpu.tv_nsec * 1e-9, platform::ToUtf8(title).c_str());
         std::fclose(f);
     }
     return true;
@@ -608,12 +614,14 @@ int platform::RunApplication(int argc, char** argv) {
         std::fprintf(stderr, "quarn ui: no application object\n");
         return 1;
     }
+    // The system hands the arguments over in its own text (UTF-8); the program's text is GB18030, which every
+    // path is turned back from right before a file call.
     std::vector<CString> args;
     for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i]);
+        args.push_back(platform::PathFromNative(argv[i]));
     app->SetCommandLineArguments(args);
     int code;
-    if (!app->InitApplication() || !app->InitInstance() || ReportStartAndEnd()) {
+    if (!app->InitApplication() || !app->InitInstance() || ReportStartAndEnd(*app)) {
         if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
             app->m_pMainWnd->DestroyWindow();
         code = app->ExitInstance();

@@ -149,7 +149,8 @@ BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubStrin
 
 namespace platform {
 
-// The program's start: sets the command line, runs InitApplication/InitInstance and then Run; the exit code.
+// The program's start: sets the command line (the arguments turned from the system's text into the
+// program's), runs InitApplication/InitInstance and then Run; the exit code.
 int RunApplication(int argc, char** argv);
 
 // The menu module fills a menu's recent-file entries (CRecentFileList::UpdateMenu) through this; without it

@@ -37,6 +37,21 @@ inline void EndChild(pid_t& pid) {
     pid = -1;
 }
 
+// The full path of an executable on a search path (directories separated by ':'); empty when there is none.
+inline std::string FindOnPath(const std::string& path, const char* name) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = path.find(':', start);
+        const std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return dir + "/" + name;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return {};
+}
+
 // Starts Xvfb (a path, or a name looked up on PATH) with one screen ("1024x768x24"); the display name (":N")
 // once it accepts connections, with pid set, or "" (pid -1) when it did not start within the bound.
 inline std::string StartXvfb(const std::string& xvfb, const char* screen, pid_t& pid,
@@ -82,13 +97,15 @@ inline std::string StartXvfb(const std::string& xvfb, const char* screen, pid_t&
 }
 
 // Starts a built program on display with a private home (its config and runtime folders below it, which the
-// caller made), from folder, its output to home/program.log; the child's id, or -1.
+// caller made), from folder, its output to home/program.log, with moreEnv added to its environment; the
+// child's id, or -1.
 inline pid_t StartInPrivateHome(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& display, const std::string& home, const std::string& path,
-                                const char* folder) {
+                                const char* folder, const std::vector<std::string>& moreEnv = {}) {
     std::vector<std::string> env = {"DISPLAY=" + display,          "HOME=" + home,
                                     "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run",
                                     "TMPDIR=" + home,                "PATH=" + path};
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());

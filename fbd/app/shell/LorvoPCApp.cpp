@@ -10,6 +10,7 @@
 #include "fbd/app/shell/MainFrame.h"
 #include "fbd/app/shell/ShellIds.h"
 
+#include "common/app/EditorCommandLine.h"
 #include "common/app/PostedText.h"
 #include "common/controls/BuiltinGlyphs.h"
 #include "common/controls/GlyphCore.h"
@@ -137,14 +138,11 @@ BOOL CLorvoPCApp::InitInstance() {
     // The desktop entry and MIME type of ".gfb", rewritten at every start; a failure is not reported.
     RegisterEditorDocumentType(kFbdDocumentType);
 
-    // A project named on the command line opens only together with the shell's open switch.
+    // A project named on the command line (the desktop's open, or a user's "QuarnFBD <path>") is taken here
+    // and opened once the font file is open: the view reads the relay's built-in characters from it when it
+    // is made.
     CCommandLineInfo cmdInfo;
-    cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
-    ParseCommandLine(cmdInfo);
-    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE && !cmdInfo.m_strFileName.IsEmpty())
-        cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
-    if (!ProcessShellCommand(cmdInfo))
-        return FALSE;
+    ParseEditorCommandLine(*this, cmdInfo);
 
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
@@ -158,8 +156,28 @@ BOOL CLorvoPCApp::InitInstance() {
         return FALSE;
     }
 
+    OpenCommandLineProject(cmdInfo);
     TakeHandOver();
     return TRUE;
+}
+
+void CLorvoPCApp::OpenCommandLineProject(CCommandLineInfo& cmdInfo) {
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
+        return;
+    // Checked as File Open checks a chosen file, so that a folder or a device is never opened; a project
+    // that cannot be opened is reported and the program stays up without one.
+    const CString& strPath = cmdInfo.m_strFileName;
+    switch (CheckProjectPath(strPath)) {
+        case ProjectPathCheck::Ok:
+            ProcessShellCommand(cmdInfo);
+            break;
+        case ProjectPathCheck::BadExtension:
+            ShowWrongKindMessage();
+            break;
+        default:
+            ShowMessageDialog(ProjectNotFoundText(strPath));
+            break;
+    }
 }
 
 void CLorvoPCApp::AddToRecentFileList(LPCTSTR lpszPathName) {

@@ -58,6 +58,8 @@ private:
     // The seams of the block model, the shared controls and the relay link point at this program's windows.
     void InstallProgramSeams();
     void RemoveProgramSeams();
+    // Opens the project the command line named (ParseEditorCommandLine), or reports why it cannot.
+    void OpenCommandLineProject(CCommandLineInfo& cmdInfo);
     // Opens the project the launcher handed over, or runs File New; reports a path that cannot be opened.
     void TakeHandOver();
     // "Can Not Open This Kind of File!" with the caption "Message".

@@ -18,6 +18,7 @@
 #include "platform/testing/Input.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FreshGlyphTable.h"
 
 #include <algorithm>
 
@@ -486,19 +487,74 @@ TEST_F(ShellTest, HandOverWithoutAPathOrWithAWrongOneOpensNothing) {
     EXPECT_EQ(strShown, "Can Not Open This Kind of File!");
 }
 
-TEST_F(ShellTest, AFileNamedWithTheShellsSwitchIsOpenedAndWithoutItNot) {
-    const std::string path = env.Folder() + "/shell.gfb";
+// A project named on the command line opens with the shell's switch (the desktop entry's "/dde %f") and
+// without it (the shell's open command, a terminal); a relative path is the current folder's and is kept in
+// full. It opens once the font file is open: its view finds the relay's built-in characters read from it
+// (glyph 0 is GB2312 D6 C3 at ((0xD6 - 0xA1) * 94 + (0xC3 - 0xA1)) * 32 = 160512, glyph 95 is C3 E8 at
+// ((0xC3 - 0xA1) * 94 + (0xE8 - 0xA1)) * 32 = 104544).
+TEST_F(ShellTest, AProjectNamedOnTheCommandLineIsOpenedWithOrWithoutTheShellsSwitch) {
+    const std::filesystem::path folder = std::filesystem::path(env.Folder()) / "my plants";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "shell 1.gfb").string();
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     env.Respond().ExpectFileDialog(CString(path.c_str()));
     Command(ID_FILE_SAVE_AS);
     Stop();
-    ASSERT_TRUE(Start({CString(path.c_str())}));
-    EXPECT_TRUE(Docs().empty());
-    Stop();
-    ASSERT_TRUE(Start({"/dde", CString(path.c_str())}));
-    ASSERT_EQ(Docs().size(), 1u);
-    EXPECT_EQ(Docs()[0]->GetPathName(), CString(path.c_str()));
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const std::string full = (std::filesystem::current_path() / "shell 1.gfb").string();
+    const std::vector<CString> lines[] = {
+        {CString(path.c_str())}, {"/dde", CString(path.c_str())}, {"shell 1.gfb"}, {"-dde", "./shell 1.gfb"}};
+    for (const std::vector<CString>& args : lines) {
+        SCOPED_TRACE(std::string(args.back()));
+        testsupport::ForgetBuiltinGlyphs();
+        ASSERT_TRUE(Start(args));
+        ASSERT_EQ(Docs().size(), 1u);
+        EXPECT_EQ(std::string(Docs()[0]->GetPathName()), args.back()[0] == '/' ? path : full);
+        const std::vector<BYTE> first = testsupport::FontFilePattern(160512);
+        ASSERT_EQ(first.size(), 32u);
+        ASSERT_NE(first, std::vector<BYTE>(32, 0));
+        EXPECT_EQ(testsupport::BuiltinGlyph(0), first);
+        EXPECT_EQ(testsupport::BuiltinGlyph(95), testsupport::FontFilePattern(104544));
+        Stop();
+    }
+    std::filesystem::current_path(old);
+}
+
+// A path that holds no project gets its message; the program stays up with no project.
+TEST_F(ShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStaysUp) {
+    const std::string folder = env.Folder();
+    std::ofstream(folder + "/notes.txt") << "not a project";
+    std::ofstream(folder + "/plant.cli") << "a ladder";
+    std::filesystem::create_directories(folder + "/folder.gfb");
+    struct Case {
+        std::vector<CString> args;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{CString((folder + "/gone.gfb").c_str())}, folder + "/gone.gfb was not found."},
+        {{"/dde", CString((folder + "/folder.gfb").c_str())}, folder + "/folder.gfb was not found."},
+        {{CString((folder + "/notes.txt").c_str())}, "Can Not Open This Kind of File!"},
+        {{"/dde", CString((folder + "/plant.cli").c_str())}, "Can Not Open This Kind of File!"},
+    };
+    CString strShown;
+    env.Respond().OnDialog(776, [&](DialogDriver& d) {
+        strShown = static_cast<CMessageDlg*>(d.Dialog())->m_strText;
+        d.Click(IDCANCEL);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args.back()));
+        strShown.Empty();
+        const int before = env.Respond().DialogCount(776);
+        EXPECT_TRUE(Start(c.args)) << "the program goes on";
+        EXPECT_EQ(env.Respond().DialogCount(776), before + 1);
+        EXPECT_EQ(std::string(strShown), c.text);
+        EXPECT_TRUE(Docs().empty());
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(Frame()->IsWindowVisible());
+        Stop();
+    }
 }
 
 TEST_F(ShellTest, TheDesktopEntryIsWrittenAtStart) {

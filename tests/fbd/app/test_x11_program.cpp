@@ -51,21 +51,6 @@ using namespace std::chrono_literals;
 
 using testsupport::EndChild;
 
-// The full path of an executable on a search path; empty when there is none.
-std::string FindOnPath(const std::string& path, const char* name) {
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(':', start);
-        std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return dir + "/" + name;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return {};
-}
-
 // How long the test waits for the program or the X server before it gives up: far beyond what even a loaded
 // machine needs, since a wait ends as soon as the state it waits for is there. A program built with
 // ThreadSanitizer runs several times slower, so the bound grows with it.
@@ -161,7 +146,7 @@ protected:
         const char* skip = std::getenv("QUARN_SKIP_X11_TESTS");
         if (skip && std::string(skip) == "1")
             GTEST_SKIP() << "QUARN_SKIP_X11_TESTS=1";
-        m_xvfbPath = FindOnPath(m_path, "Xvfb");
+        m_xvfbPath = testsupport::FindOnPath(m_path, "Xvfb");
         if (m_xvfbPath.empty())
             GTEST_SKIP() << "Xvfb is not installed";
         m_program = std::string(QUARN_BIN_DIR) + "/QuarnFBD";

@@ -13,6 +13,7 @@
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FreshGlyphTable.h"
 
 #include <gtest/gtest.h>
 
@@ -730,6 +731,87 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOverCase{"RelativePath", "1\nhanded.cli\n", false, 0, false, 1},
                       HandOverCase{"SymbolicLink", "1\n@\n", true, 0, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- command line
+
+// A project named on the command line opens once the font file is open: its view finds the relay's built-in
+// characters read from it. Glyph 0 is GB2312 D6 C3 at ((0xD6 - 0xA1) * 94 + (0xC3 - 0xA1)) * 32 = 160512,
+// glyph 95 is C3 E8 at ((0xC3 - 0xA1) * 94 + (0xE8 - 0xA1)) * 32 = 104544.
+TEST_F(LadShellTest, ACommandLineProjectFindsTheFontFilesCharacters) {
+    const std::string project = env.Folder() + "/plant.cli";
+    ASSERT_TRUE(Start());
+    SaveNewProjectTo(project);
+    Stop();
+    testsupport::ForgetBuiltinGlyphs();
+    ASSERT_TRUE(Start({"/dde", CString(project.c_str())}));
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString(project.c_str()));
+    const std::vector<BYTE> first = testsupport::FontFilePattern(160512);
+    ASSERT_EQ(first.size(), 32u);
+    ASSERT_NE(first, std::vector<BYTE>(32, 0));
+    EXPECT_EQ(testsupport::BuiltinGlyph(0), first);
+    EXPECT_EQ(testsupport::BuiltinGlyph(95), testsupport::FontFilePattern(104544));
+}
+
+// A relative path is the current folder's: the document, pane 0 and both recent lists keep the project's full
+// path, so that the recent entry opens it again from anywhere.
+TEST_F(LadShellTest, ARelativeCommandLinePathIsKeptInFull) {
+    const std::filesystem::path folder = std::filesystem::path(env.Folder()) / "my plants";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(Start());
+    SaveNewProjectTo((folder / "line 2.cli").string());
+    Stop();
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const CString full = CString((std::filesystem::current_path() / "line 2.cli").c_str());
+    const BOOL started = Start({"line 2.cli"});
+    std::filesystem::current_path(old);
+    ASSERT_TRUE(started);
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), full);
+    EXPECT_EQ(Pane(0), " " + full);
+    EXPECT_EQ((*app->m_pLadRecentList)[0], full);
+    EXPECT_EQ((*app->m_pRecentFileList)[0], full);
+}
+
+// A path that holds no project gets its message; the program stays up with no project and the file is left
+// as it was.
+TEST_F(LadShellTest, ACommandLinePathWithoutAProjectIsReportedAndTheProgramStaysUp) {
+    const std::string folder = env.Folder();
+    std::ofstream(folder + "/notes.txt") << "not a project";
+    std::ofstream(folder + "/damaged.cli", std::ios::binary) << "LAD?";
+    std::filesystem::create_directories(folder + "/folder.cli");
+    struct Case {
+        std::vector<CString> args;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{CString((folder + "/gone.cli").c_str())}, folder + "/gone.cli was not found."},
+        {{"/dde", CString((folder + "/folder.cli").c_str())}, folder + "/folder.cli was not found."},
+        {{CString((folder + "/notes.txt").c_str())}, "Can Not Open This Kind of File!"},
+        {{CString((folder + "/damaged.cli").c_str())},
+         "This file is damaged or is not a LAD project file.\nIt was not opened."},
+    };
+    CString strShown;
+    env.Respond().OnDialog(kMessageDialog, [&](DialogDriver& d) {
+        strShown = static_cast<CMessageDlg*>(d.Dialog())->m_strText;
+        d.Cancel();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args.back()));
+        strShown.Empty();
+        const int before = env.Respond().DialogCount(kMessageDialog);
+        EXPECT_TRUE(Start(c.args)) << "the program goes on";
+        EXPECT_EQ(env.Respond().DialogCount(kMessageDialog), before + 1);
+        EXPECT_EQ(std::string(strShown), c.text);
+        EXPECT_TRUE(Docs().empty());
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(Frame()->IsWindowVisible());
+        Stop();
+    }
+    std::ifstream damaged(folder + "/damaged.cli", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), std::istreambuf_iterator<char>()), "LAD?");
+}
 
 // ---- element help
 

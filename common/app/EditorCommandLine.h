@@ -1,0 +1,21 @@
+// The project an editor is started with. The desktop's file association starts it as
+// "<program> /dde <path>" (the Exec line of its desktop entry, docs/platform-ui.md), a user or another
+// program as "<program> <path>"; either way the path names the one project to open. It is opened as it
+// stands, never read as a pattern or a command; a relative path is taken from the folder the program was
+// started in.
+#pragma once
+
+#include "platform/ui/WinApp.h"
+
+// Parses the running program's command line with the shell command preset to nothing, so that a start
+// without a path makes no document. A file name, after the open switch "/dde" or on its own, becomes an open
+// of that file (FileOpen), its path made full against the current folder. No other switch opens anything.
+void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info);
+
+// A path made full against the current folder: an absolute path as it stands, a relative one after the
+// current folder (its leading "./" dropped). Empty stays empty.
+CString FullPathFromCurrentFolder(const CString& strPath);
+
+// What an editor says of a path on its command line where no project file is (nothing there, or no regular
+// file: a folder, a device): the framework's "<path> was not found."
+CString ProjectNotFoundText(const CString& strPath);

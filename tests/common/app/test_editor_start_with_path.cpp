@@ -1,0 +1,414 @@
+// Both editors started with a project path, as a user meets it: the built QuarnLAD and QuarnFBD run as
+// processes with a private home, started the way the shell's open command starts them ("<program> <path>"),
+// the way the desktop's file association does (the Exec line of the desktop entry the program registered,
+// expanded here as a file manager expands it), and from a terminal with a relative path. Each start runs with
+// the start-up report (QUARN_START_REPORT): once start-up is done the program writes its main window's title
+// and ends, so the test reads what the user would see (the title names the opened project) without waiting on
+// time. The starts run on an Xvfb of the test's own, where a message the program shows is a window the test
+// sees at once (headless where Xvfb is missing or X tests are turned off: a message there would wait for a
+// user until the deadline). A path that holds no project brings the program's message, answered with Return,
+// and start-up must go on to the editor without a project; those starts need X.
+#include "tests/support/XvfbProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// X headers last (their macros must not reach other headers).
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Far beyond what a loaded machine needs: every wait ends as soon as its state is there.
+constexpr auto kDeadline = std::chrono::seconds(120);
+
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// The arguments of a desktop entry's Exec value for one file, as the Desktop Entry Specification has a file
+// manager build them: the string value's escapes first, then the words with their double-quoted parts (where
+// '\' escapes '"', '`', '$' and '\'), then the field codes: %f, %F, %u and %U the file (a local one), %% a
+// '%'; any other code is dropped.
+std::vector<std::string> ExpandExec(const std::string& value, const std::string& file) {
+    std::string text;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char c = value[++i];
+            text += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+        } else {
+            text += value[i];
+        }
+    }
+    std::vector<std::string> args;
+    std::string word;
+    bool inWord = false, quoted = false, droppedCode = false;
+    auto endWord = [&] {
+        if (inWord && !(droppedCode && word.empty()))
+            args.push_back(word);
+        word.clear();
+        inWord = droppedCode = false;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else
+                word += c == '\\' && i + 1 < text.size() ? text[++i] : c;
+        } else if (c == '"') {
+            quoted = inWord = true;
+        } else if (c == ' ') {
+            endWord();
+        } else if (c == '%' && i + 1 < text.size()) {
+            const char code = text[++i];
+            inWord = true;
+            if (code == '%')
+                word += '%';
+            else if (code == 'f' || code == 'F' || code == 'u' || code == 'U')
+                word += file;
+            else
+                droppedCode = true;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    endWord();
+    return args;
+}
+
+TEST(DesktopExecLine, ExpandsAsTheSpecificationSays) {
+    EXPECT_EQ(ExpandExec("/opt/q/QuarnLAD /dde %f", "/home/u/a b.cli"),
+              (std::vector<std::string>{"/opt/q/QuarnLAD", "/dde", "/home/u/a b.cli"}));
+    EXPECT_EQ(ExpandExec("\"/opt/My \\\\$HOME/QuarnLAD\" /dde %f", "/x.cli"),
+              (std::vector<std::string>{"/opt/My $HOME/QuarnLAD", "/dde", "/x.cli"}));
+    EXPECT_EQ(ExpandExec("prog 100%% %i %f", "/y.gfb"), (std::vector<std::string>{"prog", "100%", "/y.gfb"}));
+}
+
+// One program of the build: its file name, and the title of its main window while no project is open.
+struct Editor {
+    const char* program;
+    const char* frameTitle;
+};
+constexpr Editor kLad{"QuarnLAD", "Zeph LAD"};
+constexpr Editor kFbd{"QuarnFBD", "Zeph FBD Version:1.7"};
+
+std::string ProgramPath(const Editor& editor) {
+    return std::string(QUARN_BIN_DIR) + "/" + editor.program;
+}
+
+// The title of the main window with a project open: the frame's title and the project's file name.
+std::string ProjectTitle(const Editor& editor, const std::string& name) {
+    return std::string(editor.frameTitle) + " - [" + name + "]";
+}
+
+class EditorStartWithPath : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* skip = std::getenv("QUARN_SKIP_X11_TESTS");
+        if (skip && std::string(skip) == "1")
+            return;
+        const char* path = std::getenv("PATH");
+        const std::string xvfb = testsupport::FindOnPath(path ? path : "", "Xvfb");
+        if (!xvfb.empty())
+            s_display = testsupport::StartXvfb(xvfb, "1280x1024x24", s_xvfb, kDeadline);
+    }
+    static void TearDownTestSuite() {
+        testsupport::EndChild(s_xvfb);
+        s_display.clear();
+    }
+
+    void SetUp() override {
+        if (!s_display.empty()) {
+            m_dpy = XOpenDisplay(s_display.c_str());
+            ASSERT_NE(m_dpy, nullptr);
+            // A window may go between listing and asking about it: no fault here.
+            XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+            int ev = 0, er = 0, major = 0, minor = 0;
+            ASSERT_TRUE(XTestQueryExtension(m_dpy, &ev, &er, &major, &minor)) << "the X server has no XTest";
+        }
+        char pattern[] = "/tmp/quarn-start-path-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_home = pattern;
+        fs::create_directories(m_home / "config");
+        fs::create_directories(m_home / "run");
+        chmod((m_home / "run").c_str(), 0700);
+        // The projects: the ladder sample and a function block project, under names with blanks and letters
+        // outside ASCII, a file of another kind and a folder named like a project.
+        m_projects = m_home / "my projects";
+        fs::create_directories(m_projects / "sub dir");
+        const fs::path ladder = fs::path(QUARN_SOURCE_DIR) / "tools/relay-emulator/sample/sample.cli";
+        const fs::path blocks = fs::path(QUARN_SOURCE_DIR) / "tests/fbd/app/fixtures/panel-language-0.gfb";
+        fs::copy_file(ladder, m_projects / "sample.cli");
+        fs::copy_file(ladder, m_projects / "Prüf 项目.cli");
+        fs::copy_file(blocks, m_projects / "sub dir" / "my plant.gfb");
+        fs::copy_file(blocks, m_projects / "Zähler Ost.gfb");
+        std::ofstream(m_projects / "notes.txt") << "not a project\n";
+        fs::create_directories(m_projects / "folder.cli");
+    }
+
+    void TearDown() override {
+        testsupport::EndChild(m_program);
+        if (m_dpy)
+            XCloseDisplay(m_dpy);
+        m_dpy = nullptr;
+        if (!m_home.empty()) {
+            std::error_code ec;
+            fs::remove_all(m_home, ec);
+        }
+    }
+
+    // Starts a program with these arguments from a folder, in the private home, on the test's X server (else
+    // headless), with the start-up report. No desktop database tool is found on its PATH: one would outlive
+    // the home.
+    void Start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
+        testsupport::EndChild(m_program);
+        fs::remove(Report());
+        std::vector<std::string> env = {"QUARN_START_REPORT=" + Report().string()};
+        if (s_display.empty())
+            env.push_back("QUARN_DISPLAY=headless");
+        m_program = testsupport::StartInPrivateHome(program, args, s_display, m_home.string(), "/nonexistent",
+                                                    folder.c_str(), env);
+        ASSERT_GT(m_program, 0) << program;
+    }
+
+    bool Running() {
+        int status = 0;
+        if (m_program <= 0)
+            return false;
+        if (waitpid(m_program, &status, WNOHANG) == 0)
+            return true;
+        m_status = status;
+        m_program = -1;
+        return false;
+    }
+
+    // Waits for the start to end; the main window's title the report gives, or nothing when start-up failed
+    // (the program wrote no report). Without bAnswered a window beside the main window (a message nobody is
+    // to answer) ends the wait and the program.
+    std::optional<std::string> ReportedTitle(const Editor& editor, bool bAnswered = false) {
+        bool message = false;
+        if (!WaitFor([&] { return !Running() || (message = !bAnswered && HasWindowBeside(editor)); })) {
+            ADD_FAILURE() << "the program did not end its start";
+            testsupport::EndChild(m_program);
+            return std::nullopt;
+        }
+        if (message) {
+            testsupport::EndChild(m_program);
+            return "(a message: " + Log() + ")";
+        }
+        // It ends as a program ends: no crash, no sanitizer's report (whose exit code is not 0).
+        EXPECT_TRUE(WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0) << "the program's end: " << m_status << "\n"
+                                                                        << Log();
+        std::ifstream in(Report());
+        std::string times, title;
+        if (!std::getline(in, times) || !std::getline(in, title))
+            return std::nullopt;
+        return title;
+    }
+
+    // Starts the program and expects the title the user would see once start-up is done.
+    void ExpectStartShows(const Editor& editor, const std::string& program,
+                          const std::vector<std::string>& args, const fs::path& folder,
+                          const std::string& title, const std::string& what) {
+        Start(program, args, folder);
+        const std::optional<std::string> shown = ReportedTitle(editor);
+        EXPECT_EQ(shown.value_or("(no start: the program ended)"), title) << what << "\n" << Log();
+    }
+
+    fs::path Report() const { return m_home / "report.txt"; }
+
+    std::string Log() {
+        std::ifstream in(m_home / "program.log");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // "@" at the start of an argument stands for the projects' folder.
+    std::vector<std::string> Arguments(const std::vector<std::string>& args) const {
+        std::vector<std::string> out;
+        for (const std::string& a : args)
+            out.push_back(!a.empty() && a[0] == '@' ? m_projects.string() + a.substr(1) : a);
+        return out;
+    }
+
+    // The titles of the mapped windows under the root (the UTF-8 names the program gives them); none
+    // headless.
+    std::vector<std::string> WindowTitles() {
+        std::vector<std::string> titles;
+        if (!m_dpy)
+            return titles;
+        Window root = 0, parent = 0, *kids = nullptr;
+        unsigned n = 0;
+        XSync(m_dpy, False);
+        if (!XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &root, &parent, &kids, &n))
+            return titles;
+        const Atom name = XInternAtom(m_dpy, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(m_dpy, "UTF8_STRING", False);
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a{};
+            if (!XGetWindowAttributes(m_dpy, kids[i], &a) || a.map_state != IsViewable)
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_dpy, kids[i], name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                                   &data) == Success &&
+                data) {
+                titles.emplace_back(reinterpret_cast<const char*>(data), count);
+                XFree(data);
+            }
+        }
+        if (kids)
+            XFree(kids);
+        return titles;
+    }
+    bool HasWindow(const std::string& title) {
+        for (const std::string& t : WindowTitles())
+            if (t == title)
+                return true;
+        return false;
+    }
+    // A titled window beside the editor's main window: a message, or a dialog.
+    bool HasWindowBeside(const Editor& editor) {
+        for (const std::string& t : WindowTitles())
+            if (!t.empty() && t.rfind(editor.frameTitle, 0) != 0)
+                return true;
+        return false;
+    }
+
+    void PressReturn() {
+        const KeyCode key = XKeysymToKeycode(m_dpy, XK_Return);
+        XTestFakeKeyEvent(m_dpy, key, True, CurrentTime);
+        XTestFakeKeyEvent(m_dpy, key, False, CurrentTime);
+        XSync(m_dpy, False);
+    }
+
+    static pid_t s_xvfb;
+    static std::string s_display;
+    Display* m_dpy = nullptr;
+    pid_t m_program = -1;
+    int m_status = 0; // the wait status of the program that ended last
+    fs::path m_home, m_projects;
+};
+
+pid_t EditorStartWithPath::s_xvfb = -1;
+std::string EditorStartWithPath::s_display;
+
+TEST_F(EditorStartWithPath, AProjectPathOpensThatProject) {
+    struct Case {
+        const char* what;
+        Editor editor;
+        std::vector<std::string> args;
+        bool fromProjects; // started in the projects' folder (else in the home)
+        const char* name;  // the project's file name in the title
+    };
+    const Case cases[] = {
+        {"the shell's open command", kLad, {"@/sample.cli"}, false, "sample.cli"},
+        {"the open switch and a full path", kLad, {"/dde", "@/Prüf 项目.cli"}, false, "Prüf 项目.cli"},
+        {"a relative path from a terminal", kLad, {"Prüf 项目.cli"}, true, "Prüf 项目.cli"},
+        {"the shell's open command", kFbd, {"@/Zähler Ost.gfb"}, false, "Zähler Ost.gfb"},
+        {"the open switch and a full path", kFbd, {"/dde", "@/sub dir/my plant.gfb"}, false, "my plant.gfb"},
+        {"a relative path from a terminal", kFbd, {"./sub dir/my plant.gfb"}, true, "my plant.gfb"},
+    };
+    for (const Case& c : cases)
+        ExpectStartShows(c.editor, ProgramPath(c.editor), Arguments(c.args),
+                         c.fromProjects ? m_projects : m_home, ProjectTitle(c.editor, c.name),
+                         std::string(c.editor.program) + ", " + c.what);
+}
+
+TEST_F(EditorStartWithPath, WithoutAPathNoProjectIsMade) {
+    for (const Editor& editor : {kLad, kFbd})
+        ExpectStartShows(editor, ProgramPath(editor), {}, m_home, editor.frameTitle, editor.program);
+}
+
+// The desktop entry each editor registers at its start, run as a file manager runs it for a project that a
+// user double-clicked: from the file manager's own folder, with the project's full path.
+TEST_F(EditorStartWithPath, TheRegisteredDesktopEntryOpensTheProject) {
+    struct Case {
+        Editor editor;
+        const char* entry;
+        std::string project;
+    };
+    const Case cases[] = {
+        {kLad, "quarn-cli.desktop", "Prüf 项目.cli"},
+        {kFbd, "quarn-gfb.desktop", "Zähler Ost.gfb"},
+    };
+    for (const Case& c : cases) {
+        // A first start registers the type.
+        ExpectStartShows(c.editor, ProgramPath(c.editor), {}, m_home, c.editor.frameTitle, "the first start");
+        const fs::path entry = m_home / ".local/share/applications" / c.entry;
+        std::ifstream in(entry);
+        std::string line, exec;
+        while (std::getline(in, line))
+            if (line.rfind("Exec=", 0) == 0)
+                exec = line.substr(5);
+        ASSERT_FALSE(exec.empty()) << entry << " has no Exec line";
+        const std::vector<std::string> argv = ExpandExec(exec, (m_projects / c.project).string());
+        ASSERT_GE(argv.size(), 2u) << exec;
+        EXPECT_EQ(argv[0], ProgramPath(c.editor)) << exec;
+        ExpectStartShows(c.editor, argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), "/",
+                         ProjectTitle(c.editor, c.project),
+                         std::string(c.editor.program) + " from " + c.entry);
+    }
+}
+
+// A path that holds no project brings the program's message over its main window; after OK start-up goes on
+// and the editor is up with no project.
+TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedAndTheEditorStaysUp) {
+    if (!m_dpy)
+        GTEST_SKIP() << "the message needs X: no Xvfb (not installed, or QUARN_SKIP_X11_TESTS=1)";
+    struct Case {
+        const char* what;
+        Editor editor;
+        std::vector<std::string> args; // from the projects' folder, where the program starts
+    };
+    const Case cases[] = {
+        {"a file that is not there", kLad, {"gone.cli"}},
+        {"a file of another kind", kLad, {"notes.txt"}},
+        {"a folder", kLad, {"folder.cli"}},
+        {"a file that is not there, with the open switch", kLad, {"/dde", "@/gone.cli"}},
+        {"a file that is not there", kFbd, {"gone.gfb"}},
+        {"a file of another kind", kFbd, {"notes.txt"}},
+        {"a ladder project", kFbd, {"/dde", "@/sample.cli"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.editor.program) + ", " + c.what;
+        Start(ProgramPath(c.editor), Arguments(c.args), m_projects);
+        ASSERT_TRUE(WaitFor([&] { return HasWindowBeside(c.editor) || !Running(); }) && Running())
+            << what << ": no message\n"
+            << Log();
+        EXPECT_TRUE(HasWindow("Message")) << what << ": not the program's message";
+        EXPECT_TRUE(HasWindow(c.editor.frameTitle)) << what << ": the message does not stand over the editor";
+        PressReturn();
+        const std::optional<std::string> shown = ReportedTitle(c.editor, true);
+        EXPECT_EQ(shown.value_or("(no start: the program ended)"), c.editor.frameTitle) << what << "\n"
+                                                                                        << Log();
+    }
+}
+
+} // namespace
