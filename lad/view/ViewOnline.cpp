@@ -617,7 +617,7 @@ void CZephLADDERView::PlanMonitorPoll(transfer::MonitorPollPlan& plan) {
     transfer::VisibleMonitorLines(m_program, GetScrollPosition().y, client.Height(), plan);
 }
 
-bool CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled,
+void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled,
                                       const std::vector<transfer::ForcedInput>& forced) {
     const ShownState before = TakeShownState();
     transfer::TakePolledState(m_simulator.m_state, polled, forced);
@@ -632,7 +632,7 @@ bool CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled,
         m_inputStatusDlg.RefreshButtons();
     if (m_panel.m_bRunScreen && m_panel.m_nPanelLevel == 2 && m_panel.m_nPanelMenu == 1)
         m_panel.UpdateLcdContactGlyphs();
-    return ShownStateChanged(before);
+    InvalidateShownChanges(before);
 }
 
 void CZephLADDERView::OnMonitorTimer(UINT nId) {
@@ -673,8 +673,8 @@ void CZephLADDERView::OnMonitorTimer(UINT nId) {
         return;
     }
     // Above 2.5 these timers read nothing: a repaint would show the same pixels again.
-    if (m_session.m_fFirmwareVersion <= 2.5f && ReadOlderBlockValues(nId == kTimerOlderParams))
-        RepaintView();
+    if (m_session.m_fFirmwareVersion <= 2.5f)
+        ReadOlderBlockValues(nId == kTimerOlderParams);
 }
 
 bool CZephLADDERView::ReadOlderBlockValues(bool bParams) {
@@ -691,7 +691,7 @@ bool CZephLADDERView::ReadOlderBlockValues(bool bParams) {
         monitor.RefreshMonitorParams();
     else
         monitor.ReadMonitorBlockValuesOld();
-    return ShownStateChanged(before);
+    return InvalidateShownChanges(before);
 }
 
 void CZephLADDERView::OnUpdateMonitor(CCmdUI* pCmdUI) {

@@ -88,13 +88,12 @@ void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     }
     // A poll that went through: the relay's states and values replace the view's (its inputs forced since
     // the poll began stay forced).
-    bool bShownChanged = false;
+    // The view shows what the poll changed, and only that: a running relay whose states stay as they were
+    // would otherwise have the whole window composed again for the same pixels at every 100 ms tick.
     if (result.end == transfer::MonitorPollEnd::Stored && result.pState)
-        bShownChanged = m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
+        m_host.TakeMonitorPoll(*result.pState, m_forcedSincePlan);
     m_forcedSincePlan.clear();
-    // Only a poll that changed what the view shows repaints it: a running relay whose states stay as they
-    // were would otherwise have the whole window composed again for the same pixels at every 100 ms tick.
-    if (bShownChanged || result.bFailed)
+    if (result.bFailed)
         m_host.RepaintView();
 }
 

@@ -58,11 +58,9 @@ public:
     virtual const CLadProgram* MonitorProgram() { return nullptr; }
     virtual const CLadRunState* MonitorRunState() { return nullptr; }
     virtual void PlanMonitorPoll(transfer::MonitorPollPlan& plan) {}
-    // True when the poll changed what the view shows (a repaint is due).
-    virtual bool TakeMonitorPoll(const CLadRunState& polled,
-                                 const std::vector<transfer::ForcedInput>& forced) {
-        return false;
-    }
+    // The poll's states become the view's, which shows what they changed on the screen.
+    virtual void TakeMonitorPoll(const CLadRunState& polled,
+                                 const std::vector<transfer::ForcedInput>& forced) {}
     // The project's station number changed with an exchange: the data link blocks' word numbers follow.
     virtual void RelayStationAdopted() {}
 };

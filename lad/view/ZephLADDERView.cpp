@@ -550,10 +550,14 @@ void CZephLADDERView::OnTimer(UINT_PTR nIDEvent) {
     if (m_bBlockDlgOpen)
         return;
     if (m_simulator.OwnsTimer((UINT)nIDEvent)) {
+        // The tick's changes are drawn, and nothing else: a scan that changes no state shown leaves the
+        // window as it is.
+        const ShownState before = TakeShownState();
         m_simulator.OnTimer((UINT)nIDEvent);
         // The panel's share of a scan.
         if (nIDEvent == kTimerScan)
             m_panel.AfterScan();
+        InvalidateShownChanges(before);
     } else if (nIDEvent == kTimerLinkPoll) {
         // A status poll that lost the relay ends the tick: no monitor poll starts on it.
         if (LinkPollTick()) {
@@ -1168,8 +1172,14 @@ void CZephLADDERView::OnUpdateChangeModel(CCmdUI* pCmdUI) {
 // ---- hosts
 
 void CZephLADDERView::InvalidateEditArea() {
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
+    // Only the panel column right of the rail: a panel shown, hidden or pinned leaves the ladder as it is.
+    if (!GetSafeHwnd())
+        return;
+    const int x0 = GridLeft() - GetScrollPosition().x;
+    const CRect column = m_program.m_bWideLines
+                             ? CRect(x0 + 664, kGridTop, x0 + 973, m_editor.m_rcLadder.bottom)
+                             : CRect(x0 + 416, kGridTop, x0 + 725, m_editor.m_rcLadder.bottom);
+    InvalidateRect(&column, FALSE);
 }
 
 void CZephLADDERView::RelayoutKeepScroll() {
@@ -1318,14 +1328,47 @@ CZephLADDERView::ShownState CZephLADDERView::TakeShownState() const {
     return ShownState{std::make_unique<CLadRunState>(m_simulator.m_state), m_live};
 }
 
-bool CZephLADDERView::ShownStateChanged(const ShownState& before) const {
-    if (!(m_live == before.live))
+bool CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
+    if (!GetSafeHwnd())
+        return false;
+    // The run screen shows the states of every element on its pages, terminals and lamps.
+    if (m_panel.m_bRunScreen) {
+        if (m_live == before.live && m_simulator.m_state == *before.pState)
+            return false;
+        Invalidate(FALSE);
         return true;
-    // The run screen shows the states of every element on its pages and terminals; the edit screen shows
-    // the live cells and operand rows (compared above) and the block panels beside the rail.
-    if (m_panel.m_bRunScreen)
-        return !(m_simulator.m_state == *before.pState);
-    return !m_editor.PanelsShowSame(m_simulator.m_state, *before.pState);
+    }
+    // The edit screen: the rows, operand rows and panels that show a change, and the clock panels once
+    // their minute or date moved on.
+    const CRect rcVisible = VisibleLogicalRect();
+    std::vector<CRect> areas;
+    m_editor.ShownChanges(before.live, *before.pState, rcVisible, areas);
+    if (const CString clock = m_editor.ShownPanelClock(); clock != m_strShownClock) {
+        m_strShownClock = clock;
+        for (int nRow : m_editor.ClockPanelRows())
+            areas.push_back(m_editor.RowBand(nRow, rcVisible));
+    }
+    const CPoint scroll = GetScrollPosition();
+    for (CRect& rc : areas) {
+        rc.OffsetRect(-scroll.x, -scroll.y);
+        InvalidateRect(&rc, FALSE);
+    }
+    return !areas.empty();
+}
+
+CRect CZephLADDERView::VisibleLogicalRect() const {
+    CRect rc;
+    GetClientRect(&rc);
+    rc.OffsetRect(GetScrollPosition());
+    return rc;
+}
+
+void CZephLADDERView::InvalidateLadderRow(int nRow) {
+    if (!GetSafeHwnd())
+        return;
+    CRect rc = m_editor.RowBand(nRow, VisibleLogicalRect());
+    rc.OffsetRect(-GetScrollPosition());
+    InvalidateRect(&rc, FALSE);
 }
 
 void CZephLADDERView::TakeScanStates() {

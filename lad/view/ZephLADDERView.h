@@ -374,13 +374,23 @@ public:
     // Copies the last scan's cell states into the live state the editor paints.
     void TakeScanStates();
     // What the view shows of a running program: the run state the painters and the panel read and the live
-    // state copied from it. A monitor read that leaves both as they were has nothing to repaint.
+    // state copied from it. A scan, a tick or a monitor read that leaves both as they were has nothing to
+    // repaint.
     struct ShownState {
         std::unique_ptr<CLadRunState> pState;
         LadLiveState live;
     };
     ShownState TakeShownState() const;
-    bool ShownStateChanged(const ShownState& before) const;
+    // Invalidates what changed on the screen since `before`: on the run screen the whole view when any state
+    // changed (its pages, terminals and lamps read them all); on the edit screen each row band, operand row
+    // and block panel that shows a difference, and the clock switches' panels when the clock they show moved
+    // on since the last look. True when anything was invalidated.
+    bool InvalidateShownChanges(const ShownState& before);
+    // What the clock switches' panels showed at the last look.
+    CString m_strShownClock;
+    // The client rectangle in logical coordinates (its top-left the scroll position).
+    CRect VisibleLogicalRect() const;
+    void InvalidateLadderRow(int nRow) override;
     CLadRunState& InputRunState() override { return m_simulator.m_state; }
     int InputModelCode() override { return SimModelCode(); }
     bool InputSimulating() override { return m_simulator.m_bSimulation != 0; }
@@ -537,7 +547,7 @@ public:
     const CLadProgram* MonitorProgram() override { return &m_program; }
     const CLadRunState* MonitorRunState() override { return &m_simulator.m_state; }
     void PlanMonitorPoll(transfer::MonitorPollPlan& plan) override;
-    bool TakeMonitorPoll(const CLadRunState& polled,
+    void TakeMonitorPoll(const CLadRunState& polled,
                          const std::vector<transfer::ForcedInput>& forced) override;
     void MonitorStarted();
     void MonitorEnded(bool bEndOnline);
@@ -546,8 +556,8 @@ public:
     void RestartPanelMenu();
     void OnMonitorTimer(UINT nId);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }
-    // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101); true when it
-    // changed what the view shows.
+    // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101), which shows
+    // what it changed; true when it changed anything shown.
     bool ReadOlderBlockValues(bool bParams);
 
 protected:

@@ -234,6 +234,40 @@ CString SlotOrRun(const Entry& e, int first, bool bRunning, int value) {
 
 } // namespace
 
+std::vector<CLadderEditor::PanelRow> CLadderEditor::PanelRows() const {
+    std::vector<PanelRow> rows;
+    const int s = LineBytes();
+    const int N = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
+    int line = 0;
+    for (int i = 0; i < N; ++i) {
+        const bool bComment = m_program.m_lineFlags[i] == 1;
+        if (m_rows.hover[(size_t)i] == 1 || m_rows.pinned[(size_t)i] == 1) {
+            // A flag on a comment row ends the pass.
+            if (bComment)
+                break;
+            if (line < m_program.m_nGridLines && (line + 1) * s <= kCellPlaneBytes)
+                rows.push_back(PanelRow{i, line});
+        }
+        if (!bComment)
+            ++line;
+    }
+    return rows;
+}
+
+const char* CLadderEditor::CoilOfLine(int nLine) const {
+    return m_program.m_cells + nLine * LineBytes() + LineBytes() - kCellBytes;
+}
+
+std::vector<int> CLadderEditor::DrawnPanelRows() const {
+    std::vector<int> rows;
+    if (!m_bViewOpt2)
+        return rows;
+    for (const PanelRow& r : PanelRows())
+        if (!IsPlainCoilLetter(CoilOfLine(r.nLine)[1]))
+            rows.push_back(r.nRow);
+    return rows;
+}
+
 void CLadderEditor::PaintBlockPanels(CDC* pDC, int nFirstRow, int nLastRow) {
     CPen thin(PS_SOLID, 1, kPanelBlack), thick(PS_SOLID, 2, kPanelBlack);
     CFont font;
@@ -244,24 +278,11 @@ void CLadderEditor::PaintBlockPanels(CDC* pDC, int nFirstRow, int nLastRow) {
     CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = pDC->SetTextColor(kPanelBlack);
-    const int s = LineBytes();
     const int X = RightRail() - 414;
-    const int N = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
-    int line = 0;
-    for (int i = 0; i < N; ++i) {
-        const bool bComment = m_program.m_lineFlags[i] == 1;
-        if (m_rows.hover[(size_t)i] == 1 || m_rows.pinned[(size_t)i] == 1) {
-            // A flag on a comment row ends the pass.
-            if (bComment)
-                break;
-            if (i >= nFirstRow && i < nLastRow && line < m_program.m_nGridLines &&
-                (line + 1) * s <= kCellPlaneBytes)
-                PaintBlockPanel(pDC, PanelPlace{X, kRowPixels * i, &thin, &thick},
-                                m_program.m_cells + line * s);
-        }
-        if (!bComment)
-            ++line;
-    }
+    for (const PanelRow& r : PanelRows())
+        if (r.nRow >= nFirstRow && r.nRow < nLastRow)
+            PaintBlockPanel(pDC, PanelPlace{X, kRowPixels * r.nRow, &thin, &thick},
+                            m_program.m_cells + r.nLine * LineBytes());
     pDC->SetTextColor(oldColour);
     pDC->SetBkMode(oldMode);
     if (pOldBrush)
@@ -308,30 +329,48 @@ bool SameRunRecords(const CLadProgram& p, int kind, int n, const CLadRunState& a
 
 } // namespace
 
-bool CLadderEditor::PanelsShowSame(const CLadRunState& a, const CLadRunState& b) const {
+bool CLadderEditor::PanelShowsSame(int nLine, const CLadRunState& a, const CLadRunState& b) const {
+    const char* coil = CoilOfLine(nLine);
+    const int hi = HexDigitValue(coil[2]), lo = HexDigitValue(coil[3]);
+    return IsPlainCoilLetter(coil[1]) || hi < 0 || lo < 0 ||
+           SameRunRecords(m_program, ElementKindFromCell(coil), 16 * hi + lo, a, b);
+}
+
+std::vector<int> CLadderEditor::ClockPanelRows() const {
+    std::vector<int> rows;
     if (!m_bViewOpt2)
-        return true;
-    // The rows PaintBlockPanels gives a panel.
-    const int s = LineBytes();
-    const int N = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
-    int line = 0;
-    for (int i = 0; i < N; ++i) {
-        const bool bComment = m_program.m_lineFlags[i] == 1;
-        if (m_rows.hover[(size_t)i] == 1 || m_rows.pinned[(size_t)i] == 1) {
-            if (bComment)
-                break;
-            if (line < m_program.m_nGridLines && (line + 1) * s <= kCellPlaneBytes) {
-                const char* coil = m_program.m_cells + line * s + s - kCellBytes;
-                const int hi = HexDigitValue(coil[2]), lo = HexDigitValue(coil[3]);
-                if (!IsPlainCoilLetter(coil[1]) && hi >= 0 && lo >= 0 &&
-                    !SameRunRecords(m_program, ElementKindFromCell(coil), 16 * hi + lo, a, b))
-                    return false;
-            }
+        return rows;
+    for (const PanelRow& r : PanelRows()) {
+        const char* coil = CoilOfLine(r.nLine);
+        const int hi = HexDigitValue(coil[2]), lo = HexDigitValue(coil[3]);
+        const ElementKind* k = FindElementKind(kKindR);
+        const int n = hi < 0 || lo < 0 ? -1 : 16 * hi + lo;
+        if (!IsPlainCoilLetter(coil[1]) && ElementKindFromCell(coil) == kKindR && k && n >= 1 &&
+            n <= k->Elements()) {
+            const int mode = TableEntry(m_program.m_tblR, 10, n)[1] >> 4;
+            if (mode >= 1 && mode <= 4)
+                rows.push_back(r.nRow);
         }
-        if (!bComment)
-            ++line;
     }
-    return true;
+    return rows;
+}
+
+CString CLadderEditor::PanelClockText(bool bDate) const {
+    LadClockReading clock;
+    CString now;
+    if (m_host.RelayClock(clock)) {
+        if (bDate)
+            now.Format("%.2d%.2d%.2d", clock.year % 100, clock.month, clock.day);
+        else
+            now.Format("%.2d:%.2d", clock.hour, clock.minute);
+    } else {
+        now = CTime::GetCurrentTime().Format(bDate ? "%y%m%d" : "%H:%M");
+    }
+    return now;
+}
+
+CString CLadderEditor::ShownPanelClock() const {
+    return ClockPanelRows().empty() ? CString() : PanelClockText(false) + " " + PanelClockText(true);
 }
 
 void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const char* row) const {
@@ -461,17 +500,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
             else
                 t = "   " + day(e[3]);
             d.Text(457, 22, t);
-            LadClockReading clock;
-            CString now;
-            if (m_host.RelayClock(clock)) {
-                if (mode == 3)
-                    now.Format("%.2d%.2d%.2d", clock.year % 100, clock.month, clock.day);
-                else
-                    now.Format("%.2d:%.2d", clock.hour, clock.minute);
-            } else {
-                now = CTime::GetCurrentTime().Format(mode == 3 ? "%y%m%d" : "%H:%M");
-            }
-            d.Text(457, 35, now, true);
+            d.Text(457, 35, PanelClockText(mode == 3), true);
             const char* pair = mode == 3 ? "%.2d.%.2d" : "%.2d:%.2d";
             CString on, off;
             on.Format(pair, Bcd(e[4]), Bcd(e[5]));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace lad {
 
@@ -736,7 +737,7 @@ void CLadderEditor::OnMouseMove(CPoint pt, bool bLeftDown) {
     const int col = ColumnAt(pt);
     m_nCurLine = row;
     const bool bRowValid = row >= 0 && row < kDisplayRows;
-    const int hoverBefore = bRowValid ? m_rows.hover[(size_t)row] : 0;
+    const std::vector<int> panelsBefore = DrawnPanelRows();
     if (bLeftDown && !Running() && col >= 0 && col < Columns()) {
         if (!m_bSelStartSet && m_nDownCol != -1 && m_nDownLine != -1 && (col != m_nDownCol || row != m_nDownLine))
             OnMarkSelStart();
@@ -755,8 +756,16 @@ void CLadderEditor::OnMouseMove(CPoint pt, bool bLeftDown) {
             m_rows.hover[(size_t)row] = 1;
         }
     }
-    if (bRowValid && m_rows.hover[(size_t)row] != hoverBefore)
-        m_host.InvalidateEditArea();
+    // A panel that came or went is drawn again, or wiped, on its own row: a pointer going over plain coils,
+    // or from one panel's coil to another's, changes nothing else.
+    const std::vector<int> panelsNow = DrawnPanelRows();
+    if (panelsNow != panelsBefore) {
+        std::vector<int> changed;
+        std::set_symmetric_difference(panelsBefore.begin(), panelsBefore.end(), panelsNow.begin(),
+                                      panelsNow.end(), std::back_inserter(changed));
+        for (int r : changed)
+            m_host.InvalidateLadderRow(r);
+    }
     if (!RunScreen()) {
         const UINT id = CursorFor(pt, 0);
         if (id != m_nCursorId || m_bMoveMode)

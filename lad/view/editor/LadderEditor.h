@@ -46,6 +46,8 @@ public:
     virtual void InvalidateLadderArea() {}
     // Only the panel column (a panel shown, hidden or pinned).
     virtual void InvalidateEditArea() {}
+    // The band of display row nRow across the view (CLadderEditor::RowBand): a panel came or went there.
+    virtual void InvalidateLadderRow(int nRow) { InvalidateEditArea(); }
     // Scrolls so that display row nRow is visible.
     virtual void ScrollViewToRow(int nRow) {}
     // The scroll sizes again for the row count, keeping the scroll position.
@@ -225,9 +227,24 @@ public:
     // option 2 is on); a flag on a comment row ends the pass. Only the panels of rows [nFirstRow, nLastRow)
     // are drawn (the rows a paint reaches).
     void PaintBlockPanels(CDC* pDC, int nFirstRow = 0, int nLastRow = kDisplayRows);
-    // Whether the block panels shown now (the rows hovered or pinned) read the same run records in both
-    // states: a monitor poll that changes none of them leaves the panels as they are.
-    bool PanelsShowSame(const CLadRunState& a, const CLadRunState& b) const;
+    // The display rows whose block panel a paint draws now (option 2 on, the row hovered or pinned, its coil
+    // a block), in order.
+    std::vector<int> DrawnPanelRows() const;
+    // What the clock switches' panels shown now read of the clock: its minute and its date as they show
+    // them ("" when no such panel is drawn). It moves on with no state of the program changing.
+    CString ShownPanelClock() const;
+    // The display rows whose panel shows the clock.
+    std::vector<int> ClockPanelRows() const;
+    // The parts of the edit screen that show a difference between the live state and run records before a
+    // change (a scan, a tick, a monitor poll) and those the editor reads now: the band of each row whose
+    // cells or coil changed state or whose panel shown reads a run record that changed, and each operand row
+    // whose status changed. Logical rectangles within rcVisible, the visible logical rectangle whose top is
+    // the scroll position (as PaintLadder takes it).
+    void ShownChanges(const LadLiveState& liveBefore, const CLadRunState& runBefore, const CRect& rcVisible,
+                      std::vector<CRect>& areas) const;
+    // The band of display row nRow across rcVisible: its cells, its coil and its block panel, with the pens'
+    // width to spare.
+    CRect RowBand(int nRow, const CRect& rcVisible) const;
     // The ramp's rate as the panels show it, from its run record (the scan keeps the slot's value).
     static float RampRateOfRecord(const RampRun& run, int nMode);
 
@@ -275,6 +292,20 @@ private:
     // The free cells (option 3) and the mode texts of a header strip at y, the mode word at x0 + modeX.
     void PaintModeStrip(CDC* pDC, int x0, int y, int modeX, int modeTextX);
     void PaintBlockPanel(CDC* pDC, const PanelPlace& place, const char* row) const;
+    // The rows whose panel PaintBlockPanels passes to PaintBlockPanel (hovered or pinned, up to a flag on a
+    // comment row, a grid line behind them), whatever option 2 and the coil.
+    struct PanelRow {
+        int nRow;  // display row
+        int nLine; // its grid line
+    };
+    std::vector<PanelRow> PanelRows() const;
+    const char* CoilOfLine(int nLine) const;
+    // Whether the panel of grid line nLine reads the same run records in both states (a line without a panel
+    // does).
+    bool PanelShowsSame(int nLine, const CLadRunState& a, const CLadRunState& b) const;
+    // The clock a clock switch's panel shows: the date ("yymmdd") or the time ("hh:mm"), the relay's while
+    // the link poll reads it, else the PC's.
+    CString PanelClockText(bool bDate) const;
 
     CLadProgram& m_program;
     ILadderHost& m_host;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace lad {
 
@@ -144,6 +145,56 @@ void CLadderEditor::PaintOperandRows(CDC* pDC, const CRect& rc) {
         SpacedText(pDC, L + 25, S + 479, d, 2);
     }
     pDC->SetTextColor(kBlack);
+}
+
+CRect CLadderEditor::RowBand(int nRow, const CRect& rcVisible) const {
+    // A row's symbols and panel lie between 18 and 83 pixels below its top; a thick pen reaches one further.
+    CRect band(rcVisible.left, kGridTop + kRowPixels * nRow - 4, rcVisible.right,
+               kGridTop + kRowPixels * (nRow + 1) + 4);
+    band.IntersectRect(&band, &rcVisible);
+    return band;
+}
+
+void CLadderEditor::ShownChanges(const LadLiveState& liveBefore, const CLadRunState& runBefore,
+                                 const CRect& rcVisible, std::vector<CRect>& areas) const {
+    auto add = [&](const CRect& rc) {
+        if (!rc.IsRectEmpty())
+            areas.push_back(rc);
+    };
+    if (m_pLive) {
+        const LadLiveState& now = *m_pLive;
+        // The operand rows' statuses, drawn at the top of the window whatever the scroll (PaintOperandRows).
+        if (m_bViewOpt1) {
+            const int L = m_rcLadder.left, S = rcVisible.top;
+            for (int i = 0; i < (int)std::size(kOperandRows) && i < kUsageRows; ++i)
+                if (now.strLive[i] != liveBefore.strLive[i]) {
+                    const int y = S + kOperandRows[i].y + 17;
+                    CRect rc(L + 5, y, L + 5 + 9 * kOperandRows[i].chars, y + 18);
+                    rc.IntersectRect(&rc, &rcVisible);
+                    add(rc);
+                }
+        }
+        // Each grid line's cells and coil, on its display row (PaintLadderLines).
+        const int N = std::clamp(m_program.m_nLineCount, 0, kDisplayRows);
+        int line = 0;
+        for (int h = 0; h < N; ++h) {
+            if (m_program.m_lineFlags[h] == 1)
+                continue;
+            const int r = line++;
+            if (r >= m_program.m_nGridLines)
+                break;
+            if (!std::equal(std::begin(now.cellState[r]), std::end(now.cellState[r]),
+                            std::begin(liveBefore.cellState[r])) ||
+                !std::equal(std::begin(now.blockState[r]), std::end(now.blockState[r]),
+                            std::begin(liveBefore.blockState[r])))
+                add(RowBand(h, rcVisible));
+        }
+    }
+    // The block panels shown whose run records changed.
+    if (m_bViewOpt2 && m_pRunState)
+        for (const PanelRow& r : PanelRows())
+            if (!PanelShowsSame(r.nLine, *m_pRunState, runBefore))
+                add(RowBand(r.nRow, rcVisible));
 }
 
 void CLadderEditor::PlaceRowButtons(const CRect& rcVisible) {

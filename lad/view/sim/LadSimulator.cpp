@@ -129,7 +129,6 @@ void CLadSimulator::OnTimer(UINT nId) {
             StimulusExpired(nId);
             return;
     }
-    m_host.RepaintView();
 }
 
 void CLadSimulator::ScanTick() {
@@ -150,7 +149,6 @@ void CLadSimulator::ScanTick() {
         m_host.ArmSimTimer(id, (UINT)std::max(1, nDelay));
         m_armedStimuli.insert(id);
     }
-    m_host.RepaintView();
 }
 
 void CLadSimulator::ApplyTimerRequests() {
@@ -175,7 +173,6 @@ void CLadSimulator::StimulusExpired(UINT nId) {
     const StimulusRecord& r = m_program.m_timedStimuli[k];
     if (const int n = m_scan.ApplyStimulus(r, m_host.SimModelCode()))
         m_host.StimulusDroveAnalog(n, r.m_nInputLevel == 0 ? 1 : 0);
-    m_host.RepaintView();
 }
 
 void CLadSimulator::KillStimulusTimers() {

@@ -72,7 +72,8 @@ public:
     // File New: off, nothing armed, the run state reset.
     void Reset();
 
-    // The view's timers of the simulation.
+    // The view's timers of the simulation. A tick repaints nothing itself: the host compares what the view
+    // shows before and after it and draws what changed.
     bool OwnsTimer(UINT nId) const;
     void OnTimer(UINT nId);
 

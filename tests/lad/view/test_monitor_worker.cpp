@@ -28,11 +28,11 @@ public:
 
     const CLadProgram* MonitorProgram() override { return &program; }
     const CLadRunState* MonitorRunState() override { return &state; }
-    bool TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced) override {
+    void TakeMonitorPoll(const CLadRunState& polled,
+                         const std::vector<transfer::ForcedInput>& forced) override {
         onWindowThread = onWindowThread && platform::IsWindowThread();
         transfer::TakePolledState(state, polled, forced);
         ++taken;
-        return true;
     }
     CLadProgram program;
     CLadRunState state;

@@ -53,6 +53,13 @@ protected:
         editor.PaintBlockPanels(dc.get());
         return dc;
     }
+    // Whether a change of the run records from `before` to the editor's leaves every panel shown as it was:
+    // the editor finds nothing of the screen to draw again (no live state is set, so only the panels count).
+    bool PanelsUnchanged(const CLadRunState& before) {
+        std::vector<CRect> areas;
+        editor.ShownChanges(LadLiveState(), before, CRect(0, 0, 1400, 900), areas);
+        return areas.empty();
+    }
     // x of a design position: the 4-cell origin is the grid's left edge (right rail at +414).
     int X(int dx) const { return editor.RightRail() - 414 + dx; }
     static std::string Quote(const char* t) { return std::string("\"") + t + "\""; }
@@ -551,21 +558,21 @@ TEST_F(BlockPanels, APollChangesThePanelsOnlyThroughTheRecordsTheyShow) {
         const std::vector<std::string> was = painted();
         c.change(*run, 1);
         EXPECT_NE(painted(), was) << "the panel shows the record";
-        EXPECT_FALSE(editor.PanelsShowSame(*run, before));
+        EXPECT_FALSE(PanelsUnchanged(before));
         // Hover off and nothing pinned: no panel shown, nothing to repaint.
         editor.m_rows.hover.fill(0);
-        EXPECT_TRUE(editor.PanelsShowSame(*run, before));
+        EXPECT_TRUE(PanelsUnchanged(before));
         editor.m_rows.pinned[0] = 1;
-        EXPECT_FALSE(editor.PanelsShowSame(*run, before)) << "a pinned panel shows it too";
+        EXPECT_FALSE(PanelsUnchanged(before)) << "a pinned panel shows it too";
         editor.m_bViewOpt2 = 0;
-        EXPECT_TRUE(editor.PanelsShowSame(*run, before)) << "the panels switched off";
+        EXPECT_TRUE(PanelsUnchanged(before)) << "the panels switched off";
         editor.m_bViewOpt2 = 1;
         editor.m_rows.pinned[0] = 0;
         // Another block's record of the same kind.
         *run = before;
         c.change(*run, 2);
         editor.m_rows.hover[0] = 1;
-        EXPECT_TRUE(editor.PanelsShowSame(*run, before));
+        EXPECT_TRUE(PanelsUnchanged(before));
         *run = before;
         std::memset(c.table, 0, (size_t)c.stride + 1);
     }
@@ -575,9 +582,9 @@ TEST_F(BlockPanels, APollChangesThePanelsOnlyThroughTheRecordsTheyShow) {
     editor.m_rows.hover[0] = 1;
     const CLadRunState before = *run;
     run->m_runT[1].nCur += 7;
-    EXPECT_FALSE(editor.PanelsShowSame(*run, before));
+    EXPECT_FALSE(PanelsUnchanged(before));
     Set(program.m_tblT, 10, 1, 1, 0x11);
-    EXPECT_TRUE(editor.PanelsShowSame(*run, before)) << "mode 1 shows T01 alone";
+    EXPECT_TRUE(PanelsUnchanged(before)) << "mode 1 shows T01 alone";
 }
 
 } // namespace

@@ -41,15 +41,28 @@ protected:
         }
     }
     CLadRunState& S() { return view->m_simulator.m_state; }
-    // T01 on line 0 behind I01, an on-delay timer of 3.0 s in tenths; the simulation started with I01 on.
-    void SimulateOnDelayTimerOfThreeSeconds() {
+    // T01 on line 0 behind I01, an on-delay timer of 3.0 s in tenths.
+    void OnDelayTimerOfThreeSeconds() {
         BYTE* t = view->m_program.m_tblT + 1;
         t[1] = 0x12; // on-delay, 0.1 s
         t[2] = 0x00;
         t[3] = 0x30; // 3.0 s
         Line(0, {"I01", "-", "-"}, "T01");
+    }
+    // The same, the simulation started with I01 on.
+    void SimulateOnDelayTimerOfThreeSeconds() {
+        OnDelayTimerOfThreeSeconds();
         Command(ID_SIM_SIMULATION);
         S().m_simI[0] = 1;
+    }
+    // R01 on line n, a clock switch on every day from 09:00 to 10:00, its panel pinned.
+    void PinnedClockSwitch(int n) {
+        BYTE* r = view->m_program.m_tblR + 1;
+        r[1] = 0x10; // mode 1, daily
+        r[4] = 0x09;
+        r[6] = 0x10;
+        Line(n, {"-", "-", "-"}, "R01");
+        view->m_editor.m_rows.pinned[(size_t)n] = 1;
     }
     void Advance(int ms) { env.Time().Advance(ms); }
     // Clicks the main toolbar's button of the command.

@@ -457,8 +457,12 @@ TEST_F(LadMonitorRepaintTest, OnlyAPollThatChangesWhatTheViewShowsRepaintsIt) {
         if (c.shown) {
             env.Pump();
             EXPECT_EQ(view->m_live.cellState[0][0], 0);
-            EXPECT_FALSE(platform::CompareSurfaces(Screen(), before).Matches())
-                << "the repaint shows the change";
+            const platform::Surface kept = Screen();
+            EXPECT_FALSE(platform::CompareSurfaces(kept, before).Matches()) << "the repaint shows the change";
+            // What the poll invalidated is all that differs from a repaint of the whole view.
+            view->Invalidate(FALSE);
+            const platform::SurfaceDifference d = platform::CompareSurfaces(Screen(), kept);
+            EXPECT_TRUE(d.Matches()) << d.Describe();
         } else {
             // Nothing shown changed: a full repaint now gives the same pixels as the window kept.
             view->Invalidate(FALSE);
@@ -466,6 +470,37 @@ TEST_F(LadMonitorRepaintTest, OnlyAPollThatChangesWhatTheViewShowsRepaintsIt) {
             EXPECT_TRUE(d.Matches()) << d.Describe();
         }
     }
+}
+
+// A clock switch's panel shows the relay's clock while the link polls it: a poll in a later minute draws the
+// panel's row again, though no state of the program changed.
+TEST_F(LadMonitorRepaintTest, TheClockPanelFollowsTheRelaysMinute) {
+    PinnedClockSwitch(1);
+    relay.SetClockRuns(false);
+    relay.SetClock(relayemu::RelayClock{26, 1, 5, 1, 20, 0, 10});
+    ASSERT_TRUE(ApplyNextPoll());
+    ASSERT_TRUE(ApplyNextPoll());
+    view->Invalidate(FALSE);
+    env.Pump();
+    ASSERT_FALSE(Invalidated());
+    const platform::Surface before = Screen();
+    relay.SetClock(relayemu::RelayClock{26, 1, 5, 1, 20, 0, 50});
+    ASSERT_TRUE(ApplyNextPoll());
+    ASSERT_TRUE(ApplyNextPoll());
+    EXPECT_FALSE(Invalidated()) << "the same minute";
+    relay.SetClock(relayemu::RelayClock{26, 1, 5, 1, 20, 1, 0});
+    ASSERT_TRUE(ApplyNextPoll());
+    ASSERT_TRUE(ApplyNextPoll());
+    ASSERT_TRUE(Invalidated());
+    CRect update;
+    view->GetUpdateRect(&update, FALSE);
+    EXPECT_GE(update.top, kGridTop + kRowPixels - 8) << "line 1's row, not line 0's";
+    EXPECT_LE(update.bottom, kGridTop + 2 * kRowPixels + 8);
+    const platform::Surface kept = Screen();
+    EXPECT_FALSE(platform::CompareSurfaces(kept, before).Matches()) << "20:01 is shown";
+    view->Invalidate(FALSE);
+    const platform::SurfaceDifference d = platform::CompareSurfaces(Screen(), kept);
+    EXPECT_TRUE(d.Matches()) << d.Describe();
 }
 
 // The older relays' reader timers (100 and 101) read nothing above firmware 2.5: they repaint nothing either.
