@@ -5,9 +5,45 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace fbd {
+
+namespace {
+
+// The one input value of a block that the keeper keeps: a float (Ai, V) or an int (AT, HS-I); neither for the
+// other kinds. Item is CItemBase or const CItemBase.
+template <class Item> auto InputFieldOf(Item* p) {
+    constexpr bool kConst = std::is_const_v<Item>;
+    struct Field {
+        std::conditional_t<kConst, const float, float>* f = nullptr;
+        std::conditional_t<kConst, const int, int>* n = nullptr;
+    } field;
+    using Ai = std::conditional_t<kConst, const CAinput, CAinput>;
+    using V = std::conditional_t<kConst, const CV, CV>;
+    using At = std::conditional_t<kConst, const CAT, CAT>;
+    using Hs = std::conditional_t<kConst, const CHSInput, CHSInput>;
+    switch (static_cast<BlockType>(p->m_nType)) {
+        case BlockType::AnalogInput:
+            field.f = &static_cast<Ai*>(p)->m_fValue;
+            break;
+        case BlockType::AnalogValue:
+            field.f = &static_cast<V*>(p)->m_fValue;
+            break;
+        case BlockType::TempInput:
+            field.n = &static_cast<At*>(p)->m_nParam;
+            break;
+        case BlockType::HsInput:
+            field.n = &static_cast<Hs*>(p)->m_nInputValue;
+            break;
+        default:
+            break;
+    }
+    return field;
+}
+
+} // namespace
 
 void CStoredInputKeeper::Keep(const CFbdProgram& prog) {
     m_analogTable.assign(std::begin(prog.m_analogValues), std::end(prog.m_analogValues));
@@ -16,24 +52,10 @@ void CStoredInputKeeper::Keep(const CFbdProgram& prog) {
     for (const CItemBase* p : prog.m_blockList.m_blocks) {
         if (p == nullptr)
             continue;
-        KeptBlock kept{p->m_strSymbol, p->m_nType};
-        switch (static_cast<BlockType>(p->m_nType)) {
-            case BlockType::AnalogInput:
-                kept.fValue = static_cast<const CAinput*>(p)->m_fValue;
-                break;
-            case BlockType::AnalogValue:
-                kept.fValue = static_cast<const CV*>(p)->m_fValue;
-                break;
-            case BlockType::TempInput:
-                kept.nValue = static_cast<const CAT*>(p)->m_nParam;
-                break;
-            case BlockType::HsInput:
-                kept.nValue = static_cast<const CHSInput*>(p)->m_nInputValue;
-                break;
-            default:
-                continue;
-        }
-        m_blocks.push_back(kept);
+        const auto field = InputFieldOf(p);
+        if (field.f == nullptr && field.n == nullptr)
+            continue;
+        m_blocks.push_back({p->m_strSymbol, p->m_nType, field.f ? *field.f : 0.0f, field.n ? *field.n : 0});
     }
     m_bKeeping = true;
     m_bInPlace = false;
@@ -69,22 +91,11 @@ void CStoredInputKeeper::SwapBlockValues(CFbdProgram& prog) {
         });
         if (kept == m_blocks.end())
             continue;
-        switch (static_cast<BlockType>(p->m_nType)) {
-            case BlockType::AnalogInput:
-                std::swap(static_cast<CAinput*>(p)->m_fValue, kept->fValue);
-                break;
-            case BlockType::AnalogValue:
-                std::swap(static_cast<CV*>(p)->m_fValue, kept->fValue);
-                break;
-            case BlockType::TempInput:
-                std::swap(static_cast<CAT*>(p)->m_nParam, kept->nValue);
-                break;
-            case BlockType::HsInput:
-                std::swap(static_cast<CHSInput*>(p)->m_nInputValue, kept->nValue);
-                break;
-            default:
-                break;
-        }
+        const auto field = InputFieldOf(p);
+        if (field.f)
+            std::swap(*field.f, kept->fValue);
+        if (field.n)
+            std::swap(*field.n, kept->nValue);
     }
 }
 

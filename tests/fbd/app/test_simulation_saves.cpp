@@ -64,6 +64,24 @@ protected:
         EXPECT_TRUE(this->env.Respond().VerifyAllAnswered());
         return FileBytes(path);
     }
+    // Close (or Close All) while a run is on: Yes to saving the project under name, Yes to ending the run;
+    // then the saved file opened again. The opened project's view, null when the steps did not go so.
+    CLorvoPCView* CloseSavingThenOpen(UINT nCommand, const std::string& name) {
+        const std::string path = this->env.Folder() + "/" + name;
+        this->env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+        this->env.Respond().ExpectFileDialog(CString(path.c_str()));
+        this->env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+        this->Command(nCommand);
+        EXPECT_TRUE(this->env.Respond().VerifyAllAnswered());
+        EXPECT_TRUE(this->Docs().empty());
+        if (!this->Docs().empty())
+            return nullptr;
+        this->env.Respond().ExpectFileDialog(CString(path.c_str()));
+        this->Command(ID_FILE_OPEN);
+        const auto docs = this->Docs();
+        EXPECT_EQ(docs.size(), 1u);
+        return docs.size() == 1 ? docs[0]->FirstView() : nullptr;
+    }
     void ClickButton(CWnd* pWnd, int nId) {
         pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(pWnd->m_hWnd, nId));
         this->env.Pump();
@@ -358,18 +376,8 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
     ASSERT_EQ(dr->m_nPreset, 79);
     ASSERT_TRUE(pDoc->IsModified());
 
-    const std::string path = env.Folder() + "/closed-while-simulating.gfb";
-    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // save: Yes
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop: Yes
-    Command(ID_FILE_CLOSE);
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    ASSERT_TRUE(Docs().empty());
-
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    ASSERT_EQ(Docs().size(), 1u);
-    CLorvoPCView* pOpened = Docs()[0]->FirstView();
+    CLorvoPCView* pOpened = CloseSavingThenOpen(ID_FILE_CLOSE, "closed-while-simulating.gfb");
+    ASSERT_NE(pOpened, nullptr);
     auto block = [&](const char* symbol) -> CItemBase* {
         for (CItemBase* p : pOpened->m_program.m_blockList.m_blocks)
             if (p != nullptr && p->m_strSymbol == symbol)
@@ -407,18 +415,9 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsVValue) {
     pView->UpdateWindow();
     ASSERT_FLOAT_EQ(pV->m_fValue, 67.5f);
 
-    const std::string path = env.Folder() + "/closed-while-simulating-v.gfb";
-    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // save: Yes
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop: Yes
-    Command(ID_FILE_CLOSE);
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    ASSERT_TRUE(Docs().empty());
-
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    ASSERT_EQ(Docs().size(), 1u);
-    const CFbdProgram& opened = Docs()[0]->FirstView()->m_program;
+    CLorvoPCView* pOpened = CloseSavingThenOpen(ID_FILE_CLOSE, "closed-while-simulating-v.gfb");
+    ASSERT_NE(pOpened, nullptr);
+    const CFbdProgram& opened = pOpened->m_program;
     EXPECT_FLOAT_EQ(opened.m_vValues[1], 25.0f);
     EXPECT_FLOAT_EQ(opened.m_analogValues[1], 2.5f);
 }
@@ -454,11 +453,15 @@ protected:
         m_builder.Free("B005", "3");
         m_builder.Free("B005", "4");
         m_builder.Out("B005");
-        CDR& dr = m_builder.Add<CDR>(39, "B006");
-        dr.m_nDrNo = 1, dr.m_nPinCount = 3;
-        m_builder.In("B006", "1", "I01");
-        m_builder.In("B006", "2", "B003");
-        m_builder.Out("B006");
+        // A data register enabled by I01 whose input the source feeds.
+        auto addRegister = [&](const char* symbol, int number, int preset, const char* source) {
+            CDR& dr = m_builder.Add<CDR>(39, symbol);
+            dr.m_nDrNo = number, dr.m_nPreset = preset, dr.m_nPinCount = 3;
+            m_builder.In(symbol, "1", "I01");
+            m_builder.In(symbol, "2", source);
+            m_builder.Out(symbol);
+        };
+        addRegister("B006", 1, 0, "B003");
         // The analog blocks: Ai01 and Ai02 with the values their property dialogs gave them; the V blocks of
         // channels 1 to 4; register 2's input fed by V02.
         m_builder.Add<CAinput>(3, "Ai01").m_fValue = 2.5f;
@@ -469,19 +472,11 @@ protected:
             m_builder.Add<CV>(33, v);
             m_builder.Out(v);
         }
-        CDR& dr2 = m_builder.Add<CDR>(39, "B007");
-        dr2.m_nDrNo = 2, dr2.m_nPreset = 33, dr2.m_nPinCount = 3;
-        m_builder.In("B007", "1", "I01");
-        m_builder.In("B007", "2", "V02");
-        m_builder.Out("B007");
+        addRegister("B007", 2, 33, "V02");
         // A temperature input with the tenths its panel left, feeding register 3's input.
         m_builder.Add<CAT>(37, "AT01").m_nParam = 123;
         m_builder.Out("AT01");
-        CDR& dr3 = m_builder.Add<CDR>(39, "B008");
-        dr3.m_nDrNo = 3, dr3.m_nPreset = 44, dr3.m_nPinCount = 3;
-        m_builder.In("B008", "1", "I01");
-        m_builder.In("B008", "2", "AT01");
-        m_builder.Out("B008");
+        addRegister("B008", 3, 44, "AT01");
         KeepOnRelay(3.1f);
         pView->m_program.RestoreDiagramFrom(m_builder.program);
         int n = 0;
@@ -723,19 +718,10 @@ TEST_F(MonitoredProjectTest, CloseAllWhileMonitoringSavesTheProjectsValues) {
     Frame()->MDIActivate(pOther->FirstView()->GetParentFrame());
     env.Pump();
     ASSERT_TRUE(Update(ID_FILE_CLOSE_ALL).m_bEnabled);
-    const std::string path = env.Folder() + "/closed-while-monitoring.gfb";
-    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // save: Yes
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop: Yes
-    Command(ID_FILE_CLOSE_ALL);
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    ASSERT_TRUE(Docs().empty());
-    pView = nullptr;
-
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    ASSERT_EQ(Docs().size(), 1u);
-    const CFbdProgram& opened = Docs()[0]->FirstView()->m_program;
+    CLorvoPCView* pOpened = CloseSavingThenOpen(ID_FILE_CLOSE_ALL, "closed-while-monitoring.gfb");
+    pView = nullptr; // closed
+    ASSERT_NE(pOpened, nullptr);
+    const CFbdProgram& opened = pOpened->m_program;
     auto block = [&](const char* symbol) -> const CItemBase* {
         for (const CItemBase* p : opened.m_blockList.m_blocks)
             if (p != nullptr && p->m_strSymbol == symbol)
