@@ -462,7 +462,7 @@ void CLorvoPCView::OnSimulator() {
         RecordToolWindows();
         m_simulator.Stop(m_session.m_bLinked != 0);
         PutAwayToolWindows();
-        RestoreStoredInputValues();
+        m_simInputs.PutBack(m_program);
         // The sheet is back to editing with the selection tool.
         m_editor.m_nCurTool = 0;
         m_editor.m_bPlacing = 0;
@@ -480,7 +480,7 @@ void CLorvoPCView::OnSimulator() {
         m_simulator.m_nModelCode = ModelCodeOfDoc();
         // The data links exchange their bits through the switch panel's table.
         m_simulator.m_engine.m_pSwitchStates = m_pLinkValueWnd ? m_pLinkValueWnd->m_bState : nullptr;
-        KeepStoredInputValues();
+        m_simInputs.Keep(m_program);
         m_simulator.Start();
         SetStatusPane(2, "Run");
         BringBackToolWindows();
@@ -490,69 +490,9 @@ void CLorvoPCView::OnSimulator() {
         Invalidate(TRUE);
 }
 
-void CLorvoPCView::KeepStoredInputValues() {
-    m_keptAnalogTable.assign(std::begin(m_program.m_analogValues), std::end(m_program.m_analogValues));
-    std::copy(std::begin(m_program.m_nHsiModes), std::end(m_program.m_nHsiModes), m_keptHsiModes);
-    m_keptInputBlocks.clear();
-    for (const CItemBase* p : m_program.m_blockList.m_blocks) {
-        if (p == nullptr)
-            continue;
-        KeptInputBlock kept{p->m_strSymbol, p->m_nType};
-        switch (static_cast<BlockType>(p->m_nType)) {
-            case BlockType::AnalogInput:
-                kept.fValue = static_cast<const CAinput*>(p)->m_fValue;
-                break;
-            case BlockType::TempInput:
-                kept.nValue = static_cast<const CAT*>(p)->m_nParam;
-                break;
-            case BlockType::HsInput:
-                kept.nValue = static_cast<const CHSInput*>(p)->m_nInputValue;
-                break;
-            default:
-                continue;
-        }
-        m_keptInputBlocks.push_back(kept);
-    }
-}
-
-void CLorvoPCView::RestoreStoredInputValues() {
-    if (m_keptAnalogTable.size() == std::size(m_program.m_analogValues))
-        std::copy(m_keptAnalogTable.begin(), m_keptAnalogTable.end(), m_program.m_analogValues);
-    std::copy(std::begin(m_keptHsiModes), std::end(m_keptHsiModes), m_program.m_nHsiModes);
-    SwapKeptInputValues();
-    m_keptInputBlocks.clear();
-    m_keptAnalogTable.clear();
-}
-
-void CLorvoPCView::SwapKeptInputValues() {
-    for (CItemBase* p : m_program.m_blockList.m_blocks) {
-        if (p == nullptr)
-            continue;
-        const auto kept =
-            std::find_if(m_keptInputBlocks.begin(), m_keptInputBlocks.end(), [p](const KeptInputBlock& k) {
-                return k.nType == p->m_nType && k.strSymbol == p->m_strSymbol;
-            });
-        if (kept == m_keptInputBlocks.end())
-            continue;
-        switch (static_cast<BlockType>(p->m_nType)) {
-            case BlockType::AnalogInput:
-                std::swap(static_cast<CAinput*>(p)->m_fValue, kept->fValue);
-                break;
-            case BlockType::TempInput:
-                std::swap(static_cast<CAT*>(p)->m_nParam, kept->nValue);
-                break;
-            case BlockType::HsInput:
-                std::swap(static_cast<CHSInput*>(p)->m_nInputValue, kept->nValue);
-                break;
-            default:
-                break;
-        }
-    }
-}
-
 void CLorvoPCView::StoredValuesInPlace(bool bInPlace) {
     if (m_simulator.m_bSimulation) {
-        SwapKeptInputValues();
+        m_simInputs.StoredInPlace(bInPlace, m_program);
         m_simulator.m_engine.StoredValuesInPlace(bInPlace);
     }
     m_session.StoredValuesInPlace(bInPlace);

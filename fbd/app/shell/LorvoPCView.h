@@ -149,24 +149,12 @@ public:
     void BringBackToolWindows();
     // The input values the project stores and the simulation's tool windows set (each Ai block's value with
     // the view's analog table, each AT block's temperature, each HS-I block's value with the view's two
-    // high-speed values) are kept when the simulation starts and put back when it stops, after the tool
-    // windows were put away: simulated values are not the project's.
-    struct KeptInputBlock {
-        CString strSymbol;
-        int nType = 0;
-        float fValue = 0;
-        int nValue = 0;
-    };
-    void KeepStoredInputValues();
-    void RestoreStoredInputValues();
-    // The kept values and the blocks' exchanged (twice: as they were).
-    void SwapKeptInputValues();
+    // high-speed values, each V block's value drawn from the table) are kept when the simulation starts and
+    // put back when it stops, after the tool windows were put away: simulated values are not the project's.
+    CStoredInputKeeper m_simInputs;
     // For the time of a save while the simulation or the monitor runs (Close asks to save before it ends
     // them): the block fields they wrote hold the project's values, then the run's again.
     void StoredValuesInPlace(bool bInPlace);
-    std::vector<KeptInputBlock> m_keptInputBlocks;
-    std::vector<float> m_keptAnalogTable;
-    int m_keptHsiModes[2] = {1, 1};
     void SetStatusPane(int nPane, const CString& strText) override { SetFrameStatusPane(nPane, strText); }
     void RebuildPanelGlyphs() override { m_panel.BuildGlyphMap(); }
 

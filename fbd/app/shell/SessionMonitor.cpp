@@ -179,6 +179,7 @@ void CRelaySession::StartMonitoring() {
     m_bMonitoring = 1;
     // What the monitor writes into fields the project stores is put back when it ends.
     m_kept.Begin();
+    m_keptInputs.Keep(m_prog);
     for (CItemBase* p : m_prog.m_blockList.m_blocks)
         if (p)
             p->m_bMonitoring = 1;
@@ -293,13 +294,16 @@ void CRelaySession::ClearLiveValues(bool bQuit) {
         l.m_bMonitoring = 0;
     }
     // The fields the project stores take back their values (Quit too: the relay's last values were shown,
-    // not set).
+    // not set), and so do the analog table and the input values.
     m_kept.PutBack(m_prog.m_blockList);
+    m_keptInputs.PutBack(m_prog);
 }
 
 void CRelaySession::ProgramReplaced() {
     if (m_kept.IsWatching())
         m_kept.Begin();
+    if (m_keptInputs.IsKeeping())
+        m_keptInputs.Keep(m_prog);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "fbd/view/editor/SheetEditor.h"
 #include "fbd/view/panel/PanelEmulator.h"
 #include "fbd/view/simulator/SimEngine.h"
+#include "fbd/view/simulator/StoredInputKeeper.h"
 
 #include "fbd/app/shell/SessionSettings.h"
 #include "fbd/link/MonitorPoll.h"
@@ -322,10 +323,14 @@ public:
     void ApplyMonitorParameters(const MonitorResult& result);
     MonitorPlan BuildMonitorPlan() const;
     // The program was replaced while monitoring (a Read): what was kept of the old one's fields is dropped,
-    // and the new one's are kept from the monitor's first write of them.
+    // and the new one's are kept from the monitor's first write of them; its input values are kept as the
+    // Read left them.
     void ProgramReplaced();
     // For the time of a save while monitoring: the fields hold the project's values, then the relay's again.
-    void StoredValuesInPlace(bool bInPlace) { m_kept.StoredInPlace(bInPlace, m_prog.m_blockList); }
+    void StoredValuesInPlace(bool bInPlace) {
+        m_kept.StoredInPlace(bInPlace, m_prog.m_blockList);
+        m_keptInputs.StoredInPlace(bInPlace, m_prog);
+    }
 
     int m_nLinkedModelCode = -1; // the model code of the last mode read
     // The poll before its worker: the worker is joined (destroyed) first, while the poll it runs still exists.
@@ -352,6 +357,10 @@ private:
     // older relay's parameters), put back when monitoring ends (ClearLiveValues), so monitoring changes
     // nothing a save writes.
     CStoredFieldKeeper m_kept;
+    // The analog table the poll fills with the relay's analog inputs and the input values the project stores
+    // (the V blocks draw their values from the table; the I/O status panel sets an analog input block's
+    // value), kept from Monitor on and put back with the fields above.
+    CStoredInputKeeper m_keptInputs;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1534,10 +1534,12 @@ bool CSimEngine::ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) 
         return false;
     switch (nKind) {
         case 2: {
-            if (nChannel >= kAnalogChannels)
+            // The calibration of channel n is element n - 1 of the gain and offset tables, as the V block
+            // itself, its dialog and the project file have it.
+            if (nChannel < 1 || nChannel > kAnalogChannels)
                 return false;
-            const double v = ((double)m_prog.m_analogGain[nChannel] * m_prog.m_analogValues[nChannel] +
-                              m_prog.m_analogOffset[nChannel]) *
+            const double v = ((double)m_prog.m_analogGain[nChannel - 1] * m_prog.m_analogValues[nChannel] +
+                              m_prog.m_analogOffset[nChannel - 1]) *
                                  100.0 +
                              0.1;
             *pValue = WidthLimited((long long)v, nWidth);

@@ -64,6 +64,24 @@ protected:
         EXPECT_TRUE(this->env.Respond().VerifyAllAnswered());
         return FileBytes(path);
     }
+    // Close (or Close All) while a run is on: Yes to saving the project under name, Yes to ending the run;
+    // then the saved file opened again. The opened project's view, null when the steps did not go so.
+    CLorvoPCView* CloseSavingThenOpen(UINT nCommand, const std::string& name) {
+        const std::string path = this->env.Folder() + "/" + name;
+        this->env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+        this->env.Respond().ExpectFileDialog(CString(path.c_str()));
+        this->env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+        this->Command(nCommand);
+        EXPECT_TRUE(this->env.Respond().VerifyAllAnswered());
+        EXPECT_TRUE(this->Docs().empty());
+        if (!this->Docs().empty())
+            return nullptr;
+        this->env.Respond().ExpectFileDialog(CString(path.c_str()));
+        this->Command(ID_FILE_OPEN);
+        const auto docs = this->Docs();
+        EXPECT_EQ(docs.size(), 1u);
+        return docs.size() == 1 ? docs[0]->FirstView() : nullptr;
+    }
     void ClickButton(CWnd* pWnd, int nId) {
         pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)::GetDlgItem(pWnd->m_hWnd, nId));
         this->env.Pump();
@@ -102,6 +120,7 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
     PlaceOnSheet(pView, 2, "I03", CPoint(40, 140));
     auto* pAi = static_cast<CAinput*>(PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 240)));
+    auto* pV = static_cast<CV*>(PlaceOnSheet(pView, 33, "V01", CPoint(700, 40)));
     auto* pAt = static_cast<CAT*>(PlaceOnSheet(pView, 37, "AT01", CPoint(40, 340)));
     PlaceOnSheet(pView, 37, "AT02", CPoint(40, 440));
     auto* pHs = static_cast<CHSInput*>(PlaceOnSheet(pView, 4, "HS-I01", CPoint(40, 540)));
@@ -147,6 +166,10 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
     Scroll(pSlider, WM_HSCROLL, CSimAnalogDlg::kFirstSlider + 1, TB_PAGEDOWN, 0);
     EXPECT_FALSE(pDoc->IsModified()) << "the slider panel";
+    // V01 shows channel 1 through its gain of 10: 67.50.
+    pView->Invalidate();
+    pView->UpdateWindow();
+    EXPECT_FLOAT_EQ(pV->m_fValue, 67.5f);
     // The analog input panel: Ai05.
     Command(ID_PANEL_ANALOG_INPUT);
     CAnalogInputPanelDlg* pAnalogIn = pView->m_pAnalogInDlg;
@@ -197,6 +220,7 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     EXPECT_EQ(pHs->m_nInputValue, 40);
     EXPECT_EQ(pView->m_program.m_nHsiModes[0], 40);
     EXPECT_EQ(pAt->m_nParam, 123);
+    EXPECT_FLOAT_EQ(pV->m_fValue, 25.0f);
 
     EXPECT_FALSE(pDoc->IsModified());
     const std::string after = SaveAs(std::string(pDoc->m_pModel->m_strName) + "-after.gfb");
@@ -352,18 +376,8 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
     ASSERT_EQ(dr->m_nPreset, 79);
     ASSERT_TRUE(pDoc->IsModified());
 
-    const std::string path = env.Folder() + "/closed-while-simulating.gfb";
-    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // save: Yes
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); }); // stop: Yes
-    Command(ID_FILE_CLOSE);
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    ASSERT_TRUE(Docs().empty());
-
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    ASSERT_EQ(Docs().size(), 1u);
-    CLorvoPCView* pOpened = Docs()[0]->FirstView();
+    CLorvoPCView* pOpened = CloseSavingThenOpen(ID_FILE_CLOSE, "closed-while-simulating.gfb");
+    ASSERT_NE(pOpened, nullptr);
     auto block = [&](const char* symbol) -> CItemBase* {
         for (CItemBase* p : pOpened->m_program.m_blockList.m_blocks)
             if (p != nullptr && p->m_strSymbol == symbol)
@@ -379,11 +393,43 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
     EXPECT_EQ(asBack->m_nCurValue, 11);
 }
 
+// A V block shows its channel's simulated value through the gain (V01: 10 x 6.75 V from the slider panel) and
+// keeps what it shows; Close while simulating saves the project's V value (10 x 2.50), not the simulation's.
+TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsVValue) {
+    Open(1);
+    if (HasFatalFailure())
+        return;
+    auto* pAi = static_cast<CAinput*>(PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 40)));
+    auto* pV = static_cast<CV*>(PlaceOnSheet(pView, 33, "V01", CPoint(300, 40)));
+    pAi->m_fValue = pView->m_program.m_analogValues[1] = 2.5f;
+    pView->Invalidate();
+    pView->UpdateWindow();
+    ASSERT_FLOAT_EQ(pV->m_fValue, 25.0f);
+    pDoc->SetModifiedFlag(); // the new project was never saved
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+    ASSERT_TRUE(Shown(pSlider));
+    TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
+    pView->Invalidate();
+    pView->UpdateWindow();
+    ASSERT_FLOAT_EQ(pV->m_fValue, 67.5f);
+
+    CLorvoPCView* pOpened = CloseSavingThenOpen(ID_FILE_CLOSE, "closed-while-simulating-v.gfb");
+    ASSERT_NE(pOpened, nullptr);
+    const CFbdProgram& opened = pOpened->m_program;
+    EXPECT_FLOAT_EQ(opened.m_vValues[1], 25.0f);
+    EXPECT_FLOAT_EQ(opened.m_analogValues[1], 2.5f);
+}
+
 // Monitoring the emulated relay shows its values in the same fields: the relay's counter (counting I01's
 // rising edges) feeds a timer's preset, an add/subtract block's V1 and a data register's input; the relay's
-// arithmetic result and register value are shown. Monitor off and Quit leave the project saving the bytes it
-// saved before, unmodified.
-class MonitorSavesTest : public Saving<RelayProgramTest>, public ::testing::WithParamInterface<UINT> {
+// arithmetic result and register value are shown. The relay's analog inputs change between the polls: the
+// analog input blocks show the relay's volts and the V blocks the relay's values through the project's gains
+// and offsets (V01 and V02 of channels whose analog input block is on the sheet, V03 and V04 of channels
+// without one, V02 also feeding a register's input). Monitor off, Quit and a link lost while monitoring
+// leave the project saving the bytes it saved before, unmodified.
+class MonitoredProjectTest : public Saving<RelayProgramTest> {
 protected:
     void SetUp() override {
         Saving<RelayProgramTest>::SetUp();
@@ -407,13 +453,53 @@ protected:
         m_builder.Free("B005", "3");
         m_builder.Free("B005", "4");
         m_builder.Out("B005");
-        CDR& dr = m_builder.Add<CDR>(39, "B006");
-        dr.m_nDrNo = 1, dr.m_nPinCount = 3;
-        m_builder.In("B006", "1", "I01");
-        m_builder.In("B006", "2", "B003");
-        m_builder.Out("B006");
+        // A data register enabled by I01 whose input the source feeds.
+        auto addRegister = [&](const char* symbol, int number, int preset, const char* source) {
+            CDR& dr = m_builder.Add<CDR>(39, symbol);
+            dr.m_nDrNo = number, dr.m_nPreset = preset, dr.m_nPinCount = 3;
+            m_builder.In(symbol, "1", "I01");
+            m_builder.In(symbol, "2", source);
+            m_builder.Out(symbol);
+        };
+        addRegister("B006", 1, 0, "B003");
+        // The analog blocks: Ai01 and Ai02 with the values their property dialogs gave them; the V blocks of
+        // channels 1 to 4; register 2's input fed by V02.
+        m_builder.Add<CAinput>(3, "Ai01").m_fValue = 2.5f;
+        m_builder.Out("Ai01");
+        m_builder.Add<CAinput>(3, "Ai02").m_fValue = 1.2f;
+        m_builder.Out("Ai02");
+        for (const char* v : {"V01", "V02", "V03", "V04"}) {
+            m_builder.Add<CV>(33, v);
+            m_builder.Out(v);
+        }
+        addRegister("B007", 2, 33, "V02");
+        // A temperature input with the tenths its panel left, feeding register 3's input.
+        m_builder.Add<CAT>(37, "AT01").m_nParam = 123;
+        m_builder.Out("AT01");
+        addRegister("B008", 3, 44, "AT01");
         KeepOnRelay(3.1f);
         pView->m_program.RestoreDiagramFrom(m_builder.program);
+        int n = 0;
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            p->m_ptPos = CPoint(40 + 300 * (n / 5), 40 + 180 * (n % 5)), ++n;
+        // The project's analog channels: the analog inputs' values (as opening the project leaves them, and
+        // 0.5 V on channel 3 as the V03 dialog set it), gains and offsets.
+        CFbdProgram& prog = pView->m_program;
+        prog.m_analogValues[1] = 2.5f;
+        prog.m_analogValues[2] = 1.2f;
+        prog.m_analogValues[3] = 0.5f;
+        const int gains[4] = {10, 25, 3, 100}, offsets[4] = {5, -7, 0, 12};
+        for (int k = 0; k < 4; ++k) {
+            prog.m_analogGain[k] = gains[k];
+            prog.m_analogOffset[k] = offsets[k];
+            prog.m_analogOffsetPos[k] = offsets[k] < 0 ? 0 : 1;
+        }
+        env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+        env.Respond().OnDialog(776, [this](platform::test::DialogDriver& d) {
+            if (d.Dialog())
+                m_messages.emplace_back((const char*)static_cast<CMessageDlg*>(d.Dialog())->m_strText);
+            d.Click(IDCANCEL);
+        });
     }
     CItemBase* Block(const char* symbol) {
         for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
@@ -433,60 +519,239 @@ protected:
         }
         return done();
     }
+    // The relay's program runs (the relay starts it with the request after its Run).
+    bool RelayProgramRuns() {
+        return relay.With([&](auto&) { return m_runner->Program() != nullptr; });
+    }
+    // The relay's analog inputs A01-A04 in hundredths of a volt (its program runs while monitoring).
+    void RelayAnalogInputs(std::initializer_list<int> hundredths) {
+        relay.With([&](auto&) {
+            ASSERT_NE(m_runner->Program(), nullptr);
+            int n = 1;
+            for (int h : hundredths)
+                m_runner->Program()->m_analogValues[n++] = (float)h / 100.0f;
+        });
+    }
+    // The value line under a block as the sheet draws it now.
+    std::string ShownValue(const char* symbol) {
+        pView->Invalidate();
+        pView->UpdateWindow();
+        CItemBase* p = Block(symbol);
+        char text[32] = "";
+        if (auto* v = dynamic_cast<CV*>(p))
+            std::snprintf(text, sizeof text, "%4.2f", v->m_fValue);
+        else if (p != nullptr)
+            std::snprintf(text, sizeof text, "%4.2f",
+                          pView->m_program.m_analogValues[AnalogChannel(p->m_strSymbol, 2)]);
+        return text;
+    }
+    // The values under V01-V04, Ai01 and Ai02 as the sheet draws them now.
+    std::vector<std::string> ShownNow() {
+        return {ShownValue("V01"), ShownValue("V02"),  ShownValue("V03"),
+                ShownValue("V04"), ShownValue("Ai01"), ShownValue("Ai02")};
+    }
+    // The project's values of the other blocks, unlike the relay's.
+    void GiveProjectValues() {
+        auto* as = static_cast<CArithBlock*>(Block("B005"));
+        auto* dr = static_cast<CDR*>(Block("B006"));
+        ASSERT_TRUE(as && dr);
+        as->m_nPreValue1 = 5;
+        as->m_nCurValue = 11;
+        dr->m_nPreset = 40;
+        dr->m_nCurValue = 77;
+        dr->m_nValue = 1;
+    }
+    void MonitorOn() {
+        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // no Read
+        Command(ID_VIEW_MONITOR);
+        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
+    }
+    // While monitoring: I01 forced on from the I/O status panel, so the relay's counter counts 1; the relay's
+    // analog inputs changed twice, each shown; then I09, the first analog input, forced on.
+    void PollChangingValues() {
+        auto* t = static_cast<CTimer*>(Block("B004"));
+        auto* as = static_cast<CArithBlock*>(Block("B005"));
+        auto* dr = static_cast<CDR*>(Block("B006"));
+        auto* dr2 = static_cast<CDR*>(Block("B007"));
+        ASSERT_TRUE(t && as && dr && dr2);
+        Command(ID_PANEL_IO_STATUS);
+        CInputStatusDlg* pIo = pView->m_pIoStatusPanel;
+        ASSERT_TRUE(Shown(pIo));
+        ClickButton(pIo, CInputStatusDlg::kFirstI);
+        // The relay's values: the result 1 + 7, the register's 1; the timer's preset from the count, 0.01 s.
+        ASSERT_TRUE(PollUntil([&] { return as->m_nCurValue == 8; })) << as->m_nCurValue;
+        ASSERT_TRUE(PollUntil([&] { return dr->m_nCurValue == 1 && as->m_nPreValue1 == 1; }));
+        EXPECT_FLOAT_EQ(t->m_fPreset1, 0.01f);
+        EXPECT_EQ(dr->m_nPreset, 1);
+        // The relay's analog inputs 3.40, 0.75, 8.05 and 1.10 V: V01 10 x 3.40 + 5, V02 25 x 0.75 - 7, V03
+        // 3 x 8.05, V04 100 x 1.10 + 12; register 2's input V02 in hundredths.
+        RelayAnalogInputs({340, 75, 805, 110});
+        const std::vector<std::string> firstPoll = {"39.00", "11.75", "24.15", "122.00", "3.40", "0.75"};
+        ASSERT_TRUE(PollUntil([&] { return ShownNow() == firstPoll; }))
+            << ::testing::PrintToString(ShownNow());
+        EXPECT_EQ(dr2->m_nPreset, 1175);
+        // Then 6.20, 4.44, 0.30 and 9.99 V.
+        RelayAnalogInputs({620, 444, 30, 999});
+        const std::vector<std::string> secondPoll = {"67.00", "104.00", "0.90", "1011.00", "6.20", "4.44"};
+        ASSERT_TRUE(PollUntil([&] { return ShownNow() == secondPoll; }))
+            << ::testing::PrintToString(ShownNow());
+        EXPECT_EQ(dr2->m_nPreset, 10400);
+        // The sheet goes on showing the relay's analog values.
+        ClickButton(pIo, CInputStatusDlg::kFirstI + 8);
+        ASSERT_TRUE(PollUntil([&] { return ShownNow() == secondPoll; }))
+            << ::testing::PrintToString(ShownNow());
+    }
+    // The sheet as the project shows it: V01 10 x 2.50 + 5, V02 25 x 1.20 - 7, V03 3 x 0.50, V04 12.
+    const std::vector<std::string> m_projectShows = {"30.00", "23.00", "1.50", "12.00", "2.50", "1.20"};
+    std::vector<std::string> m_messages;
 };
+
+enum class MonitorEnd { MonitorOff, Quit, LinkLost };
+
+class MonitorSavesTest : public MonitoredProjectTest, public ::testing::WithParamInterface<MonitorEnd> {};
 
 TEST_P(MonitorSavesTest, MonitoredValuesLeaveTheSavedBytes) {
     auto* t = static_cast<CTimer*>(Block("B004"));
     auto* as = static_cast<CArithBlock*>(Block("B005"));
     auto* dr = static_cast<CDR*>(Block("B006"));
-    // The project's values, unlike the relay's.
-    as->m_nPreValue1 = 5;
-    as->m_nCurValue = 11;
-    dr->m_nPreset = 40;
-    dr->m_nCurValue = 77;
-    dr->m_nValue = 1;
+    auto* dr2 = static_cast<CDR*>(Block("B007"));
+    auto* ai1 = static_cast<CAinput*>(Block("Ai01"));
+    ASSERT_TRUE(t && as && dr && dr2 && ai1);
+    GiveProjectValues();
     // The relay's display language is the project's too: the first monitoring takes it (and marks the
     // project modified when it differs), so the project is saved after one.
-    auto monitor = [&] {
-        env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Click(IDCANCEL); }); // no Read
-        Command(ID_VIEW_MONITOR);
-        ASSERT_EQ(pView->m_session.m_bMonitoring, 1);
-    };
-    monitor();
+    MonitorOn();
     Command(ID_VIEW_MONITOR);
     ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
-    pView->Invalidate();
-    pView->UpdateWindow();
+    ASSERT_EQ(ShownNow(), m_projectShows);
     const std::string before = SaveAs("monitor-before.gfb");
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(pDoc->IsModified());
 
-    monitor();
-    Command(ID_PANEL_IO_STATUS);
-    CInputStatusDlg* pIo = pView->m_pIoStatusPanel;
-    ASSERT_TRUE(Shown(pIo));
-    ClickButton(pIo, CInputStatusDlg::kFirstI); // I01 forced on: the relay's counter counts 1
-    // The relay's values: the result 1 + 7, the register's 1; the timer's preset from the count, 0.01 s.
-    ASSERT_TRUE(PollUntil([&] { return as->m_nCurValue == 8; })) << as->m_nCurValue;
-    ASSERT_TRUE(PollUntil([&] { return dr->m_nCurValue == 1 && as->m_nPreValue1 == 1; }));
-    EXPECT_FLOAT_EQ(t->m_fPreset1, 0.01f);
-    EXPECT_EQ(dr->m_nPreset, 1);
+    MonitorOn();
+    PollChangingValues();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(pDoc->IsModified());
 
-    Command(GetParam()); // Monitor off, or Quit
+    switch (GetParam()) {
+        case MonitorEnd::MonitorOff:
+            Command(ID_VIEW_MONITOR);
+            break;
+        case MonitorEnd::Quit:
+            Command(ID_ONLINE_QUIT);
+            break;
+        case MonitorEnd::LinkLost:
+            // The relay no longer answers: the next exchange fails and monitoring ends.
+            relay.InjectFault({relayemu::FaultKind::NoReply, -1, "", 0});
+            ASSERT_TRUE(PollUntil([&] { return pView->m_session.m_bMonitoring == 0; }));
+            EXPECT_FALSE(m_messages.empty() && env.Respond().Boxes().empty()) << "the user is told";
+            break;
+    }
     ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
     EXPECT_FLOAT_EQ(t->m_fPreset1, 2.0f);
     EXPECT_EQ(as->m_nPreValue1, 5);
     EXPECT_EQ(as->m_nCurValue, 11);
     EXPECT_EQ(dr->m_nCurValue, 77);
+    EXPECT_EQ(dr2->m_nPreset, 33);
+    EXPECT_FLOAT_EQ(ai1->m_fValue, 2.5f);
+    // The sheet shows the project's values again.
+    EXPECT_EQ(ShownNow(), m_projectShows);
     EXPECT_FALSE(pDoc->IsModified());
     const std::string after = SaveAs("monitor-after.gfb");
     EXPECT_TRUE(after == before) << "bytes that differ: " << Differences(before, after);
 }
 
+// Monitor's offer to read the relay's program, taken: the Read replaces the project, and what it took stays
+// the project's after monitoring. The relay's program holds V02 and AT01 (which the Read makes as new blocks:
+// the temperature input without the tenths the old project's AT01 had); V02 shows the relay's analog input 2
+// through the calibration the Read took (gain 10, offset 0) while monitoring, and the Read's value again
+// after Monitor off; the analog table is the one the Read left.
+TEST_F(MonitoredProjectTest, ReadWhileMonitoringKeepsWhatTheReadTook) {
+    pDoc->SetModifiedFlag(FALSE);
+    env.Respond().Expect(775, [](platform::test::DialogDriver& d) { d.Ok(); }); // Read: Yes
+    Command(ID_VIEW_MONITOR);
+    ASSERT_TRUE(PollUntil([&] {
+        return pView->m_session.m_bUploading == 0 && pView->m_session.m_bMonitoring == 1 &&
+               RelayProgramRuns();
+    }));
+    ASSERT_NE(Block("V02"), nullptr);
+    auto* at = dynamic_cast<CAT*>(Block("AT01"));
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->m_nParam, 0);
+    ASSERT_EQ(pView->m_program.m_analogGain[1], 10);
+    ASSERT_EQ(pView->m_program.m_analogOffset[1], 0);
+    const std::vector<float> readTable(std::begin(pView->m_program.m_analogValues),
+                                       std::end(pView->m_program.m_analogValues));
+    const std::string readShows = ShownValue("V02");
+    RelayAnalogInputs({340, 75, 805, 110});
+    ASSERT_TRUE(PollUntil([&] { return ShownValue("V02") == "7.50"; })) << ShownValue("V02");
+
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_EQ(ShownValue("V02"), readShows);
+    EXPECT_EQ(at->m_nParam, 0);
+    EXPECT_TRUE(std::equal(readTable.begin(), readTable.end(), std::begin(pView->m_program.m_analogValues)));
+}
+
+// Close All from another project while this one monitors asks to save it first (then whether to stop
+// monitoring): the file gets the project's values, not the relay's the sheet shows. The project reopened
+// holds them as the file keeps them (the V blocks' values as the reader takes them into the V table).
+TEST_F(MonitoredProjectTest, CloseAllWhileMonitoringSavesTheProjectsValues) {
+    CLorvoPCDoc* pMonitored = pDoc;
+    CLorvoPCDoc* pOther = NewProject(3);
+    ASSERT_NE(pOther, nullptr);
+    Frame()->MDIActivate(pView->GetParentFrame());
+    env.Pump();
+    ASSERT_EQ(ActiveView(), pView);
+    GiveProjectValues();
+    ASSERT_EQ(ShownNow(), m_projectShows);
+    // The relay's display settings differ from the project's: Monitor takes them into the project, which is
+    // modified.
+    relay.With([](auto& state) { state.language = '2'; });
+    MonitorOn();
+    ASSERT_TRUE(pMonitored->IsModified());
+    PollChangingValues();
+    if (HasFatalFailure())
+        return;
+
+    Frame()->MDIActivate(pOther->FirstView()->GetParentFrame());
+    env.Pump();
+    ASSERT_TRUE(Update(ID_FILE_CLOSE_ALL).m_bEnabled);
+    CLorvoPCView* pOpened = CloseSavingThenOpen(ID_FILE_CLOSE_ALL, "closed-while-monitoring.gfb");
+    pView = nullptr; // closed
+    ASSERT_NE(pOpened, nullptr);
+    const CFbdProgram& opened = pOpened->m_program;
+    auto block = [&](const char* symbol) -> const CItemBase* {
+        for (const CItemBase* p : opened.m_blockList.m_blocks)
+            if (p != nullptr && p->m_strSymbol == symbol)
+                return p;
+        return nullptr;
+    };
+    for (const auto& [n, value] :
+         {std::pair{1, 30.0f}, std::pair{2, 23.0f}, std::pair{3, 1.5f}, std::pair{4, 12.0f}})
+        EXPECT_FLOAT_EQ(opened.m_vValues[n], value) << "V0" << n;
+    const auto* ai1 = dynamic_cast<const CAinput*>(block("Ai01"));
+    const auto* t = dynamic_cast<const CTimer*>(block("B004"));
+    const auto* as = dynamic_cast<const CArithBlock*>(block("B005"));
+    const auto* dr = dynamic_cast<const CDR*>(block("B006"));
+    const auto* dr2 = dynamic_cast<const CDR*>(block("B007"));
+    ASSERT_TRUE(ai1 && t && as && dr && dr2);
+    EXPECT_FLOAT_EQ(ai1->m_fValue, 2.5f);
+    EXPECT_FLOAT_EQ(t->m_fPreset1, 2.0f);
+    EXPECT_EQ(as->m_nPreValue1, 5);
+    EXPECT_EQ(as->m_nCurValue, 11);
+    EXPECT_EQ(dr->m_nPreset, 40);
+    EXPECT_EQ(dr->m_nCurValue, 77);
+    EXPECT_EQ(dr2->m_nPreset, 33);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ends, MonitorSavesTest,
-                         ::testing::Values(UINT(ID_VIEW_MONITOR), UINT(ID_ONLINE_QUIT)),
-                         [](const ::testing::TestParamInfo<UINT>& info) {
-                             return info.param == ID_VIEW_MONITOR ? "MonitorOff" : "Quit";
+                         ::testing::Values(MonitorEnd::MonitorOff, MonitorEnd::Quit, MonitorEnd::LinkLost),
+                         [](const ::testing::TestParamInfo<MonitorEnd>& info) {
+                             return info.param == MonitorEnd::MonitorOff ? "MonitorOff"
+                                    : info.param == MonitorEnd::Quit     ? "Quit"
+                                                                         : "LinkLost";
                          });
 
 INSTANTIATE_TEST_SUITE_P(Models, SimulationSavesTest,

@@ -18,14 +18,23 @@ TEST(SimSources, ValuesByKindOfSource) {
     s.Add(BlockType::AnalogInput, "A2");
     s.program.m_analogValues[2] = 3.456f;
     auto* c = s.Add<CCounter>(BlockType::Counter, "B010", 3);
+    // V1 has the calibration of channel 1 (the first element of the gain and offset tables), as the block
+    // itself shows it.
     s.Add(BlockType::AnalogValue, "V1");
-    s.program.m_analogGain[1] = 2;
-    s.program.m_analogOffset[1] = 1;
+    s.program.m_analogGain[0] = 2;
+    s.program.m_analogOffset[0] = 1;
     s.program.m_analogValues[1] = 4.5f;
     auto* t = s.Add<CTimer>(BlockType::Timer, "B011", 2, 2); // outputs "0" (bit) and "1" (time)
     t->m_nTimeBase1 = 1;
     t->m_fCurValue1 = 12.3f;
     s.Add(BlockType::AnalogValue, "V9"); // a channel beyond the gain table
+    // The last channel: 3 x 1.5 V - 2 = 2.50, in hundredths 250.
+    s.Add(BlockType::AnalogValue, "V8");
+    s.program.m_analogGain[7] = 3;
+    s.program.m_analogOffset[7] = -2;
+    s.program.m_analogValues[8] = 1.5f;
+    s.Add<CTimer>(BlockType::Timer, "B002", 2);
+    s.Link("V8", "B002", 1);
     s.Add(BlockType::AnalogInput, "A9");
     s.Add<CTimer>(BlockType::Timer, "B001", 6);
     s.Link("A2", "B001", 1);
@@ -45,6 +54,7 @@ TEST(SimSources, ValuesByKindOfSource) {
     EXPECT_EQ(s.engine.GetSourceValue("B001", 3, 6), 10500);
     EXPECT_EQ(s.engine.GetSourceValue("B001", 4, 4), 123);
     EXPECT_EQ(s.engine.GetSourceValue("B001", 5, 4), -1); // no value rather than a read past the table
+    EXPECT_EQ(s.engine.GetSourceValue("B002", 1, 4), 250);
     // An unlinked pin: false, the value untouched; a pin that does not exist: true without a value.
     int v = 77;
     EXPECT_FALSE(s.engine.GetInputSourceValue("B001", 6, 4, &v));
