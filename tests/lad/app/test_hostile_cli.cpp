@@ -46,6 +46,17 @@ protected:
         return path;
     }
 
+    // File Open on a copy of the fixture; the view it opened in, or null when it did not open there.
+    CZephLADDERView* OpenCopy(const char* name, std::string& path) {
+        path = Copy(name);
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_OPEN);
+        CZephLADDERView* pView = ActiveView();
+        if (pView == nullptr || ActiveDoc()->GetPathName() != CString(path.c_str()))
+            return nullptr;
+        return pView;
+    }
+
     void Paint() {
         CZephLADDERView* pView = ActiveView();
         ASSERT_NE(pView, nullptr);
@@ -81,12 +92,9 @@ TEST_F(HostileCliTest, AStationOutsideZeroToNinetyNineIsRefusedWithItsMessage) {
 
 TEST_F(HostileCliTest, AWideLinesWordOfIntMinOpensAsSixCellLinesAndSavesAsOne) {
     ASSERT_TRUE(Start());
-    const std::string path = Copy("30-wide-intmin.cli");
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    CZephLADDERView* pView = ActiveView();
+    std::string path;
+    CZephLADDERView* pView = OpenCopy("30-wide-intmin.cli", path);
     ASSERT_NE(pView, nullptr);
-    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
     EXPECT_EQ(pView->m_program.m_bWideLines, 1);
     EXPECT_EQ(pView->m_program.m_nGridLines, 200);
     Paint();
@@ -108,12 +116,9 @@ TEST_F(HostileCliTest, AWideLinesWordOfIntMinOpensAsSixCellLinesAndSavesAsOne) {
 
 TEST_F(HostileCliTest, AnOldProjectWithAFieldAtTheRowEndOpensAndSavesAsItOpened) {
     ASSERT_TRUE(Start());
-    const std::string path = Copy("51-old-hmi-field-at-row-end.cli");
-    env.Respond().ExpectFileDialog(CString(path.c_str()));
-    Command(ID_FILE_OPEN);
-    CZephLADDERView* pView = ActiveView();
+    std::string path;
+    CZephLADDERView* pView = OpenCopy("51-old-hmi-field-at-row-end.cli", path);
     ASSERT_NE(pView, nullptr);
-    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
     const std::string row = "\xF2I0xxxxxxxx\xF2M0  ";
     EXPECT_EQ(std::string((const char*)pView->m_program.m_hmiPages[15] + 48, 16), row);
     Paint();
