@@ -49,8 +49,8 @@ bool WaitFor(const std::function<bool()>& done) {
     return true;
 }
 
-// The arguments of a desktop entry's Exec value for one file, as the Desktop Entry Specification has a file
-// manager build them: the string value's escapes first, then the words with their double-quoted parts (where
+// The arguments of a desktop entry's Exec value for one file, as a freedesktop file manager builds them from
+// the entry: the string value's escapes first, then the words with their double-quoted parts (where
 // '\' escapes '"', '`', '$' and '\'), then the field codes: %f, %F, %u and %U the file (a local one), %% a
 // '%'; any other code is dropped.
 std::vector<std::string> ExpandExec(const std::string& value, const std::string& file) {
@@ -101,7 +101,7 @@ std::vector<std::string> ExpandExec(const std::string& value, const std::string&
     return args;
 }
 
-TEST(DesktopExecLine, ExpandsAsTheSpecificationSays) {
+TEST(DesktopExecLine, ExpandsAsAFileManagerDoes) {
     EXPECT_EQ(ExpandExec("/opt/q/QuarnLAD /dde %f", "/home/u/a b.cli"),
               (std::vector<std::string>{"/opt/q/QuarnLAD", "/dde", "/home/u/a b.cli"}));
     EXPECT_EQ(ExpandExec("\"/opt/My \\\\$HOME/QuarnLAD\" /dde %f", "/x.cli"),
@@ -222,8 +222,9 @@ protected:
             return "(a message: " + Log() + ")";
         }
         // It ends as a program ends: no crash, no sanitizer's report (whose exit code is not 0).
-        EXPECT_TRUE(WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0) << "the program's end: " << m_status << "\n"
-                                                                        << Log();
+        EXPECT_TRUE(WIFEXITED(m_status) && WEXITSTATUS(m_status) == 0)
+            << "the program's end: " << m_status << "\n"
+            << Log();
         std::ifstream in(Report());
         std::string times, title;
         if (!std::getline(in, times) || !std::getline(in, title))
