@@ -794,9 +794,14 @@ int CZephLADDERView::IdentifyModel(int nRelayCode, BOOL bCheckOnly) {
         IdentifyLadModel(strBrand.View(), (unsigned)nRelayCode, pDoc ? (unsigned)pDoc->m_nModelCode : 0u,
                          m_editor.m_nModelIndex);
     if (!bCheckOnly && r.bInstall) {
+        const int nCodeBefore = pDoc ? pDoc->m_nModelCode : 0;
         SetDocModel(m_editor.m_nModelIndex, pDoc ? pDoc->m_nStationId : m_session.m_nStationId);
-        if (CLadDocModel* pModel = DocModel())
+        if (CLadDocModel* pModel = DocModel()) {
             pModel->InstallModelRecord(m_editor.m_nModelIndex);
+            // The project file keeps the model code: the relay's model taken in is a change to save.
+            if (pModel->m_nModelCode != nCodeBefore)
+                ProjectChanged();
+        }
         m_panel.LayoutPanel(1, 0, 0);
         RepaintView();
     }

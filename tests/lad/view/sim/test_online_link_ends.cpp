@@ -1,7 +1,8 @@
 // How the online commands end on QuarnLAD's real view against the relay emulator over loopback: Read on a
 // relay that runs its program hands over to Monitor (the program check, the offer to read the relay's program
 // first); a link test whose firmware version read fails after the link was made leaves the link with its
-// status poll running; a status poll whose mode read fails while monitoring ends its tick there (no monitor
+// status poll running; the relay's model taken in by the link marks the project modified when the code
+// changed; a status poll whose mode read fails while monitoring ends its tick there (no monitor
 // poll is taken over or started on it) and the monitor ends through the main window with the lost link told
 // once.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
@@ -198,6 +199,43 @@ TEST_F(LadOnlineViewTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     env.Pump();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    module.Stop();
+}
+
+// The link test takes the relay's model into the project when the relay can run the project's program
+// (a 10HR-A project, code 08, on a relay of code 10: bits 08 and 10 both allowed): the project file keeps the
+// model code, so the project is marked modified, and only when the code changed.
+TEST_F(LadOnlineViewTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified) {
+    relayemu::ModuleResponder module;
+    ASSERT_TRUE(module.Listen(0));
+    ASSERT_TRUE(module.Start());
+    platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
+    ASSERT_EQ(DocModel()->m_nModelCode & 0xFF, 0x08);
+    struct Case {
+        int nRelayCode;
+        BOOL bModified;
+    };
+    for (const Case c : {Case{0x08, FALSE}, Case{0x10, TRUE}}) {
+        SCOPED_TRACE(c.nRelayCode);
+        relay.SetModelCode(c.nRelayCode);
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        env.Respond().Expect(kLinkComPortTemplate, [](platform::test::DialogDriver& d) {
+            d.Click(linkdlg::kLinkTcpIp);
+            d.Ok();
+        });
+        env.Respond().ExpectMessageBox("", IDOK); // linked
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+        EXPECT_EQ(DocModel()->m_nModelCode & 0xFF, c.nRelayCode);
+        EXPECT_EQ(view->GetDocument()->IsModified(), c.bModified);
+        env.Respond().Expect(kLinkComPortTemplate,
+                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+        ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    }
     module.Stop();
 }
 
