@@ -405,6 +405,11 @@ void CLadPanel::ProgramMoveInEdit(int d) {
     TakeCursorGlyph();
 }
 
+void CLadPanel::ProgramEdited() {
+    m_host.SetModifiedFlag();
+    m_host.TakeUndoSnapshot();
+}
+
 void CLadPanel::CommitProgramCell() {
     PutCursorGlyphBack();
     const int k = m_nLcdCursor, c = k % 16;
@@ -446,7 +451,7 @@ void CLadPanel::CommitProgramCell() {
     if (m_nLcdCursor % 16 == 13 && m_lcdCells[m_nLcdCursor] == kGlyphBlank)
         ++m_nLcdCursor;
     TakeCursorGlyph();
-    m_host.SetModifiedFlag();
+    ProgramEdited();
     m_host.ProgramCellsChanged();
     // A new block coil: its value page opens at once.
     if (c >= 12)
@@ -666,8 +671,7 @@ void CLadPanel::InsertProgramLine() {
             m_program.m_lineFlags[k] = 0;
             std::memset(m_program.m_comments[k], 0, sizeof m_program.m_comments[k]);
         }
-        m_host.SetModifiedFlag();
-        m_host.TakeUndoSnapshot();
+        ProgramEdited();
         m_host.ProgramCellsChanged();
     }
     BuildLcdProgramLines();
@@ -690,8 +694,7 @@ void CLadPanel::DeleteProgramLine() {
         std::memmove(m_program.m_links + 16 * r, m_program.m_links + 16 * (r + 1), 16 * (kLadderLines - 1 - r));
     }
     ClearLine(m_program, kLadderLines - 1);
-    m_host.SetModifiedFlag();
-    m_host.TakeUndoSnapshot(); // a deletion is one undo step, as an insertion is
+    ProgramEdited(); // a deletion is one undo step, as an insertion is
     m_host.ProgramCellsChanged();
     BuildLcdProgramLines();
     m_nPanelEditMode = 0;
