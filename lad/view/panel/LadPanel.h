@@ -413,8 +413,9 @@ private:
     // Key-hold Up and Down on a block page: the number of the block shown steps by one within its kind's
     // range and the page shows that block, the cursor on the kind letter.
     void StepBlockNumber(bool bUp);
-    // The highest block number of a kind (the block choice and key-hold steps wrap at it).
-    int BlockNumberMax(const BlockId& id) const;
+    // The block number after id's stepped by one up or down, wrapping within 1 to the highest number of its
+    // kind on the model (the block choice and key-hold steps).
+    int SteppedBlockNumber(const BlockId& id, bool bUp) const;
     void MoveParamField(bool bUp);
     void MoveValueField(bool bUp);
     void BlockSelect();

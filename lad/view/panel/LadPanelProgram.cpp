@@ -24,34 +24,6 @@ int ProgramGlyph(char c) {
     return GlyphFromChar(c);
 }
 
-// The highest number of a contact family (the digit steps).
-int ContactMax(char letter, bool bBasic) {
-    switch (letter) {
-        case 'C':
-        case 'G':
-        case 'H':
-        case 'R':
-        case 'T':
-            return bBasic ? 15 : 31;
-        case 'I':
-        case 'X':
-        case 'Y':
-            return 12;
-        case 'L':
-        case 'Q':
-            return 8;
-        case 'M':
-        case 'N':
-            return bBasic ? 15 : 63;
-        case 'P':
-            return 2;
-        case 'Z':
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 } // namespace
 
 bool CLadPanel::OnProgramPageCell() const {
@@ -225,7 +197,7 @@ void CLadPanel::ProgramStep(bool bUp) {
             if (hi < 0 || lo < 0)
                 return;
             const int v = 16 * hi + lo;
-            const int max = ContactMax(upper, bBasic);
+            const int max = PanelLetterNumberMax(upper, bBasic);
             int n = v;
             if (c % 4 == 1) {
                 const int low = lo == 0 ? 1 : lo;
@@ -292,10 +264,7 @@ void CLadPanel::ProgramStep(bool bUp) {
         // high digit.
         const char coil[2] = {GlyphToChar(m_lcdCells[b]), kind};
         const int nKind = ElementKindFromCell(coil);
-        const ElementKind* row = FindElementKind(nKind);
-        int max = row && row->Elements() > 0 ? row->Elements() : 31;
-        if (bBasic)
-            max = std::min(max, kind == 'P' ? 1 : 15);
+        const int max = PanelKindNumberMax(nKind, bBasic);
         const int v = 16 * hi + lo;
         int n = v;
         if (c == 14) {
