@@ -39,6 +39,7 @@ constexpr std::array<ElementKind, kMaxKindCode + 1> MakeKinds() {
     k[11] = Contact(kKindD, "D", 0, 0);
     k[12] = {kKindH, "H", kNoteH, T::H, 10, 31, 0, false, 'H'};
     k[13] = {kKindP, "P", kNoteP, T::P, 100, 2, kModelBitPwm, false, 'P'};
+    k[13].nBasicElements = 1;
     k[14] = {kKindL, "L", kNoteL, T::L, 10, 31, kModelBitLink, false, 'L'};
     k[14].nElementCount = 8;
     for (int code : {kToolLine, kToolVLink, kToolDelete, kToolInsertLine, kToolInsertComment, kToolInsertBelow})

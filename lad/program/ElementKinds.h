@@ -89,9 +89,15 @@ struct ElementKind {
     // Elements a program names when fewer than the table's entries (the data link: L1-L8 in a table of 31
     // entries); 0: one per entry.
     int nElementCount = 0;
+    // The most elements of the kind a basic model has: 15 of each, one PWM block.
+    int nBasicElements = 15;
 
     // The elements of the kind: 1 to Elements().
     int Elements() const { return nElementCount != 0 ? nElementCount : nEntryCount; }
+    // The elements of the kind on a basic or another model: 1 to ElementsOn().
+    int ElementsOn(bool bBasicModel) const {
+        return bBasicModel && Elements() > nBasicElements ? nBasicElements : Elements();
+    }
 };
 
 // The whole table, one row per code 0-34 (rows without an element or tool have only their code).

@@ -61,7 +61,8 @@ public:
     virtual void PanelStop() {}
     // The relay's clock and summer-time rule are sent to a linked relay.
     virtual void WritePanelClock() {}
-    // The program after a line insertion or deletion is one undo step.
+    // The program after an edit from the panel (a line inserted or deleted, a cell, block field, data
+    // register or HMI value committed by OK, a block cleared) is one undo step.
     virtual void TakeUndoSnapshot() {}
     // The program's cells were edited from the panel: the used-element marks and block usage follow.
     virtual void ProgramCellsChanged() {}
@@ -382,6 +383,9 @@ private:
     // OK in edit mode 1: the cell under the cursor into the program; a coil used twice is refused with the
     // notice (timer 17 puts the cell back). FALSE for a refused coil.
     void CommitProgramCell();
+    // An OK of the panel changed the program (its cells, a table, an HMI value): the project is modified and
+    // the undo ring takes the program as it is now, one step, as after an edit on the ladder.
+    void ProgramEdited();
     bool CommitCoil();
     // Delete on the program page: the cell or connector cleared; with key-hold the delete-line question (88).
     void ProgramDelete();
@@ -409,8 +413,9 @@ private:
     // Key-hold Up and Down on a block page: the number of the block shown steps by one within its kind's
     // range and the page shows that block, the cursor on the kind letter.
     void StepBlockNumber(bool bUp);
-    // The highest block number of a kind (the block choice and key-hold steps wrap at it).
-    int BlockNumberMax(const BlockId& id) const;
+    // The block number after id's stepped by one up or down, wrapping within 1 to the highest number of its
+    // kind on the model (the block choice and key-hold steps).
+    int SteppedBlockNumber(const BlockId& id, bool bUp) const;
     void MoveParamField(bool bUp);
     void MoveValueField(bool bUp);
     void BlockSelect();

@@ -497,7 +497,7 @@ void CLadPanel::CommitParamField() {
         }
     }
     if (bStored) {
-        m_host.SetModifiedFlag();
+        ProgramEdited();
         RepaintParamPage();
         m_nLcdCursor = c;
     }

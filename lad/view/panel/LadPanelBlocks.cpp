@@ -930,20 +930,11 @@ void CLadPanel::RefreshBlockParamPage() {
     TakeCursorGlyph();
 }
 
-int CLadPanel::BlockNumberMax(const BlockId& id) const {
-    const bool bBasic = m_program.m_bBasicModel != 0;
-    if (id.kind == 'L')
-        return 8;
-    if (id.kind == 'P' && id.first == ' ')
-        return bBasic ? 1 : 2;
-    if ((id.first == 'P' && id.kind == 'I') || (id.first == 'M' && id.kind == 'X') ||
-        (id.first == 'A' && id.kind == 'R') || (id.first == 'M' && id.kind == 'U'))
-        return 15;
-    if (id.kind == 'S' && id.first != 'A')
-        return 1;
-    if (id.first == 'D' && id.kind == 'R')
-        return 240;
-    return bBasic ? 15 : 31;
+int CLadPanel::SteppedBlockNumber(const BlockId& id, bool bUp) const {
+    const char cell[2] = {id.first, id.kind};
+    const int nMax = PanelKindNumberMax(ElementKindFromCell(cell), m_program.m_bBasicModel != 0);
+    const int n = id.n + (bUp ? 1 : -1);
+    return n > nMax ? 1 : n < 1 ? nMax : n;
 }
 
 void CLadPanel::StepBlockNumber(bool bUp) {
@@ -952,12 +943,7 @@ void CLadPanel::StepBlockNumber(bool bUp) {
     const BlockId id = bValue ? ValuePageBlock() : ParamPageBlock();
     if (id.n < 1)
         return;
-    const int nMax = BlockNumberMax(id);
-    int n = id.n + (bUp ? 1 : -1);
-    if (n > nMax)
-        n = 1;
-    if (n < 1)
-        n = nMax;
+    const int n = SteppedBlockNumber(id, bUp);
     // A field's edit ends: the page shows the next block from its table.
     if (m_nPanelEditMode == 4) {
         m_nPanelEditMode = 3;
@@ -988,12 +974,7 @@ void CLadPanel::StepBlockChoice(bool bUp) {
         }
     };
     if (m_nLcdCursor == numberCell) {
-        const int nMax = BlockNumberMax(id);
-        int n = id.n + (bUp ? 1 : -1);
-        if (n > nMax)
-            n = 1;
-        if (n < 1)
-            n = nMax;
+        const int n = SteppedBlockNumber(id, bUp);
         if (!bValue)
             m_lcdCells[63] = kGlyphBlank;
         paint(id.first, id.kind, n);

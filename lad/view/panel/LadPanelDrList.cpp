@@ -230,7 +230,7 @@ void CLadPanel::DrListOk() {
     if (m_nPanelEditMode != 1)
         return;
     if (CommitDrLine(2))
-        m_host.SetModifiedFlag();
+        ProgramEdited();
     // The line shows what its register now holds (the list's own number on the line).
     WriteDrListLine(line + 1);
     TakeCursorGlyph();

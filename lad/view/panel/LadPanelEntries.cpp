@@ -31,6 +31,18 @@ int KindOfLetters(char first, char kind) {
 
 } // namespace
 
+int PanelKindNumberMax(int nKind, bool bBasicModel) {
+    const ElementKind* k = FindElementKind(nKind);
+    return k && k->Elements() > 0 ? k->ElementsOn(bBasicModel) : bBasicModel ? 15 : 31;
+}
+
+int PanelLetterNumberMax(char letter, bool bBasicModel) {
+    for (const ElementKind& k : ElementKinds())
+        if (k.pszLetters != nullptr && k.pszLetters[0] == letter && k.pszLetters[1] == 0)
+            return k.ElementsOn(bBasicModel);
+    return 0;
+}
+
 std::span<const BYTE> PanelKindEntry(const CLadProgram& program, int nKind, int n) {
     const ElementKind* k = FindElementKind(nKind);
     return k ? EntryOfKind(program, *k, n) : std::span<const BYTE>();

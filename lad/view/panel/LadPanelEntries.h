@@ -16,6 +16,13 @@ namespace lad {
 std::span<const BYTE> PanelKindEntry(const CLadProgram& program, int nKind, int n);
 std::span<BYTE> PanelKindEntry(CLadProgram& program, int nKind, int n);
 
+// The highest number of kind code nKind on a basic or another model (the kinds table's element count, 15 of
+// each and one PWM block on a basic model); 31 (15 on a basic model) for a code that names no counted kind.
+int PanelKindNumberMax(int nKind, bool bBasicModel);
+// The highest number of the contact or coil kind with the one letter (I, X, Z, Q, Y, M, N, T, C, R, G ...) on
+// a basic or another model; 0 for a letter that names no counted kind (D).
+int PanelLetterNumberMax(char letter, bool bBasicModel);
+
 // The entry of block n (1-based) of the block pages' one-letter kinds T, C, G, H, L, P, R (clock switch) and S
 // (shift register), and of AS and AR, which share the letters S and R with a leading 'A'. Empty for any other
 // letters, for a data register (its pages read the registers by number) and for n outside 1 to the kind's

@@ -638,7 +638,7 @@ void CLadPanel::CommitHmiEdit() {
         return;
     }
     if (bStored) {
-        m_host.SetModifiedFlag();
+        ProgramEdited();
         if (run.bCommPoll && (kind == 'T' || kind == 'C' || kind == 'G' || kind == 'R'))
             SendHmiParamWrite(kind, n);
     }

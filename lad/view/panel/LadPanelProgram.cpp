@@ -24,34 +24,6 @@ int ProgramGlyph(char c) {
     return GlyphFromChar(c);
 }
 
-// The highest number of a contact family (the digit steps).
-int ContactMax(char letter, bool bBasic) {
-    switch (letter) {
-        case 'C':
-        case 'G':
-        case 'H':
-        case 'R':
-        case 'T':
-            return bBasic ? 15 : 31;
-        case 'I':
-        case 'X':
-        case 'Y':
-            return 12;
-        case 'L':
-        case 'Q':
-            return 8;
-        case 'M':
-        case 'N':
-            return bBasic ? 15 : 63;
-        case 'P':
-            return 2;
-        case 'Z':
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 } // namespace
 
 bool CLadPanel::OnProgramPageCell() const {
@@ -225,7 +197,7 @@ void CLadPanel::ProgramStep(bool bUp) {
             if (hi < 0 || lo < 0)
                 return;
             const int v = 16 * hi + lo;
-            const int max = ContactMax(upper, bBasic);
+            const int max = PanelLetterNumberMax(upper, bBasic);
             int n = v;
             if (c % 4 == 1) {
                 const int low = lo == 0 ? 1 : lo;
@@ -292,10 +264,7 @@ void CLadPanel::ProgramStep(bool bUp) {
         // high digit.
         const char coil[2] = {GlyphToChar(m_lcdCells[b]), kind};
         const int nKind = ElementKindFromCell(coil);
-        const ElementKind* row = FindElementKind(nKind);
-        int max = row && row->Elements() > 0 ? row->Elements() : 31;
-        if (bBasic)
-            max = std::min(max, kind == 'P' ? 1 : 15);
+        const int max = PanelKindNumberMax(nKind, bBasic);
         const int v = 16 * hi + lo;
         int n = v;
         if (c == 14) {
@@ -405,6 +374,11 @@ void CLadPanel::ProgramMoveInEdit(int d) {
     TakeCursorGlyph();
 }
 
+void CLadPanel::ProgramEdited() {
+    m_host.SetModifiedFlag();
+    m_host.TakeUndoSnapshot();
+}
+
 void CLadPanel::CommitProgramCell() {
     PutCursorGlyphBack();
     const int k = m_nLcdCursor, c = k % 16;
@@ -446,7 +420,7 @@ void CLadPanel::CommitProgramCell() {
     if (m_nLcdCursor % 16 == 13 && m_lcdCells[m_nLcdCursor] == kGlyphBlank)
         ++m_nLcdCursor;
     TakeCursorGlyph();
-    m_host.SetModifiedFlag();
+    ProgramEdited();
     m_host.ProgramCellsChanged();
     // A new block coil: its value page opens at once.
     if (c >= 12)
@@ -666,8 +640,7 @@ void CLadPanel::InsertProgramLine() {
             m_program.m_lineFlags[k] = 0;
             std::memset(m_program.m_comments[k], 0, sizeof m_program.m_comments[k]);
         }
-        m_host.SetModifiedFlag();
-        m_host.TakeUndoSnapshot();
+        ProgramEdited();
         m_host.ProgramCellsChanged();
     }
     BuildLcdProgramLines();
@@ -690,8 +663,7 @@ void CLadPanel::DeleteProgramLine() {
         std::memmove(m_program.m_links + 16 * r, m_program.m_links + 16 * (r + 1), 16 * (kLadderLines - 1 - r));
     }
     ClearLine(m_program, kLadderLines - 1);
-    m_host.SetModifiedFlag();
-    m_host.TakeUndoSnapshot(); // a deletion is one undo step, as an insertion is
+    ProgramEdited(); // a deletion is one undo step, as an insertion is
     m_host.ProgramCellsChanged();
     BuildLcdProgramLines();
     m_nPanelEditMode = 0;

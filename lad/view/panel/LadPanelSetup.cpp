@@ -927,8 +927,9 @@ void CLadPanel::ClearShownBlock() {
             }
         }
         std::memcpy(e + 1, reset, sizeof reset);
-        // A block back to its defaults is a change of the project, saved like every other panel commit.
-        m_host.SetModifiedFlag();
+        // A block back to its defaults is a change of the project, saved and undone like every other panel
+        // commit.
+        ProgramEdited();
     }
     m_nPanelEditMode = 3;
     PaintBlockValuePage(id.first, id.kind, id.n);

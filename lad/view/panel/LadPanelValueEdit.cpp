@@ -1107,7 +1107,7 @@ void CLadPanel::CommitValueField() {
         }
     }
     if (bStored)
-        m_host.SetModifiedFlag();
+        ProgramEdited();
     m_nPanelEditMode = 3;
     const int cursor = m_nLcdCursor;
     // A PI or AR page keeps the part it showed.

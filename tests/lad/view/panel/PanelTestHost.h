@@ -22,6 +22,7 @@ public:
     void MovePanelPointer(CPoint pt) override { pointer = pt, ++pointerMoves; }
     int PanelModelCode() override { return modelCode; }
     void SetModifiedFlag() override { ++modified; }
+    void TakeUndoSnapshot() override { ++undoSteps; }
     void ShowPanelMessage(UINT nId) override { messages.push_back(nId); }
     void PanelRun() override { ++runs, run.bSimulation = 1; }
     void PanelStop() override { ++stops, run.bSimulation = 0; }
@@ -35,7 +36,7 @@ public:
         return t;
     }();
     int modelCode = 8;
-    int repaints = 0, modified = 0, runs = 0, stops = 0;
+    int repaints = 0, modified = 0, undoSteps = 0, runs = 0, stops = 0;
     UINT cursor = 0;
     CPoint pointer{-1, -1};
     int pointerMoves = 0;

@@ -624,6 +624,7 @@ TEST(LadBlockEdit, TimerPresetKeyedAndStored) {
     EXPECT_EQ(t[3], 0x60);
     EXPECT_EQ(t[6], 0x00);
     EXPECT_GE(f.host.modified, 1);
+    EXPECT_EQ(f.host.undoSteps, 1) << "the stored preset is one undo step";
     EXPECT_EQ(f.Text(36, 5), "12.60");
 
     // Select cycles the field to a reference (V01), Up steps its number, OK stores the code.
@@ -799,6 +800,7 @@ TEST(LadValueEdit, TimerPresetAndModeOnTheValuePage) {
     EXPECT_EQ(t[2], 0x01);
     EXPECT_EQ(t[3], 0x51);
     EXPECT_GE(f.host.modified, 1);
+    EXPECT_EQ(f.host.undoSteps, 1) << "the stored preset is one undo step";
 
     // The mode digit: confirmed without a step it stores nothing; stepped, the page shows the new mode's
     // fields at once and OK stores the mode with its reset bytes.
@@ -808,6 +810,7 @@ TEST(LadValueEdit, TimerPresetAndModeOnTheValuePage) {
     f.Press(kKeySelect);
     f.Press(kKeyOk);
     EXPECT_EQ(t[1], 0x11) << "no step: nothing stored";
+    EXPECT_EQ(f.host.undoSteps, 1) << "nothing stored: no undo step";
     f.Press(kKeySelect);
     f.Press(kKeyUp);
     EXPECT_EQ(f.Text(48, 3), "Low") << "mode 2 shows its second input, reset to the constant low";

@@ -116,6 +116,7 @@ TEST(LadDrList, ValueKeyedAndStored) {
     EXPECT_EQ(Dr(f.program, 1)[2], 0x90);
     EXPECT_EQ(Dr(f.program, 1)[3], 0x10);
     EXPECT_GE(f.host.modified, 1);
+    EXPECT_EQ(f.host.undoSteps, 1) << "the stored value is one undo step";
 
     // The unsigned range: 65535, Up on the first digit gives 05535; Down on 0 gives the largest in range.
     f.PutText(6, "65535");

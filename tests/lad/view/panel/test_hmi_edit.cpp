@@ -126,6 +126,7 @@ TEST(LadHmiEdit, TimerPresetKeyedOfflineIsStoredAsPackedDigits) {
     EXPECT_EQ(f.T(15)[6], 0x00);
     EXPECT_EQ(f.panel.m_bHmiValueEdit, 0);
     EXPECT_GE(f.host.modified, 1);
+    EXPECT_EQ(f.host.undoSteps, 1) << "the stored preset is one undo step";
     EXPECT_TRUE(f.host.sent.empty()) << "no link: nothing goes to a relay";
     EXPECT_EQ(f.Text(1).substr(5, 5), "12.34") << "the page shows the stored preset";
     f.Press(kKeyBack);

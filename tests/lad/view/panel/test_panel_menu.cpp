@@ -710,7 +710,7 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         ASSERT_EQ(f.panel.m_nPanelEditMode, 89) << c.kind;
         EXPECT_EQ(f.panel.m_bKeyHold, 0);
         EXPECT_EQ(f.panel.WindowText()[2].substr(0, 17), "CLEAR BLOCK {310}");
-        const int modified = f.host.modified;
+        const int modified = f.host.modified, undoSteps = f.host.undoSteps;
         if (c.bOk)
             f.panel.OnPanelOkKey();
         else
@@ -719,6 +719,7 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(e[i], c.want[i]) << c.kind << c.n << " byte " << i;
         EXPECT_EQ(f.host.modified - modified, c.modified) << c.kind << c.n;
+        EXPECT_EQ(f.host.undoSteps - undoSteps, c.modified) << "a reset entry is one undo step";
         EXPECT_NE(f.panel.WindowText()[2].substr(0, 11), "CLEAR BLOCK") << "the page again";
     }
     // A ramp's page keeps its entry (and the clock switches' table): nothing to mark.
@@ -730,10 +731,11 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
     f.panel.OnPanelRightButton();
     f.panel.OnPanelDelKey();
     ASSERT_EQ(f.panel.m_nPanelEditMode, 89);
-    const int modified = f.host.modified;
+    const int modified = f.host.modified, undoSteps = f.host.undoSteps;
     f.panel.OnPanelOkKey();
     EXPECT_EQ(std::vector<BYTE>(f.program.m_tblR, f.program.m_tblR + 1 + 10 * 31), clockTable);
     EXPECT_EQ(f.host.modified, modified);
+    EXPECT_EQ(f.host.undoSteps, undoSteps);
 }
 
 } // namespace

@@ -375,6 +375,7 @@ TEST(LadProgramPage, ALadderKeyedOnThePanelEqualsOneByHand) {
     keys({kKeySelect, kKeyOk});                 // a new coil Q01
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
     EXPECT_GT(f.host.modified, 0);
+    EXPECT_EQ(f.host.undoSteps, 4) << "each cell committed by OK is one undo step";
 
     CLadProgram byHand;
     const char line0[16] = {'I', '0', '1', '-', 'x', '0', '2', '-', '-', '-', '-', '-', 7, 'Q', '0', '1'};
@@ -424,14 +425,9 @@ TEST(LadProgramPage, ALadderKeyedOnThePanelEqualsOneByHand) {
 namespace lad::test {
 namespace {
 
-struct UndoHost : RecordingPanelHost {
-    void TakeUndoSnapshot() override { ++undoSteps; }
-    int undoSteps = 0;
-};
-
 TEST(LadProgramPage, DeleteClearsCellsAndLinesWithAnUndoStep) {
     CLadProgram program;
-    UndoHost host;
+    RecordingPanelHost host;
     CLadPanel panel(program, host);
     panel.LayoutPanel(1, 0, 0);
     Line(program, 0, "I01-I02_    \7Q01");
