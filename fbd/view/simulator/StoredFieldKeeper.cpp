@@ -2,28 +2,18 @@
 
 #include "fbd/blocks/Blocks.h"
 
-#include <cstring>
 #include <unordered_set>
 
 namespace fbd {
 
 namespace {
 
-// One field of a block that the project file stores and a run writes.
-struct Field {
-    enum Kind : unsigned char { Int, Float, Text };
-    void* at = nullptr;
-    Kind kind = Int;
-    // Only a run writes it (no dialog or key edits it): it always takes its stored value back.
-    bool bRunOnly = false;
-};
-
 struct FieldList {
-    Field f[CStoredFieldKeeper::kMaxFields];
+    StoredField f[CStoredFieldKeeper::kMaxFields];
     int n = 0;
-    void Add(int& v, bool bRunOnly = false) { f[n++] = {&v, Field::Int, bRunOnly}; }
-    void Add(float& v) { f[n++] = {&v, Field::Float, false}; }
-    void Add(CString& v) { f[n++] = {&v, Field::Text, false}; }
+    void Add(int& v, bool bRunOnly = false) { f[n++] = StoredField(v, bRunOnly); }
+    void Add(float& v) { f[n++] = StoredField(v); }
+    void Add(CString& v) { f[n++] = StoredField(v); }
 };
 
 // The fields of the block's kind that a run writes: the parameters a link feeds (and an older relay's monitor
@@ -105,26 +95,6 @@ FieldList RunFieldsOf(CItemBase& b) {
     return l;
 }
 
-void Read(const Field& f, CString& text, std::uint32_t& bits) {
-    if (f.kind == Field::Text)
-        text = *static_cast<const CString*>(f.at);
-    else
-        std::memcpy(&bits, f.at, sizeof bits);
-}
-
-bool Holds(const Field& f, const CString& text, std::uint32_t bits) {
-    if (f.kind == Field::Text)
-        return *static_cast<const CString*>(f.at) == text;
-    return std::memcmp(f.at, &bits, sizeof bits) == 0;
-}
-
-void Write(const Field& f, const CString& text, std::uint32_t bits) {
-    if (f.kind == Field::Text)
-        *static_cast<CString*>(f.at) = text;
-    else
-        std::memcpy(f.at, &bits, sizeof bits);
-}
-
 } // namespace
 
 void CStoredFieldKeeper::Begin() {
@@ -155,16 +125,14 @@ void CStoredFieldKeeper::NoteBefore(CItemBase* p) {
         k->block = p;
         k->type = p->m_nType;
         k->count = fields.n;
-        for (int i = 0; i < fields.n; ++i) {
-            Read(fields.f[i], k->stored[i].text, k->stored[i].bits);
-            k->last[i] = k->stored[i];
-        }
+        for (int i = 0; i < fields.n; ++i)
+            k->last[i] = k->stored[i] = fields.f[i].Read();
         return;
     }
     // A field the run did not leave as it is now was edited: the edit is what the project holds.
     for (int i = 0; i < k->count; ++i)
-        if (!fields.f[i].bRunOnly && !Holds(fields.f[i], k->last[i].text, k->last[i].bits))
-            Read(fields.f[i], k->stored[i].text, k->stored[i].bits);
+        if (!fields.f[i].bRunOnly && !fields.f[i].Holds(k->last[i]))
+            k->stored[i] = fields.f[i].Read();
 }
 
 void CStoredFieldKeeper::NoteAfter(CItemBase* p) {
@@ -175,7 +143,7 @@ void CStoredFieldKeeper::NoteAfter(CItemBase* p) {
         return;
     const FieldList fields = RunFieldsOf(*p);
     for (int i = 0; i < k->count; ++i)
-        Read(fields.f[i], k->last[i].text, k->last[i].bits);
+        k->last[i] = fields.f[i].Read();
 }
 
 std::vector<std::pair<size_t, int>>
@@ -195,7 +163,7 @@ CStoredFieldKeeper::FieldsHoldingRunValues(const BlockList& blocks) const {
         const FieldList fields = RunFieldsOf(*k.block);
         // A field edited after the run's last write of it holds its stored value already.
         for (int i = 0; i < k.count; ++i)
-            if (fields.f[i].bRunOnly || Holds(fields.f[i], k.last[i].text, k.last[i].bits))
+            if (fields.f[i].bRunOnly || fields.f[i].Holds(k.last[i]))
                 out.emplace_back(n, i);
     }
     return out;
@@ -205,7 +173,7 @@ void CStoredFieldKeeper::PutBack(const BlockList& blocks) {
     RunValuesBack();
     for (const auto& [n, i] : FieldsHoldingRunValues(blocks)) {
         const Kept& k = m_kept[n];
-        Write(RunFieldsOf(*k.block).f[i], k.stored[i].text, k.stored[i].bits);
+        RunFieldsOf(*k.block).f[i].Write(k.stored[i]);
     }
     m_kept.clear();
     m_at.clear();
@@ -218,17 +186,15 @@ void CStoredFieldKeeper::StoredInPlace(bool bInPlace, const BlockList& blocks) {
         return;
     for (const auto& [n, i] : FieldsHoldingRunValues(blocks)) {
         const Kept& k = m_kept[n];
-        const Field f = RunFieldsOf(*k.block).f[i];
-        Swapped s{n, i, {}};
-        Read(f, s.run.text, s.run.bits);
-        m_swapped.push_back(s);
-        Write(f, k.stored[i].text, k.stored[i].bits);
+        const StoredField f = RunFieldsOf(*k.block).f[i];
+        m_swapped.push_back({n, i, f.Read()});
+        f.Write(k.stored[i]);
     }
 }
 
 void CStoredFieldKeeper::RunValuesBack() {
     for (const Swapped& s : m_swapped)
-        Write(RunFieldsOf(*m_kept[s.kept].block).f[s.field], s.run.text, s.run.bits);
+        RunFieldsOf(*m_kept[s.kept].block).f[s.field].Write(s.run);
     m_swapped.clear();
 }
 

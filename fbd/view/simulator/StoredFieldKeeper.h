@@ -13,9 +13,8 @@
 // the run last left in it was edited, and the edited value is its stored value from then on.
 #pragma once
 
-#include "platform/core/String.h"
+#include "fbd/view/simulator/StoredField.h"
 
-#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,18 +52,12 @@ public:
     static constexpr int kMaxFields = 12;
 
 private:
-    // A field's value: ints and floats by their bits, texts as they are.
-    struct Value {
-        std::uint32_t bits = 0;
-        CString text;
-        bool operator==(const Value& o) const { return bits == o.bits && text == o.text; }
-    };
     struct Kept {
         CItemBase* block = nullptr;
         int type = 0;
         int count = 0;
-        Value stored[kMaxFields];
-        Value last[kMaxFields]; // what the run left in each field
+        StoredValue stored[kMaxFields];
+        StoredValue last[kMaxFields]; // what the run left in each field
     };
     Kept* Find(const CItemBase* p);
     // The kept fields (entry, field) of blocks still in the list that hold what the run last left in them.
@@ -80,7 +73,7 @@ private:
     struct Swapped {
         size_t kept = 0;
         int field = 0;
-        Value run;
+        StoredValue run;
     };
     std::vector<Swapped> m_swapped;
 };

@@ -5,58 +5,38 @@
 
 #include <algorithm>
 #include <iterator>
-#include <type_traits>
-#include <utility>
 
 namespace fbd {
 
 namespace {
 
-// The one input value of a block that the keeper keeps: a float (Ai, V) or an int (AT, HS-I); neither for the
-// other kinds. Item is CItemBase or const CItemBase.
-template <class Item> auto InputFieldOf(Item* p) {
-    constexpr bool kConst = std::is_const_v<Item>;
-    struct Field {
-        std::conditional_t<kConst, const float, float>* f = nullptr;
-        std::conditional_t<kConst, const int, int>* n = nullptr;
-    } field;
-    using Ai = std::conditional_t<kConst, const CAinput, CAinput>;
-    using V = std::conditional_t<kConst, const CV, CV>;
-    using At = std::conditional_t<kConst, const CAT, CAT>;
-    using Hs = std::conditional_t<kConst, const CHSInput, CHSInput>;
-    switch (static_cast<BlockType>(p->m_nType)) {
+// The one input value of a block that the keeper keeps: the analog input's and the V block's value, the
+// temperature input's tenths, the high-speed input's value; none for the other kinds.
+StoredField InputFieldOf(CItemBase& b) {
+    switch (static_cast<BlockType>(b.m_nType)) {
         case BlockType::AnalogInput:
-            field.f = &static_cast<Ai*>(p)->m_fValue;
-            break;
+            return StoredField(static_cast<CAinput&>(b).m_fValue);
         case BlockType::AnalogValue:
-            field.f = &static_cast<V*>(p)->m_fValue;
-            break;
+            return StoredField(static_cast<CV&>(b).m_fValue);
         case BlockType::TempInput:
-            field.n = &static_cast<At*>(p)->m_nParam;
-            break;
+            return StoredField(static_cast<CAT&>(b).m_nParam);
         case BlockType::HsInput:
-            field.n = &static_cast<Hs*>(p)->m_nInputValue;
-            break;
+            return StoredField(static_cast<CHSInput&>(b).m_nInputValue);
         default:
-            break;
+            return {};
     }
-    return field;
 }
 
 } // namespace
 
-void CStoredInputKeeper::Keep(const CFbdProgram& prog) {
+void CStoredInputKeeper::Keep(CFbdProgram& prog) {
     m_analogTable.assign(std::begin(prog.m_analogValues), std::end(prog.m_analogValues));
     std::copy(std::begin(prog.m_nHsiModes), std::end(prog.m_nHsiModes), m_hsiModes);
     m_blocks.clear();
-    for (const CItemBase* p : prog.m_blockList.m_blocks) {
-        if (p == nullptr)
-            continue;
-        const auto field = InputFieldOf(p);
-        if (field.f == nullptr && field.n == nullptr)
-            continue;
-        m_blocks.push_back({p->m_strSymbol, p->m_nType, field.f ? *field.f : 0.0f, field.n ? *field.n : 0});
-    }
+    for (CItemBase* p : prog.m_blockList.m_blocks)
+        if (p != nullptr)
+            if (const StoredField field = InputFieldOf(*p); field.Exists())
+                m_blocks.push_back({p->m_strSymbol, p->m_nType, field.Read()});
     m_bKeeping = true;
     m_bInPlace = false;
 }
@@ -91,11 +71,10 @@ void CStoredInputKeeper::SwapBlockValues(CFbdProgram& prog) {
         });
         if (kept == m_blocks.end())
             continue;
-        const auto field = InputFieldOf(p);
-        if (field.f)
-            std::swap(*field.f, kept->fValue);
-        if (field.n)
-            std::swap(*field.n, kept->nValue);
+        const StoredField field = InputFieldOf(*p);
+        const StoredValue now = field.Read();
+        field.Write(kept->value);
+        kept->value = now;
     }
 }
 

@@ -6,7 +6,7 @@
 // an edit of the project: the keeper takes the values as the run begins and puts them back when it ends.
 #pragma once
 
-#include "platform/core/String.h"
+#include "fbd/view/simulator/StoredField.h"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ class CStoredInputKeeper {
 public:
     // A run begins: the analog table, the two high-speed values and the blocks' input values are kept (those
     // kept before are dropped).
-    void Keep(const CFbdProgram& prog);
+    void Keep(CFbdProgram& prog);
     // The run is over: the kept values are back in the program (blocks found by symbol and kind), and nothing
     // is kept any more.
     void PutBack(CFbdProgram& prog);
@@ -32,8 +32,7 @@ private:
     struct KeptBlock {
         CString strSymbol;
         int nType = 0;
-        float fValue = 0;
-        int nValue = 0;
+        StoredValue value;
     };
     // The kept values and the blocks' exchanged.
     void SwapBlockValues(CFbdProgram& prog);

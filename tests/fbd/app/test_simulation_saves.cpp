@@ -207,10 +207,7 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
         EXPECT_FALSE(pDoc->IsModified()) << "the switch panel";
     }
     // The stimulus fires: I03 comes on 400 ms after Q01.
-    CItemBase* pI03 = nullptr;
-    for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
-        if (p->m_strSymbol == "I03")
-            pI03 = p;
+    CItemBase* pI03 = pView->m_editor.FindBlock("I03");
     ASSERT_NE(pI03, nullptr);
     EXPECT_TRUE(env.Time().AdvanceUntil([&] { return pI03->m_nValue != 0; }, 5000, 10));
     EXPECT_FALSE(pDoc->IsModified()) << "the timed stimulus";
@@ -262,10 +259,7 @@ TEST_F(SavesTest, LinkedParametersAndCurrentValuesLeaveTheSavedBytes) {
     if (HasFatalFailure())
         return;
     auto block = [&](const char* symbol) {
-        CItemBase* found = nullptr;
-        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
-            if (p != nullptr && p->m_strSymbol == symbol)
-                found = p;
+        CItemBase* found = pView->m_editor.FindBlock(symbol);
         EXPECT_NE(found, nullptr) << symbol;
         return found;
     };
@@ -378,14 +372,8 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
 
     CLorvoPCView* pOpened = CloseSavingThenOpen(ID_FILE_CLOSE, "closed-while-simulating.gfb");
     ASSERT_NE(pOpened, nullptr);
-    auto block = [&](const char* symbol) -> CItemBase* {
-        for (CItemBase* p : pOpened->m_program.m_blockList.m_blocks)
-            if (p != nullptr && p->m_strSymbol == symbol)
-                return p;
-        return nullptr;
-    };
-    auto* drBack = static_cast<CDR*>(block("B001"));
-    auto* asBack = static_cast<CArithBlock*>(block("B002"));
+    auto* drBack = static_cast<CDR*>(pOpened->m_editor.FindBlock("B001"));
+    auto* asBack = static_cast<CArithBlock*>(pOpened->m_editor.FindBlock("B002"));
     ASSERT_TRUE(drBack != nullptr && asBack != nullptr);
     EXPECT_EQ(drBack->m_nPreset, 79);
     EXPECT_EQ(drBack->m_nCurValue, 77);
@@ -501,12 +489,7 @@ protected:
             d.Click(IDCANCEL);
         });
     }
-    CItemBase* Block(const char* symbol) {
-        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
-            if (p->m_strSymbol == symbol)
-                return p;
-        return nullptr;
-    }
+    CItemBase* Block(const char* symbol) { return pView->m_editor.FindBlock(symbol); }
     // Monitor cycles under virtual time until the condition holds (a generous deadline for the poll).
     bool PollUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -722,12 +705,7 @@ TEST_F(MonitoredProjectTest, CloseAllWhileMonitoringSavesTheProjectsValues) {
     pView = nullptr; // closed
     ASSERT_NE(pOpened, nullptr);
     const CFbdProgram& opened = pOpened->m_program;
-    auto block = [&](const char* symbol) -> const CItemBase* {
-        for (const CItemBase* p : opened.m_blockList.m_blocks)
-            if (p != nullptr && p->m_strSymbol == symbol)
-                return p;
-        return nullptr;
-    };
+    auto block = [&](const char* symbol) -> const CItemBase* { return pOpened->m_editor.FindBlock(symbol); };
     for (const auto& [n, value] :
          {std::pair{1, 30.0f}, std::pair{2, 23.0f}, std::pair{3, 1.5f}, std::pair{4, 12.0f}})
         EXPECT_FLOAT_EQ(opened.m_vValues[n], value) << "V0" << n;
