@@ -326,6 +326,8 @@ public:
     // and the new one's are kept from the monitor's first write of them; its input values are kept as the
     // Read left them.
     void ProgramReplaced();
+    // The user set the block's input value in its property dialog while monitoring: it stays the project's.
+    void InputValueEdited(CItemBase& block) { m_keptInputs.Adopt(m_prog, block); }
     // For the time of a save while monitoring: the fields hold the project's values, then the relay's again.
     void StoredValuesInPlace(bool bInPlace) {
         m_kept.StoredInPlace(bInPlace, m_prog.m_blockList);

@@ -1,6 +1,7 @@
 #include "fbd/view/simulator/StoredInputKeeper.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/program/OperandPool.h"
 #include "fbd/program/ProgramData.h"
 
 #include <algorithm>
@@ -60,6 +61,44 @@ void CStoredInputKeeper::StoredInPlace(bool bInPlace, CFbdProgram& prog) {
         return;
     SwapBlockValues(prog);
     m_bInPlace = bInPlace;
+}
+
+void CStoredInputKeeper::Adopt(CFbdProgram& prog, CItemBase& block) {
+    if (!m_bKeeping || m_bInPlace)
+        return;
+    AdoptBlock(block);
+    const int n = SymbolOperandNumber(block.m_strSymbol);
+    switch (static_cast<BlockType>(block.m_nType)) {
+        case BlockType::AnalogValue:
+            for (CItemBase* p : prog.m_blockList.m_blocks)
+                if (p != nullptr && p->m_nType == static_cast<int>(BlockType::AnalogInput) &&
+                    SymbolOperandNumber(p->m_strSymbol) == n)
+                    AdoptBlock(*p);
+            [[fallthrough]];
+        case BlockType::AnalogInput:
+            if (n > 0 && n < (int)m_analogTable.size())
+                m_analogTable[(size_t)n] = prog.m_analogValues[n];
+            break;
+        case BlockType::HsInput:
+            if (n >= 1 && n <= (int)std::size(m_hsiModes))
+                m_hsiModes[n - 1] = prog.m_nHsiModes[n - 1];
+            break;
+        default:
+            break;
+    }
+}
+
+void CStoredInputKeeper::AdoptBlock(CItemBase& block) {
+    const StoredField field = InputFieldOf(block);
+    if (!field.Exists())
+        return;
+    const auto kept = std::find_if(m_blocks.begin(), m_blocks.end(), [&block](const KeptBlock& k) {
+        return k.nType == block.m_nType && k.strSymbol == block.m_strSymbol;
+    });
+    if (kept != m_blocks.end())
+        kept->value = field.Read();
+    else
+        m_blocks.push_back({block.m_strSymbol, block.m_nType, field.Read()});
 }
 
 void CStoredInputKeeper::SwapBlockValues(CFbdProgram& prog) {

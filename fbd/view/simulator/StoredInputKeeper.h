@@ -13,6 +13,7 @@
 namespace fbd {
 
 class CFbdProgram;
+class CItemBase;
 
 class CStoredInputKeeper {
 public:
@@ -26,6 +27,12 @@ public:
     // the run's again.
     void StoredInPlace(bool bInPlace, CFbdProgram& prog);
 
+    // The user set a block's input value in its property dialog while the run is on: that value, and what
+    // the dialog wrote with it (the block's channel of the analog table, a V block's analog input block of
+    // the same channel, a high-speed input's value of the program), are the project's now and stay when the
+    // run ends. Nothing for a block without an input value, or while nothing is kept.
+    void Adopt(CFbdProgram& prog, CItemBase& block);
+
     bool IsKeeping() const { return m_bKeeping; }
 
 private:
@@ -36,6 +43,8 @@ private:
     };
     // The kept values and the blocks' exchanged.
     void SwapBlockValues(CFbdProgram& prog);
+    // The block's value now is its kept value.
+    void AdoptBlock(CItemBase& block);
 
     bool m_bKeeping = false;
     bool m_bInPlace = false;

@@ -9,6 +9,7 @@
 #include "tests/fbd/view/simulator/StoredValuesSupport.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/AnalogDlgs.h"
 #include "fbd/dialogs/AnalogInputPanel.h"
 #include "fbd/dialogs/HsiDlgs.h"
 #include "fbd/dialogs/ToolWindows.h"
@@ -643,6 +644,45 @@ TEST_P(MonitorSavesTest, MonitoredValuesLeaveTheSavedBytes) {
     EXPECT_FALSE(pDoc->IsModified());
     const std::string after = SaveAs("monitor-after.gfb");
     EXPECT_TRUE(after == before) << "bytes that differ: " << Differences(before, after);
+}
+
+// An input value the user sets in its property dialog while monitoring is an edit of the project: after
+// Monitor off it stays, with what the dialog wrote beside it, while every value the relay gave goes back to the
+// project's. Ai01 set to 3.00 V: channel 1 of the analog table, V01 10 x 3.00 + 5; V02 set to 0.80 V: channel
+// 2 and Ai02 take 0.80, V02 25 x 0.80 - 7. Channel 3 keeps the project's 0.50 V (V03 1.50), V04 its 12.
+TEST_F(MonitoredProjectTest, AnInputValueSetInItsDialogWhileMonitoringStaysTheProjects) {
+    auto* ai1 = static_cast<CAinput*>(Block("Ai01"));
+    auto* ai2 = static_cast<CAinput*>(Block("Ai02"));
+    ASSERT_TRUE(ai1 && ai2);
+    pDoc->SetModifiedFlag(FALSE);
+    MonitorOn();
+    PollChangingValues();
+    if (HasFatalFailure())
+        return;
+    env.Respond().Expect(CAinputDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SetText(CAinputDlg::kValueEdit, "3.00");
+        d.Ok();
+    });
+    pView->EditBlockParams(ai1);
+    env.Respond().Expect(CVDlg::IDD, [](platform::test::DialogDriver& d) {
+        EXPECT_STREQ(d.Text(CVDlg::kNames), "V02");
+        d.SetText(CVDlg::kValueEdit, "0.80");
+        d.Ok();
+    });
+    pView->EditBlockParams(Block("V02"));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(pDoc->IsModified());
+
+    Command(ID_VIEW_MONITOR);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    const CFbdProgram& prog = pView->m_program;
+    EXPECT_FLOAT_EQ(ai1->m_fValue, 3.0f);
+    EXPECT_FLOAT_EQ(prog.m_analogValues[1], 3.0f);
+    EXPECT_FLOAT_EQ(ai2->m_fValue, 0.8f);
+    EXPECT_FLOAT_EQ(prog.m_analogValues[2], 0.8f);
+    EXPECT_FLOAT_EQ(prog.m_analogValues[3], 0.5f);
+    const std::vector<std::string> edited = {"35.00", "13.00", "1.50", "12.00", "3.00", "0.80"};
+    EXPECT_EQ(ShownNow(), edited);
 }
 
 // Monitor's offer to read the relay's program, taken: the Read replaces the project, and what it took stays
