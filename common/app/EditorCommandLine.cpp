@@ -41,3 +41,21 @@ void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info) {
 CString ProjectNotFoundText(const CString& strPath) {
     return platform::FrameworkString(AFX_IDP_FILE_NOT_FOUND, strPath);
 }
+
+void OpenCommandLineProject(CWinApp& app, CCommandLineInfo& info, handover::ProjectPathChecker check,
+                            const std::function<void()>& wrongKind,
+                            const std::function<void(const CString& strText)>& notFound) {
+    if (info.m_nShellCommand != CCommandLineInfo::FileOpen)
+        return;
+    switch (check(info.m_strFileName)) {
+        case handover::ProjectPathCheck::Ok:
+            app.ProcessShellCommand(info);
+            break;
+        case handover::ProjectPathCheck::BadExtension:
+            wrongKind();
+            break;
+        default:
+            notFound(ProjectNotFoundText(info.m_strFileName));
+            break;
+    }
+}
