@@ -7,7 +7,8 @@
 #include <vector>
 
 CString FullPathFromCurrentFolder(const CString& strPath) {
-    if (strPath.IsEmpty() || strPath[0] == '/')
+    // '\\' separates as '/' does (the layer's path rules): a path that begins with either is full.
+    if (strPath.IsEmpty() || strPath[0] == '/' || strPath[0] == '\\')
         return strPath;
     std::vector<char> folder(4096);
     DWORD n = ::GetCurrentDirectory((DWORD)folder.size(), folder.data());

@@ -16,8 +16,8 @@
 // of that file (FileOpen), its path made full against the current folder. No other switch opens anything.
 void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info);
 
-// A path made full against the current folder: an absolute path as it stands, a relative one after the
-// current folder (its leading "./" dropped). Empty stays empty.
+// A path made full against the current folder: an absolute path (beginning with '/' or '\\') as it stands, a
+// relative one after the current folder (its leading "./" dropped). Empty stays empty.
 CString FullPathFromCurrentFolder(const CString& strPath);
 
 // What an editor says of a path on its command line where no project file is (nothing there, or no regular
