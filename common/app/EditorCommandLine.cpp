@@ -7,7 +7,8 @@
 #include <vector>
 
 CString FullPathFromCurrentFolder(const CString& strPath) {
-    if (strPath.IsEmpty() || strPath[0] == '/')
+    // '\\' separates as '/' does (the layer's path rules): a path that begins with either is full.
+    if (strPath.IsEmpty() || strPath[0] == '/' || strPath[0] == '\\')
         return strPath;
     std::vector<char> folder(4096);
     DWORD n = ::GetCurrentDirectory((DWORD)folder.size(), folder.data());
@@ -40,4 +41,22 @@ void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info) {
 
 CString ProjectNotFoundText(const CString& strPath) {
     return platform::FrameworkString(AFX_IDP_FILE_NOT_FOUND, strPath);
+}
+
+void OpenCommandLineProject(CWinApp& app, CCommandLineInfo& info, handover::ProjectPathChecker check,
+                            const std::function<void()>& wrongKind,
+                            const std::function<void(const CString& strText)>& notFound) {
+    if (info.m_nShellCommand != CCommandLineInfo::FileOpen)
+        return;
+    switch (check(info.m_strFileName)) {
+        case handover::ProjectPathCheck::Ok:
+            app.ProcessShellCommand(info);
+            break;
+        case handover::ProjectPathCheck::BadExtension:
+            wrongKind();
+            break;
+        default:
+            notFound(ProjectNotFoundText(info.m_strFileName));
+            break;
+    }
 }

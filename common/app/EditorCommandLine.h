@@ -5,17 +5,30 @@
 // started in.
 #pragma once
 
+#include "common/handover/HandOver.h"
+
 #include "platform/ui/WinApp.h"
+
+#include <functional>
 
 // Parses the running program's command line with the shell command preset to nothing, so that a start
 // without a path makes no document. A file name, after the open switch "/dde" or on its own, becomes an open
 // of that file (FileOpen), its path made full against the current folder. No other switch opens anything.
 void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info);
 
-// A path made full against the current folder: an absolute path as it stands, a relative one after the
-// current folder (its leading "./" dropped). Empty stays empty.
+// A path made full against the current folder: an absolute path (beginning with '/' or '\\') as it stands, a
+// relative one after the current folder (its leading "./" dropped). Empty stays empty.
 CString FullPathFromCurrentFolder(const CString& strPath);
 
 // What an editor says of a path on its command line where no project file is (nothing there, or no regular
 // file: a folder, a device): the framework's "<path> was not found."
 CString ProjectNotFoundText(const CString& strPath);
+
+// Opens the project the command line named (the FileOpen of ParseEditorCommandLine; nothing for any other
+// start) through the framework's shell command, once it passes the editor's File Open check, so that a
+// folder or a device is never opened. A project that cannot be opened is told in the editor's own words: a
+// wrong extension through wrongKind, anything else through notFound with ProjectNotFoundText. Either way the
+// program stays up without a project.
+void OpenCommandLineProject(CWinApp& app, CCommandLineInfo& info, handover::ProjectPathChecker check,
+                            const std::function<void()>& wrongKind,
+                            const std::function<void(const CString& strText)>& notFound);

@@ -15,6 +15,5 @@ public:
 // its reply), after the exchange's own message: the relay holds part of the program (perhaps with its end
 // record and without its glyphs) and must not be run as if it were whole. Nothing starts it.
 inline constexpr const char kIncompleteWriteNotice[] =
-    "The Write did not finish: the relay now holds an incomplete program.\nThe relay stays stopped; write "
-    "the "
-    "program again before running it.";
+    "The Write did not finish: the relay now holds an incomplete program.\n"
+    "The relay stays stopped; write the program again before running it.";

@@ -98,19 +98,20 @@ BOOL CZephLADDERApp::InitInstance() {
         g_strBrand = "D";
     CRelayProtocol::SetFrameBrand(g_strBrand);
     g_link.SetProgram(RelayProgram::Lad);
-    // A ladder relay of its own: QUARN_LAD_LINK_MODULE names the link module QuarnLAD's discovery asks when it
-    // differs from QuarnFBD's (./start.sh starts a relay emulator in ladder edit mode beside the function
+    // A ladder relay of its own: QUARN_LAD_LINK_MODULE names the link module QuarnLAD's discovery asks when
+    // it differs from QuarnFBD's (./start.sh starts a relay emulator in ladder edit mode beside the function
     // block one); read by the link settings when they load.
     if (const char* module = std::getenv("QUARN_LAD_LINK_MODULE"); module && *module)
         setenv("QUARN_LINK_MODULE", module, 1);
     SetRegistryKey(strBrandWord);
     LoadStdProfileSettings(8);
 
-    m_pLadRecentList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "LAD File List", "LADFile%d", 8, 30);
+    m_pLadRecentList =
+        std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "LAD File List", "LADFile%d", 8, 30);
     m_pLadRecentList->ReadList();
 
-    m_pDocTemplate = new CMultiDocTemplate(IDR_LADTYPE, RUNTIME_CLASS(CZephLADDERDoc), RUNTIME_CLASS(CChildFrame),
-                                           RUNTIME_CLASS(CZephLADDERView));
+    m_pDocTemplate = new CMultiDocTemplate(IDR_LADTYPE, RUNTIME_CLASS(CZephLADDERDoc),
+                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CZephLADDERView));
     AddDocTemplate(m_pDocTemplate);
 
     auto* pMainFrame = new CMainFrame;
@@ -141,28 +142,11 @@ BOOL CZephLADDERApp::InitInstance() {
         return FALSE;
     }
     // The keyboard layout switch of Chinese systems is not built: the layer has no layouts to switch.
-    OpenCommandLineProject(cmdInfo);
+    OpenCommandLineProject(
+        *this, cmdInfo, CheckLadProjectPath, [this] { ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION); },
+        [this](const CString& strText) { ShowMessageText(strText, IDS_MESSAGE_CAPTION); });
     TakeHandOver();
     return TRUE;
-}
-
-void CZephLADDERApp::OpenCommandLineProject(CCommandLineInfo& cmdInfo) {
-    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
-        return;
-    // Checked as File Open checks a chosen file, so that a folder or a device is never opened; a project
-    // that cannot be opened is reported and the program stays up without one.
-    const CString& strPath = cmdInfo.m_strFileName;
-    switch (CheckLadProjectPath(strPath)) {
-        case LadPathCheck::Ok:
-            ProcessShellCommand(cmdInfo);
-            break;
-        case LadPathCheck::BadExtension:
-            ShowMessage(IDS_BAD_FILE_KIND, IDS_MESSAGE_CAPTION);
-            break;
-        default:
-            ShowMessageText(ProjectNotFoundText(strPath), IDS_MESSAGE_CAPTION);
-            break;
-    }
 }
 
 void CZephLADDERApp::TakeHandOver() {
@@ -247,8 +231,8 @@ BOOL CZephLADDERApp::AskSaveModified(CZephLADDERView* pView) {
     auto* pDoc = dynamic_cast<CZephLADDERDoc*>(pView->GetDocument());
     if (!pDoc || !pDoc->IsModified())
         return TRUE;
-    const int nAnswer = AfxGetMainWnd()->MessageBox(LoadText(IDS_SAVE_QUESTION), LoadText(IDS_MESSAGE_CAPTION),
-                                                    MB_YESNOCANCEL | MB_ICONINFORMATION);
+    const int nAnswer = AfxGetMainWnd()->MessageBox(
+        LoadText(IDS_SAVE_QUESTION), LoadText(IDS_MESSAGE_CAPTION), MB_YESNOCANCEL | MB_ICONINFORMATION);
     if (nAnswer == IDCANCEL)
         return FALSE;
     // Yes goes on only once the project is written: a cancelled save dialog, a failed program check or a
@@ -377,7 +361,8 @@ void CZephLADDERApp::OnFileOpen() {
             return;
     }
     const CString strFilter = LoadText(IDS_FILE_FILTER);
-    CFileDialog dlg(TRUE, LadProjectExtension().Mid(1), nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+    CFileDialog dlg(TRUE, LadProjectExtension().Mid(1), nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    strFilter);
     if (dlg.DoModal() != IDOK)
         return;
     const CString strPath = dlg.GetPathName();

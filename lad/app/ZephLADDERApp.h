@@ -1,8 +1,8 @@
 // CZephLADDERApp, QuarnLAD's application object. Start-up loads the resource library, sets the registry key,
 // the recent-file lists and the document template, creates the main frame, registers ".cli" with the desktop,
-// processes the command line, opens the font file and takes the launcher's hand-over file. QuarnLAD works with
-// one project at a time: File New reuses the document, File Open and the recent files open the new project
-// and then close the old window.
+// processes the command line, opens the font file and takes the launcher's hand-over file. QuarnLAD works
+// with one project at a time: File New reuses the document, File Open and the recent files open the new
+// project and then close the old window.
 #pragma once
 
 #include "common/dialogs/MessageDlg.h"
@@ -72,8 +72,6 @@ private:
     void RestoreRunScreen(int bRunScreen);
     void ShowMessage(UINT nText, UINT nCaption = 0);
     void ShowMessageText(const CString& strText, UINT nCaption = 0);
-    // Opens the project the command line named (ParseEditorCommandLine), or reports why it cannot.
-    void OpenCommandLineProject(CCommandLineInfo& cmdInfo);
     void TakeHandOver();
     // The old project window after a new one opened: destroyed (which closes its document).
     void DestroyOldWindow(CFrameWnd* pOld);

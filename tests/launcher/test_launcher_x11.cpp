@@ -8,6 +8,7 @@
 #include "LauncherSession.h"
 
 #include "tests/platform/display/X11TestSupport.h"
+#include "tests/support/XvfbProcess.h"
 
 #include <atomic>
 #include <optional>
@@ -16,20 +17,10 @@ namespace launcher::test {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::WaitFor; // for waits on other processes
 using x11test::Person;
 using x11test::PumpUntil;
 using x11test::Xvfb;
-
-// Polls until done or the deadline; for waits on other processes.
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = 60s) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
 
 bool Viewable(Display* d, Window w) {
     XWindowAttributes a{};

@@ -30,19 +30,6 @@
 
 namespace testsupport {
 
-// Waits for done() with a bound; false when the bound passed first.
-inline bool WaitFor(const std::function<bool()>& done,
-                    std::chrono::seconds bound = std::chrono::seconds(60)) {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 // CPU seconds a process has used so far, all its threads.
 inline double ProcessCpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

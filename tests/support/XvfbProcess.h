@@ -1,9 +1,11 @@
 // A private X server for the tests and benchmarks that run a built program on X: Xvfb started on a display
-// number it picks itself (-displayfd), and ending a child process by its id (asked first, then forced).
+// number it picks itself (-displayfd), ending a child process by its id (asked first, then forced), and the
+// wait for a state of another process or of the X server.
 #pragma once
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,19 @@
 extern char** environ;
 
 namespace testsupport {
+
+// Waits for done() with a bound, asking every 20 ms; false when the bound passed first.
+inline bool WaitFor(const std::function<bool()>& done,
+                    std::chrono::seconds bound = std::chrono::seconds(60)) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
 
 // Ends a child we started: asks it to stop, then forces it after a bounded wait.
 inline void EndChild(pid_t& pid) {
@@ -42,7 +57,8 @@ inline std::string FindOnPath(const std::string& path, const char* name) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t end = path.find(':', start);
-        const std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string dir =
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
             return dir + "/" + name;
         if (end == std::string::npos)
@@ -61,8 +77,8 @@ inline std::string StartXvfb(const std::string& xvfb, const char* screen, pid_t&
     if (pipe(fds) != 0)
         return "";
     const std::string fdText = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                          nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0",
+                          screen, "-nolisten",  "tcp",          nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -102,9 +118,12 @@ inline std::string StartXvfb(const std::string& xvfb, const char* screen, pid_t&
 inline pid_t StartInPrivateHome(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& display, const std::string& home, const std::string& path,
                                 const char* folder, const std::vector<std::string>& moreEnv = {}) {
-    std::vector<std::string> env = {"DISPLAY=" + display,          "HOME=" + home,
-                                    "XDG_CONFIG_HOME=" + home + "/config", "XDG_RUNTIME_DIR=" + home + "/run",
-                                    "TMPDIR=" + home,                "PATH=" + path};
+    std::vector<std::string> env = {"DISPLAY=" + display,
+                                    "HOME=" + home,
+                                    "XDG_CONFIG_HOME=" + home + "/config",
+                                    "XDG_RUNTIME_DIR=" + home + "/run",
+                                    "TMPDIR=" + home,
+                                    "PATH=" + path};
     env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     std::vector<char*> envp;
     for (auto& e : env)

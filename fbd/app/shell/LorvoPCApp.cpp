@@ -156,28 +156,11 @@ BOOL CLorvoPCApp::InitInstance() {
         return FALSE;
     }
 
-    OpenCommandLineProject(cmdInfo);
+    OpenCommandLineProject(
+        *this, cmdInfo, CheckProjectPath, [this] { ShowWrongKindMessage(); },
+        [](const CString& strText) { ShowMessageDialog(strText); });
     TakeHandOver();
     return TRUE;
-}
-
-void CLorvoPCApp::OpenCommandLineProject(CCommandLineInfo& cmdInfo) {
-    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen)
-        return;
-    // Checked as File Open checks a chosen file, so that a folder or a device is never opened; a project
-    // that cannot be opened is reported and the program stays up without one.
-    const CString& strPath = cmdInfo.m_strFileName;
-    switch (CheckProjectPath(strPath)) {
-        case ProjectPathCheck::Ok:
-            ProcessShellCommand(cmdInfo);
-            break;
-        case ProjectPathCheck::BadExtension:
-            ShowWrongKindMessage();
-            break;
-        default:
-            ShowMessageDialog(ProjectNotFoundText(strPath));
-            break;
-    }
 }
 
 void CLorvoPCApp::AddToRecentFileList(LPCTSTR lpszPathName) {

@@ -23,9 +23,9 @@ public:
 // one of the process.
 CSheetClipboard& SharedSheetClipboard();
 
-// File Open and Save As start in the folder of the project last opened or saved under a name in this run (before
-// the first, where the file dialog starts by itself). StartInProjectFolder gives the dialog's initial name:
-// that folder, '/', strName; NoteProjectFolder takes the folder of a chosen path.
+// File Open and Save As start in the folder of the project last opened or saved under a name in this run
+// (before the first, where the file dialog starts by itself). StartInProjectFolder gives the dialog's initial
+// name: that folder, '/', strName; NoteProjectFolder takes the folder of a chosen path.
 CString StartInProjectFolder(const CString& strName);
 void NoteProjectFolder(const CString& strPath);
 
@@ -58,8 +58,6 @@ private:
     // The seams of the block model, the shared controls and the relay link point at this program's windows.
     void InstallProgramSeams();
     void RemoveProgramSeams();
-    // Opens the project the command line named (ParseEditorCommandLine), or reports why it cannot.
-    void OpenCommandLineProject(CCommandLineInfo& cmdInfo);
     // Opens the project the launcher handed over, or runs File New; reports a path that cannot be opened.
     void TakeHandOver();
     // "Can Not Open This Kind of File!" with the caption "Message".

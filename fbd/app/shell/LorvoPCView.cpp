@@ -462,7 +462,7 @@ void CLorvoPCView::OnSimulator() {
         RecordToolWindows();
         m_simulator.Stop(m_session.m_bLinked != 0);
         PutAwayToolWindows();
-        m_simInputs.PutBack(m_program);
+        m_simulator.PutBackStoredInputs();
         // The sheet is back to editing with the selection tool.
         m_editor.m_nCurTool = 0;
         m_editor.m_bPlacing = 0;
@@ -480,7 +480,6 @@ void CLorvoPCView::OnSimulator() {
         m_simulator.m_nModelCode = ModelCodeOfDoc();
         // The data links exchange their bits through the switch panel's table.
         m_simulator.m_engine.m_pSwitchStates = m_pLinkValueWnd ? m_pLinkValueWnd->m_bState : nullptr;
-        m_simInputs.Keep(m_program);
         m_simulator.Start();
         SetStatusPane(2, "Run");
         BringBackToolWindows();
@@ -491,10 +490,7 @@ void CLorvoPCView::OnSimulator() {
 }
 
 void CLorvoPCView::StoredValuesInPlace(bool bInPlace) {
-    if (m_simulator.m_bSimulation) {
-        m_simInputs.StoredInPlace(bInPlace, m_program);
-        m_simulator.m_engine.StoredValuesInPlace(bInPlace);
-    }
+    m_simulator.StoredValuesInPlace(bInPlace);
     m_session.StoredValuesInPlace(bInPlace);
 }
 

@@ -147,11 +147,6 @@ public:
     void RecordToolWindows();
     void PutAwayToolWindows();
     void BringBackToolWindows();
-    // The input values the project stores and the simulation's tool windows set (each Ai block's value with
-    // the view's analog table, each AT block's temperature, each HS-I block's value with the view's two
-    // high-speed values, each V block's value drawn from the table) are kept when the simulation starts and
-    // put back when it stops, after the tool windows were put away: simulated values are not the project's.
-    CStoredInputKeeper m_simInputs;
     // For the time of a save while the simulation or the monitor runs (Close asks to save before it ends
     // them): the block fields they wrote hold the project's values, then the run's again.
     void StoredValuesInPlace(bool bInPlace);

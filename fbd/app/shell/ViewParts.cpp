@@ -35,6 +35,7 @@ void CFbdSimulator::Start() {
     TakeProgramSettings();
     m_engine.m_pRelayClock = m_host.LinkedRelayClock();
     // What the run writes into fields the project stores is put back when it ends.
+    m_inputs.Keep(m_prog);
     m_engine.KeepStoredValues();
     m_engine.Start();
     m_host.SetPartTimer(kTimerSimScan, kSimTick);
@@ -82,6 +83,13 @@ void CFbdSimulator::Stop(bool bRestartLinkPoll) {
     if (bRestartLinkPoll)
         m_host.SetPartTimer(kTimerLinkPoll, 400);
     m_host.RepaintView();
+}
+
+void CFbdSimulator::StoredValuesInPlace(bool bInPlace) {
+    if (!m_bSimulation)
+        return;
+    m_inputs.StoredInPlace(bInPlace, m_prog);
+    m_engine.StoredValuesInPlace(bInPlace);
 }
 
 void CFbdSimulator::SyncClocks() {

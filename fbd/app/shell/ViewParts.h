@@ -59,12 +59,19 @@ public:
     CFbdSimulator(CFbdProgram& program, ISimulatorHost& host)
         : m_engine(program), m_prog(program), m_host(host) {}
 
-    // The simulation starts: live marks, the scan list, the scan and timer clocks (400 ms each).
+    // The simulation starts: the input values the project stores are kept, live marks, the scan list, the
+    // scan and timer clocks (400 ms each).
     void Start();
     // The simulation ends: its timers stop, the blocks lose their run-time values and take back the stored
     // values the run wrote over (what the user edited meanwhile stays), the link poll runs again when
     // bRestartLinkPoll (the relay is linked).
     void Stop(bool bRestartLinkPoll);
+    // After Stop, once the simulation's tool windows were put away (they set input values as they go): the
+    // input values kept at the start are back in the program.
+    void PutBackStoredInputs() { m_inputs.PutBack(m_prog); }
+    // For the time of a save while the simulation runs (bInPlace, then not): the fields the run wrote hold
+    // the project's values, then the run's again. Nothing while no simulation runs.
+    void StoredValuesInPlace(bool bInPlace);
     // Pause (33056) while simulating: the scan and timer timers stop; again, they run on.
     void TogglePause();
     // The timers the simulation arms (scan, timers, counters, PWM clocks, timed stimuli).
@@ -89,6 +96,11 @@ private:
 
     CFbdProgram& m_prog;
     ISimulatorHost& m_host;
+    // The input values the project stores and the simulation's tool windows set (each Ai block's value with
+    // the analog table, each AT block's temperature, each HS-I block's value with the program's two
+    // high-speed values, each V block's value drawn from the table): kept from Start to PutBackStoredInputs,
+    // for simulated values are not the project's.
+    CStoredInputKeeper m_inputs;
     int m_bCounterClockArmed = 0;
     int m_bPwmClockAArmed = 0;
     int m_bPwmClockBArmed = 0;

@@ -56,6 +56,8 @@ TEST_F(EditorCommandLine, APathWithOrWithoutTheOpenSwitchIsOneProjectToOpen) {
         {{"/home/u/a.cli"}, CCommandLineInfo::FileOpen, "/home/u/a.cli"},
         {{"/dde", "/home/u/b.gfb"}, CCommandLineInfo::FileOpen, "/home/u/b.gfb"},
         {{"-dde", "/home/u/c d.gfb"}, CCommandLineInfo::FileOpen, "/home/u/c d.gfb"},
+        // A backslash separates as a slash does: a path that begins with one is full already.
+        {{"\\home\\u\\d.cli"}, CCommandLineInfo::FileOpen, "\\home\\u\\d.cli"},
         // Relative paths are the current folder's.
         {{"e.cli"}, CCommandLineInfo::FileOpen, here + "/e.cli"},
         {{"./f.gfb"}, CCommandLineInfo::FileOpen, here + "/f.gfb"},

@@ -16,10 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -34,20 +32,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 // Far beyond what a loaded machine needs: every wait ends as soon as its state is there.
 constexpr auto kDeadline = std::chrono::seconds(120);
-
-bool WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
 
 // The arguments of a desktop entry's Exec value for one file, as a freedesktop file manager builds them from
 // the entry: the string value's escapes first, then the words with their double-quoted parts (where
@@ -212,7 +199,8 @@ protected:
     // to answer) ends the wait and the program.
     std::optional<std::string> ReportedTitle(const Editor& editor, bool bAnswered = false) {
         bool message = false;
-        if (!WaitFor([&] { return !Running() || (message = !bAnswered && HasWindowBeside(editor)); })) {
+        if (!testsupport::WaitFor(
+                [&] { return !Running() || (message = !bAnswered && HasWindowBeside(editor)); }, kDeadline)) {
             ADD_FAILURE() << "the program did not end its start";
             testsupport::EndChild(m_program);
             return std::nullopt;
@@ -400,7 +388,9 @@ TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedAndTheEditorStaysUp) {
     for (const Case& c : cases) {
         const std::string what = std::string(c.editor.program) + ", " + c.what;
         Start(ProgramPath(c.editor), Arguments(c.args), m_projects);
-        ASSERT_TRUE(WaitFor([&] { return HasWindowBeside(c.editor) || !Running(); }) && Running())
+        ASSERT_TRUE(
+            testsupport::WaitFor([&] { return HasWindowBeside(c.editor) || !Running(); }, kDeadline) &&
+            Running())
             << what << ": no message\n"
             << Log();
         EXPECT_TRUE(HasWindow("Message")) << what << ": not the program's message";

@@ -4,9 +4,9 @@
 //   - simulating (Ctrl+I: the scan every 400 ms, the I/O status panel and the input panels open),
 //   - a pointer moving over the sheet while simulating (one move every 20 ms),
 //   - the pointer moving over the sheet in edit mode,
-//   - monitoring the relay emulator running the same sample program (over a pseudo-terminal: Online > Link
-//   Com
-//     Port on COM1, which the profile maps to the emulator's terminal; the 400 ms poll, the redraw timers),
+//   - monitoring the relay emulator running the same sample program (over a pseudo-terminal:
+//     Online > Link Com Port on COM1, which the profile maps to the emulator's terminal; the 400 ms poll,
+//     the redraw timers),
 //   - the pointer moving over the sheet while monitoring.
 // "cpu_share" is CPU seconds per wall second (1 = a whole core); the goal is at most 0.05. Each stretch lasts
 // QUARN_IDLE_SECONDS (20 by default). It runs on wall time by nature, so it is no test; it skips where Xvfb

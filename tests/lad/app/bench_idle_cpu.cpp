@@ -3,9 +3,8 @@
 // launcher hands a project over), and its process CPU time (every thread, from /proc/<pid>/stat) is read
 // across a stretch of wall time:
 //   - simulating (Ctrl+I: the scan every 400 ms, the input status tool open),
-//   - a pointer moving over the ladder while simulating (one move every 20 ms, across the contacts and the
-//   coil
-//     column, where the block panels come and go),
+//   - a pointer moving over the ladder while simulating (one move every 20 ms, across the contacts and
+//     the coil column, where the block panels come and go),
 //   - monitoring the relay emulator running the same ladder in ladder edit mode over loopback TCP/IP, as the
 //     one ./start.sh starts for QuarnLAD (Online > Link with the TCP/IP link the settings file chooses and
 //     the emulator's link module found by discovery; Monitor on at once since the relay runs, its program not
