@@ -122,7 +122,7 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
     // not put the value from before the dialog back.
     if (ctx.bEditable) {
         m_session.InputValueEdited(*pBlock);
-        m_simInputs.Adopt(m_program, *pBlock);
+        m_simulator.InputValueEdited(*pBlock);
     }
     // The closing steps: the undo step holds no live values of the links, then the redraw.
     m_editor.PushUndoSnapshot();
