@@ -1175,10 +1175,8 @@ void CZephLADDERView::InvalidateEditArea() {
     // Only the panel column right of the rail: a panel shown, hidden or pinned leaves the ladder as it is.
     if (!GetSafeHwnd())
         return;
-    const int x0 = GridLeft() - GetScrollPosition().x;
-    const CRect column = m_program.m_bWideLines
-                             ? CRect(x0 + 664, kGridTop, x0 + 973, m_editor.m_rcLadder.bottom)
-                             : CRect(x0 + 416, kGridTop, x0 + 725, m_editor.m_rcLadder.bottom);
+    const int rail = m_editor.RightRail() - GetScrollPosition().x;
+    const CRect column(rail + 2, kGridTop, rail + 311, m_editor.m_rcLadder.bottom);
     InvalidateRect(&column, FALSE);
 }
 
