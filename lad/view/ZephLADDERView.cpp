@@ -1326,15 +1326,14 @@ CZephLADDERView::ShownState CZephLADDERView::TakeShownState() const {
     return ShownState{std::make_unique<CLadRunState>(m_simulator.m_state), m_live};
 }
 
-bool CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
+void CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
     if (!GetSafeHwnd())
-        return false;
+        return;
     // The run screen shows the states of every element on its pages, terminals and lamps.
     if (m_panel.m_bRunScreen) {
-        if (m_live == before.live && m_simulator.m_state == *before.pState)
-            return false;
-        Invalidate(FALSE);
-        return true;
+        if (m_live != before.live || m_simulator.m_state != *before.pState)
+            Invalidate(FALSE);
+        return;
     }
     // The edit screen: the rows, operand rows and panels that show a change, and the clock panels once
     // their minute or date moved on.
@@ -1351,7 +1350,6 @@ bool CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
         rc.OffsetRect(-scroll.x, -scroll.y);
         InvalidateRect(&rc, FALSE);
     }
-    return !areas.empty();
 }
 
 CRect CZephLADDERView::VisibleLogicalRect() const {
