@@ -110,8 +110,7 @@ int CLadScan::CoilKind(int lead, int key) {
     return k.nPlain;
 }
 
-ElementArray CLadScan::StatesOfKind(int nKind) const {
-    CLadRunState& s = m_state;
+ElementArray CLadScan::StatesOfKind(CLadRunState& s, int nKind) {
     switch (nKind) {
         case kKindI: return {s.m_simI, 12};
         case kKindX: return {s.m_simX, 12};

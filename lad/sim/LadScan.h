@@ -98,7 +98,9 @@ public:
     // ---- the element kind table
 
     // The state array of an element kind code (7 T, 20 AS ...); empty for a code without one.
-    ElementArray StatesOfKind(int nKind) const;
+    ElementArray StatesOfKind(int nKind) const { return StatesOfKind(m_state, nKind); }
+    // The same in any run state (the monitor's copy of the relay's states, for one).
+    static ElementArray StatesOfKind(CLadRunState& state, int nKind);
     // The kind of a contact letter (upper or lower case), 0 for none.
     static int ContactKind(int letter);
     // The kind a coil cell names (its bytes 0 and 1), 0 for none.

@@ -677,11 +677,11 @@ void CZephLADDERView::OnMonitorTimer(UINT nId) {
         ReadOlderBlockValues(nId == kTimerOlderParams);
 }
 
-bool CZephLADDERView::ReadOlderBlockValues(bool bParams) {
+void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
     // Never while a worker polls: the worker's state would overwrite what this reads, and the two would
     // interleave their exchanges for nothing.
     if (m_session.m_worker.IsRunning() || m_session.m_bReading || m_bRunPending)
-        return false;
+        return;
     const ShownState before = TakeShownState();
     transfer::MonitorPollPlan plan;
     PlanMonitorPoll(plan);
@@ -691,7 +691,7 @@ bool CZephLADDERView::ReadOlderBlockValues(bool bParams) {
         monitor.RefreshMonitorParams();
     else
         monitor.ReadMonitorBlockValuesOld();
-    return InvalidateShownChanges(before);
+    InvalidateShownChanges(before);
 }
 
 void CZephLADDERView::OnUpdateMonitor(CCmdUI* pCmdUI) {

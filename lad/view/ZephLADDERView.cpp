@@ -1180,10 +1180,8 @@ void CZephLADDERView::InvalidateEditArea() {
     // Only the panel column right of the rail: a panel shown, hidden or pinned leaves the ladder as it is.
     if (!GetSafeHwnd())
         return;
-    const int x0 = GridLeft() - GetScrollPosition().x;
-    const CRect column = m_program.m_bWideLines
-                             ? CRect(x0 + 664, kGridTop, x0 + 973, m_editor.m_rcLadder.bottom)
-                             : CRect(x0 + 416, kGridTop, x0 + 725, m_editor.m_rcLadder.bottom);
+    const int rail = m_editor.RightRail() - GetScrollPosition().x;
+    const CRect column(rail + 2, kGridTop, rail + 311, m_editor.m_rcLadder.bottom);
     InvalidateRect(&column, FALSE);
 }
 
@@ -1333,15 +1331,14 @@ CZephLADDERView::ShownState CZephLADDERView::TakeShownState() const {
     return ShownState{std::make_unique<CLadRunState>(m_simulator.m_state), m_live};
 }
 
-bool CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
+void CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
     if (!GetSafeHwnd())
-        return false;
+        return;
     // The run screen shows the states of every element on its pages, terminals and lamps.
     if (m_panel.m_bRunScreen) {
-        if (m_live == before.live && m_simulator.m_state == *before.pState)
-            return false;
-        Invalidate(FALSE);
-        return true;
+        if (m_live != before.live || m_simulator.m_state != *before.pState)
+            Invalidate(FALSE);
+        return;
     }
     // The edit screen: the rows, operand rows and panels that show a change, and the clock panels once
     // their minute or date moved on.
@@ -1358,7 +1355,6 @@ bool CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
         rc.OffsetRect(-scroll.x, -scroll.y);
         InvalidateRect(&rc, FALSE);
     }
-    return !areas.empty();
 }
 
 CRect CZephLADDERView::VisibleLogicalRect() const {

@@ -384,8 +384,8 @@ public:
     // Invalidates what changed on the screen since `before`: on the run screen the whole view when any state
     // changed (its pages, terminals and lamps read them all); on the edit screen each row band, operand row
     // and block panel that shows a difference, and the clock switches' panels when the clock they show moved
-    // on since the last look. True when anything was invalidated.
-    bool InvalidateShownChanges(const ShownState& before);
+    // on since the last look.
+    void InvalidateShownChanges(const ShownState& before);
     // What the clock switches' panels showed at the last look.
     CString m_strShownClock;
     // The client rectangle in logical coordinates (its top-left the scroll position).
@@ -557,8 +557,8 @@ public:
     void OnMonitorTimer(UINT nId);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }
     // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101), which shows
-    // what it changed; true when it changed anything shown.
-    bool ReadOlderBlockValues(bool bParams);
+    // what it changed.
+    void ReadOlderBlockValues(bool bParams);
 
 protected:
     DECLARE_MESSAGE_MAP()

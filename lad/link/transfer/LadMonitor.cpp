@@ -666,31 +666,8 @@ void TakePolledState(CLadRunState& view, const CLadRunState& polled, const std::
     view.m_linkBits = link;
     view.m_hsInputValue[0] = hs[0];
     view.m_hsInputValue[1] = hs[1];
-    for (const ForcedInput& f : forcedSince) {
-        int* states = nullptr;
-        int count = 0;
-        switch (f.nKind) {
-            case kKindI:
-                states = view.m_simI, count = 12;
-                break;
-            case kKindX:
-                states = view.m_simX, count = 12;
-                break;
-            case kKindZ:
-                states = view.m_simZ, count = 4;
-                break;
-            case kKindM:
-                states = view.m_simM, count = 63;
-                break;
-            case kKindN:
-                states = view.m_simN, count = 63;
-                break;
-            default:
-                break;
-        }
-        if (states && f.nIndex >= 0 && f.nIndex < count)
-            states[f.nIndex] = f.nState;
-    }
+    for (const ForcedInput& f : forcedSince)
+        CLadScan::StatesOfKind(view, f.nKind).Set(f.nIndex, f.nState);
 }
 
 } // namespace lad::transfer

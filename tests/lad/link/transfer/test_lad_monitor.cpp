@@ -373,6 +373,22 @@ TEST(LadMonitorTake, TheViewKeepsItsLinkTableAndInputsForcedSinceThePollBegan) {
     EXPECT_EQ(view.m_hsInputValue[0], 5);
 }
 
+// Every element the input status tool forces stays as forced: the last of the expansion inputs, the keypad
+// inputs, the markers and the N markers; a number beyond its kind's elements forces nothing.
+TEST(LadMonitorTake, EveryForcedKindStaysAsForced) {
+    CLadRunState view, polled;
+    polled.m_simZ[3] = 1;
+    TakePolledState(view, polled,
+                    {{kKindX, 11, 1}, {kKindZ, 3, 0}, {kKindM, 62, 1}, {kKindN, 0, 1}, {kKindZ, 4, 1}});
+    EXPECT_EQ(view.m_simX[11], 1);
+    EXPECT_EQ(view.m_simZ[3], 0);
+    EXPECT_EQ(view.m_simM[62], 1);
+    EXPECT_EQ(view.m_simN[0], 1);
+    // Z05 is no keypad input: the states around it are the poll's.
+    EXPECT_EQ(view.m_simZ[2], 0);
+    EXPECT_EQ(view.m_simM[0], 0);
+}
+
 } // namespace
 } // namespace lad::transfer
 

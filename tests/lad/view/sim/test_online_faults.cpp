@@ -21,9 +21,7 @@
 namespace lad::test {
 namespace {
 
-// The program's message dialog (QuarnLAD's template of CMessageDlg).
-constexpr UINT kMessageDlgTemplate = 158;
-// "Write finished!" and the relay's error text of code '4'.
+// "Write finished!".
 constexpr UINT kStrWriteFinished = 61708;
 
 CString ResourceText(UINT nId) {
@@ -49,7 +47,7 @@ protected:
         view->m_editor.RefreshUsageStrings();
         // What the user is shown, in order: the message boxes answered OK, the message dialogs closed.
         env.Respond().SetDefaultMessageBoxAnswer(IDOK);
-        env.Respond().OnDialog(kMessageDlgTemplate, [this](platform::test::DialogDriver& d) {
+        env.Respond().OnDialog(kMessageTemplate, [this](platform::test::DialogDriver& d) {
             messages.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
             boxesBeforeMessage.push_back(env.Respond().Boxes().size());
             d.End(IDOK);
@@ -85,15 +83,28 @@ protected:
         relay.InjectFault(fault);
     }
 
-    // Answers the next question dialog with Yes.
-    void AnswerYes() {
-        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDOK); });
+    // A fault at the requests a firmware generation's relay takes, and the string the exchange shows for it.
+    struct FaultCase {
+        const char* firmware;
+        const char* request; // the letters the failing request begins with (empty: no fault)
+        relayemu::FaultKind kind;
+        int param; // the error code, or the delay in milliseconds
+        UINT nCause;
+    };
+    // A reply that never comes and an error reply stay for every try; a reset and a delay happen once.
+    void Inject(const FaultCase& c) {
+        const bool lasting =
+            c.kind == relayemu::FaultKind::NoReply || c.kind == relayemu::FaultKind::ErrorCode;
+        Inject(c.request, c.kind, lasting ? -1 : 1, c.param);
+    }
+    static std::string Trace(const FaultCase& c) {
+        return std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind));
     }
 
     // The Write as the toolbar runs it: the command, its confirmation, then timer 12's pass; the texts posted
     // meanwhile shown.
     void WriteFromTheToolbar() {
-        AnswerYes();
+        Answer(true);
         ClickToolbar(ID_ONLINE_WRITE);
         Advance(400);
         env.Pump();
@@ -128,31 +139,24 @@ protected:
 // relay is not started, and the Write's state ends.
 TEST_F(LadOnlineFaultTest, AWriteCutAfterTheClearSaysTheRelayHoldsAnIncompleteProgram) {
     using relayemu::FaultKind;
-    struct Case {
-        const char* firmware;
-        const char* record;
-        FaultKind kind;
-        int param;
-        UINT nCause; // the string the exchange shows (0: "Communication Error!!!")
+    // "Communication Error!!!" (61586) but for the error reply of code '4' (61578).
+    const FaultCase cases[] = {
+        {"3.1", "LW02", FaultKind::NoReply, 0, 61586},  {"3.1", "HWDRD8", FaultKind::ErrorCode, '4', 61578},
+        {"3.1", "EW", FaultKind::NoReply, 0, 61586},    {"3.1", "UW05", FaultKind::Reset, 0, 61586},
+        {"3.1", "UW40", FaultKind::Delay, 3000, 61586}, {"3.1", "IW", FaultKind::NoReply, 0, 61586},
+        {"2.5", "LW02", FaultKind::NoReply, 0, 61586},  {"2.5", "FWT01", FaultKind::ErrorCode, '4', 61578},
+        {"2.5", "UW05", FaultKind::Reset, 0, 61586},
     };
-    const Case cases[] = {
-        {"3.1", "LW02", FaultKind::NoReply, 0, 0},  {"3.1", "HWDRD8", FaultKind::ErrorCode, '4', 61578},
-        {"3.1", "EW", FaultKind::NoReply, 0, 0},    {"3.1", "UW05", FaultKind::Reset, 0, 0},
-        {"3.1", "UW40", FaultKind::Delay, 3000, 0}, {"3.1", "IW", FaultKind::NoReply, 0, 0},
-        {"2.5", "LW02", FaultKind::NoReply, 0, 0},  {"2.5", "FWT01", FaultKind::ErrorCode, '4', 61578},
-        {"2.5", "UW05", FaultKind::Reset, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.firmware) + " " + c.record + " fault " + std::to_string(int(c.kind)));
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(Trace(c));
         ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
-        Inject(c.record, c.kind, c.kind == FaultKind::NoReply || c.kind == FaultKind::ErrorCode ? -1 : 1,
-               c.param);
+        Inject(c);
         WriteFromTheToolbar();
         EXPECT_EQ(view->m_session.m_bWriting, 0);
         EXPECT_FALSE(BoxShown(ResourceText(kStrWriteFinished))) << "never a Write reported as finished";
         EXPECT_TRUE(BoxShown(kIncompleteWriteNotice))
             << ::testing::PrintToString(Boxes()) << ::testing::PrintToString(relay.Log());
-        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.nCause ? c.nCause : 61586)}));
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.nCause)}));
         // The cause first, then the notice.
         ASSERT_FALSE(boxesBeforeMessage.empty());
         EXPECT_EQ(boxesBeforeMessage.back(), boxesBefore);
@@ -195,14 +199,7 @@ TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) 
     using relayemu::FaultKind;
     CLadDocModel* pDoc = view->DocModel();
     const int otherCode = (pDoc->m_nModelCode & 0xFF) == 0x30 ? 0x24 : 0x30;
-    struct Case {
-        const char* firmware;
-        const char* request; // empty: no fault
-        FaultKind kind;
-        int param;
-        UINT nCause;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"3.12", "LR02", FaultKind::NoReply, 0, 61586},
         {"3.12", "FRT01", FaultKind::NoReply, 0, 61586},
         {"3.12", "UR05", FaultKind::ErrorCode, '1', 61575},
@@ -214,8 +211,8 @@ TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) 
         {"2.5", "XR", FaultKind::NoReply, 0, 61586},
         {"3.12", "", FaultKind::NoReply, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind)));
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(Trace(c));
         ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
         // The relay holds another program (the project's, written, then the project's first line changed) of
         // another model, with display settings and a password of its own.
@@ -238,8 +235,7 @@ TEST_F(LadOnlineFaultTest, AReadThatBreaksOffLeavesTheProjectAsItWasAndSaysWhy) 
         const CLadProgram before = view->m_program;
         const int modelBefore = pDoc->m_nModelIndexDoc, codeBefore = pDoc->m_nModelCode;
         if (*c.request)
-            Inject(c.request, c.kind, c.kind == FaultKind::NoReply || c.kind == FaultKind::ErrorCode ? -1 : 1,
-                   c.param);
+            Inject(c);
         // The relay refuses the project's password: the prompt takes the relay's.
         env.Respond().Expect(CPasswordPromptDlg::IDD, [](platform::test::DialogDriver& d) {
             d.SetText(CPasswordPromptDlg::kEdit, "4321");
@@ -314,20 +310,13 @@ TEST_F(LadOnlineFaultTest, APassWhoseExchangeFailsWithoutAWordIsStillTold) {
 // shows, and the project is not touched. After the relay was written whole, a Compare lists nothing.
 TEST_F(LadOnlineFaultTest, ACompareThatBreaksOffSaysWhyAndShowsNoResult) {
     using relayemu::FaultKind;
-    struct Case {
-        const char* firmware;
-        const char* request;
-        FaultKind kind;
-        int param;
-        UINT nCause;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"3.1", "LR02", FaultKind::NoReply, 0, 61586}, {"3.1", "GRMD05", FaultKind::ErrorCode, '1', 61575},
         {"3.1", "PRAQ", FaultKind::Reset, 0, 61586},   {"3.1", "FRT03", FaultKind::Delay, 3000, 61586},
         {"2.5", "LR02", FaultKind::NoReply, 0, 61586}, {"2.5", "FRH03", FaultKind::ErrorCode, '1', 61575},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind)));
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(Trace(c));
         ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
         WriteFromTheToolbar();
         ASSERT_TRUE(BoxShown(ResourceText(kStrWriteFinished)));
@@ -343,8 +332,7 @@ TEST_F(LadOnlineFaultTest, ACompareThatBreaksOffSaysWhyAndShowsNoResult) {
 
         const CLadProgram before = view->m_program;
         view->GetDocument()->SetModifiedFlag(FALSE);
-        Inject(c.request, c.kind, c.kind == FaultKind::NoReply || c.kind == FaultKind::ErrorCode ? -1 : 1,
-               c.param);
+        Inject(c);
         Command(ID_ONLINE_COMPARE);
         env.Pump();
         EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.nCause)}));
@@ -367,27 +355,21 @@ TEST_F(LadOnlineFaultTest, ACompareThatBreaksOffSaysWhyAndShowsNoResult) {
 // settings and stays unmarked.
 TEST_F(LadOnlineFaultTest, AMonitorWhoseStartFailsSaysWhyAndLeavesTheProject) {
     using relayemu::FaultKind;
-    struct Case {
-        const char* request;
-        FaultKind kind;
-        int param;
-        UINT nCause;
+    const FaultCase cases[] = {
+        {"3.12", "SR", FaultKind::Reset, 0, 61586},
+        {"3.12", "MR", FaultKind::ErrorCode, '1', 61575},
+        {"3.12", "SRU", FaultKind::NoReply, 0, 61586},
     };
-    const Case cases[] = {
-        {"SR", FaultKind::Reset, 0, 61586},
-        {"MR", FaultKind::ErrorCode, '1', 61575},
-        {"SRU", FaultKind::NoReply, 0, 61586},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.request);
-        ASSERT_NO_FATAL_FAILURE(Generation("3.12"));
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(Trace(c));
+        ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
         relay.With([](relayemu::RelayState& st) {
             st.language = '3';
             st.selectorSettings['U'] = "040200070000";
         });
         const CLadProgram before = view->m_program;
         view->GetDocument()->SetModifiedFlag(FALSE);
-        Inject(c.request, c.kind, c.kind == FaultKind::Reset ? 1 : -1, c.param);
+        Inject(c);
         // The question whether to read first comes after "SR" and "MR" (No).
         if (std::string(c.request) == "SRU")
             env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.End(IDCANCEL); });
