@@ -118,12 +118,10 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         ApplyNumberedBlock(pBlock, oldNumber.value_or(0), result.strNumber, nOldMode, nOldSecond);
     if (frame.hmi == HmiRenewal::Ok)
         RenewHmiReferences();
-    // An input value the user could set while a run is on is the project's from now on: the run's end does
-    // not put the value from before the dialog back.
-    if (ctx.bEditable) {
+    // An input value the user could set while monitoring is the project's from now on: Monitor off does not
+    // put the value from before the dialog back. (No input value can be set while simulating.)
+    if (ctx.bEditable)
         m_session.InputValueEdited(*pBlock);
-        m_simulator.InputValueEdited(*pBlock);
-    }
     // The closing steps: the undo step holds no live values of the links, then the redraw.
     m_editor.PushUndoSnapshot();
     if (!m_editor.m_undo.entries.empty())
