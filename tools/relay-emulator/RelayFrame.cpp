@@ -77,6 +77,22 @@ std::string FrameForLog(const std::string& frame) {
     return shown;
 }
 
+std::string LoggedRequestBody(const std::string& line) {
+    // "> <02>?" and "01D" before the body, the checksum and "<03>" after it.
+    constexpr size_t kHead = 10, kTail = 6;
+    if (line.rfind("> <02>?", 0) != 0 || line.size() < kHead + 2 + kTail)
+        return std::string();
+    return line.substr(kHead, line.size() - kHead - kTail);
+}
+
+std::vector<std::string> LoggedRequestBodies(const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log)
+        if (std::string body = LoggedRequestBody(line); !body.empty())
+            out.push_back(std::move(body));
+    return out;
+}
+
 std::vector<std::string> FrameAssembler::Add(const char* data, size_t size) {
     constexpr size_t kMaxFrame = 512;
     std::vector<std::string> frames;

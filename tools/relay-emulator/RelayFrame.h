@@ -33,6 +33,11 @@ bool FrameChecksumOk(const std::string& frame);
 // A frame as it may be written to a log: control bytes as <02>/<03>; the password digits of a "PA" request
 // (and its checksum, which would give them away) never in clear.
 std::string FrameForLog(const std::string& frame);
+// The letters and data (bytes 5 to the checksum) of a request the relay logged ("> <02>?01D", the body, two
+// checksum characters, "<03>"); empty for a line that is no whole logged request.
+std::string LoggedRequestBody(const std::string& line);
+// The bodies of a log's requests, in order.
+std::vector<std::string> LoggedRequestBodies(const std::vector<std::string>& log);
 
 // Collects bytes from a line into frames: a frame starts at STX and ends at ETX. Bytes outside a frame, and a
 // frame that grows past 512 bytes without its ETX, are noise and dropped.

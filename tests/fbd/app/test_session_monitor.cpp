@@ -15,6 +15,7 @@
 #include "tests/common/link/LinkFixture.h"
 #include "tests/fbd/link/image/ImageTestSupport.h"
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
+#include "tools/relay-emulator/RelayFrame.h"
 
 #include <ctime>
 #include <map>
@@ -173,12 +174,9 @@ protected:
 
     // The relay's request letters and data (from byte 5) after position `from` of its log.
     std::vector<std::string> Requests(size_t from = 0) {
-        std::vector<std::string> out;
         const auto log = m_relay.Log();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].rfind("> ", 0) == 0 && log[i].size() > 12)
-                out.push_back(log[i].substr(10, log[i].size() - 16)); // "> <02>?01D" body, checksum, "<03>"
-        return out;
+        return relayemu::LoggedRequestBodies(
+            {log.begin() + (std::ptrdiff_t)std::min(from, log.size()), log.end()});
     }
 
     ProgramBuilder m_builder;

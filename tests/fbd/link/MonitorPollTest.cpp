@@ -5,6 +5,7 @@
 // the poll, never read past the reply.
 #include "fbd/link/MonitorPoll.h"
 #include "tests/common/link/LinkFixture.h"
+#include "tools/relay-emulator/RelayFrame.h"
 
 #include <cstring>
 #include <mutex>
@@ -32,13 +33,7 @@ protected:
     }
 
     // The request bodies (letters and data from byte 5) the relay got, in order.
-    std::vector<std::string> Requests() {
-        std::vector<std::string> out;
-        for (const std::string& e : m_relay.Log())
-            if (e.rfind("> ", 0) == 0 && e.size() > 16)
-                out.push_back(e.substr(10, e.size() - 16));
-        return out;
-    }
+    std::vector<std::string> Requests() { return relayemu::LoggedRequestBodies(m_relay.Log()); }
 
     void Poll(CMonitorPoll& poll, const MonitorPlan& plan) {
         poll.Prepare(plan);

@@ -21,6 +21,7 @@
 #include "platform/serial/SerialSettings.h"
 #include "tests/common/link/TransferBench.h"
 #include "tools/relay-emulator/RelayServer.h"
+#include "tools/relay-emulator/RelayFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -250,9 +251,8 @@ void MonitorPoll(benchmark::State& state, Line line) {
         const std::vector<std::string> log = b.relay.Log();
         bool learnt = false;
         for (size_t k = 0; k + 1 < log.size(); ++k)
-            if (log[k].rfind("> <02>?", 0) == 0 && log[k].size() >= 18 &&
-                log[k + 1].rfind("< <02>%", 0) == 0) {
-                const std::string body = log[k].substr(10, log[k].size() - 16);
+            if (const std::string body = relayemu::LoggedRequestBody(log[k]);
+                !body.empty() && log[k + 1].rfind("< <02>%", 0) == 0) {
                 b.relay.SetMonitorReply(body, MonitorReplyData(body));
                 learnt = true;
             }

@@ -7,6 +7,7 @@
 #include "lad/sim/LadScan.h"
 
 #include "tests/common/link/LinkFixture.h"
+#include "tools/relay-emulator/RelayFrame.h"
 
 #include <cstring>
 
@@ -27,16 +28,7 @@ protected:
 
     // The letters and data of each request since the log was cleared (after the brand letter, before the
     // checksum).
-    std::vector<std::string> Requests() {
-        std::vector<std::string> out;
-        for (const std::string& line : m_relay.Log()) {
-            if (line.rfind("> <02>?", 0) != 0 || line.size() < 18)
-                continue;
-            // "> <02>?01D" then the body, the two checksum characters and "<03>".
-            out.push_back(line.substr(10, line.size() - 10 - 6));
-        }
-        return out;
-    }
+    std::vector<std::string> Requests() { return relayemu::LoggedRequestBodies(m_relay.Log()); }
 
     void Coil(int nLine, const char* text) {
         std::memcpy(program.m_cells + program.CellOffset(nLine, program.CellsPerLine() - 1), text, 4);

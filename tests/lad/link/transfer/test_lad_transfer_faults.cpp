@@ -9,6 +9,7 @@
 
 #include "tests/common/link/LinkFixture.h"
 #include "tests/lad/link/image/HandFrames.h"
+#include "tools/relay-emulator/RelayFrame.h"
 
 #include <cstring>
 #include <map>
@@ -32,11 +33,7 @@ CLadProgram FaultProgram() {
 
 // The letters of the requests the relay took since its log was cleared (the frame's bytes 5 to the checksum).
 std::vector<std::string> RequestLetters(relayemu::Relay& relay) {
-    std::vector<std::string> out;
-    for (const std::string& line : relay.Log())
-        if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18)
-            out.push_back(line.substr(10, line.size() - 16));
-    return out;
+    return relayemu::LoggedRequestBodies(relay.Log());
 }
 
 class LadTransferFaultTest : public LinkFixture {

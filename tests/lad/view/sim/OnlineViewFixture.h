@@ -47,13 +47,7 @@ protected:
     using LadRelayViewTest::Linked;
 
     // The letters of the requests the relay took since the log was cleared.
-    std::vector<std::string> Requests() {
-        std::vector<std::string> out;
-        for (const std::string& line : relay.Log())
-            if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18)
-                out.push_back(line.substr(10, line.size() - 16));
-        return out;
-    }
+    std::vector<std::string> Requests() { return relayemu::LoggedRequestBodies(relay.Log()); }
     int Count(const std::string& letters) {
         int n = 0;
         for (const std::string& r : Requests())

@@ -11,6 +11,7 @@
 #include "platform/ui/ProgressCtrl.h"
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayServer.h"
+#include "tools/relay-emulator/RelayFrame.h"
 
 namespace lad::test {
 namespace {
@@ -49,8 +50,7 @@ protected:
     int Count(const std::string& letters) {
         int n = 0;
         for (const std::string& line : relay.Log())
-            if (line.rfind("> <02>?", 0) == 0 && line.size() >= 18 &&
-                line.substr(10, line.size() - 16) == letters)
+            if (relayemu::LoggedRequestBody(line) == letters)
                 ++n;
         return n;
     }
