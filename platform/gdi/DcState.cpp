@@ -1108,7 +1108,7 @@ BOOL GdiFlush() {
 
 HDC platform::CreateDirectPaintDC(HDC hdc, POINT origin, const RECT& area) {
     auto model = FindDC(hdc);
-    if (!model || model->observer || model->preview || model->st.mapMode != MM_TEXT)
+    if (!model || model->observer || model->st.mapMode != MM_TEXT)
         return nullptr;
     std::shared_ptr<Surface> surface;
     if (model->type == DcType::Window) {
@@ -1128,9 +1128,9 @@ HDC platform::CreateDirectPaintDC(HDC hdc, POINT origin, const RECT& area) {
     auto onSurface = [](long long device, long long at) { return raster::SaturateInt(device + at); };
     const DcObj::Point64 o = model->ToDevice64(origin.x, origin.y);
     const RECT d = model->ToDeviceRect(area.left, area.top, area.right, area.bottom);
-    const PixelRegion part = PixelRegion::FromRect(
-        onSurface(d.left, model->origin.x), onSurface(d.top, model->origin.y), onSurface(d.right, model->origin.x),
-        onSurface(d.bottom, model->origin.y));
+    const PixelRegion part =
+        PixelRegion::FromRect(onSurface(d.left, model->origin.x), onSurface(d.top, model->origin.y),
+                              onSurface(d.right, model->origin.x), onSurface(d.bottom, model->origin.y));
     auto dc = NewDC(DcType::Window);
     dc->surface = std::move(surface);
     dc->origin = POINT{onSurface(o.x, model->origin.x), onSurface(o.y, model->origin.y)};

@@ -181,7 +181,6 @@ struct DcObj : Object {
     POINT origin{0, 0};
     std::optional<PixelRegion> baseClip; // surface coordinates; none = the whole surface
     IDrawTarget* target = nullptr;
-    bool preview = false;
     std::shared_ptr<PrintJob> job;
     std::optional<DeviceCaps> modelCaps; // a memory DC made compatible with a printer answers for the printer
     IDcObserver* observer = nullptr;

@@ -202,12 +202,10 @@ struct PdfPages::Impl {
     // once.
     bool clipSet = false;
     PixelRegion clip;
-    // A fallback picture to take once the rasteriser has drawn its call, from the raster page (drawn then
-    // when it was deferred).
+    // A fallback picture to take once the rasteriser has drawn its call, from the raster page under the
+    // call's canvas (drawn then when it was deferred).
     struct Pending {
-        Surface* surface;
-        raster::DeferredSurface* deferred;
-        int ox, oy;
+        raster::Canvas canvas;
         RECT area;
     };
     std::optional<Pending> pending;
@@ -219,11 +217,10 @@ struct PdfPages::Impl {
         std::vector<cairo_glyph_t> glyphs;
         std::vector<cairo_text_cluster_t> clusters;
         std::string utf8;
+        // The caller's canvas, to tell the calls of one run (it may be gone at the flush), and a copy of it:
+        // the page, origin and clip the run is shown through.
         const raster::Canvas* canvas = nullptr;
-        Surface* surface = nullptr;
-        raster::DeferredSurface* deferred = nullptr;
-        PixelRegion clip;
-        int ox = 0, oy = 0;
+        raster::Canvas area;
     } text;
 
     double Scale() const { return 72.0 / caps.dpiX; }
@@ -695,7 +692,7 @@ void PdfPages::Glyph(const raster::Canvas& c, text::RealizedFont& font, const te
     const std::string& file = font.Face().file;
     Impl::PendingText& t = d.text;
     if (!t.glyphs.empty() && (t.file != file || t.ppemX != font.PpemX() || t.ppemY != font.PpemY() ||
-                              t.color != color || t.canvas != &c || !(t.clip == c.Clip())))
+                              t.color != color || t.canvas != &c || !(t.area.Clip() == c.Clip())))
         FlushText();
     if (t.glyphs.empty()) {
         t.file = file;
@@ -703,11 +700,7 @@ void PdfPages::Glyph(const raster::Canvas& c, text::RealizedFont& font, const te
         t.ppemY = font.PpemY();
         t.color = color;
         t.canvas = &c;
-        t.surface = c.surface;
-        t.deferred = c.deferred;
-        t.clip = c.Clip();
-        t.ox = c.ox;
-        t.oy = c.oy;
+        t.area = c;
     }
     const std::size_t before = t.utf8.size();
     t.utf8 += text::ToUtf8(reinterpret_cast<const char*>(ch.bytes), ch.length);
@@ -722,35 +715,24 @@ void PdfPages::FlushText() {
     if (t.glyphs.empty())
         return;
     cairo_font_face_t* face = FaceFor(t.file);
-    if (face && d.inPage) {
-        // The canvas may be gone (a clipped ExtTextOut's own); its clip was kept with the run.
-        raster::Canvas c;
-        c.surface = t.surface;
-        c.deferred = t.deferred;
-        c.ox = t.ox;
-        c.oy = t.oy;
-        if (c.surface || c.deferred) {
-            c.SetClip(t.clip);
-            if (d.UseClip(c)) {
-                cairo_t* cr = d.cr;
-                cairo.set_font_face(cr, face);
-                cairo_matrix_t m;
-                cairo.matrix_init_scale(&m, t.ppemX, t.ppemY);
-                cairo.set_font_matrix(cr, &m);
-                SetColor(cr, t.color);
-                cairo.show_text_glyphs(cr, t.utf8.data(), static_cast<int>(t.utf8.size()), t.glyphs.data(),
-                                       static_cast<int>(t.glyphs.size()), t.clusters.data(),
-                                       static_cast<int>(t.clusters.size()), cairo_text_cluster_flags_t(0));
-                m_counts.glyphs += static_cast<int>(t.glyphs.size());
-            }
-        }
+    // The caller's canvas may be gone (a clipped ExtTextOut's own): the run is shown through its copy.
+    if (face && d.inPage && d.UseClip(t.area)) {
+        cairo_t* cr = d.cr;
+        cairo.set_font_face(cr, face);
+        cairo_matrix_t m;
+        cairo.matrix_init_scale(&m, t.ppemX, t.ppemY);
+        cairo.set_font_matrix(cr, &m);
+        SetColor(cr, t.color);
+        cairo.show_text_glyphs(cr, t.utf8.data(), static_cast<int>(t.utf8.size()), t.glyphs.data(),
+                               static_cast<int>(t.glyphs.size()), t.clusters.data(),
+                               static_cast<int>(t.clusters.size()), cairo_text_cluster_flags_t(0));
+        m_counts.glyphs += static_cast<int>(t.glyphs.size());
     }
     t.glyphs.clear();
     t.clusters.clear();
     t.utf8.clear();
     t.canvas = nullptr;
-    t.surface = nullptr;
-    t.deferred = nullptr;
+    t.area = raster::Canvas();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -862,9 +844,8 @@ void PdfPages::Fallback(const raster::Canvas& c, long long l, long long t, long 
         return;
     // Taken at the next call or the end of the page, when the rasteriser has finished this call whatever
     // order its parts come in (a shape's frame after its hatched inside).
-    d.pending = {
-        c.surface, c.surface ? nullptr : c.deferred, c.ox, c.oy,
-        RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)}};
+    d.pending = Impl::Pending{
+        c, RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)}};
 }
 
 void PdfPages::TakeFallback() {
@@ -874,10 +855,9 @@ void PdfPages::TakeFallback() {
     const Impl::Pending p = *d.pending;
     d.pending.reset();
     const long long l = p.area.left, t = p.area.top, r = p.area.right, b = p.area.bottom;
-    raster::Canvas c;
-    c.surface = p.surface ? p.surface : p.deferred ? p.deferred->Pixels().get() : nullptr;
-    c.ox = p.ox;
-    c.oy = p.oy;
+    raster::Canvas c = p.canvas;
+    if (!c.surface && c.deferred)
+        c.surface = c.deferred->Pixels().get();
     if (!c.surface)
         return;
     const int iw = static_cast<int>(r - l), ih = static_cast<int>(b - t);

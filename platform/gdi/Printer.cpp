@@ -1,7 +1,7 @@
 // The printer: settings, printer DCs and the job calls. The PDF of a job is made by PdfPages as the pages are
-// drawn and written whole at EndDoc through an atomic replace, so a failed job never leaves half a PDF behind;
-// a job for a print server's destination goes to the spooler instead. WritePdf is the small writer of pages
-// as pictures (one Flate-compressed RGB image and a one-line content stream a page).
+// drawn and written whole at EndDoc through an atomic replace, so a failed job never leaves half a PDF
+// behind; a job for a print server's destination goes to the spooler instead. WritePdf is the small writer of
+// pages as pictures (one Flate-compressed RGB image and a one-line content stream a page).
 #include "platform/gdi/Printer.h"
 
 #include "platform/core/File.h"
@@ -88,7 +88,6 @@ bool LooksLikeFile(const char* output) {
         return true;
     return o.size() > 4 && strcasecmp(o.c_str() + o.size() - 4, ".pdf") == 0;
 }
-
 
 std::shared_ptr<gdi::DcObj> PrinterDC(HDC hdc) {
     auto dc = gdi::FindDC(hdc);
@@ -289,7 +288,6 @@ HDC CreatePrinterDC(const PrinterSettings& settings, bool preview) {
     job->preview = preview;
     job->caps = CapsFor(job->settings);
     dc->job = job;
-    dc->preview = preview;
     return static_cast<HDC>(gdi::AddObject(dc));
 }
 
@@ -298,7 +296,6 @@ bool MakePreviewDC(HDC hdc) {
     if (!dc || dc->job->state != PrintJob::State::Idle)
         return false;
     dc->job->preview = true;
-    dc->preview = true;
     dc->Invalidate();
     return true;
 }

@@ -226,11 +226,11 @@ void DeferredSurface::Keep(const Canvas& c, std::function<void(const Canvas&)> d
 
 namespace {
 // On a canvas over a surface not made yet: the call is handed to it (kept, or drawn on the surface made
-// since) and the caller has nothing more to do.
-template <class F> bool Deferred(const Canvas& c, F&& draw) {
+// since) and the caller has nothing more to do. extraBytes: what the call holds besides itself.
+template <class F> bool Deferred(const Canvas& c, F&& draw, std::size_t extraBytes = 0) {
     if (c.surface || !c.deferred)
         return false;
-    c.deferred->Keep(c, std::forward<F>(draw));
+    c.deferred->Keep(c, std::forward<F>(draw), extraBytes);
     return true;
 }
 } // namespace
@@ -340,11 +340,9 @@ void FillRect(const Canvas& c, const Ink& ink, long long left, long long top, lo
 void FillRegion(const Canvas& c, const Ink& ink, const PixelRegion& region) {
     if (!ink.IsVisible() || region.IsEmpty())
         return;
-    if (!c.surface && c.deferred) {
-        c.deferred->Keep(
-            c, [ink, region](const Canvas& d) { FillRegion(d, ink, region); }, RegionBytes(region));
+    if (Deferred(
+            c, [ink, region](const Canvas& d) { FillRegion(d, ink, region); }, RegionBytes(region)))
         return;
-    }
     const RECT box = c.DeviceBounds();
     for (const PixelRegion::Band& band : region.Bands()) {
         const int top = std::max<int>(band.top, box.top), bottom = std::min<int>(band.bottom, box.bottom);
@@ -533,8 +531,8 @@ void WideSegmentRows(double x0, double y0, double x1, double y1, double width, c
         {x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
     const int top = ClampToInt(std::floor(std::min(y0, y1) - r) - 1, limit.top, limit.bottom);
     const int bottom = ClampToInt(std::ceil(std::max(y0, y1) + r) + 1, limit.top - 1, limit.bottom - 1);
-    // A row of a vertical segment that no end's disc reaches and that lies between the ends meets only the two
-    // vertical sides, whose x does not depend on the row: every such row has the same run.
+    // A row of a vertical segment that no end's disc reaches and that lies between the ends meets only the
+    // two vertical sides, whose x does not depend on the row: every such row has the same run.
     const bool vertical = sideRuns && len > 0 && x0 == x1;
     bool sideRun = false;
     int sideA = 0, sideE = 0;
@@ -597,8 +595,8 @@ void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, do
     WideSegmentRows<false>(x0, y0, x1, y1, width, limit, [&b](int y, int a, int e) { b.Add(y, a, e); });
 }
 
-void FillWideSegment(const Canvas& c, const Ink& ink, double x0, double y0, double x1, double y1, double width,
-                     const RECT& limit) {
+void FillWideSegment(const Canvas& c, const Ink& ink, double x0, double y0, double x1, double y1,
+                     double width, const RECT& limit) {
     if (Deferred(c, [=](const Canvas& d) { FillWideSegment(d, ink, x0, y0, x1, y1, width, limit); }))
         return;
     WideSegmentRows<true>(x0, y0, x1, y1, width, limit,

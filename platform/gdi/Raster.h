@@ -123,14 +123,10 @@ public:
     const std::shared_ptr<Surface>& Pixels();
     // The surface when it has been made, else null.
     Surface* Made() const { return m_surface.get(); }
-    // Calls kept, not drawn yet.
-    std::size_t KeptCalls() const { return m_kept.size(); }
     // A primitive on canvas c (a canvas over this surface): draw(canvas) now on the surface when it is made,
     // else later. extraBytes: what the call holds besides itself (a mask, a source's copy, a region). Kept
     // calls never hold more memory than the surface would: past that the surface is made and they are drawn.
     void Keep(const Canvas& c, std::function<void(const Canvas&)> draw, std::size_t extraBytes = 0);
-    // The memory the kept calls hold, about.
-    std::size_t KeptBytes() const { return m_keptBytes; }
 
 private:
     struct Kept {
@@ -189,8 +185,8 @@ void CosmeticLine(const Canvas& c, const Ink& ink, const Ink* gapInk, DashState&
 void AddWideSegment(PixelRegion::Builder& b, double x0, double y0, double x1, double y1, double width,
                     const RECT& limit);
 // The same pixels filled straight away: each once, as the region would fill them (one run a row).
-void FillWideSegment(const Canvas& c, const Ink& ink, double x0, double y0, double x1, double y1, double width,
-                     const RECT& limit);
+void FillWideSegment(const Canvas& c, const Ink& ink, double x0, double y0, double x1, double y1,
+                     double width, const RECT& limit);
 // Polygon interior: pixel centres inside by the even-odd (ALTERNATE) or non-zero (WINDING) rule; only rows
 // and runs inside limit.
 void AddPolygon(PixelRegion::Builder& b, const POINT* pts, int count, bool winding, const RECT& limit);

@@ -87,6 +87,12 @@ std::filesystem::path WriteInputFile(const uint8_t* data, size_t size, const cha
     return path;
 }
 
+std::unique_ptr<uint8_t[]> ExactCopy(std::string_view bytes) {
+    auto copy = std::make_unique<uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    return copy;
+}
+
 void Fail(const char* what) {
     std::fprintf(stderr, "fuzz target property failed: %s\n", what);
     std::fflush(stderr);

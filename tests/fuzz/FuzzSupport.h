@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,10 @@ void Check(bool bHolds, const char* what);
 // Writes the input into the scratch folder as a file of that name (a target that opens files through the
 // program's own File Open); the file's path.
 std::filesystem::path WriteInputFile(const uint8_t* data, size_t size, const char* name);
+
+// A copy of bytes in an allocation of exactly their length, so that a read one byte past them is caught under
+// the sanitizers (the fuzzer's own buffer may go on behind a piece of it).
+std::unique_ptr<uint8_t[]> ExactCopy(std::string_view bytes);
 
 // Takes the fuzzer's bytes from the front: fixed fields first, then the rest.
 class ByteReader {

@@ -98,9 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int nKind = in.Byte() % 9;
         const int nIndex = in.Byte();
         const std::string_view piece = in.Piece();
-        // The reply in an allocation of its own length.
-        std::unique_ptr<BYTE[]> reply(new BYTE[piece.size() + 1]);
-        std::copy(piece.begin(), piece.end(), reply.get());
+        const std::unique_ptr<uint8_t[]> reply = quarnfuzz::ExactCopy(piece);
         const BYTE* p = reply.get();
         const int n = (int)piece.size();
         const size_t blocksBefore = program.m_blockList.m_blocks.size();

@@ -70,10 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int what = in.Byte() % 32;
     const int n = in.Byte();
     const std::string_view rest = in.Rest();
-    // The reply in an allocation of its own length.
-    auto bytes = std::make_unique<char[]>(rest.size() + 1);
-    std::memcpy(bytes.get(), rest.data(), rest.size());
-    const std::string_view reply(bytes.get(), rest.size());
+    const std::unique_ptr<uint8_t[]> bytes = quarnfuzz::ExactCopy(rest);
+    const std::string_view reply(reinterpret_cast<const char*>(bytes.get()), rest.size());
 
     static CLadProgram program;
     static CLadProgram before;

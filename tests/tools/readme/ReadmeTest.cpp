@@ -1,11 +1,11 @@
 // README.md as a reader follows it. Every link and picture names a file of the tree; every path of the tree
-// it names in backticks is there; every script a command runs is an executable of the tree and every QUARN_
-// variable it sets is read somewhere; every menu path in bold ("**Online > Link**"), with its key when one
-// follows in brackets, and every toolbar button in bold ("the **Link** button") is one the program of its
-// section offers, as the program's own resources (resources/<program>/menus.txt, toolbars.txt, commands.txt,
-// strings.txt) define them. The first sessions begin in the launcher, so its menus and buttons count in every
-// section. The checks run on the README and, to show they catch what they are for, on a text naming things
-// that do not exist.
+// it names in backticks is there; the first commands it names are ./start.sh and ./test.sh; every script a
+// command runs is an executable of the tree and every QUARN_ variable it sets is read somewhere; every menu
+// path in bold ("**Online > Link**"), with its key when one follows in brackets, and every toolbar button in
+// bold ("the **Link** button") is one the program of its section offers, as the program's own resources
+// (resources/<program>/menus.txt, toolbars.txt, commands.txt, strings.txt) define them. The first sessions
+// begin in the launcher, so its menus and buttons count in every section. The checks run on the README and,
+// to show they catch what they are for, on a text naming things that do not exist.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,9 +200,11 @@ std::vector<std::string> Problems(const std::string& readme) {
     static const std::set<std::string> kTreeFolders = {"platform", "common",    "fbd",  "lad",
                                                        "launcher", "resources", "data", "tools",
                                                        "tests",    "docs",      "cmake"};
+    std::vector<std::string> commands; // the programs and scripts run, in the order the reader meets them
     auto checkCommand = [&](const std::string& command) {
         std::istringstream in(command);
         std::string word;
+        bool run = false;
         while (in >> word) {
             const size_t eq = word.find('=');
             if ((eq != std::string::npos && eq > 0 && std::isupper((unsigned char)word[0])) ||
@@ -212,8 +214,11 @@ std::vector<std::string> Problems(const std::string& readme) {
                     problems.push_back("no script or program reads " + name);
                 continue;
             }
-            break; // the command itself
+            run = true; // the command itself
+            break;
         }
+        if (run)
+            commands.push_back(word);
         if (word.rfind("./", 0) == 0 || word.rfind("tools/", 0) == 0) {
             if (!IsExecutable(kSource / word))
                 problems.push_back("no executable " + word);
@@ -289,6 +294,10 @@ std::vector<std::string> Problems(const std::string& readme) {
                 problems.push_back("no toolbar button " + name + " under " + heading);
         }
     }
+    // A new user meets the two commands before any other.
+    const std::vector<std::string> first = {"./start.sh", "./test.sh"};
+    if (commands.size() < first.size() || !std::equal(first.begin(), first.end(), commands.begin()))
+        problems.push_back("the first commands are not ./start.sh and ./test.sh");
     return problems;
 }
 
@@ -339,6 +348,7 @@ TEST(Readme, ACheckFailsOnWhatDoesNotExist) {
         "no menu path Online > Upload under ## A first session with QuarnLAD",
         "no toolbar button Upload under ## A first session with QuarnLAD",
         "no menu path Simulation > Simulation under ## A first session with QuarnFBD",
+        "the first commands are not ./start.sh and ./test.sh",
     };
     EXPECT_EQ(Problems(text), expected);
 }
