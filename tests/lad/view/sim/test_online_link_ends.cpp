@@ -158,14 +158,36 @@ TEST_F(LadOnlineViewTest, AFailedStatusPollEndsItsTickAndTheMonitor) {
     EXPECT_EQ(Count("ST"), 0);
 }
 
+// The link settings dialog over TCP/IP: the emulated link module answers the discovery on loopback.
+class LadLinkDialogTest : public LadOnlineViewTest {
+protected:
+    void SetUp() override {
+        LadOnlineViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(module.Listen(0));
+        ASSERT_TRUE(module.Start());
+        platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
+    }
+    void TearDown() override {
+        module.Stop();
+        LadOnlineViewTest::TearDown();
+    }
+    // Ctrl+L and Close Link in the dialog.
+    void CloseLink() {
+        env.Respond().Expect(kLinkComPortTemplate,
+                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+    }
+
+    relayemu::ModuleResponder module;
+};
+
 // Ctrl+L before any link: the first port listed (the pseudo-terminal's COM3) with the serial layout; TCP/IP
 // chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.
-TEST_F(LadOnlineViewTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
-    relayemu::ModuleResponder module;
-    ASSERT_TRUE(module.Listen(0));
-    ASSERT_TRUE(module.Start());
-    platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
+TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
         EXPECT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
@@ -183,10 +205,7 @@ TEST_F(LadOnlineViewTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);
     EXPECT_EQ(view->m_session.m_bNetLink, 1);
 
-    env.Respond().Expect(kLinkComPortTemplate,
-                         [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-    Command(ID_ONLINE_LINK);
-    env.Pump();
+    CloseLink();
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
@@ -199,17 +218,12 @@ TEST_F(LadOnlineViewTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     env.Pump();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(view->m_session.m_bCommPoll, 0);
-    module.Stop();
 }
 
 // The link test takes the relay's model into the project when the relay can run the project's program
 // (a 10HR-A project, code 08, on a relay of code 10: bits 08 and 10 both allowed): the project file keeps the
 // model code, so the project is marked modified, and only when the code changed.
-TEST_F(LadOnlineViewTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified) {
-    relayemu::ModuleResponder module;
-    ASSERT_TRUE(module.Listen(0));
-    ASSERT_TRUE(module.Start());
-    platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
+TEST_F(LadLinkDialogTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified) {
     ASSERT_EQ(DocModel()->m_nModelCode & 0xFF, 0x08);
     struct Case {
         int nRelayCode;
@@ -230,13 +244,9 @@ TEST_F(LadOnlineViewTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified)
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
         EXPECT_EQ(DocModel()->m_nModelCode & 0xFF, c.nRelayCode);
         EXPECT_EQ(view->GetDocument()->IsModified(), c.bModified);
-        env.Respond().Expect(kLinkComPortTemplate,
-                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-        Command(ID_ONLINE_LINK);
-        env.Pump();
+        CloseLink();
         ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     }
-    module.Stop();
 }
 
 } // namespace
