@@ -80,9 +80,6 @@ BOOL CZephLADDERApp::InitInstance() {
     Enable3dControls();
     // A text the link posts to a main window that went before its turn came is freed all the same.
     posted::InstallDropHook();
-    // The resource library's strings 61696-61951 are QuarnLAD's own ("Voltage 2-10V" where the framework
-    // keeps "Invalid filename."): the framework's messages keep their own texts.
-    platform::SetBuiltInFrameworkStrings(true);
 
     CString strHelpPath = m_pszHelpFilePath ? m_pszHelpFilePath : "";
     const int nCut = std::max(strHelpPath.ReverseFind('/'), strHelpPath.ReverseFind('\\'));
@@ -189,7 +186,6 @@ int CZephLADDERApp::ExitInstance() {
     m_pCurDoc = nullptr;
     m_bDocCreated = 0;
     posted::RemoveDropHook();
-    platform::SetBuiltInFrameworkStrings(false);
     return CWinApp::ExitInstance();
 }
 

@@ -190,21 +190,11 @@ CString platform::DefaultMessageBoxCaption() {
     return B().caption;
 }
 
-namespace {
-std::atomic<bool> g_bBuiltInFrameworkStrings{false};
-} // namespace
-
-void platform::SetBuiltInFrameworkStrings(bool bOn) {
-    g_bBuiltInFrameworkStrings = bOn;
-}
-
 CString platform::FrameworkString(UINT nID, LPCTSTR lpsz1, LPCTSTR lpsz2) {
     CString s;
-    if (g_bBuiltInFrameworkStrings || !s.LoadString(nID) || s.IsEmpty()) {
-        for (const DefaultText& d : kDefaults)
-            if (d.id == nID)
-                s = d.text;
-    }
+    for (const DefaultText& d : kDefaults)
+        if (d.id == nID)
+            s = d.text;
     if (lpsz1)
         s.Replace("%1", lpsz1);
     if (lpsz2)

@@ -67,11 +67,10 @@ void SetBeepHook(BeepHook hook);
 // The box itself (what AfxMessageBox, CWnd::MessageBox and ::MessageBox end in).
 int ShowMessageBox(HWND hOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
 
-// A framework text: the program's string, else the English default; "%1" and "%2" replaced when given.
+// A framework text, "%1" and "%2" replaced when given. The framework's texts are its own, never looked up in
+// a program's string table: the programs' resource libraries hold texts of their own under those ids
+// (QuarnLAD's "Voltage 2-10V" where the framework keeps "Invalid filename.").
 CString FrameworkString(UINT nID, LPCTSTR lpsz1 = nullptr, LPCTSTR lpsz2 = nullptr);
-// Ours: for a program whose string table uses the framework's ids for texts of its own, FrameworkString gives
-// the English defaults only (on: for the life of the program, off again at its end).
-void SetBuiltInFrameworkStrings(bool bOn);
 
 // The caption of boxes without one: the application's title (set by the application).
 void SetDefaultMessageBoxCaption(const CString& caption);

@@ -404,4 +404,23 @@ TEST_F(PageTest, AModelessDialogIsOwnedByTheMainWindowAndRunsThroughThePump) {
     owner.DestroyWindow();
 }
 
+// The framework's texts are its own: a program whose string table holds texts of its own under the
+// framework's ids (QuarnLAD's library does) still gets the framework's messages, placeholders filled.
+TEST(FrameworkText, IsTheFrameworksOwnWhateverTheProgramsTableHoldsUnderItsId) {
+    platform::test::UiEnvironment env;
+    platform::test::TestResources res{env.Folder()};
+    res.String(AFX_IDP_INVALID_FILENAME, "Voltage 2-10V")
+        .String(AFX_IDP_FILE_NOT_FOUND, "Read coil bits")
+        .String(AFX_IDP_PARSE_INT_RANGE, "Gain %1-%2");
+    ASSERT_TRUE(res.Install());
+    CString own;
+    ASSERT_TRUE(own.LoadString(AFX_IDP_INVALID_FILENAME));
+    ASSERT_EQ(own, CString("Voltage 2-10V"));
+    EXPECT_EQ(platform::FrameworkString(AFX_IDP_INVALID_FILENAME), CString("Invalid filename."));
+    EXPECT_EQ(platform::FrameworkString(AFX_IDP_FILE_NOT_FOUND, "/p/a.cli"),
+              CString("/p/a.cli was not found."));
+    EXPECT_EQ(platform::FrameworkString(AFX_IDP_PARSE_INT_RANGE, "1", "999"),
+              CString("Please enter an integer between 1 and 999."));
+}
+
 } // namespace
