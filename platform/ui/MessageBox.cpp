@@ -245,7 +245,10 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp) {
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
-    CString text = platform::FrameworkString(nIDPrompt);
+    // The program's prompt from its string table; a framework id the table lacks shows the framework's text.
+    CString text;
+    if (!text.LoadString(nIDPrompt))
+        text = platform::FrameworkString(nIDPrompt);
     return AfxMessageBox(text, nType, nIDHelp);
 }
 

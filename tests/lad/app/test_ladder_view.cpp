@@ -466,6 +466,25 @@ TEST_F(LadderViewTest, EveryToolCursorLoads) {
     EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
 }
 
+// Change Model while simulating asks first, in the program's own words (its string table holds them under
+// ids the framework uses for its own texts too): No keeps the dialog open and the simulation on.
+TEST_F(LadderViewTest, ChangeModelWhileSimulatingAsksInTheProgramsWords) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    env.Respond().ExpectMessageBox("This will stop simulation!\nDo you want to continue?", IDNO);
+    env.Respond().Expect(kModelDialog, [](platform::test::DialogDriver& d) {
+        d.Ok();
+        d.Cancel();
+    });
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
+    Command(ID_SIM_STOP);
+}
+
 TEST_F(LadderViewTest, ChangeModel) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
