@@ -12,6 +12,8 @@
 #include "platform/serial/SerialSettings.h"
 #include "tools/relay-emulator/ModuleResponder.h"
 
+#include <functional>
+
 namespace lad::test {
 namespace {
 
@@ -173,6 +175,16 @@ protected:
         module.Stop();
         LadOnlineViewTest::TearDown();
     }
+    // Ctrl+L, the dialog as `choose` leaves it, OK, and the "linked" message acknowledged.
+    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) {
+        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
+            choose(d);
+            d.Ok();
+        });
+        env.Respond().ExpectMessageBox("", IDOK); // linked
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+    }
     // Ctrl+L and Close Link in the dialog.
     void CloseLink() {
         env.Respond().Expect(kLinkComPortTemplate,
@@ -188,7 +200,7 @@ protected:
 // chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.
 TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
-    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+    Link([&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
         EXPECT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
         EXPECT_FALSE(d.IsVisible(linkdlg::kModuleCombo));
@@ -196,11 +208,7 @@ TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
         EXPECT_TRUE(d.IsVisible(linkdlg::kModuleCombo));
         EXPECT_EQ(d.Text(linkdlg::kModuleCombo), CString(module.MacText().c_str()));
-        d.Ok();
     });
-    env.Respond().ExpectMessageBox("", IDOK); // linked
-    Command(ID_ONLINE_LINK);
-    env.Pump();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);
     EXPECT_EQ(view->m_session.m_bNetLink, 1);
@@ -233,13 +241,7 @@ TEST_F(LadLinkDialogTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified)
         SCOPED_TRACE(c.nRelayCode);
         relay.SetModelCode(c.nRelayCode);
         view->GetDocument()->SetModifiedFlag(FALSE);
-        env.Respond().Expect(kLinkComPortTemplate, [](platform::test::DialogDriver& d) {
-            d.Click(linkdlg::kLinkTcpIp);
-            d.Ok();
-        });
-        env.Respond().ExpectMessageBox("", IDOK); // linked
-        Command(ID_ONLINE_LINK);
-        env.Pump();
+        Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
         EXPECT_EQ(DocModel()->m_nModelCode & 0xFF, c.nRelayCode);
