@@ -740,3 +740,51 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Left and Right on the analog page move within the gain digits (11-13) and the offset's sign and digits
+// (27-29), and no further.
+TEST(LadPanelMenu, AnalogPageLeftAndRightTargets) {
+    MenuFixture f;
+    f.OpenLine(10);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 11);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 11);
+    struct Step {
+        char key;
+        int cursor;
+    } steps[] = {{'L', 11}, {'R', 12}, {'R', 13}, {'R', 13}, {'L', 12}, {'L', 11}, {'D', 27},
+                 {'L', 27}, {'R', 28}, {'R', 29}, {'R', 29}, {'L', 28}, {'L', 27}};
+    for (const Step& s : steps) {
+        f.Keys(std::string(1, s.key));
+        EXPECT_EQ(f.panel.m_nLcdCursor, s.cursor) << s.key;
+    }
+}
+
+// The clock page in its edit (linked): Right steps over the fields in the order 20, 21, 24, 27, 40, 43 and
+// back to 20; Left the other way round.
+TEST(LadPanelMenu, ClockFieldsInTheirOrder) {
+    MenuFixture f;
+    f.host.run.bCommPoll = 1;
+    f.OpenLine(9);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 10);
+    f.Keys("S");
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 21); // the year's units
+    std::vector<int> right;
+    for (int i = 0; i < 6; ++i) {
+        f.Keys("R");
+        right.push_back(f.panel.m_nLcdCursor);
+    }
+    EXPECT_EQ(right, (std::vector<int>{24, 27, 40, 43, 20, 21}));
+    std::vector<int> left;
+    for (int i = 0; i < 3; ++i) {
+        f.Keys("L");
+        left.push_back(f.panel.m_nLcdCursor);
+    }
+    EXPECT_EQ(left, (std::vector<int>{20, 43, 40}));
+}
+
+} // namespace
+} // namespace lad::test
