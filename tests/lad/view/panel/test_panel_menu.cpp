@@ -166,6 +166,9 @@ TEST(LadPanelMenu, SetupPageKeyScripts) {
         {"U", 1, 13, 0},  {"UU", 1, 13, 0},    {"DDDDU", 1, 14, 0}, {"DDDDDDDDDDD", 3, 46, 0},
         {"L", 1, 13, 0},  {"LR", 1, 14, 0},    {"S", 1, 14, 10},    {"SB", 1, 14, 0},
         {"B", 0, 128, 0}, {"DDDDL", 2, 14, 0}, {"DDDL", 1, 62, 0},
+        // Left onto a digit left of the cursor's: page 3's first field (13), not over a blank (page 1's 45,
+        // page 2's 61).
+        {"DDDDDDDDL", 3, 13, 0}, {"DDDDDDDDLR", 3, 14, 0}, {"DDL", 1, 46, 0}, {"DDDDDDDL", 2, 62, 0},
     };
     for (const Case& c : cases) {
         MenuFixture f;
