@@ -174,6 +174,7 @@ public:
     afx_msg void OnEditUndo();
     afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
     afx_msg void OnEditRedo();
+    void FollowStationAfterUndo();
     afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
     afx_msg void OnMarkSelStart();
     afx_msg void OnMarkSelEnd();
