@@ -850,11 +850,7 @@ TEST_F(LadPanelViewTest, LineInsertAndDeleteMoveThePinnedPanels) {
     EXPECT_EQ(view->m_editor.m_rows.pinned[6], 1) << "the pin moved with its line";
     EXPECT_EQ(view->m_editor.m_rows.pinned[5], 0);
 
-    if (!panel.m_bKeyHold) {
-        platform::test::RightClick(hView, KeyPoint(panel::kKeyOk));
-        env.Pump();
-    }
-    ASSERT_EQ(panel.m_bKeyHold, 1);
+    ASSERT_EQ(panel.m_bKeyHold, 1) << "key-hold stays on";
     ClickKey(panel::kKeyDel);
     ASSERT_EQ(panel.m_nPanelEditMode, 88);
     ClickKey(panel::kKeyOk);
