@@ -247,6 +247,8 @@ TEST(OldHmi, LineConversion) {
     EXPECT_EQ(Show(std::string((char*)cells, 16)), Show("\xF2T012##567890---"));
 }
 
+// Blocks first, then the coil areas in the relay's order Q, M, N, Y, L, H, P, S (whatever the list's order),
+// the forty glyphs, the station, the analog channels and the password.
 TEST(OldWrite, SequenceGlyphsAndChannels) {
     ProgramBuilder p;
     p.Add(5, "Q01");
@@ -254,6 +256,10 @@ TEST(OldWrite, SequenceGlyphsAndChannels) {
     p.Add(7, "Y01");
     p.Add(12, "S01");
     p.Add(10, "H01");
+    CLink& l = p.Add<CLink>(13, "L01");
+    l.m_nParam[1] = 2, l.m_nParam[2] = 5, l.m_nParam[3] = 8, l.m_nParam[4] = 8;
+    p.Add(9, "N01");
+    p.Add(8, "M01");
     p.program.m_userGlyphs[39 * 32] = 0x80;
     for (const char* fw : {"1.6", "1.7"}) {
         ImageTarget t = TestTarget(1.7f);
@@ -265,7 +271,7 @@ TEST(OldWrite, SequenceGlyphsAndChannels) {
         std::string order;
         for (const ImageFrame& f : frames)
             order += f.bytes.substr(5, 2) + (f.bytes.substr(5, 2) == "OW" ? f.bytes.substr(7, 1) : "") + " ";
-        std::string expected = "DW OWQ OWY OWH OWS ";
+        std::string expected = "DW OWQ OWM OWN OWY OWL OWH OWS ";
         for (int i = 0; i < 40; ++i)
             expected += "UW ";
         expected += "IW ";
@@ -273,7 +279,7 @@ TEST(OldWrite, SequenceGlyphsAndChannels) {
             expected += "AW ";
         expected += "PA ";
         EXPECT_EQ(order, expected) << fw;
-        EXPECT_EQ(Show(frames[44].bytes), Show(Hand(76, "UW", {{7, "2C01"}})));
+        EXPECT_EQ(Show(frames[47].bytes), Show(Hand(76, "UW", {{7, "2C01"}})));
     }
 }
 
