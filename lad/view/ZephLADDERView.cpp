@@ -1025,7 +1025,16 @@ void CZephLADDERView::OnDeleteLines() {
 }
 
 void CZephLADDERView::OnEditUndo() {
+    const int nLevels = m_editor.m_nUndoLevels;
     m_editor.OnEditUndo();
+    if (m_editor.m_nUndoLevels != nLevels) // a step was put back
+        FollowStationAfterUndo();
+}
+
+// The step put back the data link table as it was then; the first link word of a sending link follows the
+// project's station, which no step takes back (a station stored since then keeps its words).
+void CZephLADDERView::FollowStationAfterUndo() {
+    UpdateLinkBlockStations(m_program, PanelModelCode(), RelayDocStationId());
 }
 
 void CZephLADDERView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
@@ -1033,7 +1042,10 @@ void CZephLADDERView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
 }
 
 void CZephLADDERView::OnEditRedo() {
+    const int nLevels = m_editor.m_nUndoLevels;
     m_editor.OnEditRedo();
+    if (m_editor.m_nUndoLevels != nLevels) // a step was put back
+        FollowStationAfterUndo();
 }
 
 void CZephLADDERView::OnUpdateEditRedo(CCmdUI* pCmdUI) {

@@ -174,6 +174,7 @@ public:
     afx_msg void OnEditUndo();
     afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
     afx_msg void OnEditRedo();
+    void FollowStationAfterUndo();
     afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
     afx_msg void OnMarkSelStart();
     afx_msg void OnMarkSelEnd();
@@ -440,6 +441,7 @@ public:
     BOOL FontFileOpen() override;
     LadRunState& RunState() override;
     void TakeUndoSnapshot() override { m_editor.TakeUndoSnapshot(); }
+    LadRowState* PanelRowStates() override { return &m_editor.m_rows; }
     // The HMI pages' forcing and parameter writes: the scan's element states, the relay's "CW" and "PW".
     void SetSimElement(char kind, int n, int nState) override;
     void ForcePanelElement(const CString& strName, int nState) override { ForceInput(strName, nState); }

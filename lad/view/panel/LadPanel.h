@@ -32,6 +32,8 @@ class ILinkOwner;
 
 namespace lad {
 
+struct LadRowState;
+
 // What the panel needs of the window, the run state and the relay. Every entry has a body that does nothing
 // (or answers as a window without a program running would), so a test host overrides only what it records.
 class ILadPanelHost {
@@ -66,6 +68,9 @@ public:
     virtual void TakeUndoSnapshot() {}
     // The program's cells were edited from the panel: the used-element marks and block usage follow.
     virtual void ProgramCellsChanged() {}
+    // The ladder rows' own states (a block panel shown or pinned beside a row), kept parallel to the rows: a
+    // line inserted or deleted on the program page moves them with the lines. Null where no ladder shows them.
+    virtual LadRowState* PanelRowStates() { return nullptr; }
     // The mouse pointer onto a point of the panel (view coordinates): the numeric keypad presses a key there.
     virtual void MovePanelPointer(CPoint ptView) {}
     // The PC's local time, shown without a link.

@@ -642,7 +642,7 @@ void CLadPanel::InsertProgramLine() {
     // is an empty program line (a comment row last, or a line in use there, refuses), within the grid's own
     // lines (200 or 300), the line's comments moving with it and the new line's cleared.
     const int k = LineDataIndex(m_program, m_nLcdCursor / 16);
-    if (k >= 0 && InsertBlankLine(m_program, k, false, nullptr, 0)) {
+    if (k >= 0 && InsertBlankLine(m_program, k, false, m_host.PanelRowStates(), 0)) {
         ProgramEdited();
         m_host.ProgramCellsChanged();
     }
@@ -660,6 +660,12 @@ void CLadPanel::DeleteProgramLine() {
                      sizeof m_program.m_comments[0] * static_cast<size_t>(kDisplayRows - 1 - k));
         m_program.m_lineFlags[kDisplayRows - 1] = 0;
         std::memset(m_program.m_comments[kDisplayRows - 1], 0, sizeof m_program.m_comments[0]);
+        // The rows' block panels move up with their lines.
+        if (LadRowState* rows = m_host.PanelRowStates())
+            for (std::array<int, kDisplayRows>* a : {&rows->hover, &rows->pinned, &rows->skip}) {
+                std::move(a->begin() + k + 1, a->end(), a->begin() + k);
+                a->back() = 0;
+            }
     }
     if (r < kLadderLines - 1) {
         std::memmove(m_program.m_cells + 16 * r, m_program.m_cells + 16 * (r + 1), 16 * (kLadderLines - 1 - r));
