@@ -253,6 +253,7 @@ public:
     CLadRunState& PanelRunState() override { return m_simulator.m_state; }
     int& AnalogInScaledMode() override { return m_bAnalogInScaled; }
     bool PanelMonitoring() override { return m_session.m_bMonitor != 0; }
+    bool PanelSignedValues() override { return m_program.SignedValues(); }
     void TemperatureChanged() override;
     CSwitchStateTable& LinkBits() override { return m_simulator.m_state.m_linkBits; }
     bool ToolMonitoring() override { return m_session.m_bMonitor != 0; }
@@ -403,11 +404,10 @@ public:
     const CRect* AnalogPlace() override { return m_placeSimAnalog.bPlaced ? &m_placeSimAnalog.rc : nullptr; }
     void StimulusDroveAnalog(int n, int nState) override;
     bool ProgramRunning() const override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
-    // The block-table dialog's live values (the run records the simulation and the monitor write), the data
-    // registers' signed setting and the relay clock while the link polls.
+    // The block-table dialog's live values (the run records the simulation and the monitor write) and the relay
+    // clock while the link polls.
     int LiveValue(int nKind, int nIndex) const override;
     int LiveOperand(int nKind, int nIndex, int nOperand) const override;
-    bool SignedValues() const override { return m_simulator.m_state.m_nDrSigned != 0; }
     bool LinkPolled() const override { return m_session.m_bCommPoll != 0; }
     int StationId() const override { return DocModel() ? DocModel()->m_nStationId : 1; }
     BlockClock LinkClock() const override;

@@ -320,7 +320,6 @@ public:
     int m_savedCellGlyphs[4] = {};
     int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
-    int m_bSignedDR = 0;       // the relay keeps signed data register values
     int m_nEditField = 0;      // a value page's mode digit was stepped: OK stores the mode
     int m_bValueFieldAlt = 0;  // the two-page blocks show their other half of values
     int m_bTwoPageBlock = 0;   // a PI or AR value page is shown
@@ -565,6 +564,8 @@ public:
     void StepOperandDigit(bool bUp);
     int OperandKindCode(int a) const;
     int LcdFieldToParam(int c, int width) const;
+    // The relay keeps signed data register values: the program's system setting, read at each use.
+    bool SignedDR() const { return m_program.SignedValues(); }
 
 private:
     int EncodeParamRefCells(int a) const;

@@ -332,7 +332,7 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
                 if (IsEitherCaseLetterGlyph(cells[8]))
                     lo = 9, hi = 10;
                 else
-                    lo = m_bSignedDR ? 5 : 7, hi = 12;
+                    lo = SignedDR() ? 5 : 7, hi = 12;
                 break;
             default:
                 TakeCursorGlyph();

@@ -427,7 +427,6 @@ void CLadPanel::CommitSetupPage() {
             p.m_swmSettings[0] = d[13];
             p.m_swmSettings[1] = d[14];
             p.m_swmSettings[5] = d[30];
-            m_bSignedDR = d[30] ? 1 : 0;
             p.m_nSysSetting8 = d[46];
             break;
     }
@@ -535,7 +534,6 @@ void CLadPanel::ReadModuleSettings() {
         p.m_swmSettings[2] = r[10] - '0';
         p.m_swmSettings[4] = 10 * (r[12] - '0') + (r[13] - '0');
         p.m_swmSettings[5] = r[14] - '0';
-        m_bSignedDR = p.m_swmSettings[5] ? 1 : 0;
     }
     relay.BuildXrFrame(f);
     std::memset(r, 0, sizeof r);

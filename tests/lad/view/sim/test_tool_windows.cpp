@@ -46,8 +46,7 @@ TEST(LadInputPanelValues, TemperatureTenthsCelsiusAndFahrenheit) {
     for (const Case& c : {Case{25.0f, 0, 250, 770}, Case{-20.0f, 1, -200, -40}, Case{-20.0f, 0, -200, 0},
                           Case{-100.0f, 1, -1000, -1480}, Case{600.0f, 0, 6000, 11120}, Case{0.1f, 0, 1, 322}}) {
         CLadRunState s;
-        s.m_nDrSigned = c.bSigned;
-        StoreTemperature(s, 3, c.celsius);
+        StoreTemperature(s, 3, c.celsius, c.bSigned != 0);
         EXPECT_FLOAT_EQ(s.m_tempInValues[3], c.celsius);
         EXPECT_EQ(s.m_analogRecs[3][0], c.c10) << c.celsius;
         EXPECT_EQ(s.m_tempF10[3], c.f10) << c.celsius << " signed " << c.bSigned;
