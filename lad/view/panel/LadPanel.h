@@ -606,6 +606,11 @@ private:
     void CycleHmiSetValueKind();
     void MoveHmiCursor(bool bRight);
     void StepHmiField(bool bUp);
+    // An analog output's value on an HMI page (digits in columns 6, 7, 9 and 10 of the cursor's line): the
+    // highest value output n (1-4) takes, in hundredths (20.00 mA for a current output, else 10.00 V), and the
+    // step of the digit under the cursor that never leaves 0 to that limit.
+    int AnalogOutputLimit(int n);
+    void StepAnalogOutputDigit(int n, bool bUp);
     void CommitHmiEdit();
     void SendHmiParamWrite(char kind, int n);
 
