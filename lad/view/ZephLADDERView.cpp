@@ -331,6 +331,13 @@ void CZephLADDERView::ResetView() {
     if (m_pCompareDlg && m_pCompareDlg->GetSafeHwnd())
         m_pCompareDlg->DestroyWindow();
     m_pCompareDlg.reset();
+    // The windows that show the old program's elements take the new one: the element list's rows and
+    // comments, the Find window's Find All rows, the Replace window's last match.
+    m_elemListDlg.ProgramReplaced();
+    if (m_pFindDlg)
+        m_pFindDlg->ForgetHits();
+    if (m_pReplaceDlg)
+        m_pReplaceDlg->m_nMatchIndex = -1;
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())

@@ -111,6 +111,21 @@ protected:
         CWnd* p = wnd.GetDlgItem(nId);
         return p && p->IsWindowEnabled();
     }
+    // The element list's kind combo set to entry sel, as its selection change reports it.
+    static void ChooseKind(CElemListDlg& list, int sel) {
+        list.m_cbKind.SetCurSel(sel);
+        list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
+                         (LPARAM)list.m_cbKind.GetSafeHwnd());
+    }
+    // A comment typed into the comment cell of row r of the element list: a click, the keys, Enter.
+    void TypeComment(CElemListDlg& list, int r, const char* text) {
+        CRect rc;
+        ASSERT_TRUE(list.m_list.GetSubItemRect(r, 2, LVIR_BOUNDS, rc));
+        platform::test::Click(list.m_list.GetSafeHwnd(), rc.CenterPoint());
+        env.Pump();
+        platform::test::Type(text);
+        platform::test::PressKey(VK_RETURN);
+    }
 };
 
 TEST_F(LadToolWindowTest, AnalogInputPanelWritesTheRunStateAndSwitchesItsMode) {
@@ -319,24 +334,15 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
     CElemListDlg& list = view->m_elemListDlg;
     ASSERT_TRUE(Visible(list));
     // Nothing typed: a kind change and the store-and-close button store nothing new.
-    list.m_cbKind.SetCurSel(1);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(list, 1);
     list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
     EXPECT_FALSE(pDoc->IsModified()) << "nothing changed";
     // The comment of X03 typed into its cell, Enter, then the store-and-close button.
     Command(ID_VIEW_ELEMENT_LIST);
     ASSERT_TRUE(Visible(list));
-    list.m_cbKind.SetCurSel(1);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(list, 1);
     ASSERT_EQ(list.m_nKind, 2);
-    CRect rc;
-    ASSERT_TRUE(list.m_list.GetSubItemRect(2, 2, LVIR_BOUNDS, rc));
-    platform::test::Click(list.m_list.GetSafeHwnd(), rc.CenterPoint());
-    env.Pump();
-    platform::test::Type("pump");
-    platform::test::PressKey(VK_RETURN);
+    TypeComment(list, 2, "pump");
     EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "pump");
     EXPECT_FALSE(pDoc->IsModified()) << "typed, not yet stored";
     list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
@@ -351,15 +357,49 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
     // A comment cleared and stored on a kind change is a change too.
     pDoc->SetModifiedFlag(FALSE);
     Command(ID_VIEW_ELEMENT_LIST);
-    list.m_cbKind.SetCurSel(1);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(list, 1);
     list.m_list.SetItemText(2, 2, "");
-    list.m_cbKind.SetCurSel(0);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(list, 0);
     EXPECT_TRUE(view->m_program.m_notes.FindGroup(2)->GetNote(2).IsEmpty());
     EXPECT_TRUE(pDoc->IsModified());
+}
+
+// File New in the same window: the open element list shows the new project's rows (the comment typed and
+// stored in the old project is not among them), so a kind change and the store-and-close button afterwards
+// store nothing into the new project; the Find window's Find All rows of the old program go too.
+TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
+    Line(0, {"X03", "-", "-"}, "Q01");
+    Command(ID_VIEW_ELEMENT_LIST);
+    CElemListDlg& list = view->m_elemListDlg;
+    ASSERT_TRUE(Visible(list));
+    ChooseKind(list, 1);
+    ASSERT_EQ(list.m_nKind, 2);
+    TypeComment(list, 2, "pump");
+    ChooseKind(list, 0); // stores X03's comment
+    ChooseKind(list, 1);
+    ASSERT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "pump");
+    Command(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
+    platform::test::DialogDriver find(view->m_pFindDlg->GetSafeHwnd(), CFindOperandDlg::IDD);
+    find.SetText(CFindOperandDlg::kOperandEdit, "X03");
+    find.Click(CFindOperandDlg::kFindAll);
+    ASSERT_EQ(view->m_pFindDlg->m_list.GetItemCount(), 1);
+
+    env.Respond().ExpectMessageBox("Modified", IDNO);
+    ASSERT_NE(NewProject(0), nullptr);
+    ASSERT_EQ(ActiveView(), view) << "the window is reused";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    CDocument* pDoc = view->GetDocument();
+    EXPECT_FALSE(pDoc->IsModified());
+    ASSERT_TRUE(Visible(list));
+    EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "") << "the old project's comment is no row";
+    EXPECT_EQ(view->m_pFindDlg->m_list.GetItemCount(), 0);
+    EXPECT_TRUE(view->m_pFindDlg->m_hits.empty());
+    ChooseKind(list, 0);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
+    const CElemNoteGroup* x = view->m_program.m_notes.FindGroup(2);
+    EXPECT_TRUE(x == nullptr || x->GetNote(2).IsEmpty());
+    EXPECT_FALSE(pDoc->IsModified()) << "nothing of the old project was stored";
 }
 
 TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
@@ -383,9 +423,7 @@ TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
 
     // A comment typed on N02 is stored when the kind changes; cleared and stored it goes.
     list.m_list.SetItemText(1, 2, "  pump  ");
-    list.m_cbKind.SetCurSel(3);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(list, 3);
     EXPECT_EQ(list.m_nKind, 4);
     ASSERT_NE(view->m_program.m_notes.FindGroup(7), nullptr);
     EXPECT_STREQ(view->m_program.m_notes.FindGroup(7)->GetNote(1).GetString(), "pump");
