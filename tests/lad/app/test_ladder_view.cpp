@@ -485,6 +485,74 @@ TEST_F(LadderViewTest, ChangeModelWhileSimulatingAsksInTheProgramsWords) {
     Command(ID_SIM_STOP);
 }
 
+// Model files whose second model is a basic one (no N markers, AS, MD, PI, MX, AR, DR, SHIFT or MU): the
+// program folder's files copied into the test folder, that model's record rewritten.
+std::string FolderWithABasicSecondModel(const std::string& folder) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"LORVO.spe", "LORVO.typ", "LORVO2.typ"})
+        fs::copy_file(fs::path(QUARN_BIN_DIR) / name, fs::path(folder) / name, fs::copy_options::overwrite_existing);
+    std::ifstream in(fs::path(folder) / "LORVO.typ");
+    std::string line, out;
+    int record = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("Mode=", 0) == 0)
+            ++record;
+        const size_t eq = line.find('=');
+        const std::string key = eq == std::string::npos ? "" : line.substr(0, eq);
+        if (record == 1 && (key == "N Marker" || key == "AS" || key == "MD" || key == "PID" || key == "MX" ||
+                            key == "AR" || key == "DR" || key == "Shift" || key == "L"))
+            line = key + "=0";
+        out += line + "\n";
+    }
+    in.close();
+    std::ofstream(fs::path(folder) / "LORVO.typ", std::ios::trunc) << out;
+    return folder;
+}
+
+// Change Model to a basic model converts a program of 6-cell lines as the grid switch does (the coil in the
+// sixth cell goes to the fourth); where the switch cannot (a fifth cell in use), the model is refused with its
+// message and nothing changes.
+TEST_F(LadderViewTest, ChangeModelToABasicModelConvertsSixCellLines) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    Command(ID_OPTIONS_6_CELL_LINES);
+    ASSERT_EQ(pView->m_program.m_bWideLines, 1);
+    Command(ID_TOOL_I);
+    input::Click(hView, CellClient(pView, 0, 0));
+    Command(ID_TOOL_Q);
+    input::Click(hView, CellClient(pView, 10, 0));
+    input::PressKey(VK_ESCAPE);
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    ASSERT_EQ(Cell(pView, 0, 5), "\7Q01");
+    const CString strOld = g_strExeDir;
+    const CString strModels = FolderWithABasicSecondModel(env.Folder()).c_str();
+    g_strExeDir = strModels;
+    ASSERT_TRUE(LadModelIsBasic(g_strExeDir, 1));
+    ASSERT_FALSE(LadModelIsBasic(g_strExeDir, 0));
+    // A fifth cell in use: refused, the model and the program stay.
+    std::memcpy(pView->m_program.m_cells + pView->m_program.CellOffset(1, 4), "M05-", 4);
+    const CLadProgram before = pView->m_program;
+    env.Respond().ExpectMessageBox("Can not change to 4-cell lines", IDOK);
+    ExpectModelChoice(1);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 0);
+    EXPECT_TRUE(pView->m_program == before);
+    // The fifth cell cleared: the basic model is taken and the line converted.
+    std::memcpy(pView->m_program.m_cells + pView->m_program.CellOffset(1, 4), "    ", 4);
+    ExpectModelChoice(1);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    g_strExeDir = strOld;
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 1);
+    EXPECT_EQ(pView->m_program.m_bBasicModel, 1);
+    EXPECT_EQ(pView->m_program.m_bWideLines, 0);
+    EXPECT_EQ(pView->m_program.m_nGridLines, 200);
+    EXPECT_EQ(Cell(pView, 0, 0), "I01-");
+    EXPECT_EQ(Cell(pView, 0, 3), "\7Q01") << "the coil of the sixth cell is the fourth cell's";
+}
+
 TEST_F(LadderViewTest, ChangeModel) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
