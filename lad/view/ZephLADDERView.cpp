@@ -837,6 +837,12 @@ void CZephLADDERView::OnPanelView() {
         SetTimer(kTimerMonitorStart, 1000, nullptr);
     }
     m_panel.m_bRunScreen = 1;
+    // The analog tool belongs to the ladder screen: an open one is put away with its place (its command is
+    // greyed on the run screen, whose analog inputs are the panel's own).
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+        m_simAnalogDlg.DestroyWindow();
+    }
     SetScrollSizes(MM_TEXT, m_editor.m_rcLadder.Size());
     if (ILadFrame* pFrame = GetLadFrame()) {
         pFrame->ShowEditToolbars(false);
@@ -1445,7 +1451,7 @@ void CZephLADDERView::OnUpdateInputStatusTool(CCmdUI* pCmdUI) {
 }
 
 void CZephLADDERView::OnSimAnalogTool() {
-    if (SimModelCode() & 0x08)
+    if ((SimModelCode() & 0x08) || m_panel.m_bRunScreen)
         return;
     if (m_simAnalogDlg.GetSafeHwnd()) {
         if (ToolShown(m_simAnalogDlg)) {
@@ -1484,7 +1490,7 @@ void CZephLADDERView::OnSimAnalogTool() {
 }
 
 void CZephLADDERView::OnUpdateSimAnalogTool(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_simulator.m_bSimulation && !(SimModelCode() & 0x08));
+    pCmdUI->Enable(m_simulator.m_bSimulation && !m_panel.m_bRunScreen && !(SimModelCode() & 0x08));
     pCmdUI->SetCheck(ToolShown(m_simAnalogDlg) ? 1 : 0);
 }
 

@@ -223,7 +223,7 @@ public:
     ToolWindowPlace m_placeSwitchPanel;
     CAnalogInputPanelDlg m_analogInDlg{*this};
     ToolWindowPlace m_placeAnalogInput;
-    CHsiModeDlg m_hsInputDlg;
+    CHsiModeDlg m_hsInputDlg{EditorBuild::Lad};
     ToolWindowPlace m_placeHsInput;
     CTempInputPanelDlg m_tempInDlg{*this};
     ToolWindowPlace m_placeTempInput;

@@ -310,6 +310,31 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowSetsTheCountingSteps) {
     Command(ID_SIM_STOP);
 }
 
+// QuarnLAD's range is 0-1000: Set takes 0 (the input counts nothing) without a message; 1001 has the range
+// message and changes neither value.
+TEST_F(LadToolWindowTest, HighSpeedInputWindowTakesZeroToAThousand) {
+    view->DocModel()->m_nModelCode = 0x10;
+    Command(ID_SIM_SIMULATION);
+    Command(ID_VIEW_HS_INPUT);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg));
+    platform::test::DialogDriver d(dlg.GetSafeHwnd(), CHsiModeDlg::IDD);
+    const size_t boxes = env.Respond().Boxes().size();
+    d.SetText(CHsiModeDlg::kValue1Edit, "0");
+    d.SetText(CHsiModeDlg::kValue2Edit, "1000");
+    d.Click(CHsiModeDlg::kApplyButton);
+    EXPECT_EQ(env.Respond().Boxes().size(), boxes) << "no range message for 0";
+    EXPECT_EQ(S().m_hsInputValue[0], 0);
+    EXPECT_EQ(S().m_hsInputValue[1], 1000);
+    env.Respond().ExpectMessageBox("", IDOK);
+    d.SetText(CHsiModeDlg::kValue2Edit, "1001");
+    d.Click(CHsiModeDlg::kApplyButton);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(S().m_hsInputValue[0], 0);
+    EXPECT_EQ(S().m_hsInputValue[1], 1000);
+    Command(ID_SIM_STOP);
+}
+
 TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
     for (int button : {IDCANCEL, IDOK}) {
         bool bRan = false;
