@@ -37,6 +37,8 @@ constexpr UINT kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0
 constexpr UINT kIdsTooManyLines = 61545;
 constexpr UINT kIdsNoNarrowLines = 61773;
 constexpr UINT kIdsNoWideLines = 61772;
+// Lines copied before a switch of the line width are of the other width: they are not pasted.
+constexpr UINT kIdsClipOtherWidth = 61791;
 
 bool IsContactTool(int t) {
     return (t >= 1 && t <= 11) || t == kKindN;
@@ -973,6 +975,10 @@ void CLadderEditor::OnPasteLines() {
         for (int r = 0; r < kDisplayRows; ++r)
             if (m_cellSel[col][r] == 1)
                 p = r, c = col;
+    if (m_lineClip.nLineBytes != m_program.m_nLineBytes) {
+        m_host.ShowEditorMessage(LoadText(kIdsClipOtherWidth));
+        return;
+    }
     if (!PasteLines(m_program, p, m_lineClip, &m_rows)) {
         CString text = LoadText(kIdsTooManyLines);
         if (m_program.m_bWideLines)

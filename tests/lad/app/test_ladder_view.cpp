@@ -203,6 +203,33 @@ TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     EXPECT_EQ(std::string(ActiveView()->m_program.m_cells, 3), "I01");
 }
 
+// Lines copied with 4-cell lines and pasted after the switch to 6-cell lines: the message says why nothing was
+// pasted (it said there were too many lines), and the program stays as it was.
+TEST_F(LadderViewTest, PasteAfterTheLineWidthChangedSaysWhy) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    Command(ID_TOOL_I);
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey(VK_ESCAPE);
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        return ID_LINES_MARK_START;
+    });
+    input::RightClick(hView, CellClient(pView, 0, 0));
+    platform::SetPopupMenuHook(nullptr);
+    Command(ID_LINES_COPY);
+    Command(ID_OPTIONS_6_CELL_LINES);
+    ASSERT_EQ(pView->m_program.m_bWideLines, 1);
+    input::Click(hView, CellClient(pView, 0, 3));
+    const CLadProgram before = pView->m_program;
+    env.Respond().ExpectMessageBox("The lines were copied with another number of cells a line.", IDOK);
+    Command(ID_LINES_PASTE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(pView->m_program == before);
+}
+
 TEST_F(LadderViewTest, LineMenuByMode) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
