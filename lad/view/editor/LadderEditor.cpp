@@ -720,7 +720,11 @@ UINT CLadderEditor::CursorFor(CPoint pt, int event) const {
     UINT id = m_nCursorId;
     if (IsContactTool(tool) || tool == kToolLine)
         id = bContactZone && !bComment ? tc.a : (tool == kToolLine ? 171 : 182);
-    if (IsCoilTool(tool) || tool == kToolDelete || tool == kToolInsertLine) {
+    // The coil tools of this step by event: a press takes the D tool (11) among them, and only a pointer move
+    // the SHIFT tool (32).
+    const bool bCoilStep = (IsCoilTool(tool) && (tool != kKindShift || event == 0)) ||
+                           (tool == kKindD && event == 1) || tool == kToolDelete || tool == kToolInsertLine;
+    if (bCoilStep) {
         if (bCoilZone)
             id = 198;
         else if ((tool >= 12 && tool <= 14) || (event == 0 && ((tool >= 20 && tool <= 24) || tool == 31 ||

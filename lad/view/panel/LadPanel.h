@@ -389,6 +389,9 @@ private:
     // Delete on the program page: the cell or connector cleared; with key-hold the delete-line question (88).
     void ProgramDelete();
     void WriteDeleteLinePrompt();
+    // The answer line of the delete-line and clear-block questions from cell c: "ESC ?   OK ?" (Back keeps, OK
+    // does it).
+    void PutEscOkLine(int c);
     // OK with key-hold: a line inserted when the last line is empty; OK on the question: the line deleted.
     void InsertProgramLine();
     void DeleteProgramLine();

@@ -868,7 +868,7 @@ void CLadPanel::ShowClearBlockQuestion() {
     std::fill(m_lcdCells + w + 32, m_lcdCells + w + 64, kGlyphBlank);
     PutText(w + 32, "CLEAR BLOCK");
     m_lcdCells[w + 44] = kGlyphQuestion;
-    PutText(w + 48, "OK:YES");
+    PutEscOkLine(w + 48);
 }
 
 void CLadPanel::AskClearBlock() {

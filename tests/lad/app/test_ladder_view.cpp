@@ -491,6 +491,16 @@ TEST_F(LadderViewTest, EveryToolCursorLoads) {
     EXPECT_EQ(pView->m_editor.m_nCursorId, 203u);
     input::Move(pView->GetSafeHwnd(), CellClient(pView, 6, 1));
     EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
+    // The D tool over the coil column: 182 on a move and on the release, the coil cursor 198 on the press (a
+    // press counts D among the coil tools).
+    Command(ID_TOOL_D);
+    const CPoint coil = CellClient(pView, 6, 1);
+    input::Move(pView->GetSafeHwnd(), coil);
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 182u);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(coil.x, coil.y));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(coil.x, coil.y));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 182u);
 }
 
 // Change Model while simulating asks first, in the program's own words (its string table holds them under

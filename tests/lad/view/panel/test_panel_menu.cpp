@@ -713,6 +713,7 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         ASSERT_EQ(f.panel.m_nPanelEditMode, 89) << c.kind;
         EXPECT_EQ(f.panel.m_bKeyHold, 0);
         EXPECT_EQ(f.panel.WindowText()[2].substr(0, 17), "CLEAR BLOCK {310}");
+        EXPECT_EQ(f.panel.WindowText()[3], "ESC {310}   OK {310}    ") << "the answer line: Back keeps, OK clears";
         const int modified = f.host.modified, undoSteps = f.host.undoSteps;
         if (c.bOk)
             f.panel.OnPanelOkKey();
