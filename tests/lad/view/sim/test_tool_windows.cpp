@@ -111,16 +111,20 @@ protected:
         CWnd* p = wnd.GetDlgItem(nId);
         return p && p->IsWindowEnabled();
     }
-    // The element list's kind combo set to entry sel, as its selection change reports it.
-    static void ChooseKind(CElemListDlg& list, int sel) {
-        list.m_cbKind.SetCurSel(sel);
+    // The element list's kind combo set to entry nEntry, as its selection change reports it.
+    void ChooseKind(int nEntry) {
+        CElemListDlg& list = view->m_elemListDlg;
+        list.m_cbKind.SetCurSel(nEntry);
         list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
                          (LPARAM)list.m_cbKind.GetSafeHwnd());
     }
-    // A comment typed into the comment cell of row r of the element list: a click, the keys, Enter.
-    void TypeComment(CElemListDlg& list, int r, const char* text) {
+    // In the element list shown: the kind of combo entry nEntry chosen, then a comment typed into the comment
+    // cell of row nRow (a click, the text, Enter).
+    void TypeElemListComment(int nEntry, int nRow, const char* text) {
+        CElemListDlg& list = view->m_elemListDlg;
+        ChooseKind(nEntry);
         CRect rc;
-        ASSERT_TRUE(list.m_list.GetSubItemRect(r, 2, LVIR_BOUNDS, rc));
+        ASSERT_TRUE(list.m_list.GetSubItemRect(nRow, 2, LVIR_BOUNDS, rc));
         platform::test::Click(list.m_list.GetSafeHwnd(), rc.CenterPoint());
         env.Pump();
         platform::test::Type(text);
@@ -350,6 +354,25 @@ TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+// File New keeps the timed stimuli: a rule added in the Simulation Rules dialog is still there in the new
+// project (the model dialog answered, the old project not saved).
+TEST_F(LadToolWindowTest, FileNewKeepsTheTimedStimuli) {
+    env.Respond().Expect(CTreeTabDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Click(CTreeTabDlg::kAddButton);
+        d.Ok();
+    });
+    Command(ID_SIM_RULES);
+    ASSERT_EQ(view->m_program.m_timedStimuli.size(), 1u);
+    const StimulusRecord rule = view->m_program.m_timedStimuli[0];
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    ASSERT_NE(NewProject(0), nullptr);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    view = ActiveView();
+    ASSERT_EQ(view->m_program.m_timedStimuli.size(), 1u);
+    EXPECT_TRUE(view->m_program.m_timedStimuli[0] == rule);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
 // A comment typed into the element list and stored is a change of the project: the project is modified, so
 // File New asks before it drops it. Storing what did not change modifies nothing.
 TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
@@ -359,15 +382,14 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
     CElemListDlg& list = view->m_elemListDlg;
     ASSERT_TRUE(Visible(list));
     // Nothing typed: a kind change and the store-and-close button store nothing new.
-    ChooseKind(list, 1);
+    ChooseKind(1);
     list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
     EXPECT_FALSE(pDoc->IsModified()) << "nothing changed";
     // The comment of X03 typed into its cell, Enter, then the store-and-close button.
     Command(ID_VIEW_ELEMENT_LIST);
     ASSERT_TRUE(Visible(list));
-    ChooseKind(list, 1);
+    TypeElemListComment(1, 2, "pump");
     ASSERT_EQ(list.m_nKind, 2);
-    TypeComment(list, 2, "pump");
     EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "pump");
     EXPECT_FALSE(pDoc->IsModified()) << "typed, not yet stored";
     list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
@@ -382,9 +404,9 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
     // A comment cleared and stored on a kind change is a change too.
     pDoc->SetModifiedFlag(FALSE);
     Command(ID_VIEW_ELEMENT_LIST);
-    ChooseKind(list, 1);
+    ChooseKind(1);
     list.m_list.SetItemText(2, 2, "");
-    ChooseKind(list, 0);
+    ChooseKind(0);
     EXPECT_TRUE(view->m_program.m_notes.FindGroup(2)->GetNote(2).IsEmpty());
     EXPECT_TRUE(pDoc->IsModified());
 }
@@ -397,11 +419,10 @@ TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
     Command(ID_VIEW_ELEMENT_LIST);
     CElemListDlg& list = view->m_elemListDlg;
     ASSERT_TRUE(Visible(list));
-    ChooseKind(list, 1);
+    TypeElemListComment(1, 2, "pump");
     ASSERT_EQ(list.m_nKind, 2);
-    TypeComment(list, 2, "pump");
-    ChooseKind(list, 0); // stores X03's comment
-    ChooseKind(list, 1);
+    ChooseKind(0); // stores X03's comment
+    ChooseKind(1);
     ASSERT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "pump");
     Command(ID_EDIT_FIND);
     ASSERT_NE(view->m_pFindDlg, nullptr);
@@ -420,11 +441,53 @@ TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
     EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "") << "the old project's comment is no row";
     EXPECT_EQ(view->m_pFindDlg->m_list.GetItemCount(), 0);
     EXPECT_TRUE(view->m_pFindDlg->m_hits.empty());
-    ChooseKind(list, 0);
+    ChooseKind(0);
     list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
     const CElemNoteGroup* x = view->m_program.m_notes.FindGroup(2);
     EXPECT_TRUE(x == nullptr || x->GetNote(2).IsEmpty());
     EXPECT_FALSE(pDoc->IsModified()) << "nothing of the old project was stored";
+}
+
+// Operand comments are not in the undo ring: an I01 keyed on the ladder, then a comment typed for X03 in the
+// element list and stored; Edit > Undo takes the I01 back and leaves the comment, Redo brings the I01 again and
+// the comment is still there, and the project saved and opened keeps it.
+TEST_F(LadToolWindowTest, UndoLeavesACommentStoredFromTheElementList) {
+    env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
+    const CPoint scroll = view->GetScrollPosition();
+    platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
+    platform::test::PressKey('I');
+    const CLadProgram& p = view->m_program;
+    ASSERT_EQ(std::string(p.m_cells, 4), "I01-");
+
+    Command(ID_VIEW_ELEMENT_LIST);
+    CElemListDlg& list = view->m_elemListDlg;
+    ASSERT_TRUE(Visible(list));
+    TypeElemListComment(1, 2, "pump"); // X03
+    ASSERT_EQ(list.m_nKind, 2);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
+    auto x03 = [&] {
+        const CElemNoteGroup* g = view->m_program.m_notes.FindGroup(2);
+        return g ? CString(g->GetNote(2)) : CString();
+    };
+    ASSERT_STREQ(x03().GetString(), "pump");
+
+    ASSERT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(std::string(p.m_cells, 3), "   ") << "the contact is taken back";
+    EXPECT_STREQ(x03().GetString(), "pump") << "the comment stays";
+    ASSERT_TRUE(Update(ID_EDIT_REDO).m_bEnabled);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(std::string(p.m_cells, 4), "I01-");
+    EXPECT_STREQ(x03().GetString(), "pump");
+
+    const std::string path = env.Folder() + "/comment-undo.cli";
+    SaveAs(path);
+    ASSERT_NE(NewProject(0), nullptr);
+    view = ActiveView();
+    ASSERT_TRUE(x03().IsEmpty());
+    Open(path);
+    view = ActiveView();
+    EXPECT_STREQ(x03().GetString(), "pump") << "saved with the project";
 }
 
 TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
@@ -448,7 +511,7 @@ TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
 
     // A comment typed on N02 is stored when the kind changes; cleared and stored it goes.
     list.m_list.SetItemText(1, 2, "  pump  ");
-    ChooseKind(list, 3);
+    ChooseKind(3);
     EXPECT_EQ(list.m_nKind, 4);
     ASSERT_NE(view->m_program.m_notes.FindGroup(7), nullptr);
     EXPECT_STREQ(view->m_program.m_notes.FindGroup(7)->GetNote(1).GetString(), "pump");
