@@ -105,6 +105,9 @@ BOOL CZephLADDERDoc::ChooseModel(ModelChoice& choice) {
     dlg.m_bCapacityOk = choice.bCapacityOk;
     if (dlg.DoModal() != IDOK || dlg.m_nModel < 0)
         return FALSE;
+    const int bBasic = LadModelIsBasic(g_strExeDir, dlg.m_nModel) ? 1 : 0;
+    if (choice.fAccept && !choice.fAccept(bBasic))
+        return FALSE;
     m_nModelIndexDoc = dlg.m_nModel;
     m_nModelCode = LadModelCode(dlg.m_nModel) & 0xFF;
     if (m_pModelRec)
@@ -112,7 +115,7 @@ BOOL CZephLADDERDoc::ChooseModel(ModelChoice& choice) {
     choice.nIndex = dlg.m_nModel;
     choice.nOption = dlg.m_nExpansion;
     choice.strName = dlg.m_strModelName;
-    choice.bBasic = LadModelIsBasic(g_strExeDir, dlg.m_nModel) ? 1 : 0;
+    choice.bBasic = bBasic;
     return TRUE;
 }
 

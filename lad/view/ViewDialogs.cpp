@@ -116,10 +116,15 @@ void CZephLADDERView::OnSystemSettings() {
     dlg.m_link.fFirmware = m_session.m_fFirmwareVersion;
     dlg.m_link.strVariant = m_session.m_online.strModuleBrand;
     dlg.m_link.nAltBrand = m_session.m_online.nSwuSetting;
-    dlg.m_onStored = [this](int nStation) {
+    // The project is modified only when OK changed it: a setting, the data register constants the signed choice
+    // converts, the station or the data link words that follow it.
+    const auto before = std::make_unique<CLadProgram>(m_program);
+    const int nStationBefore = RelayDocStationId();
+    dlg.m_onStored = [this, &before, nStationBefore](int nStation) {
         SetRelayDocStationId(nStation);
         UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
-        if (CDocument* pDoc = GetDocument())
+        CDocument* pDoc = GetDocument();
+        if (pDoc && (nStation != nStationBefore || !(m_program == *before)))
             pDoc->SetModifiedFlag(TRUE);
         if (GetSafeHwnd())
             Invalidate(FALSE);

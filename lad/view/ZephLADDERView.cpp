@@ -331,6 +331,13 @@ void CZephLADDERView::ResetView() {
     if (m_pCompareDlg && m_pCompareDlg->GetSafeHwnd())
         m_pCompareDlg->DestroyWindow();
     m_pCompareDlg.reset();
+    // The windows that show the old program's elements take the new one: the element list's rows and
+    // comments, the Find window's Find All rows, the Replace window's last match.
+    m_elemListDlg.ProgramReplaced();
+    if (m_pFindDlg)
+        m_pFindDlg->ForgetHits();
+    if (m_pReplaceDlg)
+        m_pReplaceDlg->m_nMatchIndex = -1;
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())
@@ -830,6 +837,12 @@ void CZephLADDERView::OnPanelView() {
         SetTimer(kTimerMonitorStart, 1000, nullptr);
     }
     m_panel.m_bRunScreen = 1;
+    // The analog tool belongs to the ladder screen: an open one is put away with its place (its command is
+    // greyed on the run screen, whose analog inputs are the panel's own).
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+        m_simAnalogDlg.DestroyWindow();
+    }
     SetScrollSizes(MM_TEXT, m_editor.m_rcLadder.Size());
     if (ILadFrame* pFrame = GetLadFrame()) {
         pFrame->ShowEditToolbars(false);
@@ -906,6 +919,8 @@ int ToolOfCommand(UINT nId) {
 
 constexpr UINT kLineMenu = 216;
 constexpr UINT kIdsViewCaption = 61519;
+// "Can not change to 4-cell lines: ..." (the grid switch's refusal, also a basic model's).
+constexpr UINT kIdsNoNarrowLines = 61773;
 constexpr UINT kIdsDeleteLine = 61516, kIdsDeleteLineCaption = 61517;
 
 } // namespace
@@ -1163,15 +1178,29 @@ void CZephLADDERView::OnChangeModel() {
         const BlockUsedFn used = [&usage](LadTable t, int n) { return usage.Used(t, n); };
         choice.bCapacityOk = !m_program.m_bWideLines && CheckOldImageLimits(m_program, used).bFits ? 1 : 0;
     }
+    // A basic model has 4-cell lines only: a program of 6-cell lines is converted as the grid switch converts
+    // it, or, where it cannot be (lines 200-299 or the fifth and sixth cells in use), the model is refused with
+    // the grid switch's message and nothing changes.
+    choice.fAccept = [this](int bBasic) {
+        if (!bBasic || !m_program.m_bWideLines)
+            return true;
+        const auto trial = std::make_unique<CLadProgram>(m_program);
+        if (SwitchToNarrowLines(*trial) != GridSwitch::Refused)
+            return true;
+        CString text;
+        text.LoadString(kIdsNoNarrowLines);
+        ShowEditorMessage(text);
+        return false;
+    };
     if (!pDoc->ChooseModel(choice))
         return;
     // The document took the model index and code; the view the expansion option, the basic flag and the grid.
     m_program.m_sysSettings[6] = choice.nOption;
     SetStatusPane(4, choice.strName);
     SetModified();
+    if (choice.bBasic && m_program.m_bWideLines)
+        m_editor.OnGridVariant(false);
     m_program.m_bBasicModel = choice.bBasic ? 1 : 0;
-    if (m_program.m_bBasicModel)
-        m_program.m_bWideLines = 0;
     m_program.SetGridGeometry();
     // Comment rows keep their rows: the row count is the new grid plus them.
     m_program.m_nLineCount = std::min(kDisplayRows, m_program.m_nGridLines + m_program.CommentRowCount());
@@ -1434,7 +1463,7 @@ void CZephLADDERView::OnUpdateInputStatusTool(CCmdUI* pCmdUI) {
 }
 
 void CZephLADDERView::OnSimAnalogTool() {
-    if (SimModelCode() & 0x08)
+    if ((SimModelCode() & 0x08) || m_panel.m_bRunScreen)
         return;
     if (m_simAnalogDlg.GetSafeHwnd()) {
         if (ToolShown(m_simAnalogDlg)) {
@@ -1473,7 +1502,7 @@ void CZephLADDERView::OnSimAnalogTool() {
 }
 
 void CZephLADDERView::OnUpdateSimAnalogTool(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_simulator.m_bSimulation && !(SimModelCode() & 0x08));
+    pCmdUI->Enable(m_simulator.m_bSimulation && !m_panel.m_bRunScreen && !(SimModelCode() & 0x08));
     pCmdUI->SetCheck(ToolShown(m_simAnalogDlg) ? 1 : 0);
 }
 

@@ -244,7 +244,7 @@ void CBlockPageC::ShowEntry(int nIndex) {
         if (mode >= 1 && mode <= 8)
             m_strValue.Format("%.6d", m_pHost->LiveValue(kKindC, nIndex));
     }
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindC, nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
     m_edValueA.SetText(m_strConstA);
     m_edValueB.SetText(m_strConstB);

@@ -617,7 +617,7 @@ void CLadMonitor::RefreshLineParams(int nLine) {
             if (i >= 240)
                 break;
             const BYTE* e = EntryOf(m_program, LadTable::DR, 10, i, 240);
-            const bool bSigned = m_state.m_nDrSigned != 0;
+            const bool bSigned = m_program.SignedValues();
             m_state.m_runDR[i].nSource =
                 param(e[1], e[2], e[3], kFormValueSlot, 0, bSigned ? -32768 : 0, bSigned ? 32767 : 65535);
             break;

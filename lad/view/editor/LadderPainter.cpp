@@ -102,11 +102,14 @@ CString CLadderEditor::SelectedCellText(int column, int row) const {
     return s;
 }
 
-void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc) {
+void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc, CFont& large) {
     const int L = m_rcLadder.left, S = rc.top;
+    // The labels in the font selected (the small one), the selected operand and its comment in the large one.
     pDC->SetTextColor(kGreen);
     pDC->TextOut(L + 5, S + 1, Text(kIdsOperand));
     pDC->TextOut(L + 5, S + 18, Text(kIdsComment));
+    const int labelEnd = L + 5 + pDC->GetTextExtent(Text(kIdsComment)).cx;
+    CFont* pLabelFont = pDC->SelectObject(&large);
     int col = 0, row = 0;
     for (int c = 0; c < kSelColumns; ++c)
         for (int r = 0; r < std::min(m_program.m_nLineCount, kDisplayRows); ++r)
@@ -119,10 +122,11 @@ void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc) {
         if (nLine != kNoLine && (col % 2 == 0 || col == CoilColumn())) {
             const int pos = nLine * LineBytes() + (col == CoilColumn() ? LineBytes() - 3 : (col / 2) * 4);
             // The comment stands at its column, or right of its label where the label reaches further.
-            const int x = std::max(L + 60, L + 5 + pDC->GetTextExtent(Text(kIdsComment)).cx + 6);
+            const int x = std::max(L + 60, labelEnd + 6);
             pDC->TextOut(x, S + 18, GetCellNote(m_program, pos));
         }
     }
+    pDC->SelectObject(pLabelFont);
     pDC->SetTextColor(kBlack);
 }
 
@@ -252,7 +256,7 @@ void CLadderEditor::PaintLadder(CDC* pDC, const CRect& rcVisible) {
         pDC->LineTo(bWide ? right : x0 + 412, 82 + kRowPixels * i);
     }
     pDC->SetBkMode(TRANSPARENT);
-    PaintHeader(pDC, rcVisible);
+    PaintHeader(pDC, rcVisible, large);
     pDC->SelectObject(&large);
     if (m_bViewOpt1)
         PaintOperandRows(pDC, rcVisible);

@@ -325,7 +325,6 @@ public:
     int m_savedCellGlyphs[4] = {};
     int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
-    int m_bSignedDR = 0;       // the relay keeps signed data register values
     int m_nEditField = 0;      // a value page's mode digit was stepped: OK stores the mode
     int m_bValueFieldAlt = 0;  // the two-page blocks show their other half of values
     int m_bTwoPageBlock = 0;   // a PI or AR value page is shown
@@ -398,6 +397,9 @@ private:
     // Delete on the program page: the cell or connector cleared; with key-hold the delete-line question (88).
     void ProgramDelete();
     void WriteDeleteLinePrompt();
+    // The answer line of the delete-line and clear-block questions from cell c: "ESC ?   OK ?" (Back keeps, OK
+    // does it).
+    void PutEscOkLine(int c);
     // OK with key-hold: a line inserted when the last line is empty; OK on the question: the line deleted.
     void InsertProgramLine();
     void DeleteProgramLine();
@@ -575,6 +577,8 @@ public:
     void StepOperandDigit(bool bUp);
     int OperandKindCode(int a) const;
     int LcdFieldToParam(int c, int width) const;
+    // The relay keeps signed data register values: the program's system setting, read at each use.
+    bool SignedDR() const { return m_program.SignedValues(); }
 
 private:
     int EncodeParamRefCells(int a) const;
@@ -615,6 +619,11 @@ private:
     void CycleHmiSetValueKind();
     void MoveHmiCursor(bool bRight);
     void StepHmiField(bool bUp);
+    // An analog output's value on an HMI page (digits in columns 6, 7, 9 and 10 of the cursor's line): the
+    // highest value output n (1-4) takes, in hundredths (20.00 mA for a current output, else 10.00 V), and the
+    // step of the digit under the cursor that never leaves 0 to that limit.
+    int AnalogOutputLimit(int n);
+    void StepAnalogOutputDigit(int n, bool bUp);
     void CommitHmiEdit();
     void SendHmiParamWrite(char kind, int n);
 

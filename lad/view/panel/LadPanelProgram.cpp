@@ -627,10 +627,14 @@ void CLadPanel::WriteDeleteLinePrompt() {
     std::fill(m_lcdCells + row, m_lcdCells + row + 32, kGlyphBlank);
     PutText(row, "DEL LINE");
     PutText(row + 9, Format("%.3d", m_nLcdCursor / 16 + 1).c_str());
-    PutText(row + 16, "ESC");
-    m_lcdCells[row + 20] = 310;
-    PutText(row + 24, "OK");
-    m_lcdCells[row + 27] = 310;
+    PutEscOkLine(row + 16);
+}
+
+void CLadPanel::PutEscOkLine(int c) {
+    PutText(c, "ESC");
+    m_lcdCells[c + 4] = 310;
+    PutText(c + 8, "OK");
+    m_lcdCells[c + 11] = 310;
 }
 
 void CLadPanel::InsertProgramLine() {

@@ -203,6 +203,33 @@ TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     EXPECT_EQ(std::string(ActiveView()->m_program.m_cells, 3), "I01");
 }
 
+// Lines copied with 4-cell lines and pasted after the switch to 6-cell lines: the message says why nothing was
+// pasted (it said there were too many lines), and the program stays as it was.
+TEST_F(LadderViewTest, PasteAfterTheLineWidthChangedSaysWhy) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    Command(ID_TOOL_I);
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey(VK_ESCAPE);
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        return ID_LINES_MARK_START;
+    });
+    input::RightClick(hView, CellClient(pView, 0, 0));
+    platform::SetPopupMenuHook(nullptr);
+    Command(ID_LINES_COPY);
+    Command(ID_OPTIONS_6_CELL_LINES);
+    ASSERT_EQ(pView->m_program.m_bWideLines, 1);
+    input::Click(hView, CellClient(pView, 0, 3));
+    const CLadProgram before = pView->m_program;
+    env.Respond().ExpectMessageBox("The lines were copied with another number of cells a line.", IDOK);
+    Command(ID_LINES_PASTE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(pView->m_program == before);
+}
+
 TEST_F(LadderViewTest, LineMenuByMode) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -566,6 +593,16 @@ TEST_F(LadderViewTest, EveryToolCursorLoads) {
     EXPECT_EQ(pView->m_editor.m_nCursorId, 203u);
     input::Move(pView->GetSafeHwnd(), CellClient(pView, 6, 1));
     EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
+    // The D tool over the coil column: 182 on a move and on the release, the coil cursor 198 on the press (a
+    // press counts D among the coil tools).
+    Command(ID_TOOL_D);
+    const CPoint coil = CellClient(pView, 6, 1);
+    input::Move(pView->GetSafeHwnd(), coil);
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 182u);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(coil.x, coil.y));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(coil.x, coil.y));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 182u);
 }
 
 // Change Model while simulating asks first, in the program's own words (its string table holds them under
@@ -585,6 +622,74 @@ TEST_F(LadderViewTest, ChangeModelWhileSimulatingAsksInTheProgramsWords) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 1);
     Command(ID_SIM_STOP);
+}
+
+// Model files whose second model is a basic one (no N markers, AS, MD, PI, MX, AR, DR, SHIFT or MU): the
+// program folder's files copied into the test folder, that model's record rewritten.
+std::string FolderWithABasicSecondModel(const std::string& folder) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"LORVO.spe", "LORVO.typ", "LORVO2.typ"})
+        fs::copy_file(fs::path(QUARN_BIN_DIR) / name, fs::path(folder) / name, fs::copy_options::overwrite_existing);
+    std::ifstream in(fs::path(folder) / "LORVO.typ");
+    std::string line, out;
+    int record = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("Mode=", 0) == 0)
+            ++record;
+        const size_t eq = line.find('=');
+        const std::string key = eq == std::string::npos ? "" : line.substr(0, eq);
+        if (record == 1 && (key == "N Marker" || key == "AS" || key == "MD" || key == "PID" || key == "MX" ||
+                            key == "AR" || key == "DR" || key == "Shift" || key == "L"))
+            line = key + "=0";
+        out += line + "\n";
+    }
+    in.close();
+    std::ofstream(fs::path(folder) / "LORVO.typ", std::ios::trunc) << out;
+    return folder;
+}
+
+// Change Model to a basic model converts a program of 6-cell lines as the grid switch does (the coil in the
+// sixth cell goes to the fourth); where the switch cannot (a fifth cell in use), the model is refused with its
+// message and nothing changes.
+TEST_F(LadderViewTest, ChangeModelToABasicModelConvertsSixCellLines) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    Command(ID_OPTIONS_6_CELL_LINES);
+    ASSERT_EQ(pView->m_program.m_bWideLines, 1);
+    Command(ID_TOOL_I);
+    input::Click(hView, CellClient(pView, 0, 0));
+    Command(ID_TOOL_Q);
+    input::Click(hView, CellClient(pView, 10, 0));
+    input::PressKey(VK_ESCAPE);
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    ASSERT_EQ(Cell(pView, 0, 5), "\7Q01");
+    const CString strOld = g_strExeDir;
+    const CString strModels = FolderWithABasicSecondModel(env.Folder()).c_str();
+    g_strExeDir = strModels;
+    ASSERT_TRUE(LadModelIsBasic(g_strExeDir, 1));
+    ASSERT_FALSE(LadModelIsBasic(g_strExeDir, 0));
+    // A fifth cell in use: refused, the model and the program stay.
+    std::memcpy(pView->m_program.m_cells + pView->m_program.CellOffset(1, 4), "M05-", 4);
+    const CLadProgram before = pView->m_program;
+    env.Respond().ExpectMessageBox("Can not change to 4-cell lines", IDOK);
+    ExpectModelChoice(1);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 0);
+    EXPECT_TRUE(pView->m_program == before);
+    // The fifth cell cleared: the basic model is taken and the line converted.
+    std::memcpy(pView->m_program.m_cells + pView->m_program.CellOffset(1, 4), "    ", 4);
+    ExpectModelChoice(1);
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    g_strExeDir = strOld;
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 1);
+    EXPECT_EQ(pView->m_program.m_bBasicModel, 1);
+    EXPECT_EQ(pView->m_program.m_bWideLines, 0);
+    EXPECT_EQ(pView->m_program.m_nGridLines, 200);
+    EXPECT_EQ(Cell(pView, 0, 0), "I01-");
+    EXPECT_EQ(Cell(pView, 0, 3), "\7Q01") << "the coil of the sixth cell is the fourth cell's";
 }
 
 TEST_F(LadderViewTest, ChangeModel) {

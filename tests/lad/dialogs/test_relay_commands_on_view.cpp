@@ -147,6 +147,22 @@ TEST_F(RelayCommandsOnViewTest, UndoKeepsTheSendingLinksOnTheStationStoredSince)
         EXPECT_EQ(p.m_tblL[1 + 10 * (n - 1) + 4], 0x57) << "L" << n << " after Redo";
 }
 
+// OK with nothing changed sends the settings but leaves the project unmodified; a setting changed marks it.
+TEST_F(RelayCommandsOnViewTest, SystemSettingsMarksTheProjectOnlyWhenSomethingChanged) {
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_FALSE(RelayRequests(relay).empty()) << "the settings still went to the relay";
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) {
+        d.Click(CSystemSetDlg::kSetting0);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
 // The link poll takes the relay's model (code 0x30, with data links) and the sending links follow the
 // project's station (1: group 1, word 09).
 TEST_F(RelayCommandsOnViewTest, LinkPollTakesTheRelaysModelAndMovesTheSendingLinks) {

@@ -107,6 +107,15 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     // The comment stands on the label's line, right of the label (60 where the label ends before it).
     const auto labels = dc.CallsWhere([](const DcCall& c) { return c.name == "TextOut" && c.args[1] == "18"; });
     ASSERT_EQ(labels.size(), 2u);
+    // The labels in the small font (14 high), the operand and its comment in the large one (16 high, 8 wide).
+    const auto operand = dc.CallsWhere([](const DcCall& c) {
+        return c.name == "TextOut" && c.args[0] == "120" && c.args[1] == "1";
+    });
+    ASSERT_FALSE(operand.empty());
+    EXPECT_EQ(operand[0].attributes.fontHeight, 16);
+    EXPECT_EQ(operand[0].attributes.fontWidth, 8);
+    EXPECT_EQ(labels[0].attributes.fontHeight, 14);
+    EXPECT_EQ(labels[1].attributes.fontHeight, 16);
     const std::string label = labels[0].args[2].substr(1, labels[0].args[2].size() - 2);
     EXPECT_EQ(label, "Comment");
     EXPECT_EQ(labels[0].args[0], "5");
