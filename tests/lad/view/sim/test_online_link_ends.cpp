@@ -175,24 +175,6 @@ protected:
         module.Stop();
         LadOnlineViewTest::TearDown();
     }
-    // Ctrl+L, the dialog as `choose` leaves it, OK, and the "linked" message acknowledged.
-    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) {
-        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
-            choose(d);
-            d.Ok();
-        });
-        env.Respond().ExpectMessageBox("", IDOK); // linked
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-    // Ctrl+L and Close Link in the dialog.
-    void CloseLink() {
-        env.Respond().Expect(kLinkComPortTemplate,
-                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-
     relayemu::ModuleResponder module;
 };
 
@@ -200,7 +182,7 @@ protected:
 // chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.
 TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
-    Link([&](platform::test::DialogDriver& d) {
+    LinkByDialog([&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
         EXPECT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
         EXPECT_FALSE(d.IsVisible(linkdlg::kModuleCombo));
@@ -213,7 +195,7 @@ TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);
     EXPECT_EQ(view->m_session.m_bNetLink, 1);
 
-    CloseLink();
+    CloseLinkByDialog();
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
@@ -241,12 +223,12 @@ TEST_F(LadLinkDialogTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified)
         SCOPED_TRACE(c.nRelayCode);
         relay.SetModelCode(c.nRelayCode);
         view->GetDocument()->SetModifiedFlag(FALSE);
-        Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+        LinkByDialog([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
         EXPECT_EQ(DocModel()->m_nModelCode & 0xFF, c.nRelayCode);
         EXPECT_EQ(view->GetDocument()->IsModified(), c.bModified);
-        CloseLink();
+        CloseLinkByDialog();
         ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     }
 }
