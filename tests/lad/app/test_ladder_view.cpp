@@ -503,7 +503,7 @@ TEST_F(LadderViewTest, ChangeModel) {
     EXPECT_EQ(ActiveDoc()->m_nModelCode, LadModelCode(2) & 0xFF);
     EXPECT_EQ(Pane(4), " Model:" + ActiveDoc()->ModelName(2));
     EXPECT_TRUE(ActiveDoc()->IsModified());
-    EXPECT_EQ(pView->m_program.m_bBasicModel, LadModelIsBasic(g_strExeDir, 2) ? 1 : 0);
+    EXPECT_EQ(pView->m_program.m_bBasicModel, 0) << "the plain capacity file stays chosen";
     EXPECT_EQ(pView->m_program.m_nLineCount, pView->m_program.m_nGridLines + 1);
     EXPECT_EQ(pView->m_program.Comment(0, 0), "kept");
     EXPECT_EQ(pView->m_editor.m_nFreeCells, 4 * pView->m_program.m_nGridLines);
@@ -513,30 +513,55 @@ TEST_F(LadderViewTest, ChangeModel) {
     Command(ID_OPTIONS_CHANGE_MODEL);
     EXPECT_EQ(env.Respond().DialogCount(kModelDialog), dialogs);
     pView->m_session.m_bCommPoll = 0;
-    // The dialog learns whether the program fits the older image: a program of 6-cell lines does not.
-    int capacity = -1;
-    auto capture = [&capacity](platform::test::DialogDriver& d) {
-        if (auto* pDlg = dynamic_cast<CModelSelectDlg*>(d.Dialog()))
-            capacity = pDlg->m_bCapacityOk;
+    // The capacity-file list: preset to the plain file, and open to the second file (the basic model's, of
+    // firmware 2.5 and below) only while the program fits the older program image; a timer 16 or 6-cell lines
+    // do not.
+    struct Shown {
+        int nSel = -2;
+        bool bEnabled = false;
+    } shown;
+    auto capture = [&shown](platform::test::DialogDriver& d) {
+        shown.nSel = (int)::SendMessage(::GetDlgItem(d.Dialog()->GetSafeHwnd(), kTypFileCombo), CB_GETCURSEL, 0, 0);
+        shown.bEnabled = d.IsEnabled(kTypFileCombo);
         d.Cancel();
     };
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, 1);
-    // A timer 16 is beyond the older image's limits.
+    EXPECT_EQ(shown.nSel, 0);
+    EXPECT_TRUE(shown.bEnabled);
     char* coil = pView->m_program.m_cells + pView->m_program.CellOffset(0, 3);
     char saved[4];
     std::memcpy(saved, coil, 4);
     std::memcpy(coil, "\x07T10", 4);
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
+    EXPECT_EQ(shown.nSel, 0);
+    EXPECT_FALSE(shown.bEnabled) << "a timer 16 does not fit the older image";
     std::memcpy(coil, saved, 4);
     pView->m_program.m_bWideLines = 1;
     pView->m_program.SetGridGeometry();
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
+    EXPECT_FALSE(shown.bEnabled) << "6-cell lines do not fit the older image";
+    pView->m_program.m_bWideLines = 0;
+    pView->m_program.SetGridGeometry();
+
+    // The second file chosen: a basic model of 200 lines; the next Change Model shows that choice, open to
+    // go back to the plain file, which gives the full model of 300 lines again.
+    for (int nTypFile : {1, 0}) {
+        SCOPED_TRACE(nTypFile);
+        env.Respond().Expect(kModelDialog, [nTypFile](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(kTypFileCombo, nTypFile);
+            d.Ok();
+        });
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_EQ(pView->m_program.m_bBasicModel, nTypFile);
+        EXPECT_EQ(pView->m_program.m_nGridLines, nTypFile ? 200 : 300);
+        env.Respond().Expect(kModelDialog, capture);
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_EQ(shown.nSel, nTypFile);
+        EXPECT_TRUE(shown.bEnabled);
+    }
 }
 
 } // namespace
