@@ -161,6 +161,40 @@ TEST_F(Painters, ACoilCommentEndsAtTheRightRail) {
     EXPECT_EQ(beyond, 0) << "nothing of it beyond the rail";
 }
 
+// Each operand row's label shows its letter and its colon: the colon right of the letter's own width (M, Q, C,
+// G, H, D are wider than the numbers' 9-pixel places, and covered it there) and starting before the first
+// number at 18 pixels.
+TEST_F(Painters, OperandRowLabelsShowTheirColons) {
+    platform::test::UiEnvironment env;
+    RecordingDC dc(1200, 900);
+    Paint(dc);
+    CFont large;
+    large.CreateFont(16, 8, 0, 0, 100, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "System");
+    CFont* pOld = dc.SelectObject(&large);
+    const int colon = dc.GetTextExtent(":").cx;
+    int nLabels = 0;
+    for (const char* letter : {"I", "Z", "X", "Q", "Y", "M", "T", "C", "R", "G", "H", "L", "D"}) {
+        SCOPED_TRACE(letter);
+        const int width = dc.GetTextExtent(letter).cx;
+        const auto at = dc.CallsWhere([&](const DcCall& c) {
+            return c.name == "TextOut" && c.args[0] == "5" && c.args[2] == std::string("\"") + letter + "\"";
+        });
+        ASSERT_EQ(at.size(), 1u);
+        const std::string y = at[0].args[1];
+        const auto colons = dc.CallsWhere([&](const DcCall& c) {
+            return c.name == "TextOut" && c.args[1] == y && c.args[2] == "\":\"";
+        });
+        ASSERT_EQ(colons.size(), 1u);
+        const int x = std::stoi(colons[0].args[0]);
+        EXPECT_GE(x, 5 + width) << "the colon right of the letter";
+        EXPECT_LT(x + colon / 2, 5 + 18) << "its dots left of the first number";
+        ++nLabels;
+    }
+    dc.SelectObject(pOld);
+    EXPECT_EQ(nLabels, 13);
+}
+
 TEST_F(Painters, OriginForBothWidths) {
     struct Case {
         int width;
