@@ -421,7 +421,10 @@ void CLadPanel::SimulationSwitched(bool bRun) {
         LeavePanelEdit(true);
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && !bRun)
         UpdateLcdContactGlyphs();
-    if (m_nPanelLevel == 1 && !m_bReturnPending && !m_bPasswordPrompt && !m_bPanelPasswordPage) {
+    // The stop ends an HMI page shown by hand; a start leaves one on show.
+    if (!bRun)
+        m_bHmiShown = 0;
+    if (m_nPanelLevel == 1 && !m_bHmiShown && !m_bReturnPending && !m_bPasswordPrompt && !m_bPanelPasswordPage) {
         BuildLcdScreen();
         m_nCurHmiPage = 45 - m_nMenuItem;
     }
