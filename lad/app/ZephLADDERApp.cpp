@@ -298,7 +298,8 @@ void CZephLADDERApp::OnFileNew() {
             AfxMessageBox(LoadText(IDS_LINK_CLOSED), MB_OK);
             if (g_link.IsOpen())
                 g_link.Close();
-            pView->m_session.m_bCommPoll = 0;
+            // The link state and firmware panes follow the link closed.
+            pView->m_session.SetLinked(FALSE);
         }
         pView->SetFocus();
         pView->m_program.m_sysSettings[6] = m_nModelOption;

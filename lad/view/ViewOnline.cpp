@@ -755,9 +755,14 @@ void CZephLADDERView::OnEndOnline() {
         m_simulator.OnSimulation();
     if (m_session.m_bMonitor) {
         // Nothing is sent: the monitor ends here only.
+        const bool bRelayRuns = !m_bRunPending;
         m_session.OnMonitor();
         m_bRunPending = 0;
         MonitorEnded(true);
+        // The relay runs on without the monitor: the state pane says so, not "Stop". A relay whose run frame
+        // was still to follow a read has not been started.
+        if (bRelayRuns)
+            SetStatusPane(2, Loaded(kStrPaneRun));
     }
     RepaintView();
 }

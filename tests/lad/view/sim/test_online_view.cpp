@@ -178,6 +178,7 @@ TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {
     EXPECT_EQ(Count("ST"), 0);
     EXPECT_TRUE(relay.Running());
     EXPECT_EQ(S().m_simQ[0], 0);
+    EXPECT_GE(Pane(2).Find(run), 0) << "the relay runs on: " << Pane(2).GetString();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
