@@ -73,6 +73,28 @@ TEST_F(LadderViewTest, CoilToolAndDoubleClickOpenTheBlockTable) {
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
 }
 
+// The operand dialog opens ready for the number: a contact placed with the I tool opens it on I01 with the
+// focus in the number list, so the keys typed at once choose the number (5 opens the list on 05, Enter closes
+// it there: I05) without a Tab first.
+TEST_F(LadderViewTest, TheOperandDialogTakesTheNumberTypedAtOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    bool bFocused = false;
+    env.Respond().Expect(159, [&](platform::test::DialogDriver& d) {
+        bFocused = d.HasFocus(1002) != FALSE;
+        d.Press('5'); // the list opens on 05
+        d.Press(VK_RETURN); // and closes on it
+        d.Ok();
+    });
+    Command(ID_TOOL_I);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(bFocused) << "the number list has the focus";
+    EXPECT_EQ(Cell(pView, 0, 0), "I05-");
+}
+
 // A double click on a comment row opens the line comment dialog on the row's four texts (each kept at 51
 // characters); OK stores them in the row's slots, cleared first, moves the cursor down, marks the project and
 // is one undo step; OK without a change is none, Cancel changes nothing.
