@@ -8,6 +8,7 @@
 #include "common/panel/PanelTables.h"
 #include "platform/testing/Input.h"
 
+#include <cstring>
 #include <string>
 
 namespace lad::test {
@@ -93,6 +94,36 @@ TEST_F(LadRunScreenTest, SimulationSwitchesTheMenuBetweenItsStopAndRunForms) {
     EXPECT_EQ(P().m_nPanelMenu, 1) << "STOP line 0: the program page";
     EXPECT_EQ(view->m_session.m_bWriting, 0);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// An HMI page shown by hand (Select held at the display level) while the simulation runs ends with the
+// simulation's stop: the display page is shown again, and Back from it opens the main menu at once.
+TEST_F(LadRunScreenTest, TheSimulationsStopEndsAnHmiPageShownByHand) {
+    // HMI page 1 set up (display mode 1), a text on its first line.
+    CLadProgram& p = view->m_program;
+    p.m_tblH[1 + 1] = 0x10;
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    std::memcpy(p.m_hmiPages[1], "PUMP ROOM", 9);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    const CPoint pt = P().KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
+    platform::test::Press(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+    for (int ms = 0; ms < 5000 && !P().m_bHmiShown; ms += 50) {
+        Advance(50);
+        env.Pump();
+    }
+    platform::test::Release(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+    ASSERT_EQ(P().m_bHmiShown, 1) << "Select held shows the pages";
+    ASSERT_EQ(P().WindowText()[0].substr(0, 9), "PUMP ROOM");
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(P().m_bHmiShown, 0);
+    EXPECT_EQ(P().m_nPanelLevel, 1);
+    EXPECT_NE(P().WindowText()[0].substr(0, 9), "PUMP ROOM") << "the display page";
+    Numpad(1);
+    EXPECT_EQ(P().m_nPanelLevel, 2) << "Back from the display page: the main menu";
+    EXPECT_EQ(P().m_nPanelMenu, 0);
 }
 
 // A cell being keyed on the program page, or the delete-line question, ends as Back ends it when the
