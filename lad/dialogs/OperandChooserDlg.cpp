@@ -101,6 +101,12 @@ BOOL COperandChooserDlg::OnInitDialog() {
     m_toolTip.Activate(TRUE);
     m_toolTip.AddTool(GetDlgItem(kNote), m_strNote);
     UpdateData(FALSE);
+    // The number is what the user types first: a tab with numbers opens with the focus in their list, where the
+    // keys choose one; the other tabs keep the first control's focus.
+    if (m_number.IsWindowEnabled()) {
+        m_number.SetFocus();
+        return FALSE;
+    }
     return TRUE;
 }
 

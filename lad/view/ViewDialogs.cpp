@@ -458,6 +458,12 @@ void CZephLADDERView::OnEditReplace() {
     m_pReplaceDlg->ShowWindow(SW_SHOW);
 }
 
+void CZephLADDERView::HideFindWindows() {
+    for (CWnd* pWnd : {static_cast<CWnd*>(m_pFindDlg.get()), static_cast<CWnd*>(m_pReplaceDlg.get())})
+        if (pWnd && pWnd->GetSafeHwnd() && pWnd->IsWindowVisible())
+            pWnd->ShowWindow(SW_HIDE);
+}
+
 void CZephLADDERView::OnUpdateEditFind(CCmdUI* pCmdUI) {
     pCmdUI->Enable(!m_panel.m_bRunScreen && !m_session.m_bMonitor && !m_simulator.m_bSimulation);
 }

@@ -864,8 +864,26 @@ void CZephLADDERView::OnUpdatePanelView(CCmdUI* pCmdUI) {
 void CZephLADDERView::OnLadderView() {
     if (!m_panel.m_bRunScreen)
         return;
-    m_panel.m_bRunScreen = 0;
     KillTimer(kTimerPanelBlink);
+    // What was being keyed on the panel ends as Back ends it, and the panel starts again from its first
+    // display page when the run screen comes back.
+    m_panel.LeavePanelEdit();
+    m_panel.ResetMenuPosition();
+    // The analog tool takes the values the panel's steppers set.
+    if (m_simulator.m_bSimulation && m_simAnalogDlg.GetSafeHwnd()) {
+        for (int g = 0; g < 4; ++g)
+            m_simAnalogDlg.SetChannelValue(g, m_panel.m_analogValues[g]);
+        m_simAnalogDlg.ShowWindow(SW_SHOW);
+    }
+    m_panel.m_bRunScreen = 0;
+    // The ladder's tools: the input status tool the run screen hid, without the run screen's high-speed
+    // input window.
+    if (m_inputStatusDlg.GetSafeHwnd()) {
+        m_inputStatusDlg.ShowWindow(SW_SHOW);
+        m_inputStatusDlg.RefreshButtons();
+    }
+    if (m_hsInputDlg.GetSafeHwnd())
+        m_hsInputDlg.ShowWindow(SW_HIDE);
     if (ILadFrame* pFrame = GetLadFrame()) {
         pFrame->ShowEditToolbars(true);
         pFrame->RecalcFrameLayout();
@@ -1362,7 +1380,7 @@ int CZephLADDERView::SimStationId() {
 
 void CZephLADDERView::SimulationSwitched(bool bOn) {
     m_panel.LayoutPanel(1, 0, 0);
-    m_panel.ProgramRunSwitched(bOn);
+    m_panel.SimulationSwitched(bOn);
     // Switched off, the ladder shows no live states.
     if (!bOn)
         m_live = LadLiveState();

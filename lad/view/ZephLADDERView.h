@@ -288,6 +288,9 @@ public:
     // Edit Replace (57641): the modeless Replace window, made on first use; greyed as Find is.
     afx_msg void OnEditReplace();
     std::unique_ptr<CReplaceDlg> m_pReplaceDlg;
+    // File New, Open and the recent files first hide the Find and Replace windows: they searched the
+    // project that goes.
+    void HideFindWindows();
     // Edit > Analog Outputs (32872): the four channels; OK writes them and marks the document; greyed while
     // monitoring.
     afx_msg void OnEditAnalogOutputs();

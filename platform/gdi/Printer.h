@@ -25,7 +25,7 @@ struct PrinterSettings {
     short orientation = DMORIENT_PORTRAIT; // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
     int dpi = 300;
     double marginMillimetres = 0; // unprintable border on each side
-    std::string outputPath;       // the PDF file; empty: "quarn-print.pdf" in the temporary folder
+    std::string outputPath;       // the PDF file; empty: DefaultPrintOutputPath()
     std::string printer;          // a print server's destination; empty: the PDF printer (a file)
     int copies = 1;               // copies a destination prints (the PDF file holds one)
     bool rasterPages = false;     // pages as one picture each, as the printer made them before its vector pages
@@ -34,7 +34,9 @@ struct PrinterSettings {
     bool keepPagePictures = false;
 };
 
-// Where the PDF printer writes when no output file is given: "quarn-print.pdf" in the temporary folder.
+// Where the PDF printer writes when no output file is given: "quarn-print.pdf" in the user's private folder
+// (GetPrivateTempFolder; the home folder when there is none), never a name shared in the temporary folder.
+// The print dialog offers the printed document's own name beside it first.
 std::string DefaultPrintOutputPath();
 
 // The application's printer settings (what the print set-up changes), and whether a printer exists at all.

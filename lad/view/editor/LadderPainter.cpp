@@ -65,6 +65,17 @@ void SpacedText(CDC* pDC, int x, int y, const CString& text, int chars) {
     pDC->ExtTextOut(x, y, ETO_CLIPPED, &rc, text.GetString(), (UINT)n, dx);
 }
 
+// An operand row's label: its letter and colon in their own widths (on the 9-pixel grid a wide letter such as
+// M or Q covered its colon), the colon right after the letter; then the numbers on the grid, as the value row
+// below them.
+void LabelText(CDC* pDC, int x, int y, const CString& label, int chars) {
+    pDC->TextOut(x, y, label.Left(1));
+    const int letter = pDC->GetTextExtent(label.Left(1)).cx;
+    pDC->TextOut(x + std::max(9, letter), y, label.Mid(1, 1));
+    if (chars > 2)
+        SpacedText(pDC, x + 18, y, label.Mid(2), chars - 2);
+}
+
 bool IsTwoLetterCoil(char first, char letter) {
     return (first == 'A' && (letter == 'S' || letter == 'R')) ||
            (first == 'M' && (letter == 'D' || letter == 'X' || letter == 'U')) || (first == 'P' && letter == 'I') ||
@@ -134,8 +145,8 @@ void CLadderEditor::PaintOperandRows(CDC* pDC, const CRect& rc) {
     const int L = m_rcLadder.left, S = rc.top;
     pDC->SetTextColor(kBlack);
     for (const OperandRow& r : kOperandRows)
-        SpacedText(pDC, L + 5, S + r.y, r.label, r.chars);
-    SpacedText(pDC, L + 5, S + 479, "D:", 2);
+        LabelText(pDC, L + 5, S + r.y, r.label, r.chars);
+    LabelText(pDC, L + 5, S + 479, "D:", 2);
     const bool bLive = Running() && m_pLive;
     pDC->SetTextColor(bLive ? kMagenta : kBlue);
     pDC->TextOut(L + 5, S + 53, Text(bLive ? kIdsStatus : kIdsUsed));
@@ -419,7 +430,15 @@ void CLadderEditor::PaintLadderLines(CDC* pDC, int first, int last) {
                     continue;
                 if (note.GetLength() > 8)
                     note = note.Left(8);
-                pDC->TextOut(x0 - 15 + 124 * k, Y + 65, note);
+                const int x = x0 - 15 + 124 * k;
+                if (k == n) {
+                    // The coil's comment ends at the right rail: the block panels stand beyond it.
+                    const int rail = x0 + (bWide ? 662 : 414);
+                    CRect rc(x, Y + 65, rail - 2, Y + 83);
+                    pDC->ExtTextOut(x, Y + 65, ETO_CLIPPED, &rc, note.GetString(), (UINT)note.GetLength(), nullptr);
+                } else {
+                    pDC->TextOut(x, Y + 65, note);
+                }
             }
         }
         // 5. Symbols.

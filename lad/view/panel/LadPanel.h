@@ -283,6 +283,20 @@ public:
     // The simulation or the monitor started (bRun) or stopped: the relay's RUN flag follows, and a selected HMI
     // field with its value edit ends (the typed digits dropped, the page drawn again from the tables).
     void ProgramRunSwitched(bool bRun);
+    // The simulation started (bRun) or stopped: the relay's menu changes between its STOP and RUN forms, so a
+    // menu page other than the program and value pages gives way to the main menu of the new form (a locked
+    // password page to the display level), a page left with no edit mode goes there too, and on the run screen
+    // a cell being keyed or a question waiting on the program or a block page ends as by Back before the run
+    // starts, so that no key of the other form commits it.
+    void SimulationSwitched(bool bRun);
+    // A cell being keyed on the program page or a register value on the data register list (edit modes 1
+    // and 2) ends as by Back, what was typed dropped; with bQuestions also a delete-line or clear-block
+    // question waiting for OK.
+    void LeavePanelEdit(bool bQuestions = false);
+    // The run screen is left for the ladder: the panel starts again on its first display page.
+    void ResetMenuPosition();
+    // The display page of the display level again, whatever menu page or edit was open.
+    void ShowDisplayLevel();
 
     // ---- state (the names of the panel's description)
     int m_bRunScreen = 0;

@@ -73,6 +73,28 @@ TEST_F(LadderViewTest, CoilToolAndDoubleClickOpenTheBlockTable) {
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
 }
 
+// The operand dialog opens ready for the number: a contact placed with the I tool opens it on I01 with the
+// focus in the number list, so the keys typed at once choose the number (5 opens the list on 05, Enter closes
+// it there: I05) without a Tab first.
+TEST_F(LadderViewTest, TheOperandDialogTakesTheNumberTypedAtOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    bool bFocused = false;
+    env.Respond().Expect(159, [&](platform::test::DialogDriver& d) {
+        bFocused = d.HasFocus(1002) != FALSE;
+        d.Press('5'); // the list opens on 05
+        d.Press(VK_RETURN); // and closes on it
+        d.Ok();
+    });
+    Command(ID_TOOL_I);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(bFocused) << "the number list has the focus";
+    EXPECT_EQ(Cell(pView, 0, 0), "I05-");
+}
+
 // A double click on a comment row opens the line comment dialog on the row's four texts (each kept at 51
 // characters); OK stores them in the row's slots, cleared first, moves the cursor down, marks the project and
 // is one undo step; OK without a change is none, Cancel changes nothing.
@@ -624,34 +646,10 @@ TEST_F(LadderViewTest, ChangeModelWhileSimulatingAsksInTheProgramsWords) {
     Command(ID_SIM_STOP);
 }
 
-// Model files whose second model is a basic one (no N markers, AS, MD, PI, MX, AR, DR, SHIFT or MU): the
-// program folder's files copied into the test folder, that model's record rewritten.
-std::string FolderWithABasicSecondModel(const std::string& folder) {
-    namespace fs = std::filesystem;
-    for (const char* name : {"LORVO.spe", "LORVO.typ", "LORVO2.typ"})
-        fs::copy_file(fs::path(QUARN_BIN_DIR) / name, fs::path(folder) / name, fs::copy_options::overwrite_existing);
-    std::ifstream in(fs::path(folder) / "LORVO.typ");
-    std::string line, out;
-    int record = -1;
-    while (std::getline(in, line)) {
-        if (line.rfind("Mode=", 0) == 0)
-            ++record;
-        const size_t eq = line.find('=');
-        const std::string key = eq == std::string::npos ? "" : line.substr(0, eq);
-        if (record == 1 && (key == "N Marker" || key == "AS" || key == "MD" || key == "PID" || key == "MX" ||
-                            key == "AR" || key == "DR" || key == "Shift" || key == "L"))
-            line = key + "=0";
-        out += line + "\n";
-    }
-    in.close();
-    std::ofstream(fs::path(folder) / "LORVO.typ", std::ios::trunc) << out;
-    return folder;
-}
-
-// Change Model to a basic model converts a program of 6-cell lines as the grid switch does (the coil in the
-// sixth cell goes to the fourth); where the switch cannot (a fifth cell in use), the model is refused with its
-// message and nothing changes.
-TEST_F(LadderViewTest, ChangeModelToABasicModelConvertsSixCellLines) {
+// A basic model (the second capacity file) has 4-cell lines only, and a program of 6-cell lines does not fit
+// the older program image: Change Model on it shows the capacity-file list on the plain file and closed, so the
+// model chosen is a full one and the 6-cell lines stay as they are.
+TEST_F(LadderViewTest, ChangeModelOnSixCellLinesKeepsAFullModel) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     CZephLADDERView* pView = ActiveView();
@@ -665,31 +663,23 @@ TEST_F(LadderViewTest, ChangeModelToABasicModelConvertsSixCellLines) {
     input::PressKey(VK_ESCAPE);
     ASSERT_EQ(Cell(pView, 0, 0), "I01-");
     ASSERT_EQ(Cell(pView, 0, 5), "\7Q01");
-    const CString strOld = g_strExeDir;
-    const CString strModels = FolderWithABasicSecondModel(env.Folder()).c_str();
-    g_strExeDir = strModels;
-    ASSERT_TRUE(LadModelIsBasic(g_strExeDir, 1));
-    ASSERT_FALSE(LadModelIsBasic(g_strExeDir, 0));
-    // A fifth cell in use: refused, the model and the program stay.
-    std::memcpy(pView->m_program.m_cells + pView->m_program.CellOffset(1, 4), "M05-", 4);
-    const CLadProgram before = pView->m_program;
-    env.Respond().ExpectMessageBox("Can not change to 4-cell lines", IDOK);
-    ExpectModelChoice(1);
+    int nSel = -2;
+    bool bEnabled = true;
+    env.Respond().Expect(kModelDialog, [&](platform::test::DialogDriver& d) {
+        nSel = (int)::SendMessage(::GetDlgItem(d.Dialog()->GetSafeHwnd(), kTypFileCombo), CB_GETCURSEL, 0, 0);
+        bEnabled = d.IsEnabled(kTypFileCombo);
+        d.SelectComboIndex(kModelCombo, 1);
+        d.Ok();
+    });
     Command(ID_OPTIONS_CHANGE_MODEL);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 0);
-    EXPECT_TRUE(pView->m_program == before);
-    // The fifth cell cleared: the basic model is taken and the line converted.
-    std::memcpy(pView->m_program.m_cells + pView->m_program.CellOffset(1, 4), "    ", 4);
-    ExpectModelChoice(1);
-    Command(ID_OPTIONS_CHANGE_MODEL);
-    g_strExeDir = strOld;
+    EXPECT_EQ(nSel, 0);
+    EXPECT_FALSE(bEnabled) << "6-cell lines cannot go to the basic model's file";
     EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 1);
-    EXPECT_EQ(pView->m_program.m_bBasicModel, 1);
-    EXPECT_EQ(pView->m_program.m_bWideLines, 0);
-    EXPECT_EQ(pView->m_program.m_nGridLines, 200);
+    EXPECT_EQ(pView->m_program.m_bBasicModel, 0);
+    EXPECT_EQ(pView->m_program.m_bWideLines, 1);
     EXPECT_EQ(Cell(pView, 0, 0), "I01-");
-    EXPECT_EQ(Cell(pView, 0, 3), "\7Q01") << "the coil of the sixth cell is the fourth cell's";
+    EXPECT_EQ(Cell(pView, 0, 5), "\7Q01") << "the coil stays in the sixth cell";
 }
 
 TEST_F(LadderViewTest, ChangeModel) {
@@ -710,7 +700,7 @@ TEST_F(LadderViewTest, ChangeModel) {
     EXPECT_EQ(ActiveDoc()->m_nModelCode, LadModelCode(2) & 0xFF);
     EXPECT_EQ(Pane(4), " Model:" + ActiveDoc()->ModelName(2));
     EXPECT_TRUE(ActiveDoc()->IsModified());
-    EXPECT_EQ(pView->m_program.m_bBasicModel, LadModelIsBasic(g_strExeDir, 2) ? 1 : 0);
+    EXPECT_EQ(pView->m_program.m_bBasicModel, 0) << "the plain capacity file stays chosen";
     EXPECT_EQ(pView->m_program.m_nLineCount, pView->m_program.m_nGridLines + 1);
     EXPECT_EQ(pView->m_program.Comment(0, 0), "kept");
     EXPECT_EQ(pView->m_editor.m_nFreeCells, 4 * pView->m_program.m_nGridLines);
@@ -720,30 +710,55 @@ TEST_F(LadderViewTest, ChangeModel) {
     Command(ID_OPTIONS_CHANGE_MODEL);
     EXPECT_EQ(env.Respond().DialogCount(kModelDialog), dialogs);
     pView->m_session.m_bCommPoll = 0;
-    // The dialog learns whether the program fits the older image: a program of 6-cell lines does not.
-    int capacity = -1;
-    auto capture = [&capacity](platform::test::DialogDriver& d) {
-        if (auto* pDlg = dynamic_cast<CModelSelectDlg*>(d.Dialog()))
-            capacity = pDlg->m_bCapacityOk;
+    // The capacity-file list: preset to the plain file, and open to the second file (the basic model's, of
+    // firmware 2.5 and below) only while the program fits the older program image; a timer 16 or 6-cell lines
+    // do not.
+    struct Shown {
+        int nSel = -2;
+        bool bEnabled = false;
+    } shown;
+    auto capture = [&shown](platform::test::DialogDriver& d) {
+        shown.nSel = (int)::SendMessage(::GetDlgItem(d.Dialog()->GetSafeHwnd(), kTypFileCombo), CB_GETCURSEL, 0, 0);
+        shown.bEnabled = d.IsEnabled(kTypFileCombo);
         d.Cancel();
     };
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, 1);
-    // A timer 16 is beyond the older image's limits.
+    EXPECT_EQ(shown.nSel, 0);
+    EXPECT_TRUE(shown.bEnabled);
     char* coil = pView->m_program.m_cells + pView->m_program.CellOffset(0, 3);
     char saved[4];
     std::memcpy(saved, coil, 4);
     std::memcpy(coil, "\x07T10", 4);
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
+    EXPECT_EQ(shown.nSel, 0);
+    EXPECT_FALSE(shown.bEnabled) << "a timer 16 does not fit the older image";
     std::memcpy(coil, saved, 4);
     pView->m_program.m_bWideLines = 1;
     pView->m_program.SetGridGeometry();
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
+    EXPECT_FALSE(shown.bEnabled) << "6-cell lines do not fit the older image";
+    pView->m_program.m_bWideLines = 0;
+    pView->m_program.SetGridGeometry();
+
+    // The second file chosen: a basic model of 200 lines; the next Change Model shows that choice, open to
+    // go back to the plain file, which gives the full model of 300 lines again.
+    for (int nTypFile : {1, 0}) {
+        SCOPED_TRACE(nTypFile);
+        env.Respond().Expect(kModelDialog, [nTypFile](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(kTypFileCombo, nTypFile);
+            d.Ok();
+        });
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_EQ(pView->m_program.m_bBasicModel, nTypFile);
+        EXPECT_EQ(pView->m_program.m_nGridLines, nTypFile ? 200 : 300);
+        env.Respond().Expect(kModelDialog, capture);
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_EQ(shown.nSel, nTypFile);
+        EXPECT_TRUE(shown.bEnabled);
+    }
 }
 
 } // namespace

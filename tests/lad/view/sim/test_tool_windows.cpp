@@ -339,6 +339,52 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowTakesZeroToAThousand) {
     Command(ID_SIM_STOP);
 }
 
+// View > Ladder after simulating on the run screen: the ladder's tools come back as the ladder has them (the
+// input status tool the run screen hid is shown, the run screen's high-speed input window hidden), and the
+// panel starts again from its first display page the next time the run screen shows.
+TEST_F(LadToolWindowTest, LadderViewAfterTheRunScreenTakesBackTheLaddersTools) {
+    // A model with high-speed inputs (code 00: no bit 0x08).
+    ASSERT_NE(NewProject(1), nullptr);
+    view = ActiveView();
+    ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, 0x00);
+    Line(0, {"I01", "-", "-"}, "Q01");
+    // The input status tool open when the simulation last stopped on the ladder.
+    Command(ID_SIM_SIMULATION);
+    if (!Visible(view->m_inputStatusDlg))
+        Command(ID_VIEW_INPUT_STATUS);
+    ASSERT_TRUE(Visible(view->m_inputStatusDlg));
+    Command(ID_SIM_SIMULATION);
+    ASSERT_FALSE(view->m_inputStatusDlg.GetSafeHwnd());
+
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(view->m_inputStatusDlg.GetSafeHwnd()) << "made again for the run screen";
+    EXPECT_FALSE(Visible(view->m_inputStatusDlg)) << "hidden on the run screen";
+    EXPECT_TRUE(Visible(view->m_hsInputDlg)) << "the run screen's high-speed input window";
+    // The panel on its second display page, then on the program page of its menu (Up, Back, OK).
+    for (int digit : {8, 1, 3}) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+        if (digit == 8) {
+            ASSERT_EQ(view->m_panel.m_nMenuItem, 1);
+        }
+    }
+    ASSERT_EQ(view->m_panel.m_nPanelLevel, 2);
+    ASSERT_EQ(view->m_panel.m_nPanelMenu, 1);
+
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    EXPECT_TRUE(Visible(view->m_inputStatusDlg)) << "the ladder's input status tool";
+    EXPECT_FALSE(Visible(view->m_hsInputDlg)) << "no high-speed input window on the ladder";
+
+    Command(ID_VIEW_RUN_SCREEN);
+    EXPECT_EQ(view->m_panel.m_nPanelLevel, 1) << "the display level again";
+    EXPECT_EQ(view->m_panel.m_nMenuItem, 0);
+    EXPECT_EQ(view->m_panel.m_nPanelMenu, 0);
+    Command(ID_SIM_SIMULATION);
+}
+
 TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
     for (int button : {IDCANCEL, IDOK}) {
         bool bRan = false;
