@@ -746,8 +746,7 @@ ssize_t CMirrorFile::WriteIntoTarget(int fd, const void* pData, size_t nCount, o
 namespace {
 
 // Copies the first nSize bytes of one descriptor to the same places of another; 0 or the errno.
-template <class WriteAt>
-int CopyBytes(int from, int to, off_t nSize, WriteAt&& writeAt) {
+template <class WriteAt> int CopyBytes(int from, int to, off_t nSize, WriteAt&& writeAt) {
     char buf[65536];
     for (off_t at = 0; at < nSize;) {
         const ssize_t n = ::pread(from, buf, (size_t)std::min<off_t>(sizeof buf, nSize - at), at);
@@ -792,7 +791,8 @@ int CMirrorFile::ReplaceInPlace(const std::string& temp, const std::string& targ
     if (dst < 0)
         return errno;
     FdCloser dstCloser{dst};
-    struct stat newBytes {}, oldBytes {};
+    struct stat newBytes {};
+    struct stat oldBytes {};
     if (::fstat(src, &newBytes) != 0 || ::fstat(dst, &oldBytes) != 0)
         return errno;
     if (!S_ISREG(oldBytes.st_mode))
@@ -943,7 +943,8 @@ void CMirrorFile::Close() {
     // A file with other names (hard links) is written in place, so that every name holds the new bytes; a
     // file of one name is replaced by the rename, at once.
     struct stat existing {};
-    const bool linked = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_nlink > 1;
+    const bool linked =
+        ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_nlink > 1;
     if (!err && linked)
         err = ReplaceInPlace(temp, target);
     else if (!err && ::rename(temp.c_str(), target.c_str()) != 0)

@@ -205,8 +205,8 @@ TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
 }
 
 // A project with a second name (a hard link: one file under two names, as a folder shared with another user
-// gives it), opened under that name, drawn on and saved with Ctrl+S: the first name holds the new program too,
-// and the two names are still one file.
+// gives it), opened under that name, drawn on and saved with Ctrl+S: the first name holds the new program
+// too, and the two names are still one file.
 TEST_F(LadderViewTest, AProjectWithASecondNameHoldsTheSavedProgramUnderBoth) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);

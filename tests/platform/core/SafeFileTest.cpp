@@ -1,6 +1,7 @@
 // Reading data files only when they are regular files of a bounded size, and saving through CMirrorFile
 // without ever writing the target before the whole new file is on disk: refused saves, a write that fails
-// half-way, symbolic links, hard links, and targets that are no regular files. Calls that could hang (a FIFO) run in a child process with a deadline.
+// half-way, symbolic links, hard links, and targets that are no regular files. Calls that could hang (a FIFO)
+// run in a child process with a deadline.
 
 #include "platform/core/File.h"
 #include "platform/core/SafeFile.h"
@@ -465,9 +466,11 @@ TEST(CMirrorFileSafety, AHardLinkedFileKeepsItsIdentity) {
     ASSERT_EQ(::stat(first.c_str(), &before), 0);
 
     auto sameFile = [&] {
-        struct stat a {}, b {};
-        return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_ino == before.st_ino &&
-               b.st_ino == before.st_ino && a.st_nlink == 2 && (a.st_mode & 07777) == 0640u;
+        struct stat a {};
+        struct stat b {};
+        return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+               a.st_ino == before.st_ino && b.st_ino == before.st_ino && a.st_nlink == 2 &&
+               (a.st_mode & 07777) == 0640u;
     };
     auto others = [&] { return Leftovers(dir, "p", "plant.gfb") - 1; }; // copy.gfb is no leftover
 
