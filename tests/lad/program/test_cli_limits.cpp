@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -103,25 +101,6 @@ TEST(CliLimits, ModelCodeIsTheModelBytesLowSevenBits) {
     }
 }
 
-// A .cli file laid out by hand whose comment block is one group of T (timer) comments: nEntries entries
-// numbered downwards from nFirst, entry n's text "c" and the number in hex.
-std::string WithOneTimerCommentGroup(int nEntries, int nFirst) {
-    AssembledFile f = AssembleCurrent(CLadProgram(), kLimitsDoc);
-    const size_t at = f.offsets.at("notes");
-    ladtest::ByteWriter block;
-    block.Dw(1);
-    block.Dw(nEntries), block.Dw(kNoteT);
-    char text[16];
-    for (int i = 0; i < nEntries; ++i) {
-        const int number = nFirst - i;
-        std::snprintf(text, sizeof text, "c%X", number & 0xFFFFF);
-        block.Dw(number), block.Dw((int)std::strlen(text));
-        block.s += text;
-    }
-    // The assembled program has no comments: its block is the group count 0 alone.
-    return f.bytes.substr(0, at) + block.s + f.bytes.substr(at + 4);
-}
-
 // A comment group holds the entries -1 to 254 (an operand's number is two hex digits): 256 entries numbered
 // downwards open, each under its operand; a group that counts more is refused where its count is read, the
 // open program and document untouched, however many entries the file's bytes could hold (200,000 of one
@@ -142,7 +121,8 @@ TEST(CliLimits, ACommentGroupHoldsAtMostTwoHundredFiftySixEntries) {
         SCOPED_TRACE(c.nEntries);
         CLadProgram program = before;
         CliDocFields doc{3, 4};
-        const CliReadResult r = ReadFromBytes(WithOneTimerCommentGroup(c.nEntries, c.nFirst), program, doc);
+        const CliReadResult r =
+            ReadFromBytes(ladtest::WithOneTimerCommentGroup(c.nEntries, c.nFirst, kLimitsDoc), program, doc);
         EXPECT_EQ(r.status, c.status);
         if (!r.Ok()) {
             EXPECT_TRUE(program == before);
