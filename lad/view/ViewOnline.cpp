@@ -706,6 +706,7 @@ void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
         monitor.RefreshMonitorParams();
     else
         monitor.ReadMonitorBlockValuesOld();
+    m_session.NoteBlockReads(monitor.m_blockReads);
     InvalidateShownChanges(before);
 }
 
@@ -771,6 +772,8 @@ void CZephLADDERView::OnWriteToRelay() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     const transfer::OnlineEnd end = commands.PrepareWrite(m_program, RelayDocStationId(), m_session.m_bMonitor);
+    if (end == transfer::OnlineEnd::BrokeOff)
+        WriteBrokeOff();
     if (end != transfer::OnlineEnd::Armed) {
         RestoreLinkPoll();
         return;

@@ -764,6 +764,8 @@ bool CZephLADDERView::LinkPollTick() {
     CRelayProtocol relay(RelayProgram::Lad, m_session.m_bMonitor ? &m_session : nullptr);
     LinkPollReading reading;
     const LinkPollOutcome outcome = PollLinkStatus(relay, reading);
+    // The relay's clock is a block read: one that keeps failing while monitoring is told.
+    m_session.NoteBlockReads({{"BRR01", reading.nClockResult == CRelayProtocol::kReplyOk}});
     CString strText;
     if (outcome == LinkPollOutcome::ModeReadFailed) {
         // The link is closed: no poll and no transfer may believe it is still there.

@@ -139,6 +139,8 @@ int CLadMonitor::Exchange(const std::string& letters, int nCommand, BYTE* pReply
     CRelayProtocol::AppendChecksum(f, nLength);
     ++m_nExchanges;
     const int result = m_protocol.SendCommand(f, nCommand, pReply);
+    if (letters.compare(0, 2, "BR") == 0)
+        m_blockReads.push_back({letters, result == CRelayProtocol::kReplyOk});
     if (result == CRelayProtocol::kFailed || result == CRelayProtocol::kEmptyOrSettled) {
         // A result that carries no reply is no reply.
         m_bFailed = true;

@@ -6,6 +6,7 @@
 #include "lad/LadCommandIds.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/app/AppRules.h"
+#include "lad/program/CliFile.h"
 #include "lad/view/LadGlobals.h"
 
 #include "platform/testing/Input.h"
@@ -250,6 +251,42 @@ TEST_F(LadderViewTest, PasteAfterTheLineWidthChangedSaysWhy) {
     Command(ID_LINES_PASTE);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(pView->m_program == before);
+}
+
+// A project with a second name (a hard link: one file under two names, as a folder shared with another user
+// gives it), opened under that name, drawn on and saved with Ctrl+S: the first name holds the new program
+// too, and the two names are still one file.
+TEST_F(LadderViewTest, AProjectWithASecondNameHoldsTheSavedProgramUnderBoth) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    const std::string path = env.Folder() + "/plant.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::filesystem::create_directory(env.Folder() + "/shared");
+    const std::string second = env.Folder() + "/shared/plant.cli";
+    std::filesystem::create_hard_link(path, second);
+
+    env.Respond().ExpectFileDialog(CString(second.c_str()));
+    Command(ID_FILE_OPEN);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(second.c_str()));
+    Command(ID_TOOL_I);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    input::PressKey('S', input::kCtrl);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    for (const std::string& name : {second, path}) {
+        CLadProgram read;
+        CliDocFields doc;
+        ASSERT_TRUE(OpenCliFile(name.c_str(), read, doc).Ok()) << name;
+        EXPECT_EQ(std::string(read.m_cells, 4), "I01-") << name;
+        EXPECT_TRUE(read == pView->m_program) << name;
+    }
+    EXPECT_TRUE(std::filesystem::equivalent(path, second));
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
 }
 
 TEST_F(LadderViewTest, LineMenuByMode) {
