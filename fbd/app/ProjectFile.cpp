@@ -661,6 +661,7 @@ std::vector<int> CFbdDocData::SaveProject(CArchive& ar, CFbdProgramData& view) {
     }
     for (int v : view.m_atSimValues)
         ar << v;
+    ar << view.m_nMenuHideMask;
     ar << view.m_nPanelLanguage << view.m_nPanelCharset;
     ar << view.m_relaySettings[0] << view.m_relaySettings[1] << view.m_bSignedValues;
     ar << m_bUseTyp2;
@@ -814,8 +815,9 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
             Refuse();
     }
     if (version.HasSection10()) {
-        // Files that end early here hold the two language words where the table now stands.
-        for (int i = 0; i < kAtSimValues; ++i) {
+        // Files that end early here hold the two language words where the table now stands. The table's last
+        // word is the panel menu mask (0, every entry shown, in the files written before it was kept there).
+        for (int i = 0; i < kStoredTableWords; ++i) {
             if (ar.GetBytesLeft() == 0) {
                 view.m_nPanelLanguage = view.m_atSimValues[0];
                 view.m_nPanelCharset = view.m_atSimValues[1];
@@ -824,7 +826,10 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
                 ClampPanelLanguage(view);
                 break;
             }
-            ar >> view.m_atSimValues[i];
+            if (i < kAtSimValues)
+                ar >> view.m_atSimValues[i];
+            else
+                ar >> view.m_nMenuHideMask;
         }
     }
     LoadTrailingGroups(ar, view);

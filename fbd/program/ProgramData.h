@@ -28,7 +28,10 @@ inline constexpr int kSysSettings = 9;
 inline constexpr int kAnalogChannels = 8;
 inline constexpr int kTitleBlockTexts = 6;
 inline constexpr int kTitleFieldBytes = 1000;
-inline constexpr int kAtSimValues = 40;
+// The file's table after the pages-across word: 40 words, the temperature words first, the panel menu mask
+// last (docs/fbd-app.md).
+inline constexpr int kStoredTableWords = 40;
+inline constexpr int kAtSimValues = kStoredTableWords - 1;
 inline constexpr int kRelaySettings = 5;
 inline constexpr int kDstGroups = 3;
 inline constexpr int kDstValues = 5;
@@ -115,6 +118,9 @@ public:
     CString m_strTitleBlock[kTitleBlockTexts];
     std::vector<StimulusRecord> m_stimuli;
     int m_atSimValues[kAtSimValues] = {};
+    // Options > Panel Menu Entries: a set bit hides an entry of the relay panel's menus (bits 1-13 from the
+    // dialog; the status pages 1-5 are bits 1-5, pages 6-9 bits 10-13).
+    int m_nMenuHideMask = 0;
     int m_nPanelLanguage = 1;
     int m_nPanelCharset = 0;
     int m_relaySettings[kRelaySettings] = {0, 3, 0, 0, 0};
