@@ -808,9 +808,12 @@ void CPanelEmulator::OnPanelSelectKey() {
         m_nEditMinute = g_relayClock.nMinute;
         m_nEditWeekday = g_relayClock.nWeekday;
         m_nPanelEditMode = 10;
-        StepClockField(1); // no field under the cursor yet: the day held to its month, the weekday of the date
+        // The clock as read, whatever field the cursor stands on (a commit leaves it on one): nothing steps.
+        HoldClockEdit();
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
         ShowClockPage();
-        MoveCursor(21);
+        m_nPanelCursor = 21;
+        m_nPanelCursorGlyph = m_lcd.At(21);
     }
 }
 

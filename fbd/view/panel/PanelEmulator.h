@@ -210,6 +210,7 @@ public:
     static bool SamePassword(int a, int b);
     // The clock and summer/winter-time pages' digit edits and commits.
     int StepClockField(int up);
+    int HoldClockEdit();
     void StepDstField(int up);
     void BeginSummerTimeEdit();
     void MoveClockCursor(int right);

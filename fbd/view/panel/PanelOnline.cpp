@@ -181,7 +181,7 @@ void CPanelEmulator::ConfirmPasswordPrompt() {
 int CPanelEmulator::StepClockField(int up) {
     const int step = up ? 1 : -1;
     auto ring = [](int v, int s, int lo, int hi) { return v + s > hi ? lo : v + s < lo ? hi : v + s; };
-    int year = m_editDigits[20] * 10 + m_editDigits[21];
+    const int year = m_editDigits[20] * 10 + m_editDigits[21];
     switch (m_nPanelCursor) {
         case 20:
         case 21:
@@ -202,7 +202,13 @@ int CPanelEmulator::StepClockField(int up) {
         default:
             break;
     }
-    year = m_editDigits[20] * 10 + m_editDigits[21];
+    return HoldClockEdit();
+}
+
+// The clock edit's day held to its month (a month out of range becomes January) and the weekday of the date.
+// Returns the weekday.
+int CPanelEmulator::HoldClockEdit() {
+    const int year = m_editDigits[20] * 10 + m_editDigits[21];
     m_nEditMonth = m_nEditMonth < 1 || m_nEditMonth > 12 ? 1 : m_nEditMonth;
     m_nEditDay = std::min(std::max(m_nEditDay, 1), paneltext::MonthLength(year, m_nEditMonth));
     m_nEditWeekday = DayOfWeek(year, m_nEditMonth, m_nEditDay);

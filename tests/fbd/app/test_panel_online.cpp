@@ -176,6 +176,36 @@ TEST_F(PanelOnlineTest, PanelShowsAndEditsTheClockTheLinkPollReads) {
     EXPECT_EQ(Line(2), "  WE   00 01    ");
 }
 
+// A second clock edit on the page starts from the clock as it stands, though the first edit's commit left the
+// cursor on the year's units: Select steps nothing, and OK with no change sends the relay its own clock. The
+// relay: Sunday 2027-06-06 23:10:05; the first edit makes it 2028-06-06 (a Tuesday).
+TEST_F(PanelOnlineTest, SecondClockEditStartsFromTheClockAsItStands) {
+    g_relayClock = RelayClockRecord{};
+    RelayClockAt(27, 6, 6, 0, 23, 10, 5);
+    PollOnce();
+    OpenMenuLine(8);
+    ASSERT_EQ(Panel().m_nPanelMenu, 9);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Mark();
+    Press(panel::kKeyOk);
+    ASSERT_EQ(Requests(3).size(), 3u);
+    ASSERT_EQ(Clock(relay.Clock()), "28-06-06 2 23:10:05");
+    ASSERT_EQ(Panel().m_nPanelCursor, 21);
+
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+    EXPECT_EQ(Panel().m_nPanelCursor, 21);
+    EXPECT_EQ(Line(1), "  2028.06.06    ");
+    EXPECT_EQ(Line(2), "  TU   23 10    ");
+    Mark();
+    Press(panel::kKeyOk);
+    const std::vector<std::string> frames = Requests(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1], Logged("BWR010" "2" "231005" "280606"));
+    EXPECT_EQ(Clock(relay.Clock()), "28-06-06 2 23:10:05");
+}
+
 // The clock page's commit: the relay's station (IR), the clock frame with weekday, hour, minute, second, year,
 // month and day, then the summer/winter-time rule (firmware above 2.5).
 TEST_F(PanelOnlineTest, ClockReachesTheRelay) {
