@@ -116,6 +116,7 @@ ON_UPDATE_COMMAND_UI(ID_ONLINE_READ, OnUpdateLinkCommands)
 ON_UPDATE_COMMAND_UI(ID_ONLINE_WRITE, OnUpdateLinkCommands)
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
+ON_WM_KILLFOCUS()
 ON_WM_RBUTTONUP()
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
@@ -484,7 +485,7 @@ void CLorvoPCView::OnSimulator() {
         SetStatusPane(2, "Run");
         BringBackToolWindows();
     }
-    m_panel.ResetForMode();
+    m_panel.SimulationSwitched(m_simulator.m_bSimulation != 0);
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }

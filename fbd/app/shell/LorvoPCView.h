@@ -430,6 +430,7 @@ public:
     afx_msg void OnUpdateFunctionPalette(CCmdUI* pCmdUI);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Shows or hides the three palettes together, with their flags (the palette switch and the tools).

@@ -284,7 +284,6 @@ public:
     int m_nToolPhase = -1;
     int m_bToolDrag = 0;
     int m_nPaletteShown = 0;
-    int m_nOptionWord = 0;
 
     // ------------------------------------------------------------------ modes
     // The flags the rules read, under their names; bound to m_ownModes or to the owners' flags.

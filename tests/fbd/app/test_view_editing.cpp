@@ -194,14 +194,14 @@ TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
     EXPECT_TRUE(pDoc->IsModified());
     EXPECT_EQ(pView->m_bIoStatusPanelPlaced, 0) << "the tool windows open at their first places again";
 
-    // The panel option word: clearing entry 1 sets bit 1.
-    pView->m_editor.m_nOptionWord = 0;
+    // The panel menu entries: clearing entry 1 sets bit 1 of the project's mask.
+    ASSERT_EQ(pView->m_program.m_nMenuHideMask, 0);
     env.Respond().Expect(2036, [](platform::test::DialogDriver& d) {
         d.Click(1298);
         d.Ok();
     });
     Command(ID_OPTION_PANEL_MENU);
-    EXPECT_EQ(pView->m_editor.m_nOptionWord, 2);
+    EXPECT_EQ(pView->m_program.m_nMenuHideMask, 2);
 }
 
 // Print Preview: without a printer only the message; with one the preview covers the frame, whose bars come
