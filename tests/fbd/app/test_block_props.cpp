@@ -11,11 +11,18 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/ItemBase.h"
 #include "fbd/dialogs/BlockProps.h"
+#include "fbd/dialogs/DrDlg.h"
 #include "fbd/dialogs/HighLowDlg.h"
+#include "fbd/dialogs/TimerDlg.h"
+#include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/OperandDlgs.h"
+#include "fbd/blocks/HsInputDr.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "fbd/view/editor/SheetEditor.h"
+#include "platform/testing/DialogLabels.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/Input.h"
 
 #include <filesystem>
 #include <memory>
@@ -265,6 +272,71 @@ TEST_F(BlockPropsTest, CancelEscAndTheCloseBoxChangeNothingInAnyKind) {
             }
         }
     }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The close box of a block dialog acts as every desktop's does: its press closes nothing, a release away from
+// it nothing either, the release over it closes the dialog as Cancel. Nothing of these clicks reaches the
+// sheet under the dialog: the double-clicked block stays where it is, with no undo step and no modified mark.
+TEST_F(BlockPropsTest, TheCloseBoxClosesTheDialogOnTheReleaseAndTheSheetGetsNothing) {
+    ASSERT_TRUE(Open());
+    const int b = Place(ID_TOOL_AND, {370, 120});
+    CItemBase* pGate = pView->m_editor.BlockAt(b);
+    const CPoint at = pGate->m_ptPos;
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    const size_t steps = UndoSteps();
+    bool openAfterPress = false, openAfterReleaseAway = false, closedAfterRelease = false;
+    env.Respond().Expect(CHighLowDlg::IDD, [&](platform::test::DialogDriver& d) {
+        const HWND hDlg = d.Window();
+        d.Type(CHighLowDlg::kLabelEdit, "thrown away");
+        // The close box, found by the dialog's own hit test.
+        RECT wr{};
+        ::GetWindowRect(hDlg, &wr);
+        POINT close{-1, -1};
+        for (int y = wr.top; y < wr.top + 40 && close.x < 0; ++y)
+            for (int x = wr.right - 1; x > wr.left && close.x < 0; --x)
+                if (::SendMessage(hDlg, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                    close = POINT{x - 4, y + 4};
+        ASSERT_GE(close.x, 0);
+        ASSERT_EQ(::SendMessage(hDlg, WM_NCHITTEST, 0, MAKELPARAM(close.x, close.y)), HTCLOSE);
+        // A point of the sheet clear of the dialog, left of it.
+        POINT away{wr.left - 60, (wr.top + wr.bottom) / 2};
+        ASSERT_EQ(::WindowFromPoint(away), hView);
+        auto mouse = [](POINT p, int button) {
+            platform::InjectMouseMove(p);
+            if (button >= 0)
+                platform::InjectButton(0, button == 1, p);
+            platform::test::Pump();
+        };
+        // Whether the dialog still runs: a closed one has ended its modal loop (its window goes as the loop
+        // returns).
+        CWnd* pDlg = CWnd::FromHandlePermanent(hDlg);
+        ASSERT_NE(pDlg, nullptr);
+        auto open = [&] { return ::IsWindow(hDlg) && pDlg->ContinueModal(); };
+        mouse(close, 1); // press on the close box
+        openAfterPress = open();
+        mouse(POINT{(close.x + away.x) / 2, close.y}, -1);
+        mouse(away, -1);
+        mouse(away, 0); // released on the sheet
+        openAfterReleaseAway = open();
+        mouse(close, 1);
+        mouse(POINT{close.x - 1, close.y + 1}, -1);
+        mouse(POINT{close.x - 1, close.y + 1}, 0); // released over the close box
+        closedAfterRelease = !open();
+        if (!closedAfterRelease)
+            d.Cancel();
+    });
+    DoubleClickBlock(b);
+    EXPECT_TRUE(openAfterPress) << "the press on the close box closes nothing";
+    EXPECT_TRUE(openAfterReleaseAway) << "a release away from the close box closes nothing";
+    EXPECT_TRUE(closedAfterRelease) << "the release over the close box closes the dialog";
+    // The pointer goes on over the sheet, no button held: nothing follows it.
+    platform::test::Move(hView, ClientOf(*pView, at + CPoint(200, 150)));
+    ASSERT_EQ(pView->m_editor.BlockAt(b), pGate);
+    EXPECT_EQ(pGate->m_ptPos, at) << "the block stays where it was";
+    EXPECT_STREQ(pGate->m_strLabel, "") << "closed as Cancel";
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
