@@ -525,6 +525,7 @@ private:
     void BandSelect(CPoint s);
     void CollapseBand(CPoint v);
     bool PasteBlocksChecked();
+    void PasteCheckedBlocks();
     void PasteComments();
     void PasteLinks();
     void FitSheetToItems();

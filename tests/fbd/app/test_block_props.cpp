@@ -340,6 +340,41 @@ TEST_F(BlockPropsTest, TheCloseBoxClosesTheDialogOnTheReleaseAndTheSheetGetsNoth
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// A high-speed input placed anew starts at the value the program keeps for that input, not at 1: HS-I01 set
+// to 500 in its dialog, deleted and placed again with the 1kHz Input tool is HS-I01 at 500; HS-I02 placed
+// beside it starts at its own value, still 1.
+TEST_F(BlockPropsTest, APlacedHighSpeedInputStartsAtThatInputsValue) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(21), nullptr); // a 20HT-DL: two high-speed inputs
+    pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    hView = pView->GetSafeHwnd();
+    int b = Place(ID_TOOL_1KHZ_INPUT, {200, 200});
+    ASSERT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, "HS-I01");
+    env.Respond().Expect(CHSInputDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SetText(CHSInputDlg::kValueEdit, "500");
+        d.Ok();
+    });
+    DoubleClickBlock(b);
+    ASSERT_EQ(dynamic_cast<CHSInput*>(pView->m_editor.BlockAt(b))->m_nInputValue, 500);
+    // Selected by a click, deleted with the Delete key.
+    const CPoint c = ClientOf(*pView, pView->m_editor.BlockAt(b)->m_ptPos + CPoint(30, 30));
+    platform::test::Click(hView, c);
+    platform::test::PressKey(VK_DELETE);
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 0);
+    b = Place(ID_TOOL_1KHZ_INPUT, {200, 200});
+    auto* pHs = dynamic_cast<CHSInput*>(pView->m_editor.BlockAt(b));
+    ASSERT_NE(pHs, nullptr);
+    EXPECT_STREQ(pHs->m_strSymbol, "HS-I01");
+    EXPECT_EQ(pHs->m_nInputValue, 500);
+    b = Place(ID_TOOL_1KHZ_INPUT, {200, 400});
+    pHs = dynamic_cast<CHSInput*>(pView->m_editor.BlockAt(b));
+    ASSERT_NE(pHs, nullptr);
+    EXPECT_STREQ(pHs->m_strSymbol, "HS-I02");
+    EXPECT_EQ(pHs->m_nInputValue, 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // High and Low: the caption names the constant and the line gives the state it supplies.
 TEST_F(BlockPropsTest, HighAndLowNameTheirState) {
     ASSERT_TRUE(Open());
