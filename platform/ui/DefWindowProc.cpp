@@ -3,6 +3,7 @@
 // testing, drawing in the classic style, clicks on the close box and the scroll bars), and the default
 // control colours.
 #include "platform/gdi/GdiApi.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTable.h"
@@ -469,6 +470,10 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCPAINT:
             DrawNonClient(hWnd);
+            return 0;
+        case WM_DROPFILES:
+            // A drop nobody took is freed, as the shell's default does.
+            DragFinish((HDROP)wParam);
             return 0;
         case WM_NCACTIVATE:
             InvalidateNonClient(hWnd);
