@@ -375,6 +375,65 @@ TEST_F(BlockPropsTest, APlacedHighSpeedInputStartsAtThatInputsValue) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// The dialogs of the comparator, the clock switch, the ramp and the arithmetic blocks read whole, and their
+// number line names the block as the relay's LCD, the HMI editor and the printout name it (G01, R01, AR01,
+// AS01, MD01), not "Comparator B 01": the label left of the number field and the number it holds.
+TEST_F(BlockPropsTest, NumberedDialogsReadWholeAndNameTheBlockAsTheLcdDoes) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(21), nullptr);
+    pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    hView = pView->GetSafeHwnd();
+    const struct {
+        UINT tool;
+        UINT dialog;
+        int numberEdit;
+        const char* line; // the label and the number, as the user reads them
+    } kinds[] = {
+        {ID_TOOL_ANALOG_COMPARE, 246, 1010, "Comparator G 01"},
+        {ID_TOOL_RTC, 242, 1003, "Clock R 01"},
+        {ID_TOOL_AR, 889, 1003, "Ramp AR 01"},
+        {ID_TOOL_ADD_SUB, 884, 1003, "AS 01"},
+        {ID_TOOL_MUL_DIV, 885, 1003, "MD 01"},
+    };
+    int k = 0;
+    for (const auto& c : kinds) {
+        SCOPED_TRACE(c.line);
+        env.Respond().Expect(c.dialog, [](platform::test::DialogDriver& d) { d.Ok(); });
+        const int b = Place(c.tool, {60 + 200 * (k % 4), 60 + 200 * (k / 4)});
+        ++k;
+        std::vector<std::string> unreadable;
+        CString line;
+        env.Respond().Expect(c.dialog, [&](platform::test::DialogDriver& d) {
+            unreadable = platform::test::UnreadableLabels(d.Window());
+            const HWND number = d.Control(c.numberEdit);
+            RECT rn{};
+            ::GetWindowRect(number, &rn);
+            HWND label = nullptr;
+            RECT best{};
+            for (HWND h = ::GetWindow(d.Window(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                char cls[32] = {};
+                ::GetClassName(h, cls, sizeof cls);
+                RECT r{};
+                ::GetWindowRect(h, &r);
+                const int middle = (r.top + r.bottom) / 2;
+                if (CString(cls) == "Static" && middle > rn.top && middle < rn.bottom && r.right <= rn.left &&
+                    (label == nullptr || r.right > best.right))
+                    label = h, best = r;
+            }
+            char text[64] = {};
+            if (label)
+                ::GetWindowText(label, text, sizeof text);
+            line = CString(text) + " " + d.Text(c.numberEdit);
+            d.Cancel();
+        });
+        DoubleClickBlock(b);
+        EXPECT_STREQ(line, c.line);
+        EXPECT_EQ(unreadable, std::vector<std::string>{});
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // High and Low: the caption names the constant and the line gives the state it supplies.
 TEST_F(BlockPropsTest, HighAndLowNameTheirState) {
     ASSERT_TRUE(Open());
