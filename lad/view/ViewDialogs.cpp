@@ -38,7 +38,7 @@ INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* p
     dlg.m_settings.bNewGlyphs =
         HmiUsesNewGlyphs(m_session.m_bCommPoll != 0, m_session.m_fFirmwareVersion, m_program.m_header);
     dlg.m_settings.nCharset = m_program.m_nPanelLanguage2;
-    dlg.m_settings.bBrandCodes = brand == "PELLAM";
+    dlg.m_settings.bBrandCodes = IsBrand(brand, "PELLAM");
     dlg.m_nPresetScreen = nScreen;
     dlg.m_bLargeLayout = m_bLargeFonts;
     dlg.m_bFontOpen = g_pFontFile != nullptr;

@@ -320,6 +320,13 @@ std::shared_ptr<const PrintedDocument> GetLastPrintedDocument() {
     return g_lastDocument;
 }
 
+int CopiesToDraw(HDC hdc) {
+    auto dc = PrinterDC(hdc);
+    if (!dc || dc->job->preview || !dc->job->settings.printer.empty())
+        return 1;
+    return std::clamp(dc->job->settings.copies, 1, 999);
+}
+
 std::string GetPrintError(HDC hdc) {
     auto dc = PrinterDC(hdc);
     return dc ? dc->job->error : std::string();

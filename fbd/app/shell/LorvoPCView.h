@@ -180,6 +180,7 @@ public:
     // the relay's clock the simulation's clock switches read while linked.
     BOOL IsActiveLinkView() override;
     void TakeLinkedModel(int nModelIndex) override;
+    void AdoptLinkedModel(int nModelIndex) override;
     void SetDocUseTyp2(BOOL bUseTyp2) override;
     const CSimEngine::ClockReading* LinkedRelayClock() override;
     void StimulusSwitchedChannel(int nChannel, int bOn) override;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/panel/LcdModel.h"
+#include "common/app/Brands.h"
 #include "common/panel/PanelLayout.h"
 
 #include "fbd/program/ProgramData.h"
@@ -98,7 +99,6 @@ public:
     // A marker switched on an HMI screen while the relay is monitored: the relay's element is forced to it.
     virtual void ForcePanelElement(const CString& strName, int bOn) {}
 };
-
 
 // Timer ids of the panel.
 inline constexpr UINT kTimerPanelSelectHold = 7; // one-shot: the HMI screens after Select at the display level
@@ -442,11 +442,12 @@ public:
     int m_bPanelKeyDown = 0;
     int m_bPanelBlink = 0;
     int m_bKeyHold = 0;
-    // 1 when the build's brand word (BrandWordMatch) is "Dravik" or "Pellam": Select in an HMI value edit then
-    // leaves the field's source as it is instead of cycling it. Set by the view as it is made.
+    // 1 when the build's brand word (BrandWordMatch) is Dravik's or Pellam's (IsBrand: letter case is not
+    // compared): Select in an HMI value edit then leaves the field's source as it is instead of cycling it.
+    // Set by the view as it is made.
     int m_bBrandWordMatch = 0;
     static int BrandWordMatch(const CString& strBrandWord) {
-        return strBrandWord == "Dravik" || strBrandWord == "Pellam" ? 1 : 0;
+        return IsBrand(strBrandWord, "Dravik") || IsBrand(strBrandWord, "Pellam") ? 1 : 0;
     }
     int m_bReturnPending = 0;
     int m_nReturnTicks = 0;

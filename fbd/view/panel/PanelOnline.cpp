@@ -7,11 +7,11 @@
 
 #include "fbd/view/panel/PanelWords.h"
 
+#include "common/Calendar.h"
 #include "common/link/RelayProtocol.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 namespace fbd {
@@ -30,16 +30,6 @@ int Digit(BYTE c) {
 int HexByte(BYTE hi, BYTE lo) {
     const int h = HexDigitValue(static_cast<char>(hi)), l = HexDigitValue(static_cast<char>(lo));
     return (h < 0 ? 0 : h) * 16 + (l < 0 ? 0 : l);
-}
-
-// 0 Sunday - 6 Saturday of a date of 2000-2099.
-int DayOfWeek(int year, int month, int day) {
-    using namespace std::chrono;
-    const year_month_day ymd{std::chrono::year(2000 + year), std::chrono::month(static_cast<unsigned>(month)),
-                             std::chrono::day(static_cast<unsigned>(day))};
-    if (!ymd.ok())
-        return 0;
-    return static_cast<int>(weekday(sys_days(ymd)).c_encoding());
 }
 
 float ModuleVersion(const PanelModes& modes) {
@@ -211,7 +201,7 @@ int CPanelEmulator::HoldClockEdit() {
     const int year = m_editDigits[20] * 10 + m_editDigits[21];
     m_nEditMonth = m_nEditMonth < 1 || m_nEditMonth > 12 ? 1 : m_nEditMonth;
     m_nEditDay = std::min(std::max(m_nEditDay, 1), paneltext::MonthLength(year, m_nEditMonth));
-    m_nEditWeekday = DayOfWeek(year, m_nEditMonth, m_nEditDay);
+    m_nEditWeekday = relaycal::DayOfWeek(2000 + year, m_nEditMonth, m_nEditDay);
     return m_nEditWeekday;
 }
 
