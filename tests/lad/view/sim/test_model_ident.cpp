@@ -74,11 +74,15 @@ TEST(LadModelIdent, CodesOutsideTheTablesAndBrandsWithoutOne) {
     EXPECT_EQ(nIndex, 1);
     EXPECT_EQ(IdentifyLadModel("OSTRASP", 0x00, 0x00, nIndex).nResult, kModelFits);
     EXPECT_EQ(nIndex, 0);
+    // A brand is one word whatever its letter case: "ostra" is OSTRA, with OSTRA's table.
+    int nUpper = 4;
+    const ModelIdentResult upper = IdentifyLadModel("OSTRA", 0x10, 0x10, nUpper);
     nIndex = 4;
-    const ModelIdentResult r = IdentifyLadModel("ostra", 0x10, 0x10, nIndex); // words compare exactly
-    EXPECT_EQ(nIndex, 4);
-    EXPECT_TRUE(r.bInstall);
-    EXPECT_EQ(r.nResult, kModelFits);
+    const ModelIdentResult r = IdentifyLadModel("ostra", 0x10, 0x10, nIndex);
+    EXPECT_EQ(nIndex, nUpper);
+    EXPECT_NE(nIndex, 4) << "the brand's table gave the index";
+    EXPECT_EQ(r.bInstall, upper.bInstall);
+    EXPECT_EQ(r.nResult, upper.nResult);
 }
 
 TEST(LadModelIdent, CompatibilityBits) {
