@@ -296,7 +296,7 @@ void CZephLADDERApp::OnFileNew() {
             AfxMessageBox(LoadText(IDS_LINK_CLOSED), MB_OK);
             if (g_link.IsOpen())
                 g_link.Close();
-            pView->m_session.m_bCommPoll = 0;
+            pView->m_session.SetLinked(FALSE);
         }
         pView->SetFocus();
         pView->m_program.m_sysSettings[6] = m_nModelOption;

@@ -89,7 +89,9 @@ BOOL COperandChooserDlg::OnInitDialog() {
     m_toolTip.Activate(TRUE);
     m_toolTip.AddTool(GetDlgItem(kNote), m_strNote);
     UpdateData(FALSE);
-    return TRUE;
+    // The number list has the focus, so the two hex keys of a number are taken at once.
+    m_number.SetFocus();
+    return FALSE;
 }
 
 void COperandChooserDlg::OnSelchangeKindTab(NMHDR*, LRESULT* pResult) {

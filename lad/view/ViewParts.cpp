@@ -108,11 +108,14 @@ void CLadRelaySession::SetLinked(BOOL bLinked) {
         m_bStaleBeforeUnlink = -1;
     const BYTE before = m_bCommPoll;
     m_bCommPoll = bLinked ? 1 : 0;
-    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it.
+    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it; a
+    // link given up shows no relay's firmware any more.
     if (m_bCommPoll != before) {
         CString text;
         text.LoadString(LinkStateText());
         m_host.SetStatusPane(3, text);
+        if (!m_bCommPoll)
+            m_host.SetStatusPane(1, kNoFirmwareText);
     }
 }
 

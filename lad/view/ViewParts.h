@@ -65,6 +65,9 @@ public:
     virtual void RelayStationAdopted() {}
 };
 
+// Status pane 1 without a linked relay.
+inline constexpr char kNoFirmwareText[] = "x.x";
+
 // The relay session's timers: the link poll, the Read and the Write (one tick each runs the pass).
 inline constexpr UINT kTimerRelayPoll = 6;
 inline constexpr UINT kTimerRead = 11;
@@ -116,7 +119,7 @@ public:
     // An input forced on the relay from the window thread (element kind I or X, number - 1, state).
     void NoteForced(int nKind, int nIndex, int nState);
     CMonitorWorkerStarter m_worker;
-    // The online commands' knowledge of the relay (firmware text, brand, model code, password copy).
+    // The online commands' knowledge of the relay (firmware text, brand, model code).
     transfer::OnlineState m_online;
     int m_bNetLink = 0;
     int m_nIdSearchFrom = 0, m_nIdSearchTo = 99;

@@ -532,6 +532,7 @@ public:
     void ProjectChanged() override;
     void StopRelay() override;
     void SetLinkPoll(BOOL bOn) override;
+    void KeepSearchRange(int nFrom, int nTo) override;
     // ILadRelayHost (the online commands' part)
     void ShowRelayMessage(const CString& strText) override;
     BOOL AskRelayQuestion(const CString& strText) override;
@@ -555,6 +556,9 @@ public:
     void TellLinkLost();
     void RestartPanelMenu();
     void OnMonitorTimer(UINT nId);
+    // Monitor on; bModifiedBefore: the project was modified before the command (the save question before a
+    // read first is about those changes only).
+    void MonitorOn(bool bModifiedBefore);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }
     // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101), which shows
     // what it changed.

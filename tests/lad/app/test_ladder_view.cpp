@@ -73,6 +73,25 @@ TEST_F(LadderViewTest, CoilToolAndDoubleClickOpenTheBlockTable) {
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
 }
 
+// M on the view opens the operand dialog of the contact with the focus on its number list: the two keys of a
+// number typed at once choose it (1 then 5: M15), without a Tab first.
+TEST_F(LadderViewTest, TheOperandDialogTakesATypedNumberAtOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    env.Respond().Expect(159, [](platform::test::DialogDriver& d) {
+        d.Press('1');
+        d.Press('5');
+        EXPECT_STREQ(d.Text(1002), "15");
+        d.Ok();
+    });
+    input::PressKey('M');
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Cell(pView, 0, 0), "M15-");
+}
+
 // A double click on a comment row opens the line comment dialog on the row's four texts (each kept at 51
 // characters); OK stores them in the row's slots, cleared first, moves the cursor down, marks the project and
 // is one undo step; OK without a change is none, Cancel changes nothing.

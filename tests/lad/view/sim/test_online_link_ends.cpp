@@ -160,42 +160,6 @@ TEST_F(LadOnlineViewTest, AFailedStatusPollEndsItsTickAndTheMonitor) {
     EXPECT_EQ(Count("ST"), 0);
 }
 
-// The link settings dialog over TCP/IP: the emulated link module answers the discovery on loopback.
-class LadLinkDialogTest : public LadOnlineViewTest {
-protected:
-    void SetUp() override {
-        LadOnlineViewTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(module.Listen(0));
-        ASSERT_TRUE(module.Start());
-        platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
-    }
-    void TearDown() override {
-        module.Stop();
-        LadOnlineViewTest::TearDown();
-    }
-    // Ctrl+L, the dialog as `choose` leaves it, OK, and the "linked" message acknowledged.
-    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) {
-        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
-            choose(d);
-            d.Ok();
-        });
-        env.Respond().ExpectMessageBox("", IDOK); // linked
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-    // Ctrl+L and Close Link in the dialog.
-    void CloseLink() {
-        env.Respond().Expect(kLinkComPortTemplate,
-                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-
-    relayemu::ModuleResponder module;
-};
-
 // Ctrl+L before any link: the first port listed (the pseudo-terminal's COM3) with the serial layout; TCP/IP
 // chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.
