@@ -200,6 +200,14 @@ void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, 
     m_pProgressDlg->UpdateWindow();
 }
 
+// Status pane 1 shows no firmware, and pane 2 the simulation's run state or "Stop": without the link nothing
+// tells the relay's (End online left "Run" there).
+void CZephLADDERView::RelayLinkGivenUp() {
+    SetStatusPane(1, "x.x");
+    if (!m_simulator.m_bSimulation)
+        SetStatusPane(2, Loaded(kStrPaneStop));
+}
+
 void CZephLADDERView::HideRelayProgress() {
     if (m_pProgressDlg && m_pProgressDlg->GetSafeHwnd())
         m_pProgressDlg->ShowWindow(SW_HIDE);

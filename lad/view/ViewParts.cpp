@@ -109,13 +109,13 @@ void CLadRelaySession::SetLinked(BOOL bLinked) {
     const BYTE before = m_bCommPoll;
     m_bCommPoll = bLinked ? 1 : 0;
     // An exchange that gives the link up (or finds the relay again) changes the link state pane with it; a
-    // link given up shows no relay's firmware any more.
+    // link given up shows no relay in the other panes either.
     if (m_bCommPoll != before) {
         CString text;
         text.LoadString(LinkStateText());
         m_host.SetStatusPane(3, text);
         if (!m_bCommPoll)
-            m_host.SetStatusPane(1, kNoFirmwareText);
+            m_host.RelayLinkGivenUp();
     }
 }
 

@@ -63,10 +63,9 @@ public:
                                  const std::vector<transfer::ForcedInput>& forced) {}
     // The project's station number changed with an exchange: the data link blocks' word numbers follow.
     virtual void RelayStationAdopted() {}
+    // The link was given up: the panes of the relay's firmware and run state show no relay.
+    virtual void RelayLinkGivenUp() {}
 };
-
-// Status pane 1 without a linked relay.
-inline constexpr char kNoFirmwareText[] = "x.x";
 
 // The relay session's timers: the link poll, the Read and the Write (one tick each runs the pass).
 inline constexpr UINT kTimerRelayPoll = 6;

@@ -542,6 +542,7 @@ public:
     int RelayDocStationId() override;
     void SetRelayDocStationId(int nStation) override;
     void HideRelayProgress() override;
+    void RelayLinkGivenUp() override;
     // The monitor's side of the view: the poll's plan and the state it brings back, the panel and the tool
     // windows at its start and end, and the timers it owns (13 the run frame after a Read, 15 its start, 100
     // and 101 the older relays' block values).

@@ -160,6 +160,49 @@ TEST_F(LadOnlineViewTest, AFailedStatusPollEndsItsTickAndTheMonitor) {
     EXPECT_EQ(Count("ST"), 0);
 }
 
+// Every label and choice of the link settings dialog, with TCP/IP chosen so that every part shows, is shown
+// whole: its text in the control's font fits the control (beside the box of a radio button or check box).
+TEST_F(LadLinkDialogTest, TheLinkDialogsTextsAreShownWhole) {
+    env.Respond().Expect(kLinkComPortTemplate, [](platform::test::DialogDriver& d) {
+        d.Click(linkdlg::kLinkTcpIp);
+        int checked = 0;
+        for (HWND h = ::GetWindow(d.Window(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            char cls[32] = {}, text[128] = {};
+            ::GetClassName(h, cls, sizeof cls);
+            ::GetWindowText(h, text, sizeof text);
+            const DWORD style = (DWORD)::GetWindowLong(h, GWL_STYLE);
+            const UINT type = style & 0x0F;
+            const bool isStatic = CString(cls).CompareNoCase("Static") == 0;
+            const bool isChoice = CString(cls).CompareNoCase("Button") == 0 &&
+                                  (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON || type == BS_AUTOCHECKBOX ||
+                                   type == BS_CHECKBOX);
+            if (!*text || !::IsWindowVisible(h) || !(isStatic || isChoice))
+                continue;
+            CString shown;
+            for (const char* p = text; *p; ++p)
+                if (*p != '&')
+                    shown += *p;
+            HDC dc = ::GetDC(h);
+            const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(h, WM_GETFONT, 0, 0));
+            SIZE extent{};
+            ::GetTextExtentPoint32(dc, shown, shown.GetLength(), &extent);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(h, dc);
+            RECT rc{};
+            ::GetClientRect(h, &rc);
+            // A radio button's or check box's text stands beside its box (12 or 13 pixels and a gap of 4).
+            const int room = rc.right - rc.left - (isChoice ? 17 : 0);
+            EXPECT_LE(extent.cx, room) << text;
+            ++checked;
+        }
+        EXPECT_GE(checked, 8) << "the labels and choices were looked at";
+        d.Cancel();
+    });
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // Ctrl+L before any link: the first port listed (the pseudo-terminal's COM3) with the serial layout; TCP/IP
 // chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.

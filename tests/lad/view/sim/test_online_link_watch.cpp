@@ -210,7 +210,7 @@ TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByALostRelayIsToldOnce) {
 }
 
 // Quit (End online) leaves the relay running: status pane 2 keeps "Run"; Monitor off stops the relay and
-// shows "Stop".
+// shows "Stop". After a Quit the link closed in the settings dialog shows no relay: "x.x" and "Stop".
 TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     ScriptRunningRelay();
     Answer(false);
@@ -230,6 +230,18 @@ TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
     env.Pump();
     EXPECT_FALSE(relay.Running());
     EXPECT_GE(Pane(2).Find(Resource(61618)), 0) << Pane(2).GetString();
+
+    Answer(false);
+    relay.SetRunning(true);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+    EXPECT_GE(Pane(2).Find(Resource(61617)), 0) << Pane(2).GetString();
+    CloseLink();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    EXPECT_GE(Pane(2).Find(Resource(61618)), 0) << Pane(2).GetString();
+    EXPECT_GE(Pane(1).Find("x.x"), 0) << Pane(1).GetString();
 }
 
 // A project opened from its file, linked to the running relay (No to the read), monitored and the monitor
