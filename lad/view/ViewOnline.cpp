@@ -529,6 +529,9 @@ void CZephLADDERView::MonitorOn(bool bModifiedBefore) {
             if (CLadDocModel* pModel = DocModel())
                 pModel->SaveAs();
         }
+        // The link poll runs under the question: a relay it lost meanwhile (and told of) ends the command.
+        if (!m_session.m_bCommPoll)
+            return;
         // The relay's model comes with its whole program (TakeReadRelay).
         m_session.m_bReading = 1;
         SetRelayTimer(kTimerRead, 200);

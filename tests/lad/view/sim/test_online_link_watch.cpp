@@ -209,6 +209,35 @@ TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByALostRelayIsToldOnce) {
     relay.ClearFaults();
 }
 
+// Monitor with read first on a modified project: while the save question waits, the link poll finds the relay
+// gone and tells it; No then starts neither the Read nor the monitor, and nothing more is told.
+TEST_F(LadLinkWatchTest, ARelayLostUnderMonitorsSaveQuestionEndsTheCommand) {
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    view->GetDocument()->SetModifiedFlag(TRUE);
+    int messages = 0;
+    env.Respond().OnDialog(kMessageTemplate, [&](platform::test::DialogDriver& d) {
+        ++messages;
+        d.End(IDOK);
+    });
+    Answer(true); // read first
+    env.Respond().Expect(CQuestionDlg::IDD, [&](platform::test::DialogDriver& d) {
+        EXPECT_EQ(static_cast<CQuestionDlg*>(d.Dialog())->m_strText, Resource(61604));
+        relay.InjectFault({relayemu::FaultKind::NoReply, -1, "", 0});
+        CZephLADDERView* pView = view;
+        EXPECT_TRUE(env.Time().AdvanceUntil([pView] { return pView->m_session.m_bCommPoll == 0; }, 60000, 100));
+        d.End(IDCANCEL);
+    });
+    Command(ID_ONLINE_MONITOR);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(view->m_session.m_bReading, 0);
+    Advance(2000);
+    env.Pump();
+    EXPECT_EQ(messages, 1);
+    relay.ClearFaults();
+}
+
 // Quit (End online) leaves the relay running: status pane 2 keeps "Run"; Monitor off stops the relay and
 // shows "Stop". After a Quit the link closed in the settings dialog shows no relay: "x.x" and "Stop".
 TEST_F(LadLinkWatchTest, QuitLeavesTheRunStatePaneOnRun) {
