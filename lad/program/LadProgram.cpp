@@ -180,4 +180,17 @@ void CLadProgram::InitBlockTables() {
     }
 }
 
+void CLadProgram::RestoreUndoParts(const CLadProgram& from) {
+    m_nLineCount = from.m_nLineCount;
+    std::memcpy(m_cells, from.m_cells, sizeof m_cells);
+    std::memcpy(m_links, from.m_links, sizeof m_links);
+    std::memcpy(m_lineFlags, from.m_lineFlags, sizeof m_lineFlags);
+    std::memcpy(m_comments, from.m_comments, sizeof m_comments);
+    for (LadTable t : {LadTable::T, LadTable::C, LadTable::G, LadTable::R, LadTable::H, LadTable::L, LadTable::P}) {
+        const std::span<const BYTE> src = from.TableBytes(t);
+        std::copy(src.begin(), src.end(), TableBytes(t).begin());
+    }
+    std::memcpy(m_hmiPages, from.m_hmiPages, sizeof m_hmiPages);
+}
+
 } // namespace lad

@@ -139,6 +139,15 @@ public:
     // kept with the header, m_modelByte[1]).
     void InitBlockTables();
 
+    // ---- undo
+
+    // Takes from another program the parts the ladder editor's undo ring keeps: the row count, both cell
+    // planes, the line flags, the line comments, the tables of the timers, counters, comparators, clock
+    // switches, HMI blocks, data links and PWM blocks, and the HMI screens. Everything else stays as it is:
+    // the other blocks' tables, the analog settings, the operand comments, the user glyphs, the project
+    // texts, the password, the relay settings, the stimuli and the grid geometry.
+    void RestoreUndoParts(const CLadProgram& from);
+
     // ---- members
 
     // Header and the bytes kept with it.

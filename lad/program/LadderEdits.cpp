@@ -139,7 +139,7 @@ int ProgramLinesAbove(const CLadProgram& p, int row) {
     return n;
 }
 
-bool InsertBlankLine(CLadProgram& p, int row, bool below, LadRowState* rows) {
+bool InsertBlankLine(CLadProgram& p, int row, bool below, LadRowState* rows, char connector) {
     if (row < 0 || row >= p.m_nLineCount || !IsLineEmpty(p, p.m_nLineCount - 1))
         return false;
     const bool bProgramRow = p.m_lineFlags[row] != 1;
@@ -147,7 +147,7 @@ bool InsertBlankLine(CLadProgram& p, int row, bool below, LadRowState* rows) {
     if (nLine < p.m_nGridLines) {
         for (int l = p.m_nGridLines - 1; l > nLine; --l)
             CopyLine(p, l, l - 1);
-        BlankLine(p, nLine, ' ');
+        BlankLine(p, nLine, connector);
     }
     OpenRow(p, rows, below ? row + 1 : row);
     return true;

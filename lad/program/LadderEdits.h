@@ -49,8 +49,9 @@ void BlankLine(CLadProgram& program, int nLine, char connector);
 int ProgramLinesAbove(const CLadProgram& program, int row);
 
 // Inserts a blank program line at row (or below it: the Enter key), when the last row is an empty program
-// line; the last line drops off. FALSE when it is refused.
-bool InsertBlankLine(CLadProgram& program, int row, bool below, LadRowState* rows);
+// line; the last line drops off. The new line's connector bytes are ' ' (the ladder editor's) or 0 (the
+// panel's); both mean no connector. FALSE when it is refused.
+bool InsertBlankLine(CLadProgram& program, int row, bool below, LadRowState* rows, char connector = ' ');
 // Inserts a comment row with the texts at row; FALSE (nothing changed) when the rows or the comment rows are
 // full (800 display rows, 500 comment rows).
 bool InsertCommentRow(CLadProgram& program, int row, const CString texts[kCommentsPerRow], LadRowState* rows);

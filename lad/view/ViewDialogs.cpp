@@ -61,11 +61,10 @@ void CZephLADDERView::OnEditDataRegisters() {
     std::memcpy(before, m_program.m_tblDR, sizeof before);
     if (RunDataRegisterTable(this, m_program) != IDOK)
         return;
-    if (std::memcmp(before, m_program.m_tblDR, sizeof before) != 0) {
+    // The data registers are not in the undo ring: a change marks the project and takes no undo step.
+    if (std::memcmp(before, m_program.m_tblDR, sizeof before) != 0)
         if (CDocument* pDoc = GetDocument())
             pDoc->SetModifiedFlag(TRUE);
-        m_editor.TakeUndoSnapshot();
-    }
 }
 
 void CZephLADDERView::OnAnalogGains() {
@@ -76,11 +75,11 @@ void CZephLADDERView::RunAnalogGains() {
     const CLadProgram before = m_program;
     RunAnalogGainDialog(this, m_program, &m_session, m_session.m_bCommPoll != 0, m_session.m_fFirmwareVersion,
                         [this, &before] {
+                            // Not in the undo ring: a change marks the project, no undo step.
                             if (std::memcmp(before.m_tblA, m_program.m_tblA, sizeof before.m_tblA) == 0)
                                 return;
                             if (CDocument* pDoc = GetDocument())
                                 pDoc->SetModifiedFlag(TRUE);
-                            m_editor.TakeUndoSnapshot();
                         });
 }
 
@@ -306,9 +305,9 @@ void CZephLADDERView::OnEditAnalogOutputs() {
         return;
     if (std::memcmp(before.m_tblAQ, m_program.m_tblAQ, sizeof before.m_tblAQ) != 0 ||
         std::memcmp(before.m_drStoredValues, m_program.m_drStoredValues, sizeof before.m_drStoredValues) != 0) {
+        // Not in the undo ring: a change marks the project, no undo step.
         if (CDocument* pDoc = GetDocument())
             pDoc->SetModifiedFlag(TRUE);
-        m_editor.TakeUndoSnapshot();
     }
     if (GetSafeHwnd())
         Invalidate(FALSE);

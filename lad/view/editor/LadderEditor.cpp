@@ -125,24 +125,10 @@ BOOL CLadderEditor::CanRedo() const {
 }
 
 void CLadderEditor::RestoreStep(const UndoStep& step) {
-    // What an undo step leaves alone: the project texts, the password, the relay settings, the stimuli and
-    // the model's flags.
-    CLadProgram restored = step.program;
-    std::memcpy(restored.m_projInfo, m_program.m_projInfo, sizeof restored.m_projInfo);
-    restored.m_nPassword = m_program.m_nPassword;
-    std::memcpy(restored.m_modelByte, m_program.m_modelByte, sizeof restored.m_modelByte);
-    std::memcpy(restored.m_sysSettings, m_program.m_sysSettings, sizeof restored.m_sysSettings);
-    restored.m_nSysSetting8 = m_program.m_nSysSetting8;
-    std::memcpy(restored.m_swmSettings, m_program.m_swmSettings, sizeof restored.m_swmSettings);
-    restored.m_nPanelLanguage = m_program.m_nPanelLanguage;
-    restored.m_nPanelLanguage2 = m_program.m_nPanelLanguage2;
-    restored.m_nDstMode = m_program.m_nDstMode;
-    std::memcpy(restored.m_dstRule1, m_program.m_dstRule1, sizeof restored.m_dstRule1);
-    std::memcpy(restored.m_dstRule2, m_program.m_dstRule2, sizeof restored.m_dstRule2);
-    std::memcpy(restored.m_dstRuleUser, m_program.m_dstRuleUser, sizeof restored.m_dstRuleUser);
-    restored.m_timedStimuli = m_program.m_timedStimuli;
-    restored.m_bBasicModel = m_program.m_bBasicModel;
-    m_program = std::move(restored);
+    // A step puts back only what the ring keeps (the grid, its texts, seven tables and the screens); what
+    // changes elsewhere (the operand comments, the analog settings, the other blocks' tables, the relay
+    // settings) takes no step and so is never taken back.
+    m_program.RestoreUndoParts(step.program);
     if ((int)step.cellSel.size() == kSelColumns * kDisplayRows)
         std::memcpy(&m_cellSel[0][0], step.cellSel.data(), sizeof m_cellSel);
 }

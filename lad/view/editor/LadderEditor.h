@@ -1,8 +1,8 @@
 // CLadderEditor, the ladder editor of a QuarnLAD view: it works on the program value and reaches the window
 // only through ILadderHost. It owns the cursor cell, the armed tool, the marked line range and the line
-// clipboard, the undo ring (one program per step), the per-row panel states, the display options and the
-// usage rows, and it paints the edit screen (rails, grid, header strip, operand rows, line numbers, cells,
-// symbols, links, comment rows, live colours while running).
+// clipboard, the undo ring (the grid, its texts, seven tables and the screens), the per-row panel states, the
+// display options and the usage rows, and it paints the edit screen (rails, grid, header strip, operand rows,
+// line numbers, cells, symbols, links, comment rows, live colours while running).
 //
 // The tools are element kind codes (lad/program/ElementKinds.h): 1-14, 20-24, 26, 31, 32, 34 place elements,
 // 15-19 and 33 are the line tools. A tool command arms a tool (m_bMoveMode 0); Escape, the right button and
@@ -133,7 +133,8 @@ public:
     bool Running() const; // simulating or monitoring
     bool RunScreen() const;
 
-    // ---- undo ring: a step is the whole program (its project texts, password and relay settings aside)
+    // ---- undo ring: a step is a copy of the program, of which Undo and Redo put back the parts the ring
+    // keeps (CLadProgram::RestoreUndoParts) and the cursor marks
     void TakeUndoSnapshot();
     // The ring starts again at the program as it is (a new or opened project): Undo is off until the next
     // edit, which it then takes back.

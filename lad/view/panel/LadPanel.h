@@ -383,10 +383,13 @@ private:
     // OK in edit mode 1: the cell under the cursor into the program; a coil used twice is refused with the
     // notice (timer 17 puts the cell back). FALSE for a refused coil.
     void CommitProgramCell();
-    // An OK of the panel changed the program (its cells, a table, an HMI value): the project is modified and
-    // the undo ring takes the program as it is now, one step, as after an edit on the ladder.
+    // A key of the panel changed the program (its cells, a link, a table, an HMI value): the project is
+    // modified and the undo ring takes the program as it is now, one step, as after an edit on the ladder.
     void ProgramEdited();
     bool CommitCoil();
+    // The coil cell at b written from its four LCD cells (function byte by its glyph, the kind letter and
+    // number, a two-letter kind's first letter in the function byte).
+    void WriteCoilBytes(int b);
     // Delete on the program page: the cell or connector cleared; with key-hold the delete-line question (88).
     void ProgramDelete();
     void WriteDeleteLinePrompt();
@@ -476,6 +479,8 @@ private:
     void CycleParamField();
     void StepRefNumber(int c, bool bUp);
     void StepParamField(bool bUp);
+    bool TimerUnitReached(int c, int d) const;
+    void StepTimerUnit(bool bUp);
     bool StoreRefCode(int a, BYTE* e, int i, BYTE* numberByte, bool bComparator);
     int ReadLcdValueCode(int start, int width) const;
     void CommitParamField();

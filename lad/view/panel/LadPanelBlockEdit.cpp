@@ -3,6 +3,7 @@
 // cursor, OK storing the field into the block's table entry in the table's own encoding. The page shows the
 // edit; the table changes only on OK, Back drops the steps by painting the page again.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelWords.h"
 
 #include "lad/program/ImageOperands.h"
 
@@ -85,10 +86,12 @@ void CLadPanel::BlockLeftRight(int d) {
             if (d < 0 && ((c >= 37 && c <= 40) || (c >= 52 && c <= 56)) && m_lcdCells[next] >= kGlyphPoint &&
                 m_lcdCells[next] <= kGlyphDigit0 + 9)
                 to = next;
+            else if (TimerUnitReached(c, d))
+                to = 41;
             else if (d > 0 && ((c >= 36 && c <= 39) || (c >= 51 && c <= 55)))
                 to = towardsDigit(false);
-            else if (d > 0 && c == 40 && IsDigitGlyph(m_lcdCells[41]))
-                to = 41;
+            else if (d < 0 && c == 41 && m_nPanelEditMode == 3)
+                to = IsDigitGlyph(m_lcdCells[40]) ? 40 : 39;
             if (m_lcdCells[to] == kGlyphPoint)
                 to += d;
             return done(to);
@@ -122,6 +125,52 @@ void CLadPanel::BlockLeftRight(int d) {
         }
         default:
             return done(c);
+    }
+}
+
+// The unit of a timer's parameter page (cell 41) is a stop while browsing, right after the last cell of a
+// preset in digits (40, or 39 when the form leaves 40 blank). A reference has no point whose place would say
+// its time base, so its unit is no stop.
+bool CLadPanel::TimerUnitReached(int c, int d) const {
+    return d > 0 && m_nPanelEditMode == 3 && IsDigitGlyph(m_lcdCells[36]) &&
+           (c == 40 || (c == 39 && m_lcdCells[40] == kGlyphBlank));
+}
+
+// Up and Down on the unit: the point of the preset in cells 36-40 moves and the label follows. Up goes from
+// base 1 (dd.dd Sec) to 2 (ddd.d Sec), 3 (dddd Sec), 4 (dddd Min) and back to 1; Down the other way.
+void CLadPanel::StepTimerUnit(bool bUp) {
+    int* k = m_lcdCells;
+    const bool bSeconds = k[41] == GlyphFromChar('S');
+    if (bUp && bSeconds) {
+        if (k[40] == kGlyphBlank) {
+            PutText(41, TimeUnit(4));
+        } else if (k[39] == kGlyphPoint) {
+            k[39] = k[40];
+            k[40] = kGlyphBlank;
+        } else if (k[38] == kGlyphPoint) {
+            k[38] = k[39];
+            k[39] = kGlyphPoint;
+        }
+    } else if (bUp) {
+        k[40] = k[39];
+        k[39] = k[38];
+        k[38] = kGlyphPoint;
+        PutText(41, TimeUnit(1));
+    } else if (bSeconds) {
+        if (k[40] == kGlyphBlank) {
+            k[40] = k[39];
+            k[39] = kGlyphPoint;
+        } else if (k[39] == kGlyphPoint) {
+            k[39] = k[38];
+            k[38] = kGlyphPoint;
+        } else if (k[38] == kGlyphPoint) {
+            k[38] = k[39];
+            k[39] = k[40];
+            k[40] = kGlyphBlank;
+            PutText(41, TimeUnit(4));
+        }
+    } else {
+        PutText(41, TimeUnit(3));
     }
 }
 
@@ -231,6 +280,8 @@ void CLadPanel::StepParamField(bool bUp) {
                     stepDigit(c);
                 else if (c == 38 || c == 39)
                     StepRefNumber(c, bUp);
+            } else if (c == 41 && IsDigitGlyph(m_lcdCells[36])) {
+                StepTimerUnit(bUp);
             }
             break;
         case 'C':
@@ -472,7 +523,17 @@ void CLadPanel::CommitParamField() {
                 }
                 break;
             case 'T':
-                if (c >= 36 && c <= 40) {
+                if (c == 41 && IsDigitGlyph(m_lcdCells[36])) {
+                    // The unit: its label and the point of the preset give the time base.
+                    int base = 4;
+                    if (m_lcdCells[41] == GlyphFromChar('S'))
+                        base = m_lcdCells[40] == kGlyphBlank   ? 3
+                               : m_lcdCells[39] == kGlyphPoint ? 2
+                               : m_lcdCells[38] == kGlyphPoint ? 1
+                                                               : e[1] & 0x0F;
+                    e[1] = (BYTE)((e[1] & 0xF0) | base);
+                    bStored = true;
+                } else if (c >= 36 && c <= 40) {
                     if (IsDigitGlyph(m_lcdCells[36])) {
                         // A number in the timer form of its time base: the point is skipped.
                         const bool p38 = m_lcdCells[38] == kGlyphPoint, p39 = m_lcdCells[39] == kGlyphPoint;

@@ -4,6 +4,7 @@
 // runs and the run records while the program is simulated or monitored; they keep no state but the LCD cells:
 // the keys read the shown block back from its identity cells.
 #include "lad/view/panel/LadPanel.h"
+#include "lad/view/panel/LadPanelWords.h"
 #include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/program/ElementKinds.h"
@@ -38,10 +39,6 @@ bool IsCapitalGlyph(int g) {
 }
 
 // The unit of a timer's time base: seconds for bases 1-3, minutes for the others.
-const char* TimeUnit(int base) {
-    return base >= 1 && base <= 3 ? "Sec" : "Min";
-}
-
 // A block kind of the choice cycles: its two letters.
 struct Kind {
     char first, kind;

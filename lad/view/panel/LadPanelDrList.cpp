@@ -114,7 +114,13 @@ void CLadPanel::StepDrList(bool bUp) {
             if (r < m_nDrTopRow)
                 m_nDrTopRow = r;
         } else if (m_bKeyHold) {
-            m_nDrTopRow = std::min(r, kDrRegisters - 4);
+            // Four lines down, or from the cursor's line when it is less than four below the old top; the
+            // window's top stops four lines before the end, the cursor then on the last register's number.
+            m_nDrTopRow = r - m_nDrTopRow < 4 ? r : m_nDrTopRow + 4;
+            if (m_nDrTopRow > kDrRegisters - 4) {
+                m_nDrTopRow = kDrRegisters - 4;
+                m_nLcdCursor = kDrLastLineCell + 3;
+            }
         } else if (r - m_nDrTopRow > 3) {
             m_nDrTopRow = r - 3;
         }

@@ -5,6 +5,7 @@
 #include "lad/view/panel/LadPanelEntries.h"
 
 #include "lad/program/ElementKinds.h"
+#include "lad/program/LadderEdits.h"
 
 #include "common/HexDigits.h"
 #include "common/panel/PanelText.h"
@@ -152,7 +153,7 @@ void CLadPanel::ProgramStep(bool bUp) {
                 link = 3;
                 m_program.m_cells[k] = 13;
             }
-            m_host.SetModifiedFlag();
+            ProgramEdited();
             BuildLcdProgramLines();
         }
         m_bLinkToggled = 0;
@@ -211,10 +212,14 @@ void CLadPanel::ProgramStep(bool bUp) {
                     n = v;
                 SetContactGlyphs(b, GlyphToChar(m_lcdCells[b]), (n & 0xF0) | lo);
             } else {
+                // Up: the number + 1, past the family's limit (15 at most: from a high digit of 1 or more
+                // always past it) the low digit 0 of the high digit, 1 on the first. N has no limit: its low
+                // digit wraps within its high digit, never to number 0. Only the low digit is written.
                 const int limit = max >= 15 ? 15 : max;
                 const int high = v & 0xF0;
+                const bool bPast = upper == 'N' ? (v & 15) + 1 > 15 : v + 1 > limit;
                 if (bUp)
-                    n = (v & 15) + 1 > limit ? (high ? high : 1) : v + 1;
+                    n = bPast ? (high ? high : 1) : v + 1;
                 else
                     n = v - 1 < 1 || (v & 15) == 0 ? high + std::min(15, max) : v - 1;
                 if (n > max && max > 0)
@@ -274,6 +279,11 @@ void CLadPanel::ProgramStep(bool bUp) {
             if (!bBasic)
                 n = bUp ? (v + 16 > max ? (lo ? lo : 1) : v + 16)
                         : (v - 16 < 1 ? (nKind == kKindDR ? max : top) : v - 16);
+        } else if (nKind == kKindDR) {
+            // A data register's low digit: Up past 15 (from a high digit of 1 or more always) to 0 of the high
+            // digit, 1 on the first; Down from 0 or 1 to F of the high digit (at most 240).
+            n = bUp ? (v + 1 > 15 ? ((v & 0xF0) ? (v & 0xF0) : 1) : v + 1)
+                    : ((v & 15) <= 1 ? (v & 0xF0) + 15 : v - 1);
         } else {
             n = bUp ? ((v & 15) + 1 > std::min(15, max) ? ((v & 0xF0) ? (v & 0xF0) : 1) : v + 1)
                     : ((v & 15) == 0 || v - 1 < 1 ? (v & 0xF0) + std::min(15, max) : v - 1);
@@ -326,7 +336,7 @@ void CLadPanel::ProgramMoveInEdit(int d) {
             char& link = m_program.m_links[k - 1];
             link = link == 3 ? 0 : 3;
             m_program.m_cells[k] = link == 3 ? 13 : '-';
-            m_host.SetModifiedFlag();
+            ProgramEdited();
             BuildLcdProgramLines();
         }
         m_bLinkToggled = 0;
@@ -354,11 +364,15 @@ void CLadPanel::ProgramMoveInEdit(int d) {
                     return;
                 }
             }
-            CommitProgramCell();
-            PutCursorGlyphBack();
+            // Leaving the coil to the left writes it as the LCD shows it (all four bytes, the number's low
+            // digit too) and goes on browsing the ladder: no double-use check and no block page, which are
+            // OK's; the program check finds a coil used twice before a run or a write.
+            WriteCoilBytes(k - (c - 12));
             m_nLcdCursor = std::max(0, k - (c == 13 ? 2 : 1));
             m_nPanelEditMode = 0;
             TakeCursorGlyph();
+            ProgramEdited();
+            m_host.ProgramCellsChanged();
             return;
         }
         m_nLcdCursor = k - 1;
@@ -494,6 +508,12 @@ bool CLadPanel::CommitCoil() {
             }
         }
     }
+    WriteCoilBytes(b);
+    return true;
+}
+
+void CLadPanel::WriteCoilBytes(int b) {
+    const char f = GlyphToChar(m_lcdCells[b]), L = GlyphToChar(m_lcdCells[b + 1]);
     char* out = m_program.m_cells;
     const int fg = m_lcdCells[b];
     if (fg == ProgramGlyph('P'))
@@ -516,7 +536,6 @@ bool CLadPanel::CommitCoil() {
         out[b] = 'P';
     else if (f == 'A' && L == 'S')
         out[b] = 'A';
-    return true;
 }
 
 } // namespace lad
@@ -542,17 +561,6 @@ void ClearLine(CLadProgram& p, int r) {
     for (int k = 0; k < 3; ++k)
         p.m_cells[16 * r + 4 * k + 3] = 0;
     std::memset(p.m_links + 16 * r, 0, 16);
-}
-
-bool LineEmpty(const CLadProgram& p, int r) {
-    for (int i = 0; i < 16; ++i) {
-        const char c = p.m_cells[16 * r + i];
-        if ((i % 4 == 3 && i < 12) ? c != 0 : c != ' ')
-            return false;
-        if (p.m_links[16 * r + i] != 0)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -608,7 +616,7 @@ void CLadPanel::ProgramDelete() {
             m_lcdCells[b + 3] = kGlyphBlank;
         }
     }
-    m_host.SetModifiedFlag();
+    ProgramEdited();
     m_host.ProgramCellsChanged();
     BuildLcdProgramLines();
     TakeCursorGlyph();
@@ -626,20 +634,15 @@ void CLadPanel::WriteDeleteLinePrompt() {
 }
 
 void CLadPanel::InsertProgramLine() {
+    // The page shows no ladder of 6-cell lines: nothing is inserted blind.
+    if (m_program.m_bWideLines)
+        return;
     PutCursorGlyphBack();
-    const int r = m_nLcdCursor / 16;
-    const int k = LineDataIndex(m_program, r);
-    if (LineEmpty(m_program, kLadderLines - 1)) {
-        std::memmove(m_program.m_cells + 16 * (r + 1), m_program.m_cells + 16 * r, 16 * (kLadderLines - 1 - r));
-        std::memmove(m_program.m_links + 16 * (r + 1), m_program.m_links + 16 * r, 16 * (kLadderLines - 1 - r));
-        ClearLine(m_program, r);
-        if (k >= 0) {
-            std::memmove(m_program.m_lineFlags + k + 1, m_program.m_lineFlags + k, kDisplayRows - 1 - k);
-            std::memmove(m_program.m_comments[k + 1], m_program.m_comments[k],
-                         sizeof m_program.m_comments[0] * static_cast<size_t>(kDisplayRows - 1 - k));
-            m_program.m_lineFlags[k] = 0;
-            std::memset(m_program.m_comments[k], 0, sizeof m_program.m_comments[k]);
-        }
+    // The ladder editor's insertion at the display row of the cursor's line: only when the last row in use
+    // is an empty program line (a comment row last, or a line in use there, refuses), within the grid's own
+    // lines (200 or 300), the line's comments moving with it and the new line's cleared.
+    const int k = LineDataIndex(m_program, m_nLcdCursor / 16);
+    if (k >= 0 && InsertBlankLine(m_program, k, false, nullptr, 0)) {
         ProgramEdited();
         m_host.ProgramCellsChanged();
     }

@@ -132,7 +132,8 @@ void CLadPanel::CommitClearProgram() {
         p.BlankGrid();
         p.InitBlockTables();
         p.m_nPassword = 0;
-        m_host.SetModifiedFlag();
+        // One undo step: Undo brings the ladder back.
+        ProgramEdited();
         m_host.PanelProgramCleared();
     }
     // The line format stays the model's (the program keeps its width).

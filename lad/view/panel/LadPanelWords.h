@@ -23,4 +23,7 @@ inline const char* MainMenuWord(int line, bool bRun) {
 // The refusal notice's word (a password locks the entry).
 inline const char* RefusalWord() { return "LOCKED"; }
 
+// A timer's unit label after its preset: seconds for time bases 1-3, minutes for base 4.
+inline const char* TimeUnit(int base) { return base >= 1 && base <= 3 ? "Sec" : "Min"; }
+
 } // namespace lad

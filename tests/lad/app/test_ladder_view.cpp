@@ -387,6 +387,108 @@ TEST_F(LadderViewTest, UndoStartsAtTheNewOrOpenedProject) {
     editAndUndo("File Open");
 }
 
+// Redo on the real view: after four edits and three Undos (the most the ring keeps) three Redos bring the
+// program back to the fourth edit and a fourth is greyed; Undo and Redo are greyed while the simulation runs
+// and on the run screen.
+TEST_F(LadderViewTest, RedoReachesThreeLevelsAndIsGreyedWhileRunning) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    for (char key : {'I', 'X', 'Z'})
+        input::PressKey(key);
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('T');
+    ASSERT_EQ(Cell(pView, 1, 0), "T01-");
+    const CLadProgram four = pView->m_program;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled) << i;
+        Command(ID_EDIT_UNDO);
+    }
+    EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_EQ(Cell(pView, 0, 0), "I01-") << "the state after the first edit";
+    EXPECT_EQ(Cell(pView, 0, 1).substr(0, 3), "   ");
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_FALSE(Update(ID_EDIT_REDO).m_bEnabled);
+    EXPECT_FALSE(Update(ID_EDIT_UNDO).m_bEnabled);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(Cell(pView, 0, 1).substr(0, 3), "   ") << "nothing redone while running";
+    Command(ID_SIM_STOP);
+    Command(ID_VIEW_RUN_SCREEN);
+    EXPECT_FALSE(Update(ID_EDIT_REDO).m_bEnabled);
+    Command(ID_VIEW_LADDER);
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Update(ID_EDIT_REDO).m_bEnabled) << i;
+        Command(ID_EDIT_REDO);
+    }
+    EXPECT_FALSE(Update(ID_EDIT_REDO).m_bEnabled);
+    EXPECT_TRUE(pView->m_program == four);
+}
+
+// Undo shows the line of the cursor it puts back: an I01 keyed on line 40 (the cursor then on that line), the
+// view scrolled to the top and an X01 keyed on line 2; Undo takes the X01 back and scrolls line 40 into view.
+TEST_F(LadderViewTest, UndoScrollsToTheLineOfTheCursorItPutsBack) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    input::Click(hView, CellClient(pView, 0, 0));
+    for (int i = 0; i < 40; ++i)
+        input::PressKey(VK_DOWN);
+    input::PressKey('I');
+    ASSERT_EQ(Cell(pView, 40, 0), "I01-");
+    pView->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    env.Pump();
+    ASSERT_EQ(pView->GetScrollPosition().y, 0);
+    input::Click(hView, CellClient(pView, 0, 2));
+    input::PressKey('X');
+    ASSERT_EQ(Cell(pView, 2, 0), "X01-");
+    ASSERT_EQ(pView->GetScrollPosition().y, 0);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(Cell(pView, 2, 0).substr(0, 3), "   ");
+    CRect rc;
+    pView->GetClientRect(&rc);
+    const int y = pView->GetScrollPosition().y;
+    EXPECT_LE(y, 20 + 62 * 40) << "line 40 is not above the window";
+    EXPECT_GE(y + rc.Height(), 20 + 62 * 41) << "line 40 is not below the window";
+}
+
+// A program row deleted with the Delete key and Yes to "Delete line 1?": the lines below move up, the first
+// line keeps no link up (X01's link to the line above goes with line 0), and the deletion is one undo step.
+TEST_F(LadderViewTest, DeletingARowIsOneUndoStepAndClearsTheFirstLinesLinks) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    CLadProgram& p = pView->m_program;
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey('I');
+    input::Click(hView, CellClient(pView, 0, 1));
+    input::PressKey('X');
+    Command(ID_TOOL_VLINK);
+    input::Click(hView, CellClient(pView, 1, 1));
+    input::PressKey(VK_ESCAPE);
+    ASSERT_EQ(p.m_links[p.CellOffset(1, 0) + 2], kLinkUp);
+    const CLadProgram before = p;
+    input::Click(hView, CellClient(pView, 4, 0)); // an empty cell of line 0
+    env.Respond().ExpectMessageBox("1", IDYES);
+    input::PressKey(VK_DELETE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Cell(pView, 0, 0).substr(0, 3), "X01");
+    for (int i = 0; i < p.m_nLineBytes; ++i)
+        EXPECT_EQ(p.m_links[i], 0) << "link byte " << i << " of the first line";
+    const CLadProgram deleted = p;
+    ASSERT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled);
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(p == before);
+    Command(ID_EDIT_REDO);
+    EXPECT_TRUE(p == deleted);
+}
+
 // Deleting a comment row leaves the project's program number alone: it is written as "000" still, never as a
 // negative number.
 TEST_F(LadderViewTest, DeletingACommentRowKeepsTheProgramNumber) {

@@ -3,6 +3,8 @@
 // offline and simulating as artefacts.
 #include "LadShellSession.h"
 
+#include "lad/program/CliFile.h"
+
 #include "platform/testing/Input.h"
 #include "platform/testing/RecordingDC.h"
 #include "platform/testing/Snapshot.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace lad::test {
@@ -550,6 +553,253 @@ TEST_F(LadPanelViewTest, KeyHoldStepsTheBlockAndPagesTheProgramUp) {
     env.Pump();
     EXPECT_EQ(panel.m_bLcdSavedByTimer, 0);
     EXPECT_EQ(panel.WindowText()[3], std::string(16, ' '));
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The analog settings are not in the undo ring: I01 keyed on the ladder, then on the run screen's analog page
+// (main menu line 10) the first input's gain digit stepped from 010 to 110 and stored with OK; back on the
+// ladder Edit > Undo takes the I01 back and leaves the gain as set.
+TEST_F(LadPanelViewTest, UndoLeavesAGainSetOnTheRunScreen) {
+    CLadPanel& panel = view->m_panel;
+    Command(ID_VIEW_LADDER);
+    env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
+    const CPoint scroll = view->GetScrollPosition();
+    platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
+    platform::test::PressKey('I');
+    ASSERT_EQ(std::string(view->m_program.m_cells, 4), "I01-");
+
+    Command(ID_VIEW_RUN_SCREEN);
+    Numpad(1); // Back: the main menu
+    for (int i = 0; i < 10; ++i)
+        Numpad(2);
+    Numpad(3); // OK on line 10: the analog page
+    ASSERT_EQ(panel.m_nPanelMenu, 11);
+    EXPECT_EQ(panel.WindowText()[0].substr(11, 3), "010");
+    Numpad(9); // Select: the edit, on the gain's first digit
+    Numpad(8); // Up: 110
+    Numpad(3); // OK stores it
+    const BYTE* gain = view->m_program.m_tblA + 2; // input 1: hundreds digit, tens and units packed
+    ASSERT_EQ(gain[0], 1);
+    ASSERT_EQ(gain[1], 0x10);
+
+    Command(ID_VIEW_LADDER);
+    ASSERT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(std::string(view->m_program.m_cells, 3), "   ") << "the contact is taken back";
+    EXPECT_EQ(gain[0], 1) << "the gain stays as set";
+    EXPECT_EQ(gain[1], 0x10);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Key-hold OK on the program page inserts a blank line at the cursor's line only where the ladder editor's
+// insert would: the last row in use must be an empty program line. Each project is opened from a file, the
+// page walked to LCD line 3 with the keypad, key-hold set by the right button, OK pressed, the project saved,
+// and opened again.
+class LadProgramPageInsertTest : public LadPanelViewTest {
+protected:
+    // The project file a user opens: I01 on lines 0 and 3 (X01 there) and 198, a comment row before line 3.
+    std::string WriteProject(const char* name, bool bWide, bool bCommentRowLast) {
+        CLadProgram p;
+        p.m_bWideLines = bWide ? 1 : 0;
+        p.SetGridGeometry();
+        p.BlankGrid();
+        p.InitBlockTables();
+        p.m_nLineCount = p.m_nGridLines;
+        auto put = [&](int line, int cell, const char* text) {
+            std::memcpy(p.m_cells + p.CellOffset(line, cell), text, 4);
+        };
+        put(0, 0, "I01-");
+        put(3, 0, "X01-");
+        put(198, 0, "I02-");
+        const CString texts[kCommentsPerRow] = {"before line 4", "", "", ""};
+        InsertCommentRow(p, 3, texts, nullptr);
+        p.SetComment(4, 1, "kept by line 3"); // texts in the slot of line 3's row
+        if (bCommentRowLast) {
+            const CString last[kCommentsPerRow] = {"the end", "", "", ""};
+            InsertCommentRow(p, p.m_nLineCount, last, nullptr);
+        }
+        const std::string path = env.Folder() + "/" + name;
+        const CliDocFields doc{1, ActiveDoc()->m_nModelCode};
+        EXPECT_TRUE(SaveCliFile(path.c_str(), p, doc));
+        return path;
+    }
+    // Opens the file, walks the program page to line 3 and presses key-hold OK; then saves, makes a new
+    // project and opens the file again.
+    void InsertOnLineThree(const std::string& path) {
+        Command(ID_VIEW_LADDER);
+        env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+        Open(path);
+        env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+        view = ActiveView();
+        ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+        Command(ID_VIEW_RUN_SCREEN);
+        Numpad(1); // Back: the main menu
+        Numpad(3); // OK on line 0: the program page
+        ASSERT_EQ(view->m_panel.m_nPanelMenu, 1);
+        env.Time().Advance(1100); // the opening's status line goes
+        env.Pump();
+        for (int i = 0; i < 3; ++i)
+            Numpad(2);
+        platform::test::RightClick(view->GetSafeHwnd(), KeyPoint(panel::kKeyOk));
+        env.Pump();
+        ASSERT_EQ(view->m_panel.m_bKeyHold, 1);
+        ClickKey(panel::kKeyOk);
+        Command(ID_FILE_SAVE);
+        ASSERT_NE(NewProject(0), nullptr);
+        Open(path);
+        view = ActiveView();
+    }
+    std::string Cell(int line, int cell) const {
+        const CLadProgram& p = view->m_program;
+        return std::string(p.m_cells + p.CellOffset(line, cell), 4);
+    }
+};
+
+TEST_F(LadProgramPageInsertTest, ALineGoesInWhereTheLastRowIsAnEmptyLine) {
+    InsertOnLineThree(WriteProject("insert.cli", false, false));
+    const CLadProgram& p = view->m_program;
+    EXPECT_EQ(Cell(0, 0), "I01-");
+    EXPECT_EQ(Cell(3, 0), std::string("   \0", 4)) << "line 3 blank, no connector";
+    EXPECT_EQ(Cell(4, 0), "X01-");
+    EXPECT_EQ(Cell(199, 0), "I02-");
+    EXPECT_EQ(p.m_nLineCount, 301);
+    // Rows: 0-2 lines 0-2, 3 the comment row, 4 the new line 3 without comments, 5 the old line 3.
+    EXPECT_EQ(p.m_lineFlags[3], 1);
+    EXPECT_STREQ(p.Comment(3, 0), "before line 4");
+    EXPECT_EQ(p.m_lineFlags[4], 0);
+    for (int k = 0; k < kCommentsPerRow; ++k)
+        EXPECT_STREQ(p.Comment(4, k), "") << "the new line's texts are cleared";
+    EXPECT_EQ(p.m_lineFlags[5], 0);
+    EXPECT_STREQ(p.Comment(5, 1), "kept by line 3");
+}
+
+TEST_F(LadProgramPageInsertTest, NothingGoesInBehindACommentRowLast) {
+    InsertOnLineThree(WriteProject("comment-last.cli", false, true));
+    const CLadProgram& p = view->m_program;
+    EXPECT_EQ(Cell(3, 0), "X01-");
+    EXPECT_EQ(Cell(198, 0), "I02-");
+    ASSERT_EQ(p.m_nLineCount, 302);
+    EXPECT_EQ(p.m_lineFlags[301], 1);
+    EXPECT_STREQ(p.Comment(301, 0), "the end") << "the last row stays in use";
+}
+
+// A 6-cell ladder (200 lines) is not shown on the page: key-hold OK changes nothing in it.
+TEST_F(LadProgramPageInsertTest, NothingGoesIntoASixCellLadder) {
+    InsertOnLineThree(WriteProject("wide.cli", true, false));
+    const CLadProgram& p = view->m_program;
+    ASSERT_EQ(p.m_bWideLines, 1);
+    EXPECT_EQ(Cell(0, 0), "I01-");
+    EXPECT_EQ(Cell(0, 1), std::string("   \0", 4));
+    EXPECT_EQ(Cell(3, 0), "X01-");
+    EXPECT_EQ(Cell(198, 0), "I02-");
+    EXPECT_EQ(p.m_nLineCount, 201);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The timer's unit on its parameter page (main menu line 2) by the keypad: Right from the preset's last digit
+// reaches the unit (cell 41); Select, Up or Down and OK step the preset's form and store the time base (the
+// low nibble of byte 1), the preset's digits unchanged: Up from 01.50 Sec gives 015.0 Sec (base 2), 0150 Sec
+// (base 3), then 0150 Min (base 4); Down from base 4 gives base 3, then base 2.
+TEST_F(LadPanelViewTest, TheTimersUnitIsSteppedAndStoredOnItsParameterPage) {
+    CLadPanel& panel = view->m_panel;
+    BYTE* t = view->m_program.m_tblT + 1; // timer 1: mode 1, base 1, 01.50
+    t[1] = 0x11, t[2] = 0x01, t[3] = 0x50;
+    Numpad(1);
+    Numpad(2);
+    Numpad(2);
+    Numpad(3); // the parameter pages on T01
+    ASSERT_EQ(panel.m_nPanelMenu, 3);
+    Numpad(2); // Down onto the preset
+    for (int i = 0; i < 4; ++i)
+        Numpad(6);
+    ASSERT_EQ(panel.m_nLcdCursor, 41) << "the unit after the preset's last digit";
+    Numpad(9); // Select
+    Numpad(8);
+    EXPECT_EQ(panel.WindowText()[2].substr(8, 8), "015.0Sec");
+    Numpad(8);
+    EXPECT_EQ(panel.WindowText()[2].substr(8, 8), "0150 Sec");
+    Numpad(3); // OK
+    EXPECT_EQ(t[1], 0x13);
+    EXPECT_EQ(t[2], 0x01);
+    EXPECT_EQ(t[3], 0x50);
+    EXPECT_EQ(panel.m_nPanelEditMode, 3);
+    EXPECT_EQ(panel.m_nLcdCursor, 39) << "back on the preset's last digit";
+
+    Numpad(6);
+    ASSERT_EQ(panel.m_nLcdCursor, 41);
+    Numpad(9);
+    Numpad(8);
+    EXPECT_EQ(panel.WindowText()[2].substr(8, 8), "0150 Min");
+    Numpad(3);
+    EXPECT_EQ(t[1], 0x14);
+
+    Numpad(6);
+    Numpad(9);
+    Numpad(2);
+    Numpad(2);
+    EXPECT_EQ(panel.WindowText()[2].substr(8, 8), "015.0Sec");
+    Numpad(3);
+    EXPECT_EQ(t[1], 0x12);
+    EXPECT_EQ(t[2], 0x01);
+    EXPECT_EQ(t[3], 0x50);
+    EXPECT_EQ(panel.WindowText()[2].substr(8, 8), "015.0Sec") << "painted again from the table";
+}
+
+// Left from a block coil's letter column on the program page writes the coil as keyed and goes on browsing
+// the ladder (no block page, no double-use question): C02 keyed on line 0, Left, Left, Left; the LCD shows the
+// ladder with the cursor on the last connector, the project saved and opened again holds the coil.
+TEST_F(LadPanelViewTest, LeftFromABlockCoilWritesItAndKeepsBrowsing) {
+    CLadPanel& panel = view->m_panel;
+    Numpad(1);
+    Numpad(3); // the program page
+    ASSERT_EQ(panel.m_nPanelMenu, 1);
+    env.Time().Advance(1100);
+    env.Pump();
+    for (int i = 0; i < 12; ++i)
+        Numpad(6);
+    ASSERT_EQ(panel.m_nLcdCursor, 13);
+    Numpad(9); // a new coil Q01
+    for (int i = 0; i < 5; ++i)
+        Numpad(8); // Y, M, N, T, C
+    Numpad(6);
+    Numpad(6);
+    Numpad(8); // C02
+    Numpad(4);
+    Numpad(4);
+    ASSERT_EQ(panel.m_nLcdCursor, 13);
+    ASSERT_EQ(panel.m_nPanelEditMode, 1);
+    Numpad(4);
+    EXPECT_EQ(panel.m_nPanelEditMode, 0);
+    EXPECT_EQ(panel.m_nLcdCursor, 11);
+    const char coil[4] = {7, 'C', '0', '2'};
+    EXPECT_EQ(0, std::memcmp(view->m_program.m_cells + 12, coil, 4));
+    EXPECT_EQ(panel.WindowText()[0], "            {771}C02") << "the ladder, not a block page";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // Up and Down go on browsing the ladder's lines.
+    Numpad(2);
+    EXPECT_EQ(panel.m_nLcdCursor, 27);
+
+    const std::string path = env.Folder() + "/left-coil.cli";
+    SaveAs(path);
+    ASSERT_NE(NewProject(0), nullptr);
+    Open(path);
+    view = ActiveView();
+    EXPECT_EQ(0, std::memcmp(view->m_program.m_cells + 12, coil, 4));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -160,6 +162,145 @@ TEST_F(HmiOnViewTest, RefusedTextRowScreenKeepsTheEditorOpen) {
     Command(ID_EDIT_HMI);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(view->m_program == before);
+}
+
+// The coils the editor's lists offer, worked from the coil cells and table bytes by hand: a clock switch
+// coil R with its mode set (R01 mode 1, R05 mode 2) is listed; R04 (mode 0) is not, nor the ramp AR02 and the
+// data register DR03 whose coils share the letter R (their clock entries have a mode, so only the function
+// byte keeps them out). Each listed clock has its three-row item and its placeholder item, then the blank.
+TEST_F(HmiOnViewTest, ClockListTakesOnlyTheClockSwitchCoils) {
+    CLadProgram& p = view->m_program;
+    const char* coils[] = {"\7R01", "AR02", "DR03", "\7R04", "\7R05"};
+    for (int i = 0; i < 5; ++i)
+        std::memcpy(p.m_cells + p.CellOffset(i + 1, p.CellsPerLine() - 1), coils[i], 4);
+    const BYTE modes[5] = {0x10, 0x10, 0x10, 0x00, 0x20};
+    for (int n = 1; n <= 5; ++n)
+        p.m_tblR[1 + 10 * (n - 1) + 1] = modes[n - 1];
+    std::vector<std::string> items;
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        const HWND list = d.Control(1128);
+        const int n = (int)::SendMessage(list, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            char text[64] = {};
+            ::SendMessage(list, CB_GETLBTEXT, i, (LPARAM)text);
+            items.push_back(std::string(text).substr(0, 3));
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(items, (std::vector<std::string>{"R01", "R01", "R05", "R05", " "}));
+}
+
+// The analog kind chosen in list 1304 refills list 1305 with its items and selects its blank item: A01-A08
+// two items each (blank at 16), AT01-AT04 two (8), AQ01-AQ04 three (12).
+TEST_F(HmiOnViewTest, AnalogKindSelectsTheBlankItemOfItsList) {
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        const HWND list = d.Control(CHmiScreenDlg::kAnalogList);
+        for (const auto& [kind, blank] : {std::pair{1, 8}, std::pair{2, 12}, std::pair{0, 16}}) {
+            d.SelectComboIndex(CHmiScreenDlg::kAnalogKind, kind);
+            EXPECT_EQ((int)::SendMessage(list, CB_GETCOUNT, 0, 0), blank + 1) << kind;
+            EXPECT_EQ((int)::SendMessage(list, CB_GETCURSEL, 0, 0), blank) << kind;
+            char text[64] = {};
+            ::SendMessage(list, CB_GETLBTEXT, blank, (LPARAM)text);
+            EXPECT_STREQ(text, " ") << kind;
+        }
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// Previews worked by hand from the table bytes: the comparator's Ax and Ay rows carry the mark glyph 367 and
+// 368 in cell 12 of their row; a data register constant with the high nibble 1 in byte 1 shows its minus
+// sign (-01234), without it a blank (  01234): the name DR0n in cells 1-4, the separator in 5, the value in
+// 6-11 as glyphs of '-', '0'-'9' (code + 247) and the blank 279.
+TEST_F(HmiOnViewTest, ComparatorMarksAndTheDataRegisterSign) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_cells + p.CellOffset(1, p.CellsPerLine() - 1), "\7G01", 4);
+    p.m_tblG[1 + 1] = 0x10; // G01 mode 1
+    BYTE* dr = p.m_tblDR + 1;
+    dr[1] = 0x10, dr[2] = 0x12, dr[3] = 0x34;               // DR01: -01234
+    dr[10 + 1] = 0x00, dr[10 + 2] = 0x12, dr[10 + 3] = 0x34; // DR02: 01234
+    auto glyphs = [](int from, const char* text) {
+        std::vector<int> g;
+        for (const char* c = text; *c; ++c)
+            g.push_back(*c == ' ' ? 279 : *c + 247);
+        return g;
+    };
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        const int* shown = dlg.m_model.m_glyph[0];
+        d.SelectComboIndex(1129, 1); // G01 Ax: row 0
+        EXPECT_EQ(shown[12], 367);
+        d.SelectComboIndex(1129, 2); // G01 Ay: row 1
+        EXPECT_EQ(shown[16 + 12], 368);
+        d.SelectComboIndex(CHmiScreenDlg::kRegisterNumber, 0);
+        d.SelectComboIndex(CHmiScreenDlg::kRegisterItem, 0); // DR01's value: row 2
+        EXPECT_EQ(std::vector<int>(shown + 32 + 6, shown + 32 + 12), glyphs(0, "-01234"));
+        d.SelectComboIndex(CHmiScreenDlg::kRegisterNumber, 1);
+        d.SelectComboIndex(CHmiScreenDlg::kRegisterItem, 0); // DR02's value: row 3
+        EXPECT_EQ(std::vector<int>(shown + 48 + 6, shown + 48 + 12), glyphs(0, " 01234"));
+        env.Respond().ExpectMessageBox("save", IDNO);
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// In-row fields at their latest start column and one past it, by clicks on the LCD and list picks: a counter
+// of mode 1 (span 6) goes in at column 10 and at column 11 nothing happens at all (the cursor stays); the
+// temperature input AT01 (span 7) goes in at column 9 and at column 10 the cursor moves to the next row with
+// nothing written.
+TEST_F(HmiOnViewTest, InRowCounterAndTemperatureFieldsUpToTheirLatestColumn) {
+    CLadProgram& p = view->m_program;
+    std::memcpy(p.m_cells + p.CellOffset(1, p.CellsPerLine() - 1), "\7C01", 4);
+    p.m_tblC[1 + 1] = 0x10; // C01 mode 1
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        const BYTE* cells = dlg.m_model.m_char[0];
+        ClickAt(d, dlg.LcdCell(11).CenterPoint());
+        d.SelectComboIndex(1127, 2); // C01 in-row, column 11
+        EXPECT_EQ(std::string((const char*)cells, 16), std::string(16, ' '));
+        EXPECT_EQ(dlg.m_model.m_nCursor, 11);
+        ClickAt(d, dlg.LcdCell(10).CenterPoint());
+        d.SelectComboIndex(1127, 2); // column 10
+        EXPECT_EQ(std::string((const char*)cells + 10, 6), "\xF2" "C01##");
+        d.SelectComboIndex(CHmiScreenDlg::kAnalogKind, 1); // AT
+        ClickAt(d, dlg.LcdCell(16 + 10).CenterPoint());
+        d.SelectComboIndex(CHmiScreenDlg::kAnalogList, 1); // AT01 in-row, column 10
+        EXPECT_EQ(std::string((const char*)cells + 16, 16), std::string(16, ' '));
+        EXPECT_EQ(dlg.m_model.m_nCursor, 32);
+        ClickAt(d, dlg.LcdCell(16 + 9).CenterPoint());
+        d.SelectComboIndex(CHmiScreenDlg::kAnalogKind, 1);
+        d.SelectComboIndex(CHmiScreenDlg::kAnalogList, 1); // column 9
+        EXPECT_EQ(std::string((const char*)cells + 16 + 9, 5), "\xF2W01#");
+        env.Respond().ExpectMessageBox("save", IDNO);
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The space bar is typed like a character: over a 'k' typed at cell 35 it writes the blank code 0x20 and
+// moves the cursor on.
+TEST_F(HmiOnViewTest, TheSpaceBarTypesABlank) {
+    env.Respond().Expect(CHmiScreenDlg::IDD, [&](DialogDriver& d) {
+        CHmiScreenDlg& dlg = Dlg(d);
+        ClickAt(d, dlg.LcdCell(35).CenterPoint());
+        d.Press('K'); // the key without Shift: 'k'
+        EXPECT_EQ(dlg.m_model.m_char[0][35], 'k');
+        ClickAt(d, dlg.LcdCell(35).CenterPoint());
+        d.Press(VK_SPACE);
+        EXPECT_EQ(dlg.m_model.m_char[0][35], 0x20);
+        EXPECT_EQ(dlg.m_model.m_glyph[0][35], 279);
+        EXPECT_EQ(dlg.m_model.m_nCursor, 36);
+        EXPECT_TRUE(::IsWindow(d.Window())) << "the key did not reach a button";
+        env.Respond().ExpectMessageBox("save", IDNO);
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

@@ -91,6 +91,21 @@ TEST_F(HmiModelTest, ElementListsFromTheCoils) {
     EXPECT_EQ(m.m_lists[kListAnalogAQ].size(), 13u);
 }
 
+// A typed character is placed when its code lies in 32-228: 228 goes in at the cursor (which moves on), 229
+// and 31 change nothing.
+TEST_F(HmiModelTest, TypedCodesRunFrom32To228) {
+    m.SetCursor(20);
+    EXPECT_TRUE(m.TypeChar(228));
+    EXPECT_EQ(m.m_char[0][20], 228);
+    EXPECT_EQ(m.m_nCursor, 21);
+    EXPECT_EQ(m.m_glyph[0][20], m.CharToGlyph(228));
+    for (int code : {229, 31}) {
+        EXPECT_FALSE(m.TypeChar(code)) << code;
+        EXPECT_EQ(m.m_char[0][21], ' ') << code;
+        EXPECT_EQ(m.m_nCursor, 21) << code;
+    }
+}
+
 // Each insert at a cursor gives the rows assembled from the field tables, and the cursor lands as stated.
 TEST_F(HmiModelTest, InsertsWriteTheFieldBytes) {
     const struct {

@@ -279,7 +279,7 @@ TEST_F(Editing, DoubleClickEditsContactsCoilsAndComments) {
     EXPECT_EQ(editor.m_nUndoLevels, levels + 1);
 }
 
-TEST_F(Editing, UndoRingOfWholePrograms) {
+TEST_F(Editing, UndoRingKeepsThreeLevels) {
     EXPECT_FALSE(editor.CanUndo()); // the loaded state is the bottom of the ring
     // Five edits: only three can be undone.
     const char keys[] = {'I', 'X', 'Z', 'M', 'T'};
@@ -287,14 +287,12 @@ TEST_F(Editing, UndoRingOfWholePrograms) {
         Key((UINT)k);
     EXPECT_EQ(editor.m_nUndoLevels, 3);
     const CLadProgram five = program;
-    // A table edit outside the seven tables of old is restored too (the AS table), and the project texts
-    // are not.
-    const BYTE asByte = program.m_tblAS[2];
+    // An AS block's parameters are not in the ring: Undo leaves them as changed; nor are the project texts.
     program.m_tblAS[2] = 0x42;
     program.SetProjInfo(0, "kept");
     editor.TakeUndoSnapshot();
     editor.OnEditUndo();
-    EXPECT_EQ(program.m_tblAS[2], asByte);
+    EXPECT_EQ(program.m_tblAS[2], 0x42);
     EXPECT_EQ(program.ProjInfo(0), "kept");
     editor.OnEditUndo();
     editor.OnEditUndo();
@@ -306,6 +304,7 @@ TEST_F(Editing, UndoRingOfWholePrograms) {
     editor.OnEditRedo();
     CLadProgram expected = five;
     expected.SetProjInfo(0, "kept");
+    expected.m_tblAS[2] = 0x42;
     EXPECT_TRUE(program == expected);
     // A new edit clears the redo levels.
     editor.OnEditUndo();
@@ -319,25 +318,42 @@ TEST_F(Editing, UndoRingOfWholePrograms) {
     EXPECT_FALSE(editor.CanUndo());
 }
 
-TEST_F(Editing, UndoRestoresEveryTable) {
+// What a step puts back: the grid, the line texts, the tables of the timers, counters, comparators, clock
+// switches, HMI blocks, data links and PWM blocks, and the HMI screens. The tables of the other blocks, the
+// analog settings, the operand comments and the user glyphs stay as they were changed.
+TEST_F(Editing, UndoPutsBackOnlyWhatTheRingKeeps) {
     struct Table {
         LadTable table;
         const char* name;
-    } tables[] = {{LadTable::T, "T"},   {LadTable::C, "C"},   {LadTable::G, "G"},       {LadTable::R, "R"},
-                  {LadTable::H, "H"},   {LadTable::L, "L"},   {LadTable::A, "A"},       {LadTable::P, "P"},
-                  {LadTable::AS, "AS"}, {LadTable::MD, "MD"}, {LadTable::MX, "MX"},     {LadTable::AR, "AR"},
-                  {LadTable::PI, "PI"}, {LadTable::Shift, "SHIFT"}, {LadTable::DR, "DR"}, {LadTable::AQ, "AQ"},
-                  {LadTable::MU, "MU"}};
+        bool bRestored;
+    } tables[] = {{LadTable::T, "T", true},      {LadTable::C, "C", true},   {LadTable::G, "G", true},
+                  {LadTable::R, "R", true},      {LadTable::H, "H", true},   {LadTable::L, "L", true},
+                  {LadTable::P, "P", true},      {LadTable::A, "A", false},  {LadTable::AS, "AS", false},
+                  {LadTable::MD, "MD", false},   {LadTable::MX, "MX", false}, {LadTable::AR, "AR", false},
+                  {LadTable::PI, "PI", false},   {LadTable::Shift, "SHIFT", false},
+                  {LadTable::DR, "DR", false},   {LadTable::AQ, "AQ", false}, {LadTable::MU, "MU", false}};
     for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
         const CLadProgram before = program;
         program.TableBytes(t.table)[2] ^= 0x5A;
-        program.m_hmiPages[3][5] ^= 0x11;
-        program.m_notes.SetNote("T01", "noted");
+        const CLadProgram changed = program;
         editor.TakeUndoSnapshot();
         editor.OnEditUndo();
-        EXPECT_TRUE(program == before) << t.name;
+        EXPECT_TRUE(program == (t.bRestored ? before : changed));
         editor.TakeUndoSnapshot();
     }
+    // The screens and the line texts go back; the operand comments and the user glyphs stay.
+    const CLadProgram before = program;
+    program.m_hmiPages[3][5] ^= 0x11;
+    program.SetComment(7, 2, "line text");
+    program.m_notes.SetNote("T01", "noted");
+    program.m_tbl60x32[4][9] = 0x3C;
+    editor.TakeUndoSnapshot();
+    editor.OnEditUndo();
+    EXPECT_EQ(program.m_hmiPages[3][5], before.m_hmiPages[3][5]);
+    EXPECT_STREQ(program.Comment(7, 2), "");
+    EXPECT_STREQ(program.m_notes.GetNote("T01"), "noted");
+    EXPECT_EQ(program.m_tbl60x32[4][9], 0x3C);
 }
 
 TEST_F(Editing, LinesCopyCutPasteThroughTheEditor) {

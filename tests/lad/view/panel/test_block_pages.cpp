@@ -915,6 +915,81 @@ TEST(LadValueEdit, ClockSwitchWeekdaysAndTimes) {
     EXPECT_EQ(f.Text(5, 2), "TU");
     f.Press(kKeyOk);
     EXPECT_EQ(r[2], 2);
+    // Down twice from TU: SU, the weekday read as 0, stored as 7.
+    f.Press(kKeySelect);
+    f.Press(kKeyDown);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.Text(5, 2), "SU");
+    f.Press(kKeyOk);
+    EXPECT_EQ(r[2], 7);
+}
+
+// Fields stored from the value pages with their bytes worked by hand, each page reached by the block choice
+// (Select on the kind letter, Up or Down, OK) and the field by Left from the kind letter: a timer of time base
+// 2 (015.0: the point in 2.7) stores its digits 2.4-2.5 and 2.6 with 2.8; a counter's preset goes with its
+// last byte into byte 8 in modes 1-7 and byte 6 in mode 8; MU's address naming a data register (D in 2.5)
+// stores 0x80, the register number packed and 0.
+TEST(LadValueEdit, CommitsOfTimeBaseTwoCounterLastByteAndModbusRegister) {
+    auto choose = [](BlockFixture& f, int key, int n) {
+        ASSERT_EQ(f.panel.m_nLcdCursor, 45);
+        f.Press(kKeySelect);
+        for (int i = 0; i < n; ++i)
+            f.Press(key);
+        f.Press(kKeyOk);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 3);
+    };
+    {
+        BlockFixture f;
+        BYTE* t = Entry(f.program.m_tblT, 10, 1);
+        t[1] = 0x12, t[2] = 0x01, t[3] = 0x50;
+        OpenValuePages(f);
+        EXPECT_EQ(f.Text(36, 5), "015.0");
+        f.Press(kKeyLeft);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 40);
+        f.Press(kKeySelect);
+        f.Press(kKeyUp);
+        f.Press(kKeyOk);
+        EXPECT_EQ(t[2], 0x01);
+        EXPECT_EQ(t[3], 0x51);
+    }
+    for (int mode : {1, 8}) {
+        SCOPED_TRACE(mode);
+        BlockFixture f;
+        BYTE* c = Entry(f.program.m_tblC, 10, 1);
+        c[1] = (BYTE)(16 * mode + 1), c[2] = 0x00, c[3] = 0x01, c[6] = 0x00, c[8] = 0x00;
+        if (mode == 8)
+            c[8] = 0x12, c[6] = 0x00; // the gate time's first byte
+        else
+            c[6] = 'L', c[7] = 'o';
+        OpenValuePages(f);
+        choose(f, kKeyUp, 1);
+        f.Press(kKeyLeft);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 42);
+        f.Press(kKeySelect);
+        f.Press(kKeyUp); // 000101
+        f.Press(kKeyOk);
+        EXPECT_EQ(c[2], 0x00);
+        EXPECT_EQ(c[3], 0x01);
+        EXPECT_EQ(c[mode == 8 ? 6 : 8], 0x01);
+        EXPECT_EQ(c[mode == 8 ? 8 : 6], mode == 8 ? 0x12 : 'L') << "the other byte stays";
+    }
+    {
+        BlockFixture f;
+        BYTE* m = Entry(f.program.m_tblMU, 10, 1);
+        m[1] = 0x10, m[2] = 0x80, m[3] = 0x12, m[4] = 0x00, m[5] = 0x80, m[6] = 0x05, m[8] = 0x00, m[9] = 0x01;
+        OpenValuePages(f);
+        choose(f, kKeyDown, 1); // T to MU
+        EXPECT_EQ(f.Text(37, 4), "DR12");
+        f.Press(kKeyLeft);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 40);
+        f.Press(kKeySelect);
+        f.Press(kKeyUp);
+        EXPECT_EQ(f.Text(37, 4), "DR13");
+        f.Press(kKeyOk);
+        EXPECT_EQ(m[2], 0x80);
+        EXPECT_EQ(m[3], 0x13);
+        EXPECT_EQ(m[4], 0x00);
+    }
 }
 
 

@@ -95,6 +95,32 @@ TEST(LadDrList, BrowsingScrollsTheWindow) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 64);
 }
 
+// Key-hold Down on the list: four lines on; the window moves four lines down, or starts at the cursor's line
+// when that is less than four below the old top; at the end the cursor stops on register 240's number (cell
+// 3827) and the window's top on line 236. Without key-hold Down stops on line 239.
+TEST(LadDrList, KeyHoldDownMovesTheWindowAndStopsOnTheLastRegister) {
+    DrFixture f;
+    f.Open();
+    f.Press(kKeyDown);
+    f.Press(kKeyDown); // line 2, top 0
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 * 6 + 3);
+    EXPECT_EQ(f.panel.m_nDrTopRow, 4) << "six lines below the old top: the top moves four";
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 16 * 10 + 3);
+    EXPECT_EQ(f.panel.m_nDrTopRow, 8);
+    for (int i = 0; i < 60; ++i)
+        f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 3827);
+    EXPECT_EQ(f.panel.m_nDrTopRow, 236);
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 0);
+    f.Press(kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 3827);
+}
+
 TEST(LadDrList, ValueKeyedAndStored) {
     DrFixture f;
     f.Open();

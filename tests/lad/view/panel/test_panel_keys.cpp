@@ -421,6 +421,16 @@ TEST(LadPanelMouse, NumpadDigitsPressTheirKeys) {
     EXPECT_EQ(f.panel.m_nLcdCursor, 0);
     EXPECT_FALSE(f.panel.OnNumpadKeyUp(5));
     EXPECT_FALSE(f.panel.OnNumpadKeyUp(0));
+    // 3 OK opens the program page; 6 Right and 4 Left move along its line.
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(3));
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+    f.panel.OnTimer(kTimerProgramMessage);
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(6));
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(6));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 2);
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(4));
+    EXPECT_EQ(f.panel.m_nLcdCursor, 1);
+    EXPECT_TRUE(f.panel.OnNumpadKeyUp(1)); // Back: the main menu
     EXPECT_TRUE(f.panel.OnNumpadKeyUp(1)); // Back to the display level
     EXPECT_EQ(f.panel.m_nPanelLevel, 1);
 }

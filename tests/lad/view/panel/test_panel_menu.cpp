@@ -166,6 +166,9 @@ TEST(LadPanelMenu, SetupPageKeyScripts) {
         {"U", 1, 13, 0},  {"UU", 1, 13, 0},    {"DDDDU", 1, 14, 0}, {"DDDDDDDDDDD", 3, 46, 0},
         {"L", 1, 13, 0},  {"LR", 1, 14, 0},    {"S", 1, 14, 10},    {"SB", 1, 14, 0},
         {"B", 0, 128, 0}, {"DDDDL", 2, 14, 0}, {"DDDL", 1, 62, 0},
+        // Left onto a digit left of the cursor's: page 3's first field (13), not over a blank (page 1's 45,
+        // page 2's 61).
+        {"DDDDDDDDL", 3, 13, 0}, {"DDDDDDDDLR", 3, 14, 0}, {"DDL", 1, 46, 0}, {"DDDDDDDL", 2, 62, 0},
     };
     for (const Case& c : cases) {
         MenuFixture f;
@@ -736,6 +739,54 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
     EXPECT_EQ(std::vector<BYTE>(f.program.m_tblR, f.program.m_tblR + 1 + 10 * 31), clockTable);
     EXPECT_EQ(f.host.modified, modified);
     EXPECT_EQ(f.host.undoSteps, undoSteps);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// Left and Right on the analog page move within the gain digits (11-13) and the offset's sign and digits
+// (27-29), and no further.
+TEST(LadPanelMenu, AnalogPageLeftAndRightTargets) {
+    MenuFixture f;
+    f.OpenLine(10);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 11);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 11);
+    struct Step {
+        char key;
+        int cursor;
+    } steps[] = {{'L', 11}, {'R', 12}, {'R', 13}, {'R', 13}, {'L', 12}, {'L', 11}, {'D', 27},
+                 {'L', 27}, {'R', 28}, {'R', 29}, {'R', 29}, {'L', 28}, {'L', 27}};
+    for (const Step& s : steps) {
+        f.Keys(std::string(1, s.key));
+        EXPECT_EQ(f.panel.m_nLcdCursor, s.cursor) << s.key;
+    }
+}
+
+// The clock page in its edit (linked): Right steps over the fields in the order 20, 21, 24, 27, 40, 43 and
+// back to 20; Left the other way round.
+TEST(LadPanelMenu, ClockFieldsInTheirOrder) {
+    MenuFixture f;
+    f.host.run.bCommPoll = 1;
+    f.OpenLine(9);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 10);
+    f.Keys("S");
+    ASSERT_EQ(f.panel.m_nPanelEditMode, 10);
+    ASSERT_EQ(f.panel.m_nLcdCursor, 21); // the year's units
+    std::vector<int> right;
+    for (int i = 0; i < 6; ++i) {
+        f.Keys("R");
+        right.push_back(f.panel.m_nLcdCursor);
+    }
+    EXPECT_EQ(right, (std::vector<int>{24, 27, 40, 43, 20, 21}));
+    std::vector<int> left;
+    for (int i = 0; i < 3; ++i) {
+        f.Keys("L");
+        left.push_back(f.panel.m_nLcdCursor);
+    }
+    EXPECT_EQ(left, (std::vector<int>{20, 43, 40}));
 }
 
 } // namespace

@@ -250,7 +250,8 @@ TEST(LadProgramPage, DeleteOnAConnectorSettlesTheOneAbove) {
 
 // A coil's number steps within its kind's elements: the high digit (column 14) and the low digit (column 15)
 // by Up and Down, with the wraps worked by hand from each kind's count (PI, MX, AR 15; DR 240; M 63; T 31; Q
-// 8).
+// 8). A data register's low digit: Up past 15 gives 0 of its high digit (DR1A to DR10), Down from a low digit
+// of 0 or 1 gives F of it (DR11 and DR10 to DR1F), never past 240.
 TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
     struct Case {
         const char* from; // the coil cell's four bytes ('\7' the plain function)
@@ -266,7 +267,11 @@ TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
         {"PI0F", 15, panel::kKeyUp, 0, "01"},    {"MX0F", 14, panel::kKeyUp, 0, "0F"},
         {"AR0F", 14, panel::kKeyUp, 0, "0F"},    {"AR03", 14, panel::kKeyDown, 0, "03"},
         {"DR12", 14, panel::kKeyUp, 0, "22"},    {"DR01", 14, panel::kKeyDown, 0, "F0"},
-        {"DRF0", 15, panel::kKeyUp, 0, "F0"},    {"\7Q08", 15, panel::kKeyUp, 0, "01"},
+        {"DRF0", 15, panel::kKeyUp, 0, "F0"},    {"DR11", 15, panel::kKeyDown, 0, "1F"},
+        {"DR10", 15, panel::kKeyDown, 0, "1F"},  {"DR12", 15, panel::kKeyDown, 0, "11"},
+        {"DR01", 15, panel::kKeyDown, 0, "0F"},  {"DRF1", 15, panel::kKeyDown, 0, "F0"},
+        {"DR1A", 15, panel::kKeyUp, 0, "10"},    {"DR0F", 15, panel::kKeyUp, 0, "01"},
+        {"DR09", 15, panel::kKeyUp, 0, "0A"},    {"\7Q08", 15, panel::kKeyUp, 0, "01"},
         {"\7Q01", 15, panel::kKeyDown, 0, "08"}, {"\7T0F", 15, panel::kKeyUp, 1, "01"},
         {"\7T05", 14, panel::kKeyUp, 1, "05"},   {"\7T01", 15, panel::kKeyDown, 1, "0F"},
     };
@@ -277,6 +282,67 @@ TEST(LadProgramPage, CoilNumberStepsWithinItsKind) {
         f.program.m_bBasicModel = c.basic;
         EXPECT_EQ(CoilAfterKey(f, c.from, c.column, c.key, 14, 2), c.to);
     }
+}
+
+// The program page opened on contact cell 0 of line 0 written by hand, the cursor taken to column c by Right,
+// the cell edit started by Select, then the key: the contact's three characters.
+std::string ContactAfterKey(PanelFixture& f, const char* contact, int column, int key) {
+    std::memcpy(f.program.m_cells, contact, 4);
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerProgramMessage);
+    for (int i = 0; i < column; ++i)
+        f.Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, column);
+    f.Press(panel::kKeySelect);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 1);
+    f.Press(key);
+    std::string text;
+    for (int k = 0; k < 3; ++k)
+        text +=
+            panel::GlyphToChar(k == f.panel.m_nLcdCursor ? f.panel.m_nLcdCursorGlyph : f.panel.m_lcdCells[k]);
+    return text;
+}
+
+// A contact's letter, high digit and low digit by Up and Down, worked by hand from the steps: the letter cycle
+// (on a basic model M and D next to each other, N left out); the high digit adds or takes 16 with the family's
+// wrap (C, G, R, T to 31, M and N to 63: below 1 to the low digit plus 16 or 48; I, Q, X, Y, Z to the low
+// digit; none on a basic model); the low digit adds 1 and past the family's limit (C, G, R, T, M 15; I, X, Y
+// 12; Q 8; Z 4) gives 0 of the high digit, 1 on the first, so from a high digit of 1 Up always gives 0, and
+// Down from 1 (or 0 with a high digit) gives the family's top of that high digit; N has no limit and wraps
+// its low digit within its high digit.
+TEST(LadProgramPage, ContactLetterAndNumberSteps) {
+    struct Case {
+        const char* from; // the contact cell's four bytes
+        int column, key, basic;
+        const char* to; // the three characters after the key
+    } cases[] = {
+        {"C1A-", 2, panel::kKeyUp, 0, "C10"},   {"C10-", 2, panel::kKeyDown, 0, "C1F"},
+        {"C11-", 2, panel::kKeyDown, 0, "C10"}, {"C0F-", 2, panel::kKeyUp, 0, "C01"},
+        {"C01-", 2, panel::kKeyDown, 0, "C0F"}, {"C05-", 2, panel::kKeyUp, 0, "C06"},
+        {"I0C-", 2, panel::kKeyUp, 0, "I01"},   {"I01-", 2, panel::kKeyDown, 0, "I0C"},
+        {"M2A-", 2, panel::kKeyUp, 0, "M20"},   {"Q08-", 2, panel::kKeyUp, 0, "Q01"},
+        {"Z01-", 2, panel::kKeyDown, 0, "Z04"}, {"N1A-", 2, panel::kKeyUp, 0, "N1B"},
+        {"N0F-", 2, panel::kKeyUp, 0, "N01"},   {"M05-", 1, panel::kKeyDown, 0, "M35"},
+        {"N0F-", 1, panel::kKeyDown, 0, "N3F"}, {"M35-", 1, panel::kKeyUp, 0, "M05"},
+        {"C05-", 1, panel::kKeyDown, 0, "C15"}, {"C15-", 1, panel::kKeyUp, 0, "C05"},
+        {"I05-", 1, panel::kKeyUp, 0, "I05"},   {"C05-", 1, panel::kKeyUp, 1, "C05"},
+        {"M05-", 1, panel::kKeyDown, 1, "M05"}, {"T05-", 0, panel::kKeyUp, 0, "C01"},
+        {"M05-", 0, panel::kKeyUp, 0, "N01"},   {"M05-", 0, panel::kKeyUp, 1, "D--"},
+        {"N05-", 0, panel::kKeyDown, 0, "M01"}, {"T05-", 0, panel::kKeyDown, 0, "D--"},
+        {"T05-", 0, panel::kKeyDown, 1, "D--"}, {"i05-", 0, panel::kKeyUp, 0, "x01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from, 3) + " column " + std::to_string(c.column) +
+                     (c.key == panel::kKeyUp ? " Up" : " Down") + (c.basic ? " basic" : ""));
+        PanelFixture f;
+        f.program.m_bBasicModel = c.basic;
+        EXPECT_EQ(ContactAfterKey(f, c.from, c.column, c.key), c.to);
+    }
+    // A D contact back by Down on a basic model: M (N is left out).
+    PanelFixture f;
+    f.program.m_bBasicModel = 1;
+    EXPECT_EQ(ContactAfterKey(f, "D  -", 0, panel::kKeyDown), "M01");
 }
 
 // OK on a coil keyed on line 1 while line 5 holds another: the double-use check of each kind, worked from the
@@ -450,10 +516,12 @@ TEST(LadProgramPage, DeleteClearsCellsAndLinesWithAnUndoStep) {
     panel.OnPanelDelKey();
     EXPECT_EQ(std::string(program.m_cells + 4, 3), "   ");
     EXPECT_GT(host.modified, 0);
+    EXPECT_EQ(host.undoSteps, 2) << "each Delete that changes the program is one undo step";
     // The third character of a contact below line 0: nothing.
     panel.m_nLcdCursor = 16 + 2;
     panel.OnPanelDelKey();
     EXPECT_EQ(program.m_cells[16 + 2], '3');
+    EXPECT_EQ(host.undoSteps, 2);
 
     // Key-hold Delete asks; OK deletes line 1 and takes an undo step.
     panel.m_nLcdCursor = 16;
@@ -464,14 +532,233 @@ TEST(LadProgramPage, DeleteClearsCellsAndLinesWithAnUndoStep) {
     panel.OnPanelOkKey();
     EXPECT_EQ(std::string(program.m_cells + 16, 4), "I04-");
     EXPECT_EQ(program.m_links[16 + 2], 0);
-    EXPECT_EQ(host.undoSteps, 1);
+    EXPECT_EQ(host.undoSteps, 3);
     // Key-hold OK inserts a blank line above the cursor's (the last line is empty).
     panel.m_bKeyHold = 1;
     panel.OnPanelOkKey();
     EXPECT_EQ(program.m_cells[16], ' ');
     EXPECT_EQ(program.m_cells[16 + 3], 0);
     EXPECT_EQ(std::string(program.m_cells + 32, 4), "I04-");
-    EXPECT_EQ(host.undoSteps, 2);
+    EXPECT_EQ(host.undoSteps, 4);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The program page opened from the main menu, its opening line gone.
+void OpenProgramPage(PanelFixture& f) {
+    f.Press(panel::kKeyBack);
+    f.Press(panel::kKeyOk);
+    f.panel.OnTimer(kTimerProgramMessage);
+    ASSERT_EQ(f.panel.m_nPanelMenu, 1);
+}
+
+void PressTimes(PanelFixture& f, int key, int n) {
+    for (int i = 0; i < n; ++i)
+        f.Press(key);
+}
+
+// Delete on the connector under the cursor (line 1, column 7): its cell's three link bytes go; a link mark 13
+// becomes a line when its own contact (three bytes before it) holds a letter, else no connector; 5 becomes 3,
+// and 3 becomes a line when the connector left of it (four bytes before) holds something, else nothing (in
+// column 3 there is none: nothing).
+TEST(LadProgramPage, DeleteOnAConnectorSettlesItself) {
+    struct Case {
+        int column;
+        char conn, contact, leftConn, want;
+    } cases[] = {
+        {7, 13, 'X', 0, '-'}, {7, 13, ' ', '-', 0}, {7, 5, 'X', '-', '-'},
+        {7, 5, 'X', 0, 0},    {7, 3, ' ', '-', '-'}, {3, 5, 'I', 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string((int)c.conn));
+        PanelFixture f;
+        const int k = 16 + c.column;
+        f.program.m_cells[k] = c.conn;
+        f.program.m_cells[k - 3] = c.contact;
+        if (c.column > 3)
+            f.program.m_cells[k - 4] = c.leftConn;
+        for (int i = 1; i <= 3; ++i)
+            f.program.m_links[k - i] = 3;
+        OpenProgramPage(f);
+        PressTimes(f, panel::kKeyDown, 1);
+        PressTimes(f, panel::kKeyRight, c.column);
+        ASSERT_EQ(f.panel.m_nLcdCursor, k);
+        f.Press(panel::kKeyDel);
+        EXPECT_EQ(f.program.m_cells[k], c.want);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(f.program.m_links[k - i], 0) << "link byte " << k - i;
+    }
+}
+
+// Key-hold Delete asks "DEL LINE" and ends key-hold: the OK that deletes the line is a plain OK, and the next
+// OK inserts nothing. The deletion moves lines 1-299 up and leaves line 299 blank (0 connectors, no links).
+TEST(LadProgramPage, DeletingALineEndsKeyHoldAndClearsTheLastLine) {
+    PanelFixture f;
+    Line(f.program, 0, "I01-            ");
+    Line(f.program, 1, "X02-            ");
+    Line(f.program, 299, "I05-I06-I07-\7Q05");
+    f.program.m_links[16 * 299 + 6] = 3;
+    OpenProgramPage(f);
+    f.panel.OnPanelRightButton(); // key-hold on
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(panel::kKeyDel);
+    EXPECT_EQ(f.panel.m_nPanelEditMode, 88);
+    EXPECT_EQ(f.panel.m_bKeyHold, 0) << "the question ends key-hold";
+    EXPECT_EQ(f.host.cursor, (UINT)kCursorKey);
+    f.Press(panel::kKeyOk);
+    EXPECT_EQ(std::string(f.program.m_cells, 4), "X02-");
+    EXPECT_EQ(std::string(f.program.m_cells + 16 * 298, 16), std::string("I05-I06-I07-\7Q05"));
+    EXPECT_EQ(f.program.m_links[16 * 298 + 6], 3);
+    EXPECT_EQ(std::string(f.program.m_cells + 16 * 299, 16), std::string("   \0   \0   \0    ", 16));
+    EXPECT_EQ(std::string(f.program.m_links + 16 * 299, 16), std::string(16, '\0'));
+    const std::string after(f.program.m_cells, kCellPlaneBytes);
+    f.Press(panel::kKeyOk); // no key-hold: no line goes in
+    EXPECT_EQ(std::string(f.program.m_cells, kCellPlaneBytes), after);
+}
+
+// OK on a coil whose function column shows the plain function over a timer pair: from the function column
+// (12) it parts the pair (byte 1 of T05 and T06 from 'q' to mode 1 with their time base kept); from the kind
+// letter (13) it leaves the pair's entries alone.
+TEST(LadProgramPage, APairTimerPartedOnlyFromTheFunctionColumn) {
+    for (int column : {12, 13}) {
+        SCOPED_TRACE(column);
+        PanelFixture f;
+        Line(f.program, 0, "I01-        PT05");
+        BYTE* t5 = Entry(f.program.m_tblT, 10, 5);
+        BYTE* t6 = Entry(f.program.m_tblT, 10, 6);
+        t5[1] = 'q', t6[1] = 'q';
+        OpenProgramPage(f);
+        PressTimes(f, panel::kKeyRight, column);
+        ASSERT_EQ(f.panel.m_nLcdCursor, column);
+        f.Press(panel::kKeySelect);
+        ASSERT_EQ(f.panel.m_nPanelEditMode, 1);
+        if (column == 13)
+            f.Press(panel::kKeyLeft); // to the function column (T keeps Left in the coil)
+        f.Press(panel::kKeyUp);       // P to the plain function
+        if (column == 13)
+            f.Press(panel::kKeyRight);
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(std::string(f.program.m_cells + 12, 4), "\7T05");
+        EXPECT_EQ(t5[1], column == 12 ? 0x11 : 'q');
+        EXPECT_EQ(t6[1], column == 12 ? 0x11 : 'q');
+    }
+}
+
+// A coil's function and kind written by OK, by hand from the glyph rules: Up on the function column of a new
+// Q01 gives P, 497, 496, the plain 771 again (stored 'P', 227, 226, 7); the two-letter kinds keep their first
+// letter in the function byte (AS 'A', MD 'M', PI 'P', MX 'M', AR 'A', DR 'D'), reached by Up on the kind
+// letter from Q (model code 8: no L, no P).
+TEST(LadProgramPage, OkWritesTheCoilsFunctionAndFirstLetter) {
+    for (int ups = 1; ups <= 4; ++ups) {
+        SCOPED_TRACE(ups);
+        PanelFixture f;
+        OpenProgramPage(f);
+        PressTimes(f, panel::kKeyRight, 12);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+        f.Press(panel::kKeySelect); // a new coil Q01
+        f.Press(panel::kKeyLeft);   // its function column
+        PressTimes(f, panel::kKeyUp, ups);
+        f.Press(panel::kKeyOk);
+        const char want[4] = {'P', (char)227, (char)226, 7};
+        EXPECT_EQ(f.program.m_cells[12], want[ups - 1]);
+        EXPECT_EQ(std::string(f.program.m_cells + 13, 3), "Q01");
+    }
+    struct Kind {
+        int ups;
+        const char* cell;
+    } kinds[] = {{9, "AS01"}, {10, "MD01"}, {11, "PI01"}, {12, "MX01"}, {13, "AR01"}, {14, "DR01"}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.cell);
+        PanelFixture f;
+        OpenProgramPage(f);
+        PressTimes(f, panel::kKeyRight, 12);
+        f.Press(panel::kKeySelect);
+        PressTimes(f, panel::kKeyUp, k.ups);
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(std::string(f.program.m_cells + 12, 4), k.cell);
+    }
+}
+
+// Where the cursor goes after OK on a contact of the third cell: from its letter to the coil's function
+// column; from its first digit past a blank coil function to the number (14), from its second digit to the
+// kind letter, which, blank, passes on to the number (14). With a coil there both stop on its function (12).
+TEST(LadProgramPage, OkOnTheThirdContactSkipsABlankCoilFunction) {
+    struct Case {
+        int column;
+        bool bCoil;
+        int want;
+    } cases[] = {{8, false, 12}, {9, false, 14}, {10, false, 14}, {9, true, 12}, {10, true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + (c.bCoil ? " coil" : ""));
+        PanelFixture f;
+        Line(f.program, 0, c.bCoil ? "        I01-\7Q01" : "        I01-    ");
+        OpenProgramPage(f);
+        PressTimes(f, panel::kKeyRight, c.column);
+        f.Press(panel::kKeySelect);
+        f.Press(panel::kKeyOk);
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.want);
+    }
+}
+
+// Browsing the program page: Left and Right pass over column 12 where it is blank or holds the first letter
+// of a two-letter coil (A, M, D, or P before I), and stop on a one-letter coil's function or a pair timer's P.
+// Right from line 3 to line 4 moves the window down one line (the cursor's line 3 below its top).
+TEST(LadProgramPage, BrowsingSkipsColumn12AndRightMovesTheWindow) {
+    struct Case {
+        const char* coil;
+        bool bSkip;
+    } cases[] = {{"    ", true},  {"AS01", true},  {"MD01", true}, {"DR01", true},
+                 {"PI01", true},  {"MX01", true},  {"\7Q01", false}, {"PT05", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coil);
+        PanelFixture f;
+        std::memcpy(f.program.m_cells + 12, c.coil, 4);
+        OpenProgramPage(f);
+        PressTimes(f, panel::kKeyRight, 12);
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.bSkip ? 13 : 12);
+        f.panel.m_nLcdCursor == 12 ? f.Press(panel::kKeyRight) : void();
+        ASSERT_EQ(f.panel.m_nLcdCursor, 13);
+        f.Press(panel::kKeyLeft);
+        EXPECT_EQ(f.panel.m_nLcdCursor, c.bSkip ? 11 : 12);
+    }
+    PanelFixture f;
+    OpenProgramPage(f);
+    PressTimes(f, panel::kKeyDown, 3);
+    PressTimes(f, panel::kKeyRight, 14); // column 12 of the blank coil passed over
+    ASSERT_EQ(f.panel.m_nLcdCursor, 63);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 0);
+    f.Press(panel::kKeyRight);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 64);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 1);
+}
+
+// Key-hold Down on the program page: four lines on; the window moves four lines down, or starts at the
+// cursor's line when that is less than four lines below the old top; past line 299 the cursor stops on line
+// 299 and the window's top on 296.
+TEST(LadProgramPage, KeyHoldDownMovesTheWindowAndStopsAtTheEnd) {
+    PanelFixture f;
+    OpenProgramPage(f);
+    PressTimes(f, panel::kKeyDown, 2); // line 2, top 0
+    f.panel.OnPanelRightButton();
+    ASSERT_EQ(f.panel.m_bKeyHold, 1);
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 6 * 16);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 4) << "six lines below the old top: the top moves four";
+    f.panel.OnTimer(kTimerSavedScreen);
+    f.Press(panel::kKeyDown);
+    EXPECT_EQ(f.panel.m_nLcdCursor, 10 * 16);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 8);
+    f.panel.OnTimer(kTimerSavedScreen);
+    for (int i = 0; i < 80; ++i) {
+        f.Press(panel::kKeyDown);
+        f.panel.OnTimer(kTimerSavedScreen);
+    }
+    EXPECT_EQ(f.panel.m_nLcdCursor, 4784);
+    EXPECT_EQ(f.panel.m_nLcdTopRow, 296);
 }
 
 } // namespace

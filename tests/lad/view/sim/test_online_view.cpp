@@ -12,6 +12,7 @@
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/testing/SurfaceCompare.h"
 #include "tests/common/link/LinkFixture.h"
 #include "tools/relay-emulator/RelayFrame.h"
@@ -384,6 +385,31 @@ TEST_F(LadOnlineViewTest, RunScreenShowsTheMonitoredRelay) {
 
 namespace lad::test {
 namespace {
+
+// The run screen chosen while the relay is monitored: the link poll (timer 6) stops and timer 15, which starts
+// the monitor's ticks again, runs at a second.
+TEST_F(LadOnlineViewTest, RunScreenWhileMonitoringRestartsTheTicksAfterASecond) {
+    Linked();
+    ScriptRunningRelay();
+    Answer(false);
+    ClickToolbar(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1) << ::testing::PrintToString(Requests());
+    ASSERT_TRUE(RunUntilPolled(1));
+    const int64_t now = env.Time().NowMillis();
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    UINT period = 0;
+    int64_t due = 0;
+    bool bLinkPoll = false;
+    for (const platform::TimerInfo& t : platform::GetTimers(view->GetSafeHwnd())) {
+        if (t.id == kTimerMonitorStart)
+            period = t.period, due = t.dueMicros / 1000;
+        bLinkPoll = bLinkPoll || t.id == kTimerLinkPoll;
+    }
+    EXPECT_EQ(period, 1000u);
+    EXPECT_EQ(due - now, 1000) << "armed by the run screen command";
+    EXPECT_FALSE(bLinkPoll);
+}
 
 // What a monitor poll repaints: the view is invalidated only when the poll changed what it shows. A running
 // relay whose states stay as they were, or whose changes the screen does not show (the relay's blink marker

@@ -112,6 +112,20 @@ protected:
         CWnd* p = wnd.GetDlgItem(nId);
         return p && p->IsWindowEnabled();
     }
+    // In the element list shown: the kind of combo entry nEntry chosen, then a comment typed into the comment
+    // cell of row nRow (a click, the text, Enter).
+    void TypeElemListComment(int nEntry, int nRow, const char* text) {
+        CElemListDlg& list = view->m_elemListDlg;
+        list.m_cbKind.SetCurSel(nEntry);
+        list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
+                         (LPARAM)list.m_cbKind.GetSafeHwnd());
+        CRect rc;
+        ASSERT_TRUE(list.m_list.GetSubItemRect(nRow, 2, LVIR_BOUNDS, rc));
+        platform::test::Click(list.m_list.GetSafeHwnd(), rc.CenterPoint());
+        env.Pump();
+        platform::test::Type(text);
+        platform::test::PressKey(VK_RETURN);
+    }
 };
 
 TEST_F(LadToolWindowTest, AnalogInputPanelWritesTheRunStateAndSwitchesItsMode) {
@@ -311,6 +325,25 @@ TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+// File New keeps the timed stimuli: a rule added in the Simulation Rules dialog is still there in the new
+// project (the model dialog answered, the old project not saved).
+TEST_F(LadToolWindowTest, FileNewKeepsTheTimedStimuli) {
+    env.Respond().Expect(CTreeTabDlg::IDD, [&](platform::test::DialogDriver& d) {
+        d.Click(CTreeTabDlg::kAddButton);
+        d.Ok();
+    });
+    Command(ID_SIM_RULES);
+    ASSERT_EQ(view->m_program.m_timedStimuli.size(), 1u);
+    const StimulusRecord rule = view->m_program.m_timedStimuli[0];
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    ASSERT_NE(NewProject(0), nullptr);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    view = ActiveView();
+    ASSERT_EQ(view->m_program.m_timedStimuli.size(), 1u);
+    EXPECT_TRUE(view->m_program.m_timedStimuli[0] == rule);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
 // A comment typed into the element list and stored is a change of the project: the project is modified, so
 // File New asks before it drops it. Storing what did not change modifies nothing.
 TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
@@ -328,16 +361,8 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
     // The comment of X03 typed into its cell, Enter, then the store-and-close button.
     Command(ID_VIEW_ELEMENT_LIST);
     ASSERT_TRUE(Visible(list));
-    list.m_cbKind.SetCurSel(1);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    TypeElemListComment(1, 2, "pump");
     ASSERT_EQ(list.m_nKind, 2);
-    CRect rc;
-    ASSERT_TRUE(list.m_list.GetSubItemRect(2, 2, LVIR_BOUNDS, rc));
-    platform::test::Click(list.m_list.GetSafeHwnd(), rc.CenterPoint());
-    env.Pump();
-    platform::test::Type("pump");
-    platform::test::PressKey(VK_RETURN);
     EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "pump");
     EXPECT_FALSE(pDoc->IsModified()) << "typed, not yet stored";
     list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
@@ -361,6 +386,48 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
                      (LPARAM)list.m_cbKind.GetSafeHwnd());
     EXPECT_TRUE(view->m_program.m_notes.FindGroup(2)->GetNote(2).IsEmpty());
     EXPECT_TRUE(pDoc->IsModified());
+}
+
+// Operand comments are not in the undo ring: an I01 keyed on the ladder, then a comment typed for X03 in the
+// element list and stored; Edit > Undo takes the I01 back and leaves the comment, Redo brings the I01 again and
+// the comment is still there, and the project saved and opened keeps it.
+TEST_F(LadToolWindowTest, UndoLeavesACommentStoredFromTheElementList) {
+    env.Respond().OnDialog(159, [](platform::test::DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
+    const CPoint scroll = view->GetScrollPosition();
+    platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
+    platform::test::PressKey('I');
+    const CLadProgram& p = view->m_program;
+    ASSERT_EQ(std::string(p.m_cells, 4), "I01-");
+
+    Command(ID_VIEW_ELEMENT_LIST);
+    CElemListDlg& list = view->m_elemListDlg;
+    ASSERT_TRUE(Visible(list));
+    TypeElemListComment(1, 2, "pump"); // X03
+    ASSERT_EQ(list.m_nKind, 2);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
+    auto x03 = [&] {
+        const CElemNoteGroup* g = view->m_program.m_notes.FindGroup(2);
+        return g ? CString(g->GetNote(2)) : CString();
+    };
+    ASSERT_STREQ(x03().GetString(), "pump");
+
+    ASSERT_TRUE(Update(ID_EDIT_UNDO).m_bEnabled);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(std::string(p.m_cells, 3), "   ") << "the contact is taken back";
+    EXPECT_STREQ(x03().GetString(), "pump") << "the comment stays";
+    ASSERT_TRUE(Update(ID_EDIT_REDO).m_bEnabled);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(std::string(p.m_cells, 4), "I01-");
+    EXPECT_STREQ(x03().GetString(), "pump");
+
+    const std::string path = env.Folder() + "/comment-undo.cli";
+    SaveAs(path);
+    ASSERT_NE(NewProject(0), nullptr);
+    view = ActiveView();
+    ASSERT_TRUE(x03().IsEmpty());
+    Open(path);
+    view = ActiveView();
+    EXPECT_STREQ(x03().GetString(), "pump") << "saved with the project";
 }
 
 TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
