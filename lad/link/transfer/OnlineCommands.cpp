@@ -435,11 +435,15 @@ OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bo
     BYTE sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom];
     if (!OpenLadderRelay(nStation, sr, mr))
         return OnlineEnd::Ended;
-    if (!m_state.bRestartAfterWrite && m_host.AskQuestion(kStrReadFirst)) {
-        if (mr[12] == '1' && !Unlock(program))
-            return OnlineEnd::Ended;
+    const bool asked = !m_state.bRestartAfterWrite;
+    if (asked && m_host.AskQuestion(kStrReadFirst))
         bReadFirst = true;
-    }
+    // The link poll runs under the question: a relay it lost meanwhile (and told of) ends the command, whose
+    // exchanges would only tell it again.
+    if (asked && !m_host.LinkUp())
+        return OnlineEnd::Ended;
+    if (bReadFirst && mr[12] == '1' && !Unlock(program))
+        return OnlineEnd::Ended;
     m_state.bRestartAfterWrite = 0;
     if (!ReadLanguageSettings(program, sr))
         return OnlineEnd::Ended;

@@ -48,6 +48,7 @@ protected:
         return "0250" + std::string(12, '0') + a5 + std::string(12, '0');
     }
     // The temperature inputs' read: AT01 in hundredths of a degree, a sign and five digits.
+    int MonitorLosingTheRelayUnder(UINT nQuestion, bool bYes);
     static std::string TemperatureReply(int at1Hundredths) {
         char at1[8];
         std::snprintf(at1, sizeof at1, "+%05d", at1Hundredths);
@@ -209,23 +210,20 @@ TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByALostRelayIsToldOnce) {
     relay.ClearFaults();
 }
 
-// Monitor with read first on a modified project: while the save question waits, the link poll finds the relay
-// gone and tells it; No then starts neither the Read nor the monitor, and nothing more is told.
-TEST_F(LadLinkWatchTest, ARelayLostUnderMonitorsSaveQuestionEndsTheCommand) {
-    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
-    view->GetDocument()->SetModifiedFlag(TRUE);
+// Monitor, linked to the stopped relay: while the question with string nQuestion waits, the link poll finds the
+// relay gone (and tells it); then the question is answered. The messages told from the Monitor command on.
+int LadLinkWatchTest::MonitorLosingTheRelayUnder(UINT nQuestion, bool bYes) {
     int messages = 0;
     env.Respond().OnDialog(kMessageTemplate, [&](platform::test::DialogDriver& d) {
         ++messages;
         d.End(IDOK);
     });
-    Answer(true); // read first
     env.Respond().Expect(CQuestionDlg::IDD, [&](platform::test::DialogDriver& d) {
-        EXPECT_EQ(static_cast<CQuestionDlg*>(d.Dialog())->m_strText, Resource(61604));
+        EXPECT_EQ(static_cast<CQuestionDlg*>(d.Dialog())->m_strText, Resource(nQuestion));
         relay.InjectFault({relayemu::FaultKind::NoReply, -1, "", 0});
         CZephLADDERView* pView = view;
         EXPECT_TRUE(env.Time().AdvanceUntil([pView] { return pView->m_session.m_bCommPoll == 0; }, 60000, 100));
-        d.End(IDCANCEL);
+        d.End(bYes ? IDOK : IDCANCEL);
     });
     Command(ID_ONLINE_MONITOR);
     env.Pump();
@@ -234,8 +232,31 @@ TEST_F(LadLinkWatchTest, ARelayLostUnderMonitorsSaveQuestionEndsTheCommand) {
     EXPECT_EQ(view->m_session.m_bReading, 0);
     Advance(2000);
     env.Pump();
-    EXPECT_EQ(messages, 1);
+    // The count goes with this call: a later message is answered without it.
+    env.Respond().OnDialog(kMessageTemplate, [](platform::test::DialogDriver& d) { d.End(IDOK); });
     relay.ClearFaults();
+    return messages;
+}
+
+// Monitor with read first on a modified project: while the save question waits, the link poll finds the relay
+// gone and tells it; No then starts neither the Read nor the monitor, and nothing more is told.
+TEST_F(LadLinkWatchTest, ARelayLostUnderMonitorsSaveQuestionEndsTheCommand) {
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    view->GetDocument()->SetModifiedFlag(TRUE);
+    Answer(true); // read first
+    EXPECT_EQ(MonitorLosingTheRelayUnder(61604, false), 1);
+}
+
+// Monitor on an unmodified project: while the question "read the program first?" waits, the link poll finds
+// the relay gone and tells it. Either answer then ends the command: no password, settings or run frame goes
+// to the closed link, neither the Read nor the monitor starts, and nothing more is told.
+TEST_F(LadLinkWatchTest, ARelayLostUnderMonitorsReadFirstQuestionEndsTheCommand) {
+    for (const bool readFirst : {true, false}) {
+        SCOPED_TRACE(readFirst ? "read first: Yes" : "read first: No");
+        ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        EXPECT_EQ(MonitorLosingTheRelayUnder(61616, readFirst), 1);
+    }
 }
 
 // Quit (End online) leaves the relay running: status pane 2 keeps "Run"; Monitor off stops the relay and
