@@ -625,6 +625,7 @@ void CZephLADDERView::TellLinkLost() {
     if (!m_session.m_bLinkLostMessage)
         return;
     m_session.m_bLinkLostMessage = 0;
+    m_session.m_bLossTold = 1;
     ShowMessageId(kStrLinkLost);
 }
 

@@ -42,6 +42,7 @@ void CLadRelaySession::StartMonitor() {
     m_bMonitor = 1;
     m_bMonitorFailed = 0;
     m_bLinkLost = 0;
+    m_bLossTold = 0;
     m_bMonitorStarting = 1;
     StartLinkPoll();
     m_host.RepaintView();
@@ -57,9 +58,19 @@ void CLadRelaySession::StopDownload() {
     m_host.KillRelayTimer(kTimerWrite);
 }
 
+bool CLadRelaySession::FailureToTell() {
+    ++m_nFailuresTold;
+    if (!m_bLossTold)
+        return true;
+    m_bLossTold = 0;
+    return false;
+}
+
 void CLadRelaySession::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == CRelayProtocol::kMsgShowText)
-        ++m_nFailuresTold;
+    if (message == CRelayProtocol::kMsgShowText && !FailureToTell()) {
+        delete reinterpret_cast<CString*>(wParam);
+        return;
+    }
     posted::PostToMainWindow(message, wParam, lParam);
 }
 
@@ -104,8 +115,10 @@ void CLadRelaySession::SetLinked(BOOL bLinked) {
     } else if (bLinked && !m_bCommPoll && m_bStaleBeforeUnlink >= 0) {
         m_bNotesStale = m_bStaleBeforeUnlink;
     }
-    if (bLinked)
+    if (bLinked) {
         m_bStaleBeforeUnlink = -1;
+        m_bLossTold = 0;
+    }
     const BYTE before = m_bCommPoll;
     m_bCommPoll = bLinked ? 1 : 0;
     // An exchange that gives the link up (or finds the relay again) changes the link state pane with it; a

@@ -102,6 +102,11 @@ public:
     int m_bLinkLostMessage = 0;
     // The failures the exchanges told (shown, or posted to the main window) since the session began.
     int m_nFailuresTold = 0;
+    // The monitor's end told the lost link: the status poll that follows finding the relay still gone is the
+    // same loss, given up without a second message. Cleared by a poll that reads the relay and by a new link.
+    int m_bLossTold = 0;
+    // A failure an exchange tells: false when it is the loss the monitor's end told already (counted as told).
+    bool FailureToTell();
     void NoteLinkLost();
     // The operand comments and comment rows may belong to another program than the relay's: set from the
     // start and whenever the link is given up, cleared by a Write of the newer image that went through. A
@@ -151,8 +156,8 @@ public:
     int GetIdSearchFrom() override { return m_nIdSearchFrom; }
     int GetIdSearchTo() override { return m_nIdSearchTo; }
     void ShowMessage(const CString& strText) override {
-        ++m_nFailuresTold;
-        m_host.ShowRelayMessage(strText);
+        if (FailureToTell())
+            m_host.ShowRelayMessage(strText);
     }
     BOOL AskYesNo(const CString& strText) override { return m_host.AskRelayQuestion(strText); }
     BOOL SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override {

@@ -792,6 +792,8 @@ bool CZephLADDERView::LinkPollTick() {
             TellSilentFailure(told);
         return false;
     }
+    // The relay answers: a later loss is news again.
+    m_session.m_bLossTold = 0;
     m_session.m_fFirmwareVersion = reading.fFirmwareVersion;
     SetStatusPane(1, reading.strFirmwareVersion);
     strText.LoadString(m_session.LinkStateText());

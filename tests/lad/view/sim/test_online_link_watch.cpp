@@ -210,6 +210,36 @@ TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByALostRelayIsToldOnce) {
     relay.ClearFaults();
 }
 
+// The same with the relay gone altogether during "Read Lines" (its program ended, the connection closed and
+// refused from then on): the monitor ends and tells the lost link; the status poll after it finds the relay
+// still gone and gives the link up without a second message (OFFLINE, no firmware).
+TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByARelayGoneAltogetherIsToldOnce) {
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    ScriptRunningRelay();
+    std::vector<CString> messages;
+    env.Respond().OnDialog(kMessageTemplate, [&](platform::test::DialogDriver& d) {
+        messages.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
+        d.End(IDOK);
+    });
+    Answer(true); // read first
+    Command(ID_ONLINE_MONITOR);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    ASSERT_EQ(view->m_session.m_bReading, 1);
+    server.Stop();
+    Advance(200); // the Read
+    env.Pump();
+    RunUntilTheMonitorEnds();
+    env.Pump();
+    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    RunTheLinkPollUntil([this] { return view->m_session.m_bCommPoll == 0; });
+    EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    Advance(2000);
+    env.Pump();
+    EXPECT_EQ(messages, (std::vector<CString>{Resource(61586)}));
+    EXPECT_GE(Pane(1).Find("x.x"), 0) << Pane(1).GetString();
+}
+
 // Monitor, linked to the stopped relay: while the question with string nQuestion waits, the link poll finds the
 // relay gone (and tells it); then the question is answered. The messages told from the Monitor command on.
 int LadLinkWatchTest::MonitorLosingTheRelayUnder(UINT nQuestion, bool bYes) {
