@@ -49,6 +49,8 @@ protected:
     }
     // The temperature inputs' read: AT01 in hundredths of a degree, a sign and five digits.
     int MonitorLosingTheRelayUnder(UINT nQuestion, bool bYes);
+    void MonitorReadingFirstUntilLost(const std::function<void()>& lose);
+    std::vector<CString> told; // the program's messages MonitorReadingFirstUntilLost saw
     static std::string TemperatureReply(int at1Hundredths) {
         char at1[8];
         std::snprintf(at1, sizeof at1, "+%05d", at1Hundredths);
@@ -185,28 +187,35 @@ TEST_F(LadLinkWatchTest, TheLinksSearchRangeServesTheLaterSearches) {
     EXPECT_EQ(view->m_session.m_bCommPoll, 1);
 }
 
-// Monitor's read first cut by a relay that stops answering during "Read Lines": the monitor ends and the lost
-// link is told in one message, which goes with its OK.
-TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByALostRelayIsToldOnce) {
-    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
-    ScriptRunningRelay();
-    std::vector<CString> messages;
-    env.Respond().OnDialog(kMessageTemplate, [&](platform::test::DialogDriver& d) {
-        messages.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
+// Monitor with read first on the running relay; `lose` takes the relay away before the Read's tick. The
+// messages told from then on go to `told`.
+void LadLinkWatchTest::MonitorReadingFirstUntilLost(const std::function<void()>& lose) {
+    env.Respond().OnDialog(kMessageTemplate, [this](platform::test::DialogDriver& d) {
+        told.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
         d.End(IDOK);
     });
     Answer(true); // read first
     Command(ID_ONLINE_MONITOR);
     env.Pump();
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
-    ASSERT_EQ(view->m_session.m_bReading, 1);
-    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "LR02", 0});
+    EXPECT_EQ(view->m_session.m_bMonitor, 1);
+    EXPECT_EQ(view->m_session.m_bReading, 1);
+    lose();
     Advance(200); // the Read
     env.Pump();
     RunUntilTheMonitorEnds();
     env.Pump();
     EXPECT_EQ(view->m_session.m_bMonitor, 0);
-    EXPECT_EQ(messages, (std::vector<CString>{Resource(61586)}));
+    Advance(2000);
+    env.Pump();
+}
+
+// Monitor's read first cut by a relay that stops answering during "Read Lines": the monitor ends and the lost
+// link is told in one message, which goes with its OK.
+TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByALostRelayIsToldOnce) {
+    ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
+    ScriptRunningRelay();
+    MonitorReadingFirstUntilLost([this] { relay.InjectFault({relayemu::FaultKind::NoReply, -1, "LR02", 0}); });
+    EXPECT_EQ(told, (std::vector<CString>{Resource(61586)}));
     relay.ClearFaults();
 }
 
@@ -216,27 +225,12 @@ TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByALostRelayIsToldOnce) {
 TEST_F(LadLinkWatchTest, AMonitorsReadFirstCutByARelayGoneAltogetherIsToldOnce) {
     ASSERT_NO_FATAL_FAILURE(LinkTheStoppedRelay());
     ScriptRunningRelay();
-    std::vector<CString> messages;
-    env.Respond().OnDialog(kMessageTemplate, [&](platform::test::DialogDriver& d) {
-        messages.push_back(static_cast<CMessageDlg*>(d.Dialog())->m_strText);
-        d.End(IDOK);
-    });
-    Answer(true); // read first
-    Command(ID_ONLINE_MONITOR);
-    env.Pump();
-    ASSERT_EQ(view->m_session.m_bMonitor, 1);
-    ASSERT_EQ(view->m_session.m_bReading, 1);
-    server.Stop();
-    Advance(200); // the Read
-    env.Pump();
-    RunUntilTheMonitorEnds();
-    env.Pump();
-    EXPECT_EQ(view->m_session.m_bMonitor, 0);
+    MonitorReadingFirstUntilLost([this] { server.Stop(); });
     RunTheLinkPollUntil([this] { return view->m_session.m_bCommPoll == 0; });
     EXPECT_EQ(view->m_session.m_bCommPoll, 0);
     Advance(2000);
     env.Pump();
-    EXPECT_EQ(messages, (std::vector<CString>{Resource(61586)}));
+    EXPECT_EQ(told, (std::vector<CString>{Resource(61586)}));
     EXPECT_GE(Pane(1).Find("x.x"), 0) << Pane(1).GetString();
 }
 
