@@ -116,12 +116,12 @@ BOOL CRtcDlg::OnInitDialog() {
         if (FirmwareAbove(m_pHost->RelayFirmware(), 2.5f)) {
             DstSettings dst = m_pHost->GetDst();
             if (ReadSrnSettings(dst))
-                m_pHost->SetDst(dst);
+                StoreDst(dst);
         } else {
             // The older relays keep no daylight-saving rule.
             DstSettings dst = m_pHost->GetDst();
             dst.nMode = 0;
-            m_pHost->SetDst(dst);
+            StoreDst(dst);
             modeListUsable = false;
         }
         m_nWeekday = g_relayClock.nWeekday;
@@ -284,6 +284,14 @@ void CRtcDlg::OnChangeMinute() {
     OnNumberChanged(Field::Minute);
 }
 
+// The daylight-saving settings are saved with the project: a change of them is a change of the project.
+void CRtcDlg::StoreDst(const DstSettings& dst) {
+    if (m_pHost->GetDst() == dst)
+        return;
+    m_pHost->SetDst(dst);
+    m_pHost->MarkModified();
+}
+
 void CRtcDlg::OnPcTime() {
     UpdateData(TRUE);
     FromPcClock();
@@ -303,7 +311,7 @@ void CRtcDlg::OnOK() {
             rule.nEndMonth = Index(m_nEndMonth, 12) + 1;
             rule.nEndWeek = Index(m_nEndWeek, 5);
         }
-        m_pHost->SetDst(dst);
+        StoreDst(dst);
     }
     g_relayClock.nWeekday = std::clamp(m_nWeekday, 0, 6);
     g_relayClock.nHour = m_nHour;

@@ -34,6 +34,7 @@ struct DstRule {
     static DstRule FromStored(const int stored[5]) {
         return DstRule{stored[0], stored[1], stored[2], stored[3], stored[4]};
     }
+    bool operator==(const DstRule&) const = default;
 };
 
 // The relay's clock as the program keeps it (g_relayClock): refreshed by the link poll, shown and edited by the
@@ -55,6 +56,7 @@ extern int g_bClockFlag;
 struct DstSettings {
     int nMode = 0;
     DstRule rules[3];
+    bool operator==(const DstSettings&) const = default;
 };
 
 class CRelayProtocol {

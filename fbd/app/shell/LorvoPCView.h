@@ -182,6 +182,7 @@ public:
     void TakeLinkedModel(int nModelIndex) override;
     void SetDocUseTyp2(BOOL bUseTyp2) override;
     const CSimEngine::ClockReading* LinkedRelayClock() override;
+    void StimulusSwitchedChannel(int nChannel, int bOn) override;
     CSimEngine::ClockReading m_linkedRelayClock;
     // Monitor's window steps (ViewMonitor.cpp).
     void EnableMonitorMenus(BOOL bEnable) override;

@@ -50,6 +50,9 @@ public:
     // The relay's clock while a relay is linked (the clock switches of modes 1 to 3 read it), else null: the
     // PC's clock. Read before every scan.
     virtual const CSimEngine::ClockReading* LinkedRelayClock() { return nullptr; }
+    // A timed stimulus switched analog channel nChannel (0-3) on or off: the simulated analog panel, when
+    // open, goes to that state's value.
+    virtual void StimulusSwitchedChannel(int nChannel, int bOn) {}
 };
 
 // Runs the program it is given: the seat of the simulation engine (fbd/view/simulator), which it drives from

@@ -468,6 +468,27 @@ TEST_F(PrintViewTest, PrintSetupLimitsTheTextsAndChangesThePaper) {
     EXPECT_EQ(g_nPageWidth, 1360);
 }
 
+// The six title-block texts are saved with the project: a programmer's name typed and OK'd (the paper as it
+// was) marks the project modified, so closing asks to save it; OK with the texts as they were marks nothing.
+TEST_F(PrintViewTest, ChangedTitleTextsMarkTheProject) {
+    CLorvoPCDoc* pDoc = pView->GetDocument();
+    pDoc->SetModifiedFlag(FALSE);
+    env.Respond().Expect(CPrintSetupDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    Command(ID_FILE_PRINT_TITLE_SETUP);
+    EXPECT_FALSE(pDoc->IsModified());
+    env.Respond().Expect(CPrintSetupDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Type(CPrintSetupDlg::kProgrammerEdit, "A. Smith");
+        d.Ok();
+    });
+    Command(ID_FILE_PRINT_TITLE_SETUP);
+    EXPECT_EQ(pView->m_program.m_strTitleBlock[2], CString("A. Smith"));
+    EXPECT_TRUE(pDoc->IsModified());
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& q) { q.Cancel(); });
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Docs().size(), 1u);
+}
+
 TEST_F(PrintViewTest, PageFormatAsksBeforeHidingBlocks) {
     CFbdProgram& program = pView->m_program;
     program.m_nPagesAcross = 2;

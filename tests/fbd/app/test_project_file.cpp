@@ -154,7 +154,7 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     s.m_nInputLevel = 8;
     view.m_stimuli.push_back(s);
     view.m_nPagesAcross = 3;
-    view.m_atSimValues[39] = 41;
+    view.m_aqModes[39] = 41;
     view.m_nPanelLanguage = 2;
     view.m_nPanelCharset = 3;
     view.m_relaySettings[0] = 4;
@@ -524,8 +524,8 @@ TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
     ASSERT_EQ(ReadFromBytes(b.s, doc, view), ProjectReadStatus::Ok);
     EXPECT_EQ(view.m_nPanelLanguage, 3);
     EXPECT_EQ(view.m_nPanelCharset, 1);
-    EXPECT_EQ(view.m_atSimValues[0], 0);
-    EXPECT_EQ(view.m_atSimValues[1], 1);
+    EXPECT_EQ(view.m_aqModes[0], 0);
+    EXPECT_EQ(view.m_aqModes[1], 1);
     EXPECT_EQ(view.m_relaySettings[1], 3); // later members unchanged
 }
 
