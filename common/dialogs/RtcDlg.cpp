@@ -195,7 +195,6 @@ void CRtcDlg::OnSelChangeMode() {
 }
 
 void CRtcDlg::CheckField(Field changed, DateFields& f) {
-    static const int kBefore[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
     switch (changed) {
         case Field::Month:
             if (f.nMonth > 12 || f.nMonth == 0)
@@ -236,17 +235,8 @@ void CRtcDlg::CheckField(Field changed, DateFields& f) {
         case Field::Year:
             break;
     }
-    // The day within its month.
-    const int month = std::clamp(f.nMonth, 1, 12);
-    if (month == 2) {
-        const bool leap = relaycal::IsLeapYear(f.nYear);
-        if (!leap && f.nDay > 28)
-            f.nDay = 28;
-        else if (leap && f.nDay >= 30)
-            f.nDay = 29;
-    } else if (f.nDay > kBefore[month] - kBefore[month - 1]) {
-        f.nDay = 30;
-    }
+    // The day within its month, by the relay clock's rule.
+    f.nDay = relaycal::ClampDayOfMonth(f.nYear, std::clamp(f.nMonth, 1, 12), f.nDay);
 }
 
 void CRtcDlg::OnNumberChanged(Field changed) {

@@ -682,6 +682,7 @@ std::vector<int> CFbdDocData::SaveProject(CArchive& ar, CFbdProgramData& view) {
     }
     for (int v : view.m_aqModes)
         ar << v;
+    ar << view.m_nMenuHideMask;
     ar << view.m_nPanelLanguage << view.m_nPanelCharset;
     ar << view.m_relaySettings[0] << view.m_relaySettings[1] << view.m_bSignedValues;
     ar << m_bUseTyp2;
@@ -836,9 +837,10 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
             Refuse();
     }
     if (version.HasSection10()) {
-        // The table of 40 words: the analog outputs' modes. Files that end early here hold the two language
-        // words where the table now stands.
-        for (int i = 0; i < kAqModeEntries; ++i) {
+        // The table of 40 words: the analog outputs' modes, then the panel menu mask (0, every entry shown, in
+        // the files written before it was kept there). Files that end early here hold the two language words
+        // where the table now stands.
+        for (int i = 0; i < kStoredTableWords; ++i) {
             if (ar.GetBytesLeft() == 0) {
                 view.m_nPanelLanguage = view.m_aqModes[0];
                 view.m_nPanelCharset = view.m_aqModes[1];
@@ -847,7 +849,10 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
                 ClampPanelLanguage(view);
                 break;
             }
-            ar >> view.m_aqModes[i];
+            if (i < kAqModeEntries)
+                ar >> view.m_aqModes[i];
+            else
+                ar >> view.m_nMenuHideMask;
         }
     }
     LoadTrailingGroups(ar, view);

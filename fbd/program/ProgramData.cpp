@@ -110,6 +110,7 @@ void CFbdProgram::SwapProjectData(CFbdProgram& o) {
     SwapArray(m_analogOffsetPos, o.m_analogOffsetPos);
     SwapArray(m_strTitleBlock, o.m_strTitleBlock);
     std::swap(m_stimuli, o.m_stimuli);
+    std::swap(m_nMenuHideMask, o.m_nMenuHideMask);
     std::swap(m_nPanelLanguage, o.m_nPanelLanguage);
     std::swap(m_nPanelCharset, o.m_nPanelCharset);
     SwapArray(m_relaySettings, o.m_relaySettings);

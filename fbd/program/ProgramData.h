@@ -28,6 +28,9 @@ inline constexpr int kSysSettings = 9;
 inline constexpr int kAnalogChannels = 8;
 inline constexpr int kTitleBlockTexts = 6;
 inline constexpr int kTitleFieldBytes = 1000;
+// The file's table after the pages-across word: 40 words, the analog outputs' modes first, the panel menu
+// mask last (docs/fbd-app.md).
+inline constexpr int kStoredTableWords = 40;
 inline constexpr int kRelaySettings = 5;
 inline constexpr int kDstGroups = 3;
 inline constexpr int kDstValues = 5;
@@ -40,7 +43,7 @@ inline constexpr int kStoredUserGlyphs = 40;
 // Analog outputs AQ01-AQ04, whose output mode the AQ dialog sets per operand; the mode table is the project
 // file's table of 40 words (AQ n at element n - 1; the other entries are kept as read).
 inline constexpr int kAqOperands = 4;
-inline constexpr int kAqModeEntries = 40;
+inline constexpr int kAqModeEntries = kStoredTableWords - 1;
 // Data registers 201-240 without a block of their own: register n at index n - kSpecialDrFirst.
 inline constexpr int kSpecialDrFirst = 201;
 inline constexpr int kSpecialDrCount = 40;
@@ -121,6 +124,9 @@ public:
     int m_analogOffsetPos[kAnalogChannels] = {};
     CString m_strTitleBlock[kTitleBlockTexts];
     std::vector<StimulusRecord> m_stimuli;
+    // Options > Panel Menu Entries: a set bit hides an entry of the relay panel's menus (bits 1-13 from the
+    // dialog; the status pages 1-5 are bits 1-5, pages 6-9 bits 10-13). The last word of the file's table.
+    int m_nMenuHideMask = 0;
     int m_nPanelLanguage = 1;
     int m_nPanelCharset = 0;
     int m_relaySettings[kRelaySettings] = {0, 3, 0, 0, 0};
@@ -135,7 +141,7 @@ public:
     int m_nTempValues[kValueTableSize] = {};
     int m_nAnalogOutValues[kValueTableSize] = {};
     // The analog outputs' modes, AQ n at element n - 1: 0-3, 1 and 3 the current outputs (limited to half
-    // the range). The project file stores the whole table. An output's value has its one home in its block
+    // the range). The project file stores the whole table, before the menu mask. An output's value has its one home in its block
     // (CAQ::m_nParam, 0-1000); the AQ dialog shows it as the converter's raw value.
     int m_aqModes[kAqModeEntries] = {};
     // Data registers 201-240 (the one table of them): a Read brings 208-227 from the relay, a Write sends

@@ -19,6 +19,7 @@
 #include "common/dialogs/PasswordDlgs.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/dialogs/StationScanDlg.h"
+#include "common/link/LinkOwner.h"
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 
@@ -200,10 +201,10 @@ void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, 
     m_pProgressDlg->UpdateWindow();
 }
 
-// Status pane 1 shows no firmware, and pane 2 the simulation's run state or "Stop": without the link nothing
-// tells the relay's (End online left "Run" there).
+// Status pane 1 shows no firmware, as Close Link leaves it, and pane 2 the simulation's run state or "Stop":
+// without the link nothing tells the relay's (End online left "Run" there).
 void CZephLADDERView::RelayLinkGivenUp() {
-    SetStatusPane(1, "x.x");
+    SetStatusPane(1, kLadLinkClosedFirmwareText);
     if (!m_simulator.m_bSimulation)
         SetStatusPane(2, Loaded(kStrPaneStop));
 }
@@ -227,6 +228,9 @@ void CZephLADDERView::OnCommSettings() {
             return;
         m_simulator.OnSimulation();
     }
+    // A cell being keyed on the run screen ends as Back ends it: the link's pages do not take it over.
+    if (m_panel.m_bRunScreen)
+        m_panel.LeavePanelEdit();
     if (g_bLinkRetestPending) {
         LinkRetest();
         return;
@@ -267,6 +271,12 @@ void CZephLADDERView::OnCommSettings() {
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
     EndLinkTest(end);
+    // The run screen shows the linked relay's display page, unless it shows the program page or HMI pages.
+    CLadPanel& panel = m_panel;
+    if (panel.m_bRunScreen && panel.m_nPanelMenu != 1 && !panel.m_bHmiShown && panel.m_nHmiCount == 0) {
+        panel.ShowDisplayLevel();
+        RepaintView();
+    }
 }
 
 void CZephLADDERView::EndLinkTest(transfer::OnlineEnd end) {
@@ -293,8 +303,6 @@ void CZephLADDERView::TakeLinkedRelay() {
     SetStatusPane(3, Loaded(m_session.LinkStateText()));
     if (ILadFrame* pFrame = GetLadFrame())
         pFrame->RecalcFrameLayout();
-    if (m_panel.m_bRunScreen)
-        m_panel.BuildLcdScreen();
     RepaintView();
 }
 
@@ -440,6 +448,13 @@ void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::
         pDoc->SetModifiedFlag(TRUE);
     if (GetSafeHwnd())
         OnInitialUpdate();
+    // The relay's display settings came with the program: its characters; the program page shows the
+    // program read.
+    m_panel.BuildGlyphMap();
+    if (m_panel.m_bRunScreen && m_panel.m_nPanelLevel == 2 && m_panel.m_nPanelMenu == 1) {
+        m_panel.m_nPanelEditMode = 0;
+        m_panel.BuildLcdProgramPage(0);
+    }
     m_panel.LayoutPanel(1, 0, 0);
     RepaintView();
 }
@@ -539,8 +554,9 @@ void CZephLADDERView::MonitorOn(bool bModifiedBefore) {
         m_bRunPending = 1;
         SetRelayTimer(kTimerRunFrame, 400);
     }
-    if (m_session.m_online.fFirmwareVersion > 3.099f)
-        m_panel.BuildGlyphMap();
+    // The characters of the relay's firmware and display settings (an older relay has the older set).
+    m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
+    m_panel.BuildGlyphMap();
     m_session.StartMonitor();
     MonitorStarted();
 }
@@ -601,9 +617,7 @@ void CZephLADDERView::MonitorEnded(bool bEndOnline) {
     // The link poll goes on as the status poll of a linked relay.
     if (m_session.m_bCommPoll && g_link.IsOpen())
         m_session.StartLinkPoll();
-    // End online leaves the relay running and says so: the pane keeps "Run".
-    if (!bEndOnline)
-        SetStatusPane(2, Loaded(kStrPaneStop));
+    SetStatusPane(2, Loaded(kStrPaneStop));
     // The tool windows keep their places for the next start and go.
     PutAwayToolWindows();
     // The run-time reset: nothing of the relay stays on the ladder.
@@ -714,6 +728,7 @@ void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
         monitor.RefreshMonitorParams();
     else
         monitor.ReadMonitorBlockValuesOld();
+    m_session.NoteBlockReads(monitor.m_blockReads);
     InvalidateShownChanges(before);
 }
 
@@ -763,9 +778,14 @@ void CZephLADDERView::OnEndOnline() {
         m_simulator.OnSimulation();
     if (m_session.m_bMonitor) {
         // Nothing is sent: the monitor ends here only.
+        const bool bRelayRuns = !m_bRunPending;
         m_session.OnMonitor();
         m_bRunPending = 0;
         MonitorEnded(true);
+        // The relay runs on without the monitor: the state pane says so, not "Stop". A relay whose run frame
+        // was still to follow a read has not been started.
+        if (bRelayRuns)
+            SetStatusPane(2, Loaded(kStrPaneRun));
     }
     RepaintView();
 }
@@ -774,6 +794,8 @@ void CZephLADDERView::OnWriteToRelay() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     const transfer::OnlineEnd end = commands.PrepareWrite(m_program, RelayDocStationId(), m_session.m_bMonitor);
+    if (end == transfer::OnlineEnd::BrokeOff)
+        WriteBrokeOff();
     if (end != transfer::OnlineEnd::Armed) {
         RestoreLinkPoll();
         return;

@@ -41,6 +41,7 @@ void CLadRelaySession::StartMonitor() {
         return;
     m_bMonitor = 1;
     m_bMonitorFailed = 0;
+    m_blockReadFailures.clear();
     m_bLinkLost = 0;
     m_bLossTold = 0;
     m_bMonitorStarting = 1;
@@ -90,9 +91,32 @@ MonitorPlan CLadRelaySession::MakePlan() const {
     return plan;
 }
 
+void CLadRelaySession::NoteBlockReads(const std::vector<transfer::BlockReadOutcome>& reads) {
+    if (!m_bMonitor || reads.empty())
+        return;
+    std::map<std::string, bool> answered;
+    for (const transfer::BlockReadOutcome& r : reads)
+        answered[r.letters] = answered[r.letters] || r.bAnswered;
+    bool tell = false;
+    for (const auto& [letters, bAnswered] : answered) {
+        if (bAnswered)
+            m_blockReadFailures.erase(letters);
+        else if (++m_blockReadFailures[letters] >= kBlockReadPollsTold)
+            tell = true;
+    }
+    if (!tell || m_bMonitorFailed)
+        return;
+    // As the exchange's failure path while monitoring: the link noted lost, the main window ends the monitor
+    // and tells it once.
+    SetLinkFailed();
+    SetMonitorFailureReported();
+    PostToMainWindow(CRelayProtocol::kMsgLadMonitorLost, 0, 0);
+}
+
 void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     m_lastResult = result;
     ++m_nResultsApplied;
+    NoteBlockReads(result.blockReads);
     if (result.bFailed) {
         m_bMonitorFailed = 1;
         NoteLinkLost();

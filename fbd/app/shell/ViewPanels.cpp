@@ -491,6 +491,13 @@ void CLorvoPCView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
 }
 
+// The keyboard goes to another window (a dialog a command opened, another program): a Ctrl held now is let go
+// there, where the view never hears it, so its latch of the keypad inputs ends here.
+void CLorvoPCView::OnKillFocus(CWnd* pNewWnd) {
+    m_bCtrlDown = 0;
+    CScrollView::OnKillFocus(pNewWnd);
+}
+
 void CLorvoPCView::OnRButtonUp(UINT nFlags, CPoint point) {
     if (m_panel.m_bKeyPad && m_panel.m_bKeyHold)
         if (HCURSOR hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kCursorKeyHold)))

@@ -171,6 +171,9 @@ public:
     // of the build's model list whose code fits the diagram), showing its name in status pane 4.
     virtual BOOL IsActiveLinkView() { return TRUE; }
     virtual void TakeLinkedModel(int nModelIndex) {}
+    // Link to a relay that can run the diagram: the document takes the relay's model as on the link poll, the
+    // relay's picture is laid out for it and the undo history starts again from the diagram as it is.
+    virtual void AdoptLinkedModel(int nModelIndex) { TakeLinkedModel(nModelIndex); }
     // After a Link: the document's second capacity file is in use for a relay of firmware 2.9 and lower.
     virtual void SetDocUseTyp2(BOOL bUseTyp2) {}
     // ---- The window steps of Monitor and Quit: the two top-level menu entries monitoring greys (File and

@@ -152,8 +152,21 @@ CString CProgramImageOld::GetInputSourceNameForWrite(const CItemBase& block, int
     if (in == nullptr || in->m_strConnection.IsEmpty())
         return none;
     const PinRecord* out = m_program.m_pinTable.FindById(in->m_nSourceId);
-    const int outNo = out != nullptr ? std::atoi(out->m_strPinNo) : 0;
+    int outNo = out != nullptr ? std::atoi(out->m_strPinNo) : 0;
     const CString source = m_newer.SourceNameOf(*in);
+    const CString& c = in->m_strConnection;
+    if (c[0] >= '1' && c[0] <= '9') {
+        // Behind a cut link the source is the one the split point's label names; a label of more than five
+        // characters ending in 3 comes from a timer's output 2, any other from its output 1.
+        const CItemBase* split = nullptr;
+        for (const CItemBase* b : m_program.m_blockList.m_blocks)
+            if (b != nullptr && b->m_strSymbol == c) {
+                split = b;
+                break;
+            }
+        const CString label = split != nullptr ? split->m_strLabel : CString();
+        outNo = label.GetLength() > 5 && label[label.GetLength() - 1] == '3' ? 2 : 1;
+    }
     const CItemBase* src = nullptr;
     for (const CItemBase* b : m_program.m_blockList.m_blocks)
         if (b != nullptr && b->m_strSymbol == source) {
@@ -167,6 +180,9 @@ CString CProgramImageOld::GetInputSourceNameForWrite(const CItemBase& block, int
         case 3:
             return "A" + source.Right(2);
         case 20: {
+            // Output 1 names the timer's first number, output 2 its second; its switching output none.
+            if (outNo != 1 && outNo != 2)
+                return "T ";
             const CTimer& timer = static_cast<const CTimer&>(*src);
             t.Format("T%.2d", outNo == 2 ? timer.m_nTimerNo2 : timer.m_nTimerNo);
             return t;

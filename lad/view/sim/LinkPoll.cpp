@@ -9,7 +9,7 @@
 namespace lad {
 
 LinkPollOutcome PollLinkStatus(CRelayProtocol& relay, LinkPollReading& reading) {
-    relay.ReadClock();
+    reading.nClockResult = relay.ReadClock();
     // The clock read's exchange gave the link up (and told so): no mode read on a closed link, whose failure
     // would tell it again.
     if (!g_link.IsOpen())

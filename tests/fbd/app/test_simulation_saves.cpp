@@ -32,11 +32,6 @@
 namespace fbd::test {
 namespace {
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The offsets at which two byte strings differ (and the longer one's tail), for the failure message.
 std::string Differences(const std::string& a, const std::string& b) {
     std::string s;

@@ -16,13 +16,6 @@ namespace {
 constexpr UINT kQuestionDlg = 775;
 constexpr int kRelayModelIndex = 11; // the emulated relay's model code 0x10 in the brand's table
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class ViewRelayWorkTest : public RelayProgramTest {
 protected:
     const CItemBase* Find(const char* sym) const {

@@ -814,3 +814,56 @@ TEST(ReadSources, ResolvedToOutputPins) {
 }
 
 } // namespace
+
+namespace {
+
+// The value-pin texts the older Write sends (preset, reference), with values worked from the record layout:
+// A and the analog input's number, T and the timer's first number for its output 1 and its second for
+// output 2 (T and a space for the switching output 0), C, DR in hexadecimal, V and AT by name, a space for an
+// unlinked pin; and the same through a cut link, whose split point's label names the timer and, with "/3",
+// its output 2.
+TEST(OldValueSources, NamesOfTheSourcesOfValuePins) {
+    ProgramBuilder p;
+    p.Add(3, "Ai02");
+    auto& timer = p.Add<CTimer>(20, "B005");
+    timer.m_nMode = 6;
+    timer.m_nTimerNo = 7;
+    timer.m_nTimerNo2 = 8;
+    p.Add<CCounter>(21, "B006").m_nCounterNo = 10;
+    p.Add<CDR>(39, "B013").m_nDrNo = 0x1F;
+    p.Add(33, "V03");
+    p.Add(37, "AT01");
+    const CItemBase& cmp = p.Add(23, "B011");
+    const CItemBase& gate = p.Add(24, "B010");
+    const CItemBase& other = p.Add(23, "B012");
+    const CItemBase& behindCut = p.Add(23, "B014");
+    p.Add(36, "1001", "B011/2"); // the cut's halves: 1001 at the destination, 1002 feeding on
+    p.Add(36, "1002", "B005/3");
+    p.Add(36, "1004", "B005");
+    p.In("B011", "2", "Ai02");
+    p.In("B011", "3", "B005", "1");
+    p.In("B010", "2", "B005", "2");
+    p.In("B010", "3", "B005", "0");
+    p.Free("B010", "1");
+    p.In("B012", "1", "B006");
+    p.In("B012", "2", "B013");
+    p.In("B012", "3", "V03");
+    p.In("B012", "4", "AT01");
+    p.In("B014", "2", "1002");
+    p.In("B014", "3", "1004");
+    CProgramImageOld image(p.program, TestTarget(2.1f));
+    const struct {
+        const CItemBase* block;
+        int input;
+        const char* text;
+    } rows[] = {
+        {&cmp, 2, "A02"},   {&cmp, 3, "T07"},    {&gate, 2, "T08"},      {&gate, 3, "T "},
+        {&gate, 1, " "},    {&cmp, 4, " "},      {&other, 1, "C0A"},     {&other, 2, "DR1F"},
+        {&other, 3, "V03"}, {&other, 4, "AT01"}, {&behindCut, 2, "T08"}, {&behindCut, 3, "T07"},
+    };
+    for (const auto& r : rows)
+        EXPECT_STREQ(image.GetInputSourceNameForWrite(*r.block, r.input), r.text)
+            << r.block->m_strSymbol.GetString() << " input " << r.input;
+}
+
+} // namespace

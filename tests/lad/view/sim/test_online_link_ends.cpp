@@ -10,6 +10,7 @@
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
+#include "platform/ui/ControlPaint.h"
 #include "tools/relay-emulator/ModuleResponder.h"
 
 #include <functional>
@@ -160,54 +161,51 @@ TEST_F(LadOnlineViewTest, AFailedStatusPollEndsItsTickAndTheMonitor) {
     EXPECT_EQ(Count("ST"), 0);
 }
 
-// Every label and choice of the link settings dialog, with TCP/IP chosen so that every part shows, is shown
-// whole: its text in the control's font fits the control (beside the box of a radio button or check box).
-TEST_F(LadLinkDialogTest, TheLinkDialogsTextsAreShownWhole) {
-    env.Respond().Expect(kLinkComPortTemplate, [](platform::test::DialogDriver& d) {
-        d.Click(linkdlg::kLinkTcpIp);
-        int checked = 0;
-        for (HWND h = ::GetWindow(d.Window(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            char cls[32] = {}, text[128] = {};
-            ::GetClassName(h, cls, sizeof cls);
-            ::GetWindowText(h, text, sizeof text);
-            const DWORD style = (DWORD)::GetWindowLong(h, GWL_STYLE);
-            const UINT type = style & 0x0F;
-            const bool isStatic = CString(cls).CompareNoCase("Static") == 0;
-            const bool isChoice = CString(cls).CompareNoCase("Button") == 0 &&
-                                  (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON || type == BS_AUTOCHECKBOX ||
-                                   type == BS_CHECKBOX);
-            if (!*text || !::IsWindowVisible(h) || !(isStatic || isChoice))
-                continue;
-            CString shown;
-            for (const char* p = text; *p; ++p)
-                if (*p != '&')
-                    shown += *p;
-            HDC dc = ::GetDC(h);
-            const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(h, WM_GETFONT, 0, 0));
-            SIZE extent{};
-            ::GetTextExtentPoint32(dc, shown, shown.GetLength(), &extent);
-            ::SelectObject(dc, old);
-            ::ReleaseDC(h, dc);
-            RECT rc{};
-            ::GetClientRect(h, &rc);
-            // A radio button's or check box's text stands beside its box (12 or 13 pixels and a gap of 4).
-            const int room = rc.right - rc.left - (isChoice ? 17 : 0);
-            EXPECT_LE(extent.cx, room) << text;
-            ++checked;
-        }
-        EXPECT_GE(checked, 8) << "the labels and choices were looked at";
-        d.Cancel();
-    });
-    Command(ID_ONLINE_LINK);
-    env.Pump();
+// The firmware version pane shows a linked relay's version only while the link is there: the link the status
+// poll gave up (the relay no longer answering its mode read) and the link File New closed leave "x.x" beside
+// OFFLINE, as Close Link does.
+TEST_F(LadOnlineViewTest, ALinkGivenUpShowsNoFirmwareVersion) {
+    CString version, none, online, offline;
+    version.LoadString(61520); // "Ver: *.*": the label up to its ':'
+    version = " " + version.Left(version.ReverseFind(':') + 1);
+    none = version + "x.x";
+    online = " " + Text(61587);
+    offline = " " + Text(61525);
+    relay.SetFirmware("3.1");
+
+    // The status poll's mode read fails: the link is given up.
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(Pane(1), version + "3.1");
+    EXPECT_EQ(Pane(3), online);
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "MR", 0});
+    for (int ms = 0; ms < 30000 && view->m_session.m_bCommPoll; ms += 100) {
+        Advance(100);
+        env.Pump();
+    }
+    ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    EXPECT_EQ(Pane(3), offline);
+    EXPECT_EQ(Pane(1), none);
+    relay.ClearFaults();
+
+    // File New closes the link (the user told so first).
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(Pane(1), version + "3.1");
+    env.Respond().ExpectMessageBox(Text(61632).GetString(), IDOK);
+    ASSERT_NE(NewProject(0), nullptr);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(Pane(3), offline);
+    EXPECT_EQ(Pane(1), none);
 }
 
 // Ctrl+L before any link: the first port listed (the pseudo-terminal's COM3) with the serial layout; TCP/IP
 // chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.
 TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
-    Link([&](platform::test::DialogDriver& d) {
+    LinkByDialog([&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
         EXPECT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
         EXPECT_FALSE(d.IsVisible(linkdlg::kModuleCombo));
@@ -220,7 +218,7 @@ TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);
     EXPECT_EQ(view->m_session.m_bNetLink, 1);
 
-    CloseLink();
+    CloseLinkByDialog();
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
@@ -233,6 +231,66 @@ TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     env.Pump();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+}
+
+// Every text of the link dialog reads whole in both its layouts (serial, and TCP/IP with its module part): a
+// label's text in the control's font fits the control, a radio button's or a check box's beside its mark
+// ("Search the stations from" lost its last letters).
+TEST_F(LadLinkDialogTest, TheLinkDialogsTextsReadWhole) {
+    auto expectWhole = [](HWND dialog) {
+        int checked = 0;
+        for (HWND h = ::GetWindow(dialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(h))
+                continue;
+            char cls[32] = {};
+            ::GetClassName(h, cls, sizeof cls);
+            const LONG style = ::GetWindowLong(h, GWL_STYLE);
+            int room = 0;
+            RECT rc{};
+            ::GetClientRect(h, &rc);
+            if (CString(cls).CompareNoCase("Static") == 0) {
+                room = rc.right - rc.left;
+            } else if (CString(cls).CompareNoCase("Button") == 0) {
+                const LONG type = style & BS_TYPEMASK;
+                if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON)
+                    room = rc.right - rc.left - platform::ui::kRadioSize - 4;
+                else if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)
+                    room = rc.right - rc.left - platform::ui::kCheckBoxSize - 4;
+                else
+                    continue;
+            } else {
+                continue;
+            }
+            char text[128] = {};
+            ::GetWindowText(h, text, sizeof text);
+            CString shown;
+            for (const char* p = text; *p; ++p)
+                if (*p != '&')
+                    shown += *p;
+            if (shown.IsEmpty())
+                continue;
+            HDC dc = ::GetDC(h);
+            const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(h, WM_GETFONT, 0, 0));
+            SIZE extent{};
+            ::GetTextExtentPoint32(dc, shown, shown.GetLength(), &extent);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(h, dc);
+            EXPECT_LE(extent.cx, room) << text << " (control " << ::GetDlgCtrlID(h) << ")";
+            ++checked;
+        }
+        EXPECT_GE(checked, 6) << "the labels and choices were looked at";
+    };
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        ASSERT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
+        expectWhole(d.Window());
+        d.Click(linkdlg::kLinkTcpIp);
+        ASSERT_TRUE(d.IsVisible(linkdlg::kModuleCombo));
+        expectWhole(d.Window());
+        d.Cancel();
+    });
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // The link test takes the relay's model into the project when the relay can run the project's program
@@ -248,12 +306,12 @@ TEST_F(LadLinkDialogTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified)
         SCOPED_TRACE(c.nRelayCode);
         relay.SetModelCode(c.nRelayCode);
         view->GetDocument()->SetModifiedFlag(FALSE);
-        Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+        LinkByDialog([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
         EXPECT_EQ(DocModel()->m_nModelCode & 0xFF, c.nRelayCode);
         EXPECT_EQ(view->GetDocument()->IsModified(), c.bModified);
-        CloseLink();
+        CloseLinkByDialog();
         ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     }
 }
