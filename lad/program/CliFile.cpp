@@ -506,8 +506,9 @@ void XferBlock(CliIo& io, CliBlock block, CliContext& c) {
         case CliBlock::Languages:
             io.Dword(p.m_nPanelLanguage);
             io.Dword(p.m_nPanelLanguage2);
-            if (p.m_nPanelLanguage < 1)
-                p.m_nPanelLanguage = 1;
+            // Saving writes the program's language as it is; reading gives one below 1 back as 1.
+            if (!io.store)
+                p.m_nPanelLanguage = KeptPanelLanguage(p.m_nPanelLanguage);
             break;
         case CliBlock::StationSwm:
             io.Dword(c.doc.nStationId);

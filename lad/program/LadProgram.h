@@ -87,6 +87,11 @@ using ::StimulusRecord;
 // The model codes whose comparators default to references 5 and 6 (8-11 and 24-27).
 bool IsCodeOfSixPlusModel(int code);
 
+// The panel language as a project file gives it back: a language below 1 is read as 1.
+inline int KeptPanelLanguage(int nLanguage) {
+    return nLanguage < 1 ? 1 : nLanguage;
+}
+
 class CLadProgram {
 public:
     CLadProgram();
@@ -160,7 +165,7 @@ public:
     int m_nSysSetting8 = 0;
     // The "SWM" settings frame's values; [5] is the relay's choice of signed data registers.
     int m_swmSettings[kSwmSettings] = {0, 3, 0, 0, 0, 0};
-    int m_nPanelLanguage = 1;
+    int m_nPanelLanguage = 1; // a project file gives a language below 1 back as 1 (KeptPanelLanguage)
     int m_nPanelLanguage2 = 0;
     int m_nDstMode = 0; // 0 off, 1 rule 1, 2 rule 2, 3 the user rule
     int m_dstRule1[kDstValues] = {3, 0, 1, 10, 0};

@@ -10,9 +10,6 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
-class CMessageDlg;
-class CQuestionDlg;
-
 namespace lad {
 
 class CZephLADDERView;
@@ -31,9 +28,10 @@ inline constexpr auto& g_hzGlyphs = g_builtinGlyphs;
 // Fills g_hzGlyphs from the font file for this build's brand word (nothing without the file).
 void LoadHzGlyphs();
 
-// The program-wide painted message and question dialogs (templates 158 and 775).
-CMessageDlg& ProgramMessageDlg();
-CQuestionDlg& ProgramQuestionDlg();
+// The program-wide painted message and question dialogs (templates 158 and 775), shown modally: the message
+// with OK, the question TRUE for Yes. One that comes while the shared dialog is up gets a dialog of its own.
+void ShowProgramMessage(const CString& strText);
+BOOL AskProgramQuestion(const CString& strText);
 
 // One packed-BCD byte: (b >> 4) x 10 + (b & 0x0F); nibbles above 9 are taken as they are.
 inline int BcdToInt(BYTE b) {

@@ -224,9 +224,8 @@ void CViewSettingsHost::SetProgramPassword(int nValue) {
     m_view.m_program.m_nPassword = nValue;
 }
 
-void CViewSettingsHost::SetPasswordOk(int nValue) {
-    m_view.m_session.m_online.nPasswordCopy = nValue;
-}
+// The password the relay accepted is the program's (SetProgramPassword): QuarnLAD keeps no second copy.
+void CViewSettingsHost::SetPasswordOk(int) {}
 
 void CViewSettingsHost::MarkModified() {
     if (CDocument* pDoc = m_view.GetDocument())

@@ -19,6 +19,7 @@
 #include "common/dialogs/PasswordDlgs.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/dialogs/StationScanDlg.h"
+#include "common/link/LinkOwner.h"
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 
@@ -67,9 +68,7 @@ private:
 // ---- the online host
 
 void CZephLADDERView::ShowMessageId(UINT nStringId) {
-    CMessageDlg& dlg = ProgramMessageDlg();
-    dlg.m_strText = Loaded(nStringId);
-    dlg.DoModal();
+    ShowProgramMessage(Loaded(nStringId));
 }
 
 void CZephLADDERView::ShowSystemMessage(const CString& strText) {
@@ -82,15 +81,11 @@ BOOL CZephLADDERView::AskQuestion(UINT nStringId) {
 }
 
 BOOL CZephLADDERView::AskRelayQuestion(const CString& strText) {
-    CQuestionDlg& dlg = ProgramQuestionDlg();
-    dlg.m_strText = strText;
-    return dlg.DoModal() == IDOK;
+    return AskProgramQuestion(strText);
 }
 
 void CZephLADDERView::ShowRelayMessage(const CString& strText) {
-    CMessageDlg& dlg = ProgramMessageDlg();
-    dlg.m_strText = strText;
-    dlg.DoModal();
+    ShowProgramMessage(strText);
 }
 
 BOOL CZephLADDERView::PromptPassword(BOOL& bAccepted, int& nTyped) {
@@ -146,6 +141,11 @@ void CZephLADDERView::SetLinkPoll(BOOL bOn) {
         m_session.KillLinkPoll();
 }
 
+void CZephLADDERView::KeepSearchRange(int nFrom, int nTo) {
+    m_session.m_nIdSearchFrom = nFrom;
+    m_session.m_nIdSearchTo = nTo;
+}
+
 void CZephLADDERView::SetRelayTimer(UINT nId, UINT nMilliseconds) {
     if (GetSafeHwnd())
         SetTimer(nId, nMilliseconds, nullptr);
@@ -199,6 +199,14 @@ void CZephLADDERView::ShowTransferProgress(const CString& strCaption, int nPos, 
     }
     m_pProgressDlg->SetProgress(strCaption, nPos, nRange ? nRange : 100);
     m_pProgressDlg->UpdateWindow();
+}
+
+// Status pane 1 shows no firmware, as Close Link leaves it, and pane 2 the simulation's run state or "Stop":
+// without the link nothing tells the relay's (End online left "Run" there).
+void CZephLADDERView::RelayLinkGivenUp() {
+    SetStatusPane(1, kLadLinkClosedFirmwareText);
+    if (!m_simulator.m_bSimulation)
+        SetStatusPane(2, Loaded(kStrPaneStop));
 }
 
 void CZephLADDERView::HideRelayProgress() {
@@ -334,10 +342,13 @@ void CZephLADDERView::OnReadFromRelay() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     BYTE sr[CRelayProtocol::kReplyRoom] = {};
+    CDocument* pDocument = GetDocument();
+    const bool modifiedBefore = pDocument && pDocument->IsModified();
     const transfer::OnlineEnd end = commands.PrepareRead(m_program, RelayDocStationId(), sr);
     if (end == transfer::OnlineEnd::Monitor) {
-        // The relay runs its program: Monitor, which checks the program and offers to read the relay's first.
-        OnMonitor();
+        // The relay runs its program: Monitor, which checks the program and offers to read the relay's first
+        // (its save question about the changes made before this command, not the password typed for it).
+        MonitorOn(modifiedBefore);
         return;
     }
     if (end != transfer::OnlineEnd::Armed) {
@@ -473,14 +484,16 @@ void CZephLADDERView::OnCompareWithRelay() {
 
 // A pass that broke off where its exchange told nothing (it found the relay again by a station search, took
 // another number for the project, or the user declined the relay's number): the user still hears that it
-// failed.
+// failed. A link lost while monitoring (Monitor's read first) is told by the monitor's end, once.
 void CZephLADDERView::TellSilentFailure(int nToldBefore) {
-    if (m_session.m_nFailuresTold == nToldBefore)
+    if (m_session.m_nFailuresTold == nToldBefore && !m_session.m_bLinkLostMessage)
         ShowRelayMessage(CRelayProtocol(RelayProgram::Lad).CommunicationErrorText());
 }
 
+// A relay of firmware 2.0 and below cannot be compared.
 void CZephLADDERView::OnUpdateRelayCompare(CCmdUI* pCmdUI) {
-    OnUpdateTransfer(pCmdUI);
+    pCmdUI->Enable(m_session.m_bCommPoll && m_session.m_fFirmwareVersion > 2.0f + 1e-4f && !m_session.m_bMonitor &&
+                   !m_session.m_bReading && !m_session.m_bWriting);
 }
 
 // ---- Monitor, Run, Stop, End online
@@ -512,20 +525,28 @@ void CZephLADDERView::OnMonitor() {
         RepaintView();
         return;
     }
+    CDocument* pDoc = GetDocument();
+    MonitorOn(pDoc && pDoc->IsModified());
+}
+
+void CZephLADDERView::MonitorOn(bool bModifiedBefore) {
     if (!m_session.m_bCommPoll || !m_simulator.CheckProgram())
         return;
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     bool readFirst = false;
     // The save question before the Read is about the user's own changes, not the relay's settings the
     // preparation takes into the project (which mark it modified).
-    CDocument* pDoc = GetDocument();
-    const bool modifiedBefore = pDoc && pDoc->IsModified();
     if (commands.PrepareMonitor(m_program, RelayDocStationId(), readFirst) != transfer::OnlineEnd::Armed)
         return;
     if (readFirst) {
-        if (modifiedBefore && AskQuestion(transfer::kStrSaveFirst)) {
+        if (bModifiedBefore && AskQuestion(transfer::kStrSaveFirst)) {
             if (CLadDocModel* pModel = DocModel())
                 pModel->SaveAs();
         }
+        // The link poll runs under the question: a relay it lost meanwhile (and told of) ends the command.
+        if (!m_session.m_bCommPoll)
+            return;
         // The relay's model comes with its whole program (TakeReadRelay).
         m_session.m_bReading = 1;
         SetRelayTimer(kTimerRead, 200);
@@ -618,6 +639,7 @@ void CZephLADDERView::TellLinkLost() {
     if (!m_session.m_bLinkLostMessage)
         return;
     m_session.m_bLinkLostMessage = 0;
+    m_session.m_bLossTold = 1;
     ShowMessageId(kStrLinkLost);
 }
 
@@ -804,9 +826,9 @@ void CZephLADDERView::WritePass() {
     // The system data registers 202-241 go out as the view holds them (the panel's option mask among them).
     for (size_t k = 0; k < target.sysRegs.size(); ++k)
         target.sysRegs[k] = m_simulator.m_state.m_sysRegs[k][0];
-    const int password = m_session.m_online.nPasswordCopy ? m_session.m_online.nPasswordCopy : m_program.m_nPassword;
     const bool older = image::TakesOlderImage(target.strFirmware);
-    const bool ok = pass.Write(m_program, target, password, RelayDocStationId());
+    // The closing "PA" gives the relay the project's password, whatever the user typed to open it.
+    const bool ok = pass.Write(m_program, target, m_program.m_nPassword, RelayDocStationId());
     HideRelayProgress();
     m_session.m_bWriting = 0;
     if (!ok) {

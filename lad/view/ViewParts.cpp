@@ -4,7 +4,6 @@
 #include "lad/view/LadGlobals.h"
 
 #include "common/app/PostedText.h"
-#include "common/link/LinkOwner.h"
 #include "common/link/SerialLink.h"
 
 #include "platform/os/Handle.h"
@@ -44,6 +43,7 @@ void CLadRelaySession::StartMonitor() {
     m_bMonitorFailed = 0;
     m_blockReadFailures.clear();
     m_bLinkLost = 0;
+    m_bLossTold = 0;
     m_bMonitorStarting = 1;
     StartLinkPoll();
     m_host.RepaintView();
@@ -59,9 +59,19 @@ void CLadRelaySession::StopDownload() {
     m_host.KillRelayTimer(kTimerWrite);
 }
 
+bool CLadRelaySession::FailureToTell() {
+    ++m_nFailuresTold;
+    if (!m_bLossTold)
+        return true;
+    m_bLossTold = 0;
+    return false;
+}
+
 void CLadRelaySession::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == CRelayProtocol::kMsgShowText)
-        ++m_nFailuresTold;
+    if (message == CRelayProtocol::kMsgShowText && !FailureToTell()) {
+        delete reinterpret_cast<CString*>(wParam);
+        return;
+    }
     posted::PostToMainWindow(message, wParam, lParam);
 }
 
@@ -129,18 +139,20 @@ void CLadRelaySession::SetLinked(BOOL bLinked) {
     } else if (bLinked && !m_bCommPoll && m_bStaleBeforeUnlink >= 0) {
         m_bNotesStale = m_bStaleBeforeUnlink;
     }
-    if (bLinked)
+    if (bLinked) {
         m_bStaleBeforeUnlink = -1;
+        m_bLossTold = 0;
+    }
     const BYTE before = m_bCommPoll;
     m_bCommPoll = bLinked ? 1 : 0;
     // An exchange that gives the link up (or finds the relay again) changes the link state pane with it; a
-    // link given up shows no relay's firmware version any more, as Close Link leaves the pane.
+    // link given up shows no relay in the other panes either.
     if (m_bCommPoll != before) {
         CString text;
         text.LoadString(LinkStateText());
         m_host.SetStatusPane(3, text);
         if (!m_bCommPoll)
-            m_host.SetStatusPane(1, kLadLinkClosedFirmwareText);
+            m_host.RelayLinkGivenUp();
     }
 }
 

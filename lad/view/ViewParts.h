@@ -67,6 +67,8 @@ public:
                                  const std::vector<transfer::ForcedInput>& forced) {}
     // The project's station number changed with an exchange: the data link blocks' word numbers follow.
     virtual void RelayStationAdopted() {}
+    // The link was given up: the panes of the relay's firmware and run state show no relay.
+    virtual void RelayLinkGivenUp() {}
 };
 
 // The relay session's timers: the link poll, the Read and the Write (one tick each runs the pass).
@@ -104,6 +106,11 @@ public:
     int m_bLinkLostMessage = 0;
     // The failures the exchanges told (shown, or posted to the main window) since the session began.
     int m_nFailuresTold = 0;
+    // The monitor's end told the lost link: the status poll that follows finding the relay still gone is the
+    // same loss, given up without a second message. Cleared by a poll that reads the relay and by a new link.
+    int m_bLossTold = 0;
+    // A failure an exchange tells: false when it is the loss the monitor's end told already (counted as told).
+    bool FailureToTell();
     void NoteLinkLost();
     // The operand comments and comment rows may belong to another program than the relay's: set from the
     // start and whenever the link is given up, cleared by a Write of the newer image that went through. A
@@ -128,7 +135,7 @@ public:
     // Polls in a row in which each block read failed, by its letters; cleared when monitoring starts.
     std::map<std::string, int> m_blockReadFailures;
     CMonitorWorkerStarter m_worker;
-    // The online commands' knowledge of the relay (firmware text, brand, model code, password copy).
+    // The online commands' knowledge of the relay (firmware text, brand, model code).
     transfer::OnlineState m_online;
     int m_bNetLink = 0;
     int m_nIdSearchFrom = 0, m_nIdSearchTo = 99;
@@ -161,8 +168,8 @@ public:
     int GetIdSearchFrom() override { return m_nIdSearchFrom; }
     int GetIdSearchTo() override { return m_nIdSearchTo; }
     void ShowMessage(const CString& strText) override {
-        ++m_nFailuresTold;
-        m_host.ShowRelayMessage(strText);
+        if (FailureToTell())
+            m_host.ShowRelayMessage(strText);
     }
     BOOL AskYesNo(const CString& strText) override { return m_host.AskRelayQuestion(strText); }
     BOOL SearchStation(int nFrom, int nTo, BOOL bQuiet, int& nFound) override {

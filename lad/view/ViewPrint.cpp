@@ -54,9 +54,9 @@ void CZephLADDERView::BuildHmiFieldGlyphs(int nLetter, int nNumber, int nFormat,
 }
 
 void CZephLADDERView::ShowPrintMessage(UINT nTextId) {
-    CMessageDlg& dlg = ProgramMessageDlg();
-    dlg.m_strText.LoadString(nTextId);
-    dlg.DoModal();
+    CString strText;
+    strText.LoadString(nTextId);
+    ShowProgramMessage(strText);
 }
 
 // The options dialog on the job's options, the offered range and the paper row; OK and Preview write the

@@ -173,13 +173,17 @@ void CZephLADDERView::TemperatureChanged() {
         Invalidate(TRUE);
 }
 
+// While monitoring, on the ladder as on the run screen, the analog and temperature input panels that are open
+// show the values the relay reported.
 void CZephLADDERView::ShowPolledPanelValues() {
-    if (!m_session.m_bMonitor || !m_panel.m_bRunScreen)
+    if (!m_session.m_bMonitor)
         return;
     const CLadRunState& s = m_simulator.m_state;
     for (int c = 0; c < 4; ++c) {
-        m_analogInDlg.ShowChannelValue(c, s.m_fAnalogIn[CAnalogPanelDlgBase::kFirstInput - 1 + c]);
-        m_tempInDlg.ShowChannelValue(c, s.m_tempInValues[c]);
+        if (m_analogInDlg.GetSafeHwnd())
+            m_analogInDlg.ShowChannelValue(c, s.m_fAnalogIn[CAnalogPanelDlgBase::kFirstInput - 1 + c]);
+        if (m_tempInDlg.GetSafeHwnd())
+            m_tempInDlg.ShowChannelValue(c, s.m_tempInValues[c]);
     }
 }
 

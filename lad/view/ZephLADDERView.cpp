@@ -30,14 +30,28 @@ CString g_strBrand;
 CFile* g_pFontFile = nullptr;
 CZephLADDERView* g_pCurrentView = nullptr;
 
-CMessageDlg& ProgramMessageDlg() {
+// The shared dialog is taken while it is not up. A text that comes while it waits for its OK (a timer's
+// exchange failing under it, a monitor ending under a failed Read's message) gets a dialog of its own: a
+// second DoModal on the shared object would take its window from under the first, which then stayed on the
+// screen undrawn and was never destroyed.
+void ShowProgramMessage(const CString& strText) {
     static CMessageDlg s_dlg(158, "System");
-    return s_dlg;
+    if (!s_dlg.IsInModalLoop()) {
+        s_dlg.m_strText = strText;
+        s_dlg.DoModal();
+        return;
+    }
+    CMessageDlg own(158, "System");
+    own.m_strText = strText;
+    own.DoModal();
 }
 
-CQuestionDlg& ProgramQuestionDlg() {
+BOOL AskProgramQuestion(const CString& strText) {
     static CQuestionDlg s_dlg(nullptr, EditorBuild::Lad);
-    return s_dlg;
+    CQuestionDlg own(nullptr, EditorBuild::Lad);
+    CQuestionDlg& dlg = s_dlg.IsInModalLoop() ? own : s_dlg;
+    dlg.m_strText = strText;
+    return dlg.DoModal() == IDOK;
 }
 
 void LoadHzGlyphs() {
@@ -632,9 +646,7 @@ void CZephLADDERView::SetModifiedFlag() {
 void CZephLADDERView::ShowPanelMessage(UINT nStringId) {
     CString strText;
     strText.LoadString(nStringId);
-    CMessageDlg& dlg = ProgramMessageDlg();
-    dlg.m_strText = strText;
-    dlg.DoModal();
+    ShowProgramMessage(strText);
 }
 
 BOOL CZephLADDERView::FontFileOpen() {
@@ -759,22 +771,38 @@ void CZephLADDERView::DrawPanelIo(CDC* pBackDC, int x, int y) {
 bool CZephLADDERView::LinkPollTick() {
     if (!m_session.m_bCommPoll || m_session.m_bReading || m_session.m_bWriting)
         return true;
-    // While monitoring, a failed exchange is the monitor's: the session notes the lost link and the main
-    // window ends the monitor. Otherwise the poll reports to nobody: it closes the link itself.
-    CRelayProtocol relay(RelayProgram::Lad, m_session.m_bMonitor ? &m_session : nullptr);
+    // The session owns the poll's exchanges. While monitoring a failed one is the monitor's: the session notes
+    // the lost link and the main window ends the monitor. Otherwise the exchange looks for the relay (the
+    // station probe with its question, or the station search over the link's range) and tells the user what
+    // it could not find.
+    CRelayProtocol relay(RelayProgram::Lad, &m_session);
+    const int told = m_session.m_nFailuresTold;
+    const int station = RelayDocStationId();
     LinkPollReading reading;
     const LinkPollOutcome outcome = PollLinkStatus(relay, reading);
     // The relay's clock is a block read: one that keeps failing while monitoring is told.
     m_session.NoteBlockReads({{"BRR01", reading.nClockResult == CRelayProtocol::kReplyOk}});
     CString strText;
     if (outcome == LinkPollOutcome::ModeReadFailed) {
-        // The link is closed: no poll and no transfer may believe it is still there.
+        // The exchange found the relay under another number and linked it (the user took the relay's own
+        // number, or the station search found it): the link stays, the next tick polls it there.
+        if (!m_session.m_bMonitor && !reading.bErrorReply && m_session.m_bCommPoll && g_link.IsOpen() &&
+            RelayDocStationId() != station)
+            return false;
+        // Otherwise the link is given up: no poll and no transfer may believe it is still there.
+        if (g_link.IsOpen())
+            g_link.Close();
         m_session.SetLinked(FALSE);
         KillTimer(kTimerLinkPoll);
         strText.LoadString(m_session.LinkStateText());
         SetStatusPane(3, strText);
+        // A lost relay is told once: by the exchange, by the monitor's end, or here.
+        if (!m_session.m_bMonitor)
+            TellSilentFailure(told);
         return false;
     }
+    // The relay answers: a later loss is news again.
+    m_session.m_bLossTold = 0;
     m_session.m_fFirmwareVersion = reading.fFirmwareVersion;
     SetStatusPane(1, reading.strFirmwareVersion);
     strText.LoadString(m_session.LinkStateText());

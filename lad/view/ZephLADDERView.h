@@ -541,6 +541,7 @@ public:
     void ProjectChanged() override;
     void StopRelay() override;
     void SetLinkPoll(BOOL bOn) override;
+    void KeepSearchRange(int nFrom, int nTo) override;
     // ILadRelayHost (the online commands' part)
     void ShowRelayMessage(const CString& strText) override;
     BOOL AskRelayQuestion(const CString& strText) override;
@@ -550,6 +551,7 @@ public:
     int RelayDocStationId() override;
     void SetRelayDocStationId(int nStation) override;
     void HideRelayProgress() override;
+    void RelayLinkGivenUp() override;
     // The monitor's side of the view: the poll's plan and the state it brings back, the panel and the tool
     // windows at its start and end, and the timers it owns (13 the run frame after a Read, 15 its start, 100
     // and 101 the older relays' block values).
@@ -564,6 +566,9 @@ public:
     void TellLinkLost();
     void RestartPanelMenu();
     void OnMonitorTimer(UINT nId);
+    // Monitor on; bModifiedBefore: the project was modified before the command (the save question before a
+    // read first is about those changes only).
+    void MonitorOn(bool bModifiedBefore);
     static bool IsMonitorTimer(UINT nId) { return nId == 13 || nId == 15 || nId == 100 || nId == 101; }
     // Firmware 2.5 and lower: one block-value reader on the window thread (timers 100 and 101), which shows
     // what it changed.

@@ -24,7 +24,7 @@ const CoilTable kCoilTables[] = {
     {"PI", LadTable::PI, 21, {}}, {"AR", LadTable::AR, 28, {}}, {"DR", LadTable::DR, 3, {}},
     {"MU", LadTable::MU, 9, {5, 7}}, {"S", LadTable::Shift, 5, {}}, {"T", LadTable::T, 6, {}},
     {"C", LadTable::C, 9, {}},    {"G", LadTable::G, 8, {}},    {"R", LadTable::R, 7, {}},
-    {"H", LadTable::H, 1, {}},    {"P", LadTable::P, 56, {}},   {"L", LadTable::L, 4, {}},
+    {"H", LadTable::H, 1, {}},    {"P", LadTable::P, 0, {}},    {"L", LadTable::L, 4, {}},
 };
 
 const CoilTable* CoilTableOf(const char* cell) {
@@ -49,6 +49,14 @@ bool ParameterDiffers(const CLadProgram& project, const CLadProgram& copy, const
     const BYTE* b = EntryBytes(copy, t->table, n);
     if (a == nullptr || b == nullptr)
         return false;
+    if (t->table == LadTable::P) {
+        // Which bytes a PWM record carries follows its mode (mode 1 the eight patterns and three contacts,
+        // mode 2 the rate and the pulse count), and a Read leaves the block's number in byte 56: the two
+        // entries differ when the records a Write sends for them differ.
+        const ImageTarget target;
+        return CLadImageWriter(project, target).BuildEntry(LadTable::P, n).bytes !=
+               CLadImageWriter(copy, target).BuildEntry(LadTable::P, n).bytes;
+    }
     for (int k = 1; k <= t->nLastByte; ++k) {
         bool skip = false;
         for (int s : t->skipped)

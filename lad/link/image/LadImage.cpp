@@ -500,9 +500,6 @@ ImageFrame HmiRecord(const CLadProgram& program, const ImageTarget& target, int 
     return f.Finish(79);
 }
 
-int AnalogChannels(const ImageTarget& target) {
-    return (float)std::atof(target.strFirmware.GetString()) > 1.6f ? 8 : 4;
-}
 
 ImageFrame AnalogInputRecord(const BYTE* e, const ImageTarget& target, int n) {
     FrameText f(17, target, "AW");
@@ -638,6 +635,10 @@ void DecodeMu(std::string_view r, BYTE* e) {
 }
 
 } // namespace
+
+int AnalogChannels(const ImageTarget& target) {
+    return (float)std::atof(target.strFirmware.GetString()) > 1.6f ? 8 : 4;
+}
 
 // ---- usage
 
@@ -896,8 +897,11 @@ std::vector<ImageFrame> CLadImageWriter::BuildTable(LadTable table) const {
                 break;
             }
         }
-        if (send)
+        if (send) {
             frames.push_back(BuildEntry(table, n));
+            frames.back().table = table;
+            frames.back().nEntry = n;
+        }
     }
     return frames;
 }
@@ -944,7 +948,9 @@ std::vector<ImageFrame> CLadImageWriter::BuildAnalogOutputs() const {
         const BYTE* e = EntryBytes(m_program, LadTable::AQ, c);
         f.Put(13 + 7 * (c - 1), Value(e[1], e[2], e[3]));
     }
-    return {f.Finish(kCmdAnalogOut)};
+    ImageFrame frame = f.Finish(kCmdAnalogOut);
+    frame.nEntry = 1;
+    return {frame};
 }
 
 ImageFrame CLadImageWriter::BuildEnd() const {
@@ -958,7 +964,9 @@ ImageFrame CLadImageWriter::BuildGlyph(int nGlyph) const {
     char hex[relayglyph::kGlyphHexChars];
     relayglyph::EncodeGlyphHex(m_program.m_tbl60x32[std::clamp(nGlyph, 0, kUserGlyphs - 1)], hex);
     f.Put(9, std::string_view(hex, sizeof hex));
-    return f.Finish(kCmdGlyph);
+    ImageFrame frame = f.Finish(kCmdGlyph);
+    frame.nEntry = nGlyph;
+    return frame;
 }
 
 std::vector<ImageFrame> CLadImageWriter::BuildAll() const {

@@ -26,6 +26,10 @@ namespace lad::image {
 struct ImageFrame {
     int nCommand = 0;
     std::string bytes;
+    // The table of a table record, and the entry's number in its group: a line frame's (from 1), a table
+    // entry's (from 1), a glyph's (from 0); 0 for the frames of no numbered group.
+    LadTable table = LadTable::None;
+    int nEntry = 0;
 };
 
 // The used flags of the blocks (the program check's), by table and entry number; a table record is sent and
@@ -115,6 +119,9 @@ private:
 // Whether a relay of the model code keeps the table: the PWM table needs bit 0x04, the data link and MU
 // tables bit 0x20; every other table is kept.
 bool ModelKeepsTable(LadTable table, int nModelCode);
+
+// The analog inputs a Write sends for the target's firmware (8 above 1.6, else 4).
+int AnalogChannels(const ImageTarget& target);
 
 // Table entries a table has and its entry size.
 int TableEntries(LadTable table);

@@ -482,8 +482,11 @@ std::vector<ImageFrame> CLadOldImageWriter::BuildTable(LadTable table) const {
             send = HmiPageSent(m_program, n);
         else
             send = !HoldsDefaultEntry(table, e);
-        if (send)
+        if (send) {
             frames.push_back(BuildEntry(table, n));
+            frames.back().table = table;
+            frames.back().nEntry = n;
+        }
     }
     return frames;
 }

@@ -41,6 +41,7 @@ std::vector<ImageFrame> WriteLineFrames(const CLadProgram& program, const ImageT
                 f.Put(at + 1 + i, cell[w.coilBytes[i]]);
         }
         frames.push_back(f.Finish(w.nCommand));
+        frames.back().nEntry = k;
     }
     return frames;
 }

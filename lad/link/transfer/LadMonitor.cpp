@@ -557,8 +557,9 @@ void CLadMonitor::RefreshLineParams(int nLine) {
             const BYTE* e = EntryOf(m_program, LadTable::G, 10, i, 31);
             CompareRun& g = m_state.m_runG[i];
             g.nR = param(e[2], e[3], e[8], kFormParamRef, 2, 0, 9999);
-            g.nAx = param(e[6], e[4], 0xFF, kFormValueSlot, 0, -kAny, kAny);
-            g.nAy = param(e[7], e[5], 0xFF, kFormValueSlot, 0, -kAny, kAny);
+            // Ax and Ay as the simulation's comparator takes them: 0 to 9999.
+            g.nAx = param(e[6], e[4], 0xFF, kFormValueSlot, 0, 0, 9999);
+            g.nAy = param(e[7], e[5], 0xFF, kFormValueSlot, 0, 0, 9999);
             break;
         }
         case kKindAS:

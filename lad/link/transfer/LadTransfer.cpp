@@ -16,57 +16,67 @@ namespace {
 
 using image::ImageFrame;
 
-// The caption of a Write's frame group by its command.
-UINT WriteCaption(int nCommand) {
-    switch (nCommand) {
-        case 146:
-        case 72:
-        case image::kCmdOldLines:
-            return kCaptionLines;
-        case 73:
-        case image::kCmdOldTimer:
-            return 61595;
-        case 74:
-        case 75:
-        case image::kCmdOldCounter:
-            return 61596;
-        case 76:
-        case image::kCmdOldCompare:
-            return 61597;
-        case 77:
-        case image::kCmdOldClock3:
-            return 61598;
-        case 79:
-            return 61599;
-        case 62:
-            return 61600;
-        case 80:
-        case 117:
-            return 61601;
-        case 81:
-            return 61602;
-        case 141:
-            return 61703;
-        case 118:
-            return 61672;
-        case 119:
-            return 61673;
-        case 120:
-            return 61676;
-        case 121:
-            return 61675;
-        case 122:
-            return 61677;
-        case 129:
-        case 140:
-            return 61678;
-        case 131:
-            return 61680;
-        case 65:
-        case image::kCmdOldGlyph:
-            return 61605;
+// What the progress window shows for a Write's frame: its group's caption and bar end, and the bar's
+// position (the entry's number; none for the data register values, which leave it where it was). A frame
+// of no group of its own (the second data register frame, the end of the program) leaves the window as it was.
+struct WriteStep {
+    UINT nCaption = 0; // 0: the window stays as it was
+    int nEnd = 0;
+    bool bPosition = true;
+};
+
+WriteStep WriteStepOf(const ImageFrame& f, const image::ImageTarget& target, bool bOlder, bool bWide,
+                      bool bSecondRegisters) {
+    switch (f.table) {
+        case LadTable::T:
+            return {61595, bOlder ? 15 : 31};
+        case LadTable::C:
+            return {61596, bOlder ? 15 : 31};
+        case LadTable::G:
+            return {61597, bOlder ? 15 : 31};
+        case LadTable::R:
+            return {61598, bOlder ? 15 : 31};
+        case LadTable::H:
+            return {61599, bOlder ? 15 : 31};
+        case LadTable::A:
+            return {61600, image::AnalogChannels(target)};
+        case LadTable::P:
+            return {61601, bOlder ? 1 : 2};
+        case LadTable::L:
+            return {61602, 8};
+        case LadTable::MU:
+            return {61703, 14};
+        case LadTable::Shift:
+            return {61672, 1};
+        case LadTable::AS:
+            return {61673, 15};
+        case LadTable::MD:
+            return {61674, 31};
+        case LadTable::PI:
+            return {61676, 15};
+        case LadTable::MX:
+            return {61675, 15};
+        case LadTable::AR:
+            return {61677, 15};
+        case LadTable::DR:
+            return {61678, 240};
         default:
-            return 0;
+            break;
+    }
+    switch (f.nCommand) {
+        case image::kCmdLines6:
+        case image::kCmdLines4:
+        case image::kCmdOldLines:
+            return {kCaptionLines, bOlder || bWide ? 50 : 75};
+        case image::kCmdDataRegs:
+            return bSecondRegisters ? WriteStep{} : WriteStep{61678, 60, false};
+        case image::kCmdAnalogOut:
+            return {61680, 1};
+        case image::kCmdGlyph:
+        case image::kCmdOldGlyph:
+            return {61605, 40};
+        default:
+            return {};
     }
 }
 
@@ -173,15 +183,20 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
     }
     const std::vector<ImageFrame> frames = older ? image::CLadOldImageWriter(program, target).BuildAll()
                                                  : image::CLadImageWriter(program, target).BuildAll();
-    UINT caption = 0;
+    const bool wide = program.m_nLineBytes == kWideLineBytes;
+    // The bar: each group's caption and end, and before each entry the entry's number.
+    WriteStep shown;
     int pos = 0;
+    bool afterOutputs = false;
     for (const ImageFrame& f : frames) {
-        const UINT c = WriteCaption(f.nCommand);
-        if (c != caption) {
-            caption = c;
-            pos = 0;
+        afterOutputs = afterOutputs || f.nCommand == image::kCmdAnalogOut || f.nCommand == image::kCmdEnd;
+        const WriteStep step = WriteStepOf(f, target, older, wide, afterOutputs);
+        if (step.nCaption != 0) {
+            shown = step;
+            if (step.bPosition)
+                pos = f.nEntry;
         }
-        Progress(caption, ++pos, 0);
+        Progress(shown.nCaption, pos, shown.nEnd);
         if (!Send(f))
             return false;
     }

@@ -236,7 +236,6 @@ bool COnlineCommands::PasswordStep(int nPassword) {
         m_host.ShowMessageId(kStrPasswordError);
         return false;
     }
-    m_state.nPasswordCopy = typed;
     m_nTyped = typed;
     return true;
 }
@@ -276,7 +275,12 @@ bool PanelSettings::ApplyTo(CLadProgram& program) const {
         into = value;
         changed = true;
     };
-    take(nLanguage, program.m_nPanelLanguage);
+    // The language is a change only where the project file would keep another: a relay's 0 is read back
+    // from the file as the project's 1.
+    if (nLanguage >= 0) {
+        changed = changed || KeptPanelLanguage(nLanguage) != KeptPanelLanguage(program.m_nPanelLanguage);
+        program.m_nPanelLanguage = nLanguage;
+    }
     take(nLanguage2, program.m_nPanelLanguage2);
     take(nSysSetting3, program.m_sysSettings[3]);
     take(nSysSetting8, program.m_nSysSetting8);
@@ -306,6 +310,7 @@ OnlineEnd COnlineCommands::LinkTest(const LinkChoice& choice, int& nStation) {
             return fail();
         const int from = std::min(choice.nSearchFrom, choice.nSearchTo);
         const int to = std::max(choice.nSearchFrom, choice.nSearchTo);
+        m_host.KeepSearchRange(from, to);
         ILinkOwner* owner = m_protocol.GetLinkOwner();
         int found = -1;
         if (!owner || !owner->SearchStation(from, to, FALSE, found) || found < 0 || found > 99)
@@ -370,14 +375,19 @@ OnlineEnd COnlineCommands::Retest(int nStation) {
 
 // ---- Read
 
-OnlineEnd COnlineCommands::PrepareRead(const CLadProgram& program, int nStation, BYTE* pSr) {
+OnlineEnd COnlineCommands::PrepareRead(CLadProgram& program, int nStation, BYTE* pSr) {
     BYTE mr[CRelayProtocol::kReplyRoom];
     m_state.read = PendingRead{};
-    if (!OpenLadderRelay(nStation, pSr, mr) || (mr[12] == '1' && !PasswordStep(program.m_nPassword)))
+    if (!OpenLadderRelay(nStation, pSr, mr))
         return OnlineEnd::Ended;
-    m_state.read.nPassword = m_nTyped;
-    if (mr[7] == '1')
+    const bool running = mr[7] == '1';
+    // A running relay makes the Read Monitor, which has no pass of its own to wait for: the password typed at
+    // the relay's prompt is the project's at once, so the Monitor's later "PA" sends the relay its own password.
+    if (mr[12] == '1' && !(running ? Unlock(program) : PasswordStep(program.m_nPassword)))
+        return OnlineEnd::Ended;
+    if (running)
         return OnlineEnd::Monitor;
+    m_state.read.nPassword = m_nTyped;
     if (Above(m_state.fFirmwareVersion, 3.0f) && !ReadThreeDigitVersion())
         return OnlineEnd::Ended;
     return OnlineEnd::Armed;
@@ -425,11 +435,15 @@ OnlineEnd COnlineCommands::PrepareMonitor(CLadProgram& program, int nStation, bo
     BYTE sr[CRelayProtocol::kReplyRoom], mr[CRelayProtocol::kReplyRoom];
     if (!OpenLadderRelay(nStation, sr, mr))
         return OnlineEnd::Ended;
-    if (!m_state.bRestartAfterWrite && m_host.AskQuestion(kStrReadFirst)) {
-        if (mr[12] == '1' && !Unlock(program))
-            return OnlineEnd::Ended;
+    const bool asked = !m_state.bRestartAfterWrite;
+    if (asked && m_host.AskQuestion(kStrReadFirst))
         bReadFirst = true;
-    }
+    // The link poll runs under the question: a relay it lost meanwhile (and told of) ends the command, whose
+    // exchanges would only tell it again.
+    if (asked && !m_host.LinkUp())
+        return OnlineEnd::Ended;
+    if (bReadFirst && mr[12] == '1' && !Unlock(program))
+        return OnlineEnd::Ended;
     m_state.bRestartAfterWrite = 0;
     if (!ReadLanguageSettings(program, sr))
         return OnlineEnd::Ended;

@@ -68,6 +68,9 @@ public:
     // A command took a setting of the relay (a display setting, a password typed at its prompt) into the
     // project where it differed: the project is marked modified.
     virtual void ProjectChanged() {}
+    // The link test searched the stations over this range (smaller first): the exchange's later searches
+    // after a lost relay go over it.
+    virtual void KeepSearchRange(int nFrom, int nTo) {}
 };
 
 // The relay's display settings as "SR" and, above firmware 3.099, "SR" 'U' give them: its language (and
@@ -77,7 +80,7 @@ struct PanelSettings {
     int nLanguage2 = -1;
     int nSysSetting3 = -1;
     int nSysSetting8 = -1;
-    // Into the program; true when a value changed.
+    // Into the program; true when a value the project file keeps changed (a language below 1 is kept as 1).
     bool ApplyTo(CLadProgram& program) const;
 };
 
@@ -97,7 +100,6 @@ struct OnlineState {
     int nModelCode = -1;             // the relay's model code ("MR" bytes 10-11 as hex)
     int bRestartAfterWrite = 0;      // the Write stopped a running relay
     int bRelayLocked = 0;            // the relay reported a password
-    int nPasswordCopy = 0;           // the password the user typed at the prompt
     int nXrSetting = 0;
     int nSwuSetting = 0;
     int bBasicModel = 0;             // the link test's: firmware 3.0 or below
@@ -157,8 +159,9 @@ public:
 
     // The Read's preparation. Armed: the caller saves when asked and arms the read. pSr (kReplyRoom bytes)
     // receives the "SR" reply, whose language settings ReadPanelSettings takes. The project is not changed: a
-    // password typed at the relay's prompt waits in the state's PendingRead.
-    OnlineEnd PrepareRead(const CLadProgram& program, int nStation, BYTE* pSr);
+    // password typed at the relay's prompt waits in the state's PendingRead. Monitor (the relay runs): a
+    // password typed at the prompt is the program's already (the project marked modified when it differs).
+    OnlineEnd PrepareRead(CLadProgram& program, int nStation, BYTE* pSr);
     // The relay's display settings: from the "SR" reply, and "SR" 'U' above 3.099. False when that exchange
     // failed (nothing is taken then).
     bool ReadPanelSettings(PanelSettings& settings, const BYTE* pSr);

@@ -43,6 +43,9 @@ void CAnalogInputPanelDlg::ShowChannelValue(int nChannel, float fValue) {
 }
 
 void CAnalogInputPanelDlg::ApplyChannel(int nChannel, float fValue) {
+    // While monitoring the panel only shows the relay's values: the run state holds them already.
+    if (m_host.PanelMonitoring())
+        return;
     StoreAnalogInput(m_host.PanelRunState(), nChannel, fValue);
 }
 
@@ -68,6 +71,10 @@ BOOL CTempInputPanelDlg::OnInitDialog() {
 }
 
 void CTempInputPanelDlg::ApplyChannel(int nChannel, float fValue) {
+    // While monitoring the panel only shows the relay's values: the run state holds them already (in the
+    // relay's hundredths, which the panel's tenths would round).
+    if (m_host.PanelMonitoring())
+        return;
     StoreTemperature(m_host.PanelRunState(), nChannel, fValue, m_host.PanelSignedValues());
     m_host.TemperatureChanged();
 }

@@ -10,11 +10,15 @@ namespace lad {
 
 LinkPollOutcome PollLinkStatus(CRelayProtocol& relay, LinkPollReading& reading) {
     reading.nClockResult = relay.ReadClock();
+    // The clock read's exchange gave the link up (and told so): no mode read on a closed link, whose failure
+    // would tell it again.
+    if (!g_link.IsOpen())
+        return LinkPollOutcome::ModeReadFailed;
     BYTE request[CRelayProtocol::kReplyRoom] = {};
     BYTE reply[CRelayProtocol::kReplyRoom] = {};
     relay.BuildModeReadFrame(request);
     if (relay.SendCommand(request, 3, reply) != CRelayProtocol::kReplyOk) {
-        g_link.Close();
+        reading.bErrorReply = reply[0] == 0x02 && reply[1] == '%';
         return LinkPollOutcome::ModeReadFailed;
     }
     const int major = reply[8] - '0', minor = reply[9] - '0';

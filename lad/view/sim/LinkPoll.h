@@ -1,7 +1,8 @@
 // The status poll of the link timer (timer 6) while a relay is linked: the relay's clock ("BRR01"), its mode
 // ("MR": firmware digits and model code), and above firmware 3.0 its three-digit version (system read 'V').
-// The exchanges go through the protocol object the caller gives; the view installs the model the reply names
-// and shows the panes.
+// The exchanges go through the protocol object the caller gives, whose failure handling looks for the relay
+// (the station probe or search); the view decides what a failed mode read leaves of the link, installs the
+// model the reply names and shows the panes.
 #pragma once
 
 #include "common/link/RelayProtocol.h"
@@ -12,7 +13,7 @@ namespace lad {
 
 enum class LinkPollOutcome {
     Polled,          // clock, mode (and version) read
-    ModeReadFailed,  // the mode read failed: the link is closed
+    ModeReadFailed,  // the mode read brought no reply of its own
     VersionReadFailed, // the mode was read, the version read failed: the tick ends there
 };
 
@@ -21,6 +22,7 @@ struct LinkPollReading {
     float fFirmwareVersion = 0;
     CString strFirmwareVersion; // "major.minor" of the mode reply
     int nModelCode = 0;         // from the mode reply's bytes 10 and 11
+    bool bErrorReply = false;   // the mode read failed with the relay's error reply
 };
 
 // One status poll. A reply is read only when the exchange reports one (a settled exchange holds none).

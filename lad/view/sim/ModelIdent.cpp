@@ -24,7 +24,12 @@ ModelIdentResult IdentifyLadModel(std::string_view brand, unsigned nRelayCode, u
     ModelIdentResult r;
     const unsigned code = nRelayCode & 0xFF;
     if (const std::optional<CodeIndexTable> table = LadCodeIndexTable(brand)) {
-        const int nIndex = ModelIndexInTable(*table, code);
+        int nIndex = ModelIndexInTable(*table, code);
+        // "ULVO", "QJ" and "VXL"/"MIRREN" take any code outside their table as model 0 (their code 0x08
+        // among them); the other brands' relays of such a code are no model of this build.
+        if (nIndex < 0 && (*table == CodeIndexTable::Ulvo || *table == CodeIndexTable::Qj ||
+                           *table == CodeIndexTable::Vxl))
+            nIndex = 0;
         if (nIndex < 0) {
             r.nResult = *table == CodeIndexTable::OstraSp ? kModelUnknownCode : kModelMismatch;
             return r;

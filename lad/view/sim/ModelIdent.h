@@ -23,10 +23,11 @@ struct ModelIdentResult {
     bool bInstall = false;    // the index names the relay's model: the document may take it
 };
 
-// nModelIndex becomes the relay's model index when the brand's table holds the code; a brand without a table
-// leaves it. A code outside the brand's table changes and installs nothing and does not fit (the relay is no
-// model of this build); "OSTRASP" reports it as kModelUnknownCode. Otherwise the result is kModelFits when a
-// relay of the code can run a program made for the document's model code, else kModelMismatch.
+// nModelIndex becomes the relay's model index when the brand's table holds the code, and 0 for any other code
+// under "ULVO", "QJ", "VXL" and "MIRREN"; a brand without a table leaves it. Under the other brands a code
+// outside the table changes and installs nothing and does not fit (the relay is no model of this build);
+// "OSTRASP" reports it as kModelUnknownCode. Otherwise the result is kModelFits when a relay of the code can run
+// a program made for the document's model code, else kModelMismatch.
 ModelIdentResult IdentifyLadModel(std::string_view brand, unsigned nRelayCode, unsigned nDocCode, int& nModelIndex);
 
 } // namespace lad

@@ -74,14 +74,25 @@ TEST_F(LadderViewTest, CoilToolAndDoubleClickOpenTheBlockTable) {
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
 }
 
-// The operand dialog opens ready for the number: a contact placed with the I tool opens it on I01 with the
-// focus in the number list, so the keys typed at once choose the number (5 opens the list on 05, Enter closes
-// it there: I05) without a Tab first.
+// The operand dialog opens ready for the number, with the focus in the number list, so the keys typed at once
+// choose the number without a Tab first: M on the view opens it for an M contact (1 then 5: M15); a contact
+// placed with the I tool opens it on I01 (5 opens the list on 05, Enter closes it there: I05).
 TEST_F(LadderViewTest, TheOperandDialogTakesTheNumberTypedAtOnce) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
     CZephLADDERView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    env.Respond().Expect(159, [](platform::test::DialogDriver& d) {
+        d.Press('1');
+        d.Press('5');
+        EXPECT_STREQ(d.Text(1002), "15");
+        d.Ok();
+    });
+    input::PressKey('M');
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Cell(pView, 0, 0), "M15-");
+
     bool bFocused = false;
     env.Respond().Expect(159, [&](platform::test::DialogDriver& d) {
         bFocused = d.HasFocus(1002) != FALSE;
@@ -90,10 +101,10 @@ TEST_F(LadderViewTest, TheOperandDialogTakesTheNumberTypedAtOnce) {
         d.Ok();
     });
     Command(ID_TOOL_I);
-    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 1));
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_TRUE(bFocused) << "the number list has the focus";
-    EXPECT_EQ(Cell(pView, 0, 0), "I05-");
+    EXPECT_EQ(Cell(pView, 1, 0), "I05-");
 }
 
 // A double click on a comment row opens the line comment dialog on the row's four texts (each kept at 51

@@ -324,6 +324,38 @@ TEST_F(LadMonitorTest, ParametersReadTheOperandsTheyNameAndKeepConstants) {
     EXPECT_EQ(state.m_runT[3].nPreset, 9999);
 }
 
+// A comparator's Ax and Ay read from the relay are taken as the simulation's comparator takes its values,
+// 0 to 9999: Ax = C02 with its count 12345 gives 9999, Ay = AS01 with its result -5 gives 0; Ax = C05 with 321
+// stays 321.
+TEST_F(LadMonitorTest, AComparatorsOperandsReadFromTheRelayAreClampedAsTheSimulationClampsThem) {
+    OpenLink(false);
+    m_relay.SetFirmware("3.1");
+    Coil(0, "\x07G01");
+    BYTE* g1 = Entry(LadTable::G, 10, 1);
+    g1[1] = 0x12;
+    g1[6] = 0xF5, g1[4] = 2; // Ax: the count of C02
+    g1[7] = 0xF9, g1[5] = 1; // Ay: the result of AS01
+    Coil(1, "\x07G02");
+    BYTE* g2 = Entry(LadTable::G, 10, 2);
+    g2[1] = 0x12;
+    g2[6] = 0xF5, g2[4] = 5; // Ax: the count of C05
+    g2[7] = 0xF5, g2[5] = 5;
+    state.Reset(program);
+    m_relay.SetMonitorReply("BRC02", "000" "012345");
+    m_relay.SetMonitorReply("BRC05", "000" "000321");
+    m_relay.SetMonitorReply("HRAS0101", "000000" "-00005");
+    MonitorPollPlan plan;
+    VisibleMonitorLines(program, 0, 620, plan);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadMonitor monitor(protocol, program, state, plan);
+    monitor.RefreshMonitorParams();
+    EXPECT_FALSE(monitor.m_bFailed);
+    EXPECT_EQ(state.m_runG[0].nAx, 9999);
+    EXPECT_EQ(state.m_runG[0].nAy, 0);
+    EXPECT_EQ(state.m_runG[1].nAx, 321);
+    EXPECT_EQ(state.m_runG[1].nAy, 321);
+}
+
 TEST(LadMonitorLines, TheScreenGivesTheLinesOfBothReaders) {
     struct Case {
         int nTop, nHeight, nCommentsAbove;

@@ -13,12 +13,25 @@ namespace lad::transfer {
 namespace {
 
 struct Recorder : ITransferProgress {
+    // One step of the bar: its caption, position and range end.
+    struct Step {
+        std::string caption;
+        int nPos;
+        int nEnd;
+        bool operator==(const Step&) const = default;
+    };
     std::vector<std::string> captions;
-    void ShowProgress(const CString& strCaption, int, int) override {
+    std::vector<Step> steps;
+    void ShowProgress(const CString& strCaption, int nPos, int nRange) override {
         if (captions.empty() || captions.back() != strCaption.GetString())
             captions.push_back(strCaption.GetString());
+        steps.push_back({strCaption.GetString(), nPos, nRange});
     }
 };
+
+void PrintTo(const Recorder::Step& s, std::ostream* os) {
+    *os << "{" << s.caption << ", " << s.nPos << ", " << s.nEnd << "}";
+}
 
 void Set(CLadProgram& p, LadTable t, int n, std::vector<std::pair<int, int>> bytes) {
     BYTE* e = image::EntryBytes(p, t, n);
@@ -160,6 +173,39 @@ TEST_F(LadTransferTest, WriteThenCompareFindsExactlyTheChange) {
         changed.m_links[changed.CellOffset(1, 0) + 2] = 0;
         EXPECT_EQ(compare(changed), (std::vector<CompareDiff>{{1, 0, image::kDiffLink}}));
     }
+}
+
+// The Write's progress bar: before each frame the caption and the bar's end of its group (the program lines
+// 75 on four-cell lines, the timers to the clock switches and HMI pages 31, the analog inputs 8, PWM 2, data
+// links 8, MU 14, shift 1, AS 15, MD 31, PID, MX and ramp 15, data registers 240, their values 60, analog
+// outputs 1, glyphs 40) and the position at the entry's number (glyphs from 0; the data register values leave
+// it; the second value frame and the end leave the window as it was).
+TEST_F(LadTransferTest, TheWritesBarShowsEachGroupsEntriesAgainstItsEnd) {
+    OpenLink(true);
+    CRelayProtocol protocol(RelayProgram::Lad, &m_owner);
+    CLadTransfer transfer(protocol, &progress);
+    ASSERT_TRUE(transfer.Write(EveryKind(), target, 0, 1));
+    auto caption = [](UINT nId) {
+        CString s;
+        if (!s.LoadString(nId))
+            s.Format("%u", nId);
+        return std::string(s.GetString());
+    };
+    using Step = Recorder::Step;
+    std::vector<Step> expected = {
+        {caption(61594), 1, 75},   {caption(61594), 75, 75},  {caption(61595), 1, 31},  {caption(61596), 1, 31},
+        {caption(61596), 2, 31},   {caption(61597), 3, 31},   {caption(61598), 4, 31},  {caption(61599), 2, 31},
+        {caption(61600), 2, 8},    {caption(61601), 2, 2},    {caption(61602), 1, 8},   {caption(61703), 2, 14},
+        {caption(61672), 1, 1},    {caption(61673), 1, 15},   {caption(61674), 4, 31},  {caption(61676), 1, 15},
+        {caption(61675), 1, 15},   {caption(61677), 1, 15},   {caption(61678), 17, 240}, {caption(61678), 240, 240},
+    };
+    for (int k = 0; k < 5; ++k)
+        expected.push_back({caption(61678), 240, 60});
+    for (int k = 0; k < 3; ++k) // the analog outputs, the second value frame, the end
+        expected.push_back({caption(61680), 1, 1});
+    for (int g = 0; g < 60; ++g)
+        expected.push_back({caption(61605), g, 40});
+    EXPECT_EQ(progress.steps, expected);
 }
 
 TEST_F(LadTransferTest, BlankProgramFrameCounts) {

@@ -9,6 +9,8 @@
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
+#include "platform/serial/SerialSettings.h"
+#include "tools/relay-emulator/ModuleResponder.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
 #include <chrono>
@@ -163,6 +165,42 @@ protected:
         env.Respond().Expect(CQuestionDlg::IDD,
                              [bYes](platform::test::DialogDriver& d) { d.End(bYes ? IDOK : IDCANCEL); });
     }
+};
+
+// The link settings dialog over TCP/IP: the emulated link module answers the discovery on loopback.
+class LadLinkDialogTest : public LadOnlineViewTest {
+protected:
+    void SetUp() override {
+        LadOnlineViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(module.Listen(0));
+        ASSERT_TRUE(module.Start());
+        platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
+    }
+    void TearDown() override {
+        module.Stop();
+        LadOnlineViewTest::TearDown();
+    }
+    // Ctrl+L, the dialog as `choose` leaves it, OK, and the "linked" message acknowledged.
+    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) {
+        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
+            choose(d);
+            d.Ok();
+        });
+        env.Respond().ExpectMessageBox("", IDOK); // linked
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+    }
+    // Ctrl+L and Close Link in the dialog.
+    void CloseLink() {
+        env.Respond().Expect(kLinkComPortTemplate,
+                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+    }
+
+    relayemu::ModuleResponder module;
 };
 
 } // namespace lad::test

@@ -61,12 +61,39 @@ TEST_F(LadLinkPollTest, ReadsClockModeAndVersionAboveThree) {
     }
 }
 
-TEST_F(LadLinkPollTest, AFailedModeReadClosesTheLink) {
-    m_relay.InjectFault({relayemu::FaultKind::NoReply, -1, "MR", 0});
-    LinkPollReading reading;
-    EXPECT_EQ(PollLinkStatus(m_protocol, reading), LinkPollOutcome::ModeReadFailed);
-    EXPECT_FALSE(g_link.IsOpen());
-    EXPECT_EQ(reading.nModelCode, 0) << "nothing read from a failed exchange";
+// A failed mode read is reported with whether the relay answered it with an error; what it leaves of the link
+// is the exchange's (its station probe) and the view's. A relay silent altogether gives the link up at the
+// clock read, and no mode read follows on the closed link.
+TEST_F(LadLinkPollTest, AFailedModeReadIsReportedWithItsKind) {
+    struct Case {
+        const char* name;
+        relayemu::Fault fault;
+        bool bErrorReply;
+        bool bOpen;   // the link after the poll
+        int nModeReads;
+    };
+    const Case cases[] = {
+        {"no reply to the mode read, the probe finds the station", {relayemu::FaultKind::NoReply, -1, "MR", 0},
+         false, true, 3},
+        {"an error reply", {relayemu::FaultKind::ErrorCode, -1, "MR", '3'}, true, true, 3},
+        {"a relay silent altogether", {relayemu::FaultKind::NoReply, -1, "", 0}, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!g_link.IsOpen())
+            OpenLink(true);
+        m_owner.linked = TRUE;
+        m_relay.ClearFaults();
+        m_relay.InjectFault(c.fault);
+        m_relay.ClearLog();
+        LinkPollReading reading;
+        EXPECT_EQ(PollLinkStatus(m_protocol, reading), LinkPollOutcome::ModeReadFailed);
+        EXPECT_EQ(reading.bErrorReply, c.bErrorReply);
+        EXPECT_EQ(reading.nModelCode, 0) << "nothing read from a failed exchange";
+        EXPECT_EQ(g_link.IsOpen(), c.bOpen);
+        EXPECT_EQ(Requests("MR"), c.nModeReads);
+    }
+    m_relay.ClearFaults();
 }
 
 TEST_F(LadLinkPollTest, AFailedVersionReadEndsTheTick) {

@@ -1,5 +1,6 @@
 // The relay model identification: every row of the brand table laid out here as the relays' documentation
-// gives it, the brands sharing a table, the codes outside a table, and the compatibility bits.
+// gives it, the brands sharing a table, the codes outside a table (model 0 under "ULVO", "QJ", "VXL" and
+// "MIRREN", whose relays of code 0x08 are that model), and the compatibility bits.
 #include "lad/view/sim/ModelIdent.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,10 @@ const Row kTable[] = {
 const std::vector<std::vector<std::string>> kColumns = {{"BRUSK"}, {"ULVO"},          {"YPT"},
                                                         {"QZR"},   {"OSTRA", "DRAVIK"}, {"QJ"},
                                                         {"VXL", "MIRREN"}, {"Vantor"}, {"PELLAM"}};
+// The columns whose brands take a code outside their table as model 0: ULVO, QJ, VXL/MIRREN.
+bool OutsideIsModelZero(size_t col) {
+    return col == 1 || col == 5 || col == 6;
+}
 
 TEST(LadModelIdent, EveryRowOfTheBrandTable) {
     for (const Row& row : kTable)
@@ -45,8 +50,8 @@ TEST(LadModelIdent, EveryRowOfTheBrandTable) {
                 int nIndex = 77;
                 // The document's model code equal to the relay's: it fits whenever the code is known.
                 const ModelIdentResult r = IdentifyLadModel(brand, row.code, row.code, nIndex);
-                if (row.index[col] >= 0) {
-                    EXPECT_EQ(nIndex, row.index[col]) << brand << " " << row.code;
+                if (row.index[col] >= 0 || OutsideIsModelZero(col)) {
+                    EXPECT_EQ(nIndex, row.index[col] >= 0 ? row.index[col] : 0) << brand << " " << row.code;
                     EXPECT_TRUE(r.bInstall);
                     EXPECT_EQ(r.nResult, kModelFits) << brand << " " << row.code;
                 } else {
@@ -61,8 +66,21 @@ TEST(LadModelIdent, CodesOutsideTheTablesAndBrandsWithoutOne) {
     int nIndex = 5;
     EXPECT_EQ(IdentifyLadModel("QJ", 0x30, 0x30, nIndex).nResult, kModelFits);
     EXPECT_EQ(nIndex, 6);
+    // A code QJ has not is model 0; 0x31 carries bit 0x01, which the document's 0x30 lacks.
     EXPECT_EQ(IdentifyLadModel("QJ", 0x31, 0x30, nIndex).nResult, kModelMismatch);
-    EXPECT_EQ(nIndex, 6) << "no stale or zero index for a code QJ has not";
+    EXPECT_EQ(nIndex, 0);
+    // A relay of code 0x08 (model 0 of these brands) runs a program of model 0.
+    for (const char* brand : {"ULVO", "QJ", "VXL", "MIRREN"}) {
+        nIndex = 5;
+        const ModelIdentResult r = IdentifyLadModel(brand, 0x08, 0x08, nIndex);
+        EXPECT_EQ(r.nResult, kModelFits) << brand;
+        EXPECT_TRUE(r.bInstall) << brand;
+        EXPECT_EQ(nIndex, 0) << brand;
+    }
+    // Under BRUSK a code outside its table installs nothing.
+    nIndex = 6;
+    EXPECT_EQ(IdentifyLadModel("BRUSK", 0x42, 0x42, nIndex).nResult, kModelMismatch);
+    EXPECT_EQ(nIndex, 6);
     IdentifyLadModel("Vantor", 0x50, 0x50, nIndex);
     EXPECT_EQ(nIndex, 21);
     IdentifyLadModel("Vantor", 0x70, 0x70, nIndex);

@@ -201,24 +201,6 @@ TEST_F(LadOnlineViewTest, ALinkGivenUpShowsNoFirmwareVersion) {
     EXPECT_EQ(Pane(1), none);
 }
 
-// The link settings dialog over TCP/IP: the emulated link module answers the discovery on loopback.
-class LadLinkDialogTest : public LadOnlineViewTest {
-protected:
-    void SetUp() override {
-        LadOnlineViewTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(module.Listen(0));
-        ASSERT_TRUE(module.Start());
-        platform::SetSerialDiscovery("127.0.0.1", module.Port(), 0, 100);
-    }
-    void TearDown() override {
-        module.Stop();
-        LadOnlineViewTest::TearDown();
-    }
-    relayemu::ModuleResponder module;
-};
-
 // Ctrl+L before any link: the first port listed (the pseudo-terminal's COM3) with the serial layout; TCP/IP
 // chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.
@@ -251,10 +233,12 @@ TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     EXPECT_EQ(view->m_session.m_bCommPoll, 0);
 }
 
-// Every text of the link dialog reads whole in both its layouts: a label's text, a radio button's or a check
-// box's beside its mark ("Search the stations from" lost its last letters).
+// Every text of the link dialog reads whole in both its layouts (serial, and TCP/IP with its module part): a
+// label's text in the control's font fits the control, a radio button's or a check box's beside its mark
+// ("Search the stations from" lost its last letters).
 TEST_F(LadLinkDialogTest, TheLinkDialogsTextsReadWhole) {
     auto expectWhole = [](HWND dialog) {
+        int checked = 0;
         for (HWND h = ::GetWindow(dialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
             if (!::IsWindowVisible(h))
                 continue;
@@ -292,7 +276,9 @@ TEST_F(LadLinkDialogTest, TheLinkDialogsTextsReadWhole) {
             ::SelectObject(dc, old);
             ::ReleaseDC(h, dc);
             EXPECT_LE(extent.cx, room) << text << " (control " << ::GetDlgCtrlID(h) << ")";
+            ++checked;
         }
+        EXPECT_GE(checked, 6) << "the labels and choices were looked at";
     };
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
         ASSERT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);

@@ -146,9 +146,11 @@ TEST_F(LadReadNotesTest, StaleCommentsAreDroppedAndTheCommentRowsTrimmed) {
          [this] {
              Write();
              relay.InjectFault({relayemu::FaultKind::NoReply, -1, "MR", 0});
+             ExpectLinkLostMessage(); // the user hears of the lost relay
              view->SetTimer(kTimerLinkPoll, 400, nullptr);
              Advance(400);
              env.Pump();
+             EXPECT_TRUE(env.Respond().VerifyAllAnswered());
              EXPECT_EQ(view->m_session.m_bCommPoll, 0);
              relay.ClearFaults();
              Linked();

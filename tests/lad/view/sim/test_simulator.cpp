@@ -5,6 +5,7 @@
 
 #include "lad/LadCommandIds.h"
 
+#include "common/dialogs/MessageDlg.h"
 #include "common/link/RelayProtocol.h"
 
 #include "platform/testing/Input.h"
@@ -191,11 +192,19 @@ namespace lad::test {
 namespace {
 
 TEST_F(LadSimViewTest, AFailedModeReadEndsTheLinkPoll) {
-    // Linked as far as the view knows, but the line is gone: the mode read fails.
+    // Linked as far as the view knows, but the line is gone: the mode read fails, the station probe finds no
+    // relay, and the user hears of it.
     view->m_session.m_bCommPoll = 1;
     view->SetTimer(kTimerLinkPoll, 400, nullptr);
+    CString lost;
+    lost.LoadString(61586);
+    env.Respond().Expect(kMessageDialog, [lost](platform::test::DialogDriver& d) {
+        EXPECT_EQ(static_cast<CMessageDlg*>(d.Dialog())->m_strText, lost);
+        d.End(IDOK);
+    });
     Advance(400);
     env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(view->m_session.m_bCommPoll, 0);
     EXPECT_EQ(Pane(3), " OFFLINE");
     const int nStarts = view->m_session.m_worker.StartCount();

@@ -1,0 +1,95 @@
+// Compare on QuarnLAD's real view against the relay emulator over loopback, linked through the link settings
+// dialog: a PWM coil written in either mode (and switched from mode 1 to mode 2) compares equal, a change of
+// its record is one parameter difference; Compare is offered only above firmware 2.0.
+#include "tests/lad/view/sim/OnlineViewFixture.h"
+
+#include "lad/dialogs/CompareResultDlg.h"
+#include "lad/link/image/LadCompare.h"
+
+namespace lad::test {
+namespace {
+
+// The model index of the first model with PWM outputs (model code bit 0x04) in File New's list.
+constexpr int kPwmModel = 3;
+
+class LadCompareViewTest : public LadLinkDialogTest {
+protected:
+    // A new project of a model with PWM, P02 on line 0 behind I01, the relay of the same model linked.
+    void PwmProject() {
+        ASSERT_NE(NewProject(kPwmModel), nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(DocModel()->m_nModelCode & 0x04, 0) << "a model with PWM";
+        relay.SetModelCode(DocModel()->m_nModelCode & 0xFF);
+        relay.SetRunning(false);
+        Line(0, {"I01", "-", "-"}, "P02");
+        view->m_editor.RefreshUsageStrings();
+        Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    }
+    BYTE* P2() { return view->m_program.m_tblP + 1 + 100; }
+    void WriteFromTheMenu() {
+        env.Respond().SetDefaultMessageBoxAnswer(IDOK);
+        Answer(true); // the old data in the relay will be lost
+        Command(ID_ONLINE_WRITE);
+        env.Pump();
+        ASSERT_EQ(view->m_session.m_bWriting, 1);
+        Advance(400);
+        env.Pump();
+        ASSERT_EQ(view->m_session.m_bWriting, 0);
+        ASSERT_TRUE(relay.Record("FRP02").has_value()) << "P02's record reached the relay";
+    }
+    std::vector<image::CompareDiff> CompareFromTheMenu() {
+        Command(ID_ONLINE_COMPARE);
+        env.Pump();
+        EXPECT_NE(view->m_pCompareDlg, nullptr);
+        if (!view->m_pCompareDlg)
+            return {};
+        EXPECT_TRUE(view->m_pCompareDlg->IsWindowVisible());
+        std::vector<image::CompareDiff> diffs(view->m_pCompareDlg->m_diffs.begin(), view->m_pCompareDlg->m_diffs.end());
+        view->m_pCompareDlg->ShowWindow(SW_HIDE);
+        return diffs;
+    }
+};
+
+// P02 in mode 1 with its first pattern 500 ms / 200 ms: written, then compared: no difference (the relay
+// reads back its block number where the project keeps 1). Switched to mode 2 (rate 12 pulses a second, at
+// most 34 pulses; the mode-1 patterns left in the entry): written and compared, no difference. A rate of 13
+// not written: one parameter difference on line 0, the coil column 3.
+TEST_F(LadCompareViewTest, APwmCoilWrittenInEitherModeComparesEqual) {
+    ASSERT_NO_FATAL_FAILURE(PwmProject());
+    BYTE* p = P2();
+    p[1] = 0x11;                          // mode 1
+    p[2] = 0, p[3] = 0x05, p[4] = 0x00;   // pattern 1: period 500
+    p[5] = 0, p[6] = 0x02, p[7] = 0x00;   //            on time 200
+    p[8] = 0, p[9] = 0x03, p[10] = 0x00;  // pattern 2: period 300
+    ASSERT_NO_FATAL_FAILURE(WriteFromTheMenu());
+    EXPECT_EQ(CompareFromTheMenu(), std::vector<image::CompareDiff>{});
+
+    p[1] = 0x20;                          // mode 2
+    p[2] = 0, p[3] = 0x00, p[4] = 0x12;   // rate 12
+    p[5] = 0, p[6] = 0x00, p[7] = 0x34;   // at most 34 pulses
+    ASSERT_NO_FATAL_FAILURE(WriteFromTheMenu());
+    EXPECT_EQ(CompareFromTheMenu(), std::vector<image::CompareDiff>{});
+
+    p[4] = 0x13;
+    EXPECT_EQ(CompareFromTheMenu(), (std::vector<image::CompareDiff>{{0, 3, image::kDiffParameter}}));
+}
+
+// Compare is enabled with the link up only above firmware 2.0.
+TEST_F(LadCompareViewTest, CompareIsOfferedAboveFirmwareTwoPointZero) {
+    for (const char* firmware : {"2.0", "2.1"}) {
+        SCOPED_TRACE(firmware);
+        relay.SetFirmware(firmware);
+        relay.SetRunning(false);
+        EXPECT_FALSE(Enabled(ID_ONLINE_COMPARE)) << "no link";
+        Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+        ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+        EXPECT_EQ(Enabled(ID_ONLINE_COMPARE), std::string(firmware) == "2.1");
+        CloseLink();
+    }
+}
+
+} // namespace
+} // namespace lad::test
