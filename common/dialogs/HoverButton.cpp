@@ -150,7 +150,7 @@ void CHoverButton::OnSysColorChange() {
 
 void CHoverButton::FillBackground(CDC* pDC, const CRect& rect) {
     COLORREF cr = m_crNormalBack;
-    if (m_bMouseOver || m_bPressed)
+    if (m_bMouseOver || m_bPressed || m_bPushed)
         cr = m_crHoverBack;
     else if (m_bFocused)
         cr = m_crFocusBack;
@@ -162,6 +162,8 @@ void CHoverButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
     m_bPressed = (lpDIS->itemState & ODS_SELECTED) ? 1 : 0;
     m_bFocused = (lpDIS->itemState & ODS_FOCUS) ? 1 : 0;
+    // A pushed indicator looks pressed whatever the mouse does.
+    const bool bDown = m_bPressed || m_bPushed;
     const CRect r = lpDIS->rcItem;
     const int L = r.left, T = r.top, R = r.right, B = r.bottom;
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
@@ -178,7 +180,7 @@ void CHoverButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
         {COLOR_BTNSHADOW, {{L + 1, B - 2}, {R - 2, B - 2}, {R - 2, T}}},
     };
     int nPenWidth = 0;
-    if (m_bPressed) {
+    if (bDown) {
         CBrush frame(GetSysColor(COLOR_BTNSHADOW));
         pDC->FrameRect(&r, &frame);
         lines[0].color = COLOR_3DDKSHADOW;
@@ -201,12 +203,12 @@ void CHoverButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
         if (CFont* pFont = GetFont())
             pOldFont = pDC->SelectObject(pFont);
         CRect rcStart = r;
-        if (m_bPressed && !m_bCheckBox)
+        if (bDown && !m_bCheckBox)
             rcStart.OffsetRect(1, 1);
         CRect rcText = rcStart;
         pDC->DrawText(strText, &rcText, DT_CALCRECT | DT_CENTER | DT_WORDBREAK);
         rcText.OffsetRect((rcStart.Width() - rcText.Width()) / 2, (rcStart.Height() - rcText.Height()) / 2);
-        const bool bHot = m_bMouseOver || m_bPressed;
+        const bool bHot = m_bMouseOver || bDown;
         pDC->SetTextColor(bHot ? m_crHoverText : m_crNormalText);
         pDC->SetBkColor(bHot ? m_crHoverBack : m_crNormalBack);
         pDC->DrawText(strText, &rcText, DT_CENTER | DT_WORDBREAK);

@@ -18,6 +18,7 @@ public:
     int m_bFocused = 0;
     int m_bDefault = 0;  // the default push button of its dialog
     int m_bCheckBox = 0; // the template gave it a check-box type
+    int m_bPushed = 0;   // drawn held down, as while pressed: an on/off indicator's "on"
     COLORREF m_crHoverBack = 0;
     COLORREF m_crHoverText = 0;
     COLORREF m_crNormalBack = 0;

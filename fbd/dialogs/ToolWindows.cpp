@@ -25,8 +25,18 @@ END_MESSAGE_MAP()
 
 CSimAnalogDlg::CSimAnalogDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
+void CSimAnalogDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    static constexpr int kIndicatorIds[8] = {2019, 2020, 2017, 2018, 2015, 2016, 2013, 2014};
+    for (int i = 0; i < 8; ++i)
+        DDX_Control(pDX, kIndicatorIds[i], m_btnIndicator[i]);
+}
+
 BOOL CSimAnalogDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The indicators show a state: no hover look.
+    for (CHoverButton& button : m_btnIndicator)
+        button.SetHoverMode(0, 1);
     for (int c = 0; c < 4; ++c) {
         m_edit[c].SubclassDlgItem(kFirstEdit + c, this);
         m_edit[c].m_behavior.SetMask("#.##");
@@ -93,8 +103,11 @@ void CSimAnalogDlg::UpdateDigitalState(int nChannel, int nHundredths) {
 void CSimAnalogDlg::ShowIndicators(int c) {
     if (!GetSafeHwnd())
         return;
-    CheckDlgButton(kFirstIndicator + 2 * c, m_bOn[c] ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kFirstIndicator + 1 + 2 * c, m_bOn[c] ? BST_UNCHECKED : BST_CHECKED);
+    OnIndicator(c).m_bPushed = m_bOn[c] ? 1 : 0;
+    OffIndicator(c).m_bPushed = m_bOn[c] ? 0 : 1;
+    for (CHoverButton* pButton : {&OnIndicator(c), &OffIndicator(c)})
+        if (pButton->GetSafeHwnd())
+            pButton->Invalidate(TRUE);
 }
 
 void CSimAnalogDlg::ApplyChannel(int nChannel, float fValue) {

@@ -10,6 +10,7 @@
 #include "fbd/dialogs/TemperaturePanel.h"
 #include "fbd/dialogs/ToolWindowOwner.h"
 
+#include "common/dialogs/HoverButton.h"
 #include "common/dialogs/SwitchPanelDlg.h"
 
 #include "common/controls/ValidatedEdit.h"
@@ -49,9 +50,16 @@ public:
     float m_fValue[8] = {};
     int m_bOn[8] = {};
     IToolWindowOwner* m_pView = nullptr;
+    // The eight on/off indicators, bound to 2019, 2020, 2017, 2018, 2015, 2016, 2013 and 2014 in this order:
+    // channel c's on indicator is entry 6 - 2c, its off indicator entry 7 - 2c. The state shows as the
+    // indicator held down.
+    CHoverButton m_btnIndicator[8];
+    CHoverButton& OnIndicator(int c) { return m_btnIndicator[6 - 2 * c]; }
+    CHoverButton& OffIndicator(int c) { return m_btnIndicator[7 - 2 * c]; }
 
 protected:
     BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnChangeValue1() { OnChangeValue(0); }
     afx_msg void OnChangeValue2() { OnChangeValue(1); }

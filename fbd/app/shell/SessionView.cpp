@@ -165,9 +165,10 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
     }
     m_program.SwapProjectData(read);
     m_session.ProgramReplaced();
-    // The first alignment links the read pins by their connections (the reader names a source by its block);
-    // the second lays the blocks out along those links. A diagram too large to align (the alignment has said
-    // so) ends monitoring as Quit does.
+    // The read pins are linked by their connections (the reader names a source by its block) before any
+    // alignment, so a diagram too large to align keeps its links; the alignments lay the blocks out along
+    // them. A diagram too large to align (the alignment has said so) ends monitoring as Quit does.
+    m_editor.RelinkFromPins();
     if (!m_editor.AutoAlign() || !m_editor.AutoAlign())
         OnQuit();
     // The Read replaced the project in place (with the model it needs): the undo history starts afresh from
@@ -175,10 +176,7 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
     // a diagram of another model.
     m_editor.PushUndoSnapshot();
     m_editor.ResetUndoHistory();
-    // The panel's set-up screen opens on its first page again.
-    m_panel.m_nSetupPage = 1;
-    if (m_panel.m_nPanelLevel == 2)
-        m_panel.ShowMainMenu();
+    m_panel.ProgramRead();
     m_panel.BuildGlyphMap();
     SetDocModified();
     if (GetSafeHwnd())

@@ -49,6 +49,11 @@ int CSheetEditor::AutoAlign() {
     m_nPagesDown = pagesDown;
     m_nPagesAcross = pagesAcross;
     StepUndoIndexBack();
+    RelinkFromPins();
+    return 1;
+}
+
+void CSheetEditor::RelinkFromPins() {
     m_linkTable.m_links.clear();
     m_linkTable.m_nCount = 0;
     for (PinRecord& p : m_pinTable.m_pins)
@@ -64,7 +69,6 @@ int CSheetEditor::AutoAlign() {
                 UpdatePinsAndLinks(out, PinAt(i), 1);
         }
     }
-    return 1;
 }
 
 void CSheetEditor::ArrangeBlocks() {

@@ -393,6 +393,9 @@ public:
 
     // ------------------------------------------------------------------ automatic alignment
     int AutoAlign();
+    // The link table made again from the pins: each input pin with a connection is linked from the output pin
+    // its source id names on the block its connection names.
+    void RelinkFromPins();
     void ArrangeBlocks();
     void PlaceBlockColumn(std::vector<int> blocks, int nColumn, int nFirstRow);
     void OnAutoAlign();

@@ -691,6 +691,12 @@ bool CPanelEmulator::BlockInProgram(const CItemBase* pBlock) const {
     return pBlock && std::find(blocks.begin(), blocks.end(), pBlock) != blocks.end();
 }
 
+void CPanelEmulator::ProgramRead() {
+    m_nSetupPage = 1;
+    if (m_nPanelLevel == 2)
+        GoMainMenu();
+}
+
 void CPanelEmulator::GoMainMenu() {
     EndProgramEditing();
     ForgetPanelBlocks();

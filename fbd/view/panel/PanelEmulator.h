@@ -144,6 +144,9 @@ public:
     // A simulation step or a monitor redraw: the display level shows the status screen anew; the clock page
     // follows the clock.
     void OnLiveStep();
+    // A Read replaced the program: the set-up screen opens on its first page again, and a panel at its menu
+    // level is back on the main menu, cursor on the first line (the blocks it showed are gone).
+    void ProgramRead();
 
     // Whether the panel shows its set-up pages or its analog gain and offset page (menus of the PC's own
     // panel, not of a live relay's): settings changed elsewhere redraw these pages.

@@ -16,10 +16,14 @@ void CSimAnalogDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     for (int c = 0; c < 4; ++c)
         DDX_Control(pDX, (int)kAnalogEditFirst + c, m_edits[c]);
+    for (int i = 0; i < 8; ++i)
+        DDX_Control(pDX, (int)kAnalogOnFirst + i, m_lamps[i]);
 }
 
 BOOL CSimAnalogDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    for (CHoverButton& lamp : m_lamps)
+        lamp.SetHoverMode(0, 1);
     for (int c = 0; c < 4; ++c) {
         if (CSliderCtrl* pSlider = (CSliderCtrl*)GetDlgItem(kAnalogSliderFirst + c))
             pSlider->SetRange(0, 999);
@@ -56,10 +60,14 @@ void CSimAnalogDlg::ShowPositionAndLamps(int c, int h) {
         pSlider->SetPos(h);
     if (CSpinButtonCtrl* pSpin = (CSpinButtonCtrl*)GetDlgItem(kAnalogSpinFirst + c))
         pSpin->SetPos32(h);
-    if (CButton* pOn = (CButton*)GetDlgItem(kAnalogOnFirst + 2 * c))
-        pOn->SetCheck(m_channels.state[c] ? BST_CHECKED : BST_UNCHECKED);
-    if (CButton* pOff = (CButton*)GetDlgItem(kAnalogOnFirst + 2 * c + 1))
-        pOff->SetCheck(m_channels.state[c] ? BST_UNCHECKED : BST_CHECKED);
+    CHoverButton& on = m_lamps[2 * c];
+    CHoverButton& off = m_lamps[2 * c + 1];
+    on.m_bPushed = m_channels.state[c] ? 1 : 0;
+    off.m_bPushed = m_channels.state[c] ? 0 : 1;
+    if (on.GetSafeHwnd())
+        on.Invalidate(TRUE);
+    if (off.GetSafeHwnd())
+        off.Invalidate(TRUE);
 }
 
 void CSimAnalogDlg::SetChannelValue(int c, float v) {

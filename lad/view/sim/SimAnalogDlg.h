@@ -6,6 +6,7 @@
 #include "lad/view/sim/SimTools.h"
 
 #include "common/controls/ValidatedEdit.h"
+#include "common/dialogs/HoverButton.h"
 
 #include "platform/ui/Ui.h"
 
@@ -50,6 +51,9 @@ private:
     void ShowPositionAndLamps(int c, int h);
     ISimAnalogHost& m_host;
     bool m_bShowing = false;
+    // The eight on/off lamps, controls 2013 + 2c (on) and 2014 + 2c (off) of channel c: owner-drawn buttons
+    // without a hover look, the channel's state shown as the lamp held down.
+    CHoverButton m_lamps[8];
     // The channels' edit fields take volts from 0.00 to 9.99 only.
     CMaskedEdit m_edits[4] = {CMaskedEdit("#.##"), CMaskedEdit("#.##"), CMaskedEdit("#.##"),
                               CMaskedEdit("#.##")};

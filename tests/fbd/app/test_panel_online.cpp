@@ -348,5 +348,46 @@ TEST_F(PanelOnlineTest, RunStopPageRunsAndStopsTheLinkedRelay) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// A Read while the panel shows set-up page 3: the panel is back on its main menu with the cursor on the first
+// line (Down and OK work the menu, not the set-up lines), and the set-up screen opens on page 1 again.
+TEST_F(PanelOnlineTest, ReadPutsThePanelOnTheMainMenuAndTheSetupOnPageOne) {
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    pView->OnKeyPad();
+    Press(panel::kKeyBack);
+    ASSERT_EQ(Panel().m_nPanelLevel, 2);
+    ASSERT_EQ(Panel().m_nPanelCursor, 0);
+    const auto mainMenu = Panel().WindowText();
+    Press(panel::kKeyDown, 7);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(Panel().m_nPanelMenu, 8);
+    // Page 1 holds four lines (cells 14, 30, 46, 62), page 2 four more: eight Downs reach page 3.
+    Press(panel::kKeyDown, 8);
+    ASSERT_EQ(Panel().m_nSetupPage, 3);
+
+    pDoc->SetModifiedFlag(FALSE);
+    pView->OnOnlineRead();
+    ASSERT_EQ(pView->m_session.m_bUploading, 1);
+    env.Time().Advance(200);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bUploading, 0);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
+    EXPECT_EQ(Panel().m_nPanelCursor, 0);
+    EXPECT_EQ(Panel().m_nSetupPage, 1);
+    // The main menu's lines (the first one under the cursor's mark).
+    const auto shown = Panel().WindowText();
+    EXPECT_EQ(shown[0].substr(shown[0].find("PROGRAM")), mainMenu[0].substr(mainMenu[0].find("PROGRAM")));
+    for (size_t line = 1; line < 4; ++line)
+        EXPECT_EQ(shown[line], mainMenu[line]) << line;
+
+    // The menu's eighth line opens the set-up screen on its first page, on the station number's units.
+    Press(panel::kKeyDown, 7);
+    Press(panel::kKeyOk);
+    EXPECT_EQ(Panel().m_nPanelMenu, 8);
+    EXPECT_EQ(Panel().m_nSetupPage, 1);
+    EXPECT_EQ(Panel().m_nPanelCursor, 14);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 } // namespace
 } // namespace fbd::test

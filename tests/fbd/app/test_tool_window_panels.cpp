@@ -45,6 +45,17 @@ protected:
     int SliderPos(int c) {
         return (int)pPanel->SendDlgItemMessage(CSimAnalogDlg::kFirstSlider + c, TBM_GETPOS, 0, 0);
     }
+    // Whether the indicator of the id is drawn held down: its outer top-left corner in the dark shadow of a
+    // sunken frame (a raised one has the highlight there).
+    bool HeldDown(int nId) {
+        HWND hButton = ::GetDlgItem(pPanel->m_hWnd, nId);
+        EXPECT_NE(hButton, nullptr);
+        const platform::Surface shot = platform::test::Snapshot(hButton);
+        const COLORREF corner = platform::ColorFromPixel(shot.Pixel(0, 0));
+        EXPECT_TRUE(corner == ::GetSysColor(COLOR_3DDKSHADOW) || corner == ::GetSysColor(COLOR_BTNHILIGHT))
+            << std::hex << corner;
+        return corner == ::GetSysColor(COLOR_3DDKSHADOW);
+    }
     void Slider(int c, UINT code) {
         HWND hSlider = ::GetDlgItem(pPanel->m_hWnd, CSimAnalogDlg::kFirstSlider + c);
         pPanel->SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), (LPARAM)hSlider);
@@ -72,7 +83,8 @@ TEST_F(SliderPanelTest, TypedValuesFollowTheHysteresis) {
         EXPECT_EQ(pPanel->m_bOn[0], s.on) << s.text;
         EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], s.hundredths * 0.01f) << s.text;
         EXPECT_EQ(pView->m_program.m_ioState.I[8], s.on) << s.text;
-        EXPECT_EQ(pPanel->IsDlgButtonChecked(CSimAnalogDlg::kFirstIndicator), (UINT)(s.on ? BST_CHECKED : 0));
+        EXPECT_EQ(HeldDown(CSimAnalogDlg::kFirstIndicator), s.on == 1) << s.text;
+        EXPECT_EQ(HeldDown(CSimAnalogDlg::kFirstIndicator + 1), s.on == 0) << s.text;
     }
 }
 
@@ -93,6 +105,46 @@ TEST_F(SliderPanelTest, PagesStepOneVoltWithinTheRangeAndIndicatorsSetTheirValue
     EXPECT_EQ(EditText(2), CString("4.99"));
     EXPECT_EQ(pView->m_program.m_ioState.I[10], 0);
     platform::test::SaveSnapshot(pPanel->m_hWnd, QUARN_ARTEFACT_DIR "/analog-slider-panel.png");
+}
+
+// The eight indicators are owner-drawn buttons without a hover look: channel 3's on indicator clicked with the
+// mouse sets 9.80 V and turns I0C on, and is then drawn held down while its off indicator stands up; the
+// pointer resting on the off indicator changes neither. Its off indicator clicked sets 4.99 V and turns them
+// over. The other channels keep their off indicator down.
+TEST_F(SliderPanelTest, IndicatorsAreButtonsHeldDownByTheState) {
+    const int on3 = CSimAnalogDlg::kFirstIndicator + 6, off3 = CSimAnalogDlg::kFirstIndicator + 7;
+    for (int id = CSimAnalogDlg::kFirstIndicator; id < CSimAnalogDlg::kFirstIndicator + 8; ++id) {
+        EXPECT_EQ(::GetWindowLong(::GetDlgItem(pPanel->m_hWnd, id), GWL_STYLE) & 0x1F, (LONG)BS_OWNERDRAW) << id;
+        EXPECT_EQ(HeldDown(id), (id - CSimAnalogDlg::kFirstIndicator) % 2 == 1) << id;
+    }
+    auto click = [&](int id) {
+        HWND hButton = ::GetDlgItem(pPanel->m_hWnd, id);
+        CRect rc;
+        ::GetClientRect(hButton, &rc);
+        platform::test::Move(hButton, rc.CenterPoint());
+        platform::test::Click(hButton, rc.CenterPoint());
+        env.Pump();
+    };
+    click(on3);
+    EXPECT_EQ(EditText(3), CString("9.80"));
+    EXPECT_EQ(pView->m_program.m_ioState.I[11], 1);
+    EXPECT_TRUE(HeldDown(on3));
+    EXPECT_FALSE(HeldDown(off3));
+    HWND hOff = ::GetDlgItem(pPanel->m_hWnd, off3);
+    platform::test::Move(hOff, CPoint(5, 5));
+    env.Pump();
+    EXPECT_TRUE(HeldDown(on3));
+    EXPECT_FALSE(HeldDown(off3));
+
+    click(off3);
+    EXPECT_EQ(EditText(3), CString("4.99"));
+    EXPECT_EQ(pView->m_program.m_ioState.I[11], 0);
+    EXPECT_FALSE(HeldDown(on3));
+    EXPECT_TRUE(HeldDown(off3));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(HeldDown(CSimAnalogDlg::kFirstIndicator + 2 * c)) << c;
+        EXPECT_TRUE(HeldDown(CSimAnalogDlg::kFirstIndicator + 2 * c + 1)) << c;
+    }
 }
 
 // Enter in a value box keeps the typed value and the panel open (it closed the panel).

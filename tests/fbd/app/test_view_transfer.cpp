@@ -115,6 +115,45 @@ TEST_F(ViewTransferTest, ReadTakesTheRelaysProgramOver) {
     EXPECT_EQ(pView->m_editor.m_undo.entries.size(), 1u);
 }
 
+// A program too tall to align: besides B001 into Q01 the relay holds 44 more AND gates fed by I01 and I02
+// whose outputs drive nothing. Each of them and Q01 stand in the right-hand column, 45 rows of 124 px: the
+// last row's top is 40 + 44 x 124 = 5496, and 5496 + 64 needs 9 pages of 680 px, one more than alignment
+// allows. The Read says so, keeps every block and link it read (unaligned), leaves the view editing, and
+// Undo has nothing to step back to.
+TEST_F(ViewTransferTest, ReadOfAProgramTooTallToAlignKeepsItAsRead) {
+    char head[8];
+    std::snprintf(head, sizeof head, "\x02?%02dD", pDoc->m_nStationId);
+    for (int n = 2; n <= 45; ++n) {
+        char rec[32];
+        std::snprintf(rec, sizeof rec, "DWB%03d01I01 I02  000", n);
+        relay.HandleFrame(relayemu::CloseFrame(std::string(head) + rec));
+    }
+    std::vector<CString> messages;
+    env.Respond().Expect(CMessageDlg::IDD, [&](platform::test::DialogDriver& d) {
+        messages.push_back(pView->m_msgDlg.m_strText);
+        d.End(IDOK);
+    });
+    pView->OnOnlineRead();
+    env.Time().Advance(200);
+    env.Pump();
+    EXPECT_EQ(pView->m_session.m_bUploading, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CString("The blocks is too many to align automatically"));
+    // 45 gates, Q01, I01 and I02; two links into each gate and B001's into Q01.
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), 48);
+    EXPECT_EQ(pView->m_program.m_linkTable.Size(), 91);
+    for (int n = 1; n <= 45; ++n) {
+        CString name;
+        name.Format("B%03d", n);
+        EXPECT_NE(Find(name), nullptr) << n;
+    }
+    EXPECT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_FALSE(pView->m_editor.CanUndo());
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // The toolbar's Undo is greyed as soon as a Read has reset the history. The Read ends in a timer tick, and no
 // idle time follows a tick to refresh the buttons: the tick is delivered here as the program's loop delivers
 // it, with no idle processing after it.

@@ -332,6 +332,14 @@ TEST_F(LadSimViewTest, AnalogToolValuesThresholdsAndPlace) {
     env.Pump();
     EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 9.8f);
     EXPECT_EQ(S().m_simI[8], 1);
+    // The lamps are owner-drawn buttons: ON held down (a sunken frame's dark corner), OFF standing up (the
+    // raised frame's highlight).
+    auto corner = [&](UINT nId) {
+        return platform::ColorFromPixel(platform::test::Snapshot(tool.GetDlgItem(nId)->GetSafeHwnd()).Pixel(0, 0));
+    };
+    EXPECT_EQ(::GetWindowLong(pOn->GetSafeHwnd(), GWL_STYLE) & 0x1F, (LONG)BS_OWNERDRAW);
+    EXPECT_EQ(corner(kAnalogOnFirst), ::GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(corner(kAnalogOnFirst + 1), ::GetSysColor(COLOR_BTNHILIGHT));
     Advance(400);
     EXPECT_EQ(S().m_simQ[0], 1) << "I09 powers the rung";
     platform::test::SaveSnapshot(tool.GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-sim-analog-tool.png");
