@@ -109,7 +109,7 @@ static_assert(std::size(kCodeIndexTables) == (size_t)CodeIndexTable::Qzr + 1);
 
 const BrandModelRow* FindRow(std::span<const BrandModelRow> rows, std::string_view word) {
     for (const BrandModelRow& row : rows)
-        if (row.word == word)
+        if (IsBrand(word, row.word))
             return &row;
     return nullptr;
 }
@@ -142,10 +142,10 @@ BYTE FileModelCode(std::string_view fileBrand, int nStoredIndex) {
 
 int ModelIndexForCode(std::string_view buildBrand, BYTE code) {
     // "Vantor" has no model of code 0x50 of its own; such projects open as its model 21.
-    if (buildBrand == "Vantor" && code == 0x50)
+    if (IsBrand(buildBrand, "Vantor") && code == 0x50)
         return 21;
     for (const IndexRow& row : kIndexRows) {
-        if (row.word != buildBrand)
+        if (!IsBrand(buildBrand, row.word))
             continue;
         for (size_t i = 0; i < row.codes.size(); ++i)
             if (row.codes[i] == code)

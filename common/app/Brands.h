@@ -1,8 +1,8 @@
 // Brands and model codes, shared by both editors. One build serves several OEM brands; each brand numbers the
 // relay models in its own model files, while the relay names its model by a one-byte code. The tables here
 // map between the two for every brand word the programs know: index to code (the project and the Write), code
-// to index (the relay's model identification). They are plain data, compared with brand words exactly (case
-// included); which brand word picks which code-to-index table is each editor's own rule.
+// to index (the relay's model identification). They are plain data, looked up by brand word with IsBrand;
+// which brand word picks which code-to-index table is each editor's own rule.
 #pragma once
 
 #include "platform/core/String.h"
@@ -10,6 +10,30 @@
 
 #include <span>
 #include <string_view>
+
+// Whether a brand text names the brand of a brand word: the one rule by which both editors compare the
+// build's brand text (and a project's brand word) with a brand. A brand is one word whatever its letter case:
+// the brand tables and the programs' strings spell the words in capitals ("DRAVIK", "PELLAM"), some rules of
+// the editors in mixed case ("Dravik", "Pellam", "Mirren", "Vantor"), and each names the same brand. So the
+// letters are compared without their case (ASCII); nothing else is loosened: no blanks trimmed, no prefix
+// matches.
+inline bool IsBrand(std::string_view brandText, std::string_view word) {
+    if (brandText.size() != word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        char a = brandText[i], b = word[i];
+        if (a >= 'a' && a <= 'z')
+            a = (char)(a - 'a' + 'A');
+        if (b >= 'a' && b <= 'z')
+            b = (char)(b - 'a' + 'A');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+inline bool IsBrand(const CString& brandText, std::string_view word) {
+    return IsBrand(std::string_view(brandText.GetString(), (size_t)brandText.GetLength()), word);
+}
 
 // One brand's model codes, entry i for model index i.
 struct BrandModelRow {

@@ -4,29 +4,6 @@
 #include "platform/os/Folders.h"
 #include "platform/ui/MessageBox.h"
 
-#include <vector>
-
-CString FullPathFromCurrentFolder(const CString& strPath) {
-    // '\\' separates as '/' does (the layer's path rules): a path that begins with either is full.
-    if (strPath.IsEmpty() || strPath[0] == '/' || strPath[0] == '\\')
-        return strPath;
-    std::vector<char> folder(4096);
-    DWORD n = ::GetCurrentDirectory((DWORD)folder.size(), folder.data());
-    if (n >= folder.size()) {
-        folder.resize(n + 1);
-        n = ::GetCurrentDirectory((DWORD)folder.size(), folder.data());
-    }
-    if (n == 0 || n >= folder.size())
-        return strPath; // no current folder to take it from: the path as given
-    CString strRest = strPath;
-    while (strRest.GetLength() > 2 && strRest.Left(2) == "./")
-        strRest = strRest.Mid(2);
-    CString strFolder(folder.data());
-    if (strFolder.IsEmpty() || strFolder[strFolder.GetLength() - 1] != '/')
-        strFolder += "/";
-    return strFolder + strRest;
-}
-
 void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info) {
     info.m_nShellCommand = CCommandLineInfo::FileNothing;
     app.ParseCommandLine(info);
@@ -35,7 +12,7 @@ void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info) {
     if (info.m_nShellCommand == CCommandLineInfo::FileNothing ||
         info.m_nShellCommand == CCommandLineInfo::FileDDE) {
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
-        info.m_strFileName = FullPathFromCurrentFolder(info.m_strFileName);
+        info.m_strFileName = platform::FullPath(info.m_strFileName);
     }
 }
 

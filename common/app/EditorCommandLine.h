@@ -13,12 +13,9 @@
 
 // Parses the running program's command line with the shell command preset to nothing, so that a start
 // without a path makes no document. A file name, after the open switch "/dde" or on its own, becomes an open
-// of that file (FileOpen), its path made full against the current folder. No other switch opens anything.
+// of that file (FileOpen), its path made full against the current folder (platform::FullPath). No other switch opens anything.
 void ParseEditorCommandLine(CWinApp& app, CCommandLineInfo& info);
 
-// A path made full against the current folder: an absolute path (beginning with '/' or '\\') as it stands, a
-// relative one after the current folder (its leading "./" dropped). Empty stays empty.
-CString FullPathFromCurrentFolder(const CString& strPath);
 
 // What an editor says of a path on its command line where no project file is (nothing there, or no regular
 // file: a folder, a device): the framework's "<path> was not found."

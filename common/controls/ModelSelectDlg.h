@@ -44,9 +44,6 @@ public:
     CWnd* m_pParent;
     // The view OK and Cancel act on; null: the active view of the main frame, when it implements the seam.
     IModelSelectView* m_pView = nullptr;
-    // LAD model change: whether the open program fits the older program image (1 unless the caller says
-    // otherwise; 0 for a program of 6-cell lines).
-    int m_bCapacityOk = 1;
 
     IModelSelectView* CurrentView() const;
 

@@ -5,14 +5,15 @@ BEGIN_MESSAGE_MAP(CHsiModeDlg, CDialog)
 ON_BN_CLICKED(CHsiModeDlg::kApplyButton, OnApply)
 END_MESSAGE_MAP()
 
-CHsiModeDlg::CHsiModeDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CHsiModeDlg::CHsiModeDlg(EditorBuild build, CWnd* pParent)
+    : CDialog(IDD, pParent), m_nMinValue(build == EditorBuild::Lad ? kLadMinValue : kMinValue) {}
 
 void CHsiModeDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, kValue1Edit, m_nValue1);
-    DDV_MinMaxInt(pDX, m_nValue1, kMinValue, kMaxValue);
+    DDV_MinMaxInt(pDX, m_nValue1, m_nMinValue, kMaxValue);
     DDX_Text(pDX, kValue2Edit, m_nValue2);
-    DDV_MinMaxInt(pDX, m_nValue2, kMinValue, kMaxValue);
+    DDV_MinMaxInt(pDX, m_nValue2, m_nMinValue, kMaxValue);
 }
 
 BOOL CHsiModeDlg::OnInitDialog() {
@@ -21,7 +22,7 @@ BOOL CHsiModeDlg::OnInitDialog() {
     return TRUE;
 }
 
-// A value outside 1-1000 has had the framework's range message; then nothing is applied, so neither the view
+// A value outside the range (1-1000, QuarnLAD's 0-1000) has had the framework's range message; then nothing is applied, so neither the view
 // nor a block takes a value the relay's input cannot have.
 void CHsiModeDlg::OnApply() {
     const int nOld1 = m_nValue1, nOld2 = m_nValue2;

@@ -1,7 +1,9 @@
 // The high-speed input window both editors show in a simulation (template 784): the simulated values of HS-I01
-// and HS-I02, 1-1000 each, which Set (1145, or Enter) hands to the view.
+// and HS-I02, 1-1000 each in QuarnFBD and 0-1000 in QuarnLAD (0: the input counts nothing), which Set (1145,
+// or Enter) hands to the view.
 #pragma once
 
+#include "common/controls/EditorBuild.h"
 #include "common/dialogs/SimToolOwners.h"
 
 #include "platform/ui/Ui.h"
@@ -12,14 +14,16 @@ public:
     static constexpr int kValue1Edit = 1003;
     static constexpr int kValue2Edit = 1007;
     static constexpr int kApplyButton = 1145;
-    static constexpr int kMinValue = 1;
+    static constexpr int kMinValue = 1;    // QuarnFBD's lowest value
+    static constexpr int kLadMinValue = 0; // QuarnLAD's
     static constexpr int kMaxValue = 1000;
 
-    explicit CHsiModeDlg(CWnd* pParent = nullptr);
+    explicit CHsiModeDlg(EditorBuild build = EditorBuild::Fbd, CWnd* pParent = nullptr);
 
     int m_nValue1 = 1;
     int m_nValue2 = 1;
     IHsiOwner* m_pView = nullptr;
+    const int m_nMinValue; // the lowest value of the editor's range
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

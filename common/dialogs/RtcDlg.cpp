@@ -116,12 +116,12 @@ BOOL CRtcDlg::OnInitDialog() {
         if (FirmwareAbove(m_pHost->RelayFirmware(), 2.5f)) {
             DstSettings dst = m_pHost->GetDst();
             if (ReadSrnSettings(dst))
-                m_pHost->SetDst(dst);
+                StoreDst(dst);
         } else {
             // The older relays keep no daylight-saving rule.
             DstSettings dst = m_pHost->GetDst();
             dst.nMode = 0;
-            m_pHost->SetDst(dst);
+            StoreDst(dst);
             modeListUsable = false;
         }
         m_nWeekday = g_relayClock.nWeekday;
@@ -195,7 +195,6 @@ void CRtcDlg::OnSelChangeMode() {
 }
 
 void CRtcDlg::CheckField(Field changed, DateFields& f) {
-    static const int kBefore[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
     switch (changed) {
         case Field::Month:
             if (f.nMonth > 12 || f.nMonth == 0)
@@ -236,17 +235,8 @@ void CRtcDlg::CheckField(Field changed, DateFields& f) {
         case Field::Year:
             break;
     }
-    // The day within its month.
-    const int month = std::clamp(f.nMonth, 1, 12);
-    if (month == 2) {
-        const bool leap = relaycal::IsLeapYear(f.nYear);
-        if (!leap && f.nDay > 28)
-            f.nDay = 28;
-        else if (leap && f.nDay >= 30)
-            f.nDay = 29;
-    } else if (f.nDay > kBefore[month] - kBefore[month - 1]) {
-        f.nDay = 30;
-    }
+    // The day within its month, by the relay clock's rule.
+    f.nDay = relaycal::ClampDayOfMonth(f.nYear, std::clamp(f.nMonth, 1, 12), f.nDay);
 }
 
 void CRtcDlg::OnNumberChanged(Field changed) {
@@ -284,6 +274,14 @@ void CRtcDlg::OnChangeMinute() {
     OnNumberChanged(Field::Minute);
 }
 
+// The daylight-saving settings are saved with the project: a change of them is a change of the project.
+void CRtcDlg::StoreDst(const DstSettings& dst) {
+    if (m_pHost->GetDst() == dst)
+        return;
+    m_pHost->SetDst(dst);
+    m_pHost->MarkModified();
+}
+
 void CRtcDlg::OnPcTime() {
     UpdateData(TRUE);
     FromPcClock();
@@ -303,7 +301,7 @@ void CRtcDlg::OnOK() {
             rule.nEndMonth = Index(m_nEndMonth, 12) + 1;
             rule.nEndWeek = Index(m_nEndWeek, 5);
         }
-        m_pHost->SetDst(dst);
+        StoreDst(dst);
     }
     g_relayClock.nWeekday = std::clamp(m_nWeekday, 0, 6);
     g_relayClock.nHour = m_nHour;

@@ -65,6 +65,8 @@ protected:
 
 private:
     void FromPcClock();
+    // Hands the project its daylight-saving settings, marking it modified when they differ.
+    void StoreDst(const DstSettings& dst);
     void ShowRule(int nMode);
     void EnableRuleLists();
     void OnNumberChanged(Field changed);

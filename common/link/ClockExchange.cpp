@@ -91,13 +91,16 @@ void CRelayProtocol::DecodeSrnReply(const BYTE* r, DstSettings& dst) {
     KeepIfIn(Decimal2(r + 31), 1, 23, user.nThird);
 }
 
-void CRelayProtocol::ReadClock() {
+int CRelayProtocol::ReadClock() {
     BYTE request[kReplyRoom] = {};
     BYTE reply[kReplyRoom] = {};
     BuildClockReadFrame(request);
-    if (SendCommand(request, 42, reply) == kFailed)
-        return;
-    DecodeClockReply(reply, g_relayClock, g_bClockFlag);
+    const int result = SendCommand(request, 42, reply);
+    // Only a reply that passed its checks is the relay's clock: what a failed monitor read brought back is
+    // not.
+    if (result == kReplyOk)
+        DecodeClockReply(reply, g_relayClock, g_bClockFlag);
+    return result;
 }
 
 void CRelayProtocol::WriteClock(const DstSettings* pDst) {

@@ -7,6 +7,9 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
+// QuarnLAD's firmware version pane (status pane 1) once its link is closed or given up.
+inline constexpr const char kLadLinkClosedFirmwareText[] = "x.x";
+
 class ILinkOwner {
 public:
     virtual ~ILinkOwner() = default;

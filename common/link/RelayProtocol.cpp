@@ -124,6 +124,34 @@ bool IsNewBlockRead(int n) {
 // Outcomes of one reply check.
 enum class Check { Pass, Empty, Fail, MonitorFail };
 
+// The checksum of a frame of nLength bytes: the sum of bytes 0 to nLength-4 in the two hex digits before its
+// last byte.
+bool ChecksumMatches(const BYTE* pFrame, int nLength) {
+    if (nLength < 4)
+        return false;
+    BYTE sum = 0;
+    for (int i = 0; i <= nLength - 4; ++i)
+        sum = BYTE(sum + pFrame[i]);
+    return pFrame[nLength - 3] == BYTE(CRelayProtocol::HexDigit(sum >> 4)) &&
+           pFrame[nLength - 2] == BYTE(CRelayProtocol::HexDigit(sum & 0x0F));
+}
+
+// Whether the nGot bytes an attempt received hold this request's own reply: a frame from STX to its first
+// ETX that is an error reply ('%', which carries no letters) or a reply ('#') with the request's two letters,
+// or a reply that filled the length expected without its end (the longer form of a command the reply
+// switches; its rest follows at once). Nothing, part of a frame or another request's reply leave this
+// request's reply possibly still on its way.
+bool OwnReplyArrived(const BYTE* pRequest, const BYTE* pReply, int nGot, int nExpected) {
+    if (nGot <= 0 || pReply[0] != kStx)
+        return false;
+    const int etx = FirstEtx(pReply + 1, nGot - 1);
+    if (etx < 0)
+        return nGot >= nExpected;
+    if (pReply[1] == '%')
+        return true;
+    return pReply[1] == '#' && etx + 1 > 6 && pReply[5] == pRequest[5] && pReply[6] == pRequest[6];
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -510,12 +538,7 @@ void CRelayProtocol::BuildSrSelectFrame(BYTE* pFrame, char chSelector) {
 // The exchange
 
 bool CRelayProtocol::VerifyChecksum(BYTE* pReply, int nLength) const {
-    if (nLength < 4 || nLength > kLocalReply)
-        return false;
-    BYTE sum = 0;
-    for (int i = 0; i <= nLength - 4; ++i)
-        sum = BYTE(sum + pReply[i]);
-    if (pReply[nLength - 3] != BYTE(HexDigit(sum >> 4)) || pReply[nLength - 2] != BYTE(HexDigit(sum & 0x0F)))
+    if (nLength > kLocalReply || !ChecksumMatches(pReply, nLength))
         return false;
     // As the checksum writer would leave it: a verified reply ends in ETX at its length.
     pReply[nLength - 1] = kEtx;
@@ -528,6 +551,9 @@ int CRelayProtocol::CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand
                                bool bNewGeneration, bool& bResend) {
     bResend = false;
     if (pReply[0] == 0 || pReply[1] != '#')
+        return int(Check::Fail);
+    // A reply carries its request's letters: one with other letters answers another request (a late reply).
+    if (pReply[5] != pRequest[5] || pReply[6] != pRequest[6])
         return int(Check::Fail);
     const bool blockReply = pReply[5] == 'D' && pReply[6] == 'R';
 
@@ -643,7 +669,21 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
     int result = -1;
     auto copyOut = [&] { std::memcpy(pReply, reply, size_t(std::min(nReplySize, kReplyRoom))); };
 
-    for (int attempt = 0; attempt < 3 && result < 0; ++attempt) {
+    // One send of the request; a reply of its own that did not come in full may still be on its way. Within
+    // the exchange that is no harm (each attempt sends the same request, so a late reply answers a later
+    // attempt rightly); the next exchange settles the line first.
+    auto send = [&] {
+        std::memset(reply, 0, sizeof reply);
+        const int got = g_link.CommandSend(pRequest, requestLength(), reply, ReplyLength(current));
+        if (!OwnReplyArrived(pRequest, reply, got, ReplyLength(current)))
+            g_link.m_bReplyOwed = true;
+    };
+    // A reply of an earlier exchange may still come: it would be taken for this request's (a record whose
+    // reply came late, then the next record's request lost: the record was missing on the relay while the
+    // Write went on). A relay that does not answer even the settling is left to the failure handling.
+    const bool settled = !g_link.m_bReplyOwed || SettleLine();
+
+    for (int attempt = 0; settled && attempt < 3 && result < 0; ++attempt) {
         std::memset(reply, 0, sizeof reply);
         if (current != callerCommand) {
             if (m_program == RelayProgram::Fbd)
@@ -652,14 +692,14 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
                 g_link.clear();
         }
         PurgeComm(g_link.m_hPort, PURGE_RXCLEAR);
-        g_link.CommandSend(pRequest, requestLength(), reply, ReplyLength(current));
+        send();
         bool resend = false;
         Check check = Check(CheckReply(pRequest, reply, current, monitorPath, newGeneration, resend));
         if (resend) {
             g_link.clear();
-            std::memset(reply, 0, sizeof reply);
-            g_link.CommandSend(pRequest, requestLength(), reply, ReplyLength(current));
-            check = reply[0] != 0 && reply[1] == '#' && VerifyChecksum(reply, ReplyLength(current))
+            send();
+            check = reply[0] != 0 && reply[1] == '#' && reply[5] == pRequest[5] && reply[6] == pRequest[6] &&
+                            VerifyChecksum(reply, ReplyLength(current))
                         ? Check::Pass
                         : Check::Fail;
         }
@@ -685,6 +725,15 @@ int CRelayProtocol::SendCommand(BYTE* pRequest, int nCommand, BYTE* pReply, int 
         result = HandleFailure(reply, owner, monitorPath);
     copyOut();
     return result;
+}
+
+bool CRelayProtocol::SettleLine() {
+    BYTE request[16] = {};
+    BuildIdReadFrame(request);
+    const int nLength = ReplyLength(0);
+    return g_link.SendAndSkipTo(request, RequestLength(0), [nLength](const BYTE* f, int n) {
+        return n == nLength && f[1] == '#' && f[5] == 'I' && f[6] == 'R' && ChecksumMatches(f, n);
+    }) != FALSE;
 }
 
 int CRelayProtocol::HandleFailure(BYTE* pReply, ILinkOwner* owner, bool bMonitorPath) {

@@ -34,6 +34,7 @@ struct DstRule {
     static DstRule FromStored(const int stored[5]) {
         return DstRule{stored[0], stored[1], stored[2], stored[3], stored[4]};
     }
+    bool operator==(const DstRule&) const = default;
 };
 
 // The relay's clock as the program keeps it (g_relayClock): refreshed by the link poll, shown and edited by the
@@ -55,6 +56,7 @@ extern int g_bClockFlag;
 struct DstSettings {
     int nMode = 0;
     DstRule rules[3];
+    bool operator==(const DstSettings&) const = default;
 };
 
 class CRelayProtocol {
@@ -137,12 +139,14 @@ public:
                                  int v6);                   // SettingsWriteCommand()
     void BuildSrSelectFrame(BYTE* pFrame, char chSelector); // SrUCommand(), SrVCommand()
 
-    // The clock exchanges. ReadClock: "BRR01" into g_relayClock, each value kept only when it lies in its range;
-    // nothing changes when the exchange fails. WriteClock: "IR" (the relay's station number into g_nStationId),
-    // then "BWR010" with g_relayClock, then, when pDst is given, the owner's firmware is above 2.5 and it does not
-    // monitor, "SWN" with the rules. ReadSrnSettings: "SRN"; on a verified reply the mode and the user's rule
-    // (rule 3) into dst, the fixed rules untouched; nonzero when the reply arrived.
-    void ReadClock();
+    // The clock exchanges. ReadClock: "BRR01" into g_relayClock, each value kept only when it lies in its
+    // range; nothing changes unless a reply came that passed its checks (a monitor read that failed its
+    // check, result 11, and a settled exchange hold none). Returns SendCommand's result. WriteClock: "IR"
+    // (the relay's station number into g_nStationId), then "BWR010" with g_relayClock, then, when pDst is
+    // given, the owner's firmware is above 2.5 and it does not monitor, "SWN" with the rules.
+    // ReadSrnSettings: "SRN"; on a verified reply the mode and the user's rule (rule 3) into dst, the fixed
+    // rules untouched; nonzero when the reply arrived.
+    int ReadClock();
     void WriteClock(const DstSettings* pDst);
     int ReadSrnSettings(DstSettings& dst);
     // The reply decoders of the two reads, on a reply of at least 24 (clock) or 36 (SRN) bytes.
@@ -182,6 +186,10 @@ private:
     int CheckReply(const BYTE* pRequest, BYTE* pReply, int& nCommand, bool bMonitoring, bool bNewGeneration,
                    bool& bResend);
     bool VerifyChecksum(BYTE* pReply, int nLength) const;
+    // While a reply of an earlier request may still come (CSerial::m_bReplyOwed of g_link): "IR", and every
+    // frame up to its reply dropped. A relay answers in order, so nothing older can follow. False when no
+    // answer came.
+    bool SettleLine();
     int HandleFailure(BYTE* pReply, ILinkOwner* pOwner, bool bMonitorPath);
     void ReloadErrorTexts() const;
 

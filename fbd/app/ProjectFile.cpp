@@ -503,6 +503,27 @@ void ApplyBlockToView(CItemBase& b, CFbdProgramData& view) {
     }
 }
 
+// The file keeps a channel's simulated input value in the channel's Ai block only. A channel whose V block
+// stands without one gets back the value its stored V value was made from, (V - offset) / gain, so the sheet
+// shows the V value that was saved and the V dialog opens on its input value. A gain of 0 leaves nothing to
+// take back: the channel keeps 0.
+void ChannelValuesFromVBlocks(CFbdProgramData& view) {
+    bool hasAi[kAnalogChannels + 1] = {};
+    for (const CItemBase* p : view.m_blockList.m_blocks)
+        if (p != nullptr && IsType(p->m_nType, BlockType::AnalogInput))
+            if (const int n = SymbolOperandNumber(p->m_strSymbol); n >= 1 && n <= kAnalogChannels)
+                hasAi[n] = true;
+    for (const CItemBase* p : view.m_blockList.m_blocks) {
+        if (p == nullptr || !IsType(p->m_nType, BlockType::AnalogValue))
+            continue;
+        const int n = SymbolOperandNumber(p->m_strSymbol);
+        if (n < 1 || n > kAnalogChannels || hasAi[n] || view.m_analogGain[n - 1] == 0)
+            continue;
+        const float v = static_cast<const CV*>(p)->m_fValue;
+        view.m_analogValues[n] = (v - (float)view.m_analogOffset[n - 1]) / (float)view.m_analogGain[n - 1];
+    }
+}
+
 // After the cells of a current HMI record: a parameter above 1 becomes 0, and a line that starts with the
 // field item 0xF2 'T' has a blank sixth cell.
 void FixHmi(CHMI& h) {
@@ -659,8 +680,9 @@ std::vector<int> CFbdDocData::SaveProject(CArchive& ar, CFbdProgramData& view) {
             StoreStimulus(ar, r);
         ar << view.m_nPagesAcross;
     }
-    for (int v : view.m_atSimValues)
+    for (int v : view.m_aqModes)
         ar << v;
+    ar << view.m_nMenuHideMask;
     ar << view.m_nPanelLanguage << view.m_nPanelCharset;
     ar << view.m_relaySettings[0] << view.m_relaySettings[1] << view.m_bSignedValues;
     ar << m_bUseTyp2;
@@ -777,6 +799,7 @@ ProjectReadStatus CFbdDocData::LoadWholeProject(CArchive& ar, CFbdProgramData& v
     }
     if (!ProgramSettingsInRange(view))
         Refuse();
+    ChannelValuesFromVBlocks(view);
     return ProjectReadStatus::Ok;
 }
 
@@ -814,17 +837,22 @@ void CFbdDocData::LoadProject(CArchive& ar, CFbdProgramData& view) {
             Refuse();
     }
     if (version.HasSection10()) {
-        // Files that end early here hold the two language words where the table now stands.
-        for (int i = 0; i < kAtSimValues; ++i) {
+        // The table of 40 words: the analog outputs' modes, then the panel menu mask (0, every entry shown, in
+        // the files written before it was kept there). Files that end early here hold the two language words
+        // where the table now stands.
+        for (int i = 0; i < kStoredTableWords; ++i) {
             if (ar.GetBytesLeft() == 0) {
-                view.m_nPanelLanguage = view.m_atSimValues[0];
-                view.m_nPanelCharset = view.m_atSimValues[1];
-                view.m_atSimValues[0] = 0;
-                view.m_atSimValues[1] = 1;
+                view.m_nPanelLanguage = view.m_aqModes[0];
+                view.m_nPanelCharset = view.m_aqModes[1];
+                view.m_aqModes[0] = 0;
+                view.m_aqModes[1] = 1;
                 ClampPanelLanguage(view);
                 break;
             }
-            ar >> view.m_atSimValues[i];
+            if (i < kAqModeEntries)
+                ar >> view.m_aqModes[i];
+            else
+                ar >> view.m_nMenuHideMask;
         }
     }
     LoadTrailingGroups(ar, view);

@@ -82,10 +82,9 @@ float CV::ComputeValue() const {
     return static_cast<float>(gain) * value + static_cast<float>(offset);
 }
 
+// Painting shows the value and stores nothing: m_fValue is the project's V value, which the file keeps.
 void CV::Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) {
-    m_fPrevValue = m_fValue;
-    m_fValue = ComputeValue();
-    CString text = ValueLine("%s:%4.2f", m_fValue);
+    CString text = ValueLine("%s:%4.2f", ComputeValue());
     DrawBlock(pDC, {zoom, offX, offY, scrollX, scrollY}, ParameterLook(3007, &text), false);
 }
 

@@ -27,7 +27,7 @@ class CV : public CItemBase {
 public:
     CV();
     CItemBase* Clone() const override;
-    // Keeps what it shows: the previous shown value in m_fPrevValue, the new one in m_fValue.
+    // Shows gain n x analog value n + offset n of the active view; it changes no field.
     void Draw(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) override;
     void Print(CDC* pDC, int offX, int offY, int scrollX, int scrollY, float zoom) override;
     // gain n x analog value n + offset n of the active view (0 without a view or channel).

@@ -77,6 +77,12 @@ int CAQDlg::ScaledValue(int nRaw) {
     return (nRaw * 2000 + 4095) / 8190;
 }
 
+int CAQDlg::RawValue(int nScaled, int nMode) {
+    const int hi = nMode == 1 || nMode == 3 ? 2047 : 4095;
+    const long long raw = ((long long)std::clamp(nScaled, 0, 1000) * 4095 + 500) / 1000;
+    return (int)std::min<long long>(raw, hi);
+}
+
 CString CAQDlg::ScaledText(int nRaw) {
     CString digits;
     digits.Format("%.4d", ScaledValue(nRaw));
@@ -410,23 +416,26 @@ INT_PTR RunAnalogOutputDialog(CItemBase& block, const BlockDialogContext& ctx, B
     CAQDlg dlg;
     Preset(dlg, block, ctx);
     const int n = NumberAfter(block.m_strSymbol, 2, kAqOperands);
+    // The modes are the program's; each output's raw value is its block's own output value, so the dialog
+    // opens on what the project holds (after an Open or a Read too) and OK alone changes nothing.
     if (ctx.pProgram != nullptr) {
         std::copy_n(ctx.pProgram->m_aqModes, kAqOperands, dlg.m_nModes);
-        std::copy(std::begin(ctx.pProgram->m_aqRawValues), std::end(ctx.pProgram->m_aqRawValues),
-                  dlg.m_nValues);
-        if (n > 0)
-            dlg.m_nValue = ctx.pProgram->m_aqRawValues[n - 1];
+        for (const CItemBase* p : ctx.pProgram->m_blockList.m_blocks)
+            if (const CAQ* other = dynamic_cast<const CAQ*>(p))
+                if (const int k = NumberAfter(other->m_strSymbol, 2, kAqOperands); k > 0)
+                    dlg.m_nValues[k - 1] = CAQDlg::RawValue(other->m_nParam, dlg.m_nModes[k - 1]);
     }
+    dlg.m_nValue = CAQDlg::RawValue(aq->m_nParam, n > 0 ? dlg.m_nModes[n - 1] : 0);
+    if (n > 0)
+        dlg.m_nValues[n - 1] = dlg.m_nValue;
     dlg.m_bLockValue = ctx.PinConnected(1) ? TRUE : FALSE;
     const INT_PTR r = dlg.DoModal();
     if (r != IDOK)
         return r;
     block.m_strLabel = dlg.m_strText;
     aq->m_nParam = CAQDlg::ScaledValue(dlg.m_nValue);
-    if (ctx.pProgram != nullptr) {
+    if (ctx.pProgram != nullptr)
         std::copy_n(dlg.m_nModes, kAqOperands, ctx.pProgram->m_aqModes);
-        std::copy(std::begin(dlg.m_nValues), std::end(dlg.m_nValues), ctx.pProgram->m_aqRawValues);
-    }
     result.strName = dlg.m_strName;
     return r;
 }

@@ -49,6 +49,9 @@ public:
     static CString ScaledText(int nRaw);
     // The raw value as the block shows it, 0-1000.
     static int ScaledValue(int nRaw);
+    // The raw value of a block's output value 0-1000 (v x 4095 / 1000 rounded half up, at most 2047 in the
+    // current modes 1 and 3): the one whose ScaledValue is v again.
+    static int RawValue(int nScaled, int nMode);
     // The information text: mode text, data register of AQ n, the separator and the scaled value.
     static CString InfoText(int nMode, int n, int nRaw);
     // Whether a raw value text may stand in a mode (0 and 2: 0-4095; 1, 3 and none selected: 0-2047).

@@ -378,27 +378,10 @@ void CInputStatusDlg::OnInputClick(int k) {
     }
 }
 
-// A forced block keeps its state. Otherwise the block takes the state as set from outside, so the next scan
-// leaves it in place; an analog input takes the view's value of its channel.
+// The program's one rule for a state set from outside (a forced block keeps its state).
 void CInputStatusDlg::ApplyToBlock(const CString& strPrefix, int nIndex, int nState) {
-    if (m_pView == nullptr)
-        return;
-    CFbdProgram& program = m_pView->PanelProgram();
-    CItemBase* pBlock = FindPanelBlock(program, ElementName(strPrefix, nIndex + 1));
-    if (pBlock == nullptr)
-        return;
-    CSwitchedElement* pMarks = SwitchMarksOf(pBlock);
-    if (pMarks && pMarks->m_bForced)
-        return;
-    if (IsType(pBlock->m_nType, BlockType::AnalogInput)) {
-        if (nIndex >= 0 && nIndex + 1 < kValueTableSize)
-            static_cast<CAinput*>(pBlock)->m_fValue = program.m_analogValues[nIndex + 1];
-    } else if (pMarks && IsTypeIn(pBlock->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Marker,
-                                                    BlockType::NMarker})) {
-        pMarks->m_bJustSet = 1;
-    }
-    pBlock->m_nPrevValue = pBlock->m_nValue;
-    pBlock->m_nValue = nState;
+    if (m_pView != nullptr)
+        m_pView->PanelProgram().ApplyOutsideState(strPrefix, nIndex, nState);
 }
 
 // Enter and Escape would close the modeless panel as a dialog's OK and Cancel: they are swallowed.

@@ -4,6 +4,7 @@
 
 #include "fbd/blocks/BlockText.h"
 
+#include "common/app/Brands.h"
 #include "common/dialogs/TwoKeyEntry.h"
 #include "fbd/app/Globals.h"
 #include "fbd/program/OperandPool.h"
@@ -43,7 +44,7 @@ CMUDlg::CMUDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 
 std::pair<CString, CString> CMUDlg::HintTexts(int nAddrMode, int nFunction, int nAddrReg, int nDataReg,
                                               const CString& strBrand) {
-    if (strBrand == "VXL" || strBrand == "MIRREN")
+    if (IsBrand(strBrand, "VXL") || IsBrand(strBrand, "MIRREN"))
         return {" ", " "};
     CString address, data;
     if (nAddrMode == 1) {

@@ -4,6 +4,7 @@
 
 #include "fbd/blocks/BlockText.h"
 
+#include "common/app/Brands.h"
 #include "common/dialogs/MessageDlg.h"
 #include "fbd/program/ModelTypeRec.h"
 #include "fbd/program/OperandPool.h"
@@ -137,7 +138,7 @@ void CRTCBlockDlg::OnSelChangeMode() {
     show(kArrowA, !pulseGroup);
     show(kArrowB, !pulseGroup);
     if (group2) {
-        const bool dayFirst = ResourceText(kStrBrandWord) == "QZR";
+        const bool dayFirst = IsBrand(ResourceText(kStrBrandWord), "QZR");
         m_strNow = Now(dayFirst ? "%d.%m.%y" : "%y.%m.%d");
         for (int id : dates)
             show(id, true);

@@ -281,11 +281,15 @@ void CSymbolTableDlg::OnGridScroll() {
         CommitEdit();
 }
 
-void CSymbolTableDlg::ApplyNames(BlockList& blocks, const std::vector<std::pair<CString, CString>>& rows) {
+bool CSymbolTableDlg::ApplyNames(BlockList& blocks, const std::vector<std::pair<CString, CString>>& rows) {
+    bool bChanged = false;
     for (const auto& [symbol, label] : rows)
         for (CItemBase* b : blocks.m_blocks)
-            if (b && b->m_strSymbol == symbol)
+            if (b && b->m_strSymbol == symbol && b->m_strLabel != label) {
                 b->m_strLabel = label;
+                bChanged = true;
+            }
+    return bChanged;
 }
 
 void CSymbolTableDlg::OnOK() {
@@ -295,7 +299,8 @@ void CSymbolTableDlg::OnOK() {
         std::vector<std::pair<CString, CString>> rows;
         for (int r = 1; r < m_grid.GetRows(); ++r)
             rows.emplace_back(m_grid.GetTextMatrix(r, 0), m_grid.GetTextMatrix(r, 1));
-        ApplyNames(m_pView->SymbolBlocks(), rows);
+        if (ApplyNames(m_pView->SymbolBlocks(), rows))
+            m_pView->SymbolsChanged();
     }
     UpdateData(TRUE);
     if (m_pView)

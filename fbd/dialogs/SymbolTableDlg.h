@@ -79,6 +79,9 @@ public:
     virtual ~ISymbolTableView() = default;
     virtual BlockList& SymbolBlocks() = 0;
     virtual void RepaintSymbols() = 0;
+    // OK changed a block's name: the names are saved with the project, which is modified now (also after a
+    // save made while the table was open).
+    virtual void SymbolsChanged() = 0;
 };
 
 class CSymbolTableDlg : public CDialog {
@@ -109,7 +112,8 @@ public:
     void CommitEdit();
     void OnGridScroll();
     // Writes the names of the rows into the blocks: each block whose identifier is a row's takes its name.
-    static void ApplyNames(BlockList& blocks, const std::vector<std::pair<CString, CString>>& rows);
+    // True when a block's name changed.
+    static bool ApplyNames(BlockList& blocks, const std::vector<std::pair<CString, CString>>& rows);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -456,8 +456,9 @@ bool CMonitorPoll::ReadValues(bool bOlder) {
     for (const MonitorPlanBlock& b : m_plan.blocks) {
         MonitorBlockLive& live = m_result.blocks[b.symbol];
         if (b.type == kTimer) {
-            // Relay timer numbers: one hex digit on the older relay, two on the newer.
-            auto readTime = [&](int number, int command, float& out, int base) -> int {
+            // Relay timer numbers: one hex digit on the older relay, two on the newer. A reply whose value
+            // field is no number gives no time.
+            auto readTime = [&](int number, int command, float& out, bool& got, int base) -> int {
                 if (number < 0 || number > (bOlder ? 15 : 255))
                     return -1;
                 const std::string body = bOlder ? std::string("BRT0") + "0123456789ABCDEF"[number]
@@ -466,17 +467,29 @@ bool CMonitorPoll::ReadValues(bool bOlder) {
                 if (l <= 0)
                     return l;
                 const long long v = Number(m_reply, l, bOlder ? 8 : 11, 4);
-                if (v >= 0) {
+                got = v >= 0;
+                if (got)
                     out = ScaledTime(v, base);
-                    live.bHasTime = true;
-                }
                 return l;
             };
-            int r = readTime(b.number, bOlder ? 38 : 126, live.fTime1, b.timeBase1);
+            float t1 = 0, t2 = 0;
+            bool got1 = false, got2 = false;
+            const int r = readTime(b.number, bOlder ? 38 : 126, t1, got1, b.timeBase1);
             if (r == 0)
                 return false;
-            if (b.mode == 6 && r > 0 && readTime(b.number2, bOlder ? 39 : 126, live.fTime2, b.timeBase2) == 0)
-                return false;
+            if (b.mode == 6) {
+                // Both times are read before either is stored: a second read that fails its check leaves
+                // the block's two shown times as they were.
+                if (r < 0)
+                    continue;
+                const int r2 = readTime(b.number2, bOlder ? 39 : 126, t2, got2, b.timeBase2);
+                if (r2 == 0)
+                    return false;
+                if (r2 < 0)
+                    continue;
+            }
+            live.bHasTime = got1, live.fTime1 = t1;
+            live.bHasTime2 = got2, live.fTime2 = t2;
         } else if (b.type == kCounter) {
             if (b.number < 0 || b.number > (bOlder ? 15 : 255))
                 continue;

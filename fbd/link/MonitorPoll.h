@@ -44,8 +44,10 @@ struct MonitorPlan {
 struct MonitorBlockLive {
     bool bHasValue = false;
     int nValue = 0;
-    bool bHasTime = false;
-    float fTime1 = 0, fTime2 = 0; // timer values in the block's display units (seconds, or minutes)
+    // Timer values in the block's display units (seconds, or minutes), each with its flag: the first timer's,
+    // and a two-timer block's second (read only when both reads answered).
+    bool bHasTime = false, bHasTime2 = false;
+    float fTime1 = 0, fTime2 = 0;
     bool bHasCount = false;
     int nCount = 0;
     float fWindow = 0; // counter's sampling window, seconds

@@ -2,6 +2,8 @@
 // project, and the block model's view of it.
 #include "fbd/program/ProgramData.h"
 
+#include "fbd/blocks/Blocks.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -108,7 +110,7 @@ void CFbdProgram::SwapProjectData(CFbdProgram& o) {
     SwapArray(m_analogOffsetPos, o.m_analogOffsetPos);
     SwapArray(m_strTitleBlock, o.m_strTitleBlock);
     std::swap(m_stimuli, o.m_stimuli);
-    SwapArray(m_atSimValues, o.m_atSimValues);
+    std::swap(m_nMenuHideMask, o.m_nMenuHideMask);
     std::swap(m_nPanelLanguage, o.m_nPanelLanguage);
     std::swap(m_nPanelCharset, o.m_nPanelCharset);
     SwapArray(m_relaySettings, o.m_relaySettings);
@@ -122,8 +124,33 @@ void CFbdProgram::SwapProjectData(CFbdProgram& o) {
     SwapArray(m_nTempValues, o.m_nTempValues);
     SwapArray(m_nAnalogOutValues, o.m_nAnalogOutValues);
     SwapArray(m_aqModes, o.m_aqModes);
-    SwapArray(m_aqRawValues, o.m_aqRawValues);
     SwapArray(m_specialDr, o.m_specialDr);
+}
+
+void CFbdProgram::ApplyOutsideState(const char* pszPrefix, int nIndex, int nState) {
+    CString strName;
+    strName.Format("%s%.2X", pszPrefix, nIndex + 1);
+    CItemBase* pBlock = nullptr;
+    for (CItemBase* p : m_blockList.m_blocks)
+        if (p != nullptr && p->m_strSymbol == strName) {
+            pBlock = p;
+            break;
+        }
+    if (pBlock == nullptr)
+        return;
+    CSwitchedElement* pMarks = SwitchMarksOf(pBlock);
+    if (pMarks && pMarks->m_bForced)
+        return;
+    if (IsType(pBlock->m_nType, BlockType::AnalogInput)) {
+        if (nIndex >= 0 && nIndex + 1 < kValueTableSize)
+            static_cast<CAinput*>(pBlock)->m_fValue = m_analogValues[nIndex + 1];
+    } else if (pMarks && IsTypeIn(pBlock->m_nType, {BlockType::Input, BlockType::XInput, BlockType::Marker,
+                                                    BlockType::NMarker})) {
+        pMarks->m_bJustSet = 1;
+    }
+    if (pBlock->m_nValue != nState)
+        pBlock->m_nPrevValue = pBlock->m_nValue;
+    pBlock->m_nValue = nState;
 }
 
 std::vector<int> CFbdProgram::UnstorableUserGlyphs() const {

@@ -28,7 +28,9 @@ inline constexpr int kSysSettings = 9;
 inline constexpr int kAnalogChannels = 8;
 inline constexpr int kTitleBlockTexts = 6;
 inline constexpr int kTitleFieldBytes = 1000;
-inline constexpr int kAtSimValues = 40;
+// The file's table after the pages-across word: 40 words, the analog outputs' modes first, the panel menu
+// mask last (docs/fbd-app.md).
+inline constexpr int kStoredTableWords = 40;
 inline constexpr int kRelaySettings = 5;
 inline constexpr int kDstGroups = 3;
 inline constexpr int kDstValues = 5;
@@ -38,9 +40,10 @@ inline constexpr int kMaxPagesAcross = 8;
 inline constexpr int kMaxPagesDown = 8;
 // User glyphs the project file holds: the first 40 of the 60.
 inline constexpr int kStoredUserGlyphs = 40;
-// Analog outputs AQ01-AQ04, whose settings the AQ dialog keeps per operand; the mode table has room for 40.
+// Analog outputs AQ01-AQ04, whose output mode the AQ dialog sets per operand; the mode table is the project
+// file's table of 40 words (AQ n at element n - 1; the other entries are kept as read).
 inline constexpr int kAqOperands = 4;
-inline constexpr int kAqModeEntries = 40;
+inline constexpr int kAqModeEntries = kStoredTableWords - 1;
 // Data registers 201-240 without a block of their own: register n at index n - kSpecialDrFirst.
 inline constexpr int kSpecialDrFirst = 201;
 inline constexpr int kSpecialDrCount = 40;
@@ -87,6 +90,13 @@ public:
     // The user glyphs 41-60 that hold dots: a project file cannot keep them (numbers 41-60).
     std::vector<int> UnstorableUserGlyphs() const;
 
+    // An element state set from outside the diagram while it runs (the I/O status panel's buttons, a timed
+    // stimulus, the simulated analog panel's hysteresis): the first block named pszPrefix and nIndex + 1 in
+    // two upper-case hex digits ("I09") takes it, unless it is forced. An input or marker is held for the next
+    // scan (CSwitchedElement::m_bJustSet); an analog input takes the analog table's value of its channel. The
+    // previous value changes only with the value, so a state applied twice keeps its edge.
+    void ApplyOutsideState(const char* pszPrefix, int nIndex, int nState);
+
     // CBlockViewData
     int GetPagesDown() const override { return m_nPagesDown; }
     BOOL IsPanelLive() const override { return m_bPanelLive; }
@@ -114,7 +124,9 @@ public:
     int m_analogOffsetPos[kAnalogChannels] = {};
     CString m_strTitleBlock[kTitleBlockTexts];
     std::vector<StimulusRecord> m_stimuli;
-    int m_atSimValues[kAtSimValues] = {};
+    // Options > Panel Menu Entries: a set bit hides an entry of the relay panel's menus (bits 1-13 from the
+    // dialog; the status pages 1-5 are bits 1-5, pages 6-9 bits 10-13). The last word of the file's table.
+    int m_nMenuHideMask = 0;
     int m_nPanelLanguage = 1;
     int m_nPanelCharset = 0;
     int m_relaySettings[kRelaySettings] = {0, 3, 0, 0, 0};
@@ -128,10 +140,10 @@ public:
     float m_vValues[kValueTableSize] = {};
     int m_nTempValues[kValueTableSize] = {};
     int m_nAnalogOutValues[kValueTableSize] = {};
-    // Settings of the analog outputs: AQ n at element n - 1, output mode 0-3 (1 and 3 are the current
-    // outputs) and raw converter value 0-4095.
+    // The analog outputs' modes, AQ n at element n - 1: 0-3, 1 and 3 the current outputs (limited to half
+    // the range). The project file stores the whole table, before the menu mask. An output's value has its one home in its block
+    // (CAQ::m_nParam, 0-1000); the AQ dialog shows it as the converter's raw value.
     int m_aqModes[kAqModeEntries] = {};
-    int m_aqRawValues[kAqOperands] = {};
     // Data registers 201-240 (the one table of them): a Read brings 208-227 from the relay, a Write sends
     // them, the simulation reads a register above 200 that has no block here and counts the pulse output's
     // total into register 201.

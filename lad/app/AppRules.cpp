@@ -90,21 +90,6 @@ bool LadModelFilesPresent(const CString& strProgramDir) {
            typ.OpenDataFile(strStem + ".typ", kMaxCapacityFileBytes);
 }
 
-bool IsBasicModel(const CModelFileRec& rec) {
-    return rec.m_nNMarker == 0 && rec.m_nAS == 0 && rec.m_nMD == 0 && rec.m_nPID == 0 && rec.m_nMX == 0 &&
-           rec.m_nAR == 0 && rec.m_nDR == 0 && rec.m_nShift == 0 && MuCountFor(rec, MuRule::FromL) == 0;
-}
-
-bool LadModelIsBasic(const CString& strProgramDir, int nIndex) {
-    const CModelFiles files = LadModelFiles(strProgramDir);
-    const ModelListResult list = ReadModelList(ModelListPath(files.strFolder, files.strListName));
-    if (list.status != ModelFileStatus::Ok || nIndex < 0 || nIndex >= list.nModels)
-        return false;
-    const CapacityFileResult caps =
-        ReadCapacityFile(CapacityFilePath(files.strFolder, files.strTypBase, 0), list.nModels, MuRule::None);
-    return caps.status == ModelFileStatus::Ok && nIndex < caps.nModels && IsBasicModel(caps.pModels[nIndex]);
-}
-
 LadHandOver ParseLadHandOverText(const CString& strText) {
     return handover::ParseHandOverText(strText, CheckLadProjectPath);
 }

@@ -34,10 +34,6 @@ inline constexpr EditorDocumentType kLadDocumentType = {".cli", "application/x-q
 
 // Both model files (the program folder + 61503 + ".spe" and ".typ") can be read.
 bool LadModelFilesPresent(const CString& strProgramDir);
-// A basic model has no N markers and no AS, MD, PI, MX, AR, DR, SHIFT or MU blocks.
-bool IsBasicModel(const CModelFileRec& rec);
-// Whether model nIndex of the program folder's capacity file is basic (false when it cannot be read).
-bool LadModelIsBasic(const CString& strProgramDir, int nIndex);
 
 // The launcher's hand-over file, read by the shared reader (common/handover) with QuarnLAD's own path check:
 // the path it names opens only when absolute and passing File Open's checks (extension CLI).

@@ -1,6 +1,7 @@
 // The MDI main window of QuarnLAD and its toolbar class.
 #include "lad/app/MainFrame.h"
 
+#include "common/app/Brands.h"
 #include "lad/app/AppRules.h"
 #include "lad/app/ShellIds.h"
 #include "lad/app/ZephLADDERDoc.h"
@@ -190,7 +191,7 @@ void CMainFrame::OnElementHelp() {
 void CMainFrame::OnUpdateElementHelp(CCmdUI* pCmdUI) {
     CString strBrand;
     strBrand.LoadString(IDS_BRAND_WORD);
-    pCmdUI->Enable(strBrand != "QZR");
+    pCmdUI->Enable(!IsBrand(strBrand, "QZR"));
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {

@@ -211,6 +211,7 @@ BOOL CZephLADDERApp::PrepareActiveView(bool bSaveQuestion) {
     CZephLADDERView* pView = GetActiveLadView();
     if (!pView)
         return TRUE;
+    pView->HideFindWindows();
     if (pView->m_session.m_bMonitor) {
         if (AfxMessageBox(LoadText(IDS_STOP_MONITOR), MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return FALSE;
@@ -291,12 +292,14 @@ void CZephLADDERApp::OnFileNew() {
         m_nModelIndex = dlg.m_nModel;
         m_strModelName = dlg.m_strModelName;
         m_nModelOption = dlg.m_nExpansion;
-        pView->SetBasicModel(LadModelIsBasic(g_strExeDir, m_nModelIndex) ? 1 : 0);
+        // The second capacity file chosen is the basic model's.
+        pView->SetBasicModel(dlg.m_nTypFile != 0 ? 1 : 0);
         if (bCommPoll) {
             AfxMessageBox(LoadText(IDS_LINK_CLOSED), MB_OK);
             if (g_link.IsOpen())
                 g_link.Close();
-            pView->m_session.m_bCommPoll = 0;
+            // The link state and firmware panes follow the link closed.
+            pView->m_session.SetLinked(FALSE);
         }
         pView->SetFocus();
         pView->m_program.m_sysSettings[6] = m_nModelOption;
@@ -336,7 +339,7 @@ void CZephLADDERApp::OnFileNew() {
         pNew->m_program.m_sysSettings[6] = m_nModelOption;
         // A basic model's grid has 200 lines, a full one 300; the program on that grid is the bottom of the
         // undo ring.
-        pNew->SetBasicModel(LadModelIsBasic(g_strExeDir, m_nModelIndex) ? 1 : 0);
+        pNew->SetBasicModel(dlg.m_nTypFile != 0 ? 1 : 0);
         pNew->m_editor.RestartUndoRing();
         pNew->Invalidate(TRUE);
     }
@@ -386,6 +389,7 @@ BOOL CZephLADDERApp::OpenProjectFile(LPCTSTR lpszPath) {
     if (m_bDocCreated) {
         if (CZephLADDERView* pView = GetActiveLadView()) {
             g_pCurrentView = pView;
+            pView->HideFindWindows();
             // Cancel ends the open with TRUE and nothing opened.
             if (!AskSaveModified(pView))
                 return TRUE;
@@ -407,7 +411,8 @@ BOOL CZephLADDERApp::OpenProjectFile(LPCTSTR lpszPath) {
     m_pCurDoc = m_pDocTemplate->OpenDocumentFile(strPath, TRUE);
     if (!m_pCurDoc)
         return FALSE;
-    ShowPane(0, strPath);
+    // The document keeps the full path, however it was named.
+    ShowPane(0, m_pCurDoc->GetPathName());
     DestroyOldWindow(pOld);
     return TRUE;
 }

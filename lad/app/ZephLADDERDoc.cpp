@@ -102,8 +102,14 @@ BOOL CZephLADDERDoc::ChooseModel(ModelChoice& choice) {
     dlg.m_pView = FirstView();
     dlg.m_nModel = choice.nIndex;
     dlg.m_nExpansion = choice.nOption;
-    dlg.m_bCapacityOk = choice.bCapacityOk;
+    // The capacity file is the basic flag: the second file (firmware 2.5 and below) is the basic model's. A
+    // full program may switch to it only when it fits the older program image.
+    dlg.m_nTypFile = choice.bBasic ? 1 : 0;
+    dlg.m_bTypFileEnabled = choice.bBasic ? 1 : choice.bCapacityOk;
     if (dlg.DoModal() != IDOK || dlg.m_nModel < 0)
+        return FALSE;
+    const int bBasic = dlg.m_nTypFile != 0 ? 1 : 0;
+    if (choice.fAccept && !choice.fAccept(bBasic))
         return FALSE;
     m_nModelIndexDoc = dlg.m_nModel;
     m_nModelCode = LadModelCode(dlg.m_nModel) & 0xFF;
@@ -112,7 +118,7 @@ BOOL CZephLADDERDoc::ChooseModel(ModelChoice& choice) {
     choice.nIndex = dlg.m_nModel;
     choice.nOption = dlg.m_nExpansion;
     choice.strName = dlg.m_strModelName;
-    choice.bBasic = LadModelIsBasic(g_strExeDir, dlg.m_nModel) ? 1 : 0;
+    choice.bBasic = bBasic;
     return TRUE;
 }
 

@@ -32,7 +32,8 @@ CString ThreeDigits(int n) {
 std::vector<CompareRowText> CompareRowTexts(const std::deque<CompareDiff>& diffs) {
     std::vector<CompareRowText> rows;
     if (diffs.empty()) {
-        rows.push_back({"0", Text(IDS_COMPARE_NONE), ""});
+        // The one answer stands in the wide column, where it is read whole.
+        rows.push_back({"0", "", Text(IDS_COMPARE_NONE)});
         return rows;
     }
     rows.reserve(diffs.size());

@@ -14,6 +14,7 @@ ON_BN_CLICKED(CFindOperandDlg::kModeComment, OnModeComment)
 ON_BN_CLICKED(CFindOperandDlg::kFindNext, OnFindNext)
 ON_BN_CLICKED(CFindOperandDlg::kFindAll, OnFindAll)
 ON_NOTIFY(LVN_ITEMCHANGED, CFindOperandDlg::kList, OnListItemChanged)
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -175,6 +176,36 @@ void CFindOperandDlg::OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
         return;
     const FindHit& h = m_hits[(size_t)pNM->iItem];
     m_pHost->SetCursorCell(h.line, h.column);
+}
+
+void CFindOperandDlg::ForgetHits() {
+    m_hits.clear();
+    if (m_list.GetSafeHwnd())
+        m_list.DeleteAllItems();
+}
+
+// A click on a row moves the cursor to its cell, also when the row is already selected (the cursor moved on
+// since): the selection change above does not come then. The list hands its presses to the dialog; the press's
+// screen point tells whether it was on the list and on which row.
+void CFindOperandDlg::OnLButtonDown(UINT nFlags, CPoint point) {
+    CDialog::OnLButtonDown(nFlags, point);
+    if (m_pHost == nullptr || m_list.GetSafeHwnd() == nullptr)
+        return;
+    const DWORD pos = ::GetMessagePos();
+    CPoint pt(GET_X_LPARAM(pos), GET_Y_LPARAM(pos));
+    CRect rcList;
+    m_list.GetWindowRect(&rcList);
+    if (!rcList.PtInRect(pt))
+        return;
+    m_list.ScreenToClient(&pt);
+    const int row = m_list.HitTestEx(pt);
+    if (row < 0 || row >= (int)m_hits.size())
+        return;
+    const FindHit& h = m_hits[(size_t)row];
+    int line = -1, column = -1;
+    m_pHost->GetCursorCell(line, column);
+    if (line != h.line || column != h.column)
+        m_pHost->SetCursorCell(h.line, h.column);
 }
 
 } // namespace lad

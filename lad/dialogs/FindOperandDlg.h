@@ -62,6 +62,8 @@ public:
     std::vector<CString> SearchKeys() const;
     // The not-found message.
     void ShowNotFound();
+    // The program searched was replaced (File New): the Find All rows, which name its cells, go.
+    void ForgetHits();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -73,6 +75,7 @@ protected:
     afx_msg void OnFindNext();
     afx_msg void OnFindAll();
     afx_msg void OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     IFindHost* m_pHost = nullptr;

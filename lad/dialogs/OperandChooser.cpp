@@ -4,6 +4,7 @@
 #include "common/HexDigits.h"
 #include "lad/program/ElementKinds.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -103,6 +104,22 @@ int ChooserPresetEntry(const char cell[4], const ChooserTab& tab) {
     if (hi < 0 || lo < 0)
         return -1;
     return ChooserEntryOfNumber(tab, hi * 16 + lo);
+}
+
+int ChooserPresetNumber(const char cell[4], const ChooserTab& tab) {
+    const int hi = HexDigitValue(cell[1]), lo = HexDigitValue(cell[2]);
+    const int n = hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+    return n >= 1 && n <= tab.nLastNumber ? n : -1;
+}
+
+int ChooserListOwnNumber(ChooserTab& tab, int nNumber) {
+    if (nNumber < 1 || nNumber > tab.nLastNumber)
+        return -1;
+    if (const int entry = ChooserEntryOfNumber(tab, nNumber); entry >= 0)
+        return entry;
+    const int entry = (int)(std::lower_bound(tab.numbers.begin(), tab.numbers.end(), nNumber) - tab.numbers.begin());
+    tab.numbers.insert(tab.numbers.begin() + entry, nNumber);
+    return entry;
 }
 
 } // namespace lad

@@ -37,5 +37,10 @@ void PresetChooserCell(bool bMoveMode, const char* cellBytes, int nTool, char ce
 // The entry a preset cell selects: that of the number HexDigitValue(byte 1) x 16 + HexDigitValue(byte 2), or
 // -1 when the list does not offer it.
 int ChooserPresetEntry(const char cell[4], const ChooserTab& tab);
+// The number a preset cell names on its tab's list (1 to the list's last number), or -1.
+int ChooserPresetNumber(const char cell[4], const ChooserTab& tab);
+// A cell's own number that the model's list leaves out (an input the model lacks) is put into the list in its
+// order, so the cell shows it and OK keeps it; the entry of the number, -1 for a number outside 1 to the last.
+int ChooserListOwnNumber(ChooserTab& tab, int nNumber);
 
 } // namespace lad

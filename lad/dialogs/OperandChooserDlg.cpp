@@ -4,6 +4,7 @@
 #include "lad/program/LadBrand.h"
 #include "lad/program/OperandText.h"
 
+#include "common/dialogs/ResourceFormat.h"
 #include "common/dialogs/TwoKeyEntry.h"
 
 #include <cctype>
@@ -72,7 +73,18 @@ BOOL COperandChooserDlg::OnInitDialog() {
         m_tabKinds.InsertItem((int)i, m_tabs[i].label);
     const int tab = ChooserTabOfCell(m_szCell[0], bBasic);
     m_tabKinds.SetCurSel(tab);
-    ShowTab(tab, ChooserPresetEntry(m_szCell, m_tabs[(size_t)tab]));
+    // A cell naming a number the model's list leaves out (an input the model lacks) keeps it: the list shows it
+    // chosen and the hint says that the model has no such input.
+    ChooserTab& preset = m_tabs[(size_t)tab];
+    m_nPresetTab = tab;
+    m_nPresetNumber = ChooserPresetNumber(m_szCell, preset);
+    const bool bOffModel = m_nPresetNumber > 0 && ChooserEntryOfNumber(preset, m_nPresetNumber) < 0;
+    ShowTab(tab, ChooserListOwnNumber(preset, m_nPresetNumber));
+    if (bOffModel) {
+        CString name;
+        name.Format("%c%.2X", preset.letter, m_nPresetNumber);
+        SetDlgItemText(kHint, FormatResourceChecked(kStrNotOnModel, "%s is not an input of this model.", {name}));
+    }
     // The form: the case of the preset's letter; a cell without a letter fixes the normally open form.
     const char c = m_szCell[0];
     const bool bLetter = std::isalpha((unsigned char)c) && m_tabs[(size_t)tab].letter != ' ';
@@ -89,6 +101,12 @@ BOOL COperandChooserDlg::OnInitDialog() {
     m_toolTip.Activate(TRUE);
     m_toolTip.AddTool(GetDlgItem(kNote), m_strNote);
     UpdateData(FALSE);
+    // The number is what the user types first: a tab with numbers opens with the focus in their list, where the
+    // keys choose one; the other tabs keep the first control's focus.
+    if (m_number.IsWindowEnabled()) {
+        m_number.SetFocus();
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -170,7 +188,11 @@ void COperandChooserDlg::OnNoteButton() {
 void COperandChooserDlg::OnOK() {
     m_bNormallyOpen = IsDlgButtonChecked(kOpen) == BST_CHECKED ? 1 : 0;
     const ChooserTab& tab = m_tabs[(size_t)CurrentTab()];
-    ComposeChooserCell(tab, m_number.GetCurSel(), m_bNormallyOpen != 0, m_szCell);
+    int entry = m_number.GetCurSel();
+    // No number chosen on the preset's tab (keys that named no number of the list): the cell keeps its own.
+    if (entry < 0 && CurrentTab() == m_nPresetTab && m_nPresetNumber > 0)
+        entry = ChooserEntryOfNumber(tab, m_nPresetNumber);
+    ComposeChooserCell(tab, entry, m_bNormallyOpen != 0, m_szCell);
     CDialog::OnOK();
 }
 

@@ -46,6 +46,8 @@ public:
     static constexpr int kZOption = 1298;
     static constexpr int kNote = 1319;
     static constexpr int kZRange = 1322;
+    // "%s is not an input of this model." (the cell's own operand, kept unless another number is chosen)
+    static constexpr UINT kStrNotOnModel = 61790;
 
     COperandChooserDlg(IOperandChooserHost& host, CWnd* pParent = nullptr);
 
@@ -77,6 +79,8 @@ private:
 
     IOperandChooserHost& m_host;
     std::vector<ChooserTab> m_tabs;
+    // The preset cell's tab and number (-1 none): OK with no number chosen on that tab keeps the number.
+    int m_nPresetTab = -1, m_nPresetNumber = -1;
     CToolTipCtrl m_toolTip;
     CComboBox m_number;
 };

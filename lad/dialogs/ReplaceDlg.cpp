@@ -6,6 +6,8 @@
 
 #include "platform/ui/Edit.h"
 
+#include <vector>
+
 namespace lad {
 
 BEGIN_MESSAGE_MAP(CReplaceDlg, CDialog)
@@ -19,6 +21,12 @@ int LetterByteOf(const CLadProgram& program, const FindHit& hit) {
     const int cell = hit.column / 2;
     return program.CellOffset(RowOfDisplayLine(program, hit.line), cell) +
            (cell == program.CellsPerLine() - 1 ? 1 : 0);
+}
+
+// The cell plane as it stands: a replacement that leaves every byte as it was (a data register at a coil, a
+// text replaced by itself) is no change of the program.
+std::vector<char> CellPlane(const CLadProgram& program) {
+    return {program.m_cells, program.m_cells + kCellPlaneBytes};
 }
 
 } // namespace
@@ -117,6 +125,7 @@ void CReplaceDlg::OnOK() {
         return;
     }
     CLadProgram& program = m_pHost->ReplaceProgram();
+    const std::vector<char> before = CellPlane(program);
     const PlaceResult result =
         PlaceReplacement(program, RowOfDisplayLine(program, hit.line), hit.column / 2, P, false);
     switch (result) {
@@ -136,12 +145,14 @@ void CReplaceDlg::OnOK() {
             break;
     }
     m_nMatchIndex = -1;
-    m_pHost->ProgramReplaced();
+    if (CellPlane(program) != before)
+        m_pHost->ProgramReplaced();
 }
 
 // Replace All goes on past each cell it handled (the next search starts at the cell after it, so a cell left
 // matching is not found again) and, for the whole program, runs downward from the cursor and then upward from
-// it. The run is one undo step, taken when a cell was written.
+// it. The run is one undo step, taken (and the project marked) when a cell's bytes changed: a text replaced by
+// itself changes nothing.
 void CReplaceDlg::OnReplaceAll() {
     CString F, P;
     if (!PrepareTexts(F, P))
@@ -163,7 +174,7 @@ void CReplaceDlg::OnReplaceAll() {
     }
     if (!Ask(ReplaceQuestion()))
         return;
-    bool bWritten = false;
+    const std::vector<char> before = CellPlane(m_pHost->FindProgram());
     for (;;) {
         CLadProgram& program = m_pHost->ReplaceProgram();
         const PlaceResult result =
@@ -182,8 +193,6 @@ void CReplaceDlg::OnReplaceAll() {
                 bEnd = true;
                 break;
             case PlaceResult::Written:
-                bWritten = true;
-                break;
             case PlaceResult::NotWritten:
                 break;
         }
@@ -203,7 +212,7 @@ void CReplaceDlg::OnReplaceAll() {
         m_pHost->SetCursorCell(hit.line, hit.column);
     }
     m_nDirection = nDirection;
-    if (bWritten)
+    if (CellPlane(m_pHost->FindProgram()) != before)
         m_pHost->ProgramReplaced();
 }
 

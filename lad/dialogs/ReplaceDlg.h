@@ -34,7 +34,8 @@ public:
     explicit CReplaceDlg(CWnd* pParent = nullptr);
     void SetOwnerView(IReplaceHost* pHost) { m_pHost = pHost; }
 
-    int m_nMatchIndex = -1; // byte of the cell plane holding the letter of the operand last found
+    int m_nMatchIndex = -1; // byte of the cell plane holding the letter of the operand last found (-1 none; File
+                            // New forgets it with the program it was found in)
     int m_nDirection = kReplaceDown;
     CString m_strReplace;
     CString m_strFind;

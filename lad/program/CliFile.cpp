@@ -772,11 +772,8 @@ bool IsLadProjectHeader(const char* header) {
     const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
     if (!digit(header[12]) || !digit(header[13]) || CliVersion(header) > kNewestCliVersion)
         return false;
-    if (!std::all_of(header, header + 12, [](char ch) { return ch >= 0x20 && ch <= 0x7E; }))
-        return false;
-    // "Ver" or "Ver:" right before the digits, a blank before it and a brand word before the blank.
-    const int nVer = header[11] == ':' ? 8 : 9;
-    return std::memcmp(header + nVer, "Ver", 3) == 0 && header[nVer - 1] == ' ' && header[0] != ' ';
+    // The words are each writer's own: any printable text.
+    return std::all_of(header, header + 12, [](char ch) { return ch >= 0x20 && ch <= 0x7E; });
 }
 
 CString CliReadMessage(CliReadStatus status) {

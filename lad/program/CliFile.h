@@ -52,9 +52,11 @@ int CliVersion(const char* header);
 // The newest format version this reader knows. Versions 27 and 28 keep the layout of 26: what later writers
 // added is the optional tail, which every version above 22 reads when it is there.
 inline constexpr int kNewestCliVersion = 28;
-// Whether 14 header bytes are a project header of a version this reader knows: a brand word, a blank, "Ver"
-// (or "Ver:") and the version's two decimal digits, 00 to kNewestCliVersion, all printable characters
-// ("QUARNLAD Ver26", "ZephLAD Ver:28"). The reader refuses a file that does not begin so as not a project.
+// Whether 14 header bytes are a project header of a version this reader knows: twelve printable characters,
+// whatever words a writer chose ("QUARNLAD Ver26", "ZephLAD Ver:28", "LAD PROJECT 26"), and the version's two
+// decimal digits, 00 to kNewestCliVersion. The reader refuses a file that does not begin so as not a project;
+// the layout's own checks (the blocks the file must hold, counts and lengths within the bytes left, the
+// password's digits, the station number, the rows) refuse the rest.
 bool IsLadProjectHeader(const char* header);
 
 // The blocks of both layouts, in file order.

@@ -1,7 +1,9 @@
 // The operand comment store and its block of the .cli file:
 //   group count (4 bytes); per group: entry count (4), key (4); per entry: number (4), length (4), the text.
-// The reader refuses a count whose smallest possible bytes exceed what is left of the file and a text length
-// that is negative or beyond the bytes left; a text of 2,000 bytes or more is read whole and cut to 1,999.
+// The reader refuses a count whose smallest possible bytes exceed what is left of the file, a group of more
+// entries than a group can use (kMaxNoteEntries: each entry goes into the group's sorted list, so a group of
+// 200,000 entries cost minutes) and a text length that is negative or beyond the bytes left; a text of 2,000
+// bytes or more is read whole and cut to 1,999.
 // A text ends at its first zero byte, as it did in the fixed buffer the format was made for.
 #include "lad/program/ElemNote.h"
 
@@ -92,17 +94,35 @@ void CElemNoteGroup::Store(CArchive& ar) const {
 
 void CElemNoteGroup::Load(CArchive& ar) {
     const int nEntries = ReadInt(ar);
+    if (nEntries > kMaxNoteEntries)
+        Refuse();
     CheckCount(ar, nEntries, kEntryHeadBytes);
     m_nKey = ReadInt(ar);
+    // The entries in file order after those the group holds, as SetNote would take them one by one: for each
+    // number the last decides, an empty text removing it. Sorted once, not inserted one by one.
+    std::vector<NoteEntry> read = m_entries;
+    read.reserve(read.size() + (size_t)nEntries);
     std::vector<char> buffer;
+    // The bytes left, counted here as the entries are read (asking the file costs two system calls).
+    ULONGLONG left = ar.GetBytesLeft();
     for (int i = 0; i < nEntries; ++i) {
         const int number = ReadInt(ar);
         const int nLength = ReadInt(ar);
-        if (nLength < 0 || (ULONGLONG)nLength > ar.GetBytesLeft())
+        left = left >= kEntryHeadBytes ? left - kEntryHeadBytes : 0;
+        if (nLength < 0 || (ULONGLONG)nLength > left)
             Refuse();
+        left -= (ULONGLONG)nLength;
         buffer.resize((size_t)nLength);
         ReadExactly(ar, buffer.data(), (UINT)nLength);
-        SetNote(number, nLength > 0 ? CString(buffer.data(), nLength) : CString());
+        read.push_back(NoteEntry{number, NoteText(buffer.data(), nLength)});
+    }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const NoteEntry& a, const NoteEntry& b) { return a.number < b.number; });
+    m_entries.clear();
+    for (size_t i = 0; i < read.size(); ++i) {
+        const bool last = i + 1 == read.size() || read[i + 1].number != read[i].number;
+        if (last && !read[i].text.IsEmpty())
+            m_entries.push_back(std::move(read[i]));
     }
 }
 

@@ -14,6 +14,9 @@ namespace lad {
 
 // A comment longer than this is cut to it (the store keeps what the relay's programming software always kept).
 inline constexpr int kMaxNoteLength = 1999;
+// The entries one group can hold: an operand's number is two hex digits, so its entry is -1 to 254. A file
+// whose group counts more is refused where the count is read.
+inline constexpr int kMaxNoteEntries = 256;
 
 // Note keys of the operand families (a numbering of the comment store only, not the element kind codes).
 enum NoteKey : int {

@@ -1,10 +1,12 @@
 // The brand text of this build (string 61504 of the resource library) and the one test QuarnLAD's brand rules
-// make with it: an exact comparison, letter case included. The hint texts of the block-table pages and of the
-// operand chooser show under every brand text but "Dravik" (the build's brand word "DRAVIK" shows them), the
-// dates of the clock page and of the printout are day first under "QZR". Header only: the text comes from the
-// resource loader (quarn_os), which every caller links and the program layer itself does not need.
+// make with it: IsBrand, the rule both editors share (a brand is a word whatever its letter case). The hint
+// texts of the block-table pages and of the operand chooser come from the strings under every brand but
+// Dravik's, whose templates hold them (the build's brand word "DRAVIK" is Dravik's); the dates of the clock
+// page and of the printout are day first under "QZR". Header only: the text comes from the resource loader
+// (quarn_os), which every caller links and the program layer itself does not need.
 #pragma once
 
+#include "common/app/Brands.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -18,9 +20,9 @@ inline CString LadBrandText() {
     return s;
 }
 
-// Whether a brand text is exactly the word.
+// Whether a brand text names the brand of the word.
 inline bool IsBrandWord(const CString& strBrand, const char* pszWord) {
-    return strBrand == pszWord;
+    return IsBrand(strBrand, pszWord);
 }
 
 // Whether this build's brand text is exactly the word.

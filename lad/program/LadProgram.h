@@ -130,6 +130,10 @@ public:
     // Sets project text i (0-7), cut to its slot's capacity less one.
     void SetProjInfo(int i, const CString& text);
 
+    // Data register values are signed (-32768 to 32767) rather than unsigned (0 to 65535): the relay setting the
+    // system settings dialog, the panel's set-up page 3 and a Read store. Every reader of the range asks here.
+    bool SignedValues() const { return m_swmSettings[5] != 0; }
+
     // ---- tables
 
     // The bytes of a parameter table. Entry n (from 1) of a table of s-byte entries is bytes 1 + s(n-1) to
@@ -160,6 +164,7 @@ public:
     int m_nProgramNo = 0;
     int m_sysSettings[kSysSettings] = {0, 1, 0, 0, 0, 1, 0};
     int m_nSysSetting8 = 0;
+    // The "SWM" settings frame's values; [5] is the relay's choice of signed data registers.
     int m_swmSettings[kSwmSettings] = {0, 3, 0, 0, 0, 0};
     int m_nPanelLanguage = 1;
     int m_nPanelLanguage2 = 0;

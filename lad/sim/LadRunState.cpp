@@ -14,7 +14,6 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
     // The counting steps of the high-speed inputs and the link table are the tools'.
     const int keptHs[2] = {m_hsInputValue[0], m_hsInputValue[1]};
     const CSwitchStateTable keptLink = m_linkBits;
-    const int keptSigned = m_nDrSigned;
     int keptRegs[kSysRegRecords][4];
     std::copy(&m_sysRegs[0][0], &m_sysRegs[0][0] + kSysRegRecords * 4, &keptRegs[0][0]);
 
@@ -34,7 +33,6 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
     m_hsInputValue[0] = keptHs[0];
     m_hsInputValue[1] = keptHs[1];
     m_linkBits = keptLink;
-    m_nDrSigned = keptSigned;
     std::copy(&keptRegs[0][0], &keptRegs[0][0] + kSysRegRecords * 4, &m_sysRegs[0][0]);
     RearmCells(program);
 }

@@ -153,7 +153,6 @@ struct CLadRunState {
     int m_analogInCounts[4] = {};  // Ai05-Ai08 as converter counts (10 V is 4096)
     int m_analogIn400[4] = {};     // Ai05-Ai08: four times the hundredths of a volt, at most 2000
     int m_sysRegs[kSysRegRecords][4] = {};
-    int m_nDrSigned = 0;
 
     // Clocks and counts the view's timers move.
     float m_fGateTime = 0; // seconds, the gate clock of the frequency counters

@@ -485,7 +485,7 @@ const BYTE* CLadScan::Entry(LadTable table, int nEntryBytes, int nIndex, int nCo
 }
 
 int CLadScan::ClampRegister(int v) const {
-    return m_state.m_nDrSigned ? std::clamp(v, -32768, 32767) : std::clamp(v, 0, 65535);
+    return m_program.SignedValues() ? std::clamp(v, -32768, 32767) : std::clamp(v, 0, 65535);
 }
 
 // ---- values

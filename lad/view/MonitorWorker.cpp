@@ -65,6 +65,7 @@ void RunLadMonitorPoll(const MonitorPlan& plan, MonitorResult& result) {
     transfer::CLadMonitor monitor(protocol, *pProgram, *result.pState, poll);
     result.end = monitor.RunWorkerPoll();
     result.nExchanges = monitor.m_nExchanges;
+    result.blockReads = monitor.m_blockReads;
     if (monitor.m_bFailed)
         result.bFailed = true;
     if (!monitor.m_modeReply.empty()) {

@@ -43,6 +43,7 @@ struct MonitorResult {
     MonitorReader reader = MonitorReader::None;
     char chRunState = 0;   // the relay's mode character of the mode reply ('0' stop, '1' run), 0 unknown
     std::vector<std::vector<BYTE>> replies; // the mode reply that began the poll
+    std::vector<transfer::BlockReadOutcome> blockReads; // the poll's block reads, in order
     transfer::MonitorPollEnd end = transfer::MonitorPollEnd::Failed;
     // The plan's run state with the poll's states and values stored (taken over only when end is Stored).
     std::shared_ptr<CLadRunState> pState;

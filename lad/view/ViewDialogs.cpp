@@ -38,7 +38,7 @@ INT_PTR CZephLADDERView::RunHmiEditor(int nScreen, const std::array<bool, 31>* p
     dlg.m_settings.bNewGlyphs =
         HmiUsesNewGlyphs(m_session.m_bCommPoll != 0, m_session.m_fFirmwareVersion, m_program.m_header);
     dlg.m_settings.nCharset = m_program.m_nPanelLanguage2;
-    dlg.m_settings.bBrandCodes = brand == "PELLAM";
+    dlg.m_settings.bBrandCodes = IsBrand(brand, "PELLAM");
     dlg.m_nPresetScreen = nScreen;
     dlg.m_bLargeLayout = m_bLargeFonts;
     dlg.m_bFontOpen = g_pFontFile != nullptr;
@@ -116,10 +116,15 @@ void CZephLADDERView::OnSystemSettings() {
     dlg.m_link.fFirmware = m_session.m_fFirmwareVersion;
     dlg.m_link.strVariant = m_session.m_online.strModuleBrand;
     dlg.m_link.nAltBrand = m_session.m_online.nSwuSetting;
-    dlg.m_onStored = [this](int nStation) {
+    // The project is modified only when OK changed it: a setting, the data register constants the signed choice
+    // converts, the station or the data link words that follow it.
+    const auto before = std::make_unique<CLadProgram>(m_program);
+    const int nStationBefore = RelayDocStationId();
+    dlg.m_onStored = [this, &before, nStationBefore](int nStation) {
         SetRelayDocStationId(nStation);
         UpdateLinkBlockStations(m_program, PanelModelCode(), nStation);
-        if (CDocument* pDoc = GetDocument())
+        CDocument* pDoc = GetDocument();
+        if (pDoc && (nStation != nStationBefore || !(m_program == *before)))
             pDoc->SetModifiedFlag(TRUE);
         if (GetSafeHwnd())
             Invalidate(FALSE);
@@ -452,6 +457,12 @@ void CZephLADDERView::OnEditReplace() {
         m_pReplaceDlg->CenterWindow(pMain);
     m_pReplaceDlg->SetOwnerView(&m_findHost);
     m_pReplaceDlg->ShowWindow(SW_SHOW);
+}
+
+void CZephLADDERView::HideFindWindows() {
+    for (CWnd* pWnd : {static_cast<CWnd*>(m_pFindDlg.get()), static_cast<CWnd*>(m_pReplaceDlg.get())})
+        if (pWnd && pWnd->GetSafeHwnd() && pWnd->IsWindowVisible())
+            pWnd->ShowWindow(SW_HIDE);
 }
 
 void CZephLADDERView::OnUpdateEditFind(CCmdUI* pCmdUI) {

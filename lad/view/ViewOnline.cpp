@@ -218,6 +218,9 @@ void CZephLADDERView::OnCommSettings() {
             return;
         m_simulator.OnSimulation();
     }
+    // A cell being keyed on the run screen ends as Back ends it: the link's pages do not take it over.
+    if (m_panel.m_bRunScreen)
+        m_panel.LeavePanelEdit();
     if (g_bLinkRetestPending) {
         LinkRetest();
         return;
@@ -258,6 +261,12 @@ void CZephLADDERView::OnCommSettings() {
     m_session.SetNetLink(dlg.m_nLinkType == 1);
     TakeLinkedRelay();
     EndLinkTest(end);
+    // The run screen shows the linked relay's display page, unless it shows the program page or HMI pages.
+    CLadPanel& panel = m_panel;
+    if (panel.m_bRunScreen && panel.m_nPanelMenu != 1 && !panel.m_bHmiShown && panel.m_nHmiCount == 0) {
+        panel.ShowDisplayLevel();
+        RepaintView();
+    }
 }
 
 void CZephLADDERView::EndLinkTest(transfer::OnlineEnd end) {
@@ -284,8 +293,6 @@ void CZephLADDERView::TakeLinkedRelay() {
     SetStatusPane(3, Loaded(m_session.LinkStateText()));
     if (ILadFrame* pFrame = GetLadFrame())
         pFrame->RecalcFrameLayout();
-    if (m_panel.m_bRunScreen)
-        m_panel.BuildLcdScreen();
     RepaintView();
 }
 
@@ -423,6 +430,13 @@ void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::
         pDoc->SetModifiedFlag(TRUE);
     if (GetSafeHwnd())
         OnInitialUpdate();
+    // The relay's display settings came with the program: its characters; the program page shows the
+    // program read.
+    m_panel.BuildGlyphMap();
+    if (m_panel.m_bRunScreen && m_panel.m_nPanelLevel == 2 && m_panel.m_nPanelMenu == 1) {
+        m_panel.m_nPanelEditMode = 0;
+        m_panel.BuildLcdProgramPage(0);
+    }
     m_panel.LayoutPanel(1, 0, 0);
     RepaintView();
 }
@@ -512,8 +526,9 @@ void CZephLADDERView::OnMonitor() {
         m_bRunPending = 1;
         SetRelayTimer(kTimerRunFrame, 400);
     }
-    if (m_session.m_online.fFirmwareVersion > 3.099f)
-        m_panel.BuildGlyphMap();
+    // The characters of the relay's firmware and display settings (an older relay has the older set).
+    m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion;
+    m_panel.BuildGlyphMap();
     m_session.StartMonitor();
     MonitorStarted();
 }
@@ -684,6 +699,7 @@ void CZephLADDERView::ReadOlderBlockValues(bool bParams) {
         monitor.RefreshMonitorParams();
     else
         monitor.ReadMonitorBlockValuesOld();
+    m_session.NoteBlockReads(monitor.m_blockReads);
     InvalidateShownChanges(before);
 }
 
@@ -733,9 +749,14 @@ void CZephLADDERView::OnEndOnline() {
         m_simulator.OnSimulation();
     if (m_session.m_bMonitor) {
         // Nothing is sent: the monitor ends here only.
+        const bool bRelayRuns = !m_bRunPending;
         m_session.OnMonitor();
         m_bRunPending = 0;
         MonitorEnded(true);
+        // The relay runs on without the monitor: the state pane says so, not "Stop". A relay whose run frame
+        // was still to follow a read has not been started.
+        if (bRelayRuns)
+            SetStatusPane(2, Loaded(kStrPaneRun));
     }
     RepaintView();
 }
@@ -744,6 +765,8 @@ void CZephLADDERView::OnWriteToRelay() {
     CRelayProtocol relay(RelayProgram::Lad, &m_session);
     transfer::COnlineCommands commands(relay, *this, m_session.m_online);
     const transfer::OnlineEnd end = commands.PrepareWrite(m_program, RelayDocStationId(), m_session.m_bMonitor);
+    if (end == transfer::OnlineEnd::BrokeOff)
+        WriteBrokeOff();
     if (end != transfer::OnlineEnd::Armed) {
         RestoreLinkPoll();
         return;

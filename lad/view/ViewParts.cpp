@@ -4,6 +4,7 @@
 #include "lad/view/LadGlobals.h"
 
 #include "common/app/PostedText.h"
+#include "common/link/LinkOwner.h"
 #include "common/link/SerialLink.h"
 
 #include "platform/os/Handle.h"
@@ -41,6 +42,7 @@ void CLadRelaySession::StartMonitor() {
         return;
     m_bMonitor = 1;
     m_bMonitorFailed = 0;
+    m_blockReadFailures.clear();
     m_bLinkLost = 0;
     m_bMonitorStarting = 1;
     StartLinkPoll();
@@ -79,9 +81,32 @@ MonitorPlan CLadRelaySession::MakePlan() const {
     return plan;
 }
 
+void CLadRelaySession::NoteBlockReads(const std::vector<transfer::BlockReadOutcome>& reads) {
+    if (!m_bMonitor || reads.empty())
+        return;
+    std::map<std::string, bool> answered;
+    for (const transfer::BlockReadOutcome& r : reads)
+        answered[r.letters] = answered[r.letters] || r.bAnswered;
+    bool tell = false;
+    for (const auto& [letters, bAnswered] : answered) {
+        if (bAnswered)
+            m_blockReadFailures.erase(letters);
+        else if (++m_blockReadFailures[letters] >= kBlockReadPollsTold)
+            tell = true;
+    }
+    if (!tell || m_bMonitorFailed)
+        return;
+    // As the exchange's failure path while monitoring: the link noted lost, the main window ends the monitor
+    // and tells it once.
+    SetLinkFailed();
+    SetMonitorFailureReported();
+    PostToMainWindow(CRelayProtocol::kMsgLadMonitorLost, 0, 0);
+}
+
 void CLadRelaySession::ApplyResult(const MonitorResult& result) {
     m_lastResult = result;
     ++m_nResultsApplied;
+    NoteBlockReads(result.blockReads);
     if (result.bFailed) {
         m_bMonitorFailed = 1;
         NoteLinkLost();
@@ -108,11 +133,14 @@ void CLadRelaySession::SetLinked(BOOL bLinked) {
         m_bStaleBeforeUnlink = -1;
     const BYTE before = m_bCommPoll;
     m_bCommPoll = bLinked ? 1 : 0;
-    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it.
+    // An exchange that gives the link up (or finds the relay again) changes the link state pane with it; a
+    // link given up shows no relay's firmware version any more, as Close Link leaves the pane.
     if (m_bCommPoll != before) {
         CString text;
         text.LoadString(LinkStateText());
         m_host.SetStatusPane(3, text);
+        if (!m_bCommPoll)
+            m_host.SetStatusPane(1, kLadLinkClosedFirmwareText);
     }
 }
 

@@ -25,6 +25,10 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 class CDC;
 
 namespace lad {
@@ -115,6 +119,14 @@ public:
     std::vector<transfer::ForcedInput> m_forcedSincePlan;
     // An input forced on the relay from the window thread (element kind I or X, number - 1, state).
     void NoteForced(int nKind, int nIndex, int nState);
+    // The block reads of one poll while monitoring (a read sent more than once in it counts as answered when
+    // any reply came). A block read whose reply fails its check costs its values only; one that fails in
+    // kBlockReadPollsTold polls in a row ends the monitor as a lost link does, told once: its values would
+    // otherwise stay on screen as live while every poll waits out its time-out.
+    static constexpr int kBlockReadPollsTold = 3;
+    void NoteBlockReads(const std::vector<transfer::BlockReadOutcome>& reads);
+    // Polls in a row in which each block read failed, by its letters; cleared when monitoring starts.
+    std::map<std::string, int> m_blockReadFailures;
     CMonitorWorkerStarter m_worker;
     // The online commands' knowledge of the relay (firmware text, brand, model code, password copy).
     transfer::OnlineState m_online;

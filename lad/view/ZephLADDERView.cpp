@@ -331,6 +331,13 @@ void CZephLADDERView::ResetView() {
     if (m_pCompareDlg && m_pCompareDlg->GetSafeHwnd())
         m_pCompareDlg->DestroyWindow();
     m_pCompareDlg.reset();
+    // The windows that show the old program's elements take the new one: the element list's rows and
+    // comments, the Find window's Find All rows, the Replace window's last match.
+    m_elemListDlg.ProgramReplaced();
+    if (m_pFindDlg)
+        m_pFindDlg->ForgetHits();
+    if (m_pReplaceDlg)
+        m_pReplaceDlg->m_nMatchIndex = -1;
     LoadHzGlyphs();
     ++m_nResets;
     if (GetSafeHwnd())
@@ -757,6 +764,8 @@ bool CZephLADDERView::LinkPollTick() {
     CRelayProtocol relay(RelayProgram::Lad, m_session.m_bMonitor ? &m_session : nullptr);
     LinkPollReading reading;
     const LinkPollOutcome outcome = PollLinkStatus(relay, reading);
+    // The relay's clock is a block read: one that keeps failing while monitoring is told.
+    m_session.NoteBlockReads({{"BRR01", reading.nClockResult == CRelayProtocol::kReplyOk}});
     CString strText;
     if (outcome == LinkPollOutcome::ModeReadFailed) {
         // The link is closed: no poll and no transfer may believe it is still there.
@@ -830,6 +839,12 @@ void CZephLADDERView::OnPanelView() {
         SetTimer(kTimerMonitorStart, 1000, nullptr);
     }
     m_panel.m_bRunScreen = 1;
+    // The analog tool belongs to the ladder screen: an open one is put away with its place (its command is
+    // greyed on the run screen, whose analog inputs are the panel's own).
+    if (m_simAnalogDlg.GetSafeHwnd()) {
+        m_simAnalogDlg.GetWindowRect(&m_placeSimAnalog.rc);
+        m_simAnalogDlg.DestroyWindow();
+    }
     SetScrollSizes(MM_TEXT, m_editor.m_rcLadder.Size());
     if (ILadFrame* pFrame = GetLadFrame()) {
         pFrame->ShowEditToolbars(false);
@@ -851,8 +866,26 @@ void CZephLADDERView::OnUpdatePanelView(CCmdUI* pCmdUI) {
 void CZephLADDERView::OnLadderView() {
     if (!m_panel.m_bRunScreen)
         return;
-    m_panel.m_bRunScreen = 0;
     KillTimer(kTimerPanelBlink);
+    // What was being keyed on the panel ends as Back ends it, and the panel starts again from its first
+    // display page when the run screen comes back.
+    m_panel.LeavePanelEdit();
+    m_panel.ResetMenuPosition();
+    // The analog tool takes the values the panel's steppers set.
+    if (m_simulator.m_bSimulation && m_simAnalogDlg.GetSafeHwnd()) {
+        for (int g = 0; g < 4; ++g)
+            m_simAnalogDlg.SetChannelValue(g, m_panel.m_analogValues[g]);
+        m_simAnalogDlg.ShowWindow(SW_SHOW);
+    }
+    m_panel.m_bRunScreen = 0;
+    // The ladder's tools: the input status tool the run screen hid, without the run screen's high-speed
+    // input window.
+    if (m_inputStatusDlg.GetSafeHwnd()) {
+        m_inputStatusDlg.ShowWindow(SW_SHOW);
+        m_inputStatusDlg.RefreshButtons();
+    }
+    if (m_hsInputDlg.GetSafeHwnd())
+        m_hsInputDlg.ShowWindow(SW_HIDE);
     if (ILadFrame* pFrame = GetLadFrame()) {
         pFrame->ShowEditToolbars(true);
         pFrame->RecalcFrameLayout();
@@ -906,6 +939,8 @@ int ToolOfCommand(UINT nId) {
 
 constexpr UINT kLineMenu = 216;
 constexpr UINT kIdsViewCaption = 61519;
+// "Can not change to 4-cell lines: ..." (the grid switch's refusal, also a basic model's).
+constexpr UINT kIdsNoNarrowLines = 61773;
 constexpr UINT kIdsDeleteLine = 61516, kIdsDeleteLineCaption = 61517;
 
 } // namespace
@@ -1025,7 +1060,16 @@ void CZephLADDERView::OnDeleteLines() {
 }
 
 void CZephLADDERView::OnEditUndo() {
+    const int nLevels = m_editor.m_nUndoLevels;
     m_editor.OnEditUndo();
+    if (m_editor.m_nUndoLevels != nLevels) // a step was put back
+        FollowStationAfterUndo();
+}
+
+// The step put back the data link table as it was then; the first link word of a sending link follows the
+// project's station, which no step takes back (a station stored since then keeps its words).
+void CZephLADDERView::FollowStationAfterUndo() {
+    UpdateLinkBlockStations(m_program, PanelModelCode(), RelayDocStationId());
 }
 
 void CZephLADDERView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
@@ -1033,7 +1077,10 @@ void CZephLADDERView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
 }
 
 void CZephLADDERView::OnEditRedo() {
+    const int nLevels = m_editor.m_nUndoLevels;
     m_editor.OnEditRedo();
+    if (m_editor.m_nUndoLevels != nLevels) // a step was put back
+        FollowStationAfterUndo();
 }
 
 void CZephLADDERView::OnUpdateEditRedo(CCmdUI* pCmdUI) {
@@ -1151,15 +1198,29 @@ void CZephLADDERView::OnChangeModel() {
         const BlockUsedFn used = [&usage](LadTable t, int n) { return usage.Used(t, n); };
         choice.bCapacityOk = !m_program.m_bWideLines && CheckOldImageLimits(m_program, used).bFits ? 1 : 0;
     }
+    // A basic model has 4-cell lines only: a program of 6-cell lines is converted as the grid switch converts
+    // it, or, where it cannot be (lines 200-299 or the fifth and sixth cells in use), the model is refused with
+    // the grid switch's message and nothing changes.
+    choice.fAccept = [this](int bBasic) {
+        if (!bBasic || !m_program.m_bWideLines)
+            return true;
+        const auto trial = std::make_unique<CLadProgram>(m_program);
+        if (SwitchToNarrowLines(*trial) != GridSwitch::Refused)
+            return true;
+        CString text;
+        text.LoadString(kIdsNoNarrowLines);
+        ShowEditorMessage(text);
+        return false;
+    };
     if (!pDoc->ChooseModel(choice))
         return;
     // The document took the model index and code; the view the expansion option, the basic flag and the grid.
     m_program.m_sysSettings[6] = choice.nOption;
     SetStatusPane(4, choice.strName);
     SetModified();
+    if (choice.bBasic && m_program.m_bWideLines)
+        m_editor.OnGridVariant(false);
     m_program.m_bBasicModel = choice.bBasic ? 1 : 0;
-    if (m_program.m_bBasicModel)
-        m_program.m_bWideLines = 0;
     m_program.SetGridGeometry();
     // Comment rows keep their rows: the row count is the new grid plus them.
     m_program.m_nLineCount = std::min(kDisplayRows, m_program.m_nGridLines + m_program.CommentRowCount());
@@ -1321,7 +1382,7 @@ int CZephLADDERView::SimStationId() {
 
 void CZephLADDERView::SimulationSwitched(bool bOn) {
     m_panel.LayoutPanel(1, 0, 0);
-    m_panel.ProgramRunSwitched(bOn);
+    m_panel.SimulationSwitched(bOn);
     // Switched off, the ladder shows no live states.
     if (!bOn)
         m_live = LadLiveState();
@@ -1422,7 +1483,7 @@ void CZephLADDERView::OnUpdateInputStatusTool(CCmdUI* pCmdUI) {
 }
 
 void CZephLADDERView::OnSimAnalogTool() {
-    if (SimModelCode() & 0x08)
+    if ((SimModelCode() & 0x08) || m_panel.m_bRunScreen)
         return;
     if (m_simAnalogDlg.GetSafeHwnd()) {
         if (ToolShown(m_simAnalogDlg)) {
@@ -1461,7 +1522,7 @@ void CZephLADDERView::OnSimAnalogTool() {
 }
 
 void CZephLADDERView::OnUpdateSimAnalogTool(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_simulator.m_bSimulation && !(SimModelCode() & 0x08));
+    pCmdUI->Enable(m_simulator.m_bSimulation && !m_panel.m_bRunScreen && !(SimModelCode() & 0x08));
     pCmdUI->SetCheck(ToolShown(m_simAnalogDlg) ? 1 : 0);
 }
 

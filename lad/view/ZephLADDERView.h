@@ -30,6 +30,7 @@
 #include "common/controls/ModelSelectDlg.h"
 #include "common/dialogs/TransferProgressDlg.h"
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/Ui.h"
@@ -63,6 +64,9 @@ struct CLadDocModel {
         int bBasic = 0;
         int bCapacityOk = 1; // the program fits the older program image (the dialog's preset)
         CString strName;
+        // Asked with the chosen model's basic flag before the document takes the model: false keeps the old
+        // model (the program cannot take the new one; the asker has told the user). Empty: every model goes.
+        std::function<bool(int bBasic)> fAccept;
     };
     virtual BOOL ChooseModel(ModelChoice& choice) { return FALSE; }
     // A copy of model nIndex's record of the model table becomes the current model record (an index outside
@@ -174,6 +178,7 @@ public:
     afx_msg void OnEditUndo();
     afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
     afx_msg void OnEditRedo();
+    void FollowStationAfterUndo();
     afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
     afx_msg void OnMarkSelStart();
     afx_msg void OnMarkSelEnd();
@@ -219,7 +224,7 @@ public:
     ToolWindowPlace m_placeSwitchPanel;
     CAnalogInputPanelDlg m_analogInDlg{*this};
     ToolWindowPlace m_placeAnalogInput;
-    CHsiModeDlg m_hsInputDlg;
+    CHsiModeDlg m_hsInputDlg{EditorBuild::Lad};
     ToolWindowPlace m_placeHsInput;
     CTempInputPanelDlg m_tempInDlg{*this};
     ToolWindowPlace m_placeTempInput;
@@ -253,6 +258,7 @@ public:
     CLadRunState& PanelRunState() override { return m_simulator.m_state; }
     int& AnalogInScaledMode() override { return m_bAnalogInScaled; }
     bool PanelMonitoring() override { return m_session.m_bMonitor != 0; }
+    bool PanelSignedValues() override { return m_program.SignedValues(); }
     void TemperatureChanged() override;
     CSwitchStateTable& LinkBits() override { return m_simulator.m_state.m_linkBits; }
     bool ToolMonitoring() override { return m_session.m_bMonitor != 0; }
@@ -282,6 +288,9 @@ public:
     // Edit Replace (57641): the modeless Replace window, made on first use; greyed as Find is.
     afx_msg void OnEditReplace();
     std::unique_ptr<CReplaceDlg> m_pReplaceDlg;
+    // File New, Open and the recent files first hide the Find and Replace windows: they searched the
+    // project that goes.
+    void HideFindWindows();
     // Edit > Analog Outputs (32872): the four channels; OK writes them and marks the document; greyed while
     // monitoring.
     afx_msg void OnEditAnalogOutputs();
@@ -403,11 +412,10 @@ public:
     const CRect* AnalogPlace() override { return m_placeSimAnalog.bPlaced ? &m_placeSimAnalog.rc : nullptr; }
     void StimulusDroveAnalog(int n, int nState) override;
     bool ProgramRunning() const override { return m_simulator.m_bSimulation || m_session.m_bMonitor; }
-    // The block-table dialog's live values (the run records the simulation and the monitor write), the data
-    // registers' signed setting and the relay clock while the link polls.
+    // The block-table dialog's live values (the run records the simulation and the monitor write) and the relay
+    // clock while the link polls.
     int LiveValue(int nKind, int nIndex) const override;
     int LiveOperand(int nKind, int nIndex, int nOperand) const override;
-    bool SignedValues() const override { return m_simulator.m_state.m_nDrSigned != 0; }
     bool LinkPolled() const override { return m_session.m_bCommPoll != 0; }
     int StationId() const override { return DocModel() ? DocModel()->m_nStationId : 1; }
     BlockClock LinkClock() const override;
@@ -440,6 +448,7 @@ public:
     BOOL FontFileOpen() override;
     LadRunState& RunState() override;
     void TakeUndoSnapshot() override { m_editor.TakeUndoSnapshot(); }
+    LadRowState* PanelRowStates() override { return &m_editor.m_rows; }
     // The HMI pages' forcing and parameter writes: the scan's element states, the relay's "CW" and "PW".
     void SetSimElement(char kind, int n, int nState) override;
     void ForcePanelElement(const CString& strName, int nState) override { ForceInput(strName, nState); }

@@ -66,7 +66,7 @@ BOOL CZephClientApp::InitInstance() {
     // installed path below changes the current folder.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    cmdInfo.m_strFileName = FullPathFromCurrentFolder(cmdInfo.m_strFileName);
+    cmdInfo.m_strFileName = platform::FullPath(cmdInfo.m_strFileName);
 
     AfxEnableControlContainer();
     Enable3dControls();

@@ -739,6 +739,107 @@ int CMirrorFile::CreateMirror(std::string& pathTemplate) {
     return ::mkostemp(pathTemplate.data(), O_CLOEXEC);
 }
 
+ssize_t CMirrorFile::WriteIntoTarget(int fd, const void* pData, size_t nCount, off_t nOffset) {
+    return ::pwrite(fd, pData, nCount, nOffset);
+}
+
+namespace {
+
+// Copies the first nSize bytes of one descriptor to the same places of another; 0 or the errno.
+template <class WriteAt> int CopyBytes(int from, int to, off_t nSize, WriteAt&& writeAt) {
+    char buf[65536];
+    for (off_t at = 0; at < nSize;) {
+        const ssize_t n = ::pread(from, buf, (size_t)std::min<off_t>(sizeof buf, nSize - at), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0 ? EIO : errno;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = writeAt(to, buf + done, (size_t)(n - done), at + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return w == 0 ? EIO : errno;
+            done += w;
+        }
+        at += n;
+    }
+    return 0;
+}
+
+ssize_t PlainWriteAt(int fd, const void* p, size_t n, off_t at) {
+    return ::pwrite(fd, p, n, at);
+}
+
+// Closes a descriptor when it goes.
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+int CMirrorFile::ReplaceInPlace(const std::string& temp, const std::string& target) {
+    const int src = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (src < 0)
+        return errno;
+    FdCloser srcCloser{src};
+    const int dst = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (dst < 0)
+        return errno;
+    FdCloser dstCloser{dst};
+    struct stat newBytes {};
+    struct stat oldBytes {};
+    if (::fstat(src, &newBytes) != 0 || ::fstat(dst, &oldBytes) != 0)
+        return errno;
+    if (!S_ISREG(oldBytes.st_mode))
+        return EINVAL;
+
+    // The old bytes, kept beside the file until the new ones are in.
+    const size_t sep = target.rfind('/');
+    std::string backup = (sep == std::string::npos ? std::string() : target.substr(0, sep + 1)) + "." +
+                         target.substr(sep == std::string::npos ? 0 : sep + 1) + ".keeping-XXXXXX";
+    const int old = CreateMirror(backup);
+    if (old < 0)
+        return errno;
+    FdCloser oldCloser{old};
+    int err = CopyBytes(dst, old, oldBytes.st_size, PlainWriteAt);
+    if (!err && ::fsync(old) != 0 && errno != EINVAL)
+        err = errno;
+    // Room for the new bytes before the first is written: a full disk refuses the save here, the file as it
+    // was. (A file system without reservations goes on: the old bytes come back if the write fails.)
+    if (!err && newBytes.st_size > 0 && ::fallocate(dst, FALLOC_FL_KEEP_SIZE, 0, newBytes.st_size) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        err = errno;
+    if (err) {
+        ::unlink(backup.c_str());
+        return err;
+    }
+
+    err = CopyBytes(src, dst, newBytes.st_size, [this](int fd, const void* p, size_t n, off_t at) {
+        return WriteIntoTarget(fd, p, n, at);
+    });
+    if (!err && ::ftruncate(dst, newBytes.st_size) != 0)
+        err = errno;
+    if (!err && ::fsync(dst) != 0 && errno != EINVAL)
+        err = errno;
+    if (!err) {
+        ::unlink(backup.c_str());
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    // The old bytes back in place; should even that fail, the kept copy takes this name whole (the other
+    // names then hold what the failed write left).
+    const bool restored = CopyBytes(old, dst, oldBytes.st_size, PlainWriteAt) == 0 &&
+                          ::ftruncate(dst, oldBytes.st_size) == 0 && (::fsync(dst) == 0 || errno == EINVAL);
+    if (restored || ::rename(backup.c_str(), target.c_str()) != 0)
+        ::unlink(backup.c_str());
+    return err;
+}
+
 BOOL CMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     if (IsOpen())
         Abort();
@@ -839,7 +940,14 @@ void CMirrorFile::Close() {
         err = errno;
     if (::close(fd) != 0 && !err && errno != EINTR)
         err = errno;
-    if (!err && ::rename(temp.c_str(), target.c_str()) != 0)
+    // A file with other names (hard links) is written in place, so that every name holds the new bytes; a
+    // file of one name is replaced by the rename, at once.
+    struct stat existing {};
+    const bool linked =
+        ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && existing.st_nlink > 1;
+    if (!err && linked)
+        err = ReplaceInPlace(temp, target);
+    else if (!err && ::rename(temp.c_str(), target.c_str()) != 0)
         err = errno;
     if (err) {
         ::unlink(temp.c_str());

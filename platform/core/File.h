@@ -12,6 +12,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdio>
+#include <sys/types.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -218,10 +219,13 @@ protected:
 
 // Safe save. Opened with modeCreate (and write access), it writes to a new temporary file in the target's
 // folder; Close flushes it to disk and renames it over the target (keeping the target's permission bits and,
-// where allowed, its owner), so the target is either the old file or the whole new one. Abort, or destruction
-// without Close, removes the temporary and leaves the target untouched. The target is never written in place:
-// when no temporary can be made beside it (a folder the user may not write, a full disk) Open fails with the
-// cause (accessDenied, diskFull...) and the folder's name in *pError. A target that is a folder, read-only,
+// where allowed, its owner), so the target is either the old file or the whole new one. A target with other
+// names (hard links) keeps its identity: Close writes the complete temporary's bytes into it, after keeping
+// its old bytes aside and reserving the room, and puts the old bytes back when the write fails. Abort, or
+// destruction without Close, removes the temporary and leaves the target untouched. The target is never
+// written before the whole new file is on disk: when no temporary can be made beside it (a folder the user
+// may not write, a full disk) Open fails with the cause (accessDenied, diskFull...) and the folder's name in
+// *pError. A target that is a folder, read-only,
 // or no regular file (a FIFO, a device) is refused at Open. A symbolic link at the target stays: the file it
 // names is replaced, in that file's folder. Without modeCreate (or with modeNoTruncate) it works on the file
 // itself, as CFile. Opened for reading only, it opens only a regular file and never waits on a FIFO.
@@ -242,9 +246,18 @@ protected:
     // Ours: makes the temporary from a mkostemp template (ending in "XXXXXX", completed in place); returns
     // its descriptor, or -1 with errno. Tests replace it to fail as a full disk or a closed folder would.
     virtual int CreateMirror(std::string& pathTemplate);
+    // Ours: writes new bytes into a target that has other names (pwrite's contract). Tests replace it to fail
+    // part-way as a failing disk would.
+    virtual ssize_t WriteIntoTarget(int fd, const void* pData, size_t nCount, off_t nOffset);
 
     std::string m_strMirrorName;
     std::string m_strTargetNative;
+
+private:
+    // A target with other names (hard links) keeps its identity: the complete temporary's bytes are written
+    // into it, its old bytes kept in a second temporary until the new ones are in and put back when they
+    // cannot be. 0, or the errno of the failure (the target then holds its old bytes).
+    int ReplaceInPlace(const std::string& temp, const std::string& target);
 };
 
 // File search with the Windows wildcards '*' and '?' in the last component ("*.*" matches every name; letters

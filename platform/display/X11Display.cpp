@@ -10,13 +10,16 @@
 #include "platform/display/KeyMap.h"
 #include "platform/display/X11Cursors.h"
 #include "platform/gdi/Screen.h"
+#include "platform/core/File.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTable.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <clocale>
@@ -30,6 +33,7 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <strings.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -243,6 +247,18 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
         A_TEXT,
         A_INCR,
         A_QUARN_SELECTION,
+        A_XDND_AWARE,
+        A_XDND_ENTER,
+        A_XDND_POSITION,
+        A_XDND_STATUS,
+        A_XDND_LEAVE,
+        A_XDND_DROP,
+        A_XDND_FINISHED,
+        A_XDND_SELECTION,
+        A_XDND_TYPE_LIST,
+        A_XDND_ACTION_COPY,
+        A_TEXT_URI_LIST,
+        A_QUARN_DROP,
         A_COUNT
     };
 
@@ -289,6 +305,19 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
 
     std::string clipboardUtf8;
     bool clipboardOwned = false;
+
+    // The drag of a file manager (XDND) over one of our windows: from its enter to its leave or drop.
+    struct Xdnd {
+        ::Window source = 0;
+        ::Window target = 0; // our X window it is over
+        int version = 0;
+        bool offersFiles = false; // the source offers text/uri-list
+        bool accepted = false;    // the last position was over a window that takes files
+        bool converting = false;  // dropped: the file list is asked for
+        POINT point{0, 0};        // the layer's screen point of the last position
+        Time time = CurrentTime;
+    };
+    Xdnd xdnd;
     Time lastTime = CurrentTime;
     // The server's event times (milliseconds, 32 bits) on the platform clock: the smallest difference seen
     // between arrival and event time, so an event's time is never later than its arrival.
@@ -366,6 +395,9 @@ struct X11Display::Impl : std::enable_shared_from_this<Impl> {
     void HandleConfigure(XConfigureEvent& e);
     void HandleFocus(XFocusChangeEvent& e, bool in);
     void HandleClientMessage(XClientMessageEvent& e);
+    void HandleXdnd(XClientMessageEvent& e);
+    void SendXdnd(::Window to, Atom type, long l1, long l2, long l3, long l4);
+    void FinishDrop(const XSelectionEvent& e);
     void HandleSelectionRequest(XSelectionRequestEvent& e);
     void UpdateNumLockMask();
     bool IsIconic(::Window w);
@@ -442,7 +474,19 @@ bool X11Display::Impl::Init(std::string* why) {
                                                "TARGETS",
                                                "TEXT",
                                                "INCR",
-                                               "QUARN_SELECTION"};
+                                               "QUARN_SELECTION",
+                                               "XdndAware",
+                                               "XdndEnter",
+                                               "XdndPosition",
+                                               "XdndStatus",
+                                               "XdndLeave",
+                                               "XdndDrop",
+                                               "XdndFinished",
+                                               "XdndSelection",
+                                               "XdndTypeList",
+                                               "XdndActionCopy",
+                                               "text/uri-list",
+                                               "QUARN_DROP"};
     XInternAtoms(dpy, const_cast<char**>(names), A_COUNT, False, atoms);
 
     // What the window manager (if any) offers.
@@ -797,6 +841,10 @@ void X11Display::Impl::Handle(XEvent& ev) {
         case SelectionRequest:
             HandleSelectionRequest(ev.xselectionrequest);
             return;
+        case SelectionNotify:
+            if (ev.xselection.selection == A(A_XDND_SELECTION))
+                FinishDrop(ev.xselection);
+            return;
         case SelectionClear:
             if (ev.xselectionclear.selection == A(A_CLIPBOARD) && ev.xselectionclear.window == helper) {
                 // Another program took the clipboard: the process copy is stale.
@@ -939,6 +987,11 @@ void X11Display::Impl::FinishFocusChanges() {
 }
 
 void X11Display::Impl::HandleClientMessage(XClientMessageEvent& e) {
+    if (e.format == 32 && (e.message_type == A(A_XDND_ENTER) || e.message_type == A(A_XDND_POSITION) ||
+                           e.message_type == A(A_XDND_LEAVE) || e.message_type == A(A_XDND_DROP))) {
+        HandleXdnd(e);
+        return;
+    }
     if (e.message_type != A(A_WM_PROTOCOLS) || e.format != 32)
         return;
     Atom protocol = (Atom)e.data.l[0];
@@ -955,6 +1008,129 @@ void X11Display::Impl::HandleClientMessage(XClientMessageEvent& e) {
         else if (h)
             XBell(dpy, 0);
     }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Files dropped from a file manager (XDND, version 5 and older down to 2)
+
+void X11Display::Impl::SendXdnd(::Window to, Atom type, long l1, long l2, long l3, long l4) {
+    XClientMessageEvent m{};
+    m.type = ClientMessage;
+    m.display = dpy;
+    m.window = to;
+    m.message_type = type;
+    m.format = 32;
+    m.data.l[0] = (long)xdnd.target;
+    m.data.l[1] = l1;
+    m.data.l[2] = l2;
+    m.data.l[3] = l3;
+    m.data.l[4] = l4;
+    XSendEvent(dpy, to, False, NoEventMask, (XEvent*)&m);
+}
+
+// The source enters (its types), moves (each position is answered with whether a window of ours there takes
+// files), leaves, or drops: the file list is then asked for as text/uri-list from XdndSelection, and its
+// arrival (FinishDrop) hands the files to the layer and tells the source the drop is finished.
+void X11Display::Impl::HandleXdnd(XClientMessageEvent& e) {
+    const Atom type = e.message_type;
+    const ::Window source = (::Window)e.data.l[0];
+    if (type == A(A_XDND_ENTER)) {
+        xdnd = Xdnd{};
+        xdnd.source = source;
+        xdnd.target = e.window;
+        xdnd.version = (int)(((unsigned long)e.data.l[1] >> 24) & 0xFF);
+        std::vector<Atom> types;
+        if (e.data.l[1] & 1) {
+            // More than three types: the list is a property of the source.
+            Atom actual = 0;
+            int format = 0;
+            unsigned long n = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(dpy, source, A(A_XDND_TYPE_LIST), 0, 1024, False, XA_ATOM, &actual,
+                                   &format, &n, &after, &data) == Success &&
+                data) {
+                if (format == 32)
+                    types.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + n);
+                XFree(data);
+            }
+        } else {
+            for (int i = 2; i < 5; ++i)
+                if (e.data.l[i])
+                    types.push_back((Atom)e.data.l[i]);
+        }
+        xdnd.offersFiles = std::find(types.begin(), types.end(), A(A_TEXT_URI_LIST)) != types.end();
+        return;
+    }
+    if (source == 0 || source != xdnd.source)
+        return; // a message of a drag we were not told of
+    if (type == A(A_XDND_POSITION)) {
+        const int rx = (int)(((unsigned long)e.data.l[2] >> 16) & 0xFFFF);
+        const int ry = (int)((unsigned long)e.data.l[2] & 0xFFFF);
+        xdnd.target = e.window;
+        if (xdnd.version >= 1)
+            xdnd.time = (Time)e.data.l[3];
+        HWND h = HwndOf(e.window);
+        int wx = rx, wy = ry;
+        ::Window child = 0;
+        if (h)
+            XTranslateCoordinates(dpy, root, e.window, rx, ry, &wx, &wy, &child);
+        xdnd.point = h ? ScreenPoint(h, wx, wy) : POINT{rx, ry};
+        xdnd.accepted =
+            h && xdnd.offersFiles && !xdnd.converting && platform::DropTargetAt(xdnd.point) != nullptr;
+        // No rectangle: every move is reported, since the windows under the pointer may differ in taking
+        // files.
+        SendXdnd(source, A(A_XDND_STATUS), xdnd.accepted ? 3 : 2, 0, 0,
+                 xdnd.accepted ? (long)A(A_XDND_ACTION_COPY) : 0);
+        AfterXCalls();
+        return;
+    }
+    if (type == A(A_XDND_LEAVE)) {
+        if (!xdnd.converting)
+            xdnd = Xdnd{};
+        return;
+    }
+    // The drop.
+    xdnd.target = e.window;
+    if (xdnd.version >= 1)
+        xdnd.time = (Time)e.data.l[2];
+    if (!xdnd.accepted || xdnd.converting) {
+        SendXdnd(source, A(A_XDND_FINISHED), 0, 0, 0, 0);
+        if (!xdnd.converting)
+            xdnd = Xdnd{};
+        AfterXCalls();
+        return;
+    }
+    xdnd.converting = true;
+    XDeleteProperty(dpy, e.window, A(A_QUARN_DROP));
+    XConvertSelection(dpy, A(A_XDND_SELECTION), A(A_TEXT_URI_LIST), A(A_QUARN_DROP), e.window, xdnd.time);
+    AfterXCalls();
+}
+
+void X11Display::Impl::FinishDrop(const XSelectionEvent& e) {
+    if (!xdnd.converting || e.requestor != xdnd.target)
+        return;
+    std::string list;
+    if (e.property != 0) {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, e.requestor, e.property, 0, LONG_MAX / 4, True, AnyPropertyType, &actual,
+                               &format, &n, &after, &data) == Success &&
+            data) {
+            if (format == 8)
+                list.assign(reinterpret_cast<char*>(data), n);
+            XFree(data);
+        }
+    }
+    std::vector<CString> files;
+    for (const std::string& path : FilePathsOfUriList(list))
+        files.push_back(platform::PathFromNative(path));
+    const bool dropped = !files.empty() && platform::DropFiles(xdnd.point, files);
+    const ::Window source = xdnd.source;
+    SendXdnd(source, A(A_XDND_FINISHED), dropped ? 1 : 0, dropped ? (long)A(A_XDND_ACTION_COPY) : 0, 0, 0);
+    xdnd = Xdnd{};
+    AfterXCalls();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1306,6 +1482,10 @@ X11Display::Impl::Top* X11Display::Impl::CreateTop(HWND h, const platform::ui::W
     } else {
         Atom protocols[2] = {A(A_WM_DELETE_WINDOW), A(A_NET_WM_PING)};
         XSetWMProtocols(dpy, t.win, protocols, 2);
+        // File managers may drag files over it; whether a drop is taken is asked at each position.
+        long xdndVersion = 5;
+        XChangeProperty(dpy, t.win, A(A_XDND_AWARE), XA_ATOM, 32, PropModeReplace,
+                        (unsigned char*)&xdndVersion, 1);
         XWMHints hints{};
         hints.flags = InputHint | StateHint;
         hints.input = True;
@@ -1809,6 +1989,53 @@ void X11Display::Impl::HandleSelectionRequest(XSelectionRequestEvent& r) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // X11Display
+
+// text/uri-list (RFC 2483): one URI a line (CR LF, a bare LF taken too), '#' lines are comments. A file URI
+// names a local file when its host is empty, "localhost" or this machine's name; its %XX escapes are decoded.
+// A name that decodes to a zero byte, and every other URI, names nothing.
+std::vector<std::string> FilePathsOfUriList(const std::string& list) {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        host[0] = 0;
+    std::vector<std::string> paths;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find('\n', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string line = list.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.size() < 7 || strncasecmp(line.c_str(), "file://", 7) != 0)
+            continue;
+        const size_t slash = line.find('/', 7);
+        if (slash == std::string::npos)
+            continue;
+        const std::string authority = line.substr(7, slash - 7);
+        if (!authority.empty() && strcasecmp(authority.c_str(), "localhost") != 0 &&
+            strcasecmp(authority.c_str(), host) != 0)
+            continue;
+        std::string path;
+        bool bad = false;
+        for (size_t i = slash; i < line.size(); ++i) {
+            if (line[i] == '%' && i + 2 < line.size() && std::isxdigit((unsigned char)line[i + 1]) &&
+                std::isxdigit((unsigned char)line[i + 2])) {
+                const char c = (char)std::strtol(line.substr(i + 1, 2).c_str(), nullptr, 16);
+                bad |= c == 0;
+                path.push_back(c);
+                i += 2;
+            } else {
+                path.push_back(line[i]);
+            }
+        }
+        if (!bad)
+            paths.push_back(path);
+    }
+    return paths;
+}
 
 X11Display::X11Display(std::shared_ptr<Impl> impl) : m(std::move(impl)) {}
 

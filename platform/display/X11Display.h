@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -54,5 +55,9 @@ private:
     std::shared_ptr<Impl> m;
     bool m_installed = false;
 };
+
+// The local file paths of a text/uri-list, as a file manager's drop gives them (file URIs of this machine,
+// escapes decoded; the system's text, UTF-8 on ours).
+std::vector<std::string> FilePathsOfUriList(const std::string& list);
 
 } // namespace platform

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <strings.h>
@@ -162,8 +163,13 @@ std::vector<std::uint8_t> DeflatePage(const Surface& s) {
 } // namespace
 
 std::string DefaultPrintOutputPath() {
-    CString temp = GetTempFolder();
-    return std::string(static_cast<LPCTSTR>(temp)) + "quarn-print.pdf";
+    // The user's own folder, never a name every user of the machine shares in the temporary folder.
+    CString folder = GetPrivateTempFolder();
+    if (folder.IsEmpty()) {
+        const char* home = std::getenv("HOME");
+        folder = home && home[0] == '/' ? CString(home) + "/" : GetConfigFolder() + "/";
+    }
+    return std::string(static_cast<LPCTSTR>(folder)) + "quarn-print.pdf";
 }
 
 namespace {
@@ -312,6 +318,13 @@ std::shared_ptr<const PrintedDocument> GetPrintedDocument(HDC hdc) {
 std::shared_ptr<const PrintedDocument> GetLastPrintedDocument() {
     std::lock_guard<std::mutex> lock(g_printerMutex);
     return g_lastDocument;
+}
+
+int CopiesToDraw(HDC hdc) {
+    auto dc = PrinterDC(hdc);
+    if (!dc || dc->job->preview || !dc->job->settings.printer.empty())
+        return 1;
+    return std::clamp(dc->job->settings.copies, 1, 999);
 }
 
 std::string GetPrintError(HDC hdc) {

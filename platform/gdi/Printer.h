@@ -25,16 +25,18 @@ struct PrinterSettings {
     short orientation = DMORIENT_PORTRAIT; // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
     int dpi = 300;
     double marginMillimetres = 0; // unprintable border on each side
-    std::string outputPath;       // the PDF file; empty: "quarn-print.pdf" in the temporary folder
+    std::string outputPath;       // the PDF file; empty: DefaultPrintOutputPath()
     std::string printer;          // a print server's destination; empty: the PDF printer (a file)
-    int copies = 1;               // copies a destination prints (the PDF file holds one)
-    bool rasterPages = false;     // pages as one picture each, as the printer made them before its vector pages
+    int copies = 1;           // copies: a destination prints them, the PDF file holds them one after another
+    bool rasterPages = false; // pages as one picture each, as the printer made them before its vector pages
     // Vector pages keep their pictures too (GetPrintedDocument), drawn from the same calls as a preview draws
     // them: for comparing the paper with the pictures. Without it a vector job draws no picture.
     bool keepPagePictures = false;
 };
 
-// Where the PDF printer writes when no output file is given: "quarn-print.pdf" in the temporary folder.
+// Where the PDF printer writes when no output file is given: "quarn-print.pdf" in the user's private folder
+// (GetPrivateTempFolder; the home folder when there is none), never a name shared in the temporary folder.
+// The print dialog offers the printed document's own name beside it first.
 std::string DefaultPrintOutputPath();
 
 // The application's printer settings (what the print set-up changes), and whether a printer exists at all.
@@ -80,6 +82,10 @@ struct PrintedDocument {
 // The document of a printer DC (the pages ended so far), or of the last job any printer DC ended.
 std::shared_ptr<const PrintedDocument> GetPrintedDocument(HDC hdc);
 std::shared_ptr<const PrintedDocument> GetLastPrintedDocument();
+// How many times a program draws its document into the job of a printer DC: the PDF printer writes one file,
+// so the copies asked for are drawn into it one after the other (collated); a print server's destination
+// prints its copies itself (1), and so does a preview.
+int CopiesToDraw(HDC hdc);
 // Why the last job a printer DC ended failed (empty when it did not), and the same for any printer DC.
 std::string GetPrintError(HDC hdc);
 std::string GetLastPrintError();

@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,6 +126,41 @@ DWORD GetCurrentDirectory(DWORD nBufferLength, LPTSTR lpBuffer) {
         buf.resize(buf.size() * 2);
     }
     return CopyOut(platform::PathFromNative(buf.data()), nBufferLength, lpBuffer);
+}
+
+CString platform::FullPath(const char* path) {
+    if (!path || !*path)
+        return CString();
+    CString text = NormalizePath(path);
+    if (text.IsEmpty())
+        return text;
+    if (text[0] != '/') {
+        char cwd[4096];
+        const DWORD n = GetCurrentDirectory(sizeof cwd, cwd);
+        if (n == 0 || n >= sizeof cwd)
+            return text; // no current folder to take it from: the path as given
+        text = NormalizePath(CString(cwd) + "/" + text);
+    }
+    std::vector<std::string> parts;
+    const std::string whole = text.GetString();
+    size_t at = 1;
+    while (at <= whole.size()) {
+        size_t slash = whole.find('/', at);
+        if (slash == std::string::npos)
+            slash = whole.size();
+        const std::string part = whole.substr(at, slash - at);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = slash + 1;
+    }
+    std::string full;
+    for (const std::string& part : parts)
+        full += "/" + part;
+    return full.empty() ? CString("/") : CString(full.c_str());
 }
 
 BOOL SetCurrentDirectory(LPCTSTR lpPathName) {

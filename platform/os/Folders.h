@@ -37,6 +37,12 @@ CString GetConfigFolder();
 // $XDG_DATA_HOME (or ~/.local/share), without a trailing '/'. Not created here.
 CString GetDataHome();
 
+// A path made full as Windows' GetFullPathName (and MFC's AfxFullPath, which the document's path and the recent
+// file lists go through) makes it: a relative path after the current folder, '\\' and '/' both separating,
+// "." components dropped and ".." taking away the component before it (never above the root). Nothing is
+// looked up on the disk: a symbolic link stays as named. Empty stays empty.
+CString FullPath(const char* path);
+
 // Creates the folder and every missing parent (new ones get `mode`); TRUE when a folder exists there
 // afterwards.
 BOOL CreateFolderTree(LPCTSTR path, unsigned mode = 0777);

@@ -1,5 +1,5 @@
-// Entries are kept normalised ('/' separators, the layer's path rules), so the same file added twice through
-// different spellings of its separators takes one entry.
+// Entries are kept full (platform::FullPath: '/' separators, "." and ".." taken out), so the same file added
+// twice through different spellings of its path takes one entry.
 #include "platform/os/RecentFileList.h"
 
 #include "platform/core/File.h"
@@ -33,13 +33,7 @@ const CString& CRecentFileList::operator[](int nIndex) const {
 void CRecentFileList::Add(LPCTSTR lpszPathName) {
     if (!lpszPathName || !*lpszPathName || m_arrNames.empty())
         return;
-    CString path = platform::NormalizePath(lpszPathName);
-    if (path[0] != '/') {
-        char cwd[4096];
-        DWORD n = GetCurrentDirectory(sizeof cwd, cwd);
-        if (n > 0 && n < sizeof cwd)
-            path = platform::NormalizePath(CString(cwd) + "/" + path);
-    }
+    const CString path = platform::FullPath(lpszPathName);
     size_t found = m_arrNames.size() - 1;
     for (size_t i = 0; i < m_arrNames.size(); ++i) {
         if (m_arrNames[i] == path) {

@@ -21,6 +21,11 @@ namespace {
 // The connection attempt to a link module may take this long (before scaling).
 constexpr DWORD kConnectTimeoutMs = 2000;
 
+constexpr BYTE kStx = 0x02;
+constexpr BYTE kEtx = 0x03;
+// No frame of the protocol is longer; a longer run of bytes without its ETX is dropped.
+constexpr size_t kMaxFrame = 256;
+
 // Bytes at a baud rate take ten bit times each (start, 8 data, stop); rounded up to whole milliseconds.
 DWORD TransferMillis(int bytes, DWORD baud) {
     if (baud == 0)
@@ -71,6 +76,7 @@ LONG CSerial::Open(LPCTSTR lpszDevice, DWORD dwBaudrate, DWORD dwInQueue, DWORD 
     SerialPort::Register(port);
     m_port = port;
     m_hPort = port->Handle();
+    m_bReplyOwed = false;
     return 0;
 }
 
@@ -108,6 +114,47 @@ int CSerial::CommandSend(const BYTE* pRequest, int nRequestLength, BYTE* pReply,
     const DWORD wait = m_bReadTimer ? m_dwReadTimerMs + TransferMillis(nReplyLength, m_dwReadTimerBaud)
                                     : m_port->ReadTimeoutConstant();
     return int(m_port->ReadFor(pReply, size_t(nReplyLength), platform::ScaleSerialWait(wait), true));
+}
+
+BOOL CSerial::SendAndSkipTo(const BYTE* pRequest, int nRequestLength,
+                            const std::function<bool(const BYTE*, int)>& isAnswer) {
+    std::lock_guard<std::mutex> lock(m_ioLock);
+    if (!m_port || !pRequest || nRequestLength <= 0)
+        return FALSE;
+    m_port->PurgeInput();
+    if (!m_port->WriteAll(pRequest, size_t(nRequestLength), platform::ScaleSerialWait(800)))
+        return FALSE;
+    // The answer comes after every late reply still on its way, which itself came later than its exchange
+    // waited: twice the read time-out constant.
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(platform::ScaleSerialWait(2 * m_port->ReadTimeoutConstant()));
+    BYTE frame[kMaxFrame];
+    size_t have = 0;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return FALSE;
+        // One byte at a time: a frame's end is its first ETX, and what follows belongs to the next one.
+        BYTE c = 0;
+        if (m_port->ReadFor(&c, 1, DWORD(left.count())) != 1)
+            return FALSE;
+        if (c == kStx)
+            have = 0; // the characters of a frame are printable: an STX always begins one
+        else if (have == 0)
+            continue;
+        frame[have++] = c;
+        if (c == kEtx) {
+            if (isAnswer(frame, int(have))) {
+                m_bReplyOwed = false;
+                return TRUE;
+            }
+            have = 0;
+        } else if (have == sizeof frame) {
+            have = 0;
+        }
+    }
 }
 
 LONG CSerial::Write(const void* pData, DWORD dwLen, DWORD* pdwWritten, LPOVERLAPPED lpOverlapped,

@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -58,6 +59,14 @@ public:
     // arrived, or the wait ended: a shorter reply (an error reply, a reply of variable length) ends the wait
     // when it is complete. Returns the number of reply bytes received (the programs do not read it).
     virtual int CommandSend(const BYTE* pRequest, int nRequestLength, BYTE* pReply, int nReplyLength);
+    // Not a slot of the library. Writes the request, then reads the frames that arrive (STX to its first ETX;
+    // bytes outside a frame are dropped) and hands each to isAnswer, until it takes one (TRUE, and nothing is
+    // owed any more) or none was taken within twice the port's read time-out constant (FALSE: nothing came,
+    // or the link closed). Every frame before the one taken is dropped. The exchange sends it after a reply
+    // that may still be on its way: a relay answers its requests in order, so once the answer to this request
+    // is in, nothing older can come.
+    BOOL SendAndSkipTo(const BYTE* pRequest, int nRequestLength,
+                       const std::function<bool(const BYTE* pFrame, int nLength)>& isAnswer);
     // Writes all bytes within dwTimeout milliseconds (INFINITE: no limit). 0 written.
     virtual LONG Write(const void* pData, DWORD dwLen, DWORD* pdwWritten = nullptr,
                        LPOVERLAPPED lpOverlapped = nullptr, DWORD dwTimeout = INFINITE);
@@ -75,6 +84,11 @@ public:
 
     // Not a slot of the library: whether a port is open.
     BOOL IsOpen() const { return m_hPort.load() != nullptr; }
+    // Not a slot of the library: a request went out and its reply did not come whole (none in time, part of
+    // one, or another request's reply came instead): it may still be on its way. The exchange sets it and
+    // settles the line before its next send (SendAndSkipTo, which clears it when its answer came); an Open
+    // clears it, a new line owing nothing.
+    std::atomic<bool> m_bReplyOwed{false};
 
     // Set to 1 and 3 by the programs before every Open; accepted, no effect.
     BYTE m_bOpenFlag = 0;

@@ -171,8 +171,9 @@ Responder::Responder() {
                  (const char*)r.initialName + "\")");
             return CString();
         }
-        std::optional<CString> a = m_fileAnswers.front();
+        const FileDialogHandler handler = m_fileAnswers.front();
         m_fileAnswers.pop_front();
+        const std::optional<CString> a = handler(r);
         return a ? *a : CString();
     });
     platform::SetPrintDialogHook([this](CPrintDialog& dlg) -> std::optional<bool> {
@@ -219,7 +220,11 @@ void Responder::ExpectMessageBox(const std::string& textFragment, int answer) {
 }
 
 void Responder::ExpectFileDialog(std::optional<CString> answer) {
-    m_fileAnswers.push_back(std::move(answer));
+    m_fileAnswers.push_back([answer](const platform::FileDialogRequest&) { return answer; });
+}
+
+void Responder::ExpectFileDialog(FileDialogHandler handler) {
+    m_fileAnswers.push_back(std::move(handler));
 }
 
 void Responder::ExpectPrintDialog(bool accept, const CString& outputPath, int fromPage, int toPage) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/String.h"
 #include "platform/gdi/Surface.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 
 #include <deque>
@@ -96,6 +97,10 @@ public:
     void SetDefaultMessageBoxAnswer(std::optional<int> answer) { m_defaultBox = answer; }
     // The next file dialog: a path (as typed) or nothing for Cancel.
     void ExpectFileDialog(std::optional<CString> answer);
+    // The next file dialog goes to this handler, which sees what the dialog shows (its start folder, name,
+    // filter) and answers as above.
+    using FileDialogHandler = std::function<std::optional<CString>(const platform::FileDialogRequest& request)>;
+    void ExpectFileDialog(FileDialogHandler handler);
     // The next print or print set-up dialog: accepted (with an output file when given) or cancelled.
     void ExpectPrintDialog(bool accept, const CString& outputPath = CString(), int fromPage = 0,
                            int toPage = 0);
@@ -128,7 +133,7 @@ private:
     std::map<UINT, int> m_counts;
     std::deque<BoxExpectation> m_boxExpected;
     std::optional<int> m_defaultBox;
-    std::deque<std::optional<CString>> m_fileAnswers;
+    std::deque<FileDialogHandler> m_fileAnswers;
     std::deque<PrintAnswer> m_printAnswers;
     std::vector<platform::MessageBoxRecord> m_boxes;
     std::vector<std::string> m_failures;

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/gdi/Spooler.h"
 #include "platform/os/Folders.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -73,6 +74,7 @@ UiEnvironment::~UiEnvironment() {
     }
     platform::ResetInputState();
     platform::ResetFolderOverrides();
+    platform::ForgetFileDialogFolder();
     platform::SetPrintSpooler(nullptr);
     if (!m_previousFolder.empty()) {
         std::error_code ec;

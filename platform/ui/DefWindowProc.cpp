@@ -3,6 +3,7 @@
 // testing, drawing in the classic style, clicks on the close box and the scroll bars), and the default
 // control colours.
 #include "platform/gdi/GdiApi.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowTable.h"
@@ -139,6 +140,22 @@ void DrawScrollBar(HDC hdc, RECT bar, const ScrollBarState& sb, bool vertical) {
     }
 }
 
+// The close box held by the left button: pushed in while the pointer is over it, up again away from it; the
+// release over it closes the window, elsewhere nothing. The window keeps the mouse meanwhile, so nothing of
+// the click reaches a window under the pointer.
+struct CloseBoxHold {
+    HWND hwnd = nullptr;
+    bool pushed = false;
+};
+CloseBoxHold& Hold() {
+    static CloseBoxHold h;
+    return h;
+}
+
+bool CloseBoxPushed(HWND hWnd) {
+    return Hold().hwnd == hWnd && Hold().pushed;
+}
+
 void DrawNonClient(HWND hWnd) {
     auto w = Find(hWnd);
     if (!w)
@@ -180,11 +197,21 @@ void DrawNonClient(HWND hWnd) {
                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
         SelectObject(hdc, oldFont);
         if (p.hasClose) {
-            RaisedBox(hdc, p.closeBox);
+            // The close box, pushed in (its edges turned, its "x" one pixel down and right) while held.
+            const bool pushed = CloseBoxPushed(hWnd);
+            if (pushed) {
+                FillRect(hdc, &p.closeBox, GetSysColorBrush(COLOR_BTNFACE));
+                Edge3d(hdc, p.closeBox, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+                RECT inner = p.closeBox;
+                InflateRect(&inner, -1, -1);
+                Edge3d(hdc, inner, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT));
+            } else {
+                RaisedBox(hdc, p.closeBox);
+            }
             // The "x" of the close box.
             HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
-            int cx = (p.closeBox.left + p.closeBox.right) / 2 - 1,
-                cy = (p.closeBox.top + p.closeBox.bottom) / 2 - 1;
+            int cx = (p.closeBox.left + p.closeBox.right) / 2 - 1 + (pushed ? 1 : 0),
+                cy = (p.closeBox.top + p.closeBox.bottom) / 2 - 1 + (pushed ? 1 : 0);
             for (int i = -3; i <= 3; ++i) {
                 RECT d1{cx + i, cy + i, cx + i + 2, cy + i + 1};
                 RECT d2{cx + i, cy - i, cx + i + 2, cy - i + 1};
@@ -289,6 +316,32 @@ void BeginThumbDrag(HWND hWnd, bool vertical, int along, int grab) {
     d.trackPos = d.startPos;
     w->scroll[vertical ? SB_VERT : SB_HORZ].info.nTrackPos = d.trackPos;
     SetNonClientCapture(hWnd, vertical ? HTVSCROLL : HTHSCROLL);
+}
+
+void BeginCloseBoxHold(HWND hWnd) {
+    Hold() = CloseBoxHold{hWnd, true};
+    SetNonClientCapture(hWnd, HTCLOSE);
+    InvalidateNonClient(hWnd);
+}
+
+// A move (or the release) while the close box is held; false when this window holds none.
+bool CloseBoxHoldTo(HWND hWnd, POINT screen, bool release) {
+    CloseBoxHold& h = Hold();
+    if (h.hwnd != hWnd)
+        return false;
+    const bool over = HitTest(hWnd, screen) == HTCLOSE;
+    if (release) {
+        h = CloseBoxHold{};
+        if (GetCapture() == hWnd)
+            ReleaseCapture();
+        InvalidateNonClient(hWnd);
+        if (over)
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM((WORD)(short)screen.x, (WORD)(short)screen.y));
+    } else if (over != h.pushed) {
+        h.pushed = over;
+        InvalidateNonClient(hWnd);
+    }
+    return true;
 }
 
 // A move (or the release) during a thumb drag; false when no drag of this window runs.
@@ -418,6 +471,10 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         case WM_NCPAINT:
             DrawNonClient(hWnd);
             return 0;
+        case WM_DROPFILES:
+            // A drop nobody took is freed, as the shell's default does.
+            DragFinish((HDROP)wParam);
+            return 0;
         case WM_NCACTIVATE:
             InvalidateNonClient(hWnd);
             return TRUE;
@@ -499,7 +556,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
             POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             switch ((int)wParam) {
                 case HTCLOSE:
-                    SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+                    // Held until the release (CloseBoxHoldTo), which closes over the box only.
+                    BeginCloseBoxHold(hWnd);
                     break;
                 case HTVSCROLL:
                 case HTHSCROLL:
@@ -516,8 +574,14 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         case WM_NCLBUTTONUP:
             if (ThumbDragTo(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Msg == WM_NCLBUTTONUP))
                 return 0;
+            CloseBoxHoldTo(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, Msg == WM_NCLBUTTONUP);
             return 0;
         case WM_CAPTURECHANGED:
+            // The capture taken away while the close box is held: it comes up, nothing closes.
+            if (Hold().hwnd == hWnd && (HWND)lParam != hWnd) {
+                Hold() = CloseBoxHold{};
+                InvalidateNonClient(hWnd);
+            }
             // The capture taken away mid-drag (a box, another window): the drag ends where it was.
             if (Drag().hwnd == hWnd && (HWND)lParam != hWnd) {
                 ThumbDrag d = Drag();
@@ -532,6 +596,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
                 ShowWindow(hWnd, w->maximized ? SW_RESTORE : SW_SHOWMAXIMIZED);
             else if ((int)wParam == HTVSCROLL || (int)wParam == HTHSCROLL)
                 ScrollBarClick(hWnd, (int)wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            else if ((int)wParam == HTCLOSE)
+                BeginCloseBoxHold(hWnd); // a second quick press holds the box as the first did
             return 0;
         case WM_SYSKEYDOWN:
             if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN) && IsTopLevel(*w))

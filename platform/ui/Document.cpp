@@ -5,6 +5,7 @@
 #include "platform/ui/Document.h"
 
 #include "platform/core/Exception.h"
+#include "platform/os/Folders.h"
 #include "platform/os/Resource.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Controls.h"
@@ -381,7 +382,8 @@ void CDocument::SetTitle(LPCTSTR lpszTitle) {
 }
 
 void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
-    m_strPathName = lpszPathName ? lpszPathName : "";
+    // As the framework keeps it: the full path, however the name was given.
+    m_strPathName = platform::FullPath(lpszPathName);
     SetTitle(FileNameOf(m_strPathName));
     if (bAddToMRU && !m_strPathName.IsEmpty()) {
         if (CWinApp* app = AfxGetApp())

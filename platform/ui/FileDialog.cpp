@@ -21,6 +21,12 @@ platform::FileDialogHook& Hook() {
     return *h;
 }
 
+// The folder of the last file a file dialog of this program answered with.
+CString& LastFolder() {
+    static CString* folder = new CString;
+    return *folder;
+}
+
 bool Exists(const CString& path) {
     struct stat st;
     std::string native = (const char*)path;
@@ -261,6 +267,10 @@ void platform::SetFileDialogHook(FileDialogHook hook) {
     Hook() = std::move(hook);
 }
 
+void platform::ForgetFileDialogFolder() {
+    LastFolder().Empty();
+}
+
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
@@ -317,21 +327,26 @@ void CFileDialog::FilterEntries(std::vector<CString>& descriptions, std::vector<
     descriptions.resize(patterns.size());
 }
 
+CString CFileDialog::StartFolder() const {
+    const int slash = LastSeparator(m_strInitialName);
+    if (slash > 0 && (m_strInitialName[0] == '/' || m_strInitialName[0] == '\\'))
+        return m_strInitialName.Left(slash);
+    if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir)
+        return platform::FullPath(m_ofn.lpstrInitialDir);
+    if (!LastFolder().IsEmpty() && platform::DirectoryExists(LastFolder()))
+        return LastFolder();
+    char buf[4096];
+    const DWORD n = GetCurrentDirectory(sizeof buf, buf);
+    return n > 0 && n < sizeof buf ? CString(buf) : CString();
+}
+
 CString CFileDialog::CompletePath(const CString& typed) const {
     CString path = typed;
     path.Trim();
     if (path.IsEmpty())
         return path;
     if (path[0] != '/' && path[0] != '\\') {
-        CString folder;
-        int slash = LastSeparator(m_strInitialName);
-        if (slash > 0 && (m_strInitialName[0] == '/' || m_strInitialName[0] == '\\'))
-            folder = m_strInitialName.Left(slash);
-        else {
-            char buf[4096];
-            if (GetCurrentDirectory(sizeof buf, buf))
-                folder = buf;
-        }
+        const CString folder = StartFolder();
         if (!folder.IsEmpty())
             path = folder + "/" + path;
     }
@@ -354,6 +369,7 @@ INT_PTR CFileDialog::DoModal() {
     request.defaultExt = m_strDefExt;
     request.filter = m_strFilter;
     request.flags = m_ofn.Flags;
+    request.startFolder = StartFolder();
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::optional<CString> typed;
         if (Hook())
@@ -364,15 +380,8 @@ INT_PTR CFileDialog::DoModal() {
             CFileBrowseDialog dlg;
             CString initial = request.initialName;
             int slash = LastSeparator(initial);
-            if (slash >= 0 && (initial[0] == '/' || initial[0] == '\\')) {
-                dlg.m_folder = NativeFolder(initial.Left(slash));
-                dlg.m_strName = initial.Mid(slash + 1);
-            } else {
-                char buf[4096];
-                if (GetCurrentDirectory(sizeof buf, buf))
-                    dlg.m_folder = NativeFolder(buf);
-                dlg.m_strName = initial;
-            }
+            dlg.m_folder = NativeFolder(request.startFolder);
+            dlg.m_strName = slash >= 0 && (initial[0] == '/' || initial[0] == '\\') ? initial.Mid(slash + 1) : initial;
             while (!dlg.m_folder.empty() && dlg.m_folder.back() == '/')
                 dlg.m_folder.pop_back();
             FilterEntries(dlg.m_descriptions, dlg.m_patterns);
@@ -406,6 +415,8 @@ INT_PTR CFileDialog::DoModal() {
             }
         }
         m_strPathName = path;
+        // The next file dialog starts where this one ended, as the system's dialog remembers it.
+        LastFolder() = platform::PathFolder(platform::FullPath(path));
         return IDOK;
     }
     return IDCANCEL;

@@ -69,8 +69,12 @@ public:
     CString m_strPathName;
     CString m_strInitialName;
 
-    // What the user typed made into a path: relative names go to the initial folder (else the current one),
-    // the default extension is added when the name has none.
+    // The folder the dialog starts in: the initial name's when it names one, else the caller's initial folder
+    // (m_ofn.lpstrInitialDir), else the folder of the last file a file dialog of this program answered with (as
+    // the system's dialog remembers it), else the current folder.
+    CString StartFolder() const;
+    // What the user typed made into a path: relative names go to the start folder, the default extension is
+    // added when the name has none.
     CString CompletePath(const CString& typed) const;
     // The filter's patterns in order, e.g. {"*.gfb", "*.*"}.
     std::vector<CString> FilterPatterns() const;
@@ -84,6 +88,7 @@ struct FileDialogRequest {
     BOOL bOpen = TRUE;
     CString title;
     CString initialName;
+    CString startFolder; // where the dialog shows first (CFileDialog::StartFolder)
     CString defaultExt;
     CString filter;
     DWORD flags = 0;
@@ -91,6 +96,8 @@ struct FileDialogRequest {
 // Answers a file dialog: nothing shows the dialog; a path (as typed) accepts it, an empty text cancels it.
 using FileDialogHook = std::function<std::optional<CString>(const FileDialogRequest& request)>;
 void SetFileDialogHook(FileDialogHook hook);
+// The folder the file dialogs remember is forgotten: the next one starts in the current folder (tests).
+void ForgetFileDialogFolder();
 
 // The layer's own file dialog (shown when the hook gives no answer): template ids for the responder and the
 // ids of its controls.

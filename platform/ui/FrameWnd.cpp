@@ -11,6 +11,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -80,6 +81,7 @@ ON_WM_SETFOCUS()
 ON_WM_ACTIVATE()
 ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
 ON_WM_ERASEBKGND()
+ON_WM_DROPFILES()
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMessage)
 END_MESSAGE_MAP()
@@ -212,6 +214,27 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
 CDocument* CFrameWnd::GetActiveDocument() {
     CView* pView = GetActiveView();
     return pView ? pView->GetDocument() : nullptr;
+}
+
+// Files dropped on a frame that accepts them: the frame comes forward and each file opens as File Open of the
+// application would open it (a project already open is brought forward instead).
+void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
+    SetActiveWindow();
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    const UINT count = ::DragQueryFile(hDropInfo, 0xFFFFFFFFu, nullptr, 0);
+    std::vector<CString> names;
+    for (UINT i = 0; i < count; ++i) {
+        CString name;
+        const UINT length = ::DragQueryFile(hDropInfo, i, nullptr, 0);
+        ::DragQueryFile(hDropInfo, i, name.GetBuffer((int)length + 1), length + 1);
+        name.ReleaseBuffer((int)length);
+        names.push_back(name);
+    }
+    ::DragFinish(hDropInfo);
+    if (CWinApp* pApp = AfxGetApp())
+        for (const CString& name : names)
+            pApp->OpenDocumentFile(name);
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {

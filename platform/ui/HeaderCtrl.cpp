@@ -156,7 +156,9 @@ protected:
 
     void Paint(HDC hdc) override {
         RECT c = Client();
-        const bool enabled = Enabled();
+        // A header disabled (a list whose columns the user may not size or click) still shows its headings in
+        // the button text, as the system's header does: disabling stops the mouse only.
+
         FillSys(hdc, c, COLOR_BTNFACE);
         COLORREF text = GetSysColor(COLOR_BTNTEXT);
         for (int i = 0; i < Count(); ++i) {
@@ -191,7 +193,7 @@ protected:
             if (t.right > t.left) {
                 SaveDC(hdc);
                 IntersectClipRect(hdc, r.left + 2, r.top, r.right - 2, r.bottom);
-                DrawControlText(hdc, it.text.c_str(), -1, t, fmt, enabled, text);
+                DrawControlText(hdc, it.text.c_str(), -1, t, fmt, true, text);
                 RestoreDC(hdc, -1);
             }
         }

@@ -42,6 +42,11 @@ struct InputState {
     HWND capture = nullptr;
     int captureHit = HTCLIENT; // what the captured mouse counts as (a frame part during a thumb drag)
     HWND tracked = nullptr;    // TrackMouseEvent(TME_LEAVE)
+    // The window a press went to, and whether the rest of that click (moves with a button held, the
+    // release) reaches no window: the press destroyed its window (a dialog that ended on it), and the window
+    // now under the pointer must not take the rest for a drag or a click of its own.
+    HWND pressWnd = nullptr;
+    bool eatClick = false;
 
     HWND lastClickWnd = nullptr;
     int lastClickButton = -1;
@@ -491,6 +496,16 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
         hit = s.captureHit;
     }
     LeaveTracked(under);
+    if (e.kind == InputKind::ButtonDown)
+        s.eatClick = false;
+    if (s.eatClick && e.kind != InputKind::Wheel) {
+        const bool held = (s.syncKeys[VK_LBUTTON] | s.syncKeys[VK_RBUTTON] | s.syncKeys[VK_MBUTTON]) & 0x80;
+        if (e.kind == InputKind::ButtonUp || held) {
+            s.eatClick = held;
+            return false;
+        }
+        s.eatClick = false;
+    }
     if (!target)
         return false;
     auto w = Find(target);
@@ -569,6 +584,8 @@ bool ProcessInputEvent(const InputEvent& e, MSG& out) {
         }
     }
     out.hwnd = target;
+    if (e.kind == InputKind::ButtonDown)
+        s.pressWnd = target;
     if (client) {
         POINT local = p;
         ::ScreenToClient(target, &local);
@@ -593,6 +610,10 @@ void SetNonClientCapture(HWND hWnd, int hit) {
 
 void OnWindowDestroying(HWND hWnd) {
     InputState& s = S();
+    if (InSubtree(hWnd, s.pressWnd)) {
+        s.pressWnd = nullptr;
+        s.eatClick = (s.syncKeys[VK_LBUTTON] | s.syncKeys[VK_RBUTTON] | s.syncKeys[VK_MBUTTON]) & 0x80;
+    }
     if (InSubtree(hWnd, s.capture))
         ::ReleaseCapture();
     if (InSubtree(hWnd, s.focus)) {

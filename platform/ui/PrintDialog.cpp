@@ -2,9 +2,12 @@
 // first, then the print server's destinations); set-up chooses paper, orientation and the PDF file; print
 // chooses the PDF file, the page range and the copies. They write into the CPrintDialog's data (the DEVMODE,
 // the flags and pages, m_strOutputPath); CPrintDialog::DoModal applies it as it does a hook's answer.
+#include "platform/core/File.h"
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/Spooler.h"
 #include "platform/os/MemoryMap.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -18,6 +21,27 @@ struct PaperChoice {
     const char* name;
 };
 constexpr PaperChoice kPapers[] = {{DMPAPER_A4, "A4"}, {DMPAPER_LETTER, "Letter"}, {DMPAPER_A3, "A3"}};
+
+// The PDF of the document being printed: beside it, under its name with ".pdf", as a print to a file is named
+// after its document; empty without an active document that has a full path.
+CString DocumentPdfPath() {
+    auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* pFrame = pMain ? pMain->GetActiveFrame() : nullptr;
+    CDocument* pDoc = pFrame ? pFrame->GetActiveDocument() : nullptr;
+    const CString path = pDoc ? pDoc->GetPathName() : CString();
+    if (path.IsEmpty() || path[0] != '/')
+        return CString();
+    CString name = platform::PathFileName(path);
+    const int dot = name.ReverseFind('.');
+    if (dot > 0)
+        name = name.Left(dot);
+    if (name.IsEmpty())
+        return CString();
+    CString folder = platform::PathFolder(path);
+    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != '/')
+        folder += "/";
+    return folder + name + ".pdf";
+}
 
 void AddControl(platform::DialogTemplate& t, const char* cls, int id, const std::string& text, int x, int y,
                 int cx, int cy, DWORD style) {
@@ -119,7 +143,10 @@ public:
         printers->SendMessage(CB_SETCURSEL, chosen >= 0 ? chosen : byDefault);
         CString output =
             m_target.m_strOutputPath.IsEmpty() ? CString(s.outputPath.c_str()) : m_target.m_strOutputPath;
-        // The box says where the PDF goes, also when nobody chose a file yet.
+        // The box says where the PDF goes, also when nobody chose a file yet: beside the document printed,
+        // under its name.
+        if (output.IsEmpty())
+            output = DocumentPdfPath();
         if (output.IsEmpty())
             output = platform::DefaultPrintOutputPath().c_str();
         SetDlgItemText(platform::kPrintOutputFile, output);

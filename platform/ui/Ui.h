@@ -12,6 +12,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DisplayBackend.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Input.h"

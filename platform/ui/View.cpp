@@ -345,23 +345,28 @@ void CView::OnFilePrint() {
     }
     UINT nStartPage = std::max(printInfo.GetFromPage(), printInfo.GetMinPage());
     UINT nEndPage = std::min(printInfo.GetToPage(), printInfo.GetMaxPage());
-    for (printInfo.m_nCurPage = nStartPage; printInfo.m_nCurPage <= nEndPage; ++printInfo.m_nCurPage) {
-        OnPrepareDC(&dcPrint, &printInfo);
-        if (!printInfo.m_bContinuePrinting)
-            break;
-        printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
-        dcPrint.DPtoLP(&printInfo.m_rectDraw);
-        if (dcPrint.StartPage() < 0) {
-            error = true;
-            break;
+    // The copies the job draws itself (the PDF printer's file holds them one after the other, collated).
+    const int copies = platform::CopiesToDraw(hdc);
+    for (int copy = 0; copy < copies && !error; ++copy) {
+        printInfo.m_bContinuePrinting = TRUE;
+        for (printInfo.m_nCurPage = nStartPage; printInfo.m_nCurPage <= nEndPage; ++printInfo.m_nCurPage) {
+            OnPrepareDC(&dcPrint, &printInfo);
+            if (!printInfo.m_bContinuePrinting)
+                break;
+            printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
+            dcPrint.DPtoLP(&printInfo.m_rectDraw);
+            if (dcPrint.StartPage() < 0) {
+                error = true;
+                break;
+            }
+            OnPrint(&dcPrint, &printInfo);
+            if (dcPrint.EndPage() < 0) {
+                error = true;
+                break;
+            }
+            if (printInfo.m_nCurPage == 0xFFFF)
+                break;
         }
-        OnPrint(&dcPrint, &printInfo);
-        if (dcPrint.EndPage() < 0) {
-            error = true;
-            break;
-        }
-        if (printInfo.m_nCurPage == 0xFFFF)
-            break;
     }
     // A job that cannot be finished (the file not written, the printer refusing it) says why.
     std::string failure;

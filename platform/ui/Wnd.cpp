@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Screen.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinThread.h"
 #include "platform/ui/WindowTable.h"
@@ -833,9 +834,9 @@ CWnd* CWnd::ChildWindowFromPoint(POINT point) const {
     return FromHandle(::ChildWindowFromPoint(m_hWnd, point));
 }
 
+// The window takes dropped files: platform::DropFiles posts it WM_DROPFILES (a file manager's drop on X).
 void CWnd::DragAcceptFiles(BOOL bAccept) {
-    // Accepted; no drops are delivered.
-    ModifyStyleEx(bAccept ? 0 : WS_EX_ACCEPTFILES, bAccept ? WS_EX_ACCEPTFILES : 0, 0);
+    ::DragAcceptFiles(m_hWnd, bAccept);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

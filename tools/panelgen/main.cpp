@@ -804,9 +804,10 @@ std::vector<Picture> LadTimingPictures() {
         {{"MONTH", "___________________ "}, {"R", "___-----------______", 3, 14, "ON DATE-OFF DATE"}});
     add(966, "clock-4", "WEEKLY PULSE",
         {{"DAY", "____________________"}, {"R", "_____-______________", 5, 6, "1S"}});
-    // The comparator and the HMI display (967).
-    add(967, "compare", "OUTPUT BY COMPARISON",
-        {{"AX", "____--------____----"}, {"AY", "__________----------"}, {"G", "____------______----"}});
+    // The comparator's and the HMI display's pages share one picture (967): the element is on while its
+    // condition holds (the comparison of Ax and Ay, the H coil's power) and shows it (the contact G, the screen).
+    add(967, "condition", "ON WHILE ITS CONDITION HOLDS",
+        {{"COND", "____------____----__"}, {"G / H", "____------____----__"}});
     return out;
 }
 

@@ -472,7 +472,7 @@ void CLinkComPortDlg::OnCloseLink() {
         }
     }
     if (IsLad() && owner) {
-        owner->SetStatusPane(1, "x.x");
+        owner->SetStatusPane(1, kLadLinkClosedFirmwareText);
         owner->SetStatusPane(3, LoadText(kLadLinkOff, "OFFLINE"));
     }
     OnCancel();

@@ -10,6 +10,7 @@
 #include "fbd/app/shell/ShellIds.h"
 
 #include "common/app/PostedText.h"
+#include "common/app/Brands.h"
 #include "common/link/SerialLink.h"
 #include "fbd/dialogs/HsiDlgs.h"
 #include "common/dialogs/RtcDlg.h"
@@ -116,6 +117,7 @@ ON_UPDATE_COMMAND_UI(ID_ONLINE_READ, OnUpdateLinkCommands)
 ON_UPDATE_COMMAND_UI(ID_ONLINE_WRITE, OnUpdateLinkCommands)
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
+ON_WM_KILLFOCUS()
 ON_WM_RBUTTONUP()
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
@@ -155,7 +157,7 @@ CLorvoPCView::CLorvoPCView()
     m_noticeDlg.SetLinkOwner(&m_session);
     HookRelaySettings();
     CString strBrand = BuildBrandWord();
-    m_nBrandSetting = (strBrand == "DRAVIK" || strBrand == "PELLAM") ? 1 : 0;
+    m_nBrandSetting = (IsBrand(strBrand, "DRAVIK") || IsBrand(strBrand, "PELLAM")) ? 1 : 0;
     m_panel.m_bBrandWordMatch = CPanelEmulator::BrandWordMatch(strBrand);
     // The 'U' settings frames (the Write's set-up and the Set ID dialog's) carry the brand setting shifted
     // left by four as their third value.
@@ -484,7 +486,7 @@ void CLorvoPCView::OnSimulator() {
         SetStatusPane(2, "Run");
         BringBackToolWindows();
     }
-    m_panel.ResetForMode();
+    m_panel.SimulationSwitched(m_simulator.m_bSimulation != 0);
     if (GetSafeHwnd())
         Invalidate(TRUE);
 }

@@ -180,8 +180,10 @@ public:
     // the relay's clock the simulation's clock switches read while linked.
     BOOL IsActiveLinkView() override;
     void TakeLinkedModel(int nModelIndex) override;
+    void AdoptLinkedModel(int nModelIndex) override;
     void SetDocUseTyp2(BOOL bUseTyp2) override;
     const CSimEngine::ClockReading* LinkedRelayClock() override;
+    void StimulusSwitchedChannel(int nChannel, int bOn) override;
     CSimEngine::ClockReading m_linkedRelayClock;
     // Monitor's window steps (ViewMonitor.cpp).
     void EnableMonitorMenus(BOOL bEnable) override;
@@ -429,6 +431,7 @@ public:
     afx_msg void OnUpdateFunctionPalette(CCmdUI* pCmdUI);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Shows or hides the three palettes together, with their flags (the palette switch and the tools).

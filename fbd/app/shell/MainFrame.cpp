@@ -10,6 +10,7 @@
 #include "fbd/app/shell/ShellIds.h"
 
 #include "common/app/PostedText.h"
+#include "common/app/Brands.h"
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
 
@@ -284,7 +285,7 @@ void CMainFrame::OnHelp() {
 }
 
 void CMainFrame::OnUpdateHelp(CCmdUI* pCmdUI) {
-    if (BuildBrandWord() == "QZR")
+    if (IsBrand(BuildBrandWord(), "QZR"))
         pCmdUI->Enable(FALSE);
 }
 

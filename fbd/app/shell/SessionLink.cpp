@@ -75,6 +75,8 @@ CRelaySession::LinkResult CRelaySession::LinkRelay(BOOL bSearchStation, int nSea
     if (transfer::ModelIndexFromCode(m_host.BrandText(), (unsigned)code, (unsigned)m_host.DocModelCode(),
                                      m_nLinkedModelIndex) != transfer::kModelFits)
         return LinkResult::OtherModel;
+    // A relay that can run the diagram: the document takes its model, the undo history starts again.
+    m_host.AdoptLinkedModel(m_nLinkedModelIndex);
 
     SetDocStationId(g_nStationId);
     m_bLinked = 1;

@@ -20,6 +20,12 @@ namespace fbd {
 
 namespace {
 
+// The last character of a symbol as a digit (AQ03 gives 3); -1 when it is none.
+int LastDigitOf(const CString& strSymbol) {
+    const int n = strSymbol.GetLength();
+    return n > 0 && strSymbol[n - 1] >= '0' && strSymbol[n - 1] <= '9' ? strSymbol[n - 1] - '0' : -1;
+}
+
 const char* const kLadderModeText = "Ladder mode !!!\nCan not read program from module.";
 const char* const kReadQuestion = "Do you want to read program from Module ?";
 const char* const kPasswordError = "Password error!!!";
@@ -268,6 +274,11 @@ void CRelaySession::ClearLiveValues(bool bQuit) {
         p->m_bMonitoring = 0;
         if (auto* t = dynamic_cast<CTimer*>(p)) {
             t->m_fCurValue1 = t->m_fCurValue2 = 0;
+        } else if (auto* g = dynamic_cast<CAnalogCompare*>(p)) {
+            // The working operands the relay's values filled; the constants as set are other fields.
+            g->m_fCurValue1 = g->m_fCurValue2 = 0;
+        } else if (auto* aq = dynamic_cast<CAQ*>(p)) {
+            aq->m_nCurValue = 0;
         } else if (auto* c = dynamic_cast<CCounter*>(p)) {
             c->m_nCurValue = 0;
             c->m_fCurFixedTime = 0;
@@ -538,9 +549,20 @@ void CRelaySession::ApplyMonitorResult(const MonitorResult& r) {
             p->m_nPrevValue = p->m_nValue;
             p->m_nValue = live.nValue;
         }
-        if (auto* t = dynamic_cast<CTimer*>(p); t && live.bHasTime) {
-            t->m_fCurValue1 = live.fTime1;
-            t->m_fCurValue2 = live.fTime2;
+        if (auto* t = dynamic_cast<CTimer*>(p)) {
+            if (live.bHasTime)
+                t->m_fCurValue1 = live.fTime1;
+            if (live.bHasTime2)
+                t->m_fCurValue2 = live.fTime2;
+        } else if (auto* at = dynamic_cast<CAT*>(p)) {
+            // The relay's temperature is the AT block's value while monitoring: a parameter linked to the
+            // block takes it (the input keeper puts the project's value back at the end).
+            if (const int d = LastDigitOf(p->m_strSymbol); r.bHasAt && d >= 1 && d <= 4)
+                at->m_nParam = r.at[(size_t)d - 1];
+        } else if (auto* aq = dynamic_cast<CAQ*>(p)) {
+            // The relay's output value is the AQ block's current value, which the block shows.
+            if (const int d = LastDigitOf(p->m_strSymbol); r.bHasAq && d >= 1 && d <= 4)
+                aq->m_nCurValue = r.aq[(size_t)d - 1];
         } else if (auto* c = dynamic_cast<CCounter*>(p); c && live.bHasCount) {
             c->m_nCurValue = live.nCount;
             c->m_fCurFixedTime = live.fWindow;
@@ -692,6 +714,11 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
                     c->m_fRefValue = c->m_fCurRef = (float)Bound(v, 0, 9999) * 0.01f;
                 break;
             }
+            case BlockType::AnalogOutput:
+                // An output fed by a link holds the relay's value as its own while monitoring.
+                if (!older && source(sym, 1, 6, v))
+                    static_cast<CAQ*>(p)->m_nParam = static_cast<CAQ*>(p)->m_nCurValue;
+                break;
             case BlockType::DataRegister:
                 if (!older)
                     setInt(sym, 2, -2147483647LL - 1, 2147483647LL, static_cast<CDR*>(p)->m_nPreset);

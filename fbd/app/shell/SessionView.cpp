@@ -166,14 +166,17 @@ void CLorvoPCView::AdoptReadProgram(CFbdProgram& read, COperandPool& pool, int n
     m_program.SwapProjectData(read);
     m_session.ProgramReplaced();
     // The first alignment links the read pins by their connections (the reader names a source by its block);
-    // the second lays the blocks out along those links.
-    if (m_editor.AutoAlign())
-        m_editor.AutoAlign();
+    // the second lays the blocks out along those links. A diagram too large to align (the alignment has said
+    // so) ends monitoring as Quit does.
+    if (!m_editor.AutoAlign() || !m_editor.AutoAlign())
+        OnQuit();
     // The Read replaced the project in place (with the model it needs): the undo history starts afresh from
     // the diagram as read and laid out, so Undo never steps into the alignment's half-built states nor into
     // a diagram of another model.
     m_editor.PushUndoSnapshot();
     m_editor.ResetUndoHistory();
+    // The panel's set-up screen opens on its first page again.
+    m_panel.m_nSetupPage = 1;
     if (m_panel.m_nPanelLevel == 2)
         m_panel.ShowMainMenu();
     m_panel.BuildGlyphMap();
@@ -219,6 +222,14 @@ void CLorvoPCView::TakeLinkedModel(int nModelIndex) {
     }
     if (pDoc->m_pModel)
         SetFrameStatusPane(4, pDoc->m_pModel->m_strName);
+}
+
+void CLorvoPCView::AdoptLinkedModel(int nModelIndex) {
+    TakeLinkedModel(nModelIndex);
+    m_panel.LayoutPanel();
+    m_editor.ResetUndoHistory();
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
 }
 
 void CLorvoPCView::SetDocUseTyp2(BOOL bUseTyp2) {

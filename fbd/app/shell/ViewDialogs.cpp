@@ -53,10 +53,8 @@ INT_PTR CLorvoPCView::RunOptionWordDialog(int& nWord) {
     CBitMaskDlg dlg(nullptr, EditorBuild::Fbd);
     dlg.m_nMask = (unsigned)nWord;
     const INT_PTR nResult = dlg.DoModal();
-    if (nResult == IDOK) {
+    if (nResult == IDOK)
         nWord = (int)dlg.m_nMask;
-        m_panel.m_nStatusPageMask = nWord; // the panel's status pages it hides
-    }
     return nResult;
 }
 

@@ -59,6 +59,7 @@ public:
         if (m_view.GetSafeHwnd())
             m_view.Invalidate(TRUE);
     }
+    void SymbolsChanged() override { m_view.SetDocModified(); }
 
 private:
     CLorvoPCView& m_view;

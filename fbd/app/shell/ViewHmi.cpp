@@ -43,6 +43,7 @@ void CLorvoPCView::OnEditHmiText() {
     access.pBlocks = &m_program.m_blockList;
     access.pModel = pDoc != nullptr ? pDoc->m_pModel.get() : nullptr;
     access.nBlockNumberLimit = pDoc != nullptr && pDoc->m_bUseTyp2 ? 99 : 260;
+    access.pAqModes = m_program.m_aqModes; // the unit of an AQ row follows its output's mode
     access.pinSource = [this](const CItemBase* pBlock, int nPin) { return m_editor.GetInputSourceName(pBlock, nPin); };
     CHmiEditorDlg dlg(access);
     dlg.m_pUserGlyphs = m_program.m_userGlyphs;

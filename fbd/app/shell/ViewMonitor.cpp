@@ -53,7 +53,7 @@ void CLorvoPCView::OnQuit() {
         m_editor.m_nWireState[2] = -1;
         m_editor.m_bToolDrag = 0;
         m_editor.m_nToolPhase = -1;
-        m_panel.m_nPanelEditMode = 0;
+        m_panel.MonitorQuit();
     }
     Invalidate(TRUE);
 }

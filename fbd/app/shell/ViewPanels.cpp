@@ -491,6 +491,13 @@ void CLorvoPCView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CScrollView::OnKeyUp(nChar, nRepCnt, nFlags);
 }
 
+// The keyboard goes to another window (a dialog a command opened, another program): a Ctrl held now is let go
+// there, where the view never hears it, so its latch of the keypad inputs ends here.
+void CLorvoPCView::OnKillFocus(CWnd* pNewWnd) {
+    m_bCtrlDown = 0;
+    CScrollView::OnKillFocus(pNewWnd);
+}
+
 void CLorvoPCView::OnRButtonUp(UINT nFlags, CPoint point) {
     if (m_panel.m_bKeyPad && m_panel.m_bKeyHold)
         if (HCURSOR hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kCursorKeyHold)))
@@ -576,6 +583,9 @@ void CLorvoPCView::OnAnalogChannelChanged(int nChannel, float fValue, int bOn) {
     m_program.m_analogValues[nChannel + 1] = fValue;
     m_inputPanelValues.m_analogCounts[nChannel] = (int)(fValue * 409.6f + 0.5f);
     m_program.m_ioState.I[8 + nChannel] = bOn ? 1 : 0;
+    // The digital input the channel doubles as (I09-I0C) is switched as a click on it switches it, so the
+    // simulation sees the state the panels show.
+    m_program.ApplyOutsideState("I", 8 + nChannel, bOn ? 1 : 0);
     RefreshIoStatusPanel();
     // The analog input block shows the new value at once; the sheet repaints the input's state.
     CString strAi;
@@ -596,6 +606,10 @@ bool CLorvoPCView::PanelDriveSliderChannel(int nChannel, int bOn) {
     m_pSliderPanel->m_bOn[nChannel] = bOn ? 0 : 1;
     SendSliderPanelCommand(CSimAnalogDlg::kFirstIndicator + 2 * nChannel + (bOn ? 0 : 1));
     return true;
+}
+
+void CLorvoPCView::StimulusSwitchedChannel(int nChannel, int bOn) {
+    PanelDriveSliderChannel(nChannel, bOn);
 }
 
 void CLorvoPCView::GetHsiModes(int& nMode1, int& nMode2) {

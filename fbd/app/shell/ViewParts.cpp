@@ -135,7 +135,10 @@ void CFbdSimulator::OnTimer(UINT nId) {
     } else if (nId >= kTimerStimulus) {
         // One shot: the stimulus switches its input once.
         m_host.KillPartTimer(nId);
-        m_engine.ApplyStimulus((int)(nId - kTimerStimulus), m_nModelCode);
+        const int k = (int)(nId - kTimerStimulus);
+        const int channel = m_engine.ApplyStimulus(k, m_nModelCode);
+        if (channel >= 0)
+            m_host.StimulusSwitchedChannel(channel, m_prog.m_stimuli[(size_t)k].m_nInputLevel == 0 ? 1 : 0);
     }
     m_host.RepaintView();
 }

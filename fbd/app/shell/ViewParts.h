@@ -50,6 +50,9 @@ public:
     // The relay's clock while a relay is linked (the clock switches of modes 1 to 3 read it), else null: the
     // PC's clock. Read before every scan.
     virtual const CSimEngine::ClockReading* LinkedRelayClock() { return nullptr; }
+    // A timed stimulus switched analog channel nChannel (0-3) on or off: the simulated analog panel, when
+    // open, goes to that state's value.
+    virtual void StimulusSwitchedChannel(int nChannel, int bOn) {}
 };
 
 // Runs the program it is given: the seat of the simulation engine (fbd/view/simulator), which it drives from
@@ -168,6 +171,9 @@ public:
     // of the build's model list whose code fits the diagram), showing its name in status pane 4.
     virtual BOOL IsActiveLinkView() { return TRUE; }
     virtual void TakeLinkedModel(int nModelIndex) {}
+    // Link to a relay that can run the diagram: the document takes the relay's model as on the link poll, the
+    // relay's picture is laid out for it and the undo history starts again from the diagram as it is.
+    virtual void AdoptLinkedModel(int nModelIndex) { TakeLinkedModel(nModelIndex); }
     // After a Link: the document's second capacity file is in use for a relay of firmware 2.9 and lower.
     virtual void SetDocUseTyp2(BOOL bUseTyp2) {}
     // ---- The window steps of Monitor and Quit: the two top-level menu entries monitoring greys (File and

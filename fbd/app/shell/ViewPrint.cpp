@@ -102,8 +102,14 @@ void CLorvoPCView::OnPrintSetup() {
     dlg.m_nPaperRow = m_printJob.m_nPrintPaperChoice;
     const int nBefore = m_printJob.m_nPrintPaperChoice;
     if (dlg.DoModal() == IDOK) {
-        for (int i = 0; i < kTitleBlockTexts; ++i)
+        // The title-block texts are saved with the project: a changed text is a change of the project.
+        bool bTextsChanged = false;
+        for (int i = 0; i < kTitleBlockTexts; ++i) {
+            bTextsChanged = bTextsChanged || m_program.m_strTitleBlock[i] != dlg.m_strTexts[i];
             m_program.m_strTitleBlock[i] = dlg.m_strTexts[i];
+        }
+        if (bTextsChanged)
+            SetDocModified();
         m_printJob.m_nPrintOptions[1] = dlg.m_bSheet;
         m_printJob.m_nPrintOptions[2] = dlg.m_bParamList;
         m_printJob.m_nPrintOptions[3] = dlg.m_bLcd;

@@ -152,8 +152,21 @@ CString CProgramImageOld::GetInputSourceNameForWrite(const CItemBase& block, int
     if (in == nullptr || in->m_strConnection.IsEmpty())
         return none;
     const PinRecord* out = m_program.m_pinTable.FindById(in->m_nSourceId);
-    const int outNo = out != nullptr ? std::atoi(out->m_strPinNo) : 0;
+    int outNo = out != nullptr ? std::atoi(out->m_strPinNo) : 0;
     const CString source = m_newer.SourceNameOf(*in);
+    const CString& c = in->m_strConnection;
+    if (c[0] >= '1' && c[0] <= '9') {
+        // Behind a cut link the source is the one the split point's label names; a label of more than five
+        // characters ending in 3 comes from a timer's output 2, any other from its output 1.
+        const CItemBase* split = nullptr;
+        for (const CItemBase* b : m_program.m_blockList.m_blocks)
+            if (b != nullptr && b->m_strSymbol == c) {
+                split = b;
+                break;
+            }
+        const CString label = split != nullptr ? split->m_strLabel : CString();
+        outNo = label.GetLength() > 5 && label[label.GetLength() - 1] == '3' ? 2 : 1;
+    }
     const CItemBase* src = nullptr;
     for (const CItemBase* b : m_program.m_blockList.m_blocks)
         if (b != nullptr && b->m_strSymbol == source) {
@@ -167,6 +180,9 @@ CString CProgramImageOld::GetInputSourceNameForWrite(const CItemBase& block, int
         case 3:
             return "A" + source.Right(2);
         case 20: {
+            // Output 1 names the timer's first number, output 2 its second; its switching output none.
+            if (outNo != 1 && outNo != 2)
+                return "T ";
             const CTimer& timer = static_cast<const CTimer&>(*src);
             t.Format("T%.2d", outNo == 2 ? timer.m_nTimerNo2 : timer.m_nTimerNo);
             return t;
@@ -272,7 +288,6 @@ void CProgramImageOld::EncodeInputSourcesOld(const CItemBase& block, const CStri
                     value = true, noConstants = true;
                     if (digit == 4 || digit == 5 || digit == 7 || digit == 8) {
                         slot = 24;
-                        record.PutText(21, "A01", 3);
                         record.Put(27, ' ');
                     } else {
                         slot = 21;
@@ -415,13 +430,20 @@ bool CProgramImageOld::BuildBlockRecord(const CItemBase& block, ImageFrame& fram
         f.Digit(12, digit);
         f.Number(13, b.m_nBlockNo);
         r.Fill(15, 23, ' ');
-        if (digit == 6) {
-            r.PutText(18, "A01", 3);
-            r.PutText(21, "A02", 3);
-        }
         f.Value(24, 27, ScaleReal(b.m_fRefValue, 100), 9999);
     }
     EncodeInputSourcesOld(block, block.m_strSymbol, r, cmd == 25 ? 24 : (cmd == 27 || cmd == 28) ? 26 : cmd);
+    // The comparator's fixed texts of modes 4 to 8, set after the sources: A01 and A02 at bytes 18-23 in
+    // mode 6 whatever pins 2 and 3 are linked to, A01 at bytes 21-23 in modes 4, 5, 7 and 8.
+    if (t == 23) {
+        const int digit = static_cast<const CAnalogCompare&>(block).m_nMode + 1;
+        if (digit == 6) {
+            r.PutText(18, "A01", 3);
+            r.PutText(21, "A02", 3);
+        } else if (digit == 4 || digit == 5 || digit == 7 || digit == 8) {
+            r.PutText(21, "A01", 3);
+        }
+    }
     if (!f.ok || r.Overflowed())
         return Refuse(error, block);
     frame = r.Finish(cmd);
@@ -626,6 +648,12 @@ ImageFrame CProgramImageOld::BuildGlyphRecord(int nIndex) const {
     return r.Finish(65);
 }
 
+bool CProgramImageOld::BelowFirmware21() const {
+    const double version =
+        m_target.strFirmwareText.IsEmpty() ? (double)m_target.fFirmware : std::atof(m_target.strFirmwareText);
+    return version < 2.1 - 0.0005;
+}
+
 bool CProgramImageOld::BuildRecords(std::vector<ImageFrame>& frames, ImageError& error) const {
     frames.clear();
     error = ImageError{};
@@ -649,11 +677,22 @@ bool CProgramImageOld::BuildRecords(std::vector<ImageFrame>& frames, ImageError&
             error.strBlock = b->m_strSymbol;
             return false;
         }
+        // Below firmware 2.1 the relay has no two-timer timer (mode 8), no clock switch in mode 5 and no
+        // comparator in mode 6: such a block ends the Write before its record.
+        if (BelowFirmware21() && ((b->m_nType == Code(BlockType::Timer) && static_cast<const CTimer*>(b)->m_nMode == 7) ||
+                                  (b->m_nType == Code(BlockType::Rtc) && static_cast<const CRTC*>(b)->m_nMode == 4) ||
+                                  (b->m_nType == Code(BlockType::Comparator) &&
+                                   static_cast<const CAnalogCompare*>(b)->m_nMode == 5))) {
+            error.strText = kValueOverRange;
+            error.strBlock = b->m_strSymbol;
+            return false;
+        }
         if (!BuildBlockRecord(*b, frame, error))
             return false;
         out.push_back(frame);
     }
-    for (int type : {5, 7, 8, 9, 10, 13, 11, 12})
+    // The coil areas in the relay's order: Q, M, N, Y, L, H, P, S.
+    for (int type : {5, 8, 9, 7, 13, 10, 11, 12})
         for (const CItemBase* b : blocks) {
             if (b == nullptr || b->m_nType != type)
                 continue;

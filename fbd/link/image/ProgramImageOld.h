@@ -13,10 +13,11 @@ class CProgramImageOld {
 public:
     CProgramImageOld(const CFbdProgramData& program, const ImageTarget& target);
 
-    // Every record of a Write in sending order: blocks, coils Q, Y, M, N, H, L, P, S, the forty glyphs, IW,
+    // Every record of a Write in sending order: blocks, coils Q, M, N, Y, L, H, P, S, the forty glyphs, IW,
     // the analog channels (four up to firmware 1.6, else eight) and PA. False, with the reason, when the
     // program cannot be written whole (a block number above 99, a value outside its field, a kind or a value
-    // source the older relay does not have).
+    // source the older relay does not have; below firmware 2.1 a timer in mode 8, a clock switch in mode 5 or
+    // a comparator in mode 6: "Data value over rang").
     bool BuildRecords(std::vector<ImageFrame>& frames, ImageError& error) const;
     // Blocks of the types 16, 17, 20-31 with a "B" name; false with an empty error text for other blocks.
     bool BuildBlockRecord(const CItemBase& block, ImageFrame& frame, ImageError& error) const;
@@ -39,6 +40,8 @@ public:
 
 private:
     bool Refuse(ImageError& error, const CItemBase& block) const;
+    // The relay's version text (the float version without one) below 2.1.
+    bool BelowFirmware21() const;
 
     const CFbdProgramData& m_program;
     ImageTarget m_target;

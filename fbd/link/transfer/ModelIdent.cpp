@@ -23,7 +23,7 @@ constexpr BrandTable kTables[] = {
 CodeIndexTable TableOf(const CString& strBrand) {
     for (const BrandTable& t : kTables)
         for (const char* w : t.words)
-            if (w != nullptr && std::strcmp(w, strBrand.GetString()) == 0)
+            if (w != nullptr && IsBrand(strBrand, w))
                 return t.table;
     return CodeIndexTable::Vxl; // the default table
 }
@@ -37,7 +37,7 @@ int ModelIndexOfCode(const CString& strBrand, unsigned nCode) {
 int ModelIndexFromCode(const CString& strBrand, unsigned nCode, unsigned nDocCode, int& nLinkedIndex) {
     const int index = ModelIndexOfCode(strBrand, nCode);
     if (index < 0)
-        return std::strcmp(strBrand.GetString(), "OSTRASP") == 0 ? kModelUnknownCode : kModelMismatch;
+        return IsBrand(strBrand, "OSTRASP") ? kModelUnknownCode : kModelMismatch;
     nLinkedIndex = index;
     return ModelCodesCompatible(nCode & 0xFF, nDocCode & 0xFF) ? kModelFits : kModelMismatch;
 }

@@ -212,10 +212,13 @@ void CSheetEditor::OnSelectModel() {
     ForgetToolWindowPlaces();
 }
 
+// Options > Panel Menu Entries: the project's menu mask; a changed mask marks the project modified.
 void CSheetEditor::OnSettingDialog33070() {
-    int nWord = m_nOptionWord;
-    if (RunOptionWordDialog(nWord) == IDOK)
-        m_nOptionWord = nWord;
+    int nWord = m_prog.m_nMenuHideMask;
+    if (RunOptionWordDialog(nWord) != IDOK || nWord == m_prog.m_nMenuHideMask)
+        return;
+    m_prog.m_nMenuHideMask = nWord;
+    SetDocModified();
 }
 
 } // namespace fbd

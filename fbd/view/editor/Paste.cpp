@@ -315,6 +315,21 @@ void MergeUserGlyphs(BYTE* target, const CSheetClipboard& clip) {
 
 } // namespace
 
+// The clipboard's blocks, checked to fit (PasteBlocksChecked), pasted with their user glyphs, links to come
+// and split pairs.
+void CSheetEditor::PasteCheckedBlocks() {
+    MergeUserGlyphs(m_userGlyphs, m_clip);
+    m_pasteLinks = m_clip.m_links;
+    m_pasteBlocks.clear();
+    for (const CItemBase* p : m_clip.m_blocks.m_blocks)
+        m_pasteBlocks.emplace_back(p->Clone());
+    std::vector<int> rewritten(m_clip.m_splitList.size(), 0);
+    for (const CItemBase* p : m_clip.m_blocks.m_blocks)
+        PasteOneBlock(p, rewritten);
+    if (!m_clip.m_splitList.empty())
+        PasteSplitPairs((int)m_clip.m_splitList.size());
+}
+
 void CSheetEditor::OnEditPaste() {
     OffsetClipboard(50, 50);
     ClearEditMarks();
@@ -325,17 +340,8 @@ void CSheetEditor::OnEditPaste() {
             ShowViewMessage(kTextBlockOverRange);
             return;
         }
-        MergeUserGlyphs(m_userGlyphs, m_clip);
+        PasteCheckedBlocks();
         pasted = true;
-        m_pasteLinks = m_clip.m_links;
-        m_pasteBlocks.clear();
-        for (const CItemBase* p : m_clip.m_blocks.m_blocks)
-            m_pasteBlocks.emplace_back(p->Clone());
-        std::vector<int> rewritten(m_clip.m_splitList.size(), 0);
-        for (const CItemBase* p : m_clip.m_blocks.m_blocks)
-            PasteOneBlock(p, rewritten);
-        if (!m_clip.m_splitList.empty())
-            PasteSplitPairs((int)m_clip.m_splitList.size());
     }
     if (m_clip.m_comments.Size() > 0) {
         PasteComments();
@@ -372,27 +378,20 @@ void CSheetEditor::OnPasteVariant() {
     OffsetClipboard(m_ptRightClick.x - minX, m_ptRightClick.y - minY);
     ClearEditMarks();
     m_pastedPinIds.clear();
+    // The blocks are checked before anything is pasted: a refused paste leaves the sheet as it was, comments
+    // included.
+    if (m_clip.m_blocks.Size() > 0 && !PasteBlocksChecked()) {
+        ShowViewMessage(kTextBlockOverRange);
+        return;
+    }
     bool pasted = false;
     if (m_clip.m_comments.Size() > 0) {
         PasteComments();
         pasted = true;
     }
     if (m_clip.m_blocks.Size() > 0) {
-        if (!PasteBlocksChecked()) {
-            ShowViewMessage(kTextBlockOverRange);
-            return;
-        }
-        MergeUserGlyphs(m_userGlyphs, m_clip);
+        PasteCheckedBlocks();
         pasted = true;
-        m_pasteLinks = m_clip.m_links;
-        m_pasteBlocks.clear();
-        for (const CItemBase* p : m_clip.m_blocks.m_blocks)
-            m_pasteBlocks.emplace_back(p->Clone());
-        std::vector<int> rewritten(m_clip.m_splitList.size(), 0);
-        for (const CItemBase* p : m_clip.m_blocks.m_blocks)
-            PasteOneBlock(p, rewritten);
-        if (!m_clip.m_splitList.empty())
-            PasteSplitPairs((int)m_clip.m_splitList.size());
     }
     PasteLinks();
     if (pasted) {

@@ -310,15 +310,4 @@ void CSheetEditor::RemoveUnusedSplitBlocks() {
     }
 }
 
-void CSheetEditor::SyncLinkBlockStations() {
-    const int station = m_pDoc ? m_pDoc->m_nStationId : 0;
-    for (int b = 0; b < m_blockList.Size(); ++b) {
-        auto* p = dynamic_cast<CLink*>(BlockAt(b));
-        if (p == nullptr || !IsType(p->m_nType, BlockType::DataLink) || p->m_nParam[0] != 0)
-            continue;
-        p->m_nParam[5] = station % 8;
-        p->m_nParam[3] = (station % 8) * 8 + 1;
-    }
-}
-
 } // namespace fbd

@@ -3,6 +3,7 @@
 // when none is attached), given its pins and appended; capacity refusals are silent.
 #include "fbd/view/editor/SheetEditor.h"
 
+#include "fbd/blocks/HsInputDr.h"
 #include "fbd/program/OperandPool.h"
 
 namespace fbd {
@@ -244,6 +245,9 @@ BOOL CSheetEditor::PlaceBlock(int nType, CPoint s) {
             ai->m_fValue = m_analogValues[n];
         if (auto* v = dynamic_cast<CV*>(b); v && n < kValueTableSize)
             v->m_fValue = m_vValues[n];
+        // A high-speed input starts at the value the program keeps for that input (HS-I01, HS-I02).
+        if (auto* hs = dynamic_cast<CHSInput*>(b); hs && i >= 0 && i < (int)std::size(m_prog.m_nHsiModes))
+            hs->m_nInputValue = m_prog.m_nHsiModes[i];
         if (auto* pwm = dynamic_cast<CPWM*>(b)) {
             pwm->m_nPwmIndex = i;
             pwm->m_nMode = 1;

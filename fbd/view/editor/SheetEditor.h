@@ -207,7 +207,6 @@ public:
     void RenameConnection(const CString& strOld, const CString& strNew);
     void RemoveSplitPair(const CString& strSymbol);
     void RemoveUnusedSplitBlocks();
-    void SyncLinkBlockStations();
     int m_bAligning = 0;
     PinRecord m_alignSrcPin;
     PinRecord m_alignDstPin;
@@ -242,7 +241,6 @@ public:
     void DropInvalidLinks();
     void CreateMissingOperandBlocks();
     CString GetInputSourceName(const CItemBase* pBlock, int nInput) const;
-    CString GetInputSourceNameForWrite(const CItemBase* pBlock, int nInput) const;
     int BlockTypeFromName(const CString& strName) const;
     CItemBase* CreateBlockByType(int nType) const;
 
@@ -284,7 +282,6 @@ public:
     int m_nToolPhase = -1;
     int m_bToolDrag = 0;
     int m_nPaletteShown = 0;
-    int m_nOptionWord = 0;
 
     // ------------------------------------------------------------------ modes
     // The flags the rules read, under their names; bound to m_ownModes or to the owners' flags.
@@ -525,6 +522,7 @@ private:
     void BandSelect(CPoint s);
     void CollapseBand(CPoint v);
     bool PasteBlocksChecked();
+    void PasteCheckedBlocks();
     void PasteComments();
     void PasteLinks();
     void FitSheetToItems();

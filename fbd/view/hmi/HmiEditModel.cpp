@@ -1158,7 +1158,9 @@ bool CHmiEditModel::InsertBlockRow(int nItem, int nChoice) {
     return !(Cur() == before);
 }
 
-bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice) const {
+bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice, bool* pBitFieldUnmatched) const {
+    if (pBitFieldUnmatched != nullptr)
+        *pBitFieldUnmatched = false;
     const HmiEditScreen& s = Cur();
     const int row = RowOf(m_nCursor) * kScreenColumns;
     const BYTE first = s.m_codes[row];
@@ -1255,6 +1257,10 @@ bool CHmiEditModel::ItemAtCursor(int& nItem, int& nChoice) const {
                 return true;
             }
         }
+        if (pBitFieldUnmatched != nullptr &&
+            (letter == 'M' || letter == 'N' || letter == 'I' || letter == 'X' || letter == 'Z') &&
+            d <= (letter == 'Z' ? 2 : 5))
+            *pBitFieldUnmatched = true;
         return false;
     }
     return false;

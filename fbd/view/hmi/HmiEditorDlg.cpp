@@ -235,11 +235,17 @@ void CHmiEditorDlg::OnFieldClick(NMHDR* pNMHDR, LRESULT* pResult) {
 void CHmiEditorDlg::SelectItemAtCursor() {
     // The lists first forget the last item; an item under the cursor then selects its entries.
     m_fieldList.DeleteAllItems();
+    const int previous = m_nCurBlockItem;
     if (m_nCurBlockItem >= 0)
         m_blockList.SetItemState(m_nCurBlockItem, 0, LVIS_SELECTED | LVIS_FOCUSED);
     int item = -1, choice = -1;
-    if (!m_model.ItemAtCursor(item, choice))
+    bool bBitFieldUnmatched = false;
+    if (!m_model.ItemAtCursor(item, choice, &bBitFieldUnmatched)) {
+        // A bit operand field whose operand is gone: the entry selected before is selected again.
+        if (bBitFieldUnmatched && previous >= 0)
+            m_blockList.SetItemState(previous, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         return;
+    }
     m_blockList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_nCurBlockItem = item;
     FillFieldList(item);

@@ -1,6 +1,7 @@
 // The HMI screen record, the character palette and the copy between screens and blocks.
 #include "fbd/view/hmi/HmiScreen.h"
 
+#include "common/app/Brands.h"
 #include "fbd/blocks/SimpleBlocks.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ int TablePattern(int nEntry) {
 }
 
 void BuildTableCodes(BYTE codes[kTableEntries], const CString& strBrandWord) {
-    panel::BuildHmiTableCodes(codes, strBrandWord == "Pellam");
+    panel::BuildHmiTableCodes(codes, IsBrand(strBrandWord, "Pellam"));
 }
 
 int CharToGlyph(char c) {

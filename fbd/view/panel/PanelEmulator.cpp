@@ -1,6 +1,8 @@
 // The FBD panel's model, layout, painting, timers and keys (the screens are in PanelScreens.cpp).
 #include "fbd/view/panel/PanelEmulator.h"
+#include "fbd/view/panel/PanelWords.h"
 
+#include "common/link/RelayProtocol.h"
 #include "common/panel/LcdPainter.h"
 
 #include "fbd/app/Globals.h"
@@ -101,10 +103,16 @@ void CPanelEmulator::GoDisplayLevel() {
     ShowStatusScreen();
 }
 
-void CPanelEmulator::EnterKeyPad() {
+// The panel is live (shows running values) while the simulation or the monitor runs.
+void CPanelEmulator::TakeLiveMode() {
     const PanelModes modes = m_host.GetPanelModes();
     m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
     m_prog.m_bPanelLive = m_bPanelLive;
+}
+
+void CPanelEmulator::EnterKeyPad() {
+    const PanelModes modes = m_host.GetPanelModes();
+    TakeLiveMode();
     BuildGlyphMap();
     m_bKeypadEdited = 0;
     m_bKeyPad = 1;
@@ -141,8 +149,7 @@ void CPanelEmulator::ResetForMode() {
     EndProgramEditing();
     ForgetPanelBlocks();
     const PanelModes modes = m_host.GetPanelModes();
-    m_bPanelLive = modes.bSimulation || modes.bMonitoring ? 1 : 0;
-    m_prog.m_bPanelLive = m_bPanelLive;
+    TakeLiveMode();
     m_nPanelLevel = 1;
     m_nPanelMenu = 0;
     m_nPanelPage = 0;
@@ -157,6 +164,51 @@ void CPanelEmulator::ResetForMode() {
         BuildGlyphMap();
         ShowStatusScreen();
         m_host.SetPartTimer(kTimerPanelBlink, modes.bMonitoring ? 700 : 400);
+    }
+}
+
+void CPanelEmulator::SimulationSwitched(bool bOn) {
+    TakeLiveMode();
+    m_bHmiManual = 0; // the user's own choice of HMI screen belongs to the run that ends or to none
+    LayoutPanel();
+    if (m_nPanelLevel == 2 && !((m_nPanelMenu == 1 || m_nPanelMenu == 2) && m_nPanelEditMode != -1)) {
+        // The main menu of the new mode (its entries differ), on its first line.
+        m_host.KillPartTimer(kTimerPanelReturn);
+        m_bReturnPending = m_nReturnTicks = 0;
+        m_bQuickClock = 0;
+        GoMainMenu();
+    }
+    if (bOn) {
+        if (m_bKeyPad && (m_nPanelEditMode == 1 || m_nPanelEditMode == 2))
+            OnPanelBackKey(); // a keypad edit ends: its value is not taken
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
+    } else {
+        ClearLiveScreens();
+        if (m_lcd.At(m_nPanelCursor) != kGlyphBlockCursor && m_nPanelMenu != 0)
+            m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+    }
+    m_host.RepaintView();
+}
+
+void CPanelEmulator::MonitorQuit() {
+    TakeLiveMode();
+    m_nPanelEditMode = 0;
+    m_bHmiManual = 0;
+    ClearLiveScreens();
+    m_host.RepaintView();
+}
+
+// The end of a run (simulation or monitor): no HMI screen is shown or edited; the display level shows the
+// status screen, a block page open on the menus is drawn again with its stored values and the link poll's
+// timer goes on.
+void CPanelEmulator::ClearLiveScreens() {
+    m_nHmiCount = 0;
+    m_bHmiShown = m_bHmiEditing = m_bHmiValueEdit = 0;
+    if (m_nPanelLevel == 1) {
+        ShowStatusScreen();
+    } else if (m_nPanelLevel == 2 && m_nPanelMenu == 2 && m_pPanelBlock != nullptr) {
+        ShowBlockParamScreen(m_pPanelBlock, -1, -1);
+        m_host.SetPartTimer(kTimerPanelLinkPoll, 400);
     }
 }
 
@@ -652,10 +704,15 @@ void CPanelEmulator::GoMainMenu() {
 }
 
 void CPanelEmulator::RefuseEntry(int nLine) {
-    // The refusal notice: a mark at column 11 of the entry's line; timer 8 brings the main menu back, and the
-    // first key released meanwhile only returns.
+    // The refusal notice: the program entry's blanks the screen and uses line 0; the others blank every line
+    // down to the window's last and use the window's first. The password word stands at column 0 of that
+    // line and the mark at column 11. Timer 8 brings the main menu back, and the first key released meanwhile
+    // only returns.
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
-    m_lcd.Put(nLine * 16 + 11, kGlyphRefusal);
+    const int line = nLine == 0 ? 0 : m_nLcdTopLine;
+    m_lcd.Clear(nLine == 0 ? 64 : (m_nLcdTopLine + 4) * 16);
+    PutWord(line * 16, PasswordWord());
+    m_lcd.Put(line * 16 + 11, kGlyphRefusal);
     m_bReturnPending = 1;
     m_nReturnTicks = 0;
     m_host.SetPartTimer(kTimerPanelReturn, 1000);
@@ -709,7 +766,7 @@ void CPanelEmulator::OnPanelSelectKey() {
                 m_editDigits[62] = sys[6];
                 break;
             default:
-                m_editDigits[13] = m_srmSettings[0], m_editDigits[14] = m_srmSettings[1];
+                m_editDigits[13] = m_prog.m_relaySettings[0], m_editDigits[14] = m_prog.m_relaySettings[1];
                 m_editDigits[30] = m_prog.m_bSignedValues, m_editDigits[46] = sys[8];
                 break;
         }
@@ -741,19 +798,22 @@ void CPanelEmulator::OnPanelSelectKey() {
         const PanelModes modes = m_host.GetPanelModes();
         if (!modes.bLinked)
             return; // the PC clock is not the panel's to set
-        const int year = 2000 + m_relayClock.year;
+        const int year = 2000 + g_relayClock.nYear;
         m_editDigits[19] = year / 100 % 10;
         m_editDigits[20] = year / 10 % 10;
         m_editDigits[21] = year % 10;
-        m_nEditMonth = m_relayClock.month;
-        m_nEditDay = m_relayClock.day;
-        m_nEditHour = m_relayClock.hour;
-        m_nEditMinute = m_relayClock.minute;
-        m_nEditWeekday = m_relayClock.weekday;
+        m_nEditMonth = g_relayClock.nMonth;
+        m_nEditDay = g_relayClock.nDay;
+        m_nEditHour = g_relayClock.nHour;
+        m_nEditMinute = g_relayClock.nMinute;
+        m_nEditWeekday = g_relayClock.nWeekday;
         m_nPanelEditMode = 10;
-        StepClockField(1); // no field under the cursor yet: the day held to its month, the weekday of the date
+        // The clock as read, whatever field the cursor stands on (a commit leaves it on one): nothing steps.
+        HoldClockEdit();
+        m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
         ShowClockPage();
-        MoveCursor(21);
+        m_nPanelCursor = 21;
+        m_nPanelCursorGlyph = m_lcd.At(21);
     }
 }
 
@@ -899,7 +959,7 @@ void CPanelEmulator::CommitClearProgram() {
 
 // The main menu again (also after the run mode changed), on the line of the entry left.
 void CPanelEmulator::ReturnToMenuLine(int menu) {
-    m_bPanelLive = m_host.GetPanelModes().bSimulation || m_host.GetPanelModes().bMonitoring ? 1 : 0;
+    TakeLiveMode();
     GoMainMenu();
     m_nPanelCursor = menu == 3 ? 32 : 16 * (menu - 1);
     m_nLcdTopLine = m_nPanelCursor / 16 > 3 ? m_nPanelCursor / 16 - 3 : 0;
@@ -1065,9 +1125,9 @@ void CPanelEmulator::OnPanelOkKey() {
 }
 
 bool CPanelEmulator::IsStatusPageHidden(int nPage) const {
-    // Pages 0-5 are bits 0-5 of the option word, pages 6-9 bits 10-13.
+    // The project's menu mask (Options > Panel Menu Entries): pages 0-5 are bits 0-5, pages 6-9 bits 10-13.
     const int bit = nPage <= 5 ? nPage : nPage + 4;
-    return nPage >= 0 && nPage <= 9 && ((m_nStatusPageMask >> bit) & 1) != 0;
+    return nPage >= 0 && nPage <= 9 && ((m_prog.m_nMenuHideMask >> bit) & 1) != 0;
 }
 
 void CPanelEmulator::StepStatusPage(int nStep) {
@@ -1417,7 +1477,7 @@ void CPanelEmulator::CommitSetupPage() {
             m_bKeyInputEnabled = sys[6];
             break;
         default:
-            m_srmSettings[0] = e[13], m_srmSettings[1] = e[14];
+            m_prog.m_relaySettings[0] = e[13], m_prog.m_relaySettings[1] = e[14];
             m_prog.m_bSignedValues = e[30], sys[8] = e[46];
             break;
     }
@@ -1444,6 +1504,24 @@ void CPanelEmulator::CommitAnalogGains() {
     ShowAnalogGainPage();
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
     WriteAnalogGainsToRelay();
+}
+
+// Left and Right on the set-up pages (pages 1 and 3: between the two digits of line 0) and on the analog page
+// (along a line's three gain digits, or its offset sign and two digits), browsing or editing alike.
+void CPanelEmulator::SetupOrAnalogLeftRight(int right) {
+    const int c = m_nPanelCursor;
+    int next = c;
+    if (m_nPanelMenu == 8) {
+        if (m_nSetupPage == 1 || m_nSetupPage == 3)
+            next = right ? (c == 13 ? 14 : c) : (c == 14 ? 13 : c);
+    } else {
+        // Every line holds its three cells in columns 11-13: a gain's digits, or an offset's sign and digits.
+        const int col = c % 16;
+        if (c >= 0 && c < 64 && col >= 11 && col <= 13)
+            next = right ? (col < 13 ? c + 1 : c) : (col > 11 ? c - 1 : c);
+    }
+    if (next != c)
+        MoveCursor(next);
 }
 
 void CPanelEmulator::OnPanelLeftKey() { LeftRight(0); }
@@ -1516,6 +1594,10 @@ void CPanelEmulator::LeftRight(int right) {
     }
     if (m_nPanelLevel == 2 && m_nPanelMenu == 1) {
         ProgramEditLeftRight(right);
+        return;
+    }
+    if (m_nPanelLevel == 2 && !Live() && (m_nPanelMenu == 8 || m_nPanelMenu == 10)) {
+        SetupOrAnalogLeftRight(right);
         return;
     }
     if (m_nPanelEditMode == 10 && (m_bPasswordPrompt || (m_nPanelLevel == 2 && (m_nPanelMenu == 11 || (Live() && m_nPanelMenu == 7))))) {

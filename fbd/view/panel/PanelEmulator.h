@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/panel/LcdModel.h"
+#include "common/app/Brands.h"
 #include "common/panel/PanelLayout.h"
 
 #include "fbd/program/ProgramData.h"
@@ -25,6 +26,9 @@ class CDC;
 class CRelayProtocol;
 
 namespace fbd {
+
+// The platform clock's local time (the clock the simulation runs on) as a calendar record.
+std::tm PlatformLocalTime();
 
 class COperandPool;
 
@@ -48,11 +52,6 @@ struct PanelModes {
     // The document uses its second capacity file (a relay of firmware 2.9 and lower): the data-register list
     // entry of the main menu opens nothing.
     bool bUseTyp2 = false;
-};
-
-// The relay clock last read over the link: two-digit year, month, day, weekday 0-6, hour, minute, second.
-struct RelayClock {
-    int year = 0, month = 1, day = 1, weekday = 0, hour = 0, minute = 0, second = 0;
 };
 
 // What the panel emulator needs of the window: a repaint, its timers and the modes above (a host without
@@ -94,15 +93,12 @@ public:
     virtual CRelayProtocol* PanelRelayProtocol() { return nullptr; }
     // The Write and Read entries: the view's own Write or Read command with a link, its message without one.
     virtual void PanelTransfer(bool bRead) {}
-    // The relay clock was set from the panel (the view keeps the clock record it shows elsewhere).
-    virtual void PanelClockChanged(const RelayClock& clock) {}
     // The sources of HMI fields: the value the source of a block's input pin gives while the simulation runs
     // (false without a simulation or without a source on the pin).
     virtual bool PanelSourceValue(const CString& strSymbol, int nPin, int nWidth, int* pValue) { return false; }
     // A marker switched on an HMI screen while the relay is monitored: the relay's element is forced to it.
     virtual void ForcePanelElement(const CString& strName, int bOn) {}
 };
-
 
 // Timer ids of the panel.
 inline constexpr UINT kTimerPanelSelectHold = 7; // one-shot: the HMI screens after Select at the display level
@@ -138,6 +134,13 @@ public:
     // The view's Monitor, Simulator and Select Model commands: the panel starts over at the display level with
     // the layout of the new mode.
     void ResetForMode();
+    // Online > Simulator switched the simulation on or off: the picture of the new mode; the menus stay (the
+    // main menu of the new mode, or the program or parameter page that was open, an edit there ended when the
+    // simulation starts); when it ends the HMI screens give way to the status screen or the open block page.
+    void SimulationSwitched(bool bOn);
+    // Online > Quit ended the monitor: the HMI state goes, the display level shows the status screen, an open
+    // block page is drawn again and the link poll goes on.
+    void MonitorQuit();
     // A simulation step or a monitor redraw: the display level shows the status screen anew; the clock page
     // follows the clock.
     void OnLiveStep();
@@ -207,6 +210,7 @@ public:
     static bool SamePassword(int a, int b);
     // The clock and summer/winter-time pages' digit edits and commits.
     int StepClockField(int up);
+    int HoldClockEdit();
     void StepDstField(int up);
     void BeginSummerTimeEdit();
     void MoveClockCursor(int right);
@@ -438,11 +442,12 @@ public:
     int m_bPanelKeyDown = 0;
     int m_bPanelBlink = 0;
     int m_bKeyHold = 0;
-    // 1 when the build's brand word (BrandWordMatch) is "Dravik" or "Pellam": Select in an HMI value edit then
-    // leaves the field's source as it is instead of cycling it. Set by the view as it is made.
+    // 1 when the build's brand word (BrandWordMatch) is Dravik's or Pellam's (IsBrand: letter case is not
+    // compared): Select in an HMI value edit then leaves the field's source as it is instead of cycling it.
+    // Set by the view as it is made.
     int m_bBrandWordMatch = 0;
     static int BrandWordMatch(const CString& strBrandWord) {
-        return strBrandWord == "Dravik" || strBrandWord == "Pellam" ? 1 : 0;
+        return IsBrand(strBrandWord, "Dravik") || IsBrand(strBrandWord, "Pellam") ? 1 : 0;
     }
     int m_bReturnPending = 0;
     int m_nReturnTicks = 0;
@@ -468,10 +473,6 @@ public:
     bool IsCurrentOutput(int k) const {
         return k >= 0 && k < kAqOperands && (m_prog.m_aqModes[k] == 1 || m_prog.m_aqModes[k] == 3);
     }
-    int m_srmSettings[5] = {};
-    // The option word of Options > Panel Menu Entries (the sheet editor's m_nOptionWord, handed over by the
-    // view): a set bit hides a status page from Up and Down (IsStatusPageHidden).
-    int m_nStatusPageMask = 0;
     // The option page's choice (1 = the first choice); only that page shows and sets it.
     int m_bPanelOption13 = 0;
     bool IsStatusPageHidden(int nPage) const;
@@ -482,14 +483,9 @@ public:
     int m_bPanelSubPage = 0;   // the parameter page was opened from program editing
     int m_nEditWeekday2 = 0, m_nEditHour2 = 0, m_nEditMinute2 = 0, m_nEditMonth2 = 1, m_nEditDay2 = 1; // HMI R lines
     int m_nEditWeekday = 0, m_nEditHour = 0, m_nEditMinute = 0, m_nEditMonth = 1, m_nEditDay = 1;
-    RelayClock m_relayClock;
-    // The PC's local time; tests set a fixed one.
-    std::function<std::tm()> m_localTime = [] {
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        return tm;
-    };
+    // The PC's local time, from the platform clock as the simulation reads it; tests set a fixed one. (The
+    // relay's clock is the one record the link poll fills, g_relayClock.)
+    std::function<std::tm()> m_localTime = [] { return PlatformLocalTime(); };
 
     // Carried from the view's seat: the analog value display and controls of the live picture.
     int m_analogValueGlyphs[4][4] = {};
@@ -513,11 +509,14 @@ private:
     void ShowAqPage(const PanelModes& modes);
     void GoMainMenu();
     void GoDisplayLevel();
+    void ClearLiveScreens();
+    void TakeLiveMode();
     void MoveCursor(int nCell, bool bSaveGlyph = true);
     void RefuseEntry(int nLine);
     void StepStatusPage(int nStep);
     void DisplayLevelStep(int nStep); // Up +1, Down -1 at the display level
     void LeftRight(int right);
+    void SetupOrAnalogLeftRight(int right);
     // An input switched from the panel: its state and the block of that name (unless forced).
     void SetSwitchedInput(const char* format, int index, int* states, int value);
     void StepAnalogControls(CPoint point);

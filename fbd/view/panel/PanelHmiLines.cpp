@@ -7,6 +7,10 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include "common/Calendar.h"
+
+#include "common/link/RelayProtocol.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -94,8 +98,8 @@ void CPanelEmulator::ShowHmiClockSwitchLine(int row, const unsigned char* r) {
         int year = 0, month = 0, day = 0, weekday = 0, hour = 0, minute = 0;
         const bool live = modes.bSimulation || modes.bMonitoring;
         if (modes.bMonitoring) {
-            year = m_relayClock.year, month = m_relayClock.month, day = m_relayClock.day;
-            weekday = m_relayClock.weekday, hour = m_relayClock.hour, minute = m_relayClock.minute;
+            year = g_relayClock.nYear, month = g_relayClock.nMonth, day = g_relayClock.nDay;
+            weekday = g_relayClock.nWeekday, hour = g_relayClock.nHour, minute = g_relayClock.nMinute;
         } else if (modes.bSimulation) {
             const std::tm tm = m_localTime();
             year = tm.tm_year % 100, month = tm.tm_mon + 1, day = tm.tm_mday;
@@ -324,13 +328,20 @@ void CPanelEmulator::CommitHmiClockSwitch() {
     };
     RtcRunValues& run = k->m_run;
     if (k->m_nMode == 2) {
+        // Each date is held to its month in its year (an ON 02/29 becomes 02/28 when the year goes to 23).
         if (s == 1) {
-            k->m_strOnYear = run.m_strOnYear = twoText(m_editDigits[L + 5] * 10 + m_editDigits[L + 6]);
-            k->m_strOffYear = run.m_strOffYear = twoText(m_editDigits[L + 8] * 10 + m_editDigits[L + 9]);
+            const int y1 = m_editDigits[L + 5] * 10 + m_editDigits[L + 6];
+            const int y2 = m_editDigits[L + 8] * 10 + m_editDigits[L + 9];
+            k->m_strOnYear = run.m_strOnYear = twoText(y1);
+            k->m_strOffYear = run.m_strOffYear = twoText(y2);
+            k->m_nOnDay = run.m_nOnDay = relaycal::ClampDayOfMonth(y1, k->m_nOnMonth, k->m_nOnDay);
+            k->m_nOffDay = run.m_nOffDay = relaycal::ClampDayOfMonth(y2, k->m_nOffMonth, k->m_nOffDay);
         } else if (s == 2) {
+            m_nEditDay = relaycal::ClampDayOfMonth(std::atoi(k->m_strOnYear), m_nEditMonth, m_nEditDay);
             k->m_nOnMonth = run.m_nOnMonth = m_nEditMonth;
             k->m_nOnDay = run.m_nOnDay = m_nEditDay;
         } else if (s == 3) {
+            m_nEditDay2 = relaycal::ClampDayOfMonth(std::atoi(k->m_strOffYear), m_nEditMonth2, m_nEditDay2);
             k->m_nOffMonth = run.m_nOffMonth = m_nEditMonth2;
             k->m_nOffDay = run.m_nOffDay = m_nEditDay2;
         }

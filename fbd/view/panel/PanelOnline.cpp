@@ -7,11 +7,11 @@
 
 #include "fbd/view/panel/PanelWords.h"
 
+#include "common/Calendar.h"
 #include "common/link/RelayProtocol.h"
 #include "fbd/blocks/Blocks.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 namespace fbd {
@@ -32,16 +32,6 @@ int HexByte(BYTE hi, BYTE lo) {
     return (h < 0 ? 0 : h) * 16 + (l < 0 ? 0 : l);
 }
 
-// 0 Sunday - 6 Saturday of a date of 2000-2099.
-int DayOfWeek(int year, int month, int day) {
-    using namespace std::chrono;
-    const year_month_day ymd{std::chrono::year(2000 + year), std::chrono::month(static_cast<unsigned>(month)),
-                             std::chrono::day(static_cast<unsigned>(day))};
-    if (!ymd.ok())
-        return 0;
-    return static_cast<int>(weekday(sys_days(ymd)).c_encoding());
-}
-
 float ModuleVersion(const PanelModes& modes) {
     return static_cast<float>(std::atof(modes.strModuleVersion.GetString()));
 }
@@ -59,7 +49,7 @@ bool CPanelEmulator::SamePassword(int a, int b) {
 
 void CPanelEmulator::ShowPasswordPage() {
     m_lcd.Clear(144);
-    PutWord(0, MenuWord(10, false));
+    PutWord(0, PasswordWord());
     const bool set = m_prog.m_nPassword > 0;
     m_lcd.Put(11, set ? kGlyphSetMark : kGlyphNoMark);
     for (int k = 0; k < 4; ++k) {
@@ -181,7 +171,7 @@ void CPanelEmulator::ConfirmPasswordPrompt() {
 int CPanelEmulator::StepClockField(int up) {
     const int step = up ? 1 : -1;
     auto ring = [](int v, int s, int lo, int hi) { return v + s > hi ? lo : v + s < lo ? hi : v + s; };
-    int year = m_editDigits[20] * 10 + m_editDigits[21];
+    const int year = m_editDigits[20] * 10 + m_editDigits[21];
     switch (m_nPanelCursor) {
         case 20:
         case 21:
@@ -202,10 +192,16 @@ int CPanelEmulator::StepClockField(int up) {
         default:
             break;
     }
-    year = m_editDigits[20] * 10 + m_editDigits[21];
+    return HoldClockEdit();
+}
+
+// The clock edit's day held to its month (a month out of range becomes January) and the weekday of the date.
+// Returns the weekday.
+int CPanelEmulator::HoldClockEdit() {
+    const int year = m_editDigits[20] * 10 + m_editDigits[21];
     m_nEditMonth = m_nEditMonth < 1 || m_nEditMonth > 12 ? 1 : m_nEditMonth;
     m_nEditDay = std::min(std::max(m_nEditDay, 1), paneltext::MonthLength(year, m_nEditMonth));
-    m_nEditWeekday = DayOfWeek(year, m_nEditMonth, m_nEditDay);
+    m_nEditWeekday = relaycal::DayOfWeek(2000 + year, m_nEditMonth, m_nEditDay);
     return m_nEditWeekday;
 }
 
@@ -277,8 +273,8 @@ void CPanelEmulator::MoveClockCursor(int right) {
     m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
 }
 
-// The edited clock into the relay clock record (the day held to its month); false without a link or outside
-// the digit edit, when nothing is taken.
+// The edited clock into the relay clock record, g_relayClock (the day held to its month; the second stays as
+// the last read left it); false without a link or outside the digit edit, when nothing is taken.
 bool CPanelEmulator::TakeEditedClock() {
     const PanelModes modes = m_host.GetPanelModes();
     if (!modes.bLinked || m_nPanelEditMode != 10)
@@ -287,13 +283,12 @@ bool CPanelEmulator::TakeEditedClock() {
     m_nPanelEditMode = 0;
     const int year = m_editDigits[20] * 10 + m_editDigits[21];
     m_nEditDay = WrapDayOfMonth(year, m_nEditMonth, m_nEditDay);
-    m_relayClock.year = year;
-    m_relayClock.month = m_nEditMonth;
-    m_relayClock.day = m_nEditDay;
-    m_relayClock.weekday = m_nEditWeekday;
-    m_relayClock.hour = m_nEditHour;
-    m_relayClock.minute = m_nEditMinute;
-    m_host.PanelClockChanged(m_relayClock);
+    g_relayClock.nYear = year;
+    g_relayClock.nMonth = m_nEditMonth;
+    g_relayClock.nDay = m_nEditDay;
+    g_relayClock.nWeekday = m_nEditWeekday;
+    g_relayClock.nHour = m_nEditHour;
+    g_relayClock.nMinute = m_nEditMinute;
     return true;
 }
 
@@ -401,13 +396,6 @@ void CPanelEmulator::WriteClockToRelay(bool bWithDst) {
     CRelayProtocol* pRelay = m_host.GetPanelModes().bLinked ? m_host.PanelRelayProtocol() : nullptr;
     if (!pRelay)
         return;
-    g_relayClock.nYear = m_relayClock.year;
-    g_relayClock.nMonth = m_relayClock.month;
-    g_relayClock.nDay = m_relayClock.day;
-    g_relayClock.nWeekday = m_relayClock.weekday;
-    g_relayClock.nHour = m_relayClock.hour;
-    g_relayClock.nMinute = m_relayClock.minute;
-    g_relayClock.nSecond = m_relayClock.second;
     DstSettings dst;
     dst.nMode = m_prog.m_nDstMode;
     for (int k = 0; k < 3; ++k)
@@ -432,8 +420,8 @@ void CPanelEmulator::ReadModuleSettings() {
     pRelay->BuildSrmFrame(f);
     if (pRelay->SendCommand(f, pRelay->SrmCommand(), r) != CRelayProtocol::kFailed) {
         for (int k = 0; k < 4; ++k)
-            m_srmSettings[k] = Digit(r[8 + k]);
-        m_srmSettings[4] = Digit(r[12]) * 10 + Digit(r[13]);
+            m_prog.m_relaySettings[k] = Digit(r[8 + k]);
+        m_prog.m_relaySettings[4] = Digit(r[12]) * 10 + Digit(r[13]);
         m_prog.m_bSignedValues = Digit(r[14]);
     }
     pRelay->BuildXrFrame(f);
@@ -554,7 +542,7 @@ void CPanelEmulator::WriteSetupToRelay(int nPage, int nCursor) {
             } else if (!srmRead) {
                 // the relay's other SRM settings are not known: nothing is written
             } else if (nCursor == 14) {
-                pRelay->BuildSwmFrame(f, m_srmSettings[0], m_srmSettings[1], m10, m11, m12, m14);
+                pRelay->BuildSwmFrame(f, m_prog.m_relaySettings[0], m_prog.m_relaySettings[1], m10, m11, m12, m14);
                 ok(pRelay->SwmCommand());
             } else {
                 pRelay->BuildSwmFrame(f, m8, m9, m10, m11, m12, m_prog.m_bSignedValues);

@@ -8,6 +8,8 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include "common/link/RelayProtocol.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +167,36 @@ void CPanelEmulator::ShowBlockParamScreen(const CItemBase* pBlock, int editCell,
                 label(55, TwoDigits(r->m_nOffMonth).c_str());
                 m_lcd.Put(57, kGlyphPoint);
                 label(58, TwoDigits(r->m_nOffDay).c_str());
+            }
+            if (live) {
+                // Line 1: the clock the switch runs on, the relay's while monitoring, the PC's while simulating.
+                std::tm now{};
+                if (modes.bMonitoring) {
+                    now.tm_year = g_relayClock.nYear, now.tm_mon = g_relayClock.nMonth - 1;
+                    now.tm_mday = g_relayClock.nDay, now.tm_wday = g_relayClock.nWeekday;
+                    now.tm_hour = g_relayClock.nHour, now.tm_min = g_relayClock.nMinute;
+                    now.tm_sec = g_relayClock.nSecond;
+                } else {
+                    now = m_localTime();
+                }
+                if (r->m_nMode == 0 || r->m_nMode == 1) {
+                    label(20, WeekdayLetters(now.tm_wday));
+                    label(23, TwoDigits(now.tm_hour).c_str());
+                    m_lcd.Put(25, kGlyphColon);
+                    label(26, TwoDigits(now.tm_min).c_str());
+                } else if (r->m_nMode == 3) {
+                    label(17, WeekdayLetters(now.tm_wday));
+                    label(20, TwoDigits(now.tm_hour).c_str());
+                    m_lcd.Put(22, kGlyphColon);
+                    label(23, TwoDigits(now.tm_min).c_str());
+                    m_lcd.Put(25, kGlyphColon);
+                    label(26, TwoDigits(now.tm_sec).c_str());
+                } else {
+                    label(20, TwoDigits(now.tm_year % 100).c_str());
+                    label(23, TwoDigits(now.tm_mon + 1).c_str());
+                    m_lcd.Put(25, kGlyphColon);
+                    label(26, TwoDigits(now.tm_mday).c_str());
+                }
             }
             break;
         }

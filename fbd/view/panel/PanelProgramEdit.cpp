@@ -1287,10 +1287,11 @@ void CPanelEmulator::ValueEditUpDown(int up) {
         } else if (inputLine && col == 2) {
             const int mode = BlockMode(b);
             if (t == 21 && (mode == 6 || mode == 7) && c == 2) {
-                // The high-speed input: I01 or I02, and only while fewer than two counters use them.
+                // The high-speed input: I01 or I02, and only while fewer than two counters of the program
+                // (the one edited among them) run in a high-speed mode.
                 int hsCounters = 0;
                 for (const CItemBase* p : m_prog.m_blockList.m_blocks)
-                    hsCounters += IsHighModeCounter(*p) && p->m_strSymbol != b->m_strSymbol ? 1 : 0;
+                    hsCounters += p && IsHighModeCounter(*p) ? 1 : 0;
                 if (hsCounters < 2)
                     m_nPanelSourceNumber = m_nPanelSourceNumber == 1 ? 2 : 1;
                 WriteSourceText(CString(kSourceTexts[std::clamp(m_nPanelSourceKind, 0, 5)][0]) +

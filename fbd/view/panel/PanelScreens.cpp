@@ -7,6 +7,10 @@
 
 #include "fbd/blocks/Blocks.h"
 
+#include "common/link/RelayProtocol.h"
+
+#include "platform/core/Time.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +53,19 @@ CString CPanelEmulator::InputSourceName(const CItemBase* pBlock, int nPin) const
         }
     }
     return " ";
+}
+
+std::tm PlatformLocalTime() {
+    const CTime now = CTime::GetCurrentTime();
+    std::tm tm{};
+    tm.tm_year = now.GetYear() - 1900;
+    tm.tm_mon = now.GetMonth() - 1;
+    tm.tm_mday = now.GetDay();
+    tm.tm_hour = now.GetHour();
+    tm.tm_min = now.GetMinute();
+    tm.tm_sec = now.GetSecond();
+    tm.tm_wday = now.GetDayOfWeek() - 1;
+    return tm;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -112,9 +129,9 @@ void CPanelEmulator::ShowStatusPage0(const PanelModes& modes) {
     PutWord(48, modes.bSimulation || modes.bMonitoring ? RunWord() : StopWord());
     int weekday = 0, hour = 0, minute = 0;
     if (modes.bLinked) {
-        weekday = m_relayClock.weekday;
-        hour = m_relayClock.hour;
-        minute = m_relayClock.minute;
+        weekday = g_relayClock.nWeekday;
+        hour = g_relayClock.nHour;
+        minute = g_relayClock.nMinute;
     } else {
         const std::tm tm = m_localTime();
         weekday = tm.tm_wday;
@@ -143,9 +160,9 @@ void CPanelEmulator::ShowStatusPage1(const PanelModes& modes) {
         m_lcd.Put(36 + i, kGlyphExpansionModule);
     int year = 0, month = 0, day = 0;
     if (modes.bMonitoring) {
-        year = 2000 + m_relayClock.year;
-        month = m_relayClock.month;
-        day = m_relayClock.day;
+        year = 2000 + g_relayClock.nYear;
+        month = g_relayClock.nMonth;
+        day = g_relayClock.nDay;
     } else {
         const std::tm tm = m_localTime();
         year = tm.tm_year + 1900;
@@ -327,9 +344,9 @@ void CPanelEmulator::ShowClockPage() {
             month = m_nEditMonth, day = m_nEditDay, hour = m_nEditHour, minute = m_nEditMinute;
             weekday = m_nEditWeekday;
         } else {
-            m_lcd.PutDigits(18, 2000 + m_relayClock.year, 4);
-            month = m_relayClock.month, day = m_relayClock.day, hour = m_relayClock.hour;
-            minute = m_relayClock.minute, weekday = m_relayClock.weekday;
+            m_lcd.PutDigits(18, 2000 + g_relayClock.nYear, 4);
+            month = g_relayClock.nMonth, day = g_relayClock.nDay, hour = g_relayClock.nHour;
+            minute = g_relayClock.nMinute, weekday = g_relayClock.nWeekday;
         }
         WriteWeekdayShort(weekday, 34, 35);
     } else {
@@ -420,8 +437,8 @@ void CPanelEmulator::ShowSetupPage() {
             twoState(62, editValue(62, sys[6]) == 1);
             break;
         case 3:
-            digit(13, m_srmSettings[0]);
-            digit(14, m_srmSettings[1]);
+            digit(13, m_prog.m_relaySettings[0]);
+            digit(14, m_prog.m_relaySettings[1]);
             m_lcd.Put(30, editValue(30, m_prog.m_bSignedValues) ? 330 : 332);
             digit(46, sys[8]);
             break;

@@ -50,4 +50,7 @@ inline const char* MenuWord(int line, bool bLive) {
     return line >= 0 && line < 13 ? keyPad[line] : nullptr;
 }
 
+// The password entry's word: the password page's title and the refusal notice.
+inline const char* PasswordWord() { return MenuWord(10, false); }
+
 } // namespace fbd

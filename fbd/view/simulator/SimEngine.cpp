@@ -2213,20 +2213,10 @@ void CSimEngine::StoreStates() {
     }
 }
 
-void CSimEngine::SwitchInput(const char* prefix, int nIndex, int nLevel) {
-    if (CItemBase* p = BlockAt(BlockNamed(ElementName(prefix, nIndex + 1)))) {
-        if (p->m_nValue != nLevel)
-            p->m_nPrevValue = p->m_nValue;
-        p->m_nValue = nLevel;
-        if (CSwitchedElement* marks = SwitchMarksOf(p))
-            marks->m_bJustSet = 1;
-    }
-}
-
-void CSimEngine::ApplyStimulus(int k, int nModelCode) {
+int CSimEngine::ApplyStimulus(int k, int nModelCode) {
     EnsureIndex();
     if (k < 0 || (size_t)k >= m_prog.m_stimuli.size())
-        return;
+        return -1;
     const StimulusRecord& r = m_prog.m_stimuli[(size_t)k];
     const int level = r.m_nInputLevel == 0 ? 1 : 0;
     IoStateTables& io = m_prog.m_ioState;
@@ -2235,25 +2225,27 @@ void CSimEngine::ApplyStimulus(int k, int nModelCode) {
         // Expansion inputs X01-X0C; a larger index from a damaged file switches nothing.
         if (index - 12 < 12) {
             io.X[index - 12] = level;
-            SwitchInput("X", index - 12, level);
+            m_prog.ApplyOutsideState("X", index - 12, level);
         }
-        return;
+        return -1;
     }
     if (index < 0)
-        return;
+        return -1;
+    int channel = -1;
     auto input = [&]() {
-        SwitchInput("I", index, level);
+        m_prog.ApplyOutsideState("I", index, level);
         io.I[index] = level;
     };
     auto analog = [&]() {
         if (index >= 8) {
             m_prog.m_analogValues[index - 7] = level ? 9.8f : 4.99f;
-            SwitchInput("Ai", index - 8, level);
+            m_prog.ApplyOutsideState("Ai", index - 8, level);
+            channel = index - 8;
         }
     };
     if (index <= 5) {
         input();
-        return;
+        return -1;
     }
     const int code = nModelCode & 0xFF;
     if ((code & 0x18) == 0 && (index == 8 || index == 9)) {
@@ -2269,6 +2261,7 @@ void CSimEngine::ApplyStimulus(int k, int nModelCode) {
         input();
     if ((code & 0x0A) == 0x0A)
         input();
+    return channel;
 }
 
 } // namespace fbd

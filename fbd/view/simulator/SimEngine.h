@@ -51,8 +51,9 @@ public:
     // evaluated and the links take their sources' values.
     void Scan();
     // A timed stimulus fires: the input it names is switched (nModelCode: the document's model code, which
-    // decides which of inputs I07-I0C also drive an analog input).
-    void ApplyStimulus(int k, int nModelCode);
+    // decides which of inputs I07-I0C also drive an analog input). The analog channel (0-3, Ai01-Ai04) it
+    // switched to 9.8 or 4.99 V, which the simulated analog panel then follows; -1 when it switched none.
+    int ApplyStimulus(int k, int nModelCode);
     // The stimuli whose trigger the last scan saw: the owner arms each one's delay.
     std::vector<int> m_firedStimuli;
 
@@ -308,7 +309,6 @@ private:
     void SetOutputQ(int n, int nValue);
     void BuildScanList();
     bool BlockSourceValue(const CItemBase* src, int nOutput, int nWidth, int* pValue, bool bViaSplit);
-    void SwitchInput(const char* prefix, int nIndex, int nLevel);
     bool ChannelValue(int nKind, int nChannel, int nWidth, int* pValue) const;
     int* AreaEntry(int nKind, int n);
 

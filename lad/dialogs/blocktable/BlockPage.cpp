@@ -142,8 +142,17 @@ void CBlockPage::ShowEntry(int nIndex) {
     m_nIndex = nIndex;
     SendDlgItemMessage(kNumberCombo, CB_SETCURSEL, (WPARAM)nIndex);
     EnableEditing(!IsReadOnly());
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(m_nKind, nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
+}
+
+void CBlockPage::TakeNote(int nIndex) {
+    // The comment of the entry shown stays as typed while the entry's fields change and the page is shown
+    // again; another entry shows its own comment from the program.
+    if (nIndex == m_nNoteIndex)
+        return;
+    m_nNoteIndex = nIndex;
+    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(m_nKind, nIndex + 1)) : CString();
 }
 
 void CBlockPage::OnSelChangeNumber() {

@@ -31,7 +31,7 @@ public:
     // Both table copies from the table handed over (table pages).
     void SetTables(const std::vector<BYTE>& table);
     // Shows entry nIndex: selects it in combo 1013, sets the page's fields, disables the editing controls
-    // while the program runs, takes the element's comment from the program.
+    // while the program runs, takes the element's comment from the program when the entry shown changes.
     virtual void ShowEntry(int nIndex);
     // The control that gets the focus when the page is shown.
     virtual int FirstFocusId() const { return kNumberCombo; }
@@ -44,6 +44,9 @@ public:
     bool IsBasic() const { return m_pProgram != nullptr && m_pProgram->m_bBasicModel == 1; }
 
     int m_nIndex = 0;
+    // The entry whose comment m_strNote holds (-1 none yet): the host sets -1 when it shows the page anew,
+    // so the comment is taken from the program again.
+    int m_nNoteIndex = -1;
     int m_cFirstKey = 0;
     int m_nCoilMode = 0;
     CToolTipCtrl m_tip;
@@ -75,6 +78,8 @@ protected:
     virtual void EnableEditing(bool bEnable);
     // The number of entries of combo 1013.
     int NumberCount() const;
+    // m_strNote from the program for entry nIndex, unless it already holds that entry's (maybe typed) comment.
+    void TakeNote(int nIndex);
 
     // The two-key entry (two hex keys pick an entry of a numbered list) in combo nCombo: what became of the key.
     enum class TwoKey { NotMine, PassOn, Consumed, Selected };

@@ -200,6 +200,7 @@ void CBlockTableDlg::ShowPage(int nIndex, int nCoilMode) {
     const std::span<BYTE> table = KindTable(m_tables, m_nKind);
     if (!table.empty())
         page->SetTables(std::vector<BYTE>(table.begin(), table.end()));
+    page->m_nNoteIndex = -1;
     page->ShowEntry(nIndex);
     FocusNumberCombo();
 }
@@ -307,6 +308,12 @@ void CBlockTableDlg::Refuse(const CString& strText) {
 }
 
 void CBlockTableDlg::OnOK() {
+    // While the program is simulated or monitored the dialog only shows: OK writes nothing, as Cancel (a tab
+    // chosen to look at another kind would otherwise rewrite the cell of the running program).
+    if (m_host.ProgramRunning()) {
+        EndDialog(IDCANCEL);
+        return;
+    }
     CBlockPage* page = PageOfKind(m_nKind);
     if (page != nullptr && page->GetSafeHwnd() != nullptr) {
         page->FinishFocusedField();

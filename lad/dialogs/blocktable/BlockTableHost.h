@@ -30,8 +30,6 @@ public:
     // The link polls the relay (its clock is current), and the relay's clock as last read.
     virtual bool LinkPolled() const { return false; }
     virtual BlockClock LinkClock() const { return {}; }
-    // Data register constants are signed (-32768 to 32767) rather than unsigned (0 to 65535).
-    virtual bool SignedValues() const { return false; }
     // The document's station value (the data link page's own link words).
     virtual int StationId() const { return 1; }
     // The HMI screen editor on screen nScreen (0-30), showing as display-mode-1 screens those flagged in

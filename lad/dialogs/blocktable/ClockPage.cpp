@@ -218,7 +218,7 @@ void CBlockPageR::ShowEntry(int nIndex) {
         SetDlgItemText(kHint, LoadText(kStrHint));
     if (IsReadOnly())
         EnableEditing(false);
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindR, nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
     InvalidatePicture();
     m_bShowing = false;

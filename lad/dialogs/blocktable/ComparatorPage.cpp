@@ -199,7 +199,7 @@ void CBlockPageG::ShowEntry(int nIndex) {
         EnableControl(kAxConst, false);
         EnableControl(kAyConst, false);
     }
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindG, nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
     m_bShowing = false;
 }

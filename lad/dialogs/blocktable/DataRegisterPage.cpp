@@ -119,7 +119,7 @@ void CBlockPageDR::ShowEntry(int nIndex) {
         EnableEditing(false);
         m_strDecimal = DecimalText(m_pHost->LiveValue(kKindDR, nIndex));
     }
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindDR, nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
     m_edHex.SetText(m_strHex);
     m_bShowing = false;
@@ -155,7 +155,7 @@ void CBlockPageDR::OnEditChangeNumber() {
 }
 
 bool CBlockPageDR::StoreValue(long long nValue) {
-    if (!InRange(nValue, m_pHost != nullptr && m_pHost->SignedValues()))
+    if (!InRange(nValue, SignedValues()))
         return false;
     BYTE b[3] = {};
     WriteKindNibbleConstant((int)nValue, b);
@@ -185,7 +185,7 @@ void CBlockPageDR::OnChangeHex() {
         return;
     CString text;
     GetDlgItemText(kHex, text);
-    const long long r = HexValue(text, m_pHost != nullptr && m_pHost->SignedValues());
+    const long long r = HexValue(text, SignedValues());
     m_strHex = text;
     SetFieldText(kDecimal, DecimalText(StoreValue(r) ? (int)r : CurrentValue()));
 }

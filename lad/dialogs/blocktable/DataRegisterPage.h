@@ -1,7 +1,8 @@
 // CBlockPageDR (template 5781), the data registers DR01-DRF0: bytes 1-3 of a 10-byte entry of the register
 // table, a kind-nibble operand: a constant of five BCD digits with its sign (high nibble 0 or 1 of byte 1),
 // shown in decimal and as four hex digits, or a reference to an analog source (high nibble source + 1, byte
-// 2 its number). Constants are signed or unsigned 16-bit values by the host's setting.
+// 2 its number). Constants are signed or unsigned 16-bit values by the program's setting (CLadProgram::
+// SignedValues), read anew at every change.
 #pragma once
 
 #include "lad/dialogs/blocktable/AnalogAddrCombo.h"
@@ -60,6 +61,7 @@ private:
     bool StoreValue(long long nValue);
     void SetFieldText(int nId, const CString& strText);
     void PopupChosen();
+    bool SignedValues() const { return m_pProgram != nullptr && m_pProgram->SignedValues(); }
 
     bool m_bShowing = false; // the page writes the controls: their change handlers stay out
 };

@@ -35,7 +35,7 @@ void CBlockPageH::ShowEntry(int nIndex) {
     if (!LadBrandIs("Dravik"))
         SetDlgItemText(kHint, LoadText(kStrHint));
     EnableEditing(!IsReadOnly());
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindH, nIndex + 1)) : CString();
+    TakeNote(nIndex);
 }
 
 void CBlockPageH::EnableEditing(bool bEnable) {

@@ -145,7 +145,7 @@ void CKindNibblePage::ShowEntry(int nIndex) {
                 m_consts[g] = live;
         }
     }
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(Kind(), nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
     m_bShowing = false;
 }

@@ -112,7 +112,7 @@ void CBlockPageL::ShowEntry(int nIndex) {
     EnableEditing(!IsReadOnly());
     if (m_nLinkMode == 1)
         EnableControl(kSide2, false);
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindL, nIndex + 1)) : CString();
+    TakeNote(nIndex);
 }
 
 void CBlockPageL::EnableEditing(bool bEnable) {

@@ -137,7 +137,7 @@ void CBlockPageMU::ShowEntry(int nIndex) {
         address.Format("%.4X", m_pHost->LiveOperand(kKindMU, nIndex, 2));
         device.Format("%.4X", m_pHost->LiveOperand(kKindMU, nIndex, 1));
     }
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindMU, nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
     SetEditText(m_editAddress, address);
     SetEditText(m_editNode, device);

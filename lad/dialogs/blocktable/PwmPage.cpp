@@ -168,7 +168,7 @@ void CBlockPageP::ShowEntry(int nIndex) {
     m_strLive = m_strElapsed;
     if (!pwm && IsReadOnly())
         m_strLive.Format("%.1d", m_pHost->LiveOperand(kKindP, nIndex, 4));
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindP, nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
     m_bShowing = false;
 }

@@ -90,7 +90,7 @@ void CBlockPageSHIFT::ShowEntry(int nIndex) {
         m_strOperandNo.Format("%.2X", e.Get(5));
     if (IsReadOnly())
         EnableEditing(false);
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindShift, 1)) : CString();
+    TakeNote(0);
     UpdateData(FALSE);
     m_bShowing = false;
 }

@@ -244,7 +244,7 @@ void CBlockPageT::ShowEntry(int nIndex) {
         m_strValue = LiveText(m_pHost->LiveValue(kKindT, nIndex), m_nTimeBase);
         m_strValue2 = pair ? LiveText(m_pHost->LiveValue(kKindT, nIndex + 1), m_nTimeBase2) : CString();
     }
-    m_strNote = m_pProgram != nullptr ? m_pProgram->m_notes.GetNote(ElementNoteKey(kKindT, nIndex + 1)) : CString();
+    TakeNote(nIndex);
     UpdateData(FALSE);
     InvalidatePicture();
     m_bShowing = false;

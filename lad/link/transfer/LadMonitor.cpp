@@ -139,6 +139,8 @@ int CLadMonitor::Exchange(const std::string& letters, int nCommand, BYTE* pReply
     CRelayProtocol::AppendChecksum(f, nLength);
     ++m_nExchanges;
     const int result = m_protocol.SendCommand(f, nCommand, pReply);
+    if (letters.compare(0, 2, "BR") == 0)
+        m_blockReads.push_back({letters, result == CRelayProtocol::kReplyOk});
     if (result == CRelayProtocol::kFailed || result == CRelayProtocol::kEmptyOrSettled) {
         // A result that carries no reply is no reply.
         m_bFailed = true;
@@ -617,7 +619,7 @@ void CLadMonitor::RefreshLineParams(int nLine) {
             if (i >= 240)
                 break;
             const BYTE* e = EntryOf(m_program, LadTable::DR, 10, i, 240);
-            const bool bSigned = m_state.m_nDrSigned != 0;
+            const bool bSigned = m_program.SignedValues();
             m_state.m_runDR[i].nSource =
                 param(e[1], e[2], e[3], kFormValueSlot, 0, bSigned ? -32768 : 0, bSigned ? 32767 : 65535);
             break;

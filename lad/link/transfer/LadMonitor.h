@@ -60,6 +60,14 @@ struct MonitorPollPlan {
 // leaves out the comment rows above the screen.
 void VisibleMonitorLines(const CLadProgram& program, int nTop, int nHeight, MonitorPollPlan& plan);
 
+// A block read ("BR" and the block) of a poll and whether its reply came: a block read whose reply fails its
+// check costs its values only, but one that keeps failing poll after poll is told (CLadRelaySession).
+struct BlockReadOutcome {
+    std::string letters; // "BRG01", "BRT03" ...
+    bool bAnswered = false;
+    bool operator==(const BlockReadOutcome&) const = default;
+};
+
 // How a poll ended.
 enum class MonitorPollEnd {
     Stored,     // every request went through: the states were stored
@@ -94,9 +102,11 @@ public:
     // (these run after a failed poll too; an exchange that failed has ended the monitoring).
     MonitorPollEnd RunWorkerPoll();
 
-    // Exchanges made and whether one failed; the mode reply that began the poll (empty when none came).
+    // Exchanges made and whether one failed; the mode reply that began the poll (empty when none came); the
+    // block reads sent, in order.
     int m_nExchanges = 0;
     bool m_bFailed = false;
+    std::vector<BlockReadOutcome> m_blockReads;
     std::vector<BYTE> m_modeReply;
 
 private:

@@ -473,12 +473,12 @@ OnlineEnd COnlineCommands::PrepareCompare(CLadProgram& program, int nStation) {
 
 // ---- Write
 
-bool COnlineCommands::SendSettings(const CLadProgram& p, bool bFirstUntested) {
+bool COnlineCommands::SendSettings(const CLadProgram& p) {
     BYTE f[64] = {}, r[CRelayProtocol::kReplyRoom];
     const float v = m_state.fFirmwareVersion;
     m_protocol.BuildSystemWriteFrame(f, SettingsLanguage(p.m_nPanelLanguage, v, m_state.strModuleBrand),
                                      p.m_sysSettings[3], p.m_sysSettings[1], p.m_sysSettings[2], p.m_sysSettings[4]);
-    if (!Exchange(f, 60, r, !bFirstUntested) && !bFirstUntested)
+    if (!Exchange(f, 60, r))
         return false;
     if (Above(v, 2.5f)) {
         m_protocol.BuildSwmFrame(f, p.m_swmSettings[0], p.m_swmSettings[1], p.m_swmSettings[2], p.m_bWideLines,
@@ -580,7 +580,7 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
             return OnlineEnd::Ended;
         if (locked && !PasswordStep(program.m_nPassword))
             return OnlineEnd::Ended;
-        if (!SendSettings(program, false))
+        if (!SendSettings(program))
             return OnlineEnd::Ended;
     }
     if (locked) {
@@ -599,7 +599,9 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
     for (int k : {0, 2, 3})
         if (program.m_dstRuleUser[k] == 0)
             program.m_dstRuleUser[k] = 1;
-    if (!SendSettings(program, true))
+    // Every settings frame counts only with its own reply: a relay that kept its old language and settings
+    // would otherwise be reported written.
+    if (!SendSettings(program))
         return OnlineEnd::Ended;
     const double text = std::atof(m_state.strFirmwareVersion.GetString());
     m_state.nXrSetting = program.m_sysSettings[5] + (text > 1.6 ? 2 * program.m_sysSettings[0] : 0);
@@ -608,7 +610,8 @@ OnlineEnd COnlineCommands::PrepareWrite(CLadProgram& program, int nStation, BOOL
     if (!Exchange(f, 4, r))
         return OnlineEnd::Ended;
     m_protocol.BuildXwFrame(f, program.m_sysSettings[6], m_state.nXrSetting);
-    Exchange(f, 69, r, false);
+    if (!Exchange(f, 69, r))
+        return OnlineEnd::BrokeOff;
     return OnlineEnd::Armed;
 }
 

@@ -106,10 +106,11 @@ struct OnlineState {
 
 // How a command ended.
 enum class OnlineEnd {
-    Ended,        // nothing more to do (a message, a question declined or a failed exchange)
-    Armed,        // the transfer is prepared: the caller arms its timer
-    Monitor,      // the relay runs: the caller starts monitoring instead
-    OtherModel,   // the link test installed a model the project's former one cannot serve: re-test
+    Ended,      // nothing more to do (a message, a question declined or a failed exchange)
+    Armed,      // the transfer is prepared: the caller arms its timer
+    Monitor,    // the relay runs: the caller starts monitoring instead
+    OtherModel, // the link test installed a model the project's former one cannot serve: re-test
+    BrokeOff,   // the Write cleared the relay's program, then an exchange failed: the relay holds none whole
 };
 
 // The link settings dialog's choices the link test reads.
@@ -167,7 +168,8 @@ public:
 
     // The Write's preparation up to a cleared relay: the checks, the relay's identity, the stop of a running
     // relay, edit mode, password, settings, the confirmation, "CL" and "XW". Armed: the caller sets its
-    // writing flag and arms the write. The link poll is restarted or left stopped as the command says.
+    // writing flag and arms the write; BrokeOff: "XW" failed after the clear (the exchange has told why).
+    // The link poll is restarted or left stopped as the command says.
     OnlineEnd PrepareWrite(CLadProgram& program, int nStation, BOOL bMonitoring);
 
     // Monitor on: "SR" (ladder mode), "MR", unless the Write stopped the relay the question whether to read
@@ -183,9 +185,9 @@ public:
     // reads the relay's program for the compare.
     OnlineEnd PrepareCompare(CLadProgram& program, int nStation);
 
-    // The settings frames: "SW", then above 2.5 "SWM" and "SWN", above 3.099 "SW" 'U'. bFirstUntested: the
-    // result of "SW" is not looked at. False at the first failed exchange.
-    bool SendSettings(const CLadProgram& program, bool bFirstUntested);
+    // The settings frames: "SW", then above 2.5 "SWM" and "SWN", above 3.099 "SW" 'U', each counted only
+    // with its own reply. False at the first failed exchange.
+    bool SendSettings(const CLadProgram& program);
 
 private:
     // One exchange. bNeedReply: a result holding no reply (1) counts as none, and the command ends with the

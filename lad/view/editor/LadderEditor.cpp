@@ -37,6 +37,8 @@ constexpr UINT kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0
 constexpr UINT kIdsTooManyLines = 61545;
 constexpr UINT kIdsNoNarrowLines = 61773;
 constexpr UINT kIdsNoWideLines = 61772;
+// Lines copied before a switch of the line width are of the other width: they are not pasted.
+constexpr UINT kIdsClipOtherWidth = 61791;
 
 bool IsContactTool(int t) {
     return (t >= 1 && t <= 11) || t == kKindN;
@@ -704,7 +706,11 @@ UINT CLadderEditor::CursorFor(CPoint pt, int event) const {
     UINT id = m_nCursorId;
     if (IsContactTool(tool) || tool == kToolLine)
         id = bContactZone && !bComment ? tc.a : (tool == kToolLine ? 171 : 182);
-    if (IsCoilTool(tool) || tool == kToolDelete || tool == kToolInsertLine) {
+    // The coil tools of this step by event: a press takes the D tool (11) among them, and only a pointer move
+    // the SHIFT tool (32).
+    const bool bCoilStep = (IsCoilTool(tool) && (tool != kKindShift || event == 0)) ||
+                           (tool == kKindD && event == 1) || tool == kToolDelete || tool == kToolInsertLine;
+    if (bCoilStep) {
         if (bCoilZone)
             id = 198;
         else if ((tool >= 12 && tool <= 14) || (event == 0 && ((tool >= 20 && tool <= 24) || tool == 31 ||
@@ -959,6 +965,10 @@ void CLadderEditor::OnPasteLines() {
         for (int r = 0; r < kDisplayRows; ++r)
             if (m_cellSel[col][r] == 1)
                 p = r, c = col;
+    if (m_lineClip.nLineBytes != m_program.m_nLineBytes) {
+        m_host.ShowEditorMessage(LoadText(kIdsClipOtherWidth));
+        return;
+    }
     if (!PasteLines(m_program, p, m_lineClip, &m_rows)) {
         CString text = LoadText(kIdsTooManyLines);
         if (m_program.m_bWideLines)

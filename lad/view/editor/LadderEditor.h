@@ -22,6 +22,7 @@
 
 class CDC;
 class CPen;
+class CFont;
 
 namespace lad {
 
@@ -289,7 +290,7 @@ private:
     UINT CursorFor(CPoint pt, int event) const;
     void PaintOperandRows(CDC* pDC, const CRect& rc);
     void PlaceRowButtons(const CRect& rcVisible);
-    void PaintHeader(CDC* pDC, const CRect& rc);
+    void PaintHeader(CDC* pDC, const CRect& rc, CFont& large);
     // The free cells (option 3) and the mode texts of a header strip at y, the mode word at x0 + modeX.
     void PaintModeStrip(CDC* pDC, int x0, int y, int modeX, int modeTextX);
     void PaintBlockPanel(CDC* pDC, const PanelPlace& place, const char* row) const;

@@ -65,6 +65,17 @@ void SpacedText(CDC* pDC, int x, int y, const CString& text, int chars) {
     pDC->ExtTextOut(x, y, ETO_CLIPPED, &rc, text.GetString(), (UINT)n, dx);
 }
 
+// An operand row's label: its letter and colon in their own widths (on the 9-pixel grid a wide letter such as
+// M or Q covered its colon), the colon right after the letter; then the numbers on the grid, as the value row
+// below them.
+void LabelText(CDC* pDC, int x, int y, const CString& label, int chars) {
+    pDC->TextOut(x, y, label.Left(1));
+    const int letter = pDC->GetTextExtent(label.Left(1)).cx;
+    pDC->TextOut(x + std::max(9, letter), y, label.Mid(1, 1));
+    if (chars > 2)
+        SpacedText(pDC, x + 18, y, label.Mid(2), chars - 2);
+}
+
 bool IsTwoLetterCoil(char first, char letter) {
     return (first == 'A' && (letter == 'S' || letter == 'R')) ||
            (first == 'M' && (letter == 'D' || letter == 'X' || letter == 'U')) || (first == 'P' && letter == 'I') ||
@@ -102,11 +113,14 @@ CString CLadderEditor::SelectedCellText(int column, int row) const {
     return s;
 }
 
-void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc) {
+void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc, CFont& large) {
     const int L = m_rcLadder.left, S = rc.top;
+    // The labels in the font selected (the small one), the selected operand and its comment in the large one.
     pDC->SetTextColor(kGreen);
     pDC->TextOut(L + 5, S + 1, Text(kIdsOperand));
     pDC->TextOut(L + 5, S + 18, Text(kIdsComment));
+    const int labelEnd = L + 5 + pDC->GetTextExtent(Text(kIdsComment)).cx;
+    CFont* pLabelFont = pDC->SelectObject(&large);
     int col = 0, row = 0;
     for (int c = 0; c < kSelColumns; ++c)
         for (int r = 0; r < std::min(m_program.m_nLineCount, kDisplayRows); ++r)
@@ -119,10 +133,11 @@ void CLadderEditor::PaintHeader(CDC* pDC, const CRect& rc) {
         if (nLine != kNoLine && (col % 2 == 0 || col == CoilColumn())) {
             const int pos = nLine * LineBytes() + (col == CoilColumn() ? LineBytes() - 3 : (col / 2) * 4);
             // The comment stands at its column, or right of its label where the label reaches further.
-            const int x = std::max(L + 60, L + 5 + pDC->GetTextExtent(Text(kIdsComment)).cx + 6);
+            const int x = std::max(L + 60, labelEnd + 6);
             pDC->TextOut(x, S + 18, GetCellNote(m_program, pos));
         }
     }
+    pDC->SelectObject(pLabelFont);
     pDC->SetTextColor(kBlack);
 }
 
@@ -130,8 +145,8 @@ void CLadderEditor::PaintOperandRows(CDC* pDC, const CRect& rc) {
     const int L = m_rcLadder.left, S = rc.top;
     pDC->SetTextColor(kBlack);
     for (const OperandRow& r : kOperandRows)
-        SpacedText(pDC, L + 5, S + r.y, r.label, r.chars);
-    SpacedText(pDC, L + 5, S + 479, "D:", 2);
+        LabelText(pDC, L + 5, S + r.y, r.label, r.chars);
+    LabelText(pDC, L + 5, S + 479, "D:", 2);
     const bool bLive = Running() && m_pLive;
     pDC->SetTextColor(bLive ? kMagenta : kBlue);
     pDC->TextOut(L + 5, S + 53, Text(bLive ? kIdsStatus : kIdsUsed));
@@ -252,7 +267,7 @@ void CLadderEditor::PaintLadder(CDC* pDC, const CRect& rcVisible) {
         pDC->LineTo(bWide ? right : x0 + 412, 82 + kRowPixels * i);
     }
     pDC->SetBkMode(TRANSPARENT);
-    PaintHeader(pDC, rcVisible);
+    PaintHeader(pDC, rcVisible, large);
     pDC->SelectObject(&large);
     if (m_bViewOpt1)
         PaintOperandRows(pDC, rcVisible);
@@ -415,7 +430,15 @@ void CLadderEditor::PaintLadderLines(CDC* pDC, int first, int last) {
                     continue;
                 if (note.GetLength() > 8)
                     note = note.Left(8);
-                pDC->TextOut(x0 - 15 + 124 * k, Y + 65, note);
+                const int x = x0 - 15 + 124 * k;
+                if (k == n) {
+                    // The coil's comment ends at the right rail: the block panels stand beyond it.
+                    const int rail = x0 + (bWide ? 662 : 414);
+                    CRect rc(x, Y + 65, rail - 2, Y + 83);
+                    pDC->ExtTextOut(x, Y + 65, ETO_CLIPPED, &rc, note.GetString(), (UINT)note.GetLength(), nullptr);
+                } else {
+                    pDC->TextOut(x, Y + 65, note);
+                }
             }
         }
         // 5. Symbols.

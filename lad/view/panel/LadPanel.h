@@ -32,6 +32,8 @@ class ILinkOwner;
 
 namespace lad {
 
+struct LadRowState;
+
 // What the panel needs of the window, the run state and the relay. Every entry has a body that does nothing
 // (or answers as a window without a program running would), so a test host overrides only what it records.
 class ILadPanelHost {
@@ -66,6 +68,9 @@ public:
     virtual void TakeUndoSnapshot() {}
     // The program's cells were edited from the panel: the used-element marks and block usage follow.
     virtual void ProgramCellsChanged() {}
+    // The ladder rows' own states (a block panel shown or pinned beside a row), kept parallel to the rows: a
+    // line inserted or deleted on the program page moves them with the lines. Null where no ladder shows them.
+    virtual LadRowState* PanelRowStates() { return nullptr; }
     // The mouse pointer onto a point of the panel (view coordinates): the numeric keypad presses a key there.
     virtual void MovePanelPointer(CPoint ptView) {}
     // The PC's local time, shown without a link.
@@ -278,6 +283,20 @@ public:
     // The simulation or the monitor started (bRun) or stopped: the relay's RUN flag follows, and a selected HMI
     // field with its value edit ends (the typed digits dropped, the page drawn again from the tables).
     void ProgramRunSwitched(bool bRun);
+    // The simulation started (bRun) or stopped: the relay's menu changes between its STOP and RUN forms, so a
+    // menu page other than the program and value pages gives way to the main menu of the new form (a locked
+    // password page to the display level), a page left with no edit mode goes there too, and on the run screen
+    // a cell being keyed or a question waiting on the program or a block page ends as by Back before the run
+    // starts, so that no key of the other form commits it.
+    void SimulationSwitched(bool bRun);
+    // A cell being keyed on the program page or a register value on the data register list (edit modes 1
+    // and 2) ends as by Back, what was typed dropped; with bQuestions also a delete-line or clear-block
+    // question waiting for OK.
+    void LeavePanelEdit(bool bQuestions = false);
+    // The run screen is left for the ladder: the panel starts again on its first display page.
+    void ResetMenuPosition();
+    // The display page of the display level again, whatever menu page or edit was open.
+    void ShowDisplayLevel();
 
     // ---- state (the names of the panel's description)
     int m_bRunScreen = 0;
@@ -320,7 +339,6 @@ public:
     int m_savedCellGlyphs[4] = {};
     int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
-    int m_bSignedDR = 0;       // the relay keeps signed data register values
     int m_nEditField = 0;      // a value page's mode digit was stepped: OK stores the mode
     int m_bValueFieldAlt = 0;  // the two-page blocks show their other half of values
     int m_bTwoPageBlock = 0;   // a PI or AR value page is shown
@@ -393,6 +411,9 @@ private:
     // Delete on the program page: the cell or connector cleared; with key-hold the delete-line question (88).
     void ProgramDelete();
     void WriteDeleteLinePrompt();
+    // The answer line of the delete-line and clear-block questions from cell c: "ESC ?   OK ?" (Back keeps, OK
+    // does it).
+    void PutEscOkLine(int c);
     // OK with key-hold: a line inserted when the last line is empty; OK on the question: the line deleted.
     void InsertProgramLine();
     void DeleteProgramLine();
@@ -570,6 +591,8 @@ public:
     void StepOperandDigit(bool bUp);
     int OperandKindCode(int a) const;
     int LcdFieldToParam(int c, int width) const;
+    // The relay keeps signed data register values: the program's system setting, read at each use.
+    bool SignedDR() const { return m_program.SignedValues(); }
 
 private:
     int EncodeParamRefCells(int a) const;
@@ -610,6 +633,11 @@ private:
     void CycleHmiSetValueKind();
     void MoveHmiCursor(bool bRight);
     void StepHmiField(bool bUp);
+    // An analog output's value on an HMI page (digits in columns 6, 7, 9 and 10 of the cursor's line): the
+    // highest value output n (1-4) takes, in hundredths (20.00 mA for a current output, else 10.00 V), and the
+    // step of the digit under the cursor that never leaves 0 to that limit.
+    int AnalogOutputLimit(int n);
+    void StepAnalogOutputDigit(int n, bool bUp);
     void CommitHmiEdit();
     void SendHmiParamWrite(char kind, int n);
 

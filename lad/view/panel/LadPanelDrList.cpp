@@ -81,8 +81,6 @@ void CLadPanel::ShowDrListValues() {
 }
 
 void CLadPanel::OpenDrList() {
-    // The project's choice (the system settings dialog, set-up page 3 or a Read) decides the sign cells.
-    m_bSignedDR = m_program.m_swmSettings[5] ? 1 : 0;
     BuildDrListPage();
     m_nPanelEditMode = 0;
     m_nLcdCursor = 16 * m_nDrTopRow + 3;
@@ -140,17 +138,17 @@ void CLadPanel::StepDrList(bool bUp) {
     } else if (!IsDigitGlyph(m_lcdCells[base + 6])) {
         if (col == 8 || col == 9)
             StepRefNumber(m_nLcdCursor, bUp);
-    } else if (col == 5 && m_bSignedDR) {
+    } else if (col == 5 && SignedDR()) {
         const bool bNeg = m_lcdCells[base + 5] == kGlyphMinus;
         m_lcdCells[base + 5] = bNeg ? kGlyphBlank : kGlyphMinus;
         if (!bNeg && bUp)
             std::fill(m_lcdCells + base + 6, m_lcdCells + base + 11, kGlyphDigit0);
     } else if (col >= 6 && col <= 10) {
-        const bool bNeg = m_bSignedDR && m_lcdCells[base + 5] == kGlyphMinus;
+        const bool bNeg = SignedDR() && m_lcdCells[base + 5] == kGlyphMinus;
         int digits[5];
         for (int i = 0; i < 5; ++i)
             digits[i] = CellDigit(base + 6 + i);
-        const int lo = m_bSignedDR ? -32768 : 0, hi = m_bSignedDR ? 32767 : 65535;
+        const int lo = SignedDR() ? -32768 : 0, hi = SignedDR() ? 32767 : 65535;
         auto value = [&] {
             int v = 0;
             for (int d : digits)
@@ -179,7 +177,7 @@ void CLadPanel::StepDrList(bool bUp) {
 void CLadPanel::DrListSelect() {
     PutCursorGlyphBack();
     const int line = m_nLcdCursor / 16, col = m_nLcdCursor % 16;
-    if (m_nPanelEditMode == 0 && col > (m_bSignedDR ? 4 : 5)) {
+    if (m_nPanelEditMode == 0 && col > (SignedDR() ? 4 : 5)) {
         m_nPanelEditMode = 1;
     } else if (m_nPanelEditMode == 0 && (col == 2 || col == 3)) {
         m_nPanelEditMode = 1;
@@ -205,7 +203,7 @@ bool CLadPanel::CommitDrLine(int c) {
         return false;
     const int s = base + c + 3, v = base + c + 4;
     if (IsDigitGlyph(m_lcdCells[v])) {
-        const bool bNeg = m_bSignedDR && m_lcdCells[s] != kGlyphBlank;
+        const bool bNeg = SignedDR() && m_lcdCells[s] != kGlyphBlank;
         e[1] = (BYTE)(CellDigit(v) + (bNeg ? 16 : 0));
         e[2] = (BYTE)PackedCells(v + 1, v + 2);
         e[3] = (BYTE)PackedCells(v + 3, v + 4);
@@ -250,7 +248,7 @@ void CLadPanel::DrListLeftRight(int d) {
     int col = m_nLcdCursor % 16;
     for (int next = col + d; next >= 2 && next <= 10; next += d) {
         const int g = m_lcdCells[16 * line + next];
-        if (IsDigitGlyph(g) || (next == 5 && m_bSignedDR && next > 4) ||
+        if (IsDigitGlyph(g) || (next == 5 && SignedDR() && next > 4) ||
             (g >= kGlyphLetterA && g < kGlyphLetterA + 6 && next >= 8)) {
             col = next;
             break;

@@ -332,7 +332,7 @@ void CLadPanel::MoveHmiCursor(bool bRight) {
                 if (IsEitherCaseLetterGlyph(cells[8]))
                     lo = 9, hi = 10;
                 else
-                    lo = m_bSignedDR ? 5 : 7, hi = 12;
+                    lo = SignedDR() ? 5 : 7, hi = 12;
                 break;
             default:
                 TakeCursorGlyph();
@@ -413,12 +413,43 @@ void CLadPanel::StepHmiField(bool bUp) {
         TakeCursorGlyph();
         return;
     }
+    if (m_bHmiValueEdit && line[0] == 0xF0 && line[1] == 'O' && IsDigitGlyph(m_lcdCells[c + 6]) &&
+        (col == 6 || col == 7 || col == 9 || col == 10)) {
+        StepAnalogOutputDigit(16 * HexCharToValue((char)line[2]) + HexCharToValue((char)line[3]), bUp);
+        TakeCursorGlyph();
+        return;
+    }
     if (m_bHmiValueEdit) {
         TakeCursorGlyph();
         StepOperandDigit(bUp);
         return;
     }
     TakeCursorGlyph();
+}
+
+int CLadPanel::AnalogOutputLimit(int n) {
+    const int mode = n >= 1 && n <= 4 ? m_host.RunState().aqOutputMode[n - 1] : 0;
+    return mode == 1 || mode == 3 ? 2000 : 1000;
+}
+
+// The digit steps 0-9 with wrap; a value past the limit takes 0 for the stepped digit, except Down on the
+// tens of volts or milliamps, which takes the limit's first digit when the other digits are 0 (Down from 00.00
+// gives 10.00 or 20.00) and otherwise the highest digit that keeps the value within the limit.
+void CLadPanel::StepAnalogOutputDigit(int n, bool bUp) {
+    const int c = 16 * (m_nLcdCursor / 16), col = m_nLcdCursor % 16;
+    const int limit = AnalogOutputLimit(n);
+    int d = CellDigit(m_nLcdCursor);
+    d = bUp ? (d == 9 ? 0 : d + 1) : (d == 0 ? 9 : d - 1);
+    m_lcdCells[m_nLcdCursor] = kGlyphDigit0 + d;
+    const int N = 1000 * CellDigit(c + 6) + 100 * CellDigit(c + 7) + 10 * CellDigit(c + 9) + CellDigit(c + 10);
+    if (N <= limit)
+        return;
+    d = 0;
+    if (!bUp && col == 6) {
+        const bool bRestZero = CellDigit(c + 7) == 0 && CellDigit(c + 9) == 0 && CellDigit(c + 10) == 0;
+        d = bRestZero ? limit / 1000 : limit == 1000 ? 0 : 1;
+    }
+    m_lcdCells[m_nLcdCursor] = kGlyphDigit0 + d;
 }
 
 void CLadPanel::CommitHmiEdit() {
@@ -602,10 +633,15 @@ void CLadPanel::CommitHmiEdit() {
                     break;
                 BYTE* slot = m_program.m_tblAQ + 10 * (n - 1) + 1;
                 if (cells[8] == kGlyphPoint) {
-                    const int N = 1000 * digit(6) + 100 * digit(7) + 10 * digit(9) + digit(10);
+                    // The value never goes past the output's limit (digits a page showed from a damaged
+                    // project could): 10.00 V, or 20.00 mA for a current output.
+                    const int N = std::min(1000 * digit(6) + 100 * digit(7) + 10 * digit(9) + digit(10),
+                                           AnalogOutputLimit(n));
                     const int m = run.aqOutputMode[n - 1];
                     if (m == 0 || m == 2) {
-                        slot[0] = 0, slot[1] = pair(6, 7), slot[2] = pair(9, 10);
+                        slot[0] = 0;
+                        slot[1] = (BYTE)(16 * (N / 1000 % 10) + N / 100 % 10);
+                        slot[2] = (BYTE)(16 * (N / 10 % 10) + N % 10);
                         run.aqWords[n - 1] = std::min(N * 4096 / 1000, 4095);
                     } else {
                         const int J = (N + 2) / 4;

@@ -395,6 +395,69 @@ void CLadPanel::AfterScan() {
         UpdateLcdContactGlyphs();
 }
 
+void CLadPanel::SimulationSwitched(bool bRun) {
+    ProgramRunSwitched(bRun);
+    if (m_nPanelLevel == 2) {
+        PutCursorGlyphBack();
+        if (m_bPanelPasswordPage) {
+            // The password page of a locked menu: the main menu opens only to the password.
+            ShowDisplayLevel();
+        } else if (m_nPanelMenu != 1 && m_nPanelMenu != 2) {
+            // The page's number means another page in the other form of the menu.
+            m_bQuickClock = 0;
+            m_nSetupPage = 1;
+            SetAnalogPair(0);
+            OpenMainMenu();
+            m_host.SetPanelTimer(kTimerBlink, 700);
+        } else if (m_nPanelEditMode == -1) {
+            OpenMainMenu();
+        } else if (m_nPanelMenu == 1 && m_nPanelEditMode == 3) {
+            RefreshBlockValuePage();
+        }
+    }
+    if (!m_bRunScreen)
+        return;
+    if (bRun)
+        LeavePanelEdit(true);
+    if (m_nPanelLevel == 2 && m_nPanelMenu == 1 && !bRun)
+        UpdateLcdContactGlyphs();
+    // The stop ends an HMI page shown by hand; a start leaves one on show.
+    if (!bRun)
+        m_bHmiShown = 0;
+    if (m_nPanelLevel == 1 && !m_bHmiShown && !m_bReturnPending && !m_bPasswordPrompt && !m_bPanelPasswordPage) {
+        BuildLcdScreen();
+        m_nCurHmiPage = 45 - m_nMenuItem;
+    }
+    m_host.RepaintView();
+}
+
+void CLadPanel::LeavePanelEdit(bool bQuestions) {
+    const int m = m_nPanelEditMode;
+    if (m == 1 || m == 2 || (bQuestions && (m == 88 || m == 89)))
+        OnPanelBackKey();
+}
+
+void CLadPanel::ResetMenuPosition() {
+    m_nPanelLevel = 1;
+    m_nMenuItem = 0;
+    m_nPanelMenu = 0;
+    m_nPanelEditMode = -1;
+    m_nLcdCursor = 0;
+    m_nLcdTopRow = m_nListTopRow = m_nDrTopRow = 0;
+    m_nSetupPage = 1;
+    m_bQuickClock = m_bPanelPasswordPage = m_bPasswordPrompt = 0;
+    m_bReturnPending = m_nReturnTicks = 0;
+}
+
+void CLadPanel::ShowDisplayLevel() {
+    if (m_nPanelLevel == 2) {
+        m_nPanelMenu = 0;
+        m_nPanelEditMode = -1;
+        m_bQuickClock = m_bPanelPasswordPage = 0;
+    }
+    BuildLcdScreen();
+}
+
 void CLadPanel::ReturnToMainMenu(int nLine) {
     m_nPanelLevel = 2;
     m_nPanelMenu = 0;

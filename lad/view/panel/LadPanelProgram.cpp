@@ -627,10 +627,14 @@ void CLadPanel::WriteDeleteLinePrompt() {
     std::fill(m_lcdCells + row, m_lcdCells + row + 32, kGlyphBlank);
     PutText(row, "DEL LINE");
     PutText(row + 9, Format("%.3d", m_nLcdCursor / 16 + 1).c_str());
-    PutText(row + 16, "ESC");
-    m_lcdCells[row + 20] = 310;
-    PutText(row + 24, "OK");
-    m_lcdCells[row + 27] = 310;
+    PutEscOkLine(row + 16);
+}
+
+void CLadPanel::PutEscOkLine(int c) {
+    PutText(c, "ESC");
+    m_lcdCells[c + 4] = 310;
+    PutText(c + 8, "OK");
+    m_lcdCells[c + 11] = 310;
 }
 
 void CLadPanel::InsertProgramLine() {
@@ -642,7 +646,7 @@ void CLadPanel::InsertProgramLine() {
     // is an empty program line (a comment row last, or a line in use there, refuses), within the grid's own
     // lines (200 or 300), the line's comments moving with it and the new line's cleared.
     const int k = LineDataIndex(m_program, m_nLcdCursor / 16);
-    if (k >= 0 && InsertBlankLine(m_program, k, false, nullptr, 0)) {
+    if (k >= 0 && InsertBlankLine(m_program, k, false, m_host.PanelRowStates(), 0)) {
         ProgramEdited();
         m_host.ProgramCellsChanged();
     }
@@ -660,6 +664,12 @@ void CLadPanel::DeleteProgramLine() {
                      sizeof m_program.m_comments[0] * static_cast<size_t>(kDisplayRows - 1 - k));
         m_program.m_lineFlags[kDisplayRows - 1] = 0;
         std::memset(m_program.m_comments[kDisplayRows - 1], 0, sizeof m_program.m_comments[0]);
+        // The rows' block panels move up with their lines.
+        if (LadRowState* rows = m_host.PanelRowStates())
+            for (std::array<int, kDisplayRows>* a : {&rows->hover, &rows->pinned, &rows->skip}) {
+                std::move(a->begin() + k + 1, a->end(), a->begin() + k);
+                a->back() = 0;
+            }
     }
     if (r < kLadderLines - 1) {
         std::memmove(m_program.m_cells + 16 * r, m_program.m_cells + 16 * (r + 1), 16 * (kLadderLines - 1 - r));

@@ -428,7 +428,6 @@ void CLadPanel::CommitSetupPage() {
             p.m_swmSettings[0] = d[13];
             p.m_swmSettings[1] = d[14];
             p.m_swmSettings[5] = d[30];
-            m_bSignedDR = d[30] ? 1 : 0;
             p.m_nSysSetting8 = d[46];
             break;
     }
@@ -536,7 +535,6 @@ void CLadPanel::ReadModuleSettings() {
         p.m_swmSettings[2] = r[10] - '0';
         p.m_swmSettings[4] = 10 * (r[12] - '0') + (r[13] - '0');
         p.m_swmSettings[5] = r[14] - '0';
-        m_bSignedDR = p.m_swmSettings[5] ? 1 : 0;
     }
     relay.BuildXrFrame(f);
     std::memset(r, 0, sizeof r);
@@ -871,7 +869,7 @@ void CLadPanel::ShowClearBlockQuestion() {
     std::fill(m_lcdCells + w + 32, m_lcdCells + w + 64, kGlyphBlank);
     PutText(w + 32, "CLEAR BLOCK");
     m_lcdCells[w + 44] = kGlyphQuestion;
-    PutText(w + 48, "OK:YES");
+    PutEscOkLine(w + 48);
 }
 
 void CLadPanel::AskClearBlock() {

@@ -172,6 +172,9 @@ void CLadPanel::ValueLeftRight(int d) {
         bCrossed = bCrossed || col == 3;
         if (IsDigitGlyph(m_lcdCells[t + k]) || (col == 0 && IsOperandLetter(t + k)))
             return within(k);
+        // A data register's sign cell (37) before its five digits, where the registers are signed.
+        if (id.first == 'D' && id.kind == 'R' && k == 37 && SignedDR() && IsDigitGlyph(m_lcdCells[t + 38]))
+            return within(k);
         // The sign cell before a two-letter block's five digits (the ramp's: where its value may be negative).
         // Right from the input beside it goes on to the value's first digit; the multiplexer's sign is
         // reached only from inside its field's edit (browsing, Left passes over it as Right does).
@@ -493,7 +496,7 @@ void CLadPanel::StepSignedValue(int field, int pos, bool bUp) {
         return;
     }
     const int cells[6] = {field, field + 1, field + 2, field + 3, field + 4, field + 5};
-    StepSixCells(cells, pos, bUp, m_bSignedDR != 0);
+    StepSixCells(cells, pos, bUp, SignedDR());
 }
 
 // The six cells of a value (a sign and five digits, a point between them left out of the list): the sign

@@ -63,7 +63,6 @@ inline constexpr UINT IDS_PRINT_ELEMENT = 61555;
 inline constexpr UINT IDS_PRINT_PARAM_LIST = 61556;
 inline constexpr UINT IDS_PRINT_MODE = 61557;
 inline constexpr UINT IDS_PRINT_PARAMETERS = 61558;
-inline constexpr UINT IDS_PRINT_COMMENT = 61559;
 inline constexpr UINT IDS_PRINT_DATE_TIME = 61561;
 inline constexpr UINT IDS_PRINT_NO_PRINTER = 61776;
 inline constexpr UINT IDS_PRINT_PREVIEW_FAILED = 61781;

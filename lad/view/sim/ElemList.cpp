@@ -183,6 +183,15 @@ void CElemListDlg::Refill() {
     SetTimer(kRefreshTimer, 500, nullptr);
 }
 
+void CElemListDlg::ProgramReplaced() {
+    if (!GetSafeHwnd())
+        return;
+    if (m_hEdit != nullptr && ::IsWindow(m_hEdit))
+        ::DestroyWindow(m_hEdit);
+    m_hEdit = nullptr;
+    Refill();
+}
+
 void CElemListDlg::FillKind() {
     const ElemListKind* pKind = FindElemListKind(m_nKind);
     m_list.SetRedraw(FALSE);

@@ -20,12 +20,12 @@ void StoreAnalogInput(CLadRunState& state, int nChannel, float fValue) {
     StoreAnalogCounts(state, nChannel, fValue);
 }
 
-void StoreTemperature(CLadRunState& state, int nChannel, float fValue) {
+void StoreTemperature(CLadRunState& state, int nChannel, float fValue, bool bSignedValues) {
     if (nChannel < 0 || nChannel >= 4)
         return;
     state.m_tempInValues[nChannel] = fValue;
     state.m_analogRecs[nChannel][0] = CTempPanelDlgBase::CelsiusTenths(fValue);
-    state.m_tempF10[nChannel] = CTempPanelDlgBase::FahrenheitTenths(fValue, state.m_nDrSigned != 0);
+    state.m_tempF10[nChannel] = CTempPanelDlgBase::FahrenheitTenths(fValue, bSignedValues);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -68,7 +68,7 @@ BOOL CTempInputPanelDlg::OnInitDialog() {
 }
 
 void CTempInputPanelDlg::ApplyChannel(int nChannel, float fValue) {
-    StoreTemperature(m_host.PanelRunState(), nChannel, fValue);
+    StoreTemperature(m_host.PanelRunState(), nChannel, fValue, m_host.PanelSignedValues());
     m_host.TemperatureChanged();
 }
 

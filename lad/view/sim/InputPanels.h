@@ -22,6 +22,8 @@ public:
     // The analog panel's mode (scaled values instead of volts), kept by the view.
     virtual int& AnalogInScaledMode() = 0;
     virtual bool PanelMonitoring() { return false; }
+    // The program's data registers are signed (its system setting): a negative Fahrenheit value is kept.
+    virtual bool PanelSignedValues() = 0;
     // The temperature panel changed a value: the view repaints.
     virtual void TemperatureChanged() {}
 };
@@ -31,7 +33,7 @@ public:
 void StoreAnalogInput(CLadRunState& state, int nChannel, float fValue);
 // Channel c (0-3, AT01 + c) takes a temperature in degrees Celsius: the value, tenths of a degree Celsius and
 // tenths of a degree Fahrenheit (0 for a negative value unless the program takes signed values).
-void StoreTemperature(CLadRunState& state, int nChannel, float fValue);
+void StoreTemperature(CLadRunState& state, int nChannel, float fValue, bool bSignedValues);
 
 class CAnalogInputPanelDlg : public CAnalogPanelDlgBase {
 public:

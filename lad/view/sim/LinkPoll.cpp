@@ -9,7 +9,7 @@
 namespace lad {
 
 LinkPollOutcome PollLinkStatus(CRelayProtocol& relay, LinkPollReading& reading) {
-    relay.ReadClock();
+    reading.nClockResult = relay.ReadClock();
     BYTE request[CRelayProtocol::kReplyRoom] = {};
     BYTE reply[CRelayProtocol::kReplyRoom] = {};
     relay.BuildModeReadFrame(request);

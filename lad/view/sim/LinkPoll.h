@@ -17,6 +17,7 @@ enum class LinkPollOutcome {
 };
 
 struct LinkPollReading {
+    int nClockResult = 0; // SendCommand's result of the clock read
     float fFirmwareVersion = 0;
     CString strFirmwareVersion; // "major.minor" of the mode reply
     int nModelCode = 0;         // from the mode reply's bytes 10 and 11

@@ -15,7 +15,7 @@ std::optional<CodeIndexTable> LadCodeIndexTable(std::string_view brand) {
         {"MIRREN", CodeIndexTable::Vxl},  {"Vantor", CodeIndexTable::Vantor}, {"PELLAM", CodeIndexTable::Pellam},
     };
     for (const Word& w : kWords)
-        if (w.word == brand)
+        if (IsBrand(brand, w.word))
             return w.table;
     return std::nullopt;
 }

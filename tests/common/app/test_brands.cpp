@@ -32,7 +32,7 @@ TEST(Brands, ModelCodeOfIndex) {
         {"DRAVIK", 3, 0x04, false},  {"DRAVIK", 31, 0x00, false}, {"DRAVIK", 30, 0x70, false},
         {"OSTRASP", 0, 0x00, false}, {"OSTRASP", 1, 0x10, false}, {"OSTRASP", 2, 0x00, false},
         {"Vantor", 21, 0x70, false}, {"PELLAM", 10, 0x12, false}, {"QZR", 11, 0x16, false},
-        {"dravik", 3, 0x00, false}, // brand words compare exactly, case included
+        {"dravik", 3, 0x04, false}, // a brand word whatever its letter case
         {"NOBRAND", 0, 0x00, false}, {"VXL", 9, 0x30, false},     {"VXL", 9, 0x00, true},
         {"MIRREN", 9, 0x30, true},   {"ULVO", 18, 0x70, true},
     };
@@ -188,4 +188,26 @@ TEST(Brands, CompatibilityComparesFiveBits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModelCodesCompatible(c.c, c.d), c.fits) << std::hex << c.c << " " << c.d;
+}
+
+// One rule of brand words for both editors: a brand text names a brand whatever the letter case of either,
+// and nothing looser. The model tables follow it: a build whose text is "Dravik" maps as "DRAVIK" does.
+TEST(Brands, ABrandIsOneWordWhateverItsLetterCase) {
+    const struct {
+        const char* text;
+        const char* word;
+        bool same;
+    } rows[] = {
+        {"DRAVIK", "Dravik", true},  {"Pellam", "PELLAM", true},
+        {"VANTOR", "Vantor", true},  {"qzr", "QZR", true},
+        {"DRAVIK", "DRAVIK", true},  {"DRAVIK ", "DRAVIK", false},
+        {"OSTRASP", "OSTRA", false}, {"OSTRA", "OSTRASP", false},
+        {"", "QZR", false},          {"", "", true},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(IsBrand(std::string_view(r.text), r.word), r.same) << r.text << " / " << r.word;
+    EXPECT_EQ(ModelCodeFor("Dravik", 26), ModelCodeFor("DRAVIK", 26));
+    EXPECT_EQ(ModelCodeFor("Dravik", 26), 0x48);
+    EXPECT_EQ(ModelIndexForCode("dravik", 0x48), 26);
+    EXPECT_EQ(ModelIndexForCode("VANTOR", 0x50), 21);
 }

@@ -56,13 +56,17 @@ TEST_F(EditorCommandLine, APathWithOrWithoutTheOpenSwitchIsOneProjectToOpen) {
         {{"/home/u/a.cli"}, CCommandLineInfo::FileOpen, "/home/u/a.cli"},
         {{"/dde", "/home/u/b.gfb"}, CCommandLineInfo::FileOpen, "/home/u/b.gfb"},
         {{"-dde", "/home/u/c d.gfb"}, CCommandLineInfo::FileOpen, "/home/u/c d.gfb"},
-        // A backslash separates as a slash does: a path that begins with one is full already.
-        {{"\\home\\u\\d.cli"}, CCommandLineInfo::FileOpen, "\\home\\u\\d.cli"},
+        // A backslash separates as a slash does: a path that begins with one is full already (and is kept with
+        // slashes, the form of every full path).
+        {{"\\home\\u\\d.cli"}, CCommandLineInfo::FileOpen, "/home/u/d.cli"},
         // Relative paths are the current folder's.
         {{"e.cli"}, CCommandLineInfo::FileOpen, here + "/e.cli"},
         {{"./f.gfb"}, CCommandLineInfo::FileOpen, here + "/f.gfb"},
         {{"/dde", "sub dir/g h.cli"}, CCommandLineInfo::FileOpen, here + "/sub dir/g h.cli"},
-        {{"../up.cli"}, CCommandLineInfo::FileOpen, here + "/../up.cli"},
+        // "." and ".." are taken out: the path is the file's own, as the document and the recent lists keep it.
+        {{"../up.cli"}, CCommandLineInfo::FileOpen, fs::path(here).parent_path().string() + "/up.cli"},
+        {{"src/./x/../work/k.cli"}, CCommandLineInfo::FileOpen, here + "/src/work/k.cli"},
+        {{"/home/u/../v/l.cli"}, CCommandLineInfo::FileOpen, "/home/v/l.cli"},
         // Taken as they stand: no pattern, home folder or variable is expanded.
         {{"*.cli"}, CCommandLineInfo::FileOpen, here + "/*.cli"},
         {{"~/a.cli"}, CCommandLineInfo::FileOpen, here + "/~/a.cli"},

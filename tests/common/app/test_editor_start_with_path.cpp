@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 // X headers last (their macros must not reach other headers).
+#include "tests/support/XdndSource.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -172,10 +173,13 @@ protected:
     // Starts a program with these arguments from a folder, in the private home, on the test's X server (else
     // headless), with the start-up report. No desktop database tool is found on its PATH: one would outlive
     // the home.
-    void Start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder) {
+    void Start(const std::string& program, const std::vector<std::string>& args, const fs::path& folder,
+               bool bReport = true) {
         testsupport::EndChild(m_program);
         fs::remove(Report());
-        std::vector<std::string> env = {"QUARN_START_REPORT=" + Report().string()};
+        std::vector<std::string> env;
+        if (bReport)
+            env.push_back("QUARN_START_REPORT=" + Report().string());
         if (s_display.empty())
             env.push_back("QUARN_DISPLAY=headless");
         m_program = testsupport::StartInPrivateHome(program, args, s_display, m_home.string(), "/nonexistent",
@@ -248,6 +252,12 @@ protected:
     // headless.
     std::vector<std::string> WindowTitles() {
         std::vector<std::string> titles;
+        for (const auto& [w, t] : TitledWindows())
+            titles.push_back(t);
+        return titles;
+    }
+    std::vector<std::pair<Window, std::string>> TitledWindows() {
+        std::vector<std::pair<Window, std::string>> titles;
         if (!m_dpy)
             return titles;
         Window root = 0, parent = 0, *kids = nullptr;
@@ -268,7 +278,7 @@ protected:
             if (XGetWindowProperty(m_dpy, kids[i], name, 0, 1024, False, utf8, &type, &format, &count, &after,
                                    &data) == Success &&
                 data) {
-                titles.emplace_back(reinterpret_cast<const char*>(data), count);
+                titles.emplace_back(kids[i], std::string(reinterpret_cast<const char*>(data), count));
                 XFree(data);
             }
         }
@@ -276,11 +286,13 @@ protected:
             XFree(kids);
         return titles;
     }
-    bool HasWindow(const std::string& title) {
-        for (const std::string& t : WindowTitles())
+    bool HasWindow(const std::string& title) { return WindowTitled(title) != 0; }
+    // The mapped window under the root with this title; 0 when there is none.
+    Window WindowTitled(const std::string& title) {
+        for (const auto& [w, t] : TitledWindows())
             if (t == title)
-                return true;
-        return false;
+                return w;
+        return 0;
     }
     // A titled window beside the editor's main window: a message, or a dialog.
     bool HasWindowBeside(const Editor& editor) {
@@ -399,6 +411,58 @@ TEST_F(EditorStartWithPath, APathWithoutAProjectIsReportedAndTheEditorStaysUp) {
         const std::optional<std::string> shown = ReportedTitle(c.editor, true);
         EXPECT_EQ(shown.value_or("(no start: the program ended)"), c.editor.frameTitle) << what << "\n"
                                                                                         << Log();
+    }
+}
+
+// A project dragged from a desktop's file manager and dropped on the editor's main window opens there, as
+// File Open would open it; a file that holds no project brings the program's message, and the editor stays
+// up. The file manager is the test's own X client speaking XDND to the running program.
+TEST_F(EditorStartWithPath, AProjectDroppedOnTheMainWindowOpens) {
+    if (!m_dpy)
+        GTEST_SKIP() << "a drop needs X: no Xvfb (not installed, or QUARN_SKIP_X11_TESTS=1)";
+    struct Case {
+        Editor editor;
+        std::string file;  // in the projects' folder
+        std::string title; // the main window's title after the drop; empty: the program's message shows
+    };
+    const Case cases[] = {
+        {kFbd, "Zähler Ost.gfb", ProjectTitle(kFbd, "Zähler Ost.gfb")},
+        {kLad, "Prüf 项目.cli", ProjectTitle(kLad, "Prüf 项目.cli")},
+        {kFbd, "notes.txt", ""},
+    };
+    testsupport::XdndSource fileManager(s_display);
+    ASSERT_TRUE(fileManager.Ok());
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.editor.program) + ", " + c.file;
+        Start(ProgramPath(c.editor), {}, m_home, false);
+        Window frame = 0;
+        ASSERT_TRUE(
+            testsupport::WaitFor([&] { return (frame = WindowTitled(c.editor.frameTitle)) != 0; }, kDeadline))
+            << what << ": the editor did not come up\n"
+            << Log();
+        XWindowAttributes a{};
+        ASSERT_TRUE(XGetWindowAttributes(m_dpy, frame, &a));
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_dpy, frame, DefaultRootWindow(m_dpy), a.width / 2, a.height / 2, &x, &y,
+                              &child);
+        const testsupport::XdndResult r = fileManager.Drag(
+            frame, x, y, testsupport::XdndSource::FileUri((m_projects / c.file).string()) + "\r\n");
+        EXPECT_TRUE(r.aware && r.accepted && r.asked && r.taken) << what << ": the drop was not taken";
+        if (c.title.empty()) {
+            EXPECT_TRUE(testsupport::WaitFor([&] { return HasWindow("Message"); }, kDeadline))
+                << what << ": no message\n"
+                << Log();
+            PressReturn();
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !HasWindow("Message"); }, kDeadline));
+            EXPECT_TRUE(HasWindow(c.editor.frameTitle)) << what << ": the editor did not stay up";
+        } else {
+            EXPECT_TRUE(testsupport::WaitFor([&] { return HasWindow(c.title); }, kDeadline))
+                << what << ": the project did not open\n"
+                << Log();
+        }
+        EXPECT_TRUE(Running()) << what;
+        testsupport::EndChild(m_program);
     }
 }
 

@@ -3,6 +3,7 @@
 // adoption, range search, monitoring), and that the link mutex is free again after every one of them.
 #include "tests/common/link/LinkFixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -291,8 +292,45 @@ TEST_P(ExchangeTest, MonitoringFailuresArePostedNotShown) {
     m_relay.InjectFault({FaultKind::BadChecksum, 1, "BRT", 0});
     m_relay.SetMonitorReply("BRT05", "0001234" + Zeros(1));
     EXPECT_EQ(Send(p, f, 126), CRelayProtocol::kMonitorReadFailed);
-    EXPECT_EQ(Sent(1), 1);
+    // The exchange before went unanswered: the line is settled first ("IR"), then the read goes out once.
+    EXPECT_EQ(Sent(2), 2);
+    const std::vector<std::string> requests = relayemu::LoggedRequestBodies(m_relay.Log());
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(requests.end() - 2, requests.end()),
+              (std::vector<std::string>{"IR", "BRT05"}));
     EXPECT_TRUE(m_owner.posted.empty());
+    EXPECT_TRUE(LinkMutexFree());
+}
+
+// A record's reply that leaves the relay after the exchange stopped waiting for it (the record is sent again
+// and that reply taken), the second reply a little later still, and the next record's request lost on the
+// way: the next exchange's reply is its own record's, never the late reply of the record before (both are
+// "FR" replies of the same length). The next exchange settles the line first: "IR", every frame before its
+// reply dropped.
+TEST_P(ExchangeTest, ALateReplyAnswersOnlyItsOwnRequest) {
+    m_relay.SetLadderMode(true);
+    CRelayProtocol p(RelayProgram::Lad, &m_owner);
+    const int nData = p.ReplyLength(83) - 10; // the record's bytes between "FR" and the checksum
+    ASSERT_GT(nData, 4);
+    m_relay.SetRecord("FRT01", "T01" + std::string(size_t(nData - 3), '1'));
+    m_relay.SetRecord("FRT02", "T02" + std::string(size_t(nData - 3), '2'));
+    // The exchange's wait: the read timer's 130 ms and the reply's bytes at 19200 baud, scaled.
+    const int wait = (int)platform::ScaleSerialWait(130 + p.ReplyLength(83) * 10 * 1000 / 19200 + 1);
+    m_relay.InjectFault({FaultKind::Delay, 1, "FRT01", wait * 3 / 2});
+    m_relay.InjectFault({FaultKind::Delay, 1, "FRT01", wait / 5});
+    m_relay.InjectFault({FaultKind::NoReply, 1, "FRT02", 0});
+    BYTE f[32];
+    BuildRaw(p, f, "FRT01", 83);
+    Send(p, f, 83); // the late reply, or a failure when the machine is slower still: either way the next
+                    // exchange must get its own
+    m_owner = RecordingOwner{};
+    BuildRaw(p, f, "FRT02", 83);
+    ASSERT_EQ(Send(p, f, 83), CRelayProtocol::kReplyOk);
+    EXPECT_EQ(std::string((const char*)m_reply + 7, size_t(nData)),
+              "T02" + std::string(size_t(nData - 3), '2'));
+    const std::vector<std::string> requests = relayemu::LoggedRequestBodies(m_relay.Log());
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "FRT02"), 2) << "the lost request sent again";
+    EXPECT_TRUE(m_owner.messages.empty());
     EXPECT_TRUE(LinkMutexFree());
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace fbd::test {
@@ -78,6 +81,12 @@ inline std::vector<int> ChildrenAwaitingPaint(HWND hParent) {
         if (::IsWindowVisible(h) && ::GetUpdateRect(h, nullptr, FALSE))
             ids.push_back(::GetDlgCtrlID(h));
     return ids;
+}
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Whether a window exists and is visible; whether a control bar is created and shown.

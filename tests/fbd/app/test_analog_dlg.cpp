@@ -10,9 +10,11 @@
 #include "fbd/dialogs/AnalogDlgs.h"
 #include "platform/testing/Snapshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace fbd::test {
 namespace {
@@ -31,6 +33,23 @@ TEST(AnalogDlgValues, AqScaledTexts) {
         EXPECT_EQ(CAQDlg::ScaledValue(r.raw), r.scaled) << r.raw;
         EXPECT_STREQ(CAQDlg::ScaledText(r.raw), r.text) << r.raw;
     }
+}
+
+// The raw value a dialog shows for a block's output value 0-1000 gives that value back on OK, for every value
+// and mode; the current modes 1 and 3 show at most 2047 (500, half the range: 2048 x 1000 / 4095 = 500.12 is
+// 500 too, but 2048 is refused there).
+TEST(AnalogDlgValues, AqRawValueOfEveryOutputValueGivesItBack) {
+    for (int mode = 0; mode <= 3; ++mode)
+        for (int v = 0; v <= 1000; ++v) {
+            const int raw = CAQDlg::RawValue(v, mode);
+            ASSERT_TRUE(CAQDlg::ValueAcceptable(CString(std::to_string(raw).c_str()), mode)) << v << " " << mode;
+            ASSERT_EQ(CAQDlg::ScaledValue(raw), mode == 1 || mode == 3 ? std::min(v, 500) : v) << mode;
+        }
+    EXPECT_EQ(CAQDlg::RawValue(1000, 0), 4095);
+    EXPECT_EQ(CAQDlg::RawValue(733, 2), 3002); // 733 x 4.095 = 3001.6
+    EXPECT_EQ(CAQDlg::RawValue(500, 0), 2048); // 2047.5 rounds up
+    EXPECT_EQ(CAQDlg::RawValue(500, 1), 2047);
+    EXPECT_EQ(CAQDlg::RawValue(0, 3), 0);
 }
 
 TEST(AnalogDlgValues, AqRawValueRangesByMode) {
@@ -123,18 +142,25 @@ TEST_F(AnalogDlgTest, AnalogInputValueAndInformation) {
     EXPECT_STREQ(block->m_strLabel, "level");
 }
 
+// AQ01 holds 733 (7.33 V: raw 3002) and AQ03, a current output (mode 3), 250 (raw 1024): the dialog shows
+// each operand's own value and mode, the mode caps the raw value, and OK stores the chosen operand's mode and
+// the edited value in the block.
 TEST_F(AnalogDlgTest, AnalogOutputRangesFollowTheMode) {
     pool->Group(OperandKind::AnalogOutput).m_used[0] = 1;
-    program.m_aqRawValues[0] = 3000;
     program.m_aqModes[2] = 3;
-    program.m_aqRawValues[2] = 4095;
+    auto* aq3 = CreateBlock(Code(BlockType::AnalogOutput));
+    aq3->m_nType = Code(BlockType::AnalogOutput);
+    aq3->m_strSymbol = "AQ03";
+    static_cast<CAQ*>(aq3)->m_nParam = 250;
+    program.m_blockList.Add(aq3);
     auto block = Block(BlockType::AnalogOutput, "AQ01");
+    static_cast<CAQ&>(*block).m_nParam = 733;
     BlockDialogResult result;
     Expect(CAQDlg::IDD, [&](DialogDriver& d) {
-        EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "3000");
+        EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "3002");
         EXPECT_STREQ(d.Text(CAQDlg::kInfo), "Voltage 0-10V   DRD4  value:07.33");
         d.SetText(CAQDlg::kValueEdit, "4096");
-        EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "3000") << "4096 is refused in every mode";
+        EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "3002") << "4096 is refused in every mode";
         d.SetText(CAQDlg::kValueEdit, "2048");
         EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "2048") << "mode 0 takes 2048";
         EXPECT_STREQ(d.Text(CAQDlg::kInfo), "Voltage 0-10V   DRD4  value:05.00");
@@ -146,10 +172,10 @@ TEST_F(AnalogDlgTest, AnalogOutputRangesFollowTheMode) {
         EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "2047") << "mode 1 refuses 2048";
         d.SetText(CAQDlg::kValueEdit, "4095");
         EXPECT_STREQ(d.Text(CAQDlg::kValueEdit), "2047");
-        // Another operand shows its own stored mode and register.
+        // Another operand shows its own stored mode and register, and its block's value.
         d.SelectComboIndex(COperandDlg::kNameCombo, 2); // AQ03
         EXPECT_STREQ(d.Text(CAQDlg::kModeCombo), "Current 4-20mA");
-        EXPECT_STREQ(d.Text(CAQDlg::kInfo), "Current 4-20mA   DRD6  value:10.00");
+        EXPECT_STREQ(d.Text(CAQDlg::kInfo), "Current 4-20mA   DRD6  value:02.50");
         d.SelectComboIndex(CAQDlg::kModeCombo, 2);
         d.SetText(CAQDlg::kValueEdit, "4095");
         SaveArtefact(d, "block-dialog-analog-output.png");
@@ -159,9 +185,7 @@ TEST_F(AnalogDlgTest, AnalogOutputRangesFollowTheMode) {
     EXPECT_STREQ(result.strName, "AQ03");
     EXPECT_EQ(dynamic_cast<CAQ&>(*block).m_nParam, 1000);
     EXPECT_EQ(program.m_aqModes[2], 2);
-    EXPECT_EQ(program.m_aqRawValues[2], 4095);
-    EXPECT_EQ(program.m_aqRawValues[0], 3000) << "the operand left keeps its settings";
-    EXPECT_EQ(program.m_aqModes[0], 0);
+    EXPECT_EQ(program.m_aqModes[0], 0) << "the operand left keeps its mode";
 }
 
 TEST_F(AnalogDlgTest, AnalogOutputScalingAndLock) {
@@ -285,8 +309,8 @@ TEST_F(AnalogDlgTest, OperandsBeyondTheTablesWriteNothing) {
         EXPECT_EQ(program.m_analogGain[i], before.m_analogGain[i]);
         EXPECT_EQ(program.m_analogOffset[i], before.m_analogOffset[i]);
     }
-    for (int i = 0; i < kAqOperands; ++i)
-        EXPECT_EQ(program.m_aqRawValues[i], before.m_aqRawValues[i]);
+    for (int i = 0; i < kAqModeEntries; ++i)
+        EXPECT_EQ(program.m_aqModes[i], before.m_aqModes[i]);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "fbd/program/OperandPool.h"
 #include "fbd/app/shell/BlockDialogTable.h"
 #include "fbd/app/shell/BlockPoolEdits.h"
+#include "fbd/blocks/AnalogBlocks.h"
 #include "fbd/blocks/AnalogCompare.h"
+#include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/AnalogRamp.h"
 #include "fbd/blocks/Counter.h"
 #include "fbd/blocks/HsInputDr.h"
@@ -20,6 +22,7 @@
 #include "fbd/blocks/SimpleBlocks.h"
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/AnalogCompareDlg.h"
+#include "fbd/dialogs/AnalogDlgs.h"
 #include "fbd/dialogs/ArDlg.h"
 #include "fbd/dialogs/BooleanDlg.h"
 #include "fbd/dialogs/CounterDlg.h"
@@ -34,7 +37,10 @@
 #include "platform/testing/Snapshot.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fbd::test {
@@ -142,8 +148,8 @@ protected:
     CLorvoPCView* pView = nullptr;
     HWND hView = nullptr;
 
-    bool Open() {
-        if (!Start() || NewProject(3) == nullptr)
+    bool Open(int nModel = 3) {
+        if (!Start() || NewProject(nModel) == nullptr)
             return false;
         pView = ActiveView();
         if (pView == nullptr)
@@ -201,6 +207,35 @@ protected:
     static void SaveArtefact(const DialogDriver& d, const char* name) {
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
         platform::test::SaveSnapshot(d.Window(), std::string(QUARN_ARTEFACT_DIR) + "/" + name);
+    }
+    // File Save As under a name in the test's folder; the bytes written.
+    std::string SaveAs(const char* name) {
+        const std::string path = env.Folder() + "/" + name;
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_SAVE_AS);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // File Close, then File Open of the named file: the opened project's view, painted (null when the
+    // steps did not go so).
+    CLorvoPCView* CloseAndOpen(const char* name) {
+        Command(ID_FILE_CLOSE);
+        if (!Docs().empty())
+            return nullptr;
+        env.Respond().ExpectFileDialog(CString((env.Folder() + "/" + name).c_str()));
+        Command(ID_FILE_OPEN);
+        if (Docs().size() != 1)
+            return nullptr;
+        pView = Docs()[0]->FirstView();
+        hView = pView->GetSafeHwnd();
+        Draw();
+        return pView;
+    }
+    CItemBase* Find(const char* symbol) const {
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            if (p != nullptr && p->m_strSymbol == symbol)
+                return p;
+        return nullptr;
     }
 };
 
@@ -862,6 +897,97 @@ TEST_F(BlockDispatchTest, KeyPadModeBringsTheHighSpeedWindowInstead) {
     Command(ID_VIEW_SIMULATOR);
     pView->m_panel.m_bKeyPad = 0;
     EXPECT_FALSE(shown(pView->m_pHsInputDlg));
+}
+
+
+// An analog output set to mode 1 (current 0-20mA) and raw value 2047 holds 500 (2047 x 1000 / 4095 =
+// 499.88, rounded). Saved and opened again, its dialog opens on mode 1 and 2047 (the block's 500 as the raw
+// value), and OK after changing only the label leaves 500, which the next save keeps.
+TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheSavedValueAndMode) {
+    ASSERT_TRUE(Open(21)); // Zeph-20HT-DL: analog outputs
+    const int b = Place(ID_TOOL_ANALOG_OUTPUT, {370, 120});
+    ASSERT_EQ(pView->m_editor.BlockAt(b)->m_nType, 38);
+    ASSERT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, "AQ01");
+    env.Respond().Expect(CAQDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CAQDlg::kModeCombo, 1);
+        d.Type(CAQDlg::kValueEdit, "2047");
+        d.Ok();
+    });
+    DoubleClick(pView->m_editor.BlockAt(b));
+    ASSERT_EQ(static_cast<CAQ*>(pView->m_editor.BlockAt(b))->m_nParam, 500);
+    SaveAs("aq.gfb");
+    ASSERT_NE(CloseAndOpen("aq.gfb"), nullptr);
+
+    CString value, info, mode;
+    env.Respond().Expect(CAQDlg::IDD, [&](DialogDriver& d) {
+        value = d.Text(CAQDlg::kValueEdit);
+        info = d.Text(CAQDlg::kInfo);
+        mode = d.Text(CAQDlg::kModeCombo);
+        d.Type(1004, "pump");
+        d.Ok();
+    });
+    DoubleClick(Find("AQ01"));
+    EXPECT_STREQ(value, "2047");
+    EXPECT_STREQ(mode, "Current 0-20mA");
+    EXPECT_STREQ(info, "Current 0-20mA   DRD4  value:05.00");
+    EXPECT_EQ(static_cast<CAQ*>(Find("AQ01"))->m_nParam, 500);
+    EXPECT_EQ(pView->m_program.m_aqModes[0], 1);
+    SaveAs("aq-labelled.gfb");
+    ASSERT_NE(CloseAndOpen("aq-labelled.gfb"), nullptr);
+    const CItemBase* back = Find("AQ01");
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->m_strLabel, "pump");
+    EXPECT_EQ(static_cast<const CAQ*>(back)->m_nParam, 500);
+    EXPECT_EQ(pView->m_program.m_aqModes[0], 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// V02 without an Ai02 block: value 1.00, gain 20 and offset +3 give 23.00. Opened again, the sheet shows
+// 23.00, a Save As without an edit writes the bytes of the first save, and the V dialog opens on value
+// 1.00, gain 20, offset +3 and result 23.00.
+TEST_F(BlockDispatchTest, VValueWithoutItsAnalogInputSurvivesOpenAndSave) {
+    ASSERT_TRUE(Open(21));
+    const int b = Place(ID_TOOL_V_INPUT, {370, 120});
+    ASSERT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, "V01");
+    env.Respond().Expect(CVDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CVDlg::kNames, 1); // V02
+        d.Type(CVDlg::kValueEdit, "1.00");
+        d.Type(CVDlg::kGain, "20");
+        d.Type(CVDlg::kOffset, "+3");
+        d.Ok();
+    });
+    DoubleClick(pView->m_editor.BlockAt(b));
+    const CItemBase* v = Find("V02");
+    ASSERT_NE(v, nullptr);
+    ASSERT_FLOAT_EQ(static_cast<const CV*>(v)->m_fValue, 23.0f);
+    Draw();
+    const std::string first = SaveAs("v.gfb");
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(CloseAndOpen("v.gfb"), nullptr);
+    const CV* opened = static_cast<const CV*>(Find("V02"));
+    ASSERT_NE(opened, nullptr);
+    {
+        BlockViewScope drawn(&pView->m_program); // the value the sheet shows, as its painting reads it
+        EXPECT_FLOAT_EQ(opened->ComputeValue(), 23.0f);
+    }
+    EXPECT_FLOAT_EQ(opened->m_fValue, 23.0f);
+    EXPECT_EQ(SaveAs("v-again.gfb"), first);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
+
+    CString value, gain, offset, result;
+    env.Respond().Expect(CVDlg::IDD, [&](DialogDriver& d) {
+        value = d.Text(CVDlg::kValueEdit);
+        gain = d.Text(CVDlg::kGain);
+        offset = d.Text(CVDlg::kOffset);
+        result = d.Text(CVDlg::kResult);
+        d.Cancel();
+    });
+    DoubleClick(opened);
+    EXPECT_STREQ(value, "1.00");
+    EXPECT_STREQ(gain, "20");
+    EXPECT_STREQ(offset, "+3");
+    EXPECT_STREQ(result, "23.00");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

@@ -11,11 +11,18 @@
 #include "fbd/blocks/BlockKinds.h"
 #include "fbd/blocks/ItemBase.h"
 #include "fbd/dialogs/BlockProps.h"
+#include "fbd/dialogs/DrDlg.h"
 #include "fbd/dialogs/HighLowDlg.h"
+#include "fbd/dialogs/TimerDlg.h"
+#include "fbd/blocks/Timer.h"
+#include "fbd/dialogs/OperandDlgs.h"
+#include "fbd/blocks/HsInputDr.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "fbd/view/editor/SheetEditor.h"
+#include "platform/testing/DialogLabels.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
+#include "platform/ui/Input.h"
 
 #include <filesystem>
 #include <memory>
@@ -264,6 +271,165 @@ TEST_F(BlockPropsTest, CancelEscAndTheCloseBoxChangeNothingInAnyKind) {
                 EXPECT_EQ(pDoc->IsModified(), bModified);
             }
         }
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The close box of a block dialog acts as every desktop's does: its press closes nothing, a release away from
+// it nothing either, the release over it closes the dialog as Cancel. Nothing of these clicks reaches the
+// sheet under the dialog: the double-clicked block stays where it is, with no undo step and no modified mark.
+TEST_F(BlockPropsTest, TheCloseBoxClosesTheDialogOnTheReleaseAndTheSheetGetsNothing) {
+    ASSERT_TRUE(Open());
+    const int b = Place(ID_TOOL_AND, {370, 120});
+    CItemBase* pGate = pView->m_editor.BlockAt(b);
+    const CPoint at = pGate->m_ptPos;
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    const size_t steps = UndoSteps();
+    bool openAfterPress = false, openAfterReleaseAway = false, closedAfterRelease = false;
+    env.Respond().Expect(CHighLowDlg::IDD, [&](platform::test::DialogDriver& d) {
+        const HWND hDlg = d.Window();
+        d.Type(CHighLowDlg::kLabelEdit, "thrown away");
+        // The close box, found by the dialog's own hit test.
+        RECT wr{};
+        ::GetWindowRect(hDlg, &wr);
+        POINT close{-1, -1};
+        for (int y = wr.top; y < wr.top + 40 && close.x < 0; ++y)
+            for (int x = wr.right - 1; x > wr.left && close.x < 0; --x)
+                if (::SendMessage(hDlg, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                    close = POINT{x - 4, y + 4};
+        ASSERT_GE(close.x, 0);
+        ASSERT_EQ(::SendMessage(hDlg, WM_NCHITTEST, 0, MAKELPARAM(close.x, close.y)), HTCLOSE);
+        // A point of the sheet clear of the dialog, left of it.
+        POINT away{wr.left - 60, (wr.top + wr.bottom) / 2};
+        ASSERT_EQ(::WindowFromPoint(away), hView);
+        auto mouse = [](POINT p, int button) {
+            platform::InjectMouseMove(p);
+            if (button >= 0)
+                platform::InjectButton(0, button == 1, p);
+            platform::test::Pump();
+        };
+        // Whether the dialog still runs: a closed one has ended its modal loop (its window goes as the loop
+        // returns).
+        CWnd* pDlg = CWnd::FromHandlePermanent(hDlg);
+        ASSERT_NE(pDlg, nullptr);
+        auto open = [&] { return ::IsWindow(hDlg) && pDlg->ContinueModal(); };
+        mouse(close, 1); // press on the close box
+        openAfterPress = open();
+        mouse(POINT{(close.x + away.x) / 2, close.y}, -1);
+        mouse(away, -1);
+        mouse(away, 0); // released on the sheet
+        openAfterReleaseAway = open();
+        mouse(close, 1);
+        mouse(POINT{close.x - 1, close.y + 1}, -1);
+        mouse(POINT{close.x - 1, close.y + 1}, 0); // released over the close box
+        closedAfterRelease = !open();
+        if (!closedAfterRelease)
+            d.Cancel();
+    });
+    DoubleClickBlock(b);
+    EXPECT_TRUE(openAfterPress) << "the press on the close box closes nothing";
+    EXPECT_TRUE(openAfterReleaseAway) << "a release away from the close box closes nothing";
+    EXPECT_TRUE(closedAfterRelease) << "the release over the close box closes the dialog";
+    // The pointer goes on over the sheet, no button held: nothing follows it.
+    platform::test::Move(hView, ClientOf(*pView, at + CPoint(200, 150)));
+    ASSERT_EQ(pView->m_editor.BlockAt(b), pGate);
+    EXPECT_EQ(pGate->m_ptPos, at) << "the block stays where it was";
+    EXPECT_STREQ(pGate->m_strLabel, "") << "closed as Cancel";
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A high-speed input placed anew starts at the value the program keeps for that input, not at 1: HS-I01 set
+// to 500 in its dialog, deleted and placed again with the 1kHz Input tool is HS-I01 at 500; HS-I02 placed
+// beside it starts at its own value, still 1.
+TEST_F(BlockPropsTest, APlacedHighSpeedInputStartsAtThatInputsValue) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(21), nullptr); // a 20HT-DL: two high-speed inputs
+    pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    hView = pView->GetSafeHwnd();
+    int b = Place(ID_TOOL_1KHZ_INPUT, {200, 200});
+    ASSERT_STREQ(pView->m_editor.BlockAt(b)->m_strSymbol, "HS-I01");
+    env.Respond().Expect(CHSInputDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SetText(CHSInputDlg::kValueEdit, "500");
+        d.Ok();
+    });
+    DoubleClickBlock(b);
+    ASSERT_EQ(dynamic_cast<CHSInput*>(pView->m_editor.BlockAt(b))->m_nInputValue, 500);
+    // Selected by a click, deleted with the Delete key.
+    const CPoint c = ClientOf(*pView, pView->m_editor.BlockAt(b)->m_ptPos + CPoint(30, 30));
+    platform::test::Click(hView, c);
+    platform::test::PressKey(VK_DELETE);
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 0);
+    b = Place(ID_TOOL_1KHZ_INPUT, {200, 200});
+    auto* pHs = dynamic_cast<CHSInput*>(pView->m_editor.BlockAt(b));
+    ASSERT_NE(pHs, nullptr);
+    EXPECT_STREQ(pHs->m_strSymbol, "HS-I01");
+    EXPECT_EQ(pHs->m_nInputValue, 500);
+    b = Place(ID_TOOL_1KHZ_INPUT, {200, 400});
+    pHs = dynamic_cast<CHSInput*>(pView->m_editor.BlockAt(b));
+    ASSERT_NE(pHs, nullptr);
+    EXPECT_STREQ(pHs->m_strSymbol, "HS-I02");
+    EXPECT_EQ(pHs->m_nInputValue, 1);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// The dialogs of the comparator, the clock switch, the ramp and the arithmetic blocks read whole, and their
+// number line names the block as the relay's LCD, the HMI editor and the printout name it (G01, R01, AR01,
+// AS01, MD01), not "Comparator B 01": the label left of the number field and the number it holds.
+TEST_F(BlockPropsTest, NumberedDialogsReadWholeAndNameTheBlockAsTheLcdDoes) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(21), nullptr);
+    pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    hView = pView->GetSafeHwnd();
+    const struct {
+        UINT tool;
+        UINT dialog;
+        int numberEdit;
+        const char* line; // the label and the number, as the user reads them
+    } kinds[] = {
+        {ID_TOOL_ANALOG_COMPARE, 246, 1010, "Comparator G 01"},
+        {ID_TOOL_RTC, 242, 1003, "Clock R 01"},
+        {ID_TOOL_AR, 889, 1003, "Ramp AR 01"},
+        {ID_TOOL_ADD_SUB, 884, 1003, "AS 01"},
+        {ID_TOOL_MUL_DIV, 885, 1003, "MD 01"},
+    };
+    int k = 0;
+    for (const auto& c : kinds) {
+        SCOPED_TRACE(c.line);
+        env.Respond().Expect(c.dialog, [](platform::test::DialogDriver& d) { d.Ok(); });
+        const int b = Place(c.tool, {60 + 200 * (k % 4), 60 + 200 * (k / 4)});
+        ++k;
+        std::vector<std::string> unreadable;
+        CString line;
+        env.Respond().Expect(c.dialog, [&](platform::test::DialogDriver& d) {
+            unreadable = platform::test::UnreadableLabels(d.Window());
+            const HWND number = d.Control(c.numberEdit);
+            RECT rn{};
+            ::GetWindowRect(number, &rn);
+            HWND label = nullptr;
+            RECT best{};
+            for (HWND h = ::GetWindow(d.Window(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                char cls[32] = {};
+                ::GetClassName(h, cls, sizeof cls);
+                RECT r{};
+                ::GetWindowRect(h, &r);
+                const int middle = (r.top + r.bottom) / 2;
+                if (CString(cls) == "Static" && middle > rn.top && middle < rn.bottom && r.right <= rn.left &&
+                    (label == nullptr || r.right > best.right))
+                    label = h, best = r;
+            }
+            char text[64] = {};
+            if (label)
+                ::GetWindowText(label, text, sizeof text);
+            line = CString(text) + " " + d.Text(c.numberEdit);
+            d.Cancel();
+        });
+        DoubleClickBlock(b);
+        EXPECT_STREQ(line, c.line);
+        EXPECT_EQ(unreadable, std::vector<std::string>{});
     }
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }

@@ -9,6 +9,7 @@
 #include "common/dialogs/QuestionDlg.h"
 #include "common/dialogs/TextEntryDlg.h"
 #include "fbd/program/OperandPool.h"
+#include "fbd/dialogs/AnalogDlgs.h"
 #include "fbd/dialogs/HighLowDlg.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageReader.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace fbd::test {
 namespace {
@@ -359,6 +361,79 @@ TEST_F(HmiEditorRun, RefusedSpecialScreenKeepsTheEditorOpen) {
     });
     Command(ID_EDIT_HMI_TEXT);
     EXPECT_EQ((BYTE)h.m_screen[20], 0x7B);
+}
+
+// AQ02 set to a current output in its own dialog (mode 1, "Current 0-20mA"): the setting row Edit > HMI/Text
+// writes for it ends in the current unit, glyphs 356 and 312 in columns 11 and 12, which the HMI block keeps;
+// AQ01, a voltage output, gets the voltage unit, glyph 333 in column 11.
+TEST_F(HmiEditorRun, AnalogOutputRowShowsTheUnitOfItsMode) {
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CAQ>(38, "AQ01");
+    auto& aq2 = Add<CAQ>(38, "AQ02");
+    view->GetDocument()->m_pOperandPool->MarkNumber(OperandKind::AnalogOutput, 1, "AQ01");
+    view->GetDocument()->m_pOperandPool->MarkNumber(OperandKind::AnalogOutput, 2, "AQ02");
+    env.Respond().Expect(CAQDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(CAQDlg::kModeCombo, 1);
+        d.Ok();
+    });
+    view->EditBlockParams(&aq2);
+    ASSERT_EQ(view->m_program.m_aqModes[1], 1);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        // A setting row (field entry 1) for AQ02 on row 0, then for AQ01 on row 1.
+        for (const auto& [symbol, cell] : {std::pair{"AQ02", 0}, std::pair{"AQ01", 16}}) {
+            Click(d.Window(), dlg->LcdCell(cell).CenterPoint());
+            int item = -1;
+            for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+                if (dlg->m_blockList.GetItemText(i, 0).Left(4) == symbol)
+                    item = i;
+            ASSERT_GE(item, 0) << symbol;
+            dlg->m_blockList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            ASSERT_GE(dlg->m_fieldList.GetItemCount(), 2) << symbol;
+            CRect rc;
+            dlg->m_fieldList.GetItemRect(1, &rc, LVIR_BOUNDS);
+            Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
+        }
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ((BYTE)h.m_screen[0], 0xF0);
+    EXPECT_EQ(std::string(h.m_screen + 1, 3), "O02");
+    EXPECT_EQ(h.m_nCellGlyph[11], 356);
+    EXPECT_EQ(h.m_nCellGlyph[12], 312);
+    EXPECT_EQ(std::string(h.m_screen + 17, 3), "O01");
+    EXPECT_EQ(h.m_nCellGlyph[16 + 11], 333);
+}
+
+// A click on a marker field whose marker is no longer on the sheet (M05) matches no block: the block list
+// entry selected before, the timer's from a click on its field, is selected again.
+TEST_F(HmiEditorRun, ClickOnAFieldWithoutItsOperandKeepsThePreviousEntry) {
+    auto& h = Add<CHMI>(10, "H01");
+    Add<CTimer>(20, "B001").m_nTimerNo = 1;
+    h.m_screen[2] = (char)0xF2;
+    std::memcpy(h.m_screen + 3, "T01#", 4);
+    h.m_screen[16] = (char)0xF2;
+    std::memcpy(h.m_screen + 17, "M05", 3);
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        int timer = -1;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            if (dlg->m_blockList.GetItemText(i, 0).Left(4) == "B001")
+                timer = i;
+        ASSERT_GE(timer, 0);
+        Click(d.Window(), dlg->LcdCell(3).CenterPoint());
+        ASSERT_EQ(dlg->m_nCurBlockItem, timer);
+        ASSERT_EQ(dlg->m_blockList.GetItemState(timer, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+        Click(d.Window(), dlg->LcdCell(17).CenterPoint());
+        EXPECT_EQ(dlg->m_model.m_nCursor, 17);
+        EXPECT_EQ(dlg->m_nCurBlockItem, timer);
+        EXPECT_EQ(dlg->m_blockList.GetItemState(timer, LVIS_SELECTED), (UINT)LVIS_SELECTED);
+        d.Cancel();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    EXPECT_EQ(env.Respond().DialogCount(CHmiEditorDlg::IDD), 1);
 }
 
 TEST_F(HmiEditorRun, DeletingATimerBlanksItsFields) {

@@ -1,7 +1,7 @@
 // The high-speed input windows and the panel menu mask on a running QuarnFBD, headless: the input window's
 // two values checked and handed to the view and to the HS-I blocks (Set, Enter; Escape leaves it open), the
 // value window of a block clicked in simulation (slider pages, thumb, spin, typed values), and the menu mask
-// dialog run from its command on the view's word.
+// dialog run from its command on the project's word.
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/BlockKinds.h"
@@ -155,11 +155,11 @@ TEST_F(HsiTest, TheValueWindowSetsItsBlock) {
     EXPECT_EQ(pView->m_pValueDlg->GetSafeHwnd(), nullptr);
 }
 
-// The panel menu mask from its command: ticked boxes are clear bits of the view's word; OK writes the word
-// back, Cancel does not.
-TEST_F(HsiTest, TheMenuMaskCommandEditsTheViewsWord) {
+// The panel menu mask from its command: ticked boxes are clear bits of the project's word (here one opened
+// with bit 1 set); OK writes the word back, Cancel does not.
+TEST_F(HsiTest, TheMenuMaskCommandEditsTheProjectsWord) {
     pView->m_simulator.m_bSimulation = 0;
-    pView->m_editor.m_nOptionWord = 0x2;
+    pView->m_program.m_nMenuHideMask = 0x2;
     env.Respond().Expect(2036, [](DialogDriver& d) {
         EXPECT_EQ(d.Checked(1298), 0);
         EXPECT_EQ(d.Checked(1307), 1);
@@ -168,9 +168,8 @@ TEST_F(HsiTest, TheMenuMaskCommandEditsTheViewsWord) {
         d.Ok();
     });
     Command(ID_OPTION_PANEL_MENU);
-    EXPECT_EQ(pView->m_editor.m_nOptionWord, 0x402);
+    EXPECT_EQ(pView->m_program.m_nMenuHideMask, 0x402);
     // The panel's status pages follow the word: bit 1 hides page 1, bit 10 page 6.
-    EXPECT_EQ(pView->m_panel.m_nStatusPageMask, 0x402);
     EXPECT_TRUE(pView->m_panel.IsStatusPageHidden(1));
     EXPECT_TRUE(pView->m_panel.IsStatusPageHidden(6));
     EXPECT_FALSE(pView->m_panel.IsStatusPageHidden(2));
@@ -179,7 +178,7 @@ TEST_F(HsiTest, TheMenuMaskCommandEditsTheViewsWord) {
         d.Cancel();
     });
     Command(ID_OPTION_PANEL_MENU);
-    EXPECT_EQ(pView->m_editor.m_nOptionWord, 0x402);
+    EXPECT_EQ(pView->m_program.m_nMenuHideMask, 0x402);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace fbd::test {
 namespace {
@@ -158,6 +159,20 @@ protected:
         CString s;
         pPanel->GetDlgItemText(nId, s);
         return s;
+    }
+    // Simulator on, with the I/O status panel and the simulated analog panel shown: the analog panel, or null.
+    CSimAnalogDlg* SimulateWithSliderPanel() {
+        Command(ID_VIEW_SIMULATOR);
+        if (pView->m_simulator.m_bSimulation != 1)
+            return nullptr;
+        if (!pView->m_pIoStatusPanel->GetSafeHwnd() || !pView->m_pIoStatusPanel->IsWindowVisible())
+            Command(ID_PANEL_IO_STATUS);
+        pPanel = pView->m_pIoStatusPanel;
+        if (!pView->m_pSliderPanel->GetSafeHwnd() || !pView->m_pSliderPanel->IsWindowVisible())
+            Command(ID_PANEL_ANALOG_SLIDER);
+        CSimAnalogDlg* pSlider = pView->m_pSliderPanel;
+        return pSlider->GetSafeHwnd() && pSlider->IsWindowVisible() && pPanel->IsWindowVisible() ? pSlider
+                                                                                                 : nullptr;
     }
 };
 
@@ -375,6 +390,56 @@ TEST_F(IoStatusPanelTest, TheSimulationLightsTheOutputsOfASwitchedInput) {
     env.Pump();
     EXPECT_EQ(Io().Q[0], 0);
     EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), 0);
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// The simulated analog panel switches the input its channel doubles as: 9.80 V typed on channel 0 (Ai01 of a
+// model whose I09 is analog) turns I09 on for the I/O status panel, the block I09 and so Q01, which it drives,
+// at the next scan; 4.99 V turns them off again.
+TEST_F(IoStatusPanelTest, TheSliderPanelSwitchesTheInputItsChannelDoublesAs) {
+    CItemBase* pI09 = Add(BlockType::Input, "I09", CPoint(60, 60));
+    Add(BlockType::Output, "Q01", CPoint(300, 60));
+    LinkPins(pView->m_program, "I09", "Q01", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    CSimAnalogDlg* pSlider = SimulateWithSliderPanel();
+    ASSERT_NE(pSlider, nullptr);
+    for (const auto& [volts, state] : {std::pair{"9.80", 1}, std::pair{"4.99", 0}}) {
+        pSlider->SetDlgItemText(CSimAnalogDlg::kFirstEdit, volts);
+        env.Pump();
+        EXPECT_EQ(Io().I[8], state) << volts;
+        EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstI + 8), state) << volts;
+        EXPECT_EQ(pI09->m_nValue, state) << volts;
+        env.Time().Advance(400);
+        env.Pump();
+        EXPECT_EQ(Io().Q[0], state) << volts;
+        EXPECT_EQ(pPanel->ShownState(CInputStatusDlg::kFirstQ), state) << volts;
+    }
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// A timed stimulus that switches I09 (Ai01) on 400 ms after Q01 came on sets 9.8 V, and the open simulated
+// analog panel follows: its channel 0 shows 9.80 and its on indicator.
+TEST_F(IoStatusPanelTest, TheSliderPanelFollowsATimedStimulusOfItsChannel) {
+    Add(BlockType::Input, "I01", CPoint(60, 60));
+    Add(BlockType::Output, "Q01", CPoint(300, 60));
+    LinkPins(pView->m_program, "I01", "Q01", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    StimulusRecord rule; // Q01 on: I09 on after 400 ms
+    rule.m_nOutputA = 0;
+    rule.m_nEdgeA = 0;
+    rule.m_nDelayMs = 400;
+    rule.m_nInput = 8;
+    rule.m_nInputLevel = 0;
+    pView->m_program.m_stimuli.push_back(rule);
+    CSimAnalogDlg* pSlider = SimulateWithSliderPanel();
+    ASSERT_NE(pSlider, nullptr);
+    Click(CInputStatusDlg::kFirstI);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Io().I[8] == 1; }, 5000, 10));
+    EXPECT_FLOAT_EQ(pView->m_program.m_analogValues[1], 9.8f);
+    CString text;
+    pSlider->GetDlgItemText(CSimAnalogDlg::kFirstEdit, text);
+    EXPECT_EQ(text, CString("9.80"));
+    EXPECT_EQ(pSlider->m_bOn[0], 1);
     Command(ID_VIEW_SIMULATOR);
 }
 
@@ -629,8 +694,8 @@ TEST_F(TempPanelTest, ValuesGoToTheViewInTwoUnitsAndToTheBlock) {
     Type(2, "36.6");
     EXPECT_EQ(pView->m_program.m_nTempValues[3], 366);
     EXPECT_EQ(pView->PanelValues().m_tempF10[2], 979);
-    // The project's stored table of temperature words is not the panel's.
-    for (int v : pView->m_program.m_atSimValues)
+    // The project's stored table of 40 words (the analog outputs' modes) is not the panel's.
+    for (int v : pView->m_program.m_aqModes)
         EXPECT_EQ(v, 0);
 }
 
@@ -668,7 +733,7 @@ TEST_F(TempPanelTest, SlidersStepADegreeWithinTheRangeAndStoppingResetsEverythin
         EXPECT_FLOAT_EQ(pPanel->m_fValue[c], 0.0f);
         EXPECT_EQ(pView->m_program.m_nTempValues[c + 1], 0);
         EXPECT_EQ(pView->PanelValues().m_tempF10[c], 320);
-        EXPECT_EQ(pView->m_program.m_atSimValues[c + 1], 0);
+        EXPECT_EQ(pView->m_program.m_aqModes[c + 1], 0);
     }
     EXPECT_EQ(static_cast<CAT*>(pAt)->m_nParam, 0);
     // The next start shows it again.

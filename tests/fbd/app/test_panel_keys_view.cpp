@@ -10,11 +10,14 @@
 #include "fbd/view/editor/EditorIds.h"
 #include "tests/fbd/view/simulator/StoredValuesSupport.h"
 
+#include "common/dialogs/QuestionDlg.h"
 #include "common/panel/LcdModel.h"
 #include "common/panel/PanelTables.h"
 
 #include "platform/testing/Input.h"
+#include "platform/ui/MessageQueue.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -57,6 +60,13 @@ protected:
         platform::test::Move(pView->GetSafeHwnd(), c);
         platform::test::Click(pView->GetSafeHwnd(), c);
     }
+    // A key pressed and held; platform::test::Release at the point returned lets it go.
+    CPoint HoldKey(int nKey) {
+        const CPoint c = ClientPointOf(Panel().KeyCentre(nKey));
+        platform::test::Move(pView->GetSafeHwnd(), c);
+        platform::test::Press(pView->GetSafeHwnd(), c);
+        return c;
+    }
     void Keys(std::initializer_list<int> keys) {
         for (int k : keys)
             Key(k);
@@ -75,6 +85,54 @@ protected:
                                                                   : Panel().m_lcd.At(c));
         }
         return s;
+    }
+    // File > Save As under name in the test's folder: the path.
+    std::string SaveAs(const char* name) {
+        const std::string path = env.Folder() + "/" + name;
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        return path;
+    }
+    // File > Close, then File > Open of path: the opened project becomes the test's.
+    void CloseAndOpen(const std::string& path) {
+        Command(ID_FILE_CLOSE);
+        ASSERT_TRUE(Docs().empty());
+        env.Respond().ExpectFileDialog(CString(path.c_str()));
+        Command(ID_FILE_OPEN);
+        pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        pDoc = pView->GetDocument();
+        ASSERT_EQ(pDoc->GetPathName(), CString(path.c_str()));
+    }
+    // From the display level: the main menu, line `line`, OK.
+    void OpenMenuLine(int line) {
+        Key(panel::kKeyBack);
+        for (int i = 0; i < line; ++i)
+            Key(panel::kKeyDown);
+        Key(panel::kKeyOk);
+    }
+    // The set-up pages from the display level, Down through page 1 (14, 30, 46, 62) and page 2 to page 3's
+    // first line.
+    void OpenSetupPageThree() {
+        OpenMenuLine(7);
+        ASSERT_EQ(Panel().m_nPanelMenu, 8);
+        ASSERT_EQ(Panel().m_nPanelCursor, 14);
+        for (int i = 0; i < 8; ++i)
+            Key(panel::kKeyDown);
+        ASSERT_EQ(Panel().m_nSetupPage, 3);
+        ASSERT_EQ(Panel().m_nPanelCursor, 14);
+    }
+    // Set-up page 2's last line (KEY INPUT) turned on from the display level, and back to the display level.
+    void KeyInputOn() {
+        OpenMenuLine(7);
+        for (int i = 0; i < 7; ++i)
+            Key(panel::kKeyDown);
+        ASSERT_EQ(Panel().m_nSetupPage, 2);
+        ASSERT_EQ(Panel().m_nPanelCursor, 62);
+        Keys({panel::kKeySelect, panel::kKeyUp, panel::kKeyOk, panel::kKeyBack, panel::kKeyBack});
+        ASSERT_EQ(pView->m_program.m_sysSettings[6], 1);
+        ASSERT_EQ(Panel().m_nPanelLevel, 1);
     }
     // Main menu, the parameter line, OK: the parameter list on its first block.
     void OpenParameterList() {
@@ -189,16 +247,14 @@ TEST_F(PanelKeysViewTest, KeyHoldUpOverAnHmiScreenStepsTheStatusPage) {
     RightButton();
     ASSERT_EQ(Panel().m_bKeyHold, 1);
     // Select held down: the Select-hold timer shows the HMI screens.
-    const CPoint select = ClientPointOf(Panel().KeyCentre(panel::kKeySelect));
-    platform::test::Move(pView->GetSafeHwnd(), select);
-    platform::test::Press(pView->GetSafeHwnd(), select);
+    const CPoint select = HoldKey(panel::kKeySelect);
     ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_bHmiShown != 0; }, 2000, 10));
     platform::test::Release(pView->GetSafeHwnd(), select);
     ASSERT_EQ(Cells(0, 12), "PUMP STATION");
     Key(panel::kKeyUp);
     EXPECT_EQ(Panel().m_nPanelPage, 1);
     EXPECT_EQ(Cells(0, 12), "PUMP STATION") << "the HMI screen stays";
-    Panel().m_nStatusPageMask = (1 << 2) | (1 << 3); // pages 2 and 3 hidden
+    pView->m_program.m_nMenuHideMask = (1 << 2) | (1 << 3); // pages 2 and 3 hidden
     Key(panel::kKeyUp);
     EXPECT_EQ(Panel().m_nPanelPage, 4);
     // Down steps no status page while a screen is shown.
@@ -301,13 +357,15 @@ TEST_F(PanelKeysViewTest, KeyHoldStepsTheBlocksAndTwoPageScreensTurn) {
     }
 
     // While the simulation runs the pages show live values; key-hold Up and Down on the name still step the
-    // list, and without key-hold Up and Down do nothing.
+    // list, and without key-hold Up and Down do nothing. The simulation's start leaves the page open.
     Command(ID_VIEW_SIMULATOR);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    ASSERT_EQ(Panel().m_nPanelLevel, 1);
-    RightButton(); // key-hold off at the status screen
+    ASSERT_EQ(Panel().m_nPanelLevel, 2);
+    ASSERT_EQ(Panel().m_nPanelMenu, 2);
+    RightButton(); // key-hold off on the page
     ASSERT_EQ(Panel().m_bKeyHold, 0);
-    OpenParameterList();
+    Keys({panel::kKeyBack, panel::kKeyOk}); // the main menu on the parameter line, the list again
+    ASSERT_EQ(Panel().m_nPanelMenu, 2);
     ASSERT_EQ(Panel().m_pPanelBlock, pid);
     Key(panel::kKeyUp);
     EXPECT_EQ(Panel().m_pPanelBlock, pid);
@@ -351,6 +409,278 @@ TEST_F(PanelKeysViewTest, ClockSwitchMonthStepLeavesTheDayAndOkHoldsIt) {
     EXPECT_EQ(r->m_nOnDay, 29);
     EXPECT_EQ(Cells(36, 8), "24.02.29");
     EXPECT_TRUE(pDoc->IsModified());
+}
+
+// Set-up page 3 shows the project's SRM settings (a new project's 0 and 3). Select opens its digits on the
+// second one; Left reaches the first and Right comes back, each stopping at the page's two digits. OK stores
+// them in the project (marked modified), and a save and an open keep them on the page.
+TEST_F(PanelKeysViewTest, SetupPageThreeDigitsAreTheProjectsAndStayAfterSaveAndOpen) {
+    KeyPad();
+    OpenSetupPageThree();
+    EXPECT_EQ(Cells(13, 2), "03");
+    // Browsing: Left and Right between the two digits.
+    Key(panel::kKeyLeft);
+    EXPECT_EQ(Panel().m_nPanelCursor, 13);
+    Key(panel::kKeyRight);
+    EXPECT_EQ(Panel().m_nPanelCursor, 14);
+    pDoc->SetModifiedFlag(FALSE);
+    Key(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+    const struct {
+        int key;
+        int cell;
+        const char* shown;
+    } steps[] = {{panel::kKeyLeft, 13, "03"},  {panel::kKeyLeft, 13, "03"}, {panel::kKeyUp, 13, "13"},
+                 {panel::kKeyUp, 13, "23"},    {panel::kKeyRight, 14, "23"}, {panel::kKeyRight, 14, "23"},
+                 {panel::kKeyDown, 14, "22"}};
+    for (const auto& st : steps) {
+        Key(st.key);
+        EXPECT_EQ(Panel().m_nPanelCursor, st.cell);
+        EXPECT_EQ(Cells(13, 2), st.shown);
+    }
+    Key(panel::kKeyOk);
+    EXPECT_EQ(Panel().m_nPanelEditMode, 0);
+    EXPECT_EQ(pView->m_program.m_relaySettings[0], 2);
+    EXPECT_EQ(pView->m_program.m_relaySettings[1], 2);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    const std::string path = SaveAs("srm.gfb");
+    CloseAndOpen(path);
+    EXPECT_EQ(pView->m_program.m_relaySettings[0], 2);
+    EXPECT_EQ(pView->m_program.m_relaySettings[1], 2);
+    KeyPad();
+    OpenSetupPageThree();
+    EXPECT_EQ(Cells(13, 2), "22");
+}
+
+// The analog set-up page from its first cell to its last: Right and Left along each line's gain digits,
+// offset sign and offset digits (never beyond them), Down to the next line. On the second input's offset
+// sign Select opens the digits: the sign turned to plus, Right to the tens (1) and the units (1), OK stores
+// +11 for input 2 and leaves its gain.
+TEST_F(PanelKeysViewTest, AnalogPageLeftAndRightReachEveryDigit) {
+    KeyPad();
+    OpenMenuLine(9);
+    ASSERT_EQ(Panel().m_nPanelMenu, 10);
+    ASSERT_EQ(Panel().m_nPanelCursor, 11);
+    const struct {
+        int key;
+        int cell;
+    } walk[] = {{panel::kKeyLeft, 11},  {panel::kKeyRight, 12}, {panel::kKeyRight, 13}, {panel::kKeyRight, 13},
+                {panel::kKeyDown, 29},  {panel::kKeyRight, 29}, {panel::kKeyLeft, 28},  {panel::kKeyLeft, 27},
+                {panel::kKeyLeft, 27},  {panel::kKeyDown, 43},  {panel::kKeyLeft, 43},  {panel::kKeyRight, 44},
+                {panel::kKeyRight, 45}, {panel::kKeyRight, 45}, {panel::kKeyDown, 61},  {panel::kKeyRight, 61},
+                {panel::kKeyLeft, 60},  {panel::kKeyLeft, 59},  {panel::kKeyLeft, 59}};
+    for (const auto& w : walk) {
+        Key(w.key);
+        ASSERT_EQ(Panel().m_nPanelCursor, w.cell);
+    }
+    EXPECT_EQ(Cells(59, 3), "-00");
+    const int kGlyphPlus = 290;
+    Keys({panel::kKeySelect, panel::kKeyUp, panel::kKeyRight, panel::kKeyUp, panel::kKeyRight, panel::kKeyUp});
+    EXPECT_EQ(Panel().m_nPanelCursor, 61);
+    Key(panel::kKeyOk);
+    EXPECT_EQ(pView->m_program.m_analogOffsetPos[1], 1);
+    EXPECT_EQ(pView->m_program.m_analogOffset[1], 11);
+    EXPECT_EQ(pView->m_program.m_analogGain[1], 10);
+    EXPECT_EQ(Panel().m_lcd.At(59), kGlyphPlus);
+    EXPECT_EQ(Cells(60, 2), "11");
+}
+
+// Options > Panel Menu Entries: the boxes of status pages 2 (bit 2) and 6 (bit 10) unticked hide those pages
+// from Up on the Key Pad's status screen. The word is the project's: the change marks it modified, the file
+// holds it as the last word of the table after the pages-across word, and an open brings it back.
+TEST_F(PanelKeysViewTest, PanelMenuEntriesAreKeptWithTheProject) {
+    pDoc->SetModifiedFlag(FALSE);
+    env.Respond().Expect(2036, [](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Checked(1299), 1);
+        EXPECT_EQ(d.Checked(1307), 1);
+        d.Click(1299);
+        d.Click(1307);
+        d.Ok();
+    });
+    Command(ID_OPTION_PANEL_MENU);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(pDoc->IsModified());
+    auto pagesByUp = [&] {
+        std::vector<int> pages;
+        for (int i = 0; i < 6; ++i) {
+            Key(panel::kKeyUp);
+            pages.push_back(Panel().m_nPanelPage);
+        }
+        return pages;
+    };
+    KeyPad();
+    EXPECT_EQ(pagesByUp(), (std::vector<int>{1, 3, 4, 5, 7, 8}));
+
+    const std::string path = SaveAs("mask.gfb");
+    // The file ends with the table's last word, then the language pair, the SRM pair and the signed-values
+    // word, the capacity-file choice, the summer-time mode and its five values, and system setting 8.
+    const std::string bytes = FileBytes(path);
+    ASSERT_GT(bytes.size(), 56u);
+    const size_t at = bytes.size() - 56;
+    EXPECT_EQ(bytes.substr(at, 4), std::string("\x04\x04\x00\x00", 4));
+
+    CloseAndOpen(path);
+    KeyPad();
+    EXPECT_EQ(pagesByUp(), (std::vector<int>{1, 3, 4, 5, 7, 8}));
+    env.Respond().Expect(2036, [](platform::test::DialogDriver& d) {
+        EXPECT_EQ(d.Checked(1298), 1);
+        EXPECT_EQ(d.Checked(1299), 0);
+        EXPECT_EQ(d.Checked(1307), 0);
+        d.Cancel();
+    });
+    Command(ID_OPTION_PANEL_MENU);
+    EXPECT_FALSE(pDoc->IsModified()) << "Cancel changes nothing";
+}
+
+// A password set on the keys refuses the program entry with the notice: the screen blank but the password
+// word on the entry's line and the mark at its column 11. Further down the menu (its window scrolled to line
+// 1) the clear-program entry's notice blanks the lines up to the window's last and uses the window's first.
+// Timer 8 brings the main menu back.
+TEST_F(PanelKeysViewTest, RefusalNoticeBlanksTheScreenAndShowsThePasswordWord) {
+    KeyPad();
+    OpenMenuLine(10);
+    ASSERT_EQ(Panel().m_nPanelMenu, 11);
+    ASSERT_EQ(Panel().m_nPanelCursor, 39);
+    Keys({panel::kKeySelect, panel::kKeyUp, panel::kKeyOk}); // password 0001
+    ASSERT_EQ(pView->m_program.m_nPassword, 1);
+    Key(panel::kKeyBack);
+    ASSERT_EQ(Panel().m_nPanelMenu, 0);
+    for (int i = 0; i < 10; ++i)
+        Key(panel::kKeyUp);
+    ASSERT_EQ(Panel().m_nPanelCursor, 0);
+    ASSERT_EQ(Panel().m_nLcdTopLine, 0);
+    Key(panel::kKeyOk);
+    const std::string blank(16, ' ');
+    EXPECT_EQ(Panel().WindowText(), (std::array<std::string, 4>{"PASSWORD   {498}    ", blank, blank, blank}));
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_bReturnPending == 0; }, 3000, 100));
+    EXPECT_EQ(Cells(1, 7), "PROGRAM");
+
+    for (int i = 0; i < 4; ++i)
+        Key(panel::kKeyDown);
+    ASSERT_EQ(Panel().m_nPanelCursor, 64);
+    ASSERT_EQ(Panel().m_nLcdTopLine, 1);
+    Key(panel::kKeyOk);
+    EXPECT_EQ(Panel().WindowText(), (std::array<std::string, 4>{"PASSWORD   {498}    ", blank, blank, blank}));
+    for (int cell = 0; cell < 16; ++cell)
+        EXPECT_EQ(Panel().m_lcd.At(cell), panel::kGlyphBlank) << "line 0, above the window, is blanked too";
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_bReturnPending == 0; }, 3000, 100));
+    EXPECT_EQ(Cells(65, 10), "CLEAR PROG");
+}
+
+// Simulator on and off in Key Pad mode keep the menu level: on the main menu the menu of the new mode comes
+// with the cursor on its first line; a block's parameter page stays, and after the simulation it is drawn
+// again with the link poll's timer armed.
+TEST_F(PanelKeysViewTest, SimulatorSwitchKeepsTheMenusAndTheParameterPage) {
+    auto* t = static_cast<CTimer*>(PlaceOnSheet(pView, 20, "B001", CPoint(200, 100)));
+    t->m_nTimerNo = 1;
+    Wire({"B001"});
+    KeyPad();
+    OpenMenuLine(7);
+    Key(panel::kKeyBack); // the main menu, on line 7
+    ASSERT_EQ(Panel().m_nPanelMenu, 0);
+    ASSERT_EQ(Panel().m_nPanelCursor, 112);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
+    EXPECT_EQ(Panel().m_nPanelCursor, 0);
+    EXPECT_EQ(Cells(65, 5), "WRITE") << "the live menu";
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
+    EXPECT_EQ(Cells(65, 10), "CLEAR PROG") << "the Key Pad's menu";
+
+    Keys({panel::kKeyDown, panel::kKeyOk}); // the parameter list on the timer
+    ASSERT_EQ(Panel().m_nPanelMenu, 2);
+    ASSERT_EQ(Panel().m_pPanelBlock, t);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 2);
+    EXPECT_EQ(Panel().m_pPanelBlock, t);
+    for (const auto& timer : platform::GetTimers(pView->GetSafeHwnd()))
+        ASSERT_NE(timer.id, 6u);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(Panel().m_nPanelMenu, 2);
+    EXPECT_EQ(Panel().m_pPanelBlock, t);
+    EXPECT_EQ(Cells(0, 4), "B001");
+    EXPECT_EQ(Cells(13, 3), "T01");
+    bool armed = false;
+    for (const auto& timer : platform::GetTimers(pView->GetSafeHwnd()))
+        armed |= timer.id == 6u && timer.period == 400u;
+    EXPECT_TRUE(armed) << "the link poll's timer";
+}
+
+// With the arrow keys as inputs Z01-Z04: Ctrl pressed on the status screen, then Ctrl+F (View > FBD) opens its
+// question, and Ctrl is let go while the question has the keyboard. Back on the Key Pad, Up is Z01 only while
+// held: no Ctrl latch is left behind.
+TEST_F(PanelKeysViewTest, CtrlLetGoInADialogLeavesNoLatch) {
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    PlaceOnSheet(pView, 5, "Q01", CPoint(300, 40));
+    LinkOnSheet(pView, "I01", "Q01", "1");
+    KeyPad();
+    KeyInputOn();
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_EQ(Panel().m_nPanelPage, 0);
+
+    env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) {
+        platform::test::KeyUp('F');
+        platform::test::KeyUp(VK_CONTROL);
+        d.Cancel();
+    });
+    pView->SetFocus();
+    platform::test::KeyDown(VK_CONTROL);
+    platform::test::KeyDown('F');
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(Panel().m_bKeyPad, 0);
+    KeyPad();
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    const CPoint up = HoldKey(panel::kKeyUp);
+    EXPECT_EQ(pView->m_program.m_ioState.Z[0], 1) << "on while held";
+    platform::test::Release(pView->GetSafeHwnd(), up);
+    EXPECT_EQ(pView->m_program.m_ioState.Z[0], 0) << "off when let go";
+    Command(ID_VIEW_SIMULATOR);
+}
+
+// With the arrow keys as inputs and two HMI screens on, key-hold Up walks from the screens to the status pages
+// behind them (page 0, then page 1). A simulation that ends and starts again starts over with the screens: the
+// highest one shows, and Back opens the main menu.
+TEST_F(PanelKeysViewTest, ScreensPickedByHandEndWithTheSimulation) {
+    PlaceOnSheet(pView, 14, "High001", CPoint(40, 40));
+    for (const char* symbol : {"H01", "H02"}) {
+        auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, symbol, CPoint(200, symbol[2] == '1' ? 40 : 200)));
+        std::memset(h->m_screen, ' ', sizeof h->m_screen);
+        std::memcpy(h->m_screen, symbol[2] == '1' ? "SCREEN ONE" : "SCREEN TWO", 10);
+        LinkOnSheet(pView, "High001", symbol, "1");
+    }
+    KeyPad();
+    KeyInputOn();
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 2; }, 5000, 100));
+    ASSERT_EQ(Cells(0, 10), "SCREEN TWO");
+    RightButton();
+    ASSERT_EQ(Panel().m_bKeyHold, 1);
+    Keys({panel::kKeyUp, panel::kKeyUp, panel::kKeyUp});
+    RightButton();
+    ASSERT_EQ(Panel().m_bKeyHold, 0);
+    ASSERT_EQ(Panel().m_nCurHmi, 39) << "status page 1";
+    ASSERT_EQ(Panel().m_bHmiManual, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(Panel().m_nHmiCount, 0);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return Panel().m_nHmiCount == 2; }, 5000, 100));
+    env.Time().Advance(400);
+    EXPECT_EQ(Panel().m_bHmiManual, 0);
+    EXPECT_EQ(Panel().m_nCurHmi, 2);
+    EXPECT_EQ(Cells(0, 10), "SCREEN TWO");
+    Key(panel::kKeyBack);
+    EXPECT_EQ(Panel().m_nPanelLevel, 2);
+    EXPECT_EQ(Panel().m_nPanelMenu, 0);
+    Command(ID_VIEW_SIMULATOR);
 }
 
 } // namespace fbd::test

@@ -24,6 +24,29 @@ protected:
         Press(panel::kKeyDown, line);
         Press(panel::kKeyOk);
     }
+    // The emulated relay's clock, standing still: two-digit year, month, day, weekday, hour, minute, second.
+    void RelayClockAt(int year, int month, int day, int weekday, int hour, int minute, int second) {
+        relayemu::RelayClock c;
+        c.year = year, c.month = month, c.day = day, c.weekday = weekday;
+        c.hour = hour, c.minute = minute, c.second = second;
+        relay.SetClock(c);
+        relay.SetClockRuns(false);
+    }
+    // One tick of the link poll as the Link starts it (timer 6, 400 ms): the relay's clock, then its mode.
+    void PollOnce() {
+        Mark();
+        pView->m_session.StartLinkPoll();
+        env.Time().Advance(400);
+        ASSERT_GE(Requests(2).size(), 2u);
+        pView->m_session.KillLinkPoll();
+    }
+    std::string Line(int n) { return Panel().WindowText()[(size_t)n]; }
+    static std::string Clock(const relayemu::RelayClock& c) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d-%02d-%02d %d %02d:%02d:%02d", c.year, c.month, c.day, c.weekday, c.hour,
+                      c.minute, c.second);
+        return text;
+    }
 };
 
 // The analog page reads the eight channels when it opens; OK sends one AW frame a channel: channel digit,
@@ -89,10 +112,105 @@ TEST_F(PanelOnlineTest, OfflineCommitSendsNothing) {
     EXPECT_EQ(relay.RequestCount() - m_base, 0);
 }
 
+// The relay's clock on the panel is the one the link poll reads: the status screen's weekday and time, the
+// clock page's date and time, the clock edit starting from it. A summer/winter-time commit sends the clock as
+// read (the relay keeps its time); the clock edit sends the date typed with the time read, and the relay
+// holds it. The relay: Sunday 2027-06-06 23:10:05, standing still.
+TEST_F(PanelOnlineTest, PanelShowsAndEditsTheClockTheLinkPollReads) {
+    g_relayClock = RelayClockRecord{};
+    RelayClockAt(27, 6, 6, 0, 23, 10, 5);
+    PollOnce();
+    pView->OnKeyPad();
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    EXPECT_EQ(Line(3).substr(5), "SUN  23 10 ") << Line(3); // weekday at 5-8, hour 10-11, minute 13-14
+
+    Press(panel::kKeyBack);
+    Press(panel::kKeyDown, 8);
+    Press(panel::kKeyOk);
+    ASSERT_EQ(Panel().m_nPanelMenu, 9);
+    ASSERT_EQ(Panel().m_lcd.At(12), 333);
+    EXPECT_EQ(Line(1), "  2027.06.06    ");
+    EXPECT_EQ(Line(2), "  SU   23 10    ");
+
+    // The summer/winter-time page: rule 1 chosen and stored; the clock frame carries the relay's own time.
+    Press(panel::kKeyUp);
+    ASSERT_NE(Panel().m_lcd.At(12), 333);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+    ASSERT_EQ(Panel().m_nPanelCursor, 16);
+    Press(panel::kKeyUp); // rule 0 -> 1
+    Mark();
+    Press(panel::kKeyOk);
+    std::vector<std::string> frames = Requests(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], Logged("IR"));
+    EXPECT_EQ(frames[1], Logged("BWR010" "0" "231005" "270606"));
+    EXPECT_EQ(frames[2].rfind("> <02>?01DSWN", 0), 0u) << frames[2];
+    EXPECT_EQ(pView->m_program.m_nDstMode, 1);
+    EXPECT_EQ(Clock(relay.Clock()), "27-06-06 0 23:10:05");
+
+    // The clock page again; its edit starts from the relay's clock: 2027 -> 2028 on the year's last digit.
+    Press(panel::kKeyUp);
+    ASSERT_EQ(Panel().m_lcd.At(12), 333);
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+    ASSERT_EQ(Panel().m_nPanelCursor, 21);
+    EXPECT_EQ(Line(1), "  2027.06.06    ");
+    Press(panel::kKeyUp);
+    Mark();
+    Press(panel::kKeyOk);
+    frames = Requests(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], Logged("IR"));
+    EXPECT_EQ(frames[1], Logged("BWR010" "2" "231005" "280606")) << "2028-06-06 is a Tuesday";
+    EXPECT_EQ(Clock(relay.Clock()), "28-06-06 2 23:10:05");
+    EXPECT_EQ(Line(1), "  2028.06.06    ");
+    EXPECT_EQ(Line(2), "  TU   23 10    ");
+
+    // The next poll reads the relay's clock as it now stands.
+    RelayClockAt(28, 6, 7, 3, 0, 1, 0);
+    PollOnce();
+    Press(panel::kKeyUp);
+    Press(panel::kKeyUp); // the summer/winter-time page and back: the clock page drawn anew
+    EXPECT_EQ(Line(1), "  2028.06.07    ");
+    EXPECT_EQ(Line(2), "  WE   00 01    ");
+}
+
+// A second clock edit on the page starts from the clock as it stands, though the first edit's commit left the
+// cursor on the year's units: Select steps nothing, and OK with no change sends the relay its own clock. The
+// relay: Sunday 2027-06-06 23:10:05; the first edit makes it 2028-06-06 (a Tuesday).
+TEST_F(PanelOnlineTest, SecondClockEditStartsFromTheClockAsItStands) {
+    g_relayClock = RelayClockRecord{};
+    RelayClockAt(27, 6, 6, 0, 23, 10, 5);
+    PollOnce();
+    OpenMenuLine(8);
+    ASSERT_EQ(Panel().m_nPanelMenu, 9);
+    Press(panel::kKeySelect);
+    Press(panel::kKeyUp);
+    Mark();
+    Press(panel::kKeyOk);
+    ASSERT_EQ(Requests(3).size(), 3u);
+    ASSERT_EQ(Clock(relay.Clock()), "28-06-06 2 23:10:05");
+    ASSERT_EQ(Panel().m_nPanelCursor, 21);
+
+    Press(panel::kKeySelect);
+    ASSERT_EQ(Panel().m_nPanelEditMode, 10);
+    EXPECT_EQ(Panel().m_nPanelCursor, 21);
+    EXPECT_EQ(Line(1), "  2028.06.06    ");
+    EXPECT_EQ(Line(2), "  TU   23 10    ");
+    Mark();
+    Press(panel::kKeyOk);
+    const std::vector<std::string> frames = Requests(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1], Logged("BWR010" "2" "231005" "280606"));
+    EXPECT_EQ(Clock(relay.Clock()), "28-06-06 2 23:10:05");
+}
+
 // The clock page's commit: the relay's station (IR), the clock frame with weekday, hour, minute, second, year,
 // month and day, then the summer/winter-time rule (firmware above 2.5).
 TEST_F(PanelOnlineTest, ClockReachesTheRelay) {
-    Panel().m_relayClock = RelayClock{24, 2, 28, 3, 9, 30, 15};
+    RelayClockAt(24, 2, 28, 3, 9, 30, 15);
+    PollOnce();
     OpenMenuLine(8);
     ASSERT_EQ(Panel().m_nPanelMenu, 9);
     Press(panel::kKeySelect);
@@ -111,7 +229,8 @@ TEST_F(PanelOnlineTest, ClockReachesTheRelay) {
 // clock into its digits); OK then sends the edited clock as the clock page's commit does and returns to the
 // status screen. OK before Select sends nothing.
 TEST_F(PanelOnlineTest, QuickClockReachesTheRelayAndReturnsToTheStatusScreen) {
-    Panel().m_relayClock = RelayClock{24, 2, 28, 3, 9, 30, 15};
+    RelayClockAt(24, 2, 28, 3, 9, 30, 15);
+    PollOnce();
     pView->OnKeyPad();
     ASSERT_EQ(Panel().m_nPanelLevel, 1);
     Panel().OnPanelRButtonDown();
@@ -135,6 +254,7 @@ TEST_F(PanelOnlineTest, QuickClockReachesTheRelayAndReturnsToTheStatusScreen) {
     EXPECT_EQ(frames[0], Logged("IR"));
     EXPECT_EQ(frames[1], Logged("BWR010" "2" "093015" "230228"));
     EXPECT_EQ(frames[2].rfind("> <02>?01DSWN", 0), 0u) << frames[2];
+    EXPECT_EQ(Clock(relay.Clock()), "23-02-28 2 09:30:15");
     EXPECT_EQ(Panel().m_bQuickClock, 0);
     EXPECT_EQ(Panel().m_nPanelLevel, 1);
     EXPECT_EQ(Panel().m_nPanelEditMode, -1);

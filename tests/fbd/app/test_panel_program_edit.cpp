@@ -1,7 +1,8 @@
 // Program editing from the relay's keys on a running QuarnFBD, headless: a small program (I01 AND I02 -> timer
 // -> Q01) is built by clicking the keys of the relay picture in Key Pad mode, and after View > FBD it is the
-// same program (blocks, pins and links) as the one drawn on the sheet through the sheet editor. The
-// program-editing screen is written as an artefact.
+// same program (blocks, pins and links) as the one drawn on the sheet through the sheet editor; a high-speed
+// counter's input switches between I01 and I02 only while one of them is free. The program-editing screen is
+// written as an artefact.
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
@@ -156,6 +157,60 @@ TEST_F(PanelProgramEditTest, OutputDroppedByTheSheetStaysShown) {
     ASSERT_EQ(pView->m_program.m_linkTable.Size(), 1);
     EXPECT_EQ(pView->m_program.m_linkTable.m_links[0].m_strFrom, "I01");
     EXPECT_EQ(pView->m_program.m_linkTable.m_links[0].m_strTo, "Q01");
+}
+
+// A counter in a high-speed mode takes its pulses on I01 or I02: in value edit on its input's number Up and
+// Down switch between the two only while fewer than two counters of the program run in a high-speed mode, the
+// edited one counted. B001 (mode 6, on HS-I01) is edited; B002 runs in mode 6 on HS-I02 or in mode 0 on I03.
+TEST_F(PanelProgramEditTest, HighSpeedInputTogglesOnlyWhileAnInputIsFree) {
+    const struct {
+        const char* what;
+        int otherMode;
+        const char* afterUp;
+        const char* afterDown;
+    } cases[] = {{"two high-speed counters", 6, "I01", "I01"}, {"one high-speed counter", 0, "I02", "I01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pView->m_editor.OnEditSelectAll();
+        pView->m_editor.OnEditDelete();
+        Place(2, "I03", CPoint(40, 40));
+        Place(4, "HS-I01", CPoint(40, 140));
+        auto* c1 = static_cast<CCounter*>(Place(21, "B001", CPoint(200, 40)));
+        auto* c2 = static_cast<CCounter*>(Place(21, "B002", CPoint(200, 240)));
+        Place(5, "Q01", CPoint(400, 40));
+        Place(5, "Q02", CPoint(400, 240));
+        c1->m_nMode = 6;
+        c2->m_nMode = c.otherMode;
+        Link("HS-I01", "B001", "1");
+        Link("I03", "B001", "2");
+        if (c.otherMode == 6) {
+            Place(4, "HS-I02", CPoint(40, 240));
+            Link("HS-I02", "B002", "1");
+        } else {
+            Link("I03", "B002", "1");
+        }
+        Link("I03", "B002", "2");
+        Link("B001", "Q01", "1");
+        Link("B002", "Q02", "1");
+        Command(ID_VIEW_KEYPAD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+        Keys("BO");  // program editing on Q01
+        Keys("LL");  // its input, then the block feeding it: B001
+        ASSERT_EQ(pView->m_panel.m_pPanelBlock, c1);
+        Keys("LOO"); // B001's pulse input opened for its operand
+        ASSERT_EQ(pView->m_panel.m_nPanelEditMode, 2);
+        Keys("UUU"); // the operand kinds from HS on: Lo, Nop, I
+        ASSERT_EQ(pView->m_panel.WindowText()[0].substr(0, 3), "I01");
+        Keys("R");
+        ASSERT_EQ(pView->m_panel.m_nPanelCursor, 2);
+        Keys("U");
+        EXPECT_EQ(pView->m_panel.WindowText()[0].substr(0, 3), c.afterUp);
+        Keys("D");
+        EXPECT_EQ(pView->m_panel.WindowText()[0].substr(0, 3), c.afterDown);
+        env.Respond().Expect(CQuestionDlg::IDD, [](platform::test::DialogDriver& d) { d.Cancel(); });
+        Command(ID_VIEW_FBD);
+        ASSERT_EQ(pView->m_panel.m_bKeyPad, 0);
+    }
 }
 
 } // namespace fbd::test

@@ -7,6 +7,9 @@
 
 #include "common/dialogs/QuestionDlg.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace fbd::test {
 namespace {
 
@@ -87,6 +90,86 @@ TEST_F(PanelRtcViewTest, TimesEditedOnTheKeysAreTheBlocksAndTheSimulationsValues
     Command(ID_VIEW_FBD);
     Command(ID_VIEW_SIMULATOR);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// While the simulation runs, line 1 of a clock switch's page shows the PC's clock in the mode's form: weekly
+// the day, hour and minute; the pulse mode also the second; the date mode year, month and day. The PC: Sunday
+// 2027-06-06 23:10:05.
+TEST_F(PanelRtcViewTest, LivePageShowsTheClockOnItsFirstLine) {
+    env.Time().SetNow(2027, 6, 6, 23, 10, 5);
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    const struct {
+        const char* symbol;
+        int mode;
+        const char* line1;
+    } cases[] = {{"B001", 1, "    SU 23{305}10    "},
+                 {"B002", 3, " SU 23{305}10{305}05    "},
+                 {"B003", 2, "    27 06{305}06    "}};
+    int q = 1;
+    for (const auto& c : cases) {
+        auto* r = static_cast<CRTC*>(PlaceOnSheet(pView, 22, c.symbol, CPoint(200, 40 + 120 * q)));
+        r->m_nMode = c.mode;
+        r->m_strOnYear = "27", r->m_strOffYear = "27";
+        char name[8];
+        std::snprintf(name, sizeof name, "Q%02d", q);
+        PlaceOnSheet(pView, 5, name, CPoint(400, 40 + 120 * q));
+        LinkOnSheet(pView, "I01", c.symbol, "1");
+        LinkOnSheet(pView, c.symbol, name, "1");
+        ++q;
+    }
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    PressPanelKeys(pView, "BDO"); // the main menu, the parameter menu on the first clock switch
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        ASSERT_NE(pView->m_panel.m_pPanelBlock, nullptr);
+        ASSERT_EQ(pView->m_panel.m_pPanelBlock->m_strSymbol, c.symbol);
+        EXPECT_EQ(pView->m_panel.WindowText()[1], c.line1);
+        PressPanelKeys(pView, "R"); // the next block
+    }
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// An HMI screen's year line of a date-mode clock switch (ON 24-02-29, OFF 24-02-29), edited while the
+// simulation runs: the ON year from 24 to 23 holds the ON date to February of 23 (28); the OFF date stays the
+// 29th of a leap year's February.
+TEST_F(PanelRtcViewTest, HmiYearEditHoldsTheDatesToTheirMonths) {
+    PlaceOnSheet(pView, 14, "High001", CPoint(40, 40));
+    auto* r = static_cast<CRTC*>(PlaceOnSheet(pView, 22, "B001", CPoint(200, 40)));
+    r->m_nRtcNo = 1;
+    r->m_nMode = 2;
+    r->m_strOnYear = "24", r->m_nOnMonth = 2, r->m_nOnDay = 29;
+    r->m_strOffYear = "24", r->m_nOffMonth = 2, r->m_nOffDay = 29;
+    PlaceOnSheet(pView, 5, "Q01", CPoint(400, 40));
+    auto* h = static_cast<CHMI*>(PlaceOnSheet(pView, 10, "H01", CPoint(200, 200)));
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    const unsigned char line[] = {0xF0, 'R', '0', '1', ' ', '1'};
+    std::memcpy(h->m_screen + 16, line, sizeof line);
+    LinkOnSheet(pView, "High001", "B001", "1");
+    LinkOnSheet(pView, "B001", "Q01", "1");
+    LinkOnSheet(pView, "High001", "H01", "1");
+    Command(ID_VIEW_KEYPAD);
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return pView->m_panel.m_nHmiCount == 1; }, 5000, 100));
+    EXPECT_EQ(pView->m_panel.WindowText()[1], " R01{308}24-24      ");
+    PressPanelKeys(pView, "SS"); // the field, its value
+    ASSERT_EQ(pView->m_panel.m_bHmiValueEdit, 1);
+    ASSERT_EQ(pView->m_panel.m_nPanelCursor, 21);
+    PressPanelKeys(pView, "RD"); // the ON year's units: 24 -> 23
+    PressPanelKeys(pView, "O");
+    EXPECT_EQ(pView->m_panel.m_bHmiValueEdit, 0);
+    EXPECT_EQ(r->m_strOnYear, CString("23"));
+    EXPECT_EQ(r->m_nOnMonth, 2);
+    EXPECT_EQ(r->m_nOnDay, 28);
+    EXPECT_EQ(r->m_strOffYear, CString("24"));
+    EXPECT_EQ(r->m_nOffDay, 29);
+    EXPECT_EQ(r->m_run.m_nOnDay, 28) << "the running copy too";
+    Command(ID_VIEW_SIMULATOR);
 }
 
 } // namespace fbd::test

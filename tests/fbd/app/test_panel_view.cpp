@@ -8,6 +8,8 @@
 #include "fbd/view/editor/EditorIds.h"
 
 #include "common/dialogs/QuestionDlg.h"
+#include "common/link/RelayProtocol.h"
+#include "common/panel/PanelWords.h"
 #include "common/panel/LcdModel.h"
 
 #include "platform/testing/Input.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/MessageQueue.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -168,13 +171,13 @@ TEST_F(PanelViewTest, SimulationShowsLiveScreensAndTakesAPresetFromTheKeys) {
 
 namespace fbd::test {
 
-// While monitoring (the view's mode flags set as the link would) Key Pad shows the live picture with the relay's
-// clock and version; the link poll pauses and timer 15 brings it back.
-TEST_F(PanelViewTest, MonitoringShowsTheRelayClock) {
+// While monitoring (the view's mode flags set as the link would) Key Pad shows the live picture with the run
+// word and the relay's clock; the link poll pauses and timer 15 brings it back. (The clock the link poll reads
+// from the emulated relay: test_panel_online.cpp.)
+TEST_F(PanelViewTest, MonitoringShowsTheLivePictureAndPausesThePoll) {
     pView->m_session.m_bLinked = 1;
     pView->m_session.m_bMonitoring = 1;
     pView->m_session.m_strFirmwareText = "3.1";
-    pView->m_panel.m_relayClock = RelayClock{26, 12, 9, 3, 14, 5, 0};
     pView->m_program.m_ioState.I[0] = 1;
     pView->m_program.m_ioState.Q[1] = 1;
     Command(ID_VIEW_KEYPAD);
@@ -182,7 +185,10 @@ TEST_F(PanelViewTest, MonitoringShowsTheRelayClock) {
     EXPECT_EQ(pView->m_panel.m_bPanelLive, 1);
     EXPECT_TRUE(HasTimer(15));
     EXPECT_FALSE(HasTimer(6));
-    EXPECT_EQ(pView->m_panel.WindowText()[3], "RUN  WED  14 05 ");
+    char line3[20];
+    std::snprintf(line3, sizeof line3, "RUN  %-3s  %02d %02d ", panel::WeekdayLong(g_relayClock.nWeekday), g_relayClock.nHour,
+                  g_relayClock.nMinute);
+    EXPECT_EQ(pView->m_panel.WindowText()[3], line3);
     Snapshot("fbd-panel-monitoring.png");
     env.Time().Advance(1000);
     EXPECT_TRUE(HasTimer(6)) << "timer 15 restarts the link poll";

@@ -26,6 +26,7 @@
 
 #include "platform/gdi/Printer.h"
 #include "platform/testing/RecordingDC.h"
+#include "platform/testing/SurfaceCompare.h"
 #include "platform/testing/Snapshot.h"
 
 #include <filesystem>
@@ -468,6 +469,27 @@ TEST_F(PrintViewTest, PrintSetupLimitsTheTextsAndChangesThePaper) {
     EXPECT_EQ(g_nPageWidth, 1360);
 }
 
+// The six title-block texts are saved with the project: a programmer's name typed and OK'd (the paper as it
+// was) marks the project modified, so closing asks to save it; OK with the texts as they were marks nothing.
+TEST_F(PrintViewTest, ChangedTitleTextsMarkTheProject) {
+    CLorvoPCDoc* pDoc = pView->GetDocument();
+    pDoc->SetModifiedFlag(FALSE);
+    env.Respond().Expect(CPrintSetupDlg::IDD, [](platform::test::DialogDriver& d) { d.Ok(); });
+    Command(ID_FILE_PRINT_TITLE_SETUP);
+    EXPECT_FALSE(pDoc->IsModified());
+    env.Respond().Expect(CPrintSetupDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Type(CPrintSetupDlg::kProgrammerEdit, "A. Smith");
+        d.Ok();
+    });
+    Command(ID_FILE_PRINT_TITLE_SETUP);
+    EXPECT_EQ(pView->m_program.m_strTitleBlock[2], CString("A. Smith"));
+    EXPECT_TRUE(pDoc->IsModified());
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](platform::test::DialogDriver& q) { q.Cancel(); });
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Docs().size(), 1u);
+}
+
 TEST_F(PrintViewTest, PageFormatAsksBeforeHidingBlocks) {
     CFbdProgram& program = pView->m_program;
     program.m_nPagesAcross = 2;
@@ -556,6 +578,46 @@ TEST_F(PrintViewTest, FilePrintWritesTheSheetTheListAndTheTitleBlock) {
     EXPECT_GE(dark, bottom - top - 2);
     sheet.SavePng(QUARN_ARTEFACT_DIR "/printed-sheet-page.png");
     doc->PageSurface(1).SavePng(QUARN_ARTEFACT_DIR "/printed-parameter-list.png");
+}
+
+// The print dialog's Copies reach the paper: 2 copies of the same job to the PDF printer give the file its
+// pages twice, one whole copy after the other (sheet, list, LCD pages; then the same again).
+TEST_F(PrintViewTest, CopiesOfThePrintDialogArePrinted) {
+    CFbdProgram& program = pView->m_program;
+    CItemBase* p = CreateBlock(Code(T::Timer));
+    p->m_strSymbol = "B001";
+    p->m_ptPos = CPoint(200, 200);
+    program.m_blockList.Add(p);
+    platform::PrinterSettings settings = platform::GetPrinterSettings();
+    settings.dpi = 100;
+    settings.keepPagePictures = true;
+    platform::SetPrinterSettings(settings);
+    int pagesOfOne = 0;
+    for (const char* copies : {"1", "2"}) {
+        SCOPED_TRACE(copies);
+        const std::string pdf = env.Folder() + "/copies-" + copies + ".pdf";
+        env.Respond().Expect(platform::kPrintDialogTemplateId, [&](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(platform::kPrintPrinterName, 0); // the PDF printer
+            d.SetText(platform::kPrintOutputFile, pdf.c_str());
+            d.SetText(platform::kPrintCopies, copies);
+            d.Ok();
+        });
+        Command(ID_FILE_PRINT);
+        auto doc = platform::GetLastPrintedDocument();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        if (pagesOfOne == 0) {
+            pagesOfOne = doc->pageCount();
+            ASSERT_EQ(pagesOfOne, 4) << "the sheet, the list, two LCD pages";
+            continue;
+        }
+        ASSERT_EQ(doc->pageCount(), 2 * pagesOfOne);
+        for (int i = 0; i < pagesOfOne; ++i)
+            EXPECT_TRUE(
+                platform::CompareSurfaces(doc->PageSurface(i), doc->PageSurface(pagesOfOne + i), 0).Matches())
+                << "page " << i + 1 << " of the second copy";
+    }
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace

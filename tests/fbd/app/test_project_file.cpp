@@ -154,7 +154,9 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     s.m_nInputLevel = 8;
     view.m_stimuli.push_back(s);
     view.m_nPagesAcross = 3;
-    view.m_atSimValues[39] = 41;
+    view.m_aqModes[1] = 3; // AQ2 a current output
+    view.m_aqModes[38] = 41;
+    view.m_nMenuHideMask = 0x2402;
     view.m_nPanelLanguage = 2;
     view.m_nPanelCharset = 3;
     view.m_relaySettings[0] = 4;
@@ -182,7 +184,8 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     for (int i = 4; i < 8; ++i)
         b.dw(10).dw(i == 4 ? -3 : 0).dw(i == 7 ? 1 : 0);
     b.dw(1).dw(3).dw(7).dw(8).dw(1).dw(4).dw(2).dw(5).dw(6).str("c").str("a").str("b").dw(3);
-    b.zeros(39 * 4).dw(41);
+    // The table: the analog outputs' modes in words 0-38, the panel menu mask in its last word.
+    b.dw(0).dw(3).zeros(36 * 4).dw(41).dw(0x2402);
     b.dw(2).dw(3).dw(4).dw(5).dw(1).dw(0).dw(0).dw(1).dw(2).dw(3).dw(4).dw(5).dw(108);
 
     // Block pages: the common part carries m_nPage; only the input was given page 1.
@@ -194,6 +197,13 @@ TEST_F(ProjectFile, WriterMatchesTheLayout) {
     for (size_t i = 0; i < written.size(); ++i)
         ASSERT_EQ((int)(unsigned char)written[i], (int)(unsigned char)b.s[i]) << "byte " << i;
     EXPECT_EQ(doc.m_strHeader, CString("DRAVIK Ver:3.6"));
+    // The hand-made file reads back: the table's words and the menu mask after them.
+    CFbdDocData doc2;
+    CFbdProgramData view2;
+    ASSERT_EQ(ReadFromBytes(b.s, doc2, view2), ProjectReadStatus::Ok);
+    EXPECT_EQ(view2.m_aqModes[1], 3);
+    EXPECT_EQ(view2.m_aqModes[38], 41);
+    EXPECT_EQ(view2.m_nMenuHideMask, 0x2402);
 }
 
 TEST_F(ProjectFile, EveryBlockKindRoundTrips) {
@@ -524,8 +534,8 @@ TEST_F(ProjectFile, SectionTenThatEndsEarlyHoldsTheLanguage) {
     ASSERT_EQ(ReadFromBytes(b.s, doc, view), ProjectReadStatus::Ok);
     EXPECT_EQ(view.m_nPanelLanguage, 3);
     EXPECT_EQ(view.m_nPanelCharset, 1);
-    EXPECT_EQ(view.m_atSimValues[0], 0);
-    EXPECT_EQ(view.m_atSimValues[1], 1);
+    EXPECT_EQ(view.m_aqModes[0], 0);
+    EXPECT_EQ(view.m_aqModes[1], 1);
     EXPECT_EQ(view.m_relaySettings[1], 3); // later members unchanged
 }
 

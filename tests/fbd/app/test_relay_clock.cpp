@@ -2,6 +2,8 @@
 // the mode, and Set RTC against the emulated relay (the clock and rule read when it opens, written on OK).
 #include "RelaySettingsFixture.h"
 
+#include "common/dialogs/QuestionDlg.h"
+
 #include "common/Calendar.h"
 #include "common/dialogs/RtcDlg.h"
 #include "platform/core/Time.h"
@@ -184,6 +186,31 @@ TEST_F(RtcDlgTest, WithoutALinkTheDialogWorksOnThePcClockAndTheProject) {
         EXPECT_EQ(pView->m_program.m_dstRules[2][i], expectedRule[i]) << i;
     EXPECT_EQ(g_relayClock.nMonth, st.wMonth);
     EXPECT_EQ(relay.RequestCount(), m_base);
+}
+
+// The daylight-saving mode and the user's rule are saved with the project: OK with them as they were leaves
+// the project unmarked; mode 3 with the rule starting in May, OK'd, marks it, so closing asks to save it.
+TEST_F(RtcDlgTest, AChangedDaylightSavingRuleMarksTheProject) {
+    pView->m_session.m_bLinked = 0;
+    pDoc->SetModifiedFlag(FALSE);
+    HWND hDlg = OpenRtc();
+    ASSERT_NE(hDlg, nullptr);
+    DialogDriver(hDlg, CRtcDlg::IDD).Ok();
+    EXPECT_FALSE(pDoc->IsModified());
+
+    hDlg = OpenRtc();
+    ASSERT_NE(hDlg, nullptr);
+    DialogDriver d(hDlg, CRtcDlg::IDD);
+    d.SelectComboIndex(CRtcDlg::kModeCombo, 3);
+    d.SelectComboIndex(CRtcDlg::kStartMonthCombo, 4);
+    d.Ok();
+    EXPECT_EQ(pView->m_program.m_nDstMode, 3);
+    EXPECT_EQ(pView->m_program.m_dstRules[2][0], 5);
+    EXPECT_TRUE(pDoc->IsModified());
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](DialogDriver& q) { q.Cancel(); });
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Docs().size(), 1u);
 }
 
 // Older firmware keeps no rule: the mode goes to 0, its list is locked, and OK sends only the clock.

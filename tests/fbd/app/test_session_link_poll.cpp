@@ -1,7 +1,7 @@
 // The link poll of a started QuarnFBD linked to the emulated relay over loopback TCP: while monitoring in Key
 // Pad mode each tick shows the HMI screen the relay's running program has active, with the live value its
-// program holds; a mode read ("MR") the relay no longer answers closes the link as the link dialog's Close
-// does, and a new Link works at once.
+// program holds, and Quit brings the status screen back; a mode read ("MR") the relay no longer answers closes
+// the link as the link dialog's Close does, and a new Link works at once.
 #include "RelaySettingsFixture.h"
 
 #include "fbd/blocks/BlockKinds.h"
@@ -9,6 +9,8 @@
 #include "fbd/link/image/ProgramImage.h"
 #include "tests/fbd/link/image/ImageTestSupport.h"
 #include "tools/relay-emulator/run/FbdProgramRunner.h"
+
+#include "common/panel/PanelTables.h"
 
 namespace fbd::test {
 namespace {
@@ -152,6 +154,34 @@ TEST_F(SessionLinkPollTest, KeyPadShowsTheRelaysActiveHmiScreenWithItsLiveValue)
     EXPECT_EQ(Line(0).find("Count"), std::string::npos) << Line(0);
 
     pView->OnQuit();
+    pView->OnKeyPad();
+}
+
+// Online > Quit while the Key Pad shows the relay's HMI screen: the monitor ends and the panel shows the
+// status screen (the relay's states cleared), with no HMI screen counted, shown or picked by hand.
+TEST_F(SessionLinkPollTest, QuitLeavesTheHmiScreensForTheStatusScreen) {
+    RelayRunsCounterScreen();
+    pView->OnKeyPad();
+    ASSERT_EQ(pView->m_panel.m_bKeyPad, 1);
+    MonitorOn();
+    pView->m_session.ForceElement("I01", 1);
+    PollOnce();
+    ASSERT_EQ(pView->m_panel.m_nHmiCount, 1);
+    ASSERT_EQ(Line(0).rfind("Count ", 0), 0u) << Line(0);
+    // Up steps by hand to the status pages that follow the screens, Down back to the screen.
+    pView->m_panel.PressKey(panel::kKeyUp);
+    ASSERT_EQ(pView->m_panel.m_bHmiManual, 0) << "one screen enabled";
+    pView->m_panel.PressKey(panel::kKeyDown);
+    ASSERT_EQ(pView->m_panel.m_bHmiManual, 1);
+
+    Command(ID_ONLINE_QUIT);
+    ASSERT_EQ(pView->m_session.m_bMonitoring, 0);
+    EXPECT_EQ(pView->m_panel.m_nHmiCount, 0);
+    EXPECT_EQ(pView->m_panel.m_bHmiShown, 0);
+    EXPECT_EQ(pView->m_panel.m_bHmiManual, 0);
+    EXPECT_EQ(pView->m_panel.m_nPanelLevel, 1);
+    EXPECT_EQ(Line(0), "I.123456789ABC  ");
+    EXPECT_EQ(Line(3).rfind("STOP", 0), 0u) << Line(3);
     pView->OnKeyPad();
 }
 

@@ -842,6 +842,46 @@ TEST_F(ShellTest, ThePalettesButtonsShowTheBlocksNames) {
     }
 }
 
+// Every button of a project's bars shows a tip, the online bar's and the editing bar's too (Link, Read,
+// Write, Run, Stop, Quit, Simulator, the tools and the palette switches had none): the tip is the text after
+// "\n" of the button's command string.
+TEST_F(ShellTest, EveryButtonOfTheProjectBarsShowsATip) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    const struct {
+        CToolBar* pBar;
+        const char* name;
+    } bars[] = {{&Frame()->m_wndToolBar634, "file and edit"},
+                {&Frame()->m_wndToolBar131, "online"},
+                {&Frame()->m_wndToolBar133, "editing tools"}};
+    for (const auto& b : bars) {
+        ASSERT_TRUE(BarVisible(*b.pBar)) << b.name;
+        HWND tip = b.pBar->GetToolTipWindow();
+        ASSERT_NE(tip, nullptr) << b.name;
+        for (int i = 0; i < b.pBar->GetCount(); ++i) {
+            UINT nId, nStyle;
+            int iImage;
+            b.pBar->GetButtonInfo(i, nId, nStyle, iImage);
+            if (nStyle & TBBS_SEPARATOR)
+                continue;
+            SCOPED_TRACE(testing::Message() << b.name << " button " << i << " (command " << nId << ")");
+            CString command;
+            command.LoadString(nId);
+            const int nl = command.Find('\n');
+            ASSERT_GE(nl, 0) << "the string \"" << command.GetString() << "\" has no tip part";
+            CRect r;
+            b.pBar->GetItemRect(i, &r);
+            platform::test::Move(b.pBar->m_hWnd, r.CenterPoint());
+            env.Time().Advance(600);
+            EXPECT_TRUE(::IsWindowVisible(tip));
+            EXPECT_STREQ(platform::ToolTipShownText(tip), command.Mid(nl + 1));
+            platform::test::Move(b.pBar->m_hWnd, POINT{-50, -50});
+            env.Time().Advance(600);
+        }
+    }
+}
+
+
 TEST(HelpTopics, FollowTheBlockKind) {
     struct Case {
         int nType;

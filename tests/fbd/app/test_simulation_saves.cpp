@@ -8,6 +8,7 @@
 
 #include "tests/fbd/view/simulator/StoredValuesSupport.h"
 
+#include "fbd/blocks/BlockView.h"
 #include "fbd/blocks/Blocks.h"
 #include "fbd/dialogs/AnalogDlgs.h"
 #include "fbd/dialogs/AnalogInputPanel.h"
@@ -31,11 +32,6 @@
 namespace fbd::test {
 namespace {
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The offsets at which two byte strings differ (and the longer one's tail), for the failure message.
 std::string Differences(const std::string& a, const std::string& b) {
     std::string s;
@@ -46,6 +42,12 @@ std::string Differences(const std::string& a, const std::string& b) {
             ++shown;
         }
     return s;
+}
+
+// The value a V block shows on the view's sheet (its painting reads the view's tables).
+float ShownBy(CLorvoPCView* pView, const CV* pV) {
+    BlockViewScope drawn(&pView->m_program);
+    return pV->ComputeValue();
 }
 
 // A model of the simulation: the data-link models have the switch panel.
@@ -139,9 +141,10 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     rule.m_nInput = 2;
     rule.m_nInputLevel = 0;
     pView->m_program.m_stimuli.push_back(rule);
-    // Stored values other than the start values: the analog input's and the high-speed input's (as their
-    // property dialogs set them), a temperature (as a file saved while simulating keeps it).
+    // Stored values other than the start values: the analog input's, the V value's and the high-speed
+    // input's (as their property dialogs set them), a temperature (as a file saved while simulating keeps it).
     pAi->m_fValue = pView->m_program.m_analogValues[1] = 2.5f;
+    pV->m_fValue = 25.0f; // gain 10 x 2.50
     pHs->m_nInputValue = pView->m_program.m_nHsiModes[0] = 40;
     pAt->m_nParam = 123;
     // The sheet as the user sees it: a paint gives each block its page.
@@ -167,10 +170,11 @@ TEST_P(SimulationSavesTest, EveryToolWindowUsedLeavesTheSavedBytes) {
     TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
     Scroll(pSlider, WM_HSCROLL, CSimAnalogDlg::kFirstSlider + 1, TB_PAGEDOWN, 0);
     EXPECT_FALSE(pDoc->IsModified()) << "the slider panel";
-    // V01 shows channel 1 through its gain of 10: 67.50.
+    // V01 shows channel 1 through its gain of 10: 67.50; its stored value stays.
     pView->Invalidate();
     pView->UpdateWindow();
-    EXPECT_FLOAT_EQ(pV->m_fValue, 67.5f);
+    EXPECT_FLOAT_EQ(ShownBy(pView, pV), 67.5f);
+    EXPECT_FLOAT_EQ(pV->m_fValue, 25.0f);
     // The analog input panel: Ai05.
     Command(ID_PANEL_ANALOG_INPUT);
     CAnalogInputPanelDlg* pAnalogIn = pView->m_pAnalogInDlg;
@@ -382,8 +386,8 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsValues) {
     EXPECT_EQ(asBack->m_nCurValue, 11);
 }
 
-// A V block shows its channel's simulated value through the gain (V01: 10 x 6.75 V from the slider panel) and
-// keeps what it shows; Close while simulating saves the project's V value (10 x 2.50), not the simulation's.
+// A V block shows its channel's simulated value through the gain (V01: 10 x 6.75 V from the slider panel);
+// Close while simulating saves the project's V value (10 x 2.50), not the simulation's.
 TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsVValue) {
     Open(1);
     if (HasFatalFailure())
@@ -391,9 +395,10 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsVValue) {
     auto* pAi = static_cast<CAinput*>(PlaceOnSheet(pView, 3, "Ai01", CPoint(40, 40)));
     auto* pV = static_cast<CV*>(PlaceOnSheet(pView, 33, "V01", CPoint(300, 40)));
     pAi->m_fValue = pView->m_program.m_analogValues[1] = 2.5f;
+    pV->m_fValue = 25.0f; // as the V dialog sets it
     pView->Invalidate();
     pView->UpdateWindow();
-    ASSERT_FLOAT_EQ(pV->m_fValue, 25.0f);
+    ASSERT_FLOAT_EQ(ShownBy(pView, pV), 25.0f);
     pDoc->SetModifiedFlag(); // the new project was never saved
     Command(ID_VIEW_SIMULATOR);
     ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
@@ -402,7 +407,7 @@ TEST_F(SavesTest, CloseWhileSimulatingSavesTheProjectsVValue) {
     TypeInto(pSlider, CSimAnalogDlg::kFirstEdit, "6.75");
     pView->Invalidate();
     pView->UpdateWindow();
-    ASSERT_FLOAT_EQ(pV->m_fValue, 67.5f);
+    ASSERT_FLOAT_EQ(ShownBy(pView, pV), 67.5f);
 
     CLorvoPCView* pOpened = CloseSavingThenOpen(ID_FILE_CLOSE, "closed-while-simulating-v.gfb");
     ASSERT_NE(pOpened, nullptr);
@@ -466,6 +471,17 @@ protected:
         m_builder.Add<CAT>(37, "AT01").m_nParam = 123;
         m_builder.Out("AT01");
         addRegister("B008", 3, 44, "AT01");
+        // An analog output of 2.50 V, and a comparator of Ai01 and Ai02 with constants of its own.
+        CAQ& aq = m_builder.Add<CAQ>(38, "AQ01");
+        aq.m_nParam = 250;
+        m_builder.Free("AQ01", "1");
+        CAnalogCompare& g = m_builder.Add<CAnalogCompare>(23, "B009");
+        g.m_nBlockNo = 1, g.m_nPinCount = 5, g.m_fPreValue1 = 1.0f, g.m_fPreValue2 = 2.0f, g.m_fRefValue = 0.5f;
+        m_builder.In("B009", "1", "I01");
+        m_builder.In("B009", "2", "Ai01");
+        m_builder.In("B009", "3", "Ai02");
+        m_builder.Free("B009", "4");
+        m_builder.Out("B009");
         KeepOnRelay(3.1f);
         pView->m_program.RestoreDiagramFrom(m_builder.program);
         int n = 0;
@@ -483,6 +499,10 @@ protected:
             prog.m_analogOffset[k] = offsets[k];
             prog.m_analogOffsetPos[k] = offsets[k] < 0 ? 0 : 1;
         }
+        // The V values the V dialogs set: gain x value + offset.
+        const float vValues[4] = {30.0f, 23.0f, 1.5f, 12.0f};
+        for (int k = 0; k < 4; ++k)
+            static_cast<CV*>(Block(("V0" + std::to_string(k + 1)).c_str()))->m_fValue = vValues[k];
         env.Respond().SetDefaultMessageBoxAnswer(IDOK);
         env.Respond().OnDialog(776, [this](platform::test::DialogDriver& d) {
             if (d.Dialog())
@@ -522,8 +542,9 @@ protected:
         pView->UpdateWindow();
         CItemBase* p = Block(symbol);
         char text[32] = "";
+        BlockViewScope drawn(&pView->m_program); // the tables the sheet's painting reads
         if (auto* v = dynamic_cast<CV*>(p))
-            std::snprintf(text, sizeof text, "%4.2f", v->m_fValue);
+            std::snprintf(text, sizeof text, "%4.2f", v->ComputeValue());
         else if (p != nullptr)
             std::snprintf(text, sizeof text, "%4.2f",
                           pView->m_program.m_analogValues[AnalogChannel(p->m_strSymbol, 2)]);
@@ -574,6 +595,19 @@ protected:
         ASSERT_TRUE(PollUntil([&] { return ShownNow() == firstPoll; }))
             << ::testing::PrintToString(ShownNow());
         EXPECT_EQ(dr2->m_nPreset, 1175);
+        // The comparator works on the relay's analog inputs, 3.40 and 0.75 V.
+        auto* g = static_cast<CAnalogCompare*>(Block("B009"));
+        ASSERT_NE(g, nullptr);
+        EXPECT_FLOAT_EQ(g->m_fCurValue1, 3.4f);
+        EXPECT_FLOAT_EQ(g->m_fCurValue2, 0.75f);
+        // The relay's output AQ01 (its 2.50 V, 250 hundredths) is the block's value, and the relay's
+        // temperature on AT01, 23.5 degrees, is what register 3's input takes from the block.
+        auto* aq = static_cast<CAQ*>(Block("AQ01"));
+        auto* dr3 = static_cast<CDR*>(Block("B008"));
+        ASSERT_TRUE(aq && dr3);
+        relay.With([&](auto&) { m_runner->Program()->m_nTempValues[1] = 235; });
+        ASSERT_TRUE(PollUntil([&] { return aq->m_nCurValue == 250 && dr3->m_nPreset == 235; }))
+            << aq->m_nCurValue << " " << dr3->m_nPreset;
         // Then 6.20, 4.44, 0.30 and 9.99 V.
         RelayAnalogInputs({620, 444, 30, 999});
         const std::vector<std::string> secondPoll = {"67.00", "104.00", "0.90", "1011.00", "6.20", "4.44"};
@@ -639,6 +673,18 @@ TEST_P(MonitorSavesTest, MonitoredValuesLeaveTheSavedBytes) {
     EXPECT_EQ(dr->m_nCurValue, 77);
     EXPECT_EQ(dr2->m_nPreset, 33);
     EXPECT_FLOAT_EQ(ai1->m_fValue, 2.5f);
+    // The live values are cleared: the comparator's working operands and the output's value; the
+    // temperature input has its project's tenths again, which register 3's input had before.
+    auto* g = static_cast<CAnalogCompare*>(Block("B009"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(g->m_fCurValue1, 0.0f);
+    EXPECT_FLOAT_EQ(g->m_fCurValue2, 0.0f);
+    EXPECT_FLOAT_EQ(g->m_fPreValue1, 1.0f);
+    EXPECT_FLOAT_EQ(g->m_fPreValue2, 2.0f);
+    EXPECT_EQ(static_cast<CAQ*>(Block("AQ01"))->m_nCurValue, 0);
+    EXPECT_EQ(static_cast<CAQ*>(Block("AQ01"))->m_nParam, 250);
+    EXPECT_EQ(static_cast<CAT*>(Block("AT01"))->m_nParam, 123);
+    EXPECT_EQ(static_cast<CDR*>(Block("B008"))->m_nPreset, 44);
     // The sheet shows the project's values again.
     EXPECT_EQ(ShownNow(), m_projectShows);
     EXPECT_FALSE(pDoc->IsModified());

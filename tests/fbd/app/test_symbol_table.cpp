@@ -145,6 +145,27 @@ TEST_F(SymbolTableTest, ClosingWithChangesAsks) {
     }
 }
 
+// Names are saved with the project: a save made while the table is open, then a name typed and OK'd, leaves
+// the project modified, so closing asks to save it.
+TEST_F(SymbolTableTest, NamesAppliedAfterASaveMarkTheProject) {
+    ASSERT_NE(Add(2, "I01", "Old"), nullptr);
+    CSymbolTableDlg* p = Open();
+    ASSERT_NE(p, nullptr);
+    env.Respond().ExpectFileDialog(CString((env.Folder() + "/names.gfb").c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_FALSE(pDoc->IsModified());
+    DoubleClickCell(p, 1, 1);
+    DialogDriver d(p->GetSafeHwnd(), CSymbolTableDlg::IDD);
+    d.SetText(CSymbolTableDlg::kEdit, "Pump");
+    d.Ok();
+    EXPECT_STREQ(pView->m_program.m_blockList.m_blocks[0]->m_strLabel, "Pump");
+    EXPECT_TRUE(pDoc->IsModified());
+    env.Respond().Expect(CYesNoCancelDlg::IDD, [](DialogDriver& q) { q.Cancel(); });
+    Command(ID_FILE_CLOSE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(Docs().size(), 1u);
+}
+
 // With 14 rows or more the names' column leaves 20 pixels for the scroll bar.
 TEST_F(SymbolTableTest, ALongTableLeavesRoomForTheScrollBar) {
     for (int i = 1; i <= 12; ++i) {

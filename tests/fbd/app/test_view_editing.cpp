@@ -2,6 +2,7 @@
 // menu sends them and mouse clicks injected into the view's window, as a person draws; the tables and the
 // completeness check show that the view's messages reach the sheet editor.
 #include "ShellTestSupport.h"
+#include "fbd/dialogs/CommentTextDlg.h"
 
 #include "fbd/view/editor/EditorIds.h"
 #include "platform/gdi/Printer.h"
@@ -163,6 +164,64 @@ TEST_F(ShellTest, RightClickMenusOfTheSheetAndOfABlock) {
     platform::SetPopupMenuHook(nullptr);
 }
 
+// Paste Here of a copy the model cannot hold: every input of the model and a comment copied, Paste Here on
+// the sheet's menu shows "Block over range!" and pastes nothing at all, the comment included: the sheet, the
+// undo history and the modified mark stay as they were.
+TEST_F(ShellTest, ARefusedPasteHerePastesNothing) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    // Inputs placed with the Input tool until the model has none left.
+    Command(ID_TOOL_INPUT);
+    for (int k = 0; k < 40; ++k) {
+        const int before = pView->m_program.m_blockList.Size();
+        const CPoint at = ClientOf(*pView, {60 + 100 * (k % 8), 60 + 90 * (k / 8)});
+        platform::test::Move(hView, at);
+        platform::test::Click(hView, at);
+        if (pView->m_program.m_blockList.Size() == before)
+            break;
+    }
+    const int inputs = pView->m_program.m_blockList.Size();
+    ASSERT_GE(inputs, 4);
+    ASSERT_LT(inputs, 40);
+    // A comment with the Comments tool.
+    env.Respond().Expect(CCommentTextDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SetText(CCommentTextDlg::kTextEdit, "Door inputs");
+        d.Ok();
+    });
+    Command(ID_TOOL_COMMENTS);
+    const CPoint note = ClientOf(*pView, {500, 560});
+    platform::test::Move(hView, note);
+    platform::test::Click(hView, note);
+    Command(ID_TOOL_SELECT);
+    ASSERT_EQ(pView->m_program.m_commentTable.Size(), 1);
+    Command(ID_EDIT_SELECT_ALL);
+    Command(ID_EDIT_COPY);
+
+    pView->GetDocument()->SetModifiedFlag(FALSE);
+    const size_t steps = pView->m_editor.m_undo.entries.size();
+    CString text;
+    env.Respond().Expect(CMessageDlg::IDD, [&](platform::test::DialogDriver& d) {
+        text = pView->m_msgDlg.m_strText;
+        d.Press(VK_RETURN);
+    });
+    platform::SetPopupMenuHook(
+        [](const platform::PopupMenuRequest&) -> std::optional<UINT> { return ID_EDIT_PASTE_HERE; });
+    const CPoint empty = ClientOf(*pView, {700, 600});
+    platform::test::Move(hView, empty);
+    platform::test::RightClick(hView, empty);
+    env.Pump();
+    platform::SetPopupMenuHook(nullptr);
+    EXPECT_STREQ(text, "Block over range!");
+    EXPECT_EQ(pView->m_program.m_blockList.Size(), inputs);
+    EXPECT_EQ(pView->m_program.m_commentTable.Size(), 1) << "the copied comment is not pasted either";
+    EXPECT_EQ(pView->m_editor.m_undo.entries.size(), steps);
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // Select Model on the real view: the model dialog lists only the models the diagram fits into; choosing
 // another one makes it the project's model, and the Options command opens the panel option dialog.
 TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
@@ -194,14 +253,14 @@ TEST_F(ShellTest, SelectModelOffersTheFittingModels) {
     EXPECT_TRUE(pDoc->IsModified());
     EXPECT_EQ(pView->m_bIoStatusPanelPlaced, 0) << "the tool windows open at their first places again";
 
-    // The panel option word: clearing entry 1 sets bit 1.
-    pView->m_editor.m_nOptionWord = 0;
+    // The panel menu entries: clearing entry 1 sets bit 1 of the project's mask.
+    ASSERT_EQ(pView->m_program.m_nMenuHideMask, 0);
     env.Respond().Expect(2036, [](platform::test::DialogDriver& d) {
         d.Click(1298);
         d.Ok();
     });
     Command(ID_OPTION_PANEL_MENU);
-    EXPECT_EQ(pView->m_editor.m_nOptionWord, 2);
+    EXPECT_EQ(pView->m_program.m_nMenuHideMask, 2);
 }
 
 // Print Preview: without a printer only the message; with one the preview covers the frame, whose bars come

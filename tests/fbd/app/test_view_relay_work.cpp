@@ -7,19 +7,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace fbd::test {
 namespace {
 
 constexpr UINT kQuestionDlg = 775;
 constexpr int kRelayModelIndex = 11; // the emulated relay's model code 0x10 in the brand's table
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ViewRelayWorkTest : public RelayProgramTest {
 protected:
@@ -42,6 +37,17 @@ protected:
     void RunTimers(int ms) {
         env.Time().Advance(ms);
         env.Pump();
+    }
+
+    // Online > Write with the old-data question answered OK and "Write finished" shown, the relay's log
+    // marked first.
+    void WriteAnswered() {
+        env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // the old data
+        env.Respond().ExpectMessageBox("Write finished", IDOK);
+        Mark();
+        pView->OnOnlineWrite();
+        RunTimers(400);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     }
 
     // Online > Read of the relay's program (which the sheet then shows laid out and complete).
@@ -210,12 +216,7 @@ TEST_F(ViewRelayWorkTest, WriteSendsTheBrandSettingInTheUFrame) {
         pView->m_program.m_nPanelLanguage = 2;
         pView->m_program.m_nPanelCharset = 0;
         pView->m_program.m_sysSettings[8] = 3;
-        env.Respond().Expect(kQuestionDlg, [](platform::test::DialogDriver& d) { d.Ok(); }); // the old data
-        env.Respond().ExpectMessageBox("Write finished", IDOK);
-        Mark();
-        pView->OnOnlineWrite();
-        RunTimers(400);
-        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        WriteAnswered();
         int uFrames = 0;
         for (const std::string& line : Requests(1))
             if (line.rfind("> <02>?01DSWU", 0) == 0) {
@@ -225,6 +226,133 @@ TEST_F(ViewRelayWorkTest, WriteSendsTheBrandSettingInTheUFrame) {
         EXPECT_EQ(uFrames, firmware > 3.05f ? 1 : 0) << firmware;
     }
 }
+
+} // namespace
+} // namespace fbd::test
+
+namespace fbd::test {
+namespace {
+
+// The request a relay's log shows for a frame assembled by hand (its letters and data from byte 5).
+std::string LoggedFrame(const std::string& frame) {
+    return Logged(frame.substr(5, frame.size() - 8));
+}
+
+// An older relay's Write on the real view: I01 AND I02 (B001) drives Q01; B002 is a timer in mode 8 (timer 2,
+// 1.50 s, started by I01), B003 a clock switch in mode 5 (Monday 07:30 to Friday 18:45), B004 a
+// comparator in mode 6 whose inputs 2 and 3 are linked to Ai02 and Ai01, B005 one in mode 4 of Ai01 with the
+// reference 2.50 V; I01 drives Y01, M01 and N01, listed before them, and B002-B005 drive Q02, Q03, M02, M03. The records are assembled by hand from
+// the older record layouts; the coil areas go out as Q, M, N, Y. Below firmware 2.1 the timer ends the Write
+// with "Data value over rang" before any record is sent.
+class OlderWriteTest : public ViewRelayWorkTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void BuildProgram() {
+        CTimer& t = m_builder.Add<CTimer>(20, "B002");
+        t.m_nMode = 7, t.m_nTimerNo = 2, t.m_nPinCount = 4, t.m_nTimeBase1 = 0, t.m_fPreset1 = 1.5f;
+        m_builder.In("B002", "1", "I01");
+        m_builder.Free("B002", "2");
+        m_builder.Out("B002");
+        CRTC& r = m_builder.Add<CRTC>(22, "B003");
+        r.m_nMode = 4, r.m_nRtcNo = 1, r.m_nOnWeekday = 1, r.m_nOffWeekday = 5, r.m_nOnHour = 7;
+        r.m_nOnMinute = 30, r.m_nOffHour = 18, r.m_nOffMinute = 45, r.m_nPinCount = 2;
+        m_builder.Free("B003", "1");
+        m_builder.Out("B003");
+        m_builder.Add<CAinput>(3, "Ai01");
+        m_builder.Add<CAinput>(3, "Ai02");
+        CAnalogCompare& g6 = m_builder.Add<CAnalogCompare>(23, "B004");
+        g6.m_nMode = 5, g6.m_nBlockNo = 1, g6.m_fRefValue = 0.1f, g6.m_nPinCount = 5;
+        m_builder.In("B004", "1", "I01");
+        m_builder.In("B004", "2", "Ai02");
+        m_builder.In("B004", "3", "Ai01");
+        m_builder.Free("B004", "4");
+        m_builder.Out("B004");
+        CAnalogCompare& g4 = m_builder.Add<CAnalogCompare>(23, "B005");
+        g4.m_nMode = 3, g4.m_nBlockNo = 2, g4.m_fRefValue = 2.5f, g4.m_nPinCount = 4;
+        m_builder.In("B005", "1", "I02");
+        m_builder.In("B005", "2", "Ai01");
+        m_builder.Free("B005", "3");
+        m_builder.Out("B005");
+        for (const auto& [type, symbol] : {std::pair{7, "Y01"}, std::pair{8, "M01"}, std::pair{9, "N01"}}) {
+            m_builder.Add(type, symbol).m_nPinCount = 2;
+            m_builder.In(symbol, "1", "I01");
+        }
+        // Every block's output drives a coil (a program whose blocks' outputs go nowhere is refused).
+        for (const auto& [type, coil, block] : {std::tuple{5, "Q02", "B002"}, std::tuple{5, "Q03", "B003"},
+                                                std::tuple{8, "M02", "B004"}, std::tuple{8, "M03", "B005"}}) {
+            m_builder.Add(type, coil).m_nPinCount = 2;
+            m_builder.In(coil, "1", block);
+        }
+        pView->m_program.RestoreDiagramFrom(m_builder.program);
+        int n = 0;
+        for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
+            p->m_ptPos = CPoint(40 + 300 * (n / 5), 40 + 180 * (n % 5)), ++n;
+        // The pins as linking on the sheet leaves them: an input with a source is connected, an output
+        // counts the inputs it feeds.
+        auto& pins = pView->m_program.m_pinTable.m_pins;
+        for (PinRecord& pin : pins) {
+            if (pin.m_nPinKind == 0) {
+                pin.m_bConnected = pin.m_strConnection.IsEmpty() ? 0 : 1;
+                continue;
+            }
+            pin.m_nLinkCount = 0;
+            for (const PinRecord& in : pins)
+                if (in.m_nPinKind == 0 && in.m_nSourceId == pin.m_nPinId)
+                    ++pin.m_nLinkCount;
+            pin.m_bConnected = pin.m_nLinkCount > 0 ? 1 : 0;
+        }
+    }
+    // The block and coil records the relay got, in order.
+    std::vector<std::string> ProgramRecords() {
+        std::vector<std::string> out;
+        for (const std::string& line : Requests(0))
+            if (line.rfind("> <02>?01DDW", 0) == 0 || line.rfind("> <02>?01DOW", 0) == 0)
+                out.push_back(line);
+        return out;
+    }
+};
+
+TEST_P(OlderWriteTest, RecordsOfTheOlderRelay) {
+    const std::string firmware = GetParam();
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
+    Link((float)std::atof(firmware.c_str()));
+    ASSERT_STREQ(pView->m_session.m_strFirmwareText, firmware.c_str());
+    KeepOnRelay((float)std::atof(firmware.c_str()));
+    BuildProgram();
+    if (firmware == "2.0") {
+        std::vector<std::string> messages;
+        ExpectMessage(messages);
+        Mark();
+        pView->OnOnlineWrite();
+        RunTimers(400);
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_EQ(messages, std::vector<std::string>{"Data value over rang\nB002"});
+        EXPECT_TRUE(ProgramRecords().empty());
+        return;
+    }
+    WriteAnswered();
+    const std::vector<std::string> hand = {
+        LoggedFrame(image::test::Hand(24, "DW", {{7, "B0101"}, {12, "I01I02   "}})),
+        LoggedFrame(image::test::Hand(30, "DW", {{7, "B021T802"}, {15, "I01   100150"}})),
+        LoggedFrame(image::test::Hand(33, "DW", {{7, "B031R501"}, {15, " 00010507301845"}})),
+        LoggedFrame(image::test::Hand(31, "DW", {{7, "B041G601"}, {15, "I01A01A020010"}})),
+        LoggedFrame(image::test::Hand(31, "DW", {{7, "B051G402"}, {15, "I02A01A010250"}})),
+        LoggedFrame(image::test::Hand(16, "OW", {{7, "Q01B01"}})),
+        LoggedFrame(image::test::Hand(16, "OW", {{7, "Q02B02"}})),
+        LoggedFrame(image::test::Hand(16, "OW", {{7, "Q03B03"}})),
+        LoggedFrame(image::test::Hand(16, "OW", {{7, "M01I01"}})),
+        LoggedFrame(image::test::Hand(16, "OW", {{7, "M02B04"}})),
+        LoggedFrame(image::test::Hand(16, "OW", {{7, "M03B05"}})),
+        LoggedFrame(image::test::Hand(16, "OW", {{7, "N01I01"}})),
+        LoggedFrame(image::test::Hand(16, "OW", {{7, "Y01I01"}})),
+    };
+    EXPECT_EQ(ProgramRecords(), hand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware, OlderWriteTest, ::testing::Values("2.0", "2.1", "2.5"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string s = info.param;
+                             return "Fw" + s.substr(0, 1) + s.substr(2, 1);
+                         });
 
 } // namespace
 } // namespace fbd::test

@@ -12,6 +12,11 @@
 
 #include <arpa/inet.h>
 
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace fbd::test {
 namespace {
 
@@ -272,6 +277,34 @@ TEST_F(ViewTransferTest, ALinkThatChangesTheModelMarksTheProjectModified) {
     env.Time().Advance(400);
     env.Pump();
     EXPECT_FALSE(pDoc->IsModified());
+    pView->m_session.m_bLinked = 0;
+    pView->m_session.KillLinkPoll();
+}
+
+// A Link to a relay that can run the diagram takes the relay's model over and starts the undo history again
+// from the diagram as it is: Undo has nothing to step back to, for a relay of another model and for one of
+// the same model alike, and the diagram stays as it was.
+TEST_F(ViewTransferTest, ALinkRestartsTheUndoHistory) {
+    for (const bool other : {true, false}) {
+        SCOPED_TRACE(other ? "another model that fits" : "the same model");
+        pView->m_session.m_bLinked = 0;
+        pView->m_session.KillLinkPoll();
+        const int model = other ? OtherModel(true) : pDoc->m_nModelIndex;
+        ASSERT_GE(model, 0);
+        relay.SetModelCode(CLorvoPCView::ModelCode((unsigned)model));
+        const int blocks = pView->m_program.m_blockList.Size();
+        AddBlock(2, other ? "I05" : "I06", CPoint(100, 100 + 80 * blocks));
+        pView->m_editor.PushUndoSnapshot(); // an edit: Undo has a step to go back to
+        ASSERT_TRUE(pView->m_editor.CanUndo());
+        env.Respond().SetDefaultMessageBoxAnswer(IDOK); // "linked with PC"
+        pView->LinkOpenedPort(FALSE, 0, 99);
+        env.Pump();
+        ASSERT_EQ(pView->m_session.m_bLinked, 1);
+        EXPECT_EQ(pDoc->m_nModelIndex, model);
+        EXPECT_FALSE(pView->m_editor.CanUndo());
+        EXPECT_EQ(pView->m_editor.m_undo.entries.size(), 1u);
+        EXPECT_EQ(pView->m_program.m_blockList.Size(), blocks + 1);
+    }
     pView->m_session.m_bLinked = 0;
     pView->m_session.KillLinkPoll();
 }

@@ -388,11 +388,11 @@ TEST(ParameterLines, AnalogValues) {
         {"analog output: its own value on the screen, the view's table on paper", aq, "value:0.80\n",
          "value:12.34\n"},
     });
-    // A V block drawn twice without a change ends with equal values.
+    // A V block shows gain x value + offset (2 x 1.50 + 3) and keeps its own value, the one the project
+    // file stores: painting changes nothing of the project.
     std::unique_ptr<CItemBase> block(v());
-    fbd::test::DrawnText(*block, false);
-    fbd::test::DrawnText(*block, false);
     auto* vb = static_cast<CV*>(block.get());
-    EXPECT_EQ(vb->m_fValue, 6.0f);
-    EXPECT_EQ(vb->m_fPrevValue, vb->m_fValue);
+    vb->m_fValue = 23.0f;
+    EXPECT_STREQ(fbd::test::DrawnText(*block, false).GetString(), "value:6.00\n");
+    EXPECT_EQ(vb->m_fValue, 23.0f);
 }

@@ -32,6 +32,17 @@ protected:
         return b;
     }
 
+    // The newer relay's element areas (Z aside) and block area, every element off.
+    void AllAreasOff() {
+        for (const char* area : {"CRIFF", "CRXFF", "CRYFF"})
+            m_relay.SetMonitorReply(area, std::string(12, '0'));
+        m_relay.SetMonitorReply("CRBFF", std::string(65, '0'));
+        m_relay.SetMonitorReply("CRQFF", std::string(8, '0'));
+        m_relay.SetMonitorReply("CRMFF", std::string(63, '0'));
+        m_relay.SetMonitorReply("CRNFF", std::string(63, '0'));
+        m_relay.SetMonitorReply("CRHFF", std::string(31, '0'));
+    }
+
     // The request bodies (letters and data from byte 5) the relay got, in order.
     std::vector<std::string> Requests() { return relayemu::LoggedRequestBodies(m_relay.Log()); }
 
@@ -144,13 +155,7 @@ TEST_F(MonitorPollTest, FieldsThatAreNoNumbersAreLeftOut) {
         plan.fFirmware = 3.1f;
         plan.strFirmwareText = "1.6"; // no Z read
         plan.blocks = {Block("B001", 20, 1), Block("B002", 21, 2)};
-        for (const char* area : {"CRIFF", "CRXFF", "CRYFF"})
-            m_relay.SetMonitorReply(area, Zeros(12));
-        m_relay.SetMonitorReply("CRBFF", Zeros(65));
-        m_relay.SetMonitorReply("CRQFF", Zeros(8));
-        m_relay.SetMonitorReply("CRMFF", Zeros(63));
-        m_relay.SetMonitorReply("CRNFF", Zeros(63));
-        m_relay.SetMonitorReply("CRHFF", Zeros(31));
+        AllAreasOff();
         m_relay.SetMonitorReply("BRG01", "12x4" + Zeros(28));
         CMonitorPoll poll(Poster());
         Poll(poll, plan);
@@ -163,6 +168,39 @@ TEST_F(MonitorPollTest, FieldsThatAreNoNumbersAreLeftOut) {
         for (const std::string& q : Requests())
             EXPECT_NE(q, "CRZFF");
     }
+}
+
+// A two-timer block (stored mode 6, timers 1 and 2): both times are read before either is given, so a
+// second read that fails its check (a garbled reply, three times) gives neither and the block keeps the two
+// it shows; with both reads answered the poll gives 12.34 s and 5.67 s.
+TEST_F(MonitorPollTest, TwoTimerBlockGetsBothTimesOrNone) {
+    AllAreasOff();
+    m_relay.SetMonitorReply("BRG01", Zeros(32));
+    m_relay.SetMonitorReply("BRT01", "0100" "1234");
+    m_relay.SetMonitorReply("BRT02", "0200" "0567");
+    MonitorPlan plan;
+    plan.fFirmware = 3.1f;
+    plan.strFirmwareText = "1.6"; // no Z read
+    MonitorPlanBlock t = Block("B001", 20, 1, 6, 0);
+    t.number2 = 2;
+    plan.blocks = {t};
+
+    m_relay.InjectFault({relayemu::FaultKind::BadChecksum, -1, "BRT02", 0});
+    CMonitorPoll failed(Poster());
+    Poll(failed, plan);
+    ASSERT_TRUE(failed.Result().bComplete);
+    const MonitorBlockLive& none = failed.Result().blocks.at("B001");
+    EXPECT_FALSE(none.bHasTime);
+    EXPECT_FALSE(none.bHasTime2);
+
+    m_relay.ClearFaults();
+    CMonitorPoll answered(Poster());
+    Poll(answered, plan);
+    ASSERT_TRUE(answered.Result().bComplete);
+    const MonitorBlockLive& both = answered.Result().blocks.at("B001");
+    ASSERT_TRUE(both.bHasTime && both.bHasTime2);
+    EXPECT_FLOAT_EQ(both.fTime1, 12.34f);
+    EXPECT_FLOAT_EQ(both.fTime2, 5.67f);
 }
 
 TEST_F(MonitorPollTest, AReplyCutShortEndsThePollWithItsMessage) {

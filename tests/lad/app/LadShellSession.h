@@ -15,6 +15,7 @@ namespace lad::test {
 
 inline constexpr UINT kModelDialog = 132;
 inline constexpr int kModelCombo = 1001;
+inline constexpr int kTypFileCombo = 1310; // the capacity-file list of the model dialog
 inline constexpr UINT kMessageDialog = 158;
 
 class LadShellSession : public quarn::test::AppSession<CZephLADDERApp, CMainFrame, CZephLADDERDoc> {

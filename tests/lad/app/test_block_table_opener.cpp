@@ -3,8 +3,10 @@
 // nothing.
 #include "LadShellSession.h"
 
+#include "lad/LadCommandIds.h"
 #include "lad/dialogs/HmiScreenDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/dialogs/blocktable/OperandNoteDlg.h"
 
 #include "platform/testing/Input.h"
 #include "platform/testing/Snapshot.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace lad::test {
 namespace {
@@ -22,6 +26,17 @@ class LadBlockTableOpenerTest : public ::testing::Test, public LadShellSession {
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
+    // The client point of a half-column and display row (the view is not scrolled); column 6 is the coil.
+    static CPoint CellClient(CZephLADDERView* pView, int column, int row) {
+        return CPoint(pView->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - pView->GetScrollPosition();
+    }
+    // A click on tab i of the dialog's tab control.
+    static void ClickTab(DialogDriver& d, int i) {
+        const HWND tab = d.Control(CBlockTableDlg::kTabControl);
+        RECT rc{};
+        ::SendMessage(tab, TCM_GETITEMRECT, (WPARAM)i, (LPARAM)&rc);
+        platform::test::Click(tab, CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    }
 };
 
 TEST_F(LadBlockTableOpenerTest, OkWritesTheCellAsOneUndoStep) {
@@ -170,6 +185,87 @@ TEST_F(LadBlockTableOpenerTest, HmiPageRunsTheViewsScreenEditor) {
     EXPECT_EQ(flagH5, 0);
     EXPECT_EQ(program.m_tblH[1 + 10 * 3 + 1], 0x10);
     EXPECT_EQ(program.m_tblH[1 + 10 * 4 + 1], 0x10) << "the editor's mode stays after the dialog's OK";
+}
+
+// A comment typed with the page's Comment button stays when a field of the entry is changed afterwards (a
+// mode, a time base, a source, the timer pair); OK stores it with the entry.
+TEST_F(LadBlockTableOpenerTest, ATypedCommentStaysWhenAFieldChangesAfterIt) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    struct Case {
+        UINT tool;
+        int number;      // each coil its own element (a number used twice is refused)
+        const char* key; // the comment's key: the kind's letters and the number
+        const char* change;
+        std::function<void(DialogDriver&)> act;
+    } cases[] = {
+        {ID_TOOL_T, 1, "TT01", "mode", [](DialogDriver& d) { d.SelectComboIndex(1019, 2); }},
+        {ID_TOOL_T, 2, "TT02", "time base", [](DialogDriver& d) { d.SelectComboIndex(1025, 2); }},
+        {ID_TOOL_T, 3, "TT03", "pair", [](DialogDriver& d) { d.Click(1018); }},
+        {ID_TOOL_T, 6, "TT06", "preset source", [](DialogDriver& d) { d.SelectComboIndex(1026, 3); }},
+        {ID_TOOL_C, 1, "CC01", "mode", [](DialogDriver& d) { d.SelectComboIndex(1019, 3); }},
+        {ID_TOOL_G, 1, "GG01", "mode", [](DialogDriver& d) { d.SelectComboIndex(1019, 1); }},
+        {ID_TOOL_DR, 1, "DR01", "source", [](DialogDriver& d) { d.SelectComboIndex(1026, 3); }},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.change);
+        pView->m_program.m_notes.SetNote(c.key, CString());
+        env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+            d.SelectComboIndex(CBlockPage::kNumberCombo, c.number - 1);
+            env.Respond().Expect(COperandNoteDlg::IDD, [](DialogDriver& n) {
+                n.SetText(COperandNoteDlg::kTextEdit, "pump");
+                n.Ok();
+            });
+            d.Click(CBlockPage::kNoteButton);
+            c.act(d);
+            d.Ok();
+        });
+        Command(c.tool);
+        platform::test::Click(pView->GetSafeHwnd(), CellClient(pView, 6, row++));
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        EXPECT_STREQ(pView->m_program.m_notes.GetNote(c.key), "pump");
+    }
+}
+
+// While the program runs the dialog only shows: a tab chosen and OK leave the cell, the tables and the
+// project's modified mark as they were.
+TEST_F(LadBlockTableOpenerTest, WhileSimulatingOkWritesNothing) {
+    ASSERT_TRUE(Start());
+    CZephLADDERDoc* pDoc = NewProject(0);
+    ASSERT_NE(pDoc, nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    CLadProgram& program = pView->m_program;
+    // T05 placed with the T tool on line 0's coil.
+    env.Respond().Expect(CBlockTableDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CBlockPage::kNumberCombo, 4);
+        d.Ok();
+    });
+    Command(ID_TOOL_T);
+    platform::test::Click(pView->GetSafeHwnd(), CellClient(pView, 6, 0));
+    platform::test::PressKey(VK_ESCAPE);
+    const char t05[4] = {7, 'T', '0', '5'};
+    ASSERT_EQ(std::memcmp(program.m_cells + program.m_nLineBytes - kCellBytes, t05, 4), 0);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    pDoc->SetModifiedFlag(FALSE);
+    const CLadProgram before = program;
+    const int undo = pView->m_editor.m_nUndoLevels;
+    bool bShown = false;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](DialogDriver& d) {
+        bShown = true;
+        ClickTab(d, 0); // Q
+        d.Ok();
+    });
+    platform::test::DoubleClick(pView->GetSafeHwnd(), CellClient(pView, 6, 0));
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(program == before) << "the cell stays T05";
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo);
+    Command(ID_SIM_STOP);
 }
 
 } // namespace

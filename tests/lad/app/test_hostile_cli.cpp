@@ -2,8 +2,10 @@
 // Open: a station number outside 0-99 is refused with its message and the open project stays; a wide-lines
 // word of INT_MIN opens as six-cell lines, paints, shows the run screen and saves the word as 1; an old
 // project whose HMI rows hold a field marker right after a field opens, paints and saves as what it opened
-// as. Run under the sanitizers by QUARN_SANITIZE=1 ./test.sh, where a negative copy or an overflow while
-// painting is a report.
+// as; a project whose one comment group counts more entries than a group can use is refused at that count,
+// and one of 256 entries opens with each comment under its operand. Run under the sanitizers by
+// QUARN_SANITIZE=1 ./test.sh, where a negative copy or an overflow while painting is a report.
+#include "CliTestSupport.h"
 #include "LadShellSession.h"
 
 #include "lad/program/CliFile.h"
@@ -88,6 +90,43 @@ TEST_F(HostileCliTest, AStationOutsideZeroToNinetyNineIsRefusedWithItsMessage) {
         EXPECT_TRUE(pView->m_program == before);
         EXPECT_EQ(FileBytes(path), FileBytes(FixturePath(name))) << "the refused file is left as it was";
     }
+}
+
+// File Open of a project whose one comment group holds 200,000 one-character entries (1.8 MB, every count
+// within the file's bytes): an operand's number is two hex digits, so a group uses the entries -1 to 254, and
+// the file is refused as damaged at the group's count, the open project staying as it was. A group of 256
+// entries opens, T00 (entry -1) to TFF (entry 254) each with its comment.
+TEST_F(HostileCliTest, ACommentGroupOfMoreEntriesThanOperandsIsRefusedAtItsCount) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const CLadProgram before = pView->m_program;
+
+    const std::string big = env.Folder() + "/one-group.cli";
+    std::ofstream(big, std::ios::binary) << ladtest::WithOneTimerCommentGroup(200000, 199998);
+    CString shown;
+    env.Respond().ExpectFileDialog(CString(big.c_str()));
+    env.Respond().Expect(kMessageDialog, [&shown](DialogDriver& d) {
+        if (auto* pDlg = dynamic_cast<CMessageDlg*>(d.Dialog()))
+            shown = pDlg->m_strText;
+        d.Cancel();
+    });
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(shown, CliReadMessage(CliReadStatus::Damaged));
+    ASSERT_EQ(Docs().size(), 1u);
+    EXPECT_EQ(ActiveView(), pView);
+    EXPECT_TRUE(pView->m_program == before);
+
+    const std::string full = env.Folder() + "/full-group.cli";
+    std::ofstream(full, std::ios::binary) << ladtest::WithOneTimerCommentGroup(256, 254);
+    env.Respond().ExpectFileDialog(CString(full.c_str()));
+    Command(ID_FILE_OPEN);
+    CZephLADDERView* pOpened = ActiveView();
+    ASSERT_NE(pOpened, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(full.c_str()));
+    EXPECT_EQ(pOpened->m_program.m_notes.GetNote("T00"), "cFFFFF");
+    EXPECT_EQ(pOpened->m_program.m_notes.GetNote("T01"), "c0");
+    EXPECT_EQ(pOpened->m_program.m_notes.GetNote("TFF"), "cFE");
 }
 
 TEST_F(HostileCliTest, AWideLinesWordOfIntMinOpensAsSixCellLinesAndSavesAsOne) {

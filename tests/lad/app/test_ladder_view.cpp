@@ -6,6 +6,7 @@
 #include "lad/LadCommandIds.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/app/AppRules.h"
+#include "lad/program/CliFile.h"
 #include "lad/view/LadGlobals.h"
 
 #include "platform/testing/Input.h"
@@ -71,6 +72,28 @@ TEST_F(LadderViewTest, CoilToolAndDoubleClickOpenTheBlockTable) {
     EXPECT_EQ(shownNumber, 0) << "the page of C01";
     EXPECT_EQ(Cell(pView, 2, 3), "\7C05");
     EXPECT_EQ(pView->m_editor.m_nUndoLevels, undo + 1);
+}
+
+// The operand dialog opens ready for the number: a contact placed with the I tool opens it on I01 with the
+// focus in the number list, so the keys typed at once choose the number (5 opens the list on 05, Enter closes
+// it there: I05) without a Tab first.
+TEST_F(LadderViewTest, TheOperandDialogTakesTheNumberTypedAtOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    bool bFocused = false;
+    env.Respond().Expect(159, [&](platform::test::DialogDriver& d) {
+        bFocused = d.HasFocus(1002) != FALSE;
+        d.Press('5'); // the list opens on 05
+        d.Press(VK_RETURN); // and closes on it
+        d.Ok();
+    });
+    Command(ID_TOOL_I);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(bFocused) << "the number list has the focus";
+    EXPECT_EQ(Cell(pView, 0, 0), "I05-");
 }
 
 // A double click on a comment row opens the line comment dialog on the row's four texts (each kept at 51
@@ -201,6 +224,69 @@ TEST_F(LadderViewTest, DrawEditUndoCutPasteSaveAndOpen) {
     ASSERT_NE(ActiveView(), nullptr);
     EXPECT_TRUE(ActiveView()->m_program == saved);
     EXPECT_EQ(std::string(ActiveView()->m_program.m_cells, 3), "I01");
+}
+
+// Lines copied with 4-cell lines and pasted after the switch to 6-cell lines: the message says why nothing was
+// pasted (it said there were too many lines), and the program stays as it was.
+TEST_F(LadderViewTest, PasteAfterTheLineWidthChangedSaysWhy) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    Command(ID_TOOL_I);
+    input::Click(hView, CellClient(pView, 0, 0));
+    input::PressKey(VK_ESCAPE);
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    platform::SetPopupMenuHook([](const platform::PopupMenuRequest&) -> std::optional<UINT> {
+        return ID_LINES_MARK_START;
+    });
+    input::RightClick(hView, CellClient(pView, 0, 0));
+    platform::SetPopupMenuHook(nullptr);
+    Command(ID_LINES_COPY);
+    Command(ID_OPTIONS_6_CELL_LINES);
+    ASSERT_EQ(pView->m_program.m_bWideLines, 1);
+    input::Click(hView, CellClient(pView, 0, 3));
+    const CLadProgram before = pView->m_program;
+    env.Respond().ExpectMessageBox("The lines were copied with another number of cells a line.", IDOK);
+    Command(ID_LINES_PASTE);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(pView->m_program == before);
+}
+
+// A project with a second name (a hard link: one file under two names, as a folder shared with another user
+// gives it), opened under that name, drawn on and saved with Ctrl+S: the first name holds the new program
+// too, and the two names are still one file.
+TEST_F(LadderViewTest, AProjectWithASecondNameHoldsTheSavedProgramUnderBoth) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    const std::string path = env.Folder() + "/plant.cli";
+    env.Respond().ExpectFileDialog(CString(path.c_str()));
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::filesystem::create_directory(env.Folder() + "/shared");
+    const std::string second = env.Folder() + "/shared/plant.cli";
+    std::filesystem::create_hard_link(path, second);
+
+    env.Respond().ExpectFileDialog(CString(second.c_str()));
+    Command(ID_FILE_OPEN);
+    CZephLADDERView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString(second.c_str()));
+    Command(ID_TOOL_I);
+    input::Click(pView->GetSafeHwnd(), CellClient(pView, 0, 0));
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    input::PressKey('S', input::kCtrl);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    for (const std::string& name : {second, path}) {
+        CLadProgram read;
+        CliDocFields doc;
+        ASSERT_TRUE(OpenCliFile(name.c_str(), read, doc).Ok()) << name;
+        EXPECT_EQ(std::string(read.m_cells, 4), "I01-") << name;
+        EXPECT_TRUE(read == pView->m_program) << name;
+    }
+    EXPECT_TRUE(std::filesystem::equivalent(path, second));
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
 }
 
 TEST_F(LadderViewTest, LineMenuByMode) {
@@ -566,6 +652,16 @@ TEST_F(LadderViewTest, EveryToolCursorLoads) {
     EXPECT_EQ(pView->m_editor.m_nCursorId, 203u);
     input::Move(pView->GetSafeHwnd(), CellClient(pView, 6, 1));
     EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
+    // The D tool over the coil column: 182 on a move and on the release, the coil cursor 198 on the press (a
+    // press counts D among the coil tools).
+    Command(ID_TOOL_D);
+    const CPoint coil = CellClient(pView, 6, 1);
+    input::Move(pView->GetSafeHwnd(), coil);
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 182u);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(coil.x, coil.y));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 198u);
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(coil.x, coil.y));
+    EXPECT_EQ(pView->m_editor.m_nCursorId, 182u);
 }
 
 // Change Model while simulating asks first, in the program's own words (its string table holds them under
@@ -587,6 +683,42 @@ TEST_F(LadderViewTest, ChangeModelWhileSimulatingAsksInTheProgramsWords) {
     Command(ID_SIM_STOP);
 }
 
+// A basic model (the second capacity file) has 4-cell lines only, and a program of 6-cell lines does not fit
+// the older program image: Change Model on it shows the capacity-file list on the plain file and closed, so the
+// model chosen is a full one and the 6-cell lines stay as they are.
+TEST_F(LadderViewTest, ChangeModelOnSixCellLinesKeepsAFullModel) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    const HWND hView = pView->GetSafeHwnd();
+    Command(ID_OPTIONS_6_CELL_LINES);
+    ASSERT_EQ(pView->m_program.m_bWideLines, 1);
+    Command(ID_TOOL_I);
+    input::Click(hView, CellClient(pView, 0, 0));
+    Command(ID_TOOL_Q);
+    input::Click(hView, CellClient(pView, 10, 0));
+    input::PressKey(VK_ESCAPE);
+    ASSERT_EQ(Cell(pView, 0, 0), "I01-");
+    ASSERT_EQ(Cell(pView, 0, 5), "\7Q01");
+    int nSel = -2;
+    bool bEnabled = true;
+    env.Respond().Expect(kModelDialog, [&](platform::test::DialogDriver& d) {
+        nSel = (int)::SendMessage(::GetDlgItem(d.Dialog()->GetSafeHwnd(), kTypFileCombo), CB_GETCURSEL, 0, 0);
+        bEnabled = d.IsEnabled(kTypFileCombo);
+        d.SelectComboIndex(kModelCombo, 1);
+        d.Ok();
+    });
+    Command(ID_OPTIONS_CHANGE_MODEL);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(nSel, 0);
+    EXPECT_FALSE(bEnabled) << "6-cell lines cannot go to the basic model's file";
+    EXPECT_EQ(ActiveDoc()->m_nModelIndexDoc, 1);
+    EXPECT_EQ(pView->m_program.m_bBasicModel, 0);
+    EXPECT_EQ(pView->m_program.m_bWideLines, 1);
+    EXPECT_EQ(Cell(pView, 0, 0), "I01-");
+    EXPECT_EQ(Cell(pView, 0, 5), "\7Q01") << "the coil stays in the sixth cell";
+}
+
 TEST_F(LadderViewTest, ChangeModel) {
     ASSERT_TRUE(Start());
     ASSERT_NE(NewProject(0), nullptr);
@@ -605,7 +737,7 @@ TEST_F(LadderViewTest, ChangeModel) {
     EXPECT_EQ(ActiveDoc()->m_nModelCode, LadModelCode(2) & 0xFF);
     EXPECT_EQ(Pane(4), " Model:" + ActiveDoc()->ModelName(2));
     EXPECT_TRUE(ActiveDoc()->IsModified());
-    EXPECT_EQ(pView->m_program.m_bBasicModel, LadModelIsBasic(g_strExeDir, 2) ? 1 : 0);
+    EXPECT_EQ(pView->m_program.m_bBasicModel, 0) << "the plain capacity file stays chosen";
     EXPECT_EQ(pView->m_program.m_nLineCount, pView->m_program.m_nGridLines + 1);
     EXPECT_EQ(pView->m_program.Comment(0, 0), "kept");
     EXPECT_EQ(pView->m_editor.m_nFreeCells, 4 * pView->m_program.m_nGridLines);
@@ -615,30 +747,55 @@ TEST_F(LadderViewTest, ChangeModel) {
     Command(ID_OPTIONS_CHANGE_MODEL);
     EXPECT_EQ(env.Respond().DialogCount(kModelDialog), dialogs);
     pView->m_session.m_bCommPoll = 0;
-    // The dialog learns whether the program fits the older image: a program of 6-cell lines does not.
-    int capacity = -1;
-    auto capture = [&capacity](platform::test::DialogDriver& d) {
-        if (auto* pDlg = dynamic_cast<CModelSelectDlg*>(d.Dialog()))
-            capacity = pDlg->m_bCapacityOk;
+    // The capacity-file list: preset to the plain file, and open to the second file (the basic model's, of
+    // firmware 2.5 and below) only while the program fits the older program image; a timer 16 or 6-cell lines
+    // do not.
+    struct Shown {
+        int nSel = -2;
+        bool bEnabled = false;
+    } shown;
+    auto capture = [&shown](platform::test::DialogDriver& d) {
+        shown.nSel = (int)::SendMessage(::GetDlgItem(d.Dialog()->GetSafeHwnd(), kTypFileCombo), CB_GETCURSEL, 0, 0);
+        shown.bEnabled = d.IsEnabled(kTypFileCombo);
         d.Cancel();
     };
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, 1);
-    // A timer 16 is beyond the older image's limits.
+    EXPECT_EQ(shown.nSel, 0);
+    EXPECT_TRUE(shown.bEnabled);
     char* coil = pView->m_program.m_cells + pView->m_program.CellOffset(0, 3);
     char saved[4];
     std::memcpy(saved, coil, 4);
     std::memcpy(coil, "\x07T10", 4);
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
+    EXPECT_EQ(shown.nSel, 0);
+    EXPECT_FALSE(shown.bEnabled) << "a timer 16 does not fit the older image";
     std::memcpy(coil, saved, 4);
     pView->m_program.m_bWideLines = 1;
     pView->m_program.SetGridGeometry();
     env.Respond().Expect(kModelDialog, capture);
     Command(ID_OPTIONS_CHANGE_MODEL);
-    EXPECT_EQ(capacity, pView->m_program.m_bBasicModel ? 1 : 0);
+    EXPECT_FALSE(shown.bEnabled) << "6-cell lines do not fit the older image";
+    pView->m_program.m_bWideLines = 0;
+    pView->m_program.SetGridGeometry();
+
+    // The second file chosen: a basic model of 200 lines; the next Change Model shows that choice, open to
+    // go back to the plain file, which gives the full model of 300 lines again.
+    for (int nTypFile : {1, 0}) {
+        SCOPED_TRACE(nTypFile);
+        env.Respond().Expect(kModelDialog, [nTypFile](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(kTypFileCombo, nTypFile);
+            d.Ok();
+        });
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_EQ(pView->m_program.m_bBasicModel, nTypFile);
+        EXPECT_EQ(pView->m_program.m_nGridLines, nTypFile ? 200 : 300);
+        env.Respond().Expect(kModelDialog, capture);
+        Command(ID_OPTIONS_CHANGE_MODEL);
+        EXPECT_EQ(shown.nSel, nTypFile);
+        EXPECT_TRUE(shown.bEnabled);
+    }
 }
 
 } // namespace

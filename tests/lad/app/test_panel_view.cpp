@@ -804,3 +804,60 @@ TEST_F(LadPanelViewTest, LeftFromABlockCoilWritesItAndKeepsBrowsing) {
 
 } // namespace
 } // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// A line inserted or deleted on the program page moves the ladder rows' block panels with the lines: T01 keyed
+// on line 5 of the ladder and its panel pinned by a click on the coil; key-hold OK on line 2 of the program
+// page puts T01 on line 6 and its pin with it (line 5 unpinned); key-hold Delete, OK on line 2 brings both back
+// to line 5.
+TEST_F(LadPanelViewTest, LineInsertAndDeleteMoveThePinnedPanels) {
+    CLadPanel& panel = view->m_panel;
+    const HWND hView = view->GetSafeHwnd();
+    auto cellPoint = [&](int column, int row) {
+        const CPoint pt = CPoint(view->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) -
+                          view->GetScrollPosition();
+        return POINT{pt.x, pt.y};
+    };
+    auto coil = [&](int line) {
+        const CLadProgram& p = view->m_program;
+        return std::string(p.m_cells + p.CellOffset(line, 3), 4);
+    };
+    Command(ID_VIEW_LADDER);
+    Command(ID_TOOL_T);
+    env.Respond().Expect(5762, [](platform::test::DialogDriver& d) { d.Ok(); }); // the block table: T01
+    platform::test::Click(hView, cellPoint(6, 5));
+    ASSERT_EQ(coil(5), "\7T01");
+    platform::test::PressKey(VK_ESCAPE);
+    platform::test::Click(hView, cellPoint(6, 5));
+    ASSERT_EQ(view->m_editor.m_rows.pinned[5], 1);
+
+    Command(ID_VIEW_RUN_SCREEN);
+    Numpad(1); // Back: the main menu
+    Numpad(3); // OK on line 0: the program page
+    ASSERT_EQ(panel.m_nPanelMenu, 1);
+    env.Time().Advance(1100); // the opening's status line goes
+    env.Pump();
+    Numpad(2);
+    Numpad(2);
+    ASSERT_EQ(panel.m_nLcdCursor, 32);
+    platform::test::RightClick(hView, KeyPoint(panel::kKeyOk)); // key-hold
+    env.Pump();
+    ASSERT_EQ(panel.m_bKeyHold, 1);
+    ClickKey(panel::kKeyOk);
+    ASSERT_EQ(coil(6), "\7T01");
+    EXPECT_EQ(view->m_editor.m_rows.pinned[6], 1) << "the pin moved with its line";
+    EXPECT_EQ(view->m_editor.m_rows.pinned[5], 0);
+
+    ASSERT_EQ(panel.m_bKeyHold, 1) << "key-hold stays on";
+    ClickKey(panel::kKeyDel);
+    ASSERT_EQ(panel.m_nPanelEditMode, 88);
+    ClickKey(panel::kKeyOk);
+    ASSERT_EQ(coil(5), "\7T01");
+    EXPECT_EQ(view->m_editor.m_rows.pinned[5], 1) << "the pin moved back with its line";
+    EXPECT_EQ(view->m_editor.m_rows.pinned[6], 0);
+}
+
+} // namespace
+} // namespace lad::test

@@ -7,6 +7,7 @@
 #include "platform/testing/Responder.h"
 
 #include "platform/gdi/Printer.h"
+#include "platform/os/Folders.h"
 #include "platform/testing/Input.h"
 #include "platform/testing/PdfProbe.h"
 #include "platform/testing/RecordingDC.h"
@@ -200,6 +201,26 @@ TEST_P(LadPrintResolutionTest, PrintedTextSizesAndWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, LadPrintResolutionTest, ::testing::Values(300, 600));
+
+// File > Print on a saved project: the print dialog's file is the project's own name with ".pdf" beside the
+// project, not a name every user shares in the temporary folder.
+TEST_F(LadPrintViewTest, ThePrintDialogOffersThePdfBesideTheProject) {
+    const std::string folder = env.Folder() + "/pump station";
+    ASSERT_TRUE(platform::CreateFolderTree(folder.c_str()));
+    SaveAs(folder + "/line 2.cli");
+    ASSERT_EQ(ActiveDoc()->GetPathName(), CString((folder + "/line 2.cli").c_str()));
+    CString offered;
+    env.Respond().Expect(220, [](platform::test::DialogDriver& d) { d.Ok(); }); // the print options
+    env.Respond().Expect(platform::kPrintDialogTemplateId, [&](platform::test::DialogDriver& d) {
+        offered = d.Text(platform::kPrintOutputFile);
+        d.Cancel();
+    });
+    Command(ID_FILE_PRINT);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(offered, CString((folder + "/line 2.pdf").c_str()));
+    EXPECT_NE(platform::DefaultPrintOutputPath(), std::string(platform::GetTempFolder().GetString()) + "quarn-print.pdf")
+        << "the default file is no name shared in the temporary folder";
+}
 
 TEST_F(LadPrintViewTest, SixCellProgramPrintsItsOwnRows) {
     FillProgram(true);

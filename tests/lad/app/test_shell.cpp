@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sys/resource.h>
 
@@ -38,6 +39,16 @@ protected:
         env.Respond().ExpectFileDialog(CString(path.c_str()));
         Command(ID_FILE_SAVE_AS);
         ASSERT_TRUE(std::filesystem::exists(path));
+    }
+    // File Open on a file that is no project: the text of the message the program showed (its dialog closed).
+    CString OpenRefused(const std::string& path) {
+        CString strText;
+        env.Respond().Expect(kMessageDialog, [&](DialogDriver& d) {
+            strText = static_cast<CMessageDlg*>(d.Dialog())->m_strText;
+            d.Cancel();
+        });
+        Open(path);
+        return strText;
     }
 };
 
@@ -125,6 +136,58 @@ TEST_F(LadShellTest, FileNewAsksForTheModelAndNamesTheProject) {
     const DWORD style = pView->GetParentFrame()->GetStyle();
     EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-new-project.png");
+}
+
+// The model dialog's capacity-file list is the basic flag: File New on the second file (firmware 2.5 and
+// below) makes a basic project of 200 lines, on the plain file a full one of 300, for the first project and
+// for the one File New reuses.
+TEST_F(LadShellTest, FileNewTakesTheCapacityFileChosen) {
+    ASSERT_TRUE(Start());
+    auto newProject = [&](int nTypFile) {
+        env.Respond().Expect(kModelDialog, [nTypFile](DialogDriver& d) {
+            EXPECT_EQ(::SendMessage(::GetDlgItem(d.Dialog()->GetSafeHwnd(), kTypFileCombo), CB_GETCURSEL, 0, 0), 0)
+                << "a new project starts on the plain file";
+            d.SelectComboIndex(kTypFileCombo, nTypFile);
+            d.Ok();
+        });
+        Command(ID_FILE_NEW);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    };
+    for (int nTypFile : {1, 0, 1}) {
+        SCOPED_TRACE(nTypFile);
+        newProject(nTypFile);
+        CZephLADDERView* pView = ActiveView();
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(pView->m_program.m_bBasicModel, nTypFile);
+        EXPECT_EQ(pView->m_program.m_nGridLines, nTypFile ? 200 : 300);
+    }
+}
+
+// File New and File Open first hide the Find and Replace windows: they searched the project that goes. A File
+// Open cancelled in its dialog leaves them hidden too (the hiding comes before the dialog).
+TEST_F(LadShellTest, FileNewAndOpenHideTheFindAndReplaceWindows) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(0), nullptr);
+    CZephLADDERView* pView = ActiveView();
+    auto shown = [&] {
+        return std::pair<bool, bool>(pView->m_pFindDlg && pView->m_pFindDlg->IsWindowVisible(),
+                                     pView->m_pReplaceDlg && pView->m_pReplaceDlg->IsWindowVisible());
+    };
+    Command(ID_EDIT_FIND);
+    Command(ID_EDIT_REPLACE);
+    ASSERT_EQ(shown(), std::make_pair(true, true));
+    ASSERT_NE(NewProject(0), nullptr);
+    ASSERT_EQ(ActiveView(), pView) << "File New reuses the view";
+    EXPECT_EQ(shown(), std::make_pair(false, false));
+
+    Command(ID_EDIT_FIND);
+    Command(ID_EDIT_REPLACE);
+    ASSERT_EQ(shown(), std::make_pair(true, true));
+    env.Respond().ExpectFileDialog(std::optional<CString>());
+    Command(ID_FILE_OPEN);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(ActiveView(), pView);
+    EXPECT_EQ(shown(), std::make_pair(false, false));
 }
 
 // The main frame adds the project's name to its title: none before the first project, the new project's name,
@@ -521,12 +584,7 @@ TEST_F(LadShellTest, ARandomFileNamedCliIsRefused) {
                 b = (char)(random() & 0xFF);
             std::ofstream(path, std::ios::binary) << bytes;
         }
-        CString strText;
-        env.Respond().Expect(kMessageDialog, [&](DialogDriver& d) {
-            strText = static_cast<CMessageDlg*>(d.Dialog())->m_strText;
-            d.Cancel();
-        });
-        Open(path);
+        const CString strText = OpenRefused(path);
         EXPECT_NE(strText.Find("damaged"), -1) << strText.GetString();
         ASSERT_EQ(Docs().size(), 1u);
         EXPECT_EQ(ActiveView(), pView);
@@ -534,6 +592,54 @@ TEST_F(LadShellTest, ARandomFileNamedCliIsRefused) {
         EXPECT_EQ(ActiveDoc()->GetPathName(), CString(good.c_str()));
         EXPECT_EQ(Pane(0), " good.cli");
     }
+}
+
+// The header's words are each writer's own: a project saved here, its first twelve characters replaced by
+// another writer's words, opens by File Open as the same program under its own name; a text whose first line
+// has the header's form is still refused as damaged (it ends long before a project's blocks) and the open
+// project stays.
+TEST_F(LadShellTest, AProjectOpensWhateverWordsItsHeaderHolds) {
+    ASSERT_TRUE(Start());
+    const std::string good = env.Folder() + "/good.cli";
+    SaveNewProjectTo(good);
+    CZephLADDERView* pView = ActiveView();
+    std::memcpy(pView->m_program.m_cells, "I01-", 4);
+    ActiveDoc()->SetModifiedFlag(TRUE);
+    Command(ID_FILE_SAVE);
+    const CLadProgram saved = pView->m_program;
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(bytes.substr(0, 14), "QUARNLAD Ver26");
+    for (const char* words : {"LAD PROJECT ", "ZephLAD Ver:", "            "}) {
+        SCOPED_TRACE(words);
+        const std::string path = env.Folder() + "/other.cli";
+        std::string other = bytes;
+        other.replace(0, 12, words);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << other;
+        Open(path);
+        CZephLADDERView* pOpened = ActiveView();
+        ASSERT_NE(pOpened, nullptr);
+        EXPECT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+        EXPECT_TRUE(pOpened->m_program == saved);
+        EXPECT_EQ(std::string(pOpened->m_program.m_cells, 4), "I01-");
+    }
+
+    const std::string text = env.Folder() + "/notes.cli";
+    {
+        std::string lines = "Hello world 12\n";
+        while (lines.size() < 20000)
+            lines += "A line of text that a user renamed to a project by mistake.\n";
+        std::ofstream(text, std::ios::binary) << lines;
+    }
+    const CLadProgram before = ActiveView()->m_program;
+    const CString strBefore = ActiveDoc()->GetPathName();
+    const CString strText = OpenRefused(text);
+    EXPECT_NE(strText.Find("damaged"), -1) << strText.GetString();
+    EXPECT_TRUE(ActiveView()->m_program == before);
+    EXPECT_EQ(ActiveDoc()->GetPathName(), strBefore);
 }
 
 // A project whose daylight-saving block could not be right (mode 4 with a rule) opens with the block's
@@ -753,25 +859,88 @@ TEST_F(LadShellTest, ACommandLineProjectFindsTheFontFilesCharacters) {
     EXPECT_EQ(testsupport::BuiltinGlyph(95), testsupport::FontFilePattern(104544));
 }
 
-// A relative path is the current folder's: the document, pane 0 and both recent lists keep the project's full
-// path, so that the recent entry opens it again from anywhere.
+// A relative path is the current folder's, "." and ".." taken out: the document, pane 0 and both recent lists
+// keep the project's own full path, so that the recent entry opens it again from anywhere, and the same file
+// opened by File Open later takes the same entry.
 TEST_F(LadShellTest, ARelativeCommandLinePathIsKeptInFull) {
-    const std::filesystem::path folder = std::filesystem::path(env.Folder()) / "my plants";
-    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* from; // the folder the program starts in, below the session's
+        const char* argument;
+        const char* project; // the project, below the session's folder
+    };
+    const Case cases[] = {
+        {"my plants", "line 2.cli", "my plants/line 2.cli"},
+        {"start", "src/../work/first.cli", "start/work/first.cli"},
+        {"start/src", "./.././work/./first.cli", "start/work/first.cli"},
+    };
+    const std::filesystem::path session = env.Folder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const std::filesystem::path project = session / c.project;
+        std::filesystem::create_directories(session / c.from);
+        std::filesystem::create_directories(session / "start" / "src");
+        std::filesystem::create_directories(project.parent_path());
+        const CString full = CString(project.c_str());
+        if (!std::filesystem::exists(project)) {
+            ASSERT_TRUE(Start());
+            SaveNewProjectTo(project.string());
+            Stop();
+        }
+        const std::filesystem::path old = std::filesystem::current_path();
+        std::filesystem::current_path(session / c.from);
+        const BOOL started = Start({c.argument});
+        std::filesystem::current_path(old);
+        ASSERT_TRUE(started);
+        ASSERT_NE(ActiveDoc(), nullptr);
+        EXPECT_EQ(ActiveDoc()->GetPathName(), full);
+        EXPECT_EQ(Pane(0), " " + full);
+        EXPECT_EQ((*app->m_pLadRecentList)[0], full);
+        EXPECT_EQ((*app->m_pRecentFileList)[0], full);
+
+        Open(project.string());
+        EXPECT_EQ(ActiveDoc()->GetPathName(), full);
+        const CString name = CString("/") + project.filename().c_str();
+        int nEntries = 0;
+        for (int i = 0; i < app->m_pLadRecentList->GetSize(); ++i)
+            nEntries += (*app->m_pLadRecentList)[i].Right(name.GetLength()) == name ? 1 : 0;
+        EXPECT_EQ(nEntries, 1) << "one entry for the one file";
+        Stop();
+    }
+}
+
+// File Open and Save As start in the folder of the file last chosen in either, not in the folder the
+// program was started in: a name typed there without a folder is that folder's.
+TEST_F(LadShellTest, FileDialogsStartInTheFolderLastUsed) {
+    const std::filesystem::path plantA = std::filesystem::path(env.Folder()) / "plant a";
+    const std::filesystem::path plantB = std::filesystem::path(env.Folder()) / "plant b";
+    std::filesystem::create_directories(plantA);
+    std::filesystem::create_directories(plantB);
     ASSERT_TRUE(Start());
-    SaveNewProjectTo((folder / "line 2.cli").string());
-    Stop();
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    const CString full = CString((std::filesystem::current_path() / "line 2.cli").c_str());
-    const BOOL started = Start({"line 2.cli"});
-    std::filesystem::current_path(old);
-    ASSERT_TRUE(started);
-    ASSERT_NE(ActiveDoc(), nullptr);
-    EXPECT_EQ(ActiveDoc()->GetPathName(), full);
-    EXPECT_EQ(Pane(0), " " + full);
-    EXPECT_EQ((*app->m_pLadRecentList)[0], full);
-    EXPECT_EQ((*app->m_pRecentFileList)[0], full);
+    SaveNewProjectTo((plantA / "one.cli").string());
+    ASSERT_NE(std::filesystem::current_path(), plantA);
+
+    // Save As shows plant a; "two.cli" typed there is written there.
+    CString shown;
+    env.Respond().ExpectFileDialog([&](const platform::FileDialogRequest& r) -> std::optional<CString> {
+        shown = r.startFolder;
+        return CString("two.cli");
+    });
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(shown, CString(plantA.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(plantA / "two.cli"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "two.cli"));
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString((plantA / "two.cli").c_str()));
+
+    // A project saved in plant b: File Open starts there, and "two.cli" typed there is plant b's.
+    SaveAs((plantB / "three.cli").string());
+    std::filesystem::copy_file(plantA / "two.cli", plantB / "two.cli");
+    env.Respond().ExpectFileDialog([&](const platform::FileDialogRequest& r) -> std::optional<CString> {
+        shown = r.startFolder;
+        return CString("two.cli");
+    });
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(shown, CString(plantB.c_str()));
+    EXPECT_EQ(ActiveDoc()->GetPathName(), CString((plantB / "two.cli").c_str()));
 }
 
 // A path that holds no project gets its message; the program stays up with no project and the file is left
@@ -1181,27 +1350,6 @@ TEST_F(LadShellTest, EveryCommandOfTheMenuAndTheToolbarsHasAHandlerOrIsGreyed) {
 
 namespace lad::test {
 namespace {
-
-TEST(LadModelRules, ABasicModelHasNoneOfTheLargerBlocks) {
-    CModelFileRec basic;
-    basic.m_nInput = 8;
-    basic.m_nTimer = 15;
-    EXPECT_TRUE(IsBasicModel(basic));
-    struct Row {
-        const char* name;
-        int CModelFileRec::*field;
-    };
-    const Row rows[] = {{"N", &CModelFileRec::m_nNMarker}, {"AS", &CModelFileRec::m_nAS},
-                        {"MD", &CModelFileRec::m_nMD},     {"PI", &CModelFileRec::m_nPID},
-                        {"MX", &CModelFileRec::m_nMX},     {"AR", &CModelFileRec::m_nAR},
-                        {"DR", &CModelFileRec::m_nDR},     {"SHIFT", &CModelFileRec::m_nShift},
-                        {"L (MU)", &CModelFileRec::m_nL}};
-    for (const Row& r : rows) {
-        CModelFileRec rec = basic;
-        rec.*r.field = 1;
-        EXPECT_FALSE(IsBasicModel(rec)) << r.name;
-    }
-}
 
 TEST(LadModelRules, ACloneHasFourZAndTheSecondAnalogCount) {
     CModelTypeRec rec;

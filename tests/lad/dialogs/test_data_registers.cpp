@@ -129,6 +129,35 @@ TEST_F(DataRegisterOnViewTest, MenuCommandEditsACopyAndOkWritesItBack) {
     view->m_session.m_bMonitor = 0;
 }
 
+// The list's headings read as headings: the header is disabled (its columns cannot be sized or clicked) yet
+// draws its texts in the button text, as the system's header does, not in the grey of a disabled control.
+TEST_F(DataRegisterOnViewTest, TheHeadingsAreDrawnInTheButtonText) {
+    env.Respond().Expect(CDataRegisterTableDlg::IDD, [](DialogDriver& d) {
+        auto& dlg = *static_cast<CDataRegisterTableDlg*>(d.Dialog());
+        CHeaderCtrl* pHeader = dlg.m_list.GetHeaderCtrl();
+        ASSERT_NE(pHeader, nullptr);
+        EXPECT_FALSE(pHeader->IsWindowEnabled()) << "the columns stay as they are";
+        const platform::Surface s = platform::test::Snapshot(pHeader->GetSafeHwnd());
+        const std::uint32_t text = platform::PixelFromColor(::GetSysColor(COLOR_BTNTEXT));
+        const std::uint32_t grey = platform::PixelFromColor(::GetSysColor(COLOR_GRAYTEXT));
+        // Inside the edges of the heading "Register" (column 0 has no width).
+        CRect rc;
+        ASSERT_TRUE(pHeader->GetItemRect(1, &rc));
+        rc.DeflateRect(3, 3);
+        int nText = 0, nGrey = 0;
+        for (int y = rc.top; y < rc.bottom && y < s.Height(); ++y)
+            for (int x = rc.left; x < rc.right && x < s.Width(); ++x) {
+                nText += s.Pixel(x, y) == text ? 1 : 0;
+                nGrey += s.Pixel(x, y) == grey ? 1 : 0;
+            }
+        EXPECT_GT(nText, 20) << "the letters of \"Register\"";
+        EXPECT_EQ(nGrey, 0);
+        d.Cancel();
+    });
+    Command(ID_EDIT_DATA_REGISTERS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // A value cell opens its editor with the value selected, as a field a user means to type over: keys replace
 // it at once (they were refused until the text was deleted), a value out of range is still refused aloud, and
 // Enter stores the typed value.

@@ -91,5 +91,28 @@ TEST_F(FindDialogTest, FindNextAllAndMessages) {
     EXPECT_TRUE(::IsWindow(dlg.GetSafeHwnd()));
 }
 
+// A click on a Find All row takes the cursor to its cell, also a click on the row already selected after the
+// cursor moved on.
+TEST_F(FindDialogTest, ClickOnTheSelectedRowMovesTheCursorBack) {
+    DialogDriver d(dlg.GetSafeHwnd(), CFindOperandDlg::IDD);
+    d.SetText(CFindOperandDlg::kOperandEdit, "I01");
+    d.Click(CFindOperandDlg::kFindAll);
+    ASSERT_EQ(dlg.m_list.GetItemCount(), 2);
+    auto clickRow = [&](int row) {
+        CRect rc;
+        ASSERT_TRUE(dlg.m_list.GetSubItemRect(row, 1, LVIR_BOUNDS, rc));
+        platform::test::Click(dlg.m_list.GetSafeHwnd(), rc.CenterPoint());
+        env.Pump();
+    };
+    clickRow(1);
+    EXPECT_EQ(host.line, 5);
+    EXPECT_EQ(host.column, 4);
+    host.line = 9, host.column = 0; // the user moved the cursor on in the ladder
+    env.Time().Advance(2000);         // a click of its own, no double click
+    clickRow(1);
+    EXPECT_EQ(host.line, 5);
+    EXPECT_EQ(host.column, 4);
+}
+
 } // namespace
 } // namespace lad::test

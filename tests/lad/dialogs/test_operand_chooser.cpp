@@ -178,8 +178,9 @@ TEST_F(ChooserDlgTest, KeysBeyondTheListAndTheLineTab) {
 
 // The I tab offers the inputs the project's model has, as the input status tool does: all twelve with code
 // bit 0x10, I01-I06 on the six-input codes (0x08 without 0x40), the rest without I07, I08, I0B and I0C. A
-// cell naming an input the model lacks opens with no number chosen, the keys of a missing input choose none,
-// and OK then writes the list's first input.
+// cell naming an input the model lacks (I07) keeps it: the list shows it chosen, in its order, the hint says
+// the model has no such input, and OK without another number chosen leaves the cell as it was; the keys of a
+// missing input choose none.
 TEST_F(ChooserDlgTest, InputTabOffersTheModelsInputs) {
     const struct {
         int code;
@@ -206,8 +207,14 @@ TEST_F(ChooserDlgTest, InputTabOffersTheModelsInputs) {
                 ::SendMessage(list, CB_GETLBTEXT, (WPARAM)i, (LPARAM)text);
                 shown.push_back(text);
             }
-            EXPECT_EQ(shown, std::vector<std::string>(m.inputs.begin(), m.inputs.end()));
-            EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), has07 ? "07" : "");
+            std::vector<std::string> listed(m.inputs.begin(), m.inputs.end());
+            if (!has07)
+                listed.insert(listed.begin() + 6, "07"); // the cell's own input, after I06
+            EXPECT_EQ(shown, listed);
+            EXPECT_STREQ(d.Text(COperandChooserDlg::kNumber), "07");
+            if (!has07) {
+                EXPECT_STREQ(d.Text(COperandChooserDlg::kHint), "I07 is not an input of this model.");
+            }
             d.Focus(COperandChooserDlg::kNumber);
             d.Press(VK_NUMPAD0); // the pad's 0 opens the list, A then names 0A
             d.Press('A');
@@ -218,7 +225,21 @@ TEST_F(ChooserDlgTest, InputTabOffersTheModelsInputs) {
             d.Ok();
         });
         ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
-        EXPECT_EQ(Cell(cell), has07 ? "I08-" : "I01-");
+        EXPECT_EQ(Cell(cell), has07 ? "I08-" : "I07-") << "no number chosen: the cell keeps its own";
+    }
+    // OK at once on a six-input model leaves I07 (it was rewritten to I01); a number chosen replaces it.
+    host.modelCode = 0x08;
+    for (const bool bChoose : {false, true}) {
+        char cell[4] = {'i', '0', '7', '-'};
+        int z = 0;
+        CString note;
+        env.Respond().Expect(COperandChooserDlg::IDD, [&](DialogDriver& d) {
+            if (bChoose)
+                d.SelectComboIndex(COperandChooserDlg::kNumber, 1);
+            d.Ok();
+        });
+        ASSERT_EQ(RunOperandChooser(host, nullptr, cell, z, note), IDOK);
+        EXPECT_EQ(Cell(cell), bChoose ? "i02-" : "i07-");
     }
 }
 

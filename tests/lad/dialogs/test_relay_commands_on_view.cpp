@@ -10,6 +10,10 @@
 #include "tests/lad/app/LadShellSession.h"
 #include "tests/lad/dialogs/LadRelayFixture.h"
 
+#include "platform/testing/Input.h"
+
+#include <string>
+
 namespace lad::test {
 namespace {
 
@@ -101,6 +105,62 @@ TEST_F(RelayCommandsOnViewTest, SystemSettingsSendsAndTakesTheNewStation) {
     // Station 7 is group 7: the sending link starts at word 57 (BCD 0x57); the receiving one keeps its words.
     EXPECT_EQ(l1[4], 0x57);
     EXPECT_EQ(l2[4], 0x33);
+}
+
+// The first word of a sending data link follows the project's station also across Undo and Redo: on a new
+// project of model 20 (code 0x30, with data links; every link block sends, mode 1), linked again after File
+// New, I01 keyed on the ladder, then System Settings stores station 7 (word 8 x 7 + 1 = 57, BCD 0x57). Edit > Undo takes the I01 back,
+// but the station stays 7, so the links keep word 57; Redo alike.
+TEST_F(RelayCommandsOnViewTest, UndoKeepsTheSendingLinksOnTheStationStoredSince) {
+    env.Respond().ExpectMessageBox("closed", IDOK); // File New ends the link
+    ASSERT_NE(NewProject(20), nullptr);
+    view = ActiveView();
+    ASSERT_EQ(ActiveDoc()->m_nModelCode, 0x30);
+    OpenTcpLink(); // linked again
+    view->m_session.m_bCommPoll = 1;
+    view->m_session.m_fFirmwareVersion = 3.2f;
+    env.Respond().OnDialog(159, [](DialogDriver& d) { d.Ok(); }); // the operand chooser: I01
+    const CPoint scroll = view->GetScrollPosition();
+    platform::test::Click(view->GetSafeHwnd(), POINT{view->GridLeft() + 40 - scroll.x, 50 - scroll.y});
+    platform::test::PressKey('I');
+    const CLadProgram& p = view->m_program;
+    ASSERT_EQ(std::string(p.m_cells, 4), "I01-");
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) {
+        d.SetText(CSystemSetDlg::kStation, "7");
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(ActiveDoc()->m_nStationId, 7);
+    for (int n = 1; n <= 8; ++n) {
+        ASSERT_EQ(p.m_tblL[1 + 10 * (n - 1) + 1], 0x11) << "L" << n << " sends";
+        ASSERT_EQ(p.m_tblL[1 + 10 * (n - 1) + 4], 0x57) << "L" << n;
+    }
+
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(std::string(p.m_cells, 3), "   ") << "the contact is taken back";
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(p.m_tblL[1 + 10 * (n - 1) + 4], 0x57) << "L" << n << " after Undo";
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(std::string(p.m_cells, 4), "I01-");
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(p.m_tblL[1 + 10 * (n - 1) + 4], 0x57) << "L" << n << " after Redo";
+}
+
+// OK with nothing changed sends the settings but leaves the project unmodified; a setting changed marks it.
+TEST_F(RelayCommandsOnViewTest, SystemSettingsMarksTheProjectOnlyWhenSomethingChanged) {
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) { d.Ok(); });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_FALSE(RelayRequests(relay).empty()) << "the settings still went to the relay";
+    env.Respond().Expect(CSystemSetDlg::IDD, [](DialogDriver& d) {
+        d.Click(CSystemSetDlg::kSetting0);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
 // The link poll takes the relay's model (code 0x30, with data links) and the sending links follow the

@@ -303,19 +303,20 @@ TEST_F(ReplaceDialogTest, ReplaceAllOverTheWholeProgramIsOneStep) {
     // The last match handled was above the cursor (the upward half of the run).
     EXPECT_EQ(host.line, 1);
 
-    // A replacement equal to the text to find, and a data register at a coil, end the run.
+    // A replacement equal to the text to find, and a data register at a coil, end the run; neither changes a
+    // byte, so neither is a step of the program (nor marks the project).
     d.SetText(CReplaceDlg::kFindEdit, "N2");
     d.SetText(CReplaceDlg::kReplaceEdit, "N2");
     Answer(true);
     d.Click(CReplaceDlg::kReplaceAll);
-    EXPECT_EQ(host.replaced, 2);
+    EXPECT_EQ(host.replaced, 1);
     Put(8, 3, " Q05");
     d.SetText(CReplaceDlg::kFindEdit, "Q5");
     d.SetText(CReplaceDlg::kReplaceEdit, "DR5");
     Answer(true);
     d.Click(CReplaceDlg::kReplaceAll);
     EXPECT_EQ(At(8, 3), " Q05");
-    EXPECT_EQ(host.replaced, 2);
+    EXPECT_EQ(host.replaced, 1);
     // A contact-only replacement at a coil: No ends the run, cells replaced before stay.
     Put(2, 0, "Q05\0");
     host.line = 0, host.column = 0;
@@ -326,11 +327,24 @@ TEST_F(ReplaceDialogTest, ReplaceAllOverTheWholeProgramIsOneStep) {
     d.Click(CReplaceDlg::kReplaceAll);
     EXPECT_EQ(At(2, 0), std::string("I05\0", 4));
     EXPECT_EQ(At(8, 3), " Q05");
-    EXPECT_EQ(host.replaced, 3);
+    EXPECT_EQ(host.replaced, 2);
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     // Cancel hides the window.
     d.Cancel();
     EXPECT_FALSE(dlg.IsWindowVisible());
+}
+
+// Replace of a data register at a coil writes nothing (the command goes on past it): no step of the program.
+TEST_F(ReplaceDialogTest, ReplaceThatWritesNothingIsNoStep) {
+    DialogDriver d(dlg.GetSafeHwnd(), CReplaceDlg::IDD);
+    Put(8, 3, " Q05");
+    d.SetText(CReplaceDlg::kFindEdit, "Q5");
+    d.SetText(CReplaceDlg::kReplaceEdit, "DR5");
+    Answer(true);
+    d.Click(IDOK);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(At(8, 3), " Q05");
+    EXPECT_EQ(host.replaced, 0);
 }
 
 using ReplaceOnViewTest = LadViewTest;

@@ -61,6 +61,11 @@ struct AssembledFile {
 };
 AssembledFile AssembleCurrent(const lad::CLadProgram& p, const lad::CliDocFields& doc, int nVersion = 26);
 
+// A .cli file laid out by hand (an empty program, doc's fields) whose comment block is one group of T (timer)
+// comments: nEntries entries numbered downwards from nFirst (the costliest order for a group kept sorted),
+// entry n's text "c" and n in hex.
+std::string WithOneTimerCommentGroup(int nEntries, int nFirst, const lad::CliDocFields& doc = {});
+
 // A program whose every table, text, comment, glyph, stimulus and setting holds something the defaults do not
 // (stimulus strings of each archive prefix size, a 51-character line comment, a comment for several families).
 lad::CLadProgram EveryTableProgram();

@@ -454,10 +454,12 @@ TEST(CliFile, SaveAndOpenOnDisk) {
     std::filesystem::remove_all(folder);
 }
 
-// Only a project header of a version the reader knows is read on: a brand word, a blank, "Ver" or "Ver:" and
-// two decimal digits up to 28, printable throughout. What a writer of this program or of the resource
-// library's header text wrote (versions up to 28, the old layout's 22 and below) is a project.
-TEST(CliFile, OnlyAProjectHeaderOfAKnownVersionIsRead) {
+// A project header is fourteen characters whose last two are the version: twelve printable characters of any
+// words (each writer of the format puts its own there) and two decimal digits of a version the reader knows,
+// 00 to 28. A header of other words opens as this program's own does; a version above 28, digits that are no
+// number, or a character that is not printable (a function block project begins with its header's length) is
+// no project.
+TEST(CliFile, AProjectHeaderIsItsFormNotItsWords) {
     struct Case {
         const char* header; // 14 bytes
         bool bProject;
@@ -465,14 +467,14 @@ TEST(CliFile, OnlyAProjectHeaderOfAKnownVersionIsRead) {
     const Case cases[] = {
         {"QUARNLAD Ver26", true},   {"QUARNLAD Ver22", true},      {"QUARNLAD Ver00", true},
         {"ZephLAD Ver:28", true},   {"ZephLAD Ver:27", true},      {"QUARNLAD Ver23", true},
+        {"LAD PROJECT 26", true},   {"QUARNLAD ver26", true},      {"QUARNLADVer:26", true},
+        {"         Ver26", true},   {"            28", true},    {"Hello world 12", true},
         {"QUARNLAD Ver29", false},                                 // newer than any writer this reader knows
         {"ZephLAD Ver:99", false},  {"QUARNLAD VerX6", false},     // a version that is no number
-        {"QUARNLAD Ver2 ", false},  {"Hello world 12", false},     // a text renamed
-        {"QUARNLAD ver26", false},  {"QUARNLADVer:26", false},     // no blank before "Ver"
-        {"         Ver26", false},                                 // no brand word
+        {"QUARNLAD Ver2 ", false},  {"LAD PROJECT -6", false},
         {"QUARN\tAD Ver26", false}, {"\016DRAVIK Ver:3.6", false}, // a function block project (its header is
                                                                    // an archive string)
-        {"QUARNLAD\0Ver26", false}, {"QUARNL\301D Ver26", false},
+        {"QUARNLAD\0Ver26", false}, {"QUARNL\301D Ver26", false}, {"LAD PROJECT\x7F" "26", false},
     };
     CLadProgram p = ladtest::EveryTableProgram();
     const std::string good = WriteToBytes(p, kDoc);

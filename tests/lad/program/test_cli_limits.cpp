@@ -1,6 +1,7 @@
 // The limits of the words of a .cli file's tail that the program computes with or sends to the relay: the
 // station number (0-99, else the file is refused), the wide-lines word (a flag: any nonzero word is six-cell
-// lines, kept as 1) and the model code (the model byte's low seven bits). Files laid out by hand with each
+// lines, kept as 1) and the model code (the model byte's low seven bits); and the entries of a comment group
+// (at most 256). Files laid out by hand with each
 // word at its edges, and the hostile files kept in fixtures/ (README there).
 #include "CliTestSupport.h"
 
@@ -97,6 +98,44 @@ TEST(CliLimits, ModelCodeIsTheModelBytesLowSevenBits) {
         EXPECT_EQ(doc.nModelCode, c.nCode);
         const std::string saved = WriteToBytes(program, doc);
         EXPECT_EQ((BYTE)saved[f.offsets.at("model byte")], (BYTE)(c.nCode | 0x80));
+    }
+}
+
+// A comment group holds the entries -1 to 254 (an operand's number is two hex digits): 256 entries numbered
+// downwards open, each under its operand; a group that counts more is refused where its count is read, the
+// open program and document untouched, however many entries the file's bytes could hold (200,000 of one
+// character each in 1.8 MB used to take minutes to read, one sorted insertion each).
+TEST(CliLimits, ACommentGroupHoldsAtMostTwoHundredFiftySixEntries) {
+    struct Case {
+        int nEntries;
+        int nFirst;
+        CliReadStatus status;
+    };
+    const Case cases[] = {
+        {256, 254, CliReadStatus::Ok},
+        {257, 255, CliReadStatus::Damaged},
+        {200000, 199998, CliReadStatus::Damaged},
+    };
+    const CLadProgram before = ladtest::EveryTableProgram();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nEntries);
+        CLadProgram program = before;
+        CliDocFields doc{3, 4};
+        const CliReadResult r =
+            ReadFromBytes(ladtest::WithOneTimerCommentGroup(c.nEntries, c.nFirst, kLimitsDoc), program, doc);
+        EXPECT_EQ(r.status, c.status);
+        if (!r.Ok()) {
+            EXPECT_TRUE(program == before);
+            EXPECT_EQ(doc, (CliDocFields{3, 4}));
+            continue;
+        }
+        // T00 is entry -1, T01 entry 0, TFF entry 254.
+        EXPECT_EQ(program.m_notes.GetNote("T00"), "cFFFFF");
+        EXPECT_EQ(program.m_notes.GetNote("T01"), "c0");
+        EXPECT_EQ(program.m_notes.GetNote("T1A"), "c19");
+        EXPECT_EQ(program.m_notes.GetNote("TFF"), "cFE");
+        ASSERT_EQ(program.m_notes.GroupCount(), 1);
+        EXPECT_EQ(program.m_notes.m_groups[0].m_entries.size(), 256u);
     }
 }
 

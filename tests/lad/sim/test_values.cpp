@@ -376,7 +376,7 @@ TEST_F(ValueTest, DataRegisterTakesItsSourceWhileOn) {
     Step();
     EXPECT_EQ(s.m_runDR[2].nValue, 65535);
     EXPECT_EQ(s.m_stateDR[2], 1);
-    s.m_nDrSigned = 1;
+    p.m_swmSettings[5] = 1; // the system settings' signed registers
     Step();
     EXPECT_EQ(s.m_runDR[2].nValue, 32767);
     s.m_simI[0] = 0;

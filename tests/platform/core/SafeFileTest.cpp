@@ -1,6 +1,7 @@
 // Reading data files only when they are regular files of a bounded size, and saving through CMirrorFile
-// without ever writing the target in place: refused saves, a write that fails half-way, symbolic links, and
-// targets that are no regular files. Calls that could hang (a FIFO) run in a child process with a deadline.
+// without ever writing the target before the whole new file is on disk: refused saves, a write that fails
+// half-way, symbolic links, hard links, and targets that are no regular files. Calls that could hang (a FIFO)
+// run in a child process with a deadline.
 
 #include "platform/core/File.h"
 #include "platform/core/SafeFile.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -424,6 +426,96 @@ TEST(CMirrorFileSafety, ASymbolicLinkStaysALinkAndTheFileItNamesIsReplaced) {
     CFileException error;
     EXPECT_FALSE(loop.Open((dir / "a.gfb").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_cause, CFileException::badPath);
+}
+
+// A save file whose writes into a target of several names fail after nGood bytes, as a failing disk would.
+class FailingInPlaceMirrorFile : public CMirrorFile {
+public:
+    explicit FailingInPlaceMirrorFile(size_t nGood) : m_nGood(nGood) {}
+
+protected:
+    ssize_t WriteIntoTarget(int fd, const void* pData, size_t nCount, off_t nOffset) override {
+        if (m_nWritten >= m_nGood) {
+            errno = EIO;
+            return -1;
+        }
+        const size_t n = std::min(nCount, m_nGood - m_nWritten);
+        const ssize_t w = CMirrorFile::WriteIntoTarget(fd, pData, n, nOffset);
+        if (w > 0)
+            m_nWritten += (size_t)w;
+        return w;
+    }
+
+private:
+    size_t m_nGood;
+    size_t m_nWritten = 0;
+};
+
+// A file with a second name (a hard link) keeps its identity when saved under either name: both names hold
+// the whole new bytes, it stays one file with its permission bits, and nothing is left beside it. A write
+// into it that fails part-way puts the old bytes back under both names, and the save fails with its cause.
+TEST(CMirrorFileSafety, AHardLinkedFileKeepsItsIdentity) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "p");
+    const std::string first = dir / "p/plant.gfb", second = dir / "p/copy.gfb";
+    const std::string old = OldProject();
+    WriteAll(first, old);
+    ::chmod(first.c_str(), 0640);
+    ASSERT_EQ(::link(first.c_str(), second.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(first.c_str(), &before), 0);
+
+    auto sameFile = [&] {
+        struct stat a {};
+        struct stat b {};
+        return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+               a.st_ino == before.st_ino && b.st_ino == before.st_ino && a.st_nlink == 2 &&
+               (a.st_mode & 07777) == 0640u;
+    };
+    auto others = [&] { return Leftovers(dir, "p", "plant.gfb") - 1; }; // copy.gfb is no leftover
+
+    // Shorter, then longer than the old bytes, through either name.
+    const std::string shorter(1000, 's'), longer(20000, 'l');
+    for (const auto& [name, bytes] : {std::pair{first, shorter}, std::pair{second, longer}}) {
+        CMirrorFile f;
+        ASSERT_TRUE(f.Open(name.c_str(), CFile::modeCreate | CFile::modeWrite)) << name;
+        f.Write(bytes.data(), (UINT)bytes.size());
+        f.Close();
+        EXPECT_EQ(ReadAll(first), bytes) << name;
+        EXPECT_EQ(ReadAll(second), bytes) << name;
+        EXPECT_TRUE(sameFile()) << name;
+        EXPECT_EQ(others(), 0) << name;
+    }
+
+    // The write into the file fails after 4,096 of the 30,000 new bytes.
+    const std::string kept = ReadAll(first);
+    FailingInPlaceMirrorFile failing(4096);
+    ASSERT_TRUE(failing.Open(first.c_str(), CFile::modeCreate | CFile::modeWrite));
+    const std::string more(30000, 'm');
+    failing.Write(more.data(), (UINT)more.size());
+    int cause = -1;
+    try {
+        failing.Close();
+    } catch (CFileException* e) {
+        cause = e->m_lOsError;
+        e->Delete();
+    }
+    EXPECT_EQ(cause, EIO);
+    EXPECT_EQ(ReadAll(first), kept);
+    EXPECT_EQ(ReadAll(second), kept);
+    EXPECT_TRUE(sameFile());
+    EXPECT_EQ(others(), 0);
+
+    // A file of one name is still replaced by the rename.
+    ASSERT_EQ(::unlink(second.c_str()), 0);
+    CMirrorFile single;
+    ASSERT_TRUE(single.Open(first.c_str(), CFile::modeCreate | CFile::modeWrite));
+    single.Write("one", 3);
+    single.Close();
+    struct stat after {};
+    ASSERT_EQ(::stat(first.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadAll(first), "one");
 }
 
 TEST(CMirrorFileSafety, OnlyARegularFileIsReplacedOrRead) {

@@ -14,12 +14,14 @@
 #include "platform/testing/TestResources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowTable.h"
 
 #include "tests/platform/display/X11TestSupport.h"
+#include "tests/support/XdndSource.h"
 
 #include <atomic>
 #include <memory>
@@ -44,6 +46,12 @@ struct Scene {
     int closes = 0;
     int opens = 0;
     std::vector<MSG> mouse; // button, wheel and leave messages
+    struct Dropped {
+        std::vector<std::string> files;
+        POINT point{0, 0};
+        BOOL inClient = FALSE;
+    };
+    std::vector<Dropped> drops; // WM_DROPFILES as DragQueryFile and DragQueryPoint read them
     struct Key {
         UINT message;
         WPARAM wParam;
@@ -73,6 +81,20 @@ LRESULT CALLBACK FrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             ++g_scene->closes;
             break;
+        case WM_DROPFILES: {
+            HDROP drop = (HDROP)wParam;
+            Scene::Dropped d;
+            const UINT n = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+            for (UINT i = 0; i < n; ++i) {
+                char name[512] = {};
+                DragQueryFile(drop, i, name, sizeof name);
+                d.files.push_back(name);
+            }
+            d.inClient = DragQueryPoint(drop, &d.point);
+            DragFinish(drop);
+            g_scene->drops.push_back(d);
+            return 0;
+        }
         case WM_KEYDOWN:
         case WM_KEYUP:
         case WM_CHAR:
@@ -985,4 +1007,87 @@ TEST_F(X11DisplayTest, AWindowShownWhileTheWindowThreadIsBusyAppearsWithoutThePu
     }
     EXPECT_TRUE(shown);
     DestroyWindow(progress);
+}
+
+// A desktop file manager drags files onto the frame by XDND, from another X client, and the X events reach
+// the program only through the connection watcher, as in a program. The frame that accepts files
+// (DragAcceptFiles) is posted WM_DROPFILES with the local files of the URI list, in the program's text, at
+// the point of the drop, and the file manager hears the drop was taken. A window that takes no files, or the
+// frame while a modal dialog disables it, refuses: the file manager's status says so and the drop is not
+// taken.
+TEST_F(X11DisplayTest, FilesDroppedByAFileManagerReachTheWindowThatAcceptsThem) {
+    ASSERT_TRUE(Open());
+    HWND frame = m_scene.frame;
+    testsupport::XdndSource fileManager(Xvfb::Get().Name());
+    ASSERT_TRUE(fileManager.Ok());
+    const POINT at = EmptyClientPoint(frame);
+    const std::string list = "# two files and a web page\r\n" +
+                             testsupport::XdndSource::FileUri("/home/u/Z\xC3\xA4hler Ost.gfb") +
+                             "\r\nfile://localhost/tmp/b%2Bc.gfb\r\nhttp://example.org/x.gfb\r\n";
+    auto drag = [&](bool drop) {
+        std::atomic<bool> done{false};
+        testsupport::XdndResult r;
+        std::thread t([&] {
+            r = fileManager.Drag(FrameX(), at.x, at.y, list, drop);
+            done = true;
+        });
+        EXPECT_TRUE(PumpUntil(nullptr, [&] { return done.load(); }));
+        t.join();
+        Settle(m_x.get());
+        return r;
+    };
+
+    // The frame does not take files yet.
+    testsupport::XdndResult r = drag(true);
+    EXPECT_TRUE(r.aware) << "the window says it speaks XDND";
+    EXPECT_TRUE(r.status);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_TRUE(r.finished);
+    EXPECT_FALSE(r.taken);
+    EXPECT_FALSE(r.asked) << "a refused drop asks for no files";
+    EXPECT_TRUE(m_scene.drops.empty());
+
+    DragAcceptFiles(frame, TRUE);
+    // Dragged over and away again: accepted while over it, nothing dropped.
+    r = drag(false);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(m_scene.drops.empty());
+
+    r = drag(true);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.asked);
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.taken);
+    ASSERT_EQ(m_scene.drops.size(), 1u);
+    EXPECT_EQ(m_scene.drops[0].files,
+              (std::vector<std::string>{(const char*)platform::FromUtf8("/home/u/Z\xC3\xA4hler Ost.gfb"),
+                                        "/tmp/b+c.gfb"}));
+    POINT client = at;
+    ScreenToClient(frame, &client);
+    EXPECT_EQ(m_scene.drops[0].point.x, client.x);
+    EXPECT_EQ(m_scene.drops[0].point.y, client.y);
+    EXPECT_TRUE(m_scene.drops[0].inClient);
+    EXPECT_EQ(platform::PendingDrops(), 0u);
+
+    // A modal dialog disables the frame: no drop.
+    EnableWindow(frame, FALSE);
+    r = drag(true);
+    EnableWindow(frame, TRUE);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_FALSE(r.taken);
+    EXPECT_EQ(m_scene.drops.size(), 1u);
+}
+
+// The file list of a drop: local file URIs, escapes decoded; comments, other schemes and other hosts' files
+// name nothing.
+TEST(UriList, LocalFilePathsWithEscapesDecoded) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const std::string list = std::string("file:///a/b%20c.gfb\r\n") + "# comment\r\n" +
+                             "file://localhost/d.gfb\n" + "file://" + host + "/e%C3%A4.gfb\r\n" +
+                             "file://elsewhere.example/f.gfb\r\n" + "http://example.org/g.gfb\r\n" +
+                             "file:///nul%00.gfb\r\n" + "file:///50%.gfb\r\n\r\n";
+    EXPECT_EQ(platform::FilePathsOfUriList(list),
+              (std::vector<std::string>{"/a/b c.gfb", "/d.gfb", "/e\xC3\xA4.gfb", "/50%.gfb"}));
+    EXPECT_TRUE(platform::FilePathsOfUriList("").empty());
 }

@@ -3,12 +3,15 @@
 // state of the message, TranslateMessage, the focus order, keybd_event, mouse-leave tracking, and the [W]
 // rule.
 #include "platform/testing/Input.h"
+#include "platform/testing/Snapshot.h"
 #include "platform/testing/TestApp.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Ui.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +205,125 @@ TEST_F(InputTest, OwnedWindowsStayAboveTheirOwnerAndADisabledOwnerHandsThePressT
     top.EnableWindow(TRUE);
     owned.DestroyWindow();
     other.DestroyWindow();
+}
+
+// A framed window that counts the close requests it gets and closes on them; or that closes on a press.
+class CClosable : public CWnd {
+public:
+    int closes = 0;
+    BOOL closeOnPress = FALSE;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE)
+            ++closes;
+        if (message == WM_LBUTTONDOWN && closeOnPress) {
+            DestroyWindow();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The middle of a window's close box on the screen, found through the window's own hit test.
+POINT CloseBoxCentre(HWND hWnd) {
+    RECT r{};
+    ::GetWindowRect(hWnd, &r);
+    RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = r.top; y < r.top + 40 && y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (::SendMessage(hWnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                box.left = std::min(box.left, (LONG)x), box.right = std::max(box.right, (LONG)x);
+                box.top = std::min(box.top, (LONG)y), box.bottom = std::max(box.bottom, (LONG)y);
+            }
+    return box.left == INT_MAX ? POINT{-1, -1}
+                               : POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+void ScreenPress(POINT p) {
+    platform::InjectMouseMove(p);
+    platform::InjectButton(0, true, p);
+    Pump();
+}
+void ScreenMove(POINT p) {
+    platform::InjectMouseMove(p);
+    Pump();
+}
+void ScreenRelease(POINT p) {
+    platform::InjectMouseMove(p);
+    platform::InjectButton(0, false, p);
+    Pump();
+}
+
+// A press on the close box closes nothing: the box is held as a button is, pushed in while the pointer is
+// over it; the release over it closes the window, a release elsewhere nothing. The whole click belongs to the
+// box's window: the window under it sees none of it, neither the moves with the button held nor the release.
+TEST_F(InputTest, TheCloseBoxClosesOnTheReleaseOverIt) {
+    CClosable box;
+    ASSERT_TRUE(box.CreateEx(0, nullptr, "Box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 150, 150,
+                             200, 100, top.m_hWnd, nullptr));
+    env.Pump();
+    const POINT close = CloseBoxCentre(box.m_hWnd);
+    ASSERT_NE(close.x, -1) << "the box has a close box";
+    const POINT onTop{120, 280}; // over the frame below, clear of the box
+    ASSERT_EQ(::WindowFromPoint(onTop), top.m_hWnd);
+    log.clear();
+
+    ScreenPress(close);
+    EXPECT_EQ(box.closes, 0) << "the press alone closes nothing";
+    EXPECT_TRUE(::IsWindow(box.m_hWnd));
+    // Pushed in under the pointer, up again once the pointer leaves it.
+    RECT wr{};
+    ::GetWindowRect(box.m_hWnd, &wr);
+    auto boxPixels = [&] {
+        const platform::Surface shot = platform::test::Snapshot(box.m_hWnd);
+        std::vector<std::uint32_t> px;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                px.push_back(shot.Pixel(close.x - wr.left + dx, close.y - wr.top + dy));
+        return px;
+    };
+    const auto pushed = boxPixels();
+    ScreenMove(onTop);
+    EXPECT_NE(boxPixels(), pushed) << "the close box comes up when the pointer leaves it";
+    ScreenRelease(onTop);
+    EXPECT_EQ(box.closes, 0) << "released away from the close box: nothing";
+    EXPECT_TRUE(::IsWindow(box.m_hWnd));
+    EXPECT_TRUE(log.empty()) << "the frame under the pointer saw nothing of the click";
+
+    ScreenPress(close);
+    ScreenMove(POINT{close.x + 1, close.y + 1});
+    ScreenRelease(POINT{close.x + 1, close.y + 1});
+    EXPECT_EQ(box.closes, 1) << "released over the close box: it closes";
+    EXPECT_FALSE(::IsWindow(box.m_hWnd));
+    EXPECT_TRUE(log.empty());
+    // The next move over the frame is a plain move, no button held.
+    ScreenMove(onTop);
+    ASSERT_EQ(Messages(), (std::vector<UINT>{WM_MOUSEMOVE}));
+    EXPECT_EQ(log.front().wParam & MK_LBUTTON, 0u);
+}
+
+// A window closed by a press (a dialog that ends on it): the rest of that click, the moves with the button
+// held and the release, reaches no window, so the window that comes to lie under the pointer never takes it
+// for a drag or a click of its own. The next press is an ordinary one again.
+TEST_F(InputTest, TheRestOfAClickWhosePressClosedItsWindowReachesNoWindow) {
+    CClosable box;
+    box.closeOnPress = TRUE;
+    ASSERT_TRUE(box.CreateEx(0, nullptr, "Box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 200, 100,
+                             top.m_hWnd, nullptr));
+    env.Pump();
+    RECT client{};
+    box.GetClientRect(&client);
+    POINT inBox{client.right / 2, client.bottom / 2};
+    ::ClientToScreen(box.m_hWnd, &inBox);
+    log.clear();
+    ScreenPress(inBox);
+    ASSERT_FALSE(::IsWindow(box.m_hWnd)) << "the press closed the box";
+    ScreenMove(POINT{inBox.x + 10, inBox.y + 5});
+    ScreenRelease(POINT{inBox.x + 10, inBox.y + 5});
+    EXPECT_TRUE(log.empty()) << "the frame now under the pointer saw nothing of the click";
+    ScreenPress(POINT{120, 280});
+    ScreenRelease(POINT{120, 280});
+    EXPECT_EQ(Messages(WM_LBUTTONDOWN).size(), 1u);
+    EXPECT_EQ(Messages(WM_LBUTTONUP).size(), 1u);
 }
 
 TEST_F(InputTest, AHandlerAnsweringSetCursorKeepsItsCursor) {

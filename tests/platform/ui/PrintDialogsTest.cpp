@@ -5,6 +5,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Printer.h"
 #include "platform/gdi/Spooler.h"
+#include "platform/testing/DialogLabels.h"
 #include "platform/testing/TestApp.h"
 #include "platform/ui/Ui.h"
 
@@ -177,42 +178,7 @@ TEST_F(PrintDialogsTest, ThePrintDialogListsThePrintersAndItsChoiceAndCopiesReac
 // Every label of the print and print set-up dialogs reads whole: its text, in the dialog's font, fits the
 // label, and the label overlaps no other control ("Copies:" ran into its field).
 void ExpectLabelsClear(HWND dialog) {
-    std::vector<HWND> children;
-    for (HWND h = ::GetWindow(dialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
-        children.push_back(h);
-    for (HWND label : children) {
-        char cls[32] = {};
-        ::GetClassName(label, cls, sizeof cls);
-        if (CString(cls).CompareNoCase("Static") != 0)
-            continue;
-        char text[64] = {};
-        ::GetWindowText(label, text, sizeof text);
-        CString shown;
-        for (const char* p = text; *p; ++p)
-            if (*p != '&')
-                shown += *p;
-        HDC dc = ::GetDC(label);
-        const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(label, WM_GETFONT, 0, 0));
-        SIZE extent{};
-        ::GetTextExtentPoint32(dc, shown, shown.GetLength(), &extent);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(label, dc);
-        RECT rc{};
-        ::GetWindowRect(label, &rc);
-        EXPECT_LE(extent.cx, rc.right - rc.left) << text;
-        for (HWND other : children) {
-            if (other == label)
-                continue;
-            ::GetClassName(other, cls, sizeof cls);
-            if (CString(cls).CompareNoCase("Button") == 0 &&
-                (::GetWindowLong(other, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX)
-                continue;
-            RECT ro{}, overlap{};
-            ::GetWindowRect(other, &ro);
-            EXPECT_FALSE(::IntersectRect(&overlap, &rc, &ro))
-                << text << " overlaps control " << ::GetDlgCtrlID(other);
-        }
-    }
+    EXPECT_EQ(platform::test::UnreadableLabels(dialog), std::vector<std::string>{});
 }
 
 TEST_F(PrintDialogsTest, LabelsReadWholeBesideTheirFields) {

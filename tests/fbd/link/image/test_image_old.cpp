@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -247,6 +248,8 @@ TEST(OldHmi, LineConversion) {
     EXPECT_EQ(Show(std::string((char*)cells, 16)), Show("\xF2T012##567890---"));
 }
 
+// Blocks first, then the coil areas in the relay's order Q, M, N, Y, L, H, P, S (whatever the list's order),
+// the forty glyphs, the station, the analog channels and the password.
 TEST(OldWrite, SequenceGlyphsAndChannels) {
     ProgramBuilder p;
     p.Add(5, "Q01");
@@ -254,6 +257,10 @@ TEST(OldWrite, SequenceGlyphsAndChannels) {
     p.Add(7, "Y01");
     p.Add(12, "S01");
     p.Add(10, "H01");
+    CLink& l = p.Add<CLink>(13, "L01");
+    l.m_nParam[1] = 2, l.m_nParam[2] = 5, l.m_nParam[3] = 8, l.m_nParam[4] = 8;
+    p.Add(9, "N01");
+    p.Add(8, "M01");
     p.program.m_userGlyphs[39 * 32] = 0x80;
     for (const char* fw : {"1.6", "1.7"}) {
         ImageTarget t = TestTarget(1.7f);
@@ -265,7 +272,7 @@ TEST(OldWrite, SequenceGlyphsAndChannels) {
         std::string order;
         for (const ImageFrame& f : frames)
             order += f.bytes.substr(5, 2) + (f.bytes.substr(5, 2) == "OW" ? f.bytes.substr(7, 1) : "") + " ";
-        std::string expected = "DW OWQ OWY OWH OWS ";
+        std::string expected = "DW OWQ OWM OWN OWY OWL OWH OWS ";
         for (int i = 0; i < 40; ++i)
             expected += "UW ";
         expected += "IW ";
@@ -273,7 +280,7 @@ TEST(OldWrite, SequenceGlyphsAndChannels) {
             expected += "AW ";
         expected += "PA ";
         EXPECT_EQ(order, expected) << fw;
-        EXPECT_EQ(Show(frames[44].bytes), Show(Hand(76, "UW", {{7, "2C01"}})));
+        EXPECT_EQ(Show(frames[47].bytes), Show(Hand(76, "UW", {{7, "2C01"}})));
     }
 }
 
@@ -307,6 +314,68 @@ TEST(OldWrite, Refusals) {
         EXPECT_TRUE(frames.empty()) << c.name;
         EXPECT_STREQ(e.strText.GetString(), kValueOverRange) << c.name;
     }
+}
+
+// Below firmware 2.1 (the relay's version text) the relay has no timer in mode 8, no clock switch in mode 5
+// and no comparator in mode 6: such a block refuses the Write with "Data value over rang" and its name. The
+// modes beside them (timer mode 7, clock switch mode 4, comparator mode 5) are written at 2.0, and all six
+// at 2.1. Mode digits are the stored mode + 1.
+TEST(OldWrite, ModesTheRelayLacksBelowFirmware21) {
+    // Monday 07:30 to Friday 18:45 on clock switch 1.
+    static const auto AddClock = [](ProgramBuilder& p, int nMode) {
+        CRTC& r = p.Add<CRTC>(22, "B002");
+        r.m_nMode = nMode, r.m_nRtcNo = 1, r.m_nOnWeekday = 1, r.m_nOffWeekday = 5, r.m_nOnHour = 7;
+        r.m_nOnMinute = 30, r.m_nOffHour = 18, r.m_nOffMinute = 45;
+    };
+    // Comparator 1 with the reference 2.50.
+    static const auto AddComparator = [](ProgramBuilder& p, int nMode) {
+        CAnalogCompare& g = p.Add<CAnalogCompare>(23, "B002");
+        g.m_nMode = nMode, g.m_nBlockNo = 1, g.m_fRefValue = 2.5f;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ProgramBuilder&)> build;
+        bool refusedAt20;
+    };
+    const Case cases[] = {
+        {"timer mode 8",
+         [](ProgramBuilder& p) {
+             CTimer& t = p.Add<CTimer>(20, "B002");
+             t.m_nMode = 7, t.m_nTimerNo = 1;
+         },
+         true},
+        {"timer mode 7",
+         [](ProgramBuilder& p) {
+             CTimer& t = p.Add<CTimer>(20, "B002");
+             t.m_nMode = 6, t.m_nTimerNo = 1, t.m_nTimerNo2 = 2;
+         },
+         false},
+        {"clock switch mode 5", [](ProgramBuilder& p) { AddClock(p, 4); }, true},
+        {"clock switch mode 4", [](ProgramBuilder& p) { AddClock(p, 3); }, false},
+        {"comparator mode 6", [](ProgramBuilder& p) { AddComparator(p, 5); }, true},
+        {"comparator mode 5", [](ProgramBuilder& p) { AddComparator(p, 4); }, false},
+    };
+    for (const Case& c : cases)
+        for (const char* text : {"2.0", "2.1"}) {
+            ProgramBuilder p;
+            p.Add(24, "B001");
+            c.build(p);
+            ImageTarget t = TestTarget((float)std::atof(text));
+            t.strFirmwareText = text;
+            std::vector<ImageFrame> frames;
+            ImageError e;
+            const bool refused = c.refusedAt20 && std::string(text) == "2.0";
+            EXPECT_EQ(CProgramImageOld(p.program, t).BuildRecords(frames, e), !refused)
+                << c.name << " at " << text << ": " << e.strText.GetString() << " " << e.strBlock.GetString();
+            if (refused) {
+                EXPECT_STREQ(e.strText.GetString(), kValueOverRange) << c.name;
+                EXPECT_STREQ(e.strBlock.GetString(), "B002") << c.name;
+                EXPECT_TRUE(frames.empty()) << c.name;
+            } else {
+                ASSERT_GE(frames.size(), 2u) << c.name << " at " << text;
+                EXPECT_EQ(frames[1].bytes.substr(5, 5), "DWB02") << c.name << " at " << text;
+            }
+        }
 }
 
 OperandCounts OldCounts() {
@@ -742,6 +811,59 @@ TEST(ReadSources, ResolvedToOutputPins) {
     EXPECT_EQ(sourceOf("B009", "4"), "-");
     EXPECT_TRUE(pinOf("B009", "4")->m_strConnection.IsEmpty());
     EXPECT_EQ(lost, std::vector<int>{pinOf("B009", "4")->m_nPinId});
+}
+
+} // namespace
+
+namespace {
+
+// The value-pin texts the older Write sends (preset, reference), with values worked from the record layout:
+// A and the analog input's number, T and the timer's first number for its output 1 and its second for
+// output 2 (T and a space for the switching output 0), C, DR in hexadecimal, V and AT by name, a space for an
+// unlinked pin; and the same through a cut link, whose split point's label names the timer and, with "/3",
+// its output 2.
+TEST(OldValueSources, NamesOfTheSourcesOfValuePins) {
+    ProgramBuilder p;
+    p.Add(3, "Ai02");
+    auto& timer = p.Add<CTimer>(20, "B005");
+    timer.m_nMode = 6;
+    timer.m_nTimerNo = 7;
+    timer.m_nTimerNo2 = 8;
+    p.Add<CCounter>(21, "B006").m_nCounterNo = 10;
+    p.Add<CDR>(39, "B013").m_nDrNo = 0x1F;
+    p.Add(33, "V03");
+    p.Add(37, "AT01");
+    const CItemBase& cmp = p.Add(23, "B011");
+    const CItemBase& gate = p.Add(24, "B010");
+    const CItemBase& other = p.Add(23, "B012");
+    const CItemBase& behindCut = p.Add(23, "B014");
+    p.Add(36, "1001", "B011/2"); // the cut's halves: 1001 at the destination, 1002 feeding on
+    p.Add(36, "1002", "B005/3");
+    p.Add(36, "1004", "B005");
+    p.In("B011", "2", "Ai02");
+    p.In("B011", "3", "B005", "1");
+    p.In("B010", "2", "B005", "2");
+    p.In("B010", "3", "B005", "0");
+    p.Free("B010", "1");
+    p.In("B012", "1", "B006");
+    p.In("B012", "2", "B013");
+    p.In("B012", "3", "V03");
+    p.In("B012", "4", "AT01");
+    p.In("B014", "2", "1002");
+    p.In("B014", "3", "1004");
+    CProgramImageOld image(p.program, TestTarget(2.1f));
+    const struct {
+        const CItemBase* block;
+        int input;
+        const char* text;
+    } rows[] = {
+        {&cmp, 2, "A02"},   {&cmp, 3, "T07"},    {&gate, 2, "T08"},      {&gate, 3, "T "},
+        {&gate, 1, " "},    {&cmp, 4, " "},      {&other, 1, "C0A"},     {&other, 2, "DR1F"},
+        {&other, 3, "V03"}, {&other, 4, "AT01"}, {&behindCut, 2, "T08"}, {&behindCut, 3, "T07"},
+    };
+    for (const auto& r : rows)
+        EXPECT_STREQ(image.GetInputSourceNameForWrite(*r.block, r.input), r.text)
+            << r.block->m_strSymbol.GetString() << " input " << r.input;
 }
 
 } // namespace

@@ -213,17 +213,6 @@ TEST(PinEdits, RemoveUnusedSplitBlocksRemovesAHalfCutWire) {
     EXPECT_TRUE(f.Consistent());
 }
 
-TEST(PinEdits, DataLinkStations) {
-    TestEditor e;
-    e.doc.m_nStationId = 13;
-    auto* l0 = static_cast<CLink*>(e.Add(13, "L01", 100, 100, 0));
-    auto* l1 = static_cast<CLink*>(e.Add(13, "L02", 100, 200, 1));
-    e.SyncLinkBlockStations();
-    EXPECT_EQ(l0->m_nParam[5], 5);
-    EXPECT_EQ(l0->m_nParam[3], 41);
-    EXPECT_EQ(l1->m_nParam[5], 0);
-}
-
 TEST(PinLayout, AlignPinsOfBlock) {
     TestEditor e;
     CItemBase* c = e.Add(21, "B001", 100, 100, 7);

@@ -107,11 +107,6 @@ TEST(ProgramChecks, InputSourceNames) {
     EXPECT_STREQ(e.GetInputSourceName(cmp, 2), " A02");
     EXPECT_STREQ(e.GetInputSourceName(gate, 2), "b005");
     EXPECT_STREQ(e.GetInputSourceName(gate, 3), " ");
-    EXPECT_STREQ(e.GetInputSourceNameForWrite(cmp, 2), "A02");
-    EXPECT_STREQ(e.GetInputSourceNameForWrite(cmp, 3), "T07");
-    EXPECT_STREQ(e.GetInputSourceNameForWrite(gate, 2), "T08");
-    EXPECT_STREQ(e.GetInputSourceNameForWrite(e.FindBlock("B012"), 1), "T ");
-    EXPECT_STREQ(e.GetInputSourceNameForWrite(gate, 1), " ");
 
     // Through a cut wire from output 2 of the timer: the label says B005/3.
     e.CutLink(e.LinkIndex("B005", "B010"), 0, 0);

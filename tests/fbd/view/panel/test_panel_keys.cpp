@@ -136,7 +136,7 @@ TEST_F(PanelKeys, StatusPagesStepAndSkipHiddenPages) {
     EXPECT_EQ(f.panel.m_nPanelPage, 9);
     Press(panel::kKeyUp);
     EXPECT_EQ(f.panel.m_nPanelPage, 0);
-    f.panel.m_nStatusPageMask = (1 << 1) | (1 << 2) | (1 << 11); // pages 1, 2 and 7 hidden
+    f.prog.m_nMenuHideMask = (1 << 1) | (1 << 2) | (1 << 11); // pages 1, 2 and 7 hidden
     Press(panel::kKeyUp);
     EXPECT_EQ(f.panel.m_nPanelPage, 3);
     f.panel.m_nPanelPage = 8;
@@ -145,13 +145,13 @@ TEST_F(PanelKeys, StatusPagesStepAndSkipHiddenPages) {
     f.panel.m_nPanelPage = 3;
     Press(panel::kKeyDown);
     EXPECT_EQ(f.panel.m_nPanelPage, 0) << "the walk down stops at page 0";
-    f.panel.m_nStatusPageMask = (1 << 13) | (1 << 12); // pages 8 and 9 hidden
+    f.prog.m_nMenuHideMask = (1 << 13) | (1 << 12); // pages 8 and 9 hidden
     f.panel.m_nPanelPage = 7;
     Press(panel::kKeyUp);
     EXPECT_EQ(f.panel.m_nPanelPage, 0) << "past 9 the walk ends on page 0";
     Press(panel::kKeyDown);
     EXPECT_EQ(f.panel.m_nPanelPage, 7);
-    f.panel.m_nStatusPageMask = 0;
+    f.prog.m_nMenuHideMask = 0;
     // Left on page 7 shows the inputs as currents.
     f.panel.m_nPanelPage = 7;
     Press(panel::kKeyLeft);

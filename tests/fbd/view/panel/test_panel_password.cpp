@@ -2,6 +2,8 @@
 // shown, only typed digits), and the digit edits of the clock and summer/winter-time pages.
 #include "PanelTestSupport.h"
 
+#include "common/link/RelayProtocol.h"
+
 #include "fbd/blocks/Blocks.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +182,7 @@ TEST_F(PanelPassword, SamePasswordComparesEveryBit) {
 TEST_F(PanelPassword, ClockDigitsKeepAValidDate) {
     f.modes.bLinked = true;
     f.modes.strModuleVersion = "3.1";
-    f.panel.m_relayClock = RelayClock{24, 2, 28, 3, 9, 30, 0}; // Wednesday 2024-02-28
+    g_relayClock = RelayClockRecord{24, 2, 28, 3, 9, 30, 0}; // Wednesday 2024-02-28
     f.panel.EnterKeyPad();
     Press(panel::kKeyBack);
     Press(panel::kKeyDown, 8);
@@ -210,11 +212,11 @@ TEST_F(PanelPassword, ClockDigitsKeepAValidDate) {
     Press(panel::kKeyDown); // minute 30 -> 29
     Press(panel::kKeyOk);
     EXPECT_EQ(f.panel.m_nPanelEditMode, 0);
-    EXPECT_EQ(f.panel.m_relayClock.year, 23);
-    EXPECT_EQ(f.panel.m_relayClock.month, 2);
-    EXPECT_EQ(f.panel.m_relayClock.day, 28);
-    EXPECT_EQ(f.panel.m_relayClock.weekday, 2);
-    EXPECT_EQ(f.panel.m_relayClock.minute, 29);
+    EXPECT_EQ(g_relayClock.nYear, 23);
+    EXPECT_EQ(g_relayClock.nMonth, 2);
+    EXPECT_EQ(g_relayClock.nDay, 28);
+    EXPECT_EQ(g_relayClock.nWeekday, 2);
+    EXPECT_EQ(g_relayClock.nMinute, 29);
     ExpectLine(f.panel, 1, "  2023.02.28    ");
 }
 

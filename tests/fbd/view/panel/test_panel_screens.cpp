@@ -3,6 +3,8 @@
 // menu; with the damaged inputs a project file can carry.
 #include "PanelTestSupport.h"
 
+#include "common/link/RelayProtocol.h"
+
 #include "fbd/blocks/Blocks.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +46,7 @@ TEST_F(PanelScreens, StatusPage0InputsKeysOutputsAndClock) {
 
     // Linked, the relay's clock shows.
     f.modes.bLinked = true;
-    f.panel.m_relayClock = RelayClock{25, 3, 7, 5, 8, 9, 0};
+    g_relayClock = RelayClockRecord{25, 3, 7, 5, 8, 9, 0};
     f.panel.ShowStatusScreen();
     ExpectLine(f.panel, 3, "RUN  FRI  08 09 ");
 }
@@ -61,7 +63,7 @@ TEST_F(PanelScreens, StatusPage1ExpansionAndDate) {
                            "    2026.12.09  "});
     // While monitoring the relay's date shows.
     f.modes.bMonitoring = true;
-    f.panel.m_relayClock = RelayClock{25, 3, 7, 5, 8, 9, 0};
+    g_relayClock = RelayClockRecord{25, 3, 7, 5, 8, 9, 0};
     f.panel.ShowStatusScreen();
     ExpectLine(f.panel, 3, "    2025.03.07  ");
 }
@@ -161,7 +163,7 @@ TEST_F(PanelScreens, ClockPageWithAndWithoutLink) {
                            "                "});
     f.modes.bLinked = true;
     f.modes.strModuleVersion = "2.6";
-    f.panel.m_relayClock = RelayClock{25, 3, 7, 5, 8, 9, 0};
+    g_relayClock = RelayClockRecord{25, 3, 7, 5, 8, 9, 0};
     f.panel.ShowClockPage();
     ExpectWindow(f.panel, {"SET RTC     {333}2.6",
                            "  2025.03.07    ",
@@ -224,8 +226,8 @@ TEST_F(PanelScreens, SetupPages) {
                            "PROTECT       {498} ",
                            "RS485         {498} ",
                            "KEY INPUT     {367} "});
-    f.panel.m_srmSettings[0] = 4;
-    f.panel.m_srmSettings[1] = 7;
+    f.prog.m_relaySettings[0] = 4;
+    f.prog.m_relaySettings[1] = 7;
     f.prog.m_bSignedValues = 1;
     f.prog.m_sysSettings[8] = 3;
     f.panel.m_nSetupPage = 3;

@@ -141,15 +141,17 @@ TEST_F(BlockTableTest, RealTabsFollowTheModel) {
     }
 }
 
-// The pages' hint texts (static 1211) show under every brand text but exactly "Dravik": this build's brand
-// text is "DRAVIK", so each page of T, C, R, G, H, L and P shows its hint string. The brand test is one exact
-// comparison (case included), the same the printout's and the clock page's date make with "QZR".
+// The pages' hint texts (static 1211): under every brand but Dravik's the page sets its hint string, under
+// Dravik's the static keeps its template's text, and this build's brand text "DRAVIK" is Dravik's (a brand
+// word is compared without its letter case, the rule both editors share). The templates hold the same hints,
+// so each page of T, C, R, G, H, L and P shows its hint.
 TEST_F(BlockTableTest, HintTextsShowUnderTheBuildsBrand) {
     ASSERT_EQ(LadBrandText(), "DRAVIK");
-    EXPECT_FALSE(LadBrandIs("Dravik"));
+    EXPECT_TRUE(LadBrandIs("Dravik"));
     EXPECT_TRUE(LadBrandIs("DRAVIK"));
-    EXPECT_FALSE(IsBrandWord("qzr", "QZR"));
-    EXPECT_TRUE(IsBrandWord("QZR", "QZR"));
+    EXPECT_FALSE(LadBrandIs("DRAVIK "));
+    EXPECT_TRUE(IsBrandWord("qzr", "QZR"));
+    EXPECT_FALSE(IsBrandWord("QZ", "QZR"));
     const struct {
         Cell coil;
         UINT hint;

@@ -82,6 +82,21 @@ TEST_F(CounterPageTest, ModeEightMovesThePresetAndBack) {
     EXPECT_EQ(Got(3), (CounterBytes{0x11, 0x00, 0x12, 'L', 'o', 'L', 'o', 0x34, 0}));
 }
 
+// Gate time C's row is mode 8's: outside mode 8 its source list is hidden with its label (it stood there
+// disabled and unlabelled under the reset contact), in mode 8 both show.
+TEST_F(CounterPageTest, GateTimeRowShowsOnlyInModeEight) {
+    const BYTE mode1[9] = {0x10, 0x00, 0x12, 'L', 'o', 'L', 'o', 0x34, 0};
+    std::memcpy(Entry(4) + 1, mode1, 9);
+    OpenCounter(4, [&](DialogDriver& d) {
+        for (int id : {1046, 1025, 1045, 1230, 1021, 1037})
+            EXPECT_FALSE(d.IsVisible(id)) << id << " in mode 1";
+        d.SelectComboIndex(1019, 8);
+        for (int id : {1046, 1025, 1045, 1230, 1021, 1037})
+            EXPECT_TRUE(d.IsVisible(id)) << id << " in mode 8";
+        d.Cancel();
+    });
+}
+
 TEST_F(CounterPageTest, ActionsGiveTheEntryBytes) {
     struct Row {
         const char* what;

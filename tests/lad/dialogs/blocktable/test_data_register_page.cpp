@@ -19,10 +19,8 @@ using platform::test::DialogDriver;
 
 class RegisterHost : public IBlockTableHost {
 public:
-    bool m_bSigned = false;
     bool m_bRunning = false;
     bool ProgramRunning() const override { return m_bRunning; }
-    bool SignedValues() const override { return m_bSigned; }
     int LiveValue(int nKind, int nIndex) const override { return nKind == kKindDR ? -123 - nIndex : 0; }
     int DocModelCode() const override { return 0x24; }
 };
@@ -107,7 +105,7 @@ TEST_F(DataRegisterPageTest, TypedValuesByTheSetting) {
         {"unsigned hex FFFF", false, [](DialogDriver& d) { d.Type(1036, "FFFF"); }, {0x06, 0x55, 0x35}, "65535", "FFFF"},
     };
     for (const auto& r : rows) {
-        host.m_bSigned = r.bSigned;
+        program.m_swmSettings[5] = r.bSigned ? 1 : 0; // the program's system setting
         SetBytes(3, {0x00, 0x00, 0x07});
         OpenRegister(3, [&](DialogDriver& d) {
             r.act(d);

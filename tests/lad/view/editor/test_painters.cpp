@@ -107,6 +107,15 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     // The comment stands on the label's line, right of the label (60 where the label ends before it).
     const auto labels = dc.CallsWhere([](const DcCall& c) { return c.name == "TextOut" && c.args[1] == "18"; });
     ASSERT_EQ(labels.size(), 2u);
+    // The labels in the small font (14 high), the operand and its comment in the large one (16 high, 8 wide).
+    const auto operand = dc.CallsWhere([](const DcCall& c) {
+        return c.name == "TextOut" && c.args[0] == "120" && c.args[1] == "1";
+    });
+    ASSERT_FALSE(operand.empty());
+    EXPECT_EQ(operand[0].attributes.fontHeight, 16);
+    EXPECT_EQ(operand[0].attributes.fontWidth, 8);
+    EXPECT_EQ(labels[0].attributes.fontHeight, 14);
+    EXPECT_EQ(labels[1].attributes.fontHeight, 16);
     const std::string label = labels[0].args[2].substr(1, labels[0].args[2].size() - 2);
     EXPECT_EQ(label, "Comment");
     EXPECT_EQ(labels[0].args[0], "5");
@@ -118,7 +127,12 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     const int labelEnd = 5 + dc.GetTextExtent(label.c_str()).cx;
     dc.SelectObject(pOld);
     EXPECT_GE(std::stoi(labels[1].args[0]), std::max(60, labelEnd + 1)) << label;
-    EXPECT_TRUE(Has(texts, At(editor.GridLeft() - 15 + 124 * 3, 65, "a long c")));
+    // The coil's comment, cut to 8 characters, drawn clipped at the right rail.
+    const auto cut = dc.CallsWhere([&](const DcCall& c) {
+        return c.name == "ExtTextOut" && c.args[0] == std::to_string(editor.GridLeft() - 15 + 124 * 3) &&
+               c.args[1] == "65" && c.args.back() == "\"a long c\"";
+    });
+    EXPECT_EQ(cut.size(), 1u);
     // A junction column shows nothing; a comment row neither.
     editor.SetCursor(1, 0);
     RecordingDC dc2(1200, 900);
@@ -133,6 +147,61 @@ TEST_F(Painters, HeaderSelectedElementAndCutComments) {
     EXPECT_FALSE(Has(t3, At(120, 1, "")));
     EXPECT_TRUE(Has(t3, At(editor.GridLeft() - 18, 21, "first")));
     EXPECT_TRUE(Has(t3, At(editor.GridLeft() - 18, 66, "fourth")));
+}
+
+// A coil's comment ends at the right rail (x0 + 414 on 4-cell lines, 3 pixels wide): its eight characters,
+// which reach further, are cut there, so nothing of it stands in the block panels' column beyond the rail.
+TEST_F(Painters, ACoilCommentEndsAtTheRightRail) {
+    platform::test::UiEnvironment env;
+    Put(0, 3, "\7Q01");
+    program.m_notes.SetNote("Q01", "WWWWWWWW");
+    RecordingDC dc(1200, 900);
+    Paint(dc);
+    const int rail = editor.GridLeft() + 414;
+    const platform::Surface& s = dc.GetSurface();
+    int before = 0, beyond = 0;
+    for (int y = 65; y < 80; ++y) {
+        for (int x = rail - 40; x < rail - 2; ++x)
+            before += s.Pixel(x, y) != s.Pixel(1199, 899) ? 1 : 0;
+        for (int x = rail + 3; x < rail + 60; ++x)
+            beyond += s.Pixel(x, y) != s.Pixel(1199, 899) ? 1 : 0;
+    }
+    EXPECT_GT(before, 0) << "the comment is drawn up to the rail";
+    EXPECT_EQ(beyond, 0) << "nothing of it beyond the rail";
+}
+
+// Each operand row's label shows its letter and its colon: the colon right of the letter's own width (M, Q, C,
+// G, H, D are wider than the numbers' 9-pixel places, and covered it there) and starting before the first
+// number at 18 pixels.
+TEST_F(Painters, OperandRowLabelsShowTheirColons) {
+    platform::test::UiEnvironment env;
+    RecordingDC dc(1200, 900);
+    Paint(dc);
+    CFont large;
+    large.CreateFont(16, 8, 0, 0, 100, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "System");
+    CFont* pOld = dc.SelectObject(&large);
+    const int colon = dc.GetTextExtent(":").cx;
+    int nLabels = 0;
+    for (const char* letter : {"I", "Z", "X", "Q", "Y", "M", "T", "C", "R", "G", "H", "L", "D"}) {
+        SCOPED_TRACE(letter);
+        const int width = dc.GetTextExtent(letter).cx;
+        const auto at = dc.CallsWhere([&](const DcCall& c) {
+            return c.name == "TextOut" && c.args[0] == "5" && c.args[2] == std::string("\"") + letter + "\"";
+        });
+        ASSERT_EQ(at.size(), 1u);
+        const std::string y = at[0].args[1];
+        const auto colons = dc.CallsWhere([&](const DcCall& c) {
+            return c.name == "TextOut" && c.args[1] == y && c.args[2] == "\":\"";
+        });
+        ASSERT_EQ(colons.size(), 1u);
+        const int x = std::stoi(colons[0].args[0]);
+        EXPECT_GE(x, 5 + width) << "the colon right of the letter";
+        EXPECT_LT(x + colon / 2, 5 + 18) << "its dots left of the first number";
+        ++nLabels;
+    }
+    dc.SelectObject(pOld);
+    EXPECT_EQ(nLabels, 13);
 }
 
 TEST_F(Painters, OriginForBothWidths) {

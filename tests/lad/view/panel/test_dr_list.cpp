@@ -234,7 +234,7 @@ TEST(LadDrList, CommitDrLineForms) {
     // A signed register keeps its sign in the first value byte.
     DrFixture f;
     f.Open();
-    f.panel.m_bSignedDR = 1;
+    f.program.m_swmSettings[5] = 1;
     f.PutText(2, "02");
     f.PutText(5, "-01234");
     f.panel.m_nLcdCursor = 6;

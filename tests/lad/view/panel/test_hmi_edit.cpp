@@ -218,6 +218,47 @@ TEST(LadHmiEdit, AnalogOutputValueAndItsWord) {
     }
 }
 
+// The keys never take an output's value past its limit: 10.00 V for a voltage output, 20.00 mA for a current
+// output. Up on the tens digit past the limit gives 0 there; Down from 0 gives the limit's tens digit when the
+// other digits are 0; a digit stepped past the limit elsewhere gives 0.
+TEST(LadHmiEdit, AnalogOutputDigitsStopAtTheOutputsLimit) {
+    struct Case {
+        int mode;
+        std::vector<int> keys; // after the edit opened on the tens digit (column 6)
+        const char* shown;     // columns 6-10
+        BYTE b1, b2;           // bytes 1 and 2 of the output's slot after OK
+    } cases[] = {
+        {0, {kKeyUp}, "10.00", 0x10, 0x00},
+        {0, {kKeyUp, kKeyUp}, "00.00", 0x00, 0x00},                   // 20.00 V is past 10.00 V
+        {0, {kKeyUp, kKeyUp, kKeyUp}, "10.00", 0x10, 0x00},           // 10, 00, 10: never 30.00
+        {0, {kKeyDown}, "10.00", 0x10, 0x00},                         // 00.00 down: the limit
+        {0, {kKeyUp, kKeyRight, kKeyUp}, "10.00", 0x10, 0x00},        // 11.00 is past it: the ones give 0
+        {0, {kKeyRight, kKeyDown, kKeyLeft, kKeyUp}, "09.00", 0x09, 0x00}, // 19.00: the tens give 0
+        {2, {kKeyUp, kKeyUp}, "00.00", 0x00, 0x00},
+        // Current outputs (modes 1 and 3) store a quarter of the milliamps' hundredths, rounded.
+        {1, {kKeyUp, kKeyUp}, "20.00", 0x05, 0x00},
+        {1, {kKeyUp, kKeyUp, kKeyUp}, "00.00", 0x00, 0x00},           // 30.00 mA is past 20.00 mA
+        {3, {kKeyDown}, "20.00", 0x05, 0x00},
+        {1, {kKeyRight, kKeyRight, kKeyUp, kKeyLeft, kKeyLeft, kKeyDown}, "10.10", 0x02, 0x53},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " case " << (&c - cases));
+        EditFixture f;
+        f.host.run.aqOutputMode[0] = c.mode;
+        f.Line(1, 0, {0xF0, 'O', '0', '1', ' ', '1'});
+        f.ShowOffline();
+        f.Keys({kKeySelect, kKeySelect});
+        ASSERT_EQ(f.panel.m_nLcdCursor, 6);
+        f.Keys(c.keys);
+        EXPECT_EQ(f.Text(0).substr(6, 5), c.shown);
+        f.Press(kKeyOk);
+        const BYTE* slot = f.program.m_tblAQ + 1;
+        EXPECT_EQ(slot[0], 0x00);
+        EXPECT_EQ(slot[1], c.b1);
+        EXPECT_EQ(slot[2], c.b2);
+    }
+}
+
 // ---- forcing
 
 TEST(LadHmiEdit, MarkerForcedOffWhileSimulatingAndOnTheRelayWhileMonitoring) {

@@ -206,7 +206,7 @@ TEST(LadPanelMenu, SetupEditStepsWithinEachFieldAndStores) {
     f.panel.m_nLcdCursor = 30;
     f.Keys("SUO");
     EXPECT_EQ(f.program.m_swmSettings[5], 1);
-    EXPECT_EQ(f.panel.m_bSignedDR, 1);
+    EXPECT_TRUE(f.panel.SignedDR());
     f.panel.m_nLcdCursor = 46;
     f.Keys("SD");
     EXPECT_EQ(f.panel.m_editDigits[46], 8);
@@ -216,14 +216,17 @@ TEST(LadPanelMenu, SetupEditStepsWithinEachFieldAndStores) {
     EXPECT_TRUE(f.host.messages.empty());
 }
 
+// Right from the register number's low digit: onto the sign cell (column 5) of signed registers, else onto
+// the value's first digit (column 6).
 TEST(LadPanelMenu, TheDataRegisterListFollowsTheProjectsSignedChoice) {
     for (int bSigned : {1, 0}) {
         MenuFixture f;
-        f.panel.m_bSignedDR = !bSigned;
         f.program.m_swmSettings[5] = bSigned;
         f.OpenLine(4);
         ASSERT_EQ(f.panel.m_nPanelMenu, 5);
-        EXPECT_EQ(f.panel.m_bSignedDR, bSigned);
+        ASSERT_EQ(f.panel.m_nLcdCursor, 3);
+        f.Keys("R");
+        EXPECT_EQ(f.panel.m_nLcdCursor, bSigned ? 5 : 6) << bSigned;
     }
 }
 
@@ -713,6 +716,7 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         ASSERT_EQ(f.panel.m_nPanelEditMode, 89) << c.kind;
         EXPECT_EQ(f.panel.m_bKeyHold, 0);
         EXPECT_EQ(f.panel.WindowText()[2].substr(0, 17), "CLEAR BLOCK {310}");
+        EXPECT_EQ(f.panel.WindowText()[3], "ESC {310}   OK {310}    ") << "the answer line: Back keeps, OK clears";
         const int modified = f.host.modified, undoSteps = f.host.undoSteps;
         if (c.bOk)
             f.panel.OnPanelOkKey();

@@ -93,6 +93,36 @@ TEST_F(ListingPages, GroupSplitOverPagesRepeatsItsTitleAndClosesOnItsLastPage) {
     EXPECT_TRUE(HasSeg(Segments(*page2), {m.X(15), Yp(m, 41), m.X(195), Yp(m, 41), 5}));
 }
 
+// Each column heading stands over the column whose contents it names, between the column's rules at x 15,
+// 36, 50, 115 and 195 mm: "Element" over the kind's title and the number, "Mode" over the mode (the second
+// field, at 52), "Parameters" over the values (the rest, at 120). The listing holds no comments: no column is
+// headed "Comment".
+TEST_F(ListingPages, EachHeadingStandsOverTheColumnItNames) {
+    job.m_paramList.lists[kT].push_back("T01;1:On delay;03.0 sec");
+    auto dc = DrawOne(job, 1, 1, 1);
+    const MmGrid m = GridOf(*dc, true);
+    const auto texts = Texts(*dc);
+    struct Column {
+        const char* heading;
+        const char* content;
+        float from, to; // the column's rules
+    };
+    for (const Column& c : {Column{"Element", "Timers", 15, 50}, Column{"Mode", "1:On delay", 50, 115},
+                            Column{"Parameters", "03.0 sec", 115, 195}}) {
+        SCOPED_TRACE(c.heading);
+        const Txt* heading = FindText(texts, c.heading);
+        const Txt* content = FindText(texts, c.content);
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(content, nullptr);
+        EXPECT_GT(heading->x, m.X(c.from));
+        EXPECT_LT(heading->x, m.X(c.to));
+        EXPECT_GT(content->x, m.X(c.from));
+        EXPECT_LT(content->x, m.X(c.to));
+        EXPECT_EQ(heading->y, Yp(m, 21));
+    }
+    EXPECT_EQ(FindText(texts, "Comment"), nullptr);
+}
+
 TEST_F(ListingPages, PrintOrderFieldsAndCuts) {
     job.m_paramList.lists[kR].push_back("R01;1:weekly;MO-FR");
     job.m_paramList.lists[kG].push_back("G01;1:x;Ax:T01");

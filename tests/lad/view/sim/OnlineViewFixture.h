@@ -8,10 +8,12 @@
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/dialogs/QuestionDlg.h"
+#include "common/link/dialogs/LinkComPortDlg.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +47,26 @@ protected:
     // The link as the settings dialog leaves it over TCP/IP, with the link test's knowledge of the relay.
     void Linked() { LadRelayViewTest::Linked(relay.Station()); }
     using LadRelayViewTest::Linked;
+
+    // Online > Link as the user links: the link settings dialog as `choose` leaves it (by default on the relay's
+    // pseudo-terminal, COM3, the first port listed), OK, then the "linked" notice acknowledged.
+    void LinkByDialog(const std::function<void(platform::test::DialogDriver&)>& choose =
+                          [](platform::test::DialogDriver& d) { d.SelectComboIndex(linkdlg::kPortCombo, 0); }) {
+        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
+            choose(d);
+            d.Ok();
+        });
+        env.Respond().ExpectMessageBox("", IDOK);
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+    }
+    // Online > Link and the dialog's Close Link.
+    void CloseLinkByDialog() {
+        env.Respond().Expect(kLinkComPortTemplate,
+                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
+        Command(ID_ONLINE_LINK);
+        env.Pump();
+    }
 
     // The letters of the requests the relay took since the log was cleared.
     std::vector<std::string> Requests() { return relayemu::LoggedRequestBodies(relay.Log()); }

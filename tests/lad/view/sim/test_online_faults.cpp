@@ -14,8 +14,13 @@
 #include "common/link/TransferProgress.h"
 #include "tools/relay-emulator/RelayFrame.h"
 
+#include "platform/serial/SerialSettings.h"
+
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <thread>
 
 namespace lad::test {
@@ -99,6 +104,24 @@ protected:
     }
     static std::string Trace(const FaultCase& c) {
         return std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind));
+    }
+
+    // A running relay's scripted replies, of the firmware's generation.
+    void ScriptRunningRelayOf(const char* firmware) {
+        ScriptRunningRelay();
+        // The value of the project's timer T01 (line 0's coil): 4.2 s.
+        relay.SetMonitorReply("BRT01", firmware[0] == '2' ? "0"
+                                                            "0042"
+                                                          : "0000"
+                                                            "0042");
+        if (firmware[0] == '2') {
+            // The older relay keeps 15 markers, screens, timers, counters, comparators and clock switches,
+            // one PWM output with its pattern read, and no N and S.
+            for (char area : std::string("MHTCGR"))
+                relay.SetMonitorReply(std::string("CR") + area + "FF", std::string(15, '0'));
+            relay.SetMonitorReply("CRPFF", "0");
+            relay.SetMonitorReply("BRP01", std::string(14, '0'));
+        }
     }
 
     // The Write as the toolbar runs it: the command, its confirmation, then timer 12's pass; the texts posted
@@ -186,6 +209,146 @@ TEST_F(LadOnlineFaultTest, ASetUpFrameWithoutItsOwnReplyEndsTheWriteBeforeAnyRec
         EXPECT_FALSE(relay.Record("LR01").has_value()) << "no record reached the relay";
         for (const std::string& line : relay.Log())
             EXPECT_EQ(line.find("DLW"), std::string::npos) << line;
+        relay.ClearFaults();
+    }
+}
+
+// What a Write leaves on the relay: its program image (reply data by read request) and every setting the
+// Write sends (display language, system settings, the extended and daylight-saving settings, the selector
+// settings, the expansion settings, the password and the station).
+struct RelayWritten {
+    std::map<std::string, std::string> image;
+    char language = 0;
+    std::string systemDigits, swm, swn, expansion;
+    std::map<char, std::string> selectors;
+    unsigned password = 0;
+    int station = 0;
+    bool operator==(const RelayWritten&) const = default;
+};
+RelayWritten Written(relayemu::Relay& relay) {
+    return relay.With([](relayemu::RelayState& st) {
+        return RelayWritten{st.image,     st.language,         st.systemDigits,    st.swm,           st.swn,
+                            st.expansion, st.selectorSettings, st.config.password, st.config.station};
+    });
+}
+void PrintTo(const RelayWritten& w, std::ostream* os) {
+    *os << "language " << w.language << " system " << w.systemDigits << " swm " << w.swm << " swn " << w.swn
+        << " expansion " << w.expansion << " password " << w.password << " station " << w.station << " image "
+        << ::testing::PrintToString(w.image);
+}
+
+// A record's reply that leaves the relay after the exchange stopped waiting for it (so the record is sent
+// again), and the request after it lost on the way, at records of both generations: line frames, user glyphs,
+// the settings frames, the clear and the expansion settings. A late reply answers only its own request: the
+// Write goes on to "Write finished!", and the relay then holds exactly what a Write without faults leaves on
+// it, every record, glyph and setting. The relay held another program before, so a clear that never happened
+// shows too.
+TEST_F(LadOnlineFaultTest, ALateReplyNeverAnswersTheNextRequestOfAWrite) {
+    // Glyphs 6 and 7 with dots of their own, a third line frame.
+    view->m_program.m_tbl60x32[5][3] = 0x3C;
+    view->m_program.m_tbl60x32[6][31] = 0x01;
+    Line(9, {"I03-", "----", "----"}, "Q03");
+    view->m_editor.RefreshUsageStrings();
+    // Settings the relay does not hold yet.
+    view->m_program.m_nPanelLanguage = 2;
+    view->m_program.m_sysSettings[1] = 1;
+    view->m_program.m_sysSettings[3] = 2;
+    view->m_program.m_swmSettings[0] = 3;
+    view->m_program.m_nDstMode = 2;
+    // The relay before the Write: settings of its own and a line frame the project has not.
+    auto oldRelay = [this] {
+        relay.With([](relayemu::RelayState& st) {
+            st.language = '7';
+            st.systemDigits = "7777";
+            st.swm = "7777777";
+            st.swn = std::string(25, '7');
+            st.expansion = "77";
+            st.selectorSettings['U'] = "777777777777";
+        });
+    };
+    // The exchange's wait for a reply (the link's read timer: 130 ms and the reply's bytes at 19200 baud,
+    // about 7 ms): the first reply of the delayed record comes half a wait after the record was sent again,
+    // the second a fifth of a wait after the exchange has moved on.
+    const int wait = (int)platform::ScaleSerialWait(137);
+    struct Case {
+        const char* firmware;
+        const char* delayed; // the record whose reply comes late
+        const char* dropped; // the request after it, lost once
+    };
+    const Case cases[] = {
+        {"3.1", "LW01", "LW02"}, {"3.1", "UW06", "UW07"}, {"3.1", "SWM", "SWN"}, {"3.1", "CL", "XW"},
+        {"2.5", "LW02", "LW03"}, {"2.5", "UW06", "UW07"}, {"2.5", "SW", "CL"},
+    };
+    std::map<std::string, RelayWritten> clean;
+    for (const char* firmware : {"3.1", "2.5"}) {
+        ASSERT_NO_FATAL_FAILURE(Generation(firmware));
+        oldRelay();
+        WriteFromTheToolbar();
+        ASSERT_TRUE(BoxShown(ResourceText(kStrWriteFinished))) << ::testing::PrintToString(messages);
+        clean[firmware] = Written(relay);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firmware) + " " + c.delayed + " late, " + c.dropped + " lost");
+        ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
+        oldRelay();
+        relay.SetRecord("LR40", std::string(40, '5'));
+        Inject(c.delayed, relayemu::FaultKind::Delay, 1, wait * 3 / 2);
+        Inject(c.delayed, relayemu::FaultKind::Delay, 1, wait / 5);
+        Inject(c.dropped, relayemu::FaultKind::NoReply, 1);
+        WriteFromTheToolbar();
+        const std::vector<std::string> requests = Requests();
+        EXPECT_GE(std::count_if(requests.begin(), requests.end(),
+                                [&](const std::string& r) { return r.rfind(c.delayed, 0) == 0; }),
+                  2)
+            << "the delayed record was sent again";
+        EXPECT_TRUE(BoxShown(ResourceText(kStrWriteFinished)))
+            << ::testing::PrintToString(messages) << ::testing::PrintToString(relay.Log());
+        EXPECT_FALSE(BoxShown(kIncompleteWriteNotice));
+        EXPECT_EQ(Written(relay), clean[c.firmware]) << ::testing::PrintToString(relay.Log());
+        relay.ClearFaults();
+    }
+}
+
+// The settings frame "SW" and the expansion settings "XW" count only with their own reply, as every other
+// frame of the Write: without it, or after an error reply, the Write says why and never "Write finished!".
+// "SW" comes before the clear (the relay keeps its program, no record is sent); "XW" after it (the relay now
+// holds an incomplete program, and the user hears that too).
+TEST_F(LadOnlineFaultTest, TheSettingsAndExpansionFramesCountOnlyWithTheirOwnReply) {
+    using relayemu::FaultKind;
+    struct Case {
+        const char* firmware;
+        const char* request;
+        FaultKind kind;
+        UINT nCause;
+        bool bAfterClear;
+    };
+    const Case cases[] = {
+        {"3.1", "SW20", FaultKind::NoReply, 61586, false},
+        {"3.1", "SW20", FaultKind::ErrorCode, 61581, false},
+        {"2.5", "SW20", FaultKind::NoReply, 61586, false},
+        {"3.1", "XW", FaultKind::NoReply, 61586, true},
+        {"3.1", "XW", FaultKind::ErrorCode, 61581, true},
+        {"2.5", "XW", FaultKind::NoReply, 61586, true},
+    };
+    // "SW", the display language 2 and the ladder edit mode.
+    view->m_program.m_nPanelLanguage = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind)));
+        ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
+        relay.With([](relayemu::RelayState& st) {
+            st.language = '7';
+            st.expansion = "77";
+        });
+        relay.SetRecord("LR40", std::string(40, '5'));
+        Inject(c.request, c.kind);
+        WriteFromTheToolbar();
+        EXPECT_EQ(view->m_session.m_bWriting, 0);
+        EXPECT_FALSE(BoxShown(ResourceText(kStrWriteFinished))) << "never a Write reported as finished";
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(c.nCause)}));
+        EXPECT_EQ(BoxShown(kIncompleteWriteNotice), c.bAfterClear) << ::testing::PrintToString(Boxes());
+        EXPECT_EQ(relay.Record("LR40").has_value(), !c.bAfterClear) << "cleared only after the settings";
+        for (const std::string& line : relay.Log())
+            EXPECT_EQ(line.find("DLW"), std::string::npos) << "no record sent: " << line;
         relay.ClearFaults();
     }
 }
@@ -398,15 +561,7 @@ TEST_F(LadOnlineFaultTest, AMonitorWhosePollsFailEndsAndTellsItOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.firmware) + " fault " + std::to_string(int(c.kind)));
         ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
-        ScriptRunningRelay();
-        if (c.firmware[0] == '2') {
-            // The older relay keeps 15 markers, screens, timers, counters, comparators and clock switches,
-            // one PWM output with its pattern read, and no N and S.
-            for (char area : std::string("MHTCGR"))
-                relay.SetMonitorReply(std::string("CR") + area + "FF", std::string(15, '0'));
-            relay.SetMonitorReply("CRPFF", "0");
-            relay.SetMonitorReply("BRP01", std::string(14, '0'));
-        }
+        ScriptRunningRelayOf(c.firmware);
         Answer(false);
         Command(ID_ONLINE_MONITOR);
         ASSERT_EQ(view->m_session.m_bMonitor, 1);
@@ -425,6 +580,69 @@ TEST_F(LadOnlineFaultTest, AMonitorWhosePollsFailEndsAndTellsItOnce) {
         EXPECT_FALSE(view->GetDocument()->IsModified());
         EXPECT_TRUE(view->m_program == before);
         relay.ClearFaults();
+    }
+}
+
+// A block read whose reply keeps failing (the analog inputs "BRG01" of the monitor's poll, the relay's clock
+// "BRR01" of the link poll; a reply that fails its check, or none), at either generation. One failed read
+// costs its values only and the monitor goes on; a read that fails poll after poll ends the monitor and is
+// told once, as a failing poll of the states is, instead of leaving its old values on screen as live. A clock
+// reply that failed its check never becomes the program's clock.
+TEST_F(LadOnlineFaultTest, ABlockReadThatKeepsFailingIsToldOnce) {
+    using relayemu::FaultKind;
+    struct Case {
+        const char* firmware;
+        const char* request;
+        FaultKind kind;
+    };
+    const Case cases[] = {
+        {"3.1", "BRG01", FaultKind::BadChecksum}, {"2.5", "BRG01", FaultKind::BadChecksum},
+        {"3.1", "BRG01", FaultKind::NoReply},     {"3.1", "BRR01", FaultKind::BadChecksum},
+        {"2.5", "BRR01", FaultKind::BadChecksum}, {"2.5", "BRR01", FaultKind::NoReply},
+    };
+    relayemu::RelayClock ten{24, 5, 6, 1, 10, 20, 30};
+    relayemu::RelayClock eleven = ten;
+    eleven.hour = 11;
+    eleven.minute = 45;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.firmware) + " " + c.request + " fault " + std::to_string(int(c.kind)));
+        ASSERT_NO_FATAL_FAILURE(Generation(c.firmware));
+        ScriptRunningRelayOf(c.firmware);
+        relay.SetClockRuns(false);
+        relay.SetClock(ten);
+        Answer(false);
+        Command(ID_ONLINE_MONITOR);
+        ASSERT_EQ(view->m_session.m_bMonitor, 1);
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 2));
+        // The link poll read the relay's clock.
+        EXPECT_EQ(g_relayClock.nHour, 10);
+        EXPECT_EQ(g_relayClock.nMinute, 20);
+        messages.clear();
+
+        // One failed read: the monitor goes on.
+        Inject(c.request, c.kind, 1);
+        ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 4));
+        EXPECT_EQ(view->m_session.m_bMonitor, 1);
+        env.Pump();
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+
+        // A read that keeps failing, while the relay's clock moved on: told once, the monitor ends.
+        Inject(c.request, c.kind);
+        relay.SetClock(eleven);
+        RunUntilTheMonitorEnds();
+        EXPECT_EQ(view->m_session.m_bMonitor, 0);
+        env.Pump();
+        EXPECT_EQ(messages, (std::vector<CString>{ResourceText(61586)}));
+        if (std::string(c.request) == "BRR01") {
+            EXPECT_EQ(g_relayClock.nHour, 10) << "a clock reply that failed its check is no clock";
+            EXPECT_EQ(g_relayClock.nMinute, 20);
+        }
+        if (view->m_session.m_bMonitor) { // (only when the monitor failed to end)
+            view->m_session.OnMonitor();
+            view->MonitorEnded(false);
+        }
+        relay.ClearFaults();
+        relay.SetRunning(false);
     }
 }
 

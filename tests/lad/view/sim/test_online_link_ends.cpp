@@ -10,6 +10,7 @@
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
+#include "platform/ui/ControlPaint.h"
 #include "tools/relay-emulator/ModuleResponder.h"
 
 #include <functional>
@@ -160,6 +161,46 @@ TEST_F(LadOnlineViewTest, AFailedStatusPollEndsItsTickAndTheMonitor) {
     EXPECT_EQ(Count("ST"), 0);
 }
 
+// The firmware version pane shows a linked relay's version only while the link is there: the link the status
+// poll gave up (the relay no longer answering its mode read) and the link File New closed leave "x.x" beside
+// OFFLINE, as Close Link does.
+TEST_F(LadOnlineViewTest, ALinkGivenUpShowsNoFirmwareVersion) {
+    CString version, none, online, offline;
+    version.LoadString(61520); // "Ver: *.*": the label up to its ':'
+    version = " " + version.Left(version.ReverseFind(':') + 1);
+    none = version + "x.x";
+    online = " " + Text(61587);
+    offline = " " + Text(61525);
+    relay.SetFirmware("3.1");
+
+    // The status poll's mode read fails: the link is given up.
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(Pane(1), version + "3.1");
+    EXPECT_EQ(Pane(3), online);
+    relay.InjectFault({relayemu::FaultKind::NoReply, -1, "MR", 0});
+    for (int ms = 0; ms < 30000 && view->m_session.m_bCommPoll; ms += 100) {
+        Advance(100);
+        env.Pump();
+    }
+    ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    EXPECT_EQ(Pane(3), offline);
+    EXPECT_EQ(Pane(1), none);
+    relay.ClearFaults();
+
+    // File New closes the link (the user told so first).
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    EXPECT_EQ(Pane(1), version + "3.1");
+    env.Respond().ExpectMessageBox(Text(61632).GetString(), IDOK);
+    ASSERT_NE(NewProject(0), nullptr);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+    EXPECT_FALSE(g_link.IsOpen());
+    EXPECT_EQ(Pane(3), offline);
+    EXPECT_EQ(Pane(1), none);
+}
+
 // The link settings dialog over TCP/IP: the emulated link module answers the discovery on loopback.
 class LadLinkDialogTest : public LadOnlineViewTest {
 protected:
@@ -175,24 +216,6 @@ protected:
         module.Stop();
         LadOnlineViewTest::TearDown();
     }
-    // Ctrl+L, the dialog as `choose` leaves it, OK, and the "linked" message acknowledged.
-    void Link(const std::function<void(platform::test::DialogDriver&)>& choose) {
-        env.Respond().Expect(kLinkComPortTemplate, [choose](platform::test::DialogDriver& d) {
-            choose(d);
-            d.Ok();
-        });
-        env.Respond().ExpectMessageBox("", IDOK); // linked
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-    // Ctrl+L and Close Link in the dialog.
-    void CloseLink() {
-        env.Respond().Expect(kLinkComPortTemplate,
-                             [](platform::test::DialogDriver& d) { d.Click(linkdlg::kCloseLink); });
-        Command(ID_ONLINE_LINK);
-        env.Pump();
-    }
-
     relayemu::ModuleResponder module;
 };
 
@@ -200,7 +223,7 @@ protected:
 // chosen, the emulated link module found and OK: linked over TCP/IP. After the link was closed, the next
 // Ctrl+L opens on TCP/IP with its module part, the kind last used.
 TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
-    Link([&](platform::test::DialogDriver& d) {
+    LinkByDialog([&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("COM3 (") + server.PtyPath().c_str() + ")");
         EXPECT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
         EXPECT_FALSE(d.IsVisible(linkdlg::kModuleCombo));
@@ -213,7 +236,7 @@ TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);
     EXPECT_EQ(view->m_session.m_bNetLink, 1);
 
-    CloseLink();
+    CloseLinkByDialog();
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Text(linkdlg::kPortCombo), CString("TCPIP"));
@@ -226,6 +249,62 @@ TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
     env.Pump();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(view->m_session.m_bCommPoll, 0);
+}
+
+// Every text of the link dialog reads whole in both its layouts: a label's text, a radio button's or a check
+// box's beside its mark ("Search the stations from" lost its last letters).
+TEST_F(LadLinkDialogTest, TheLinkDialogsTextsReadWhole) {
+    auto expectWhole = [](HWND dialog) {
+        for (HWND h = ::GetWindow(dialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(h))
+                continue;
+            char cls[32] = {};
+            ::GetClassName(h, cls, sizeof cls);
+            const LONG style = ::GetWindowLong(h, GWL_STYLE);
+            int room = 0;
+            RECT rc{};
+            ::GetClientRect(h, &rc);
+            if (CString(cls).CompareNoCase("Static") == 0) {
+                room = rc.right - rc.left;
+            } else if (CString(cls).CompareNoCase("Button") == 0) {
+                const LONG type = style & BS_TYPEMASK;
+                if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON)
+                    room = rc.right - rc.left - platform::ui::kRadioSize - 4;
+                else if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)
+                    room = rc.right - rc.left - platform::ui::kCheckBoxSize - 4;
+                else
+                    continue;
+            } else {
+                continue;
+            }
+            char text[128] = {};
+            ::GetWindowText(h, text, sizeof text);
+            CString shown;
+            for (const char* p = text; *p; ++p)
+                if (*p != '&')
+                    shown += *p;
+            if (shown.IsEmpty())
+                continue;
+            HDC dc = ::GetDC(h);
+            const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(h, WM_GETFONT, 0, 0));
+            SIZE extent{};
+            ::GetTextExtentPoint32(dc, shown, shown.GetLength(), &extent);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(h, dc);
+            EXPECT_LE(extent.cx, room) << text << " (control " << ::GetDlgCtrlID(h) << ")";
+        }
+    };
+    env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
+        ASSERT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
+        expectWhole(d.Window());
+        d.Click(linkdlg::kLinkTcpIp);
+        ASSERT_TRUE(d.IsVisible(linkdlg::kModuleCombo));
+        expectWhole(d.Window());
+        d.Cancel();
+    });
+    Command(ID_ONLINE_LINK);
+    env.Pump();
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 // The link test takes the relay's model into the project when the relay can run the project's program
@@ -241,12 +320,12 @@ TEST_F(LadLinkDialogTest, TheRelaysModelTakenInByTheLinkMarksTheProjectModified)
         SCOPED_TRACE(c.nRelayCode);
         relay.SetModelCode(c.nRelayCode);
         view->GetDocument()->SetModifiedFlag(FALSE);
-        Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+        LinkByDialog([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
         EXPECT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_session.m_bCommPoll, 1);
         EXPECT_EQ(DocModel()->m_nModelCode & 0xFF, c.nRelayCode);
         EXPECT_EQ(view->GetDocument()->IsModified(), c.bModified);
-        CloseLink();
+        CloseLinkByDialog();
         ASSERT_EQ(view->m_session.m_bCommPoll, 0);
     }
 }

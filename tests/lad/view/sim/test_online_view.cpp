@@ -85,6 +85,13 @@ TEST_F(LadOnlineViewTest, LinkWriteReadAndCompareFromKeysToolbarAndMenu) {
     ASSERT_NE(view->m_pCompareDlg, nullptr);
     EXPECT_TRUE(view->m_pCompareDlg->IsWindowVisible());
     EXPECT_TRUE(view->m_pCompareDlg->m_diffs.empty());
+    // The one row's answer is read whole: it stands in the widest column, which holds its text.
+    CListCtrl& list = view->m_pCompareDlg->m_list;
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemText(0, 1), CString("0"));
+    const CString none = list.GetItemText(0, 3);
+    EXPECT_EQ(none, CString("No difference"));
+    EXPECT_GE(list.GetColumnWidth(3), list.GetStringWidth(none) + 12);
     EXPECT_GE(Count("SRM"), 1);
     view->m_pCompareDlg->ShowWindow(SW_HIDE);
     Line(0, {"I02"}, "Q01");
@@ -172,6 +179,7 @@ TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {
     EXPECT_EQ(Count("ST"), 0);
     EXPECT_TRUE(relay.Running());
     EXPECT_EQ(S().m_simQ[0], 0);
+    EXPECT_GE(Pane(2).Find(run), 0) << "the relay runs on: " << Pane(2).GetString();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace lad::test {
 namespace {
@@ -154,6 +155,46 @@ TEST_F(LadSimViewTest, HmiSelectionEndsWhenTheRunStartsOrStops) {
     EXPECT_TRUE(noBlockCursor());
     numpad(3);
     EXPECT_EQ(p.m_tblT[1 + 2], 0x00) << "OK after the start stores nothing";
+    Command(ID_SIM_SIMULATION);
+}
+
+// An analog output's set value on an HMI page, keyed on the real view while simulating (AQ01 a voltage output,
+// the new project's setting): three Up presses on the tens digit go 10.00, then past 10.00 V back to 00.00, then
+// 10.00 again (never 20.00 or 30.00), and OK stores 10.00 as the packed digits 0x10 0x00 (byte 0 zero).
+TEST_F(LadSimViewTest, HmiAnalogOutputValueStopsAtTenVolts) {
+    Line(0, {"-", "-", "-"}, "H01");
+    CLadProgram& p = view->m_program;
+    p.m_tblH[1 + 1] = 0x10;
+    const BYTE line[16] = {0xF0, 'O', '0', '1', ' ', '1', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    std::memcpy(p.m_hmiPages[1], line, sizeof line);
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    env.Pump();
+    CLadPanel& panel = view->m_panel;
+    ASSERT_EQ(panel.m_nHmiCount, 1);
+    auto numpad = [&](int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    };
+    numpad(9); // Select: the value's tens digit
+    ASSERT_EQ(panel.m_nLcdCursor, 6);
+    numpad(9); // the edit
+    ASSERT_EQ(panel.m_bHmiValueEdit, 1);
+    // The line as the LCD shows it: the output's name, the arrow glyph 308, the value in cells 6-10, V.
+    auto shown = [&] { return panel.WindowText()[0]; };
+    const char* steps[] = {"10.00", "00.00", "10.00"};
+    for (const char* want : steps) {
+        numpad(8); // Up on the tens
+        EXPECT_EQ(shown(), std::string(" AQ01{308}") + want + "V    ");
+    }
+    numpad(3); // OK
+    const BYTE* slot = p.m_tblAQ + 1;
+    EXPECT_EQ(slot[0], 0x00);
+    EXPECT_EQ(slot[1], 0x10);
+    EXPECT_EQ(slot[2], 0x00);
     Command(ID_SIM_SIMULATION);
 }
 

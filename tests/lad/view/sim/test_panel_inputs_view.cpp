@@ -204,14 +204,16 @@ TEST_F(LadPanelInputsViewTest, ANoticeEndsWithoutTheKey) {
 }
 
 // While simulating, display page 10 shows the analog inputs the simulation holds: A01 as the analog tool set
-// it; the panel's own stepper then moves the same input, which the scan and the tool follow. A timer's
-// parameter page follows the running timer as its value page does.
+// it on the ladder screen (the run screen puts the tool away and greys its command); the panel's own stepper
+// then moves the same input, which the scan follows and the tool shows when it is opened again on the ladder.
+// A timer's parameter page follows the running timer as its value page does.
 TEST_F(LadPanelInputsViewTest, RunScreenShowsTheSimulatedAnalogInputsAndTheRunningTimer) {
     CLadPanel& panel = view->m_panel;
     ActiveDoc()->m_nModelCode = 0x00;     // the picture with the analog controls of I09 and I0A
     BYTE* t = view->m_program.m_tblT + 1; // T01: mode 1, time base 1, preset 10.00 s
     t[1] = 0x11, t[2] = 0x10, t[3] = 0x00;
     Line(0, {"I01", "-", "-"}, "T01");
+    Command(ID_VIEW_LADDER);
     Simulate();
     Command(ID_VIEW_ANALOG_TOOL);
     CSimAnalogDlg& tool = view->m_simAnalogDlg;
@@ -220,6 +222,12 @@ TEST_F(LadPanelInputsViewTest, RunScreenShowsTheSimulatedAnalogInputsAndTheRunni
     tool.SendMessage(WM_COMMAND, MAKEWPARAM(kAnalogEditFirst, EN_CHANGE), 0);
     env.Pump();
     ASSERT_FLOAT_EQ(S().m_fAnalogIn[0], 5.0f);
+    Command(ID_VIEW_INPUT_STATUS); // the input status tool the ladder's first simulation opened goes away
+    Command(ID_VIEW_RUN_SCREEN);
+    EXPECT_FALSE(tool.GetSafeHwnd()) << "the run screen puts the analog tool away";
+    EXPECT_FALSE(Enabled(ID_VIEW_ANALOG_TOOL));
+    view->m_panel.LayoutPanel(1, 0, 0);
+    env.Pump();
     const HWND hWnd = view->GetSafeHwnd();
     for (int i = 0; i < 10; ++i)
         platform::test::Click(hWnd, ClientPoint(panel.KeypadPoint(panel::kKeyUp)));
@@ -246,7 +254,6 @@ TEST_F(LadPanelInputsViewTest, RunScreenShowsTheSimulatedAnalogInputsAndTheRunni
     paint();
     EXPECT_EQ(text(5, 6), "06.00V");
     EXPECT_FLOAT_EQ(S().m_fAnalogIn[0], 6.0f);
-    EXPECT_FLOAT_EQ(tool.m_channels.value[0], 6.0f) << "the tool follows";
     EXPECT_EQ(S().m_sysRegs[30][0], 600 * 4096 / 1000) << "the converter count of 6.00 V";
 
     // The timer's parameter page: Back, Down, Down, OK by click; its current value runs with the scan.
@@ -264,6 +271,12 @@ TEST_F(LadPanelInputsViewTest, RunScreenShowsTheSimulatedAnalogInputsAndTheRunni
     paint();
     EXPECT_NE(text(20, 5), first) << "the current value follows the scan";
     EXPECT_EQ(text(36, 5), "10.00");
+    // Back on the ladder the analog tool is offered again and shows the value the panel stepped.
+    Command(ID_VIEW_LADDER);
+    EXPECT_TRUE(Enabled(ID_VIEW_ANALOG_TOOL));
+    Command(ID_VIEW_ANALOG_TOOL);
+    ASSERT_TRUE(tool.GetSafeHwnd());
+    EXPECT_FLOAT_EQ(tool.m_channels.value[0], 6.0f);
 }
 
 // A block value page while simulating: the keypad opens T01's page, whose current value follows the running

@@ -46,8 +46,7 @@ TEST(LadInputPanelValues, TemperatureTenthsCelsiusAndFahrenheit) {
     for (const Case& c : {Case{25.0f, 0, 250, 770}, Case{-20.0f, 1, -200, -40}, Case{-20.0f, 0, -200, 0},
                           Case{-100.0f, 1, -1000, -1480}, Case{600.0f, 0, 6000, 11120}, Case{0.1f, 0, 1, 322}}) {
         CLadRunState s;
-        s.m_nDrSigned = c.bSigned;
-        StoreTemperature(s, 3, c.celsius);
+        StoreTemperature(s, 3, c.celsius, c.bSigned != 0);
         EXPECT_FLOAT_EQ(s.m_tempInValues[3], c.celsius);
         EXPECT_EQ(s.m_analogRecs[3][0], c.c10) << c.celsius;
         EXPECT_EQ(s.m_tempF10[3], c.f10) << c.celsius << " signed " << c.bSigned;
@@ -112,13 +111,18 @@ protected:
         CWnd* p = wnd.GetDlgItem(nId);
         return p && p->IsWindowEnabled();
     }
-    // In the element list shown: the kind of combo entry nEntry chosen, then a comment typed into the comment
-    // cell of row nRow (a click, the text, Enter).
-    void TypeElemListComment(int nEntry, int nRow, const char* text) {
+    // The element list's kind combo set to entry nEntry, as its selection change reports it.
+    void ChooseKind(int nEntry) {
         CElemListDlg& list = view->m_elemListDlg;
         list.m_cbKind.SetCurSel(nEntry);
         list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
                          (LPARAM)list.m_cbKind.GetSafeHwnd());
+    }
+    // In the element list shown: the kind of combo entry nEntry chosen, then a comment typed into the comment
+    // cell of row nRow (a click, the text, Enter).
+    void TypeElemListComment(int nEntry, int nRow, const char* text) {
+        CElemListDlg& list = view->m_elemListDlg;
+        ChooseKind(nEntry);
         CRect rc;
         ASSERT_TRUE(list.m_list.GetSubItemRect(nRow, 2, LVIR_BOUNDS, rc));
         platform::test::Click(list.m_list.GetSafeHwnd(), rc.CenterPoint());
@@ -310,6 +314,77 @@ TEST_F(LadToolWindowTest, HighSpeedInputWindowSetsTheCountingSteps) {
     Command(ID_SIM_STOP);
 }
 
+// QuarnLAD's range is 0-1000: Set takes 0 (the input counts nothing) without a message; 1001 has the range
+// message and changes neither value.
+TEST_F(LadToolWindowTest, HighSpeedInputWindowTakesZeroToAThousand) {
+    view->DocModel()->m_nModelCode = 0x10;
+    Command(ID_SIM_SIMULATION);
+    Command(ID_VIEW_HS_INPUT);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg));
+    platform::test::DialogDriver d(dlg.GetSafeHwnd(), CHsiModeDlg::IDD);
+    const size_t boxes = env.Respond().Boxes().size();
+    d.SetText(CHsiModeDlg::kValue1Edit, "0");
+    d.SetText(CHsiModeDlg::kValue2Edit, "1000");
+    d.Click(CHsiModeDlg::kApplyButton);
+    EXPECT_EQ(env.Respond().Boxes().size(), boxes) << "no range message for 0";
+    EXPECT_EQ(S().m_hsInputValue[0], 0);
+    EXPECT_EQ(S().m_hsInputValue[1], 1000);
+    env.Respond().ExpectMessageBox("", IDOK);
+    d.SetText(CHsiModeDlg::kValue2Edit, "1001");
+    d.Click(CHsiModeDlg::kApplyButton);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(S().m_hsInputValue[0], 0);
+    EXPECT_EQ(S().m_hsInputValue[1], 1000);
+    Command(ID_SIM_STOP);
+}
+
+// View > Ladder after simulating on the run screen: the ladder's tools come back as the ladder has them (the
+// input status tool the run screen hid is shown, the run screen's high-speed input window hidden), and the
+// panel starts again from its first display page the next time the run screen shows.
+TEST_F(LadToolWindowTest, LadderViewAfterTheRunScreenTakesBackTheLaddersTools) {
+    // A model with high-speed inputs (code 00: no bit 0x08).
+    ASSERT_NE(NewProject(1), nullptr);
+    view = ActiveView();
+    ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, 0x00);
+    Line(0, {"I01", "-", "-"}, "Q01");
+    // The input status tool open when the simulation last stopped on the ladder.
+    Command(ID_SIM_SIMULATION);
+    if (!Visible(view->m_inputStatusDlg))
+        Command(ID_VIEW_INPUT_STATUS);
+    ASSERT_TRUE(Visible(view->m_inputStatusDlg));
+    Command(ID_SIM_SIMULATION);
+    ASSERT_FALSE(view->m_inputStatusDlg.GetSafeHwnd());
+
+    Command(ID_VIEW_RUN_SCREEN);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(view->m_inputStatusDlg.GetSafeHwnd()) << "made again for the run screen";
+    EXPECT_FALSE(Visible(view->m_inputStatusDlg)) << "hidden on the run screen";
+    EXPECT_TRUE(Visible(view->m_hsInputDlg)) << "the run screen's high-speed input window";
+    // The panel on its second display page, then on the program page of its menu (Up, Back, OK).
+    for (int digit : {8, 1, 3}) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+        if (digit == 8) {
+            ASSERT_EQ(view->m_panel.m_nMenuItem, 1);
+        }
+    }
+    ASSERT_EQ(view->m_panel.m_nPanelLevel, 2);
+    ASSERT_EQ(view->m_panel.m_nPanelMenu, 1);
+
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    EXPECT_TRUE(Visible(view->m_inputStatusDlg)) << "the ladder's input status tool";
+    EXPECT_FALSE(Visible(view->m_hsInputDlg)) << "no high-speed input window on the ladder";
+
+    Command(ID_VIEW_RUN_SCREEN);
+    EXPECT_EQ(view->m_panel.m_nPanelLevel, 1) << "the display level again";
+    EXPECT_EQ(view->m_panel.m_nMenuItem, 0);
+    EXPECT_EQ(view->m_panel.m_nPanelMenu, 0);
+    Command(ID_SIM_SIMULATION);
+}
+
 TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
     for (int button : {IDCANCEL, IDOK}) {
         bool bRan = false;
@@ -353,9 +428,7 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
     CElemListDlg& list = view->m_elemListDlg;
     ASSERT_TRUE(Visible(list));
     // Nothing typed: a kind change and the store-and-close button store nothing new.
-    list.m_cbKind.SetCurSel(1);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(1);
     list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
     EXPECT_FALSE(pDoc->IsModified()) << "nothing changed";
     // The comment of X03 typed into its cell, Enter, then the store-and-close button.
@@ -377,15 +450,48 @@ TEST_F(LadToolWindowTest, ElementListCommentsMarkTheProjectModified) {
     // A comment cleared and stored on a kind change is a change too.
     pDoc->SetModifiedFlag(FALSE);
     Command(ID_VIEW_ELEMENT_LIST);
-    list.m_cbKind.SetCurSel(1);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(1);
     list.m_list.SetItemText(2, 2, "");
-    list.m_cbKind.SetCurSel(0);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(0);
     EXPECT_TRUE(view->m_program.m_notes.FindGroup(2)->GetNote(2).IsEmpty());
     EXPECT_TRUE(pDoc->IsModified());
+}
+
+// File New in the same window: the open element list shows the new project's rows (the comment typed and
+// stored in the old project is not among them), so a kind change and the store-and-close button afterwards
+// store nothing into the new project; the Find window's Find All rows of the old program go too.
+TEST_F(LadToolWindowTest, FileNewGivesTheElementListAndFindTheNewProgram) {
+    Line(0, {"X03", "-", "-"}, "Q01");
+    Command(ID_VIEW_ELEMENT_LIST);
+    CElemListDlg& list = view->m_elemListDlg;
+    ASSERT_TRUE(Visible(list));
+    TypeElemListComment(1, 2, "pump");
+    ASSERT_EQ(list.m_nKind, 2);
+    ChooseKind(0); // stores X03's comment
+    ChooseKind(1);
+    ASSERT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "pump");
+    Command(ID_EDIT_FIND);
+    ASSERT_NE(view->m_pFindDlg, nullptr);
+    platform::test::DialogDriver find(view->m_pFindDlg->GetSafeHwnd(), CFindOperandDlg::IDD);
+    find.SetText(CFindOperandDlg::kOperandEdit, "X03");
+    find.Click(CFindOperandDlg::kFindAll);
+    ASSERT_EQ(view->m_pFindDlg->m_list.GetItemCount(), 1);
+
+    env.Respond().ExpectMessageBox("Modified", IDNO);
+    ASSERT_NE(NewProject(0), nullptr);
+    ASSERT_EQ(ActiveView(), view) << "the window is reused";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    CDocument* pDoc = view->GetDocument();
+    EXPECT_FALSE(pDoc->IsModified());
+    ASSERT_TRUE(Visible(list));
+    EXPECT_STREQ(list.m_list.GetItemText(2, 2).GetString(), "") << "the old project's comment is no row";
+    EXPECT_EQ(view->m_pFindDlg->m_list.GetItemCount(), 0);
+    EXPECT_TRUE(view->m_pFindDlg->m_hits.empty());
+    ChooseKind(0);
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kApplyButton, BN_CLICKED), 0);
+    const CElemNoteGroup* x = view->m_program.m_notes.FindGroup(2);
+    EXPECT_TRUE(x == nullptr || x->GetNote(2).IsEmpty());
+    EXPECT_FALSE(pDoc->IsModified()) << "nothing of the old project was stored";
 }
 
 // Operand comments are not in the undo ring: an I01 keyed on the ladder, then a comment typed for X03 in the
@@ -451,9 +557,7 @@ TEST_F(LadToolWindowTest, ElementListShowsHidesAndKeepsComments) {
 
     // A comment typed on N02 is stored when the kind changes; cleared and stored it goes.
     list.m_list.SetItemText(1, 2, "  pump  ");
-    list.m_cbKind.SetCurSel(3);
-    list.SendMessage(WM_COMMAND, MAKEWPARAM(CElemListDlg::kKindCombo, CBN_SELCHANGE),
-                     (LPARAM)list.m_cbKind.GetSafeHwnd());
+    ChooseKind(3);
     EXPECT_EQ(list.m_nKind, 4);
     ASSERT_NE(view->m_program.m_notes.FindGroup(7), nullptr);
     EXPECT_STREQ(view->m_program.m_notes.FindGroup(7)->GetNote(1).GetString(), "pump");

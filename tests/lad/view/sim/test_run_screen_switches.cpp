@@ -1,0 +1,258 @@
+// The run screen's panel across the switches of QuarnLAD's real view, against the relay emulator over
+// loopback, under virtual time: the simulation switched on and off (the menu's STOP and RUN forms, a cell being
+// keyed and a waiting question), Link during a keyed cell, Read on the program page (the page and the
+// characters follow the relay's program and display settings) and Monitor on an older relay (its older
+// characters).
+#include "tests/lad/view/sim/OnlineViewFixture.h"
+
+#include "common/panel/PanelTables.h"
+#include "platform/testing/Input.h"
+
+#include <cstring>
+#include <string>
+
+namespace lad::test {
+namespace {
+
+class LadRunScreenTest : public LadOnlineViewTest {
+protected:
+    void SetUp() override {
+        LadOnlineViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Command(ID_VIEW_RUN_SCREEN);
+        ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+        view->GetDocument()->SetModifiedFlag(FALSE);
+    }
+    CLadPanel& P() { return view->m_panel; }
+    // A key of the numeric keypad: 7 Delete, 9 Select, 1 Back, 3 OK, 8 Up, 2 Down.
+    void Numpad(int digit) {
+        view->SendMessage(WM_KEYUP, VK_NUMPAD0 + digit, 0);
+        env.Pump();
+    }
+    // From the display level: Back (the main menu), Down to line n, OK.
+    void MenuLine(int n) {
+        ASSERT_EQ(P().m_nPanelLevel, 1);
+        Numpad(1);
+        ASSERT_EQ(P().m_nPanelLevel, 2);
+        for (int i = 0; i < n; ++i)
+            Numpad(2);
+        Numpad(3);
+    }
+    // The program page from the display level, its status line gone after its second.
+    void ProgramPage() {
+        MenuLine(0);
+        ASSERT_EQ(P().m_nPanelMenu, 1);
+        Advance(1100);
+        env.Pump();
+    }
+    // The right button on the panel: key-hold.
+    void KeyHold() {
+        const CPoint pt = P().KeypadPoint(panel::kKeyOk) - view->GetScrollPosition();
+        platform::test::RightClick(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+        env.Pump();
+    }
+    std::string Cells(int line, int cell) {
+        const CLadProgram& p = view->m_program;
+        return std::string(p.m_cells + p.CellOffset(line, cell), 4);
+    }
+    bool Modified() { return view->GetDocument()->IsModified() != FALSE; }
+};
+
+// The simulation switches the relay's menu between its STOP and RUN forms, whose lines open other pages: the
+// STOP set-up page gives way to the RUN main menu on its first line (where its OK opens the program page, not
+// RUN's language list, which would set the project's language), and a RUN clock page gives way to the STOP
+// main menu when the simulation stops (where its OK opens the program page, not the Write page).
+TEST_F(LadRunScreenTest, SimulationSwitchesTheMenuBetweenItsStopAndRunForms) {
+    MenuLine(8);
+    ASSERT_EQ(P().m_nPanelMenu, 9) << "the STOP menu's set-up page";
+    const int nLanguage = view->m_program.m_nPanelLanguage;
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(P().m_nPanelLevel, 2);
+    EXPECT_EQ(P().m_nPanelMenu, 0) << "the RUN main menu";
+    EXPECT_EQ(P().m_nLcdCursor, 0);
+    EXPECT_EQ(P().m_nPanelEditMode, 0);
+    Numpad(3);
+    EXPECT_EQ(P().m_nPanelMenu, 1) << "RUN line 0: the program page";
+    EXPECT_EQ(view->m_program.m_nPanelLanguage, nLanguage);
+    EXPECT_FALSE(Modified());
+
+    // RUN line 6: the clock page (menu page 7, the Write page of the STOP menu).
+    Numpad(1);
+    ASSERT_EQ(P().m_nPanelMenu, 0);
+    for (int i = 0; i < 6; ++i)
+        Numpad(2);
+    Numpad(3);
+    ASSERT_EQ(P().m_nPanelMenu, 7);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(P().m_nPanelLevel, 2);
+    EXPECT_EQ(P().m_nPanelMenu, 0) << "the STOP main menu";
+    EXPECT_EQ(P().m_nLcdCursor, 0);
+    Numpad(3);
+    EXPECT_EQ(P().m_nPanelMenu, 1) << "STOP line 0: the program page";
+    EXPECT_EQ(view->m_session.m_bWriting, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// An HMI page shown by hand (Select held at the display level) while the simulation runs ends with the
+// simulation's stop: the display page is shown again, and Back from it opens the main menu at once.
+TEST_F(LadRunScreenTest, TheSimulationsStopEndsAnHmiPageShownByHand) {
+    // HMI page 1 set up (display mode 1), a text on its first line.
+    CLadProgram& p = view->m_program;
+    p.m_tblH[1 + 1] = 0x10;
+    std::memset(p.m_hmiPages[1], ' ', 64);
+    std::memcpy(p.m_hmiPages[1], "PUMP ROOM", 9);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    const CPoint pt = P().KeypadPoint(panel::kKeySelect) - view->GetScrollPosition();
+    platform::test::Press(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+    for (int ms = 0; ms < 5000 && !P().m_bHmiShown; ms += 50) {
+        Advance(50);
+        env.Pump();
+    }
+    platform::test::Release(view->GetSafeHwnd(), POINT{pt.x, pt.y});
+    ASSERT_EQ(P().m_bHmiShown, 1) << "Select held shows the pages";
+    ASSERT_EQ(P().WindowText()[0].substr(0, 9), "PUMP ROOM");
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(P().m_bHmiShown, 0);
+    EXPECT_EQ(P().m_nPanelLevel, 1);
+    EXPECT_NE(P().WindowText()[0].substr(0, 9), "PUMP ROOM") << "the display page";
+    Numpad(1);
+    EXPECT_EQ(P().m_nPanelLevel, 2) << "Back from the display page: the main menu";
+    EXPECT_EQ(P().m_nPanelMenu, 0);
+}
+
+// A cell being keyed on the program page, or the delete-line question, ends as Back ends it when the
+// simulation starts: an OK while the simulation runs writes no cell and deletes no line.
+TEST_F(LadRunScreenTest, AKeyedCellOrTheDeleteQuestionEndsWhenTheSimulationStarts) {
+    ProgramPage();
+    Numpad(2); // line 1, empty
+    Numpad(9); // Select: the cell keyed, I01 offered
+    ASSERT_EQ(P().m_nPanelEditMode, 1);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(P().m_nPanelMenu, 1);
+    EXPECT_EQ(P().m_nPanelEditMode, 0);
+    Numpad(3);
+    EXPECT_EQ(Cells(1, 0).find("I01"), std::string::npos) << "no cell written while the simulation runs";
+    EXPECT_FALSE(Modified());
+    Command(ID_SIM_SIMULATION);
+
+    // Key-hold Delete on line 0 asks to delete it.
+    Numpad(1);
+    ASSERT_EQ(P().m_nPanelMenu, 0);
+    Numpad(3);
+    ASSERT_EQ(P().m_nPanelMenu, 1);
+    Advance(1100);
+    env.Pump();
+    KeyHold();
+    ASSERT_EQ(P().m_bKeyHold, 1);
+    Numpad(7);
+    ASSERT_EQ(P().m_nPanelEditMode, 88);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    EXPECT_EQ(P().m_nPanelEditMode, 0);
+    Numpad(3);
+    EXPECT_EQ(Cells(0, 0).substr(0, 3), "I01") << "line 0 is still there";
+    EXPECT_FALSE(Modified());
+    Command(ID_SIM_SIMULATION);
+}
+
+// Link while a cell is keyed on the program page: the edit ends as Back ends it and the run screen stays on
+// the program page (the link shows the display page only when the program page is not shown).
+TEST_F(LadRunScreenTest, LinkDuringAKeyedCellKeepsTheProgramPage) {
+    ProgramPage();
+    Numpad(2);
+    Numpad(9);
+    ASSERT_EQ(P().m_nPanelEditMode, 1);
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1) << ::testing::PrintToString(Requests());
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(P().m_nPanelLevel, 2);
+    EXPECT_EQ(P().m_nPanelMenu, 1);
+    EXPECT_EQ(P().m_nPanelEditMode, 0);
+    EXPECT_EQ(P().m_nLcdCursor, 16) << "the cursor where the edit was";
+    Numpad(3);
+    EXPECT_EQ(Cells(1, 0).find("I01"), std::string::npos);
+    EXPECT_FALSE(Modified());
+}
+
+// A Read with the program page shown: the page shows the relay's program at once, with its status line for a
+// second; and the characters 161-216 of the run screen and the printout follow the relay's display settings
+// (firmware 3.1, the second language: character 179 is glyph 179 + 523 = 702, where the project's own older
+// set gave 179 + 253 = 432).
+TEST_F(LadRunScreenTest, ReadShowsTheRelaysProgramAndItsCharacters) {
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    // The project (I01 drives Q01) written into the relay.
+    Answer(true);
+    Command(ID_ONLINE_WRITE);
+    env.Respond().ExpectMessageBox("", IDOK);
+    Advance(400);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bWriting, 0);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    relay.With([](relayemu::RelayState& st) {
+        st.selectorSettings['U'] = "010100000000"; // language 1, second language 1
+        return 0;
+    });
+    EXPECT_EQ(P().m_glyphMap[179], 432);
+
+    Line(0, {"I02", "-", "-"}, "Q02");
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    ProgramPage();
+    auto coil = [&](int row) {
+        const std::string w = P().WindowText()[(size_t)row];
+        return w.size() >= 3 ? w.substr(w.size() - 3) : w;
+    };
+    ASSERT_EQ(coil(0), "Q02");
+    Command(ID_ONLINE_READ);
+    ASSERT_EQ(view->m_session.m_bReading, 1);
+    Advance(200);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bReading, 0);
+    ASSERT_EQ(Cells(0, 0).substr(0, 3), "I01");
+    EXPECT_EQ(coil(0), "Q01") << "the program read";
+    EXPECT_EQ(P().WindowText()[3], "STOP LINE001    ") << "the page opened again, its status line shown";
+    EXPECT_EQ(P().m_nPanelEditMode, 0);
+    EXPECT_EQ(P().m_glyphMap[179], 702);
+    EXPECT_EQ(P().m_glyphMap[161], 161 + 485);
+    EXPECT_EQ(view->PrintGlyphMap()[179], 702) << "the printout's characters are the panel's";
+}
+
+// Monitor on a relay of firmware 3.0 after one of 3.1: the run screen takes the older characters again
+// (character 179: 179 + 253 = 432; on the 3.1 relay with the second language 179 + 523 = 702).
+TEST_F(LadRunScreenTest, MonitorOnAnOlderRelayTakesItsOlderCharacters) {
+    relay.With([](relayemu::RelayState& st) {
+        st.selectorSettings['U'] = "010100000000";
+        return 0;
+    });
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    EXPECT_EQ(P().m_glyphMap[179], 702);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 0);
+    CloseLinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+
+    relay.SetFirmware("3.0");
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    Answer(false);
+    Command(ID_ONLINE_MONITOR);
+    ASSERT_EQ(view->m_session.m_bMonitor, 1);
+    EXPECT_EQ(P().m_glyphMap[179], 179 + 253);
+    EXPECT_EQ(P().m_glyphMap[161], 161 + 253);
+    EXPECT_EQ(P().m_glyphMap[216], 216 + 253);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+} // namespace
+} // namespace lad::test
