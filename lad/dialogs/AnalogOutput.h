@@ -25,8 +25,8 @@ struct AnalogOutChannel {
 inline constexpr int AnalogOutKindByte(int n) { return 10 * n + 1; }
 // The data registers of channel n (0-3) in the project's stored values (registers 201-240): the mode D0 + n and
 // the raw value D4 + n.
-inline constexpr int AnalogOutModeIndex(int n) { return 0xD0 + n - 201; }
-inline constexpr int AnalogOutRawIndex(int n) { return 0xD4 + n - 201; }
+inline constexpr int AnalogOutModeIndex(int n) { return kRegAqModeFirst + n - kFirstStoredRegister; }
+inline constexpr int AnalogOutRawIndex(int n) { return kRegAqRawFirst + n - kFirstStoredRegister; }
 
 // The channels of a program, and back into it (the table's other bytes stay).
 void ReadAnalogOutputs(const CLadProgram& program, AnalogOutChannel channels[kAnalogOutputs]);

@@ -66,6 +66,12 @@ inline constexpr int kSysSettings = 7;
 inline constexpr int kSwmSettings = 6;
 inline constexpr int kDstValues = 5;
 inline constexpr int kStoredDrValues = 40; // data registers 201-240
+inline constexpr int kFirstStoredRegister = 201;
+// Registers of the project's own with a meaning of the relay's: the four analog output modes (208-211), their
+// raw values (212-215) and the panel's menu entries mask (216).
+inline constexpr int kRegAqModeFirst = 208;
+inline constexpr int kRegAqRawFirst = 212;
+inline constexpr int kRegPanelMenuMask = 216;
 
 // Parameter table sizes in bytes (entries from byte 1, see TableBytes).
 inline constexpr int kSmallTableBytes = 400; // T, C, G, R, H, L, A, P, MX
@@ -210,8 +216,21 @@ public:
     char m_projInfo[kProjInfoTexts][kProjInfoSlotBytes] = {};
     CElemNote m_notes;
     std::vector<StimulusRecord> m_timedStimuli;
-    // The values of data registers 201-240 a project keeps (the first word of their run-time records).
+    // The values of data registers 201-240 a project keeps (the first word of their run-time records): the
+    // one home of what the analog outputs dialog, the panel's menu entries mask and a Read set, and of what a
+    // Write sends and a run starts from.
     int m_drStoredValues[kStoredDrValues] = {};
+    // Register nRegister (201-240) as the project keeps it; 0 for any other number.
+    int StoredRegister(int nRegister) const {
+        const int i = nRegister - kFirstStoredRegister;
+        return i >= 0 && i < kStoredDrValues ? m_drStoredValues[i] : 0;
+    }
+    // Sets register nRegister (201-240); any other number is ignored.
+    void SetStoredRegister(int nRegister, int nValue) {
+        const int i = nRegister - kFirstStoredRegister;
+        if (i >= 0 && i < kStoredDrValues)
+            m_drStoredValues[i] = nValue;
+    }
 };
 
 } // namespace lad

@@ -11,11 +11,7 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
     int keptM[63];
     std::copy(std::begin(m_simM), std::end(m_simM), keptM);
     const PwmRun keptP[2] = {m_runP[0], m_runP[1]};
-    // Registers 201-240 keep their values (the project keeps them); the counting steps of the high-speed
-    // inputs and the link table are the tools'.
-    int keptDr[40];
-    for (int i = 0; i < 40; ++i)
-        keptDr[i] = m_runDR[200 + i].nValue;
+    // The counting steps of the high-speed inputs and the link table are the tools'.
     const int keptHs[2] = {m_hsInputValue[0], m_hsInputValue[1]};
     const CSwitchStateTable keptLink = m_linkBits;
     int keptRegs[kSysRegRecords][4];
@@ -33,13 +29,17 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
     }
     if (bKeepMarkers)
         std::copy(std::begin(keptM), std::end(keptM), m_simM);
-    for (int i = 0; i < 40; ++i)
-        m_runDR[200 + i].nValue = keptDr[i];
+    TakeStoredRegisters(program);
     m_hsInputValue[0] = keptHs[0];
     m_hsInputValue[1] = keptHs[1];
     m_linkBits = keptLink;
     std::copy(&keptRegs[0][0], &keptRegs[0][0] + kSysRegRecords * 4, &m_sysRegs[0][0]);
     RearmCells(program);
+}
+
+void CLadRunState::TakeStoredRegisters(const CLadProgram& program) {
+    for (int i = 0; i < kStoredDrValues; ++i)
+        m_runDR[kFirstStoredRegister - 1 + i].nValue = program.m_drStoredValues[i];
 }
 
 void CLadRunState::RearmCells(const CLadProgram& program) {

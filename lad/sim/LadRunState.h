@@ -104,12 +104,15 @@ struct ShiftRun {
 struct CLadRunState {
     // Everything back to the start of a simulation (the run-time reset): states, records and analog values
     // cleared, every cell's power pair +1, every '-' cell of the program passing power. What the tools set
-    // (the high-speed inputs' steps, the link table), the system registers and the values of registers
-    // 201-240 (which the project keeps) stay. End online keeps the N states and the PWM records as well;
-    // bKeepMarkers keeps the M states (the project's setting that keeps markers from one run to the next).
+    // (the high-speed inputs' steps, the link table) and the system registers stay; registers 201-240 take
+    // the values the project keeps. End online keeps the N states and the PWM records as well; bKeepMarkers
+    // keeps the M states (the project's setting that keeps markers from one run to the next).
     void Reset(const CLadProgram& program, bool bEndOnline = false, bool bKeepMarkers = false);
     // The reset's last step alone (the monitor's start): every cell's power pair +1, each '-' cell passing.
     void RearmCells(const CLadProgram& program);
+    // Registers 201-240 take the values the project keeps (a run starts from them; a run never writes them
+    // back into the project).
+    void TakeStoredRegisters(const CLadProgram& program);
 
     // Element states (index = number - 1), 0 off, 1 on.
     int m_simI[12] = {}, m_simX[12] = {}, m_simQ[8] = {}, m_simY[12] = {};

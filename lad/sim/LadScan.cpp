@@ -264,6 +264,7 @@ void CLadScan::Start(bool bClearMarkers) {
         std::fill(a.pStates, a.pStates + a.nCount, 0);
     }
     std::fill(std::begin(s.m_simHPrev), std::end(s.m_simHPrev), 0);
+    s.TakeStoredRegisters(m_program);
     const Geometry g = GridOf(m_program);
     for (int r = 0; r < g.nLines; ++r)
         for (int c = 0; c < g.nCells - 1; ++c)
@@ -588,7 +589,10 @@ void CLadScan::UpdateAnalogOutputs() {
     for (int k = 1; k <= 4; ++k) {
         const BYTE* slot = m_program.m_tblAQ + 10 * (k - 1) + 1;
         int v = ResolveValueRef(slot[0], slot[1], slot[2], 0);
-        const int m = m_state.m_sysRegs[kRegAnalogOutMode + k][0];
+        // The mode is the project's (Edit > Analog Outputs, a Read); the simulated relay holds it in its
+        // register as the relay does after a Write.
+        const int m = m_program.StoredRegister(kRegAqModeFirst + k - 1);
+        m_state.m_sysRegs[kRegAnalogOutMode + k][0] = m;
         const bool bCurrent = m == 1 || m == 3;
         int nRaw;
         if (slot[0] == 0) {

@@ -141,8 +141,6 @@ void CZephLADDERView::OnSystemSettings() {
 // ---- the relay's clock, display language, state query and the panel's option bit mask
 
 namespace {
-// The run state's system register record of the panel's option bit mask (data register 216).
-inline constexpr int kRegOptionMask = 14;
 // The state query's texts: one for each state digit '0'-'9'.
 inline constexpr UINT kStrRelayStateFirst = 61743;
 } // namespace
@@ -206,12 +204,15 @@ void CZephLADDERView::OnUpdateRelayQuery(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_session.m_bCommPoll);
 }
 
+// The panel's menu entries mask is the project's data register 216: saved with it, sent by the Write.
 void CZephLADDERView::OnBitMaskDlg() {
     CBitMaskDlg dlg(this, EditorBuild::Lad);
-    int& word = m_simulator.m_state.m_sysRegs[kRegOptionMask][0];
-    dlg.m_nMask = (unsigned)word;
-    if (dlg.DoModal() == IDOK)
-        word = (int)dlg.m_nMask;
+    const int before = m_program.StoredRegister(kRegPanelMenuMask);
+    dlg.m_nMask = (unsigned)before;
+    if (dlg.DoModal() != IDOK || (int)dlg.m_nMask == before)
+        return;
+    m_program.SetStoredRegister(kRegPanelMenuMask, (int)dlg.m_nMask);
+    SetModified();
 }
 
 // ---- the settings dialogs' host

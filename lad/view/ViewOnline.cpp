@@ -42,8 +42,6 @@ inline constexpr UINT kStrLinkLost = 61586;
 
 // The progress caption of the analog inputs' read.
 constexpr UINT kStrReadAnalogInputs = 61612;
-// The record of the first data register a Read brings (208: the first int of record k is register 202 + k).
-constexpr size_t kReadSysRegFirst = 6;
 
 CString Loaded(UINT nId) {
     CString s;
@@ -430,11 +428,6 @@ void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::
     // The whole program came in: the project takes what the relay sent and keeps the rest (its comment rows,
     // operand comments, title block, stimuli and settings of its own).
     transfer::TakeReadProgram(m_program, read, coverage, extras);
-    // The newer relay sends its data registers 208-227 too (the analog output modes, the panel's option
-    // mask).
-    if (coverage.bNewerImage)
-        for (size_t k = 0; k < extras.sysRegs.size(); ++k)
-            m_simulator.m_state.m_sysRegs[kReadSysRegFirst + k][0] = extras.sysRegs[k];
     TakeReadRelay();
     m_editor.Reset();
     if (m_session.m_bNotesStale) {
@@ -823,9 +816,10 @@ void CZephLADDERView::WritePass() {
     image::ImageTarget target = RelayImageTarget();
     target.strFirmware = m_session.m_online.strFirmwareVersion; // the Write's frames carry the relay's own text
     target.used = transfer::UsageOfProgram(m_program);
-    // The system data registers 202-241 go out as the view holds them (the panel's option mask among them).
+    // The data registers 202-241 go out as the project keeps them (the analog outputs' modes and raw values,
+    // the panel's menu entries mask among them).
     for (size_t k = 0; k < target.sysRegs.size(); ++k)
-        target.sysRegs[k] = m_simulator.m_state.m_sysRegs[k][0];
+        target.sysRegs[k] = m_program.StoredRegister(image::kFirstImageRegister + (int)k);
     const bool older = image::TakesOlderImage(target.strFirmware);
     // The closing "PA" gives the relay the project's password, whatever the user typed to open it.
     const bool ok = pass.Write(m_program, target, m_program.m_nPassword, RelayDocStationId());

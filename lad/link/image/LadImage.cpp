@@ -924,7 +924,7 @@ ImageFrame CLadImageWriter::BuildDataRegisterFrame(int nFirstRegister) const {
     f.Put(9, NN(nFirstRegister));
     f.Put(11, "04");
     for (int i = 0; i < 4; ++i) {
-        const int index = nFirstRegister + i - 202;
+        const int index = nFirstRegister + i - kFirstImageRegister;
         const int v = index >= 0 && index < (int)m_target.sysRegs.size() ? m_target.sysRegs[(size_t)index] : 0;
         char t[16];
         std::snprintf(t, sizeof t, "%.5d", v);

@@ -46,6 +46,9 @@ private:
     std::array<std::array<bool, kMaxEntries>, 18> m_used{};
 };
 
+// The register of ImageTarget::sysRegs[0].
+inline constexpr int kFirstImageRegister = 202;
+
 // What a Write's frames need besides the program.
 struct ImageTarget {
     int nStation = 1;           // the station number in every frame
@@ -53,7 +56,7 @@ struct ImageTarget {
     CString strFirmware = "3.1"; // the relay's firmware text ("X.Y" or "X.YY")
     int nModelCode = 0;         // bit 0x04 PWM, bit 0x20 data link and MU
     BlockUsage used;
-    // The values of the system data registers 202-241 (index = register - 202).
+    // The values of the system data registers 202-241 (index = register - kFirstImageRegister).
     std::array<int, 40> sysRegs{};
 
     float Firmware() const;

@@ -20,6 +20,9 @@ namespace lad::transfer {
 inline constexpr UINT kCaptionLines = 61594;
 inline constexpr UINT kCaptionReadLines = 61606;
 
+// The register of ReadExtras::sysRegs[0].
+inline constexpr int kReadRegisterFirst = 208;
+
 // What a Read brings besides the program's own members.
 struct ReadExtras {
     int nFirmwareTenths = 0;         // not used yet

@@ -42,6 +42,10 @@ void TakeReadProgram(CLadProgram& project, const CLadProgram& read, const ReadCo
                 project.m_swmSettings[k] = extras.extSettings[(size_t)k];
         project.m_nDstMode = read.m_nDstMode;
         std::copy(std::begin(read.m_dstRuleUser), std::end(read.m_dstRuleUser), project.m_dstRuleUser);
+        // Its data registers 208-227 too: the analog outputs' modes and raw values, the panel's menu entries
+        // mask.
+        for (size_t k = 0; k < extras.sysRegs.size(); ++k)
+            project.SetStoredRegister(kReadRegisterFirst + (int)k, extras.sysRegs[k]);
     }
 }
 

@@ -2,8 +2,9 @@
 // relay's program into a scratch program of its own (a Read that breaks off leaves the project as it was);
 // the project then takes exactly what the relay sent: the line width and the two cell planes, every table
 // entry the pass read (an HMI page with its entry, a counter's extra byte with its counter), the user glyphs
-// read, the system settings and, from the newer relays, the extended settings and the daylight-saving mode
-// and rule. Everything else stays the project's: the comment rows and their texts, the operand comments, the
+// read, the system settings and, from the newer relays, the extended settings, the daylight-saving mode and
+// rule and the data registers 208-227 (the analog outputs' modes and raw values, the panel's menu entries
+// mask). Everything else stays the project's: the comment rows and their texts, the operand comments, the
 // title block, the entries of blocks the relay's lines do not use, the stimuli, the passwords and the panel's
 // language settings.
 #pragma once

@@ -122,10 +122,10 @@ TEST(LadScanInput, ArbitraryBytesKeepTheScanInsideItsArrays) {
         CLadRunState s;
         CLadScan scan(p, s);
         scan.m_nStationId = (int)byte();
+        for (int k = 0; k < 8; ++k)
+            p.m_drStoredValues[208 - 201 + k % 4] = (int)byte() - 128; // the analog outputs' modes
         s.Reset(p);
         scan.Start();
-        for (int k = 0; k < 8; ++k)
-            s.m_sysRegs[kRegAnalogOutMode + 1 + k % 4][0] = (int)byte() - 128;
         s.m_hsInputValue[0] = 7;
         std::vector<StimulusRecord> stimuli(4);
         for (StimulusRecord& r : stimuli) {

@@ -106,8 +106,8 @@ TEST_F(ValueTest, AnalogOutputLimits) {
     };
     for (const Case& c : cases) {
         Bytes(p.m_tblAQ, 1, {c.x, c.y, c.z});
+        p.m_drStoredValues[208 - 201] = c.mode; // the project's mode of AQ01 (register 208)
         Start();
-        s.m_sysRegs[kRegAnalogOutMode + 1][0] = c.mode;
         s.m_runDR[0].nValue = 5000;
         Step();
         EXPECT_EQ(s.m_analogRecs[4][0], c.value) << std::hex << (int)c.x << (int)c.y << (int)c.z << " " << c.mode;

@@ -6,6 +6,7 @@
 // the operand comments and trims the comment rows away. The title block is the project's in every case.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
+#include "lad/dialogs/AnalogOutputDlg.h"
 #include "lad/link/image/LadImage.h"
 #include "lad/link/transfer/OnlineCommands.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 namespace lad::test {
@@ -237,15 +239,18 @@ TEST_F(LadReadNotesTest, AReadBrokenMidwayLeavesTheProjectAsItWas) {
 TEST_F(LadReadNotesTest, ThePanelsOptionMaskGoesToTheRelayAndComesBack) {
     Linked();
     relay.SetRunning(false);
-    // Panel Menu Entries: every box ticked for a clear word, the first box cleared sets bit 1.
-    S().m_sysRegs[14][0] = 0;
-    env.Respond().Expect(280, [](platform::test::DialogDriver& d) {
-        d.Click(CBitMaskDlg::kBoxIds[0]);
-        d.Ok();
-    });
-    Command(ID_OPTIONS_PANEL_MENU);
-    env.Pump();
-    ASSERT_EQ(S().m_sysRegs[14][0], 2);
+    // Panel Menu Entries: every box ticked for a clear word, the first box cleared sets bit 1 of the project's
+    // register 216.
+    auto clickFirstBox = [&] {
+        env.Respond().Expect(280, [](platform::test::DialogDriver& d) {
+            d.Click(CBitMaskDlg::kBoxIds[0]);
+            d.Ok();
+        });
+        Command(ID_OPTIONS_PANEL_MENU);
+        env.Pump();
+    };
+    clickFirstBox();
+    ASSERT_EQ(view->m_program.m_drStoredValues[216 - 201], 2);
     relay.ClearLog();
     Write();
     // Registers 216-219: "HWDR", 216 as D8, four values, a sign place and five digits each.
@@ -254,10 +259,58 @@ TEST_F(LadReadNotesTest, ThePanelsOptionMaskGoesToTheRelayAndComesBack) {
     for (const std::string& line : relay.Log())
         sent = sent || line == "> " + relayemu::FrameForLog(frame);
     EXPECT_TRUE(sent) << ::testing::PrintToString(relay.Log());
-    // The Read brings the relay's registers 208-227 back.
-    S().m_sysRegs[14][0] = 0;
+    // The box ticked again clears the project's word; the Read brings the relay's registers 208-227 back.
+    clickFirstBox();
+    ASSERT_EQ(view->m_program.m_drStoredValues[216 - 201], 0);
     Read();
-    EXPECT_EQ(S().m_sysRegs[14][0], 2);
+    EXPECT_EQ(view->m_program.m_drStoredValues[216 - 201], 2);
+}
+
+// Edit > Analog Outputs sets AQ01 to current 0-20 mA: the Write sends register 208 as 1 ("HWDR", 208 as D0,
+// four values of a sign place and five digits). Voltage chosen again in the project, a Read brings the relay's
+// current mode back: the dialog shows it, and the project saved and opened keeps it.
+TEST_F(LadReadNotesTest, AnalogOutputModeGoesToTheRelayAndComesBack) {
+    Linked();
+    relay.SetRunning(false);
+    auto chooseMode = [&](CZephLADDERView* pView, int nMode) {
+        env.Respond().Expect(CAnalogOutputDlg::IDD, [nMode](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(CAnalogOutputDlg::kModeCombos[0], nMode);
+            d.Ok();
+        });
+        pView->SendMessage(WM_COMMAND, ID_EDIT_ANALOG_OUTPUTS, 0);
+        env.Pump();
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    };
+    auto shownMode = [&](CZephLADDERView* pView) {
+        CString text;
+        env.Respond().Expect(CAnalogOutputDlg::IDD, [&text](platform::test::DialogDriver& d) {
+            text = d.Text(CAnalogOutputDlg::kModeCombos[0]);
+            d.Cancel();
+        });
+        pView->SendMessage(WM_COMMAND, ID_EDIT_ANALOG_OUTPUTS, 0);
+        env.Pump();
+        EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+        return std::string(text.GetString());
+    };
+    chooseMode(view, 1);
+    relay.ClearLog();
+    Write();
+    const std::string frame = relayemu::CloseFrame("\x02?01DHWDRD004000001000000000000000000");
+    EXPECT_TRUE(Sent(frame)) << ::testing::PrintToString(relay.Log());
+
+    chooseMode(view, 0);
+    ASSERT_EQ(shownMode(view), "Voltage 0-10V");
+    Read();
+    EXPECT_EQ(shownMode(view), "Current 0-20mA");
+
+    const std::string saved = env.Folder() + "/aq-mode.cli";
+    const std::string copy = env.Folder() + "/aq-mode-copy.cli";
+    SaveAs(saved);
+    std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
+    Open(copy);
+    CZephLADDERView* pOpened = ActiveView();
+    ASSERT_NE(pOpened, view);
+    EXPECT_EQ(shownMode(pOpened), "Current 0-20mA");
 }
 
 } // namespace

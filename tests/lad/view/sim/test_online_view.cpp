@@ -339,8 +339,10 @@ TEST_F(LadOnlineViewTest, ClockLanguageStateAndOptionMaskFromMenuAndKeys) {
     EXPECT_TRUE(Sent(relayemu::CloseFrame("\x02?01DSW30" + digits))) << ::testing::PrintToString(relay.Log());
     EXPECT_TRUE(Sent(relayemu::CloseFrame("\x02?01DSWU030000000000"))) << ::testing::PrintToString(relay.Log());
 
-    // Option bit mask (menu): every box ticked for a clear word; the first box cleared sets bit 1.
-    S().m_sysRegs[14][0] = 0;
+    // Option bit mask (menu): every box ticked for a clear word; the first box cleared sets bit 1 of the
+    // project's register 216 and marks the project.
+    ASSERT_EQ(view->m_program.m_drStoredValues[216 - 201], 0);
+    view->GetDocument()->SetModifiedFlag(FALSE);
     env.Respond().Expect(280, [](platform::test::DialogDriver& d) {
         EXPECT_EQ(d.Checked(CBitMaskDlg::kBoxIds[0]), 1);
         d.Click(CBitMaskDlg::kBoxIds[0]);
@@ -349,7 +351,8 @@ TEST_F(LadOnlineViewTest, ClockLanguageStateAndOptionMaskFromMenuAndKeys) {
     Command(ID_OPTIONS_PANEL_MENU);
     env.Pump();
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_EQ(S().m_sysRegs[14][0], 2);
+    EXPECT_EQ(view->m_program.m_drStoredValues[216 - 201], 2);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
 
     // While monitoring the language stays away; the clock and the state query do not.
     view->m_session.m_bMonitor = 1;

@@ -4,6 +4,7 @@
 #include "tests/lad/view/sim/SimViewFixture.h"
 
 #include "lad/LadCommandIds.h"
+#include "lad/dialogs/AnalogOutputDlg.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/link/RelayProtocol.h"
@@ -430,6 +431,30 @@ TEST_F(LadSimViewTest, RunningLadderShowsItsStates) {
     env.Pump();
     platform::test::SaveSnapshot(Frame()->GetSafeHwnd(), QUARN_ARTEFACT_DIR "/lad-running-run-screen.png");
     Command(ID_SIM_STOP);
+}
+
+
+// Edit > Analog Outputs sets AQ01 to current 0-20 mA fed from DR01: the simulation runs it as current (DR01's
+// 5000 clamped to 500, 5.00 mA, converter count 500 * 4095 / 1000 = 2047; voltage would give 1000 and 4095) and
+// the run screen shows the current mode.
+TEST_F(LadSimViewTest, AnalogOutputModeFromTheDialogRunsAsCurrent) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    env.Respond().Expect(CAnalogOutputDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(1282, 7); // the source: a data register
+        d.Type(1246, "01");
+        d.SelectComboIndex(1292, 1); // Current 0-20mA
+        d.Ok();
+    });
+    Command(ID_EDIT_ANALOG_OUTPUTS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    S().m_runDR[0].nValue = 5000;
+    Advance(400);
+    EXPECT_EQ(S().m_analogRecs[4][0], 500);
+    EXPECT_FLOAT_EQ(S().m_fAnalogOut[0], 5.0f);
+    EXPECT_EQ(S().m_sysRegs[kRegAnalogOutRaw + 1][0], 2047);
+    EXPECT_EQ(view->RunState().aqOutputMode[0], 1);
 }
 
 } // namespace
