@@ -453,6 +453,33 @@ TEST_F(PanelKeysViewTest, SetupPageThreeDigitsAreTheProjectsAndStayAfterSaveAndO
     EXPECT_EQ(Cells(13, 2), "22");
 }
 
+// The station number changed on set-up page 1 reaches the data link blocks that take the project's station,
+// as Online > Set ID does: station 01 -> 02 (Select, Up on the units, OK) gives L01 station 2 mod 8 = 2 and
+// register 8 x 2 + 1 = 17, without its own page being opened or committed.
+TEST_F(PanelKeysViewTest, StationSetOnTheSetupPageReachesTheDataLinkBlocks) {
+    ASSERT_EQ(pDoc->m_nStationId, 1);
+    auto* pLink = dynamic_cast<CLink*>(PlaceOnSheet(pView, Code(BlockType::DataLink), "L01", CPoint(300, 300)));
+    ASSERT_NE(pLink, nullptr);
+    ASSERT_EQ(pLink->m_nParam[0], 0); // mode 1: the project's station
+    Wire({}); // a complete program: I01 -> Q01, I01 -> L01
+    PlaceOnSheet(pView, 5, "Q01", CPoint(700, 40));
+    LinkOnSheet(pView, "I01", "Q01", "1");
+    LinkOnSheet(pView, "I01", "L01", "1");
+    KeyPad();
+    OpenMenuLine(7);
+    ASSERT_EQ(Panel().m_nSetupPage, 1);
+    ASSERT_EQ(Panel().m_nPanelCursor, 14);
+    EXPECT_EQ(Cells(13, 2), "01");
+    Keys({panel::kKeySelect, panel::kKeyUp});
+    EXPECT_EQ(Cells(13, 2), "02");
+    Key(panel::kKeyOk);
+    EXPECT_EQ(Panel().m_nPanelEditMode, 0);
+    EXPECT_EQ(pDoc->m_nStationId, 2);
+    EXPECT_EQ(pLink->m_nParam[5], 2);
+    EXPECT_EQ(pLink->m_nParam[3], 17);
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
 // The analog set-up page from its first cell to its last: Right and Left along each line's gain digits,
 // offset sign and offset digits (never beyond them), Down to the next line. On the second input's offset
 // sign Select opens the digits: the sign turned to plus, Right to the tens (1) and the units (1), OK stores
