@@ -480,6 +480,33 @@ TEST_F(PanelKeysViewTest, StationSetOnTheSetupPageReachesTheDataLinkBlocks) {
     EXPECT_TRUE(pDoc->IsModified());
 }
 
+// A new operand chosen on the keys for an input of a block already in the program changes the program: the
+// document is marked, so that File > Close asks before the change is lost. B001 (AND) reads I01 on input 1;
+// Co, OK, Up on the kind (I01 -> X01), OK: the input reads X01.
+TEST_F(PanelKeysViewTest, OperandChosenForAProgramBlocksInputMarksTheDocument) {
+    PlaceOnSheet(pView, Code(BlockType::And), "B001", CPoint(300, 160));
+    Wire({"B001"});
+    SaveAs("operand.gfb");
+    ASSERT_FALSE(pDoc->IsModified());
+    KeyPad();
+    Keys({panel::kKeyBack, panel::kKeyOk}); // program editing on Q01
+    ASSERT_EQ(Panel().m_nPanelMenu, 1);
+    Keys({panel::kKeyLeft, panel::kKeyLeft}); // Q01's input, then the block feeding it
+    ASSERT_NE(Panel().m_pPanelBlock, nullptr);
+    ASSERT_EQ(Panel().m_pPanelBlock->m_strSymbol, "B001");
+    Keys({panel::kKeyLeft, panel::kKeyOk, panel::kKeyOk}); // input 1: Co, the operand
+    ASSERT_EQ(Panel().m_nPanelEditMode, 2);
+    Keys({panel::kKeyUp, panel::kKeyOk});
+    EXPECT_EQ(Panel().m_nPanelEditMode, 0);
+    const PinRecord* in = nullptr;
+    for (const PinRecord& p : pView->m_program.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == "B001" && p.m_nPinKind == 0 && p.m_strPinNo == "1")
+            in = &p;
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->m_strConnection, "X01");
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
 // The analog set-up page from its first cell to its last: Right and Left along each line's gain digits,
 // offset sign and offset digits (never beyond them), Down to the next line. On the second input's offset
 // sign Select opens the digits: the sign turned to plus, Right to the tens (1) and the units (1), OK stores
