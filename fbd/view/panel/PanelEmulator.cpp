@@ -116,7 +116,6 @@ void CPanelEmulator::EnterKeyPad() {
     BuildGlyphMap();
     m_bKeypadEdited = 0;
     m_bKeyPad = 1;
-    m_bKeyInputEnabled = m_prog.m_sysSettings[6];
     LayoutPanel();
     GoDisplayLevel();
     m_host.SetPartTimer(kTimerPanelBlink, modes.bMonitoring ? 700 : 400);
@@ -1474,7 +1473,6 @@ void CPanelEmulator::CommitSetupPage() {
             break;
         case 2:
             sys[5] = e[14], sys[4] = e[30], sys[3] = e[46], sys[6] = e[62];
-            m_bKeyInputEnabled = sys[6];
             break;
         default:
             m_prog.m_relaySettings[0] = e[13], m_prog.m_relaySettings[1] = e[14];

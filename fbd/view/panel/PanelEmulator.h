@@ -494,7 +494,6 @@ public:
     int m_analogRaw[4] = {};      // the stepped values as the relay's counts
     int m_nSetupOption = 1;
     int m_nShiftStep = 1;
-    int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04 (mirrors system setting 6)
     int m_keypadEditState[4] = {8, 1, -1, 1};
     int m_nPanelEditModeSaved = -1;
 

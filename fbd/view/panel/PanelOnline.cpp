@@ -430,7 +430,6 @@ void CPanelEmulator::ReadModuleSettings() {
         sys[7] = Digit(r[8]);
         sys[4] = sys[7] % 2;
         sys[6] = sys[7] / 2;
-        m_bKeyInputEnabled = sys[6];
     }
     if (modes.fFirmwareVersion > 3.7f) {
         pRelay->BuildSrSelectFrame(f, 'U');

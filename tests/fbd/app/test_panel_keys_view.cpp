@@ -7,6 +7,7 @@
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/SetIdDlg.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "tests/fbd/view/simulator/StoredValuesSupport.h"
 
@@ -697,6 +698,37 @@ TEST_F(PanelKeysViewTest, CtrlLetGoInADialogLeavesNoLatch) {
     platform::test::Release(pView->GetSafeHwnd(), up);
     EXPECT_EQ(pView->m_program.m_ioState.Z[0], 0) << "off when let go";
     Command(ID_VIEW_SIMULATOR);
+}
+
+// The arrow keys turned into inputs by Online > Set ID while Key Pad is on: on the status screen, Up pressed
+// and let go with Ctrl held leaves Z01 on (the Ctrl latch), and letting Ctrl go releases it.
+TEST_F(PanelKeysViewTest, ZKeysTurnedOnBySetIdLatchUnderCtrl) {
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    PlaceOnSheet(pView, 5, "Q01", CPoint(300, 40));
+    LinkOnSheet(pView, "I01", "Q01", "1");
+    ASSERT_EQ(pView->m_program.m_sysSettings[6], 0);
+    KeyPad();
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    ASSERT_EQ(Panel().m_nPanelPage, 0);
+    env.Respond().Expect(CSetIdDlg::IDD, [](platform::test::DialogDriver& d) {
+        ASSERT_EQ(d.Checked(CSetIdDlg::kZKeysCheck), BST_UNCHECKED);
+        d.Click(CSetIdDlg::kZKeysCheck);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SET_ID);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(pView->m_program.m_sysSettings[6], 1);
+
+    pView->SetFocus();
+    platform::test::KeyDown(VK_CONTROL);
+    env.Pump();
+    const CPoint up = HoldKey(panel::kKeyUp);
+    EXPECT_EQ(pView->m_bZKey[0], 1) << "on while held";
+    platform::test::Release(pView->GetSafeHwnd(), up);
+    EXPECT_EQ(pView->m_bZKey[0], 1) << "held by Ctrl";
+    platform::test::KeyUp(VK_CONTROL);
+    env.Pump();
+    EXPECT_EQ(pView->m_bZKey[0], 0) << "released with Ctrl";
 }
 
 // With the arrow keys as inputs and two HMI screens on, key-hold Up walks from the screens to the status pages
