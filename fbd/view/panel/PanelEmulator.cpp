@@ -718,6 +718,11 @@ void CPanelEmulator::RefuseEntry(int nLine) {
 }
 
 void CPanelEmulator::OnPanelSelectKey() {
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] != 333 &&
+        m_nPanelCursor == 16 && m_lcd[0] != 329) {
+        StepDstRule();
+        return;
+    }
     if (m_nPanelLevel == 1 && m_bPasswordPrompt && !m_bKeyHold) {
         BeginPasswordEdit();
         return;

@@ -212,6 +212,8 @@ public:
     int StepClockField(int up);
     int HoldClockEdit();
     void StepDstField(int up);
+    void LoadDstRule(int mode);
+    void StepDstRule();
     void BeginSummerTimeEdit();
     void MoveClockCursor(int right);
     void CommitRunStop();
