@@ -549,6 +549,13 @@ void CLorvoPCView::SetDocStation(int nStation) {
         pDoc->m_nStationId = nStation;
 }
 
+// A station number set on the relay's keys (or read from the relay by the set-up page) is the project's, and
+// the data link blocks that take the project's station follow it, as after Online > Set ID.
+void CLorvoPCView::SetPanelStationId(int nStation) {
+    SetDocStation(nStation);
+    m_session.SyncLinkBlockStations();
+}
+
 void CLorvoPCView::ShowMessageDialog(const CString& strText) {
     m_msgDlg.m_strText = strText;
     m_msgDlg.DoModal();

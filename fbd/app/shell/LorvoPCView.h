@@ -212,7 +212,7 @@ public:
     void NumberPanelBlock(CItemBase* pBlock) override;
     void PanelOperandBlockMade(const CItemBase* pBlock, int nNumber) override;
     void FreePanelBlockNumber(const CItemBase* pBlock, int nNumber) override;
-    void SetPanelStationId(int nStation) override { SetDocStation(nStation); }
+    void SetPanelStationId(int nStation) override;
     void PanelRunStop(bool bStop) override;
     void SetPanelCursor(UINT nCursor) override { SetSheetCursor(nCursor); }
     void PanelClearProgram() override;

@@ -461,7 +461,7 @@ void CLorvoPCView::OnUpdateLinkCommands(CCmdUI* pCmdUI) {
 
 bool CLorvoPCView::CtrlReleasesZKeys(UINT nChar) const {
     return m_panel.m_nPanelPage == 0 && m_panel.m_bKeyPad && m_panel.m_nPanelLevel == 1 &&
-           m_panel.m_bKeyInputEnabled == 1 && !m_session.m_bMonitoring && nChar == VK_CONTROL;
+           m_program.m_sysSettings[6] == 1 && !m_session.m_bMonitoring && nChar == VK_CONTROL;
 }
 
 void CLorvoPCView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -116,7 +116,6 @@ void CPanelEmulator::EnterKeyPad() {
     BuildGlyphMap();
     m_bKeypadEdited = 0;
     m_bKeyPad = 1;
-    m_bKeyInputEnabled = m_prog.m_sysSettings[6];
     LayoutPanel();
     GoDisplayLevel();
     m_host.SetPartTimer(kTimerPanelBlink, modes.bMonitoring ? 700 : 400);
@@ -725,6 +724,11 @@ void CPanelEmulator::RefuseEntry(int nLine) {
 }
 
 void CPanelEmulator::OnPanelSelectKey() {
+    if (m_nPanelLevel == 2 && m_nPanelEditMode == 10 && m_nPanelMenu == (Live() ? 6 : 9) && m_lcd[12] != 333 &&
+        m_nPanelCursor == 16 && m_lcd[0] != 329) {
+        StepDstRule();
+        return;
+    }
     if (m_nPanelLevel == 1 && m_bPasswordPrompt && !m_bKeyHold) {
         BeginPasswordEdit();
         return;
@@ -1480,7 +1484,6 @@ void CPanelEmulator::CommitSetupPage() {
             break;
         case 2:
             sys[5] = e[14], sys[4] = e[30], sys[3] = e[46], sys[6] = e[62];
-            m_bKeyInputEnabled = sys[6];
             break;
         default:
             m_prog.m_relaySettings[0] = e[13], m_prog.m_relaySettings[1] = e[14];

@@ -215,6 +215,8 @@ public:
     int StepClockField(int up);
     int HoldClockEdit();
     void StepDstField(int up);
+    void LoadDstRule(int mode);
+    void StepDstRule();
     void BeginSummerTimeEdit();
     void MoveClockCursor(int right);
     void CommitRunStop();
@@ -497,7 +499,6 @@ public:
     int m_analogRaw[4] = {};      // the stepped values as the relay's counts
     int m_nSetupOption = 1;
     int m_nShiftStep = 1;
-    int m_bKeyInputEnabled = 0; // the relay's arrow keys act as Z01-Z04 (mirrors system setting 6)
     int m_keypadEditState[4] = {8, 1, -1, 1};
     int m_nPanelEditModeSaved = -1;
 

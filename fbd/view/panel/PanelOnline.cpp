@@ -208,14 +208,7 @@ int CPanelEmulator::HoldClockEdit() {
 void CPanelEmulator::BeginSummerTimeEdit() {
     for (int& d : m_editDigits)
         d = 0;
-    const int mode = m_prog.m_nDstMode >= 0 && m_prog.m_nDstMode <= 3 ? m_prog.m_nDstMode : 0;
-    m_editDigits[16] = mode;
-    static const int cells[5] = {41, 46, 30, 57, 62};
-    if (mode > 0)
-        for (int k = 0; k < 5; ++k) {
-            const int v = m_prog.m_dstRules[mode - 1][k] % 100;
-            m_editDigits[cells[k]] = v / 10, m_editDigits[cells[k] + 1] = v % 10;
-        }
+    LoadDstRule(m_prog.m_nDstMode >= 0 && m_prog.m_nDstMode <= 3 ? m_prog.m_nDstMode : 0);
     m_lcd.Put(m_nPanelCursor, m_nPanelCursorGlyph);
     m_nPanelEditMode = 10;
     ShowSummerTimePage();
@@ -223,8 +216,27 @@ void CPanelEmulator::BeginSummerTimeEdit() {
     m_nPanelCursorGlyph = m_lcd.At(16);
 }
 
-// Up (1) and Down (0) on the summer/winter-time page: the rule (cell 16), and the user's own rule's hour,
-// months and weeks.
+// The rule number (cell 16) into the edit digits; rules 1-3 bring their five values two digits each (the
+// hour at 30/31, the months at 41/42 and 57/58, the weeks at 46/47 and 62/63). Rule 0 shows no values.
+void CPanelEmulator::LoadDstRule(int mode) {
+    m_editDigits[16] = mode;
+    static const int cells[5] = {41, 46, 30, 57, 62};
+    if (mode > 0)
+        for (int k = 0; k < 5; ++k) {
+            const int v = m_prog.m_dstRules[mode - 1][k] % 100;
+            m_editDigits[cells[k]] = v / 10, m_editDigits[cells[k] + 1] = v % 10;
+        }
+}
+
+// Select on the rule number of the summer/winter-time page in edit: the next rule, 0, 1, 2, 3, 0 ...
+void CPanelEmulator::StepDstRule() {
+    LoadDstRule((m_editDigits[16] + 1) % 4);
+    ShowSummerTimePage();
+    m_nPanelCursorGlyph = m_lcd.At(m_nPanelCursor);
+}
+
+// Up (1) and Down (0) on the summer/winter-time page: the user's own rule's hour, months and weeks (the rule
+// number is Select's).
 void CPanelEmulator::StepDstField(int up) {
     const int step = up ? 1 : -1;
     auto ring = [](int v, int s, int lo, int hi) { return v + s > hi ? lo : v + s < lo ? hi : v + s; };
@@ -233,17 +245,6 @@ void CPanelEmulator::StepDstField(int up) {
         m_editDigits[tens] = v / 10, m_editDigits[tens + 1] = v % 10;
     };
     const int c = m_nPanelCursor;
-    if (c == 16) {
-        const int mode = ring(m_editDigits[16], step, 0, 3);
-        // Another rule shows its own values.
-        static const int cells[5] = {41, 46, 30, 57, 62};
-        for (int k = 0; k < 5; ++k) {
-            const int v = mode > 0 ? m_prog.m_dstRules[mode - 1][k] % 100 : 0;
-            m_editDigits[cells[k]] = v / 10, m_editDigits[cells[k] + 1] = v % 10;
-        }
-        m_editDigits[16] = mode;
-        return;
-    }
     if (m_editDigits[16] != 3)
         return; // the fixed rules are not the user's to change
     if (c == 31)
@@ -430,7 +431,6 @@ void CPanelEmulator::ReadModuleSettings() {
         sys[7] = Digit(r[8]);
         sys[4] = sys[7] % 2;
         sys[6] = sys[7] / 2;
-        m_bKeyInputEnabled = sys[6];
     }
     if (modes.fFirmwareVersion > 3.7f) {
         pRelay->BuildSrSelectFrame(f, 'U');

@@ -322,6 +322,8 @@ void CPanelEmulator::SettoItemlabel(const CString& strBlock, const CString& strP
         return; // only the staged pins: the block is not in the program
     for (PinRecord& p : m_prog.m_pinTable.m_pins)
         if (p.m_strBlockSymbol == strBlock && p.m_nPinKind == 0 && p.m_strPinNo == strPinNo) {
+            if (p.m_strConnection != strConnection)
+                m_host.SetPanelDocModified(); // the program's input reads another source
             p.m_strConnection = strConnection;
             p.m_bConnected = connected;
             p.m_nSourceId = -1; // the source pin follows the name (ResolveSourceIds)
@@ -378,7 +380,10 @@ void CPanelEmulator::AfterOperandBlocks() {
     for (CItemBase*& parent : m_panelBlockStack)
         if (BlockInProgram(parent))
             refs.push_back({&parent, parent->m_strSymbol, CloneOwned(parent)});
+    const auto before = m_prog.m_blockList.m_blocks;
     m_host.CreatePanelOperandBlocks();
+    if (m_prog.m_blockList.m_blocks != before)
+        m_host.SetPanelDocModified(); // operand blocks made for new sources or taken out with the last one
     for (const Ref& r : refs) {
         CItemBase* found = nullptr;
         for (CItemBase* b : m_prog.m_blockList.m_blocks)

@@ -7,6 +7,7 @@
 #include "SheetScript.h"
 
 #include "fbd/blocks/Blocks.h"
+#include "fbd/dialogs/SetIdDlg.h"
 #include "fbd/view/editor/EditorIds.h"
 #include "tests/fbd/view/simulator/StoredValuesSupport.h"
 
@@ -453,6 +454,60 @@ TEST_F(PanelKeysViewTest, SetupPageThreeDigitsAreTheProjectsAndStayAfterSaveAndO
     EXPECT_EQ(Cells(13, 2), "22");
 }
 
+// The station number changed on set-up page 1 reaches the data link blocks that take the project's station,
+// as Online > Set ID does: station 01 -> 02 (Select, Up on the units, OK) gives L01 station 2 mod 8 = 2 and
+// register 8 x 2 + 1 = 17, without its own page being opened or committed.
+TEST_F(PanelKeysViewTest, StationSetOnTheSetupPageReachesTheDataLinkBlocks) {
+    ASSERT_EQ(pDoc->m_nStationId, 1);
+    auto* pLink = dynamic_cast<CLink*>(PlaceOnSheet(pView, Code(BlockType::DataLink), "L01", CPoint(300, 300)));
+    ASSERT_NE(pLink, nullptr);
+    ASSERT_EQ(pLink->m_nParam[0], 0); // mode 1: the project's station
+    Wire({}); // a complete program: I01 -> Q01, I01 -> L01
+    PlaceOnSheet(pView, 5, "Q01", CPoint(700, 40));
+    LinkOnSheet(pView, "I01", "Q01", "1");
+    LinkOnSheet(pView, "I01", "L01", "1");
+    KeyPad();
+    OpenMenuLine(7);
+    ASSERT_EQ(Panel().m_nSetupPage, 1);
+    ASSERT_EQ(Panel().m_nPanelCursor, 14);
+    EXPECT_EQ(Cells(13, 2), "01");
+    Keys({panel::kKeySelect, panel::kKeyUp});
+    EXPECT_EQ(Cells(13, 2), "02");
+    Key(panel::kKeyOk);
+    EXPECT_EQ(Panel().m_nPanelEditMode, 0);
+    EXPECT_EQ(pDoc->m_nStationId, 2);
+    EXPECT_EQ(pLink->m_nParam[5], 2);
+    EXPECT_EQ(pLink->m_nParam[3], 17);
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
+// A new operand chosen on the keys for an input of a block already in the program changes the program: the
+// document is marked, so that File > Close asks before the change is lost. B001 (AND) reads I01 on input 1;
+// Co, OK, Up on the kind (I01 -> X01), OK: the input reads X01.
+TEST_F(PanelKeysViewTest, OperandChosenForAProgramBlocksInputMarksTheDocument) {
+    PlaceOnSheet(pView, Code(BlockType::And), "B001", CPoint(300, 160));
+    Wire({"B001"});
+    SaveAs("operand.gfb");
+    ASSERT_FALSE(pDoc->IsModified());
+    KeyPad();
+    Keys({panel::kKeyBack, panel::kKeyOk}); // program editing on Q01
+    ASSERT_EQ(Panel().m_nPanelMenu, 1);
+    Keys({panel::kKeyLeft, panel::kKeyLeft}); // Q01's input, then the block feeding it
+    ASSERT_NE(Panel().m_pPanelBlock, nullptr);
+    ASSERT_EQ(Panel().m_pPanelBlock->m_strSymbol, "B001");
+    Keys({panel::kKeyLeft, panel::kKeyOk, panel::kKeyOk}); // input 1: Co, the operand
+    ASSERT_EQ(Panel().m_nPanelEditMode, 2);
+    Keys({panel::kKeyUp, panel::kKeyOk});
+    EXPECT_EQ(Panel().m_nPanelEditMode, 0);
+    const PinRecord* in = nullptr;
+    for (const PinRecord& p : pView->m_program.m_pinTable.m_pins)
+        if (p.m_strBlockSymbol == "B001" && p.m_nPinKind == 0 && p.m_strPinNo == "1")
+            in = &p;
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->m_strConnection, "X01");
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
 // The analog set-up page from its first cell to its last: Right and Left along each line's gain digits,
 // offset sign and offset digits (never beyond them), Down to the next line. On the second input's offset
 // sign Select opens the digits: the sign turned to plus, Right to the tens (1) and the units (1), OK stores
@@ -643,6 +698,37 @@ TEST_F(PanelKeysViewTest, CtrlLetGoInADialogLeavesNoLatch) {
     platform::test::Release(pView->GetSafeHwnd(), up);
     EXPECT_EQ(pView->m_program.m_ioState.Z[0], 0) << "off when let go";
     Command(ID_VIEW_SIMULATOR);
+}
+
+// The arrow keys turned into inputs by Online > Set ID while Key Pad is on: on the status screen, Up pressed
+// and let go with Ctrl held leaves Z01 on (the Ctrl latch), and letting Ctrl go releases it.
+TEST_F(PanelKeysViewTest, ZKeysTurnedOnBySetIdLatchUnderCtrl) {
+    PlaceOnSheet(pView, 2, "I01", CPoint(40, 40));
+    PlaceOnSheet(pView, 5, "Q01", CPoint(300, 40));
+    LinkOnSheet(pView, "I01", "Q01", "1");
+    ASSERT_EQ(pView->m_program.m_sysSettings[6], 0);
+    KeyPad();
+    ASSERT_EQ(Panel().m_nPanelLevel, 1);
+    ASSERT_EQ(Panel().m_nPanelPage, 0);
+    env.Respond().Expect(CSetIdDlg::IDD, [](platform::test::DialogDriver& d) {
+        ASSERT_EQ(d.Checked(CSetIdDlg::kZKeysCheck), BST_UNCHECKED);
+        d.Click(CSetIdDlg::kZKeysCheck);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SET_ID);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(pView->m_program.m_sysSettings[6], 1);
+
+    pView->SetFocus();
+    platform::test::KeyDown(VK_CONTROL);
+    env.Pump();
+    const CPoint up = HoldKey(panel::kKeyUp);
+    EXPECT_EQ(pView->m_bZKey[0], 1) << "on while held";
+    platform::test::Release(pView->GetSafeHwnd(), up);
+    EXPECT_EQ(pView->m_bZKey[0], 1) << "held by Ctrl";
+    platform::test::KeyUp(VK_CONTROL);
+    env.Pump();
+    EXPECT_EQ(pView->m_bZKey[0], 0) << "released with Ctrl";
 }
 
 // With the arrow keys as inputs and two HMI screens on, key-hold Up walks from the screens to the status pages

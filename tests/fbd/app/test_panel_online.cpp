@@ -138,7 +138,7 @@ TEST_F(PanelOnlineTest, PanelShowsAndEditsTheClockTheLinkPollReads) {
     Press(panel::kKeySelect);
     ASSERT_EQ(Panel().m_nPanelEditMode, 10);
     ASSERT_EQ(Panel().m_nPanelCursor, 16);
-    Press(panel::kKeyUp); // rule 0 -> 1
+    Press(panel::kKeySelect); // rule 0 -> 1
     Mark();
     Press(panel::kKeyOk);
     std::vector<std::string> frames = Requests(3);

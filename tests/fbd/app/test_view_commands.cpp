@@ -7,6 +7,7 @@
 
 #include "fbd/blocks/Timer.h"
 #include "fbd/dialogs/HsiDlgs.h"
+#include "fbd/dialogs/SetIdDlg.h"
 #include "common/dialogs/RtcDlg.h"
 #include "fbd/dialogs/ToolWindows.h"
 #include "fbd/view/editor/EditorIds.h"
@@ -299,7 +300,18 @@ TEST_F(ViewCommandsTest, CtrlReleasesTheKeypadInputsOnTheStatusScreen) {
     pView->m_panel.m_bKeyPad = 1;
     pView->m_panel.m_nPanelLevel = 1;
     pView->m_panel.m_nPanelPage = 0;
-    pView->m_panel.m_bKeyInputEnabled = 1;
+    // The arrow keys as inputs, ticked or cleared in Online > Set ID.
+    auto setZKeys = [&](int bOn) {
+        env.Respond().Expect(CSetIdDlg::IDD, [bOn](platform::test::DialogDriver& d) {
+            if (d.Checked(CSetIdDlg::kZKeysCheck) != (bOn ? BST_CHECKED : BST_UNCHECKED))
+                d.Click(CSetIdDlg::kZKeysCheck);
+            d.Ok();
+        });
+        Command(ID_ONLINE_SET_ID);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+        ASSERT_EQ(pView->m_program.m_sysSettings[6], bOn);
+    };
+    setZKeys(1);
     CItemBase* z[4];
     for (int n = 1; n <= 4; ++n) {
         CString strName;
@@ -355,8 +367,9 @@ TEST_F(ViewCommandsTest, CtrlReleasesTheKeypadInputsOnTheStatusScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pView->m_bZKey[1] = 0;
+        pView->m_session.m_bMonitoring = 0; // Set ID is not offered while monitoring
+        setZKeys(c.bKeyInput);
         pView->m_panel.m_nPanelPage = c.nPage;
-        pView->m_panel.m_bKeyInputEnabled = c.bKeyInput;
         pView->m_session.m_bMonitoring = c.bMonitoring;
         pView->m_panel.m_bKeyPad = c.bKeyPad;
         keyDown();

@@ -220,6 +220,8 @@ TEST_F(PanelPassword, ClockDigitsKeepAValidDate) {
     ExpectLine(f.panel, 1, "  2023.02.28    ");
 }
 
+// The rule number on the summer/winter-time page is stepped by Select (NO, EUROPE, USA, OTHER, NO ...); Up and
+// Down leave it. The user's own rule (OTHER) then has its hour, months and weeks stepped by Up and Down.
 TEST_F(PanelPassword, SummerTimeRuleEdited) {
     f.prog.m_nDstMode = 0;
     f.panel.EnterKeyPad();
@@ -233,7 +235,21 @@ TEST_F(PanelPassword, SummerTimeRuleEdited) {
     EXPECT_EQ(f.panel.m_nPanelCursor, 16);
     Press(panel::kKeyRight); // the fixed rules have only their number
     EXPECT_EQ(f.panel.m_nPanelCursor, 16);
-    Press(panel::kKeyUp, 3); // NO -> EUROPE -> USA -> OTHER
+    Press(panel::kKeyUp);
+    Press(panel::kKeyDown, 2);
+    EXPECT_EQ(f.panel.m_editDigits[16], 0) << "Up and Down leave the rule";
+    const struct {
+        int rule;
+        const char* word;
+    } rules[] = {{1, "EUROPE"}, {2, "USA"}, {3, "OTHER"}, {0, "NO"}, {1, "EUROPE"}, {2, "USA"}, {3, "OTHER"}};
+    for (const auto& r : rules) {
+        SCOPED_TRACE(r.word);
+        Press(panel::kKeySelect);
+        EXPECT_EQ(f.panel.m_nPanelEditMode, 10);
+        EXPECT_EQ(f.panel.m_nPanelCursor, 16);
+        EXPECT_EQ(f.panel.m_editDigits[16], r.rule);
+        EXPECT_EQ(f.panel.WindowText()[1].rfind(r.word, 0), 0u) << f.panel.WindowText()[1];
+    }
     ExpectLine(f.panel, 1, "OTHER       D{305}01");
     Press(panel::kKeyRight, 4); // 31, 42, 47, 58
     EXPECT_EQ(f.panel.m_nPanelCursor, 58);
