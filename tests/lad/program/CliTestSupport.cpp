@@ -232,8 +232,8 @@ CLadProgram EveryTableProgram() {
     for (int s = 1; s < kHmiPages; ++s)
         for (int i = 0; i < 64; ++i)
             p.m_hmiPages[s][i] = (BYTE)('A' + (s + i) % 26);
-    for (int g = 0; g < kUserGlyphs; ++g)
-        for (int i = 0; i < kGlyphBytes; ++i)
+    for (int g = 0; g < lad::kUserGlyphs; ++g)
+        for (int i = 0; i < lad::kGlyphBytes; ++i)
             p.m_tbl60x32[g][i] = (BYTE)(g * 3 + i);
     for (int i = 0; i < 8; ++i)
         p.SetProjInfo(i, std::string((size_t)kProjInfoCapacity[i] - 1, (char)('a' + i)).c_str());
