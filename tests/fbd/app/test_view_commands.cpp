@@ -206,7 +206,7 @@ TEST_F(ViewCommandsTest, FirstPositionsOfTheToolWindows) {
     EXPECT_EQ(pView->m_nSliderPanelCreations, 1);
     EXPECT_FLOAT_EQ(pSlider->m_fValue[1], 7.5f) << "channel 1 is Ai02";
     EXPECT_EQ(pSlider->m_bOn[1], 1) << "and I0A";
-    EXPECT_EQ(pSlider->IsDlgButtonChecked(CSimAnalogDlg::kFirstIndicator + 2), (UINT)BST_CHECKED);
+    EXPECT_TRUE(pSlider->OnIndicator(1).m_bPushed) << "its ON indicator held down";
 
     // Analog input dialog: beside the slider panel, which was made exactly once.
     Command(ID_PANEL_ANALOG_INPUT);

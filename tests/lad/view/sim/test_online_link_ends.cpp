@@ -178,12 +178,19 @@ TEST_F(LadOnlineViewTest, ALinkGivenUpShowsNoFirmwareVersion) {
     ASSERT_EQ(view->m_session.m_bCommPoll, 1);
     EXPECT_EQ(Pane(1), version + "3.1");
     EXPECT_EQ(Pane(3), online);
+    // The loss is told once (the message box), then the link is given up.
+    int messages = 0;
+    env.Respond().OnDialog(158, [&](platform::test::DialogDriver& d) {
+        ++messages;
+        d.End(IDOK);
+    });
     relay.InjectFault({relayemu::FaultKind::NoReply, -1, "MR", 0});
     for (int ms = 0; ms < 30000 && view->m_session.m_bCommPoll; ms += 100) {
         Advance(100);
         env.Pump();
     }
     ASSERT_EQ(view->m_session.m_bCommPoll, 0);
+    EXPECT_EQ(messages, 1);
     EXPECT_EQ(Pane(3), offline);
     EXPECT_EQ(Pane(1), none);
     relay.ClearFaults();
