@@ -513,7 +513,11 @@ TEST(CliFile, AProjectHeaderIsItsFormNotItsWords) {
         if (c.bProject) {
             ASSERT_TRUE(r.Ok());
             EXPECT_EQ(r.nVersion, CliVersion(c.header));
-            EXPECT_TRUE(kept == read26);
+            // The program of version 26, with the file's version digits (a newer writer's 27 or 28 kept).
+            CLadProgram expected = read26;
+            expected.m_header[12] = c.header[12];
+            expected.m_header[13] = c.header[13];
+            EXPECT_TRUE(kept == expected);
             EXPECT_EQ(doc, doc26);
         } else {
             EXPECT_EQ(r.status, CliReadStatus::Damaged);
