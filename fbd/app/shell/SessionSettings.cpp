@@ -60,8 +60,12 @@ void CLorvoPCView::HookRelaySettings() {
     s.m_modelXCount = [this] {
         return m_editor.m_pDoc && m_editor.m_pDoc->m_pModel ? m_editor.m_pDoc->m_pModel->m_nX : 0;
     };
-    // The panel draws its texts by the relay language: it is drawn again with the new one.
-    s.m_rebuildGlyphMap = [this] { RepaintView(); };
+    // The panel draws its texts by the relay language and its character set: its glyph map and an open
+    // language page follow the new choice.
+    s.m_rebuildGlyphMap = [this] {
+        m_panel.LanguageChanged();
+        RepaintView();
+    };
 }
 
 void CLorvoPCView::ShowCentred(CWnd* pWnd) {

@@ -147,6 +147,9 @@ public:
     // A Read replaced the program: the set-up screen opens on its first page again, and a panel at its menu
     // level is back on the main menu, cursor on the first line (the blocks it showed are gone).
     void ProgramRead();
+    // The display language or its character set was chosen elsewhere (the Language dialog): the glyph map
+    // follows it, and an open language page marks the new choice.
+    void LanguageChanged();
 
     // Whether the panel shows its set-up pages or its analog gain and offset page (menus of the PC's own
     // panel, not of a live relay's): settings changed elsewhere redraw these pages.

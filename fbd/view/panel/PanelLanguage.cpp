@@ -43,6 +43,12 @@ void CPanelEmulator::OpenLanguagePage() {
     ShowLanguagePage();
 }
 
+void CPanelEmulator::LanguageChanged() {
+    BuildGlyphMap();
+    if (m_nPanelLevel == 2 && m_nPanelMenu == LanguageMenu())
+        ShowLanguagePage();
+}
+
 void CPanelEmulator::StepLanguageCursor(int up) {
     if (m_bKeyHold)
         return;

@@ -6,6 +6,10 @@
 #include "fbd/blocks/Blocks.h"
 #include "common/dialogs/LanguageDlg.h"
 #include "fbd/dialogs/SetIdDlg.h"
+#include "fbd/view/panel/PanelEmulator.h"
+#include "common/panel/PanelTables.h"
+
+#include <cstring>
 
 namespace fbd::test {
 namespace {
@@ -102,6 +106,88 @@ TEST_F(RelaySettingsTest, DisplayLanguageStaysOpenWhenTheRelayFails) {
     ASSERT_FALSE(sent.empty());
     for (const std::string& s : sent)
         EXPECT_EQ(s, Logged("SR"));
+}
+
+// The dialog's choice reaches the Key Pad at once. Linked to a relay of firmware 3.2 (the newer glyphs), the
+// simulation shows an HMI screen whose first cell holds the character 0xC0: glyph 0xC0 + 1252 under the first
+// character set. The ninth language with the second list at index 1 (language 10, the second set) shows it as
+// 0xC0 + 1252 + 38 from the next simulation step. The Key Pad's language page, opened then, marks language
+// 10; German chosen in the dialog moves the mark to line 2.
+TEST_F(RelaySettingsTest, DisplayLanguageReachesTheKeyPadAtOnce) {
+    platform::SetSerialTimeoutScale(8.0);
+    CFbdProgram& prog = pView->m_program;
+    auto add = [&](int nType, const char* pszSymbol, CPoint pt) {
+        CItemBase* p = pView->m_editor.CreateBlockByType(nType);
+        EXPECT_NE(p, nullptr);
+        p->m_nType = nType;
+        p->m_strSymbol = pszSymbol;
+        p->m_ptPos = pt;
+        pView->m_editor.AppendBlock(p);
+        pView->m_editor.CreateBlockPins(p);
+        return p;
+    };
+    add(14, "High001", CPoint(60, 60));
+    auto* h = static_cast<CHMI*>(add(10, "H01", CPoint(300, 60)));
+    std::memset(h->m_screen, ' ', sizeof h->m_screen);
+    h->m_screen[0] = 0xC0;
+    LinkPins(prog, "High001", "H01", "1");
+    prog.m_linkTable.RouteAll(prog.m_pinTable);
+    prog.m_nPanelLanguage = 1;
+    prog.m_nPanelCharset = 0;
+
+    // The Link command against the relay.
+    pView->m_session.m_bLinked = 0;
+    relay.SetFirmware("3.2");
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    relay.SetStation(pDoc->m_nStationId);
+    env.Respond().ExpectMessageBox("linked with PC", IDOK);
+    pView->LinkOpenedPort(FALSE, 0, 99);
+    env.Pump();
+    ASSERT_EQ(pView->m_session.m_bLinked, 1);
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    Command(ID_VIEW_KEYPAD);
+    CPanelEmulator& panel = pView->m_panel;
+    ASSERT_EQ(panel.m_bKeyPad, 1);
+    // Simulation steps until the first cell shows the glyph (a generous number of them).
+    auto stepUntilCell0 = [&](int glyph) {
+        for (int i = 0; i < 100 && panel.m_lcd.At(0) != glyph; ++i) {
+            env.Time().Advance(100);
+            env.Pump();
+        }
+        return panel.m_lcd.At(0);
+    };
+    ASSERT_EQ(stepUntilCell0(0xC0 + 1252), 0xC0 + 1252);
+
+    env.Respond().Expect(CLanguageDlg::IDD, [&](DialogDriver& d) {
+        d.Click(1293); // "Other:"
+        d.SelectComboIndex(CLanguageDlg::kMoreCombo, 1);
+        d.Ok();
+    });
+    ASSERT_TRUE(Update(ID_ONLINE_DISPLAY_LANGUAGE).m_bEnabled) << "linked and simulating: the command is offered";
+    Command(ID_ONLINE_DISPLAY_LANGUAGE);
+    EXPECT_EQ(prog.m_nPanelLanguage, 10);
+    EXPECT_EQ(prog.m_nPanelCharset, 1);
+    EXPECT_EQ(stepUntilCell0(0xC0 + 1252 + 38), 0xC0 + 1252 + 38) << "the second character set's glyph";
+
+    // The live menu's line 7: the language page, language 10 marked with its set.
+    panel.PressKey(panel::kKeyBack);
+    for (int i = 0; i < 7; ++i)
+        panel.PressKey(panel::kKeyDown);
+    panel.PressKey(panel::kKeyOk);
+    ASSERT_EQ(panel.m_nPanelMenu, 8);
+    ASSERT_EQ(panel.m_lcd.At(16 * 9 + 15), panel::kGlyphSetMark);
+    env.Respond().Expect(CLanguageDlg::IDD, [&](DialogDriver& d) {
+        d.Click(CLanguageDlg::kFirstRadio + 1); // German
+        d.Ok();
+    });
+    Command(ID_ONLINE_DISPLAY_LANGUAGE);
+    EXPECT_EQ(prog.m_nPanelLanguage, 2);
+    EXPECT_EQ(panel.m_lcd.At(16 + 15), panel::kGlyphSetMark) << "German marked";
+    EXPECT_EQ(panel.m_lcd.At(16 * 9 + 15), panel::kGlyphBlank) << "language 10 no longer marked";
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    Command(ID_VIEW_SIMULATOR);
 }
 
 // The mapping table between the project's settings and the Set ID controls, both ways.
