@@ -40,10 +40,6 @@ protected:
         ASSERT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_program.m_swmSettings[5], 1);
     }
-    // The client point of a half-column and display row (the view is not scrolled); column 6 is the coil.
-    CPoint CellClient(int column, int row) const {
-        return CPoint(view->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - view->GetScrollPosition();
-    }
     // DR n placed with the DR tool on the coil of line `row`, its value typed into the decimal field; the line's
     // contacts are wires, so the register is always enabled.
     void PlaceRegister(int row, int n, const char* decimal) {
