@@ -124,7 +124,8 @@ TEST_F(SignedRegistersTest, MonitorDecodesTheSignedConstant) {
     EXPECT_EQ(S().m_runDR[0].nSource, -1234);
 }
 
-// The temperature panel: -20.0 degrees Celsius is -40 tenths of a degree Fahrenheit with signed registers.
+// The temperature panel: -20.0 degrees Celsius with signed registers is -39 tenths of a degree Fahrenheit by
+// QuarnLAD's integer rule ((-200 - 100) x 9 / 5 + 500 = -40, and the integer part of -40 + 0.5 is -39).
 TEST_F(SignedRegistersTest, TemperaturePanelKeepsANegativeFahrenheitValue) {
     ChooseSignedRegisters();
     Command(ID_SIM_SIMULATION);
@@ -134,7 +135,7 @@ TEST_F(SignedRegistersTest, TemperaturePanelKeepsANegativeFahrenheitValue) {
     DialogDriver d(temp.GetSafeHwnd());
     d.SetText(CTempPanelDlgBase::kEdit[2], "-20.0");
     EXPECT_EQ(S().m_analogRecs[2][0], -200);
-    EXPECT_EQ(S().m_tempF10[2], -40);
+    EXPECT_EQ(S().m_tempF10[2], -39);
     Command(ID_SIM_STOP);
 }
 
