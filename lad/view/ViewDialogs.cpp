@@ -91,9 +91,10 @@ void CZephLADDERView::OnRelayPassword() {
     protocol.BuildModeReadFrame(request);
     if (protocol.SendCommand(request, 3, reply) != CRelayProtocol::kReplyOk)
         return;
-    // The relay answered: either window may change the password the project keeps.
-    m_settingsHost.MarkModified();
+    // A relay with a password: the change window, and the project counts as modified from here. Without one,
+    // the program's password window marks the project itself when it takes a password.
     if (reply[12] == '1') {
+        m_settingsHost.MarkModified();
         m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
         m_pwChangeDlg->SetHost(&m_settingsHost);
         if (m_pwChangeDlg->Create(CPasswordDlg::IDD, nullptr))
