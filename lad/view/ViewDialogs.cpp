@@ -116,7 +116,7 @@ void CZephLADDERView::OnSystemSettings() {
     dlg.m_link.bLinked = m_session.m_bCommPoll != 0;
     dlg.m_link.fFirmware = m_session.m_fFirmwareVersion;
     dlg.m_link.strVariant = m_session.m_online.strModuleBrand;
-    dlg.m_link.nAltBrand = m_session.m_online.nSwuSetting;
+    dlg.m_link.nAltBrand = m_bBrandVariant;
     // The project is modified only when OK changed it: a setting, the data register constants the signed choice
     // converts, the station or the data link words that follow it.
     const auto before = std::make_unique<CLadProgram>(m_program);

@@ -2,9 +2,11 @@
 // for the link settings dialog, TCP otherwise), under virtual time: Link from Ctrl+L, Write from the toolbar
 // with its progress window, Read and Compare from the menu, Monitor from the toolbar with the relay's states on
 // the ladder and a click in the input status tool forcing the relay's input, Stop (the stop frame twice), Run
-// from Ctrl+R and End online from Ctrl+Q (nothing sent); a frequency counter's page showing the relay's gate.
+// from Ctrl+R and End online from Ctrl+Q (nothing sent); a frequency counter's page showing the relay's gate;
+// System Settings' SWU frame with the build's brand flag.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
+#include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/view/sim/SimTools.h"
 
@@ -403,6 +405,29 @@ TEST_F(LadOnlineViewTest, FrequencyCounterPageShowsTheRelaysGate) {
     });
     platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(6, 1));
     EXPECT_TRUE(bShown);
+}
+
+// Online > System Settings on a relay of firmware 3.1 linked from the link dialog: the SWU frame's third field
+// is 16 x the view's brand flag, 1 in this build, whose brand text is "DRAVIK". With the first group's third
+// choice (setting 8 = 3) and a new project's languages (1 and 0) the frame reads, at station 01 with brand
+// letter 'D': STX ? 0 1 D S W U, then 01 00 10 03 00 00, the checksum 2A (the bytes' sum, low byte) and ETX:
+// 23 bytes.
+TEST_F(LadOnlineViewTest, SystemSettingsSendsTheBrandFlagInTheSwuFrame) {
+    ASSERT_EQ(DocModel()->m_nStationId, 1);
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    relay.ClearLog();
+    env.Respond().Expect(CSystemSetDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Click(CSystemSetDlg::kGroupFirst);
+        d.SelectComboIndex(CSystemSetDlg::kSetting8Choice, 2);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_nSysSetting8, 3);
+    const std::string swu = "\x02?01DSWU010010030000" "2A\x03";
+    ASSERT_EQ(swu.size(), 23u);
+    EXPECT_TRUE(Sent(swu)) << ::testing::PrintToString(relay.Log());
 }
 
 
