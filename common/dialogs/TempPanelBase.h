@@ -30,8 +30,9 @@ public:
     // Hands channel c's temperature to the view.
     virtual void ApplyChannel(int nChannel, float fValue) = 0;
 
-    // The slider and spin position of a temperature; tenths of a degree Celsius and Fahrenheit (rounded half
-    // away from zero; a negative Fahrenheit value is 0 unless the program takes signed values).
+    // The slider and spin position of a temperature; tenths of a degree Celsius and QuarnFBD's tenths of a
+    // degree Fahrenheit (rounded half away from zero; a negative Fahrenheit value is 0 unless the program takes
+    // signed values). QuarnLAD converts the Celsius tenths by its own integer rule (LadFahrenheitTenths).
     static int Position(float fValue) { return (int)(fValue * 10.0f + 1000.01f); }
     static int CelsiusTenths(float fValue);
     static int FahrenheitTenths(float fValue, bool bSigned);

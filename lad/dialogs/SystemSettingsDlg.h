@@ -21,7 +21,7 @@ struct SystemSettingsLink {
     bool bLinked = false;
     float fFirmware = 3.0f;
     CString strVariant; // the relay variant text ("YPT" or empty)
-    int nAltBrand = 0;  // the brand value sent x 16 in the SWU frame
+    int nAltBrand = 0;  // the view's brand flag (1 in a DRAVIK or PELLAM build), sent x 16 in the SWU frame
 };
 
 class CSystemSetDlg : public CDialog, public CRelayProtocol {

@@ -91,9 +91,10 @@ void CZephLADDERView::OnRelayPassword() {
     protocol.BuildModeReadFrame(request);
     if (protocol.SendCommand(request, 3, reply) != CRelayProtocol::kReplyOk)
         return;
-    // The relay answered: either window may change the password the project keeps.
-    m_settingsHost.MarkModified();
+    // A relay with a password: the change window, and the project counts as modified from here. Without one,
+    // the program's password window marks the project itself when it takes a password.
     if (reply[12] == '1') {
+        m_settingsHost.MarkModified();
         m_pwChangeDlg = std::make_unique<CPasswordDlg>(nullptr, EditorBuild::Lad);
         m_pwChangeDlg->SetHost(&m_settingsHost);
         if (m_pwChangeDlg->Create(CPasswordDlg::IDD, nullptr))
@@ -115,7 +116,7 @@ void CZephLADDERView::OnSystemSettings() {
     dlg.m_link.bLinked = m_session.m_bCommPoll != 0;
     dlg.m_link.fFirmware = m_session.m_fFirmwareVersion;
     dlg.m_link.strVariant = m_session.m_online.strModuleBrand;
-    dlg.m_link.nAltBrand = m_session.m_online.nSwuSetting;
+    dlg.m_link.nAltBrand = m_bBrandVariant;
     // The project is modified only when OK changed it: a setting, the data register constants the signed choice
     // converts, the station or the data link words that follow it.
     const auto before = std::make_unique<CLadProgram>(m_program);

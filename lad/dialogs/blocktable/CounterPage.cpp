@@ -23,6 +23,13 @@ constexpr int kModeEightOnly[] = {1021, 1230, 1046, 1025, 1045, 1035, 1036, 1037
 constexpr UINT kStrModeZero = 61459, kStrModeBase = 61467, kStrHighSpeed = 61627, kStrContacts = 61628,
                kStrHint = 61640;
 
+// A live time in 0.01 s as the page shows it: four digits with a point after the first two ("01.50").
+CString GateText(int nHundredths) {
+    CString digits;
+    digits.Format("%.4d", nHundredths);
+    return digits.Left(2) + "." + digits.Mid(2);
+}
+
 std::string DigitsOf(const CString& strText) {
     std::string digits;
     for (const char* p = strText; *p; ++p)
@@ -245,6 +252,11 @@ void CBlockPageC::ShowEntry(int nIndex) {
         EnableEditing(false);
         if (mode >= 1 && mode <= 8)
             m_strValue.Format("%.6d", m_pHost->LiveValue(kKindC, nIndex));
+        // A frequency counter shows the gate time it runs with and the time passed in the current gate.
+        if (mode == 8) {
+            m_strConstC = GateText(m_pHost->LiveOperand(kKindC, nIndex, 2));
+            m_strValue2 = GateText(m_pHost->LiveOperand(kKindC, nIndex, 3));
+        }
     }
     TakeNote(nIndex);
     UpdateData(FALSE);

@@ -27,6 +27,14 @@ int BlockLiveValue(const CLadRunState& state, int nKind, int nIndex) {
 
 int BlockLiveOperand(const CLadRunState& state, int nKind, int nIndex, int nOperand) {
     switch (nKind) {
+    case kKindC:
+        // A counter's record in its order: the count, the preset, and in mode 8 the gate time and the time
+        // passed in the current gate (both in 0.01 s).
+        if (const CounterRun* r = At(state.m_runC, nIndex)) {
+            const int values[] = {r->nCount, r->nPreset, r->nGateCopy, r->nGateElapsed};
+            return nOperand >= 0 && nOperand < (int)std::size(values) ? values[nOperand] : 0;
+        }
+        return 0;
     case kKindG:
         if (const CompareRun* r = At(state.m_runG, nIndex))
             return nOperand == 1 ? r->nAx : nOperand == 2 ? r->nAy : nOperand == 3 ? r->nR : 0;

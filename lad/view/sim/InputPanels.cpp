@@ -20,12 +20,19 @@ void StoreAnalogInput(CLadRunState& state, int nChannel, float fValue) {
     StoreAnalogCounts(state, nChannel, fValue);
 }
 
+int LadFahrenheitTenths(int nCelsiusTenths, bool bSignedValues) {
+    const int f = (nCelsiusTenths - 100) * 9 / 5 + 500;
+    const int n = (int)((double)f + 0.5);
+    return n < 0 && !bSignedValues ? 0 : n;
+}
+
 void StoreTemperature(CLadRunState& state, int nChannel, float fValue, bool bSignedValues) {
     if (nChannel < 0 || nChannel >= 4)
         return;
+    const int t = CTempPanelDlgBase::CelsiusTenths(fValue);
     state.m_tempInValues[nChannel] = fValue;
-    state.m_analogRecs[nChannel][0] = CTempPanelDlgBase::CelsiusTenths(fValue);
-    state.m_tempF10[nChannel] = CTempPanelDlgBase::FahrenheitTenths(fValue, bSignedValues);
+    state.m_analogRecs[nChannel][0] = t;
+    state.m_tempF10[nChannel] = LadFahrenheitTenths(t, bSignedValues);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -34,6 +34,10 @@ void StoreAnalogInput(CLadRunState& state, int nChannel, float fValue);
 // Channel c (0-3, AT01 + c) takes a temperature in degrees Celsius: the value, tenths of a degree Celsius and
 // tenths of a degree Fahrenheit (0 for a negative value unless the program takes signed values).
 void StoreTemperature(CLadRunState& state, int nChannel, float fValue, bool bSignedValues);
+// QuarnLAD's Fahrenheit tenths of t tenths of a degree Celsius, in the relay's integer arithmetic:
+// f = (t - 100) x 9 / 5 + 500, the quotient truncated toward zero, then the integer part of f + 0.5 (so a
+// negative f comes out one tenth higher: -200 gives -39); a negative result is 0 unless values are signed.
+int LadFahrenheitTenths(int nCelsiusTenths, bool bSignedValues);
 
 class CAnalogInputPanelDlg : public CAnalogPanelDlgBase {
 public:

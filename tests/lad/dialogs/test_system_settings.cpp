@@ -128,7 +128,6 @@ protected:
         CSystemSetDlg dlg(program, 1, &owner);
         dlg.m_link.bLinked = bLinked;
         dlg.m_link.fFirmware = fFirmware;
-        dlg.m_link.nAltBrand = 1;
         dlg.m_onStored = [this](int nStation) { storedStation = nStation; };
         env.Respond().Expect(CSystemSetDlg::IDD, [&](DialogDriver& d) { script(d, dlg); });
         const INT_PTR result = dlg.DoModal();
@@ -140,13 +139,14 @@ protected:
 
 // The frames of a new station 5, by their layouts: IW at the old station, then at the new one SW (language,
 // '0', settings 3, 1, 2, 4), SWM ('M', options A, B, C, the line width, the option value in two decimal
-// digits, the signed choice), SWU ('U', six two-digit hex fields: language, second language, 16 x the brand
-// value, setting 8, 0, 0) and XW (setting 6, setting 5 + 2 x setting 0).
+// digits, the signed choice), SWU ('U', six two-digit hex fields: language, second language, 16 x the view's
+// brand flag, setting 8, 0, 0; no view here, so the flag is 0) and XW (setting 6, setting 5 + 2 x setting 0).
+// The view's brand flag in the SWU frame: test_online_view.
 TEST_F(SystemSettingsDialogTest, FirmwareGatesTheFrames) {
     const std::string iw = Logged(RawRequest("IW05", 1));
     const std::string sw = Logged(RawRequest("SW200211", 5));
     const std::string swm = Logged(RawRequest("SWM1311451", 5));
-    const std::string swu = Logged(RawRequest("SWU020110020000", 5));
+    const std::string swu = Logged(RawRequest("SWU020100020000", 5));
     const std::string xw = Logged(RawRequest("XW32", 5));
     const struct {
         float firmware;

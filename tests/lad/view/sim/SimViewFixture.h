@@ -41,6 +41,10 @@ protected:
         }
     }
     CLadRunState& S() { return view->m_simulator.m_state; }
+    // The client point of a half-column and display row (the view is not scrolled); column 6 is the coil.
+    CPoint CellClient(int column, int row) const {
+        return CPoint(view->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - view->GetScrollPosition();
+    }
     // T01 on line 0 behind I01, an on-delay timer of 3.0 s in tenths.
     void OnDelayTimerOfThreeSeconds() {
         BYTE* t = view->m_program.m_tblT + 1;

@@ -1,7 +1,8 @@
 // The relay's password on QuarnLAD's real view against the relay emulator over loopback, linked through the
 // link settings dialog: the project holds 1234, the relay 5555, and the user types the relay's password at its
 // prompt. A Read on a running relay (which becomes Monitor) leaves the relay with the password the user typed,
-// whether or not the program is read first; a Write leaves the relay with the project's password.
+// whether or not the program is read first; a Write leaves the relay with the project's password. Online >
+// Password marks the project only for a relay that has a password.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
 #include "common/dialogs/PasswordDlgs.h"
@@ -106,6 +107,40 @@ TEST_F(LadRelayPasswordTest, AWriteLeavesTheRelayWithTheProjectsPassword) {
     Advance(200);
     env.Pump();
     EXPECT_EQ(view->m_session.m_bReading, 0);
+}
+
+// Online > Password asks the relay's mode first. A relay without a password: the program's password window,
+// closed without a password, leaves the project unmodified. The relay given a password: the change window, and
+// the project counts as modified.
+TEST_F(LadRelayPasswordTest, PasswordCommandMarksTheProjectOnlyForARelayWithAPassword) {
+    relay.SetRunning(false);
+    Link([](platform::test::DialogDriver& d) { d.Click(linkdlg::kLinkTcpIp); });
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    view->GetDocument()->SetModifiedFlag(FALSE);
+    relay.ClearLog();
+
+    Command(ID_ONLINE_PASSWORD);
+    env.Pump();
+    EXPECT_EQ(Count("MR"), 1) << "the relay's mode first";
+    ASSERT_NE(view->m_pwEntryDlg, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(view->m_pwEntryDlg->GetSafeHwnd()));
+    EXPECT_EQ(view->m_pwChangeDlg, nullptr);
+    platform::test::DialogDriver(view->m_pwEntryDlg->GetSafeHwnd(), CPasswordEntryDlg::IDD).Cancel();
+    env.Pump();
+    EXPECT_FALSE(::IsWindowVisible(view->m_pwEntryDlg->GetSafeHwnd()));
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "no password taken, nothing changed";
+    EXPECT_EQ(view->m_program.m_nPassword, 0);
+
+    relay.SetPassword(0x5555);
+    Command(ID_ONLINE_PASSWORD);
+    env.Pump();
+    ASSERT_NE(view->m_pwChangeDlg, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(view->m_pwChangeDlg->GetSafeHwnd()));
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    view->m_pwChangeDlg.reset();
+    view->m_pwEntryDlg.reset();
+    CloseLink();
 }
 
 } // namespace

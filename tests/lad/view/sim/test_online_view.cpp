@@ -2,9 +2,12 @@
 // for the link settings dialog, TCP otherwise), under virtual time: Link from Ctrl+L, Write from the toolbar
 // with its progress window, Read and Compare from the menu, Monitor from the toolbar with the relay's states on
 // the ladder and a click in the input status tool forcing the relay's input, Stop (the stop frame twice), Run
-// from Ctrl+R and End online from Ctrl+Q (nothing sent).
+// from Ctrl+R and End online from Ctrl+Q (nothing sent); a frequency counter's page showing the relay's gate;
+// System Settings' SWU frame with the build's brand flag.
 #include "tests/lad/view/sim/OnlineViewFixture.h"
 
+#include "lad/dialogs/SystemSettingsDlg.h"
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
 #include "lad/view/sim/SimTools.h"
 
 #include "common/dialogs/QuestionDlg.h"
@@ -367,6 +370,66 @@ TEST_F(LadOnlineViewTest, ClockLanguageStateAndOptionMaskFromMenuAndKeys) {
 
 namespace lad::test {
 namespace {
+
+// A frequency counter's page while the relay is monitored: C01 in mode 8 with gate time C typed as 1.5 on its
+// page (stored 0x01 0x50), on line 1 of wires. The relay answers C01's poll with 0.42 s passed in the gate and a
+// count of 123: the page shows the gate time "01.50" in edit 1045, "00.42" in edit 1035 and "000123" in 1008.
+TEST_F(LadOnlineViewTest, FrequencyCounterPageShowsTheRelaysGate) {
+    Line(1, {"-", "-", "-"}, "C01");
+    env.Respond().Expect(CBlockTableDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(1019, 8);
+        d.Type(1045, "1.5");
+        d.Ok();
+    });
+    platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(6, 1));
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    const BYTE* c01 = view->m_program.m_tblC + 1;
+    ASSERT_EQ(c01[1], 0x81);
+    ASSERT_EQ(c01[8], 0x01);
+    ASSERT_EQ(c01[9], 0x50);
+    view->m_editor.RefreshUsageStrings();
+
+    Linked();
+    ScriptRunningRelay();
+    relay.SetMonitorReply("BRC01", "C01" "0042" "000123");
+    MonitorTheRunningRelay();
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    ASSERT_TRUE(WorkerIdle());
+    bool bShown = false;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](platform::test::DialogDriver& d) {
+        bShown = true;
+        EXPECT_EQ(d.Text(1045), "01.50");
+        EXPECT_EQ(d.Text(1035), "00.42");
+        EXPECT_EQ(d.Text(1008), "000123");
+        d.Cancel();
+    });
+    platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(6, 1));
+    EXPECT_TRUE(bShown);
+}
+
+// Online > System Settings on a relay of firmware 3.1 linked from the link dialog: the SWU frame's third field
+// is 16 x the view's brand flag, 1 in this build, whose brand text is "DRAVIK". With the first group's third
+// choice (setting 8 = 3) and a new project's languages (1 and 0) the frame reads, at station 01 with brand
+// letter 'D': STX ? 0 1 D S W U, then 01 00 10 03 00 00, the checksum 2A (the bytes' sum, low byte) and ETX:
+// 23 bytes.
+TEST_F(LadOnlineViewTest, SystemSettingsSendsTheBrandFlagInTheSwuFrame) {
+    ASSERT_EQ(DocModel()->m_nStationId, 1);
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    relay.ClearLog();
+    env.Respond().Expect(CSystemSetDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Click(CSystemSetDlg::kGroupFirst);
+        d.SelectComboIndex(CSystemSetDlg::kSetting8Choice, 2);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(view->m_program.m_nSysSetting8, 3);
+    const std::string swu = "\x02?01DSWU010010030000" "2A\x03";
+    ASSERT_EQ(swu.size(), 23u);
+    EXPECT_TRUE(Sent(swu)) << ::testing::PrintToString(relay.Log());
+}
+
 
 // The run screen while monitoring the relay emulator's ladder relay: the front panel's status page shows the
 // relay's polled states (I01 and Q01 on, highlighted) and RUN; the picture is kept as an artefact.

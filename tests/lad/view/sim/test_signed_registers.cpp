@@ -40,10 +40,6 @@ protected:
         ASSERT_TRUE(env.Respond().VerifyAllAnswered());
         ASSERT_EQ(view->m_program.m_swmSettings[5], 1);
     }
-    // The client point of a half-column and display row (the view is not scrolled); column 6 is the coil.
-    CPoint CellClient(int column, int row) const {
-        return CPoint(view->GridLeft() - 10 + 62 * column + 20, 20 + 62 * row + 30) - view->GetScrollPosition();
-    }
     // DR n placed with the DR tool on the coil of line `row`, its value typed into the decimal field; the line's
     // contacts are wires, so the register is always enabled.
     void PlaceRegister(int row, int n, const char* decimal) {
@@ -128,7 +124,8 @@ TEST_F(SignedRegistersTest, MonitorDecodesTheSignedConstant) {
     EXPECT_EQ(S().m_runDR[0].nSource, -1234);
 }
 
-// The temperature panel: -20.0 degrees Celsius is -40 tenths of a degree Fahrenheit with signed registers.
+// The temperature panel: -20.0 degrees Celsius with signed registers is -39 tenths of a degree Fahrenheit by
+// QuarnLAD's integer rule ((-200 - 100) x 9 / 5 + 500 = -40, and the integer part of -40 + 0.5 is -39).
 TEST_F(SignedRegistersTest, TemperaturePanelKeepsANegativeFahrenheitValue) {
     ChooseSignedRegisters();
     Command(ID_SIM_SIMULATION);
@@ -138,7 +135,7 @@ TEST_F(SignedRegistersTest, TemperaturePanelKeepsANegativeFahrenheitValue) {
     DialogDriver d(temp.GetSafeHwnd());
     d.SetText(CTempPanelDlgBase::kEdit[2], "-20.0");
     EXPECT_EQ(S().m_analogRecs[2][0], -200);
-    EXPECT_EQ(S().m_tempF10[2], -40);
+    EXPECT_EQ(S().m_tempF10[2], -39);
     Command(ID_SIM_STOP);
 }
 

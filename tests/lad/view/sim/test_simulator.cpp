@@ -5,6 +5,8 @@
 
 #include "lad/LadCommandIds.h"
 #include "lad/dialogs/AnalogOutputDlg.h"
+#include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/view/sim/InputPanels.h"
 
 #include "common/dialogs/MessageDlg.h"
 #include "common/link/RelayProtocol.h"
@@ -455,6 +457,52 @@ TEST_F(LadSimViewTest, AnalogOutputModeFromTheDialogRunsAsCurrent) {
     EXPECT_FLOAT_EQ(S().m_fAnalogOut[0], 5.0f);
     EXPECT_EQ(S().m_sysRegs[kRegAnalogOutRaw + 1][0], 2047);
     EXPECT_EQ(view->RunState().aqOutputMode[0], 1);
+}
+
+// A frequency counter's page while the program is simulated: C01 in mode 8 on a line of wires (its coil always
+// on), its gate time C taken from analog input A05, which the analog input panel sets to 2.50 V (A05 reads 250:
+// a gate of 2.50 s). The gate clock adds 0.5 s a tick; once 1.00 s of the gate has passed, the page shows the
+// gate time in edit 1045 as "02.50" (what C01 runs with, not the stored reference, which reads 00.00) and the
+// time passed in edit 1035 as "01.00".
+TEST_F(LadSimViewTest, FrequencyCounterPageShowsItsGateTimeAndTheTimePassed) {
+    Line(0, {"-", "-", "-"}, "C01");
+    env.Respond().Expect(CBlockTableDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(1019, 8); // mode 8
+        d.SelectComboIndex(1025, 2); // gate time C from an analog input ...
+        d.Type(1230, "05");          // ... A05
+        d.Ok();
+    });
+    platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(6, 0));
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    const BYTE* c01 = view->m_program.m_tblC + 1;
+    ASSERT_EQ(c01[1], 0x81) << "mode 8 on high-speed input 1";
+    ASSERT_EQ(c01[8], 0xA5) << "gate time C: A05";
+
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Command(ID_VIEW_ANALOG_INPUT_PANEL);
+    CAnalogInputPanelDlg& panel = view->m_analogInDlg;
+    ASSERT_TRUE(panel.GetSafeHwnd());
+    platform::test::DialogDriver(panel.GetSafeHwnd()).SetText(CAnalogPanelDlgBase::kVoltsEdit[0], "2.50");
+    // The gate clock's ticks on the virtual clock until a second of the gate has passed (at most a minute).
+    for (int ms = 0; ms < 60000 && S().m_runC[0].nGateElapsed != 100; ms += 100)
+        Advance(100);
+    ASSERT_EQ(S().m_runC[0].nGateElapsed, 100);
+
+    bool bShown = false;
+    env.Respond().Expect(CBlockTableDlg::IDD, [&](platform::test::DialogDriver& d) {
+        bShown = true;
+        EXPECT_EQ(d.Text(1045), "02.50") << "the gate time C01 runs with";
+        EXPECT_EQ(d.Text(1035), "01.00") << "the time passed in the gate";
+        EXPECT_TRUE(d.IsVisible(1035));
+        EXPECT_FALSE(d.IsEnabled(1045));
+        EXPECT_FALSE(d.IsEnabled(1019));
+        platform::test::SaveSnapshot(d.Window(), QUARN_ARTEFACT_DIR "/lad-counter-page-gate.png");
+        d.Cancel();
+    });
+    platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(6, 0));
+    EXPECT_TRUE(bShown);
+    Command(ID_SIM_STOP);
 }
 
 } // namespace

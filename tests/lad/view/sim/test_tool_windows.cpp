@@ -36,6 +36,10 @@ TEST(LadInputPanelValues, AnalogCountsAndScaledRecord) {
     EXPECT_FLOAT_EQ(s.m_fAnalogIn[7], 0.0f) << "a channel outside 0-3 changes nothing";
 }
 
+// Fahrenheit tenths by QuarnLAD's integer rule, t the Celsius tenths: f = (t - 100) x 9 / 5 + 500 with the
+// quotient truncated toward zero, then the integer part of f + 0.5. So -20.0: -300 x 9 / 5 = -540, f = -40,
+// -39.5 gives -39; 25.1: 151 x 9 / 5 = 271 (271.8 truncated), 771; -0.1: -101 x 9 / 5 = -181 (toward zero),
+// 319; -17.9: -279 x 9 / 5 = -502, f = -2, -1.5 gives -1.
 TEST(LadInputPanelValues, TemperatureTenthsCelsiusAndFahrenheit) {
     struct Case {
         float celsius;
@@ -43,8 +47,10 @@ TEST(LadInputPanelValues, TemperatureTenthsCelsiusAndFahrenheit) {
         int c10;
         int f10;
     };
-    for (const Case& c : {Case{25.0f, 0, 250, 770}, Case{-20.0f, 1, -200, -40}, Case{-20.0f, 0, -200, 0},
-                          Case{-100.0f, 1, -1000, -1480}, Case{600.0f, 0, 6000, 11120}, Case{0.1f, 0, 1, 322}}) {
+    for (const Case& c : {Case{25.0f, 0, 250, 770}, Case{-20.0f, 1, -200, -39}, Case{-20.0f, 0, -200, 0},
+                          Case{0.0f, 0, 0, 320}, Case{37.5f, 0, 375, 995}, Case{25.1f, 0, 251, 771},
+                          Case{-0.1f, 0, -1, 319}, Case{-17.9f, 1, -179, -1}, Case{-17.9f, 0, -179, 0},
+                          Case{-100.0f, 1, -1000, -1479}, Case{600.0f, 0, 6000, 11120}, Case{0.1f, 0, 1, 322}}) {
         CLadRunState s;
         StoreTemperature(s, 3, c.celsius, c.bSigned != 0);
         EXPECT_FLOAT_EQ(s.m_tempInValues[3], c.celsius);
@@ -227,6 +233,12 @@ TEST_F(LadToolWindowTest, TemperaturePanelSetsTheRunState) {
     EXPECT_EQ(S().m_analogRecs[0][0], 250);
     EXPECT_EQ(S().m_tempF10[0], 770);
     EXPECT_EQ(((CSliderCtrl*)temp.GetDlgItem(CTempPanelDlgBase::kSlider[0]))->GetPos(), 1250);
+    // 25.1: (251 - 100) x 9 / 5 = 271 (truncated), + 500 = 771; 37.5: 275 x 9 / 5 = 495, 995.
+    Type(temp, CTempPanelDlgBase::kEdit[1], "25.1");
+    EXPECT_EQ(S().m_analogRecs[1][0], 251);
+    EXPECT_EQ(S().m_tempF10[1], 771);
+    Type(temp, CTempPanelDlgBase::kEdit[3], "37.5");
+    EXPECT_EQ(S().m_tempF10[3], 995);
     Type(temp, CTempPanelDlgBase::kEdit[2], "-20.0");
     EXPECT_EQ(S().m_analogRecs[2][0], -200);
     EXPECT_EQ(S().m_tempF10[2], 0) << "unsigned values";
