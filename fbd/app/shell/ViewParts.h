@@ -93,9 +93,6 @@ public:
 private:
     // Arms or kills the clocks the last scan asked for (counter window, PWM clocks) and the fired stimuli.
     void SyncClocks();
-    // The project's settings the engine runs by: the registers' value range, the retentive counters, the
-    // analog outputs' modes.
-    void TakeProgramSettings();
 
     CFbdProgram& m_prog;
     ISimulatorHost& m_host;

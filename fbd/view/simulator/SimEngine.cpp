@@ -678,7 +678,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
             const char* s = sym;
             const size_t len = std::strlen(s);
             const int n = len >= 2 ? std::atoi(s + len - 2) : -1;
-            const int mode = n >= 0 && n < kValueTableSize ? m_aqMode[n] : 0;
+            const int mode = AqMode(n);
             const int limit = mode == 1 || mode == 3 ? 500 : 1000;
             int v = 0;
             if (src(1, 6, -2147483647 - 1, limit, v))
@@ -1071,7 +1071,7 @@ int CSimEngine::EvalCounter(CItemBase* p, int nBlock, int nSymbol) {
     const bool C = cv.value != 0, Cp = cv.Prev() != 0;
     const int preset = c->m_nRunPreset;
     int old = c->m_nCurValue;
-    const bool bRetained = m_bRetentiveCounters && (mode == 2 || mode == 3 || mode == 5);
+    const bool bRetained = RetentiveCounters() && (mode == 2 || mode == 3 || mode == 5);
 
     if (mode >= 0 && mode <= 5) {
         if (c->m_bFirstScan) {
@@ -1229,9 +1229,9 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nBlock, int nType, int nSymbol) {
             auto* d = static_cast<CDR*>(p);
             if (en.value) {
                 int v = d->m_nPreset; // the value at the register's data input
-                if (m_bSignedValues == 0)
+                if (SignedValues() == 0)
                     v = Limit(v, 0, 65535);
-                else if (m_bSignedValues == 1)
+                else if (SignedValues() == 1)
                     v = Limit(v, -32768, 32767);
                 d->m_nCurValue = v;
                 return 1;
@@ -1999,7 +1999,7 @@ void CSimEngine::Stop() {
             case BlockType::Counter: {
                 auto* c = static_cast<CCounter*>(p);
                 const bool bKeep =
-                    m_bRetentiveCounters && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
+                    RetentiveCounters() && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
                 if (!bKeep)
                     c->m_nCurValue = 0;
                 c->m_bFirstScan = 1;
@@ -2056,7 +2056,7 @@ void CSimEngine::Stop() {
         m_prog.m_analogValues[n] = 0;
     for (int n = 0; n <= 4; ++n) {
         m_prog.m_nTempValues[n] = 0;
-        if (m_aqMode[n] == 0 || m_aqMode[n] == 1)
+        if (AqMode(n) == 0 || AqMode(n) == 1)
             m_prog.m_nAnalogOutValues[n] = 0;
     }
     m_fSimClockA = m_fSimClockB = 0;
