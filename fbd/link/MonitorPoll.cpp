@@ -323,6 +323,9 @@ void CMonitorPoll::PollModuleStatus() {
         }
     if (!ReadValues(false))
         return;
+    // The relay is asked once more before the parameters fed by links are taken from the values read.
+    if (Ask("MR", 3) == 0)
+        return;
     m_result.bComplete = true;
 }
 
@@ -363,6 +366,9 @@ void CMonitorPoll::PollModuleStatusOld() {
             return;
         if (len > 10 && m_reply[7] >= '0' && m_reply[7] <= '8')
             stage = m_reply[7] == '0' ? -1 : m_reply[7] - '1';
+        // The output as it stands after its stage was read.
+        if (!ReadArea('P', 46, 1, m_areaP.data()))
+            return;
     }
     StoreBlockStates(100);
     for (const MonitorPlanBlock& b : m_plan.blocks)

@@ -32,7 +32,6 @@ void CFbdSimulator::Start() {
         return;
     m_bSimulation = 1;
     m_bRefresh = 0;
-    TakeProgramSettings();
     m_engine.m_pRelayClock = m_host.LinkedRelayClock();
     // What the run writes into fields the project stores is put back when it ends.
     m_inputs.Keep(m_prog);
@@ -41,13 +40,6 @@ void CFbdSimulator::Start() {
     m_host.SetPartTimer(kTimerSimScan, kSimTick);
     m_host.SetPartTimer(kTimerSimTimers, kSimTick);
     m_host.RepaintView();
-}
-
-void CFbdSimulator::TakeProgramSettings() {
-    m_engine.m_bSignedValues = m_prog.m_bSignedValues; // the registers' value range
-    // System setting 3 (the station settings' "keep counters" box): counters in modes 2, 3 and 5 keep their
-    // count over a stop and start.
-    m_engine.m_bRetentiveCounters = m_prog.m_sysSettings[3] == 1 ? 1 : 0;
 }
 
 void CFbdSimulator::TogglePause() {
@@ -74,7 +66,6 @@ void CFbdSimulator::Stop(bool bRestartLinkPoll) {
     m_bCounterClockArmed = m_bPwmClockAArmed = m_bPwmClockBArmed = 0;
     m_bSimulation = 0;
     m_bRefresh = 0;
-    TakeProgramSettings();
     m_engine.Stop();
     m_engine.PutBackStoredValues();
     if (bRestartLinkPoll)

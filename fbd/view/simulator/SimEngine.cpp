@@ -1071,7 +1071,7 @@ int CSimEngine::EvalCounter(CItemBase* p, int nBlock, int nSymbol) {
     const bool C = cv.value != 0, Cp = cv.Prev() != 0;
     const int preset = c->m_nRunPreset;
     int old = c->m_nCurValue;
-    const bool bRetained = m_bRetentiveCounters && (mode == 2 || mode == 3 || mode == 5);
+    const bool bRetained = RetentiveCounters() && (mode == 2 || mode == 3 || mode == 5);
 
     if (mode >= 0 && mode <= 5) {
         if (c->m_bFirstScan) {
@@ -1229,9 +1229,9 @@ int CSimEngine::EvalNumeric(CItemBase* p, int nBlock, int nType, int nSymbol) {
             auto* d = static_cast<CDR*>(p);
             if (en.value) {
                 int v = d->m_nPreset; // the value at the register's data input
-                if (m_bSignedValues == 0)
+                if (SignedValues() == 0)
                     v = Limit(v, 0, 65535);
-                else if (m_bSignedValues == 1)
+                else if (SignedValues() == 1)
                     v = Limit(v, -32768, 32767);
                 d->m_nCurValue = v;
                 return 1;
@@ -1999,7 +1999,7 @@ void CSimEngine::Stop() {
             case BlockType::Counter: {
                 auto* c = static_cast<CCounter*>(p);
                 const bool bKeep =
-                    m_bRetentiveCounters && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
+                    RetentiveCounters() && (c->m_nMode == 2 || c->m_nMode == 3 || c->m_nMode == 5);
                 if (!bKeep)
                     c->m_nCurValue = 0;
                 c->m_bFirstScan = 1;
@@ -2080,10 +2080,6 @@ int CarriedRegisterIndex(const CItemBase* p) {
 }
 
 } // namespace
-
-int CSimEngine::AqMode(int n) const {
-    return n >= 1 && n <= kAqOperands ? m_prog.m_aqModes[n - 1] : 0;
-}
 
 void CSimEngine::KeepStoredValues() {
     m_keeper.Begin();

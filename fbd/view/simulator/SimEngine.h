@@ -138,18 +138,20 @@ public:
     int m_bPwmClockA = 0, m_bPwmClockB = 0;
     // ON half-periods the pulse output emitted since its enable rose.
     int m_nPulseCount = 0;
-    // The value range of the data registers: 0 unsigned, 1 signed, other values unlimited.
-    int m_bSignedValues = 0;
-    // The mode of analog output n (AQ01 is 1), read from the program's table of the AQ settings, so a mode
-    // chosen while the simulation runs counts from the next scan: modes 1 and 3 limit the value to 500. 0 for
-    // outputs beyond the table.
-    int AqMode(int n) const;
     // The analog outputs' values as converter counts.
     int m_aqCounts[kValueTableSize] = {};
-    // Counters in modes 2, 3 and 5 keep their count over a stop and start (a system setting of the project).
-    int m_bRetentiveCounters = 0;
 
 private:
+    // The project's settings the run goes by, read in the program at each use, so a setting changed while the
+    // run is on (an analog output's mode in its dialog) counts from the next scan. The analog output n's mode
+    // (AQ n at entry n - 1; 1 and 3 are current outputs, limited to 500), 0 for a number without an entry.
+    int AqMode(int n) const { return n >= 1 && n <= kAqOperands ? m_prog.m_aqModes[n - 1] : 0; }
+    // The value range of the data registers: 0 unsigned, 1 signed, other values unlimited.
+    int SignedValues() const { return m_prog.m_bSignedValues; }
+    // System setting 3 (the station settings' "keep counters" box): counters in modes 2, 3 and 5 keep their
+    // count over a stop and start.
+    bool RetentiveCounters() const { return m_prog.m_sysSettings[3] == 1; }
+
     // An input pin's value as read, its value of the last scan and its place among the index's pins (-1 for
     // no pin).
     struct PinVal {

@@ -968,6 +968,55 @@ TEST_F(BlockDispatchTest, AnalogOutputDialogOpensOnTheSavedValueAndMode) {
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
+// V01 at 8.00 with gain 1 and offset +0 feeds AQ01: the output takes 800 (8.00 x 100) in mode 0 (0-10 V,
+// limit 1000). Its dialog, opened by a double click while the simulation runs, sets mode 1 (current 0-20 mA):
+// from the next scan on the output is limited to 500, the analog output table with it.
+TEST_F(BlockDispatchTest, AnalogOutputModeSetWhileSimulatingLimitsTheNextScan) {
+    ASSERT_TRUE(Open(21)); // Zeph-20HT-DL: analog outputs
+    const int v = Place(ID_TOOL_V_INPUT, {120, 120});
+    ASSERT_STREQ(pView->m_editor.BlockAt(v)->m_strSymbol, "V01");
+    env.Respond().Expect(CVDlg::IDD, [](DialogDriver& d) {
+        d.Type(CVDlg::kValueEdit, "8.00");
+        d.Type(CVDlg::kGain, "1");
+        d.Type(CVDlg::kOffset, "+0");
+        d.Ok();
+    });
+    DoubleClick(pView->m_editor.BlockAt(v));
+    const int b = Place(ID_TOOL_ANALOG_OUTPUT, {370, 120});
+    CAQ* aq = static_cast<CAQ*>(pView->m_editor.BlockAt(b));
+    ASSERT_STREQ(aq->m_strSymbol, "AQ01");
+    ASSERT_EQ(pView->m_program.m_aqModes[0], 0);
+    Link("V01", "0", "AQ01", "1");
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 1);
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    // The user closes the simulation's panels, which open over the sheet.
+    const std::pair<CWnd*, UINT> panels[] = {{pView->m_pIoStatusPanel, ID_PANEL_IO_STATUS},
+                                             {pView->m_pSliderPanel, ID_PANEL_ANALOG_SLIDER},
+                                             {pView->m_pAnalogInDlg, ID_PANEL_ANALOG_INPUT},
+                                             {pView->m_pHsInputDlg, ID_PANEL_HS_INPUT}};
+    for (const auto& [pPanel, nCommand] : panels)
+        if (pPanel != nullptr && pPanel->GetSafeHwnd() && pPanel->IsWindowVisible())
+            Command(nCommand);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return aq->m_nCurValue == 800; }, 2000, 100));
+    EXPECT_EQ(pView->m_program.m_nAnalogOutValues[1], 800);
+
+    env.Respond().Expect(CAQDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CAQDlg::kModeCombo, 1); // Current 0-20mA
+        d.Ok();
+    });
+    DoubleClick(aq);
+    ASSERT_EQ(env.Respond().DialogCount(CAQDlg::IDD), 1);
+    ASSERT_EQ(pView->m_program.m_aqModes[0], 1);
+    EXPECT_TRUE(env.Time().AdvanceUntil([&] { return aq->m_nCurValue == 500; }, 2000, 100))
+        << "AQ01 shows " << aq->m_nCurValue;
+    EXPECT_EQ(pView->m_program.m_nAnalogOutValues[1], 500);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
 // V02 without an Ai02 block: value 1.00, gain 20 and offset +3 give 23.00. Opened again, the sheet shows
 // 23.00, a Save As without an edit writes the bytes of the first save, and the V dialog opens on value
 // 1.00, gain 20, offset +3 and result 23.00.
@@ -1006,48 +1055,6 @@ TEST_F(BlockDispatchTest, VValueWithoutItsAnalogInputSurvivesOpenAndSave) {
     EXPECT_STREQ(shown.offset, "+3");
     EXPECT_STREQ(shown.result, "23.00");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-}
-
-// A data register holding 800, enabled by a High block, drives AQ01 (a voltage output, mode 0): the running
-// simulation gives AQ01 800. The AQ dialog, opened while the simulation runs, makes AQ01 a current output
-// (mode 1): from the next scan AQ01 is limited to 500 (2047 converter counts), without Simulator off and on.
-TEST_F(BlockDispatchTest, AnalogOutputModeChosenWhileSimulatingLimitsTheRunningOutput) {
-    ASSERT_TRUE(Open(21)); // Zeph-20HT-DL: analog outputs
-    Place(ID_TOOL_HIGH, {120, 120});
-    env.Respond().Expect(CDRDlg::IDD, [](DialogDriver& d) {
-        d.Type(CDRDlg::kValueEdit, "800");
-        d.Ok();
-    });
-    const int nDr = Place(ID_TOOL_DATA_REGISTER, {370, 120});
-    const int nAq = Place(ID_TOOL_ANALOG_OUTPUT, {620, 120});
-    CItemBase* pHigh = pView->m_editor.BlockAt(0);
-    CItemBase* pDr = pView->m_editor.BlockAt(nDr);
-    auto* pAq = static_cast<CAQ*>(pView->m_editor.BlockAt(nAq));
-    ASSERT_EQ(pDr->m_nType, 39);
-    ASSERT_EQ(static_cast<CDR*>(pDr)->m_nPreset, 800);
-    ASSERT_STREQ(pAq->m_strSymbol, "AQ01");
-    Link(pHigh->m_strSymbol, "0", pDr->m_strSymbol, "1");
-    Link(pDr->m_strSymbol, "1", "AQ01", "1"); // the register's value output
-    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 2);
-
-    // The tool windows were closed in an earlier run (they would open over the sheet's left part).
-    pView->m_bIoPanelShown = pView->m_bSliderPanelShown = pView->m_bAnalogInDlgShown = 0;
-    Command(ID_VIEW_SIMULATOR);
-    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return pAq->m_nCurValue == 800; }, 4000));
-
-    env.Respond().Expect(CAQDlg::IDD, [](DialogDriver& d) {
-        d.SelectComboIndex(CAQDlg::kModeCombo, 1); // current 0-20 mA
-        d.Ok();
-    });
-    DoubleClick(pAq);
-    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
-    EXPECT_EQ(pView->m_program.m_aqModes[0], 1);
-    EXPECT_TRUE(env.Time().AdvanceUntil([&] { return pAq->m_nCurValue == 500; }, 4000))
-        << "AQ01 still " << pAq->m_nCurValue;
-    EXPECT_EQ(pView->m_program.m_nAnalogOutValues[1], 500);
-    Command(ID_VIEW_SIMULATOR);
-    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
 }
 
 // V01 holds value 1.00, gain 20 and offset +3 (23.00). While the simulation runs (a double click on an input

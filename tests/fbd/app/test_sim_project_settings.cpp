@@ -41,7 +41,6 @@ TEST_F(SimProjectSettingsTest, KeepCountersSettingKeepsTheCountOfModes235) {
         pView->m_program.m_sysSettings[3] = k.keep;
         pView->OnSimulator();
         ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
-        EXPECT_EQ(pView->m_simulator.m_engine.m_bRetentiveCounters, k.keep);
         Scan();
         c->m_nCurValue = 7;
         pView->OnSimulator();
@@ -53,12 +52,20 @@ TEST_F(SimProjectSettingsTest, KeepCountersSettingKeepsTheCountOfModes235) {
 }
 
 // The analog outputs' modes of the AQ settings reach the simulation (AQ n at entry n - 1) and the Key Pad,
-// which takes modes 1 and 3 as current outputs.
+// which takes modes 1 and 3 as current outputs. V01 at 8.00 with gain 1 feeds AQ02 with 800: a voltage
+// output (modes 0 and 2) shows 800, a current output (modes 1 and 3) is limited to 500.
 TEST_F(SimProjectSettingsTest, AnalogOutputModesReachTheSimulationAndThePanel) {
+    PlaceOnSheet(pView, 33, "V01", CPoint(40, 40));
+    auto* aq = static_cast<CAQ*>(PlaceOnSheet(pView, 38, "AQ02", CPoint(300, 40)));
+    LinkOnSheet(pView, "V01", "AQ02", "1");
+    pView->m_program.m_analogValues[1] = 8.0f;
+    pView->m_program.m_analogGain[0] = 1;
     for (int mode : {0, 1, 2, 3}) {
         pView->m_program.m_aqModes[1] = mode;
         pView->OnSimulator();
-        EXPECT_EQ(pView->m_simulator.m_engine.AqMode(2), mode);
+        ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+        Scan();
+        EXPECT_EQ(aq->m_nCurValue, mode == 1 || mode == 3 ? 500 : 800) << "mode " << mode;
         EXPECT_EQ(pView->m_panel.IsCurrentOutput(1), mode == 1 || mode == 3);
         pView->OnSimulator();
     }

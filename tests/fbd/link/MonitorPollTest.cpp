@@ -113,7 +113,7 @@ TEST_F(MonitorPollTest, NewerPollReadsAndDecodesInItsOrder) {
     ASSERT_TRUE(r.bComplete);
     EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF",
                                                     "CRXFF", "CRZFF", "CRYFF", "BRG01", "BRT01", "BRC02",
-                                                    "HRAT0104", "HRDR0501", "HRPI100F"}));
+                                                    "HRAT0104", "HRDR0501", "HRPI100F", "MR"}));
     auto value = [&](const char* s) {
         auto it = r.blocks.find(s);
         return it == r.blocks.end() || !it->second.bHasValue ? -1 : it->second.nValue;
@@ -270,6 +270,36 @@ TEST_F(MonitorPollTest, OlderPollUsesTheOlderReads) {
     EXPECT_EQ(r.blocks.at("M0F").nValue, 0);
     EXPECT_FLOAT_EQ(r.blocks.at("B003").fTime1, 25.0f); // tenths
     EXPECT_EQ(r.blocks.at("B004").nCount, 17);
+}
+
+// The older relay's PWM output: area P, its stage ("BRP01"), then area P again; the stage character '3' is
+// stage 2. The values and timers follow, then "MR" before the block records.
+TEST_F(MonitorPollTest, OlderPollReadsThePwmAreaAroundItsStage) {
+    m_relay.SetFirmware("2.1");
+    m_owner.firmware = 2.1f;
+    m_relay.SetMonitorReply("CRBFF", Zeros(25));
+    for (const char* area : {"CRIFF", "CRXFF", "CRYFF"})
+        m_relay.SetMonitorReply(area, Zeros(12));
+    m_relay.SetMonitorReply("CRQFF", Zeros(8));
+    for (const char* area : {"CRMFF", "CRNFF", "CRHFF"})
+        m_relay.SetMonitorReply(area, Zeros(15));
+    m_relay.SetMonitorReply("CRPFF", "1");
+    m_relay.SetMonitorReply("BRP01", "3" + Zeros(11)); // 22 bytes: the stage at byte 7
+    m_relay.SetMonitorReply("BRG01", Zeros(32));
+    MonitorPlan plan;
+    plan.fFirmware = 2.1f;
+    plan.strFirmwareText = "1.6";
+    plan.bHasPwm = true;
+    plan.blocks = {Block("P01", 11)};
+    CMonitorPoll poll(Poster());
+    Poll(poll, plan);
+    const MonitorResult& r = poll.Result();
+    ASSERT_TRUE(r.bComplete);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"MR", "CRBFF", "CRIFF", "CRQFF", "CRMFF", "CRNFF", "CRHFF",
+                                                    "CRXFF", "CRYFF", "CRPFF", "BRP01", "CRPFF", "BRG01",
+                                                    "MR"}));
+    EXPECT_EQ(r.blocks.at("P01").nValue, 1);
+    EXPECT_EQ(r.blocks.at("P01").nPwmStage, 2);
 }
 
 TEST(MonitorFields, NumbersAndSymbols) {

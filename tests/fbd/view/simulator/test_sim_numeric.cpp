@@ -67,7 +67,7 @@ TEST(SimNumeric, DataRegisterClampsToItsRange) {
         {0, -5, 0}, {0, 70000, 65535}, {1, 40000, 32767}, {1, -40000, -32768}, {2, 70000, 70000}};
     for (const Case& c : cases) {
         SimProgram s;
-        s.engine.m_bSignedValues = c.sign;
+        s.program.m_bSignedValues = c.sign;
         auto* d = Enabled<CDR>(s, BlockType::DataRegister, 2);
         d->m_nPreset = c.input;
         s.Step();

@@ -243,7 +243,7 @@ TEST(SimCounters, FrequencyCompareOverItsSamplingWindow) {
 TEST(SimCounters, RetentiveModesKeepTheirCountOverStopAndStart) {
     for (int mode : {0, 1, 2, 3, 4, 5}) {
         SimProgram s;
-        s.engine.m_bRetentiveCounters = 1;
+        s.program.m_sysSettings[3] = 1; // the station settings' "keep counters"
         auto* c = s.Add<CCounter>(BlockType::Counter, "B001", 3);
         c->m_nMode = mode;
         c->m_nPreset = 100;
