@@ -118,6 +118,9 @@ public:
 private:
     void CollectDisplayableBlocks();
     void FillBlockItems();
+    // Working screen nScreen: its row items drawn again from their blocks' present settings.
+    void RedrawRowItems(int nScreen);
+    bool ValueRowItem(int row, int& nItem, int& nChoice) const;
     void BlankRow(int rowStart);
     void EraseField(int nCell, int nWidth);
     // Common steps of an in-row field of width w at the cursor; false when it does not fit.

@@ -11,6 +11,7 @@
 #include "fbd/program/OperandPool.h"
 #include "fbd/dialogs/AnalogDlgs.h"
 #include "fbd/dialogs/HighLowDlg.h"
+#include "fbd/dialogs/TimerDlg.h"
 #include "fbd/link/image/ProgramImage.h"
 #include "fbd/link/image/ProgramImageReader.h"
 #include "fbd/view/hmi/HmiEditorDlg.h"
@@ -51,6 +52,21 @@ protected:
     static void Click(HWND hWnd, CPoint pt) {
         ::SendMessage(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
         ::SendMessage(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    }
+    // A click on LCD cell nCell, the block-list entry of the symbol selected, then a click on field entry
+    // nEntry: the block's row or field written at the cursor.
+    static void PickField(CHmiEditorDlg* dlg, HWND hWnd, const char* symbol, int nCell, int nEntry) {
+        Click(hWnd, dlg->LcdCell(nCell).CenterPoint());
+        int item = -1;
+        for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
+            if (dlg->m_blockList.GetItemText(i, 0).Left(4) == symbol)
+                item = i;
+        ASSERT_GE(item, 0) << symbol;
+        dlg->m_blockList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ASSERT_GT(dlg->m_fieldList.GetItemCount(), nEntry) << symbol;
+        CRect rc;
+        dlg->m_fieldList.GetItemRect(nEntry, &rc, LVIR_BOUNDS);
+        Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
     }
     static void Snapshot(platform::test::DialogDriver& d, const char* name) {
         std::filesystem::create_directories(QUARN_ARTEFACT_DIR);
@@ -382,19 +398,8 @@ TEST_F(HmiEditorRun, AnalogOutputRowShowsTheUnitOfItsMode) {
         auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
         ASSERT_NE(dlg, nullptr);
         // A setting row (field entry 1) for AQ02 on row 0, then for AQ01 on row 1.
-        for (const auto& [symbol, cell] : {std::pair{"AQ02", 0}, std::pair{"AQ01", 16}}) {
-            Click(d.Window(), dlg->LcdCell(cell).CenterPoint());
-            int item = -1;
-            for (int i = 0; i < dlg->m_blockList.GetItemCount(); ++i)
-                if (dlg->m_blockList.GetItemText(i, 0).Left(4) == symbol)
-                    item = i;
-            ASSERT_GE(item, 0) << symbol;
-            dlg->m_blockList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            ASSERT_GE(dlg->m_fieldList.GetItemCount(), 2) << symbol;
-            CRect rc;
-            dlg->m_fieldList.GetItemRect(1, &rc, LVIR_BOUNDS);
-            Click(dlg->m_fieldList.GetSafeHwnd(), rc.CenterPoint());
-        }
+        for (const auto& [symbol, cell] : {std::pair{"AQ02", 0}, std::pair{"AQ01", 16}})
+            PickField(dlg, d.Window(), symbol, cell, 1);
         d.Ok();
     });
     Command(ID_EDIT_HMI_TEXT);
@@ -404,6 +409,67 @@ TEST_F(HmiEditorRun, AnalogOutputRowShowsTheUnitOfItsMode) {
     EXPECT_EQ(h.m_nCellGlyph[12], 312);
     EXPECT_EQ(std::string(h.m_screen + 17, 3), "O01");
     EXPECT_EQ(h.m_nCellGlyph[16 + 11], 333);
+}
+
+// A row item shows its block's setting as the block holds it when the editor opens, not as it stood when the
+// row was written. Timer B001 (on delay, 0.01 s) with 5.00 gets its setting row on row 1 and AQ02 (voltage)
+// its setting row on row 2; then the timer's dialog sets 07.25 and the AQ's dialog a current mode. Opened
+// again, row 1 reads 0 7 . 2 5 (725 hundredths: glyphs 295 302 293 297 300 in columns 5-9, seconds in
+// 10-12) and row 2 the current unit (356 312 in columns 11-12); the codes stay as written.
+TEST_F(HmiEditorRun, ReopenedEditorShowsTheSettingsAsTheBlocksHoldThem) {
+    auto& h = Add<CHMI>(10, "H01");
+    auto& t = Add<CTimer>(20, "B001");
+    t.m_nMode = 0, t.m_nTimeBase1 = 0, t.m_fPreset1 = 5.0f, t.m_nTimerNo = 1;
+    auto& aq = Add<CAQ>(38, "AQ02");
+    view->GetDocument()->m_pOperandPool->MarkNumber(OperandKind::Timer, 1);
+    view->GetDocument()->m_pOperandPool->MarkNumber(OperandKind::AnalogOutput, 2, "AQ02");
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        PickField(dlg, d.Window(), "B001", 16, 1); // "on delay time(unit)"
+        PickField(dlg, d.Window(), "AQ02", 32, 1); // "Preset value(unit)"
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    const int before[5] = {295, 300, 293, 295, 295};
+    for (int k = 0; k < 5; ++k)
+        ASSERT_EQ(h.m_nCellGlyph[16 + 5 + k], before[k]) << k;
+    ASSERT_EQ(h.m_nCellGlyph[32 + 11], 333);
+    char codes[64];
+    std::memcpy(codes, h.m_screen, 64);
+
+    env.Respond().Expect(CTimerDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Type(CTimerDlg::kValue1Edit, "0725");
+        d.Ok();
+    });
+    view->EditBlockParams(&t);
+    ASSERT_FLOAT_EQ(t.m_fPreset1, 7.25f);
+    env.Respond().Expect(CAQDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.SelectComboIndex(CAQDlg::kModeCombo, 1);
+        d.Ok();
+    });
+    view->EditBlockParams(&aq);
+    ASSERT_EQ(view->m_program.m_aqModes[1], 1);
+
+    int shown[64] = {};
+    env.Respond().Expect(CHmiEditorDlg::IDD, [&](platform::test::DialogDriver& d) {
+        auto* dlg = dynamic_cast<CHmiEditorDlg*>(d.Dialog());
+        ASSERT_NE(dlg, nullptr);
+        std::copy(std::begin(dlg->m_model.Cur().m_glyphs), std::end(dlg->m_model.Cur().m_glyphs), shown);
+        EXPECT_EQ(dlg->m_model.m_bModified, 0);
+        d.Ok();
+    });
+    Command(ID_EDIT_HMI_TEXT);
+    const int after[8] = {295, 302, 293, 297, 300, 330, 348, 346};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(shown[16 + 5 + k], after[k]) << "column " << 5 + k;
+    EXPECT_EQ(shown[32 + 11], 356);
+    EXPECT_EQ(shown[32 + 12], 312);
+    // OK keeps what the editor showed; the codes are those written the first time.
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(h.m_nCellGlyph[16 + 5 + k], after[k]) << k;
+    EXPECT_EQ(h.m_nCellGlyph[32 + 11], 356);
+    EXPECT_EQ(std::memcmp(h.m_screen, codes, 64), 0);
 }
 
 // A click on a marker field whose marker is no longer on the sheet (M05) matches no block: the block list

@@ -322,6 +322,43 @@ TEST_F(HmiModelTest, ClockItemSpansThreeRowsAndIsErasedWhole) {
     EXPECT_EQ(m->Cur().m_codes[35], 'q');
 }
 
+// A clock switch's three-row settings item written on rows 1-3 at 08:05 on, 17:30 off; the block then switches
+// on at 09:40. Opened again the second row reads 0 9 : 4 0 (glyphs 295 304 305 299 295 in columns 5-9), the
+// first and third rows as before, and every code as written.
+TEST_F(HmiModelTest, ReopenedClockItemShowsTheSwitchTimesTheBlockHolds) {
+    auto& r = blocks.Add<CRTC>(22, "B005");
+    r.m_nRtcNo = 2, r.m_nOnWeekday = 1, r.m_nOffWeekday = 5, r.m_nOnHour = 8, r.m_nOnMinute = 5, r.m_nOffHour = 17,
+    r.m_nOffMinute = 30;
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    m->m_nCursor = 16;
+    ASSERT_TRUE(m->InsertBlockRow(Item("B005"), 0));
+    m->WriteBack(nullptr);
+    const CHMI& h = static_cast<const CHMI&>(*blocks.m_blocks[0]);
+    char codes[64];
+    std::memcpy(codes, h.m_screen, 64);
+    r.m_nOnHour = 9, r.m_nOnMinute = 40;
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    EXPECT_EQ(Glyphs(16, 10), (std::vector<int>{279, 329, 295, 297, 308, 324, 326, 292, 317, 329}));
+    EXPECT_EQ(Glyphs(32, 12), (std::vector<int>{279, 279, 279, 279, 279, 295, 304, 305, 299, 295, 326, 325}));
+    EXPECT_EQ(Glyphs(48, 13),
+              (std::vector<int>{279, 279, 279, 279, 279, 296, 302, 305, 298, 295, 326, 317, 317}));
+    EXPECT_EQ(std::memcmp(m->Cur().m_codes, codes, 64), 0);
+    EXPECT_EQ(m->m_bModified, 0);
+}
+
+// Register B004 (DR 12) written as a setting row with -123 (292 0 0 1 2 3 in columns 6-11); its preset then
+// becomes 456: opened again the row reads a blank sign and 0 0 4 5 6 (279 295 295 299 300 301).
+TEST_F(HmiModelTest, ReopenedRegisterRowShowsItsPresentPreset) {
+    m->m_nCursor = 0;
+    ASSERT_TRUE(m->InsertBlockRow(Item("B004"), 1));
+    EXPECT_EQ(Glyphs(6, 6), (std::vector<int>{292, 295, 295, 296, 297, 298}));
+    m->WriteBack(nullptr);
+    static_cast<CDR&>(*blocks.m_blocks[4]).m_nPreset = 456;
+    m->Open(BuildCharPalette(false, 0), "DRAVIK", nullptr);
+    EXPECT_EQ(Glyphs(6, 6), (std::vector<int>{279, 295, 295, 299, 300, 301}));
+    EXPECT_EQ(Codes(0, 6), (std::vector<int>{0xF0, 'D', '1', '2', ' ', '1'}));
+}
+
 // The scripted run of the editor's model: text, a timer's current value, a user glyph, OK; the block holds the
 // cells assembled by hand.
 TEST_F(HmiModelTest, ScriptedRunStoresTheScreen) {
