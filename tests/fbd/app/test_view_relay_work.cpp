@@ -193,25 +193,18 @@ TEST_F(ViewRelayWorkTest, ReadLaysOutALargerProgramWithEveryNetApart) {
     image::test::ProgramBuilder& b = m_builder;
     for (const char* in : {"I03", "I04", "I05", "I06"})
         b.Add(2, in);
-    b.Add(28, "B002");
-    b.In("B002", "1", "I03");
-    b.In("B002", "2", "I04");
-    b.Add(24, "B003");
-    b.In("B003", "1", "I05");
-    b.In("B003", "2", "I06");
-    b.Add(28, "B004");
-    b.In("B004", "1", "B001");
-    b.In("B004", "2", "B002");
-    b.In("B004", "3", "B003");
-    b.Add(30, "B005");
-    b.In("B005", "1", "B002");
-    b.In("B005", "2", "B003");
-    b.Add(31, "B006");
-    b.In("B006", "1", "B005");
-    const char* coils[][3] = {{"5", "Q02", "B004"}, {"5", "Q03", "B006"}, {"8", "M01", "B003"}};
-    for (const auto& c : coils) {
-        b.Add(std::atoi(c[0]), c[1]);
-        b.In(c[1], "1", c[2]);
+    // Each block with the blocks that feed its inputs 1, 2, 3 (the fixture's B001 and Q01 stand already).
+    struct Fed {
+        int nType;
+        const char* symbol;
+        std::vector<const char*> sources;
+    } blocks[] = {{28, "B002", {"I03", "I04"}}, {24, "B003", {"I05", "I06"}},
+                  {28, "B004", {"B001", "B002", "B003"}}, {30, "B005", {"B002", "B003"}}, {31, "B006", {"B005"}},
+                  {5, "Q02", {"B004"}}, {5, "Q03", {"B006"}}, {8, "M01", {"B003"}}};
+    for (const Fed& f : blocks) {
+        b.Add(f.nType, f.symbol);
+        for (size_t k = 0; k < f.sources.size(); ++k)
+            b.In(f.symbol, std::to_string(k + 1).c_str(), f.sources[k]);
     }
     KeepOnRelay(3.1f);
     relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
