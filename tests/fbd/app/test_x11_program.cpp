@@ -407,6 +407,21 @@ protected:
 
     // Runs the whole session headless, recording it: the model dialog of the hand-over (OK), the program
     // drawn with the palettes, the tools and clicks on the sheet, then Help, About and the About box's OK.
+    // When the timer's dialog runs its loop: a look at the dialog (only its part of the screen), then act.
+    void AtTimerDialog(const std::string& look, std::function<void(HWND)> act) {
+        m_loopActions.push_back([this, look, act] {
+            const auto& modal = platform::ModalStack();
+            if (modal.empty() || modal.back().templateId != kTimerDialog)
+                return false;
+            const HWND hDlg = modal.back().hwnd;
+            RECT dialog{};
+            ::GetWindowRect(hDlg, &dialog);
+            HeadlessLook(look, dialog);
+            act(hDlg);
+            return true;
+        });
+    }
+
     // Starts the program headless on the X test's screen, handed "new project", and OKs the model dialog
     // (recorded: the dialog, the click on OK, the new project's screen).
     void StartHeadlessNewProject() {
@@ -451,16 +466,8 @@ protected:
         HeadlessClick(ScreenOf(hView, ClientOf(*pView, {120, 320})));       // I02, the tool still armed
         place(pFrame->m_wndLogicPalette, ID_PALETTE_LOGIC, ID_TOOL_AND, {370, 120});         // AND B001
         // Placing the timer opens its dialog over the sheet; its OK keeps the proposed number and defaults.
-        m_loopActions.push_back([this] {
-            const auto& modal = platform::ModalStack();
-            if (modal.empty() || modal.back().templateId != kTimerDialog)
-                return false;
-            RECT dialog{};
-            ::GetWindowRect(modal.back().hwnd, &dialog);
-            HeadlessLook("timer-dialog", dialog);
-            HeadlessClickInLoop(CentreOf(::GetDlgItem(modal.back().hwnd, IDOK)));
-            return true;
-        });
+        AtTimerDialog("timer-dialog",
+                      [this](HWND hDlg) { HeadlessClickInLoop(CentreOf(::GetDlgItem(hDlg, IDOK))); });
         place(pFrame->m_wndFuncPalette, ID_PALETTE_FUNCTIONS, ID_TOOL_TIMER, {620, 120});  // timer B002
         ASSERT_TRUE(m_loopActions.empty()) << "the timer's dialog did not open";
         // The X run waits here until the program has closed the dialog and drawn the timer, so the clicks
@@ -643,16 +650,7 @@ TEST_F(X11ProgramTest, KeysTypedAsABlockDialogOpensReachItsFirstField) {
     CMainFrame* pFrame = Frame();
     CLorvoPCView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
-    m_loopActions.push_back([this] {
-        const auto& modal = platform::ModalStack();
-        if (modal.empty() || modal.back().templateId != kTimerDialog)
-            return false;
-        RECT dialog{};
-        ::GetWindowRect(modal.back().hwnd, &dialog);
-        HeadlessLook("timer-dialog-opened", dialog);
-        HeadlessKeysInLoop("10\r");
-        return true;
-    });
+    AtTimerDialog("timer-dialog-opened", [this](HWND) { HeadlessKeysInLoop("10\r"); });
     HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, ID_PALETTE_FUNCTIONS));
     HeadlessClick(ButtonOf(pFrame->m_wndFuncPalette, ID_TOOL_TIMER));
     HeadlessClick(ScreenOf(pView->GetSafeHwnd(), ClientOf(*pView, {370, 120})));
