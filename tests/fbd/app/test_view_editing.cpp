@@ -640,6 +640,13 @@ TEST_F(ShellTest, ArmingConnectWithPalettesOutLeavesTheSheetInPlace) {
         EXPECT_STREQ(e.LinkAt(links).m_strTo, round.output);
         clickButton(pFrame->m_wndToolBar133, ID_TOOL_SELECT);
     }
+    // A zoom centres the sheet again in the view that kept it in place: 680 x 0.8 = 544 pixels high.
+    Command(ID_VIEW_ZOOM_BACK);
+    CRect client;
+    pView->GetClientRect(&client);
+    int offX = 0, offY = 0;
+    e.CenteringOffsets(offX, offY);
+    EXPECT_EQ(offY, (client.Height() - 544) / 2);
 }
 
 } // namespace fbd::test
