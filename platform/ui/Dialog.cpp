@@ -31,6 +31,9 @@ class DialogProcedure : public platform::WindowProcedure {
 public:
     UINT defId = 0;
     HWND savedFocus = nullptr;
+    // The dialog was made hidden: the control its template gives the focus (savedFocus) takes it, as the
+    // dialog manager gives a focus (an edit's text selected), when the dialog is first activated.
+    bool focusOnFirstActivation = false;
     HFONT font = nullptr;
     bool ownsFont = false;
     // Pictures the template's controls show: loaded for them, freed with the dialog (after its controls).
@@ -90,8 +93,19 @@ int IndexOf(const std::vector<HWND>& all, HWND h) {
     return -1;
 }
 
+// A control the dialog manager may move to: enabled, and shown by its own style and that of every parent up
+// to the dialog, so the controls of a dialog not shown yet count as they will once it is.
 bool Usable(HWND h) {
-    return ::IsWindowVisible(h) && ::IsWindowEnabled(h);
+    if (!::IsWindowEnabled(h))
+        return false;
+    for (HWND cur = h; cur; cur = ::GetParent(cur)) {
+        const LONG style = ::GetWindowLong(cur, GWL_STYLE);
+        if (!(style & WS_CHILD))
+            break;
+        if (!(style & WS_VISIBLE))
+            return false;
+    }
+    return true;
 }
 
 // Sets the focus on a control the way the dialog manager does: edits get their whole text selected, and the
@@ -209,14 +223,20 @@ LRESULT platform::DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
                 if (f && ::IsChild(hDlg, f))
                     proc->savedFocus = f;
             } else {
+                const bool first = proc->focusOnFirstActivation;
+                proc->focusOnFirstActivation = false;
                 HWND f = ::GetFocus();
                 if (!f || !::IsChild(hDlg, f)) {
                     HWND target = (proc->savedFocus && ::IsChild(hDlg, proc->savedFocus) &&
                                    ::IsWindowEnabled(proc->savedFocus))
                                       ? proc->savedFocus
                                       : ::GetNextDlgTabItem(hDlg, nullptr, FALSE);
-                    if (target)
+                    if (target && first) {
+                        DlgSetFocus(hDlg, target);
+                        UpdateDefaultLook(hDlg, target);
+                    } else if (target) {
                         ::SetFocus(target);
+                    }
                 }
             }
             return 0;
@@ -539,9 +559,18 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& t, HWND hWndOwn
     if (!::IsWindow(hDlg))
         return FALSE;
     if (init) {
+        // TRUE from WM_INITDIALOG gives the focus to the first tab stop. A dialog not shown yet (a modal one
+        // is shown only after this) takes it when it is first activated, with the dialog manager's selection:
+        // a focus set now would activate a window not on the screen, and a focus given back by the plain
+        // activation left the caret before the text, where the first key typed went.
         if (HWND f = ::GetNextDlgTabItem(hDlg, nullptr, FALSE)) {
-            DlgSetFocus(hDlg, f);
-            UpdateDefaultLook(hDlg, f);
+            if (::IsWindowVisible(hDlg)) {
+                DlgSetFocus(hDlg, f);
+                UpdateDefaultLook(hDlg, f);
+            } else if (proc) {
+                proc->savedFocus = f;
+                proc->focusOnFirstActivation = true;
+            }
         }
     }
     // A dialog that did not place itself in OnInitDialog is centred over its owner; one that only grew to its

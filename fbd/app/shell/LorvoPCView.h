@@ -407,6 +407,8 @@ public:
     afx_msg void OnLogicPalette();
     afx_msg void OnFunctionBlockPalette();
     CMainFrame* TogglePalette(int CMainFrame::*pFlag, UINT nTool);
+    // Lays the frame out with the palettes its flags name, the sheet keeping its place on the screen.
+    void ShowPaletteFlags(CMainFrame* pFrame);
     afx_msg void OnUpdateAnalogInputPanel2022(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAnalogInputPanel(CCmdUI* pCmdUI);
     afx_msg void OnUpdateIoStatusPanel(CCmdUI* pCmdUI);

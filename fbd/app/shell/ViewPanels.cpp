@@ -300,7 +300,24 @@ void CLorvoPCView::ShowPalettes(BOOL bShow) {
     if (pFrame == nullptr)
         return;
     pFrame->m_bConstPalette = pFrame->m_bLogicPalette = pFrame->m_bFuncPalette = bShow ? 1 : 0;
+    ShowPaletteFlags(pFrame);
+}
+
+// The palettes stand below the view: showing or hiding them makes the view shorter or taller, which would
+// move a centred sheet under the pointer (half a palette's height for each). The frame takes the palettes
+// as their flags say and the sheet keeps its place on the screen, so a pin aimed at before stays there.
+void CLorvoPCView::ShowPaletteFlags(CMainFrame* pFrame) {
+    if (!GetSafeHwnd() || m_editor.m_bKeyPad) { // the front panel has its own scrolling
+        pFrame->UpdateBarSet();
+        pFrame->RecalcLayout();
+        return;
+    }
+    CPoint corner = m_editor.SheetCornerInClient();
+    ClientToScreen(&corner);
     pFrame->UpdateBarSet();
+    pFrame->RecalcLayout();
+    ScreenToClient(&corner);
+    m_editor.KeepSheetCornerAt(corner);
 }
 
 // What the three palette commands share: a running simulation stops; with all three palettes out the
@@ -330,8 +347,7 @@ void CLorvoPCView::OnConstantsPalette() {
     pFrame->m_bFuncPalette = 0;
     if (pFrame->m_bLogicPalette)
         pFrame->m_bLogicPalette = pFrame->m_bConstPalette ? 0 : 1;
-    pFrame->UpdateBarSet();
-    pFrame->RecalcLayout();
+    ShowPaletteFlags(pFrame);
 }
 
 void CLorvoPCView::OnLogicPalette() {
@@ -340,8 +356,7 @@ void CLorvoPCView::OnLogicPalette() {
         return;
     pFrame->m_bFuncPalette = 0;
     pFrame->m_bConstPalette = 0;
-    pFrame->UpdateBarSet();
-    pFrame->RecalcLayout();
+    ShowPaletteFlags(pFrame);
 }
 
 void CLorvoPCView::OnFunctionBlockPalette() {
@@ -350,8 +365,7 @@ void CLorvoPCView::OnFunctionBlockPalette() {
         return;
     pFrame->m_bConstPalette = 0;
     pFrame->m_bLogicPalette = 0;
-    pFrame->UpdateBarSet();
-    pFrame->RecalcLayout();
+    ShowPaletteFlags(pFrame);
 }
 
 // Greyed only while monitoring with all three palettes out; checked while they are, else by the palette.

@@ -271,8 +271,15 @@ void CSheetEditor::RouteNewLink(int nLink) {
             p[0] = p[1] = CPoint(h, fy);
             p[2] = p[3] = CPoint(h, ty);
         }
+        const bool bZ = !(xp == fx) && fy != ty && xp > fx;
+        const bool bBack = !(xp == fx) && fy != ty && xp < fx;
+        CPoint own[4] = {p[0], p[1], p[2], p[3]};
         if (from.m_nLinkCount > 1)
             RouteSharedTrunk(nLink, from, to, p);
+        // A route of its own (not a shared trunk) that would run along a wire of another net, or end on one,
+        // moves its free run aside, so two nets never read as joined.
+        if ((bZ || bBack) && std::equal(p, p + 4, own))
+            KeepRouteApart(nLink, from.m_ptPin, to.m_ptPin, bBack, p);
     } else {
         const int xp = fx - o, c = (fx + tx) / 2, g = (fy + ty) / 2;
         if (xp == tx) {
@@ -292,6 +299,129 @@ void CSheetEditor::RouteNewLink(int nLink) {
     }
     for (const CPoint& pt : p)
         LinkAt(nLink).m_points.push_back(pt);
+}
+
+namespace {
+
+// The polyline of a route, the repeated points dropped: the source pin, the bend points, the destination pin.
+std::vector<CPoint> RoutePolyline(CPoint from, const CPoint* p, size_t n, CPoint to) {
+    std::vector<CPoint> line{from};
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != line.back())
+            line.push_back(p[i]);
+    if (to != line.back())
+        line.push_back(to);
+    return line;
+}
+
+bool Within(int v, int a, int b) {
+    return v >= std::min(a, b) && v <= std::max(a, b);
+}
+
+// Whether two wire segments, each horizontal or vertical, would read as one wire: they lie on one line and
+// share a stretch or a point, or one ends (or turns) on the other. Two wires that cross, each going on
+// past the other, are apart.
+bool SegmentsMeet(CPoint a1, CPoint a2, CPoint b1, CPoint b2) {
+    const bool aH = a1.y == a2.y, bH = b1.y == b2.y;
+    const bool aV = a1.x == a2.x, bV = b1.x == b2.x;
+    if (aH && bH && !(aV && bV))
+        return a1.y == b1.y && std::max(std::min(a1.x, a2.x), std::min(b1.x, b2.x)) <=
+                                   std::min(std::max(a1.x, a2.x), std::max(b1.x, b2.x));
+    if (aV && bV)
+        return a1.x == b1.x && std::max(std::min(a1.y, a2.y), std::min(b1.y, b2.y)) <=
+                                   std::min(std::max(a1.y, a2.y), std::max(b1.y, b2.y));
+    if ((aH && bV) || (aV && bH)) {
+        const CPoint h1 = aH ? a1 : b1, h2 = aH ? a2 : b2, v1 = aH ? b1 : a1, v2 = aH ? b2 : a2;
+        const CPoint x(v1.x, h1.y);
+        if (!Within(x.x, h1.x, h2.x) || !Within(x.y, v1.y, v2.y))
+            return false;
+        return x == h1 || x == h2 || x == v1 || x == v2;
+    }
+    return false; // a slanted segment (damaged input) is left to itself
+}
+
+// The smallest box around a polyline, edges included.
+struct Extent {
+    int left, top, right, bottom;
+    bool Touches(const Extent& o) const {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+};
+
+Extent ExtentOf(const std::vector<CPoint>& line) {
+    Extent e{line.front().x, line.front().y, line.front().x, line.front().y};
+    for (const CPoint& q : line) {
+        e.left = std::min(e.left, (int)q.x);
+        e.right = std::max(e.right, (int)q.x);
+        e.top = std::min(e.top, (int)q.y);
+        e.bottom = std::max(e.bottom, (int)q.y);
+    }
+    return e;
+}
+
+} // namespace
+
+bool CSheetEditor::RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<CPoint>& line) const {
+    if (line.size() < 2)
+        return false;
+    const Extent mine = ExtentOf(line);
+    for (int i = 0; i < m_linkTable.Size(); ++i) {
+        const LinkRecord& other = m_linkTable.m_links[(size_t)i];
+        if (i == nLink || other.m_nFromId == nFromId || other.m_points.size() < 4)
+            continue;
+        const int f = FindPinIndexById(other.m_nFromId), t = FindPinIndexById(other.m_nToId);
+        if (f < 0 || t < 0)
+            continue;
+        const CPoint pts[4] = {other.m_points[0], other.m_points[1], other.m_points[2], other.m_points[3]};
+        const std::vector<CPoint> them = RoutePolyline(m_pinTable.m_pins[(size_t)f].m_ptPin, pts, 4,
+                                                      m_pinTable.m_pins[(size_t)t].m_ptPin);
+        if (!mine.Touches(ExtentOf(them)))
+            continue;
+        for (size_t a = 1; a < line.size(); ++a)
+            for (size_t b = 1; b < them.size(); ++b)
+                if (SegmentsMeet(line[a - 1], line[a], them[b - 1], them[b]))
+                    return true;
+    }
+    return false;
+}
+
+// Looks for the nearest clean place of a route's free runs, 5 units at a time: the vertical run of a route
+// that goes forward (between the two pins), or for a route that turns back the horizontal run and the two
+// vertical runs beside the blocks. The route as first found stays when it is clean or nothing nearby is.
+void CSheetEditor::KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack, CPoint p[4]) const {
+    const int nFromId = m_linkTable.m_links[(size_t)nLink].m_nFromId;
+    if (!RouteMeetsOtherNet(nLink, nFromId, RoutePolyline(from, p, 4, to)))
+        return;
+    auto clean = [&](const CPoint (&q)[4]) {
+        return !RouteMeetsOtherNet(nLink, nFromId, RoutePolyline(from, q, 4, to));
+    };
+    if (!bBack) {
+        const int h = p[0].x;
+        for (int d = 5; d <= 60; d += 5)
+            for (int sign : {1, -1}) {
+                const int x = h + sign * d;
+                if (x <= std::min(from.x, to.x) + 2 || x >= std::max(from.x, to.x) - 2)
+                    continue;
+                const CPoint q[4] = {CPoint(x, p[0].y), CPoint(x, p[1].y), CPoint(x, p[2].y), CPoint(x, p[3].y)};
+                if (clean(q)) {
+                    std::copy(q, q + 4, p);
+                    return;
+                }
+            }
+        return;
+    }
+    for (int side = 0; side <= 20; side += 5)
+        for (int d = 0; d <= 30; d += 5)
+            for (int sign : {1, -1}) {
+                if (d == 0 && sign < 0)
+                    continue;
+                const int m = p[1].y + sign * d, xs = p[0].x + side, xd = p[3].x - side;
+                const CPoint q[4] = {CPoint(xs, p[0].y), CPoint(xs, m), CPoint(xd, m), CPoint(xd, p[3].y)};
+                if ((side || d) && clean(q)) {
+                    std::copy(q, q + 4, p);
+                    return;
+                }
+            }
 }
 
 // A new link from an output that already feeds others follows the trunk of the first of them, so the wires

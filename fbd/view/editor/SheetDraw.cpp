@@ -409,13 +409,16 @@ BOOL CSheetEditor::CanZoomIn() const {
     return (double)m_fZoom < 4.16 && !m_bKeyPad;
 }
 
+// A zoom centres the sheet again: a place kept while the palettes came and went holds for one zoom only.
 void CSheetEditor::OnZoomBack() {
+    m_hold = SheetHold();
     m_fZoom = 0.8f;
     InvalidateSheet(TRUE);
     SetViewTimer(kTimerZoomBack, 400);
 }
 
 void CSheetEditor::OnZoomOut() {
+    m_hold = SheetHold();
     if (CanZoomOut())
         m_fZoom = (float)(m_fZoom * 0.8);
     InvalidateFrame();
@@ -423,6 +426,7 @@ void CSheetEditor::OnZoomOut() {
 }
 
 void CSheetEditor::OnZoomIn() {
+    m_hold = SheetHold();
     if (CanZoomIn())
         m_fZoom = (float)(m_fZoom * 1.25);
     InvalidateFrame();

@@ -318,6 +318,12 @@ public:
     // Device-to-logical (adds the scroll position), centring offsets and the sheet point of a client point.
     CPoint ViewPointOf(CPoint client) const;
     void CenteringOffsets(int& offX, int& offY) const;
+    // Where the sheet's corner lies in the client area now (centring offsets less the scroll position).
+    CPoint SheetCornerInClient() const;
+    // Keeps the sheet's corner at a client point after the view changed size under it (bars shown or hidden
+    // beside it): the scroll sizes are fitted to the new size first, and the centring takes the difference
+    // as long as the view keeps that size and scroll position.
+    void KeepSheetCornerAt(CPoint corner);
     CPoint SheetPointOf(CPoint client) const;
     double SheetRightEdge() const;
     double SheetBottomEdge() const;
@@ -428,6 +434,13 @@ public:
     // The scroll view's total size for the current zoom and sheet.
     CSize ScrollSize() const;
     float m_fZoom = 0.8f;
+    // The sheet held still by KeepSheetCornerAt: the shift added to the centring offsets, valid while the view
+    // has the client size and scroll position it was made at.
+    struct SheetHold {
+        CPoint shift{0, 0};
+        CSize client{-1, -1};
+        CPoint scroll{0, 0};
+    } m_hold;
     std::vector<CPoint> m_junctionDots[8];
     int m_bLinkTipShown = 0;
 
@@ -509,6 +522,8 @@ private:
     int TraceLoopFrom(const PinRecord& a, const PinRecord& b, const CString& strTarget,
                       std::vector<const CItemBase*>& visited, int nDepth);
     void RouteSharedTrunk(int nLink, const PinRecord& from, const PinRecord& to, CPoint p[4]);
+    bool RouteMeetsOtherNet(int nLink, int nFromId, const std::vector<CPoint>& line) const;
+    void KeepRouteApart(int nLink, CPoint from, CPoint to, bool bBack, CPoint p[4]) const;
     std::unique_ptr<CItemBase> m_pendingBlock; // a created block that is not (yet) in the list
     // Grab preparation of the Select press.
     void SelectPress(CPoint s, CPoint p);

@@ -2,6 +2,7 @@
 // menu sends them and mouse clicks injected into the view's window, as a person draws; the tables and the
 // completeness check show that the view's messages reach the sheet editor.
 #include "ShellTestSupport.h"
+#include "WireCheck.h"
 #include "fbd/dialogs/CommentTextDlg.h"
 
 #include "fbd/view/editor/EditorIds.h"
@@ -512,6 +513,140 @@ TEST_F(ShellTest, ConnectShowsTheRefusalAsATooltip) {
     platform::test::Move(hView, away);
     env.Pump();
     EXPECT_EQ(pView->m_toolTip.GetToolCount(), 0);
+}
+
+// Automatic Alignment through the menu on the program drawn by hand (I01 and I02 into the AND B001, B001 into
+// Q01): Q01 lands in cell (0, 7) at (961, 40), B001 in (0, 6) at (833, 40), I01 and I02 in (0, 5) and (1, 5)
+// at (705, 40) and (705, 164). B001's inputs then sit at (833, 55), (833, 70) and (833, 85); the inputs'
+// outputs at (765, 70) and (765, 194). I01's wire into input 1 turns halfway, at x = (833 + 765) / 2 = 799:
+// across at y = 70, up to y = 55. I02's wire into input 2 would turn at (823 + 765) / 2 = 794 (its vertical
+// run 10 further left for input 2) and end along y = 70, the height of I01's first run, from x = 794: on top
+// of I01's wire from 794 to 799, so I01 and I02 would read as joined into both inputs. It turns at 804
+// instead, the nearest place 5 units at a time where it meets no other net: across from 804 to input 2.
+TEST_F(ShellTest, AutomaticAlignmentKeepsTwoNetsApart) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    auto place = [&](UINT nTool, CPoint s) {
+        Command(nTool);
+        const CPoint c = ClientOf(*pView, s);
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+    };
+    place(ID_TOOL_INPUT, {120, 120});  // I01
+    place(ID_TOOL_INPUT, {120, 320});  // I02
+    place(ID_TOOL_AND, {370, 120});    // B001
+    place(ID_TOOL_OUTPUT, {620, 120}); // Q01
+    Command(ID_TOOL_CONNECT);
+    const char* wires[][4] = {{"I01", "0", "B001", "1"}, {"I02", "0", "B001", "2"}, {"B001", "0", "Q01", "1"}};
+    for (const auto& w : wires)
+        for (int end = 0; end < 2; ++end) {
+            const int pin = pView->m_editor.FindPinIndex(w[2 * end], w[2 * end + 1], end == 0 ? 1 : 0);
+            ASSERT_GE(pin, 0);
+            const CPoint c = ClientOf(*pView, pView->m_editor.PinAt(pin).m_ptPin);
+            platform::test::Move(hView, c);
+            platform::test::Click(hView, c);
+        }
+    Command(ID_TOOL_SELECT);
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 3);
+
+    Command(ID_ALIGN_AUTO);
+    CSheetEditor& e = pView->m_editor;
+    EXPECT_EQ(e.FindBlock("Q01")->m_ptPos, CPoint(961, 40));
+    EXPECT_EQ(e.FindBlock("B001")->m_ptPos, CPoint(833, 40));
+    EXPECT_EQ(e.FindBlock("I01")->m_ptPos, CPoint(705, 40));
+    EXPECT_EQ(e.FindBlock("I02")->m_ptPos, CPoint(705, 164));
+    auto route = [&](const char* from, const char* to) {
+        for (int i = 0; i < e.m_linkTable.Size(); ++i)
+            if (e.LinkAt(i).m_strFrom == from && e.LinkAt(i).m_strTo == to)
+                return std::vector<CPoint>(e.LinkAt(i).m_points.begin(), e.LinkAt(i).m_points.end());
+        return std::vector<CPoint>();
+    };
+    EXPECT_EQ(route("I01", "B001"), (std::vector<CPoint>{{799, 70}, {799, 70}, {799, 55}, {799, 55}}));
+    EXPECT_EQ(route("I02", "B001"), (std::vector<CPoint>{{804, 194}, {804, 194}, {804, 70}, {804, 70}}));
+    EXPECT_EQ(route("B001", "Q01"), (std::vector<CPoint>{{927, 70}, {927, 70}, {927, 70}, {927, 70}}));
+    EXPECT_EQ(WiresThatMeet(e), std::vector<std::string>());
+}
+
+// With palettes out, the Connect button of the bottom toolbar closes them, which makes the view taller; the
+// sheet keeps its place on the screen, so the pins the user aims at are where they were. On a 1280 x 1024
+// screen the sheet (1090 x 680 at zoom 0.8: 872 x 544 pixels) is smaller than the view and stands centred in
+// it; each palette is a bar of its own below the view, so without the hold the sheet would go down by half
+// the height of the palettes that close (14 pixels for one, 42 for all three). A click on an input's output
+// at its place before and one on an output's input at its place before link the two: first with the
+// Constants/Connectors palette out, then with all three.
+TEST_F(ShellTest, ArmingConnectWithPalettesOutLeavesTheSheetInPlace) {
+    const platform::ScreenMetrics screen = platform::GetScreenMetrics();
+    platform::SetScreenMetrics(platform::ScreenMetrics{1280, 1024, 96});
+    struct RestoreScreen {
+        platform::ScreenMetrics m;
+        ~RestoreScreen() { platform::SetScreenMetrics(m); }
+    } restore{screen};
+    ASSERT_TRUE(Start());
+    ASSERT_NE(NewProject(3), nullptr);
+    CMainFrame* pFrame = Frame();
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    const HWND hView = pView->GetSafeHwnd();
+    CSheetEditor& e = pView->m_editor;
+    auto clickButton = [&](CToolBar& bar, UINT nCmd) {
+        const int index = bar.CommandToIndex(nCmd);
+        ASSERT_GE(index, 0) << nCmd;
+        RECT r{};
+        bar.GetItemRect(index, &r);
+        const CPoint c((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        platform::test::Move(bar.GetSafeHwnd(), c);
+        platform::test::Click(bar.GetSafeHwnd(), c);
+    };
+    auto clickAt = [&](CPoint c) {
+        platform::test::Move(hView, c);
+        platform::test::Click(hView, c);
+    };
+    struct Round {
+        const char* what;
+        const char *input, *output;
+        int y;
+    } rounds[] = {{"one palette", "I01", "Q01", 200}, {"all three palettes", "I02", "Q02", 400}};
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.what);
+        if (round.input == CString("I01"))
+            clickButton(pFrame->m_wndToolBar133, ID_PALETTE_CONSTANTS);
+        else
+            Command(ID_PALETTE_ALL); // the palette switch of the Tools menu
+        ASSERT_TRUE(BarVisible(pFrame->m_wndConstPalette));
+        clickButton(pFrame->m_wndConstPalette, ID_TOOL_INPUT);
+        clickAt(ClientOf(*pView, {200, round.y}));
+        clickButton(pFrame->m_wndConstPalette, ID_TOOL_OUTPUT);
+        clickAt(ClientOf(*pView, {600, round.y}));
+        ASSERT_GE(e.FindPinIndex(round.input, "0", 1), 0);
+        ASSERT_GE(e.FindPinIndex(round.output, "1", 0), 0);
+        const CPoint out = ClientOf(*pView, e.PinAt(e.FindPinIndex(round.input, "0", 1)).m_ptPin);
+        const CPoint in = ClientOf(*pView, e.PinAt(e.FindPinIndex(round.output, "1", 0)).m_ptPin);
+        CRect before;
+        pView->GetClientRect(&before);
+        const int links = pView->m_program.m_linkTable.Size();
+
+        clickButton(pFrame->m_wndToolBar133, ID_TOOL_CONNECT);
+        EXPECT_FALSE(BarVisible(pFrame->m_wndConstPalette));
+        CRect after;
+        pView->GetClientRect(&after);
+        EXPECT_GT(after.Height(), before.Height()) << "the view takes the palettes' room";
+        clickAt(out);
+        clickAt(in);
+        ASSERT_EQ(pView->m_program.m_linkTable.Size(), links + 1) << "the clicks missed the pins";
+        EXPECT_STREQ(e.LinkAt(links).m_strFrom, round.input);
+        EXPECT_STREQ(e.LinkAt(links).m_strTo, round.output);
+        clickButton(pFrame->m_wndToolBar133, ID_TOOL_SELECT);
+    }
+    // A zoom centres the sheet again in the view that kept it in place: 680 x 0.8 = 544 pixels high.
+    Command(ID_VIEW_ZOOM_BACK);
+    CRect client;
+    pView->GetClientRect(&client);
+    int offX = 0, offY = 0;
+    e.CenteringOffsets(offX, offY);
+    EXPECT_EQ(offY, (client.Height() - 544) / 2);
 }
 
 } // namespace fbd::test

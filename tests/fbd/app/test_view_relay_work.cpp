@@ -4,6 +4,7 @@
 // for a file name instead of writing the relay's program over the file that was open; the Write that
 // stopped a running relay starts it again with the Run command, so monitoring starts too.
 #include "RelayProgramFixture.h"
+#include "WireCheck.h"
 
 #include <fstream>
 #include <sstream>
@@ -161,6 +162,60 @@ TEST_P(WriteRunAgainTest, YesStartsTheRelayAndMonitoring) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, WriteRunAgainTest, ::testing::Values(3.1f, 2.1f));
+
+// The layout after a Read draws every net apart. The relay's I01 AND I02 (B001) into Q01 stands as
+// Automatic Alignment puts it: Q01 at (961, 40), B001 at (833, 40), I01 and I02 at (705, 40) and (705, 164).
+// I01's wire turns at x = (833 + 765) / 2 = 799 into B001's input 1 at (833, 55); I02's, whose first place
+// (823 + 765) / 2 = 794 would end it along I01's wire at y = 70, turns at 804 and goes across from there to
+// input 2 at (833, 70).
+TEST_F(ViewRelayWorkTest, ReadDrawsTwoInputsIntoOneGateApart) {
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF); // a relay of the project's model
+    ReadRelaysProgram();
+    CSheetEditor& e = pView->m_editor;
+    EXPECT_EQ(Find("B001")->m_ptPos, CPoint(833, 40));
+    EXPECT_EQ(Find("I02")->m_ptPos, CPoint(705, 164));
+    std::vector<CPoint> i01, i02;
+    for (int i = 0; i < e.m_linkTable.Size(); ++i) {
+        const LinkRecord& l = e.LinkAt(i);
+        if (l.m_strTo == "B001")
+            (l.m_strFrom == "I01" ? i01 : i02).assign(l.m_points.begin(), l.m_points.end());
+    }
+    EXPECT_EQ(i01, (std::vector<CPoint>{{799, 70}, {799, 70}, {799, 55}, {799, 55}}));
+    EXPECT_EQ(i02, (std::vector<CPoint>{{804, 194}, {804, 194}, {804, 70}, {804, 70}}));
+    EXPECT_EQ(WiresThatMeet(e), std::vector<std::string>());
+}
+
+// A program of the size a user writes, on all six inputs of the model: four gates of two inputs and one of
+// three (AND, OR, XOR), a NOT, three outputs and a marker, with nets that fan out to two and three blocks.
+// After the Read (laid out over five columns) every one of its 16 links has its four bend points, and no two
+// nets meet anywhere on the sheet.
+TEST_F(ViewRelayWorkTest, ReadLaysOutALargerProgramWithEveryNetApart) {
+    image::test::ProgramBuilder& b = m_builder;
+    for (const char* in : {"I03", "I04", "I05", "I06"})
+        b.Add(2, in);
+    // Each block with the blocks that feed its inputs 1, 2, 3 (the fixture's B001 and Q01 stand already).
+    struct Fed {
+        int nType;
+        const char* symbol;
+        std::vector<const char*> sources;
+    } blocks[] = {{28, "B002", {"I03", "I04"}}, {24, "B003", {"I05", "I06"}},
+                  {28, "B004", {"B001", "B002", "B003"}}, {30, "B005", {"B002", "B003"}}, {31, "B006", {"B005"}},
+                  {5, "Q02", {"B004"}}, {5, "Q03", {"B006"}}, {8, "M01", {"B003"}}};
+    for (const Fed& f : blocks) {
+        b.Add(f.nType, f.symbol);
+        for (size_t k = 0; k < f.sources.size(); ++k)
+            b.In(f.symbol, std::to_string(k + 1).c_str(), f.sources[k]);
+    }
+    KeepOnRelay(3.1f);
+    relay.SetModelCode(pDoc->m_nModelCode & 0xFF);
+    ReadRelaysProgram();
+    CSheetEditor& e = pView->m_editor;
+    ASSERT_EQ(e.m_blockList.Size(), 16);
+    ASSERT_EQ(e.m_linkTable.Size(), 16);
+    for (int i = 0; i < e.m_linkTable.Size(); ++i)
+        EXPECT_EQ(e.LinkAt(i).m_points.size(), 4u) << i;
+    EXPECT_EQ(WiresThatMeet(e), std::vector<std::string>());
+}
 
 } // namespace
 } // namespace fbd::test

@@ -19,6 +19,7 @@
 #include "platform/ui/WindowTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -40,6 +41,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -130,9 +132,9 @@ platform::Surface HeadlessScreen() {
 
 // One step a person takes at the screen, recorded while the program runs headless and replayed on X.
 struct Step {
-    enum Kind { kClick, kMove, kLook } kind = kClick;
+    enum Kind { kClick, kMove, kLook, kKeys } kind = kClick;
     POINT point{0, 0};
-    std::string name;          // kLook: what the screen shows here
+    std::string name;          // kLook: what the screen shows here; kKeys: the keys typed ("\r" is Enter)
     platform::Surface picture; // kLook: the headless screen
     // kLook: when not empty, only this part of the screen is compared (a modal dialog: the frame behind it
     // may refresh its toolbars at other moments on X than headless).
@@ -261,6 +263,18 @@ protected:
         XSync(m_dpy, False);
     }
 
+    // Keys pressed and released at the keyboard, as XTest sends them.
+    void TypeKeys(const std::string& keys) {
+        for (char c : keys) {
+            const KeySym sym = c == '\r' ? XK_Return : (KeySym)(unsigned char)c;
+            const KeyCode code = XKeysymToKeycode(m_dpy, sym);
+            ASSERT_NE(code, 0) << "no key for " << c;
+            XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
+            XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
+        }
+        XSync(m_dpy, False);
+    }
+
     // What the X server shows on the whole screen now (the root window's picture: every window on it).
     platform::Surface XScreen() {
         const int width = DisplayWidth(m_dpy, DefaultScreen(m_dpy));
@@ -353,6 +367,15 @@ protected:
         platform::InjectButton(0, true, p);
         platform::InjectButton(0, false, p);
     }
+    // Keys typed from inside a loop's idle hook (digits, letters and Enter).
+    void HeadlessKeysInLoop(const std::string& keys) {
+        m_steps.push_back(Step{Step::kKeys, {0, 0}, keys, {}});
+        for (char c : keys) {
+            const UINT vk = c == '\r' ? VK_RETURN : (UINT)std::toupper((unsigned char)c);
+            platform::InjectKey(vk, true);
+            platform::InjectKey(vk, false);
+        }
+    }
     void HeadlessLook(const std::string& name, RECT region = RECT{0, 0, 0, 0}) {
         m_steps.push_back(Step{Step::kLook, {0, 0}, name, HeadlessScreen(), region});
     }
@@ -384,7 +407,24 @@ protected:
 
     // Runs the whole session headless, recording it: the model dialog of the hand-over (OK), the program
     // drawn with the palettes, the tools and clicks on the sheet, then Help, About and the About box's OK.
-    void RunHeadless() {
+    // When the timer's dialog runs its loop: a look at the dialog (only its part of the screen), then act.
+    void AtTimerDialog(const std::string& look, std::function<void(HWND)> act) {
+        m_loopActions.push_back([this, look, act] {
+            const auto& modal = platform::ModalStack();
+            if (modal.empty() || modal.back().templateId != kTimerDialog)
+                return false;
+            const HWND hDlg = modal.back().hwnd;
+            RECT dialog{};
+            ::GetWindowRect(hDlg, &dialog);
+            HeadlessLook(look, dialog);
+            act(hDlg);
+            return true;
+        });
+    }
+
+    // Starts the program headless on the X test's screen, handed "new project", and OKs the model dialog
+    // (recorded: the dialog, the click on OK, the new project's screen).
+    void StartHeadlessNewProject() {
         platform::SetScreenMetrics(platform::ScreenMetrics{1024, 768, 96});
         platform::ResetInputState();
         // Dialogs and menus run their own loops here as on X; the test's idle hook clicks in them.
@@ -403,6 +443,12 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_EQ(Docs().size(), 1u);
         HeadlessLook("new-project");
+    }
+
+    void RunHeadless() {
+        StartHeadlessNewProject();
+        if (HasFatalFailure())
+            return;
         // The project's own menu bar (six entries), not the one of "no project".
         EXPECT_EQ(::GetMenuItemCount(::GetMenu(Frame()->GetSafeHwnd())), 6);
 
@@ -420,16 +466,8 @@ protected:
         HeadlessClick(ScreenOf(hView, ClientOf(*pView, {120, 320})));       // I02, the tool still armed
         place(pFrame->m_wndLogicPalette, ID_PALETTE_LOGIC, ID_TOOL_AND, {370, 120});         // AND B001
         // Placing the timer opens its dialog over the sheet; its OK keeps the proposed number and defaults.
-        m_loopActions.push_back([this] {
-            const auto& modal = platform::ModalStack();
-            if (modal.empty() || modal.back().templateId != kTimerDialog)
-                return false;
-            RECT dialog{};
-            ::GetWindowRect(modal.back().hwnd, &dialog);
-            HeadlessLook("timer-dialog", dialog);
-            HeadlessClickInLoop(CentreOf(::GetDlgItem(modal.back().hwnd, IDOK)));
-            return true;
-        });
+        AtTimerDialog("timer-dialog",
+                      [this](HWND hDlg) { HeadlessClickInLoop(CentreOf(::GetDlgItem(hDlg, IDOK))); });
         place(pFrame->m_wndFuncPalette, ID_PALETTE_FUNCTIONS, ID_TOOL_TIMER, {620, 120});  // timer B002
         ASSERT_TRUE(m_loopActions.empty()) << "the timer's dialog did not open";
         // The X run waits here until the program has closed the dialog and drawn the timer, so the clicks
@@ -506,6 +544,9 @@ protected:
                 case Step::kLook:
                     if (!ExpectScreen(s))
                         return; // the clicks after it would land elsewhere
+                    break;
+                case Step::kKeys:
+                    TypeKeys(s.name);
                     break;
             }
         }
@@ -595,6 +636,35 @@ TEST_F(X11ProgramTest, NewProjectThroughTheModelDialogThenTheFileMenu) {
     // The menu paints after it maps; polls until the picture holds more than the face colour.
     EXPECT_TRUE(WaitFor([&] { return ColoursOf(m_dpy, menu) >= 3; })) << "the File menu stayed blank";
     EXPECT_TRUE(ProgramRunning());
+}
+
+// Keys typed at once into a block dialog that has just opened go to its first field, as on any desktop: the
+// timer's dialog, opened by placing a timer, shows the proposed number 01 selected in its number field; "10"
+// and Enter replace it and close the dialog with OK, and the sheet shows timer T10 (hexadecimal: the 16th).
+// Keys that went in before the text instead ("101" is no number, and the field takes "01" back) would leave
+// the field "0" and the timer T01. Recorded headless, then typed through XTest into the program on X as soon
+// as the dialog is on the screen.
+TEST_F(X11ProgramTest, KeysTypedAsABlockDialogOpensReachItsFirstField) {
+    StartHeadlessNewProject();
+    ASSERT_FALSE(HasFatalFailure());
+    CMainFrame* pFrame = Frame();
+    CLorvoPCView* pView = ActiveView();
+    ASSERT_NE(pView, nullptr);
+    AtTimerDialog("timer-dialog-opened", [this](HWND) { HeadlessKeysInLoop("10\r"); });
+    HeadlessClick(ButtonOf(pFrame->m_wndToolBar133, ID_PALETTE_FUNCTIONS));
+    HeadlessClick(ButtonOf(pFrame->m_wndFuncPalette, ID_TOOL_TIMER));
+    HeadlessClick(ScreenOf(pView->GetSafeHwnd(), ClientOf(*pView, {370, 120})));
+    ASSERT_TRUE(m_loopActions.empty()) << "the timer's dialog did not open";
+    ASSERT_EQ(pView->m_program.m_blockList.Size(), 1);
+    const auto* pTimer = dynamic_cast<const CTimer*>(pView->m_editor.BlockAt(0));
+    ASSERT_NE(pTimer, nullptr);
+    EXPECT_EQ(pTimer->m_nTimerNo, 16) << "the keys replaced the number";
+    HeadlessMove(ScreenOf(pView->GetSafeHwnd(), ClientOf(*pView, {620, 420})));
+    HeadlessLook("timer-T10-placed");
+    platform::SetIdleWaitHook(nullptr);
+    Stop();
+    RunOnX();
+    EXPECT_TRUE(ProgramRunning()) << ProgramLog();
 }
 
 // The whole session first runs headless in this process, recorded click by click with the screen it shows

@@ -187,6 +187,25 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
     }
 }
 
+// A modal dialog is made hidden and shown after WM_INITDIALOG; the first tab stop takes the focus as the
+// dialog manager gives it, with its whole text selected, so the keys typed as soon as the dialog is on the
+// screen replace the text ("first" becomes "ab"), not go in before it ("abfirst").
+TEST_F(DialogTest, KeysTypedAsTheDialogOpensReplaceTheFirstFieldsText) {
+    CSettingsDlg dlg;
+    DWORD selection = 0;
+    env.Respond().Expect(kSettingsDlg, [&](DialogDriver& d) {
+        EXPECT_TRUE(d.HasFocus(kName));
+        selection = (DWORD)::SendMessage(::GetFocus(), EM_GETSEL, 0, 0);
+        d.Press('A');
+        d.Press('B');
+        d.Press(VK_RETURN);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 5) << "all of \"first\" selected";
+    EXPECT_EQ(dlg.m_name, "ab");
+}
+
 TEST_F(DialogTest, TabWalksTheTabStopsInTemplateOrder) {
     CSettingsDlg dlg;
     std::vector<int> order;

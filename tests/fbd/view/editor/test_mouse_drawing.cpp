@@ -58,7 +58,9 @@ TEST(MouseDrawing, SmallProgramGivesTheTables) {
         std::vector<CPoint> points;
     } links[] = {
         {"I01", "B001", 1, 4, {{230, 130}, {230, 130}, {230, 115}, {230, 115}}},
-        {"I02", "B001", 2, 5, {{225, 280}, {225, 280}, {225, 130}, {225, 130}}},
+        // Halfway (225) this wire would end along I01's first run at y = 130 (160 to 230) and the two inputs
+        // would read as joined; 235 is the nearest place 5 units at a time that meets no other net.
+        {"I02", "B001", 2, 5, {{235, 280}, {235, 280}, {235, 130}, {235, 130}}},
         {"B001", "B002", 3, 9, {{430, 130}, {430, 130}, {430, 120}, {430, 120}}},
         {"B002", "Q01", 7, 12, {{630, 120}, {630, 120}, {630, 130}, {630, 130}}},
     };
