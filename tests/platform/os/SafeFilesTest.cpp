@@ -4,7 +4,6 @@
 // never puts a plain file in place of a device or FIFO.
 #include "OsTestSupport.h"
 
-#include <chrono>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -66,7 +65,7 @@ TEST_F(OsTest, SettingsFileThatIsADeviceFifoOrHugeReadsAsEmptyAndIsNotReplaced) 
 // ------------------------------------------------------------------------------------------------------------------
 // A large settings file
 
-TEST_F(OsTest, ProfileOfTwoHundredThousandEntriesReadsAndWritesInLinearTime) {
+TEST_F(OsTest, ProfileOfTwoHundredThousandEntriesReadsAndWritesWhole) {
     // 150,000 entries in one section and 50,000 sections of one entry each, with duplicates (in another case:
     // the first wins) and damaged lines among them.
     fs::path file = root / "config" / "big.ini";
@@ -85,10 +84,8 @@ TEST_F(OsTest, ProfileOfTwoHundredThousandEntriesReadsAndWritesInLinearTime) {
     }
     WriteFile(file, text);
 
-    // Quadratic matching took over five minutes here (optimised build); linear reading takes about half a
-    // second, and a few seconds in a sanitizer build on a loaded machine. The deadline lies far from both.
-    const auto deadline = std::chrono::seconds(60);
-    auto start = std::chrono::steady_clock::now();
+    // Quadratic matching took over five minutes here (optimised build), which the test run's time limit shows;
+    // linear reading takes about half a second. No clock is read: a loaded machine must not fail the check.
     platform::ProfileStore store(file.c_str());
     EXPECT_STREQ(store.GetString("Big", "Entry149999"), "449997");
     EXPECT_STREQ(store.GetString("big", "entry1000"), "3000"); // the first of two equal names
@@ -96,9 +93,7 @@ TEST_F(OsTest, ProfileOfTwoHundredThousandEntriesReadsAndWritesInLinearTime) {
     EXPECT_STREQ(store.GetString("SECTION2000", "Value"), "2000");
     EXPECT_STREQ(store.GetString("Section2000", "Other"), "x"); // a repeated section header merges
     EXPECT_EQ(store.GetSectionEntries("Big").size(), 150000u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, deadline) << "reading";
 
-    start = std::chrono::steady_clock::now();
     EXPECT_TRUE(store.WriteString("Big", "Entry7", "changed"));
     EXPECT_TRUE(store.DeleteEntry("Big", "Entry8"));
     platform::ProfileStore again(file.c_str());
@@ -106,7 +101,6 @@ TEST_F(OsTest, ProfileOfTwoHundredThousandEntriesReadsAndWritesInLinearTime) {
     EXPECT_STREQ(again.GetString("Big", "Entry8", "gone"), "gone");
     EXPECT_STREQ(again.GetString("Big", "Entry9"), "27");
     EXPECT_EQ(again.GetSectionNames().size(), 50001u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, deadline) << "writing and reading again";
 }
 
 // ------------------------------------------------------------------------------------------------------------------

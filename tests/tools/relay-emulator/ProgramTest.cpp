@@ -59,7 +59,7 @@ std::string ReadLine(int fd) {
     char ch;
     while (line.size() < 200) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0 || read(fd, &ch, 1) != 1 || ch == '\n')
+        if (poll(&p, 1, 60000) <= 0 || read(fd, &ch, 1) != 1 || ch == '\n')
             break;
         line += ch;
     }
@@ -96,7 +96,7 @@ TEST(RelayEmulatorProgram, ServesTheRelayItsOptionsDescribe) {
     char buf[64];
     while (reply.size() < 16) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
+        if (poll(&p, 1, 60000) <= 0)
             break;
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0)

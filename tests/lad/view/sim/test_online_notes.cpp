@@ -310,7 +310,8 @@ TEST_F(LadReadNotesTest, AnalogOutputModeGoesToTheRelayAndComesBack) {
     Open(copy);
     CZephLADDERView* pOpened = ActiveView();
     ASSERT_NE(pOpened, view);
-    EXPECT_EQ(shownMode(pOpened), "Current 0-20mA");
+    view = pOpened; // the project opened in place of the old one, whose view is gone
+    EXPECT_EQ(shownMode(view), "Current 0-20mA");
 }
 
 } // namespace
