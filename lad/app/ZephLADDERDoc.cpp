@@ -72,8 +72,8 @@ CString CompleteProjectPath(const CString& strPath, const CString& strExt) {
 }
 
 CZephLADDERDoc::CZephLADDERDoc() {
-    // The model list and the names of the capacity records; missing files leave the document without a model
-    // table and say so.
+    // The model list and the capacity records (names and counts: the run screen's analog page keeps a
+    // two-input model on its one pair); missing files leave the document without a model table and say so.
     const CModelFiles files = LadModelFiles(g_strExeDir);
     ModelListResult list = ReadModelList(ModelListPath(files.strFolder, files.strListName));
     CapacityFileResult caps;
@@ -88,7 +88,7 @@ CZephLADDERDoc::CZephLADDERDoc() {
         m_modelDescriptions.Copy(list.strDescriptions);
         for (int i = 0; i < caps.nModels; ++i) {
             CModelTypeRec rec;
-            rec.m_strName = caps.pModels[i].m_strName;
+            static_cast<CModelFileRec&>(rec) = caps.pModels[i];
             m_modelTable.push_back(rec);
         }
     }
@@ -120,6 +120,11 @@ BOOL CZephLADDERDoc::ChooseModel(ModelChoice& choice) {
     choice.strName = dlg.m_strModelName;
     choice.bBasic = bBasic;
     return TRUE;
+}
+
+int CZephLADDERDoc::ModelAnalogInputs() const {
+    const int nIndex = m_nModelIndexDoc;
+    return nIndex >= 0 && nIndex < (int)m_modelTable.size() ? m_modelTable[(size_t)nIndex].m_nAnalogInput : 0;
 }
 
 CString CZephLADDERDoc::ModelName(int nIndex) const {
@@ -191,6 +196,8 @@ BOOL CZephLADDERDoc::OnOpenDocument(LPCTSTR lpszPathName) {
     pView->SetDocModel(pView->m_editor.m_nModelIndex, m_nStationId);
     pView->m_editor.RefreshUsageStrings();
     pView->m_editor.RestartUndoRing();
+    // The run screen's characters follow the project's version digits and its second display setting.
+    pView->m_panel.BuildGlyphMap();
     if (pView->GetSafeHwnd())
         pView->Invalidate(TRUE);
     // A daylight-saving block that could not be right became the user rule: the user is told, and the relay

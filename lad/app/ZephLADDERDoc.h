@@ -45,6 +45,7 @@ public:
     bool m_bModelFiles = false;
 
     CString ModelName(int nIndex) const override;
+    int ModelAnalogInputs() const override;
     // Options > Change Model: the model dialog; on OK the document takes the model index and code.
     BOOL ChooseModel(ModelChoice& choice) override;
     CZephLADDERView* FirstView() const;

@@ -397,15 +397,11 @@ void XferBlock(CliIo& io, CliBlock block, CliContext& c) {
             io.Bytes(p.m_header, kHeaderBytes);
             break;
         case CliBlock::ModelByte:
-            if (io.store) {
-                p.m_modelByte[1] = (BYTE)c.doc.nModelCode;
+            if (io.store)
                 p.m_modelByte[0] = (BYTE)(c.doc.nModelCode + 0x80);
-            }
             io.Byte(p.m_modelByte[0]);
-            if (!io.store) {
-                p.m_modelByte[1] = (BYTE)(p.m_modelByte[0] & 0x7F);
-                c.doc.nModelCode = p.m_modelByte[1];
-            }
+            if (!io.store)
+                c.doc.nModelCode = p.m_modelByte[0] & 0x7F;
             break;
         case CliBlock::PasswordFlag:
             if (io.store) {
@@ -604,7 +600,14 @@ void LoadWhole(CArchive& ar, CliContext& c) {
         RepairHmiRows(c.prog);
     }
     CountRows(c);
+    // The header becomes this writer's, with the project's version: the file's when it is newer than this
+    // writer's (27 and 28 keep this layout, their later groups in the optional tail), so that a project of a
+    // newer writer keeps the newer character set of the run screen's panel offline, also once saved here; an
+    // older file was read into this layout and is saved as this writer's version.
     std::memcpy(c.prog.m_header, kLadProgramHeader, kHeaderBytes);
+    const int nKept = std::max(c.nVersion, kCurrentCliVersion);
+    c.prog.m_header[12] = char('0' + nKept / 10);
+    c.prog.m_header[13] = char('0' + nKept % 10);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -137,9 +137,9 @@ std::span<BYTE> CLadProgram::TableBytes(LadTable table) {
     return {};
 }
 
-void CLadProgram::InitBlockTables() {
+void CLadProgram::InitBlockTables(int nModelCode) {
     std::memset(m_tblC, 0, sizeof m_tblC);
-    const bool bSixPlus = IsCodeOfSixPlusModel(m_modelByte[1]);
+    const bool bSixPlus = IsCodeOfSixPlusModel(nModelCode);
     for (int n = 1; n <= 31; ++n) {
         SetEntry(m_tblT, 10, n, {0x11, 0, 0, 'L', 'o', 0, 0, 0, 0});
         SetEntry(m_tblC, 10, n, {0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0});

@@ -145,9 +145,9 @@ public:
     // s·n, its byte 0 the number with bit 7 set (the analog output table: kAqTableBytes).
     std::span<BYTE> TableBytes(LadTable table);
     std::span<const BYTE> TableBytes(LadTable table) const;
-    // Writes the default entries of the parameter tables (the comparators' defaults depend on the model code
-    // kept with the header, m_modelByte[1]).
-    void InitBlockTables();
+    // Writes the default entries of the parameter tables (the comparators' defaults depend on the project's
+    // model code, the document's: 0 for a program of no model yet).
+    void InitBlockTables(int nModelCode = 0);
 
     // ---- undo
 
@@ -162,8 +162,8 @@ public:
 
     // Header and the bytes kept with it.
     char m_header[kHeaderBytes];
-    // [0] the model byte as last written or read, [1] the model code, [2] the password flag, [3] a spare byte
-    // carried from load to save unchanged.
+    // [0] the model byte as last written or read, [2] the password flag, [3] a spare byte carried from load to
+    // save unchanged. [1] is not used: the model code is the document's (the file's model byte goes there).
     BYTE m_modelByte[4] = {};
     int m_nPassword = 0; // four hex digits (the relay's password), 0 none
     int m_nProgramNo = 0;

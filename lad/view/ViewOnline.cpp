@@ -428,6 +428,7 @@ void CZephLADDERView::TakeRelayProgram(const CLadProgram& read, const transfer::
     // The whole program came in: the project takes what the relay sent and keeps the rest (its comment rows,
     // operand comments, title block, stimuli and settings of its own).
     transfer::TakeReadProgram(m_program, read, coverage, extras);
+    m_session.m_online.nRelayExpCount = extras.nRelayExpCount;
     TakeReadRelay();
     m_editor.Reset();
     if (m_session.m_bNotesStale) {
@@ -463,7 +464,7 @@ void CZephLADDERView::OnCompareWithRelay() {
     ViewProgress progress(*this);
     transfer::CLadTransfer pass(relay, &progress);
     const image::ImageTarget target = RelayImageTarget();
-    CLadProgram copy = image::MakeCompareCopy(m_program);
+    CLadProgram copy = image::MakeCompareCopy(m_program, DocModelCode());
     std::array<int, 20> regs{};
     const int told = m_session.m_nFailuresTold;
     const bool ok = pass.ReadForCompare(copy, target, regs);

@@ -335,6 +335,7 @@ void CZephLADDERView::ResetView() {
     m_program = fresh;
     g_pCurrentView = this;
     m_session.m_fFirmwareVersion = 3.0f;
+    m_session.m_online.nRelayExpCount = 0;
     m_session.m_bMonitor = 0;
     m_session.m_bPollEnabled = 1;
     m_simulator.Reset();
@@ -637,6 +638,11 @@ int CZephLADDERView::PanelStationId() {
     return pDoc ? pDoc->m_nStationId : 1;
 }
 
+int CZephLADDERView::PanelAnalogInputs() {
+    const CLadDocModel* pDoc = DocModel();
+    return pDoc ? pDoc->ModelAnalogInputs() : 0;
+}
+
 CString CZephLADDERView::PanelModelName() {
     const CLadDocModel* pDoc = DocModel();
     return pDoc ? pDoc->ModelName(pDoc->m_nModelIndexDoc) : CString();
@@ -662,6 +668,9 @@ LadRunState& CZephLADDERView::RunState() {
     m_runState.bMonitor = m_session.m_bMonitor;
     m_runState.bCommPoll = m_session.m_bCommPoll;
     m_runState.fFirmwareVersion = m_session.m_fFirmwareVersion;
+    // The linked relay's version text (the link test's) and the expansion groups it reported at the last Read.
+    m_runState.strModuleVersion = m_session.m_online.strFirmwareVersion;
+    m_runState.nRelayExpCount = m_session.m_online.nRelayExpCount;
     m_runState.pRecords = &m_simulator.m_state;
     // The element states are the scan's (the monitor writes the same record); a terminal the panel flipped
     // since it last read them goes into the scan's inputs first.

@@ -56,6 +56,8 @@ struct CLadDocModel {
     virtual void SaveAs() {}
     // The name of model nIndex of the document's model table ("" when there is none).
     virtual CString ModelName(int nIndex) const { return CString(); }
+    // The analog inputs of the document's model (its capacity record; 0 when none is known).
+    virtual int ModelAnalogInputs() const { return 0; }
     // The model selection for Options > Change Model, preset with the document's model and the expansion
     // option; on OK the chosen index, name, expansion option and whether the model is a basic one. FALSE on
     // Cancel (and without a dialog).
@@ -100,6 +102,9 @@ public:
     CLadderEditor m_editor;
     CLadSimulator m_simulator;
     CLadRelaySession m_session;
+    // The run state the panel shows: the simulation and the monitor fill it. Before the panel, whose
+    // construction reads it.
+    LadRunState m_runState;
     CLadPanel m_panel;
     CLadPrintJob m_printJob;
     // The simulation's input tools: the windows exist while shown; their places are remembered.
@@ -456,8 +461,6 @@ public:
     // The HMI pages' forcing and parameter writes: the scan's element states, the relay's "CW" and "PW".
     void SetSimElement(char kind, int n, int nState) override;
     void ForcePanelElement(const CString& strName, int nState) override { ForceInput(strName, nState); }
-    // The run state the panel shows: the simulation and the monitor fill it.
-    LadRunState m_runState;
     // The run screen's settings strip: the expansion modules of the system settings and the lamps of the
     // scan's (or the monitor's) inputs and outputs at the panel layout's lamp points.
     void DrawPanelIo(CDC* pBackDC, int x, int y) override;
@@ -476,6 +479,8 @@ public:
     void PanelReadFromRelay() override { OnReadFromRelay(); }
     void PanelProgramCleared() override;
     void PanelProgress(int j, int nCount) override;
+    // The analog inputs of the document's model record (2 keeps the analog page on its first pair).
+    int PanelAnalogInputs() override;
     void ProgramCellsChanged() override;
     void RelayStationAdopted() override;
     BOOL StandardPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }

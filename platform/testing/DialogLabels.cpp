@@ -3,6 +3,7 @@
 
 #include "platform/core/String.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/Ui.h"
 
 namespace platform::test {
@@ -20,6 +21,26 @@ bool IsGroupBox(HWND h) {
            (::GetWindowLong(h, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
+// The width a control's text has to itself: a label's whole width, a radio button's or check box's beside its
+// box (the box and the gap after it); -1 for a control whose text this check leaves alone.
+int TextRoom(HWND h, int width) {
+    const CString cls = ClassOf(h).c_str();
+    if (cls.CompareNoCase("Static") == 0)
+        return width;
+    if (cls.CompareNoCase("Button") != 0)
+        return -1;
+    switch (::GetWindowLong(h, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_AUTORADIOBUTTON:
+    case BS_RADIOBUTTON:
+        return width - platform::ui::kRadioSize - 4;
+    case BS_AUTOCHECKBOX:
+    case BS_CHECKBOX:
+        return width - platform::ui::kCheckBoxSize - 4;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> UnreadableLabels(HWND hDialog) {
@@ -29,7 +50,10 @@ std::vector<std::string> UnreadableLabels(HWND hDialog) {
         if (::IsWindowVisible(h))
             children.push_back(h);
     for (HWND label : children) {
-        if (CString(ClassOf(label).c_str()).CompareNoCase("Static") != 0)
+        RECT rc{};
+        ::GetWindowRect(label, &rc);
+        const int room = TextRoom(label, rc.right - rc.left);
+        if (room < 0)
             continue;
         char text[256] = {};
         ::GetWindowText(label, text, sizeof text);
@@ -37,8 +61,6 @@ std::vector<std::string> UnreadableLabels(HWND hDialog) {
         for (const char* p = text; *p; ++p)
             if (*p != '&')
                 shown += *p;
-        RECT rc{};
-        ::GetWindowRect(label, &rc);
         if (!shown.IsEmpty()) {
             HDC dc = ::GetDC(label);
             const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(label, WM_GETFONT, 0, 0));
@@ -47,10 +69,12 @@ std::vector<std::string> UnreadableLabels(HWND hDialog) {
             ::SelectObject(dc, old);
             ::ReleaseDC(label, dc);
             const bool oneLine = extent.cy <= 0 || rc.bottom - rc.top < 2 * extent.cy;
-            if (oneLine && extent.cx > rc.right - rc.left)
+            if (oneLine && extent.cx > room)
                 problems.push_back("\"" + std::string(text) + "\" is " + std::to_string(extent.cx) +
-                                   " pixels wide in a label of " + std::to_string(rc.right - rc.left));
+                                   " pixels wide where it has " + std::to_string(room));
         }
+        if (CString(ClassOf(label).c_str()).CompareNoCase("Static") != 0)
+            continue; // a button's own box is its room; only labels are checked for overlaps
         for (HWND other : children) {
             if (other == label || IsGroupBox(other))
                 continue;

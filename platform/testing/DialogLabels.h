@@ -8,8 +8,9 @@
 
 namespace platform::test {
 
-// The labels that do not read whole: a visible Static of one line whose text (its '&' marks left out), in the
-// label's font, is wider than the label, or a visible Static that overlaps another visible control (group
+// The labels that do not read whole: a visible Static, radio button or check box of one line whose text (its
+// '&' marks left out), in the control's font, is wider than the room it has (a button's beside its box), or a
+// visible Static that overlaps another visible control (group
 // boxes excepted, and a label of the same text in the same place). One sentence for each; none when every label reads whole.
 std::vector<std::string> UnreadableLabels(HWND hDialog);
 

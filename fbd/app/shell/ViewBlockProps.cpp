@@ -118,8 +118,10 @@ void CLorvoPCView::EditBlockParams(CItemBase* pBlock) {
         ApplyNumberedBlock(pBlock, oldNumber.value_or(0), result.strNumber, nOldMode, nOldSecond);
     if (frame.hmi == HmiRenewal::Ok)
         RenewHmiReferences();
-    // An input value the user could set while monitoring is the project's from now on: Monitor off does not
-    // put the value from before the dialog back. (No input value can be set while simulating.)
+    // An input value the user set in the dialog (Ai, V, HS-I) while the simulation or the monitor runs is the
+    // project's from now on: Simulator off and Monitor off do not put the value from before the dialog back.
+    if (m_simulator.m_bSimulation)
+        m_simulator.InputValueEdited(*pBlock);
     if (ctx.bEditable)
         m_session.InputValueEdited(*pBlock);
     // The closing steps: the undo step holds no live values of the links, then the redraw.

@@ -48,9 +48,6 @@ void CFbdSimulator::TakeProgramSettings() {
     // System setting 3 (the station settings' "keep counters" box): counters in modes 2, 3 and 5 keep their
     // count over a stop and start.
     m_engine.m_bRetentiveCounters = m_prog.m_sysSettings[3] == 1 ? 1 : 0;
-    // The analog outputs' modes, AQ n at entry n - 1 of the program's table.
-    for (int n = 1; n <= kAqOperands; ++n)
-        m_engine.m_aqMode[n] = m_prog.m_aqModes[n - 1];
 }
 
 void CFbdSimulator::TogglePause() {

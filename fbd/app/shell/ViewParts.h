@@ -72,6 +72,9 @@ public:
     // After Stop, once the simulation's tool windows were put away (they set input values as they go): the
     // input values kept at the start are back in the program.
     void PutBackStoredInputs() { m_inputs.PutBack(m_prog); }
+    // A block's property dialog set an input value (Ai, V, HS-I) while the simulation runs: that value is the
+    // project's from now on, so Simulator off keeps it (with what the dialog wrote beside it).
+    void InputValueEdited(CItemBase& block) { m_inputs.Adopt(m_prog, block); }
     // For the time of a save while the simulation runs (bInPlace, then not): the fields the run wrote hold
     // the project's values, then the run's again. Nothing while no simulation runs.
     void StoredValuesInPlace(bool bInPlace);
@@ -93,8 +96,8 @@ public:
 private:
     // Arms or kills the clocks the last scan asked for (counter window, PWM clocks) and the fired stimuli.
     void SyncClocks();
-    // The project's settings the engine runs by: the registers' value range, the retentive counters, the
-    // analog outputs' modes.
+    // The project's settings the engine runs by: the registers' value range, the retentive counters. (The
+    // analog outputs' modes it reads from the program as it goes.)
     void TakeProgramSettings();
 
     CFbdProgram& m_prog;

@@ -678,7 +678,7 @@ void CSimEngine::UpdateBlockValue(int nIndex) {
             const char* s = sym;
             const size_t len = std::strlen(s);
             const int n = len >= 2 ? std::atoi(s + len - 2) : -1;
-            const int mode = n >= 0 && n < kValueTableSize ? m_aqMode[n] : 0;
+            const int mode = AqMode(n);
             const int limit = mode == 1 || mode == 3 ? 500 : 1000;
             int v = 0;
             if (src(1, 6, -2147483647 - 1, limit, v))
@@ -2056,7 +2056,7 @@ void CSimEngine::Stop() {
         m_prog.m_analogValues[n] = 0;
     for (int n = 0; n <= 4; ++n) {
         m_prog.m_nTempValues[n] = 0;
-        if (m_aqMode[n] == 0 || m_aqMode[n] == 1)
+        if (AqMode(n) == 0 || AqMode(n) == 1)
             m_prog.m_nAnalogOutValues[n] = 0;
     }
     m_fSimClockA = m_fSimClockB = 0;
@@ -2080,6 +2080,10 @@ int CarriedRegisterIndex(const CItemBase* p) {
 }
 
 } // namespace
+
+int CSimEngine::AqMode(int n) const {
+    return n >= 1 && n <= kAqOperands ? m_prog.m_aqModes[n - 1] : 0;
+}
 
 void CSimEngine::KeepStoredValues() {
     m_keeper.Begin();

@@ -140,8 +140,11 @@ public:
     int m_nPulseCount = 0;
     // The value range of the data registers: 0 unsigned, 1 signed, other values unlimited.
     int m_bSignedValues = 0;
-    // The analog outputs' modes (1 and 3 limit the value to 500) and their values as converter counts.
-    int m_aqMode[kValueTableSize] = {};
+    // The mode of analog output n (AQ01 is 1), read from the program's table of the AQ settings, so a mode
+    // chosen while the simulation runs counts from the next scan: modes 1 and 3 limit the value to 500. 0 for
+    // outputs beyond the table.
+    int AqMode(int n) const;
+    // The analog outputs' values as converter counts.
     int m_aqCounts[kValueTableSize] = {};
     // Counters in modes 2, 3 and 5 keep their count over a stop and start (a system setting of the project).
     int m_bRetentiveCounters = 0;

@@ -82,13 +82,12 @@ int ViewLineOf(const CLadProgram& project, int k) {
 
 } // namespace
 
-CLadProgram MakeCompareCopy(const CLadProgram& project) {
+CLadProgram MakeCompareCopy(const CLadProgram& project, int nModelCode) {
     CLadProgram copy;
-    copy.m_modelByte[1] = project.m_modelByte[1];
     copy.m_bWideLines = project.m_bWideLines;
     copy.m_bBasicModel = project.m_bBasicModel;
     copy.SetGridGeometry();
-    copy.InitBlockTables();
+    copy.InitBlockTables(nModelCode);
     std::memset(copy.m_cells, ' ', sizeof copy.m_cells);
     std::memset(copy.m_links, 0, sizeof copy.m_links);
     return copy;

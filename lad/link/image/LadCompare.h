@@ -23,7 +23,7 @@ inline constexpr int kDiffLink = 4;
 
 // The copy before the read: a new program's tables for the project's model code and line width, the cell plane
 // blank, the link plane 0.
-CLadProgram MakeCompareCopy(const CLadProgram& project);
+CLadProgram MakeCompareCopy(const CLadProgram& project, int nModelCode = 0);
 
 // The differences of the copy (the relay's program) from the project, in grid order: per line and column the
 // cell (all four bytes; a contact gives kind 1, the coil kind 2, an equal coil the check of its parameter

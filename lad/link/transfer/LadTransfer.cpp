@@ -540,6 +540,7 @@ bool CLadTransfer::ReadExpansion(CLadProgram& program, ReadExtras& extras) {
     if (!Exchange(request, 68))
         return false;
     program.m_sysSettings[6] = DigitAt(m_reply, 7);
+    extras.nRelayExpCount = DigitAt(m_reply, 7);
     extras.nXrSetting = DigitAt(m_reply, 8);
     program.m_sysSettings[5] = extras.nXrSetting % 2;
     program.m_sysSettings[0] = extras.nXrSetting / 2;

@@ -30,6 +30,7 @@ struct ReadExtras {
     std::array<int, 20> sysRegs{};    // data registers 208-227
     int nXrSetting = 0;
     int nErSetting = 0;
+    int nRelayExpCount = 0; // the expansion groups the relay reports ("XR" byte 7)
     bool bWideLines = false;
 };
 

@@ -103,6 +103,7 @@ struct OnlineState {
     int nXrSetting = 0;
     int nSwuSetting = 0;
     int bBasicModel = 0;             // the link test's: firmware 3.0 or below
+    int nRelayExpCount = 0;          // the expansion groups the relay reported when the program was read
     PendingRead read;                // the Read command's, for the project once its pass went through
 };
 

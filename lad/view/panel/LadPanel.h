@@ -337,7 +337,6 @@ public:
     int m_nProgTopLine = 0; // the program line the status line numbers
     int m_bLinkToggled = 0;
     int m_savedCellGlyphs[4] = {};
-    int m_nHiddenPages = 0; // bit n hides display page n
     int m_bAnalogShowMa = 0, m_bTempShowF = 0;
     int m_nEditField = 0;      // a value page's mode digit was stepped: OK stores the mode
     int m_bValueFieldAlt = 0;  // the two-page blocks show their other half of values

@@ -240,21 +240,54 @@ void CLadPanel::DrListOk() {
     TakeCursorGlyph();
 }
 
-// Left and right along a line: the register number's digits, the sign cell (signed registers) and the value's
-// digits; the letters of an operand and the '=' are passed over.
+// Left and right along a line. Browsing: between the register number's last digit (column 3) and the value,
+// whose stops are its digits (6-10) and, for signed registers, the sign cell (5); a line holding an operand
+// (column 10 blank) has the operand's number (8, 9) for its value. In an edit the cursor stays in the field:
+// the register number's two digits (2, 3), or the value's sign and digits (5-10), or the operand's number.
 void CLadPanel::DrListLeftRight(int d) {
     PutCursorGlyphBack();
-    const int line = m_nLcdCursor / 16;
-    int col = m_nLcdCursor % 16;
-    for (int next = col + d; next >= 2 && next <= 10; next += d) {
-        const int g = m_lcdCells[16 * line + next];
-        if (IsDigitGlyph(g) || (next == 5 && SignedDR() && next > 4) ||
-            (g >= kGlyphLetterA && g < kGlyphLetterA + 6 && next >= 8)) {
-            col = next;
-            break;
+    const int line = m_nLcdCursor / 16, base = 16 * line;
+    const int col = m_nLcdCursor % 16;
+    int next = col;
+    if (m_nPanelEditMode == 0) {
+        if (m_lcdCells[base + 10] == kGlyphBlank) {
+            // An operand: "  V05", " AT01"; its number in columns 8 and 9.
+            if (d < 0)
+                next = col == 9 ? 8 : col == 8 ? 3 : col;
+            else
+                next = col == 3 ? 8 : col == 8 ? 9 : col;
+        } else if (d < 0) {
+            if (col >= 7 && col <= 10)
+                next = col - 1;
+            else if (col == 6)
+                next = SignedDR() ? 5 : 3;
+            else if (col == 5)
+                next = 3;
+        } else {
+            if (col == 3)
+                next = SignedDR() ? 5 : 6;
+            else if (col >= 5 && col <= 9)
+                next = col + 1;
+        }
+    } else {
+        const bool bNumber = IsDigitGlyph(m_lcdCells[base + 6]);
+        if (d < 0) {
+            if (col == 3)
+                next = 2;
+            else if (bNumber && col >= 6 && col <= 10)
+                next = col - 1;
+            else if (!bNumber && col == 9)
+                next = 8;
+        } else {
+            if (col == 2)
+                next = 3;
+            else if (bNumber && col >= 5 && col <= 9)
+                next = col + 1;
+            else if (!bNumber && col == 8)
+                next = 9;
         }
     }
-    m_nLcdCursor = 16 * line + col;
+    m_nLcdCursor = base + next;
     TakeCursorGlyph();
 }
 

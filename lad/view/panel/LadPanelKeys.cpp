@@ -966,14 +966,17 @@ void CLadPanel::StepKey(int d) {
         if (bKeysAsInputs && !m_bKeyHold && m_nMenuItem != 0)
             return;
         if ((m_bKeyHold || !bKeysAsInputs) && m_nHmiCount == 0 && !m_bHmiShown && !m_bPasswordPrompt) {
+            // The project's menu entries mask (data register 216, Options > Panel Menu Entries): bit n set hides
+            // display page n; page 0 is never hidden.
+            const int hidden = m_program.StoredRegister(kRegPanelMenuMask);
             int page = m_nMenuItem;
             if (bUp) {
                 page = page + 1 > 13 ? 0 : page + 1;
-                while (page != 0 && (m_nHiddenPages >> page) & 1)
+                while (page != 0 && (hidden >> page) & 1)
                     page = page + 1 > 13 ? 0 : page + 1;
             } else {
                 page = page - 1 < 0 ? 13 : page - 1;
-                while (page != 0 && (m_nHiddenPages >> page) & 1)
+                while (page != 0 && (hidden >> page) & 1)
                     --page;
             }
             m_nMenuItem = page;

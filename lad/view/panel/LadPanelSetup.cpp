@@ -130,7 +130,7 @@ void CLadPanel::CommitClearProgram() {
         }
         CLadProgram& p = m_program;
         p.BlankGrid();
-        p.InitBlockTables();
+        p.InitBlockTables(m_host.PanelModelCode());
         p.m_nPassword = 0;
         // One undo step: Undo brings the ladder back.
         ProgramEdited();
@@ -898,7 +898,7 @@ void CLadPanel::ClearShownBlock() {
     if (id.kind == 'T' || id.kind == 'C' || id.kind == 'G' || bClockSwitch)
         e = const_cast<BYTE*>(BlockEntry(' ', id.kind, id.n));
     if (e) {
-        const bool bSixPlus = IsCodeOfSixPlusModel(m_program.m_modelByte[1]);
+        const bool bSixPlus = IsCodeOfSixPlusModel(m_host.PanelModelCode());
         e[0] = BYTE(id.n | 0x80);
         BYTE reset[9] = {};
         switch (id.kind) {

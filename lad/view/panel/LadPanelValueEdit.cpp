@@ -961,6 +961,10 @@ void CLadPanel::CommitValueField() {
                     break;
                 if (c == 4 && m_nEditField) {
                     ResetBlockModeFields(e, 'L', CellDigit(t + 4));
+                    // A link entering mode 1 takes its first word from the station number, as every mode-1
+                    // link keeps it.
+                    if ((e[1] & 0x0F) == 1)
+                        UpdateLinkBlockStations(m_program, m_host.PanelModelCode(), m_host.PanelStationId());
                     m_nEditField = 0;
                     bStored = true;
                 } else if (c == 18) {

@@ -231,6 +231,32 @@ protected:
         Draw();
         return pView;
     }
+    // A V block's dialog answered as the user types its value, gain and offset, then OK.
+    static std::function<void(DialogDriver&)> TypeVSettings(const char* value, const char* gain,
+                                                            const char* offset) {
+        return [=](DialogDriver& d) {
+            d.Type(CVDlg::kValueEdit, value);
+            d.Type(CVDlg::kGain, gain);
+            d.Type(CVDlg::kOffset, offset);
+            d.Ok();
+        };
+    }
+    struct VDialogTexts {
+        CString value, gain, offset, result;
+    };
+    // What a V block's dialog shows when a double click opens it (then Cancel).
+    VDialogTexts ShownVDialog(const CItemBase* pV) {
+        VDialogTexts t;
+        env.Respond().Expect(CVDlg::IDD, [&t](DialogDriver& d) {
+            t.value = d.Text(CVDlg::kValueEdit);
+            t.gain = d.Text(CVDlg::kGain);
+            t.offset = d.Text(CVDlg::kOffset);
+            t.result = d.Text(CVDlg::kResult);
+            d.Cancel();
+        });
+        DoubleClick(pV);
+        return t;
+    }
     CItemBase* Find(const char* symbol) const {
         for (CItemBase* p : pView->m_program.m_blockList.m_blocks)
             if (p != nullptr && p->m_strSymbol == symbol)
@@ -974,19 +1000,90 @@ TEST_F(BlockDispatchTest, VValueWithoutItsAnalogInputSurvivesOpenAndSave) {
     EXPECT_EQ(SaveAs("v-again.gfb"), first);
     EXPECT_FALSE(pView->GetDocument()->IsModified());
 
-    CString value, gain, offset, result;
-    env.Respond().Expect(CVDlg::IDD, [&](DialogDriver& d) {
-        value = d.Text(CVDlg::kValueEdit);
-        gain = d.Text(CVDlg::kGain);
-        offset = d.Text(CVDlg::kOffset);
-        result = d.Text(CVDlg::kResult);
+    const VDialogTexts shown = ShownVDialog(opened);
+    EXPECT_STREQ(shown.value, "1.00");
+    EXPECT_STREQ(shown.gain, "20");
+    EXPECT_STREQ(shown.offset, "+3");
+    EXPECT_STREQ(shown.result, "23.00");
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+}
+
+// A data register holding 800, enabled by a High block, drives AQ01 (a voltage output, mode 0): the running
+// simulation gives AQ01 800. The AQ dialog, opened while the simulation runs, makes AQ01 a current output
+// (mode 1): from the next scan AQ01 is limited to 500 (2047 converter counts), without Simulator off and on.
+TEST_F(BlockDispatchTest, AnalogOutputModeChosenWhileSimulatingLimitsTheRunningOutput) {
+    ASSERT_TRUE(Open(21)); // Zeph-20HT-DL: analog outputs
+    Place(ID_TOOL_HIGH, {120, 120});
+    env.Respond().Expect(CDRDlg::IDD, [](DialogDriver& d) {
+        d.Type(CDRDlg::kValueEdit, "800");
+        d.Ok();
+    });
+    const int nDr = Place(ID_TOOL_DATA_REGISTER, {370, 120});
+    const int nAq = Place(ID_TOOL_ANALOG_OUTPUT, {620, 120});
+    CItemBase* pHigh = pView->m_editor.BlockAt(0);
+    CItemBase* pDr = pView->m_editor.BlockAt(nDr);
+    auto* pAq = static_cast<CAQ*>(pView->m_editor.BlockAt(nAq));
+    ASSERT_EQ(pDr->m_nType, 39);
+    ASSERT_EQ(static_cast<CDR*>(pDr)->m_nPreset, 800);
+    ASSERT_STREQ(pAq->m_strSymbol, "AQ01");
+    Link(pHigh->m_strSymbol, "0", pDr->m_strSymbol, "1");
+    Link(pDr->m_strSymbol, "1", "AQ01", "1"); // the register's value output
+    ASSERT_EQ(pView->m_program.m_linkTable.Size(), 2);
+
+    // The tool windows were closed in an earlier run (they would open over the sheet's left part).
+    pView->m_bIoPanelShown = pView->m_bSliderPanelShown = pView->m_bAnalogInDlgShown = 0;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return pAq->m_nCurValue == 800; }, 4000));
+
+    env.Respond().Expect(CAQDlg::IDD, [](DialogDriver& d) {
+        d.SelectComboIndex(CAQDlg::kModeCombo, 1); // current 0-20 mA
+        d.Ok();
+    });
+    DoubleClick(pAq);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_EQ(pView->m_program.m_aqModes[0], 1);
+    EXPECT_TRUE(env.Time().AdvanceUntil([&] { return pAq->m_nCurValue == 500; }, 4000))
+        << "AQ01 still " << pAq->m_nCurValue;
+    EXPECT_EQ(pView->m_program.m_nAnalogOutValues[1], 500);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// V01 holds value 1.00, gain 20 and offset +3 (23.00). While the simulation runs (a double click on an input
+// block then plays the input, so the Parameters List leads to the dialog) its dialog sets value 0.50, gain
+// 10 and offset -2: 10 x 0.50 - 2 = 3.00. After Simulator off the sheet still shows 3.00 and the dialog
+// opens on what the user typed, so the stored V value and the settings it is made from agree.
+TEST_F(BlockDispatchTest, ValueDialogEditWhileSimulatingIsTheProjectsAfterSimulatorOff) {
+    ASSERT_TRUE(Open(21));
+    const int b = Place(ID_TOOL_V_INPUT, {370, 120});
+    auto* v = static_cast<CV*>(pView->m_editor.BlockAt(b));
+    ASSERT_STREQ(v->m_strSymbol, "V01");
+    env.Respond().Expect(CVDlg::IDD, TypeVSettings("1.00", "20", "+3"));
+    DoubleClick(v);
+    ASSERT_FLOAT_EQ(v->m_fValue, 23.0f);
+
+    pView->m_bIoPanelShown = pView->m_bSliderPanelShown = pView->m_bAnalogInDlgShown = 0;
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    env.Respond().Expect(CParamListDlg::IDD, [](DialogDriver& d) {
+        ASSERT_EQ(ParamListItems(d).size(), 1u);
+        DoubleClickParamListItem(d, 0);
         d.Cancel();
     });
-    DoubleClick(opened);
-    EXPECT_STREQ(value, "1.00");
-    EXPECT_STREQ(gain, "20");
-    EXPECT_STREQ(offset, "+3");
-    EXPECT_STREQ(result, "23.00");
+    env.Respond().Expect(CVDlg::IDD, TypeVSettings("0.50", "10", "-2"));
+    Command(ID_EDIT_PARAMETER_LIST);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
+    EXPECT_FLOAT_EQ(v->m_fValue, 3.0f);
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_FLOAT_EQ(v->m_fValue, 3.0f);
+
+    const VDialogTexts shown = ShownVDialog(v);
+    EXPECT_STREQ(shown.value, "0.50");
+    EXPECT_STREQ(shown.gain, "10");
+    EXPECT_STREQ(shown.offset, "-2");
+    EXPECT_STREQ(shown.result, "3.00");
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 

@@ -58,7 +58,7 @@ TEST_F(SimProjectSettingsTest, AnalogOutputModesReachTheSimulationAndThePanel) {
     for (int mode : {0, 1, 2, 3}) {
         pView->m_program.m_aqModes[1] = mode;
         pView->OnSimulator();
-        EXPECT_EQ(pView->m_simulator.m_engine.m_aqMode[2], mode);
+        EXPECT_EQ(pView->m_simulator.m_engine.AqMode(2), mode);
         EXPECT_EQ(pView->m_panel.IsCurrentOutput(1), mode == 1 || mode == 3);
         pView->OnSimulator();
     }

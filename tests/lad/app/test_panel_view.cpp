@@ -3,6 +3,7 @@
 // offline and simulating as artefacts.
 #include "LadShellSession.h"
 
+#include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/program/CliFile.h"
 
 #include "platform/testing/Input.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -857,6 +859,284 @@ TEST_F(LadPanelViewTest, LineInsertAndDeleteMoveThePinnedPanels) {
     ASSERT_EQ(coil(5), "\7T01");
     EXPECT_EQ(view->m_editor.m_rows.pinned[5], 1) << "the pin moved back with its line";
     EXPECT_EQ(view->m_editor.m_rows.pinned[6], 0);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// What the panel shows and stores follows the project: its model, its settings and the file it came from.
+class LadPanelProjectTest : public LadPanelViewTest {
+protected:
+    // File New on model nIndex with the run screen kept on show.
+    void NewProjectOnModel(int nIndex) {
+        ASSERT_NE(NewProject(nIndex), nullptr);
+        view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    }
+    // Back to the main menu, Down to line n, OK.
+    void MenuLine(int n) {
+        Numpad(1);
+        ASSERT_EQ(view->m_panel.m_nPanelLevel, 2);
+        for (int i = 0; i < n; ++i)
+            Numpad(2);
+        Numpad(3);
+    }
+    // The value pages (main menu line 1), the block choice stepped by Up until the page shows `id`, OK.
+    void ValuePageOf(const std::string& id) {
+        MenuLine(1);
+        ASSERT_EQ(view->m_panel.m_nPanelMenu, 2);
+        Numpad(9); // Select on the kind letter: the block choice
+        for (int i = 0; i < 24 && ShownBlock() != id; ++i)
+            Numpad(8);
+        ASSERT_EQ(ShownBlock(), id);
+        Numpad(3);
+        ASSERT_EQ(view->m_panel.m_nPanelEditMode, 3);
+    }
+    // The shown block's letter and number as the value page paints them (cells 45-47 of the page).
+    std::string ShownBlock() const {
+        const CLadPanel& panel = view->m_panel;
+        std::string s;
+        for (int k = panel.ValuePageTop() + 45; k < panel.ValuePageTop() + 48; ++k)
+            s += panel::GlyphToChar(k == panel.m_nLcdCursor ? panel.m_nLcdCursorGlyph : panel.m_lcdCells[k]);
+        return s;
+    }
+    void KeyHold() {
+        platform::test::RightClick(view->GetSafeHwnd(), KeyPoint(panel::kKeyOk));
+        env.Pump();
+    }
+};
+
+// A comparator cleared from its value page (key-hold, Delete, OK) on a model of type 8-11 or 24-27 takes the
+// inputs 5 and 6; on a model of another type 1 and 2. The projects are new ones (File New), one model after
+// the other.
+TEST_F(LadPanelProjectTest, AClearedComparatorTakesTheInputsOfTheProjectsModel) {
+    // The first model of either kind in the model list.
+    int nSixPlus = -1, nOther = -1;
+    for (int i = 0; i < (int)ActiveDoc()->m_modelTable.size(); ++i) {
+        const int code = LadModelCode(i);
+        int& n = (code >= 8 && code <= 11) || (code >= 24 && code <= 27) ? nSixPlus : nOther;
+        if (n < 0)
+            n = i;
+    }
+    ASSERT_GE(nSixPlus, 0) << "a model of type 8-11 or 24-27 in the model list";
+    ASSERT_GE(nOther, 0) << "a model of another type";
+    struct Case {
+        int nModel;
+        BYTE in1, in2;
+    } cases[] = {{nSixPlus, 5, 6}, {nOther, 1, 2}, {nSixPlus, 5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nModel);
+        NewProjectOnModel(c.nModel);
+        BYTE* g = view->m_program.m_tblG + 1; // G01
+        g[4] = 7, g[5] = 8;                   // inputs the clear must replace
+        ValuePageOf("G01");
+        KeyHold();
+        Numpad(7); // Delete: the clear-block question
+        ASSERT_EQ(view->m_panel.m_nPanelEditMode, 89);
+        Numpad(3); // OK: G01 back to its defaults
+        EXPECT_EQ(g[1], 0x10);
+        EXPECT_EQ(g[4], c.in1);
+        EXPECT_EQ(g[5], c.in2);
+        EXPECT_EQ(g[6], 3);
+        EXPECT_EQ(g[7], 3);
+        ActiveDoc()->SetModifiedFlag(FALSE);
+    }
+}
+
+// Options > Panel Menu Entries with Entry 1 and Entry 2 cleared hides display pages 1 and 2: Up from page 0
+// shows page 3, Down from page 3 page 0, Down from page 0 page 13. Ticked again, Up from page 0 shows page 1.
+TEST_F(LadPanelProjectTest, ClearedPanelMenuEntriesHideTheirDisplayPages) {
+    CLadPanel& panel = view->m_panel;
+    auto entries = [&](bool bTick) {
+        env.Respond().Expect(280, [bTick](platform::test::DialogDriver& d) {
+            EXPECT_EQ(d.Checked(1298), bTick ? 0 : 1);
+            d.Click(1298);
+            d.Click(1299);
+            d.Ok();
+        });
+        Command(ID_OPTIONS_PANEL_MENU);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    };
+    entries(false);
+    ASSERT_EQ(panel.m_nMenuItem, 0);
+    Numpad(8);
+    EXPECT_EQ(panel.m_nMenuItem, 3);
+    Numpad(2);
+    EXPECT_EQ(panel.m_nMenuItem, 0);
+    Numpad(2);
+    EXPECT_EQ(panel.m_nMenuItem, 13);
+    Numpad(8);
+    EXPECT_EQ(panel.m_nMenuItem, 0);
+    entries(true);
+    Numpad(8);
+    EXPECT_EQ(panel.m_nMenuItem, 1);
+}
+
+// The analog page (main menu line 10) of a model with two analog inputs (Zeph-12HR-D, "8 inputs (2 analog)")
+// keeps its one pair: Down on row 3 keeps the pair and the column. A model with four turns to A03/A04.
+TEST_F(LadPanelProjectTest, TheAnalogPageOfATwoInputModelKeepsItsPair) {
+    ASSERT_EQ(ActiveDoc()->ModelName(1), CString("Zeph-12HR-D"));
+    ASSERT_EQ(ActiveDoc()->ModelName(11), CString("Zeph-20HR-D"));
+    struct Case {
+        int nModel;
+        int bSecondPair;
+        int cursor;
+    } cases[] = {{1, 0, 48 + 11}, {11, 1, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nModel);
+        NewProjectOnModel(c.nModel);
+        CLadPanel& panel = view->m_panel;
+        MenuLine(10);
+        ASSERT_EQ(panel.m_nPanelMenu, 11);
+        ASSERT_EQ(panel.m_nLcdCursor, 11);
+        for (int i = 0; i < 3; ++i)
+            Numpad(2);
+        ASSERT_EQ(panel.m_nLcdCursor, 48 + 11);
+        Numpad(2);
+        EXPECT_EQ(panel.m_bAnalogPage2, c.bSecondPair);
+        EXPECT_EQ(panel.m_nLcdCursor, c.cursor);
+        EXPECT_EQ(panel.WindowText()[0].substr(0, 3), c.bSecondPair ? "A03" : "A01");
+        Numpad(1);
+        Numpad(1);
+    }
+}
+
+// The data register list (main menu line 4) of a signed project (System Settings, "-32768~32767") with DR05
+// naming timer T1F: browsing, Right from the register number goes to the timer's number (columns 8, 9) and
+// Left back, never onto the blank sign cell; a number's line keeps its sign cell. In the register number's
+// edit Left and Right stay in the number.
+TEST_F(LadPanelProjectTest, TheDataRegisterListMovesOverAReferencesNumber) {
+    env.Respond().Expect(CSystemSetDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Click(CSystemSetDlg::kSigned + 1);
+        d.Ok();
+    });
+    Command(ID_ONLINE_SYSTEM_SETTINGS);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_TRUE(view->m_program.SignedValues());
+    BYTE* dr5 = view->m_program.m_tblDR + 1 + 10 * 4;
+    dr5[1] = 0x40, dr5[2] = 0x1F, dr5[3] = 0; // T1F
+    CLadPanel& panel = view->m_panel;
+    MenuLine(4);
+    ASSERT_EQ(panel.m_nPanelMenu, 5);
+    ASSERT_EQ(panel.m_nLcdCursor, 3);
+    Numpad(6);
+    EXPECT_EQ(panel.m_nLcdCursor, 5) << "DR01 holds a number: its sign cell";
+    Numpad(4);
+    for (int i = 0; i < 4; ++i)
+        Numpad(2);
+    const int line = 16 * 4;
+    ASSERT_EQ(panel.m_nLcdCursor, line + 3);
+    ASSERT_EQ(panel.WindowText()[3].substr(0, 14), "DR05{308}  T1F") << "DR05 on the window's last line";
+    struct Step {
+        int key, cell;
+    } steps[] = {{6, 8}, {6, 9}, {6, 9}, {4, 8}, {4, 3}, {4, 3}, {6, 8}, {4, 3}};
+    for (const Step& s : steps) {
+        Numpad(s.key);
+        EXPECT_EQ(panel.m_nLcdCursor, line + s.cell) << "after " << (s.key == 6 ? "Right" : "Left");
+    }
+    Numpad(9); // Select on the number: its edit
+    ASSERT_EQ(panel.m_nPanelEditMode, 1);
+    Numpad(4);
+    EXPECT_EQ(panel.m_nLcdCursor, line + 2);
+    Numpad(4);
+    EXPECT_EQ(panel.m_nLcdCursor, line + 2);
+    Numpad(6);
+    EXPECT_EQ(panel.m_nLcdCursor, line + 3);
+    Numpad(6);
+    EXPECT_EQ(panel.m_nLcdCursor, line + 3) << "the edit stays in the register number";
+    Numpad(8); // Up: DR06 typed in
+    Numpad(1); // Back drops it
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(dr5 + 1), 2), "\x40\x1F");
+    EXPECT_EQ(panel.m_nLcdCursor, line + 3);
+}
+
+// A data link (model Zeph-20HR-DL, station 1) switched to mode 2 and back to mode 1 on its value page takes the
+// first link word of the station: 8 x (1 mod 8) + 1 = 9, stored as 0x09 in byte 4.
+TEST_F(LadPanelProjectTest, ADataLinkEnteringModeOneTakesTheStationsWord) {
+    ASSERT_EQ(ActiveDoc()->ModelName(20), CString("Zeph-20HR-DL"));
+    NewProjectOnModel(20);
+    ASSERT_NE(ActiveDoc()->m_nModelCode & 0x20, 0) << "a model with data links";
+    ASSERT_EQ(ActiveDoc()->m_nStationId, 1);
+    BYTE* l1 = view->m_program.m_tblL + 1;
+    ASSERT_EQ(l1[1] & 0x0F, 1) << "a new project's L01 is in mode 1";
+    l1[4] = 0x00;
+    CLadPanel& panel = view->m_panel;
+    ValuePageOf("L01");
+    const int mode = panel.ValuePageTop() + 4;
+    for (int i = 0; i < 16 && panel.m_nLcdCursor != mode; ++i)
+        Numpad(8); // Up through the fields to the mode digit
+    ASSERT_EQ(panel.m_nLcdCursor, mode);
+    Numpad(9); // Select: the mode's edit
+    Numpad(8); // Up: mode 2
+    Numpad(3); // OK
+    ASSERT_EQ(l1[1] & 0x0F, 2);
+    EXPECT_EQ(l1[4], 0x00) << "mode 2 keeps its word";
+    Numpad(9);
+    Numpad(2); // Down: mode 1
+    Numpad(3);
+    ASSERT_EQ(l1[1] & 0x0F, 1);
+    EXPECT_EQ(l1[4], 0x09);
+}
+
+// A project of a newer writer ("ZephLAD Ver:28") opened with File Open shows an HMI page's character code 179
+// in the newer set: glyph 179 + 485 = 664, 179 + 523 = 702 with the second display setting 1; one of version
+// 27 in the older set, 179 + 253 = 432. Saved here and opened again, the project keeps its set. The page is
+// shown while the simulation runs with I01 on (line 0: I01 drives H01).
+TEST_F(LadPanelProjectTest, AnOpenedProjectsVersionChoosesTheCharacterSet) {
+    struct Case {
+        const char* header;
+        int nLanguage2;
+        int glyph;
+    } cases[] = {{"ZephLAD Ver:28", 0, 664}, {"ZephLAD Ver:28", 1, 702}, {"ZephLAD Ver:27", 1, 432}};
+    int nFile = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header + std::string(" ") + std::to_string(c.nLanguage2));
+        CLadProgram p;
+        p.m_nLineCount = p.m_nGridLines;
+        std::memcpy(p.m_cells + p.CellOffset(0, 0), "I01-", 4);
+        std::memcpy(p.m_cells + p.CellOffset(0, 1), "---", 3);
+        std::memcpy(p.m_cells + p.CellOffset(0, 2), "---", 3);
+        std::memcpy(p.m_cells + p.CellOffset(0, 3), "\x07H01", 4);
+        p.m_tblH[1 + 1] = 0x10;
+        std::memset(p.m_hmiPages[1], ' ', 64);
+        p.m_hmiPages[1][0] = 179;
+        p.m_nPanelLanguage2 = c.nLanguage2;
+        const std::string path = env.Folder() + "/newer" + std::to_string(nFile++) + ".cli";
+        ASSERT_TRUE(SaveCliFile(path.c_str(), p, CliDocFields{1, ActiveDoc()->m_nModelCode}));
+        {
+            std::FILE* f = std::fopen(path.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(c.header, 1, 14, f);
+            std::fclose(f);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "opened" : "saved here and opened again");
+            ActiveDoc()->SetModifiedFlag(FALSE);
+            Open(path);
+            view = ActiveView();
+            ASSERT_EQ(ActiveDoc()->GetPathName(), CString(path.c_str()));
+            EXPECT_EQ(std::string(view->m_program.m_header + 12, 2), std::string(c.header + 12, 2));
+            if (!view->m_panel.m_bRunScreen)
+                Command(ID_VIEW_RUN_SCREEN);
+            Command(ID_SIM_SIMULATION);
+            ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+            view->m_simulator.m_state.m_simI[0] = 1;
+            env.Time().Advance(400);
+            env.Pump();
+            view->Invalidate(TRUE);
+            view->UpdateWindow();
+            ASSERT_EQ(view->m_panel.m_nCurHmiPage, 1);
+            EXPECT_EQ(view->m_panel.m_lcdCells[0], c.glyph);
+            Command(ID_SIM_SIMULATION);
+            ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+            ActiveDoc()->SetModifiedFlag(TRUE);
+            Command(ID_FILE_SAVE);
+        }
+    }
 }
 
 } // namespace

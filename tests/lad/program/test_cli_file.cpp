@@ -196,6 +196,23 @@ TEST(CliFile, VersionsReadTheirBlocks) {
     }
 }
 
+// A file of a newer writer's version, 27 or 28 (this layout, the later groups in the optional tail), keeps its
+// version digits: the header reads "QUARNLAD Ver27" or "QUARNLAD Ver28" after the read, and the program writes
+// the same file back.
+TEST(CliFile, NewerVersionsKeepTheirDigits) {
+    const CLadProgram full = Saved(ladtest::EveryTableProgram(), kDoc);
+    for (int v : {27, 28}) {
+        const std::string bytes = AssembleCurrent(full, kDoc, v).bytes;
+        CLadProgram back;
+        CliDocFields doc;
+        const CliReadResult r = ReadFromBytes(bytes, back, doc);
+        ASSERT_TRUE(r.Ok()) << v;
+        EXPECT_EQ(r.nVersion, v);
+        EXPECT_EQ(std::string(back.m_header, 14), v == 27 ? "QUARNLAD Ver27" : "QUARNLAD Ver28");
+        EXPECT_TRUE(WriteToBytes(back, doc) == bytes) << v;
+    }
+}
+
 // The optional tail: a file that ends before a group loads, and that group and the later ones keep the values
 // of a new program; a file that ends inside a group is refused.
 TEST(CliFile, TailCutAtEachGroupKeepsDefaults) {
@@ -496,7 +513,11 @@ TEST(CliFile, AProjectHeaderIsItsFormNotItsWords) {
         if (c.bProject) {
             ASSERT_TRUE(r.Ok());
             EXPECT_EQ(r.nVersion, CliVersion(c.header));
-            EXPECT_TRUE(kept == read26);
+            // The program of version 26, with the file's version digits (a newer writer's 27 or 28 kept).
+            CLadProgram expected = read26;
+            expected.m_header[12] = c.header[12];
+            expected.m_header[13] = c.header[13];
+            EXPECT_TRUE(kept == expected);
             EXPECT_EQ(doc, doc26);
         } else {
             EXPECT_EQ(r.status, CliReadStatus::Damaged);

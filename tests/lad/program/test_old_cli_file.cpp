@@ -129,7 +129,7 @@ OldFile AssembleOld() {
 // What the old file above becomes, spelled out entry by entry.
 CLadProgram ExpectedProgram(bool bOptional) {
     CLadProgram p;
-    p.m_modelByte[0] = 0x89, p.m_modelByte[1] = 9, p.m_modelByte[2] = 1, p.m_modelByte[3] = 7;
+    p.m_modelByte[0] = 0x89, p.m_modelByte[2] = 1, p.m_modelByte[3] = 7;
     p.m_nPassword = 0x0123;
     p.m_nProgramNo = 12;
     const int settings[7] = {1, 5, 2, -2, 4, 5, 6};

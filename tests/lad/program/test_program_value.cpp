@@ -62,8 +62,7 @@ TEST(LadProgram, StartValues) {
 
     // Six-input model codes get other comparator inputs.
     CLadProgram six;
-    six.m_modelByte[1] = 25;
-    six.InitBlockTables();
+    six.InitBlockTables(25);
     EXPECT_EQ(six.m_tblG[1 + 4], 5);
     EXPECT_EQ(six.m_tblG[1 + 5], 6);
 }

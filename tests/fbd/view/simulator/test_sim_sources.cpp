@@ -107,7 +107,7 @@ TEST(SimSources, AnalogOutputIsLimitedByItsMode) {
     auto* src = s.Add<CCounter>(BlockType::Counter, "B010", 3);
     auto* aq = s.Add<CAQ>(BlockType::AnalogOutput, "AQ01", 1);
     s.Link("B010", "AQ01", 1);
-    s.engine.m_aqMode[1] = 1;
+    s.program.m_aqModes[0] = 1; // AQ01 a current output, as its AQ settings store it
     s.Start();
     s.Step();
     src->m_nCurValue = 800;
@@ -115,7 +115,7 @@ TEST(SimSources, AnalogOutputIsLimitedByItsMode) {
     EXPECT_EQ(aq->m_nCurValue, 500);
     EXPECT_EQ(s.program.m_nAnalogOutValues[1], 500);
     EXPECT_EQ(s.engine.m_aqCounts[1], 2047);
-    s.engine.m_aqMode[1] = 0;
+    s.program.m_aqModes[0] = 0; // a voltage output again: the next scan reads the table
     src->m_nCurValue = 1000;
     s.Step();
     EXPECT_EQ(s.engine.m_aqCounts[1], 4095);

@@ -66,7 +66,7 @@ TEST(LadPanelKeys, UpAndDownStepTheDisplayPagesPastHiddenOnes) {
     for (const Case& c : cases) {
         PanelFixture f;
         f.panel.m_nMenuItem = c.start;
-        f.panel.m_nHiddenPages = c.hidden;
+        f.program.SetStoredRegister(kRegPanelMenuMask, c.hidden);
         f.Press(c.key);
         EXPECT_EQ(f.panel.m_nMenuItem, c.page) << c.start << " " << c.hidden << " " << c.key;
         EXPECT_EQ(f.panel.m_nPanelLevel, 1);

@@ -689,16 +689,20 @@ TEST(LadPanelMenu, ClearBlockQuestionResetsTheEntryOnOkOnly) {
         bool bOk;      // OK (else Back)
         BYTE want[10]; // the entry after (bytes 0-9)
         int modified;  // the project marked modified (a reset entry is a change to save)
+        int modelCode = 8; // the project's model: types 8-11 and 24-27 give a comparator the inputs 5, 6
     } cases[] = {
         {'T', 5, 0x35, true, {0x85, 0x11, 0, 0, 'L', 'o', 0, 0, 0, 0}, 1},
         {'T', 5, 0x72, true, {0x85, 0x71, 0, 0, 'T', 6, 0, 0, 0, 0}, 1}, // a pair stays a pair
         {'T', 5, 0x35, false, {0x85, 0x35, 9, 9, 'T', 6, 9, 9, 9, 9}, 0},
         {'C', 2, 0x31, true, {0x82, 0x10, 0, 0, 'L', 'o', 'L', 'o', 0, 0}, 1},
-        {'G', 3, 0x14, true, {0x83, 0x10, 0, 0, 1, 2, 3, 3, 0, 0}, 1},
+        {'G', 3, 0x14, true, {0x83, 0x10, 0, 0, 5, 6, 3, 3, 0, 0}, 1},
+        {'G', 3, 0x14, true, {0x83, 0x10, 0, 0, 5, 6, 3, 3, 0, 0}, 1, 25},
+        {'G', 3, 0x14, true, {0x83, 0x10, 0, 0, 1, 2, 3, 3, 0, 0}, 1, 0x48},
         {'R', 4, 0x23, true, {0x84, 0x10, 7, 7, 0, 0, 0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {
         MenuFixture f;
+        f.host.modelCode = c.modelCode;
         BYTE* table = c.kind == 'T'   ? f.program.m_tblT
                       : c.kind == 'C' ? f.program.m_tblC
                       : c.kind == 'G' ? f.program.m_tblG

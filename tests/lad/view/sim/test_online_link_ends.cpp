@@ -10,7 +10,7 @@
 #include "common/link/SerialLink.h"
 #include "common/link/dialogs/LinkComPortDlg.h"
 #include "platform/serial/SerialSettings.h"
-#include "platform/ui/ControlPaint.h"
+#include "platform/testing/DialogLabels.h"
 #include "tools/relay-emulator/ModuleResponder.h"
 
 #include <functional>
@@ -245,47 +245,8 @@ TEST_F(LadLinkDialogTest, TheLinkDialogOpensOnTheKindOfLinkLastUsed) {
 // ("Search the stations from" lost its last letters).
 TEST_F(LadLinkDialogTest, TheLinkDialogsTextsReadWhole) {
     auto expectWhole = [](HWND dialog) {
-        int checked = 0;
-        for (HWND h = ::GetWindow(dialog, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            if (!::IsWindowVisible(h))
-                continue;
-            char cls[32] = {};
-            ::GetClassName(h, cls, sizeof cls);
-            const LONG style = ::GetWindowLong(h, GWL_STYLE);
-            int room = 0;
-            RECT rc{};
-            ::GetClientRect(h, &rc);
-            if (CString(cls).CompareNoCase("Static") == 0) {
-                room = rc.right - rc.left;
-            } else if (CString(cls).CompareNoCase("Button") == 0) {
-                const LONG type = style & BS_TYPEMASK;
-                if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON)
-                    room = rc.right - rc.left - platform::ui::kRadioSize - 4;
-                else if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)
-                    room = rc.right - rc.left - platform::ui::kCheckBoxSize - 4;
-                else
-                    continue;
-            } else {
-                continue;
-            }
-            char text[128] = {};
-            ::GetWindowText(h, text, sizeof text);
-            CString shown;
-            for (const char* p = text; *p; ++p)
-                if (*p != '&')
-                    shown += *p;
-            if (shown.IsEmpty())
-                continue;
-            HDC dc = ::GetDC(h);
-            const HGDIOBJ old = ::SelectObject(dc, (HGDIOBJ)::SendMessage(h, WM_GETFONT, 0, 0));
-            SIZE extent{};
-            ::GetTextExtentPoint32(dc, shown, shown.GetLength(), &extent);
-            ::SelectObject(dc, old);
-            ::ReleaseDC(h, dc);
-            EXPECT_LE(extent.cx, room) << text << " (control " << ::GetDlgCtrlID(h) << ")";
-            ++checked;
-        }
-        EXPECT_GE(checked, 6) << "the labels and choices were looked at";
+        const std::vector<std::string> cut = platform::test::UnreadableLabels(dialog);
+        EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
     };
     env.Respond().Expect(kLinkComPortTemplate, [&](platform::test::DialogDriver& d) {
         ASSERT_EQ(d.Checked(linkdlg::kLinkSerial), BST_CHECKED);
