@@ -759,8 +759,11 @@ int CLadScan::SimRegister(int i, int nIn) {
     const BYTE* e = Entry(LadTable::DR, 10, i, 240);
     r.nPower = nIn;
     r.nSource = ClampRegister(ResolveValueRef(e[1], e[2], e[3]));
-    if (nIn)
+    // Registers 201-240 are the project's: a scan that may not write it leaves them.
+    if (nIn && !IsStoredRegisterIndex(i))
         r.nValue = r.nSource;
+    else if (nIn && m_pProject)
+        m_pProject->SetStoredRegister(i + 1, r.nSource);
     return nIn;
 }
 

@@ -2,6 +2,7 @@
 #include "lad/sim/LadRunState.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace lad {
 
@@ -29,7 +30,6 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
     }
     if (bKeepMarkers)
         std::copy(std::begin(keptM), std::end(keptM), m_simM);
-    TakeStoredRegisters(program);
     m_hsInputValue[0] = keptHs[0];
     m_hsInputValue[1] = keptHs[1];
     m_linkBits = keptLink;
@@ -37,9 +37,10 @@ void CLadRunState::Reset(const CLadProgram& program, bool bEndOnline, bool bKeep
     RearmCells(program);
 }
 
-void CLadRunState::TakeStoredRegisters(const CLadProgram& program) {
-    for (int i = 0; i < kStoredDrValues; ++i)
-        m_runDR[kFirstStoredRegister - 1 + i].nValue = program.m_drStoredValues[i];
+int RegisterValue(const CLadProgram& program, const CLadRunState& state, int nIndex) {
+    if (IsStoredRegisterIndex(nIndex))
+        return program.StoredRegister(nIndex + 1);
+    return nIndex >= 0 && nIndex < (int)std::size(state.m_runDR) ? state.m_runDR[nIndex].nValue : 0;
 }
 
 void CLadRunState::RearmCells(const CLadProgram& program) {

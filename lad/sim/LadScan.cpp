@@ -264,7 +264,6 @@ void CLadScan::Start(bool bClearMarkers) {
         std::fill(a.pStates, a.pStates + a.nCount, 0);
     }
     std::fill(std::begin(s.m_simHPrev), std::end(s.m_simHPrev), 0);
-    s.TakeStoredRegisters(m_program);
     const Geometry g = GridOf(m_program);
     for (int r = 0; r < g.nLines; ++r)
         for (int c = 0; c < g.nCells - 1; ++c)
@@ -511,7 +510,7 @@ int CLadScan::ScaledAnalogIn(int n) const {
 int CLadScan::DataRegisterValue(int n) const {
     if (n < 1 || n > 240)
         return 0;
-    return ClampRegister(m_state.m_runDR[n - 1].nValue);
+    return ClampRegister(RegisterValue(m_program, m_state, n - 1));
 }
 
 int CLadScan::ResolveParam(BYTE r0, BYTE r1, BYTE r2, int nWidth) const {

@@ -41,6 +41,10 @@ enum class TimerRequest { None, Arm, Kill };
 
 class CLadScan {
 public:
+    // A scan over the project: its data register coils set the project's registers 201-240.
+    CLadScan(CLadProgram& program, CLadRunState& state) : m_program(program), m_pProject(&program), m_state(state) {}
+    // A scan that only reads the program (the monitor's cell states and values): it runs no coil that sets a
+    // register the project keeps.
     CLadScan(const CLadProgram& program, CLadRunState& state) : m_program(program), m_state(state) {}
 
     // What the simulation's start does to a state the run-time reset has prepared: the element and block
@@ -159,6 +163,7 @@ private:
     int ClampRegister(int v) const;
 
     const CLadProgram& m_program;
+    CLadProgram* m_pProject = nullptr; // the same program, where the scan may write it
     CLadRunState& m_state;
     // The Q and Y states before the scan, for the timed stimuli.
     int m_prevQ[8] = {};

@@ -648,10 +648,12 @@ void CZephLADDERView::PlanMonitorPoll(transfer::MonitorPollPlan& plan) {
     transfer::VisibleMonitorLines(m_program, GetScrollPosition().y, client.Height(), plan);
 }
 
-void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled,
-                                      const std::vector<transfer::ForcedInput>& forced) {
+void CZephLADDERView::TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced,
+                                      const std::vector<transfer::RegisterReading>& registers) {
     const ShownState before = TakeShownState();
     transfer::TakePolledState(m_simulator.m_state, polled, forced);
+    for (const transfer::RegisterReading& r : registers)
+        m_program.SetStoredRegister(r.nRegister, r.nValue);
     // The data links of the powered lines exchange their states with the link table.
     CLadScan scan(m_program, m_simulator.m_state);
     scan.m_nStationId = RelayDocStationId();
@@ -824,6 +826,9 @@ void CZephLADDERView::WritePass() {
     const bool older = image::TakesOlderImage(target.strFirmware);
     // The closing "PA" gives the relay the project's password, whatever the user typed to open it.
     const bool ok = pass.Write(m_program, target, m_program.m_nPassword, RelayDocStationId());
+    // The relay's version as its three digits tell it: the view's from now on, as the link poll reads it.
+    if (pass.FirmwareRead() > 0.0f)
+        m_session.m_fFirmwareVersion = m_session.m_online.fFirmwareVersion = pass.FirmwareRead();
     HideRelayProgress();
     m_session.m_bWriting = 0;
     if (!ok) {

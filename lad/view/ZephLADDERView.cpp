@@ -321,11 +321,13 @@ CLadDocModel* CZephLADDERView::DocModel() const {
 }
 
 void CZephLADDERView::ResetView() {
-    // What File New keeps: the parts' own kept words, the basic flag and the timed stimuli.
+    // What File New keeps: the parts' own kept words, the basic flag, the timed stimuli and the panel's second
+    // language (its character set).
     const int bBasic = m_program.m_bBasicModel;
     CLadProgram fresh;
     fresh.m_bBasicModel = bBasic;
     fresh.m_timedStimuli = m_program.m_timedStimuli;
+    fresh.m_nPanelLanguage2 = m_program.m_nPanelLanguage2;
     fresh.m_bWideLines = 0;
     fresh.SetGridGeometry();
     fresh.m_nLineCount = fresh.m_nGridLines;
@@ -337,6 +339,8 @@ void CZephLADDERView::ResetView() {
     m_session.m_bMonitor = 0;
     m_session.m_bPollEnabled = 1;
     m_simulator.Reset();
+    // The tools come back as a new view has them; only the temperature panel's flag stays.
+    std::copy(std::begin(kToolWndShownAtStart) + 1, std::end(kToolWndShownAtStart), std::begin(m_bToolWndShown) + 1);
     m_editor.Reset();
     const CSize screenSize = ScreenSize();
     const int bPanelOpt = m_panel.m_bPanelOpt;
@@ -876,6 +880,18 @@ void CZephLADDERView::OnPanelView() {
         SetTimer(kTimerMonitorStart, 1000, nullptr);
     }
     m_panel.m_bRunScreen = 1;
+    // The run screen shows the inputs on its own terminals: a simulation's input status tool is hidden (View >
+    // Ladder shows it again). The high-speed input window shows the view's two counting steps; while
+    // simulating it opens if it is not there.
+    if (m_simulator.m_bSimulation && m_inputStatusDlg.GetSafeHwnd())
+        m_inputStatusDlg.ShowWindow(SW_HIDE);
+    if (m_hsInputDlg.GetSafeHwnd()) {
+        GetHsiModes(m_hsInputDlg.m_nValue1, m_hsInputDlg.m_nValue2);
+        m_hsInputDlg.UpdateData(FALSE);
+        m_hsInputDlg.ShowWindow(SW_SHOW);
+    } else if (m_simulator.m_bSimulation) {
+        OnHsInputPanel();
+    }
     // The analog tool belongs to the ladder screen: an open one is put away with its place (its command is
     // greyed on the run screen, whose analog inputs are the panel's own).
     if (m_simAnalogDlg.GetSafeHwnd()) {
@@ -903,6 +919,9 @@ void CZephLADDERView::OnUpdatePanelView(CCmdUI* pCmdUI) {
 void CZephLADDERView::OnLadderView() {
     if (!m_panel.m_bRunScreen)
         return;
+    // The return to the ladder marks the project modified (the run screen's keys edit the program, its
+    // settings and its values; closing then asks before any of it is lost).
+    SetModified();
     KillTimer(kTimerPanelBlink);
     // What was being keyed on the panel ends as Back ends it, and the panel starts again from its first
     // display page when the run screen comes back.
@@ -1426,7 +1445,9 @@ void CZephLADDERView::SimulationSwitched(bool bOn) {
 }
 
 CZephLADDERView::ShownState CZephLADDERView::TakeShownState() const {
-    return ShownState{std::make_unique<CLadRunState>(m_simulator.m_state), m_live};
+    ShownState shown{std::make_unique<CLadRunState>(m_simulator.m_state), m_live};
+    std::copy(std::begin(m_program.m_drStoredValues), std::end(m_program.m_drStoredValues), shown.stored.begin());
+    return shown;
 }
 
 void CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
@@ -1434,7 +1455,8 @@ void CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
         return;
     // The run screen shows the states of every element on its pages, terminals and lamps.
     if (m_panel.m_bRunScreen) {
-        if (m_live != before.live || m_simulator.m_state != *before.pState)
+        if (m_live != before.live || m_simulator.m_state != *before.pState ||
+            !std::equal(before.stored.begin(), before.stored.end(), std::begin(m_program.m_drStoredValues)))
             Invalidate(FALSE);
         return;
     }
@@ -1442,7 +1464,7 @@ void CZephLADDERView::InvalidateShownChanges(const ShownState& before) {
     // their minute or date moved on.
     const CRect rcVisible = VisibleLogicalRect();
     std::vector<CRect> areas;
-    m_editor.ShownChanges(before.live, *before.pState, rcVisible, areas);
+    m_editor.ShownChanges(before.live, *before.pState, before.stored, rcVisible, areas);
     if (const CString clock = m_editor.ShownPanelClock(); clock != m_strShownClock) {
         m_strShownClock = clock;
         for (int nRow : m_editor.ClockPanelRows())
@@ -1665,7 +1687,7 @@ BOOL CZephLADDERView::EditBlockTable(BlockTablePreset& preset) {
 }
 
 int CZephLADDERView::LiveValue(int nKind, int nIndex) const {
-    return BlockLiveValue(m_simulator.m_state, nKind, nIndex);
+    return BlockLiveValue(m_program, m_simulator.m_state, nKind, nIndex);
 }
 
 int CZephLADDERView::LiveOperand(int nKind, int nIndex, int nOperand) const {

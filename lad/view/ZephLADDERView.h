@@ -30,6 +30,7 @@
 #include "common/controls/ModelSelectDlg.h"
 #include "common/dialogs/TransferProgressDlg.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -113,7 +114,9 @@ public:
     ToolWindowPlace m_placeSimAnalog;
     int m_nSimAnalogCreated = 0;
     // Per tool (temperature panel, analog tool, analog input panel, high-speed inputs, input status): shown
-    // again at the next start. The input status tool opens at a view's first simulation.
+    // again at the next start. The input status tool opens at a view's first simulation; File New returns
+    // every flag but the first to these values.
+    static constexpr int kToolWndShownAtStart[5] = {0, 0, 0, 0, 1};
     int m_bToolWndShown[5] = {0, 0, 0, 0, 1};
 
     // Construction values the shell keeps outside the parts.
@@ -393,6 +396,7 @@ public:
     struct ShownState {
         std::unique_ptr<CLadRunState> pState;
         LadLiveState live;
+        std::array<int, kStoredDrValues> stored{}; // the project's registers 201-240
     };
     ShownState TakeShownState() const;
     // Invalidates what changed on the screen since `before`: on the run screen the whole view when any state
@@ -563,8 +567,8 @@ public:
     const CLadProgram* MonitorProgram() override { return &m_program; }
     const CLadRunState* MonitorRunState() override { return &m_simulator.m_state; }
     void PlanMonitorPoll(transfer::MonitorPollPlan& plan) override;
-    void TakeMonitorPoll(const CLadRunState& polled,
-                         const std::vector<transfer::ForcedInput>& forced) override;
+    void TakeMonitorPoll(const CLadRunState& polled, const std::vector<transfer::ForcedInput>& forced,
+                         const std::vector<transfer::RegisterReading>& registers) override;
     void MonitorStarted();
     void MonitorEnded(bool bEndOnline);
     // A link lost while monitoring is told once, when the monitor has ended.

@@ -16,11 +16,11 @@ const T* At(const T (&records)[N], int nIndex) {
 
 } // namespace
 
-int BlockLiveValue(const CLadRunState& state, int nKind, int nIndex) {
+int BlockLiveValue(const CLadProgram& program, const CLadRunState& state, int nKind, int nIndex) {
     switch (nKind) {
     case kKindT: return At(state.m_runT, nIndex) ? state.m_runT[nIndex].nCur : 0;
     case kKindC: return At(state.m_runC, nIndex) ? state.m_runC[nIndex].nCount : 0;
-    case kKindDR: return At(state.m_runDR, nIndex) ? state.m_runDR[nIndex].nValue : 0;
+    case kKindDR: return RegisterValue(program, state, nIndex);
     default: return 0;
     }
 }

@@ -344,7 +344,10 @@ int CLadMonitor::ReadOperandValue(int nKind, int nNumber) {
                 Exchange("HRDR" + Hex2(nNumber) + "04", kCmdMonTable4, r) != CRelayProtocol::kReplyOk)
                 return 0;
             const int v = SignedDigits(r, 13);
-            m_state.m_runDR[nNumber - 1].nValue = v;
+            if (IsStoredRegisterIndex(nNumber - 1))
+                m_storedRegisters.push_back({nNumber, v});
+            else
+                m_state.m_runDR[nNumber - 1].nValue = v;
             return v;
         }
         default:

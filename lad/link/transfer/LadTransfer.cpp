@@ -165,6 +165,7 @@ bool CLadTransfer::Request(const std::string& letters, int nLength, int nCommand
 
 bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target, int nPassword, int nStation) {
     m_nExchanges = 0;
+    m_fFirmwareRead = 0.0f;
     target.nStation = g_nStationId;
     target.cBrand = CRelayProtocol::GetBrandLetter();
     BYTE request[CRelayProtocol::kReplyRoom] = {};
@@ -179,6 +180,7 @@ bool CLadTransfer::Write(const CLadProgram& program, image::ImageTarget& target,
         if (v[0] >= 0 && v[1] >= 0 && v[2] >= 0) {
             std::snprintf(text, sizeof text, "%d.%d%d", v[0], v[1], v[2]);
             target.strFirmware = text;
+            m_fFirmwareRead = (float)v[0] + (float)v[1] * 0.1f + (float)v[2] * 0.01f;
         }
     }
     const std::vector<ImageFrame> frames = older ? image::CLadOldImageWriter(program, target).BuildAll()

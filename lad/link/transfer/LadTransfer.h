@@ -59,6 +59,9 @@ public:
     // The table entries and user glyphs the last pass filled from the relay's replies.
     const image::BlockUsage& EntriesRead() const { return m_entriesRead; }
     int GlyphsRead() const { return m_nGlyphsRead; }
+    // The firmware version the last Write read from "SR" 'V' (three digits, 3.12 for "312"); 0 when it asked
+    // none or the reply held no three hexadecimal digits.
+    float FirmwareRead() const { return m_fFirmwareRead; }
 
 private:
     // The older relay's program in the older layout: its line frames, entries 1-15 of the timers, counters,
@@ -90,6 +93,7 @@ private:
     int m_nExchanges = 0;
     image::BlockUsage m_entriesRead;
     int m_nGlyphsRead = 0;
+    float m_fFirmwareRead = 0.0f;
 };
 
 } // namespace lad::transfer

@@ -19,6 +19,7 @@
 #include "platform/gdi/Gdi.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -293,10 +294,11 @@ void CLadderEditor::PaintBlockPanels(CDC* pDC, int nFirstRow, int nLastRow) {
 
 namespace {
 
-// Whether block n of the kind reads the same run records in both states: the records PaintBlockPanel reads
-// for the kind, so a change here goes with a change there. The kinds whose panel shows only the program's
-// table (R, H, L, SHIFT) read none.
-bool SameRunRecords(const CLadProgram& p, int kind, int n, const CLadRunState& a, const CLadRunState& b) {
+// Whether block n of the kind reads the same values in both states: the records PaintBlockPanel reads for
+// the kind (and a register 201-240's value, the project's: sa and sb), so a change here goes with a change
+// there. The kinds whose panel shows only the program's table (R, H, L, SHIFT) read none.
+bool SameRunRecords(const CLadProgram& p, int kind, int n, const CLadRunState& a, const CLadRunState& b,
+                    const std::array<int, kStoredDrValues>& sa, const std::array<int, kStoredDrValues>& sb) {
     auto same = [n](const auto& x, const auto& y) { return RunRecord(x, n) == RunRecord(y, n); };
     switch (kind) {
         case kKindT: // a mode-7 timer shows the next timer's record too
@@ -318,8 +320,10 @@ bool SameRunRecords(const CLadProgram& p, int kind, int n, const CLadRunState& a
             return same(a.m_runMX, b.m_runMX);
         case kKindAR:
             return same(a.m_simAR, b.m_simAR);
-        case kKindDR:
-            return same(a.m_runDR, b.m_runDR);
+        case kKindDR: {
+            const int k = n - kFirstStoredRegister;
+            return same(a.m_runDR, b.m_runDR) && (k < 0 || k >= kStoredDrValues || sa[(size_t)k] == sb[(size_t)k]);
+        }
         case kKindMU:
             return same(a.m_runMU, b.m_runMU);
         default:
@@ -329,11 +333,15 @@ bool SameRunRecords(const CLadProgram& p, int kind, int n, const CLadRunState& a
 
 } // namespace
 
-bool CLadderEditor::PanelShowsSame(int nLine, const CLadRunState& a, const CLadRunState& b) const {
+bool CLadderEditor::PanelShowsSame(int nLine, const CLadRunState& runBefore,
+                                   const std::array<int, kStoredDrValues>& storedBefore) const {
     const char* coil = CoilOfLine(nLine);
     const int hi = HexDigitValue(coil[2]), lo = HexDigitValue(coil[3]);
+    std::array<int, kStoredDrValues> storedNow;
+    std::copy(std::begin(m_program.m_drStoredValues), std::end(m_program.m_drStoredValues), storedNow.begin());
     return IsPlainCoilLetter(coil[1]) || hi < 0 || lo < 0 ||
-           SameRunRecords(m_program, ElementKindFromCell(coil), 16 * hi + lo, a, b);
+           SameRunRecords(m_program, ElementKindFromCell(coil), 16 * hi + lo, *m_pRunState, runBefore, storedNow,
+                          storedBefore);
 }
 
 std::vector<int> CLadderEditor::ClockPanelRows() const {
@@ -696,7 +704,7 @@ void CLadderEditor::PaintBlockPanel(CDC* pDC, const PanelPlace& place, const cha
                 return PanelLeadBlank(Fmt("%.5d", v));
             };
             if (bRunning) {
-                d.Text(457, 48, shown(r.nValue), true);
+                d.Text(457, 48, shown(RegisterValue(p, run, n - 1)), true);
                 d.Text(457, 61, shown(r.nSource));
             } else {
                 d.Text(457, 48, bHex ? " 0000" : " 00000", true);

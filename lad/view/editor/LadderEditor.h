@@ -18,6 +18,7 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
+#include <array>
 #include <vector>
 
 class CDC;
@@ -237,12 +238,13 @@ public:
     CString ShownPanelClock() const;
     // The display rows whose panel shows the clock.
     std::vector<int> ClockPanelRows() const;
-    // The parts of the edit screen that show a difference between the live state and run records before a
-    // change (a scan, a tick, a monitor poll) and those the editor reads now: the band of each row whose
-    // cells or coil changed state or whose panel shown reads a run record that changed, and each operand row
-    // whose status changed. Logical rectangles within rcVisible, the visible logical rectangle whose top is
-    // the scroll position (as PaintLadder takes it).
-    void ShownChanges(const LadLiveState& liveBefore, const CLadRunState& runBefore, const CRect& rcVisible,
+    // The parts of the edit screen that show a difference between the live state, run records and the
+    // project's registers 201-240 before a change (a scan, a tick, a monitor poll) and those the editor reads
+    // now: the band of each row whose cells or coil changed state or whose panel shown reads a value that
+    // changed, and each operand row whose status changed. Logical rectangles within rcVisible, the visible
+    // logical rectangle whose top is the scroll position (as PaintLadder takes it).
+    void ShownChanges(const LadLiveState& liveBefore, const CLadRunState& runBefore,
+                      const std::array<int, kStoredDrValues>& storedBefore, const CRect& rcVisible,
                       std::vector<CRect>& areas) const;
     // The band of display row nRow across rcVisible: its cells, its coil and its block panel, with the pens'
     // width to spare.
@@ -302,9 +304,9 @@ private:
     };
     std::vector<PanelRow> PanelRows() const;
     const char* CoilOfLine(int nLine) const;
-    // Whether the panel of grid line nLine reads the same run records in both states (a line without a panel
-    // does).
-    bool PanelShowsSame(int nLine, const CLadRunState& a, const CLadRunState& b) const;
+    // Whether the panel of grid line nLine reads the same values now as it read from runBefore and
+    // storedBefore (a line without a panel does).
+    bool PanelShowsSame(int nLine, const CLadRunState& runBefore, const std::array<int, kStoredDrValues>& storedBefore) const;
     // The clock a clock switch's panel shows: the date ("yymmdd") or the time ("hh:mm"), the relay's while
     // the link poll reads it, else the PC's.
     CString PanelClockText(bool bDate) const;

@@ -171,7 +171,8 @@ CRect CLadderEditor::RowBand(int nRow, const CRect& rcVisible) const {
 }
 
 void CLadderEditor::ShownChanges(const LadLiveState& liveBefore, const CLadRunState& runBefore,
-                                 const CRect& rcVisible, std::vector<CRect>& areas) const {
+                                 const std::array<int, kStoredDrValues>& storedBefore, const CRect& rcVisible,
+                                 std::vector<CRect>& areas) const {
     auto add = [&](const CRect& rc) {
         if (!rc.IsRectEmpty())
             areas.push_back(rc);
@@ -205,10 +206,10 @@ void CLadderEditor::ShownChanges(const LadLiveState& liveBefore, const CLadRunSt
                 add(RowBand(h, rcVisible));
         }
     }
-    // The block panels shown whose run records changed.
+    // The block panels shown whose values changed.
     if (m_bViewOpt2 && m_pRunState)
         for (const PanelRow& r : PanelRows())
-            if (!PanelShowsSame(r.nLine, *m_pRunState, runBefore))
+            if (!PanelShowsSame(r.nLine, runBefore, storedBefore))
                 add(RowBand(r.nRow, rcVisible));
 }
 

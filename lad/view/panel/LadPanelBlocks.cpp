@@ -725,7 +725,7 @@ void CLadPanel::PaintDataRegisterValue(int t, int n) {
     const CLadRunState* rec = m_host.RunState().pRecords;
     if (Live()) {
         const RegisterRun* r = rec ? &rec->m_runDR[n - 1] : nullptr;
-        PutSignedLive(t + 37, r ? r->nValue : 0);
+        PutSignedLive(t + 37, rec ? RegisterValue(m_program, *rec, n - 1) : 0);
         if (r && r->nPower)
             std::copy(m_lcdCells + t + 37, m_lcdCells + t + 43, m_lcdCells + t + 22);
         else

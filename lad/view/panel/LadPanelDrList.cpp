@@ -74,7 +74,7 @@ void CLadPanel::ShowDrListValues() {
             continue; // the line being edited shows the edit
         // "%.5d" with a blank in front when it is shorter than six characters.
         char text[24];
-        std::snprintf(text, sizeof text, "%6.5d", rec->m_runDR[r + i].nValue);
+        std::snprintf(text, sizeof text, "%6.5d", RegisterValue(m_program, *rec, r + i));
         for (int k = 0; k < 6; ++k)
             m_lcdCells[16 * line + 5 + k] = GlyphFromChar(text[k]);
     }

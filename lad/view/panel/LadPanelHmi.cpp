@@ -141,7 +141,7 @@ float CLadPanel::HmiLiveValue(char kind, int n, int field) const {
             return (float)(field == 0 ? r.nAx : field == 1 ? r.nAy : r.nR);
         }
         case 'D':
-            return i < 240 ? (float)(field == 0 ? rec->m_runDR[i].nValue : rec->m_runDR[i].nSource) : 0.0f;
+            return i < 240 ? (float)(field == 0 ? RegisterValue(m_program, *rec, i) : rec->m_runDR[i].nSource) : 0.0f;
         default:
             return 0.0f;
     }

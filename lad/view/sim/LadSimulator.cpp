@@ -57,6 +57,10 @@ void CLadSimulator::Reset() {
     m_bSimulation = 0;
     m_bSimPaused = 0;
     m_state.Reset(m_program);
+    // A new project's tools: the high-speed inputs count in steps of 1, the switch panel's link states are
+    // off (the run-time reset keeps both from one run to the next).
+    m_state.m_hsInputValue[0] = m_state.m_hsInputValue[1] = 1;
+    m_state.m_linkBits = CSwitchStateTable();
 }
 
 void CLadSimulator::Start() {

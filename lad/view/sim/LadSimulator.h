@@ -69,7 +69,8 @@ public:
     void OnSimStop();
     // Command 32861: holds a running simulation, or lets it go on.
     void OnSimPause();
-    // File New: off, nothing armed, the run state reset.
+    // File New: off, nothing armed, the run state reset, the high-speed inputs' steps and the link states as a
+    // new view has them.
     void Reset();
 
     // The view's timers of the simulation. A tick repaints nothing itself: the host compares what the view

@@ -52,8 +52,11 @@ public:
     bool m_bRunning = false;
     int m_nModelCode = 0x24;
     CLadRunState m_state;
+    CLadProgram m_program;
     bool ProgramRunning() const override { return m_bRunning; }
-    int LiveValue(int nKind, int nIndex) const override { return BlockLiveValue(m_state, nKind, nIndex); }
+    int LiveValue(int nKind, int nIndex) const override {
+        return BlockLiveValue(m_program, m_state, nKind, nIndex);
+    }
     int LiveOperand(int nKind, int nIndex, int nOperand) const override {
         return BlockLiveOperand(m_state, nKind, nIndex, nOperand);
     }

@@ -1,5 +1,5 @@
-// The pages' live values read from the scan's run records, by kind and operand, and nothing read outside
-// the records for an index beyond them.
+// The pages' live values read from the scan's run records, by kind and operand (registers 201-240 from the
+// project), and nothing read outside the records for an index beyond them.
 #include "lad/dialogs/blocktable/LiveValues.h"
 #include "lad/program/ElementKinds.h"
 
@@ -12,9 +12,12 @@ namespace {
 
 TEST(BlockLiveValues, FromTheRunRecords) {
     auto state = std::make_unique<CLadRunState>();
+    auto program = std::make_unique<CLadProgram>();
     state->m_runT[4].nCur = 1234;
     state->m_runC[30].nCount = 99;
-    state->m_runDR[239].nValue = -7;
+    state->m_runDR[199].nValue = 4;
+    state->m_runDR[239].nValue = 11; // not the value: register 240 is the project's
+    program->SetStoredRegister(240, -7);
     state->m_runG[2] = {1, 150, 250, 10};
     state->m_runAS[1].nResult = 5, state->m_runAS[1].nV3 = 3;
     state->m_simPI[0].nMV = 40, state->m_simPI[0].nTd = 66, state->m_simPI[0].nTi = 55;
@@ -32,12 +35,13 @@ TEST(BlockLiveValues, FromTheRunRecords) {
     for (const auto& r : rows)
         EXPECT_EQ(BlockLiveOperand(*state, r.kind, r.index, r.operand), r.value)
             << r.kind << " " << r.index << " " << r.operand;
-    EXPECT_EQ(BlockLiveValue(*state, kKindT, 4), 1234);
-    EXPECT_EQ(BlockLiveValue(*state, kKindC, 30), 99);
-    EXPECT_EQ(BlockLiveValue(*state, kKindC, 31), 0);
-    EXPECT_EQ(BlockLiveValue(*state, kKindDR, 239), -7);
-    EXPECT_EQ(BlockLiveValue(*state, kKindDR, 240), 0);
-    EXPECT_EQ(BlockLiveValue(*state, kKindQ, 0), 0);
+    EXPECT_EQ(BlockLiveValue(*program, *state, kKindT, 4), 1234);
+    EXPECT_EQ(BlockLiveValue(*program, *state, kKindC, 30), 99);
+    EXPECT_EQ(BlockLiveValue(*program, *state, kKindC, 31), 0);
+    EXPECT_EQ(BlockLiveValue(*program, *state, kKindDR, 199), 4);
+    EXPECT_EQ(BlockLiveValue(*program, *state, kKindDR, 239), -7);
+    EXPECT_EQ(BlockLiveValue(*program, *state, kKindDR, 240), 0);
+    EXPECT_EQ(BlockLiveValue(*program, *state, kKindQ, 0), 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -55,9 +56,16 @@ protected:
     }
     // Whether a change of the run records from `before` to the editor's leaves every panel shown as it was:
     // the editor finds nothing of the screen to draw again (no live state is set, so only the panels count).
-    bool PanelsUnchanged(const CLadRunState& before) {
+    // The project's registers 201-240 as they stand.
+    std::array<int, kStoredDrValues> Stored() const {
+        std::array<int, kStoredDrValues> a;
+        std::copy(std::begin(program.m_drStoredValues), std::end(program.m_drStoredValues), a.begin());
+        return a;
+    }
+    bool PanelsUnchanged(const CLadRunState& before) { return PanelsUnchanged(before, Stored()); }
+    bool PanelsUnchanged(const CLadRunState& before, const std::array<int, kStoredDrValues>& storedBefore) {
         std::vector<CRect> areas;
-        editor.ShownChanges(LadLiveState(), before, CRect(0, 0, 1400, 900), areas);
+        editor.ShownChanges(LadLiveState(), before, storedBefore, CRect(0, 0, 1400, 900), areas);
         return areas.empty();
     }
     // x of a design position: the 4-cell origin is the grid's left edge (right rail at +414).
@@ -585,6 +593,16 @@ TEST_F(BlockPanels, APollChangesThePanelsOnlyThroughTheRecordsTheyShow) {
     EXPECT_FALSE(PanelsUnchanged(before));
     Set(program.m_tblT, 10, 1, 1, 0x11);
     EXPECT_TRUE(PanelsUnchanged(before)) << "mode 1 shows T01 alone";
+
+    // DR C9 (register 201) shows the project's value: a scan that sets it changes the panel, one that sets
+    // register 202 does not.
+    Coil(0, "DRC9");
+    const std::array<int, kStoredDrValues> stored = Stored();
+    program.SetStoredRegister(201, 1234);
+    EXPECT_FALSE(PanelsUnchanged(before, stored));
+    program.SetStoredRegister(201, 0);
+    program.SetStoredRegister(202, 99);
+    EXPECT_TRUE(PanelsUnchanged(before, stored));
 }
 
 } // namespace

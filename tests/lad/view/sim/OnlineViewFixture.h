@@ -160,6 +160,18 @@ protected:
         });
     }
 
+    // Write from the menu: the old-data question Yes, the pass on timer 12, its notice.
+    void Write() {
+        Answer(true);
+        Command(ID_ONLINE_WRITE);
+        ASSERT_EQ(view->m_session.m_bWriting, 1);
+        env.Respond().ExpectMessageBox("", IDOK);
+        Advance(400);
+        env.Pump();
+        ASSERT_EQ(view->m_session.m_bWriting, 0);
+        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    }
+
     // Answers the next question dialog with Yes or No.
     void Answer(bool bYes) {
         env.Respond().Expect(CQuestionDlg::IDD,

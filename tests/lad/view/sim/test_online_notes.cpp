@@ -37,17 +37,6 @@ protected:
         ASSERT_TRUE(p.m_notes.SetNote(CString("T03"), "dry-run delay"));
         p.SetProjInfo(0, "Pump station 4");
     }
-    // Write from the menu: the old-data question Yes, the pass on timer 12, its notice.
-    void Write() {
-        Answer(true);
-        Command(ID_ONLINE_WRITE);
-        ASSERT_EQ(view->m_session.m_bWriting, 1);
-        env.Respond().ExpectMessageBox("", IDOK);
-        Advance(400);
-        env.Pump();
-        ASSERT_EQ(view->m_session.m_bWriting, 0);
-        ASSERT_TRUE(env.Respond().VerifyAllAnswered());
-    }
     // Read from the menu, the pass on timer 11.
     void Read() {
         view->GetDocument()->SetModifiedFlag(FALSE);

@@ -8,6 +8,7 @@
 
 #include "lad/dialogs/SystemSettingsDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/program/ElementKinds.h"
 #include "lad/view/sim/SimTools.h"
 
 #include "common/dialogs/QuestionDlg.h"
@@ -104,6 +105,37 @@ TEST_F(LadOnlineViewTest, LinkWriteReadAndCompareFromKeysToolbarAndMenu) {
     EXPECT_EQ(view->m_pCompareDlg->m_diffs[0], (CompareDiff{0, 0, image::kDiffContact}));
     EXPECT_TRUE(env.Respond().VerifyAllAnswered());
     EXPECT_EQ(view->m_session.m_bCommPoll, 1) << "the link stays";
+}
+
+// The Write asks the relay's version ("SR" 'V') before its first frame and takes it as the three hex digits
+// give it, v8 + v9 x 0.1 + v10 x 0.01: a relay answering "31A" is 3 + 0.1 + 0.10 = 3.20 from then on (the
+// link test, which takes decimal digits only, left 3.1).
+TEST_F(LadOnlineViewTest, TheWriteTakesTheRelaysThreeDigitVersion) {
+    relay.SetFirmware("3.1A");
+    LinkByDialog();
+    ASSERT_EQ(view->m_session.m_bCommPoll, 1);
+    ASSERT_NEAR(view->m_session.m_fFirmwareVersion, 3.1f, 1e-4);
+    relay.ClearLog();
+    Write();
+    EXPECT_GE(Count("EW"), 1) << "the whole program went";
+    EXPECT_NEAR(view->m_session.m_fFirmwareVersion, 3.2f, 1e-4);
+}
+
+// Monitoring a relay whose DR CB (203) holds 1234 with a DR CB coil on screen: the value is the project's, as
+// a simulation's is: the panels read it while monitoring, and it stays after End online.
+TEST_F(LadOnlineViewTest, AMonitoredStoredRegisterIsTheProjects) {
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Line(1, {"-", "-", "-"}, "DRCB");
+    Linked();
+    ScriptRunningRelay();
+    // Four values of a sign and five digits from byte 13: DR CB to CE.
+    relay.SetMonitorReply("HRDRCB04", "000000+01234+00000+00000+00000");
+    MonitorTheRunningRelay();
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234);
+    Command(ID_ONLINE_QUIT);
+    env.Pump();
+    ASSERT_EQ(view->m_session.m_bMonitor, 0);
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234) << "kept by the project over the monitor's end";
 }
 
 TEST_F(LadOnlineViewTest, MonitorShowsTheRelayAndStopRunEndOnlineControlIt) {

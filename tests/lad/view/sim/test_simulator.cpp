@@ -6,6 +6,7 @@
 #include "lad/LadCommandIds.h"
 #include "lad/dialogs/AnalogOutputDlg.h"
 #include "lad/dialogs/blocktable/BlockTableDlg.h"
+#include "lad/program/ElementKinds.h"
 #include "lad/view/sim/InputPanels.h"
 
 #include "common/dialogs/MessageDlg.h"
@@ -18,6 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace lad::test {
 namespace {
@@ -502,6 +508,93 @@ TEST_F(LadSimViewTest, FrequencyCounterPageShowsItsGateTimeAndTheTimePassed) {
     });
     platform::test::DoubleClick(view->GetSafeHwnd(), CellClient(6, 0));
     EXPECT_TRUE(bShown);
+    Command(ID_SIM_STOP);
+}
+
+} // namespace
+} // namespace lad::test
+
+namespace lad::test {
+namespace {
+
+// The 40 register values a project file keeps (DR 201-240) are the project's: a file whose DR CB (203) holds
+// 1234 opens with a run that reads it, and a run that sets DR CB leaves it in the project, saved with it.
+class LadStoredRegistersTest : public LadSimViewTest {
+protected:
+    // The file's block of 40 four-byte values ends 210 bytes before the end of a file this program writes
+    // (MU table 150, the two languages 8, station and settings 16, the basic and wide flags 8, daylight
+    // saving 24, the eighth setting 4): DR CB is its third value.
+    static constexpr std::streamoff kDrCbFromEnd = 210 + 160 - 2 * 4;
+    static std::vector<unsigned char> Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    }
+    static int DrCbOfFile(const std::string& path) {
+        const std::vector<unsigned char> b = Bytes(path);
+        const size_t at = b.size() - (size_t)kDrCbFromEnd;
+        return (int)(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (unsigned)b[at + 3] << 24);
+    }
+    // Entry n of the DR table: its value slot (three bytes: a constant's first digit, then two BCD pairs, or a
+    // reference's kind and number).
+    void DrSource(int n, BYTE b1, BYTE b2, BYTE b3) {
+        BYTE* e = view->m_program.m_tblDR + 1 + 10 * (n - 1);
+        e[1] = b1, e[2] = b2, e[3] = b3;
+    }
+    // DR05 on a line always powered takes DR CB's value.
+    void Dr05FromDrCb() {
+        Line(1, {"-", "-", "-"}, "DR05");
+        DrSource(5, 0x80, 0xCB, 0x00);
+    }
+};
+
+TEST_F(LadStoredRegistersTest, AFilesRegisterValueReachesTheRun) {
+    Dr05FromDrCb();
+    const std::string saved = env.Folder() + "/dr-values.cli";
+    SaveAs(saved);
+    // 1234 written into the file's DR CB by hand, little-endian: D2 04 00 00.
+    std::vector<unsigned char> b = Bytes(saved);
+    ASSERT_GT(b.size(), (size_t)kDrCbFromEnd);
+    ASSERT_EQ(DrCbOfFile(saved), 0);
+    const size_t at = b.size() - (size_t)kDrCbFromEnd;
+    b[at] = 0xD2, b[at + 1] = 0x04;
+    const std::string edited = env.Folder() + "/dr-values-1234.cli";
+    std::ofstream(edited, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+    Open(edited);
+    view = ActiveView();
+    ASSERT_EQ(view->GetDocument()->GetPathName(), CString(edited.c_str()));
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    EXPECT_EQ(S().m_runDR[4].nValue, 1234) << "DR05 = DR CB";
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234) << "the block table's live value of DR CB";
+    Command(ID_SIM_STOP);
+}
+
+TEST_F(LadStoredRegistersTest, WhatARunLeavesInARegisterIsSavedAndOpened) {
+    // DR CB takes the constant 01234 while the line is powered.
+    Line(0, {"-", "-", "-"}, "DRCB");
+    DrSource(0xCB, 0x00, 0x12, 0x34);
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Advance(400);
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 0);
+    EXPECT_EQ(view->LiveValue(kKindDR, 0xCB - 1), 1234) << "kept over the stop";
+
+    const std::string saved = env.Folder() + "/dr-run.cli";
+    const std::string copy = env.Folder() + "/dr-run-copy.cli";
+    SaveAs(saved);
+    EXPECT_EQ(DrCbOfFile(saved), 1234);
+    std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
+    Open(copy);
+    view = ActiveView();
+    ASSERT_EQ(view->GetDocument()->GetPathName(), CString(copy.c_str()));
+    // The opened project's run reads it: DR05 from DR CB, DR CB's own line cleared.
+    Line(0, {" ", " ", " "}, "    ");
+    Dr05FromDrCb();
+    Command(ID_SIM_SIMULATION);
+    Advance(400);
+    EXPECT_EQ(S().m_runDR[4].nValue, 1234);
     Command(ID_SIM_STOP);
 }
 

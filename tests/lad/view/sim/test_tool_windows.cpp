@@ -3,11 +3,13 @@
 // bits), the high-speed input window, their places over a stop and a start, and the timed stimuli dialog.
 #include "tests/lad/view/sim/SimViewFixture.h"
 
+#include "common/dialogs/LanguageDlg.h"
 #include "common/dialogs/StimuliDlg.h"
 #include "lad/dialogs/FindOperandDlg.h"
 
 #include "platform/testing/Snapshot.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,25 @@ protected:
     static bool EnabledControl(CWnd& wnd, int nId) {
         CWnd* p = wnd.GetDlgItem(nId);
         return p && p->IsWindowEnabled();
+    }
+    // The switch panel opened from its command and the button of link bit n (1-64) clicked; the button, or
+    // null when the panel or the button is not there.
+    CWnd* ClickLinkBit(int n) {
+        Command(ID_VIEW_SWITCH_PANEL);
+        CSwitchPanelDlg& panel = view->m_switchPanelDlg;
+        CWnd* pBit = Visible(panel) ? panel.GetDlgItem(CSwitchPanelDlg::kFirstButton + n - 1) : nullptr;
+        if (pBit) {
+            platform::test::Click(pBit->GetSafeHwnd(), platform::test::Centre(pBit->GetSafeHwnd()));
+            env.Pump();
+        }
+        return pBit;
+    }
+    // The two counting steps typed into the high-speed input window shown and set there.
+    void SetHsiSteps(const char* first, const char* second) {
+        platform::test::DialogDriver d(view->m_hsInputDlg.GetSafeHwnd(), CHsiModeDlg::IDD);
+        d.SetText(CHsiModeDlg::kValue1Edit, first);
+        d.SetText(CHsiModeDlg::kValue2Edit, second);
+        d.Click(CHsiModeDlg::kApplyButton);
     }
     // The element list's kind combo set to entry nEntry, as its selection change reports it.
     void ChooseKind(int nEntry) {
@@ -269,13 +290,9 @@ TEST_F(LadToolWindowTest, SwitchPanelOnlyOnDataLinkModels) {
 TEST_F(LadToolWindowTest, SwitchPanelFlipsLinkBitsUnlessMonitoring) {
     view->DocModel()->m_nModelCode = 0x30;
     Command(ID_SIM_SIMULATION);
-    Command(ID_VIEW_SWITCH_PANEL);
     CSwitchPanelDlg& panel = view->m_switchPanelDlg;
-    ASSERT_TRUE(Visible(panel));
-    CWnd* pBit5 = panel.GetDlgItem(CSwitchPanelDlg::kFirstButton + 4);
+    CWnd* pBit5 = ClickLinkBit(5);
     ASSERT_NE(pBit5, nullptr);
-    platform::test::Click(pBit5->GetSafeHwnd(), platform::test::Centre(pBit5->GetSafeHwnd()));
-    env.Pump();
     EXPECT_EQ(S().m_linkBits.m_bState[4], 1);
     CString text;
     pBit5->GetWindowText(text);
@@ -395,6 +412,115 @@ TEST_F(LadToolWindowTest, LadderViewAfterTheRunScreenTakesBackTheLaddersTools) {
     EXPECT_EQ(view->m_panel.m_nMenuItem, 0);
     EXPECT_EQ(view->m_panel.m_nPanelMenu, 0);
     Command(ID_SIM_SIMULATION);
+}
+
+// View > Run Screen while a simulation runs on the ladder: the input status tool goes (the run screen's
+// terminals show the inputs) and the high-speed input window opens with the view's two counting steps; a
+// window already there takes them again, whatever its fields were left holding.
+TEST_F(LadToolWindowTest, RunScreenDuringASimulationHidesInputStatusAndShowsTheHighSpeedInputs) {
+    // A model with high-speed inputs (code 00: no bit 0x08).
+    ASSERT_NE(NewProject(1), nullptr);
+    view = ActiveView();
+    ASSERT_EQ(view->DocModel()->m_nModelCode & 0xFF, 0x00);
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Command(ID_SIM_SIMULATION);
+    ASSERT_TRUE(Visible(view->m_inputStatusDlg)) << "the input status tool of the first simulation";
+    // Counting steps 5 and 7 set in the high-speed input window, which is then put away.
+    Command(ID_VIEW_HS_INPUT);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg));
+    SetHsiSteps("5", "7");
+    Command(ID_VIEW_HS_INPUT);
+    ASSERT_FALSE(dlg.GetSafeHwnd());
+
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    EXPECT_FALSE(Visible(view->m_inputStatusDlg)) << "hidden on the run screen";
+    ASSERT_TRUE(Visible(dlg)) << "the high-speed input window opened";
+    auto field = [&](int nId) {
+        CString text;
+        dlg.GetDlgItemText(nId, text);
+        return std::string(text.GetString());
+    };
+    EXPECT_EQ(field(CHsiModeDlg::kValue1Edit), "5");
+    EXPECT_EQ(field(CHsiModeDlg::kValue2Edit), "7");
+
+    // The ladder hides the window; digits typed into it but never set are gone at the next run screen.
+    Command(ID_VIEW_LADDER);
+    ASSERT_TRUE(dlg.GetSafeHwnd());
+    ASSERT_FALSE(Visible(dlg));
+    EXPECT_TRUE(Visible(view->m_inputStatusDlg));
+    dlg.SetDlgItemText(CHsiModeDlg::kValue1Edit, "9");
+    Command(ID_VIEW_RUN_SCREEN);
+    EXPECT_TRUE(Visible(dlg));
+    EXPECT_EQ(field(CHsiModeDlg::kValue1Edit), "5");
+    EXPECT_FALSE(Visible(view->m_inputStatusDlg));
+    Command(ID_SIM_SIMULATION);
+}
+
+// File New keeps the panel's second language (the character set chosen in Online > Language) and gives the
+// tools what a new view has: counting steps 1 and 1, every link state off, and at the next start only the
+// input status tool (the high-speed input window and the analog tool open at the last stop stay away).
+TEST_F(LadToolWindowTest, FileNewKeepsTheSecondLanguageAndResetsTheTools) {
+    env.Respond().Expect(CLanguageDlg::IDD, [](platform::test::DialogDriver& d) {
+        d.Click(CLanguageDlg::kFirstRadio + 8);
+        d.SelectComboIndex(CLanguageDlg::kLadMoreCombo, 1);
+        d.Ok();
+    });
+    Command(ID_ONLINE_LANGUAGE);
+    ASSERT_TRUE(env.Respond().VerifyAllAnswered());
+    ASSERT_EQ(view->m_program.m_nPanelLanguage2, 1);
+
+    view->DocModel()->m_nModelCode = 0x30; // data link and high-speed inputs
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    Command(ID_VIEW_HS_INPUT);
+    CHsiModeDlg& dlg = view->m_hsInputDlg;
+    ASSERT_TRUE(Visible(dlg));
+    SetHsiSteps("5", "7");
+    ASSERT_EQ(S().m_hsInputValue[0], 5);
+    ASSERT_NE(ClickLinkBit(5), nullptr);
+    ASSERT_EQ(S().m_linkBits.m_bState[4], 1);
+    if (!Visible(view->m_simAnalogDlg))
+        Command(ID_VIEW_ANALOG_TOOL);
+    ASSERT_TRUE(Visible(view->m_simAnalogDlg));
+    Command(ID_SIM_STOP);
+    ASSERT_EQ(S().m_hsInputValue[0], 5) << "a stop keeps the tools' values";
+
+    env.Respond().SetDefaultMessageBoxAnswer(IDNO);
+    ExpectModelChoice(1);
+    Command(ID_FILE_NEW);
+    env.Respond().SetDefaultMessageBoxAnswer(std::nullopt);
+    ASSERT_EQ(ActiveView(), view);
+    EXPECT_EQ(view->m_program.m_nPanelLanguage2, 1);
+    EXPECT_EQ(S().m_hsInputValue[0], 1);
+    EXPECT_EQ(S().m_hsInputValue[1], 1);
+    EXPECT_EQ(S().m_linkBits.m_bState[4], 0);
+
+    Line(0, {"I01", "-", "-"}, "Q01");
+    Command(ID_SIM_SIMULATION);
+    ASSERT_EQ(view->m_simulator.m_bSimulation, 1);
+    EXPECT_TRUE(Visible(view->m_inputStatusDlg));
+    EXPECT_FALSE(Visible(dlg));
+    EXPECT_FALSE(Visible(view->m_simAnalogDlg));
+    Command(ID_SIM_STOP);
+}
+
+// View > Ladder marks the project modified, so closing or File New asks before it is lost; the run screen
+// alone marks nothing.
+TEST_F(LadToolWindowTest, TheLadderViewMarksTheProject) {
+    ASSERT_FALSE(view->GetDocument()->IsModified());
+    Command(ID_VIEW_RUN_SCREEN);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 1);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    Command(ID_VIEW_LADDER);
+    ASSERT_EQ(view->m_panel.m_bRunScreen, 0);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    env.Respond().ExpectMessageBox("", IDNO);
+    ExpectModelChoice(0);
+    Command(ID_FILE_NEW);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered()) << "File New asked to save first";
 }
 
 TEST_F(LadToolWindowTest, StimuliDialogWritesTheRulesBackOnOkOnly) {
