@@ -76,9 +76,10 @@ TEST_F(LadOnlineViewTest, AMonitorEndedByALostLinkSendsNoStopFrame) {
 // worker's element read waits for a late reply, ticks of timers 100 and 101 send nothing.
 TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     relay.SetFirmware("2.5");
-    // The worker's input read will be answered 8 s late, long enough that a loaded machine still sends the two
-    // timer messages while it waits: the exchanges wait 100 times their time (130 ms), 13 s.
-    platform::SetSerialTimeoutScale(100.0);
+    // The worker's input read will be answered 30 s late, long enough that a loaded machine running a sanitizer
+    // build still sends the two timer messages while it waits (8 s was outrun there): the exchanges wait 400
+    // times their time (130 ms), 52 s.
+    platform::SetSerialTimeoutScale(400.0);
     Linked(relay.Station(), "2.5");
     ScriptRunningRelay();
     for (const char* letters : {"CRMFF", "CRHFF", "CRTFF", "CRCFF", "CRGFF", "CRRFF"})
@@ -88,7 +89,7 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     // fault is set.
     ASSERT_TRUE(WorkerIdle());
     relay.ClearLog();
-    relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 8000});
+    relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 30000});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (Count("CRIFF") == 0 && std::chrono::steady_clock::now() < deadline) {
         Advance(100);
