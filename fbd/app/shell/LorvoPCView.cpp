@@ -479,7 +479,6 @@ void CLorvoPCView::OnSimulator() {
             return;
         m_editor.StopPlacing();
         m_editor.DropInvalidLinks();
-        m_simulator.m_nModelCode = ModelCodeOfDoc();
         // The data links exchange their bits through the switch panel's table.
         m_simulator.m_engine.m_pSwitchStates = m_pLinkValueWnd ? m_pLinkValueWnd->m_bState : nullptr;
         m_simulator.Start();

@@ -640,8 +640,11 @@ void CRelaySession::ApplyMonitorParameters(const MonitorResult& r) {
         switch (static_cast<BlockType>(p->m_nType)) {
             case BlockType::Timer: {
                 auto* t = static_cast<CTimer*>(p);
-                // Timers in modes the relay has no preset for keep theirs.
-                if (t->m_nMode >= 0 && t->m_nMode <= 5) {
+                // A timer in mode 7 shows no preset while monitoring (the relay keeps none for it; Quit gives
+                // the stored one back); mode 8 keeps its own.
+                if (t->m_nMode == 7) {
+                    t->m_fPreset1 = 0.0f;
+                } else if (t->m_nMode >= 0 && t->m_nMode <= 5) {
                     const int pin = t->m_nMode == 0 || t->m_nMode == 4 ? 2 : 3;
                     if (param(sym, pin, 4, live, 0, v))
                         t->m_fPreset1 = (float)Bound(v, 0, 9999) * TimeScale(t->m_nTimeBase1);

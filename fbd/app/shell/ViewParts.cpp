@@ -124,7 +124,7 @@ void CFbdSimulator::OnTimer(UINT nId) {
         // One shot: the stimulus switches its input once.
         m_host.KillPartTimer(nId);
         const int k = (int)(nId - kTimerStimulus);
-        const int channel = m_engine.ApplyStimulus(k, m_nModelCode);
+        const int channel = m_engine.ApplyStimulus(k, m_host.DocModelCode());
         if (channel >= 0)
             m_host.StimulusSwitchedChannel(channel, m_prog.m_stimuli[(size_t)k].m_nInputLevel == 0 ? 1 : 0);
     }

@@ -53,6 +53,9 @@ public:
     // A timed stimulus switched analog channel nChannel (0-3) on or off: the simulated analog panel, when
     // open, goes to that state's value.
     virtual void StimulusSwitchedChannel(int nChannel, int bOn) {}
+    // The document's model code as it stands (Select Model stays open while simulating): which inputs a timed
+    // stimulus also drives as analog inputs.
+    virtual int DocModelCode() { return 0; }
 };
 
 // Runs the program it is given: the seat of the simulation engine (fbd/view/simulator), which it drives from
@@ -89,8 +92,6 @@ public:
 
     int m_bSimulation = 0;
     int m_bRefresh = 0; // the simulation is paused
-    // The document's model code: which inputs a timed stimulus also drives as analog inputs.
-    int m_nModelCode = 0;
     CSimEngine m_engine;
 
 private:

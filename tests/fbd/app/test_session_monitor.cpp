@@ -490,6 +490,31 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
     m_session->QuitMonitor();
 }
 
+// A timer in mode 7, for which the relay keeps no preset, shows the preset 0 while monitoring, on both
+// generations; Quit gives it back the preset the project stores (9.00 s).
+TEST_P(SessionMonitorTest, ATimerWithoutARelayPresetShowsZeroWhileMonitoring) {
+    CTimer& t7 = m_builder.Add<CTimer>(20, "B011");
+    t7.m_nMode = 7, t7.m_nPinCount = 4, t7.m_nTimerNo = 3, t7.m_nTimeBase1 = 2, t7.m_fPreset1 = 9.0f;
+    m_builder.In("B011", "1", "B001");
+    m_builder.Out("B011");
+    m_session.reset();
+    m_program = std::make_unique<CFbdProgram>(m_builder.program);
+    m_session = std::make_unique<CRelaySession>(*m_program, m_host);
+    m_session->m_bLinked = 1;
+    m_session->m_fFirmwareVersion = GetParam().older ? 2.1f : 3.1f;
+    m_session->m_strFirmwareText = GetParam().older ? "2.1" : "3.1";
+    auto* timer = dynamic_cast<CTimer*>(Block("B011"));
+    ASSERT_NE(timer, nullptr);
+
+    StartMonitor();
+    PollOnce();
+    EXPECT_FLOAT_EQ(timer->m_fPreset1, 0.0f);
+    PollOnce();
+    EXPECT_FLOAT_EQ(timer->m_fPreset1, 0.0f);
+    m_session->QuitMonitor();
+    EXPECT_FLOAT_EQ(timer->m_fPreset1, 9.0f);
+}
+
 // An older relay with a password is not asked for block records: the presets stay as the diagram has them.
 TEST_P(SessionMonitorTest, OlderRelayWithAPasswordIsNotAskedForBlockRecords) {
     if (!GetParam().older)

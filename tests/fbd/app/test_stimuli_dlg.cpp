@@ -2,6 +2,7 @@
 // the dialog's copy of the view's list, the 256-rule limit, the page following the tree's selection (mouse
 // and keyboard), the delay's range, Cancel and OK, and a rule made in the dialog firing at its delay in
 // simulation under virtual time.
+#include "ShellSession.h"
 #include "ShellTestSupport.h"
 
 #include "fbd/blocks/BlockKinds.h"
@@ -267,6 +268,73 @@ TEST_F(StimuliDlgTest, ARuleSetInTheDialogFiresAtItsDelayInSimulation) {
     EXPECT_EQ(pView->m_program.m_ioState.I[2], 1);
     Command(ID_VIEW_SIMULATOR);
     EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+}
+
+// A rule switches inputs by the model the project has when it fires: Select Model stays open while the
+// simulation runs. Rule: 500 ms after Q01 comes on, I07 is set. On a model of code 0x00 input 7 is none a rule
+// switches (bits 0x18 are not 0x10, bits 0x0A not both set); on a model of code 0x10 it is. The simulation
+// starts on the first; the project is switched to the second while it runs; then I01 switches Q01 on.
+TEST_F(StimuliDlgTest, ARuleSwitchesByTheModelChosenWhileTheSimulationRuns) {
+    CItemBase* pI01 = AddBlock(Code(BlockType::Input), "I01", CPoint(60, 60));
+    CItemBase* pI07 = AddBlock(Code(BlockType::Input), "I07", CPoint(60, 200));
+    CItemBase* pQ01 = AddBlock(Code(BlockType::Output), "Q01", CPoint(300, 60));
+    for (CItemBase* p : {pI01, pI07, pQ01}) {
+        p->m_nPinCount = LayoutOf(p->m_nType, 0).pins;
+        pView->m_editor.CreateBlockPins(p);
+    }
+    LinkPins(pView->m_program, "I01", "Q01", "1");
+    pView->m_program.m_linkTable.RouteAll(pView->m_program.m_pinTable);
+    pView->m_editor.RecountOperands();
+
+    // The models of the two codes that hold the diagram.
+    pView->m_editor.m_fittingModels.clear();
+    pView->m_editor.CheckModelFit();
+    const std::vector<int> fitting = pView->m_editor.m_fittingModels;
+    auto fittingOfCode = [&](BYTE code) {
+        for (size_t k = 0; k < fitting.size(); ++k)
+            if (CLorvoPCView::ModelCode((unsigned)fitting[k]) == code)
+                return (int)k;
+        return -1;
+    };
+    const int nFrom = fittingOfCode(0x00), nTo = fittingOfCode(0x10);
+    if (nFrom < 0 || nTo < 0)
+        GTEST_SKIP() << "the build's brand has no models of codes 0x00 and 0x10 for this diagram";
+    auto selectModel = [&](int nFittingPos) {
+        env.Respond().Expect(kModelDialog, [nFittingPos](platform::test::DialogDriver& d) {
+            d.SelectComboIndex(kModelCombo, nFittingPos);
+            d.Ok();
+        });
+        Command(ID_SELECT_MODEL);
+    };
+    selectModel(nFrom);
+    ASSERT_EQ(pDoc->m_nModelCode, 0x00);
+
+    Run([&](DialogDriver& d, CTreeTabDlg&) {
+        d.Click(CTreeTabDlg::kAddButton);
+        d.SelectComboIndex(Page::kOutput1Combo, 0); // Q01
+        d.SelectComboIndex(Page::kState1Combo, 0);  // on
+        d.SetText(Page::kDelayEdit, "500");
+        d.SelectComboIndex(Page::kInputCombo, 6);      // I07
+        d.SelectComboIndex(Page::kInputStateCombo, 0); // on
+        d.Ok();
+    });
+    ASSERT_EQ(pView->m_program.m_stimuli.size(), 1u);
+
+    Command(ID_VIEW_SIMULATOR);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+    selectModel(nTo);
+    ASSERT_EQ(pDoc->m_nModelCode, 0x10);
+    ASSERT_EQ(pView->m_simulator.m_bSimulation, 1);
+
+    pView->m_editor.ToggleElementBlock(pI01);
+    auto q01 = [&] { return pView->m_program.m_ioState.Q[0]; };
+    ASSERT_TRUE(env.Time().AdvanceUntil([&] { return q01() != 0; }, 2000, 10));
+    EXPECT_TRUE(env.Time().AdvanceUntil([&] { return pI07->m_nValue != 0; }, 1500, 10))
+        << "the rule switches I07 on the model of code 0x10";
+    EXPECT_EQ(pView->m_program.m_ioState.I[6], 1);
+    Command(ID_VIEW_SIMULATOR);
+    EXPECT_EQ(pView->m_simulator.m_bSimulation, 0);
+    EXPECT_TRUE(env.Respond().VerifyAllAnswered());
 }
 
 } // namespace
