@@ -106,8 +106,8 @@ protected:
 
     // The monitor's timers on the virtual clock until a poll has been applied: timer 15, then ticks of the
     // link poll, each joining the worker the one before started (the worker runs on a thread of its own).
-    bool RunUntilPolled(int nApplied) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool RunUntilPolled(int nApplied, int nSeconds = 30) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(nSeconds);
         while (view->m_session.m_nResultsApplied < nApplied && std::chrono::steady_clock::now() < deadline) {
             Advance(100);
             env.Pump();

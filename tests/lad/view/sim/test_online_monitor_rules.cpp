@@ -103,7 +103,8 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     const std::vector<std::string> sent = Requests();
     ASSERT_TRUE(view->m_session.m_worker.IsRunning()) << "the worker still waits for its reply";
     EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
-    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1));
+    // The late reply comes 30 s after the request: the poll ends well within 90 s.
+    ASSERT_TRUE(RunUntilPolled(view->m_session.m_nResultsApplied + 1, 90));
     Command(ID_ONLINE_QUIT);
     env.Pump();
 }
