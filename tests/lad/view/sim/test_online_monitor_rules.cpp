@@ -88,6 +88,10 @@ TEST_F(LadOnlineViewTest, TheOlderReadersNeverRunWhileAWorkerPolls) {
     // No worker under way: the next one the link poll starts is the first to send its input read after the
     // fault is set.
     ASSERT_TRUE(WorkerIdle());
+    // The test sends the ticks of timers 100 and 101 itself, below: on the virtual clock they could fire in the
+    // gap before the link poll's worker starts and send the first, late, input read from the window thread.
+    view->KillTimer(100);
+    view->KillTimer(101);
     relay.ClearLog();
     relay.InjectFault({relayemu::FaultKind::Delay, 1, "CRIFF", 30000});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
