@@ -123,7 +123,13 @@ protected:
         m_relay.SetRunClock([this] { return m_base + std::chrono::milliseconds(m_runMs.load()); });
         m_relay.ClearLog();
         OpenLink(GetParam().tcp);
+        SessionOnTheBuiltProgram();
+    }
 
+    // A linked session on the program the builder holds now (a test that adds blocks takes it again).
+    void SessionOnTheBuiltProgram() {
+        const bool older = GetParam().older;
+        m_session.reset();
         m_program = std::make_unique<CFbdProgram>(m_builder.program);
         m_session = std::make_unique<CRelaySession>(*m_program, m_host);
         m_session->m_bLinked = 1;
@@ -441,12 +447,7 @@ TEST_P(SessionMonitorTest, ParametersFromLinkedSourcesAndTheRelaysBlockRecords) 
     m_builder.Free("B010", "3");
     m_builder.In("B010", "4", "B003");
     m_builder.Out("B010");
-    m_session.reset();
-    m_program = std::make_unique<CFbdProgram>(m_builder.program);
-    m_session = std::make_unique<CRelaySession>(*m_program, m_host);
-    m_session->m_bLinked = 1;
-    m_session->m_fFirmwareVersion = GetParam().older ? 2.1f : 3.1f;
-    m_session->m_strFirmwareText = GetParam().older ? "2.1" : "3.1";
+    SessionOnTheBuiltProgram();
     // Presets the relay does not hold: the older poll puts the relay's back.
     auto* timer = dynamic_cast<CTimer*>(Block("B002"));
     auto* counter = dynamic_cast<CCounter*>(Block("B003"));
@@ -497,12 +498,7 @@ TEST_P(SessionMonitorTest, ATimerWithoutARelayPresetShowsZeroWhileMonitoring) {
     t7.m_nMode = 7, t7.m_nPinCount = 4, t7.m_nTimerNo = 3, t7.m_nTimeBase1 = 2, t7.m_fPreset1 = 9.0f;
     m_builder.In("B011", "1", "B001");
     m_builder.Out("B011");
-    m_session.reset();
-    m_program = std::make_unique<CFbdProgram>(m_builder.program);
-    m_session = std::make_unique<CRelaySession>(*m_program, m_host);
-    m_session->m_bLinked = 1;
-    m_session->m_fFirmwareVersion = GetParam().older ? 2.1f : 3.1f;
-    m_session->m_strFirmwareText = GetParam().older ? "2.1" : "3.1";
+    SessionOnTheBuiltProgram();
     auto* timer = dynamic_cast<CTimer*>(Block("B011"));
     ASSERT_NE(timer, nullptr);
 
