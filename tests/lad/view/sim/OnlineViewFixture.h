@@ -172,6 +172,16 @@ protected:
         ASSERT_TRUE(env.Respond().VerifyAllAnswered());
     }
 
+    // Read from the menu (the project unmarked first), the pass on timer 11.
+    void Read() {
+        view->GetDocument()->SetModifiedFlag(FALSE);
+        Command(ID_ONLINE_READ);
+        ASSERT_EQ(view->m_session.m_bReading, 1);
+        Advance(200);
+        env.Pump();
+        ASSERT_EQ(view->m_session.m_bReading, 0);
+    }
+
     // Answers the next question dialog with Yes or No.
     void Answer(bool bYes) {
         env.Respond().Expect(CQuestionDlg::IDD,

@@ -37,15 +37,6 @@ protected:
         ASSERT_TRUE(p.m_notes.SetNote(CString("T03"), "dry-run delay"));
         p.SetProjInfo(0, "Pump station 4");
     }
-    // Read from the menu, the pass on timer 11.
-    void Read() {
-        view->GetDocument()->SetModifiedFlag(FALSE);
-        Command(ID_ONLINE_READ);
-        ASSERT_EQ(view->m_session.m_bReading, 1);
-        Advance(200);
-        env.Pump();
-        ASSERT_EQ(view->m_session.m_bReading, 0);
-    }
     // Monitor with its offer to read the program first answered Yes: the Read on timer 11, the run frame on
     // timer 13; then End online.
     void MonitorReadingFirst() {

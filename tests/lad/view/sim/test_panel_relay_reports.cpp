@@ -61,12 +61,7 @@ TEST_F(LadPanelRelayReportTest, DisplayPageOneMarksTheExpansionGroupsTheRelayRep
         return 0;
     });
     LinkOverTcp();
-    view->GetDocument()->SetModifiedFlag(FALSE);
-    Command(ID_ONLINE_READ);
-    ASSERT_EQ(view->m_session.m_bReading, 1);
-    Advance(200);
-    env.Pump();
-    ASSERT_EQ(view->m_session.m_bReading, 0);
+    ASSERT_NO_FATAL_FAILURE(Read());
     ASSERT_EQ(view->m_program.m_sysSettings[6], 1);
     Command(ID_VIEW_RUN_SCREEN);
     CLadPanel& panel = view->m_panel;
