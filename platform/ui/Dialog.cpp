@@ -9,6 +9,7 @@
 #include "platform/gdi/Screen.h"
 #include "platform/os/Resource.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ControlPaint.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -336,6 +337,63 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     return hCtl;
 }
 
+namespace {
+
+// The letter a control's text marks with '&' (lower case), 0 for none. A static that shows '&' as it stands
+// (SS_NOPREFIX) and a control of another kind than button or static have none.
+char MnemonicOf(HWND h) {
+    const UINT code = DlgCode(h);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC)))
+        return 0;
+    if ((code & DLGC_STATIC) && platform::GetWindowClassName(h).CompareNoCase("Static") == 0 &&
+        (::GetWindowLong(h, GWL_STYLE) & SS_NOPREFIX))
+        return 0;
+    char text[256] = {};
+    ::GetWindowText(h, text, (int)sizeof text);
+    char letter = 0;
+    StripPrefix(text, &letter);
+    return letter;
+}
+
+// A letter typed in a dialog (Alt+letter, or the letter alone where the focused control takes no characters):
+// the control whose text marks it acts as a click would. A button is clicked (a push button ends a message
+// box); a static or group box passes the focus to the next tab stop after it. Where two controls mark the
+// letter, the focus moves to the next of them and nothing is clicked. Searched from the control after the
+// focus, in tab order.
+bool DoMnemonic(HWND navRoot, HWND focus, char typed) {
+    if (typed >= 'A' && typed <= 'Z')
+        typed = (char)(typed - 'A' + 'a');
+    if (!typed)
+        return false;
+    std::vector<HWND> all;
+    Flatten(navRoot, all);
+    const int n = (int)all.size();
+    const int start = focus ? IndexOf(all, focus) : -1;
+    std::vector<HWND> matches;
+    for (int i = 1; i <= n; ++i) {
+        HWND h = all[((start + i) % n + n) % n];
+        if (Usable(h) && MnemonicOf(h) == typed)
+            matches.push_back(h);
+    }
+    if (matches.empty())
+        return false;
+    HWND hit = matches.front();
+    if (DlgCode(hit) & DLGC_STATIC) {
+        if (HWND next = GetNextDlgTabItem(navRoot, hit, FALSE)) {
+            DlgSetFocus(navRoot, next);
+            UpdateDefaultLook(navRoot, next);
+        }
+        return true;
+    }
+    DlgSetFocus(navRoot, hit);
+    UpdateDefaultLook(navRoot, hit);
+    if (matches.size() == 1)
+        SendMessage(hit, BM_CLICK, 0, 0);
+    return true;
+}
+
+} // namespace
+
 BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg) {
     if (!hDlg || !lpMsg || !::IsWindow(hDlg))
         return FALSE;
@@ -406,8 +464,12 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg) {
             } else if (!(code & DLGC_WANTCHARS) &&
                        (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 27)) {
                 return TRUE; // the key-down already did the dialog's work
+            } else if (!(code & DLGC_WANTCHARS) && DoMnemonic(navRoot, target, (char)lpMsg->wParam)) {
+                return TRUE;
             }
         }
+    } else if (lpMsg->message == WM_SYSCHAR && DoMnemonic(navRoot, target, (char)lpMsg->wParam)) {
+        return TRUE;
     }
     ::TranslateMessage(lpMsg);
     ::DispatchMessage(lpMsg);

@@ -286,6 +286,87 @@ TEST_F(DialogTest, MessageBoxesAreAnsweredAndRecorded) {
     EXPECT_EQ(platform::BeepCount(), 1);
 }
 
+// A box's buttons answer their underlined letter: the letter alone (a button has the focus, and buttons take
+// no characters) and with Alt, in either case, as a user of the platform's boxes expects.
+TEST_F(DialogTest, AMessageBoxsButtonsAnswerTheirLetters) {
+    struct Case {
+        UINT type;
+        UINT key;
+        UINT modifiers;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO, 'N', platform::test::kNoModifier, IDNO},
+        {MB_YESNO, 'N', platform::test::kAlt, IDNO},
+        {MB_YESNO, 'Y', platform::test::kNoModifier, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, 'Y', platform::test::kAlt, IDYES},
+        {MB_YESNOCANCEL, 'N', platform::test::kNoModifier, IDNO},
+        {MB_ABORTRETRYIGNORE, 'R', platform::test::kAlt, IDRETRY},
+    };
+    // Without the responder's answer the box is shown as its dialog (template 0) and the keys reach it.
+    platform::SetMessageBoxHook(nullptr);
+    for (const Case& c : cases) {
+        env.Respond().Expect(0, [&](DialogDriver& d) {
+            d.Press(c.key, c.modifiers);
+            if (::IsWindow(d.Window()) && ::IsWindowVisible(d.Window()))
+                d.End(-2); // the letter did nothing
+        });
+        EXPECT_EQ(AfxMessageBox("Do you want to read program from Module ?", c.type), c.answer)
+            << "type " << c.type << " key " << (char)c.key << " modifiers " << c.modifiers;
+    }
+}
+
+constexpr UINT kLetterDlg = 201;
+constexpr int kLabel = 1301, kField = 1302, kApply = 1303;
+int g_applied = 0;
+
+class CLetterDlg : public CDialog {
+public:
+    CLetterDlg() : CDialog(kLetterDlg) {}
+    afx_msg void OnApply() { ++g_applied; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CLetterDlg, CDialog)
+ON_BN_CLICKED(kApply, OnApply)
+END_MESSAGE_MAP()
+
+// In a dialog a letter typed into an edit is text; with Alt it is the button's; a label's letter moves the
+// focus to the field after it.
+TEST_F(DialogTest, LettersGoToTheFieldAndWithAltToTheControlThatMarksThem) {
+    platform::DialogTemplate t;
+    t.caption = "Letters";
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE;
+    t.cx = 300;
+    t.cy = 120;
+    t.controls = {
+        MakeControl("Static", kLabel, "&Name:", 10, 10, 50, 20, 0),
+        MakeControl("Edit", kField, "", 70, 10, 100, 20, WS_BORDER | WS_TABSTOP),
+        MakeControl("Button", kApply, "&Apply", 10, 80, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
+        MakeControl("Button", IDOK, "OK", 130, 80, 75, 23, BS_DEFPUSHBUTTON | WS_TABSTOP),
+        MakeControl("Button", IDCANCEL, "Cancel", 215, 80, 75, 23, BS_PUSHBUTTON | WS_TABSTOP),
+    };
+    res.Dialog(kLetterDlg, t);
+    ASSERT_TRUE(res.Install());
+    g_applied = 0;
+    CLetterDlg dlg;
+    env.Respond().Expect(kLetterDlg, [&](DialogDriver& d) {
+        EXPECT_TRUE(d.HasFocus(kField));
+        d.Press('A');
+        EXPECT_EQ(d.Text(kField), "a");
+        EXPECT_EQ(g_applied, 0) << "a letter in the field is text";
+        d.Press('A', platform::test::kAlt);
+        EXPECT_EQ(g_applied, 1);
+        EXPECT_TRUE(d.HasFocus(kApply));
+        d.Press('N');
+        EXPECT_TRUE(d.HasFocus(kField)) << "the label's letter leads to its field";
+        d.Press('Q', platform::test::kAlt);
+        EXPECT_TRUE(d.HasFocus(kField)) << "a letter nothing marks changes nothing";
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(g_applied, 1);
+}
+
 } // namespace
 
 namespace {
